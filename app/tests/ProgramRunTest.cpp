@@ -1,0 +1,85 @@
+// Runs the real program under Wine, the way a user or a script starts it.
+#include <gtest/gtest.h>
+
+#include <LumoTest.h>
+
+#include <thread>
+
+namespace {
+
+const char kVersionReport[] = "Lumo 3D\nRelease 4.200\nLanguage is English\n";
+
+std::string Unix(std::string text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c != '\r')
+            out.push_back(c);
+    }
+    return out;
+}
+
+TEST(ProgramRun, VersionReportGoesToTheNamedFile)
+{
+    lumotest::TempDir dir;
+    std::wstring report = dir.File(L"report.txt");
+    auto run = lumotest::RunProgram(L"Lumo.exe", L"/z \"" + report + L"\"");
+    ASSERT_TRUE(run.started);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(kVersionReport, Unix(lumotest::ReadFileBytes(report)));
+    EXPECT_EQ("", run.output);
+}
+
+TEST(ProgramRun, VersionReportGoesToStandardOutput)
+{
+    struct Case {
+        const wchar_t* arguments;
+    } cases[] = {
+        {L"-Z"},
+        {L"scene words /z"},
+        // A file that cannot be opened falls back to standard output.
+        {L"/z Q:\\no\\such\\folder\\report.txt"},
+    };
+    for (const Case& c : cases) {
+        auto run = lumotest::RunProgram(L"Lumo.exe", c.arguments);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(0u, run.exitCode) << c.arguments;
+        EXPECT_EQ(kVersionReport, Unix(run.output));
+    }
+}
+
+TEST(ProgramRun, MainWindowOpensAndClosesCleanly)
+{
+    std::wstring path = lumotest::BinDir() + L"\\Lumo.exe";
+    std::wstring commandLine = L"\"" + path + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process));
+    WaitForInputIdle(process.hProcess, 30000);
+
+    HWND mainWindow = nullptr;
+    for (int attempt = 0; attempt < 300 && !mainWindow; ++attempt) {
+        mainWindow = lumotest::FindProcessWindow(process.dwProcessId, L"ZEVOKIV");
+        if (!mainWindow)
+            Sleep(100);
+    }
+    EXPECT_TRUE(mainWindow != nullptr);
+    if (mainWindow) {
+        EXPECT_TRUE(IsWindowVisible(mainWindow));
+        PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+    }
+    DWORD waited = WaitForSingleObject(process.hProcess, 30000);
+    if (waited == WAIT_TIMEOUT)
+        TerminateProcess(process.hProcess, 1);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    EXPECT_EQ(WAIT_OBJECT_0, waited);
+    EXPECT_EQ(0u, exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+}  // namespace

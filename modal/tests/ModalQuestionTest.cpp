@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <ModalQuestion.h>
+
+#include "modal_tests_res.h"
+
+namespace {
+
+// A dialog whose OK copies the edit text into the caller's string.
+INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        SetDlgItemTextW(dialog, IDC_NAME, L"initial");
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            wchar_t text[64];
+            GetDlgItemTextW(dialog, IDC_NAME, text, 64);
+            *reinterpret_cast<std::wstring*>(GetWindowLongPtrW(dialog, DWLP_USER)) = text;
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+
+INT_PTR ShowNameDialog(std::wstring& name)
+{
+    return ModalDialogBox(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_NAME_DIALOG), nullptr, NameDialogProc,
+                          reinterpret_cast<LPARAM>(&name));
+}
+
+TEST(ModalQuestion, MessageBoxesTakeQueuedAnswersInOrderAndAreTranscribed)
+{
+    Modal::QueueAnswer(IDNO);
+    Modal::QueueAnswer(IDCANCEL);
+    EXPECT_EQ(IDNO, ModalMessageBox(nullptr, L"Save changes?", L"Lumo", MB_YESNOCANCEL));
+    EXPECT_EQ(IDCANCEL, ModalMessageBoxA(nullptr, "Really?", "Caption", MB_OKCANCEL | MB_ICONERROR));
+
+    auto asked = Modal::TakeTranscript();
+    ASSERT_EQ(2u, asked.size());
+    EXPECT_EQ(L"Save changes?", asked[0].text);
+    EXPECT_EQ(L"Lumo", asked[0].caption);
+    EXPECT_EQ(static_cast<UINT>(MB_YESNOCANCEL), asked[0].style);
+    EXPECT_EQ(L"Really?", asked[1].text);
+    EXPECT_EQ(static_cast<UINT>(MB_OKCANCEL | MB_ICONERROR), asked[1].style);
+    EXPECT_TRUE(Modal::TakeTranscript().empty());
+}
+
+int g_unexpectedCount = 0;
+
+INT_PTR RecordUnexpected(const ModalQuestion&)
+{
+    ++g_unexpectedCount;
+    return IDABORT;
+}
+
+TEST(ModalQuestion, EmptyQueueGoesToTheUnexpectedHandler)
+{
+    g_unexpectedCount = 0;
+    Modal::UnexpectedHandler previous = Modal::SetUnexpectedHandler(RecordUnexpected);
+    int answer = ModalMessageBox(nullptr, L"Nobody expects this", L"Lumo", MB_OK);
+    Modal::SetUnexpectedHandler(previous);
+
+    EXPECT_EQ(IDABORT, answer);
+    EXPECT_EQ(1, g_unexpectedCount);
+}
+
+TEST(ModalQuestion, BatchHandlerTakesTheDefaultButton)
+{
+    struct Case {
+        UINT style;
+        INT_PTR expected;
+    } cases[] = {
+        {MB_OK, IDOK},
+        {MB_OKCANCEL, IDOK},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_YESNO, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
+        {MB_RETRYCANCEL, IDRETRY},
+    };
+    for (const Case& c : cases) {
+        ModalQuestion question;
+        question.style = c.style | MB_ICONQUESTION;
+        EXPECT_EQ(c.expected, Modal::AnswerWithDefault(question)) << "style " << std::hex << c.style;
+    }
+    ModalQuestion dialog;
+    dialog.kind = ModalKind::Dialog;
+    EXPECT_EQ(IDCANCEL, Modal::AnswerWithDefault(dialog));
+}
+
+TEST(ModalQuestion, DialogAnswerRunsTheDialogsOwnCommandHandling)
+{
+    std::wstring name = L"untouched";
+    Modal::QueueAnswer(IDCANCEL);
+    EXPECT_EQ(IDCANCEL, ShowNameDialog(name));
+    EXPECT_EQ(L"untouched", name);
+
+    Modal::QueueAnswer(IDOK);
+    EXPECT_EQ(IDOK, ShowNameDialog(name));
+    EXPECT_EQ(L"initial", name);
+
+    auto asked = Modal::TakeTranscript();
+    ASSERT_EQ(2u, asked.size());
+    EXPECT_EQ(ModalKind::Dialog, asked[0].kind);
+    EXPECT_EQ(L"#101", asked[0].text);
+}
+
+TEST(ModalQuestion, DialogDriverFillsControlsBeforeOk)
+{
+    ModalAnswer answer;
+    answer.drive = [](HWND dialog) {
+        SetDlgItemTextW(dialog, IDC_NAME, L"Box01");
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    };
+    Modal::QueueAnswer(answer);
+    std::wstring name;
+    EXPECT_EQ(IDOK, ShowNameDialog(name));
+    EXPECT_EQ(L"Box01", name);
+}
+
+TEST(ModalQuestion, FileDialogsReturnTheScriptedPath)
+{
+    wchar_t file[MAX_PATH] = L"";
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrTitle = L"Open File";
+
+    ModalAnswer chosen;
+    chosen.result = 1;
+    chosen.text = L"C:\\scenes\\bridge.lumo";
+    Modal::QueueAnswer(chosen);
+    ASSERT_TRUE(ModalGetOpenFileName(&ofn));
+    EXPECT_STREQ(L"C:\\scenes\\bridge.lumo", file);
+    EXPECT_EQ(10, ofn.nFileOffset);
+    EXPECT_EQ(17, ofn.nFileExtension);
+
+    Modal::QueueAnswer(0);
+    EXPECT_FALSE(ModalGetSaveFileName(&ofn));
+
+    // A buffer too small for the answer fails rather than truncating.
+    char small[8] = "";
+    OPENFILENAMEA narrow{};
+    narrow.lStructSize = sizeof narrow;
+    narrow.lpstrFile = small;
+    narrow.nMaxFile = sizeof small;
+    Modal::QueueAnswer(chosen);
+    EXPECT_FALSE(ModalGetOpenFileNameA(&narrow));
+
+    auto asked = Modal::TakeTranscript();
+    ASSERT_EQ(3u, asked.size());
+    EXPECT_EQ(ModalKind::OpenFile, asked[0].kind);
+    EXPECT_EQ(L"Open File", asked[0].caption);
+    EXPECT_EQ(ModalKind::SaveFile, asked[1].kind);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Shared helpers of the project's GoogleTest programs.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace lumotest {
+
+// The folder that holds the program, its DLLs and the test programs.
+std::wstring BinDir();
+
+// A fresh, empty folder for one test, removed with everything in it when
+// the object goes away.  Parallel tests never share one.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::wstring& Path() const { return m_path; }
+    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
+
+private:
+    std::wstring m_path;
+};
+
+struct ProgramRun {
+    bool started = false;
+    bool timedOut = false;
+    DWORD exitCode = 0;
+    std::string output;  // standard output and standard error, as written
+};
+
+// Runs a program of the build folder with the given argument string, waits
+// at most `timeoutMs` and collects what it wrote.  `environment` holds extra
+// "NAME=value" lines to set for the child only.
+ProgramRun RunProgram(const std::wstring& program, const std::wstring& arguments, DWORD timeoutMs = 60000,
+                      const std::wstring& workingDir = std::wstring(),
+                      const std::wstring& environment = std::wstring());
+
+// The top-level window of the given class that belongs to a process, or
+// null.
+HWND FindProcessWindow(DWORD processId, const wchar_t* className);
+
+std::string ReadFileBytes(const std::wstring& path);
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+}  // namespace lumotest

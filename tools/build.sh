@@ -1,0 +1,14 @@
+#!/bin/sh
+# Configures (once) and builds one architecture into build/ARCH.
+#   tools/build.sh [i686|x86_64] [extra cmake -D options...]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+arch=${1:-i686}
+[ $# -gt 0 ] && shift
+build="$root/build/$arch"
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
+        -DCMAKE_BUILD_TYPE=Debug -DLUMO_UBSAN=ON "$@" >/dev/null
+fi
+cmake --build "$build"

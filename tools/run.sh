@@ -1,0 +1,19 @@
+#!/bin/sh
+# Sets up what is missing, builds, and starts Lumo, on the current X
+# display when there is one, else on a private Xvfb.  Arguments go to Lumo.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh"
+. "$root/tools/wine-env.sh"
+
+arch=i686
+if ! lumo_can_run_32bit; then
+    arch=x86_64
+    echo "run: this machine cannot run 32-bit code; starting the 64-bit build" >&2
+fi
+"$root/tools/build.sh" "$arch"
+lumo_env_start "$root/build/$arch" "$arch"
+trap lumo_env_stop EXIT
+status=0
+"$root/build/$arch/winerun" "$root/build/$arch/bin/Lumo.exe" "$@" || status=$?
+exit $status

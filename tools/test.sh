@@ -1,0 +1,29 @@
+#!/bin/sh
+# Sets up what is missing, builds, and runs every test.
+#
+# Lumo ships as a 32-bit program.  Where this machine's kernel cannot run
+# 32-bit code (and so no 32-bit Wine), the same sources are also built for
+# 64-bit Windows and the suite runs there; the 32-bit build is still made
+# and its imports checked.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh"
+. "$root/tools/wine-env.sh"
+
+arch=i686
+if ! lumo_can_run_32bit; then
+    arch=x86_64
+    echo "test: this machine cannot run 32-bit code; the suite runs on the 64-bit build" >&2
+fi
+
+"$root/tools/build.sh" i686
+if [ "$arch" != i686 ]; then
+    "$root/tools/build.sh" "$arch"
+    python3 "$root/tools/check-imports.py" i686-w64-mingw32-objdump "$root/build/i686/bin" \
+        --system-only KIVComponents.dll
+fi
+
+lumo_env_start "$root/build/$arch" "$arch" private-x
+trap lumo_env_stop EXIT
+jobs=$(nproc)
+ctest --test-dir "$root/build/$arch" --output-on-failure --no-tests=error -j "$jobs" "$@"

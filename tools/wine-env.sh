@@ -1,0 +1,71 @@
+# Sourced by the build and run scripts: a private Wine prefix inside the
+# build directory, its persistent wineserver and, when asked, a private
+# Xvfb.  Everything started here is stopped by lumo_env_stop, by pid, so
+# other Wine or X sessions on the machine are never touched.
+#
+#   lumo_env_start BUILD_DIR ARCH [private-x]
+#   lumo_env_stop
+
+lumo_xvfb_pid=""
+lumo_env_prefix=""
+
+lumo_wine_loader() {
+    if [ "$1" = "x86_64" ]; then echo /usr/lib/wine/wine64; else echo /usr/lib/wine/wine; fi
+}
+
+# True when this machine can execute 32-bit x86 code.  Some virtual
+# machines run kernels without 32-bit compatibility mode; 32-bit Wine
+# cannot start there.
+lumo_can_run_32bit() {
+    /usr/lib/wine/wine --version >/dev/null 2>&1
+}
+
+lumo_start_xvfb() {
+    fifo=$(mktemp -u /tmp/lumo-xvfb.XXXXXX)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    lumo_xvfb_pid=$!
+    read -r display_number <"$fifo"
+    rm -f "$fifo"
+    export DISPLAY=":$display_number"
+}
+
+lumo_env_start() {
+    build_dir=$(cd "$1" && pwd)
+    arch=$2
+    if [ "${3:-}" = "private-x" ] || [ -z "${DISPLAY:-}" ]; then
+        lumo_start_xvfb
+    fi
+
+    lumo_env_prefix="$build_dir/wineprefix"
+    export WINEPREFIX="$lumo_env_prefix"
+    if [ "$arch" = "x86_64" ]; then export WINEARCH=win64; else export WINEARCH=win32; fi
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEDEBUG="${WINEDEBUG:--all}"
+    export LANG=C.UTF-8
+    loader=$(lumo_wine_loader "$arch")
+
+    mkdir -p "$lumo_env_prefix"
+    # Wine's helper processes inherit the standard handles of whoever
+    # started the server; keep them away from the build's captured output.
+    /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
+    if [ ! -f "$lumo_env_prefix/.lumo-ready" ]; then
+        "$loader" wineboot -i </dev/null >/dev/null 2>&1 || true
+        "$loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+        "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
+        touch "$lumo_env_prefix/.lumo-ready"
+    fi
+    "$loader" wineboot </dev/null >/dev/null 2>&1 || true
+}
+
+lumo_env_stop() {
+    if [ -n "$lumo_env_prefix" ]; then
+        WINEPREFIX="$lumo_env_prefix" /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+        lumo_env_prefix=""
+    fi
+    if [ -n "$lumo_xvfb_pid" ]; then
+        kill "$lumo_xvfb_pid" 2>/dev/null || true
+        wait "$lumo_xvfb_pid" 2>/dev/null || true
+        lumo_xvfb_pid=""
+    fi
+}
