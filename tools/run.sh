@@ -3,6 +3,8 @@
 # display when there is one, else on a private Xvfb.  Arguments go to Lumo.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+# LUMO_BUILD_ROOT moves the build folders, so that several builds can run at once.
+builds=${LUMO_BUILD_ROOT:-$root/build}
 "$root/tools/setup.sh"
 . "$root/tools/wine-env.sh"
 
@@ -12,8 +14,8 @@ if ! lumo_can_run_32bit; then
     echo "run: this machine cannot run 32-bit code; starting the 64-bit build" >&2
 fi
 "$root/tools/build.sh" "$arch"
-lumo_env_start "$root/build/$arch" "$arch"
+lumo_env_start "$builds/$arch" "$arch"
 trap lumo_env_stop EXIT
 status=0
-"$root/build/$arch/winerun" "$root/build/$arch/bin/Lumo.exe" "$@" || status=$?
+"$builds/$arch/winerun" "$builds/$arch/bin/Lumo.exe" "$@" || status=$?
 exit $status

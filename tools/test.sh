@@ -7,6 +7,8 @@
 # and its imports checked.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+# LUMO_BUILD_ROOT moves the build folders, so that several builds can run at once.
+builds=${LUMO_BUILD_ROOT:-$root/build}
 "$root/tools/setup.sh"
 . "$root/tools/wine-env.sh"
 
@@ -19,11 +21,11 @@ fi
 "$root/tools/build.sh" i686
 if [ "$arch" != i686 ]; then
     "$root/tools/build.sh" "$arch"
-    python3 "$root/tools/check-imports.py" i686-w64-mingw32-objdump "$root/build/i686/bin" \
+    python3 "$root/tools/check-imports.py" i686-w64-mingw32-objdump "$builds/i686/bin" \
         --system-only KIVComponents.dll
 fi
 
-lumo_env_start "$root/build/$arch" "$arch" private-x
+lumo_env_start "$builds/$arch" "$arch" private-x
 trap lumo_env_stop EXIT
 jobs=$(nproc)
-ctest --test-dir "$root/build/$arch" --output-on-failure --no-tests=error -j "$jobs" "$@"
+ctest --test-dir "$builds/$arch" --output-on-failure --no-tests=error -j "$jobs" "$@"
