@@ -1,0 +1,174 @@
+#include <orvane/Hold.h>
+
+#include "intern/CoreAssert.h"
+
+#include <cstdio>
+
+ORVANE_API Hold theHold;
+
+// ---- HoldStep ----
+
+HoldStep::HoldStep(std::vector<RestoreObj*> records) : m_records(std::move(records)) {}
+
+HoldStep::~HoldStep()
+{
+    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it)
+        delete *it;
+}
+
+void HoldStep::Undo()
+{
+    theHold.SetRestoring(true);
+    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it)
+        (*it)->Restore(1);
+    theHold.SetRestoring(false);
+}
+
+void HoldStep::Redo()
+{
+    theHold.SetRedoing(true);
+    for (RestoreObj* r : m_records)
+        r->Redo();
+    theHold.SetRedoing(false);
+}
+
+// ---- Hold ----
+
+Hold::~Hold()
+{
+    // Records still open at shutdown are dropped without restoring.
+    DeleteSince(0);
+}
+
+void Hold::Begin()
+{
+    m_marks.push_back(m_records.size());
+}
+
+void Hold::Accept(const char* name)
+{
+    if (!ORV_CHECK(!m_marks.empty()))
+        return;
+    m_marks.pop_back();
+    if (!m_marks.empty() || !m_superMarks.empty())
+        return;  // the records stay with the enclosing level
+    HandOver(0, name ? name : "");
+}
+
+void Hold::Accept(int resourceId)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "ResID%d", resourceId);
+    Accept(name);
+}
+
+void Hold::Cancel()
+{
+    if (!ORV_CHECK(!m_marks.empty()))
+        return;
+    size_t mark = m_marks.back();
+    m_marks.pop_back();
+    RestoreSince(mark, 1);
+    EndHoldSince(mark);
+    DeleteSince(mark);
+}
+
+void Hold::Restore()
+{
+    if (m_marks.empty())
+        return;
+    RestoreSince(m_marks.back(), 0);
+}
+
+void Hold::Put(RestoreObj* record)
+{
+    if (!record)
+        return;
+    if (!Holding() || m_undoDisabled || m_restoring || m_redoing) {
+        delete record;
+        return;
+    }
+    m_records.push_back(record);
+    ++m_putCount;
+}
+
+BOOL Hold::Holding() const
+{
+    return !m_marks.empty() && m_suspendCount == 0;
+}
+
+void Hold::Resume()
+{
+    if (ORV_CHECK(m_suspendCount > 0))
+        --m_suspendCount;
+}
+
+void Hold::SuperBegin()
+{
+    m_superMarks.push_back(m_records.size());
+}
+
+void Hold::SuperAccept(const char* name)
+{
+    if (!ORV_CHECK(!m_superMarks.empty()))
+        return;
+    m_superMarks.pop_back();
+    if (!m_superMarks.empty() || !m_marks.empty())
+        return;
+    HandOver(0, name ? name : "");
+}
+
+void Hold::SuperCancel()
+{
+    if (!ORV_CHECK(!m_superMarks.empty()))
+        return;
+    size_t mark = m_superMarks.back();
+    m_superMarks.pop_back();
+    RestoreSince(mark, 1);
+    EndHoldSince(mark);
+    DeleteSince(mark);
+}
+
+void Hold::SetStepSink(HoldStepSink sink, void* context)
+{
+    m_sink = sink;
+    m_sinkContext = context;
+}
+
+void Hold::RestoreSince(size_t mark, int isUndo)
+{
+    bool wasRestoring = m_restoring;
+    m_restoring = true;
+    for (size_t i = m_records.size(); i > mark; --i)
+        m_records[i - 1]->Restore(isUndo);
+    m_restoring = wasRestoring;
+}
+
+void Hold::EndHoldSince(size_t mark)
+{
+    for (size_t i = mark; i < m_records.size(); ++i)
+        m_records[i]->EndHold();
+}
+
+void Hold::DeleteSince(size_t mark)
+{
+    while (m_records.size() > mark) {
+        RestoreObj* r = m_records.back();
+        m_records.pop_back();
+        delete r;
+    }
+}
+
+void Hold::HandOver(size_t mark, const char* name)
+{
+    if (m_records.size() == mark)
+        return;  // nothing was recorded: no empty undo step
+    EndHoldSince(mark);
+    std::vector<RestoreObj*> records(m_records.begin() + mark, m_records.end());
+    m_records.resize(mark);
+    HoldStep* step = new HoldStep(std::move(records));
+    if (m_sink)
+        m_sink(step, name, m_sinkContext);
+    else
+        delete step;
+}

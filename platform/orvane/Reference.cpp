@@ -1,0 +1,404 @@
+#include <orvane/Reference.h>
+
+#include "intern/CoreAssert.h"
+#include "intern/RefRestore.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// Guards the walk against a reference graph damaged by a plug-in: a cycle
+// that slipped past TestForLoop would otherwise recurse without end.
+const int kMaxNotifyDepth = 1000;
+int g_notifyDepth = 0;
+
+std::vector<ReferenceMaker*> UniqueList(const std::vector<ReferenceMaker*>& list)
+{
+    std::vector<ReferenceMaker*> out;
+    for (ReferenceMaker* m : list) {
+        if (std::find(out.begin(), out.end(), m) == out.end())
+            out.push_back(m);
+    }
+    return out;
+}
+
+bool Reaches(ReferenceMaker* from, ReferenceMaker* goal, std::set<ReferenceMaker*>& visited)
+{
+    if (from == goal)
+        return true;
+    if (!visited.insert(from).second)
+        return false;
+    int n = from->NumRefs();
+    for (int i = 0; i < n; ++i) {
+        RefTargetHandle t = from->GetReference(i);
+        if (t && Reaches(t, goal, visited))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace orvane {
+
+void SetRefRaw(ReferenceMaker* maker, int which, RefTargetHandle target, bool mayAutoDelete)
+{
+    RefTargetHandle old = which < maker->NumRefs() ? maker->GetReference(which) : nullptr;
+    if (old == target)
+        return;
+    maker->SetReference(which, target);
+    if (target) {
+        target->AddDependent(maker);
+        target->RefAdded(maker);
+    }
+    if (old) {
+        old->RemoveDependent(maker);
+        old->RefDeleted();
+        if (mayAutoDelete)
+            old->CheckAutoDeleteFromCore();
+    }
+}
+
+RefRestore::RefRestore(ReferenceMaker* maker, int which, RefTargetHandle before, RefTargetHandle after)
+    : m_maker(maker), m_which(which), m_before(before), m_after(after)
+{
+    Lock(m_maker);
+    Lock(m_before);
+    Lock(m_after);
+}
+
+RefRestore::~RefRestore()
+{
+    Unlock(m_after);
+    Unlock(m_before);
+    Unlock(m_maker);
+}
+
+void RefRestore::Lock(ReferenceMaker* m)
+{
+    if (m && m->IsRefTarget())
+        static_cast<ReferenceTarget*>(m)->AddHoldLock();
+}
+
+void RefRestore::Unlock(ReferenceMaker* m)
+{
+    if (m && m->IsRefTarget())
+        static_cast<ReferenceTarget*>(m)->ReleaseHoldLock();
+}
+
+void RefRestore::Restore(int)
+{
+    SetRefRaw(m_maker, m_which, m_before, true);
+}
+
+void RefRestore::Redo()
+{
+    SetRefRaw(m_maker, m_which, m_after, true);
+}
+
+}  // namespace orvane
+
+// ---- ReferenceMaker ----
+
+ReferenceMaker::~ReferenceMaker() = default;
+
+int ReferenceMaker::NumRefs()
+{
+    return 0;
+}
+
+RefTargetHandle ReferenceMaker::GetReference(int)
+{
+    return nullptr;
+}
+
+void ReferenceMaker::SetReference(int, RefTargetHandle) {}
+
+void ReferenceMaker::SaveEnum(void*, BOOL) {}
+
+RefResult ReferenceMaker::NotifyDependents(Interval, PartID, RefMessage, SClass_ID, BOOL, RefTargetHandle)
+{
+    return REF_SUCCEED;
+}
+
+int ReferenceMaker::Save(ISave*)
+{
+    return 0;
+}
+
+int ReferenceMaker::Load(ILoad*)
+{
+    return 0;
+}
+
+BOOL ReferenceMaker::MakeRefByID(Interval, int which, RefTargetHandle target)
+{
+    int n = NumRefs();
+    bool append = which == -1;
+    if (append)
+        which = n;
+    if (!ORV_CHECK(which >= 0 && (which < n || append)))
+        return FALSE;
+    if (target && !target->TestForLoop(FOREVER, this))
+        return FALSE;
+    RefTargetHandle old = which < n ? GetReference(which) : nullptr;
+    if (old == target)
+        return TRUE;
+    if (theHold.Holding())
+        theHold.Put(new orvane::RefRestore(this, which, old, target));
+    orvane::SetRefRaw(this, which, target, true);
+    return TRUE;
+}
+
+BOOL ReferenceMaker::ReplaceReference(int which, RefTargetHandle target, BOOL deleteOld)
+{
+    if (!ORV_CHECK(which >= 0 && which < NumRefs()))
+        return FALSE;
+    if (target && !target->TestForLoop(FOREVER, this))
+        return FALSE;
+    RefTargetHandle old = GetReference(which);
+    if (old == target)
+        return TRUE;
+    if (theHold.Holding())
+        theHold.Put(new orvane::RefRestore(this, which, old, target));
+    orvane::SetRefRaw(this, which, target, deleteOld != FALSE);
+    return TRUE;
+}
+
+BOOL ReferenceMaker::DeleteReference(int which)
+{
+    return ReplaceReference(which, nullptr, TRUE);
+}
+
+void ReferenceMaker::DeleteAllRefsFromMe()
+{
+    for (int i = 0; i < NumRefs(); ++i) {
+        if (GetReference(i))
+            DeleteReference(i);
+    }
+}
+
+int ReferenceMaker::FindRef(RefTargetHandle target)
+{
+    int n = NumRefs();
+    for (int i = 0; i < n; ++i) {
+        if (GetReference(i) == target)
+            return i;
+    }
+    return -1;
+}
+
+RefResult ReferenceMaker::StdNotifyRefChanged(Interval changeInt, RefTargetHandle, PartID partID,
+                                              RefMessage message, BOOL propagate)
+{
+    if (!propagate || !IsRefTarget())
+        return REF_SUCCEED;
+    return NotifyDependents(changeInt, partID, message, NOTIFY_ALL, propagate, static_cast<ReferenceTarget*>(this));
+}
+
+// ---- ReferenceTarget ----
+
+ReferenceTarget::~ReferenceTarget()
+{
+    // A target deleted while still referenced must not leave its makers
+    // pointing at freed memory.
+    std::vector<ReferenceMaker*> makers = UniqueList(m_dependents);
+    m_dependents.clear();
+    for (ReferenceMaker* m : makers) {
+        int n = m->NumRefs();
+        for (int i = 0; i < n; ++i) {
+            if (m->GetReference(i) == this)
+                m->SetReference(i, nullptr);
+        }
+    }
+}
+
+RefResult ReferenceTarget::NotifyDependents(Interval changeInt, PartID partID, RefMessage message,
+                                            SClass_ID superClassFilter, BOOL propagate, RefTargetHandle target)
+{
+    if (!target)
+        target = this;
+    if (!ORV_CHECK(g_notifyDepth < kMaxNotifyDepth))
+        return REF_FAIL;
+    struct DepthGuard {
+        DepthGuard() { ++g_notifyDepth; }
+        ~DepthGuard() { --g_notifyDepth; }
+    } guard;
+
+    std::vector<ReferenceMaker*> snapshot = UniqueList(m_dependents);
+    for (ReferenceMaker* dep : snapshot) {
+        if (std::find(m_dependents.begin(), m_dependents.end(), dep) == m_dependents.end())
+            continue;  // dropped its reference during the walk
+        if (superClassFilter != NOTIFY_ALL && dep->SuperClassID() != superClassFilter)
+            continue;
+        if (message == REFMSG_TEST_DEPENDENCY)
+            dep->SetAFlag(A_DEPENDENCY_TEST);
+        PartID part = partID;
+        RefResult r = dep->NotifyRefChanged(changeInt, target, part, message);
+        if (r == REF_FAIL)
+            return REF_FAIL;
+        if (r == REF_SUCCEED && propagate && dep->IsRefTarget()) {
+            ReferenceTarget* depTarget = static_cast<ReferenceTarget*>(dep);
+            if (depTarget->NotifyDependents(changeInt, partID, message, superClassFilter, propagate, depTarget) ==
+                REF_FAIL)
+                return REF_FAIL;
+        }
+    }
+    return REF_SUCCEED;
+}
+
+RefTargetHandle ReferenceTarget::Clone(RemapDir&)
+{
+    return nullptr;
+}
+
+void ReferenceTarget::MaybeAutoDelete()
+{
+    AutoDelete();
+}
+
+void ReferenceTarget::AutoDelete()
+{
+    DeleteAllRefsFromMe();
+    DeleteThis();
+}
+
+void ReferenceTarget::CheckAutoDeleteFromCore()
+{
+    if (m_inAutoDelete || !m_dependents.empty() || TestAFlag(A_LOCK_TARGET))
+        return;
+    if (m_holdLocks > 0) {
+        m_autoDeletePending = true;
+        return;
+    }
+    m_inAutoDelete = true;
+    MaybeAutoDelete();
+}
+
+void ReferenceTarget::ReleaseHoldLock()
+{
+    if (!ORV_CHECK(m_holdLocks > 0))
+        return;
+    if (--m_holdLocks > 0 || !m_autoDeletePending)
+        return;
+    m_autoDeletePending = false;
+    CheckAutoDeleteFromCore();
+}
+
+void ReferenceTarget::AddDependent(ReferenceMaker* maker)
+{
+    m_dependents.push_back(maker);
+    m_autoDeletePending = false;
+}
+
+bool ReferenceTarget::RemoveDependent(ReferenceMaker* maker)
+{
+    auto it = std::find(m_dependents.begin(), m_dependents.end(), maker);
+    if (it == m_dependents.end())
+        return false;
+    m_dependents.erase(it);
+    return true;
+}
+
+ReferenceMaker* ReferenceTarget::GetDependent(int i) const
+{
+    if (i < 0 || i >= static_cast<int>(m_dependents.size()))
+        return nullptr;
+    return m_dependents[i];
+}
+
+void ReferenceTarget::DeleteAllRefsToMe()
+{
+    bool wasLocked = TestAFlag(A_LOCK_TARGET);
+    SetAFlag(A_LOCK_TARGET);
+    std::vector<ReferenceMaker*> makers = UniqueList(m_dependents);
+    for (ReferenceMaker* m : makers) {
+        int n = m->NumRefs();
+        for (int i = 0; i < n; ++i) {
+            if (m->GetReference(i) == this)
+                m->DeleteReference(i);
+        }
+    }
+    if (!wasLocked)
+        ClearAFlag(A_LOCK_TARGET);
+}
+
+void ReferenceTarget::DeleteAllRefs()
+{
+    DeleteAllRefsFromMe();
+    DeleteAllRefsToMe();
+}
+
+void ReferenceTarget::DeleteMe()
+{
+    bool wasLocked = TestAFlag(A_LOCK_TARGET);
+    SetAFlag(A_LOCK_TARGET);
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_TARGET_DELETED);
+    DeleteAllRefsToMe();
+    DeleteAllRefsFromMe();
+    if (!wasLocked)
+        ClearAFlag(A_LOCK_TARGET);
+    if (m_holdLocks > 0) {
+        m_autoDeletePending = true;
+        return;
+    }
+    DeleteThis();
+}
+
+BOOL ReferenceTarget::TestForLoop(Interval, ReferenceMaker* maker)
+{
+    std::set<ReferenceMaker*> visited;
+    return Reaches(this, maker, visited) ? FALSE : TRUE;
+}
+
+int ReferenceTarget::EnumDependents(DependentEnumProc* proc)
+{
+    std::set<ReferenceMaker*> visited;
+    std::vector<ReferenceMaker*> pending = UniqueList(m_dependents);
+    std::reverse(pending.begin(), pending.end());
+    while (!pending.empty()) {
+        ReferenceMaker* m = pending.back();
+        pending.pop_back();
+        if (!visited.insert(m).second)
+            continue;
+        int r = proc->proc(m);
+        if (r == DEP_ENUM_HALT)
+            return 1;
+        if (r == DEP_ENUM_SKIP || !m->IsRefTarget())
+            continue;
+        std::vector<ReferenceMaker*> more = UniqueList(static_cast<ReferenceTarget*>(m)->m_dependents);
+        pending.insert(pending.end(), more.rbegin(), more.rend());
+    }
+    return 0;
+}
+
+ReferenceMaker* DependentIterator::Next()
+{
+    while (ReferenceMaker* m = m_target->GetDependent(m_index)) {
+        ++m_index;
+        bool seen = false;
+        for (int i = 0; i < m_index - 1; ++i)
+            seen = seen || m_target->GetDependent(i) == m;
+        if (!seen)
+            return m;
+    }
+    return nullptr;
+}
+
+void TransferReferences(RefTargetHandle from, RefTargetHandle to, BOOL deleteOld)
+{
+    if (!ORV_CHECK(from != nullptr) || from == to)
+        return;
+    std::vector<ReferenceMaker*> makers;
+    for (int i = 0; ReferenceMaker* m = from->GetDependent(i); ++i)
+        makers.push_back(m);
+    makers = UniqueList(makers);
+    for (ReferenceMaker* m : makers) {
+        int n = m->NumRefs();
+        for (int i = 0; i < n; ++i) {
+            if (m->GetReference(i) == from)
+                m->ReplaceReference(i, to, deleteOld);
+        }
+    }
+}

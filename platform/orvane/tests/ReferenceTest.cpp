@@ -1,0 +1,205 @@
+#include "TestRefs.h"
+
+#include <orvane/Hold.h>
+
+#include <gtest/gtest.h>
+
+using orvtest::Log;
+using orvtest::Node;
+
+int Node::s_alive = 0;
+int Node::s_deleted = 0;
+
+namespace {
+
+// Everything a test creates is dropped through the core at the end.
+class RefTest : public ::testing::Test {
+protected:
+    void SetUp() override { Node::s_deleted = 0; }
+    Node* Make(const char* name, int slots = 0, SClass_ID sclass = 0x10)
+    {
+        Node* n = new Node(name, &m_log, sclass);
+        n->Slots(slots);
+        n->SetAFlag(A_LOCK_TARGET);  // the test owns it
+        m_owned.push_back(n);
+        return n;
+    }
+    void TearDown() override
+    {
+        for (Node* n : m_owned)
+            n->DeleteAllRefsFromMe();
+        for (Node* n : m_owned)
+            n->DeleteThis();
+    }
+    Log m_log;
+    std::vector<Node*> m_owned;
+};
+
+TEST_F(RefTest, MakeReplaceDeleteKeepDependentsInStep)
+{
+    Node* maker = Make("m", 2);
+    Node* a = Make("a");
+    Node* b = Make("b");
+
+    ASSERT_TRUE(maker->MakeRefByID(FOREVER, 0, a));
+    ASSERT_TRUE(maker->MakeRefByID(FOREVER, 1, a));
+    EXPECT_EQ(a->NumDependents(), 2);  // once per slot
+    DependentIterator it(a);
+    EXPECT_EQ(it.Next(), maker);
+    EXPECT_EQ(it.Next(), nullptr);  // distinct makers only
+
+    ASSERT_TRUE(maker->ReplaceReference(1, b));
+    EXPECT_EQ(a->NumDependents(), 1);
+    EXPECT_EQ(b->NumDependents(), 1);
+    EXPECT_EQ(maker->FindRef(b), 1);
+
+    ASSERT_TRUE(maker->DeleteReference(0));
+    EXPECT_EQ(maker->GetReference(0), nullptr);
+    EXPECT_FALSE(a->HasDependents());
+    EXPECT_EQ(maker->FindRef(a), -1);
+
+    // -1 appends at NumRefs(); an index beyond the slots is refused.
+    ASSERT_TRUE(maker->MakeRefByID(FOREVER, -1, a));
+    EXPECT_EQ(maker->NumRefs(), 3);
+    EXPECT_EQ(maker->GetReference(2), a);
+    EXPECT_FALSE(maker->MakeRefByID(FOREVER, 7, a));
+    EXPECT_FALSE(maker->ReplaceReference(-2, a));
+    EXPECT_FALSE(maker->ReplaceReference(3, a));
+}
+
+TEST_F(RefTest, TestForLoopRefusesCycles)
+{
+    Node* a = Make("a", 1);
+    Node* b = Make("b", 1);
+    Node* c = Make("c", 1);
+    ASSERT_TRUE(a->MakeRefByID(FOREVER, 0, b));
+    ASSERT_TRUE(b->MakeRefByID(FOREVER, 0, c));
+
+    EXPECT_FALSE(a->TestForLoop(FOREVER, c));  // c -> a would close a->b->c->a
+    EXPECT_FALSE(c->MakeRefByID(FOREVER, 0, a));
+    EXPECT_FALSE(c->MakeRefByID(FOREVER, 0, c));  // self reference
+    EXPECT_EQ(c->GetReference(0), nullptr);
+    EXPECT_FALSE(a->HasDependents());
+    EXPECT_TRUE(c->TestForLoop(FOREVER, a));  // a -> c is a second path, not a cycle
+}
+
+void DropSibling(Node* self)
+{
+    Node* sibling = static_cast<Node*>(self->m_user);
+    sibling->DeleteReference(0);
+}
+
+TEST_F(RefTest, NotifyDependentsAnswersFiltersAndPropagation)
+{
+    // t <- d1 <- up1 ; t <- d2 <- up2 ; t <- d3 (superclass 0x30)
+    Node* t = Make("t");
+    Node* d1 = Make("d1", 1);
+    Node* d2 = Make("d2", 1);
+    Node* d3 = Make("d3", 1, 0x30);
+    Node* up1 = Make("up1", 1);
+    Node* up2 = Make("up2", 1);
+    d1->MakeRefByID(FOREVER, 0, t);
+    d2->MakeRefByID(FOREVER, 0, t);
+    d3->MakeRefByID(FOREVER, 0, t);
+    up1->MakeRefByID(FOREVER, 0, d1);
+    up2->MakeRefByID(FOREVER, 0, d2);
+
+    struct Case {
+        RefResult d1Answer;
+        BOOL propagate;
+        SClass_ID filter;
+        RefResult expected;
+        const char* visited;
+    };
+    const Case cases[] = {
+        {REF_SUCCEED, TRUE, NOTIFY_ALL, REF_SUCCEED, "d1 up1 d2 up2 d3"},
+        {REF_SUCCEED, FALSE, NOTIFY_ALL, REF_SUCCEED, "d1 d2 d3"},
+        {REF_STOP, TRUE, NOTIFY_ALL, REF_SUCCEED, "d1 d2 up2 d3"},
+        {REF_STOP_QUIET, TRUE, NOTIFY_ALL, REF_SUCCEED, "d1 d2 up2 d3"},
+        {REF_FAIL, TRUE, NOTIFY_ALL, REF_FAIL, "d1"},
+        {REF_SUCCEED, TRUE, 0x30, REF_SUCCEED, "d3"},
+    };
+    for (const Case& c : cases) {
+        d1->m_answer = c.d1Answer;
+        m_log.lines.clear();
+        EXPECT_EQ(t->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, c.filter, c.propagate), c.expected);
+        std::string visited;
+        for (const std::string& line : m_log.lines)
+            visited += (visited.empty() ? "" : " ") + line.substr(0, line.find(':'));
+        EXPECT_EQ(visited, c.visited) << "answer " << c.d1Answer << " propagate " << c.propagate;
+    }
+}
+
+TEST_F(RefTest, NotifyWalkSurvivesDependentsDroppingDuringIt)
+{
+    Node* t = Make("t");
+    Node* d1 = Make("d1", 1);
+    Node* d2 = Make("d2", 1);
+    d1->MakeRefByID(FOREVER, 0, t);
+    d2->MakeRefByID(FOREVER, 0, t);
+    d1->m_user = d2;
+    d1->m_onNotify = DropSibling;
+
+    EXPECT_EQ(t->NotifyDependents(FOREVER, PART_ALL, REFMSG_TEST_DEPENDENCY), REF_SUCCEED);
+    ASSERT_EQ(m_log.lines.size(), 1u);  // d2 dropped its reference before its turn
+    EXPECT_TRUE(d1->TestAFlag(A_DEPENDENCY_TEST));
+    EXPECT_FALSE(d2->TestAFlag(A_DEPENDENCY_TEST));
+}
+
+TEST_F(RefTest, LastDependentGoneDeletesOnceUnlessLocked)
+{
+    Node* maker = Make("m", 2);
+    Node* freeTarget = new Node("free");
+    Node* inner = new Node("inner");
+    freeTarget->Slots(1);
+    freeTarget->MakeRefByID(FOREVER, 0, inner);
+    Node* locked = Make("locked");
+    maker->MakeRefByID(FOREVER, 0, freeTarget);
+    maker->MakeRefByID(FOREVER, 1, locked);
+
+    maker->DeleteReference(1);
+    EXPECT_EQ(Node::s_deleted, 0);
+
+    int aliveBefore = Node::s_alive;
+    maker->DeleteReference(0);
+    EXPECT_EQ(Node::s_deleted, 2);  // the target and, through it, what only it referenced
+    EXPECT_EQ(Node::s_alive, aliveBefore - 2);
+
+    // ReplaceReference without delete-old keeps the old target.
+    Node* kept = new Node("kept");
+    maker->MakeRefByID(FOREVER, 0, kept);
+    maker->ReplaceReference(0, nullptr, FALSE);
+    EXPECT_EQ(Node::s_deleted, 2);
+    kept->DeleteThis();
+}
+
+TEST_F(RefTest, TransferReferencesRepointsEveryDependent)
+{
+    Node* from = Make("from");
+    Node* to = Make("to");
+    Node* m1 = Make("m1", 2);
+    Node* m2 = Make("m2", 1);
+    m1->MakeRefByID(FOREVER, 0, from);
+    m1->MakeRefByID(FOREVER, 1, from);
+    m2->MakeRefByID(FOREVER, 0, from);
+
+    TransferReferences(from, to);
+    EXPECT_FALSE(from->HasDependents());
+    EXPECT_EQ(to->NumDependents(), 3);
+    EXPECT_EQ(m1->GetReference(1), to);
+    EXPECT_EQ(m2->GetReference(0), to);
+}
+
+TEST_F(RefTest, DeleteMeTellsDependentsAndClearsTheirSlots)
+{
+    Node* m = Make("m", 1);
+    Node* t = new Node("t", &m_log);
+    m->MakeRefByID(FOREVER, 0, t);
+    t->DeleteMe();
+    EXPECT_EQ(m->GetReference(0), nullptr);
+    ASSERT_FALSE(m_log.lines.empty());
+    EXPECT_EQ(m_log.lines[0], "m:32");
+    EXPECT_EQ(Node::s_deleted, 1);
+}
+
+}  // namespace
