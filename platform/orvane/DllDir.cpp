@@ -1,0 +1,203 @@
+#include <orvane/DllDir.h>
+#include <orvane/Log.h>
+#include <orvane/plugin.h>
+
+#include "intern/CoreAssert.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char kLogTitle[] = "Plug-in loader";
+DllDir* g_coreDllDir = nullptr;
+
+struct LoadedLibrary {
+    HMODULE handle = nullptr;
+    std::string description;
+    std::vector<ClassDesc*> classes;
+};
+
+void LogSkip(const std::string& path, const char* reason)
+{
+    std::string text = "skipped " + path + ": " + reason;
+    CoreLogEntry(SYSLOG_ERROR, kLogTitle, text.c_str());
+}
+
+bool SameClass(const PluginClassRecord& rec, ClassDesc* cd)
+{
+    return rec.superClassId == cd->SuperClassID() && rec.classId == cd->ClassID();
+}
+
+// Runs the library's exports and checks them against its class list.
+// Answers null (and the reason) when anything is wrong.
+const char* ReadLibrary(HMODULE mod, LoadedLibrary& lib)
+{
+    auto describe = GetPluginExport<OrvPluginDescriptionFn>(mod, ORVANE_EXPORT_DESCRIPTION);
+    auto count = GetPluginExport<OrvPluginClassCountFn>(mod, ORVANE_EXPORT_CLASS_COUNT);
+    auto classAt = GetPluginExport<OrvPluginClassFn>(mod, ORVANE_EXPORT_CLASS);
+    auto version = GetPluginExport<OrvPluginApiVersionFn>(mod, ORVANE_EXPORT_API_VERSION);
+    if (!describe || !count || !classAt || !version)
+        return "an export is missing";
+    if (version() != ORVANE_PLUGIN_API_VERSION)
+        return "it was built for another API version";
+    PluginClassList list;
+    if (!ReadPluginClassList(mod, list) || list.version != ORVANE_PLUGIN_API_VERSION)
+        return "its class list is missing or malformed";
+    int n = count();
+    if (n < 0 || static_cast<size_t>(n) != list.classes.size())
+        return "its class list does not match its classes";
+    for (int i = 0; i < n; ++i) {
+        ClassDesc* cd = classAt(i);
+        if (!cd)
+            return "it answered a null class descriptor";
+        if (!SameClass(list.classes[i], cd))
+            return "its class list does not match its classes";
+        lib.classes.push_back(cd);
+    }
+    const char* text = describe();
+    lib.description = text ? text : "";
+    return nullptr;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+ClassDesc* DllDesc::operator[](int i) const
+{
+    if (!ORV_CHECK(i >= 0 && i < NumberOfClasses()))
+        return nullptr;
+    return classes[i];
+}
+
+DllDir::DllDir() : m_libraries(new std::vector<DllDesc*>) {}
+
+DllDir::~DllDir()
+{
+    UnloadAllDlls();
+    delete m_libraries;
+}
+
+bool DllDir::IsLoaded(const std::string& path) const
+{
+    for (const DllDesc* d : *m_libraries) {
+        std::string known = d->directory + "\\" + d->fileName;
+        if (lstrcmpiA(known.c_str(), path.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
+BOOL DllDir::LoadADll(const char* path, BOOL)
+{
+    if (!ORV_CHECK(path != nullptr))
+        return FALSE;
+    std::string full(path);
+    std::replace(full.begin(), full.end(), '/', '\\');
+    if (IsLoaded(full))
+        return TRUE;
+    // Dependencies of a plug-in resolve from its own folder first.
+    HMODULE mod = LoadLibraryExA(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!mod) {
+        LogSkip(full, "it could not be loaded");
+        return FALSE;
+    }
+    LoadedLibrary lib;
+    const char* reason = nullptr;
+    try {
+        reason = ReadLibrary(mod, lib);
+    } catch (...) {
+        reason = "it threw an exception while describing itself";
+    }
+    if (reason) {
+        LogSkip(full, reason);
+        FreeLibrary(mod);
+        return FALSE;
+    }
+    DllDesc* desc = new DllDesc;
+    desc->loaded = true;
+    desc->directory = FolderOf(full);
+    desc->fileName = NameOf(full);
+    desc->description = lib.description;
+    desc->handle = mod;
+    desc->classes = lib.classes;
+    int index = Count();
+    m_libraries->push_back(desc);
+    for (int i = 0; i < desc->NumberOfClasses(); ++i)
+        m_classDir.AddClass(desc->classes[i], index, i);
+    return TRUE;
+}
+
+int DllDir::LoadDllsFromDir(const char* directory, const char* pattern, HWND)
+{
+    if (!ORV_CHECK(directory != nullptr && pattern != nullptr))
+        return 1;
+    std::string dir(directory);
+    while (!dir.empty() && (dir.back() == '\\' || dir.back() == '/'))
+        dir.pop_back();
+    std::string search = dir + "\\" + pattern;
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA(search.c_str(), &fd);
+    if (find == INVALID_HANDLE_VALUE)
+        return 1;
+    do {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(fd.cFileName);
+    } while (FindNextFileA(find, &fd));
+    FindClose(find);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) < 0; });
+    for (const std::string& name : names)
+        LoadADll((dir + "\\" + name).c_str(), TRUE);
+    return 1;
+}
+
+void DllDir::UnloadAllDlls()
+{
+    for (DllDesc* d : *m_libraries) {
+        for (ClassDesc* cd : d->classes)
+            m_classDir.DeleteClass(cd);
+        if (d->handle)
+            FreeLibrary(d->handle);
+        delete d;
+    }
+    m_libraries->clear();
+}
+
+namespace {
+DllDir* g_builtinTarget = nullptr;
+
+void AddToTarget(ClassDesc* cd)
+{
+    g_builtinTarget->ClassDir().AddClass(cd, BUILTIN_DLL_INDEX, 0);
+}
+}  // namespace
+
+void DllDir::AddBuiltinClasses()
+{
+    g_builtinTarget = this;
+    RegisterBuiltinClasses(AddToTarget);
+    g_builtinTarget = nullptr;
+}
+
+void RegisterDllDirWithCore(DllDir* dir)
+{
+    g_coreDllDir = dir;
+}
+
+DllDir* GetCoreDllDir()
+{
+    return g_coreDllDir;
+}

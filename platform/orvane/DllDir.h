@@ -1,0 +1,57 @@
+// The program's plug-in directory: the loaded libraries and the class
+// directory filled from them.  A library that fails to load, lacks an
+// export, answers another API version, has a missing or malformed class
+// list, or answers a null descriptor is skipped whole with one log entry.
+#pragma once
+
+#include <orvane/ClassDirectory.h>
+
+#include <string>
+
+class ORVANE_API DllDesc {
+public:
+    bool loaded = false;
+    std::string directory;
+    std::string fileName;
+    std::string description;
+    HMODULE handle = nullptr;
+    std::vector<ClassDesc*> classes;
+
+    int NumberOfClasses() const { return static_cast<int>(classes.size()); }
+    ClassDesc* operator[](int i) const;
+};
+
+class ORVANE_API DllDir {
+public:
+    DllDir();
+    ~DllDir();
+    DllDir(const DllDir&) = delete;
+    DllDir& operator=(const DllDir&) = delete;
+
+    // Loads every library in `directory` whose name matches `pattern`
+    // (e.g. "*.dlo"), in name order.  0 only when the class directory is
+    // left unusable; a missing or empty directory answers 1.
+    int LoadDllsFromDir(const char* directory, const char* pattern, HWND hwnd = nullptr);
+    BOOL LoadADll(const char* path, BOOL loadNow = TRUE);
+    void UnloadAllDlls();
+    // Enters the core's built-in classes.
+    void AddBuiltinClasses();
+
+    int Count() const { return static_cast<int>(m_libraries->size()); }
+    DllDesc& operator[](int i) { return *(*m_libraries)[i]; }
+    ClassDirectory& ClassDir() { return m_classDir; }
+
+private:
+    bool IsLoaded(const std::string& path) const;
+
+    // The class directory is the second word of the object (plug-ins rely
+    // on it): keep the first member one pointer wide.
+    std::vector<DllDesc*>* m_libraries;
+    ClassDirectory m_classDir;
+};
+
+typedef void (*BuiltinClassCallback)(ClassDesc* cd);
+// Hands each of the core's built-in class descriptors to the callback.
+ORVANE_API void RegisterBuiltinClasses(BuiltinClassCallback callback);
+ORVANE_API void RegisterDllDirWithCore(DllDir* dir);
+ORVANE_API DllDir* GetCoreDllDir();

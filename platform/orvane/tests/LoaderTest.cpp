@@ -1,0 +1,212 @@
+#include <orvane/DllDir.h>
+#include <orvane/Log.h>
+#include <orvane/Reference.h>
+#include <orvane/plugin.h>
+
+#include <LumoTest.h>
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Narrow(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
+
+// Captures the loader's log entries.
+class CaptureLog : public LogSys {
+public:
+    DWORD GetLogTypes() override { return 15; }
+    void SetLogTypes(DWORD) override {}
+    void LogEntry(DWORD type, BOOL, const char*, const char* format, ...) override
+    {
+        va_list args;
+        va_start(args, format);
+        char text[1024];
+        vsnprintf(text, sizeof(text), format, args);
+        va_end(args);
+        entries.push_back(std::to_string(type) + " " + text);
+    }
+    void SetQuietMode(bool) override {}
+    bool GetQuietMode() override { return true; }
+    int GetLongevity() override { return 0; }
+    void SetLongevity(int) override {}
+    DWORD GetLogDays() override { return 0; }
+    DWORD GetLogSize() override { return 0; }
+    void SetLogDays(DWORD) override {}
+    void SetLogSize(DWORD) override {}
+    void SaveLogSettings() override {}
+    void LoadLogSettings() override {}
+
+    std::vector<std::string> entries;
+};
+
+class LoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetCoreLog(&m_log); }
+    void TearDown() override { SetCoreLog(nullptr); }
+
+    std::string Plant(const wchar_t* builtName, const wchar_t* asName)
+    {
+        std::wstring to = m_dir.File(asName);
+        EXPECT_TRUE(CopyFileW((lumotest::BinDir() + L"\\" + builtName).c_str(), to.c_str(), FALSE));
+        return Narrow(to);
+    }
+    std::string Dir() const { return Narrow(m_dir.Path()); }
+
+    lumotest::TempDir m_dir;
+    CaptureLog m_log;
+};
+
+TEST_F(LoaderTest, TestLibraryEntersTheClassDirectory)
+{
+    Plant(L"TestPlugins.dlo", L"TestPlugins.dlo");
+    DllDir dir;
+    ASSERT_EQ(dir.LoadDllsFromDir(Dir().c_str(), "*.dlo"), 1);
+    EXPECT_TRUE(m_log.entries.empty());
+    ASSERT_EQ(dir.Count(), 1);
+    EXPECT_EQ(dir[0].description, "Lumo test classes");
+    EXPECT_EQ(dir[0].NumberOfClasses(), 5);
+
+    ClassDirectory& cd = dir.ClassDir();
+    ClassDesc* required = cd.FindClass(0xC20, Class_ID(0x100, 0));
+    ASSERT_NE(required, nullptr);
+    EXPECT_STREQ(required->ClassName(), "Required Material Service");
+    EXPECT_NE(cd.FindClass(0x1110, Class_ID(0x25773211, 0)), nullptr);
+    EXPECT_EQ(cd.FindClass(0x10, Class_ID(0x100, 0)), nullptr);  // the superclass is part of the key
+    ClassEntry* box = cd.FindClassEntry(GEOMOBJECT_CLASS_ID, Class_ID(0x7E570001, 0));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->DllNumber(), 0);
+    EXPECT_EQ(box->ClassNumber(), 2);
+
+    // Loading the same library again adds nothing.
+    EXPECT_TRUE(dir.LoadADll((Dir() + "\\TestPlugins.dlo").c_str()));
+    EXPECT_EQ(dir.Count(), 1);
+    EXPECT_EQ(cd.GetClassList(GEOMOBJECT_CLASS_ID)->Count(ACC_ALL), 1);
+
+    // Instances come from the library's descriptor.
+    ReferenceTarget* obj = static_cast<ReferenceTarget*>(box->CD()->Create(FALSE));
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->SuperClassID(), GEOMOBJECT_CLASS_ID);
+    obj->DeleteThis();
+}
+
+TEST_F(LoaderTest, FaultyLibrariesAreSkippedWithOneLogEntryEach)
+{
+    struct Fault {
+        const wchar_t* built;
+        const wchar_t* planted;
+        const char* reason;
+    };
+    const Fault faults[] = {
+        {L"BadVersion.dlx", L"a_version.dlo", "another API version"},
+        {L"BadNullClass.dlx", L"b_null.dlo", "null class descriptor"},
+        {L"BadNoList.dlx", L"c_nolist.dlo", "class list is missing"},
+        {L"BadNoExport.dlx", L"d_noexport.dlo", "export is missing"},
+    };
+    for (const Fault& f : faults)
+        Plant(f.built, f.planted);
+    ASSERT_TRUE(lumotest::WriteFileBytes(m_dir.File(L"e_garbage.dlo"), "not a library"));
+    Plant(L"TestPlugins.dlo", L"z_good.dlo");
+
+    DllDir dir;
+    EXPECT_EQ(dir.LoadDllsFromDir(Dir().c_str(), "*.dlo"), 1);  // start-up goes on
+    ASSERT_EQ(m_log.entries.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        std::string planted = Narrow(faults[i].planted);
+        EXPECT_NE(m_log.entries[i].find(planted), std::string::npos) << m_log.entries[i];
+        EXPECT_NE(m_log.entries[i].find(faults[i].reason), std::string::npos) << m_log.entries[i];
+    }
+    EXPECT_NE(m_log.entries[4].find("e_garbage.dlo"), std::string::npos);
+    // Only the good library is there, so the box class is the good one's.
+    ASSERT_EQ(dir.Count(), 1);
+    EXPECT_EQ(dir[0].fileName, "z_good.dlo");
+    EXPECT_EQ(dir.ClassDir().FindClassEntry(GEOMOBJECT_CLASS_ID, Class_ID(0x7E570001, 0))->DllNumber(), 0);
+}
+
+TEST_F(LoaderTest, PatternsLoadInCallOrderAndMissingFoldersAreFine)
+{
+    Plant(L"TestPlugins.dlo", L"first.dlm");
+    DllDir dir;
+    EXPECT_EQ(dir.LoadDllsFromDir((Dir() + "\\absent").c_str(), "*.dlo"), 1);
+    EXPECT_EQ(dir.LoadDllsFromDir(Dir().c_str(), "*.dlo"), 1);  // nothing matches
+    EXPECT_EQ(dir.LoadDllsFromDir(Dir().c_str(), "*.dlm"), 1);
+    ASSERT_EQ(dir.Count(), 1);
+    EXPECT_EQ(dir[0].fileName, "first.dlm");
+    EXPECT_TRUE(m_log.entries.empty());
+    dir.UnloadAllDlls();
+    EXPECT_EQ(dir.ClassDir().FindClass(0xC20, Class_ID(0x100, 0)), nullptr);
+}
+
+TEST(PluginClassList, TestLibraryListAgreesWithItsDescriptors)
+{
+    HMODULE mod = LoadLibraryW((lumotest::BinDir() + L"\\TestPlugins.dlo").c_str());
+    ASSERT_NE(mod, nullptr);
+    PluginClassList list;
+    ASSERT_TRUE(ReadPluginClassList(mod, list));
+    EXPECT_EQ(list.version, DWORD(ORVANE_PLUGIN_API_VERSION));
+    auto count = GetPluginExport<OrvPluginClassCountFn>(mod, ORVANE_EXPORT_CLASS_COUNT);
+    auto classAt = GetPluginExport<OrvPluginClassFn>(mod, ORVANE_EXPORT_CLASS);
+    ASSERT_TRUE(count && classAt);
+    ASSERT_EQ(list.classes.size(), static_cast<size_t>(count()));
+    for (int i = 0; i < count(); ++i) {
+        const PluginClassRecord& rec = list.classes[i];
+        ClassDesc* cd = classAt(i);
+        EXPECT_EQ(rec.superClassId, cd->SuperClassID()) << i;
+        EXPECT_TRUE(rec.classId == cd->ClassID()) << i;
+        EXPECT_EQ(rec.flags & ORVANE_CLASS_PUBLIC, cd->IsPublic() ? 1u : 0u) << i;
+        EXPECT_EQ(rec.options, cd->SupportedOptions()) << i;
+        EXPECT_TRUE(rec.inputType == cd->InputType()) << i;
+        EXPECT_EQ(rec.name, cd->ClassName()) << i;
+        EXPECT_EQ(rec.category, cd->Category()) << i;
+        EXPECT_EQ(rec.extensions, cd->Ext()) << i;
+        EXPECT_EQ(rec.description, cd->Description()) << i;
+    }
+    FreeLibrary(mod);
+}
+
+std::string U32(DWORD v)
+{
+    return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
+}
+
+std::string OneRecordList(DWORD magic, DWORD count, const std::string& texts)
+{
+    std::string s = U32(magic) + U32(1) + U32(count);
+    for (DWORD v : {0x10u, 5u, 0u, 1u, 0u, 0u, 0u})
+        s += U32(v);
+    return s + texts;
+}
+
+TEST(PluginClassList, MalformedListsAreRefused)
+{
+    const std::string good = OneRecordList(ORVANE_CLASS_LIST_MAGIC, 1, std::string("Ab\0C\0\0\0", 8));
+    PluginClassList list;
+    ASSERT_TRUE(ParsePluginClassList(good.data(), good.size(), list));
+    ASSERT_EQ(list.classes.size(), 1u);
+    EXPECT_EQ(list.classes[0].name, "Ab");
+    EXPECT_EQ(list.classes[0].category, "C");
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", std::string()},
+        {"bad magic", OneRecordList(0x12345678, 1, std::string("Ab\0C\0\0\0", 8))},
+        {"count beyond data", OneRecordList(ORVANE_CLASS_LIST_MAGIC, 0x7FFFFFFF, std::string("Ab\0C\0\0\0", 8))},
+        {"two claimed, one present", OneRecordList(ORVANE_CLASS_LIST_MAGIC, 2, std::string("Ab\0C\0\0\0", 8))},
+        {"unterminated text", OneRecordList(ORVANE_CLASS_LIST_MAGIC, 1, std::string("Ab\0C\0\0", 6))},
+        {"missing padding", OneRecordList(ORVANE_CLASS_LIST_MAGIC, 1, std::string("Ab\0C\0\0\0", 7))},
+        {"garbage padding", OneRecordList(ORVANE_CLASS_LIST_MAGIC, 1, std::string("Ab\0C\0\0\0x", 8))},
+        {"truncated record", good.substr(0, 20)},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(ParsePluginClassList(c.bytes.data(), c.bytes.size(), list)) << c.what;
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+// Class ids of the test plug-in library (the team's own numbers; the two
+// required start-up classes have fixed ids).
+#pragma once
+
+#include <orvane/BaseTypes.h>
+
+const Class_ID REQUIRED_MTL_SIDE_CLASS(0x100, 0);
+const Class_ID REQUIRED_SERVICE_CLASS(0x25773211, 0);
+const Class_ID TEST_BOX_CLASS(0x7E570001, 0);
+const Class_ID TEST_BEND_CLASS(0x7E570002, 0);
+const Class_ID TEST_MATERIAL_CLASS(0x7E570003, 0);

@@ -1,0 +1,80 @@
+// The team's test plug-in library: the two classes start-up requires and a
+// test object, modifier and material.  Its class list resource
+// (TestPlugins.rc) lists the same classes in the same order.
+#include "TestClasses.h"
+
+#include <orvane/ClassDesc.h>
+#include <orvane/Reference.h>
+#include <orvane/plugin.h>
+
+namespace {
+
+// A plain reference target of a given identity; the richer bases (object,
+// modifier, material) replace it as the core grows them.
+class TestTarget : public ReferenceTarget {
+public:
+    TestTarget(SClass_ID sclass, Class_ID cid) : m_sclass(sclass), m_cid(cid) {}
+    SClass_ID SuperClassID() override { return m_sclass; }
+    Class_ID ClassID() override { return m_cid; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+
+private:
+    SClass_ID m_sclass;
+    Class_ID m_cid;
+};
+
+class TestDesc : public ClassDesc {
+public:
+    TestDesc(SClass_ID sclass, Class_ID cid, const char* name, const char* category, Class_ID inputType = Class_ID(0, 0))
+        : m_sclass(sclass), m_cid(cid), m_name(name), m_category(category), m_inputType(inputType)
+    {
+    }
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new TestTarget(m_sclass, m_cid)); }
+    const char* ClassName() override { return m_name; }
+    SClass_ID SuperClassID() override { return m_sclass; }
+    Class_ID ClassID() override { return m_cid; }
+    const char* Category() override { return m_category; }
+    Class_ID InputType() override { return m_inputType; }
+
+private:
+    SClass_ID m_sclass;
+    Class_ID m_cid;
+    const char* m_name;
+    const char* m_category;
+    Class_ID m_inputType;
+};
+
+TestDesc g_requiredMtlSide(REQUIRED_MTL_SIDE_CLASS_ID, REQUIRED_MTL_SIDE_CLASS, "Required Material Service", "");
+TestDesc g_requiredService(REQUIRED_SERVICE_CLASS_ID, REQUIRED_SERVICE_CLASS, "Required Scene Service", "");
+TestDesc g_box(GEOMOBJECT_CLASS_ID, TEST_BOX_CLASS, "Test Box", "Test Objects");
+TestDesc g_bend(OSM_CLASS_ID, TEST_BEND_CLASS, "Test Bend", "Test Modifiers", TEST_BOX_CLASS);
+TestDesc g_material(MATERIAL_CLASS_ID, TEST_MATERIAL_CLASS, "Test Material", "Test Materials");
+
+ClassDesc* const g_classes[] = {&g_requiredMtlSide, &g_requiredService, &g_box, &g_bend, &g_material};
+const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
+
+}  // namespace
+
+extern "C" {
+
+__declspec(dllexport) const char* __cdecl orv_plugin_description()
+{
+    return "Lumo test classes";
+}
+
+__declspec(dllexport) int __cdecl orv_plugin_class_count()
+{
+    return kClassCount;
+}
+
+__declspec(dllexport) ClassDesc* __cdecl orv_plugin_class(int i)
+{
+    return i >= 0 && i < kClassCount ? g_classes[i] : nullptr;
+}
+
+__declspec(dllexport) unsigned long __cdecl orv_plugin_api_version()
+{
+    return ORVANE_PLUGIN_API_VERSION;
+}
+}
