@@ -1,0 +1,51 @@
+// The engine's window on the application.  Everything a script does to the
+// scene, to published interfaces and to the globals with effects goes
+// through one object of this kind, installed with QuentaSetHost.  The
+// program's adapter forwards to the scene core's function-publishing
+// registry; tests install a small fake scene.
+#pragma once
+
+#include <quenta/ScriptValue.h>
+
+#include <string>
+#include <vector>
+
+class INode;
+
+namespace quenta {
+
+enum class CallStatus {
+    Done,    // the call ran; its result is set
+    Unknown, // no such function, property or global
+    Failed,  // the call ran and failed; the error text says why
+};
+
+class IScriptHost {
+  public:
+    virtual ~IScriptHost() = default;
+
+    // Whether a published interface exists under this internal name
+    // (case-insensitive).
+    virtual bool HasInterface(const std::string& name) = 0;
+
+    // Calls function `fn` of the published interface `iface`, or, with an
+    // empty `iface`, one of the scene commands (select, delete, move,
+    // executeMainCommand, saveKivFile ...).  May throw KivException.
+    virtual CallStatus Call(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
+                            const std::vector<KeywordArg>& keywords, Value& result, std::string& error) = 0;
+
+    // Properties of an interface, a node or the selection.
+    virtual CallStatus GetProperty(const Value& target, const std::string& prop, Value& result, std::string& error) = 0;
+    virtual CallStatus SetProperty(const Value& target, const std::string& prop, const Value& value,
+                                   std::string& error) = 0;
+
+    // Globals with effects: "sliderTime", "subobjectLevel", "animate",
+    // "coordsys".  Unknown means the engine keeps the name as a variable.
+    virtual CallStatus GetGlobal(const std::string& name, Value& result) = 0;
+    virtual CallStatus SetGlobal(const std::string& name, const Value& value, std::string& error) = 0;
+
+    // The name under which the recorder writes a node.
+    virtual std::string NodeName(INode* node) = 0;
+};
+
+} // namespace quenta

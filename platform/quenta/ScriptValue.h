@@ -1,0 +1,71 @@
+// The values a script line works with, as the engine hands them to the
+// application adapter and back.
+#pragma once
+
+#include <quenta/QuentaExport.h>
+
+#include <string>
+#include <vector>
+
+namespace quenta {
+
+enum class ValueType {
+    Undefined,
+    Ok,
+    Bool,
+    Int,
+    Float,
+    String,
+    Name,
+    Time, // integer ticks
+    Point2,
+    Point3,
+    Quat,    // x, y, z, w
+    AngAxis, // angle (radians), then the axis x, y, z
+    Color,   // r, g, b in 0..255
+    Node,    // a scene node, by name
+    Selection,
+    Interface, // a published interface, by internal name
+    Array,
+};
+
+struct QUENTA_API Value {
+    ValueType type = ValueType::Undefined;
+    bool flag = false;         // Bool
+    int number = 0;            // Int, Time
+    double real = 0.0;         // Float
+    float v[4] = {0, 0, 0, 0}; // Point2, Point3, Quat, AngAxis, Color
+    std::string text;          // String, Name, Node, Interface
+    std::vector<Value> items;  // Array
+
+    static Value Undefined() { return Value(); }
+    static Value OkValue();
+    static Value Bool(bool b);
+    static Value Int(int i);
+    static Value Float(double f);
+    static Value String(const std::string& s);
+    static Value NameOf(const std::string& s);
+    static Value TimeOf(int ticks);
+    static Value Vector(ValueType kind, float a, float b, float c = 0.0f, float d = 0.0f);
+    static Value NodeOf(const std::string& name);
+    static Value SelectionValue();
+    static Value InterfaceOf(const std::string& name);
+
+    bool IsNumber() const { return type == ValueType::Int || type == ValueType::Float || type == ValueType::Time; }
+    double AsReal() const { return type == ValueType::Float ? real : double(number); }
+    bool Equals(const Value& other) const;
+};
+
+// The value as script text that reads back to an equal value (strings
+// quoted and escaped, floats in their shortest exact form).
+QUENTA_API std::string ValueToText(const Value& value);
+
+// The shortest decimal text that reads back to exactly `f`.
+QUENTA_API std::string ShortestFloatText(float f);
+
+struct KeywordArg {
+    std::string name;
+    Value value;
+};
+
+} // namespace quenta

@@ -1,0 +1,493 @@
+// One script line, evaluated as it is parsed.  The language has no control
+// flow, so a line never needs a tree: each construct is evaluated where it
+// is recognised.
+//
+//   line     := 'persistent' IDENT '=' expr
+//             | 'attributes' IDENT STRING
+//             | lvalue ('=' | '+=' | '-=') expr
+//             | IDENT word+            (command form: set animate on)
+//             | expr
+//   lvalue   := IDENT | (IDENT | NODE) '.' IDENT
+//   expr     := sum (('==' | '!=') sum)?
+//   sum      := unary (('+' | '-') unary)*
+//   unary    := '-' unary | postfix
+//   postfix  := primary ('.' IDENT ('(' args ')')? | '(' args ')')*
+//   primary  := literal | NODE | IDENT | '[' expr, ... ']' | '(' expr ')'
+//   args     := (expr | IDENT ':' expr), ...
+#include "Builtins.h"
+#include "Engine.h"
+#include "Lexer.h"
+
+#include <quenta/KivException.h>
+
+namespace quenta {
+
+namespace {
+
+class Interpreter {
+  public:
+    Interpreter(Engine& engine, std::vector<Token> tokens, bool literalOnly = false)
+        : m_engine(engine), m_toks(std::move(tokens)), m_literalOnly(literalOnly)
+    {
+    }
+
+    void RunStatement();
+    Value LiteralExpression()
+    {
+        Value v = Expr();
+        ExpectEnd();
+        return v;
+    }
+
+  private:
+    const Token& Peek(size_t ahead = 0) const
+    {
+        size_t i = m_pos + ahead;
+        return i < m_toks.size() ? m_toks[i] : m_toks.back();
+    }
+    bool IsPunct(const char* p, size_t ahead = 0) const
+    {
+        return Peek(ahead).kind == Tok::Punct && Peek(ahead).text == p;
+    }
+    bool Accept(const char* p)
+    {
+        if (!IsPunct(p)) {
+            return false;
+        }
+        ++m_pos;
+        return true;
+    }
+    void Expect(const char* p)
+    {
+        if (!Accept(p)) {
+            throw ScriptError(std::string("'") + p + "' expected");
+        }
+    }
+    std::string ExpectIdent()
+    {
+        if (Peek().kind != Tok::Ident) {
+            throw ScriptError("name expected");
+        }
+        return m_toks[m_pos++].text;
+    }
+    void ExpectEnd()
+    {
+        if (Peek().kind != Tok::End) {
+            throw ScriptError("unexpected '" + Peek().text + "'");
+        }
+    }
+
+    bool TryAssignment();
+    bool TryCommandForm();
+    Value Expr();
+    Value Sum();
+    Value Unary();
+    Value Postfix();
+    Value Primary();
+    Value Identifier(const std::string& name);
+    void Args(std::vector<Value>& args, std::vector<KeywordArg>& keywords);
+    Value Call(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
+               const std::vector<KeywordArg>& keywords);
+    Value GetProperty(const Value& target, const std::string& prop);
+    void SetProperty(const Value& target, const std::string& prop, const Value& value);
+    void AssignGlobal(const std::string& name, const Value& value);
+
+    Engine& m_engine;
+    std::vector<Token> m_toks;
+    size_t m_pos = 0;
+    // Stored values are read back with nothing but literals and the value
+    // makers: no variable, property or call may run.
+    bool m_literalOnly = false;
+};
+
+bool IsValueMaker(const std::string& fn)
+{
+    std::string name = Engine::Lower(fn);
+    return name == "quat" || name == "angleaxis" || name == "color";
+}
+
+IScriptHost& HostOf(Engine& engine)
+{
+    if (engine.Host() == nullptr) {
+        throw ScriptError("no application is connected");
+    }
+    return *engine.Host();
+}
+
+void CheckStatus(CallStatus status, const std::string& what, const std::string& error)
+{
+    if (status == CallStatus::Unknown) {
+        throw ScriptError(what);
+    }
+    if (status == CallStatus::Failed) {
+        throw ScriptError(error.empty() ? "failed: " + what : error);
+    }
+}
+
+Value Arith(const Value& a, const Value& b, bool add)
+{
+    double sign = add ? 1.0 : -1.0;
+    if (a.IsNumber() && b.IsNumber()) {
+        if (a.type == ValueType::Float || b.type == ValueType::Float) {
+            return Value::Float(a.AsReal() + sign * b.AsReal());
+        }
+        long long r = (long long)a.number + (add ? 1 : -1) * (long long)b.number;
+        if (r > 2147483647LL || r < -2147483647LL - 1) {
+            throw ScriptError("integer overflow");
+        }
+        Value out = a.type == ValueType::Time || b.type == ValueType::Time ? Value::TimeOf(int(r)) : Value::Int(int(r));
+        return out;
+    }
+    if (a.type == b.type && (a.type == ValueType::Point3 || a.type == ValueType::Point2)) {
+        Value out = a;
+        for (int i = 0; i < 3; ++i) {
+            out.v[i] = float(a.v[i] + sign * b.v[i]);
+        }
+        return out;
+    }
+    throw ScriptError("cannot add or subtract these values");
+}
+
+} // namespace
+
+void Interpreter::RunStatement()
+{
+    if (Peek().kind == Tok::End) {
+        return;
+    }
+    if (Peek().kind == Tok::Ident && Engine::Lower(Peek().text) == "persistent" && Peek(1).kind == Tok::Ident) {
+        ++m_pos;
+        std::string name = ExpectIdent();
+        Expect("=");
+        Value v = Expr();
+        ExpectEnd();
+        m_engine.SetVariable(name, v);
+        m_engine.MakePersistent(name);
+        return;
+    }
+    if (Peek().kind == Tok::Ident && Engine::Lower(Peek().text) == "attributes" && Peek(1).kind == Tok::Ident) {
+        ++m_pos;
+        std::string name = ExpectIdent();
+        if (Peek().kind != Tok::String) {
+            throw ScriptError("attribute definition text expected");
+        }
+        std::string text = m_toks[m_pos++].text;
+        ExpectEnd();
+        m_engine.DefineAttributes(name, text);
+        return;
+    }
+    if (TryAssignment() || TryCommandForm()) {
+        return;
+    }
+    Value v = Expr();
+    ExpectEnd();
+    m_engine.SetVariable(kResultVariable, v);
+}
+
+bool Interpreter::TryAssignment()
+{
+    // IDENT op ...  or  (IDENT | NODE) '.' IDENT op ...
+    size_t opAt = 0;
+    if (Peek().kind == Tok::Ident && (IsPunct("=", 1) || IsPunct("+=", 1) || IsPunct("-=", 1))) {
+        opAt = 1;
+    } else if ((Peek().kind == Tok::Ident || Peek().kind == Tok::Node) && IsPunct(".", 1) &&
+               Peek(2).kind == Tok::Ident && (IsPunct("=", 3) || IsPunct("+=", 3) || IsPunct("-=", 3))) {
+        opAt = 3;
+    } else {
+        return false;
+    }
+    std::string op = Peek(opAt).text;
+    Value target;
+    std::string name;
+    if (opAt == 1) {
+        name = m_toks[m_pos].text;
+    } else {
+        target = Primary();
+        m_pos += 1; // '.'
+        name = m_toks[m_pos].text;
+    }
+    m_pos += (opAt == 1) ? 2 : 2;
+    Value v = Expr();
+    ExpectEnd();
+    if (op != "=") {
+        Value old = opAt == 1 ? Identifier(name) : GetProperty(target, name);
+        v = Arith(old, v, op == "+=");
+    }
+    if (opAt == 1) {
+        AssignGlobal(name, v);
+    } else {
+        SetProperty(target, name, v);
+    }
+    return true;
+}
+
+bool Interpreter::TryCommandForm()
+{
+    // A command word followed directly by a bare word or literal, with no
+    // operator in between: "set animate on", "unhide objects", "print 3".
+    if (Peek().kind != Tok::Ident || Peek(1).kind == Tok::End || (Peek(1).kind == Tok::Punct && !IsPunct("[", 1))) {
+        return false;
+    }
+    std::string command = m_toks[m_pos++].text;
+    std::vector<Value> args;
+    while (Peek().kind != Tok::End) {
+        // A bare word is a variable's value when one exists by that name,
+        // else a name literal (the "animate", "on" of "set animate on").
+        if (Peek().kind == Tok::Ident && !IsPunct("(", 1) && !IsPunct(".", 1)) {
+            const std::string& word = m_toks[m_pos++].text;
+            const Value* variable = m_engine.FindVariable(word);
+            args.push_back(variable != nullptr ? *variable : Value::NameOf(word));
+            continue;
+        }
+        args.push_back(Postfix());
+    }
+    Call("", command, args, {});
+    return true;
+}
+
+Value Interpreter::Expr()
+{
+    Value a = Sum();
+    if (IsPunct("==") || IsPunct("!=")) {
+        bool equal = m_toks[m_pos++].text == "==";
+        Value b = Sum();
+        return Value::Bool(a.Equals(b) == equal);
+    }
+    return a;
+}
+
+Value Interpreter::Sum()
+{
+    Value a = Unary();
+    while (IsPunct("+") || IsPunct("-")) {
+        bool add = m_toks[m_pos++].text == "+";
+        a = Arith(a, Unary(), add);
+    }
+    return a;
+}
+
+Value Interpreter::Unary()
+{
+    if (Accept("-")) {
+        return Arith(Value::Int(0), Unary(), false);
+    }
+    return Postfix();
+}
+
+Value Interpreter::Postfix()
+{
+    std::string calleeName;
+    if (Peek().kind == Tok::Ident && IsPunct("(", 1)) {
+        calleeName = m_toks[m_pos].text;
+        m_pos += 2;
+        std::vector<Value> args;
+        std::vector<KeywordArg> keywords;
+        Args(args, keywords);
+        Value v = Call("", calleeName, args, keywords);
+        return v;
+    }
+    Value v = Primary();
+    while (Accept(".")) {
+        std::string member = ExpectIdent();
+        if (Accept("(")) {
+            std::vector<Value> args;
+            std::vector<KeywordArg> keywords;
+            Args(args, keywords);
+            if (v.type != ValueType::Interface) {
+                throw ScriptError("no such function: " + member);
+            }
+            v = Call(v.text, member, args, keywords);
+        } else {
+            v = GetProperty(v, member);
+        }
+    }
+    return v;
+}
+
+void Interpreter::Args(std::vector<Value>& args, std::vector<KeywordArg>& keywords)
+{
+    if (Accept(")")) {
+        return;
+    }
+    do {
+        if (Peek().kind == Tok::Ident && IsPunct(":", 1)) {
+            KeywordArg kw;
+            kw.name = m_toks[m_pos].text;
+            m_pos += 2;
+            kw.value = Expr();
+            keywords.push_back(kw);
+        } else {
+            if (!keywords.empty()) {
+                throw ScriptError("positional argument after a keyword argument");
+            }
+            args.push_back(Expr());
+        }
+    } while (Accept(","));
+    Expect(")");
+}
+
+Value Interpreter::Primary()
+{
+    const Token tok = Peek();
+    ++m_pos;
+    switch (tok.kind) {
+    case Tok::Int:
+        return Value::Int(int(tok.integer));
+    case Tok::Float:
+        return Value::Float(tok.real);
+    case Tok::Time:
+        return Value::TimeOf(int(tok.integer));
+    case Tok::String:
+        return Value::String(tok.text);
+    case Tok::NameLit:
+        return Value::NameOf(tok.text);
+    case Tok::Node:
+        return tok.text.empty() ? Value::SelectionValue() : Value::NodeOf(tok.text);
+    case Tok::Ident:
+        return Identifier(tok.text);
+    case Tok::Punct:
+        break;
+    case Tok::End:
+        throw ScriptError("unexpected end of line");
+    }
+    if (tok.text == "(") {
+        Value v = Expr();
+        Expect(")");
+        return v;
+    }
+    if (tok.text == "[") {
+        std::vector<Value> parts;
+        do {
+            parts.push_back(Expr());
+        } while (Accept(","));
+        Expect("]");
+        return MakePoint(parts);
+    }
+    throw ScriptError("unexpected '" + tok.text + "'");
+}
+
+Value Interpreter::Identifier(const std::string& name)
+{
+    std::string lower = Engine::Lower(name);
+    if (lower == "true" || lower == "false") {
+        return Value::Bool(lower == "true");
+    }
+    if (lower == "undefined") {
+        return Value::Undefined();
+    }
+    if (lower == "ok") {
+        return Value::OkValue();
+    }
+    if (m_literalOnly) {
+        throw ScriptError("literal expected: " + name);
+    }
+    if (const Value* v = m_engine.FindVariable(name)) {
+        return *v;
+    }
+    IScriptHost* host = m_engine.Host();
+    if (host != nullptr) {
+        if (host->HasInterface(name)) {
+            return Value::InterfaceOf(name);
+        }
+        Value result;
+        if (host->GetGlobal(name, result) == CallStatus::Done) {
+            return result;
+        }
+    }
+    throw ScriptError("undefined variable: " + name);
+}
+
+Value Interpreter::Call(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
+                        const std::vector<KeywordArg>& keywords)
+{
+    Value result;
+    if (m_literalOnly && !(iface.empty() && IsValueMaker(fn))) {
+        throw ScriptError("literal expected: " + fn);
+    }
+    if (iface.empty() && CallBuiltin(m_engine, fn, args, keywords, result)) {
+        return result;
+    }
+    std::string error;
+    CallStatus status;
+    try {
+        status = HostOf(m_engine).Call(iface, fn, args, keywords, result, error);
+    } catch (const KivException& e) {
+        throw ScriptError(e.message);
+    }
+    CheckStatus(status, "no such function: " + (iface.empty() ? fn : iface + "." + fn), error);
+    return result;
+}
+
+Value Interpreter::GetProperty(const Value& target, const std::string& prop)
+{
+    if (m_literalOnly) {
+        throw ScriptError("literal expected: " + prop);
+    }
+    Value result;
+    std::string error;
+    CallStatus status;
+    try {
+        status = HostOf(m_engine).GetProperty(target, prop, result, error);
+    } catch (const KivException& e) {
+        throw ScriptError(e.message);
+    }
+    CheckStatus(status, "no such property: " + prop, error);
+    return result;
+}
+
+void Interpreter::SetProperty(const Value& target, const std::string& prop, const Value& value)
+{
+    std::string error;
+    CallStatus status;
+    try {
+        status = HostOf(m_engine).SetProperty(target, prop, value, error);
+    } catch (const KivException& e) {
+        throw ScriptError(e.message);
+    }
+    CheckStatus(status, "no such property: " + prop, error);
+}
+
+void Interpreter::AssignGlobal(const std::string& name, const Value& value)
+{
+    if (m_engine.FindVariable(name) == nullptr && m_engine.Host() != nullptr) {
+        std::string error;
+        CallStatus status;
+        try {
+            status = m_engine.Host()->SetGlobal(name, value, error);
+        } catch (const KivException& e) {
+            throw ScriptError(e.message);
+        }
+        if (status == CallStatus::Done) {
+            return;
+        }
+        CheckStatus(status == CallStatus::Failed ? status : CallStatus::Done, name, error);
+    }
+    m_engine.SetVariable(name, value);
+}
+
+void RunLine(Engine& engine, const std::string& line)
+{
+    std::vector<Token> tokens;
+    std::string error;
+    if (!Tokenize(line, tokens, error)) {
+        throw ScriptError(error);
+    }
+    Interpreter(engine, std::move(tokens)).RunStatement();
+}
+
+bool ParseLiteral(const std::string& text, Value& out)
+{
+    std::vector<Token> tokens;
+    std::string error;
+    if (!Tokenize(text, tokens, error)) {
+        return false;
+    }
+    try {
+        out = Interpreter(Engine::Get(), std::move(tokens), true).LiteralExpression();
+    } catch (const ScriptError&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace quenta

@@ -1,0 +1,285 @@
+#include "FakeScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+using quenta::CallStatus;
+using quenta::Value;
+using quenta::ValueType;
+
+namespace {
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// Quaternion product a * b (x y z w).
+void QuatMul(const float a[4], const float b[4], float out[4])
+{
+    float r[4] = {
+        a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1], a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0],
+        a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3], a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]};
+    std::copy(r, r + 4, out);
+}
+
+} // namespace
+
+FakeScene::FakeScene()
+{
+    for (const char* name : {"Box01", "Sphere01", "Tea Pot"}) {
+        FakeNode n;
+        n.name = name;
+        nodes.push_back(n);
+    }
+}
+
+INode* FakeScene::Handle(const std::string& name)
+{
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].name == name) {
+            return reinterpret_cast<INode*>(&nodes[i]);
+        }
+    }
+    return nullptr;
+}
+
+FakeNode& FakeScene::Node(const std::string& name)
+{
+    return *reinterpret_cast<FakeNode*>(Handle(name));
+}
+
+std::string FakeScene::NodeName(INode* node)
+{
+    return node == nullptr ? std::string() : reinterpret_cast<FakeNode*>(node)->name;
+}
+
+bool FakeScene::SameState(const FakeScene& o, std::string& why) const
+{
+    why.clear();
+    for (size_t i = 0; i < nodes.size() && i < o.nodes.size(); ++i) {
+        const FakeNode& a = nodes[i];
+        const FakeNode& b = o.nodes[i];
+        bool same = a.name == b.name && a.hidden == b.hidden && std::equal(a.pos, a.pos + 3, b.pos) &&
+                    std::equal(a.rot, a.rot + 4, b.rot) && std::equal(a.scale, a.scale + 3, b.scale);
+        if (!same) {
+            why += "node " + a.name + " differs; ";
+        }
+    }
+    if (nodes.size() != o.nodes.size()) {
+        why += "node count; ";
+    }
+    if (selection != o.selection) {
+        why += "selection; ";
+    }
+    if (sliderTime != o.sliderTime || subobjectLevel != o.subobjectLevel || animate != o.animate ||
+        coordsys != o.coordsys) {
+        why += "globals; ";
+    }
+    if (mainCommands != o.mainCommands || savedFiles != o.savedFiles) {
+        why += "commands; ";
+    }
+    return why.empty();
+}
+
+bool FakeScene::HasInterface(const std::string& name)
+{
+    std::string n = Lower(name);
+    return n == "statuspanel" || n == "cmdpanel";
+}
+
+std::vector<FakeNode*> FakeScene::Targets(const Value& target)
+{
+    std::vector<FakeNode*> out;
+    for (FakeNode& n : nodes) {
+        bool wanted = target.type == ValueType::Selection ? selection.count(n.name) != 0
+                                                          : target.type == ValueType::Node && n.name == target.text;
+        if (wanted) {
+            out.push_back(&n);
+        }
+    }
+    return out;
+}
+
+CallStatus FakeScene::Call(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
+                           const std::vector<quenta::KeywordArg>&, Value& result, std::string& error)
+{
+    std::string i = Lower(iface);
+    std::string f = Lower(fn);
+    if (i.empty()) {
+        return SceneCall(f, args, error);
+    }
+    if (i == "statuspanel" && f == "setvisible" && args.size() == 1 && args[0].type == ValueType::Bool) {
+        statusPanelVisible = args[0].flag;
+        result = Value::OkValue();
+        return CallStatus::Done;
+    }
+    if (i == "statuspanel" && f == "isvisible") {
+        result = Value::Bool(statusPanelVisible);
+        return CallStatus::Done;
+    }
+    if (i == "cmdpanel" && f == "getrollupthreshold") {
+        result = Value::Int(rollupThreshold);
+        return CallStatus::Done;
+    }
+    if (i == "cmdpanel" && f == "setrollupthreshold" && args.size() == 1 && args[0].type == ValueType::Int) {
+        if (args[0].number < 0) {
+            throw KivException("threshold must not be negative", 0);
+        }
+        rollupThreshold = args[0].number;
+        result = Value::OkValue();
+        return CallStatus::Done;
+    }
+    return CallStatus::Unknown;
+}
+
+CallStatus FakeScene::SceneCall(const std::string& f, const std::vector<Value>& args, std::string& error)
+{
+    auto needArgs = [&](size_t n) {
+        if (args.size() != n) {
+            error = f + ": wrong number of arguments";
+            return false;
+        }
+        return true;
+    };
+    if (f == "clearselection" && needArgs(0)) {
+        selection.clear();
+        return CallStatus::Done;
+    }
+    if ((f == "selectmore" || f == "deselect") && needArgs(1)) {
+        for (FakeNode* n : Targets(args[0])) {
+            if (f == "selectmore") {
+                selection.insert(n->name);
+            } else {
+                selection.erase(n->name);
+            }
+        }
+        return CallStatus::Done;
+    }
+    if (f == "delete" && needArgs(1)) {
+        for (FakeNode* n : Targets(args[0])) {
+            selection.erase(n->name);
+            n->name = "<deleted>";
+        }
+        return CallStatus::Done;
+    }
+    if (f == "move" || f == "scale") {
+        if (!needArgs(2) || args[1].type != ValueType::Point3) {
+            return CallStatus::Failed;
+        }
+        for (FakeNode* n : Targets(args[0])) {
+            for (int k = 0; k < 3; ++k) {
+                if (f == "move") {
+                    n->pos[k] += args[1].v[k];
+                } else {
+                    n->scale[k] *= args[1].v[k];
+                }
+            }
+        }
+        return CallStatus::Done;
+    }
+    if (f == "rotate") {
+        if (!needArgs(2) || args[1].type != ValueType::AngAxis) {
+            return CallStatus::Failed;
+        }
+        float half = args[1].v[0] / 2;
+        float q[4] = {args[1].v[1] * std::sin(half), args[1].v[2] * std::sin(half), args[1].v[3] * std::sin(half),
+                      std::cos(half)};
+        for (FakeNode* n : Targets(args[0])) {
+            QuatMul(n->rot, q, n->rot);
+        }
+        return CallStatus::Done;
+    }
+    if (f == "unhide" && needArgs(1)) {
+        for (FakeNode& n : nodes) {
+            n.hidden = false;
+        }
+        return CallStatus::Done;
+    }
+    if (f == "executemaincommand" && needArgs(1)) {
+        mainCommands.push_back(args[0].number);
+        return CallStatus::Done;
+    }
+    if (f == "savekivfile" && needArgs(1)) {
+        savedFiles.push_back(args[0].text);
+        return CallStatus::Done;
+    }
+    return error.empty() ? CallStatus::Unknown : CallStatus::Failed;
+}
+
+CallStatus FakeScene::GetProperty(const Value& target, const std::string& prop, Value& result, std::string& error)
+{
+    std::vector<FakeNode*> t = Targets(target);
+    if (t.size() != 1) {
+        error = "one node expected";
+        return CallStatus::Failed;
+    }
+    std::string p = Lower(prop);
+    if (p == "name") {
+        result = Value::String(t[0]->name);
+    } else if (p == "pos") {
+        result = Value::Vector(ValueType::Point3, t[0]->pos[0], t[0]->pos[1], t[0]->pos[2]);
+    } else {
+        return CallStatus::Unknown;
+    }
+    return CallStatus::Done;
+}
+
+CallStatus FakeScene::SetProperty(const Value& target, const std::string& prop, const Value& value, std::string& error)
+{
+    std::vector<FakeNode*> t = Targets(target);
+    if (t.empty()) {
+        error = "no such node";
+        return CallStatus::Failed;
+    }
+    std::string p = Lower(prop);
+    for (FakeNode* n : t) {
+        if (p == "name" && value.type == ValueType::String) {
+            selection.erase(n->name) != 0 ? (void)selection.insert(value.text) : (void)0;
+            n->name = value.text;
+        } else if (p == "pos" && value.type == ValueType::Point3) {
+            std::copy(value.v, value.v + 3, n->pos);
+        } else if (p == "scale" && value.type == ValueType::Point3) {
+            std::copy(value.v, value.v + 3, n->scale);
+        } else if (p == "rotation" && value.type == ValueType::Quat) {
+            std::copy(value.v, value.v + 4, n->rot);
+        } else {
+            return CallStatus::Unknown;
+        }
+    }
+    return CallStatus::Done;
+}
+
+CallStatus FakeScene::GetGlobal(const std::string& name, Value& result)
+{
+    std::string n = Lower(name);
+    if (n == "slidertime") {
+        result = Value::TimeOf(sliderTime);
+    } else if (n == "subobjectlevel") {
+        result = Value::Int(subobjectLevel);
+    } else {
+        return CallStatus::Unknown;
+    }
+    return CallStatus::Done;
+}
+
+CallStatus FakeScene::SetGlobal(const std::string& name, const Value& value, std::string& error)
+{
+    std::string n = Lower(name);
+    if (n == "slidertime" && value.IsNumber()) {
+        sliderTime = int(value.AsReal());
+    } else if (n == "subobjectlevel" && value.type == ValueType::Int) {
+        subobjectLevel = value.number;
+    } else if (n == "animate" && value.type == ValueType::Bool) {
+        animate = value.flag;
+    } else if (n == "coordsys" && (value.type == ValueType::Name || value.type == ValueType::Node)) {
+        coordsys = (value.type == ValueType::Node ? "$" : "") + value.text;
+    } else if (n == "slidertime" || n == "subobjectlevel" || n == "animate" || n == "coordsys") {
+        error = "bad value for " + name;
+        return CallStatus::Failed;
+    } else {
+        return CallStatus::Unknown;
+    }
+    return CallStatus::Done;
+}
