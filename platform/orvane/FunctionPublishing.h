@@ -10,12 +10,16 @@
 #include <orvane/BaseTypes.h>
 #include <orvane/Interval.h>
 
+#include <cstdarg>
 #include <string>
+#include <vector>
 
 class FPInterfaceDesc;
 class FPValue;
 class FPParams;
 class ClassDesc;
+class ReferenceTarget;
+class INode;
 
 typedef int FunctionID;
 const FunctionID FP_NO_FUNCTION = -1;
@@ -67,4 +71,227 @@ public:
 
 protected:
     ~BaseInterface() = default;
+};
+
+// ---- value type codes ----
+typedef int ParamType2;
+
+const ParamType2 TYPE_UNSPECIFIED = -1;  // an unset value
+const ParamType2 TYPE_FLOAT = 0;
+const ParamType2 TYPE_INT = 1;
+const ParamType2 TYPE_POINT3 = 3;
+const ParamType2 TYPE_BOOL = 4;  // held in an int
+const ParamType2 TYPE_STRING = 8;
+const ParamType2 TYPE_FILENAME = 9;
+const ParamType2 TYPE_TIMEVALUE = 12;
+const ParamType2 TYPE_MTL = 14;
+const ParamType2 TYPE_INODE = 17;
+const ParamType2 TYPE_REFTARG = 18;
+const ParamType2 TYPE_INDEX = 19;  // 1-based in scripts, 0-based here
+const ParamType2 TYPE_MATRIX3 = 20;
+const ParamType2 TYPE_ENUM = 22;  // the enumeration id follows the type
+const ParamType2 TYPE_VOID = 23;
+const ParamType2 TYPE_TSTR_BV = 35;
+const ParamType2 TYPE_INTERFACE = 37;
+const ParamType2 TYPE_NAME = 39;
+const ParamType2 TYPE_FPVALUE = 41;
+const ParamType2 TYPE_VALUE = 42;  // a scripting-engine value
+const ParamType2 TYPE_DWORD = 43;
+const ParamType2 TYPE_bool = 44;  // one byte
+const ParamType2 TYPE_TAB = 0x800;
+const ParamType2 TYPE_BY_REF = 0x1000;
+const ParamType2 TYPE_BY_VAL = 0x2000;
+const ParamType2 TYPE_MODIFIERS = TYPE_TAB | TYPE_BY_REF | TYPE_BY_VAL;
+
+inline ParamType2 BaseParamType(ParamType2 t)
+{
+    return t < 0 ? t : (t & ~TYPE_MODIFIERS);
+}
+
+// ---- descriptor variable-argument tags ----
+const DWORD f_inOut = 0xC000000F;  // followed by FPP_IN_PARAM or FPP_OUT_PARAM
+const DWORD f_keyArgDefault = 0xC0000010;  // followed by the default value
+const DWORD p_end = 0xC0000400;
+const DWORD properties = 0xC0000401;
+const DWORD enums = 0xC0000402;
+
+const DWORD FPP_IN_PARAM = 4;
+const DWORD FPP_OUT_PARAM = 8;
+const DWORD FPP_KEYARG = 0x10;
+
+// Function flags.
+const DWORD FP_ACTION = 1;
+const DWORD FP_VAR_ARGS = 2;
+
+// A typed value.  Texts of by-value strings (and by-value points and
+// matrices) are owned; every other pointer belongs to the caller.
+class ORVANE_API FPValue {
+public:
+    FPValue() : type(TYPE_UNSPECIFIED), ptr(nullptr) {}
+    FPValue(const FPValue& other) { *this = other; }
+    FPValue& operator=(const FPValue& other);
+
+    // Loads a value of the given type from the argument list: float (passed
+    // as double), ints, or a pointer; strings by value are copied.
+    void Load(ParamType2 type, ...);
+    void LoadVa(ParamType2 type, va_list ap);
+    bool IsUnset() const { return type == TYPE_UNSPECIFIED; }
+
+    // Converting readers: numbers convert between int and float, the rest
+    // answer a neutral value when the type does not fit.
+    int AsInt() const;
+    float AsFloat() const;
+    const char* AsString() const;
+    void* AsPointer() const;
+
+    ParamType2 type;
+    union {
+        float f;
+        int i;
+        DWORD d;
+        bool b;
+        void* ptr;
+        const char* s;
+        ReferenceTarget* r;
+        INode* n;
+        BaseInterface* fpi;
+        const float* p3;
+    };
+
+private:
+    void Own();
+
+    std::string m_text;
+    float m_inline[13] = {};
+};
+
+ORVANE_API void LoadFPValueVarArgs(FPValue& value, ParamType2 type, ...);
+
+// Positional parameters, then keyword parameters in their declared order.
+class ORVANE_API FPParams {
+public:
+    FPParams() = default;
+    int Count() const { return static_cast<int>(params.size()); }
+    void Add(const FPValue& v) { params.push_back(v); }
+    std::vector<FPValue> params;
+};
+
+// The i-th parameter; an unset value (after an assertion) when missing.
+ORVANE_API const FPValue& FPParamsGetValue(const FPParams* params, int i);
+
+class ORVANE_API FPParamDef {
+public:
+    std::string internal_name;
+    int description = 0;
+    ParamType2 type = TYPE_VOID;
+    int enumID = -1;
+    DWORD flags = 0;
+    FPValue defaultValue;
+};
+
+class ORVANE_API FPFunctionDef {
+public:
+    FunctionID ID = FP_NO_FUNCTION;
+    std::string internal_name;
+    int description = 0;
+    ParamType2 result_type = TYPE_VOID;
+    int enumID = -1;
+    DWORD flags = 0;
+    int keyparam_count = 0;
+    std::vector<FPParamDef> params;
+};
+
+class ORVANE_API FPPropDef {
+public:
+    FunctionID getter_ID = FP_NO_FUNCTION;
+    FunctionID setter_ID = FP_NO_FUNCTION;  // -1: read-only
+    std::string internal_name;
+    int description = 0;
+    ParamType2 prop_type = TYPE_VOID;
+    int enumID = -1;
+};
+
+class ORVANE_API FPEnum {
+public:
+    int ID = -1;
+    std::vector<std::pair<std::string, int>> enumeration;
+};
+
+// A published interface.  Its dispatch (position 11) is the interface's
+// own; the core's Invoke checks the id and fills keyword defaults first.
+class ORVANE_API FPInterface : public BaseInterface {
+public:
+    using BaseInterface::Invoke;
+    Interface_ID GetInterfaceID() override;
+    int Invoke(FunctionID fid, TimeValue t, FPValue& result, FPParams* params) override;
+    int Invoke(FunctionID fid, TimeValue t, FPParams* params) override;
+    FunctionID FindFn(const char* name) override;
+
+protected:
+    ~FPInterface() = default;
+};
+
+// The descriptor: functions, properties and enumerations of an interface,
+// built from a variable argument list:
+//   Interface_ID, internal name, description id, ClassDesc* (or null),
+//   flags, then per function: id, name, description id, result type
+//   (+ enumeration id when TYPE_ENUM), function flags, parameter count, and
+//   per parameter: name, description id, type (+ enumeration id), then the
+//   optional tags f_inOut + FPP_IN_PARAM/FPP_OUT_PARAM and f_keyArgDefault +
+//   default value; then optionally `properties` followed per property by
+//   getter id, setter id (-1 read-only), name, description id, type
+//   (+ enumeration id); then optionally `enums` followed per enumeration by
+//   its id, the number of entries and {name, value} pairs; `p_end` ends.
+// A descriptor with FP_CORE registers itself as a core interface.  Core
+// interfaces are usually the descriptor itself (a static object).
+class ORVANE_API FPInterfaceDesc : public FPInterface {
+public:
+    FPInterfaceDesc();
+    FPInterfaceDesc(Interface_ID id, const char* internalName, int descriptionId, ClassDesc* cd, USHORT flags, ...);
+    ~FPInterfaceDesc();
+    FPInterfaceDesc(const FPInterfaceDesc&) = delete;
+    FPInterfaceDesc& operator=(const FPInterfaceDesc&) = delete;
+
+    void load_descriptor(Interface_ID id, const char* internalName, int descriptionId, ClassDesc* cd, USHORT flags,
+                         ...);
+    void LoadDescriptorVa(Interface_ID id, const char* internalName, int descriptionId, ClassDesc* cd,
+                          USHORT flags, va_list ap);
+
+    FPInterfaceDesc* GetDescriptor() override { return this; }
+    Interface_ID GetInterfaceID() override { return ID; }
+    ULONG GetDescriptorWordA() override { return flags; }
+
+    FPFunctionDef* GetFnDef(FunctionID fid);
+    FPFunctionDef* GetFnDef(const char* name);
+    FPPropDef* GetPropDef(const char* name);
+    FPEnum* GetEnum(int enumID);
+
+    Interface_ID ID;
+    std::string internal_name;
+    int description = 0;
+    ClassDesc* cd = nullptr;
+    USHORT flags = 0;
+    std::vector<FPFunctionDef> functions;
+    std::vector<FPPropDef> props;
+    std::vector<FPEnum> enumerations;
+};
+
+// ---- the core-interface registry ----
+// Safe during static initialisation of any module.  A second interface
+// with an id already registered is refused.
+ORVANE_API BOOL RegisterCOREInterface(FPInterface* fpi);
+ORVANE_API void UnregisterCOREInterface(FPInterface* fpi);
+ORVANE_API FPInterface* GetCOREInterface(Interface_ID id);
+ORVANE_API int NumCOREInterfaces();
+ORVANE_API FPInterface* GetCOREInterfaceAt(int i);
+// By the descriptor's internal name (case-insensitive), for the scripting
+// engine.
+ORVANE_API FPInterface* FindCOREInterfaceByName(const char* name);
+
+// Thrown by published functions towards the scripting engine.
+class KivException {
+public:
+    KivException(const char* text, int code = 0) : message(text ? text : ""), errorCode(code) {}
+    std::string message;
+    int errorCode;
 };
