@@ -1,0 +1,225 @@
+// The resource manager on the built resource modules: ids resolve in the
+// module named, repeated ids keep per-module texts, ini-name strings equal
+// their literals and format strings take the arguments their callers pass.
+#include <gtest/gtest.h>
+
+#include <lexari/ResourceManager.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The conversions of a printf format, one letter each ("%s: %d" -> "sd").
+std::string Conversions(const char* format)
+{
+    std::string kinds;
+    for (const char* p = format; *p; p++) {
+        if (*p != '%')
+            continue;
+        p++;
+        if (*p == '%')
+            continue;
+        while (*p && std::string("-+ #0123456789.lh").find(*p) != std::string::npos)
+            p++;
+        if (*p)
+            kinds += (*p == 'i' || *p == 'u' || *p == 'x') ? 'd' : *p;
+    }
+    return kinds;
+}
+
+TEST(LexariResources, FirstFieldIsTheDefaultModule)
+{
+    ResourceManager* mgr = getResMgr();
+    EXPECT_EQ(mgr, getResMgr());
+    HINSTANCE first = *reinterpret_cast<HINSTANCE*>(mgr);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(first, mgr->getHInst(0));
+    EXPECT_EQ(GetModuleHandleA("LumoRes.dll"), first);
+    EXPECT_EQ(nullptr, mgr->getAppHWnd());
+}
+
+TEST(LexariResources, ModulesByIndexWithDefaultFallback)
+{
+    ResourceManager* mgr = getResMgr();
+    const int shipped[] = {1, 2, 3, 5, 6};
+    for (int index : shipped) {
+        HINSTANCE module = mgr->getHInst(index);
+        EXPECT_EQ(GetModuleHandleA(ResourceManager::ModuleFileName(index)), module) << index;
+        EXPECT_NE(mgr->getHInst(0), module) << index;
+    }
+    const int missing[] = {4, 7, 8, 99, -1};
+    for (int index : missing)
+        EXPECT_EQ(mgr->getHInst(0), mgr->getHInst(index)) << index;
+}
+
+TEST(LexariResources, RepeatedIdsKeepTheirModulesText)
+{
+    ResourceManager* mgr = getResMgr();
+    EXPECT_STREQ("Collapse All", mgr->getString(63119, 3));
+    EXPECT_STRNE(mgr->getString(63119, 3), mgr->getString(63119));
+    EXPECT_STRNE(mgr->getString(60009, 3), mgr->getString(60009, 0));
+    EXPECT_STRNE("", mgr->getString(50201, 5));
+    EXPECT_STREQ("", mgr->getString(50201));
+    // A default-module fallback index reads the default module's table.
+    EXPECT_STREQ(mgr->getString(20168), mgr->getString(20168, 8));
+
+    // Pointers stay valid and stable while others are looked up.
+    const char* held = mgr->getString(20166);
+    const char* caption = mgr->getString(20167);
+    for (int id = 20000; id < 20400; id++)
+        mgr->getString(id);
+    EXPECT_EQ(held, mgr->getString(20166));
+    EXPECT_STREQ("WindowState", held);
+    EXPECT_STREQ("Performance", caption);
+    EXPECT_STREQ("", mgr->getString(1234));
+
+    HCURSOR defaultPick = mgr->getCursor(121);
+    HCURSOR modulePick = mgr->getCursor(121, mgr->getHInst(1));
+    ASSERT_NE(nullptr, defaultPick);
+    ASSERT_NE(nullptr, modulePick);
+    EXPECT_NE(defaultPick, modulePick);
+    EXPECT_EQ(defaultPick, mgr->getCursor(121));
+}
+
+TEST(LexariResources, IniNameStringsEqualTheirLiterals)
+{
+    const struct {
+        int id;
+        const char* text;
+    } cases[] = {{20166, "WindowState"},
+                 {20167, "Performance"},
+                 {20168, "UndoLevels"},
+                 {20139, "Filelist"},
+                 {20367, "Dir1"},
+                 {20423, "Backup"},
+                 {20436, "AutoIncrement"},
+                 {20438, "GridNudge"},
+                 {20470, "ConeConstraint"},
+                 {20479, "ZoomAboutMouse"},
+                 {20495, "ABNFiles"},
+                 {20496, "ABInterval"},
+                 {20346, "RandomObjColors"},
+                 {20347, "ActiveColorIndex"}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.text, getResMgr()->getString(c.id)) << c.id;
+
+    // The other ini names only need to be present and distinct.
+    std::vector<int> ids = {20155, 20160, 20161, 20163, 20164, 20334, 20366, 20419, 20494, 20559, 20789, 20803, 20894,
+                            20982, 20983, 21086, 21090, 31128, 30773, 40391, 40392, 8574,  8577,  10074, 20607};
+    for (int id = 20140; id <= 20149; id++)
+        ids.push_back(id);
+    for (int id = 20292; id <= 20302; id++)
+        ids.push_back(id);
+    for (int id = 30299; id <= 30311; id++)
+        ids.push_back(id);
+    for (int id = 30272; id <= 30275; id++)
+        ids.push_back(id);
+    for (int id = 50144; id <= 50148; id++)
+        ids.push_back(id);
+    for (int id = 10124; id <= 10128; id++)
+        ids.push_back(id);
+    std::vector<std::string> seen;
+    for (int id : ids) {
+        const std::string text = getResMgr()->getString(id);
+        EXPECT_FALSE(text.empty()) << id;
+        for (const std::string& other : seen)
+            EXPECT_NE(other, text) << id;
+        seen.push_back(text);
+    }
+}
+
+TEST(LexariResources, FormatStringsTakeTheCallersArguments)
+{
+    const struct {
+        int id;
+        const char* kinds;
+    } cases[] = {{20280, "ss"},   {10151, "s"},  {40475, "s"},  {10204, "d"}, {10205, "ssd"},  {10216, "s"},
+                 {10236, "s"},    {10217, "s"},  {20666, "ds"}, {20669, "d"}, {20734, "ss"},   {31130, "ssss"},
+                 {31132, "s"},    {31134, "ss"}, {31136, "s"},  {31137, "s"}, {50158, "s"},    {50159, "s"},
+                 {61028, "dsss"}, {10157, ""},   {30910, "d"},  {30660, "s"}, {30687, "ssss"}, {60203, "s"},
+                 {60204, "s"},    {60205, "ss"}, {10311, "s"},  {10312, "s"}, {50156, "s"},    {10170, "s"}};
+    for (const auto& c : cases) {
+        const char* text = getResMgr()->getString(c.id);
+        EXPECT_STRNE("", text) << c.id;
+        EXPECT_EQ(c.kinds, Conversions(text)) << c.id << ": " << text;
+    }
+}
+
+TEST(LexariResources, DefaultModuleAcceleratorsIconsAndCursors)
+{
+    ResourceManager* mgr = getResMgr();
+    HACCEL accel = mgr->getAccel(103);
+    ASSERT_NE(nullptr, accel);
+    ACCEL entries[128];
+    const int count = CopyAcceleratorTableW(accel, entries, 128);
+    EXPECT_EQ(98, count);
+    bool ctrlZ = false, space = false;
+    for (int i = 0; i < count; i++) {
+        EXPECT_TRUE(entries[i].fVirt & FVIRTKEY) << i;
+        EXPECT_TRUE(entries[i].fVirt & FNOINVERT) << i;
+        ctrlZ = ctrlZ || (entries[i].key == 'Z' && entries[i].cmd == 40015 &&
+                          (entries[i].fVirt & (FCONTROL | FALT | FSHIFT)) == FCONTROL);
+        space = space || (entries[i].key == VK_SPACE && entries[i].cmd == 40075 &&
+                          (entries[i].fVirt & (FCONTROL | FALT | FSHIFT)) == 0);
+    }
+    EXPECT_TRUE(ctrlZ);
+    EXPECT_TRUE(space);
+    DestroyAcceleratorTable(accel);
+    EXPECT_EQ(nullptr, mgr->getAccel(347));
+
+    EXPECT_NE(nullptr, mgr->getIcon(34));
+    EXPECT_NE(nullptr, mgr->getIcon(36));
+    const int cursors[] = {121, 137, 138, 140, 141, 146, 147, 306, 307, 388, 1050, 1051, 1052, 1053};
+    for (int id : cursors)
+        EXPECT_NE(nullptr, mgr->getCursor(id)) << id;
+    EXPECT_NE(nullptr, LoadImageW(mgr->getHInst(0), MAKEINTRESOURCEW(155), IMAGE_BITMAP, 0, 0, 0));
+}
+
+INT_PTR CALLBACK EmptyDialogProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+// Creates the template invisibly and checks the controls its callers use.
+void ExpectDialogControls(int module, int dialog, const std::vector<int>& controls)
+{
+    // A hidden parent: child templates (261, 209) need one.
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 400, nullptr, nullptr, nullptr, nullptr);
+    HWND window =
+        CreateDialogParamW(getResMgr()->getHInst(module), MAKEINTRESOURCEW(dialog), parent, EmptyDialogProc, 0);
+    EXPECT_NE(nullptr, window) << "module " << module << " dialog " << dialog;
+    for (int id : controls)
+        EXPECT_NE(nullptr, GetDlgItem(window, id)) << "dialog " << dialog << " control " << id;
+    DestroyWindow(window);
+    DestroyWindow(parent);
+}
+
+TEST(LexariResources, DialogTemplatesHoldTheirControls)
+{
+    ExpectDialogControls(1, 206, {1416, 1417, 1418, 1419, IDOK});
+    ExpectDialogControls(1, 0x419, {1179, IDOK, 3});
+    ExpectDialogControls(1, 0x41B, {1446, IDOK});
+    ExpectDialogControls(1, 0x104, {IDOK, IDCANCEL});
+    ExpectDialogControls(1, 224, {IDOK});
+    ExpectDialogControls(1, 225, {IDOK});
+    ExpectDialogControls(1, 226, {IDOK});
+    ExpectDialogControls(3, 195, {1531, IDOK});
+    ExpectDialogControls(3, 194, {IDOK});
+    ExpectDialogControls(3, 224, {1725, IDOK, IDCANCEL, 1726});
+    ExpectDialogControls(0, 261, {1095});
+    ExpectDialogControls(0, 318, {0x480, IDOK, IDCANCEL, 1088});
+
+    // The rollup page template sets the rollup column width.
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 400, nullptr, nullptr, nullptr, nullptr);
+    HWND page = CreateDialogParamW(getResMgr()->getHInst(3), MAKEINTRESOURCEW(209), parent, EmptyDialogProc, 0);
+    ASSERT_NE(nullptr, page);
+    RECT client;
+    GetClientRect(page, &client);
+    EXPECT_GT(client.right, 100);
+    DestroyWindow(page);
+    DestroyWindow(parent);
+    EXPECT_EQ(nullptr, FindResourceW(getResMgr()->getHInst(0), MAKEINTRESOURCEW(209), MAKEINTRESOURCEW(5)));
+}
+
+} // namespace
