@@ -1,0 +1,176 @@
+// The graphics window: one per viewport, a child window with its own colour
+// and depth buffers, the current transforms, render limits, colours,
+// material, lights and hit region.
+//
+// This header fixes the creation record, the numbers the viewports branch
+// on and the operations they call.  The software renderer behind it comes
+// later; until then createGW answers null (no window), which callers treat
+// as "no graphics window yet".
+#pragma once
+
+#include <drawsy/DrawsyExport.h>
+#include <drawsy/HitRegion.h>
+
+#include <tessal/IPoint2.h>
+#include <tessal/IPoint3.h>
+#include <tessal/Matrix3.h>
+#include <tessal/Point3.h>
+
+#include <windows.h>
+
+// Driver types of GWinSetup::type.
+enum GWDriverType {
+    kGWDriverSoftwareZ = 0,
+    kGWDriverOpenGL = 1,
+    kGWDriverDirect3D = 2,
+    kGWDriverType3 = 3,
+    kGWDriverNull = 4, // headless: draws into its buffers only, never fails
+    kGWDriverCustom = 5,
+};
+constexpr int kGWDriverTypeCount = 6;
+
+// Capability numbers of GraphicsWindow::querySupport.
+enum GWCapability {
+    kGWCapZBuffered = 1,
+    kGWCapColorBufferReadable = 3,
+    kGWCapFullRedrawOnRepaint = 4,
+    kGWCapDepthBufferKeepable = 5,
+    kGWCapMultiTexture = 6,
+    kGWCapBackgroundTexture = 8,
+    kGWCapMagnifier = 9,
+    kGWCapNoInvalidateOnPaint = 10,
+    kGWCapTextureStages = 15,
+};
+
+// Render-limit bits, stored and returned exactly.
+enum GWRenderLimit : DWORD {
+    kGWWireframe = 0x1,
+    kGWLit = 0x2,
+    kGWFaceted = 0x4,
+    kGWSpecular = 0x8,
+    kGWTextures = 0x10,
+    kGWZBuffer = 0x20,
+    kGWTextureCorrection = 0x40,
+    kGWBackface = 0x100,
+    kGWTwoSided = 0x200,
+    kGWPickMode = 0x1000, // primitives hit-test instead of drawing
+    kGWBoxMode = 0x2000,
+    kGWShadeSelectedFaces = 0x10000,
+};
+
+// Colour kinds of setColor.
+enum GWColorKind { kGWColorLine = 0, kGWColorText = 2, kGWColorBackground = 3 };
+
+// Display states of setDisplayState.
+enum GWDisplayState { kGWOnlyViewport = 1, kGWOneOfSeveral = 2, kGWNotShown = 3 };
+
+// Buffers of the buffer operations.
+enum GWBuffer { kGWColorBuffer = 0, kGWDepthBuffer = 1 };
+
+// Clip flag of a projected point outside the view volume, and the
+// coordinate of a point that cannot be projected at all.
+constexpr DWORD kGWClipped = 0x1000;
+constexpr int kGWUnprojectable = static_cast<int>(0x80000000u);
+
+// Light slot of the ambient light.
+constexpr int kGWAmbientLight = -1;
+
+constexpr int kGWPathMax = MAX_PATH;
+
+struct GWinSetup {
+    char name[kGWPathMax] = "";
+    char renderer[kGWPathMax] = ""; // driver file paths: informative only
+    char device[kGWPathMax] = "";
+    DWORD winStyle = WS_CHILD | WS_VISIBLE;
+    int x = 10;
+    int y = 10;
+    int w = 0;
+    int h = 0;
+    int id = 0; // viewport index
+    int type = kGWDriverSoftwareZ;
+};
+
+enum GWLightType { kGWLightOmni = 0, kGWLightSpot = 1, kGWLightDirectional = 2 };
+
+struct Light {
+    int type = kGWLightOmni;
+    Point3 color{1.0f, 1.0f, 1.0f};
+    float intensity = 1.0f;
+    float aspect = 1.0f;
+    int overshoot = 0;
+    float hotSpotAngle = 0.0f;
+    float fallOffAngle = 0.0f;
+};
+
+struct Material {
+    Point3 Ka{0.0f, 0.0f, 0.0f};
+    Point3 Kd{0.5f, 0.5f, 0.5f};
+    Point3 Ks{0.0f, 0.0f, 0.0f};
+    float shininess = 0.0f;
+    float shinStrength = 0.0f;
+    float opacity = 1.0f;
+    float selfIllum = 0.0f;
+    int dblSided = 0;
+    int shadeLimit = 0;
+};
+
+class GraphicsWindow {
+  public:
+    // Window.
+    virtual HWND getHWnd() = 0;
+    virtual void DeleteThis() = 0;
+    virtual void setPos(int x, int y, int w, int h) = 0;
+    virtual int getWinSizeX() = 0;
+    virtual int getWinSizeY() = 0;
+    virtual void setDisplayState(int state) = 0;
+    virtual int querySupport(int capability) = 0;
+
+    // Frame.
+    virtual void resetUpdateRect() = 0;
+    virtual void enlargeUpdateRect(RECT* rect) = 0;
+    virtual void beginFrame() = 0;
+    virtual void endScene() = 0;
+    virtual void endFrame() = 0;
+    virtual void invalidateRect(const RECT* rect) = 0; // null = whole window
+    virtual void clearScreen(RECT* rect, int useBackground) = 0;
+    virtual void update() = 0;
+
+    // State.
+    virtual void setRndLimits(DWORD limits) = 0;
+    virtual DWORD getRndLimits() = 0;
+    virtual void setRndMode(DWORD mode) = 0;
+    virtual DWORD getRndMode() = 0;
+    virtual void setCameraMatrix(float proj[4][4], Matrix3* invView, int perspective, float hither, float yon) = 0;
+    virtual void setTransform(const Matrix3& objectToWorld) = 0;
+    virtual int isPerspectiveView() = 0;
+    virtual DWORD hTransPoint(const Point3* in, IPoint3* out) = 0;
+    virtual DWORD wTransPoint(const Point3* in, IPoint3* out) = 0;
+    virtual void setColor(int kind, float r, float g, float b) = 0;
+    virtual void setMaterial(const Material& material) = 0;
+    virtual void setLight(int slot, const Light* light) = 0;
+    virtual int getMaxLights() = 0;
+
+    // Primitives (hit tests in pick mode).
+    virtual void polyline(int count, Point3* points, Point3* colors, int closed, int* edges) = 0;
+    virtual void marker(Point3* point, int type) = 0;
+    virtual void text(Point3* point, const char* text) = 0;
+
+    // Hit testing.
+    virtual void setHitRegion(HitRegion* region) = 0;
+    virtual void clearHitCode() = 0;
+    virtual int checkHitCode() = 0;
+    virtual DWORD getHitDistance() = 0;
+
+    // Buffers and the frame's DIB.
+    virtual int getBufferSize(int buffer, int* size) = 0;
+    virtual int getBuffer(int buffer, int size, void* block) = 0;
+    virtual int setBuffer(int buffer, int size, void* block, const RECT* rect, int passThrough) = 0;
+    virtual int getDIB(BITMAPINFO* bmi, int* size) = 0;
+
+  protected:
+    ~GraphicsWindow() = default; // freed by DeleteThis only
+};
+
+// A new graphics window of the setup's driver type as a child of `parent`;
+// null when none can be made.
+DRAWSY_API GraphicsWindow* createGW(HWND parent, GWinSetup& setup);
