@@ -1,0 +1,238 @@
+#include "BitmapManager.h"
+
+#include <baskel/Assert.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr int kNumberDigits = 4;
+
+const BMMDevice kDevices[] = {
+    {"BMP", ".bmp", kBmmDevRead | kBmmDevWrite},
+    {"AVI", ".avi", kBmmDevWrite | kBmmDevMultiFrame},
+};
+
+BitmapManager s_manager;
+
+std::string FilePart(const std::string& path)
+{
+    size_t cut = path.find_last_of("\\/:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// Collects names handed to a NameTab.
+class NameCollector : public NameEnumCallback {
+  public:
+    explicit NameCollector(NameTab& names) : m_names(names) {}
+    void RecordName(const char* name) override { m_names.AddName(name); }
+
+  private:
+    NameTab& m_names;
+};
+
+bool FoundAlongMapPaths(const char* name)
+{
+    BitmapInfo info;
+    info.SetName(name);
+    return BMMGetFullFilename(&info) != FALSE;
+}
+
+} // namespace
+
+BitmapManager* TheManager = &s_manager;
+BitmapHistoryList bmmHistoryList;
+
+void OpenBMM(BMMInterface* bmmInterface)
+{
+    s_manager.m_interface = bmmInterface;
+    s_manager.m_initialized = TRUE;
+}
+
+void CloseBMM()
+{
+    s_manager.m_interface = nullptr;
+    s_manager.m_initialized = FALSE;
+    s_manager.m_gatherer = nullptr;
+}
+
+Bitmap* BitmapManager::Create(BitmapInfo* info)
+{
+    if (!info)
+        return nullptr;
+    Bitmap* bitmap = new (std::nothrow) Bitmap;
+    if (!bitmap)
+        return nullptr;
+    if (!bitmap->Init(*info)) {
+        delete bitmap;
+        return nullptr;
+    }
+    return bitmap;
+}
+
+Bitmap* BitmapManager::Load(BitmapInfo* info, int* status)
+{
+    // FIXME: file reading comes with the image devices.
+    if (status)
+        *status = (info && BMMIsFile(info->Name())) ? kBmmResUnsupported : kBmmResNotFound;
+    return nullptr;
+}
+
+BOOL BitmapManager::Initialize()
+{
+    m_initialized = TRUE;
+    return TRUE;
+}
+
+const BMMDevice* BitmapManager::DeviceForFile(const char* fileName) const
+{
+    if (!fileName)
+        return nullptr;
+    std::string file = FilePart(fileName);
+    size_t dot = file.find_last_of('.');
+    if (dot == std::string::npos)
+        return nullptr;
+    for (const BMMDevice& device : kDevices) {
+        if (_stricmp(file.c_str() + dot, device.extension) == 0)
+            return &device;
+    }
+    return nullptr;
+}
+
+BOOL BitmapManager::CanImport(const char* fileName) const
+{
+    const BMMDevice* device = DeviceForFile(fileName);
+    return device && (device->capability & kBmmDevRead) ? TRUE : FALSE;
+}
+
+void BitmapManager::BeginSceneLoad()
+{
+    ++m_loadDepth;
+}
+
+void BitmapManager::EndSceneLoad()
+{
+    if (m_loadDepth > 0)
+        --m_loadDepth;
+}
+
+void BitmapManager::Reset()
+{
+    m_loadDepth = 0;
+}
+
+void BitmapManager::DisplayGammaChanged() {}
+
+void BitmapManager::SetSceneFileGatherer(SceneFileGatherer gatherer)
+{
+    m_gatherer = gatherer;
+}
+
+int BitmapManager::GetMissingFiles(NameTab& missing, AuxFileExpander* expander)
+{
+    missing.FreeAll();
+    if (!m_gatherer)
+        return 0;
+    NameTab names;
+    m_gatherer(names);
+    if (expander)
+        expander->ExpandAuxFileNames(names);
+    for (int i = 0; i < names.Count(); ++i) {
+        const char* name = names[i];
+        if (name && name[0] && !FoundAlongMapPaths(name) && missing.FindName(name) < 0)
+            missing.AddName(name);
+    }
+    return missing.Count();
+}
+
+// Free functions.
+
+BOOL BMMIsFile(const char* name)
+{
+    if (!name || !name[0])
+        return FALSE;
+    DWORD attributes = GetFileAttributesA(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+BOOL BMMGetFullFilename(BitmapInfo* info)
+{
+    if (!info || !info->Name()[0])
+        return FALSE;
+    if (BMMIsFile(info->Name()))
+        return TRUE;
+    BMMInterface* program = TheManager->Interface();
+    if (!program)
+        return FALSE;
+    std::string file = FilePart(info->Name());
+    for (int i = 0; i < program->GetMapDirCount(); ++i) {
+        const char* dir = program->GetMapDir(i);
+        if (!dir || !dir[0])
+            continue;
+        char candidate[MAX_PATH];
+        std::snprintf(candidate, sizeof candidate, "%s", dir);
+        if (std::strlen(candidate) + 1 >= sizeof candidate)
+            continue;
+        BMMAppendSlash(candidate);
+        if (std::strlen(candidate) + file.size() >= sizeof candidate)
+            continue;
+        std::strcat(candidate, file.c_str());
+        if (BMMIsFile(candidate)) {
+            info->SetName(candidate);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void BMMAppendSlash(char* path)
+{
+    if (!path)
+        return;
+    size_t n = std::strlen(path);
+    if (n > 0 && (path[n - 1] == '\\' || path[n - 1] == '/'))
+        return;
+    path[n] = '\\';
+    path[n + 1] = '\0';
+}
+
+void BMMCreateNumberedFilename(const char* name, int number, char* out)
+{
+    if (!out)
+        return;
+    out[0] = '\0';
+    if (!name)
+        return;
+    if (number == kBmmNoFrameNumber) {
+        std::snprintf(out, MAX_PATH, "%s", name);
+        return;
+    }
+    std::string path = name;
+    size_t fileStart = path.find_last_of("\\/:");
+    fileStart = fileStart == std::string::npos ? 0 : fileStart + 1;
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < fileStart)
+        dot = path.size();
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%0*d", kNumberDigits, number);
+    std::string numbered = path.substr(0, dot) + digits + path.substr(dot);
+    std::snprintf(out, MAX_PATH, "%s", numbered.c_str());
+}
+
+BOOL BMMGetUniversalName(char* path)
+{
+    // FIXME: network names need the mpr library; until then no path has one.
+    (void)path;
+    return FALSE;
+}
+
+void BitmapHistoryList::Init() {}
+void BitmapHistoryList::LoadDefaults() {}
+void BitmapHistoryList::SetDlgInfo(HWND, int, int) {}
+void BitmapHistoryList::LoadList() {}
+void BitmapHistoryList::SetPath() {}
+void BitmapHistoryList::NewPath(const char*) {}
+void BitmapHistoryList::SaveList() {}

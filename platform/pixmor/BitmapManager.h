@@ -1,0 +1,140 @@
+// The bitmap manager: opened once at start-up with the program's callback
+// object, it creates bitmaps, knows the I/O devices by file extension and
+// answers the file-name questions of map paths and numbered frames.  Main
+// thread only.
+#pragma once
+
+#include <pixmor/Bitmap.h>
+#include <pixmor/BitmapInfo.h>
+#include <pixmor/PixmorExport.h>
+
+#include <baskel/NameTab.h>
+
+#include <windows.h>
+
+class DllDir;
+class FPInterface;
+
+// The program's side, kept from OpenBMM until CloseBMM.  The virtual order
+// is an interface: do not reorder, and add no destructor.
+class BMMInterface {
+  public:
+    virtual HINSTANCE AppInst() = 0;
+    virtual HWND AppWnd() = 0;
+    virtual DllDir* AppDllDir() = 0;
+    virtual const char* GetDir(int which) = 0;
+    virtual int GetMapDirCount() = 0;
+    virtual const char* GetMapDir(int i) = 0;
+    virtual BOOL AddMapDir(const char* dir, int updateIni) = 0;
+    virtual FPInterface* GetFPInterface() = 0;
+};
+
+// The callback object of the missing-files query: its first operation
+// replaces a table of names by the files they stand for.
+class AuxFileExpander {
+  public:
+    virtual void ExpandAuxFileNames(NameTab& names) = 0;
+
+  protected:
+    ~AuxFileExpander() = default;
+};
+
+// Capability bits of an I/O device.
+enum BMMDeviceCapability : DWORD {
+    kBmmDevRead = 0x1,
+    kBmmDevWrite = 0x2,
+    kBmmDevMultiFrame = 0x8, // all frames go into one file
+};
+
+struct BMMDevice {
+    const char* name;
+    const char* extension; // with the dot
+    DWORD capability;
+};
+
+// Results of BitmapManager::Load.
+enum BMMRes { kBmmResSuccess = 0, kBmmResNotFound = 1, kBmmResUnsupported = 2 };
+
+// Gathers the names of the external files a scene uses (the scene model
+// installs it).
+using SceneFileGatherer = void (*)(NameTab& names);
+
+class BitmapManager {
+  public:
+    // A new bitmap of the info's size and type; null for a bad size or type
+    // or when memory runs out.  The info's flags, aspect and gamma come
+    // along.
+    PIXMOR_API Bitmap* Create(BitmapInfo* info);
+    // Reading files comes with the image devices; until then no file loads
+    // and `status` says why.
+    PIXMOR_API Bitmap* Load(BitmapInfo* info, int* status = nullptr);
+
+    BOOL IsInitialized() const { return m_initialized; }
+    PIXMOR_API BOOL Initialize();
+
+    // The device for a file name's extension, or null.
+    PIXMOR_API const BMMDevice* DeviceForFile(const char* fileName) const;
+    PIXMOR_API BOOL CanImport(const char* fileName) const;
+
+    // Bracket the post-load steps of a scene open; Reset cleans up at a
+    // scene reset.
+    PIXMOR_API void BeginSceneLoad();
+    PIXMOR_API void EndSceneLoad();
+    PIXMOR_API void Reset();
+    PIXMOR_API void DisplayGammaChanged();
+
+    // The external files of the scene that cannot be found as given nor
+    // along the map paths: the gathered names expanded through
+    // `expander`, then filtered.  Answers the number of missing files.
+    PIXMOR_API int GetMissingFiles(NameTab& missing, AuxFileExpander* expander);
+    PIXMOR_API void SetSceneFileGatherer(SceneFileGatherer gatherer);
+
+    BMMInterface* Interface() const { return m_interface; }
+
+  private:
+    friend PIXMOR_API void OpenBMM(BMMInterface*);
+    friend PIXMOR_API void CloseBMM();
+
+    BMMInterface* m_interface = nullptr;
+    BOOL m_initialized = FALSE;
+    int m_loadDepth = 0;
+    SceneFileGatherer m_gatherer = nullptr;
+};
+
+// The one manager; never null (it exists before OpenBMM and after
+// CloseBMM, without the program's callback object).
+PIXMOR_API extern BitmapManager* TheManager;
+
+PIXMOR_API void OpenBMM(BMMInterface* bmmInterface);
+PIXMOR_API void CloseBMM();
+
+// When the info's name does not exist as given, looks for its file part in
+// each map path of the program and stores the first hit back into the
+// info.  True when a file was found.
+PIXMOR_API BOOL BMMGetFullFilename(BitmapInfo* info);
+// Appends "\" unless the path ends in "\" or "/".  `path` must have room
+// for one more character.
+PIXMOR_API void BMMAppendSlash(char* path);
+// The name of frame `number`: four zero-filled digits before the extension
+// ("shot.tga", 1 -> "shot0001.tga"); kBmmNoFrameNumber copies the name.
+// `out` holds MAX_PATH characters; the result is cut to fit.
+PIXMOR_API void BMMCreateNumberedFilename(const char* name, int number, char* out);
+// The file exists and is not a folder.
+PIXMOR_API BOOL BMMIsFile(const char* name);
+// Replaces a mapped-drive path by its network form; false when there is
+// none.  `path` holds MAX_PATH characters.
+PIXMOR_API BOOL BMMGetUniversalName(char* path);
+
+// The folder history of the file dialogs.  FIXME: no history is kept yet;
+// the operations are accepted and do nothing.
+class BitmapHistoryList {
+  public:
+    PIXMOR_API void Init();
+    PIXMOR_API void LoadDefaults();
+    PIXMOR_API void SetDlgInfo(HWND dialog, int comboId, int pathId);
+    PIXMOR_API void LoadList();
+    PIXMOR_API void SetPath();
+    PIXMOR_API void NewPath(const char* path);
+    PIXMOR_API void SaveList();
+};
+PIXMOR_API extern BitmapHistoryList bmmHistoryList;

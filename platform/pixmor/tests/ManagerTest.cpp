@@ -1,0 +1,188 @@
+#include <pixmor/BitmapManager.h>
+
+#include <gtest/gtest.h>
+
+#include <LumoTest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Narrow(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
+
+// The program's side as a test double: only the map paths matter here.
+class FakeProgram : public BMMInterface {
+  public:
+    HINSTANCE AppInst() override { return GetModuleHandleW(nullptr); }
+    HWND AppWnd() override { return nullptr; }
+    DllDir* AppDllDir() override { return nullptr; }
+    const char* GetDir(int) override { return ""; }
+    int GetMapDirCount() override { return static_cast<int>(mapDirs.size()); }
+    const char* GetMapDir(int i) override { return mapDirs[i].c_str(); }
+    BOOL AddMapDir(const char* dir, int) override
+    {
+        mapDirs.push_back(dir);
+        return TRUE;
+    }
+    FPInterface* GetFPInterface() override { return nullptr; }
+    std::vector<std::string> mapDirs;
+};
+
+class Manager : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        m_root = Narrow(m_dir.Path());
+        CreateDirectoryA((m_root + "\\a").c_str(), nullptr);
+        CreateDirectoryA((m_root + "\\b").c_str(), nullptr);
+        m_program.mapDirs = {m_root + "\\a", m_root + "\\b\\"};
+        OpenBMM(&m_program);
+    }
+    void TearDown() override { CloseBMM(); }
+    void Touch(const std::string& path)
+    {
+        ASSERT_TRUE(lumotest::WriteFileBytes(std::wstring(path.begin(), path.end()), "x"));
+    }
+
+    lumotest::TempDir m_dir;
+    std::string m_root;
+    FakeProgram m_program;
+};
+
+TEST(BitmapNames, NumberedFileNames)
+{
+    struct Case {
+        const char* name;
+        int number;
+        const char* expected;
+    } cases[] = {
+        {"shot.tga", 1, "shot0001.tga"},
+        {"C:\\out.v2\\shot.bmp", 123, "C:\\out.v2\\shot0123.bmp"},
+        {"C:\\out.v2\\shot", 5, "C:\\out.v2\\shot0005"},
+        {"shot.tga", 12345, "shot12345.tga"},
+        {"shot.tga", kBmmNoFrameNumber, "shot.tga"},
+    };
+    for (const Case& c : cases) {
+        char out[MAX_PATH];
+        BMMCreateNumberedFilename(c.name, c.number, out);
+        EXPECT_STREQ(c.expected, out) << c.name << " " << c.number;
+    }
+}
+
+TEST(BitmapNames, AppendSlashOnlyWhenMissing)
+{
+    struct Case {
+        const char* in;
+        const char* expected;
+    } cases[] = {{"C:\\maps", "C:\\maps\\"}, {"C:\\maps\\", "C:\\maps\\"}, {"C:/maps/", "C:/maps/"}, {"", "\\"}};
+    for (const Case& c : cases) {
+        char path[MAX_PATH];
+        strcpy(path, c.in);
+        BMMAppendSlash(path);
+        EXPECT_STREQ(c.expected, path);
+    }
+}
+
+TEST(BitmapDevices, ChosenByExtension)
+{
+    const BMMDevice* bmp = TheManager->DeviceForFile("C:\\x.y\\Brick.BMP");
+    ASSERT_NE(nullptr, bmp);
+    EXPECT_FALSE(bmp->capability & kBmmDevMultiFrame);
+    const BMMDevice* avi = TheManager->DeviceForFile("movie.avi");
+    ASSERT_NE(nullptr, avi);
+    EXPECT_TRUE(avi->capability & kBmmDevMultiFrame);
+    EXPECT_EQ(nullptr, TheManager->DeviceForFile("image.xyz"));
+    EXPECT_EQ(nullptr, TheManager->DeviceForFile("C:\\dir.bmp\\noext"));
+    EXPECT_TRUE(TheManager->CanImport("a.bmp"));
+    EXPECT_FALSE(TheManager->CanImport("a.avi"));
+}
+
+TEST_F(Manager, FullFilenameSearchesTheMapPathsInOrder)
+{
+    Touch(m_root + "\\b\\brick.bmp");
+    Touch(m_root + "\\a\\wood.bmp");
+    Touch(m_root + "\\b\\wood.bmp");
+    struct Case {
+        std::string name;
+        BOOL found;
+        std::string result;
+    } cases[] = {
+        {"Z:\\gone\\brick.bmp", TRUE, m_root + "\\b\\brick.bmp"},
+        {"wood.bmp", TRUE, m_root + "\\a\\wood.bmp"},
+        {m_root + "\\b\\wood.bmp", TRUE, m_root + "\\b\\wood.bmp"}, // exists as given
+        {"nowhere.bmp", FALSE, "nowhere.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapInfo bi;
+        bi.SetName(c.name.c_str());
+        EXPECT_EQ(c.found, BMMGetFullFilename(&bi));
+        EXPECT_EQ(c.result, bi.Name());
+    }
+}
+
+std::vector<std::string> s_sceneFiles;
+void GatherSceneFiles(NameTab& names)
+{
+    for (const std::string& n : s_sceneFiles)
+        names.AddName(n.c_str());
+}
+
+// Expands "seq.bmp" into its two frames, like the program's callback.
+class Expander : public AuxFileExpander {
+  public:
+    void ExpandAuxFileNames(NameTab& names) override
+    {
+        ++calls;
+        NameTab out;
+        for (int i = 0; i < names.Count(); ++i) {
+            if (strcmp(names[i], "seq.bmp") == 0) {
+                out.AddName("seq0001.bmp");
+                out.AddName("seq0002.bmp");
+            } else {
+                out.AddName(names[i]);
+            }
+        }
+        names = out;
+    }
+    int calls = 0;
+};
+
+TEST_F(Manager, MissingFilesAreTheExpandedNamesFoundNowhere)
+{
+    Touch(m_root + "\\a\\here.bmp");
+    Touch(m_root + "\\b\\seq0001.bmp");
+    s_sceneFiles = {"here.bmp", "gone.bmp", "seq.bmp", "gone.bmp"};
+    NameTab missing;
+    missing.AddName("stale");
+    Expander expander;
+    EXPECT_EQ(0, TheManager->GetMissingFiles(missing, &expander)); // no gatherer: nothing known
+    EXPECT_EQ(0, missing.Count());
+
+    TheManager->SetSceneFileGatherer(GatherSceneFiles);
+    ASSERT_EQ(2, TheManager->GetMissingFiles(missing, &expander));
+    EXPECT_STREQ("gone.bmp", missing[0]);
+    EXPECT_STREQ("seq0002.bmp", missing[1]);
+    EXPECT_EQ(1, expander.calls);
+}
+
+TEST(BitmapManagerLife, TheManagerExistsBeforeOpenAndKeepsTheInterfaceUntilClose)
+{
+    ASSERT_NE(nullptr, TheManager);
+    EXPECT_EQ(nullptr, TheManager->Interface());
+    FakeProgram program;
+    OpenBMM(&program);
+    EXPECT_EQ(&program, TheManager->Interface());
+    EXPECT_TRUE(TheManager->IsInitialized());
+    CloseBMM();
+    EXPECT_EQ(nullptr, TheManager->Interface());
+    BitmapInfo bi;
+    bi.SetName("not-there.bmp");
+    EXPECT_FALSE(BMMGetFullFilename(&bi));
+}
+
+} // namespace
