@@ -24,7 +24,10 @@ Animatable* Animatable::SubAnim(int)
     return nullptr;
 }
 
-void Animatable::SubAnimName(int, CStr&) {}
+CStr Animatable::SubAnimName(int)
+{
+    return CStr();
+}
 
 BOOL Animatable::AssignController(Animatable*, int)
 {

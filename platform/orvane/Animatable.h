@@ -6,7 +6,7 @@
 #include <orvane/BaseTypes.h>
 #include <orvane/Interval.h>
 
-class CStr;
+#include <baskel/CStr.h>
 class Control;
 class TimeMap;
 class ParamDimension;
@@ -14,7 +14,7 @@ class ISave;
 class ILoad;
 
 class ORVANE_API Animatable {
-public:
+  public:
     Animatable() = default;
     Animatable(const Animatable&) = delete;
     Animatable& operator=(const Animatable&) = delete;
@@ -27,8 +27,7 @@ public:
     virtual void DeleteThis();
 
     virtual Animatable* SubAnim(int i);
-    // Writes the name of sub-animatable i (nothing when there is none).
-    virtual void SubAnimName(int i, CStr& name);
+    virtual CStr SubAnimName(int i);
     virtual BOOL AssignController(Animatable* control, int subAnim);
     virtual BOOL CanAssignController(int subAnim);
     virtual BOOL CanDeleteSubAnim(int subAnim);
@@ -61,6 +60,6 @@ public:
     bool TestAFlag(DWORD mask) const { return (m_aflag & mask) != 0; }
     DWORD GetAFlag() const { return m_aflag; }
 
-protected:
+  protected:
     DWORD m_aflag = 0;
 };

@@ -9,7 +9,7 @@
 
 // Two 32-bit words; equal when both words are.  (0,0) and (-1,-1) are unset.
 class Interface_ID {
-public:
+  public:
     Interface_ID() : m_a(0), m_b(0) {}
     Interface_ID(ULONG a, ULONG b) : m_a(a), m_b(b) {}
     ULONG PartA() const { return m_a; }
@@ -18,14 +18,14 @@ public:
     bool operator!=(const Interface_ID& o) const { return !(*this == o); }
     bool IsUnset() const { return (m_a == 0 && m_b == 0) || (m_a == 0xFFFFFFFF && m_b == 0xFFFFFFFF); }
 
-private:
+  private:
     ULONG m_a;
     ULONG m_b;
 };
 
 // Identity of a class; stored in scene files as two u32 (part A, part B).
 class Class_ID {
-public:
+  public:
     Class_ID() : m_a(0xFFFFFFFF), m_b(0xFFFFFFFF) {}
     Class_ID(ULONG a, ULONG b) : m_a(a), m_b(b) {}
     ULONG PartA() const { return m_a; }
@@ -33,7 +33,7 @@ public:
     bool operator==(const Class_ID& o) const { return m_a == o.m_a && m_b == o.m_b; }
     bool operator!=(const Class_ID& o) const { return !(*this == o); }
 
-private:
+  private:
     ULONG m_a;
     ULONG m_b;
 };
@@ -44,12 +44,12 @@ class BaseInterface;
 // id (none by default), 2 no-op.  No virtual destructor: interfaces that
 // list one declare it where their order says.
 class ORVANE_API ThreeSlotBase {
-public:
+  public:
     virtual void SlotNoOp0() {}
     virtual BaseInterface* GetInterface(Interface_ID) { return nullptr; }
     virtual void SlotNoOp2() {}
 
-protected:
+  protected:
     ~ThreeSlotBase() = default;
 };
 
@@ -57,7 +57,7 @@ protected:
 // at an index.  Owns its table of extension interfaces: destruction calls
 // each non-null entry's release operation.
 class ORVANE_API InterfaceServer : public ThreeSlotBase {
-public:
+  public:
     BaseInterface* GetInterface(Interface_ID id) override;
     virtual int NumInterfaces() const { return static_cast<int>(m_interfaces.size()); }
     virtual BaseInterface* GetInterfaceAt(int i) const;
@@ -65,10 +65,10 @@ public:
     void InitInterfaceServer() { m_interfaces.clear(); }
     void AddExtensionInterface(BaseInterface* bi) { m_interfaces.push_back(bi); }
 
-protected:
+  protected:
     InterfaceServer() = default;
     ~InterfaceServer();
 
-private:
+  private:
     std::vector<BaseInterface*> m_interfaces;
 };

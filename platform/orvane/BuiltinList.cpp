@@ -7,4 +7,4 @@ std::vector<ClassDesc*> BuiltinClassList()
     return {};
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -13,7 +13,7 @@ class ReferenceTarget;
 class INode;
 
 class ORVANE_API ClassDesc {
-public:
+  public:
     virtual int IsPublic() = 0;
     // Makes a new instance; `loading` is set while a scene file is read.
     virtual void* Create(BOOL loading = FALSE) = 0;
@@ -50,6 +50,6 @@ public:
     virtual DWORD SupportedOptions() { return 0; }
     virtual Class_ID InputType() { return Class_ID(0, 0); }
 
-protected:
+  protected:
     ~ClassDesc() = default;
 };

@@ -14,7 +14,7 @@ const int ACC_ALL = ACC_PUBLIC | ACC_PRIVATE;
 const int BUILTIN_DLL_INDEX = -1;
 
 class ORVANE_API ClassEntry {
-public:
+  public:
     ClassEntry() = default;
     ClassEntry(ClassDesc* cd, int dllIndex, int classIndex, bool shown);
 
@@ -40,7 +40,7 @@ public:
     int GetScrollPos() const { return m_scrollPos; }
     void SetScrollPos(int pos) { m_scrollPos = pos; }
 
-private:
+  private:
     ClassDesc* m_cd = nullptr;
     int m_dllIndex = BUILTIN_DLL_INDEX;
     int m_classIndex = 0;
@@ -52,7 +52,7 @@ private:
 };
 
 class ORVANE_API SubClassList {
-public:
+  public:
     explicit SubClassList(SClass_ID superClassId) : m_superClassId(superClassId) {}
     SClass_ID SuperID() const { return m_superClassId; }
 
@@ -66,7 +66,7 @@ public:
     void Add(const ClassEntry& entry) { m_entries.push_back(entry); }
     void Remove(int i);
 
-private:
+  private:
     bool Matches(int i, int accessMask) const;
 
     SClass_ID m_superClassId;
@@ -76,7 +76,7 @@ private:
 };
 
 class ORVANE_API ClassDirectory {
-public:
+  public:
     ClassDirectory() = default;
     ~ClassDirectory();
     ClassDirectory(const ClassDirectory&) = delete;
@@ -93,6 +93,6 @@ public:
     int Count() const { return static_cast<int>(m_lists.size()); }
     SubClassList& operator[](int i) { return *m_lists[i]; }
 
-private:
+  private:
     std::vector<SubClassList*> m_lists;
 };

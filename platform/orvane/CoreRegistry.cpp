@@ -16,7 +16,7 @@ std::vector<FPInterface*>& Registry()
 Interface* g_coreInterface = nullptr;
 IAppInternal* g_appInternal = nullptr;
 
-}  // namespace
+} // namespace
 
 BOOL RegisterCOREInterface(FPInterface* fpi)
 {

@@ -72,7 +72,7 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+} // namespace
 
 ClassDesc* DllDesc::operator[](int i) const
 {
@@ -183,7 +183,7 @@ void AddToTarget(ClassDesc* cd)
 {
     g_builtinTarget->ClassDir().AddClass(cd, BUILTIN_DLL_INDEX, 0);
 }
-}  // namespace
+} // namespace
 
 void DllDir::AddBuiltinClasses()
 {

@@ -9,7 +9,7 @@
 #include <string>
 
 class ORVANE_API DllDesc {
-public:
+  public:
     bool loaded = false;
     std::string directory;
     std::string fileName;
@@ -22,7 +22,7 @@ public:
 };
 
 class ORVANE_API DllDir {
-public:
+  public:
     DllDir();
     ~DllDir();
     DllDir(const DllDir&) = delete;
@@ -41,7 +41,7 @@ public:
     DllDesc& operator[](int i) { return *(*m_libraries)[i]; }
     ClassDirectory& ClassDir() { return m_classDir; }
 
-private:
+  private:
     bool IsLoaded(const std::string& path) const;
 
     // The class directory is the second word of the object (plug-ins rely

@@ -14,7 +14,7 @@
 namespace {
 
 class ArgReader {
-public:
+  public:
     explicit ArgReader(va_list ap) { va_copy(m_ap, ap); }
     ~ArgReader() { va_end(m_ap); }
 
@@ -65,7 +65,7 @@ public:
         }
     }
 
-private:
+  private:
     va_list m_ap;
     INT_PTR m_carry = 0;
     bool m_hasCarry = false;
@@ -167,7 +167,7 @@ INT_PTR ReadEnums(ArgReader& r, std::vector<FPEnum>& list)
     }
 }
 
-}  // namespace
+} // namespace
 
 FPInterfaceDesc::FPInterfaceDesc() : ID(0xFFFFFFFF, 0xFFFFFFFF) {}
 

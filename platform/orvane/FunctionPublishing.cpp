@@ -106,7 +106,7 @@ FPValue& FPValue::operator=(const FPValue& other)
     if (this == &other)
         return *this;
     type = other.type;
-    ptr = other.ptr;  // the whole union: a pointer is its widest member
+    ptr = other.ptr; // the whole union: a pointer is its widest member
     m_text = other.m_text;
     std::memcpy(m_inline, other.m_inline, sizeof(m_inline));
     if (other.ptr == other.m_text.c_str())

@@ -10,6 +10,8 @@
 #include <orvane/BaseTypes.h>
 #include <orvane/Interval.h>
 
+#include <baskel/CStr.h>
+
 #include <cstdarg>
 #include <string>
 #include <vector>
@@ -37,7 +39,7 @@ const Interface_ID FPMIXININTERFACE_ID(0, 2);
 const Interface_ID FPINTERFACEDESC_ID(0, 4);
 
 class ORVANE_API BaseInterface {
-public:
+  public:
     virtual void FPNoOp0() {}
     virtual BaseInterface* GetInterface(Interface_ID id);
     virtual void FPNoOp2() {}
@@ -69,35 +71,35 @@ public:
     virtual HINSTANCE HInstance();
     virtual const char* GetRsrcString(INT_PTR id);
 
-protected:
+  protected:
     ~BaseInterface() = default;
 };
 
 // ---- value type codes ----
 typedef int ParamType2;
 
-const ParamType2 TYPE_UNSPECIFIED = -1;  // an unset value
+const ParamType2 TYPE_UNSPECIFIED = -1; // an unset value
 const ParamType2 TYPE_FLOAT = 0;
 const ParamType2 TYPE_INT = 1;
 const ParamType2 TYPE_POINT3 = 3;
-const ParamType2 TYPE_BOOL = 4;  // held in an int
+const ParamType2 TYPE_BOOL = 4; // held in an int
 const ParamType2 TYPE_STRING = 8;
 const ParamType2 TYPE_FILENAME = 9;
 const ParamType2 TYPE_TIMEVALUE = 12;
 const ParamType2 TYPE_MTL = 14;
 const ParamType2 TYPE_INODE = 17;
 const ParamType2 TYPE_REFTARG = 18;
-const ParamType2 TYPE_INDEX = 19;  // 1-based in scripts, 0-based here
+const ParamType2 TYPE_INDEX = 19; // 1-based in scripts, 0-based here
 const ParamType2 TYPE_MATRIX3 = 20;
-const ParamType2 TYPE_ENUM = 22;  // the enumeration id follows the type
+const ParamType2 TYPE_ENUM = 22; // the enumeration id follows the type
 const ParamType2 TYPE_VOID = 23;
 const ParamType2 TYPE_TSTR_BV = 35;
 const ParamType2 TYPE_INTERFACE = 37;
 const ParamType2 TYPE_NAME = 39;
 const ParamType2 TYPE_FPVALUE = 41;
-const ParamType2 TYPE_VALUE = 42;  // a scripting-engine value
+const ParamType2 TYPE_VALUE = 42; // a scripting-engine value
 const ParamType2 TYPE_DWORD = 43;
-const ParamType2 TYPE_bool = 44;  // one byte
+const ParamType2 TYPE_bool = 44; // one byte
 const ParamType2 TYPE_TAB = 0x800;
 const ParamType2 TYPE_BY_REF = 0x1000;
 const ParamType2 TYPE_BY_VAL = 0x2000;
@@ -109,8 +111,8 @@ inline ParamType2 BaseParamType(ParamType2 t)
 }
 
 // ---- descriptor variable-argument tags ----
-const DWORD f_inOut = 0xC000000F;  // followed by FPP_IN_PARAM or FPP_OUT_PARAM
-const DWORD f_keyArgDefault = 0xC0000010;  // followed by the default value
+const DWORD f_inOut = 0xC000000F;         // followed by FPP_IN_PARAM or FPP_OUT_PARAM
+const DWORD f_keyArgDefault = 0xC0000010; // followed by the default value
 const DWORD p_end = 0xC0000400;
 const DWORD properties = 0xC0000401;
 const DWORD enums = 0xC0000402;
@@ -126,7 +128,7 @@ const DWORD FP_VAR_ARGS = 2;
 // A typed value.  Texts of by-value strings (and by-value points and
 // matrices) are owned; every other pointer belongs to the caller.
 class ORVANE_API FPValue {
-public:
+  public:
     FPValue() : type(TYPE_UNSPECIFIED), ptr(nullptr) {}
     FPValue(const FPValue& other) { *this = other; }
     FPValue& operator=(const FPValue& other);
@@ -158,7 +160,7 @@ public:
         const float* p3;
     };
 
-private:
+  private:
     void Own();
 
     std::string m_text;
@@ -169,7 +171,7 @@ ORVANE_API void LoadFPValueVarArgs(FPValue& value, ParamType2 type, ...);
 
 // Positional parameters, then keyword parameters in their declared order.
 class ORVANE_API FPParams {
-public:
+  public:
     FPParams() = default;
     int Count() const { return static_cast<int>(params.size()); }
     void Add(const FPValue& v) { params.push_back(v); }
@@ -180,7 +182,7 @@ public:
 ORVANE_API const FPValue& FPParamsGetValue(const FPParams* params, int i);
 
 class ORVANE_API FPParamDef {
-public:
+  public:
     std::string internal_name;
     int description = 0;
     ParamType2 type = TYPE_VOID;
@@ -190,7 +192,7 @@ public:
 };
 
 class ORVANE_API FPFunctionDef {
-public:
+  public:
     FunctionID ID = FP_NO_FUNCTION;
     std::string internal_name;
     int description = 0;
@@ -202,9 +204,9 @@ public:
 };
 
 class ORVANE_API FPPropDef {
-public:
+  public:
     FunctionID getter_ID = FP_NO_FUNCTION;
-    FunctionID setter_ID = FP_NO_FUNCTION;  // -1: read-only
+    FunctionID setter_ID = FP_NO_FUNCTION; // -1: read-only
     std::string internal_name;
     int description = 0;
     ParamType2 prop_type = TYPE_VOID;
@@ -212,7 +214,7 @@ public:
 };
 
 class ORVANE_API FPEnum {
-public:
+  public:
     int ID = -1;
     std::vector<std::pair<std::string, int>> enumeration;
 };
@@ -220,14 +222,14 @@ public:
 // A published interface.  Its dispatch (position 11) is the interface's
 // own; the core's Invoke checks the id and fills keyword defaults first.
 class ORVANE_API FPInterface : public BaseInterface {
-public:
+  public:
     using BaseInterface::Invoke;
     Interface_ID GetInterfaceID() override;
     int Invoke(FunctionID fid, TimeValue t, FPValue& result, FPParams* params) override;
     int Invoke(FunctionID fid, TimeValue t, FPParams* params) override;
     FunctionID FindFn(const char* name) override;
 
-protected:
+  protected:
     ~FPInterface() = default;
 };
 
@@ -245,7 +247,7 @@ protected:
 // A descriptor with FP_CORE registers itself as a core interface.  Core
 // interfaces are usually the descriptor itself (a static object).
 class ORVANE_API FPInterfaceDesc : public FPInterface {
-public:
+  public:
     FPInterfaceDesc();
     FPInterfaceDesc(Interface_ID id, const char* internalName, int descriptionId, ClassDesc* cd, USHORT flags, ...);
     ~FPInterfaceDesc();
@@ -254,8 +256,8 @@ public:
 
     void load_descriptor(Interface_ID id, const char* internalName, int descriptionId, ClassDesc* cd, USHORT flags,
                          ...);
-    void LoadDescriptorVa(Interface_ID id, const char* internalName, int descriptionId, ClassDesc* cd,
-                          USHORT flags, va_list ap);
+    void LoadDescriptorVa(Interface_ID id, const char* internalName, int descriptionId, ClassDesc* cd, USHORT flags,
+                          va_list ap);
 
     FPInterfaceDesc* GetDescriptor() override { return this; }
     Interface_ID GetInterfaceID() override { return ID; }
@@ -290,8 +292,8 @@ ORVANE_API FPInterface* FindCOREInterfaceByName(const char* name);
 
 // Thrown by published functions towards the scripting engine.
 class KivException {
-public:
-    KivException(const char* text, int code = 0) : message(text ? text : ""), errorCode(code) {}
-    std::string message;
+  public:
+    KivException(const char* text, int code = 0) : message(text), errorCode(code) {}
+    CStr message;
     int errorCode;
 };

@@ -51,7 +51,7 @@ void Hold::Accept(const char* name)
         return;
     m_marks.pop_back();
     if (!m_marks.empty() || !m_superMarks.empty())
-        return;  // the records stay with the enclosing level
+        return; // the records stay with the enclosing level
     HandOver(0, name ? name : "");
 }
 
@@ -162,7 +162,7 @@ void Hold::DeleteSince(size_t mark)
 void Hold::HandOver(size_t mark, const char* name)
 {
     if (m_records.size() == mark)
-        return;  // nothing was recorded: no empty undo step
+        return; // nothing was recorded: no empty undo step
     EndHoldSince(mark);
     std::vector<RestoreObj*> records(m_records.begin() + mark, m_records.end());
     m_records.resize(mark);

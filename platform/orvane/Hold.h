@@ -18,7 +18,7 @@ class CStr;
 // base slots, destructor, Restore, Redo, Size, EndHold, Description, and a
 // last operation answering -1.
 class ORVANE_API RestoreObj : public ThreeSlotBase {
-public:
+  public:
     RestoreObj() = default;
     RestoreObj(const RestoreObj&) = delete;
     RestoreObj& operator=(const RestoreObj&) = delete;
@@ -33,7 +33,7 @@ public:
 
 // The records of one accepted action, as handed to the undo manager.
 class ORVANE_API HoldStep {
-public:
+  public:
     explicit HoldStep(std::vector<RestoreObj*> records);
     ~HoldStep();
     HoldStep(const HoldStep&) = delete;
@@ -43,7 +43,7 @@ public:
     void Redo();
     int NumRecords() const { return static_cast<int>(m_records.size()); }
 
-private:
+  private:
     std::vector<RestoreObj*> m_records;
 };
 
@@ -53,7 +53,7 @@ private:
 typedef void (*HoldStepSink)(HoldStep* step, const char* name, void* context);
 
 class ORVANE_API Hold {
-public:
+  public:
     Hold() = default;
     ~Hold();
     Hold(const Hold&) = delete;
@@ -89,7 +89,7 @@ public:
     void SetRestoring(bool on) { m_restoring = on; }
     void SetRedoing(bool on) { m_redoing = on; }
 
-private:
+  private:
     void RestoreSince(size_t mark, int isUndo);
     void EndHoldSince(size_t mark);
     void DeleteSince(size_t mark);

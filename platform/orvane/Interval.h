@@ -13,7 +13,7 @@ const TimeValue TIME_PosInfinity = static_cast<TimeValue>(0x7FFFFFFF);
 // A closed range of times.  "Forever" covers every time; "never" (empty)
 // has both ends at the smallest time and contains nothing.
 class Interval {
-public:
+  public:
     Interval() : m_start(TIME_NegInfinity), m_end(TIME_NegInfinity) {}
     Interval(TimeValue start, TimeValue end) : m_start(start), m_end(end) {}
 
@@ -54,7 +54,7 @@ public:
     bool operator==(const Interval& other) const { return m_start == other.m_start && m_end == other.m_end; }
     bool operator!=(const Interval& other) const { return !(*this == other); }
 
-private:
+  private:
     TimeValue m_start;
     TimeValue m_end;
 };

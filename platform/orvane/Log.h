@@ -11,7 +11,7 @@ const DWORD SYSLOG_INFO = 4;
 const DWORD SYSLOG_DEBUG = 8;
 
 class LogSys {
-public:
+  public:
     virtual DWORD GetLogTypes() = 0;
     virtual void SetLogTypes(DWORD types) = 0;
     virtual void LogEntry(DWORD type, BOOL showBox, const char* title, const char* format, ...) = 0;
@@ -26,7 +26,7 @@ public:
     virtual void SaveLogSettings() = 0;
     virtual void LoadLogSettings() = 0;
 
-protected:
+  protected:
     ~LogSys() = default;
 };
 

@@ -30,7 +30,7 @@ bool IsRegistered(unsigned serial)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 BOOL RegisterNotification(NOTIFYPROC fn, void* param, int code)
 {

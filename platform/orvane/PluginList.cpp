@@ -7,10 +7,10 @@ namespace {
 const size_t kHeaderSize = 12;
 const size_t kRecordFixedSize = 28;
 const int kTextsPerRecord = 4;
-const WORD kRcData = 10;  // RT_RCDATA, whatever the character set
+const WORD kRcData = 10; // RT_RCDATA, whatever the character set
 
 class Reader {
-public:
+  public:
     Reader(const unsigned char* data, size_t size) : m_data(data), m_size(size) {}
 
     bool U32(DWORD& v)
@@ -45,7 +45,7 @@ public:
     size_t Pos() const { return m_pos; }
     size_t Remaining() const { return m_size - m_pos; }
 
-private:
+  private:
     const unsigned char* m_data;
     size_t m_size;
     size_t m_pos = 0;
@@ -55,8 +55,8 @@ bool ReadRecord(Reader& r, PluginClassRecord& rec)
 {
     size_t start = r.Pos();
     DWORD a = 0, b = 0, ia = 0, ib = 0;
-    if (!r.U32(rec.superClassId) || !r.U32(a) || !r.U32(b) || !r.U32(rec.flags) || !r.U32(rec.options) ||
-        !r.U32(ia) || !r.U32(ib))
+    if (!r.U32(rec.superClassId) || !r.U32(a) || !r.U32(b) || !r.U32(rec.flags) || !r.U32(rec.options) || !r.U32(ia) ||
+        !r.U32(ib))
         return false;
     rec.classId = Class_ID(a, b);
     rec.inputType = Class_ID(ia, ib);
@@ -68,7 +68,7 @@ bool ReadRecord(Reader& r, PluginClassRecord& rec)
     return r.Align(start);
 }
 
-}  // namespace
+} // namespace
 
 bool ParsePluginClassList(const void* data, size_t size, PluginClassList& out)
 {

@@ -23,8 +23,7 @@ inline int RawIndexOfListed(int listed, int destructorListed = -1)
 }
 
 // Calls the operation at a raw index as a member taking the given arguments.
-template <typename Result, typename Object, typename... Args>
-Result CallRaw(Object* object, int rawIndex, Args... args)
+template <typename Result, typename Object, typename... Args> Result CallRaw(Object* object, int rawIndex, Args... args)
 {
 #if defined(__i386__)
     typedef Result(__attribute__((thiscall)) * Fn)(Object*, Args...);
@@ -35,4 +34,4 @@ Result CallRaw(Object* object, int rawIndex, Args... args)
     return fn(object, args...);
 }
 
-}  // namespace orvane
+} // namespace orvane

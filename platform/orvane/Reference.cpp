@@ -38,7 +38,7 @@ bool Reaches(ReferenceMaker* from, ReferenceMaker* goal, std::set<ReferenceMaker
     return false;
 }
 
-}  // namespace
+} // namespace
 
 namespace orvane {
 
@@ -97,7 +97,7 @@ void RefRestore::Redo()
     SetRefRaw(m_maker, m_which, m_after, true);
 }
 
-}  // namespace orvane
+} // namespace orvane
 
 // ---- ReferenceMaker ----
 
@@ -189,8 +189,8 @@ int ReferenceMaker::FindRef(RefTargetHandle target)
     return -1;
 }
 
-RefResult ReferenceMaker::StdNotifyRefChanged(Interval changeInt, RefTargetHandle, PartID partID,
-                                              RefMessage message, BOOL propagate)
+RefResult ReferenceMaker::StdNotifyRefChanged(Interval changeInt, RefTargetHandle, PartID partID, RefMessage message,
+                                              BOOL propagate)
 {
     if (!propagate || !IsRefTarget())
         return REF_SUCCEED;
@@ -229,7 +229,7 @@ RefResult ReferenceTarget::NotifyDependents(Interval changeInt, PartID partID, R
     std::vector<ReferenceMaker*> snapshot = UniqueList(m_dependents);
     for (ReferenceMaker* dep : snapshot) {
         if (std::find(m_dependents.begin(), m_dependents.end(), dep) == m_dependents.end())
-            continue;  // dropped its reference during the walk
+            continue; // dropped its reference during the walk
         if (superClassFilter != NOTIFY_ALL && dep->SuperClassID() != superClassFilter)
             continue;
         if (message == REFMSG_TEST_DEPENDENCY)

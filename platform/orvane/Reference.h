@@ -18,7 +18,7 @@ class RemapDir;
 typedef ReferenceTarget* RefTargetHandle;
 
 class ORVANE_API ReferenceMaker : public Animatable {
-public:
+  public:
     virtual int NumRefs();
     virtual RefTargetHandle GetReference(int i);
     // Stores the slot; called only by the core.
@@ -57,7 +57,7 @@ public:
     RefResult StdNotifyRefChanged(Interval changeInt, RefTargetHandle target, PartID partID, RefMessage message,
                                   BOOL propagate = TRUE);
 
-protected:
+  protected:
     ~ReferenceMaker() override;
 };
 
@@ -67,15 +67,15 @@ const int DEP_ENUM_HALT = 1;
 const int DEP_ENUM_SKIP = 2;
 
 class DependentEnumProc {
-public:
+  public:
     virtual int proc(ReferenceMaker* rmaker) = 0;
 
-protected:
+  protected:
     ~DependentEnumProc() = default;
 };
 
 class ORVANE_API ReferenceTarget : public ReferenceMaker {
-public:
+  public:
     RefResult NotifyDependents(Interval changeInt, PartID partID, RefMessage message,
                                SClass_ID superClassFilter = NOTIFY_ALL, BOOL propagate = TRUE,
                                RefTargetHandle target = nullptr) override;
@@ -111,10 +111,10 @@ public:
     // target kept by a restore record is offered when the record goes.
     void CheckAutoDeleteFromCore();
 
-protected:
+  protected:
     ~ReferenceTarget() override;
 
-private:
+  private:
     std::vector<ReferenceMaker*> m_dependents;
     int m_holdLocks = 0;
     bool m_autoDeletePending = false;
@@ -126,12 +126,12 @@ ORVANE_API void TransferReferences(RefTargetHandle from, RefTargetHandle to, BOO
 
 // Iterates the distinct makers that refer to a target.
 class ORVANE_API DependentIterator {
-public:
+  public:
     explicit DependentIterator(ReferenceTarget* target) : m_target(target) {}
     ReferenceMaker* Next();
     void Reset() { m_index = 0; }
 
-private:
+  private:
     ReferenceTarget* m_target;
     int m_index = 0;
 };
@@ -139,12 +139,12 @@ private:
 // Reference-target base for clone remapping; the directory itself comes
 // with node cloning.
 class RemapDir {
-public:
+  public:
     virtual RefTargetHandle FindMapping(RefTargetHandle from) = 0;
     virtual void AddEntry(RefTargetHandle from, RefTargetHandle to) = 0;
     virtual RefTargetHandle CloneRef(RefTargetHandle target) = 0;
     virtual void DeleteThis() = 0;
 
-protected:
+  protected:
     ~RemapDir() = default;
 };

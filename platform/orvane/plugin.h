@@ -44,8 +44,7 @@ typedef unsigned long(__cdecl* OrvPluginApiVersionFn)();
 
 // Looks up an export as the given function type (through void(*)(), the
 // cast the compiler accepts between unrelated function types).
-template <typename Fn>
-Fn GetPluginExport(HMODULE library, const char* name)
+template <typename Fn> Fn GetPluginExport(HMODULE library, const char* name)
 {
     return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
 }

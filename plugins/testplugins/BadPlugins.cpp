@@ -10,7 +10,7 @@
 namespace {
 
 class BoxDesc : public ClassDesc {
-public:
+  public:
     int IsPublic() override { return 1; }
     void* Create(BOOL) override { return nullptr; }
     const char* ClassName() override { return "Test Box"; }
@@ -21,7 +21,7 @@ public:
 
 BoxDesc g_box;
 
-}  // namespace
+} // namespace
 
 extern "C" {
 

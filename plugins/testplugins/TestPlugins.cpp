@@ -12,20 +12,21 @@ namespace {
 // A plain reference target of a given identity; the richer bases (object,
 // modifier, material) replace it as the core grows them.
 class TestTarget : public ReferenceTarget {
-public:
+  public:
     TestTarget(SClass_ID sclass, Class_ID cid) : m_sclass(sclass), m_cid(cid) {}
     SClass_ID SuperClassID() override { return m_sclass; }
     Class_ID ClassID() override { return m_cid; }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
 
-private:
+  private:
     SClass_ID m_sclass;
     Class_ID m_cid;
 };
 
 class TestDesc : public ClassDesc {
-public:
-    TestDesc(SClass_ID sclass, Class_ID cid, const char* name, const char* category, Class_ID inputType = Class_ID(0, 0))
+  public:
+    TestDesc(SClass_ID sclass, Class_ID cid, const char* name, const char* category,
+             Class_ID inputType = Class_ID(0, 0))
         : m_sclass(sclass), m_cid(cid), m_name(name), m_category(category), m_inputType(inputType)
     {
     }
@@ -37,7 +38,7 @@ public:
     const char* Category() override { return m_category; }
     Class_ID InputType() override { return m_inputType; }
 
-private:
+  private:
     SClass_ID m_sclass;
     Class_ID m_cid;
     const char* m_name;
@@ -54,7 +55,7 @@ TestDesc g_material(MATERIAL_CLASS_ID, TEST_MATERIAL_CLASS, "Test Material", "Te
 ClassDesc* const g_classes[] = {&g_requiredMtlSide, &g_requiredService, &g_box, &g_bend, &g_material};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
-}  // namespace
+} // namespace
 
 extern "C" {
 

@@ -1,9 +1,8 @@
-// Reports a broken precondition with file and line, then lets the caller go
-// on and return its neutral value.
+// Checks a precondition: a failure is reported through the utility
+// library's assertion (file and line) and the caller goes on to its neutral
+// answer.
 #pragma once
 
-namespace orvane {
-void ReportAssert(const char* file, int line, const char* expression);
-}
+#include <baskel/Assert.h>
 
-#define ORV_CHECK(expr) ((expr) ? true : (orvane::ReportAssert(__FILE__, __LINE__, #expr), false))
+#define ORV_CHECK(expr) ((expr) ? true : (assert1(__LINE__, __FILE__), false))

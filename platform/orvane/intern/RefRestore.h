@@ -12,13 +12,13 @@ namespace orvane {
 void SetRefRaw(ReferenceMaker* maker, int which, RefTargetHandle target, bool mayAutoDelete);
 
 class RefRestore : public RestoreObj {
-public:
+  public:
     RefRestore(ReferenceMaker* maker, int which, RefTargetHandle before, RefTargetHandle after);
     ~RefRestore() override;
     void Restore(int isUndo) override;
     void Redo() override;
 
-private:
+  private:
     void Lock(ReferenceMaker* m);
     void Unlock(ReferenceMaker* m);
 
@@ -28,4 +28,4 @@ private:
     RefTargetHandle m_after;
 };
 
-}  // namespace orvane
+} // namespace orvane

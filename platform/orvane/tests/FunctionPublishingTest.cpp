@@ -18,7 +18,8 @@ const float kZero[3] = {0, 0, 0};
 
 // A published interface shaped like the program's script operations.
 class TestOps : public FPInterfaceDesc {
-public:
+  public:
+    // clang-format off
     TestOps()
         : FPInterfaceDesc(kTestOpsId, "testOps", 0, nullptr, FP_CORE,
                           fnCanImport, "canImport", 0, TYPE_BOOL, 0, 1,
@@ -39,6 +40,7 @@ public:
                           p_end)
     {
     }
+    // clang-format on
 
     int DispatchFunction(FunctionID fid, TimeValue t, FPValue& result, FPParams* p) override
     {
@@ -122,7 +124,7 @@ TEST(FunctionPublishing, DispatchByIdAndNameWithKeywordDefaults)
     table.Load(TYPE_INODE | TYPE_TAB | TYPE_BY_REF, nullptr);
     nodes.Add(table);
     EXPECT_EQ(ops.Invoke(ops.FindFn("cloneNodes"), result, &nodes), FPS_OK);
-    EXPECT_EQ(ops.lastCloneType, 1);  // keyword parameters took their defaults
+    EXPECT_EQ(ops.lastCloneType, 1); // keyword parameters took their defaults
     EXPECT_FALSE(ops.lastExpand);
     EXPECT_EQ(ops.lastTime, 0);
 
@@ -146,7 +148,7 @@ TEST(FunctionPublishing, CoreInterfacesRegisterThemselves)
         EXPECT_EQ(FindCOREInterfaceByName("TESTOPS"), &ops);
         EXPECT_EQ(NumCOREInterfaces(), before + 1);
         EXPECT_EQ(GetCOREInterfaceAt(NumCOREInterfaces() - 1), &ops);
-        TestOps second;  // same id: refused, the first stays
+        TestOps second; // same id: refused, the first stays
         EXPECT_EQ(GetCOREInterface(kTestOpsId), &ops);
         EXPECT_EQ(ops.GetInterface(FPINTERFACEDESC_ID), &ops);
         EXPECT_EQ(ops.GetInterface(Interface_ID(5, 5)), nullptr);
@@ -164,8 +166,8 @@ TEST(FunctionPublishing, ValuesConvertByTypeCode)
         float asFloat;
     };
     const Case numbers[] = {
-        {TYPE_INT, 7, 7.0f},   {TYPE_BOOL, 1, 1.0f},  {TYPE_TIMEVALUE, 4800, 4800.0f},
-        {TYPE_INDEX, 2, 2.0f}, {TYPE_ENUM, 3, 3.0f},  {TYPE_DWORD, 9, 9.0f},
+        {TYPE_INT, 7, 7.0f},   {TYPE_BOOL, 1, 1.0f}, {TYPE_TIMEVALUE, 4800, 4800.0f},
+        {TYPE_INDEX, 2, 2.0f}, {TYPE_ENUM, 3, 3.0f}, {TYPE_DWORD, 9, 9.0f},
     };
     for (const Case& c : numbers) {
         FPValue v;
@@ -208,7 +210,7 @@ TEST(FunctionPublishing, ValuesConvertByTypeCode)
 
     FPValue unset;
     EXPECT_TRUE(unset.IsUnset());
-    EXPECT_TRUE(FPParamsGetValue(nullptr, 0).IsUnset());  // a missing parameter: neutral value
+    EXPECT_TRUE(FPParamsGetValue(nullptr, 0).IsUnset()); // a missing parameter: neutral value
 }
 
-}  // namespace
+} // namespace

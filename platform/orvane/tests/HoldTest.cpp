@@ -25,20 +25,20 @@ void Collect(HoldStep* step, const char* name, void* context)
 
 // A record that logs what the hold does with it.
 class LogRecord : public RestoreObj {
-public:
+  public:
     LogRecord(std::string* log, char id) : m_log(log), m_id(id) {}
     ~LogRecord() override { *m_log += std::string("~") + m_id + " "; }
     void Restore(int isUndo) override { *m_log += std::string("R") + m_id + std::to_string(isUndo) + " "; }
     void Redo() override { *m_log += std::string("D") + m_id + " "; }
     void EndHold() override { *m_log += std::string("E") + m_id + " "; }
 
-private:
+  private:
     std::string* m_log;
     char m_id;
 };
 
 class HoldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { theHold.SetStepSink(Collect, &m_undo); }
     void TearDown() override
     {
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(HoldTest, NestedAcceptMakesOneStepAndEmptyHoldsMakeNone)
 {
-    theHold.Put(new LogRecord(&m_log, 'x'));  // not holding: deleted at once
+    theHold.Put(new LogRecord(&m_log, 'x')); // not holding: deleted at once
     EXPECT_EQ(m_log, "~x ");
     m_log.clear();
 
@@ -66,7 +66,7 @@ TEST_F(HoldTest, NestedAcceptMakesOneStepAndEmptyHoldsMakeNone)
     ASSERT_EQ(m_undo.steps.size(), 1u);
     EXPECT_EQ(m_undo.names[0], "Move");
     EXPECT_EQ(m_undo.steps[0]->NumRecords(), 2);
-    EXPECT_EQ(m_log, "Ea Eb ");  // end-of-hold once per record
+    EXPECT_EQ(m_log, "Ea Eb "); // end-of-hold once per record
 
     m_log.clear();
     m_undo.steps[0]->Undo();
@@ -83,14 +83,14 @@ TEST_F(HoldTest, IsUndoConventionOfCancelAndRestore)
     theHold.Begin();
     theHold.Put(new LogRecord(&m_log, 'a'));
     theHold.Put(new LogRecord(&m_log, 'b'));
-    theHold.Restore();  // a drag re-applying from the press state
+    theHold.Restore(); // a drag re-applying from the press state
     EXPECT_EQ(m_log, "Rb0 Ra0 ");
     EXPECT_EQ(theHold.HoldLevel(), 1);
 
     m_log.clear();
     theHold.Begin();
     theHold.Put(new LogRecord(&m_log, 'c'));
-    theHold.Cancel();  // only the inner level's record
+    theHold.Cancel(); // only the inner level's record
     EXPECT_EQ(m_log, "Rc1 Ec ~c ");
 
     m_log.clear();
@@ -161,7 +161,7 @@ TEST_F(HoldTest, ReferenceRestoresAreReversible)
     theHold.Begin();
     node->DeleteAllRefsFromMe();
     theHold.Accept("Delete");
-    EXPECT_EQ(Node::s_deleted, deletedBefore);  // kept alive by the record
+    EXPECT_EQ(Node::s_deleted, deletedBefore); // kept alive by the record
     EXPECT_EQ(node->GetReference(0), nullptr);
     EXPECT_FALSE(object->HasDependents());
     ASSERT_EQ(m_undo.steps.size(), 1u);
@@ -176,10 +176,10 @@ TEST_F(HoldTest, ReferenceRestoresAreReversible)
     EXPECT_FALSE(object->HasDependents());
 
     m_undo.steps[0]->Undo();
-    EXPECT_EQ(node->GetReference(0), object);  // undo after redo compares equal to the start
+    EXPECT_EQ(node->GetReference(0), object); // undo after redo compares equal to the start
 
     m_undo.steps[0]->Redo();
-    m_undo.steps.clear();  // the undo list trims the step
+    m_undo.steps.clear(); // the undo list trims the step
     EXPECT_EQ(Node::s_deleted, deletedBefore + 2);
     node->DeleteThis();
 }
@@ -199,4 +199,4 @@ TEST_F(HoldTest, CancelledReferenceToNewTargetFreesIt)
     maker->DeleteThis();
 }
 
-}  // namespace
+} // namespace

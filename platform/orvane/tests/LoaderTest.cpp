@@ -19,7 +19,7 @@ std::string Narrow(const std::wstring& w)
 
 // Captures the loader's log entries.
 class CaptureLog : public LogSys {
-public:
+  public:
     DWORD GetLogTypes() override { return 15; }
     void SetLogTypes(DWORD) override {}
     void LogEntry(DWORD type, BOOL, const char*, const char* format, ...) override
@@ -46,7 +46,7 @@ public:
 };
 
 class LoaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SetCoreLog(&m_log); }
     void TearDown() override { SetCoreLog(nullptr); }
 
@@ -77,7 +77,7 @@ TEST_F(LoaderTest, TestLibraryEntersTheClassDirectory)
     ASSERT_NE(required, nullptr);
     EXPECT_STREQ(required->ClassName(), "Required Material Service");
     EXPECT_NE(cd.FindClass(0x1110, Class_ID(0x25773211, 0)), nullptr);
-    EXPECT_EQ(cd.FindClass(0x10, Class_ID(0x100, 0)), nullptr);  // the superclass is part of the key
+    EXPECT_EQ(cd.FindClass(0x10, Class_ID(0x100, 0)), nullptr); // the superclass is part of the key
     ClassEntry* box = cd.FindClassEntry(GEOMOBJECT_CLASS_ID, Class_ID(0x7E570001, 0));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->DllNumber(), 0);
@@ -114,7 +114,7 @@ TEST_F(LoaderTest, FaultyLibrariesAreSkippedWithOneLogEntryEach)
     Plant(L"TestPlugins.dlo", L"z_good.dlo");
 
     DllDir dir;
-    EXPECT_EQ(dir.LoadDllsFromDir(Dir().c_str(), "*.dlo"), 1);  // start-up goes on
+    EXPECT_EQ(dir.LoadDllsFromDir(Dir().c_str(), "*.dlo"), 1); // start-up goes on
     ASSERT_EQ(m_log.entries.size(), 5u);
     for (size_t i = 0; i < 4; ++i) {
         std::string planted = Narrow(faults[i].planted);
@@ -133,7 +133,7 @@ TEST_F(LoaderTest, PatternsLoadInCallOrderAndMissingFoldersAreFine)
     Plant(L"TestPlugins.dlo", L"first.dlm");
     DllDir dir;
     EXPECT_EQ(dir.LoadDllsFromDir((Dir() + "\\absent").c_str(), "*.dlo"), 1);
-    EXPECT_EQ(dir.LoadDllsFromDir(Dir().c_str(), "*.dlo"), 1);  // nothing matches
+    EXPECT_EQ(dir.LoadDllsFromDir(Dir().c_str(), "*.dlo"), 1); // nothing matches
     EXPECT_EQ(dir.LoadDllsFromDir(Dir().c_str(), "*.dlm"), 1);
     ASSERT_EQ(dir.Count(), 1);
     EXPECT_EQ(dir[0].fileName, "first.dlm");
@@ -209,4 +209,4 @@ TEST(PluginClassList, MalformedListsAreRefused)
         EXPECT_FALSE(ParsePluginClassList(c.bytes.data(), c.bytes.size(), list)) << c.what;
 }
 
-}  // namespace
+} // namespace

@@ -6,7 +6,7 @@
 
 namespace {
 
-const int kCode = 0x7ABC0001;  // a code no core module broadcasts
+const int kCode = 0x7ABC0001; // a code no core module broadcasts
 
 struct Probe {
     std::string* log;
@@ -33,14 +33,14 @@ TEST(Notify, RegistrationOrderDataAndDuplicates)
     Probe a{&log, 'a'}, b{&log, 'b'};
     ASSERT_TRUE(RegisterNotification(Record, &b, kCode));
     ASSERT_TRUE(RegisterNotification(Record, &a, kCode));
-    ASSERT_TRUE(RegisterNotification(Record, &b, kCode));  // registered once
+    ASSERT_TRUE(RegisterNotification(Record, &b, kCode)); // registered once
     RegisterNotification(Record, &a, kCode + 1);
 
     const char data = '!';
     BroadcastNotification(kCode, const_cast<char*>(&data));
     EXPECT_EQ(log, "b!a!");
 
-    UnRegisterNotification(Record, &a);  // every code of (fn, param)
+    UnRegisterNotification(Record, &a); // every code of (fn, param)
     log.clear();
     BroadcastNotification(kCode);
     BroadcastNotification(kCode + 1);
@@ -58,7 +58,7 @@ TEST(Notify, ChangesDuringBroadcastAreSafe)
     RegisterNotification(Record, &b, kCode);
 
     BroadcastNotification(kCode);
-    EXPECT_EQ(log, "a");  // b removed before its turn, c added after the snapshot
+    EXPECT_EQ(log, "a"); // b removed before its turn, c added after the snapshot
     log.clear();
     a.addOnCall = nullptr;
     BroadcastNotification(kCode);
@@ -67,4 +67,4 @@ TEST(Notify, ChangesDuringBroadcastAreSafe)
     UnRegisterNotification(Record, &c);
 }
 
-}  // namespace
+} // namespace

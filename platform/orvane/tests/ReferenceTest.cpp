@@ -14,13 +14,13 @@ namespace {
 
 // Everything a test creates is dropped through the core at the end.
 class RefTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Node::s_deleted = 0; }
     Node* Make(const char* name, int slots = 0, SClass_ID sclass = 0x10)
     {
         Node* n = new Node(name, &m_log, sclass);
         n->Slots(slots);
-        n->SetAFlag(A_LOCK_TARGET);  // the test owns it
+        n->SetAFlag(A_LOCK_TARGET); // the test owns it
         m_owned.push_back(n);
         return n;
     }
@@ -43,10 +43,10 @@ TEST_F(RefTest, MakeReplaceDeleteKeepDependentsInStep)
 
     ASSERT_TRUE(maker->MakeRefByID(FOREVER, 0, a));
     ASSERT_TRUE(maker->MakeRefByID(FOREVER, 1, a));
-    EXPECT_EQ(a->NumDependents(), 2);  // once per slot
+    EXPECT_EQ(a->NumDependents(), 2); // once per slot
     DependentIterator it(a);
     EXPECT_EQ(it.Next(), maker);
-    EXPECT_EQ(it.Next(), nullptr);  // distinct makers only
+    EXPECT_EQ(it.Next(), nullptr); // distinct makers only
 
     ASSERT_TRUE(maker->ReplaceReference(1, b));
     EXPECT_EQ(a->NumDependents(), 1);
@@ -75,12 +75,12 @@ TEST_F(RefTest, TestForLoopRefusesCycles)
     ASSERT_TRUE(a->MakeRefByID(FOREVER, 0, b));
     ASSERT_TRUE(b->MakeRefByID(FOREVER, 0, c));
 
-    EXPECT_FALSE(a->TestForLoop(FOREVER, c));  // c -> a would close a->b->c->a
+    EXPECT_FALSE(a->TestForLoop(FOREVER, c)); // c -> a would close a->b->c->a
     EXPECT_FALSE(c->MakeRefByID(FOREVER, 0, a));
-    EXPECT_FALSE(c->MakeRefByID(FOREVER, 0, c));  // self reference
+    EXPECT_FALSE(c->MakeRefByID(FOREVER, 0, c)); // self reference
     EXPECT_EQ(c->GetReference(0), nullptr);
     EXPECT_FALSE(a->HasDependents());
-    EXPECT_TRUE(c->TestForLoop(FOREVER, a));  // a -> c is a second path, not a cycle
+    EXPECT_TRUE(c->TestForLoop(FOREVER, a)); // a -> c is a second path, not a cycle
 }
 
 void DropSibling(Node* self)
@@ -141,7 +141,7 @@ TEST_F(RefTest, NotifyWalkSurvivesDependentsDroppingDuringIt)
     d1->m_onNotify = DropSibling;
 
     EXPECT_EQ(t->NotifyDependents(FOREVER, PART_ALL, REFMSG_TEST_DEPENDENCY), REF_SUCCEED);
-    ASSERT_EQ(m_log.lines.size(), 1u);  // d2 dropped its reference before its turn
+    ASSERT_EQ(m_log.lines.size(), 1u); // d2 dropped its reference before its turn
     EXPECT_TRUE(d1->TestAFlag(A_DEPENDENCY_TEST));
     EXPECT_FALSE(d2->TestAFlag(A_DEPENDENCY_TEST));
 }
@@ -162,7 +162,7 @@ TEST_F(RefTest, LastDependentGoneDeletesOnceUnlessLocked)
 
     int aliveBefore = Node::s_alive;
     maker->DeleteReference(0);
-    EXPECT_EQ(Node::s_deleted, 2);  // the target and, through it, what only it referenced
+    EXPECT_EQ(Node::s_deleted, 2); // the target and, through it, what only it referenced
     EXPECT_EQ(Node::s_alive, aliveBefore - 2);
 
     // ReplaceReference without delete-old keeps the old target.
@@ -202,4 +202,4 @@ TEST_F(RefTest, DeleteMeTellsDependentsAndClearsTheirSlots)
     EXPECT_EQ(Node::s_deleted, 1);
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@ struct Log {
 };
 
 class Node : public ReferenceTarget {
-public:
+  public:
     Node(const char* name, Log* log = nullptr, SClass_ID sclass = 0x10) : m_name(name), m_log(log), m_sclass(sclass)
     {
         ++s_alive;
@@ -58,8 +58,8 @@ public:
     static int s_alive;
     static int s_deleted;
 
-protected:
+  protected:
     ~Node() override { --s_alive; }
 };
 
-}  // namespace orvtest
+} // namespace orvtest
