@@ -80,6 +80,11 @@ bool GetStandinBatchMode()
     return g_batch.load();
 }
 
+bool StandinCanShowUI()
+{
+    return baskel::ModalRoadCanShow();
+}
+
 void BaskelSetTestAnswer(StandinModalKind, INT_PTR value)
 {
 #ifdef BASKEL_STATIC

@@ -29,6 +29,9 @@ BASKEL_API INT_PTR StandinModal(StandinModalKind kind, const StandinModalArgs& a
 // Batch mode: no modal UI at all, every question takes its default answer.
 BASKEL_API void SetStandinBatchMode(bool batch);
 BASKEL_API bool GetStandinBatchMode();
+// True when a stand-in may show or start real UI: not batch mode, not a
+// scripted (test) run, not the static build.
+BASKEL_API bool StandinCanShowUI();
 
 // Test hook: queues the answer of the next question of that kind on the
 // modal-question seam.
