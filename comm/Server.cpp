@@ -70,7 +70,7 @@ DWORD WINAPI ConnectionThread(LPVOID parameter)
 // themselves: the server goes on.
 bool IsDroppedConnection(int error)
 {
-    return error == WSAECONNRESET || error == WSAECONNABORTED;
+    return error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAENOTCONN;
 }
 
 } // namespace
