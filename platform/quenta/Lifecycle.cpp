@@ -10,6 +10,8 @@
 
 #include <modal/ModalQuestion.h>
 
+#include <orvane/Notify.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -71,9 +73,20 @@ int RegisterKIVScriptClasses(void (*addClass)(ClassDesc*))
     return 0;
 }
 
+static void OnStartupNotification(void*, NotifyInfo*)
+{
+    UnRegisterNotification(OnStartupNotification, nullptr, NOTIFY_SYSTEM_STARTUP);
+    QuentaStartupSceneOpened();
+}
+
 void post_init_KIVScript_message()
 {
-    s_startupMessageSeen = true;
+    // The start-up scene is opened after this message step; the engine
+    // waits for the notification that follows it.
+    if (!s_startupMessageSeen) {
+        s_startupMessageSeen = true;
+        RegisterNotification(OnStartupNotification, nullptr, NOTIFY_SYSTEM_STARTUP);
+    }
 }
 
 void QuentaStartupSceneOpened()
@@ -117,6 +130,8 @@ void drop_KIVScript_refs()
 
 void uninit_KIVScript()
 {
+    UnRegisterNotification(OnStartupNotification, nullptr, NOTIFY_SYSTEM_STARTUP);
+    s_startupMessageSeen = false;
     quenta::CloseListenerWindow();
     quenta::CloseScriptEditors();
     drop_KIVScript_refs();

@@ -1,5 +1,10 @@
 #include <quenta/QuentaPrefs.h>
 
+#include <quenta/KivScriptPrefs.h>
+
+#include <orvane/CoreInterface.h>
+#include <orvane/IAppInternal.h>
+
 namespace {
 
 constexpr QuentaPrefsFields kDefaultPrefs = {
@@ -24,12 +29,32 @@ constexpr QuentaPrefsFields kDefaultPrefs = {
 bool s_haveOverride = false;
 QuentaPrefsFields s_override = kDefaultPrefs;
 
-// The program's record is reached through the application interface's
-// internal half once the scene core publishes it; until then the page's
-// defaults apply.
-bool ReadProgramRecord(QuentaPrefsFields&)
+// The program's record, through the application's internal interface;
+// false (the page's defaults apply) before the program has registered it.
+bool ReadProgramRecord(QuentaPrefsFields& f)
 {
-    return false;
+    IAppInternal* app = GetIAppInternal();
+    const KivScriptPrefs* r = app != nullptr ? app->GetScriptPrefs() : nullptr;
+    if (r == nullptr) {
+        return false;
+    }
+    f.autoStart = r->autoStart;
+    f.loadStartupScripts = r->loadStartupScripts;
+    f.loadSaveSceneScripts = r->loadSaveSceneScripts;
+    f.loadSavePersistentGlobals = r->loadSavePersistentGlobals;
+    f.loadControllerScripts = r->loadControllerScripts;
+    f.fontSize = r->fontSize;
+    f.openListener = r->openListener;
+    f.initialHeapMB = r->initialHeapSize;
+    f.enableMacroRecorder = r->enableMacroRecorder;
+    f.showCommandPanelSwitch = r->showCommandPanelSwitch;
+    f.showToolSelections = r->showToolSelections;
+    f.showMenuSelections = r->showMenuSelections;
+    f.absoluteSceneNames = r->absoluteSceneNames;
+    f.absoluteSubObjects = r->absoluteSubObjects;
+    f.absoluteTransforms = r->absoluteTransforms;
+    f.explicitCoordinates = r->explicitCoordinates;
+    return true;
 }
 
 } // namespace

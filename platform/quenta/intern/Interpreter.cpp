@@ -17,6 +17,7 @@
 #include "Builtins.h"
 #include "Engine.h"
 #include "Lexer.h"
+#include "Published.h"
 
 #include <quenta/KivException.h>
 
@@ -384,6 +385,9 @@ Value Interpreter::Identifier(const std::string& name)
     if (const Value* v = m_engine.FindVariable(name)) {
         return *v;
     }
+    if (IsPublishedInterface(name)) {
+        return Value::InterfaceOf(name);
+    }
     IScriptHost* host = m_engine.Host();
     if (host != nullptr) {
         if (host->HasInterface(name)) {
@@ -410,9 +414,12 @@ Value Interpreter::Call(const std::string& iface, const std::string& fn, const s
     std::string error;
     CallStatus status;
     try {
-        status = HostOf(m_engine).Call(iface, fn, args, keywords, result, error);
+        status = iface.empty() ? CallStatus::Unknown : CallPublished(iface, fn, args, keywords, result, error);
+        if (status == CallStatus::Unknown) {
+            status = HostOf(m_engine).Call(iface, fn, args, keywords, result, error);
+        }
     } catch (const KivException& e) {
-        throw ScriptError(e.message);
+        throw ScriptError(e.message.data());
     }
     CheckStatus(status, "no such function: " + (iface.empty() ? fn : iface + "." + fn), error);
     return result;
@@ -427,9 +434,13 @@ Value Interpreter::GetProperty(const Value& target, const std::string& prop)
     std::string error;
     CallStatus status;
     try {
-        status = HostOf(m_engine).GetProperty(target, prop, result, error);
+        status = target.type == ValueType::Interface ? GetPublishedProperty(target.text, prop, result, error)
+                                                     : CallStatus::Unknown;
+        if (status == CallStatus::Unknown) {
+            status = HostOf(m_engine).GetProperty(target, prop, result, error);
+        }
     } catch (const KivException& e) {
-        throw ScriptError(e.message);
+        throw ScriptError(e.message.data());
     }
     CheckStatus(status, "no such property: " + prop, error);
     return result;
@@ -440,9 +451,13 @@ void Interpreter::SetProperty(const Value& target, const std::string& prop, cons
     std::string error;
     CallStatus status;
     try {
-        status = HostOf(m_engine).SetProperty(target, prop, value, error);
+        status = target.type == ValueType::Interface ? SetPublishedProperty(target.text, prop, value, error)
+                                                     : CallStatus::Unknown;
+        if (status == CallStatus::Unknown) {
+            status = HostOf(m_engine).SetProperty(target, prop, value, error);
+        }
     } catch (const KivException& e) {
-        throw ScriptError(e.message);
+        throw ScriptError(e.message.data());
     }
     CheckStatus(status, "no such property: " + prop, error);
 }
@@ -455,7 +470,7 @@ void Interpreter::AssignGlobal(const std::string& name, const Value& value)
         try {
             status = m_engine.Host()->SetGlobal(name, value, error);
         } catch (const KivException& e) {
-            throw ScriptError(e.message);
+            throw ScriptError(e.message.data());
         }
         if (status == CallStatus::Done) {
             return;

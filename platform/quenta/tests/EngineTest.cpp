@@ -6,6 +6,7 @@
 #include <quenta/SceneData.h>
 
 #include <LumoTest.h>
+#include <orvane/Notify.h>
 #include <ModalQuestion.h>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,21 @@ TEST(QuentaLifeCycle, StartupSceneOpenedObeysThePreferences)
     QuentaTestSetPrefsOverride(&prefs);
     QuentaStartupSceneOpened();
     EXPECT_TRUE(QuentaIsInitialised());
+    QuentaTestSetPrefsOverride(nullptr);
+}
+
+TEST(QuentaLifeCycle, TheStartupNotificationStartsTheEngineOnce)
+{
+    QuentaPrefsFields prefs = QuentaCurrentPrefs();
+    prefs.loadStartupScripts = 0;
+    QuentaTestSetPrefsOverride(&prefs);
+    post_init_KIVScript_message();
+    EXPECT_FALSE(QuentaIsInitialised());
+    BroadcastNotification(NOTIFY_SYSTEM_STARTUP);
+    EXPECT_TRUE(QuentaIsInitialised());
+    uninit_KIVScript();
+    BroadcastNotification(NOTIFY_SYSTEM_STARTUP); // no longer registered
+    EXPECT_FALSE(QuentaIsInitialised());
     QuentaTestSetPrefsOverride(nullptr);
 }
 

@@ -1,0 +1,283 @@
+#include "intern/Published.h"
+
+#include "intern/Engine.h"
+
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
+
+#include <list>
+
+namespace quenta {
+
+namespace {
+
+// Storage that converted arguments point into; it lives for one call.
+struct ArgStorage {
+    std::list<std::string> texts;
+    std::list<std::vector<float>> vectors;
+};
+
+TimeValue CurrentTime()
+{
+    Interface* ip = GetCOREInterface();
+    return ip != nullptr ? ip->GetTime() : 0;
+}
+
+const FPEnum* EnumOf(FPInterfaceDesc* desc, int enumID)
+{
+    return desc != nullptr ? desc->GetEnum(enumID) : nullptr;
+}
+
+bool ToFPValue(const Value& v, ParamType2 declared, int enumID, FPInterfaceDesc* desc, ArgStorage& store, FPValue& out)
+{
+    ParamType2 base = BaseParamType(declared);
+    if ((declared & TYPE_TAB) != 0) {
+        return false; // tables of values come with the later interfaces
+    }
+    switch (base) {
+    case TYPE_FLOAT:
+        if (!v.IsNumber()) {
+            return false;
+        }
+        out.Load(declared, v.AsReal());
+        return true;
+    case TYPE_INT:
+    case TYPE_TIMEVALUE:
+    case TYPE_DWORD:
+        if (v.type != ValueType::Int && v.type != ValueType::Time) {
+            return false;
+        }
+        out.Load(declared, v.number);
+        return true;
+    case TYPE_INDEX:
+        if (v.type != ValueType::Int || v.number < 1) {
+            return false;
+        }
+        out.Load(declared, v.number - 1);
+        return true;
+    case TYPE_BOOL:
+    case TYPE_bool:
+        if (v.type != ValueType::Bool) {
+            return false;
+        }
+        out.Load(declared, v.flag ? 1 : 0);
+        return true;
+    case TYPE_ENUM: {
+        const FPEnum* e = EnumOf(desc, enumID);
+        if (e == nullptr) {
+            return false;
+        }
+        for (const auto& entry : e->enumeration) {
+            bool match = (v.type == ValueType::Name && Engine::Lower(entry.first) == Engine::Lower(v.text)) ||
+                         (v.type == ValueType::Int && entry.second == v.number);
+            if (match) {
+                out.Load(declared, entry.second);
+                return true;
+            }
+        }
+        return false;
+    }
+    case TYPE_STRING:
+    case TYPE_FILENAME:
+    case TYPE_TSTR_BV:
+    case TYPE_NAME:
+        if (v.type != ValueType::String && v.type != ValueType::Name) {
+            return false;
+        }
+        store.texts.push_back(v.text);
+        out.Load(declared, store.texts.back().c_str());
+        return true;
+    case TYPE_POINT3:
+        if (v.type != ValueType::Point3) {
+            return false;
+        }
+        store.vectors.push_back(std::vector<float>(v.v, v.v + 3));
+        out.Load(declared, store.vectors.back().data());
+        return true;
+    default:
+        return false; // nodes, materials, matrices, interfaces: later
+    }
+}
+
+Value FromFPValue(const FPValue& fp, int enumID, FPInterfaceDesc* desc)
+{
+    // A value the function never loaded is undefined, not a float 0.
+    if (fp.IsUnset()) {
+        return Value();
+    }
+    if ((fp.type & TYPE_TAB) != 0) {
+        return Value();
+    }
+    switch (BaseParamType(fp.type)) {
+    case TYPE_FLOAT:
+        return Value::Float(fp.f);
+    case TYPE_INT:
+    case TYPE_DWORD:
+        return Value::Int(fp.i);
+    case TYPE_TIMEVALUE:
+        return Value::TimeOf(fp.i);
+    case TYPE_INDEX:
+        return Value::Int(fp.i + 1);
+    case TYPE_BOOL:
+        return Value::Bool(fp.i != 0);
+    case TYPE_bool:
+        return Value::Bool(fp.b);
+    case TYPE_ENUM:
+        if (const FPEnum* e = EnumOf(desc, enumID)) {
+            for (const auto& entry : e->enumeration) {
+                if (entry.second == fp.i) {
+                    return Value::NameOf(entry.first);
+                }
+            }
+        }
+        return Value::Int(fp.i);
+    case TYPE_STRING:
+    case TYPE_FILENAME:
+    case TYPE_TSTR_BV:
+        return Value::String(fp.AsString());
+    case TYPE_NAME:
+        return Value::NameOf(fp.AsString());
+    case TYPE_POINT3:
+        return fp.p3 != nullptr ? Value::Vector(ValueType::Point3, fp.p3[0], fp.p3[1], fp.p3[2]) : Value();
+    case TYPE_VOID:
+        return Value::OkValue();
+    default:
+        return Value();
+    }
+}
+
+FPInterface* Find(const std::string& name)
+{
+    return FindCOREInterfaceByName(name.c_str());
+}
+
+CallStatus Dispatch(FPInterface* fpi, FunctionID fid, FPParams& params, FPValue& result, std::string& error)
+{
+    int status = fpi->Invoke(fid, CurrentTime(), result, &params);
+    if (status == FPS_NO_SUCH_FUNCTION) {
+        error = "no such function";
+        return CallStatus::Failed;
+    }
+    return CallStatus::Done;
+}
+
+} // namespace
+
+bool IsPublishedInterface(const std::string& name)
+{
+    return Find(name) != nullptr;
+}
+
+CallStatus CallPublished(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
+                         const std::vector<KeywordArg>& keywords, Value& result, std::string& error)
+{
+    FPInterface* fpi = Find(iface);
+    if (fpi == nullptr) {
+        return CallStatus::Unknown;
+    }
+    FPInterfaceDesc* desc = fpi->GetDescriptor();
+    FPFunctionDef* def = desc != nullptr ? desc->GetFnDef(fn.c_str()) : nullptr;
+    if (def == nullptr) {
+        error = "no such function: " + iface + "." + fn;
+        return CallStatus::Failed;
+    }
+    ArgStorage store;
+    FPParams params;
+    size_t positional = 0;
+    std::vector<bool> keywordUsed(keywords.size(), false);
+    for (const FPParamDef& p : def->params) {
+        FPValue fp;
+        if ((p.flags & FPP_KEYARG) == 0) {
+            if (positional >= args.size()) {
+                error = fn + ": too few arguments";
+                return CallStatus::Failed;
+            }
+            if (!ToFPValue(args[positional], p.type, p.enumID, desc, store, fp)) {
+                error = fn + ": cannot convert argument " + std::to_string(positional + 1);
+                return CallStatus::Failed;
+            }
+            ++positional;
+            params.Add(fp);
+            continue;
+        }
+        fp = p.defaultValue;
+        for (size_t k = 0; k < keywords.size(); ++k) {
+            if (Engine::Lower(keywords[k].name) == Engine::Lower(p.internal_name)) {
+                keywordUsed[k] = true;
+                if (!ToFPValue(keywords[k].value, p.type, p.enumID, desc, store, fp)) {
+                    error = fn + ": cannot convert keyword argument " + keywords[k].name;
+                    return CallStatus::Failed;
+                }
+            }
+        }
+        params.Add(fp);
+    }
+    if (positional != args.size()) {
+        error = fn + ": too many arguments";
+        return CallStatus::Failed;
+    }
+    for (size_t k = 0; k < keywords.size(); ++k) {
+        if (!keywordUsed[k]) {
+            error = fn + ": unknown keyword argument " + keywords[k].name;
+            return CallStatus::Failed;
+        }
+    }
+    FPValue fpResult;
+    CallStatus status = Dispatch(fpi, def->ID, params, fpResult, error);
+    if (status == CallStatus::Done) {
+        result = def->result_type == TYPE_VOID ? Value::OkValue() : FromFPValue(fpResult, def->enumID, desc);
+    }
+    return status;
+}
+
+CallStatus GetPublishedProperty(const std::string& iface, const std::string& prop, Value& result, std::string& error)
+{
+    FPInterface* fpi = Find(iface);
+    if (fpi == nullptr) {
+        return CallStatus::Unknown;
+    }
+    FPInterfaceDesc* desc = fpi->GetDescriptor();
+    FPPropDef* def = desc != nullptr ? desc->GetPropDef(prop.c_str()) : nullptr;
+    if (def == nullptr) {
+        error = "no such property: " + prop;
+        return CallStatus::Failed;
+    }
+    FPParams params;
+    FPValue fpResult;
+    CallStatus status = Dispatch(fpi, def->getter_ID, params, fpResult, error);
+    if (status == CallStatus::Done) {
+        result = FromFPValue(fpResult, def->enumID, desc);
+    }
+    return status;
+}
+
+CallStatus SetPublishedProperty(const std::string& iface, const std::string& prop, const Value& value,
+                                std::string& error)
+{
+    FPInterface* fpi = Find(iface);
+    if (fpi == nullptr) {
+        return CallStatus::Unknown;
+    }
+    FPInterfaceDesc* desc = fpi->GetDescriptor();
+    FPPropDef* def = desc != nullptr ? desc->GetPropDef(prop.c_str()) : nullptr;
+    if (def == nullptr) {
+        error = "no such property: " + prop;
+        return CallStatus::Failed;
+    }
+    if (def->setter_ID == FP_NO_FUNCTION) {
+        error = "read-only property: " + prop;
+        return CallStatus::Failed;
+    }
+    ArgStorage store;
+    FPValue fp;
+    if (!ToFPValue(value, def->prop_type, def->enumID, desc, store, fp)) {
+        error = prop + ": cannot convert the value";
+        return CallStatus::Failed;
+    }
+    FPParams params;
+    params.Add(fp);
+    FPValue ignored;
+    return Dispatch(fpi, def->setter_ID, params, ignored, error);
+}
+
+} // namespace quenta

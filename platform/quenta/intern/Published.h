@@ -1,0 +1,20 @@
+// Calls into the interfaces published in the scene core's core-interface
+// registry: functions by name with their arguments converted by the
+// declared type codes, and properties through their getter and setter.
+#pragma once
+
+#include <quenta/ScriptHost.h>
+
+namespace quenta {
+
+bool IsPublishedInterface(const std::string& name);
+
+// Unknown when `iface` is not in the registry (the application adapter is
+// asked next).  May throw KivException from the function.
+CallStatus CallPublished(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
+                         const std::vector<KeywordArg>& keywords, Value& result, std::string& error);
+CallStatus GetPublishedProperty(const std::string& iface, const std::string& prop, Value& result, std::string& error);
+CallStatus SetPublishedProperty(const std::string& iface, const std::string& prop, const Value& value,
+                                std::string& error);
+
+} // namespace quenta
