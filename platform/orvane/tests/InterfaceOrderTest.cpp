@@ -1,8 +1,10 @@
 // Plug-ins call the application interfaces by position: these tests reach
 // named positions through the raw table.
+#include <orvane/Hold.h>
 #include <orvane/IAppInternal.h>
 #include <orvane/Interface.h>
 #include <orvane/RawTable.h>
+#include <orvane/SceneFile.h>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,94 @@ TEST(InterfaceOrder, AppInternalPositions)
     CallRaw<void, IAppInternal, int>(p, 126, 3);
     EXPECT_EQ(ai.played, 3);
     EXPECT_EQ((CallRaw<int, IAppInternal>(p, 127)), 127);
+}
+
+} // namespace
+
+namespace {
+
+// Chunk writer and reader orders: three base slots, the destructor (two
+// raw entries), then the operations.
+class RecordingSave : public ISave {
+  public:
+    int RefIdOf(ReferenceTarget*) override { return 3; }
+    void BeginChunk(USHORT id) override { lastChunk = id; }
+    void EndChunk() override {}
+    int ChunkDepth() override { return 0; }
+    IOResult Write(const void*, ULONG n, ULONG* written) override { return *written = n, IO_OK; }
+    IOResult WriteWideString(const wchar_t*) override { return IO_OK; }
+    IOResult WriteWideFromNarrow(const char*) override { return IO_OK; }
+    IOResult WriteNarrowFromWide(const wchar_t*) override { return IO_OK; }
+    IOResult WriteNarrowString(const char*) override { return IO_OK; }
+    int FileKind() override { return 1; }
+    int TargetVersion() override { return 2000; }
+    USHORT ClassIndexOf(ReferenceTarget*) override { return 14; }
+    USHORT lastChunk = 0;
+};
+
+class NullLoad : public ILoad {
+  public:
+    ReferenceTarget* ObjectById(int) override { return nullptr; }
+    IOResult BackpatchPointer(int, void**, DWORD) override { return IO_OK; }
+    void SetLoadValue(int) override {}
+    int LoadValue() override { return 0; }
+    IOResult OpenChunk() override { return IO_END; }
+    USHORT CurrentChunkId() override { return 0x2150; }
+    int CurrentChunkKind() override { return DATA_CHUNK; }
+    ULONG CurrentChunkLength() override { return 0; }
+    int ChunkDepth() override { return 0; }
+    IOResult CloseChunk() override { return IO_OK; }
+    USHORT NextChunkId() override { return 0; }
+    IOResult Read(void*, ULONG, ULONG*) override { return IO_OK; }
+    IOResult ReadWideString(wchar_t**) override { return IO_OK; }
+    IOResult ReadWideAsNarrow(char**) override { return IO_OK; }
+    IOResult ReadNarrowAsWide(wchar_t**) override { return IO_OK; }
+    IOResult ReadNarrowString(char**) override { return IO_OK; }
+    void MarkObsoleteFile() override {}
+    void AddPostLoadCallback(PostLoadCallback*) override {}
+    const char* GetDir(int) override { return ""; }
+    int FileKind() override { return 1; }
+    INode* LoadRootNode() override { return nullptr; }
+    ClassDesc* ClassOfIndex(USHORT) override { return nullptr; }
+    DWORD FileVersion() override { return 0x12345; }
+};
+
+TEST(InterfaceOrder, SceneFileInterfaces)
+{
+    const int destructorListed = 3;
+    RecordingSave save;
+    ISave* s = &save;
+    CallRaw<void, ISave, int>(s, orvane::RawIndexOfListed(5, destructorListed), 0x2150); // BeginChunk
+    EXPECT_EQ(save.lastChunk, 0x2150);
+    EXPECT_EQ((CallRaw<USHORT, ISave, ReferenceTarget*>(s, orvane::RawIndexOfListed(15, destructorListed), nullptr)),
+              14);                              // ClassIndexOf
+    EXPECT_EQ((CallRaw<int, ISave>(s, 17)), 0); // the last of 18 raw entries
+
+    NullLoad load;
+    ILoad* l = &load;
+    EXPECT_EQ((CallRaw<USHORT, ILoad>(l, orvane::RawIndexOfListed(9, destructorListed))), 0x2150); // CurrentChunkId
+    EXPECT_EQ((CallRaw<DWORD, ILoad>(l, 28)), 0x12345u); // FileVersion, the last of 29
+}
+
+} // namespace
+
+namespace {
+
+class CountingRecord : public RestoreObj {
+  public:
+    void Restore(int isUndo) override { restored = isUndo + 10; }
+    void Redo() override {}
+    int restored = 0;
+};
+
+TEST(InterfaceOrder, RestoreObjSlots)
+{
+    CountingRecord rec;
+    RestoreObj* r = &rec;
+    CallRaw<void, RestoreObj, int>(r, orvane::RawIndexOfListed(4, 3), 1); // Restore
+    EXPECT_EQ(rec.restored, 11);
+    EXPECT_EQ((CallRaw<int, RestoreObj>(r, 7)), 1);   // Size
+    EXPECT_EQ((CallRaw<int, RestoreObj>(r, 10)), -1); // the last of 11 raw entries
 }
 
 } // namespace
