@@ -1,0 +1,23 @@
+#include "SkinChecks.h"
+
+#include <baskel/Assert.h>
+
+namespace skin {
+
+constexpr int kMissingArrayLine = 37;
+#define SKIN_ARRAY_ASSERT_SITE "utilities"
+
+bool CheckArray(const void* base)
+{
+    if (base)
+        return true;
+    assert1(kMissingArrayLine, SKIN_ARRAY_ASSERT_SITE);
+    return false;
+}
+
+void ReportNegativeCount()
+{
+    assert1(kTabAssertLine, TAB_ASSERT_SITE);
+}
+
+} // namespace skin

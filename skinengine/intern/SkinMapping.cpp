@@ -1,0 +1,100 @@
+// Point mapping: the weighted blend of bone motions.
+#include "SkinChecks.h"
+#include "SkinEngine.h"
+
+namespace skin {
+
+// Weights below this total leave a blended point where it was.
+constexpr double kMinTotalWeight = 1e-5;
+
+Matrix3 MatrixFromFloats(const float* m)
+{
+    Matrix3 tm;
+    for (int row = 0; row < 4; ++row)
+        tm.SetRow(row, Point3(m[row * 3], m[row * 3 + 1], m[row * 3 + 2]));
+    tm.ValidateFlags();
+    return tm;
+}
+
+const Matrix3& SkinEngine::GetSkinBoneMatrix(SkinBone& bone)
+{
+    if (bone.cacheValid)
+        return bone.combined;
+    bone.combined = m_initTM * Inverse(bone.initial) * bone.current * Inverse(m_initTM);
+    bone.cacheValid = 1;
+    return bone.combined;
+}
+
+// Reads entry `entry`'s bone index and weight; false (after a report) when
+// an array is missing or the bone index lies outside the bone table.
+bool SkinEngine::ReadEntry(const SkinPoint& point, int entry, int* boneIdx, float* weight)
+{
+    if (!CheckArray(point.boneIndices.base) || !CheckArray(point.weights.base))
+        return false;
+    *boneIdx = ReadStrided<int>(point.boneIndices, entry);
+    *weight = ReadStrided<float>(point.weights, entry);
+    if (!m_bones.Addr(*boneIdx))
+        return false;
+    return true;
+}
+
+bool SkinEngine::IsCurveBone(int boneIdx)
+{
+    return (m_bones[boneIdx].flags & kCurveBoneFlag) != 0;
+}
+
+Point3 SkinEngine::MapSingle(const SkinPoint& point, const Point3& p)
+{
+    int b = 0;
+    float w = 0.0f;
+    if (!ReadEntry(point, 0, &b, &w))
+        return p;
+    const Point3 q = p * GetSkinBoneMatrix(m_bones[b]);
+    Point3 result = p + (q - p) * w;
+    if (IsCurveBone(b) && w != 0.0f)
+        result = ApplyCurveDeformation(point, 0, result);
+    return result;
+}
+
+Point3 SkinEngine::MapBlended(const SkinPoint& point, const Point3& p)
+{
+    Point3 sum(0.0f, 0.0f, 0.0f);
+    double total = 0.0;
+    for (int j = 0; j < point.numData; ++j) {
+        int b = 0;
+        float w = 0.0f;
+        if (!ReadEntry(point, j, &b, &w) || w == 0.0f)
+            continue;
+        // Not divided by the total: weights that do not add up to 1 pull
+        // the point toward the origin, as clients have always seen.
+        sum += (p * GetSkinBoneMatrix(m_bones[b])) * w;
+        total += w;
+    }
+    for (int i = 0; i < point.numData; ++i) {
+        int b = 0;
+        float w = 0.0f;
+        if (ReadEntry(point, i, &b, &w) && w != 0.0f && IsCurveBone(b))
+            sum = ApplyCurveDeformation(point, i, sum);
+    }
+    return total > kMinTotalWeight ? sum : p;
+}
+
+STDMETHODIMP SkinEngine::MapPoint(int idx, float* pin, float* pout)
+{
+    if (!CheckArray(pin) || !CheckArray(pout))
+        return S_OK;
+    // Read once before anything is written: pin and pout may be one array.
+    const Point3 p(pin[0], pin[1], pin[2]);
+    Point3 result = p;
+    const SkinPoint* point = m_points.Addr(idx);
+    if (point && point->numData == 1)
+        result = MapSingle(*point, p);
+    else if (point && point->numData > 1)
+        result = MapBlended(*point, p);
+    pout[0] = result.x;
+    pout[1] = result.y;
+    pout[2] = result.z;
+    return S_OK;
+}
+
+} // namespace skin
