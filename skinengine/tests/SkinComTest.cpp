@@ -4,6 +4,7 @@
 
 #include <olectl.h>
 
+#include <string>
 #include <vector>
 
 using namespace skintest;
@@ -198,6 +199,20 @@ TEST(SkinCom, CanUnloadOnlyWithoutObjectsAndLocks)
     EXPECT_EQ(S_FALSE, canUnload());
     factory->LockServer(FALSE);
     EXPECT_EQ(S_OK, canUnload());
+}
+
+TEST(SkinCom, CarriesItsTypeLibraryNameAndRegistryScript)
+{
+    HMODULE server = ServerModule();
+    char name[64] = {};
+    EXPECT_EQ(13, LoadStringA(server, 100, name, sizeof name));
+    EXPECT_STREQ("KIVComponents", name);
+    EXPECT_TRUE(FindResourceA(server, MAKEINTRESOURCEA(1), "TYPELIB"));
+    HRSRC script = FindResourceA(server, MAKEINTRESOURCEA(103), "REGISTRY");
+    ASSERT_TRUE(script);
+    const char* text = static_cast<const char*>(LockResource(LoadResource(server, script)));
+    const std::string body(text, SizeofResource(server, script));
+    EXPECT_NE(std::string::npos, body.find("InprocServer32 = s '%MODULE%'"));
 }
 
 } // namespace

@@ -54,6 +54,7 @@ TEST(SkinMapping, WorkedExamples)
         {"two unmoved bones, weights add to 1", Identity12(), {still, still}, {0.5f, 0.5f}, -2, {2, 4, 6}, {2, 4, 6}},
         {"no normalisation", Identity12(), {still, still}, {0.25f, 0.25f}, -2, {2, 4, 6}, {1, 2, 3}},
         {"all weights zero", Identity12(), {moved, moved}, {0.0f, 0.0f}, -2, {2, 4, 6}, {2, 4, 6}},
+        {"total of exactly 1e-5", Identity12(), {moved, moved}, {1e-5f, 0.0f}, -2, {2, 4, 6}, {2, 4, 6}},
         {"weights that cancel", Identity12(), {moved, moved}, {1e-5f, -1e-5f}, -2, {2, 4, 6}, {2, 4, 6}},
         {"total just above the threshold",
          Identity12(),
