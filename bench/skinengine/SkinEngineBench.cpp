@@ -24,9 +24,10 @@ typedef HRESULT(STDAPICALLTYPE* GetClassObjectFn)(REFCLSID, REFIID, void**);
 ISkinEngine* CreateEngine()
 {
     HMODULE server = LoadLibraryW(L"KIVComponents.dll");
-    auto get = server ? reinterpret_cast<GetClassObjectFn>(
-                            reinterpret_cast<void*>(GetProcAddress(server, "DllGetClassObject")))
-                      : nullptr;
+    auto get =
+        server
+            ? reinterpret_cast<GetClassObjectFn>(reinterpret_cast<void*>(GetProcAddress(server, "DllGetClassObject")))
+            : nullptr;
     if (!get)
         return nullptr;
     IClassFactory* factory = nullptr;
@@ -60,9 +61,9 @@ int main(int argc, char** argv)
         bones[i] = static_cast<int>((i * 7) % kBones);
     engine->SetNumPoints(points);
     for (int p = 0; p < points; ++p) {
-        engine->SetPointData(p, kInfluences, sizeof(int), &bones[static_cast<size_t>(p) * kInfluences],
-                             sizeof(float), &weights[static_cast<size_t>(p) * kInfluences], 0, nullptr, 0,
-                             nullptr, 0, nullptr, 0, nullptr, 0, nullptr);
+        engine->SetPointData(p, kInfluences, sizeof(int), &bones[static_cast<size_t>(p) * kInfluences], sizeof(float),
+                             &weights[static_cast<size_t>(p) * kInfluences], 0, nullptr, 0, nullptr, 0, nullptr, 0,
+                             nullptr, 0, nullptr);
     }
 
     float sink = 0.0f;
