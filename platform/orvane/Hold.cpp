@@ -2,9 +2,36 @@
 
 #include "intern/CoreAssert.h"
 
+#include <revoka/UndoManager.h>
+#include <revoka/UndoObject.h>
+
 #include <cstdio>
 
 ORVANE_API Hold theHold;
+
+namespace {
+
+// One accepted hold as the undo manager keeps it.
+class HoldUndoObject : public UndoObject {
+  public:
+    explicit HoldUndoObject(HoldStep* step) : m_step(step) {}
+    ~HoldUndoObject() override { delete m_step; }
+    void UndoRedo(int redo) override
+    {
+        if (redo)
+            m_step->Redo();
+        else
+            m_step->Undo();
+    }
+    int Size() override { return m_step->NumRecords(); }
+
+  private:
+    HoldStep* m_step;
+};
+
+const int kNoNameId = -1;
+
+} // namespace
 
 // ---- HoldStep ----
 
@@ -47,19 +74,24 @@ void Hold::Begin()
 
 void Hold::Accept(const char* name)
 {
-    if (!ORV_CHECK(!m_marks.empty()))
-        return;
-    m_marks.pop_back();
-    if (!m_marks.empty() || !m_superMarks.empty())
-        return; // the records stay with the enclosing level
-    HandOver(0, name ? name : "");
+    AcceptLevel(name ? name : "", kNoNameId);
 }
 
 void Hold::Accept(int resourceId)
 {
     char name[32];
-    std::snprintf(name, sizeof(name), "ResID%d", resourceId);
-    Accept(name);
+    std::snprintf(name, sizeof(name), "ResID:%d", resourceId);
+    AcceptLevel(name, resourceId);
+}
+
+void Hold::AcceptLevel(const char* name, int nameId)
+{
+    if (!ORV_CHECK(!m_marks.empty()))
+        return;
+    m_marks.pop_back();
+    if (!m_marks.empty() || !m_superMarks.empty())
+        return; // the records stay with the enclosing level
+    HandOver(0, name, nameId);
 }
 
 void Hold::Cancel()
@@ -115,7 +147,7 @@ void Hold::SuperAccept(const char* name)
     m_superMarks.pop_back();
     if (!m_superMarks.empty() || !m_marks.empty())
         return;
-    HandOver(0, name ? name : "");
+    HandOver(0, name ? name : "", kNoNameId);
 }
 
 void Hold::SuperCancel()
@@ -159,7 +191,7 @@ void Hold::DeleteSince(size_t mark)
     }
 }
 
-void Hold::HandOver(size_t mark, const char* name)
+void Hold::HandOver(size_t mark, const char* name, int nameId)
 {
     if (m_records.size() == mark)
         return; // nothing was recorded: no empty undo step
@@ -167,8 +199,17 @@ void Hold::HandOver(size_t mark, const char* name)
     std::vector<RestoreObj*> records(m_records.begin() + mark, m_records.end());
     m_records.resize(mark);
     HoldStep* step = new HoldStep(std::move(records));
-    if (m_sink)
+    if (m_sink) {
         m_sink(step, name, m_sinkContext);
-    else
+        return;
+    }
+    UndoManager* undo = getUndoMgr();
+    if (!undo) {
         delete step;
+        return;
+    }
+    if (nameId != kNoNameId)
+        undo->addOp(new HoldUndoObject(step), nameId);
+    else
+        undo->addOp(new HoldUndoObject(step), name);
 }

@@ -47,9 +47,9 @@ class ORVANE_API HoldStep {
     std::vector<RestoreObj*> m_records;
 };
 
-// Receives each finished step with its name and takes ownership of it.  The
-// undo manager installs itself here; with no sink a step is dropped (and so
-// its records deleted) at once.
+// Receives each finished step with its name and takes ownership of it, in
+// place of the scene's undo manager (which gets every step while no sink
+// is set).
 typedef void (*HoldStepSink)(HoldStep* step, const char* name, void* context);
 
 class ORVANE_API Hold {
@@ -93,7 +93,8 @@ class ORVANE_API Hold {
     void RestoreSince(size_t mark, int isUndo);
     void EndHoldSince(size_t mark);
     void DeleteSince(size_t mark);
-    void HandOver(size_t mark, const char* name);
+    void AcceptLevel(const char* name, int nameId);
+    void HandOver(size_t mark, const char* name, int nameId);
 
     std::vector<RestoreObj*> m_records;
     std::vector<size_t> m_marks;

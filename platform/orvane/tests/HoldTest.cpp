@@ -2,6 +2,8 @@
 
 #include <orvane/Hold.h>
 
+#include <revoka/UndoManager.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -197,6 +199,31 @@ TEST_F(HoldTest, CancelledReferenceToNewTargetFreesIt)
     EXPECT_EQ(maker->GetReference(0), nullptr);
     EXPECT_EQ(Node::s_deleted, deletedBefore + 1);
     maker->DeleteThis();
+}
+
+// Without a sink, the outermost Accept hands one step to the scene's undo
+// manager; its undo and redo reach the records.
+TEST_F(HoldTest, AcceptedStepGoesToTheUndoManager)
+{
+    theHold.SetStepSink(nullptr, nullptr);
+    UndoManager* undo = getUndoMgr();
+    ASSERT_NE(undo, nullptr);
+    undo->reset();
+
+    theHold.Begin();
+    theHold.Put(new LogRecord(&m_log, 'a'));
+    theHold.Put(new LogRecord(&m_log, 'b'));
+    theHold.Accept(10504);
+    ASSERT_TRUE(undo->canUndo());
+    m_log.clear();
+    undo->undo();
+    EXPECT_EQ(m_log, "Rb1 Ra1 ");
+    m_log.clear();
+    undo->redo();
+    EXPECT_EQ(m_log, "Da Db ");
+    m_log.clear();
+    undo->reset(); // the manager deletes the step and so its records
+    EXPECT_EQ(m_log, "~b ~a ");
 }
 
 } // namespace
