@@ -304,7 +304,15 @@ TEST(SkinServer, RegistersFromAFolderWithAQuote)
     const std::wstring copy = folder + L"\\KIVComponents.dll";
     ASSERT_TRUE(CopyFileW(ServerPath().c_str(), copy.c_str(), FALSE));
 
+    // Registration replaces the class key whole: nothing stale survives it.
+    const std::wstring stale = std::wstring(L"CLSID\\") + kClsid + L"\\Stale";
+    HKEY staleKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CLASSES_ROOT, stale.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                             &staleKey, nullptr));
+    RegCloseKey(staleKey);
+
     EXPECT_EQ(0u, RunRegsvr32(L"/s \"" + copy + L"\""));
+    EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CLASSES_ROOT, stale.c_str(), 0, KEY_READ, &staleKey));
     const std::wstring stored = RegValue(std::wstring(L"CLSID\\") + kClsid + L"\\InprocServer32");
     // Put the build's own registration back before judging.
     EXPECT_EQ(0u, RunRegsvr32(L"/s \"" + ServerPath() + L"\""));
