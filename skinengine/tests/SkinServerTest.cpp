@@ -307,8 +307,8 @@ TEST(SkinServer, RegistersFromAFolderWithAQuote)
     // Registration replaces the class key whole: nothing stale survives it.
     const std::wstring stale = std::wstring(L"CLSID\\") + kClsid + L"\\Stale";
     HKEY staleKey = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CLASSES_ROOT, stale.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                                             &staleKey, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExW(HKEY_CLASSES_ROOT, stale.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &staleKey, nullptr));
     RegCloseKey(staleKey);
 
     EXPECT_EQ(0u, RunRegsvr32(L"/s \"" + copy + L"\""));
