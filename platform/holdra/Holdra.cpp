@@ -1,0 +1,44 @@
+#include <holdra/Holdra.h>
+#include <holdra/PBBitmap.h>
+
+int RegisterParamBlock2Classes(HoldraAddClassFunc addClass)
+{
+    (void)addClass;
+    return 0;
+}
+
+PBBitmap::PBBitmap() = default;
+
+PBBitmap::PBBitmap(const BitmapInfo& info) : bi(info) {}
+
+PBBitmap::~PBBitmap()
+{
+    DeleteBitmap();
+}
+
+PBBitmap* PBBitmap::Clone() const
+{
+    return new PBBitmap(bi);
+}
+
+void PBBitmap::DeleteThis()
+{
+    delete this;
+}
+
+void PBBitmap::SetBitmap(Bitmap* bitmap)
+{
+    if (bitmap == bm) {
+        return;
+    }
+    DeleteBitmap();
+    bm = bitmap;
+}
+
+void PBBitmap::DeleteBitmap()
+{
+    if (bm != nullptr) {
+        bm->DeleteThis();
+        bm = nullptr;
+    }
+}
