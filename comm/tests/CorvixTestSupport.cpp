@@ -11,6 +11,7 @@ namespace {
 std::mutex s_reportLock;
 std::vector<Report> s_reports;
 constexpr DWORD kPollMs = 10;
+constexpr DWORD kConnectRetryMs = 5000;
 
 sockaddr_in Loopback(unsigned short port)
 {
@@ -110,13 +111,18 @@ long LiveThreads()
 
 SOCKET PlainConnect(unsigned short port)
 {
-    SOCKET client = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = Loopback(port);
-    if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    // A server thread that has just started may not listen yet.
+    ULONGLONG end = GetTickCount64() + kConnectRetryMs;
+    for (;;) {
+        SOCKET client = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = Loopback(port);
+        if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+            return client;
         closesocket(client);
-        return INVALID_SOCKET;
+        if (GetTickCount64() > end)
+            return INVALID_SOCKET;
+        Sleep(kPollMs);
     }
-    return client;
 }
 
 SOCKET PlainListen(unsigned short* port)
@@ -190,8 +196,8 @@ ServerRun::ServerRun(TCPcomm* comm, unsigned short port, CorvixConnectionHandler
           m_done = true;
       })
 {
-    // Serve listens almost at once; a client that comes first is refused.
-    Sleep(100);
+    // Serve listens soon after; PlainConnect retries until it does.
+    Sleep(50);
 }
 
 ServerRun::~ServerRun()

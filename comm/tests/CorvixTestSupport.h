@@ -32,7 +32,8 @@ int ThreadCount();
 long LiveRecords();
 long LiveThreads();
 
-// Plain blocking WinSock peers bound to 127.0.0.1.
+// Plain blocking WinSock peers bound to 127.0.0.1.  PlainConnect retries
+// a refused connection for a few seconds.
 SOCKET PlainConnect(unsigned short port);
 SOCKET PlainListen(unsigned short* port);
 // Accepts one connection within `timeoutMs`, or INVALID_SOCKET.

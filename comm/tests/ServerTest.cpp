@@ -22,6 +22,9 @@ TEST_F(CorvixServer, ChecksHandlerThenPortThenBind)
     };
     unsigned short served = FreePort();
     ServerRun first(m_comm, served, IgnoreConnection, nullptr);
+    SOCKET probe = PlainConnect(served); // the first server now listens
+    ASSERT_NE(INVALID_SOCKET, probe);
+    closesocket(probe);
     TakeReports();
     const Case cases[] = {
         {false, 80, CX_ERR_NO_HANDLER, "Invalid server thread."},

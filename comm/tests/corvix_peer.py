@@ -119,10 +119,9 @@ def check_bad_clients(output):
     found = []
     if not handlers or handlers[0] not in RESET_RESULTS:
         found.append("first handler: %r" % (handlers[:1],))
-    else:
-        report = lines[lines.index(handlers[0]) - 1]
-        if report != RESET_RESULTS[handlers[0]]:
-            found.append("first handler's report: %r" % report)
+    elif RESET_RESULTS[handlers[0]] not in lines[:lines.index(handlers[0])]:
+        # Handlers run concurrently: their lines may interleave.
+        found.append("no %r before the first handler's result" % RESET_RESULTS[handlers[0]])
     if "handler answered 0x0" not in handlers:
         found.append("the stopping connection was not served")
     return found
