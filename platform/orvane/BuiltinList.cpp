@@ -1,10 +1,52 @@
+// The core's built-in classes.  Their descriptors are static objects like a
+// plug-in's; the derived objects are private (never offered for creation).
+#include <orvane/TriObject.h>
+
 #include "intern/Builtins.h"
+
+namespace {
+
+template <typename T> class BuiltinDesc : public ClassDesc {
+  public:
+    BuiltinDesc(SClass_ID sclass, Class_ID cid, const char* name, const char* category, bool isPublic)
+        : m_sclass(sclass), m_cid(cid), m_name(name), m_category(category), m_public(isPublic)
+    {
+    }
+    int IsPublic() override { return m_public ? 1 : 0; }
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new T); }
+    const char* ClassName() override { return m_name; }
+    SClass_ID SuperClassID() override { return m_sclass; }
+    Class_ID ClassID() override { return m_cid; }
+    const char* Category() override { return m_category; }
+
+  private:
+    SClass_ID m_sclass;
+    Class_ID m_cid;
+    const char* m_name;
+    const char* m_category;
+    bool m_public;
+};
+
+class WSMDerivedObject : public DerivedObject {
+  public:
+    WSMDerivedObject() : DerivedObject(nullptr, true) {}
+};
+
+BuiltinDesc<DerivedObject> g_derivObjDesc(GEN_DERIVOB_CLASS_ID, derivObjClassID, "Derived Object", "", false);
+BuiltinDesc<WSMDerivedObject> g_wsmDerivObjDesc(GEN_DERIVOB_CLASS_ID, WSMDerivObjClassID, "WSM Derived Object", "",
+                                                false);
+BuiltinDesc<TriObject> g_triObjDesc(GEOMOBJECT_CLASS_ID, triObjectClassID, "Editable Mesh", "", false);
+BuiltinDesc<DummyObject> g_dummyDesc(HELPER_CLASS_ID, dummyClassID, "Dummy", "Standard", true);
+
+} // namespace
 
 namespace orvane {
 
 std::vector<ClassDesc*> BuiltinClassList()
 {
-    return {};
+    std::vector<ClassDesc*> list = {&g_derivObjDesc, &g_wsmDerivObjDesc, &g_triObjDesc, &g_dummyDesc};
+    AppendControllerClasses(list);
+    return list;
 }
 
 } // namespace orvane

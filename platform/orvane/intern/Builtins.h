@@ -7,4 +7,6 @@
 
 namespace orvane {
 std::vector<ClassDesc*> BuiltinClassList();
-}
+// The default controller classes (Control.cpp).
+void AppendControllerClasses(std::vector<ClassDesc*>& list);
+} // namespace orvane

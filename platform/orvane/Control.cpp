@@ -1,0 +1,498 @@
+#include <orvane/Control.h>
+#include <orvane/ClassDesc.h>
+#include <orvane/Hold.h>
+
+#include "intern/Builtins.h"
+#include "intern/CoreAssert.h"
+
+#include <algorithm>
+
+namespace {
+
+int g_animate = 0;
+int g_animateSuspend = 0;
+
+// ---- value kinds: how keys interpolate and combine ----
+
+float Lerp(float a, float b, float u)
+{
+    return a + (b - a) * u;
+}
+
+Point3 Lerp(const Point3& a, const Point3& b, float u)
+{
+    return a + (b - a) * u;
+}
+
+Quat Lerp(const Quat& a, const Quat& b, float u)
+{
+    // The shorter way round, renormalised: enough for linear keys.
+    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    Quat bb = dot < 0.0f ? -b : b;
+    Quat q(Lerp(a.x, bb.x, u), Lerp(a.y, bb.y, u), Lerp(a.z, bb.z, u), Lerp(a.w, bb.w, u));
+    return q.Normalize();
+}
+
+ScaleValue Lerp(const ScaleValue& a, const ScaleValue& b, float u)
+{
+    return ScaleValue(Lerp(a.s, b.s, u), Lerp(a.q, b.q, u));
+}
+
+void ApplyRelative(Matrix3& m, const Point3& p)
+{
+    m.PreTranslate(p);
+}
+
+void ApplyRelative(Matrix3& m, const Quat& q)
+{
+    m = RotateMatrix(q) * m;
+}
+
+void ApplyRelative(Matrix3& m, const ScaleValue& s)
+{
+    ApplyScaling(m, s);
+}
+
+void ApplyRelative(Matrix3&, float) {}
+
+void Offset(float& k, float from, float to)
+{
+    k += to - from;
+}
+
+void Offset(Point3& k, const Point3& from, const Point3& to)
+{
+    k = k + (to - from);
+}
+
+void Offset(Quat& k, const Quat& from, const Quat& to)
+{
+    k = (k * (Inverse(from) * to)).Normalize();
+}
+
+float Ratio(float to, float from)
+{
+    return from != 0.0f ? to / from : 1.0f;
+}
+
+void Offset(ScaleValue& k, const ScaleValue& from, const ScaleValue& to)
+{
+    k.s = Point3(k.s.x * Ratio(to.s.x, from.s.x), k.s.y * Ratio(to.s.y, from.s.y), k.s.z * Ratio(to.s.z, from.s.z));
+}
+
+template <typename T> struct Key {
+    TimeValue time;
+    T value;
+};
+
+// The restore record of a key track: the whole track before and after.
+template <typename T> class KeysRestore : public RestoreObj {
+  public:
+    KeysRestore(std::vector<Key<T>>* keys, T* constant)
+        : m_keys(keys), m_constant(constant), m_undoKeys(*keys), m_undoConstant(*constant)
+    {
+    }
+    void Restore(int isUndo) override
+    {
+        if (isUndo) {
+            m_redoKeys = *m_keys;
+            m_redoConstant = *m_constant;
+        }
+        *m_keys = m_undoKeys;
+        *m_constant = m_undoConstant;
+    }
+    void Redo() override
+    {
+        *m_keys = m_redoKeys;
+        *m_constant = m_redoConstant;
+    }
+
+  private:
+    std::vector<Key<T>>* m_keys;
+    T* m_constant;
+    std::vector<Key<T>> m_undoKeys, m_redoKeys;
+    T m_undoConstant, m_redoConstant;
+};
+
+template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : public Control {
+  public:
+    explicit LinearControl(const T& initial = T()) : m_constant(initial) {}
+
+    SClass_ID SuperClassID() override { return SCLASS; }
+    Class_ID ClassID() override { return Class_ID(CLASS_A, 0); }
+
+    T ValueAt(TimeValue t, Interval& valid) const
+    {
+        if (m_keys.empty())
+            return m_constant;
+        if (t <= m_keys.front().time) {
+            valid &= Interval(TIME_NegInfinity, m_keys.front().time);
+            return m_keys.front().value;
+        }
+        if (t >= m_keys.back().time) {
+            valid &= Interval(m_keys.back().time, TIME_PosInfinity);
+            return m_keys.back().value;
+        }
+        size_t i = 1;
+        while (m_keys[i].time < t)
+            ++i;
+        const Key<T>& a = m_keys[i - 1];
+        const Key<T>& b = m_keys[i];
+        valid &= Interval(t, t);
+        if (t == b.time)
+            return b.value;
+        float u = float(t - a.time) / float(b.time - a.time);
+        return Lerp(a.value, b.value, u);
+    }
+
+    void GetValue(TimeValue t, void* val, Interval& valid, int method) override
+    {
+        if (!ORV_CHECK(val != nullptr))
+            return;
+        T v = ValueAt(t, valid);
+        if (method == CTRL_RELATIVE)
+            ApplyRelative(*static_cast<Matrix3*>(val), v);
+        else
+            *static_cast<T*>(val) = v;
+    }
+
+    void SetValue(TimeValue t, void* val, int, int) override
+    {
+        if (!ORV_CHECK(val != nullptr))
+            return;
+        Store(t, *static_cast<const T*>(val));
+    }
+
+    void Store(TimeValue t, const T& v)
+    {
+        if (theHold.Holding())
+            theHold.Put(new KeysRestore<T>(&m_keys, &m_constant));
+        if (Animating()) {
+            SetKey(t, v);
+        } else if (m_keys.empty()) {
+            m_constant = v;
+        } else {
+            // Outside animate mode the whole track moves so that the value
+            // at t becomes v.
+            Interval iv = FOREVER;
+            T current = ValueAt(t, iv);
+            for (Key<T>& k : m_keys)
+                Offset(k.value, current, v);
+        }
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+
+    void SetKey(TimeValue t, const T& v)
+    {
+        auto it = std::lower_bound(m_keys.begin(), m_keys.end(), t,
+                                   [](const Key<T>& k, TimeValue time) { return k.time < time; });
+        if (it != m_keys.end() && it->time == t)
+            it->value = v;
+        else
+            m_keys.insert(it, Key<T>{t, v});
+    }
+
+    int NumKeys() override { return static_cast<int>(m_keys.size()); }
+    TimeValue GetKeyTime(int i) override { return i >= 0 && i < NumKeys() ? m_keys[i].time : 0; }
+    BOOL IsAnimated() override { return m_keys.size() > 1 ? TRUE : FALSE; }
+    Interval GetTimeRange(DWORD) override
+    {
+        return m_keys.empty() ? NEVER : Interval(m_keys.front().time, m_keys.back().time);
+    }
+    BOOL GetNextKeyTime(TimeValue t, DWORD flags, TimeValue& nt) override
+    {
+        if (m_keys.empty())
+            return FALSE;
+        if (flags & NEXTKEY_LEFT) {
+            for (auto it = m_keys.rbegin(); it != m_keys.rend(); ++it) {
+                if (it->time < t)
+                    return nt = it->time, TRUE;
+            }
+            return nt = m_keys.back().time, TRUE; // wraps round
+        }
+        for (const Key<T>& k : m_keys) {
+            if (k.time > t)
+                return nt = k.time, TRUE;
+        }
+        return nt = m_keys.front().time, TRUE;
+    }
+    void Copy(Control* from) override
+    {
+        if (!from || from->SuperClassID() != SCLASS)
+            return;
+        Interval valid = FOREVER;
+        T v;
+        from->GetValue(0, &v, valid, CTRL_ABSOLUTE);
+        m_keys.clear();
+        m_constant = v;
+        for (int i = 0; i < from->NumKeys(); ++i) {
+            TimeValue kt = from->GetKeyTime(i);
+            from->GetValue(kt, &v, valid, CTRL_ABSOLUTE);
+            SetKey(kt, v);
+        }
+    }
+    RefTargetHandle Clone(RemapDir&) override
+    {
+        auto* c = new LinearControl(m_constant);
+        c->m_keys = m_keys;
+        return c;
+    }
+
+  private:
+    std::vector<Key<T>> m_keys;
+    T m_constant;
+};
+
+typedef LinearControl<float, CTRL_FLOAT_CLASS_ID, LININTERP_FLOAT_CLASS_A> LinearFloat;
+typedef LinearControl<Point3, CTRL_POINT3_CLASS_ID, LININTERP_POINT3_CLASS_A> LinearPoint3;
+typedef LinearControl<Point3, CTRL_POSITION_CLASS_ID, LININTERP_POSITION_CLASS_A> LinearPosition;
+typedef LinearControl<Quat, CTRL_ROTATION_CLASS_ID, LININTERP_ROTATION_CLASS_A> LinearRotation;
+typedef LinearControl<ScaleValue, CTRL_SCALE_CLASS_ID, LININTERP_SCALE_CLASS_A> LinearScale;
+
+} // namespace
+
+namespace {
+
+// The default transform controller: position, rotation and scale
+// sub-controllers (references 0, 1, 2), combined scale * rotation *
+// translation * parent.
+class PRSControl : public Control {
+  public:
+    PRSControl()
+    {
+        theHold.Suspend();
+        MakeRefByID(FOREVER, 0, new LinearPosition(Point3(0.0f, 0.0f, 0.0f)));
+        MakeRefByID(FOREVER, 1, new LinearRotation);
+        MakeRefByID(FOREVER, 2, new LinearScale);
+        theHold.Resume();
+    }
+    ~PRSControl() override = default;
+
+    SClass_ID SuperClassID() override { return CTRL_MATRIX3_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(PRS_CONTROL_CLASS_A, 0); }
+    int NumRefs() override { return 3; }
+    RefTargetHandle GetReference(int i) override { return i >= 0 && i < 3 ? m_sub[i] : nullptr; }
+    void SetReference(int i, RefTargetHandle t) override
+    {
+        if (i >= 0 && i < 3)
+            m_sub[i] = static_cast<Control*>(t);
+    }
+    int NumSubs() override { return 3; }
+    Animatable* SubAnim(int i) override { return GetReference(i); }
+    int SubNumToRefNum(int i) override { return i >= 0 && i < 3 ? i : -1; }
+    Control* GetPositionController() override { return m_sub[0]; }
+    Control* GetRotationController() override { return m_sub[1]; }
+    Control* GetScaleController() override { return m_sub[2]; }
+    BOOL IsAnimated() override
+    {
+        for (Control* c : m_sub) {
+            if (c && c->IsAnimated())
+                return TRUE;
+        }
+        return FALSE;
+    }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+
+    void GetValue(TimeValue t, void* val, Interval& valid, int method) override
+    {
+        if (!ORV_CHECK(val != nullptr))
+            return;
+        Matrix3& tm = *static_cast<Matrix3*>(val);
+        if (method == CTRL_ABSOLUTE)
+            tm.IdentityMatrix();
+        for (int i = 0; i < 3; ++i) {
+            if (m_sub[i])
+                m_sub[i]->GetValue(t, &tm, valid, CTRL_RELATIVE);
+        }
+    }
+
+    // Takes a SetXFormPacket; axis and parent transforms say in which
+    // frame the move, rotation or scale is meant.
+    void SetValue(TimeValue t, void* val, int commit, int) override
+    {
+        if (!ORV_CHECK(val != nullptr))
+            return;
+        const SetXFormPacket& pk = *static_cast<const SetXFormPacket*>(val);
+        Interval valid = FOREVER;
+        switch (pk.command) {
+        case XFORM_MOVE: {
+            Point3 world = pk.tmAxis.VectorTransform(pk.p);
+            Point3 local = Inverse(pk.tmParent).VectorTransform(world);
+            Point3 pos;
+            m_sub[0]->GetValue(t, &pos, valid, CTRL_ABSOLUTE);
+            pos = pos + local;
+            m_sub[0]->SetValue(t, &pos, commit, CTRL_ABSOLUTE);
+            break;
+        }
+        case XFORM_ROTATE: {
+            Quat q;
+            m_sub[1]->GetValue(t, &q, valid, CTRL_ABSOLUTE);
+            q = (q * pk.q).Normalize();
+            m_sub[1]->SetValue(t, &q, commit, CTRL_ABSOLUTE);
+            break;
+        }
+        case XFORM_SCALE: {
+            ScaleValue s;
+            m_sub[2]->GetValue(t, &s, valid, CTRL_ABSOLUTE);
+            s.s = Point3(s.s.x * pk.p.x, s.s.y * pk.p.y, s.s.z * pk.p.z);
+            m_sub[2]->SetValue(t, &s, commit, CTRL_ABSOLUTE);
+            break;
+        }
+        case XFORM_SET:
+            SetLocal(t, pk.tmAxis * Inverse(pk.tmParent), commit);
+            break;
+        }
+    }
+
+    RefTargetHandle Clone(RemapDir& remap) override
+    {
+        PRSControl* c = new PRSControl;
+        for (int i = 0; i < 3; ++i) {
+            if (m_sub[i])
+                c->ReplaceReference(i, m_sub[i]->Clone(remap));
+        }
+        return c;
+    }
+
+  private:
+    // Splits a local transform into position, rotation and scale.
+    void SetLocal(TimeValue t, const Matrix3& local, int commit)
+    {
+        Point3 pos = local.GetTrans();
+        Point3 scale(local.GetRow(0).Length(), local.GetRow(1).Length(), local.GetRow(2).Length());
+        Matrix3 rot = local;
+        for (int i = 0; i < 3; ++i)
+            rot.SetRow(i, scale[i] != 0.0f ? local.GetRow(i) / scale[i] : local.GetRow(i));
+        rot.NoTrans();
+        Quat q(rot);
+        ScaleValue s(scale);
+        m_sub[0]->SetValue(t, &pos, commit, CTRL_ABSOLUTE);
+        m_sub[1]->SetValue(t, &q, commit, CTRL_ABSOLUTE);
+        m_sub[2]->SetValue(t, &s, commit, CTRL_ABSOLUTE);
+    }
+
+    Control* m_sub[3] = {nullptr, nullptr, nullptr};
+};
+
+template <typename T> class ControlDesc : public ClassDesc {
+  public:
+    ControlDesc(SClass_ID sclass, Class_ID cid, const char* name) : m_sclass(sclass), m_cid(cid), m_name(name) {}
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new T); }
+    const char* ClassName() override { return m_name; }
+    SClass_ID SuperClassID() override { return m_sclass; }
+    Class_ID ClassID() override { return m_cid; }
+    const char* Category() override { return ""; }
+
+  private:
+    SClass_ID m_sclass;
+    Class_ID m_cid;
+    const char* m_name;
+};
+
+// The position controller starts at the origin rather than an unset point.
+class DefaultPosition : public LinearPosition {
+  public:
+    DefaultPosition() : LinearPosition(Point3(0.0f, 0.0f, 0.0f)) {}
+};
+
+class DefaultPoint3 : public LinearPoint3 {
+  public:
+    DefaultPoint3() : LinearPoint3(Point3(0.0f, 0.0f, 0.0f)) {}
+};
+
+class DefaultFloat : public LinearFloat {
+  public:
+    DefaultFloat() : LinearFloat(0.0f) {}
+};
+
+ControlDesc<DefaultFloat> g_floatDesc(CTRL_FLOAT_CLASS_ID, Class_ID(LININTERP_FLOAT_CLASS_A, 0), "Linear Float");
+ControlDesc<DefaultPoint3> g_point3Desc(CTRL_POINT3_CLASS_ID, Class_ID(LININTERP_POINT3_CLASS_A, 0), "Linear Point3");
+ControlDesc<DefaultPosition> g_posDesc(CTRL_POSITION_CLASS_ID, Class_ID(LININTERP_POSITION_CLASS_A, 0),
+                                       "Linear Position");
+ControlDesc<LinearRotation> g_rotDesc(CTRL_ROTATION_CLASS_ID, Class_ID(LININTERP_ROTATION_CLASS_A, 0),
+                                      "Linear Rotation");
+ControlDesc<LinearScale> g_scaleDesc(CTRL_SCALE_CLASS_ID, Class_ID(LININTERP_SCALE_CLASS_A, 0), "Linear Scale");
+ControlDesc<PRSControl> g_prsDesc(CTRL_MATRIX3_CLASS_ID, Class_ID(PRS_CONTROL_CLASS_A, 0), "Position/Rotation/Scale");
+
+} // namespace
+
+void* Control::GetInterface(ULONG id)
+{
+    return id == I_CONTROL ? this : Animatable::GetInterface(id);
+}
+
+void Control::Copy(Control*) {}
+
+BOOL Control::ChangeParents(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&)
+{
+    return FALSE;
+}
+
+void AnimateOn()
+{
+    g_animate = 1;
+}
+
+void AnimateOff()
+{
+    g_animate = 0;
+}
+
+BOOL Animating()
+{
+    return g_animate && g_animateSuspend == 0;
+}
+
+void SuspendAnimate()
+{
+    ++g_animateSuspend;
+}
+
+void ResumeAnimate()
+{
+    if (ORV_CHECK(g_animateSuspend > 0))
+        --g_animateSuspend;
+}
+
+Control* NewDefaultFloatController()
+{
+    return new DefaultFloat;
+}
+
+Control* NewDefaultPoint3Controller()
+{
+    return new DefaultPoint3;
+}
+
+Control* NewDefaultPositionController()
+{
+    return new DefaultPosition;
+}
+
+Control* NewDefaultRotationController()
+{
+    return new LinearRotation;
+}
+
+Control* NewDefaultScaleController()
+{
+    return new LinearScale;
+}
+
+Control* NewDefaultMatrix3Controller()
+{
+    return new PRSControl;
+}
+
+namespace orvane {
+
+void AppendControllerClasses(std::vector<ClassDesc*>& list)
+{
+    for (ClassDesc* cd : {static_cast<ClassDesc*>(&g_floatDesc), static_cast<ClassDesc*>(&g_point3Desc),
+                          static_cast<ClassDesc*>(&g_posDesc), static_cast<ClassDesc*>(&g_rotDesc),
+                          static_cast<ClassDesc*>(&g_scaleDesc), static_cast<ClassDesc*>(&g_prsDesc)})
+        list.push_back(cd);
+}
+
+} // namespace orvane

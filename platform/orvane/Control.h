@@ -1,0 +1,73 @@
+// Controllers: animatables that answer a value at a time.  The core's
+// default controllers keep linear keys.
+//
+// GetValue's method: CTRL_ABSOLUTE fills the value (float, Point3, Quat,
+// ScaleValue or Matrix3, by the controller's kind); CTRL_RELATIVE combines
+// the controller's value into a Matrix3 passed in (the parent's transform
+// for a transform controller).  Every GetValue narrows `valid`.
+// SetValue while animating (AnimateOn) sets a key at the time; otherwise it
+// moves the whole track (a controller with no keys just takes the value).
+#pragma once
+
+#include <orvane/Reference.h>
+
+#include <tessal/Matrix3.h>
+#include <tessal/Quat.h>
+
+const int CTRL_RELATIVE = 0;
+const int CTRL_ABSOLUTE = 1;
+
+// Key-stepping flags of GetNextKeyTime.
+const DWORD NEXTKEY_LEFT = 1;
+const DWORD NEXTKEY_RIGHT = 2;
+
+// The value a transform controller takes in SetValue.
+enum XFormCommand { XFORM_MOVE = 0, XFORM_ROTATE = 1, XFORM_SCALE = 2, XFORM_SET = 3 };
+
+class ORVANE_API SetXFormPacket {
+  public:
+    XFormCommand command = XFORM_SET;
+    Matrix3 tmParent;
+    Matrix3 tmAxis;
+    Point3 p = Point3(0.0f, 0.0f, 0.0f);
+    Quat q;
+    AngAxis aa;
+    BOOL localOrigin = FALSE;
+};
+
+class ORVANE_API Control : public ReferenceTarget {
+  public:
+    void* GetInterface(ULONG id) override;
+    using Animatable::GetInterface;
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+
+    virtual void GetValue(TimeValue t, void* val, Interval& valid, int method = CTRL_ABSOLUTE) = 0;
+    virtual void SetValue(TimeValue t, void* val, int commit = 1, int method = CTRL_ABSOLUTE) = 0;
+    virtual void CommitValue(TimeValue) {}
+    virtual void RestoreValue(TimeValue) {}
+    // The new controller takes over the animation of `from` when it can.
+    virtual void Copy(Control* from);
+    virtual BOOL InheritsParentTransform() { return TRUE; }
+    // Keeps the world transform across a change of parent.
+    virtual BOOL ChangeParents(TimeValue t, const Matrix3& oldP, const Matrix3& newP, const Matrix3& tm);
+    virtual Control* GetPositionController() { return nullptr; }
+    virtual Control* GetRotationController() { return nullptr; }
+    virtual Control* GetScaleController() { return nullptr; }
+    virtual BOOL IsKeyable() { return TRUE; }
+    virtual TimeValue GetKeyTime(int) { return 0; }
+};
+
+// Animate mode, nestable suspension.
+ORVANE_API void AnimateOn();
+ORVANE_API void AnimateOff();
+ORVANE_API BOOL Animating();
+ORVANE_API void SuspendAnimate();
+ORVANE_API void ResumeAnimate();
+
+// Factories of the default controllers.
+ORVANE_API Control* NewDefaultFloatController();
+ORVANE_API Control* NewDefaultPoint3Controller();
+ORVANE_API Control* NewDefaultPositionController();
+ORVANE_API Control* NewDefaultRotationController();
+ORVANE_API Control* NewDefaultScaleController();
+ORVANE_API Control* NewDefaultMatrix3Controller();

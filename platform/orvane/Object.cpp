@@ -1,0 +1,219 @@
+#include <orvane/Object.h>
+
+#include <orvane/Hold.h>
+
+#include "intern/CoreAssert.h"
+
+ObjectState Object::Eval(TimeValue t)
+{
+    ObjectState os(this);
+    os.objValid = ObjectValidity(t);
+    return os;
+}
+
+Interval Object::ObjectValidity(TimeValue)
+{
+    return FOREVER;
+}
+
+void Object::GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box)
+{
+    GetLocalBoundBox(t, node, vpt, box);
+}
+
+void Object::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box)
+{
+    box.Init();
+}
+
+void Object::GetDeformBBox(TimeValue t, Box3& box, Matrix3*, BOOL)
+{
+    GetLocalBoundBox(t, nullptr, nullptr, box);
+}
+
+int Object::HitTest(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)
+{
+    return 0;
+}
+
+int Object::Display(TimeValue, INode*, ViewExp*, int)
+{
+    return 0;
+}
+
+int Object::CanConvertToType(Class_ID cid)
+{
+    return ClassID() == cid ? 1 : 0;
+}
+
+Object* Object::ConvertToType(TimeValue, Class_ID cid)
+{
+    return ClassID() == cid ? this : nullptr;
+}
+
+void Object::BeginEditParams(Interface*, ULONG, Animatable*) {}
+
+void Object::EndEditParams(Interface*, ULONG, Animatable*) {}
+
+void Object::TargetNotify(int, INode*) {}
+
+ModContext::~ModContext()
+{
+    delete tm;
+    delete box;
+    if (localData && freeLocalData)
+        freeLocalData(localData);
+}
+
+// ---- DerivedObject ----
+
+DerivedObject::DerivedObject(Object* obj, bool spaceWarps) : m_spaceWarps(spaceWarps)
+{
+    if (obj)
+        ReferenceObject(obj);
+}
+
+DerivedObject::~DerivedObject()
+{
+    DropCache();
+    for (ModContext* mc : m_contexts)
+        delete mc;
+}
+
+RefTargetHandle DerivedObject::GetReference(int i)
+{
+    if (i == 0)
+        return m_obj;
+    return GetModifier(i - 1);
+}
+
+void DerivedObject::SetReference(int i, RefTargetHandle target)
+{
+    if (i == 0) {
+        m_obj = static_cast<Object*>(target);
+        return;
+    }
+    if (ORV_CHECK(i >= 1 && i <= NumModifiers()))
+        m_mods[i - 1] = static_cast<Modifier*>(target);
+}
+
+RefResult DerivedObject::NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage message)
+{
+    if (message == REFMSG_CHANGE || message == REFMSG_TARGET_DELETED || message == REFMSG_SUBANIM_STRUCTURE_CHANGED)
+        DropCache();
+    return REF_SUCCEED;
+}
+
+void DerivedObject::DropCache()
+{
+    if (m_cache)
+        m_cache->DeleteThis();
+    m_cache = nullptr;
+    m_cacheValid = NEVER;
+}
+
+void DerivedObject::ReferenceObject(Object* obj)
+{
+    ReplaceReference(0, obj);
+    DropCache();
+}
+
+Modifier* DerivedObject::GetModifier(int i) const
+{
+    if (i < 0 || i >= NumModifiers())
+        return nullptr;
+    return m_mods[i];
+}
+
+ModContext* DerivedObject::GetModContext(int i) const
+{
+    if (i < 0 || i >= NumModifiers())
+        return nullptr;
+    return m_contexts[i];
+}
+
+// Stack edits move references between slots; they are made with the hold
+// suspended, so the slot restores cannot replay them in the wrong slots.
+BOOL DerivedObject::AddModifier(Modifier* mod, ModContext* mc, int before)
+{
+    if (!ORV_CHECK(mod != nullptr && before >= 0 && before <= NumModifiers()))
+        return FALSE;
+    if (!mod->TestForLoop(FOREVER, this))
+        return FALSE;
+    theHold.Suspend();
+    m_mods.insert(m_mods.begin() + before, nullptr);
+    m_contexts.insert(m_contexts.begin() + before, mc ? mc : new ModContext);
+    MakeRefByID(FOREVER, before + 1, mod);
+    theHold.Resume();
+    DropCache();
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_SUBANIM_STRUCTURE_CHANGED);
+    return TRUE;
+}
+
+BOOL DerivedObject::DeleteModifier(int i)
+{
+    if (!ORV_CHECK(i >= 0 && i < NumModifiers()))
+        return FALSE;
+    theHold.Suspend();
+    DeleteReference(i + 1);
+    m_mods.erase(m_mods.begin() + i);
+    delete m_contexts[i];
+    m_contexts.erase(m_contexts.begin() + i);
+    theHold.Resume();
+    DropCache();
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_SUBANIM_STRUCTURE_CHANGED);
+    return TRUE;
+}
+
+Object* DerivedObject::FindBaseObject()
+{
+    return m_obj ? m_obj->FindBaseObject() : nullptr;
+}
+
+ObjectState DerivedObject::Eval(TimeValue t)
+{
+    if (!m_obj)
+        return ObjectState();
+    if (m_cache && m_cacheValid.InInterval(t) && m_cacheTime == t) {
+        ObjectState os(m_cache);
+        os.objValid = m_cacheValid;
+        return os;
+    }
+    DropCache();
+    ObjectState os = m_obj->Eval(t);
+    bool anyEnabled = false;
+    for (Modifier* m : m_mods)
+        anyEnabled = anyEnabled || (m && m->IsEnabled());
+    if (!anyEnabled || !os.obj)
+        return os;
+    // Modifiers change a copy: the objects below keep their own data.
+    Object* work = os.obj->CopyForPipeline();
+    if (!work)
+        return os;
+    os.obj = work;
+    for (int i = NumModifiers() - 1; i >= 0; --i) {
+        Modifier* m = m_mods[i];
+        if (!m || !m->IsEnabled())
+            continue;
+        m->ModifyObject(t, *m_contexts[i], &os, nullptr);
+        os.objValid &= m->LocalValidity(t);
+    }
+    m_cache = os.obj;
+    m_cacheTime = t;
+    m_cacheValid = os.objValid;
+    return os;
+}
+
+void DerivedObject::GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box)
+{
+    ObjectState os = Eval(t);
+    if (os.obj && os.obj != this)
+        os.obj->GetLocalBoundBox(t, node, vpt, box);
+    else
+        box.Init();
+}
+
+DerivedObject* CreateDerivedObject(Object* obj)
+{
+    return new DerivedObject(obj);
+}

@@ -1,0 +1,162 @@
+// Objects and the geometry pipeline.
+//
+// An object's Eval(t) answers the ObjectState that flows up the pipeline:
+// the object at the top of a derived object's modifier stack, the validity
+// interval of that result, and the transform the modifiers left (if any).
+// Every cached result answers for a time inside its validity interval.
+#pragma once
+
+#include <orvane/Reference.h>
+
+#include <tessal/Box3.h>
+#include <tessal/IPoint2.h>
+#include <tessal/Matrix3.h>
+
+class Object;
+class INode;
+class ViewExp;
+class Interface;
+class CreateMouseCallBack;
+
+// The generic input type of modifiers that accept any object.
+const Class_ID defObjectClassID(0x0AF4, 0);
+const Class_ID derivObjClassID(DERIVOB_CLASS_A, 0);
+const Class_ID WSMDerivObjClassID(WSMDERIVOB_CLASS_A, 0);
+const Class_ID triObjectClassID(TRIOBJ_CLASS_A, 0);
+const Class_ID dummyClassID(DUMMY_CLASS_A, 0);
+
+// Target notices an object receives from its node.
+const int TARGETMSG_NODE_CHANGED = 16;
+const int TARGETMSG_DELETING_NODE = 32;
+const int TARGETMSG_REPLACED = 48;
+
+class ORVANE_API ObjectState {
+  public:
+    ObjectState() = default;
+    explicit ObjectState(Object* o) : obj(o) {}
+
+    Object* obj = nullptr;
+    // Validity of the object's own data and of the transform below.
+    Interval objValid = FOREVER;
+    Interval tmValid = FOREVER;
+    // The transform the pipeline left, or null (the node's own applies).
+    Matrix3* tm = nullptr;
+    // Identity bits; 7 = all three of object, transform, both valid.
+    DWORD flags = 7;
+
+    Interval Validity() const { return objValid & tmValid; }
+};
+
+class ORVANE_API Object : public ReferenceTarget {
+  public:
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+
+    virtual ObjectState Eval(TimeValue t);
+    virtual Interval ObjectValidity(TimeValue t);
+    // The object at the bottom of the pipeline.
+    virtual Object* FindBaseObject() { return this; }
+    virtual void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box);
+    virtual void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box);
+    virtual void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = FALSE);
+    virtual int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt);
+    virtual int Display(TimeValue t, INode* node, ViewExp* vpt, int flags);
+    virtual int CanConvertToType(Class_ID cid);
+    // May answer the object itself.
+    virtual Object* ConvertToType(TimeValue t, Class_ID cid);
+    virtual void BeginEditParams(Interface* ip, ULONG flags, Animatable* prev);
+    virtual void EndEditParams(Interface* ip, ULONG flags, Animatable* next);
+    virtual CreateMouseCallBack* GetCreateMouseCallBack() { return nullptr; }
+    virtual void TargetNotify(int message, INode* node);
+    virtual BOOL IsWorldSpaceObject() { return FALSE; }
+    virtual BOOL IsParticleSystem() { return FALSE; }
+    virtual BOOL IsShapeObject() { return FALSE; }
+    virtual int NumSubObjTypes() { return 0; }
+    // A copy the modifiers of a pipeline may change; null when the object
+    // cannot be modified.  The caller owns the copy.
+    virtual Object* CopyForPipeline() { return nullptr; }
+};
+
+class ORVANE_API GeomObject : public Object {
+  public:
+    SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
+};
+
+class ORVANE_API HelperObject : public Object {
+  public:
+    SClass_ID SuperClassID() override { return HELPER_CLASS_ID; }
+};
+
+// Per-application data of a modifier in one stack: a transform and a box
+// in the object's space, and the modifier's own data.  Owns all three.
+class ORVANE_API ModContext {
+  public:
+    ModContext() = default;
+    ModContext(Matrix3* tm, Box3* box) : tm(tm), box(box) {}
+    ~ModContext();
+    ModContext(const ModContext&) = delete;
+    ModContext& operator=(const ModContext&) = delete;
+
+    Matrix3* tm = nullptr;
+    Box3* box = nullptr;
+    void* localData = nullptr;
+    void (*freeLocalData)(void*) = nullptr;
+};
+
+// Flag bits of a modifier the pipeline reads.
+const DWORD A_MOD_DISABLED = 0x20;
+
+class ORVANE_API Modifier : public ReferenceTarget {
+  public:
+    SClass_ID SuperClassID() override { return OSM_CLASS_ID; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+
+    virtual Class_ID InputType() { return defObjectClassID; }
+    // How long the modifier's own result stays valid.
+    virtual Interval LocalValidity(TimeValue) { return FOREVER; }
+    // Changes os->obj (a copy the pipeline made) in place.
+    virtual void ModifyObject(TimeValue t, ModContext& mc, ObjectState* os, INode* node) = 0;
+    BOOL IsEnabled() const { return !TestAFlag(A_MOD_DISABLED); }
+    void DisableMod() { SetAFlag(A_MOD_DISABLED); }
+    void EnableMod() { ClearAFlag(A_MOD_DISABLED); }
+};
+
+// The derived object: an object (reference 0) with a stack of modifiers
+// (references 1..n; modifier 0 is the top of the stack, applied last).
+class ORVANE_API DerivedObject : public Object {
+  public:
+    explicit DerivedObject(Object* obj = nullptr, bool spaceWarps = false);
+    ~DerivedObject() override;
+
+    Class_ID ClassID() override { return m_spaceWarps ? WSMDerivObjClassID : derivObjClassID; }
+    SClass_ID SuperClassID() override { return GEN_DERIVOB_CLASS_ID; }
+    int NumRefs() override { return 1 + static_cast<int>(m_mods.size()); }
+    RefTargetHandle GetReference(int i) override;
+    void SetReference(int i, RefTargetHandle target) override;
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage message) override;
+
+    ObjectState Eval(TimeValue t) override;
+    Object* FindBaseObject() override;
+    void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+
+    void ReferenceObject(Object* obj);
+    Object* GetObjRef() { return m_obj; }
+    int NumModifiers() const { return static_cast<int>(m_mods.size()); }
+    Modifier* GetModifier(int i) const;
+    ModContext* GetModContext(int i) const;
+    // Inserts at `before` (0 = top); the derived object owns the context.
+    BOOL AddModifier(Modifier* mod, ModContext* mc = nullptr, int before = 0);
+    BOOL DeleteModifier(int i);
+
+  private:
+    void DropCache();
+
+    Object* m_obj = nullptr;
+    std::vector<Modifier*> m_mods;
+    std::vector<ModContext*> m_contexts;
+    bool m_spaceWarps;
+    Object* m_cache = nullptr;
+    TimeValue m_cacheTime = 0;
+    Interval m_cacheValid;
+};
+
+ORVANE_API DerivedObject* CreateDerivedObject(Object* obj = nullptr);

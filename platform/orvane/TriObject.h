@@ -1,0 +1,36 @@
+// The triangle-mesh object and the dummy helper (group heads).
+#pragma once
+
+#include <orvane/Object.h>
+
+#include <vertane/Mesh.h>
+
+class ORVANE_API TriObject : public GeomObject {
+  public:
+    Class_ID ClassID() override { return triObjectClassID; }
+    void GetClassName(CStr& name) override;
+    void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = FALSE) override;
+    Object* CopyForPipeline() override;
+    RefTargetHandle Clone(RemapDir& remap) override;
+
+    Mesh& GetMesh() { return mesh; }
+    Mesh mesh;
+};
+
+ORVANE_API TriObject* CreateNewTriObject();
+
+class ORVANE_API DummyObject : public HelperObject {
+  public:
+    Class_ID ClassID() override { return dummyClassID; }
+    void GetClassName(CStr& name) override;
+    void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = FALSE) override;
+    RefTargetHandle Clone(RemapDir& remap) override;
+
+    void SetBox(const Box3& b) { m_box = b; }
+    const Box3& GetBox() const { return m_box; }
+
+  private:
+    Box3 m_box;
+};

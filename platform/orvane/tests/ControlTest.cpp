@@ -1,0 +1,137 @@
+#include <orvane/Control.h>
+#include <orvane/Hold.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct AnimateScope {
+    AnimateScope() { AnimateOn(); }
+    ~AnimateScope() { AnimateOff(); }
+};
+
+float FloatAt(Control* c, TimeValue t, Interval* validOut = nullptr)
+{
+    Interval valid = FOREVER;
+    float v = 0.0f;
+    c->GetValue(t, &v, valid, CTRL_ABSOLUTE);
+    if (validOut)
+        *validOut = valid;
+    return v;
+}
+
+TEST(Controllers, LinearKeysInterpolateAndStep)
+{
+    Control* c = NewDefaultFloatController();
+    float v = 3.0f;
+    c->SetValue(0, &v); // not animating, no keys: the constant
+    EXPECT_EQ(c->NumKeys(), 0);
+    EXPECT_EQ(FloatAt(c, 999), 3.0f);
+    {
+        AnimateScope animate;
+        v = 0.0f;
+        c->SetValue(0, &v);
+        v = 10.0f;
+        c->SetValue(4800, &v);
+    }
+    ASSERT_EQ(c->NumKeys(), 2);
+    EXPECT_TRUE(c->IsAnimated());
+
+    struct Case {
+        TimeValue t;
+        float value;
+        Interval valid;
+    };
+    const Case cases[] = {
+        {-100, 0.0f, Interval(TIME_NegInfinity, 0)},
+        {0, 0.0f, Interval(TIME_NegInfinity, 0)},
+        {1200, 2.5f, Interval(1200, 1200)},
+        {4800, 10.0f, Interval(4800, TIME_PosInfinity)},
+        {9600, 10.0f, Interval(4800, TIME_PosInfinity)},
+    };
+    for (const Case& k : cases) {
+        Interval valid;
+        EXPECT_FLOAT_EQ(FloatAt(c, k.t, &valid), k.value) << k.t;
+        EXPECT_TRUE(valid == k.valid) << k.t;
+    }
+
+    TimeValue next = 0;
+    EXPECT_TRUE(c->GetNextKeyTime(100, NEXTKEY_RIGHT, next));
+    EXPECT_EQ(next, 4800);
+    EXPECT_TRUE(c->GetNextKeyTime(100, NEXTKEY_LEFT, next));
+    EXPECT_EQ(next, 0);
+
+    // Outside animate mode the whole track moves.
+    v = 5.0f;
+    c->SetValue(0, &v);
+    EXPECT_FLOAT_EQ(FloatAt(c, 4800), 15.0f);
+    c->DeleteThis();
+}
+
+TEST(Controllers, KeyChangesAreUndoable)
+{
+    Control* c = NewDefaultFloatController();
+    std::vector<HoldStep*> steps;
+    theHold.SetStepSink(
+        [](HoldStep* s, const char*, void* ctx) { static_cast<std::vector<HoldStep*>*>(ctx)->push_back(s); }, &steps);
+    theHold.Begin();
+    {
+        AnimateScope animate;
+        float v = 7.0f;
+        c->SetValue(160, &v);
+    }
+    theHold.Accept("Key");
+    theHold.SetStepSink(nullptr, nullptr);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(c->NumKeys(), 1);
+    steps[0]->Undo();
+    EXPECT_EQ(c->NumKeys(), 0);
+    steps[0]->Redo();
+    EXPECT_EQ(c->NumKeys(), 1);
+    EXPECT_FLOAT_EQ(FloatAt(c, 160), 7.0f);
+    delete steps[0];
+    c->DeleteThis();
+}
+
+TEST(Controllers, TransformControllerComposesWithTheParent)
+{
+    Control* prs = NewDefaultMatrix3Controller();
+    ASSERT_NE(prs->GetPositionController(), nullptr);
+
+    Matrix3 parent;
+    parent.SetTrans(Point3(100.0f, 0.0f, 0.0f));
+    SetXFormPacket move;
+    move.command = XFORM_MOVE;
+    move.tmParent = parent;
+    move.p = Point3(0.0f, 5.0f, 0.0f);
+    prs->SetValue(0, &move);
+
+    SetXFormPacket scale;
+    scale.command = XFORM_SCALE;
+    scale.p = Point3(2.0f, 2.0f, 2.0f);
+    prs->SetValue(0, &scale);
+
+    Matrix3 tm = parent;
+    Interval valid = FOREVER;
+    prs->GetValue(0, &tm, valid, CTRL_RELATIVE);
+    EXPECT_FLOAT_EQ(tm.GetTrans().x, 100.0f);
+    EXPECT_FLOAT_EQ(tm.GetTrans().y, 5.0f);
+    EXPECT_FLOAT_EQ(tm.GetRow(0).Length(), 2.0f);
+    EXPECT_TRUE(valid.IsForever());
+
+    // Setting a whole transform splits it into the three tracks.
+    SetXFormPacket set;
+    set.command = XFORM_SET;
+    set.tmAxis.SetTrans(Point3(1.0f, 2.0f, 3.0f));
+    prs->SetValue(0, &set);
+    Matrix3 abs;
+    prs->GetValue(0, &abs, valid, CTRL_ABSOLUTE);
+    EXPECT_TRUE(abs.Equals(set.tmAxis, 1e-5f));
+    EXPECT_EQ(prs->GetInterface(I_CONTROL), prs);
+    prs->DeleteAllRefsFromMe();
+    prs->DeleteThis();
+}
+
+} // namespace

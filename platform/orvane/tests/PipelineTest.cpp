@@ -1,0 +1,136 @@
+#include <orvane/Control.h>
+#include <orvane/DllDir.h>
+#include <orvane/TriObject.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Moves every vertex by its offset in x; animated modifiers narrow the
+// validity to one frame.
+class ShiftX : public Modifier {
+  public:
+    ShiftX(float dx, std::string* order, char id) : m_dx(dx), m_order(order), m_id(id) {}
+    Interval LocalValidity(TimeValue t) override { return m_animated ? Interval(t, t + 159) : FOREVER; }
+    void ModifyObject(TimeValue, ModContext&, ObjectState* os, INode*) override
+    {
+        *m_order += m_id;
+        Mesh& mesh = static_cast<TriObject*>(os->obj)->GetMesh();
+        for (int i = 0; i < mesh.getNumVerts(); ++i)
+            mesh.setVert(i, mesh.getVert(i) + Point3(m_dx, 0.0f, 0.0f));
+    }
+    float m_dx;
+    std::string* m_order;
+    char m_id;
+    bool m_animated = false;
+};
+
+TriObject* OneVertex(float x)
+{
+    TriObject* tri = CreateNewTriObject();
+    tri->GetMesh().setNumVerts(1);
+    tri->GetMesh().setVert(0, Point3(x, 0.0f, 0.0f));
+    return tri;
+}
+
+TEST(Pipeline, ModifiersApplyBottomToTopOnACopy)
+{
+    std::string order;
+    TriObject* base = OneVertex(1.0f);
+    DerivedObject* dobj = CreateDerivedObject(base);
+    dobj->SetAFlag(A_LOCK_TARGET);
+    ShiftX* bottom = new ShiftX(10.0f, &order, 'b');
+    ShiftX* top = new ShiftX(100.0f, &order, 't');
+    ASSERT_TRUE(dobj->AddModifier(bottom));
+    ASSERT_TRUE(dobj->AddModifier(top)); // inserted above: index 0 is the top
+    EXPECT_EQ(dobj->GetModifier(0), top);
+    EXPECT_EQ(dobj->NumRefs(), 3);
+    EXPECT_EQ(dobj->FindBaseObject(), base);
+
+    top->m_animated = true;
+    ObjectState os = dobj->Eval(320);
+    EXPECT_EQ(order, "bt");
+    ASSERT_NE(os.obj, base);
+    EXPECT_EQ(static_cast<TriObject*>(os.obj)->GetMesh().getVert(0).x, 111.0f);
+    EXPECT_EQ(base->GetMesh().getVert(0).x, 1.0f); // the base keeps its data
+    EXPECT_TRUE(os.objValid == Interval(320, 479));
+
+    // A disabled modifier is skipped; a change below drops the cached result.
+    order.clear();
+    bottom->DisableMod();
+    base->NotifyDependents(FOREVER, PART_GEOM, REFMSG_CHANGE);
+    os = dobj->Eval(320);
+    EXPECT_EQ(order, "t");
+    EXPECT_EQ(static_cast<TriObject*>(os.obj)->GetMesh().getVert(0).x, 101.0f);
+
+    Box3 box;
+    dobj->GetLocalBoundBox(320, nullptr, nullptr, box);
+    EXPECT_EQ(box.pmax.x, 101.0f);
+
+    ASSERT_TRUE(dobj->DeleteModifier(0));
+    EXPECT_EQ(dobj->NumModifiers(), 1);
+    EXPECT_FALSE(dobj->AddModifier(bottom, nullptr, 5)); // index beyond the stack
+    dobj->DeleteAllRefsFromMe();
+    dobj->DeleteThis();
+}
+
+TEST(Pipeline, BuiltinClassesEnterTheDirectory)
+{
+    DllDir dir;
+    dir.AddBuiltinClasses();
+    ClassDirectory& cd = dir.ClassDir();
+    struct Case {
+        SClass_ID sclass;
+        Class_ID cid;
+        bool isPublic;
+    };
+    const Case cases[] = {
+        {GEN_DERIVOB_CLASS_ID, derivObjClassID, false},
+        {GEN_DERIVOB_CLASS_ID, WSMDerivObjClassID, false},
+        {GEOMOBJECT_CLASS_ID, triObjectClassID, false},
+        {HELPER_CLASS_ID, Class_ID(0x876234, 0), true},
+        {CTRL_FLOAT_CLASS_ID, Class_ID(LININTERP_FLOAT_CLASS_A, 0), true},
+        {CTRL_POSITION_CLASS_ID, Class_ID(LININTERP_POSITION_CLASS_A, 0), true},
+        {CTRL_ROTATION_CLASS_ID, Class_ID(LININTERP_ROTATION_CLASS_A, 0), true},
+        {CTRL_SCALE_CLASS_ID, Class_ID(LININTERP_SCALE_CLASS_A, 0), true},
+        {CTRL_MATRIX3_CLASS_ID, Class_ID(PRS_CONTROL_CLASS_A, 0), true},
+    };
+    for (const Case& c : cases) {
+        ClassEntry* entry = cd.FindClassEntry(c.sclass, c.cid);
+        ASSERT_NE(entry, nullptr) << c.cid.PartA();
+        EXPECT_EQ(entry->IsPublic() != 0, c.isPublic) << c.cid.PartA();
+        ReferenceTarget* obj = static_cast<ReferenceTarget*>(entry->CD()->Create(FALSE));
+        EXPECT_TRUE(obj->ClassID() == c.cid) << c.cid.PartA();
+        EXPECT_EQ(obj->SuperClassID(), c.sclass) << c.cid.PartA();
+        obj->DeleteAllRefsFromMe();
+        obj->DeleteThis();
+    }
+    SubClassList* helpers = cd.GetClassList(HELPER_CLASS_ID);
+    EXPECT_EQ(helpers->Count(ACC_PUBLIC), 1);
+    SubClassList* derived = cd.GetClassList(GEN_DERIVOB_CLASS_ID);
+    EXPECT_EQ(derived->Count(ACC_PUBLIC), 0);
+    EXPECT_EQ(derived->Count(ACC_ALL), 2);
+    EXPECT_EQ(derived->GetFirst(ACC_ALL), 0);
+    EXPECT_EQ(derived->GetNext(ACC_ALL), 1);
+    EXPECT_EQ(derived->GetNext(ACC_ALL), -1);
+}
+
+TEST(Pipeline, DummyBoxFollowsTheTransform)
+{
+    DummyObject* dummy = new DummyObject;
+    Box3 b;
+    b += Point3(-1.0f, -1.0f, -1.0f);
+    b += Point3(1.0f, 1.0f, 1.0f);
+    dummy->SetBox(b);
+    Matrix3 tm;
+    tm.SetTrans(Point3(5.0f, 0.0f, 0.0f));
+    Box3 out;
+    dummy->GetDeformBBox(0, out, &tm);
+    EXPECT_EQ(out.pmin.x, 4.0f);
+    EXPECT_EQ(out.pmax.x, 6.0f);
+    dummy->DeleteThis();
+}
+
+} // namespace
