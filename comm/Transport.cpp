@@ -80,6 +80,8 @@ tcCOMM::tcCOMM() : m_module(g_module), m_owner(nullptr), m_quiet(0), m_errorHand
 
 void tcCOMM::ReportTransportError(int level, const char* text)
 {
+    if (!text)
+        text = "";
     if (m_errorHandler) {
         m_errorHandler(level, text);
         return;
