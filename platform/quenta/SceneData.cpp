@@ -17,6 +17,33 @@ constexpr char kAttribDefsMagic[] = "QCAD";
 constexpr char kScriptDataMagic[] = "QPGL";
 constexpr uint32_t kBlockVersion = 1;
 constexpr size_t kMagicSize = 4;
+// The one chunk of the "ScriptedCustAttribDefs" stream.
+constexpr USHORT kAttribDefsChunk = 0x0010;
+// Largest block read back; a longer chunk is damage, not data.
+constexpr ULONG kMaxBlockBytes = 64u << 20;
+
+IOResult WriteAll(ISave* isave, const std::string& block)
+{
+    ULONG written = 0;
+    IOResult res = isave->Write(block.data(), ULONG(block.size()), &written);
+    return (res == IO_OK && written == block.size()) ? IO_OK : IO_ERROR;
+}
+
+// Reads the data of the chunk the loader is in.
+IOResult ReadCurrentChunk(ILoad* iload, std::string& block)
+{
+    ULONG length = iload->CurrentChunkLength();
+    if (length > kMaxBlockBytes) {
+        return IO_ERROR;
+    }
+    block.assign(length, '\0');
+    ULONG read = 0;
+    if (length == 0) {
+        return IO_OK;
+    }
+    IOResult res = iload->Read(&block[0], length, &read);
+    return (res == IO_OK && read == length) ? IO_OK : IO_ERROR;
+}
 
 void PutU32(std::string& out, uint32_t v)
 {
@@ -104,6 +131,54 @@ std::string Header(const char* magic, size_t count)
 BOOL HaveScriptedCustAttribDefs()
 {
     return Engine::Get().AttributeDefs().empty() ? FALSE : TRUE;
+}
+
+IOResult SaveScriptedCustAttribDefs(ISave* isave)
+{
+    if (isave == nullptr) {
+        return IO_ERROR;
+    }
+    isave->BeginChunk(kAttribDefsChunk);
+    IOResult res = WriteAll(isave, quenta::WriteAttribDefsBlock());
+    isave->EndChunk();
+    return res;
+}
+
+IOResult LoadScriptedCustAttribDefs(ILoad* iload)
+{
+    if (iload == nullptr) {
+        return IO_ERROR;
+    }
+    IOResult res = IO_OK;
+    bool found = false;
+    while (res == IO_OK && iload->OpenChunk() == IO_OK) {
+        if (iload->CurrentChunkId() == kAttribDefsChunk && !found) {
+            std::string block;
+            found = true;
+            res = ReadCurrentChunk(iload, block);
+            if (res == IO_OK && !quenta::ReadAttribDefsBlock(block)) {
+                res = IO_ERROR;
+            }
+        }
+        if (iload->CloseChunk() != IO_OK) {
+            res = IO_ERROR;
+        }
+    }
+    return res;
+}
+
+IOResult SaveKIVScriptData(ISave* isave)
+{
+    return isave == nullptr ? IO_ERROR : WriteAll(isave, quenta::WriteScriptDataBlock());
+}
+
+IOResult LoadKIVScriptData(ILoad* iload, int mode)
+{
+    std::string block;
+    if (iload == nullptr || ReadCurrentChunk(iload, block) != IO_OK) {
+        return IO_ERROR;
+    }
+    return quenta::ReadScriptDataBlock(block, mode) ? IO_OK : IO_ERROR;
 }
 
 namespace quenta {

@@ -6,6 +6,8 @@
 
 #include <quenta/QuentaExport.h>
 
+#include <orvane/SceneFile.h>
+
 #include <windows.h>
 
 #include <string>
@@ -17,6 +19,17 @@ enum ScriptDataLoadMode {
 };
 
 QUENTA_API BOOL HaveScriptedCustAttribDefs();
+
+// The "ScriptedCustAttribDefs" stream: one data chunk holding the
+// attribute definitions block.  Non-zero results fail the save or load.
+QUENTA_API IOResult SaveScriptedCustAttribDefs(ISave* isave);
+QUENTA_API IOResult LoadScriptedCustAttribDefs(ILoad* iload);
+
+// Inside the Config stream's scripting chunk (opened by the caller, an
+// opaque block): the persistent globals block as the chunk's data.
+// `mode` is a ScriptDataLoadMode.
+QUENTA_API IOResult SaveKIVScriptData(ISave* isave);
+QUENTA_API IOResult LoadKIVScriptData(ILoad* iload, int mode);
 
 namespace quenta {
 

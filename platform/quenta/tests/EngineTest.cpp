@@ -1,4 +1,5 @@
 #include "FakeScene.h"
+#include "MemoryChunks.h"
 #include "QuentaTestSupport.h"
 
 #include <quenta/MacroScriptDir.h>
@@ -193,6 +194,33 @@ TEST(QuentaSceneData, AttributeDefsAndPersistentGlobalsRoundTrip)
                             "assert(gNode == $'Tea Pot')\nprint gRot");
     EXPECT_EQ(0, r.status) << r.text;
     EXPECT_EQ(1, RunQuenta("print(plain)").status);
+}
+
+TEST(QuentaSceneData, SceneFileOperationsRoundTripThroughChunks)
+{
+    QuentaTestSetPrefsOverride(nullptr);
+    ASSERT_EQ(0, RunQuenta("attributes Rig \"weight = 1\"\npersistent gCount = 12").status);
+    MemorySave defsSave;
+    MemorySave dataSave;
+    ASSERT_EQ(IO_OK, SaveScriptedCustAttribDefs(&defsSave));
+    ASSERT_EQ(IO_OK, SaveKIVScriptData(&dataSave));
+    ASSERT_EQ(1u, defsSave.chunks.size());
+
+    uninit_KIVScript();
+    MemoryLoad defsLoad(defsSave.chunks);
+    MemoryLoad dataLoad(dataSave.raw);
+    EXPECT_EQ(IO_OK, LoadScriptedCustAttribDefs(&defsLoad));
+    EXPECT_EQ(IO_OK, LoadKIVScriptData(&dataLoad, kScriptDataSceneLoad));
+    EXPECT_TRUE(HaveScriptedCustAttribDefs());
+    EXPECT_EQ("12\n", RunQuenta("print gCount").text);
+
+    // A damaged chunk fails the load.
+    std::vector<MemChunk> damaged = defsSave.chunks;
+    damaged[0].data.resize(damaged[0].data.size() - 3);
+    MemoryLoad badLoad(damaged);
+    EXPECT_EQ(IO_ERROR, LoadScriptedCustAttribDefs(&badLoad));
+    MemoryLoad badData(dataSave.raw.substr(0, 6));
+    EXPECT_EQ(IO_ERROR, LoadKIVScriptData(&badData, kScriptDataOnlyRead));
 }
 
 TEST(QuentaSceneData, DamagedBlocksAreRefusedAndChangeNothing)
