@@ -207,7 +207,7 @@ bool Interpreter::TryAssignment()
         m_pos += 1; // '.'
         name = m_toks[m_pos].text;
     }
-    m_pos += (opAt == 1) ? 2 : 2;
+    m_pos += 2;  // the name and the operator
     Value v = Expr();
     ExpectEnd();
     if (op != "=") {
@@ -475,7 +475,9 @@ void Interpreter::AssignGlobal(const std::string& name, const Value& value)
         if (status == CallStatus::Done) {
             return;
         }
-        CheckStatus(status == CallStatus::Failed ? status : CallStatus::Done, name, error);
+        if (status == CallStatus::Failed) {
+            throw ScriptError(error.empty() ? "cannot assign " + name : error);
+        }
     }
     m_engine.SetVariable(name, value);
 }

@@ -2,6 +2,7 @@
 #include "MemoryChunks.h"
 #include "QuentaTestSupport.h"
 
+#include <quenta/MacroRecorder.h>
 #include <quenta/MacroScriptDir.h>
 #include <quenta/QuentaPrefs.h>
 #include <quenta/SceneData.h>
@@ -65,6 +66,35 @@ TEST(QuentaLifeCycle, TheStartupNotificationStartsTheEngineOnce)
     BroadcastNotification(NOTIFY_SYSTEM_STARTUP); // no longer registered
     EXPECT_FALSE(QuentaIsInitialised());
     QuentaTestSetPrefsOverride(nullptr);
+}
+
+TEST(QuentaListener, InputLinesRunAndRecordedLinesShow)
+{
+    InitMacroRecorder();
+    macroRecorder->SetEnabled(TRUE);
+    show_listener();
+    HWND listener = lumotest::FindProcessWindow(GetCurrentProcessId(), L"QuentaListener");
+    ASSERT_NE(nullptr, listener);
+    HWND macroPane = GetDlgItem(listener, 1);
+    HWND outputPane = GetDlgItem(listener, 2);
+    HWND input = GetDlgItem(listener, 3);
+    ASSERT_TRUE(macroPane && outputPane && input);
+
+    SetWindowTextW(input, L"fromListener = 41 + 1");
+    SendMessageW(input, WM_CHAR, VK_RETURN, 0);
+    EXPECT_EQ("42\n", RunQuenta("print fromListener").text);
+    SetWindowTextW(input, L"print(nosuch)");
+    SendMessageW(input, WM_CHAR, VK_RETURN, 0);
+    wchar_t output[512] = {};
+    GetWindowTextW(outputPane, output, 512);
+    EXPECT_NE(nullptr, wcsstr(output, L"undefined variable: nosuch"));
+
+    macroRecorder->LiteralLine("set animate on");
+    wchar_t macros[256] = {};
+    GetWindowTextW(macroPane, macros, 256);
+    EXPECT_NE(nullptr, wcsstr(macros, L"set animate on"));
+    uninit_KIVScript();
+    EXPECT_FALSE(IsWindow(listener));
 }
 
 TEST(QuentaFiles, FolderScriptsRunInNameOrderAndABadOneDoesNotStopTheRest)
