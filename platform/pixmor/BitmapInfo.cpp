@@ -11,6 +11,7 @@
 
 #include "BitmapManager.h"
 #include "intern/ByteRecord.h"
+#include "intern/ChunkIO.h"
 
 #include <baskel/Assert.h>
 
@@ -113,17 +114,19 @@ void BitmapInfo::ResetPiData()
     m_piData.shrink_to_fit();
 }
 
-int BitmapInfo::Save(ISave*)
+int BitmapInfo::Save(ISave* isave)
 {
-    // FIXME: the scene core's chunk writer is not there yet; until it is,
-    // callers store WriteRecord() themselves.  Answers "not written".
-    return 0;
+    if (!isave)
+        return IO_ERROR;
+    return WriteBytesChunk(isave, kBitmapInfoChunk, WriteRecord());
 }
 
-int BitmapInfo::Load(ILoad*)
+int BitmapInfo::Load(ILoad* iload)
 {
-    // FIXME: as Save; answers "not read".
-    return 0;
+    if (!iload)
+        return IO_ERROR;
+    return ReadBytesChunks(iload, kBitmapInfoChunk,
+                           [this](const std::vector<BYTE>& body) { return ReadRecord(body.data(), body.size()); });
 }
 
 std::vector<BYTE> BitmapInfo::WriteRecord() const

@@ -87,8 +87,9 @@ class BitmapInfo {
     DWORD GetPiDataSize() const { return static_cast<DWORD>(m_piData.size()); }
     PIXMOR_API void ResetPiData();
 
-    // The scene-file form: the record layout of WriteRecord inside chunk
-    // kBitmapInfoChunk.  Save answers the scene core's IOResult.
+    // The scene-file form: one chunk kBitmapInfoChunk holding the record of
+    // WriteRecord.  Load reads the chunks of the enclosing chunk up to its
+    // end and skips others.  Both answer an IOResult.
     PIXMOR_API int Save(ISave* isave);
     PIXMOR_API int Load(ILoad* iload);
 

@@ -4,6 +4,8 @@
 
 #include <LumoTest.h>
 
+#include "MemoryChunks.h"
+
 #include <string>
 #include <vector>
 
@@ -98,6 +100,28 @@ TEST(BitmapInfo, RecordRoundTripsEveryFieldAndRejectsDamage)
     bad[0] = 9;
     EXPECT_FALSE(back.ReadRecord(bad.data(), bad.size()));
     EXPECT_FALSE(back.ReadRecord(nullptr, 10));
+}
+
+TEST(BitmapInfo, SavesAsOneChunkAndLoadsPastOtherChunks)
+{
+    BitmapInfo original = FullInfo();
+    MemorySave save;
+    save.BeginChunk(0x0123); // somebody else's chunk first
+    save.EndChunk();
+    ASSERT_EQ(IO_OK, original.Save(&save));
+    ASSERT_EQ(2u, save.chunks.size());
+    EXPECT_EQ(kBitmapInfoChunk, save.chunks[1].first);
+
+    MemoryLoad load(save.chunks);
+    BitmapInfo back;
+    ASSERT_EQ(IO_OK, back.Load(&load));
+    ExpectSame(original, back);
+
+    Chunks damaged = save.chunks;
+    damaged[1].second.resize(10);
+    MemoryLoad bad(damaged);
+    EXPECT_EQ(IO_ERROR, back.Load(&bad));
+    ExpectSame(original, back);
 }
 
 class Names : public NameEnumCallback {
