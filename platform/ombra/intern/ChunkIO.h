@@ -1,0 +1,51 @@
+// One data chunk of bytes through the scene core's chunk streams.
+#pragma once
+
+#include <orvane/SceneFile.h>
+
+#include <vector>
+
+// Largest chunk body read back; anything longer is a damaged file.
+constexpr ULONG kMaxChunkBody = 16u << 20;
+
+inline IOResult WriteBytesChunk(ISave* isave, USHORT id, const std::vector<BYTE>& bytes)
+{
+    isave->BeginChunk(id);
+    ULONG written = 0;
+    IOResult result = bytes.empty() ? IO_OK : isave->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+    isave->EndChunk();
+    if (result != IO_OK || written != bytes.size())
+        return IO_ERROR;
+    return IO_OK;
+}
+
+// Reads the body of the chunk that is open now.
+inline IOResult ReadChunkBody(ILoad* iload, std::vector<BYTE>* out)
+{
+    ULONG length = iload->CurrentChunkLength();
+    if (length > kMaxChunkBody)
+        return IO_ERROR;
+    out->assign(length, 0);
+    ULONG got = 0;
+    if (length > 0 && (iload->Read(out->data(), length, &got) != IO_OK || got != length))
+        return IO_ERROR;
+    return IO_OK;
+}
+
+// Reads chunks until the end of the enclosing one, handing the body of
+// each chunk `id` to `take`; other chunks are skipped.
+template <typename Take> IOResult ReadBytesChunks(ILoad* iload, USHORT id, Take take)
+{
+    IOResult result;
+    while ((result = iload->OpenChunk()) == IO_OK) {
+        if (iload->CurrentChunkId() == id) {
+            std::vector<BYTE> body;
+            if (ReadChunkBody(iload, &body) != IO_OK || !take(body)) {
+                iload->CloseChunk();
+                return IO_ERROR;
+            }
+        }
+        iload->CloseChunk();
+    }
+    return result == IO_END ? IO_OK : result;
+}
