@@ -1,0 +1,121 @@
+#include "Listro.h"
+
+#include <baskel/Assert.h>
+
+namespace {
+
+std::string ItemText(MenuActionSource* source, const MenuEntry& e)
+{
+    std::string text;
+    if (source && source->GetMenuText(e.tableId, e.actionId, text))
+        return text;
+    return "#" + std::to_string(e.actionId);
+}
+
+bool Visible(MenuActionSource* source, const MenuEntry& e)
+{
+    return !source || source->IsVisible(e.tableId, e.actionId);
+}
+
+} // namespace
+
+void MainMenuBar::AddAction(HMENU menu, const MenuEntry& entry)
+{
+    MenuActionSource* source = GetMenuManager()->ActionSource();
+    if (!Visible(source, entry))
+        return;
+    int id = entry.actionId;
+    if (entry.tableId != kMainUITableId) {
+        if (m_nextDynamicId > kDynamicMenuIdLast) {
+            DbgAssert(!"no dynamic menu id left");
+            return;
+        }
+        id = m_nextDynamicId++;
+    }
+    AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(id), ItemText(source, entry).c_str());
+    m_items.push_back(Item{id, entry.tableId, entry.actionId});
+}
+
+void MainMenuBar::AddEntries(HMENU menu, const std::vector<MenuEntry>& entries)
+{
+    for (const MenuEntry& e : entries) {
+        switch (e.kind) {
+        case MenuEntry::Action:
+            AddAction(menu, e);
+            break;
+        case MenuEntry::Separator:
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+            break;
+        case MenuEntry::Submenu: {
+            HMENU sub = CreatePopupMenu();
+            AddEntries(sub, e.children);
+            AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), e.title.c_str());
+            break;
+        }
+        }
+    }
+}
+
+HMENU MainMenuBar::Rebuild()
+{
+    HMENU old = m_menu;
+    m_items.clear();
+    m_nextDynamicId = kDynamicMenuIdFirst;
+    m_menu = CreateMenu();
+    AddEntries(m_menu, GetMenuManager()->Layout());
+    if (old && !(m_window && ::GetMenu(m_window) == old))
+        DestroyMenu(old);
+    return m_menu;
+}
+
+void MainMenuBar::Install(HWND window)
+{
+    if (!window)
+        return;
+    HMENU previous = m_window ? ::GetMenu(m_window) : nullptr;
+    m_window = window;
+    SetMenu(window, m_menu);
+    DrawMenuBar(window);
+    if (previous && previous != m_menu)
+        DestroyMenu(previous);
+}
+
+void MainMenuBar::RefreshItemStates()
+{
+    MenuActionSource* source = GetMenuManager()->ActionSource();
+    if (!source || !m_menu)
+        return;
+    for (const Item& item : m_items) {
+        bool checked = source->IsChecked(item.tableId, item.actionId);
+        bool enabled = source->IsEnabled(item.tableId, item.actionId);
+        CheckMenuItem(m_menu, item.commandId, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+        EnableMenuItem(m_menu, item.commandId, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    }
+}
+
+bool MainMenuBar::ActionOf(int id, int* tableId, int* actionId) const
+{
+    for (const Item& item : m_items) {
+        if (item.commandId == id) {
+            *tableId = item.tableId;
+            *actionId = item.actionId;
+            return true;
+        }
+    }
+    return false;
+}
+
+BOOL MainMenuBar::OwnsId(int id) const
+{
+    int table, action;
+    return id >= kDynamicMenuIdFirst && id <= kDynamicMenuIdLast && ActionOf(id, &table, &action);
+}
+
+BOOL MainMenuBar::ExecuteId(int id)
+{
+    int table, action;
+    MenuActionSource* source = GetMenuManager()->ActionSource();
+    if (!OwnsId(id) || !ActionOf(id, &table, &action) || !source)
+        return FALSE;
+    return source->Execute(table, action) ? TRUE : FALSE;
+}
