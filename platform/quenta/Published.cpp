@@ -94,9 +94,32 @@ bool ToFPValue(const Value& v, ParamType2 declared, int enumID, FPInterfaceDesc*
         store.vectors.push_back(std::vector<float>(v.v, v.v + 3));
         out.Load(declared, store.vectors.back().data());
         return true;
-    default:
-        return false; // nodes, materials, matrices, interfaces: later
+    case TYPE_INTERFACE: {
+        FPInterface* fpi = v.type == ValueType::Interface ? FindCOREInterfaceByName(v.text.c_str()) : nullptr;
+        if (fpi == nullptr) {
+            return false;
+        }
+        out.Load(declared, static_cast<BaseInterface*>(fpi));
+        return true;
     }
+    default:
+        return false; // nodes, materials, matrices: with their interfaces
+    }
+}
+
+// A core interface comes back as the global of its internal name; other
+// interfaces (mixins) are not reachable from scripts yet.
+Value InterfaceValue(BaseInterface* bi)
+{
+    FPInterfaceDesc* desc = bi != nullptr ? bi->GetDescriptor() : nullptr;
+    if (desc == nullptr) {
+        return Value();
+    }
+    FPInterface* registered = FindCOREInterfaceByName(desc->internal_name.c_str());
+    if (registered == nullptr || static_cast<BaseInterface*>(registered) != bi) {
+        return Value();
+    }
+    return Value::InterfaceOf(desc->internal_name);
 }
 
 Value FromFPValue(const FPValue& fp, int enumID, FPInterfaceDesc* desc)
@@ -141,6 +164,8 @@ Value FromFPValue(const FPValue& fp, int enumID, FPInterfaceDesc* desc)
         return fp.p3 != nullptr ? Value::Vector(ValueType::Point3, fp.p3[0], fp.p3[1], fp.p3[2]) : Value();
     case TYPE_VOID:
         return Value::OkValue();
+    case TYPE_INTERFACE:
+        return InterfaceValue(fp.fpi);
     default:
         return Value();
     }

@@ -29,6 +29,7 @@ enum {
     propGetThreshold = 10,
     propSetThreshold = 11,
     propGetVersion = 12,
+    propGetSelf = 13,
 };
 
 class TestPanel : public FPInterfaceDesc {
@@ -51,6 +52,7 @@ class TestPanel : public FPInterfaceDesc {
                           properties,
                               propGetThreshold, propSetThreshold, "threshold", 0, TYPE_INT,
                               propGetVersion, -1, "version", 0, TYPE_INT,
+                              propGetSelf, -1, "self", 0, TYPE_INTERFACE,
                           enums,
                               kPickModeEnum, 2, "window", 0, "crossing", 1,
                           p_end)
@@ -93,6 +95,9 @@ class TestPanel : public FPInterfaceDesc {
         case propGetVersion:
             result.Load(TYPE_INT, 3);
             return FPS_OK;
+        case propGetSelf:
+            result.Load(TYPE_INTERFACE, static_cast<BaseInterface*>(this));
+            return FPS_OK;
         default:
             return FPS_NO_SUCH_FUNCTION;
         }
@@ -123,6 +128,7 @@ TEST(QuentaPublished, FunctionsAndPropertiesAreCalledWithTheirDeclaredTypes)
         {"testPanel.threshold = 60\nprint testPanel.threshold", 0, "60\n"},
         {"testPanel.threshold += 5\nprint(testPanel.threshold)", 0, "65\n"},
         {"print testPanel.version", 0, "3\n"},
+        {"print(testPanel.self.self.threshold)", 0, "65\n"},
         {"testPanel.version = 4", 1, "read-only property: version"},
         {"testPanel.pickItem(0)", 1, "pickItem: cannot convert argument 1"},
         {"testPanel.pickItem(1, mode:#diagonal)", 1, "pickItem: cannot convert keyword argument mode"},
