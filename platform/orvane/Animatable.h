@@ -19,7 +19,9 @@ class ORVANE_API Animatable {
     Animatable(const Animatable&) = delete;
     Animatable& operator=(const Animatable&) = delete;
 
-    virtual void* GetInterface(ULONG id);
+    // Function-publishing interfaces by id (first: the node answers its
+    // scripting interface here).
+    virtual BaseInterface* GetInterface(Interface_ID id);
     virtual void GetClassName(CStr& name);
     virtual Class_ID ClassID();
     virtual SClass_ID SuperClassID() = 0;
@@ -41,7 +43,8 @@ class ORVANE_API Animatable {
     virtual void MapKeys(TimeMap* map, DWORD flags);
 
     // Further defaults the scene relies on.
-    virtual BaseInterface* GetInterface(Interface_ID id);
+    // Integer extension interfaces (ids in ids.h); null when absent.
+    virtual void* GetInterface(ULONG id);
     virtual void ReleaseInterface(ULONG id, void* i);
     virtual void RescaleWorldUnits(float factor);
     virtual int RenderBegin(TimeValue t, ULONG flags);

@@ -2,11 +2,14 @@
 // named positions through the raw table.
 #include <orvane/Hold.h>
 #include <orvane/IAppInternal.h>
+#include <orvane/INode.h>
 #include <orvane/Interface.h>
 #include <orvane/RawTable.h>
 #include <orvane/SceneFile.h>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using orvane::CallRaw;
 
@@ -160,6 +163,65 @@ TEST(InterfaceOrder, RestoreObjSlots)
     EXPECT_EQ(rec.restored, 11);
     EXPECT_EQ((CallRaw<int, RestoreObj>(r, 7)), 1);   // Size
     EXPECT_EQ((CallRaw<int, RestoreObj>(r, 10)), -1); // the last of 11 raw entries
+}
+
+} // namespace
+
+namespace {
+
+// The first free position after the reference-target base part.
+class BaseProbe : public ReferenceTarget {
+  public:
+    SClass_ID SuperClassID() override { return 0; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    virtual int FirstFree() { return 7; }
+};
+
+class MinimalNode : public INode {
+  public:
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    BaseInterface* GetInterface(Interface_ID id) override
+    {
+        return id == NODE_FP_INTERFACE_ID ? reinterpret_cast<BaseInterface*>(0x141) : nullptr;
+    }
+    const char* GetNodeName() override { return "Box01"; }
+    virtual int AfterLast() { return 222; }
+};
+
+// The raw index of a virtual member: the compiler's pointer to a virtual
+// member holds 1 + its byte offset in the table.
+template <typename PM> int VirtualIndex(PM pm)
+{
+    ptrdiff_t word = 0;
+    std::memcpy(&word, &pm, sizeof(word));
+    return static_cast<int>((word - 1) / static_cast<ptrdiff_t>(sizeof(void*)));
+}
+
+TEST(InterfaceOrder, NodeBasePartThenNodeOperations)
+{
+    const int base = VirtualIndex(&BaseProbe::FirstFree);
+    const int nodeOps = 222;
+    EXPECT_EQ(VirtualIndex(&INode::AnswerSelf), base);
+    EXPECT_EQ(VirtualIndex(&INode::GetNodeDeformBox), base + nodeOps - 1);
+
+    MinimalNode node;
+    INode* n = &node;
+    // Base part: interface query first, identity next, the destructor's two
+    // entries after SuperClassID.
+    EXPECT_EQ((CallRaw<BaseInterface*, INode, Interface_ID>(n, 0, NODE_FP_INTERFACE_ID)),
+              reinterpret_cast<BaseInterface*>(0x141));
+    EXPECT_EQ((CallRaw<SClass_ID, INode>(n, 3)), NODE_CLASS_ID);
+    EXPECT_EQ(VirtualIndex(&Animatable::DeleteThis), 6);
+    EXPECT_LT(VirtualIndex(&ReferenceMaker::NotifyDependents), VirtualIndex(&ReferenceMaker::NotifyRefChanged));
+    // The node part, by position.
+    EXPECT_EQ((CallRaw<INode*, INode>(n, base)), n);
+    EXPECT_STREQ((CallRaw<const char*, INode>(n, base + 1)), "Box01");
+    EXPECT_EQ((CallRaw<int, INode>(n, base + nodeOps)), 222);
+    // Safe defaults of a minimal node.
+    EXPECT_EQ(n->GetFloatTrackValue(0), 1.0f);
+    EXPECT_EQ(n->GetShortB(), -1);
+    EXPECT_EQ(n->EvalWorldStateAt(0).obj, nullptr);
+    EXPECT_TRUE(n->GetNodeTransform(0).IsIdentity());
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+// Small window services of the core: the accelerator switch that key
+// routing consults, and window placement helpers.
+#pragma once
+
+#include <orvane/Export.h>
+
+#include <windows.h>
+
+// Edit fields switch the program's accelerators off while they have the
+// focus, so typed letters reach them.
+ORVANE_API void EnableAccelerators();
+ORVANE_API void DisableAccelerators();
+ORVANE_API BOOL AcceleratorsEnabled();
+
+// Centres a window over `parent` (the work area when null), kept on screen.
+ORVANE_API void CenterWindow(HWND hwnd, HWND parent);
+// Moves a window to (x, y) without resizing it.
+ORVANE_API void SlideWindow(HWND hwnd, int x, int y);
+// Resizes a window to w x h without moving it.
+ORVANE_API void StretchWindow(HWND hwnd, int w, int h);
+// Gives every child of a dialog the font.
+ORVANE_API void SetDlgFont(HWND hDlg, HFONT font);
+// Height a combo box's drop list needs to show `rows` rows.
+ORVANE_API int GetListHieght(HWND hCombo, int rows = 8);
+ORVANE_API HCURSOR GetPanCursor();
+// A Yes/No question with an icon, through the modal-question seam.
+ORVANE_API int KivMsgBox(HWND owner, const char* text, const char* caption, UINT icon = MB_ICONQUESTION);
