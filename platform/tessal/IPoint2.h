@@ -47,9 +47,12 @@ class IPoint2 {
         y *= f;
         return *this;
     }
-    // Integer division truncating toward zero; the divisor must not be 0.
+    // Integer division truncating toward zero.  A zero divisor leaves the
+    // point unchanged instead of faulting.
     TESSAL_POINT_API IPoint2& operator/=(int f)
     {
+        if (f == 0)
+            return *this;
         x /= f;
         y /= f;
         return *this;
@@ -63,10 +66,12 @@ static_assert(sizeof(IPoint2) == 8, "IPoint2 is two 32-bit ints");
 static_assert(std::is_trivially_copyable<IPoint2>::value, "IPoint2 is copied bit for bit");
 
 // The square root of the integer sum of squares, truncated: (3, 4) -> 5.
+// The sum is taken in 64 bits so that far-off points cannot overflow it.
 TESSAL_POINT_API inline int Length(const IPoint2& p)
 {
-    const int sum = p.x * p.x + p.y * p.y;
-    return static_cast<int>(std::sqrt(static_cast<double>(sum)));
+    const long long sum = static_cast<long long>(p.x) * p.x + static_cast<long long>(p.y) * p.y;
+    const double root = std::sqrt(static_cast<double>(sum));
+    return root >= 2147483647.0 ? 2147483647 : static_cast<int>(root);
 }
 TESSAL_POINT_API inline IPoint2 operator*(int f, const IPoint2& p)
 {
@@ -76,7 +81,10 @@ TESSAL_POINT_API inline IPoint2 operator*(const IPoint2& p, int f)
 {
     return IPoint2(p.x * f, p.y * f);
 }
+// A zero divisor answers the point unchanged instead of faulting.
 TESSAL_POINT_API inline IPoint2 operator/(const IPoint2& p, int f)
 {
+    if (f == 0)
+        return p;
     return IPoint2(p.x / f, p.y / f);
 }

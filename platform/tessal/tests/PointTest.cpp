@@ -81,7 +81,11 @@ TEST(TessalPoints, IntegerPointsTruncate)
     struct Case {
         IPoint2 p;
         int length;
-    } cases[] = {{IPoint2(3, 4), 5}, {IPoint2(1, 1), 1}, {IPoint2(0, 0), 0}, {IPoint2(-2, 2), 2}};
+    } cases[] = {{IPoint2(3, 4), 5},
+                 {IPoint2(1, 1), 1},
+                 {IPoint2(0, 0), 0},
+                 {IPoint2(-2, 2), 2},
+                 {IPoint2(60000, 80000), 100000}};
     for (const Case& c : cases)
         EXPECT_EQ(c.length, Length(c.p)) << c.p.x << "," << c.p.y;
     EXPECT_EQ(IPoint2(-3, 3), IPoint2(-7, 7) / 2);
@@ -89,6 +93,10 @@ TEST(TessalPoints, IntegerPointsTruncate)
     q /= 2;
     EXPECT_EQ(IPoint2(-3, 3), q);
     EXPECT_EQ(IPoint2(2, 4), 2 * IPoint2(1, 2));
+    // A zero divisor must not fault: the point stays as it was.
+    q /= 0;
+    EXPECT_EQ(IPoint2(-3, 3), q);
+    EXPECT_EQ(IPoint2(5, 6), IPoint2(5, 6) / 0);
 }
 
 TEST(TessalPoints, LengthsAndTolerance)
