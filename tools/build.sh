@@ -8,6 +8,9 @@ builds=${LUMO_BUILD_ROOT:-$root/build}
 arch=${1:-i686}
 [ $# -gt 0 ] && shift
 build="$builds/$arch"
+# Let ccache share results between clones and build folders.
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
