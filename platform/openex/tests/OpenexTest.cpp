@@ -35,14 +35,17 @@ HWND SplashWindow()
     return lumotest::FindProcessWindow(GetCurrentProcessId(), OPENEX_SPLASH_CLASS);
 }
 
+// The window, once its thread has shown it.
 HWND WaitForSplashWindow()
 {
+    HWND w = nullptr;
     for (int i = 0; i < kPollTries; ++i) {
-        if (HWND w = SplashWindow())
-            return w;
+        w = SplashWindow();
+        if (w && IsWindowVisible(w))
+            break;
         Sleep(kPollMs);
     }
-    return nullptr;
+    return w;
 }
 
 std::string WaitForTitle(HWND w, const std::string& wanted)
