@@ -8,6 +8,7 @@
 // implements a few operations is still safe to call.
 #pragma once
 
+#include <orvane/AppServices.h>
 #include <orvane/Object.h>
 
 #include <baskel/CStr.h>
@@ -17,7 +18,6 @@
 class Control;
 class Mtl;
 class ViewExp;
-class ITreeEnumProc;
 
 // The interface id of the node's scripting interface.
 const Interface_ID NODE_FP_INTERFACE_ID(0x67b113ca, 0x34204b2b);

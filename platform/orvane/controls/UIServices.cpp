@@ -1,6 +1,8 @@
 #include <orvane/controls/UIServices.h>
 
-#include <modal/ModalQuestion.h>
+#include <ModalQuestion.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,8 +47,8 @@ void CenterWindow(HWND hwnd, HWND parent)
     int x = over.left + ((over.right - over.left) - w) / 2;
     int y = over.top + ((over.bottom - over.top) - h) / 2;
     // Keep the whole window on the work area where it fits.
-    x = max(work.left, min(x, static_cast<int>(work.right) - w));
-    y = max(work.top, min(y, static_cast<int>(work.bottom) - h));
+    x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right) - w));
+    y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom) - h));
     HWND owner = GetParent(hwnd);
     if (owner && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) {
         POINT pt = {x, y};
@@ -81,7 +83,7 @@ int GetListHieght(HWND hCombo, int rows)
         item = 16;
     if (field <= 0)
         field = item;
-    return field + item * max(rows, 1) + 2 * GetSystemMetrics(SM_CYEDGE) + 2;
+    return field + item * std::max(rows, 1) + 2 * GetSystemMetrics(SM_CYEDGE) + 2;
 }
 
 HCURSOR GetPanCursor()

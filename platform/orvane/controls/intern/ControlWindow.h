@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <new>
+
 namespace orvane_controls {
 
 HINSTANCE CoreModule();

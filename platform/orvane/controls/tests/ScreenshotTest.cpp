@@ -1,0 +1,187 @@
+// What a user sees: a rollup page with a spinner, an edit and a button,
+// captured from the screen and compared with the stored baseline image.
+//
+// To accept a deliberate change of the look, run this test once with
+// LUMO_UPDATE_BASELINE=1 in the environment: it then writes the capture as
+// the new baseline instead of comparing.  Review the new image before
+// committing it.
+#include "TestWindows.h"
+
+#include <orvane/controls/CustCtrl.h>
+#include <orvane/controls/Rollup.h>
+
+#include <LumoTest.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using controltest::DialogTemplate;
+
+namespace {
+
+const int kWidth = 220;
+const int kHeight = 120;
+// A pixel differs when one channel moves by more than this; the image may
+// differ in at most kMaxDifferentPixels pixels (anti-aliasing, hinting).
+const int kChannelTolerance = 24;
+const int kMaxDifferentPixels = kWidth * kHeight / 200;
+const int kEditId = 1, kSpinId = 2, kButtonId = 3;
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::string rows; // 24-bit bottom-up rows, each padded to 4 bytes
+
+    int Stride() const { return (width * 3 + 3) & ~3; }
+};
+
+INT_PTR CALLBACK PageProc(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+Image Capture(HWND hwnd)
+{
+    Image image;
+    image.width = kWidth;
+    image.height = kHeight;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = kWidth;
+    bi.bmiHeader.biHeight = kHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC windowDc = GetDC(hwnd);
+    HDC memDc = CreateCompatibleDC(windowDc);
+    HBITMAP dib = CreateDIBSection(windowDc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memDc, dib);
+    BitBlt(memDc, 0, 0, kWidth, kHeight, windowDc, 0, 0, SRCCOPY);
+    GdiFlush();
+    image.rows.assign(static_cast<const char*>(bits), image.Stride() * kHeight);
+    SelectObject(memDc, old);
+    DeleteObject(dib);
+    DeleteDC(memDc);
+    ReleaseDC(hwnd, windowDc);
+    return image;
+}
+
+// Layout written: BITMAPFILEHEADER, BITMAPINFOHEADER (24-bit, bottom-up),
+// then the rows.
+std::string EncodeBmp(const Image& image)
+{
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof(info);
+    info.biWidth = image.width;
+    info.biHeight = image.height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    info.biSizeImage = static_cast<DWORD>(image.rows.size());
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + info.biSizeImage;
+    std::string out(reinterpret_cast<const char*>(&file), sizeof(file));
+    out.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    out += image.rows;
+    return out;
+}
+
+bool DecodeBmp(const std::string& bytes, Image& image)
+{
+    BITMAPFILEHEADER file;
+    BITMAPINFOHEADER info;
+    if (bytes.size() < sizeof(file) + sizeof(info))
+        return false;
+    memcpy(&file, bytes.data(), sizeof(file));
+    memcpy(&info, bytes.data() + sizeof(file), sizeof(info));
+    if (file.bfType != 0x4D42 || info.biBitCount != 24 || info.biWidth <= 0 || info.biHeight <= 0 ||
+        info.biWidth > 4096 || info.biHeight > 4096)
+        return false;
+    image.width = info.biWidth;
+    image.height = info.biHeight;
+    size_t size = static_cast<size_t>(image.Stride()) * image.height;
+    if (file.bfOffBits > bytes.size() || bytes.size() - file.bfOffBits < size)
+        return false;
+    image.rows = bytes.substr(file.bfOffBits, size);
+    return true;
+}
+
+int CountDifferentPixels(const Image& a, const Image& b)
+{
+    int different = 0;
+    for (int y = 0; y < a.height; ++y) {
+        const unsigned char* ra = reinterpret_cast<const unsigned char*>(a.rows.data()) + y * a.Stride();
+        const unsigned char* rb = reinterpret_cast<const unsigned char*>(b.rows.data()) + y * b.Stride();
+        for (int x = 0; x < a.width * 3; x += 3) {
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(ra[x + c] - rb[x + c]) > kChannelTolerance) {
+                    ++different;
+                    break;
+                }
+            }
+        }
+    }
+    return different;
+}
+
+// Our own message loop step: paint everything that is pending.
+void Settle(HWND hwnd)
+{
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (int i = 0; i < 10; ++i) {
+        controltest::PumpMessages();
+        Sleep(20);
+    }
+}
+
+TEST(ControlsScreenshot, RollupWithSpinnerEditAndButtonMatchesTheBaseline)
+{
+    ASSERT_TRUE(InitCustomControls(GetModuleHandleA(nullptr)));
+    HWND top = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
+                               kHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(top, nullptr);
+    HWND hRollup = CreateWindowExA(0, ROLLUPWINDOWCLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, kWidth, kHeight, top,
+                                   nullptr, GetModuleHandleA(nullptr), nullptr);
+    IRollupWindow* rollup = GetIRollup(hRollup);
+    ASSERT_NE(rollup, nullptr);
+
+    DialogTemplate page(140, 50);
+    page.AddItem("STATIC", -1, 6, 8, 30, 8, 0, "Radius:");
+    page.AddItem(CUSTEDITWINDOWCLASS, kEditId, 40, 6, 50, 12, WS_BORDER);
+    page.AddItem(SPINNERWINDOWCLASS, kSpinId, 91, 6, 8, 12, 0);
+    page.AddItem(CUSTBUTTONWINDOWCLASS, kButtonId, 40, 26, 59, 14, 0, "Apply");
+    ASSERT_EQ(rollup->AppendRollup(GetModuleHandleA(nullptr), page.Get(), PageProc, "Parameters"), 0);
+    HWND dlg = rollup->GetPanelDlg(0);
+    ISpinnerControl* spin = SetupFloatSpinner(dlg, kSpinId, kEditId, 0.0f, 100.0f, 12.5f);
+    ASSERT_NE(spin, nullptr);
+
+    Settle(top);
+    Image actual = Capture(top);
+    DestroyWindow(top);
+
+    const std::string baselinePath = ORVANE_CONTROLS_BASELINE;
+    std::wstring widePath(baselinePath.begin(), baselinePath.end());
+    const char* update = getenv("LUMO_UPDATE_BASELINE");
+    if (update && strcmp(update, "1") == 0) {
+        ASSERT_TRUE(lumotest::WriteFileBytes(widePath, EncodeBmp(actual))) << baselinePath;
+        GTEST_SKIP() << "wrote a new baseline to " << baselinePath << "; review it before committing";
+    }
+
+    Image baseline;
+    ASSERT_TRUE(DecodeBmp(lumotest::ReadFileBytes(widePath), baseline))
+        << "no readable baseline at " << baselinePath << "; run with LUMO_UPDATE_BASELINE=1 to create it";
+    std::wstring actualPath = lumotest::BinDir() + L"\\controls_screenshot_actual.bmp";
+    lumotest::WriteFileBytes(actualPath, EncodeBmp(actual));
+    ASSERT_EQ(baseline.width, actual.width);
+    ASSERT_EQ(baseline.height, actual.height);
+    EXPECT_LE(CountDifferentPixels(baseline, actual), kMaxDifferentPixels)
+        << "the capture differs from the baseline; the capture is in controls_screenshot_actual.bmp";
+}
+
+} // namespace
