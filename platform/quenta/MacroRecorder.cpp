@@ -5,7 +5,10 @@
 #include "intern/Engine.h"
 #include "intern/Listener.h"
 
+#include <baskel/DebugPrint.h>
+
 #include <cstdarg>
+#include <set>
 
 MacroRecorder* macroRecorder = nullptr;
 
@@ -294,4 +297,46 @@ std::string MacroRecorder::TakeLines()
     std::string out;
     out.swap(m_lines);
     return out;
+}
+
+void MacroRecorder::CreationStart(ClassDesc*, int)
+{
+    LaterShapeUsed("CreationStart");
+}
+
+void MacroRecorder::CreationEnd()
+{
+    LaterShapeUsed("CreationEnd");
+}
+
+void MacroRecorder::CreationCancel()
+{
+    LaterShapeUsed("CreationCancel");
+}
+
+void MacroRecorder::NodeTransform(INode*, const Matrix3&)
+{
+    LaterShapeUsed("NodeTransform");
+}
+
+void MacroRecorder::BeginGroup()
+{
+    LaterShapeUsed("BeginGroup");
+}
+
+void MacroRecorder::EndGroup()
+{
+    LaterShapeUsed("EndGroup");
+}
+
+int MacroRecorder::ElementAssign(const char*, int, int, ...)
+{
+    LaterShapeUsed("ElementAssign");
+    return 0;
+}
+
+int MacroRecorder::KeyedStore(const char*, const char*, int, ...)
+{
+    LaterShapeUsed("KeyedStore");
+    return 0;
 }

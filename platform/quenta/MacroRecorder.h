@@ -19,6 +19,8 @@
 #include <string>
 
 class INode;
+class ClassDesc;
+class Matrix3;
 
 // Value type codes of the record calls.
 enum MacroValueType {
@@ -79,6 +81,18 @@ class QUENTA_API MacroRecorder {
 
     void EmitPending();
     void Cancel();
+
+    // Shapes of later features (object creation, clone groups, material
+    // slots and libraries).  Callers link against them now; they record
+    // nothing until the script words that replay them exist.
+    void CreationStart(ClassDesc* cd, int flags);
+    void CreationEnd();
+    void CreationCancel();
+    void NodeTransform(INode* node, const Matrix3& tm);
+    void BeginGroup();
+    void EndGroup();
+    int ElementAssign(const char* array, int index1, int type, ...);
+    int KeyedStore(const char* var, const char* key, int type, ...);
 
     // Hands out and forgets the lines written since the last call.
     std::string TakeLines();
