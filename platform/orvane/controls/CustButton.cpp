@@ -47,7 +47,10 @@ class CustButton final : public ICustButton {
         m_highlight = colour;
         Redraw();
     }
-    void SetHighlightColorId(DWORD colorId) override { SetHighlightColor(GetColorManager()->GetColor(ColorId(colorId))); }
+    void SetHighlightColorId(DWORD colorId) override
+    {
+        SetHighlightColor(GetColorManager()->GetColor(ColorId(colorId)));
+    }
     COLORREF GetHighlightColor() override { return m_highlight; }
     void SetImage(HIMAGELIST images, int iOutEn, int iInEn, int iOutDis, int iInDis, int w, int h) override
     {

@@ -158,7 +158,7 @@ struct ToolItem {
     const char* className = nullptr; // other controls
     DWORD style = 0;
     int yOffset = 0;
-    BOOL fixed = FALSE; // status fields
+    BOOL fixed = FALSE;  // status fields
     int actionTable = 0; // macro buttons
     int actionId = 0;
     const char* label = nullptr; // text shown on a text button

@@ -234,8 +234,8 @@ int RollupWindow::AppendRollup(HINSTANCE hInst, const DLGTEMPLATE* dlgTemplate, 
     return InsertPage(MakePage(dlg, title, flags, category));
 }
 
-int RollupWindow::AppendRollup(HINSTANCE hInst, const char* dlgTemplate, DLGPROC proc, const char* title,
-                               LPARAM param, DWORD flags, int category)
+int RollupWindow::AppendRollup(HINSTANCE hInst, const char* dlgTemplate, DLGPROC proc, const char* title, LPARAM param,
+                               DWORD flags, int category)
 {
     HWND dlg = CreateDialogParamA(hInst, dlgTemplate, m_hwnd, proc, param);
     return InsertPage(MakePage(dlg, title, flags, category));

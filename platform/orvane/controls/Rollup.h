@@ -68,19 +68,19 @@ struct RollupState {
 
 class IRollupWindow : public ThreeSlotBase {
   public:
-    virtual HWND GetHwnd() = 0;                                                                      // 3
-    virtual void Enable(BOOL onOff = TRUE) = 0;                                                      // 4
-    virtual void Disable() = 0;                                                                      // 5
-    virtual BOOL IsEnabled() = 0;                                                                    // 6
-    virtual void SetEnabledFlag(BOOL onOff) = 0;                                                     // 7
+    virtual HWND GetHwnd() = 0;                                                                       // 3
+    virtual void Enable(BOOL onOff = TRUE) = 0;                                                       // 4
+    virtual void Disable() = 0;                                                                       // 5
+    virtual BOOL IsEnabled() = 0;                                                                     // 6
+    virtual void SetEnabledFlag(BOOL onOff) = 0;                                                      // 7
     virtual INT_PTR Execute(int cmd, ULONG_PTR arg1 = 0, ULONG_PTR arg2 = 0, ULONG_PTR arg3 = 0) = 0; // 8
-    virtual void Show(int index) = 0;                                                                // 9
-    virtual void Show() = 0;                                                                         // 10
-    virtual void Hide(int index) = 0;                                                                // 11
-    virtual void Hide() = 0;                                                                         // 12
-    virtual HWND GetPanelDlg(int index) = 0;                                                         // 13
-    virtual int GetPanelIndex(HWND hDlg) = 0;                                                        // 14
-    virtual void SetPanelTitle(int index, const char* title) = 0;                                    // 15
+    virtual void Show(int index) = 0;                                                                 // 9
+    virtual void Show() = 0;                                                                          // 10
+    virtual void Hide(int index) = 0;                                                                 // 11
+    virtual void Hide() = 0;                                                                          // 12
+    virtual HWND GetPanelDlg(int index) = 0;                                                          // 13
+    virtual int GetPanelIndex(HWND hDlg) = 0;                                                         // 14
+    virtual void SetPanelTitle(int index, const char* title) = 0;                                     // 15
     virtual int AppendRollup(HINSTANCE hInst, const DLGTEMPLATE* dlgTemplate, DLGPROC proc, const char* title,
                              LPARAM param = 0, DWORD flags = 0, int category = ROLLUP_CAT_STANDARD) = 0; // 16
     virtual int AppendRollup(HINSTANCE hInst, const char* dlgTemplate, DLGPROC proc, const char* title,
@@ -90,30 +90,30 @@ class IRollupWindow : public ThreeSlotBase {
                               int category = ROLLUP_CAT_STANDARD) = 0; // 18
     virtual int ReplaceRollup(int index, HINSTANCE hInst, const char* dlgTemplate, DLGPROC proc, const char* title,
                               LPARAM param = 0, DWORD flags = 0, int category = ROLLUP_CAT_STANDARD) = 0; // 19
-    virtual void DeleteRollup(int index, int count) = 0;                                                   // 20
-    virtual void SetPageDlgHeight(int index, int height) = 0;                                              // 21
-    virtual void SaveState(RollupState* state) = 0;                                                        // 22
-    virtual void RestoreState(RollupState* state) = 0;                                                     // 23
-    virtual void DlgMouseMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) = 0;                   // 24
-    virtual int GetNumPanels() = 0;                                                                        // 25
-    virtual BOOL IsPanelOpen(int index) = 0;                                                               // 26
-    virtual void SetPanelOpen(int index, BOOL isOpen, BOOL ignoreFlags = TRUE) = 0;                        // 27
-    virtual int GetScrollPos() = 0;                                                                        // 28
-    virtual void SetScrollPos(int pos) = 0;                                                                // 29
-    virtual BOOL MoveRollupPanelFrom(IRollupWindow* from, HWND hPanel, BOOL top) = 0;                      // 30
-    virtual int GetPanelHeight(int index) = 0;                                                             // 31
-    virtual int GetScrollHeight() = 0;                                                                     // 32
-    virtual void UpdateLayout() = 0;                                                                       // 33
-    virtual IRollupPanel* GetPanel(HWND hDlg) = 0;                                                         // 34
-    virtual void RegisterRollupCallback(IRollupCallback* callback) = 0;                                    // 35
-    virtual void UnRegisterRollupCallback(IRollupCallback* callback) = 0;                                  // 36
-    virtual void RegisterRCMenuItem(IRollupRCMenuItem* item) = 0;                                          // 37
-    virtual void UnRegisterRCMenuItem(IRollupRCMenuItem* item) = 0;                                        // 38
-    virtual void ResetCategories(bool update = true) = 0;                                                  // 39
-    virtual int GetLastPanel() = 0;                                                                        // 40
-    virtual void SetPanelCategory(int index, int category) = 0;                                            // 41
-    virtual void SetOwnerCallback(IRollupCallback* callback) = 0;                                          // 42
-    virtual void SetMenuCallback(IRollupRCMenuItem* item) = 0;                                             // 43
+    virtual void DeleteRollup(int index, int count) = 0;                                                  // 20
+    virtual void SetPageDlgHeight(int index, int height) = 0;                                             // 21
+    virtual void SaveState(RollupState* state) = 0;                                                       // 22
+    virtual void RestoreState(RollupState* state) = 0;                                                    // 23
+    virtual void DlgMouseMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) = 0;                  // 24
+    virtual int GetNumPanels() = 0;                                                                       // 25
+    virtual BOOL IsPanelOpen(int index) = 0;                                                              // 26
+    virtual void SetPanelOpen(int index, BOOL isOpen, BOOL ignoreFlags = TRUE) = 0;                       // 27
+    virtual int GetScrollPos() = 0;                                                                       // 28
+    virtual void SetScrollPos(int pos) = 0;                                                               // 29
+    virtual BOOL MoveRollupPanelFrom(IRollupWindow* from, HWND hPanel, BOOL top) = 0;                     // 30
+    virtual int GetPanelHeight(int index) = 0;                                                            // 31
+    virtual int GetScrollHeight() = 0;                                                                    // 32
+    virtual void UpdateLayout() = 0;                                                                      // 33
+    virtual IRollupPanel* GetPanel(HWND hDlg) = 0;                                                        // 34
+    virtual void RegisterRollupCallback(IRollupCallback* callback) = 0;                                   // 35
+    virtual void UnRegisterRollupCallback(IRollupCallback* callback) = 0;                                 // 36
+    virtual void RegisterRCMenuItem(IRollupRCMenuItem* item) = 0;                                         // 37
+    virtual void UnRegisterRCMenuItem(IRollupRCMenuItem* item) = 0;                                       // 38
+    virtual void ResetCategories(bool update = true) = 0;                                                 // 39
+    virtual int GetLastPanel() = 0;                                                                       // 40
+    virtual void SetPanelCategory(int index, int category) = 0;                                           // 41
+    virtual void SetOwnerCallback(IRollupCallback* callback) = 0;                                         // 42
+    virtual void SetMenuCallback(IRollupRCMenuItem* item) = 0;                                            // 43
 
   protected:
     ~IRollupWindow() = default;

@@ -174,9 +174,9 @@ int RollupOrderStore::DispatchFunction(FunctionID fid, TimeValue, FPValue& resul
 {
     switch (fid) {
     case fnGetCategory:
-        result.Load(TYPE_INT, GetCategory(FPParamsGetValue(p, 0).d,
-                                          Class_ID(FPParamsGetValue(p, 1).d, FPParamsGetValue(p, 2).d),
-                                          FPParamsGetValue(p, 3).AsString(), FPParamsGetValue(p, 4).AsInt()));
+        result.Load(TYPE_INT,
+                    GetCategory(FPParamsGetValue(p, 0).d, Class_ID(FPParamsGetValue(p, 1).d, FPParamsGetValue(p, 2).d),
+                                FPParamsGetValue(p, 3).AsString(), FPParamsGetValue(p, 4).AsInt()));
         return FPS_OK;
     case fnRemember:
         Remember(FPParamsGetValue(p, 0).d, Class_ID(FPParamsGetValue(p, 1).d, FPParamsGetValue(p, 2).d),

@@ -25,8 +25,7 @@ class CustToolbar final : public ICustToolbar {
   public:
     explicit CustToolbar(HWND hwnd) : m_hwnd(hwnd)
     {
-        m_vertical = IsWindowOfClass(hwnd, VERTTOOLBARWINDOWCLASS) ||
-                     (GetWindowLongA(hwnd, GWL_STYLE) & CCS_VERT) != 0;
+        m_vertical = IsWindowOfClass(hwnd, VERTTOOLBARWINDOWCLASS) || (GetWindowLongA(hwnd, GWL_STYLE) & CCS_VERT) != 0;
     }
 
     LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -144,12 +144,8 @@ TEST_F(SpinnerTest, TypedValuesAreTakenClampedOrRefused)
         const char* shown;
         bool notified;
     } cases[] = {
-        {"75", 75, "75", true},
-        {"500", 100, "100", true},
-        {"-3", 0, "0", true},
-        {"abc", 0, "0", false},
-        {"12x", 0, "0", false},
-        {"", 0, "0", false},
+        {"75", 75, "75", true}, {"500", 100, "100", true}, {"-3", 0, "0", true},
+        {"abc", 0, "0", false}, {"12x", 0, "0", false},    {"", 0, "0", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -377,7 +373,7 @@ TEST_F(ControlsTest, AccessorsAnswerOnlyForTheirOwnClass)
         }
     }
     // The simple painted classes exist too.
-    const char* painted[] = {CUSTSEPARATORWINDOWCLASS, SLIDERWINDOWCLASS, CUITBTABWINDOWCLASS, GRAYWINDOWCLASS,
+    const char* painted[] = {CUSTSEPARATORWINDOWCLASS, SLIDERWINDOWCLASS, CUITBTABWINDOWCLASS,   GRAYWINDOWCLASS,
                              RESIZEHANDLEWINDOWCLASS,  SEPWINDOWCLASS,    ROLLUPTITLEWINDOWCLASS};
     for (const char* name : painted)
         EXPECT_NE(parent.AddChild(name, 3, 0, 0, 10, 10), nullptr) << name;

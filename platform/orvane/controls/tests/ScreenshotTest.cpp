@@ -146,8 +146,8 @@ TEST(ControlsScreenshot, RollupWithSpinnerEditAndButtonMatchesTheBaseline)
     HWND top = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
                                kHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(top, nullptr);
-    HWND hRollup = CreateWindowExA(0, ROLLUPWINDOWCLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, kWidth, kHeight, top,
-                                   nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND hRollup = CreateWindowExA(0, ROLLUPWINDOWCLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, kWidth, kHeight, top, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
     IRollupWindow* rollup = GetIRollup(hRollup);
     ASSERT_NE(rollup, nullptr);
 

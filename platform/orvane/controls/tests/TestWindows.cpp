@@ -47,8 +47,7 @@ RecordingParent::~RecordingParent()
     s_sent.clear();
 }
 
-HWND RecordingParent::AddChild(const char* className, int id, int x, int y, int w, int h, DWORD style,
-                               const char* text)
+HWND RecordingParent::AddChild(const char* className, int id, int x, int y, int w, int h, DWORD style, const char* text)
 {
     return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, m_hwnd,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
@@ -107,8 +106,7 @@ void DialogTemplate::Text(const char* text)
     Word(0);
 }
 
-void DialogTemplate::AddItem(const char* className, int id, int x, int y, int w, int h, DWORD style,
-                             const char* text)
+void DialogTemplate::AddItem(const char* className, int id, int x, int y, int w, int h, DWORD style, const char* text)
 {
     Align();
     DLGITEMTEMPLATE item = {};
