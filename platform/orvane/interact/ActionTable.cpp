@@ -25,9 +25,15 @@ bool ActionItem::Execute()
     return callback->ExecuteAction(m_desc.m_cmd) != FALSE;
 }
 
-bool ActionItem::IsChecked() { return m_table->IsChecked(m_desc.m_cmd) != FALSE; }
+bool ActionItem::IsChecked()
+{
+    return m_table->IsChecked(m_desc.m_cmd) != FALSE;
+}
 
-bool ActionItem::IsEnabled() { return m_table->IsEnabled(m_desc.m_cmd) != FALSE; }
+bool ActionItem::IsEnabled()
+{
+    return m_table->IsEnabled(m_desc.m_cmd) != FALSE;
+}
 
 ActionTable::ActionTable(ActionTableId id, ActionContextId contextId, const char* name, HACCEL accel)
     : m_id(id), m_contextId(contextId), m_name(name ? name : ""), m_accel(accel)
@@ -102,7 +108,10 @@ BOOL ActionTable::GetButtonText(int cmd, CStr& text)
     return TRUE;
 }
 
-BOOL ActionTable::GetMenuText(int cmd, CStr& text) { return GetButtonText(cmd, text); }
+BOOL ActionTable::GetMenuText(int cmd, CStr& text)
+{
+    return GetButtonText(cmd, text);
+}
 
 BOOL ActionTable::GetDescriptionText(int cmd, CStr& text)
 {

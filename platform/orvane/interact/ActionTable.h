@@ -69,15 +69,15 @@ class ORVANE_API ActionTable : public InterfaceServer {
     ActionTable(const ActionTable&) = delete;
     ActionTable& operator=(const ActionTable&) = delete;
 
-    virtual BOOL GetButtonText(int cmd, CStr& text);               // 5
-    virtual BOOL GetMenuText(int cmd, CStr& text);                 // 6
-    virtual BOOL GetDescriptionText(int cmd, CStr& text);          // 7
-    virtual BOOL IsChecked(int) { return FALSE; }                  // 8
-    virtual BOOL IsItemVisible(int) { return TRUE; }               // 9
-    virtual BOOL IsEnabled(int) { return TRUE; }                   // 10
-    virtual void WritePersistentActionId(int cmd, CStr& text);     // 11
-    virtual int ReadPersistentActionId(const char* text);          // 12
-    virtual KivBmpFileIcon* GetIcon(int) { return nullptr; }       // 13
+    virtual BOOL GetButtonText(int cmd, CStr& text);           // 5
+    virtual BOOL GetMenuText(int cmd, CStr& text);             // 6
+    virtual BOOL GetDescriptionText(int cmd, CStr& text);      // 7
+    virtual BOOL IsChecked(int) { return FALSE; }              // 8
+    virtual BOOL IsItemVisible(int) { return TRUE; }           // 9
+    virtual BOOL IsEnabled(int) { return TRUE; }               // 10
+    virtual void WritePersistentActionId(int cmd, CStr& text); // 11
+    virtual int ReadPersistentActionId(const char* text);      // 12
+    virtual KivBmpFileIcon* GetIcon(int) { return nullptr; }   // 13
 
     // One item per description; accelerators without a description get no
     // item.  Texts are loaded from `hinst`'s string table.

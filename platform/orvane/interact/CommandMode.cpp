@@ -33,7 +33,10 @@ const char* CommandModeClassText(int modeClass)
 
 MouseCallBack::~MouseCallBack() = default;
 
-int MouseCallBack::proc(HWND, int, int, int, IPoint2) { return 0; }
+int MouseCallBack::proc(HWND, int, int, int, IPoint2)
+{
+    return 0;
+}
 
 void MouseCallBack::pan(IPoint2) {}
 

@@ -12,13 +12,13 @@ const int HIT_SELONLY = 4;
 const int HIT_UNSELONLY = 8;
 const int HIT_ABORTONHIT = 0x10;
 const int HIT_SELSOLID = 0x20;
-const int HIT_HOVER = 0x40;  // a free move asks what lies under the cursor
-const int HIT_PRESS = 0x80;  // a button press asks what it picks
+const int HIT_HOVER = 0x40; // a free move asks what lies under the cursor
+const int HIT_PRESS = 0x80; // a button press asks what it picks
 const int HIT_MANIP_TABLES = 256;
 
 // Select-filter bits added to the hit flags by the node walk.
-const int HIT_FILTER_GEOM = 0x400;   // filters -1 (all) and 0
-const int HIT_FILTER_SHAPE = 0x800;  // filter 1
+const int HIT_FILTER_GEOM = 0x400;    // filters -1 (all) and 0
+const int HIT_FILTER_SHAPE = 0x800;   // filter 1
 const int HIT_FILTER_LIGHT = 0x10000; // filter 2
 const int HIT_FILTER_CAMERA = 0x2000; // filter 3
 const int HIT_FILTER_HELPER = 0x1000; // filter 4

@@ -7,7 +7,10 @@ namespace {
 const char kManagerProp[] = "OrvaneMouseManager";
 MouseManager* s_applicationManager = nullptr;
 
-IPoint2 PointOf(LPARAM lParam) { return IPoint2(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
+IPoint2 PointOf(LPARAM lParam)
+{
+    return IPoint2(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+}
 
 int ButtonOf(UINT msg)
 {
@@ -247,7 +250,10 @@ void MouseManager::BindToWindow(HWND hwnd, MouseManager* manager)
         RemovePropA(hwnd, kManagerProp);
 }
 
-void MouseManager::SetApplicationManager(MouseManager* manager) { s_applicationManager = manager; }
+void MouseManager::SetApplicationManager(MouseManager* manager)
+{
+    s_applicationManager = manager;
+}
 
 MouseManager* MouseManager::ManagerFor(HWND hwnd)
 {

@@ -10,7 +10,10 @@ class CountedData : public HitData {
     ~CountedData() override { ++s_freed; }
 };
 
-INode* FakeNode(int i) { return reinterpret_cast<INode*>(static_cast<intptr_t>(i * 16)); }
+INode* FakeNode(int i)
+{
+    return reinterpret_cast<INode*>(static_cast<intptr_t>(i * 16));
+}
 
 TEST(HitLogTest, LogsNewestFirstFindsClosestAndFreesData)
 {

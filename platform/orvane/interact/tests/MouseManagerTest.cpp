@@ -34,7 +34,10 @@ class RecordingProc : public MouseCallBack {
     IPoint2 m_panned{0, 0};
 };
 
-LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+LPARAM At(int x, int y)
+{
+    return MAKELPARAM(x, y);
+}
 
 class MouseManagerTest : public ::testing::Test {
   protected:
@@ -154,7 +157,8 @@ TEST_F(MouseManagerTest, IdleRightButtonIsARightClick)
     Send(WM_RBUTTONDOWN, MK_CONTROL, At(3, 4));
     Send(WM_RBUTTONUP, 0, At(3, 4));
     EXPECT_EQ(m_left.m_calls, (std::vector<Call>{{MOUSE_RIGHTCLICK, 0, MOUSE_CTRL, 3, 4}}));
-    EXPECT_EQ(m_right.m_calls, (std::vector<Call>{{MOUSE_RIGHTCLICK, 0, MOUSE_CTRL, 3, 4}, {MOUSE_RIGHTRELEASE, 0, 0, 3, 4}}));
+    EXPECT_EQ(m_right.m_calls,
+              (std::vector<Call>{{MOUSE_RIGHTCLICK, 0, MOUSE_CTRL, 3, 4}, {MOUSE_RIGHTRELEASE, 0, 0, 3, 4}}));
 }
 
 // Row: keys other than Escape reach the proc with the key code.
@@ -198,7 +202,10 @@ TEST_F(MouseManagerTest, AltComesFromTheKeyboardState)
     EXPECT_EQ(m_left.m_calls[0].flags, MOUSE_ALT);
 }
 
-LRESULT ConsumeMoves(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_MOUSEMOVE; }
+LRESULT ConsumeMoves(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_MOUSEMOVE;
+}
 
 TEST_F(MouseManagerTest, HookConsumesBeforeTheProc)
 {
