@@ -114,6 +114,16 @@ bool KnownType(int type)
     }
 }
 
+// Each later shape reports its first use once, so a missing feature shows
+// in the debug output without flooding it.
+void LaterShapeUsed(const char* name)
+{
+    static std::set<std::string> s_reported;
+    if (s_reported.insert(name).second) {
+        DebugPrint("Quenta: macro recorder shape %s is not recorded yet\n", name);
+    }
+}
+
 } // namespace
 
 void InitMacroRecorder()
