@@ -86,6 +86,7 @@ BOOL InitCustomControls(HINSTANCE)
     ok = RegisterStatusAndSwatch() && ok;
     ok = RegisterSimpleClasses() && ok;
     ok = RegisterRollup() && ok;
+    ok = RegisterFrames() && ok;
     return ok ? TRUE : FALSE;
 }
 

@@ -57,5 +57,6 @@ bool RegisterToolbars();
 bool RegisterStatusAndSwatch();
 bool RegisterSimpleClasses();
 bool RegisterRollup();
+bool RegisterFrames();
 
 } // namespace orvane_controls
