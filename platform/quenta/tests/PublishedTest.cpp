@@ -8,6 +8,7 @@
 
 #include <orvane/CoreInterface.h>
 #include <orvane/FunctionPublishing.h>
+#include <orvane/RawTable.h>
 
 #include <gtest/gtest.h>
 
@@ -164,8 +165,9 @@ TEST(QuentaPublished, IndicesAreOneBasedInScriptsAndKeywordsTakeTheirDefaults)
 // The program's preference record, as the engine reads it in place.
 class ProgramPrefs : public KivScriptPrefs {
   public:
-    int Load() override { return 0; }
-    void Save() override {}
+    int Load() override { return 17; }
+    void Save() override { ++saves; }
+    int saves = 0;
 };
 
 TEST(QuentaPublished, PreferenceRecordKeepsItsFixedLayout)
@@ -193,6 +195,10 @@ TEST(QuentaPublished, PreferenceRecordKeepsItsFixedLayout)
         EXPECT_EQ(f.offset, at(f.field));
     }
     EXPECT_EQ(sizeof(void*), sizeof(CStr));
+    // The operation table: load first, save second.
+    EXPECT_EQ(17, (orvane::CallRaw<int, KivScriptPrefs>(&prefs, 0)));
+    orvane::CallRaw<void, KivScriptPrefs>(&prefs, 1);
+    EXPECT_EQ(1, prefs.saves);
     EXPECT_STREQ("Courier New", prefs.font.data());
     EXPECT_EQ(7.5f, prefs.initialHeapSize);
 }
