@@ -79,6 +79,21 @@ class ORVANE_API OsnapManager {
     // The end of an interaction: the hit and the cycle position go.
     void EndInteraction();
 
+    // ---- toolbar UI and viewport display (hooks until the snap toolbar
+    // and the viewport overlay land) ----
+    void FillPopup(HMENU) {}
+    void ProcOveride(int) {}
+    void BeginUI(HWND, ICustButton*, HWND) {}
+    void EndUI() {}
+    void ChangeCat(int) {}
+    void ClearAllSnaps() { EndInteraction(); }
+    LRESULT ProcEvent(HWND, UINT, WPARAM, LPARAM) { return 0; }
+    void UpdateUI() {}
+    void DisplayHit(int) {}
+    // The screen area the snap marker needs redrawn; empty without a hit.
+    RECT GetViewportDamage() const { return RECT{0, 0, 0, 0}; }
+    RECT GetViewportRect() const { return RECT{0, 0, 0, 0}; }
+
     void SaveSettings(ISave* isave);
     // Unknown chunks are skipped; a settings chunk of the wrong size leaves
     // the settings as they were and answers false.
