@@ -121,3 +121,24 @@ TEST(DynamicMenuTest, BuildsNestedMenusAndAnswersTheChoice)
 }
 
 } // namespace
+
+#include <orvane/interact/ActionManager.h>
+
+namespace {
+
+class Manager : public ActionManager {
+  public:
+    int NumActionTables() override { return 3; }
+    int GetActionTableIndex(ActionTableId id) override { return static_cast<int>(id) + 1; }
+    const char* GetKeyboardFile() override { return "keys"; }
+};
+
+TEST(ActionManagerTest, PositionsFollowTheFunctionPublishingBase)
+{
+    Manager manager;
+    EXPECT_EQ((orvane::CallRaw<int, ActionManager>(&manager, 30)), 3);
+    EXPECT_EQ((orvane::CallRaw<int, ActionManager, ActionTableId>(&manager, 44, 6)), 7);
+    EXPECT_STREQ((orvane::CallRaw<const char*, ActionManager>(&manager, 52)), "keys");
+}
+
+} // namespace
