@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MemoryChunks.h"
+#include <orvane/testing/MemoryChunks.h>
 
 #include <string>
 #include <vector>

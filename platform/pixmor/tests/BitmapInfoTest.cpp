@@ -4,7 +4,7 @@
 
 #include <LumoTest.h>
 
-#include "MemoryChunks.h"
+#include <orvane/testing/MemoryChunks.h>
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // The snap manager: settings, their save/load with damaged chunks, and the
 // choice of the snapped point.
-#include "MemoryChunks.h"
+#include <orvane/testing/MemoryChunks.h>
 
 #include <orvane/interact/OsnapManager.h>
 

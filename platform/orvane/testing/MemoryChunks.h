@@ -1,5 +1,5 @@
-// A flat, in-memory chunk stream for Save/Load tests: top-level chunks
-// only, each an id and its bytes.
+// A flat, in-memory chunk stream for the Save/Load tests of any library:
+// top-level chunks only, each an id and its bytes.
 #pragma once
 
 #include <orvane/SceneFile.h>
