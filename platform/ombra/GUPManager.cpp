@@ -7,7 +7,7 @@
 #include <orvane/DllDir.h>
 #include <orvane/SceneFile.h>
 
-#include "intern/ChunkIO.h"
+#include <orvane/ChunkIO.h>
 
 #include <baskel/DebugPrint.h>
 

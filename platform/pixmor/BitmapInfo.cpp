@@ -11,7 +11,7 @@
 
 #include "BitmapManager.h"
 #include "intern/ByteRecord.h"
-#include "intern/ChunkIO.h"
+#include <orvane/ChunkIO.h>
 
 #include <baskel/Assert.h>
 
