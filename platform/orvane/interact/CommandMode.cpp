@@ -1,4 +1,5 @@
 #include <orvane/interact/CommandMode.h>
+#include <orvane/interact/TransformMode.h>
 
 #include <orvane/FunctionPublishing.h>
 
@@ -48,4 +49,11 @@ void MouseCallBack::InitMouseCallBack()
             bi->ReleaseInterface();
     }
     InitInterfaceServer();
+}
+
+TransformModeProc* TransformModeProcOf(CommandMode* mode)
+{
+    if (!mode || mode->SuperClass() != TRANSFORM_MODE_SUPERCLASS)
+        return nullptr;
+    return static_cast<TransformCommandMode*>(mode)->GetTransformModeProc();
 }

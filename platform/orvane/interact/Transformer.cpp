@@ -1,6 +1,25 @@
 #include <orvane/interact/Transformer.h>
 
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
+
 #include <algorithm>
+
+namespace {
+
+bool IsSingleAxis(int constraint)
+{
+    return constraint == AXIS_CONSTRAINT_X || constraint == AXIS_CONSTRAINT_Y || constraint == AXIS_CONSTRAINT_Z;
+}
+
+Matrix3 RotationPart(const Matrix3& m)
+{
+    Matrix3 r = m;
+    r.SetRow(3, Point3(0, 0, 0));
+    return r;
+}
+
+} // namespace
 
 void Transformer::BeginDrag(IPoint2 m, const Matrix3& axis)
 {
@@ -8,6 +27,9 @@ void Transformer::BeginDrag(IPoint2 m, const Matrix3& axis)
     m_current = m;
     m_axis = axis;
     m_dragging = true;
+    Interface* ip = GetCOREInterface();
+    if (!m_constraintPinned && ip)
+        m_constraint = ip->GetAxisConstraints();
 }
 
 void Transformer::SetMouse(IPoint2 m, ViewExp*)
@@ -27,9 +49,9 @@ void Transformer::FreeMove(ViewExp*, IPoint2 m)
         m_current = m;
 }
 
-Point3 Transformer::ConstraintMask() const
+Point3 AxisConstraintMask(int constraint)
 {
-    switch (m_constraint) {
+    switch (constraint) {
     case AXIS_CONSTRAINT_X:
         return Point3(1, 0, 0);
     case AXIS_CONSTRAINT_Y:
@@ -46,22 +68,37 @@ Point3 Transformer::ConstraintMask() const
     return Point3(1, 1, 1);
 }
 
-Point3 MoveTransformer::Eval(ViewExp* vpt)
+Point3 MoveTransformer::PlanePoint(ViewExp* vpt, IPoint2 m, BOOL snap)
+{
+    if (!snap)
+        return vpt->GetPointOnCP(m);
+    IPoint2 snapped;
+    return vpt->SnapPoint(m, snapped, nullptr, TRANSFORM_SNAP_FLAGS);
+}
+
+Point3 MoveTransformer::Eval(ViewExp* vpt, BOOL status)
 {
     if (!vpt)
         return Point3(0, 0, 0);
     Matrix3 cp;
     vpt->GetConstructionTM(cp);
-    const Point3 world = cp.VectorTransform(vpt->GetPointOnCP(m_current) - vpt->GetPointOnCP(m_start));
+    const Matrix3 axisRot = RotationPart(m_axis);
+    if (IsSingleAxis(m_constraint)) {
+        // The view measures the drag along the axis as it appears on
+        // screen (and snaps the distance when asked).
+        const Point3 dir = axisRot.GetRow(m_constraint).Normalize();
+        const Matrix3 toCP = Inverse(cp);
+        const float d = vpt->GetCPDisp(m_axis.GetRow(3) * toCP, toCP.VectorTransform(dir), m_start, m_current, status);
+        return dir * d;
+    }
+    const Point3 world = cp.VectorTransform(PlanePoint(vpt, m_current, status) - PlanePoint(vpt, m_start, status));
     // Keep only the components along the free axes of the transform axis.
-    Matrix3 axisRot = m_axis;
-    axisRot.SetRow(3, Point3(0, 0, 0));
     const Point3 local = Inverse(axisRot).VectorTransform(world);
     const Point3 mask = ConstraintMask();
     return axisRot.VectorTransform(Point3(local.x * mask.x, local.y * mask.y, local.z * mask.z));
 }
 
-AngAxis RotateTransformer::Eval(ViewExp*)
+AngAxis RotateTransformer::Eval(ViewExp*, BOOL status)
 {
     int axisIndex = 2;
     switch (m_constraint) {
@@ -74,13 +111,20 @@ AngAxis RotateTransformer::Eval(ViewExp*)
         axisIndex = 1;
         break;
     }
-    const float angle = static_cast<float>(m_start.y - m_current.y) * ROTATE_RADIANS_PER_PIXEL;
+    float angle = static_cast<float>(m_start.y - m_current.y) * ROTATE_RADIANS_PER_PIXEL;
+    Interface* ip = GetCOREInterface();
+    if (status && ip)
+        angle = ip->SnapAngleValue(angle, FALSE, FALSE);
     return AngAxis(m_axis.GetRow(axisIndex).Normalize(), angle);
 }
 
-Point3 ScaleTransformer::Eval(ViewExp*)
+Point3 ScaleTransformer::Eval(ViewExp*, BOOL status)
 {
-    const float f = std::max(SCALE_MIN_FACTOR, 1.0f + static_cast<float>(m_start.y - m_current.y) * SCALE_PER_PIXEL);
+    float f = 1.0f + static_cast<float>(m_start.y - m_current.y) * SCALE_PER_PIXEL;
+    Interface* ip = GetCOREInterface();
+    if (status && ip)
+        f = ip->SnapPercentValue(f);
+    f = std::max(SCALE_MIN_FACTOR, f);
     const Point3 mask = ConstraintMask();
     return Point3(mask.x ? f : 1.0f, mask.y ? f : 1.0f, mask.z ? f : 1.0f);
 }

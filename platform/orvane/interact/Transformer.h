@@ -1,6 +1,12 @@
 // Move, rotate and scale transformers: turn a mouse drag in a viewport into
 // the whole change since the drag started, in world space, along the axis
 // constraint.  The transform modes and the trajectory modes drive them.
+//
+// Snaps: a non-zero status passed to Eval lets snapping apply.  The move
+// transformer takes its points from the view's snapped-point queries (grid
+// and object snaps are the view's business); rotate and scale round through
+// the application interface's angle and percent snaps.  A drag solved by IK
+// passes status 0 so its goal follows the mouse exactly.
 #pragma once
 
 #include <orvane/Export.h>
@@ -21,6 +27,12 @@ const float ROTATE_RADIANS_PER_PIXEL = 0.0087266462f; // half a degree
 const float SCALE_PER_PIXEL = 0.01f;
 const float SCALE_MIN_FACTOR = 0.001f;
 
+// Flags of the move transformer's snapped-point query.
+const DWORD TRANSFORM_SNAP_FLAGS = 0;
+
+// Unit mask of the axes a constraint leaves free: 1 where the axis is free.
+ORVANE_API Point3 AxisConstraintMask(int constraint);
+
 class ORVANE_API Transformer {
   public:
     Transformer() = default;
@@ -36,36 +48,46 @@ class ORVANE_API Transformer {
     // Called after an IK solve moved things: the drag goes on from here.
     virtual void UpdateAfterSolve() { m_start = m_current; }
 
-    void SetConstraint(int constraint) { m_constraint = constraint; }
+    // Pins the constraint.  Without it each drag starts with the
+    // application interface's axis constraint (XY when there is none).
+    void SetConstraint(int constraint)
+    {
+        m_constraint = constraint;
+        m_constraintPinned = true;
+    }
     int GetConstraint() const { return m_constraint; }
     bool IsDragging() const { return m_dragging; }
 
   protected:
-    // Unit mask of the constrained axes: 1 where the axis is free.
-    Point3 ConstraintMask() const;
+    Point3 ConstraintMask() const { return AxisConstraintMask(m_constraint); }
 
     IPoint2 m_start{0, 0};
     IPoint2 m_current{0, 0};
     Matrix3 m_axis;
     int m_constraint = AXIS_CONSTRAINT_XY;
+    bool m_constraintPinned = false;
     bool m_dragging = false;
 };
 
 class ORVANE_API MoveTransformer : public Transformer {
   public:
     // The offset in world space since the drag started; zero without a view.
-    Point3 Eval(ViewExp* vpt);
+    // A single-axis constraint measures the drag along the axis on screen.
+    Point3 Eval(ViewExp* vpt, BOOL status = TRUE);
+
+  private:
+    Point3 PlanePoint(ViewExp* vpt, IPoint2 m, BOOL snap);
 };
 
 class ORVANE_API RotateTransformer : public Transformer {
   public:
     // The rotation since the drag started, about the constrained axis (a
     // plane constraint turns about the plane's normal).
-    AngAxis Eval(ViewExp* vpt);
+    AngAxis Eval(ViewExp* vpt, BOOL status = TRUE);
 };
 
 class ORVANE_API ScaleTransformer : public Transformer {
   public:
     // Scale factors along the axis directions; unconstrained axes stay 1.
-    Point3 Eval(ViewExp* vpt);
+    Point3 Eval(ViewExp* vpt, BOOL status = TRUE);
 };

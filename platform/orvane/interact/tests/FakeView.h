@@ -1,8 +1,11 @@
 // A viewport double: the construction plane is the world XY plane at one
-// world unit per pixel, with screen y growing downwards.
+// world unit per pixel, with screen y growing downwards.  With a snap step
+// its snapped queries round to that step, as a grid snap would.
 #pragma once
 
 #include <orvane/interact/ViewExp.h>
+
+#include <cmath>
 
 class FakeView : public ViewExp {
   public:
@@ -10,12 +13,21 @@ class FakeView : public ViewExp {
     Point3 SnapPoint(const IPoint2& in, IPoint2& out, Matrix3*, DWORD) override
     {
         out = in;
-        return GetPointOnCP(in);
+        const Point3 p = GetPointOnCP(in);
+        return Point3(Snap(p.x), Snap(p.y), Snap(p.z));
     }
     void SnapCursorPoint(IPoint2&, IPoint2&, Matrix3*, DWORD) override {}
     void GetGridExtent(float&, float&, float&, float&) override {}
     float SnapLength(float len) override { return len; }
-    float GetCPDisp(const Point3, const Point3&, const IPoint2&, const IPoint2&, BOOL) override { return 0; }
+    // The drag projected on the direction as seen from above; straight up
+    // or down the view the vertical drag.
+    float GetCPDisp(const Point3, const Point3& dir, const IPoint2& s1, const IPoint2& s2, BOOL snap) override
+    {
+        const float mx = float(s2.x - s1.x), my = float(s1.y - s2.y);
+        const float flat = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+        const float d = flat >= 0.001f ? (dir.x * mx + dir.y * my) / flat : my;
+        return snap ? Snap(d) : d;
+    }
     GraphicsWindow* getGW() override { return nullptr; }
     int IsWire() override { return 1; }
     Box2& GetRedrawRect() override { return m_rect; }
@@ -63,6 +75,9 @@ class FakeView : public ViewExp {
     void CommitImplicitGrid(IPoint2, int, Matrix3*) override {}
     void ReleaseImplicitGrid() override {}
 
+    float Snap(float v) const { return m_snapStep > 0 ? m_snapStep * std::round(v / m_snapStep) : v; }
+
+    float m_snapStep = 0;
     Matrix3 m_construction;
     Box2 m_rect;
     HitLog m_log;

@@ -3,6 +3,8 @@
 #include <orvane/RawTable.h>
 #include <orvane/interact/CommandMode.h>
 #include <orvane/interact/PickMode.h>
+#include <orvane/interact/TransformMode.h>
+#include <orvane/interact/Transformer.h>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,45 @@ TEST(SlotOrderTest, CommandModeSlots)
     EXPECT_STREQ(CommandModeClassText(HIERARCHY_COMMAND), "HIERARCHY_COMMAND");
     EXPECT_STREQ(CommandModeClassText(MOVE_COMMAND), "MOVE_COMMAND     ");
     EXPECT_EQ(CommandModeClassText(16), nullptr);
+}
+
+class MoveProc : public TransformModeProc {
+  public:
+    Transformer* GetTransformer() override { return &m_move; }
+    MoveTransformer m_move;
+};
+
+class MoveMode : public TransformCommandMode {
+  public:
+    int Class() override { return MOVE_COMMAND; }
+    int ID() override { return MODE_ID_MOVE; }
+    MouseCallBack* MouseProc(int* numPoints) override
+    {
+        *numPoints = 2;
+        return &m_proc;
+    }
+    SceneRedrawHandler* ChangeFGProc() override { return CHANGE_FG_SELECTED; }
+    BOOL ChangeFG(CommandMode*) override { return TRUE; }
+    void EnterMode() override {}
+    void ExitMode() override {}
+    TransformModeProc* GetTransformModeProc() override { return &m_proc; }
+    MoveProc m_proc;
+};
+
+TEST(SlotOrderTest, TransformModeNinthSlotAndItsProcedure)
+{
+    MoveMode mode;
+    EXPECT_EQ((orvane::CallRaw<int, CommandMode>(&mode, 1)), TRANSFORM_MODE_SUPERCLASS);
+    TransformModeProc* proc = orvane::CallRaw<TransformModeProc*, CommandMode>(&mode, 8);
+    ASSERT_EQ(proc, &mode.m_proc);
+    EXPECT_EQ(TransformModeProcOf(&mode), proc);
+    EXPECT_EQ(TransformModeProcOf(nullptr), nullptr);
+
+    // The procedure: MouseCallBack's slots end at raw 12 (last-point
+    // query); then the flag setter and the transformer accessor.
+    orvane::CallRaw<void, TransformModeProc, BYTE>(proc, 13, BYTE(1));
+    EXPECT_EQ(proc->GetOptionFlag(), 1);
+    EXPECT_EQ((orvane::CallRaw<Transformer*, TransformModeProc>(proc, 14)), &mode.m_proc.m_move);
 }
 
 class Proc : public MouseCallBack {

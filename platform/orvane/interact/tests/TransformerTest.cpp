@@ -1,8 +1,12 @@
 // Transformers against a flat view, and the view interface's slot order.
 #include "FakeView.h"
 
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
 #include <orvane/RawTable.h>
 #include <orvane/interact/Transformer.h>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +29,7 @@ TEST(TransformerTest, MoveFollowsTheConstraintInTheAxisFrame)
         {AXIS_CONSTRAINT_XY, Point3(10, -5, 0)},
         {AXIS_CONSTRAINT_X, Point3(10, 0, 0)},
         {AXIS_CONSTRAINT_Y, Point3(0, -5, 0)},
-        {AXIS_CONSTRAINT_Z, Point3(0, 0, 0)},
+        {AXIS_CONSTRAINT_Z, Point3(0, 0, -5)}, // straight up the view: down the screen is down
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.constraint);
@@ -74,6 +78,89 @@ TEST(TransformerTest, RotateAndScaleFromTheVerticalDrag)
     ExpectNear(scale.Eval(nullptr), Point3(1.5f, 1, 1.5f));
     scale.SetMouse(IPoint2(0, 100000), nullptr); // never flips or collapses
     ExpectNear(scale.Eval(nullptr), Point3(SCALE_MIN_FACTOR, 1, SCALE_MIN_FACTOR));
+}
+
+TEST(TransformerTest, MoveSnapsThroughTheViewOnlyWhenAsked)
+{
+    FakeView view;
+    view.m_snapStep = 10;
+    struct Case {
+        int constraint;
+        BOOL status;
+        Point3 expected;
+    } cases[] = {
+        {AXIS_CONSTRAINT_XY, TRUE, Point3(10, 0, 0)}, // (107, -98) snaps to (110, -100)
+        {AXIS_CONSTRAINT_XY, FALSE, Point3(7, 2, 0)},
+        {AXIS_CONSTRAINT_X, TRUE, Point3(10, 0, 0)},
+        {AXIS_CONSTRAINT_X, FALSE, Point3(7, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.constraint << " status " << c.status);
+        MoveTransformer move;
+        move.SetConstraint(c.constraint);
+        move.BeginDrag(IPoint2(100, 100), Matrix3());
+        move.SetMouse(IPoint2(107, 98), &view);
+        ExpectNear(move.Eval(&view, c.status), c.expected);
+    }
+}
+
+// An application interface with a Y constraint, 5-degree angle snap and
+// 10% percent snap.
+class SnappingInterface : public Interface {
+  public:
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    int GetAxisConstraints() override { return AXIS_CONSTRAINT_Y; }
+    float SnapAngleValue(float angle, BOOL, BOOL) override { return Round(angle, kAngleStep); }
+    float SnapPercentValue(float value) override { return Round(value, 0.1f); }
+
+    static float Round(float v, float step) { return step * std::round(v / step); }
+    static constexpr float kAngleStep = 0.08726646f; // 5 degrees
+
+  private:
+    alignas(8) char m_bitmapInfo[8] = {};
+};
+
+class TransformerInterfaceTest : public testing::Test {
+  protected:
+    void SetUp() override { SetCOREInterface(&m_ip); }
+    void TearDown() override { SetCOREInterface(nullptr); }
+    SnappingInterface m_ip;
+};
+
+TEST_F(TransformerInterfaceTest, DragsTakeTheInterfaceConstraintUnlessPinned)
+{
+    FakeView view;
+    MoveTransformer free;
+    free.BeginDrag(IPoint2(0, 0), Matrix3());
+    free.SetMouse(IPoint2(4, -6), &view);
+    ExpectNear(free.Eval(&view), Point3(0, 6, 0));
+
+    MoveTransformer pinned;
+    pinned.SetConstraint(AXIS_CONSTRAINT_X);
+    pinned.BeginDrag(IPoint2(0, 0), Matrix3());
+    pinned.SetMouse(IPoint2(4, -6), &view);
+    ExpectNear(pinned.Eval(&view), Point3(4, 0, 0));
+}
+
+TEST_F(TransformerInterfaceTest, RotateAndScaleRoundThroughTheInterfaceSnaps)
+{
+    RotateTransformer rotate; // about Y, the interface's constraint
+    rotate.BeginDrag(IPoint2(0, 100), Matrix3());
+    rotate.SetMouse(IPoint2(0, 84), nullptr); // 8 degrees
+    AngAxis snapped = rotate.Eval(nullptr);
+    ExpectNear(snapped.axis, Point3(0, 1, 0));
+    EXPECT_NEAR(snapped.angle, 2 * SnappingInterface::kAngleStep, 1e-5f);
+    EXPECT_NEAR(rotate.Eval(nullptr, FALSE).angle, 16 * ROTATE_RADIANS_PER_PIXEL, 1e-5f);
+
+    ScaleTransformer scale;
+    scale.SetConstraint(AXIS_CONSTRAINT_XY);
+    scale.BeginDrag(IPoint2(0, 100), Matrix3());
+    scale.SetMouse(IPoint2(0, 77), nullptr); // 1.23
+    ExpectNear(scale.Eval(nullptr), Point3(1.2f, 1.2f, 1));
+    ExpectNear(scale.Eval(nullptr, FALSE), Point3(1.23f, 1.23f, 1));
+    scale.SetMouse(IPoint2(0, 196), nullptr); // 0.04 snaps to 0 but never collapses
+    ExpectNear(scale.Eval(nullptr), Point3(SCALE_MIN_FACTOR, SCALE_MIN_FACTOR, 1));
 }
 
 TEST(ViewExpTest, SlotsKeepTheirPositions)
