@@ -1,6 +1,11 @@
 #include <orvane/interact/OsnapManager.h>
 
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
 #include <orvane/SceneFile.h>
+#include <orvane/controls/CustCtrl.h>
+#include <orvane/interact/ActionTable.h>
+#include <orvane/interact/Transformer.h>
 
 #include <algorithm>
 #include <cstring>
@@ -34,9 +39,45 @@ float GetFloat(const BYTE* p)
     return f;
 }
 
+// Size of a snap type's toolbar button.
+const int kToolWidth = 60;
+const int kToolHeight = 20;
+
 } // namespace
 
+// ---- Osnap ----
+
+Osnap::Osnap() = default;
+
+BOOL Osnap::GetActive(int sub) const
+{
+    if (sub < 0)
+        return FALSE;
+    return sub >= static_cast<int>(m_inactive.size()) || !m_inactive[sub];
+}
+
+void Osnap::SetActive(int sub, BOOL on)
+{
+    if (sub < 0 || sub >= OSNAP_MAX_TYPES)
+        return;
+    if (sub >= static_cast<int>(m_inactive.size()))
+        m_inactive.resize(sub + 1, FALSE);
+    m_inactive[sub] = !on;
+}
+
+void Osnap::AddCandidate(const Point3& p, int sub, const IPoint2* screen)
+{
+    m_candidates.push_back(CandidatePoint{p, sub, screen != nullptr, screen ? *screen : IPoint2(0, 0)});
+}
+
+// ---- OsnapManager ----
+
 OsnapManager::OsnapManager() = default;
+
+OsnapManager::~OsnapManager()
+{
+    EndUI();
+}
 
 OsnapManager* NewOsnapManager()
 {
@@ -64,31 +105,75 @@ void OsnapManager::RegisterSnap(Osnap* snap)
         m_snaps.push_back(snap);
 }
 
-void OsnapManager::InitTraversal()
+BOOL OsnapManager::InitTraversal(ViewExp* vpt, SnapInfo* info)
 {
     m_hasHit = false;
+    m_vpt = vpt;
+    m_info = info;
+    if (info) {
+        info->snapTypeFound = info->snapType;
+        info->snappedWorldPoint = info->worldPoint;
+        info->snappedScreenPoint[0] = info->screenPoint[0];
+        info->snappedScreenPoint[1] = info->screenPoint[1];
+    }
     for (Osnap* snap : m_snaps)
         snap->Init();
+    return m_active && !m_snaps.empty();
+}
+
+void OsnapManager::Snap(INode* node, TimeValue t)
+{
+    if (!node || !m_active)
+        return;
+    for (Osnap* snap : m_snaps) {
+        for (int sub = 0; sub < snap->numsubs() && sub < OSNAP_MAX_TYPES; ++sub) {
+            if (Counts(snap, sub)) {
+                snap->Snap(node, t, m_vpt, m_info);
+                break;
+            }
+        }
+    }
+}
+
+bool OsnapManager::Counts(const Osnap* snap, int sub) const
+{
+    if (m_override.snap)
+        return m_override.snap == snap && m_override.sub == sub;
+    return snap->GetActive(sub) != FALSE;
 }
 
 void OsnapManager::PostTraversal()
 {
-    // All candidates in snap order; the cycle position steps through those
-    // equally near, the nearest first.
-    std::vector<Point3> all;
+    // The candidates of the types that count, in snap order; the cycle
+    // position steps through them, the nearest first.
+    std::vector<Osnap::CandidatePoint> all;
     for (Osnap* snap : m_snaps) {
-        for (int i = 0; i < snap->NumCandidates(); ++i)
-            all.push_back(snap->Candidate(i));
+        for (const Osnap::CandidatePoint& c : snap->m_candidates) {
+            if (Counts(snap, c.sub))
+                all.push_back(c);
+        }
     }
     m_hasHit = !all.empty() && m_active;
     if (!m_hasHit)
         return;
     if (m_refValid) {
-        std::stable_sort(all.begin(), all.end(), [this](const Point3& a, const Point3& b) {
-            return (a - m_ref).LengthSquared() < (b - m_ref).LengthSquared();
-        });
+        std::stable_sort(all.begin(), all.end(),
+                         [this](const Osnap::CandidatePoint& a, const Osnap::CandidatePoint& b) {
+                             return (a.world - m_ref).LengthSquared() < (b.world - m_ref).LengthSquared();
+                         });
     }
-    m_hit = all[static_cast<size_t>(m_cycle) % all.size()];
+    const Osnap::CandidatePoint& best = all[static_cast<size_t>(m_cycle) % all.size()];
+    m_hit = best.world;
+    m_hitHasScreen = best.hasScreen;
+    m_hitScreen = best.screen;
+    m_hitWindow = m_vpt ? m_vpt->GetHWnd() : nullptr;
+    if (!m_info)
+        return;
+    m_info->snappedWorldPoint = best.world;
+    if (best.hasScreen) {
+        m_info->snappedScreenPoint[0] = static_cast<float>(best.screen.x);
+        m_info->snappedScreenPoint[1] = static_cast<float>(best.screen.y);
+    }
 }
 
 void OsnapManager::SetRefPoint(const Point3& p, bool isValid)
@@ -107,10 +192,24 @@ Point3 OsnapManager::ApplyConstraints(const Point3& offset, const Matrix3& axis,
     return rot.VectorTransform(Point3(local.x * freeMask.x, local.y * freeMask.y, local.z * freeMask.z));
 }
 
+Point3 OsnapManager::ApplyConstraints(const Point3& offset, const Matrix3& axis)
+{
+    Interface* ip = GetCOREInterface();
+    if (!ip)
+        return offset;
+    return ApplyConstraints(offset, axis, AxisConstraintMask(ip->GetAxisConstraints()));
+}
+
 void OsnapManager::EndInteraction()
 {
     m_hasHit = false;
     m_cycle = 0;
+    m_override = TypeRef{nullptr, 0};
+    m_state &= ~OSNAP_STATE_HIT_SHOWN;
+    m_damage = RECT{0, 0, 0, 0};
+    m_hitWindow = nullptr;
+    m_vpt = nullptr;
+    m_info = nullptr;
 }
 
 void OsnapManager::SaveSettings(ISave* isave)
@@ -161,4 +260,204 @@ void OsnapManager::FileReset()
     m_markerSize = OSNAP_DEFAULT_MARKER_SIZE;
     m_hilite = Color(0.0f, 1.0f, 1.0f);
     EndInteraction();
+}
+
+// ---- types and categories ----
+
+std::vector<OsnapManager::TypeRef> OsnapManager::AllTypes() const
+{
+    std::vector<TypeRef> types;
+    for (Osnap* snap : m_snaps) {
+        for (int sub = 0; sub < snap->numsubs() && sub < OSNAP_MAX_TYPES; ++sub) {
+            if (types.size() >= static_cast<size_t>(OSNAP_MAX_TYPES))
+                return types;
+            types.push_back(TypeRef{snap, sub});
+        }
+    }
+    return types;
+}
+
+int OsnapManager::NumCategories() const
+{
+    int n = 0;
+    while (CategoryName(n))
+        ++n;
+    return n;
+}
+
+// Categories in the order their first snap registered.
+const char* OsnapManager::CategoryName(int i) const
+{
+    std::vector<const char*> seen;
+    for (Osnap* snap : m_snaps) {
+        const char* name = snap->Category();
+        if (!name)
+            name = "";
+        bool known = false;
+        for (const char* s : seen)
+            known = known || std::strcmp(s, name) == 0;
+        if (known)
+            continue;
+        if (static_cast<int>(seen.size()) == i)
+            return name;
+        seen.push_back(name);
+    }
+    return nullptr;
+}
+
+std::vector<OsnapManager::TypeRef> OsnapManager::CategoryTypes() const
+{
+    std::vector<TypeRef> types;
+    const char* category = CategoryName(m_category);
+    if (!category)
+        return types;
+    for (const TypeRef& t : AllTypes()) {
+        const char* name = t.snap->Category();
+        if (std::strcmp(name ? name : "", category) == 0)
+            types.push_back(t);
+    }
+    return types;
+}
+
+// ---- the override menu ----
+
+void OsnapManager::FillPopup(DynamicMenu& menu)
+{
+    const std::vector<TypeRef> all = AllTypes();
+    for (const TypeRef& t : CategoryTypes()) {
+        const int index =
+            static_cast<int>(std::find_if(all.begin(), all.end(),
+                                          [&t](const TypeRef& a) { return a.snap == t.snap && a.sub == t.sub; }) -
+                             all.begin());
+        const bool checked = m_override.snap == t.snap && m_override.sub == t.sub;
+        menu.AddItem(checked ? DynamicMenu::kChecked : 0, OSNAP_OVERRIDE_ID_FIRST + index, t.snap->getname(t.sub));
+    }
+}
+
+void OsnapManager::ProcOveride(int id)
+{
+    const std::vector<TypeRef> all = AllTypes();
+    const int index = id - OSNAP_OVERRIDE_ID_FIRST;
+    if (index < 0 || index >= static_cast<int>(all.size()))
+        return;
+    m_override = all[index];
+}
+
+// ---- the snaps toolbar ----
+
+void OsnapManager::BeginUI(HWND toolbar, ICustButton* button, HWND combo)
+{
+    EndUI();
+    m_toolbarWnd = toolbar;
+    m_toolbar = GetIVertToolbar(toolbar);
+    m_uiButton = button;
+    m_combo = combo;
+    if (m_combo) {
+        SendMessageA(m_combo, CB_RESETCONTENT, 0, 0);
+        for (int i = 0; CategoryName(i); ++i)
+            SendMessageA(m_combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(CategoryName(i)));
+        SendMessageA(m_combo, CB_SETCURSEL, static_cast<WPARAM>(m_category), 0);
+    }
+    BuildToolbar();
+}
+
+void OsnapManager::EndUI()
+{
+    if (m_toolbar)
+        ReleaseIVertToolbar(m_toolbar);
+    m_toolbar = nullptr;
+    m_toolbarWnd = nullptr;
+    m_uiButton = nullptr;
+    m_combo = nullptr;
+    m_tools.clear();
+}
+
+void OsnapManager::BuildToolbar()
+{
+    m_tools.clear();
+    if (!m_toolbar)
+        return;
+    m_toolbar->DeleteAllTools();
+    m_tools = CategoryTypes();
+    for (size_t i = 0; i < m_tools.size(); ++i) {
+        ToolItem item = ToolButtonItem(CBT_CHECK, -1, -1, -1, -1, 16, 15, kToolWidth, kToolHeight,
+                                       OSNAP_TOOL_ID_FIRST + static_cast<int>(i));
+        item.label = m_tools[i].snap->getname(m_tools[i].sub);
+        m_toolbar->AddTool(item);
+    }
+    UpdateUI();
+}
+
+void OsnapManager::ChangeCat(int i)
+{
+    if (i < 0 || i >= NumCategories() || i == m_category)
+        return;
+    m_category = i;
+    BuildToolbar();
+}
+
+void OsnapManager::ClearAllSnaps()
+{
+    for (const TypeRef& t : AllTypes())
+        t.snap->SetActive(t.sub, FALSE);
+    EndInteraction();
+    UpdateUI();
+}
+
+void OsnapManager::UpdateUI()
+{
+    if (!m_toolbar)
+        return;
+    for (size_t i = 0; i < m_tools.size(); ++i) {
+        ICustButton* button = m_toolbar->GetICustButton(OSNAP_TOOL_ID_FIRST + static_cast<int>(i));
+        if (button)
+            button->SetCheck(m_tools[i].snap->GetActive(m_tools[i].sub));
+    }
+}
+
+LRESULT OsnapManager::ProcEvent(HWND, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg != WM_COMMAND || HIWORD(wParam) != BN_CLICKED)
+        return 0;
+    const int index = static_cast<int>(LOWORD(wParam)) - OSNAP_TOOL_ID_FIRST;
+    if (index < 0 || index >= static_cast<int>(m_tools.size()))
+        return 0;
+    const TypeRef& t = m_tools[index];
+    t.snap->SetActive(t.sub, !t.snap->GetActive(t.sub));
+    UpdateUI();
+    return 1;
+}
+
+// ---- the hit marker ----
+
+RECT OsnapManager::MarkerRect() const
+{
+    const int half = m_markerSize / 2 + 1;
+    return RECT{m_hitScreen.x - half, m_hitScreen.y - half, m_hitScreen.x + half + 1, m_hitScreen.y + half + 1};
+}
+
+void OsnapManager::DisplayHit(int)
+{
+    if (!m_hasHit || !m_hitHasScreen || !m_hitWindow)
+        return;
+    HDC dc = GetDC(m_hitWindow);
+    if (!dc)
+        return;
+    const RECT r = MarkerRect();
+    const COLORREF colour =
+        RGB(static_cast<int>(m_hilite.r * 255.0f + 0.5f), static_cast<int>(m_hilite.g * 255.0f + 0.5f),
+            static_cast<int>(m_hilite.b * 255.0f + 0.5f));
+    HBRUSH brush = CreateSolidBrush(colour);
+    FrameRect(dc, &r, brush);
+    DeleteObject(brush);
+    ReleaseDC(m_hitWindow, dc);
+    m_damage = r;
+    m_state |= OSNAP_STATE_HIT_SHOWN;
+}
+
+RECT OsnapManager::GetViewportRect(int) const
+{
+    if (!TestState(OSNAP_STATE_HIT_SHOWN))
+        return RECT{0, 0, 0, 0};
+    return m_damage;
 }
