@@ -149,6 +149,24 @@ int ActionTable::ReadPersistentActionId(const char* text)
     return IndexOf(cmd) >= 0 ? cmd : -1;
 }
 
+namespace {
+
+DynamicMenuBuilder* s_menuBuilder = nullptr;
+
+} // namespace
+
+DynamicMenuBuilder* SetDynamicMenuBuilder(DynamicMenuBuilder* builder)
+{
+    DynamicMenuBuilder* old = s_menuBuilder;
+    s_menuBuilder = builder;
+    return old;
+}
+
+DynamicMenuBuilder* GetDynamicMenuBuilder()
+{
+    return s_menuBuilder;
+}
+
 DynamicMenu::DynamicMenu(DynamicMenuCallback* callback) : m_callback(callback), m_root(CreatePopupMenu())
 {
     m_menus.push_back(m_root);
@@ -160,17 +178,35 @@ DynamicMenu::~DynamicMenu()
         DestroyMenu(m_root); // destroys the attached sub-menus with it
 }
 
+std::vector<DynamicMenuEntry>& DynamicMenu::OpenEntries()
+{
+    std::vector<DynamicMenuEntry>* entries = &m_entries;
+    for (size_t index : m_openPath)
+        entries = &(*entries)[index].children;
+    return *entries;
+}
+
 void DynamicMenu::BeginSubMenu(const char* text)
 {
     HMENU sub = CreatePopupMenu();
     AppendMenuA(m_menus.back(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), text ? text : "");
     m_menus.push_back(sub);
+    std::vector<DynamicMenuEntry>& open = OpenEntries();
+    DynamicMenuEntry entry;
+    entry.kind = DynamicMenuEntry::kSubMenu;
+    entry.text = text ? text : "";
+    open.push_back(entry);
+    m_openPath.push_back(open.size() - 1);
 }
 
 void DynamicMenu::AddItem(DWORD flags, UINT id, const char* text)
 {
+    DynamicMenuEntry entry;
+    entry.flags = flags;
     if (flags & kSeparator) {
         AppendMenuA(m_menus.back(), MF_SEPARATOR, 0, nullptr);
+        entry.kind = DynamicMenuEntry::kSeparator;
+        OpenEntries().push_back(entry);
         return;
     }
     UINT mf = MF_STRING;
@@ -179,12 +215,24 @@ void DynamicMenu::AddItem(DWORD flags, UINT id, const char* text)
     if (flags & kChecked)
         mf |= MF_CHECKED;
     AppendMenuA(m_menus.back(), mf, id, text ? text : "");
+    entry.id = id;
+    entry.text = text ? text : "";
+    OpenEntries().push_back(entry);
 }
 
 void DynamicMenu::EndSubMenu()
 {
     if (m_menus.size() > 1)
         m_menus.pop_back();
+    if (!m_openPath.empty())
+        m_openPath.pop_back();
+}
+
+IMenu* DynamicMenu::GetMenu()
+{
+    if (!s_menuBuilder)
+        return nullptr;
+    return s_menuBuilder->BuildMenu(m_entries, m_callback);
 }
 
 void DynamicMenu::Selected(int itemId)

@@ -136,6 +136,33 @@ class ORVANE_API DynamicMenuCallback {
     ~DynamicMenuCallback() = default;
 };
 
+// One entry of a dynamic menu as it was built: an item, a separator, or a
+// sub-menu with its own entries.
+struct DynamicMenuEntry {
+    enum Kind { kItem, kSeparator, kSubMenu };
+    Kind kind = kItem;
+    DWORD flags = 0; // DynamicMenu::Flags
+    UINT id = 0;
+    std::string text;
+    std::vector<DynamicMenuEntry> children;
+};
+
+// Turns a built dynamic menu into the menu library's menu object.  The menu
+// library sits above the core, so it registers one builder when it loads;
+// without it dynamic menus answer no menu object.  The object answered
+// belongs to the caller of DynamicMenu::GetMenu.
+class DynamicMenuBuilder {
+  public:
+    virtual IMenu* BuildMenu(const std::vector<DynamicMenuEntry>& entries, DynamicMenuCallback* callback) = 0;
+
+  protected:
+    ~DynamicMenuBuilder() = default;
+};
+
+// Registers the builder (null removes it); answers the previous one.
+ORVANE_API DynamicMenuBuilder* SetDynamicMenuBuilder(DynamicMenuBuilder* builder);
+ORVANE_API DynamicMenuBuilder* GetDynamicMenuBuilder();
+
 // A menu built on the fly by an action callback.
 class ORVANE_API DynamicMenu {
   public:
@@ -151,15 +178,23 @@ class ORVANE_API DynamicMenu {
     void AddSeparator() { AddItem(kSeparator, 0, nullptr); }
     // Closes the innermost open sub-menu; ignored at the top level.
     void EndSubMenu();
-    // The menu as the menu library's object; null until that library offers
-    // menu objects.  GetHMenu gives the Win32 popup it was built as.
-    IMenu* GetMenu() { return nullptr; }
+    // The menu as the menu library's object, built by the registered
+    // builder; null without one.  Each call builds a new object that the
+    // caller owns.
+    IMenu* GetMenu();
+    // The Win32 popup it was built as (owned by this object).
     HMENU GetHMenu() const { return m_menus.front(); }
+    const std::vector<DynamicMenuEntry>& Entries() const { return m_entries; }
+    DynamicMenuCallback* GetCallback() const { return m_callback; }
     // Hands a chosen item id to the callback.
     void Selected(int itemId);
 
   private:
+    std::vector<DynamicMenuEntry>& OpenEntries();
+
     DynamicMenuCallback* m_callback;
     std::vector<HMENU> m_menus; // the open chain, top-level first
     HMENU m_root;
+    std::vector<DynamicMenuEntry> m_entries;
+    std::vector<size_t> m_openPath; // indices of the open sub-menus
 };

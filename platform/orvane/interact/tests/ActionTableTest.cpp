@@ -118,6 +118,46 @@ TEST(DynamicMenuTest, BuildsNestedMenusAndAnswersTheChoice)
     EXPECT_EQ(GetMenuItemID(root, 3), 3u);
     menu.Selected(3);
     EXPECT_EQ(chooser.m_id, 3);
+
+    // The same shape goes to the menu library's builder.
+    const std::vector<DynamicMenuEntry>& e = menu.Entries();
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[0].flags, DWORD(DynamicMenu::kChecked));
+    ASSERT_EQ(e[1].kind, DynamicMenuEntry::kSubMenu);
+    EXPECT_EQ(e[1].text, "More");
+    ASSERT_EQ(e[1].children.size(), 1u);
+    EXPECT_EQ(e[1].children[0].id, 2u);
+    EXPECT_EQ(e[2].kind, DynamicMenuEntry::kSeparator);
+    EXPECT_EQ(e[3].text, "Three");
+}
+
+// Stands in for the menu library: remembers what it was asked to build.
+class RecordingBuilder : public DynamicMenuBuilder {
+  public:
+    IMenu* BuildMenu(const std::vector<DynamicMenuEntry>& entries, DynamicMenuCallback* callback) override
+    {
+        m_count = entries.size();
+        m_callback = callback;
+        return reinterpret_cast<IMenu*>(this);
+    }
+    size_t m_count = 0;
+    DynamicMenuCallback* m_callback = nullptr;
+};
+
+TEST(DynamicMenuTest, MenuObjectsComeFromTheRegisteredBuilder)
+{
+    Chooser chooser;
+    DynamicMenu menu(&chooser);
+    menu.AddItem(0, 7, "Seven");
+    ASSERT_EQ(GetDynamicMenuBuilder(), nullptr); // the menu library is not loaded here
+    EXPECT_EQ(menu.GetMenu(), nullptr);
+
+    RecordingBuilder builder;
+    EXPECT_EQ(SetDynamicMenuBuilder(&builder), nullptr);
+    EXPECT_EQ(menu.GetMenu(), reinterpret_cast<IMenu*>(&builder));
+    EXPECT_EQ(builder.m_count, 1u);
+    EXPECT_EQ(builder.m_callback, &chooser);
+    EXPECT_EQ(SetDynamicMenuBuilder(nullptr), &builder);
 }
 
 } // namespace
