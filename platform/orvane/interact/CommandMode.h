@@ -52,7 +52,15 @@ const int MODE_ID_REFSYS_PICK = 700;
 const int MODE_ID_PICK = 710;
 const int MODE_ID_GROUP_ATTACH = 800;
 const int MODE_ID_MANIPULATE = 900;
-const int MODE_ID_DROP_PLACE = 78642;
+const int MODE_ID_DROP_PLACE = 78642;       // 0x13332
+const int MODE_ID_TRAJECTORY_FIRST = 74336; // 74336-74341 trajectory transforms
+const int MODE_ID_ADD_KEY = 74342;
+const int MODE_ID_NORMAL_ALIGN = 83490;
+const int MODE_ID_PLACE_HIGHLIGHT = 83491;
+const int MODE_ID_ALIGN_CAMERA = 83493;
+const int MODE_ID_POINT_PICK = 91749;
+const int MODE_ID_IK_BIND = -53247;
+const int MODE_ID_HIERARCHY_PICK = static_cast<int>(0xFFFF3001);
 
 // ---- ChangeFGProc answers that are codes, not handlers ----
 #define CHANGE_FG_NONE ((SceneRedrawHandler*)0)

@@ -43,10 +43,20 @@ void Transformer::EndDrag(IPoint2 m)
     m_dragging = false;
 }
 
-void Transformer::FreeMove(ViewExp*, IPoint2 m)
+void Transformer::FreeMove(ViewExp* vpt, IPoint2 m)
 {
-    if (!m_dragging)
-        m_current = m;
+    FreeMove(vpt, m, m, 0, 0);
+}
+
+void Transformer::FreeMove(ViewExp* vpt, IPoint2 m, IPoint2, DWORD flags, int)
+{
+    if (m_dragging)
+        return;
+    m_current = m;
+    if (!vpt)
+        return;
+    IPoint2 snapped;
+    vpt->SnapCursorPoint(m, snapped, nullptr, flags);
 }
 
 Point3 AxisConstraintMask(int constraint)

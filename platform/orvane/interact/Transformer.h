@@ -43,8 +43,12 @@ class ORVANE_API Transformer {
     void BeginDrag(IPoint2 m, const Matrix3& axis);
     void SetMouse(IPoint2 m, ViewExp* vpt);
     void EndDrag(IPoint2 m);
-    // Mouse moves without a drag only record the point.
+    // Mouse moves without a drag record the point and, with a view, let it
+    // show the snap under the cursor (its snapped-cursor query with
+    // `flags`).  The second point and the last argument are kept for
+    // callers that pass them; they change nothing.
     void FreeMove(ViewExp* vpt, IPoint2 m);
+    void FreeMove(ViewExp* vpt, IPoint2 m, IPoint2 m2, DWORD flags, int reserved);
     // Called after an IK solve moved things: the drag goes on from here.
     virtual void UpdateAfterSolve() { m_start = m_current; }
 

@@ -16,7 +16,11 @@ class FakeView : public ViewExp {
         const Point3 p = GetPointOnCP(in);
         return Point3(Snap(p.x), Snap(p.y), Snap(p.z));
     }
-    void SnapCursorPoint(IPoint2&, IPoint2&, Matrix3*, DWORD) override {}
+    void SnapCursorPoint(IPoint2& in, IPoint2& out, Matrix3*, DWORD) override
+    {
+        out = in;
+        ++m_cursorSnaps;
+    }
     void GetGridExtent(float&, float&, float&, float&) override {}
     float SnapLength(float len) override { return len; }
     // The drag projected on the direction as seen from above; straight up
@@ -78,6 +82,7 @@ class FakeView : public ViewExp {
     float Snap(float v) const { return m_snapStep > 0 ? m_snapStep * std::round(v / m_snapStep) : v; }
 
     float m_snapStep = 0;
+    int m_cursorSnaps = 0;
     Matrix3 m_construction;
     Box2 m_rect;
     HitLog m_log;

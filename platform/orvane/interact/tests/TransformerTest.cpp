@@ -54,8 +54,12 @@ TEST(TransformerTest, MoveAlongARotatedAxis)
     move.SetMouse(IPoint2(7, -3), &view);
     ExpectNear(move.Eval(&view), Point3(0, 3, 0));
     EXPECT_TRUE(move.IsDragging());
+    move.FreeMove(&view, IPoint2(50, 50), IPoint2(50, 50), 0, 0); // ignored during a drag
+    EXPECT_EQ(view.m_cursorSnaps, 0);
     move.EndDrag(IPoint2(7, -3));
     EXPECT_FALSE(move.IsDragging());
+    move.FreeMove(&view, IPoint2(50, 50), IPoint2(50, 50), 0, 0); // the cursor shows the snap
+    EXPECT_EQ(view.m_cursorSnaps, 1);
     ExpectNear(MoveTransformer().Eval(nullptr), Point3(0, 0, 0));
 }
 
