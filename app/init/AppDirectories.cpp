@@ -72,6 +72,43 @@ bool ValidList(int list)
     return list == kMapPathList || list == kXrefPathList;
 }
 
+// The "key=value" lines of a section, as the ini file holds them.
+std::vector<std::string> ReadSectionLines(const std::string& file, const char* section)
+{
+    const DWORD kFirstSize = 64 * 1024;
+    const DWORD kMostSize = 8 * 1024 * 1024;
+    std::vector<char> buffer(kFirstSize);
+    for (;;) {
+        DWORD size = static_cast<DWORD>(buffer.size());
+        DWORD length = GetPrivateProfileSectionA(section, buffer.data(), size, file.c_str());
+        if (length < size - 2 || size >= kMostSize)
+            break;
+        buffer.assign(size * 2, '\0');
+    }
+    std::vector<std::string> lines;
+    for (const char* line = buffer.data(); *line; line += strlen(line) + 1)
+        lines.push_back(line);
+    return lines;
+}
+
+// "Dir1" to "Dir500" in any letter case, the keys a list writer owns.
+bool IsSearchPathKeyLine(const std::string& line)
+{
+    std::string key = line.substr(0, line.find('='));
+    while (!key.empty() && (key.back() == ' ' || key.back() == '\t'))
+        key.pop_back();
+    const size_t kPrefix = 3;
+    if (key.size() <= kPrefix || _strnicmp(key.c_str(), "Dir", kPrefix) != 0)
+        return false;
+    int number = 0;
+    for (size_t i = kPrefix; i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9' || number > kMaxSearchPathKeys)
+            return false;
+        number = number * 10 + (key[i] - '0');
+    }
+    return number >= 1 && number <= kMaxSearchPathKeys;
+}
+
 // Keeps the shared manager's current section for the caller.
 class SectionScope {
   public:
@@ -250,26 +287,27 @@ int AppDirectories::DeleteSearchPath(int index, int rewrite, int list)
     return 1;
 }
 
-// Writes Dir1..DirN and removes the keys beyond N.  A list longer than the
-// key range keeps its first entries on disk and logs what was left out.
+// Writes Dir1..DirN and removes the keys Dir(N+1)..Dir500, in one write of
+// the whole section (other keys of the section are kept).  A list longer
+// than the key range keeps its first entries on disk and logs what was left
+// out.
 void AppDirectories::WriteSearchPaths(int list)
 {
     if (!ValidList(list))
         return;
-    ConfigManager* config = Config();
     const char* section = Res(list == kMapPathList ? IDS_MAP_PATH_SECTION : IDS_XREF_PATH_SECTION);
+    const std::string file = Config()->getIniFile();
     const int count = GetPathCount(list);
     const int written = count < kMaxSearchPathKeys ? count : kMaxSearchPathKeys;
-    {
-        SectionScope scope(config, section);
-        for (int i = 0; i < written; ++i)
-            config->putString(SearchPathKey(i + 1).c_str(), m_paths[list][i].c_str());
-        for (int number = written + 1; number <= kMaxSearchPathKeys; ++number) {
-            std::string key = SearchPathKey(number);
-            if (config->keyExists(key.c_str()))
-                config->deleteKey(key.c_str());
-        }
+    std::string block;
+    for (const std::string& line : ReadSectionLines(file, section)) {
+        if (!IsSearchPathKeyLine(line))
+            block += line + '\0';
     }
+    for (int i = 0; i < written; ++i)
+        block += SearchPathKey(i + 1) + "=" + m_paths[list][i] + '\0';
+    block += '\0';
+    WritePrivateProfileSectionA(section, block.c_str(), file.c_str());
     if (count > written)
         Log()->LogEntry(SYSLOG_WARN, FALSE, nullptr, kTooManyPathsFormat, count - written, section, written);
 }
