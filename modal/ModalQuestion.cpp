@@ -206,7 +206,7 @@ int ParseAnswerWord(const std::wstring& word)
     return _wtoi(word.c_str());
 }
 
-}  // namespace
+} // namespace
 
 int ModalMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style)
 {
@@ -349,13 +349,13 @@ INT_PTR AnswerWithDefault(const ModalQuestion& question)
         return question.kind == ModalKind::Dialog ? IDCANCEL : 0;
     // The buttons of each MB_ type, in order; MB_DEFBUTTONn picks one.
     static const int kButtons[][3] = {
-        {IDOK, IDOK, IDOK},             // MB_OK
-        {IDOK, IDCANCEL, IDCANCEL},     // MB_OKCANCEL
-        {IDABORT, IDRETRY, IDIGNORE},   // MB_ABORTRETRYIGNORE
-        {IDYES, IDNO, IDCANCEL},        // MB_YESNOCANCEL
-        {IDYES, IDNO, IDNO},            // MB_YESNO
-        {IDRETRY, IDCANCEL, IDCANCEL},  // MB_RETRYCANCEL
-        {IDCANCEL, IDTRYAGAIN, IDCONTINUE},  // MB_CANCELTRYCONTINUE
+        {IDOK, IDOK, IDOK},                 // MB_OK
+        {IDOK, IDCANCEL, IDCANCEL},         // MB_OKCANCEL
+        {IDABORT, IDRETRY, IDIGNORE},       // MB_ABORTRETRYIGNORE
+        {IDYES, IDNO, IDCANCEL},            // MB_YESNOCANCEL
+        {IDYES, IDNO, IDNO},                // MB_YESNO
+        {IDRETRY, IDCANCEL, IDCANCEL},      // MB_RETRYCANCEL
+        {IDCANCEL, IDTRYAGAIN, IDCONTINUE}, // MB_CANCELTRYCONTINUE
     };
     UINT type = question.style & MB_TYPEMASK;
     UINT button = (question.style & MB_DEFMASK) >> 8;
@@ -388,7 +388,7 @@ bool ScriptFromEnvironment()
     return true;
 }
 
-}  // namespace Modal
+} // namespace Modal
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
 {

@@ -24,9 +24,9 @@ enum class ModalKind { MessageBox = 0, Dialog = 1, OpenFile = 2, SaveFile = 3 };
 
 struct ModalQuestion {
     ModalKind kind = ModalKind::MessageBox;
-    std::wstring caption;  // message box caption, file dialog title
-    std::wstring text;     // message box text, dialog template ("#id" or name)
-    UINT style = 0;        // MB_ flags of a message box
+    std::wstring caption; // message box caption, file dialog title
+    std::wstring text;    // message box text, dialog template ("#id" or name)
+    UINT style = 0;       // MB_ flags of a message box
 };
 
 struct ModalAnswer {
@@ -83,4 +83,4 @@ LUMO_MODAL_API INT_PTR AnswerWithDefault(const ModalQuestion& question);
 // the listed answers are queued.  Returns whether the variable existed.
 LUMO_MODAL_API bool ScriptFromEnvironment();
 
-}  // namespace Modal
+} // namespace Modal
