@@ -72,6 +72,30 @@ INT_PTR ReportAndExit(const ModalQuestion& question)
     ExitProcess(Modal::kUnexpectedQuestionExitCode);
 }
 
+// A program run by a test appends every question to the file named by
+// LUMO_MODAL_TRANSCRIPT, one line each: kind, caption and text separated by
+// "|", line breaks of the text written as "\n".  The test reads it back.
+void AppendToTranscriptFile(const ModalQuestion& question)
+{
+    wchar_t path[MAX_PATH];
+    DWORD length = GetEnvironmentVariableW(L"LUMO_MODAL_TRANSCRIPT", path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return;
+    FILE* file = _wfopen(path, L"ab");
+    if (!file)
+        return;
+    std::string text = Narrow(question.text);
+    std::string escaped;
+    for (char c : text) {
+        if (c == '\n')
+            escaped += "\\n";
+        else if (c != '\r')
+            escaped += c;
+    }
+    fprintf(file, "%d|%s|%s\n", static_cast<int>(question.kind), Narrow(question.caption).c_str(), escaped.c_str());
+    fclose(file);
+}
+
 // Records the question and, when scripted, finds its answer.  Answers false
 // when the question must be shown for real.
 bool ScriptedAnswer(const ModalQuestion& question, ModalAnswer& answer)
@@ -81,6 +105,7 @@ bool ScriptedAnswer(const ModalQuestion& question, ModalAnswer& answer)
     {
         std::lock_guard<std::mutex> guard(state.lock);
         state.transcript.push_back(question);
+        AppendToTranscriptFile(question);
         if (!state.scripted)
             return false;
         if (!state.answers.empty()) {

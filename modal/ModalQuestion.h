@@ -81,6 +81,9 @@ LUMO_MODAL_API INT_PTR AnswerWithDefault(const ModalQuestion& question);
 // "NO", "CANCEL", "ABORT", "RETRY", "IGNORE" or a number), used by tests that
 // run the real program: when the variable exists the seam is scripted and
 // the listed answers are queued.  Returns whether the variable existed.
+// Such a program also appends every question it meets to the file named by
+// LUMO_MODAL_TRANSCRIPT, when set: one line "kind|caption|text" each, with
+// the text's line breaks written as "\n".
 LUMO_MODAL_API bool ScriptFromEnvironment();
 
 } // namespace Modal
