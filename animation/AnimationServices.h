@@ -1,0 +1,22 @@
+// What other folders call in the animation controls and track view.  Until
+// this folder has its own code, every call goes to a replaceable service
+// set: the installed one when there is one, else a neutral set that does
+// nothing.  Tests install recording doubles.
+#pragma once
+
+#include <windows.h>
+
+class AnimationServices {
+  public:
+    virtual ~AnimationServices() = default;
+
+    // The track view's no-erase drawing option (the /d switch sets 0).
+    virtual void SetTrackViewNoEraseDrawing(int) {}
+};
+
+// The installed set, or the neutral one.
+AnimationServices& GetAnimationServices();
+// Installs a set (not owned); null restores the neutral set.
+void InstallAnimationServices(AnimationServices* services);
+
+void SetTrackViewNoEraseDrawing(int noErase);

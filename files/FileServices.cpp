@@ -1,0 +1,43 @@
+#include "FileServices.h"
+
+namespace {
+
+FileServices s_neutral;
+FileServices* s_installed = nullptr;
+
+} // namespace
+
+FileServices& GetFileServices()
+{
+    return s_installed ? *s_installed : s_neutral;
+}
+
+void InstallFileServices(FileServices* services)
+{
+    s_installed = services;
+}
+
+void SetMainWindowTitle(const char* fileName)
+{
+    GetFileServices().SetMainWindowTitle(fileName);
+}
+
+const char* GetSceneFileName()
+{
+    return GetFileServices().GetSceneFileName();
+}
+
+int GetSaverFileOption()
+{
+    return GetFileServices().GetSaverFileOption();
+}
+
+void SetSaverFileOptionQuiet(int option)
+{
+    GetFileServices().SetSaverFileOptionQuiet(option);
+}
+
+void RegisterXRefClassDesc(AddClassCallback addClass)
+{
+    GetFileServices().RegisterXRefClassDesc(addClass);
+}

@@ -1,0 +1,38 @@
+// What other folders call in scene files.  Until this folder has its own
+// code, every call goes to a replaceable service set: the installed one when
+// there is one, else a neutral set that does nothing and answers 0, false or
+// an empty text.  Tests install recording doubles.
+#pragma once
+
+#include <windows.h>
+
+class ClassDesc;
+
+// The built-in-class callback of the program's initialisation.
+using AddClassCallback = void (*)(ClassDesc*);
+
+class FileServices {
+  public:
+    virtual ~FileServices() = default;
+
+    // Sets the main window caption from a file name (null: none).
+    virtual void SetMainWindowTitle(const char*) {}
+    // The current scene file name without directory; empty when untitled.
+    virtual const char* GetSceneFileName() { return ""; }
+    // The saver file option, read and set without writing the ini.
+    virtual int GetSaverFileOption() { return 0; }
+    virtual void SetSaverFileOptionQuiet(int) {}
+    // Registers the xref object class through the built-in-class callback.
+    virtual void RegisterXRefClassDesc(AddClassCallback) {}
+};
+
+// The installed set, or the neutral one.
+FileServices& GetFileServices();
+// Installs a set (not owned); null restores the neutral set.
+void InstallFileServices(FileServices* services);
+
+void SetMainWindowTitle(const char* fileName);
+const char* GetSceneFileName();
+int GetSaverFileOption();
+void SetSaverFileOptionQuiet(int option);
+void RegisterXRefClassDesc(AddClassCallback addClass);

@@ -1,0 +1,43 @@
+#include "StatusServices.h"
+
+namespace {
+
+StatusServices s_neutral;
+StatusServices* s_installed = nullptr;
+
+} // namespace
+
+StatusServices& GetStatusServices()
+{
+    return s_installed ? *s_installed : s_neutral;
+}
+
+void InstallStatusServices(StatusServices* services)
+{
+    s_installed = services;
+}
+
+void StatusSetButtonCheck(int command, BOOL checked)
+{
+    GetStatusServices().StatusSetButtonCheck(command, checked);
+}
+
+void StatusEnableButton(int command, BOOL enabled)
+{
+    GetStatusServices().StatusEnableButton(command, enabled);
+}
+
+void StatusPushPrompt(const char* text)
+{
+    GetStatusServices().StatusPushPrompt(text);
+}
+
+void MainToolbarEnableCenterFlyout(BOOL enabled)
+{
+    GetStatusServices().MainToolbarEnableCenterFlyout(enabled);
+}
+
+BOOL MainToolbarIsButtonChecked(int command)
+{
+    return GetStatusServices().MainToolbarIsButtonChecked(command);
+}

@@ -1,0 +1,34 @@
+// What other folders call in the status panel and the main toolbar.  Until
+// this folder has its own code, every call goes to a replaceable service
+// set: the installed one when there is one, else a neutral set that does
+// nothing and answers 0.  Tests install recording doubles.
+#pragma once
+
+#include <windows.h>
+
+class StatusServices {
+  public:
+    virtual ~StatusServices() = default;
+
+    // Checked state of a status-panel button by command id.
+    virtual void StatusSetButtonCheck(int, BOOL) {}
+    // Enables or disables a status-panel button by command id.
+    virtual void StatusEnableButton(int, BOOL) {}
+    // Pushes a copy of the text on the prompt stack.
+    virtual void StatusPushPrompt(const char*) {}
+    // The main toolbar's transform-centre fly-off.
+    virtual void MainToolbarEnableCenterFlyout(BOOL) {}
+    // Checked state of a main toolbar button; 0 when absent.
+    virtual BOOL MainToolbarIsButtonChecked(int) { return FALSE; }
+};
+
+// The installed set, or the neutral one.
+StatusServices& GetStatusServices();
+// Installs a set (not owned); null restores the neutral set.
+void InstallStatusServices(StatusServices* services);
+
+void StatusSetButtonCheck(int command, BOOL checked);
+void StatusEnableButton(int command, BOOL enabled);
+void StatusPushPrompt(const char* text);
+void MainToolbarEnableCenterFlyout(BOOL enabled);
+BOOL MainToolbarIsButtonChecked(int command);
