@@ -18,7 +18,7 @@ void WriteVersionReport(HINSTANCE instance, FILE* out)
     fprintf(out, "Language is %s\n", language);
 }
 
-}  // namespace
+} // namespace
 
 bool HandleInfoSwitches(HINSTANCE instance, int argc, char** argv)
 {

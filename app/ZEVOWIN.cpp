@@ -1,65 +1,271 @@
-// The program entry: start-up, the message loop and shutdown.
+// The program entry: start-up in its fixed order, the guarded message loop
+// and shutdown.
+#include "AppShellServices.h"
+#include "Application.h"
+#include "ApplicationInterface.h"
+#include "CrashGuard.h"
 #include "InfoSwitches.h"
+#include "MessageLoop.h"
+#include "Startup.h"
+#include "StartupScreen.h"
 #include "resource.h"
 
-#include <windows.h>
-
-#include <cstdlib>
+#include <FileServices.h>
+#include <ModeServices.h>
 
 #include <ModalQuestion.h>
+#include <aidra/HelpSys.h>
+#include <baskel/DebugPrint.h>
+#include <ctrla/Ctrla.h>
+#include <flockr/Flockr.h>
+#include <lexari/ResourceManager.h>
+#include <ombra/Ombra.h>
+#include <openex/Openex.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Log.h>
+#include <orvane/controls/ColorMan.h>
+#include <orvane/controls/CustCtrl.h>
+#include <orvane/controls/UIServices.h>
+#include <pravel/ConfigManager.h>
+#include <quenta/Quenta.h>
+#include <tessal/Matrix3.h>
+
+#include <ole2.h>
+
+#include "init/InitHost.h"
+#include "init/SystemLog.h"
 
 namespace {
 
-LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+constexpr int kMatrixSelfTestText = 61127;
+constexpr int kStartupCaption = 31225;
+// Resource modules whose dialogs use the custom controls.
+const int kControlResourceModules[] = {2, 1, 6};
+const char kDebugMenuText[] = "&Debug";
+const char kCrashHandlerVariable[] = "DISABLE_KIV_CRASH_HANDLER";
+constexpr DWORD kCrashHandlerVariableSize = 32;
+
+using CustomUIFn = void(__cdecl*)(HINSTANCE);
+using MakeWranglerFn = void (*)();
+
+// An export of a library by name; null when the library or entry is missing.
+template <class Fn> Fn ProcAddress(HMODULE module, const char* name)
 {
-    switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    if (!module)
+        return nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-bool RegisterMainWindowClass(HINSTANCE instance, const char* className)
+HMODULE s_ctrla = nullptr;
+HMODULE s_flockr = nullptr;
+MakeWranglerFn s_makeWrangler = nullptr;
+
+void CloseOpenexScreen()
 {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = MainWndProc;
-    // Extra word 0: nonzero when this instance runs in batch mode.
-    windowClass.cbWndExtra = sizeof(LONG_PTR);
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    windowClass.lpszClassName = className;
-    return RegisterClassExA(&windowClass) != 0;
+    OpenexCloseSplash(0);
 }
 
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
+void InstallStartupScreen()
 {
-    if (HandleInfoSwitches(instance, __argc, __argv))
-        return 0;
+    StartupScreenCalls calls;
+    calls.close = CloseOpenexScreen;
+    calls.setStatus = OpenexSetStatus;
+    SetStartupScreenCalls(&calls);
+}
 
-    char className[64] = "";
-    LoadStringA(instance, IDS_MAIN_WINDOW_CLASS, className, sizeof className);
-    if (!RegisterMainWindowClass(instance, className))
-        return 0;
+bool IsBatchForInit()
+{
+    return IsAppBatchMode() != 0;
+}
 
-    constexpr int kDefaultWidth = 800;
-    constexpr int kDefaultHeight = 600;
-    HWND mainWindow = CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                      kDefaultWidth, kDefaultHeight, nullptr, nullptr, instance, nullptr);
-    if (!mainWindow)
-        return 0;
-    ShowWindow(mainWindow, showCommand);
-    UpdateWindow(mainWindow);
+void InstallInitHost()
+{
+    InitHost host;
+    host.isBatchMode = IsBatchForInit;
+    host.mainWindow = GetAppWindow;
+    host.closeStartupScreen = CloseStartupScreen;
+    SetInitHost(&host);
+    SetCoreLog(GetSystemLog());
+}
 
+bool MatrixSelfTest()
+{
+    Matrix3 source;
+    source.IdentityMatrix();
+    Matrix3 copy(FALSE);
+    for (int row = 0; row < 4; ++row)
+        copy.m[row] = source.m[row];
+    copy.flags = source.flags;
+    return copy == source;
+}
+
+void LoadCtrla()
+{
+    s_ctrla = LoadLibraryA("Ctrla.dll");
+    auto init = ProcAddress<CustomUIFn>(s_ctrla, CTRLA_INITIALIZE_ENTRY);
+    if (init)
+        init(getResMgr()->getHInst(0));
+    else
+        GetColorManager()->ResetDefaultColors();
+}
+
+void ShutdownCtrla()
+{
+    auto shutdown = ProcAddress<CustomUIFn>(s_ctrla, CTRLA_SHUTDOWN_ENTRY);
+    if (shutdown)
+        shutdown(getResMgr()->getHInst(0));
+}
+
+void LoadFlockr()
+{
+    s_flockr = LoadLibraryA("Flockr.dll");
+    if (!s_flockr)
+        return;
+    s_makeWrangler = ProcAddress<MakeWranglerFn>(s_flockr, FLOCKR_MAKE_WRANGLER);
+    if (s_makeWrangler)
+        s_makeWrangler();
+}
+
+HWND CreateMainWindow(Application& app, const MainWindowPlacement& placement)
+{
+    HWND window =
+        CreateWindowExA(0, AppString(IDS_MAIN_WINDOW_CLASS), nullptr, WS_OVERLAPPEDWINDOW, placement.x, placement.y,
+                        placement.width, placement.height, nullptr, nullptr, app.m_instance, nullptr);
+    if (!window)
+        return nullptr;
+    app.m_mainWindow = window;
+    SetWindowLongPtrA(window, 0, app.m_batchMode ? 1 : 0);
+    SetMainWindowTitle(nullptr);
+    return window;
+}
+
+void RemoveDebugMenu(HWND window)
+{
+    HMENU menu = GetMenu(window);
+    const int position = FindMenuItemByText(menu, kDebugMenuText);
+    if (position >= 0)
+        DeleteMenu(menu, static_cast<UINT>(position), MF_BYPOSITION);
+}
+
+bool CrashGuardWanted(const Application& app)
+{
+    char value[kCrashHandlerVariableSize] = "";
+    const DWORD length = GetEnvironmentVariableA(kCrashHandlerVariable, value, sizeof value);
+    const bool set = length > 0 && length < sizeof value;
+    return DecideCrashGuard(set ? value : nullptr, IsDebugging() != FALSE, app.m_batchMode != 0);
+}
+
+void PreTranslateCall(void* message)
+{
+    PreTranslateAppMessage(static_cast<MSG*>(message));
+}
+
+// Runs the loop; answers the wParam of the last message GetMessage
+// delivered.
+WPARAM RunMessageLoop(HINSTANCE instance, bool guarded)
+{
     MSG message{};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+        if (!guarded) {
+            PreTranslateAppMessage(&message);
+            continue;
+        }
+        const GuardResult result = RunGuarded(PreTranslateCall, &message);
+        if (result == GuardResult::OutOfMemory) {
+            EmergencySave(instance, IDS_OUT_OF_MEMORY_CAPTION, IDS_OUT_OF_MEMORY_QUESTION,
+                          IDS_OUT_OF_MEMORY_NO_CHANGES);
+            break;
+        }
+        if (result == GuardResult::Failure) {
+            EmergencySave(instance, IDS_ERROR_CAPTION, IDS_ERROR_QUESTION, IDS_ERROR_NO_CHANGES);
+            break;
+        }
     }
-    return static_cast<int>(message.wParam);
+    return message.wParam;
+}
+
+void Shutdown()
+{
+    if (gupManager)
+        CloseGUP();
+    uninit_KIVScript();
+    DestroyApplication(GetApplication());
+    DeleteModeSelDependency();
+    ShutdownTransformGizmo();
+    if (s_flockr)
+        FreeLibrary(s_flockr);
+    s_flockr = nullptr;
+    ShutdownCtrla();
+    DestroyClassBrushWindows();
+    ReleaseSingleInstance();
+    OleUninitialize();
+}
+
+int FailStartup()
+{
+    CloseStartupScreen();
+    return 0;
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand)
+{
+    InstallStartupScreen();
+    {
+        // Read from the default ini file even when /i names another.
+        ConfigManager defaultIni(ConfigManager::getDefaultIniFile().c_str());
+        ApplyHeapThreshold(ReadHeapThreshold(defaultIni));
+    }
+    if (HandleInfoSwitches(instance, __argc, __argv))
+        return FailStartup();
+
+    SetCOREInterface(&GetApplicationInterface());
+    SetIAppInternal(&GetApplicationInternals());
+    InstallInitHost();
+    if (!MatrixSelfTest()) {
+        CloseStartupScreen();
+        ModalMessageBoxA(nullptr, getResMgr()->getString(kMatrixSelfTestText), getResMgr()->getString(kStartupCaption),
+                         MB_TASKMODAL | MB_ICONERROR);
+        return 0;
+    }
+    getHelpSys()->setExportedFunctionPointers(EnableAccelerators, DisableAccelerators, AcceleratorsEnabled);
+    OleInitialize(nullptr);
+    if (!CheckSingleInstance())
+        return 0;
+    LoadCtrla();
+    InitCustomControls(instance);
+    for (int module : kControlResourceModules)
+        InitCustomControls(getResMgr()->getHInst(module));
+
+    Application* app = ConstructApplication(instance, commandLine, showCommand);
+    showCommand = app->m_showCommand;
+    if (!app->InitApplication(previousInstance)) {
+        DestroyApplication(app);
+        return FailStartup();
+    }
+    LoadFlockr();
+
+    const MainWindowPlacement placement = ReadMainWindowPlacement(*getCfgMgr());
+    HWND window = CreateMainWindow(*app, placement);
+    if (!window) {
+        DestroyApplication(app);
+        return FailStartup();
+    }
+    getHelpSys()->setHelpHWnd(window);
+    RemoveDebugMenu(window);
+    showCommand = ResolveShowCommand(placement.maximized, showCommand);
+    CloseStartupScreen();
+    ShowWindow(window, showCommand);
+    if (showCommand != SW_HIDE)
+        UpdateWindow(window);
+    post_init_KIVScript_message();
+    CloseSplash();
+    PostMessageA(window, kStartupCompleteMessage, 0, 0);
+    const bool guarded = CrashGuardWanted(*app);
+    CreateClassBrushWindows();
+
+    const WPARAM exitCode = RunMessageLoop(instance, guarded);
+    Shutdown();
+    return static_cast<int>(exitCode);
 }

@@ -3,8 +3,6 @@
 
 #include <LumoTest.h>
 
-#include <thread>
-
 namespace {
 
 const char kVersionReport[] = "Lumo 3D\nRelease 4.200\nLanguage is English\n";
@@ -49,37 +47,4 @@ TEST(ProgramRun, VersionReportGoesToStandardOutput)
     }
 }
 
-TEST(ProgramRun, MainWindowOpensAndClosesCleanly)
-{
-    std::wstring path = lumotest::BinDir() + L"\\Lumo.exe";
-    std::wstring commandLine = L"\"" + path + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &process));
-    WaitForInputIdle(process.hProcess, 30000);
-
-    HWND mainWindow = nullptr;
-    for (int attempt = 0; attempt < 300 && !mainWindow; ++attempt) {
-        mainWindow = lumotest::FindProcessWindow(process.dwProcessId, L"ZEVOKIV");
-        if (!mainWindow)
-            Sleep(100);
-    }
-    EXPECT_TRUE(mainWindow != nullptr);
-    if (mainWindow) {
-        EXPECT_TRUE(IsWindowVisible(mainWindow));
-        PostMessageW(mainWindow, WM_CLOSE, 0, 0);
-    }
-    DWORD waited = WaitForSingleObject(process.hProcess, 30000);
-    if (waited == WAIT_TIMEOUT)
-        TerminateProcess(process.hProcess, 1);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    EXPECT_EQ(WAIT_OBJECT_0, waited);
-    EXPECT_EQ(0u, exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-}
-
-}  // namespace
+} // namespace

@@ -1,0 +1,340 @@
+#include "Application.h"
+
+#include "AppShellServices.h"
+#include "CrashGuard.h"
+
+#include <AnimationServices.h>
+#include <ModeServices.h>
+#include <MtlEditorServices.h>
+#include <StatusServices.h>
+
+#include <orvane/Control.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
+#include <orvane/controls/CUIFrame.h>
+#include <orvane/controls/CustCtrl.h>
+#include <pixmor/BitmapManager.h>
+#include <pravel/ConfigManager.h>
+
+#include <cstdlib>
+#include <sys/timeb.h>
+
+#include "init/AppDirectories.h"
+#include "init/PluginIni.h"
+
+namespace {
+
+Application* s_app = nullptr;
+
+std::string s_pluginIniName = kDefaultPluginIniName;
+int s_displayDriverChoice = kNoDisplayDriverChoice;
+std::string s_startupUILayoutName;
+int s_savedCenterType = 0;
+
+// Status-panel and toolbar commands that animate mode touches.
+constexpr int kCrossingButtonCommand = 202;
+constexpr int kSnapToggleCommand = 40072;
+constexpr int kSnapToolbarButtonA = 50002;
+constexpr int kSnapToolbarButtonB = 50003;
+// RedrawViews type: redraw at the current time.
+constexpr int kRedrawNormal = 2;
+// The pivot transform centre.
+constexpr int kPivotCenter = 0;
+
+TimeValue CurrentTime()
+{
+    Interface* ip = GetCOREInterface();
+    return ip ? ip->GetTime() : 0;
+}
+
+void ApplyCommandLineEffects(const CommandLineSettings& settings)
+{
+    if (settings.hasUiConfigFile)
+        GetCUIFrameMgr()->SetConfigFile(settings.uiConfigFile.c_str());
+    if (settings.trackViewNoEraseOff)
+        SetTrackViewNoEraseDrawing(0);
+    if (settings.solidBrushes)
+        MakeBrushesSolid(1);
+    if (settings.hasIniFile)
+        getCfgMgr()->setIniFile(settings.iniFile.c_str());
+}
+
+void EnterLocalCenterAnimate()
+{
+    s_savedCenterType = XformGetCenterType();
+    if (s_savedCenterType != kPivotCenter) {
+        XformSetCenterType(kPivotCenter);
+        RedrawViews(CurrentTime(), kRedrawNormal);
+    }
+    MainToolbarEnableCenterFlyout(FALSE);
+    MtlEditorSetAnimateFlag(1);
+}
+
+void LeaveLocalCenterAnimate()
+{
+    MainToolbarEnableCenterFlyout(TRUE);
+    if (XformGetCenterType() != s_savedCenterType) {
+        XformSetCenterType(s_savedCenterType);
+        RedrawViews(CurrentTime(), kRedrawNormal);
+    }
+    MtlEditorSetAnimateFlag(0);
+}
+
+} // namespace
+
+Application::Application(HINSTANCE instance, const char* commandLine, int showCommand)
+    : m_instance(instance), m_showCommand(showCommand), m_commandLine(commandLine ? commandLine : "")
+{
+    ConstructScene(&m_scene);
+    InstallAppExceptionFilter();
+    ReadCommandLine();
+    if (ICUIFrameMgr* frames = GetCUIFrameMgr())
+        s_startupUILayoutName = frames->GetConfigFile() ? frames->GetConfigFile() : "";
+    _timeb now;
+    _ftime(&now);
+    std::srand(now.millitm);
+}
+
+Application::~Application() = default;
+
+void Application::ReadCommandLine()
+{
+    CommandLineSettings settings;
+    settings.showCommand = m_showCommand;
+    settings.pluginIniName = s_pluginIniName;
+    ParseCommandLine(__argc, __argv, settings);
+    ApplyCommandLineEffects(settings);
+    m_commandLineFile = settings.sceneFile;
+    m_askGraphicsDriver = settings.askGraphicsDriver;
+    m_loadLastFile = settings.loadLastFile ? 1 : 0;
+    m_showCommand = settings.showCommand;
+    s_pluginIniName = settings.pluginIniName;
+    m_startupUtility = settings.startupUtility;
+    m_startupUtilityArg = settings.startupUtilityArg;
+    s_displayDriverChoice = settings.displayDriver;
+}
+
+Application* ConstructApplication(HINSTANCE instance, const char* commandLine, int showCommand)
+{
+    s_app = new Application(instance, commandLine, showCommand);
+    return s_app;
+}
+
+void DestroyApplication(Application* app)
+{
+    if (!app)
+        return;
+    CloseBMM();
+    DestroySceneOsnapManager(&app->m_scene);
+    ClearActionTables();
+    if (app->m_shapeViewTracker) {
+        DeleteShapeViewTracker(app->m_shapeViewTracker);
+        app->m_shapeViewTracker = nullptr;
+    }
+    app->m_dllDir.UnloadAllDlls();
+    if (app->m_uiFont)
+        DeleteObject(app->m_uiFont);
+    DestroyScene(&app->m_scene);
+    if (s_app == app)
+        s_app = nullptr;
+    delete app;
+}
+
+Application* GetApplication()
+{
+    return s_app;
+}
+
+void SetApplication(Application* app)
+{
+    s_app = app;
+}
+
+void SetAnimateMode(int on)
+{
+    Application* app = GetApplication();
+    const int wasOn = app ? app->m_animateMode : 0;
+    if (app)
+        app->m_animateMode = on;
+    if (on)
+        AnimateOn();
+    else
+        AnimateOff();
+    if (GetLocalCenterAnimate()) {
+        if (on && !wasOn)
+            EnterLocalCenterAnimate();
+        else if (!on && wasOn)
+            LeaveLocalCenterAnimate();
+    }
+    if (on) {
+        if (IsOsnapActive() &&
+            (MainToolbarIsButtonChecked(kSnapToolbarButtonA) || MainToolbarIsButtonChecked(kSnapToolbarButtonB)))
+            StatusEnableButton(kSnapToggleCommand, FALSE);
+    } else {
+        StatusEnableButton(kSnapToggleCommand, TRUE);
+    }
+}
+
+int SwapAnimateMode(int on)
+{
+    const int previous = GetAnimateMode();
+    SetAnimateMode(on);
+    return previous;
+}
+
+void SetCrossing(int crossing)
+{
+    if (Application* app = GetApplication())
+        app->m_crossing = crossing;
+    StatusSetButtonCheck(kCrossingButtonCommand, !crossing);
+    ConfigManager* config = getCfgMgr();
+    config->setSection("Performance");
+    config->putInt("Crossing", crossing);
+}
+
+void SetFlyOffTime(int milliseconds)
+{
+    Application* app = GetApplication();
+    if (!app || app->m_flyOffTime == milliseconds)
+        return;
+    app->m_flyOffTime = milliseconds;
+    ConfigManager* config = getCfgMgr();
+    config->setSection("Performance");
+    config->putInt("FlyOffTime", milliseconds);
+}
+
+void SetArchiveProgram(const char* program)
+{
+    if (Application* app = GetApplication())
+        app->m_archiveProgram = program ? program : "";
+}
+
+void SetArchiveArgs(const char* arguments)
+{
+    Application* app = GetApplication();
+    if (!app)
+        return;
+    app->m_archiveArgs = arguments ? arguments : "";
+    ConfigManager* config = getCfgMgr();
+    config->setSection("Performance");
+    config->putString("ArchiveArgs", app->m_archiveArgs.c_str());
+}
+
+const char* GetCommandLineFile()
+{
+    return s_app ? s_app->m_commandLineFile.c_str() : "";
+}
+
+void SetStartupUtility(const char* name)
+{
+    if (s_app)
+        s_app->m_startupUtility = name ? name : "";
+}
+
+const char* GetStartupUtility()
+{
+    return s_app ? s_app->m_startupUtility.c_str() : "";
+}
+
+void SetStartupUtilityArg(const char* argument)
+{
+    if (s_app)
+        s_app->m_startupUtilityArg = argument ? argument : "";
+}
+
+const char* GetStartupUtilityArg()
+{
+    return s_app ? s_app->m_startupUtilityArg.c_str() : "";
+}
+
+const char* GetFrontEndName()
+{
+    return s_app ? s_app->m_frontEndName.c_str() : "";
+}
+
+void SetPluginIniName(const char* name)
+{
+    s_pluginIniName = name ? name : "";
+}
+
+const char* GetPluginIniName()
+{
+    return s_pluginIniName.c_str();
+}
+
+int GetDisplayDriverChoice()
+{
+    return s_displayDriverChoice;
+}
+
+bool GetAskGraphicsDriver()
+{
+    return s_app && s_app->m_askGraphicsDriver;
+}
+
+void AddBuiltinClass(ClassDesc* cd)
+{
+    if (s_app && cd)
+        s_app->m_dllDir.ClassDir().AddClass(cd, BUILTIN_DLL_INDEX, 0, true);
+}
+
+HWND GetAppWindow()
+{
+    return s_app ? s_app->m_mainWindow : nullptr;
+}
+
+HMENU GetAppMenu()
+{
+    return s_app ? s_app->m_mainMenu : nullptr;
+}
+
+HINSTANCE GetAppInstance()
+{
+    return s_app ? s_app->m_instance : nullptr;
+}
+
+HFONT GetAppFont()
+{
+    return s_app ? s_app->m_uiFont : nullptr;
+}
+
+const char* GetProgramDir()
+{
+    return s_app ? s_app->m_programDir : "";
+}
+
+int GetAnimateMode()
+{
+    return s_app ? s_app->m_animateMode : 0;
+}
+
+MouseManager* GetMouseManager()
+{
+    return s_app ? &s_app->m_mouseManager : nullptr;
+}
+
+Scene* GetScene()
+{
+    return s_app ? &s_app->m_scene : nullptr;
+}
+
+DllDir* GetPluginDirectories()
+{
+    return s_app ? &s_app->m_dllDir : nullptr;
+}
+
+int IsAppBatchMode()
+{
+    return s_app ? s_app->m_batchMode : 0;
+}
+
+void SetAppBatchMode()
+{
+    if (s_app)
+        s_app->m_batchMode = 1;
+}
+
+void PushPromptById(int id)
+{
+    StatusPushPrompt(AppString(static_cast<UINT>(id)));
+}

@@ -1,0 +1,70 @@
+#include "ApplicationInterface.h"
+
+#include "AppShellServices.h"
+#include "Application.h"
+
+#include <pixmor/BitmapInfo.h>
+
+#include "init/SystemLog.h"
+
+namespace {
+
+ApplicationInterface s_applicationInterface;
+ApplicationInternals s_applicationInternals;
+
+// The render output descriptions belong to the render settings; until they
+// exist, both positions answer records of their own.
+BitmapInfo s_renderFileInfo;
+BitmapInfo s_renderDeviceInfo;
+
+} // namespace
+
+ApplicationInterface& GetApplicationInterface()
+{
+    return s_applicationInterface;
+}
+
+ApplicationInternals& GetApplicationInternals()
+{
+    return s_applicationInternals;
+}
+
+HWND ApplicationInterface::GetMainWindow()
+{
+    return GetAppWindow();
+}
+
+BitmapInfo& ApplicationInterface::GetRendFileBI()
+{
+    return s_renderFileInfo;
+}
+
+BitmapInfo& ApplicationInterface::GetRendDeviceBI()
+{
+    return s_renderDeviceInfo;
+}
+
+BOOL ApplicationInterface::IsBatchMode()
+{
+    return IsAppBatchMode() ? TRUE : FALSE;
+}
+
+void ApplicationInterface::SetBatchMode()
+{
+    SetAppBatchMode();
+}
+
+LogSys* ApplicationInterface::GetLogObject()
+{
+    return GetSystemLog();
+}
+
+BOOL ApplicationInterface::DeferredPluginLoadingEnabled()
+{
+    return GetDeferredPluginLoadingPref() ? TRUE : FALSE;
+}
+
+KivScriptPrefs* ApplicationInternals::GetScriptPrefs()
+{
+    return static_cast<KivScriptPrefs*>(GetAppShellServices().GetScriptPrefsRecord());
+}

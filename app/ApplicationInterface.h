@@ -1,0 +1,27 @@
+// The two objects through which the scene core, the plug-ins and the
+// scripting engine reach the program.  Positions the program does not
+// serve yet keep the neutral answers of their abstract classes.
+#pragma once
+
+#include <orvane/IAppInternal.h>
+#include <orvane/Interface.h>
+
+class ApplicationInterface : public Interface {
+  public:
+    HWND GetMainWindow() override;                // 35
+    BitmapInfo& GetRendFileBI() override;         // 339
+    BitmapInfo& GetRendDeviceBI() override;       // 340
+    BOOL IsBatchMode() override;                  // 441
+    void SetBatchMode() override;                 // 442
+    LogSys* GetLogObject() override;              // 443
+    BOOL DeferredPluginLoadingEnabled() override; // 522
+};
+
+class ApplicationInternals : public IAppInternal {
+  public:
+    KivScriptPrefs* GetScriptPrefs() override; // 34
+};
+
+// The program's static objects, registered with the core at start-up.
+ApplicationInterface& GetApplicationInterface();
+ApplicationInternals& GetApplicationInternals();

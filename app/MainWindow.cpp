@@ -1,0 +1,22 @@
+#include "MainWindow.h"
+
+#include "CrashGuard.h"
+
+namespace {
+
+LRESULT HandleMainMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CallbackBoundary<LRESULT>([&] { return HandleMainMessage(window, message, wParam, lParam); });
+}

@@ -1,0 +1,139 @@
+#include "AppShellServices.h"
+#include "Application.h"
+#include "ApplicationInterface.h"
+
+#include <ModeServices.h>
+#include <MtlEditorServices.h>
+#include <SceneServices.h>
+#include <StatusServices.h>
+
+#include <gtest/gtest.h>
+
+#include <orvane/RawTable.h>
+
+#include "init/SystemLog.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvane::CallRaw;
+
+// Records the neighbours' calls of animate mode, in order.
+class AnimateNeighbours : public ModeServices, public StatusServices, public MtlEditorServices, public SceneServices {
+  public:
+    std::vector<std::string> calls;
+    int centerType = 2;
+    BOOL localCenter = TRUE;
+    BOOL snapActive = FALSE;
+
+    BOOL GetLocalCenterAnimate() override { return localCenter; }
+    int XformGetCenterType() override { return centerType; }
+    void XformSetCenterType(int type) override
+    {
+        centerType = type;
+        calls.push_back("center:" + std::to_string(type));
+    }
+    BOOL IsOsnapActive() override { return snapActive; }
+    void MainToolbarEnableCenterFlyout(BOOL on) override { calls.push_back("flyout:" + std::to_string(on)); }
+    BOOL MainToolbarIsButtonChecked(int command) override { return command == 50003; }
+    void StatusEnableButton(int command, BOOL on) override
+    {
+        calls.push_back("button:" + std::to_string(command) + ":" + std::to_string(on));
+    }
+    void MtlEditorSetAnimateFlag(int on) override { calls.push_back("mtl:" + std::to_string(on)); }
+    void RedrawViews(int, int type) override { calls.push_back("redraw:" + std::to_string(type)); }
+};
+
+class AnimateMode : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        m_app = std::make_unique<Application>(GetModuleHandleA(nullptr), "", SW_SHOW);
+        SetApplication(m_app.get());
+        InstallModeServices(&m_neighbours);
+        InstallStatusServices(&m_neighbours);
+        InstallMtlEditorServices(&m_neighbours);
+        InstallSceneServices(&m_neighbours);
+    }
+    void TearDown() override
+    {
+        SetAnimateMode(0);
+        InstallModeServices(nullptr);
+        InstallStatusServices(nullptr);
+        InstallMtlEditorServices(nullptr);
+        InstallSceneServices(nullptr);
+        SetApplication(nullptr);
+    }
+    std::unique_ptr<Application> m_app;
+    AnimateNeighbours m_neighbours;
+};
+
+TEST_F(AnimateMode, LocalCentreIsSavedAndRestored)
+{
+    SetAnimateMode(1);
+    EXPECT_EQ(1, GetAnimateMode());
+    EXPECT_EQ(0, m_neighbours.centerType);
+    SetAnimateMode(0);
+    EXPECT_EQ(2, m_neighbours.centerType);
+    EXPECT_EQ(std::vector<std::string>({"center:0", "redraw:2", "flyout:0", "mtl:1", "flyout:1", "center:2", "redraw:2",
+                                        "mtl:0", "button:40072:1"}),
+              m_neighbours.calls);
+}
+
+TEST_F(AnimateMode, PivotCentreAndSnapToggle)
+{
+    m_neighbours.centerType = 0;
+    m_neighbours.snapActive = TRUE;
+    SetAnimateMode(1);
+    EXPECT_EQ(1, SwapAnimateMode(0));
+    EXPECT_EQ(std::vector<std::string>({"flyout:0", "mtl:1", "button:40072:0", "flyout:1", "mtl:0", "button:40072:1"}),
+              m_neighbours.calls);
+
+    m_neighbours.calls.clear();
+    m_neighbours.localCenter = FALSE;
+    m_neighbours.snapActive = FALSE;
+    SetAnimateMode(1);
+    EXPECT_TRUE(m_neighbours.calls.empty());
+}
+
+TEST(InitSuperClasses, SixtySevenInTheirOrder)
+{
+    ASSERT_EQ(67, kInitSuperClassCount);
+    EXPECT_EQ(0x1u, kInitSuperClasses[0]);
+    EXPECT_EQ(0x1070u, kInitSuperClasses[18]);
+    EXPECT_EQ(0x900Fu, kInitSuperClasses[40]);
+    EXPECT_EQ(0x10C0u, kInitSuperClasses[58]);
+    EXPECT_EQ(0x1160u, kInitSuperClasses[66]);
+    // Added in this order, the class directory keeps it.
+    ClassDirectory classes;
+    for (int i = 0; i < kInitSuperClassCount; ++i)
+        classes.AddSuperClass(kInitSuperClasses[i]);
+    ASSERT_EQ(kInitSuperClassCount, classes.Count());
+    for (int i = 0; i < kInitSuperClassCount; ++i)
+        EXPECT_EQ(kInitSuperClasses[i], classes[i].SuperID()) << i;
+}
+
+TEST(ApplicationInterfaceSlots, ServedPositions)
+{
+    Application app(GetModuleHandleA(nullptr), "", SW_SHOW);
+    app.m_mainWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x4242));
+    SetApplication(&app);
+    Interface* ip = &GetApplicationInterface();
+    EXPECT_EQ(app.m_mainWindow, (CallRaw<HWND, Interface>(ip, 35)));
+    EXPECT_EQ(FALSE, (CallRaw<BOOL, Interface>(ip, 441)));
+    CallRaw<void, Interface>(ip, 442);
+    EXPECT_EQ(TRUE, (CallRaw<BOOL, Interface>(ip, 441)));
+    EXPECT_EQ(static_cast<LogSys*>(GetSystemLog()), (CallRaw<LogSys*, Interface>(ip, 443)));
+    EXPECT_EQ(TRUE, (CallRaw<BOOL, Interface>(ip, 522)));
+    SetDeferredPluginLoadingPref(0);
+    EXPECT_EQ(FALSE, (CallRaw<BOOL, Interface>(ip, 522)));
+    SetDeferredPluginLoadingPref(1);
+    // An unserved position keeps its neutral answer.
+    EXPECT_EQ(0, (CallRaw<int, Interface>(ip, 506)));
+    SetApplication(nullptr);
+    EXPECT_EQ(nullptr, (CallRaw<HWND, Interface>(ip, 35)));
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "ProgramCopy.h"
+
+#include <sstream>
+
+namespace {
+
+void CopyMatching(const std::wstring& from, const std::wstring& pattern, const std::wstring& to)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((from + L"\\" + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        CopyFileW((from + L"\\" + found.cFileName).c_str(), (to + L"\\" + found.cFileName).c_str(), FALSE);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+} // namespace
+
+ProgramCopy::ProgramCopy(const lumotest::TempDir& dir) : m_dir(dir.Path())
+{
+    const std::wstring bin = lumotest::BinDir();
+    CopyMatching(bin, L"Lumo.exe", m_dir);
+    CopyMatching(bin, L"*.dll", m_dir);
+}
+
+ProgramCopy::~ProgramCopy()
+{
+    if (m_process.hProcess) {
+        if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(m_process.hProcess, 1);
+            WaitForSingleObject(m_process.hProcess, 10000);
+        }
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+}
+
+void ProgramCopy::AddPlugins(const std::wstring& folder, const std::wstring& fileNames)
+{
+    const std::wstring target = File(folder);
+    CreateDirectoryW(target.c_str(), nullptr);
+    std::wistringstream names(fileNames);
+    for (std::wstring name; names >> name;)
+        CopyMatching(lumotest::BinDir(), name, target);
+}
+
+bool ProgramCopy::Start(const std::wstring& arguments, const std::wstring& answers, const std::wstring& environment)
+{
+    std::wstring block;
+    wchar_t* current = GetEnvironmentStringsW();
+    for (const wchar_t* entry = current; *entry; entry += wcslen(entry) + 1) {
+        if (_wcsnicmp(entry, L"LUMO_MODAL_", 11) != 0)
+            block.append(entry).push_back(L'\0');
+    }
+    FreeEnvironmentStringsW(current);
+    std::wstring lines = L"LUMO_MODAL_ANSWERS=" + answers + L"\nLUMO_MODAL_TRANSCRIPT=" + File(L"questions.txt");
+    if (!environment.empty())
+        lines += L"\n" + environment;
+    std::wistringstream in(lines);
+    for (std::wstring line; std::getline(in, line);)
+        block.append(line).push_back(L'\0');
+    block.push_back(L'\0');
+
+    const std::wstring exe = File(L"Lumo.exe");
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    return CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, &block[0],
+                          m_dir.c_str(), &startup, &m_process) != FALSE;
+}
+
+long ProgramCopy::Wait(DWORD timeoutMs)
+{
+    if (WaitForSingleObject(m_process.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(m_process.hProcess, 1);
+        WaitForSingleObject(m_process.hProcess, 10000);
+        return -1;
+    }
+    DWORD exitCode = 0;
+    GetExitCodeProcess(m_process.hProcess, &exitCode);
+    return static_cast<long>(exitCode);
+}
+
+HWND ProgramCopy::WaitForMainWindow(DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        if (HWND window = lumotest::FindProcessWindow(m_process.dwProcessId, L"ZEVOKIV"))
+            return window;
+        if (WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+std::string ProgramCopy::Transcript() const
+{
+    return lumotest::ReadFileBytes(File(L"questions.txt"));
+}

@@ -1,0 +1,42 @@
+// A private copy of the program for one real-program test.  lumo.log,
+// plugin.ini, lumo.ini and the default directories live beside Lumo.exe, so
+// every test runs its own copy in its own temporary folder.
+#pragma once
+
+#include <LumoTest.h>
+
+#include <windows.h>
+
+#include <string>
+
+class ProgramCopy {
+  public:
+    // Copies Lumo.exe and every DLL of the build folder into `dir`.
+    explicit ProgramCopy(const lumotest::TempDir& dir);
+    ~ProgramCopy();
+    ProgramCopy(const ProgramCopy&) = delete;
+    ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+    // `<dir>\name`.
+    std::wstring File(const std::wstring& name) const { return m_dir + L"\\" + name; }
+    // Makes `<dir>\<folder>` and copies the named files of the build folder
+    // (e.g. plug-ins) into it.
+    void AddPlugins(const std::wstring& folder, const std::wstring& fileNames);
+
+    // Starts the copy with the arguments; `environment` holds extra
+    // "NAME=value" lines.  LUMO_MODAL_ANSWERS (default: empty, so that any
+    // question ends the run with code 86) and LUMO_MODAL_TRANSCRIPT are set.
+    bool Start(const std::wstring& arguments, const std::wstring& answers = L"", const std::wstring& environment = L"");
+    // Waits for the end; answers the exit code, or -1 after the time-out
+    // (the process is then ended).
+    long Wait(DWORD timeoutMs = 60000);
+    // The main window once it exists, or null after the time-out.
+    HWND WaitForMainWindow(DWORD timeoutMs = 30000);
+    DWORD ProcessId() const { return m_process.dwProcessId; }
+    // The questions the run met, one "kind|caption|text" line each.
+    std::string Transcript() const;
+
+  private:
+    std::wstring m_dir;
+    PROCESS_INFORMATION m_process{};
+};

@@ -1,0 +1,148 @@
+// Runs private copies of the real program through start-up, its message
+// loop and shutdown.
+#include "ProgramCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char kErrorQuestion[] =
+    "0|Application Error|An error has occurred and the application will now close.\\nDo you want to attempt to save "
+    "a copy of the current scene?\n";
+const char kRecoveryFailed[] = "0|Application Error|Recovery failed.\\nThe application will now close.\n";
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+long CloseAndWait(ProgramCopy& program, HWND window)
+{
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return program.Wait();
+}
+
+TEST(StartupRun, FreshStartCreatesThePluginIniAndOpensTheDefaultWindow)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo");
+    ASSERT_TRUE(program.Start(L""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(800, rect.right - rect.left);
+    EXPECT_EQ(600, rect.bottom - rect.top);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(0, CloseAndWait(program, window));
+    EXPECT_EQ("", program.Transcript());
+    const std::string ini = lumotest::ReadFileBytes(program.File(L"plugin.ini"));
+    EXPECT_TRUE(Contains(ini, "[Directories]")) << ini;
+    EXPECT_TRUE(Contains(ini, "plugins")) << ini;
+}
+
+TEST(StartupRun, RefusesToStartWithoutARequiredClass)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", L"");
+    ASSERT_TRUE(program.Start(L"", L"OK"));
+    EXPECT_EQ(0, program.Wait());
+    EXPECT_TRUE(Contains(program.Transcript(), "|lumo|A required plug-in class (superclass 0xC20) is missing."))
+        << program.Transcript();
+    EXPECT_EQ(nullptr, lumotest::FindProcessWindow(program.ProcessId(), L"ZEVOKIV"));
+}
+
+TEST(StartupRun, WindowSizePlaceAndShowStateComeFromTheNamedIni)
+{
+    struct Case {
+        const char* windowState;
+        const wchar_t* switches;
+        RECT expected;
+        bool maximized;
+        bool minimized;
+    } cases[] = {
+        {"Size=640,480\r\nPlace=30,40\r\n", L"", {30, 40, 670, 520}, false, false},
+        {"Size=640,480,3\r\nPlace=30,40\r\nMaximized=1\r\n", L"/ma", {0, 0, 0, 0}, true, false},
+        {"Maximized=1\r\n", L"/mi", {0, 0, 0, 0}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowState);
+        lumotest::TempDir dir;
+        ProgramCopy program(dir);
+        program.AddPlugins(L"plugins", L"TestPlugins.dlo");
+        const std::wstring ini = program.File(L"other.ini");
+        lumotest::WriteFileBytes(ini, std::string("[WindowState]\r\n") + c.windowState);
+        ASSERT_TRUE(program.Start(std::wstring(c.switches) + L" /i \"" + ini + L"\""));
+        HWND window = program.WaitForMainWindow();
+        ASSERT_TRUE(window != nullptr) << program.Transcript();
+        // Showing is the last step of start-up before the loop.
+        Sleep(500);
+        EXPECT_EQ(c.maximized, IsZoomed(window) != FALSE);
+        EXPECT_EQ(c.minimized, IsIconic(window) != FALSE);
+        if (!c.maximized && !c.minimized) {
+            RECT rect{};
+            GetWindowRect(window, &rect);
+            EXPECT_EQ(c.expected.left, rect.left);
+            EXPECT_EQ(c.expected.top, rect.top);
+            EXPECT_EQ(c.expected.right, rect.right);
+            EXPECT_EQ(c.expected.bottom, rect.bottom);
+        }
+        EXPECT_EQ(0, CloseAndWait(program, window));
+    }
+}
+
+TEST(StartupRun, CrashInAMessageHandler)
+{
+    struct Case {
+        const wchar_t* variable;
+        const wchar_t* answers;
+        long exitCode;
+        std::string questions;
+    } cases[] = {
+        // Guarded: the save offer, the (not yet possible) save, an orderly end.
+        {L"DISABLE_KIV_CRASH_HANDLER=no", L"OK,OK", 0, std::string(kErrorQuestion) + kRecoveryFailed},
+        // Cancel ends without saving.
+        {L"DISABLE_KIV_CRASH_HANDLER=", L"CANCEL", 0, kErrorQuestion},
+        // Unguarded: exit code 1 at once, no question.
+        {L"DISABLE_KIV_CRASH_HANDLER=yes", L"", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.variable));
+        lumotest::TempDir dir;
+        ProgramCopy program(dir);
+        program.AddPlugins(L"plugins", L"TestPlugins.dlo CrashPlugin.dlu");
+        ASSERT_TRUE(program.Start(L"", c.answers, c.variable));
+        EXPECT_EQ(c.exitCode, program.Wait());
+        EXPECT_EQ(c.questions, program.Transcript());
+    }
+}
+
+TEST(StartupRun, SecondInstanceDefersToTheFirstWhenTheRuleApplies)
+{
+    lumotest::TempDir firstDir;
+    ProgramCopy first(firstDir);
+    first.AddPlugins(L"plugins", L"TestPlugins.dlo");
+    ASSERT_TRUE(first.Start(L"", L"", L"LUMO_TEST_SINGLE_INSTANCE=1"));
+    HWND window = first.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << first.Transcript();
+
+    lumotest::TempDir secondDir;
+    ProgramCopy second(secondDir);
+    second.AddPlugins(L"plugins", L"TestPlugins.dlo");
+    ASSERT_TRUE(second.Start(L"", L"OK", L"LUMO_TEST_SINGLE_INSTANCE=1"));
+    EXPECT_EQ(0, second.Wait());
+    EXPECT_EQ("0|Start-up|Another copy of the program is already running.\n", second.Transcript());
+
+    EXPECT_EQ(0, CloseAndWait(first, window));
+}
+
+} // namespace
