@@ -193,3 +193,36 @@ const ULONG I_STANDIN = 0x1000;
 const ULONG I_CONTROL = 0x1001;
 const ULONG I_MASTER = 0x1010;
 const ULONG I_NODE_EXT = 0x10000;
+
+// ---- core interface ids (GetCOREInterface(Interface_ID)) ----
+// Written as constructor expressions so this header needs no types of its
+// own; Interface_ID comes from BaseTypes.h where they are used.
+#define ACTION_MANAGER_INTERFACE_ID Interface_ID(0x4bb71a79, 0x4e531e4f)
+#define MENU_MANAGER_INTERFACE_ID Interface_ID(0x0adc20bd, 0x7491741d)
+#define NODE_SCRIPT_INTERFACE_ID Interface_ID(0x67b113ca, 0x34204b2b)
+#define KIV_OPS_INTERFACE_ID Interface_ID(0x64854123, 0x7b9e551c)
+#define GRID_PREFS_INTERFACE_ID Interface_ID(0x7ccc77f5, 0x344e7f37)
+#define DRAG_AND_DROP_INTERFACE_ID Interface_ID(0x51163ddb, 0x2a4f1619)
+#define OBJ_XREFS_INTERFACE_ID Interface_ID(0x7ede1c65, 0x353d271f)
+#define CMD_PANEL_INTERFACE_ID Interface_ID(0x411753f6, 0x69a93710)
+#define ROLLUP_ORDER_INTERFACE_ID Interface_ID(0x281a65e8, 0x12db025d)
+#define INSTANCE_QUERY_INTERFACE_ID Interface_ID(0x296e2793, 0x247d12e4)
+#define HOSTED_VIEW_FACTORY_INTERFACE_ID Interface_ID(0x65342378, 0x4c540d3b)
+#define CHECK_ABORT_CALLBACK_INTERFACE_ID Interface_ID(0x00666534, 0x00050101)
+#define ZIROD_INTERFACE_ID Interface_ID(0x2c7b3f6e, 0x16fb35d4)
+#define RENDER_ELEMENT_MGR_INTERFACE_ID Interface_ID(0x95791767, 0x17651746)
+#define SCENE_EXPOSURE_CONTROL_INTERFACE_ID Interface_ID(0x1563269c, 0x7ec41d84)
+#define SCENE_RADIOSITY_INTERFACE_ID Interface_ID(0x06711e7a, 0x5b504baa)
+#define STATUS_PANEL_INTERFACE_ID Interface_ID(0x094357f0, 0x623e71c2)
+#define TIME_SLIDER_INTERFACE_ID Interface_ID(0x829e89e5, 0x878ef6e5)
+#define TRACKBAR_INTERFACE_ID Interface_ID(0x2aff3557, 0x16aa714b)
+#define TRACKVIEWS_INTERFACE_ID Interface_ID(0x531c5f2c, 0x6fdf29cf)
+#define TRACKVIEW_MIXIN_INTERFACE_ID Interface_ID(0x60fb7eef, 0x1f6d6dd3)
+// A service number, not a pair: Interface::GetServiceInterface.
+const ULONG LIVE_RENDER_SERVICE_ID = 0xDAE01000;
+
+// ---- superclasses of the rendering plug-ins ----
+const SClass_ID RENDER_EFFECT_CLASS_ID = 0x1090;
+const SClass_ID RENDER_ELEMENT_CLASS_ID = 0x1150;
+const SClass_ID RADIOSITY_CLASS_ID = 0x1170;
+const SClass_ID EXPOSURE_CONTROL_CLASS_ID = 0x1180;
