@@ -1,0 +1,55 @@
+// Small pieces of scene-wide state the core keeps for the program: the
+// save-required flag, the scene's object count, the render globals the core
+// is told about, and the program's set-key handler stack.
+#pragma once
+
+#include <orvane/BaseTypes.h>
+
+// ---- save-required flag ----
+// The flag marks the scene changed since it was last loaded or saved.
+// SetSaveRequiredFlag takes any int: nonzero sets it, zero clears it.
+ORVANE_API BOOL IsSaveRequired();
+ORVANE_API BOOL GetSaveRequiredFlag();
+ORVANE_API void SetSaveRequiredFlag(int flag = 1);
+
+// ---- object count ----
+// The number of scene nodes, handed over by the program when it counts
+// them; negative counts are taken as 0.
+ORVANE_API void SetCurObjectCount(int count);
+ORVANE_API int GetCurObjectCount();
+
+// ---- render globals ----
+// Rebuilds the video colour-check table for a colour standard
+// (0 NTSC, 1 PAL); another value keeps the table it had.
+ORVANE_API void BuildHotTable(int colorStandard);
+ORVANE_API int GetHotTableStandard();
+// Deepest number of layers a G-buffer keeps per pixel; at least 1.
+ORVANE_API void SetMaximumGBufferLayerDepth(int depth);
+ORVANE_API int GetMaximumGBufferLayerDepth();
+
+// ---- set-key handler stack ----
+// Objects that take the Set Keys commands; the top one (the last pushed)
+// is asked first.  Their operations are the program's and the plug-ins'.
+class SetKeyHandler;
+
+// The program's stack of set-key handlers.  The program owns and
+// registers the one instance; plug-ins reach it through
+// GetSetKeyHandlerStack.
+class SetKeyHandlerStack : public ThreeSlotBase {
+  public:
+    virtual void Push(SetKeyHandler* handler) = 0;
+    // Removes the first entry equal to the handler; answers the number of
+    // entries when it was not there.
+    virtual int Remove(SetKeyHandler* handler) = 0;
+    virtual int ActivateSetKeyMode(BOOL on) = 0;
+    virtual void AllTracksCommitSetKeyBuffer() = 0;
+    virtual void AllTracksRevertSetKeyBuffer() = 0;
+    virtual BOOL AllTracksSetKeyBufferPresent() = 0;
+
+  protected:
+    ~SetKeyHandlerStack() = default;
+};
+
+ORVANE_API void RegisterSetKeyHandlerStack(SetKeyHandlerStack* stack);
+// Null until the program registers its stack.
+ORVANE_API SetKeyHandlerStack* GetSetKeyHandlerStack();

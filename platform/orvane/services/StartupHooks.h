@@ -1,0 +1,17 @@
+// Start-up and shutdown hooks of the core that the program calls in a fixed
+// order around plug-in loading.  Their work (object data readers, object
+// converters, named-selection clip boards) belongs to classes that are not
+// in the core yet, so their bodies are empty until those classes arrive.
+#pragma once
+
+#include <orvane/Export.h>
+
+// Before plug-ins load / after they are unloaded.
+ORVANE_API void InitObjectDataReaders();
+ORVANE_API void DestroyObjectDataReaders();
+ORVANE_API void UnregisterObjectConverters();
+ORVANE_API void RegisterNamedSelClipsForReset();
+ORVANE_API void UnRegisterNamedSelClipsForReset();
+
+// The shape-object globals (ShapeObjectInit, ShapeObjectUninit,
+// SetShapeObjectCCSThreshold) live with the shapes: <orvane/builtin/Shape.h>.
