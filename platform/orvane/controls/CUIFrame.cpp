@@ -1,84 +1,28 @@
-// The frame manager and the frame window class.  Frames dock on one edge
-// (ordered by rank) or float; the manager keeps the layout preferences the
-// program saves with the UI-layout file.
+// The frame manager: frames dock on one edge (ordered by rank) or float,
+// inside the margins the main window reserves; the manager keeps the layout
+// preferences the program saves with the UI-layout file.
 #include <orvane/controls/CUIFrame.h>
 #include <orvane/controls/ColorMan.h>
+#include <orvane/controls/CustCtrl.h>
+#include <orvane/controls/IconLoad.h>
+#include <orvane/controls/UIServices.h>
 
+#include "intern/CUIFrameMgrIntern.h"
 #include "intern/ControlWindow.h"
+#include "intern/ToolbarIntern.h"
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
-using namespace orvane_controls;
+namespace orvane_controls {
 
 namespace {
 
-const int kDefaultImageSize = 24;
-const int kDefaultTextButtonWidth = 50;
-const DWORD kAllPositions = CUI_TOP_DOCK | CUI_BOTTOM_DOCK | CUI_LEFT_DOCK | CUI_RIGHT_DOCK | CUI_FLOATING;
-
-class CUIFrame final : public ICUIFrame {
-  public:
-    explicit CUIFrame(HWND hwnd) : m_hwnd(hwnd) {}
-
-    LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam)
-    {
-        if (m_handler && (msg == CUI_POSDATA_MSG || msg == WM_COMMAND)) {
-            int handled = m_handler->ProcessMessage(msg, wParam, lParam);
-            if (handled || msg == CUI_POSDATA_MSG)
-                return handled;
-        }
-        if (msg == WM_PAINT) {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(m_hwnd, &ps);
-            RECT rc;
-            GetClientRect(m_hwnd, &rc);
-            FillRect(dc, &rc, GetColorManager()->GetSysBrush(COLOR_BTNFACE));
-            EndPaint(m_hwnd, &ps);
-            return 0;
-        }
-        return DefWindowProcA(m_hwnd, msg, wParam, lParam);
-    }
-
-    HWND GetHwnd() override { return m_hwnd; }
-    BOOL IsHidden() override { return m_hidden; }
-    void Hide(BOOL hide) override
-    {
-        m_hidden = hide ? TRUE : FALSE;
-        ShowWindow(m_hwnd, m_hidden ? SW_HIDE : SW_SHOWNA);
-    }
-    void ToggleHidden() override { Hide(!m_hidden); }
-    void SetPosType(DWORD allowed) override { m_allowed = allowed; }
-    DWORD GetPosType() override { return m_allowed; }
-    void SetCurPosition(DWORD position) override
-    {
-        if (position & m_allowed)
-            m_position = position;
-    }
-    DWORD GetCurPosition() override { return m_position; }
-    BOOL IsFloating() override { return (m_position & CUI_FLOATING) != 0; }
-    void SetPosRank(int rank) override { m_rank = rank; }
-    int GetPosRank() override { return m_rank; }
-    void SetSystemWindow(BOOL on) override { m_system = on ? TRUE : FALSE; }
-    BOOL GetSystemWindow() override { return m_system; }
-    void InstallMsgHandler(CUIFrameMsgHandler* handler) override { m_handler = handler; }
-    CUIFrameMsgHandler* GetMsgHandler() override { return m_handler; }
-    void GetName(char* name, int max) override
-    {
-        if (name && max > 0)
-            GetWindowTextA(m_hwnd, name, max);
-    }
-
-  private:
-    HWND m_hwnd;
-    BOOL m_hidden = FALSE;
-    DWORD m_allowed = kAllPositions;
-    DWORD m_position = CUI_FLOATING;
-    int m_rank = 0;
-    BOOL m_system = FALSE;
-    CUIFrameMsgHandler* m_handler = nullptr;
-};
+const int kMinTextButtonWidth = 1;
+const UINT kCmdFirstFrame = 1;
+const UINT kCmdLockLayout = 0x1000;
+const char* const kTextLockLayout = "Lock UI Layout";
+// Bit of the layout-lock word that the menu switches.
+const DWORD kLockLayoutBit = 1;
 
 int EdgeIndex(DWORD edge)
 {
@@ -96,84 +40,38 @@ int EdgeIndex(DWORD edge)
     }
 }
 
-class CUIFrameMgr final : public ICUIFrameMgr {
-  public:
-    void SetAppHWnd(HWND hApp) override { m_app = hApp; }
-    HWND GetAppHWnd() override { return m_app; }
-    const char* GetConfigFile() override { return m_configFile.c_str(); }
-    void SetConfigFile(const char* path) override { m_configFile = path ? path : ""; }
-    const char* GetCUIDirectory() override;
-    void SetReservedSize(DWORD edge, int size) override
-    {
-        int i = EdgeIndex(edge);
-        if (i >= 0)
-            m_reserved[i] = std::max(0, size);
-    }
-    int GetReservedSize(DWORD edge) override
-    {
-        int i = EdgeIndex(edge);
-        return i >= 0 ? m_reserved[i] : 0;
-    }
-    void RecalcLayout(BOOL) override;
-    int GetPanelSize(DWORD edge, BOOL) override;
-    HWND CreateCUIFrameWindow(HWND parent, const char* name, int x, int y, int w, int h) override;
-    ICUIFrame* GetICUIFrame(const char* name) override;
-    BOOL DockCUIWindow(HWND hFrame, DWORD edge, RECT*, BOOL) override;
-    BOOL FloatCUIWindow(HWND hFrame, RECT* rect, BOOL) override;
-    void HideFloaters(BOOL hide) override;
-    BOOL AllFloatersAreHidden() override;
-    void ExpertMode(BOOL on) override { m_expert = on ? TRUE : FALSE; }
-    BOOL GetExpertMode() override { return m_expert; }
-    void EnableAllCUIWindows(BOOL enable) override
-    {
-        for (HWND hwnd : LiveFrames())
-            EnableWindow(hwnd, enable);
-    }
-    int GetImageSize() override { return m_imageSize; }
-    void SetImageSize(int size) override
-    {
-        if (size == 16 || size == 24)
-            m_imageSize = size;
-    }
-    int GetTextButtonWidth() override { return m_textButtonWidth; }
-    void SetTextButtonWidth(int w) override { m_textButtonWidth = std::max(1, w); }
-    BOOL GetHorizTextButtons() override { return m_horizText; }
-    void HorizTextButtons(BOOL on) override { m_horizText = on ? TRUE : FALSE; }
-    BOOL GetFixedWidthTextButtons() override { return m_fixedText; }
-    void FixedWidthTextButtons(BOOL on) override { m_fixedText = on ? TRUE : FALSE; }
-    DWORD GetLockLayout() override { return m_lock; }
-    void SetLockLayout(DWORD word) override { m_lock = word; }
-
-    // Frames alive now, oldest first (destroyed ones drop out).
-    std::vector<HWND> LiveFrames()
-    {
-        m_frames.erase(std::remove_if(m_frames.begin(), m_frames.end(),
-                                      [](HWND h) { return !IsWindowOfClass(h, CUIFRAMEWINDOWCLASS); }),
-                       m_frames.end());
-        return m_frames;
-    }
-
-  private:
-    std::vector<HWND> DockedOn(DWORD edge);
-
-    HWND m_app = nullptr;
-    std::string m_configFile;
-    std::string m_cuiDirectory;
-    int m_reserved[4] = {0, 0, 0, 0};
-    std::vector<HWND> m_frames;
-    BOOL m_expert = FALSE;
-    BOOL m_floatersHidden = FALSE;
-    int m_imageSize = kDefaultImageSize;
-    int m_textButtonWidth = kDefaultTextButtonWidth;
-    BOOL m_horizText = FALSE;
-    BOOL m_fixedText = FALSE;
-    DWORD m_lock = 0;
+struct FindById {
+    int id;
+    HWND found;
 };
 
-CUIFrameMgr& Manager()
+BOOL CALLBACK FindChildById(HWND hwnd, LPARAM param)
+{
+    FindById* find = reinterpret_cast<FindById*>(param);
+    if (GetDlgCtrlID(hwnd) != find->id || !IsToolbarWindow(GetParent(hwnd)))
+        return TRUE;
+    find->found = hwnd;
+    return FALSE;
+}
+
+} // namespace
+
+CUIFrameMgr& FrameManager()
 {
     static CUIFrameMgr manager;
     return manager;
+}
+
+HWND FrameCommandTarget()
+{
+    return FrameManager().GetAppHWnd();
+}
+
+std::vector<HWND> CUIFrameMgr::LiveFrames()
+{
+    m_frames.erase(std::remove_if(m_frames.begin(), m_frames.end(), [](HWND h) { return !FrameOf(h); }),
+                   m_frames.end());
+    return m_frames;
 }
 
 // The folder of the layout file, or of the program when none is set.
@@ -190,16 +88,46 @@ const char* CUIFrameMgr::GetCUIDirectory()
     return m_cuiDirectory.c_str();
 }
 
+void CUIFrameMgr::SetReservedSize(DWORD edge, int size)
+{
+    int i = EdgeIndex(edge);
+    if (i >= 0)
+        m_reserved[i] = std::max(0, size);
+}
+
+int CUIFrameMgr::GetReservedSize(DWORD edge)
+{
+    int i = EdgeIndex(edge);
+    return i >= 0 ? m_reserved[i] : 0;
+}
+
+void CUIFrameMgr::EnableAllCUIWindows(BOOL enable)
+{
+    for (HWND hwnd : LiveFrames())
+        EnableWindow(hwnd, enable);
+}
+
+void CUIFrameMgr::SetImageSize(int size)
+{
+    if (size == 16 || size == 24)
+        m_imageSize = size;
+}
+
+void CUIFrameMgr::SetTextButtonWidth(int w)
+{
+    m_textButtonWidth = std::max(kMinTextButtonWidth, w);
+}
+
 std::vector<HWND> CUIFrameMgr::DockedOn(DWORD edge)
 {
     std::vector<HWND> docked;
     for (HWND hwnd : LiveFrames()) {
-        ICUIFrame* frame = ::GetICUIFrame(hwnd);
-        if (frame && !frame->IsHidden() && (frame->GetCurPosition() & CUI_DOCK_MASK) == edge)
+        CUIFrame* frame = FrameOf(hwnd);
+        if (!frame->IsHidden() && (frame->GetCurPosition() & CUI_DOCK_MASK) == edge)
             docked.push_back(hwnd);
     }
     std::stable_sort(docked.begin(), docked.end(),
-                     [](HWND a, HWND b) { return ::GetICUIFrame(a)->GetPosRank() < ::GetICUIFrame(b)->GetPosRank(); });
+                     [](HWND a, HWND b) { return FrameOf(a)->GetPosRank() < FrameOf(b)->GetPosRank(); });
     return docked;
 }
 
@@ -256,6 +184,7 @@ void CUIFrameMgr::RecalcLayout(BOOL)
 
 HWND CUIFrameMgr::CreateCUIFrameWindow(HWND parent, const char* name, int x, int y, int w, int h)
 {
+    RegisterFrames();
     HWND hwnd = CreateWindowExA(0, CUIFRAMEWINDOWCLASS, name ? name : "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y,
                                 w, h, parent, nullptr, CoreModule(), nullptr);
     if (hwnd)
@@ -268,17 +197,17 @@ ICUIFrame* CUIFrameMgr::GetICUIFrame(const char* name)
     if (!name)
         return nullptr;
     for (HWND hwnd : LiveFrames()) {
-        char text[128] = {};
+        char text[kCUINameMax] = {};
         GetWindowTextA(hwnd, text, sizeof(text));
         if (lstrcmpiA(text, name) == 0)
-            return ::GetICUIFrame(hwnd);
+            return FrameOf(hwnd);
     }
     return nullptr;
 }
 
 BOOL CUIFrameMgr::DockCUIWindow(HWND hFrame, DWORD edge, RECT*, BOOL)
 {
-    ICUIFrame* frame = ::GetICUIFrame(hFrame);
+    CUIFrame* frame = FrameOf(hFrame);
     if (!frame || EdgeIndex(edge) < 0 || !(frame->GetPosType() & edge))
         return FALSE;
     frame->SetCurPosition(edge);
@@ -288,7 +217,7 @@ BOOL CUIFrameMgr::DockCUIWindow(HWND hFrame, DWORD edge, RECT*, BOOL)
 
 BOOL CUIFrameMgr::FloatCUIWindow(HWND hFrame, RECT* rect, BOOL)
 {
-    ICUIFrame* frame = ::GetICUIFrame(hFrame);
+    CUIFrame* frame = FrameOf(hFrame);
     if (!frame || !(frame->GetPosType() & CUI_FLOATING))
         return FALSE;
     frame->SetCurPosition(CUI_FLOATING);
@@ -303,7 +232,7 @@ void CUIFrameMgr::HideFloaters(BOOL hide)
 {
     m_floatersHidden = hide ? TRUE : FALSE;
     for (HWND hwnd : LiveFrames()) {
-        ICUIFrame* frame = ::GetICUIFrame(hwnd);
+        CUIFrame* frame = FrameOf(hwnd);
         if (frame->IsFloating())
             ShowWindow(hwnd, hide || frame->IsHidden() ? SW_HIDE : SW_SHOWNA);
     }
@@ -312,16 +241,124 @@ void CUIFrameMgr::HideFloaters(BOOL hide)
 BOOL CUIFrameMgr::AllFloatersAreHidden()
 {
     for (HWND hwnd : LiveFrames()) {
-        ICUIFrame* frame = ::GetICUIFrame(hwnd);
-        if (frame->IsFloating() && (GetWindowLongA(hwnd, GWL_STYLE) & WS_VISIBLE))
+        if (FrameOf(hwnd)->IsFloating() && (GetWindowLongA(hwnd, GWL_STYLE) & WS_VISIBLE))
             return FALSE;
     }
     return TRUE;
 }
 
-} // namespace
+BOOL CUIFrameMgr::CreateSystemWindows(BOOL)
+{
+    m_floatersHidden = FALSE;
+    return RegisterFrames() ? TRUE : FALSE;
+}
 
-namespace orvane_controls {
+void CUIFrameMgr::DeleteSystemWindows(BOOL)
+{
+    for (HWND hwnd : LiveFrames()) {
+        if (FrameOf(hwnd)->GetSystemWindow())
+            DestroyWindow(hwnd);
+    }
+    LiveFrames();
+}
+
+BOOL CUIFrameMgr::LoadBitmapImages()
+{
+    ReloadIconFiles();
+    return TRUE;
+}
+
+void CUIFrameMgr::ResetIconImages()
+{
+    ReloadIconFiles();
+    for (HWND hwnd : LiveFrames())
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CUIFrameMgr::SetDefaultData(CUIFrameMsgHandler* handler, HIMAGELIST images16, HIMAGELIST images24)
+{
+    m_defaultHandler = handler;
+    m_images16 = images16;
+    m_images24 = images24;
+}
+
+void CUIFrameMgr::SetMacroButtonStates(BOOL)
+{
+    for (HWND hwnd : LiveFrames()) {
+        for (HWND toolbar : FrameOf(hwnd)->Toolbars())
+            ToolbarRefreshMacros(toolbar);
+    }
+}
+
+// Frames in creation order, each checked while shown; choosing one shows or
+// hides it.  The last entry locks the layout.
+BOOL CUIFrameMgr::ProcessCUIMenu(HWND hwnd, POINT point)
+{
+    std::vector<HWND> frames = LiveFrames();
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return FALSE;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        char name[kCUINameMax] = {};
+        GetWindowTextA(frames[i], name, sizeof(name));
+        UINT flags = MF_STRING | (FrameOf(frames[i])->IsHidden() ? MF_UNCHECKED : MF_CHECKED);
+        AppendMenuA(menu, flags, kCmdFirstFrame + static_cast<UINT>(i), name);
+    }
+    if (!frames.empty())
+        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING | ((m_lock & kLockLayoutBit) ? MF_CHECKED : 0), kCmdLockLayout, kTextLockLayout);
+    POINT screen = point;
+    if (hwnd)
+        ClientToScreen(hwnd, &screen);
+    UINT cmd = TrackControlMenu(menu, hwnd, screen);
+    DestroyMenu(menu);
+    if (cmd == kCmdLockLayout) {
+        m_lock ^= kLockLayoutBit;
+    } else if (cmd >= kCmdFirstFrame && cmd < kCmdFirstFrame + frames.size()) {
+        CUIFrame* frame = FrameOf(frames[cmd - kCmdFirstFrame]);
+        if (frame) {
+            frame->ToggleHidden();
+            if (frame->GetCurPosition() & CUI_DOCK_MASK)
+                RecalcLayout(TRUE);
+        }
+    }
+    return TRUE;
+}
+
+ICUIFrame* CUIFrameMgr::GetFrame(int index)
+{
+    std::vector<HWND> frames = LiveFrames();
+    if (index < 0 || index >= static_cast<int>(frames.size()))
+        return nullptr;
+    return FrameOf(frames[index]);
+}
+
+BOOL CUIFrameMgr::IsFloating(HWND hwnd)
+{
+    CUIFrame* frame = FrameOf(hwnd);
+    return frame && frame->IsFloating();
+}
+
+HWND CUIFrameMgr::GetItemHwnd(int id)
+{
+    for (HWND hwnd : LiveFrames()) {
+        FindById find = {id, nullptr};
+        EnumChildWindows(hwnd, FindChildById, reinterpret_cast<LPARAM>(&find));
+        if (find.found)
+            return find.found;
+    }
+    return nullptr;
+}
+
+ICustButton* CUIFrameMgr::GetICustButton(int id)
+{
+    return ::GetICustButton(GetItemHwnd(id));
+}
+
+ICustEdit* CUIFrameMgr::GetICustEdit(int id)
+{
+    return ::GetICustEdit(GetItemHwnd(id));
+}
 
 bool RegisterFrames()
 {
@@ -332,15 +369,13 @@ bool RegisterFrames()
 
 ICUIFrameMgr* GetCUIFrameMgr()
 {
-    RegisterFrames();
-    return &Manager();
+    orvane_controls::RegisterFrames();
+    return &orvane_controls::FrameManager();
 }
 
 ICUIFrame* GetICUIFrame(HWND hFrame)
 {
-    if (!IsWindowOfClass(hFrame, CUIFRAMEWINDOWCLASS))
-        return nullptr;
-    return ObjectOf<CUIFrame>(hFrame);
+    return orvane_controls::FrameOf(hFrame);
 }
 
 void ReleaseICUIFrame(ICUIFrame*) {}

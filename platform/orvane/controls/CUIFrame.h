@@ -6,6 +6,10 @@
 #include <orvane/Export.h>
 
 #include <windows.h>
+#include <commctrl.h>
+
+class ICustButton;
+class ICustEdit;
 
 // Docking edges and position flags (low four bits: the docked edge).
 const DWORD CUI_TOP_DOCK = 1;
@@ -15,6 +19,9 @@ const DWORD CUI_RIGHT_DOCK = 8;
 const DWORD CUI_FLOATING = 16;
 const DWORD CUI_DOCK_MASK = 0xF;
 #define CUIFRAMEWINDOWCLASS "CUIFrame"
+
+// Names of the tabs of a tabbed frame and of frames are cut to this length.
+const int kCUINameMax = 128;
 
 // Asked by the manager for a frame's preferred size.
 const UINT CUI_POSDATA_MSG = 0xB412;
@@ -54,6 +61,33 @@ class ICUIFrame {
     virtual CUIFrameMsgHandler* GetMsgHandler() = 0;
     virtual void GetName(char* name, int max) = 0;
 
+    // Contents.  A plain frame holds one window (a toolbar or a panel)
+    // sized to its client area; a tabbed frame holds one toolbar per named
+    // tab and shows the current one under a row of tabs.
+    virtual void SetContentHandle(HWND content) = 0;
+    virtual HWND GetContentHandle() = 0; // the current tab's toolbar when tabbed
+    virtual void SetTabbed(BOOL on) = 0;
+    virtual BOOL IsTabbed() = 0;
+    // Answers the new tab's index, -1 when the frame is not tabbed or the
+    // window is not a toolbar.
+    virtual int AddToolbarTab(HWND toolbar, CUIFrameMsgHandler* handler, const char* name, int pos = -1) = 0;
+    virtual void DeleteToolbarTab(int index) = 0;
+    virtual int GetToolbarCount() = 0;
+    virtual HWND GetToolbarHWnd(int index) = 0;
+    virtual void GetTabName(int index, char* name, int max) = 0; // empty for no such tab
+    virtual void SetCurrentTab(int index) = 0;                   // ignored for no such tab
+    virtual int GetCurrentTab() = 0;                             // -1 without tabs
+    // A pair of integers kept for the frame's contents (the command panel
+    // keeps its column layout here); saved with the layout.
+    virtual void SetValuePair(int first, int second) = 0;
+    virtual void GetValuePair(int& first, int& second) = 0;
+    // A frame that may not be resized by the user / whose contents may not
+    // be customised.
+    virtual void SetFixedSize(BOOL on) = 0;
+    virtual BOOL IsFixedSize() = 0;
+    virtual void SetLocked(BOOL on) = 0;
+    virtual BOOL IsLocked() = 0;
+
   protected:
     ~ICUIFrame() = default;
 };
@@ -90,6 +124,44 @@ class ICUIFrameMgr {
     virtual void FixedWidthTextButtons(BOOL on) = 0;
     virtual DWORD GetLockLayout() = 0;
     virtual void SetLockLayout(DWORD word) = 0;
+
+    // The program's frames around the main window.  Deleting drops every
+    // frame marked as a system window (the toolbar frames a layout file
+    // re-creates) and keeps the others, whose contents belong to their
+    // owners; creating readies the manager for a new layout.
+    virtual BOOL CreateSystemWindows(BOOL reset = FALSE) = 0;
+    virtual void DeleteSystemWindows(BOOL all = TRUE) = 0;
+    // Loads (again) the icon files the toolbars take their images from.
+    virtual BOOL LoadBitmapImages() = 0;
+    // Rebuilds icon images after a colour change and repaints the frames.
+    virtual void ResetIconImages() = 0;
+    // The UI-layout file (GetConfigFile): ReadConfig re-creates the frames
+    // and toolbars it holds and answers FALSE (leaving the frames alone)
+    // when the file is missing or holds no usable layout; WriteConfig keeps
+    // every section of the file it does not own and never damages the file
+    // it replaces.
+    virtual BOOL ReadConfig() = 0;
+    virtual BOOL WriteConfig() = 0;
+    // The handler and image lists given to frames and toolbars that a
+    // layout file creates.
+    virtual void SetDefaultData(CUIFrameMsgHandler* handler, HIMAGELIST images16, HIMAGELIST images24) = 0;
+    virtual CUIFrameMsgHandler* GetDefaultHandler() = 0;
+    virtual HIMAGELIST GetDefaultImageList(int size) = 0;
+    // Macro buttons take their checked and enabled states from their
+    // actions again.
+    virtual void SetMacroButtonStates(BOOL force) = 0;
+    // The right-click menu of the main window: one entry per frame that
+    // shows or hides it.  `point` is in `hwnd`'s client coordinates;
+    // answers whether a menu was offered.
+    virtual BOOL ProcessCUIMenu(HWND hwnd, POINT point) = 0;
+    virtual int GetCount() = 0;
+    virtual ICUIFrame* GetFrame(int index) = 0;
+    // Whether the window is a frame that floats.
+    virtual BOOL IsFloating(HWND hwnd) = 0;
+    // A control of that id in any frame's toolbars; null when none.
+    virtual ICustButton* GetICustButton(int id) = 0;
+    virtual ICustEdit* GetICustEdit(int id) = 0;
+    virtual HWND GetItemHwnd(int id) = 0;
 
   protected:
     ~ICUIFrameMgr() = default;

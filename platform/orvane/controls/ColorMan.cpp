@@ -1,6 +1,43 @@
 #include <orvane/controls/ColorMan.h>
 
+#include "intern/IniText.h"
+
+#include <cstdlib>
+#include <string>
+
+using orvane_controls::IniSection;
+using orvane_controls::IniText;
+
 namespace {
+
+const char* const kSystemSection = "SystemColors";
+const char* const kOwnSection = "OwnColors";
+
+// "r g b" with three bytes and nothing else.
+bool ParseColor(const std::string& text, COLORREF& colour)
+{
+    const char* p = text.c_str();
+    long rgb[3] = {0, 0, 0};
+    for (long& c : rgb) {
+        char* end = nullptr;
+        c = strtol(p, &end, 10);
+        if (end == p || c < 0 || c > 255)
+            return false;
+        p = end;
+    }
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p != '\0')
+        return false;
+    colour = RGB(rgb[0], rgb[1], rgb[2]);
+    return true;
+}
+
+std::string FormatColor(COLORREF colour)
+{
+    return std::to_string(GetRValue(colour)) + " " + std::to_string(GetGValue(colour)) + " " +
+           std::to_string(GetBValue(colour));
+}
 
 // Built-in default of an own colour: a few have their own look, the rest
 // follow the panel face so that an unthemed program still looks coherent.
@@ -101,6 +138,47 @@ class ColorManager : public IColorManager {
                 return FALSE;
         }
         return TRUE;
+    }
+
+    BOOL LoadColorFile(const char* path) override
+    {
+        IniText ini;
+        if (!ini.Load(path))
+            return FALSE;
+        ResetDefaultColors();
+        COLORREF colour = 0;
+        if (const IniSection* section = ini.Find(kSystemSection)) {
+            for (int i = 0; i < kSysColorCount; ++i) {
+                const std::string* value = section->Find(std::to_string(i));
+                if (value && ParseColor(*value, colour))
+                    m_sys[i].Set(colour);
+            }
+        }
+        if (const IniSection* section = ini.Find(kOwnSection)) {
+            for (DWORD i = 0; i < kColorIdLimit; ++i) {
+                const std::string* value = section->Find(std::to_string(i));
+                if (value && ParseColor(*value, colour))
+                    m_own[i].Set(colour);
+            }
+        }
+        return TRUE;
+    }
+
+    BOOL SaveColorFile(const char* path) override
+    {
+        IniText ini;
+        bool exists = path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+        if (!ini.Load(path) && exists)
+            return FALSE;
+        ini.RemoveWithPrefix(kSystemSection);
+        ini.RemoveWithPrefix(kOwnSection);
+        IniSection& system = ini.Section(kSystemSection);
+        for (int i = 0; i < kSysColorCount; ++i)
+            system.Set(std::to_string(i), FormatColor(m_sys[i].colour));
+        IniSection& own = ini.Section(kOwnSection);
+        for (DWORD i = 0; i < kColorIdLimit; ++i)
+            own.Set(std::to_string(i), FormatColor(m_own[i].colour));
+        return ini.Save(path) ? TRUE : FALSE;
     }
 
   private:

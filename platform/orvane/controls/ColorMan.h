@@ -50,6 +50,14 @@ class ORVANE_API IColorManager {
     // True while no colour differs from its built-in default.
     virtual BOOL UsingStandardColors() = 0;
 
+    // A colour scheme file (ini text): section "SystemColors" with keys
+    // "0".."30", section "OwnColors" with the own ids, each value three
+    // bytes "r g b".  Loading starts from the built-in defaults; keys that
+    // are missing or malformed keep them.  FALSE when the file cannot be
+    // read / written (saving never damages the file it replaces).
+    virtual BOOL LoadColorFile(const char* path) = 0;
+    virtual BOOL SaveColorFile(const char* path) = 0;
+
   protected:
     ~IColorManager() = default;
 };

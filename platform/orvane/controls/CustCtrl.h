@@ -161,7 +161,8 @@ struct ToolItem {
     BOOL fixed = FALSE;  // status fields
     int actionTable = 0; // macro buttons
     int actionId = 0;
-    const char* label = nullptr; // text shown on a text button
+    const char* label = nullptr;   // text shown on a text button
+    const char* tooltip = nullptr; // the tool's own tip text
 };
 
 inline ToolItem ToolButtonItem(int type, int iOutEn, int iInEn, int iOutDis, int iInDis, int imageW, int imageH, int w,
@@ -216,13 +217,20 @@ inline ToolItem ToolStatusItem(int id, int w, BOOL fixed)
     return item;
 }
 
-inline ToolItem ToolMacroItem(int actionTable, int actionId, int id)
+// A button that runs an action of an action table when clicked and shows
+// the action's checked and enabled states.
+inline ToolItem ToolMacroItem(int actionTable, int actionId, int id, const char* label = nullptr,
+                              const char* tooltip = nullptr, int w = 0, int h = 0)
 {
     ToolItem item;
     item.kind = TI_MACRO;
     item.actionTable = actionTable;
     item.actionId = actionId;
     item.id = id;
+    item.label = label;
+    item.tooltip = tooltip;
+    item.width = w;
+    item.height = h;
     return item;
 }
 

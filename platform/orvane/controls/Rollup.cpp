@@ -4,6 +4,7 @@
 // one.
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/Rollup.h>
+#include <orvane/controls/UIServices.h>
 
 #include "intern/ControlWindow.h"
 
@@ -21,6 +22,21 @@ const int kPageGap = 3;
 const int kWheelStep = 40;
 // Private to the rollup: a title bar was clicked; lParam = the title.
 const UINT kTitleClicked = WM_APP + 0x31;
+// Private: a title bar was right-clicked; lParam = the title, wParam = the
+// screen point packed by MAKEWPARAM.
+const UINT kTitleRightClicked = WM_APP + 0x32;
+
+// Commands of the title menu.  Pages and registered items take ranges so a
+// command names its entry directly.
+const UINT kCmdClosePage = 1;
+const UINT kCmdOpenAll = 2;
+const UINT kCmdCloseAll = 3;
+const UINT kCmdFirstPage = 0x100;
+const UINT kCmdFirstItem = 0x1000;
+const UINT kCmdMenuCallback = 0x2000;
+const char* const kTextClosePage = "Close Page";
+const char* const kTextOpenAll = "Open All";
+const char* const kTextCloseAll = "Close All";
 
 class RollupPage final : public IRollupPanel {
   public:
@@ -120,6 +136,10 @@ class RollupWindow final : public IRollupWindow {
     PagePtr MakePage(HWND dlg, const char* title, DWORD flags, int category);
     int InsertPage(PagePtr page);
     void SortByCategory();
+    void ShowTitleMenu(HWND title, POINT screen);
+    HMENU BuildTitleMenu(std::vector<IRollupRCMenuItem*>& items);
+    void RunTitleCommand(UINT cmd, int page, const std::vector<IRollupRCMenuItem*>& items);
+    void OpenOrCloseAll(bool open);
     void Layout();
     void OnPaint();
 
@@ -489,6 +509,11 @@ LRESULT RollupWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
             }
         }
         return 0;
+    case kTitleRightClicked: {
+        POINT screen = {static_cast<short>(LOWORD(wParam)), static_cast<short>(HIWORD(wParam))};
+        ShowTitleMenu(reinterpret_cast<HWND>(lParam), screen);
+        return 0;
+    }
     case WM_NCDESTROY:
         // The system destroys the page windows with the rollup.
         for (PagePtr& page : m_pages) {
@@ -499,6 +524,101 @@ LRESULT RollupWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     }
     return DefWindowProcA(m_hwnd, msg, wParam, lParam);
+}
+
+// The title menu: close the clicked page, open or close every page, one
+// entry per page (checked while open) that opens or closes it, then the
+// entries plug-ins registered.
+HMENU RollupWindow::BuildTitleMenu(std::vector<IRollupRCMenuItem*>& items)
+{
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return nullptr;
+    AppendMenuA(menu, MF_STRING, kCmdClosePage, kTextClosePage);
+    AppendMenuA(menu, MF_STRING, kCmdOpenAll, kTextOpenAll);
+    AppendMenuA(menu, MF_STRING, kCmdCloseAll, kTextCloseAll);
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    for (int i = 0; i < GetNumPanels(); ++i) {
+        char text[128] = {};
+        GetWindowTextA(m_pages[i]->title, text, sizeof(text));
+        UINT flags = MF_STRING | (m_pages[i]->open ? MF_CHECKED : MF_UNCHECKED);
+        AppendMenuA(menu, flags, kCmdFirstPage + i, text);
+    }
+    // A snapshot: an entry may unregister itself (or others) when chosen.
+    items = m_menuItems;
+    for (size_t i = 0; i < items.size(); ++i) {
+        IRollupRCMenuItem* item = items[i];
+        if (item->RRCMHasSeparator())
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        UINT flags = MF_STRING | (item->RRCMShowChecked() ? MF_CHECKED : 0) | (item->RRCMIsEnabled() ? 0 : MF_GRAYED);
+        const char* text = item->RRCMMenuText();
+        AppendMenuA(menu, flags, kCmdFirstItem + static_cast<UINT>(i), text ? text : "");
+    }
+    if (m_menuCallback) {
+        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        const char* text = m_menuCallback->RRCMMenuText();
+        UINT flags = MF_STRING | (m_menuCallback->RRCMShowChecked() ? MF_CHECKED : 0) |
+                     (m_menuCallback->RRCMIsEnabled() ? 0 : MF_GRAYED);
+        AppendMenuA(menu, flags, kCmdMenuCallback, text ? text : "");
+    }
+    return menu;
+}
+
+void RollupWindow::ShowTitleMenu(HWND title, POINT screen)
+{
+    int page = ROLLUP_NO_PAGE;
+    for (int i = 0; i < GetNumPanels(); ++i) {
+        if (m_pages[i]->title == title)
+            page = i;
+    }
+    if (page == ROLLUP_NO_PAGE)
+        return;
+    std::vector<IRollupRCMenuItem*> items;
+    HMENU menu = BuildTitleMenu(items);
+    UINT cmd = TrackControlMenu(menu, m_hwnd, screen);
+    if (menu)
+        DestroyMenu(menu);
+    RunTitleCommand(cmd, page, items);
+}
+
+// Open all / close all belong to whoever owns the pages when someone
+// registered for them (a multi-column owner opens every column); otherwise
+// this rollup does it alone.
+void RollupWindow::OpenOrCloseAll(bool open)
+{
+    std::vector<IRollupCallback*> callbacks = m_callbacks;
+    if (m_ownerCallback && std::find(callbacks.begin(), callbacks.end(), m_ownerCallback) == callbacks.end())
+        callbacks.push_back(m_ownerCallback);
+    for (IRollupCallback* callback : callbacks) {
+        if (open)
+            callback->HandleOpenAll();
+        else
+            callback->HandleCloseAll();
+    }
+    if (!callbacks.empty())
+        return;
+    for (PagePtr& page : m_pages)
+        page->open = open;
+    Layout();
+}
+
+void RollupWindow::RunTitleCommand(UINT cmd, int page, const std::vector<IRollupRCMenuItem*>& items)
+{
+    if (cmd == kCmdClosePage) {
+        SetPanelOpen(page, FALSE, TRUE);
+    } else if (cmd == kCmdOpenAll || cmd == kCmdCloseAll) {
+        OpenOrCloseAll(cmd == kCmdOpenAll);
+    } else if (cmd >= kCmdFirstPage && cmd < kCmdFirstPage + static_cast<UINT>(GetNumPanels())) {
+        int index = static_cast<int>(cmd - kCmdFirstPage);
+        SetPanelOpen(index, !m_pages[index]->open, TRUE);
+    } else if (cmd >= kCmdFirstItem && cmd < kCmdFirstItem + items.size()) {
+        IRollupRCMenuItem* item = items[cmd - kCmdFirstItem];
+        // Only entries still registered run.
+        if (std::find(m_menuItems.begin(), m_menuItems.end(), item) != m_menuItems.end())
+            item->RRCMExecute();
+    } else if (cmd == kCmdMenuCallback && m_menuCallback) {
+        m_menuCallback->RRCMExecute();
+    }
 }
 
 // The title bar: the page's name with an open / closed sign; a click opens
@@ -527,6 +647,12 @@ LRESULT CALLBACK TitleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
         SendMessageA(GetParent(hwnd), kTitleClicked, 0, reinterpret_cast<LPARAM>(hwnd));
         return 0;
+    case WM_RBUTTONUP: {
+        POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ClientToScreen(hwnd, &pt);
+        SendMessageA(GetParent(hwnd), kTitleRightClicked, MAKEWPARAM(pt.x, pt.y), reinterpret_cast<LPARAM>(hwnd));
+        return 0;
+    }
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

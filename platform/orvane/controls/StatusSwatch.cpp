@@ -1,5 +1,6 @@
 // The status field and the colour swatch: two small painted controls.
 #include <orvane/controls/ColorMan.h>
+#include <orvane/controls/ColorPick.h>
 #include <orvane/controls/CustCtrl.h>
 
 #include "intern/ControlWindow.h"
@@ -79,13 +80,19 @@ std::vector<HWND>& LiveSwatches()
     return swatches;
 }
 
-class ColorSwatch final : public IColorSwatch {
+class ColorSwatch final : public IColorSwatch, private HSVCallback {
   public:
     explicit ColorSwatch(HWND hwnd) : m_hwnd(hwnd) { LiveSwatches().push_back(hwnd); }
     ~ColorSwatch()
     {
         std::vector<HWND>& live = LiveSwatches();
         live.erase(std::remove(live.begin(), live.end(), m_hwnd), live.end());
+        // The picker must not call back into a swatch that is gone.
+        if (ColorPicker* picker = m_picker) {
+            m_picker = nullptr;
+            picker->InstallNewCB(picker->GetColor(), nullptr, nullptr);
+            picker->Destroy();
+        }
     }
 
     LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -129,9 +136,19 @@ class ColorSwatch final : public IColorSwatch {
         if (name && max > 0)
             lstrcpynA(name, m_name.c_str(), max);
     }
-    // Opens the colour picker; picker plug-ins are not hosted yet, so a
-    // click changes nothing.
-    void Activate() override {}
+    // Opens a modeless picker on the colour (or brings the open one
+    // forward).  The parent hears 1627 with HIWORD 0 while the user picks
+    // and HIWORD 1 once a change is finished.
+    void Activate() override
+    {
+        if (m_picker) {
+            SetForegroundWindow(m_picker->GetHwnd());
+            return;
+        }
+        char title[128] = {};
+        GetName(title, sizeof(title));
+        m_picker = CreateColorPicker(GetParent(m_hwnd), m_colour, nullptr, this, title, FALSE);
+    }
 
   private:
     void OnPaint()
@@ -149,9 +166,19 @@ class ColorSwatch final : public IColorSwatch {
         EndPaint(m_hwnd, &ps);
     }
 
+    void ColorChanged(DWORD colour, BOOL buttonUp) override
+    {
+        m_colour = colour;
+        InvalidateRect(m_hwnd, nullptr, FALSE);
+        NotifyParent(m_hwnd, CC_COLOR_CHANGE, MAKEWPARAM(ControlId(m_hwnd), buttonUp ? 1 : 0),
+                     reinterpret_cast<LPARAM>(m_hwnd));
+    }
+    void BeingDestroyed(IPoint2) override { m_picker = nullptr; }
+
     HWND m_hwnd;
     COLORREF m_colour = RGB(0, 0, 0);
     std::string m_name;
+    ColorPicker* m_picker = nullptr;
 };
 
 } // namespace

@@ -4,8 +4,14 @@
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/CustCtrl.h>
 
-#include "intern/ControlWindow.h"
+#include <orvane/FunctionPublishing.h>
+#include <orvane/interact/ActionManager.h>
 
+#include "intern/CUIFrameIntern.h"
+#include "intern/ControlWindow.h"
+#include "intern/ToolbarIntern.h"
+
+#include <string>
 #include <vector>
 
 using namespace orvane_controls;
@@ -16,16 +22,39 @@ const int kBorder = 2;
 const int kGap = 1;
 const int kStatusHeight = 20;
 
+// Tooltip notifications the toolbar hands on (TTN_GETDISPINFOA, TTN_SHOW,
+// TTN_POP).
+const UINT kTipGetText = static_cast<UINT>(-520);
+const UINT kTipShow = static_cast<UINT>(-521);
+const UINT kTipPop = static_cast<UINT>(-522);
+
 struct Tool {
-    ToolItem item;
+    SavedTool saved;
     HWND hwnd = nullptr;
+    ToolItem& Item() { return saved.item; }
 };
+
+// The action a macro button runs; null when its table or action is not
+// (yet) known to the program's action manager.
+ActionItem* MacroAction(const ToolItem& item)
+{
+    ActionManager* manager = dynamic_cast<ActionManager*>(GetCOREInterface(ACTION_MANAGER_INTERFACE));
+    if (!manager)
+        return nullptr;
+    ActionTable* table = manager->FindActionTable(static_cast<ActionTableId>(item.actionTable));
+    return table ? table->GetAction(item.actionId) : nullptr;
+}
 
 class CustToolbar final : public ICustToolbar {
   public:
     explicit CustToolbar(HWND hwnd) : m_hwnd(hwnd)
     {
         m_vertical = IsWindowOfClass(hwnd, VERTTOOLBARWINDOWCLASS) || (GetWindowLongA(hwnd, GWL_STYLE) & CCS_VERT) != 0;
+    }
+    ~CustToolbar()
+    {
+        if (IsWindow(m_tips))
+            DestroyWindow(m_tips);
     }
 
     LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -53,11 +82,8 @@ class CustToolbar final : public ICustToolbar {
     ICustStatus* GetICustStatus(int id) override { return ::GetICustStatus(GetItemHwnd(id)); }
     HWND GetItemHwnd(int id) override
     {
-        for (Tool& tool : m_tools) {
-            if (tool.item.kind != TI_SEPARATOR && tool.item.id == id)
-                return tool.hwnd;
-        }
-        return nullptr;
+        Tool* tool = ToolById(id);
+        return tool ? tool->hwnd : nullptr;
     }
     void SetSetting(BOOL on) override { m_setting = on != FALSE; }
     void Refresh() override
@@ -81,10 +107,34 @@ class CustToolbar final : public ICustToolbar {
         m_frameHandler = handler;
     }
 
+    void AddSaved(const SavedTool& saved, int pos);
+    std::vector<SavedTool> Saved() const;
+    void RefreshMacros();
+
   private:
-    HWND CreateTool(const ToolItem& item);
+    Tool* ToolById(int id)
+    {
+        for (Tool& tool : m_tools) {
+            if (tool.Item().kind != TI_SEPARATOR && tool.Item().id == id)
+                return &tool;
+        }
+        return nullptr;
+    }
+    Tool* ToolByHwnd(HWND hwnd)
+    {
+        for (Tool& tool : m_tools) {
+            if (hwnd && tool.hwnd == hwnd)
+                return &tool;
+        }
+        return nullptr;
+    }
+    HWND CreateTool(const SavedTool& saved);
+    void AddTip(HWND tool);
     void Layout();
     void OnPaint();
+    LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT HandOn(UINT msg, WPARAM wParam, LPARAM lParam);
 
     HWND m_hwnd;
     bool m_vertical = false;
@@ -95,10 +145,14 @@ class CustToolbar final : public ICustToolbar {
     bool m_bottomBorder = false;
     HWND m_frame = nullptr;
     CUIFrameMsgHandler* m_frameHandler = nullptr;
+    HWND m_tips = nullptr;
+    // The text a tip shows; it must outlive the notification.
+    std::string m_tipText;
 };
 
-HWND CustToolbar::CreateTool(const ToolItem& item)
+HWND CustToolbar::CreateTool(const SavedTool& saved)
 {
+    const ToolItem& item = saved.item;
     const char* className = CUSTBUTTONWINDOWCLASS;
     DWORD style = WS_CHILD | WS_VISIBLE;
     int height = item.height;
@@ -107,7 +161,7 @@ HWND CustToolbar::CreateTool(const ToolItem& item)
         className = CUSTSEPARATORWINDOWCLASS;
         break;
     case TI_OTHER:
-        className = item.className ? item.className : "static";
+        className = saved.className.empty() ? "static" : saved.className.c_str();
         style |= item.style;
         break;
     case TI_STATUS:
@@ -117,32 +171,77 @@ HWND CustToolbar::CreateTool(const ToolItem& item)
     default:
         break;
     }
-    HWND hwnd = CreateWindowExA(0, className, item.label ? item.label : "", style, 0, 0, item.width, height, m_hwnd,
+    HWND hwnd = CreateWindowExA(0, className, saved.label.c_str(), style, 0, 0, item.width, height, m_hwnd,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), CoreModule(), nullptr);
     if (!hwnd)
         return nullptr;
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     if (ICustButton* button = ::GetICustButton(hwnd)) {
         button->SetType(item.kind == TI_BUTTON ? item.type : CBT_PUSH);
-        if (m_images)
+        if (m_images && item.kind == TI_BUTTON)
             button->SetImage(m_images, item.images[0], item.images[1], item.images[2], item.images[3], item.imageW,
                              item.imageH);
+        if (!saved.tooltip.empty())
+            button->SetTooltip(TRUE, saved.tooltip.c_str());
     }
+    if (item.kind != TI_SEPARATOR)
+        AddTip(hwnd);
     return hwnd;
+}
+
+// Every tool but a separator gets a tip whose text is asked for when it
+// shows: the toolbar's frame handler and parent first, the tool's own text
+// last.
+void CustToolbar::AddTip(HWND tool)
+{
+    if (!m_tips) {
+        m_tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr, CoreModule(), nullptr);
+    }
+    if (!m_tips)
+        return;
+    TTTOOLINFOA info = {};
+    info.cbSize = TTTOOLINFOA_V1_SIZE;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = m_hwnd;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    info.lpszText = LPSTR_TEXTCALLBACKA;
+    SendMessageA(m_tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void CustToolbar::AddSaved(const SavedTool& saved, int pos)
+{
+    Tool tool;
+    tool.saved = saved;
+    tool.hwnd = CreateTool(saved);
+    if (pos < 0 || pos > static_cast<int>(m_tools.size()))
+        pos = static_cast<int>(m_tools.size());
+    m_tools.insert(m_tools.begin() + pos, tool);
+    if (saved.item.kind == TI_MACRO)
+        RefreshMacros();
+    Layout();
 }
 
 void CustToolbar::AddTool(const ToolItem& item, int pos)
 {
-    Tool tool;
-    tool.item = item;
-    // The caller's texts may be temporary; the child window keeps its own.
-    tool.item.className = nullptr;
-    tool.item.label = nullptr;
-    tool.hwnd = CreateTool(item);
-    if (pos < 0 || pos > static_cast<int>(m_tools.size()))
-        pos = static_cast<int>(m_tools.size());
-    m_tools.insert(m_tools.begin() + pos, tool);
-    Layout();
+    // The caller's texts may be temporary; the toolbar keeps copies.
+    SavedTool saved;
+    saved.item = item;
+    saved.className = item.className ? item.className : "";
+    saved.label = item.label ? item.label : "";
+    saved.tooltip = item.tooltip ? item.tooltip : "";
+    saved.item.className = nullptr;
+    saved.item.label = nullptr;
+    saved.item.tooltip = nullptr;
+    AddSaved(saved, pos);
+}
+
+std::vector<SavedTool> CustToolbar::Saved() const
+{
+    std::vector<SavedTool> saved;
+    for (const Tool& tool : m_tools)
+        saved.push_back(tool.saved);
+    return saved;
 }
 
 void CustToolbar::DeleteTools(int start, int count)
@@ -152,11 +251,35 @@ void CustToolbar::DeleteTools(int start, int count)
         return;
     int end = (count < 0 || start + count > size) ? size : start + count;
     for (int i = start; i < end; ++i) {
-        if (m_tools[i].hwnd)
-            DestroyWindow(m_tools[i].hwnd);
+        if (!m_tools[i].hwnd)
+            continue;
+        if (m_tips) {
+            TTTOOLINFOA info = {};
+            info.cbSize = TTTOOLINFOA_V1_SIZE;
+            info.hwnd = m_hwnd;
+            info.uId = reinterpret_cast<UINT_PTR>(m_tools[i].hwnd);
+            SendMessageA(m_tips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+        }
+        DestroyWindow(m_tools[i].hwnd);
     }
     m_tools.erase(m_tools.begin() + start, m_tools.begin() + end);
     Layout();
+}
+
+void CustToolbar::RefreshMacros()
+{
+    for (Tool& tool : m_tools) {
+        if (tool.Item().kind != TI_MACRO)
+            continue;
+        ICustButton* button = ::GetICustButton(tool.hwnd);
+        ActionItem* action = MacroAction(tool.Item());
+        if (!button || !action)
+            continue;
+        bool checked = action->IsChecked();
+        button->SetType(checked ? CBT_CHECK : CBT_PUSH);
+        button->SetCheck(checked);
+        button->Enable(action->IsEnabled());
+    }
 }
 
 void CustToolbar::Layout()
@@ -177,7 +300,7 @@ void CustToolbar::Layout()
             SetWindowPos(tool.hwnd, nullptr, x, along, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             along += h + kGap;
         } else {
-            SetWindowPos(tool.hwnd, nullptr, along, across + tool.item.yOffset, 0, 0,
+            SetWindowPos(tool.hwnd, nullptr, along, across + tool.Item().yOffset, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             along += w + kGap;
         }
@@ -197,6 +320,60 @@ void CustToolbar::OnPaint()
     EndPaint(m_hwnd, &ps);
 }
 
+// Messages of the tools go to the handler of the linked frame first and,
+// when it leaves them, to the parent.
+LRESULT CustToolbar::HandOn(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (m_frameHandler) {
+        if (LRESULT handled = m_frameHandler->ProcessMessage(msg, wParam, lParam))
+            return handled;
+        // The frame would offer it to the same handler again.
+        if (GetParent(m_hwnd) == m_frame && FrameOf(m_frame)) {
+            HWND target = FrameCommandTarget();
+            return target ? SendMessageA(target, msg, wParam, lParam) : 0;
+        }
+    }
+    return NotifyParent(m_hwnd, msg, wParam, lParam);
+}
+
+// A click on a macro button runs its action instead of going on.
+LRESULT CustToolbar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    Tool* tool = ToolByHwnd(reinterpret_cast<HWND>(lParam));
+    if (tool && tool->Item().kind == TI_MACRO && HIWORD(wParam) == BN_CLICKED) {
+        if (ActionItem* action = MacroAction(tool->Item()))
+            action->Execute();
+        RefreshMacros();
+        return 0;
+    }
+    return HandOn(WM_COMMAND, wParam, lParam);
+}
+
+LRESULT CustToolbar::OnNotify(WPARAM wParam, LPARAM lParam)
+{
+    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header || header->hwndFrom != m_tips || header->code != kTipGetText)
+        return HandOn(WM_NOTIFY, wParam, lParam);
+    NMTTDISPINFOA* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+    info->lpszText = info->szText;
+    info->szText[0] = '\0';
+    info->hinst = nullptr;
+    LRESULT handled = HandOn(WM_NOTIFY, wParam, lParam);
+    bool filled = info->hinst || (info->lpszText && (info->lpszText != info->szText || info->szText[0]));
+    if (handled || filled)
+        return handled;
+    // Nobody answered: the tool's own text.
+    Tool* tool = ToolByHwnd(reinterpret_cast<HWND>(header->idFrom));
+    m_tipText = tool ? tool->saved.tooltip : std::string();
+    if (tool && m_tipText.empty()) {
+        char text[sizeof(info->szText)] = {};
+        GetWindowTextA(tool->hwnd, text, sizeof(text));
+        m_tipText = text;
+    }
+    info->lpszText = const_cast<char*>(m_tipText.c_str());
+    return 0;
+}
+
 LRESULT CustToolbar::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -209,7 +386,9 @@ LRESULT CustToolbar::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         Layout();
         return 0;
     case WM_COMMAND:
+        return OnCommand(wParam, lParam);
     case WM_NOTIFY:
+        return OnNotify(wParam, lParam);
     case CC_SPINNER_CHANGE:
     case CC_SPINNER_BUTTONDOWN:
     case CC_SPINNER_BUTTONUP:
@@ -222,6 +401,13 @@ LRESULT CustToolbar::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(m_hwnd, msg, wParam, lParam);
 }
 
+CustToolbar* ToolbarOf(HWND hwnd)
+{
+    if (!IsWindowOfClass(hwnd, CUSTTOOLBARWINDOWCLASS) && !IsWindowOfClass(hwnd, VERTTOOLBARWINDOWCLASS))
+        return nullptr;
+    return ObjectOf<CustToolbar>(hwnd);
+}
+
 } // namespace
 
 namespace orvane_controls {
@@ -230,6 +416,38 @@ bool RegisterToolbars()
 {
     bool ok = RegisterControlClass(CUSTTOOLBARWINDOWCLASS, ControlWndProc<CustToolbar>, nullptr);
     return RegisterControlClass(VERTTOOLBARWINDOWCLASS, ControlWndProc<CustToolbar>, nullptr) && ok;
+}
+
+bool IsToolbarWindow(HWND hwnd)
+{
+    return ToolbarOf(hwnd) != nullptr;
+}
+
+bool ToolbarTools(HWND toolbar, std::vector<SavedTool>& tools)
+{
+    CustToolbar* bar = ToolbarOf(toolbar);
+    if (!bar)
+        return false;
+    tools = bar->Saved();
+    return true;
+}
+
+void ToolbarAddSaved(HWND toolbar, const SavedTool& tool)
+{
+    if (CustToolbar* bar = ToolbarOf(toolbar))
+        bar->AddSaved(tool, -1);
+}
+
+void ToolbarRefreshMacros(HWND toolbar)
+{
+    if (CustToolbar* bar = ToolbarOf(toolbar))
+        bar->RefreshMacros();
+}
+
+void ToolbarSetImages(HWND toolbar, HIMAGELIST images)
+{
+    if (CustToolbar* bar = ToolbarOf(toolbar))
+        bar->SetImage(images);
 }
 
 } // namespace orvane_controls

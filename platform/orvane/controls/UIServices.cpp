@@ -7,6 +7,7 @@
 namespace {
 
 BOOL s_acceleratorsEnabled = TRUE;
+PopupMenuChooser s_menuChooser = nullptr;
 
 BOOL CALLBACK SetFontOnChild(HWND child, LPARAM font)
 {
@@ -94,4 +95,21 @@ HCURSOR GetPanCursor()
 int KivMsgBox(HWND owner, const char* text, const char* caption, UINT icon)
 {
     return ModalMessageBoxA(owner, text ? text : "", caption ? caption : "", MB_YESNO | icon);
+}
+
+UINT TrackControlMenu(HMENU menu, HWND owner, POINT screen)
+{
+    if (!menu)
+        return 0;
+    if (s_menuChooser)
+        return s_menuChooser(menu, owner, screen);
+    UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_RIGHTBUTTON;
+    return static_cast<UINT>(TrackPopupMenu(menu, flags, screen.x, screen.y, 0, owner, nullptr));
+}
+
+PopupMenuChooser SetPopupMenuChooser(PopupMenuChooser chooser)
+{
+    PopupMenuChooser previous = s_menuChooser;
+    s_menuChooser = chooser;
+    return previous;
 }

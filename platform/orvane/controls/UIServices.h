@@ -23,5 +23,13 @@ ORVANE_API void SetDlgFont(HWND hDlg, HFONT font);
 // Height a combo box's drop list needs to show `rows` rows.
 ORVANE_API int GetListHieght(HWND hCombo, int rows = 8);
 ORVANE_API HCURSOR GetPanCursor();
+// Pops a context menu up at a screen point and answers the chosen command
+// (0: none).  Every context menu of the controls goes through here so that
+// tests can choose an entry without a person; a chooser set with
+// SetPopupMenuChooser answers instead of the real menu while it is set.
+typedef UINT (*PopupMenuChooser)(HMENU menu, HWND owner, POINT screen);
+ORVANE_API UINT TrackControlMenu(HMENU menu, HWND owner, POINT screen);
+// Returns the previous chooser; null restores the real menu.
+ORVANE_API PopupMenuChooser SetPopupMenuChooser(PopupMenuChooser chooser);
 // A Yes/No question with an icon, through the modal-question seam.
 ORVANE_API int KivMsgBox(HWND owner, const char* text, const char* caption, UINT icon = MB_ICONQUESTION);

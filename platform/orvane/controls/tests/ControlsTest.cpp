@@ -2,6 +2,7 @@
 // keyboard would drive them.
 #include "TestWindows.h"
 
+#include <orvane/controls/CUIFrame.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/Rollup.h>
@@ -419,6 +420,62 @@ TEST_F(ControlsTest, ToolbarHoldsToolsAndPassesTheirCommandsOn)
     EXPECT_EQ(bar->GetItemHwnd(kToolEdit), nullptr);
     EXPECT_EQ(GetWindow(hBar, GW_CHILD), hButton);
     EXPECT_EQ(GetWindow(hButton, GW_HWNDNEXT), nullptr);
+}
+
+// Tips ask for their text when they show: whoever handles the toolbar's
+// notifications answers first; otherwise the tool's own tip is shown.
+class TipHandler : public CUIFrameMsgHandler {
+  public:
+    int ProcessMessage(UINT msg, WPARAM, LPARAM lParam) override
+    {
+        NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+        if (msg != WM_NOTIFY || header->code != TTN_GETDISPINFOA)
+            return FALSE;
+        ++asked;
+        if (GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)) != 201)
+            return FALSE;
+        lstrcpynA(reinterpret_cast<NMTTDISPINFOA*>(lParam)->szText, "From handler", 80);
+        return TRUE;
+    }
+    int asked = 0;
+};
+
+std::string AskTip(HWND toolbar, HWND tool)
+{
+    NMTTDISPINFOA info = {};
+    // The toolbar's tip window (a pop-up owned by the top-level window)
+    // sends the notifications.
+    HWND tips = nullptr;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        char name[32] = {};
+        GetClassNameA(w, name, sizeof(name));
+        if (GetWindow(w, GW_OWNER) == GetAncestor(toolbar, GA_ROOT) && lstrcmpiA(name, TOOLTIPS_CLASSA) == 0)
+            tips = w;
+    }
+    info.hdr.hwndFrom = tips;
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(tool);
+    info.hdr.code = TTN_GETDISPINFOA;
+    SendMessageA(toolbar, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    return info.lpszText ? info.lpszText : "";
+}
+
+TEST_F(ControlsTest, ToolTipsComeFromTheHandlerOrTheToolItself)
+{
+    RecordingParent parent;
+    HWND hBar = parent.AddChild(CUSTTOOLBARWINDOWCLASS, 200, 0, 0, 300, 30);
+    ICustToolbar* bar = GetICustToolbar(hBar);
+    ToolItem answered = ToolButtonItem(CBT_PUSH, -1, -1, -1, -1, 16, 15, 23, 22, 201);
+    ToolItem own = ToolButtonItem(CBT_PUSH, -1, -1, -1, -1, 16, 15, 23, 22, 202);
+    own.tooltip = "Own tip";
+    bar->AddTool(answered);
+    bar->AddTool(own);
+    bar->AddTool(ToolOtherItem(CUSTEDITWINDOWCLASS, 40, 20, 203));
+    TipHandler handler;
+    bar->LinkToCUIFrame(nullptr, &handler);
+    EXPECT_EQ(AskTip(hBar, bar->GetItemHwnd(201)), "From handler");
+    EXPECT_EQ(AskTip(hBar, bar->GetItemHwnd(202)), "Own tip");
+    EXPECT_EQ(AskTip(hBar, bar->GetItemHwnd(203)), "");
+    EXPECT_EQ(handler.asked, 3);
 }
 
 TEST_F(ControlsTest, SwatchAndStatusKeepTheirValues)

@@ -13,6 +13,7 @@
 
 using controltest::DialogTemplate;
 using controltest::RecordingParent;
+using controltest::ScriptedMenu;
 using orvane::CallRaw;
 
 namespace {
@@ -168,6 +169,93 @@ TEST_F(RollupTest, StateRoundTripsAndPagesMoveBetweenRollups)
     EXPECT_TRUE(Shown(m_rollup->GetPanelDlg(0)));
     EXPECT_EQ(m_rollup->GetPanelDlg(7), nullptr);
     EXPECT_EQ(m_rollup->GetPanelIndex(otherHwnd), ROLLUP_NO_PAGE);
+}
+
+class CountingItem : public IRollupRCMenuItem {
+  public:
+    CountingItem(const char* text, bool enabled) : m_text(text), m_enabled(enabled) {}
+    const char* RRCMMenuText() override { return m_text; }
+    void RRCMExecute() override { ++runs; }
+    bool RRCMShowChecked() override { return true; }
+    bool RRCMHasSeparator() override { return true; }
+    bool RRCMIsEnabled() override { return m_enabled; }
+    int runs = 0;
+
+  private:
+    const char* m_text;
+    bool m_enabled;
+};
+
+class OpenAllOwner : public IRollupCallback {
+  public:
+    BOOL HandleDrop(IRollupPanel*, IRollupPanel*, bool) override { return FALSE; }
+    BOOL GetEditObjClassID(DWORD&, Class_ID&) override { return FALSE; }
+    void HandleOpenAll() override { ++opened; }
+    void HandleCloseAll() override { ++closed; }
+    int opened = 0;
+    int closed = 0;
+};
+
+void RightClick(HWND title)
+{
+    SendMessageA(title, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+TEST_F(RollupTest, TitleMenuOpensAndClosesPagesAndRunsRegisteredEntries)
+{
+    Append("One", 30);
+    Append("Two", 30);
+    CountingItem reset("Reset Order", true);
+    CountingItem greyed("Not Now", false);
+    m_rollup->RegisterRCMenuItem(&reset);
+    m_rollup->RegisterRCMenuItem(&greyed);
+    m_rollup->SetPanelOpen(1, FALSE, TRUE);
+
+    ScriptedMenu menu("Close All");
+    RightClick(TitleOf(0));
+    ASSERT_EQ(menu.Shown().size(), 7u);
+    EXPECT_EQ(menu.Shown()[3].text, "One");
+    EXPECT_TRUE(menu.Shown()[3].checked);
+    EXPECT_FALSE(menu.Shown()[4].checked); // "Two" is closed
+    EXPECT_TRUE(menu.Shown()[5].checked);
+    EXPECT_TRUE(menu.Shown()[6].grayed);
+    EXPECT_FALSE(m_rollup->IsPanelOpen(0));
+
+    struct Step {
+        const char* choose;
+        bool open0, open1;
+    } steps[] = {{"Open All", true, true}, {"Two", true, false}, {"Close Page", false, false}, {"", false, false}};
+    for (const Step& step : steps) {
+        menu.Choose(step.choose);
+        RightClick(TitleOf(0));
+        EXPECT_EQ(m_rollup->IsPanelOpen(0), step.open0) << step.choose;
+        EXPECT_EQ(m_rollup->IsPanelOpen(1), step.open1) << step.choose;
+    }
+
+    menu.Choose("Reset Order");
+    RightClick(TitleOf(1));
+    EXPECT_EQ(reset.runs, 1);
+    m_rollup->UnRegisterRCMenuItem(&reset);
+    RightClick(TitleOf(1));
+    EXPECT_EQ(reset.runs, 1);
+    EXPECT_EQ(menu.Shown().size(), 6u);
+    m_rollup->UnRegisterRCMenuItem(&greyed);
+}
+
+// An owner of several rollups opens and closes every column itself.
+TEST_F(RollupTest, OpenAllGoesToTheRegisteredOwner)
+{
+    Append("One", 30, ROLLUP_CAT_STANDARD, APPENDROLL_CLOSED);
+    OpenAllOwner owner;
+    m_rollup->RegisterRollupCallback(&owner);
+    ScriptedMenu menu("Open All");
+    RightClick(TitleOf(0));
+    menu.Choose("Close All");
+    RightClick(TitleOf(0));
+    EXPECT_EQ(owner.opened, 1);
+    EXPECT_EQ(owner.closed, 1);
+    EXPECT_FALSE(m_rollup->IsPanelOpen(0));
+    m_rollup->UnRegisterRollupCallback(&owner);
 }
 
 TEST(RollupOrderStore, IsAlwaysRegisteredAndRemembersCategories)

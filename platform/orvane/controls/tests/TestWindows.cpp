@@ -140,3 +140,67 @@ void PumpMessages()
 }
 
 } // namespace controltest
+
+#include <orvane/controls/UIServices.h>
+
+namespace controltest {
+
+namespace {
+
+std::string s_choose;
+std::vector<MenuEntry> s_shown;
+int s_timesShown = 0;
+
+UINT ChooseFromMenu(HMENU menu, HWND, POINT)
+{
+    ++s_timesShown;
+    s_shown.clear();
+    UINT chosen = 0;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STRING | MIIM_STATE | MIIM_ID | MIIM_FTYPE;
+        info.dwTypeData = text;
+        info.cch = sizeof(text);
+        GetMenuItemInfoA(menu, i, TRUE, &info);
+        if (info.fType & MFT_SEPARATOR)
+            continue;
+        s_shown.push_back(MenuEntry{text, (info.fState & MFS_CHECKED) != 0, (info.fState & MFS_GRAYED) != 0});
+        if (!s_choose.empty() && s_choose == text)
+            chosen = info.wID;
+    }
+    return chosen;
+}
+
+} // namespace
+
+ScriptedMenu::ScriptedMenu(const std::string& choose)
+{
+    s_choose = choose;
+    s_shown.clear();
+    s_timesShown = 0;
+    SetPopupMenuChooser(ChooseFromMenu);
+}
+
+ScriptedMenu::~ScriptedMenu()
+{
+    SetPopupMenuChooser(nullptr);
+}
+
+void ScriptedMenu::Choose(const std::string& choose)
+{
+    s_choose = choose;
+}
+
+const std::vector<MenuEntry>& ScriptedMenu::Shown() const
+{
+    return s_shown;
+}
+
+int ScriptedMenu::TimesShown() const
+{
+    return s_timesShown;
+}
+
+} // namespace controltest

@@ -52,3 +52,25 @@ class DialogTemplate {
 void PumpMessages();
 
 } // namespace controltest
+
+namespace controltest {
+
+// Answers context menus in place of a person while alive: the entry whose
+// text equals `choose` is chosen (none when empty or absent), and the
+// entries of the last menu shown are kept with their states.
+struct MenuEntry {
+    std::string text;
+    bool checked;
+    bool grayed;
+};
+
+class ScriptedMenu {
+  public:
+    explicit ScriptedMenu(const std::string& choose);
+    ~ScriptedMenu();
+    void Choose(const std::string& choose);
+    const std::vector<MenuEntry>& Shown() const;
+    int TimesShown() const;
+};
+
+} // namespace controltest
