@@ -1,6 +1,7 @@
 #include "AppShellServices.h"
 #include "Application.h"
 #include "ApplicationInterface.h"
+#include "ClassFilterEntry.h"
 
 #include <ModeServices.h>
 #include <MtlEditorServices.h>
@@ -134,6 +135,38 @@ TEST(ApplicationInterfaceSlots, ServedPositions)
     EXPECT_EQ(0, (CallRaw<int, Interface>(ip, 506)));
     SetApplication(nullptr);
     EXPECT_EQ(nullptr, (CallRaw<HWND, Interface>(ip, 35)));
+}
+
+} // namespace
+
+namespace {
+
+class NamedClass : public ClassDesc {
+  public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return nullptr; }
+    const char* ClassName() override { return "Filtered Box"; }
+    SClass_ID SuperClassID() override { return 0x10; }
+    Class_ID ClassID() override { return Class_ID(0x77, 0x88); }
+    const char* Category() override { return ""; }
+};
+
+TEST(ClassFilterEntries, NameFromTheClassDirectoryAndMatching)
+{
+    Application app(GetModuleHandleA(nullptr), "", SW_SHOW);
+    SetApplication(&app);
+    NamedClass named;
+    AddBuiltinClass(&named);
+    ClassFilterEntry entry;
+    InitClassFilterEntry(&entry, 0x10, 0x77, 0x88);
+    EXPECT_STREQ("Filtered Box", entry.ClassFilterEntryName());
+    EXPECT_TRUE(entry.ClassFilterEntryMatches(0x10, 0x77, 0x88));
+    EXPECT_FALSE(entry.ClassFilterEntryMatches(0x10, 0x77, 0x89));
+    EXPECT_FALSE(entry.ClassFilterEntryMatches(0x20, 0x77, 0x88));
+    InitClassFilterEntry(&entry, 0x10, 0x77, 0x99);
+    EXPECT_STREQ("Error", entry.ClassFilterEntryName());
+    app.m_dllDir.ClassDir().DeleteClass(&named);
+    SetApplication(nullptr);
 }
 
 } // namespace

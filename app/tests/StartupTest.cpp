@@ -296,3 +296,19 @@ TEST(ClassBrushWindows, EveryNameGetsAnEntryAndRecolouringSkipsNullOnes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProgramExports, InlineMethodsAndTheMatrixHelperByTheirCompilerNames)
+{
+    HMODULE program =
+        LoadLibraryExW((lumotest::BinDir() + L"\\Lumo.exe").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_TRUE(program != nullptr);
+    for (const char* name :
+         {"_ZN7HelpSys11getHelpHWndEv", "_ZN7HelpSys12getClickHelpEv", "_Z20SetMatrixTranslationR7Matrix36Point3",
+          "_Z14IsSaveRequiredv", "_Z19SetSaveRequiredFlagi"})
+        EXPECT_TRUE(GetProcAddress(program, name) != nullptr) << name;
+    FreeLibrary(program);
+}
+
+} // namespace
