@@ -60,7 +60,8 @@ class IRenderElementMgr;
 class RadiosityEffect;
 
 // Given to a renderer when it is opened.  Built with every field 0 except
-// options F and G.  Field order is fixed.
+// options F and G.  Field order is fixed.  A plain record: nobody deletes
+// one through a base pointer.
 class RendParams {
   public:
     virtual INT_PTR Execute(int /*cmd*/, ULONG_PTR = 0, ULONG_PTR = 0, ULONG_PTR = 0) { return 0; }
@@ -97,9 +98,6 @@ class RendParams {
     int height = 0;
     int globalWord14 = 0;
     int globalWord16 = 0;
-
-  protected:
-    ~RendParams() = default;
 };
 
 // Given with every frame.  The region and blow-up fields are in output
@@ -122,9 +120,6 @@ class FrameRendParams {
     float blowupCenterY = 0.0f;
     float blowupFactorX = 1.0f;
     float blowupFactorY = 1.0f;
-
-  protected:
-    ~FrameRendParams() = default;
 };
 
 // ---- callbacks ----

@@ -43,14 +43,12 @@ class TestRenderer : public Renderer {
     bool reset = false;
 };
 
-class SessionParams : public RendParams {};
-
 TEST(RenderInterfaces, RendererOperationsFollowReferenceTarget)
 {
     const int base = TableIndexOf(&TargetProbe::FirstAfterTarget);
     TestRenderer* renderer = new TestRenderer;
     Renderer* r = renderer;
-    SessionParams params;
+    RendParams params;
     EXPECT_EQ((CallRaw<int, Renderer, INode*, INode*, ViewParams*, RendParams*, HWND, DefaultLight*, int>(
                   r, base + 0, nullptr, nullptr, nullptr, &params, nullptr, nullptr, 2)),
               2);
@@ -66,7 +64,7 @@ TEST(RenderInterfaces, RendererOperationsFollowReferenceTarget)
 
 TEST(RenderInterfaces, RecordsStartNeutralWithOptionsFAndGSet)
 {
-    SessionParams rp;
+    RendParams rp;
     EXPECT_EQ(rp.Execute(RENDPARAMS_CMD_ELEMENTS), 0);
     EXPECT_EQ(rp.optionF, 1);
     EXPECT_EQ(rp.optionG, 1);
