@@ -7,6 +7,7 @@
 #include <orvane/services/MtlParamHost.h>
 #include <orvane/services/NameMaker.h>
 #include <orvane/services/SceneDisplay.h>
+#include <orvane/services/SceneState.h>
 #include <orvane/services/TrackViewPlugin.h>
 #include <orvane/services/UtilityPlugin.h>
 
@@ -153,6 +154,32 @@ TEST(HostInterfaceOrder, ImportHostsAndPlugins)
               1);
     EXPECT_STREQ((CallRaw<const char*, ExporterPlugin>(ep, 5)), "desc");
     EXPECT_EQ((CallRaw<int, ExporterPlugin>(ep, 6)), 6);
+}
+
+TEST(HostInterfaceOrder, SetKeyHandlerStackAfterTheThreeBaseSlots)
+{
+    struct Stack : SetKeyHandlerStack {
+        void Push(SetKeyHandler* h) override { pushed = h; }
+        int Remove(SetKeyHandler*) override { return 4; }
+        int ActivateSetKeyMode(BOOL on) override { return on ? 5 : -5; }
+        void AllTracksCommitSetKeyBuffer() override {}
+        void AllTracksRevertSetKeyBuffer() override {}
+        BOOL AllTracksSetKeyBufferPresent() override { return 8; }
+        virtual int NextFree() { return 9; }
+        SetKeyHandler* pushed = nullptr;
+    } stack;
+    SetKeyHandlerStack* p = &stack;
+    EXPECT_EQ((CallRaw<BaseInterface*, SetKeyHandlerStack, Interface_ID>(p, 1, Interface_ID(1, 2))), nullptr);
+    CallRaw<void, SetKeyHandlerStack, SetKeyHandler*>(p, 3, reinterpret_cast<SetKeyHandler*>(3));
+    EXPECT_EQ(stack.pushed, reinterpret_cast<SetKeyHandler*>(3));
+    EXPECT_EQ((CallRaw<int, SetKeyHandlerStack, BOOL>(p, 5, TRUE)), 5);
+    EXPECT_EQ((CallRaw<BOOL, SetKeyHandlerStack>(p, 8)), 8);
+    EXPECT_EQ((CallRaw<int, SetKeyHandlerStack>(p, 9)), 9);
+
+    EXPECT_EQ(GetSetKeyHandlerStack(), nullptr) << "none until the program registers one";
+    RegisterSetKeyHandlerStack(p);
+    EXPECT_EQ(GetSetKeyHandlerStack(), p);
+    RegisterSetKeyHandlerStack(nullptr);
 }
 
 TEST(HostInterfaceOrder, MtlParamHost)
