@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "AppShellServices.h"
+#include "CoreCallHooks.h"
 #include "CrashGuard.h"
 
 #include <AnimationServices.h>
@@ -90,6 +91,7 @@ Application::Application(HINSTANCE instance, const char* commandLine, int showCo
     ReadCommandLine();
     if (ICUIFrameMgr* frames = GetCUIFrameMgr())
         s_startupUILayoutName = frames->GetConfigFile() ? frames->GetConfigFile() : "";
+    GetCoreCallHooks().InitObjectDataReaders();
     _timeb now;
     _ftime(&now);
     std::srand(now.millitm);
@@ -124,13 +126,19 @@ void DestroyApplication(Application* app)
 {
     if (!app)
         return;
+    CoreCallHooks& core = GetCoreCallHooks();
     CloseBMM();
     DestroySceneOsnapManager(&app->m_scene);
     ClearActionTables();
+    core.UninitBezFontManager();
+    core.ShapeObjectUninit();
     if (app->m_shapeViewTracker) {
         DeleteShapeViewTracker(app->m_shapeViewTracker);
         app->m_shapeViewTracker = nullptr;
     }
+    core.UnRegisterNamedSelClipsForReset();
+    core.DestroyObjectDataReaders();
+    core.UnregisterObjectConverters();
     app->m_dllDir.UnloadAllDlls();
     if (app->m_uiFont)
         DeleteObject(app->m_uiFont);

@@ -2,6 +2,7 @@
 #include "Application.h"
 
 #include "AppShellServices.h"
+#include "CoreCallHooks.h"
 #include "MainWindow.h"
 #include "ServiceObjects.h"
 #include "StartupScreen.h"
@@ -124,6 +125,8 @@ void Application::OpenOutsideManagers()
 {
     OpenBMM(GetAppBMMInterface());
     OpenGUP(GetAppGUPInterface());
+    GetCoreCallHooks().InstallBezFontManagerInterface();
+    GetCoreCallHooks().RegisterNamedSelClipsForReset();
 }
 
 bool Application::ReadPluginIni()
@@ -197,6 +200,7 @@ void Application::LoadLatePreferences()
     MtlEditorLoadIni();
     MtlEditorReset(1);
     m_shapeViewTracker = CreateShapeViewTracker();
+    GetCoreCallHooks().ShapeObjectInit();
     LoadUIColors(1);
     GetAppShellServices().LoadScriptPrefs();
     m_scene.sceneActive = 1;

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "ApplicationInterface.h"
 #include "ClassFilterEntry.h"
+#include "ServiceObjects.h"
 
 #include <ModeServices.h>
 #include <MtlEditorServices.h>
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ombra/Ombra.h>
 #include <orvane/RawTable.h>
+#include <pixmor/BitmapManager.h>
 
 #include "init/SystemLog.h"
 
@@ -166,6 +169,54 @@ TEST(ClassFilterEntries, NameFromTheClassDirectoryAndMatching)
     InitClassFilterEntry(&entry, 0x10, 0x77, 0x99);
     EXPECT_STREQ("Error", entry.ClassFilterEntryName());
     app.m_dllDir.ClassDir().DeleteClass(&named);
+    SetApplication(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class CountingWalk : public SceneServices {
+  public:
+    int flags = -1;
+    int xrefs = -1;
+    BOOL EnumSceneNodes(SceneNodeCallback*, int walkFlags, int includeXrefs) override
+    {
+        flags = walkFlags;
+        xrefs = includeXrefs;
+        return TRUE;
+    }
+};
+
+class StopAtOnce : public GUPNodeCallback {
+  public:
+    int Proc(INode*) override { return 0; }
+};
+
+TEST(ServiceObjects, OperationsAnswerFromTheApplicationInTheirOrder)
+{
+    Application app(GetModuleHandleA(nullptr), "", SW_SHOW);
+    app.m_mainWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x5151));
+    SetApplication(&app);
+    BMMInterface* bmm = GetAppBMMInterface();
+    EXPECT_EQ(app.m_instance, (CallRaw<HINSTANCE, BMMInterface>(bmm, 0)));
+    EXPECT_EQ(app.m_mainWindow, (CallRaw<HWND, BMMInterface>(bmm, 1)));
+    EXPECT_EQ(&app.m_dllDir, (CallRaw<DllDir*, BMMInterface>(bmm, 2)));
+    // No directory table yet: no directory and no map paths.
+    EXPECT_EQ(nullptr, (CallRaw<const char*, BMMInterface, int>(bmm, 3, 13)));
+    EXPECT_EQ(0, (CallRaw<int, BMMInterface>(bmm, 4)));
+
+    GUPInterface* gup = GetAppGUPInterface();
+    EXPECT_EQ(app.m_instance, (CallRaw<HINSTANCE, GUPInterface>(gup, 0)));
+    EXPECT_EQ(app.m_mainWindow, (CallRaw<HWND, GUPInterface>(gup, 1)));
+    EXPECT_EQ(&app.m_dllDir, (CallRaw<DllDir*, GUPInterface>(gup, 2)));
+    CountingWalk walk;
+    InstallSceneServices(&walk);
+    StopAtOnce callback;
+    EXPECT_EQ(TRUE, (CallRaw<BOOL, GUPInterface, GUPNodeCallback*, int, int>(gup, 4, &callback, 0, 0)));
+    EXPECT_EQ(1, walk.flags);
+    EXPECT_EQ(0, walk.xrefs);
+    InstallSceneServices(nullptr);
     SetApplication(nullptr);
 }
 
