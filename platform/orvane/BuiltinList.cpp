@@ -46,6 +46,7 @@ std::vector<ClassDesc*> BuiltinClassList()
 {
     std::vector<ClassDesc*> list = {&g_derivObjDesc, &g_wsmDerivObjDesc, &g_triObjDesc, &g_dummyDesc};
     AppendControllerClasses(list);
+    AppendBuiltinFolderClasses(list);
     return list;
 }
 

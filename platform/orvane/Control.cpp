@@ -1,6 +1,7 @@
 #include <orvane/Control.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/Hold.h>
+#include <orvane/builtin/DefaultControls.h>
 
 #include "intern/Builtins.h"
 #include "intern/CoreAssert.h"
@@ -192,6 +193,27 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
             m_keys.insert(it, Key<T>{t, v});
     }
 
+    int CreateKeys(TimeValue t, DWORD channels) override
+    {
+        if (!(channels & KEY_CHANNEL_ALL))
+            return 0;
+        if (theHold.Holding())
+            theHold.Put(new KeysRestore<T>(&m_keys, &m_constant));
+        Interval iv = FOREVER;
+        SetKey(t, ValueAt(t, iv));
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        return 1;
+    }
+    BOOL IsKeyAtTime(TimeValue t, DWORD) override
+    {
+        for (const Key<T>& k : m_keys) {
+            if (k.time == t)
+                return TRUE;
+        }
+        return FALSE;
+    }
+    BOOL IsColorController() override { return SCLASS == CTRL_COLOR_CLASS_ID ? TRUE : FALSE; }
+
     int NumKeys() override { return static_cast<int>(m_keys.size()); }
     TimeValue GetKeyTime(int i) override { return i >= 0 && i < NumKeys() ? m_keys[i].time : 0; }
     BOOL IsAnimated() override { return m_keys.size() > 1 ? TRUE : FALSE; }
@@ -248,6 +270,7 @@ typedef LinearControl<Point3, CTRL_POINT3_CLASS_ID, LININTERP_POINT3_CLASS_A> Li
 typedef LinearControl<Point3, CTRL_POSITION_CLASS_ID, LININTERP_POSITION_CLASS_A> LinearPosition;
 typedef LinearControl<Quat, CTRL_ROTATION_CLASS_ID, LININTERP_ROTATION_CLASS_A> LinearRotation;
 typedef LinearControl<ScaleValue, CTRL_SCALE_CLASS_ID, LININTERP_SCALE_CLASS_A> LinearScale;
+typedef LinearControl<Point3, CTRL_COLOR_CLASS_ID, LININTERP_COLOR_CLASS_A> LinearColor;
 
 } // namespace
 
@@ -283,6 +306,16 @@ class PRSControl : public Control {
     Control* GetPositionController() override { return m_sub[0]; }
     Control* GetRotationController() override { return m_sub[1]; }
     Control* GetScaleController() override { return m_sub[2]; }
+    int CreateKeys(TimeValue t, DWORD channels) override
+    {
+        const DWORD bits[3] = {KEY_CHANNEL_POS, KEY_CHANNEL_ROT, KEY_CHANNEL_SCALE};
+        int made = 0;
+        for (int i = 0; i < 3; ++i) {
+            if ((channels & bits[i]) && m_sub[i])
+                made += m_sub[i]->CreateKeys(t, KEY_CHANNEL_ALL);
+        }
+        return made;
+    }
     BOOL IsAnimated() override
     {
         for (Control* c : m_sub) {
@@ -406,6 +439,11 @@ class DefaultFloat : public LinearFloat {
     DefaultFloat() : LinearFloat(0.0f) {}
 };
 
+class DefaultColor : public LinearColor {
+  public:
+    DefaultColor() : LinearColor(Point3(0.0f, 0.0f, 0.0f)) {}
+};
+
 ControlDesc<DefaultFloat> g_floatDesc(CTRL_FLOAT_CLASS_ID, Class_ID(LININTERP_FLOAT_CLASS_A, 0), "Linear Float");
 ControlDesc<DefaultPoint3> g_point3Desc(CTRL_POINT3_CLASS_ID, Class_ID(LININTERP_POINT3_CLASS_A, 0), "Linear Point3");
 ControlDesc<DefaultPosition> g_posDesc(CTRL_POSITION_CLASS_ID, Class_ID(LININTERP_POSITION_CLASS_A, 0),
@@ -414,6 +452,7 @@ ControlDesc<LinearRotation> g_rotDesc(CTRL_ROTATION_CLASS_ID, Class_ID(LININTERP
                                       "Linear Rotation");
 ControlDesc<LinearScale> g_scaleDesc(CTRL_SCALE_CLASS_ID, Class_ID(LININTERP_SCALE_CLASS_A, 0), "Linear Scale");
 ControlDesc<PRSControl> g_prsDesc(CTRL_MATRIX3_CLASS_ID, Class_ID(PRS_CONTROL_CLASS_A, 0), "Position/Rotation/Scale");
+ControlDesc<DefaultColor> g_colorDesc(CTRL_COLOR_CLASS_ID, Class_ID(LININTERP_COLOR_CLASS_A, 0), "Linear Color");
 
 } // namespace
 
@@ -423,6 +462,13 @@ void* Control::GetInterface(ULONG id)
 }
 
 void Control::Copy(Control*) {}
+
+int Control::CreateLockKey(TimeValue t, int which)
+{
+    if (which != 0 && which != 1)
+        return 0;
+    return CreateKeys(t, which == 0 ? KEY_CHANNEL_POS : KEY_CHANNEL_ROT);
+}
 
 BOOL Control::ChangeParents(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&)
 {
@@ -457,32 +503,37 @@ void ResumeAnimate()
 
 Control* NewDefaultFloatController()
 {
-    return new DefaultFloat;
+    return orvane::NewDefaultControlOf(CTRL_FLOAT_CLASS_ID, &g_floatDesc);
 }
 
 Control* NewDefaultPoint3Controller()
 {
-    return new DefaultPoint3;
+    return orvane::NewDefaultControlOf(CTRL_POINT3_CLASS_ID, &g_point3Desc);
 }
 
 Control* NewDefaultPositionController()
 {
-    return new DefaultPosition;
+    return orvane::NewDefaultControlOf(CTRL_POSITION_CLASS_ID, &g_posDesc);
 }
 
 Control* NewDefaultRotationController()
 {
-    return new LinearRotation;
+    return orvane::NewDefaultControlOf(CTRL_ROTATION_CLASS_ID, &g_rotDesc);
 }
 
 Control* NewDefaultScaleController()
 {
-    return new LinearScale;
+    return orvane::NewDefaultControlOf(CTRL_SCALE_CLASS_ID, &g_scaleDesc);
 }
 
 Control* NewDefaultMatrix3Controller()
 {
-    return new PRSControl;
+    return orvane::NewDefaultControlOf(CTRL_MATRIX3_CLASS_ID, &g_prsDesc);
+}
+
+Control* NewDefaultColorController()
+{
+    return orvane::NewDefaultControlOf(CTRL_COLOR_CLASS_ID, &g_colorDesc);
 }
 
 namespace orvane {
@@ -491,7 +542,8 @@ void AppendControllerClasses(std::vector<ClassDesc*>& list)
 {
     for (ClassDesc* cd : {static_cast<ClassDesc*>(&g_floatDesc), static_cast<ClassDesc*>(&g_point3Desc),
                           static_cast<ClassDesc*>(&g_posDesc), static_cast<ClassDesc*>(&g_rotDesc),
-                          static_cast<ClassDesc*>(&g_scaleDesc), static_cast<ClassDesc*>(&g_prsDesc)})
+                          static_cast<ClassDesc*>(&g_scaleDesc), static_cast<ClassDesc*>(&g_prsDesc),
+                          static_cast<ClassDesc*>(&g_colorDesc)})
         list.push_back(cd);
 }
 

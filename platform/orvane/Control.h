@@ -14,12 +14,21 @@
 #include <tessal/Matrix3.h>
 #include <tessal/Quat.h>
 
+class INode;
+
 const int CTRL_RELATIVE = 0;
 const int CTRL_ABSOLUTE = 1;
 
 // Key-stepping flags of GetNextKeyTime.
 const DWORD NEXTKEY_LEFT = 1;
 const DWORD NEXTKEY_RIGHT = 2;
+
+// Channels of CreateKeys (a transform controller keys the sub-controllers
+// named; any other controller keys itself when a bit is set).
+const DWORD KEY_CHANNEL_POS = 1;
+const DWORD KEY_CHANNEL_ROT = 2;
+const DWORD KEY_CHANNEL_SCALE = 4;
+const DWORD KEY_CHANNEL_ALL = 7;
 
 // The value a transform controller takes in SetValue.
 enum XFormCommand { XFORM_MOVE = 0, XFORM_ROTATE = 1, XFORM_SCALE = 2, XFORM_SET = 3 };
@@ -55,6 +64,20 @@ class ORVANE_API Control : public ReferenceTarget {
     virtual Control* GetScaleController() { return nullptr; }
     virtual BOOL IsKeyable() { return TRUE; }
     virtual TimeValue GetKeyTime(int) { return 0; }
+    // The node a look-at controller aims at; other controllers have none
+    // and refuse one.
+    virtual INode* GetTarget() { return nullptr; }
+    virtual BOOL SetTarget(INode*) { return FALSE; }
+    // Makes keys at t holding the values there (undoable); answers how
+    // many keys were made or changed.
+    virtual int CreateKeys(TimeValue, DWORD) { return 0; }
+    // A lock key: which 0 keys the position, 1 the rotation.
+    virtual int CreateLockKey(TimeValue t, int which);
+    virtual BOOL IsKeyAtTime(TimeValue, DWORD) { return FALSE; }
+    // Controllers that refuse to have their node's transform reset.
+    virtual BOOL PreventNodeReset() { return FALSE; }
+    virtual BOOL IsReplaceable() { return TRUE; }
+    virtual BOOL IsColorController() { return FALSE; }
 };
 
 // Animate mode, nestable suspension.

@@ -226,3 +226,20 @@ const SClass_ID RENDER_EFFECT_CLASS_ID = 0x1090;
 const SClass_ID RENDER_ELEMENT_CLASS_ID = 0x1150;
 const SClass_ID RADIOSITY_CLASS_ID = 0x1170;
 const SClass_ID EXPOSURE_CONTROL_CLASS_ID = 0x1180;
+
+// ---- built-in classes: materials, sound, shadows, shapes, more controllers ----
+const SClass_ID SHADOW_TYPE_CLASS_ID = REF_TARGET_CLASS_ID;
+#define STDMTL_CLASS_A 2
+#define MULTIMTL_CLASS_A 0x200
+// The team's own numbers.
+#define BITMAPTEX_CLASS_A 0x4f5e0010
+#define MTLBASELIB_CLASS_A 0x4f5e0011
+#define MTLLIB_CLASS_A 0x4f5e0012
+#define SOUNDOBJ_DEFAULT_CLASS_A 0x4f5e0013
+#define SHADOWMAP_CLASS_A 0x4f5e0014
+#define SPLINESHAPE_CLASS_A 0x4f5e0015
+#define LININTERP_COLOR_CLASS_A 0x2007
+#define ONOFF_CONTROL_CLASS_A 0x2008
+#define LOOKAT_CONTROL_CLASS_A 0x2009
+// Interface of the sound object that draws its waveform.
+const ULONG I_WAVEFORM = 94;

@@ -5,8 +5,18 @@
 
 #include <vector>
 
+class Control;
+
 namespace orvane {
 std::vector<ClassDesc*> BuiltinClassList();
 // The default controller classes (Control.cpp).
 void AppendControllerClasses(std::vector<ClassDesc*>& list);
+// The further built-in classes (builtin/): on/off and look-at controllers,
+// materials and maps, material libraries, sound, shadows, shapes and the
+// stand-ins.
+void AppendBuiltinFolderClasses(std::vector<ClassDesc*>& list);
+// Makes the default controller of a superclass: the class set with
+// SetDefaultController when it yields a controller of that superclass,
+// else the built-in class `builtin`.
+Control* NewDefaultControlOf(SClass_ID sclass, ClassDesc* builtin);
 } // namespace orvane
