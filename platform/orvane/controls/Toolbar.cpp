@@ -21,6 +21,9 @@ namespace {
 const int kBorder = 2;
 const int kGap = 1;
 const int kStatusHeight = 20;
+// Button heights for 16- and 24-pixel icons.
+const int kSmallButtonHeight = 22;
+const int kLargeButtonHeight = 31;
 
 // Tooltip notifications the toolbar hands on (TTN_GETDISPINFOA, TTN_SHOW,
 // TTN_POP).
@@ -155,6 +158,7 @@ HWND CustToolbar::CreateTool(const SavedTool& saved)
     const ToolItem& item = saved.item;
     const char* className = CUSTBUTTONWINDOWCLASS;
     DWORD style = WS_CHILD | WS_VISIBLE;
+    int width = item.width;
     int height = item.height;
     switch (item.kind) {
     case TI_SEPARATOR:
@@ -168,10 +172,17 @@ HWND CustToolbar::CreateTool(const SavedTool& saved)
         className = CUSTSTATUSWINDOWCLASS;
         height = kStatusHeight;
         break;
+    case TI_MACRO:
+        // Unsized macro buttons look like the other text buttons.
+        if (width <= 0)
+            width = GetCUIFrameMgr()->GetTextButtonWidth();
+        if (height <= 0)
+            height = GetCUIFrameMgr()->GetImageSize() == 16 ? kSmallButtonHeight : kLargeButtonHeight;
+        break;
     default:
         break;
     }
-    HWND hwnd = CreateWindowExA(0, className, saved.label.c_str(), style, 0, 0, item.width, height, m_hwnd,
+    HWND hwnd = CreateWindowExA(0, className, saved.label.c_str(), style, 0, 0, width, height, m_hwnd,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), CoreModule(), nullptr);
     if (!hwnd)
         return nullptr;

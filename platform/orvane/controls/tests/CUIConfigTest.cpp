@@ -5,6 +5,7 @@
 
 #include <orvane/controls/CUIFrame.h>
 #include <orvane/controls/CustCtrl.h>
+#include <orvane/interact/ActionManager.h>
 
 #include <LumoTest.h>
 
@@ -241,6 +242,72 @@ TEST_F(LayoutTest, ToolCommandsGoToTheHandlerThenTheMainWindow)
     std::vector<controltest::Sent> commands = m_app.Take(WM_COMMAND);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(LOWORD(commands[0].wParam), 40208);
+}
+
+// Macro buttons run their action and show its checked and enabled states.
+class MacroTable : public ActionTable {
+  public:
+    MacroTable() : ActionTable(0, 0, "Main UI")
+    {
+        AppendOperation({300, 0, 0, 0}, "Create", "", "");
+        AppendOperation({301, 0, 0, 0}, "Modify", "", "");
+    }
+    BOOL IsChecked(int cmd) override { return cmd == checkedCmd; }
+    BOOL IsEnabled(int cmd) override { return cmd != disabledCmd; }
+    int checkedCmd = 0;
+    int disabledCmd = 0;
+};
+
+class MacroCallback : public ActionCallback {
+  public:
+    explicit MacroCallback(MacroTable* table) : m_table(table) {}
+    BOOL ExecuteAction(int cmd) override
+    {
+        ran.push_back(cmd);
+        m_table->checkedCmd = cmd;
+        return TRUE;
+    }
+    std::vector<int> ran;
+
+  private:
+    MacroTable* m_table;
+};
+
+class MacroManager : public ActionManager {
+  public:
+    explicit MacroManager(ActionTable* table) : m_table(table) { ID = ACTION_MANAGER_INTERFACE; }
+    ActionTable* FindActionTable(ActionTableId id) override { return id == m_table->GetId() ? m_table : nullptr; }
+
+  private:
+    ActionTable* m_table;
+};
+
+TEST_F(LayoutTest, MacroButtonsRunTheirActionsAndFollowTheirStates)
+{
+    MacroTable table;
+    MacroCallback callback(&table);
+    table.SetCallback(&callback);
+    MacroManager manager(&table);
+    ASSERT_TRUE(RegisterCOREInterface(&manager));
+    BuildFrames();
+    m_app.Take();
+    ICustButton* create = m_mgr->GetICustButton(kMacroId);
+    ICustButton* modify = m_mgr->GetICustButton(kMacroId + 1);
+    ASSERT_TRUE(create && modify);
+    SendMessageA(create->GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageA(create->GetHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    ASSERT_EQ(callback.ran.size(), 1u);
+    EXPECT_EQ(callback.ran[0], 300);
+    EXPECT_TRUE(m_app.Take(WM_COMMAND).empty()); // the action ran instead
+    EXPECT_TRUE(create->IsChecked());
+
+    table.checkedCmd = 301;
+    table.disabledCmd = 300;
+    m_mgr->SetMacroButtonStates(FALSE);
+    EXPECT_FALSE(create->IsChecked());
+    EXPECT_FALSE(create->IsEnabled());
+    EXPECT_TRUE(modify->IsChecked());
+    UnregisterCOREInterface(&manager);
 }
 
 } // namespace

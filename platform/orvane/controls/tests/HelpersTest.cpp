@@ -6,6 +6,7 @@
 #include <orvane/controls/ControlHelpers.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/Drawing.h>
+#include <orvane/controls/GPort.h>
 #include <orvane/controls/IconLoad.h>
 
 #include <LumoTest.h>
@@ -138,6 +139,45 @@ TEST(Drawing, OffScreenBufferErasesAndBevelsShowTheirSide)
     EXPECT_NE(buffer->GetDC(), nullptr);
     buffer->DeleteThis();
     colours->ResetDefaultColors();
+}
+
+// A 2 x 2 bottom-up picture: top row red, green; bottom row blue, white.
+TEST(PalettePort, PicturesShowTheirPartAndBadArgumentsDrawNothing)
+{
+    const BYTE bits[2 * 8] = {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    GPort* port = GetGPort();
+    RECT all = {0, 0, 8, 8};
+    port->FillRectColor(dc, all, RGB(9, 9, 9));
+    RECT whole = {0, 0, 2, 2};
+    port->DisplayMap(dc, whole, 0, 0, bits, 2, 2, 8);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0, 0, 255));
+    RECT one = {4, 4, 5, 5};
+    port->DisplayMap(dc, one, 1, 1, bits, 2, 2, 8); // the white pixel
+    EXPECT_EQ(GetPixel(dc, 4, 4), RGB(255, 255, 255));
+    RECT big = {4, 0, 8, 4};
+    RECT topRow = {0, 0, 2, 1};
+    port->StretchMap(dc, big, topRow, bits, 2, 2, 8);
+    EXPECT_EQ(GetPixel(dc, 4, 3), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 7, 0), RGB(0, 255, 0));
+
+    RECT corner = {6, 6, 8, 8};
+    port->DisplayMap(dc, corner, 1, 1, bits, 2, 2, 8); // reaches past the picture
+    port->DisplayMap(dc, corner, 0, 0, bits, 2, 2, 4); // rows too short
+    port->DisplayMap(dc, corner, 0, 0, nullptr, 2, 2, 8);
+    EXPECT_EQ(GetPixel(dc, 7, 7), RGB(9, 9, 9));
+    port->RestoreState(GPORT_DITHER);
+    EXPECT_EQ(port->GetState(), GPORT_DITHER);
+    port->RestoreState(0);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
 
 TEST(DialogHelpers, FloatItemsAndCheckStates)
