@@ -13,6 +13,7 @@ namespace {
 // IDropSource, spelled out so the core needs no GUID library.
 const IID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID kIidDropSource = {0x00000121, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+const IID kIidDataObject = {0x0000010E, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 const size_t kMaxDroppedName = MAX_PATH;
 
@@ -85,6 +86,22 @@ bool ReadFileNames(IDataObject* data, URLTab& names)
     else if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal)
         GlobalFree(medium.hGlobal);
     return ok;
+}
+
+// Clip data names a drop type by its address, which means something only
+// in the process that made it.  It is ours when the address is a live drop
+// type here and that drop type answers, as its data object, the very
+// object being dropped: data of another instance arrives through a proxy,
+// so it is refused even where the address happens to match.
+bool IsOwnClipData(DropType* type, IDataObject* data)
+{
+    if (!DropType::IsLive(type))
+        return false;
+    void* own = nullptr;
+    if (type->QueryInterface(kIidDataObject, &own) != S_OK || !own)
+        return false;
+    static_cast<IUnknown*>(own)->Release();
+    return own == static_cast<void*>(data);
 }
 
 } // namespace
@@ -278,7 +295,7 @@ DropType* DropClipFormat::FindDropType(IDataObject* data)
         if (!format || !format->CheckClipFormat(data))
             continue;
         DropType* type = format->ParseDataObject(data);
-        if (DropType::IsLive(type))
+        if (IsOwnClipData(type, data))
             return type;
     }
     return nullptr;

@@ -133,8 +133,9 @@ class ORVANE_API DropClipFormat {
     virtual DropType* ParseDataObject(IDataObject*) { return nullptr; }
 
     // The drop type of the first format that claims the data.  A parsed
-    // address that is not a live drop type of this process (clip data of
-    // another process, or damaged data) is refused.
+    // address is taken only when it is a live drop type of this process
+    // whose data object (its QueryInterface for IDataObject) is the object
+    // dropped; clip data of another process or damaged data is refused.
     static DropType* FindDropType(IDataObject* data);
 
     static Tab<DropClipFormat*> clipFmts;

@@ -73,9 +73,21 @@ FakeData FileList(const std::vector<std::string>& names)
     return FakeData(CF_HDROP, bytes);
 }
 
+// A drag source whose data object is given: like the modifier clipboard,
+// its QueryInterface answers that data object.
 class ClipType : public DropType {
   public:
     int TypeCode() override { return MODSTACKCLIP_DROPTYPE; }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        const IID dataObject = {0x0000010E, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+        if (m_data && IsEqualIID(iid, dataObject)) {
+            *out = m_data;
+            return S_OK;
+        }
+        return DropType::QueryInterface(iid, out);
+    }
+    IDataObject* m_data = nullptr;
 };
 
 // A clip format of the program: the data holds an address, as the
@@ -147,6 +159,7 @@ TEST(DragAndDropHandlerTest, SlotsReachTheirOperations)
     ClipType clip;
     AddressFormat format(static_cast<CLIPFORMAT>(RegisterClipboardFormatA("LumoTestClipA")));
     FakeData data = AddressData(format.m_format, &clip);
+    clip.m_data = &data;
     Handler h;
     DWORD effect = 0;
     const POINT pt = {1, 2};
@@ -178,19 +191,25 @@ TEST(DragAndDropHandlerTest, ClipDataIsTakenOnlyForLiveDropTypesOfThisProcess)
 {
     ClipType clip;
     AddressFormat format(static_cast<CLIPFORMAT>(RegisterClipboardFormatA("LumoTestClipB")));
+    FakeData own = AddressData(format.m_format, &clip);
+    clip.m_data = &own;
     int notAType = 0;
+    FakeData sameAddressElsewhere = AddressData(format.m_format, &clip); // another instance's drag
+    FakeData foreign = AddressData(format.m_format, &notAType);
+    FakeData null = AddressData(format.m_format, nullptr);
     struct Case {
         const char* name;
-        const void* address;
+        FakeData* data;
         bool taken;
     } cases[] = {
-        {"own drag", &clip, true},
-        {"foreign address", &notAType, false},
-        {"null", nullptr, false},
+        {"own drag", &own, true},
+        {"same address, other data object", &sameAddressElsewhere, false},
+        {"foreign address", &foreign, false},
+        {"null", &null, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeData data = AddressData(format.m_format, c.address);
+        FakeData& data = *c.data;
         EXPECT_EQ(DropClipFormat::FindDropType(&data) != nullptr, c.taken);
         Handler h;
         DragAndDropHandler& base = h; // the manager's view of it
