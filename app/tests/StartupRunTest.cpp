@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -35,14 +36,24 @@ TEST(StartupRun, FreshStartCreatesThePluginIniAndOpensTheDefaultWindow)
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", L"TestPlugins.dlo");
     ASSERT_TRUE(program.Start(L""));
+    const std::wstring pid = std::to_wstring(program.ProcessId());
+    ASSERT_EQ(0u, lumotest::RunProgram(L"wndctl.exe", L"wait " + pid).exitCode) << program.Transcript();
+    // Showing is the last step of start-up before the loop.
     HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    EXPECT_EQ(800, rect.right - rect.left);
-    EXPECT_EQ(600, rect.bottom - rect.top);
+    ASSERT_TRUE(window != nullptr);
+    for (int i = 0; i < 50 && !IsWindowVisible(window); ++i)
+        Sleep(100);
+    const lumotest::ProgramRun placement = lumotest::RunProgram(L"wndctl.exe", L"placement " + pid);
+    EXPECT_EQ(0u, placement.exitCode);
+    // The default size, at a place the system chose.
+    int show = 0, left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(5, sscanf(placement.output.c_str(), "show=%d rect=%d,%d,%d,%d", &show, &left, &top, &right, &bottom))
+        << placement.output;
+    EXPECT_EQ(800, right - left);
+    EXPECT_EQ(600, bottom - top);
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_EQ(0, CloseAndWait(program, window));
+    EXPECT_EQ(0u, lumotest::RunProgram(L"wndctl.exe", L"post " + pid + L" 16").exitCode); // WM_CLOSE
+    EXPECT_EQ(0, program.Wait());
     EXPECT_EQ("", program.Transcript());
     const std::string ini = lumotest::ReadFileBytes(program.File(L"plugin.ini"));
     EXPECT_TRUE(Contains(ini, "[Directories]")) << ini;
@@ -51,14 +62,23 @@ TEST(StartupRun, FreshStartCreatesThePluginIniAndOpensTheDefaultWindow)
 
 TEST(StartupRun, RefusesToStartWithoutARequiredClass)
 {
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", L"");
-    ASSERT_TRUE(program.Start(L"", L"OK"));
-    EXPECT_EQ(0, program.Wait());
-    EXPECT_TRUE(Contains(program.Transcript(), "|lumo|A required plug-in class (superclass 0xC20) is missing."))
-        << program.Transcript();
-    EXPECT_EQ(nullptr, lumotest::FindProcessWindow(program.ProcessId(), L"ZEVOKIV"));
+    struct Case {
+        const wchar_t* plugins;
+        const char* message;
+    } cases[] = {
+        {L"", "|lumo|A required plug-in class (superclass 0xC20) is missing."},
+        {L"HalfRequired.dlo", "|lumo|A required plug-in class (superclass 0x1110) is missing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        lumotest::TempDir dir;
+        ProgramCopy program(dir);
+        program.AddPlugins(L"plugins", c.plugins);
+        ASSERT_TRUE(program.Start(L"", L"OK"));
+        EXPECT_EQ(0, program.Wait());
+        EXPECT_TRUE(Contains(program.Transcript(), c.message)) << program.Transcript();
+        EXPECT_EQ(nullptr, lumotest::FindProcessWindow(program.ProcessId(), L"ZEVOKIV"));
+    }
 }
 
 TEST(StartupRun, WindowSizePlaceAndShowStateComeFromTheNamedIni)
