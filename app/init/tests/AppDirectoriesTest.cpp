@@ -246,4 +246,16 @@ TEST_F(AppDirectoriesTest, CheckDirectoryExistsReportsAMissingFolderAndRestoresT
     EXPECT_STREQ(after, before);
 }
 
+TEST_F(AppDirectoriesTest, ResolvesBitmapNamesThroughTheBitmapManager)
+{
+    auto dirs = Make();
+    const std::string existing = Temp() + "map.bmp";
+    lumotest::WriteFileBytes(Widen(existing), "BM");
+    char out[MAX_PATH] = {};
+    EXPECT_TRUE(dirs->ResolveBitmapFileName(existing.c_str(), out));
+    EXPECT_STREQ(out, existing.c_str());
+    EXPECT_FALSE(dirs->ResolveBitmapFileName((Temp() + "nowhere.bmp").c_str(), out));
+    EXPECT_FALSE(dirs->ResolveBitmapFileName(nullptr, out));
+}
+
 } // namespace
