@@ -1,5 +1,7 @@
 #include <orvane/services/SceneState.h>
 
+#include <revoka/UndoManager.h>
+
 namespace {
 
 const int kColorStandardNtsc = 0;
@@ -12,21 +14,33 @@ int g_hotTableStandard = kColorStandardNtsc;
 int g_gbufferLayerDepth = kDefaultGBufferLayerDepth;
 SetKeyHandlerStack* g_setKeyHandlerStack = nullptr;
 
+bool UndoStepsSinceSave()
+{
+    UndoManager* undo = getUndoMgr();
+    return undo && undo->getOpCount() > 0;
+}
+
 } // namespace
 
 BOOL IsSaveRequired()
 {
-    return g_saveRequired;
+    return g_saveRequired || UndoStepsSinceSave() ? TRUE : FALSE;
 }
 
 BOOL GetSaveRequiredFlag()
 {
-    return g_saveRequired;
+    return IsSaveRequired();
 }
 
 void SetSaveRequiredFlag(int flag)
 {
     g_saveRequired = flag ? TRUE : FALSE;
+    if (flag)
+        return;
+    // The scene was just saved, loaded or reset: the steps made so far
+    // are part of what the file holds.
+    if (UndoManager* undo = getUndoMgr())
+        undo->resetOpCount();
 }
 
 void SetCurObjectCount(int count)

@@ -6,8 +6,12 @@
 #include <orvane/BaseTypes.h>
 
 // ---- save-required flag ----
-// The flag marks the scene changed since it was last loaded or saved.
-// SetSaveRequiredFlag takes any int: nonzero sets it, zero clears it.
+// The scene counts as changed since it was last loaded or saved when the
+// flag is set or an undo step was added since.  Both getters answer that
+// whole state, so a caller that keeps it around an undo reset and sets it
+// back loses no change.  SetSaveRequiredFlag takes any int: nonzero marks
+// the scene changed; zero marks it saved, which also forgets the undo
+// steps counted so far.
 ORVANE_API BOOL IsSaveRequired();
 ORVANE_API BOOL GetSaveRequiredFlag();
 ORVANE_API void SetSaveRequiredFlag(int flag = 1);

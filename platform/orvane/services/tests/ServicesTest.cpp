@@ -7,6 +7,8 @@
 #include <orvane/services/SceneState.h>
 #include <orvane/services/UnitChoices.h>
 
+#include <revoka/UndoManager.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,14 +17,33 @@
 
 namespace {
 
-TEST(SceneState, SaveFlagAndClampedSettings)
+struct Step : UndoObject {
+    void UndoRedo(int) override {}
+};
+
+TEST(SceneState, UndoStepsAndTheFlagBothMarkTheSceneChanged)
 {
+    SetSaveRequiredFlag(0);
+    EXPECT_FALSE(IsSaveRequired());
     SetSaveRequiredFlag(5);
-    EXPECT_TRUE(IsSaveRequired());
     EXPECT_EQ(GetSaveRequiredFlag(), TRUE);
     SetSaveRequiredFlag(0);
     EXPECT_FALSE(IsSaveRequired());
 
+    getUndoMgr()->addOp(new Step, "Move");
+    EXPECT_TRUE(IsSaveRequired()) << "an undo step is a change";
+    // Flushing the undo list keeps the state when it is kept and restored
+    // around the reset.
+    BOOL kept = GetSaveRequiredFlag();
+    getUndoMgr()->reset(1, 0);
+    SetSaveRequiredFlag(kept);
+    EXPECT_TRUE(IsSaveRequired());
+    SetSaveRequiredFlag(0);
+    EXPECT_FALSE(IsSaveRequired()) << "saving forgets the steps counted so far";
+}
+
+TEST(SceneState, ClampedSettings)
+{
     SetCurObjectCount(-3);
     EXPECT_EQ(GetCurObjectCount(), 0);
     SetMaximumGBufferLayerDepth(0);
