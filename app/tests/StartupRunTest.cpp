@@ -122,24 +122,28 @@ TEST(StartupRun, WindowSizePlaceAndShowStateComeFromTheNamedIni)
 
 TEST(StartupRun, CrashInAMessageHandler)
 {
+    const wchar_t kCrashing[] = L"TestPlugins.dlo CrashPlugin.dlu";
     struct Case {
+        const wchar_t* plugins;
         const wchar_t* variable;
         const wchar_t* answers;
         long exitCode;
         std::string questions;
     } cases[] = {
         // Guarded: the save offer, the (not yet possible) save, an orderly end.
-        {L"DISABLE_KIV_CRASH_HANDLER=no", L"OK,OK", 0, std::string(kErrorQuestion) + kRecoveryFailed},
+        {kCrashing, L"DISABLE_KIV_CRASH_HANDLER=no", L"OK,OK", 0, std::string(kErrorQuestion) + kRecoveryFailed},
         // Cancel ends without saving.
-        {L"DISABLE_KIV_CRASH_HANDLER=", L"CANCEL", 0, kErrorQuestion},
+        {kCrashing, L"DISABLE_KIV_CRASH_HANDLER=", L"CANCEL", 0, kErrorQuestion},
         // Unguarded: exit code 1 at once, no question.
-        {L"DISABLE_KIV_CRASH_HANDLER=yes", L"", 1, ""},
+        {kCrashing, L"DISABLE_KIV_CRASH_HANDLER=yes", L"", 1, ""},
+        // Batch mode switches the guard off whatever the variable says.
+        {L"TestPlugins.dlo CrashPlugin.dlu BatchPlugin.dlu", L"DISABLE_KIV_CRASH_HANDLER=no", L"", 1, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.variable));
+        SCOPED_TRACE(Narrow(c.plugins) + " " + Narrow(c.variable));
         lumotest::TempDir dir;
         ProgramCopy program(dir);
-        program.AddPlugins(L"plugins", L"TestPlugins.dlo CrashPlugin.dlu");
+        program.AddPlugins(L"plugins", c.plugins);
         ASSERT_TRUE(program.Start(L"", c.answers, c.variable));
         EXPECT_EQ(c.exitCode, program.Wait());
         EXPECT_EQ(c.questions, program.Transcript());
@@ -148,21 +152,32 @@ TEST(StartupRun, CrashInAMessageHandler)
 
 TEST(StartupRun, SecondInstanceDefersToTheFirstWhenTheRuleApplies)
 {
-    lumotest::TempDir firstDir;
-    ProgramCopy first(firstDir);
-    first.AddPlugins(L"plugins", L"TestPlugins.dlo");
-    ASSERT_TRUE(first.Start(L"", L"", L"LUMO_TEST_SINGLE_INSTANCE=1"));
-    HWND window = first.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << first.Transcript();
+    struct Case {
+        const wchar_t* firstPlugins;
+        const char* question;
+    } cases[] = {
+        {L"TestPlugins.dlo", "0|Start-up|Another copy of the program is already running.\n"},
+        {L"TestPlugins.dlo BatchPlugin.dlu",
+         "0|Start-up|Another copy of the program is running in batch mode, or the running copy cannot be checked.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        lumotest::TempDir firstDir;
+        ProgramCopy first(firstDir);
+        first.AddPlugins(L"plugins", c.firstPlugins);
+        ASSERT_TRUE(first.Start(L"", L"", L"LUMO_TEST_SINGLE_INSTANCE=1"));
+        HWND window = first.WaitForMainWindow();
+        ASSERT_TRUE(window != nullptr) << first.Transcript();
 
-    lumotest::TempDir secondDir;
-    ProgramCopy second(secondDir);
-    second.AddPlugins(L"plugins", L"TestPlugins.dlo");
-    ASSERT_TRUE(second.Start(L"", L"OK", L"LUMO_TEST_SINGLE_INSTANCE=1"));
-    EXPECT_EQ(0, second.Wait());
-    EXPECT_EQ("0|Start-up|Another copy of the program is already running.\n", second.Transcript());
+        lumotest::TempDir secondDir;
+        ProgramCopy second(secondDir);
+        second.AddPlugins(L"plugins", L"TestPlugins.dlo");
+        ASSERT_TRUE(second.Start(L"", L"OK", L"LUMO_TEST_SINGLE_INSTANCE=1"));
+        EXPECT_EQ(0, second.Wait());
+        EXPECT_EQ(c.question, second.Transcript());
 
-    EXPECT_EQ(0, CloseAndWait(first, window));
+        EXPECT_EQ(0, CloseAndWait(first, window));
+    }
 }
 
 } // namespace
