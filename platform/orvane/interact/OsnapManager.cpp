@@ -144,6 +144,14 @@ bool OsnapManager::Counts(const Osnap* snap, int sub) const
 
 void OsnapManager::PostTraversal()
 {
+    PickHit();
+    // The view and the query record belong to this traversal only.
+    m_vpt = nullptr;
+    m_info = nullptr;
+}
+
+void OsnapManager::PickHit()
+{
     // The candidates of the types that count, in snap order; the cycle
     // position steps through them, the nearest first.
     std::vector<Osnap::CandidatePoint> all;

@@ -198,6 +198,7 @@ class ORVANE_API OsnapManager {
     std::vector<TypeRef> AllTypes() const;
     std::vector<TypeRef> CategoryTypes() const;
     bool Counts(const Osnap* snap, int sub) const;
+    void PickHit();
     void BuildToolbar();
     RECT MarkerRect() const;
 

@@ -189,6 +189,15 @@ TEST(OsnapManagerTest, TraversalAnswersTheQueryRecordFromTheTypesThatCount)
     info = Traverse(m);
     EXPECT_EQ(snap.m_calls, 2); // a snap with no type on is not asked
     EXPECT_FALSE(m.HasHit());
+
+    // The record belongs to its traversal: a later pick without a new
+    // traversal leaves it alone.
+    snap.SetActive(0, TRUE);
+    info = Traverse(m);
+    info.snappedWorldPoint = Point3(-1, 0, 0);
+    m.cycle();
+    m.PostTraversal();
+    EXPECT_EQ(info.snappedWorldPoint.x, -1.0f);
 }
 
 TEST(OsnapManagerTest, OverrideMenuSnapsToTheChosenTypeForOneInteraction)

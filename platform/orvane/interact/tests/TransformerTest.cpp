@@ -4,6 +4,7 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
 #include <orvane/RawTable.h>
+#include <orvane/interact/OsnapManager.h>
 #include <orvane/interact/Transformer.h>
 
 #include <cmath>
@@ -145,6 +146,12 @@ TEST_F(TransformerInterfaceTest, DragsTakeTheInterfaceConstraintUnlessPinned)
     pinned.BeginDrag(IPoint2(0, 0), Matrix3());
     pinned.SetMouse(IPoint2(4, -6), &view);
     ExpectNear(pinned.Eval(&view), Point3(4, 0, 0));
+
+    // The snap manager's constraint step follows the same constraint.
+    OsnapManager snaps;
+    ExpectNear(snaps.ApplyConstraints(Point3(3, 4, 5), Matrix3()), Point3(3, 4, 5));
+    snaps.SetAFlag(OSNAP_OPT_AXIS_CONSTRAINTS);
+    ExpectNear(snaps.ApplyConstraints(Point3(3, 4, 5), Matrix3()), Point3(0, 4, 0));
 }
 
 TEST_F(TransformerInterfaceTest, RotateAndScaleRoundThroughTheInterfaceSnaps)
