@@ -38,6 +38,9 @@ class Application {
     // Initialisation before the main window exists; 1 when the program can
     // go on.
     int InitApplication(HINSTANCE previousInstance);
+    // The built-in classes of the core, the libraries and the program, in
+    // their fixed order, through AddBuiltinClass.
+    void RegisterBuiltinClassesInOrder();
 
     HWND m_mainWindow = nullptr;
     HINSTANCE m_instance = nullptr;
@@ -82,7 +85,6 @@ class Application {
     void MakeUIFont();
     void OpenOutsideManagers();
     bool ReadPluginIni();
-    void RegisterBuiltinClassesInOrder();
     bool CheckRequiredClasses();
     void CreateFrontEnd();
     void CreateObjectSnaps();

@@ -139,9 +139,9 @@ HWND CreateMainWindow(Application& app, const MainWindowPlacement& placement)
     return window;
 }
 
-void RemoveDebugMenu(HWND window)
+void RemoveDebugMenu()
 {
-    HMENU menu = GetMenu(window);
+    HMENU menu = GetAppMenu();
     const int position = FindMenuItemByText(menu, kDebugMenuText);
     if (position >= 0)
         DeleteMenu(menu, static_cast<UINT>(position), MF_BYPOSITION);
@@ -253,7 +253,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
         return FailStartup();
     }
     getHelpSys()->setHelpHWnd(window);
-    RemoveDebugMenu(window);
+    RemoveDebugMenu();
     showCommand = ResolveShowCommand(placement.maximized, showCommand);
     CloseStartupScreen();
     ShowWindow(window, showCommand);

@@ -4,6 +4,7 @@
 #include "ClassFilterEntry.h"
 #include "ServiceObjects.h"
 
+#include <FileServices.h>
 #include <ModeServices.h>
 #include <MtlEditorServices.h>
 #include <SceneServices.h>
@@ -217,6 +218,82 @@ TEST(ServiceObjects, OperationsAnswerFromTheApplicationInTheirOrder)
     EXPECT_EQ(1, walk.flags);
     EXPECT_EQ(0, walk.xrefs);
     InstallSceneServices(nullptr);
+    SetApplication(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+int CountClasses(ClassDirectory& classes)
+{
+    int total = 0;
+    for (int i = 0; i < classes.Count(); ++i)
+        total += classes[i].Count(ACC_ALL);
+    return total;
+}
+
+// Each registration adds one marker class and notes how many classes the
+// directory held before it.
+class RecordingRegistrations : public SceneServices, public AppShellServices, public FileServices {
+  public:
+    std::vector<std::string> calls;
+    void Note(const char* who, void (*addClass)(ClassDesc*), ClassDesc* marker)
+    {
+        calls.push_back(std::string(who) + ":" + std::to_string(CountClasses(GetPluginDirectories()->ClassDir())));
+        addClass(marker);
+    }
+    void RegisterBuiltInClasses(SceneAddClassCallback addClass) override { Note("scene", addClass, &m_scene); }
+    void RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*)) override { Note("namedsel", addClass, &m_namedSel); }
+    void RegisterXRefClassDesc(AddClassCallback addClass) override { Note("xref", addClass, &m_xref); }
+
+    class Marker : public ClassDesc {
+      public:
+        explicit Marker(ULONG id) : m_id(id) {}
+        int IsPublic() override { return 0; }
+        void* Create(BOOL) override { return nullptr; }
+        const char* ClassName() override { return "Marker"; }
+        SClass_ID SuperClassID() override { return 0x7E57; }
+        Class_ID ClassID() override { return Class_ID(m_id, 0); }
+        const char* Category() override { return ""; }
+
+      private:
+        ULONG m_id;
+    };
+    Marker m_scene{1};
+    Marker m_namedSel{2};
+    Marker m_xref{3};
+};
+
+TEST(BuiltinClasses, RegisteredThroughTheCallbackInTheirOrder)
+{
+    Application app(GetModuleHandleA(nullptr), "", SW_SHOW);
+    SetApplication(&app);
+    RecordingRegistrations recorder;
+    InstallSceneServices(&recorder);
+    InstallAppShellServices(&recorder);
+    InstallFileServices(&recorder);
+    app.RegisterBuiltinClassesInOrder();
+    InstallSceneServices(nullptr);
+    InstallAppShellServices(nullptr);
+    InstallFileServices(nullptr);
+
+    // The core's classes come first; each registration follows the one
+    // before it.
+    ASSERT_EQ(3u, recorder.calls.size());
+    const int coreClasses = std::stoi(recorder.calls[0].substr(recorder.calls[0].find(':') + 1));
+    EXPECT_GT(coreClasses, 0);
+    EXPECT_EQ("scene:" + std::to_string(coreClasses), recorder.calls[0]);
+    EXPECT_EQ("namedsel:" + std::to_string(coreClasses + 1), recorder.calls[1]);
+    EXPECT_EQ(0u, recorder.calls[2].find("xref:"));
+    SubClassList* markers = app.m_dllDir.ClassDir().GetClassList(0x7E57);
+    ASSERT_TRUE(markers != nullptr);
+    ASSERT_EQ(3, markers->Count(ACC_ALL));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Class_ID(i + 1, 0), (*markers)[i].CD()->ClassID());
+    for (ClassDesc* marker : {static_cast<ClassDesc*>(&recorder.m_scene), static_cast<ClassDesc*>(&recorder.m_namedSel),
+                              static_cast<ClassDesc*>(&recorder.m_xref)})
+        app.m_dllDir.ClassDir().DeleteClass(marker);
     SetApplication(nullptr);
 }
 
