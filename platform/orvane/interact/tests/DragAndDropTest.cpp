@@ -301,6 +301,30 @@ TEST(DropTypeTest, DragSourceFollowsTheButtonAndEscape)
     EXPECT_EQ(clip.QueryInterface(IID{1, 2, 3, {4}}, &out), E_NOINTERFACE);
 }
 
+// The program's manager, as far as its order goes.
+class Mgr : public IDragAndDropMgr {
+  public:
+    BOOL enableDragAndDrop(HWND, BOOL on, DragAndDropHandler*) override { return on ? 29 : 0; }
+    void globalEnableDragAndDrop(BOOL) override {}
+    BOOL isEnabled() override { return 31; }
+    BOOL DropPackageFiles(HWND, POINT&, URLTab&) override { return 32; }
+    BOOL DownloadPackage(URLTab&, const char*, HWND, bool) override { return 33; }
+    const char* GetDownloadDirectory() override { return "34"; }
+    int NumHandlers(HWND) override { return 35; }
+    DragAndDropHandler* GetHandler(HWND, int) override { return nullptr; }
+    BOOL DownloadUrlToDisk(HWND, const char*, const char*, DWORD) override { return 37; }
+    INode* ImportContextNode() override { return reinterpret_cast<INode*>(38); }
+};
+
+TEST(DragAndDropHandlerTest, ManagerOperationsFollowTheFunctionPublishingBase)
+{
+    Mgr m;
+    EXPECT_EQ((CallRaw<BOOL, IDragAndDropMgr, HWND, BOOL, DragAndDropHandler*>(&m, 29, nullptr, TRUE, nullptr)), 29);
+    EXPECT_EQ((CallRaw<BOOL, IDragAndDropMgr>(&m, 31)), 31);
+    EXPECT_EQ((CallRaw<int, IDragAndDropMgr, HWND>(&m, 35, nullptr)), 35);
+    EXPECT_EQ((CallRaw<INode*, IDragAndDropMgr>(&m, 38)), reinterpret_cast<INode*>(38));
+}
+
 // ---- in-window drags ----
 
 class Manager : public DADMgr {
