@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "ApplicationInterface.h"
 #include "ClassFilterEntry.h"
+#include "CoreCallHooks.h"
 #include "ServiceObjects.h"
 
 #include <FileServices.h>
@@ -295,6 +296,45 @@ TEST(BuiltinClasses, RegisteredThroughTheCallbackInTheirOrder)
                               static_cast<ClassDesc*>(&recorder.m_xref)})
         app.m_dllDir.ClassDir().DeleteClass(marker);
     SetApplication(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> g_teardown;
+
+class RecordingTeardown : public SceneServices, public AppShellServices, public CoreCallHooks {
+  public:
+    void DestroySceneOsnapManager(Scene*) override { g_teardown.push_back("osnaps"); }
+    void ClearActionTables() override { g_teardown.push_back("actions"); }
+    void UninitBezFontManager() override { g_teardown.push_back("fonts"); }
+    void ShapeObjectUninit() override { g_teardown.push_back("shapes"); }
+    void DeleteShapeViewTracker(void*) override { g_teardown.push_back("tracker"); }
+    void UnRegisterNamedSelClipsForReset() override { g_teardown.push_back("namedsel"); }
+    void DestroyObjectDataReaders() override { g_teardown.push_back("readers"); }
+    void UnregisterObjectConverters() override { g_teardown.push_back("converters"); }
+    void DestroyScene(Scene*) override { g_teardown.push_back("scene"); }
+};
+
+TEST(DestroyApplication, TakesTheApplicationDownInOrder)
+{
+    RecordingTeardown recorder;
+    InstallSceneServices(&recorder);
+    InstallAppShellServices(&recorder);
+    InstallCoreCallHooks(&recorder);
+    g_teardown.clear();
+    Application* app = ConstructApplication(GetModuleHandleA(nullptr), "", SW_SHOW);
+    app->m_shapeViewTracker = &recorder;
+    DestroyApplication(app);
+    InstallSceneServices(nullptr);
+    InstallAppShellServices(nullptr);
+    InstallCoreCallHooks(nullptr);
+    EXPECT_EQ(std::vector<std::string>(
+                  {"osnaps", "actions", "fonts", "shapes", "tracker", "namedsel", "readers", "converters", "scene"}),
+              g_teardown);
+    EXPECT_EQ(nullptr, GetApplication());
+    DestroyApplication(nullptr);
 }
 
 } // namespace
