@@ -3,6 +3,7 @@
 // is part of the plug-in ABI (the node overrides them in this order).
 #pragma once
 
+#include <orvane/AnimProperty.h>
 #include <orvane/BaseTypes.h>
 #include <orvane/Interval.h>
 
@@ -12,6 +13,26 @@ class TimeMap;
 class ParamDimension;
 class ISave;
 class ILoad;
+class NoteTrack;
+class CustAttribContainer;
+
+// Key-stepping flags of GetNextKeyTime beyond the two directions (Control.h):
+// which transform tracks a node steps through.
+const DWORD NEXTKEY_POS = 4;
+const DWORD NEXTKEY_ROT = 8;
+const DWORD NEXTKEY_SCALE = 16;
+
+// Receives the names of the files an animatable uses.  A name may be
+// reported more than once when parts of the scene are shared.
+class AuxFileEnumCallback {
+  public:
+    virtual void RecordName(const char* name) = 0;
+
+  protected:
+    ~AuxFileEnumCallback() = default;
+};
+// EnumAuxFiles flag of the material editor and bitmap infos.
+const DWORD AUXFILE_ENUM_MTLEDIT = 256;
 
 class ORVANE_API Animatable {
   public:
@@ -55,6 +76,39 @@ class ORVANE_API Animatable {
     virtual void MouseCycleCompleted(TimeValue t);
     virtual int NumKeys();
     virtual void FreeCaches();
+    // Reports file names through the callback; the default reports those of
+    // the custom attributes.
+    virtual void EnumAuxFiles(AuxFileEnumCallback& callback, DWORD flags);
+
+    // Clears a flag bit on this animatable and everything reachable from it
+    // through references and custom attributes.
+    void ClearAFlagInHierarchy(DWORD mask);
+
+    // The property list (owned records; see AnimProperty.h).
+    AnimPropertyList& GetPropertyList() { return m_props; }
+
+    // Application data (property 16).  The bytes are copied.
+    void AddAppDataChunk(Class_ID cid, SClass_ID sid, DWORD subID, DWORD length, const void* data);
+    AppDataChunk* GetAppDataChunk(Class_ID cid, SClass_ID sid, DWORD subID);
+    BOOL RemoveAppDataChunk(Class_ID cid, SClass_ID sid, DWORD subID);
+    void ClearAllAppData();
+    // Null when the animatable keeps no application data.
+    AnimAppData* GetAppData();
+
+    // Note tracks.  The animatable owns the tracks added.  Adding and
+    // deleting record a restore while theHold is holding; a track deleted
+    // with `deleteTrack` inside a hold lives on with the record.
+    void AddNoteTrack(NoteTrack* track);
+    void DeleteNoteTrack(NoteTrack* track, BOOL deleteTrack = TRUE);
+    void DeleteNoteTrack(int i, BOOL deleteTrack = TRUE);
+    int NumNoteTracks() const { return static_cast<int>(m_noteTracks.size()); }
+    NoteTrack* GetNoteTrack(int i) const;
+    BOOL HasNoteTracks() const { return !m_noteTracks.empty(); }
+
+    // Custom attributes: null until allocated.
+    CustAttribContainer* GetCustAttribContainer() const { return m_custAttribs; }
+    CustAttribContainer* AllocCustAttribContainer();
+    void DeleteCustAttribContainer();
 
     // The flag word.  The core interprets only the bits of ids.h; the rest
     // belong to the class.
@@ -65,4 +119,10 @@ class ORVANE_API Animatable {
 
   protected:
     DWORD m_aflag = 0;
+
+  private:
+    friend class AnimatableAccess;
+    AnimPropertyList m_props;
+    std::vector<NoteTrack*> m_noteTracks;
+    CustAttribContainer* m_custAttribs = nullptr;
 };

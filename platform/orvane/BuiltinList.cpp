@@ -1,5 +1,6 @@
 // The core's built-in classes.  Their descriptors are static objects like a
 // plug-in's; the derived objects are private (never offered for creation).
+#include <orvane/NoteTrack.h>
 #include <orvane/TriObject.h>
 
 #include "intern/Builtins.h"
@@ -37,6 +38,8 @@ BuiltinDesc<WSMDerivedObject> g_wsmDerivObjDesc(GEN_DERIVOB_CLASS_ID, WSMDerivOb
                                                 false);
 BuiltinDesc<TriObject> g_triObjDesc(GEOMOBJECT_CLASS_ID, triObjectClassID, "Editable Mesh", "", false);
 BuiltinDesc<DummyObject> g_dummyDesc(HELPER_CLASS_ID, dummyClassID, "Dummy", "Standard", true);
+BuiltinDesc<DefNoteTrack> g_noteTrackDesc(NOTETRACK_CLASS_ID, Class_ID(DEFNOTETRACK_CLASS_A, 0), "Note Track", "",
+                                          false);
 
 } // namespace
 
@@ -44,7 +47,8 @@ namespace orvane {
 
 std::vector<ClassDesc*> BuiltinClassList()
 {
-    std::vector<ClassDesc*> list = {&g_derivObjDesc, &g_wsmDerivObjDesc, &g_triObjDesc, &g_dummyDesc};
+    std::vector<ClassDesc*> list = {&g_derivObjDesc, &g_wsmDerivObjDesc, &g_triObjDesc, &g_dummyDesc,
+                                    &g_noteTrackDesc};
     AppendControllerClasses(list);
     AppendBuiltinFolderClasses(list);
     return list;

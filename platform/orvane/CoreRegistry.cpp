@@ -1,6 +1,9 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/FunctionPublishing.h>
 
+#include "intern/DescRegistry.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -95,4 +98,81 @@ void SetIAppInternal(IAppInternal* ai)
 IAppInternal* GetIAppInternal()
 {
     return g_appInternal;
+}
+
+// ---- every descriptor, and the mixins of each class ----
+
+namespace {
+
+std::vector<FPInterfaceDesc*>& Descriptors()
+{
+    static std::vector<FPInterfaceDesc*> descriptors;
+    return descriptors;
+}
+
+bool IsClassMixin(FPInterfaceDesc* desc, ClassDesc* cd)
+{
+    return desc->cd == cd && (desc->flags & FP_MIXIN) != 0;
+}
+
+} // namespace
+
+namespace orvane {
+
+void RegisterDescriptor(FPInterfaceDesc* desc)
+{
+    std::vector<FPInterfaceDesc*>& all = Descriptors();
+    if (std::find(all.begin(), all.end(), desc) == all.end())
+        all.push_back(desc);
+    if (desc->flags & FP_CORE)
+        RegisterCOREInterface(desc);
+}
+
+void UnregisterDescriptor(FPInterfaceDesc* desc)
+{
+    std::vector<FPInterfaceDesc*>& all = Descriptors();
+    all.erase(std::remove(all.begin(), all.end(), desc), all.end());
+}
+
+} // namespace orvane
+
+FPInterfaceDesc* GetFPInterfaceDesc(Interface_ID id)
+{
+    for (FPInterfaceDesc* d : Descriptors()) {
+        if (d->ID == id)
+            return d;
+    }
+    return nullptr;
+}
+
+int NumClassInterfaces(ClassDesc* cd)
+{
+    if (!cd)
+        return 0;
+    int n = 0;
+    for (FPInterfaceDesc* d : Descriptors())
+        n += IsClassMixin(d, cd) ? 1 : 0;
+    return n;
+}
+
+FPInterfaceDesc* GetClassInterfaceAt(ClassDesc* cd, int i)
+{
+    if (!cd || i < 0)
+        return nullptr;
+    for (FPInterfaceDesc* d : Descriptors()) {
+        if (IsClassMixin(d, cd) && i-- == 0)
+            return d;
+    }
+    return nullptr;
+}
+
+FPInterfaceDesc* GetClassInterface(ClassDesc* cd, Interface_ID id)
+{
+    if (!cd)
+        return nullptr;
+    for (FPInterfaceDesc* d : Descriptors()) {
+        if (IsClassMixin(d, cd) && d->ID == id)
+            return d;
+    }
+    return nullptr;
 }

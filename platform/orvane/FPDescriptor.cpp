@@ -8,6 +8,7 @@
 #include <orvane/FunctionPublishing.h>
 
 #include "intern/CoreAssert.h"
+#include "intern/DescRegistry.h"
 
 #include <cstring>
 
@@ -143,6 +144,11 @@ INT_PTR ReadProperties(ArgReader& r, std::vector<FPPropDef>& props)
         p.internal_name = Text(r.NextText());
         p.description = r.NextInt();
         ReadTypeAndEnum(r, p.prop_type, p.enumID);
+        INT_PTR tag = r.Next();
+        if (IsTag(tag, f_validator))
+            p.validator = reinterpret_cast<FPValidator*>(r.Next());
+        else
+            r.PutBack(tag);
         props.push_back(p);
     }
 }
@@ -184,6 +190,7 @@ FPInterfaceDesc::~FPInterfaceDesc()
 {
     if (flags & FP_CORE)
         UnregisterCOREInterface(this);
+    orvane::UnregisterDescriptor(this);
 }
 
 void FPInterfaceDesc::load_descriptor(Interface_ID id, const char* internalName, int descriptionId,
@@ -222,8 +229,57 @@ void FPInterfaceDesc::LoadDescriptorVa(Interface_ID id, const char* internalName
             item = r.Next();
         }
     }
-    if (flags & FP_CORE)
-        RegisterCOREInterface(this);
+    orvane::RegisterDescriptor(this);
+}
+
+void InitFPInterfaceDescBase(FPInterfaceDesc* desc, Interface_ID id, const char* internalName, int descriptionId,
+                             ClassDesc* cd, USHORT flags)
+{
+    if (!ORV_CHECK(desc != nullptr))
+        return;
+    desc->ID = id;
+    desc->internal_name = Text(internalName);
+    desc->description = descriptionId;
+    desc->cd = cd;
+    desc->flags = flags;
+    desc->functions.clear();
+    desc->props.clear();
+    desc->enumerations.clear();
+    orvane::RegisterDescriptor(desc);
+}
+
+FPPropDef* FPInterfaceDesc::GetPropDefByFn(FunctionID fid)
+{
+    if (fid == FP_NO_FUNCTION)
+        return nullptr;
+    for (FPPropDef& p : props) {
+        if (p.getter_ID == fid || p.setter_ID == fid)
+            return &p;
+    }
+    return nullptr;
+}
+
+bool FPEnum::FindValue(const char* name, int* value) const
+{
+    if (!name)
+        return false;
+    for (const auto& e : enumeration) {
+        if (lstrcmpiA(e.first.c_str(), name) == 0) {
+            if (value)
+                *value = e.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* FPEnum::FindName(int value) const
+{
+    for (const auto& e : enumeration) {
+        if (e.second == value)
+            return e.first.c_str();
+    }
+    return nullptr;
 }
 
 FPFunctionDef* FPInterfaceDesc::GetFnDef(FunctionID fid)

@@ -2,6 +2,7 @@
 
 #include "intern/CoreAssert.h"
 
+#include <algorithm>
 #include <cstring>
 
 BaseInterface* BaseInterface::GetInterface(Interface_ID id)
@@ -248,6 +249,21 @@ const FPValue& FPParamsGetValue(const FPParams* params, int i)
 
 // ---- FPInterface ----
 
+namespace {
+
+// Throws the validator's refusal of a property setter's value.
+void ValidateSetter(FPInterface* fpi, FPInterfaceDesc* desc, FunctionID fid, FPParams* params)
+{
+    FPPropDef* prop = desc->GetPropDefByFn(fid);
+    if (!prop || prop->setter_ID != fid || !prop->validator || !params || params->Count() < 1)
+        return;
+    CStr msg;
+    if (!prop->validator->Validate(fpi, fid, 0, params->params[0], msg))
+        throw KivException(msg.data());
+}
+
+} // namespace
+
 Interface_ID FPInterface::GetInterfaceID()
 {
     FPInterfaceDesc* desc = GetDescriptor();
@@ -267,6 +283,7 @@ int FPInterface::Invoke(FunctionID fid, TimeValue t, FPValue& result, FPParams* 
         }
         if (!isProp)
             return FPS_NO_SUCH_FUNCTION;
+        ValidateSetter(this, desc, fid, params);
         return DispatchFunction(fid, t, result, params);
     }
     // Missing keyword parameters take their defaults.
@@ -298,4 +315,42 @@ FunctionID FPInterface::FindFn(const char* name)
     FPInterfaceDesc* desc = GetDescriptor();
     FPFunctionDef* fn = desc ? desc->GetFnDef(name) : nullptr;
     return fn ? fn->ID : FP_NO_FUNCTION;
+}
+
+// ---- mixin interfaces ----
+
+BaseInterface* MixinGetInterface(FPMixinInterface* mixin, Interface_ID id)
+{
+    if (!mixin)
+        return nullptr;
+    if (id == FPMIXININTERFACE_ID || id == FPINTERFACE_ID)
+        return mixin;
+    FPInterfaceDesc* desc = mixin->GetDescriptor();
+    return desc && desc->ID == id ? mixin : nullptr;
+}
+
+BaseInterface* FPMixinInterface::GetInterface(Interface_ID id)
+{
+    return MixinGetInterface(this, id);
+}
+
+void FPMixinInterface::RegisterNotifyCallback(FPInterfaceCallback* cb)
+{
+    if (cb && std::find(m_callbacks.begin(), m_callbacks.end(), cb) == m_callbacks.end())
+        m_callbacks.push_back(cb);
+}
+
+void FPMixinInterface::UnRegisterNotifyCallback(FPInterfaceCallback* cb)
+{
+    m_callbacks.erase(std::remove(m_callbacks.begin(), m_callbacks.end(), cb), m_callbacks.end());
+}
+
+FPMixinInterface::~FPMixinInterface()
+{
+    // A listener may unregister itself (or another) while being told.
+    while (!m_callbacks.empty()) {
+        FPInterfaceCallback* cb = m_callbacks.front();
+        m_callbacks.erase(m_callbacks.begin());
+        cb->InterfaceDeleted(this);
+    }
 }

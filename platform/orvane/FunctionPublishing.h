@@ -113,6 +113,7 @@ inline ParamType2 BaseParamType(ParamType2 t)
 // ---- descriptor variable-argument tags ----
 const DWORD f_inOut = 0xC000000F;         // followed by FPP_IN_PARAM or FPP_OUT_PARAM
 const DWORD f_keyArgDefault = 0xC0000010; // followed by the default value
+const DWORD f_validator = 0xC0000011;     // after a property's type: an FPValidator*
 const DWORD p_end = 0xC0000400;
 const DWORD properties = 0xC0000401;
 const DWORD enums = 0xC0000402;
@@ -203,6 +204,19 @@ class ORVANE_API FPFunctionDef {
     std::vector<FPParamDef> params;
 };
 
+class FPInterface;
+
+// Checks a value before a property setter gets it.  A refusal fills `msg`
+// (the owner's resource string); Invoke then throws a KivException with it
+// and the setter is not called.
+class FPValidator {
+  public:
+    virtual bool Validate(FPInterface* fpi, FunctionID fid, int paramNum, FPValue& val, CStr& msg) = 0;
+
+  protected:
+    ~FPValidator() = default;
+};
+
 class ORVANE_API FPPropDef {
   public:
     FunctionID getter_ID = FP_NO_FUNCTION;
@@ -211,12 +225,18 @@ class ORVANE_API FPPropDef {
     int description = 0;
     ParamType2 prop_type = TYPE_VOID;
     int enumID = -1;
+    FPValidator* validator = nullptr; // not owned
 };
 
 class ORVANE_API FPEnum {
   public:
     int ID = -1;
     std::vector<std::pair<std::string, int>> enumeration;
+
+    // By name (case-insensitive); false when absent.
+    bool FindValue(const char* name, int* value) const;
+    // The name of a value; null when absent.
+    const char* FindName(int value) const;
 };
 
 // A published interface.  Its dispatch (position 11) is the interface's
@@ -266,6 +286,8 @@ class ORVANE_API FPInterfaceDesc : public FPInterface {
     FPFunctionDef* GetFnDef(FunctionID fid);
     FPFunctionDef* GetFnDef(const char* name);
     FPPropDef* GetPropDef(const char* name);
+    // The property whose getter or setter has the id.
+    FPPropDef* GetPropDefByFn(FunctionID fid);
     FPEnum* GetEnum(int enumID);
 
     Interface_ID ID;
@@ -277,6 +299,55 @@ class ORVANE_API FPInterfaceDesc : public FPInterface {
     std::vector<FPPropDef> props;
     std::vector<FPEnum> enumerations;
 };
+
+// Sets a descriptor's header without a list (descriptors filled in code);
+// registers it as a core interface with FP_CORE, and with the class
+// descriptor's interfaces with FP_MIXIN and a class descriptor.
+ORVANE_API void InitFPInterfaceDescBase(FPInterfaceDesc* desc, Interface_ID id, const char* internalName,
+                                        int descriptionId, ClassDesc* cd, USHORT flags);
+
+// Listeners of a mixin interface, told when the object that publishes it
+// goes.
+class FPMixinInterface;
+class FPInterfaceCallback {
+  public:
+    virtual void InterfaceDeleted(FPMixinInterface* fpi) = 0;
+
+  protected:
+    ~FPInterfaceCallback() = default;
+};
+
+// An interface published on objects (descriptor flag FP_MIXIN): the object
+// derives from it and answers it through GetInterface(Interface_ID).
+class ORVANE_API FPMixinInterface : public FPInterface {
+  public:
+    FPMixinInterface() = default;
+    FPMixinInterface(const FPMixinInterface&) = delete;
+    FPMixinInterface& operator=(const FPMixinInterface&) = delete;
+
+    // The shared lookup: this interface for its own id and the mixin id.
+    BaseInterface* GetInterface(Interface_ID id) override;
+    void RegisterNotifyCallback(FPInterfaceCallback* cb);
+    void UnRegisterNotifyCallback(FPInterfaceCallback* cb);
+
+  protected:
+    ~FPMixinInterface();
+
+  private:
+    std::vector<FPInterfaceCallback*> m_callbacks;
+};
+
+// The lookup objects use for the mixins they publish: `mixin` when `id`
+// names it, else null.
+ORVANE_API BaseInterface* MixinGetInterface(FPMixinInterface* mixin, Interface_ID id);
+
+// ---- descriptors by id ----
+// Every descriptor loaded (core, mixin or neither) until it is destroyed.
+ORVANE_API FPInterfaceDesc* GetFPInterfaceDesc(Interface_ID id);
+// The mixin descriptors a class descriptor publishes, in load order.
+ORVANE_API int NumClassInterfaces(ClassDesc* cd);
+ORVANE_API FPInterfaceDesc* GetClassInterfaceAt(ClassDesc* cd, int i);
+ORVANE_API FPInterfaceDesc* GetClassInterface(ClassDesc* cd, Interface_ID id);
 
 // ---- the core-interface registry ----
 // Safe during static initialisation of any module.  A second interface

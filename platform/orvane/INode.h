@@ -309,6 +309,36 @@ class ORVANE_API INode : public ReferenceTarget {
     virtual void GetNodeLocalBox(TimeValue, Box3&, ViewExp* = nullptr) {}
     virtual void GetNodeDeformBox(TimeValue, Box3&, ViewExp* = nullptr) {}
 
+    // The names callers use for some of the operations above (plain
+    // forwarders, so they take no position of their own).
+    Matrix3 GetNodeTM(TimeValue t, Interval* valid = nullptr) { return GetNodeTransform(t, valid); }
+    void SetNodeTM(TimeValue t, const Matrix3& tm) { SetNodeTransform(t, tm); }
+    Matrix3 GetObjectTM(TimeValue t, Interval* valid = nullptr) { return GetObjectTransform(t, valid); }
+    Matrix3 GetObjTMAfterWSM(TimeValue t, Interval* valid = nullptr)
+    {
+        return GetObjTransformAfterSpaceWarps(t, valid);
+    }
+    Matrix3 GetObjTMBeforeWSM(TimeValue t, Interval* valid = nullptr)
+    {
+        return GetObjTransformBeforeSpaceWarps(t, valid);
+    }
+    const ObjectState& EvalWorldState(TimeValue t, BOOL evalHidden = TRUE) { return EvalWorldStateAt(t, evalHidden); }
+    INode* GetParentNode() { return GetParentOfNode(); }
+    BOOL IsRootNode() { return IsSceneRoot(); }
+    int NumberOfChildren() { return CountChildren(); }
+    INode* GetChildNode(int i) { return ChildAt(i); }
+    void AttachChild(INode* child, BOOL keepPos = TRUE) { LinkChild(child, keepPos); }
+    void Detach(TimeValue t, BOOL keepPos = TRUE) { LinkToSceneRoot(t, keepPos); }
+    void Delete(TimeValue t, BOOL keepChildPosition) { RemoveNode(t, keepChildPosition); }
+    Object* GetObjectRef() { return GetObjectBelowSpaceWarps(); }
+    void SetObjectRef(Object* obj) { SetNodeObjectRef(obj); }
+    Control* GetTMController() { return GetTransformController(); }
+    INode* GetTarget() { return GetLookatTarget(); }
+    BOOL Selected() { return IsSelectedNode(); }
+    void GetWorldBoundBox(TimeValue t, Box3& box, ViewExp* vpt = nullptr) { GetNodeWorldBox(t, box, vpt); }
+    // The node itself (hit logs resolve the nodes they record through it).
+    INode* GetActualINode() { return AnswerSelf(); }
+
   protected:
     // The answer of EvalWorldStateAt for a node without an object.
     static const ObjectState& NoObjectState();

@@ -13,6 +13,25 @@ namespace {
 const int kMaxNotifyDepth = 1000;
 int g_notifyDepth = 0;
 
+std::vector<GlobalReferenceMaker*>& GlobalMakers()
+{
+    static std::vector<GlobalReferenceMaker*> makers;
+    return makers;
+}
+
+// Every registered global maker still registered when its turn comes.
+void TellGlobalMakers(Interval changeInt, RefTargetHandle target, PartID partID, RefMessage message)
+{
+    std::vector<GlobalReferenceMaker*> snapshot = GlobalMakers();
+    for (GlobalReferenceMaker* g : snapshot) {
+        const std::vector<GlobalReferenceMaker*>& now = GlobalMakers();
+        if (std::find(now.begin(), now.end(), g) == now.end())
+            continue;
+        PartID part = partID;
+        g->NotifyRefChanged(changeInt, target, part, message);
+    }
+}
+
 std::vector<ReferenceMaker*> UniqueList(const std::vector<ReferenceMaker*>& list)
 {
     std::vector<ReferenceMaker*> out;
@@ -120,16 +139,6 @@ void ReferenceMaker::SaveEnum(void*, BOOL) {}
 RefResult ReferenceMaker::NotifyDependents(Interval, PartID, RefMessage, SClass_ID, BOOL, RefTargetHandle)
 {
     return REF_SUCCEED;
-}
-
-int ReferenceMaker::Save(ISave*)
-{
-    return 0;
-}
-
-int ReferenceMaker::Load(ILoad*)
-{
-    return 0;
 }
 
 BOOL ReferenceMaker::MakeRefByID(Interval, int which, RefTargetHandle target)
@@ -245,12 +254,21 @@ RefResult ReferenceTarget::NotifyDependents(Interval changeInt, PartID partID, R
                 return REF_FAIL;
         }
     }
+    TellGlobalMakers(changeInt, target, partID, message);
     return REF_SUCCEED;
 }
 
-RefTargetHandle ReferenceTarget::Clone(RemapDir&)
+void RegisterGlobalReference(GlobalReferenceMaker* maker)
 {
-    return nullptr;
+    std::vector<GlobalReferenceMaker*>& makers = GlobalMakers();
+    if (maker && std::find(makers.begin(), makers.end(), maker) == makers.end())
+        makers.push_back(maker);
+}
+
+void UnRegisterGlobalReference(GlobalReferenceMaker* maker)
+{
+    std::vector<GlobalReferenceMaker*>& makers = GlobalMakers();
+    makers.erase(std::remove(makers.begin(), makers.end(), maker), makers.end());
 }
 
 void ReferenceTarget::MaybeAutoDelete()

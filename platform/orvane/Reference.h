@@ -14,8 +14,37 @@
 #include <orvane/Animatable.h>
 
 class ReferenceTarget;
+class ReferenceMaker;
 class RemapDir;
 typedef ReferenceTarget* RefTargetHandle;
+
+// Answers of a reference-hierarchy visitor.
+const int REF_ENUM_CONTINUE = 0;
+const int REF_ENUM_HALT = 1;
+const int REF_ENUM_SKIP = 2;
+
+// Visits the makers of a reference hierarchy (ReferenceMaker::
+// EnumRefHierarchy).  The walk asks CheckIfAndSetVisited before each maker
+// and passes only makers not met before; the default keeps the set of
+// makers met during the outermost walk.  A visitor may instead mark the
+// makers themselves (a flag bit), e.g. to share the marks between walks.
+class ORVANE_API RefEnumProc {
+  public:
+    virtual int proc(ReferenceMaker* maker) = 0;
+    virtual bool CheckIfAndSetVisited(ReferenceMaker* maker);
+    virtual void BeginEnumeration();
+    virtual void EndEnumeration();
+
+    // Core use: nesting of walks that share this visitor.
+    int m_walkDepth = 0;
+
+  protected:
+    RefEnumProc() = default;
+    ~RefEnumProc();
+
+  private:
+    std::vector<ReferenceMaker*> m_visited;
+};
 
 class ORVANE_API ReferenceMaker : public Animatable {
   public:
@@ -38,8 +67,25 @@ class ORVANE_API ReferenceMaker : public Animatable {
     virtual BOOL IsRefTarget() { return FALSE; }
     // Makers that only watch (holders) answer false.
     virtual BOOL IsRealDependency(ReferenceTarget*) { return TRUE; }
+    // The base part writes and reads the custom attributes: a list of the
+    // attributes' reference ids (chunk CUSTATTRIB_LIST_CHUNK: u32 count,
+    // then one i32 id per attribute, -1 for one not saved).  While the
+    // object's own Save or Load runs (flag A_WORK3 set by the scene file
+    // code) the base part does nothing, so a class that leaves Save to the
+    // base does not write the list twice.
     virtual int Save(ISave* isave);
     virtual int Load(ILoad* iload);
+
+    // Controller assignment through the reference of a sub-animatable: the
+    // new controller must be of the superclass of the one it replaces.
+    BOOL AssignController(Animatable* control, int subAnim) override;
+    BOOL CanAssignController(int subAnim) override;
+    void EnumAuxFiles(AuxFileEnumCallback& callback, DWORD flags) override;
+
+    // Visits this maker, then depth first every reference target reachable
+    // through its references and its custom attributes, each once.  False
+    // when the visitor halted the walk.
+    BOOL EnumRefHierarchy(RefEnumProc& proc, bool includeCustAttribs = true);
 
     // Makes slot `which` (-1: append at NumRefs()) refer to `target`.
     // Refuses an index out of range and a reference that would close a cycle.
@@ -82,6 +128,10 @@ class ORVANE_API ReferenceTarget : public ReferenceMaker {
     BOOL IsRefTarget() override { return TRUE; }
 
     virtual RefTargetHandle Clone(RemapDir& remap);
+    // Copies the core's part of `from` to `to`: application data, note
+    // tracks and custom attributes (cloned through `remap`).  Every Clone
+    // should call it.
+    virtual void BaseClone(ReferenceTarget* from, ReferenceTarget* to, RemapDir& remap);
     virtual void RefAdded(ReferenceMaker*) {}
     virtual void RefDeleted() {}
     // Called when the last real dependent is gone; the default deletes.
@@ -136,15 +186,60 @@ class ORVANE_API DependentIterator {
     int m_index = 0;
 };
 
-// Reference-target base for clone remapping; the directory itself comes
-// with node cloning.
-class RemapDir {
+// Run by RemapDir::Backpatch after the pointers are patched.
+class PostPatchProc {
+  public:
+    virtual ~PostPatchProc() = default;
+    virtual int Proc(RemapDir& remap) = 0;
+};
+
+// The directory of one clone operation: it maps every original cloned so
+// far to its copy, so parts shared among the originals stay shared among
+// the copies.
+class ORVANE_API RemapDir {
   public:
     virtual RefTargetHandle FindMapping(RefTargetHandle from) = 0;
     virtual void AddEntry(RefTargetHandle from, RefTargetHandle to) = 0;
+    // The copy of `target`: the one made before in this operation, else a
+    // new clone (entered in the directory).  Null for null.
     virtual RefTargetHandle CloneRef(RefTargetHandle target) = 0;
+    // Sets *patchThis to the copy of `org` now when there is one; else
+    // Backpatch sets it to the copy made by then, or to `org` itself.
+    virtual void PatchPointer(RefTargetHandle* patchThis, RefTargetHandle org) = 0;
+    // Runs at Backpatch; the directory deletes it afterwards when asked.
+    virtual void AddPostPatchProc(PostPatchProc* proc, bool toDelete) = 0;
+    // The two completion operations: fill the pending pointers and run the
+    // post-patch procedures; then forget every entry (and clear the work
+    // marks the directory set).
+    virtual void Backpatch() = 0;
+    virtual void Clear() = 0;
     virtual void DeleteThis() = 0;
 
   protected:
     ~RemapDir() = default;
 };
+
+// A new directory.  With `useWorkMark` every original entered is marked
+// with A_WORK2 until Clear (callers test it to see what was cloned).
+ORVANE_API RemapDir* NewRemapDir(BOOL useWorkMark = FALSE);
+// The directory that remembers nothing: every CloneRef makes a new copy
+// (a deep copy that shares nothing).  A shared object; never delete it.
+ORVANE_API RemapDir& NoRemap();
+// A deep copy of `target` through a directory of its own.
+ORVANE_API RefTargetHandle CloneRefHierarchy(RefTargetHandle target);
+
+// ---- global reference makers ----
+// A registered global reference maker receives every reference message
+// sent through NotifyDependents, after the ordinary dependents of the
+// sender.  Its answers do not change the walk.
+class GlobalReferenceMaker {
+  public:
+    virtual RefResult NotifyRefChanged(Interval changeInt, RefTargetHandle target, PartID& partID,
+                                       RefMessage message) = 0;
+
+  protected:
+    ~GlobalReferenceMaker() = default;
+};
+
+ORVANE_API void RegisterGlobalReference(GlobalReferenceMaker* maker);
+ORVANE_API void UnRegisterGlobalReference(GlobalReferenceMaker* maker);

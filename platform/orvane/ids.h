@@ -243,3 +243,23 @@ const SClass_ID SHADOW_TYPE_CLASS_ID = REF_TARGET_CLASS_ID;
 #define LOOKAT_CONTROL_CLASS_A 0x2009
 // Interface of the sound object that draws its waveform.
 const ULONG I_WAVEFORM = 94;
+
+// ---- animatables: note tracks, custom attributes, extension interfaces ----
+// The default note track class (superclass NOTETRACK_CLASS_ID); the team's own.
+#define DEFNOTETRACK_CLASS_A 0x4f5e0040
+const SClass_ID CUST_ATTRIB_CLASS_ID = 0x1160;
+const ULONG I_IKCONTROL_UI_A = 0x1002;
+const ULONG I_IKCONTROL_UI_B = 0x1003;
+const ULONG I_ROT_EULER = 4098;
+const ULONG I_EASE_LIST = 0x1020;
+const ULONG I_MULT_LIST = 0x1030;
+const ULONG I_SECOND_TRACK_KIND = 0x1040;
+const ULONG I_FACE_MTLID = 0x1090;
+const ULONG I_SUBMAP = 0x1150;
+const ULONG I_BIND_A = 0x2020;
+const ULONG I_BIND_B = 0x2031;
+const ULONG I_BIND_C = 0x2032;
+const ULONG I_BIND_D = 0x2033;
+const ULONG I_DRAWING_LINKER = 0x11738;
+const ULONG I_INTERACTIVE_RENDER = 0x12345678;
+const ULONG I_RENDER_ELEMENT_COMPAT = 0xCAFEFACE;

@@ -247,6 +247,33 @@ BOOL CUIFrameMgr::AllFloatersAreHidden()
     return TRUE;
 }
 
+// Expert mode gives the viewports the whole window: every shown frame is
+// hidden, and only those come back when it ends.
+void CUIFrameMgr::ExpertMode(BOOL on)
+{
+    BOOL expert = on ? TRUE : FALSE;
+    if (expert == m_expert)
+        return;
+    m_expert = expert;
+    if (expert) {
+        m_hiddenByExpert.clear();
+        for (HWND hwnd : LiveFrames()) {
+            CUIFrame* frame = FrameOf(hwnd);
+            if (!frame->IsHidden()) {
+                frame->Hide(TRUE);
+                m_hiddenByExpert.push_back(hwnd);
+            }
+        }
+    } else {
+        for (HWND hwnd : m_hiddenByExpert) {
+            if (CUIFrame* frame = FrameOf(hwnd))
+                frame->Hide(FALSE);
+        }
+        m_hiddenByExpert.clear();
+    }
+    RecalcLayout(TRUE);
+}
+
 BOOL CUIFrameMgr::CreateSystemWindows(BOOL)
 {
     m_floatersHidden = FALSE;

@@ -111,6 +111,7 @@ class ICUIFrameMgr {
     virtual BOOL FloatCUIWindow(HWND hFrame, RECT* rect = nullptr, BOOL init = FALSE) = 0;
     virtual void HideFloaters(BOOL hide) = 0;
     virtual BOOL AllFloatersAreHidden() = 0;
+    // On: hides every shown frame; off: shows those again.
     virtual void ExpertMode(BOOL on) = 0;
     virtual BOOL GetExpertMode() = 0;
     virtual void EnableAllCUIWindows(BOOL enable) = 0;

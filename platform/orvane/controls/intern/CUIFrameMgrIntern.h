@@ -26,7 +26,7 @@ class CUIFrameMgr final : public ICUIFrameMgr {
     BOOL FloatCUIWindow(HWND hFrame, RECT* rect, BOOL) override;
     void HideFloaters(BOOL hide) override;
     BOOL AllFloatersAreHidden() override;
-    void ExpertMode(BOOL on) override { m_expert = on ? TRUE : FALSE; }
+    void ExpertMode(BOOL on) override;
     BOOL GetExpertMode() override { return m_expert; }
     void EnableAllCUIWindows(BOOL enable) override;
     int GetImageSize() override { return m_imageSize; }
@@ -69,6 +69,8 @@ class CUIFrameMgr final : public ICUIFrameMgr {
     std::string m_cuiDirectory;
     int m_reserved[4] = {0, 0, 0, 0};
     std::vector<HWND> m_frames;
+    // Frames expert mode hid, shown again when it ends.
+    std::vector<HWND> m_hiddenByExpert;
     BOOL m_expert = FALSE;
     BOOL m_floatersHidden = FALSE;
     int m_imageSize = 24;

@@ -209,6 +209,19 @@ TEST_F(LayoutTest, MainWindowMenuShowsAndHidesFrames)
     EXPECT_EQ(m_mgr->GetLockLayout() & 1u, 1u);
 }
 
+TEST_F(LayoutTest, ExpertModeHidesShownFramesAndBringsOnlyThoseBack)
+{
+    BuildFrames(); // the tabbed frame starts hidden
+    m_mgr->ExpertMode(TRUE);
+    EXPECT_TRUE(m_mgr->GetExpertMode());
+    EXPECT_TRUE(m_mgr->GetICUIFrame("Main Toolbar")->IsHidden());
+    EXPECT_EQ(m_mgr->GetPanelSize(CUI_TOP_DOCK, TRUE), 0);
+    m_mgr->ExpertMode(FALSE);
+    EXPECT_FALSE(m_mgr->GetICUIFrame("Main Toolbar")->IsHidden());
+    EXPECT_TRUE(m_mgr->GetICUIFrame("Macros Frame")->IsHidden());
+    EXPECT_EQ(m_mgr->GetPanelSize(CUI_TOP_DOCK, TRUE), 30);
+}
+
 // Commands of a frame's toolbar reach its handler first and, when the
 // handler leaves them, the main window.
 class CommandHandler : public CUIFrameMsgHandler {

@@ -1,0 +1,46 @@
+// Integer extension interfaces answered through Animatable::GetInterface
+// (ULONG); ids in ids.h.  The controller (I_CONTROL) is Control itself, the
+// stand-in's (I_STANDIN) and the master controller's (I_MASTER) come with
+// their classes.
+#pragma once
+
+#include <orvane/BaseTypes.h>
+
+class Texmap;
+class IRenderElement;
+
+typedef USHORT MtlID;
+
+// I_FACE_MTLID: the material id of the faces an object has selected.
+class IFaceMtlID {
+  public:
+    virtual MtlID GetSelFaceMtlID() = 0;
+    virtual void SetSelFaceMtlID(MtlID id) = 0;
+    virtual MtlID HighestFaceMtlID() = 0;
+
+  protected:
+    ~IFaceMtlID() = default;
+};
+
+// I_SUBMAP: the texture maps a material, map or custom attribute holds.
+class ISubMap {
+  public:
+    virtual int NumSubTexmaps() = 0;
+    virtual Texmap* GetSubTexmap(int i) = 0;
+    virtual void SetSubTexmap(int i, Texmap* map) = 0;
+    virtual const char* GetSubTexmapSlotName(int i) = 0;
+    virtual const char* GetSubTexmapTVName(int i) = 0;
+    virtual const char* GetSubTexmapScriptName(int i) = 0;
+
+  protected:
+    ~ISubMap() = default;
+};
+
+// I_RENDER_ELEMENT_COMPAT: whether a renderer can produce a render element.
+class IRenderElementCompatible {
+  public:
+    virtual BOOL IsCompatible(IRenderElement* element) = 0;
+
+  protected:
+    ~IRenderElementCompatible() = default;
+};

@@ -1,0 +1,129 @@
+// Walks of the reference hierarchy and the defaults built on them.
+#include <orvane/Control.h>
+#include <orvane/CustAttrib.h>
+#include <orvane/Reference.h>
+
+#include <algorithm>
+
+RefEnumProc::~RefEnumProc() = default;
+
+bool RefEnumProc::CheckIfAndSetVisited(ReferenceMaker* maker)
+{
+    if (std::find(m_visited.begin(), m_visited.end(), maker) != m_visited.end())
+        return true;
+    m_visited.push_back(maker);
+    return false;
+}
+
+void RefEnumProc::BeginEnumeration()
+{
+    m_visited.clear();
+}
+
+void RefEnumProc::EndEnumeration()
+{
+    m_visited.clear();
+}
+
+namespace {
+
+// Answers false when the visitor halted.  Iterative, so a deep hierarchy
+// cannot exhaust the stack; children are visited in slot order.
+bool Walk(ReferenceMaker* start, RefEnumProc& proc, bool includeCustAttribs)
+{
+    std::vector<ReferenceMaker*> pending{start};
+    while (!pending.empty()) {
+        ReferenceMaker* m = pending.back();
+        pending.pop_back();
+        if (proc.CheckIfAndSetVisited(m))
+            continue;
+        int answer = proc.proc(m);
+        if (answer == REF_ENUM_HALT)
+            return false;
+        if (answer == REF_ENUM_SKIP)
+            continue;
+        std::vector<ReferenceMaker*> children;
+        int n = m->NumRefs();
+        for (int i = 0; i < n; ++i) {
+            if (RefTargetHandle t = m->GetReference(i))
+                children.push_back(t);
+        }
+        CustAttribContainer* cc = includeCustAttribs ? m->GetCustAttribContainer() : nullptr;
+        for (int i = 0; cc && i < cc->GetNumCustAttribs(); ++i) {
+            if (CustAttrib* ca = cc->GetCustAttrib(i))
+                children.push_back(ca);
+        }
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return true;
+}
+
+class FlagClearer : public RefEnumProc {
+  public:
+    explicit FlagClearer(DWORD mask) : m_mask(mask) {}
+    int proc(ReferenceMaker* maker) override
+    {
+        maker->ClearAFlag(m_mask);
+        return REF_ENUM_CONTINUE;
+    }
+
+  private:
+    DWORD m_mask;
+};
+
+} // namespace
+
+BOOL ReferenceMaker::EnumRefHierarchy(RefEnumProc& proc, bool includeCustAttribs)
+{
+    if (proc.m_walkDepth++ == 0)
+        proc.BeginEnumeration();
+    bool completed = Walk(this, proc, includeCustAttribs);
+    if (--proc.m_walkDepth == 0)
+        proc.EndEnumeration();
+    return completed ? TRUE : FALSE;
+}
+
+void Animatable::ClearAFlagInHierarchy(DWORD mask)
+{
+    ClearAFlag(mask);
+    ReferenceMaker* maker = dynamic_cast<ReferenceMaker*>(this);
+    if (!maker)
+        return;
+    FlagClearer clearer(mask);
+    maker->EnumRefHierarchy(clearer);
+}
+
+void ReferenceMaker::EnumAuxFiles(AuxFileEnumCallback& callback, DWORD flags)
+{
+    Animatable::EnumAuxFiles(callback, flags);
+    int n = NumRefs();
+    for (int i = 0; i < n; ++i) {
+        if (RefTargetHandle t = GetReference(i))
+            t->EnumAuxFiles(callback, flags);
+    }
+}
+
+BOOL ReferenceMaker::CanAssignController(int subAnim)
+{
+    int refNum = SubNumToRefNum(subAnim);
+    if (refNum < 0 || refNum >= NumRefs())
+        return FALSE;
+    RefTargetHandle current = GetReference(refNum);
+    return current && current->GetInterface(I_CONTROL) ? TRUE : FALSE;
+}
+
+BOOL ReferenceMaker::AssignController(Animatable* control, int subAnim)
+{
+    if (!control || !CanAssignController(subAnim))
+        return FALSE;
+    Control* newCtrl = static_cast<Control*>(control->GetInterface(I_CONTROL));
+    int refNum = SubNumToRefNum(subAnim);
+    RefTargetHandle current = GetReference(refNum);
+    if (!newCtrl || newCtrl->SuperClassID() != current->SuperClassID())
+        return FALSE;
+    if (!ReplaceReference(refNum, newCtrl))
+        return FALSE;
+    if (IsRefTarget())
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    return TRUE;
+}
