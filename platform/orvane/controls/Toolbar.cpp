@@ -5,6 +5,7 @@
 #include <orvane/controls/CustCtrl.h>
 
 #include <orvane/FunctionPublishing.h>
+#include <orvane/Notify.h>
 #include <orvane/interact/ActionManager.h>
 
 #include "intern/CUIFrameIntern.h"
@@ -53,9 +54,11 @@ class CustToolbar final : public ICustToolbar {
     explicit CustToolbar(HWND hwnd) : m_hwnd(hwnd)
     {
         m_vertical = IsWindowOfClass(hwnd, VERTTOOLBARWINDOWCLASS) || (GetWindowLongA(hwnd, GWL_STYLE) & CCS_VERT) != 0;
+        RegisterNotification(OnColorChange, this, TB_REFRESH_NOTIFY);
     }
     ~CustToolbar()
     {
+        UnRegisterNotification(OnColorChange, this, TB_REFRESH_NOTIFY);
         if (IsWindow(m_tips))
             DestroyWindow(m_tips);
     }
@@ -115,6 +118,13 @@ class CustToolbar final : public ICustToolbar {
     void RefreshMacros();
 
   private:
+    // New UI colours: the toolbar and its tools repaint.
+    static void OnColorChange(void* param, NotifyInfo*)
+    {
+        CustToolbar* self = static_cast<CustToolbar*>(param);
+        self->Layout();
+        RedrawWindow(self->m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
     Tool* ToolById(int id)
     {
         for (Tool& tool : m_tools) {

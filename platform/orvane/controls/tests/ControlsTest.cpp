@@ -2,6 +2,7 @@
 // keyboard would drive them.
 #include "TestWindows.h"
 
+#include <orvane/Notify.h>
 #include <orvane/controls/CUIFrame.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/CustCtrl.h>
@@ -457,6 +458,22 @@ std::string AskTip(HWND toolbar, HWND tool)
     info.hdr.code = TTN_GETDISPINFOA;
     SendMessageA(toolbar, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
     return info.lpszText ? info.lpszText : "";
+}
+
+TEST_F(ControlsTest, ToolbarRepaintsOnColourChangeUntilDestroyed)
+{
+    RecordingParent parent(320, 240, WS_POPUP | WS_VISIBLE);
+    HWND hBar = parent.AddChild(CUSTTOOLBARWINDOWCLASS, 300, 0, 0, 300, 30);
+    GetICustToolbar(hBar)->AddTool(ToolButtonItem(CBT_PUSH, -1, -1, -1, -1, 16, 15, 23, 22, 301));
+    HWND hButton = GetDlgItem(hBar, 301);
+    RECT dirty;
+    UpdateWindow(parent.Hwnd());
+    ASSERT_FALSE(GetUpdateRect(hButton, &dirty, FALSE));
+    BroadcastNotification(TB_REFRESH_NOTIFY);
+    EXPECT_TRUE(GetUpdateRect(hBar, &dirty, FALSE));
+    EXPECT_TRUE(GetUpdateRect(hButton, &dirty, FALSE));
+    DestroyWindow(hBar);
+    BroadcastNotification(TB_REFRESH_NOTIFY); // nothing left registered
 }
 
 TEST_F(ControlsTest, ToolTipsComeFromTheHandlerOrTheToolItself)
