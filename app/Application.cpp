@@ -311,6 +311,11 @@ const char* GetProgramDir()
     return s_app ? s_app->m_programDir : "";
 }
 
+const char* GetAppDir(int id)
+{
+    return s_app && s_app->m_directories ? s_app->m_directories->GetAppDir(id) : nullptr;
+}
+
 int GetAnimateMode()
 {
     return s_app ? s_app->m_animateMode : 0;

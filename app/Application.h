@@ -133,6 +133,9 @@ HMENU GetAppMenu();
 HINSTANCE GetAppInstance();
 HFONT GetAppFont();
 const char* GetProgramDir();
+// Directory `id` of the directory table (17 the UI layout directory, 18 the
+// program directory); null for other ids or before initialisation.
+const char* GetAppDir(int id);
 int GetAnimateMode();
 MouseManager* GetMouseManager();
 Scene* GetScene();

@@ -125,8 +125,7 @@ std::string FormatWithPath(int id, const std::string& path)
 
 const char* AutoBackupDir()
 {
-    Application* app = GetApplication();
-    const char* dir = app && app->m_directories ? app->m_directories->GetAppDir(APP_AUTOBACK_DIR) : nullptr;
+    const char* dir = GetAppDir(APP_AUTOBACK_DIR);
     return dir ? dir : "";
 }
 
