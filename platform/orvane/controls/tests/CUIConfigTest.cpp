@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using controltest::RecordingParent;
@@ -207,6 +208,36 @@ TEST_F(LayoutTest, MainWindowMenuShowsAndHidesFrames)
     menu.Choose("Lock UI Layout");
     m_mgr->ProcessCUIMenu(m_app.Hwnd(), at);
     EXPECT_EQ(m_mgr->GetLockLayout() & 1u, 1u);
+}
+
+// A click on a tab shows its toolbar and hides the others.
+TEST_F(LayoutTest, ClickedTabBecomesCurrent)
+{
+    BuildFrames();
+    ICUIFrame* tabs = m_mgr->GetICUIFrame("Macros Frame");
+    tabs->Hide(FALSE);
+    tabs->SetCurrentTab(0);
+    HWND first = tabs->GetToolbarHWnd(0), second = tabs->GetToolbarHWnd(1);
+    EXPECT_TRUE(GetWindowLongA(first, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(GetWindowLongA(second, GWL_STYLE) & WS_VISIBLE);
+    // The second tab starts where the first one's text and padding end.
+    HDC dc = GetDC(tabs->GetHwnd());
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size = {};
+    GetTextExtentPoint32A(dc, "Macros", 6, &size);
+    SelectObject(dc, old);
+    ReleaseDC(tabs->GetHwnd(), dc);
+    int secondX = std::max(40, static_cast<int>(size.cx) + 12) + 3;
+    SendMessageA(tabs->GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(secondX, 5));
+    EXPECT_EQ(tabs->GetCurrentTab(), 1);
+    EXPECT_FALSE(GetWindowLongA(first, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_TRUE(GetWindowLongA(second, GWL_STYLE) & WS_VISIBLE);
+    SendMessageA(tabs->GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 5));
+    EXPECT_EQ(tabs->GetCurrentTab(), 0);
+    tabs->DeleteToolbarTab(0);
+    EXPECT_EQ(tabs->GetToolbarCount(), 1);
+    EXPECT_EQ(tabs->GetCurrentTab(), 0);
+    EXPECT_FALSE(IsWindow(first));
 }
 
 TEST_F(LayoutTest, ExpertModeHidesShownFramesAndBringsOnlyThoseBack)
