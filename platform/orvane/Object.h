@@ -147,6 +147,15 @@ class ORVANE_API DerivedObject : public Object {
     BOOL AddModifier(Modifier* mod, ModContext* mc = nullptr, int before = 0);
     BOOL DeleteModifier(int i);
 
+    // Scene files (builtin/DerivedSave.cpp): the targets the writer stores
+    // for the derived object (the object, then the modifiers top first),
+    // the mod contexts its Save writes, and the reverse on load: `refs` in
+    // the same order, `iload` at the chunks Save wrote (null: default
+    // contexts).
+    void SaveGetRefs(std::vector<RefTargetHandle>& refs);
+    int Save(ISave* isave) override;
+    int LoadAndSetRefs(ILoad* iload, const std::vector<RefTargetHandle>& refs);
+
   private:
     void DropCache();
 
@@ -160,3 +169,9 @@ class ORVANE_API DerivedObject : public Object {
 };
 
 ORVANE_API DerivedObject* CreateDerivedObject(Object* obj = nullptr);
+typedef DerivedObject GenDerivedObject;
+// `obj` itself when it is a derived object, else a new one holding it.
+ORVANE_API DerivedObject* MakeObjectDerivedObject(Object* obj);
+// The faces and vertices of the object's mesh at t (0 for an object that
+// makes none).
+ORVANE_API void GetPolygonCount(TimeValue t, Object* obj, int& faces, int& verts);

@@ -241,6 +241,7 @@ const SClass_ID SHADOW_TYPE_CLASS_ID = REF_TARGET_CLASS_ID;
 #define LININTERP_COLOR_CLASS_A 0x2007
 #define ONOFF_CONTROL_CLASS_A 0x2008
 #define LOOKAT_CONTROL_CLASS_A 0x2009
+#define TRACKVIEWNODE_CLASS_A 0x4f5e0016
 // Interface of the sound object that draws its waveform.
 const ULONG I_WAVEFORM = 94;
 

@@ -13,6 +13,7 @@ void AppendBuiltinFolderClasses(std::vector<ClassDesc*>& list)
     AppendDefaultControlClasses(list);
     AppendSoundAndShadowClasses(list);
     AppendMaterialClasses(list);
+    AppendTrackViewNodeClass(list);
     AppendStandInClasses(list);
 }
 

@@ -10,4 +10,5 @@ void AppendDefaultControlClasses(std::vector<ClassDesc*>& list);
 void AppendMaterialClasses(std::vector<ClassDesc*>& list);
 void AppendSoundAndShadowClasses(std::vector<ClassDesc*>& list);
 void AppendStandInClasses(std::vector<ClassDesc*>& list);
+void AppendTrackViewNodeClass(std::vector<ClassDesc*>& list);
 } // namespace orvane

@@ -5,6 +5,7 @@
 #include <orvane/builtin/Shape.h>
 #include <orvane/builtin/SoundObj.h>
 #include <orvane/builtin/StandIn.h>
+#include <orvane/builtin/TrackViewNode.h>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,7 @@ TEST(BuiltinClasses, EveryClassTheCoreMakesIsHandedOnce)
         {TEXMAP_CLASS_ID, bitmapTexClassID},
         {REF_TARGET_CLASS_ID, Class_ID(MTLBASELIB_CLASS_A, 0)},
         {REF_TARGET_CLASS_ID, Class_ID(MTLLIB_CLASS_A, 0)},
+        {REF_TARGET_CLASS_ID, trackViewNodeClassID},
         {GEOMOBJECT_CLASS_ID, standinClassID},
         {OSM_CLASS_ID, standinClassID},
         {CTRL_POSITION_CLASS_ID, standinClassID},
