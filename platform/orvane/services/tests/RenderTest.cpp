@@ -1,6 +1,7 @@
 // Renderer plug-ins and the render session talk by position; the records a
 // renderer is given start in the state the session relies on.
 #include <orvane/RawTable.h>
+#include <orvane/services/DefaultLight.h>
 #include <orvane/services/Render.h>
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST(RenderInterfaces, RendererOperationsFollowReferenceTarget)
     renderer->DeleteThis();
 }
 
-TEST(RenderInterfaces, RecordsStartNeutralWithOptionsFAndGSet)
+TEST(RenderInterfaces, RecordsAndLightsStartNeutral)
 {
     RendParams rp;
     EXPECT_EQ(rp.Execute(RENDPARAMS_CMD_ELEMENTS), 0);
@@ -74,6 +75,11 @@ TEST(RenderInterfaces, RecordsStartNeutralWithOptionsFAndGSet)
     ViewParams vp;
     EXPECT_EQ(vp.projType, PROJ_PERSPECTIVE);
     EXPECT_EQ(vp.farRange, 500.0f);
+
+    DefaultLight lights[2];
+    EXPECT_EQ(lights[1].ls.type, OMNI_LIGHT);
+    EXPECT_EQ(lights[1].ls.intens, 1.0f);
+    EXPECT_TRUE(lights[1].tm.IsIdentity());
 }
 
 TEST(RenderInterfaces, CallbackOrders)
