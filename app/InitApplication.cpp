@@ -27,6 +27,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+
 #include "init/AppDirectories.h"
 #include "init/PluginIni.h"
 
@@ -68,10 +70,8 @@ void SetProgramDirectory(Application& app)
     lstrcpynA(app.m_programDir, path, sizeof app.m_programDir);
 }
 
-} // namespace
-
 // Start-up reads the deferred-loading key only when it exists.
-static void ReadDeferredLoadingKey()
+void ReadDeferredLoadingKey()
 {
     ConfigManager* config = getCfgMgr();
     config->setSection("Performance");
@@ -81,6 +81,8 @@ static void ReadDeferredLoadingKey()
     config->getInt("DeferredPluginLoading", &value);
     SetDeferredPluginLoadingPref(value != 0);
 }
+
+} // namespace
 
 bool Application::RegisterMainWindowClass(HINSTANCE previousInstance)
 {
