@@ -357,7 +357,6 @@ void OsnapManager::BeginUI(HWND toolbar, ICustButton* button, HWND combo)
 {
     EndUI();
     m_toolbarWnd = toolbar;
-    m_toolbar = GetIVertToolbar(toolbar);
     m_uiButton = button;
     m_combo = combo;
     if (m_combo) {
@@ -371,27 +370,31 @@ void OsnapManager::BeginUI(HWND toolbar, ICustButton* button, HWND combo)
 
 void OsnapManager::EndUI()
 {
-    if (m_toolbar)
-        ReleaseIVertToolbar(m_toolbar);
-    m_toolbar = nullptr;
     m_toolbarWnd = nullptr;
     m_uiButton = nullptr;
     m_combo = nullptr;
     m_tools.clear();
 }
 
+// Asked afresh each time: the floater may have destroyed the window.
+ICustToolbar* OsnapManager::Toolbar() const
+{
+    return m_toolbarWnd ? GetIVertToolbar(m_toolbarWnd) : nullptr;
+}
+
 void OsnapManager::BuildToolbar()
 {
     m_tools.clear();
-    if (!m_toolbar)
+    ICustToolbar* toolbar = Toolbar();
+    if (!toolbar)
         return;
-    m_toolbar->DeleteAllTools();
+    toolbar->DeleteAllTools();
     m_tools = CategoryTypes();
     for (size_t i = 0; i < m_tools.size(); ++i) {
         ToolItem item = ToolButtonItem(CBT_CHECK, -1, -1, -1, -1, 16, 15, kToolWidth, kToolHeight,
                                        OSNAP_TOOL_ID_FIRST + static_cast<int>(i));
         item.label = m_tools[i].snap->getname(m_tools[i].sub);
-        m_toolbar->AddTool(item);
+        toolbar->AddTool(item);
     }
     UpdateUI();
 }
@@ -414,10 +417,11 @@ void OsnapManager::ClearAllSnaps()
 
 void OsnapManager::UpdateUI()
 {
-    if (!m_toolbar)
+    ICustToolbar* toolbar = Toolbar();
+    if (!toolbar)
         return;
     for (size_t i = 0; i < m_tools.size(); ++i) {
-        ICustButton* button = m_toolbar->GetICustButton(OSNAP_TOOL_ID_FIRST + static_cast<int>(i));
+        ICustButton* button = toolbar->GetICustButton(OSNAP_TOOL_ID_FIRST + static_cast<int>(i));
         if (button)
             button->SetCheck(m_tools[i].snap->GetActive(m_tools[i].sub));
     }

@@ -200,6 +200,7 @@ class ORVANE_API OsnapManager {
     bool Counts(const Osnap* snap, int sub) const;
     void PickHit();
     void BuildToolbar();
+    ICustToolbar* Toolbar() const;
     RECT MarkerRect() const;
 
     int m_active = 0;
@@ -222,7 +223,6 @@ class ORVANE_API OsnapManager {
     ViewExp* m_vpt = nullptr;
     SnapInfo* m_info = nullptr;
     HWND m_toolbarWnd = nullptr;
-    ICustToolbar* m_toolbar = nullptr;
     ICustButton* m_uiButton = nullptr;
     HWND m_combo = nullptr;
     std::vector<TypeRef> m_tools; // toolbar button i = m_tools[i]

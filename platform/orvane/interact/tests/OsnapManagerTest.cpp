@@ -266,6 +266,13 @@ TEST(OsnapManagerTest, ToolbarShowsTheCategoryAndSwitchesTypes)
         EXPECT_FALSE(tb->GetICustButton(OSNAP_TOOL_ID_FIRST)->IsChecked());
         m.EndUI();
         EXPECT_EQ(m.ProcEvent(toolbar, WM_COMMAND, click, 0), 0);
+
+        // The floater may destroy the toolbar before it ends the UI.
+        m.BeginUI(toolbar, nullptr, combo);
+        DestroyWindow(toolbar);
+        m.ChangeCat(0);
+        m.ClearAllSnaps();
+        EXPECT_EQ(m.GetCategory(), 0);
     }
     DestroyWindow(parent);
 }
