@@ -25,6 +25,16 @@ const Class_ID WSMDerivObjClassID(WSMDERIVOB_CLASS_A, 0);
 const Class_ID triObjectClassID(TRIOBJ_CLASS_A, 0);
 const Class_ID dummyClassID(DUMMY_CLASS_A, 0);
 
+// Bits of an object's flags word.
+const DWORD OBJECT_NOT_IN_NODE = 0x20;
+const DWORD OBJECT_BEING_CREATED = 0x40;
+const DWORD OBJECT_FLAG_200 = 0x200;
+const DWORD OBJECT_FLOATING_GRID = 0x2000000;
+// The placeholder object of a node without one.
+const DWORD OBJECT_LOCKED = 0x08000000;
+// The channels a whole-object evaluation covers.
+const DWORD OBJECT_ALL_CHANNELS = 0x800027FF;
+
 // Target notices an object receives from its node.
 const int TARGETMSG_NODE_CHANGED = 16;
 const int TARGETMSG_DELETING_NODE = 32;
@@ -70,10 +80,31 @@ class ORVANE_API Object : public ReferenceTarget {
     virtual BOOL IsWorldSpaceObject() { return FALSE; }
     virtual BOOL IsParticleSystem() { return FALSE; }
     virtual BOOL IsShapeObject() { return FALSE; }
+    // How the viewports and transforms treat the object.
+    virtual BOOL LeaveOutOfCenters() { return FALSE; }
+    virtual BOOL LeaveOutOfExtents() { return FALSE; }
+    // Selection brackets around the whole box rather than the corners.
+    virtual BOOL BracketsWholeBox() { return FALSE; }
+    virtual BOOL ShowsSelectionBrackets() { return TRUE; }
+    virtual BOOL UsesWireColor() { return TRUE; }
+    virtual BOOL AcceptsWireColorChange() { return TRUE; }
+    // May be put in a light's include/exclude list.
+    virtual BOOL IsExclusionCandidate() { return TRUE; }
+    // Transforms centre on the box centre rather than the pivot.
+    virtual BOOL CentersOnBox() { return FALSE; }
     virtual int NumSubObjTypes() { return 0; }
     // A copy the modifiers of a pipeline may change; null when the object
     // cannot be modified.  The caller owns the copy.
     virtual Object* CopyForPipeline() { return nullptr; }
+
+    // The object flags word (OBJECT_... bits).
+    void SetObjectFlag(DWORD mask) { m_objectFlags |= mask; }
+    void ClearObjectFlag(DWORD mask) { m_objectFlags &= ~mask; }
+    BOOL TestObjectFlag(DWORD mask) const { return (m_objectFlags & mask) != 0 ? TRUE : FALSE; }
+    DWORD GetObjectFlags() const { return m_objectFlags; }
+
+  private:
+    DWORD m_objectFlags = 0;
 };
 
 class ORVANE_API GeomObject : public Object {

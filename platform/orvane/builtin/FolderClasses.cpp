@@ -1,4 +1,5 @@
 #include <orvane/builtin/CameraLight.h>
+#include <orvane/builtin/Manipulator.h>
 #include <orvane/builtin/ModApp.h>
 #include <orvane/builtin/Shape.h>
 
