@@ -1,0 +1,133 @@
+// Real runs of a private copy of the program: the plug-in ini file and the
+// loading order, the directory keys of the ini file and the log lines of a
+// missing directory.
+#include "../../tests/ProgramCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+std::wstring Widen(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+const char* const kPatternFiles[] = {
+    "PatternDlu.dlu", "PatternDlo.dlo", "PatternDlm.dlm", "PatternDlc.dlc", "PatternDli.dli",
+    "PatternDlt.dlt", "PatternDle.dle", "PatternDlv.dlv", "PatternDlk.dlk", "PatternDlb.dlb",
+    "PatternDlf.dlf", "PatternDlr.dlr", "PatternBmf.bmf", "PatternBmi.bmi", "PatternBms.bms",
+    "PatternGup.gup", "PatternDlh.dlh", "PatternDln.dln", "PatternDla.dla", "PatternDls.dls",
+};
+
+void CopyPattern(const char* file, const std::wstring& folder)
+{
+    const std::wstring from = lumotest::BinDir() + L"\\patternplugins\\" + Widen(file);
+    ASSERT_TRUE(CopyFileW(from.c_str(), (folder + L"\\" + Widen(file)).c_str(), FALSE)) << file;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+long RunUntilWindowAndClose(ProgramCopy& program, const std::wstring& arguments, const std::wstring& answers,
+                            const std::wstring& environment = L"")
+{
+    if (!program.Start(arguments, answers, environment))
+        return -2;
+    HWND window = program.WaitForMainWindow();
+    if (!window)
+        return -3;
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return program.Wait();
+}
+
+TEST(StartupSettingsRun, PluginDirectoriesLoadInListOrderAndPatternOrder)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"first", L"TestPlugins.dlo");
+    CreateDirectoryW(program.File(L"second").c_str(), nullptr);
+    for (int i = 19; i >= 0; --i)
+        CopyPattern(kPatternFiles[i], program.File(L"first"));
+    CopyPattern("PatternDls.dls", program.File(L"second"));
+    CopyPattern("PatternDlu.dlu", program.File(L"second"));
+    const std::string root = Narrow(dir.Path());
+    // A relative /p name is found in the program's folder.
+    lumotest::WriteFileBytes(program.File(L"order.ini"), "[Directories]\r\nFirst=" + root +
+                                                             "\\first\r\nSecond=" + root + "\\second\\\r\n[Help]\r\n");
+
+    const std::wstring loadLog = program.File(L"loaded.txt");
+    ASSERT_EQ(RunUntilWindowAndClose(program, L"/p order.ini", L"", L"LUMO_PATTERN_LOAD_LOG=" + loadLog), 0)
+        << program.Transcript();
+
+    std::vector<std::string> expected;
+    for (const char* file : kPatternFiles)
+        expected.push_back("first\\" + std::string(file));
+    expected.push_back("second\\PatternDlu.dlu");
+    expected.push_back("second\\PatternDls.dls");
+    std::vector<std::string> loaded;
+    for (const std::string& line : Lines(lumotest::ReadFileBytes(loadLog)))
+        loaded.push_back(line.size() > root.size() + 1 ? line.substr(root.size() + 1) : line);
+    EXPECT_EQ(loaded, expected);
+    EXPECT_FALSE(Contains(lumotest::ReadFileBytes(program.File(L"order.ini")), "plugins"));
+    EXPECT_EQ(GetFileAttributesW(program.File(L"plugin.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(StartupSettingsRun, DirectoryKeysAreSettledAndMissingFoldersLogged)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo");
+    const std::string root = Narrow(dir.Path());
+    const std::string missing = root + "\\no such folder";
+    lumotest::WriteFileBytes(program.File(L"settings.ini"),
+                             "[Directories]\r\nScenes=" + missing + "\r\nImport=imported\r\n");
+
+    // Two missing folders, two dialogs: the scenes key and the bare name.
+    ASSERT_EQ(RunUntilWindowAndClose(program, L"/i settings.ini", L"OK,OK"), 0) << program.Transcript();
+
+    const std::string ini = lumotest::ReadFileBytes(program.File(L"settings.ini"));
+    EXPECT_TRUE(Contains(ini, "Import=" + root + "\\imported")) << ini;
+    EXPECT_TRUE(Contains(ini, "Fonts=" + root + "\\fonts")) << ini;
+    EXPECT_TRUE(Contains(ini, "Scenes=" + missing)) << ini;
+    EXPECT_TRUE(Contains(ini, "[BitmapDirs]")) << ini;
+    EXPECT_FALSE(Contains(ini, "[XrefDirs]")) << ini;
+    const DWORD fonts = GetFileAttributesW(program.File(L"fonts").c_str());
+    EXPECT_TRUE(fonts != INVALID_FILE_ATTRIBUTES && (fonts & FILE_ATTRIBUTE_DIRECTORY));
+
+    const std::string transcript = program.Transcript();
+    EXPECT_TRUE(Contains(transcript, "|Missing Directory|")) << transcript;
+    const std::vector<std::string> log = Lines(lumotest::ReadFileBytes(program.File(L"lumo.log")));
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[1], "------------    lumo Log File   -------------");
+    std::string scenesLine;
+    for (const std::string& line : log) {
+        if (Contains(line, " INF: ") && Contains(line, missing))
+            scenesLine = line;
+    }
+    EXPECT_TRUE(Contains(scenesLine, "Scenes")) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+}
+
+} // namespace
