@@ -187,6 +187,16 @@ class ORVANE_API DerivedObject : public Object {
     int Save(ISave* isave) override;
     int LoadAndSetRefs(ILoad* iload, const std::vector<RefTargetHandle>& refs);
 
+    // The space-warp derived object's evaluation for its node: `objectTM`
+    // is the node's object transform and `tmValid` its validity, narrowed
+    // to the answer's; `channels` are the channels asked for.
+    // FIXME: the space warps are not yet applied in world space; the
+    // answer is the pipeline's own.
+    using Object::Eval;
+    ObjectState Eval(TimeValue t, Matrix3& objectTM, Interval& tmValid, DWORD channels, INode* node);
+    // Drops what was evaluated with an earlier object transform.
+    void InvalidateTM() { DropCache(); }
+
   private:
     void DropCache();
 
@@ -201,6 +211,7 @@ class ORVANE_API DerivedObject : public Object {
 
 ORVANE_API DerivedObject* CreateDerivedObject(Object* obj = nullptr);
 typedef DerivedObject GenDerivedObject;
+typedef DerivedObject ObRefModApp;
 // `obj` itself when it is a derived object, else a new one holding it.
 ORVANE_API DerivedObject* MakeObjectDerivedObject(Object* obj);
 // The faces and vertices of the object's mesh at t (0 for an object that
