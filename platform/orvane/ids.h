@@ -264,3 +264,30 @@ const ULONG I_BIND_D = 0x2033;
 const ULONG I_DRAWING_LINKER = 0x11738;
 const ULONG I_INTERACTIVE_RENDER = 0x12345678;
 const ULONG I_RENDER_ELEMENT_COMPAT = 0xCAFEFACE;
+
+// ---- further reference messages and notification codes ----
+const RefMessage REFMSG_PRE_MTL_CHANGE = 265;
+const RefMessage REFMSG_POST_MTL_CHANGE = 266;
+const RefMessage REFMSG_PRE_TRACK_REPLACE = 270;
+const RefMessage REFMSG_RENDER_ENVIRONMENT = 368;
+const RefMessage REFMSG_NAME_COLOR_REFRESH = 528;
+const RefMessage REFMSG_STACK_LIST_REFRESH = 529;
+const RefMessage REFMSG_END_PARAM_EDIT = 560;
+const RefMessage REFMSG_BEGIN_PARAM_EDIT = 561;
+const RefMessage REFMSG_NODE_HANDLE_REMAP = 563;
+const RefMessage REFMSG_NODE_MTL_SET = 565;
+const RefMessage REFMSG_NODE_MARK_WORK1 = 567;
+// Part ids used with particular messages.
+const PartID PART_SELECT_FG = 1;
+const PartID PART_EDIT_NOTIFY = 6;
+const PartID PART_MOD_CHANGE = 64;
+const PartID PART_EFFECTS_TEST = 0x10000;
+// Class filters of NotifyDependents beyond NOTIFY_ALL.
+const SClass_ID NOTIFY_FILTER_NODES = 1;
+const SClass_ID NOTIFY_FILTER_NODE_TM = 14;
+const int NOTIFY_MATLIB_PRE_OPEN = 36;
+const int NOTIFY_MATLIB_POST_OPEN = 37;
+const int NOTIFY_MATLIB_PRE_SAVE = 38;
+const int NOTIFY_MATLIB_POST_SAVE = 39;
+const int NOTIFY_MATLIB_PRE_MERGE = 40;
+const int NOTIFY_MATLIB_POST_MERGE = 41;
