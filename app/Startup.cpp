@@ -2,7 +2,6 @@
 
 #include "AppShellServices.h"
 #include "Application.h"
-#include "ProgramExports.h"
 #include "StartupScreen.h"
 #include "resource.h"
 
@@ -13,6 +12,7 @@
 #include <baskel/CStr.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/ColorMan.h>
+#include <orvane/services/SceneState.h>
 #include <pravel/ConfigManager.h>
 
 #include <malloc.h>
@@ -52,7 +52,6 @@ struct EmergencyReserve {
 EmergencyReserve s_reserve;
 std::vector<HWND> s_classBrushWindows;
 HANDLE s_singleInstanceMutex = nullptr;
-BOOL s_saveRequired = FALSE;
 
 // Reads a two-value array; false when the key is missing or holds another
 // number of values.
@@ -139,16 +138,6 @@ const char* const kClassBrushClasses[kClassBrushWindowCount] = {
     "ModifyTask",     "MotionTask",      "UtilTask",       "TimePanel",      "ViewControlPanel",
     "VptSplitterBar", "SysTabControl32",
 };
-
-BOOL IsSaveRequired()
-{
-    return s_saveRequired;
-}
-
-void SetSaveRequiredFlag(BOOL required)
-{
-    s_saveRequired = required ? TRUE : FALSE;
-}
 
 int ReadHeapThreshold(ConfigManager& config)
 {

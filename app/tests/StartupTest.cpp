@@ -1,6 +1,5 @@
 #include "AppShellServices.h"
 #include "Application.h"
-#include "ProgramExports.h"
 #include "Startup.h"
 #include "resource.h"
 
@@ -11,6 +10,7 @@
 
 #include <LumoTest.h>
 #include <ModalQuestion.h>
+#include <orvane/services/SceneState.h>
 #include <pravel/ConfigManager.h>
 
 #include "init/AppDirectories.h"
@@ -305,8 +305,7 @@ TEST(ProgramExports, InlineMethodsAndTheMatrixHelperByTheirCompilerNames)
         LoadLibraryExW((lumotest::BinDir() + L"\\Lumo.exe").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_TRUE(program != nullptr);
     for (const char* name :
-         {"_ZN7HelpSys11getHelpHWndEv", "_ZN7HelpSys12getClickHelpEv", "_Z20SetMatrixTranslationR7Matrix36Point3",
-          "_Z14IsSaveRequiredv", "_Z19SetSaveRequiredFlagi"})
+         {"_ZN7HelpSys11getHelpHWndEv", "_ZN7HelpSys12getClickHelpEv", "_Z20SetMatrixTranslationR7Matrix36Point3"})
         EXPECT_TRUE(GetProcAddress(program, name) != nullptr) << name;
     FreeLibrary(program);
 }

@@ -3,11 +3,10 @@
 // message; that window's procedure marks the scene as changed and then
 // writes through a null pointer.  The real-program tests of the crash guard
 // put it in a plug-in directory.
-#include <ProgramExports.h>
-
 #include <orvane/ClassDesc.h>
 #include <orvane/Reference.h>
 #include <orvane/plugin.h>
+#include <orvane/services/SceneState.h>
 
 #include <windows.h>
 
