@@ -9,6 +9,7 @@
 #include <SceneServices.h>
 
 #include <orvane/DllDir.h>
+#include <orvane/builtin/BezFont.h>
 #include <orvane/interact/MouseManager.h>
 
 #include <windows.h>
@@ -82,6 +83,7 @@ class Application {
   private:
     void ReadCommandLine();
     bool RegisterMainWindowClass(HINSTANCE previousInstance);
+    BezFontInterface MakeBezFontInterface();
     void MakeUIFont();
     void OpenOutsideManagers();
     bool ReadPluginIni();

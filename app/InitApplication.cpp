@@ -127,8 +127,23 @@ void Application::OpenOutsideManagers()
 {
     OpenBMM(GetAppBMMInterface());
     OpenGUP(GetAppGUPInterface());
-    GetCoreCallHooks().InstallBezFontManagerInterface();
+    GetCoreCallHooks().InstallBezFontManagerInterface(MakeBezFontInterface());
     GetCoreCallHooks().RegisterNamedSelClipsForReset();
+}
+
+// What the font manager is told about the program.  The font directory is
+// known only once the directories are settled, so the interface is handed
+// over again then.
+BezFontInterface Application::MakeBezFontInterface()
+{
+    BezFontInterface info;
+    info.hInstance = m_instance;
+    info.hMainWnd = m_mainWindow;
+    info.dllDir = &m_dllDir;
+    info.flags = 1;
+    if (m_directories && m_directories->GetAppDir(APP_FONT_DIR))
+        info.fontDir = m_directories->GetAppDir(APP_FONT_DIR);
+    return info;
 }
 
 bool Application::ReadPluginIni()
@@ -222,6 +237,7 @@ int Application::InitApplication(HINSTANCE previousInstance)
 
     m_directories = std::make_unique<AppDirectories>(m_programDir);
     m_directories->ReadDirectories();
+    theBezFontManager.Init(MakeBezFontInterface());
     ReadDeferredLoadingKey();
     m_directories->ReadSearchPaths();
     if (!ReadPluginIni())
