@@ -236,14 +236,16 @@ BOOL Interface::GetCrossHairCur()
 
 void Interface::RealizeCreateMode() {}
 
-float Interface::SnapAngleValue(float, BOOL, BOOL)
+// Without angle or percent snap the value stands as it is: answering 0 would
+// turn every rotate or scale drag into no change at all.
+float Interface::SnapAngleValue(float angle, BOOL, BOOL)
 {
-    return 0;
+    return angle;
 }
 
-float Interface::SnapPercentValue(float)
+float Interface::SnapPercentValue(float percent)
 {
-    return 0;
+    return percent;
 }
 
 BOOL Interface::IsObjectSnapActive()

@@ -174,6 +174,34 @@ TEST_F(TransformerInterfaceTest, RotateAndScaleRoundThroughTheInterfaceSnaps)
     ExpectNear(scale.Eval(nullptr), Point3(SCALE_MIN_FACTOR, SCALE_MIN_FACTOR, 1));
 }
 
+// An application interface that leaves snapping alone must not stop drags.
+class PlainInterface : public Interface {
+  public:
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+
+  private:
+    alignas(8) char m_bitmapInfo[8] = {};
+};
+
+TEST(TransformerDefaultSnapTest, AnInterfaceWithoutSnapsKeepsTheDraggedValues)
+{
+    PlainInterface ip;
+    SetCOREInterface(&ip);
+    RotateTransformer rotate;
+    rotate.SetConstraint(AXIS_CONSTRAINT_Y);
+    rotate.BeginDrag(IPoint2(0, 100), Matrix3());
+    rotate.SetMouse(IPoint2(0, 84), nullptr);
+    EXPECT_NEAR(rotate.Eval(nullptr).angle, 16 * ROTATE_RADIANS_PER_PIXEL, 1e-5f);
+
+    ScaleTransformer scale;
+    scale.SetConstraint(AXIS_CONSTRAINT_XY);
+    scale.BeginDrag(IPoint2(0, 100), Matrix3());
+    scale.SetMouse(IPoint2(0, 77), nullptr);
+    ExpectNear(scale.Eval(nullptr), Point3(1.23f, 1.23f, 1));
+    SetCOREInterface(nullptr);
+}
+
 TEST(ViewExpTest, SlotsKeepTheirPositions)
 {
     FakeView view;
