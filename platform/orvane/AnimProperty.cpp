@@ -9,17 +9,6 @@ namespace {
 // Fixed part of one saved application data entry: five u32.
 const ULONG kAppDataHeader = 20;
 
-void PutU32(std::vector<BYTE>& out, DWORD v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<BYTE>(v >> (8 * i)));
-}
-
-DWORD GetU32(const BYTE* p)
-{
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
-
 } // namespace
 
 AnimPropertyList::~AnimPropertyList()
@@ -103,11 +92,11 @@ IOResult AnimAppData::Save(ISave* isave)
 {
     for (const AppDataChunk& c : m_chunks) {
         std::vector<BYTE> bytes;
-        PutU32(bytes, c.classID.PartA());
-        PutU32(bytes, c.classID.PartB());
-        PutU32(bytes, c.superClassID);
-        PutU32(bytes, c.subID);
-        PutU32(bytes, c.Length());
+        AppendU32LE(bytes, c.classID.PartA());
+        AppendU32LE(bytes, c.classID.PartB());
+        AppendU32LE(bytes, c.superClassID);
+        AppendU32LE(bytes, c.subID);
+        AppendU32LE(bytes, c.Length());
         bytes.insert(bytes.end(), c.data.begin(), c.data.end());
         if (WriteBytesChunk(isave, APPDATA_ENTRY_CHUNK, bytes) != IO_OK)
             return IO_ERROR;
@@ -121,10 +110,10 @@ IOResult AnimAppData::Load(ILoad* iload)
         if (body.size() < kAppDataHeader)
             return false;
         const BYTE* p = body.data();
-        DWORD length = GetU32(p + 16);
+        DWORD length = ReadU32LE(p + 16);
         if (length != body.size() - kAppDataHeader)
             return false;
-        Add(Class_ID(GetU32(p), GetU32(p + 4)), GetU32(p + 8), GetU32(p + 12), length, p + kAppDataHeader);
+        Add(Class_ID(ReadU32LE(p), ReadU32LE(p + 4)), ReadU32LE(p + 8), ReadU32LE(p + 12), length, p + kAppDataHeader);
         return true;
     });
 }

@@ -4,29 +4,11 @@
 #include <orvane/TriObject.h>
 
 #include "intern/Builtins.h"
+#include "intern/SimpleDesc.h"
 
 namespace {
 
-template <typename T> class BuiltinDesc : public ClassDesc {
-  public:
-    BuiltinDesc(SClass_ID sclass, Class_ID cid, const char* name, const char* category, bool isPublic)
-        : m_sclass(sclass), m_cid(cid), m_name(name), m_category(category), m_public(isPublic)
-    {
-    }
-    int IsPublic() override { return m_public ? 1 : 0; }
-    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new T); }
-    const char* ClassName() override { return m_name; }
-    SClass_ID SuperClassID() override { return m_sclass; }
-    Class_ID ClassID() override { return m_cid; }
-    const char* Category() override { return m_category; }
-
-  private:
-    SClass_ID m_sclass;
-    Class_ID m_cid;
-    const char* m_name;
-    const char* m_category;
-    bool m_public;
-};
+template <typename T> using BuiltinDesc = orvane::SimpleDesc<T>;
 
 class WSMDerivedObject : public DerivedObject {
   public:

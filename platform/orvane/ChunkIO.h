@@ -5,6 +5,18 @@
 
 #include <vector>
 
+// Little-endian u32 fields inside chunk bodies.
+inline void AppendU32LE(std::vector<BYTE>& out, DWORD v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<BYTE>(v >> (8 * i)));
+}
+
+inline DWORD ReadU32LE(const BYTE* p)
+{
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
+
 // Largest chunk body read back; anything longer is a damaged file.
 constexpr ULONG kMaxChunkBody = 16u << 20;
 

@@ -10,17 +10,6 @@ namespace {
 // Fixed part of one saved key: i32 time, u32 flags, u32 text length.
 const ULONG kNoteKeyHeader = 12;
 
-void PutU32(std::vector<BYTE>& out, DWORD v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<BYTE>(v >> (8 * i)));
-}
-
-DWORD GetU32(const BYTE* p)
-{
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
-
 } // namespace
 
 Class_ID DefNoteTrack::ClassID()
@@ -81,10 +70,10 @@ int DefNoteTrack::Save(ISave* isave)
 {
     for (const NoteKey& k : m_keys) {
         std::vector<BYTE> bytes;
-        PutU32(bytes, static_cast<DWORD>(k.time));
-        PutU32(bytes, k.flags);
+        AppendU32LE(bytes, static_cast<DWORD>(k.time));
+        AppendU32LE(bytes, k.flags);
         DWORD length = static_cast<DWORD>(k.note.Length());
-        PutU32(bytes, length);
+        AppendU32LE(bytes, length);
         bytes.insert(bytes.end(), k.note.data(), k.note.data() + length);
         if (WriteBytesChunk(isave, NOTEKEY_CHUNK, bytes) != IO_OK)
             return IO_ERROR;
@@ -97,11 +86,11 @@ int DefNoteTrack::Load(ILoad* iload)
     return ReadBytesChunks(iload, NOTEKEY_CHUNK, [this](const std::vector<BYTE>& body) {
         if (body.size() < kNoteKeyHeader)
             return false;
-        DWORD length = GetU32(body.data() + 8);
+        DWORD length = ReadU32LE(body.data() + 8);
         if (length > MAX_NOTE_TEXT || length != body.size() - kNoteKeyHeader)
             return false;
         std::string text(reinterpret_cast<const char*>(body.data()) + kNoteKeyHeader, length);
-        AddNote(static_cast<TimeValue>(GetU32(body.data())), text.c_str(), GetU32(body.data() + 4));
+        AddNote(static_cast<TimeValue>(ReadU32LE(body.data())), text.c_str(), ReadU32LE(body.data() + 4));
         return true;
     });
 }

@@ -4,7 +4,7 @@
 #include "../intern/Builtins.h"
 #include "../intern/CoreAssert.h"
 #include "intern/FolderClasses.h"
-#include "intern/SimpleDesc.h"
+#include "../intern/SimpleDesc.h"
 #include "intern/TrackRestore.h"
 
 #include <algorithm>

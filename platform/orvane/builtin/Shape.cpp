@@ -3,7 +3,7 @@
 #include "../intern/CoreAssert.h"
 #include "intern/Bytes.h"
 #include "intern/ChunkLoop.h"
-#include "intern/SimpleDesc.h"
+#include "../intern/SimpleDesc.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "intern/FolderClasses.h"
 #include "intern/Bytes.h"
 #include "intern/ChunkLoop.h"
-#include "intern/SimpleDesc.h"
+#include "../intern/SimpleDesc.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "intern/Bytes.h"
 #include "intern/ChunkLoop.h"
 #include "intern/FolderClasses.h"
-#include "intern/SimpleDesc.h"
+#include "../intern/SimpleDesc.h"
 
 namespace {
 
