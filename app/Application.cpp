@@ -86,6 +86,7 @@ void LeaveLocalCenterAnimate()
 Application::Application(HINSTANCE instance, const char* commandLine, int showCommand)
     : m_instance(instance), m_showCommand(showCommand), m_commandLine(commandLine ? commandLine : "")
 {
+    SetCurrentScene(&m_scene);
     ConstructScene(&m_scene);
     InstallAppExceptionFilter();
     ReadCommandLine();
@@ -143,6 +144,8 @@ void DestroyApplication(Application* app)
     if (app->m_uiFont)
         DeleteObject(app->m_uiFont);
     DestroyScene(&app->m_scene);
+    if (GetScene() == &app->m_scene)
+        SetCurrentScene(nullptr);
     if (s_app == app)
         s_app = nullptr;
     delete app;
@@ -156,6 +159,7 @@ Application* GetApplication()
 void SetApplication(Application* app)
 {
     s_app = app;
+    SetCurrentScene(app ? &app->m_scene : nullptr);
 }
 
 void SetAnimateMode(int on)
@@ -326,10 +330,6 @@ MouseManager* GetMouseManager()
     return s_app ? &s_app->m_mouseManager : nullptr;
 }
 
-Scene* GetScene()
-{
-    return s_app ? &s_app->m_scene : nullptr;
-}
 
 DllDir* GetPluginDirectories()
 {

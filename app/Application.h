@@ -140,7 +140,6 @@ const char* GetProgramDir();
 const char* GetAppDir(int id);
 int GetAnimateMode();
 MouseManager* GetMouseManager();
-Scene* GetScene();
 DllDir* GetPluginDirectories();
 int IsAppBatchMode();
 void SetAppBatchMode();

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "Scene.h"
+
 class ClassDesc;
 class INode;
 class Osnap;
@@ -14,13 +16,6 @@ class Osnap;
 // The built-in-class callback of the program's initialisation.
 using SceneAddClassCallback = void (*)(ClassDesc*);
 
-// The scene object embedded in the application object.
-struct Scene {
-    // Views redraw only while this is set; initialisation lowers it while
-    // it changes many settings at once.
-    int sceneActive = 1;
-    INode* rootNode = nullptr;
-};
 
 // Answers 0 to go into the node's children, 1 to skip them, 2 to stop.
 class SceneNodeCallback {

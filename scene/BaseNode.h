@@ -1,0 +1,460 @@
+// The scene node: the program's implementation of the core's INode.
+//
+// BaseNode holds everything a node of any kind carries: name, hierarchy,
+// the two flag words, the references, the transform and world-state caches
+// and the per-viewport redraw state.  Node (Node.h) adds the object offset
+// and the evaluation; RootNode (RootNode.h) is the root of the scene and of
+// each xref scene.
+//
+// Plug-ins reach a node only through INode, by position; the overrides
+// below keep INode's order whatever order they are declared in here.  The
+// data members are public to the scene model's own code (restore records,
+// walks, the redraw); nothing outside the scene folder should touch them.
+//
+// The declarations are grouped by the source file that implements them.
+#pragma once
+
+#include <orvane/INode.h>
+#include <orvane/Interval.h>
+#include <orvane/Object.h>
+
+#include <baskel/CStr.h>
+#include <baskel/Tab.h>
+#include <tessal/Box2.h>
+#include <tessal/Box3.h>
+#include <tessal/Matrix3.h>
+
+#include <windows.h>
+
+class Control;
+class Mtl;
+class ITreeEnumProc;
+class Viewport;
+struct Material;
+struct HitRegion;
+
+// ---- flag word A ----
+constexpr DWORD NODE_SEL_INVERT = 0x00000008;
+constexpr DWORD NODE_SELECTED = 0x00000010;
+constexpr DWORD NODE_SUBOBJECT = 0x00000020;
+constexpr DWORD NODE_GROUP_HEAD = 0x00000040;
+constexpr DWORD NODE_GROUP_HEAD_OPEN = 0x00000080;
+constexpr DWORD NODE_GROUP_MEMBER = 0x00000100;
+constexpr DWORD NODE_GROUP_MEMBER_OPEN = 0x00000200;
+constexpr DWORD NODE_GROUP_BITS = 0x000003C0;
+constexpr DWORD NODE_TRANSPARENCY_PASS = 0x00000400;
+constexpr DWORD NODE_FOREGROUND = 0x00000800;
+constexpr DWORD NODE_IN_BACKGROUND = 0x00001000;
+constexpr DWORD NODE_LOOKAT_TARGET = 0x00004000;
+constexpr DWORD NODE_OBJECT_CALL = 0x00008000;
+constexpr DWORD NODE_DISPLAY_LINKS = 0x00010000;
+constexpr DWORD NODE_BEING_DELETED = 0x00020000;
+constexpr DWORD NODE_DISPLAY_FLAG19 = 0x00080000;
+constexpr DWORD NODE_HIDDEN = 0x00100000;
+constexpr DWORD NODE_FROZEN = 0x00200000;
+constexpr DWORD NODE_BOX_MODE = 0x00400000;
+constexpr DWORD NODE_BACKCULL = 0x00800000;
+constexpr DWORD NODE_ALL_EDGES = 0x01000000;
+constexpr DWORD NODE_LINK_REPLACES_OBJECT = 0x02000000;
+constexpr DWORD NODE_DISPLAY_FLAG26 = 0x04000000;
+constexpr DWORD NODE_TRAJECTORY_DISPLAY = 0x08000000;
+constexpr DWORD NODE_TRAJECTORY_MOTION = 0x10000000;
+constexpr DWORD NODE_VERTEX_TICKS = 0x20000000;
+constexpr DWORD NODE_SEE_THROUGH = 0x40000000;
+constexpr DWORD NODE_IGNORE_EXTENTS = 0x80000000;
+
+// ---- flag word B ----
+// Bits 0x001-0x100: the nine transform locks, bit 3 x kind + axis (kind 0
+// move, 1 rotate, 2 scale; axis X, Y, Z).
+constexpr DWORD NODE2_LOCK_BITS = 0x000001FF;
+constexpr DWORD NODE2_RENDER9 = 0x00000200;
+constexpr DWORD NODE2_RENDER10 = 0x00000400;
+constexpr DWORD NODE2_TRISTATE_1 = 0x00000800;
+constexpr DWORD NODE2_KEPT_1000 = 0x00001000;
+constexpr DWORD NODE2_SAVE_MARKED = 0x00002000;
+constexpr DWORD NODE2_INHERIT_VIS = 0x00004000;
+constexpr DWORD NODE2_RENDER15 = 0x00008000;
+constexpr DWORD NODE2_SHOW_VERTEX_COLORS = 0x00010000;
+constexpr DWORD NODE2_SHADE_VERTEX_COLORS = 0x00020000;
+constexpr DWORD NODE2_TRISTATE_2 = 0x00040000;
+constexpr DWORD NODE2_RENDER19 = 0x00080000; // also the per-hit "select with target" mark
+constexpr DWORD NODE2_NO_BASE_NOTICE = 0x00200000;
+constexpr DWORD NODE2_RENDER22 = 0x00400000;
+constexpr DWORD NODE2_RENDER23 = 0x00800000;
+constexpr DWORD NODE2_RENDER24 = 0x01000000;
+constexpr DWORD NODE2_ATMOSPHERICS = 0x02000000;
+constexpr DWORD NODE2_RENDER26 = 0x04000000;
+constexpr DWORD NODE2_RENDER27 = 0x08000000;
+constexpr DWORD NODE2_PRIMARY_VIS_OFF = 0x10000000;
+constexpr DWORD NODE2_SECONDARY_VIS_OFF = 0x20000000;
+// Bits 0x40000000 and 0x80000000 are the scene files' merge marks.
+constexpr DWORD NODE2_DEFAULT = 0x0B00D600;
+
+// ---- the core's animatable flag word of a node ----
+constexpr DWORD NODE_AFLAG_IK_TERMINATOR = 0x00000020;
+constexpr DWORD NODE_AFLAG_IK_BIND_POS = 0x00000040;
+constexpr DWORD NODE_AFLAG_IK_BIND_ORIENT = 0x00000080;
+constexpr DWORD NODE_AFLAG_REMOVED = 0x00004000;       // deleted by an undoable delete
+constexpr DWORD NODE_AFLAG_CLEARED_AT_START = 0x08000000;
+constexpr DWORD NODE_AFLAG_NOTIFY_MARK = 0x10000000;   // SetNodeNotifyFlag's one-time mark
+
+// Reference indices.
+enum NodeRef {
+    NODE_REF_TM = 0,
+    NODE_REF_OBJECT = 1,
+    NODE_REF_PROPERTY = 2, // kept in the property list as property 0x10000
+    NODE_REF_MATERIAL = 3,
+    NODE_REF_VISIBILITY = 4,
+    NODE_REF_FLOAT_TRACK = 5,
+    NODE_REF_LAYER = 6,
+    NODE_REF_ONOFF = 7,
+    NODE_NUM_REFS = 8,
+};
+
+constexpr int kNodeViewSlots = 4;
+constexpr int kAllViewports = 0xFF;
+
+// The manipulators drawn and hit-tested with a node.
+struct NodeManipulatorList {
+    Tab<ReferenceTarget*>* manipulators = nullptr;
+    Tab<ReferenceTarget*>* helpers = nullptr;
+    Tab<void*>* interfaces = nullptr;
+    INode* owner = nullptr;
+};
+
+class BaseNode : public INode {
+  public:
+    // ======== node data, construction and naming (NodeData.cpp) ========
+    BaseNode();
+    explicit BaseNode(const char* name);
+    ~BaseNode() override;
+    void InitBaseNode();
+
+    BaseInterface* GetInterface(Interface_ID id) override;
+    using INode::GetInterface;
+    void GetClassName(CStr& name) override;
+    Class_ID ClassID() override;
+    SClass_ID SuperClassID() override { return NODE_CLASS_ID; }
+    void DeleteThis() override;
+
+    Animatable* SubAnim(int i) override;
+    CStr SubAnimName(int i) override;
+    BOOL AssignController(Animatable* control, int subAnim) override;
+    BOOL CanAssignController(int subAnim) override;
+    BOOL CanDeleteSubAnim(int subAnim) override;
+    void DeleteSubAnim(int subAnim) override;
+    int NumSubs() override { return 7; }
+    int SubNumToRefNum(int subNum) override;
+    const char* NodeName() override;
+
+    int NumRefs() override { return NODE_NUM_REFS; }
+    RefTargetHandle GetReference(int i) override;
+    void SetReference(int i, RefTargetHandle target) override;
+
+    INode* AnswerSelf() override { return this; }
+    const char* GetNodeName() override;
+    void SetNodeNameRaw(const char* name) override;
+    void SetNodeName(const char* name);
+
+    // The IK flags kept in the core's animatable flag word.
+    BOOL GetIKTerminator() const { return TestAFlag(NODE_AFLAG_IK_TERMINATOR); }
+    void SetIKTerminator(BOOL on) { on ? SetAFlag(NODE_AFLAG_IK_TERMINATOR) : ClearAFlag(NODE_AFLAG_IK_TERMINATOR); }
+    BOOL GetIKBindPosition() const { return TestAFlag(NODE_AFLAG_IK_BIND_POS); }
+    void SetIKBindPosition(BOOL on) { on ? SetAFlag(NODE_AFLAG_IK_BIND_POS) : ClearAFlag(NODE_AFLAG_IK_BIND_POS); }
+    BOOL GetIKBindOrientation() const { return TestAFlag(NODE_AFLAG_IK_BIND_ORIENT); }
+    void SetIKBindOrientation(BOOL on)
+    {
+        on ? SetAFlag(NODE_AFLAG_IK_BIND_ORIENT) : ClearAFlag(NODE_AFLAG_IK_BIND_ORIENT);
+    }
+
+    // ======== reference messages and lifetime (NodeMessages.cpp) ========
+    RefResult NotifyRefChanged(Interval changeInt, RefTargetHandle target, PartID& partID,
+                               RefMessage message) override;
+    RefResult NotifyDependents(Interval changeInt, PartID partID, RefMessage message,
+                               SClass_ID superClassFilter = NOTIFY_ALL, BOOL propagate = TRUE,
+                               RefTargetHandle target = nullptr) override;
+    int SetNodeProperty(DWORD id, void* data);
+    void* GetNodeProperty(DWORD id);
+
+    // ======== hierarchy (NodeHierarchy.cpp) ========
+    int NumChildren() override { return CountChildren(); }
+    int CountChildren() override;
+    INode* ChildAt(int i) override;
+    void AddChild(BaseNode* child, int index);
+    void DetachChild(BaseNode* child);
+    void LinkChild(INode* child, BOOL keepPos = FALSE) override;
+    void LinkToSceneRoot(TimeValue t, BOOL keepPos = TRUE) override;
+    BOOL IsDescendantOf(BaseNode* node);
+    BOOL IsDirectChild(BaseNode* node);
+    BOOL HasSelectedAncestor();
+    BOOL IsSceneRoot() override { return FALSE; }
+    void RemoveNode(TimeValue t, BOOL keepChildPosition = TRUE) override;
+    void DeleteNodeTree(TimeValue t, BOOL detach, BOOL damage);
+    int EnumNodeTree(ITreeEnumProc* proc) override;
+    virtual int EnumNodeTreeFlags(ITreeEnumProc* proc, int flags);
+    virtual void EvaluateNodeTree(TimeValue t);
+    void SaveEnum(void* saveEnum, BOOL isNodeCall) override;
+    void InvalidateSubtreeTransforms() override;
+    void InvalidateTreeWorldState();
+    void NotifyAncestors();
+    INode* GetParentOfNode() override { return m_parent; }
+
+    // ======== flag and property accessors, groups (NodeAccessors.cpp) ========
+    void SetNodeHidden(BOOL on) override;
+    BOOL IsNodeHidden(DWORD categoryFlags = 0, BOOL mode = FALSE) override;
+    BOOL IsNodeHiddenByDisplay() override;
+    void SetNodeFrozen(BOOL on) override;
+    BOOL IsNodeFrozen() override;
+    void SetDisplayFlag19(BOOL on) override;
+    BOOL GetDisplayFlag19() override;
+    void SetSeeThrough(BOOL on) override;
+    BOOL GetSeeThrough() override;
+    void SetLeftOutOfExtents(BOOL on) override;
+    BOOL IsLeftOutOfExtents() override;
+    void SetDisplayAsBox(BOOL on) override;
+    BOOL GetDisplayAsBox() override;
+    void SetAllEdges(BOOL on) override;
+    BOOL GetAllEdges() override;
+    void SetVertexTicks(BOOL on) override;
+    BOOL GetVertexTicks() override;
+    void SetBackfaceCull(BOOL on) override;
+    BOOL GetBackfaceCull() override;
+    void SetRenderFlag9(BOOL on) override;
+    BOOL GetRenderFlag9() override;
+    void SetRenderFlag10(BOOL on) override;
+    BOOL GetRenderFlag10() override;
+    void SetRenderFlag23(BOOL on) override;
+    BOOL GetRenderFlag23() override;
+    void SetRenderFlag24(BOOL on) override;
+    BOOL GetRenderFlag24() override;
+    void SetApplyAtmospherics(BOOL on) override;
+    BOOL GetApplyAtmospherics() override;
+    void SetRenderFlag26(BOOL on) override;
+    BOOL GetRenderFlag26() override;
+    void SetRenderFlag27(BOOL on) override;
+    BOOL GetRenderFlag27() override;
+    void SetTriStateRenderMode(int mode) override;
+    int GetTriStateRenderMode() override;
+    void SetRenderFlag15(BOOL on) override;
+    BOOL GetRenderFlag15() override;
+    void SetPrimaryVisibility(BOOL on) override;
+    BOOL GetPrimaryVisibility() override;
+    void SetSecondaryVisibility(BOOL on) override;
+    BOOL GetSecondaryVisibility() override;
+    void SetShowVertexColors(BOOL on) override;
+    BOOL GetShowVertexColors() override;
+    void SetShadeVertexColors(BOOL on) override;
+    BOOL GetShadeVertexColors() override;
+    int GetVertexColorType() override;
+    void SetVertexColorType(int type) override;
+    BOOL IsTrajectoryShown() override;
+    void SetTrajectoryShown(BOOL on) override;
+    void SetDisplayLinks(BOOL mode) override;
+    void SetDisplayFlag26(BOOL on) override;
+    BOOL ShowsLinks() override;
+    BOOL GetLinkReplacesObject() override;
+    void SetNodeLinkReplacesObject(BOOL on);
+    void SetRenderFlag19(BOOL on) override;
+    BOOL GetRenderFlag19() override;
+    DWORD GetWireColour() override;
+    void SetWireColour(DWORD rgb) override;
+    BOOL IsSelectedNode() override;
+    void SetNodeSelectedBit();
+    void ClearNodeSelectedBit();
+    int GetSubObjectFlag() override;
+    void SetSubObjectFlag(int level, int notify);
+    BOOL IsLookatTarget() override;
+    void SetLookatTarget(BOOL on) override;
+    // The INode slot pair takes no row and column; the lock grid is reached
+    // through the two-argument forms.
+    BOOL GetFlagGridBit() override { return FALSE; }
+    void SetFlagGridBit(BOOL) override {}
+    BOOL GetFlagGridBit(int row, int column);
+    DWORD SetFlagGridBit(int row, int column, BOOL on);
+    INode* GetLookatTarget() override;
+    INode* GetLookatOwner() override;
+    BOOL GetLookatTargetTM(TimeValue t, Matrix3& tm);
+    Control* GetTransformController() override { return m_tmControl; }
+    Control* GetVisibilityController() override { return m_visControl; }
+    Control* GetFloatTrackController() override { return m_floatTrack; }
+    Control* GetOnOffController() override { return m_onOffTrack; }
+    Mtl* GetNodeMaterial() override { return m_material; }
+    Object* GetObjectField() override { return m_object; }
+    BOOL GetInheritsVisibility() override;
+    void SetInheritsVisibility(BOOL on) override;
+    void SetRenderFlag22(BOOL on) override;
+    BOOL GetRenderFlag22() override;
+    int GetValueD() override;
+    int GetValueE() override;
+    BOOL IsActiveGridNode() override;
+    void SetIntC(int v) override { m_intC = v; }
+    int GetIntC() override { return m_intC; }
+    int GetIntF() override { return m_intF; }
+    void SetIntF(int v) override { m_intF = v; }
+    short GetShortA() override { return static_cast<short>(m_shortA); }
+    void SetShortA(short v) override { m_shortA = static_cast<WORD>(v); }
+    short GetShortB() override { return m_shortB; }
+    void SetShortB(short v) override { m_shortB = v; }
+    ULONG GetNodeHandle() override { return m_handle; }
+    BOOL IsInGroup() override;
+    BOOL IsGroupHeadNode() override;
+    BOOL IsInOpenGroup() override;
+    BOOL IsOpenGroupHeadNode() override;
+    void SetInGroup(BOOL on) override;
+    void SetGroupHeadNode(BOOL on) override;
+    void SetInOpenGroup(BOOL on) override;
+    void SetOpenGroupHeadNode(BOOL on) override;
+
+    // ======== user properties (NodeUserProps.cpp) ========
+    void GetUserPropText(CStr& text) override;
+    void SetUserPropText(const char* text) override;
+    BOOL ReadUserPropString(const char* key, CStr& value) override;
+    BOOL ReadUserPropInt(const char* key, int& value) override;
+    BOOL ReadUserPropFloat(const char* key, float& value) override;
+    BOOL ReadUserPropBool(const char* key, BOOL& value) override;
+    void WriteUserPropString(const char* key, const char* value) override;
+    void WriteUserPropInt(const char* key, int value) override;
+    void WriteUserPropFloat(const char* key, float value) override;
+    void WriteUserPropBool(const char* key, BOOL value) override;
+    BOOL HasUserProp(const char* key) override;
+
+    // ======== transforms, pipeline, material, tracks (NodeTransforms.cpp) ========
+    Matrix3 GetNodeTMCached(TimeValue t) override;
+    Matrix3 GetNodeTMCachedValid(TimeValue t, Interval* valid);
+    Matrix3 GetNodeTransform(TimeValue t, Interval* valid = nullptr) override;
+    void SetNodeTransform(TimeValue t, const Matrix3& tm) override;
+    Matrix3 GetObjTransformAfterSpaceWarps(TimeValue t, Interval* valid = nullptr) override;
+    Matrix3 GetObjTransformBeforeSpaceWarps(TimeValue t, Interval* valid = nullptr) override;
+    Matrix3 GetObjectTransform(TimeValue t, Interval* valid = nullptr) override;
+    Matrix3 GetParentTransform(TimeValue t) override;
+    const ObjectState& EvalWorldStateAt(TimeValue t, BOOL evalHidden = TRUE) override;
+    void SetWorldTransform(TimeValue t, const Matrix3& tm) override;
+    void SetLocalTransform(TimeValue t, const Matrix3& tm) override;
+    BOOL NeedsUpdateOver(TimeValue t, Interval interval);
+    void DamageIfDrawn();
+    void InvalidateDisplayState() override;
+    void InvalidateWorldState();
+    void InvalidateNodeTM() override;
+    Interval GetMaterialValidity(TimeValue t);
+    Interval GetVisibilityValidity(TimeValue t);
+    Object* GetObjectBelowSpaceWarps() override;
+    Object* GetWSMDerivedObject() override;
+    Object* GetOrCreateWSMDerivedObject() override;
+    void SetNodeObjectRef(Object* obj) override;
+    int NodeAddModifier(Modifier* mod, ModContext* mc, BOOL single, BOOL transfer, Tab<Object*>* list);
+    void NodeAddSpaceWarpModifier(Modifier* mod);
+    void SetNodeMaterial(Mtl* mtl) override;
+    BOOL IsInScene();
+    void SetNodeTMController(Control* control);
+    BOOL SetTMControllerRaw(Control* control) override;
+    void SetVisibilityController(Control* control) override;
+    void SetFloatTrackController(Control* control) override;
+    void SetOnOffController(Control* control) override;
+    float GetOwnVisibility(TimeValue t) override;
+    float GetOwnVisibilityValid(TimeValue t, Interval* valid);
+    float GetInheritedVisibility(TimeValue t) override;
+    float GetInheritedVisibilityValid(TimeValue t, Interval* valid);
+    float GetViewVisibility(TimeValue t) override;
+    float GetViewVisibilityIn(TimeValue t, ViewExp* view, Interval* valid);
+    void SetVisibilityValue(TimeValue t, float value) override;
+    float GetFloatTrackValue(TimeValue t) override;
+    void SetFloatTrackValue(TimeValue t, float value) override;
+    BOOL GetOnOff(TimeValue t) override;
+    void SetOnOff(TimeValue t, BOOL on) override;
+    BOOL IsAnimated() override;
+    Interval GetTimeRange(DWORD flags) override;
+    void MapKeys(TimeMap* map, DWORD flags) override;
+    void SetNodeForeground(BOOL on) override; // INode slot: the current time, no keys
+    void SetNodeForegroundAt(TimeValue t, BOOL alsoKeys);
+    void NotifyNodeDeleted();
+    void SetNodeNotifyFlag();
+    void MarkHierarchyNotify();
+
+    // Evaluation, done by Node (the root answers its own): bring the node
+    // transform cache up to date for t, and evaluate the world state.
+    virtual void UpdateNodeTMCache(TimeValue t) { (void)t; }
+    virtual const ObjectState& EvaluateWorldState(TimeValue t, BOOL evalHidden)
+    {
+        (void)t;
+        (void)evalHidden;
+        return m_worldState;
+    }
+
+    // ======== redraw marks, screen rectangles, boxes (NodeMarks.cpp) ========
+    void MarkNodeForRedraw(int mask);
+    int NeedsRedraw(int mask) const { return m_redrawBits & mask; }
+    void ClearRedrawBits(int mask) { m_redrawBits = static_cast<BYTE>(m_redrawBits & ~mask); }
+    void InvalidateNodeRect(TimeValue t, BOOL useStored, int mask);
+    Box2 GetStoredViewRect(Viewport* vp);
+    void GetNodeScreenRect(TimeValue t, ViewExp* vpt, RECT* rect) override;
+    void GetNodeScreenRectIn(TimeValue t, Viewport* vp, RECT* rect);
+    void ComputeNodeScreenRect(TimeValue t, Viewport* vp, float box[4]);
+    void GetNodeScreenExtent(TimeValue t, Viewport* vp, float box[4]);
+    void GetNodeWorldBox(TimeValue t, Box3& box, ViewExp* vpt = nullptr) override;
+    void GetNodeLocalBox(TimeValue t, Box3& box, ViewExp* vpt = nullptr) override;
+    void GetNodeDeformBox(TimeValue t, Box3& box, ViewExp* vpt = nullptr) override;
+    int EvalNodeForDisplay(TimeValue t);
+
+    // ======== display walk, hit testing, snapping, picking (NodeDisplay.cpp) ========
+    int NodeHitTest(TimeValue t, ViewExp* vpt, int type, int crossing, int flags, const IPoint2* p) override;
+    void NodeSnap(TimeValue t, ViewExp* vpt, void* snapInfo, const IPoint2* p) override;
+    // The walks below a node (the root's versions start the scene's walks).
+    virtual int DrawSceneTree(TimeValue t, Viewport* vp, int flags);
+    int DrawNodeTree(TimeValue t, Viewport* vp, int flags);
+    virtual int HitTestNodeTree(TimeValue t, int type, int crossing, int flags, HitRegion* region, Viewport* vp,
+                                void* nodeFilter);
+    virtual void SnapNodeTree(TimeValue t, Viewport* vp, const IPoint2* p, void* snapInfo);
+
+    // ======== node data ========
+    DWORD m_flags = 0;                // flag word A
+    DWORD m_flags2 = NODE2_DEFAULT;   // flag word B
+    int m_reserved[2] = {0, 0};       // kept in the scene file only
+    CStr m_name;
+    int m_vertexColorType = 0;
+    WORD m_shortA = 0;
+    short m_shortB = -1;
+    BaseNode* m_parent = nullptr;
+    Tab<BaseNode*> m_children;
+    Matrix3 m_nodeTM;                 // node transform cache
+    Control* m_tmControl = nullptr;   // reference 0
+    Interval m_nodeTMValid = NEVER;
+    ObjectState m_worldState;
+    Interval m_objectValid = NEVER;
+    Interval m_worldStateValid = NEVER;
+    Object* m_object = nullptr;       // reference 1
+    RECT m_cachedRect = {0, 0, -1, -1};
+    Viewport* m_cachedRectViewport = nullptr;
+    BYTE m_redrawBits = 0;
+    Box2 m_viewRects[kNodeViewSlots];
+    DWORD m_wireColour = 0;
+    int m_intC = 0;
+    Mtl* m_material = nullptr;        // reference 3
+    Material* m_valueD = nullptr;     // display material of the last drawing
+    int m_valueE = 0;
+    void* m_trajectoryCache = nullptr;
+    Control* m_visControl = nullptr;  // reference 4
+    Control* m_floatTrack = nullptr;  // reference 5
+    Control* m_onOffTrack = nullptr;  // reference 7
+    int m_intF = 0;
+    CStr m_userProps;
+    SClass_ID m_cachedSuperClass = 0;
+    Class_ID m_cachedClass = Class_ID(0xFFFFFFFF, 0xFFFFFFFF);
+    ReferenceTarget* m_layer = nullptr; // reference 6
+    ULONG m_handle = 0;
+    NodeManipulatorList m_manipulators;
+};
+
+// The node behind an INode of this program, or null for a foreign node.
+inline BaseNode* AsBaseNode(INode* node)
+{
+    return node ? dynamic_cast<BaseNode*>(node) : nullptr;
+}
+
+// The transform-in-progress switch of interactive transforms.
+void SetTransformInProgress();
+void ClearTransformInProgress();
+BOOL IsTransformInProgress();
+
+// While on, nodes swallow reference message 16 (the scene files turn it on
+// around a reference swap).
+extern BOOL BlockNodeChangeMessages;
