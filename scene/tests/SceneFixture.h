@@ -1,0 +1,100 @@
+// The scene model's shared test fixture: a fresh scene made current for
+// each test, with a root node, helpers that make nodes the way the program
+// does (through the Node class descriptor) and a recording hook set.
+//
+// Each test case runs in a process of its own, so the fixture does not
+// take the nodes apart at the end: a test that exercises deletion does it
+// itself, and nothing a test left behind can reach the next test.
+#pragma once
+
+#include <BaseNode.h>
+#include <Node.h>
+#include <NodeDescriptors.h>
+#include <RootNode.h>
+#include <Scene.h>
+#include <SceneHooks.h>
+
+#include <orvane/Control.h>
+#include <orvane/Object.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace scenetest {
+
+// A geometry object with a box the test sets and a count of evaluations.
+class TestObject : public GeomObject {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x7E570001, 0); }
+    ObjectState Eval(TimeValue t) override
+    {
+        ++evalCount;
+        return GeomObject::Eval(t);
+    }
+    void GetWorldBoundBox(TimeValue, INode*, ViewExp*, Box3& out) override { out = box; }
+    void GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& out) override { out = box; }
+    void GetDeformBBox(TimeValue, Box3& out, Matrix3*, BOOL) override { out = box; }
+
+    Box3 box = Box3(Point3(-1.0f, -1.0f, -1.0f), Point3(1.0f, 1.0f, 1.0f));
+    int evalCount = 0;
+};
+
+// Records what the scene model hands to the hooks; preferences are fields.
+class RecordingSceneHooks : public SceneModelHooks {
+  public:
+    struct PropertyRecord {
+        BaseNode* node;
+        std::string name;
+        std::string value;
+    };
+
+    int GetBackcullOnCreatePref() override { return backcullOnCreate; }
+    void RecordNodeProperty(BaseNode* node, const char* name, const char* value) override
+    {
+        properties.push_back({node, name ? name : "", value ? value : ""});
+    }
+
+    int backcullOnCreate = 1;
+    std::vector<PropertyRecord> properties;
+};
+
+class SceneFixture : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        InstallSceneModelHooks(&m_hooks);
+        SetCurrentScene(&m_scene);
+        m_root = new RootNode;
+        m_scene.rootNode = m_root;
+    }
+
+    void TearDown() override
+    {
+        SetCurrentScene(nullptr);
+        InstallSceneModelHooks(nullptr);
+    }
+
+    // A node made by the Node descriptor (so it takes a fresh handle), with
+    // a default transform controller, a test object unless `withObject` is
+    // false, the given name, and linked under `parent` (the root when null).
+    Node* NewTestNode(const char* name, BaseNode* parent = nullptr, bool withObject = true)
+    {
+        Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+        node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
+        if (withObject)
+            node->ReplaceReference(NODE_REF_OBJECT, new TestObject);
+        node->SetNodeNameRaw(name);
+        (parent ? parent : m_root)->AddChild(node, -1);
+        return node;
+    }
+
+    static TestObject* TestObjectOf(BaseNode* node) { return dynamic_cast<TestObject*>(node->m_object); }
+
+    Scene m_scene;
+    RootNode* m_root = nullptr;
+    RecordingSceneHooks m_hooks;
+};
+
+} // namespace scenetest
