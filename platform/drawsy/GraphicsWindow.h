@@ -56,7 +56,31 @@ enum GWRenderLimit : DWORD {
     kGWPickMode = 0x1000, // primitives hit-test instead of drawing
     kGWBoxMode = 0x2000,
     kGWShadeSelectedFaces = 0x10000,
+    // Per-node drawing flags the scene's walk adds and restores around
+    // each node.
+    kGWEdgesOnly = 0x4000,
+    kGWVertexTicks = 0x8000,
+    kGWShowVertexColors = 0x400,
+    kGWShadeVertexColors = 0x800,
+    kGWTransparencyFirstPass = 0x20000,
+    kGWTransparencySecondPass = 0x40000,
+    kGWSinglePass = 0x100000,
 };
+
+// Render-mode bits of getRndMode: the low two bits are the drawing kind.
+constexpr DWORD kGWModeKindMask = 0x3;
+constexpr DWORD kGWModeWireframe = 0x1;
+constexpr DWORD kGWModeShaded = 0x2;
+constexpr DWORD kGWModeOpacityMask = 0x410; // bits that give the opacity-only mode
+constexpr DWORD kGWModeOpacityOnly = 0x400;
+
+// Window flags of getWindowFlags.
+constexpr DWORD kGWFlagSelectionBoxes = 0x2; // draws selection boxes around objects
+
+// Transparency pass modes of setTransparencyPass.
+constexpr DWORD kGWPassNone = 0;
+constexpr DWORD kGWPassFirst = 0x20000;
+constexpr DWORD kGWPassSecond = 0x60000;
 
 // Colour kinds of setColor.
 enum GWColorKind { kGWColorLine = 0, kGWColorText = 2, kGWColorBackground = 3 };
@@ -154,6 +178,16 @@ class GraphicsWindow {
     virtual void polyline(int count, Point3* points, Point3* colors, int closed, int* edges) = 0;
     virtual void marker(Point3* point, int type) = 0;
     virtual void text(Point3* point, const char* text) = 0;
+    // One triangle; `colors` (three, or null for the current colour).
+    virtual void triangle(Point3* points, Point3* colors) = 0;
+
+    // Window flags (kGWFlag...), the transparency pass mode and the depth
+    // offset that lets edges show on shaded faces.
+    virtual DWORD getWindowFlags() = 0;
+    virtual void setWindowFlags(DWORD flags) = 0;
+    virtual void setTransparencyPass(DWORD mode) = 0;
+    virtual DWORD getTransparencyPass() = 0;
+    virtual void setDepthOffset(int enable, int push, float factor) = 0;
 
     // Hit testing.
     virtual void setHitRegion(HitRegion* region) = 0;
