@@ -29,6 +29,7 @@
 class Control;
 class Mtl;
 class ITreeEnumProc;
+class INodeTab;
 class Viewport;
 struct Material;
 struct HitRegion;
@@ -155,6 +156,9 @@ class BaseNode : public INode {
     const char* GetNodeName() override;
     void SetNodeNameRaw(const char* name) override;
     void SetNodeName(const char* name);
+    // Renames a look-at target named after this node (the node's name plus
+    // the target suffix) when it serves this node alone.
+    void RenameLookatTarget(const char* newName);
 
     // The IK flags kept in the core's animatable flag word.
     BOOL GetIKTerminator() const { return TestAFlag(NODE_AFLAG_IK_TERMINATOR); }
@@ -175,6 +179,19 @@ class BaseNode : public INode {
                                RefTargetHandle target = nullptr) override;
     int SetNodeProperty(DWORD id, void* data);
     void* GetNodeProperty(DWORD id);
+    // The superclass of the object the node evaluates to now, 0 without one.
+    SClass_ID GetNodeObjectSuperClass();
+    // Whether the node's object is now the look-at target object.
+    BOOL IsTargetNode();
+    // Whether `node` is found up the parent chain (the node itself does not
+    // count).
+    BOOL HasAncestor(BaseNode* node);
+    // Parts of the message table.
+    RefResult OnReferenceDeleted(RefTargetHandle target);
+    RefResult OnReferenceChanged(RefTargetHandle target, PartID partID, RefMessage message);
+    void TellAncestors();
+    void TakeHandedDownMaterial(Mtl* mtl);
+    void AppendToNodeTab(INodeTab* tab);
 
     // ======== hierarchy (NodeHierarchy.cpp) ========
     int NumChildren() override { return CountChildren(); }

@@ -1,12 +1,20 @@
 #include "RootNode.h"
 
+#include "NodeStrings.h"
+
+namespace {
+
+constexpr ULONG kRootNodeClassA = 2;
+
+} // namespace
+
 RootNode::RootNode() = default;
 
 RootNode::~RootNode() = default;
 
 Class_ID RootNode::ClassID()
 {
-    return Class_ID(2, 0);
+    return Class_ID(kRootNodeClassA, 0);
 }
 
 void RootNode::GetClassName(CStr& name)
@@ -16,5 +24,22 @@ void RootNode::GetClassName(CStr& name)
 
 const char* RootNode::NodeName()
 {
-    return GetNodeName();
+    return GetNodeString(IDS_ROOT_NODE_NAME);
+}
+
+Point3 RootNode::GetObjOffsetPos()
+{
+    return Point3(0.0f, 0.0f, 0.0f);
+}
+
+Quat RootNode::GetObjOffsetRot()
+{
+    return Quat();
+}
+
+// The whole value is the identity, factors (1, 1, 1) included, so no
+// caller depends on what it passed in.
+ScaleValue RootNode::GetObjOffsetScale()
+{
+    return ScaleValue(Point3(1.0f, 1.0f, 1.0f), Quat());
 }

@@ -37,6 +37,21 @@ void ResetBoneStretch(BaseNode* node)
     GetSceneModelHooks().ResetBoneStretch(node);
 }
 
+int GetBoneStretchType(BaseNode* node)
+{
+    return GetSceneModelHooks().GetBoneStretchType(node);
+}
+
+bool IsBoneDirty(BaseNode* node)
+{
+    return GetSceneModelHooks().IsBoneDirty(node);
+}
+
+void MarkBoneDirty(BaseNode* node)
+{
+    GetSceneModelHooks().MarkBoneDirty(node);
+}
+
 LayerManagerInterface* GetLayerManager()
 {
     return GetSceneModelHooks().GetLayerManager();

@@ -29,6 +29,10 @@ class SceneModelHooks {
     virtual bool HasBoneData(BaseNode*) { return false; }
     virtual void UpdateBones(BaseNode*, TimeValue) {}
     virtual void ResetBoneStretch(BaseNode*) {}
+    // The bone stretch type (0 = none), the bone's dirty mark and setting it.
+    virtual int GetBoneStretchType(BaseNode*) { return 0; }
+    virtual bool IsBoneDirty(BaseNode*) { return false; }
+    virtual void MarkBoneDirty(BaseNode*) {}
 
     // ---- layers: without a manager a node's layer reference stays empty ----
     virtual LayerManagerInterface* GetLayerManager() { return nullptr; }
@@ -61,6 +65,9 @@ int GetBackcullOnCreatePref();
 bool HasBoneData(BaseNode* node);
 void UpdateBones(BaseNode* node, TimeValue t);
 void ResetBoneStretch(BaseNode* node);
+int GetBoneStretchType(BaseNode* node);
+bool IsBoneDirty(BaseNode* node);
+void MarkBoneDirty(BaseNode* node);
 LayerManagerInterface* GetLayerManager();
 void RecordNodeProperty(BaseNode* node, const char* name, const char* value);
 BaseInterface* GetNodeScriptInterface(BaseNode* node);
