@@ -3,10 +3,14 @@
 // application object; the scene model reaches it through GetScene.
 #pragma once
 
+#include <baskel/Tab.h>
+
 #include <windows.h>
 
 class BaseNode;
 class INode;
+class SceneDisplayCallback;
+class SceneRedrawHandler;
 
 class Scene {
   public:
@@ -24,6 +28,15 @@ class Scene {
     int TakeNextCount() { return nextNodeHandle++; }
     BaseNode* GetRootNode();
     int GetHideByCategoryFlags() const { return hideByCategory; }
+
+    // ---- redraw ----
+    // The command mode's redraw handler, and the one the last complete
+    // redraw split the scene for (a differing pair forces a complete redraw).
+    SceneRedrawHandler* redrawHandler = nullptr;
+    SceneRedrawHandler* lastRedrawHandler = nullptr;
+    // Display callbacks run before and after the node tree.
+    Tab<SceneDisplayCallback*> preSceneCallbacks;
+    Tab<SceneDisplayCallback*> postSceneCallbacks;
 };
 
 // The scene the program works on; null before the application made it.

@@ -88,3 +88,20 @@ BOOL IsHiddenByDisplayFilters(SClass_ID superClass, Class_ID classId, BaseNode* 
 {
     return GetSceneModelHooks().IsHiddenByDisplayFilters(superClass, classId, node);
 }
+
+// ---- redraw of the views ----
+
+BOOL IsAppBatchMode()
+{
+    return GetSceneModelHooks().IsAppBatchMode();
+}
+
+void BuildViewportLights(TimeValue t)
+{
+    GetSceneModelHooks().BuildViewportLights(t);
+}
+
+void ReduceCachesPass()
+{
+    GetSceneModelHooks().ReduceCachesPass();
+}

@@ -54,6 +54,16 @@ class SceneModelHooks {
     // True when an enabled class display filter hides the node; no table
     // yet means nothing is filtered.
     virtual BOOL IsHiddenByDisplayFilters(SClass_ID, Class_ID, BaseNode*) { return FALSE; }
+
+    // ---- redraw of the views ----
+    // The application's batch mode: the views are not drawn at all.  The
+    // program installs the real answer; scene/ cannot reach app/.
+    virtual BOOL IsAppBatchMode() { return FALSE; }
+    // Builds the viewports' light list for a time (no scene lights yet).
+    virtual void BuildViewportLights(TimeValue) {}
+    // The debug reduce-caches pass that follows every redraw pass; it
+    // does something only while reducing caches is switched on.
+    virtual void ReduceCachesPass() {}
 };
 
 // The installed set, or the neutral one.
@@ -75,3 +85,8 @@ BOOL GetDisplayLinksSwitch();
 void SetLightListChanged();
 void SetNodeTrajectoryDisplay(BaseNode* node, BOOL on);
 BOOL IsHiddenByDisplayFilters(SClass_ID superClass, Class_ID classId, BaseNode* node);
+
+// ---- redraw of the views ----
+BOOL IsAppBatchMode();
+void BuildViewportLights(TimeValue t);
+void ReduceCachesPass();

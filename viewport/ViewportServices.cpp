@@ -1,5 +1,7 @@
 #include "ViewportServices.h"
 
+#include <tessal/Box3.h>
+
 namespace {
 
 ViewportServices s_neutral;
@@ -25,4 +27,206 @@ int GetActiveViewportIndex()
 HWND GetViewportWindow(int slot)
 {
     return GetViewportServices().GetViewportWindow(slot);
+}
+
+// ---- the scene's redraw of the views ----
+
+void StartRedrawTimer(int kind)
+{
+    GetViewportServices().StartRedrawTimer(kind);
+}
+
+Viewport* NextViewportToRedraw()
+{
+    return GetViewportServices().NextViewportToRedraw();
+}
+
+void EndRedrawTimer(int kind)
+{
+    GetViewportServices().EndRedrawTimer(kind);
+}
+
+int GetNumViewports()
+{
+    return GetViewportServices().GetNumViewports();
+}
+
+Viewport* GetLayoutViewport(int index)
+{
+    return GetViewportServices().GetLayoutViewport(index);
+}
+
+Viewport* GetActiveViewport()
+{
+    return GetViewportServices().GetActiveViewport();
+}
+
+void UpdateViewportLabel(Viewport* vp)
+{
+    GetViewportServices().UpdateViewportLabel(vp);
+}
+
+ViewPanelGhosting* GetViewPanelGhosting()
+{
+    return GetViewportServices().GetViewPanelGhosting();
+}
+
+void SetLabelDisplayFullRect(int on)
+{
+    GetViewportServices().SetLabelDisplayFullRect(on);
+}
+
+void CameraRefUpdateView(Viewport* vp)
+{
+    GetViewportServices().CameraRefUpdateView(vp);
+}
+
+void SpotRefUpdateView(Viewport* vp)
+{
+    GetViewportServices().SpotRefUpdateView(vp);
+}
+
+void GridViewRefUpdateView(Viewport* vp)
+{
+    GetViewportServices().GridViewRefUpdateView(vp);
+}
+
+void ShapeViewRefUpdateView(Viewport* vp)
+{
+    GetViewportServices().ShapeViewRefUpdateView(vp);
+}
+
+BOOL IsViewportValid(Viewport* vp)
+{
+    return GetViewportServices().IsViewportValid(vp);
+}
+
+void InvalidateViewport(Viewport* vp, int foregroundOnly)
+{
+    GetViewportServices().InvalidateViewport(vp, foregroundOnly);
+}
+
+void InvalidateViewportRect(Viewport* vp, const RECT* rect)
+{
+    GetViewportServices().InvalidateViewportRect(vp, rect);
+}
+
+void GetViewportRect(Viewport* vp, RECT* rect)
+{
+    GetViewportServices().GetViewportRect(vp, rect);
+}
+
+void ClearViewportRect(Viewport* vp, const RECT* rect)
+{
+    GetViewportServices().ClearViewportRect(vp, rect);
+}
+
+void AddViewportDamageRect(Viewport* vp, const RECT* rect)
+{
+    GetViewportServices().AddViewportDamageRect(vp, rect);
+}
+
+void AddViewportBkgDamageRect(Viewport* vp, const RECT* rect)
+{
+    GetViewportServices().AddViewportBkgDamageRect(vp, rect);
+}
+
+BOOL GetViewportDamageRect(Viewport* vp, RECT* rect)
+{
+    return GetViewportServices().GetViewportDamageRect(vp, rect);
+}
+
+BOOL GetViewportBkgDamageRect(Viewport* vp, RECT* rect)
+{
+    return GetViewportServices().GetViewportBkgDamageRect(vp, rect);
+}
+
+BOOL HasViewportDamage(Viewport* vp)
+{
+    return GetViewportServices().HasViewportDamage(vp);
+}
+
+BOOL HasViewportBkgDamage(Viewport* vp)
+{
+    return GetViewportServices().HasViewportBkgDamage(vp);
+}
+
+void ClearViewportDamage(Viewport* vp)
+{
+    GetViewportServices().ClearViewportDamage(vp);
+}
+
+void ClearViewportBkgDamage(Viewport* vp)
+{
+    GetViewportServices().ClearViewportBkgDamage(vp);
+}
+
+BOOL ViewportCanCacheFrame(Viewport* vp)
+{
+    return GetViewportServices().ViewportCanCacheFrame(vp);
+}
+
+BOOL ViewportCanCacheDepth(Viewport* vp)
+{
+    return GetViewportServices().ViewportCanCacheDepth(vp);
+}
+
+void SaveViewportFrame(Viewport* vp)
+{
+    GetViewportServices().SaveViewportFrame(vp);
+}
+
+BOOL RestoreViewportFrame(Viewport* vp, const RECT* rect)
+{
+    return GetViewportServices().RestoreViewportFrame(vp, rect);
+}
+
+BOOL IsViewportFrameCacheInvalid(Viewport* vp)
+{
+    return GetViewportServices().IsViewportFrameCacheInvalid(vp);
+}
+
+void InvalidateViewportFrameCache(Viewport* vp)
+{
+    GetViewportServices().InvalidateViewportFrameCache(vp);
+}
+
+void TestViewportFrameCache(Viewport* vp)
+{
+    GetViewportServices().TestViewportFrameCache(vp);
+}
+
+int GetBkgFrameAtTime(Viewport* vp, TimeValue t)
+{
+    return GetViewportServices().GetBkgFrameAtTime(vp, t);
+}
+
+BOOL UpdateViewportBackground(Viewport* vp, int frame)
+{
+    return GetViewportServices().UpdateViewportBackground(vp, frame);
+}
+
+void FitClipPlanesToBox(Viewport* vp, const Box3& box)
+{
+    GetViewportServices().FitClipPlanesToBox(vp, box);
+}
+
+int ChooseDegradeLevel(Viewport* vp, int kind)
+{
+    return GetViewportServices().ChooseDegradeLevel(vp, kind);
+}
+
+void PrepareViewportRedraw(Viewport* vp, int kind)
+{
+    GetViewportServices().PrepareViewportRedraw(vp, kind);
+}
+
+void EndViewportRedraw(Viewport* vp, int finish)
+{
+    GetViewportServices().EndViewportRedraw(vp, finish);
+}
+
+void ResetDegradeTimes(Viewport* vp)
+{
+    GetViewportServices().ResetDegradeTimes(vp);
 }

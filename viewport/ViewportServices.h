@@ -4,7 +4,13 @@
 // "no slot" or null.  Tests install recording doubles.
 #pragma once
 
+#include <orvane/Interval.h>
+
 #include <windows.h>
+
+class Box3;
+class Viewport;
+struct ViewPanelGhosting;
 
 class ViewportServices {
   public:
@@ -14,6 +20,69 @@ class ViewportServices {
     virtual int GetActiveViewportIndex() { return -1; }
     // The window of a layout slot; null when there is none.
     virtual HWND GetViewportWindow(int) { return nullptr; }
+
+    // ---- the scene's redraw of the views ----
+    // A redraw pass of the panel: StartRedrawTimer clears the counters,
+    // NextViewportToRedraw yields the active viewport first, then the enabled
+    // inactive ones, and null at the end or when the pass was interrupted.
+    virtual void StartRedrawTimer(int /*kind*/) {}
+    virtual Viewport* NextViewportToRedraw() { return nullptr; }
+    virtual void EndRedrawTimer(int /*kind*/) {}
+    // The 3D viewports of the current layout; viewport i is in slot i.
+    virtual int GetNumViewports() { return 0; }
+    virtual Viewport* GetLayoutViewport(int /*index*/) { return nullptr; }
+    virtual Viewport* GetActiveViewport() { return nullptr; }
+    virtual void UpdateViewportLabel(Viewport*) {}
+    // The panel's ghosting settings; null while there is no panel.
+    virtual ViewPanelGhosting* GetViewPanelGhosting() { return nullptr; }
+    // Makes the label display callback report the whole viewport.
+    virtual void SetLabelDisplayFullRect(int /*on*/) {}
+    // View references: recompute the view from what the viewport follows.
+    virtual void CameraRefUpdateView(Viewport*) {}
+    virtual void SpotRefUpdateView(Viewport*) {}
+    virtual void GridViewRefUpdateView(Viewport*) {}
+    virtual void ShapeViewRefUpdateView(Viewport*) {}
+    // True when no full foreground redraw is pending.
+    virtual BOOL IsViewportValid(Viewport*) { return FALSE; }
+    // Marks the foreground for a full redraw, the background too when
+    // foregroundOnly is 0.
+    virtual void InvalidateViewport(Viewport*, int /*foregroundOnly*/) {}
+    // Shows (invalidates) a rectangle of the viewport's window.
+    virtual void InvalidateViewportRect(Viewport*, const RECT*) {}
+    virtual void GetViewportRect(Viewport*, RECT* rect)
+    {
+        if (rect)
+            SetRectEmpty(rect);
+    }
+    virtual void ClearViewportRect(Viewport*, const RECT*) {}
+    // Damage rectangles: the foreground's and the background's.
+    virtual void AddViewportDamageRect(Viewport*, const RECT*) {}
+    virtual void AddViewportBkgDamageRect(Viewport*, const RECT*) {}
+    virtual BOOL GetViewportDamageRect(Viewport*, RECT*) { return FALSE; }
+    virtual BOOL GetViewportBkgDamageRect(Viewport*, RECT*) { return FALSE; }
+    virtual BOOL HasViewportDamage(Viewport*) { return FALSE; }
+    virtual BOOL HasViewportBkgDamage(Viewport*) { return FALSE; }
+    virtual void ClearViewportDamage(Viewport*) {}
+    virtual void ClearViewportBkgDamage(Viewport*) {}
+    // The frame cache: a saved copy of the background layer.
+    virtual BOOL ViewportCanCacheFrame(Viewport*) { return FALSE; }
+    virtual BOOL ViewportCanCacheDepth(Viewport*) { return FALSE; }
+    virtual void SaveViewportFrame(Viewport*) {}
+    virtual BOOL RestoreViewportFrame(Viewport*, const RECT*) { return FALSE; }
+    virtual BOOL IsViewportFrameCacheInvalid(Viewport*) { return FALSE; }
+    virtual void InvalidateViewportFrameCache(Viewport*) {}
+    virtual void TestViewportFrameCache(Viewport*) {}
+    // The background image: its frame at a time (-1 none), and whether
+    // loading that frame changed what is shown.
+    virtual int GetBkgFrameAtTime(Viewport*, TimeValue) { return -1; }
+    virtual BOOL UpdateViewportBackground(Viewport*, int /*frame*/) { return FALSE; }
+    virtual void FitClipPlanesToBox(Viewport*, const Box3&) {}
+    // Around one redraw: the display level (0 full quality) from the
+    // measured times, the graphics window's set-up and the finish.
+    virtual int ChooseDegradeLevel(Viewport*, int /*kind*/) { return 0; }
+    virtual void PrepareViewportRedraw(Viewport*, int /*kind*/) {}
+    virtual void EndViewportRedraw(Viewport*, int /*finish*/) {}
+    virtual void ResetDegradeTimes(Viewport*) {}
 };
 
 // The installed set, or the neutral one.
@@ -23,3 +92,45 @@ void InstallViewportServices(ViewportServices* services);
 
 int GetActiveViewportIndex();
 HWND GetViewportWindow(int slot);
+
+// ---- the scene's redraw of the views ----
+void StartRedrawTimer(int kind);
+Viewport* NextViewportToRedraw();
+void EndRedrawTimer(int kind);
+int GetNumViewports();
+Viewport* GetLayoutViewport(int index);
+Viewport* GetActiveViewport();
+void UpdateViewportLabel(Viewport* vp);
+ViewPanelGhosting* GetViewPanelGhosting();
+void SetLabelDisplayFullRect(int on);
+void CameraRefUpdateView(Viewport* vp);
+void SpotRefUpdateView(Viewport* vp);
+void GridViewRefUpdateView(Viewport* vp);
+void ShapeViewRefUpdateView(Viewport* vp);
+BOOL IsViewportValid(Viewport* vp);
+void InvalidateViewport(Viewport* vp, int foregroundOnly);
+void InvalidateViewportRect(Viewport* vp, const RECT* rect);
+void GetViewportRect(Viewport* vp, RECT* rect);
+void ClearViewportRect(Viewport* vp, const RECT* rect);
+void AddViewportDamageRect(Viewport* vp, const RECT* rect);
+void AddViewportBkgDamageRect(Viewport* vp, const RECT* rect);
+BOOL GetViewportDamageRect(Viewport* vp, RECT* rect);
+BOOL GetViewportBkgDamageRect(Viewport* vp, RECT* rect);
+BOOL HasViewportDamage(Viewport* vp);
+BOOL HasViewportBkgDamage(Viewport* vp);
+void ClearViewportDamage(Viewport* vp);
+void ClearViewportBkgDamage(Viewport* vp);
+BOOL ViewportCanCacheFrame(Viewport* vp);
+BOOL ViewportCanCacheDepth(Viewport* vp);
+void SaveViewportFrame(Viewport* vp);
+BOOL RestoreViewportFrame(Viewport* vp, const RECT* rect);
+BOOL IsViewportFrameCacheInvalid(Viewport* vp);
+void InvalidateViewportFrameCache(Viewport* vp);
+void TestViewportFrameCache(Viewport* vp);
+int GetBkgFrameAtTime(Viewport* vp, TimeValue t);
+BOOL UpdateViewportBackground(Viewport* vp, int frame);
+void FitClipPlanesToBox(Viewport* vp, const Box3& box);
+int ChooseDegradeLevel(Viewport* vp, int kind);
+void PrepareViewportRedraw(Viewport* vp, int kind);
+void EndViewportRedraw(Viewport* vp, int finish);
+void ResetDegradeTimes(Viewport* vp);

@@ -7,6 +7,7 @@
 #include <orvane/Interval.h>
 
 class INode;
+class Interface;
 class ReferenceTarget;
 
 // Answers of a node-tree walk callback.
@@ -42,6 +43,16 @@ class SceneRedrawHandler {
 
   protected:
     ~SceneRedrawHandler() = default;
+};
+
+// Called with the application interface after every complete redraw of the
+// views (registered through the interface's RegisterRedrawViewsCallback).
+class RedrawViewsCallback {
+  public:
+    virtual void proc(Interface* ip) = 0;
+
+  protected:
+    ~RedrawViewsCallback() = default;
 };
 
 // Handed to the front-end plug-in (superclass 0x1040).  Button indices run
