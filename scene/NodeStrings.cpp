@@ -1,9 +1,6 @@
 #include "NodeStrings.h"
 
-#include <windows.h>
-
-#include <map>
-#include <string>
+#include <lexari/ResourceManager.h>
 
 namespace {
 
@@ -25,8 +22,6 @@ const NodeText kTexts[] = {
     {IDS_NODE_VISIBILITY, "Visibility"},
 };
 
-constexpr int kMaxStringLength = 256;
-
 const char* BuiltInText(int id)
 {
     for (const NodeText& entry : kTexts) {
@@ -40,14 +35,6 @@ const char* BuiltInText(int id)
 
 const char* GetNodeString(int id)
 {
-    // Main thread only, like the rest of the scene model.
-    static std::map<int, std::string> s_loaded;
-    auto found = s_loaded.find(id);
-    if (found != s_loaded.end())
-        return found->second.c_str();
-    char buffer[kMaxStringLength] = {};
-    int length = LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(id), buffer, kMaxStringLength);
-    std::string& text = s_loaded[id];
-    text = length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string(BuiltInText(id));
-    return text.c_str();
+    const char* text = getResMgr()->getString(id);
+    return text && *text ? text : BuiltInText(id);
 }

@@ -1,8 +1,7 @@
 // The texts the node shows (track names, the look-at target suffix, the
-// root's name), by the string ids the program's string table knows them
-// by.  A text comes from the executable's string table when it has one, so
-// a translated program shows its own; otherwise the English text built in
-// here answers.
+// root's name), by their ids in the resource module, so a translated
+// module shows its own; when the module lacks one, the English text built
+// in here answers.
 #pragma once
 
 constexpr int IDS_NODE_MATERIAL_NONE = 10223;
