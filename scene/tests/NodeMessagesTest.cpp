@@ -2,6 +2,7 @@
 
 #include <orvane/INodeTab.h>
 #include <orvane/builtin/DefaultControls.h>
+#include <orvane/builtin/Mtl.h>
 
 #include <cstring>
 #include <vector>
@@ -268,6 +269,25 @@ TEST_F(NodeMessagesTest, TransformControllerHearsFirstAboutReferenceTwo)
     Send(node, nullptr, 0, REFMSG_END_EDIT);
     EXPECT_EQ(control->editsBegun, 1);
     EXPECT_EQ(control->editsEnded, 1);
+}
+
+TEST_F(NodeMessagesTest, HandedDownMaterialTakesTheOldName)
+{
+    Node* node = NewTestNode("Box01");
+    Mtl* old = NewDefaultStdMat();
+    old->SetName("Brick");
+    node->SetNodeMaterial(old);
+    ASSERT_EQ(node->GetNodeMaterial(), old);
+
+    Mtl* handed = NewDefaultStdMat();
+    handed->SetName("Fresh");
+    EXPECT_EQ(Send(node, node->m_object, reinterpret_cast<PartID>(handed), REFMSG_MTL_HANDED_DOWN), REF_STOP_QUIET);
+    EXPECT_EQ(node->GetNodeMaterial(), handed);
+    EXPECT_STREQ(handed->GetName().data(), "Brick");
+
+    Mtl* ignored = NewDefaultStdMat();
+    EXPECT_EQ(Send(node, nullptr, reinterpret_cast<PartID>(ignored), REFMSG_MTL_HANDED_DOWN), REF_STOP_QUIET);
+    EXPECT_EQ(node->GetNodeMaterial(), handed) << "only the node's object hands materials down";
 }
 
 // ---- property records ----

@@ -82,7 +82,8 @@ class SceneFixture : public ::testing::Test {
     Node* NewTestNode(const char* name, BaseNode* parent = nullptr, bool withObject = true)
     {
         Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
-        node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
+        if (!node->GetTransformController())
+            node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
         if (withObject)
             node->ReplaceReference(NODE_REF_OBJECT, new TestObject);
         node->SetNodeNameRaw(name);
