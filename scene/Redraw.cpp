@@ -4,6 +4,7 @@
 #include "RedrawIntern.h"
 #include "Scene.h"
 #include "SceneHooks.h"
+#include "SceneWalks.h"
 
 #include <ModeServices.h>
 #include <SelectServices.h>
@@ -177,12 +178,7 @@ BOOL CanCacheNothing(Viewport* vp)
 // The enumerator a redraw handler gets to choose its foreground nodes.
 class RedrawSceneEnumerator final : public SceneEnumerator {
   public:
-    int EnumTree(ITreeEnumProc* proc) override
-    {
-        Scene* scene = GetScene();
-        BaseNode* root = scene ? scene->GetRootNode() : nullptr;
-        return root && proc ? root->EnumNodeTreeFlags(proc, kWalkSkipRoot) : 0;
-    }
+    int EnumTree(ITreeEnumProc* proc) override { return EnumSceneNodes(GetScene(), proc, TRUE, FALSE); }
     void UpdateSelected(TimeValue t) override { UpdateSelectedForeground(t); }
     int UpdateAnimated(TimeValue t) override { return UpdateAnimatedForeground(t); }
     int NotifyObjectAtTime(TimeValue t, ReferenceTarget* target) override { return NotifyTargetAtTime(t, target); }

@@ -14,10 +14,6 @@ class SceneDisplayCallback;
 class SceneRedrawHandler;
 class Viewport;
 
-// Flags of the scene node walk.
-constexpr int kWalkSkipRoot = 0x1;
-constexpr int kWalkXRefScenes = 0x2;
-
 // Scene displayWord bit: every viewport is redrawn.
 constexpr int kDisplayWordRedrawAll = 0x1;
 // Render-mode bit of a graphics window that keeps its viewport out of the
@@ -46,7 +42,8 @@ void DrawSceneNodes(Viewport* vp, TimeValue t, int flags);
 // The selection at neighbouring frames, when the panel's ghosting is on.
 void DrawGhosts(Viewport* vp, TimeValue t, int flags, GhostOrder order);
 
-// Node and callback layer flags (walks skip the root, include xref scenes).
+// Node and callback layer flags (the walks skip the root and include the
+// xref scenes).
 void ClearForegroundFlags();
 void SetBackgroundFlags();
 bool AnyBackgroundNodeNeedsRedraw(BYTE bits);
@@ -54,7 +51,7 @@ void MarkForegroundForRedraw(BYTE bits);
 void MarkBackgroundForRedraw(BYTE bits);
 // The screen area of the foreground nodes and foreground callbacks.
 Box2 GetForegroundRect(Viewport* vp, TimeValue t);
-// The union of the nodes' world boxes in the viewport.
+// The scene's bounding box for a viewport at a time.
 Box3 SceneBoundBox(TimeValue t, Viewport* vp);
 
 // The scene enumerator's services for redraw handlers.

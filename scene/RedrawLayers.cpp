@@ -3,6 +3,7 @@
 #include "Redraw.h"
 #include "RedrawIntern.h"
 #include "Scene.h"
+#include "SceneWalks.h"
 
 #include <ModeServices.h>
 #include <SelectServices.h>
@@ -33,12 +34,8 @@ template <class Fn> class NodeWalk final : public ITreeEnumProc {
 
 template <class Fn> void WalkSceneNodes(Fn fn)
 {
-    Scene* scene = GetScene();
-    BaseNode* root = scene ? scene->GetRootNode() : nullptr;
-    if (!root)
-        return;
     NodeWalk<Fn> walk(fn);
-    root->EnumNodeTreeFlags(&walk, kWalkSkipRoot | kWalkXRefScenes);
+    EnumSceneNodes(GetScene(), &walk, TRUE, TRUE);
 }
 
 template <class Fn> void ForEachDisplayCallback(Fn fn)
@@ -278,26 +275,17 @@ Box2 GetForegroundRect(Viewport* vp, TimeValue t)
 
 Box3 SceneBoundBox(TimeValue t, Viewport* vp)
 {
-    Box3 bounds;
-    ViewExp* vpt = ViewExpOfViewport(vp);
-    WalkSceneNodes([t, vpt, &bounds](BaseNode* node) {
-        Box3 box;
-        node->GetNodeWorldBox(t, box, vpt);
-        if (!box.IsEmpty())
-            bounds += box;
-        return TREE_CONTINUE;
-    });
-    return bounds;
+    return GetSceneBoundBox(GetScene(), t, vp);
 }
 
 void UpdateSelectedForeground(TimeValue t)
 {
-    (void)t;
+    UpdateSelectedNodes(GetScene(), t);
 }
 
 int UpdateAnimatedForeground(TimeValue t)
 {
-    (void)t;
+    UpdateAnimatedNodes(GetScene(), t);
     return 0;
 }
 

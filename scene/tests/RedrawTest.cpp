@@ -32,7 +32,7 @@ int SlotOf(ViewExp* vpt)
 }
 
 // The scene root: logs each tree display into the panel's log ("Nodes
-// <slot> <flags> <time> <ghost side>") and walks its own list of nodes.
+// <slot> <flags> <time> <ghost side>").
 class RecordingRoot : public BaseNode {
   public:
     int DrawSceneTree(TimeValue t, Viewport* vp, int flags) override
@@ -42,17 +42,8 @@ class RecordingRoot : public BaseNode {
                              std::to_string(t) + " " + std::to_string(ghosting ? ghosting->ghostSide : 0));
         return 1;
     }
-    int EnumNodeTreeFlags(ITreeEnumProc* proc, int) override
-    {
-        for (BaseNode* node : nodes) {
-            if (proc->callback(node) == TREE_ABORT)
-                return 1;
-        }
-        return 0;
-    }
 
     RecordingViewPanel* panel = nullptr;
-    std::vector<BaseNode*> nodes;
 };
 
 class TestCallback : public SceneDisplayCallback {
@@ -177,7 +168,8 @@ class RedrawTest : public ::testing::Test {
     BaseNode* AddNode()
     {
         BaseNode* node = new BaseNode;
-        m_root->nodes.push_back(node);
+        node->m_parent = m_root;
+        m_root->m_children.Append(1, &node);
         return node;
     }
 
@@ -379,6 +371,15 @@ TEST_F(RedrawTest, HandlerPathDrawsEveryViewportInLayers)
               (Lines{"Nodes 1 2 5 0", "EndViewportRedraw 1 1", "Nodes 0 4 5 0", "SaveViewportFrame 0", "Nodes 0 2 5 0",
                      "EndViewportRedraw 0 1"}));
     EXPECT_EQ(m_scene.redrawFlags, 0);
+
+    // A background node waiting for viewport 1 brings its background back.
+    BaseNode* wall = AddNode();
+    wall->m_redrawBits = 0x2;
+    handler.valid = FALSE;
+    m_panel.log.clear();
+    RedrawSceneViews(5, kRedrawKindFull);
+    EXPECT_EQ(Only({"Nodes", "SaveViewportFrame"}),
+              (Lines{"Nodes 1 4 5 0", "SaveViewportFrame 1", "Nodes 1 2 5 0", "Nodes 0 2 5 0"}));
 }
 
 // ---- display callbacks ----
