@@ -384,6 +384,29 @@ TEST_F(RedrawTest, HandlerPathDrawsEveryViewportInLayers)
 
 // ---- display callbacks ----
 
+TEST_F(RedrawTest, ResplitRedrawsForegroundCallbacksAndStoresTheirArea)
+{
+    TestHandler handler(&m_panel.log);
+    SetSceneRedrawHandler(&handler);
+    TestCallback overlay("overlay", &m_panel.log);
+    overlay.foreground = 1;
+    overlay.rect = {400, 300, 420, 310};
+    TestCallback grid("grid", &m_panel.log);
+    AddSceneDisplayCallback(1, &overlay);
+    AddSceneDisplayCallback(0, &grid);
+
+    RedrawSceneViews(0, kRedrawKindInteractive);
+
+    // Both viewports are valid and undamaged: only the foreground overlay is
+    // drawn, because the new split asks every viewport for it.
+    EXPECT_EQ(Only({"Callback"}), (Lines{"Callback overlay 0 2", "Callback overlay 1 2"}));
+    for (int i = 0; i < kViewports; ++i) {
+        const Box2& stored = m_panel.Vp(i)->foregroundRect;
+        EXPECT_EQ((std::vector<LONG>{stored.left, stored.top, stored.right, stored.bottom}),
+                  (std::vector<LONG>{400, 300, 420, 310}));
+    }
+}
+
 TEST_F(RedrawTest, PassRunsCallbacksAroundNodesThenRedrawViewsCallbacks)
 {
     TestCallback first("first", &m_panel.log);
