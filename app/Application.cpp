@@ -3,10 +3,12 @@
 #include "AppShellServices.h"
 #include "CoreCallHooks.h"
 #include "CrashGuard.h"
+#include "Startup.h"
 
 #include <AnimationServices.h>
 #include <ModeServices.h>
 #include <MtlEditorServices.h>
+#include <SceneWalks.h>
 #include <StatusServices.h>
 
 #include <orvane/Control.h>
@@ -89,6 +91,7 @@ Application::Application(HINSTANCE instance, const char* commandLine, int showCo
     SetCurrentScene(&m_scene);
     ConstructScene(&m_scene);
     InstallAppExceptionFilter();
+    InstallSceneGuard(RunSceneGuarded);
     ReadCommandLine();
     if (ICUIFrameMgr* frames = GetCUIFrameMgr())
         s_startupUILayoutName = frames->GetConfigFile() ? frames->GetConfigFile() : "";

@@ -2,6 +2,7 @@
 
 #include "AppShellServices.h"
 #include "Application.h"
+#include "CrashGuard.h"
 #include "StartupScreen.h"
 #include "resource.h"
 
@@ -227,6 +228,11 @@ std::string RecoveryPath(const char* autoBackupDir, const char* sceneFileName)
     if (!path.empty() && path.back() != '\\')
         path += '\\';
     return path + name + AppString(IDS_RECOVER_SUFFIX);
+}
+
+bool RunSceneGuarded(void (*call)(void*), void* context)
+{
+    return RunGuarded(call, context) == GuardResult::Completed;
 }
 
 void EmergencySave(HINSTANCE, int captionId, int questionId, int noChangesId)

@@ -62,6 +62,10 @@ std::string RecoveryPath(const char* autoBackupDir, const char* sceneFileName);
 // The crash guard's save offer, with three ids of the program's own string
 // table.  Runs unguarded.
 void EmergencySave(HINSTANCE instance, int captionId, int questionId, int noChangesId);
+// The scene's guard for the crash save's evaluation of each node: the
+// crash guard's RunGuarded, true when the call completed.  The application
+// installs it into the scene at construction.
+bool RunSceneGuarded(void (*call)(void*), void* context);
 
 void CreateClassBrushWindows();
 void RecolorClassBrushes();

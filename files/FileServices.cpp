@@ -41,3 +41,13 @@ void RegisterXRefClassDesc(AddClassCallback addClass)
 {
     GetFileServices().RegisterXRefClassDesc(addClass);
 }
+
+BOOL IsSaveMarkedOnly()
+{
+    return GetFileServices().IsSaveMarkedOnly();
+}
+
+BOOL SaveSceneThroughSaver(const char* path, int quiet, int selectedOnly, int flags)
+{
+    return GetFileServices().SaveSceneThroughSaver(path, quiet, selectedOnly, flags);
+}

@@ -24,6 +24,15 @@ class FileServices {
     virtual void SetSaverFileOptionQuiet(int) {}
     // Registers the xref object class through the built-in-class callback.
     virtual void RegisterXRefClassDesc(AddClassCallback) {}
+
+    // ---- the scene object's saves ----
+    // Writes the scene to `path` through the scene saver; answers whether
+    // the file was written (the neutral set writes nothing).
+    virtual BOOL SaveSceneThroughSaver(const char*, int, int, int) { return FALSE; }
+
+    // ---- the scene's save walk ----
+    // True while a save writes only the marked nodes (saving a selection).
+    virtual BOOL IsSaveMarkedOnly() { return FALSE; }
 };
 
 // The installed set, or the neutral one.
@@ -36,3 +45,5 @@ const char* GetSceneFileName();
 int GetSaverFileOption();
 void SetSaverFileOptionQuiet(int option);
 void RegisterXRefClassDesc(AddClassCallback addClass);
+BOOL SaveSceneThroughSaver(const char* path, int quiet, int selectedOnly, int flags);
+BOOL IsSaveMarkedOnly();

@@ -1,5 +1,9 @@
 #include "SceneHooks.h"
 
+#include "BaseNode.h"
+#include "Scene.h"
+#include "SceneWalks.h"
+
 namespace {
 
 SceneModelHooks s_neutral;
@@ -67,6 +71,38 @@ BaseInterface* GetNodeScriptInterface(BaseNode* node)
     return GetSceneModelHooks().GetNodeScriptInterface(node);
 }
 
+// ---- node transforms, materials and evaluation ----
+
+int GetAutoSubMtlAssignmentPref()
+{
+    return GetSceneModelHooks().GetAutoSubMtlAssignmentPref();
+}
+
+void AddSceneMaterial(Mtl* mtl)
+{
+    GetSceneModelHooks().AddSceneMaterial(mtl);
+}
+
+void ResetTrajectoryCache(BaseNode* node)
+{
+    GetSceneModelHooks().ResetTrajectoryCache(node);
+}
+
+bool IsBoneObjectTMDirty(BaseNode* node)
+{
+    return GetSceneModelHooks().IsBoneObjectTMDirty(node);
+}
+
+void AdjustBoneObjectTM(BaseNode* node, TimeValue t, Matrix3& tm, Interval& valid)
+{
+    GetSceneModelHooks().AdjustBoneObjectTM(node, t, tm, valid);
+}
+
+void ClearBoneObjectTMDirty(BaseNode* node)
+{
+    GetSceneModelHooks().ClearBoneObjectTMDirty(node);
+}
+
 // ---- hierarchy and flag accessors ----
 
 BOOL GetDisplayLinksSwitch()
@@ -104,4 +140,69 @@ void BuildViewportLights(TimeValue t)
 void ReduceCachesPass()
 {
     GetSceneModelHooks().ReduceCachesPass();
+}
+
+// ---- node display, hit tests and boxes: links, bones, trajectories ----
+void AddBoneBox(BaseNode* node, TimeValue t, Box3& box)
+{
+    GetSceneModelHooks().AddBoneBox(node, t, box);
+}
+
+void AddLinkBox(BaseNode* node, TimeValue t, Box3& box)
+{
+    GetSceneModelHooks().AddLinkBox(node, t, box);
+}
+
+BOOL LinkHitTest(BaseNode* node, TimeValue t, int type, int crossing, int flags, const IPoint2* p, ViewExp* vpt)
+{
+    return GetSceneModelHooks().LinkHitTest(node, t, type, crossing, flags, p, vpt);
+}
+
+BOOL BoneHitTest(BaseNode* node, TimeValue t, int type, int crossing, int flags, const IPoint2* p, ViewExp* vpt)
+{
+    return GetSceneModelHooks().BoneHitTest(node, t, type, crossing, flags, p, vpt);
+}
+
+void DisplayNodeLinks(BaseNode* node, TimeValue t, ViewExp* vpt, int flags)
+{
+    GetSceneModelHooks().DisplayNodeLinks(node, t, vpt, flags);
+}
+
+void DisplayNodeBone(BaseNode* node, TimeValue t, ViewExp* vpt, int flags)
+{
+    GetSceneModelHooks().DisplayNodeBone(node, t, vpt, flags);
+}
+
+void AddTrajectoryBox(BaseNode* node, TimeValue t, Box3& box)
+{
+    GetSceneModelHooks().AddTrajectoryBox(node, t, box);
+}
+
+void DrawNodeTrajectory(BaseNode* node, TimeValue t, ViewExp* vpt, BOOL selected)
+{
+    GetSceneModelHooks().DrawNodeTrajectory(node, t, vpt, selected);
+}
+
+int GetGhostFrameNumbersPref()
+{
+    return GetSceneModelHooks().GetGhostFrameNumbersPref();
+}
+
+// ---- the scene object ----
+
+void RemoveAllXRefScenes(BaseNode* root)
+{
+    GetSceneModelHooks().RemoveAllXRefScenes(root);
+}
+
+ClassDesc* GetLayerClassDesc(int which)
+{
+    return GetSceneModelHooks().GetLayerClassDesc(which);
+}
+
+// ---- the scene's display filters ----
+
+BOOL SceneModelHooks::IsHiddenByDisplayFilters(SClass_ID superClass, Class_ID classId, BaseNode* node)
+{
+    return SceneFiltersHide(GetScene(), superClass, classId, node);
 }

@@ -1,15 +1,112 @@
 #include "SceneServices.h"
 
+#include "NodeDescriptors.h"
+#include "Redraw.h"
+#include "SceneHooks.h"
+#include "SceneWalks.h"
+
+#include <ModeServices.h>
+#include <MtlEditorServices.h>
+#include <RenderServices.h>
+
+#include <orvane/AppServices.h>
+#include <orvane/ClassDesc.h>
+#include <orvane/interact/OsnapManager.h>
+
 namespace {
 
-SceneServices s_neutral;
+// Hands a SceneNodeCallback's answers to the node walk.
+class SceneNodeWalk : public ITreeEnumProc {
+  public:
+    explicit SceneNodeWalk(SceneNodeCallback* callback) : m_callback(callback) {}
+    int callback(INode* node) override { return m_callback->Proc(node); }
+
+  private:
+    SceneNodeCallback* m_callback;
+};
+
+void AddIfPresent(SceneAddClassCallback addClass, ClassDesc* cd)
+{
+    if (cd)
+        addClass(cd);
+}
+
+// The particle-view library's descriptor, when the library and its export
+// are there; nothing is reported otherwise.
+void AddParticleViewClass(SceneAddClassCallback addClass)
+{
+    HMODULE library = LoadLibraryA(GetParticleViewLibraryName());
+    if (!library)
+        return;
+    using GetDescriptor = ClassDesc*(__cdecl*)();
+    FARPROC entry = GetProcAddress(library, "GetWranglerCD");
+    if (entry)
+        AddIfPresent(addClass, reinterpret_cast<GetDescriptor>(reinterpret_cast<void*>(entry))());
+}
+
+class SceneModelServices : public SceneServices {
+  public:
+    void ConstructScene(Scene* scene) override
+    {
+        if (scene)
+            scene->Construct();
+    }
+    void DestroyScene(Scene* scene) override
+    {
+        if (scene)
+            scene->Destroy();
+    }
+    void RegisterBuiltInClasses(SceneAddClassCallback addClass) override
+    {
+        if (!addClass)
+            return;
+        ClassDesc* const builtIns[] = {
+            GetSceneClassDesc(),           GetMtlEditorClassDesc(),      GetMtlLibCD(),
+            GetNodeClassDesc(),            GetRootNodeClassDesc(),       GetRenderEnvironmentClassDesc(),
+            GetGridReferenceValueClass(),  GetRenderEffectsClassDesc(),  GetRenderElementMgrClassDesc(),
+            GetLayerClassDesc(0),          GetLayerClassDesc(1),
+        };
+        for (ClassDesc* cd : builtIns)
+            AddIfPresent(addClass, cd);
+        AddParticleViewClass(addClass);
+    }
+    void InitSceneShadowType(Scene* scene) override
+    {
+        if (scene)
+            scene->InitShadowType();
+    }
+    void DestroySceneOsnapManager(Scene* scene) override
+    {
+        if (scene)
+            scene->DestroyOsnapManager();
+    }
+    void RegisterObjectSnap(Scene* scene, Osnap* snap) override
+    {
+        if (scene && scene->osnapManager && snap)
+            scene->osnapManager->RegisterSnap(snap);
+    }
+    BOOL EnumSceneNodes(SceneNodeCallback* callback, int skipRoot, int includeXRefRoots) override
+    {
+        if (!callback)
+            return FALSE;
+        SceneNodeWalk walk(callback);
+        return ::EnumSceneNodes(GetScene(), &walk, skipRoot, includeXRefRoots) ? TRUE : FALSE;
+    }
+    BOOL EvaluateAndSaveScene(INode* root, const char* path, BOOL* badNode) override
+    {
+        return SceneEvaluateAndSave(root, path, badNode);
+    }
+    void RedrawViews(int time, int type) override { RedrawSceneViews(time, type); }
+};
+
+SceneModelServices s_own;
 SceneServices* s_installed = nullptr;
 
 } // namespace
 
 SceneServices& GetSceneServices()
 {
-    return s_installed ? *s_installed : s_neutral;
+    return s_installed ? *s_installed : s_own;
 }
 
 void InstallSceneServices(SceneServices* services)

@@ -1,8 +1,9 @@
-// The scene model as the rest of the program reaches it.  Until this folder
-// has its own code, the scene is a small record and every call goes to a
-// replaceable service set: the installed one when there is one, else a
-// neutral set that does nothing and answers 0, false or null.  Tests
-// install recording doubles.
+// The scene model as the rest of the program reaches it.  Every call goes
+// to a replaceable service set: the installed one when there is one, else
+// the scene model's own (which works on the scene GetScene answers).  The
+// methods of the SceneServices base class itself are neutral (they do
+// nothing and answer 0, false or null), so a test double overrides only
+// what it records.
 #pragma once
 
 #include <windows.h>
@@ -40,7 +41,8 @@ class SceneServices {
     // Hands an initialised object snap to the scene's snap manager, which
     // owns it from then on.
     virtual void RegisterObjectSnap(Scene*, Osnap*) {}
-    // Walks the nodes; answers whether the walk ran to its end.
+    // Walks the nodes below the scene root (skipRoot, includeXRefRoots);
+    // answers nonzero when the callback stopped the walk.
     virtual BOOL EnumSceneNodes(SceneNodeCallback*, int, int) { return FALSE; }
     // Evaluates every node, then saves the scene to `path`; `corrupted`
     // reports nodes whose evaluation failed.  Answers whether the file was
@@ -57,9 +59,9 @@ class SceneServices {
     virtual void DeleteShapeViewTracker(void*) {}
 };
 
-// The installed set, or the neutral one.
+// The installed set, or the scene model's own.
 SceneServices& GetSceneServices();
-// Installs a set (not owned); null restores the neutral set.
+// Installs a set (not owned); null restores the scene model's own set.
 void InstallSceneServices(SceneServices* services);
 
 void ConstructScene(Scene* scene);

@@ -41,3 +41,18 @@ BOOL MainToolbarIsButtonChecked(int command)
 {
     return GetStatusServices().MainToolbarIsButtonChecked(command);
 }
+
+int MainToolbarGetRenderType()
+{
+    return GetStatusServices().MainToolbarGetRenderType();
+}
+
+void MainToolbarSetRenderType(int type)
+{
+    GetStatusServices().MainToolbarSetRenderType(type);
+}
+
+int MainToolbarGetSelectFilter()
+{
+    return GetStatusServices().MainToolbarGetSelectFilter();
+}

@@ -20,6 +20,14 @@ class StatusServices {
     virtual void MainToolbarEnableCenterFlyout(BOOL) {}
     // Checked state of a main toolbar button; 0 when absent.
     virtual BOOL MainToolbarIsButtonChecked(int) { return FALSE; }
+
+    // ---- the scene object and the scene walks ----
+    // The main toolbar's render-type entry (saved with the scene).
+    virtual int MainToolbarGetRenderType() { return 0; }
+    virtual void MainToolbarSetRenderType(int) {}
+    // The main toolbar's selection filter entry: -1 and 0 "all", 1-5 the
+    // fixed filters, 6 and above the stored combinations.
+    virtual int MainToolbarGetSelectFilter() { return 0; }
 };
 
 // The installed set, or the neutral one.
@@ -32,3 +40,6 @@ void StatusEnableButton(int command, BOOL enabled);
 void StatusPushPrompt(const char* text);
 void MainToolbarEnableCenterFlyout(BOOL enabled);
 BOOL MainToolbarIsButtonChecked(int command);
+int MainToolbarGetRenderType();
+void MainToolbarSetRenderType(int type);
+int MainToolbarGetSelectFilter();

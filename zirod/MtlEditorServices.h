@@ -6,6 +6,13 @@
 
 #include <windows.h>
 
+class ClassDesc;
+class ReferenceTarget;
+
+class INode;
+class Mtl;
+class Object;
+
 class MtlEditorServices {
   public:
     virtual ~MtlEditorServices() = default;
@@ -16,6 +23,23 @@ class MtlEditorServices {
     virtual void MtlEditorLoadIni() {}
     // Resets the sample slots (flags as the editor defines them).
     virtual void MtlEditorReset(int) {}
+
+    // ---- node materials ----
+    // Looks for the material of `obj`'s sub-object selection in the node's
+    // material chain; true with its sub-material id when found.
+    virtual BOOL FindSubMtlIndex(INode*, Object*, int&) { return FALSE; }
+    // Gives every unnamed material and map of the tree a default name.
+    virtual void NameUnnamedMtls(Mtl*) {}
+    // Marks the map that owns the viewport display of a material tree.
+    virtual void FixActiveMapFlags(Mtl*) {}
+
+    // ---- the scene object's references and built-in classes ----
+    // The material editor and the scene materials list the scene holds
+    // (null until the editor exists), and their class descriptors.
+    virtual ReferenceTarget* GetMtlEditor() { return nullptr; }
+    virtual ReferenceTarget* GetSceneMaterials() { return nullptr; }
+    virtual ClassDesc* GetMtlEditorClassDesc() { return nullptr; }
+    virtual ClassDesc* GetMtlLibCD() { return nullptr; }
 };
 
 // The installed set, or the neutral one.
@@ -26,3 +50,11 @@ void InstallMtlEditorServices(MtlEditorServices* services);
 void MtlEditorSetAnimateFlag(int animate);
 void MtlEditorLoadIni();
 void MtlEditorReset(int flags);
+// ---- node materials ----
+BOOL FindSubMtlIndex(INode* node, Object* obj, int& id);
+void NameUnnamedMtls(Mtl* mtl);
+void FixActiveMapFlags(Mtl* mtl);
+ReferenceTarget* GetMtlEditor();
+ReferenceTarget* GetSceneMaterials();
+ClassDesc* GetMtlEditorClassDesc();
+ClassDesc* GetMtlLibCD();

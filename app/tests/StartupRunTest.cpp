@@ -130,7 +130,8 @@ TEST(StartupRun, CrashInAMessageHandler)
         long exitCode;
         std::string questions;
     } cases[] = {
-        // Guarded: the save offer, the (not yet possible) save, an orderly end.
+        // Guarded: the save offer, the scene's evaluate-and-save (whose saver
+        // writes no file yet, so recovery fails), an orderly end.
         {kCrashing, L"DISABLE_KIV_CRASH_HANDLER=no", L"OK,OK", 0, std::string(kErrorQuestion) + kRecoveryFailed},
         // Cancel ends without saving.
         {kCrashing, L"DISABLE_KIV_CRASH_HANDLER=", L"CANCEL", 0, kErrorQuestion},

@@ -51,6 +51,12 @@ class RecordingNeighbours : public SceneServices, public AppShellServices, publi
     int GetThumbnailsPref() override { return m_thumbnails; }
     void SetThumbnailsPrefNoSave(int on) override { m_thumbnails = on; }
     const char* GetSceneFileName() override { return sceneName; }
+    BOOL SaveSceneThroughSaver(const char* path, int a, int b, int c) override
+    {
+        calls.push_back(std::string("saver:") + path + " " + std::to_string(a) + " " + std::to_string(b) + " " +
+                        std::to_string(c));
+        return written;
+    }
     int GetSaverFileOption() override { return m_saver; }
     void SetSaverFileOptionQuiet(int option) override { m_saver = option; }
 
@@ -155,6 +161,34 @@ TEST_F(EmergencySaveTest, OutcomesOfTheSave)
         // Both options are back as they were.
         EXPECT_EQ(1, m_neighbours.m_thumbnails);
         EXPECT_EQ(1, m_neighbours.m_saver);
+    }
+}
+
+TEST_F(EmergencySaveTest, TheSceneEvaluatesAndSavesThroughTheSaver)
+{
+    // The scene model's own EvaluateAndSaveScene, on the application's
+    // scene: its saver's answer decides the report.
+    InstallSceneServices(nullptr);
+    const std::string path = "C:\\backup\\bridge_recover.lumo";
+    m_neighbours.sceneName = "bridge.lumo";
+    for (const BOOL written : {TRUE, FALSE}) {
+        SCOPED_TRACE(written);
+        m_neighbours.calls.clear();
+        m_neighbours.written = written;
+        Modal::QueueAnswer(IDOK);
+        Modal::QueueAnswer(IDOK);
+        EmergencySave(nullptr, IDS_ERROR_CAPTION, IDS_ERROR_QUESTION, IDS_ERROR_NO_CHANGES);
+        std::vector<std::string> calls = {"saver:" + path + " 1 0 0"};
+        if (written)
+            calls.push_back("recent:" + path);
+        EXPECT_EQ(calls, m_neighbours.calls);
+        const std::vector<std::string> questions = Questions();
+        ASSERT_EQ(2u, questions.size());
+        EXPECT_EQ(written ? kCaption + "|The scene has been saved to " + path +
+                                "\nThe application will now close.\nNote: The contents of this file may not be "
+                                "intact depending on the severity of the error."
+                          : kCaption + "|Recovery failed.\nThe application will now close.",
+                  questions[1]);
     }
 }
 

@@ -30,7 +30,13 @@ class ORVANE_API DummyObject : public HelperObject {
 
     void SetBox(const Box3& b) { m_box = b; }
     const Box3& GetBox() const { return m_box; }
+    // The helper's own colour (an RGB value); kDummyNoColor draws it in its
+    // node's wire colour.
+    static constexpr DWORD kDummyNoColor = 0xFFFFFFFF;
+    void SetColor(DWORD rgb) { m_color = rgb; }
+    DWORD GetColor() const { return m_color; }
 
   private:
     Box3 m_box;
+    DWORD m_color = kDummyNoColor;
 };

@@ -1,0 +1,45 @@
+// What other folders call in the command panel.  Until this folder has its
+// own code, every call goes to a replaceable service set: the installed one
+// when there is one, else a neutral set that does nothing.  Tests install
+// recording doubles.
+#pragma once
+
+#include <windows.h>
+
+class Object;
+
+class CmdPanelServices {
+  public:
+    virtual ~CmdPanelServices() = default;
+
+    // ---- the scene's display filters ----
+    // Refreshes the Display task's filter controls when the panel and its
+    // Display task exist.
+    virtual void UpdateDisplayTaskControls() {}
+
+    // ---- node materials ----
+    // The object the panel reports as current (the one being edited), or
+    // null; its sub-object selection can take a sub-material.
+    virtual Object* CommandPanelCurrentObject() { return nullptr; }
+
+    // ---- the nodes' display walk and boxes ----
+    // The Modify panel's sub-object level, 0 at object level.
+    virtual int GetModifyPanelSubObjectLevel() { return 0; }
+    // The Display task's "Hide Frozen Objects" switch.
+    virtual BOOL GetHideFrozenObjects() { return FALSE; }
+};
+
+// The installed set, or the neutral one.
+CmdPanelServices& GetCmdPanelServices();
+// Installs a set (not owned); null restores the neutral set.
+void InstallCmdPanelServices(CmdPanelServices* services);
+
+// ---- the scene's display filters ----
+void UpdateDisplayTaskControls();
+
+// ---- node materials ----
+Object* CommandPanelCurrentObject();
+
+// ---- the nodes' display walk and boxes ----
+int GetModifyPanelSubObjectLevel();
+BOOL GetHideFrozenObjects();

@@ -1,0 +1,62 @@
+// Display filters and node display callbacks: what plug-ins give the scene
+// to hide nodes by class, or to take over how nodes are drawn, bounded and
+// hit-tested.  The scene object keeps the tables; plug-ins reach them
+// through the application interface (the filters) and through the
+// interface query for NODE_DISPLAY_CONTROL_INTERFACE_ID (the callbacks).
+#pragma once
+
+#include <orvane/BaseTypes.h>
+
+#include <windows.h>
+
+class INode;
+
+constexpr DWORD NODE_DISPLAY_CONTROL_INTERFACE_ID = 0x1000;
+
+// One entry of the scene's display filter list.  Registering a filter
+// switches it off; the Display task switches it on.
+class DisplayFilterCallback {
+  public:
+    // Nonzero while the filter is enabled.
+    int on = 0;
+
+    // The text the Display task lists for the filter.
+    virtual const char* FilterName() = 0;
+    // Nonzero when the filter catches (hides) a node whose evaluated object
+    // has this superclass and class id.  Callers ask only enabled filters.
+    virtual BOOL CatchesNode(SClass_ID superClass, ULONG classIdA, ULONG classIdB, INode* node) = 0;
+
+  protected:
+    ~DisplayFilterCallback() = default;
+};
+
+// A callback that takes over node display while it is the current one.
+class NodeDisplayCallback {
+  public:
+    // Told when the callback becomes the current one, and when it stops
+    // being it.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+
+  protected:
+    ~NodeDisplayCallback() = default;
+};
+
+// The scene's table of node display callbacks and its current callback.
+class NodeDisplayControl {
+  public:
+    // Appends the callback unless it is registered already.
+    virtual void RegisterNodeDisplayCallback(NodeDisplayCallback* cb) = 0;
+    // Removes the callback; when it was the current one, none is current.
+    virtual void UnRegisterNodeDisplayCallback(NodeDisplayCallback* cb) = 0;
+    // Makes cb (registered, or null for none) the current callback,
+    // deactivating the old one and activating cb.  True when cb is current
+    // afterwards; false, with nothing changed, for an unregistered cb.
+    virtual bool SetNodeDisplayCallback(NodeDisplayCallback* cb) = 0;
+    virtual NodeDisplayCallback* GetNodeDisplayCallback() = 0;
+    // Asks every viewport to redraw its nodes.
+    virtual void InvalidateNodeDisplay() = 0;
+
+  protected:
+    ~NodeDisplayControl() = default;
+};

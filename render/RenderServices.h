@@ -1,0 +1,36 @@
+// What other folders call in the renderer, its environment and effects.
+// Until this folder has its own code, every call goes to a replaceable
+// service set: the installed one when there is one, else a neutral set that
+// does nothing and answers null.  Tests install recording doubles.
+#pragma once
+
+#include <windows.h>
+
+class ClassDesc;
+class ReferenceTarget;
+
+class RenderServices {
+  public:
+    virtual ~RenderServices() = default;
+
+    // ---- the scene object's references and built-in classes ----
+    // A new render environment and a new render effects list (null until
+    // they exist).
+    virtual ReferenceTarget* NewRenderEnvironment() { return nullptr; }
+    virtual ReferenceTarget* NewRenderEffects() { return nullptr; }
+    virtual ClassDesc* GetRenderEnvironmentClassDesc() { return nullptr; }
+    virtual ClassDesc* GetRenderEffectsClassDesc() { return nullptr; }
+    virtual ClassDesc* GetRenderElementMgrClassDesc() { return nullptr; }
+};
+
+// The installed set, or the neutral one.
+RenderServices& GetRenderServices();
+// Installs a set (not owned); null restores the neutral set.
+void InstallRenderServices(RenderServices* services);
+
+// ---- the scene object's references and built-in classes ----
+ReferenceTarget* NewRenderEnvironment();
+ReferenceTarget* NewRenderEffects();
+ClassDesc* GetRenderEnvironmentClassDesc();
+ClassDesc* GetRenderEffectsClassDesc();
+ClassDesc* GetRenderElementMgrClassDesc();

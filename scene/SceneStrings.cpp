@@ -1,0 +1,37 @@
+#include "SceneStrings.h"
+
+namespace {
+
+struct SceneText {
+    int id;
+    const char* text;
+};
+
+const SceneText kTexts[] = {
+    {IDS_SCENE_ROOT_NAME, "Scene Root"},
+    {IDS_SCENE_SOUND, "Sound"},
+    {IDS_SCENE_OBJECTS, "Objects"},
+    {IDS_SCENE_ENVIRONMENT, "Environment"},
+    {IDS_SCENE_DEFAULT_SHADOW, "Default Shadow Type"},
+    {IDS_SCENE_MATERIALS, "Scene Materials"},
+    {IDS_SCENE_EDITOR_MATERIALS, "Editor Materials"},
+    {IDS_SCENE_CLASS_NAME, "Scene"},
+    {IDS_PARTICLE_VIEW, "Particle View"},
+    {IDS_PARTICLE_EVENTS, "Particle Events"},
+    {IDS_PARTICLE_OPERATORS, "Particle Operators"},
+    {IDS_PARTICLE_TESTS, "Particle Tests"},
+    {IDS_PARTICLE_BIRTHS, "Particle Births"},
+    {IDS_PARTICLE_DISPLAYS, "Particle Displays"},
+    {IDS_PARTICLE_SYSTEMS, "Particle Systems"},
+};
+
+} // namespace
+
+const char* GetSceneString(int id)
+{
+    for (const SceneText& entry : kTexts) {
+        if (entry.id == id)
+            return entry.text;
+    }
+    return "";
+}

@@ -1,0 +1,22 @@
+// The texts of the scene object and its tracks, by the resource ids the
+// rest of the program knows them by.
+#pragma once
+
+constexpr int IDS_SCENE_ROOT_NAME = 20899;
+constexpr int IDS_SCENE_SOUND = 30170;
+constexpr int IDS_SCENE_OBJECTS = 30171;
+constexpr int IDS_SCENE_ENVIRONMENT = 30291;
+constexpr int IDS_SCENE_DEFAULT_SHADOW = 10368;
+constexpr int IDS_SCENE_MATERIALS = 10050;
+constexpr int IDS_SCENE_EDITOR_MATERIALS = 10056;
+constexpr int IDS_SCENE_CLASS_NAME = 30897;
+constexpr int IDS_PARTICLE_VIEW = 30898;
+constexpr int IDS_PARTICLE_EVENTS = 30899;
+constexpr int IDS_PARTICLE_OPERATORS = 30900;
+constexpr int IDS_PARTICLE_TESTS = 30901;
+constexpr int IDS_PARTICLE_BIRTHS = 30902;
+constexpr int IDS_PARTICLE_DISPLAYS = 30903;
+constexpr int IDS_PARTICLE_SYSTEMS = 61063;
+
+// The text of one id; "" for an id the scene does not know.
+const char* GetSceneString(int id);

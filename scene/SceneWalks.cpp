@@ -1,0 +1,402 @@
+#include "SceneWalks.h"
+
+#include "BaseNode.h"
+#include "Scene.h"
+
+#include <CmdPanelServices.h>
+#include <FileServices.h>
+#include <ModeServices.h>
+#include <SelectServices.h>
+#include <StatusServices.h>
+#include <ViewportServices.h>
+
+#include <orvane/ClassDirectory.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/DllDir.h>
+#include <orvane/Interface.h>
+#include <orvane/TriObject.h>
+#include <orvane/interact/OsnapManager.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Walk flags of the root node's walk.
+constexpr int kWalkSkipRoot = 0x1;
+constexpr int kWalkXRefRoots = 0x2;
+constexpr int kWalkContinue = 0;
+constexpr int kWalkSkipChildren = 1;
+
+// Hit flags of the selection filter's fixed entries 0-5 (entry -1 is "all"
+// too).
+const DWORD kSelectFilterFlags[] = {0x400, 0x800, 0x10000, 0x2000, 0x1000, 0x4000};
+constexpr int kAllEntry = -1;
+constexpr int kFirstComboEntry = 6;
+
+// PrepareViewportRedraw kind of a hit-testing pass, and EndViewportRedraw's
+// "nothing drawn".
+constexpr int kHitTestPrepareKind = 2;
+constexpr int kHitTestEndFinish = 0;
+
+// The replacement of an object that fails to evaluate in a crash save.
+constexpr float kBadObjectBoxHalf = 5.0f;
+constexpr DWORD kBadObjectColor = RGB(255, 0, 0);
+
+int s_customFilterIndex = -1;
+
+bool CatchCppExceptions(void (*call)(void*), void* context)
+{
+    try {
+        call(context);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+SceneGuardedCall s_guard = CatchCppExceptions;
+
+// Walk callbacks carry their own data.
+class BoundBoxProc : public ITreeEnumProc {
+  public:
+    explicit BoundBoxProc(TimeValue t) : m_time(t) {}
+    int callback(INode* node) override
+    {
+        Box3 box;
+        node->GetNodeWorldBox(m_time, box, nullptr);
+        if (!box.IsEmpty())
+            bounds += box;
+        return kWalkContinue;
+    }
+    Box3 bounds;
+
+  private:
+    TimeValue m_time;
+};
+
+BaseNode* TopAncestorBelowRoot(BaseNode* node)
+{
+    while (node && node->m_parent && !node->m_parent->IsSceneRoot())
+        node = node->m_parent;
+    return node;
+}
+
+// While only the pivot moves, a look-at owner of a marked node is redrawn
+// with it.
+class LookatOwnerProc : public ITreeEnumProc {
+  public:
+    int callback(INode* node) override
+    {
+        BaseNode* owner = AsBaseNode(node);
+        BaseNode* target = owner ? AsBaseNode(dynamic_cast<INode*>(owner->GetReference(NODE_REF_PROPERTY))) : nullptr;
+        if (target && (target->m_flags & NODE_FOREGROUND))
+            TopAncestorBelowRoot(owner)->SetNodeForegroundAt(CmdGetTime(), FALSE);
+        return kWalkContinue;
+    }
+};
+
+class ManipulatorProc : public ITreeEnumProc {
+  public:
+    int callback(INode* node) override
+    {
+        BaseNode* owner = AsBaseNode(node);
+        const Tab<ReferenceTarget*>* list = owner ? owner->m_manipulators.manipulators : nullptr;
+        if (list && list->Count() > 0)
+            owner->SetNodeForegroundAt(CmdGetTime(), FALSE);
+        return kWalkContinue;
+    }
+};
+
+class AnimatedProc : public ITreeEnumProc {
+  public:
+    explicit AnimatedProc(TimeValue t) : m_time(t), m_range(CmdGetAnimStart(), CmdGetAnimEnd()) {}
+    int callback(INode* node) override
+    {
+        BaseNode* base = AsBaseNode(node);
+        if (!base)
+            return kWalkContinue;
+        base->EvalWorldStateAt(m_time, TRUE);
+        if (!base->m_worldStateValid.InInterval(m_range) || !base->m_nodeTMValid.InInterval(m_range))
+            base->SetNodeForegroundAt(m_time, FALSE);
+        return kWalkContinue;
+    }
+
+  private:
+    TimeValue m_time;
+    Interval m_range;
+};
+
+class CountSuperClassProc : public ITreeEnumProc {
+  public:
+    explicit CountSuperClassProc(SClass_ID superClass) : m_superClass(superClass) {}
+    int callback(INode* node) override
+    {
+        const ObjectState& os = node->EvalWorldStateAt(CmdGetTime(), TRUE);
+        if (os.obj && os.obj->SuperClassID() == m_superClass)
+            ++count;
+        return kWalkContinue;
+    }
+    int count = 0;
+
+  private:
+    SClass_ID m_superClass;
+};
+
+void EvaluateNode(void* context)
+{
+    static_cast<BaseNode*>(context)->EvalWorldStateAt(0, TRUE);
+}
+
+struct SaveJob {
+    const char* path;
+    BOOL written;
+};
+
+void SaveScene(void* context)
+{
+    SaveJob* job = static_cast<SaveJob*>(context);
+    job->written = SaveSceneThroughSaver(job->path, 1, 0, 0);
+}
+
+void ReplaceWithBadObjectBox(BaseNode* node)
+{
+    DummyObject* dummy = new DummyObject();
+    dummy->SetBox(Box3(Point3(-kBadObjectBoxHalf, -kBadObjectBoxHalf, -kBadObjectBoxHalf),
+                       Point3(kBadObjectBoxHalf, kBadObjectBoxHalf, kBadObjectBoxHalf)));
+    dummy->SetColor(kBadObjectColor);
+    // The failed object is left alone: running more of its code while the
+    // program is failing could fault again.
+    node->ReplaceReference(NODE_REF_OBJECT, dummy, FALSE);
+}
+
+void EvaluateTreeGuarded(BaseNode* parent, BOOL* badNode)
+{
+    for (int i = 0; i < parent->m_children.Count(); ++i) {
+        BaseNode* child = parent->m_children[i];
+        if (!child)
+            continue;
+        if (!s_guard(EvaluateNode, child)) {
+            *badNode = TRUE;
+            ReplaceWithBadObjectBox(child);
+        }
+        EvaluateTreeGuarded(child, badNode);
+    }
+}
+
+} // namespace
+
+// ---- display filters ----
+
+ClassDisplayFilter::ClassDisplayFilter(SClass_ID sc, ULONG a, ULONG b)
+    : superClass(static_cast<int>(sc)), classIdA(static_cast<int>(a)), classIdB(static_cast<int>(b))
+{
+    on = 0;
+}
+
+const char* ClassDisplayFilter::FilterName()
+{
+    Interface* ip = GetCOREInterface();
+    DllDir* dir = ip ? ip->GetDllDir() : nullptr;
+    ClassDesc* cd = dir ? dir->ClassDir().FindClass(static_cast<SClass_ID>(superClass),
+                                                     Class_ID(static_cast<ULONG>(classIdA), static_cast<ULONG>(classIdB)))
+                        : nullptr;
+    const char* text = cd && cd->ClassName() ? cd->ClassName() : kUnsupportedObjectName;
+    std::strncpy(name, text, kClassFilterNameMax);
+    name[kClassFilterNameMax] = '\0';
+    return name;
+}
+
+BOOL ClassDisplayFilter::CatchesNode(SClass_ID sc, ULONG a, ULONG b, INode*)
+{
+    if (!on)
+        return TRUE;
+    return static_cast<int>(sc) == superClass && static_cast<int>(a) == classIdA && static_cast<int>(b) == classIdB;
+}
+
+void RegisterDisplayFilter(Scene* scene, DisplayFilterCallback* filter)
+{
+    if (!scene || !filter)
+        return;
+    filter->on = 0;
+    scene->displayFilters.push_back(filter);
+    UpdateDisplayTaskControls();
+}
+
+void UnregisterDisplayFilter(Scene* scene, DisplayFilterCallback* filter)
+{
+    if (!scene)
+        return;
+    std::vector<DisplayFilterCallback*>& filters = scene->displayFilters;
+    filters.erase(std::remove(filters.begin(), filters.end(), filter), filters.end());
+    UpdateDisplayTaskControls();
+}
+
+void AddClassDisplayFilter(Scene* scene, ClassDisplayFilter* record)
+{
+    if (scene && record)
+        scene->classDisplayFilters.push_back(record);
+}
+
+void RemoveClassDisplayFilter(Scene* scene, ClassDisplayFilter* record)
+{
+    if (!scene)
+        return;
+    std::vector<ClassDisplayFilter*>& records = scene->classDisplayFilters;
+    records.erase(std::remove(records.begin(), records.end(), record), records.end());
+}
+
+BOOL SceneFiltersHide(Scene* scene, SClass_ID superClass, Class_ID classId, INode* node)
+{
+    if (!scene)
+        return FALSE;
+    for (DisplayFilterCallback* filter : scene->displayFilters) {
+        if (filter && filter->on && filter->CatchesNode(superClass, classId.PartA(), classId.PartB(), node))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// ---- walks ----
+
+int EnumSceneNodes(Scene* scene, ITreeEnumProc* callback, int skipRoot, int includeXRefRoots)
+{
+    BaseNode* root = scene ? scene->GetRootNode() : nullptr;
+    if (!root || !callback)
+        return 0;
+    const int flags = (skipRoot ? kWalkSkipRoot : 0) | (includeXRefRoots ? kWalkXRefRoots : 0);
+    if (!skipRoot)
+        return root->EnumNodeTreeFlags(callback, flags) ? 1 : 0;
+    // The root itself is not passed: its children are walked in order, and
+    // a child walk that stops ends the walk.  (No xref scene roots exist
+    // yet, so 0x2 adds no nodes.)
+    for (int i = 0; i < root->m_children.Count(); ++i) {
+        BaseNode* child = root->m_children[i];
+        if (child && child->EnumNodeTreeFlags(callback, flags))
+            return 1;
+    }
+    return 0;
+}
+
+Box3 GetSceneBoundBox(Scene* scene, TimeValue t, Viewport*)
+{
+    BoundBoxProc proc(t);
+    EnumSceneNodes(scene, &proc, TRUE, TRUE);
+    return proc.bounds;
+}
+
+void UpdateSelectedNodes(Scene* scene, TimeValue t)
+{
+    NodeSelection* selection = GetSelectionSet();
+    const int count = NodeSelGetCount(selection);
+    const BOOL pivotOnly = IsPivotOnlyTransform();
+    for (int i = 0; i < count; ++i) {
+        BaseNode* node = AsBaseNode(NodeSelGetNode(selection, i));
+        if (!node)
+            continue;
+        BaseNode* marked = pivotOnly ? TopAncestorBelowRoot(node) : node;
+        marked->SetNodeForegroundAt(t, FALSE);
+    }
+    if (pivotOnly) {
+        LookatOwnerProc owners;
+        EnumSceneNodes(scene, &owners, TRUE, FALSE);
+    }
+    if (IsManipulateModeOn()) {
+        ManipulatorProc manipulators;
+        EnumSceneNodes(scene, &manipulators, TRUE, FALSE);
+    }
+}
+
+void UpdateAnimatedNodes(Scene* scene, TimeValue t)
+{
+    AnimatedProc proc(t);
+    EnumSceneNodes(scene, &proc, TRUE, TRUE);
+}
+
+void EvaluateSceneTree(Scene* scene, TimeValue t)
+{
+    if (!scene || !scene->sceneActive)
+        return;
+    if (BaseNode* root = scene->GetRootNode())
+        root->EvaluateNodeTree(t);
+}
+
+DWORD SelectFilterHitFlags(int entry)
+{
+    if (entry == kAllEntry)
+        return kSelectFilterFlags[0];
+    if (entry >= 0 && entry < kFirstComboEntry)
+        return kSelectFilterFlags[entry];
+    if (entry < kAllEntry)
+        return 0;
+    const int combos = SelectFilterComboCount();
+    s_customFilterIndex = entry - kFirstComboEntry - combos;
+    if (combos <= 0)
+        return 0;
+    return SelectFilterComboHitFlags((entry - kFirstComboEntry) % combos);
+}
+
+int GetCustomSelectFilterIndex()
+{
+    return s_customFilterIndex;
+}
+
+BOOL HitTestSceneNodes(Scene* scene, TimeValue t, int type, int crossing, HitRegion* region, int flags, HitLog*,
+                       Viewport* vp, void* extra)
+{
+    if (!scene || !scene->sceneActive)
+        return FALSE;
+    s_customFilterIndex = -1;
+    const int allFlags = flags | static_cast<int>(SelectFilterHitFlags(MainToolbarGetSelectFilter()));
+    BaseNode* root = scene->GetRootNode();
+    if (!root)
+        return FALSE;
+    BOOL hit = FALSE;
+    PrepareViewportRedraw(vp, kHitTestPrepareKind);
+    for (int i = 0; i < root->m_children.Count(); ++i) {
+        BaseNode* child = root->m_children[i];
+        if (child && child->HitTestNodeTree(t, type, crossing, allFlags, region, vp, extra))
+            hit = TRUE;
+    }
+    EndViewportRedraw(vp, kHitTestEndFinish);
+    return hit;
+}
+
+void SnapSceneNodes(Scene* scene, TimeValue t, Viewport* vp, const IPoint2* p, void* snapInfo)
+{
+    OsnapManager* snaps = scene ? scene->osnapManager : nullptr;
+    BaseNode* root = scene ? scene->GetRootNode() : nullptr;
+    if (!snaps || !root)
+        return;
+    if (!snaps->InitTraversal(nullptr, static_cast<SnapInfo*>(snapInfo)))
+        return;
+    root->SnapNodeTree(t, vp, p, snapInfo);
+    snaps->PostTraversal();
+}
+
+int CountNodesOfSuperClass(Scene* scene, SClass_ID superClass)
+{
+    CountSuperClassProc proc(superClass);
+    EnumSceneNodes(scene, &proc, TRUE, FALSE);
+    return proc.count;
+}
+
+// ---- emergency save ----
+
+void InstallSceneGuard(SceneGuardedCall guard)
+{
+    s_guard = guard ? guard : CatchCppExceptions;
+}
+
+BOOL SceneEvaluateAndSave(INode* root, const char* path, BOOL* badNode)
+{
+    BOOL bad = FALSE;
+    if (BaseNode* base = AsBaseNode(root))
+        EvaluateTreeGuarded(base, &bad);
+    if (badNode)
+        *badNode = bad;
+    SaveJob job{path, FALSE};
+    if (!s_guard(SaveScene, &job))
+        return FALSE;
+    return job.written ? TRUE : FALSE;
+}

@@ -1,0 +1,390 @@
+// Scene walks, the selection filter of scene hit testing, class display
+// filters and the crash handler's evaluate-and-save.
+#include "SceneFixture.h"
+
+#include <CrashGuard.h>
+#include <CmdPanelServices.h>
+#include <FileServices.h>
+#include <SceneServices.h>
+#include <SceneWalks.h>
+#include <SelectServices.h>
+#include <StatusServices.h>
+#include <ViewportServices.h>
+
+#include <orvane/CoreInterface.h>
+#include <orvane/DllDir.h>
+#include <orvane/Interface.h>
+#include <orvane/TriObject.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace scenetest;
+
+namespace {
+
+// ---- EnumSceneNodes ----
+
+class ScriptedWalk : public SceneNodeCallback {
+  public:
+    int Proc(INode* node) override
+    {
+        const std::string name = node->IsSceneRoot() ? "<root>" : node->GetNodeName();
+        visited += visited.empty() ? name : " " + name;
+        auto answer = answers.find(name);
+        return answer == answers.end() ? 0 : answer->second;
+    }
+    std::map<std::string, int> answers;
+    std::string visited;
+};
+
+class SceneWalks : public SceneFixture {};
+
+TEST_F(SceneWalks, EnumSceneNodesFollowsTheCallbacksAnswers)
+{
+    Node* a = NewTestNode("A");
+    NewTestNode("A1", a);
+    NewTestNode("B");
+    struct Case {
+        const char* name;
+        int skipRoot;
+        std::map<std::string, int> answers;
+        const char* visited;
+        BOOL stopped;
+    } cases[] = {
+        {"whole tree", 1, {}, "A A1 B", FALSE},
+        {"root passed too", 0, {}, "<root> A A1 B", FALSE},
+        {"1 skips the children only", 1, {{"A", 1}}, "A B", FALSE},
+        {"2 stops everything", 1, {{"A1", 2}}, "A A1", TRUE},
+        {"1 at the root ends the walk", 0, {{"<root>", 1}}, "<root>", FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedWalk walk;
+        walk.answers = c.answers;
+        EXPECT_EQ(c.stopped, EnumSceneNodes(&walk, c.skipRoot, 0) ? TRUE : FALSE);
+        EXPECT_EQ(c.visited, walk.visited);
+    }
+}
+
+// ---- HitTestSceneNodes ----
+
+class HitNode : public Node {
+  public:
+    int HitTestNodeTree(TimeValue, int, int, int flags, HitRegion*, Viewport*, void*) override
+    {
+        seenFlags.push_back(flags);
+        return hits;
+    }
+    int hits = 0;
+    std::vector<int> seenFlags;
+};
+
+class HitNeighbours : public StatusServices, public SelectServices, public ViewportServices {
+  public:
+    HitNeighbours()
+    {
+        InstallStatusServices(this);
+        InstallSelectServices(this);
+        InstallViewportServices(this);
+    }
+    ~HitNeighbours() override
+    {
+        InstallStatusServices(nullptr);
+        InstallSelectServices(nullptr);
+        InstallViewportServices(nullptr);
+    }
+    int MainToolbarGetSelectFilter() override { return entry; }
+    int SelectFilterComboCount() override { return static_cast<int>(combos.size()); }
+    DWORD SelectFilterComboHitFlags(int i) override { return combos.at(static_cast<size_t>(i)); }
+    void PrepareViewportRedraw(Viewport* vp, int kind) override { calls.push_back({"prepare", vp, kind}); }
+    void EndViewportRedraw(Viewport* vp, int finish) override { calls.push_back({"end", vp, finish}); }
+
+    struct Call {
+        std::string what;
+        Viewport* vp;
+        int arg;
+        bool operator==(const Call& o) const { return what == o.what && vp == o.vp && arg == o.arg; }
+    };
+    int entry = 0;
+    std::vector<DWORD> combos;
+    std::vector<Call> calls;
+};
+
+TEST_F(SceneWalks, HitTestAddsTheSelectionFiltersHitFlag)
+{
+    constexpr int kCallerFlags = 0x1;
+    struct Case {
+        int entry;
+        std::vector<DWORD> combos;
+        int added;
+        int customIndex;
+    } cases[] = {
+        {-2, {}, 0, -1},           {-1, {}, 0x400, -1},       {0, {}, 0x400, -1},
+        {1, {}, 0x800, -1},        {2, {}, 0x10000, -1},      {3, {}, 0x2000, -1},
+        {4, {}, 0x1000, -1},       {5, {}, 0x4000, -1},       {6, {}, 0, 0},
+        {6, {0x20, 0x40, 0x80}, 0x20, -3}, {10, {0x20, 0x40, 0x80}, 0x40, 1},
+    };
+    HitNeighbours neighbours;
+    HitNode* first = new HitNode;
+    HitNode* second = new HitNode;
+    first->hits = 1;
+    m_root->AddChild(first, -1);
+    m_root->AddChild(second, -1);
+    Viewport* vp = reinterpret_cast<Viewport*>(static_cast<INT_PTR>(0x1000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        neighbours.entry = c.entry;
+        neighbours.combos = c.combos;
+        neighbours.calls.clear();
+        first->seenFlags.clear();
+        second->seenFlags.clear();
+        EXPECT_TRUE(HitTestSceneNodes(&m_scene, 0, 1, 0, nullptr, kCallerFlags, nullptr, vp, nullptr));
+        // Every top-level tree is tried, even after a hit.
+        EXPECT_EQ(std::vector<int>{kCallerFlags | c.added}, first->seenFlags);
+        EXPECT_EQ(std::vector<int>{kCallerFlags | c.added}, second->seenFlags);
+        EXPECT_EQ(c.customIndex, GetCustomSelectFilterIndex());
+        const std::vector<HitNeighbours::Call> calls = {{"prepare", vp, 2}, {"end", vp, 0}};
+        EXPECT_EQ(calls, neighbours.calls);
+    }
+
+    first->hits = 0;
+    EXPECT_FALSE(HitTestSceneNodes(&m_scene, 0, 1, 0, nullptr, 0, nullptr, vp, nullptr));
+    m_scene.sceneActive = 0;
+    neighbours.calls.clear();
+    EXPECT_FALSE(HitTestSceneNodes(&m_scene, 0, 1, 0, nullptr, 0, nullptr, vp, nullptr));
+    EXPECT_TRUE(neighbours.calls.empty());
+}
+
+// ---- display filters ----
+
+class NamedClass : public ClassDesc {
+  public:
+    explicit NamedClass(std::string name) : m_name(std::move(name)) {}
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return nullptr; }
+    const char* ClassName() override { return m_name.c_str(); }
+    SClass_ID SuperClassID() override { return 0x10; }
+    Class_ID ClassID() override { return Class_ID(0x51, 0x52); }
+    const char* Category() override { return ""; }
+
+  private:
+    std::string m_name;
+};
+
+// The application interface's two operations without a neutral body.
+class TestCore : public Interface {
+  public:
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+
+  private:
+    alignas(8) char m_bitmapInfo[8] = {};
+};
+
+class DirectoryCore : public TestCore {
+  public:
+    DllDir* GetDllDir() override { return &dir; }
+    DllDir dir;
+};
+
+TEST(ClassDisplayFilters, NameComesFromTheClassDirectory)
+{
+    const std::string longName(250, 'n');
+    struct Case {
+        const char* name;
+        bool withCore;
+        std::string className;
+        SClass_ID superClass;
+        std::string expected;
+    } cases[] = {
+        {"no core interface", false, "Box", 0x10, "Unsupported Object"},
+        {"class not loaded", true, "Box", 0x20, "Unsupported Object"},
+        {"loaded class", true, "Box", 0x10, "Box"},
+        {"long name cut", true, longName, 0x10, longName.substr(0, 199)},
+    };
+    Interface* previous = GetCOREInterface();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DirectoryCore core;
+        NamedClass cd(c.className);
+        core.dir.ClassDir().AddClass(&cd, -1, 0);
+        SetCOREInterface(c.withCore ? &core : nullptr);
+        ClassDisplayFilter filter(c.superClass, 0x51, 0x52);
+        EXPECT_EQ(c.expected, filter.FilterName());
+    }
+    SetCOREInterface(previous);
+}
+
+class CountingPanel : public CmdPanelServices {
+  public:
+    void UpdateDisplayTaskControls() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+TEST(ClassDisplayFilters, OnlyLiveEnabledFiltersHideTheirClass)
+{
+    CountingPanel panel;
+    InstallCmdPanelServices(&panel);
+    Scene scene;
+    ClassDisplayFilter boxes(0x10, 0x51, 0x52);
+    boxes.on = 1;
+    RegisterDisplayFilter(&scene, &boxes);
+    AddClassDisplayFilter(&scene, &boxes);
+    EXPECT_EQ(0, boxes.on); // registering switches it off
+    EXPECT_EQ(1, panel.refreshes);
+    EXPECT_FALSE(SceneFiltersHide(&scene, 0x10, Class_ID(0x51, 0x52), nullptr));
+    boxes.on = 1;
+    EXPECT_TRUE(SceneFiltersHide(&scene, 0x10, Class_ID(0x51, 0x52), nullptr));
+    EXPECT_FALSE(SceneFiltersHide(&scene, 0x10, Class_ID(0x51, 0x53), nullptr));
+    EXPECT_FALSE(SceneFiltersHide(&scene, 0x20, Class_ID(0x51, 0x52), nullptr));
+
+    ClassDisplayFilter absent(0x10, 1, 2);
+    RemoveClassDisplayFilter(&scene, &absent);
+    EXPECT_EQ(1u, scene.classDisplayFilters.size());
+    UnregisterDisplayFilter(&scene, &boxes);
+    EXPECT_EQ(2, panel.refreshes);
+    EXPECT_FALSE(SceneFiltersHide(&scene, 0x10, Class_ID(0x51, 0x52), nullptr));
+    RemoveClassDisplayFilter(&scene, &boxes);
+    EXPECT_TRUE(scene.classDisplayFilters.empty());
+    InstallCmdPanelServices(nullptr);
+}
+
+TEST_F(SceneWalks, AnEnabledClassFilterHidesTheNodesOfItsClass)
+{
+    Node* node = NewTestNode("box");
+    node->EvalWorldStateAt(0);
+    ClassDisplayFilter filter(GEOMOBJECT_CLASS_ID, 0x7E570001, 0);
+    RegisterDisplayFilter(&m_scene, &filter);
+    EXPECT_FALSE(node->IsNodeHidden());
+    filter.on = 1;
+    EXPECT_TRUE(node->IsNodeHidden());
+    UnregisterDisplayFilter(&m_scene, &filter);
+    EXPECT_FALSE(node->IsNodeHidden());
+}
+
+// ---- EvaluateAndSaveScene ----
+
+enum class Fault { None, AccessViolation, CppException };
+
+class FaultingObject : public TestObject {
+  public:
+    ObjectState Eval(TimeValue t) override
+    {
+        if (fault == Fault::AccessViolation) {
+            int* volatile target = nullptr;
+            *target = 1;
+        }
+        if (fault == Fault::CppException)
+            throw std::runtime_error("evaluation failed");
+        return TestObject::Eval(t);
+    }
+    Fault fault = Fault::None;
+};
+
+// Evaluates its object the way the node pipeline does, so the test decides
+// what the evaluation does.
+class EvalNode : public Node {
+  public:
+    const ObjectState& EvalWorldStateAt(TimeValue t, BOOL) override
+    {
+        m_worldState = m_object ? m_object->Eval(t) : ObjectState();
+        return m_worldState;
+    }
+};
+
+class RecordingSaver : public FileServices {
+  public:
+    BOOL SaveSceneThroughSaver(const char* path, int a, int b, int c) override
+    {
+        saves.push_back(std::string(path) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
+                        std::to_string(c));
+        return answer;
+    }
+    BOOL answer = TRUE;
+    std::vector<std::string> saves;
+};
+
+// What the application installs: the crash guard, true when the call
+// completed.
+bool RunLikeTheProgram(void (*call)(void*), void* context)
+{
+    return RunGuarded(call, context) == GuardResult::Completed;
+}
+
+class EvaluateAndSave : public SceneFixture {
+  protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        InstallAppExceptionFilter();
+        InstallSceneGuard(RunLikeTheProgram);
+        InstallFileServices(&m_saver);
+    }
+    void TearDown() override
+    {
+        InstallFileServices(nullptr);
+        InstallSceneGuard(nullptr);
+        SceneFixture::TearDown();
+    }
+    EvalNode* NewEvalNode(const char* name, Object* object, BaseNode* parent = nullptr)
+    {
+        EvalNode* node = new EvalNode;
+        node->SetNodeNameRaw(name);
+        node->ReplaceReference(NODE_REF_OBJECT, object);
+        (parent ? parent : m_root)->AddChild(node, -1);
+        return node;
+    }
+    RecordingSaver m_saver;
+};
+
+TEST_F(EvaluateAndSave, AFailingObjectBecomesARedBoxAndTheSaveGoesOn)
+{
+    struct Case {
+        const char* name;
+        Fault fault;
+        BOOL saverAnswer;
+        BOOL expected;
+    } cases[] = {
+        {"nothing fails", Fault::None, TRUE, TRUE},
+        {"access violation", Fault::AccessViolation, TRUE, TRUE},
+        {"C++ exception", Fault::CppException, TRUE, TRUE},
+        {"saver fails", Fault::CppException, FALSE, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultingObject* failing = new FaultingObject;
+        failing->fault = c.fault;
+        EvalNode* bad = NewEvalNode("bad", failing);
+        TestObject* childObject = new TestObject;
+        NewEvalNode("child", childObject, bad);
+        TestObject* laterObject = new TestObject;
+        NewEvalNode("later", laterObject);
+        m_saver.answer = c.saverAnswer;
+        m_saver.saves.clear();
+
+        BOOL badNode = 7;
+        EXPECT_EQ(c.expected, EvaluateAndSaveScene(m_root, "C:\\r\\x_recover.lumo", &badNode));
+        const bool failed = c.fault != Fault::None;
+        EXPECT_EQ(failed ? TRUE : FALSE, badNode);
+        // The walk went on below and after the failing node.
+        EXPECT_EQ(1, childObject->evalCount);
+        EXPECT_EQ(1, laterObject->evalCount);
+        EXPECT_EQ(std::vector<std::string>{"C:\\r\\x_recover.lumo 1 0 0"}, m_saver.saves);
+        auto* dummy = dynamic_cast<DummyObject*>(bad->GetReference(NODE_REF_OBJECT));
+        ASSERT_EQ(failed, dummy != nullptr);
+        if (dummy) {
+            EXPECT_EQ(Point3(-5.0f, -5.0f, -5.0f), dummy->GetBox().pmin);
+            EXPECT_EQ(Point3(5.0f, 5.0f, 5.0f), dummy->GetBox().pmax);
+            EXPECT_EQ(RGB(255, 0, 0), dummy->GetColor());
+        }
+        m_root->m_children.SetCount(0);
+    }
+    EXPECT_EQ(0, ArmedGuardCount());
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// What other folders call in the selection and object operations.  Until
+// this folder has its own code, every call goes to a replaceable service
+// set: the installed one when there is one, else a neutral set that does
+// nothing and answers 0, false or null.  Tests install recording doubles.
+#pragma once
+
+#include <windows.h>
+
+class INode;
+class NodeSelection;
+class ReferenceTarget;
+
+class SelectServices {
+  public:
+    virtual ~SelectServices() = default;
+
+    // ---- the scene's hierarchy ----
+    // Tells the user a link was refused because it would close a loop.
+    virtual void ShowLinkLoopMessage() {}
+    // Invalidates the boxes of the group heads from the node up its
+    // parent chain.
+    virtual void InvalidateGroupBoxes(INode*) {}
+
+    // ---- the scene's redraw of the views ----
+    // The scene selection set; null while there is none.
+    virtual NodeSelection* GetSelectionSet() { return nullptr; }
+    virtual int NodeSelGetCount(NodeSelection*) { return 0; }
+    // Writes the selection summary to the status line.
+    virtual void UpdateSelectionPrompt(NodeSelection*) {}
+
+    // ---- the scene object and the scene walks ----
+    // The named selection sets list the scene holds (null until it exists).
+    virtual ReferenceTarget* NewNamedSelSetList() { return nullptr; }
+    // Selected node i of the selection set (null out of range).
+    virtual INode* NodeSelGetNode(NodeSelection*, int) { return nullptr; }
+    // The stored selection filter combinations and the hit flags of one.
+    virtual int SelectFilterComboCount() { return 0; }
+    virtual DWORD SelectFilterComboHitFlags(int) { return 0; }
+
+    // ---- the nodes' picking and display ----
+    // The select filter chosen in the toolbar, -1 when none is; the chosen
+    // entry's decision for a node of that class.
+    virtual int GetSelectFilterIndex() { return -1; }
+    virtual BOOL SelectFilterEntryAccepts(int /*index*/, ULONG /*superClass*/, ULONG /*classA*/, ULONG /*classB*/, INode*)
+    {
+        return TRUE;
+    }
+    // Recomputes a group head's box from its members.
+    virtual void RecalcGroupHeadBox(INode*) {}
+};
+
+// The installed set, or the neutral one.
+SelectServices& GetSelectServices();
+// Installs a set (not owned); null restores the neutral set.
+void InstallSelectServices(SelectServices* services);
+
+void ShowLinkLoopMessage();
+void InvalidateGroupBoxes(INode* node);
+
+// ---- the scene's redraw of the views ----
+NodeSelection* GetSelectionSet();
+int NodeSelGetCount(NodeSelection* selection);
+void UpdateSelectionPrompt(NodeSelection* selection);
+
+// ---- the scene object and the scene walks ----
+ReferenceTarget* NewNamedSelSetList();
+INode* NodeSelGetNode(NodeSelection* selection, int i);
+int SelectFilterComboCount();
+DWORD SelectFilterComboHitFlags(int combo);
+
+// ---- the nodes' picking and display ----
+int GetSelectFilterIndex();
+BOOL SelectFilterEntryAccepts(int index, ULONG superClass, ULONG classA, ULONG classB, INode* node);
+void RecalcGroupHeadBox(INode* node);
