@@ -1,5 +1,7 @@
 #include "SceneFixture.h"
 
+#include <SelectServices.h>
+
 #include <orvane/INodeTab.h>
 #include <orvane/builtin/DefaultControls.h>
 #include <orvane/builtin/Mtl.h>
@@ -232,6 +234,53 @@ TEST_F(NodeMessagesTest, DeletedReferencesAreForgotten)
     extra->DeleteMe();
     EXPECT_EQ(node->GetReference(NODE_REF_PROPERTY), nullptr);
     EXPECT_EQ(node->GetPropertyList().FindProperty(0x10000), nullptr);
+}
+
+// Records group-box invalidations and the bone marks.
+class GroupAndBoneRecorder : public SelectServices, public scenetest::RecordingSceneHooks {
+  public:
+    void InvalidateGroupBoxes(INode* node) override { groupBoxes.push_back(node); }
+    bool HasBoneData(BaseNode* node) override { return node->GetNodeName()[0] == 'B'; }
+    int GetBoneStretchType(BaseNode*) override { return stretchType; }
+    bool IsBoneDirty(BaseNode* node) override { return node == alreadyDirty; }
+    void MarkBoneDirty(BaseNode* node) override { dirtied.push_back(node); }
+
+    std::vector<INode*> groupBoxes;
+    std::vector<BaseNode*> dirtied;
+    int stretchType = 1;
+    BaseNode* alreadyDirty = nullptr;
+};
+
+TEST_F(NodeMessagesTest, ChangesTellGroupBoxesAndParentBones)
+{
+    GroupAndBoneRecorder recorder;
+    InstallSelectServices(&recorder);
+    InstallSceneModelHooks(&recorder);
+    Node* parentBone = NewTestNode("Bone01");
+    Node* bone = NewTestNode("Bone02", parentBone);
+    Node* plainParent = NewTestNode("Plain");
+    Node* boneOfPlain = NewTestNode("Bone03", plainParent);
+    bone->SetInGroup(TRUE);
+
+    Send(bone, bone->GetTransformController(), PART_TM, REFMSG_CHANGE);
+    EXPECT_EQ(recorder.groupBoxes, std::vector<INode*>{bone});
+    EXPECT_EQ(recorder.dirtied, std::vector<BaseNode*>{parentBone});
+
+    Send(bone, bone->m_object, PART_GEOM, REFMSG_CHANGE_LIKE);
+    EXPECT_EQ(recorder.groupBoxes.size(), 2u) << "an object change of a group member";
+    EXPECT_EQ(bone->m_flags2 & NODE2_NO_BASE_NOTICE, 0u) << "raised only while the world state is invalidated";
+
+    recorder.dirtied.clear();
+    Send(boneOfPlain, boneOfPlain->GetTransformController(), PART_TM, REFMSG_CHANGE);
+    recorder.alreadyDirty = parentBone;
+    Send(bone, bone->GetTransformController(), PART_TM, REFMSG_CHANGE);
+    recorder.alreadyDirty = nullptr;
+    recorder.stretchType = 0;
+    Send(bone, bone->GetTransformController(), PART_TM, REFMSG_CHANGE);
+    EXPECT_TRUE(recorder.dirtied.empty()) << "a parent without bone data, already marked, or without stretch";
+    EXPECT_EQ(recorder.groupBoxes.size(), 4u) << "every change of the member itself";
+
+    InstallSelectServices(nullptr);
 }
 
 TEST_F(NodeMessagesTest, VisibilityChangeRedrawsEveryViewport)
