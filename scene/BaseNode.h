@@ -98,6 +98,10 @@ constexpr DWORD NODE_AFLAG_IK_BIND_ORIENT = 0x00000080;
 constexpr DWORD NODE_AFLAG_REMOVED = 0x00004000;       // deleted by an undoable delete
 constexpr DWORD NODE_AFLAG_CLEARED_AT_START = 0x08000000;
 constexpr DWORD NODE_AFLAG_NOTIFY_MARK = 0x10000000;   // SetNodeNotifyFlag's one-time mark
+// Transforms and evaluation (NodeTransforms.cpp, Node.cpp).
+constexpr DWORD NODE_AFLAG_OBJECT_TM_BUSY = 0x00000400; // the object transform is being built
+constexpr DWORD NODE_AFLAG_OFFSET_HELD = 0x00001000;    // a NodeTMRestore is in the open hold
+constexpr DWORD NODE_AFLAG_RESCALED = 0x10000000;       // RescaleWorldUnits' visited mark
 
 // Reference indices.
 enum NodeRef {
@@ -387,15 +391,26 @@ class BaseNode : public INode {
     void SetNodeNotifyFlag();
     void MarkHierarchyNotify();
 
-    // Evaluation, done by Node (the root answers its own): bring the node
-    // transform cache up to date for t, and evaluate the world state.
-    virtual void UpdateNodeTMCache(TimeValue t) { (void)t; }
-    virtual const ObjectState& EvaluateWorldState(TimeValue t, BOOL evalHidden)
+    // Evaluation.  UpdateNodeTM (the INode slot) brings the node transform
+    // cache up to date for t: Node combines its controller with the
+    // parent's transform, the root answers its own, and a plain BaseNode
+    // keeps its cached matrix and calls it valid for all time.
+    // GetObjectTMCached answers the object transform (for a Node the node
+    // transform with the object offset; for others the node transform);
+    // the INode slot GetNodeTMCached answers it too, while
+    // GetNodeTMCachedValid always answers the node transform itself.
+    // UpdateWorldState brings the world-state cache up to date (Node).
+    void UpdateNodeTM(TimeValue t) override;
+    virtual Matrix3 GetObjectTMCached(TimeValue t, Interval* valid);
+    virtual void UpdateWorldState(TimeValue t, int evalHidden)
     {
         (void)t;
         (void)evalHidden;
-        return m_worldState;
     }
+    // Whether the modifier-stack collector's list already holds `obj`.
+    static BOOL DerivedObjectListContains(Tab<Object*>* list, Object* obj);
+    // Brings the node's manipulators up to t.
+    void ManipulatorsUpdate(TimeValue t);
 
     // ======== redraw marks, screen rectangles, boxes (NodeMarks.cpp) ========
     void MarkNodeForRedraw(int mask);

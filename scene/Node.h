@@ -8,14 +8,57 @@
 #include <tessal/Point3.h>
 #include <tessal/Quat.h>
 
+// The object of the world state of a node that is hidden or whose links
+// replace its object: an empty triangle mesh object flagged OBJECT_LOCKED,
+// made once and shared.  Compare against it to tell such a state apart.
+Object* GetNullNodeObject();
+
 class Node : public BaseNode {
   public:
     // ======== construction and evaluation (Node.cpp) ========
     Node();
+    // Releases the display materials; BaseNode's destructor does the rest.
     ~Node() override;
-    // Sets the identity object offset and, unless loading, takes a fresh
-    // handle from the scene's counter.
-    void NodeInitTransform(BOOL loading);
+    // Gives the node a default transform controller, the identity object
+    // transform and offset and, when keepHandle is 0, a fresh handle from
+    // the scene's counter (loading keeps the handle read from the file).
+    void NodeInitTransform(BOOL keepHandle);
+
+    // The object offset.  Each setter puts one NodeTMRestore per hold and
+    // invalidates the node transform (and with it the display state).
+    void SetObjOffsetPos(const Point3& position) override;
+    Point3 GetObjOffsetPos() override { return objectOffsetPosition; }
+    void SetObjOffsetRot(const Quat& rotation) override;
+    Quat GetObjOffsetRot() override { return objectOffsetRotation; }
+    void SetObjOffsetScale(const ScaleValue& scale) override;
+    ScaleValue GetObjOffsetScale() override { return objectOffsetScale; }
+    // The 14 floats of the object offset as one block: position (3),
+    // rotation (4), scale factors (3), scale axes (4).
+    static constexpr int kOffsetFloats = 14;
+    static void InitObjectOffsetRecord(float block[kOffsetFloats]);
+    void GetObjectOffsetBlock(float block[kOffsetFloats]) const;
+    void SetObjectOffsetBlock(const float block[kOffsetFloats]);
+    // Puts a NodeTMRestore holding the current offset, once per hold.
+    void HoldObjectOffset();
+
+    // Brings the node transform and the object transform up to date for t.
+    void UpdateTMCaches(TimeValue t);
+    void UpdateNodeTM(TimeValue t) override { UpdateTMCaches(t); }
+    Matrix3 GetObjectTMCached(TimeValue t, Interval* valid) override;
+    // Brings the world-state cache up to date for t.  Unless evalHidden is
+    // set, a hidden node (or one whose links replace its object) evaluates
+    // to NullNodeObject.
+    void UpdateWorldState(TimeValue t, int evalHidden) override;
+    void EvalNodeWorldState(TimeValue t) override { UpdateWorldState(t, TRUE); }
+    // Scales the offset position and every reference but the three tracks,
+    // each once (the visited mark is cleared by the caller).
+    void RescaleWorldUnits(float factor) override;
+    // Interactive transforms: hand the time to the transform controller
+    // (restore the value, then redraw; or commit it).  Without a
+    // controller nothing happens.
+    void ForwardToTMControllerAndInvalidate(TimeValue t);
+    void ForwardToTMController(TimeValue t);
+    void UpdateObjectOffsetTM(TimeValue t) override { ForwardToTMController(t); }
 
     // ======== display (NodeDisplay.cpp) ========
 
@@ -24,6 +67,6 @@ class Node : public BaseNode {
     Quat objectOffsetRotation;
     ScaleValue objectOffsetScale;
     Matrix3 objectTM;
-    Material* displayMaterials = nullptr;
+    Material* displayMaterials = nullptr; // owned, allocated with new[]
     int displayMaterialCount = 0;
 };

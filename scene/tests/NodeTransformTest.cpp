@@ -1,0 +1,603 @@
+// The node's transform operations, its messages, tracks, material and
+// object pipeline as other subsystems call them.
+#include "SceneFixture.h"
+
+#include <CmdPanelServices.h>
+#include <ModeServices.h>
+#include <MtlEditorServices.h>
+
+#include <orvane/ExtInterfaces.h>
+#include <orvane/Notify.h>
+#include <orvane/builtin/DefaultControls.h>
+#include <orvane/builtin/Mtl.h>
+
+#include <functional>
+#include <vector>
+
+using scenetest::SceneFixture;
+using scenetest::TestObject;
+
+namespace {
+
+constexpr TimeValue kLater = 960;
+
+void ExpectNear(const Point3& got, const Point3& want)
+{
+    EXPECT_NEAR(got.x, want.x, 1e-5f);
+    EXPECT_NEAR(got.y, want.y, 1e-5f);
+    EXPECT_NEAR(got.z, want.z, 1e-5f);
+}
+
+class AnimateScope {
+  public:
+    explicit AnimateScope(bool on) { on ? AnimateOn() : AnimateOff(); }
+    ~AnimateScope() { AnimateOff(); }
+    AnimateScope(const AnimateScope&) = delete;
+    AnimateScope& operator=(const AnimateScope&) = delete;
+};
+
+// A node that keeps every message it sends to its dependents.
+class RecordingNode : public Node {
+  public:
+    struct Sent {
+        RefMessage message;
+        PartID part;
+        SClass_ID filter;
+        BOOL propagate;
+        bool operator==(const Sent& o) const
+        {
+            return message == o.message && part == o.part && filter == o.filter && propagate == o.propagate;
+        }
+    };
+
+    RefResult NotifyDependents(Interval changeInt, PartID partID, RefMessage message, SClass_ID filter, BOOL propagate,
+                               RefTargetHandle target) override
+    {
+        sent.push_back({message, partID, filter, propagate});
+        return Node::NotifyDependents(changeInt, partID, message, filter, propagate, target);
+    }
+
+    std::vector<Sent> sent;
+};
+
+// An object of a chosen superclass that records the notices of its node
+// and can offer a face selection with a material id.
+class PipelineObject : public GeomObject, public IFaceMtlID {
+  public:
+    explicit PipelineObject(SClass_ID superClass = GEOMOBJECT_CLASS_ID) : m_superClass(superClass) {}
+    SClass_ID SuperClassID() override { return m_superClass; }
+    Class_ID ClassID() override { return Class_ID(0x7E570003, 0); }
+    void TargetNotify(int message, INode*) override { notices.push_back(message); }
+    using GeomObject::GetInterface;
+    void* GetInterface(ULONG id) override
+    {
+        if (id == I_FACE_MTLID && offersFaces)
+            return static_cast<IFaceMtlID*>(this);
+        return GeomObject::GetInterface(id);
+    }
+    MtlID GetSelFaceMtlID() override { return selectedId; }
+    void SetSelFaceMtlID(MtlID id) override { assignedIds.push_back(id); }
+    MtlID HighestFaceMtlID() override { return highestId; }
+
+    std::vector<int> notices;
+    bool offersFaces = false;
+    MtlID selectedId = 0;
+    MtlID highestId = 0;
+    std::vector<int> assignedIds;
+
+  private:
+    SClass_ID m_superClass;
+};
+
+class TestModes : public ModeServices {
+  public:
+    int GetPanelTaskId() override { return taskId; }
+    int taskId = 60001;
+};
+
+class TestCmdPanel : public CmdPanelServices {
+  public:
+    Object* CommandPanelCurrentObject() override { return current; }
+    Object* current = nullptr;
+};
+
+class TestMtlEditor : public MtlEditorServices {
+  public:
+    BOOL FindSubMtlIndex(INode*, Object*, int& id) override
+    {
+        id = foundId;
+        return found;
+    }
+    void NameUnnamedMtls(Mtl* mtl) override { named.push_back(mtl); }
+    void FixActiveMapFlags(Mtl* mtl) override { fixed.push_back(mtl); }
+
+    BOOL found = TRUE;
+    int foundId = 0;
+    std::vector<Mtl*> named;
+    std::vector<Mtl*> fixed;
+};
+
+class MaterialHooks : public scenetest::RecordingSceneHooks {
+  public:
+    int GetAutoSubMtlAssignmentPref() override { return autoSubMtl; }
+    void AddSceneMaterial(Mtl* mtl) override { sceneMaterials.push_back(mtl); }
+    int autoSubMtl = 1;
+    std::vector<Mtl*> sceneMaterials;
+};
+
+void RecordNotification(void* param, NotifyInfo* info)
+{
+    static_cast<std::vector<int>*>(param)->push_back(info->intcode);
+}
+
+class NodeTransformTest : public SceneFixture {
+  protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        InstallSceneModelHooks(&m_materialHooks);
+        InstallModeServices(&m_modes);
+        InstallCmdPanelServices(&m_cmdPanel);
+        InstallMtlEditorServices(&m_mtlEditor);
+    }
+
+    void TearDown() override
+    {
+        InstallModeServices(nullptr);
+        InstallCmdPanelServices(nullptr);
+        InstallMtlEditorServices(nullptr);
+        SceneFixture::TearDown();
+    }
+
+    RecordingNode* NewRecordingNode()
+    {
+        auto* node = new RecordingNode;
+        node->NodeInitTransform(FALSE);
+        m_root->AddChild(node, -1);
+        return node;
+    }
+
+    Node* NodeWith(Object* obj, BaseNode* parent = nullptr)
+    {
+        Node* node = NewTestNode("node", parent, false);
+        node->SetNodeObjectRef(obj);
+        return node;
+    }
+
+    MaterialHooks m_materialHooks;
+    TestModes m_modes;
+    TestCmdPanel m_cmdPanel;
+    TestMtlEditor m_mtlEditor;
+};
+
+// ---- messages ----
+
+TEST_F(NodeTransformTest, ChangesEndWithTheirMessagesToTheDependents)
+{
+    using Sent = RecordingNode::Sent;
+    struct Case {
+        const char* name;
+        std::function<void(RecordingNode*)> action;
+        std::vector<Sent> tail;
+    };
+    const Case cases[] = {
+        {"transform invalidated",
+         [](RecordingNode* n) { n->InvalidateNodeTM(); },
+         {{REFMSG_CHANGE, PART_TM, NOTIFY_ALL, TRUE}}},
+        {"transform controller",
+         [](RecordingNode* n) { n->SetNodeTMController(NewDefaultMatrix3Controller()); },
+         {{REFMSG_CONTROLREF_CHANGE, PART_NONE, static_cast<SClass_ID>(-256), FALSE},
+          {REFMSG_CHANGE, PART_ALL, NOTIFY_ALL, TRUE}}},
+        {"visibility controller",
+         [](RecordingNode* n) { n->SetVisibilityController(NewDefaultFloatController()); },
+         {{REFMSG_SUBANIM_STRUCTURE_CHANGED, PART_NONE, NOTIFY_ALL, TRUE},
+          {REFMSG_CHANGE, PART_ALL, NOTIFY_ALL, TRUE}}},
+        {"on/off track",
+         [](RecordingNode* n) { n->SetOnOffController(NewDefaultBoolController()); },
+         {{REFMSG_SUBANIM_STRUCTURE_CHANGED, PART_NONE, NOTIFY_ALL, TRUE},
+          {REFMSG_CHANGE, PART_ALL, NOTIFY_ALL, TRUE}}},
+        {"notify mark",
+         [](RecordingNode* n) { n->SetNodeNotifyFlag(); },
+         {{0x1214B, 0x10000000, NOTIFY_FILTER_NODES, TRUE}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingNode* node = NewRecordingNode();
+        node->sent.clear();
+        c.action(node);
+        ASSERT_GE(node->sent.size(), c.tail.size());
+        const std::vector<Sent> tail(node->sent.end() - static_cast<std::ptrdiff_t>(c.tail.size()), node->sent.end());
+        EXPECT_TRUE(tail == c.tail);
+    }
+}
+
+TEST_F(NodeTransformTest, NotifyMarkIsSentOncePerNodeOfTheTopLevelSubtree)
+{
+    RecordingNode* top = NewRecordingNode();
+    RecordingNode* child = new RecordingNode;
+    child->NodeInitTransform(FALSE);
+    top->AddChild(child, -1);
+    top->sent.clear();
+    child->sent.clear();
+
+    child->MarkHierarchyNotify();
+    child->MarkHierarchyNotify();
+    EXPECT_EQ(top->sent.size(), 1u);
+    EXPECT_EQ(child->sent.size(), 1u);
+    EXPECT_TRUE(top->TestAFlag(NODE_AFLAG_NOTIFY_MARK));
+}
+
+// ---- setting transforms ----
+
+TEST_F(NodeTransformTest, SettingTheWorldTransformUnderAParentLandsThere)
+{
+    Node* parent = NewTestNode("parent");
+    Matrix3 parentTM;
+    parentTM.RotateZ(0.5f);
+    parentTM.SetTrans(Point3(10, 0, 0));
+    parent->SetWorldTransform(0, parentTM);
+    parent->InvalidateNodeTM();
+    Node* child = NewTestNode("child", parent);
+
+    Matrix3 world;
+    world.RotateX(0.3f);
+    world.SetTrans(Point3(1, 2, 3));
+    child->SetWorldTransform(0, world);
+    child->InvalidateNodeTM();
+    EXPECT_TRUE(child->GetNodeTransform(0).Equals(world, 1e-5f));
+
+    child->SetLocalTransform(0, world);
+    child->InvalidateNodeTM();
+    EXPECT_TRUE(child->GetNodeTransform(0).Equals(world * parent->GetNodeTransform(0), 1e-5f));
+    ExpectNear(child->GetParentTransform(0).GetTrans(), Point3(10, 0, 0));
+}
+
+// ---- tracks ----
+
+TEST_F(NodeTransformTest, OnOffTrackIsMadeOnlyWhenItWouldChangeSomething)
+{
+    struct Case {
+        bool animate;
+        TimeValue t;
+        BOOL on;
+        bool trackMade;
+    };
+    const Case cases[] = {
+        {false, kLater, TRUE, false},
+        {true, 0, TRUE, false},
+        {true, kLater, TRUE, true},
+        {false, 0, FALSE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "animate " << c.animate << " t " << c.t << " on " << c.on);
+        Node* node = NewTestNode("switch");
+        ASSERT_TRUE(node->GetOnOff(c.t)) << "without a track a node is on";
+        AnimateScope animate(c.animate);
+        node->SetOnOff(c.t, c.on);
+        EXPECT_EQ(node->GetOnOffController() != nullptr, c.trackMade);
+        EXPECT_EQ(node->GetOnOff(c.t), c.on);
+    }
+}
+
+TEST_F(NodeTransformTest, VisibilityAndFloatTrackAreMadeForValuesThatDifferFromOne)
+{
+    Node* node = NewTestNode("seen");
+    EXPECT_EQ(node->GetOwnVisibility(0), 1.0f);
+    EXPECT_EQ(node->GetFloatTrackValue(0), 1.0f);
+
+    node->SetVisibilityValue(kLater, 1.0f);
+    node->SetFloatTrackValue(kLater, 1.0f);
+    EXPECT_EQ(node->GetVisibilityController(), nullptr);
+    EXPECT_EQ(node->GetFloatTrackController(), nullptr);
+
+    node->SetVisibilityValue(kLater, 0.5f);
+    node->SetFloatTrackValue(kLater, 0.25f);
+    ASSERT_NE(node->GetVisibilityController(), nullptr);
+    EXPECT_EQ(node->GetOwnVisibility(kLater), 0.5f);
+    EXPECT_EQ(node->GetFloatTrackValue(kLater), 0.25f);
+
+    AnimateScope animate(true);
+    Node* keyed = NewTestNode("keyed");
+    keyed->SetVisibilityValue(kLater, 1.0f);
+    ASSERT_NE(keyed->GetVisibilityController(), nullptr) << "animating away from time 0 sets a key";
+    EXPECT_EQ(keyed->GetOwnVisibility(kLater), 1.0f);
+    EXPECT_TRUE(Animating()) << "animate mode survives the baseline";
+}
+
+TEST_F(NodeTransformTest, InheritedVisibilityMultipliesUpToTheRoot)
+{
+    Node* parent = NewTestNode("parent");
+    Node* child = NewTestNode("child", parent);
+    parent->SetVisibilityValue(0, 0.5f);
+    child->SetVisibilityValue(0, 0.4f);
+
+    EXPECT_FLOAT_EQ(parent->GetInheritedVisibility(0), 0.5f) << "a child of the root uses its own";
+    EXPECT_FLOAT_EQ(child->GetInheritedVisibility(0), 0.2f);
+    EXPECT_FLOAT_EQ(child->GetViewVisibility(0), 0.2f);
+    child->m_flags2 &= ~NODE2_INHERIT_VIS;
+    EXPECT_FLOAT_EQ(child->GetInheritedVisibility(0), 0.4f);
+}
+
+TEST_F(NodeTransformTest, NodeIsAnimatedWhenItsTracksOrAChildsAre)
+{
+    Node* parent = NewTestNode("parent");
+    Node* child = NewTestNode("child", parent);
+    EXPECT_FALSE(parent->IsAnimated());
+    EXPECT_TRUE(parent->GetTimeRange(0x8 | 0x4).Empty());
+    {
+        AnimateScope animate(true);
+        child->SetVisibilityValue(kLater, 0.5f);
+        child->SetVisibilityValue(2 * kLater, 0.7f);
+    }
+    EXPECT_TRUE(parent->IsAnimated());
+    EXPECT_TRUE(parent->GetTimeRange(0x8).Empty()) << "own tracks only";
+    EXPECT_TRUE(parent->GetTimeRange(0x4).Empty()) << "the child's own tracks are not asked for";
+    EXPECT_EQ(parent->GetTimeRange(0x8 | 0x4), Interval(kLater, 2 * kLater));
+}
+
+// ---- material ----
+
+TEST_F(NodeTransformTest, MaterialIsSetOnlyOnGeometryAndShapes)
+{
+    struct Case {
+        SClass_ID superClass;
+        bool takes;
+    };
+    const Case cases[] = {{GEOMOBJECT_CLASS_ID, true}, {SHAPE_CLASS_ID, true}, {LIGHT_CLASS_ID, false}};
+    m_modes.taskId = 60000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "superclass " << c.superClass);
+        Node* node = NodeWith(new PipelineObject(c.superClass));
+        std::vector<int> codes;
+        RegisterNotification(RecordNotification, &codes, NOTIFY_NODE_PRE_MTL);
+        RegisterNotification(RecordNotification, &codes, NOTIFY_NODE_POST_MTL);
+        Mtl* mtl = NewDefaultStdMat();
+        node->SetNodeMaterial(mtl);
+        UnRegisterNotification(RecordNotification, &codes);
+
+        EXPECT_EQ(node->GetNodeMaterial(), c.takes ? mtl : nullptr);
+        const std::vector<int> expected =
+            c.takes ? std::vector<int>{NOTIFY_NODE_PRE_MTL, NOTIFY_NODE_POST_MTL} : std::vector<int>{};
+        EXPECT_EQ(codes, expected);
+    }
+    EXPECT_EQ(m_materialHooks.sceneMaterials.size(), 2u);
+}
+
+TEST_F(NodeTransformTest, OnlyANodeInTheSceneAddsItsMaterialToTheScene)
+{
+    m_modes.taskId = 60000;
+    Node* outside = new Node;
+    outside->NodeInitTransform(FALSE);
+    outside->SetNodeObjectRef(new PipelineObject);
+    outside->SetNodeMaterial(NewDefaultStdMat());
+    EXPECT_FALSE(outside->IsInScene());
+    EXPECT_TRUE(m_materialHooks.sceneMaterials.empty());
+
+    Node* inside = NodeWith(new PipelineObject);
+    inside->SetNodeMaterial(NewDefaultStdMat());
+    EXPECT_TRUE(inside->IsInScene());
+    EXPECT_EQ(m_materialHooks.sceneMaterials.size(), 1u);
+}
+
+class SubMaterialTest : public NodeTransformTest {
+  protected:
+    void SetUp() override
+    {
+        NodeTransformTest::SetUp();
+        m_faces = new PipelineObject;
+        m_faces->offersFaces = true;
+        m_node = NodeWith(m_faces);
+        m_cmdPanel.current = m_faces;
+    }
+
+    PipelineObject* m_faces = nullptr;
+    Node* m_node = nullptr;
+};
+
+TEST_F(SubMaterialTest, SecondMaterialOnAFaceSelectionMakesATwoSlotMultiMaterial)
+{
+    Mtl* first = NewDefaultStdMat();
+    Mtl* second = NewDefaultStdMat();
+    m_cmdPanel.current = nullptr;
+    m_node->SetNodeMaterial(first);
+    m_cmdPanel.current = m_faces;
+
+    m_node->SetNodeMaterial(second);
+    Mtl* multi = m_node->GetNodeMaterial();
+    ASSERT_NE(multi, nullptr);
+    EXPECT_TRUE(multi->ClassID() == multiMtlClassID);
+    ASSERT_EQ(multi->NumSubMtls(), 2);
+    EXPECT_EQ(multi->GetSubMtl(0), first);
+    EXPECT_EQ(multi->GetSubMtl(1), second);
+    EXPECT_EQ(m_faces->assignedIds, (std::vector<int>{1}));
+}
+
+TEST_F(SubMaterialTest, FirstMaterialOnAFaceSelectionFillsTheSelectionsSlot)
+{
+    m_mtlEditor.foundId = 3;
+    m_faces->highestId = 5;
+    Mtl* mtl = NewDefaultStdMat();
+    m_node->SetNodeMaterial(mtl);
+
+    Mtl* multi = m_node->GetNodeMaterial();
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(multi->NumSubMtls(), 6) << "room for the highest id in use";
+    EXPECT_EQ(multi->GetSubMtl(3), mtl);
+    EXPECT_EQ(m_faces->assignedIds, (std::vector<int>{3}));
+}
+
+TEST_F(SubMaterialTest, SharedMultiMaterialIsCopiedAndGrownBeforeTheAssignment)
+{
+    Mtl* shared = NewDefaultMultiMtl(2);
+    Mtl* kept = NewDefaultStdMat();
+    shared->SetSubMtl(0, kept);
+    m_cmdPanel.current = nullptr;
+    m_node->SetNodeMaterial(shared);
+    NodeWith(new PipelineObject)->SetNodeMaterial(shared);
+    m_cmdPanel.current = m_faces;
+
+    m_mtlEditor.foundId = 4;
+    Mtl* mtl = NewDefaultStdMat();
+    m_node->SetNodeMaterial(mtl);
+
+    Mtl* copy = m_node->GetNodeMaterial();
+    ASSERT_NE(copy, shared);
+    ASSERT_EQ(copy->NumSubMtls(), 5);
+    EXPECT_EQ(copy->GetSubMtl(0), kept);
+    EXPECT_EQ(copy->GetSubMtl(4), mtl);
+    EXPECT_EQ(shared->NumSubMtls(), 2) << "the other node's material is left alone";
+}
+
+TEST_F(SubMaterialTest, WithoutEveryConditionTheMaterialIsAssignedWhole)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+    };
+    const Case cases[] = {
+        {"not the Modify task", [this] { m_modes.taskId = 60002; }},
+        {"preference off", [this] { m_materialHooks.autoSubMtl = 0; }},
+        {"selection not found", [this] { m_mtlEditor.found = FALSE; }},
+        {"no face interface", [this] { m_faces->offersFaces = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_modes.taskId = 60001;
+        m_materialHooks.autoSubMtl = 1;
+        m_mtlEditor.found = TRUE;
+        m_faces->offersFaces = true;
+        c.breakIt();
+        Mtl* mtl = NewDefaultStdMat();
+        m_node->SetNodeMaterial(mtl);
+        EXPECT_EQ(m_node->GetNodeMaterial(), mtl);
+    }
+    EXPECT_TRUE(m_faces->assignedIds.empty());
+}
+
+// ---- the object pipeline ----
+
+TEST_F(NodeTransformTest, ReplacingTheObjectTellsBothObjectsAndDropsTheWorldState)
+{
+    auto* first = new PipelineObject;
+    Node* node = NodeWith(first);
+    node->EvalWorldStateAt(0);
+    ASSERT_FALSE(node->m_worldStateValid.Empty());
+
+    auto* second = new PipelineObject;
+    first->SetAFlag(A_LOCK_TARGET); // keep it alive to read its notices
+    node->SetNodeObjectRef(second);
+    EXPECT_EQ(first->notices, (std::vector<int>{TARGETMSG_NODE_CHANGED, TARGETMSG_REPLACED}));
+    EXPECT_EQ(second->notices, (std::vector<int>{TARGETMSG_NODE_CHANGED}));
+    EXPECT_TRUE(node->m_objectValid.Empty());
+    EXPECT_EQ(node->EvalWorldStateAt(0).obj, second);
+}
+
+class NullModifier : public Modifier {
+  public:
+    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
+};
+
+TEST_F(NodeTransformTest, AddingModifiersAnswersWhereTheyWent)
+{
+    Tab<Object*> collected;
+    Node* node = NewTestNode("modified");
+    Object* base = node->GetObjectField();
+
+    EXPECT_EQ(node->NodeAddModifier(new NullModifier, nullptr, TRUE, FALSE, nullptr), 2);
+    auto* derived = dynamic_cast<DerivedObject*>(node->GetObjectField());
+    ASSERT_NE(derived, nullptr);
+    EXPECT_EQ(derived->GetObjRef(), base);
+    EXPECT_EQ(node->NodeAddModifier(new NullModifier, nullptr, TRUE, TRUE, nullptr), 1);
+    EXPECT_EQ(derived->NumModifiers(), 2);
+
+    EXPECT_EQ(node->NodeAddModifier(new NullModifier, nullptr, FALSE, FALSE, &collected), 1);
+    EXPECT_EQ(node->NodeAddModifier(new NullModifier, nullptr, FALSE, FALSE, &collected), 0)
+        << "one modifier per derived object of the list";
+    EXPECT_EQ(derived->NumModifiers(), 3);
+
+    Node* shared = NewTestNode("shared", nullptr, false);
+    Node* other = NewTestNode("other", nullptr, false);
+    auto* obj = new TestObject;
+    shared->SetNodeObjectRef(obj);
+    other->SetNodeObjectRef(obj);
+    EXPECT_EQ(shared->NodeAddModifier(new NullModifier, nullptr, FALSE, FALSE, &collected), 2);
+    EXPECT_EQ(shared->GetObjectField(), other->GetObjectField()) << "every user of the object moved over";
+    EXPECT_EQ(collected.Count(), 2);
+
+    Node* none = NewTestNode("none", nullptr, false);
+    EXPECT_EQ(none->NodeAddModifier(new NullModifier, nullptr, TRUE, FALSE, nullptr), 0);
+}
+
+TEST_F(NodeTransformTest, SpaceWarpGoesIntoOneDerivedObjectAboveThePipeline)
+{
+    Node* node = NewTestNode("warped");
+    Object* base = node->GetObjectField();
+    EXPECT_EQ(node->GetWSMDerivedObject(), nullptr);
+
+    node->NodeAddSpaceWarpModifier(new NullModifier);
+    node->NodeAddSpaceWarpModifier(new NullModifier);
+    auto* wsm = dynamic_cast<DerivedObject*>(node->GetWSMDerivedObject());
+    ASSERT_NE(wsm, nullptr);
+    EXPECT_EQ(wsm->NumModifiers(), 2);
+    EXPECT_EQ(node->GetObjectBelowSpaceWarps(), base);
+    EXPECT_EQ(node->GetOrCreateWSMDerivedObject(), wsm);
+
+    auto* replacement = new TestObject;
+    node->SetNodeObjectRef(replacement);
+    EXPECT_EQ(node->GetWSMDerivedObject(), wsm) << "the new object goes under the space warps";
+    EXPECT_EQ(node->GetObjectBelowSpaceWarps(), replacement);
+
+    Node* empty = NewTestNode("empty", nullptr, false);
+    EXPECT_EQ(empty->GetOrCreateWSMDerivedObject(), nullptr);
+}
+
+// ---- deletion notice and foreground ----
+
+class DeletionWatcher : public ReferenceMaker {
+  public:
+    explicit DeletionWatcher(SClass_ID superClass) : m_superClass(superClass) {}
+    SClass_ID SuperClassID() override { return m_superClass; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return m_ref; }
+    void SetReference(int, RefTargetHandle target) override { m_ref = target; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage message) override
+    {
+        messages.push_back(message);
+        return REF_SUCCEED;
+    }
+
+    std::vector<RefMessage> messages;
+
+  private:
+    SClass_ID m_superClass;
+    RefTargetHandle m_ref = nullptr;
+};
+
+TEST_F(NodeTransformTest, DeletionNoticeDropsOnlyTheWatchersOfDeletedNodes)
+{
+    Node* node = NewTestNode("doomed");
+    auto* watcher = new DeletionWatcher(static_cast<SClass_ID>(-255));
+    auto* user = new DeletionWatcher(REF_MAKER_CLASS_ID);
+    watcher->MakeReference(FOREVER, node, 0);
+    user->MakeReference(FOREVER, node, 0);
+
+    node->NotifyNodeDeleted();
+    EXPECT_EQ(watcher->messages, (std::vector<RefMessage>{REFMSG_TARGET_DELETED}));
+    EXPECT_TRUE(user->messages.empty());
+    ASSERT_EQ(node->NumDependents(), 1);
+    EXPECT_EQ(node->GetDependent(0), user);
+}
+
+TEST_F(NodeTransformTest, ForegroundMarkReachesTheOpenGroupsHead)
+{
+    Node* head = NewTestNode("head");
+    Node* member = NewTestNode("member", head);
+    head->m_flags |= NODE_GROUP_HEAD | NODE_GROUP_HEAD_OPEN;
+    member->m_flags |= NODE_GROUP_MEMBER | NODE_GROUP_MEMBER_OPEN | NODE_IN_BACKGROUND;
+
+    member->SetNodeForegroundAt(0, FALSE);
+    EXPECT_EQ(member->m_flags & (NODE_FOREGROUND | NODE_IN_BACKGROUND), NODE_FOREGROUND);
+    EXPECT_TRUE(head->m_flags & NODE_FOREGROUND);
+}
+
+} // namespace
