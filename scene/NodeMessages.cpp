@@ -8,6 +8,7 @@
 
 #include <orvane/AnimProperty.h>
 #include <orvane/Control.h>
+#include <orvane/Hold.h>
 #include <orvane/INodeTab.h>
 #include <orvane/builtin/Mtl.h>
 
@@ -346,9 +347,14 @@ void* BaseNode::GetNodeProperty(DWORD id)
 
 // ---- lifetime ----
 
+// The node is gone for good: dropping its references records nothing,
+// since an undo could only point them back at freed memory.  Undoable
+// deletion keeps the node alive in its restore record instead.
 void BaseNode::DeleteThis()
 {
+    theHold.Suspend();
     DeleteAllRefs();
+    theHold.Resume();
     if (m_parent)
         m_parent->DetachChild(this);
     m_flags |= NODE_BEING_DELETED;

@@ -2,6 +2,7 @@
 
 #include <SelectServices.h>
 
+#include <orvane/Hold.h>
 #include <orvane/INodeTab.h>
 #include <orvane/builtin/DefaultControls.h>
 #include <orvane/builtin/Mtl.h>
@@ -421,6 +422,18 @@ TEST_F(NodeMessagesTest, DeleteThisDetachesThenTearsDown)
     EXPECT_TRUE(ProbeNode::flagsAtDestruction & NODE_BEING_DELETED);
     EXPECT_EQ(ProbeNode::objectAtDestruction, nullptr) << "its references were dropped first";
     EXPECT_EQ(watcher.GetReference(0), nullptr) << "references to the node were dropped";
+}
+
+TEST_F(NodeMessagesTest, DeleteThisInsideAHoldLeavesNoRecordOfTheNode)
+{
+    Node* node = NewTestNode("Box01");
+    MessageRecorder watcher(node);
+    theHold.Begin();
+    const DWORD putsBefore = theHold.GetGlobalPutCount();
+    node->DeleteThis();
+    EXPECT_EQ(theHold.GetGlobalPutCount(), putsBefore);
+    theHold.Cancel();
+    EXPECT_EQ(watcher.GetReference(0), nullptr) << "cancelling cannot point anything back at the node";
 }
 
 // ---- queries ----
