@@ -21,3 +21,8 @@ void SetTrackViewNoEraseDrawing(int noErase)
 {
     GetAnimationServices().SetTrackViewNoEraseDrawing(noErase);
 }
+
+void RefreshTrackViewsForVisibility()
+{
+    GetAnimationServices().RefreshTrackViewsForVisibility();
+}

@@ -12,6 +12,11 @@ class AnimationServices {
 
     // The track view's no-erase drawing option (the /d switch sets 0).
     virtual void SetTrackViewNoEraseDrawing(int) {}
+
+    // ---- the scene's flag accessors ----
+    // Refreshes the track lists of the track views that show visible
+    // objects only (a node was hidden or unhidden).
+    virtual void RefreshTrackViewsForVisibility() {}
 };
 
 // The installed set, or the neutral one.
@@ -20,3 +25,4 @@ AnimationServices& GetAnimationServices();
 void InstallAnimationServices(AnimationServices* services);
 
 void SetTrackViewNoEraseDrawing(int noErase);
+void RefreshTrackViewsForVisibility();

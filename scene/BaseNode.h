@@ -205,6 +205,10 @@ class BaseNode : public INode {
     void DetachChild(BaseNode* child);
     void LinkChild(INode* child, BOOL keepPos = FALSE) override;
     void LinkToSceneRoot(TimeValue t, BOOL keepPos = TRUE) override;
+    // Links child under parent at the current time, keeping the child's world
+    // transform when keepPos is set; refuses (with the link-loop message) a
+    // link that would close a loop.  Undoable.
+    static void AttachChildNode(BaseNode* parent, BaseNode* child, BOOL keepPos);
     BOOL IsDescendantOf(BaseNode* node);
     BOOL IsDirectChild(BaseNode* node);
     BOOL HasSelectedAncestor();

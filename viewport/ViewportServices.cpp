@@ -230,3 +230,8 @@ void ResetDegradeTimes(Viewport* vp)
 {
     GetViewportServices().ResetDegradeTimes(vp);
 }
+
+BOOL IsFrozenDrawing()
+{
+    return GetViewportServices().IsFrozenDrawing();
+}

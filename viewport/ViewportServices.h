@@ -21,6 +21,11 @@ class ViewportServices {
     // The window of a layout slot; null when there is none.
     virtual HWND GetViewportWindow(int) { return nullptr; }
 
+    // ---- the nodes' frozen and selected answers ----
+    // The view panel's frozen-drawing switch: while on, every node answers
+    // frozen and none answers selected.
+    virtual BOOL IsFrozenDrawing() { return FALSE; }
+
     // ---- the scene's redraw of the views ----
     // A redraw pass of the panel: StartRedrawTimer clears the counters,
     // NextViewportToRedraw yields the active viewport first, then the enabled
@@ -92,6 +97,7 @@ void InstallViewportServices(ViewportServices* services);
 
 int GetActiveViewportIndex();
 HWND GetViewportWindow(int slot);
+BOOL IsFrozenDrawing();
 
 // ---- the scene's redraw of the views ----
 void StartRedrawTimer(int kind);
