@@ -10,7 +10,11 @@ constexpr ULONG kRootNodeClassA = 2;
 
 RootNode::RootNode() = default;
 
-RootNode::~RootNode() = default;
+RootNode::~RootNode()
+{
+    for (int i = 0; i < xrefFiles.Count(); ++i)
+        delete xrefFiles[i];
+}
 
 Class_ID RootNode::ClassID()
 {
@@ -42,4 +46,15 @@ Quat RootNode::GetObjOffsetRot()
 ScaleValue RootNode::GetObjOffsetScale()
 {
     return ScaleValue(Point3(1.0f, 1.0f, 1.0f), Quat());
+}
+
+CStr RootNode::GetXRefSceneFileName(int i) const
+{
+    const CStr* path = xrefFiles[i];
+    return path ? *path : CStr();
+}
+
+RootNode* RootNode::GetXRefSceneTree(int i) const
+{
+    return xrefRoots[i];
 }

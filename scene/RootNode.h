@@ -23,4 +23,15 @@ class RootNode : public BaseNode {
     Quat GetObjOffsetRot() override;
     void SetObjOffsetScale(const ScaleValue&) override {}
     ScaleValue GetObjOffsetScale() override;
+
+    // The xref scene entries (added and removed by the xref operations;
+    // until those exist a root has none).  An index at or beyond the count
+    // raises the table's assertion and answers "" or null.
+    int GetXRefSceneCount() const { return xrefFiles.Count(); }
+    CStr GetXRefSceneFileName(int i) const;
+    RootNode* GetXRefSceneTree(int i) const;
+
+    // ======== xref scene entries ========
+    Tab<RootNode*> xrefRoots; // null while an entry's scene is not built
+    Tab<CStr*> xrefFiles;     // owned paths
 };

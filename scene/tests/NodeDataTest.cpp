@@ -3,6 +3,7 @@
 #include <NodeStrings.h>
 #include <NodeTab.h>
 
+#include <baskel/Assert.h>
 #include <orvane/Hold.h>
 #include <orvane/RawTable.h>
 #include <orvane/builtin/DefaultControls.h>
@@ -21,6 +22,8 @@ namespace {
 // ---- descriptors and the current-root stack ----
 
 class NodeDescriptorTest : public SceneFixture {};
+
+void CountAssert(int, const char*) {}
 
 TEST_F(NodeDescriptorTest, DescriptorsAnswerTheirIdentity)
 {
@@ -97,6 +100,26 @@ TEST_F(NodeDescriptorTest, RootNodeIdentityAndIdentityObjectOffset)
     EXPECT_EQ(scale.s, Point3(1.0f, 1.0f, 1.0f)) << "the factors are answered too, not left to the caller";
     EXPECT_EQ(scale.q.x, 0.0f);
     EXPECT_EQ(scale.q.w, 1.0f);
+}
+
+TEST_F(NodeDescriptorTest, XRefSceneEntriesOfTheRoot)
+{
+    EXPECT_EQ(m_root->GetXRefSceneCount(), 0);
+    RootNode* xrefRoot = new RootNode;
+    CStr* path = new CStr("C:\\scenes\\street.lumo");
+    m_root->xrefFiles.Append(1, &path);
+    m_root->xrefRoots.Append(1, &xrefRoot);
+    ASSERT_EQ(m_root->GetXRefSceneCount(), 1);
+    EXPECT_STREQ(m_root->GetXRefSceneFileName(0).data(), "C:\\scenes\\street.lumo");
+    EXPECT_EQ(m_root->GetXRefSceneTree(0), xrefRoot);
+    // A bad index is a caller's fault: it is reported and never reads past
+    // the tables.
+    AssertHook previous = SetAssertHook(CountAssert);
+    const int reportsBefore = GetAssertCount();
+    EXPECT_STREQ(m_root->GetXRefSceneFileName(1).data(), "");
+    EXPECT_EQ(m_root->GetXRefSceneTree(-1), nullptr);
+    EXPECT_EQ(GetAssertCount() - reportsBefore, 2);
+    SetAssertHook(previous);
 }
 
 // ---- node data ----
