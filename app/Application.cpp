@@ -8,6 +8,7 @@
 #include <AnimationServices.h>
 #include <ModeServices.h>
 #include <MtlEditorServices.h>
+#include <SceneHooks.h>
 #include <SceneWalks.h>
 #include <StatusServices.h>
 
@@ -85,10 +86,28 @@ void LeaveLocalCenterAnimate()
 
 } // namespace
 
+namespace {
+
+// What the scene model asks the program: IsAppBatchMode is answered from
+// the application object.
+class AppSceneHooks : public SceneModelHooks {
+  public:
+    BOOL IsAppBatchMode() override
+    {
+        Application* app = GetApplication();
+        return app ? app->m_batchMode : 0;
+    }
+};
+
+AppSceneHooks s_appSceneHooks;
+
+} // namespace
+
 Application::Application(HINSTANCE instance, const char* commandLine, int showCommand)
     : m_instance(instance), m_showCommand(showCommand), m_commandLine(commandLine ? commandLine : "")
 {
     SetCurrentScene(&m_scene);
+    InstallSceneModelHooks(&s_appSceneHooks);
     ConstructScene(&m_scene);
     InstallAppExceptionFilter();
     InstallSceneGuard(RunSceneGuarded);
@@ -163,6 +182,8 @@ void SetApplication(Application* app)
 {
     s_app = app;
     SetCurrentScene(app ? &app->m_scene : nullptr);
+    if (app)
+        InstallSceneModelHooks(&s_appSceneHooks);
 }
 
 void SetAnimateMode(int on)
@@ -337,11 +358,6 @@ MouseManager* GetMouseManager()
 DllDir* GetPluginDirectories()
 {
     return s_app ? &s_app->m_dllDir : nullptr;
-}
-
-int IsAppBatchMode()
-{
-    return s_app ? s_app->m_batchMode : 0;
 }
 
 void SetAppBatchMode()

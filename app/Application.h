@@ -141,6 +141,8 @@ const char* GetAppDir(int id);
 int GetAnimateMode();
 MouseManager* GetMouseManager();
 DllDir* GetPluginDirectories();
+// The scene model's hook (SceneHooks.h), which the application answers from
+// its batch-mode flag once it is constructed.
 int IsAppBatchMode();
 void SetAppBatchMode();
 void PushPromptById(int id);
