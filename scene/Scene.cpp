@@ -497,7 +497,7 @@ int Scene::RenderBegin(TimeValue t, ULONG flags)
     BaseNode* root = GetRootNode();
     ClearRenderMarkProc clearNodes;
     if (root)
-        root->EnumNodeTreeFlags(&clearNodes, kWalkXRefRoots);
+        WalkRootTree(root, &clearNodes, kWalkXRefRoots);
     const ULONG forwarded = flags | kRenderFromSceneFlag;
     const int order[] = {SCENE_REF_RENDER_ENVIRONMENT, SCENE_REF_MTL_EDITOR, SCENE_REF_RENDER_EFFECTS,
                          SCENE_REF_SHADOW_TYPE};
@@ -507,7 +507,7 @@ int Scene::RenderBegin(TimeValue t, ULONG flags)
     }
     RenderBeginNodeProc beginNodes(t, forwarded);
     if (root)
-        root->EnumNodeTreeFlags(&beginNodes, kWalkXRefRoots);
+        WalkRootTree(root, &beginNodes, kWalkXRefRoots);
     return 1;
 }
 
@@ -517,7 +517,7 @@ int Scene::RenderEnd(TimeValue t)
     EnumRefHierarchy(sceneProc);
     RenderEndNodeProc endNodes(t);
     if (BaseNode* root = GetRootNode())
-        root->EnumNodeTreeFlags(&endNodes, kWalkSkipRoot | kWalkXRefRoots);
+        WalkRootTree(root, &endNodes, kWalkSkipRoot | kWalkXRefRoots);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "SceneWalks.h"
 
 #include "BaseNode.h"
+#include "RootNode.h"
 #include "Scene.h"
 
 #include <CmdPanelServices.h>
@@ -27,6 +28,7 @@ constexpr int kWalkSkipRoot = 0x1;
 constexpr int kWalkXRefRoots = 0x2;
 constexpr int kWalkContinue = 0;
 constexpr int kWalkSkipChildren = 1;
+constexpr int kWalkStop = 2;
 
 // Hit flags of the selection filter's fixed entries 0-5 (entry -1 is "all"
 // too).
@@ -186,6 +188,31 @@ void EvaluateTreeGuarded(BaseNode* parent, BOOL* badNode)
 
 } // namespace
 
+int WalkRootTree(BaseNode* root, ITreeEnumProc* callback, int flags)
+{
+    if (!(flags & kWalkSkipRoot)) {
+        const int answer = callback->callback(root);
+        if (answer == kWalkStop)
+            return TRUE;
+        if (answer == kWalkSkipChildren)
+            return FALSE;
+    }
+    for (int i = 0; i < root->m_children.Count(); ++i) {
+        BaseNode* child = root->m_children[i];
+        if (child && child->EnumNodeTreeFlags(callback, flags))
+            return TRUE;
+    }
+    RootNode* sceneRoot = dynamic_cast<RootNode*>(root);
+    if (!(flags & kWalkXRefRoots) || !sceneRoot)
+        return FALSE;
+    for (int i = 0; i < sceneRoot->xrefRoots.Count(); ++i) {
+        RootNode* xrefRoot = sceneRoot->xrefRoots[i];
+        if (xrefRoot && WalkRootTree(xrefRoot, callback, flags))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 // ---- display filters ----
 
 ClassDisplayFilter::ClassDisplayFilter(SClass_ID sc, ULONG a, ULONG b)
@@ -265,17 +292,7 @@ int EnumSceneNodes(Scene* scene, ITreeEnumProc* callback, int skipRoot, int incl
     if (!root || !callback)
         return 0;
     const int flags = (skipRoot ? kWalkSkipRoot : 0) | (includeXRefRoots ? kWalkXRefRoots : 0);
-    if (!skipRoot)
-        return root->EnumNodeTreeFlags(callback, flags) ? 1 : 0;
-    // The root itself is not passed: its children are walked in order, and
-    // a child walk that stops ends the walk.  (No xref scene roots exist
-    // yet, so 0x2 adds no nodes.)
-    for (int i = 0; i < root->m_children.Count(); ++i) {
-        BaseNode* child = root->m_children[i];
-        if (child && child->EnumNodeTreeFlags(callback, flags))
-            return 1;
-    }
-    return 0;
+    return WalkRootTree(root, callback, flags) ? 1 : 0;
 }
 
 Box3 GetSceneBoundBox(Scene* scene, TimeValue t, Viewport*)

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+class BaseNode;
 class HitLog;
 class INode;
 class IPoint2;
@@ -55,6 +56,11 @@ void RemoveClassDisplayFilter(Scene* scene, ClassDisplayFilter* record);
 BOOL SceneFiltersHide(Scene* scene, SClass_ID superClass, Class_ID classId, INode* node);
 
 // ---- walks ----
+// The walk of a root node (the scene's or an xref scene's): with flag 0x1
+// the root is not passed to the callback, only the nodes below it; with 0x2
+// the trees of the root's loaded xref scenes follow its own, each walked the
+// same way.  True when the callback stopped the walk.
+int WalkRootTree(BaseNode* root, ITreeEnumProc* callback, int flags);
 // EnumNodeTree on the scene root, with flag 0x1 when skipRoot is nonzero
 // and 0x2 when includeXRefRoots is nonzero.  Nonzero when the callback
 // stopped the walk (answered 2).

@@ -5,6 +5,7 @@
 #include <CrashGuard.h>
 #include <CmdPanelServices.h>
 #include <FileServices.h>
+#include <ModeServices.h>
 #include <SceneServices.h>
 #include <SceneWalks.h>
 #include <SelectServices.h>
@@ -49,26 +50,146 @@ TEST_F(SceneWalks, EnumSceneNodesFollowsTheCallbacksAnswers)
     Node* a = NewTestNode("A");
     NewTestNode("A1", a);
     NewTestNode("B");
+    // One loaded xref scene with two nodes.
+    RootNode* xref = new RootNode;
+    for (const char* name : {"X1", "X2"}) {
+        Node* node = CreateNodeInstance(FALSE);
+        node->SetNodeNameRaw(name);
+        xref->AddChild(node, -1);
+    }
+    m_root->xrefRoots.Append(1, &xref);
     struct Case {
         const char* name;
         int skipRoot;
+        int xrefs;
         std::map<std::string, int> answers;
         const char* visited;
         BOOL stopped;
     } cases[] = {
-        {"whole tree", 1, {}, "A A1 B", FALSE},
-        {"root passed too", 0, {}, "<root> A A1 B", FALSE},
-        {"1 skips the children only", 1, {{"A", 1}}, "A B", FALSE},
-        {"2 stops everything", 1, {{"A1", 2}}, "A A1", TRUE},
-        {"1 at the root ends the walk", 0, {{"<root>", 1}}, "<root>", FALSE},
+        {"whole tree", 1, 0, {}, "A A1 B", FALSE},
+        {"root passed too", 0, 0, {}, "<root> A A1 B", FALSE},
+        {"1 skips the children only", 1, 0, {{"A", 1}}, "A B", FALSE},
+        {"2 stops everything", 1, 0, {{"A1", 2}}, "A A1", TRUE},
+        {"1 at the root ends the walk", 0, 0, {{"<root>", 1}}, "<root>", FALSE},
+        {"xref nodes follow, their roots skipped", 1, 1, {}, "A A1 B X1 X2", FALSE},
+        {"xref roots passed too", 0, 1, {}, "<root> A A1 B <root> X1 X2", FALSE},
+        {"2 inside an xref scene stops the walk", 1, 1, {{"X1", 2}}, "A A1 B X1", TRUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedWalk walk;
         walk.answers = c.answers;
-        EXPECT_EQ(c.stopped, EnumSceneNodes(&walk, c.skipRoot, 0) ? TRUE : FALSE);
+        EXPECT_EQ(c.stopped, EnumSceneNodes(&walk, c.skipRoot, c.xrefs) ? TRUE : FALSE);
         EXPECT_EQ(c.visited, walk.visited);
     }
+}
+
+// ---- foreground marking ----
+
+class SelectionOf : public SelectServices, public ModeServices {
+  public:
+    SelectionOf()
+    {
+        InstallSelectServices(this);
+        InstallModeServices(this);
+    }
+    ~SelectionOf() override
+    {
+        InstallSelectServices(nullptr);
+        InstallModeServices(nullptr);
+    }
+    NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
+    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(selected.size()); }
+    INode* NodeSelGetNode(NodeSelection*, int i) override { return selected.at(static_cast<size_t>(i)); }
+    BOOL IsPivotOnlyTransform() override { return pivotOnly; }
+    std::vector<INode*> selected;
+    BOOL pivotOnly = FALSE;
+};
+
+TEST_F(SceneWalks, SelectedNodesOrTheirTopAncestorsComeToTheForeground)
+{
+    Node* top = NewTestNode("top");
+    Node* middle = NewTestNode("middle", top);
+    Node* leaf = NewTestNode("leaf", middle);
+    Node* other = NewTestNode("other");
+    struct Case {
+        BOOL pivotOnly;
+        std::vector<Node*> marked;
+    } cases[] = {
+        {FALSE, {leaf}},
+        {TRUE, {top}},
+    };
+    SelectionOf selection;
+    selection.selected = {leaf};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pivotOnly);
+        for (Node* node : {top, middle, leaf, other})
+            node->m_flags &= ~NODE_FOREGROUND;
+        selection.pivotOnly = c.pivotOnly;
+        UpdateSelectedNodes(&m_scene, 0);
+        std::vector<Node*> marked;
+        for (Node* node : {top, middle, leaf, other}) {
+            if (node->m_flags & NODE_FOREGROUND)
+                marked.push_back(node);
+        }
+        EXPECT_EQ(c.marked, marked);
+    }
+}
+
+// ---- render passes ----
+
+std::vector<std::string> g_renderLog;
+
+class RenderMarker : public ReferenceTarget {
+  public:
+    explicit RenderMarker(const char* name) : m_name(name) {}
+    SClass_ID SuperClassID() override { return 0x7E59; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    int RenderBegin(TimeValue, ULONG flags) override
+    {
+        g_renderLog.push_back(m_name + " begin " + std::to_string(flags) + (TestAFlag(0x10000000) ? " marked" : ""));
+        return 1;
+    }
+    int RenderEnd(TimeValue) override
+    {
+        g_renderLog.push_back(m_name + " end");
+        return 1;
+    }
+
+  private:
+    std::string m_name;
+};
+
+class RenderNode : public Node {
+  public:
+    int RenderBegin(TimeValue, ULONG flags) override
+    {
+        g_renderLog.push_back(std::string("node begin ") + std::to_string(flags) +
+                              (TestAFlag(0x10000000) ? " marked" : ""));
+        return 1;
+    }
+};
+
+TEST_F(SceneWalks, RenderStartReachesTheSceneObjectsInOrderThenTheNodes)
+{
+    const struct {
+        int ref;
+        const char* name;
+    } objects[] = {{SCENE_REF_SHADOW_TYPE, "shadow"}, {SCENE_REF_MTL_EDITOR, "editor"},
+                   {SCENE_REF_RENDER_EFFECTS, "effects"}, {SCENE_REF_RENDER_ENVIRONMENT, "environment"}};
+    for (const auto& o : objects) {
+        RenderMarker* marker = new RenderMarker(o.name);
+        marker->SetAFlag(0x10000000);
+        m_scene.MakeRefByID(FOREVER, o.ref, marker);
+    }
+    RenderNode* node = new RenderNode;
+    node->SetAFlag(0x10000000);
+    m_root->AddChild(node, -1);
+    g_renderLog.clear();
+    m_scene.RenderBegin(0, 0x1);
+    const std::vector<std::string> expected = {"environment begin 2049", "editor begin 2049", "effects begin 2049",
+                                               "shadow begin 2049", "node begin 2049"};
+    EXPECT_EQ(expected, g_renderLog);
 }
 
 // ---- HitTestSceneNodes ----
