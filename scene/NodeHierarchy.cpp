@@ -122,7 +122,8 @@ void BaseNode::LinkToSceneRoot(TimeValue, BOOL keepPos)
 
 void BaseNode::AttachChildNode(BaseNode* parent, BaseNode* child, BOOL keepPos)
 {
-    if (!parent || !child)
+    // A root heads its own tree and is never linked under anything.
+    if (!parent || !child || child->IsSceneRoot())
         return;
     TimeValue t = CmdGetTime();
     bool hasBones = ::HasBoneData(child);

@@ -104,6 +104,10 @@ TEST_F(NodeHierarchyTest, LinkingUnderADescendantMovesADirectChildUpAndRefusesAD
     EXPECT_EQ(ChildNames(b), (std::vector<std::string>{"c", "a"}));
     EXPECT_TRUE(a->IsDescendantOf(m_root));
     EXPECT_FALSE(a->IsDescendantOf(a));
+
+    c->LinkChild(m_root);
+    EXPECT_EQ(m_root->GetParentOfNode(), nullptr) << "a root is never linked";
+    EXPECT_EQ(c->CountChildren(), 0);
 }
 
 TEST_F(NodeHierarchyTest, ADependentThatRefusesTheLinkCheckStopsTheLink)
