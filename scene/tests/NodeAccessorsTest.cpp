@@ -1,6 +1,7 @@
 #include "HierarchyTestSupport.h"
 
 #include <NodeGroups.h>
+#include <SceneWalks.h>
 
 #include <orvane/Control.h>
 
@@ -45,13 +46,21 @@ class FrozenDrawingSwitch : public ViewportServices {
 class HidingHooks : public scenetest::RecordingSceneHooks {
   public:
     bool HasBoneData(BaseNode* node) override { return node == boneNode; }
-    BOOL IsHiddenByDisplayFilters(SClass_ID superClass, Class_ID, BaseNode*) override
-    {
-        return filtering && superClass == filteredSuperClass;
-    }
     BaseNode* boneNode = nullptr;
-    bool filtering = false;
-    SClass_ID filteredSuperClass = 0;
+};
+
+// A display filter that hides one super class and notes the class ids it
+// was asked about.
+class SuperClassFilter : public DisplayFilterCallback {
+  public:
+    const char* FilterName() override { return "test"; }
+    BOOL CatchesNode(SClass_ID superClass, ULONG classIdA, ULONG, INode*) override
+    {
+        askedClassA = classIdA;
+        return superClass == hidden;
+    }
+    SClass_ID hidden = 0;
+    ULONG askedClassA = 0;
 };
 
 class NodeAccessorsTest : public SceneFixture {
@@ -312,11 +321,15 @@ TEST_F(NodeAccessorsTest, HideTestFollowsCategoriesTargetsVisibilityAndFilters)
     EXPECT_FALSE(target->IsNodeHidden(0x10)) << "a target follows its camera, not the helper rule";
     EXPECT_TRUE(target->IsNodeHidden(0x08));
 
-    m_hiding.filtering = true;
-    m_hiding.filteredSuperClass = CAMERA_CLASS_ID;
+    SuperClassFilter filter;
+    filter.hidden = CAMERA_CLASS_ID;
+    RegisterDisplayFilter(&m_scene, &filter);
+    EXPECT_FALSE(camera->IsNodeHidden(0)) << "a registered filter is off";
+    filter.on = 1;
     EXPECT_TRUE(camera->IsNodeHidden(0));
+    EXPECT_EQ(filter.askedClassA, 0x7E570001u) << "the class of the node's object";
     EXPECT_FALSE(target->IsNodeHidden(0));
-    m_hiding.filtering = false;
+    UnregisterDisplayFilter(&m_scene, &filter);
 
     camera->SetNodeHidden(TRUE);
     EXPECT_TRUE(camera->IsNodeHidden(0));
