@@ -2,12 +2,17 @@
 
 #include "CrashGuard.h"
 
+#include <Scene.h>
+
 namespace {
 
 LRESULT HandleMainMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_DESTROY:
+        // The scene's nodes go with the main window.
+        if (Scene* scene = GetScene())
+            scene->DeleteRootNode();
         PostQuitMessage(0);
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "SceneStrings.h"
 
+#include <lexari/ResourceManager.h>
+
 namespace {
 
 struct SceneText {
@@ -25,13 +27,19 @@ const SceneText kTexts[] = {
     {IDS_PARTICLE_SYSTEMS, "Particle Systems"},
 };
 
-} // namespace
-
-const char* GetSceneString(int id)
+const char* BuiltInText(int id)
 {
     for (const SceneText& entry : kTexts) {
         if (entry.id == id)
             return entry.text;
     }
     return "";
+}
+
+} // namespace
+
+const char* GetSceneString(int id)
+{
+    const char* text = getResMgr()->getString(id);
+    return text && *text ? text : BuiltInText(id);
 }

@@ -1,5 +1,6 @@
-// The texts of the scene object and its tracks, by the resource ids the
-// rest of the program knows them by.
+// The texts of the scene object and its tracks, by their ids in the
+// resource module, so a translated module shows its own; when the module
+// lacks one, the English text built in here answers.
 #pragma once
 
 constexpr int IDS_SCENE_ROOT_NAME = 20899;
@@ -18,5 +19,6 @@ constexpr int IDS_PARTICLE_BIRTHS = 30902;
 constexpr int IDS_PARTICLE_DISPLAYS = 30903;
 constexpr int IDS_PARTICLE_SYSTEMS = 61063;
 
-// The text of one id; "" for an id the scene does not know.
+// The text of one id; "" for an id the scene does not know.  The answer
+// lives until the program ends.
 const char* GetSceneString(int id);
