@@ -60,7 +60,14 @@ class Node : public BaseNode {
     void ForwardToTMController(TimeValue t);
     void UpdateObjectOffsetTM(TimeValue t) override { ForwardToTMController(t); }
 
-    // ======== display (NodeDisplay.cpp) ========
+    // ======== display (NodeDisplayMaterials.cpp) ========
+    // Draws the node in a viewport: its object with the chosen display
+    // material, brackets, links, bone, manipulators and trajectory.
+    // Answers 0 (the walk goes on).
+    int NodeDisplay(TimeValue t, ViewExp* vpt, int flags) override;
+    // Makes `count` default display materials (none for 0) when the count
+    // differs from displayMaterialCount; the old array goes.
+    void ResizeDisplayMaterials(int count);
 
     // ======== node data ========
     Point3 objectOffsetPosition = Point3(0.0f, 0.0f, 0.0f);

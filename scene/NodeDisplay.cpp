@@ -1,57 +1,680 @@
+// The display walk, hit testing, snapping and picking of nodes.
+//
+// The redraw walks the tree from the root for each viewport: children
+// first, then the node, which draws only when it needs redrawing or meets
+// the viewport's damage.  Viewports that draw transparency in two passes
+// walk twice: the first pass draws opaque nodes and marks transparent ones
+// (flag A 0x400), the second draws only the marked ones.
+#include "NodeDisplay.h"
+
 #include "BaseNode.h"
+#include "Redraw.h"
+#include "Scene.h"
+#include "SceneHooks.h"
 
-int BaseNode::NodeHitTest(TimeValue t, ViewExp* vpt, int type, int crossing, int flags, const IPoint2* p)
+#include <CmdPanelServices.h>
+#include <ModeServices.h>
+#include <SelectServices.h>
+#include <ViewExpAdapter.h>
+#include <Viewport.h>
+#include <ViewportServices.h>
+
+#include <orvane/builtin/Mtl.h>
+#include <orvane/interact/OsnapManager.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The transparency pass a viewport is in (its transparencyState word).
+constexpr int kPassAskDecisions = 0x1; // decide transparency in the next first pass
+constexpr int kPassFirst = 0x2;
+constexpr int kPassSecond = 0x4;
+constexpr int kPassSecondRunning = 0x8;
+constexpr int kPassBits = kPassFirst | kPassSecond | kPassSecondRunning;
+
+// Walk flags of DrawSceneTree.
+constexpr int kWalkForeground = 0x2;
+constexpr int kWalkDecisions = 0xC;
+constexpr int kWalkAll = 0x8;
+constexpr int kWalkKeepAsk = 0x4;
+constexpr int kWalkDamageAgain = 0x10;
+// Display flags handed to the node's display operation.
+constexpr int kDisplayNotNeeded = 0x1;
+constexpr int kDisplayModifyTask = 0x2;
+constexpr int kModifyTaskId = 60001;
+// Scene flag: only selected nodes draw in the foreground walks.
+constexpr int kSceneSelectedOnly = 0x4;
+
+// Render flags the walk sets for a node.
+constexpr DWORD kSelectedRenderExtra = 0x2A;
+constexpr DWORD kHitBoxRender = 0x20;
+constexpr DWORD kHitSelectedRender = 0x24;
+constexpr DWORD kMaterialTransparent = 0x800000;
+constexpr int kZBufferedCapability = 1;
+
+// Super classes.
+constexpr SClass_ID kGeometry = 16;
+constexpr SClass_ID kCamera = 32;
+constexpr SClass_ID kLight = 48;
+constexpr SClass_ID kShape = 64;
+constexpr SClass_ID kHelper = 80;
+constexpr SClass_ID kSpaceWarp = 2096;
+constexpr DWORD kHideModeMarker = 0x7A800000;
+
+BOOL s_pickFrozenOnly = FALSE;
+
+bool IsCameraLightOrHelperClass(SClass_ID s)
 {
-    (void)t;
-    (void)vpt;
-    (void)type;
-    (void)crossing;
-    (void)flags;
-    (void)p;
-    return 0;
+    return s == kCamera || s == kLight || s == kHelper;
 }
 
-void BaseNode::NodeSnap(TimeValue t, ViewExp* vpt, void* snapInfo, const IPoint2* p)
+// The super class of the node's evaluated object at t (0 without one).
+SClass_ID NodeSuperClassAt(BaseNode* node, TimeValue t)
 {
-    (void)t;
-    (void)vpt;
-    (void)snapInfo;
-    (void)p;
+    Object* obj = node->EvalWorldStateAt(t).obj;
+    return obj ? obj->SuperClassID() : 0;
 }
+
+bool IsClosedGroupHead(BaseNode* node)
+{
+    return (node->m_flags & (NODE_GROUP_HEAD | NODE_GROUP_HEAD_OPEN)) == NODE_GROUP_HEAD;
+}
+
+bool IsClosedGroupMember(BaseNode* node)
+{
+    return (node->m_flags & (NODE_GROUP_MEMBER | NODE_GROUP_MEMBER_OPEN)) == NODE_GROUP_MEMBER;
+}
+
+int SceneHideFlags()
+{
+    Scene* scene = GetScene();
+    return scene ? scene->GetHideByCategoryFlags() : 0;
+}
+
+bool StrictlyInside(const Box2& r, const POINT& p)
+{
+    return !r.IsEmpty() && p.x > r.left && p.x < r.right && p.y > r.top && p.y < r.bottom;
+}
+
+bool Intersects(const Box2& a, const Box2& b)
+{
+    if (a.IsEmpty() || b.IsEmpty())
+        return false;
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+bool WhollyInside(const Box2& inner, const Box2& outer)
+{
+    return !inner.IsEmpty() && inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+Box2 Grown(Box2 r, int by)
+{
+    if (r.IsEmpty())
+        return r;
+    r.left -= by;
+    r.top -= by;
+    r.right += by;
+    r.bottom += by;
+    return r;
+}
+
+// The render flags of a node in the walks: box, backface, edges, ticks,
+// vertex colours.
+DWORD NodeRenderFlags(BaseNode* node, DWORD base)
+{
+    DWORD flags = base;
+    if (node->GetDisplayAsBox())
+        flags |= kGWBoxMode;
+    if (node->GetBackfaceCull())
+        flags |= kGWBackface;
+    if (node->GetAllEdges())
+        flags |= kGWEdgesOnly;
+    if (node->GetVertexTicks())
+        flags |= kGWVertexTicks;
+    if (node->GetShowVertexColors())
+        flags |= kGWShowVertexColors;
+    if (node->GetShadeVertexColors())
+        flags |= kGWShadeVertexColors;
+    return flags;
+}
+
+// Puts a window's render flags back when a walk step ends.
+class RenderFlagsGuard {
+  public:
+    explicit RenderFlagsGuard(GraphicsWindow* gw) : m_gw(gw), m_saved(gw ? gw->getRndLimits() : 0) {}
+    ~RenderFlagsGuard()
+    {
+        if (m_gw)
+            m_gw->setRndLimits(m_saved);
+    }
+    RenderFlagsGuard(const RenderFlagsGuard&) = delete;
+    RenderFlagsGuard& operator=(const RenderFlagsGuard&) = delete;
+    DWORD Saved() const { return m_saved; }
+
+  private:
+    GraphicsWindow* m_gw;
+    DWORD m_saved;
+};
+
+// First-pass decision: transparent nodes carry 0x400 and 0x800.
+void DecideTransparency(BaseNode* node, TimeValue t)
+{
+    Mtl* mtl = node->m_material;
+    bool transparent = node->GetViewVisibility(t) < 1.0f || (node->m_flags & NODE_SEE_THROUGH) ||
+                       (mtl && mtl->TestMtlFlag(kMaterialTransparent));
+    if (transparent) {
+        node->m_flags |= NODE_TRANSPARENCY_PASS | NODE_FOREGROUND;
+        return;
+    }
+    node->m_flags &= ~NODE_TRANSPARENCY_PASS;
+    if ((node->m_flags & (NODE_FOREGROUND | NODE_IN_BACKGROUND)) == (NODE_FOREGROUND | NODE_IN_BACKGROUND))
+        node->m_flags &= ~(NODE_FOREGROUND | NODE_TRANSPARENCY_PASS);
+}
+
+// The hidden rules of the display walk.
+bool HiddenInWalk(BaseNode* node, TimeValue t)
+{
+    DWORD categories = static_cast<DWORD>(SceneHideFlags());
+    bool frozenHidden = node->IsNodeFrozen() && GetHideFrozenObjects();
+    BaseNode* owner = node->IsLookatTarget() ? AsBaseNode(node->GetLookatOwner()) : nullptr;
+    if (owner && IsCameraLightOrHelper(owner, t))
+        return node->IsNodeHidden(0) || frozenHidden || owner->IsNodeHidden(categories);
+    if (IsCameraLightOrHelper(node, t)) {
+        BaseNode* target = AsBaseNode(node->GetLookatTarget());
+        return node->IsNodeHidden(categories) || frozenHidden || (target && target->IsNodeHidden(0));
+    }
+    return node->IsNodeHidden(categories) || frozenHidden;
+}
+
+void AddHit(ViewExp* vpt, BaseNode* node, DWORD distance)
+{
+    if (auto* adapter = dynamic_cast<ViewExpAdapter*>(vpt))
+        adapter->AddNodeHit(node, distance);
+}
+
+// The points a hit region was made from, for the objects' hit tests.
+struct RegionPoints {
+    IPoint2 points[2];
+    const IPoint2* list = points;
+};
+
+RegionPoints PointsOfRegion(const HitRegion& region)
+{
+    RegionPoints out;
+    switch (region.type) {
+    case kHitRegionPoint:
+        out.points[0] = IPoint2(region.point.x, region.point.y);
+        break;
+    case kHitRegionRect:
+        out.points[0] = IPoint2(region.rect.left, region.rect.top);
+        out.points[1] = IPoint2(region.rect.right, region.rect.bottom);
+        break;
+    case kHitRegionCircle:
+        out.points[0] = IPoint2(region.center.x, region.center.y);
+        out.points[1] = IPoint2(region.center.x + region.radius, region.center.y);
+        break;
+    case kHitRegionFence:
+        if (region.fence)
+            out.list = region.fence;
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+Box2 FenceBounds(const HitRegion& region)
+{
+    Box2 box;
+    for (int i = 0; region.fence && i < region.fenceCount; ++i)
+        box += region.fence[i];
+    return box;
+}
+
+Box2 SquareAround(const POINT& centre, int half)
+{
+    return Box2(IPoint2(centre.x - half, centre.y - half), IPoint2(centre.x + half, centre.y + half));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- picking
+
+void SetPickFrozenOnly(BOOL on)
+{
+    s_pickFrozenOnly = on ? TRUE : FALSE;
+}
+
+BOOL GetPickFrozenOnly()
+{
+    return s_pickFrozenOnly;
+}
+
+BOOL PickFilterAccepts(DWORD flags, SClass_ID superClass, Class_ID classId, BaseNode* node)
+{
+    int index = GetSelectFilterIndex();
+    if (index >= 0)
+        return SelectFilterEntryAccepts(index, superClass, classId.PartA(), classId.PartB(), node);
+    if (flags & kPickAll)
+        return TRUE;
+    if ((flags & kPickGeometry) && node && HasBoneData(node))
+        return FALSE;
+    switch (superClass) {
+    case kGeometry:
+        return (flags & kPickGeometry) != 0;
+    case kCamera:
+        return (flags & kPickCameras) != 0;
+    case kLight:
+        return (flags & kPickLights) != 0;
+    case kShape:
+        return (flags & kPickShapes) != 0;
+    case kHelper:
+        return (flags & kPickHelpers) != 0;
+    case kSpaceWarp:
+        return (flags & kPickSpaceWarps) != 0;
+    default:
+        return TRUE;
+    }
+}
+
+BOOL IsNodePickable(BaseNode* node, DWORD flags)
+{
+    if (!node)
+        return FALSE;
+    TimeValue t = CmdGetTime();
+    Object* obj = node->EvalWorldStateAt(t).obj;
+    SClass_ID superClass = obj ? obj->SuperClassID() : 0;
+    Class_ID classId = obj ? obj->ClassID() : Class_ID(0, 0);
+    BaseNode* owner = AsBaseNode(node->GetLookatOwner());
+    if (superClass == kGeometry && node->IsLookatTarget() && owner) {
+        SClass_ID ownerClass = NodeSuperClassAt(owner, t);
+        if (IsCameraLightOrHelperClass(ownerClass))
+            superClass = ownerClass;
+    }
+    if (!PickFilterAccepts(flags, superClass, classId, node))
+        return FALSE;
+    if ((node->IsNodeFrozen() != FALSE) != (s_pickFrozenOnly != FALSE))
+        return FALSE;
+    DWORD categories = static_cast<DWORD>(SceneHideFlags());
+    if (node->IsNodeHidden(categories, static_cast<BOOL>(kHideModeMarker | superClass)))
+        return FALSE;
+    return !(owner && owner->IsNodeHidden(categories));
+}
+
+BOOL IsCameraLightOrHelper(BaseNode* node, TimeValue t)
+{
+    return node && IsCameraLightOrHelperClass(NodeSuperClassAt(node, t));
+}
+
+// ---------------------------------------------------------------- brackets
+
+void DrawSelectionBrackets(BaseNode* node, TimeValue t, Viewport* vp, const Point3& colour)
+{
+    constexpr float kBracketScale = 1.02f;
+    constexpr float kStrokeFraction = 0.25f;
+    Object* obj = node ? node->m_worldState.obj : nullptr;
+    if (!obj || !vp || !vp->gw)
+        return;
+    GraphicsWindow* gw = vp->gw;
+    Box3 box;
+    obj->GetLocalBoundBox(t, node, ViewExpOfViewport(vp), box);
+    if (box.IsEmpty())
+        return;
+    box.Scale(kBracketScale);
+    node->m_flags |= NODE_OBJECT_CALL;
+    Matrix3 objectTM = node->GetObjectTMCached(t, nullptr);
+    node->m_flags &= ~NODE_OBJECT_CALL;
+    gw->setTransform(objectTM);
+    gw->setColor(kGWColorLine, colour.x, colour.y, colour.z);
+    for (int from = 0; from < 8; ++from) {
+        for (int axis = 1; axis < 8; axis <<= 1) {
+            if (from & axis)
+                continue;
+            Point3 a = box[from];
+            Point3 b = box[from | axis];
+            Point3 stroke[2] = {a, a + (b - a) * kStrokeFraction};
+            gw->polyline(2, stroke, nullptr, 0, nullptr);
+            Point3 back[2] = {b, b + (a - b) * kStrokeFraction};
+            gw->polyline(2, back, nullptr, 0, nullptr);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- drawing
 
 int BaseNode::DrawSceneTree(TimeValue t, Viewport* vp, int flags)
 {
-    (void)t;
-    (void)vp;
-    (void)flags;
-    return 0;
+    if (!vp || !vp->gw)
+        return 0;
+    GraphicsWindow* gw = vp->gw;
+    const DWORD saved = gw->getRndLimits();
+    const bool twoPasses = IsTransparencyBlocking(vp) != FALSE;
+    const bool decide = (flags & kWalkDecisions) || (vp->transparencyState & kPassAskDecisions);
+
+    if (twoPasses) {
+        vp->transparencyState = (vp->transparencyState & ~kPassBits) | kPassFirst;
+        gw->setTransparencyPass(kGWPassFirst);
+        gw->setRndLimits(saved | kGWTransparencyFirstPass);
+    } else {
+        vp->transparencyState &= ~kPassBits;
+        gw->setRndLimits(saved | kGWSinglePass);
+    }
+
+    int stop = 0;
+    for (int pass = 0; pass < 2 && !stop; ++pass) {
+        if (pass == 1) {
+            if (!twoPasses || !(m_flags & NODE_TRANSPARENCY_PASS)) {
+                vp->transparencyState &= ~kPassSecondRunning;
+                break;
+            }
+            vp->transparencyState = (vp->transparencyState & ~kPassFirst) | kPassSecond | kPassSecondRunning;
+            gw->setTransparencyPass(kGWPassSecond);
+            gw->setRndLimits(saved | kGWTransparencySecondPass);
+        } else if (decide && twoPasses) {
+            DecideTransparency(this, t);
+        } else {
+            m_flags &= ~NODE_TRANSPARENCY_PASS;
+        }
+        UpdateNodeTM(t);
+        m_worldStateValid = FOREVER;
+        for (int i = 0; i < m_children.Count() && !stop; ++i) {
+            BaseNode* child = m_children[i];
+            stop = child->DrawNodeTree(t, vp, flags);
+            if (pass == 0 && (child->m_flags & NODE_TRANSPARENCY_PASS))
+                m_flags |= NODE_TRANSPARENCY_PASS;
+        }
+    }
+
+    if (twoPasses) {
+        gw->setTransparencyPass(kGWPassNone);
+        vp->transparencyState = (vp->transparencyState & ~(kPassBits | kPassAskDecisions)) |
+                                ((flags & kWalkKeepAsk) ? 0 : kPassAskDecisions);
+    }
+    gw->setRndLimits(saved);
+    return stop;
+}
+
+// Whether node N is left for another pass (step 5 of the walk).
+static bool IsDeferred(BaseNode* node, int state, int flags)
+{
+    const bool firstPass = (state & kPassFirst) != 0;
+    const bool secondPass = (state & kPassSecond) != 0;
+    const DWORD a = node->m_flags;
+    if (firstPass && !secondPass && (a & NODE_TRANSPARENCY_PASS))
+        return true;
+    if (!(flags & kWalkForeground))
+        return false;
+    if (firstPass)
+        return (a & NODE_IN_BACKGROUND) != 0;
+    return (a & (NODE_TRANSPARENCY_PASS | NODE_IN_BACKGROUND)) != 0;
 }
 
 int BaseNode::DrawNodeTree(TimeValue t, Viewport* vp, int flags)
 {
-    (void)t;
-    (void)vp;
-    (void)flags;
+    if (!vp || !vp->gw)
+        return 0;
+    GraphicsWindow* gw = vp->gw;
+    const int state = vp->transparencyState;
+    const bool firstPass = (state & kPassFirst) != 0;
+    const bool secondPass = (state & kPassSecond) != 0;
+    if (secondPass && !(m_flags & NODE_TRANSPARENCY_PASS))
+        return 0;
+    if (firstPass)
+        DecideTransparency(this, t);
+    else if (!secondPass)
+        m_flags &= ~NODE_TRANSPARENCY_PASS;
+
+    EvalNodeForDisplay(t);
+    if (ViewportCheckForInterrupt(vp)) {
+        AbortViewportRedraw(vp);
+        return 1;
+    }
+    for (int i = 0; i < m_children.Count(); ++i) {
+        BaseNode* child = m_children[i];
+        if (child->DrawNodeTree(t, vp, flags))
+            return 1;
+        if (firstPass && (child->m_flags & NODE_TRANSPARENCY_PASS))
+            m_flags |= NODE_TRANSPARENCY_PASS;
+    }
+
+    if (IsDeferred(this, state, flags) && !gw->querySupport(kZBufferedCapability))
+        return 0;
+    if (IsSceneRoot() || (s_pickFrozenOnly && !IsNodeFrozen()))
+        return 0;
+    const int mask = vp->maskBit;
+    if (HiddenInWalk(this, t)) {
+        ClearRedrawBits(mask);
+        return 0;
+    }
+    Box2 rect;
+    GetNodeScreenRectIn(t, vp, &rect);
+    if (rect.IsEmpty())
+        return 0;
+
+    RenderFlagsGuard guard(gw);
+    const bool selected = IsSelectedNode() != FALSE;
+    DWORD limits = guard.Saved();
+    if (selected && vp->showSelection) {
+        MarkNodeForRedraw(mask);
+        limits = GetViewportSelectionRenderFlags(vp) | kSelectedRenderExtra;
+    }
+    gw->setRndLimits(NodeRenderFlags(this, limits));
+    if (vp->panelSlot >= 0 && vp->panelSlot < kNodeViewSlots)
+        m_viewRects[vp->panelSlot] = rect;
+
+    Scene* scene = GetScene();
+    if ((flags & (kWalkAll | kWalkForeground)) && !selected && scene && (scene->displayWord & kSceneSelectedOnly))
+        return 0;
+    const bool needs = NeedsRedraw(mask) != 0;
+    bool draw = false;
+    bool lastCase = false;
+    if (flags & kWalkAll) {
+        draw = true;
+    } else {
+        const bool foreground = (m_flags & NODE_FOREGROUND) != 0;
+        const bool wanted = (flags & kWalkForeground) ? foreground : !foreground;
+        RECT damageRect;
+        Box2 damage;
+        if (GetViewportDamageRect(vp, &damageRect))
+            damage = damageRect;
+        const bool meets = Intersects(rect, damage);
+        draw = wanted && (needs || meets);
+        lastCase = !(flags & kWalkForeground);
+    }
+    if (!draw)
+        return 0;
+    if (needs)
+        AddViewportDamageRect(vp, &rect);
+
+    int displayFlags = (selected && GetPanelTaskId() == kModifyTaskId) ? kDisplayModifyTask : 0;
+    if (lastCase && !needs)
+        displayFlags |= kDisplayNotNeeded;
+    if (NodeDisplay(t, ViewExpOfViewport(vp), displayFlags))
+        return 1;
+    if ((flags & (kWalkAll | kWalkForeground)) && (flags & kWalkDamageAgain))
+        InvalidateNodeRect(t, TRUE, mask);
+    else
+        ClearRedrawBits(mask);
     return 0;
 }
+
+// ---------------------------------------------------------------- hit testing
 
 int BaseNode::HitTestNodeTree(TimeValue t, int type, int crossing, int flags, HitRegion* region, Viewport* vp,
                               void* nodeFilter)
 {
-    (void)t;
-    (void)type;
-    (void)crossing;
-    (void)flags;
-    (void)region;
-    (void)vp;
-    (void)nodeFilter;
+    if (!vp || !vp->gw || !region)
+        return 0;
+    if (IsLookatTarget() && vp->viewNode && GetLookatOwner() == vp->viewNode)
+        return 0;
+    GraphicsWindow* gw = vp->gw;
+    RenderFlagsGuard guard(gw);
+    gw->setRndLimits(NodeRenderFlags(this, guard.Saved()));
+    EvalNodeForDisplay(t);
+
+    auto* filter = static_cast<HitNodeFilter*>(nodeFilter);
+    if (!IsSceneRoot() && IsNodePickable(this, static_cast<DWORD>(flags)) && (!filter || filter->AcceptsNode(this))) {
+        Box2 rect;
+        GetNodeScreenRectIn(t, vp, &rect);
+        rect = Grown(rect, kHitRectMargin);
+        if (ShowsLinks()) {
+            Box3 links;
+            AddLinkBox(this, t, links);
+            if (!links.IsEmpty()) {
+                gw->setTransform(Matrix3());
+                for (int i = 0; i < 8; ++i) {
+                    Point3 corner = links[i];
+                    IPoint3 s;
+                    gw->hTransPoint(&corner, &s);
+                    rect += IPoint2(s.x, s.y);
+                }
+            }
+        }
+        const bool selected = IsSelectedNode() != FALSE;
+        const bool stateOk = !((flags & kHitSelectedOnly) && !selected) && !((flags & kHitUnselectedOnly) && selected);
+        ViewExp* vpt = ViewExpOfViewport(vp);
+        RegionPoints points = PointsOfRegion(*region);
+        bool test = false;
+        switch (type) {
+        case kHitRegionPoint:
+            test = StrictlyInside(rect, region->point);
+            break;
+        case kHitRegionRect: {
+            Box2 box;
+            box = region->rect;
+            if (!Intersects(box, rect))
+                break;
+            if (WhollyInside(rect, box) && stateOk) {
+                AddHit(vpt, this, 0);
+                if (flags & kHitAbortOnHit)
+                    return 1;
+                break;
+            }
+            test = true;
+            break;
+        }
+        case kHitRegionFence:
+            test = Intersects(FenceBounds(*region), rect);
+            break;
+        case kHitRegionCircle: {
+            if (!Intersects(SquareAround(region->center, region->radius), rect))
+                break;
+            if (WhollyInside(rect, SquareAround(region->center, CircleInnerHalfSide(region->radius))) && stateOk) {
+                AddHit(vpt, this, 0);
+                if (flags & kHitAbortOnHit)
+                    return 1;
+                break;
+            }
+            test = true;
+            break;
+        }
+        default:
+            break;
+        }
+        if (test && NodeHitTest(t, vpt, type, crossing, flags, points.list))
+            return 1;
+    }
+    for (int i = 0; i < m_children.Count(); ++i)
+        if (m_children[i]->HitTestNodeTree(t, type, crossing, flags, region, vp, nodeFilter))
+            return 1;
     return 0;
 }
 
+int BaseNode::NodeHitTest(TimeValue t, ViewExp* vpt, int type, int crossing, int flags, const IPoint2* p)
+{
+    if (!vpt)
+        return 0;
+    if (flags & kHitManipulatorsOnly)
+        return (ManipulatorsHitTest(this, t, type, crossing, flags, p, vpt) && (flags & kHitAbortOnHit)) ? 1 : 0;
+    GraphicsWindow* gw = vpt->getGW();
+    Viewport* vp = ViewportOfViewExp(vpt);
+    if (gw)
+        gw->setRndLimits(gw->getRndLimits() & ~kGWBoxMode);
+    Object* obj = m_worldState.obj;
+    if (!obj || CameraRefUsesNode(vp, this))
+        return 0;
+    const bool selected = IsSelectedNode() != FALSE;
+    if (((flags & kHitSelectedOnly) && !selected) || ((flags & kHitUnselectedOnly) && selected))
+        return 0;
+
+    const DWORD box = GetDisplayAsBox() ? static_cast<DWORD>(kGWBoxMode) : 0;
+    const bool restore = (flags & kHitSelectionBoxes) && selected && gw;
+    const DWORD saved = gw ? gw->getRndLimits() : 0;
+    if (gw && !(flags & kHitSelectionBoxes)) {
+        if (flags & kHitBoxMode)
+            gw->setRndLimits(((saved | box) & ~kGWWireframe) | kHitBoxRender);
+        else
+            gw->setRndLimits(saved | box);
+    } else if (restore) {
+        gw->setRndLimits(((saved | box) & ~kGWWireframe) | kHitSelectedRender);
+    }
+
+    BOOL hit = FALSE;
+    if (!GetLinkReplacesObject() && !IsClosedGroupHead(this)) {
+        m_flags2 &= ~NODE2_RENDER19;
+        m_flags |= NODE_OBJECT_CALL;
+        hit = obj->HitTest(t, this, type, crossing, flags, const_cast<IPoint2*>(p), vpt) != 0;
+        m_flags &= ~NODE_OBJECT_CALL;
+    }
+    if (!hit && ShowsLinks())
+        hit = LinkHitTest(this, t, type, crossing, flags, p, vpt);
+    if (!hit && !IsClosedGroupMember(this))
+        hit = BoneHitTest(this, t, type, crossing, flags, p, vpt);
+    int answer = 0;
+    if (hit) {
+        AddHit(vpt, this, gw ? gw->getHitDistance() : 0);
+        answer = (flags & kHitAbortOnHit) ? 1 : 0;
+    }
+    if (restore)
+        gw->setRndLimits(saved);
+    return answer;
+}
+
+// ---------------------------------------------------------------- snapping
+
 void BaseNode::SnapNodeTree(TimeValue t, Viewport* vp, const IPoint2* p, void* snapInfo)
 {
-    (void)t;
-    (void)vp;
-    (void)p;
-    (void)snapInfo;
+    constexpr DWORD kSnapSkipSelected = 0x2;
+    constexpr DWORD kSnapSkipUnselected = 0x4;
+    constexpr DWORD kSnapToFrozen = 0x8000;
+    if (!vp || !vp->gw || !p)
+        return;
+    RenderFlagsGuard guard(vp->gw);
+    vp->gw->setRndLimits(NodeRenderFlags(this, guard.Saved()));
+    EvalNodeForDisplay(t);
+    auto* info = static_cast<SnapInfo*>(snapInfo);
+    const DWORD snapFlags = info ? info->flags : 0;
+    const bool selected = IsSelectedNode() != FALSE;
+    Scene* scene = GetScene();
+    OsnapManager* manager = scene ? scene->osnapManager : nullptr;
+    bool skip = IsSceneRoot() || IsNodeHidden(static_cast<DWORD>(SceneHideFlags())) ||
+                (selected && (snapFlags & kSnapSkipSelected) && GetModifyPanelSubObjectLevel() == 0) ||
+                (!selected && (snapFlags & kSnapSkipUnselected)) || HiddenInWalk(this, t) ||
+                (IsNodeFrozen() && !(manager && manager->TestAFlag(kSnapToFrozen)));
+    if (!skip) {
+        Box2 rect;
+        GetNodeScreenRectIn(t, vp, &rect);
+        POINT point{p->x, p->y};
+        if (StrictlyInside(Grown(rect, info ? info->strength : 0), point))
+            NodeSnap(t, ViewExpOfViewport(vp), snapInfo, p);
+    }
+    for (int i = 0; i < m_children.Count(); ++i)
+        m_children[i]->SnapNodeTree(t, vp, p, snapInfo);
+}
+
+void BaseNode::NodeSnap(TimeValue t, ViewExp*, void*, const IPoint2*)
+{
+    if (IsSceneRoot() || IsNodeHidden(static_cast<DWORD>(SceneHideFlags())) || !m_worldState.obj)
+        return;
+    Scene* scene = GetScene();
+    OsnapManager* manager = scene ? scene->osnapManager : nullptr;
+    if (!manager || !manager->getactive())
+        return;
+    m_flags |= NODE_OBJECT_CALL;
+    manager->Snap(this, t);
+    m_flags &= ~NODE_OBJECT_CALL;
 }

@@ -29,6 +29,11 @@ HWND GetViewportWindow(int slot)
     return GetViewportServices().GetViewportWindow(slot);
 }
 
+BOOL IsFrozenDrawing()
+{
+    return GetViewportServices().IsFrozenDrawing();
+}
+
 // ---- the scene's redraw of the views ----
 
 void StartRedrawTimer(int kind)
@@ -231,7 +236,38 @@ void ResetDegradeTimes(Viewport* vp)
     GetViewportServices().ResetDegradeTimes(vp);
 }
 
-BOOL IsFrozenDrawing()
+// ---- the nodes' display walk, hit tests and screen rectangles ----
+BOOL CameraRefUsesNode(Viewport* vp, INode* node)
 {
-    return GetViewportServices().IsFrozenDrawing();
+    return GetViewportServices().CameraRefUsesNode(vp, node);
+}
+
+BOOL ViewportCheckForInterrupt(Viewport* vp)
+{
+    return GetViewportServices().ViewportCheckForInterrupt(vp);
+}
+
+void AbortViewportRedraw(Viewport* vp)
+{
+    GetViewportServices().AbortViewportRedraw(vp);
+}
+
+BOOL IsTransparencyBlocking(Viewport* vp)
+{
+    return GetViewportServices().IsTransparencyBlocking(vp);
+}
+
+DWORD GetViewportSelectionRenderFlags(Viewport* vp)
+{
+    return GetViewportServices().GetViewportSelectionRenderFlags(vp);
+}
+
+BOOL GetGhostInWireframe()
+{
+    return GetViewportServices().GetGhostInWireframe();
+}
+
+void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy)
+{
+    GetViewportServices().ViewportMapViewToScreen(vp, p, xy);
 }

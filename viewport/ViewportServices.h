@@ -12,6 +12,9 @@ class Box3;
 class Viewport;
 struct ViewPanelGhosting;
 
+class INode;
+class Point3;
+
 class ViewportServices {
   public:
     virtual ~ViewportServices() = default;
@@ -88,6 +91,25 @@ class ViewportServices {
     virtual void PrepareViewportRedraw(Viewport*, int /*kind*/) {}
     virtual void EndViewportRedraw(Viewport*, int /*finish*/) {}
     virtual void ResetDegradeTimes(Viewport*) {}
+
+    // ---- the nodes' display walk, hit tests and screen rectangles ----
+    // True when the viewport looks through the node (its camera or light).
+    virtual BOOL CameraRefUsesNode(Viewport*, INode*) { return FALSE; }
+    // True when the user interrupted the viewport's redraw; the walk then
+    // ends it with AbortViewportRedraw.
+    virtual BOOL ViewportCheckForInterrupt(Viewport*) { return FALSE; }
+    virtual void AbortViewportRedraw(Viewport*) {}
+    // True when the viewport draws transparent nodes in a second pass.
+    virtual BOOL IsTransparencyBlocking(Viewport*) { return FALSE; }
+    // The render flags a selected node draws with in this viewport.
+    virtual DWORD GetViewportSelectionRenderFlags(Viewport*) { return 0; }
+    // The panel's option that draws ghosts as wireframe.
+    virtual BOOL GetGhostInWireframe() { return FALSE; }
+    // Maps a point in view space to screen pixels (x, y).
+    virtual void ViewportMapViewToScreen(Viewport*, const Point3&, float* xy)
+    {
+        xy[0] = xy[1] = 0.0f;
+    }
 };
 
 // The installed set, or the neutral one.
@@ -140,3 +162,12 @@ int ChooseDegradeLevel(Viewport* vp, int kind);
 void PrepareViewportRedraw(Viewport* vp, int kind);
 void EndViewportRedraw(Viewport* vp, int finish);
 void ResetDegradeTimes(Viewport* vp);
+
+// ---- the nodes' display walk, hit tests and screen rectangles ----
+BOOL CameraRefUsesNode(Viewport* vp, INode* node);
+BOOL ViewportCheckForInterrupt(Viewport* vp);
+void AbortViewportRedraw(Viewport* vp);
+BOOL IsTransparencyBlocking(Viewport* vp);
+DWORD GetViewportSelectionRenderFlags(Viewport* vp);
+BOOL GetGhostInWireframe();
+void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy);

@@ -1,0 +1,459 @@
+// A node's own drawing in a viewport and its display materials.
+//
+// The node chooses the material its object draws with: a fixed state
+// material (frozen, ghosted, see-through, selected, sub-object), or one made
+// from its scene material or its wire colour by the window's mode and the
+// scene's display word.  Fixed materials get their colours the first time
+// any node draws.
+#include "NodeDisplay.h"
+
+#include "BaseNode.h"
+#include "Node.h"
+#include "Scene.h"
+#include "SceneHooks.h"
+
+#include <ModeServices.h>
+#include <SelectServices.h>
+#include <ViewExpAdapter.h>
+#include <Viewport.h>
+#include <ViewportServices.h>
+
+#include <drawsy/UIColors.h>
+#include <orvane/TimeUnits.h>
+#include <orvane/builtin/Mtl.h>
+#include <orvane/controls/ColorMan.h>
+#include <orvane/controls/Gamma.h>
+
+#include <tessal/BitArray.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kByteToUnit = 0.003921569f; // 1 / 255
+constexpr float kMinDisplayOpacity = 0.1f;
+constexpr float kHalfOpacity = 0.5f;
+constexpr float kSpecularGrey = 0.3f;
+constexpr float kSpecularShininess = 20.0f;
+constexpr float kSeeThroughShininess = 10.0f;
+constexpr float kShininessScale = 100.0f;
+constexpr float kGammaWeight = 0.7f;
+constexpr DWORD kGreyWire = 0x7F7F7F;
+constexpr DWORD kSubObjectColourId = 64;
+constexpr float kBracketWhite = 0.99f;
+constexpr float kDepthOffsetFactor = 1.005f;
+constexpr int kShadeLimitFull = 3;
+constexpr int kShadeLimitWire = 0;
+constexpr int kShadeLimitFaceMap = 1;
+// Scene display word bits.
+constexpr int kDisplayWordMaterialWire = 0x1;
+constexpr int kDisplayWordMaterialShaded = 0x2;
+// Render limits of the edged second drawing and of ghost wireframe.
+constexpr DWORD kEdgedWireSet = 0x81;
+constexpr DWORD kGhostWireClear = 0x402;
+
+Material s_materials[kNodeDisplayMaterialCount];
+bool s_coloursLoaded = false;
+int s_defaultSelDisplayFlags = 0;
+
+Point3 Rgb(DWORD rgb)
+{
+    return Point3(static_cast<float>(rgb & 0xFF) * kByteToUnit, static_cast<float>((rgb >> 8) & 0xFF) * kByteToUnit,
+                  static_cast<float>((rgb >> 16) & 0xFF) * kByteToUnit);
+}
+
+Point3 FromColorRef(COLORREF c)
+{
+    return Rgb(static_cast<DWORD>(c));
+}
+
+Point3 SubObjectColour()
+{
+    IColorManager* manager = GetColorManager();
+    return manager ? FromColorRef(manager->GetColor(ColorId(kSubObjectColourId))) : Point3(1.0f, 0.0f, 0.0f);
+}
+
+// Gamma correction of a diffuse colour while the display correction is on.
+void ApplyDisplayGamma(Point3& c)
+{
+    if (!gammaMgr.IsEnabled())
+        return;
+    float exponent = 1.0f + (gammaMgr.GetDisplayGamma() - 1.0f) * kGammaWeight;
+    c.x = std::pow(c.x, exponent);
+    c.y = std::pow(c.y, exponent);
+    c.z = std::pow(c.z, exponent);
+}
+
+DWORD PackColour(const Color& c)
+{
+    auto channel = [](float v) { return static_cast<DWORD>(static_cast<int>(v * 255.0f + 0.5f)) & 0xFF; };
+    return channel(c.r) | (channel(c.g) << 8) | (channel(c.b) << 16);
+}
+
+void SetFixed(NodeDisplayMaterialId id, const Point3& diffuse, const Point3& specular, float shininess, float opacity)
+{
+    Material& m = s_materials[id];
+    m.Kd = diffuse;
+    m.Ks = specular;
+    m.shininess = shininess;
+    m.opacity = opacity;
+}
+
+void SetFixedKeepOpacity(NodeDisplayMaterialId id, const Point3& diffuse, const Point3& specular, float shininess)
+{
+    SetFixed(id, diffuse, specular, shininess, s_materials[id].opacity);
+}
+
+int GhostSide()
+{
+    ViewPanelGhosting* ghosting = GetViewPanelGhosting();
+    return ghosting ? ghosting->ghostSide : 0;
+}
+
+} // namespace
+
+Material& GetNodeDisplayMaterial(NodeDisplayMaterialId id)
+{
+    return s_materials[id];
+}
+
+void InitNodeDisplayColors(BOOL force)
+{
+    if (s_coloursLoaded && !force)
+        return;
+    s_coloursLoaded = true;
+    const Point3 black(0.0f, 0.0f, 0.0f);
+    SetFixed(kOpacityMaterial, Point3(1.0f, 1.0f, 1.0f), black, 0.0f, s_materials[kOpacityMaterial].opacity);
+    SetFixed(kGhostAfterMaterial, GetUIColor(kUIColorGhostAfter), black, 0.0f, kHalfOpacity);
+    SetFixed(kGhostBeforeMaterial, GetUIColor(kUIColorGhostBefore), black, 0.0f, kHalfOpacity);
+    SetFixed(kSeeThroughMaterial, GetUIColor(kUIColorXRay), Point3(0.5f, 0.5f, 0.5f), kSeeThroughShininess,
+             kHalfOpacity);
+    SetFixed(kFrozenSeeThroughMaterial, GetUIColor(kUIColorFreeze), black, 0.0f, kHalfOpacity);
+    SetFixedKeepOpacity(kFrozenMaterial, GetUIColor(kUIColorFreeze), black, 0.0f);
+    const Point3 sub = SubObjectColour();
+    SetFixedKeepOpacity(kSubObjectMaterial, sub, sub, kSpecularShininess);
+    const Point3 selection = GetUIColor(kUIColorSelection);
+    SetFixedKeepOpacity(kSelectedMaterial, selection, selection, 0.0f);
+}
+
+Material& ColorMaterial(DWORD rgb)
+{
+    Material& m = s_materials[kColourMaterial];
+    m.Kd = Rgb(rgb);
+    ApplyDisplayGamma(m.Kd);
+    m.Ks = Point3(0.0f, 0.0f, 0.0f);
+    m.shininess = 0.0f;
+    m.opacity = 1.0f;
+    return m;
+}
+
+Material& ColorMaterialWithSpecular(DWORD rgb)
+{
+    Material& m = ColorMaterial(rgb);
+    m.Ks = Point3(kSpecularGrey, kSpecularGrey, kSpecularGrey);
+    m.shininess = kSpecularShininess;
+    return m;
+}
+
+void SetDefaultSelDisplayFlags(int flags)
+{
+    s_defaultSelDisplayFlags = flags;
+}
+
+int GetNodeSelDisplayFlags(BaseNode* node)
+{
+    constexpr int kSelf = 0x1, kTarget = 0x2, kOwner = 0x4, kSingle = 0x8, kOwnerSingle = 0xC;
+    int flags = s_defaultSelDisplayFlags;
+    if (!node)
+        return flags;
+    const int n = NodeSelGetCount(GetSelectionSet());
+    if (node->IsSelectedNode())
+        flags += kSelf + (n == 1 ? kSingle : 0);
+    INode* target = node->GetLookatTarget();
+    if (target && target->IsSelectedNode())
+        flags += kTarget + (n == 1 ? kSingle : 0);
+    INode* owner = node->GetLookatOwner();
+    if (owner && owner->IsSelectedNode()) {
+        flags += kOwner;
+        if (n == 1)
+            return flags + kOwnerSingle;
+    }
+    if (n == 2 && (flags & kSelf) && (flags & (kTarget | kOwner)))
+        flags += kSingle;
+    return flags;
+}
+
+float NodeDisplayOpacity(BaseNode* node, TimeValue t)
+{
+    return std::clamp(node->GetViewVisibility(t), kMinDisplayOpacity, 1.0f);
+}
+
+void ConvertNodeDisplayMaterial(BaseNode*, Material* out, Mtl* mtl, int, int subIndex, float opacity,
+                                int* untiledTexture, INode*, BitArray*, GraphicsWindow*)
+{
+    if (!out)
+        return;
+    if (untiledTexture)
+        *untiledTexture = 0;
+    if (!mtl) {
+        *out = ColorMaterial(kGreyWire);
+        return;
+    }
+    auto toPoint = [](const Color& c) { return Point3(c.r, c.g, c.b); };
+    out->Ka = toPoint(mtl->GetAmbient());
+    out->Kd = toPoint(mtl->GetDiffuse());
+    out->Ks = toPoint(mtl->GetSpecular());
+    out->shininess = mtl->GetShininess() * kShininessScale;
+    out->shinStrength = mtl->GetShinStr();
+    out->selfIllum = mtl->GetSelfIllum();
+    float own = 1.0f - mtl->GetXParency();
+    if (opacity == 0.0f || own < kMinDisplayOpacity)
+        own = std::max(own, kMinDisplayOpacity);
+    out->opacity = own * opacity;
+    const ULONG requirements = mtl->Requirements(subIndex);
+    out->dblSided = (requirements & MTLREQ_2SIDE) ? 1 : 0;
+    out->shadeLimit = (requirements & MTLREQ_WIRE) ? kShadeLimitWire : kShadeLimitFull;
+    if (requirements & MTLREQ_FACEMAP)
+        out->shadeLimit = kShadeLimitFaceMap;
+    ApplyDisplayGamma(out->Kd);
+}
+
+// The material a shaded window draws a node with, from its scene material.
+static Material* MaterialFromSceneMaterial(BaseNode* node, Mtl* mtl, TimeValue t, float opacity, int* untiled,
+                                           BitArray* channels, GraphicsWindow* gw)
+{
+    Interval valid = FOREVER;
+    mtl->Update(t, valid);
+    const int withTextures = (node->m_flags2 & NODE2_KEPT_1000) ? 1 : 0;
+    while (!mtl->IsMultiMtl()) {
+        int active = mtl->VPDisplaySubMtl();
+        Mtl* sub = active >= 0 ? mtl->GetSubMtl(active) : nullptr;
+        if (!sub)
+            break;
+        mtl = sub;
+    }
+    auto* full = dynamic_cast<Node*>(node);
+    const int n = mtl->NumSubMtls();
+    if (mtl->IsMultiMtl() && full && n > 0) {
+        full->ResizeDisplayMaterials(n);
+        for (int i = 0; i < n; ++i)
+            ConvertNodeDisplayMaterial(node, &full->displayMaterials[i], mtl->GetSubMtl(i), withTextures, i, opacity,
+                                       untiled, node, channels, gw);
+        node->m_valueE = n;
+        return &full->displayMaterials[0];
+    }
+    Material& single = s_materials[kSingleMaterial];
+    ConvertNodeDisplayMaterial(node, &single, mtl, withTextures, 0, opacity, untiled, node, channels, gw);
+    return &single;
+}
+
+Material* SetupNodeDisplayMaterial(GraphicsWindow* gw, Mtl* mtl, TimeValue t, BaseNode* node, DWORD wireColour,
+                                   int* untiledTexture, BitArray* channels)
+{
+    if (channels)
+        channels->ClearAll();
+    if (untiledTexture)
+        *untiledTexture = 0;
+    if (!gw || !node)
+        return nullptr;
+    const float opacity = NodeDisplayOpacity(node, t);
+    const DWORD mode = gw->getRndMode();
+    Scene* scene = GetScene();
+    const int displayWord = scene ? scene->displayWord : 0;
+    Material* chosen = nullptr;
+    if ((mode & kGWModeKindMask) == kGWModeWireframe) {
+        if (!(displayWord & kDisplayWordMaterialWire)) {
+            chosen = &ColorMaterial(wireColour);
+        } else if (mtl) {
+            Interval valid = FOREVER;
+            mtl->Update(t, valid);
+            chosen = &ColorMaterial(PackColour(mtl->GetDiffuse()));
+        } else {
+            chosen = &ColorMaterialWithSpecular(wireColour);
+        }
+    } else if ((mode & kGWModeOpacityMask) == kGWModeOpacityOnly) {
+        chosen = &s_materials[kOpacityMaterial];
+        chosen->opacity = opacity;
+    } else if (!(displayWord & kDisplayWordMaterialShaded) || !mtl) {
+        chosen = (displayWord & kDisplayWordMaterialShaded) ? &ColorMaterialWithSpecular(wireColour)
+                                                            : &ColorMaterial(wireColour);
+        chosen->opacity = opacity;
+    } else {
+        chosen = MaterialFromSceneMaterial(node, mtl, t, opacity, untiledTexture, channels, gw);
+    }
+    node->m_valueD = chosen;
+    gw->setMaterial(*chosen);
+    return chosen;
+}
+
+Material* ChooseStateMaterial(BaseNode* node, int ghostSide)
+{
+    const bool seeThrough = (node->m_flags & NODE_SEE_THROUGH) != 0;
+    const bool looksFrozen = node->IsNodeFrozen() || ghostSide != 0;
+    if (looksFrozen && !(node->m_flags & NODE_DISPLAY_FLAG19)) {
+        if (ghostSide < 0)
+            return &s_materials[kGhostBeforeMaterial];
+        if (ghostSide > 0)
+            return &s_materials[kGhostAfterMaterial];
+        return &s_materials[seeThrough ? kFrozenSeeThroughMaterial : kFrozenMaterial];
+    }
+    return seeThrough ? &s_materials[kSeeThroughMaterial] : nullptr;
+}
+
+void Node::ResizeDisplayMaterials(int count)
+{
+    if (count == displayMaterialCount)
+        return;
+    delete[] displayMaterials;
+    displayMaterials = count > 0 ? new Material[count] : nullptr;
+    displayMaterialCount = std::max(count, 0);
+}
+
+namespace {
+
+// What one drawing of a node's object needs to know.
+struct NodeDrawPass {
+    Node* node;
+    TimeValue t;
+    ViewExp* vpt;
+    Viewport* vp;
+    GraphicsWindow* gw;
+    int flags;
+    int ghostSide;
+    bool selected;
+    bool noBrackets;
+};
+
+bool IsShaded(GraphicsWindow* gw)
+{
+    return (gw->getRndMode() & kGWModeKindMask) == kGWModeShaded;
+}
+
+void Brackets(const NodeDrawPass& s, const Point3& colour)
+{
+    DrawSelectionBrackets(s.node, s.t, s.vp, colour);
+}
+
+// Steps e and f: sub-object and selection materials or brackets.
+void MarkSelection(const NodeDrawPass& s, Object* obj)
+{
+    Node* node = s.node;
+    const bool wire = !IsShaded(s.gw);
+    const bool subObject = (node->m_flags & NODE_SUBOBJECT) != 0;
+    const bool bracketsAllowed =
+        !((node->m_flags & (NODE_GROUP_MEMBER | NODE_GROUP_MEMBER_OPEN)) == NODE_GROUP_MEMBER) && !s.noBrackets &&
+        obj->ShowsSelectionBrackets();
+    if (subObject) {
+        const Point3 c = SubObjectColour();
+        s.gw->setColor(kGWColorLine, c.x, c.y, c.z);
+        s.gw->setMaterial(GetNodeDisplayMaterial(kSubObjectMaterial));
+    }
+    if (s.selected && s.ghostSide == 0) {
+        if (wire)
+            s.gw->setMaterial(GetNodeDisplayMaterial(kSelectedMaterial));
+        else if (bracketsAllowed)
+            Brackets(s, Point3(kBracketWhite, kBracketWhite, kBracketWhite));
+    } else if (subObject) {
+        if (wire)
+            s.gw->setMaterial(GetNodeDisplayMaterial(kSubObjectMaterial));
+        else if (bracketsAllowed)
+            Brackets(s, SubObjectColour());
+    }
+}
+
+// Step 6 once: choose the material and let the object draw itself.
+// Answers false for a closed group head, which draws only its brackets.
+bool DrawObjectOnce(const NodeDrawPass& s, Object* obj)
+{
+    Node* node = s.node;
+    GraphicsWindow* gw = s.gw;
+    InitNodeDisplayColors();
+    const bool ghost = s.ghostSide != 0;
+    const Point3 white(kBracketWhite, kBracketWhite, kBracketWhite);
+    if (!IsShaded(gw) && HasTransformKeyNow(node) && !s.noBrackets && obj->ShowsSelectionBrackets() && !ghost)
+        Brackets(s, white);
+    if ((node->m_flags & (NODE_GROUP_HEAD | NODE_GROUP_HEAD_OPEN)) == NODE_GROUP_HEAD) {
+        if (s.selected && IsShaded(gw) && !s.noBrackets && !ghost)
+            Brackets(s, white);
+        return false;
+    }
+    node->m_valueE = 1;
+    if (Material* state = ChooseStateMaterial(node, s.ghostSide)) {
+        if (ghost && GetGhostInWireframe())
+            gw->setRndLimits((gw->getRndLimits() & ~kGhostWireClear) | kGWWireframe);
+        gw->setMaterial(*state);
+        node->m_valueD = state;
+    } else {
+        int untiled = 0;
+        BitArray channels;
+        SetupNodeDisplayMaterial(gw, node->m_material, s.t, node, node->m_wireColour, &untiled, &channels);
+    }
+    MarkSelection(s, obj);
+    node->m_flags |= NODE_OBJECT_CALL;
+    obj->Display(s.t, node, s.vpt, s.flags);
+    node->m_flags &= ~NODE_OBJECT_CALL;
+    return true;
+}
+
+void DrawGhostFrameNumber(const NodeDrawPass& s, DWORD limits)
+{
+    if (!GetGhostFrameNumbersPref() || s.ghostSide == 0)
+        return;
+    constexpr DWORD kZBufferLimit = 0x20;
+    s.gw->setRndLimits(limits | kZBufferLimit);
+    CStr text;
+    TimeToString(s.t, text);
+    const Point3 c = GetUIColor(kUIColorVPLabel);
+    s.gw->setColor(kGWColorText, c.x, c.y, c.z);
+    Point3 origin(0.0f, 0.0f, 0.0f);
+    s.gw->text(&origin, text.data());
+    s.gw->setRndLimits(limits);
+}
+
+} // namespace
+
+int Node::NodeDisplay(TimeValue t, ViewExp* vpt, int flags)
+{
+    GraphicsWindow* gw = vpt ? vpt->getGW() : nullptr;
+    if (!gw)
+        return 0;
+    Viewport* vp = ViewportOfViewExp(vpt);
+    if (CameraRefUsesNode(vp, this))
+        return 0;
+    const int ghostSide = GhostSide();
+    const bool selected = IsSelectedNode() != FALSE;
+    if (ghostSide != 0 && !selected)
+        return 0;
+    NodeDrawPass s{this, t, vpt, vp, gw, flags, ghostSide, selected, vp && vp->suppressBrackets};
+    bool edged = vp && (vp->edgesOnShaded || (vp->edgesOnSelected && selected));
+    const DWORD limits = gw->getRndLimits();
+    if (edged && IsShaded(gw))
+        gw->setDepthOffset(0, 1, kDepthOffsetFactor);
+    if (m_flags & NODE_GROUP_HEAD)
+        RecalcGroupHeadBox(this);
+
+    Object* obj = m_worldState.obj;
+    if (obj && !(m_flags & NODE_LINK_REPLACES_OBJECT)) {
+        bool drawn = DrawObjectOnce(s, obj);
+        if (drawn && edged && IsShaded(gw)) {
+            gw->setDepthOffset(0, 0, kDepthOffsetFactor);
+            gw->setRndLimits((limits & ~kGWLit) | kEdgedWireSet);
+            gw->setDepthOffset(1, 1, kDepthOffsetFactor);
+            DrawObjectOnce(s, obj);
+            if (vp->edgesOnShaded)
+                gw->setDepthOffset(1, 0, kDepthOffsetFactor);
+            gw->setRndLimits(limits);
+        }
+        if (drawn)
+            DrawGhostFrameNumber(s, limits);
+    }
+    DisplayNodeLinks(this, t, vpt, flags);
+    if ((m_flags & (NODE_GROUP_MEMBER | NODE_GROUP_MEMBER_OPEN)) != NODE_GROUP_MEMBER)
+        DisplayNodeBone(this, t, vpt, flags);
+    if (m_manipulators.manipulators && m_manipulators.manipulators->Count() > 0)
+        ManipulatorsDisplay(this, t, vpt, flags);
+    if (m_flags & (NODE_TRAJECTORY_DISPLAY | NODE_TRAJECTORY_MOTION))
+        DrawNodeTrajectory(this, t, vpt, selected);
+    return 0;
+}

@@ -1,0 +1,127 @@
+// Shared set-up of the node display, mark and pick tests: the scene
+// fixture plus a recording view panel whose display answers the test
+// chooses, and an object that records how it was drawn and hit-tested.
+#pragma once
+
+#include "RecordingViewPanel.h"
+#include "SceneFixture.h"
+
+#include <NodeDisplay.h>
+#include <ViewExpAdapter.h>
+
+#include <map>
+#include <set>
+
+namespace scenetest {
+
+// A geometry object that records each drawing (with the window's material
+// and pass at that moment) and each hit test, and answers hits as told.
+class DrawnObject : public TestObject {
+  public:
+    struct Drawing {
+        INode* node;
+        int flags;
+        Material material;
+        DWORD passMode;
+        DWORD limits;
+    };
+
+    int Display(TimeValue, INode* node, ViewExp* vpt, int flags) override
+    {
+        GraphicsWindow* gw = vpt ? vpt->getGW() : nullptr;
+        auto* rec = static_cast<drawsytest::RecordingGW*>(gw);
+        drawings->push_back(
+            Drawing{node, flags, rec ? rec->material : Material(), rec ? rec->passMode : 0, rec ? rec->rndLimits : 0});
+        return 0;
+    }
+    int HitTest(TimeValue, INode* node, int type, int, int flags, IPoint2*, ViewExp*) override
+    {
+        hitTests->push_back({node, type, flags});
+        return hitAnswer;
+    }
+
+    struct HitCall {
+        INode* node;
+        int type;
+        int flags;
+    };
+    std::vector<Drawing>* drawings = nullptr;
+    std::vector<HitCall>* hitTests = nullptr;
+    int hitAnswer = 0;
+};
+
+// A transform controller that aims at a target node and refers to it.
+class AimControl : public Control {
+  public:
+    explicit AimControl(INode* target) { MakeRefByID(FOREVER, 0, dynamic_cast<ReferenceTarget*>(target)); }
+    SClass_ID SuperClassID() override { return CTRL_MATRIX3_CLASS_ID; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return m_target; }
+    void SetReference(int, RefTargetHandle target) override { m_target = target; }
+    void GetValue(TimeValue, void*, Interval&, int) override {}
+    void SetValue(TimeValue, void*, int, int) override {}
+    INode* GetTarget() override { return dynamic_cast<INode*>(m_target); }
+
+  private:
+    ReferenceTarget* m_target = nullptr;
+};
+
+// The view panel with the display walk's own answers.
+class DisplayViewPanel : public RecordingViewPanel {
+  public:
+    using RecordingViewPanel::RecordingViewPanel;
+
+    BOOL IsTransparencyBlocking(Viewport*) override { return twoPasses; }
+    BOOL CameraRefUsesNode(Viewport* vp, INode* node) override { return vp->viewNode == node; }
+    BOOL GetGhostInWireframe() override { return ghostInWireframe; }
+
+    BOOL twoPasses = FALSE;
+    BOOL ghostInWireframe = FALSE;
+};
+
+class DisplayFixture : public SceneFixture {
+  protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        m_panel.Install();
+        SetPickFrozenOnly(FALSE);
+    }
+    void TearDown() override
+    {
+        InstallViewportServices(nullptr);
+        SceneFixture::TearDown();
+    }
+
+    // A node whose object records into this fixture, with a world box
+    // spanning the given screen pixels (the recording window maps x and y
+    // straight to pixels).
+    Node* NewDrawnNode(const char* name, int x0, int y0, int x1, int y1, BaseNode* parent = nullptr)
+    {
+        Node* node = NewTestNode(name, parent, false);
+        auto* obj = new DrawnObject;
+        obj->box = Box3(Point3(float(x0), float(y0), 0.0f), Point3(float(x1), float(y1), 0.0f));
+        obj->drawings = &m_drawings;
+        obj->hitTests = &m_hitTests;
+        node->ReplaceReference(NODE_REF_OBJECT, obj);
+        return node;
+    }
+    static DrawnObject* ObjectOf(BaseNode* node) { return dynamic_cast<DrawnObject*>(node->m_object); }
+
+    std::vector<INode*> DrawnNodes() const
+    {
+        std::vector<INode*> out;
+        for (const DrawnObject::Drawing& d : m_drawings)
+            out.push_back(d.node);
+        return out;
+    }
+
+    Viewport* Vp(int i = 0) { return m_panel.Vp(i); }
+    drawsytest::RecordingGW& Gw(int i = 0) { return m_panel.At(i).gw; }
+
+    DisplayViewPanel m_panel{2};
+    std::vector<DrawnObject::Drawing> m_drawings;
+    std::vector<DrawnObject::HitCall> m_hitTests;
+};
+
+} // namespace scenetest

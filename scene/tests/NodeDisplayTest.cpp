@@ -1,0 +1,270 @@
+// The display walk and the node's own drawing: passes, redraw decisions,
+// display materials and edged faces.
+#include "DisplayFixture.h"
+
+#include <drawsy/UIColors.h>
+#include <orvane/builtin/Mtl.h>
+
+#include <cmath>
+
+namespace scenetest {
+namespace {
+
+constexpr int kWalkAll = 0x8;
+constexpr DWORD kShadedMode = kGWModeShaded;
+
+class NodeDisplayTest : public DisplayFixture {
+  protected:
+    void SetUp() override
+    {
+        DisplayFixture::SetUp();
+        InitNodeDisplayColors(TRUE);
+    }
+    void DrawAll(int flags = kWalkAll) { m_root->DrawSceneTree(0, Vp(0), flags); }
+};
+
+void ExpectColour(const Point3& actual, const Point3& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+TEST_F(NodeDisplayTest, TransparentNodesDrawOnlyInTheSecondPass)
+{
+    m_panel.twoPasses = TRUE;
+    Node* opaque = NewDrawnNode("opaque", 0, 0, 10, 10);
+    Node* clear = NewDrawnNode("see-through", 20, 20, 30, 30);
+    Node* parent = NewDrawnNode("parent", 40, 40, 50, 50);
+    Node* faded = NewDrawnNode("faded", 60, 60, 70, 70, parent);
+    clear->m_flags |= NODE_SEE_THROUGH;
+    faded->SetVisibilityValue(0, 0.5f);
+
+    DrawAll();
+    // A transparent child takes its parent into the second pass with it;
+    // children draw before their parent.
+    ASSERT_EQ(DrawnNodes(), (std::vector<INode*>{opaque, clear, faded, parent}));
+    EXPECT_EQ(m_drawings[0].passMode, kGWPassFirst);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(m_drawings[i].passMode, kGWPassSecond);
+    EXPECT_EQ(Gw().passMode, kGWPassNone);
+    EXPECT_EQ(Vp(0)->transparencyState & 0xE, 0);
+}
+
+TEST_F(NodeDisplayTest, OpaqueSceneDrawsInOnePassEvenInATwoPassViewport)
+{
+    m_panel.twoPasses = TRUE;
+    NewDrawnNode("a", 0, 0, 10, 10);
+    NewDrawnNode("b", 20, 20, 30, 30);
+    DrawAll();
+    EXPECT_EQ(m_drawings.size(), 2u);
+    EXPECT_EQ(Gw().Count("setTransparencyPass"), 2); // first, then reset
+    const DrawnObject::Drawing& d = m_drawings[0];
+    EXPECT_EQ(d.passMode, kGWPassFirst);
+}
+
+TEST_F(NodeDisplayTest, WalkDrawsWhatNeedsRedrawingOrMeetsTheDamage)
+{
+    Node* marked = NewDrawnNode("marked", 0, 0, 10, 10);
+    Node* damaged = NewDrawnNode("damaged", 100, 100, 110, 110);
+    Node* untouched = NewDrawnNode("untouched", 300, 300, 310, 310);
+    Node* hidden = NewDrawnNode("hidden", 0, 0, 10, 10);
+    const int bit = Vp(0)->maskBit;
+    for (Node* n : {marked, damaged, untouched, hidden})
+        n->ClearRedrawBits(kAllViewports);
+    marked->MarkNodeForRedraw(bit);
+    hidden->MarkNodeForRedraw(bit);
+    hidden->m_flags |= NODE_HIDDEN;
+    Vp(0)->damageRect = Box2(IPoint2(105, 105), IPoint2(120, 120));
+
+    m_root->DrawSceneTree(0, Vp(0), 0);
+    ASSERT_EQ(DrawnNodes(), (std::vector<INode*>{marked, damaged}));
+    EXPECT_EQ(m_drawings[0].flags, 0);
+    EXPECT_EQ(m_drawings[1].flags, 1); // drawn for the damage only
+    EXPECT_FALSE(marked->NeedsRedraw(bit));
+    EXPECT_FALSE(hidden->NeedsRedraw(bit));
+    (void)untouched;
+    // The drawn rectangle is stored for the viewport's slot.
+    EXPECT_EQ(marked->GetStoredViewRect(Vp(0)).right, 18);
+}
+
+TEST_F(NodeDisplayTest, WalkSetsTheNodesRenderFlagsAndPutsThemBack)
+{
+    Node* node = NewDrawnNode("box", 0, 0, 10, 10);
+    node->m_flags |= NODE_BOX_MODE | NODE_ALL_EDGES;
+    Gw().rndLimits = kGWZBuffer;
+    DrawAll();
+    ASSERT_EQ(m_drawings.size(), 1u);
+    EXPECT_EQ(m_drawings[0].limits & (kGWBoxMode | kGWEdgesOnly | kGWZBuffer),
+              DWORD(kGWBoxMode | kGWEdgesOnly | kGWZBuffer));
+    EXPECT_EQ(Gw().rndLimits, DWORD(kGWZBuffer));
+}
+
+TEST_F(NodeDisplayTest, DisplayMaterialFollowsTheNodesState)
+{
+    const DWORD wire = 0x0000FF; // red
+    struct Case {
+        const char* what;
+        DWORD flags;
+        int ghostSide;
+        DWORD mode;
+        Point3 diffuse;
+    };
+    const Point3 red(1.0f, 0.0f, 0.0f);
+    const Case cases[] = {
+        {"plain", 0, 0, kShadedMode, red},
+        {"frozen", NODE_FROZEN, 0, kShadedMode, GetUIColor(kUIColorFreeze)},
+        {"frozen, own colours", NODE_FROZEN | NODE_DISPLAY_FLAG19, 0, kShadedMode, red},
+        {"see-through", NODE_SEE_THROUGH, 0, kShadedMode, GetUIColor(kUIColorXRay)},
+        {"frozen see-through", NODE_FROZEN | NODE_SEE_THROUGH, 0, kShadedMode, GetUIColor(kUIColorFreeze)},
+        {"ghost before", NODE_SELECTED, -1, kShadedMode, GetUIColor(kUIColorGhostBefore)},
+        {"ghost after", NODE_SELECTED, 1, kShadedMode, GetUIColor(kUIColorGhostAfter)},
+        {"selected, wireframe", NODE_SELECTED, 0, kGWModeWireframe, GetUIColor(kUIColorSelection)},
+        {"selected, shaded", NODE_SELECTED, 0, kShadedMode, red},
+        {"sub-object, wireframe", NODE_SUBOBJECT, 0, kGWModeWireframe, GetNodeDisplayMaterial(kSubObjectMaterial).Kd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_drawings.clear();
+        Node* node = NewDrawnNode(c.what, 0, 0, 10, 10);
+        node->m_flags |= c.flags;
+        node->m_wireColour = wire;
+        m_panel.ghosting.ghostSide = c.ghostSide;
+        Gw().rndMode = c.mode;
+        node->EvalNodeForDisplay(0);
+        node->NodeDisplay(0, ViewExpOfViewport(Vp(0)), 0);
+        ASSERT_EQ(m_drawings.size(), 1u);
+        ExpectColour(m_drawings[0].material.Kd, c.diffuse);
+    }
+}
+
+TEST_F(NodeDisplayTest, GhostPassDrawsOnlySelectedNodes)
+{
+    Node* node = NewDrawnNode("n", 0, 0, 10, 10);
+    node->EvalNodeForDisplay(0);
+    m_panel.ghosting.ghostSide = 1;
+    node->NodeDisplay(0, ViewExpOfViewport(Vp(0)), 0);
+    EXPECT_TRUE(m_drawings.empty());
+    node->m_flags |= NODE_SELECTED;
+    node->NodeDisplay(0, ViewExpOfViewport(Vp(0)), 0);
+    EXPECT_EQ(m_drawings.size(), 1u);
+}
+
+TEST_F(NodeDisplayTest, OpacityIsTheVisibilityClampedToATenth)
+{
+    Node* node = NewDrawnNode("n", 0, 0, 10, 10);
+    m_scene.displayWord = 0;
+    Gw().rndMode = kShadedMode;
+    const float visibilities[] = {0.05f, 0.5f, 1.0f};
+    const float opacities[] = {0.1f, 0.5f, 1.0f};
+    for (int i = 0; i < 3; ++i) {
+        node->SetVisibilityValue(0, visibilities[i]);
+        Material* m = SetupNodeDisplayMaterial(&Gw(), nullptr, 0, node, 0, nullptr, nullptr);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NEAR(m->opacity, opacities[i], 1e-5f);
+        EXPECT_EQ(node->m_valueD, m);
+    }
+}
+
+TEST_F(NodeDisplayTest, ColourMaterialsConvertBytesToUnits)
+{
+    Material& plain = ColorMaterial(0x00FF8000);
+    ExpectColour(plain.Kd, Point3(0.0f, 128.0f / 255.0f, 1.0f));
+    EXPECT_EQ(plain.shininess, 0.0f);
+    Material& shiny = ColorMaterialWithSpecular(0x00FF8000);
+    ExpectColour(shiny.Ks, Point3(0.3f, 0.3f, 0.3f));
+    EXPECT_EQ(shiny.shininess, 20.0f);
+    EXPECT_EQ(shiny.opacity, 1.0f);
+}
+
+// A plain material with a diffuse colour and a transparency.
+class FlatMtl : public Mtl {
+  public:
+    FlatMtl(Color diffuse, float transparency) : m_diffuse(diffuse), m_transparency(transparency) {}
+    Color GetDiffuse(int, BOOL) override { return m_diffuse; }
+    float GetXParency(int, BOOL) override { return m_transparency; }
+    void Update(TimeValue, Interval&) override {}
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    void Shade(ShadeContext&) override {}
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+
+  private:
+    Color m_diffuse;
+    float m_transparency;
+};
+
+class ThreeMtl : public MultiMtlBase {
+  public:
+    BOOL IsMultiMtl() override { return TRUE; }
+    int NumSubMtls() override { return 3; }
+    Mtl* GetSubMtl(int i) override { return m_subs[i]; }
+    void SetNumSubMtls(int) override {}
+    void Update(TimeValue, Interval&) override {}
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    void Shade(ShadeContext&) override {}
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+
+  private:
+    Mtl* m_subs[3] = {new FlatMtl(Color(1.0f, 0.0f, 0.0f), 0.0f), new FlatMtl(Color(0.0f, 1.0f, 0.0f), 0.0f),
+                      new FlatMtl(Color(0.0f, 0.0f, 1.0f), 0.0f)};
+};
+
+TEST_F(NodeDisplayTest, SceneMaterialsBecomeDisplayMaterials)
+{
+    Node* node = NewDrawnNode("n", 0, 0, 10, 10);
+    node->EvalNodeForDisplay(0);
+    Gw().rndMode = kShadedMode;
+    m_scene.displayWord = 0x2;
+
+    node->m_material = new ThreeMtl;
+    node->NodeDisplay(0, ViewExpOfViewport(Vp(0)), 0);
+    ASSERT_EQ(node->displayMaterialCount, 3);
+    EXPECT_EQ(node->m_valueE, 3);
+    ExpectColour(node->displayMaterials[1].Kd, Point3(0.0f, 1.0f, 0.0f));
+    ExpectColour(node->displayMaterials[2].Kd, Point3(0.0f, 0.0f, 1.0f));
+
+    // A single material keeps the array; the node holds one material again.
+    node->m_material = new FlatMtl(Color(0.5f, 0.5f, 0.5f), 0.75f);
+    node->NodeDisplay(0, ViewExpOfViewport(Vp(0)), 0);
+    EXPECT_EQ(node->displayMaterialCount, 3);
+    EXPECT_EQ(node->m_valueE, 1);
+    ASSERT_EQ(m_drawings.size(), 2u);
+    ExpectColour(m_drawings[1].material.Kd, Point3(0.5f, 0.5f, 0.5f));
+    EXPECT_NEAR(m_drawings[1].material.opacity, 0.25f, 1e-5f);
+    node->m_material = nullptr;
+}
+
+TEST_F(NodeDisplayTest, EdgedShadedNodeDrawsTwiceWithDepthOffsets)
+{
+    Node* node = NewDrawnNode("n", 0, 0, 10, 10);
+    Gw().rndMode = kShadedMode;
+    Gw().rndLimits = kGWLit;
+    Vp(0)->edgesOnShaded = 1;
+    node->EvalNodeForDisplay(0);
+    node->NodeDisplay(0, ViewExpOfViewport(Vp(0)), 0);
+    ASSERT_EQ(m_drawings.size(), 2u);
+    EXPECT_EQ(m_drawings[1].limits & (kGWLit | kGWWireframe), DWORD(kGWWireframe));
+    std::vector<std::vector<float>> offsets;
+    for (const auto& call : Gw().calls)
+        if (call.name == "setDepthOffset")
+            offsets.push_back({call.values[0], call.values[1]});
+    EXPECT_EQ(offsets, (std::vector<std::vector<float>>{{0, 1}, {0, 0}, {1, 1}, {1, 0}}));
+    EXPECT_EQ(Gw().rndLimits, DWORD(kGWLit));
+}
+
+TEST_F(NodeDisplayTest, NodeSeenThroughIsNotDrawn)
+{
+    Node* camera = NewDrawnNode("camera", 0, 0, 10, 10);
+    camera->EvalNodeForDisplay(0);
+    Vp(0)->viewNode = camera;
+    camera->NodeDisplay(0, ViewExpOfViewport(Vp(0)), 0);
+    EXPECT_TRUE(m_drawings.empty());
+    Vp(0)->viewNode = nullptr;
+    camera->NodeDisplay(0, ViewExpOfViewport(Vp(0)), 0);
+    EXPECT_EQ(m_drawings.size(), 1u);
+}
+
+} // namespace
+} // namespace scenetest

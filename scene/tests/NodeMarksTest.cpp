@@ -1,0 +1,162 @@
+// Redraw marks, screen rectangles and their damage.
+#include "DisplayFixture.h"
+
+#include <Redraw.h>
+
+#include <orvane/INodeTab.h>
+
+namespace scenetest {
+namespace {
+
+class NodeMarksTest : public DisplayFixture {};
+
+Box2 ScreenRect(BaseNode* node, Viewport* vp)
+{
+    Box2 rect;
+    node->GetNodeScreenRectIn(0, vp, &rect);
+    return rect;
+}
+
+void ExpectRect(const Box2& r, int left, int top, int right, int bottom)
+{
+    EXPECT_EQ(r.left, left);
+    EXPECT_EQ(r.top, top);
+    EXPECT_EQ(r.right, right);
+    EXPECT_EQ(r.bottom, bottom);
+}
+
+TEST_F(NodeMarksTest, ScreenRectGrowsAroundTheBoxAndIsCachedPerViewportUntilMarked)
+{
+    Node* node = NewDrawnNode("box", 100, 100, 200, 150);
+    ExpectRect(ScreenRect(node, Vp(0)), 94, 94, 208, 158);
+
+    // Moving the object does not change the cached answer for that viewport.
+    ObjectOf(node)->box = Box3(Point3(0, 0, 0), Point3(10, 10, 0));
+    ExpectRect(ScreenRect(node, Vp(0)), 94, 94, 208, 158);
+    // Another viewport computes afresh and takes the cache over.
+    ExpectRect(ScreenRect(node, Vp(1)), -6, -6, 18, 18);
+
+    m_scene.redrawFlags = 0;
+    node->ClearRedrawBits(kAllViewports);
+    node->MarkNodeForRedraw(Vp(0)->maskBit);
+    EXPECT_EQ(m_scene.redrawFlags, Vp(0)->maskBit);
+    EXPECT_TRUE(node->NeedsRedraw(Vp(0)->maskBit));
+    EXPECT_FALSE(node->NeedsRedraw(Vp(1)->maskBit));
+    ExpectRect(ScreenRect(node, Vp(1)), -6, -6, 18, 18);
+    node->ClearRedrawBits(Vp(0)->maskBit);
+    EXPECT_FALSE(node->NeedsRedraw(Vp(0)->maskBit));
+}
+
+TEST_F(NodeMarksTest, ClippingDecidesTheRectangle)
+{
+    struct Case {
+        const char* what;
+        DWORD clipOfLeftCorners; // corners with x below 150
+        DWORD clipOfRightCorners;
+        int perspective;
+        bool empty;
+        Box2 expected;
+    };
+    const Case cases[] = {
+        {"nothing clipped", 0, 0, 0, false, Box2(IPoint2(94, 94), IPoint2(208, 158))},
+        {"all beyond one plane", 0x1, 0x1, 0, true, Box2()},
+        {"all clipped, different planes", 0x1, 0x2, 0, false, Box2(IPoint2(94, 94), IPoint2(208, 158))},
+        {"some behind the eye, parallel", kGWClipped, 0, 0, false, Box2(IPoint2(-6, -6), IPoint2(647, 487))},
+        {"some behind the eye, perspective", kGWClipped, 0, 1, false, Box2(IPoint2(94, 94), IPoint2(208, 158))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* node = NewDrawnNode(c.what, 100, 100, 200, 150);
+        Gw().perspective = c.perspective;
+        Gw().project = [&c](const Point3& p, IPoint3& out) {
+            out = IPoint3(int(p.x), int(p.y), 0);
+            return p.x < 150.0f ? c.clipOfLeftCorners : c.clipOfRightCorners;
+        };
+        Box2 rect = ScreenRect(node, Vp(0));
+        EXPECT_EQ(rect.IsEmpty() != FALSE, c.empty);
+        if (!c.empty)
+            ExpectRect(rect, c.expected.left, c.expected.top, c.expected.right, c.expected.bottom);
+    }
+}
+
+TEST_F(NodeMarksTest, NodeWithoutABoxHasAnEmptyRectangle)
+{
+    Node* empty = NewDrawnNode("empty", 0, 0, 0, 0);
+    ObjectOf(empty)->box = Box3();
+    Node* bare = NewTestNode("no object", nullptr, false);
+    EXPECT_TRUE(ScreenRect(empty, Vp(0)).IsEmpty());
+    EXPECT_TRUE(ScreenRect(bare, Vp(0)).IsEmpty());
+}
+
+TEST_F(NodeMarksTest, InvalidateNodeRectDamagesStoredOrFreshRectangles)
+{
+    Node* node = NewDrawnNode("box", 100, 100, 200, 150);
+    node->m_viewRects[0] = Box2(IPoint2(1, 2), IPoint2(3, 4));
+
+    node->InvalidateNodeRect(0, TRUE, Vp(0)->maskBit);
+    ExpectRect(Vp(0)->damageRect, 1, 2, 3, 4);
+    EXPECT_TRUE(Vp(1)->damageRect.IsEmpty()); // not in the mask
+
+    node->InvalidateNodeRect(0, FALSE, kAllViewports);
+    ExpectRect(Vp(1)->damageRect, 94, 94, 208, 158);
+
+    // A node drawn into the background damages the background.
+    node->m_flags |= NODE_IN_BACKGROUND;
+    node->InvalidateNodeRect(0, TRUE, Vp(0)->maskBit);
+    ExpectRect(Vp(0)->bkgDamageRect, 1, 2, 3, 4);
+
+    // A viewport outside the panel's slots has no stored rectangle.
+    Vp(1)->panelSlot = -1;
+    Vp(1)->bkgDamageRect.SetEmpty();
+    node->InvalidateNodeRect(0, TRUE, Vp(1)->maskBit);
+    EXPECT_TRUE(Vp(1)->bkgDamageRect.IsEmpty());
+    EXPECT_TRUE(node->GetStoredViewRect(Vp(1)).IsEmpty());
+}
+
+TEST_F(NodeMarksTest, SelectedNodeInABoxDrawingWindowTakesTheBracketBox)
+{
+    Node* node = NewDrawnNode("box", 100, 100, 200, 200);
+    node->m_flags |= NODE_SELECTED;
+    Gw().windowFlags = kGWFlagSelectionBoxes;
+    // The box scaled by 1.04 about its centre: 98..202, then grown.
+    ExpectRect(ScreenRect(node, Vp(0)), 92, 92, 210, 210);
+}
+
+TEST_F(NodeMarksTest, FloatScreenRectClampsAndSkipsUnprojectableCorners)
+{
+    Node* node = NewDrawnNode("huge", -100, 10, 100, 20);
+    Gw().project = [](const Point3& p, IPoint3& out) {
+        if (p.x < 0.0f) {
+            out = IPoint3(kGWUnprojectable, kGWUnprojectable, 0);
+            return DWORD(0);
+        }
+        out = IPoint3(int(p.x) * 1000000, int(p.y), 0);
+        return DWORD(0);
+    };
+    float box[4];
+    node->ComputeNodeScreenRect(0, Vp(0), box);
+    EXPECT_FLOAT_EQ(box[0], 20000000.0f);
+    EXPECT_FLOAT_EQ(box[1], 10.0f);
+    EXPECT_FLOAT_EQ(box[2], 20000000.0f);
+    EXPECT_FLOAT_EQ(box[3], 20.0f);
+}
+
+TEST_F(NodeMarksTest, TabCentreCountsACameraWithoutItsTarget)
+{
+    Node* target = NewDrawnNode("target", 100, 100, 110, 110);
+    target->SetLookatTarget(TRUE);
+    Node* camera = NewDrawnNode("camera", 300, 300, 310, 310);
+    camera->ReplaceReference(NODE_REF_TM, new AimControl(target));
+    INodeTab both;
+    INode* nodes[] = {camera, target};
+    both.Append(2, nodes);
+    EXPECT_EQ(GetNodeTabCentre(both, 0, Vp(0)), Point3(305.0f, 305.0f, 0.0f));
+    INodeTab alone;
+    alone.Append(1, &nodes[1]);
+    EXPECT_EQ(GetNodeTabCentre(alone, 0, Vp(0)), Point3(105.0f, 105.0f, 0.0f));
+    INodeTab none;
+    EXPECT_EQ(GetNodeTabCentre(none, 0, Vp(0)), Point3(0.0f, 0.0f, 0.0f));
+}
+
+} // namespace
+} // namespace scenetest
