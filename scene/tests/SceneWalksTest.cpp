@@ -84,6 +84,20 @@ TEST_F(SceneWalks, EnumSceneNodesFollowsTheCallbacksAnswers)
     }
 }
 
+TEST_F(SceneWalks, SceneBoundsAndCountsCoverEveryNodeBelowTheRoot)
+{
+    EXPECT_TRUE(GetSceneBoundBox(&m_scene, 0, nullptr).IsEmpty());
+    Node* a = NewTestNode("a");
+    Node* b = NewTestNode("b", a);
+    NewTestNode("no object", nullptr, false);
+    TestObjectOf(b)->box = Box3(Point3(2.0f, 2.0f, 2.0f), Point3(3.0f, 3.0f, 3.0f));
+    const Box3 box = GetSceneBoundBox(&m_scene, 0, nullptr);
+    EXPECT_EQ(Point3(-1.0f, -1.0f, -1.0f), box.pmin);
+    EXPECT_EQ(Point3(3.0f, 3.0f, 3.0f), box.pmax);
+    EXPECT_EQ(2, CountNodesOfSuperClass(&m_scene, GEOMOBJECT_CLASS_ID));
+    EXPECT_EQ(0, CountNodesOfSuperClass(&m_scene, HELPER_CLASS_ID));
+}
+
 // ---- foreground marking ----
 
 class SelectionOf : public SelectServices, public ModeServices {
