@@ -16,6 +16,7 @@
 #include <orvane/Interface.h>
 #include <orvane/SceneFile.h>
 #include <orvane/TimeUnits.h>
+#include <orvane/builtin/SoundObj.h>
 #include <orvane/builtin/TrackViewNode.h>
 #include <orvane/services/Layer.h>
 
@@ -400,6 +401,44 @@ TEST(SceneObject, DeleteAllSceneNodesEmptiesTheRootAndRestartsHandles)
     Node* fresh = CreateNodeInstance(FALSE);
     EXPECT_EQ(1u, fresh->GetNodeHandle());
     fresh->DeleteThis();
+    scene.Destroy();
+    SetCurrentScene(nullptr);
+}
+
+// Watches the scene the way its dependents do.
+class SceneWatcher : public ReferenceMaker {
+  public:
+    SClass_ID SuperClassID() override { return 0x7E5A; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return m_scene; }
+    void SetReference(int, RefTargetHandle target) override { m_scene = target; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage message) override
+    {
+        messages.push_back(message);
+        return REF_SUCCEED;
+    }
+    std::vector<RefMessage> messages;
+
+  private:
+    RefTargetHandle m_scene = nullptr;
+};
+
+TEST(SceneObject, ReplacingTheSoundOrShadowTypeTellsTheDependents)
+{
+    Scene scene;
+    SetCurrentScene(&scene);
+    scene.Construct();
+    SceneWatcher watcher;
+    watcher.MakeRefByID(FOREVER, 0, &scene);
+    SoundObj* sound = NewDefaultSoundObj();
+    scene.SetSceneSoundObject(sound);
+    EXPECT_EQ(sound, scene.GetReference(SCENE_REF_SOUND));
+    ShadowType* shadow = NewDefaultShadowMapType();
+    scene.SetSceneShadowType(shadow);
+    scene.SetSceneShadowType(nullptr); // refused: a scene keeps a shadow type
+    EXPECT_EQ(shadow, scene.GetReference(SCENE_REF_SHADOW_TYPE));
+    EXPECT_EQ((std::vector<RefMessage>{258, 258}), watcher.messages);
+    watcher.DeleteAllRefsFromMe();
     scene.Destroy();
     SetCurrentScene(nullptr);
 }
