@@ -11,6 +11,7 @@
 #include "Redraw.h"
 #include "Scene.h"
 #include "SceneHooks.h"
+#include "SceneWalks.h"
 
 #include <CmdPanelServices.h>
 #include <ModeServices.h>
@@ -256,7 +257,7 @@ BOOL GetPickFrozenOnly()
 
 BOOL PickFilterAccepts(DWORD flags, SClass_ID superClass, Class_ID classId, BaseNode* node)
 {
-    int index = GetSelectFilterIndex();
+    int index = GetCustomSelectFilterIndex();
     if (index >= 0)
         return SelectFilterEntryAccepts(index, superClass, classId.PartA(), classId.PartB(), node);
     if (flags & kPickAll)

@@ -67,11 +67,6 @@ DWORD SelectFilterComboHitFlags(int combo)
 }
 
 // ---- the nodes' picking and display ----
-int GetSelectFilterIndex()
-{
-    return GetSelectServices().GetSelectFilterIndex();
-}
-
 BOOL SelectFilterEntryAccepts(int index, ULONG superClass, ULONG classA, ULONG classB, INode* node)
 {
     return GetSelectServices().SelectFilterEntryAccepts(index, superClass, classA, classB, node);

@@ -38,10 +38,9 @@ class SelectServices {
     virtual DWORD SelectFilterComboHitFlags(int) { return 0; }
 
     // ---- the nodes' picking and display ----
-    // The select filter chosen in the toolbar, -1 when none is; the chosen
-    // entry's decision for a node of that class.
-    virtual int GetSelectFilterIndex() { return -1; }
-    virtual BOOL SelectFilterEntryAccepts(int /*index*/, ULONG /*superClass*/, ULONG /*classA*/, ULONG /*classB*/, INode*)
+    // The decision of custom select filter `index` for a node of that class.
+    virtual BOOL SelectFilterEntryAccepts(int /*index*/, ULONG /*superClass*/, ULONG /*classA*/, ULONG /*classB*/,
+                                          INode*)
     {
         return TRUE;
     }
@@ -69,6 +68,5 @@ int SelectFilterComboCount();
 DWORD SelectFilterComboHitFlags(int combo);
 
 // ---- the nodes' picking and display ----
-int GetSelectFilterIndex();
 BOOL SelectFilterEntryAccepts(int index, ULONG superClass, ULONG classA, ULONG classB, INode* node);
 void RecalcGroupHeadBox(INode* node);

@@ -2,6 +2,9 @@
 // region tests.
 #include "DisplayFixture.h"
 
+#include <SceneWalks.h>
+#include <SelectServices.h>
+
 #include <drawsy/HitRegion.h>
 
 namespace scenetest {
@@ -49,6 +52,27 @@ TEST_F(NodePickTest, PickFilterAcceptsBySuperClass)
         SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << c.flags << " class " << std::dec << c.superClass);
         EXPECT_EQ(PickFilterAccepts(c.flags, c.superClass, Class_ID(1, 0), nullptr) != FALSE, c.accepted);
     }
+}
+
+TEST_F(NodePickTest, ChosenCustomSelectFilterDecidesAlone)
+{
+    struct RefusingFilters : SelectServices {
+        BOOL SelectFilterEntryAccepts(int index, ULONG superClass, ULONG, ULONG, INode*) override
+        {
+            asked.push_back({index, superClass});
+            return FALSE;
+        }
+        std::vector<std::pair<int, ULONG>> asked;
+    } filters;
+    InstallSelectServices(&filters);
+    SelectFilterHitFlags(7); // the second custom filter, no stored combinations
+    EXPECT_FALSE(PickFilterAccepts(kAnyClass, 16, Class_ID(1, 0), nullptr));
+    EXPECT_EQ(filters.asked, (std::vector<std::pair<int, ULONG>>{{1, 16}}));
+    // A scene hit test starts with no custom filter chosen.
+    HitRegion region;
+    HitTestSceneNodes(&m_scene, 0, kHitRegionPoint, kHitCrossing, &region, 0, nullptr, Vp(0), nullptr);
+    EXPECT_TRUE(PickFilterAccepts(kAnyClass, 16, Class_ID(1, 0), nullptr));
+    InstallSelectServices(nullptr);
 }
 
 TEST_F(NodePickTest, NodesWithBonesAreRefusedByTheGeometryFilter)
