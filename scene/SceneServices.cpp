@@ -61,10 +61,10 @@ class SceneModelServices : public SceneServices {
         if (!addClass)
             return;
         ClassDesc* const builtIns[] = {
-            GetSceneClassDesc(),           GetMtlEditorClassDesc(),      GetMtlLibCD(),
-            GetNodeClassDesc(),            GetRootNodeClassDesc(),       GetRenderEnvironmentClassDesc(),
-            GetGridReferenceValueClass(),  GetRenderEffectsClassDesc(),  GetRenderElementMgrClassDesc(),
-            GetLayerClassDesc(0),          GetLayerClassDesc(1),
+            GetSceneClassDesc(),          GetMtlEditorClassDesc(),     GetMtlLibCD(),
+            GetNodeClassDesc(),           GetRootNodeClassDesc(),      GetRenderEnvironmentClassDesc(),
+            GetGridReferenceValueClass(), GetRenderEffectsClassDesc(), GetRenderElementMgrClassDesc(),
+            GetLayerClassDesc(0),         GetLayerClassDesc(1),
         };
         for (ClassDesc* cd : builtIns)
             AddIfPresent(addClass, cd);

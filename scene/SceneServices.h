@@ -17,7 +17,6 @@ class Osnap;
 // The built-in-class callback of the program's initialisation.
 using SceneAddClassCallback = void (*)(ClassDesc*);
 
-
 // Answers 0 to go into the node's children, 1 to skip them, 2 to stop.
 class SceneNodeCallback {
   public:

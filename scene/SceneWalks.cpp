@@ -225,9 +225,10 @@ const char* ClassDisplayFilter::FilterName()
 {
     Interface* ip = GetCOREInterface();
     DllDir* dir = ip ? ip->GetDllDir() : nullptr;
-    ClassDesc* cd = dir ? dir->ClassDir().FindClass(static_cast<SClass_ID>(superClass),
-                                                     Class_ID(static_cast<ULONG>(classIdA), static_cast<ULONG>(classIdB)))
-                        : nullptr;
+    ClassDesc* cd =
+        dir ? dir->ClassDir().FindClass(static_cast<SClass_ID>(superClass),
+                                        Class_ID(static_cast<ULONG>(classIdA), static_cast<ULONG>(classIdB)))
+            : nullptr;
     const char* text = cd && cd->ClassName() ? cd->ClassName() : kUnsupportedObjectName;
     std::strncpy(name, text, kClassFilterNameMax);
     name[kClassFilterNameMax] = '\0';

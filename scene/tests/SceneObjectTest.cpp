@@ -237,10 +237,14 @@ TEST(SceneObject, SubAnimsAndReferenceCountFollowTheSavingVersion)
         int ref;
         int nameId;
     } cases[] = {
-        {0, 2, IDS_SCENE_SOUND},        {1, 6, 0},
-        {2, 4, IDS_SCENE_ENVIRONMENT}, {3, -1, -1},
-        {6, 9, IDS_SCENE_DEFAULT_SHADOW}, {7, 1, IDS_SCENE_MATERIALS},
-        {8, 0, IDS_SCENE_EDITOR_MATERIALS}, {9, 3, IDS_SCENE_OBJECTS},
+        {0, 2, IDS_SCENE_SOUND},
+        {1, 6, 0},
+        {2, 4, IDS_SCENE_ENVIRONMENT},
+        {3, -1, -1},
+        {6, 9, IDS_SCENE_DEFAULT_SHADOW},
+        {7, 1, IDS_SCENE_MATERIALS},
+        {8, 0, IDS_SCENE_EDITOR_MATERIALS},
+        {9, 3, IDS_SCENE_OBJECTS},
     };
     EXPECT_EQ(10, scene.NumSubs());
     for (const Case& c : cases) {
@@ -466,11 +470,9 @@ TEST(SceneObject, NodeDisplayCallbacks)
         NodeDisplayCallback* current;
         const char* log;
     } cases[] = {
-        {&a, true, &a, "+a"},
-        {&a, true, &a, ""},          // already current: nothing told
-        {&stranger, false, &a, ""},  // unregistered: refused, current kept
-        {&b, true, &b, "-a+b"},
-        {nullptr, true, nullptr, "-b"},
+        {&a, true, &a, "+a"},         {&a, true, &a, ""}, // already current: nothing told
+        {&stranger, false, &a, ""},                       // unregistered: refused, current kept
+        {&b, true, &b, "-a+b"},       {nullptr, true, nullptr, "-b"},
         {nullptr, true, nullptr, ""},
     };
     Scene scene;

@@ -189,8 +189,10 @@ TEST_F(SceneWalks, RenderStartReachesTheSceneObjectsInOrderThenTheNodes)
     const struct {
         int ref;
         const char* name;
-    } objects[] = {{SCENE_REF_SHADOW_TYPE, "shadow"}, {SCENE_REF_MTL_EDITOR, "editor"},
-                   {SCENE_REF_RENDER_EFFECTS, "effects"}, {SCENE_REF_RENDER_ENVIRONMENT, "environment"}};
+    } objects[] = {{SCENE_REF_SHADOW_TYPE, "shadow"},
+                   {SCENE_REF_MTL_EDITOR, "editor"},
+                   {SCENE_REF_RENDER_EFFECTS, "effects"},
+                   {SCENE_REF_RENDER_ENVIRONMENT, "environment"}};
     for (const auto& o : objects) {
         RenderMarker* marker = new RenderMarker(o.name);
         marker->SetAFlag(0x10000000);
@@ -259,10 +261,17 @@ TEST_F(SceneWalks, HitTestAddsTheSelectionFiltersHitFlag)
         int added;
         int customIndex;
     } cases[] = {
-        {-2, {}, 0, -1},           {-1, {}, 0x400, -1},       {0, {}, 0x400, -1},
-        {1, {}, 0x800, -1},        {2, {}, 0x10000, -1},      {3, {}, 0x2000, -1},
-        {4, {}, 0x1000, -1},       {5, {}, 0x4000, -1},       {6, {}, 0, 0},
-        {6, {0x20, 0x40, 0x80}, 0x20, -3}, {10, {0x20, 0x40, 0x80}, 0x40, 1},
+        {-2, {}, 0, -1},
+        {-1, {}, 0x400, -1},
+        {0, {}, 0x400, -1},
+        {1, {}, 0x800, -1},
+        {2, {}, 0x10000, -1},
+        {3, {}, 0x2000, -1},
+        {4, {}, 0x1000, -1},
+        {5, {}, 0x4000, -1},
+        {6, {}, 0, 0},
+        {6, {0x20, 0x40, 0x80}, 0x20, -3},
+        {10, {0x20, 0x40, 0x80}, 0x40, 1},
     };
     HitNeighbours neighbours;
     HitNode* first = new HitNode;
