@@ -143,29 +143,28 @@ class SceneParticleViewPostLoad final : public PostLoadCallback {
     Scene* m_scene;
 };
 
-// Handles stored in a file may be above the file's own counter: new nodes
-// must never reuse a loaded handle.
-class SceneHandlesPostLoad final : public PostLoadCallback {
+// Handles stored in a file may be above the file's own counter (or the
+// counter may be damaged): new nodes must never reuse a loaded handle.
+class SceneHandlesPostLoad final : public PostLoadCallback, public ITreeEnumProc {
   public:
     explicit SceneHandlesPostLoad(Scene* scene) : m_scene(scene) {}
     void proc(ILoad*) override
     {
-        RaiseAbove(m_scene->GetRootNode());
+        if (m_scene->nextNodeHandle < 1)
+            m_scene->nextNodeHandle = 1;
+        if (BaseNode* root = m_scene->GetRootNode())
+            WalkRootTree(root, this, kSceneWalkSkipRoot | kSceneWalkXRefRoots);
         delete this;
     }
-
-  private:
-    void RaiseAbove(BaseNode* node)
+    int callback(INode* node) override
     {
-        if (!node)
-            return;
         const ULONG handle = node->GetNodeHandle();
         if (handle >= static_cast<ULONG>(m_scene->nextNodeHandle))
             m_scene->nextNodeHandle = static_cast<int>(handle) + 1;
-        for (int i = 0; i < node->m_children.Count(); ++i)
-            RaiseAbove(node->m_children[i]);
+        return 0;
     }
 
+  private:
     Scene* m_scene;
 };
 
@@ -282,10 +281,6 @@ class RenderEndNodeProc : public ITreeEnumProc {
   private:
     TimeValue m_time;
 };
-
-// Walk flags of the root node's walk.
-constexpr int kWalkSkipRoot = 0x1;
-constexpr int kWalkXRefRoots = 0x2;
 
 class SceneClassDesc : public ClassDesc {
   public:
@@ -497,7 +492,7 @@ int Scene::RenderBegin(TimeValue t, ULONG flags)
     BaseNode* root = GetRootNode();
     ClearRenderMarkProc clearNodes;
     if (root)
-        WalkRootTree(root, &clearNodes, kWalkXRefRoots);
+        WalkRootTree(root, &clearNodes, kSceneWalkXRefRoots);
     const ULONG forwarded = flags | kRenderFromSceneFlag;
     const int order[] = {SCENE_REF_RENDER_ENVIRONMENT, SCENE_REF_MTL_EDITOR, SCENE_REF_RENDER_EFFECTS,
                          SCENE_REF_SHADOW_TYPE};
@@ -507,7 +502,7 @@ int Scene::RenderBegin(TimeValue t, ULONG flags)
     }
     RenderBeginNodeProc beginNodes(t, forwarded);
     if (root)
-        WalkRootTree(root, &beginNodes, kWalkXRefRoots);
+        WalkRootTree(root, &beginNodes, kSceneWalkXRefRoots);
     return 1;
 }
 
@@ -517,7 +512,7 @@ int Scene::RenderEnd(TimeValue t)
     EnumRefHierarchy(sceneProc);
     RenderEndNodeProc endNodes(t);
     if (BaseNode* root = GetRootNode())
-        WalkRootTree(root, &endNodes, kWalkSkipRoot | kWalkXRefRoots);
+        WalkRootTree(root, &endNodes, kSceneWalkSkipRoot | kSceneWalkXRefRoots);
     return 1;
 }
 

@@ -23,9 +23,6 @@
 
 namespace {
 
-// Walk flags of the root node's walk.
-constexpr int kWalkSkipRoot = 0x1;
-constexpr int kWalkXRefRoots = 0x2;
 constexpr int kWalkContinue = 0;
 constexpr int kWalkSkipChildren = 1;
 constexpr int kWalkStop = 2;
@@ -190,7 +187,7 @@ void EvaluateTreeGuarded(BaseNode* parent, BOOL* badNode)
 
 int WalkRootTree(BaseNode* root, ITreeEnumProc* callback, int flags)
 {
-    if (!(flags & kWalkSkipRoot)) {
+    if (!(flags & kSceneWalkSkipRoot)) {
         const int answer = callback->callback(root);
         if (answer == kWalkStop)
             return TRUE;
@@ -203,7 +200,7 @@ int WalkRootTree(BaseNode* root, ITreeEnumProc* callback, int flags)
             return TRUE;
     }
     RootNode* sceneRoot = dynamic_cast<RootNode*>(root);
-    if (!(flags & kWalkXRefRoots) || !sceneRoot)
+    if (!(flags & kSceneWalkXRefRoots) || !sceneRoot)
         return FALSE;
     for (int i = 0; i < sceneRoot->xrefRoots.Count(); ++i) {
         RootNode* xrefRoot = sceneRoot->xrefRoots[i];
@@ -292,7 +289,7 @@ int EnumSceneNodes(Scene* scene, ITreeEnumProc* callback, int skipRoot, int incl
     BaseNode* root = scene ? scene->GetRootNode() : nullptr;
     if (!root || !callback)
         return 0;
-    const int flags = (skipRoot ? kWalkSkipRoot : 0) | (includeXRefRoots ? kWalkXRefRoots : 0);
+    const int flags = (skipRoot ? kSceneWalkSkipRoot : 0) | (includeXRefRoots ? kSceneWalkXRefRoots : 0);
     return WalkRootTree(root, callback, flags) ? 1 : 0;
 }
 

@@ -56,6 +56,9 @@ void RemoveClassDisplayFilter(Scene* scene, ClassDisplayFilter* record);
 BOOL SceneFiltersHide(Scene* scene, SClass_ID superClass, Class_ID classId, INode* node);
 
 // ---- walks ----
+// Flags of a root node's walk.
+constexpr int kSceneWalkSkipRoot = 0x1;
+constexpr int kSceneWalkXRefRoots = 0x2;
 // The walk of a root node (the scene's or an xref scene's): with flag 0x1
 // the root is not passed to the callback, only the nodes below it; with 0x2
 // the trees of the root's loaded xref scenes follow its own, each walked the

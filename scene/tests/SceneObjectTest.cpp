@@ -369,24 +369,46 @@ TEST(SceneObject, OlderFilesGetTheParticleSystemTrackAfterLoading)
 
 TEST(SceneObject, LoadedHandlesAreNeverReusedByNewNodes)
 {
-    Scene scene;
-    SetCurrentScene(&scene);
-    scene.Construct();
-    BaseNode* root = scene.GetRootNode();
-    ASSERT_NE(nullptr, root);
-    Node* a = CreateNodeInstance(TRUE);
-    Node* b = CreateNodeInstance(TRUE);
-    a->m_handle = 9;
-    b->m_handle = 5;
-    root->AddChild(a, -1);
-    a->AddChild(b, -1);
-    std::vector<BYTE> bytes;
-    AppendChunk(bytes, 0x9000, Int32Bytes(3));
-    MemoryStreamLoad load(bytes);
-    ASSERT_EQ(IO_OK, scene.Load(&load));
-    load.RunPostLoad();
-    EXPECT_EQ(10, scene.TakeNextCount());
-    SetCurrentScene(nullptr);
+    struct Case {
+        const char* name;
+        int storedCounter;
+        bool withNodes;
+        int next;
+    } cases[] = {
+        {"counter below the loaded handles", 3, true, 13},
+        {"counter above them", 40, true, 40},
+        {"damaged counter, no nodes", -4, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        SetCurrentScene(&scene);
+        scene.Construct();
+        auto* root = static_cast<RootNode*>(scene.GetRootNode());
+        ASSERT_NE(nullptr, root);
+        if (c.withNodes) {
+            Node* a = CreateNodeInstance(TRUE);
+            Node* b = CreateNodeInstance(TRUE);
+            a->m_handle = 9;
+            b->m_handle = 5;
+            root->AddChild(a, -1);
+            a->AddChild(b, -1);
+            // A node of a loaded xref scene counts too.
+            RootNode* xref = new RootNode;
+            Node* x = CreateNodeInstance(TRUE);
+            x->m_handle = 12;
+            xref->AddChild(x, -1);
+            root->xrefRoots.Append(1, &xref);
+        }
+        std::vector<BYTE> bytes;
+        AppendChunk(bytes, 0x9000, Int32Bytes(c.storedCounter));
+        MemoryStreamLoad load(bytes);
+        ASSERT_EQ(IO_OK, scene.Load(&load));
+        load.RunPostLoad();
+        EXPECT_EQ(c.next, scene.TakeNextCount());
+        root->xrefRoots.SetCount(0);
+        SetCurrentScene(nullptr);
+    }
 }
 
 TEST(SceneObject, DeleteAllSceneNodesEmptiesTheRootAndRestartsHandles)
