@@ -2,6 +2,8 @@
 // display materials and edged faces.
 #include "DisplayFixture.h"
 
+#include <SelectServices.h>
+
 #include <drawsy/UIColors.h>
 #include <orvane/builtin/Mtl.h>
 
@@ -175,6 +177,47 @@ TEST_F(NodeDisplayTest, ColourMaterialsConvertBytesToUnits)
     ExpectColour(shiny.Ks, Point3(0.3f, 0.3f, 0.3f));
     EXPECT_EQ(shiny.shininess, 20.0f);
     EXPECT_EQ(shiny.opacity, 1.0f);
+}
+
+TEST_F(NodeDisplayTest, SelectionDisplayFlagsCountTheLookatPair)
+{
+    struct CountedSelection : SelectServices {
+        int NodeSelGetCount(NodeSelection*) override { return count; }
+        int count = 0;
+    } selection;
+    InstallSelectServices(&selection);
+    Node* target = NewDrawnNode("target", 0, 0, 1, 1);
+    target->SetLookatTarget(TRUE);
+    Node* camera = NewDrawnNode("camera", 0, 0, 1, 1);
+    camera->ReplaceReference(NODE_REF_TM, new AimControl(target));
+    struct Case {
+        const char* what;
+        bool cameraSelected;
+        bool targetSelected;
+        int count;
+        Node* asked;
+        int expected;
+    };
+    const Case cases[] = {
+        {"camera alone", true, false, 1, camera, 0x9},
+        {"camera among three", true, false, 3, camera, 0x1},
+        {"camera with its target", true, true, 2, camera, 0x1 | 0x2 | 0x8},
+        {"target with its camera", true, true, 2, target, 0x1 | 0x4 | 0x8},
+        {"target of the one selected camera", true, false, 1, target, 0x4 + 0xC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera->m_flags = c.cameraSelected ? (camera->m_flags | NODE_SELECTED) : (camera->m_flags & ~NODE_SELECTED);
+        target->m_flags = c.targetSelected ? (target->m_flags | NODE_SELECTED) : (target->m_flags & ~NODE_SELECTED);
+        selection.count = c.count;
+        EXPECT_EQ(GetNodeSelDisplayFlags(c.asked), c.expected);
+    }
+    SetDefaultSelDisplayFlags(0x100);
+    camera->m_flags &= ~NODE_SELECTED;
+    target->m_flags &= ~NODE_SELECTED;
+    EXPECT_EQ(GetNodeSelDisplayFlags(camera), 0x100);
+    SetDefaultSelDisplayFlags(0);
+    InstallSelectServices(nullptr);
 }
 
 // A plain material with a diffuse colour and a transparency.

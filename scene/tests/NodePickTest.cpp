@@ -6,6 +6,7 @@
 #include <SelectServices.h>
 
 #include <drawsy/HitRegion.h>
+#include <orvane/interact/OsnapManager.h>
 
 namespace scenetest {
 namespace {
@@ -204,6 +205,42 @@ TEST_F(NodePickTest, CameraTargetIsNotHitThroughTheCamerasOwnView)
     Vp(0)->viewNode = nullptr;
     HitWalk(kHitRegionPoint, {IPoint2(105, 105)});
     EXPECT_EQ(Hits(), (std::vector<INode*>{target}));
+}
+
+TEST_F(NodePickTest, SnapWalkOffersNodesNearTheCursor)
+{
+    struct RecordingSnap : Osnap {
+        void Snap(INode* node, TimeValue, ViewExp*, const SnapInfo*) override { snapped.push_back(node); }
+        std::vector<INode*> snapped;
+    };
+    OsnapManager* manager = NewOsnapManager();
+    auto* snap = new RecordingSnap;
+    snap->SetActive(0, TRUE);
+    manager->RegisterSnap(snap);
+    manager->setactive(1);
+    m_scene.osnapManager = manager;
+
+    // Rectangles (grown by 6 and 8): close 94..118, far 294..318; the snap
+    // radius 5 reaches 89..123.
+    Node* close = NewDrawnNode("close", 100, 100, 110, 110);
+    NewDrawnNode("far", 300, 300, 310, 310);
+    Node* frozen = NewDrawnNode("frozen", 100, 100, 110, 110);
+    Node* hidden = NewDrawnNode("hidden", 100, 100, 110, 110);
+    Node* child = NewDrawnNode("child of hidden", 100, 100, 110, 110, hidden);
+    frozen->m_flags |= NODE_FROZEN;
+    hidden->m_flags |= NODE_HIDDEN;
+    SnapInfo info;
+    info.strength = 5;
+    const IPoint2 cursor(120, 120);
+
+    m_root->SnapNodeTree(0, Vp(0), &cursor, &info);
+    EXPECT_EQ(snap->snapped, (std::vector<INode*>{close, child}));
+
+    snap->snapped.clear();
+    manager->SetAFlag(0x8000); // snap to frozen objects
+    m_root->SnapNodeTree(0, Vp(0), &cursor, &info);
+    EXPECT_EQ(snap->snapped, (std::vector<INode*>{close, frozen, child}));
+    m_scene.osnapManager = nullptr;
 }
 
 TEST_F(NodePickTest, ViewExpAdapterAnswersFromItsViewport)
