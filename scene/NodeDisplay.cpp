@@ -9,6 +9,7 @@
 
 #include "BaseNode.h"
 #include "Redraw.h"
+#include "RootNode.h"
 #include "Scene.h"
 #include "SceneHooks.h"
 #include "SceneWalks.h"
@@ -347,6 +348,22 @@ void DrawSelectionBrackets(BaseNode* node, TimeValue t, Viewport* vp, const Poin
 
 // ---------------------------------------------------------------- drawing
 
+// Brings a root up to date and walks its children; a transparent child
+// marks `marked` (the scene root) so that the second pass runs.
+static int DrawRootChildren(BaseNode* marked, BaseNode* root, TimeValue t, Viewport* vp, int flags, bool firstPass)
+{
+    root->UpdateNodeTM(t);
+    root->m_worldStateValid = FOREVER;
+    for (int i = 0; i < root->m_children.Count(); ++i) {
+        BaseNode* child = root->m_children[i];
+        if (child->DrawNodeTree(t, vp, flags))
+            return 1;
+        if (firstPass && (child->m_flags & NODE_TRANSPARENCY_PASS))
+            marked->m_flags |= NODE_TRANSPARENCY_PASS;
+    }
+    return 0;
+}
+
 int BaseNode::DrawSceneTree(TimeValue t, Viewport* vp, int flags)
 {
     if (!vp || !vp->gw)
@@ -380,13 +397,11 @@ int BaseNode::DrawSceneTree(TimeValue t, Viewport* vp, int flags)
         } else {
             m_flags &= ~NODE_TRANSPARENCY_PASS;
         }
-        UpdateNodeTM(t);
-        m_worldStateValid = FOREVER;
-        for (int i = 0; i < m_children.Count() && !stop; ++i) {
-            BaseNode* child = m_children[i];
-            stop = child->DrawNodeTree(t, vp, flags);
-            if (pass == 0 && (child->m_flags & NODE_TRANSPARENCY_PASS))
-                m_flags |= NODE_TRANSPARENCY_PASS;
+        stop = DrawRootChildren(this, this, t, vp, flags, pass == 0);
+        auto* root = dynamic_cast<RootNode*>(this);
+        for (int i = 0; root && i < root->xrefRoots.Count() && !stop; ++i) {
+            if (RootNode* xref = root->xrefRoots[i])
+                stop = DrawRootChildren(this, xref, t, vp, flags, pass == 0);
         }
     }
 

@@ -90,6 +90,17 @@ TEST_F(NodeDisplayTest, WalkDrawsWhatNeedsRedrawingOrMeetsTheDamage)
     EXPECT_EQ(marked->GetStoredViewRect(Vp(0)).right, 18);
 }
 
+TEST_F(NodeDisplayTest, SceneWalkGoesOnIntoXrefScenes)
+{
+    Node* own = NewDrawnNode("own", 0, 0, 10, 10);
+    auto* xref = new RootNode;
+    m_root->xrefRoots.Append(1, &xref);
+    Node* loaded = NewDrawnNode("loaded", 20, 20, 30, 30, xref);
+    DrawAll();
+    EXPECT_EQ(DrawnNodes(), (std::vector<INode*>{own, loaded}));
+    m_root->xrefRoots.SetCount(0);
+}
+
 TEST_F(NodeDisplayTest, WalkSetsTheNodesRenderFlagsAndPutsThemBack)
 {
     Node* node = NewDrawnNode("box", 0, 0, 10, 10);
