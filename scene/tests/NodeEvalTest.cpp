@@ -60,6 +60,11 @@ class ProbeObject : public GeomObject {
         ++evalCount;
         ObjectState os(evaluatesToNothing ? nullptr : this);
         os.objValid = validity.InInterval(t) ? validity : Interval(t, t);
+        if (leavesTransform) {
+            os.tm = &leftTM;
+            os.tmValid = leftValid;
+            os.flags = 0;
+        }
         return os;
     }
     BOOL IsParticleSystem() override { return particles; }
@@ -68,6 +73,10 @@ class ProbeObject : public GeomObject {
     Interval validity = FOREVER;
     BOOL particles = FALSE;
     bool evaluatesToNothing = false;
+    // A transform the pipeline leaves for the node to apply.
+    bool leavesTransform = false;
+    Matrix3 leftTM;
+    Interval leftValid = FOREVER;
     int evalCount = 0;
     int rescaled = 0;
 };
@@ -345,6 +354,33 @@ TEST_F(NodeEvalTest, BadInputsLeaveNothingStaleBehind)
     EXPECT_TRUE(node->m_objectValid.Empty());
     node->EvalWorldStateAt(0);
     EXPECT_EQ(probe->evalCount, 4);
+}
+
+class NullModifier : public Modifier {
+  public:
+    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
+};
+
+TEST_F(NodeEvalTest, ObjectTransformAppliesWhatThePipelineLeftBeforeTheNodeTransform)
+{
+    auto* control = new CountingTMControl;
+    control->local = Translation(10.0f, 0.0f, 0.0f);
+    Node* node = NodeWithController("piped", control);
+    ProbeObject* probe = GiveProbe(node);
+    ExpectNear(node->GetObjectTransform(0).PointTransform(Point3(1, 1, 1)), Point3(11, 1, 1));
+
+    probe->leavesTransform = true;
+    probe->leftTM = Translation(0.0f, 0.0f, 5.0f);
+    probe->leftValid = Interval(0, 100);
+    node->InvalidateWorldState();
+    Interval valid = FOREVER;
+    ExpectNear(node->GetObjectTransform(0, &valid).PointTransform(Point3(1, 1, 1)), Point3(11, 1, 6));
+    EXPECT_EQ(valid, Interval(0, 100));
+
+    // Space warps leave the object in world space: the pipeline's
+    // transform is the whole answer.
+    node->NodeAddSpaceWarpModifier(new NullModifier);
+    ExpectNear(node->GetObjectTransform(0).PointTransform(Point3(1, 1, 1)), Point3(1, 1, 6));
 }
 
 TEST_F(NodeEvalTest, EvaluationCachesTheObjectsClassAndMarksParticleSystems)
