@@ -1,6 +1,8 @@
 // Redraw marks, screen rectangles and their damage.
 #include "DisplayFixture.h"
 
+#include <CmdPanelServices.h>
+#include <ModeServices.h>
 #include <Redraw.h>
 
 #include <orvane/INodeTab.h>
@@ -120,6 +122,38 @@ TEST_F(NodeMarksTest, SelectedNodeInABoxDrawingWindowTakesTheBracketBox)
     Gw().windowFlags = kGWFlagSelectionBoxes;
     // The box scaled by 1.04 about its centre: 98..202, then grown.
     ExpectRect(ScreenRect(node, Vp(0)), 92, 92, 210, 210);
+}
+
+TEST_F(NodeMarksTest, SubObjectZoomExtentsBoxTheSelectionOnly)
+{
+    struct SelectionBoxObject : TestObject {
+        void GetDeformBBox(TimeValue, Box3& out, Matrix3*, BOOL useSel) override
+        {
+            out = useSel ? Box3(Point3(5, 5, 5), Point3(6, 6, 6)) : box;
+        }
+    };
+    struct ZoomExtents : ModeServices {
+        BOOL GetCurrentExtUseSelSet() override { return TRUE; }
+    } modes;
+    struct SubObjectLevel : CmdPanelServices {
+        int GetModifyPanelSubObjectLevel() override { return level; }
+        int level = 0;
+    } panel;
+    Node* node = NewTestNode("n", nullptr, false);
+    node->ReplaceReference(NODE_REF_OBJECT, new SelectionBoxObject);
+    InstallModeServices(&modes);
+    InstallCmdPanelServices(&panel);
+
+    Box3 box;
+    node->GetNodeWorldBox(0, box);
+    EXPECT_EQ(box.pmax, Point3(1, 1, 1)); // object level: the whole object
+    panel.level = 1;
+    node->GetNodeWorldBox(0, box);
+    EXPECT_EQ(box.pmin, Point3(5, 5, 5));
+    EXPECT_EQ(box.pmax, Point3(6, 6, 6));
+
+    InstallCmdPanelServices(nullptr);
+    InstallModeServices(nullptr);
 }
 
 TEST_F(NodeMarksTest, FloatScreenRectClampsAndSkipsUnprojectableCorners)
