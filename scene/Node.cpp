@@ -4,6 +4,8 @@
 #include "Scene.h"
 #include "SceneHooks.h"
 
+#include <ModeServices.h>
+
 #include <drawsy/GraphicsWindow.h>
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
@@ -299,6 +301,11 @@ void Node::ForwardToTMControllerAndInvalidate(TimeValue t)
         return;
     m_tmControl->RestoreValue(t);
     InvalidateDisplayState();
+}
+
+void Node::InvalidateWorldStateCache()
+{
+    ForwardToTMControllerAndInvalidate(CmdGetTime());
 }
 
 void Node::ForwardToTMController(TimeValue t)

@@ -59,6 +59,8 @@ class Node : public BaseNode {
     void ForwardToTMControllerAndInvalidate(TimeValue t);
     void ForwardToTMController(TimeValue t);
     void UpdateObjectOffsetTM(TimeValue t) override { ForwardToTMController(t); }
+    // The interface slot takes no time: the current one stands for it.
+    void InvalidateWorldStateCache() override;
 
     // ======== display (NodeDisplayMaterials.cpp) ========
     // Draws the node in a viewport: its object with the chosen display

@@ -44,10 +44,14 @@ class CountingTMControl : public Control {
         valid &= validity;
     }
     void SetValue(TimeValue, void*, int, int) override {}
+    void CommitValue(TimeValue t) override { committed.push_back(t); }
+    void RestoreValue(TimeValue t) override { restored.push_back(t); }
 
     Matrix3 local;
     Interval validity = FOREVER;
     int calls = 0;
+    std::vector<TimeValue> committed;
+    std::vector<TimeValue> restored;
 };
 
 // An object with a chosen validity (an instant at times outside it), a
@@ -354,6 +358,22 @@ TEST_F(NodeEvalTest, BadInputsLeaveNothingStaleBehind)
     EXPECT_TRUE(node->m_objectValid.Empty());
     node->EvalWorldStateAt(0);
     EXPECT_EQ(probe->evalCount, 4);
+}
+
+TEST_F(NodeEvalTest, InteractiveSlotsHandTheTimeToTheTransformController)
+{
+    auto* control = new CountingTMControl;
+    Node* node = NodeWithController("dragged", control);
+    node->EvalWorldStateAt(0);
+    INode* asPlugin = node;
+
+    asPlugin->UpdateObjectOffsetTM(480);
+    EXPECT_EQ(control->committed, std::vector<TimeValue>{480});
+    EXPECT_FALSE(node->m_worldStateValid.Empty());
+
+    asPlugin->InvalidateWorldStateCache();
+    EXPECT_EQ(control->restored, std::vector<TimeValue>{0}) << "the current time";
+    EXPECT_TRUE(node->m_worldStateValid.Empty()) << "the restored value must be drawn";
 }
 
 class NullModifier : public Modifier {
