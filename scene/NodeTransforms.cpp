@@ -423,7 +423,6 @@ Mtl* AssignToSubObjectSelection(BaseNode* node, Mtl* mtl)
         return mtl;
 
     Mtl* multi = node->m_material;
-    BOOL newMulti = FALSE;
     if (!multi) {
         const int highest = faces->HighestFaceMtlID() + 1;
         theHold.Suspend();
@@ -434,7 +433,6 @@ Mtl* AssignToSubObjectSelection(BaseNode* node, Mtl* mtl)
         multi = NewDefaultMultiMtl(2);
         multi->SetSubMtl(0, old);
         slot = 1;
-        newMulti = TRUE;
     } else {
         if (CountNodeUsers(multi) > 1) {
             Mtl* shared = multi;
@@ -450,8 +448,9 @@ Mtl* AssignToSubObjectSelection(BaseNode* node, Mtl* mtl)
         }
         GrowMulti(multi, slot + 1);
     }
-    (void)newMulti; // the core's face-material interface takes no such flag
     multi->SetSubMtl(slot, mtl);
+    // The scene core's face-material interface takes the id alone (no
+    // new-multi-material flag).
     faces->SetSelFaceMtlID(static_cast<MtlID>(slot));
     multi->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     return multi;
