@@ -374,7 +374,7 @@ int BaseNode::DrawSceneTree(TimeValue t, Viewport* vp, int flags)
     const bool decide = (flags & kWalkDecisions) || (vp->transparencyState & kPassAskDecisions);
 
     if (twoPasses) {
-        vp->transparencyState = (vp->transparencyState & ~kPassBits) | kPassFirst;
+        vp->transparencyState = (vp->transparencyState & ~kPassBits) | (decide ? kPassFirst : 0);
         gw->setTransparencyPass(kGWPassFirst);
         gw->setRndLimits(saved | kGWTransparencyFirstPass);
     } else {
@@ -414,17 +414,20 @@ int BaseNode::DrawSceneTree(TimeValue t, Viewport* vp, int flags)
     return stop;
 }
 
-// Whether node N is left for another pass (step 5 of the walk).
-static bool IsDeferred(BaseNode* node, int state, int flags)
+// Whether a node is left out of this pass: a marked node waits for the
+// second pass; a foreground walk (flags 2) leaves nodes drawn into the
+// background to the background walk, and in a single pass transparent
+// ones too.  Nothing is left out of the second pass.
+static bool IsDeferred(BaseNode* node, bool twoPasses, int state, int flags)
 {
-    const bool firstPass = (state & kPassFirst) != 0;
-    const bool secondPass = (state & kPassSecond) != 0;
+    if (state & kPassSecond)
+        return false;
     const DWORD a = node->m_flags;
-    if (firstPass && !secondPass && (a & NODE_TRANSPARENCY_PASS))
+    if (twoPasses && (a & NODE_TRANSPARENCY_PASS))
         return true;
     if (!(flags & kWalkForeground))
         return false;
-    if (firstPass)
+    if (twoPasses)
         return (a & NODE_IN_BACKGROUND) != 0;
     return (a & (NODE_TRANSPARENCY_PASS | NODE_IN_BACKGROUND)) != 0;
 }
@@ -434,6 +437,9 @@ int BaseNode::DrawNodeTree(TimeValue t, Viewport* vp, int flags)
     if (!vp || !vp->gw)
         return 0;
     GraphicsWindow* gw = vp->gw;
+    // A two-pass viewport whose first pass makes no decisions keeps the
+    // marks of the last one.
+    const bool twoPasses = IsTransparencyBlocking(vp) != FALSE;
     const int state = vp->transparencyState;
     const bool firstPass = (state & kPassFirst) != 0;
     const bool secondPass = (state & kPassSecond) != 0;
@@ -441,7 +447,7 @@ int BaseNode::DrawNodeTree(TimeValue t, Viewport* vp, int flags)
         return 0;
     if (firstPass)
         DecideTransparency(this, t);
-    else if (!secondPass)
+    else if (!twoPasses)
         m_flags &= ~NODE_TRANSPARENCY_PASS;
 
     EvalNodeForDisplay(t);
@@ -453,11 +459,11 @@ int BaseNode::DrawNodeTree(TimeValue t, Viewport* vp, int flags)
         BaseNode* child = m_children[i];
         if (child->DrawNodeTree(t, vp, flags))
             return 1;
-        if (firstPass && (child->m_flags & NODE_TRANSPARENCY_PASS))
+        if (twoPasses && !secondPass && (child->m_flags & NODE_TRANSPARENCY_PASS))
             m_flags |= NODE_TRANSPARENCY_PASS;
     }
 
-    if (IsDeferred(this, state, flags) && !gw->querySupport(kZBufferedCapability))
+    if (IsDeferred(this, twoPasses, state, flags) && !gw->querySupport(kZBufferedCapability))
         return 0;
     if (IsSceneRoot() || (s_pickFrozenOnly && !IsNodeFrozen()))
         return 0;

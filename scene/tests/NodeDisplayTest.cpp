@@ -53,6 +53,31 @@ TEST_F(NodeDisplayTest, TransparentNodesDrawOnlyInTheSecondPass)
     EXPECT_EQ(Vp(0)->transparencyState & 0xE, 0);
 }
 
+TEST_F(NodeDisplayTest, FirstPassWithoutDecisionsKeepsTheLastMarks)
+{
+    constexpr int kForeground = 0x2, kKeepAsk = 0x4;
+    m_panel.twoPasses = TRUE;
+    Node* node = NewDrawnNode("see-through", 20, 20, 30, 30);
+    node->m_flags |= NODE_SEE_THROUGH;
+    DrawAll(kWalkAll | kKeepAsk); // decides; asks nothing of the next walk
+    EXPECT_EQ(Vp(0)->transparencyState & 0x1, 0);
+
+    // No longer see-through, but a foreground walk decides nothing: the
+    // node keeps its mark and draws in the second pass.
+    node->m_flags &= ~NODE_SEE_THROUGH;
+    m_drawings.clear();
+    node->MarkNodeForRedraw(Vp(0)->maskBit);
+    m_root->DrawSceneTree(0, Vp(0), kForeground);
+    ASSERT_EQ(m_drawings.size(), 1u);
+    EXPECT_EQ(m_drawings[0].passMode, kGWPassSecond);
+    EXPECT_EQ(Vp(0)->transparencyState & 0x1, 0x1); // the next walk decides
+
+    node->MarkNodeForRedraw(Vp(0)->maskBit);
+    m_root->DrawSceneTree(0, Vp(0), kForeground);
+    ASSERT_EQ(m_drawings.size(), 2u);
+    EXPECT_EQ(m_drawings[1].passMode, kGWPassFirst);
+}
+
 TEST_F(NodeDisplayTest, OpaqueSceneDrawsInOnePassEvenInATwoPassViewport)
 {
     m_panel.twoPasses = TRUE;
