@@ -329,7 +329,7 @@ BOOL BaseNode::GetLookatTargetTM(TimeValue t, Matrix3& tm)
     INode* target = GetLookatTarget();
     if (!target)
         return FALSE;
-    tm = target->GetNodeTMCached(t);
+    tm = target->GetNodeTM(t);
     return TRUE;
 }
 

@@ -60,7 +60,7 @@ void KeepWorldPosition(BaseNode* parent, BaseNode* child, TimeValue t, const Mat
 {
     SuspendAnimate();
     theHold.Suspend();
-    Matrix3 newParentTM = parent->GetNodeTMCached(t);
+    Matrix3 newParentTM = parent->GetNodeTMCachedValid(t, nullptr);
     Control* control = child->m_tmControl;
     BOOL changed = control && control->ChangeParents(t, oldParentTM, newParentTM, childTM);
     if (!changed)
@@ -154,8 +154,8 @@ void BaseNode::AttachChildNode(BaseNode* parent, BaseNode* child, BOOL keepPos)
     Matrix3 childTM;
     Matrix3 oldParentTM;
     if (keepPos && oldParent) {
-        childTM = child->GetNodeTMCached(t);
-        oldParentTM = oldParent->GetNodeTMCached(t);
+        childTM = child->GetNodeTMCachedValid(t, nullptr);
+        oldParentTM = oldParent->GetNodeTMCachedValid(t, nullptr);
     }
     if (oldParent) {
         BroadcastNotification(NOTIFY_NODE_UNLINKED, child);

@@ -186,12 +186,15 @@ TEST_F(NodeHierarchyTest, KeepPositionKeepsTheWorldTransformAndOtherwiseTheLocal
     Matrix3 childTM = TransMatrix(Point3(11.0f, 2.0f, 3.0f));
     kept->SetWorldTransform(0, childTM);
     local->SetWorldTransform(0, childTM);
+    // Object offsets must play no part: the link works on node transforms.
+    for (BaseNode* node : {from, to, kept})
+        node->SetObjOffsetPos(Point3(0.0f, 0.0f, 7.0f));
 
     to->LinkChild(kept, TRUE);
     to->LinkChild(local, FALSE);
 
-    Matrix3 keptAfter = kept->GetNodeTMCached(0);
-    Matrix3 localAfter = local->GetNodeTMCached(0);
+    Matrix3 keptAfter = kept->GetNodeTM(0);
+    Matrix3 localAfter = local->GetNodeTM(0);
     Point3 expectLocal = Point3(1.0f, 2.0f, 3.0f) * toTM;
     for (int row = 0; row < 4; ++row) {
         for (int axis = 0; axis < 3; ++axis)
