@@ -1,6 +1,6 @@
 #include "BaseNode.h"
 
-#include "NodeStrings.h"
+#include "SceneStrings.h"
 #include "SceneHooks.h"
 
 #include <ModeServices.h>
@@ -192,27 +192,27 @@ CStr BaseNode::SubAnimName(int i)
 {
     switch (i) {
     case SUB_VISIBILITY:
-        return GetNodeString(IDS_NODE_VISIBILITY);
+        return GetSceneString(IDS_NODE_VISIBILITY);
     case SUB_SPACE_WARPS:
-        return GetNodeString(IDS_NODE_SPACE_WARPS);
+        return GetSceneString(IDS_NODE_SPACE_WARPS);
     case SUB_TRANSFORM:
-        return GetNodeString(IDS_NODE_TRANSFORM);
+        return GetSceneString(IDS_NODE_TRANSFORM);
     case SUB_OBJECT: {
         if (m_object && m_object->SuperClassID() == GEN_DERIVOB_CLASS_ID)
-            return GetNodeString(IDS_NODE_MODIFIED_OBJECT);
+            return GetSceneString(IDS_NODE_MODIFIED_OBJECT);
         CStr objectName;
         if (m_object)
             m_object->GetClassName(objectName);
-        CStr name = GetNodeString(IDS_NODE_OBJECT);
+        CStr name = GetSceneString(IDS_NODE_OBJECT);
         name.Append(" (").Append(objectName).Append(")");
         return name;
     }
     case SUB_MATERIAL:
-        return m_material ? m_material->GetName() : CStr(GetNodeString(IDS_NODE_MATERIAL_NONE));
+        return m_material ? m_material->GetName() : CStr(GetSceneString(IDS_NODE_MATERIAL_NONE));
     case SUB_FLOAT_TRACK:
-        return GetNodeString(IDS_NODE_FLOAT_TRACK);
+        return GetSceneString(IDS_NODE_FLOAT_TRACK);
     case SUB_ONOFF:
-        return GetNodeString(IDS_NODE_ONOFF_TRACK);
+        return GetSceneString(IDS_NODE_ONOFF_TRACK);
     default:
         return "error";
     }
@@ -378,7 +378,7 @@ void BaseNode::RenameLookatTarget(const char* newName)
     target->EnumDependents(&owners);
     if (owners.count != 1)
         return;
-    const char* suffix = GetNodeString(IDS_NODE_TARGET_SUFFIX);
+    const char* suffix = GetSceneString(IDS_NODE_TARGET_SUFFIX);
     const char* targetName = target->GetNodeName();
     size_t ownLength = m_name.Length();
     if (std::strncmp(targetName, m_name.data(), ownLength) != 0 || !EndsWithSuffix(targetName, suffix))

@@ -1,6 +1,6 @@
 #include "RootNode.h"
 
-#include "NodeStrings.h"
+#include "SceneStrings.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void RootNode::GetClassName(CStr& name)
 
 const char* RootNode::NodeName()
 {
-    return GetNodeString(IDS_ROOT_NODE_NAME);
+    return GetSceneString(IDS_ROOT_NODE_NAME);
 }
 
 Point3 RootNode::GetObjOffsetPos()

@@ -10,6 +10,16 @@ struct SceneText {
 };
 
 const SceneText kTexts[] = {
+    {IDS_NODE_MATERIAL_NONE, "Material"},
+    {IDS_NODE_FLOAT_TRACK, "Float Track"},
+    {IDS_NODE_ONOFF_TRACK, "On/Off"},
+    {IDS_NODE_TARGET_SUFFIX, ".Target"},
+    {IDS_NODE_TRANSFORM, "Transform"},
+    {IDS_NODE_OBJECT, "Object"},
+    {IDS_NODE_MODIFIED_OBJECT, "Modified Object"},
+    {IDS_NODE_SPACE_WARPS, "Space Warp Bindings"},
+    {IDS_ROOT_NODE_NAME, "Root"},
+    {IDS_NODE_VISIBILITY, "Visibility"},
     {IDS_SCENE_ROOT_NAME, "Scene Root"},
     {IDS_SCENE_SOUND, "Sound"},
     {IDS_SCENE_OBJECTS, "Objects"},

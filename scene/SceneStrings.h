@@ -1,7 +1,19 @@
-// The texts of the scene object and its tracks, by their ids in the
+// The texts of the scene model (track names of the scene object and of
+// nodes, the look-at target suffix, the root's name), by their ids in the
 // resource module, so a translated module shows its own; when the module
 // lacks one, the English text built in here answers.
 #pragma once
+
+constexpr int IDS_NODE_MATERIAL_NONE = 10223;
+constexpr int IDS_NODE_FLOAT_TRACK = 10308;
+constexpr int IDS_NODE_ONOFF_TRACK = 10374;
+constexpr int IDS_NODE_TARGET_SUFFIX = 20607;
+constexpr int IDS_NODE_TRANSFORM = 30053;
+constexpr int IDS_NODE_OBJECT = 30054;
+constexpr int IDS_NODE_MODIFIED_OBJECT = 30062;
+constexpr int IDS_NODE_SPACE_WARPS = 30063;
+constexpr int IDS_ROOT_NODE_NAME = 30178;
+constexpr int IDS_NODE_VISIBILITY = 30269;
 
 constexpr int IDS_SCENE_ROOT_NAME = 20899;
 constexpr int IDS_SCENE_SOUND = 30170;
@@ -19,6 +31,6 @@ constexpr int IDS_PARTICLE_BIRTHS = 30902;
 constexpr int IDS_PARTICLE_DISPLAYS = 30903;
 constexpr int IDS_PARTICLE_SYSTEMS = 61063;
 
-// The text of one id; "" for an id the scene does not know.  The answer
+// The text of one id; "" for an id the scene model does not know.  The answer
 // lives until the program ends.
 const char* GetSceneString(int id);

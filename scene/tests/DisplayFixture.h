@@ -50,22 +50,6 @@ class DrawnObject : public TestObject {
     int hitAnswer = 0;
 };
 
-// A transform controller that aims at a target node and refers to it.
-class AimControl : public Control {
-  public:
-    explicit AimControl(INode* target) { MakeRefByID(FOREVER, 0, dynamic_cast<ReferenceTarget*>(target)); }
-    SClass_ID SuperClassID() override { return CTRL_MATRIX3_CLASS_ID; }
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int) override { return m_target; }
-    void SetReference(int, RefTargetHandle target) override { m_target = target; }
-    void GetValue(TimeValue, void*, Interval&, int) override {}
-    void SetValue(TimeValue, void*, int, int) override {}
-    INode* GetTarget() override { return dynamic_cast<INode*>(m_target); }
-
-  private:
-    ReferenceTarget* m_target = nullptr;
-};
-
 // The view panel with the display walk's own answers.
 class DisplayViewPanel : public RecordingViewPanel {
   public:

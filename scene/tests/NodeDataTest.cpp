@@ -1,6 +1,6 @@
 #include "SceneFixture.h"
 
-#include <NodeStrings.h>
+#include <SceneStrings.h>
 #include <NodeTab.h>
 
 #include <baskel/Assert.h>
@@ -268,7 +268,7 @@ class NodeRenameTest : public SceneFixture {
 
 TEST_F(NodeRenameTest, RenamesTheTargetNamedAfterItsOnlyOwner)
 {
-    const std::string suffix = GetNodeString(IDS_NODE_TARGET_SUFFIX);
+    const std::string suffix = GetSceneString(IDS_NODE_TARGET_SUFFIX);
     struct Row {
         const char* what;
         std::string targetName;

@@ -225,7 +225,7 @@ TEST_F(NodeDisplayTest, SelectionDisplayFlagsCountTheLookatPair)
     Node* target = NewDrawnNode("target", 0, 0, 1, 1);
     target->SetLookatTarget(TRUE);
     Node* camera = NewDrawnNode("camera", 0, 0, 1, 1);
-    camera->ReplaceReference(NODE_REF_TM, new AimControl(target));
+    camera->ReplaceReference(NODE_REF_TM, new LookatControl(target));
     struct Case {
         const char* what;
         bool cameraSelected;

@@ -180,7 +180,7 @@ TEST_F(NodeMarksTest, TabCentreCountsACameraWithoutItsTarget)
     Node* target = NewDrawnNode("target", 100, 100, 110, 110);
     target->SetLookatTarget(TRUE);
     Node* camera = NewDrawnNode("camera", 300, 300, 310, 310);
-    camera->ReplaceReference(NODE_REF_TM, new AimControl(target));
+    camera->ReplaceReference(NODE_REF_TM, new LookatControl(target));
     INodeTab both;
     INode* nodes[] = {camera, target};
     both.Append(2, nodes);

@@ -194,7 +194,7 @@ TEST_F(NodePickTest, CameraTargetIsNotHitThroughTheCamerasOwnView)
     Node* target = NewDrawnNode("target", 100, 100, 110, 110);
     target->SetLookatTarget(TRUE);
     Node* camera = NewDrawnNode("camera", 300, 300, 310, 310);
-    camera->ReplaceReference(NODE_REF_TM, new AimControl(target));
+    camera->ReplaceReference(NODE_REF_TM, new LookatControl(target));
     ASSERT_EQ(target->GetLookatOwner(), camera);
     ObjectOf(target)->hitAnswer = 1;
 
