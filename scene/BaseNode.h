@@ -290,12 +290,8 @@ class BaseNode : public INode {
     void SetSubObjectFlag(int level, int notify);
     BOOL IsLookatTarget() override;
     void SetLookatTarget(BOOL on) override;
-    // The INode slot pair takes no row and column; the lock grid is reached
-    // through the two-argument forms.
-    BOOL GetFlagGridBit() override { return FALSE; }
-    void SetFlagGridBit(BOOL) override {}
-    BOOL GetFlagGridBit(int row, int column);
-    DWORD SetFlagGridBit(int row, int column, BOOL on);
+    BOOL GetFlagGridBit(int row, int column) override;
+    DWORD SetFlagGridBit(int row, int column, BOOL on) override;
     INode* GetLookatTarget() override;
     INode* GetLookatOwner() override;
     BOOL GetLookatTargetTM(TimeValue t, Matrix3& tm);

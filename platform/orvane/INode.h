@@ -133,8 +133,10 @@ class ORVANE_API INode : public ReferenceTarget {
     virtual int GetSubObjectFlag() { return 0; }
     virtual BOOL IsLookatTarget() { return FALSE; }
     virtual void SetLookatTarget(BOOL) {}
-    virtual BOOL GetFlagGridBit() { return FALSE; }
-    virtual void SetFlagGridBit(BOOL) {}
+    // The 3 x 3 lock grid: row = kind (move, rotate, scale), column = axis.
+    // The setter answers the node's new flag word.
+    virtual BOOL GetFlagGridBit(int, int) { return FALSE; }
+    virtual DWORD SetFlagGridBit(int, int, BOOL) { return 0; }
     virtual INode* GetLookatTarget() { return nullptr; }
     virtual INode* GetLookatOwner() { return nullptr; }
     virtual Matrix3 GetParentTransform(TimeValue) { return Matrix3(); }

@@ -441,6 +441,15 @@ TEST_F(NodeDataTest, PluginsReachTheNodesOwnOperationsByPosition)
     EXPECT_TRUE((orvane::CallRaw<BOOL, INode, DWORD, BOOL>(node, VirtualIndex(&INode::IsNodeHidden), 0, FALSE)));
     EXPECT_EQ((orvane::CallRaw<ULONG, INode>(node, VirtualIndex(&INode::GetNodeHandle))), node->m_handle);
     EXPECT_NE(node->m_handle, 0u);
+
+    // The lock grid takes row and column through its slots; the setter
+    // answers flag word B.  Row 2 (scale), column 0 (X) is bit 6.
+    const DWORD word =
+        orvane::CallRaw<DWORD, INode, int, int, BOOL>(node, VirtualIndex(&INode::SetFlagGridBit), 2, 0, TRUE);
+    EXPECT_EQ(word, node->m_flags2);
+    EXPECT_EQ(word & NODE2_LOCK_BITS, 0x40u);
+    EXPECT_TRUE((orvane::CallRaw<BOOL, INode, int, int>(node, VirtualIndex(&INode::GetFlagGridBit), 2, 0)));
+    EXPECT_FALSE((orvane::CallRaw<BOOL, INode, int, int>(node, VirtualIndex(&INode::GetFlagGridBit), 0, 2)));
 }
 
 // ---- pointer tables ----
