@@ -565,27 +565,25 @@ int BaseNode::HitTestNodeTree(TimeValue t, int type, int crossing, int flags, Hi
         case kHitRegionPoint:
             test = StrictlyInside(rect, region->point);
             break;
-        case kHitRegionRect: {
-            Box2 box;
-            box = region->rect;
-            if (!Intersects(box, rect))
-                break;
-            if (WhollyInside(rect, box) && stateOk) {
-                AddHit(vpt, this, 0);
-                if (flags & kHitAbortOnHit)
-                    return 1;
-                break;
-            }
-            test = true;
-            break;
-        }
         case kHitRegionFence:
             test = Intersects(FenceBounds(*region), rect);
             break;
+        case kHitRegionRect:
         case kHitRegionCircle: {
-            if (!Intersects(SquareAround(region->center, region->radius), rect))
+            // A node wholly inside the region's inner box is hit without
+            // asking its object; one that only meets the outer box is asked.
+            Box2 outer;
+            Box2 inner;
+            if (type == kHitRegionRect) {
+                outer = region->rect;
+                inner = outer;
+            } else {
+                outer = SquareAround(region->center, region->radius);
+                inner = SquareAround(region->center, CircleInnerHalfSide(region->radius));
+            }
+            if (!Intersects(outer, rect))
                 break;
-            if (WhollyInside(rect, SquareAround(region->center, CircleInnerHalfSide(region->radius))) && stateOk) {
+            if (WhollyInside(rect, inner) && stateOk) {
                 AddHit(vpt, this, 0);
                 if (flags & kHitAbortOnHit)
                     return 1;

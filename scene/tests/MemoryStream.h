@@ -8,8 +8,10 @@
 // answers -1 and ObjectById null.
 #pragma once
 
+#include <orvane/ChunkIO.h>
 #include <orvane/SceneFile.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -23,19 +25,16 @@ constexpr ULONG kChunkHeaderSize = 6;
 // with a payload shorter or longer than a reader expects).
 inline void AppendChunk(std::vector<BYTE>& out, USHORT id, const std::vector<BYTE>& payload)
 {
-    const ULONG length = static_cast<ULONG>(payload.size()) + kChunkHeaderSize;
     out.push_back(static_cast<BYTE>(id));
     out.push_back(static_cast<BYTE>(id >> 8));
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<BYTE>(length >> (8 * i)));
+    AppendU32LE(out, static_cast<DWORD>(payload.size()) + kChunkHeaderSize);
     out.insert(out.end(), payload.begin(), payload.end());
 }
 
 inline std::vector<BYTE> Int32Bytes(int value)
 {
-    std::vector<BYTE> bytes(4);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<BYTE>(static_cast<DWORD>(value) >> (8 * i));
+    std::vector<BYTE> bytes;
+    AppendU32LE(bytes, static_cast<DWORD>(value));
     return bytes;
 }
 
@@ -54,9 +53,9 @@ class MemoryStreamSave : public ISave {
             return;
         const size_t start = m_open.back();
         m_open.pop_back();
-        const ULONG length = static_cast<ULONG>(bytes.size() - start);
-        for (int i = 0; i < 4; ++i)
-            bytes[start + 2 + i] = static_cast<BYTE>(length >> (8 * i));
+        std::vector<BYTE> length;
+        AppendU32LE(length, static_cast<DWORD>(bytes.size() - start));
+        std::copy(length.begin(), length.end(), bytes.begin() + start + 2);
     }
     int ChunkDepth() override { return static_cast<int>(m_open.size()); }
     IOResult Write(const void* buf, ULONG n, ULONG* written) override
@@ -106,7 +105,7 @@ class MemoryStreamLoad : public ILoad {
         const BYTE* p = bytes.data() + m_pos;
         Frame frame;
         frame.id = static_cast<USHORT>(p[0] | p[1] << 8);
-        const ULONG length = DWORD(p[2]) | DWORD(p[3]) << 8 | DWORD(p[4]) << 16 | DWORD(p[5]) << 24;
+        const ULONG length = ReadU32LE(p + 2);
         if (length < kChunkHeaderSize || length > limit - m_pos)
             return IO_ERROR;
         frame.start = m_pos + kChunkHeaderSize;

@@ -1,6 +1,7 @@
 // The node's evaluation: the node transform and object transform caches,
 // the object offset and its undo record, the world-state cache, and
 // rescaling.
+#include "RecordingNode.h"
 #include "SceneFixture.h"
 
 #include <NodeTMRestore.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+using scenetest::RecordingNode;
 using scenetest::SceneFixture;
 using scenetest::TestObject;
 
@@ -83,35 +85,6 @@ class ProbeObject : public GeomObject {
     Interval leftValid = FOREVER;
     int evalCount = 0;
     int rescaled = 0;
-};
-
-// A node that keeps every message it sends to its dependents.
-class RecordingNode : public Node {
-  public:
-    struct Sent {
-        RefMessage message;
-        PartID part;
-        SClass_ID filter;
-        BOOL propagate;
-    };
-
-    RefResult NotifyDependents(Interval changeInt, PartID partID, RefMessage message, SClass_ID filter, BOOL propagate,
-                               RefTargetHandle target) override
-    {
-        sent.push_back({message, partID, filter, propagate});
-        return Node::NotifyDependents(changeInt, partID, message, filter, propagate, target);
-    }
-
-    bool HasSent(RefMessage message, PartID part, SClass_ID filter, BOOL propagate) const
-    {
-        for (const Sent& s : sent) {
-            if (s.message == message && s.part == part && s.filter == filter && s.propagate == propagate)
-                return true;
-        }
-        return false;
-    }
-
-    std::vector<Sent> sent;
 };
 
 class NodeEvalTest : public SceneFixture {

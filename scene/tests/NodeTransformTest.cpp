@@ -1,5 +1,6 @@
 // The node's transform operations, its messages, tracks, material and
 // object pipeline as other subsystems call them.
+#include "RecordingNode.h"
 #include "SceneFixture.h"
 
 #include <CmdPanelServices.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+using scenetest::RecordingNode;
 using scenetest::SceneFixture;
 using scenetest::TestObject;
 
@@ -34,30 +36,6 @@ class AnimateScope {
     ~AnimateScope() { AnimateOff(); }
     AnimateScope(const AnimateScope&) = delete;
     AnimateScope& operator=(const AnimateScope&) = delete;
-};
-
-// A node that keeps every message it sends to its dependents.
-class RecordingNode : public Node {
-  public:
-    struct Sent {
-        RefMessage message;
-        PartID part;
-        SClass_ID filter;
-        BOOL propagate;
-        bool operator==(const Sent& o) const
-        {
-            return message == o.message && part == o.part && filter == o.filter && propagate == o.propagate;
-        }
-    };
-
-    RefResult NotifyDependents(Interval changeInt, PartID partID, RefMessage message, SClass_ID filter, BOOL propagate,
-                               RefTargetHandle target) override
-    {
-        sent.push_back({message, partID, filter, propagate});
-        return Node::NotifyDependents(changeInt, partID, message, filter, propagate, target);
-    }
-
-    std::vector<Sent> sent;
 };
 
 // An object of a chosen superclass that records the notices of its node

@@ -15,6 +15,7 @@
 #include <SceneHooks.h>
 
 #include <orvane/Control.h>
+#include <orvane/Interface.h>
 #include <orvane/Object.h>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,16 @@ class LookatControl : public Control {
 
   private:
     ReferenceTarget* m_target = nullptr;
+};
+
+// The application interface's two operations without a neutral body.
+class TestCore : public Interface {
+  public:
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+
+  private:
+    alignas(8) char m_bitmapInfo[8] = {};
 };
 
 class RecordingSceneHooks : public SceneModelHooks {

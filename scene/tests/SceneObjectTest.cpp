@@ -103,16 +103,6 @@ class RecordingScene : public Scene {
     std::vector<std::string> rootNames;
 };
 
-// The application interface's two operations without a neutral body.
-class TestCore : public Interface {
-  public:
-    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
-    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
-
-  private:
-    alignas(8) char m_bitmapInfo[8] = {};
-};
-
 // Creates the particle-view controllers the test allows, by class id part A.
 class ParticleCore : public TestCore {
   public:

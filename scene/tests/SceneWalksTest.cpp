@@ -320,16 +320,6 @@ class NamedClass : public ClassDesc {
     std::string m_name;
 };
 
-// The application interface's two operations without a neutral body.
-class TestCore : public Interface {
-  public:
-    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
-    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
-
-  private:
-    alignas(8) char m_bitmapInfo[8] = {};
-};
-
 class DirectoryCore : public TestCore {
   public:
     DllDir* GetDllDir() override { return &dir; }
