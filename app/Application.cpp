@@ -1,16 +1,16 @@
-#include "Application.h"
+#include <app/Application.h>
 
-#include "AppShellServices.h"
-#include "CoreCallHooks.h"
-#include "CrashGuard.h"
-#include "Startup.h"
+#include <app/CoreCallHooks.h>
+#include <app/CrashGuard.h>
+#include <app/Startup.h>
+#include <services/AppShellServices.h>
 
-#include <AnimationServices.h>
-#include <ModeServices.h>
-#include <MtlEditorServices.h>
-#include <SceneHooks.h>
-#include <SceneWalks.h>
-#include <StatusServices.h>
+#include <scene/SceneHooks.h>
+#include <scene/SceneWalks.h>
+#include <services/AnimationServices.h>
+#include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
+#include <services/StatusServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
@@ -23,8 +23,8 @@
 #include <cstdlib>
 #include <sys/timeb.h>
 
-#include "init/AppDirectories.h"
-#include "init/PluginIni.h"
+#include <app/init/AppDirectories.h>
+#include <app/init/PluginIni.h>
 
 namespace {
 
@@ -353,7 +353,6 @@ MouseManager* GetMouseManager()
 {
     return s_app ? &s_app->m_mouseManager : nullptr;
 }
-
 
 DllDir* GetPluginDirectories()
 {

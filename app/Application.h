@@ -4,9 +4,9 @@
 // reaches it only through the accessor functions below.
 #pragma once
 
-#include "CommandLine.h"
+#include <app/CommandLine.h>
 
-#include <SceneServices.h>
+#include <scene/SceneServices.h>
 
 #include <orvane/DllDir.h>
 #include <orvane/builtin/BezFont.h>

@@ -1,11 +1,11 @@
-#include "ApplicationInterface.h"
+#include <app/ApplicationInterface.h>
 
-#include "AppShellServices.h"
-#include "Application.h"
+#include <app/Application.h>
+#include <services/AppShellServices.h>
 
 #include <pixmor/BitmapInfo.h>
 
-#include "init/SystemLog.h"
+#include <app/init/SystemLog.h>
 
 namespace {
 

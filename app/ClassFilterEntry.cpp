@@ -1,6 +1,6 @@
-#include "ClassFilterEntry.h"
+#include <app/ClassFilterEntry.h>
 
-#include "Application.h"
+#include <app/Application.h>
 
 #include <cstdio>
 

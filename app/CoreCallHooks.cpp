@@ -1,4 +1,4 @@
-#include "CoreCallHooks.h"
+#include <app/CoreCallHooks.h>
 
 #include <orvane/builtin/Shape.h>
 #include <orvane/services/StartupHooks.h>

@@ -1,4 +1,4 @@
-#include "CrashGuard.h"
+#include <app/CrashGuard.h>
 
 #include <csetjmp>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "InfoSwitches.h"
+#include <app/InfoSwitches.h>
 
 #include "resource.h"
 

@@ -1,22 +1,22 @@
 // Initialisation of the application object, before the main window exists.
-#include "Application.h"
+#include <app/Application.h>
 
-#include "AppShellServices.h"
-#include "CoreCallHooks.h"
-#include "MainWindow.h"
-#include "ServiceObjects.h"
-#include "StartupScreen.h"
+#include <app/CoreCallHooks.h>
+#include <app/MainWindow.h>
+#include <app/ServiceObjects.h>
+#include <app/StartupScreen.h>
+#include <services/AppShellServices.h>
 #include "resource.h"
 
-#include <FileServices.h>
-#include <MtlEditorServices.h>
-#include <SceneServices.h>
+#include <scene/SceneServices.h>
+#include <services/FileServices.h>
+#include <services/MtlEditorServices.h>
 
 #include <baskel/Assert.h>
 #include <facetta/Facetta.h>
 #include <holdra/Holdra.h>
 #include <lexari/ResourceManager.h>
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 #include <ombra/Ombra.h>
 #include <orvane/interact/OsnapManager.h>
 #include <pixmor/BitmapManager.h>
@@ -29,8 +29,8 @@
 
 #include <cstring>
 
-#include "init/AppDirectories.h"
-#include "init/PluginIni.h"
+#include <app/init/AppDirectories.h>
+#include <app/init/PluginIni.h>
 
 const SClass_ID kInitSuperClasses[] = {
     0x1,    0x10,   0x20,   0x30,   0x40,   0x810,  0x820,  0x830,  0x50,   0x60,   0x100,  0x200,  0xC00,  0xC10,

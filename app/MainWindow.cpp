@@ -1,8 +1,8 @@
-#include "MainWindow.h"
+#include <app/MainWindow.h>
 
-#include "CrashGuard.h"
+#include <app/CrashGuard.h>
 
-#include <Scene.h>
+#include <scene/Scene.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "MessageLoop.h"
+#include <app/MessageLoop.h>
 
-#include "AppShellServices.h"
-#include "Application.h"
+#include <app/Application.h>
+#include <services/AppShellServices.h>
 
-#include <ViewportServices.h>
+#include <services/ViewportServices.h>
 
 #include <orvane/Animatable.h>
 #include <orvane/controls/UIServices.h>

@@ -1,13 +1,13 @@
-#include "ServiceObjects.h"
+#include <app/ServiceObjects.h>
 
-#include "Application.h"
+#include <app/Application.h>
 
-#include <SceneServices.h>
+#include <scene/SceneServices.h>
 
 #include <ombra/Ombra.h>
 #include <pixmor/BitmapManager.h>
 
-#include "init/AppDirectories.h"
+#include <app/init/AppDirectories.h>
 
 namespace {
 

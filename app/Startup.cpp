@@ -1,15 +1,15 @@
-#include "Startup.h"
+#include <app/Startup.h>
 
-#include "AppShellServices.h"
-#include "Application.h"
-#include "CrashGuard.h"
-#include "StartupScreen.h"
+#include <app/Application.h>
+#include <app/CrashGuard.h>
+#include <app/StartupScreen.h>
+#include <services/AppShellServices.h>
 #include "resource.h"
 
-#include <FileServices.h>
-#include <SceneServices.h>
+#include <scene/SceneServices.h>
+#include <services/FileServices.h>
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 #include <baskel/CStr.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/ColorMan.h>
@@ -22,7 +22,7 @@
 #include <cstring>
 #include <vector>
 
-#include "init/AppDirectories.h"
+#include <app/init/AppDirectories.h>
 
 namespace {
 

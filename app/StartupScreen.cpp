@@ -1,4 +1,4 @@
-#include "StartupScreen.h"
+#include <app/StartupScreen.h>
 
 namespace {
 

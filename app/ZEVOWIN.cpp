@@ -1,19 +1,19 @@
 // The program entry: start-up in its fixed order, the guarded message loop
 // and shutdown.
-#include "AppShellServices.h"
-#include "Application.h"
-#include "ApplicationInterface.h"
-#include "CrashGuard.h"
-#include "InfoSwitches.h"
-#include "MessageLoop.h"
-#include "Startup.h"
-#include "StartupScreen.h"
+#include <app/Application.h>
+#include <app/ApplicationInterface.h>
+#include <app/CrashGuard.h>
+#include <app/InfoSwitches.h>
+#include <app/MessageLoop.h>
+#include <app/Startup.h>
+#include <app/StartupScreen.h>
+#include <services/AppShellServices.h>
 #include "resource.h"
 
-#include <FileServices.h>
-#include <ModeServices.h>
+#include <services/FileServices.h>
+#include <services/ModeServices.h>
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 #include <aidra/HelpSys.h>
 #include <baskel/DebugPrint.h>
 #include <ctrla/Ctrla.h>
@@ -32,8 +32,8 @@
 
 #include <ole2.h>
 
-#include "init/InitHost.h"
-#include "init/SystemLog.h"
+#include <app/init/InitHost.h>
+#include <app/init/SystemLog.h>
 
 namespace {
 

@@ -1,16 +1,18 @@
 include(GoogleTest)
 
 # A static library for one folder of the program.  Headers at the folder's
-# root are public; a folder without sources yet is an interface library.
+# root are public and are included by their folder (<scene/Scene.h>): the
+# repository root is the include root, as platform/ is for the stand-ins.
+# A folder without sources yet is an interface library.
 function(lumo_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     if(ARG_SOURCES)
         add_library(${name} STATIC ${ARG_SOURCES})
-        target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     else()
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
 endfunction()

@@ -2,7 +2,7 @@
 #include "intern/CorvixIntern.h"
 #include "resource.h"
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include <cstring>
 #include <new>

@@ -1,4 +1,4 @@
-#include "ModalQuestion.h"
+#include <modal/ModalQuestion.h>
 
 #include <cstdio>
 #include <deque>

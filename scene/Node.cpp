@@ -1,10 +1,10 @@
-#include "Node.h"
+#include <scene/Node.h>
 
-#include "NodeTMRestore.h"
-#include "Scene.h"
-#include "SceneHooks.h"
+#include <scene/NodeTMRestore.h>
+#include <scene/Scene.h>
+#include <scene/SceneHooks.h>
 
-#include <ModeServices.h>
+#include <services/ModeServices.h>
 
 #include <drawsy/GraphicsWindow.h>
 #include <orvane/Control.h>

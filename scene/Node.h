@@ -3,7 +3,7 @@
 // object transform and the node's viewport display materials.
 #pragma once
 
-#include "BaseNode.h"
+#include <scene/BaseNode.h>
 
 #include <tessal/Point3.h>
 #include <tessal/Quat.h>

@@ -2,13 +2,13 @@
 // flag word A or B; the few with effects (hide, freeze, select, links,
 // inherit visibility, wire colour, look-at targets) are spelled out.
 // Getters answer 0 or 1 for a single bit.
-#include "BaseNode.h"
-#include "Scene.h"
-#include "SceneHooks.h"
+#include <scene/BaseNode.h>
+#include <scene/Scene.h>
+#include <scene/SceneHooks.h>
 
-#include <AnimationServices.h>
-#include <ModeServices.h>
-#include <ViewportServices.h>
+#include <services/AnimationServices.h>
+#include <services/ModeServices.h>
+#include <services/ViewportServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/Notify.h>

@@ -1,9 +1,9 @@
-#include "BaseNode.h"
+#include <scene/BaseNode.h>
 
-#include "SceneStrings.h"
-#include "SceneHooks.h"
+#include <scene/SceneHooks.h>
+#include <scene/SceneStrings.h>
 
-#include <ModeServices.h>
+#include <services/ModeServices.h>
 
 #include <orvane/AnimProperty.h>
 #include <orvane/Control.h>

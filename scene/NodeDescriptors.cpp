@@ -1,8 +1,8 @@
-#include "NodeDescriptors.h"
+#include <scene/NodeDescriptors.h>
 
-#include "Node.h"
-#include "RootNode.h"
-#include "Scene.h"
+#include <scene/Node.h>
+#include <scene/RootNode.h>
+#include <scene/Scene.h>
 
 #include <baskel/Tab.h>
 

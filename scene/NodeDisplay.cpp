@@ -5,21 +5,21 @@
 // the viewport's damage.  Viewports that draw transparency in two passes
 // walk twice: the first pass draws opaque nodes and marks transparent ones
 // (flag A 0x400), the second draws only the marked ones.
-#include "NodeDisplay.h"
+#include <scene/NodeDisplay.h>
 
-#include "BaseNode.h"
-#include "Redraw.h"
-#include "RootNode.h"
-#include "Scene.h"
-#include "SceneHooks.h"
-#include "SceneWalks.h"
+#include <scene/BaseNode.h>
+#include <scene/Redraw.h>
+#include <scene/RootNode.h>
+#include <scene/Scene.h>
+#include <scene/SceneHooks.h>
+#include <scene/SceneWalks.h>
 
-#include <CmdPanelServices.h>
-#include <ModeServices.h>
-#include <SelectServices.h>
-#include <ViewExpAdapter.h>
-#include <Viewport.h>
-#include <ViewportServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/SelectServices.h>
+#include <services/ViewExpAdapter.h>
+#include <services/Viewport.h>
+#include <services/ViewportServices.h>
 
 #include <orvane/builtin/Mtl.h>
 #include <orvane/interact/OsnapManager.h>
@@ -190,12 +190,6 @@ bool HiddenInWalk(BaseNode* node, TimeValue t)
         return node->IsNodeHidden(categories) || frozenHidden || (target && target->IsNodeHidden(0));
     }
     return node->IsNodeHidden(categories) || frozenHidden;
-}
-
-void AddHit(ViewExp* vpt, BaseNode* node, DWORD distance)
-{
-    if (auto* adapter = dynamic_cast<ViewExpAdapter*>(vpt))
-        adapter->AddNodeHit(node, distance);
 }
 
 // The points a hit region was made from, for the objects' hit tests.
@@ -584,7 +578,7 @@ int BaseNode::HitTestNodeTree(TimeValue t, int type, int crossing, int flags, Hi
             if (!Intersects(outer, rect))
                 break;
             if (WhollyInside(rect, inner) && stateOk) {
-                AddHit(vpt, this, 0);
+                LogViewExpNodeHit(vpt, this, 0);
                 if (flags & kHitAbortOnHit)
                     return 1;
                 break;
@@ -646,7 +640,7 @@ int BaseNode::NodeHitTest(TimeValue t, ViewExp* vpt, int type, int crossing, int
         hit = BoneHitTest(this, t, type, crossing, flags, p, vpt);
     int answer = 0;
     if (hit) {
-        AddHit(vpt, this, gw ? gw->getHitDistance() : 0);
+        LogViewExpNodeHit(vpt, this, gw ? gw->getHitDistance() : 0);
         answer = (flags & kHitAbortOnHit) ? 1 : 0;
     }
     if (restore)

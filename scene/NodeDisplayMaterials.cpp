@@ -5,18 +5,18 @@
 // from its scene material or its wire colour by the window's mode and the
 // scene's display word.  Fixed materials get their colours the first time
 // any node draws.
-#include "NodeDisplay.h"
+#include <scene/NodeDisplay.h>
 
-#include "BaseNode.h"
-#include "Node.h"
-#include "Scene.h"
-#include "SceneHooks.h"
+#include <scene/BaseNode.h>
+#include <scene/Node.h>
+#include <scene/Scene.h>
+#include <scene/SceneHooks.h>
 
-#include <ModeServices.h>
-#include <SelectServices.h>
-#include <ViewExpAdapter.h>
-#include <Viewport.h>
-#include <ViewportServices.h>
+#include <services/ModeServices.h>
+#include <services/SelectServices.h>
+#include <services/ViewExpAdapter.h>
+#include <services/Viewport.h>
+#include <services/ViewportServices.h>
 
 #include <drawsy/UIColors.h>
 #include <orvane/TimeUnits.h>

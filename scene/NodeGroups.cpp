@@ -1,6 +1,6 @@
-#include "NodeGroups.h"
+#include <scene/NodeGroups.h>
 
-#include "BaseNode.h"
+#include <scene/BaseNode.h>
 
 #include <baskel/CStr.h>
 

@@ -6,15 +6,15 @@
 // Invariants: a node is listed at most once in its parent's children; its
 // parent is null exactly while it is in no children table; a root has no
 // parent; a node is never its own descendant.
-#include "BaseNode.h"
-#include "NodeRestores.h"
-#include "NodeSaveEnum.h"
-#include "Scene.h"
-#include "SceneHooks.h"
+#include <scene/BaseNode.h>
+#include <scene/NodeRestores.h>
+#include <scene/NodeSaveEnum.h>
+#include <scene/Scene.h>
+#include <scene/SceneHooks.h>
 
-#include <FileServices.h>
-#include <ModeServices.h>
-#include <SelectServices.h>
+#include <services/FileServices.h>
+#include <services/ModeServices.h>
+#include <services/SelectServices.h>
 
 #include <orvane/AppServices.h>
 #include <orvane/Control.h>

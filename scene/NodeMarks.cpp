@@ -3,17 +3,17 @@
 // A node keeps, per viewport, a redraw bit and the rectangle it covered
 // when last drawn (one per panel slot), and caches the screen rectangle of
 // the one viewport it was last asked about until it is marked for redraw.
-#include "BaseNode.h"
-#include "NodeDisplay.h"
-#include "Redraw.h"
-#include "Scene.h"
-#include "SceneHooks.h"
+#include <scene/BaseNode.h>
+#include <scene/NodeDisplay.h>
+#include <scene/Redraw.h>
+#include <scene/Scene.h>
+#include <scene/SceneHooks.h>
 
-#include <CmdPanelServices.h>
-#include <ModeServices.h>
-#include <ViewExpAdapter.h>
-#include <Viewport.h>
-#include <ViewportServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/ViewExpAdapter.h>
+#include <services/Viewport.h>
+#include <services/ViewportServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/INodeTab.h>

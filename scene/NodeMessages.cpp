@@ -1,10 +1,10 @@
-#include "BaseNode.h"
+#include <scene/BaseNode.h>
 
-#include "Redraw.h"
-#include "SceneHooks.h"
+#include <scene/Redraw.h>
+#include <scene/SceneHooks.h>
 
-#include <ModeServices.h>
-#include <SelectServices.h>
+#include <services/ModeServices.h>
+#include <services/SelectServices.h>
 
 #include <orvane/AnimProperty.h>
 #include <orvane/Control.h>

@@ -1,9 +1,9 @@
-#include "NodeRestores.h"
+#include <scene/NodeRestores.h>
 
-#include "BaseNode.h"
+#include <scene/BaseNode.h>
 
-#include <ModeServices.h>
-#include <SelectServices.h>
+#include <services/ModeServices.h>
+#include <services/SelectServices.h>
 
 #include <orvane/Notify.h>
 

@@ -1,4 +1,4 @@
-#include "NodeTMRestore.h"
+#include <scene/NodeTMRestore.h>
 
 #include <baskel/CStr.h>
 

@@ -5,7 +5,7 @@
 // same hold put no second record.
 #pragma once
 
-#include "Node.h"
+#include <scene/Node.h>
 
 #include <orvane/Hold.h>
 

@@ -1,14 +1,14 @@
 // The node's transforms and world state as the rest of the program asks for
 // them, their invalidation, the object and its derived objects, the
 // material, the transform controller and the three tracks.
-#include "BaseNode.h"
+#include <scene/BaseNode.h>
 
-#include "Scene.h"
-#include "SceneHooks.h"
+#include <scene/Scene.h>
+#include <scene/SceneHooks.h>
 
-#include <CmdPanelServices.h>
-#include <MtlEditorServices.h>
-#include <ModeServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/CustAttrib.h>

@@ -8,7 +8,7 @@
 // A property line is the key token then the value token; the rest of the
 // line is ignored.  Lines end in CR LF when written here, but a lone CR or
 // a lone LF is accepted too.
-#include "BaseNode.h"
+#include <scene/BaseNode.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,16 +1,16 @@
-#include "Redraw.h"
+#include <scene/Redraw.h>
 
-#include "BaseNode.h"
+#include <scene/BaseNode.h>
 #include "RedrawIntern.h"
-#include "Scene.h"
-#include "SceneHooks.h"
-#include "SceneWalks.h"
+#include <scene/Scene.h>
+#include <scene/SceneHooks.h>
+#include <scene/SceneWalks.h>
 
-#include <ModeServices.h>
-#include <SelectServices.h>
-#include <ViewExpAdapter.h>
-#include <Viewport.h>
-#include <ViewportServices.h>
+#include <services/ModeServices.h>
+#include <services/SelectServices.h>
+#include <services/ViewExpAdapter.h>
+#include <services/Viewport.h>
+#include <services/ViewportServices.h>
 
 #include <orvane/CoreInterface.h>
 #include <orvane/TimeUnits.h>

@@ -1,15 +1,15 @@
 // Display callbacks, ghosts and the node layer flags of the redraw.
-#include "BaseNode.h"
-#include "Redraw.h"
+#include <scene/BaseNode.h>
+#include <scene/Redraw.h>
 #include "RedrawIntern.h"
-#include "Scene.h"
-#include "SceneWalks.h"
+#include <scene/Scene.h>
+#include <scene/SceneWalks.h>
 
-#include <ModeServices.h>
-#include <SelectServices.h>
-#include <ViewExpAdapter.h>
-#include <Viewport.h>
-#include <ViewportServices.h>
+#include <services/ModeServices.h>
+#include <services/SelectServices.h>
+#include <services/ViewExpAdapter.h>
+#include <services/Viewport.h>
+#include <services/ViewportServices.h>
 
 #include <orvane/TimeUnits.h>
 #include <orvane/ids.h>

@@ -1,6 +1,6 @@
-#include "RootNode.h"
+#include <scene/RootNode.h>
 
-#include "SceneStrings.h"
+#include <scene/SceneStrings.h>
 
 namespace {
 

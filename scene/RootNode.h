@@ -1,7 +1,7 @@
 // The root of the scene hierarchy, and of each xref scene.
 #pragma once
 
-#include "BaseNode.h"
+#include <scene/BaseNode.h>
 
 #include <tessal/Quat.h>
 

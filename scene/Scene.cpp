@@ -1,16 +1,16 @@
-#include "Scene.h"
+#include <scene/Scene.h>
 
-#include "BaseNode.h"
-#include "RootNode.h"
-#include "SceneHooks.h"
-#include "SceneStrings.h"
-#include "SceneWalks.h"
+#include <scene/BaseNode.h>
+#include <scene/RootNode.h>
+#include <scene/SceneHooks.h>
+#include <scene/SceneStrings.h>
+#include <scene/SceneWalks.h>
 
-#include <ModeServices.h>
-#include <MtlEditorServices.h>
-#include <RenderServices.h>
-#include <SelectServices.h>
-#include <StatusServices.h>
+#include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
+#include <services/RenderServices.h>
+#include <services/SelectServices.h>
+#include <services/StatusServices.h>
 
 #include <orvane/ClassDesc.h>
 #include <orvane/CoreInterface.h>

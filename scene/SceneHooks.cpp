@@ -1,8 +1,8 @@
-#include "SceneHooks.h"
+#include <scene/SceneHooks.h>
 
-#include "BaseNode.h"
-#include "Scene.h"
-#include "SceneWalks.h"
+#include <scene/BaseNode.h>
+#include <scene/Scene.h>
+#include <scene/SceneWalks.h>
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "SceneServices.h"
+#include <scene/SceneServices.h>
 
-#include "NodeDescriptors.h"
-#include "Redraw.h"
-#include "SceneHooks.h"
-#include "SceneWalks.h"
+#include <scene/NodeDescriptors.h>
+#include <scene/Redraw.h>
+#include <scene/SceneHooks.h>
+#include <scene/SceneWalks.h>
 
-#include <ModeServices.h>
-#include <MtlEditorServices.h>
-#include <RenderServices.h>
+#include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
+#include <services/RenderServices.h>
 
 #include <orvane/AppServices.h>
 #include <orvane/ClassDesc.h>

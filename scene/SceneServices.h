@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "Scene.h"
+#include <scene/Scene.h>
 
 class ClassDesc;
 class INode;

@@ -1,4 +1,4 @@
-#include "SceneStrings.h"
+#include <scene/SceneStrings.h>
 
 #include <lexari/ResourceManager.h>
 

@@ -1,15 +1,15 @@
-#include "SceneWalks.h"
+#include <scene/SceneWalks.h>
 
-#include "BaseNode.h"
-#include "RootNode.h"
-#include "Scene.h"
+#include <scene/BaseNode.h>
+#include <scene/RootNode.h>
+#include <scene/Scene.h>
 
-#include <CmdPanelServices.h>
-#include <FileServices.h>
-#include <ModeServices.h>
-#include <SelectServices.h>
-#include <StatusServices.h>
-#include <ViewportServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/FileServices.h>
+#include <services/ModeServices.h>
+#include <services/SelectServices.h>
+#include <services/StatusServices.h>
+#include <services/ViewportServices.h>
 
 #include <orvane/ClassDirectory.h>
 #include <orvane/CoreInterface.h>

@@ -1,8 +1,8 @@
-#include "LumoTest.h"
+#include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include <cstdio>
 #include <thread>
@@ -42,7 +42,7 @@ void RemoveTree(const std::wstring& dir)
     RemoveDirectoryW(dir.c_str());
 }
 
-}  // namespace
+} // namespace
 
 TempDir::TempDir()
 {
@@ -107,8 +107,8 @@ ProgramRun RunProgram(const std::wstring& program, const std::wstring& arguments
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION process{};
     run.started = CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                                 block.empty() ? nullptr : &block[0],
-                                 workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &process);
+                                 block.empty() ? nullptr : &block[0], workingDir.empty() ? nullptr : workingDir.c_str(),
+                                 &startup, &process);
     CloseHandle(writeEnd);
     if (!run.started) {
         CloseHandle(readEnd);
@@ -155,7 +155,7 @@ BOOL CALLBACK MatchProcessWindow(HWND window, LPARAM param)
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 HWND FindProcessWindow(DWORD processId, const wchar_t* className)
 {
@@ -187,4 +187,4 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
     return fclose(file) == 0 && written;
 }
 
-}  // namespace lumotest
+} // namespace lumotest

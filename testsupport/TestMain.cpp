@@ -3,7 +3,7 @@
 // instead of waiting for a click that never comes.
 #include <gtest/gtest.h>
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include <string>
 
@@ -35,7 +35,7 @@ class ModalSeamGuard : public testing::EmptyTestEventListener {
     }
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,7 @@
-#include "AppDirectories.h"
+#include <app/init/AppDirectories.h>
 
-#include "InitHost.h"
-#include "SystemLog.h"
+#include <app/init/InitHost.h>
+#include <app/init/SystemLog.h>
 
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/CUIFrame.h>

@@ -1,4 +1,4 @@
-#include "InitHost.h"
+#include <app/init/InitHost.h>
 
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>

@@ -1,7 +1,7 @@
-#include "PluginIni.h"
+#include <app/init/PluginIni.h>
 
-#include "InitHost.h"
-#include "SystemLog.h"
+#include <app/init/InitHost.h>
+#include <app/init/SystemLog.h>
 
 #include <lexari/ResourceManager.h>
 #include <orvane/DllDir.h>

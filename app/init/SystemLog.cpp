@@ -1,9 +1,9 @@
-#include "SystemLog.h"
+#include <app/init/SystemLog.h>
 
-#include "InitHost.h"
+#include <app/init/InitHost.h>
 #include "intern/LogDates.h"
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 #include <lexari/ResourceManager.h>
 #include <pravel/ConfigManager.h>
 

@@ -1,15 +1,15 @@
-#include "AppShellServices.h"
-#include "Application.h"
-#include "ApplicationInterface.h"
-#include "ClassFilterEntry.h"
-#include "CoreCallHooks.h"
-#include "ServiceObjects.h"
+#include <app/Application.h>
+#include <app/ApplicationInterface.h>
+#include <app/ClassFilterEntry.h>
+#include <app/CoreCallHooks.h>
+#include <app/ServiceObjects.h>
+#include <services/AppShellServices.h>
 
-#include <FileServices.h>
-#include <ModeServices.h>
-#include <MtlEditorServices.h>
-#include <SceneServices.h>
-#include <StatusServices.h>
+#include <scene/SceneServices.h>
+#include <services/FileServices.h>
+#include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
+#include <services/StatusServices.h>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <orvane/RawTable.h>
 #include <pixmor/BitmapManager.h>
 
-#include "init/SystemLog.h"
+#include <app/init/SystemLog.h>
 
 #include <string>
 #include <vector>

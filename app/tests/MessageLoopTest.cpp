@@ -1,5 +1,5 @@
-#include "AppShellServices.h"
-#include "MessageLoop.h"
+#include <app/MessageLoop.h>
+#include <services/AppShellServices.h>
 
 #include <gtest/gtest.h>
 

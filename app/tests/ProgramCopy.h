@@ -3,7 +3,7 @@
 // every test runs its own copy in its own temporary folder.
 #pragma once
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Runs the real program under Wine, the way a user or a script starts it.
 #include <gtest/gtest.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 namespace {
 

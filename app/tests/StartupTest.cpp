@@ -1,19 +1,19 @@
-#include "AppShellServices.h"
-#include "Application.h"
-#include "Startup.h"
-#include "resource.h"
+#include <app/Application.h>
+#include <app/Startup.h>
+#include <app/resource.h>
+#include <services/AppShellServices.h>
 
-#include <FileServices.h>
-#include <SceneServices.h>
+#include <scene/SceneServices.h>
+#include <services/FileServices.h>
 
 #include <gtest/gtest.h>
 
-#include <LumoTest.h>
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
+#include <testsupport/LumoTest.h>
 #include <orvane/services/SceneState.h>
 #include <pravel/ConfigManager.h>
 
-#include "init/AppDirectories.h"
+#include <app/init/AppDirectories.h>
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // using Receive, and the reverse) beside plain blocking WinSock with the
 // same chunk size and total.  Prints MB/s and the ratio; asserts nothing.
 //   corvix_bench [MiB]        (default 256)
-#include <Corvix.h>
+#include <comm/Corvix.h>
 
 #include <atomic>
 #include <cstdio>

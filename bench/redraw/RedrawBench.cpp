@@ -4,12 +4,12 @@
 // one-pass redraw, a layered redraw and a complete redraw through a redraw
 // handler, and the time of the heap compaction alone; asserts nothing.
 //   redraw_bench [passes] [nodes]       (defaults 200 and 2000)
-#include <BaseNode.h>
-#include <Redraw.h>
-#include <RootNode.h>
-#include <Scene.h>
-#include <Viewport.h>
-#include <ViewportServices.h>
+#include <scene/BaseNode.h>
+#include <scene/Redraw.h>
+#include <scene/RootNode.h>
+#include <scene/Scene.h>
+#include <services/Viewport.h>
+#include <services/ViewportServices.h>
 
 #include <drawsy/testing/RecordingGW.h>
 

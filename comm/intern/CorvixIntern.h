@@ -1,7 +1,7 @@
 // Shared internals of Corvix.dll.
 #pragma once
 
-#include "Corvix.h"
+#include <comm/Corvix.h>
 
 #include <cstdarg>
 #include <cstddef>

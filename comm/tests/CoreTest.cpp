@@ -1,7 +1,7 @@
 // The factory, reporting, messages, the connection record and the timer.
 #include "CorvixTestSupport.h"
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include <atomic>
 #include <cstring>

@@ -2,7 +2,7 @@
 // 127.0.0.1 and the checks that no connection outlives its test.
 #pragma once
 
-#include <Corvix.h>
+#include <comm/Corvix.h>
 
 #include <gtest/gtest.h>
 

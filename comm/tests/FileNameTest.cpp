@@ -1,7 +1,7 @@
 // File-name parts and the adapter-address helpers.
-#include <Corvix.h>
+#include <comm/Corvix.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 //   corvix_peerhost rlogin ok|silent|garbage
 //   corvix_peerhost serve PORT           serves until a client says "stop"
 // Prints what it saw and answers 0 when everything was as expected.
-#include <Corvix.h>
+#include <comm/Corvix.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include "modal_tests_res.h"
 
@@ -165,4 +165,4 @@ TEST(ModalQuestion, FileDialogsReturnTheScriptedPath)
     EXPECT_EQ(ModalKind::SaveFile, asked[1].kind);
 }
 
-}  // namespace
+} // namespace

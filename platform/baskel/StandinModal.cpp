@@ -5,7 +5,7 @@
 #include "intern/ModalRoad.h"
 
 #ifndef BASKEL_STATIC
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 #endif
 
 namespace {

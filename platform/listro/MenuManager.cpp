@@ -1,6 +1,6 @@
 #include "Listro.h"
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include <baskel/DebugPrint.h>
 

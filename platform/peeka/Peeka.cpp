@@ -4,7 +4,7 @@
 
 #include <baskel/StandinModal.h>
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include <cstdio>
 #include <new>

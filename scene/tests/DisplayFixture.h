@@ -6,8 +6,8 @@
 #include "RecordingViewPanel.h"
 #include "SceneFixture.h"
 
-#include <NodeDisplay.h>
-#include <ViewExpAdapter.h>
+#include <scene/NodeDisplay.h>
+#include <services/ViewExpAdapter.h>
 
 #include <map>
 #include <set>

@@ -6,9 +6,9 @@
 
 #include "SceneFixture.h"
 
-#include <AnimationServices.h>
-#include <SelectServices.h>
-#include <ViewportServices.h>
+#include <services/AnimationServices.h>
+#include <services/SelectServices.h>
+#include <services/ViewportServices.h>
 
 #include <orvane/Notify.h>
 

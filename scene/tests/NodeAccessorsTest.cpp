@@ -1,7 +1,7 @@
 #include "HierarchyTestSupport.h"
 
-#include <NodeGroups.h>
-#include <SceneWalks.h>
+#include <scene/NodeGroups.h>
+#include <scene/SceneWalks.h>
 
 #include <orvane/Control.h>
 

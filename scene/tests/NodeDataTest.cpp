@@ -1,7 +1,7 @@
 #include "SceneFixture.h"
 
-#include <SceneStrings.h>
-#include <NodeTab.h>
+#include <scene/NodeTab.h>
+#include <scene/SceneStrings.h>
 
 #include <baskel/Assert.h>
 #include <orvane/Hold.h>

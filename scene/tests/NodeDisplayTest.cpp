@@ -2,7 +2,7 @@
 // display materials and edged faces.
 #include "DisplayFixture.h"
 
-#include <SelectServices.h>
+#include <services/SelectServices.h>
 
 #include <drawsy/UIColors.h>
 #include <orvane/builtin/Mtl.h>

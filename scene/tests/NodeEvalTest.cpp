@@ -4,7 +4,7 @@
 #include "RecordingNode.h"
 #include "SceneFixture.h"
 
-#include <NodeTMRestore.h>
+#include <scene/NodeTMRestore.h>
 
 #include <orvane/Hold.h>
 #include <orvane/TriObject.h>

@@ -1,9 +1,9 @@
 #include "HierarchyTestSupport.h"
 
-#include <NodeRestores.h>
-#include <NodeSaveEnum.h>
+#include <scene/NodeRestores.h>
+#include <scene/NodeSaveEnum.h>
 
-#include <FileServices.h>
+#include <services/FileServices.h>
 
 #include <orvane/AppServices.h>
 #include <orvane/Hold.h>

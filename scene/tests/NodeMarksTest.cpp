@@ -1,9 +1,9 @@
 // Redraw marks, screen rectangles and their damage.
 #include "DisplayFixture.h"
 
-#include <CmdPanelServices.h>
-#include <ModeServices.h>
-#include <Redraw.h>
+#include <scene/Redraw.h>
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
 
 #include <orvane/INodeTab.h>
 

@@ -1,6 +1,6 @@
 #include "SceneFixture.h"
 
-#include <SelectServices.h>
+#include <services/SelectServices.h>
 
 #include <orvane/Hold.h>
 #include <orvane/INodeTab.h>

@@ -2,8 +2,8 @@
 // region tests.
 #include "DisplayFixture.h"
 
-#include <SceneWalks.h>
-#include <SelectServices.h>
+#include <scene/SceneWalks.h>
+#include <services/SelectServices.h>
 
 #include <drawsy/HitRegion.h>
 #include <orvane/interact/OsnapManager.h>

@@ -3,9 +3,9 @@
 #include "RecordingNode.h"
 #include "SceneFixture.h"
 
-#include <CmdPanelServices.h>
-#include <ModeServices.h>
-#include <MtlEditorServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
 
 #include <orvane/ExtInterfaces.h>
 #include <orvane/Notify.h>

@@ -2,7 +2,7 @@
 // what the node tells the rest of the scene.
 #pragma once
 
-#include <Node.h>
+#include <scene/Node.h>
 
 #include <vector>
 

@@ -9,8 +9,8 @@
 // services; the destructor puts the neutral set back.
 #pragma once
 
-#include <Viewport.h>
-#include <ViewportServices.h>
+#include <services/Viewport.h>
+#include <services/ViewportServices.h>
 
 #include <drawsy/testing/RecordingGW.h>
 #include <tessal/Box3.h>

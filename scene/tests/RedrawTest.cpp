@@ -3,14 +3,14 @@
 // display callbacks' layer rules, ghosts and the redraw bits.
 #include "RecordingViewPanel.h"
 
-#include <BaseNode.h>
-#include <Redraw.h>
-#include <Scene.h>
-#include <SceneHooks.h>
+#include <scene/BaseNode.h>
+#include <scene/Redraw.h>
+#include <scene/Scene.h>
+#include <scene/SceneHooks.h>
 
-#include <ModeServices.h>
-#include <SelectServices.h>
-#include <ViewExpAdapter.h>
+#include <services/ModeServices.h>
+#include <services/SelectServices.h>
+#include <services/ViewExpAdapter.h>
 
 #include <orvane/TimeUnits.h>
 #include <orvane/services/SceneDisplay.h>

@@ -7,12 +7,12 @@
 // itself, and nothing a test left behind can reach the next test.
 #pragma once
 
-#include <BaseNode.h>
-#include <Node.h>
-#include <NodeDescriptors.h>
-#include <RootNode.h>
-#include <Scene.h>
-#include <SceneHooks.h>
+#include <scene/BaseNode.h>
+#include <scene/Node.h>
+#include <scene/NodeDescriptors.h>
+#include <scene/RootNode.h>
+#include <scene/Scene.h>
+#include <scene/SceneHooks.h>
 
 #include <orvane/Control.h>
 #include <orvane/Interface.h>

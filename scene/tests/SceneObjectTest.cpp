@@ -3,14 +3,14 @@
 #include "MemoryStream.h"
 #include "SceneFixture.h"
 
-#include <ModeServices.h>
-#include <MtlEditorServices.h>
-#include <RenderServices.h>
-#include <SceneServices.h>
-#include <SceneStrings.h>
-#include <SceneWalks.h>
-#include <SelectServices.h>
-#include <StatusServices.h>
+#include <scene/SceneServices.h>
+#include <scene/SceneStrings.h>
+#include <scene/SceneWalks.h>
+#include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
+#include <services/RenderServices.h>
+#include <services/SelectServices.h>
+#include <services/StatusServices.h>
 
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>

@@ -3,7 +3,7 @@
 // The server is registered by the test fixture before these run.
 #include "SkinTestSupport.h"
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 #include <oleauto.h>
 

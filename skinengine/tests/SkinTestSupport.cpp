@@ -1,6 +1,6 @@
 #include "SkinTestSupport.h"
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 namespace skintest {
 

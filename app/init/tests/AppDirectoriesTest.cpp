@@ -1,14 +1,14 @@
-#include "AppDirectories.h"
+#include <app/init/AppDirectories.h>
 
-#include "InitHost.h"
+#include <app/init/InitHost.h>
 #include "RecordingLog.h"
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/CUIFrame.h>
 #include <pravel/ConfigManager.h>
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 #include <gtest/gtest.h>
 
 #include <memory>

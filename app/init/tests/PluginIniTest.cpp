@@ -1,12 +1,12 @@
-#include "PluginIni.h"
+#include <app/init/PluginIni.h>
 
 #include "RecordingLog.h"
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/DllDir.h>
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 #include <gtest/gtest.h>
 
 #include <string>

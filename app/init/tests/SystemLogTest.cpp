@@ -1,13 +1,13 @@
-#include "SystemLog.h"
+#include <app/init/SystemLog.h>
 
-#include "InitHost.h"
+#include <app/init/InitHost.h>
 #include "RecordingLog.h"
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 #include <lexari/ResourceManager.h>
 #include <pravel/ConfigManager.h>
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 #include <gtest/gtest.h>
 
 #include <regex>

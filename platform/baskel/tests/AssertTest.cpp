@@ -5,7 +5,7 @@
 #include <baskel/Assert.h>
 #include <baskel/StandinModal.h>
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 #include <cstdlib>
 #include <string>

@@ -1,10 +1,10 @@
 #include <listro/Listro.h>
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include <gtest/gtest.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 #include <map>
 #include <string>

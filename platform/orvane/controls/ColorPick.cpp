@@ -8,7 +8,7 @@
 #include "intern/ControlWindow.h"
 #include "resource.h"
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include <algorithm>
 #include <cmath>

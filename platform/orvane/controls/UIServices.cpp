@@ -1,6 +1,6 @@
 #include <orvane/controls/UIServices.h>
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <orvane/Reference.h>
 #include <orvane/plugin.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 #include <gtest/gtest.h>
 
 #include <cstdarg>

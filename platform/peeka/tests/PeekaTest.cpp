@@ -2,11 +2,11 @@
 
 #include "../resource.h"
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include <gtest/gtest.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 #include <string>
 

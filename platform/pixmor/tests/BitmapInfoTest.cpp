@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 #include <orvane/testing/MemoryChunks.h>
 

@@ -4,7 +4,7 @@
 
 #include <pravel/ConfigManager.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 #include <string>
 

@@ -7,9 +7,9 @@
 #include <quenta/QuentaPrefs.h>
 #include <quenta/SceneData.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 #include <orvane/Notify.h>
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include <gtest/gtest.h>
 

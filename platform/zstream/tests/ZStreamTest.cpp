@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 #include <algorithm>
 #include <string>

@@ -7,7 +7,7 @@
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/interact/ActionManager.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
 

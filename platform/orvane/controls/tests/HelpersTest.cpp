@@ -9,7 +9,7 @@
 #include <orvane/controls/GPort.h>
 #include <orvane/controls/IconLoad.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <orvane/controls/ColorPick.h>
 #include <orvane/controls/CustCtrl.h>
 
-#include <ModalQuestion.h>
+#include <modal/ModalQuestion.h>
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/Rollup.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
 

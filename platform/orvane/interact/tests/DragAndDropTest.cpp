@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <LumoTest.h>
+#include <testsupport/LumoTest.h>
 
 #include <shlobj.h>
 

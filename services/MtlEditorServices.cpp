@@ -1,4 +1,4 @@
-#include "MtlEditorServices.h"
+#include <services/MtlEditorServices.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CmdPanelServices.h"
+#include <services/CmdPanelServices.h>
 
 namespace {
 

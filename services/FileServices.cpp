@@ -1,4 +1,4 @@
-#include "FileServices.h"
+#include <services/FileServices.h>
 
 namespace {
 

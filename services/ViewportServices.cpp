@@ -1,4 +1,4 @@
-#include "ViewportServices.h"
+#include <services/ViewportServices.h>
 
 #include <tessal/Box3.h>
 

@@ -1,4 +1,4 @@
-#include "AnimationServices.h"
+#include <services/AnimationServices.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SelectServices.h"
+#include <services/SelectServices.h>
 
 namespace {
 

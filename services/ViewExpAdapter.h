@@ -4,9 +4,13 @@
 // rectangle, perspective, window state) read and write it; the hit lists are
 // kept here; everything the viewport panel will answer later gives a neutral
 // value (zero, null, identity).
+//
+// It lives beside the record it reads, below the scene and the viewports,
+// because both hand it out.  The scene uses it only through the free
+// functions at the end.
 #pragma once
 
-#include "Viewport.h"
+#include <services/Viewport.h>
 
 #include <orvane/interact/ViewExp.h>
 
@@ -93,3 +97,7 @@ Viewport* ViewportOfViewExp(ViewExp* vpt);
 // use and kept until ReleaseViewExpOfViewport; null for a null record.
 ViewExp* ViewExpOfViewport(Viewport* viewport);
 void ReleaseViewExpOfViewport(Viewport* viewport);
+
+// Adds a node hit to the view's hit table (the smallest distance becomes
+// the current hit); nothing when the ViewExp is not this program's adapter.
+void LogViewExpNodeHit(ViewExp* vpt, INode* node, DWORD distance);

@@ -1,4 +1,4 @@
-#include "StatusServices.h"
+#include <services/StatusServices.h>
 
 namespace {
 

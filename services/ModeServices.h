@@ -69,8 +69,8 @@ class ModeServices {
     // The node's manipulators: their box (false when none), their hit
     // test (true on a hit) and their drawing.
     virtual BOOL ManipulatorsGetBoundBox(INode*, TimeValue, Box3&) { return FALSE; }
-    virtual BOOL ManipulatorsHitTest(INode*, TimeValue, int /*type*/, int /*crossing*/, int /*flags*/,
-                                     const IPoint2*, ViewExp*)
+    virtual BOOL ManipulatorsHitTest(INode*, TimeValue, int /*type*/, int /*crossing*/, int /*flags*/, const IPoint2*,
+                                     ViewExp*)
     {
         return FALSE;
     }
@@ -106,6 +106,5 @@ TimeValue CmdGetAnimEnd();
 BOOL HasTransformKeyNow(INode* node);
 BOOL GetCurrentExtUseSelSet();
 BOOL ManipulatorsGetBoundBox(INode* node, TimeValue t, Box3& box);
-BOOL ManipulatorsHitTest(INode* node, TimeValue t, int type, int crossing, int flags, const IPoint2* p,
-                         ViewExp* vpt);
+BOOL ManipulatorsHitTest(INode* node, TimeValue t, int type, int crossing, int flags, const IPoint2* p, ViewExp* vpt);
 void ManipulatorsDisplay(INode* node, TimeValue t, ViewExp* vpt, int flags);

@@ -1,4 +1,4 @@
-#include "ModeServices.h"
+#include <services/ModeServices.h>
 
 namespace {
 
@@ -125,8 +125,7 @@ BOOL ManipulatorsGetBoundBox(INode* node, TimeValue t, Box3& box)
     return GetModeServices().ManipulatorsGetBoundBox(node, t, box);
 }
 
-BOOL ManipulatorsHitTest(INode* node, TimeValue t, int type, int crossing, int flags, const IPoint2* p,
-                         ViewExp* vpt)
+BOOL ManipulatorsHitTest(INode* node, TimeValue t, int type, int crossing, int flags, const IPoint2* p, ViewExp* vpt)
 {
     return GetModeServices().ManipulatorsHitTest(node, t, type, crossing, flags, p, vpt);
 }

@@ -1,4 +1,4 @@
-#include "AppShellServices.h"
+#include <services/AppShellServices.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ViewExpAdapter.h"
+#include <services/ViewExpAdapter.h>
 
 #include <map>
 #include <memory>
@@ -305,6 +305,12 @@ Viewport* ViewportOfViewExp(ViewExp* vpt)
 {
     auto* adapter = dynamic_cast<ViewExpAdapter*>(vpt);
     return adapter ? adapter->GetViewport() : nullptr;
+}
+
+void LogViewExpNodeHit(ViewExp* vpt, INode* node, DWORD distance)
+{
+    if (auto* adapter = dynamic_cast<ViewExpAdapter*>(vpt))
+        adapter->AddNodeHit(node, distance);
 }
 
 ViewExp* ViewExpOfViewport(Viewport* viewport)

@@ -1,4 +1,4 @@
-#include "RenderServices.h"
+#include <services/RenderServices.h>
 
 namespace {
 

@@ -106,10 +106,7 @@ class ViewportServices {
     // The panel's option that draws ghosts as wireframe.
     virtual BOOL GetGhostInWireframe() { return FALSE; }
     // Maps a point in view space to screen pixels (x, y).
-    virtual void ViewportMapViewToScreen(Viewport*, const Point3&, float* xy)
-    {
-        xy[0] = xy[1] = 0.0f;
-    }
+    virtual void ViewportMapViewToScreen(Viewport*, const Point3&, float* xy) { xy[0] = xy[1] = 0.0f; }
 };
 
 // The installed set, or the neutral one.
