@@ -4,23 +4,6 @@
 #include <scene/Scene.h>
 #include <scene/SceneWalks.h>
 
-namespace {
-
-SceneModelHooks s_neutral;
-SceneModelHooks* s_installed = nullptr;
-
-} // namespace
-
-SceneModelHooks& GetSceneModelHooks()
-{
-    return s_installed ? *s_installed : s_neutral;
-}
-
-void InstallSceneModelHooks(SceneModelHooks* hooks)
-{
-    s_installed = hooks;
-}
-
 int GetBackcullOnCreatePref()
 {
     return GetSceneModelHooks().GetBackcullOnCreatePref();

@@ -9,6 +9,8 @@
 // SceneHooks.cpp.
 #pragma once
 
+#include <services/ServiceSet.h>
+
 #include <orvane/BaseTypes.h>
 #include <orvane/Interval.h>
 
@@ -120,10 +122,15 @@ class SceneModelHooks {
     virtual ClassDesc* GetLayerClassDesc(int) { return nullptr; }
 };
 
-// The installed set, or the neutral one.
-SceneModelHooks& GetSceneModelHooks();
-// Installs a set (not owned); null restores the neutral set.
-void InstallSceneModelHooks(SceneModelHooks* hooks);
+inline SceneModelHooks& GetSceneModelHooks()
+{
+    return ServiceSet<SceneModelHooks>::Get();
+}
+
+inline void InstallSceneModelHooks(SceneModelHooks* hooks)
+{
+    ServiceSet<SceneModelHooks>::Install(hooks);
+}
 
 int GetBackcullOnCreatePref();
 bool HasBoneData(BaseNode* node);

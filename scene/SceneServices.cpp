@@ -99,19 +99,13 @@ class SceneModelServices : public SceneServices {
     void RedrawViews(int time, int type) override { RedrawSceneViews(time, type); }
 };
 
-SceneModelServices s_own;
-SceneServices* s_installed = nullptr;
-
 } // namespace
 
-SceneServices& GetSceneServices()
+// The scene model's own set answers while no other is installed.
+template <> SceneServices& ServiceSet<SceneServices>::Default()
 {
-    return s_installed ? *s_installed : s_own;
-}
-
-void InstallSceneServices(SceneServices* services)
-{
-    s_installed = services;
+    static SceneModelServices s_own;
+    return s_own;
 }
 
 void ConstructScene(Scene* scene)

@@ -10,6 +10,8 @@
 
 #include <scene/Scene.h>
 
+#include <services/ServiceSet.h>
+
 class ClassDesc;
 class INode;
 class Osnap;
@@ -58,10 +60,18 @@ class SceneServices {
     virtual void DeleteShapeViewTracker(void*) {}
 };
 
-// The installed set, or the scene model's own.
-SceneServices& GetSceneServices();
-// Installs a set (not owned); null restores the scene model's own set.
-void InstallSceneServices(SceneServices* services);
+// The scene model's own set is the default (defined in SceneServices.cpp).
+template <> SceneServices& ServiceSet<SceneServices>::Default();
+
+inline SceneServices& GetSceneServices()
+{
+    return ServiceSet<SceneServices>::Get();
+}
+
+inline void InstallSceneServices(SceneServices* services)
+{
+    ServiceSet<SceneServices>::Install(services);
+}
 
 void ConstructScene(Scene* scene);
 void DestroyScene(Scene* scene);

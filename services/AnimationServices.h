@@ -4,6 +4,8 @@
 // nothing.  Tests install recording doubles.
 #pragma once
 
+#include <services/ServiceSet.h>
+
 #include <windows.h>
 
 class AnimationServices {
@@ -19,10 +21,15 @@ class AnimationServices {
     virtual void RefreshTrackViewsForVisibility() {}
 };
 
-// The installed set, or the neutral one.
-AnimationServices& GetAnimationServices();
-// Installs a set (not owned); null restores the neutral set.
-void InstallAnimationServices(AnimationServices* services);
+inline AnimationServices& GetAnimationServices()
+{
+    return ServiceSet<AnimationServices>::Get();
+}
+
+inline void InstallAnimationServices(AnimationServices* services)
+{
+    ServiceSet<AnimationServices>::Install(services);
+}
 
 void SetTrackViewNoEraseDrawing(int noErase);
 void RefreshTrackViewsForVisibility();

@@ -2,21 +2,9 @@
 
 namespace {
 
-AppShellServices s_neutral;
-AppShellServices* s_installed = nullptr;
 int s_deferredPluginLoading = kDeferredPluginLoadingDefault;
 
 } // namespace
-
-AppShellServices& GetAppShellServices()
-{
-    return s_installed ? *s_installed : s_neutral;
-}
-
-void InstallAppShellServices(AppShellServices* services)
-{
-    s_installed = services;
-}
 
 void AddRecentFile(const char* path)
 {

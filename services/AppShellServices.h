@@ -6,6 +6,8 @@
 // preference's default.  Tests install recording doubles.
 #pragma once
 
+#include <services/ServiceSet.h>
+
 #include <windows.h>
 
 class ClassDesc;
@@ -46,10 +48,15 @@ class AppShellServices {
     virtual int AskExitCallbacks(int) { return 1; }
 };
 
-// The installed set, or the neutral one.
-AppShellServices& GetAppShellServices();
-// Installs a set (not owned); null restores the neutral set.
-void InstallAppShellServices(AppShellServices* services);
+inline AppShellServices& GetAppShellServices()
+{
+    return ServiceSet<AppShellServices>::Get();
+}
+
+inline void InstallAppShellServices(AppShellServices* services)
+{
+    ServiceSet<AppShellServices>::Install(services);
+}
 
 void AddRecentFile(const char* path);
 void RegisterClassActionTables();

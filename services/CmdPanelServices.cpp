@@ -1,22 +1,5 @@
 #include <services/CmdPanelServices.h>
 
-namespace {
-
-CmdPanelServices s_neutral;
-CmdPanelServices* s_installed = nullptr;
-
-} // namespace
-
-CmdPanelServices& GetCmdPanelServices()
-{
-    return s_installed ? *s_installed : s_neutral;
-}
-
-void InstallCmdPanelServices(CmdPanelServices* services)
-{
-    s_installed = services;
-}
-
 // ---- the scene's display filters ----
 
 void UpdateDisplayTaskControls()

@@ -4,6 +4,8 @@
 // recording doubles.
 #pragma once
 
+#include <services/ServiceSet.h>
+
 #include <windows.h>
 
 class Object;
@@ -29,10 +31,15 @@ class CmdPanelServices {
     virtual BOOL GetHideFrozenObjects() { return FALSE; }
 };
 
-// The installed set, or the neutral one.
-CmdPanelServices& GetCmdPanelServices();
-// Installs a set (not owned); null restores the neutral set.
-void InstallCmdPanelServices(CmdPanelServices* services);
+inline CmdPanelServices& GetCmdPanelServices()
+{
+    return ServiceSet<CmdPanelServices>::Get();
+}
+
+inline void InstallCmdPanelServices(CmdPanelServices* services)
+{
+    ServiceSet<CmdPanelServices>::Install(services);
+}
 
 // ---- the scene's display filters ----
 void UpdateDisplayTaskControls();

@@ -1,22 +1,5 @@
 #include <services/FileServices.h>
 
-namespace {
-
-FileServices s_neutral;
-FileServices* s_installed = nullptr;
-
-} // namespace
-
-FileServices& GetFileServices()
-{
-    return s_installed ? *s_installed : s_neutral;
-}
-
-void InstallFileServices(FileServices* services)
-{
-    s_installed = services;
-}
-
 void SetMainWindowTitle(const char* fileName)
 {
     GetFileServices().SetMainWindowTitle(fileName);

@@ -4,6 +4,8 @@
 // an empty text.  Tests install recording doubles.
 #pragma once
 
+#include <services/ServiceSet.h>
+
 #include <windows.h>
 
 class ClassDesc;
@@ -35,10 +37,15 @@ class FileServices {
     virtual BOOL IsSaveMarkedOnly() { return FALSE; }
 };
 
-// The installed set, or the neutral one.
-FileServices& GetFileServices();
-// Installs a set (not owned); null restores the neutral set.
-void InstallFileServices(FileServices* services);
+inline FileServices& GetFileServices()
+{
+    return ServiceSet<FileServices>::Get();
+}
+
+inline void InstallFileServices(FileServices* services)
+{
+    ServiceSet<FileServices>::Install(services);
+}
 
 void SetMainWindowTitle(const char* fileName);
 const char* GetSceneFileName();

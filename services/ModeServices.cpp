@@ -1,22 +1,5 @@
 #include <services/ModeServices.h>
 
-namespace {
-
-ModeServices s_neutral;
-ModeServices* s_installed = nullptr;
-
-} // namespace
-
-ModeServices& GetModeServices()
-{
-    return s_installed ? *s_installed : s_neutral;
-}
-
-void InstallModeServices(ModeServices* services)
-{
-    s_installed = services;
-}
-
 void DeleteModeSelDependency()
 {
     GetModeServices().DeleteModeSelDependency();

@@ -4,6 +4,8 @@
 // nothing and answers 0 or false.  Tests install recording doubles.
 #pragma once
 
+#include <services/ServiceSet.h>
+
 #include <orvane/Interval.h>
 
 #include <windows.h>
@@ -77,10 +79,15 @@ class ModeServices {
     virtual void ManipulatorsDisplay(INode*, TimeValue, ViewExp*, int /*flags*/) {}
 };
 
-// The installed set, or the neutral one.
-ModeServices& GetModeServices();
-// Installs a set (not owned); null restores the neutral set.
-void InstallModeServices(ModeServices* services);
+inline ModeServices& GetModeServices()
+{
+    return ServiceSet<ModeServices>::Get();
+}
+
+inline void InstallModeServices(ModeServices* services)
+{
+    ServiceSet<ModeServices>::Install(services);
+}
 
 void DeleteModeSelDependency();
 void ShutdownTransformGizmo();

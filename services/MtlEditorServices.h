@@ -4,6 +4,8 @@
 // install recording doubles.
 #pragma once
 
+#include <services/ServiceSet.h>
+
 #include <windows.h>
 
 class ClassDesc;
@@ -42,10 +44,15 @@ class MtlEditorServices {
     virtual ClassDesc* GetMtlLibCD() { return nullptr; }
 };
 
-// The installed set, or the neutral one.
-MtlEditorServices& GetMtlEditorServices();
-// Installs a set (not owned); null restores the neutral set.
-void InstallMtlEditorServices(MtlEditorServices* services);
+inline MtlEditorServices& GetMtlEditorServices()
+{
+    return ServiceSet<MtlEditorServices>::Get();
+}
+
+inline void InstallMtlEditorServices(MtlEditorServices* services)
+{
+    ServiceSet<MtlEditorServices>::Install(services);
+}
 
 void MtlEditorSetAnimateFlag(int animate);
 void MtlEditorLoadIni();

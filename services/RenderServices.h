@@ -4,6 +4,8 @@
 // does nothing and answers null.  Tests install recording doubles.
 #pragma once
 
+#include <services/ServiceSet.h>
+
 #include <windows.h>
 
 class ClassDesc;
@@ -23,10 +25,15 @@ class RenderServices {
     virtual ClassDesc* GetRenderElementMgrClassDesc() { return nullptr; }
 };
 
-// The installed set, or the neutral one.
-RenderServices& GetRenderServices();
-// Installs a set (not owned); null restores the neutral set.
-void InstallRenderServices(RenderServices* services);
+inline RenderServices& GetRenderServices()
+{
+    return ServiceSet<RenderServices>::Get();
+}
+
+inline void InstallRenderServices(RenderServices* services)
+{
+    ServiceSet<RenderServices>::Install(services);
+}
 
 // ---- the scene object's references and built-in classes ----
 ReferenceTarget* NewRenderEnvironment();

@@ -1,22 +1,5 @@
 #include <services/SelectServices.h>
 
-namespace {
-
-SelectServices s_neutral;
-SelectServices* s_installed = nullptr;
-
-} // namespace
-
-SelectServices& GetSelectServices()
-{
-    return s_installed ? *s_installed : s_neutral;
-}
-
-void InstallSelectServices(SelectServices* services)
-{
-    s_installed = services;
-}
-
 void ShowLinkLoopMessage()
 {
     GetSelectServices().ShowLinkLoopMessage();

@@ -4,6 +4,8 @@
 // nothing and answers 0, false or null.  Tests install recording doubles.
 #pragma once
 
+#include <services/ServiceSet.h>
+
 #include <windows.h>
 
 class INode;
@@ -48,10 +50,15 @@ class SelectServices {
     virtual void RecalcGroupHeadBox(INode*) {}
 };
 
-// The installed set, or the neutral one.
-SelectServices& GetSelectServices();
-// Installs a set (not owned); null restores the neutral set.
-void InstallSelectServices(SelectServices* services);
+inline SelectServices& GetSelectServices()
+{
+    return ServiceSet<SelectServices>::Get();
+}
+
+inline void InstallSelectServices(SelectServices* services)
+{
+    ServiceSet<SelectServices>::Install(services);
+}
 
 void ShowLinkLoopMessage();
 void InvalidateGroupBoxes(INode* node);

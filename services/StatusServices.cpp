@@ -1,22 +1,5 @@
 #include <services/StatusServices.h>
 
-namespace {
-
-StatusServices s_neutral;
-StatusServices* s_installed = nullptr;
-
-} // namespace
-
-StatusServices& GetStatusServices()
-{
-    return s_installed ? *s_installed : s_neutral;
-}
-
-void InstallStatusServices(StatusServices* services)
-{
-    s_installed = services;
-}
-
 void StatusSetButtonCheck(int command, BOOL checked)
 {
     GetStatusServices().StatusSetButtonCheck(command, checked);

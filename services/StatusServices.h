@@ -4,6 +4,8 @@
 // nothing and answers 0.  Tests install recording doubles.
 #pragma once
 
+#include <services/ServiceSet.h>
+
 #include <windows.h>
 
 class StatusServices {
@@ -30,10 +32,15 @@ class StatusServices {
     virtual int MainToolbarGetSelectFilter() { return 0; }
 };
 
-// The installed set, or the neutral one.
-StatusServices& GetStatusServices();
-// Installs a set (not owned); null restores the neutral set.
-void InstallStatusServices(StatusServices* services);
+inline StatusServices& GetStatusServices()
+{
+    return ServiceSet<StatusServices>::Get();
+}
+
+inline void InstallStatusServices(StatusServices* services)
+{
+    ServiceSet<StatusServices>::Install(services);
+}
 
 void StatusSetButtonCheck(int command, BOOL checked);
 void StatusEnableButton(int command, BOOL enabled);

@@ -2,23 +2,6 @@
 
 #include <tessal/Box3.h>
 
-namespace {
-
-ViewportServices s_neutral;
-ViewportServices* s_installed = nullptr;
-
-} // namespace
-
-ViewportServices& GetViewportServices()
-{
-    return s_installed ? *s_installed : s_neutral;
-}
-
-void InstallViewportServices(ViewportServices* services)
-{
-    s_installed = services;
-}
-
 int GetActiveViewportIndex()
 {
     return GetViewportServices().GetActiveViewportIndex();

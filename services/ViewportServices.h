@@ -4,6 +4,8 @@
 // "no slot" or null.  Tests install recording doubles.
 #pragma once
 
+#include <services/ServiceSet.h>
+
 #include <orvane/Interval.h>
 
 #include <windows.h>
@@ -109,10 +111,15 @@ class ViewportServices {
     virtual void ViewportMapViewToScreen(Viewport*, const Point3&, float* xy) { xy[0] = xy[1] = 0.0f; }
 };
 
-// The installed set, or the neutral one.
-ViewportServices& GetViewportServices();
-// Installs a set (not owned); null restores the neutral set.
-void InstallViewportServices(ViewportServices* services);
+inline ViewportServices& GetViewportServices()
+{
+    return ServiceSet<ViewportServices>::Get();
+}
+
+inline void InstallViewportServices(ViewportServices* services)
+{
+    ServiceSet<ViewportServices>::Install(services);
+}
 
 int GetActiveViewportIndex();
 HWND GetViewportWindow(int slot);
