@@ -88,9 +88,9 @@ void LeaveLocalCenterAnimate()
 
 namespace {
 
-// What the scene model asks the program: IsAppBatchMode is answered from
-// the application object.
-class AppSceneHooks : public SceneModelHooks {
+// The shell services the application answers itself; the rest stay
+// neutral until their code is in the program.
+class AppShell : public AppShellServices {
   public:
     BOOL IsAppBatchMode() override
     {
@@ -99,15 +99,30 @@ class AppSceneHooks : public SceneModelHooks {
     }
 };
 
-AppSceneHooks s_appSceneHooks;
+AppShell s_appShell;
+int s_deferredPluginLoading = kDeferredPluginLoadingDefault;
 
 } // namespace
+
+void InstallApplicationShell()
+{
+    InstallAppShellServices(&s_appShell);
+}
+
+int GetDeferredPluginLoadingPref()
+{
+    return s_deferredPluginLoading;
+}
+
+void SetDeferredPluginLoadingPref(int on)
+{
+    s_deferredPluginLoading = on ? 1 : 0;
+}
 
 Application::Application(HINSTANCE instance, const char* commandLine, int showCommand)
     : m_instance(instance), m_showCommand(showCommand), m_commandLine(commandLine ? commandLine : "")
 {
     SetCurrentScene(&m_scene);
-    InstallSceneModelHooks(&s_appSceneHooks);
     ConstructScene(&m_scene);
     InstallAppExceptionFilter();
     InstallSceneGuard(RunSceneGuarded);
@@ -182,8 +197,6 @@ void SetApplication(Application* app)
 {
     s_app = app;
     SetCurrentScene(app ? &app->m_scene : nullptr);
-    if (app)
-        InstallSceneModelHooks(&s_appSceneHooks);
 }
 
 void SetAnimateMode(int on)

@@ -141,10 +141,17 @@ const char* GetAppDir(int id);
 int GetAnimateMode();
 MouseManager* GetMouseManager();
 DllDir* GetPluginDirectories();
-// The scene model's hook (SceneHooks.h), which the application answers from
-// its batch-mode flag once it is constructed.
-int IsAppBatchMode();
+// Sets the batch-mode flag, which the application's shell services answer
+// IsAppBatchMode from.
 void SetAppBatchMode();
+// Installs the shell services the application answers itself (its batch
+// mode); the program does so at start-up.
+void InstallApplicationShell();
+// The deferred plug-in loading preference: 0 or 1, default 1.  The plug-in
+// loader reads it through the application interface.
+constexpr int kDeferredPluginLoadingDefault = 1;
+int GetDeferredPluginLoadingPref();
+void SetDeferredPluginLoadingPref(int on);
 void PushPromptById(int id);
 
 // Text of string `id` of the program's own string table; "" when absent.

@@ -222,6 +222,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
 
     SetCOREInterface(&GetApplicationInterface());
     SetIAppInternal(&GetApplicationInternals());
+    InstallApplicationShell();
     InstallInitHost();
     if (!MatrixSelfTest()) {
         CloseStartupScreen();

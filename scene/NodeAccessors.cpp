@@ -5,6 +5,7 @@
 #include <scene/BaseNode.h>
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
+#include <scene/SceneWalks.h>
 
 #include <services/AnimationServices.h>
 #include <services/ModeServices.h>
@@ -140,7 +141,7 @@ bool HiddenByDisplayFilters(BaseNode* node)
         if (object->IsParticleSystem())
             superClass = GEOMOBJECT_CLASS_ID;
     }
-    return IsHiddenByDisplayFilters(superClass, classId, node) != FALSE;
+    return SceneFiltersHide(GetScene(), superClass, classId, node) != FALSE;
 }
 
 // Finds the node among `target`'s dependents (directly, or behind the

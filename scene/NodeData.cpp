@@ -3,6 +3,7 @@
 #include <scene/SceneHooks.h>
 #include <scene/SceneStrings.h>
 
+#include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 
 #include <orvane/AnimProperty.h>

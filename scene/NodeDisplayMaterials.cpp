@@ -12,6 +12,7 @@
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
 
+#include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/ViewExpAdapter.h>

@@ -6,6 +6,7 @@
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
 
+#include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>

@@ -6,6 +6,7 @@
 #include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
 
+#include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/ViewExpAdapter.h>

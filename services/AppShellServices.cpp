@@ -1,10 +1,24 @@
 #include <services/AppShellServices.h>
 
-namespace {
+BOOL IsAppBatchMode()
+{
+    return GetAppShellServices().IsAppBatchMode();
+}
 
-int s_deferredPluginLoading = kDeferredPluginLoadingDefault;
+int GetBackcullOnCreatePref()
+{
+    return GetAppShellServices().GetBackcullOnCreatePref();
+}
 
-} // namespace
+int GetAutoSubMtlAssignmentPref()
+{
+    return GetAppShellServices().GetAutoSubMtlAssignmentPref();
+}
+
+int GetGhostFrameNumbersPref()
+{
+    return GetAppShellServices().GetGhostFrameNumbersPref();
+}
 
 void AddRecentFile(const char* path)
 {
@@ -49,14 +63,4 @@ void SetThumbnailsPrefNoSave(int on)
 int AskExitCallbacks(int argument)
 {
     return GetAppShellServices().AskExitCallbacks(argument);
-}
-
-int GetDeferredPluginLoadingPref()
-{
-    return s_deferredPluginLoading;
-}
-
-void SetDeferredPluginLoadingPref(int on)
-{
-    s_deferredPluginLoading = on ? 1 : 0;
 }

@@ -1,9 +1,11 @@
-// Services of the application shell that the start-up, the message loop
-// and the crash save call but whose own code (preferences, recent files,
+// What the application shell offers the rest of the program: its batch
+// mode, the preferences others read, and what the start-up, the message
+// loop and the crash save call whose own code (preferences, recent files,
 // action manager, colour settings) is not in the program yet.  Every call
-// goes to a replaceable service set: the installed one when there is one,
-// else a neutral set that does nothing and answers 0, false or a
-// preference's default.  Tests install recording doubles.
+// goes to a replaceable service set: the installed one when there is one
+// (the program installs its own at start-up), else a neutral set that does
+// nothing and answers 0, false or a preference's default.  Tests install
+// recording doubles.
 #pragma once
 
 #include <services/ServiceSet.h>
@@ -12,14 +14,24 @@
 
 class ClassDesc;
 
-// Default of the deferred plug-in loading preference.
-constexpr int kDeferredPluginLoadingDefault = 1;
 // Default of the "Thumbnails" preference.
 constexpr int kThumbnailsDefault = 1;
 
 class AppShellServices {
   public:
     virtual ~AppShellServices() = default;
+
+    // The application's batch mode: no dialogs, the views are not drawn.
+    virtual BOOL IsAppBatchMode() { return FALSE; }
+
+    // ---- preferences: the preferences dialog and its ini keys ----
+    // "BackcullOnCreate": new nodes take their backface-cull flag from it.
+    virtual int GetBackcullOnCreatePref() { return 1; }
+    // "AutoSubMtlAssignment": a material dropped on a sub-object selection
+    // becomes a sub-material of the node's multi-material.
+    virtual int GetAutoSubMtlAssignmentPref() { return 1; }
+    // "GhostFrameNumbers": ghosts show their frame number.
+    virtual int GetGhostFrameNumbersPref() { return 0; }
 
     // Preferences read from the ini file near the end of initialisation.
     virtual void LoadIniPreferences() {}
@@ -58,6 +70,10 @@ inline void InstallAppShellServices(AppShellServices* services)
     ServiceSet<AppShellServices>::Install(services);
 }
 
+BOOL IsAppBatchMode();
+int GetBackcullOnCreatePref();
+int GetAutoSubMtlAssignmentPref();
+int GetGhostFrameNumbersPref();
 void AddRecentFile(const char* path);
 void RegisterClassActionTables();
 void ClearActionTables();
@@ -67,8 +83,3 @@ void LoadUIColors(int fromLayoutFile);
 int GetThumbnailsPref();
 void SetThumbnailsPrefNoSave(int on);
 int AskExitCallbacks(int argument);
-
-// The deferred plug-in loading preference: 0 or 1, default 1.  The plug-in
-// loader reads it through the application interface.
-int GetDeferredPluginLoadingPref();
-void SetDeferredPluginLoadingPref(int on);

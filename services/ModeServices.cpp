@@ -1,19 +1,45 @@
 #include <services/ModeServices.h>
 
+// ---- current time and playback ----
+
+TimeValue CmdGetTime()
+{
+    return GetModeServices().CmdGetTime();
+}
+
+TimeValue CmdGetAnimStart()
+{
+    return GetModeServices().CmdGetAnimStart();
+}
+
+TimeValue CmdGetAnimEnd()
+{
+    return GetModeServices().CmdGetAnimEnd();
+}
+
+// ---- command-mode stack ----
+
+void ModeStackAddChangeListener(void* listener)
+{
+    GetModeServices().ModeStackAddChangeListener(listener);
+}
+
+void ModeStackRemoveChangeListener(void* listener)
+{
+    GetModeServices().ModeStackRemoveChangeListener(listener);
+}
+
 void DeleteModeSelDependency()
 {
     GetModeServices().DeleteModeSelDependency();
 }
 
-void ShutdownTransformGizmo()
+int GetPanelTaskId()
 {
-    GetModeServices().ShutdownTransformGizmo();
+    return GetModeServices().GetPanelTaskId();
 }
 
-BOOL GetLocalCenterAnimate()
-{
-    return GetModeServices().GetLocalCenterAnimate();
-}
+// ---- transform state ----
 
 int XformGetCenterType()
 {
@@ -25,22 +51,38 @@ void XformSetCenterType(int type)
     GetModeServices().XformSetCenterType(type);
 }
 
+BOOL IsPivotOnlyTransform()
+{
+    return GetModeServices().IsPivotOnlyTransform();
+}
+
+// ---- animation preferences and key brackets ----
+
+BOOL GetLocalCenterAnimate()
+{
+    return GetModeServices().GetLocalCenterAnimate();
+}
+
+BOOL HasTransformKeyNow(INode* node)
+{
+    return GetModeServices().HasTransformKeyNow(node);
+}
+
+// ---- transform gizmo ----
+
+void ShutdownTransformGizmo()
+{
+    GetModeServices().ShutdownTransformGizmo();
+}
+
+// ---- snaps ----
+
 BOOL IsOsnapActive()
 {
     return GetModeServices().IsOsnapActive();
 }
 
-// ---- node transforms and materials ----
-
-int GetPanelTaskId()
-{
-    return GetModeServices().GetPanelTaskId();
-}
-
-TimeValue CmdGetTime()
-{
-    return GetModeServices().CmdGetTime();
-}
+// ---- construction grids and the grid manager ----
 
 INode* GridGetActiveNode()
 {
@@ -57,50 +99,25 @@ ClassDesc* GetGridReferenceValueClass()
     return GetModeServices().GetGridReferenceValueClass();
 }
 
-void ModeStackAddChangeListener(void* listener)
-{
-    GetModeServices().ModeStackAddChangeListener(listener);
-}
-
-void ModeStackRemoveChangeListener(void* listener)
-{
-    GetModeServices().ModeStackRemoveChangeListener(listener);
-}
+// ---- new scene and scene-wide operations ----
 
 void InvalidateAllViewports()
 {
     GetModeServices().InvalidateAllViewports();
 }
 
-BOOL IsPivotOnlyTransform()
-{
-    return GetModeServices().IsPivotOnlyTransform();
-}
-
-BOOL IsManipulateModeOn()
-{
-    return GetModeServices().IsManipulateModeOn();
-}
-
-TimeValue CmdGetAnimStart()
-{
-    return GetModeServices().CmdGetAnimStart();
-}
-
-TimeValue CmdGetAnimEnd()
-{
-    return GetModeServices().CmdGetAnimEnd();
-}
-
-// ---- the nodes' display walk and hit tests ----
-BOOL HasTransformKeyNow(INode* node)
-{
-    return GetModeServices().HasTransformKeyNow(node);
-}
+// ---- zoom extents ----
 
 BOOL GetCurrentExtUseSelSet()
 {
     return GetModeServices().GetCurrentExtUseSelSet();
+}
+
+// ---- manipulate mode ----
+
+BOOL IsManipulateModeOn()
+{
+    return GetModeServices().IsManipulateModeOn();
 }
 
 BOOL ManipulatorsGetBoundBox(INode* node, TimeValue t, Box3& box)

@@ -123,6 +123,8 @@ TEST(InitSuperClasses, SixtySevenInTheirOrder)
 
 TEST(ApplicationInterfaceSlots, ServedPositions)
 {
+    // The batch mode is the application shell's answer, installed at start-up.
+    InstallApplicationShell();
     Application app(GetModuleHandleA(nullptr), "", SW_SHOW);
     app.m_mainWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x4242));
     SetApplication(&app);
@@ -140,6 +142,7 @@ TEST(ApplicationInterfaceSlots, ServedPositions)
     EXPECT_EQ(0, (CallRaw<int, Interface>(ip, 506)));
     SetApplication(nullptr);
     EXPECT_EQ(nullptr, (CallRaw<HWND, Interface>(ip, 35)));
+    InstallAppShellServices(nullptr);
 }
 
 } // namespace

@@ -130,7 +130,7 @@ TEST_F(NodeDataTest, NewNodeDefaults)
 {
     for (int backcull : {0, 1}) {
         SCOPED_TRACE(backcull);
-        m_hooks.backcullOnCreate = backcull;
+        m_preferences.backcullOnCreate = backcull;
         Node* node = CreateNodeInstance(TRUE);
         EXPECT_STREQ(node->GetNodeName(), "");
         EXPECT_EQ(node->GetParentOfNode(), nullptr);

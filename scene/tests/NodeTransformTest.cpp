@@ -97,9 +97,7 @@ class TestMtlEditor : public MtlEditorServices {
 
 class MaterialHooks : public scenetest::RecordingSceneHooks {
   public:
-    int GetAutoSubMtlAssignmentPref() override { return autoSubMtl; }
     void AddSceneMaterial(Mtl* mtl) override { sceneMaterials.push_back(mtl); }
-    int autoSubMtl = 1;
     std::vector<Mtl*> sceneMaterials;
 };
 
@@ -434,14 +432,14 @@ TEST_F(SubMaterialTest, WithoutEveryConditionTheMaterialIsAssignedWhole)
     };
     const Case cases[] = {
         {"not the Modify task", [this] { m_modes.taskId = 60002; }},
-        {"preference off", [this] { m_materialHooks.autoSubMtl = 0; }},
+        {"preference off", [this] { m_preferences.autoSubMtl = 0; }},
         {"selection not found", [this] { m_mtlEditor.found = FALSE; }},
         {"no face interface", [this] { m_faces->offersFaces = false; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_modes.taskId = 60001;
-        m_materialHooks.autoSubMtl = 1;
+        m_preferences.autoSubMtl = 1;
         m_mtlEditor.found = TRUE;
         m_faces->offersFaces = true;
         c.breakIt();

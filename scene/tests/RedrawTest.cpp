@@ -8,6 +8,7 @@
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
 
+#include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/ViewExpAdapter.h>
@@ -108,14 +109,17 @@ class TestRedrawViewsCallback : public RedrawViewsCallback {
 class RecordingHooks : public SceneModelHooks {
   public:
     explicit RecordingHooks(std::vector<std::string>* log) : m_log(log) {}
-    BOOL IsAppBatchMode() override { return batch; }
     void BuildViewportLights(TimeValue) override { m_log->push_back("BuildViewportLights"); }
     void ReduceCachesPass() override { m_log->push_back("ReduceCachesPass"); }
 
-    BOOL batch = FALSE;
-
   private:
     std::vector<std::string>* m_log;
+};
+
+class BatchSwitch : public AppShellServices {
+  public:
+    BOOL IsAppBatchMode() override { return batch; }
+    BOOL batch = FALSE;
 };
 
 class RecordingSelection : public SelectServices {
@@ -149,6 +153,7 @@ class RedrawTest : public ::testing::Test {
     {
         m_panel.Install();
         InstallSceneModelHooks(&m_hooks);
+        InstallAppShellServices(&m_batch);
         InstallSelectServices(&m_selection);
         InstallModeServices(&m_range);
         m_root = new RecordingRoot;
@@ -162,6 +167,7 @@ class RedrawTest : public ::testing::Test {
         SetCurrentScene(nullptr);
         InstallModeServices(nullptr);
         InstallSelectServices(nullptr);
+        InstallAppShellServices(nullptr);
         InstallSceneModelHooks(nullptr);
     }
 
@@ -178,6 +184,7 @@ class RedrawTest : public ::testing::Test {
 
     RecordingViewPanel m_panel;
     RecordingHooks m_hooks;
+    BatchSwitch m_batch;
     RecordingSelection m_selection;
     AnimRange m_range;
     Scene m_scene;
@@ -222,7 +229,7 @@ TEST_F(RedrawTest, InactiveSceneDrawsNothing)
 
 TEST_F(RedrawTest, BatchModeOnlyStartsTimerAndUpdatesLabels)
 {
-    m_hooks.batch = TRUE;
+    m_batch.batch = TRUE;
     m_panel.activeSlot = 1;
     m_panel.At(0).valid = 0;
     TestRedrawViewsCallback after("after", &m_panel.log);

@@ -13,6 +13,7 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
+#include <services/AppShellServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/Interface.h>
@@ -78,14 +79,22 @@ class RecordingSceneHooks : public SceneModelHooks {
         std::string value;
     };
 
-    int GetBackcullOnCreatePref() override { return backcullOnCreate; }
     void RecordNodeProperty(BaseNode* node, const char* name, const char* value) override
     {
         properties.push_back({node, name ? name : "", value ? value : ""});
     }
 
-    int backcullOnCreate = 1;
     std::vector<PropertyRecord> properties;
+};
+
+// The application's preferences the scene reads.
+class ScenePreferences : public AppShellServices {
+  public:
+    int GetBackcullOnCreatePref() override { return backcullOnCreate; }
+    int GetAutoSubMtlAssignmentPref() override { return autoSubMtl; }
+
+    int backcullOnCreate = 1;
+    int autoSubMtl = 1;
 };
 
 class SceneFixture : public ::testing::Test {
@@ -93,6 +102,7 @@ class SceneFixture : public ::testing::Test {
     void SetUp() override
     {
         InstallSceneModelHooks(&m_hooks);
+        InstallAppShellServices(&m_preferences);
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
         m_scene.rootNode = m_root;
@@ -101,6 +111,7 @@ class SceneFixture : public ::testing::Test {
     void TearDown() override
     {
         SetCurrentScene(nullptr);
+        InstallAppShellServices(nullptr);
         InstallSceneModelHooks(nullptr);
     }
 
@@ -124,6 +135,7 @@ class SceneFixture : public ::testing::Test {
     Scene m_scene;
     RootNode* m_root = nullptr;
     RecordingSceneHooks m_hooks;
+    ScenePreferences m_preferences;
 };
 
 } // namespace scenetest
