@@ -1,7 +1,8 @@
 // The scene model's calls into its own parts that are not built yet.  Every
 // call goes to a replaceable hook set: the installed one when there is one,
 // else the neutral set below, whose answers are the defaults (false, null,
-// or nothing done).  Tests install recording doubles.
+// or nothing done) and which says once on the debug output that it stood
+// in.  Tests install recording doubles.
 //
 // One block per feature still to come, headed by a line naming it; the
 // block goes when its feature lands in the scene model.  What another part
@@ -27,86 +28,120 @@ class ViewExp;
 
 class SceneModelHooks {
   public:
+    static constexpr const char* kServiceSetName = "scene model hooks";
+
     virtual ~SceneModelHooks() = default;
 
     // ---- bones: the bone data of a node ----
-    virtual bool HasBoneData(BaseNode*) { return false; }
-    virtual void UpdateBones(BaseNode*, TimeValue) {}
-    virtual void ResetBoneStretch(BaseNode*) {}
+    virtual bool HasBoneData(BaseNode*)
+    {
+        NEUTRAL_ANSWER();
+        return false;
+    }
+    virtual void UpdateBones(BaseNode*, TimeValue) { NEUTRAL_ANSWER(); }
+    virtual void ResetBoneStretch(BaseNode*) { NEUTRAL_ANSWER(); }
     // The bone stretch type (0 = none), the bone's dirty mark and setting it.
-    virtual int GetBoneStretchType(BaseNode*) { return 0; }
-    virtual bool IsBoneDirty(BaseNode*) { return false; }
-    virtual void MarkBoneDirty(BaseNode*) {}
+    virtual int GetBoneStretchType(BaseNode*)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual bool IsBoneDirty(BaseNode*)
+    {
+        NEUTRAL_ANSWER();
+        return false;
+    }
+    virtual void MarkBoneDirty(BaseNode*) { NEUTRAL_ANSWER(); }
     // Whether the object transform must be rebuilt although the node
     // transform did not change, the stretch adjustment of the object
     // transform (whatever it does to the validity is discarded), and
     // clearing the mark once the object transform is rebuilt.
-    virtual bool IsBoneObjectTMDirty(BaseNode*) { return false; }
-    virtual void AdjustBoneObjectTM(BaseNode*, TimeValue, Matrix3&, Interval&) {}
-    virtual void ClearBoneObjectTMDirty(BaseNode*) {}
+    virtual bool IsBoneObjectTMDirty(BaseNode*)
+    {
+        NEUTRAL_ANSWER();
+        return false;
+    }
+    virtual void AdjustBoneObjectTM(BaseNode*, TimeValue, Matrix3&, Interval&) { NEUTRAL_ANSWER(); }
+    virtual void ClearBoneObjectTMDirty(BaseNode*) { NEUTRAL_ANSWER(); }
     // The box the bone adds to the node's world box, its hit test (true on
     // a hit) and its drawing.
-    virtual void AddBoneBox(BaseNode*, TimeValue, Box3&) {}
+    virtual void AddBoneBox(BaseNode*, TimeValue, Box3&) { NEUTRAL_ANSWER(); }
     virtual BOOL BoneHitTest(BaseNode*, TimeValue, int /*type*/, int /*crossing*/, int /*flags*/, const IPoint2*,
                              ViewExp*)
     {
-
+        NEUTRAL_ANSWER();
         return FALSE;
     }
-    virtual void DisplayNodeBone(BaseNode*, TimeValue, ViewExp*, int /*flags*/) {}
+    virtual void DisplayNodeBone(BaseNode*, TimeValue, ViewExp*, int /*flags*/) { NEUTRAL_ANSWER(); }
 
     // ---- layers: without a manager a node's layer reference stays empty ----
-    virtual LayerManagerInterface* GetLayerManager() { return nullptr; }
+    virtual LayerManagerInterface* GetLayerManager()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
     // The two layer class descriptors handed to the built-in class
     // registration (index 0 and 1).
-    virtual ClassDesc* GetLayerClassDesc(int) { return nullptr; }
+    virtual ClassDesc* GetLayerClassDesc(int)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 
     // ---- node scripting: the node's published properties ----
     // The macro record of one property change of a node.
-    virtual void RecordNodeProperty(BaseNode*, const char* /*name*/, const char* /*value*/) {}
+    virtual void RecordNodeProperty(BaseNode*, const char* /*name*/, const char* /*value*/) { NEUTRAL_ANSWER(); }
     // The node's published interface.
-    virtual BaseInterface* GetNodeScriptInterface(BaseNode*) { return nullptr; }
+    virtual BaseInterface* GetNodeScriptInterface(BaseNode*)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 
     // ---- scene materials: the scene's list of the materials in use ----
-    virtual void AddSceneMaterial(Mtl*) {}
+    virtual void AddSceneMaterial(Mtl*) { NEUTRAL_ANSWER(); }
 
     // ---- trajectories: a node's shown path over time ----
     // Drops the tables of the node's trajectory cache unless it is locked.
-    virtual void ResetTrajectoryCache(BaseNode*) {}
+    virtual void ResetTrajectoryCache(BaseNode*) { NEUTRAL_ANSWER(); }
     // Shows or hides a node's trajectory from the display panel.
-    virtual void SetNodeTrajectoryDisplay(BaseNode*, BOOL /*on*/) {}
+    virtual void SetNodeTrajectoryDisplay(BaseNode*, BOOL /*on*/) { NEUTRAL_ANSWER(); }
     // The shown trajectory: brought up to date, its box and its drawing.
-    virtual void AddTrajectoryBox(BaseNode*, TimeValue, Box3&) {}
-    virtual void DrawNodeTrajectory(BaseNode*, TimeValue, ViewExp*, BOOL /*selected*/) {}
+    virtual void AddTrajectoryBox(BaseNode*, TimeValue, Box3&) { NEUTRAL_ANSWER(); }
+    virtual void DrawNodeTrajectory(BaseNode*, TimeValue, ViewExp*, BOOL /*selected*/) { NEUTRAL_ANSWER(); }
 
     // ---- link display: the lines from a node to its children ----
     // The global display-links switch (links drawn for every node).
-    virtual BOOL GetDisplayLinksSwitch() { return FALSE; }
+    virtual BOOL GetDisplayLinksSwitch()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // The box the links add to the node's world box, their hit test (true
     // on a hit) and their drawing (and the link-replacing display).
-    virtual void AddLinkBox(BaseNode*, TimeValue, Box3&) {}
+    virtual void AddLinkBox(BaseNode*, TimeValue, Box3&) { NEUTRAL_ANSWER(); }
     virtual BOOL LinkHitTest(BaseNode*, TimeValue, int /*type*/, int /*crossing*/, int /*flags*/, const IPoint2*,
                              ViewExp*)
     {
-
+        NEUTRAL_ANSWER();
         return FALSE;
     }
-    virtual void DisplayNodeLinks(BaseNode*, TimeValue, ViewExp*, int /*flags*/) {}
+    virtual void DisplayNodeLinks(BaseNode*, TimeValue, ViewExp*, int /*flags*/) { NEUTRAL_ANSWER(); }
 
     // ---- scene light list: the lights the viewports draw with ----
     // Raises the light-list-changed switch so the list is rebuilt (a light
     // left the scene).
-    virtual void SetLightListChanged() {}
+    virtual void SetLightListChanged() { NEUTRAL_ANSWER(); }
     // Builds the viewports' light list for a time.
-    virtual void BuildViewportLights(TimeValue) {}
+    virtual void BuildViewportLights(TimeValue) { NEUTRAL_ANSWER(); }
 
     // ---- reduce caches: the debug pass after every redraw ----
     // It does something only while reducing caches is switched on.
-    virtual void ReduceCachesPass() {}
+    virtual void ReduceCachesPass() { NEUTRAL_ANSWER(); }
 
     // ---- xref scenes: scenes shown from other files ----
     // Unloads every xref scene of a root node.
-    virtual void RemoveAllXRefScenes(BaseNode*) {}
+    virtual void RemoveAllXRefScenes(BaseNode*) { NEUTRAL_ANSWER(); }
 };
 
 inline SceneModelHooks& GetSceneModelHooks()

@@ -10,15 +10,17 @@
 
 class AnimationServices {
   public:
+    static constexpr const char* kServiceSetName = "animation services";
+
     virtual ~AnimationServices() = default;
 
     // The track view's no-erase drawing option (the /d switch sets 0).
-    virtual void SetTrackViewNoEraseDrawing(int) {}
+    virtual void SetTrackViewNoEraseDrawing(int) { NEUTRAL_ANSWER(); }
 
     // ---- the scene's flag accessors ----
     // Refreshes the track lists of the track views that show visible
     // objects only (a node was hidden or unhidden).
-    virtual void RefreshTrackViewsForVisibility() {}
+    virtual void RefreshTrackViewsForVisibility() { NEUTRAL_ANSWER(); }
 };
 
 inline AnimationServices& GetAnimationServices()

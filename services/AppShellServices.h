@@ -19,45 +19,79 @@ constexpr int kThumbnailsDefault = 1;
 
 class AppShellServices {
   public:
+    static constexpr const char* kServiceSetName = "application shell services";
+
     virtual ~AppShellServices() = default;
 
     // The application's batch mode: no dialogs, the views are not drawn.
-    virtual BOOL IsAppBatchMode() { return FALSE; }
+    virtual BOOL IsAppBatchMode()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- preferences: the preferences dialog and its ini keys ----
     // "BackcullOnCreate": new nodes take their backface-cull flag from it.
-    virtual int GetBackcullOnCreatePref() { return 1; }
+    virtual int GetBackcullOnCreatePref()
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
     // "AutoSubMtlAssignment": a material dropped on a sub-object selection
     // becomes a sub-material of the node's multi-material.
-    virtual int GetAutoSubMtlAssignmentPref() { return 1; }
+    virtual int GetAutoSubMtlAssignmentPref()
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
     // "GhostFrameNumbers": ghosts show their frame number.
-    virtual int GetGhostFrameNumbersPref() { return 0; }
+    virtual int GetGhostFrameNumbersPref()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 
     // Preferences read from the ini file near the end of initialisation.
-    virtual void LoadIniPreferences() {}
-    virtual int GetThumbnailsPref() { return kThumbnailsDefault; }
+    virtual void LoadIniPreferences() { NEUTRAL_ANSWER(); }
+    virtual int GetThumbnailsPref()
+    {
+        NEUTRAL_ANSWER();
+        return kThumbnailsDefault;
+    }
     // Stores the preference without writing the ini file.
-    virtual void SetThumbnailsPrefNoSave(int) {}
-    virtual void LoadGammaPreferences() {}
-    virtual void LoadUIColors(int) {}
-    virtual void LoadScriptPrefs() {}
+    virtual void SetThumbnailsPrefNoSave(int) { NEUTRAL_ANSWER(); }
+    virtual void LoadGammaPreferences() { NEUTRAL_ANSWER(); }
+    virtual void LoadUIColors(int) { NEUTRAL_ANSWER(); }
+    virtual void LoadScriptPrefs() { NEUTRAL_ANSWER(); }
     // The scripting preferences record; null until it exists (the
     // scripting engine then uses its defaults).
-    virtual void* GetScriptPrefsRecord() { return nullptr; }
+    virtual void* GetScriptPrefsRecord()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 
-    virtual void AddRecentFile(const char*) {}
+    virtual void AddRecentFile(const char*) { NEUTRAL_ANSWER(); }
 
     // The action manager.
-    virtual void RegisterClassActionTables() {}
-    virtual void ClearActionTables() {}
+    virtual void RegisterClassActionTables() { NEUTRAL_ANSWER(); }
+    virtual void ClearActionTables() { NEUTRAL_ANSWER(); }
     // Answers whether a shortcut of the action tables took the key.
-    virtual BOOL TranslateActionKeys(MSG*) { return FALSE; }
+    virtual BOOL TranslateActionKeys(MSG*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // The named selection set classes, through the built-in-class callback.
-    virtual void RegisterNamedSelSetClasses(void (*)(ClassDesc*)) {}
+    virtual void RegisterNamedSelSetClasses(void (*)(ClassDesc*)) { NEUTRAL_ANSWER(); }
 
     // Asks the registered exit callbacks; 0 when one refuses.
-    virtual int AskExitCallbacks(int) { return 1; }
+    virtual int AskExitCallbacks(int)
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
 };
 
 inline AppShellServices& GetAppShellServices()

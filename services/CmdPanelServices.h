@@ -12,23 +12,37 @@ class Object;
 
 class CmdPanelServices {
   public:
+    static constexpr const char* kServiceSetName = "command panel services";
+
     virtual ~CmdPanelServices() = default;
 
     // ---- the scene's display filters ----
     // Refreshes the Display task's filter controls when the panel and its
     // Display task exist.
-    virtual void UpdateDisplayTaskControls() {}
+    virtual void UpdateDisplayTaskControls() { NEUTRAL_ANSWER(); }
 
     // ---- node materials ----
     // The object the panel reports as current (the one being edited), or
     // null; its sub-object selection can take a sub-material.
-    virtual Object* CommandPanelCurrentObject() { return nullptr; }
+    virtual Object* CommandPanelCurrentObject()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 
     // ---- the nodes' display walk and boxes ----
     // The Modify panel's sub-object level, 0 at object level.
-    virtual int GetModifyPanelSubObjectLevel() { return 0; }
+    virtual int GetModifyPanelSubObjectLevel()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
     // The Display task's "Hide Frozen Objects" switch.
-    virtual BOOL GetHideFrozenObjects() { return FALSE; }
+    virtual BOOL GetHideFrozenObjects()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()

@@ -15,26 +15,44 @@ using AddClassCallback = void (*)(ClassDesc*);
 
 class FileServices {
   public:
+    static constexpr const char* kServiceSetName = "file services";
+
     virtual ~FileServices() = default;
 
     // Sets the main window caption from a file name (null: none).
-    virtual void SetMainWindowTitle(const char*) {}
+    virtual void SetMainWindowTitle(const char*) { NEUTRAL_ANSWER(); }
     // The current scene file name without directory; empty when untitled.
-    virtual const char* GetSceneFileName() { return ""; }
+    virtual const char* GetSceneFileName()
+    {
+        NEUTRAL_ANSWER();
+        return "";
+    }
     // The saver file option, read and set without writing the ini.
-    virtual int GetSaverFileOption() { return 0; }
-    virtual void SetSaverFileOptionQuiet(int) {}
+    virtual int GetSaverFileOption()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void SetSaverFileOptionQuiet(int) { NEUTRAL_ANSWER(); }
     // Registers the xref object class through the built-in-class callback.
-    virtual void RegisterXRefClassDesc(AddClassCallback) {}
+    virtual void RegisterXRefClassDesc(AddClassCallback) { NEUTRAL_ANSWER(); }
 
     // ---- the scene object's saves ----
     // Writes the scene to `path` through the scene saver; answers whether
     // the file was written (the neutral set writes nothing).
-    virtual BOOL SaveSceneThroughSaver(const char*, int, int, int) { return FALSE; }
+    virtual BOOL SaveSceneThroughSaver(const char*, int, int, int)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- the scene's save walk ----
     // True while a save writes only the marked nodes (saving a selection).
-    virtual BOOL IsSaveMarkedOnly() { return FALSE; }
+    virtual BOOL IsSaveMarkedOnly()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline FileServices& GetFileServices()

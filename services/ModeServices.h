@@ -1,7 +1,8 @@
 // What other folders call in the command modes and transforms.  Until that
 // subsystem has its own code, every call goes to a replaceable service set:
 // the installed one when there is one, else a neutral set that does nothing
-// and answers 0 or false.  Tests install recording doubles.
+// and answers 0 or false, and says once on the debug output that it stood
+// in.  Tests install recording doubles.
 #pragma once
 
 #include <services/ServiceSet.h>
@@ -22,73 +23,135 @@ constexpr TimeValue kDefaultAnimEnd = 16000;
 
 class ModeServices {
   public:
+    static constexpr const char* kServiceSetName = "mode services";
+
     virtual ~ModeServices() = default;
 
     // ---- current time and playback: the time slider's time and range ----
     // The current animation time (0 without a time slider).
-    virtual TimeValue CmdGetTime() { return 0; }
-    virtual TimeValue CmdGetAnimStart() { return 0; }
-    virtual TimeValue CmdGetAnimEnd() { return kDefaultAnimEnd; }
+    virtual TimeValue CmdGetTime()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual TimeValue CmdGetAnimStart()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual TimeValue CmdGetAnimEnd()
+    {
+        NEUTRAL_ANSWER();
+        return kDefaultAnimEnd;
+    }
 
     // ---- command-mode stack ----
     // Command-mode change listeners (the scene's snap manager is one).
-    virtual void ModeStackAddChangeListener(void*) {}
-    virtual void ModeStackRemoveChangeListener(void*) {}
+    virtual void ModeStackAddChangeListener(void*) { NEUTRAL_ANSWER(); }
+    virtual void ModeStackRemoveChangeListener(void*) { NEUTRAL_ANSWER(); }
     // Shutdown releases the command-mode selection dependency.
-    virtual void DeleteModeSelDependency() {}
+    virtual void DeleteModeSelDependency() { NEUTRAL_ANSWER(); }
     // The command panel's current task as the modes record it, 60000
     // (Create) to 60005; 0 while there is no panel.
-    virtual int GetPanelTaskId() { return 0; }
+    virtual int GetPanelTaskId()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 
     // ---- transform state: coordinate system, constraints and centre ----
     // The transform-centre type, 0 (pivot) to 2.
-    virtual int XformGetCenterType() { return 0; }
-    virtual void XformSetCenterType(int) {}
+    virtual int XformGetCenterType()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void XformSetCenterType(int) { NEUTRAL_ANSWER(); }
     // While a transform moves the pivot only.
-    virtual BOOL IsPivotOnlyTransform() { return FALSE; }
+    virtual BOOL IsPivotOnlyTransform()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- animation preferences and key brackets ----
     // The "LocalCenterAnimate" preference.
-    virtual BOOL GetLocalCenterAnimate() { return FALSE; }
+    virtual BOOL GetLocalCenterAnimate()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // True when the node has a transform key at the current time (its
     // key brackets show).
-    virtual BOOL HasTransformKeyNow(INode*) { return FALSE; }
+    virtual BOOL HasTransformKeyNow(INode*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- transform gizmo ----
     // Shutdown releases the transform gizmo and its companions.
-    virtual void ShutdownTransformGizmo() {}
+    virtual void ShutdownTransformGizmo() { NEUTRAL_ANSWER(); }
 
     // ---- snaps ----
     // Whether the object-snap manager is active.
-    virtual BOOL IsOsnapActive() { return FALSE; }
+    virtual BOOL IsOsnapActive()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- construction grids and the grid manager ----
     // The node of the active construction grid; null for the home grid.
-    virtual INode* GridGetActiveNode() { return nullptr; }
+    virtual INode* GridGetActiveNode()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
     // The grid manager the scene holds, and its reference value class.
-    virtual ReferenceTarget* GetGridManager() { return nullptr; }
-    virtual ClassDesc* GetGridReferenceValueClass() { return nullptr; }
+    virtual ReferenceTarget* GetGridManager()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual ClassDesc* GetGridReferenceValueClass()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 
     // ---- new scene and scene-wide operations ----
     // Marks every viewport for a full redraw, without drawing.
-    virtual void InvalidateAllViewports() {}
+    virtual void InvalidateAllViewports() { NEUTRAL_ANSWER(); }
 
     // ---- zoom extents ----
     // True during a zoom-extents pass that uses the selection.
-    virtual BOOL GetCurrentExtUseSelSet() { return FALSE; }
+    virtual BOOL GetCurrentExtUseSelSet()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- manipulate mode ----
-    virtual BOOL IsManipulateModeOn() { return FALSE; }
+    virtual BOOL IsManipulateModeOn()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // The node's manipulators: their box (false when none), their hit
     // test (true on a hit) and their drawing.
-    virtual BOOL ManipulatorsGetBoundBox(INode*, TimeValue, Box3&) { return FALSE; }
+    virtual BOOL ManipulatorsGetBoundBox(INode*, TimeValue, Box3&)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     virtual BOOL ManipulatorsHitTest(INode*, TimeValue, int /*type*/, int /*crossing*/, int /*flags*/, const IPoint2*,
                                      ViewExp*)
     {
-
+        NEUTRAL_ANSWER();
         return FALSE;
     }
-    virtual void ManipulatorsDisplay(INode*, TimeValue, ViewExp*, int /*flags*/) {}
+    virtual void ManipulatorsDisplay(INode*, TimeValue, ViewExp*, int /*flags*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()

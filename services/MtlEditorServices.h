@@ -17,31 +17,53 @@ class Object;
 
 class MtlEditorServices {
   public:
+    static constexpr const char* kServiceSetName = "material editor services";
+
     virtual ~MtlEditorServices() = default;
 
     // Tells the editor whether animate mode is on.
-    virtual void MtlEditorSetAnimateFlag(int) {}
+    virtual void MtlEditorSetAnimateFlag(int) { NEUTRAL_ANSWER(); }
     // Reads the editor's options from the ini file.
-    virtual void MtlEditorLoadIni() {}
+    virtual void MtlEditorLoadIni() { NEUTRAL_ANSWER(); }
     // Resets the sample slots (flags as the editor defines them).
-    virtual void MtlEditorReset(int) {}
+    virtual void MtlEditorReset(int) { NEUTRAL_ANSWER(); }
 
     // ---- node materials ----
     // Looks for the material of `obj`'s sub-object selection in the node's
     // material chain; true with its sub-material id when found.
-    virtual BOOL FindSubMtlIndex(INode*, Object*, int&) { return FALSE; }
+    virtual BOOL FindSubMtlIndex(INode*, Object*, int&)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // Gives every unnamed material and map of the tree a default name.
-    virtual void NameUnnamedMtls(Mtl*) {}
+    virtual void NameUnnamedMtls(Mtl*) { NEUTRAL_ANSWER(); }
     // Marks the map that owns the viewport display of a material tree.
-    virtual void FixActiveMapFlags(Mtl*) {}
+    virtual void FixActiveMapFlags(Mtl*) { NEUTRAL_ANSWER(); }
 
     // ---- the scene object's references and built-in classes ----
     // The material editor and the scene materials list the scene holds
     // (null until the editor exists), and their class descriptors.
-    virtual ReferenceTarget* GetMtlEditor() { return nullptr; }
-    virtual ReferenceTarget* GetSceneMaterials() { return nullptr; }
-    virtual ClassDesc* GetMtlEditorClassDesc() { return nullptr; }
-    virtual ClassDesc* GetMtlLibCD() { return nullptr; }
+    virtual ReferenceTarget* GetMtlEditor()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual ReferenceTarget* GetSceneMaterials()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual ClassDesc* GetMtlEditorClassDesc()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual ClassDesc* GetMtlLibCD()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 };
 
 inline MtlEditorServices& GetMtlEditorServices()

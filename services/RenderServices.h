@@ -13,16 +13,38 @@ class ReferenceTarget;
 
 class RenderServices {
   public:
+    static constexpr const char* kServiceSetName = "render services";
+
     virtual ~RenderServices() = default;
 
     // ---- the scene object's references and built-in classes ----
     // A new render environment and a new render effects list (null until
     // they exist).
-    virtual ReferenceTarget* NewRenderEnvironment() { return nullptr; }
-    virtual ReferenceTarget* NewRenderEffects() { return nullptr; }
-    virtual ClassDesc* GetRenderEnvironmentClassDesc() { return nullptr; }
-    virtual ClassDesc* GetRenderEffectsClassDesc() { return nullptr; }
-    virtual ClassDesc* GetRenderElementMgrClassDesc() { return nullptr; }
+    virtual ReferenceTarget* NewRenderEnvironment()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual ReferenceTarget* NewRenderEffects()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual ClassDesc* GetRenderEnvironmentClassDesc()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual ClassDesc* GetRenderEffectsClassDesc()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual ClassDesc* GetRenderElementMgrClassDesc()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 };
 
 inline RenderServices& GetRenderServices()

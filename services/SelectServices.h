@@ -14,40 +14,67 @@ class ReferenceTarget;
 
 class SelectServices {
   public:
+    static constexpr const char* kServiceSetName = "select services";
+
     virtual ~SelectServices() = default;
 
     // ---- the scene's hierarchy ----
     // Tells the user a link was refused because it would close a loop.
-    virtual void ShowLinkLoopMessage() {}
+    virtual void ShowLinkLoopMessage() { NEUTRAL_ANSWER(); }
     // Invalidates the boxes of the group heads from the node up its
     // parent chain.
-    virtual void InvalidateGroupBoxes(INode*) {}
+    virtual void InvalidateGroupBoxes(INode*) { NEUTRAL_ANSWER(); }
 
     // ---- the scene's redraw of the views ----
     // The scene selection set; null while there is none.
-    virtual NodeSelection* GetSelectionSet() { return nullptr; }
-    virtual int NodeSelGetCount(NodeSelection*) { return 0; }
+    virtual NodeSelection* GetSelectionSet()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual int NodeSelGetCount(NodeSelection*)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
     // Writes the selection summary to the status line.
-    virtual void UpdateSelectionPrompt(NodeSelection*) {}
+    virtual void UpdateSelectionPrompt(NodeSelection*) { NEUTRAL_ANSWER(); }
 
     // ---- the scene object and the scene walks ----
     // The named selection sets list the scene holds (null until it exists).
-    virtual ReferenceTarget* NewNamedSelSetList() { return nullptr; }
+    virtual ReferenceTarget* NewNamedSelSetList()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
     // Selected node i of the selection set (null out of range).
-    virtual INode* NodeSelGetNode(NodeSelection*, int) { return nullptr; }
+    virtual INode* NodeSelGetNode(NodeSelection*, int)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
     // The stored selection filter combinations and the hit flags of one.
-    virtual int SelectFilterComboCount() { return 0; }
-    virtual DWORD SelectFilterComboHitFlags(int) { return 0; }
+    virtual int SelectFilterComboCount()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual DWORD SelectFilterComboHitFlags(int)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 
     // ---- the nodes' picking and display ----
     // The decision of custom select filter `index` for a node of that class.
     virtual BOOL SelectFilterEntryAccepts(int /*index*/, ULONG /*superClass*/, ULONG /*classA*/, ULONG /*classB*/,
                                           INode*)
     {
+        NEUTRAL_ANSWER();
         return TRUE;
     }
     // Recomputes a group head's box from its members.
-    virtual void RecalcGroupHeadBox(INode*) {}
+    virtual void RecalcGroupHeadBox(INode*) { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()

@@ -4,6 +4,10 @@
 // nothing is installed the default answers: the set's own base class, whose
 // bodies are neutral (nothing done; 0, false, null or a documented
 // default), unless the owner names another default (see Default below).
+//
+// A neutral body stands in for code that is not written yet, so it says so
+// once per process on the debug output (NEUTRAL_ANSWER), and a run shows
+// which missing pieces it relied on.
 #pragma once
 
 template <class Set> class ServiceSet {
@@ -26,3 +30,22 @@ template <class Set> Set& ServiceSet<Set>::Default()
     static Set s_neutral;
     return s_neutral;
 }
+
+// Writes "FIXME: <set>: <operation> is neutral" to the debug output.
+void ReportNeutralAnswer(const char* set, const char* operation);
+
+// Where the reports go instead of the debug output (tests); null restores
+// the debug output.  Answers the previous receiver.
+using NeutralAnswerReceiver = void (*)(const char* line);
+NeutralAnswerReceiver SetNeutralAnswerReceiver(NeutralAnswerReceiver receiver);
+
+// Constructed once per neutral body (a function-local static), so each
+// body reports the first time it answers and never again.
+class NeutralAnswerNote {
+  public:
+    NeutralAnswerNote(const char* set, const char* operation) { ReportNeutralAnswer(set, operation); }
+};
+
+// Opens a neutral body of a set class that names itself in
+// kServiceSetName ("file services").
+#define NEUTRAL_ANSWER() static const NeutralAnswerNote s_neutralAnswerNote(kServiceSetName, __func__)

@@ -10,26 +10,40 @@
 
 class StatusServices {
   public:
+    static constexpr const char* kServiceSetName = "status services";
+
     virtual ~StatusServices() = default;
 
     // Checked state of a status-panel button by command id.
-    virtual void StatusSetButtonCheck(int, BOOL) {}
+    virtual void StatusSetButtonCheck(int, BOOL) { NEUTRAL_ANSWER(); }
     // Enables or disables a status-panel button by command id.
-    virtual void StatusEnableButton(int, BOOL) {}
+    virtual void StatusEnableButton(int, BOOL) { NEUTRAL_ANSWER(); }
     // Pushes a copy of the text on the prompt stack.
-    virtual void StatusPushPrompt(const char*) {}
+    virtual void StatusPushPrompt(const char*) { NEUTRAL_ANSWER(); }
     // The main toolbar's transform-centre fly-off.
-    virtual void MainToolbarEnableCenterFlyout(BOOL) {}
+    virtual void MainToolbarEnableCenterFlyout(BOOL) { NEUTRAL_ANSWER(); }
     // Checked state of a main toolbar button; 0 when absent.
-    virtual BOOL MainToolbarIsButtonChecked(int) { return FALSE; }
+    virtual BOOL MainToolbarIsButtonChecked(int)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- the scene object and the scene walks ----
     // The main toolbar's render-type entry (saved with the scene).
-    virtual int MainToolbarGetRenderType() { return 0; }
-    virtual void MainToolbarSetRenderType(int) {}
+    virtual int MainToolbarGetRenderType()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void MainToolbarSetRenderType(int) { NEUTRAL_ANSWER(); }
     // The main toolbar's selection filter entry: -1 and 0 "all", 1-5 the
     // fixed filters, 6 and above the stored combinations.
-    virtual int MainToolbarGetSelectFilter() { return 0; }
+    virtual int MainToolbarGetSelectFilter()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline StatusServices& GetStatusServices()

@@ -19,96 +19,203 @@ class Point3;
 
 class ViewportServices {
   public:
+    static constexpr const char* kServiceSetName = "viewport services";
+
     virtual ~ViewportServices() = default;
 
     // The active layout slot of the viewport panel, -1 when none.
-    virtual int GetActiveViewportIndex() { return -1; }
+    virtual int GetActiveViewportIndex()
+    {
+        NEUTRAL_ANSWER();
+        return -1;
+    }
     // The window of a layout slot; null when there is none.
-    virtual HWND GetViewportWindow(int) { return nullptr; }
+    virtual HWND GetViewportWindow(int)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 
     // ---- the nodes' frozen and selected answers ----
     // The view panel's frozen-drawing switch: while on, every node answers
     // frozen and none answers selected.
-    virtual BOOL IsFrozenDrawing() { return FALSE; }
+    virtual BOOL IsFrozenDrawing()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- the scene's redraw of the views ----
     // A redraw pass of the panel: StartRedrawTimer clears the counters,
     // NextViewportToRedraw yields the active viewport first, then the enabled
     // inactive ones, and null at the end or when the pass was interrupted.
-    virtual void StartRedrawTimer(int /*kind*/) {}
-    virtual Viewport* NextViewportToRedraw() { return nullptr; }
-    virtual void EndRedrawTimer(int /*kind*/) {}
+    virtual void StartRedrawTimer(int /*kind*/) { NEUTRAL_ANSWER(); }
+    virtual Viewport* NextViewportToRedraw()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual void EndRedrawTimer(int /*kind*/) { NEUTRAL_ANSWER(); }
     // The 3D viewports of the current layout; viewport i is in slot i.
-    virtual int GetNumViewports() { return 0; }
-    virtual Viewport* GetLayoutViewport(int /*index*/) { return nullptr; }
-    virtual Viewport* GetActiveViewport() { return nullptr; }
-    virtual void UpdateViewportLabel(Viewport*) {}
+    virtual int GetNumViewports()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual Viewport* GetLayoutViewport(int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual Viewport* GetActiveViewport()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual void UpdateViewportLabel(Viewport*) { NEUTRAL_ANSWER(); }
     // The panel's ghosting settings; null while there is no panel.
-    virtual ViewPanelGhosting* GetViewPanelGhosting() { return nullptr; }
+    virtual ViewPanelGhosting* GetViewPanelGhosting()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
     // Makes the label display callback report the whole viewport.
-    virtual void SetLabelDisplayFullRect(int /*on*/) {}
+    virtual void SetLabelDisplayFullRect(int /*on*/) { NEUTRAL_ANSWER(); }
     // View references: recompute the view from what the viewport follows.
-    virtual void CameraRefUpdateView(Viewport*) {}
-    virtual void SpotRefUpdateView(Viewport*) {}
-    virtual void GridViewRefUpdateView(Viewport*) {}
-    virtual void ShapeViewRefUpdateView(Viewport*) {}
+    virtual void CameraRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
+    virtual void SpotRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
+    virtual void GridViewRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
+    virtual void ShapeViewRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
     // True when no full foreground redraw is pending.
-    virtual BOOL IsViewportValid(Viewport*) { return FALSE; }
+    virtual BOOL IsViewportValid(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // Marks the foreground for a full redraw, the background too when
     // foregroundOnly is 0.
-    virtual void InvalidateViewport(Viewport*, int /*foregroundOnly*/) {}
+    virtual void InvalidateViewport(Viewport*, int /*foregroundOnly*/) { NEUTRAL_ANSWER(); }
     // Shows (invalidates) a rectangle of the viewport's window.
-    virtual void InvalidateViewportRect(Viewport*, const RECT*) {}
+    virtual void InvalidateViewportRect(Viewport*, const RECT*) { NEUTRAL_ANSWER(); }
     virtual void GetViewportRect(Viewport*, RECT* rect)
     {
+        NEUTRAL_ANSWER();
         if (rect)
             SetRectEmpty(rect);
     }
-    virtual void ClearViewportRect(Viewport*, const RECT*) {}
+    virtual void ClearViewportRect(Viewport*, const RECT*) { NEUTRAL_ANSWER(); }
     // Damage rectangles: the foreground's and the background's.
-    virtual void AddViewportDamageRect(Viewport*, const RECT*) {}
-    virtual void AddViewportBkgDamageRect(Viewport*, const RECT*) {}
-    virtual BOOL GetViewportDamageRect(Viewport*, RECT*) { return FALSE; }
-    virtual BOOL GetViewportBkgDamageRect(Viewport*, RECT*) { return FALSE; }
-    virtual BOOL HasViewportDamage(Viewport*) { return FALSE; }
-    virtual BOOL HasViewportBkgDamage(Viewport*) { return FALSE; }
-    virtual void ClearViewportDamage(Viewport*) {}
-    virtual void ClearViewportBkgDamage(Viewport*) {}
+    virtual void AddViewportDamageRect(Viewport*, const RECT*) { NEUTRAL_ANSWER(); }
+    virtual void AddViewportBkgDamageRect(Viewport*, const RECT*) { NEUTRAL_ANSWER(); }
+    virtual BOOL GetViewportDamageRect(Viewport*, RECT*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL GetViewportBkgDamageRect(Viewport*, RECT*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL HasViewportDamage(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL HasViewportBkgDamage(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void ClearViewportDamage(Viewport*) { NEUTRAL_ANSWER(); }
+    virtual void ClearViewportBkgDamage(Viewport*) { NEUTRAL_ANSWER(); }
     // The frame cache: a saved copy of the background layer.
-    virtual BOOL ViewportCanCacheFrame(Viewport*) { return FALSE; }
-    virtual BOOL ViewportCanCacheDepth(Viewport*) { return FALSE; }
-    virtual void SaveViewportFrame(Viewport*) {}
-    virtual BOOL RestoreViewportFrame(Viewport*, const RECT*) { return FALSE; }
-    virtual BOOL IsViewportFrameCacheInvalid(Viewport*) { return FALSE; }
-    virtual void InvalidateViewportFrameCache(Viewport*) {}
-    virtual void TestViewportFrameCache(Viewport*) {}
+    virtual BOOL ViewportCanCacheFrame(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL ViewportCanCacheDepth(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SaveViewportFrame(Viewport*) { NEUTRAL_ANSWER(); }
+    virtual BOOL RestoreViewportFrame(Viewport*, const RECT*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL IsViewportFrameCacheInvalid(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void InvalidateViewportFrameCache(Viewport*) { NEUTRAL_ANSWER(); }
+    virtual void TestViewportFrameCache(Viewport*) { NEUTRAL_ANSWER(); }
     // The background image: its frame at a time (-1 none), and whether
     // loading that frame changed what is shown.
-    virtual int GetBkgFrameAtTime(Viewport*, TimeValue) { return -1; }
-    virtual BOOL UpdateViewportBackground(Viewport*, int /*frame*/) { return FALSE; }
-    virtual void FitClipPlanesToBox(Viewport*, const Box3&) {}
+    virtual int GetBkgFrameAtTime(Viewport*, TimeValue)
+    {
+        NEUTRAL_ANSWER();
+        return -1;
+    }
+    virtual BOOL UpdateViewportBackground(Viewport*, int /*frame*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void FitClipPlanesToBox(Viewport*, const Box3&) { NEUTRAL_ANSWER(); }
     // Around one redraw: the display level (0 full quality) from the
     // measured times, the graphics window's set-up and the finish.
-    virtual int ChooseDegradeLevel(Viewport*, int /*kind*/) { return 0; }
-    virtual void PrepareViewportRedraw(Viewport*, int /*kind*/) {}
-    virtual void EndViewportRedraw(Viewport*, int /*finish*/) {}
-    virtual void ResetDegradeTimes(Viewport*) {}
+    virtual int ChooseDegradeLevel(Viewport*, int /*kind*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void PrepareViewportRedraw(Viewport*, int /*kind*/) { NEUTRAL_ANSWER(); }
+    virtual void EndViewportRedraw(Viewport*, int /*finish*/) { NEUTRAL_ANSWER(); }
+    virtual void ResetDegradeTimes(Viewport*) { NEUTRAL_ANSWER(); }
 
     // ---- the nodes' display walk, hit tests and screen rectangles ----
     // True when the viewport looks through the node (its camera or light).
-    virtual BOOL CameraRefUsesNode(Viewport*, INode*) { return FALSE; }
+    virtual BOOL CameraRefUsesNode(Viewport*, INode*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // True when the user interrupted the viewport's redraw; the walk then
     // ends it with AbortViewportRedraw.
-    virtual BOOL ViewportCheckForInterrupt(Viewport*) { return FALSE; }
-    virtual void AbortViewportRedraw(Viewport*) {}
+    virtual BOOL ViewportCheckForInterrupt(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void AbortViewportRedraw(Viewport*) { NEUTRAL_ANSWER(); }
     // True when the viewport draws transparent nodes in a second pass.
-    virtual BOOL IsTransparencyBlocking(Viewport*) { return FALSE; }
+    virtual BOOL IsTransparencyBlocking(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // The render flags a selected node draws with in this viewport.
-    virtual DWORD GetViewportSelectionRenderFlags(Viewport*) { return 0; }
+    virtual DWORD GetViewportSelectionRenderFlags(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
     // The panel's option that draws ghosts as wireframe.
-    virtual BOOL GetGhostInWireframe() { return FALSE; }
+    virtual BOOL GetGhostInWireframe()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // Maps a point in view space to screen pixels (x, y).
-    virtual void ViewportMapViewToScreen(Viewport*, const Point3&, float* xy) { xy[0] = xy[1] = 0.0f; }
+    virtual void ViewportMapViewToScreen(Viewport*, const Point3&, float* xy)
+    {
+        NEUTRAL_ANSWER();
+        xy[0] = xy[1] = 0.0f;
+    }
 };
 
 inline ViewportServices& GetViewportServices()
