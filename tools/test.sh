@@ -10,6 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # LUMO_BUILD_ROOT moves the build folders, so that several builds can run at once.
 builds=${LUMO_BUILD_ROOT:-$root/build}
 "$root/tools/setup.sh"
+# Each folder uses only the folders below it.
+python3 "$root/tools/check-layers.py"
 . "$root/tools/wine-env.sh"
 
 arch=i686
