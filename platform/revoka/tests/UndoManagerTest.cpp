@@ -196,10 +196,20 @@ TEST(RevokaUndoObject, SlotOrderIsFixed)
     LoggingStep step("slots");
     UndoObject* base = &step;
     void** table = *reinterpret_cast<void***>(base);
-    reinterpret_cast<void (*)(UndoObject*, int)>(table[2])(base, 1);
-    EXPECT_EQ(42, reinterpret_cast<int (*)(UndoObject*)>(table[3])(base));
-    EXPECT_EQ(1, reinterpret_cast<int (*)(UndoObject*)>(table[4])(base));
-    reinterpret_cast<void (*)(UndoObject*)>(table[5])(base);
+    // Members take their object in a register on i686 (thiscall).
+#if defined(__i386__)
+    using UndoRedoFn = void(__attribute__((thiscall))*)(UndoObject*, int);
+    using IntFn = int(__attribute__((thiscall))*)(UndoObject*);
+    using VoidFn = void(__attribute__((thiscall))*)(UndoObject*);
+#else
+    using UndoRedoFn = void (*)(UndoObject*, int);
+    using IntFn = int (*)(UndoObject*);
+    using VoidFn = void (*)(UndoObject*);
+#endif
+    reinterpret_cast<UndoRedoFn>(table[2])(base, 1);
+    EXPECT_EQ(42, reinterpret_cast<IntFn>(table[3])(base));
+    EXPECT_EQ(1, reinterpret_cast<IntFn>(table[4])(base));
+    reinterpret_cast<VoidFn>(table[5])(base);
     EXPECT_EQ((std::vector<std::string>{"redo slots", "execute slots"}), g_events);
     EXPECT_EQ(static_cast<int>(UndoManager::kDefaultLevels), getUndoMgr()->getMaxLevels());
 }
