@@ -74,10 +74,12 @@ Point3 SkinEngine::ApplyCurveDeformation(const SkinPoint& point, int entry, cons
     const Point3 cross = CrossProd(t0, t);
     // Identical tangents give no turn; so do opposite ones, whose axis is
     // undefined: only the weighted displacement applies then.
-    if (t0 != t && Length(cross) > kMinAxisLength) {
-        double dot = t0 % t;
-        dot = dot > 1.0 ? 1.0 : (dot < -1.0 ? -1.0 : dot);
-        const float angle = static_cast<float>(std::acos(dot)) * w;
+    const float sine = Length(cross);
+    if (t0 != t && sine > kMinAxisLength) {
+        // The angle from its sine and cosine together: an arc cosine of a
+        // dot product near 1 magnifies its last bit (about 3e-4 radians for
+        // tangents one bit apart), and x87 and SSE round that bit apart.
+        const float angle = static_cast<float>(std::atan2(static_cast<double>(sine), static_cast<double>(t0 % t))) * w;
         const Matrix3 turn = RotAngleAxisMatrix(Normalize(cross), angle);
         turned = (p - bindPoint) * turn + bindPoint;
     }
