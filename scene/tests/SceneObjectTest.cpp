@@ -1,6 +1,5 @@
 // The scene object: construction of its references, its chunks, reset and
 // the node display callbacks.
-#include "MemoryStream.h"
 #include "SceneFixture.h"
 
 #include <scene/SceneServices.h>
@@ -19,6 +18,7 @@
 #include <orvane/builtin/SoundObj.h>
 #include <orvane/builtin/TrackViewNode.h>
 #include <orvane/services/Layer.h>
+#include <orvane/testing/MemoryChunks.h>
 
 #include <gtest/gtest.h>
 
@@ -149,7 +149,7 @@ std::vector<FilterFields> FiltersOf(const Scene& scene)
 
 std::vector<USHORT> TopChunkIds(const std::vector<BYTE>& bytes)
 {
-    MemoryStreamLoad load(bytes);
+    MemoryLoad load(bytes);
     std::vector<USHORT> ids;
     while (load.OpenChunk() == IO_OK) {
         ids.push_back(load.CurrentChunkId());
@@ -202,7 +202,7 @@ TEST(SceneObject, CopesWithNeighboursThatHaveNoObjectsYet)
     ASSERT_NE(nullptr, scene.GetRootNode());
     Box3 box = GetSceneBoundBox(&scene, 0, nullptr);
     EXPECT_TRUE(box.IsEmpty());
-    MemoryStreamSave save;
+    MemorySave save;
     EXPECT_EQ(IO_OK, scene.Save(&save));
     scene.DeleteAllSceneNodes();
     scene.Destroy();
@@ -259,7 +259,7 @@ TEST(SceneObject, ChunksRoundTripInTheirOrder)
     saved.nextNodeHandle = 42;
     saved.classDisplayFilters[1]->on = 1;
     saved.classDisplayFilters.push_back(nullptr); // null records are skipped
-    MemoryStreamSave save;
+    MemorySave save;
     ASSERT_EQ(IO_OK, saved.Save(&save));
     saved.classDisplayFilters.pop_back();
 
@@ -267,7 +267,7 @@ TEST(SceneObject, ChunksRoundTripInTheirOrder)
     EXPECT_EQ(ids, TopChunkIds(save.bytes));
 
     Scene loaded;
-    MemoryStreamLoad load(save.bytes);
+    MemoryLoad load(save.bytes);
     ASSERT_EQ(IO_OK, loaded.Load(&load));
     EXPECT_EQ(0x7, loaded.displayWord);
     EXPECT_EQ(42, loaded.nextNodeHandle);
@@ -311,7 +311,7 @@ TEST(SceneObject, LoadDefaultsSkipsUnknownChunksAndStopsAtAReadError)
         Scene scene;
         SetCurrentScene(&scene);
         scene.Construct();
-        MemoryStreamLoad load(c.bytes);
+        MemoryLoad load(c.bytes);
         EXPECT_EQ(c.result, scene.Load(&load));
         EXPECT_EQ(c.displayWord, scene.displayWord);
         EXPECT_EQ(c.nextNodeHandle, scene.nextNodeHandle);
@@ -341,7 +341,7 @@ TEST(SceneObject, OlderFilesGetTheParticleSystemTrackAfterLoading)
             AppendChunk(bytes, 0x8530, Int32Bytes(2));
         Scene scene;
         SetCurrentScene(&scene);
-        MemoryStreamLoad load(bytes);
+        MemoryLoad load(bytes);
         ASSERT_EQ(IO_OK, scene.Load(&load));
         ITrackViewNode* trackNode = scene.GetParticleViewTrackNode();
         ASSERT_NE(nullptr, trackNode);
@@ -392,7 +392,7 @@ TEST(SceneObject, LoadedHandlesAreNeverReusedByNewNodes)
         }
         std::vector<BYTE> bytes;
         AppendChunk(bytes, 0x9000, Int32Bytes(c.storedCounter));
-        MemoryStreamLoad load(bytes);
+        MemoryLoad load(bytes);
         ASSERT_EQ(IO_OK, scene.Load(&load));
         load.RunPostLoad();
         EXPECT_EQ(c.next, scene.TakeNextCount());

@@ -141,11 +141,12 @@ TEST_F(Ombra, DataRoundTripsAndAMissingPluginsDataSurvives)
     // The same through the scene file's chunks.
     MemorySave save;
     ASSERT_EQ(IO_OK, gupManager->Save(&save));
-    ASSERT_EQ(1u, save.chunks.size());
-    EXPECT_EQ(kGUPChunk, save.chunks[0].first);
-    EXPECT_EQ(saved, save.chunks[0].second);
+    const Chunks chunks = save.TopChunks();
+    ASSERT_EQ(1u, chunks.size());
+    EXPECT_EQ(kGUPChunk, chunks[0].id);
+    EXPECT_EQ(saved, chunks[0].data);
     static_cast<TestGUP*>(gupManager->Get(0))->m_data = "changed";
-    MemoryLoad load(save.chunks);
+    MemoryLoad load(save.bytes);
     ASSERT_EQ(IO_OK, gupManager->Load(&load));
     EXPECT_EQ("keeper data", static_cast<TestGUP*>(gupManager->Get(0))->m_data);
     CloseGUP();

@@ -1,4 +1,3 @@
-#include "ChunkTree.h"
 #include "TestRefs.h"
 
 #include <orvane/AnimChunks.h>
@@ -6,15 +5,13 @@
 #include <orvane/CustAttrib.h>
 #include <orvane/Hold.h>
 #include <orvane/NoteTrack.h>
+#include <orvane/testing/MemoryChunks.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-using orvtest::ChunkNode;
 using orvtest::Node;
-using orvtest::TreeLoad;
-using orvtest::TreeSave;
 
 namespace {
 
@@ -202,12 +199,12 @@ TEST_F(AnimTest, CustomAttributesUndoRedoAndTellTheOwnersDependents)
 
 // Saves `obj`'s core chunks, then reads them into a fresh object.
 struct RoundTrip {
-    TreeSave save;
-    std::unique_ptr<TreeLoad> load;
+    MemorySave save;
+    std::unique_ptr<MemoryLoad> load;
 
     IOResult Read(Node* into)
     {
-        load.reset(new TreeLoad(save.root));
+        load.reset(new MemoryLoad(save.bytes));
         while (load->OpenChunk() == IO_OK) {
             IOResult r = LoadAnimatableChunk(into, load.get());
             load->CloseChunk();
@@ -237,7 +234,7 @@ TEST_F(AnimTest, CoreChunksRoundTripIncludingAttributesReadAfterTheirOwner)
     rt.save.ids = {{x, 4}, {y, 9}};
     ASSERT_EQ(SaveAnimatableChunks(a, &rt.save), IO_OK);
     std::vector<USHORT> ids;
-    for (const ChunkNode& c : rt.save.root.children)
+    for (const Chunk& c : rt.save.TopChunks())
         ids.push_back(c.id);
     EXPECT_EQ(ids, (std::vector<USHORT>{NOTETRACK_CHUNK, NOTETRACK_CHUNK, APPDATA_CHUNK, CUSTATTRIB_CHUNK}));
 
@@ -269,13 +266,13 @@ TEST_F(AnimTest, BaseSaveAndLoadStayOutOfTheObjectsOwnChunks)
 {
     Node* a = Make("a");
     a->AllocCustAttribContainer()->AppendCustAttrib(new TestAttrib("x"));
-    TreeSave save;
+    MemorySave save;
     a->SetAFlag(A_WORK3);
     EXPECT_EQ(a->ReferenceMaker::Save(&save), IO_OK);
-    EXPECT_TRUE(save.root.children.empty());
+    EXPECT_TRUE(save.TopChunks().empty());
     a->ClearAFlag(A_WORK3);
     EXPECT_EQ(a->ReferenceMaker::Save(&save), IO_OK);
-    EXPECT_EQ(save.root.children.size(), 1u);
+    EXPECT_EQ(save.TopChunks().size(), 1u);
 }
 
 std::vector<BYTE> U32s(std::initializer_list<DWORD> words, const char* tail = "")
@@ -309,12 +306,12 @@ TEST_F(AnimTest, DamagedChunksGiveAnErrorAndAddNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RoundTrip rt;
-        ChunkNode outer{c.outer, {}, {}};
+        Chunks inner;
         // A good entry first, so a partly read chunk would show.
         if (c.outer == APPDATA_CHUNK)
-            outer.children.push_back(ChunkNode{c.inner, U32s({1, 2, 3, 4, 0}), {}});
-        outer.children.push_back(ChunkNode{c.inner, c.body, {}});
-        rt.save.root.children.push_back(outer);
+            inner.push_back({c.inner, U32s({1, 2, 3, 4, 0})});
+        inner.push_back({c.inner, c.body});
+        AppendChunk(rt.save.bytes, c.outer, ChunkBytes(inner));
         Node* b = Make("b");
         EXPECT_EQ(rt.Read(b), IO_ERROR);
         EXPECT_EQ(b->GetAppData(), nullptr);
@@ -326,12 +323,10 @@ TEST_F(AnimTest, DamagedChunksGiveAnErrorAndAddNothing)
 TEST_F(AnimTest, AttributeIdsNamingOtherObjectsAreIgnored)
 {
     RoundTrip rt;
-    ChunkNode outer{CUSTATTRIB_CHUNK, {}, {}};
-    outer.children.push_back(ChunkNode{CUSTATTRIB_LIST_CHUNK, U32s({3, 1, 2, 0xFFFFFFFF}), {}});
-    rt.save.root.children.push_back(outer);
+    AppendChunk(rt.save.bytes, CUSTATTRIB_CHUNK, ChunkBytes({{CUSTATTRIB_LIST_CHUNK, U32s({3, 1, 2, 0xFFFFFFFF})}}));
     Node* b = Make("b");
     Node* notAnAttrib = Make("n");
-    rt.load.reset(new TreeLoad(rt.save.root));
+    rt.load.reset(new MemoryLoad(rt.save.bytes));
     rt.load->objects = {{1, notAnAttrib}, {2, nullptr}};
     rt.load->OpenChunk();
     EXPECT_EQ(LoadAnimatableChunk(b, rt.load.get()), IO_OK);

@@ -109,16 +109,17 @@ TEST(BitmapInfo, SavesAsOneChunkAndLoadsPastOtherChunks)
     save.BeginChunk(0x0123); // somebody else's chunk first
     save.EndChunk();
     ASSERT_EQ(IO_OK, original.Save(&save));
-    ASSERT_EQ(2u, save.chunks.size());
-    EXPECT_EQ(kBitmapInfoChunk, save.chunks[1].first);
+    const Chunks chunks = save.TopChunks();
+    ASSERT_EQ(2u, chunks.size());
+    EXPECT_EQ(kBitmapInfoChunk, chunks[1].id);
 
-    MemoryLoad load(save.chunks);
+    MemoryLoad load(save.bytes);
     BitmapInfo back;
     ASSERT_EQ(IO_OK, back.Load(&load));
     ExpectSame(original, back);
 
-    Chunks damaged = save.chunks;
-    damaged[1].second.resize(10);
+    Chunks damaged = chunks;
+    damaged[1].data.resize(10);
     MemoryLoad bad(damaged);
     EXPECT_EQ(IO_ERROR, back.Load(&bad));
     ExpectSame(original, back);

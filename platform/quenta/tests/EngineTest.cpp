@@ -1,5 +1,4 @@
 #include "FakeScene.h"
-#include "MemoryChunks.h"
 #include "QuentaTestSupport.h"
 
 #include <quenta/MacroRecorder.h>
@@ -9,6 +8,7 @@
 
 #include <testsupport/LumoTest.h>
 #include <orvane/Notify.h>
+#include <orvane/testing/MemoryChunks.h>
 #include <modal/ModalQuestion.h>
 
 #include <gtest/gtest.h>
@@ -226,6 +226,9 @@ TEST(QuentaSceneData, AttributeDefsAndPersistentGlobalsRoundTrip)
     EXPECT_EQ(1, RunQuenta("print(plain)").status);
 }
 
+// The chunk the scene-file code opens around the globals; any id does.
+const USHORT kCallersChunk = 0x0100;
+
 TEST(QuentaSceneData, SceneFileOperationsRoundTripThroughChunks)
 {
     QuentaTestSetPrefsOverride(nullptr);
@@ -233,23 +236,30 @@ TEST(QuentaSceneData, SceneFileOperationsRoundTripThroughChunks)
     MemorySave defsSave;
     MemorySave dataSave;
     ASSERT_EQ(IO_OK, SaveScriptedCustAttribDefs(&defsSave));
+    // The globals go into a chunk the caller opens.
+    dataSave.BeginChunk(kCallersChunk);
     ASSERT_EQ(IO_OK, SaveKIVScriptData(&dataSave));
-    ASSERT_EQ(1u, defsSave.chunks.size());
+    dataSave.EndChunk();
+    ASSERT_EQ(1u, defsSave.TopChunks().size());
 
     uninit_KIVScript();
-    MemoryLoad defsLoad(defsSave.chunks);
-    MemoryLoad dataLoad(dataSave.raw);
+    MemoryLoad defsLoad(defsSave.bytes);
+    MemoryLoad dataLoad(dataSave.bytes);
+    ASSERT_EQ(IO_OK, dataLoad.OpenChunk());
     EXPECT_EQ(IO_OK, LoadScriptedCustAttribDefs(&defsLoad));
     EXPECT_EQ(IO_OK, LoadKIVScriptData(&dataLoad, kScriptDataSceneLoad));
     EXPECT_TRUE(HaveScriptedCustAttribDefs());
     EXPECT_EQ("12\n", RunQuenta("print gCount").text);
 
     // A damaged chunk fails the load.
-    std::vector<MemChunk> damaged = defsSave.chunks;
+    Chunks damaged = defsSave.TopChunks();
     damaged[0].data.resize(damaged[0].data.size() - 3);
     MemoryLoad badLoad(damaged);
     EXPECT_EQ(IO_ERROR, LoadScriptedCustAttribDefs(&badLoad));
-    MemoryLoad badData(dataSave.raw.substr(0, 6));
+    Chunks cutData = dataSave.TopChunks();
+    cutData[0].data.resize(6);
+    MemoryLoad badData(cutData);
+    ASSERT_EQ(IO_OK, badData.OpenChunk());
     EXPECT_EQ(IO_ERROR, LoadKIVScriptData(&badData, kScriptDataOnlyRead));
 }
 

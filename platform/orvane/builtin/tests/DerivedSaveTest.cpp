@@ -41,7 +41,7 @@ TEST(DerivedObjectFiles, ModifiersAndContextsComeBackInStackOrder)
     ASSERT_EQ(d->Save(&save), IO_OK);
 
     auto* back = new GenDerivedObject;
-    MemoryLoad load(save.chunks);
+    MemoryLoad load(save.bytes);
     ASSERT_EQ(back->LoadAndSetRefs(&load, refs), IO_OK);
     ASSERT_EQ(back->NumModifiers(), 2);
     EXPECT_EQ(back->GetModifier(0), top);
@@ -54,15 +54,15 @@ TEST(DerivedObjectFiles, ModifiersAndContextsComeBackInStackOrder)
 
     // A modifier the file could not give yet is left out with its context.
     auto* partial = new GenDerivedObject;
-    MemoryLoad again(save.chunks);
+    MemoryLoad again(save.bytes);
     ASSERT_EQ(partial->LoadAndSetRefs(&again, {refs[0], nullptr, refs[2]}), IO_OK);
     ASSERT_EQ(partial->NumModifiers(), 1);
     EXPECT_EQ(partial->GetModifier(0), bottom);
     EXPECT_EQ(partial->GetModContext(0)->tm, nullptr);
 
     // A context chunk cut short fails the load and sets nothing.
-    Chunks cut = save.chunks;
-    cut[0].second.resize(10);
+    Chunks cut = save.TopChunks();
+    cut[0].data.resize(10);
     auto* damaged = new GenDerivedObject;
     MemoryLoad bad(cut);
     EXPECT_EQ(damaged->LoadAndSetRefs(&bad, refs), IO_ERROR);
@@ -119,15 +119,15 @@ TEST(TrackViewNodes, EntriesByIdSaveTheirNamesAndRefuseDamage)
     MemorySave save;
     ASSERT_EQ(sub->Save(&save), IO_OK);
     ITrackViewNode* back = CreateITrackViewNode();
-    MemoryLoad load(save.chunks);
+    MemoryLoad load(save.bytes);
     ASSERT_EQ(back->Load(&load), IO_OK);
     ASSERT_EQ(back->NumItems(), 2);
     EXPECT_EQ(back->FindItem(Class_ID(1, 0)), 1);
     EXPECT_STREQ(back->GetName(0), "Place");
     EXPECT_EQ(back->GetReference(0), nullptr) << "the loader fills the slots";
 
-    Chunks lying = save.chunks;
-    lying[0].second[4] = 0xFF; // entry count far beyond the chunk
+    Chunks lying = save.TopChunks();
+    lying[0].data[4] = 0xFF; // entry count far beyond the chunk
     MemoryLoad bad(lying);
     EXPECT_EQ(back->Load(&bad), IO_ERROR);
     EXPECT_EQ(back->NumItems(), 2);

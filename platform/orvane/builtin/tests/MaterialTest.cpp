@@ -18,7 +18,7 @@ Chunks Saved(ReferenceTarget* t)
 {
     MemorySave save;
     EXPECT_EQ(t->Save(&save), IO_OK);
-    return save.chunks;
+    return save.TopChunks();
 }
 
 TEST(StandardMaterial, SavesAndLoadsItsNameFlagsAndColours)
@@ -51,7 +51,7 @@ TEST(StandardMaterial, DamagedChunksAreRefused)
     Chunks good = Saved(m);
     for (size_t which = 0; which < good.size(); ++which) {
         Chunks cut = good;
-        cut[which].second.pop_back();
+        cut[which].data.pop_back();
         Mtl* back = NewDefaultStdMat();
         back->SetName("Before");
         back->SetDiffuse(Color(1.0f, 0.0f, 0.0f), 0);
@@ -140,8 +140,8 @@ TEST(MultiMaterial, LoadSizesTheTableAndRefusesAnAbsurdCount)
 
     Chunks huge = Saved(multi);
     for (auto& chunk : huge) {
-        if (chunk.second.size() == 4)
-            chunk.second = {0xFF, 0xFF, 0xFF, 0x7F};
+        if (chunk.data.size() == 4)
+            chunk.data = {0xFF, 0xFF, 0xFF, 0x7F};
     }
     MemoryLoad bad(huge);
     EXPECT_EQ(back->Load(&bad), IO_ERROR);

@@ -103,7 +103,7 @@ TEST(EditableSpline, SavesAndRefusesCountsItsChunkCannotHold)
     MemorySave save;
     ASSERT_EQ(s->Save(&save), IO_OK);
     auto* back = static_cast<SplineShape*>(GetSplineShapeDescriptor()->Create(TRUE));
-    MemoryLoad load(save.chunks);
+    MemoryLoad load(save.bytes);
     ASSERT_EQ(back->Load(&load), IO_OK);
     ASSERT_EQ(back->NumberOfCurves(), 1);
     EXPECT_EQ(back->NumberOfVertices(0), 3);
@@ -111,9 +111,9 @@ TEST(EditableSpline, SavesAndRefusesCountsItsChunkCannotHold)
 
     // Knot count raised beyond the bytes that follow; spline count too.
     for (size_t offset : {size_t(8), size_t(0)}) {
-        Chunks damaged = save.chunks;
-        damaged[0].second[offset] = 0xFF;
-        damaged[0].second[offset + 1] = 0xFF;
+        Chunks damaged = save.TopChunks();
+        damaged[0].data[offset] = 0xFF;
+        damaged[0].data[offset + 1] = 0xFF;
         MemoryLoad bad(damaged);
         EXPECT_EQ(back->Load(&bad), IO_ERROR) << offset;
         EXPECT_EQ(back->NumberOfVertices(0), 3) << "the shape is kept";
@@ -133,7 +133,7 @@ TEST(SoundAndShadows, DefaultsRefuseToPlayAndKeepTheirSettings)
     MemorySave save;
     ASSERT_EQ(sound->Save(&save), IO_OK);
     SoundObj* back = NewDefaultSoundObj();
-    MemoryLoad load(save.chunks);
+    MemoryLoad load(save.bytes);
     ASSERT_EQ(back->Load(&load), IO_OK);
     EXPECT_TRUE(back->IsMute());
     EXPECT_TRUE(back->GetPlayRange() == Interval(10, 20));

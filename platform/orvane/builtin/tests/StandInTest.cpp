@@ -56,7 +56,7 @@ TEST(StandIns, KeptBytesRoundTripUnchanged)
         MemorySave save;
         save.BeginChunk(0x2100);
         ASSERT_EQ(si->WriteKept(&save), IO_OK);
-        EXPECT_EQ(save.chunks[0].second, bytes) << size;
+        EXPECT_EQ(save.TopChunks()[0].data, bytes) << size;
         obj->DeleteThis();
     }
 }

@@ -23,15 +23,16 @@ TEST(OsnapManagerTest, SettingsRoundTripAndReset)
     m->sethilite(Color(0.5f, 0.25f, 1.0f));
     MemorySave save;
     m->SaveSettings(&save);
-    ASSERT_EQ(save.chunks.size(), 1u);
-    EXPECT_EQ(save.chunks[0].second.size(), OSNAP_SETTINGS_SIZE);
+    const Chunks chunks = save.TopChunks();
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_EQ(chunks[0].data.size(), OSNAP_SETTINGS_SIZE);
 
     m->FileReset();
     EXPECT_EQ(m->getactive(), 0);
     EXPECT_EQ(m->GetMarkerSize(), OSNAP_DEFAULT_MARKER_SIZE);
     EXPECT_EQ(m->gethilite().g, 1.0f);
 
-    MemoryLoad load(save.chunks);
+    MemoryLoad load(save.bytes);
     EXPECT_TRUE(m->LoadSettings(&load));
     EXPECT_EQ(m->getactive(), 1);
     EXPECT_TRUE(m->TestAFlag(OSNAP_OPT_AXIS_CONSTRAINTS));

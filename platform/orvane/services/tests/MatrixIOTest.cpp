@@ -21,7 +21,7 @@ std::vector<BYTE> Saved(const Matrix3& tm)
     save.BeginChunk(kChunk);
     EXPECT_EQ(SaveMatrix3(&save, tm), IO_OK);
     save.EndChunk();
-    return save.chunks.at(0).second;
+    return save.TopChunks().at(0).data;
 }
 
 IOResult Load(const std::vector<BYTE>& bytes, Matrix3& tm)
