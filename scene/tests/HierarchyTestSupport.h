@@ -1,7 +1,5 @@
 // Doubles shared by the hierarchy, accessor and user-property tests: a log
-// of broadcast notifications, a recording selection service set, a
-// dependent that records (and may refuse) reference messages, and a look-at
-// controller.
+// of broadcast notifications and a recording selection service set.
 #pragma once
 
 #include "SceneFixture.h"
@@ -53,39 +51,6 @@ class RecordingSelectServices : public SelectServices {
 
     int loopMessages = 0;
     std::vector<INode*> groupBoxes;
-};
-
-// A maker that refers to one target and records the messages it gets; it
-// refuses the messages listed in `refused`.  Its super class decides which
-// class filters let messages through to it.
-class RecordingDependent : public ReferenceMaker {
-  public:
-    explicit RecordingDependent(ReferenceTarget* target, SClass_ID superClass = REF_MAKER_CLASS_ID)
-        : m_superClass(superClass)
-    {
-        MakeRefByID(FOREVER, 0, target);
-    }
-    ~RecordingDependent() override { DeleteAllRefsFromMe(); }
-    SClass_ID SuperClassID() override { return m_superClass; }
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int) override { return m_target; }
-    void SetReference(int, RefTargetHandle target) override { m_target = target; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID& part, RefMessage message) override
-    {
-        messages.push_back({message, part});
-        for (RefMessage no : refused) {
-            if (no == message)
-                return REF_FAIL;
-        }
-        return REF_SUCCEED;
-    }
-
-    std::vector<std::pair<RefMessage, PartID>> messages;
-    std::vector<RefMessage> refused;
-
-  private:
-    SClass_ID m_superClass;
-    ReferenceTarget* m_target = nullptr;
 };
 
 } // namespace scenetest

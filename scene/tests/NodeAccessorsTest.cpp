@@ -4,13 +4,13 @@
 #include <scene/SceneWalks.h>
 
 #include <orvane/Control.h>
+#include <orvane/testing/RecordingRefMaker.h>
 
 #include <functional>
 #include <string>
 
 using scenetest::LookatControl;
 using scenetest::NotificationLog;
-using scenetest::RecordingDependent;
 using scenetest::SceneFixture;
 
 namespace {
@@ -228,7 +228,7 @@ TEST_F(NodeAccessorsTest, SelectionIsTheDifferenceOfTwoBitsUnlessDrawingFrozen)
 {
     FrozenDrawingSwitch frozenDrawing;
     BaseNode* node = NewTestNode("n");
-    RecordingDependent watcher(node);
+    RecordingRefMaker watcher(node);
 
     struct Row {
         DWORD bits;
@@ -254,18 +254,16 @@ TEST_F(NodeAccessorsTest, SelectionIsTheDifferenceOfTwoBitsUnlessDrawingFrozen)
 
     frozenDrawing.on = FALSE;
     node->m_flags &= ~(NODE_SELECTED | NODE_SEL_INVERT);
-    watcher.messages.clear();
+    watcher.Clear();
     node->SetNodeSelectedBit();
     node->SetNodeSelectedBit();
     EXPECT_TRUE(node->IsSelectedNode());
     node->ClearNodeSelectedBit();
     node->ClearNodeSelectedBit();
     EXPECT_FALSE(node->IsSelectedNode());
-    ASSERT_EQ(watcher.messages.size(), 2u) << "a bit that is already right changes nothing";
-    for (const auto& message : watcher.messages) {
-        EXPECT_EQ(message.first, REFMSG_TARGET_SELECTIONCHANGE);
-        EXPECT_EQ(message.second, PART_ALL);
-    }
+    EXPECT_EQ(watcher.messages, std::vector<RefMessage>(2, REFMSG_TARGET_SELECTIONCHANGE))
+        << "a bit that is already right changes nothing";
+    EXPECT_EQ(watcher.parts, std::vector<PartID>(2, PART_ALL));
 }
 
 TEST_F(NodeAccessorsTest, HideTestFollowsCategoriesTargetsVisibilityAndFilters)
@@ -389,11 +387,11 @@ TEST_F(NodeAccessorsTest, DisplayLinkModesAndWireColour)
         EXPECT_EQ(node->GetLinkReplacesObject(), row.mode == 2);
     }
 
-    RecordingDependent watcher(node);
+    RecordingRefMaker watcher(node);
     node->SetWireColour(0x00FF8040);
     EXPECT_EQ(node->GetWireColour(), 0x00FF8040u);
     ASSERT_EQ(watcher.messages.size(), 1u);
-    EXPECT_EQ(watcher.messages[0].first, REFMSG_NAME_COLOR_REFRESH);
+    EXPECT_EQ(watcher.messages[0], REFMSG_NAME_COLOR_REFRESH);
 }
 
 // ---- groups ----

@@ -7,6 +7,7 @@
 #include <orvane/Hold.h>
 #include <orvane/RawTable.h>
 #include <orvane/builtin/DefaultControls.h>
+#include <orvane/testing/RecordingRefMaker.h>
 
 #include <cstring>
 #include <functional>
@@ -295,30 +296,10 @@ TEST_F(NodeRenameTest, RenamesTheTargetNamedAfterItsOnlyOwner)
     }
 }
 
-// Records the messages a node sends its dependents.
-class MessageRecorder : public ReferenceMaker {
-  public:
-    explicit MessageRecorder(ReferenceTarget* watched) { MakeRefByID(FOREVER, 0, watched); }
-    ~MessageRecorder() override { DeleteAllRefsFromMe(); }
-    SClass_ID SuperClassID() override { return 0; }
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int) override { return m_watched; }
-    void SetReference(int, RefTargetHandle target) override { m_watched = target; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage message) override
-    {
-        messages.push_back(message);
-        return REF_SUCCEED;
-    }
-    std::vector<RefMessage> messages;
-
-  private:
-    RefTargetHandle m_watched = nullptr;
-};
-
 TEST_F(NodeRenameTest, RenameIsRecordedAndAnnounced)
 {
     Node* node = NewTestNode("Box01");
-    MessageRecorder recorder(node);
+    RecordingRefMaker recorder(node);
     node->SetNodeName("Crate");
     ASSERT_EQ(m_hooks.properties.size(), 1u);
     EXPECT_EQ(m_hooks.properties[0].node, node);

@@ -7,6 +7,7 @@
 
 #include <orvane/AppServices.h>
 #include <orvane/Hold.h>
+#include <orvane/testing/RecordingRefMaker.h>
 
 #include <baskel/Assert.h>
 
@@ -15,7 +16,6 @@
 #include <string>
 
 using scenetest::NotificationLog;
-using scenetest::RecordingDependent;
 using scenetest::RecordingSelectServices;
 using scenetest::SceneFixture;
 
@@ -114,15 +114,15 @@ TEST_F(NodeHierarchyTest, ADependentThatRefusesTheLinkCheckStopsTheLink)
 {
     BaseNode* parent = NewTestNode("parent");
     BaseNode* child = NewTestNode("child");
-    RecordingDependent watcher(child);
+    RecordingRefMaker watcher(child);
     watcher.refused = {REFMSG_LINK_CHECK};
 
     parent->LinkChild(child);
     EXPECT_EQ(m_select.loopMessages, 1);
     EXPECT_EQ(child->GetParentOfNode(), static_cast<INode*>(m_root));
     ASSERT_FALSE(watcher.messages.empty());
-    EXPECT_EQ(watcher.messages[0].first, REFMSG_LINK_CHECK);
-    EXPECT_EQ(watcher.messages[0].second, reinterpret_cast<PartID>(static_cast<BaseNode*>(parent)))
+    EXPECT_EQ(watcher.messages[0], REFMSG_LINK_CHECK);
+    EXPECT_EQ(watcher.parts[0], reinterpret_cast<PartID>(static_cast<BaseNode*>(parent)))
         << "the part carries the new parent";
 }
 
@@ -412,16 +412,16 @@ TEST_F(NodeHierarchyTest, AncestorsAndTheSceneHearOfAHierarchyChange)
     const SClass_ID kHolder = 0xFFFFFF00;
     // The watchers outlive the test: the scene object is the fixture's and
     // must not be offered for deletion when its last dependent goes.
-    RecordingDependent& onNode = *new RecordingDependent(node, kHolder);
-    RecordingDependent& onTop = *new RecordingDependent(top, kHolder);
-    RecordingDependent& onRoot = *new RecordingDependent(m_root, kHolder);
-    RecordingDependent& onScene = *new RecordingDependent(&m_scene, kHolder);
-    RecordingDependent& filteredOut = *new RecordingDependent(node);
+    RecordingRefMaker& onNode = *new RecordingRefMaker(node, kHolder);
+    RecordingRefMaker& onTop = *new RecordingRefMaker(top, kHolder);
+    RecordingRefMaker& onRoot = *new RecordingRefMaker(m_root, kHolder);
+    RecordingRefMaker& onScene = *new RecordingRefMaker(&m_scene, kHolder);
+    RecordingRefMaker& filteredOut = *new RecordingRefMaker(node);
 
     node->NotifyAncestors();
-    for (RecordingDependent* watcher : {&onNode, &onTop, &onScene}) {
+    for (RecordingRefMaker* watcher : {&onNode, &onTop, &onScene}) {
         ASSERT_EQ(watcher->messages.size(), 1u);
-        EXPECT_EQ(watcher->messages[0].first, REFMSG_HIERARCHY_CHANGED);
+        EXPECT_EQ(watcher->messages[0], REFMSG_HIERARCHY_CHANGED);
     }
     EXPECT_TRUE(onRoot.messages.empty()) << "the walk stops before the root";
     EXPECT_TRUE(filteredOut.messages.empty()) << "only the system holders hear it";

@@ -6,6 +6,7 @@
 #include <orvane/INodeTab.h>
 #include <orvane/builtin/DefaultControls.h>
 #include <orvane/builtin/Mtl.h>
+#include <orvane/testing/RecordingRefMaker.h>
 
 #include <cstring>
 #include <vector>
@@ -14,38 +15,6 @@ using scenetest::SceneFixture;
 using scenetest::TestObject;
 
 namespace {
-
-// Watches one target and records the messages it hands its dependents;
-// answers what the test sets.
-class MessageRecorder : public ReferenceMaker {
-  public:
-    explicit MessageRecorder(ReferenceTarget* watched) { MakeRefByID(FOREVER, 0, watched); }
-    ~MessageRecorder() override { DeleteAllRefsFromMe(); }
-    SClass_ID SuperClassID() override { return superClass; }
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int) override { return m_watched; }
-    void SetReference(int, RefTargetHandle target) override { m_watched = target; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage message) override
-    {
-        messages.push_back(message);
-        return answer;
-    }
-    bool Got(RefMessage message) const
-    {
-        for (RefMessage m : messages) {
-            if (m == message)
-                return true;
-        }
-        return false;
-    }
-
-    std::vector<RefMessage> messages;
-    RefResult answer = REF_SUCCEED;
-    SClass_ID superClass = 0;
-
-  private:
-    RefTargetHandle m_watched = nullptr;
-};
 
 // A transform controller that records the messages handed to it and
 // refuses links when told to.
@@ -88,8 +57,8 @@ TEST_F(NodeMessagesTest, BlockedNodeChangeReachesNoOneButChangeStillDoes)
 {
     Node* parent = NewTestNode("Parent");
     Node* child = NewTestNode("Child", parent);
-    MessageRecorder parentWatcher(parent);
-    MessageRecorder childWatcher(child);
+    RecordingRefMaker parentWatcher(parent);
+    RecordingRefMaker childWatcher(child);
 
     BlockNodeChangeMessages = TRUE;
     EXPECT_EQ(parent->NotifyDependents(FOREVER, PART_ALL, REFMSG_NODE_CHANGE), REF_SUCCEED);
@@ -122,9 +91,9 @@ TEST_F(NodeMessagesTest, WhichMessagesGoOnToTheChildren)
         Node* parent = NewTestNode("Parent");
         Node* child = NewTestNode("Child", parent);
         Node* grandchild = NewTestNode("Grandchild", child);
-        MessageRecorder parentWatcher(parent);
-        MessageRecorder childWatcher(child);
-        MessageRecorder grandchildWatcher(grandchild);
+        RecordingRefMaker parentWatcher(parent);
+        RecordingRefMaker childWatcher(child);
+        RecordingRefMaker grandchildWatcher(grandchild);
         parent->NotifyDependents(FOREVER, row.part, row.message);
         EXPECT_TRUE(parentWatcher.Got(row.message));
         EXPECT_EQ(childWatcher.Got(row.message), row.reachesChild);
@@ -137,15 +106,15 @@ TEST_F(NodeMessagesTest, ARefusalStopsTheWalkAndIsPassedBack)
     Node* parent = NewTestNode("Parent");
     Node* first = NewTestNode("First", parent);
     Node* second = NewTestNode("Second", parent);
-    MessageRecorder parentWatcher(parent);
-    MessageRecorder firstWatcher(first);
-    MessageRecorder secondWatcher(second);
+    RecordingRefMaker parentWatcher(parent);
+    RecordingRefMaker firstWatcher(first);
+    RecordingRefMaker secondWatcher(second);
 
     firstWatcher.answer = REF_FAIL;
     EXPECT_EQ(parent->NotifyDependents(FOREVER, PART_ALL, REFMSG_NODE_CHANGE), REF_FAIL);
     EXPECT_FALSE(secondWatcher.Got(REFMSG_NODE_CHANGE)) << "the walk stops at the first refusal";
 
-    firstWatcher.messages.clear();
+    firstWatcher.Clear();
     parentWatcher.answer = REF_FAIL;
     EXPECT_EQ(parent->NotifyDependents(FOREVER, PART_ALL, REFMSG_NODE_CHANGE), REF_FAIL);
     EXPECT_FALSE(firstWatcher.Got(REFMSG_NODE_CHANGE)) << "a refusal by the node's own dependents";
@@ -155,7 +124,7 @@ TEST_F(NodeMessagesTest, MessagesFromTheOwnObjectStayAtTheNode)
 {
     Node* parent = NewTestNode("Parent");
     Node* child = NewTestNode("Child", parent);
-    MessageRecorder childWatcher(child);
+    RecordingRefMaker childWatcher(child);
     parent->NotifyDependents(FOREVER, PART_ALL, REFMSG_NODE_CHANGE, NOTIFY_ALL, TRUE, parent->m_object);
     EXPECT_FALSE(childWatcher.Got(REFMSG_NODE_CHANGE));
 }
@@ -291,8 +260,8 @@ TEST_F(NodeMessagesTest, VisibilityChangeRedrawsEveryViewport)
     node->SetVisibilityController(visibility);
     node->m_redrawBits = 0;
     node->m_worldStateValid = FOREVER;
-    MessageRecorder filtered(node);
-    MessageRecorder other(node);
+    RecordingRefMaker filtered(node);
+    RecordingRefMaker other(node);
     filtered.superClass = 0xFFFFFF00;
     EXPECT_EQ(Send(node, visibility, PART_VISIBILITY, REFMSG_CHANGE), REF_STOP_QUIET);
     EXPECT_EQ(node->m_redrawBits, 0xFF);
@@ -414,7 +383,7 @@ TEST_F(NodeMessagesTest, DeleteThisDetachesThenTearsDown)
     node->ReplaceReference(NODE_REF_OBJECT, new TestObject);
     parent->AddChild(node, -1);
     ASSERT_EQ(parent->CountChildren(), 2);
-    MessageRecorder watcher(node);
+    RecordingRefMaker watcher(node);
 
     node->DeleteThis();
     EXPECT_EQ(parent->CountChildren(), 1);
@@ -427,7 +396,7 @@ TEST_F(NodeMessagesTest, DeleteThisDetachesThenTearsDown)
 TEST_F(NodeMessagesTest, DeleteThisInsideAHoldLeavesNoRecordOfTheNode)
 {
     Node* node = NewTestNode("Box01");
-    MessageRecorder watcher(node);
+    RecordingRefMaker watcher(node);
     theHold.Begin();
     const DWORD putsBefore = theHold.GetGlobalPutCount();
     node->DeleteThis();

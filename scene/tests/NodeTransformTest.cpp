@@ -11,6 +11,7 @@
 #include <orvane/Notify.h>
 #include <orvane/builtin/DefaultControls.h>
 #include <orvane/builtin/Mtl.h>
+#include <orvane/testing/RecordingRefMaker.h>
 
 #include <functional>
 #include <vector>
@@ -529,33 +530,11 @@ TEST_F(NodeTransformTest, SpaceWarpGoesIntoOneDerivedObjectAboveThePipeline)
 
 // ---- deletion notice and foreground ----
 
-class DeletionWatcher : public ReferenceMaker {
-  public:
-    explicit DeletionWatcher(SClass_ID superClass) : m_superClass(superClass) {}
-    SClass_ID SuperClassID() override { return m_superClass; }
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int) override { return m_ref; }
-    void SetReference(int, RefTargetHandle target) override { m_ref = target; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage message) override
-    {
-        messages.push_back(message);
-        return REF_SUCCEED;
-    }
-
-    std::vector<RefMessage> messages;
-
-  private:
-    SClass_ID m_superClass;
-    RefTargetHandle m_ref = nullptr;
-};
-
 TEST_F(NodeTransformTest, DeletionNoticeDropsOnlyTheWatchersOfDeletedNodes)
 {
     Node* node = NewTestNode("doomed");
-    auto* watcher = new DeletionWatcher(static_cast<SClass_ID>(-255));
-    auto* user = new DeletionWatcher(REF_MAKER_CLASS_ID);
-    watcher->MakeReference(FOREVER, node, 0);
-    user->MakeReference(FOREVER, node, 0);
+    auto* watcher = new RecordingRefMaker(node, static_cast<SClass_ID>(-255));
+    auto* user = new RecordingRefMaker(node, REF_MAKER_CLASS_ID);
 
     node->NotifyNodeDeleted();
     EXPECT_EQ(watcher->messages, (std::vector<RefMessage>{REFMSG_TARGET_DELETED}));

@@ -19,6 +19,7 @@
 #include <orvane/builtin/TrackViewNode.h>
 #include <orvane/services/Layer.h>
 #include <orvane/testing/MemoryChunks.h>
+#include <orvane/testing/RecordingRefMaker.h>
 
 #include <gtest/gtest.h>
 
@@ -421,31 +422,12 @@ TEST(SceneObject, DeleteAllSceneNodesEmptiesTheRootAndRestartsHandles)
     SetCurrentScene(nullptr);
 }
 
-// Watches the scene the way its dependents do.
-class SceneWatcher : public ReferenceMaker {
-  public:
-    SClass_ID SuperClassID() override { return 0x7E5A; }
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int) override { return m_scene; }
-    void SetReference(int, RefTargetHandle target) override { m_scene = target; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage message) override
-    {
-        messages.push_back(message);
-        return REF_SUCCEED;
-    }
-    std::vector<RefMessage> messages;
-
-  private:
-    RefTargetHandle m_scene = nullptr;
-};
-
 TEST(SceneObject, ReplacingTheSoundOrShadowTypeTellsTheDependents)
 {
     Scene scene;
     SetCurrentScene(&scene);
     scene.Construct();
-    SceneWatcher watcher;
-    watcher.MakeRefByID(FOREVER, 0, &scene);
+    RecordingRefMaker watcher(&scene);
     SoundObj* sound = NewDefaultSoundObj();
     scene.SetSceneSoundObject(sound);
     EXPECT_EQ(sound, scene.GetReference(SCENE_REF_SOUND));
