@@ -13,7 +13,7 @@ std::wstring BinDir();
 // A fresh, empty folder for one test, removed with everything in it when
 // the object goes away.  Parallel tests never share one.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -22,7 +22,7 @@ public:
     const std::wstring& Path() const { return m_path; }
     std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
 
-private:
+  private:
     std::wstring m_path;
 };
 
@@ -30,7 +30,7 @@ struct ProgramRun {
     bool started = false;
     bool timedOut = false;
     DWORD exitCode = 0;
-    std::string output;  // standard output and standard error, as written
+    std::string output; // standard output and standard error, as written
 };
 
 // Runs a program of the build folder with the given argument string, waits
@@ -47,4 +47,15 @@ HWND FindProcessWindow(DWORD processId, const wchar_t* className);
 std::string ReadFileBytes(const std::wstring& path);
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
-}  // namespace lumotest
+// The paths and texts the tests pass between the wide and narrow calls are
+// plain ASCII: one character stands for one character.
+inline std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+inline std::wstring Widen(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+} // namespace lumotest

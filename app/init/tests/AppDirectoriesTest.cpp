@@ -1,11 +1,11 @@
 #include <app/init/AppDirectories.h>
 
 #include <app/init/InitHost.h>
-#include "RecordingLog.h"
 
 #include <testsupport/LumoTest.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/CUIFrame.h>
+#include <orvane/testing/RecordingLog.h>
 #include <pravel/ConfigManager.h>
 
 #include <modal/ModalQuestion.h>
@@ -13,6 +13,9 @@
 
 #include <memory>
 #include <string>
+
+using lumotest::Narrow;
+using lumotest::Widen;
 
 namespace {
 

@@ -1,10 +1,9 @@
 #include <app/init/PluginIni.h>
 
-#include "RecordingLog.h"
-
 #include <testsupport/LumoTest.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/DllDir.h>
+#include <orvane/testing/RecordingLog.h>
 
 #include <modal/ModalQuestion.h>
 #include <gtest/gtest.h>
@@ -12,6 +11,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+using lumotest::Narrow;
+using lumotest::Widen;
 
 namespace {
 

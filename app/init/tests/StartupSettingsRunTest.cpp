@@ -9,17 +9,10 @@
 #include <string>
 #include <vector>
 
+using lumotest::Narrow;
+using lumotest::Widen;
+
 namespace {
-
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
-std::wstring Widen(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
 
 bool Contains(const std::string& text, const std::string& part)
 {

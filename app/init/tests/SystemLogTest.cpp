@@ -1,7 +1,6 @@
 #include <app/init/SystemLog.h>
 
 #include <app/init/InitHost.h>
-#include "RecordingLog.h"
 
 #include <testsupport/LumoTest.h>
 #include <lexari/ResourceManager.h>
@@ -14,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using lumotest::Narrow;
 
 namespace {
 

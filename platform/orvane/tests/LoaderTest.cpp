@@ -2,48 +2,17 @@
 #include <orvane/Log.h>
 #include <orvane/Reference.h>
 #include <orvane/plugin.h>
+#include <orvane/testing/RecordingLog.h>
 
 #include <testsupport/LumoTest.h>
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstring>
 #include <string>
 
+using lumotest::Narrow;
+
 namespace {
-
-std::string Narrow(const std::wstring& w)
-{
-    return std::string(w.begin(), w.end());
-}
-
-// Captures the loader's log entries.
-class CaptureLog : public LogSys {
-  public:
-    DWORD GetLogTypes() override { return 15; }
-    void SetLogTypes(DWORD) override {}
-    void LogEntry(DWORD type, BOOL, const char*, const char* format, ...) override
-    {
-        va_list args;
-        va_start(args, format);
-        char text[1024];
-        vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-        entries.push_back(std::to_string(type) + " " + text);
-    }
-    void SetQuietMode(bool) override {}
-    bool GetQuietMode() override { return true; }
-    int GetLongevity() override { return 0; }
-    void SetLongevity(int) override {}
-    DWORD GetLogDays() override { return 0; }
-    DWORD GetLogSize() override { return 0; }
-    void SetLogDays(DWORD) override {}
-    void SetLogSize(DWORD) override {}
-    void SaveLogSettings() override {}
-    void LoadLogSettings() override {}
-
-    std::vector<std::string> entries;
-};
 
 class LoaderTest : public ::testing::Test {
   protected:
@@ -59,7 +28,7 @@ class LoaderTest : public ::testing::Test {
     std::string Dir() const { return Narrow(m_dir.Path()); }
 
     lumotest::TempDir m_dir;
-    CaptureLog m_log;
+    RecordingLog m_log;
 };
 
 TEST_F(LoaderTest, TestLibraryEntersTheClassDirectory)
@@ -118,10 +87,10 @@ TEST_F(LoaderTest, FaultyLibrariesAreSkippedWithOneLogEntryEach)
     ASSERT_EQ(m_log.entries.size(), 5u);
     for (size_t i = 0; i < 4; ++i) {
         std::string planted = Narrow(faults[i].planted);
-        EXPECT_NE(m_log.entries[i].find(planted), std::string::npos) << m_log.entries[i];
-        EXPECT_NE(m_log.entries[i].find(faults[i].reason), std::string::npos) << m_log.entries[i];
+        EXPECT_NE(m_log.entries[i].text.find(planted), std::string::npos) << m_log.entries[i].text;
+        EXPECT_NE(m_log.entries[i].text.find(faults[i].reason), std::string::npos) << m_log.entries[i].text;
     }
-    EXPECT_NE(m_log.entries[4].find("e_garbage.dlo"), std::string::npos);
+    EXPECT_NE(m_log.entries[4].text.find("e_garbage.dlo"), std::string::npos);
     // Only the good library is there, so the box class is the good one's.
     ASSERT_EQ(dir.Count(), 1);
     EXPECT_EQ(dir[0].fileName, "z_good.dlo");

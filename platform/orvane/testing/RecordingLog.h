@@ -1,5 +1,5 @@
-// A log that keeps its entries, for checks of what the start-up settings
-// report.
+// A log that keeps its entries, for tests of what the core or the program
+// reports.
 #pragma once
 
 #include <orvane/Log.h>
@@ -42,13 +42,3 @@ class RecordingLog : public LogSys {
     void SaveLogSettings() override {}
     void LoadLogSettings() override {}
 };
-
-inline std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
-inline std::wstring Widen(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
