@@ -1,7 +1,7 @@
 // The single-instance rule with private copies of the real program.  The
 // second instance looks for any running main window, so these tests run
 // while no other test runs the program.
-#include "ProgramCopy.h"
+#include <testsupport/ProgramCopy.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Runs private copies of the real program through start-up, its message
 // loop and shutdown.
-#include "ProgramCopy.h"
+#include <testsupport/ProgramCopy.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Real runs of a private copy of the program: the plug-in ini file and the
 // loading order, the directory keys of the ini file and the log lines of a
 // missing directory.
-#include "../../tests/ProgramCopy.h"
+#include <testsupport/ProgramCopy.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ProgramCopy.h"
+#include <testsupport/ProgramCopy.h>
 
 #include <sstream>
 
