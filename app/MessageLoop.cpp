@@ -50,9 +50,11 @@ bool OfferToDialogs(MSG* message)
     return false;
 }
 
+// A missing item answers the state -1, every bit set: it counts as greyed,
+// so a command that does not exist is never reported as enabled.
 bool IsGreyed(UINT state)
 {
-    return state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED)) != 0;
+    return (state & (MF_GRAYED | MF_DISABLED)) != 0;
 }
 
 } // namespace

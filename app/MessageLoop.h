@@ -29,7 +29,8 @@ void RegisterAccelTable(HWND window, HACCEL table);
 int UnregisterAccelTable(HWND window, HACCEL table);
 
 // 0 when the top-level item at `position` or the item `command` in its
-// sub-menu is greyed or disabled, else 1 (also without a menu).
+// sub-menu is greyed, disabled or missing, else 1 (also without a menu, or
+// when the top-level item has no sub-menu).
 int IsMenuItemEnabled(int position, int command);
 int IsMenuItemEnabledIn(HMENU menu, int position, int command);
 

@@ -254,7 +254,14 @@ TEST(MenuState, IsMenuItemEnabled)
         int command;
         int expected;
     } cases[] = {
-        {nullptr, 0, 100, 1}, {bar, 0, 100, 1}, {bar, 0, 101, 0}, {bar, 1, 100, 0}, {bar, 2, 100, 1},
+        {nullptr, 0, 100, 1},
+        {bar, 0, 100, 1},
+        {bar, 0, 101, 0},
+        {bar, 1, 100, 0},
+        {bar, 2, 100, 1},
+        // A command or a position the menu does not have is not enabled.
+        {bar, 0, 999, 0},
+        {bar, 7, 100, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, IsMenuItemEnabledIn(c.menu, c.position, c.command)) << c.position << "/" << c.command;
