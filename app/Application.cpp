@@ -11,6 +11,8 @@
 #include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>
 #include <services/StatusServices.h>
+#include <services/ViewExpAdapter.h>
+#include <services/ViewportServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
@@ -49,18 +51,6 @@ TimeValue CurrentTime()
 {
     Interface* ip = GetCOREInterface();
     return ip ? ip->GetTime() : 0;
-}
-
-void ApplyCommandLineEffects(const CommandLineSettings& settings)
-{
-    if (settings.hasUiConfigFile)
-        GetCUIFrameMgr()->SetConfigFile(settings.uiConfigFile.c_str());
-    if (settings.trackViewNoEraseOff)
-        SetTrackViewNoEraseDrawing(0);
-    if (settings.solidBrushes)
-        MakeBrushesSolid(1);
-    if (settings.hasIniFile)
-        getCfgMgr()->setIniFile(settings.iniFile.c_str());
 }
 
 void EnterLocalCenterAnimate()
@@ -119,6 +109,18 @@ void SetDeferredPluginLoadingPref(int on)
     s_deferredPluginLoading = on ? 1 : 0;
 }
 
+void ApplyCommandLineEffects(const CommandLineSettings& settings)
+{
+    if (settings.hasUiConfigFile)
+        GetCUIFrameMgr()->SetConfigFile(settings.uiConfigFile.c_str());
+    if (settings.trackViewNoEraseOff)
+        SetTrackViewNoEraseDrawing(0);
+    if (settings.solidBrushes)
+        MakeBrushesSolid(1);
+    if (settings.hasIniFile)
+        getCfgMgr()->setIniFile(settings.iniFile.c_str());
+}
+
 Application::Application(HINSTANCE instance, const char* commandLine, int showCommand)
     : m_instance(instance), m_showCommand(showCommand), m_commandLine(commandLine ? commandLine : "")
 {
@@ -160,6 +162,19 @@ Application* ConstructApplication(HINSTANCE instance, const char* commandLine, i
     return s_app;
 }
 
+namespace {
+
+// The sub-object hit log of each of the panel's four viewports.
+void ClearViewportHitLogs()
+{
+    for (int slot = 0; slot < kViewportSlotCount; ++slot) {
+        if (ViewExp* view = ViewExpOfViewport(GetLayoutViewport(slot)))
+            view->ClearSubObjHitList();
+    }
+}
+
+} // namespace
+
 void DestroyApplication(Application* app)
 {
     if (!app)
@@ -173,6 +188,10 @@ void DestroyApplication(Application* app)
     if (app->m_shapeViewTracker) {
         DeleteShapeViewTracker(app->m_shapeViewTracker);
         app->m_shapeViewTracker = nullptr;
+    }
+    if (app->m_mainWindow) {
+        ClearViewportHitLogs();
+        FreeRecentFileList();
     }
     core.UnRegisterNamedSelClipsForReset();
     core.DestroyObjectDataReaders();
@@ -370,6 +389,31 @@ MouseManager* GetMouseManager()
 DllDir* GetPluginDirectories()
 {
     return s_app ? &s_app->m_dllDir : nullptr;
+}
+
+CommandPanelFrame* GetCommandPanel()
+{
+    return s_app ? s_app->m_commandPanel : nullptr;
+}
+
+ViewPanel* GetViewportLayout()
+{
+    return s_app ? s_app->m_viewPanel : nullptr;
+}
+
+StatusPanel* GetStatusPanel()
+{
+    return s_app ? s_app->m_statusPanel : nullptr;
+}
+
+int GetHideByCategoryMask()
+{
+    return s_app ? s_app->m_scene.GetHideByCategoryFlags() : 0;
+}
+
+ClassDirectory* GetSecondWord()
+{
+    return s_app ? &s_app->m_dllDir.ClassDir() : nullptr;
 }
 
 void SetAppBatchMode()

@@ -19,7 +19,17 @@
 #include <vector>
 
 class ClassDesc;
+class ClassDirectory;
 class SystemLog;
+// The panels; each belongs to the subsystem that makes it.
+class MainToolbar;
+class CommandPanelFrame;
+class ViewPanel;
+class StatusPanel;
+class TimePanel;
+class TimeSlider;
+class ViewControlPanel;
+class TrackBar;
 class PluginIni;
 class AppDirectories;
 
@@ -76,6 +86,16 @@ class Application {
     DllDir m_dllDir;
     Scene m_scene;
     MouseManager m_mouseManager;
+    // The panels, made with the main window; null until their subsystems
+    // make them.
+    MainToolbar* m_mainToolbar = nullptr;
+    CommandPanelFrame* m_commandPanel = nullptr;
+    ViewPanel* m_viewPanel = nullptr;
+    StatusPanel* m_statusPanel = nullptr;
+    TimePanel* m_timePanel = nullptr;
+    TimeSlider* m_timeSlider = nullptr;
+    ViewControlPanel* m_navigationPanel = nullptr;
+    TrackBar* m_trackBar = nullptr;
     void* m_shapeViewTracker = nullptr;
     std::unique_ptr<PluginIni> m_pluginIni;
     std::unique_ptr<AppDirectories> m_directories;
@@ -102,6 +122,10 @@ constexpr SClass_ID kRequiredSuperClassA = 0xC20;
 constexpr ULONG kRequiredClassA = 0x100;
 constexpr SClass_ID kRequiredSuperClassB = 0x1110;
 constexpr ULONG kRequiredClassB = 0x25773211;
+
+// What the switches /c, /d, /g and /i do at once when the constructor
+// reads the command line.
+void ApplyCommandLineEffects(const CommandLineSettings& settings);
 
 // Creates the application object (the one that the accessors read).
 Application* ConstructApplication(HINSTANCE instance, const char* commandLine, int showCommand);
@@ -141,6 +165,14 @@ const char* GetAppDir(int id);
 int GetAnimateMode();
 MouseManager* GetMouseManager();
 DllDir* GetPluginDirectories();
+CommandPanelFrame* GetCommandPanel();
+ViewPanel* GetViewportLayout();
+StatusPanel* GetStatusPanel();
+// The scene's hide-by-category flags; 0 without an application.
+int GetHideByCategoryMask();
+// The class directory of the plug-in directory object; null without an
+// application.
+ClassDirectory* GetSecondWord();
 // Sets the batch-mode flag, which the application's shell services answer
 // IsAppBatchMode from.
 void SetAppBatchMode();

@@ -25,6 +25,11 @@ void AddRecentFile(const char* path)
     GetAppShellServices().AddRecentFile(path);
 }
 
+void FreeRecentFileList()
+{
+    GetAppShellServices().FreeRecentFileList();
+}
+
 void RegisterClassActionTables()
 {
     GetAppShellServices().RegisterClassActionTables();

@@ -72,6 +72,8 @@ class AppShellServices {
     }
 
     virtual void AddRecentFile(const char*) { NEUTRAL_ANSWER(); }
+    // Frees the recent-file list at shutdown.
+    virtual void FreeRecentFileList() { NEUTRAL_ANSWER(); }
 
     // The action manager.
     virtual void RegisterClassActionTables() { NEUTRAL_ANSWER(); }
@@ -109,6 +111,7 @@ int GetBackcullOnCreatePref();
 int GetAutoSubMtlAssignmentPref();
 int GetGhostFrameNumbersPref();
 void AddRecentFile(const char* path);
+void FreeRecentFileList();
 void RegisterClassActionTables();
 void ClearActionTables();
 BOOL TranslateActionKeys(MSG* message);

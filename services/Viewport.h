@@ -13,6 +13,9 @@
 
 class INode;
 
+// The viewport panel's layout slots, each showing one viewport.
+constexpr int kViewportSlotCount = 4;
+
 // Bits of Viewport::transparencyState.
 constexpr int kVPTransparencyBlocking = 0x1;
 constexpr int kVPTransparencySecondPass = 0x2;

@@ -9,12 +9,17 @@
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>
+#include <services/AnimationServices.h>
 #include <services/StatusServices.h>
+#include <services/ViewExpAdapter.h>
+#include <services/ViewportServices.h>
 
 #include <gtest/gtest.h>
 
 #include <ombra/Ombra.h>
 #include <orvane/RawTable.h>
+#include <orvane/controls/CUIFrame.h>
+#include <orvane/controls/CustCtrl.h>
 #include <pixmor/BitmapManager.h>
 
 #include <app/init/SystemLog.h>
@@ -307,8 +312,14 @@ namespace {
 
 std::vector<std::string> g_teardown;
 
-class RecordingTeardown : public SceneServices, public AppShellServices, public CoreCallHooks {
+class RecordingTeardown : public SceneServices, public AppShellServices, public CoreCallHooks, public ViewportServices {
   public:
+    void FreeRecentFileList() override { g_teardown.push_back("recent"); }
+    Viewport* GetLayoutViewport(int index) override
+    {
+        return index >= 0 && index < kViewportSlotCount ? &viewports[index] : nullptr;
+    }
+    Viewport viewports[kViewportSlotCount];
     void DestroySceneOsnapManager(Scene*) override { g_teardown.push_back("osnaps"); }
     void ClearActionTables() override { g_teardown.push_back("actions"); }
     void UninitBezFontManager() override { g_teardown.push_back("fonts"); }
@@ -320,24 +331,110 @@ class RecordingTeardown : public SceneServices, public AppShellServices, public 
     void DestroyScene(Scene*) override { g_teardown.push_back("scene"); }
 };
 
-TEST(DestroyApplication, TakesTheApplicationDownInOrder)
+class Teardown : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        InstallSceneServices(&m_recorder);
+        InstallAppShellServices(&m_recorder);
+        InstallCoreCallHooks(&m_recorder);
+        InstallViewportServices(&m_recorder);
+        g_teardown.clear();
+    }
+    void TearDown() override
+    {
+        InstallSceneServices(nullptr);
+        InstallAppShellServices(nullptr);
+        InstallCoreCallHooks(nullptr);
+        InstallViewportServices(nullptr);
+        for (Viewport& vp : m_recorder.viewports)
+            ReleaseViewExpOfViewport(&vp);
+    }
+    // Leaves one sub-object hit in each viewport's hit log.
+    void LogAHitInEachViewport()
+    {
+        for (Viewport& vp : m_recorder.viewports)
+            ViewExpOfViewport(&vp)->LogHit(nullptr, nullptr, 1, 0, nullptr);
+    }
+    int ViewportsWithHits()
+    {
+        int count = 0;
+        for (Viewport& vp : m_recorder.viewports)
+            count += ViewExpOfViewport(&vp)->NumSubObjHits() > 0 ? 1 : 0;
+        return count;
+    }
+    RecordingTeardown m_recorder;
+};
+
+TEST_F(Teardown, TakesTheApplicationDownInOrder)
 {
-    RecordingTeardown recorder;
-    InstallSceneServices(&recorder);
-    InstallAppShellServices(&recorder);
-    InstallCoreCallHooks(&recorder);
-    g_teardown.clear();
     Application* app = ConstructApplication(GetModuleHandleA(nullptr), "", SW_SHOW);
-    app->m_shapeViewTracker = &recorder;
+    app->m_shapeViewTracker = &m_recorder;
+    LogAHitInEachViewport();
     DestroyApplication(app);
-    InstallSceneServices(nullptr);
-    InstallAppShellServices(nullptr);
-    InstallCoreCallHooks(nullptr);
+    // Without a main window there are no viewports' hit logs or recent
+    // files to let go of.
     EXPECT_EQ(std::vector<std::string>(
                   {"osnaps", "actions", "fonts", "shapes", "tracker", "namedsel", "readers", "converters", "scene"}),
               g_teardown);
+    EXPECT_EQ(kViewportSlotCount, ViewportsWithHits());
     EXPECT_EQ(nullptr, GetApplication());
     DestroyApplication(nullptr);
+}
+
+TEST_F(Teardown, WithAMainWindowClearsTheViewportsHitLogsAndTheRecentFiles)
+{
+    Application* app = ConstructApplication(GetModuleHandleA(nullptr), "", SW_SHOW);
+    app->m_mainWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x4242));
+    LogAHitInEachViewport();
+    DestroyApplication(app);
+    EXPECT_EQ(std::vector<std::string>(
+                  {"osnaps", "actions", "fonts", "shapes", "recent", "namedsel", "readers", "converters", "scene"}),
+              g_teardown);
+    EXPECT_EQ(0, ViewportsWithHits());
+}
+
+TEST(ApplicationAccessors, AnswerTheApplicationsOwnParts)
+{
+    EXPECT_EQ(nullptr, GetCommandPanel());
+    EXPECT_EQ(0, GetHideByCategoryMask());
+    EXPECT_EQ(nullptr, GetSecondWord());
+    Application app(GetModuleHandleA(nullptr), "", SW_SHOW);
+    SetApplication(&app);
+    app.m_commandPanel = reinterpret_cast<CommandPanelFrame*>(&app.m_expertMode);
+    app.m_viewPanel = reinterpret_cast<ViewPanel*>(&app.m_crossing);
+    app.m_statusPanel = reinterpret_cast<StatusPanel*>(&app.m_animateMode);
+    app.m_scene.SetHideByCategoryFlags(0x24);
+    EXPECT_EQ(app.m_commandPanel, GetCommandPanel());
+    EXPECT_EQ(app.m_viewPanel, GetViewportLayout());
+    EXPECT_EQ(app.m_statusPanel, GetStatusPanel());
+    EXPECT_EQ(0x24, GetHideByCategoryMask());
+    EXPECT_EQ(&app.m_dllDir.ClassDir(), GetSecondWord());
+    SetApplication(nullptr);
+}
+
+class TrackViewDrawing : public AnimationServices {
+  public:
+    void SetTrackViewNoEraseDrawing(int noErase) override { calls.push_back(noErase); }
+    std::vector<int> calls;
+};
+
+TEST(CommandLineEffects, LayoutFileTrackViewDrawingAndSolidBrushes)
+{
+    TrackViewDrawing trackViews;
+    InstallAnimationServices(&trackViews);
+    const std::string before = GetCUIFrameMgr()->GetConfigFile() ? GetCUIFrameMgr()->GetConfigFile() : "";
+    char program[] = "Lumo.exe", c[] = "/c", layout[] = "C:\\ui\\mine.cui", d[] = "-D", g[] = "/g";
+    char* argv[] = {program, c, layout, d, g};
+    CommandLineSettings settings;
+    ParseCommandLine(5, argv, settings);
+    ApplyCommandLineEffects(settings);
+    EXPECT_STREQ("C:\\ui\\mine.cui", GetCUIFrameMgr()->GetConfigFile());
+    EXPECT_EQ(std::vector<int>{0}, trackViews.calls);
+    EXPECT_EQ(1, BrushesAreSolid());
+    InstallAnimationServices(nullptr);
+    GetCUIFrameMgr()->SetConfigFile(before.c_str());
+    MakeBrushesSolid(0);
 }
 
 } // namespace
