@@ -1,5 +1,7 @@
 #include <services/AnimationServices.h>
 
+// ---- track view ----
+
 void SetTrackViewNoEraseDrawing(int noErase)
 {
     GetAnimationServices().SetTrackViewNoEraseDrawing(noErase);

@@ -1,26 +1,27 @@
 #include <services/CmdPanelServices.h>
 
-// ---- the scene's display filters ----
-
-void UpdateDisplayTaskControls()
-{
-    GetCmdPanelServices().UpdateDisplayTaskControls();
-}
-
-// ---- node materials ----
+// ---- command panel frame and its current object ----
 
 Object* CommandPanelCurrentObject()
 {
     return GetCmdPanelServices().CommandPanelCurrentObject();
 }
 
-// ---- the nodes' display walk and boxes ----
+// ---- Modify task ----
+
 int GetModifyPanelSubObjectLevel()
 {
     return GetCmdPanelServices().GetModifyPanelSubObjectLevel();
 }
 
+// ---- Display task ----
+
 BOOL GetHideFrozenObjects()
 {
     return GetCmdPanelServices().GetHideFrozenObjects();
+}
+
+void UpdateDisplayTaskControls()
+{
+    GetCmdPanelServices().UpdateDisplayTaskControls();
 }

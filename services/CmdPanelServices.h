@@ -1,7 +1,7 @@
-// What other folders call in the command panel.  Until this folder has its
-// own code, every call goes to a replaceable service set: the installed one
-// when there is one, else a neutral set that does nothing.  Tests install
-// recording doubles.
+// What other folders call in the command panel.  Until cmdpanel/ has its own
+// code, every call goes to a replaceable service set: the installed one when
+// there is one, else a neutral set that does nothing.  Tests install recording
+// doubles.
 #pragma once
 
 #include <services/ServiceSet.h>
@@ -16,12 +16,7 @@ class CmdPanelServices {
 
     virtual ~CmdPanelServices() = default;
 
-    // ---- the scene's display filters ----
-    // Refreshes the Display task's filter controls when the panel and its
-    // Display task exist.
-    virtual void UpdateDisplayTaskControls() { NEUTRAL_ANSWER(); }
-
-    // ---- node materials ----
+    // ---- command panel frame and its current object ----
     // The object the panel reports as current (the one being edited), or
     // null; its sub-object selection can take a sub-material.
     virtual Object* CommandPanelCurrentObject()
@@ -30,19 +25,24 @@ class CmdPanelServices {
         return nullptr;
     }
 
-    // ---- the nodes' display walk and boxes ----
+    // ---- Modify task ----
     // The Modify panel's sub-object level, 0 at object level.
     virtual int GetModifyPanelSubObjectLevel()
     {
         NEUTRAL_ANSWER();
         return 0;
     }
+
+    // ---- Display task ----
     // The Display task's "Hide Frozen Objects" switch.
     virtual BOOL GetHideFrozenObjects()
     {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // Refreshes the Display task's filter controls when the panel and its
+    // Display task exist.
+    virtual void UpdateDisplayTaskControls() { NEUTRAL_ANSWER(); }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -55,12 +55,12 @@ inline void InstallCmdPanelServices(CmdPanelServices* services)
     ServiceSet<CmdPanelServices>::Install(services);
 }
 
-// ---- the scene's display filters ----
-void UpdateDisplayTaskControls();
-
-// ---- node materials ----
+// ---- command panel frame and its current object ----
 Object* CommandPanelCurrentObject();
 
-// ---- the nodes' display walk and boxes ----
+// ---- Modify task ----
 int GetModifyPanelSubObjectLevel();
+
+// ---- Display task ----
 BOOL GetHideFrozenObjects();
+void UpdateDisplayTaskControls();

@@ -1,5 +1,17 @@
 #include <services/MtlEditorServices.h>
 
+// ---- material editor: the editor, its options and its sample slots ----
+
+ReferenceTarget* GetMtlEditor()
+{
+    return GetMtlEditorServices().GetMtlEditor();
+}
+
+ClassDesc* GetMtlEditorClassDesc()
+{
+    return GetMtlEditorServices().GetMtlEditorClassDesc();
+}
+
 void MtlEditorSetAnimateFlag(int animate)
 {
     GetMtlEditorServices().MtlEditorSetAnimateFlag(animate);
@@ -15,7 +27,17 @@ void MtlEditorReset(int flags)
     GetMtlEditorServices().MtlEditorReset(flags);
 }
 
-// ---- node materials ----
+// ---- scene materials and material libraries ----
+
+ReferenceTarget* GetSceneMaterials()
+{
+    return GetMtlEditorServices().GetSceneMaterials();
+}
+
+ClassDesc* GetMtlLibCD()
+{
+    return GetMtlEditorServices().GetMtlLibCD();
+}
 
 BOOL FindSubMtlIndex(INode* node, Object* obj, int& id)
 {
@@ -30,24 +52,4 @@ void NameUnnamedMtls(Mtl* mtl)
 void FixActiveMapFlags(Mtl* mtl)
 {
     GetMtlEditorServices().FixActiveMapFlags(mtl);
-}
-
-ReferenceTarget* GetMtlEditor()
-{
-    return GetMtlEditorServices().GetMtlEditor();
-}
-
-ReferenceTarget* GetSceneMaterials()
-{
-    return GetMtlEditorServices().GetSceneMaterials();
-}
-
-ClassDesc* GetMtlEditorClassDesc()
-{
-    return GetMtlEditorServices().GetMtlEditorClassDesc();
-}
-
-ClassDesc* GetMtlLibCD()
-{
-    return GetMtlEditorServices().GetMtlLibCD();
 }

@@ -1,7 +1,7 @@
-// What other folders call in the material editor.  Until this folder has
-// its own code, every call goes to a replaceable service set: the installed
-// one when there is one, else a neutral set that does nothing.  Tests
-// install recording doubles.
+// What other folders call in the material editor.  Until zirod/ has its own
+// code, every call goes to a replaceable service set: the installed one when
+// there is one, else a neutral set that does nothing.  Tests install recording
+// doubles.
 #pragma once
 
 #include <services/ServiceSet.h>
@@ -21,6 +21,19 @@ class MtlEditorServices {
 
     virtual ~MtlEditorServices() = default;
 
+    // ---- material editor: the editor, its options and its sample slots ----
+    // The material editor and the scene materials list the scene holds
+    // (null until the editor exists), and their class descriptors.
+    virtual ReferenceTarget* GetMtlEditor()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual ClassDesc* GetMtlEditorClassDesc()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
     // Tells the editor whether animate mode is on.
     virtual void MtlEditorSetAnimateFlag(int) { NEUTRAL_ANSWER(); }
     // Reads the editor's options from the ini file.
@@ -28,7 +41,17 @@ class MtlEditorServices {
     // Resets the sample slots (flags as the editor defines them).
     virtual void MtlEditorReset(int) { NEUTRAL_ANSWER(); }
 
-    // ---- node materials ----
+    // ---- scene materials and material libraries ----
+    virtual ReferenceTarget* GetSceneMaterials()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual ClassDesc* GetMtlLibCD()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
     // Looks for the material of `obj`'s sub-object selection in the node's
     // material chain; true with its sub-material id when found.
     virtual BOOL FindSubMtlIndex(INode*, Object*, int&)
@@ -40,30 +63,6 @@ class MtlEditorServices {
     virtual void NameUnnamedMtls(Mtl*) { NEUTRAL_ANSWER(); }
     // Marks the map that owns the viewport display of a material tree.
     virtual void FixActiveMapFlags(Mtl*) { NEUTRAL_ANSWER(); }
-
-    // ---- the scene object's references and built-in classes ----
-    // The material editor and the scene materials list the scene holds
-    // (null until the editor exists), and their class descriptors.
-    virtual ReferenceTarget* GetMtlEditor()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
-    virtual ReferenceTarget* GetSceneMaterials()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
-    virtual ClassDesc* GetMtlEditorClassDesc()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
-    virtual ClassDesc* GetMtlLibCD()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
 };
 
 inline MtlEditorServices& GetMtlEditorServices()
@@ -76,14 +75,16 @@ inline void InstallMtlEditorServices(MtlEditorServices* services)
     ServiceSet<MtlEditorServices>::Install(services);
 }
 
+// ---- material editor: the editor, its options and its sample slots ----
+ReferenceTarget* GetMtlEditor();
+ClassDesc* GetMtlEditorClassDesc();
 void MtlEditorSetAnimateFlag(int animate);
 void MtlEditorLoadIni();
 void MtlEditorReset(int flags);
-// ---- node materials ----
+
+// ---- scene materials and material libraries ----
+ReferenceTarget* GetSceneMaterials();
+ClassDesc* GetMtlLibCD();
 BOOL FindSubMtlIndex(INode* node, Object* obj, int& id);
 void NameUnnamedMtls(Mtl* mtl);
 void FixActiveMapFlags(Mtl* mtl);
-ReferenceTarget* GetMtlEditor();
-ReferenceTarget* GetSceneMaterials();
-ClassDesc* GetMtlEditorClassDesc();
-ClassDesc* GetMtlLibCD();

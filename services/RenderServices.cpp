@@ -1,15 +1,10 @@
 #include <services/RenderServices.h>
 
-// ---- the scene object's references and built-in classes ----
+// ---- render environment ----
 
 ReferenceTarget* NewRenderEnvironment()
 {
     return GetRenderServices().NewRenderEnvironment();
-}
-
-ReferenceTarget* NewRenderEffects()
-{
-    return GetRenderServices().NewRenderEffects();
 }
 
 ClassDesc* GetRenderEnvironmentClassDesc()
@@ -17,10 +12,19 @@ ClassDesc* GetRenderEnvironmentClassDesc()
     return GetRenderServices().GetRenderEnvironmentClassDesc();
 }
 
+// ---- render effects ----
+
+ReferenceTarget* NewRenderEffects()
+{
+    return GetRenderServices().NewRenderEffects();
+}
+
 ClassDesc* GetRenderEffectsClassDesc()
 {
     return GetRenderServices().GetRenderEffectsClassDesc();
 }
+
+// ---- render elements ----
 
 ClassDesc* GetRenderElementMgrClassDesc()
 {

@@ -1,7 +1,7 @@
-// What other folders call in the renderer, its environment and effects.
-// Until this folder has its own code, every call goes to a replaceable
-// service set: the installed one when there is one, else a neutral set that
-// does nothing and answers null.  Tests install recording doubles.
+// What other folders call in the renderer, its environment and effects.  Until
+// render/ has its own code, every call goes to a replaceable service set: the
+// installed one when there is one, else a neutral set that does nothing and
+// answers null.  Tests install recording doubles.
 #pragma once
 
 #include <services/ServiceSet.h>
@@ -17,15 +17,10 @@ class RenderServices {
 
     virtual ~RenderServices() = default;
 
-    // ---- the scene object's references and built-in classes ----
+    // ---- render environment ----
     // A new render environment and a new render effects list (null until
     // they exist).
     virtual ReferenceTarget* NewRenderEnvironment()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
-    virtual ReferenceTarget* NewRenderEffects()
     {
         NEUTRAL_ANSWER();
         return nullptr;
@@ -35,11 +30,20 @@ class RenderServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+
+    // ---- render effects ----
+    virtual ReferenceTarget* NewRenderEffects()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
     virtual ClassDesc* GetRenderEffectsClassDesc()
     {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+
+    // ---- render elements ----
     virtual ClassDesc* GetRenderElementMgrClassDesc()
     {
         NEUTRAL_ANSWER();
@@ -57,9 +61,13 @@ inline void InstallRenderServices(RenderServices* services)
     ServiceSet<RenderServices>::Install(services);
 }
 
-// ---- the scene object's references and built-in classes ----
+// ---- render environment ----
 ReferenceTarget* NewRenderEnvironment();
-ReferenceTarget* NewRenderEffects();
 ClassDesc* GetRenderEnvironmentClassDesc();
+
+// ---- render effects ----
+ReferenceTarget* NewRenderEffects();
 ClassDesc* GetRenderEffectsClassDesc();
+
+// ---- render elements ----
 ClassDesc* GetRenderElementMgrClassDesc();

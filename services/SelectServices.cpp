@@ -1,16 +1,6 @@
 #include <services/SelectServices.h>
 
-void ShowLinkLoopMessage()
-{
-    GetSelectServices().ShowLinkLoopMessage();
-}
-
-void InvalidateGroupBoxes(INode* node)
-{
-    GetSelectServices().InvalidateGroupBoxes(node);
-}
-
-// ---- the scene's redraw of the views ----
+// ---- selection: the one node selection and its prompt ----
 
 NodeSelection* GetSelectionSet()
 {
@@ -22,22 +12,36 @@ int NodeSelGetCount(NodeSelection* selection)
     return GetSelectServices().NodeSelGetCount(selection);
 }
 
+INode* NodeSelGetNode(NodeSelection* selection, int i)
+{
+    return GetSelectServices().NodeSelGetNode(selection, i);
+}
+
 void UpdateSelectionPrompt(NodeSelection* selection)
 {
     GetSelectServices().UpdateSelectionPrompt(selection);
 }
 
-// ---- the scene object and the scene walks ----
+// ---- groups ----
+
+void InvalidateGroupBoxes(INode* node)
+{
+    GetSelectServices().InvalidateGroupBoxes(node);
+}
+
+void RecalcGroupHeadBox(INode* node)
+{
+    GetSelectServices().RecalcGroupHeadBox(node);
+}
+
+// ---- named selection sets ----
 
 ReferenceTarget* NewNamedSelSetList()
 {
     return GetSelectServices().NewNamedSelSetList();
 }
 
-INode* NodeSelGetNode(NodeSelection* selection, int i)
-{
-    return GetSelectServices().NodeSelGetNode(selection, i);
-}
+// ---- selection filters ----
 
 int SelectFilterComboCount()
 {
@@ -49,13 +53,14 @@ DWORD SelectFilterComboHitFlags(int combo)
     return GetSelectServices().SelectFilterComboHitFlags(combo);
 }
 
-// ---- the nodes' picking and display ----
 BOOL SelectFilterEntryAccepts(int index, ULONG superClass, ULONG classA, ULONG classB, INode* node)
 {
     return GetSelectServices().SelectFilterEntryAccepts(index, superClass, classA, classB, node);
 }
 
-void RecalcGroupHeadBox(INode* node)
+// ---- link messages ----
+
+void ShowLinkLoopMessage()
 {
-    GetSelectServices().RecalcGroupHeadBox(node);
+    GetSelectServices().ShowLinkLoopMessage();
 }

@@ -1,7 +1,7 @@
 // What other folders call in the selection and object operations.  Until
-// this folder has its own code, every call goes to a replaceable service
-// set: the installed one when there is one, else a neutral set that does
-// nothing and answers 0, false or null.  Tests install recording doubles.
+// select/ has its own code, every call goes to a replaceable service set: the
+// installed one when there is one, else a neutral set that does nothing and
+// answers 0, false or null.  Tests install recording doubles.
 #pragma once
 
 #include <services/ServiceSet.h>
@@ -18,14 +18,7 @@ class SelectServices {
 
     virtual ~SelectServices() = default;
 
-    // ---- the scene's hierarchy ----
-    // Tells the user a link was refused because it would close a loop.
-    virtual void ShowLinkLoopMessage() { NEUTRAL_ANSWER(); }
-    // Invalidates the boxes of the group heads from the node up its
-    // parent chain.
-    virtual void InvalidateGroupBoxes(INode*) { NEUTRAL_ANSWER(); }
-
-    // ---- the scene's redraw of the views ----
+    // ---- selection: the one node selection and its prompt ----
     // The scene selection set; null while there is none.
     virtual NodeSelection* GetSelectionSet()
     {
@@ -37,22 +30,31 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return 0;
     }
-    // Writes the selection summary to the status line.
-    virtual void UpdateSelectionPrompt(NodeSelection*) { NEUTRAL_ANSWER(); }
-
-    // ---- the scene object and the scene walks ----
-    // The named selection sets list the scene holds (null until it exists).
-    virtual ReferenceTarget* NewNamedSelSetList()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
     // Selected node i of the selection set (null out of range).
     virtual INode* NodeSelGetNode(NodeSelection*, int)
     {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+    // Writes the selection summary to the status line.
+    virtual void UpdateSelectionPrompt(NodeSelection*) { NEUTRAL_ANSWER(); }
+
+    // ---- groups ----
+    // Invalidates the boxes of the group heads from the node up its
+    // parent chain.
+    virtual void InvalidateGroupBoxes(INode*) { NEUTRAL_ANSWER(); }
+    // Recomputes a group head's box from its members.
+    virtual void RecalcGroupHeadBox(INode*) { NEUTRAL_ANSWER(); }
+
+    // ---- named selection sets ----
+    // The named selection sets list the scene holds (null until it exists).
+    virtual ReferenceTarget* NewNamedSelSetList()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+
+    // ---- selection filters ----
     // The stored selection filter combinations and the hit flags of one.
     virtual int SelectFilterComboCount()
     {
@@ -64,8 +66,6 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return 0;
     }
-
-    // ---- the nodes' picking and display ----
     // The decision of custom select filter `index` for a node of that class.
     virtual BOOL SelectFilterEntryAccepts(int /*index*/, ULONG /*superClass*/, ULONG /*classA*/, ULONG /*classB*/,
                                           INode*)
@@ -73,8 +73,10 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return TRUE;
     }
-    // Recomputes a group head's box from its members.
-    virtual void RecalcGroupHeadBox(INode*) { NEUTRAL_ANSWER(); }
+
+    // ---- link messages ----
+    // Tells the user a link was refused because it would close a loop.
+    virtual void ShowLinkLoopMessage() { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()
@@ -87,20 +89,23 @@ inline void InstallSelectServices(SelectServices* services)
     ServiceSet<SelectServices>::Install(services);
 }
 
-void ShowLinkLoopMessage();
-void InvalidateGroupBoxes(INode* node);
-
-// ---- the scene's redraw of the views ----
+// ---- selection: the one node selection and its prompt ----
 NodeSelection* GetSelectionSet();
 int NodeSelGetCount(NodeSelection* selection);
+INode* NodeSelGetNode(NodeSelection* selection, int i);
 void UpdateSelectionPrompt(NodeSelection* selection);
 
-// ---- the scene object and the scene walks ----
+// ---- groups ----
+void InvalidateGroupBoxes(INode* node);
+void RecalcGroupHeadBox(INode* node);
+
+// ---- named selection sets ----
 ReferenceTarget* NewNamedSelSetList();
-INode* NodeSelGetNode(NodeSelection* selection, int i);
+
+// ---- selection filters ----
 int SelectFilterComboCount();
 DWORD SelectFilterComboHitFlags(int combo);
-
-// ---- the nodes' picking and display ----
 BOOL SelectFilterEntryAccepts(int index, ULONG superClass, ULONG classA, ULONG classB, INode* node);
-void RecalcGroupHeadBox(INode* node);
+
+// ---- link messages ----
+void ShowLinkLoopMessage();

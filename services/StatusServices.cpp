@@ -1,5 +1,12 @@
 #include <services/StatusServices.h>
 
+// ---- status panel: prompts and buttons ----
+
+void StatusPushPrompt(const char* text)
+{
+    GetStatusServices().StatusPushPrompt(text);
+}
+
 void StatusSetButtonCheck(int command, BOOL checked)
 {
     GetStatusServices().StatusSetButtonCheck(command, checked);
@@ -10,19 +17,16 @@ void StatusEnableButton(int command, BOOL enabled)
     GetStatusServices().StatusEnableButton(command, enabled);
 }
 
-void StatusPushPrompt(const char* text)
+// ---- main toolbar ----
+
+BOOL MainToolbarIsButtonChecked(int command)
 {
-    GetStatusServices().StatusPushPrompt(text);
+    return GetStatusServices().MainToolbarIsButtonChecked(command);
 }
 
 void MainToolbarEnableCenterFlyout(BOOL enabled)
 {
     GetStatusServices().MainToolbarEnableCenterFlyout(enabled);
-}
-
-BOOL MainToolbarIsButtonChecked(int command)
-{
-    return GetStatusServices().MainToolbarIsButtonChecked(command);
 }
 
 int MainToolbarGetRenderType()

@@ -2,6 +2,8 @@
 
 #include <tessal/Box3.h>
 
+// ---- viewport panel: its slots, its viewports and its settings ----
+
 int GetActiveViewportIndex()
 {
     return GetViewportServices().GetActiveViewportIndex();
@@ -10,28 +12,6 @@ int GetActiveViewportIndex()
 HWND GetViewportWindow(int slot)
 {
     return GetViewportServices().GetViewportWindow(slot);
-}
-
-BOOL IsFrozenDrawing()
-{
-    return GetViewportServices().IsFrozenDrawing();
-}
-
-// ---- the scene's redraw of the views ----
-
-void StartRedrawTimer(int kind)
-{
-    GetViewportServices().StartRedrawTimer(kind);
-}
-
-Viewport* NextViewportToRedraw()
-{
-    return GetViewportServices().NextViewportToRedraw();
-}
-
-void EndRedrawTimer(int kind)
-{
-    GetViewportServices().EndRedrawTimer(kind);
 }
 
 int GetNumViewports()
@@ -49,9 +29,9 @@ Viewport* GetActiveViewport()
     return GetViewportServices().GetActiveViewport();
 }
 
-void UpdateViewportLabel(Viewport* vp)
+BOOL IsFrozenDrawing()
 {
-    GetViewportServices().UpdateViewportLabel(vp);
+    return GetViewportServices().IsFrozenDrawing();
 }
 
 ViewPanelGhosting* GetViewPanelGhosting()
@@ -59,30 +39,71 @@ ViewPanelGhosting* GetViewPanelGhosting()
     return GetViewportServices().GetViewPanelGhosting();
 }
 
-void SetLabelDisplayFullRect(int on)
+BOOL GetGhostInWireframe()
 {
-    GetViewportServices().SetLabelDisplayFullRect(on);
+    return GetViewportServices().GetGhostInWireframe();
 }
 
-void CameraRefUpdateView(Viewport* vp)
+// ---- redraw pass: the viewports in pass order ----
+
+void StartRedrawTimer(int kind)
 {
-    GetViewportServices().CameraRefUpdateView(vp);
+    GetViewportServices().StartRedrawTimer(kind);
 }
 
-void SpotRefUpdateView(Viewport* vp)
+Viewport* NextViewportToRedraw()
 {
-    GetViewportServices().SpotRefUpdateView(vp);
+    return GetViewportServices().NextViewportToRedraw();
 }
 
-void GridViewRefUpdateView(Viewport* vp)
+void EndRedrawTimer(int kind)
 {
-    GetViewportServices().GridViewRefUpdateView(vp);
+    GetViewportServices().EndRedrawTimer(kind);
 }
 
-void ShapeViewRefUpdateView(Viewport* vp)
+// ---- redraw steps and adaptive degradation ----
+
+int ChooseDegradeLevel(Viewport* vp, int kind)
 {
-    GetViewportServices().ShapeViewRefUpdateView(vp);
+    return GetViewportServices().ChooseDegradeLevel(vp, kind);
 }
+
+void PrepareViewportRedraw(Viewport* vp, int kind)
+{
+    GetViewportServices().PrepareViewportRedraw(vp, kind);
+}
+
+void EndViewportRedraw(Viewport* vp, int finish)
+{
+    GetViewportServices().EndViewportRedraw(vp, finish);
+}
+
+void ResetDegradeTimes(Viewport* vp)
+{
+    GetViewportServices().ResetDegradeTimes(vp);
+}
+
+BOOL ViewportCheckForInterrupt(Viewport* vp)
+{
+    return GetViewportServices().ViewportCheckForInterrupt(vp);
+}
+
+void AbortViewportRedraw(Viewport* vp)
+{
+    GetViewportServices().AbortViewportRedraw(vp);
+}
+
+BOOL IsTransparencyBlocking(Viewport* vp)
+{
+    return GetViewportServices().IsTransparencyBlocking(vp);
+}
+
+DWORD GetViewportSelectionRenderFlags(Viewport* vp)
+{
+    return GetViewportServices().GetViewportSelectionRenderFlags(vp);
+}
+
+// ---- frame cache and damage rectangles ----
 
 BOOL IsViewportValid(Viewport* vp)
 {
@@ -184,6 +205,47 @@ void TestViewportFrameCache(Viewport* vp)
     GetViewportServices().TestViewportFrameCache(vp);
 }
 
+// ---- projection ----
+
+void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy)
+{
+    GetViewportServices().ViewportMapViewToScreen(vp, p, xy);
+}
+
+void FitClipPlanesToBox(Viewport* vp, const Box3& box)
+{
+    GetViewportServices().FitClipPlanesToBox(vp, box);
+}
+
+// ---- camera, spot, grid and shape views ----
+
+BOOL CameraRefUsesNode(Viewport* vp, INode* node)
+{
+    return GetViewportServices().CameraRefUsesNode(vp, node);
+}
+
+void CameraRefUpdateView(Viewport* vp)
+{
+    GetViewportServices().CameraRefUpdateView(vp);
+}
+
+void SpotRefUpdateView(Viewport* vp)
+{
+    GetViewportServices().SpotRefUpdateView(vp);
+}
+
+void GridViewRefUpdateView(Viewport* vp)
+{
+    GetViewportServices().GridViewRefUpdateView(vp);
+}
+
+void ShapeViewRefUpdateView(Viewport* vp)
+{
+    GetViewportServices().ShapeViewRefUpdateView(vp);
+}
+
+// ---- background image ----
+
 int GetBkgFrameAtTime(Viewport* vp, TimeValue t)
 {
     return GetViewportServices().GetBkgFrameAtTime(vp, t);
@@ -194,63 +256,14 @@ BOOL UpdateViewportBackground(Viewport* vp, int frame)
     return GetViewportServices().UpdateViewportBackground(vp, frame);
 }
 
-void FitClipPlanesToBox(Viewport* vp, const Box3& box)
+// ---- viewport overlays: the label ----
+
+void UpdateViewportLabel(Viewport* vp)
 {
-    GetViewportServices().FitClipPlanesToBox(vp, box);
+    GetViewportServices().UpdateViewportLabel(vp);
 }
 
-int ChooseDegradeLevel(Viewport* vp, int kind)
+void SetLabelDisplayFullRect(int on)
 {
-    return GetViewportServices().ChooseDegradeLevel(vp, kind);
-}
-
-void PrepareViewportRedraw(Viewport* vp, int kind)
-{
-    GetViewportServices().PrepareViewportRedraw(vp, kind);
-}
-
-void EndViewportRedraw(Viewport* vp, int finish)
-{
-    GetViewportServices().EndViewportRedraw(vp, finish);
-}
-
-void ResetDegradeTimes(Viewport* vp)
-{
-    GetViewportServices().ResetDegradeTimes(vp);
-}
-
-// ---- the nodes' display walk, hit tests and screen rectangles ----
-BOOL CameraRefUsesNode(Viewport* vp, INode* node)
-{
-    return GetViewportServices().CameraRefUsesNode(vp, node);
-}
-
-BOOL ViewportCheckForInterrupt(Viewport* vp)
-{
-    return GetViewportServices().ViewportCheckForInterrupt(vp);
-}
-
-void AbortViewportRedraw(Viewport* vp)
-{
-    GetViewportServices().AbortViewportRedraw(vp);
-}
-
-BOOL IsTransparencyBlocking(Viewport* vp)
-{
-    return GetViewportServices().IsTransparencyBlocking(vp);
-}
-
-DWORD GetViewportSelectionRenderFlags(Viewport* vp)
-{
-    return GetViewportServices().GetViewportSelectionRenderFlags(vp);
-}
-
-BOOL GetGhostInWireframe()
-{
-    return GetViewportServices().GetGhostInWireframe();
-}
-
-void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy)
-{
-    GetViewportServices().ViewportMapViewToScreen(vp, p, xy);
+    GetViewportServices().SetLabelDisplayFullRect(on);
 }

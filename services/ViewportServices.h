@@ -1,7 +1,7 @@
-// What other folders call in the viewports.  Until this folder has its own
-// code, every call goes to a replaceable service set: the installed one when
-// there is one, else a neutral set that does nothing and answers 0, -1 for
-// "no slot" or null.  Tests install recording doubles.
+// What other folders call in the viewports.  Until viewport/ has its own code,
+// every call goes to a replaceable service set: the installed one when there
+// is one, else a neutral set that does nothing and answers 0, -1 for "no
+// slot" or null.  Tests install recording doubles.
 #pragma once
 
 #include <services/ServiceSet.h>
@@ -23,6 +23,7 @@ class ViewportServices {
 
     virtual ~ViewportServices() = default;
 
+    // ---- viewport panel: its slots, its viewports and its settings ----
     // The active layout slot of the viewport panel, -1 when none.
     virtual int GetActiveViewportIndex()
     {
@@ -35,27 +36,6 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
-
-    // ---- the nodes' frozen and selected answers ----
-    // The view panel's frozen-drawing switch: while on, every node answers
-    // frozen and none answers selected.
-    virtual BOOL IsFrozenDrawing()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-
-    // ---- the scene's redraw of the views ----
-    // A redraw pass of the panel: StartRedrawTimer clears the counters,
-    // NextViewportToRedraw yields the active viewport first, then the enabled
-    // inactive ones, and null at the end or when the pass was interrupted.
-    virtual void StartRedrawTimer(int /*kind*/) { NEUTRAL_ANSWER(); }
-    virtual Viewport* NextViewportToRedraw()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
-    virtual void EndRedrawTimer(int /*kind*/) { NEUTRAL_ANSWER(); }
     // The 3D viewports of the current layout; viewport i is in slot i.
     virtual int GetNumViewports()
     {
@@ -72,20 +52,71 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
-    virtual void UpdateViewportLabel(Viewport*) { NEUTRAL_ANSWER(); }
+    // The view panel's frozen-drawing switch: while on, every node answers
+    // frozen and none answers selected.
+    virtual BOOL IsFrozenDrawing()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // The panel's ghosting settings; null while there is no panel.
     virtual ViewPanelGhosting* GetViewPanelGhosting()
     {
         NEUTRAL_ANSWER();
         return nullptr;
     }
-    // Makes the label display callback report the whole viewport.
-    virtual void SetLabelDisplayFullRect(int /*on*/) { NEUTRAL_ANSWER(); }
-    // View references: recompute the view from what the viewport follows.
-    virtual void CameraRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
-    virtual void SpotRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
-    virtual void GridViewRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
-    virtual void ShapeViewRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
+    // The panel's option that draws ghosts as wireframe.
+    virtual BOOL GetGhostInWireframe()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+
+    // ---- redraw pass: the viewports in pass order ----
+    // A redraw pass of the panel: StartRedrawTimer clears the counters,
+    // NextViewportToRedraw yields the active viewport first, then the enabled
+    // inactive ones, and null at the end or when the pass was interrupted.
+    virtual void StartRedrawTimer(int /*kind*/) { NEUTRAL_ANSWER(); }
+    virtual Viewport* NextViewportToRedraw()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual void EndRedrawTimer(int /*kind*/) { NEUTRAL_ANSWER(); }
+
+    // ---- redraw steps and adaptive degradation ----
+    // Around one redraw: the display level (0 full quality) from the
+    // measured times, the graphics window's set-up and the finish.
+    virtual int ChooseDegradeLevel(Viewport*, int /*kind*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void PrepareViewportRedraw(Viewport*, int /*kind*/) { NEUTRAL_ANSWER(); }
+    virtual void EndViewportRedraw(Viewport*, int /*finish*/) { NEUTRAL_ANSWER(); }
+    virtual void ResetDegradeTimes(Viewport*) { NEUTRAL_ANSWER(); }
+    // True when the user interrupted the viewport's redraw; the walk then
+    // ends it with AbortViewportRedraw.
+    virtual BOOL ViewportCheckForInterrupt(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void AbortViewportRedraw(Viewport*) { NEUTRAL_ANSWER(); }
+    // True when the viewport draws transparent nodes in a second pass.
+    virtual BOOL IsTransparencyBlocking(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // The render flags a selected node draws with in this viewport.
+    virtual DWORD GetViewportSelectionRenderFlags(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+
+    // ---- frame cache and damage rectangles ----
     // True when no full foreground redraw is pending.
     virtual BOOL IsViewportValid(Viewport*)
     {
@@ -153,6 +184,30 @@ class ViewportServices {
     }
     virtual void InvalidateViewportFrameCache(Viewport*) { NEUTRAL_ANSWER(); }
     virtual void TestViewportFrameCache(Viewport*) { NEUTRAL_ANSWER(); }
+
+    // ---- projection ----
+    // Maps a point in view space to screen pixels (x, y).
+    virtual void ViewportMapViewToScreen(Viewport*, const Point3&, float* xy)
+    {
+        NEUTRAL_ANSWER();
+        xy[0] = xy[1] = 0.0f;
+    }
+    virtual void FitClipPlanesToBox(Viewport*, const Box3&) { NEUTRAL_ANSWER(); }
+
+    // ---- camera, spot, grid and shape views ----
+    // True when the viewport looks through the node (its camera or light).
+    virtual BOOL CameraRefUsesNode(Viewport*, INode*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // View references: recompute the view from what the viewport follows.
+    virtual void CameraRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
+    virtual void SpotRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
+    virtual void GridViewRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
+    virtual void ShapeViewRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
+
+    // ---- background image ----
     // The background image: its frame at a time (-1 none), and whether
     // loading that frame changed what is shown.
     virtual int GetBkgFrameAtTime(Viewport*, TimeValue)
@@ -165,57 +220,11 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    virtual void FitClipPlanesToBox(Viewport*, const Box3&) { NEUTRAL_ANSWER(); }
-    // Around one redraw: the display level (0 full quality) from the
-    // measured times, the graphics window's set-up and the finish.
-    virtual int ChooseDegradeLevel(Viewport*, int /*kind*/)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    virtual void PrepareViewportRedraw(Viewport*, int /*kind*/) { NEUTRAL_ANSWER(); }
-    virtual void EndViewportRedraw(Viewport*, int /*finish*/) { NEUTRAL_ANSWER(); }
-    virtual void ResetDegradeTimes(Viewport*) { NEUTRAL_ANSWER(); }
 
-    // ---- the nodes' display walk, hit tests and screen rectangles ----
-    // True when the viewport looks through the node (its camera or light).
-    virtual BOOL CameraRefUsesNode(Viewport*, INode*)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    // True when the user interrupted the viewport's redraw; the walk then
-    // ends it with AbortViewportRedraw.
-    virtual BOOL ViewportCheckForInterrupt(Viewport*)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    virtual void AbortViewportRedraw(Viewport*) { NEUTRAL_ANSWER(); }
-    // True when the viewport draws transparent nodes in a second pass.
-    virtual BOOL IsTransparencyBlocking(Viewport*)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    // The render flags a selected node draws with in this viewport.
-    virtual DWORD GetViewportSelectionRenderFlags(Viewport*)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    // The panel's option that draws ghosts as wireframe.
-    virtual BOOL GetGhostInWireframe()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    // Maps a point in view space to screen pixels (x, y).
-    virtual void ViewportMapViewToScreen(Viewport*, const Point3&, float* xy)
-    {
-        NEUTRAL_ANSWER();
-        xy[0] = xy[1] = 0.0f;
-    }
+    // ---- viewport overlays: the label ----
+    virtual void UpdateViewportLabel(Viewport*) { NEUTRAL_ANSWER(); }
+    // Makes the label display callback report the whole viewport.
+    virtual void SetLabelDisplayFullRect(int /*on*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -228,24 +237,32 @@ inline void InstallViewportServices(ViewportServices* services)
     ServiceSet<ViewportServices>::Install(services);
 }
 
+// ---- viewport panel: its slots, its viewports and its settings ----
 int GetActiveViewportIndex();
 HWND GetViewportWindow(int slot);
-BOOL IsFrozenDrawing();
-
-// ---- the scene's redraw of the views ----
-void StartRedrawTimer(int kind);
-Viewport* NextViewportToRedraw();
-void EndRedrawTimer(int kind);
 int GetNumViewports();
 Viewport* GetLayoutViewport(int index);
 Viewport* GetActiveViewport();
-void UpdateViewportLabel(Viewport* vp);
+BOOL IsFrozenDrawing();
 ViewPanelGhosting* GetViewPanelGhosting();
-void SetLabelDisplayFullRect(int on);
-void CameraRefUpdateView(Viewport* vp);
-void SpotRefUpdateView(Viewport* vp);
-void GridViewRefUpdateView(Viewport* vp);
-void ShapeViewRefUpdateView(Viewport* vp);
+BOOL GetGhostInWireframe();
+
+// ---- redraw pass: the viewports in pass order ----
+void StartRedrawTimer(int kind);
+Viewport* NextViewportToRedraw();
+void EndRedrawTimer(int kind);
+
+// ---- redraw steps and adaptive degradation ----
+int ChooseDegradeLevel(Viewport* vp, int kind);
+void PrepareViewportRedraw(Viewport* vp, int kind);
+void EndViewportRedraw(Viewport* vp, int finish);
+void ResetDegradeTimes(Viewport* vp);
+BOOL ViewportCheckForInterrupt(Viewport* vp);
+void AbortViewportRedraw(Viewport* vp);
+BOOL IsTransparencyBlocking(Viewport* vp);
+DWORD GetViewportSelectionRenderFlags(Viewport* vp);
+
+// ---- frame cache and damage rectangles ----
 BOOL IsViewportValid(Viewport* vp);
 void InvalidateViewport(Viewport* vp, int foregroundOnly);
 void InvalidateViewportRect(Viewport* vp, const RECT* rect);
@@ -266,19 +283,22 @@ BOOL RestoreViewportFrame(Viewport* vp, const RECT* rect);
 BOOL IsViewportFrameCacheInvalid(Viewport* vp);
 void InvalidateViewportFrameCache(Viewport* vp);
 void TestViewportFrameCache(Viewport* vp);
+
+// ---- projection ----
+void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy);
+void FitClipPlanesToBox(Viewport* vp, const Box3& box);
+
+// ---- camera, spot, grid and shape views ----
+BOOL CameraRefUsesNode(Viewport* vp, INode* node);
+void CameraRefUpdateView(Viewport* vp);
+void SpotRefUpdateView(Viewport* vp);
+void GridViewRefUpdateView(Viewport* vp);
+void ShapeViewRefUpdateView(Viewport* vp);
+
+// ---- background image ----
 int GetBkgFrameAtTime(Viewport* vp, TimeValue t);
 BOOL UpdateViewportBackground(Viewport* vp, int frame);
-void FitClipPlanesToBox(Viewport* vp, const Box3& box);
-int ChooseDegradeLevel(Viewport* vp, int kind);
-void PrepareViewportRedraw(Viewport* vp, int kind);
-void EndViewportRedraw(Viewport* vp, int finish);
-void ResetDegradeTimes(Viewport* vp);
 
-// ---- the nodes' display walk, hit tests and screen rectangles ----
-BOOL CameraRefUsesNode(Viewport* vp, INode* node);
-BOOL ViewportCheckForInterrupt(Viewport* vp);
-void AbortViewportRedraw(Viewport* vp);
-BOOL IsTransparencyBlocking(Viewport* vp);
-DWORD GetViewportSelectionRenderFlags(Viewport* vp);
-BOOL GetGhostInWireframe();
-void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy);
+// ---- viewport overlays: the label ----
+void UpdateViewportLabel(Viewport* vp);
+void SetLabelDisplayFullRect(int on);
