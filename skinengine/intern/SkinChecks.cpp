@@ -7,12 +7,9 @@ namespace skin {
 constexpr int kMissingArrayLine = 37;
 #define SKIN_ARRAY_ASSERT_SITE "utilities"
 
-bool CheckArray(const void* base)
+void ReportMissingArray()
 {
-    if (base)
-        return true;
     assert1(kMissingArrayLine, SKIN_ARRAY_ASSERT_SITE);
-    return false;
 }
 
 void ReportNegativeCount()

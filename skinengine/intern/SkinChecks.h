@@ -11,8 +11,19 @@
 
 namespace skin {
 
-// False, after a report, when `base` is null.
-bool CheckArray(const void* base);
+// Reports a missing (null) client array.
+void ReportMissingArray();
+
+// False, after a report, when `base` is null.  Inline: MapPoint checks its
+// two points on every call.
+inline bool CheckArray(const void* base)
+{
+    if (base)
+        return true;
+    ReportMissingArray();
+    return false;
+}
+
 // A negative table size, which is then taken as 0.
 void ReportNegativeCount();
 
