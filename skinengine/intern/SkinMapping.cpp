@@ -16,6 +16,18 @@ Matrix3 MatrixFromFloats(const float* m)
     return tm;
 }
 
+// p * m: the operations of Matrix3::PointTransform in the same order (the
+// three axis terms rounded to a point, then the translation added), so it
+// rounds as the geometry library does.  Inline here: it runs once per
+// influence of every mapped point, and the library's is an out-of-line call.
+static inline Point3 TransformPoint(const Point3& p, const Matrix3& m)
+{
+    const Point3 axes(p.x * m.m[0].x + p.y * m.m[1].x + p.z * m.m[2].x,
+                      p.x * m.m[0].y + p.y * m.m[1].y + p.z * m.m[2].y,
+                      p.x * m.m[0].z + p.y * m.m[1].z + p.z * m.m[2].z);
+    return axes + m.m[3];
+}
+
 const Matrix3& SkinEngine::GetSkinBoneMatrix(SkinBone& bone)
 {
     if (bone.cacheValid)
@@ -49,7 +61,7 @@ Point3 SkinEngine::MapSingle(const SkinPoint& point, const Point3& p)
     float w = 0.0f;
     if (!ReadEntry(point, 0, &b, &w))
         return p;
-    const Point3 q = p * GetSkinBoneMatrix(m_bones[b]);
+    const Point3 q = TransformPoint(p, GetSkinBoneMatrix(m_bones[b]));
     Point3 result = p + (q - p) * w;
     if (IsCurveBone(b) && w != 0.0f)
         result = ApplyCurveDeformation(point, 0, result);
@@ -67,7 +79,7 @@ Point3 SkinEngine::MapBlended(const SkinPoint& point, const Point3& p)
             continue;
         // Not divided by the total: weights that do not add up to 1 pull
         // the point toward the origin, as clients have always seen.
-        sum += (p * GetSkinBoneMatrix(m_bones[b])) * w;
+        sum += TransformPoint(p, GetSkinBoneMatrix(m_bones[b])) * w;
         total += w;
     }
     for (int i = 0; i < point.numData; ++i) {
