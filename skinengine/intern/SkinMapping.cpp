@@ -72,17 +72,27 @@ Point3 SkinEngine::MapBlended(const SkinPoint& point, const Point3& p)
 {
     Point3 sum(0.0f, 0.0f, 0.0f);
     double total = 0.0;
+    // The second pass reads every entry again; it has work only for a
+    // weighted curve bone, or to report again an entry that failed its
+    // checks.  Most points have neither and are read once.
+    bool secondPass = false;
     for (int j = 0; j < point.numData; ++j) {
         int b = 0;
         float w = 0.0f;
-        if (!ReadEntry(point, j, &b, &w) || w == 0.0f)
+        if (!ReadEntry(point, j, &b, &w)) {
+            secondPass = true;
             continue;
+        }
+        if (w == 0.0f)
+            continue;
+        SkinBone& bone = m_bones[b];
         // Not divided by the total: weights that do not add up to 1 pull
         // the point toward the origin, as clients have always seen.
-        sum += TransformPoint(p, GetSkinBoneMatrix(m_bones[b])) * w;
+        sum += TransformPoint(p, GetSkinBoneMatrix(bone)) * w;
         total += w;
+        secondPass = secondPass || (bone.flags & kCurveBoneFlag) != 0;
     }
-    for (int i = 0; i < point.numData; ++i) {
+    for (int i = 0; secondPass && i < point.numData; ++i) {
         int b = 0;
         float w = 0.0f;
         if (ReadEntry(point, i, &b, &w) && w != 0.0f && IsCurveBone(b))
