@@ -39,4 +39,18 @@ template <class T> T ReadStrided(const StridedArray& array, int k)
     return value;
 }
 
+// Reads entry `entry`'s bone index and weight; false (after a report) when
+// an array is missing or the bone index lies outside the bone table.
+// Inline: the blend reads every influence of every mapped point through it.
+inline bool SkinEngine::ReadEntry(const SkinPoint& point, int entry, int* boneIdx, float* weight)
+{
+    if (!CheckArray(point.boneIndices.base) || !CheckArray(point.weights.base))
+        return false;
+    *boneIdx = ReadStrided<int>(point.boneIndices, entry);
+    *weight = ReadStrided<float>(point.weights, entry);
+    if (!m_bones.Addr(*boneIdx))
+        return false;
+    return true;
+}
+
 } // namespace skin

@@ -37,19 +37,6 @@ const Matrix3& SkinEngine::GetSkinBoneMatrix(SkinBone& bone)
     return bone.combined;
 }
 
-// Reads entry `entry`'s bone index and weight; false (after a report) when
-// an array is missing or the bone index lies outside the bone table.
-bool SkinEngine::ReadEntry(const SkinPoint& point, int entry, int* boneIdx, float* weight)
-{
-    if (!CheckArray(point.boneIndices.base) || !CheckArray(point.weights.base))
-        return false;
-    *boneIdx = ReadStrided<int>(point.boneIndices, entry);
-    *weight = ReadStrided<float>(point.weights, entry);
-    if (!m_bones.Addr(*boneIdx))
-        return false;
-    return true;
-}
-
 bool SkinEngine::IsCurveBone(int boneIdx)
 {
     return (m_bones[boneIdx].flags & kCurveBoneFlag) != 0;
