@@ -79,13 +79,24 @@ Point3 SkinEngine::MapBlended(const SkinPoint& point, const Point3& p)
         total += w;
         secondPass = secondPass || (bone.flags & kCurveBoneFlag) != 0;
     }
-    for (int i = 0; secondPass && i < point.numData; ++i) {
+    if (secondPass)
+        sum = ApplyCurveEntries(point, sum);
+    if (total > kMinTotalWeight)
+        return sum;
+    return p;
+}
+
+// Each weighted curve entry in order corrects the output of the one before.
+// The sum comes by value: the blend then keeps its own sum in registers.
+Point3 SkinEngine::ApplyCurveEntries(const SkinPoint& point, Point3 sum)
+{
+    for (int i = 0; i < point.numData; ++i) {
         int b = 0;
         float w = 0.0f;
         if (ReadEntry(point, i, &b, &w) && w != 0.0f && IsCurveBone(b))
             sum = ApplyCurveDeformation(point, i, sum);
     }
-    return total > kMinTotalWeight ? sum : p;
+    return sum;
 }
 
 STDMETHODIMP SkinEngine::MapPoint(int idx, float* pin, float* pout)
