@@ -38,6 +38,18 @@ HRESULT SkinEngine::FireCurveEvent(bool tangent, int boneId, int curveId, int se
     return result;
 }
 
+// The curve bone's own frame, as the bone stands now, in object space:
+// computed once after each change of the bone's current matrix or of
+// InitTM, not for every corrected entry.
+const Matrix3& SkinEngine::GetCurveFrame(SkinBone& bone)
+{
+    if (bone.frameValid)
+        return bone.frame;
+    bone.frame = Inverse(m_initTM * Inverse(bone.current));
+    bone.frameValid = 1;
+    return bone.frame;
+}
+
 Point3 SkinEngine::ApplyCurveDeformation(const SkinPoint& point, int entry, const Point3& p)
 {
     int b = 0;
@@ -54,8 +66,8 @@ Point3 SkinEngine::ApplyCurveDeformation(const SkinPoint& point, int entry, cons
     const int segId = ReadStrided<int>(point.subSegments, entry);
     const float distance = ReadStrided<float>(point.distances, entry);
 
-    // The curve bone's own frame, as the bone stands now, in object space.
-    const Matrix3 frame = Inverse(m_initTM * Inverse(m_bones[b].current));
+    // A copy: a sink may move the bone from inside its handler.
+    const Matrix3 frame = GetCurveFrame(m_bones[b]);
 
     Point3 c(0.0f, 0.0f, 0.0f);
     if (FireCurveEvent(false, b, curveId, segId, distance, &c) != S_OK)

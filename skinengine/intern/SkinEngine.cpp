@@ -135,6 +135,8 @@ STDMETHODIMP SkinEngine::SetNumBones(int numBones)
         bone.current.IdentityMatrix();
         bone.flags = 0;
         bone.cacheValid = 0;
+        bone.frame.IdentityMatrix();
+        bone.frameValid = 0;
     }
     return S_OK;
 }
@@ -181,14 +183,20 @@ STDMETHODIMP SkinEngine::SetBoneTM(int boneIdx, float* currentTM)
         return S_OK;
     bone->current = MatrixFromFloats(currentTM);
     bone->cacheValid = 0;
+    bone->frameValid = 0;
     return S_OK;
 }
 
 STDMETHODIMP SkinEngine::SetInitTM(float* InitTM)
 {
-    // Cached bone matrices keep the old InitTM until their bone changes.
-    if (CheckArray(InitTM))
-        m_initTM = MatrixFromFloats(InitTM);
+    // Cached bone matrices keep the old InitTM until their bone changes;
+    // the curve frames, which clients always saw with the InitTM of the
+    // moment, are recomputed.
+    if (!CheckArray(InitTM))
+        return S_OK;
+    m_initTM = MatrixFromFloats(InitTM);
+    for (int i = 0; i < m_bones.Count(); ++i)
+        m_bones[i].frameValid = 0;
     return S_OK;
 }
 

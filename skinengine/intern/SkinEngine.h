@@ -24,6 +24,10 @@ struct SkinBone {
     Matrix3 current;
     uint32_t flags;
     int cacheValid;
+    // A curve bone's frame, Inverse(InitTM * Inverse(current)), when
+    // frameValid; cleared by a change of the current matrix or of InitTM.
+    Matrix3 frame;
+    int frameValid;
 };
 
 // One client array: element k lies at base + k * stride.
@@ -100,6 +104,7 @@ class SkinEngine : public ISkinEngine, public IConnectionPointContainer {
 
     // Curve correction and events (CurveDeformation.cpp).
     Point3 ApplyCurveDeformation(const SkinPoint& point, int entry, const Point3& p);
+    const Matrix3& GetCurveFrame(SkinBone& bone);
     HRESULT FireCurveEvent(bool tangent, int boneId, int curveId, int segId, float distance, Point3* out);
 
     Inner m_inner;

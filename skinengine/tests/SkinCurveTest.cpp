@@ -123,6 +123,41 @@ TEST(SkinCurve, CurveDataIsTakenThroughTheBonesCurrentFrame)
     ExpectNear3({0, 1, 0}, Map(engine->Get(), {0, 0, 0}));
 }
 
+TEST(SkinCurve, FrameFollowsAChangeOfTheBoneOrInitTMAfterMapping)
+{
+    // The curve point (1, 0, 0) of the client's frame, first seen through
+    // the identity, then through the changed frame: a quarter turn of the
+    // bone carries it onto y, a quarter turn of InitTM onto -y.  The blend
+    // leaves the origin where it is (the bone's cached matrix keeps the old
+    // InitTM), so the result is the curve point's displacement alone.
+    struct Case {
+        const char* name;
+        bool turnInitTM;
+        std::array<float, 3> expected;
+    };
+    const Case cases[] = {
+        {"bone turned", false, {0, 1, 0}},
+        {"InitTM turned", true, {0, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Ref<ISkinEngine>> engine(NewCurveEngine());
+        CurvePoint point{0, 1.0f, 0, 0, 0.0f, {1, 0, 0}, {0, 0, 0}};
+        point.Apply(engine->Get());
+        TestSink sink;
+        sink.curvePoint = {1, 0, 0};
+        sink.tangent = {1, 0, 0};
+        Advise(engine->Get(), &sink);
+        ExpectNear3({1, 0, 0}, Map(engine->Get(), {0, 0, 0}));
+        Floats12 turn = {0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0};
+        if (c.turnInitTM)
+            (*engine)->SetInitTM(turn.data());
+        else
+            (*engine)->SetBoneTM(0, turn.data());
+        ExpectNear3(c.expected, Map(engine->Get(), {0, 0, 0}));
+    }
+}
+
 TEST(SkinCurve, NearlyEqualAndOppositeTangentsStayFinite)
 {
     struct Case {
