@@ -3,7 +3,7 @@
 // process: points with four influences on moving bones, the bones changed
 // once per pass as a client does per frame.  Each round times both and
 // prints million points per second and their ratio (engine / loop); the
-// summary gives the median ratio and its spread.  At the end both map every
+// summary gives the median rates, and the median ratio and its spread.  At the end both map every
 // point once more and the results are compared.  Asserts nothing.
 //   skinengine_bench [points] [rounds]        (defaults 200000 and 9)
 #include <windows.h>
@@ -169,6 +169,8 @@ int main(int argc, char** argv)
     }
 
     std::printf("%d points x %d influences x %d passes per timing (million points/s)\n", points, kInfluences, kPasses);
+    std::vector<double> engineRates;
+    std::vector<double> straightRates;
     std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
         // Alternate which goes first, so neither always meets a cold cache.
@@ -187,13 +189,19 @@ int main(int argc, char** argv)
             timeStraight();
             timeEngine();
         }
+        engineRates.push_back(viaEngine);
+        straightRates.push_back(straight);
         ratios.push_back(viaEngine / straight);
         std::printf("  round %d: engine %7.2f  straight loop %7.2f  ratio %.3f\n", round + 1, viaEngine, straight,
                     ratios.back());
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("ratio engine / straight loop: median %.3f, min %.3f, max %.3f over %d rounds\n",
-                ratios[ratios.size() / 2], ratios.front(), ratios.back(), rounds);
+    for (std::vector<double>* figures : {&engineRates, &straightRates, &ratios})
+        std::sort(figures->begin(), figures->end());
+    const size_t middle = ratios.size() / 2;
+    std::printf("median rates: engine %.2f, straight loop %.2f million points/s\n", engineRates[middle],
+                straightRates[middle]);
+    std::printf("ratio engine / straight loop: median %.3f, min %.3f, max %.3f over %d rounds\n", ratios[middle],
+                ratios.front(), ratios.back(), rounds);
 
     // Both map the last pass once more; the loop must give the engine's points.
     MapThroughEngine(engine, work, kPasses);
