@@ -207,16 +207,25 @@ int main(int argc, char** argv)
     MapThroughEngine(engine, work, kPasses);
     const std::vector<float> fromEngine = work.results;
     MapStraight(work, kPasses);
+    // Where x87 keeps more bits than a float, the two may round apart; the
+    // difference is also given relative to the input point's largest
+    // coordinate, the size of the terms that are rounded.
     int differing = 0;
     float largest = 0.0f;
+    double largestRelative = 0.0;
     for (size_t i = 0; i < fromEngine.size(); ++i) {
         if (fromEngine[i] != work.results[i]) {
             ++differing;
-            largest = std::max(largest, std::fabs(fromEngine[i] - work.results[i]));
+            float in[3];
+            Input(static_cast<int>(i / 3), in);
+            const float size = std::max({std::fabs(in[0]), std::fabs(in[1]), std::fabs(in[2])});
+            const float difference = std::fabs(fromEngine[i] - work.results[i]);
+            largest = std::max(largest, difference);
+            largestRelative = std::max(largestRelative, static_cast<double>(difference) / size);
         }
     }
-    std::printf("results: %d of %d coordinates differ (largest difference %g)\n", differing,
-                static_cast<int>(fromEngine.size()), static_cast<double>(largest));
+    std::printf("results: %d of %d coordinates differ (largest difference %g, relative to the point %g)\n", differing,
+                static_cast<int>(fromEngine.size()), static_cast<double>(largest), largestRelative);
     engine->Release();
     return 0;
 }
