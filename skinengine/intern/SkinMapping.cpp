@@ -17,9 +17,11 @@ Matrix3 MatrixFromFloats(const float* m)
 }
 
 // p * m: the operations of Matrix3::PointTransform in the same order (the
-// three axis terms rounded to a point, then the translation added), so it
-// rounds as the geometry library does.  Inline here: it runs once per
-// influence of every mapped point, and the library's is an out-of-line call.
+// three axis terms rounded to a point, then the translation added), so with
+// SSE, and with x87 unoptimised, it gives the geometry library's bits.  An
+// optimised x87 build may keep more bits between the steps here than across
+// the library's call (a point apart by rounding only).  Inline here: it runs
+// once per influence of every mapped point, and the library's is a call.
 static inline Point3 TransformPoint(const Point3& p, const Matrix3& m)
 {
     const Point3 axes(p.x * m.m[0].x + p.y * m.m[1].x + p.z * m.m[2].x,
