@@ -1,21 +1,55 @@
 // Loopback throughput of Corvix (Connect + Send against a Serve handler
-// using Receive, and the reverse) beside plain blocking WinSock with the
-// same chunk size and total.  Prints MB/s and the ratio; asserts nothing.
-//   corvix_bench [MiB]        (default 256)
+// using Receive, and the reverse) beside plain blocking WinSock in the same
+// run: the same chunk size, the same total, the same threads (a served
+// connection against the main thread).  Each direction starts with one
+// untimed round of each, then runs several rounds that alternate which of
+// the two goes first, so that a busy machine slows both alike.  Prints
+// every round, the median MB/s of each and the ratio of the medians with
+// the spread of the rounds' ratios; asserts nothing.
+//   corvix_bench [MiB] [rounds]        (default 256 MiB, 5 rounds)
 #include <comm/Corvix.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int kChunk = 64 * 1024;
 constexpr int kDefaultMiB = 256;
+constexpr int kDefaultRounds = 7;
+constexpr long long kWarmUpBytes = 16LL * 1024 * 1024;
 constexpr float kTimeout = 10.0f;
 constexpr double kMegabyte = 1024.0 * 1024.0;
+
+// Wall-clock seconds with the performance counter's resolution.
+class Stopwatch {
+  public:
+    Stopwatch()
+    {
+        QueryPerformanceFrequency(&m_frequency);
+        QueryPerformanceCounter(&m_start);
+    }
+    double Seconds() const
+    {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        return static_cast<double>(now.QuadPart - m_start.QuadPart) / static_cast<double>(m_frequency.QuadPart);
+    }
+
+  private:
+    LARGE_INTEGER m_frequency;
+    LARGE_INTEGER m_start;
+};
+
+double Rate(long long total, double seconds)
+{
+    return seconds > 0 ? static_cast<double>(total) / kMegabyte / seconds : -1.0;
+}
 
 struct Transfer {
     TCPcomm* comm;
@@ -25,7 +59,8 @@ struct Transfer {
     std::atomic<bool> done{false};
 };
 
-// Moves `total` bytes in chunks through Corvix; true when all went through.
+// Moves `total` bytes in whole chunks through Corvix; true when all went
+// through.
 bool MoveCorvix(TCPcomm* comm, ConnectionInfo* connection, long long total, bool sending)
 {
     std::string chunk(kChunk, 'c');
@@ -64,11 +99,6 @@ unsigned short FreePort()
     return ntohs(address.sin_port);
 }
 
-double Seconds(ULONGLONG startMs)
-{
-    return static_cast<double>(GetTickCount64() - startMs) / 1000.0;
-}
-
 // MB/s of one Corvix transfer, or a negative value on failure.
 double CorvixRate(TCPcomm* comm, long long total, bool serverSends)
 {
@@ -84,13 +114,13 @@ double CorvixRate(TCPcomm* comm, long long total, bool serverSends)
     client.SetServerPort(port);
     double rate = -1.0;
     if (comm->Connect(&client) == CX_OK) {
-        ULONGLONG start = GetTickCount64();
+        Stopwatch watch;
         bool ok = MoveCorvix(comm, &client, total, !serverSends);
-        while (!transfer.done)
-            Sleep(1);
-        double seconds = Seconds(start);
-        if (ok && transfer.ok && seconds > 0)
-            rate = static_cast<double>(total) / kMegabyte / seconds;
+        while (ok && !transfer.done)
+            SwitchToThread();
+        double seconds = watch.Seconds();
+        if (ok && transfer.ok)
+            rate = Rate(total, seconds);
         comm->Disconnect(&client);
     }
     comm->StopServer();
@@ -98,14 +128,18 @@ double CorvixRate(TCPcomm* comm, long long total, bool serverSends)
     return rate;
 }
 
+// Moves `total` bytes in whole chunks through plain blocking calls.
 bool MovePlain(SOCKET socket, long long total, bool sending)
 {
     std::string chunk(kChunk, 'p');
-    for (long long moved = 0; moved < total;) {
-        int count = sending ? send(socket, chunk.data(), kChunk, 0) : recv(socket, &chunk[0], kChunk, 0);
-        if (count <= 0)
-            return false;
-        moved += count;
+    for (long long moved = 0; moved < total; moved += kChunk) {
+        for (int done = 0; done < kChunk;) {
+            int count = sending ? send(socket, chunk.data() + done, kChunk - done, 0)
+                                : recv(socket, &chunk[0] + done, kChunk - done, 0);
+            if (count <= 0)
+                return false;
+            done += count;
+        }
     }
     return true;
 }
@@ -129,12 +163,12 @@ double PlainRate(long long total, bool serverSends)
     SOCKET client = socket(AF_INET, SOCK_STREAM, 0);
     double rate = -1.0;
     if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-        ULONGLONG start = GetTickCount64();
+        Stopwatch watch;
         bool ok = MovePlain(client, total, !serverSends);
         server.join();
-        double seconds = Seconds(start);
-        if (ok && serverOk && seconds > 0)
-            rate = static_cast<double>(total) / kMegabyte / seconds;
+        double seconds = watch.Seconds();
+        if (ok && serverOk)
+            rate = Rate(total, seconds);
     } else {
         closesocket(listener);
         listener = INVALID_SOCKET;
@@ -146,6 +180,51 @@ double PlainRate(long long total, bool serverSends)
     return rate;
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// Runs the rounds of one direction and prints them; false when a transfer
+// failed.
+bool RunDirection(TCPcomm* comm, const char* name, bool serverSends, long long total, int rounds)
+{
+    CorvixRate(comm, kWarmUpBytes, serverSends);
+    PlainRate(kWarmUpBytes, serverSends);
+    std::vector<double> corvix;
+    std::vector<double> plain;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        double corvixRate;
+        double plainRate;
+        if (round % 2 == 0) {
+            corvixRate = CorvixRate(comm, total, serverSends);
+            plainRate = PlainRate(total, serverSends);
+        } else {
+            plainRate = PlainRate(total, serverSends);
+            corvixRate = CorvixRate(comm, total, serverSends);
+        }
+        if (corvixRate <= 0 || plainRate <= 0) {
+            fprintf(stderr, "%s: round %d failed\n", name, round + 1);
+            return false;
+        }
+        corvix.push_back(corvixRate);
+        plain.push_back(plainRate);
+        ratios.push_back(corvixRate / plainRate);
+        printf("  %s round %d: Corvix %.1f MB/s, plain WinSock %.1f MB/s, ratio %.2f\n", name, round + 1, corvixRate,
+               plainRate, corvixRate / plainRate);
+    }
+    double corvixMedian = Median(corvix);
+    double plainMedian = Median(plain);
+    printf("%s: Corvix %.1f MB/s, plain WinSock %.1f MB/s (medians), ratio %.2f (median; rounds %.2f-%.2f)\n", name,
+           corvixMedian, plainMedian, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+           *std::max_element(ratios.begin(), ratios.end()));
+    fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,6 +232,9 @@ int main(int argc, char** argv)
     long long mib = argc > 1 ? atoll(argv[1]) : kDefaultMiB;
     if (mib <= 0)
         mib = kDefaultMiB;
+    int rounds = argc > 2 ? atoi(argv[2]) : kDefaultRounds;
+    if (rounds <= 0)
+        rounds = kDefaultRounds;
     long long total = mib * 1024 * 1024;
     TCPcomm* comm = static_cast<TCPcomm*>(CorvixCreate(1));
     comm->RegisterErrorHandler(PrintReport);
@@ -160,17 +242,9 @@ int main(int argc, char** argv)
         fprintf(stderr, "WinSock did not start\n");
         return 1;
     }
-    printf("loopback, %lld MiB in %d KiB chunks\n", mib, kChunk / 1024);
-    struct Direction {
-        const char* name;
-        bool serverSends;
-    };
-    for (const Direction& direction : {Direction{"client -> server", false}, Direction{"server -> client", true}}) {
-        double corvix = CorvixRate(comm, total, direction.serverSends);
-        double plain = PlainRate(total, direction.serverSends);
-        printf("%s: Corvix %.1f MB/s, plain WinSock %.1f MB/s, ratio %.2f\n", direction.name, corvix, plain,
-               plain > 0 ? corvix / plain : 0.0);
-    }
+    printf("loopback, %lld MiB in %d KiB chunks, %d rounds after a warm-up\n", mib, kChunk / 1024, rounds);
+    bool ok = RunDirection(comm, "client -> server", false, total, rounds) &&
+              RunDirection(comm, "server -> client", true, total, rounds);
     CorvixDestroy(comm);
-    return 0;
+    return ok ? 0 : 1;
 }
