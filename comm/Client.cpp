@@ -21,32 +21,81 @@ constexpr int kRloginReplySize = 80;
 // The terminal type's own terminator is the single byte sent after the reply.
 constexpr char kRloginStartup[] = {0, 'q', 'z', 'r', 0, 'q', 'z', 'r', 0, 'v', 't', '1', '0', '0'};
 
-// Connections accepted by Serve keep a blocking socket for the handler's
-// own use; Send and Receive make it non-blocking for the length of the call
-// so that a silent or vanished peer cannot hold them past their time-out.
-class NonBlockingScope {
+// One overlapped send or receive on a socket.  An overlapped call works
+// alike on blocking sockets (those Serve accepts, which stay blocking for
+// the handler's own use) and non-blocking ones (those Connect makes), so
+// the socket's mode is never switched; and a call that has to wait for the
+// peer waits on an event the completion sets, with no poll and no second
+// call afterwards.
+class SocketCall {
   public:
-    explicit NonBlockingScope(ConnectionInfo* connection) : m_socket(connection->ClientSocket()), m_active(false)
+    SocketCall(SOCKET socket, HANDLE event) : m_socket(socket), m_overlapped(), m_count(0), m_error(0)
     {
-        if (!connection->AcceptedSocket())
-            return;
-        u_long on = 1;
-        m_active = ioctlsocket(m_socket, FIONBIO, &on) == 0;
+        m_overlapped.hEvent = event;
     }
-    ~NonBlockingScope()
+    ~SocketCall()
     {
-        if (!m_active)
-            return;
-        u_long off = 0;
-        ioctlsocket(m_socket, FIONBIO, &off);
+        // The buffer and the record must outlive the call.
+        if (m_error == WSA_IO_PENDING)
+            Cancel();
     }
-    NonBlockingScope(const NonBlockingScope&) = delete;
-    NonBlockingScope& operator=(const NonBlockingScope&) = delete;
+    SocketCall(const SocketCall&) = delete;
+    SocketCall& operator=(const SocketCall&) = delete;
+
+    void Start(bool sending, char* data, int length)
+    {
+        WSABUF buffer = {static_cast<u_long>(length), data};
+        DWORD flags = 0;
+        int result = sending ? WSASend(m_socket, &buffer, 1, &m_count, 0, &m_overlapped, nullptr)
+                             : WSARecv(m_socket, &buffer, 1, &m_count, &flags, &m_overlapped, nullptr);
+        m_error = result == 0 ? 0 : WSAGetLastError();
+    }
+    bool Pending() const { return m_error == WSA_IO_PENDING && !HasOverlappedIoCompleted(&m_overlapped); }
+    // Waits at most `ms` for the call to end.  The completion state, not the
+    // event, tells whether it ended: an event still set by an earlier call is
+    // reset here, and the caller checks the state again after the reset.
+    void Wait(DWORD ms)
+    {
+        if (WaitForSingleObject(m_overlapped.hEvent, ms) == WAIT_OBJECT_0 && !HasOverlappedIoCompleted(&m_overlapped))
+            ResetEvent(m_overlapped.hEvent);
+    }
+    // Ends a waiting call; what it moved before the end still counts.
+    void Cancel()
+    {
+        CancelIo(reinterpret_cast<HANDLE>(m_socket));
+        while (!HasOverlappedIoCompleted(&m_overlapped))
+            Wait(INFINITE);
+        Finish();
+    }
+    // The bytes moved, or SOCKET_ERROR with the code in Error().
+    int Result()
+    {
+        if (m_error == WSA_IO_PENDING)
+            Finish();
+        return m_error == 0 ? static_cast<int>(m_count) : SOCKET_ERROR;
+    }
+    int Error() const { return m_error; }
 
   private:
+    void Finish()
+    {
+        DWORD flags = 0;
+        m_error = WSAGetOverlappedResult(m_socket, &m_overlapped, &m_count, FALSE, &flags) ? 0 : WSAGetLastError();
+    }
+
     SOCKET m_socket;
-    bool m_active;
+    WSAOVERLAPPED m_overlapped;
+    DWORD m_count;
+    int m_error;
 };
+
+// Reports that the calling thread has no event for its socket calls.
+void ReportNoIoEvent(tcCOMM* transport)
+{
+    char text[CX_TEXT_SIZE];
+    tcCOMM::FormatLastSystemError(text, sizeof(text));
+    transport->ReportTransportError(CX_LEVEL_FAILURE, text);
+}
 
 } // namespace
 
@@ -185,28 +234,37 @@ unsigned int TCPcomm::Send(ConnectionInfo* connection, void* data, int length, f
         return CX_ERR_SEND;
     if (length <= 0 || !data)
         return CX_OK;
-    SOCKET socket = connection->ClientSocket();
-    NonBlockingScope scope(connection);
+    HANDLE event = ThreadIoEvent();
+    if (!event) {
+        ReportNoIoEvent(this);
+        return CX_ERR_SEND;
+    }
     Timer timer(timeout);
-    const char* next = static_cast<const char*>(data);
+    char* next = static_cast<char*>(data);
     int left = length;
     while (left > 0) {
-        int sent = send(socket, next, left, 0);
-        if (sent != SOCKET_ERROR) {
+        SocketCall call(connection->ClientSocket(), event);
+        call.Start(true, next, left);
+        while (call.Pending() && !timer.IsTimeout())
+            call.Wait(kPollMs);
+        bool timedOut = call.Pending();
+        if (timedOut)
+            call.Cancel();
+        int sent = call.Result();
+        if (sent > 0) {
             next += sent;
             left -= sent;
-            continue;
         }
-        int error = WSAGetLastError();
-        if (error != WSAEWOULDBLOCK) {
-            ReportSocketError(CX_LEVEL_FAILURE, error, IDS_CX_WRITE);
-            return CX_ERR_SEND;
-        }
-        if (timer.IsTimeout()) {
+        if (left == 0)
+            break;
+        if (timedOut || (sent == 0 && timer.IsTimeout())) {
             ReportMessage(CX_LEVEL_FAILURE, IDS_CX_SEND_TIMEOUT);
             return CX_ERR_SEND;
         }
-        WaitSocket(socket, true, kPollMs);
+        if (sent == SOCKET_ERROR) {
+            ReportSocketError(CX_LEVEL_FAILURE, call.Error(), IDS_CX_WRITE);
+            return CX_ERR_SEND;
+        }
     }
     connection->AddToBytesSent(static_cast<unsigned int>(length));
     return CX_OK;
@@ -218,33 +276,39 @@ unsigned int TCPcomm::Receive(ConnectionInfo* connection, void* buffer, int size
         return CX_ERR_READ;
     if (size <= 0 || !buffer)
         return CX_OK;
+    HANDLE event = ThreadIoEvent();
+    if (!event) {
+        ReportNoIoEvent(this);
+        return CX_ERR_READ;
+    }
     // A time-out of 0 asks for whatever arrives first.
     bool partial = timeout == 0.0f;
-    SOCKET socket = connection->ClientSocket();
-    NonBlockingScope scope(connection);
     Timer timer(partial ? kPartialLimit : timeout);
     char* next = static_cast<char*>(buffer);
     int received = 0;
     while (received < size) {
-        int count = recv(socket, next + received, size - received, 0);
+        SocketCall call(connection->ClientSocket(), event);
+        call.Start(false, next + received, size - received);
+        // In the partial mode a call that would wait ends the receive once
+        // something has arrived.
+        while (call.Pending() && !(partial && received > 0) && !timer.IsTimeout())
+            call.Wait(kPollMs);
+        bool stopped = call.Pending();
+        if (stopped)
+            call.Cancel();
+        int count = call.Result();
         if (count > 0) {
             received += count;
             continue;
         }
+        if (stopped)
+            return partial && received > 0 ? CX_OK : CX_ERR_RECEIVE_TIMEOUT;
         if (count == 0) {
             ReportMessage(CX_LEVEL_FAILURE, IDS_CX_SESSION_CLOSED);
             return CX_ERR_CLOSED;
         }
-        int error = WSAGetLastError();
-        if (error != WSAEWOULDBLOCK) {
-            ReportSocketError(CX_LEVEL_FAILURE, error, IDS_CX_READ);
-            return CX_ERR_READ;
-        }
-        if (partial && received > 0)
-            return CX_OK;
-        if (timer.IsTimeout())
-            return CX_ERR_RECEIVE_TIMEOUT;
-        WaitSocket(socket, false, kPollMs);
+        ReportSocketError(CX_LEVEL_FAILURE, call.Error(), IDS_CX_READ);
+        return CX_ERR_READ;
     }
     connection->AddToBytesReceived(static_cast<unsigned int>(size));
     return CX_OK;

@@ -98,8 +98,8 @@ class CORVIX_API ConnectionInfo {
     void SetUseDns(int useDns) { m_useDns = useDns; }
 
     // Nonzero for a connection accepted by Serve: its socket stays blocking
-    // for the handler's own use, and Send/Receive switch it to non-blocking
-    // only for the length of the call so that their time-outs hold.
+    // for the handler's own use.  Send and Receive keep their time-outs on
+    // it without switching its mode.
     int AcceptedSocket() const { return m_acceptedSocket; }
     void SetAcceptedSocket(int accepted) { m_acceptedSocket = accepted; }
 

@@ -38,11 +38,26 @@ constexpr WinsockText kWinsockTexts[] = {
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-    if (reason == DLL_PROCESS_ATTACH) {
+    // Thread notifications stay on: an ending thread closes the event of its
+    // overlapped socket calls.
+    switch (reason) {
+    case DLL_PROCESS_ATTACH:
         g_module = instance;
-        DisableThreadLibraryCalls(instance);
-    } else if (reason == DLL_PROCESS_DETACH) {
+        // Without a slot the library still loads; Send and Receive report it.
+        g_ioEventSlot = TlsAlloc();
+        break;
+    case DLL_THREAD_DETACH:
+        CloseThreadIoEvent();
+        break;
+    case DLL_PROCESS_DETACH:
+        CloseThreadIoEvent();
+        if (g_ioEventSlot != TLS_OUT_OF_INDEXES)
+            TlsFree(g_ioEventSlot);
+        g_ioEventSlot = TLS_OUT_OF_INDEXES;
         g_module = nullptr;
+        break;
+    default:
+        break;
     }
     return TRUE;
 }

@@ -1,6 +1,10 @@
 // Shared internals of Corvix.dll.
 #pragma once
 
+// Before the public header's <winsock.h>: the send and receive loops use
+// the overlapped calls of WinSock 2.
+#include <winsock2.h>
+
 #include <comm/Corvix.h>
 
 #include <cstdarg>
@@ -18,6 +22,16 @@ extern std::atomic<long> g_liveThreads;
 // The longest single wait of the send and receive loops, so that their
 // time-outs are checked at least this often.
 constexpr int kPollMs = 100;
+
+// The thread-local slot of the event that the calling thread's overlapped
+// socket calls signal; allocated at load and freed at unload.
+extern DWORD g_ioEventSlot;
+
+// The calling thread's event for overlapped socket calls, made on first
+// use; null (with the system error set) when it cannot be made.
+HANDLE ThreadIoEvent();
+// Closes the calling thread's event, when it has one.
+void CloseThreadIoEvent();
 
 // Copies `source` into `target` of `size` characters, cut to fit and always
 // terminated.  The two may overlap.

@@ -107,6 +107,21 @@ TEST_F(CorvixClient, SendAndReceiveCountWholeBuffers)
     EXPECT_TRUE(TakeReports().empty());
 }
 
+TEST_F(CorvixClient, ConnectedSocketStaysNonBlockingAroundSendAndReceive)
+{
+    ConnectPeer();
+    char data[] = "abc";
+    EXPECT_EQ(CX_OK, m_comm->Send(&m_info, data, 3, 2.0f));
+    char buffer[3];
+    EXPECT_EQ(CX_ERR_RECEIVE_TIMEOUT, m_comm->Receive(&m_info, buffer, sizeof(buffer), 0.2f));
+    send(m_peer, "xyz", 3, 0);
+    EXPECT_EQ(CX_OK, m_comm->Receive(&m_info, buffer, sizeof(buffer), 2.0f));
+    // Nothing more has come: the client's own call fails at once.
+    EXPECT_EQ(SOCKET_ERROR, recv(m_info.ClientSocket(), buffer, sizeof(buffer), 0));
+    EXPECT_EQ(WSAEWOULDBLOCK, WSAGetLastError());
+    EXPECT_TRUE(TakeReports().empty());
+}
+
 TEST_F(CorvixClient, ConnectResolvesOnlyWithoutAnAddress)
 {
     // A set address is used as it stands: the name is never looked up.

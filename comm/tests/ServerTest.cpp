@@ -157,6 +157,67 @@ TEST_F(CorvixServer, CloseAfterStopLeavesAReusedSocketNumberAlone)
     closesocket(other);
 }
 
+// What a handler that mixes Corvix calls with its own blocking calls saw.
+struct MixedRun {
+    TCPcomm* comm = nullptr;
+    std::atomic<unsigned int> timedOut{0};
+    std::atomic<unsigned int> sent{0};
+    std::atomic<int> rawAfterTimeOut{0};
+    std::atomic<unsigned int> received{0};
+    std::atomic<int> rawAfterReceive{0};
+    std::atomic<bool> done{false};
+};
+
+// A blocking recv of the handler's own: the count, or minus the error.
+int RawReceive(SOCKET socket, int size)
+{
+    char buffer[16];
+    int count = recv(socket, buffer, size, 0);
+    return count == SOCKET_ERROR ? -WSAGetLastError() : count;
+}
+
+void MixCorvixAndRawCalls(ConnectionInfo* connection)
+{
+    MixedRun* run = static_cast<MixedRun*>(connection->Param());
+    char buffer[3];
+    run->timedOut = run->comm->Receive(connection, buffer, sizeof(buffer), 0.3f);
+    char go[] = "go";
+    run->sent = run->comm->Send(connection, go, 2, 2.0f);
+    run->rawAfterTimeOut = RawReceive(connection->ClientSocket(), 3);
+    run->received = run->comm->Receive(connection, buffer, sizeof(buffer), 2.0f);
+    run->rawAfterReceive = RawReceive(connection->ClientSocket(), 3);
+    run->done = true;
+}
+
+TEST_F(CorvixServer, HandlersOwnCallsStayBlockingAroundSendAndReceive)
+{
+    constexpr DWORD kPeerPauseMs = 300;
+    unsigned short port = FreePort();
+    MixedRun run;
+    run.comm = m_comm;
+    ServerRun server(m_comm, port, MixCorvixAndRawCalls, &run);
+    SOCKET peer = PlainConnect(port);
+    ASSERT_NE(INVALID_SOCKET, peer);
+    char go[2] = {};
+    ASSERT_EQ(2, recv(peer, go, 2, 0)); // after the handler's time-out
+    // Each pause is longer than a non-blocking call would take to fail.
+    Sleep(kPeerPauseMs);
+    send(peer, "raw", 3, 0);
+    send(peer, "end", 3, 0);
+    Sleep(kPeerPauseMs);
+    send(peer, "two", 3, 0);
+    ASSERT_TRUE(WaitUntil([&] { return run.done.load(); }, 5000));
+    EXPECT_EQ(CX_ERR_RECEIVE_TIMEOUT, run.timedOut.load());
+    EXPECT_EQ(CX_OK, run.sent.load());
+    EXPECT_EQ(3, run.rawAfterTimeOut.load());
+    EXPECT_EQ(CX_OK, run.received.load());
+    EXPECT_EQ(3, run.rawAfterReceive.load());
+    EXPECT_TRUE(PlainSeesClosed(peer));
+    closesocket(peer);
+    EXPECT_EQ(CX_OK, server.Stop());
+    EXPECT_TRUE(TakeReports().empty());
+}
+
 void StopFromHandler(ConnectionInfo* connection)
 {
     static_cast<TCPcomm*>(connection->Param())->StopServer();
