@@ -9,6 +9,9 @@
 // The classes are exported with the compiler's own names, so only clients
 // built with the same toolchain link against them; the factory and the
 // adapter-address helpers are plain C exports that GetProcAddress finds.
+// No member is defined in this header: each one, the plainest accessor
+// included, is in the library's export table for clients that import it by
+// name.
 #pragma once
 
 #include <winsock.h>
@@ -63,45 +66,45 @@ class CORVIX_API ConnectionInfo {
     void ResetClient();
     void ResetServer();
 
-    void SetClientSocket(SOCKET socket) { m_clientSocket = socket; }
-    SOCKET ClientSocket() const { return m_clientSocket; }
-    void SetClientAddress(unsigned long address) { m_clientAddress = address; }
-    unsigned long ClientAddress() const { return m_clientAddress; }
+    void SetClientSocket(SOCKET socket);
+    SOCKET ClientSocket() const;
+    void SetClientAddress(unsigned long address);
+    unsigned long ClientAddress() const;
     void SetClientName(const char* name);
-    char* ClientName() { return m_clientName; }
-    void SetClientPort(unsigned short port) { m_clientPort = port; }
-    unsigned short ClientPort() const { return m_clientPort; }
+    char* ClientName();
+    void SetClientPort(unsigned short port);
+    unsigned short ClientPort() const;
 
-    void SetServerSocket(SOCKET socket) { m_serverSocket = socket; }
-    SOCKET ServerSocket() const { return m_serverSocket; }
-    void SetServerAddress(unsigned long address) { m_serverAddress = address; }
-    unsigned long ServerAddress() const { return m_serverAddress; }
+    void SetServerSocket(SOCKET socket);
+    SOCKET ServerSocket() const;
+    void SetServerAddress(unsigned long address);
+    unsigned long ServerAddress() const;
     void SetServerName(const char* name);
-    char* ServerName() { return m_serverName; }
-    void SetServerPort(unsigned short port) { m_serverPort = port; }
-    unsigned short ServerPort() const { return m_serverPort; }
+    char* ServerName();
+    void SetServerPort(unsigned short port);
+    unsigned short ServerPort() const;
 
-    void AddToBytesSent(unsigned int count) { m_bytesSent += count; }
-    void AddToBytesReceived(unsigned int count) { m_bytesReceived += count; }
-    unsigned int BytesSent() const { return m_bytesSent; }
-    unsigned int BytesReceived() const { return m_bytesReceived; }
-    void ResetBytesSent() { m_bytesSent = 0; }
-    void ResetBytesReceived() { m_bytesReceived = 0; }
+    void AddToBytesSent(unsigned int count);
+    void AddToBytesReceived(unsigned int count);
+    unsigned int BytesSent() const;
+    unsigned int BytesReceived() const;
+    void ResetBytesSent();
+    void ResetBytesReceived();
 
-    void* Ptr() const { return m_ptr; }
-    void SetPtr(void* ptr) { m_ptr = ptr; }
-    void* Param() const { return m_param; }
-    void SetParam(void* param) { m_param = param; }
-    int Blocking() const { return m_blocking; }
-    void SetBlocking(int blocking) { m_blocking = blocking; }
-    int UseDns() const { return m_useDns; }
-    void SetUseDns(int useDns) { m_useDns = useDns; }
+    void* Ptr() const;
+    void SetPtr(void* ptr);
+    void* Param() const;
+    void SetParam(void* param);
+    int Blocking() const;
+    void SetBlocking(int blocking);
+    int UseDns() const;
+    void SetUseDns(int useDns);
 
     // Nonzero for a connection accepted by Serve: its socket stays blocking
     // for the handler's own use.  Send and Receive keep their time-outs on
     // it without switching its mode.
-    int AcceptedSocket() const { return m_acceptedSocket; }
-    void SetAcceptedSocket(int accepted) { m_acceptedSocket = accepted; }
+    int AcceptedSocket() const;
+    void SetAcceptedSocket(int accepted);
 
   private:
     void* m_ptr;
@@ -131,8 +134,8 @@ class CORVIX_API Timer {
     explicit Timer(float limit = 2.0f);
     void Start();
     float Elapsed() const;
-    bool IsTimeout() const { return Elapsed() > m_limit; }
-    void Set(float limit) { m_limit = limit; }
+    bool IsTimeout() const;
+    void Set(float limit);
 
     // Replaces the clock of every Timer; null restores the tick count.
     static void SetClock(CorvixClock clock);
@@ -153,10 +156,10 @@ class CORVIX_API tcCOMM {
     virtual int SaveSession(void* data) = 0;
     virtual int EvaluateDataSize() = 0;
 
-    void RegisterErrorHandler(CorvixErrorHandler handler) { m_errorHandler = handler; }
+    void RegisterErrorHandler(CorvixErrorHandler handler);
     // With the quiet switch on, level-0 reports without a callback show no box.
-    void SetQuiet(int quiet) { m_quiet = quiet; }
-    int Quiet() const { return m_quiet; }
+    void SetQuiet(int quiet);
+    int Quiet() const;
 
     // Hands a report to the callback, or shows level 0 in a message box.
     void ReportTransportError(int level, const char* text);
@@ -244,7 +247,7 @@ class CORVIX_API CFileName {
     CFileName();
     explicit CFileName(const char* name);
     void SetName(const char* name);
-    char* FullName() { return m_name; }
+    char* FullName();
     char* FileName();
     char* Extension();
     void SetExtension(const char* extension);

@@ -20,6 +20,11 @@ void CFileName::SetName(const char* name)
     CopyBounded(m_name, sizeof(m_name), name);
 }
 
+char* CFileName::FullName()
+{
+    return m_name;
+}
+
 // The last of `characters` searched backward from the second-to-last
 // character, so a trailing one is never taken; null when there is none.
 char* CFileName::FindLastBefore(const char* characters)

@@ -93,6 +93,21 @@ tcCOMM::tcCOMM() : m_module(g_module), m_owner(nullptr), m_quiet(0), m_errorHand
     CopyBounded(m_title, sizeof(m_title), kDefaultTitle);
 }
 
+void tcCOMM::RegisterErrorHandler(CorvixErrorHandler handler)
+{
+    m_errorHandler = handler;
+}
+
+void tcCOMM::SetQuiet(int quiet)
+{
+    m_quiet = quiet;
+}
+
+int tcCOMM::Quiet() const
+{
+    return m_quiet;
+}
+
 void tcCOMM::ReportTransportError(int level, const char* text)
 {
     if (!text)

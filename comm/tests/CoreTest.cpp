@@ -84,6 +84,87 @@ TEST(CorvixFactory, FreeFunctionsAreFoundByTheirPlainNames)
     destroy(transport);
 }
 
+// SOCKET is an unsigned integer as wide as a pointer.
+#ifdef _WIN64
+#define CX_SOCKET_CODE "y"
+#else
+#define CX_SOCKET_CODE "j"
+#endif
+
+TEST(CorvixFactory, MembersAreFoundByTheirExportedNames)
+{
+    // A client that imports a member by name finds it, inline-looking
+    // accessors included.
+    const char* const names[] = {
+        "_ZN14ConnectionInfoC1Ev",
+        "_ZN14ConnectionInfo5ResetEv",
+        "_ZN14ConnectionInfo11ResetClientEv",
+        "_ZN14ConnectionInfo11ResetServerEv",
+        "_ZN14ConnectionInfo15SetClientSocketE" CX_SOCKET_CODE,
+        "_ZNK14ConnectionInfo12ClientSocketEv",
+        "_ZN14ConnectionInfo16SetClientAddressEm",
+        "_ZNK14ConnectionInfo13ClientAddressEv",
+        "_ZN14ConnectionInfo13SetClientNameEPKc",
+        "_ZN14ConnectionInfo10ClientNameEv",
+        "_ZN14ConnectionInfo13SetClientPortEt",
+        "_ZNK14ConnectionInfo10ClientPortEv",
+        "_ZN14ConnectionInfo15SetServerSocketE" CX_SOCKET_CODE,
+        "_ZNK14ConnectionInfo12ServerSocketEv",
+        "_ZN14ConnectionInfo16SetServerAddressEm",
+        "_ZNK14ConnectionInfo13ServerAddressEv",
+        "_ZN14ConnectionInfo13SetServerNameEPKc",
+        "_ZN14ConnectionInfo10ServerNameEv",
+        "_ZN14ConnectionInfo13SetServerPortEt",
+        "_ZNK14ConnectionInfo10ServerPortEv",
+        "_ZN14ConnectionInfo14AddToBytesSentEj",
+        "_ZN14ConnectionInfo18AddToBytesReceivedEj",
+        "_ZNK14ConnectionInfo9BytesSentEv",
+        "_ZNK14ConnectionInfo13BytesReceivedEv",
+        "_ZN14ConnectionInfo14ResetBytesSentEv",
+        "_ZN14ConnectionInfo18ResetBytesReceivedEv",
+        "_ZNK14ConnectionInfo3PtrEv",
+        "_ZN14ConnectionInfo6SetPtrEPv",
+        "_ZNK14ConnectionInfo5ParamEv",
+        "_ZN14ConnectionInfo8SetParamEPv",
+        "_ZNK14ConnectionInfo8BlockingEv",
+        "_ZN14ConnectionInfo11SetBlockingEi",
+        "_ZNK14ConnectionInfo6UseDnsEv",
+        "_ZN14ConnectionInfo9SetUseDnsEi",
+        "_ZN5TimerC1Ef",
+        "_ZN5Timer5StartEv",
+        "_ZNK5Timer7ElapsedEv",
+        "_ZNK5Timer9IsTimeoutEv",
+        "_ZN5Timer3SetEf",
+        "_ZN6tcCOMM20RegisterErrorHandlerEPFviPKcE",
+        "_ZN7TCPcomm4InitEP6HWND__",
+        "_ZN7TCPcomm5CloseEv",
+        "_ZN7TCPcomm5ServeEtPFvP14ConnectionInfoEPv",
+        "_ZN7TCPcomm10StopServerEv",
+        "_ZN7TCPcomm14GetHostAddressEPmPcS1_",
+        "_ZN7TCPcomm7ConnectEP14ConnectionInfo",
+        "_ZN7TCPcomm6rloginEP14ConnectionInfo",
+        "_ZN7TCPcomm4SendEP14ConnectionInfoPvif",
+        "_ZN7TCPcomm7ReceiveEP14ConnectionInfoPvif",
+        "_ZN7TCPcomm10DisconnectEP14ConnectionInfo",
+        "_ZN7TCPcomm15CreateUDPServerEP14ConnectionInfoi",
+        "_ZN7TCPcomm14CloseUDPServerEP14ConnectionInfo",
+        "_ZN7TCPcomm7SendUDPEP14ConnectionInfoPviPif",
+        "_ZN7TCPcomm10ReceiveUDPEP14ConnectionInfoPviPif",
+        "_ZN9CFileNameC1Ev",
+        "_ZN9CFileNameC1EPKc",
+        "_ZN9CFileName7SetNameEPKc",
+        "_ZN9CFileName8FullNameEv",
+        "_ZN9CFileName8FileNameEv",
+        "_ZN9CFileName9ExtensionEv",
+        "_ZN9CFileName12SetExtensionEPKc",
+        "_ZN9CFileName8FileSizeEv",
+    };
+    HMODULE module = GetModuleHandleW(L"Corvix.dll");
+    ASSERT_NE(nullptr, module);
+    for (const char* name : names)
+        EXPECT_NE(nullptr, reinterpret_cast<void*>(GetProcAddress(module, name))) << name;
+}
+
 TEST(CorvixReporting, GoesToTheCallbackOrTheBoxByLevelAndQuietSwitch)
 {
     struct Case {
