@@ -1,7 +1,11 @@
 #include <pravel/ConfigManager.h>
 
-#include <baskel/DebugPrint.h>
+#include "intern/IniDocument.h"
 
+#include <baskel/DebugPrint.h>
+#include <baskel/FileContents.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -9,14 +13,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale>
+#include <memory>
 #include <sstream>
 #include <vector>
 
 namespace {
 
-// Largest value text read back; the buffer grows up to this.
-constexpr DWORD kMaxValueLength = 1 << 20;
 constexpr int kMaxFloatDigits = 9;
+// A larger file is not taken for an ini file: never read, never written.
+constexpr size_t kMaxFileSize = 512u << 20;
+constexpr size_t kMaxCachedFiles = 8;
 
 std::string ProgramFolder()
 {
@@ -43,29 +49,136 @@ std::string Resolve(const char* file)
     return ProgramFolder() + "\\" + file;
 }
 
-// A double-NUL list ("a\0b\0\0") from a profile query, grown as needed.
-std::vector<char> ReadList(const char* section, const char* file)
-{
-    std::vector<char> buf(4096);
-    for (;;) {
-        const DWORD n = section ? GetPrivateProfileStringA(section, nullptr, "", buf.data(), buf.size(), file)
-                                : GetPrivateProfileSectionNamesA(buf.data(), buf.size(), file);
-        if (n + 2 < buf.size() || buf.size() >= kMaxValueLength) {
-            buf.resize(n + 2, '\0');
-            buf[n] = buf[n + 1] = '\0';
-            return buf;
-        }
-        buf.resize(buf.size() * 2);
+// The process's ini files, shared by every manager on the same file, so a
+// value one manager writes is what another reads.  A file is read again
+// when its size or time shows that someone else changed it.
+struct FileStamp {
+    bool exists = false;
+    unsigned long long size = 0;
+    FILETIME time{};
+
+    bool operator==(const FileStamp& other) const
+    {
+        return exists == other.exists && size == other.size && CompareFileTime(&time, &other.time) == 0;
     }
+};
+
+struct IniFile {
+    std::string path;
+    IniDocument document;
+    bool loaded = false;
+    FileStamp stamp;
+    int batchDepth = 0;
+    bool held = false;
+};
+
+// Every write and read of the files is short and runs under this lock;
+// batches count per file.
+class IniFiles {
+  public:
+    IniFiles() { InitializeCriticalSection(&m_lock); }
+    ~IniFiles() { DeleteCriticalSection(&m_lock); }
+    IniFiles(const IniFiles&) = delete;
+    IniFiles& operator=(const IniFiles&) = delete;
+
+    CRITICAL_SECTION* Lock() { return &m_lock; }
+    IniFile& Get(const std::string& path);
+    long writes = 0;
+
+  private:
+    CRITICAL_SECTION m_lock;
+    std::vector<std::unique_ptr<IniFile>> m_files; // most recent first
+};
+
+IniFiles& Files()
+{
+    static IniFiles s_files;
+    return s_files;
 }
 
-bool ListHas(const std::vector<char>& list, const char* name)
+class FilesLock {
+  public:
+    FilesLock() { EnterCriticalSection(Files().Lock()); }
+    ~FilesLock() { LeaveCriticalSection(Files().Lock()); }
+    FilesLock(const FilesLock&) = delete;
+    FilesLock& operator=(const FilesLock&) = delete;
+};
+
+IniFile& IniFiles::Get(const std::string& path)
 {
-    for (const char* p = list.data(); *p; p += std::strlen(p) + 1) {
-        if (lstrcmpiA(p, name) == 0)
-            return true;
+    for (size_t i = 0; i < m_files.size(); i++) {
+        if (lstrcmpiA(m_files[i]->path.c_str(), path.c_str()) == 0) {
+            std::rotate(m_files.begin(), m_files.begin() + i, m_files.begin() + i + 1);
+            return *m_files.front();
+        }
     }
-    return false;
+    // Forget the least recent file that holds no batch.
+    if (m_files.size() >= kMaxCachedFiles) {
+        for (size_t i = m_files.size(); i-- > 0;) {
+            if (m_files[i]->batchDepth == 0) {
+                m_files.erase(m_files.begin() + i);
+                break;
+            }
+        }
+    }
+    m_files.insert(m_files.begin(), std::make_unique<IniFile>());
+    m_files.front()->path = path;
+    return *m_files.front();
+}
+
+// A missing file (or folder) reads as an empty one.
+DWORD StampOf(const std::string& path, FileStamp* stamp)
+{
+    *stamp = FileStamp();
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info)) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ERROR_SUCCESS : error;
+    }
+    stamp->exists = true;
+    stamp->size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp->time = info.ftLastWriteTime;
+    return ERROR_SUCCESS;
+}
+
+// Brings the document up to the file, unless a batch holds it.  A file that
+// cannot be read is never written over: the answer is then the error.
+DWORD Load(IniFile& file)
+{
+    if (file.loaded && file.batchDepth > 0)
+        return ERROR_SUCCESS;
+    FileStamp now;
+    DWORD error = StampOf(file.path, &now);
+    if (error == ERROR_SUCCESS && file.loaded && file.stamp == now)
+        return ERROR_SUCCESS;
+    std::string bytes;
+    if (error == ERROR_SUCCESS && now.exists)
+        error = ReadFileContents(file.path.c_str(), &bytes, kMaxFileSize);
+    file.loaded = error == ERROR_SUCCESS;
+    if (file.loaded) {
+        file.document.Assign(std::move(bytes));
+        file.stamp = now;
+    }
+    return error;
+}
+
+// On failure the held edits are dropped, so reads answer what the file
+// still holds.
+DWORD Save(IniFile& file)
+{
+    std::string bytes = file.document.Serialize();
+    const FileReplaceResult written = ReplaceFileContents(file.path.c_str(), bytes);
+    Files().writes++;
+    file.held = false;
+    if (!written.Ok()) {
+        file.loaded = false;
+        DebugPrint("ConfigManager: cannot write %s: %s\n", file.path.c_str(), Win32ErrorText(written.error).c_str());
+        return written.error;
+    }
+    file.document.Assign(std::move(bytes));
+    if (StampOf(file.path, &file.stamp) != ERROR_SUCCESS)
+        file.loaded = false;
+    return ERROR_SUCCESS;
 }
 
 bool ParseInt(const std::string& text, int* value)
@@ -161,42 +274,80 @@ BOOL ConfigManager::sectionExists(const char* name, int) const
 {
     if (!name || !name[0])
         return FALSE;
-    return ListHas(ReadList(nullptr, m_file.c_str()), name);
+    FilesLock lock;
+    IniFile& file = Files().Get(m_file);
+    return Load(file) == ERROR_SUCCESS && file.document.HasSection(name);
 }
 
 BOOL ConfigManager::keyExists(const char* key, int) const
 {
-    if (!key || !key[0] || m_section.empty())
-        return FALSE;
-    return ListHas(ReadList(m_section.c_str(), m_file.c_str()), key);
+    std::string text;
+    return ReadRaw(key, text);
 }
 
 bool ConfigManager::ReadRaw(const char* key, std::string& text) const
 {
-    if (!keyExists(key))
+    if (!key || !key[0] || m_section.empty())
         return false;
-    std::vector<char> buf(512);
-    for (;;) {
-        const DWORD n = GetPrivateProfileStringA(m_section.c_str(), key, "", buf.data(), buf.size(), m_file.c_str());
-        if (n + 1 < buf.size() || buf.size() >= kMaxValueLength) {
-            text.assign(buf.data(), n);
-            return true;
-        }
-        buf.resize(buf.size() * 2);
-    }
+    FilesLock lock;
+    IniFile& file = Files().Get(m_file);
+    return Load(file) == ERROR_SUCCESS && file.document.Find(m_section.c_str(), key, &text);
 }
 
 BOOL ConfigManager::WriteRaw(const char* key, const char* text)
 {
     if (!key || !key[0] || m_section.empty()) {
         DebugPrint("ConfigManager: no section or key for a write\n");
+        m_lastWriteError = ERROR_INVALID_PARAMETER;
         return FALSE;
     }
-    if (!WritePrivateProfileStringA(m_section.c_str(), key, text, m_file.c_str())) {
-        DebugPrint("ConfigManager: cannot write [%s] %s to %s\n", m_section.c_str(), key, m_file.c_str());
+    FilesLock lock;
+    IniFile& file = Files().Get(m_file);
+    m_lastWriteError = Load(file);
+    if (m_lastWriteError != ERROR_SUCCESS) {
+        DebugPrint("ConfigManager: cannot read %s: %s\n", m_file.c_str(), Win32ErrorText(m_lastWriteError).c_str());
         return FALSE;
     }
-    return TRUE;
+    if (text)
+        file.document.Set(m_section.c_str(), key, text);
+    else if (!file.document.Remove(m_section.c_str(), key))
+        return TRUE;
+    if (file.batchDepth > 0) {
+        file.held = true;
+        return TRUE;
+    }
+    m_lastWriteError = Save(file);
+    return m_lastWriteError == ERROR_SUCCESS;
+}
+
+void ConfigManager::beginBatch()
+{
+    FilesLock lock;
+    IniFile& file = Files().Get(m_file);
+    if (Load(file) == ERROR_SUCCESS || file.batchDepth > 0)
+        file.batchDepth++;
+    else
+        m_failedBatches++;
+}
+
+BOOL ConfigManager::endBatch()
+{
+    FilesLock lock;
+    if (m_failedBatches > 0) {
+        m_failedBatches--;
+        return FALSE;
+    }
+    IniFile& file = Files().Get(m_file);
+    if (file.batchDepth == 0 || --file.batchDepth > 0 || !file.held)
+        return TRUE;
+    m_lastWriteError = Save(file);
+    return m_lastWriteError == ERROR_SUCCESS;
+}
+
+long IniFileWriteCount()
+{
+    FilesLock lock;
+    return Files().writes;
 }
 
 BOOL ConfigManager::getInt(const char* key, int* value, int) const
@@ -323,9 +474,7 @@ BOOL ConfigManager::putFloatArray(const char* key, const float* values, int coun
 
 BOOL ConfigManager::deleteKey(const char* key)
 {
-    if (!key || !key[0] || m_section.empty())
-        return FALSE;
-    return WritePrivateProfileStringA(m_section.c_str(), key, nullptr, m_file.c_str());
+    return WriteRaw(key, nullptr);
 }
 
 ConfigManager* getCfgMgr()

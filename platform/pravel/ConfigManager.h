@@ -1,7 +1,11 @@
 // The configuration manager: one ini file in the standard Windows ini text
 // form, so that outside tools can read it.
 //
-// Every setter writes the file at once.  Every reader takes a value only
+// Every setter writes the file at once, unless a batch (ConfigBatch) holds
+// the writes: the file is then written once when the batch ends.  A write
+// goes to a temporary file beside the ini file and replaces it only when
+// complete, so a failed write (a full disk) leaves the file as it was; a
+// file that cannot be read is never written over.  Every reader takes a value only
 // when its key exists and holds a valid value, and otherwise leaves the
 // caller's default untouched and answers FALSE.  The current section is
 // chosen with setSection and stays until the next call (main thread only;
@@ -9,8 +13,11 @@
 //
 // Value forms: ints in decimal; floats as the shortest decimal text that
 // reads back to the same float, always with '.'; arrays as comma-separated
-// values without blanks ("800,600"); strings raw (the Win32 ini reader
-// drops blanks around a value and one pair of enclosing quotes).
+// values without blanks ("800,600"); strings raw (the reader drops blanks
+// around a value and one pair of enclosing quotes, as the Win32 ini reader
+// does).  Lines the manager does not change stay as they were; lines have
+// any length and every byte is an ordinary one.  Managers on the same file
+// share what they read and write.
 //
 // The optional `type` argument (1 or 2 in some callers) is accepted and
 // ignored.
@@ -70,15 +77,53 @@ class PRAVEL_API ConfigManager {
     BOOL putString(const char* key, const char* value, int type = 0);
     BOOL putIntArray(const char* key, const int* values, int count, int type = 0);
     BOOL putFloatArray(const char* key, const float* values, int count, int type = 0);
-    // Removes the key from the current section.
+    // Removes the key from the current section (TRUE when it was not there).
     BOOL deleteKey(const char* key);
+
+    // Batches nest and count per file; the outermost end writes the file,
+    // once, when a setter changed it.  Inside a batch the setters answer
+    // TRUE and reads see the held values; endBatch answers FALSE when the
+    // write failed, and the held values are then dropped.  The file must not
+    // be switched inside a batch.
+    void beginBatch();
+    BOOL endBatch();
+    // The Win32 error of this manager's last failed write (ERROR_SUCCESS
+    // after a good one).
+    DWORD getLastWriteError() const { return m_lastWriteError; }
 
   private:
     bool ReadRaw(const char* key, std::string& text) const;
+    // A null text removes the key.
     BOOL WriteRaw(const char* key, const char* text);
 
     std::string m_file;
     std::string m_section;
+    DWORD m_lastWriteError = ERROR_SUCCESS;
+    int m_failedBatches = 0;
+};
+
+// Holds a manager's writes for a scope (see beginBatch).
+class ConfigBatch {
+  public:
+    explicit ConfigBatch(ConfigManager& config) : m_config(config) { config.beginBatch(); }
+    ~ConfigBatch()
+    {
+        if (!m_ended)
+            m_config.endBatch();
+    }
+    ConfigBatch(const ConfigBatch&) = delete;
+    ConfigBatch& operator=(const ConfigBatch&) = delete;
+
+    // Ends the batch now; FALSE when the write failed.
+    BOOL end()
+    {
+        m_ended = true;
+        return m_config.endBatch();
+    }
+
+  private:
+    ConfigManager& m_config;
+    bool m_ended = false;
 };
 
 // The program's one manager.
@@ -87,3 +132,7 @@ PRAVEL_API ConfigManager* getCfgMgr();
 // Float <-> text in the form above (shared with tests and tools).
 PRAVEL_API std::string FormatIniFloat(float value);
 PRAVEL_API bool ParseIniFloat(const char* text, float* value);
+
+// How many times this process has written an ini file (for tests that prove
+// writes are batched).
+PRAVEL_API long IniFileWriteCount();

@@ -4,6 +4,7 @@
 
 #include <pravel/ConfigManager.h>
 
+#include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
 
 #include <string>
@@ -208,3 +209,141 @@ TEST_F(PravelConfig, FileSwitchKeepsTheDefaultFileApart)
 }
 
 } // namespace
+
+namespace {
+
+// What the user had: comments, a blank line, an unknown line, a comment
+// longer than any line buffer naming a key, a Ctrl-Z byte, other sections
+// and no line end at the close.
+std::string UserFile()
+{
+    return "; my settings\r\n[Directories]\r\nScenes = \"C:\\my scenes\" \r\n;" + std::string(2000, 'c') +
+           "Fonts=C:\\commented\r\nnot an entry\n\r\n[Other]\r\nKey=a\x1A" + "b\r\n[Last]\r\nKept=1";
+}
+
+} // namespace
+
+TEST_F(PravelConfig, EditsLeaveEveryOtherLineAsItWas)
+{
+    lumotest::WriteFileBytes(m_dir.File(L"test.ini"), UserFile());
+    m_cfg.setSection("directories");
+    char text[64] = "";
+    ASSERT_TRUE(m_cfg.getString("scenes", text, sizeof text));
+    EXPECT_STREQ("C:\\my scenes", text);
+    // The comment's tail is no entry, whatever its length.
+    EXPECT_FALSE(m_cfg.keyExists("Fonts"));
+    m_cfg.setSection("Other");
+    ASSERT_TRUE(m_cfg.getString("Key", text, sizeof text));
+    EXPECT_STREQ("a\x1A"
+                 "b",
+                 text);
+
+    struct Case {
+        const char* what;
+        const char* section;
+        const char* key;
+        const char* value; // null: delete
+        std::string file;
+    } cases[] = {
+        {"a new key goes after the section's last line", "Directories", "Fonts", "C:\\f",
+         "; my settings\r\n[Directories]\r\nScenes = \"C:\\my scenes\" \r\n;" + std::string(2000, 'c') +
+             "Fonts=C:\\commented\r\nnot an entry\nFonts=C:\\f\r\n\r\n[Other]\r\nKey=a\x1A" + "b\r\n[Last]\r\nKept=1"},
+        {"a changed key keeps its place and line end", "Other", "KEY", "z",
+         "; my settings\r\n[Directories]\r\nScenes = \"C:\\my scenes\" \r\n;" + std::string(2000, 'c') +
+             "Fonts=C:\\commented\r\nnot an entry\n\r\n[Other]\r\nKEY=z\r\n[Last]\r\nKept=1"},
+        {"a key in the last section ends the open line", "Last", "New", "2",
+         "; my settings\r\n[Directories]\r\nScenes = \"C:\\my scenes\" \r\n;" + std::string(2000, 'c') +
+             "Fonts=C:\\commented\r\nnot an entry\n\r\n[Other]\r\nKey=a\x1A" + "b\r\n[Last]\r\nKept=1\r\nNew=2\r\n"},
+        {"a new section goes at the end", "New", "K", "v", UserFile() + "\r\n[New]\r\nK=v\r\n"},
+        {"a deleted key takes only its line", "Directories", "Scenes", nullptr,
+         "; my settings\r\n[Directories]\r\n;" + std::string(2000, 'c') +
+             "Fonts=C:\\commented\r\nnot an entry\n\r\n[Other]\r\nKey=a\x1A" + "b\r\n[Last]\r\nKept=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lumotest::WriteFileBytes(m_dir.File(L"test.ini"), UserFile());
+        m_cfg.setSection(c.section);
+        ASSERT_TRUE(c.value ? m_cfg.putString(c.key, c.value) : m_cfg.deleteKey(c.key));
+        EXPECT_EQ(c.file, FileText());
+    }
+}
+
+TEST_F(PravelConfig, BatchesWriteTheFileOnceAndManagersShareIt)
+{
+    m_cfg.setSection("S");
+    m_cfg.putInt("Before", 1);
+    ConfigManager other(m_path.c_str());
+    other.setSection("S");
+    const std::string before = FileText();
+    const long writes = IniFileWriteCount();
+    {
+        ConfigBatch batch(m_cfg);
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(m_cfg.putInt(("K" + std::to_string(i)).c_str(), i));
+        ConfigBatch inner(other);
+        EXPECT_TRUE(other.deleteKey("Before"));
+        EXPECT_TRUE(inner.end());
+        int value = 0;
+        EXPECT_TRUE(other.getInt("K19", &value));
+        EXPECT_EQ(19, value);
+        EXPECT_EQ(before, FileText());
+        EXPECT_EQ(writes, IniFileWriteCount());
+        EXPECT_TRUE(batch.end());
+    }
+    EXPECT_EQ(writes + 1, IniFileWriteCount());
+    EXPECT_NE(std::string::npos, FileText().find("K19=19"));
+    EXPECT_EQ(std::string::npos, FileText().find("Before"));
+
+    // A change made outside the program is read again.
+    lumotest::WriteFileBytes(m_dir.File(L"test.ini"), "[S]\r\nOutside=7\r\n");
+    int value = 0;
+    EXPECT_TRUE(other.getInt("Outside", &value));
+    EXPECT_EQ(7, value);
+    EXPECT_FALSE(m_cfg.keyExists("K19"));
+}
+
+TEST_F(PravelConfig, AFailedWriteLeavesTheFileAsItWas)
+{
+    FullDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs could be mounted (the full-disk case needs root)";
+    const std::wstring path = disk.File(L"lumo.ini");
+    const std::string user = FullDisk::FillingPages(UserFile() + "\r\n", "[Mine]\r\nLast=section\r\n");
+    ASSERT_TRUE(lumotest::WriteFileBytes(path, user));
+    ConfigManager cfg(Narrow(path).c_str());
+    cfg.setSection("Directories");
+    ASSERT_TRUE(disk.Fill());
+
+    EXPECT_FALSE(cfg.putString("Fonts", "C:\\fonts"));
+    EXPECT_EQ(ERROR_DISK_FULL, cfg.getLastWriteError());
+    EXPECT_FALSE(cfg.keyExists("Fonts"));
+    cfg.beginBatch();
+    EXPECT_TRUE(cfg.putString("Fonts", "C:\\fonts"));
+    EXPECT_FALSE(cfg.endBatch());
+    EXPECT_FALSE(cfg.keyExists("Fonts"));
+    EXPECT_EQ(user, lumotest::ReadFileBytes(path));
+    WIN32_FIND_DATAW found;
+    EXPECT_EQ(INVALID_HANDLE_VALUE, FindFirstFileW(disk.File(L"*.tmp").c_str(), &found));
+
+    disk.Free();
+    EXPECT_TRUE(cfg.putString("Fonts", "C:\\fonts"));
+    EXPECT_EQ(ERROR_SUCCESS, cfg.getLastWriteError());
+    EXPECT_NE(std::string::npos, lumotest::ReadFileBytes(path).find("Last=section"));
+}
+
+TEST_F(PravelConfig, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    m_cfg.setSection("S");
+    ASSERT_TRUE(m_cfg.putInt("Mine", 1));
+    const std::string user = FileText() + "Outside=2\r\n";
+    lumotest::WriteFileBytes(m_dir.File(L"test.ini"), user);
+    // Another program holds the changed file without sharing it.
+    HANDLE held = CreateFileW(m_dir.File(L"test.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_FALSE(m_cfg.putInt("Mine", 3));
+    EXPECT_EQ(ERROR_SHARING_VIOLATION, m_cfg.getLastWriteError());
+    CloseHandle(held);
+    EXPECT_EQ(user, FileText());
+    EXPECT_TRUE(m_cfg.putInt("Mine", 3));
+    EXPECT_NE(std::string::npos, FileText().find("Outside=2"));
+}
