@@ -3,6 +3,7 @@
 #include <app/init/InitHost.h>
 #include <app/init/SystemLog.h>
 
+#include <baskel/FileContents.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/DllDir.h>
 
@@ -26,7 +27,9 @@ const char* const kDefaultIniName = "plugin.ini";
 const char* const kDirectoriesSection = "[Directories]";
 const char* const kHelpSection = "[Help]";
 const char* const kIncludeSection = "[Include]";
-const int kMaxLineText = 1024;
+// A plug-in ini file is a few lines; anything this big is not one.
+const size_t kMaxFileSize = 64u << 20;
+const char* const kCannotWriteFormat = "Cannot write %s: %s";
 // Value characters of codes 1 to this one ("!") are cut from a value's end.
 const unsigned char kLastTrimmedCode = '!';
 
@@ -80,6 +83,38 @@ std::string WithoutLineBreak(const char* text)
     return result;
 }
 
+// The file's lines as the text-mode reader saw them ("\r\n" read as "\n",
+// each line with its "\n"), but whole whatever their length and with every
+// byte kept, Ctrl-Z included.
+std::vector<std::string> TextLines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        std::string line = bytes.substr(start, end - start);
+        if (line.size() >= 2 && line[line.size() - 2] == '\r' && line.back() == '\n')
+            line.erase(line.size() - 2, 1);
+        lines.push_back(std::move(line));
+        start = end;
+    }
+    return lines;
+}
+
+// The file's text with the line ends a text-mode writer gives it.
+std::string OnDisk(const std::string& text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
 const char* EntryText(const std::vector<PluginIniEntry>& entries, int index, bool name)
 {
     if (index < 0 || index >= static_cast<int>(entries.size()))
@@ -131,11 +166,15 @@ bool PluginIni::ReadOrCreate()
         ReadPluginIni(path.c_str());
         return true;
     }
-    FILE* created = fopen(path.c_str(), "wt");
-    if (!created)
+    // A folder that takes no new file leaves the list empty; a file made but
+    // not written (a full disk) leaves nothing behind, so the next start tries
+    // again, and this run goes on with the defaults.
+    const FileReplaceResult written = ReplaceFileContents(path.c_str(), OnDisk(DefaultFileText(m_programDir)));
+    if (!written.Ok())
+        Log()->LogEntry(SYSLOG_WARN, FALSE, nullptr, kCannotWriteFormat, path.c_str(),
+                        Win32ErrorText(written.error).c_str());
+    if (!written.created)
         return false;
-    fputs(DefaultFileText(m_programDir).c_str(), created);
-    fclose(created);
     AddPluginDir(Res(IDS_STANDARD_PLUGINS_NAME), (m_programDir + Res(IDS_STANDARD_PLUGINS_DIR)).c_str());
     AddPluginDir(Res(IDS_SOUND_PLUGINS_NAME), (m_programDir + Res(IDS_SOUND_PLUGINS_DIR)).c_str());
     return true;
@@ -157,13 +196,13 @@ void PluginIni::ReadFile(const std::string& path, std::vector<std::string>& chai
     const std::string full = FullPath(path);
     if (static_cast<int>(chain.size()) >= kMaxIncludeDepth || OnChain(chain, full))
         return;
-    FILE* file = fopen(path.c_str(), "rt");
-    if (!file)
+    std::string bytes;
+    if (ReadFileContents(path.c_str(), &bytes, kMaxFileSize) != ERROR_SUCCESS)
         return;
     chain.push_back(full);
     IniSection section = IniSection::Directories;
-    char line[kMaxLineText + 1];
-    while (fgets(line, sizeof line, file)) {
+    for (const std::string& text : TextLines(bytes)) {
+        const char* line = text.c_str();
         if (line[0] == ';')
             continue;
         if (StartsWith(line, kDirectoriesSection)) {
@@ -178,7 +217,7 @@ void PluginIni::ReadFile(const std::string& path, std::vector<std::string>& chai
             section = IniSection::Include;
             continue;
         }
-        char* equals = strchr(line, '=');
+        const char* equals = strchr(line, '=');
         if (!equals)
             continue;
         const std::string name(line, equals);
@@ -190,7 +229,6 @@ void PluginIni::ReadFile(const std::string& path, std::vector<std::string>& chai
         else
             ReadFile(ResolvePath(value), chain);
     }
-    fclose(file);
     chain.pop_back();
 }
 
@@ -198,17 +236,18 @@ void PluginIni::ReadFile(const std::string& path, std::vector<std::string>& chai
 // name=value line per help entry; included files are written flattened.
 bool PluginIni::WritePluginIni()
 {
-    FILE* file = fopen(ResolvedPath().c_str(), "wt");
-    if (!file)
-        return false;
-    fprintf(file, "%s\n", kDirectoriesSection);
+    std::string text = std::string(kDirectoriesSection) + "\n";
     for (const PluginIniEntry& entry : m_dirs)
-        fprintf(file, "%s=%s\n", entry.name.c_str(), entry.value.c_str());
-    fprintf(file, "%s\n", kHelpSection);
+        text += entry.name + "=" + entry.value + "\n";
+    text += std::string(kHelpSection) + "\n";
     for (const PluginIniEntry& entry : m_help)
-        fprintf(file, "%s=%s\n", entry.name.c_str(), entry.value.c_str());
-    bool written = !ferror(file);
-    return fclose(file) == 0 && written;
+        text += entry.name + "=" + entry.value + "\n";
+    const std::string path = ResolvedPath();
+    const FileReplaceResult written = ReplaceFileContents(path.c_str(), OnDisk(text));
+    if (!written.Ok())
+        Log()->LogEntry(SYSLOG_WARN, FALSE, nullptr, kCannotWriteFormat, path.c_str(),
+                        Win32ErrorText(written.error).c_str());
+    return written.Ok();
 }
 
 int PluginIni::AddPluginDir(const char* name, const char* path)

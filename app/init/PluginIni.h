@@ -43,11 +43,15 @@ class PluginIni {
 
     // Start-up: reads the file, or creates it with the default entries.
     // False when it can be neither read nor created (the list stays empty).
+    // A default file that is made but cannot be written (a full disk) is
+    // not left behind; the log says why and the defaults serve this run.
     bool ReadOrCreate();
-    // Reads one file; a file that cannot be opened is skipped.
+    // Reads one file; a file that cannot be opened is skipped.  Lines of any
+    // length are read whole.
     void ReadPluginIni(const char* path);
-    // Writes both lists, flattened, to the resolved path; false when the
-    // file cannot be opened.
+    // Writes both lists, flattened, to the resolved path, through a
+    // temporary file beside it; false when that fails, which leaves the old
+    // file as it was and logs why.
     bool WritePluginIni();
     // The default file's text for `programDir`.
     static std::string DefaultFileText(const std::string& programDir);

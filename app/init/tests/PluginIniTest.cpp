@@ -61,7 +61,7 @@ TEST_F(PluginIniTest, ParsesLinesAsTheFileFormatSays)
 {
     struct Case {
         const char* what;
-        const char* file;
+        std::string file;
         Entries dirs;
         Entries help;
     } cases[] = {
@@ -76,6 +76,19 @@ TEST_F(PluginIniTest, ParsesLinesAsTheFileFormatSays)
         {"trailing backslash or not", "A=c:\\p\nB=c:\\p\\\n", {{"A", "c:\\p\\"}, {"B", "c:\\p\\"}}, {}},
         {"name up to the first =", "A=B=c:\\x\n", {{"A", "B=c:\\x\\"}}, {}},
         {"other bracketed lines", "[Help]\n[Other]=x\n", {}, {{"[Other]", "x"}}},
+        {"a long comment stays a comment", ";" + std::string(1100, 'c') + "Z=c:\\z\nB=c:\\b\n", {{"B", "c:\\b\\"}}, {}},
+        {"a long line is read whole",
+         "A=c:\\" + std::string(1100, 'd') + "\n",
+         {{"A", "c:\\" + std::string(1100, 'd') + "\\"}},
+         {}},
+        {"Ctrl-Z is an ordinary byte",
+         "A=c:\\a\x1A\n\x1A"
+         "B=c:\\b\n",
+         {{"A", "c:\\a\\"},
+          {"\x1A"
+           "B",
+           "c:\\b\\"}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,12 +175,16 @@ TEST_F(PluginIniTest, AFileNeitherReadNorCreatedFailsStartupWithALogEntry)
     int calls = 0;
     EXPECT_EQ(ini.LoadPlugins([&calls](const char*, const char*, HWND) { return ++calls; }), 0);
     EXPECT_EQ(calls, 0);
-    ASSERT_EQ(log.entries.size(), 1u);
+    // First why the default file could not be made, then the start-up error.
+    ASSERT_EQ(log.entries.size(), 2u);
+    EXPECT_EQ(log.entries[0].type, SYSLOG_WARN);
+    EXPECT_FALSE(log.entries[0].showBox);
+    EXPECT_EQ(log.entries[0].text.find("Cannot write " + ini.ResolvedPath() + ": "), 0u) << log.entries[0].text;
     const std::string text = getResMgr()->getString(20549);
-    EXPECT_EQ(log.entries[0].type, SYSLOG_ERROR);
-    EXPECT_TRUE(log.entries[0].showBox);
-    EXPECT_EQ(log.entries[0].title, text);
-    EXPECT_EQ(log.entries[0].text, text + ":ZEVOKIV\n\n");
+    EXPECT_EQ(log.entries[1].type, SYSLOG_ERROR);
+    EXPECT_TRUE(log.entries[1].showBox);
+    EXPECT_EQ(log.entries[1].title, text);
+    EXPECT_EQ(log.entries[1].text, text + ":ZEVOKIV\n\n");
 }
 
 TEST_F(PluginIniTest, LoadsDirectoryByDirectoryPatternByPatternAndStopsAtAFailure)
