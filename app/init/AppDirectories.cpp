@@ -7,6 +7,7 @@
 #include <orvane/controls/CUIFrame.h>
 #include <pixmor/BitmapInfo.h>
 #include <pixmor/BitmapManager.h>
+#include <baskel/FileContents.h>
 #include <pravel/ConfigManager.h>
 
 #include <mbstring.h>
@@ -42,6 +43,7 @@ const int kMaxDirText = 256;
 const int kMaxSearchPathText = 1024;
 const int kMaxCurrentDirText = 1024;
 const char* const kSearchPathKeyFormat = "Dir%d";
+const char* const kCannotWriteFormat = "Cannot write %s: %s";
 const char* const kTooManyPathsFormat = "%d search paths of section %s were not saved: at most %d are kept.";
 
 const char* Res(int id)
@@ -72,41 +74,12 @@ bool ValidList(int list)
     return list == kMapPathList || list == kXrefPathList;
 }
 
-// The "key=value" lines of a section, as the ini file holds them.
-std::vector<std::string> ReadSectionLines(const std::string& file, const char* section)
+// The writes of one start-up step go to the file at once; a write that
+// fails leaves the file as it was and the log says why.
+void LogFailedWrite(LogSys* log, ConfigManager* config)
 {
-    const DWORD kFirstSize = 64 * 1024;
-    const DWORD kMostSize = 8 * 1024 * 1024;
-    std::vector<char> buffer(kFirstSize);
-    for (;;) {
-        DWORD size = static_cast<DWORD>(buffer.size());
-        DWORD length = GetPrivateProfileSectionA(section, buffer.data(), size, file.c_str());
-        if (length < size - 2 || size >= kMostSize)
-            break;
-        buffer.assign(size * 2, '\0');
-    }
-    std::vector<std::string> lines;
-    for (const char* line = buffer.data(); *line; line += strlen(line) + 1)
-        lines.push_back(line);
-    return lines;
-}
-
-// "Dir1" to "Dir500" in any letter case, the keys a list writer owns.
-bool IsSearchPathKeyLine(const std::string& line)
-{
-    std::string key = line.substr(0, line.find('='));
-    while (!key.empty() && (key.back() == ' ' || key.back() == '\t'))
-        key.pop_back();
-    const size_t kPrefix = 3;
-    if (key.size() <= kPrefix || _strnicmp(key.c_str(), "Dir", kPrefix) != 0)
-        return false;
-    int number = 0;
-    for (size_t i = kPrefix; i < key.size(); ++i) {
-        if (key[i] < '0' || key[i] > '9' || number > kMaxSearchPathKeys)
-            return false;
-        number = number * 10 + (key[i] - '0');
-    }
-    return number >= 1 && number <= kMaxSearchPathKeys;
+    log->LogEntry(SYSLOG_WARN, FALSE, nullptr, kCannotWriteFormat, config->getIniFile(),
+                  Win32ErrorText(config->getLastWriteError()).c_str());
 }
 
 // Keeps the shared manager's current section for the caller.
@@ -148,10 +121,13 @@ void AppDirectories::SetRegistryRoot(HKEY root, const std::string& subKey)
 
 void AppDirectories::ReadDirectories()
 {
+    ConfigBatch batch(*Config());
     for (int id = 0; id < kAppDirCount; ++id) {
         if (kAppDirInfo[id].readAtStartup)
             ReadDirectory(id);
     }
+    if (!batch.end())
+        LogFailedWrite(Log(), Config());
 }
 
 void AppDirectories::ReadDirectory(int id)
@@ -220,8 +196,11 @@ int AppDirectories::SetAppDir(int id, const char* path)
 
 void AppDirectories::ReadSearchPaths()
 {
+    ConfigBatch batch(*Config());
     ReadSearchPathList(kMapPathList);
     ReadSearchPathList(kXrefPathList);
+    if (!batch.end())
+        LogFailedWrite(Log(), Config());
 }
 
 // Both lists are read under "Dir1", "Dir2", ..., the names their writer
@@ -287,27 +266,27 @@ int AppDirectories::DeleteSearchPath(int index, int rewrite, int list)
     return 1;
 }
 
-// Writes Dir1..DirN and removes the keys Dir(N+1)..Dir500, in one write of
-// the whole section (other keys of the section are kept).  A list longer
-// than the key range keeps its first entries on disk and logs what was left
-// out.
+// Writes Dir1..DirN and removes the keys Dir(N+1)..Dir500, in one write
+// (other keys of the section are kept).  A list longer than the key range
+// keeps its first entries on disk and logs what was left out.
 void AppDirectories::WriteSearchPaths(int list)
 {
     if (!ValidList(list))
         return;
     const char* section = Res(list == kMapPathList ? IDS_MAP_PATH_SECTION : IDS_XREF_PATH_SECTION);
-    const std::string file = Config()->getIniFile();
     const int count = GetPathCount(list);
     const int written = count < kMaxSearchPathKeys ? count : kMaxSearchPathKeys;
-    std::string block;
-    for (const std::string& line : ReadSectionLines(file, section)) {
-        if (!IsSearchPathKeyLine(line))
-            block += line + '\0';
+    ConfigManager* config = Config();
+    {
+        SectionScope scope(config, section);
+        ConfigBatch batch(*config);
+        for (int i = 0; i < written; ++i)
+            config->putString(SearchPathKey(i + 1).c_str(), m_paths[list][i].c_str());
+        for (int number = written + 1; number <= kMaxSearchPathKeys; ++number)
+            config->deleteKey(SearchPathKey(number).c_str());
+        if (!batch.end())
+            LogFailedWrite(Log(), config);
     }
-    for (int i = 0; i < written; ++i)
-        block += SearchPathKey(i + 1) + "=" + m_paths[list][i] + '\0';
-    block += '\0';
-    WritePrivateProfileSectionA(section, block.c_str(), file.c_str());
     if (count > written)
         Log()->LogEntry(SYSLOG_WARN, FALSE, nullptr, kTooManyPathsFormat, count - written, section, written);
 }

@@ -2,7 +2,9 @@
 
 #include <app/init/InitHost.h>
 
+#include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
+#include <baskel/FileContents.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/CUIFrame.h>
 #include <orvane/testing/RecordingLog.h>
@@ -122,6 +124,42 @@ TEST_F(AppDirectoriesTest, ReadsEachKeyByTheRulesOfAbsoluteAndRelativePaths)
     EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_TRUE(m_log.entries.empty());
+}
+
+TEST_F(AppDirectoriesTest, StartupWritesTheDirectoryKeysAndTheSearchPathsInOneGoEach)
+{
+    const std::string user = "[Mine]\r\n" + std::string(200000, ';') + "\r\nLast=kept\r\n";
+    lumotest::WriteFileBytes(Widen(IniPath()), user);
+    auto dirs = Make();
+    const long before = IniFileWriteCount();
+    dirs->ReadDirectories();
+    EXPECT_EQ(IniFileWriteCount(), before + 1);
+    dirs->ReadSearchPaths();
+    EXPECT_EQ(IniFileWriteCount(), before + 2);
+    EXPECT_EQ(Key(Res(20300), Res(20803)), ProgramDir() + Res(20804));
+    EXPECT_EQ(Key(Res(20366), "Dir2"), ProgramDir() + "downloads");
+    EXPECT_EQ(lumotest::ReadFileBytes(Widen(IniPath())).find(user), 0u);
+}
+
+TEST_F(AppDirectoriesTest, AFailedWriteAtStartupKeepsTheFileAndSaysWhy)
+{
+    FullDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs could be mounted (the full-disk case needs root)";
+    const std::wstring ini = disk.File(L"lumo.ini");
+    const std::string user =
+        FullDisk::FillingPages("[Directories]\r\nScenes=C:\\scenes\r\n", "[Mine]\r\nLast=section\r\n");
+    ASSERT_TRUE(lumotest::WriteFileBytes(ini, user));
+    m_config = std::make_unique<ConfigManager>(Narrow(ini).c_str());
+    ASSERT_TRUE(disk.Fill());
+
+    auto dirs = Make();
+    dirs->ReadDirectories();
+    EXPECT_EQ(lumotest::ReadFileBytes(ini), user);
+    EXPECT_EQ(dirs->GetAppDir(APP_FONT_DIR), ProgramDir() + Res(20283));
+    ASSERT_EQ(m_log.entries.size(), 1u);
+    EXPECT_EQ(m_log.entries[0].type, SYSLOG_WARN);
+    EXPECT_EQ(m_log.entries[0].text, "Cannot write " + Narrow(ini) + ": " + Win32ErrorText(ERROR_DISK_FULL));
 }
 
 TEST_F(AppDirectoriesTest, DirectoryFourIsCopiedToTheRegistry)

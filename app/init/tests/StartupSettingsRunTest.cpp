@@ -1,6 +1,7 @@
 // Real runs of a private copy of the program: the plug-in ini file and the
-// loading order, the directory keys of the ini file and the log lines of a
-// missing directory.
+// loading order, the directory keys of the ini file, the log lines of a
+// missing directory, and start-up on a full disk.
+#include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,48 @@ TEST(StartupSettingsRun, DirectoryKeysAreSettledAndMissingFoldersLogged)
             scenesLine = line;
     }
     EXPECT_TRUE(Contains(scenesLine, "Scenes")) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+}
+
+TEST(StartupSettingsRun, AFullDiskAtStartupCostsTheUserNoFile)
+{
+    FullDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs could be mounted (the full-disk case needs root)";
+    // The user's settings over whole pages, with the last section last.
+    const std::string user = FullDisk::FillingPages("[Directories]\r\nScenes=C:\\\r\n", "[Mine]\r\nLast=section\r\n");
+    ASSERT_TRUE(lumotest::WriteFileBytes(disk.File(L"lumo.ini"), user));
+    ASSERT_TRUE(disk.Fill());
+
+    struct Case {
+        const char* what;
+        std::wstring pluginIni; // relative names are the program copy's
+        std::wstring lumoIni;
+        std::wstring unwritten;
+        std::string left; // what the unwritten file holds after the run ("": none)
+    } cases[] = {
+        {"first start: the default plugin.ini", disk.File(L"plugin.ini"), L"settings.ini", disk.File(L"plugin.ini"),
+         ""},
+        {"directory keys added to lumo.ini", L"order.ini", disk.File(L"lumo.ini"), disk.File(L"lumo.ini"), user},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lumotest::TempDir dir;
+        ProgramCopy program(dir);
+        program.AddPlugins(L"plugins", L"TestPlugins.dlo");
+        lumotest::WriteFileBytes(program.File(L"order.ini"),
+                                 "[Directories]\r\nMain=" + Narrow(program.File(L"plugins")) + "\r\n");
+
+        ASSERT_EQ(RunUntilWindowAndClose(program, L"/p " + c.pluginIni + L" /i " + c.lumoIni, L""), 0)
+            << program.Transcript();
+
+        const DWORD attributes = GetFileAttributesW(c.unwritten.c_str());
+        if (c.left.empty())
+            EXPECT_EQ(attributes, INVALID_FILE_ATTRIBUTES);
+        else
+            EXPECT_EQ(lumotest::ReadFileBytes(c.unwritten), c.left);
+        const std::string log = lumotest::ReadFileBytes(program.File(L"lumo.log"));
+        EXPECT_TRUE(Contains(log, "Cannot write " + Narrow(c.unwritten) + ": ")) << log;
+    }
 }
 
 } // namespace
