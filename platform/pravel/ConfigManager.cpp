@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -270,13 +271,36 @@ void ConfigManager::setSection(const char* name)
     m_section = name ? name : "";
 }
 
+// The manager is a library boundary: a file too large for the memory left
+// makes a call answer its failure, never end the program, and what the
+// manager held of the file is dropped (read again at the next call).
+template <typename Body> auto Guarded(const std::string& path, Body body, decltype(body()) failed) -> decltype(body())
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        FilesLock lock;
+        IniFile& file = Files().Get(path);
+        DebugPrint("ConfigManager: %s on %s\n", e.what(), path.c_str());
+        file.loaded = false;
+        file.held = false;
+        file.document.Assign(std::string());
+        return failed;
+    }
+}
+
 BOOL ConfigManager::sectionExists(const char* name, int) const
 {
     if (!name || !name[0])
         return FALSE;
-    FilesLock lock;
-    IniFile& file = Files().Get(m_file);
-    return Load(file) == ERROR_SUCCESS && file.document.HasSection(name);
+    return Guarded(
+        m_file,
+        [&] {
+            FilesLock lock;
+            IniFile& file = Files().Get(m_file);
+            return Load(file) == ERROR_SUCCESS && file.document.HasSection(name) ? TRUE : FALSE;
+        },
+        FALSE);
 }
 
 BOOL ConfigManager::keyExists(const char* key, int) const
@@ -289,9 +313,14 @@ bool ConfigManager::ReadRaw(const char* key, std::string& text) const
 {
     if (!key || !key[0] || m_section.empty())
         return false;
-    FilesLock lock;
-    IniFile& file = Files().Get(m_file);
-    return Load(file) == ERROR_SUCCESS && file.document.Find(m_section.c_str(), key, &text);
+    return Guarded(
+        m_file,
+        [&] {
+            FilesLock lock;
+            IniFile& file = Files().Get(m_file);
+            return Load(file) == ERROR_SUCCESS && file.document.Find(m_section.c_str(), key, &text);
+        },
+        false);
 }
 
 BOOL ConfigManager::WriteRaw(const char* key, const char* text)
@@ -301,6 +330,13 @@ BOOL ConfigManager::WriteRaw(const char* key, const char* text)
         m_lastWriteError = ERROR_INVALID_PARAMETER;
         return FALSE;
     }
+    m_lastWriteError = ERROR_NOT_ENOUGH_MEMORY;
+    return Guarded(
+        m_file, [&] { return WriteHeld(key, text); }, FALSE);
+}
+
+BOOL ConfigManager::WriteHeld(const char* key, const char* text)
+{
     FilesLock lock;
     IniFile& file = Files().Get(m_file);
     m_lastWriteError = Load(file);
@@ -322,26 +358,40 @@ BOOL ConfigManager::WriteRaw(const char* key, const char* text)
 
 void ConfigManager::beginBatch()
 {
-    FilesLock lock;
-    IniFile& file = Files().Get(m_file);
-    if (Load(file) == ERROR_SUCCESS || file.batchDepth > 0)
-        file.batchDepth++;
-    else
+    const bool begun = Guarded(
+        m_file,
+        [&] {
+            FilesLock lock;
+            IniFile& file = Files().Get(m_file);
+            if (Load(file) != ERROR_SUCCESS && file.batchDepth == 0)
+                return false;
+            file.batchDepth++;
+            return true;
+        },
+        false);
+    if (!begun)
         m_failedBatches++;
 }
 
 BOOL ConfigManager::endBatch()
 {
-    FilesLock lock;
     if (m_failedBatches > 0) {
         m_failedBatches--;
         return FALSE;
     }
-    IniFile& file = Files().Get(m_file);
-    if (file.batchDepth == 0 || --file.batchDepth > 0 || !file.held)
-        return TRUE;
-    m_lastWriteError = Save(file);
-    return m_lastWriteError == ERROR_SUCCESS;
+    m_lastWriteError = ERROR_NOT_ENOUGH_MEMORY;
+    return Guarded(
+        m_file,
+        [&] {
+            FilesLock lock;
+            IniFile& file = Files().Get(m_file);
+            m_lastWriteError = ERROR_SUCCESS;
+            if (file.batchDepth == 0 || --file.batchDepth > 0 || !file.held)
+                return TRUE;
+            m_lastWriteError = Save(file);
+            return m_lastWriteError == ERROR_SUCCESS ? TRUE : FALSE;
+        },
+        FALSE);
 }
 
 long IniFileWriteCount()

@@ -95,6 +95,8 @@ class PRAVEL_API ConfigManager {
     bool ReadRaw(const char* key, std::string& text) const;
     // A null text removes the key.
     BOOL WriteRaw(const char* key, const char* text);
+    // WriteRaw's work, inside the guard of the library boundary.
+    BOOL WriteHeld(const char* key, const char* text);
 
     std::string m_file;
     std::string m_section;
