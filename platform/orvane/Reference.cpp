@@ -120,7 +120,15 @@ void RefRestore::Redo()
 
 // ---- ReferenceMaker ----
 
-ReferenceMaker::~ReferenceMaker() = default;
+ReferenceMaker::~ReferenceMaker()
+{
+    // Only the core's record is used: the slot operations of the derived
+    // class are gone by the time this runs.
+    std::vector<ReferenceTarget*> targets;
+    targets.swap(m_registeredWith);
+    for (ReferenceTarget* t : targets)
+        t->RemoveDependent(this);
+}
 
 int ReferenceMaker::NumRefs()
 {
@@ -215,6 +223,8 @@ ReferenceTarget::~ReferenceTarget()
     std::vector<ReferenceMaker*> makers = UniqueList(m_dependents);
     m_dependents.clear();
     for (ReferenceMaker* m : makers) {
+        std::vector<ReferenceTarget*>& registered = m->m_registeredWith;
+        registered.erase(std::remove(registered.begin(), registered.end(), this), registered.end());
         int n = m->NumRefs();
         for (int i = 0; i < n; ++i) {
             if (m->GetReference(i) == this)
@@ -307,6 +317,7 @@ void ReferenceTarget::ReleaseHoldLock()
 void ReferenceTarget::AddDependent(ReferenceMaker* maker)
 {
     m_dependents.push_back(maker);
+    maker->m_registeredWith.push_back(this);
     m_autoDeletePending = false;
 }
 
@@ -316,6 +327,10 @@ bool ReferenceTarget::RemoveDependent(ReferenceMaker* maker)
     if (it == m_dependents.end())
         return false;
     m_dependents.erase(it);
+    std::vector<ReferenceTarget*>& registered = maker->m_registeredWith;
+    auto mine = std::find(registered.begin(), registered.end(), this);
+    if (mine != registered.end())
+        registered.erase(mine);
     return true;
 }
 

@@ -4,7 +4,10 @@
 // slots that the class itself stores (NumRefs / GetReference /
 // SetReference); the core never stores a slot itself, it calls SetReference.
 // Each target keeps the list of its dependents (the makers that refer to it,
-// once per slot).  While theHold is holding, every change of a slot made
+// once per slot) and each maker the matching list of the targets it is
+// registered with, so a maker freed while still holding references can
+// leave its targets without calling its own (by then destroyed) slot
+// operations.  While theHold is holding, every change of a slot made
 // through the core records a restore, so undo brings the old reference and
 // the dependents lists back.  A target that loses its last dependent is
 // offered for automatic deletion, unless it is locked (A_LOCK_TARGET) or a
@@ -104,7 +107,18 @@ class ORVANE_API ReferenceMaker : public Animatable {
                                   BOOL propagate = TRUE);
 
   protected:
+    // Takes the maker out of its targets' dependents lists, so a maker
+    // freed with references still held leaves no dangling dependent.  It
+    // does not offer those targets for automatic deletion: drop the
+    // references (DeleteAllRefsFromMe) before deleting a maker for that.
     ~ReferenceMaker() override;
+
+  private:
+    friend class ReferenceTarget;
+    // The core's record of the targets this maker is registered with, once
+    // per registration (kept by ReferenceTarget::AddDependent and
+    // RemoveDependent).
+    std::vector<ReferenceTarget*> m_registeredWith;
 };
 
 // Answers of a dependents enumeration callback.

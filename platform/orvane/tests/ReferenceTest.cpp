@@ -173,6 +173,42 @@ TEST_F(RefTest, LastDependentGoneDeletesOnceUnlessLocked)
     kept->DeleteThis();
 }
 
+TEST_F(RefTest, MakerFreedWithReferencesHeldLeavesNoDependentBehind)
+{
+    Node* a = Make("a");
+    Node* b = Make("b");
+    Node* other = Make("other", 1);
+    other->MakeRefByID(FOREVER, 0, a);
+    Node* maker = new Node("maker", &m_log);
+    maker->Slots(3);
+    maker->MakeRefByID(FOREVER, 0, a);
+    maker->MakeRefByID(FOREVER, 1, b);
+    maker->MakeRefByID(FOREVER, 2, a);
+
+    maker->DeleteThis(); // without dropping its references first
+    EXPECT_EQ(a->NumDependents(), 1);
+    EXPECT_EQ(a->GetDependent(0), other);
+    EXPECT_FALSE(b->HasDependents());
+    m_log.lines.clear();
+    EXPECT_EQ(a->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE), REF_SUCCEED);
+    EXPECT_EQ(b->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE), REF_SUCCEED);
+    EXPECT_EQ(m_log.lines, std::vector<std::string>{"other:" + std::to_string(REFMSG_CHANGE)});
+}
+
+TEST_F(RefTest, TargetFreedBeforeItsMakerLeavesTheMakerClean)
+{
+    Node* t = new Node("t");
+    Node* maker = new Node("maker");
+    maker->Slots(1);
+    maker->MakeRefByID(FOREVER, 0, t);
+    t->DeleteThis();
+    EXPECT_EQ(maker->GetReference(0), nullptr);
+    Node* later = Make("later");
+    maker->MakeRefByID(FOREVER, 0, later);
+    maker->DeleteThis();
+    EXPECT_FALSE(later->HasDependents());
+}
+
 TEST_F(RefTest, TransferReferencesRepointsEveryDependent)
 {
     Node* from = Make("from");
