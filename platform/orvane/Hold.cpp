@@ -31,6 +31,35 @@ class HoldUndoObject : public UndoObject {
 
 const int kNoNameId = -1;
 
+// Marks a hold as replaying records (restoring, or redoing) for one scope
+// and puts the mark back as it was when the scope ends, also when a record
+// throws: a mark left set would make the hold drop every later Put.
+class ReplayScope {
+  public:
+    enum Kind { kRestoring, kRedoing };
+    ReplayScope(Hold& hold, Kind kind)
+        : m_hold(hold), m_kind(kind), m_was((kind == kRestoring ? hold.Restoring() : hold.Redoing()) != FALSE)
+    {
+        Mark(true);
+    }
+    ~ReplayScope() { Mark(m_was); }
+    ReplayScope(const ReplayScope&) = delete;
+    ReplayScope& operator=(const ReplayScope&) = delete;
+
+  private:
+    void Mark(bool on)
+    {
+        if (m_kind == kRestoring)
+            m_hold.SetRestoring(on);
+        else
+            m_hold.SetRedoing(on);
+    }
+
+    Hold& m_hold;
+    Kind m_kind;
+    bool m_was;
+};
+
 } // namespace
 
 // ---- HoldStep ----
@@ -45,18 +74,16 @@ HoldStep::~HoldStep()
 
 void HoldStep::Undo()
 {
-    theHold.SetRestoring(true);
+    ReplayScope scope(theHold, ReplayScope::kRestoring);
     for (auto it = m_records.rbegin(); it != m_records.rend(); ++it)
         (*it)->Restore(1);
-    theHold.SetRestoring(false);
 }
 
 void HoldStep::Redo()
 {
-    theHold.SetRedoing(true);
+    ReplayScope scope(theHold, ReplayScope::kRedoing);
     for (RestoreObj* r : m_records)
         r->Redo();
-    theHold.SetRedoing(false);
 }
 
 // ---- Hold ----
@@ -169,11 +196,9 @@ void Hold::SetStepSink(HoldStepSink sink, void* context)
 
 void Hold::RestoreSince(size_t mark, int isUndo)
 {
-    bool wasRestoring = m_restoring;
-    m_restoring = true;
+    ReplayScope scope(*this, ReplayScope::kRestoring);
     for (size_t i = m_records.size(); i > mark; --i)
         m_records[i - 1]->Restore(isUndo);
-    m_restoring = wasRestoring;
 }
 
 void Hold::EndHoldSince(size_t mark)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 using orvtest::Node;
 
@@ -37,6 +38,13 @@ class LogRecord : public RestoreObj {
   private:
     std::string* m_log;
     char m_id;
+};
+
+// A record whose replay fails.
+class ThrowingRecord : public RestoreObj {
+  public:
+    void Restore(int) override { throw std::runtime_error("restore failed"); }
+    void Redo() override { throw std::runtime_error("redo failed"); }
 };
 
 class HoldTest : public ::testing::Test {
@@ -119,6 +127,28 @@ TEST_F(HoldTest, SuspendAndDisabledUndoRecordNothing)
     EXPECT_EQ(m_log, "~a ~b Ec ");
     ASSERT_EQ(m_undo.steps.size(), 1u);
     EXPECT_EQ(m_undo.steps[0]->NumRecords(), 1);
+}
+
+TEST_F(HoldTest, RecordThrowingDuringReplayLeavesTheHoldRecording)
+{
+    theHold.Begin();
+    theHold.Put(new ThrowingRecord);
+    EXPECT_ANY_THROW(theHold.Restore());
+    EXPECT_FALSE(theHold.Restoring());
+    theHold.Put(new LogRecord(&m_log, 'a'));
+    theHold.Accept("x");
+    ASSERT_EQ(m_undo.steps.size(), 1u);
+    EXPECT_EQ(m_undo.steps[0]->NumRecords(), 2);
+
+    EXPECT_ANY_THROW(m_undo.steps[0]->Undo());
+    EXPECT_FALSE(theHold.Restoring());
+    EXPECT_ANY_THROW(m_undo.steps[0]->Redo());
+    EXPECT_FALSE(theHold.Redoing());
+    theHold.Begin();
+    theHold.Put(new LogRecord(&m_log, 'b'));
+    theHold.Accept("y");
+    ASSERT_EQ(m_undo.steps.size(), 2u);
+    EXPECT_EQ(m_undo.steps[1]->NumRecords(), 1);
 }
 
 TEST_F(HoldTest, SuperHoldGroupsAcceptedHolds)
