@@ -5,6 +5,7 @@
 #include "intern/CoreAssert.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -22,6 +23,18 @@ void LogSkip(const std::string& path, const char* reason)
 {
     std::string text = "skipped " + path + ": " + reason;
     CoreLogEntry(SYSLOG_ERROR, kLogTitle, text.c_str());
+}
+
+// A class of `path` that the class directory already holds: its first
+// entry stays.
+void LogDuplicate(const std::string& path, ClassDesc* cd, const std::string& firstFrom)
+{
+    char id[80];
+    std::snprintf(id, sizeof(id), "superclass 0x%lX, class id (0x%lX, 0x%lX)",
+                  static_cast<unsigned long>(cd->SuperClassID()), static_cast<unsigned long>(cd->ClassID().PartA()),
+                  static_cast<unsigned long>(cd->ClassID().PartB()));
+    std::string text = "duplicate class in " + path + ": " + id + " is already entered by " + firstFrom;
+    CoreLogEntry(SYSLOG_WARN, kLogTitle, text.c_str());
 }
 
 bool SameClass(const PluginClassRecord& rec, ClassDesc* cd)
@@ -73,6 +86,23 @@ std::string NameOf(const std::string& path)
 }
 
 } // namespace
+
+DllDesc& DllDir::operator[](int i)
+{
+    if (!ORV_CHECK(i >= 0 && i < Count())) {
+        m_none = DllDesc();
+        return m_none;
+    }
+    return *(*m_libraries)[i];
+}
+
+std::string DllDir::LibraryName(int dllIndex) const
+{
+    if (dllIndex < 0 || dllIndex >= Count())
+        return "the core's built-in classes";
+    const DllDesc* d = (*m_libraries)[dllIndex];
+    return d->directory + "\\" + d->fileName;
+}
 
 ClassDesc* DllDesc::operator[](int i) const
 {
@@ -134,8 +164,13 @@ BOOL DllDir::LoadADll(const char* path, BOOL)
     desc->classes = lib.classes;
     int index = Count();
     m_libraries->push_back(desc);
-    for (int i = 0; i < desc->NumberOfClasses(); ++i)
-        m_classDir.AddClass(desc->classes[i], index, i);
+    for (int i = 0; i < desc->NumberOfClasses(); ++i) {
+        ClassDesc* cd = desc->classes[i];
+        if (m_classDir.AddClass(cd, index, i))
+            continue;
+        ClassEntry* first = m_classDir.FindClassEntry(cd->SuperClassID(), cd->ClassID());
+        LogDuplicate(full, cd, first ? LibraryName(first->DllNumber()) : std::string("another class"));
+    }
     return TRUE;
 }
 

@@ -2,6 +2,8 @@
 // directory filled from them.  A library that fails to load, lacks an
 // export, answers another API version, has a missing or malformed class
 // list, or answers a null descriptor is skipped whole with one log entry.
+// A class whose superclass and id are already in the class directory keeps
+// its first entry; each such class is logged with its library and id.
 #pragma once
 
 #include <orvane/ClassDirectory.h>
@@ -38,16 +40,21 @@ class ORVANE_API DllDir {
     void AddBuiltinClasses();
 
     int Count() const { return static_cast<int>(m_libraries->size()); }
-    DllDesc& operator[](int i) { return *(*m_libraries)[i]; }
+    // An index out of range gets an assertion report and an empty record
+    // (not loaded, no classes).
+    DllDesc& operator[](int i);
     ClassDirectory& ClassDir() { return m_classDir; }
 
   private:
     bool IsLoaded(const std::string& path) const;
+    // The path of library `dllIndex`, or what stands for the built-in classes.
+    std::string LibraryName(int dllIndex) const;
 
     // The class directory is the second word of the object (plug-ins rely
     // on it): keep the first member one pointer wide.
     std::vector<DllDesc*>* m_libraries;
     ClassDirectory m_classDir;
+    DllDesc m_none;
 };
 
 typedef void (*BuiltinClassCallback)(ClassDesc* cd);

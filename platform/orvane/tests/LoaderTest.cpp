@@ -1,3 +1,4 @@
+#include <baskel/Assert.h>
 #include <orvane/DllDir.h>
 #include <orvane/Log.h>
 #include <orvane/Reference.h>
@@ -109,6 +110,45 @@ TEST_F(LoaderTest, PatternsLoadInCallOrderAndMissingFoldersAreFine)
     EXPECT_TRUE(m_log.entries.empty());
     dir.UnloadAllDlls();
     EXPECT_EQ(dir.ClassDir().FindClass(0xC20, Class_ID(0x100, 0)), nullptr);
+}
+
+void IgnoreAssert(int, const char*) {}
+
+TEST_F(LoaderTest, DuplicateClassesKeepTheFirstEntryAndAreLoggedEach)
+{
+    Plant(L"TestPlugins.dlo", L"a_first.dlo");
+    Plant(L"TestPlugins.dlo", L"b_again.dlo"); // the same classes again
+    DllDir dir;
+    ASSERT_EQ(dir.LoadDllsFromDir(Dir().c_str(), "*.dlo"), 1);
+    ASSERT_EQ(dir.Count(), 2);
+    EXPECT_EQ(dir.ClassDir().FindClassEntry(GEOMOBJECT_CLASS_ID, Class_ID(0x7E570001, 0))->DllNumber(), 0);
+    ASSERT_EQ(m_log.entries.size(), 5u); // one per class of the second library
+    bool boxLogged = false;
+    for (const RecordedEntry& e : m_log.entries) {
+        EXPECT_NE(e.text.find("b_again.dlo"), std::string::npos) << e.text;
+        EXPECT_NE(e.text.find("a_first.dlo"), std::string::npos) << e.text;
+        boxLogged = boxLogged || e.text.find("class id (0x7E570001, 0x0)") != std::string::npos;
+    }
+    EXPECT_TRUE(boxLogged);
+}
+
+TEST_F(LoaderTest, LibraryIndexOutOfRangeAnswersAnEmptyRecord)
+{
+    Plant(L"TestPlugins.dlo", L"only.dlo");
+    DllDir dir;
+    dir.LoadDllsFromDir(Dir().c_str(), "*.dlo");
+    AssertHook previous = SetAssertHook(IgnoreAssert);
+    const int reportsBefore = GetAssertCount();
+    for (int i : {-1, 1, 1000}) {
+        DllDesc& none = dir[i];
+        EXPECT_FALSE(none.loaded) << i;
+        EXPECT_EQ(none.NumberOfClasses(), 0) << i;
+        EXPECT_TRUE(none.fileName.empty()) << i;
+        none.fileName = "scribbled"; // a caller's write does not stick
+    }
+    EXPECT_EQ(GetAssertCount() - reportsBefore, 3);
+    SetAssertHook(previous);
+    EXPECT_EQ(dir[0].fileName, "only.dlo");
 }
 
 TEST(PluginClassList, TestLibraryListAgreesWithItsDescriptors)
