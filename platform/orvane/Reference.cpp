@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -40,21 +41,6 @@ std::vector<ReferenceMaker*> UniqueList(const std::vector<ReferenceMaker*>& list
             out.push_back(m);
     }
     return out;
-}
-
-bool Reaches(ReferenceMaker* from, ReferenceMaker* goal, std::set<ReferenceMaker*>& visited)
-{
-    if (from == goal)
-        return true;
-    if (!visited.insert(from).second)
-        return false;
-    int n = from->NumRefs();
-    for (int i = 0; i < n; ++i) {
-        RefTargetHandle t = from->GetReference(i);
-        if (t && Reaches(t, goal, visited))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -381,8 +367,68 @@ void ReferenceTarget::DeleteMe()
 
 BOOL ReferenceTarget::TestForLoop(Interval, ReferenceMaker* maker)
 {
-    std::set<ReferenceMaker*> visited;
-    return Reaches(this, maker, visited) ? FALSE : TRUE;
+    // A reference from `maker` to this target closes a cycle when this
+    // target already reaches the maker.  Two walks over the core's record of
+    // references take turns, each in its own share of the work: down from
+    // this target through what each maker refers to, and up from the maker
+    // through each target's dependents.  The first to run out without
+    // meeting the other answers.  Building or loading a scene adds each
+    // reference next to a new object, so one walk is short and the test
+    // costs about that walk, not the whole graph behind the other end.  The
+    // walks keep their own stacks, so a deep graph does not deepen the call
+    // stack.
+    if (!maker)
+        return TRUE;
+    if (maker == this)
+        return FALSE;
+    // The usual case while a scene is built: one end is new, so one walk
+    // would end at its first step.
+    if (m_registeredWith.empty() || !maker->IsRefTarget() || static_cast<ReferenceTarget*>(maker)->m_dependents.empty())
+        return TRUE;
+    struct Walk {
+        std::vector<ReferenceMaker*> pending;
+        std::unordered_set<ReferenceMaker*> seen;
+        size_t work = 0;
+    };
+    Walk down;
+    Walk up;
+    down.pending.push_back(this);
+    down.seen.insert(this);
+    up.pending.push_back(maker);
+    up.seen.insert(maker);
+    // Enters `next` into `walk`; true when the other walk has been there.
+    auto meets = [](Walk& walk, const Walk& other, ReferenceMaker* next) {
+        if (other.seen.count(next))
+            return true;
+        if (walk.seen.insert(next).second)
+            walk.pending.push_back(next);
+        return false;
+    };
+    while (!down.pending.empty() && !up.pending.empty()) {
+        if (down.work <= up.work) {
+            ReferenceMaker* m = down.pending.back();
+            down.pending.pop_back();
+            const std::vector<ReferenceTarget*>& targets = m->m_registeredWith;
+            down.work += 1 + targets.size();
+            for (ReferenceTarget* t : targets) {
+                if (meets(down, up, t))
+                    return FALSE;
+            }
+        } else {
+            ReferenceMaker* m = up.pending.back();
+            up.pending.pop_back();
+            up.work += 1;
+            if (!m->IsRefTarget())
+                continue;
+            const std::vector<ReferenceMaker*>& dependents = static_cast<ReferenceTarget*>(m)->m_dependents;
+            up.work += dependents.size();
+            for (ReferenceMaker* d : dependents) {
+                if (meets(up, down, d))
+                    return FALSE;
+            }
+        }
+    }
+    return TRUE;
 }
 
 int ReferenceTarget::EnumDependents(DependentEnumProc* proc)

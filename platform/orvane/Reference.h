@@ -157,7 +157,8 @@ class ORVANE_API ReferenceTarget : public ReferenceMaker {
     void DeleteMe();
     void DeleteAllRefsToMe();
     void DeleteAllRefs();
-    // Fails when a reference from `maker` to this target would close a cycle.
+    // Fails when a reference from `maker` to this target would close a cycle
+    // through the references the core made (the dependents lists).
     BOOL TestForLoop(Interval refInterval, ReferenceMaker* maker);
     int EnumDependents(DependentEnumProc* proc);
 

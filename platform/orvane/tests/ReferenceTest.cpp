@@ -83,6 +83,34 @@ TEST_F(RefTest, TestForLoopRefusesCycles)
     EXPECT_TRUE(c->TestForLoop(FOREVER, a)); // a -> c is a second path, not a cycle
 }
 
+TEST_F(RefTest, CycleThroughALongChainIsRefused)
+{
+    // chain[0] -> chain[1] -> ... -> chain[n - 1], made from the bottom up
+    // as a load makes it.
+    const int n = 10000;
+    std::vector<Node*> chain;
+    for (int i = 0; i < n; ++i)
+        chain.push_back(Make("c", 1));
+    for (int i = n - 2; i >= 0; --i)
+        ASSERT_TRUE(chain[i]->MakeRefByID(FOREVER, 0, chain[i + 1]));
+    Node* top = chain.front();
+    Node* bottom = chain.back();
+
+    EXPECT_FALSE(bottom->MakeRefByID(FOREVER, 0, top));
+    EXPECT_FALSE(chain[n / 2]->ReplaceReference(0, chain[1]));
+    EXPECT_EQ(bottom->GetReference(0), nullptr);
+    EXPECT_EQ(chain[n / 2]->GetReference(0), chain[n / 2 + 1]);
+    EXPECT_FALSE(top->HasDependents());
+
+    // A second way into the chain is no cycle; a way back out of it is.
+    Node* side = Make("side", 2);
+    EXPECT_TRUE(side->MakeRefByID(FOREVER, 0, top));
+    EXPECT_TRUE(side->MakeRefByID(FOREVER, 1, bottom));
+    EXPECT_TRUE(chain[1]->TestForLoop(FOREVER, top)); // top already refers to chain[1]
+    EXPECT_FALSE(side->TestForLoop(FOREVER, bottom));
+    EXPECT_FALSE(side->TestForLoop(FOREVER, chain[n / 2]));
+}
+
 void DropSibling(Node* self)
 {
     Node* sibling = static_cast<Node*>(self->m_user);
