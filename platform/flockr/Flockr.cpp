@@ -12,10 +12,11 @@ HWND s_views[kFlockrMaxViews] = {};
 int s_viewsOpened = 0; // numbers the titles; restarts on reset
 bool s_classRegistered = false;
 
-// FIXME: the particle system's classes reach the class directory through
-// the application interface's run-time class addition, which the scene
-// core does not offer yet.  Until it does the wrangler has nothing to
-// register and GetWranglerCD answers null, which the caller skips.
+// FIXME: the particle system's classes are not built yet, so the wrangler
+// has nothing to register and GetWranglerCD answers null, which the caller
+// skips.  Once they are, they enter the class directory through the
+// application interface's run-time class addition (Interface::AddClass,
+// reached with GetCOREInterface).
 void RegisterParticleClasses() {}
 
 void ForgetView(HWND hwnd)
