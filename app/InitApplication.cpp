@@ -240,8 +240,9 @@ int Application::InitApplication(HINSTANCE previousInstance)
     theBezFontManager.Init(MakeBezFontInterface());
     ReadDeferredLoadingKey();
     m_directories->ReadSearchPaths();
-    if (!ReadPluginIni())
-        return 0;
+    // A file that can be neither read nor created leaves the list empty:
+    // loading then logs it and shows it, so start-up never ends unexplained.
+    ReadPluginIni();
 
     ClassDirectory& classes = m_dllDir.ClassDir();
     for (int i = 0; i < kInitSuperClassCount; ++i)

@@ -1,6 +1,7 @@
 // Real runs of a private copy of the program: the plug-in ini file and the
 // loading order, the directory keys of the ini file, the log lines of a
-// missing directory, and start-up on a full disk.
+// missing directory, start-up on a full disk and the start-ups that must
+// end with a reason.
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
 
@@ -14,6 +15,10 @@ using lumotest::Narrow;
 using lumotest::Widen;
 
 namespace {
+
+// The box of a start-up without a plug-in directory, as the transcript
+// holds it.
+const char kNoPluginDirQuestion[] = "|No plug-in directory was found|No plug-in directory was found:ZEVOKIV\\n\\n";
 
 bool Contains(const std::string& text, const std::string& part)
 {
@@ -43,6 +48,18 @@ std::vector<std::string> Lines(const std::string& text)
         lines.push_back(line);
     }
     return lines;
+}
+
+// The last line of the log that is not empty (entries may end in blank
+// lines).
+std::string LastLogEntry(const ProgramCopy& program)
+{
+    const std::vector<std::string> log = Lines(lumotest::ReadFileBytes(program.File(L"lumo.log")));
+    for (auto line = log.rbegin(); line != log.rend(); ++line) {
+        if (!line->empty())
+            return *line;
+    }
+    return "";
 }
 
 long RunUntilWindowAndClose(ProgramCopy& program, const std::wstring& arguments, const std::wstring& answers,
@@ -163,6 +180,33 @@ TEST(StartupSettingsRun, AFullDiskAtStartupCostsTheUserNoFile)
             EXPECT_EQ(lumotest::ReadFileBytes(c.unwritten), c.left);
         const std::string log = lumotest::ReadFileBytes(program.File(L"lumo.log"));
         EXPECT_TRUE(Contains(log, "Cannot write " + Narrow(c.unwritten) + ": ")) << log;
+    }
+}
+
+TEST(StartupSettingsRun, APluginIniNeitherReadNorCreatedIsLoggedAndShownBeforeTheExit)
+{
+    struct Case {
+        const char* what;
+        const wchar_t* folderInTheWay;
+        const wchar_t* arguments;
+    } cases[] = {
+        {"a folder named plugin.ini", L"plugin.ini", L""},
+        {"/p naming a missing folder", nullptr, L"/p nowhere\\plugin.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lumotest::TempDir dir;
+        ProgramCopy program(dir);
+        program.AddPlugins(L"plugins", L"TestPlugins.dlo");
+        if (c.folderInTheWay) {
+            ASSERT_TRUE(CreateDirectoryW(program.File(c.folderInTheWay).c_str(), nullptr));
+        }
+        ASSERT_TRUE(program.Start(c.arguments, L"OK"));
+        EXPECT_EQ(program.Wait(), 0);
+        EXPECT_EQ(lumotest::FindProcessWindow(program.ProcessId(), L"ZEVOKIV"), nullptr);
+        EXPECT_TRUE(Contains(program.Transcript(), kNoPluginDirQuestion)) << program.Transcript();
+        const std::string last = LastLogEntry(program);
+        EXPECT_TRUE(Contains(last, " ERR: No plug-in directory was found:ZEVOKIV")) << last;
     }
 }
 
