@@ -1,7 +1,16 @@
 #include <app/CommandLine.h>
 
+#include <app/Application.h>
+#include "resource.h"
+
+#include <modal/ModalQuestion.h>
+#include <pravel/ConfigManager.h>
+
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+
+#include <app/init/PluginIni.h>
 
 namespace {
 
@@ -115,4 +124,36 @@ void ParseCommandLine(int argc, char** argv, CommandLineSettings& settings)
         else
             AppendSceneWord(settings.sceneFile, word);
     }
+}
+
+OverlongFileName FindOverlongFileName(const CommandLineSettings& settings, const std::string& programDir)
+{
+    OverlongFileName found;
+    // The very ini file and plug-in ini path the program would go on with:
+    // longer ones reach the file system cut or garbled.
+    if (settings.hasIniFile) {
+        const std::string path = ConfigManager(settings.iniFile.c_str()).getIniFile();
+        if (path.size() > kMaxPathText)
+            return {'i', path};
+    }
+    const std::string path = PluginIni(programDir, settings.pluginIniName).ResolvedPath();
+    if (path.size() > kMaxPathText)
+        return {'p', path};
+    return found;
+}
+
+bool CommandLineFileNamesFit(int argc, char** argv, const std::string& programDir)
+{
+    CommandLineSettings settings;
+    ParseCommandLine(argc, argv, settings);
+    const OverlongFileName overlong = FindOverlongFileName(settings, programDir);
+    if (!overlong.switchLetter)
+        return true;
+    const char switchName[] = {'/', overlong.switchLetter, '\0'};
+    const int kShownCharacters = 120;
+    char text[1024] = "";
+    snprintf(text, sizeof text, AppString(IDS_FILE_NAME_TOO_LONG), switchName, static_cast<int>(kMaxPathText),
+             static_cast<int>(overlong.path.size()), kShownCharacters, overlong.path.c_str());
+    ModalMessageBoxA(nullptr, text, AppString(IDS_PRODUCT_SHORT_NAME), MB_ICONEXCLAMATION);
+    return false;
 }

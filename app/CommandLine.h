@@ -36,3 +36,20 @@ void ParseCommandLine(int argc, char** argv, CommandLineSettings& settings);
 
 // The /v choice for the character after the switch letter.
 int DisplayDriverFromLetter(char letter);
+
+// The longest path the system's file calls take, in characters.
+const size_t kMaxPathText = MAX_PATH - 1;
+
+struct OverlongFileName {
+    char switchLetter = 0; // 'i' or 'p'; 0 when every name fits
+    std::string path;      // the path as the program would use it
+};
+
+// The first of the /i and /p files whose path, resolved as the program
+// resolves it (relative names join the program folder `programDir`, which
+// ends in a backslash), is longer than kMaxPathText.
+OverlongFileName FindOverlongFileName(const CommandLineSettings& settings, const std::string& programDir);
+
+// Start-up, before anything is written: a /i or /p file whose path is too
+// long is refused with a message box, and the answer is false.
+bool CommandLineFileNamesFit(int argc, char** argv, const std::string& programDir);

@@ -4,6 +4,7 @@
 #include <app/CoreCallHooks.h>
 #include <app/MainWindow.h>
 #include <app/ServiceObjects.h>
+#include <app/Startup.h>
 #include <app/StartupScreen.h>
 #include <services/AppShellServices.h>
 #include "resource.h"
@@ -50,7 +51,6 @@ constexpr int kSmallIconId = 34;
 constexpr int kUIFontFaceId = 60059;
 constexpr int kMissingClassAText = 10509;
 constexpr int kMissingClassBText = 10510;
-constexpr int kModuleNameLimit = 512;
 constexpr UINT kJapaneseCodePage = 932;
 constexpr int kUIFontHeight = 14;
 constexpr int kJapaneseUIFontHeight = 12;
@@ -62,12 +62,7 @@ const char kSnapAssertSite[] = "APP";
 
 void SetProgramDirectory(Application& app)
 {
-    char path[kModuleNameLimit + 1] = "";
-    GetModuleFileNameA(app.m_instance, path, kModuleNameLimit);
-    char* slash = strrchr(path, '\\');
-    if (slash)
-        slash[1] = '\0';
-    lstrcpynA(app.m_programDir, path, sizeof app.m_programDir);
+    lstrcpynA(app.m_programDir, ProgramDirectoryOf(app.m_instance).c_str(), sizeof app.m_programDir);
 }
 
 // Start-up reads the deferred-loading key only when it exists.

@@ -140,6 +140,17 @@ const char* const kClassBrushClasses[kClassBrushWindowCount] = {
     "VptSplitterBar", "SysTabControl32",
 };
 
+std::string ProgramDirectoryOf(HINSTANCE instance)
+{
+    const DWORD kModuleNameLimit = 512;
+    char path[kModuleNameLimit + 1] = "";
+    GetModuleFileNameA(instance, path, kModuleNameLimit);
+    char* slash = strrchr(path, '\\');
+    if (slash)
+        slash[1] = '\0';
+    return path;
+}
+
 int ReadHeapThreshold(ConfigManager& config)
 {
     config.setSection("Performance");

@@ -23,6 +23,9 @@ constexpr int kClassBrushWindowCount = 27;
 // Message posted to the main window at the end of start-up.
 constexpr UINT kStartupCompleteMessage = 5787;
 
+// The folder of the program file, ending in a backslash.
+std::string ProgramDirectoryOf(HINSTANCE instance);
+
 // The threshold from `config` (the default ini file, whatever /i says).
 int ReadHeapThreshold(ConfigManager& config);
 // Passes a positive threshold to the C runtime; answers whether it did.

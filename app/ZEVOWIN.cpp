@@ -2,6 +2,7 @@
 // and shutdown.
 #include <app/Application.h>
 #include <app/ApplicationInterface.h>
+#include <app/CommandLine.h>
 #include <app/CrashGuard.h>
 #include <app/InfoSwitches.h>
 #include <app/MessageLoop.h>
@@ -218,6 +219,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
         ApplyHeapThreshold(ReadHeapThreshold(defaultIni));
     }
     if (HandleInfoSwitches(instance, __argc, __argv))
+        return FailStartup();
+    if (!CommandLineFileNamesFit(__argc, __argv, ProgramDirectoryOf(instance)))
         return FailStartup();
 
     SetCOREInterface(&GetApplicationInterface());

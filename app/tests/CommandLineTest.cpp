@@ -83,4 +83,33 @@ TEST(CommandLine, ArgumentSwitchesTakeTheNextWordWhateverItIs)
     EXPECT_EQ("scene", last.sceneFile);
 }
 
+TEST(CommandLine, IniAndPluginIniPathsLongerThanTheSystemTakesAreFound)
+{
+    // Absolute names are used as given; a relative /p name joins the
+    // program folder.
+    const std::string fits = "c:\\" + std::string(kMaxPathText - 3, 'a');
+    const std::string tooLong = fits + "a";
+    const std::string programDir = "c:\\" + std::string(200, 'p') + "\\";
+    const std::string relative(kMaxPathText - programDir.size() + 1, 'r');
+    struct Case {
+        std::string line;
+        char letter;
+        std::string path;
+    } cases[] = {
+        {"/i " + fits + " /p " + fits, 0, ""},
+        {"/i " + tooLong, 'i', tooLong},
+        {"/p " + tooLong, 'p', tooLong},
+        {"/p " + relative, 'p', programDir + relative},
+        {"/p " + relative.substr(1), 0, ""},
+        {"/p " + tooLong + " /i " + tooLong, 'i', tooLong},
+        {"scene" + tooLong, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        const OverlongFileName found = FindOverlongFileName(Parse(c.line), programDir);
+        EXPECT_EQ(c.letter, found.switchLetter);
+        EXPECT_EQ(c.path, found.path);
+    }
+}
+
 } // namespace

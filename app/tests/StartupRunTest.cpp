@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,6 +150,41 @@ TEST(StartupRun, CrashInAMessageHandler)
         ASSERT_TRUE(program.Start(L"", c.answers, c.variable));
         EXPECT_EQ(c.exitCode, program.Wait());
         EXPECT_EQ(c.questions, program.Transcript());
+    }
+}
+
+std::vector<std::wstring> FolderNames(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        names.push_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(StartupRun, RefusesIniNamesLongerThanAPathAndWritesNothing)
+{
+    const std::wstring longName(3000, L'n');
+    for (const wchar_t* switchName : {L"/i", L"/p"}) {
+        SCOPED_TRACE(Narrow(switchName));
+        lumotest::TempDir dir;
+        ProgramCopy program(dir);
+        program.AddPlugins(L"plugins", L"TestPlugins.dlo");
+        std::vector<std::wstring> expected = FolderNames(dir.Path());
+        expected.push_back(L"questions.txt");
+        std::sort(expected.begin(), expected.end());
+        ASSERT_TRUE(program.Start(std::wstring(switchName) + L" " + longName, L"OK"));
+        EXPECT_EQ(0, program.Wait());
+        const std::string message =
+            "|lumo|The file named with " + Narrow(switchName) + " is too long: a path may hold at most 259 characters";
+        EXPECT_TRUE(Contains(program.Transcript(), message)) << program.Transcript();
+        EXPECT_TRUE(FolderNames(dir.Path()) == expected);
     }
 }
 
