@@ -79,6 +79,13 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+std::string WithoutTrailingSlashes(std::string dir)
+{
+    while (!dir.empty() && (dir.back() == '\\' || dir.back() == '/'))
+        dir.pop_back();
+    return dir;
+}
+
 std::string NameOf(const std::string& path)
 {
     size_t slash = path.find_last_of("\\/");
@@ -178,15 +185,22 @@ int DllDir::LoadDllsFromDir(const char* directory, const char* pattern, HWND)
 {
     if (!ORV_CHECK(directory != nullptr && pattern != nullptr))
         return 1;
-    std::string dir(directory);
-    while (!dir.empty() && (dir.back() == '\\' || dir.back() == '/'))
-        dir.pop_back();
-    std::string search = dir + "\\" + pattern;
+    const std::string dir = WithoutTrailingSlashes(directory);
+    for (const std::string& name : ListLibraryFiles(directory, pattern))
+        LoadADll((dir + "\\" + name).c_str(), TRUE);
+    return 1;
+}
+
+std::vector<std::string> ListLibraryFiles(const char* directory, const char* pattern)
+{
     std::vector<std::string> names;
+    if (!ORV_CHECK(directory != nullptr && pattern != nullptr))
+        return names;
+    const std::string search = WithoutTrailingSlashes(directory) + "\\" + pattern;
     WIN32_FIND_DATAA fd;
     HANDLE find = FindFirstFileA(search.c_str(), &fd);
     if (find == INVALID_HANDLE_VALUE)
-        return 1;
+        return names;
     do {
         if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             names.push_back(fd.cFileName);
@@ -194,9 +208,7 @@ int DllDir::LoadDllsFromDir(const char* directory, const char* pattern, HWND)
     FindClose(find);
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) < 0; });
-    for (const std::string& name : names)
-        LoadADll((dir + "\\" + name).c_str(), TRUE);
-    return 1;
+    return names;
 }
 
 void DllDir::UnloadAllDlls()

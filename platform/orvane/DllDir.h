@@ -57,6 +57,11 @@ class ORVANE_API DllDir {
     DllDesc m_none;
 };
 
+// The files (not folders) of `directory` whose names match `pattern`, in
+// the order the loader takes them: by name, letter case ignored.  Empty
+// when the folder is missing.
+ORVANE_API std::vector<std::string> ListLibraryFiles(const char* directory, const char* pattern);
+
 typedef void (*BuiltinClassCallback)(ClassDesc* cd);
 // Hands each of the core's built-in class descriptors to the callback.
 ORVANE_API void RegisterBuiltinClasses(BuiltinClassCallback callback);
