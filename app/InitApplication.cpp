@@ -244,7 +244,7 @@ int Application::InitApplication(HINSTANCE previousInstance)
         classes.AddSuperClass(kInitSuperClasses[i]);
     RegisterBuiltinClassesInOrder();
     InitMacroRecorder();
-    if (!m_pluginIni->LoadPlugins(m_dllDir, nullptr))
+    if (!m_pluginIni->LoadPlugins(m_dllDir))
         return 0;
     if (!CheckRequiredClasses())
         return 0;

@@ -4,6 +4,7 @@
 #include <app/init/SystemLog.h>
 
 #include <baskel/FileContents.h>
+#include <baskel/StrUtil.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/DllDir.h>
 
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -113,6 +115,27 @@ std::string OnDisk(const std::string& text)
         bytes += c;
     }
     return bytes;
+}
+
+// Two entries naming one folder (letter case, a trailing backslash, "." or
+// ".." apart) give the same key.
+std::string FolderKey(const std::string& directory)
+{
+    std::string key = FullPath(directory);
+    while (key.size() > 1 && (key.back() == '\\' || key.back() == '/'))
+        key.pop_back();
+    CharUpperBuffA(&key[0], static_cast<DWORD>(key.size()));
+    return key;
+}
+
+// The first file pattern the name matches, or -1.
+int PatternIndex(const std::string& name)
+{
+    for (int i = 0; i < kPluginPatternCount; ++i) {
+        if (MatchPattern(name.c_str(), kPluginPatterns[i]))
+            return i;
+    }
+    return -1;
 }
 
 const char* EntryText(const std::vector<PluginIniEntry>& entries, int index, bool name)
@@ -294,25 +317,38 @@ const char* PluginIni::GetHelpEntryValue(int index) const
     return EntryText(m_help, index, false);
 }
 
-int PluginIni::LoadPlugins(const Loader& loader, HWND window)
+int PluginIni::LoadPlugins(const PluginLoadCalls& calls)
 {
     if (m_dirs.empty()) {
         const char* text = Res(IDS_NO_PLUGIN_DIR);
         Log()->LogEntry(SYSLOG_ERROR, TRUE, text, "%s:%s\n\n", text, ProgramString(IDS_CLASS_NAME, "ZEVOKIV"));
         return 0;
     }
+    // One listing per folder, however many patterns and however often the
+    // list names it: start-up time grows with folders, not folders x 20.
+    std::set<std::string> listed;
     for (const PluginIniEntry& entry : m_dirs) {
-        for (const char* pattern : kPluginPatterns) {
-            if (!loader(entry.value.c_str(), pattern, window))
-                return 0;
+        if (!listed.insert(FolderKey(entry.value)).second)
+            continue;
+        std::vector<std::string> byPattern[kPluginPatternCount];
+        for (const std::string& name : calls.listFolder(entry.value)) {
+            const int pattern = PatternIndex(name);
+            if (pattern >= 0)
+                byPattern[pattern].push_back(name);
+        }
+        for (const std::vector<std::string>& names : byPattern) {
+            for (const std::string& name : names) {
+                calls.loadLibrary(entry.value + name);
+            }
         }
     }
     return 1;
 }
 
-int PluginIni::LoadPlugins(DllDir& dllDir, HWND window)
+int PluginIni::LoadPlugins(DllDir& dllDir)
 {
-    return LoadPlugins([&dllDir](const char* directory, const char* pattern,
-                                 HWND owner) { return dllDir.LoadDllsFromDir(directory, pattern, owner); },
-                       window);
+    PluginLoadCalls calls;
+    calls.listFolder = [](const std::string& directory) { return ListLibraryFiles(directory.c_str(), "*"); };
+    calls.loadLibrary = [&dllDir](const std::string& path) { dllDir.LoadADll(path.c_str(), TRUE); };
+    return LoadPlugins(calls);
 }

@@ -26,12 +26,17 @@ struct PluginIniEntry {
     std::string value;
 };
 
+// What the loading loop asks of the file system and the plug-in loader.
+struct PluginLoadCalls {
+    // The names of the files of `directory` (as the list holds it, ending
+    // in a backslash), by name, letter case ignored.
+    std::function<std::vector<std::string>(const std::string& directory)> listFolder;
+    // Loads one library; one that fails is skipped (the loader logs why).
+    std::function<void(const std::string& path)> loadLibrary;
+};
+
 class PluginIni {
   public:
-    // Loads the libraries of one directory that match one pattern; 0 stops
-    // the loading.
-    using Loader = std::function<int(const char* directory, const char* pattern, HWND window)>;
-
     // `programDir` ends in a backslash; `iniName` is the /p name
     // ("plugin.ini" when empty).
     PluginIni(const std::string& programDir, const std::string& iniName);
@@ -67,11 +72,12 @@ class PluginIni {
     const char* GetHelpEntryName(int index) const;
     const char* GetHelpEntryValue(int index) const;
 
-    // Start-up: every directory in list order, every pattern in order.  An
-    // empty list logs an error with a dialog and answers 0; the first
-    // loader call that answers 0 stops and answers 0.
-    int LoadPlugins(const Loader& loader, HWND window = nullptr);
-    int LoadPlugins(DllDir& dllDir, HWND window = nullptr);
+    // Start-up: every directory in list order, each listed once and its
+    // libraries loaded pattern by pattern (in name order within a pattern);
+    // a directory named again is skipped.  An empty list logs an error with
+    // a dialog and answers 0.
+    int LoadPlugins(const PluginLoadCalls& calls);
+    int LoadPlugins(DllDir& dllDir);
 
     // Default: the system log.
     void SetLog(LogSys* log) { m_log = log; }

@@ -8,6 +8,8 @@
 #include <modal/ModalQuestion.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,6 +167,31 @@ TEST_F(PluginIniTest, CreatesTheDefaultFileWhenNoneExists)
     EXPECT_EQ(Dirs(ini), (Entries{{first, Dir() + "plugins\\"}, {second, Dir() + res->getString(20301) + "\\"}}));
 }
 
+// Plug-in folders in memory: counts the listings and records the loads.
+struct FakeFolders {
+    std::map<std::string, std::vector<std::string>> files;
+    std::map<std::string, int> listings;
+    std::vector<std::string> loads;
+
+    PluginLoadCalls Calls()
+    {
+        PluginLoadCalls calls;
+        calls.listFolder = [this](const std::string& directory) {
+            ++listings[directory];
+            return files[directory];
+        };
+        calls.loadLibrary = [this](const std::string& path) { loads.push_back(path); };
+        return calls;
+    }
+    int TotalListings() const
+    {
+        int total = 0;
+        for (const auto& folder : listings)
+            total += folder.second;
+        return total;
+    }
+};
+
 TEST_F(PluginIniTest, AFileNeitherReadNorCreatedFailsStartupWithALogEntry)
 {
     RecordingLog log;
@@ -172,9 +199,9 @@ TEST_F(PluginIniTest, AFileNeitherReadNorCreatedFailsStartupWithALogEntry)
     ini.SetLog(&log);
     EXPECT_FALSE(ini.ReadOrCreate());
     EXPECT_EQ(ini.GetPluginDirCount(), 0);
-    int calls = 0;
-    EXPECT_EQ(ini.LoadPlugins([&calls](const char*, const char*, HWND) { return ++calls; }), 0);
-    EXPECT_EQ(calls, 0);
+    FakeFolders folders;
+    EXPECT_EQ(ini.LoadPlugins(folders.Calls()), 0);
+    EXPECT_EQ(folders.TotalListings(), 0);
     // First why the default file could not be made, then the start-up error.
     ASSERT_EQ(log.entries.size(), 2u);
     EXPECT_EQ(log.entries[0].type, SYSLOG_WARN);
@@ -187,29 +214,56 @@ TEST_F(PluginIniTest, AFileNeitherReadNorCreatedFailsStartupWithALogEntry)
     EXPECT_EQ(log.entries[1].text, text + ":ZEVOKIV\n\n");
 }
 
-TEST_F(PluginIniTest, LoadsDirectoryByDirectoryPatternByPatternAndStopsAtAFailure)
+TEST_F(PluginIniTest, LoadsFolderByFolderAndPatternByPattern)
 {
+    RecordingLog log;
     PluginIni ini(Dir(), "");
+    ini.SetLog(&log);
     ini.AddPluginDir("one", "c:\\one");
     ini.AddPluginDir("two", "c:\\two\\");
-    std::vector<std::string> calls;
-    auto record = [&calls](const char* directory, const char* pattern, HWND) {
-        calls.push_back(std::string(directory) + pattern);
-        return 1;
-    };
-    EXPECT_EQ(ini.LoadPlugins(record), 1);
-    ASSERT_EQ(calls.size(), 2u * kPluginPatternCount);
-    EXPECT_EQ(calls.front(), "c:\\one\\*.dlu");
-    EXPECT_EQ(calls[kPluginPatternCount - 1], "c:\\one\\*.dls");
-    EXPECT_EQ(calls[kPluginPatternCount], "c:\\two\\*.dlu");
+    FakeFolders folders;
+    folders.files["c:\\one\\"] = {"a.dlo", "A.DLU", "b.dlo", "b.dlu", "c.txt", "d.dls", "e.dlu.old", "x.dlx"};
+    folders.files["c:\\two\\"] = {"z.dlu"};
+    EXPECT_EQ(ini.LoadPlugins(folders.Calls()), 1);
+    EXPECT_EQ(folders.loads, (std::vector<std::string>{"c:\\one\\A.DLU", "c:\\one\\b.dlu", "c:\\one\\a.dlo",
+                                                       "c:\\one\\b.dlo", "c:\\one\\d.dls", "c:\\two\\z.dlu"}));
+    EXPECT_EQ(folders.TotalListings(), 2);
+}
 
-    calls.clear();
-    auto failThird = [&calls](const char* directory, const char* pattern, HWND) {
-        calls.push_back(std::string(directory) + pattern);
-        return calls.size() == 3 ? 0 : 1;
+TEST_F(PluginIniTest, ListsEachFolderOnceHoweverOftenTheListNamesIt)
+{
+    const int kEntries = 10000;
+    struct Case {
+        const char* what;
+        std::function<std::string(int)> path;
+        int folders;
+    } cases[] = {
+        {"10,000 folders", [](int i) { return "c:\\plugins\\f" + std::to_string(i); }, kEntries},
+        {"one folder named 10,000 times",
+         [](int i) {
+             const char* const spellings[] = {"c:\\plugins\\one", "C:\\PLUGINS\\ONE\\", "c:\\plugins\\x\\..\\one",
+                                              "c:\\plugins\\.\\one\\\\"};
+             return std::string(spellings[i % 4]);
+         },
+         1},
     };
-    EXPECT_EQ(ini.LoadPlugins(failThird), 0);
-    EXPECT_EQ(calls.size(), 3u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingLog log;
+        PluginIni ini(Dir(), "");
+        ini.SetLog(&log);
+        for (int i = 0; i < kEntries; ++i)
+            ini.AddPluginDir(std::to_string(i).c_str(), c.path(i).c_str());
+        FakeFolders folders;
+        for (int i = 0; i < kEntries; ++i)
+            folders.files[ini.GetPluginDirPath(i)] = {"lib.dlo"};
+        EXPECT_EQ(ini.LoadPlugins(folders.Calls()), 1);
+        EXPECT_EQ(folders.TotalListings(), c.folders);
+        EXPECT_EQ(static_cast<int>(folders.listings.size()), c.folders);
+        EXPECT_EQ(static_cast<int>(folders.loads.size()), c.folders);
+        ASSERT_FALSE(folders.loads.empty());
+        EXPECT_EQ(folders.loads.front(), c.path(0) + "\\lib.dlo");
+    }
 }
 
 // The real loader over two folders of the pattern libraries: the first
