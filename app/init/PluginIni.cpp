@@ -32,6 +32,7 @@ const char* const kIncludeSection = "[Include]";
 // A plug-in ini file is a few lines; anything this big is not one.
 const size_t kMaxFileSize = 64u << 20;
 const char* const kCannotWriteFormat = "Cannot write %s: %s";
+const char* const kLoadingFormat = "Loading plug-in %s";
 // Value characters of codes 1 to this one ("!") are cut from a value's end.
 const unsigned char kLastTrimmedCode = '!';
 
@@ -338,7 +339,12 @@ int PluginIni::LoadPlugins(const PluginLoadCalls& calls)
         }
         for (const std::vector<std::string>& names : byPattern) {
             for (const std::string& name : names) {
-                calls.loadLibrary(entry.value + name);
+                const std::string path = entry.value + name;
+                // Written and closed before the load: when a library's own
+                // start-up code brings the program down, the log's last line
+                // names it.
+                Log()->LogEntry(SYSLOG_DEBUG, FALSE, nullptr, kLoadingFormat, path.c_str());
+                calls.loadLibrary(path);
             }
         }
     }

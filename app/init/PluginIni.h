@@ -74,8 +74,9 @@ class PluginIni {
 
     // Start-up: every directory in list order, each listed once and its
     // libraries loaded pattern by pattern (in name order within a pattern);
-    // a directory named again is skipped.  An empty list logs an error with
-    // a dialog and answers 0.
+    // a directory named again is skipped.  Each library is named in the log
+    // before it loads.  An empty list logs an error with a dialog and
+    // answers 0.
     int LoadPlugins(const PluginLoadCalls& calls);
     int LoadPlugins(DllDir& dllDir);
 

@@ -167,11 +167,14 @@ TEST_F(PluginIniTest, CreatesTheDefaultFileWhenNoneExists)
     EXPECT_EQ(Dirs(ini), (Entries{{first, Dir() + "plugins\\"}, {second, Dir() + res->getString(20301) + "\\"}}));
 }
 
-// Plug-in folders in memory: counts the listings and records the loads.
+// Plug-in folders in memory: counts the listings and records each load
+// with the log entry that came just before it.
 struct FakeFolders {
     std::map<std::string, std::vector<std::string>> files;
+    RecordingLog* log = nullptr;
     std::map<std::string, int> listings;
     std::vector<std::string> loads;
+    bool eachNamedBeforeLoad = true;
 
     PluginLoadCalls Calls()
     {
@@ -180,7 +183,12 @@ struct FakeFolders {
             ++listings[directory];
             return files[directory];
         };
-        calls.loadLibrary = [this](const std::string& path) { loads.push_back(path); };
+        calls.loadLibrary = [this](const std::string& path) {
+            loads.push_back(path);
+            if (log->entries.empty() || log->entries.back().text != "Loading plug-in " + path ||
+                log->entries.back().type != SYSLOG_DEBUG)
+                eachNamedBeforeLoad = false;
+        };
         return calls;
     }
     int TotalListings() const
@@ -200,6 +208,7 @@ TEST_F(PluginIniTest, AFileNeitherReadNorCreatedFailsStartupWithALogEntry)
     EXPECT_FALSE(ini.ReadOrCreate());
     EXPECT_EQ(ini.GetPluginDirCount(), 0);
     FakeFolders folders;
+    folders.log = &log;
     EXPECT_EQ(ini.LoadPlugins(folders.Calls()), 0);
     EXPECT_EQ(folders.TotalListings(), 0);
     // First why the default file could not be made, then the start-up error.
@@ -214,7 +223,7 @@ TEST_F(PluginIniTest, AFileNeitherReadNorCreatedFailsStartupWithALogEntry)
     EXPECT_EQ(log.entries[1].text, text + ":ZEVOKIV\n\n");
 }
 
-TEST_F(PluginIniTest, LoadsFolderByFolderAndPatternByPattern)
+TEST_F(PluginIniTest, LoadsFolderByFolderAndPatternByPatternNamingEachLibraryFirst)
 {
     RecordingLog log;
     PluginIni ini(Dir(), "");
@@ -222,11 +231,14 @@ TEST_F(PluginIniTest, LoadsFolderByFolderAndPatternByPattern)
     ini.AddPluginDir("one", "c:\\one");
     ini.AddPluginDir("two", "c:\\two\\");
     FakeFolders folders;
+    folders.log = &log;
     folders.files["c:\\one\\"] = {"a.dlo", "A.DLU", "b.dlo", "b.dlu", "c.txt", "d.dls", "e.dlu.old", "x.dlx"};
     folders.files["c:\\two\\"] = {"z.dlu"};
     EXPECT_EQ(ini.LoadPlugins(folders.Calls()), 1);
     EXPECT_EQ(folders.loads, (std::vector<std::string>{"c:\\one\\A.DLU", "c:\\one\\b.dlu", "c:\\one\\a.dlo",
                                                        "c:\\one\\b.dlo", "c:\\one\\d.dls", "c:\\two\\z.dlu"}));
+    EXPECT_TRUE(folders.eachNamedBeforeLoad);
+    EXPECT_EQ(log.entries.size(), folders.loads.size());
     EXPECT_EQ(folders.TotalListings(), 2);
 }
 
@@ -255,6 +267,7 @@ TEST_F(PluginIniTest, ListsEachFolderOnceHoweverOftenTheListNamesIt)
         for (int i = 0; i < kEntries; ++i)
             ini.AddPluginDir(std::to_string(i).c_str(), c.path(i).c_str());
         FakeFolders folders;
+        folders.log = &log;
         for (int i = 0; i < kEntries; ++i)
             folders.files[ini.GetPluginDirPath(i)] = {"lib.dlo"};
         EXPECT_EQ(ini.LoadPlugins(folders.Calls()), 1);

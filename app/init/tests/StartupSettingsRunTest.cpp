@@ -210,4 +210,19 @@ TEST(StartupSettingsRun, APluginIniNeitherReadNorCreatedIsLoggedAndShownBeforeTh
     }
 }
 
+TEST(StartupSettingsRun, APluginThatFaultsWhileLoadingIsTheLastLibraryTheLogNames)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo FaultOnLoad.dlo");
+    CopyPattern("PatternDlu.dlu", program.File(L"plugins"));
+    ASSERT_TRUE(program.Start(L""));
+    // The program goes down as any unhandled fault takes it down.
+    EXPECT_EQ(program.Wait(), 1) << program.Transcript();
+    const std::string log = lumotest::ReadFileBytes(program.File(L"lumo.log"));
+    const std::string plugins = Narrow(program.File(L"plugins"));
+    EXPECT_TRUE(Contains(log, " DBG: Loading plug-in " + plugins + "\\PatternDlu.dlu")) << log;
+    EXPECT_TRUE(Contains(LastLogEntry(program), " DBG: Loading plug-in " + plugins + "\\FaultOnLoad.dlo")) << log;
+}
+
 } // namespace
