@@ -3,6 +3,7 @@
 #include <app/init/InitHost.h>
 #include <app/init/SystemLog.h>
 
+#include <modal/ModalQuestion.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/CUIFrame.h>
 #include <pixmor/BitmapInfo.h>
@@ -122,12 +123,18 @@ void AppDirectories::SetRegistryRoot(HKEY root, const std::string& subKey)
 void AppDirectories::ReadDirectories()
 {
     ConfigBatch batch(*Config());
+    std::vector<DirectoryToCheck> read;
     for (int id = 0; id < kAppDirCount; ++id) {
-        if (kAppDirInfo[id].readAtStartup)
+        if (kAppDirInfo[id].readAtStartup) {
             ReadDirectory(id);
+            read.push_back({Res(kAppDirInfo[id].keyId), m_dirs[id]});
+        }
     }
     if (!batch.end())
         LogFailedWrite(Log(), Config());
+    // Checked together, so that a program folder where nothing can be made
+    // asks once, not once per folder.
+    CheckDirectoriesExist(read, Log());
 }
 
 void AppDirectories::ReadDirectory(int id)
@@ -152,7 +159,6 @@ void AppDirectories::ReadDirectory(int id)
     m_dirs[id] = path;
     if (id == APP_HELP_DIR)
         WriteRegistryCopy(path.c_str());
-    CheckDirectoryExists(path.c_str(), key, Log());
 }
 
 void AppDirectories::WriteRegistryCopy(const char* path)
@@ -304,17 +310,33 @@ BOOL AppDirectories::ResolveBitmapFileName(const char* name, char* out)
 
 void CheckDirectoryExists(const char* path, const char* keyName, LogSys* log)
 {
+    CheckDirectoriesExist({{keyName, path}}, log);
+}
+
+void CheckDirectoriesExist(const std::vector<DirectoryToCheck>& directories, LogSys* log)
+{
     if (InitIsBatchMode())
         return;
+    if (!log)
+        log = GetSystemLog();
     char saved[kMaxCurrentDirText] = {};
     GetCurrentDirectoryA(kMaxCurrentDirText, saved);
-    if (!SetCurrentDirectoryA(path)) {
-        InitCloseStartupScreen();
+    std::string listing;
+    for (const DirectoryToCheck& directory : directories) {
+        // Back to the saved folder each time: a key may hold a relative path.
+        const bool exists = SetCurrentDirectoryA(directory.path.c_str()) != FALSE;
+        SetCurrentDirectoryA(saved);
+        if (exists)
+            continue;
         char text[kMaxCurrentDirText] = {};
-        snprintf(text, sizeof text, Res(IDS_MISSING_DIR_TEXT), keyName, path);
-        if (!log)
-            log = GetSystemLog();
-        log->LogEntry(SYSLOG_INFO, TRUE, Res(IDS_MISSING_DIR_TITLE), "%s\n\n", text);
+        snprintf(text, sizeof text, Res(IDS_MISSING_DIR_TEXT), directory.keyName.c_str(), directory.path.c_str());
+        log->LogEntry(SYSLOG_INFO, FALSE, Res(IDS_MISSING_DIR_TITLE), "%s\n\n", text);
+        listing += std::string(text) + "\n";
     }
-    SetCurrentDirectoryA(saved);
+    // The log's own box takes one entry of limited length: the list gets a
+    // box of its own, shown as the log would show it.
+    if (listing.empty() || log->GetQuietMode())
+        return;
+    InitCloseStartupScreen();
+    ModalMessageBoxA(InitMainWindow(), listing.c_str(), Res(IDS_MISSING_DIR_TITLE), MB_OK | MB_ICONINFORMATION);
 }

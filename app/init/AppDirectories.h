@@ -38,9 +38,8 @@ class AppDirectories {
     // `programDir` ends in a backslash.
     explicit AppDirectories(const std::string& programDir);
 
-    // Start-up: the directory table (ids 0 to 16 except 6, 7 and 11), each
-    // checked with CheckDirectoryExists, then id 4 is copied to the
-    // registry.
+    // Start-up: the directory table (ids 0 to 16 except 6, 7 and 11), id 4
+    // copied to the registry, then all checked with CheckDirectoriesExist.
     void ReadDirectories();
     // Start-up: both search-path lists.
     void ReadSearchPaths();
@@ -91,8 +90,15 @@ class AppDirectories {
     bool m_registryKeySet = false;
 };
 
-// Start-up check of one directory: nothing in batch mode; otherwise, when
-// the directory cannot be entered, closes the start-up screen and logs a
-// type-4 entry with a dialog naming the key and the path.  The current
-// directory is restored in every case.
+struct DirectoryToCheck {
+    std::string keyName;
+    std::string path;
+};
+
+// Start-up check of directories: nothing in batch mode; otherwise each
+// directory that cannot be entered gets a type-4 log entry naming the key
+// and the path, and then, unless the log is quiet, the start-up screen is
+// closed and one dialog lists them all.  The current directory is restored
+// in every case.
+void CheckDirectoriesExist(const std::vector<DirectoryToCheck>& directories, LogSys* log = nullptr);
 void CheckDirectoryExists(const char* path, const char* keyName, LogSys* log = nullptr);

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using lumotest::Narrow;
 using lumotest::Widen;
@@ -273,18 +274,46 @@ TEST_F(AppDirectoriesTest, CheckDirectoryExistsReportsAMissingFolderAndRestoresT
     s_batchMode = false;
     CheckDirectoryExists(Temp().c_str(), "Scenes", &m_log);
     EXPECT_TRUE(m_log.entries.empty());
+    EXPECT_TRUE(Modal::TakeTranscript().empty());
+    Modal::QueueAnswer(IDOK);
     CheckDirectoryExists(missing.c_str(), "Scenes", &m_log);
     ASSERT_EQ(m_log.entries.size(), 1u);
     char text[1024];
     snprintf(text, sizeof text, Res(20280), "Scenes", missing.c_str());
     EXPECT_EQ(m_log.entries[0].type, SYSLOG_INFO);
-    EXPECT_TRUE(m_log.entries[0].showBox);
     EXPECT_EQ(m_log.entries[0].title, Res(30699));
     EXPECT_EQ(m_log.entries[0].text, std::string(text) + "\n\n");
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Narrow(asked[0].caption), Res(30699));
+    EXPECT_EQ(Narrow(asked[0].text), std::string(text) + "\n");
+    EXPECT_EQ(asked[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
 
     char after[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, after);
     EXPECT_STREQ(after, before);
+}
+
+TEST_F(AppDirectoriesTest, AllMissingFoldersOfTheTableAreListedInOneDialog)
+{
+    const char* section = Res(20300);
+    const int missingIds[] = {APP_SCENE_DIR, APP_IMPORT_DIR, APP_MATLIB_DIR};
+    std::string expected;
+    for (int id : missingIds) {
+        const std::string key = Res(id == APP_MATLIB_DIR ? 20894 : 20292 + id);
+        const std::string path = Temp() + "no parent\\" + key;
+        Put(section, key, path);
+        char line[1024];
+        snprintf(line, sizeof line, Res(20280), key.c_str(), path.c_str());
+        expected += std::string(line) + "\n";
+    }
+    s_batchMode = false;
+    Modal::QueueAnswer(IDOK);
+    Make()->ReadDirectories();
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Narrow(asked[0].text), expected);
+    EXPECT_EQ(m_log.entries.size(), 3u);
 }
 
 TEST_F(AppDirectoriesTest, ResolvesBitmapNamesThroughTheBitmapManager)

@@ -116,8 +116,8 @@ TEST(StartupSettingsRun, DirectoryKeysAreSettledAndMissingFoldersLogged)
     lumotest::WriteFileBytes(program.File(L"settings.ini"),
                              "[Directories]\r\nScenes=" + missing + "\r\nImport=imported\r\n");
 
-    // Two missing folders, two dialogs: the scenes key and the bare name.
-    ASSERT_EQ(RunUntilWindowAndClose(program, L"/i settings.ini", L"OK,OK"), 0) << program.Transcript();
+    // Two missing folders, one dialog: the scenes key and the bare name.
+    ASSERT_EQ(RunUntilWindowAndClose(program, L"/i settings.ini", L"OK"), 0) << program.Transcript();
 
     const std::string ini = lumotest::ReadFileBytes(program.File(L"settings.ini"));
     EXPECT_TRUE(Contains(ini, "Import=" + root + "\\imported")) << ini;
@@ -128,8 +128,11 @@ TEST(StartupSettingsRun, DirectoryKeysAreSettledAndMissingFoldersLogged)
     const DWORD fonts = GetFileAttributesW(program.File(L"fonts").c_str());
     EXPECT_TRUE(fonts != INVALID_FILE_ATTRIBUTES && (fonts & FILE_ATTRIBUTE_DIRECTORY));
 
-    const std::string transcript = program.Transcript();
-    EXPECT_TRUE(Contains(transcript, "|Missing Directory|")) << transcript;
+    const std::vector<std::string> transcript = Lines(program.Transcript());
+    ASSERT_EQ(transcript.size(), 1u) << program.Transcript();
+    EXPECT_TRUE(Contains(transcript[0], "|Missing Directory|")) << transcript[0];
+    EXPECT_TRUE(Contains(transcript[0], missing)) << transcript[0];
+    EXPECT_TRUE(Contains(transcript[0], root + "\\imported")) << transcript[0];
     const std::vector<std::string> log = Lines(lumotest::ReadFileBytes(program.File(L"lumo.log")));
     ASSERT_GE(log.size(), 5u);
     EXPECT_EQ(log[1], "------------    lumo Log File   -------------");
@@ -223,6 +226,31 @@ TEST(StartupSettingsRun, APluginThatFaultsWhileLoadingIsTheLastLibraryTheLogName
     const std::string plugins = Narrow(program.File(L"plugins"));
     EXPECT_TRUE(Contains(log, " DBG: Loading plug-in " + plugins + "\\PatternDlu.dlu")) << log;
     EXPECT_TRUE(Contains(LastLogEntry(program), " DBG: Loading plug-in " + plugins + "\\FaultOnLoad.dlo")) << log;
+}
+
+// Root is not stopped by permissions, so the read-only program folder is
+// made of things in the way: a file where each default folder would go and
+// a folder where each file would go.
+TEST(StartupSettingsRun, AProgramFolderWhereNothingCanBeMadeAsksOnceThenEndsWithAReason)
+{
+    const wchar_t* const kDefaultFolders[] = {L"fonts",       L"scenes",  L"import",    L"export",  L"help",
+                                              L"expressions", L"maps",    L"plugcfg",   L"startup", L"drivers",
+                                              L"autoback",    L"matlibs", L"downloads", L"proxies"};
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    for (const wchar_t* folder : kDefaultFolders)
+        ASSERT_TRUE(lumotest::WriteFileBytes(program.File(folder), "in the way"));
+    for (const wchar_t* file : {L"plugin.ini", L"lumo.ini", L"lumo.log"})
+        ASSERT_TRUE(CreateDirectoryW(program.File(file).c_str(), nullptr));
+
+    ASSERT_TRUE(program.Start(L"", L"OK,OK"));
+    EXPECT_EQ(program.Wait(), 0);
+    const std::vector<std::string> transcript = Lines(program.Transcript());
+    ASSERT_EQ(transcript.size(), 2u) << program.Transcript();
+    EXPECT_TRUE(Contains(transcript[0], "|Missing Directory|")) << transcript[0];
+    for (const wchar_t* folder : kDefaultFolders)
+        EXPECT_TRUE(Contains(transcript[0], Narrow(program.File(folder)) + "\\n")) << Narrow(folder);
+    EXPECT_TRUE(Contains(transcript[1], kNoPluginDirQuestion)) << transcript[1];
 }
 
 } // namespace
