@@ -2,6 +2,7 @@
 
 #include <app/init/InitHost.h>
 #include "intern/LogDates.h"
+#include "intern/LogTrim.h"
 
 #include <modal/ModalQuestion.h>
 #include <lexari/ResourceManager.h>
@@ -10,8 +11,8 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -31,9 +32,7 @@ const int IDS_LOG_SIZE_KEY = 50148;
 
 const char* const kLogHeader = "\n------------    lumo Log File   -------------\n\n";
 const int kMaxLineLength = 255;
-const long kBytesPerKB = 1024;
-// Trimming by size waits until the file is this much over its limit.
-const long kMinTrimExcess = 255;
+const uint64_t kBytesPerKB = 1024;
 
 struct LogTypeInfo {
     DWORD type;
@@ -72,13 +71,53 @@ bool FileExists(const char* path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-long FileSize(const char* path)
+uint64_t FileSize(const char* path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
         return 0;
-    return data.nFileSizeHigh ? LONG_MAX : static_cast<long>(data.nFileSizeLow);
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
+
+// The backup of a trim, read by 64-bit offsets.
+class BackupTrimSource : public LogTrimSource {
+  public:
+    explicit BackupTrimSource(const std::string& path)
+        : m_file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr))
+    {
+    }
+    ~BackupTrimSource() override
+    {
+        if (IsOpen())
+            CloseHandle(m_file);
+    }
+    BackupTrimSource(const BackupTrimSource&) = delete;
+    BackupTrimSource& operator=(const BackupTrimSource&) = delete;
+
+    bool IsOpen() const { return m_file != INVALID_HANDLE_VALUE; }
+    uint64_t Size() override
+    {
+        LARGE_INTEGER size{};
+        return GetFileSizeEx(m_file, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
+    }
+    bool SeekTo(uint64_t offset) override
+    {
+        LARGE_INTEGER to{};
+        to.QuadPart = static_cast<LONGLONG>(offset);
+        return SetFilePointerEx(m_file, to, nullptr, FILE_BEGIN) != FALSE;
+    }
+    size_t Read(char* buffer, size_t count) override
+    {
+        DWORD read = 0;
+        if (!ReadFile(m_file, buffer, static_cast<DWORD>(count), &read, nullptr))
+            return 0;
+        return read;
+    }
+
+  private:
+    HANDLE m_file;
+};
 
 std::string BackupPath(const std::string& path)
 {
@@ -247,34 +286,25 @@ void SystemLog::TrimByDays()
 void SystemLog::TrimBySize()
 {
     std::string path = LogPath();
-    const long limit = static_cast<long>(m_sizeKB) * kBytesPerKB;
-    const long excess = FileSize(path.c_str()) - limit;
-    if (excess <= kMinTrimExcess)
+    const uint64_t limit = static_cast<uint64_t>(m_sizeKB) * kBytesPerKB;
+    if (!SizeTrimDue(FileSize(path.c_str()), limit))
         return;
 
     std::string backup = BackupPath(path);
     if (!MoveToBackup(path, backup))
         return;
-    // Binary on both sides: the skipped lengths are then the bytes on disk.
-    FILE* in = fopen(backup.c_str(), "rb");
-    if (!in)
+    BackupTrimSource in(backup);
+    if (!in.IsOpen())
         return;
     FILE* out = fopen(path.c_str(), "wt");
-    if (!out) {
-        fclose(in);
+    if (!out)
         return;
-    }
     fputs(ProgramString(IDS_LOG_HEADER, kLogHeader), out);
     fflush(out);
+    // Binary from here: the kept bytes go out as they were on disk.
     _setmode(_fileno(out), _O_BINARY);
-    char line[kMaxLineLength + 1];
-    long skipped = 0;
-    while (skipped <= excess && fgets(line, sizeof line, in))
-        skipped += static_cast<long>(strlen(line));
-    size_t count;
-    while ((count = fread(line, 1, sizeof line, in)) > 0)
-        fwrite(line, 1, count, out);
-    fclose(in);
+    CopySizeTrimmedTail(in, limit,
+                        [out](const char* data, size_t count) { return fwrite(data, 1, count, out) == count; });
     fclose(out);
 }
 

@@ -9,6 +9,8 @@
 #include <modal/ModalQuestion.h>
 #include <gtest/gtest.h>
 
+#include <winioctl.h>
+
 #include <regex>
 #include <sstream>
 #include <string>
@@ -170,6 +172,34 @@ TEST_F(SystemLogTest, TrimsBySizeOnlyBeyondTheMarginAndKeepsABackup)
         EXPECT_EQ(now.substr(strlen(kHeader), old.size() - 3 * kLine), old.substr(3 * kLine));
         EXPECT_EQ(now.size(), strlen(kHeader) + old.size() - 3 * kLine + strlen("2026/12/14 09:05:07 INF: new\r\n"));
     }
+}
+
+// A sparse file: only its last lines take room on disk.
+TEST_F(SystemLogTest, ALogOfSeveralGigabytesIsTrimmedToItsTail)
+{
+    const LONGLONG kSize = 3LL * 1024 * 1024 * 1024;
+    const std::string tail = DatedLines(3000, 100);
+    HANDLE file = CreateFileW(m_temp.File(L"lumo.log").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD returned = 0;
+    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    LARGE_INTEGER start{};
+    start.QuadPart = kSize - static_cast<LONGLONG>(tail.size());
+    DWORD written = 0;
+    const bool made = SetFilePointerEx(file, start, nullptr, FILE_BEGIN) &&
+                      WriteFile(file, tail.data(), static_cast<DWORD>(tail.size()), &written, nullptr);
+    CloseHandle(file);
+    ASSERT_TRUE(made);
+
+    m_log.LogEntry(SYSLOG_INFO, FALSE, nullptr, "new");
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(m_temp.File(L"lumo.log").c_str(), GetFileExInfoStandard, &data));
+    ASSERT_EQ(data.nFileSizeHigh, 0u);
+    ASSERT_LT(data.nFileSizeLow, 1024u * 1024u);
+    // The excess falls in line 378 of the tail: it goes with all before it.
+    EXPECT_EQ(Contents(), kHeader + tail.substr(379 * 100) + "2026/12/14 09:05:07 INF: new\r\n");
+    ASSERT_TRUE(GetFileAttributesExW(m_temp.File(L"lumo.bak").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ((static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, kSize);
 }
 
 TEST_F(SystemLogTest, AFailedMoveToTheBackupSkipsTheTrimming)
