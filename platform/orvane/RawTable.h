@@ -5,6 +5,9 @@
 // so every operation listed after it sits one raw index further on.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
 namespace orvane {
 
 inline void* RawTableEntry(const void* object, int rawIndex)
@@ -20,6 +23,19 @@ inline int RawIndexOfListed(int listed, int destructorListed = -1)
     if (destructorListed >= 0 && listed > destructorListed)
         return listed + 1;
     return listed;
+}
+
+// The raw index a pointer to a virtual member calls through: the compiler
+// stores 1 + the entry's byte offset in the table (an odd word); -1 for a
+// pointer to a member that is not virtual.
+template <typename PM> int VirtualSlotOf(PM pm)
+{
+    static_assert(sizeof(pm) == 2 * sizeof(std::ptrdiff_t), "a pointer to member is two words");
+    std::ptrdiff_t word = 0;
+    std::memcpy(&word, &pm, sizeof(word));
+    if ((word & 1) == 0)
+        return -1;
+    return static_cast<int>((word - 1) / static_cast<std::ptrdiff_t>(sizeof(void*)));
 }
 
 // Calls the operation at a raw index as a member taking the given arguments.
