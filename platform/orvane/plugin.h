@@ -25,7 +25,9 @@
 class ClassDesc;
 
 // Raised whenever a declaration shared with plug-ins changes its virtual
-// order or layout.
+// order or layout.  tools/slot-layout.py records the slot layout of the
+// positional interfaces under each version, and a test fails when the
+// compiled layout is not the one recorded for this one.
 #define ORVANE_PLUGIN_API_VERSION 1
 
 const int ORVANE_CLASS_LIST_RESOURCE = 7001;

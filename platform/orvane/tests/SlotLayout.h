@@ -42,4 +42,10 @@ struct Layout {
     void (*fill)(Table&);
 };
 
+struct RecordedFingerprint {
+    const char* interfaceName;
+    unsigned long version;
+    unsigned long long fingerprint;
+};
+
 } // namespace slotlayout

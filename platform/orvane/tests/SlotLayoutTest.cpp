@@ -1,13 +1,17 @@
 // Plug-ins call the positional interfaces by raw slot.  The generated tables
 // list every operation of each with its slot; these tests hold the compiled
-// layout to them.
+// layout to them, and each layout to the plug-in API version it was recorded
+// under.
 #include "SlotLayoutTables.h"
 
 #include <orvane/Hold.h>
 #include <orvane/RawTable.h>
+#include <orvane/plugin.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -16,7 +20,8 @@ using orvane::VirtualSlotOf;
 
 namespace {
 
-const char kRegenerate[] = "when the layout changed on purpose, run `python3 tools/slot-layout.py`";
+const char kRegenerate[] = "raise ORVANE_PLUGIN_API_VERSION in <orvane/plugin.h> when the layout changed "
+                           "on purpose, then run `python3 tools/slot-layout.py` and commit both";
 
 } // namespace
 
@@ -49,6 +54,44 @@ INSTANTIATE_TEST_SUITE_P(Interfaces, SlotLayoutTest, ::testing::ValuesIn(slotlay
                          [](const ::testing::TestParamInfo<slotlayout::Layout>& info) {
                              return std::string(info.param.interfaceName);
                          });
+
+// The same text and hash as tools/slot-layout.py, from the compiled slots.
+unsigned long long CompiledFingerprint(const slotlayout::Layout& layout)
+{
+    slotlayout::Table table;
+    layout.fill(table);
+    std::string text;
+    char number[16];
+    for (const slotlayout::Slot& slot : table.rows) {
+        std::snprintf(number, sizeof(number), "%d", slot.compiled);
+        text += std::string(layout.interfaceName) + "|" + number + "|" + slot.name + "|" + slot.signature + "\n";
+    }
+    std::snprintf(number, sizeof(number), "%d", table.compiledEnd);
+    text += std::string(layout.interfaceName) + "|" + number + "|end\n";
+    unsigned long long hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : text)
+        hash = (hash ^ c) * 0x100000001b3ull;
+    return hash;
+}
+
+TEST_P(SlotLayoutTest, LayoutIsTheOneRecordedForItsPluginApiVersion)
+{
+    const slotlayout::Layout& layout = GetParam();
+    const slotlayout::RecordedFingerprint* latest = nullptr;
+    for (const slotlayout::RecordedFingerprint& recorded : slotlayout::kFingerprints) {
+        if (std::strcmp(recorded.interfaceName, layout.interfaceName) != 0)
+            continue;
+        if (latest) {
+            EXPECT_LT(latest->version, recorded.version) << layout.interfaceName << ": one layout per version";
+        }
+        latest = &recorded;
+    }
+    ASSERT_NE(latest, nullptr) << layout.interfaceName << " has no recorded layout; " << kRegenerate;
+    EXPECT_LE(latest->version, static_cast<unsigned long>(ORVANE_PLUGIN_API_VERSION));
+    EXPECT_EQ(CompiledFingerprint(layout), latest->fingerprint)
+        << "the layout of " << layout.interfaceName << " (" << layout.header << ") is not the one recorded under "
+        << "ORVANE_PLUGIN_API_VERSION " << latest->version << "; " << kRegenerate;
+}
 
 // The slot read from a pointer to member is the one a call by raw index goes
 // through, before and after a destructor's two entries.

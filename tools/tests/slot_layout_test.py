@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Runs tools/slot-layout.py on a copy of the headers: the committed tables
+are the ones the headers give, a layout change needs a new plug-in API
+version, and a position written out of order is refused."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SCRIPT = os.path.join(ROOT, "tools", "slot-layout.py")
+TABLES = "platform/orvane/tests/SlotLayoutTables.h"
+
+
+def read(root, rel):
+    with open(os.path.join(root, rel), encoding="utf-8") as f:
+        return f.read()
+
+
+def edit(root, rel, old, new):
+    text = read(root, rel)
+    assert old in text, old
+    with open(os.path.join(root, rel), "w", encoding="utf-8") as f:
+        f.write(text.replace(old, new, 1))
+
+
+def bare(text):
+    return re.sub(r"\s+", "", text)
+
+
+class SlotLayoutScript(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.root = self.tmp.name
+        for folder, _, files in os.walk(os.path.join(ROOT, "platform")):
+            for name in files:
+                if name.endswith(".h"):
+                    src = os.path.join(folder, name)
+                    dst = os.path.join(self.root, os.path.relpath(src, ROOT))
+                    os.makedirs(os.path.dirname(dst), exist_ok=True)
+                    shutil.copy(src, dst)
+        shutil.copy(os.path.join(ROOT, ".clang-format"), self.root)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def run_script(self):
+        return subprocess.run([sys.executable, SCRIPT, self.root], capture_output=True, text=True)
+
+    def test_committed_tables_are_the_ones_the_headers_give(self):
+        before = read(self.root, TABLES)
+        self.assertEqual(self.run_script().returncode, 0)
+        self.assertEqual(bare(read(self.root, TABLES)), bare(before),
+                         "a positional header changed: run python3 tools/slot-layout.py")
+
+    def test_a_new_base_virtual_needs_a_new_version(self):
+        edit(self.root, "platform/orvane/Animatable.h", "    virtual void FreeCaches();\n",
+             "    virtual void FreeCaches();\n    virtual int NumKeyOps();\n")
+        refused = self.run_script()
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn("raise it in platform/orvane/plugin.h", refused.stderr)
+        version = int(re.search(r"ORVANE_PLUGIN_API_VERSION (\d+)", read(self.root, "platform/orvane/plugin.h"))[1])
+        edit(self.root, "platform/orvane/plugin.h", "ORVANE_PLUGIN_API_VERSION %d" % version,
+             "ORVANE_PLUGIN_API_VERSION %d" % (version + 1))
+        self.assertEqual(self.run_script().returncode, 0)
+        tables = read(self.root, TABLES)
+        # The base, and every interface after it, is recorded again; the
+        # others keep their layout.
+        self.assertEqual(self.versions(tables, "Animatable"), [version, version + 1])
+        self.assertEqual(self.versions(tables, "INode"), [version, version + 1])
+        self.assertEqual(self.versions(tables, "IAppInternal"), [version])
+        self.assertRegex(tables, r't\.Row\(\s*53,\s*"AnswerSelf"')
+
+    def test_an_interface_new_to_the_list_is_recorded_under_the_current_version(self):
+        tables = read(self.root, TABLES)
+        entry = re.search(r'\s*\{"IKivBitmapViewer",\s*(\d+),[^}]*\},', tables)
+        edit(self.root, TABLES, entry.group(), "")
+        self.assertEqual(self.run_script().returncode, 0)
+        self.assertEqual(self.versions(read(self.root, TABLES), "IKivBitmapViewer"), [int(entry.group(1))])
+
+    @staticmethod
+    def versions(tables, name):
+        return [int(v) for v in re.findall(r'\{"%s",\s*(\d+),' % name, tables)]
+
+    def test_a_position_out_of_order_is_refused(self):
+        text = read(self.root, "platform/orvane/Interface.h").split("\n")
+        i = next(k for k, line in enumerate(text) if line.rstrip().endswith("// 30"))
+        text[i], text[i + 1] = text[i + 1], text[i]
+        with open(os.path.join(self.root, "platform/orvane/Interface.h"), "w", encoding="utf-8") as f:
+            f.write("\n".join(text))
+        refused = self.run_script()
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn("Interface::SetActiveViewport is written 31 but sits at 30", refused.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
