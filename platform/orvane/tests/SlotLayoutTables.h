@@ -14,6 +14,7 @@
 #include <orvane/IAppInternal.h>
 #include <orvane/INode.h>
 #include <orvane/Interface.h>
+#include <orvane/Log.h>
 #include <orvane/Reference.h>
 #include <orvane/SceneFile.h>
 #include <orvane/controls/Rollup.h>
@@ -2561,6 +2562,76 @@ struct ProbeSceneRedrawHandler : SceneRedrawHandler {
     }
 };
 
+struct ProbeRedrawViewsCallback : RedrawViewsCallback {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(0, "proc", "void(Interface*)",
+              static_cast<void (RedrawViewsCallback::*)(Interface*)>(&ProbeRedrawViewsCallback::proc));
+        t.End(1, &ProbeRedrawViewsCallback::SlotAfterLast);
+    }
+};
+
+struct ProbeIUIExtension : IUIExtension {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(0, "GetCommandPanelWord", "DWORD()",
+              static_cast<DWORD (IUIExtension::*)()>(&ProbeIUIExtension::GetCommandPanelWord));
+        t.Row(1, "UIExtReturnZero1", "int(INT_PTR)",
+              static_cast<int (IUIExtension::*)(INT_PTR)>(&ProbeIUIExtension::UIExtReturnZero1));
+        t.Row(2, "UIExtUnboundCall2", "int()",
+              static_cast<int (IUIExtension::*)()>(&ProbeIUIExtension::UIExtUnboundCall2));
+        t.Row(3, "PressToolbarButton", "int(int)",
+              static_cast<int (IUIExtension::*)(int)>(&ProbeIUIExtension::PressToolbarButton));
+        t.Row(4, "UIExtNoOp4", "void(INT_PTR, INT_PTR)",
+              static_cast<void (IUIExtension::*)(INT_PTR, INT_PTR)>(&ProbeIUIExtension::UIExtNoOp4));
+        t.Row(5, "SetToolbarButtonChecked", "void(int, BOOL)",
+              static_cast<void (IUIExtension::*)(int, BOOL)>(&ProbeIUIExtension::SetToolbarButtonChecked));
+        t.Row(6, "IsToolbarButtonChecked", "BOOL(int, INT_PTR)",
+              static_cast<BOOL (IUIExtension::*)(int, INT_PTR)>(&ProbeIUIExtension::IsToolbarButtonChecked));
+        t.Row(7, "EnableToolbarButton", "int(int, BOOL)",
+              static_cast<int (IUIExtension::*)(int, BOOL)>(&ProbeIUIExtension::EnableToolbarButton));
+        t.Row(8, "SetToolbarButtonFlyout", "int(int, int)",
+              static_cast<int (IUIExtension::*)(int, int)>(&ProbeIUIExtension::SetToolbarButtonFlyout));
+        t.Row(9, "GetToolbarButtonFlyout", "int(int)",
+              static_cast<int (IUIExtension::*)(int)>(&ProbeIUIExtension::GetToolbarButtonFlyout));
+        t.Row(10, "UIExtReturnNull10", "void*()",
+              static_cast<void* (IUIExtension::*)()>(&ProbeIUIExtension::UIExtReturnNull10));
+        t.Row(11, "GetMainMenuHandle", "HMENU()",
+              static_cast<HMENU (IUIExtension::*)()>(&ProbeIUIExtension::GetMainMenuHandle));
+        t.Row(12, "SetMainMenuHandle", "void(HMENU)",
+              static_cast<void (IUIExtension::*)(HMENU)>(&ProbeIUIExtension::SetMainMenuHandle));
+        t.Row(13, "CommandIdFromUIIndex", "int(int)",
+              static_cast<int (IUIExtension::*)(int)>(&ProbeIUIExtension::CommandIdFromUIIndex));
+        t.Row(14, "UIIndexFromCommandId", "int(int)",
+              static_cast<int (IUIExtension::*)(int)>(&ProbeIUIExtension::UIIndexFromCommandId));
+        t.End(15, &ProbeIUIExtension::SlotAfterLast);
+    }
+};
+
+struct ProbeLogSys : LogSys {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(0, "GetLogTypes", "DWORD()", static_cast<DWORD (LogSys::*)()>(&ProbeLogSys::GetLogTypes));
+        t.Row(1, "SetLogTypes", "void(DWORD)", static_cast<void (LogSys::*)(DWORD)>(&ProbeLogSys::SetLogTypes));
+        t.Row(2, "LogEntry", "void(DWORD, BOOL, const char*, const char*, ...)",
+              static_cast<void (LogSys::*)(DWORD, BOOL, const char*, const char*, ...)>(&ProbeLogSys::LogEntry));
+        t.Row(3, "SetQuietMode", "void(bool)", static_cast<void (LogSys::*)(bool)>(&ProbeLogSys::SetQuietMode));
+        t.Row(4, "GetQuietMode", "bool()", static_cast<bool (LogSys::*)()>(&ProbeLogSys::GetQuietMode));
+        t.Row(5, "GetLongevity", "int()", static_cast<int (LogSys::*)()>(&ProbeLogSys::GetLongevity));
+        t.Row(6, "SetLongevity", "void(int)", static_cast<void (LogSys::*)(int)>(&ProbeLogSys::SetLongevity));
+        t.Row(7, "GetLogDays", "DWORD()", static_cast<DWORD (LogSys::*)()>(&ProbeLogSys::GetLogDays));
+        t.Row(8, "GetLogSize", "DWORD()", static_cast<DWORD (LogSys::*)()>(&ProbeLogSys::GetLogSize));
+        t.Row(9, "SetLogDays", "void(DWORD)", static_cast<void (LogSys::*)(DWORD)>(&ProbeLogSys::SetLogDays));
+        t.Row(10, "SetLogSize", "void(DWORD)", static_cast<void (LogSys::*)(DWORD)>(&ProbeLogSys::SetLogSize));
+        t.Row(11, "SaveLogSettings", "void()", static_cast<void (LogSys::*)()>(&ProbeLogSys::SaveLogSettings));
+        t.Row(12, "LoadLogSettings", "void()", static_cast<void (LogSys::*)()>(&ProbeLogSys::LoadLogSettings));
+        t.End(13, &ProbeLogSys::SlotAfterLast);
+    }
+};
+
 struct ProbeSceneDisplayCallback : SceneDisplayCallback {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
@@ -3097,6 +3168,9 @@ const Layout kLayouts[] = {
     {"ITreeEnumProc", "platform/orvane/AppServices.h", &ProbeITreeEnumProc::Rows},
     {"SceneEnumerator", "platform/orvane/AppServices.h", &ProbeSceneEnumerator::Rows},
     {"SceneRedrawHandler", "platform/orvane/AppServices.h", &ProbeSceneRedrawHandler::Rows},
+    {"RedrawViewsCallback", "platform/orvane/AppServices.h", &ProbeRedrawViewsCallback::Rows},
+    {"IUIExtension", "platform/orvane/AppServices.h", &ProbeIUIExtension::Rows},
+    {"LogSys", "platform/orvane/Log.h", &ProbeLogSys::Rows},
     {"SceneDisplayCallback", "platform/orvane/services/SceneDisplay.h", &ProbeSceneDisplayCallback::Rows},
     {"NameMaker", "platform/orvane/services/NameMaker.h", &ProbeNameMaker::Rows},
     {"UtilityPlugin", "platform/orvane/services/UtilityPlugin.h", &ProbeUtilityPlugin::Rows},
@@ -3167,6 +3241,9 @@ const RecordedFingerprint kFingerprints[] = {
     {"GUPInterface", 1, 0xa784d23f5b279c17ull},
     {"BMMInterface", 1, 0x8014a767f0a4e7bcull},
     {"IKivBitmapViewer", 1, 0x734c5846dd968a68ull},
+    {"RedrawViewsCallback", 1, 0x39865b0a016efeb7ull},
+    {"IUIExtension", 1, 0x8dee8160ee37aed9ull},
+    {"LogSys", 1, 0x80046f7328e95167ull},
 };
 
 } // namespace slotlayout
