@@ -151,8 +151,8 @@ def param_type(p):
 
 
 def declarations(body, header, cls):
-    """Each new virtual of the class: (name, result, params, const, written
-    position or None, is destructor), in declaration order."""
+    """Each new virtual of the class: (name, result, params, const, is
+    destructor, written position or None), in declaration order."""
     lines = body.split("\n")
     out = []
     depth, i = 0, 0
@@ -171,6 +171,8 @@ def declarations(body, header, cls):
                 if paren == 0 and "{" in text and text.count("{") == text.count("}"):
                     break
                 j += 1
+                if j == len(lines):
+                    raise LayoutError("%s: a virtual of %s does not end: %s" % (header, cls, text.strip()))
             comment = lines[j].split("//", 1)[1] if "//" in lines[j] else ""
             written = re.match(r"\s*(\d+)\b", comment)
             out.append(parse_declaration(text, header, cls) + (int(written.group(1)) if written else None,))
