@@ -190,15 +190,16 @@ bool PluginIni::ReadOrCreate()
         ReadPluginIni(path.c_str());
         return true;
     }
-    // A folder that takes no new file leaves the list empty; a file made but
-    // not written (a full disk) leaves nothing behind, so the next start tries
-    // again, and this run goes on with the defaults.
+    // A default file that cannot be written (a folder in the way, a folder
+    // that takes no file, a full disk) leaves nothing behind and the list
+    // empty: start-up then says there is no plug-in directory, the log says
+    // why, and the next start tries again.
     const FileReplaceResult written = ReplaceFileContents(path.c_str(), OnDisk(DefaultFileText(m_programDir)));
-    if (!written.Ok())
+    if (!written.Ok()) {
         Log()->LogEntry(SYSLOG_WARN, FALSE, nullptr, kCannotWriteFormat, path.c_str(),
                         Win32ErrorText(written.error).c_str());
-    if (!written.created)
         return false;
+    }
     AddPluginDir(Res(IDS_STANDARD_PLUGINS_NAME), (m_programDir + Res(IDS_STANDARD_PLUGINS_DIR)).c_str());
     AddPluginDir(Res(IDS_SOUND_PLUGINS_NAME), (m_programDir + Res(IDS_SOUND_PLUGINS_DIR)).c_str());
     return true;

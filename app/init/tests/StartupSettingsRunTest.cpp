@@ -160,10 +160,11 @@ TEST(StartupSettingsRun, AFullDiskAtStartupCostsTheUserNoFile)
         std::wstring lumoIni;
         std::wstring unwritten;
         std::string left; // what the unwritten file holds after the run ("": none)
+        bool startsUp;    // false: no plug-in directory, so start-up ends with its box
     } cases[] = {
-        {"first start: the default plugin.ini", disk.File(L"plugin.ini"), L"settings.ini", disk.File(L"plugin.ini"),
-         ""},
-        {"directory keys added to lumo.ini", L"order.ini", disk.File(L"lumo.ini"), disk.File(L"lumo.ini"), user},
+        {"first start: the default plugin.ini", disk.File(L"plugin.ini"), L"settings.ini", disk.File(L"plugin.ini"), "",
+         false},
+        {"directory keys added to lumo.ini", L"order.ini", disk.File(L"lumo.ini"), disk.File(L"lumo.ini"), user, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,8 +174,14 @@ TEST(StartupSettingsRun, AFullDiskAtStartupCostsTheUserNoFile)
         lumotest::WriteFileBytes(program.File(L"order.ini"),
                                  "[Directories]\r\nMain=" + Narrow(program.File(L"plugins")) + "\r\n");
 
-        ASSERT_EQ(RunUntilWindowAndClose(program, L"/p " + c.pluginIni + L" /i " + c.lumoIni, L""), 0)
-            << program.Transcript();
+        const std::wstring arguments = L"/p " + c.pluginIni + L" /i " + c.lumoIni;
+        if (c.startsUp) {
+            ASSERT_EQ(RunUntilWindowAndClose(program, arguments, L""), 0) << program.Transcript();
+        } else {
+            ASSERT_TRUE(program.Start(arguments, L"OK"));
+            EXPECT_EQ(program.Wait(), 0);
+            EXPECT_TRUE(Contains(program.Transcript(), kNoPluginDirQuestion)) << program.Transcript();
+        }
 
         const DWORD attributes = GetFileAttributesW(c.unwritten.c_str());
         if (c.left.empty())
