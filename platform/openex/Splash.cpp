@@ -28,11 +28,19 @@ bool s_closed = false;
 char s_status[kStatusMax] = "";
 HANDLE s_windowGone = nullptr; // manual-reset; set once no window exists or ever will
 
+// Copies as much of `from` as fits in `size` bytes (size > 0) and always
+// ends the copy with a terminator: a status longer than the buffer is cut.
+void CopyCut(char* out, size_t size, const char* from)
+{
+    const size_t length = strnlen(from, size - 1);
+    memcpy(out, from, length);
+    out[length] = '\0';
+}
+
 void CopyStatus(char* out, size_t size)
 {
     EnterCriticalSection(&s_lock);
-    strncpy(out, s_status, size - 1);
-    out[size - 1] = '\0';
+    CopyCut(out, size, s_status);
     LeaveCriticalSection(&s_lock);
 }
 
@@ -191,8 +199,7 @@ extern "C" OPENEX_API void __cdecl OpenexCloseSplash(int /*reserved*/)
 extern "C" OPENEX_API void __cdecl OpenexSetStatus(const char* text)
 {
     EnterCriticalSection(&s_lock);
-    strncpy(s_status, text ? text : "", kStatusMax - 1);
-    s_status[kStatusMax - 1] = '\0';
+    CopyCut(s_status, kStatusMax, text ? text : "");
     HWND window = s_window;
     LeaveCriticalSection(&s_lock);
     if (window)

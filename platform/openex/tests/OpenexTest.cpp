@@ -81,6 +81,18 @@ TEST(Openex, ShowsOnLoadWithoutFocusAndCloseRemovesTheWindow)
     s.setStatus("late");
 }
 
+TEST(Openex, AStatusLongerThanItsBufferIsCutTo255Characters)
+{
+    Splash s;
+    ASSERT_TRUE(s.close && s.setStatus);
+    HWND w = WaitForSplashWindow();
+    ASSERT_NE(nullptr, w);
+    const std::string longStatus = std::string(250, 'a') + "bcdefghij";
+    s.setStatus(longStatus.c_str());
+    EXPECT_EQ(longStatus.substr(0, 255), WaitForTitle(w, longStatus.substr(0, 255)));
+    s.close(0);
+}
+
 TEST(Openex, CloseBeforeTheWindowExistsMeansItIsNeverShown)
 {
     Splash s;
