@@ -1,6 +1,16 @@
 // The point and vector maths that the server exports by name.  This file is
 // compiled with -fkeep-inline-functions, so every inline member of the
 // point headers gets an out-of-line body here for the .def to export.
+
+// That includes the system header's inline NtCurrentTeb and GetCurrentFiber
+// on i686, whose fs: segment read (an offset, not an address) GCC 12 takes
+// at -O2 for a read past a zero-length array.  The point headers include it
+// anyway; included first here, it is kept out of that one warning only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#include <windows.h>
+#pragma GCC diagnostic pop
+
 #include <tessal/Color.h>
 #include <tessal/DPoint3.h>
 #include <tessal/IPoint2.h>
