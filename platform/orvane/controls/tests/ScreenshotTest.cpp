@@ -130,14 +130,16 @@ int CountDifferentPixels(const Image& a, const Image& b)
     return different;
 }
 
-// Our own message loop step: paint everything that is pending.
+// Our own message loop step: paint everything that is pending, then handle
+// what the painting posted until the queue is empty (within a limit).
 void Settle(HWND hwnd)
 {
+    constexpr ULONGLONG kSettleLimitMs = 5000;
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    for (int i = 0; i < 10; ++i) {
+    const ULONGLONG end = GetTickCount64() + kSettleLimitMs;
+    do {
         controltest::PumpMessages();
-        Sleep(20);
-    }
+    } while (HIWORD(GetQueueStatus(QS_ALLINPUT)) != 0 && GetTickCount64() < end);
 }
 
 TEST(ControlsScreenshot, RollupWithSpinnerEditAndButtonMatchesTheBaseline)
