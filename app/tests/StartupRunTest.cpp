@@ -26,6 +26,15 @@ std::string Narrow(const std::wstring& text)
     return std::string(text.begin(), text.end());
 }
 
+// Showing is the last step of start-up before the loop: waits for it, at
+// most five seconds.
+bool WaitUntilShown(HWND window)
+{
+    for (int i = 0; i < 50 && !IsWindowVisible(window); ++i)
+        Sleep(100);
+    return IsWindowVisible(window) != FALSE;
+}
+
 long CloseAndWait(ProgramCopy& program, HWND window)
 {
     PostMessageW(window, WM_CLOSE, 0, 0);
@@ -40,11 +49,9 @@ TEST(StartupRun, FreshStartCreatesThePluginIniAndOpensTheDefaultWindow)
     ASSERT_TRUE(program.Start(L""));
     const std::wstring pid = std::to_wstring(program.ProcessId());
     ASSERT_EQ(0u, lumotest::RunProgram(L"wndctl.exe", L"wait " + pid).exitCode) << program.Transcript();
-    // Showing is the last step of start-up before the loop.
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr);
-    for (int i = 0; i < 50 && !IsWindowVisible(window); ++i)
-        Sleep(100);
+    ASSERT_TRUE(WaitUntilShown(window));
     const lumotest::ProgramRun placement = lumotest::RunProgram(L"wndctl.exe", L"placement " + pid);
     EXPECT_EQ(0u, placement.exitCode);
     // The default size, at a place the system chose.
@@ -106,8 +113,7 @@ TEST(StartupRun, WindowSizePlaceAndShowStateComeFromTheNamedIni)
         ASSERT_TRUE(program.Start(std::wstring(c.switches) + L" /i \"" + ini + L"\""));
         HWND window = program.WaitForMainWindow();
         ASSERT_TRUE(window != nullptr) << program.Transcript();
-        // Showing is the last step of start-up before the loop.
-        Sleep(500);
+        ASSERT_TRUE(WaitUntilShown(window));
         EXPECT_EQ(c.maximized, IsZoomed(window) != FALSE);
         EXPECT_EQ(c.minimized, IsIconic(window) != FALSE);
         if (!c.maximized && !c.minimized) {
