@@ -20,8 +20,11 @@ if ! lumo_can_run_32bit; then
     echo "test: this machine cannot run 32-bit code; the suite runs on the 64-bit build" >&2
 fi
 
-"$root/tools/build.sh" i686
-if [ "$arch" != i686 ]; then
+if [ "$arch" = i686 ]; then
+    "$root/tools/build.sh" i686
+else
+    # The shipped architecture without the tests, which run on the other.
+    "$root/tools/build.sh" i686 -DLUMO_TESTS=OFF
     "$root/tools/build.sh" "$arch"
     python3 "$root/tools/check-imports.py" i686-w64-mingw32-objdump "$builds/i686/bin" \
         --system-only KIVComponents.dll
