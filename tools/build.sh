@@ -1,19 +1,53 @@
 #!/bin/sh
-# Configures (once) and builds one architecture into build/ARCH.
-#   tools/build.sh [i686|x86_64] [extra cmake -D options...]
+# Configures and builds one architecture and kind of build.
+#   tools/build.sh [i686|x86_64] [test|debug|bench] [extra cmake -D options...]
+#
+#   test   build/ARCH: optimised (-O2, with debug information), traps on
+#          undefined behaviour, with the tests; tools/test.sh and
+#          tools/run.sh use it.  The default.
+#   debug  build/ARCH-debug: no optimisation, traps on undefined behaviour,
+#          with the tests; for stepping through in a debugger.
+#   bench  build/ARCH-bench: optimised without sanitizers, as shipped, with
+#          the benchmarks and without the tests; tools/bench.sh uses it.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 # LUMO_BUILD_ROOT moves the build folders, so that several builds can run at once.
 builds=${LUMO_BUILD_ROOT:-$root/build}
 arch=${1:-i686}
 [ $# -gt 0 ] && shift
-build="$builds/$arch"
+kind=test
+case "${1:-}" in
+test | debug | bench)
+    kind=$1
+    shift
+    ;;
+esac
+
+case "$kind" in
+test)
+    build="$builds/$arch"
+    options="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_UBSAN=ON -DLUMO_TESTS=ON"
+    ;;
+debug)
+    build="$builds/$arch-debug"
+    options="-DCMAKE_BUILD_TYPE=Debug -DLUMO_UBSAN=ON -DLUMO_TESTS=ON"
+    ;;
+bench)
+    build="$builds/$arch-bench"
+    options="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_UBSAN=OFF -DLUMO_TESTS=OFF -DLUMO_BENCH=ON"
+    ;;
+esac
+options="$options $*"
+
 # Let ccache share results between clones and build folders.
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
-if [ ! -f "$build/build.ninja" ]; then
+# Configure when the folder is new or asked for other options than last time.
+stamp="$build/lumo-options.txt"
+if [ ! -f "$build/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$options" ]; then
+    # shellcheck disable=SC2086
     cmake -S "$root" -B "$build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
-        -DCMAKE_BUILD_TYPE=Debug -DLUMO_UBSAN=ON "$@" >/dev/null
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" $options >/dev/null
+    echo "$options" >"$stamp"
 fi
 cmake --build "$build"

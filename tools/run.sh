@@ -1,6 +1,7 @@
 #!/bin/sh
-# Sets up what is missing, builds, and starts Lumo, on the current X
-# display when there is one, else on a private Xvfb.  Arguments go to Lumo.
+# Sets up what is missing, builds the optimised program (the build the
+# tests use, build/ARCH), and starts it on the current X display when there
+# is one, else on a private Xvfb.  Arguments go to Lumo.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 # LUMO_BUILD_ROOT moves the build folders, so that several builds can run at once.
