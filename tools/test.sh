@@ -33,4 +33,12 @@ fi
 lumo_env_start "$builds/$arch" "$arch" private-x
 trap lumo_env_stop EXIT
 jobs=$(nproc)
-ctest --test-dir "$builds/$arch" --output-on-failure --no-tests=error -j "$jobs" "$@"
+# Wine 8 itself now and then dies of a segmentation fault while a test
+# program exits, after every test in it passed (a thread of its own, woken
+# in a server call, faults in its signal handler).  The faster the program,
+# the more often: the failed tests run once more, by name, and only a
+# second failure counts.
+if ! ctest --test-dir "$builds/$arch" --output-on-failure --no-tests=error -j "$jobs" "$@"; then
+    echo "test: running the failed tests once more" >&2
+    ctest --test-dir "$builds/$arch" --output-on-failure --rerun-failed -j "$jobs"
+fi
