@@ -35,10 +35,26 @@ trap lumo_env_stop EXIT
 jobs=$(nproc)
 # Wine 8 itself now and then dies of a segmentation fault while a test
 # program exits, after every test in it passed (a thread of its own, woken
-# in a server call, faults in its signal handler).  The faster the program,
-# the more often: the failed tests run once more, by name, and only a
-# second failure counts.
-if ! ctest --test-dir "$builds/$arch" --output-on-failure --no-tests=error -j "$jobs" "$@"; then
-    echo "test: running the failed tests once more" >&2
-    ctest --test-dir "$builds/$arch" --output-on-failure --rerun-failed -j "$jobs"
+# in a server call, faults in its signal handler).  A fault of the program
+# itself is a Windows exception and ends in an exit code, never in that
+# signal.  So when every failed test died of a segmentation fault, those
+# tests run once more, by name, and only a second failure counts; any
+# other failure ends the run red at once.
+log="$builds/$arch/ctest-output.txt"
+{
+    status=0
+    ctest --test-dir "$builds/$arch" --output-on-failure --no-tests=error -j "$jobs" "$@" 2>&1 || status=$?
+    echo "$status" >"$log.status"
+} | tee "$log"
+status=$(cat "$log.status")
+if grep -q '^The following tests FAILED:' "$log"; then
+    failed=$(sed -n '/^The following tests FAILED:/,$p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' || true)
+    if [ -n "$failed" ] && ! printf '%s\n' "$failed" | grep -qv '(SEGFAULT)$'; then
+        echo "test: every failure was a segmentation fault of Wine; running those tests once more" >&2
+        status=0
+        ctest --test-dir "$builds/$arch" --output-on-failure --rerun-failed -j "$jobs" || status=$?
+        exit $status
+    fi
+    exit 1
 fi
+exit $status
