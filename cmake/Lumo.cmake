@@ -63,13 +63,19 @@ endfunction()
 # C++ files, the headers nearly every file includes: the system header, the
 # standard strings and vectors and, in a test program, GoogleTest.  A
 # smaller target would spend more making the header than it saves.  A file
-# with compile options of its own keeps parsing its headers itself.
+# with compile options of its own keeps parsing its headers itself; a
+# target whose system headers must come in another order (the sockets
+# library includes winsock2.h before windows.h) sets LUMO_NO_PCH.
 set(LUMO_PCH_MIN_SOURCES 4)
 function(lumo_precompile_headers dir)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)
         if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+            continue()
+        endif()
+        get_target_property(noPch ${target} LUMO_NO_PCH)
+        if(noPch)
             continue()
         endif()
         get_target_property(sources ${target} SOURCES)
