@@ -92,6 +92,18 @@ Control* AsControl(Animatable* anim)
     return anim ? dynamic_cast<Control*>(anim) : nullptr;
 }
 
+// Stores a target in a slot of its type.  A target of another type is
+// refused: the slot keeps what it held, so the core registers no dependent
+// (one registered for a slot holding null would outlive the node).
+template <class T> bool StoreTyped(T*& slot, RefTargetHandle target)
+{
+    T* typed = target ? dynamic_cast<T*>(target) : nullptr;
+    if (target && !typed)
+        return false;
+    slot = typed;
+    return true;
+}
+
 } // namespace
 
 BaseNode::BaseNode()
@@ -320,10 +332,11 @@ void BaseNode::SetReference(int i, RefTargetHandle target)
 {
     switch (i) {
     case NODE_REF_TM:
-        m_tmControl = dynamic_cast<Control*>(target);
+        StoreTyped(m_tmControl, target);
         break;
     case NODE_REF_OBJECT:
-        m_object = dynamic_cast<Object*>(target);
+        if (!StoreTyped(m_object, target))
+            break;
         m_worldStateValid.SetEmpty();
         m_worldState = ObjectState();
         break;
@@ -331,19 +344,19 @@ void BaseNode::SetReference(int i, RefTargetHandle target)
         StoreReference2(this, target);
         break;
     case NODE_REF_MATERIAL:
-        m_material = dynamic_cast<Mtl*>(target);
+        StoreTyped(m_material, target);
         break;
     case NODE_REF_VISIBILITY:
-        m_visControl = dynamic_cast<Control*>(target);
+        StoreTyped(m_visControl, target);
         break;
     case NODE_REF_FLOAT_TRACK:
-        m_floatTrack = dynamic_cast<Control*>(target);
+        StoreTyped(m_floatTrack, target);
         break;
     case NODE_REF_LAYER:
         m_layer = target;
         break;
     case NODE_REF_ONOFF:
-        m_onOffTrack = dynamic_cast<Control*>(target);
+        StoreTyped(m_onOffTrack, target);
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include "intern/RefRestore.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <unordered_set>
 
@@ -47,12 +48,16 @@ std::vector<ReferenceMaker*> UniqueList(const std::vector<ReferenceMaker*>& list
 
 namespace orvane {
 
-void SetRefRaw(ReferenceMaker* maker, int which, RefTargetHandle target, bool mayAutoDelete)
+bool SetRefRaw(ReferenceMaker* maker, int which, RefTargetHandle target, bool mayAutoDelete)
 {
     RefTargetHandle old = which < maker->NumRefs() ? maker->GetReference(which) : nullptr;
     if (old == target)
-        return;
+        return true;
     maker->SetReference(which, target);
+    // A target the maker did not take (one of a type the slot cannot hold)
+    // must not list the maker as a dependent: it would outlive the maker.
+    if (maker->GetReference(which) != target)
+        return false;
     if (target) {
         target->AddDependent(maker);
         target->RefAdded(maker);
@@ -63,6 +68,21 @@ void SetRefRaw(ReferenceMaker* maker, int which, RefTargetHandle target, bool ma
         if (mayAutoDelete)
             old->CheckAutoDeleteFromCore();
     }
+    return true;
+}
+
+bool ChangeRef(ReferenceMaker* maker, int which, RefTargetHandle old, RefTargetHandle target, bool mayAutoDelete)
+{
+    // The record locks the old target before the change could free it; it
+    // goes into the hold only once the maker has taken the new one.
+    std::unique_ptr<RefRestore> record;
+    if (theHold.Holding())
+        record.reset(new RefRestore(maker, which, old, target));
+    if (!SetRefRaw(maker, which, target, mayAutoDelete))
+        return false;
+    if (record)
+        theHold.Put(record.release());
+    return true;
 }
 
 RefRestore::RefRestore(ReferenceMaker* maker, int which, RefTargetHandle before, RefTargetHandle after)
@@ -148,10 +168,7 @@ BOOL ReferenceMaker::MakeRefByID(Interval, int which, RefTargetHandle target)
     RefTargetHandle old = which < n ? GetReference(which) : nullptr;
     if (old == target)
         return TRUE;
-    if (theHold.Holding())
-        theHold.Put(new orvane::RefRestore(this, which, old, target));
-    orvane::SetRefRaw(this, which, target, true);
-    return TRUE;
+    return orvane::ChangeRef(this, which, old, target, true) ? TRUE : FALSE;
 }
 
 BOOL ReferenceMaker::ReplaceReference(int which, RefTargetHandle target, BOOL deleteOld)
@@ -163,10 +180,7 @@ BOOL ReferenceMaker::ReplaceReference(int which, RefTargetHandle target, BOOL de
     RefTargetHandle old = GetReference(which);
     if (old == target)
         return TRUE;
-    if (theHold.Holding())
-        theHold.Put(new orvane::RefRestore(this, which, old, target));
-    orvane::SetRefRaw(this, which, target, deleteOld != FALSE);
-    return TRUE;
+    return orvane::ChangeRef(this, which, old, target, deleteOld != FALSE) ? TRUE : FALSE;
 }
 
 BOOL ReferenceMaker::DeleteReference(int which)

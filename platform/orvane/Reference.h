@@ -53,7 +53,8 @@ class ORVANE_API ReferenceMaker : public Animatable {
   public:
     virtual int NumRefs();
     virtual RefTargetHandle GetReference(int i);
-    // Stores the slot; called only by the core.
+    // Stores the slot; called only by the core.  A maker refuses a target
+    // it cannot hold by leaving the slot as it was.
     virtual void SetReference(int i, RefTargetHandle target);
     virtual void SaveEnum(void* saveEnum, BOOL isNodeCall);
     // Makers have no dependents; targets override.
@@ -91,7 +92,8 @@ class ORVANE_API ReferenceMaker : public Animatable {
     BOOL EnumRefHierarchy(RefEnumProc& proc, bool includeCustAttribs = true);
 
     // Makes slot `which` (-1: append at NumRefs()) refer to `target`.
-    // Refuses an index out of range and a reference that would close a cycle.
+    // Refuses an index out of range, a reference that would close a cycle
+    // and a target the maker refuses (SetReference).
     BOOL MakeRefByID(Interval refInterval, int which, RefTargetHandle target);
     BOOL MakeReference(Interval refInterval, RefTargetHandle target, int which = -1)
     {

@@ -187,6 +187,34 @@ TEST_F(NodeDataTest, SettingTheObjectEmptiesTheWorldStateCache)
     EXPECT_EQ(node->m_worldState.obj, nullptr);
 }
 
+TEST_F(NodeDataTest, TargetOfTheWrongTypeIsRefusedAndKeepsNoDependent)
+{
+    Node* node = NewTestNode("Box01");
+    node->EvalWorldStateAt(0);
+    ReferenceTarget* notAControl = new TestObject;
+    ReferenceTarget* notAnObject = NewDefaultFloatController();
+    const struct {
+        int slot;
+        ReferenceTarget* wrong;
+    } cases[] = {
+        {NODE_REF_TM, notAControl},         {NODE_REF_OBJECT, notAnObject},      {NODE_REF_MATERIAL, notAControl},
+        {NODE_REF_VISIBILITY, notAControl}, {NODE_REF_FLOAT_TRACK, notAControl}, {NODE_REF_ONOFF, notAControl},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot);
+        ReferenceTarget* before = node->GetReference(c.slot);
+        const DWORD puts = theHold.GetGlobalPutCount();
+        theHold.Begin();
+        EXPECT_FALSE(node->ReplaceReference(c.slot, c.wrong));
+        theHold.Accept("Assign");
+        EXPECT_EQ(node->GetReference(c.slot), before);
+        EXPECT_FALSE(c.wrong->HasDependents());
+        EXPECT_EQ(theHold.GetGlobalPutCount(), puts);
+    }
+    // A refused object leaves the world state the kept object evaluated.
+    EXPECT_FALSE(node->m_worldStateValid.Empty());
+}
+
 TEST_F(NodeDataTest, SubAnimsMapToTheirReferences)
 {
     Node* node = NewTestNode("Box01");

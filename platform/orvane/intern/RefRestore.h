@@ -9,7 +9,13 @@
 namespace orvane {
 
 // Sets a slot and keeps the dependents lists in step, recording nothing.
-void SetRefRaw(ReferenceMaker* maker, int which, RefTargetHandle target, bool mayAutoDelete);
+// A maker refuses a target by leaving the slot as it was; then nothing
+// changes and the answer is false.
+bool SetRefRaw(ReferenceMaker* maker, int which, RefTargetHandle target, bool mayAutoDelete);
+
+// SetRefRaw from `old` to `target`, recorded while theHold is holding; a
+// refused change records nothing.
+bool ChangeRef(ReferenceMaker* maker, int which, RefTargetHandle old, RefTargetHandle target, bool mayAutoDelete);
 
 class RefRestore : public RestoreObj {
   public:
