@@ -55,9 +55,11 @@ BOOL Bit(DWORD word, DWORD mask)
     return (word & mask) != 0;
 }
 
-void SetBit(DWORD& word, DWORD mask, BOOL on)
+// Answers the new word, as every plain bit setter does.
+DWORD SetBit(DWORD& word, DWORD mask, BOOL on)
 {
     word = on ? (word | mask) : (word & ~mask);
+    return word;
 }
 
 // The visibility controller's on/off answer at the current time: off when
@@ -391,11 +393,11 @@ void BaseNode::SetVertexColorType(int type)
     m_vertexColorType = type;
 }
 
-// The display material of the last drawing is a pointer; this slot answers
-// only whether there is one.
-int BaseNode::GetValueD()
+// The display material of the last drawing, as a pointer-sized value (the
+// slot answers an int on the 32-bit build, where the two are one).
+INT_PTR BaseNode::GetValueD()
 {
-    return m_valueD != nullptr;
+    return reinterpret_cast<INT_PTR>(m_valueD);
 }
 
 int BaseNode::GetValueE()
@@ -405,73 +407,73 @@ int BaseNode::GetValueE()
 
 // ---- plain bits of flag word A ----
 
-void BaseNode::SetDisplayFlag19(BOOL on)
+DWORD BaseNode::SetDisplayFlag19(BOOL on)
 {
-    SetBit(m_flags, NODE_DISPLAY_FLAG19, on);
+    return SetBit(m_flags, NODE_DISPLAY_FLAG19, on);
 }
 BOOL BaseNode::GetDisplayFlag19()
 {
     return Bit(m_flags, NODE_DISPLAY_FLAG19);
 }
-void BaseNode::SetSeeThrough(BOOL on)
+DWORD BaseNode::SetSeeThrough(BOOL on)
 {
-    SetBit(m_flags, NODE_SEE_THROUGH, on);
+    return SetBit(m_flags, NODE_SEE_THROUGH, on);
 }
 BOOL BaseNode::GetSeeThrough()
 {
     return Bit(m_flags, NODE_SEE_THROUGH);
 }
-void BaseNode::SetLeftOutOfExtents(BOOL on)
+DWORD BaseNode::SetLeftOutOfExtents(BOOL on)
 {
-    SetBit(m_flags, NODE_IGNORE_EXTENTS, on);
+    return SetBit(m_flags, NODE_IGNORE_EXTENTS, on);
 }
 BOOL BaseNode::IsLeftOutOfExtents()
 {
     return Bit(m_flags, NODE_IGNORE_EXTENTS);
 }
-void BaseNode::SetDisplayAsBox(BOOL on)
+DWORD BaseNode::SetDisplayAsBox(BOOL on)
 {
-    SetBit(m_flags, NODE_BOX_MODE, on);
+    return SetBit(m_flags, NODE_BOX_MODE, on);
 }
 BOOL BaseNode::GetDisplayAsBox()
 {
     return Bit(m_flags, NODE_BOX_MODE);
 }
-void BaseNode::SetAllEdges(BOOL on)
+DWORD BaseNode::SetAllEdges(BOOL on)
 {
-    SetBit(m_flags, NODE_ALL_EDGES, on);
+    return SetBit(m_flags, NODE_ALL_EDGES, on);
 }
 BOOL BaseNode::GetAllEdges()
 {
     return Bit(m_flags, NODE_ALL_EDGES);
 }
-void BaseNode::SetVertexTicks(BOOL on)
+DWORD BaseNode::SetVertexTicks(BOOL on)
 {
-    SetBit(m_flags, NODE_VERTEX_TICKS, on);
+    return SetBit(m_flags, NODE_VERTEX_TICKS, on);
 }
 BOOL BaseNode::GetVertexTicks()
 {
     return Bit(m_flags, NODE_VERTEX_TICKS);
 }
-void BaseNode::SetBackfaceCull(BOOL on)
+DWORD BaseNode::SetBackfaceCull(BOOL on)
 {
-    SetBit(m_flags, NODE_BACKCULL, on);
+    return SetBit(m_flags, NODE_BACKCULL, on);
 }
 BOOL BaseNode::GetBackfaceCull()
 {
     return Bit(m_flags, NODE_BACKCULL);
 }
-void BaseNode::SetDisplayFlag26(BOOL on)
+DWORD BaseNode::SetDisplayFlag26(BOOL on)
 {
-    SetBit(m_flags, NODE_DISPLAY_FLAG26, on);
+    return SetBit(m_flags, NODE_DISPLAY_FLAG26, on);
 }
 BOOL BaseNode::IsLookatTarget()
 {
     return Bit(m_flags, NODE_LOOKAT_TARGET);
 }
-void BaseNode::SetLookatTarget(BOOL on)
+DWORD BaseNode::SetLookatTarget(BOOL on)
 {
-    SetBit(m_flags, NODE_LOOKAT_TARGET, on);
+    return SetBit(m_flags, NODE_LOOKAT_TARGET, on);
 }
 BOOL BaseNode::IsInGroup()
 {
@@ -489,133 +491,133 @@ BOOL BaseNode::IsOpenGroupHeadNode()
 {
     return Bit(m_flags, NODE_GROUP_HEAD_OPEN);
 }
-void BaseNode::SetInGroup(BOOL on)
+DWORD BaseNode::SetInGroup(BOOL on)
 {
-    SetBit(m_flags, NODE_GROUP_MEMBER, on);
+    return SetBit(m_flags, NODE_GROUP_MEMBER, on);
 }
-void BaseNode::SetGroupHeadNode(BOOL on)
+DWORD BaseNode::SetGroupHeadNode(BOOL on)
 {
-    SetBit(m_flags, NODE_GROUP_HEAD, on);
+    return SetBit(m_flags, NODE_GROUP_HEAD, on);
 }
-void BaseNode::SetInOpenGroup(BOOL on)
+DWORD BaseNode::SetInOpenGroup(BOOL on)
 {
-    SetBit(m_flags, NODE_GROUP_MEMBER_OPEN, on);
+    return SetBit(m_flags, NODE_GROUP_MEMBER_OPEN, on);
 }
-void BaseNode::SetOpenGroupHeadNode(BOOL on)
+DWORD BaseNode::SetOpenGroupHeadNode(BOOL on)
 {
-    SetBit(m_flags, NODE_GROUP_HEAD_OPEN, on);
+    return SetBit(m_flags, NODE_GROUP_HEAD_OPEN, on);
 }
 
 // ---- plain bits of flag word B ----
 
-void BaseNode::SetRenderFlag9(BOOL on)
+DWORD BaseNode::SetRenderFlag9(BOOL on)
 {
-    SetBit(m_flags2, NODE2_RENDER9, on);
+    return SetBit(m_flags2, NODE2_RENDER9, on);
 }
 BOOL BaseNode::GetRenderFlag9()
 {
     return Bit(m_flags2, NODE2_RENDER9);
 }
-void BaseNode::SetRenderFlag10(BOOL on)
+DWORD BaseNode::SetRenderFlag10(BOOL on)
 {
-    SetBit(m_flags2, NODE2_RENDER10, on);
+    return SetBit(m_flags2, NODE2_RENDER10, on);
 }
 BOOL BaseNode::GetRenderFlag10()
 {
     return Bit(m_flags2, NODE2_RENDER10);
 }
-void BaseNode::SetRenderFlag15(BOOL on)
+DWORD BaseNode::SetRenderFlag15(BOOL on)
 {
-    SetBit(m_flags2, NODE2_RENDER15, on);
+    return SetBit(m_flags2, NODE2_RENDER15, on);
 }
 BOOL BaseNode::GetRenderFlag15()
 {
     return Bit(m_flags2, NODE2_RENDER15);
 }
-void BaseNode::SetRenderFlag19(BOOL on)
+DWORD BaseNode::SetRenderFlag19(BOOL on)
 {
-    SetBit(m_flags2, NODE2_RENDER19, on);
+    return SetBit(m_flags2, NODE2_RENDER19, on);
 }
 BOOL BaseNode::GetRenderFlag19()
 {
     return Bit(m_flags2, NODE2_RENDER19);
 }
-void BaseNode::SetRenderFlag22(BOOL on)
+DWORD BaseNode::SetRenderFlag22(BOOL on)
 {
-    SetBit(m_flags2, NODE2_RENDER22, on);
+    return SetBit(m_flags2, NODE2_RENDER22, on);
 }
 BOOL BaseNode::GetRenderFlag22()
 {
     return Bit(m_flags2, NODE2_RENDER22);
 }
-void BaseNode::SetRenderFlag23(BOOL on)
+DWORD BaseNode::SetRenderFlag23(BOOL on)
 {
-    SetBit(m_flags2, NODE2_RENDER23, on);
+    return SetBit(m_flags2, NODE2_RENDER23, on);
 }
 BOOL BaseNode::GetRenderFlag23()
 {
     return Bit(m_flags2, NODE2_RENDER23);
 }
-void BaseNode::SetRenderFlag24(BOOL on)
+DWORD BaseNode::SetRenderFlag24(BOOL on)
 {
-    SetBit(m_flags2, NODE2_RENDER24, on);
+    return SetBit(m_flags2, NODE2_RENDER24, on);
 }
 BOOL BaseNode::GetRenderFlag24()
 {
     return Bit(m_flags2, NODE2_RENDER24);
 }
-void BaseNode::SetApplyAtmospherics(BOOL on)
+DWORD BaseNode::SetApplyAtmospherics(BOOL on)
 {
-    SetBit(m_flags2, NODE2_ATMOSPHERICS, on);
+    return SetBit(m_flags2, NODE2_ATMOSPHERICS, on);
 }
 BOOL BaseNode::GetApplyAtmospherics()
 {
     return Bit(m_flags2, NODE2_ATMOSPHERICS);
 }
-void BaseNode::SetRenderFlag26(BOOL on)
+DWORD BaseNode::SetRenderFlag26(BOOL on)
 {
-    SetBit(m_flags2, NODE2_RENDER26, on);
+    return SetBit(m_flags2, NODE2_RENDER26, on);
 }
 BOOL BaseNode::GetRenderFlag26()
 {
     return Bit(m_flags2, NODE2_RENDER26);
 }
-void BaseNode::SetRenderFlag27(BOOL on)
+DWORD BaseNode::SetRenderFlag27(BOOL on)
 {
-    SetBit(m_flags2, NODE2_RENDER27, on);
+    return SetBit(m_flags2, NODE2_RENDER27, on);
 }
 BOOL BaseNode::GetRenderFlag27()
 {
     return Bit(m_flags2, NODE2_RENDER27);
 }
-void BaseNode::SetShowVertexColors(BOOL on)
+DWORD BaseNode::SetShowVertexColors(BOOL on)
 {
-    SetBit(m_flags2, NODE2_SHOW_VERTEX_COLORS, on);
+    return SetBit(m_flags2, NODE2_SHOW_VERTEX_COLORS, on);
 }
 BOOL BaseNode::GetShowVertexColors()
 {
     return Bit(m_flags2, NODE2_SHOW_VERTEX_COLORS);
 }
-void BaseNode::SetShadeVertexColors(BOOL on)
+DWORD BaseNode::SetShadeVertexColors(BOOL on)
 {
-    SetBit(m_flags2, NODE2_SHADE_VERTEX_COLORS, on);
+    return SetBit(m_flags2, NODE2_SHADE_VERTEX_COLORS, on);
 }
 BOOL BaseNode::GetShadeVertexColors()
 {
     return Bit(m_flags2, NODE2_SHADE_VERTEX_COLORS);
 }
 // The two visibility bits store "off": the getters answer 1 while clear.
-void BaseNode::SetPrimaryVisibility(BOOL on)
+DWORD BaseNode::SetPrimaryVisibility(BOOL on)
 {
-    SetBit(m_flags2, NODE2_PRIMARY_VIS_OFF, !on);
+    return SetBit(m_flags2, NODE2_PRIMARY_VIS_OFF, !on);
 }
 BOOL BaseNode::GetPrimaryVisibility()
 {
     return !Bit(m_flags2, NODE2_PRIMARY_VIS_OFF);
 }
-void BaseNode::SetSecondaryVisibility(BOOL on)
+DWORD BaseNode::SetSecondaryVisibility(BOOL on)
 {
-    SetBit(m_flags2, NODE2_SECONDARY_VIS_OFF, !on);
+    return SetBit(m_flags2, NODE2_SECONDARY_VIS_OFF, !on);
 }
 BOOL BaseNode::GetSecondaryVisibility()
 {

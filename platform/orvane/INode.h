@@ -57,36 +57,37 @@ class ORVANE_API INode : public ReferenceTarget {
     virtual void SetNodeFrozen(BOOL) {}
     virtual BOOL IsNodeFrozen() { return FALSE; }
 
-    // display bits of flag word A
-    virtual void SetDisplayFlag19(BOOL) {}
+    // display bits of flag word A; like every plain bit setter of flag
+    // word A or B, each setter answers the node's new word
+    virtual DWORD SetDisplayFlag19(BOOL) { return 0; }
     virtual BOOL GetDisplayFlag19() { return FALSE; }
-    virtual void SetSeeThrough(BOOL) {}
+    virtual DWORD SetSeeThrough(BOOL) { return 0; }
     virtual BOOL GetSeeThrough() { return FALSE; }
-    virtual void SetLeftOutOfExtents(BOOL) {}
+    virtual DWORD SetLeftOutOfExtents(BOOL) { return 0; }
     virtual BOOL IsLeftOutOfExtents() { return FALSE; }
-    virtual void SetDisplayAsBox(BOOL) {}
+    virtual DWORD SetDisplayAsBox(BOOL) { return 0; }
     virtual BOOL GetDisplayAsBox() { return FALSE; }
-    virtual void SetAllEdges(BOOL) {}
+    virtual DWORD SetAllEdges(BOOL) { return 0; }
     virtual BOOL GetAllEdges() { return FALSE; }
-    virtual void SetVertexTicks(BOOL) {}
+    virtual DWORD SetVertexTicks(BOOL) { return 0; }
     virtual BOOL GetVertexTicks() { return FALSE; }
-    virtual void SetBackfaceCull(BOOL) {}
+    virtual DWORD SetBackfaceCull(BOOL) { return 0; }
     virtual BOOL GetBackfaceCull() { return FALSE; }
 
     // render bits of flag word B
-    virtual void SetRenderFlag9(BOOL) {}
+    virtual DWORD SetRenderFlag9(BOOL) { return 0; }
     virtual BOOL GetRenderFlag9() { return FALSE; }
-    virtual void SetRenderFlag10(BOOL) {}
+    virtual DWORD SetRenderFlag10(BOOL) { return 0; }
     virtual BOOL GetRenderFlag10() { return FALSE; }
-    virtual void SetRenderFlag23(BOOL) {}
+    virtual DWORD SetRenderFlag23(BOOL) { return 0; }
     virtual BOOL GetRenderFlag23() { return FALSE; }
-    virtual void SetRenderFlag24(BOOL) {}
+    virtual DWORD SetRenderFlag24(BOOL) { return 0; }
     virtual BOOL GetRenderFlag24() { return FALSE; }
-    virtual void SetApplyAtmospherics(BOOL) {}
+    virtual DWORD SetApplyAtmospherics(BOOL) { return 0; }
     virtual BOOL GetApplyAtmospherics() { return FALSE; }
-    virtual void SetRenderFlag26(BOOL) {}
+    virtual DWORD SetRenderFlag26(BOOL) { return 0; }
     virtual BOOL GetRenderFlag26() { return FALSE; }
-    virtual void SetRenderFlag27(BOOL) {}
+    virtual DWORD SetRenderFlag27(BOOL) { return 0; }
     virtual BOOL GetRenderFlag27() { return FALSE; }
     virtual void SetTriStateRenderMode(int) {}
     virtual int GetTriStateRenderMode() { return 0; }
@@ -102,15 +103,15 @@ class ORVANE_API INode : public ReferenceTarget {
     virtual void SetOnOffController(Control*) {}
 
     // more render bits
-    virtual void SetRenderFlag15(BOOL) {}
+    virtual DWORD SetRenderFlag15(BOOL) { return 0; }
     virtual BOOL GetRenderFlag15() { return FALSE; }
-    virtual void SetPrimaryVisibility(BOOL) {}
+    virtual DWORD SetPrimaryVisibility(BOOL) { return 0; }
     virtual BOOL GetPrimaryVisibility() { return FALSE; }
-    virtual void SetSecondaryVisibility(BOOL) {}
+    virtual DWORD SetSecondaryVisibility(BOOL) { return 0; }
     virtual BOOL GetSecondaryVisibility() { return FALSE; }
-    virtual void SetShowVertexColors(BOOL) {}
+    virtual DWORD SetShowVertexColors(BOOL) { return 0; }
     virtual BOOL GetShowVertexColors() { return FALSE; }
-    virtual void SetShadeVertexColors(BOOL) {}
+    virtual DWORD SetShadeVertexColors(BOOL) { return 0; }
     virtual BOOL GetShadeVertexColors() { return FALSE; }
     virtual int GetVertexColorType() { return 0; }
     virtual void SetVertexColorType(int) {}
@@ -119,10 +120,10 @@ class ORVANE_API INode : public ReferenceTarget {
     virtual BOOL IsTrajectoryShown() { return FALSE; }
     virtual void SetTrajectoryShown(BOOL) {}
     virtual void SetDisplayLinks(BOOL) {}
-    virtual void SetDisplayFlag26(BOOL) {}
+    virtual DWORD SetDisplayFlag26(BOOL) { return 0; }
     virtual BOOL ShowsLinks() { return FALSE; }
     virtual BOOL GetLinkReplacesObject() { return FALSE; }
-    virtual void SetRenderFlag19(BOOL) {}
+    virtual DWORD SetRenderFlag19(BOOL) { return 0; }
     virtual BOOL GetRenderFlag19() { return FALSE; }
 
     // colour, root, selection, targets
@@ -132,7 +133,7 @@ class ORVANE_API INode : public ReferenceTarget {
     virtual BOOL IsSelectedNode() { return FALSE; }
     virtual int GetSubObjectFlag() { return 0; }
     virtual BOOL IsLookatTarget() { return FALSE; }
-    virtual void SetLookatTarget(BOOL) {}
+    virtual DWORD SetLookatTarget(BOOL) { return 0; }
     // The 3 x 3 lock grid: row = kind (move, rotate, scale), column = axis.
     // The setter answers the node's new flag word.
     virtual BOOL GetFlagGridBit(int, int) { return FALSE; }
@@ -158,13 +159,14 @@ class ORVANE_API INode : public ReferenceTarget {
     virtual float GetOwnVisibility(TimeValue) { return 0.0f; }
     virtual BOOL GetInheritsVisibility() { return FALSE; }
     virtual void SetInheritsVisibility(BOOL) {}
-    virtual void SetRenderFlag22(BOOL) {}
+    virtual DWORD SetRenderFlag22(BOOL) { return 0; }
     virtual BOOL GetRenderFlag22() { return FALSE; }
 
     // material and plain values
     virtual Mtl* GetNodeMaterial() { return nullptr; }
     virtual void SetNodeMaterial(Mtl*) {}
-    virtual int GetValueD() { return 0; }
+    // The display material of the node's last drawing (a pointer).
+    virtual INT_PTR GetValueD() { return 0; }
     virtual int GetValueE() { return 0; }
 
     // object offset (left to subclasses)
@@ -215,10 +217,10 @@ class ORVANE_API INode : public ReferenceTarget {
     virtual BOOL IsGroupHeadNode() { return FALSE; }
     virtual BOOL IsInOpenGroup() { return FALSE; }
     virtual BOOL IsOpenGroupHeadNode() { return FALSE; }
-    virtual void SetInGroup(BOOL) {}
-    virtual void SetGroupHeadNode(BOOL) {}
-    virtual void SetInOpenGroup(BOOL) {}
-    virtual void SetOpenGroupHeadNode(BOOL) {}
+    virtual DWORD SetInGroup(BOOL) { return 0; }
+    virtual DWORD SetGroupHeadNode(BOOL) { return 0; }
+    virtual DWORD SetInOpenGroup(BOOL) { return 0; }
+    virtual DWORD SetOpenGroupHeadNode(BOOL) { return 0; }
 
     // bone task weights
     virtual float GetPosTaskWeight() { return 1.0f; }

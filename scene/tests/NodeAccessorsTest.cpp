@@ -123,56 +123,63 @@ TEST_F(NodeAccessorsTest, EachLockIkFlagAndGroupBitMovesOnlyItsOwnBit)
     }
 }
 
-TEST_F(NodeAccessorsTest, PlainBitAccessorsReadAndWriteTheirOwnBit)
+TEST_F(NodeAccessorsTest, PlainBitAccessorsReadAndWriteTheirOwnBitAndAnswerTheNewWord)
 {
-    using Set = void (BaseNode::*)(BOOL);
-    using Get = BOOL (BaseNode::*)();
+    // Through INode, as plug-ins call them.
+    using Set = DWORD (INode::*)(BOOL);
+    using Get = BOOL (INode::*)();
     struct Row {
         const char* name;
         Set set;
-        Get get;
+        Get get; // null: no getter
         bool wordB;
         DWORD bit;
         bool inverted;
     };
     const Row rows[] = {
-        {"display 19", &BaseNode::SetDisplayFlag19, &BaseNode::GetDisplayFlag19, false, 0x00080000, false},
-        {"see-through", &BaseNode::SetSeeThrough, &BaseNode::GetSeeThrough, false, 0x40000000, false},
-        {"out of extents", &BaseNode::SetLeftOutOfExtents, &BaseNode::IsLeftOutOfExtents, false, 0x80000000, false},
-        {"box", &BaseNode::SetDisplayAsBox, &BaseNode::GetDisplayAsBox, false, 0x00400000, false},
-        {"all edges", &BaseNode::SetAllEdges, &BaseNode::GetAllEdges, false, 0x01000000, false},
-        {"vertex ticks", &BaseNode::SetVertexTicks, &BaseNode::GetVertexTicks, false, 0x20000000, false},
-        {"backface cull", &BaseNode::SetBackfaceCull, &BaseNode::GetBackfaceCull, false, 0x00800000, false},
-        {"look-at target", &BaseNode::SetLookatTarget, &BaseNode::IsLookatTarget, false, 0x00004000, false},
-        {"render 9", &BaseNode::SetRenderFlag9, &BaseNode::GetRenderFlag9, true, 0x00000200, false},
-        {"render 10", &BaseNode::SetRenderFlag10, &BaseNode::GetRenderFlag10, true, 0x00000400, false},
-        {"render 15", &BaseNode::SetRenderFlag15, &BaseNode::GetRenderFlag15, true, 0x00008000, false},
-        {"render 19", &BaseNode::SetRenderFlag19, &BaseNode::GetRenderFlag19, true, 0x00080000, false},
-        {"render 22", &BaseNode::SetRenderFlag22, &BaseNode::GetRenderFlag22, true, 0x00400000, false},
-        {"render 23", &BaseNode::SetRenderFlag23, &BaseNode::GetRenderFlag23, true, 0x00800000, false},
-        {"render 24", &BaseNode::SetRenderFlag24, &BaseNode::GetRenderFlag24, true, 0x01000000, false},
-        {"atmospherics", &BaseNode::SetApplyAtmospherics, &BaseNode::GetApplyAtmospherics, true, 0x02000000, false},
-        {"render 26", &BaseNode::SetRenderFlag26, &BaseNode::GetRenderFlag26, true, 0x04000000, false},
-        {"render 27", &BaseNode::SetRenderFlag27, &BaseNode::GetRenderFlag27, true, 0x08000000, false},
-        {"show vertex colours", &BaseNode::SetShowVertexColors, &BaseNode::GetShowVertexColors, true, 0x00010000,
-         false},
-        {"shade vertex colours", &BaseNode::SetShadeVertexColors, &BaseNode::GetShadeVertexColors, true, 0x00020000,
-         false},
-        {"primary visibility", &BaseNode::SetPrimaryVisibility, &BaseNode::GetPrimaryVisibility, true, 0x10000000,
-         true},
-        {"secondary visibility", &BaseNode::SetSecondaryVisibility, &BaseNode::GetSecondaryVisibility, true, 0x20000000,
+        {"display 19", &INode::SetDisplayFlag19, &INode::GetDisplayFlag19, false, 0x00080000, false},
+        {"see-through", &INode::SetSeeThrough, &INode::GetSeeThrough, false, 0x40000000, false},
+        {"out of extents", &INode::SetLeftOutOfExtents, &INode::IsLeftOutOfExtents, false, 0x80000000, false},
+        {"box", &INode::SetDisplayAsBox, &INode::GetDisplayAsBox, false, 0x00400000, false},
+        {"all edges", &INode::SetAllEdges, &INode::GetAllEdges, false, 0x01000000, false},
+        {"vertex ticks", &INode::SetVertexTicks, &INode::GetVertexTicks, false, 0x20000000, false},
+        {"backface cull", &INode::SetBackfaceCull, &INode::GetBackfaceCull, false, 0x00800000, false},
+        {"look-at target", &INode::SetLookatTarget, &INode::IsLookatTarget, false, 0x00004000, false},
+        {"display 26", &INode::SetDisplayFlag26, nullptr, false, 0x04000000, false},
+        {"group member", &INode::SetInGroup, &INode::IsInGroup, false, 0x00000100, false},
+        {"group head", &INode::SetGroupHeadNode, &INode::IsGroupHeadNode, false, 0x00000040, false},
+        {"open group member", &INode::SetInOpenGroup, &INode::IsInOpenGroup, false, 0x00000200, false},
+        {"open group head", &INode::SetOpenGroupHeadNode, &INode::IsOpenGroupHeadNode, false, 0x00000080, false},
+        {"render 9", &INode::SetRenderFlag9, &INode::GetRenderFlag9, true, 0x00000200, false},
+        {"render 10", &INode::SetRenderFlag10, &INode::GetRenderFlag10, true, 0x00000400, false},
+        {"render 15", &INode::SetRenderFlag15, &INode::GetRenderFlag15, true, 0x00008000, false},
+        {"render 19", &INode::SetRenderFlag19, &INode::GetRenderFlag19, true, 0x00080000, false},
+        {"render 22", &INode::SetRenderFlag22, &INode::GetRenderFlag22, true, 0x00400000, false},
+        {"render 23", &INode::SetRenderFlag23, &INode::GetRenderFlag23, true, 0x00800000, false},
+        {"render 24", &INode::SetRenderFlag24, &INode::GetRenderFlag24, true, 0x01000000, false},
+        {"atmospherics", &INode::SetApplyAtmospherics, &INode::GetApplyAtmospherics, true, 0x02000000, false},
+        {"render 26", &INode::SetRenderFlag26, &INode::GetRenderFlag26, true, 0x04000000, false},
+        {"render 27", &INode::SetRenderFlag27, &INode::GetRenderFlag27, true, 0x08000000, false},
+        {"show vertex colours", &INode::SetShowVertexColors, &INode::GetShowVertexColors, true, 0x00010000, false},
+        {"shade vertex colours", &INode::SetShadeVertexColors, &INode::GetShadeVertexColors, true, 0x00020000, false},
+        {"primary visibility", &INode::SetPrimaryVisibility, &INode::GetPrimaryVisibility, true, 0x10000000, true},
+        {"secondary visibility", &INode::SetSecondaryVisibility, &INode::GetSecondaryVisibility, true, 0x20000000,
          true},
     };
     BaseNode* node = NewTestNode("n");
+    INode* plugin = node;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         for (BOOL on : {TRUE, FALSE}) {
             DWORD otherA = node->m_flags & ~(row.wordB ? 0 : row.bit);
             DWORD otherB = node->m_flags2 & ~(row.wordB ? row.bit : 0);
-            (node->*row.set)(on);
+            const DWORD answer = (plugin->*row.set)(on);
             DWORD word = row.wordB ? node->m_flags2 : node->m_flags;
+            EXPECT_EQ(answer, word);
             EXPECT_EQ((word & row.bit) != 0, (on != FALSE) != row.inverted);
-            EXPECT_EQ((node->*row.get)(), on);
+            if (row.get) {
+                EXPECT_EQ((plugin->*row.get)(), on);
+            }
             EXPECT_EQ(node->m_flags & ~(row.wordB ? 0 : row.bit), otherA);
             EXPECT_EQ(node->m_flags2 & ~(row.wordB ? row.bit : 0), otherB);
         }

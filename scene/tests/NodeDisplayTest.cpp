@@ -201,6 +201,7 @@ TEST_F(NodeDisplayTest, OpacityIsTheVisibilityClampedToATenth)
         ASSERT_NE(m, nullptr);
         EXPECT_NEAR(m->opacity, opacities[i], 1e-5f);
         EXPECT_EQ(node->m_valueD, m);
+        EXPECT_EQ(static_cast<INode*>(node)->GetValueD(), reinterpret_cast<INT_PTR>(m)) << "the pointer itself";
     }
 }
 

@@ -57,6 +57,7 @@ class SlotLayoutScript(unittest.TestCase):
                          "a positional header changed: run python3 tools/slot-layout.py")
 
     def test_a_new_base_virtual_needs_a_new_version(self):
+        before = read(self.root, TABLES)
         edit(self.root, "platform/orvane/Animatable.h", "    virtual void FreeCaches();\n",
              "    virtual void FreeCaches();\n    virtual int NumKeyOps();\n")
         refused = self.run_script()
@@ -69,9 +70,9 @@ class SlotLayoutScript(unittest.TestCase):
         tables = read(self.root, TABLES)
         # The base, and every interface after it, is recorded again; the
         # others keep their layout.
-        self.assertEqual(self.versions(tables, "Animatable"), [version, version + 1])
-        self.assertEqual(self.versions(tables, "INode"), [version, version + 1])
-        self.assertEqual(self.versions(tables, "IAppInternal"), [version])
+        for name in ("Animatable", "INode"):
+            self.assertEqual(self.versions(tables, name), self.versions(before, name) + [version + 1])
+        self.assertEqual(self.versions(tables, "IAppInternal"), self.versions(before, "IAppInternal"))
         self.assertRegex(tables, r't\.Row\(\s*53,\s*"AnswerSelf"')
 
     def test_an_interface_new_to_the_list_is_recorded_under_the_current_version(self):
@@ -79,7 +80,8 @@ class SlotLayoutScript(unittest.TestCase):
         entry = re.search(r'\s*\{"IKivBitmapViewer",\s*(\d+),[^}]*\},', tables)
         edit(self.root, TABLES, entry.group(), "")
         self.assertEqual(self.run_script().returncode, 0)
-        self.assertEqual(self.versions(read(self.root, TABLES), "IKivBitmapViewer"), [int(entry.group(1))])
+        version = int(re.search(r"ORVANE_PLUGIN_API_VERSION (\d+)", read(self.root, "platform/orvane/plugin.h"))[1])
+        self.assertEqual(self.versions(read(self.root, TABLES), "IKivBitmapViewer"), [version])
 
     @staticmethod
     def versions(tables, name):

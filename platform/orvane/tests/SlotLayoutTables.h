@@ -1493,35 +1493,36 @@ struct ProbeINode : INode {
               static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeHiddenByDisplay));
         t.Row(73, "SetNodeFrozen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeFrozen));
         t.Row(74, "IsNodeFrozen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeFrozen));
-        t.Row(75, "SetDisplayFlag19", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag19));
+        t.Row(75, "SetDisplayFlag19", "DWORD(BOOL)",
+              static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag19));
         t.Row(76, "GetDisplayFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayFlag19));
-        t.Row(77, "SetSeeThrough", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetSeeThrough));
+        t.Row(77, "SetSeeThrough", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSeeThrough));
         t.Row(78, "GetSeeThrough", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetSeeThrough));
-        t.Row(79, "SetLeftOutOfExtents", "void(BOOL)",
-              static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetLeftOutOfExtents));
+        t.Row(79, "SetLeftOutOfExtents", "DWORD(BOOL)",
+              static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLeftOutOfExtents));
         t.Row(80, "IsLeftOutOfExtents", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLeftOutOfExtents));
-        t.Row(81, "SetDisplayAsBox", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayAsBox));
+        t.Row(81, "SetDisplayAsBox", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayAsBox));
         t.Row(82, "GetDisplayAsBox", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayAsBox));
-        t.Row(83, "SetAllEdges", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetAllEdges));
+        t.Row(83, "SetAllEdges", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetAllEdges));
         t.Row(84, "GetAllEdges", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetAllEdges));
-        t.Row(85, "SetVertexTicks", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetVertexTicks));
+        t.Row(85, "SetVertexTicks", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetVertexTicks));
         t.Row(86, "GetVertexTicks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetVertexTicks));
-        t.Row(87, "SetBackfaceCull", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBackfaceCull));
+        t.Row(87, "SetBackfaceCull", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetBackfaceCull));
         t.Row(88, "GetBackfaceCull", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBackfaceCull));
-        t.Row(89, "SetRenderFlag9", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag9));
+        t.Row(89, "SetRenderFlag9", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag9));
         t.Row(90, "GetRenderFlag9", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag9));
-        t.Row(91, "SetRenderFlag10", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag10));
+        t.Row(91, "SetRenderFlag10", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag10));
         t.Row(92, "GetRenderFlag10", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag10));
-        t.Row(93, "SetRenderFlag23", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag23));
+        t.Row(93, "SetRenderFlag23", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag23));
         t.Row(94, "GetRenderFlag23", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag23));
-        t.Row(95, "SetRenderFlag24", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag24));
+        t.Row(95, "SetRenderFlag24", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag24));
         t.Row(96, "GetRenderFlag24", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag24));
-        t.Row(97, "SetApplyAtmospherics", "void(BOOL)",
-              static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetApplyAtmospherics));
+        t.Row(97, "SetApplyAtmospherics", "DWORD(BOOL)",
+              static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetApplyAtmospherics));
         t.Row(98, "GetApplyAtmospherics", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetApplyAtmospherics));
-        t.Row(99, "SetRenderFlag26", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag26));
+        t.Row(99, "SetRenderFlag26", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag26));
         t.Row(100, "GetRenderFlag26", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag26));
-        t.Row(101, "SetRenderFlag27", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag27));
+        t.Row(101, "SetRenderFlag27", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag27));
         t.Row(102, "GetRenderFlag27", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag27));
         t.Row(103, "SetTriStateRenderMode", "void(int)",
               static_cast<void (INode::*)(int)>(&ProbeINode::SetTriStateRenderMode));
@@ -1541,20 +1542,20 @@ struct ProbeINode : INode {
               static_cast<Control* (INode::*)()>(&ProbeINode::GetOnOffController));
         t.Row(112, "SetOnOffController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetOnOffController));
-        t.Row(113, "SetRenderFlag15", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag15));
+        t.Row(113, "SetRenderFlag15", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag15));
         t.Row(114, "GetRenderFlag15", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag15));
-        t.Row(115, "SetPrimaryVisibility", "void(BOOL)",
-              static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetPrimaryVisibility));
+        t.Row(115, "SetPrimaryVisibility", "DWORD(BOOL)",
+              static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetPrimaryVisibility));
         t.Row(116, "GetPrimaryVisibility", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetPrimaryVisibility));
-        t.Row(117, "SetSecondaryVisibility", "void(BOOL)",
-              static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetSecondaryVisibility));
+        t.Row(117, "SetSecondaryVisibility", "DWORD(BOOL)",
+              static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSecondaryVisibility));
         t.Row(118, "GetSecondaryVisibility", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetSecondaryVisibility));
-        t.Row(119, "SetShowVertexColors", "void(BOOL)",
-              static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetShowVertexColors));
+        t.Row(119, "SetShowVertexColors", "DWORD(BOOL)",
+              static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetShowVertexColors));
         t.Row(120, "GetShowVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShowVertexColors));
-        t.Row(121, "SetShadeVertexColors", "void(BOOL)",
-              static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetShadeVertexColors));
+        t.Row(121, "SetShadeVertexColors", "DWORD(BOOL)",
+              static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetShadeVertexColors));
         t.Row(122, "GetShadeVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShadeVertexColors));
         t.Row(123, "GetVertexColorType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetVertexColorType));
         t.Row(124, "SetVertexColorType", "void(int)",
@@ -1563,11 +1564,12 @@ struct ProbeINode : INode {
         t.Row(126, "SetTrajectoryShown", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetTrajectoryShown));
         t.Row(127, "SetDisplayLinks", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayLinks));
-        t.Row(128, "SetDisplayFlag26", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag26));
+        t.Row(128, "SetDisplayFlag26", "DWORD(BOOL)",
+              static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag26));
         t.Row(129, "ShowsLinks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::ShowsLinks));
         t.Row(130, "GetLinkReplacesObject", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetLinkReplacesObject));
-        t.Row(131, "SetRenderFlag19", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag19));
+        t.Row(131, "SetRenderFlag19", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag19));
         t.Row(132, "GetRenderFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag19));
         t.Row(133, "GetWireColour", "DWORD()", static_cast<DWORD (INode::*)()>(&ProbeINode::GetWireColour));
         t.Row(134, "SetWireColour", "void(DWORD)", static_cast<void (INode::*)(DWORD)>(&ProbeINode::SetWireColour));
@@ -1575,7 +1577,7 @@ struct ProbeINode : INode {
         t.Row(136, "IsSelectedNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSelectedNode));
         t.Row(137, "GetSubObjectFlag", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetSubObjectFlag));
         t.Row(138, "IsLookatTarget", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLookatTarget));
-        t.Row(139, "SetLookatTarget", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetLookatTarget));
+        t.Row(139, "SetLookatTarget", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLookatTarget));
         t.Row(140, "GetFlagGridBit", "BOOL(int, int)",
               static_cast<BOOL (INode::*)(int, int)>(&ProbeINode::GetFlagGridBit));
         t.Row(141, "SetFlagGridBit", "DWORD(int, int, BOOL)",
@@ -1611,11 +1613,11 @@ struct ProbeINode : INode {
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetInheritsVisibility));
         t.Row(158, "SetInheritsVisibility", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetInheritsVisibility));
-        t.Row(159, "SetRenderFlag22", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag22));
+        t.Row(159, "SetRenderFlag22", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag22));
         t.Row(160, "GetRenderFlag22", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag22));
         t.Row(161, "GetNodeMaterial", "Mtl*()", static_cast<Mtl* (INode::*)()>(&ProbeINode::GetNodeMaterial));
         t.Row(162, "SetNodeMaterial", "void(Mtl*)", static_cast<void (INode::*)(Mtl*)>(&ProbeINode::SetNodeMaterial));
-        t.Row(163, "GetValueD", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetValueD));
+        t.Row(163, "GetValueD", "INT_PTR()", static_cast<INT_PTR (INode::*)()>(&ProbeINode::GetValueD));
         t.Row(164, "GetValueE", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetValueE));
         t.Row(165, "SetObjOffsetPos", "void(const Point3&)",
               static_cast<void (INode::*)(const Point3&)>(&ProbeINode::SetObjOffsetPos));
@@ -1676,11 +1678,12 @@ struct ProbeINode : INode {
         t.Row(198, "IsGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsGroupHeadNode));
         t.Row(199, "IsInOpenGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInOpenGroup));
         t.Row(200, "IsOpenGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsOpenGroupHeadNode));
-        t.Row(201, "SetInGroup", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetInGroup));
-        t.Row(202, "SetGroupHeadNode", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetGroupHeadNode));
-        t.Row(203, "SetInOpenGroup", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetInOpenGroup));
-        t.Row(204, "SetOpenGroupHeadNode", "void(BOOL)",
-              static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetOpenGroupHeadNode));
+        t.Row(201, "SetInGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInGroup));
+        t.Row(202, "SetGroupHeadNode", "DWORD(BOOL)",
+              static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetGroupHeadNode));
+        t.Row(203, "SetInOpenGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInOpenGroup));
+        t.Row(204, "SetOpenGroupHeadNode", "DWORD(BOOL)",
+              static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetOpenGroupHeadNode));
         t.Row(205, "GetPosTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetPosTaskWeight));
         t.Row(206, "GetRotTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetRotTaskWeight));
         t.Row(207, "SetPosTaskWeight", "void(float)",
@@ -3244,6 +3247,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"RedrawViewsCallback", 1, 0x39865b0a016efeb7ull},
     {"IUIExtension", 1, 0x8dee8160ee37aed9ull},
     {"LogSys", 1, 0x80046f7328e95167ull},
+    {"INode", 2, 0x1009eebbc15bebcaull},
 };
 
 } // namespace slotlayout
