@@ -12,6 +12,7 @@
 #include <services/SelectServices.h>
 #include <services/StatusServices.h>
 
+#include <orvane/ChunkIO.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
@@ -25,6 +26,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -168,22 +171,11 @@ class SceneHandlesPostLoad final : public PostLoadCallback, public ITreeEnumProc
     Scene* m_scene;
 };
 
-IOResult WriteInt32(ISave* isave, int value)
+std::vector<BYTE> Int32Body(int value)
 {
-    BYTE bytes[4];
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<BYTE>(static_cast<DWORD>(value) >> (8 * i));
-    ULONG written = 0;
-    const IOResult result = isave->Write(bytes, sizeof(bytes), &written);
-    return result == IO_OK && written == sizeof(bytes) ? IO_OK : IO_ERROR;
-}
-
-IOResult WriteFloat32(ISave* isave, float value)
-{
-    DWORD bits = 0;
-    static_assert(sizeof(bits) == sizeof(value), "float32 expected");
-    std::memcpy(&bits, &value, sizeof(bits));
-    return WriteInt32(isave, static_cast<int>(bits));
+    std::vector<BYTE> body;
+    AppendU32LE(body, static_cast<DWORD>(value));
+    return body;
 }
 
 IOResult ReadInt32(ILoad* iload, int* value)
@@ -204,13 +196,6 @@ IOResult ReadFloat32(ILoad* iload, float* value)
     if (result == IO_OK)
         std::memcpy(value, &bits, sizeof(*value));
     return result;
-}
-
-void WriteInt32Chunk(ISave* isave, USHORT id, int value)
-{
-    isave->BeginChunk(id);
-    WriteInt32(isave, value);
-    isave->EndChunk();
 }
 
 IOResult ReadClassFilterChunk(Scene* scene, ILoad* iload)
@@ -406,29 +391,41 @@ int Scene::SubNumToRefNum(int subNum)
     return subNum >= 0 && subNum < kSceneNumSubs ? kSceneSubs[subNum].ref : -1;
 }
 
+// Writes, little-endian: 0x8500 display word; 0x8530 particle-view layout
+// version; 0x8510 ticks per second; 0x8520 unit type (int32) and scale
+// (float32); 0x9000 next node handle; 0x9600 render type; one 0x9500 per
+// class display filter (superclass, class id A, class id B, on).  The first
+// failed write ends the save with IO_ERROR.
 int Scene::Save(ISave* isave)
 {
-    WriteInt32Chunk(isave, SCENE_DISPLAY_WORD_CHUNK, displayWord);
-    WriteInt32Chunk(isave, SCENE_PARTICLE_VERSION_CHUNK, kSceneParticleViewVersion);
-    WriteInt32Chunk(isave, SCENE_TICKS_CHUNK, kSceneSavedTicksPerSecond);
     int unitType = 0;
     float unitScale = 1.0f;
     GetMasterUnitInfo(&unitType, &unitScale);
-    isave->BeginChunk(SCENE_UNITS_CHUNK);
-    WriteInt32(isave, unitType);
-    WriteFloat32(isave, unitScale);
-    isave->EndChunk();
-    WriteInt32Chunk(isave, SCENE_NODE_HANDLE_CHUNK, nextNodeHandle);
-    WriteInt32Chunk(isave, SCENE_RENDER_TYPE_CHUNK, MainToolbarGetRenderType());
+    DWORD scaleBits = 0;
+    static_assert(sizeof(scaleBits) == sizeof(unitScale), "float32 expected");
+    std::memcpy(&scaleBits, &unitScale, sizeof(scaleBits));
+    std::vector<BYTE> units = Int32Body(unitType);
+    AppendU32LE(units, scaleBits);
+
+    std::vector<std::pair<USHORT, std::vector<BYTE>>> chunks = {
+        {SCENE_DISPLAY_WORD_CHUNK, Int32Body(displayWord)},
+        {SCENE_PARTICLE_VERSION_CHUNK, Int32Body(kSceneParticleViewVersion)},
+        {SCENE_TICKS_CHUNK, Int32Body(kSceneSavedTicksPerSecond)},
+        {SCENE_UNITS_CHUNK, units},
+        {SCENE_NODE_HANDLE_CHUNK, Int32Body(nextNodeHandle)},
+        {SCENE_RENDER_TYPE_CHUNK, Int32Body(MainToolbarGetRenderType())},
+    };
     for (ClassDisplayFilter* record : classDisplayFilters) {
         if (!record)
             continue;
-        isave->BeginChunk(SCENE_CLASS_FILTER_CHUNK);
-        WriteInt32(isave, record->superClass);
-        WriteInt32(isave, record->classIdA);
-        WriteInt32(isave, record->classIdB);
-        WriteInt32(isave, record->on);
-        isave->EndChunk();
+        std::vector<BYTE> body;
+        for (int field : {record->superClass, record->classIdA, record->classIdB, record->on})
+            AppendU32LE(body, static_cast<DWORD>(field));
+        chunks.emplace_back(SCENE_CLASS_FILTER_CHUNK, body);
+    }
+    for (const auto& chunk : chunks) {
+        if (WriteBytesChunk(isave, chunk.first, chunk.second) != IO_OK)
+            return IO_ERROR;
     }
     return IO_OK;
 }

@@ -285,6 +285,26 @@ TEST(SceneObject, ChunksRoundTripInTheirOrder)
     loaded.Destroy();
 }
 
+TEST(SceneObject, SaveAnswersTheFirstFailedWrite)
+{
+    SceneNeighbours neighbours;
+    Scene scene;
+    SetCurrentScene(&scene);
+    scene.Construct();
+    MemorySave whole;
+    ASSERT_EQ(IO_OK, scene.Save(&whole));
+    ASSERT_GT(whole.writes, 0);
+    // A disk that fills at any write of the save, the filters' last included.
+    for (int failing = 0; failing < whole.writes; ++failing) {
+        SCOPED_TRACE(failing);
+        MemorySave save;
+        save.failFromWrite = failing;
+        EXPECT_EQ(IO_ERROR, scene.Save(&save));
+    }
+    SetCurrentScene(nullptr);
+    scene.Destroy();
+}
+
 TEST(SceneObject, LoadDefaultsSkipsUnknownChunksAndStopsAtAReadError)
 {
     struct Case {

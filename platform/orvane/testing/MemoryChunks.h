@@ -6,6 +6,8 @@
 // reads them back (or any bytes a test builds by hand, damaged ones too).
 // Objects have the reference ids a test hands out (MemorySave::ids,
 // MemoryLoad::objects); post-load callbacks wait for RunPostLoad.
+// MemorySave fails every write from a chosen one on (failFromWrite), for
+// the writers' failure paths.
 //
 // Chunk and ChunksIn are a view of one level of the bytes, for tests that
 // look at, damage or build chunks: a chunk's data is its whole body, so the
@@ -95,6 +97,13 @@ class MemorySave : public ISave {
     int ChunkDepth() override { return static_cast<int>(m_open.size()); }
     IOResult Write(const void* buf, ULONG n, ULONG* written) override
     {
+        if (failFromWrite >= 0 && writes >= failFromWrite) {
+            ++writes;
+            if (written)
+                *written = 0;
+            return IO_ERROR;
+        }
+        ++writes;
         const BYTE* p = static_cast<const BYTE*>(buf);
         bytes.insert(bytes.end(), p, p + n);
         KeepLengths();
@@ -118,6 +127,10 @@ class MemorySave : public ISave {
 
     std::vector<BYTE> bytes;
     std::map<ReferenceTarget*, int> ids;
+    // Write calls so far; from call number `failFromWrite` on (counted
+    // from 0) every Write fails, as on a full disk.  -1: none fails.
+    int writes = 0;
+    int failFromWrite = -1;
 
   private:
     // The open chunks' lengths always count what is written so far, so a
