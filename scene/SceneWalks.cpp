@@ -9,6 +9,7 @@
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/StatusServices.h>
+#include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
 
 #include <orvane/ClassDirectory.h>
@@ -383,7 +384,8 @@ void SnapSceneNodes(Scene* scene, TimeValue t, Viewport* vp, const IPoint2* p, v
     BaseNode* root = scene ? scene->GetRootNode() : nullptr;
     if (!snaps || !root)
         return;
-    if (!snaps->InitTraversal(nullptr, static_cast<SnapInfo*>(snapInfo)))
+    // The snaps project their candidates through the traversal's view.
+    if (!snaps->InitTraversal(ViewExpOfViewport(vp), static_cast<SnapInfo*>(snapInfo)))
         return;
     root->SnapNodeTree(t, vp, p, snapInfo);
     snaps->PostTraversal();

@@ -207,11 +207,16 @@ TEST_F(NodePickTest, CameraTargetIsNotHitThroughTheCamerasOwnView)
     EXPECT_EQ(Hits(), (std::vector<INode*>{target}));
 }
 
-TEST_F(NodePickTest, SnapWalkOffersNodesNearTheCursor)
+TEST_F(NodePickTest, SceneSnapOffersNodesNearTheCursorInItsView)
 {
     struct RecordingSnap : Osnap {
-        void Snap(INode* node, TimeValue, ViewExp*, const SnapInfo*) override { snapped.push_back(node); }
+        void Snap(INode* node, TimeValue, ViewExp* vpt, const SnapInfo*) override
+        {
+            snapped.push_back(node);
+            views.push_back(vpt);
+        }
         std::vector<INode*> snapped;
+        std::vector<ViewExp*> views;
     };
     OsnapManager* manager = NewOsnapManager();
     auto* snap = new RecordingSnap;
@@ -233,12 +238,13 @@ TEST_F(NodePickTest, SnapWalkOffersNodesNearTheCursor)
     info.strength = 5;
     const IPoint2 cursor(120, 120);
 
-    m_root->SnapNodeTree(0, Vp(0), &cursor, &info);
+    SnapSceneNodes(&m_scene, 0, Vp(1), &cursor, &info);
     EXPECT_EQ(snap->snapped, (std::vector<INode*>{close, child}));
+    EXPECT_EQ(snap->views, (std::vector<ViewExp*>{ViewExpOfViewport(Vp(1)), ViewExpOfViewport(Vp(1))}));
 
     snap->snapped.clear();
     manager->SetAFlag(0x8000); // snap to frozen objects
-    m_root->SnapNodeTree(0, Vp(0), &cursor, &info);
+    SnapSceneNodes(&m_scene, 0, Vp(1), &cursor, &info);
     EXPECT_EQ(snap->snapped, (std::vector<INode*>{close, frozen, child}));
     m_scene.osnapManager = nullptr;
 }
