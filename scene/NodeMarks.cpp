@@ -16,7 +16,10 @@
 #include <services/ViewportServices.h>
 
 #include <orvane/Control.h>
+#include <orvane/CoreInterface.h>
 #include <orvane/INodeTab.h>
+#include <orvane/Interface.h>
+#include <orvane/interact/CommandMode.h>
 
 #include <algorithm>
 
@@ -350,6 +353,17 @@ static bool OwnerIsAmong(BaseNode* node, INodeTab& nodes)
     return false;
 }
 
+// Whether a working mode (move, rotate, the scales, select) is the current
+// command mode: they centre on every node, even one whose object asks to be
+// left out of centres.
+static bool WorkingModeIsCurrent()
+{
+    Interface* ip = GetCOREInterface();
+    CommandMode* mode = ip ? ip->GetCommandMode() : nullptr;
+    const int modeClass = mode ? mode->Class() : 0;
+    return modeClass >= MOVE_COMMAND && modeClass <= SELECT_COMMAND;
+}
+
 Point3 GetNodeTabCentre(INodeTab& nodes, TimeValue t, Viewport* vp)
 {
     Point3 sum(0.0f, 0.0f, 0.0f);
@@ -361,7 +375,7 @@ Point3 GetNodeTabCentre(INodeTab& nodes, TimeValue t, Viewport* vp)
             continue;
         node->EvalNodeForDisplay(t);
         Object* obj = node->m_worldState.obj;
-        if (obj && obj->LeaveOutOfCenters())
+        if (obj && obj->LeaveOutOfCenters() && !WorkingModeIsCurrent())
             continue;
         Box3 box;
         node->GetNodeLocalBox(t, box, vpt);

@@ -5,7 +5,9 @@
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
 
+#include <orvane/CoreInterface.h>
 #include <orvane/INodeTab.h>
+#include <orvane/interact/CommandMode.h>
 
 namespace scenetest {
 namespace {
@@ -190,6 +192,57 @@ TEST_F(NodeMarksTest, TabCentreCountsACameraWithoutItsTarget)
     EXPECT_EQ(GetNodeTabCentre(alone, 0, Vp(0)), Point3(105.0f, 105.0f, 0.0f));
     INodeTab none;
     EXPECT_EQ(GetNodeTabCentre(none, 0, Vp(0)), Point3(0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(NodeMarksTest, TabCentreTakesObjectsLeftOutOfCentresOnlyInTheWorkingModes)
+{
+    struct LeftOutObject : DrawnObject {
+        BOOL LeaveOutOfCenters() override { return TRUE; }
+    };
+    struct ModeOfClass : CommandMode {
+        int Class() override { return modeClass; }
+        int ID() override { return 0; }
+        MouseCallBack* MouseProc(int*) override { return nullptr; }
+        SceneRedrawHandler* ChangeFGProc() override { return nullptr; }
+        BOOL ChangeFG(CommandMode*) override { return FALSE; }
+        void EnterMode() override {}
+        void ExitMode() override {}
+        int modeClass = 0;
+    } mode;
+    struct ModeCore : TestCore {
+        CommandMode* GetCommandMode() override { return current; }
+        CommandMode* current = nullptr;
+    } core;
+    Interface* previous = GetCOREInterface();
+    SetCOREInterface(&core);
+
+    Node* plain = NewDrawnNode("plain", 100, 100, 110, 110);
+    Node* leftOut = NewDrawnNode("left out", 300, 300, 310, 310);
+    auto* obj = new LeftOutObject;
+    obj->box = ObjectOf(leftOut)->box;
+    leftOut->ReplaceReference(NODE_REF_OBJECT, obj);
+    INodeTab both;
+    INode* nodes[] = {plain, leftOut};
+    both.Append(2, nodes);
+    const Point3 plainOnly(105.0f, 105.0f, 0.0f);
+    const Point3 bothTaken(205.0f, 205.0f, 0.0f);
+    const struct {
+        int modeClass; // 0: no current mode
+        Point3 centre;
+    } cases[] = {
+        {0, plainOnly},
+        {VIEWPORT_COMMAND, plainOnly},
+        {MOVE_COMMAND, bothTaken},
+        {SELECT_COMMAND, bothTaken},
+        {HIERARCHY_COMMAND, plainOnly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modeClass);
+        mode.modeClass = c.modeClass;
+        core.current = c.modeClass ? &mode : nullptr;
+        EXPECT_EQ(GetNodeTabCentre(both, 0, Vp(0)), c.centre);
+    }
+    SetCOREInterface(previous);
 }
 
 } // namespace
