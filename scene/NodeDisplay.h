@@ -16,6 +16,7 @@ class INodeTab;
 class GraphicsWindow;
 class INode;
 class Mtl;
+class Object;
 class Viewport;
 struct Material;
 
@@ -98,6 +99,10 @@ Material& ColorMaterialWithSpecular(DWORD rgb);
 // The selection display flags handed to a node's object before it draws.
 int GetNodeSelDisplayFlags(BaseNode* node);
 void SetDefaultSelDisplayFlags(int flags);
+// Hands an object that asks for them (ObjectSelDisplay) the node's
+// selection display flags with `added` set, before it draws or is bounded.
+constexpr int kSelDisplayScreenExtent = 0x20;
+void HandSelDisplayFlags(BaseNode* node, Object* obj, int added = 0);
 // Chooses the material for a node with a scene material, its wire colour
 // or the state of the window, installs it in `gw` and records it in the
 // node.  Answers the installed material.

@@ -185,6 +185,13 @@ int GetNodeSelDisplayFlags(BaseNode* node)
     return flags;
 }
 
+void HandSelDisplayFlags(BaseNode* node, Object* obj, int added)
+{
+    auto* sel = obj ? static_cast<ObjectSelDisplay*>(obj->GetInterface(I_SEL_DISPLAY)) : nullptr;
+    if (sel)
+        sel->SetSelDisplayFlags(GetNodeSelDisplayFlags(node) | added);
+}
+
 float NodeDisplayOpacity(BaseNode* node, TimeValue t)
 {
     return std::clamp(node->GetViewVisibility(t), kMinDisplayOpacity, 1.0f);
@@ -392,6 +399,7 @@ bool DrawObjectOnce(const NodeDrawPass& s, Object* obj)
     }
     MarkSelection(s, obj);
     node->m_flags |= NODE_OBJECT_CALL;
+    HandSelDisplayFlags(node, obj);
     obj->Display(s.t, node, s.vpt, s.flags);
     node->m_flags &= ~NODE_OBJECT_CALL;
     return true;

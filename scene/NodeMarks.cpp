@@ -218,14 +218,15 @@ void BaseNode::GetNodeScreenRectIn(TimeValue t, Viewport* vp, RECT* rect)
 }
 
 // The world box of GetNodeWorldBox; ComputeNodeScreenRect leaves out the
-// bone box.
-static void BuildWorldBox(BaseNode* node, TimeValue t, Box3& box, ViewExp* vpt, bool withBone)
+// bone box and tells the object the box is for a screen extent.
+static void BuildWorldBox(BaseNode* node, TimeValue t, Box3& box, ViewExp* vpt, bool forScreenExtent)
 {
     box.Init();
     node->EvalNodeForDisplay(t);
     Object* obj = node->m_worldState.obj;
     if (obj) {
         node->m_flags |= NODE_OBJECT_CALL;
+        HandSelDisplayFlags(node, obj, forScreenExtent ? kSelDisplayScreenExtent : 0);
         if (GetCurrentExtUseSelSet() && GetModifyPanelSubObjectLevel() != 0) {
             Matrix3 objectTM = node->GetObjectTMCached(t, nullptr);
             obj->GetDeformBBox(t, box, &objectTM, TRUE);
@@ -234,7 +235,7 @@ static void BuildWorldBox(BaseNode* node, TimeValue t, Box3& box, ViewExp* vpt, 
         }
         node->m_flags &= ~NODE_OBJECT_CALL;
     }
-    if (withBone)
+    if (!forScreenExtent)
         AddBoneBox(node, t, box);
     if (node->ShowsLinks())
         AddLinkBox(node, t, box);
@@ -254,7 +255,7 @@ void BaseNode::ComputeNodeScreenRect(TimeValue t, Viewport* vp, float box[4])
     GraphicsWindow* gw = vp->gw;
     ViewExp* vpt = ViewExpOfViewport(vp);
     Box3 world;
-    BuildWorldBox(this, t, world, vpt, false);
+    BuildWorldBox(this, t, world, vpt, true);
     world += DerivedObjectBox(this, t, vpt);
     if (IsSelectedNode() && (gw->getWindowFlags() & kGWFlagSelectionBoxes))
         world.Scale(kBracketBoxScale);
@@ -298,7 +299,7 @@ void BaseNode::GetNodeScreenExtent(TimeValue t, Viewport* vp, float box[4])
 
 void BaseNode::GetNodeWorldBox(TimeValue t, Box3& box, ViewExp* vpt)
 {
-    BuildWorldBox(this, t, box, vpt, true);
+    BuildWorldBox(this, t, box, vpt, false);
 }
 
 void BaseNode::GetNodeLocalBox(TimeValue t, Box3& box, ViewExp* vpt)
@@ -310,6 +311,7 @@ void BaseNode::GetNodeLocalBox(TimeValue t, Box3& box, ViewExp* vpt)
         return;
     if (!GetWSMDerivedObject() || (m_object && m_object->BracketsWholeBox())) {
         m_flags |= NODE_OBJECT_CALL;
+        HandSelDisplayFlags(this, obj);
         obj->GetLocalBoundBox(t, this, vpt, box);
         m_flags &= ~NODE_OBJECT_CALL;
     } else if (Object* base = GetObjectBelowSpaceWarps()) {

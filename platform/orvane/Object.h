@@ -107,6 +107,20 @@ class ORVANE_API Object : public ReferenceTarget {
     DWORD m_objectFlags = 0;
 };
 
+// What an object answers to GetInterface(I_SEL_DISPLAY) when it draws or
+// bounds itself by the selection of its node (a camera showing its target,
+// say).  Before each display and box query the node hands it the node's
+// selection display flags: 0x1 the node selected, 0x2 its look-at target
+// selected, 0x4 its look-at owner selected, 0x8 one selection of the node
+// or of the pair; 0x20 while the box is for a screen extent.
+class ObjectSelDisplay {
+  public:
+    virtual void SetSelDisplayFlags(int flags) = 0;
+
+  protected:
+    ~ObjectSelDisplay() = default;
+};
+
 class ORVANE_API GeomObject : public Object {
   public:
     SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }

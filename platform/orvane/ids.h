@@ -192,6 +192,8 @@ const int NOTIFY_POST_EDIT_OBJ_CHANGE = 87;
 const ULONG I_STANDIN = 0x1000;
 const ULONG I_CONTROL = 0x1001;
 const ULONG I_MASTER = 0x1010;
+// An object's ObjectSelDisplay (Object.h).
+const ULONG I_SEL_DISPLAY = 0x1011;
 const ULONG I_NODE_EXT = 0x10000;
 
 // ---- core interface ids (GetCOREInterface(Interface_ID)) ----

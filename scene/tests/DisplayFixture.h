@@ -15,8 +15,9 @@
 namespace scenetest {
 
 // A geometry object that records each drawing (with the window's material
-// and pass at that moment) and each hit test, and answers hits as told.
-class DrawnObject : public TestObject {
+// and pass and the selection display flags it holds at that moment) and
+// each hit test, and answers hits as told.
+class DrawnObject : public TestObject, public ObjectSelDisplay {
   public:
     struct Drawing {
         INode* node;
@@ -24,14 +25,31 @@ class DrawnObject : public TestObject {
         Material material;
         DWORD passMode;
         DWORD limits;
+        int selFlags;
     };
 
+    void* GetInterface(ULONG id) override
+    {
+        return id == I_SEL_DISPLAY ? static_cast<ObjectSelDisplay*>(this) : TestObject::GetInterface(id);
+    }
+    using TestObject::GetInterface;
+    void SetSelDisplayFlags(int flags) override { selFlags = flags; }
+    void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& out) override
+    {
+        boxSelFlags.push_back(selFlags);
+        TestObject::GetWorldBoundBox(t, node, vpt, out);
+    }
+    void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& out) override
+    {
+        boxSelFlags.push_back(selFlags);
+        TestObject::GetLocalBoundBox(t, node, vpt, out);
+    }
     int Display(TimeValue, INode* node, ViewExp* vpt, int flags) override
     {
         GraphicsWindow* gw = vpt ? vpt->getGW() : nullptr;
         auto* rec = static_cast<drawsytest::RecordingGW*>(gw);
-        drawings->push_back(
-            Drawing{node, flags, rec ? rec->material : Material(), rec ? rec->passMode : 0, rec ? rec->rndLimits : 0});
+        drawings->push_back(Drawing{node, flags, rec ? rec->material : Material(), rec ? rec->passMode : 0,
+                                    rec ? rec->rndLimits : 0, selFlags});
         return 0;
     }
     int HitTest(TimeValue, INode* node, int type, int, int flags, IPoint2*, ViewExp*) override
@@ -48,6 +66,9 @@ class DrawnObject : public TestObject {
     std::vector<Drawing>* drawings = nullptr;
     std::vector<HitCall>* hitTests = nullptr;
     int hitAnswer = 0;
+    int selFlags = -1; // none handed yet
+    // The selection display flags held at each box query.
+    std::vector<int> boxSelFlags;
 };
 
 // The view panel with the display walk's own answers.

@@ -257,6 +257,37 @@ TEST_F(NodeDisplayTest, SelectionDisplayFlagsCountTheLookatPair)
     InstallSelectServices(nullptr);
 }
 
+TEST_F(NodeDisplayTest, ObjectHoldsTheNodesSelectionDisplayFlagsWhenDrawnAndBounded)
+{
+    struct CountedSelection : SelectServices {
+        int NodeSelGetCount(NodeSelection*) override { return 1; }
+    } selection;
+    InstallSelectServices(&selection);
+    Node* node = NewDrawnNode("n", 0, 0, 10, 10);
+    node->m_flags |= NODE_SELECTED;
+    DrawnObject* obj = ObjectOf(node);
+    const int alone = 0x1 | 0x8;
+
+    node->EvalNodeForDisplay(0);
+    node->NodeDisplay(0, ViewExpOfViewport(Vp(0)), 0);
+    ASSERT_EQ(m_drawings.size(), 1u);
+    EXPECT_EQ(m_drawings[0].selFlags, alone);
+
+    Box3 box;
+    obj->boxSelFlags.clear();
+    node->GetNodeWorldBox(0, box, ViewExpOfViewport(Vp(0)));
+    node->GetNodeLocalBox(0, box, ViewExpOfViewport(Vp(0)));
+    float extent[4];
+    node->ComputeNodeScreenRect(0, Vp(0), extent);
+    EXPECT_EQ(obj->boxSelFlags, (std::vector<int>{alone, alone, alone | 0x20}));
+
+    node->m_flags &= ~NODE_SELECTED;
+    node->NodeDisplay(0, ViewExpOfViewport(Vp(0)), 0);
+    ASSERT_EQ(m_drawings.size(), 2u);
+    EXPECT_EQ(m_drawings[1].selFlags, 0);
+    InstallSelectServices(nullptr);
+}
+
 // A plain material with a diffuse colour and a transparency.
 class FlatMtl : public Mtl {
   public:
