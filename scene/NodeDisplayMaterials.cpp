@@ -331,6 +331,7 @@ struct NodeDrawPass {
     int ghostSide;
     bool selected;
     bool noBrackets;
+    NodeDisplayCallback* callback; // the scene's current one, or null
 };
 
 bool IsShaded(GraphicsWindow* gw)
@@ -400,8 +401,12 @@ bool DrawObjectOnce(const NodeDrawPass& s, Object* obj)
     MarkSelection(s, obj);
     node->m_flags |= NODE_OBJECT_CALL;
     HandSelDisplayFlags(node, obj);
-    obj->Display(s.t, node, s.vpt, s.flags);
+    const bool claimed = s.callback && s.callback->ClaimsNodeDisplay(s.t, node);
+    if (!claimed)
+        obj->Display(s.t, node, s.vpt, s.flags);
     node->m_flags &= ~NODE_OBJECT_CALL;
+    if (s.callback)
+        s.callback->DisplayNodePart(s.t, s.vpt, s.flags, node, obj);
     return true;
 }
 
@@ -434,7 +439,9 @@ int Node::NodeDisplay(TimeValue t, ViewExp* vpt, int flags)
     const bool selected = IsSelectedNode() != FALSE;
     if (ghostSide != 0 && !selected)
         return 0;
-    NodeDrawPass s{this, t, vpt, vp, gw, flags, ghostSide, selected, vp && vp->suppressBrackets};
+    Scene* scene = GetScene();
+    NodeDisplayCallback* callback = scene ? scene->GetNodeDisplayCallback() : nullptr;
+    NodeDrawPass s{this, t, vpt, vp, gw, flags, ghostSide, selected, vp && vp->suppressBrackets, callback};
     bool edged = vp && (vp->edgesOnShaded || (vp->edgesOnSelected && selected));
     const DWORD limits = gw->getRndLimits();
     if (edged && IsShaded(gw))

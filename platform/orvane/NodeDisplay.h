@@ -6,10 +6,13 @@
 #pragma once
 
 #include <orvane/BaseTypes.h>
+#include <orvane/Interval.h>
 
 #include <windows.h>
 
 class INode;
+class Object;
+class ViewExp;
 
 constexpr DWORD NODE_DISPLAY_CONTROL_INTERFACE_ID = 0x1000;
 
@@ -30,13 +33,18 @@ class DisplayFilterCallback {
     ~DisplayFilterCallback() = default;
 };
 
-// A callback that takes over node display while it is the current one.
+// A callback that takes part in node display while it is the current one.
 class NodeDisplayCallback {
   public:
     // Told when the callback becomes the current one, and when it stops
     // being it.
     virtual void Activate() {}
     virtual void Deactivate() {}
+    // True when the callback draws the node in place of its object: the
+    // object then does not draw itself.
+    virtual bool ClaimsNodeDisplay(TimeValue, INode*) { return false; }
+    // Draws the callback's part of the node, after the object.
+    virtual void DisplayNodePart(TimeValue, ViewExp*, int, INode*, Object*) {}
 
   protected:
     ~NodeDisplayCallback() = default;

@@ -288,6 +288,50 @@ TEST_F(NodeDisplayTest, ObjectHoldsTheNodesSelectionDisplayFlagsWhenDrawnAndBoun
     InstallSelectServices(nullptr);
 }
 
+TEST_F(NodeDisplayTest, CurrentNodeDisplayCallbackMayClaimANodeAndDrawsItsPartAfter)
+{
+    struct ClaimingCallback : NodeDisplayCallback {
+        bool ClaimsNodeDisplay(TimeValue, INode* node) override { return node == claimed; }
+        void DisplayNodePart(TimeValue, ViewExp*, int flags, INode* node, Object* obj) override
+        {
+            parts.push_back({node, obj, flags, drawings->size()});
+        }
+        struct Part {
+            INode* node;
+            Object* obj;
+            int flags;
+            size_t objectDrawingsBefore;
+        };
+        INode* claimed = nullptr;
+        std::vector<Part> parts;
+        std::vector<DrawnObject::Drawing>* drawings = nullptr;
+    } callback;
+    callback.drawings = &m_drawings;
+    Node* plain = NewDrawnNode("plain", 0, 0, 10, 10);
+    Node* claimed = NewDrawnNode("claimed", 20, 20, 30, 30);
+    callback.claimed = claimed;
+    auto draw = [this](Node* node) {
+        node->EvalNodeForDisplay(0);
+        node->NodeDisplay(0, ViewExpOfViewport(Vp(0)), 0x8);
+    };
+
+    draw(plain); // registered but not current: not asked
+    m_scene.RegisterNodeDisplayCallback(&callback);
+    draw(plain);
+    ASSERT_TRUE(m_scene.SetNodeDisplayCallback(&callback));
+    draw(plain);
+    draw(claimed);
+    EXPECT_EQ(DrawnNodes(), (std::vector<INode*>{plain, plain, plain}));
+    ASSERT_EQ(callback.parts.size(), 2u);
+    EXPECT_EQ(callback.parts[0].node, plain);
+    EXPECT_EQ(callback.parts[0].obj, ObjectOf(plain));
+    EXPECT_EQ(callback.parts[0].flags, 0x8);
+    EXPECT_EQ(callback.parts[0].objectDrawingsBefore, 3u) << "after the object drew";
+    EXPECT_EQ(callback.parts[1].node, claimed);
+    EXPECT_EQ(callback.parts[1].obj, ObjectOf(claimed));
+    m_scene.UnRegisterNodeDisplayCallback(&callback);
+}
+
 // A plain material with a diffuse colour and a transparency.
 class FlatMtl : public Mtl {
   public:
