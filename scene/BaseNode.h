@@ -95,9 +95,9 @@ constexpr DWORD NODE2_DEFAULT = 0x0B00D600;
 constexpr DWORD NODE_AFLAG_IK_TERMINATOR = 0x00000020;
 constexpr DWORD NODE_AFLAG_IK_BIND_POS = 0x00000040;
 constexpr DWORD NODE_AFLAG_IK_BIND_ORIENT = 0x00000080;
-constexpr DWORD NODE_AFLAG_REMOVED = 0x00004000;       // deleted by an undoable delete
+constexpr DWORD NODE_AFLAG_REMOVED = 0x00004000; // deleted by an undoable delete
 constexpr DWORD NODE_AFLAG_CLEARED_AT_START = 0x08000000;
-constexpr DWORD NODE_AFLAG_NOTIFY_MARK = 0x10000000;   // SetNodeNotifyFlag's one-time mark
+constexpr DWORD NODE_AFLAG_NOTIFY_MARK = 0x10000000; // SetNodeNotifyFlag's one-time mark
 // Transforms and evaluation (NodeTransforms.cpp, Node.cpp).
 constexpr DWORD NODE_AFLAG_OBJECT_TM_BUSY = 0x00000400; // the object transform is being built
 constexpr DWORD NODE_AFLAG_OFFSET_HELD = 0x00001000;    // a NodeTMRestore is in the open hold
@@ -176,8 +176,7 @@ class BaseNode : public INode {
     }
 
     // ======== reference messages and lifetime (NodeMessages.cpp) ========
-    RefResult NotifyRefChanged(Interval changeInt, RefTargetHandle target, PartID& partID,
-                               RefMessage message) override;
+    RefResult NotifyRefChanged(Interval changeInt, RefTargetHandle target, PartID& partID, RefMessage message) override;
     RefResult NotifyDependents(Interval changeInt, PartID partID, RefMessage message,
                                SClass_ID superClassFilter = NOTIFY_ALL, BOOL propagate = TRUE,
                                RefTargetHandle target = nullptr) override;
@@ -438,35 +437,35 @@ class BaseNode : public INode {
     virtual void SnapNodeTree(TimeValue t, Viewport* vp, const IPoint2* p, void* snapInfo);
 
     // ======== node data ========
-    DWORD m_flags = 0;                // flag word A
-    DWORD m_flags2 = NODE2_DEFAULT;   // flag word B
-    int m_reserved[2] = {0, 0};       // kept in the scene file only
+    DWORD m_flags = 0;              // flag word A
+    DWORD m_flags2 = NODE2_DEFAULT; // flag word B
+    int m_reserved[2] = {0, 0};     // kept in the scene file only
     CStr m_name;
     int m_vertexColorType = 0;
     WORD m_shortA = 0;
     short m_shortB = -1;
     BaseNode* m_parent = nullptr;
     Tab<BaseNode*> m_children;
-    Matrix3 m_nodeTM;                 // node transform cache
-    Control* m_tmControl = nullptr;   // reference 0
+    Matrix3 m_nodeTM;               // node transform cache
+    Control* m_tmControl = nullptr; // reference 0
     Interval m_nodeTMValid = NEVER;
     ObjectState m_worldState;
     Interval m_objectValid = NEVER;
     Interval m_worldStateValid = NEVER;
-    Object* m_object = nullptr;       // reference 1
+    Object* m_object = nullptr; // reference 1
     RECT m_cachedRect = {0, 0, -1, -1};
     Viewport* m_cachedRectViewport = nullptr;
     BYTE m_redrawBits = 0;
     Box2 m_viewRects[kNodeViewSlots];
     DWORD m_wireColour = 0;
     int m_intC = 0;
-    Mtl* m_material = nullptr;        // reference 3
-    Material* m_valueD = nullptr;     // display material of the last drawing
+    Mtl* m_material = nullptr;    // reference 3
+    Material* m_valueD = nullptr; // display material of the last drawing
     int m_valueE = 0;
     void* m_trajectoryCache = nullptr;
-    Control* m_visControl = nullptr;  // reference 4
-    Control* m_floatTrack = nullptr;  // reference 5
-    Control* m_onOffTrack = nullptr;  // reference 7
+    Control* m_visControl = nullptr; // reference 4
+    Control* m_floatTrack = nullptr; // reference 5
+    Control* m_onOffTrack = nullptr; // reference 7
     int m_intF = 0;
     CStr m_userProps;
     SClass_ID m_cachedSuperClass = 0;
