@@ -2,6 +2,8 @@
 // "[Name]" line followed by "Key=Value" lines, each ended by CR LF.
 #include "intern/IniText.h"
 
+#include <baskel/FileContents.h>
+
 #include <windows.h>
 
 #include <algorithm>
@@ -192,21 +194,7 @@ bool IniText::Save(const char* path) const
 {
     if (!path || !*path)
         return false;
-    std::string text = Serialize();
-    std::string temp = std::string(path) + ".new";
-    HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = text.empty() || (WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                               written == text.size());
-    ok = FlushFileBuffers(file) && ok;
-    ok = CloseHandle(file) && ok;
-    if (ok)
-        ok = MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-    if (!ok)
-        DeleteFileA(temp.c_str());
-    return ok;
+    return ReplaceFileContents(path, Serialize()).Ok();
 }
 
 int IniInt(const IniSection& section, const char* key, int fallback, int lo, int hi)

@@ -4,6 +4,7 @@
 // file so a failed save never costs the old file):
 //   <superclass hex> <class part A hex> <class part B hex> <category> <title>
 // Lines that do not parse are skipped; titles are cut at kMaxTitle.
+#include <baskel/FileContents.h>
 #include <orvane/FunctionPublishing.h>
 #include <orvane/controls/Rollup.h>
 
@@ -119,23 +120,15 @@ BOOL RollupOrderStore::Save()
 {
     if (m_path.empty())
         return FALSE;
-    std::string temp = m_path + ".tmp";
-    FILE* f = fopen(temp.c_str(), "wb");
-    if (!f)
-        return FALSE;
-    bool ok = true;
+    std::string text;
     for (const OrderEntry& e : m_entries) {
-        if (fprintf(f, "%lx %lx %lx %d %s\n", static_cast<unsigned long>(e.superClassId),
-                    static_cast<unsigned long>(e.classId.PartA()), static_cast<unsigned long>(e.classId.PartB()),
-                    e.category, e.title.c_str()) < 0)
-            ok = false;
+        char line[64];
+        std::snprintf(line, sizeof line, "%lx %lx %lx %d ", static_cast<unsigned long>(e.superClassId),
+                      static_cast<unsigned long>(e.classId.PartA()), static_cast<unsigned long>(e.classId.PartB()),
+                      e.category);
+        text += line + e.title + "\n";
     }
-    ok = fclose(f) == 0 && ok;
-    if (!ok || !MoveFileExA(temp.c_str(), m_path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(temp.c_str());
-        return FALSE;
-    }
-    return TRUE;
+    return ReplaceFileContents(m_path.c_str(), text).Ok() ? TRUE : FALSE;
 }
 
 bool RollupOrderStore::Load()

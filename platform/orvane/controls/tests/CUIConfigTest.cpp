@@ -148,11 +148,12 @@ TEST_F(LayoutTest, WriteKeepsOtherSectionsAndAFailedWriteKeepsTheFile)
     EXPECT_EQ(written.find("[CUILayout]"), written.rfind("[CUILayout]"));
 
     // The temporary file cannot be made: the write fails and the file stays.
-    ASSERT_TRUE(CreateDirectoryW(m_dir.File(L"layout.cui.new").c_str(), nullptr));
+    const std::wstring temp = m_dir.File(L"layout.cui." + std::to_wstring(GetCurrentProcessId()) + L".tmp");
+    ASSERT_TRUE(CreateDirectoryW(temp.c_str(), nullptr));
     GetICUIFrame(m_mgr->GetICUIFrame("Main Toolbar")->GetHwnd())->SetPosRank(9);
     EXPECT_FALSE(m_mgr->WriteConfig());
     EXPECT_EQ(lumotest::ReadFileBytes(m_dir.File(L"layout.cui")), written);
-    RemoveDirectoryW(m_dir.File(L"layout.cui.new").c_str());
+    RemoveDirectoryW(temp.c_str());
 }
 
 // Damaged files read without a crash: no layout section, a wrong version,
