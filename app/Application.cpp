@@ -78,26 +78,9 @@ void LeaveLocalCenterAnimate()
 
 namespace {
 
-// The shell services the application answers itself; the rest stay
-// neutral until their code is in the program.
-class AppShell : public AppShellServices {
-  public:
-    BOOL IsAppBatchMode() override
-    {
-        Application* app = GetApplication();
-        return app ? app->m_batchMode : 0;
-    }
-};
-
-AppShell s_appShell;
 int s_deferredPluginLoading = kDeferredPluginLoadingDefault;
 
 } // namespace
-
-void InstallApplicationShell()
-{
-    InstallAppShellServices(&s_appShell);
-}
 
 int GetDeferredPluginLoadingPref()
 {

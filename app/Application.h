@@ -53,6 +53,13 @@ class Application {
     // their fixed order, through AddBuiltinClass.
     void RegisterBuiltinClassesInOrder();
 
+    // The docked panels around the viewports, made on WM_CREATE; answers 1.
+    int CreateMainPanels(HWND window);
+    // Places the panels for the main window's client size.
+    void RecalcMainLayout();
+    // Expert mode: no caption and no bottom strip.
+    void SetExpertMode(int on);
+
     HWND m_mainWindow = nullptr;
     HINSTANCE m_instance = nullptr;
     HMENU m_mainMenu = nullptr;

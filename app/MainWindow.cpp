@@ -1,6 +1,7 @@
 #include <app/MainWindow.h>
 
 #include <app/CrashGuard.h>
+#include <app/commands/CommandDispatch.h>
 
 #include <scene/Scene.h>
 
@@ -9,6 +10,8 @@ namespace {
 LRESULT HandleMainMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_COMMAND:
+        return DispatchMainCommand(window, wParam, lParam);
     case WM_DESTROY:
         // The scene's nodes go with the main window.
         if (Scene* scene = GetScene())
@@ -24,4 +27,9 @@ LRESULT HandleMainMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return CallbackBoundary<LRESULT>([&] { return HandleMainMessage(window, message, wParam, lParam); });
+}
+
+LRESULT MainLayoutRefresh(HWND)
+{
+    return 0;
 }

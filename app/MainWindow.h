@@ -1,8 +1,10 @@
-// The main window's procedure.  For now it only ends the message loop when
-// the window is destroyed; the panels and the command dispatcher come
-// later.
+// The main window's procedure.
 #pragma once
 
 #include <windows.h>
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The layout refresh of WM_SIZE and of the commands that change the panels:
+// lays the panels out and redraws the viewports; answers 0.
+LRESULT MainLayoutRefresh(HWND window);

@@ -1,0 +1,41 @@
+// The shell services the application answers itself.  Each operation
+// forwards to the code that owns it; the rest of the set stays neutral
+// until its code is in the program.
+#include <app/Application.h>
+#include <app/MainWindowOps.h>
+#include <app/RecentFiles.h>
+#include <app/actions/ActionManager.h>
+
+#include <services/AppShellServices.h>
+
+namespace {
+
+class AppShell : public AppShellServices {
+  public:
+    BOOL IsAppBatchMode() override
+    {
+        Application* app = GetApplication();
+        return app ? app->m_batchMode : 0;
+    }
+
+    // ---- recent files ----
+    void AddRecentFile(const char* path) override { AddToRecentFiles(path); }
+    void FreeRecentFileList() override { FreeRecentFiles(); }
+
+    // ---- action manager ----
+    void RegisterClassActionTables() override { ActionManagerRegisterClassTables(); }
+    void ClearActionTables() override { ActionManagerClearTables(); }
+    BOOL TranslateActionKeys(MSG* message) override { return ActionManagerTranslateKeys(message); }
+
+    // ---- closing ----
+    int AskExitCallbacks(int) override { return AskAppExitCallbacks(GetAppWindow()); }
+};
+
+AppShell s_appShell;
+
+} // namespace
+
+void InstallApplicationShell()
+{
+    InstallAppShellServices(&s_appShell);
+}

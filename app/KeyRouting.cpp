@@ -1,0 +1,7 @@
+#include <app/KeyRouting.h>
+
+KeyRouting& GetKeyRouting()
+{
+    static KeyRouting routing;
+    return routing;
+}
