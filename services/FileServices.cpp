@@ -40,3 +40,118 @@ void RegisterXRefClassDesc(AddClassCallback addClass)
 {
     GetFileServices().RegisterXRefClassDesc(addClass);
 }
+
+// ---- main window file commands ----
+
+void OpenSceneCommand()
+{
+    GetFileServices().OpenSceneCommand();
+}
+
+void ResetSceneCommand(int noPrompt)
+{
+    GetFileServices().ResetSceneCommand(noPrompt);
+}
+
+int SaveSceneCommand()
+{
+    return GetFileServices().SaveSceneCommand();
+}
+
+int SaveSceneAsCommand()
+{
+    return GetFileServices().SaveSceneAsCommand();
+}
+
+int SaveSelectedAsCommand()
+{
+    return GetFileServices().SaveSelectedAsCommand();
+}
+
+void MergeSceneCommand()
+{
+    GetFileServices().MergeSceneCommand();
+}
+
+void ReplaceSceneCommand()
+{
+    GetFileServices().ReplaceSceneCommand();
+}
+
+int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet)
+{
+    return GetFileServices().SceneIOLoadFromFile(path, makeCurrent, redraw, quiet);
+}
+
+void ArchiveScene()
+{
+    GetFileServices().ArchiveScene();
+}
+
+void HoldSceneCommand()
+{
+    GetFileServices().HoldSceneCommand();
+}
+
+void FetchSceneCommand()
+{
+    GetFileServices().FetchSceneCommand();
+}
+
+BOOL GetIncrementOnSave()
+{
+    return GetFileServices().GetIncrementOnSave();
+}
+
+void SetIncrementOnSave(BOOL on)
+{
+    GetFileServices().SetIncrementOnSave(on);
+}
+
+// ---- xref scenes and objects ----
+
+void ShowXRefObjectsDialog()
+{
+    GetFileServices().ShowXRefObjectsDialog();
+}
+
+void ShowXRefScenesDialog()
+{
+    GetFileServices().ShowXRefScenesDialog();
+}
+
+void AddXRefObjectsFromFile(const char* path, DWORD options)
+{
+    GetFileServices().AddXRefObjectsFromFile(path, options);
+}
+
+void BrowseAddXRefScene()
+{
+    GetFileServices().BrowseAddXRefScene();
+}
+
+// ---- import and export ----
+
+int ImpExpImportFile(const char* path, BOOL suppressPrompts, DWORD options)
+{
+    return GetFileServices().ImpExpImportFile(path, suppressPrompts, options);
+}
+
+int ImpExpExportFile(const char* path, BOOL suppressPrompts, DWORD flags, DWORD options)
+{
+    return GetFileServices().ImpExpExportFile(path, suppressPrompts, flags, options);
+}
+
+// ---- file properties ----
+
+int ShowFilePropertiesDialog(HWND owner)
+{
+    return GetFileServices().ShowFilePropertiesDialog(owner);
+}
+
+// ---- debug listings ----
+
+void DumpNodeGroupFlags()
+{
+    GetFileServices().DumpNodeGroupFlags();
+}

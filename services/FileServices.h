@@ -54,6 +54,87 @@ class FileServices {
     // ---- xref objects ----
     // Registers the xref object class through the built-in-class callback.
     virtual void RegisterXRefClassDesc(AddClassCallback) { NEUTRAL_ANSWER(); }
+
+    // ---- main window file commands ----
+    // File Open: the open dialog, then the load.
+    virtual void OpenSceneCommand() { NEUTRAL_ANSWER(); }
+    // File Reset; a first argument of 0 asks first.
+    virtual void ResetSceneCommand(int) { NEUTRAL_ANSWER(); }
+    // File Save to the current name (Save As without one); 0 when nothing
+    // was saved.
+    virtual int SaveSceneCommand()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual int SaveSceneAsCommand()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Saves the selected nodes to a file of their own.
+    virtual int SaveSelectedAsCommand()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // File Merge and File Replace: the merge dialog, then the load.
+    virtual void MergeSceneCommand() { NEUTRAL_ANSWER(); }
+    virtual void ReplaceSceneCommand() { NEUTRAL_ANSWER(); }
+    // Replaces the scene with a file; 1 when it was replaced.
+    virtual int SceneIOLoadFromFile(const char*, int, int, int)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // File Archive: the scene file with the files it uses.
+    virtual void ArchiveScene() { NEUTRAL_ANSWER(); }
+    // Edit Hold and Edit Fetch: the scene to and from the hold file.
+    virtual void HoldSceneCommand() { NEUTRAL_ANSWER(); }
+    virtual void FetchSceneCommand() { NEUTRAL_ANSWER(); }
+    // Save with the next numbered name instead of the current one.
+    virtual BOOL GetIncrementOnSave()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetIncrementOnSave(BOOL) { NEUTRAL_ANSWER(); }
+
+    // ---- xref scenes and objects ----
+    // The modeless xref dialogs, each made once.
+    virtual void ShowXRefObjectsDialog() { NEUTRAL_ANSWER(); }
+    virtual void ShowXRefScenesDialog() { NEUTRAL_ANSWER(); }
+    // Adds xref objects from a scene file (null: asks for one).
+    virtual void AddXRefObjectsFromFile(const char*, DWORD) { NEUTRAL_ANSWER(); }
+    // Asks for a scene file and adds it as an xref scene.
+    virtual void BrowseAddXRefScene() { NEUTRAL_ANSWER(); }
+
+    // ---- import and export ----
+    // A null name asks for the file; answers the importer's result.
+    virtual int ImpExpImportFile(const char*, BOOL, DWORD)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Flags 1: the selected nodes only.
+    virtual int ImpExpExportFile(const char*, BOOL, DWORD, DWORD)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+
+    // ---- file properties ----
+    // The modal File Properties dialog over `owner`, with its own state;
+    // 1 for OK.
+    virtual int ShowFilePropertiesDialog(HWND)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+
+    // ---- debug listings ----
+    // Lists every node with its flag words and group state.
+    virtual void DumpNodeGroupFlags() { NEUTRAL_ANSWER(); }
 };
 
 inline FileServices& GetFileServices()
@@ -78,3 +159,34 @@ void SetSaverFileOptionQuiet(int option);
 
 // ---- xref objects ----
 void RegisterXRefClassDesc(AddClassCallback addClass);
+
+// ---- main window file commands ----
+void OpenSceneCommand();
+void ResetSceneCommand(int noPrompt);
+int SaveSceneCommand();
+int SaveSceneAsCommand();
+int SaveSelectedAsCommand();
+void MergeSceneCommand();
+void ReplaceSceneCommand();
+int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet);
+void ArchiveScene();
+void HoldSceneCommand();
+void FetchSceneCommand();
+BOOL GetIncrementOnSave();
+void SetIncrementOnSave(BOOL on);
+
+// ---- xref scenes and objects ----
+void ShowXRefObjectsDialog();
+void ShowXRefScenesDialog();
+void AddXRefObjectsFromFile(const char* path, DWORD options);
+void BrowseAddXRefScene();
+
+// ---- import and export ----
+int ImpExpImportFile(const char* path, BOOL suppressPrompts, DWORD options);
+int ImpExpExportFile(const char* path, BOOL suppressPrompts, DWORD flags, DWORD options);
+
+// ---- file properties ----
+int ShowFilePropertiesDialog(HWND owner);
+
+// ---- debug listings ----
+void DumpNodeGroupFlags();
