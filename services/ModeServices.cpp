@@ -17,6 +17,11 @@ TimeValue CmdGetAnimEnd()
     return GetModeServices().CmdGetAnimEnd();
 }
 
+void CmdScrubToTime(TimeValue t)
+{
+    GetModeServices().CmdScrubToTime(t);
+}
+
 // ---- command-mode stack ----
 
 void ModeStackAddChangeListener(void* listener)
@@ -37,6 +42,26 @@ void DeleteModeSelDependency()
 int GetPanelTaskId()
 {
     return GetModeServices().GetPanelTaskId();
+}
+
+CommandMode* ModeStackGetTop()
+{
+    return GetModeServices().ModeStackGetTop();
+}
+
+int ModeStackGetTopID()
+{
+    return GetModeServices().ModeStackGetTopID();
+}
+
+void ModeStackSetStd(int id)
+{
+    GetModeServices().ModeStackSetStd(id);
+}
+
+void ToggleModeStackWindow()
+{
+    GetModeServices().ToggleModeStackWindow();
 }
 
 // ---- transform state ----
@@ -106,6 +131,16 @@ void InvalidateAllViewports()
     GetModeServices().InvalidateAllViewports();
 }
 
+void FileNew()
+{
+    GetModeServices().FileNew();
+}
+
+void ResetNodeDisplayCaches()
+{
+    GetModeServices().ResetNodeDisplayCaches();
+}
+
 // ---- zoom extents ----
 
 BOOL GetCurrentExtUseSelSet()
@@ -133,4 +168,68 @@ BOOL ManipulatorsHitTest(INode* node, TimeValue t, int type, int crossing, int f
 void ManipulatorsDisplay(INode* node, TimeValue t, ViewExp* vpt, int flags)
 {
     GetModeServices().ManipulatorsDisplay(node, t, vpt, flags);
+}
+
+// ---- tools: transform dialogs, mirror, snapshot and align ----
+
+void ShowTransformTypeIn()
+{
+    GetModeServices().ShowTransformTypeIn();
+}
+
+void MirrorCommand()
+{
+    GetModeServices().MirrorCommand();
+}
+
+void SnapshotCommand()
+{
+    GetModeServices().SnapshotCommand();
+}
+
+void AlignCommand()
+{
+    GetModeServices().AlignCommand();
+}
+
+void NormalAlignCommand()
+{
+    GetModeServices().NormalAlignCommand();
+}
+
+void PlaceHighlightCommand()
+{
+    GetModeServices().PlaceHighlightCommand();
+}
+
+void AlignToPickedNormalCommand()
+{
+    GetModeServices().AlignToPickedNormalCommand();
+}
+
+void AxisAlignCommand()
+{
+    GetModeServices().AxisAlignCommand();
+}
+
+// ---- units, grid and snap settings ----
+
+void DoUnitsSetupDialog()
+{
+    GetModeServices().DoUnitsSetupDialog();
+}
+
+BOOL IsGridAndSnapSettingsOpen()
+{
+    return GetModeServices().IsGridAndSnapSettingsOpen();
+}
+
+void ShowGridAndSnapSettings(HWND owner, HINSTANCE instance, int page)
+{
+    GetModeServices().ShowGridAndSnapSettings(owner, instance, page);
+}
+
+void CloseGridAndSnapSettings()
+{
+    GetModeServices().CloseGridAndSnapSettings();
 }

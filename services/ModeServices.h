@@ -13,6 +13,7 @@
 
 class Box3;
 class ClassDesc;
+class CommandMode;
 class INode;
 class IPoint2;
 class ReferenceTarget;
@@ -44,6 +45,8 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return kDefaultAnimEnd;
     }
+    // One time slider drag step to `t`.
+    virtual void CmdScrubToTime(TimeValue) { NEUTRAL_ANSWER(); }
 
     // ---- command-mode stack ----
     // Command-mode change listeners (the scene's snap manager is one).
@@ -58,6 +61,22 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // The current command mode; null while there is none.
+    virtual CommandMode* ModeStackGetTop()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The id of the current command mode; 0 while there is none.
+    virtual int ModeStackGetTopID()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Makes the standard mode of an id current.
+    virtual void ModeStackSetStd(int) { NEUTRAL_ANSWER(); }
+    // The debug window that lists the command-mode stack.
+    virtual void ToggleModeStackWindow() { NEUTRAL_ANSWER(); }
 
     // ---- transform state: coordinate system, constraints and centre ----
     // The transform-centre type, 0 (pivot) to 2.
@@ -123,6 +142,10 @@ class ModeServices {
     // ---- new scene and scene-wide operations ----
     // Marks every viewport for a full redraw, without drawing.
     virtual void InvalidateAllViewports() { NEUTRAL_ANSWER(); }
+    // File New: asks what to keep, then clears the scene.
+    virtual void FileNew() { NEUTRAL_ANSWER(); }
+    // Zeroes the cached display word of every scene node.
+    virtual void ResetNodeDisplayCaches() { NEUTRAL_ANSWER(); }
 
     // ---- zoom extents ----
     // True during a zoom-extents pass that uses the selection.
@@ -152,6 +175,28 @@ class ModeServices {
         return FALSE;
     }
     virtual void ManipulatorsDisplay(INode*, TimeValue, ViewExp*, int /*flags*/) { NEUTRAL_ANSWER(); }
+
+    // ---- tools: transform dialogs, mirror, snapshot and align ----
+    virtual void ShowTransformTypeIn() { NEUTRAL_ANSWER(); }
+    virtual void MirrorCommand() { NEUTRAL_ANSWER(); }
+    virtual void SnapshotCommand() { NEUTRAL_ANSWER(); }
+    // The align flyout's commands.
+    virtual void AlignCommand() { NEUTRAL_ANSWER(); }
+    virtual void NormalAlignCommand() { NEUTRAL_ANSWER(); }
+    virtual void PlaceHighlightCommand() { NEUTRAL_ANSWER(); }
+    virtual void AlignToPickedNormalCommand() { NEUTRAL_ANSWER(); }
+    virtual void AxisAlignCommand() { NEUTRAL_ANSWER(); }
+
+    // ---- units, grid and snap settings ----
+    virtual void DoUnitsSetupDialog() { NEUTRAL_ANSWER(); }
+    // The grid and snap settings floater, opened on a page or closed.
+    virtual BOOL IsGridAndSnapSettingsOpen()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void ShowGridAndSnapSettings(HWND, HINSTANCE, int) { NEUTRAL_ANSWER(); }
+    virtual void CloseGridAndSnapSettings() { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -168,12 +213,17 @@ inline void InstallModeServices(ModeServices* services)
 TimeValue CmdGetTime();
 TimeValue CmdGetAnimStart();
 TimeValue CmdGetAnimEnd();
+void CmdScrubToTime(TimeValue t);
 
 // ---- command-mode stack ----
 void ModeStackAddChangeListener(void* listener);
 void ModeStackRemoveChangeListener(void* listener);
 void DeleteModeSelDependency();
 int GetPanelTaskId();
+CommandMode* ModeStackGetTop();
+int ModeStackGetTopID();
+void ModeStackSetStd(int id);
+void ToggleModeStackWindow();
 
 // ---- transform state ----
 int XformGetCenterType();
@@ -197,6 +247,8 @@ ClassDesc* GetGridReferenceValueClass();
 
 // ---- new scene and scene-wide operations ----
 void InvalidateAllViewports();
+void FileNew();
+void ResetNodeDisplayCaches();
 
 // ---- zoom extents ----
 BOOL GetCurrentExtUseSelSet();
@@ -206,3 +258,19 @@ BOOL IsManipulateModeOn();
 BOOL ManipulatorsGetBoundBox(INode* node, TimeValue t, Box3& box);
 BOOL ManipulatorsHitTest(INode* node, TimeValue t, int type, int crossing, int flags, const IPoint2* p, ViewExp* vpt);
 void ManipulatorsDisplay(INode* node, TimeValue t, ViewExp* vpt, int flags);
+
+// ---- tools: transform dialogs, mirror, snapshot and align ----
+void ShowTransformTypeIn();
+void MirrorCommand();
+void SnapshotCommand();
+void AlignCommand();
+void NormalAlignCommand();
+void PlaceHighlightCommand();
+void AlignToPickedNormalCommand();
+void AxisAlignCommand();
+
+// ---- units, grid and snap settings ----
+void DoUnitsSetupDialog();
+BOOL IsGridAndSnapSettingsOpen();
+void ShowGridAndSnapSettings(HWND owner, HINSTANCE instance, int page);
+void CloseGridAndSnapSettings();
