@@ -34,11 +34,61 @@ void RecalcGroupHeadBox(INode* node)
     GetSelectServices().RecalcGroupHeadBox(node);
 }
 
+INode* GroupSelection(INodeTab& nodes, const char* name)
+{
+    return GetSelectServices().GroupSelection(nodes, name);
+}
+
+void UngroupSelection(INodeTab& nodes)
+{
+    GetSelectServices().UngroupSelection(nodes);
+}
+
+void ExplodeSelection(INodeTab& nodes)
+{
+    GetSelectServices().ExplodeSelection(nodes);
+}
+
+void OpenGroups(INodeTab& nodes)
+{
+    GetSelectServices().OpenGroups(nodes);
+}
+
+void CloseGroups(INodeTab& nodes, BOOL reselectHeads)
+{
+    GetSelectServices().CloseGroups(nodes, reselectHeads);
+}
+
+void DetachFromGroups()
+{
+    GetSelectServices().DetachFromGroups();
+}
+
+void StartGroupAttach()
+{
+    GetSelectServices().StartGroupAttach();
+}
+
 // ---- named selection sets ----
 
 ReferenceTarget* NewNamedSelSetList()
 {
     return GetSelectServices().NewNamedSelSetList();
+}
+
+void ShowEditNamedSelections()
+{
+    GetSelectServices().ShowEditNamedSelections();
+}
+
+void NamedSelSetSelectByName(const char* name)
+{
+    GetSelectServices().NamedSelSetSelectByName(name);
+}
+
+void NamedSelSetAddFromSelection(const char* name)
+{
+    GetSelectServices().NamedSelSetAddFromSelection(name);
 }
 
 // ---- selection filters ----
@@ -63,4 +113,119 @@ BOOL SelectFilterEntryAccepts(int index, ULONG superClass, ULONG classA, ULONG c
 void ShowLinkLoopMessage()
 {
     GetSelectServices().ShowLinkLoopMessage();
+}
+
+// ---- drag and drop: the drop targets ----
+
+BOOL enableDragAndDrop(HWND window, BOOL on, DragAndDropHandler* handler)
+{
+    return GetSelectServices().enableDragAndDrop(window, on, handler);
+}
+
+// ---- selection commands ----
+
+void DeleteSelection(int redraw, int notify)
+{
+    GetSelectServices().DeleteSelection(redraw, notify);
+}
+
+void SelectAllCommand()
+{
+    GetSelectServices().SelectAllCommand();
+}
+
+void SelectNoneCommand()
+{
+    GetSelectServices().SelectNoneCommand();
+}
+
+void SelectInvertCommand()
+{
+    GetSelectServices().SelectInvertCommand();
+}
+
+void StartSelectByColor()
+{
+    GetSelectServices().StartSelectByColor();
+}
+
+void SelectChildrenCommand()
+{
+    GetSelectServices().SelectChildrenCommand();
+}
+
+void DeselectChildrenCommand()
+{
+    GetSelectServices().DeselectChildrenCommand();
+}
+
+void SelectParentLevelCommand()
+{
+    GetSelectServices().SelectParentLevelCommand();
+}
+
+void SelectChildLevelCommand()
+{
+    GetSelectServices().SelectChildLevelCommand();
+}
+
+int SelectNode(INode* node, int redraw, int force, int wholeGroups)
+{
+    return GetSelectServices().SelectNode(node, redraw, force, wholeGroups);
+}
+
+int DeselectNode(INode* node, int redraw, int ignoreLock, int wholeGroups)
+{
+    return GetSelectServices().DeselectNode(node, redraw, ignoreLock, wholeGroups);
+}
+
+void NodeSelClearFlags()
+{
+    GetSelectServices().NodeSelClearFlags();
+}
+
+// ---- selection lock ----
+
+void NodeSelLock()
+{
+    GetSelectServices().NodeSelLock();
+}
+
+void NodeSelUnlock()
+{
+    GetSelectServices().NodeSelUnlock();
+}
+
+BOOL NodeSelIsLocked()
+{
+    return GetSelectServices().NodeSelIsLocked();
+}
+
+// ---- select by name ----
+
+int RunSelectObjectsDialog(HWND owner, HINSTANCE instance, HitByNameDlgCallback* callback)
+{
+    return GetSelectServices().RunSelectObjectsDialog(owner, instance, callback);
+}
+
+HitByNameDlgCallback* GetGroupAttachPickMode()
+{
+    return GetSelectServices().GetGroupAttachPickMode();
+}
+
+// ---- cloning, array and spacing ----
+
+void DoArray(HWND owner, int cloneOnce)
+{
+    GetSelectServices().DoArray(owner, cloneOnce);
+}
+
+void ShowSpacingTool(HWND owner, void* settings)
+{
+    GetSelectServices().ShowSpacingTool(owner, settings);
+}
+
+void ShowSelectionFloater()
+{
+    GetSelectServices().ShowSelectionFloater();
 }

@@ -8,7 +8,10 @@
 
 #include <windows.h>
 
+class DragAndDropHandler;
+class HitByNameDlgCallback;
 class INode;
+class INodeTab;
 class NodeSelection;
 class ReferenceTarget;
 
@@ -45,6 +48,18 @@ class SelectServices {
     virtual void InvalidateGroupBoxes(INode*) { NEUTRAL_ANSWER(); }
     // Recomputes a group head's box from its members.
     virtual void RecalcGroupHeadBox(INode*) { NEUTRAL_ANSWER(); }
+    // Groups the nodes; a null or empty name asks for one.
+    virtual INode* GroupSelection(INodeTab&, const char*)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual void UngroupSelection(INodeTab&) { NEUTRAL_ANSWER(); }
+    virtual void ExplodeSelection(INodeTab&) { NEUTRAL_ANSWER(); }
+    virtual void OpenGroups(INodeTab&) { NEUTRAL_ANSWER(); }
+    virtual void CloseGroups(INodeTab&, BOOL) { NEUTRAL_ANSWER(); }
+    virtual void DetachFromGroups() { NEUTRAL_ANSWER(); }
+    virtual void StartGroupAttach() { NEUTRAL_ANSWER(); }
 
     // ---- named selection sets ----
     // The named selection sets list the scene holds (null until it exists).
@@ -53,6 +68,11 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+    virtual void ShowEditNamedSelections() { NEUTRAL_ANSWER(); }
+    // Selects the nodes of the set of that name.
+    virtual void NamedSelSetSelectByName(const char*) { NEUTRAL_ANSWER(); }
+    // Adds a set of that name holding the current selection.
+    virtual void NamedSelSetAddFromSelection(const char*) { NEUTRAL_ANSWER(); }
 
     // ---- selection filters ----
     // The stored selection filter combinations and the hit flags of one.
@@ -77,6 +97,71 @@ class SelectServices {
     // ---- link messages ----
     // Tells the user a link was refused because it would close a loop.
     virtual void ShowLinkLoopMessage() { NEUTRAL_ANSWER(); }
+
+    // ---- drag and drop: the drop targets ----
+    // Shell drops on or off for a window; on registers it again as a drop
+    // target with the handler (the default one when null).
+    virtual BOOL enableDragAndDrop(HWND, BOOL, DragAndDropHandler*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+
+    // ---- selection commands ----
+    // Deletes the selected nodes (macro recorded by the caller).
+    virtual void DeleteSelection(int, int) { NEUTRAL_ANSWER(); }
+    virtual void SelectAllCommand() { NEUTRAL_ANSWER(); }
+    virtual void SelectNoneCommand() { NEUTRAL_ANSWER(); }
+    virtual void SelectInvertCommand() { NEUTRAL_ANSWER(); }
+    virtual void StartSelectByColor() { NEUTRAL_ANSWER(); }
+    virtual void SelectChildrenCommand() { NEUTRAL_ANSWER(); }
+    virtual void DeselectChildrenCommand() { NEUTRAL_ANSWER(); }
+    virtual void SelectParentLevelCommand() { NEUTRAL_ANSWER(); }
+    virtual void SelectChildLevelCommand() { NEUTRAL_ANSWER(); }
+    // One node in or out of the selection; 0 when refused.
+    virtual int SelectNode(INode*, int, int, int)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual int DeselectNode(INode*, int, int, int)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Clears the flag word of the selection's embedded change-flag object.
+    virtual void NodeSelClearFlags() { NEUTRAL_ANSWER(); }
+
+    // ---- selection lock ----
+    virtual void NodeSelLock() { NEUTRAL_ANSWER(); }
+    virtual void NodeSelUnlock() { NEUTRAL_ANSWER(); }
+    virtual BOOL NodeSelIsLocked()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+
+    // ---- select by name ----
+    // The modal select-by-name dialog serving `callback` (null: plain
+    // selection); nonzero when the user chose.
+    virtual int RunSelectObjectsDialog(HWND, HINSTANCE, HitByNameDlgCallback*)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The group-attach pick mode as the select-by-name dialog's callback.
+    virtual HitByNameDlgCallback* GetGroupAttachPickMode()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+
+    // ---- cloning, array and spacing ----
+    // Second argument 1 clones the selection once, 0 opens the Array dialog.
+    virtual void DoArray(HWND, int) { NEUTRAL_ANSWER(); }
+    // The spacing tool; null settings for the interactive tool.
+    virtual void ShowSpacingTool(HWND, void*) { NEUTRAL_ANSWER(); }
+    virtual void ShowSelectionFloater() { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()
@@ -98,9 +183,19 @@ void UpdateSelectionPrompt(NodeSelection* selection);
 // ---- groups ----
 void InvalidateGroupBoxes(INode* node);
 void RecalcGroupHeadBox(INode* node);
+INode* GroupSelection(INodeTab& nodes, const char* name);
+void UngroupSelection(INodeTab& nodes);
+void ExplodeSelection(INodeTab& nodes);
+void OpenGroups(INodeTab& nodes);
+void CloseGroups(INodeTab& nodes, BOOL reselectHeads);
+void DetachFromGroups();
+void StartGroupAttach();
 
 // ---- named selection sets ----
 ReferenceTarget* NewNamedSelSetList();
+void ShowEditNamedSelections();
+void NamedSelSetSelectByName(const char* name);
+void NamedSelSetAddFromSelection(const char* name);
 
 // ---- selection filters ----
 int SelectFilterComboCount();
@@ -109,3 +204,34 @@ BOOL SelectFilterEntryAccepts(int index, ULONG superClass, ULONG classA, ULONG c
 
 // ---- link messages ----
 void ShowLinkLoopMessage();
+
+// ---- drag and drop: the drop targets ----
+BOOL enableDragAndDrop(HWND window, BOOL on, DragAndDropHandler* handler);
+
+// ---- selection commands ----
+void DeleteSelection(int redraw, int notify);
+void SelectAllCommand();
+void SelectNoneCommand();
+void SelectInvertCommand();
+void StartSelectByColor();
+void SelectChildrenCommand();
+void DeselectChildrenCommand();
+void SelectParentLevelCommand();
+void SelectChildLevelCommand();
+int SelectNode(INode* node, int redraw, int force, int wholeGroups);
+int DeselectNode(INode* node, int redraw, int ignoreLock, int wholeGroups);
+void NodeSelClearFlags();
+
+// ---- selection lock ----
+void NodeSelLock();
+void NodeSelUnlock();
+BOOL NodeSelIsLocked();
+
+// ---- select by name ----
+int RunSelectObjectsDialog(HWND owner, HINSTANCE instance, HitByNameDlgCallback* callback);
+HitByNameDlgCallback* GetGroupAttachPickMode();
+
+// ---- cloning, array and spacing ----
+void DoArray(HWND owner, int cloneOnce);
+void ShowSpacingTool(HWND owner, void* settings);
+void ShowSelectionFloater();
