@@ -7,6 +7,16 @@ Object* CommandPanelCurrentObject()
     return GetCmdPanelServices().CommandPanelCurrentObject();
 }
 
+HWND GetCommandPanelWindow()
+{
+    return GetCmdPanelServices().GetCommandPanelWindow();
+}
+
+int GetCurrentTaskId()
+{
+    return GetCmdPanelServices().GetCurrentTaskId();
+}
+
 // ---- Modify task ----
 
 int GetModifyPanelSubObjectLevel()
@@ -24,4 +34,60 @@ BOOL GetHideFrozenObjects()
 void UpdateDisplayTaskControls()
 {
     GetCmdPanelServices().UpdateDisplayTaskControls();
+}
+
+void RefreshDisplayTask()
+{
+    GetCmdPanelServices().RefreshDisplayTask();
+}
+
+// ---- current task operations ----
+
+void TaskBeforeUndo()
+{
+    GetCmdPanelServices().TaskBeforeUndo();
+}
+
+void TaskAfterUndo()
+{
+    GetCmdPanelServices().TaskAfterUndo();
+}
+
+void TaskBeforeRedo()
+{
+    GetCmdPanelServices().TaskBeforeRedo();
+}
+
+void TaskAfterRedo()
+{
+    GetCmdPanelServices().TaskAfterRedo();
+}
+
+int TaskGetSubObjectLevel()
+{
+    return GetCmdPanelServices().TaskGetSubObjectLevel();
+}
+
+void TaskActivateNamedSubSet(const char* name)
+{
+    GetCmdPanelServices().TaskActivateNamedSubSet(name);
+}
+
+void TaskNewNamedSubSet(const char* name)
+{
+    GetCmdPanelServices().TaskNewNamedSubSet(name);
+}
+
+// ---- Create task ----
+
+ClassDesc* CreateTaskActiveClass()
+{
+    return GetCmdPanelServices().CreateTaskActiveClass();
+}
+
+// ---- Utilities task ----
+
+int UtilOpenByName(const char* name)
+{
+    return GetCmdPanelServices().UtilOpenByName(name);
 }

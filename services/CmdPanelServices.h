@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+class ClassDesc;
 class Object;
 
 class CmdPanelServices {
@@ -23,6 +24,18 @@ class CmdPanelServices {
     {
         NEUTRAL_ANSWER();
         return nullptr;
+    }
+    // The command panel window; null while there is none.
+    virtual HWND GetCommandPanelWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The current task id, 60000 (Create) to 60005; 0 while there is none.
+    virtual int GetCurrentTaskId()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
     }
 
     // ---- Modify task ----
@@ -43,6 +56,39 @@ class CmdPanelServices {
     // Refreshes the Display task's filter controls when the panel and its
     // Display task exist.
     virtual void UpdateDisplayTaskControls() { NEUTRAL_ANSWER(); }
+    virtual void RefreshDisplayTask() { NEUTRAL_ANSWER(); }
+
+    // ---- current task operations ----
+    // Notices to the current task around one undo or redo step.
+    virtual void TaskBeforeUndo() { NEUTRAL_ANSWER(); }
+    virtual void TaskAfterUndo() { NEUTRAL_ANSWER(); }
+    virtual void TaskBeforeRedo() { NEUTRAL_ANSWER(); }
+    virtual void TaskAfterRedo() { NEUTRAL_ANSWER(); }
+    // The current task's sub-object level; 0 at object level.
+    virtual int TaskGetSubObjectLevel()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The named sub-object sets of the current task's edited object.
+    virtual void TaskActivateNamedSubSet(const char*) { NEUTRAL_ANSWER(); }
+    virtual void TaskNewNamedSubSet(const char*) { NEUTRAL_ANSWER(); }
+
+    // ---- Create task ----
+    // The active creation class; null when none.
+    virtual ClassDesc* CreateTaskActiveClass()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+
+    // ---- Utilities task ----
+    // Opens the utility of that class name; 0 when there is none.
+    virtual int UtilOpenByName(const char*)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -57,6 +103,8 @@ inline void InstallCmdPanelServices(CmdPanelServices* services)
 
 // ---- command panel frame and its current object ----
 Object* CommandPanelCurrentObject();
+HWND GetCommandPanelWindow();
+int GetCurrentTaskId();
 
 // ---- Modify task ----
 int GetModifyPanelSubObjectLevel();
@@ -64,3 +112,19 @@ int GetModifyPanelSubObjectLevel();
 // ---- Display task ----
 BOOL GetHideFrozenObjects();
 void UpdateDisplayTaskControls();
+void RefreshDisplayTask();
+
+// ---- current task operations ----
+void TaskBeforeUndo();
+void TaskAfterUndo();
+void TaskBeforeRedo();
+void TaskAfterRedo();
+int TaskGetSubObjectLevel();
+void TaskActivateNamedSubSet(const char* name);
+void TaskNewNamedSubSet(const char* name);
+
+// ---- Create task ----
+ClassDesc* CreateTaskActiveClass();
+
+// ---- Utilities task ----
+int UtilOpenByName(const char* name);
