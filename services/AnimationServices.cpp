@@ -11,3 +11,34 @@ void RefreshTrackViewsForVisibility()
 {
     GetAnimationServices().RefreshTrackViewsForVisibility();
 }
+
+int ShowTrackPickDialog(HWND parent, TrackPickFilter filter, const char* title)
+{
+    return GetAnimationServices().ShowTrackPickDialog(parent, filter, title);
+}
+
+// ---- merge animation ----
+
+void MergeAnimationCommand()
+{
+    GetAnimationServices().MergeAnimationCommand();
+}
+
+// ---- trackbar ----
+
+BOOL IsTrackBarVisible()
+{
+    return GetAnimationServices().IsTrackBarVisible();
+}
+
+void SetTrackBarVisible(BOOL visible)
+{
+    GetAnimationServices().SetTrackBarVisible(visible);
+}
+
+// ---- time slider ----
+
+void TimeSliderSetTime(TimeValue t, BOOL snap)
+{
+    GetAnimationServices().TimeSliderSetTime(t, snap);
+}

@@ -6,7 +6,14 @@
 
 #include <services/ServiceSet.h>
 
+#include <orvane/Interval.h>
+
 #include <windows.h>
+
+class Animatable;
+
+// Accepts the animatables a track pick may offer.
+using TrackPickFilter = BOOL (*)(Animatable*);
 
 class AnimationServices {
   public:
@@ -20,6 +27,28 @@ class AnimationServices {
     // Refreshes the track lists of the track views that show visible
     // objects only (a node was hidden or unhidden).
     virtual void RefreshTrackViewsForVisibility() { NEUTRAL_ANSWER(); }
+    // The pick-a-track dialog over the scene; its answer.
+    virtual int ShowTrackPickDialog(HWND, TrackPickFilter, const char*)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+
+    // ---- merge animation ----
+    // Merges the animation of a scene file into the selected nodes.
+    virtual void MergeAnimationCommand() { NEUTRAL_ANSWER(); }
+
+    // ---- trackbar ----
+    virtual BOOL IsTrackBarVisible()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetTrackBarVisible(BOOL) { NEUTRAL_ANSWER(); }
+
+    // ---- time slider ----
+    // Sets the current time, snapped to a frame when asked.
+    virtual void TimeSliderSetTime(TimeValue, BOOL) { NEUTRAL_ANSWER(); }
 };
 
 inline AnimationServices& GetAnimationServices()
@@ -35,3 +64,14 @@ inline void InstallAnimationServices(AnimationServices* services)
 // ---- track view ----
 void SetTrackViewNoEraseDrawing(int noErase);
 void RefreshTrackViewsForVisibility();
+int ShowTrackPickDialog(HWND parent, TrackPickFilter filter, const char* title);
+
+// ---- merge animation ----
+void MergeAnimationCommand();
+
+// ---- trackbar ----
+BOOL IsTrackBarVisible();
+void SetTrackBarVisible(BOOL visible);
+
+// ---- time slider ----
+void TimeSliderSetTime(TimeValue t, BOOL snap);
