@@ -53,3 +53,20 @@ void FixActiveMapFlags(Mtl* mtl)
 {
     GetMtlEditorServices().FixActiveMapFlags(mtl);
 }
+
+// ---- material editor and browser windows ----
+
+void OpenMtlEditor()
+{
+    GetMtlEditorServices().OpenMtlEditor();
+}
+
+void OpenMtlBrowser()
+{
+    GetMtlEditorServices().OpenMtlBrowser();
+}
+
+void DeactivateAllViewportMaps()
+{
+    GetMtlEditorServices().DeactivateAllViewportMaps();
+}

@@ -63,6 +63,15 @@ class MtlEditorServices {
     virtual void NameUnnamedMtls(Mtl*) { NEUTRAL_ANSWER(); }
     // Marks the map that owns the viewport display of a material tree.
     virtual void FixActiveMapFlags(Mtl*) { NEUTRAL_ANSWER(); }
+
+    // ---- material editor and browser windows ----
+    // Opens the material editor, or brings it to the front.
+    virtual void OpenMtlEditor() { NEUTRAL_ANSWER(); }
+    // Opens the modeless material/map browser (made once).
+    virtual void OpenMtlBrowser() { NEUTRAL_ANSWER(); }
+    // Asks, then stops showing every map of the scene materials in the
+    // viewports.
+    virtual void DeactivateAllViewportMaps() { NEUTRAL_ANSWER(); }
 };
 
 inline MtlEditorServices& GetMtlEditorServices()
@@ -88,3 +97,8 @@ ClassDesc* GetMtlLibCD();
 BOOL FindSubMtlIndex(INode* node, Object* obj, int& id);
 void NameUnnamedMtls(Mtl* mtl);
 void FixActiveMapFlags(Mtl* mtl);
+
+// ---- material editor and browser windows ----
+void OpenMtlEditor();
+void OpenMtlBrowser();
+void DeactivateAllViewportMaps();
