@@ -44,6 +44,21 @@ BOOL GetGhostInWireframe()
     return GetViewportServices().GetGhostInWireframe();
 }
 
+HWND GetViewPanelWindow()
+{
+    return GetViewportServices().GetViewPanelWindow();
+}
+
+int FindFocusedHostedIndex()
+{
+    return GetViewportServices().FindFocusedHostedIndex();
+}
+
+HWND GetHostedWindow(int slot)
+{
+    return GetViewportServices().GetHostedWindow(slot);
+}
+
 // ---- redraw pass: the viewports in pass order ----
 
 void StartRedrawTimer(int kind)
@@ -266,4 +281,23 @@ void UpdateViewportLabel(Viewport* vp)
 void SetLabelDisplayFullRect(int on)
 {
     GetViewportServices().SetLabelDisplayFullRect(on);
+}
+
+// ---- viewport dialogs ----
+
+int ShowViewportConfigDialog(HWND owner, HINSTANCE instance)
+{
+    return GetViewportServices().ShowViewportConfigDialog(owner, instance);
+}
+
+void ShowAddDefaultLightsDialog()
+{
+    GetViewportServices().ShowAddDefaultLightsDialog();
+}
+
+// ---- web browser ----
+
+void OpenInWebBrowser(const char* address)
+{
+    GetViewportServices().OpenInWebBrowser(address);
 }

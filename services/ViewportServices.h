@@ -71,6 +71,24 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // The viewport panel window; null while there is none.
+    virtual HWND GetViewPanelWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The slot of the first hosted window that has the focus, or -1.
+    virtual int FindFocusedHostedIndex()
+    {
+        NEUTRAL_ANSWER();
+        return -1;
+    }
+    // The window hosted in a slot; null when the slot hosts none.
+    virtual HWND GetHostedWindow(int)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 
     // ---- redraw pass: the viewports in pass order ----
     // A redraw pass of the panel: StartRedrawTimer clears the counters,
@@ -225,6 +243,19 @@ class ViewportServices {
     virtual void UpdateViewportLabel(Viewport*) { NEUTRAL_ANSWER(); }
     // Makes the label display callback report the whole viewport.
     virtual void SetLabelDisplayFullRect(int /*on*/) { NEUTRAL_ANSWER(); }
+
+    // ---- viewport dialogs ----
+    // The Viewport Configuration dialog; nonzero when it changed the layout.
+    virtual int ShowViewportConfigDialog(HWND, HINSTANCE)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void ShowAddDefaultLightsDialog() { NEUTRAL_ANSWER(); }
+
+    // ---- web browser ----
+    // Opens a document in the registered web browser.
+    virtual void OpenInWebBrowser(const char*) { NEUTRAL_ANSWER(); }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -246,6 +277,9 @@ Viewport* GetActiveViewport();
 BOOL IsFrozenDrawing();
 ViewPanelGhosting* GetViewPanelGhosting();
 BOOL GetGhostInWireframe();
+HWND GetViewPanelWindow();
+int FindFocusedHostedIndex();
+HWND GetHostedWindow(int slot);
 
 // ---- redraw pass: the viewports in pass order ----
 void StartRedrawTimer(int kind);
@@ -302,3 +336,10 @@ BOOL UpdateViewportBackground(Viewport* vp, int frame);
 // ---- viewport overlays: the label ----
 void UpdateViewportLabel(Viewport* vp);
 void SetLabelDisplayFullRect(int on);
+
+// ---- viewport dialogs ----
+int ShowViewportConfigDialog(HWND owner, HINSTANCE instance);
+void ShowAddDefaultLightsDialog();
+
+// ---- web browser ----
+void OpenInWebBrowser(const char* address);
