@@ -21,6 +21,12 @@ class StatusServices {
     virtual void StatusSetButtonCheck(int, BOOL) { NEUTRAL_ANSWER(); }
     // Enables or disables a status-panel button by command id.
     virtual void StatusEnableButton(int, BOOL) { NEUTRAL_ANSWER(); }
+    // Replaces the text on top of the prompt stack (nothing when empty).
+    virtual void StatusReplacePrompt(const char*) { NEUTRAL_ANSWER(); }
+    // Shows a text for a time (ms) without touching the prompt stack.
+    virtual void StatusDisplayTempPrompt(const char*, int) { NEUTRAL_ANSWER(); }
+    // Moves the focus between the mini listener and the active viewport.
+    virtual void ToggleListenerFocus() { NEUTRAL_ANSWER(); }
 
     // ---- main toolbar ----
     // Checked state of a main toolbar button; 0 when absent.
@@ -45,6 +51,30 @@ class StatusServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // The current entry of a flyout button (the remembered one when absent).
+    virtual int MainToolbarGetFlyout(int)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual BOOL MainToolbarSetFlyout(int, int)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+
+    // ---- floaters and information dialogs ----
+    virtual void OpenDisplayFloater() { NEUTRAL_ANSWER(); }
+    // The modal Scene Info dialog.
+    virtual void ShowSceneInfoDialog(HWND, HINSTANCE) { NEUTRAL_ANSWER(); }
+    // The object properties dialog; nonzero when it changed something.
+    virtual int ShowObjectPropertiesDialog(HWND, HINSTANCE)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The debug dialog of the typed user properties.
+    virtual void ShowUserPropertiesTestDialog() { NEUTRAL_ANSWER(); }
 };
 
 inline StatusServices& GetStatusServices()
@@ -61,6 +91,9 @@ inline void InstallStatusServices(StatusServices* services)
 void StatusPushPrompt(const char* text);
 void StatusSetButtonCheck(int command, BOOL checked);
 void StatusEnableButton(int command, BOOL enabled);
+void StatusReplacePrompt(const char* text);
+void StatusDisplayTempPrompt(const char* text, int milliseconds);
+void ToggleListenerFocus();
 
 // ---- main toolbar ----
 BOOL MainToolbarIsButtonChecked(int command);
@@ -68,3 +101,11 @@ void MainToolbarEnableCenterFlyout(BOOL enabled);
 int MainToolbarGetRenderType();
 void MainToolbarSetRenderType(int type);
 int MainToolbarGetSelectFilter();
+int MainToolbarGetFlyout(int command);
+BOOL MainToolbarSetFlyout(int command, int entry);
+
+// ---- floaters and information dialogs ----
+void OpenDisplayFloater();
+void ShowSceneInfoDialog(HWND owner, HINSTANCE instance);
+int ShowObjectPropertiesDialog(HWND owner, HINSTANCE instance);
+void ShowUserPropertiesTestDialog();
