@@ -137,6 +137,11 @@ void DisplayNodeLinks(BaseNode* node, TimeValue t, ViewExp* vpt, int flags)
     GetSceneModelHooks().DisplayNodeLinks(node, t, vpt, flags);
 }
 
+void SetDisplayLinksAll(BOOL on)
+{
+    GetSceneModelHooks().SetDisplayLinksAll(on);
+}
+
 // ---- scene light list ----
 
 void SetLightListChanged()
@@ -149,6 +154,11 @@ void BuildViewportLights(TimeValue t)
     GetSceneModelHooks().BuildViewportLights(t);
 }
 
+void ResetSceneLightList()
+{
+    GetSceneModelHooks().ResetSceneLightList();
+}
+
 // ---- reduce caches ----
 
 void ReduceCachesPass()
@@ -156,9 +166,36 @@ void ReduceCachesPass()
     GetSceneModelHooks().ReduceCachesPass();
 }
 
+BOOL GetReduceCaches()
+{
+    return GetSceneModelHooks().GetReduceCaches();
+}
+
+void SetReduceCaches(BOOL on)
+{
+    GetSceneModelHooks().SetReduceCaches(on);
+}
+
 // ---- xref scenes ----
 
 void RemoveAllXRefScenes(BaseNode* root)
 {
     GetSceneModelHooks().RemoveAllXRefScenes(root);
+}
+
+// ---- pipeline debug dialogs ----
+
+void ShowDebugPipelineDialog()
+{
+    GetSceneModelHooks().ShowDebugPipelineDialog();
+}
+
+void ShowPipelineTimerDialog()
+{
+    GetSceneModelHooks().ShowPipelineTimerDialog();
+}
+
+void SetSelectionDisplayFlag(int on)
+{
+    GetSceneModelHooks().SetSelectionDisplayFlag(on);
 }

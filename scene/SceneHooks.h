@@ -127,6 +127,8 @@ class SceneModelHooks {
         return FALSE;
     }
     virtual void DisplayNodeLinks(BaseNode*, TimeValue, ViewExp*, int /*flags*/) { NEUTRAL_ANSWER(); }
+    // Sets the global display-links switch.
+    virtual void SetDisplayLinksAll(BOOL) { NEUTRAL_ANSWER(); }
 
     // ---- scene light list: the lights the viewports draw with ----
     // Raises the light-list-changed switch so the list is rebuilt (a light
@@ -134,14 +136,29 @@ class SceneModelHooks {
     virtual void SetLightListChanged() { NEUTRAL_ANSWER(); }
     // Builds the viewports' light list for a time.
     virtual void BuildViewportLights(TimeValue) { NEUTRAL_ANSWER(); }
+    // Rebuilds the list from the scene's lights (after an undo or redo).
+    virtual void ResetSceneLightList() { NEUTRAL_ANSWER(); }
 
     // ---- reduce caches: the debug pass after every redraw ----
     // It does something only while reducing caches is switched on.
     virtual void ReduceCachesPass() { NEUTRAL_ANSWER(); }
+    // The switch itself (a debug command toggles it).
+    virtual BOOL GetReduceCaches()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetReduceCaches(BOOL) { NEUTRAL_ANSWER(); }
 
     // ---- xref scenes: scenes shown from other files ----
     // Unloads every xref scene of a root node.
     virtual void RemoveAllXRefScenes(BaseNode*) { NEUTRAL_ANSWER(); }
+
+    // ---- pipeline debug dialogs: what the debug menu opens ----
+    virtual void ShowDebugPipelineDialog() { NEUTRAL_ANSWER(); }
+    virtual void ShowPipelineTimerDialog() { NEUTRAL_ANSWER(); }
+    // Shows (1) or hides (0) the bones of the selected nodes.
+    virtual void SetSelectionDisplayFlag(int) { NEUTRAL_ANSWER(); }
 };
 
 inline SceneModelHooks& GetSceneModelHooks()
@@ -190,13 +207,22 @@ BOOL GetDisplayLinksSwitch();
 void AddLinkBox(BaseNode* node, TimeValue t, Box3& box);
 BOOL LinkHitTest(BaseNode* node, TimeValue t, int type, int crossing, int flags, const IPoint2* p, ViewExp* vpt);
 void DisplayNodeLinks(BaseNode* node, TimeValue t, ViewExp* vpt, int flags);
+void SetDisplayLinksAll(BOOL on);
 
 // ---- scene light list ----
 void SetLightListChanged();
 void BuildViewportLights(TimeValue t);
+void ResetSceneLightList();
 
 // ---- reduce caches ----
 void ReduceCachesPass();
+BOOL GetReduceCaches();
+void SetReduceCaches(BOOL on);
 
 // ---- xref scenes ----
 void RemoveAllXRefScenes(BaseNode* root);
+
+// ---- pipeline debug dialogs ----
+void ShowDebugPipelineDialog();
+void ShowPipelineTimerDialog();
+void SetSelectionDisplayFlag(int on);
