@@ -69,3 +69,66 @@ int AskExitCallbacks(int argument)
 {
     return GetAppShellServices().AskExitCallbacks(argument);
 }
+
+// ---- preferences ----
+
+BOOL GetViewportTipsPref()
+{
+    return GetAppShellServices().GetViewportTipsPref();
+}
+
+void SetViewportTipsPref(BOOL on)
+{
+    GetAppShellServices().SetViewportTipsPref(on);
+}
+
+BOOL GetLockUILayoutPref()
+{
+    return GetAppShellServices().GetLockUILayoutPref();
+}
+
+void SetLockUILayoutPref(BOOL on)
+{
+    GetAppShellServices().SetLockUILayoutPref(on);
+}
+
+// ---- main command indexes ----
+
+int MainCommandIndexFromId(int command)
+{
+    return GetAppShellServices().MainCommandIndexFromId(command);
+}
+
+// ---- shell dialogs ----
+
+void OpenPreferencesDialog(HWND owner)
+{
+    GetAppShellServices().OpenPreferencesDialog(owner);
+}
+
+void ShowClassDefaultsDialog(HWND owner)
+{
+    GetAppShellServices().ShowClassDefaultsDialog(owner);
+}
+
+void RunPathConfigDialog(HWND owner, HINSTANCE instance)
+{
+    GetAppShellServices().RunPathConfigDialog(owner, instance);
+}
+
+void ShowAboutBox(HWND owner)
+{
+    GetAppShellServices().ShowAboutBox(owner);
+}
+
+void ShowAdditionalHelpDialog(HWND owner)
+{
+    GetAppShellServices().ShowAdditionalHelpDialog(owner);
+}
+
+// ---- pick-by-name callbacks ----
+
+HitByNameDlgCallback* GetPickByNameCallback(int modeId)
+{
+    return GetAppShellServices().GetPickByNameCallback(modeId);
+}

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 class ClassDesc;
+class HitByNameDlgCallback;
 
 // Default of the "Thumbnails" preference.
 constexpr int kThumbnailsDefault = 1;
@@ -94,6 +95,51 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return 1;
     }
+    // "ViewportTips": tooltips over the viewports.
+    virtual BOOL GetViewportTipsPref()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    virtual void SetViewportTipsPref(BOOL) { NEUTRAL_ANSWER(); }
+    // "LockUILayout": the UI layout may not be changed.
+    virtual BOOL GetLockUILayoutPref()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetLockUILayoutPref(BOOL) { NEUTRAL_ANSWER(); }
+
+    // ---- main command indexes ----
+    // The index scripts know a main-window command by; -1 for none.
+    // FIXME: every command answers -1 until the table of indexes exists, so
+    // the macro recorder records no main-window command yet.
+    virtual int MainCommandIndexFromId(int)
+    {
+        NEUTRAL_ANSWER();
+        return -1;
+    }
+
+    // ---- shell dialogs ----
+    // The preferences dialog, the class defaults dialog and the path
+    // configuration dialog, each over `owner`.
+    virtual void OpenPreferencesDialog(HWND) { NEUTRAL_ANSWER(); }
+    virtual void ShowClassDefaultsDialog(HWND) { NEUTRAL_ANSWER(); }
+    virtual void RunPathConfigDialog(HWND, HINSTANCE) { NEUTRAL_ANSWER(); }
+    // The about box and the Additional Help list, modal over `owner`.
+    virtual void ShowAboutBox(HWND) { NEUTRAL_ANSWER(); }
+    virtual void ShowAdditionalHelpDialog(HWND) { NEUTRAL_ANSWER(); }
+
+    // ---- pick-by-name callbacks ----
+    // The select-by-name callback that serves the command mode of that id
+    // (the link, space-warp bind, coordinate-system, interface pick and
+    // Hierarchy picks); null for a plain selection.  The interface pick
+    // mode's callback takes its pick, mode and viewport when asked.
+    virtual HitByNameDlgCallback* GetPickByNameCallback(int)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -120,3 +166,22 @@ void LoadUIColors(int fromLayoutFile);
 int GetThumbnailsPref();
 void SetThumbnailsPrefNoSave(int on);
 int AskExitCallbacks(int argument);
+
+// ---- preferences ----
+BOOL GetViewportTipsPref();
+void SetViewportTipsPref(BOOL on);
+BOOL GetLockUILayoutPref();
+void SetLockUILayoutPref(BOOL on);
+
+// ---- main command indexes ----
+int MainCommandIndexFromId(int command);
+
+// ---- shell dialogs ----
+void OpenPreferencesDialog(HWND owner);
+void ShowClassDefaultsDialog(HWND owner);
+void RunPathConfigDialog(HWND owner, HINSTANCE instance);
+void ShowAboutBox(HWND owner);
+void ShowAdditionalHelpDialog(HWND owner);
+
+// ---- pick-by-name callbacks ----
+HitByNameDlgCallback* GetPickByNameCallback(int modeId);
