@@ -223,3 +223,18 @@ TEST(LexariResources, DialogTemplatesHoldTheirControls)
 }
 
 } // namespace
+
+// The main window finds its UI frames by these names, so each must be there
+// and none may stand for another.
+TEST(LexariResources, MainWindowFrameNamesArePresentAndDistinct)
+{
+    const std::string toolbar = getResMgr()->getString(20949);
+    const std::string tabs = getResMgr()->getString(20952);
+    const std::string panel = getResMgr()->getString(20959);
+    EXPECT_FALSE(toolbar.empty());
+    EXPECT_FALSE(tabs.empty());
+    EXPECT_FALSE(panel.empty());
+    EXPECT_NE(toolbar, tabs);
+    EXPECT_NE(toolbar, panel);
+    EXPECT_NE(tabs, panel);
+}
