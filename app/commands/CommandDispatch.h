@@ -42,6 +42,9 @@ struct CommandRow {
     // Ignored within this many milliseconds of the last accepted debounced
     // command (one time stamp shared by every debounced row); 0 = never.
     int debounceMs = 0;
+    // A debounced row that takes the time stamp even when it is ignored, so
+    // that a burst of repeats runs the command once.
+    bool stampWhenIgnored = false;
 };
 
 // The application's own commands (files, edit, groups, tools,
@@ -57,3 +60,17 @@ const CommandRow* FindCommandRow(int id);
 
 // The WM_COMMAND case of the main window procedure.
 LRESULT DispatchMainCommand(HWND window, WPARAM wParam, LPARAM lParam);
+// The same for a built message, whose time the caller chose (tests).
+LRESULT DispatchCommandMessage(const CommandMessage& message);
+// Forgets the debounce time stamp: the next debounced command runs.
+void ResetCommandDebounce();
+
+// ---- shared by the rows of both tables ----
+// The flag RedrawViews takes for a normal redraw of the views.
+constexpr int kRedrawNormal = 2;
+// Ends a message the way `tail` says; `handlerResult` is the handler's.
+LRESULT FinishCommand(CommandTail tail, const CommandMessage& message, LRESULT handlerResult);
+// The default window procedure for the message.
+LRESULT DefaultCommandResult(const CommandMessage& message);
+// True while a mouse interaction in a viewport holds the mouse.
+bool IsMouseCaptured();
