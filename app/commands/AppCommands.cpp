@@ -1,5 +1,172 @@
-// Placeholder until the application's command rows land.
+// The application's own command rows: files, edit and selection, groups,
+// tools, customisation and UI, scripting, help and debug.  One row per id
+// or range; the handlers live in the files of their family.
 #include <app/commands/CommandDispatch.h>
+#include <app/commands/intern/AppCommandHandlers.h>
 
-const CommandRow kAppCommandRows[] = {{0, -1, nullptr, CommandTail::Default}};
-const std::size_t kAppCommandRowCount = 0;
+namespace {
+
+// Debounced rows ignore a repeat within this time of the last accepted
+// debounced command.
+constexpr int kAppDebounceMs = 250;
+
+constexpr CommandTail Default = CommandTail::Default;
+constexpr CommandTail Zero = CommandTail::Zero;
+constexpr CommandTail HandlerResult = CommandTail::HandlerResult;
+constexpr CommandTail ButtonRefresh = CommandTail::ButtonRefresh;
+constexpr bool kDropBracket = true;
+
+} // namespace
+
+const CommandRow kAppCommandRows[] = {
+    // ---- File ----
+    {40003, 40003, OnFileOpen, Zero},
+    {40004, 40004, OnFileNew, Zero},
+    {40005, 40005, OnFileReset, Zero},
+    {40006, 40006, OnFileSave, Zero, kDropBracket},
+    {40007, 40007, OnFileSaveAs, Zero, kDropBracket},
+    {40008, 40008, OnFileSaveSelected, Zero, kDropBracket},
+    {286, 286, OnFileSaveIncrement, Zero},
+    {203, 211, OnRecentFile, Zero},
+    {40195, 40195, OnFileMerge, Zero, kDropBracket},
+    {40245, 40245, OnFileReplace, Zero, kDropBracket},
+    {40340, 40340, OnMergeAnimation, Default, kDropBracket},
+    {40376, 40376, OnXRefObjects, Default, kDropBracket},
+    {40375, 40375, OnAddXRefObjects, Default, kDropBracket},
+    {40368, 40368, OnXRefScenes, Zero, kDropBracket},
+    {40377, 40377, OnBrowseXRefScene, Default, kDropBracket},
+    {40010, 40010, OnImport, Zero, kDropBracket},
+    {40011, 40011, OnExport, Zero, kDropBracket},
+    {40373, 40373, OnExportSelected, Zero, kDropBracket},
+    {40085, 40085, OnArchive, Zero},
+    {40047, 40047, OnSummaryInfo, Zero},
+    {40374, 40374, OnFileProperties, Zero},
+    {40086, 40086, OnViewFile, Zero},
+    {40013, 40013, OnExit, Zero},
+    // ---- Edit and selection ----
+    {40015, 40015, OnUndo, HandlerResult},
+    {50034, 50034, OnUndo, HandlerResult},
+    {40016, 40016, OnRedo, HandlerResult},
+    {50035, 50035, OnRedo, HandlerResult},
+    {40087, 40087, OnHold, Default},
+    {40088, 40088, OnFetch, Default},
+    {40020, 40020, OnDelete, Default},
+    {40233, 40233, OnBackspace, Default},
+    {40213, 40213, OnClone, Default},
+    {40021, 40021, OnSelectAll, Default},
+    {40043, 40043, OnSelectNone, Default},
+    {40044, 40044, OnSelectInvert, Default},
+    {40109, 40109, OnSelectByColor, Default},
+    {40112, 40112, OnSelectByName, Zero},
+    {50029, 50029, OnSelectByName, Zero},
+    {40131, 40131, OnRegionWindow, ButtonRefresh},
+    {40132, 40132, OnRegionCrossing, ButtonRefresh},
+    {202, 202, OnToggleCrossing, Default},
+    {40180, 40180, OnSelectChildren, Default},
+    {40181, 40181, OnDeselectChildren, Default},
+    {40193, 40193, OnSelectParentLevel, Default},
+    {40194, 40194, OnSelectChildLevel, Default},
+    {308, 308, OnSelectTarget, Default},
+    {40092, 40092, OnEditNamedSelections, Default},
+    {50037, 50037, OnNamedSelectionCombo, Default},
+    {50040, 50040, OnClearSelectionFlags, Default},
+    {59231, 59231, OnSelectionLock, Default, false, kAppDebounceMs},
+    {40022, 40022, OnObjectProperties, HandlerResult},
+    {40148, 40148, OnObjectProperties, HandlerResult},
+    {40277, 40277, OnObjectProperties, HandlerResult},
+    // ---- Groups ----
+    {40140, 40140, OnGroup, Default},
+    {40141, 40141, OnUngroup, Default},
+    {40142, 40142, OnOpenGroup, Default},
+    {40143, 40143, OnCloseGroup, Default},
+    {40144, 40144, OnDetachGroup, Default},
+    {40145, 40145, OnExplodeGroup, Default},
+    {40146, 40146, OnAttachGroup, Default},
+    // ---- Tools ----
+    {40093, 40093, OnTransformTypeIn, Default},
+    {40265, 40265, OnDisplayFloater, Default},
+    {40266, 40266, OnSelectionFloater, Default},
+    {40210, 40210, OnMirror, Default},
+    {40114, 40114, OnArray, Default},
+    {40220, 40220, OnSnapshot, Default},
+    {30, 30, OnSpacingTool, Default},
+    {60120, 60120, OnArrayFlyout, Default},
+    {40113, 40113, OnAlign, Default, false, kAppDebounceMs, true},
+    {40211, 40211, OnNormalAlign, Default},
+    {40219, 40219, OnPlaceHighlight, Default},
+    {413, 413, OnAlignCamera, Default},
+    {414, 414, OnAlignToView, Default},
+    {50012, 50012, OnAlignFlyout, Default},
+    {50048, 50048, OnMaterialEditor, Zero},
+    {40312, 40312, OnMaterialBrowser, Zero},
+    {40342, 40342, OnDeactivateMaps, Zero},
+    {40379, 40379, OnAddDefaultLights, Default},
+    {40075, 40075, OnSpaceBarAction, Default},
+    {9546, 9546, OnParticleView, Zero},
+    // ---- Customisation and UI ----
+    {40370, 40370, OnLoadCustomUI, Zero},
+    {40371, 40371, OnSaveCustomUI, Zero},
+    {40372, 40372, OnSaveCustomUIAs, Zero},
+    {40484, 40484, OnRevertUILayout, Default},
+    {40485, 40485, OnCustomizeUI, Default},
+    {59226, 59226, OnUICustomization, Default},
+    {409, 409, OnLockUILayout, Default},
+    {40483, 40483, OnLockUILayout, Default},
+    {40209, 40209, OnConfigurePaths, Zero},
+    {60222, 60222, OnPreferences, Zero},
+    {40023, 40023, OnViewportConfiguration, Zero},
+    {40025, 40025, OnUnitsSetup, Zero},
+    {40024, 40024, OnGridAndSnapSettings, Zero},
+    {40098, 40098, OnGridAndSnapSettings, Zero},
+    {40264, 40264, OnExpertMode, ButtonRefresh},
+    {58217, 58217, OnRebuildMenuBar, HandlerResult},
+    {58218, 58218, OnLoadMenuFile, Default},
+    {58219, 58219, OnSaveMenuFile, Default},
+    {58220, 58220, OnSaveMenuFileAs, Default},
+    {58221, 58221, OnRevertMenuFile, Default},
+    {300, 305, OnCommandPanelTask, Zero},
+    {407, 407, OnToggleTrackBar, ButtonRefresh},
+    {408, 408, OnToggleFrame, ButtonRefresh},
+    {410, 411, OnToggleFrame, ButtonRefresh},
+    {412, 412, OnToggleFloaters, ButtonRefresh},
+    {417, 417, OnFirstTab, Default},
+    {101, 101, OnViewportTips, Zero},
+    {30761, 30761, OnPluginKeys, Default},
+    {349, 349, OnClassDefaults, Default},
+    // ---- Scripting ----
+    {40468, 40468, OnOpenScript, Zero},
+    {40469, 40469, OnNewScript, Zero},
+    {40470, 40470, OnRunScript, Zero},
+    {40471, 40471, OnMacroRecorder, Zero},
+    {40472, 40472, OnListener, Zero},
+    {40486, 40486, OnListenerFocus, Default},
+    // ---- Help ----
+    {40036, 40036, OnHelpContents, HandlerResult},
+    {40038, 40038, OnHelpScriptTopicB, HandlerResult},
+    {40207, 40207, OnHelpScriptTopicA, HandlerResult},
+    {40366, 40366, OnHelpScriptReference, HandlerResult},
+    {40208, 40208, OnContextHelp, HandlerResult},
+    {40218, 40218, OnAdditionalHelp, Zero},
+    {40365, 40365, OnSupportPage, Zero},
+    {40684, 40684, OnPluginInfoPage, Zero},
+    {60220, 60220, OnAbout, Zero},
+    {40631, 40631, OnAssetBrowser, Zero},
+    // ---- Debug ----
+    {40071, 40071, OnModeStackWindow, Default},
+    {40168, 40168, OnPipelineDialog, Default},
+    {40691, 40691, OnPipelineTimer, Default},
+    {40169, 40169, OnReduceCaches, Default},
+    {40172, 40172, OnDisplayLinks, Default},
+    {40198, 40198, OnShowSelectedBones, Default},
+    {40199, 40199, OnHideSelectedBones, Default},
+    {40200, 40200, OnSceneWalk, Default},
+    {40201, 40201, OnDumpGroupFlags, Default},
+    {40206, 40206, OnTrackPick, Default},
+    {40234, 40234, OnUserPropertiesTest, Default},
+    {40056, 40056, OnSpeedProfile, Default},
+    {220, 220, OnNullCallback, Default},
+    {40424, 40426, OnNothing, Default},
+    {40428, 40428, OnNothing, Default},
+};
+
+const std::size_t kAppCommandRowCount = sizeof(kAppCommandRows) / sizeof(kAppCommandRows[0]);
