@@ -1,0 +1,157 @@
+// The neighbours the command rows call, as one recording double installed
+// for every set a row reaches: each call appends "Name" or "Name:args" to
+// `calls`.  The answers a test needs are fields.
+#pragma once
+
+#include <scene/SceneHooks.h>
+#include <services/AnimationServices.h>
+#include <services/AppShellServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/FileServices.h>
+#include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
+#include <services/SelectServices.h>
+#include <services/StatusServices.h>
+#include <services/ViewportServices.h>
+
+#include <string>
+#include <vector>
+
+class RecordingNeighbours : public FileServices,
+                            public ModeServices,
+                            public SelectServices,
+                            public CmdPanelServices,
+                            public AnimationServices,
+                            public MtlEditorServices,
+                            public ViewportServices,
+                            public StatusServices,
+                            public AppShellServices,
+                            public SceneModelHooks {
+  public:
+    RecordingNeighbours()
+    {
+        InstallFileServices(this);
+        InstallModeServices(this);
+        InstallSelectServices(this);
+        InstallCmdPanelServices(this);
+        InstallAnimationServices(this);
+        InstallMtlEditorServices(this);
+        InstallViewportServices(this);
+        InstallStatusServices(this);
+        InstallAppShellServices(this);
+        InstallSceneModelHooks(this);
+    }
+    ~RecordingNeighbours() override
+    {
+        InstallFileServices(nullptr);
+        InstallModeServices(nullptr);
+        InstallSelectServices(nullptr);
+        InstallCmdPanelServices(nullptr);
+        InstallAnimationServices(nullptr);
+        InstallMtlEditorServices(nullptr);
+        InstallViewportServices(nullptr);
+        InstallStatusServices(nullptr);
+        InstallAppShellServices(nullptr);
+        InstallSceneModelHooks(nullptr);
+    }
+    RecordingNeighbours(const RecordingNeighbours&) = delete;
+    RecordingNeighbours& operator=(const RecordingNeighbours&) = delete;
+
+    std::vector<std::string> calls;
+    BOOL batchMode = FALSE;
+    int commandIndex = -1;
+    HWND commandPanel = nullptr;
+    int currentTask = 0;
+    BOOL trackBarVisible = FALSE;
+    BOOL reduceCaches = FALSE;
+    BOOL selectionLocked = FALSE;
+
+    void Record(const std::string& call) { calls.push_back(call); }
+    static std::string Text(const char* text) { return text ? text : "null"; }
+
+    // ---- shell ----
+    BOOL IsAppBatchMode() override { return batchMode; }
+    int MainCommandIndexFromId(int) override { return commandIndex; }
+
+    // ---- files ----
+    void OpenSceneCommand() override { Record("OpenSceneCommand"); }
+    void ResetSceneCommand(int noPrompt) override { Record("ResetSceneCommand:" + std::to_string(noPrompt)); }
+    int SaveSceneCommand() override
+    {
+        Record("SaveSceneCommand");
+        return 1;
+    }
+    int ImpExpExportFile(const char* path, BOOL quiet, DWORD flags, DWORD options) override
+    {
+        Record("ImpExpExportFile:" + Text(path) + "," + std::to_string(quiet) + "," + std::to_string(flags) + "," +
+               std::to_string(options));
+        return 1;
+    }
+    int SceneIOLoadFromFile(const char* path, int, int, int) override
+    {
+        Record("SceneIOLoadFromFile:" + Text(path));
+        return 1;
+    }
+    void DumpNodeGroupFlags() override { Record("DumpNodeGroupFlags"); }
+
+    // ---- modes ----
+    void FileNew() override { Record("FileNew"); }
+    void SnapshotCommand() override { Record("SnapshotCommand"); }
+    void AlignCommand() override { Record("AlignCommand"); }
+    void DoUnitsSetupDialog() override { Record("DoUnitsSetupDialog"); }
+    int ModeStackGetTopID() override { return 0; }
+
+    // ---- selection ----
+    BOOL enableDragAndDrop(HWND, BOOL on, DragAndDropHandler*) override
+    {
+        Record("drop:" + std::to_string(on));
+        return TRUE;
+    }
+    void SelectAllCommand() override { Record("SelectAllCommand"); }
+    void DoArray(HWND, int cloneOnce) override { Record("DoArray:" + std::to_string(cloneOnce)); }
+    void CloseGroups(INodeTab&, BOOL reselect) override { Record("CloseGroups:" + std::to_string(reselect)); }
+    BOOL NodeSelIsLocked() override { return selectionLocked; }
+    void NodeSelLock() override
+    {
+        Record("NodeSelLock");
+        selectionLocked = TRUE;
+    }
+    void NodeSelUnlock() override
+    {
+        Record("NodeSelUnlock");
+        selectionLocked = FALSE;
+    }
+    void UpdateSelectionPrompt(NodeSelection*) override {}
+
+    // ---- command panel ----
+    HWND GetCommandPanelWindow() override { return commandPanel; }
+    int GetCurrentTaskId() override { return currentTask; }
+    int UtilOpenByName(const char* name) override
+    {
+        Record("UtilOpenByName:" + Text(name));
+        return 1;
+    }
+
+    // ---- animation ----
+    BOOL IsTrackBarVisible() override { return trackBarVisible; }
+    void SetTrackBarVisible(BOOL visible) override { Record("SetTrackBarVisible:" + std::to_string(visible)); }
+
+    // ---- material editor ----
+    void OpenMtlEditor() override { Record("OpenMtlEditor"); }
+
+    // ---- viewports ----
+    void OpenInWebBrowser(const char* address) override { Record("OpenInWebBrowser:" + Text(address)); }
+    int FindFocusedHostedIndex() override { return -1; }
+
+    // ---- status panel and toolbar ----
+    BOOL MainToolbarSetFlyout(int command, int entry) override
+    {
+        Record("MainToolbarSetFlyout:" + std::to_string(command) + "," + std::to_string(entry));
+        return TRUE;
+    }
+    void ToggleListenerFocus() override { Record("ToggleListenerFocus"); }
+
+    // ---- scene hooks ----
+    BOOL GetReduceCaches() override { return reduceCaches; }
+    void SetReduceCaches(BOOL on) override { Record("SetReduceCaches:" + std::to_string(on)); }
+};
