@@ -174,7 +174,9 @@ LRESULT OnDelete(const CommandMessage&)
     if (CreateTaskActiveClass() && IsMouseCaptured()) {
         // A right click ends the creation under way instead.
         if (HWND viewport = ActiveViewportWindow()) {
-            const LPARAM point = MAKELPARAM(kCancelPointX, kCancelPointY);
+            // Client coordinates, each a signed 16-bit word.
+            const DWORD packed = MAKELONG(static_cast<WORD>(kCancelPointX), static_cast<WORD>(kCancelPointY));
+            const LPARAM point = static_cast<LPARAM>(packed);
             MouseManager::DispatchMouseMessage(viewport, WM_RBUTTONDOWN, MK_RBUTTON, point);
             MouseManager::DispatchMouseMessage(viewport, WM_RBUTTONUP, 0, point);
         }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <flockr/Flockr.h>
+#include <modal/ModalQuestion.h>
+
 #include <commctrl.h>
 
 #include <memory>
@@ -72,6 +75,32 @@ TEST(AppCommandRows, EveryRowHasAHandlerAndNoIdHasTwoRows)
         for (int id = row.first; id <= row.last; ++id)
             EXPECT_EQ(&row, FindCommandRow(id)) << id;
     }
+}
+
+// The particle view library is loaded by name and refuses a fifth window;
+// the user hears of it through the modal seam, never from a stuck box.
+TEST(AppCommandRows, TheParticleViewLimitIsToldThroughTheModalSeam)
+{
+    RecordingNeighbours neighbours;
+    HMODULE library = LoadLibraryA("Flockr.dll");
+    ASSERT_NE(nullptr, library);
+    auto flush = reinterpret_cast<void(__cdecl*)()>(reinterpret_cast<void*>(GetProcAddress(library, FLOCKR_FLUSH_ALL)));
+    ASSERT_NE(nullptr, flush);
+    Modal::SetScripted(true);
+    Modal::TakeTranscript();
+    for (int i = 0; i < kFlockrMaxViews; ++i)
+        EXPECT_EQ(0, Dispatch(9546));
+    EXPECT_TRUE(Modal::TakeTranscript().empty());
+
+    Modal::QueueAnswer(IDOK);
+    EXPECT_EQ(0, Dispatch(9546));
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(L"The maximum number of particle views has been reached.", asked[0].text);
+
+    flush();
+    Modal::SetScripted(false);
+    FreeLibrary(library);
 }
 
 // The commands that replace the scene, with an application whose File menu
