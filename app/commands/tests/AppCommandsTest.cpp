@@ -66,14 +66,21 @@ TEST(AppCommandRows, EachFamilyReachesItsService)
     }
 }
 
+// Across both tables: a second row for an id would never run.
 TEST(AppCommandRows, EveryRowHasAHandlerAndNoIdHasTwoRows)
 {
-    for (std::size_t i = 0; i < kAppCommandRowCount; ++i) {
-        const CommandRow& row = kAppCommandRows[i];
-        ASSERT_NE(nullptr, row.run) << row.first;
-        ASSERT_LE(row.first, row.last);
-        for (int id = row.first; id <= row.last; ++id)
-            EXPECT_EQ(&row, FindCommandRow(id)) << id;
+    const struct {
+        const CommandRow* rows;
+        std::size_t count;
+    } tables[] = {{kAppCommandRows, kAppCommandRowCount}, {kViewCommandRows, kViewCommandRowCount}};
+    for (const auto& table : tables) {
+        for (std::size_t i = 0; i < table.count; ++i) {
+            const CommandRow& row = table.rows[i];
+            ASSERT_NE(nullptr, row.run) << row.first;
+            ASSERT_LE(row.first, row.last);
+            for (int id = row.first; id <= row.last; ++id)
+                EXPECT_EQ(&row, FindCommandRow(id)) << id;
+        }
     }
 }
 
