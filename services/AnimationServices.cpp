@@ -42,3 +42,60 @@ void TimeSliderSetTime(TimeValue t, BOOL snap)
 {
     GetAnimationServices().TimeSliderSetTime(t, snap);
 }
+
+// ---- time panel, time slider and trackbar: windows and layout ----
+
+TimePanel* NewTimePanel(HWND parent, DWORD style)
+{
+    return GetAnimationServices().NewTimePanel(parent, style);
+}
+
+HWND TimePanelGetWindow()
+{
+    return GetAnimationServices().TimePanelGetWindow();
+}
+
+void TimePanelMove(int x, int y, int width, int height)
+{
+    GetAnimationServices().TimePanelMove(x, y, width, height);
+}
+
+TimeSlider* TimeSliderCreateWindows(HWND parent, DWORD style, TimeValue start, TimeValue end)
+{
+    return GetAnimationServices().TimeSliderCreateWindows(parent, style, start, end);
+}
+
+BOOL TimeSliderIsVisible()
+{
+    return GetAnimationServices().TimeSliderIsVisible();
+}
+
+void TimeSliderSetVisible(BOOL visible, BOOL redoLayout)
+{
+    GetAnimationServices().TimeSliderSetVisible(visible, redoLayout);
+}
+
+void TimeSliderMove(int x, int y, int width, int height)
+{
+    GetAnimationServices().TimeSliderMove(x, y, width, height);
+}
+
+TrackBar* NewTrackBar(HWND parent, DWORD style)
+{
+    return GetAnimationServices().NewTrackBar(parent, style);
+}
+
+BOOL TrackBarIsVisible()
+{
+    return GetAnimationServices().TrackBarIsVisible();
+}
+
+int TrackBarGetHeight()
+{
+    return GetAnimationServices().TrackBarGetHeight();
+}
+
+void TrackBarMove(int x, int y, int width, int height)
+{
+    GetAnimationServices().TrackBarMove(x, y, width, height);
+}

@@ -8,12 +8,18 @@
 
 #include <orvane/Interval.h>
 
+#include <orvane/Interval.h>
+
 #include <windows.h>
 
 class Animatable;
 
 // Accepts the animatables a track pick may offer.
 using TrackPickFilter = BOOL (*)(Animatable*);
+
+class TimePanel;
+class TimeSlider;
+class TrackBar;
 
 class AnimationServices {
   public:
@@ -49,6 +55,53 @@ class AnimationServices {
     // ---- time slider ----
     // Sets the current time, snapped to a frame when asked.
     virtual void TimeSliderSetTime(TimeValue, BOOL) { NEUTRAL_ANSWER(); }
+
+    // ---- time panel, time slider and trackbar: windows and layout ----
+    // Each maker answers null when it made nothing.
+    virtual TimePanel* NewTimePanel(HWND, DWORD)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual HWND TimePanelGetWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual void TimePanelMove(int, int, int, int) { NEUTRAL_ANSWER(); }
+    // The time slider on the parent window with its style and the
+    // animation range in ticks.
+    virtual TimeSlider* TimeSliderCreateWindows(HWND, DWORD, TimeValue, TimeValue)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual BOOL TimeSliderIsVisible()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Shows or hides the slider; with the second flag the main layout is
+    // redone.
+    virtual void TimeSliderSetVisible(BOOL, BOOL) { NEUTRAL_ANSWER(); }
+    virtual void TimeSliderMove(int, int, int, int) { NEUTRAL_ANSWER(); }
+    virtual TrackBar* NewTrackBar(HWND, DWORD)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual BOOL TrackBarIsVisible()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // The trackbar's own height in pixels.
+    virtual int TrackBarGetHeight()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void TrackBarMove(int, int, int, int) { NEUTRAL_ANSWER(); }
 };
 
 inline AnimationServices& GetAnimationServices()
@@ -75,3 +128,16 @@ void SetTrackBarVisible(BOOL visible);
 
 // ---- time slider ----
 void TimeSliderSetTime(TimeValue t, BOOL snap);
+
+// ---- time panel, time slider and trackbar: windows and layout ----
+TimePanel* NewTimePanel(HWND parent, DWORD style);
+HWND TimePanelGetWindow();
+void TimePanelMove(int x, int y, int width, int height);
+TimeSlider* TimeSliderCreateWindows(HWND parent, DWORD style, TimeValue start, TimeValue end);
+BOOL TimeSliderIsVisible();
+void TimeSliderSetVisible(BOOL visible, BOOL redoLayout);
+void TimeSliderMove(int x, int y, int width, int height);
+TrackBar* NewTrackBar(HWND parent, DWORD style);
+BOOL TrackBarIsVisible();
+int TrackBarGetHeight();
+void TrackBarMove(int x, int y, int width, int height);

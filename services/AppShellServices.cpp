@@ -132,3 +132,20 @@ HitByNameDlgCallback* GetPickByNameCallback(int modeId)
 {
     return GetAppShellServices().GetPickByNameCallback(modeId);
 }
+
+// ---- auto backup ----
+
+BOOL IsAutoBackupOn()
+{
+    return GetAppShellServices().IsAutoBackupOn();
+}
+
+void SetAutoBackupOn(BOOL on)
+{
+    GetAppShellServices().SetAutoBackupOn(on);
+}
+
+void SetAutoBackupBaseName(const char* name)
+{
+    GetAppShellServices().SetAutoBackupBaseName(name);
+}

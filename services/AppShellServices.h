@@ -72,6 +72,18 @@ class AppShellServices {
         return nullptr;
     }
 
+    // ---- auto backup ----
+    // The auto-backup on/off preference.
+    virtual BOOL IsAutoBackupOn()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Stores the on/off state and starts or stops the auto-backup timer.
+    virtual void SetAutoBackupOn(BOOL) { NEUTRAL_ANSWER(); }
+    // The base name of the auto-backup files.
+    virtual void SetAutoBackupBaseName(const char*) { NEUTRAL_ANSWER(); }
+
     virtual void AddRecentFile(const char*) { NEUTRAL_ANSWER(); }
     // Frees the recent-file list at shutdown.
     virtual void FreeRecentFileList() { NEUTRAL_ANSWER(); }
@@ -185,3 +197,8 @@ void ShowAdditionalHelpDialog(HWND owner);
 
 // ---- pick-by-name callbacks ----
 HitByNameDlgCallback* GetPickByNameCallback(int modeId);
+
+// ---- auto backup ----
+BOOL IsAutoBackupOn();
+void SetAutoBackupOn(BOOL on);
+void SetAutoBackupBaseName(const char* name);

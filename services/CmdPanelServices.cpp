@@ -91,3 +91,25 @@ int UtilOpenByName(const char* name)
 {
     return GetCmdPanelServices().UtilOpenByName(name);
 }
+
+// ---- command panel frame: window and layout ----
+
+CommandPanelFrame* NewCommandPanelFrame(HWND parent, DWORD style)
+{
+    return GetCmdPanelServices().NewCommandPanelFrame(parent, style);
+}
+
+HWND CommandPanelGetWindow()
+{
+    return GetCmdPanelServices().CommandPanelGetWindow();
+}
+
+DWORD GetCommandPanelWord()
+{
+    return GetCmdPanelServices().GetCommandPanelWord();
+}
+
+void CommandPanelFrontEndOp()
+{
+    GetCmdPanelServices().CommandPanelFrontEndOp();
+}

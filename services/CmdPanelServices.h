@@ -9,6 +9,7 @@
 #include <windows.h>
 
 class ClassDesc;
+class CommandPanelFrame;
 class Object;
 
 class CmdPanelServices {
@@ -89,6 +90,29 @@ class CmdPanelServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+
+    // ---- command panel frame: window and layout ----
+    // The command panel frame on the parent window; null when none was
+    // made.  The application deletes it at shutdown.
+    virtual CommandPanelFrame* NewCommandPanelFrame(HWND, DWORD)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual HWND CommandPanelGetWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The frame's stored word (the user-interface extension reads it).
+    virtual DWORD GetCommandPanelWord()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // What the frame does for a front-end object that asks for it
+    // (front-end layout flag 8).
+    virtual void CommandPanelFrontEndOp() { NEUTRAL_ANSWER(); }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -128,3 +152,9 @@ ClassDesc* CreateTaskActiveClass();
 
 // ---- Utilities task ----
 int UtilOpenByName(const char* name);
+
+// ---- command panel frame: window and layout ----
+CommandPanelFrame* NewCommandPanelFrame(HWND parent, DWORD style);
+HWND CommandPanelGetWindow();
+DWORD GetCommandPanelWord();
+void CommandPanelFrontEndOp();

@@ -155,3 +155,10 @@ void DumpNodeGroupFlags()
 {
     GetFileServices().DumpNodeGroupFlags();
 }
+
+// ---- file options ----
+
+void SetDisplayObsoleteMsg(int on)
+{
+    GetFileServices().SetDisplayObsoleteMsg(on);
+}

@@ -135,6 +135,10 @@ class FileServices {
     // ---- debug listings ----
     // Lists every node with its flag words and group state.
     virtual void DumpNodeGroupFlags() { NEUTRAL_ANSWER(); }
+
+    // ---- file options ----
+    // Sets the obsolete-format warning option and writes its key.
+    virtual void SetDisplayObsoleteMsg(int) { NEUTRAL_ANSWER(); }
 };
 
 inline FileServices& GetFileServices()
@@ -190,3 +194,6 @@ int ShowFilePropertiesDialog(HWND owner);
 
 // ---- debug listings ----
 void DumpNodeGroupFlags();
+
+// ---- file options ----
+void SetDisplayObsoleteMsg(int on);

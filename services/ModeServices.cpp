@@ -107,6 +107,11 @@ BOOL IsOsnapActive()
     return GetModeServices().IsOsnapActive();
 }
 
+int SnapGetType()
+{
+    return GetModeServices().SnapGetType();
+}
+
 // ---- construction grids and the grid manager ----
 
 INode* GridGetActiveNode()

@@ -119,6 +119,12 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // The snap type 1 to 3 (initially 3).
+    virtual int SnapGetType()
+    {
+        NEUTRAL_ANSWER();
+        return 3;
+    }
 
     // ---- construction grids and the grid manager ----
     // The node of the active construction grid; null for the home grid.
@@ -239,6 +245,7 @@ void ShutdownTransformGizmo();
 
 // ---- snaps ----
 BOOL IsOsnapActive();
+int SnapGetType();
 
 // ---- construction grids and the grid manager ----
 INode* GridGetActiveNode();

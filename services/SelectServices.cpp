@@ -229,3 +229,22 @@ void ShowSelectionFloater()
 {
     GetSelectServices().ShowSelectionFloater();
 }
+
+// ---- axis tripod ----
+
+void ShowAxisTripod()
+{
+    GetSelectServices().ShowAxisTripod();
+}
+
+void HideAxisTripod()
+{
+    GetSelectServices().HideAxisTripod();
+}
+
+// ---- deleting the selection ----
+
+void DeleteSelection(int first, int second)
+{
+    GetSelectServices().DeleteSelection(first, second);
+}

@@ -162,6 +162,16 @@ class SelectServices {
     // The spacing tool; null settings for the interactive tool.
     virtual void ShowSpacingTool(HWND, void*) { NEUTRAL_ANSWER(); }
     virtual void ShowSelectionFloater() { NEUTRAL_ANSWER(); }
+
+    // ---- axis tripod ----
+    // Show or hide the axis tripod in the viewports and write
+    // "ShowAxisIcon".
+    virtual void ShowAxisTripod() { NEUTRAL_ANSWER(); }
+    virtual void HideAxisTripod() { NEUTRAL_ANSWER(); }
+
+    // ---- deleting the selection ----
+    // Deletes the selected nodes (undoable).
+    virtual void DeleteSelection(int, int) { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()
@@ -235,3 +245,11 @@ HitByNameDlgCallback* GetGroupAttachPickMode();
 void DoArray(HWND owner, int cloneOnce);
 void ShowSpacingTool(HWND owner, void* settings);
 void ShowSelectionFloater();
+
+// ---- axis tripod ----
+void ShowAxisTripod();
+void HideAxisTripod();
+
+// ---- deleting the selection ----
+// The dispatcher and scripts pass (1, 1).
+void DeleteSelection(int, int);

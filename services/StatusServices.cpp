@@ -90,3 +90,89 @@ void ShowUserPropertiesTestDialog()
 {
     GetStatusServices().ShowUserPropertiesTestDialog();
 }
+
+// ---- status panel and main toolbar: windows and layout ----
+
+MainToolbar* NewMainToolbar(HWND parent, DWORD style)
+{
+    return GetStatusServices().NewMainToolbar(parent, style);
+}
+
+HWND MainToolbarGetWindow()
+{
+    return GetStatusServices().MainToolbarGetWindow();
+}
+
+void MainToolbarInitControls()
+{
+    GetStatusServices().MainToolbarInitControls();
+}
+
+StatusPanel* StatusCreateWindows(HWND parent, DWORD style)
+{
+    return GetStatusServices().StatusCreateWindows(parent, style);
+}
+
+HWND StatusGetWindow()
+{
+    return GetStatusServices().StatusGetWindow();
+}
+
+void StatusSetRect(int x, int y, int width, int height)
+{
+    GetStatusServices().StatusSetRect(x, y, width, height);
+}
+
+void StatusSetVisible(BOOL visible)
+{
+    GetStatusServices().StatusSetVisible(visible);
+}
+
+BOOL StatusIsVisible()
+{
+    return GetStatusServices().StatusIsVisible();
+}
+
+BOOL StatusSetButtonFlyout(int command, int entry)
+{
+    return GetStatusServices().StatusSetButtonFlyout(command, entry);
+}
+
+// ---- status panel: prompt line modes ----
+
+void StatusSetMode(int mode)
+{
+    GetStatusServices().StatusSetMode(mode);
+}
+
+void StatusSetPromptText(const char* text)
+{
+    GetStatusServices().StatusSetPromptText(text);
+}
+
+BOOL StatusInProgressMode()
+{
+    return GetStatusServices().StatusInProgressMode();
+}
+
+// ---- main toolbar: buttons by command id ----
+
+void MainToolbarSetButtonCheck(int command, BOOL checked)
+{
+    GetStatusServices().MainToolbarSetButtonCheck(command, checked);
+}
+
+int MainToolbarEnableButton(int command, BOOL enabled)
+{
+    return GetStatusServices().MainToolbarEnableButton(command, enabled);
+}
+
+int MainToolbarSetFlyout(int command, int entry)
+{
+    return GetStatusServices().MainToolbarSetFlyout(command, entry);
+}
+
+int MainToolbarGetFlyout(int command)
+{
+    return GetStatusServices().MainToolbarGetFlyout(command);
+}

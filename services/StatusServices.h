@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+class MainToolbar;
+class StatusPanel;
+
 class StatusServices {
   public:
     static constexpr const char* kServiceSetName = "status services";
@@ -75,6 +78,84 @@ class StatusServices {
     }
     // The debug dialog of the typed user properties.
     virtual void ShowUserPropertiesTestDialog() { NEUTRAL_ANSWER(); }
+
+    // ---- status panel and main toolbar: windows and layout ----
+    // The main toolbar, made on the parent window; null when none was made.
+    virtual MainToolbar* NewMainToolbar(HWND, DWORD)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual HWND MainToolbarGetWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Buttons, fly-offs and lists after the UI layout was read.
+    virtual void MainToolbarInitControls() { NEUTRAL_ANSWER(); }
+    // The status panel with its windows and toolbars; null when none was
+    // made.
+    virtual StatusPanel* StatusCreateWindows(HWND, DWORD)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual HWND StatusGetWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Moves the status panel window and remembers the rectangle.
+    virtual void StatusSetRect(int, int, int, int) { NEUTRAL_ANSWER(); }
+    // Shows or hides the status panel with the time panel and the
+    // navigation panel, then redoes the main layout.
+    virtual void StatusSetVisible(BOOL) { NEUTRAL_ANSWER(); }
+    virtual BOOL StatusIsVisible()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Selects the flyout entry of a status-panel button; FALSE when the
+    // button is absent or disabled.
+    virtual BOOL StatusSetButtonFlyout(int, int)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+
+    // ---- status panel: prompt line modes ----
+    // 1 prompt mode (re-shows the top prompt), 2 prompt mode without
+    // re-showing, 3 progress mode.
+    virtual void StatusSetMode(int) { NEUTRAL_ANSWER(); }
+    // Shows a text in the prompt field without touching the prompt stack.
+    virtual void StatusSetPromptText(const char*) { NEUTRAL_ANSWER(); }
+    // The progress-mode flag.
+    virtual BOOL StatusInProgressMode()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+
+    // ---- main toolbar: buttons by command id ----
+    // Nothing when the button is absent.
+    virtual void MainToolbarSetButtonCheck(int, BOOL) { NEUTRAL_ANSWER(); }
+    virtual int MainToolbarEnableButton(int, BOOL)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // FALSE when the button is disabled.
+    virtual int MainToolbarSetFlyout(int, int)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The remembered entry when the button is absent.
+    virtual int MainToolbarGetFlyout(int)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline StatusServices& GetStatusServices()
@@ -109,3 +190,25 @@ void OpenDisplayFloater();
 void ShowSceneInfoDialog(HWND owner, HINSTANCE instance);
 int ShowObjectPropertiesDialog(HWND owner, HINSTANCE instance);
 void ShowUserPropertiesTestDialog();
+
+// ---- status panel and main toolbar: windows and layout ----
+MainToolbar* NewMainToolbar(HWND parent, DWORD style);
+HWND MainToolbarGetWindow();
+void MainToolbarInitControls();
+StatusPanel* StatusCreateWindows(HWND parent, DWORD style);
+HWND StatusGetWindow();
+void StatusSetRect(int x, int y, int width, int height);
+void StatusSetVisible(BOOL visible);
+BOOL StatusIsVisible();
+BOOL StatusSetButtonFlyout(int command, int entry);
+
+// ---- status panel: prompt line modes ----
+void StatusSetMode(int mode);
+void StatusSetPromptText(const char* text);
+BOOL StatusInProgressMode();
+
+// ---- main toolbar: buttons by command id ----
+void MainToolbarSetButtonCheck(int command, BOOL checked);
+int MainToolbarEnableButton(int command, BOOL enabled);
+int MainToolbarSetFlyout(int command, int entry);
+int MainToolbarGetFlyout(int command);

@@ -301,3 +301,30 @@ void OpenInWebBrowser(const char* address)
 {
     GetViewportServices().OpenInWebBrowser(address);
 }
+
+// ---- viewport panel and navigation panel: windows and layout ----
+
+ViewPanel* NewViewPanel(HWND parent, DWORD style)
+{
+    return GetViewportServices().NewViewPanel(parent, style);
+}
+
+void ViewPanelMove(int x, int y, int width, int height)
+{
+    GetViewportServices().ViewPanelMove(x, y, width, height);
+}
+
+ViewControlPanel* NewViewControlPanel(HWND parent, DWORD style)
+{
+    return GetViewportServices().NewViewControlPanel(parent, style);
+}
+
+HWND ViewControlPanelGetWindow()
+{
+    return GetViewportServices().ViewControlPanelGetWindow();
+}
+
+void MoveViewControlPanel(int x, int y, int width, int height)
+{
+    GetViewportServices().MoveViewControlPanel(x, y, width, height);
+}

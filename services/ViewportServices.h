@@ -16,6 +16,8 @@ struct ViewPanelGhosting;
 
 class INode;
 class Point3;
+class ViewControlPanel;
+class ViewPanel;
 
 class ViewportServices {
   public:
@@ -256,6 +258,28 @@ class ViewportServices {
     // ---- web browser ----
     // Opens a document in the registered web browser.
     virtual void OpenInWebBrowser(const char*) { NEUTRAL_ANSWER(); }
+
+    // ---- viewport panel and navigation panel: windows and layout ----
+    // Each maker answers null when it made nothing.
+    virtual ViewPanel* NewViewPanel(HWND, DWORD)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Stores the rectangle and moves the viewport panel's window.
+    virtual void ViewPanelMove(int, int, int, int) { NEUTRAL_ANSWER(); }
+    virtual ViewControlPanel* NewViewControlPanel(HWND, DWORD)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual HWND ViewControlPanelGetWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Stores the rectangle and moves the navigation panel's window.
+    virtual void MoveViewControlPanel(int, int, int, int) { NEUTRAL_ANSWER(); }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -343,3 +367,10 @@ void ShowAddDefaultLightsDialog();
 
 // ---- web browser ----
 void OpenInWebBrowser(const char* address);
+
+// ---- viewport panel and navigation panel: windows and layout ----
+ViewPanel* NewViewPanel(HWND parent, DWORD style);
+void ViewPanelMove(int x, int y, int width, int height);
+ViewControlPanel* NewViewControlPanel(HWND parent, DWORD style);
+HWND ViewControlPanelGetWindow();
+void MoveViewControlPanel(int x, int y, int width, int height);
