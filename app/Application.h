@@ -103,6 +103,9 @@ class Application {
     TimeSlider* m_timeSlider = nullptr;
     ViewControlPanel* m_navigationPanel = nullptr;
     TrackBar* m_trackBar = nullptr;
+    // The recent-file entries; may hold more than m_recentFileCount after
+    // the length shrank (RecentFiles.h).
+    std::vector<std::string> m_recentFiles;
     void* m_shapeViewTracker = nullptr;
     std::unique_ptr<PluginIni> m_pluginIni;
     std::unique_ptr<AppDirectories> m_directories;
