@@ -7,6 +7,7 @@
 #include <app/MainWindowOps.h>
 #include <app/PanelsIntern.h>
 #include <app/RecentFiles.h>
+#include <app/ScriptHost.h>
 #include <app/UIExtension.h>
 
 #include <services/AnimationServices.h>
@@ -203,6 +204,8 @@ int Application::CreateMainPanels(HWND window)
 {
     // The window procedure runs this before CreateWindow has answered.
     m_mainWindow = window;
+    // Scripts reach the program from here on: the scene exists.
+    InstallScriptHost();
     MeasureUIFont(*this, window);
 
     m_mainToolbar = nullptr;

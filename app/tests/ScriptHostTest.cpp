@@ -1,0 +1,86 @@
+// The program's side of the scripting engine's scene adapter: scripts
+// reach the published panel interfaces, delete the selection, and cannot
+// run a main command while no command has a script index.
+#include <app/Application.h>
+#include <app/PanelsIntern.h>
+#include <app/ScriptHost.h>
+
+#include <services/SelectServices.h>
+#include <services/StatusServices.h>
+
+#include <gtest/gtest.h>
+
+#include <quenta/Quenta.h>
+#include <quenta/ScriptHost.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ScriptNeighbours : public SelectServices, public StatusServices {
+  public:
+    std::vector<std::string> calls;
+    void DeleteSelection(int a, int b) override
+    {
+        calls.push_back("delete " + std::to_string(a) + " " + std::to_string(b));
+    }
+    void StatusSetVisible(BOOL visible) override { calls.push_back("status " + std::to_string(visible)); }
+};
+
+class ScriptHost : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        InstallSelectServices(&m_neighbours);
+        InstallStatusServices(&m_neighbours);
+        InstallScriptHost();
+    }
+    void TearDown() override
+    {
+        quenta::QuentaSetHost(nullptr);
+        InstallSelectServices(nullptr);
+        InstallStatusServices(nullptr);
+    }
+    bool Run(const std::string& text)
+    {
+        m_error.clear();
+        return quenta::RunScript(text, "test", m_error);
+    }
+
+    ScriptNeighbours m_neighbours;
+    std::string m_error;
+};
+
+TEST_F(ScriptHost, ScriptsReachThePanelInterfacesAndDeleteTheSelection)
+{
+    ConstructStatusPanelInterface();
+    EXPECT_TRUE(Run("statusPanel.setVisible(false)")) << m_error;
+    EXPECT_TRUE(Run("delete $")) << m_error;
+
+    const std::vector<std::string> expected = {"status 0", "delete 1 1"};
+    EXPECT_EQ(m_neighbours.calls, expected);
+    EXPECT_TRUE(GetAppScriptHost()->HasInterface("STATUSPANEL"));
+    EXPECT_FALSE(GetAppScriptHost()->HasInterface("noSuchPanel"));
+}
+
+TEST_F(ScriptHost, BadCallsFailWithAMessageAndDoNothing)
+{
+    struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"delete 3", "only the selection"},
+        {"executeMainCommand(0)", "no main command has index 0"},
+        {"executeMainCommand \"x\"", "one command index expected"},
+        {"noSuchCommand(1)", "no such function"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_FALSE(Run(c.line));
+        EXPECT_NE(m_error.find(c.message), std::string::npos) << m_error;
+    }
+    EXPECT_TRUE(m_neighbours.calls.empty());
+}
+
+} // namespace
