@@ -241,10 +241,3 @@ void HideAxisTripod()
 {
     GetSelectServices().HideAxisTripod();
 }
-
-// ---- deleting the selection ----
-
-void DeleteSelection(int first, int second)
-{
-    GetSelectServices().DeleteSelection(first, second);
-}

@@ -168,10 +168,6 @@ class SelectServices {
     // "ShowAxisIcon".
     virtual void ShowAxisTripod() { NEUTRAL_ANSWER(); }
     virtual void HideAxisTripod() { NEUTRAL_ANSWER(); }
-
-    // ---- deleting the selection ----
-    // Deletes the selected nodes (undoable).
-    virtual void DeleteSelection(int, int) { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()
@@ -249,7 +245,3 @@ void ShowSelectionFloater();
 // ---- axis tripod ----
 void ShowAxisTripod();
 void HideAxisTripod();
-
-// ---- deleting the selection ----
-// The dispatcher and scripts pass (1, 1).
-void DeleteSelection(int, int);

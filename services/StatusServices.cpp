@@ -166,13 +166,3 @@ int MainToolbarEnableButton(int command, BOOL enabled)
 {
     return GetStatusServices().MainToolbarEnableButton(command, enabled);
 }
-
-int MainToolbarSetFlyout(int command, int entry)
-{
-    return GetStatusServices().MainToolbarSetFlyout(command, entry);
-}
-
-int MainToolbarGetFlyout(int command)
-{
-    return GetStatusServices().MainToolbarGetFlyout(command);
-}

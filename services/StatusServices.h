@@ -144,18 +144,6 @@ class StatusServices {
         NEUTRAL_ANSWER();
         return 0;
     }
-    // FALSE when the button is disabled.
-    virtual int MainToolbarSetFlyout(int, int)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    // The remembered entry when the button is absent.
-    virtual int MainToolbarGetFlyout(int)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
 };
 
 inline StatusServices& GetStatusServices()
@@ -210,5 +198,3 @@ BOOL StatusInProgressMode();
 // ---- main toolbar: buttons by command id ----
 void MainToolbarSetButtonCheck(int command, BOOL checked);
 int MainToolbarEnableButton(int command, BOOL enabled);
-int MainToolbarSetFlyout(int command, int entry);
-int MainToolbarGetFlyout(int command);
