@@ -99,3 +99,69 @@ void TrackBarMove(int x, int y, int width, int height)
 {
     GetAnimationServices().TrackBarMove(x, y, width, height);
 }
+
+void ShowDeleteTrackViewDialog(HWND owner)
+{
+    GetAnimationServices().ShowDeleteTrackViewDialog(owner);
+}
+
+// ---- time panel ----
+
+int GetPlayModeIndex()
+{
+    return GetAnimationServices().GetPlayModeIndex();
+}
+
+void ApplyPendingPlayModeIndex()
+{
+    GetAnimationServices().ApplyPendingPlayModeIndex();
+}
+
+void SetTimePanelButtonState(int command, int state)
+{
+    GetAnimationServices().SetTimePanelButtonState(command, state);
+}
+
+void ShowTimeConfigDialog()
+{
+    GetAnimationServices().ShowTimeConfigDialog();
+}
+
+HWND GetTimePanelWindow()
+{
+    return GetAnimationServices().GetTimePanelWindow();
+}
+
+// ---- time slider ----
+
+void ToggleTimeSliderCapture()
+{
+    GetAnimationServices().ToggleTimeSliderCapture();
+}
+
+void ShowCreateKeyDialog(HWND owner, TimeValue t)
+{
+    GetAnimationServices().ShowCreateKeyDialog(owner, t);
+}
+
+HWND GetTimeSliderWindow()
+{
+    return GetAnimationServices().GetTimeSliderWindow();
+}
+
+// ---- scene sound ----
+
+BOOL HasSceneSound()
+{
+    return GetAnimationServices().HasSceneSound();
+}
+
+BOOL GetSceneSoundEnabled()
+{
+    return GetAnimationServices().GetSceneSoundEnabled();
+}
+
+void SetSceneSoundEnabled(BOOL on)
+{
+    GetAnimationServices().SetSceneSoundEnabled(on);
+}

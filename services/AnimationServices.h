@@ -10,6 +10,8 @@
 
 #include <orvane/Interval.h>
 
+#include <orvane/Interval.h>
+
 #include <windows.h>
 
 class Animatable;
@@ -102,6 +104,49 @@ class AnimationServices {
         return 0;
     }
     virtual void TrackBarMove(int, int, int, int) { NEUTRAL_ANSWER(); }
+    virtual void ShowDeleteTrackViewDialog(HWND /*owner*/) { NEUTRAL_ANSWER(); }
+
+    // ---- time panel ----
+    // The play button's flyout entry, and restoring the one remembered during playback.
+    virtual int GetPlayModeIndex()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void ApplyPendingPlayModeIndex() { NEUTRAL_ANSWER(); }
+    // Redraws a time panel button for a state (50024 Animate, 50021 Play).
+    virtual void SetTimePanelButtonState(int /*command*/, int /*state*/) { NEUTRAL_ANSWER(); }
+    virtual void ShowTimeConfigDialog() { NEUTRAL_ANSWER(); }
+    // The time panel's window; null while there is none.
+    virtual HWND GetTimePanelWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+
+    // ---- time slider ----
+    virtual void ToggleTimeSliderCapture() { NEUTRAL_ANSWER(); }
+    virtual void ShowCreateKeyDialog(HWND /*owner*/, TimeValue /*t*/) { NEUTRAL_ANSWER(); }
+    // The time slider's window; null while there is none.
+    virtual HWND GetTimeSliderWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+
+    // ---- scene sound ----
+    // The scene's sound object: whether there is one and its enabled state.
+    virtual BOOL HasSceneSound()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL GetSceneSoundEnabled()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetSceneSoundEnabled(BOOL /*on*/) { NEUTRAL_ANSWER(); }
 };
 
 inline AnimationServices& GetAnimationServices()
@@ -141,3 +186,21 @@ TrackBar* NewTrackBar(HWND parent, DWORD style);
 BOOL TrackBarIsVisible();
 int TrackBarGetHeight();
 void TrackBarMove(int x, int y, int width, int height);
+void ShowDeleteTrackViewDialog(HWND owner);
+
+// ---- time panel ----
+int GetPlayModeIndex();
+void ApplyPendingPlayModeIndex();
+void SetTimePanelButtonState(int command, int state);
+void ShowTimeConfigDialog();
+HWND GetTimePanelWindow();
+
+// ---- time slider ----
+void ToggleTimeSliderCapture();
+void ShowCreateKeyDialog(HWND owner, TimeValue t);
+HWND GetTimeSliderWindow();
+
+// ---- scene sound ----
+BOOL HasSceneSound();
+BOOL GetSceneSoundEnabled();
+void SetSceneSoundEnabled(BOOL on);

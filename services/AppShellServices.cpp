@@ -149,3 +149,25 @@ void SetAutoBackupBaseName(const char* name)
 {
     GetAppShellServices().SetAutoBackupBaseName(name);
 }
+
+// ---- preferences ----
+
+int GetTransformGizmoPref()
+{
+    return GetAppShellServices().GetTransformGizmoPref();
+}
+
+void SetTransformGizmoPref(int on)
+{
+    GetAppShellServices().SetTransformGizmoPref(on);
+}
+
+int GetMtlPreviewMode()
+{
+    return GetAppShellServices().GetMtlPreviewMode();
+}
+
+void GetPreviewFileName(int mode, char* name, int size)
+{
+    GetAppShellServices().GetPreviewFileName(mode, name, size);
+}

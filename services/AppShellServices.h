@@ -152,6 +152,25 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+    // "TransformGizmo": whether the gizmo shows.
+    virtual int GetTransformGizmoPref()
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
+    virtual void SetTransformGizmoPref(int /*on*/) { NEUTRAL_ANSWER(); }
+    // The material-preview mode the preview file name depends on, and that file name ("" when none).
+    virtual int GetMtlPreviewMode()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void GetPreviewFileName(int /*mode*/, char* name, int size)
+    {
+        NEUTRAL_ANSWER();
+        if (name && size > 0)
+            name[0] = 0;
+    }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -202,3 +221,9 @@ HitByNameDlgCallback* GetPickByNameCallback(int modeId);
 BOOL IsAutoBackupOn();
 void SetAutoBackupOn(BOOL on);
 void SetAutoBackupBaseName(const char* name);
+
+// ---- preferences ----
+int GetTransformGizmoPref();
+void SetTransformGizmoPref(int on);
+int GetMtlPreviewMode();
+void GetPreviewFileName(int mode, char* name, int size);

@@ -24,6 +24,26 @@ int GetModifyPanelSubObjectLevel()
     return GetCmdPanelServices().GetModifyPanelSubObjectLevel();
 }
 
+BOOL ConfirmNonUniformScale()
+{
+    return GetCmdPanelServices().ConfirmNonUniformScale();
+}
+
+void ModifyStepStackSelection(int up)
+{
+    GetCmdPanelServices().ModifyStepStackSelection(up);
+}
+
+BOOL ModifyGetShowDependencies()
+{
+    return GetCmdPanelServices().ModifyGetShowDependencies();
+}
+
+void ModifySetShowDependencies(BOOL on)
+{
+    GetCmdPanelServices().ModifySetShowDependencies(on);
+}
+
 // ---- Display task ----
 
 BOOL GetHideFrozenObjects()
@@ -112,4 +132,183 @@ DWORD GetCommandPanelWord()
 void CommandPanelFrontEndOp()
 {
     GetCmdPanelServices().CommandPanelFrontEndOp();
+}
+
+void RefreshDisplayTask()
+{
+    GetCmdPanelServices().RefreshDisplayTask();
+}
+
+void SendDisplayTaskCommand(int id, int code, HWND control)
+{
+    GetCmdPanelServices().SendDisplayTaskCommand(id, code, control);
+}
+
+void HideSelection()
+{
+    GetCmdPanelServices().HideSelection();
+}
+
+void FreezeSelection()
+{
+    GetCmdPanelServices().FreezeSelection();
+}
+
+void EnableBoxModeOnSelection()
+{
+    GetCmdPanelServices().EnableBoxModeOnSelection();
+}
+
+void DisableBoxModeOnSelection()
+{
+    GetCmdPanelServices().DisableBoxModeOnSelection();
+}
+
+void EnableBackfaceCullOnSelection()
+{
+    GetCmdPanelServices().EnableBackfaceCullOnSelection();
+}
+
+void DisableBackfaceCullOnSelection()
+{
+    GetCmdPanelServices().DisableBackfaceCullOnSelection();
+}
+
+void ShowTrajectoryOnSelection()
+{
+    GetCmdPanelServices().ShowTrajectoryOnSelection();
+}
+
+void HideTrajectoryOnSelection()
+{
+    GetCmdPanelServices().HideTrajectoryOnSelection();
+}
+
+void EnableSeeThroughOnSelection()
+{
+    GetCmdPanelServices().EnableSeeThroughOnSelection();
+}
+
+void DisableSeeThroughOnSelection()
+{
+    GetCmdPanelServices().DisableSeeThroughOnSelection();
+}
+
+void EnableIgnoreExtentsOnSelection()
+{
+    GetCmdPanelServices().EnableIgnoreExtentsOnSelection();
+}
+
+void DisableIgnoreExtentsOnSelection()
+{
+    GetCmdPanelServices().DisableIgnoreExtentsOnSelection();
+}
+
+void ToggleEdgesOnlyOnSelection()
+{
+    GetCmdPanelServices().ToggleEdgesOnlyOnSelection();
+}
+
+void ToggleVertexTicksOnSelection()
+{
+    GetCmdPanelServices().ToggleVertexTicksOnSelection();
+}
+
+void UnhideAll()
+{
+    GetCmdPanelServices().UnhideAll();
+}
+
+void HideUnselected()
+{
+    GetCmdPanelServices().HideUnselected();
+}
+
+void FreezeUnselected()
+{
+    GetCmdPanelServices().FreezeUnselected();
+}
+
+void UnfreezeAll()
+{
+    GetCmdPanelServices().UnfreezeAll();
+}
+
+void UnhideByName()
+{
+    GetCmdPanelServices().UnhideByName();
+}
+
+void UnfreezeByName()
+{
+    GetCmdPanelServices().UnfreezeByName();
+}
+
+void HideByName()
+{
+    GetCmdPanelServices().HideByName();
+}
+
+void HideByHit()
+{
+    GetCmdPanelServices().HideByHit();
+}
+
+void FreezeByName()
+{
+    GetCmdPanelServices().FreezeByName();
+}
+
+void FreezeByHit()
+{
+    GetCmdPanelServices().FreezeByHit();
+}
+
+void UnfreezeByHit()
+{
+    GetCmdPanelServices().UnfreezeByHit();
+}
+
+void SetHideByCategory(int bits, int redraw, int undo, int deselect)
+{
+    GetCmdPanelServices().SetHideByCategory(bits, redraw, undo, deselect);
+}
+
+// ---- current task ----
+
+int TaskGetSubObjectLevel()
+{
+    return GetCmdPanelServices().TaskGetSubObjectLevel();
+}
+
+void TaskSubObjectCommand()
+{
+    GetCmdPanelServices().TaskSubObjectCommand();
+}
+
+void CycleSubObjectLevel()
+{
+    GetCmdPanelServices().CycleSubObjectLevel();
+}
+
+// ---- Hierarchy task ----
+
+void ApplyIKCommand()
+{
+    GetCmdPanelServices().ApplyIKCommand();
+}
+
+BOOL HierarchyGetInteractiveIK()
+{
+    return GetCmdPanelServices().HierarchyGetInteractiveIK();
+}
+
+void HierarchySetInteractiveIK(BOOL on)
+{
+    GetCmdPanelServices().HierarchySetInteractiveIK(on);
+}
+
+void HierarchyToggleIKTerminator()
+{
+    GetCmdPanelServices().HierarchyToggleIKTerminator();
 }

@@ -46,6 +46,20 @@ class CmdPanelServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // Asks before a non-uniform scale mode; true when the user agrees.
+    virtual BOOL ConfirmNonUniformScale()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    // Moves the modifier stack selection one entry (1 up, 0 down).
+    virtual void ModifyStepStackSelection(int /*up*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL ModifyGetShowDependencies()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void ModifySetShowDependencies(BOOL /*on*/) { NEUTRAL_ANSWER(); }
 
     // ---- Display task ----
     // The Display task's "Hide Frozen Objects" switch.
@@ -113,6 +127,59 @@ class CmdPanelServices {
     // What the frame does for a front-end object that asks for it
     // (front-end layout flag 8).
     virtual void CommandPanelFrontEndOp() { NEUTRAL_ANSWER(); }
+    virtual void RefreshDisplayTask() { NEUTRAL_ANSWER(); }
+    // Forwards a control command to the Display task's rollup.
+    virtual void SendDisplayTaskCommand(int /*id*/, int /*code*/, HWND /*control*/) { NEUTRAL_ANSWER(); }
+    // The Display commands on the selection and the scene.
+    virtual void HideSelection() { NEUTRAL_ANSWER(); }
+    virtual void FreezeSelection() { NEUTRAL_ANSWER(); }
+    virtual void EnableBoxModeOnSelection() { NEUTRAL_ANSWER(); }
+    virtual void DisableBoxModeOnSelection() { NEUTRAL_ANSWER(); }
+    virtual void EnableBackfaceCullOnSelection() { NEUTRAL_ANSWER(); }
+    virtual void DisableBackfaceCullOnSelection() { NEUTRAL_ANSWER(); }
+    virtual void ShowTrajectoryOnSelection() { NEUTRAL_ANSWER(); }
+    virtual void HideTrajectoryOnSelection() { NEUTRAL_ANSWER(); }
+    virtual void EnableSeeThroughOnSelection() { NEUTRAL_ANSWER(); }
+    virtual void DisableSeeThroughOnSelection() { NEUTRAL_ANSWER(); }
+    virtual void EnableIgnoreExtentsOnSelection() { NEUTRAL_ANSWER(); }
+    virtual void DisableIgnoreExtentsOnSelection() { NEUTRAL_ANSWER(); }
+    virtual void ToggleEdgesOnlyOnSelection() { NEUTRAL_ANSWER(); }
+    virtual void ToggleVertexTicksOnSelection() { NEUTRAL_ANSWER(); }
+    virtual void UnhideAll() { NEUTRAL_ANSWER(); }
+    virtual void HideUnselected() { NEUTRAL_ANSWER(); }
+    virtual void FreezeUnselected() { NEUTRAL_ANSWER(); }
+    virtual void UnfreezeAll() { NEUTRAL_ANSWER(); }
+    virtual void UnhideByName() { NEUTRAL_ANSWER(); }
+    virtual void UnfreezeByName() { NEUTRAL_ANSWER(); }
+    virtual void HideByName() { NEUTRAL_ANSWER(); }
+    virtual void HideByHit() { NEUTRAL_ANSWER(); }
+    virtual void FreezeByName() { NEUTRAL_ANSWER(); }
+    virtual void FreezeByHit() { NEUTRAL_ANSWER(); }
+    virtual void UnfreezeByHit() { NEUTRAL_ANSWER(); }
+    // Sets the scene's hide-by-category bits.
+    virtual void SetHideByCategory(int /*bits*/, int /*redraw*/, int /*undo*/, int /*deselect*/) { NEUTRAL_ANSWER(); }
+
+    // ---- current task ----
+    // The current task's sub-object level (0 at object level).
+    virtual int TaskGetSubObjectLevel()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The current task's "Sub-Object" command.
+    virtual void TaskSubObjectCommand() { NEUTRAL_ANSWER(); }
+    // Advances a task at a sub-object level to its next level.
+    virtual void CycleSubObjectLevel() { NEUTRAL_ANSWER(); }
+
+    // ---- Hierarchy task ----
+    virtual void ApplyIKCommand() { NEUTRAL_ANSWER(); }
+    virtual BOOL HierarchyGetInteractiveIK()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void HierarchySetInteractiveIK(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void HierarchyToggleIKTerminator() { NEUTRAL_ANSWER(); }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -132,6 +199,10 @@ int GetCurrentTaskId();
 
 // ---- Modify task ----
 int GetModifyPanelSubObjectLevel();
+BOOL ConfirmNonUniformScale();
+void ModifyStepStackSelection(int up);
+BOOL ModifyGetShowDependencies();
+void ModifySetShowDependencies(BOOL on);
 
 // ---- Display task ----
 BOOL GetHideFrozenObjects();
@@ -158,3 +229,42 @@ CommandPanelFrame* NewCommandPanelFrame(HWND parent, DWORD style);
 HWND CommandPanelGetWindow();
 DWORD GetCommandPanelWord();
 void CommandPanelFrontEndOp();
+void RefreshDisplayTask();
+void SendDisplayTaskCommand(int id, int code, HWND control);
+void HideSelection();
+void FreezeSelection();
+void EnableBoxModeOnSelection();
+void DisableBoxModeOnSelection();
+void EnableBackfaceCullOnSelection();
+void DisableBackfaceCullOnSelection();
+void ShowTrajectoryOnSelection();
+void HideTrajectoryOnSelection();
+void EnableSeeThroughOnSelection();
+void DisableSeeThroughOnSelection();
+void EnableIgnoreExtentsOnSelection();
+void DisableIgnoreExtentsOnSelection();
+void ToggleEdgesOnlyOnSelection();
+void ToggleVertexTicksOnSelection();
+void UnhideAll();
+void HideUnselected();
+void FreezeUnselected();
+void UnfreezeAll();
+void UnhideByName();
+void UnfreezeByName();
+void HideByName();
+void HideByHit();
+void FreezeByName();
+void FreezeByHit();
+void UnfreezeByHit();
+void SetHideByCategory(int bits, int redraw, int undo, int deselect);
+
+// ---- current task ----
+int TaskGetSubObjectLevel();
+void TaskSubObjectCommand();
+void CycleSubObjectLevel();
+
+// ---- Hierarchy task ----
+void ApplyIKCommand();
+BOOL HierarchyGetInteractiveIK();
+void HierarchySetInteractiveIK(BOOL on);
+void HierarchyToggleIKTerminator();

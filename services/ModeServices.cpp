@@ -22,6 +22,41 @@ void CmdScrubToTime(TimeValue t)
     GetModeServices().CmdScrubToTime(t);
 }
 
+BOOL CmdIsAnimPlaying()
+{
+    return GetModeServices().CmdIsAnimPlaying();
+}
+
+void CmdStopAnimPlayback()
+{
+    GetModeServices().CmdStopAnimPlayback();
+}
+
+void CmdStartAnimPlayback(int playMode)
+{
+    GetModeServices().CmdStartAnimPlayback(playMode);
+}
+
+void CmdSetTime(TimeValue t, int propagate, int redraw)
+{
+    GetModeServices().CmdSetTime(t, propagate, redraw);
+}
+
+void PrevFrame()
+{
+    GetModeServices().PrevFrame();
+}
+
+void NextFrame()
+{
+    GetModeServices().NextFrame();
+}
+
+void CreateLockKey(int kind)
+{
+    GetModeServices().CreateLockKey(kind);
+}
+
 // ---- command-mode stack ----
 
 void ModeStackAddChangeListener(void* listener)
@@ -64,6 +99,36 @@ void ToggleModeStackWindow()
     GetModeServices().ToggleModeStackWindow();
 }
 
+void ModeStackSetStd(int id)
+{
+    GetModeServices().ModeStackSetStd(id);
+}
+
+void ModeStackPushStd(int id)
+{
+    GetModeServices().ModeStackPushStd(id);
+}
+
+int ModeStackGetTopID()
+{
+    return GetModeServices().ModeStackGetTopID();
+}
+
+void SetRegionHitType(int type)
+{
+    GetModeServices().SetRegionHitType(type);
+}
+
+int GetMiddleMouseMode()
+{
+    return GetModeServices().GetMiddleMouseMode();
+}
+
+void SetMiddleMouseMode(int mode)
+{
+    GetModeServices().SetMiddleMouseMode(mode);
+}
+
 // ---- transform state ----
 
 int XformGetCenterType()
@@ -79,6 +144,31 @@ void XformSetCenterType(int type)
 BOOL IsPivotOnlyTransform()
 {
     return GetModeServices().IsPivotOnlyTransform();
+}
+
+void XformSetAxisConstraint(int button, int flag)
+{
+    GetModeServices().XformSetAxisConstraint(button, flag);
+}
+
+void XformCycleAxisConstraint()
+{
+    GetModeServices().XformCycleAxisConstraint();
+}
+
+void XformCyclePlaneConstraint()
+{
+    GetModeServices().XformCyclePlaneConstraint();
+}
+
+void XformSetRefCoordSys(int index)
+{
+    GetModeServices().XformSetRefCoordSys(index);
+}
+
+void XformSetCenterTypeByIndex(int index)
+{
+    GetModeServices().XformSetCenterTypeByIndex(index);
 }
 
 // ---- animation preferences and key brackets ----
@@ -100,6 +190,51 @@ void ShutdownTransformGizmo()
     GetModeServices().ShutdownTransformGizmo();
 }
 
+void GizmoRefresh()
+{
+    GetModeServices().GizmoRefresh();
+}
+
+BOOL GetTransformGizmoCenter()
+{
+    return GetModeServices().GetTransformGizmoCenter();
+}
+
+void SetTransformGizmoCenter(int on)
+{
+    GetModeServices().SetTransformGizmoCenter(on);
+}
+
+BOOL GetTransformGizmoLabels()
+{
+    return GetModeServices().GetTransformGizmoLabels();
+}
+
+void SetTransformGizmoLabels(int on)
+{
+    GetModeServices().SetTransformGizmoLabels(on);
+}
+
+BOOL GetTransformGizmoPlanes()
+{
+    return GetModeServices().GetTransformGizmoPlanes();
+}
+
+void SetTransformGizmoPlanes(int on)
+{
+    GetModeServices().SetTransformGizmoPlanes(on);
+}
+
+int GetTransformGizmoSize()
+{
+    return GetModeServices().GetTransformGizmoSize();
+}
+
+void SetTransformGizmoSize(int size)
+{
+    GetModeServices().SetTransformGizmoSize(size);
+}
+
 // ---- snaps ----
 
 BOOL IsOsnapActive()
@@ -110,6 +245,31 @@ BOOL IsOsnapActive()
 int SnapGetType()
 {
     return GetModeServices().SnapGetType();
+}
+
+void ToggleOsnap()
+{
+    GetModeServices().ToggleOsnap();
+}
+
+void CycleOsnap()
+{
+    GetModeServices().CycleOsnap();
+}
+
+void SnapToggleAngle()
+{
+    GetModeServices().SnapToggleAngle();
+}
+
+void SnapTogglePercent()
+{
+    GetModeServices().SnapTogglePercent();
+}
+
+void CycleSnapCounter()
+{
+    GetModeServices().CycleSnapCounter();
 }
 
 // ---- construction grids and the grid manager ----
@@ -127,6 +287,51 @@ ReferenceTarget* GetGridManager()
 ClassDesc* GetGridReferenceValueClass()
 {
     return GetModeServices().GetGridReferenceValueClass();
+}
+
+void GridActivate(INode* grid)
+{
+    GetModeServices().GridActivate(grid);
+}
+
+INode* GetSingleSelectedGrid()
+{
+    return GetModeServices().GetSingleSelectedGrid();
+}
+
+INode* GetGridNodeByIndex(int index)
+{
+    return GetModeServices().GetGridNodeByIndex(index);
+}
+
+INode* GetActiveGridNodeIfShown()
+{
+    return GetModeServices().GetActiveGridNodeIfShown();
+}
+
+void GridHideObjectDisplay(INode* grid)
+{
+    GetModeServices().GridHideObjectDisplay(grid);
+}
+
+void GridToggleFloatingGrid()
+{
+    GetModeServices().GridToggleFloatingGrid();
+}
+
+void SetGridDisplayToggle(int on)
+{
+    GetModeServices().SetGridDisplayToggle(on);
+}
+
+void NudgeActiveGrid(float distance)
+{
+    GetModeServices().NudgeActiveGrid(distance);
+}
+
+float GetGridNudgeDistance()
+{
+    return GetModeServices().GetGridNudgeDistance();
 }
 
 // ---- new scene and scene-wide operations ----
@@ -151,6 +356,36 @@ void ResetNodeDisplayCaches()
 BOOL GetCurrentExtUseSelSet()
 {
     return GetModeServices().GetCurrentExtUseSelSet();
+}
+
+void CmdZoomExtents(BOOL allViews, BOOL skipPerspective)
+{
+    GetModeServices().CmdZoomExtents(allViews, skipPerspective);
+}
+
+BOOL GetExtUseSelSet()
+{
+    return GetModeServices().GetExtUseSelSet();
+}
+
+void SetExtUseSelSet(BOOL on)
+{
+    GetModeServices().SetExtUseSelSet(on);
+}
+
+BOOL GetExtAllUseSelSet()
+{
+    return GetModeServices().GetExtAllUseSelSet();
+}
+
+void SetExtAllUseSelSet(BOOL on)
+{
+    GetModeServices().SetExtAllUseSelSet(on);
+}
+
+void CmdToggleSingleView()
+{
+    GetModeServices().CmdToggleSingleView();
 }
 
 // ---- manipulate mode ----
@@ -237,4 +472,38 @@ void ShowGridAndSnapSettings(HWND owner, HINSTANCE instance, int page)
 void CloseGridAndSnapSettings()
 {
     GetModeServices().CloseGridAndSnapSettings();
+}
+
+void ToggleManipulateMode()
+{
+    GetModeServices().ToggleManipulateMode();
+}
+
+// ---- view navigation ----
+
+void ZoomActiveViewStep(int out)
+{
+    GetModeServices().ZoomActiveViewStep(out);
+}
+
+void PanViewToCursor()
+{
+    GetModeServices().PanViewToCursor();
+}
+
+void RotateActiveViewStep(int axis, int direction, int large)
+{
+    GetModeServices().RotateActiveViewStep(axis, direction, large);
+}
+
+// ---- track views ----
+
+void ShowTrackViewInActiveViewport(LPARAM which)
+{
+    GetModeServices().ShowTrackViewInActiveViewport(which);
+}
+
+BOOL OpenTrackView(HWND owner, int which)
+{
+    return GetModeServices().OpenTrackView(owner, which);
 }

@@ -47,6 +47,21 @@ class ModeServices {
     }
     // One time slider drag step to `t`.
     virtual void CmdScrubToTime(TimeValue) { NEUTRAL_ANSWER(); }
+    // Viewport playback: running, stop, start with a play mode (the play flyout's entry).
+    virtual BOOL CmdIsAnimPlaying()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void CmdStopAnimPlayback() { NEUTRAL_ANSWER(); }
+    virtual void CmdStartAnimPlayback(int /*playMode*/) { NEUTRAL_ANSWER(); }
+    // Moves the time slider to the time and propagates the change.
+    virtual void CmdSetTime(TimeValue /*t*/, int /*propagate*/, int /*redraw*/) { NEUTRAL_ANSWER(); }
+    // One frame (or key) back or forward, wrapping at the range ends.
+    virtual void PrevFrame() { NEUTRAL_ANSWER(); }
+    virtual void NextFrame() { NEUTRAL_ANSWER(); }
+    // Creates a lock key on every selected node at the current time.
+    virtual void CreateLockKey(int /*kind*/) { NEUTRAL_ANSWER(); }
 
     // ---- command-mode stack ----
     // Command-mode change listeners (the scene's snap manager is one).
@@ -77,6 +92,24 @@ class ModeServices {
     virtual void ModeStackSetStd(int) { NEUTRAL_ANSWER(); }
     // The debug window that lists the command-mode stack.
     virtual void ToggleModeStackWindow() { NEUTRAL_ANSWER(); }
+    // The standard mode of an id: set as the current mode, or pushed.
+    virtual void ModeStackSetStd(int /*id*/) { NEUTRAL_ANSWER(); }
+    virtual void ModeStackPushStd(int /*id*/) { NEUTRAL_ANSWER(); }
+    // The id of the current command mode.
+    virtual int ModeStackGetTopID()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The region kind of the select mode's band (the selection processor's hit type).
+    virtual void SetRegionHitType(int /*type*/) { NEUTRAL_ANSWER(); }
+    // The middle-mouse mode, 1 or 2.
+    virtual int GetMiddleMouseMode()
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
+    virtual void SetMiddleMouseMode(int /*mode*/) { NEUTRAL_ANSWER(); }
 
     // ---- transform state: coordinate system, constraints and centre ----
     // The transform-centre type, 0 (pivot) to 2.
@@ -92,6 +125,14 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // Sets the axis-constraint button (50004-50007).
+    virtual void XformSetAxisConstraint(int /*button*/, int /*flag*/) { NEUTRAL_ANSWER(); }
+    virtual void XformCycleAxisConstraint() { NEUTRAL_ANSWER(); }
+    virtual void XformCyclePlaneConstraint() { NEUTRAL_ANSWER(); }
+    // The reference coordinate system by index.
+    virtual void XformSetRefCoordSys(int /*index*/) { NEUTRAL_ANSWER(); }
+    // The transform centre by its flyout entry 0..2.
+    virtual void XformSetCenterTypeByIndex(int /*index*/) { NEUTRAL_ANSWER(); }
 
     // ---- animation preferences and key brackets ----
     // The "LocalCenterAnimate" preference.
@@ -111,6 +152,33 @@ class ModeServices {
     // ---- transform gizmo ----
     // Shutdown releases the transform gizmo and its companions.
     virtual void ShutdownTransformGizmo() { NEUTRAL_ANSWER(); }
+    // Rebuilds the transform gizmo from the selection and redraws.
+    virtual void GizmoRefresh() { NEUTRAL_ANSWER(); }
+    // The gizmo options (each setter writes its ini key); the size is 1 to 100.
+    virtual BOOL GetTransformGizmoCenter()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetTransformGizmoCenter(int /*on*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL GetTransformGizmoLabels()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetTransformGizmoLabels(int /*on*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL GetTransformGizmoPlanes()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetTransformGizmoPlanes(int /*on*/) { NEUTRAL_ANSWER(); }
+    virtual int GetTransformGizmoSize()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void SetTransformGizmoSize(int /*size*/) { NEUTRAL_ANSWER(); }
 
     // ---- snaps ----
     // Whether the object-snap manager is active.
@@ -125,6 +193,12 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return 3;
     }
+    // Object snapping, angle snap and percent snap on or off.
+    virtual void ToggleOsnap() { NEUTRAL_ANSWER(); }
+    virtual void CycleOsnap() { NEUTRAL_ANSWER(); }
+    virtual void SnapToggleAngle() { NEUTRAL_ANSWER(); }
+    virtual void SnapTogglePercent() { NEUTRAL_ANSWER(); }
+    virtual void CycleSnapCounter() { NEUTRAL_ANSWER(); }
 
     // ---- construction grids and the grid manager ----
     // The node of the active construction grid; null for the home grid.
@@ -144,6 +218,38 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+    // Makes a grid node (null: the home grid) the active construction plane.
+    virtual void GridActivate(INode* /*grid*/) { NEUTRAL_ANSWER(); }
+    // The only selected node when it is a grid helper; the n-th grid helper of the scene; the active grid node when its
+    // object shows.
+    virtual INode* GetSingleSelectedGrid()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual INode* GetGridNodeByIndex(int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual INode* GetActiveGridNodeIfShown()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Clears the display flag of the grid node's grid object.
+    virtual void GridHideObjectDisplay(INode* /*grid*/) { NEUTRAL_ANSWER(); }
+    // The grid manager's floating-grid option.
+    virtual void GridToggleFloatingGrid() { NEUTRAL_ANSWER(); }
+    // Sets (0, 1) or toggles (-1) the grid display switch.
+    virtual void SetGridDisplayToggle(int /*on*/) { NEUTRAL_ANSWER(); }
+    // Moves the active grid node along its own Z.
+    virtual void NudgeActiveGrid(float /*distance*/) { NEUTRAL_ANSWER(); }
+    virtual float GetGridNudgeDistance()
+    {
+        NEUTRAL_ANSWER();
+        return 0.0f;
+    }
 
     // ---- new scene and scene-wide operations ----
     // Marks every viewport for a full redraw, without drawing.
@@ -160,6 +266,23 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // Zoom extents of the active view or of all views.
+    virtual void CmdZoomExtents(BOOL /*allViews*/, BOOL /*skipPerspective*/) { NEUTRAL_ANSWER(); }
+    // The "ExtUseSelSet" and "ExtAllUseSelSet" preferences (the setters save them).
+    virtual BOOL GetExtUseSelSet()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetExtUseSelSet(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL GetExtAllUseSelSet()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetExtAllUseSelSet(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // Enlarges one view to the whole panel, or restores the layout.
+    virtual void CmdToggleSingleView() { NEUTRAL_ANSWER(); }
 
     // ---- manipulate mode ----
     virtual BOOL IsManipulateModeOn()
@@ -203,6 +326,24 @@ class ModeServices {
     }
     virtual void ShowGridAndSnapSettings(HWND, HINSTANCE, int) { NEUTRAL_ANSWER(); }
     virtual void CloseGridAndSnapSettings() { NEUTRAL_ANSWER(); }
+    virtual void ToggleManipulateMode() { NEUTRAL_ANSWER(); }
+
+    // ---- view navigation ----
+    // One zoom step of the active view (1 widening).
+    virtual void ZoomActiveViewStep(int /*out*/) { NEUTRAL_ANSWER(); }
+    virtual void PanViewToCursor() { NEUTRAL_ANSWER(); }
+    // One rotation step of the active view about an axis, either way, large or small.
+    virtual void RotateActiveViewStep(int /*axis*/, int /*direction*/, int /*large*/) { NEUTRAL_ANSWER(); }
+
+    // ---- track views ----
+    // Replaces the active viewport's window with a track view (a saved one by number, 0 the default).
+    virtual void ShowTrackViewInActiveViewport(LPARAM /*which*/) { NEUTRAL_ANSWER(); }
+    // Brings up track view n (-1 the first free one, 0 a new one); false when none can open.
+    virtual BOOL OpenTrackView(HWND /*owner*/, int /*which*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline ModeServices& GetModeServices()
@@ -220,6 +361,13 @@ TimeValue CmdGetTime();
 TimeValue CmdGetAnimStart();
 TimeValue CmdGetAnimEnd();
 void CmdScrubToTime(TimeValue t);
+BOOL CmdIsAnimPlaying();
+void CmdStopAnimPlayback();
+void CmdStartAnimPlayback(int playMode);
+void CmdSetTime(TimeValue t, int propagate, int redraw);
+void PrevFrame();
+void NextFrame();
+void CreateLockKey(int kind);
 
 // ---- command-mode stack ----
 void ModeStackAddChangeListener(void* listener);
@@ -230,11 +378,22 @@ CommandMode* ModeStackGetTop();
 int ModeStackGetTopID();
 void ModeStackSetStd(int id);
 void ToggleModeStackWindow();
+void ModeStackSetStd(int id);
+void ModeStackPushStd(int id);
+int ModeStackGetTopID();
+void SetRegionHitType(int type);
+int GetMiddleMouseMode();
+void SetMiddleMouseMode(int mode);
 
 // ---- transform state ----
 int XformGetCenterType();
 void XformSetCenterType(int type);
 BOOL IsPivotOnlyTransform();
+void XformSetAxisConstraint(int button, int flag);
+void XformCycleAxisConstraint();
+void XformCyclePlaneConstraint();
+void XformSetRefCoordSys(int index);
+void XformSetCenterTypeByIndex(int index);
 
 // ---- animation preferences and key brackets ----
 BOOL GetLocalCenterAnimate();
@@ -242,15 +401,38 @@ BOOL HasTransformKeyNow(INode* node);
 
 // ---- transform gizmo ----
 void ShutdownTransformGizmo();
+void GizmoRefresh();
+BOOL GetTransformGizmoCenter();
+void SetTransformGizmoCenter(int on);
+BOOL GetTransformGizmoLabels();
+void SetTransformGizmoLabels(int on);
+BOOL GetTransformGizmoPlanes();
+void SetTransformGizmoPlanes(int on);
+int GetTransformGizmoSize();
+void SetTransformGizmoSize(int size);
 
 // ---- snaps ----
 BOOL IsOsnapActive();
 int SnapGetType();
+void ToggleOsnap();
+void CycleOsnap();
+void SnapToggleAngle();
+void SnapTogglePercent();
+void CycleSnapCounter();
 
 // ---- construction grids and the grid manager ----
 INode* GridGetActiveNode();
 ReferenceTarget* GetGridManager();
 ClassDesc* GetGridReferenceValueClass();
+void GridActivate(INode* grid);
+INode* GetSingleSelectedGrid();
+INode* GetGridNodeByIndex(int index);
+INode* GetActiveGridNodeIfShown();
+void GridHideObjectDisplay(INode* grid);
+void GridToggleFloatingGrid();
+void SetGridDisplayToggle(int on);
+void NudgeActiveGrid(float distance);
+float GetGridNudgeDistance();
 
 // ---- new scene and scene-wide operations ----
 void InvalidateAllViewports();
@@ -259,6 +441,12 @@ void ResetNodeDisplayCaches();
 
 // ---- zoom extents ----
 BOOL GetCurrentExtUseSelSet();
+void CmdZoomExtents(BOOL allViews, BOOL skipPerspective);
+BOOL GetExtUseSelSet();
+void SetExtUseSelSet(BOOL on);
+BOOL GetExtAllUseSelSet();
+void SetExtAllUseSelSet(BOOL on);
+void CmdToggleSingleView();
 
 // ---- manipulate mode ----
 BOOL IsManipulateModeOn();
@@ -281,3 +469,13 @@ void DoUnitsSetupDialog();
 BOOL IsGridAndSnapSettingsOpen();
 void ShowGridAndSnapSettings(HWND owner, HINSTANCE instance, int page);
 void CloseGridAndSnapSettings();
+void ToggleManipulateMode();
+
+// ---- view navigation ----
+void ZoomActiveViewStep(int out);
+void PanViewToCursor();
+void RotateActiveViewStep(int axis, int direction, int large);
+
+// ---- track views ----
+void ShowTrackViewInActiveViewport(LPARAM which);
+BOOL OpenTrackView(HWND owner, int which);

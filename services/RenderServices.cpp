@@ -12,6 +12,16 @@ ClassDesc* GetRenderEnvironmentClassDesc()
     return GetRenderServices().GetRenderEnvironmentClassDesc();
 }
 
+void SetCurrentRenderMode(int mode)
+{
+    GetRenderServices().SetCurrentRenderMode(mode);
+}
+
+void ShowEnvironmentDialog(HWND owner)
+{
+    GetRenderServices().ShowEnvironmentDialog(owner);
+}
+
 // ---- render effects ----
 
 ReferenceTarget* NewRenderEffects()
@@ -24,9 +34,53 @@ ClassDesc* GetRenderEffectsClassDesc()
     return GetRenderServices().GetRenderEffectsClassDesc();
 }
 
+void ShowEffectsDialog(HWND owner)
+{
+    GetRenderServices().ShowEffectsDialog(owner);
+}
+
 // ---- render elements ----
 
 ClassDesc* GetRenderElementMgrClassDesc()
 {
     return GetRenderServices().GetRenderElementMgrClassDesc();
+}
+
+// ---- render dialog and session ----
+
+void OpenRenderDialog(HWND owner, int command)
+{
+    GetRenderServices().OpenRenderDialog(owner, command);
+}
+
+void RefreshRenderDialog()
+{
+    GetRenderServices().RefreshRenderDialog();
+}
+
+void RenderScene(HWND owner, int flagA, int flagB)
+{
+    GetRenderServices().RenderScene(owner, flagA, flagB);
+}
+
+void RenderLastView(HWND owner)
+{
+    GetRenderServices().RenderLastView(owner);
+}
+
+void ShowRenderFrameBuffer()
+{
+    GetRenderServices().ShowRenderFrameBuffer();
+}
+
+// ---- previews ----
+
+void MakePreview(HWND owner, HINSTANCE instance)
+{
+    GetRenderServices().MakePreview(owner, instance);
+}
+
+void SavePreviewAs(HWND owner, int mode)
+{
+    GetRenderServices().SavePreviewAs(owner, mode);
 }

@@ -30,6 +30,9 @@ class RenderServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+    // The scene render environment's render mode (0 production, 1 draft, 2 the third).
+    virtual void SetCurrentRenderMode(int /*mode*/) { NEUTRAL_ANSWER(); }
+    virtual void ShowEnvironmentDialog(HWND /*owner*/) { NEUTRAL_ANSWER(); }
 
     // ---- render effects ----
     virtual ReferenceTarget* NewRenderEffects()
@@ -42,6 +45,8 @@ class RenderServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+    // Opens the modeless Effects dialog, or raises it.
+    virtual void ShowEffectsDialog(HWND /*owner*/) { NEUTRAL_ANSWER(); }
 
     // ---- render elements ----
     virtual ClassDesc* GetRenderElementMgrClassDesc()
@@ -49,6 +54,18 @@ class RenderServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+
+    // ---- render dialog and session ----
+    // Opens the render window a main command asks for (40026, 40049, 60010).
+    virtual void OpenRenderDialog(HWND /*owner*/, int /*command*/) { NEUTRAL_ANSWER(); }
+    virtual void RefreshRenderDialog() { NEUTRAL_ANSWER(); }
+    virtual void RenderScene(HWND /*owner*/, int /*flagA*/, int /*flagB*/) { NEUTRAL_ANSWER(); }
+    virtual void RenderLastView(HWND /*owner*/) { NEUTRAL_ANSWER(); }
+    virtual void ShowRenderFrameBuffer() { NEUTRAL_ANSWER(); }
+
+    // ---- previews ----
+    virtual void MakePreview(HWND /*owner*/, HINSTANCE /*instance*/) { NEUTRAL_ANSWER(); }
+    virtual void SavePreviewAs(HWND /*owner*/, int /*mode*/) { NEUTRAL_ANSWER(); }
 };
 
 inline RenderServices& GetRenderServices()
@@ -64,10 +81,24 @@ inline void InstallRenderServices(RenderServices* services)
 // ---- render environment ----
 ReferenceTarget* NewRenderEnvironment();
 ClassDesc* GetRenderEnvironmentClassDesc();
+void SetCurrentRenderMode(int mode);
+void ShowEnvironmentDialog(HWND owner);
 
 // ---- render effects ----
 ReferenceTarget* NewRenderEffects();
 ClassDesc* GetRenderEffectsClassDesc();
+void ShowEffectsDialog(HWND owner);
 
 // ---- render elements ----
 ClassDesc* GetRenderElementMgrClassDesc();
+
+// ---- render dialog and session ----
+void OpenRenderDialog(HWND owner, int command);
+void RefreshRenderDialog();
+void RenderScene(HWND owner, int flagA, int flagB);
+void RenderLastView(HWND owner);
+void ShowRenderFrameBuffer();
+
+// ---- previews ----
+void MakePreview(HWND owner, HINSTANCE instance);
+void SavePreviewAs(HWND owner, int mode);

@@ -22,6 +22,16 @@ void UpdateSelectionPrompt(NodeSelection* selection)
     GetSelectServices().UpdateSelectionPrompt(selection);
 }
 
+ULONG GetNodeSuperClassID(INode* node, TimeValue t)
+{
+    return GetSelectServices().GetNodeSuperClassID(node, t);
+}
+
+void UnlinkSelection()
+{
+    GetSelectServices().UnlinkSelection();
+}
+
 // ---- groups ----
 
 void InvalidateGroupBoxes(INode* node)
@@ -231,6 +241,23 @@ void ShowSelectionFloater()
 }
 
 // ---- axis tripod ----
+
+void ShowAxisTripod()
+{
+    GetSelectServices().ShowAxisTripod();
+}
+
+void HideAxisTripod()
+{
+    GetSelectServices().HideAxisTripod();
+}
+
+// ---- axis tripod ----
+
+BOOL IsAxisTripodShown()
+{
+    return GetSelectServices().IsAxisTripodShown();
+}
 
 void ShowAxisTripod()
 {

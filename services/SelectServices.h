@@ -6,6 +6,8 @@
 
 #include <services/ServiceSet.h>
 
+#include <orvane/Interval.h>
+
 #include <windows.h>
 
 class DragAndDropHandler;
@@ -41,6 +43,14 @@ class SelectServices {
     }
     // Writes the selection summary to the status line.
     virtual void UpdateSelectionPrompt(NodeSelection*) { NEUTRAL_ANSWER(); }
+    // The super class of the node's evaluated object at a time (a look-at target answers its look-at node's).
+    virtual ULONG GetNodeSuperClassID(INode* /*node*/, TimeValue /*t*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Detaches every selected node from its parent.
+    virtual void UnlinkSelection() { NEUTRAL_ANSWER(); }
 
     // ---- groups ----
     // Invalidates the boxes of the group heads from the node up its
@@ -168,6 +178,16 @@ class SelectServices {
     // "ShowAxisIcon".
     virtual void ShowAxisTripod() { NEUTRAL_ANSWER(); }
     virtual void HideAxisTripod() { NEUTRAL_ANSWER(); }
+
+    // ---- axis tripod ----
+    // The axis tripod in the viewports ("ShowAxisIcon").
+    virtual BOOL IsAxisTripodShown()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void ShowAxisTripod() { NEUTRAL_ANSWER(); }
+    virtual void HideAxisTripod() { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()
@@ -185,6 +205,8 @@ NodeSelection* GetSelectionSet();
 int NodeSelGetCount(NodeSelection* selection);
 INode* NodeSelGetNode(NodeSelection* selection, int i);
 void UpdateSelectionPrompt(NodeSelection* selection);
+ULONG GetNodeSuperClassID(INode* node, TimeValue t);
+void UnlinkSelection();
 
 // ---- groups ----
 void InvalidateGroupBoxes(INode* node);
@@ -243,5 +265,10 @@ void ShowSpacingTool(HWND owner, void* settings);
 void ShowSelectionFloater();
 
 // ---- axis tripod ----
+void ShowAxisTripod();
+void HideAxisTripod();
+
+// ---- axis tripod ----
+BOOL IsAxisTripodShown();
 void ShowAxisTripod();
 void HideAxisTripod();

@@ -59,6 +59,106 @@ HWND GetHostedWindow(int slot)
     return GetViewportServices().GetHostedWindow(slot);
 }
 
+HWND GetViewPanelWindow()
+{
+    return GetViewportServices().GetViewPanelWindow();
+}
+
+int FindFocusedHostedIndex()
+{
+    return GetViewportServices().FindFocusedHostedIndex();
+}
+
+void SetActiveSlotKind(int kind)
+{
+    GetViewportServices().SetActiveSlotKind(kind);
+}
+
+void SetActiveViewType(int type)
+{
+    GetViewportServices().SetActiveViewType(type);
+}
+
+int GetViewportViewType(Viewport* vp)
+{
+    return GetViewportServices().GetViewportViewType(vp);
+}
+
+BOOL IsViewLayoutMaximized()
+{
+    return GetViewportServices().IsViewLayoutMaximized();
+}
+
+BOOL ActivateMaximizedViewType(int type)
+{
+    return GetViewportServices().ActivateMaximizedViewType(type);
+}
+
+void UpdateViewControlButtons(int kind, int mode)
+{
+    GetViewportServices().UpdateViewControlButtons(kind, mode);
+}
+
+HWND GetViewControlPanelWindow()
+{
+    return GetViewportServices().GetViewControlPanelWindow();
+}
+
+void SetZoomClickMode(int mode)
+{
+    GetViewportServices().SetZoomClickMode(mode);
+}
+
+BOOL GetViewportsNoDegrade()
+{
+    return GetViewportServices().GetViewportsNoDegrade();
+}
+
+void SetViewportsNoDegrade(BOOL on)
+{
+    GetViewportServices().SetViewportsNoDegrade(on);
+}
+
+BOOL GetAdaptiveDegradation()
+{
+    return GetViewportServices().GetAdaptiveDegradation();
+}
+
+void SetAdaptiveDegradation(BOOL on)
+{
+    GetViewportServices().SetAdaptiveDegradation(on);
+}
+
+BOOL GetViewportBufferCaching()
+{
+    return GetViewportServices().GetViewportBufferCaching();
+}
+
+void SetViewportBufferCaching(BOOL on)
+{
+    GetViewportServices().SetViewportBufferCaching(on);
+}
+
+BOOL GetCrossHairCursor()
+{
+    return GetViewportServices().GetCrossHairCursor();
+}
+
+void SetCrossHairCursor(BOOL on)
+{
+    GetViewportServices().SetCrossHairCursor(on);
+}
+
+void ReleaseViewportTextures()
+{
+    GetViewportServices().ReleaseViewportTextures();
+}
+
+void ShowViewportColorsDialog(HWND owner, HINSTANCE instance)
+{
+    GetViewportServices().ShowViewportColorsDialog(owner, instance);
+}
+
 // ---- redraw pass: the viewports in pass order ----
 
 void StartRedrawTimer(int kind)
@@ -259,6 +359,71 @@ void ShapeViewRefUpdateView(Viewport* vp)
     GetViewportServices().ShapeViewRefUpdateView(vp);
 }
 
+DWORD FillViewsMenu(HMENU menu)
+{
+    return GetViewportServices().FillViewsMenu(menu);
+}
+
+INode* GetNthCameraNode(int index)
+{
+    return GetViewportServices().GetNthCameraNode(index);
+}
+
+INode* GetNthSpotLightNode(int index)
+{
+    return GetViewportServices().GetNthSpotLightNode(index);
+}
+
+BOOL IsSpotLightObject(Object* object)
+{
+    return GetViewportServices().IsSpotLightObject(object);
+}
+
+void SetCameraView(Viewport* vp, INode* camera)
+{
+    GetViewportServices().SetCameraView(vp, camera);
+}
+
+void SetSpotView(Viewport* vp, INode* light)
+{
+    GetViewportServices().SetSpotView(vp, light);
+}
+
+void SetShapeView(Viewport* vp)
+{
+    GetViewportServices().SetShapeView(vp);
+}
+
+void SetGridView(Viewport* vp)
+{
+    GetViewportServices().SetGridView(vp);
+}
+
+void SetViewSubType(Viewport* vp, int subType)
+{
+    GetViewportServices().SetViewSubType(vp, subType);
+}
+
+void SaveActiveView()
+{
+    GetViewportServices().SaveActiveView();
+}
+
+void RestoreActiveView()
+{
+    GetViewportServices().RestoreActiveView();
+}
+
+void ViewportUndoViewChange(Viewport* vp)
+{
+    GetViewportServices().ViewportUndoViewChange(vp);
+}
+
+void ViewportRedoViewChange(Viewport* vp)
+{
+    GetViewportServices().ViewportRedoViewChange(vp);
+}
+
 // ---- background image ----
 
 int GetBkgFrameAtTime(Viewport* vp, TimeValue t)
@@ -269,6 +434,46 @@ int GetBkgFrameAtTime(Viewport* vp, TimeValue t)
 BOOL UpdateViewportBackground(Viewport* vp, int frame)
 {
     return GetViewportServices().UpdateViewportBackground(vp, frame);
+}
+
+void ShowViewportBkgDialog(HWND owner, HINSTANCE instance)
+{
+    GetViewportServices().ShowViewportBkgDialog(owner, instance);
+}
+
+void MarkBackgroundDirty(Viewport* vp)
+{
+    GetViewportServices().MarkBackgroundDirty(vp);
+}
+
+void FitBkgToViewport(Viewport* vp)
+{
+    GetViewportServices().FitBkgToViewport(vp);
+}
+
+BOOL ViewportGetBkgDisplay(Viewport* vp)
+{
+    return GetViewportServices().ViewportGetBkgDisplay(vp);
+}
+
+void ViewportSetBkgDisplay(Viewport* vp, BOOL on)
+{
+    GetViewportServices().ViewportSetBkgDisplay(vp, on);
+}
+
+BOOL ViewportUsesEnvironmentBkg(Viewport* vp)
+{
+    return GetViewportServices().ViewportUsesEnvironmentBkg(vp);
+}
+
+BOOL GetBkgLockZoomPan(Viewport* vp)
+{
+    return GetViewportServices().GetBkgLockZoomPan(vp);
+}
+
+void SetBkgLockZoomPan(Viewport* vp, BOOL on)
+{
+    GetViewportServices().SetBkgLockZoomPan(vp, on);
 }
 
 // ---- viewport overlays: the label ----
@@ -327,4 +532,98 @@ HWND ViewControlPanelGetWindow()
 void MoveViewControlPanel(int x, int y, int width, int height)
 {
     GetViewportServices().MoveViewControlPanel(x, y, width, height);
+}
+
+// ---- viewport display switches ----
+
+void SetViewportDisplayLevel(Viewport* vp, int level)
+{
+    GetViewportServices().SetViewportDisplayLevel(vp, level);
+}
+
+void ToggleActiveViewportBoxMode()
+{
+    GetViewportServices().ToggleActiveViewportBoxMode();
+}
+
+BOOL GetViewportMagnify(Viewport* vp)
+{
+    return GetViewportServices().GetViewportMagnify(vp);
+}
+
+void SetViewportMagnify(Viewport* vp, BOOL on)
+{
+    GetViewportServices().SetViewportMagnify(vp, on);
+}
+
+void MagnifyCommand(Viewport* vp, int command)
+{
+    GetViewportServices().MagnifyCommand(vp, command);
+}
+
+int GetViewportDisplaySwitch(Viewport* vp, int chunk)
+{
+    return GetViewportServices().GetViewportDisplaySwitch(vp, chunk);
+}
+
+void SetViewportDisplaySwitch(Viewport* vp, int chunk, int value)
+{
+    GetViewportServices().SetViewportDisplaySwitch(vp, chunk, value);
+}
+
+BOOL GetViewportGridDisplay(Viewport* vp)
+{
+    return GetViewportServices().GetViewportGridDisplay(vp);
+}
+
+void SetViewportGridDisplay(Viewport* vp, BOOL on)
+{
+    GetViewportServices().SetViewportGridDisplay(vp, on);
+}
+
+void ToggleViewportClipping(Viewport* vp)
+{
+    GetViewportServices().ToggleViewportClipping(vp);
+}
+
+void SetViewportDefaultLights(Viewport* vp, BOOL on)
+{
+    GetViewportServices().SetViewportDefaultLights(vp, on);
+}
+
+// ---- hosted windows and LiveShade ----
+
+void OpenViewWindowInActiveViewport(int index)
+{
+    GetViewportServices().OpenViewWindowInActiveViewport(index);
+}
+
+BOOL AskCloseExistingLiveShade()
+{
+    return GetViewportServices().AskCloseExistingLiveShade();
+}
+
+LiveShadeWindow* CreateLiveShadeWindow(HWND parent, int kind, int slot)
+{
+    return GetViewportServices().CreateLiveShadeWindow(parent, kind, slot);
+}
+
+HWND GetLiveShadeWindowHandle(LiveShadeWindow* window)
+{
+    return GetViewportServices().GetLiveShadeWindowHandle(window);
+}
+
+void LiveShadeBeginRender(LiveShadeWindow* window)
+{
+    GetViewportServices().LiveShadeBeginRender(window);
+}
+
+void DeleteLiveShadeWindow(LiveShadeWindow* window)
+{
+    GetViewportServices().DeleteLiveShadeWindow(window);
+}
+
+void OpenLiveShadeInActiveViewport(int mode)
+{
+    GetViewportServices().OpenLiveShadeInActiveViewport(mode);
 }

@@ -11,6 +11,8 @@
 #include <windows.h>
 
 class Box3;
+class LiveShadeWindow;
+class Object;
 class Viewport;
 struct ViewPanelGhosting;
 
@@ -91,6 +93,82 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+    // The viewport panel's window; null while there is no panel.
+    virtual HWND GetViewPanelWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The slot of the first hosted window that has the focus, -1 when none.
+    virtual int FindFocusedHostedIndex()
+    {
+        NEUTRAL_ANSWER();
+        return -1;
+    }
+    // Stores a view kind for the active (or focused hosted) slot.
+    virtual void SetActiveSlotKind(int /*kind*/) { NEUTRAL_ANSWER(); }
+    // Switches the active viewport to a view type.
+    virtual void SetActiveViewType(int /*type*/) { NEUTRAL_ANSWER(); }
+    // The view type of a viewport (0 left ... 7 perspective, 8 camera, 12 spot, 13 shape).
+    virtual int GetViewportViewType(Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Whether one view is enlarged to the whole panel.
+    virtual BOOL IsViewLayoutMaximized()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // While maximised: brings the slot showing the view type into the maximised slot; true when one shows it.
+    virtual BOOL ActivateMaximizedViewType(int /*type*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Rebuilds the navigation buttons for a viewport kind and mode.
+    virtual void UpdateViewControlButtons(int /*kind*/, int /*mode*/) { NEUTRAL_ANSWER(); }
+    // The navigation panel's window; null while there is none.
+    virtual HWND GetViewControlPanelWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Forces the zoom direction of zoom-button clicks (0 by the Alt key).
+    virtual void SetZoomClickMode(int /*mode*/) { NEUTRAL_ANSWER(); }
+    // The panel's no-degradation and adaptive degradation switches.
+    virtual BOOL GetViewportsNoDegrade()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetViewportsNoDegrade(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL GetAdaptiveDegradation()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetAdaptiveDegradation(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // Frame-buffer caching of the four viewports (written to the ini file).
+    virtual BOOL GetViewportBufferCaching()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetViewportBufferCaching(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // The crosshair-cursor option (written to the ini file).
+    virtual BOOL GetCrossHairCursor()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetCrossHairCursor(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // Hands every viewport's graphics window a null texture handle, so that no texture stays bound across a layout
+    // change.
+    virtual void ReleaseViewportTextures() { NEUTRAL_ANSWER(); }
+    // Dialog 267 (viewport colours), then a redraw of all viewports.
+    virtual void ShowViewportColorsDialog(HWND /*owner*/, HINSTANCE /*instance*/) { NEUTRAL_ANSWER(); }
 
     // ---- redraw pass: the viewports in pass order ----
     // A redraw pass of the panel: StartRedrawTimer clears the counters,
@@ -226,6 +304,43 @@ class ViewportServices {
     virtual void SpotRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
     virtual void GridViewRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
     virtual void ShapeViewRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
+    // Fills a menu with the scene's cameras and spot lights; without a menu answers the counts (cameras in the low
+    // word, spot lights in the high word).
+    virtual DWORD FillViewsMenu(HMENU /*menu*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The i-th camera node and the i-th spot light node of the scene; null when none.
+    virtual INode* GetNthCameraNode(int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual INode* GetNthSpotLightNode(int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // True when the object is a light of type 1 or 2.
+    virtual BOOL IsSpotLightObject(Object* /*object*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Switch the viewport to the camera view, spot view, shape view or grid view.
+    virtual void SetCameraView(Viewport* /*vp*/, INode* /*camera*/) { NEUTRAL_ANSWER(); }
+    virtual void SetSpotView(Viewport* /*vp*/, INode* /*light*/) { NEUTRAL_ANSWER(); }
+    virtual void SetShapeView(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
+    virtual void SetGridView(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
+    // Stores the view sub-type (the grid plane).
+    virtual void SetViewSubType(Viewport* /*vp*/, int /*subType*/) { NEUTRAL_ANSWER(); }
+    // The saved view of the active viewport's view type.
+    virtual void SaveActiveView() { NEUTRAL_ANSWER(); }
+    virtual void RestoreActiveView() { NEUTRAL_ANSWER(); }
+    // The viewport's own view undo: one step back or forward when it can.
+    virtual void ViewportUndoViewChange(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
+    virtual void ViewportRedoViewChange(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
 
     // ---- background image ----
     // The background image: its frame at a time (-1 none), and whether
@@ -240,6 +355,32 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // Dialog 255 for the active viewport.
+    virtual void ShowViewportBkgDialog(HWND /*owner*/, HINSTANCE /*instance*/) { NEUTRAL_ANSWER(); }
+    // Flags the background image for reload.
+    virtual void MarkBackgroundDirty(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
+    // Recentres and rescales the background image to the viewport.
+    virtual void FitBkgToViewport(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
+    // Whether the background image shows.
+    virtual BOOL ViewportGetBkgDisplay(Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void ViewportSetBkgDisplay(Viewport* /*vp*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // True when the viewport shows the environment map as its background.
+    virtual BOOL ViewportUsesEnvironmentBkg(Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Whether the background follows the view's zoom and pan.
+    virtual BOOL GetBkgLockZoomPan(Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetBkgLockZoomPan(Viewport* /*vp*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
 
     // ---- viewport overlays: the label ----
     virtual void UpdateViewportLabel(Viewport*) { NEUTRAL_ANSWER(); }
@@ -280,6 +421,63 @@ class ViewportServices {
     }
     // Stores the rectangle and moves the navigation panel's window.
     virtual void MoveViewControlPanel(int, int, int, int) { NEUTRAL_ANSWER(); }
+
+    // ---- viewport display switches ----
+    // Sets the viewport's display level (0-7), which becomes the current level.
+    virtual void SetViewportDisplayLevel(Viewport* /*vp*/, int /*level*/) { NEUTRAL_ANSWER(); }
+    // Toggles the bounding-box display level of the active viewport.
+    virtual void ToggleActiveViewportBoxMode() { NEUTRAL_ANSWER(); }
+    // The viewport's 2D magnifier and its commands (362 and following).
+    virtual BOOL GetViewportMagnify(Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetViewportMagnify(Viewport* /*vp*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void MagnifyCommand(Viewport* /*vp*/, int /*command*/) { NEUTRAL_ANSWER(); }
+    // A display switch kept in the viewport's scene chunk of that id (0x2836, 0x3054, 0x3058, 0x305C).
+    virtual int GetViewportDisplaySwitch(Viewport* /*vp*/, int /*chunk*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void SetViewportDisplaySwitch(Viewport* /*vp*/, int /*chunk*/, int /*value*/) { NEUTRAL_ANSWER(); }
+    // The viewport's home-grid display switch.
+    virtual BOOL GetViewportGridDisplay(Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetViewportGridDisplay(Viewport* /*vp*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void ToggleViewportClipping(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
+    // Default lighting on or off (the scene light list is refreshed when on).
+    virtual void SetViewportDefaultLights(Viewport* /*vp*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
+
+    // ---- hosted windows and LiveShade ----
+    // Shows registered plug-in view window `index` in the active viewport slot.
+    virtual void OpenViewWindowInActiveViewport(int /*index*/) { NEUTRAL_ANSWER(); }
+    // When a LiveShade window is open, asks to close it; false on Cancel.
+    virtual BOOL AskCloseExistingLiveShade()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    // A new LiveShade window object on a parent window (null when none can be made); its window, its start and its
+    // release.
+    virtual LiveShadeWindow* CreateLiveShadeWindow(HWND /*parent*/, int /*kind*/, int /*slot*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual HWND GetLiveShadeWindowHandle(LiveShadeWindow* /*window*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual void LiveShadeBeginRender(LiveShadeWindow* /*window*/) { NEUTRAL_ANSWER(); }
+    virtual void DeleteLiveShadeWindow(LiveShadeWindow* /*window*/) { NEUTRAL_ANSWER(); }
+    // Shows LiveShade in the active viewport slot.
+    virtual void OpenLiveShadeInActiveViewport(int /*mode*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -304,6 +502,26 @@ BOOL GetGhostInWireframe();
 HWND GetViewPanelWindow();
 int FindFocusedHostedIndex();
 HWND GetHostedWindow(int slot);
+HWND GetViewPanelWindow();
+int FindFocusedHostedIndex();
+void SetActiveSlotKind(int kind);
+void SetActiveViewType(int type);
+int GetViewportViewType(Viewport* vp);
+BOOL IsViewLayoutMaximized();
+BOOL ActivateMaximizedViewType(int type);
+void UpdateViewControlButtons(int kind, int mode);
+HWND GetViewControlPanelWindow();
+void SetZoomClickMode(int mode);
+BOOL GetViewportsNoDegrade();
+void SetViewportsNoDegrade(BOOL on);
+BOOL GetAdaptiveDegradation();
+void SetAdaptiveDegradation(BOOL on);
+BOOL GetViewportBufferCaching();
+void SetViewportBufferCaching(BOOL on);
+BOOL GetCrossHairCursor();
+void SetCrossHairCursor(BOOL on);
+void ReleaseViewportTextures();
+void ShowViewportColorsDialog(HWND owner, HINSTANCE instance);
 
 // ---- redraw pass: the viewports in pass order ----
 void StartRedrawTimer(int kind);
@@ -352,10 +570,31 @@ void CameraRefUpdateView(Viewport* vp);
 void SpotRefUpdateView(Viewport* vp);
 void GridViewRefUpdateView(Viewport* vp);
 void ShapeViewRefUpdateView(Viewport* vp);
+DWORD FillViewsMenu(HMENU menu);
+INode* GetNthCameraNode(int index);
+INode* GetNthSpotLightNode(int index);
+BOOL IsSpotLightObject(Object* object);
+void SetCameraView(Viewport* vp, INode* camera);
+void SetSpotView(Viewport* vp, INode* light);
+void SetShapeView(Viewport* vp);
+void SetGridView(Viewport* vp);
+void SetViewSubType(Viewport* vp, int subType);
+void SaveActiveView();
+void RestoreActiveView();
+void ViewportUndoViewChange(Viewport* vp);
+void ViewportRedoViewChange(Viewport* vp);
 
 // ---- background image ----
 int GetBkgFrameAtTime(Viewport* vp, TimeValue t);
 BOOL UpdateViewportBackground(Viewport* vp, int frame);
+void ShowViewportBkgDialog(HWND owner, HINSTANCE instance);
+void MarkBackgroundDirty(Viewport* vp);
+void FitBkgToViewport(Viewport* vp);
+BOOL ViewportGetBkgDisplay(Viewport* vp);
+void ViewportSetBkgDisplay(Viewport* vp, BOOL on);
+BOOL ViewportUsesEnvironmentBkg(Viewport* vp);
+BOOL GetBkgLockZoomPan(Viewport* vp);
+void SetBkgLockZoomPan(Viewport* vp, BOOL on);
 
 // ---- viewport overlays: the label ----
 void UpdateViewportLabel(Viewport* vp);
@@ -374,3 +613,25 @@ void ViewPanelMove(int x, int y, int width, int height);
 ViewControlPanel* NewViewControlPanel(HWND parent, DWORD style);
 HWND ViewControlPanelGetWindow();
 void MoveViewControlPanel(int x, int y, int width, int height);
+
+// ---- viewport display switches ----
+void SetViewportDisplayLevel(Viewport* vp, int level);
+void ToggleActiveViewportBoxMode();
+BOOL GetViewportMagnify(Viewport* vp);
+void SetViewportMagnify(Viewport* vp, BOOL on);
+void MagnifyCommand(Viewport* vp, int command);
+int GetViewportDisplaySwitch(Viewport* vp, int chunk);
+void SetViewportDisplaySwitch(Viewport* vp, int chunk, int value);
+BOOL GetViewportGridDisplay(Viewport* vp);
+void SetViewportGridDisplay(Viewport* vp, BOOL on);
+void ToggleViewportClipping(Viewport* vp);
+void SetViewportDefaultLights(Viewport* vp, BOOL on);
+
+// ---- hosted windows and LiveShade ----
+void OpenViewWindowInActiveViewport(int index);
+BOOL AskCloseExistingLiveShade();
+LiveShadeWindow* CreateLiveShadeWindow(HWND parent, int kind, int slot);
+HWND GetLiveShadeWindowHandle(LiveShadeWindow* window);
+void LiveShadeBeginRender(LiveShadeWindow* window);
+void DeleteLiveShadeWindow(LiveShadeWindow* window);
+void OpenLiveShadeInActiveViewport(int mode);
