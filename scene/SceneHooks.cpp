@@ -115,6 +115,16 @@ void DrawNodeTrajectory(BaseNode* node, TimeValue t, ViewExp* vpt, BOOL selected
     GetSceneModelHooks().DrawNodeTrajectory(node, t, vpt, selected);
 }
 
+BOOL GetShowKeyTimes()
+{
+    return GetSceneModelHooks().GetShowKeyTimes();
+}
+
+void SetShowKeyTimes(BOOL on)
+{
+    GetSceneModelHooks().SetShowKeyTimes(on);
+}
+
 // ---- link display ----
 
 BOOL GetDisplayLinksSwitch()
@@ -157,6 +167,11 @@ void BuildViewportLights(TimeValue t)
 void ResetSceneLightList()
 {
     GetSceneModelHooks().ResetSceneLightList();
+}
+
+void ResetLightEntryValidity()
+{
+    GetSceneModelHooks().ResetLightEntryValidity();
 }
 
 // ---- reduce caches ----

@@ -109,6 +109,13 @@ class SceneModelHooks {
     // The shown trajectory: brought up to date, its box and its drawing.
     virtual void AddTrajectoryBox(BaseNode*, TimeValue, Box3&) { NEUTRAL_ANSWER(); }
     virtual void DrawNodeTrajectory(BaseNode*, TimeValue, ViewExp*, BOOL /*selected*/) { NEUTRAL_ANSWER(); }
+    // The "show key times" switch of the trajectory display.
+    virtual BOOL GetShowKeyTimes()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetShowKeyTimes(BOOL /*on*/) { NEUTRAL_ANSWER(); }
 
     // ---- link display: the lines from a node to its children ----
     // The global display-links switch (links drawn for every node).
@@ -138,6 +145,8 @@ class SceneModelHooks {
     virtual void BuildViewportLights(TimeValue) { NEUTRAL_ANSWER(); }
     // Rebuilds the list from the scene's lights (after an undo or redo).
     virtual void ResetSceneLightList() { NEUTRAL_ANSWER(); }
+    // Marks every light entry of the list for re-evaluation (a viewport changed its default lighting).
+    virtual void ResetLightEntryValidity() { NEUTRAL_ANSWER(); }
 
     // ---- reduce caches: the debug pass after every redraw ----
     // It does something only while reducing caches is switched on.
@@ -201,6 +210,8 @@ void ResetTrajectoryCache(BaseNode* node);
 void SetNodeTrajectoryDisplay(BaseNode* node, BOOL on);
 void AddTrajectoryBox(BaseNode* node, TimeValue t, Box3& box);
 void DrawNodeTrajectory(BaseNode* node, TimeValue t, ViewExp* vpt, BOOL selected);
+BOOL GetShowKeyTimes();
+void SetShowKeyTimes(BOOL on);
 
 // ---- link display ----
 BOOL GetDisplayLinksSwitch();
@@ -213,6 +224,7 @@ void SetDisplayLinksAll(BOOL on);
 void SetLightListChanged();
 void BuildViewportLights(TimeValue t);
 void ResetSceneLightList();
+void ResetLightEntryValidity();
 
 // ---- reduce caches ----
 void ReduceCachesPass();
