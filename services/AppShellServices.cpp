@@ -171,3 +171,10 @@ void GetPreviewFileName(int mode, char* name, int size)
 {
     GetAppShellServices().GetPreviewFileName(mode, name, size);
 }
+
+// ---- pick dialogs ----
+
+INT_PTR ShowCameraPickDialog(HWND owner, BOOL spotLights)
+{
+    return GetAppShellServices().ShowCameraPickDialog(owner, spotLights);
+}

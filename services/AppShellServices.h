@@ -171,6 +171,15 @@ class AppShellServices {
         if (name && size > 0)
             name[0] = 0;
     }
+
+    // ---- pick dialogs ----
+    // The modal "Select Camera" dialog 189 over the scene's cameras (or, with spotLights, its spot lights); the chosen
+    // one becomes the active viewport's view.  Answers IDOK then, 0 when cancelled.
+    virtual INT_PTR ShowCameraPickDialog(HWND /*owner*/, BOOL /*spotLights*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -227,3 +236,6 @@ int GetTransformGizmoPref();
 void SetTransformGizmoPref(int on);
 int GetMtlPreviewMode();
 void GetPreviewFileName(int mode, char* name, int size);
+
+// ---- pick dialogs ----
+INT_PTR ShowCameraPickDialog(HWND owner, BOOL spotLights);
