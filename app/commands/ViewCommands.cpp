@@ -4,6 +4,7 @@
 #include <app/commands/intern/ViewCommandsIntern.h>
 
 #include <app/Application.h>
+#include <app/MainWindowOps.h>
 #include <app/resource.h>
 
 #include <scene/Scene.h>
@@ -27,6 +28,7 @@ namespace {
 constexpr int kRedrawNormal = 2;
 
 ViewCommandPause s_pause = nullptr;
+ViewCommandPlayer s_player = nullptr;
 
 using T = CommandTail;
 
@@ -286,4 +288,14 @@ void PauseViewCommand(DWORD milliseconds)
         s_pause(milliseconds);
     else
         Sleep(milliseconds);
+}
+
+void SetViewCommandPlayer(ViewCommandPlayer player)
+{
+    s_player = player;
+}
+
+BOOL PlayViewCommandMedia(const char* file)
+{
+    return s_player ? s_player(file) : PlayMediaFile(file);
 }

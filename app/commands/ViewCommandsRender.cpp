@@ -70,7 +70,7 @@ LRESULT OnViewPreview(const CommandMessage& message)
                          getResMgr()->getString(kNoPreviewCaption), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    if (!PlayMediaFile(name))
+    if (!PlayViewCommandMedia(name))
         WarnPlayerNotStarted(message.window);
     return 0;
 }
@@ -83,7 +83,7 @@ LRESULT OnRenamePreview(const CommandMessage& message)
 
 LRESULT OnMediaPlayer(const CommandMessage& message)
 {
-    if (!PlayMediaFile(""))
+    if (!PlayViewCommandMedia(""))
         WarnPlayerNotStarted(message.window);
     return 0;
 }

@@ -83,6 +83,11 @@ LRESULT ForwardCommand(HWND target, const CommandMessage& message);
 using ViewCommandPause = void (*)(DWORD milliseconds);
 void SetViewCommandPause(ViewCommandPause pause);
 void PauseViewCommand(DWORD milliseconds);
+// The media player of the preview commands (PlayMediaFile); tests replace it
+// so that no player starts (null restores PlayMediaFile).
+using ViewCommandPlayer = BOOL (*)(const char* file);
+void SetViewCommandPlayer(ViewCommandPlayer player);
+BOOL PlayViewCommandMedia(const char* file);
 
 // ---- views and viewports (ViewCommandsViews.cpp) ----
 LRESULT OnChooseViewType(const CommandMessage& message);
