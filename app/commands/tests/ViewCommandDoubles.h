@@ -619,6 +619,16 @@ class CommandCapture {
     }
 };
 
+// The view row that holds `id`; null when none.
+inline const CommandRow* FindViewRow(int id)
+{
+    for (std::size_t i = 0; i < kViewCommandRowCount; ++i) {
+        if (kViewCommandRows[i].first <= id && id <= kViewCommandRows[i].last)
+            return &kViewCommandRows[i];
+    }
+    return nullptr;
+}
+
 // Installs every double for one test and puts the sets back afterwards.
 class ViewCommandFixture : public ::testing::Test {
   protected:
@@ -690,15 +700,6 @@ class ViewCommandFixture : public ::testing::Test {
             Run(c.id, c.code, c.lParam);
             EXPECT_EQ(c.calls, log.Joined()) << "command " << c.id;
         }
-    }
-
-    static const CommandRow* FindViewRow(int id)
-    {
-        for (std::size_t i = 0; i < kViewCommandRowCount; ++i) {
-            if (kViewCommandRows[i].first <= id && id <= kViewCommandRows[i].last)
-                return &kViewCommandRows[i];
-        }
-        return nullptr;
     }
 
     // The message boxes asked since the last call, as "caption|text".
