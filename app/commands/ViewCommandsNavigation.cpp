@@ -210,7 +210,8 @@ LRESULT OnCancelMouseOperation(const CommandMessage&)
     if (!mouse || !view)
         return 0;
     // A right click outside every window ends what the left button began.
-    const LPARAM point = MAKELPARAM(kCancelPoint, kCancelPoint);
+    const WORD coordinate = static_cast<WORD>(kCancelPoint);
+    const LPARAM point = static_cast<LPARAM>(static_cast<LONG>(MAKELONG(coordinate, coordinate)));
     mouse->MouseWinProc(view, WM_RBUTTONDOWN, MK_RBUTTON, point);
     mouse->MouseWinProc(view, WM_RBUTTONUP, 0, point);
     if (ModeStackGetTopID() == kPickModeId)
