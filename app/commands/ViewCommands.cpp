@@ -25,7 +25,7 @@
 namespace {
 
 // The flag of an ordinary redraw of the views.
-constexpr int kRedrawNormal = 2;
+constexpr int kNormalRedrawFlag = 2;
 
 ViewCommandPause s_pause = nullptr;
 ViewCommandPlayer s_player = nullptr;
@@ -114,7 +114,7 @@ const CommandRow kViewCommandRows[] = {
     {40380, 40389, OnActivateNthGrid, T::Default},
     {40391, 40391, OnActivateSelectedGridOrHome, T::Default},
     {40392, 40393, OnActivateHomeGridOnly, T::Default},
-    {40394, 40394, OnNothing, T::Default},
+    {40394, 40394, OnUnusedGridCommand, T::Default},
     {40395, 40395, OnHideActiveGrid, T::Redraw},
     {40173, 40173, OnAlignGridToView, T::Redraw},
     {40461, 40462, OnToggleFloatingGrid, T::Default},
@@ -224,7 +224,7 @@ Viewport* ActiveViewport()
 
 void RedrawAtCurrentTime()
 {
-    RedrawViews(CmdGetTime(), kRedrawNormal);
+    RedrawViews(CmdGetTime(), kNormalRedrawFlag);
 }
 
 void ViewRedraw()

@@ -70,7 +70,7 @@ LRESULT OnActivateHomeGridOnly(const CommandMessage&)
     return 0;
 }
 
-LRESULT OnNothing(const CommandMessage&)
+LRESULT OnUnusedGridCommand(const CommandMessage&)
 {
     return 0;
 }

@@ -155,7 +155,7 @@ LRESULT OnActivateGridObject(const CommandMessage& message);
 LRESULT OnActivateNthGrid(const CommandMessage& message);
 LRESULT OnActivateSelectedGridOrHome(const CommandMessage& message);
 LRESULT OnActivateHomeGridOnly(const CommandMessage& message);
-LRESULT OnNothing(const CommandMessage& message);
+LRESULT OnUnusedGridCommand(const CommandMessage& message);
 LRESULT OnHideActiveGrid(const CommandMessage& message);
 LRESULT OnAlignGridToView(const CommandMessage& message);
 LRESULT OnToggleFloatingGrid(const CommandMessage& message);
