@@ -82,6 +82,8 @@ TEST_F(RenderRows, LiveShadeEntryOfTheRenderButtonSendsItsCommand)
 
 TEST_F(RenderRows, ViewPreviewPlaysAnExistingPreviewAndWarnsOtherwise)
 {
+    for (int id : {20282, 20507, 20510})
+        EXPECT_STRNE("", getResMgr()->getString(id)) << id;
     lumotest::TempDir folder;
     const std::string preview = lumotest::Narrow(folder.File(L"preview.avi"));
 
