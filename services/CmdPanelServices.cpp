@@ -134,11 +134,6 @@ void CommandPanelFrontEndOp()
     GetCmdPanelServices().CommandPanelFrontEndOp();
 }
 
-void RefreshDisplayTask()
-{
-    GetCmdPanelServices().RefreshDisplayTask();
-}
-
 void SendDisplayTaskCommand(int id, int code, HWND control)
 {
     GetCmdPanelServices().SendDisplayTaskCommand(id, code, control);
@@ -275,11 +270,6 @@ void SetHideByCategory(int bits, int redraw, int undo, int deselect)
 }
 
 // ---- current task ----
-
-int TaskGetSubObjectLevel()
-{
-    return GetCmdPanelServices().TaskGetSubObjectLevel();
-}
 
 void TaskSubObjectCommand()
 {

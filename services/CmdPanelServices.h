@@ -127,7 +127,6 @@ class CmdPanelServices {
     // What the frame does for a front-end object that asks for it
     // (front-end layout flag 8).
     virtual void CommandPanelFrontEndOp() { NEUTRAL_ANSWER(); }
-    virtual void RefreshDisplayTask() { NEUTRAL_ANSWER(); }
     // Forwards a control command to the Display task's rollup.
     virtual void SendDisplayTaskCommand(int /*id*/, int /*code*/, HWND /*control*/) { NEUTRAL_ANSWER(); }
     // The Display commands on the selection and the scene.
@@ -160,12 +159,6 @@ class CmdPanelServices {
     virtual void SetHideByCategory(int /*bits*/, int /*redraw*/, int /*undo*/, int /*deselect*/) { NEUTRAL_ANSWER(); }
 
     // ---- current task ----
-    // The current task's sub-object level (0 at object level).
-    virtual int TaskGetSubObjectLevel()
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
     // The current task's "Sub-Object" command.
     virtual void TaskSubObjectCommand() { NEUTRAL_ANSWER(); }
     // Advances a task at a sub-object level to its next level.
@@ -229,7 +222,6 @@ CommandPanelFrame* NewCommandPanelFrame(HWND parent, DWORD style);
 HWND CommandPanelGetWindow();
 DWORD GetCommandPanelWord();
 void CommandPanelFrontEndOp();
-void RefreshDisplayTask();
 void SendDisplayTaskCommand(int id, int code, HWND control);
 void HideSelection();
 void FreezeSelection();
@@ -259,7 +251,6 @@ void UnfreezeByHit();
 void SetHideByCategory(int bits, int redraw, int undo, int deselect);
 
 // ---- current task ----
-int TaskGetSubObjectLevel();
 void TaskSubObjectCommand();
 void CycleSubObjectLevel();
 

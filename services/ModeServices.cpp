@@ -99,19 +99,9 @@ void ToggleModeStackWindow()
     GetModeServices().ToggleModeStackWindow();
 }
 
-void ModeStackSetStd(int id)
-{
-    GetModeServices().ModeStackSetStd(id);
-}
-
 void ModeStackPushStd(int id)
 {
     GetModeServices().ModeStackPushStd(id);
-}
-
-int ModeStackGetTopID()
-{
-    return GetModeServices().ModeStackGetTopID();
 }
 
 void SetRegionHitType(int type)

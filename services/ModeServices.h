@@ -92,15 +92,7 @@ class ModeServices {
     virtual void ModeStackSetStd(int) { NEUTRAL_ANSWER(); }
     // The debug window that lists the command-mode stack.
     virtual void ToggleModeStackWindow() { NEUTRAL_ANSWER(); }
-    // The standard mode of an id: set as the current mode, or pushed.
-    virtual void ModeStackSetStd(int /*id*/) { NEUTRAL_ANSWER(); }
     virtual void ModeStackPushStd(int /*id*/) { NEUTRAL_ANSWER(); }
-    // The id of the current command mode.
-    virtual int ModeStackGetTopID()
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
     // The region kind of the select mode's band (the selection processor's hit type).
     virtual void SetRegionHitType(int /*type*/) { NEUTRAL_ANSWER(); }
     // The middle-mouse mode, 1 or 2.
@@ -378,9 +370,7 @@ CommandMode* ModeStackGetTop();
 int ModeStackGetTopID();
 void ModeStackSetStd(int id);
 void ToggleModeStackWindow();
-void ModeStackSetStd(int id);
 void ModeStackPushStd(int id);
-int ModeStackGetTopID();
 void SetRegionHitType(int type);
 int GetMiddleMouseMode();
 void SetMiddleMouseMode(int mode);

@@ -258,13 +258,3 @@ BOOL IsAxisTripodShown()
 {
     return GetSelectServices().IsAxisTripodShown();
 }
-
-void ShowAxisTripod()
-{
-    GetSelectServices().ShowAxisTripod();
-}
-
-void HideAxisTripod()
-{
-    GetSelectServices().HideAxisTripod();
-}

@@ -186,8 +186,6 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    virtual void ShowAxisTripod() { NEUTRAL_ANSWER(); }
-    virtual void HideAxisTripod() { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()
@@ -270,5 +268,3 @@ void HideAxisTripod();
 
 // ---- axis tripod ----
 BOOL IsAxisTripodShown();
-void ShowAxisTripod();
-void HideAxisTripod();

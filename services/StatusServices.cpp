@@ -167,16 +167,6 @@ int MainToolbarEnableButton(int command, BOOL enabled)
     return GetStatusServices().MainToolbarEnableButton(command, enabled);
 }
 
-int MainToolbarGetFlyout(int command)
-{
-    return GetStatusServices().MainToolbarGetFlyout(command);
-}
-
-BOOL MainToolbarSetFlyout(int command, int entry)
-{
-    return GetStatusServices().MainToolbarSetFlyout(command, entry);
-}
-
 int MainToolbarGetRefCoordSysIndex()
 {
     return GetStatusServices().MainToolbarGetRefCoordSysIndex();

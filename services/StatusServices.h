@@ -144,18 +144,6 @@ class StatusServices {
         NEUTRAL_ANSWER();
         return 0;
     }
-    // The current entry of a flyout button (the remembered one when the button is absent).
-    virtual int MainToolbarGetFlyout(int /*command*/)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    // Selects a flyout entry; false when the button is disabled.
-    virtual BOOL MainToolbarSetFlyout(int /*command*/, int /*entry*/)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
     // The entry of the reference coordinate list.
     virtual int MainToolbarGetRefCoordSysIndex()
     {
@@ -216,6 +204,4 @@ BOOL StatusInProgressMode();
 // ---- main toolbar: buttons by command id ----
 void MainToolbarSetButtonCheck(int command, BOOL checked);
 int MainToolbarEnableButton(int command, BOOL enabled);
-int MainToolbarGetFlyout(int command);
-BOOL MainToolbarSetFlyout(int command, int entry);
 int MainToolbarGetRefCoordSysIndex();

@@ -59,16 +59,6 @@ HWND GetHostedWindow(int slot)
     return GetViewportServices().GetHostedWindow(slot);
 }
 
-HWND GetViewPanelWindow()
-{
-    return GetViewportServices().GetViewPanelWindow();
-}
-
-int FindFocusedHostedIndex()
-{
-    return GetViewportServices().FindFocusedHostedIndex();
-}
-
 void SetActiveSlotKind(int kind)
 {
     GetViewportServices().SetActiveSlotKind(kind);

@@ -93,18 +93,6 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
-    // The viewport panel's window; null while there is no panel.
-    virtual HWND GetViewPanelWindow()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
-    // The slot of the first hosted window that has the focus, -1 when none.
-    virtual int FindFocusedHostedIndex()
-    {
-        NEUTRAL_ANSWER();
-        return -1;
-    }
     // Stores a view kind for the active (or focused hosted) slot.
     virtual void SetActiveSlotKind(int /*kind*/) { NEUTRAL_ANSWER(); }
     // Switches the active viewport to a view type.
@@ -502,8 +490,6 @@ BOOL GetGhostInWireframe();
 HWND GetViewPanelWindow();
 int FindFocusedHostedIndex();
 HWND GetHostedWindow(int slot);
-HWND GetViewPanelWindow();
-int FindFocusedHostedIndex();
 void SetActiveSlotKind(int kind);
 void SetActiveViewType(int type);
 int GetViewportViewType(Viewport* vp);
