@@ -214,3 +214,15 @@ void SetSelectionDisplayFlag(int on)
 {
     GetSceneModelHooks().SetSelectionDisplayFlag(on);
 }
+
+// ---- key times and the scene lights: what the main UI shows ----
+
+BOOL GetShowKeyTimes()
+{
+    return GetSceneModelHooks().GetShowKeyTimes();
+}
+
+int GetSceneLightCount()
+{
+    return GetSceneModelHooks().GetSceneLightCount();
+}

@@ -168,6 +168,20 @@ class SceneModelHooks {
     virtual void ShowPipelineTimerDialog() { NEUTRAL_ANSWER(); }
     // Shows (1) or hides (0) the bones of the selected nodes.
     virtual void SetSelectionDisplayFlag(int) { NEUTRAL_ANSWER(); }
+
+    // ---- key times and the scene lights: what the main UI shows ----
+    // Whether trajectories show their key times.
+    virtual BOOL GetShowKeyTimes()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // The number of lights in the scene light list.
+    virtual int GetSceneLightCount()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline SceneModelHooks& GetSceneModelHooks()
@@ -238,3 +252,7 @@ void RemoveAllXRefScenes(BaseNode* root);
 void ShowDebugPipelineDialog();
 void ShowPipelineTimerDialog();
 void SetSelectionDisplayFlag(int on);
+
+// ---- key times and the scene lights: what the main UI shows ----
+BOOL GetShowKeyTimes();
+int GetSceneLightCount();
