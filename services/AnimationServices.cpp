@@ -165,3 +165,35 @@ void SetSceneSoundEnabled(BOOL on)
 {
     GetAnimationServices().SetSceneSoundEnabled(on);
 }
+
+// ---- track view layouts and the trackbar: what the main UI shows ----
+
+ActionTable* CreateTrackViewActionTable()
+{
+    return GetAnimationServices().CreateTrackViewActionTable();
+}
+
+int GetNumSavedTrackViews()
+{
+    return GetAnimationServices().GetNumSavedTrackViews();
+}
+
+const char* GetSavedTrackViewName(int index)
+{
+    return GetAnimationServices().GetSavedTrackViewName(index);
+}
+
+BOOL CanAddSavedTrackView()
+{
+    return GetAnimationServices().CanAddSavedTrackView();
+}
+
+BOOL HasClosedSavedTrackView()
+{
+    return GetAnimationServices().HasClosedSavedTrackView();
+}
+
+BOOL IsTrackBarVisible()
+{
+    return GetAnimationServices().IsTrackBarVisible();
+}

@@ -23,6 +23,8 @@ class TimePanel;
 class TimeSlider;
 class TrackBar;
 
+class ActionTable;
+
 class AnimationServices {
   public:
     static constexpr const char* kServiceSetName = "animation services";
@@ -147,6 +149,44 @@ class AnimationServices {
         return FALSE;
     }
     virtual void SetSceneSoundEnabled(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+
+    // ---- track view layouts and the trackbar: what the main UI shows ----
+    // A new track view action table (table 1, context 1); null until the
+    // track view exists.  The caller registers and owns it.
+    virtual ActionTable* CreateTrackViewActionTable()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The saved track view layouts: their number and names.
+    virtual int GetNumSavedTrackViews()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual const char* GetSavedTrackViewName(int)
+    {
+        NEUTRAL_ANSWER();
+        return "";
+    }
+    // Whether another track view can be opened, and whether a closed saved
+    // one exists.
+    virtual BOOL CanAddSavedTrackView()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL HasClosedSavedTrackView()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Whether the trackbar exists and is shown.
+    virtual BOOL IsTrackBarVisible()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline AnimationServices& GetAnimationServices()
@@ -204,3 +244,11 @@ HWND GetTimeSliderWindow();
 BOOL HasSceneSound();
 BOOL GetSceneSoundEnabled();
 void SetSceneSoundEnabled(BOOL on);
+
+// ---- track view layouts and the trackbar: what the main UI shows ----
+ActionTable* CreateTrackViewActionTable();
+int GetNumSavedTrackViews();
+const char* GetSavedTrackViewName(int index);
+BOOL CanAddSavedTrackView();
+BOOL HasClosedSavedTrackView();
+BOOL IsTrackBarVisible();

@@ -178,3 +178,15 @@ INT_PTR ShowCameraPickDialog(HWND owner, BOOL spotLights)
 {
     return GetAppShellServices().ShowCameraPickDialog(owner, spotLights);
 }
+
+// ---- preferences: the UI switches the main UI shows ----
+
+int GetViewportTipsPref()
+{
+    return GetAppShellServices().GetViewportTipsPref();
+}
+
+int GetLockUILayoutPref()
+{
+    return GetAppShellServices().GetLockUILayoutPref();
+}

@@ -180,6 +180,20 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+
+    // ---- preferences: the UI switches the main UI shows ----
+    // "ViewportTips": tooltips over the viewports.
+    virtual int GetViewportTipsPref()
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
+    // The UI layout lock.
+    virtual int GetLockUILayoutPref()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -239,3 +253,7 @@ void GetPreviewFileName(int mode, char* name, int size);
 
 // ---- pick dialogs ----
 INT_PTR ShowCameraPickDialog(HWND owner, BOOL spotLights);
+
+// ---- preferences: the UI switches the main UI shows ----
+int GetViewportTipsPref();
+int GetLockUILayoutPref();

@@ -302,3 +302,30 @@ void HierarchyToggleIKTerminator()
 {
     GetCmdPanelServices().HierarchyToggleIKTerminator();
 }
+
+// ---- current task: sub-object levels and the dependency switch ----
+
+Object* TaskGetEditedObject()
+{
+    return GetCmdPanelServices().TaskGetEditedObject();
+}
+
+int TaskGetSubObjectLevel()
+{
+    return GetCmdPanelServices().TaskGetSubObjectLevel();
+}
+
+void TaskSetSubObjectLevel(int level, BOOL force)
+{
+    GetCmdPanelServices().TaskSetSubObjectLevel(level, force);
+}
+
+const char* GetSubObjectTypeName(Object* object, int index)
+{
+    return GetCmdPanelServices().GetSubObjectTypeName(object, index);
+}
+
+BOOL ModifyGetShowDependencies()
+{
+    return GetCmdPanelServices().ModifyGetShowDependencies();
+}

@@ -173,6 +173,34 @@ class CmdPanelServices {
     }
     virtual void HierarchySetInteractiveIK(BOOL /*on*/) { NEUTRAL_ANSWER(); }
     virtual void HierarchyToggleIKTerminator() { NEUTRAL_ANSWER(); }
+
+    // ---- current task: sub-object levels and the dependency switch ----
+    // The object the current task edits; null when none.
+    virtual Object* TaskGetEditedObject()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The current task's sub-object level (0: the object level).
+    virtual int TaskGetSubObjectLevel()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Makes `level` the current task's sub-object level.
+    virtual void TaskSetSubObjectLevel(int, BOOL) { NEUTRAL_ANSWER(); }
+    // The name of sub-object type `index` of `object`.
+    virtual const char* GetSubObjectTypeName(Object*, int)
+    {
+        NEUTRAL_ANSWER();
+        return "";
+    }
+    // The Modify task's show-dependencies switch.
+    virtual BOOL ModifyGetShowDependencies()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -259,3 +287,10 @@ void ApplyIKCommand();
 BOOL HierarchyGetInteractiveIK();
 void HierarchySetInteractiveIK(BOOL on);
 void HierarchyToggleIKTerminator();
+
+// ---- current task: sub-object levels and the dependency switch ----
+Object* TaskGetEditedObject();
+int TaskGetSubObjectLevel();
+void TaskSetSubObjectLevel(int level, BOOL force);
+const char* GetSubObjectTypeName(Object* object, int index);
+BOOL ModifyGetShowDependencies();

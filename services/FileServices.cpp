@@ -162,3 +162,10 @@ void SetDisplayObsoleteMsg(int on)
 {
     GetFileServices().SetDisplayObsoleteMsg(on);
 }
+
+// ---- hold and fetch ----
+
+BOOL HoldFileExists()
+{
+    return GetFileServices().HoldFileExists();
+}

@@ -139,6 +139,14 @@ class FileServices {
     // ---- file options ----
     // Sets the obsolete-format warning option and writes its key.
     virtual void SetDisplayObsoleteMsg(int) { NEUTRAL_ANSWER(); }
+
+    // ---- hold and fetch ----
+    // Whether a held scene is there to fetch.
+    virtual BOOL HoldFileExists()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline FileServices& GetFileServices()
@@ -197,3 +205,6 @@ void DumpNodeGroupFlags();
 
 // ---- file options ----
 void SetDisplayObsoleteMsg(int on);
+
+// ---- hold and fetch ----
+BOOL HoldFileExists();

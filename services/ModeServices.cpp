@@ -497,3 +497,35 @@ BOOL OpenTrackView(HWND owner, int which)
 {
     return GetModeServices().OpenTrackView(owner, which);
 }
+
+// ---- command modes, grids and snaps: the states the main UI shows ----
+
+CommandMode* ModeStackGetTop()
+{
+    return GetModeServices().ModeStackGetTop();
+}
+
+CommandMode* GetStdCommandMode(int id)
+{
+    return GetModeServices().GetStdCommandMode(id);
+}
+
+BOOL ModeOffersSnapOverride(CommandMode* mode)
+{
+    return GetModeServices().ModeOffersSnapOverride(mode);
+}
+
+BOOL IsHomeGridActive()
+{
+    return GetModeServices().IsHomeGridActive();
+}
+
+INode* GetSingleSelectedGrid()
+{
+    return GetModeServices().GetSingleSelectedGrid();
+}
+
+void RefreshGridAndSnapSettings()
+{
+    GetModeServices().RefreshGridAndSnapSettings();
+}

@@ -14,6 +14,7 @@
 class Box3;
 class ClassDesc;
 class CommandMode;
+class CommandMode;
 class INode;
 class IPoint2;
 class ReferenceTarget;
@@ -336,6 +337,40 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+
+    // ---- command modes, grids and snaps: the states the main UI shows ----
+    // The command mode on top of the stack; null when none.
+    virtual CommandMode* ModeStackGetTop()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The standard command mode of an id; null when none.
+    virtual CommandMode* GetStdCommandMode(int)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Whether a mode of superclass 1 offers the snap override menu.
+    virtual BOOL ModeOffersSnapOverride(CommandMode*)
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    // Whether the home grid (no grid node) is the active grid.
+    virtual BOOL IsHomeGridActive()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    // The grid helper when it is the only selected node; null otherwise.
+    virtual INode* GetSingleSelectedGrid()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The grid and snap settings floater shows the snap options again.
+    virtual void RefreshGridAndSnapSettings() { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -469,3 +504,11 @@ void RotateActiveViewStep(int axis, int direction, int large);
 // ---- track views ----
 void ShowTrackViewInActiveViewport(LPARAM which);
 BOOL OpenTrackView(HWND owner, int which);
+
+// ---- command modes, grids and snaps: the states the main UI shows ----
+CommandMode* ModeStackGetTop();
+CommandMode* GetStdCommandMode(int id);
+BOOL ModeOffersSnapOverride(CommandMode* mode);
+BOOL IsHomeGridActive();
+INode* GetSingleSelectedGrid();
+void RefreshGridAndSnapSettings();

@@ -84,3 +84,10 @@ void SavePreviewAs(HWND owner, int mode)
 {
     GetRenderServices().SavePreviewAs(owner, mode);
 }
+
+// ---- render frame buffer ----
+
+BOOL HasRenderFrameBuffer()
+{
+    return GetRenderServices().HasRenderFrameBuffer();
+}

@@ -66,6 +66,14 @@ class RenderServices {
     // ---- previews ----
     virtual void MakePreview(HWND /*owner*/, HINSTANCE /*instance*/) { NEUTRAL_ANSWER(); }
     virtual void SavePreviewAs(HWND /*owner*/, int /*mode*/) { NEUTRAL_ANSWER(); }
+
+    // ---- render frame buffer ----
+    // Whether a last rendering is there to show.
+    virtual BOOL HasRenderFrameBuffer()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline RenderServices& GetRenderServices()
@@ -102,3 +110,6 @@ void ShowRenderFrameBuffer();
 // ---- previews ----
 void MakePreview(HWND owner, HINSTANCE instance);
 void SavePreviewAs(HWND owner, int mode);
+
+// ---- render frame buffer ----
+BOOL HasRenderFrameBuffer();

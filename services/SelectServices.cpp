@@ -258,3 +258,40 @@ BOOL IsAxisTripodShown()
 {
     return GetSelectServices().IsAxisTripodShown();
 }
+
+// ---- groups and the axis tripod: the states the main UI shows ----
+
+INode* FindCommonGroupParent(NodeSelection* selection)
+{
+    return GetSelectServices().FindCommonGroupParent(selection);
+}
+
+BOOL HasGroupHead(NodeSelection* selection, BOOL openToo)
+{
+    return GetSelectServices().HasGroupHead(selection, openToo);
+}
+
+BOOL HasGroupMember(NodeSelection* selection, BOOL openToo)
+{
+    return GetSelectServices().HasGroupMember(selection, openToo);
+}
+
+BOOL AllNodesInOpenGroups(NodeSelection* selection)
+{
+    return GetSelectServices().AllNodesInOpenGroups(selection);
+}
+
+BOOL CanAttachToGroup(NodeSelection* selection)
+{
+    return GetSelectServices().CanAttachToGroup(selection);
+}
+
+BOOL ExistsOtherGroupHead(NodeSelection* selection)
+{
+    return GetSelectServices().ExistsOtherGroupHead(selection);
+}
+
+BOOL IsAxisTripodShown()
+{
+    return GetSelectServices().IsAxisTripodShown();
+}

@@ -186,6 +186,50 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+
+    // ---- groups and the axis tripod: the states the main UI shows ----
+    // The group head that every selected node shares; null when none.
+    virtual INode* FindCommonGroupParent(NodeSelection*)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Whether the selection holds a closed group head (an open one too with
+    // `openToo`), or a group member likewise.
+    virtual BOOL HasGroupHead(NodeSelection*, BOOL)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL HasGroupMember(NodeSelection*, BOOL)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Whether every selected node is a member of an open group.
+    virtual BOOL AllNodesInOpenGroups(NodeSelection*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Whether the selection may be attached to a group, and whether a group
+    // head other than the selection's exists.
+    virtual BOOL CanAttachToGroup(NodeSelection*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL ExistsOtherGroupHead(NodeSelection*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Whether the transform axis tripod is shown.
+    virtual BOOL IsAxisTripodShown()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline SelectServices& GetSelectServices()
@@ -267,4 +311,13 @@ void ShowAxisTripod();
 void HideAxisTripod();
 
 // ---- axis tripod ----
+BOOL IsAxisTripodShown();
+
+// ---- groups and the axis tripod: the states the main UI shows ----
+INode* FindCommonGroupParent(NodeSelection* selection);
+BOOL HasGroupHead(NodeSelection* selection, BOOL openToo);
+BOOL HasGroupMember(NodeSelection* selection, BOOL openToo);
+BOOL AllNodesInOpenGroups(NodeSelection* selection);
+BOOL CanAttachToGroup(NodeSelection* selection);
+BOOL ExistsOtherGroupHead(NodeSelection* selection);
 BOOL IsAxisTripodShown();

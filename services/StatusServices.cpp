@@ -171,3 +171,10 @@ int MainToolbarGetRefCoordSysIndex()
 {
     return GetStatusServices().MainToolbarGetRefCoordSysIndex();
 }
+
+// ---- status panel: buttons that mirror actions ----
+
+void StatusSyncActionToggleButton(int command)
+{
+    GetStatusServices().StatusSyncActionToggleButton(command);
+}

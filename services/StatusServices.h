@@ -150,6 +150,11 @@ class StatusServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+
+    // ---- status panel: buttons that mirror actions ----
+    // The status panel's toggle button for `command` takes its checked state
+    // from the command's action again.
+    virtual void StatusSyncActionToggleButton(int) { NEUTRAL_ANSWER(); }
 };
 
 inline StatusServices& GetStatusServices()
@@ -205,3 +210,6 @@ BOOL StatusInProgressMode();
 void MainToolbarSetButtonCheck(int command, BOOL checked);
 int MainToolbarEnableButton(int command, BOOL enabled);
 int MainToolbarGetRefCoordSysIndex();
+
+// ---- status panel: buttons that mirror actions ----
+void StatusSyncActionToggleButton(int command);

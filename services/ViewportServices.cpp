@@ -617,3 +617,50 @@ void OpenLiveShadeInActiveViewport(int mode)
 {
     GetViewportServices().OpenLiveShadeInActiveViewport(mode);
 }
+
+// ---- active viewport: the states the main UI shows ----
+
+BOOL IsActiveViewportSwitchOn(int command)
+{
+    return GetViewportServices().IsActiveViewportSwitchOn(command);
+}
+
+BOOL IsViewPanelSwitchOn(int command)
+{
+    return GetViewportServices().IsViewPanelSwitchOn(command);
+}
+
+BOOL ActiveViewCanUndo()
+{
+    return GetViewportServices().ActiveViewCanUndo();
+}
+
+BOOL ActiveViewCanRedo()
+{
+    return GetViewportServices().ActiveViewCanRedo();
+}
+
+int GetActiveViewType()
+{
+    return GetViewportServices().GetActiveViewType();
+}
+
+BOOL HasSavedActiveView()
+{
+    return GetViewportServices().HasSavedActiveView();
+}
+
+const char* GetActiveViewportLabel()
+{
+    return GetViewportServices().GetActiveViewportLabel();
+}
+
+BOOL GetActiveViewportBkgState(ViewportBkgState* state)
+{
+    return GetViewportServices().GetActiveViewportBkgState(state);
+}
+
+BOOL GetActiveViewportLightFlags(BOOL* oneLight, BOOL* defaultLights)
+{
+    return GetViewportServices().GetActiveViewportLightFlags(oneLight, defaultLights);
+}

@@ -21,6 +21,16 @@ class Point3;
 class ViewControlPanel;
 class ViewPanel;
 
+// The active viewport's background settings that decide whether its
+// background can be reset to fit the view.
+struct ViewportBkgState {
+    BOOL display = FALSE;     // the background is shown
+    BOOL hasFile = FALSE;     // a background file name is set
+    BOOL environment = FALSE; // the environment map is the background
+    BOOL lock = FALSE;        // the background is locked to the view
+    int projection = 0;
+};
+
 class ViewportServices {
   public:
     static constexpr const char* kServiceSetName = "viewport services";
@@ -466,6 +476,64 @@ class ViewportServices {
     virtual void DeleteLiveShadeWindow(LiveShadeWindow* /*window*/) { NEUTRAL_ANSWER(); }
     // Shows LiveShade in the active viewport slot.
     virtual void OpenLiveShadeInActiveViewport(int /*mode*/) { NEUTRAL_ANSWER(); }
+
+    // ---- active viewport: the states the main UI shows ----
+    // Whether the active viewport's display switch that `command` flips is
+    // on (the home grid of 340 and 40078; 369, 370, 371, 59230).
+    virtual BOOL IsActiveViewportSwitchOn(int)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Whether the viewport panel's switch that `command` flips is on (40212
+    // shade selected, 40313 ghosting).
+    virtual BOOL IsViewPanelSwitchOn(int)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // The active viewport's own view undo: whether it can undo or redo.
+    virtual BOOL ActiveViewCanUndo()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL ActiveViewCanRedo()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // The active viewport's view type; -1 when no slot is active.
+    virtual int GetActiveViewType()
+    {
+        NEUTRAL_ANSWER();
+        return -1;
+    }
+    // Whether a view of the active viewport's type is saved.
+    virtual BOOL HasSavedActiveView()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // The label of the active viewport slot; "" when none is active.
+    virtual const char* GetActiveViewportLabel()
+    {
+        NEUTRAL_ANSWER();
+        return "";
+    }
+    // The active viewport's background settings; FALSE when none is active.
+    virtual BOOL GetActiveViewportBkgState(ViewportBkgState*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // The active viewport's one-light and default-lights flags; FALSE when
+    // none is active.
+    virtual BOOL GetActiveViewportLightFlags(BOOL*, BOOL*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -621,3 +689,14 @@ HWND GetLiveShadeWindowHandle(LiveShadeWindow* window);
 void LiveShadeBeginRender(LiveShadeWindow* window);
 void DeleteLiveShadeWindow(LiveShadeWindow* window);
 void OpenLiveShadeInActiveViewport(int mode);
+
+// ---- active viewport: the states the main UI shows ----
+BOOL IsActiveViewportSwitchOn(int command);
+BOOL IsViewPanelSwitchOn(int command);
+BOOL ActiveViewCanUndo();
+BOOL ActiveViewCanRedo();
+int GetActiveViewType();
+BOOL HasSavedActiveView();
+const char* GetActiveViewportLabel();
+BOOL GetActiveViewportBkgState(ViewportBkgState* state);
+BOOL GetActiveViewportLightFlags(BOOL* oneLight, BOOL* defaultLights);
