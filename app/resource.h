@@ -23,3 +23,8 @@
 #define IDS_UNTITLED_SCENE 60242
 #define IDS_RECOVER_SUFFIX 60243
 #define IDS_FILE_NAME_TOO_LONG 60310
+
+// The fallback accelerator table of the action manager and its commands.
+#define IDR_FALLBACK_ACCEL 451
+#define IDM_FALLBACK_BACKSPACE 40233
+#define IDM_FALLBACK_ESCAPE 40197

@@ -1,0 +1,65 @@
+// The menu library's items name actions by table and action id; their
+// texts, states and execution come from the action manager's tables.
+#include <app/actions/ActionManager.h>
+
+#include <listro/Listro.h>
+
+namespace {
+
+class ActionMenuSource : public MenuActionSource {
+  public:
+    bool GetMenuText(int tableId, int actionId, std::string& text) override
+    {
+        ActionTable* table = Table(tableId);
+        CStr menuText;
+        if (!table || !table->GetMenuText(actionId, menuText))
+            return false;
+        text = menuText.data();
+        return true;
+    }
+    bool GetDescription(int tableId, int actionId, std::string& text) override
+    {
+        ActionTable* table = Table(tableId);
+        CStr description;
+        if (!table || !table->GetDescriptionText(actionId, description))
+            return false;
+        text = description.data();
+        return true;
+    }
+    bool IsChecked(int tableId, int actionId) override
+    {
+        ActionTable* table = Table(tableId);
+        return table && table->IsChecked(actionId);
+    }
+    bool IsEnabled(int tableId, int actionId) override
+    {
+        ActionTable* table = Table(tableId);
+        return !table || table->IsEnabled(actionId);
+    }
+    bool IsVisible(int tableId, int actionId) override
+    {
+        ActionTable* table = Table(tableId);
+        return !table || table->IsItemVisible(actionId);
+    }
+    bool Execute(int tableId, int actionId) override
+    {
+        ActionTable* table = Table(tableId);
+        ActionItem* item = table ? table->GetAction(actionId) : nullptr;
+        return item && item->Execute();
+    }
+
+  private:
+    static ActionTable* Table(int tableId)
+    {
+        return GetAppActionManager().FindActionTable(static_cast<ActionTableId>(tableId));
+    }
+};
+
+ActionMenuSource s_menuSource;
+
+} // namespace
+
+void InstallMenuActionSource()
+{
+    GetMenuManager()->SetActionSource(&s_menuSource);
+}
