@@ -1,0 +1,44 @@
+// Tests that need what other parts of the main window deliver: the
+// dispatcher's command rows and the recent-file list.
+#include "ActionsTestSupport.h"
+
+#include <app/RecentFiles.h>
+#include <app/actions/MainUITable.h>
+#include <app/commands/CommandDispatch.h>
+
+#include <set>
+#include <string>
+
+using namespace actiontest;
+
+namespace {
+
+// The dynamic menus and three commands the dispatcher leaves without a row.
+const std::set<int> kRowlessCommands = {59227, 59228, 40720, 333, 40353};
+
+TEST(MainUITableRows, DISABLED_EveryActionHasADispatcherRow)
+{
+    for (int i = 0; i < kMainUIDescriptionCount; ++i) {
+        const int command = kMainUIDescriptions[i].m_cmd;
+        if (kRowlessCommands.count(command))
+            EXPECT_EQ(nullptr, FindCommandRow(command)) << command;
+        else
+            EXPECT_NE(nullptr, FindCommandRow(command)) << command;
+    }
+}
+
+using MainUIRecentFiles = ActionsFixture;
+
+TEST_F(MainUIRecentFiles, DISABLED_EntriesShowUpToTheListsLength)
+{
+    ConfigManager* config = getCfgMgr();
+    config->setSection("Filelist");
+    for (int entry = 1; entry <= 9; ++entry)
+        config->putString(("File" + std::to_string(entry)).c_str(), "C:\\scene.lumo");
+    SetRecentFileCount(4);
+    for (int command = 203; command <= 211; ++command)
+        EXPECT_EQ(command <= 206 ? TRUE : FALSE, MainUIIsVisible(command)) << command;
+    SetRecentFileCount(9);
+}
+
+} // namespace
