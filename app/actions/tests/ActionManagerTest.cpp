@@ -148,6 +148,30 @@ TEST_F(ActionManagerTest, KeysGoToTheNewestTableThatRunsThemThenToTheFallback)
     }
 }
 
+// TranslateAccelerator answers "matched" for a greyed item of the window's
+// menu without sending the command: the older table gets the key.
+TEST_F(ActionManagerTest, AGreyedMenuCommandPassesTheKeyToTheOlderTable)
+{
+    AddTable(kMainTable, 0, {Accel(kAccelControl, 'A', 100)});
+    AddTable(kPluginTable, 0, {Accel(kAccelControl, 'A', 200)});
+    RecordingCallback mainCallback;
+    RecordingCallback newerCallback;
+    m_manager.ActivateActionTable(&mainCallback, kMainTable);
+    m_manager.ActivateActionTable(&newerCallback, kPluginTable);
+    HMENU bar = CreateMenu();
+    HMENU popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING | MF_GRAYED, 200, "greyed");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "menu");
+    SetMenu(m_window.Handle(), bar);
+
+    EXPECT_TRUE(Translate(m_manager, m_window.Handle(), 'A', kAccelControl));
+    EXPECT_TRUE(newerCallback.executed.empty());
+    EXPECT_EQ(std::vector<int>{100}, mainCallback.executed);
+
+    SetMenu(m_window.Handle(), nullptr);
+    DestroyMenu(bar);
+}
+
 TEST_F(ActionManagerTest, SpaceBarActionIsThePlainSpaceOfATableThatTakesPart)
 {
     AddTable(kMainTable, 0, {Accel(kAccelControl, VK_SPACE, 301), Accel(0, 'S', 302)});
