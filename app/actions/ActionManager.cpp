@@ -18,6 +18,7 @@
 #include <baskel/Assert.h>
 #include <lexari/ResourceManager.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -182,6 +183,10 @@ int AppActionManager::BuildActionTableFromAccel(int accelId, int count, const Ac
 
 bool AppActionManager::TakesPart(ActionTable* table)
 {
+    // The active list outlives a clear, so a callback may still name a
+    // table that is gone: only registered tables are used.
+    if (std::find(m_tables.begin(), m_tables.end(), table) == m_tables.end())
+        return false;
     ActionContextId context = table->GetContextId();
     if (!IsActionContextEnabled(context))
         return false;

@@ -68,7 +68,10 @@ int FrameNameId(int command)
 
 BOOL FrameShown(int command)
 {
-    ICUIFrame* frame = GetCUIFrameMgr()->GetICUIFrame(ActionString(FrameNameId(command)));
+    const char* name = ActionString(FrameNameId(command));
+    if (!*name)
+        return FALSE;
+    ICUIFrame* frame = GetCUIFrameMgr()->GetICUIFrame(name);
     return frame && !frame->IsHidden();
 }
 

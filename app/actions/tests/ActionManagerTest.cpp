@@ -73,6 +73,21 @@ TEST_F(ActionManagerTest, ActivationServesEachTableOnceAndDeactivationAlwaysUnli
     EXPECT_EQ(0, m_manager.NumActiveCallbacks());
 }
 
+TEST_F(ActionManagerTest, ClearingDeletesTablesAndContextsButKeepsTheActiveList)
+{
+    AddTable(kMainTable, 0, {Accel(kAccelControl, 'A', 100)});
+    RecordingCallback callback;
+    m_manager.ActivateActionTable(&callback, kMainTable);
+
+    m_manager.ClearActionTables();
+    EXPECT_EQ(0, m_manager.NumActionTables());
+    EXPECT_EQ(0, m_manager.NumActionContexts());
+    EXPECT_EQ(1, m_manager.NumActiveCallbacks());
+    // A key that still arrives reaches only the fallback.
+    EXPECT_FALSE(Translate(m_manager, m_window.Handle(), 'A', kAccelControl));
+    EXPECT_TRUE(callback.executed.empty());
+}
+
 TEST_F(ActionManagerTest, ContextsKeepTheFirstNameAndTheirSavedState)
 {
     ConfigManager* config = getCfgMgr();
