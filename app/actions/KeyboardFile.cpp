@@ -212,7 +212,11 @@ BOOL AppActionManager::WriteKeyboardFile(ACCEL** accels, int* counts)
 
 BOOL AppActionManager::SaveKeyboardFile(const char* path)
 {
-    MakeCurrent(ResolveKeyboardPath(path));
+    // A path without a file name would make a folder the current file.
+    const std::string resolved = ResolveKeyboardPath(path);
+    if (resolved.empty() || resolved.back() == '\\' || resolved.back() == '/' || resolved.back() == ':')
+        return FALSE;
+    MakeCurrent(resolved);
     std::vector<std::vector<ACCEL>> entries;
     std::vector<ACCEL*> accels;
     std::vector<int> counts;

@@ -79,6 +79,27 @@ TEST_F(KeyboardFileTest, SaveWritesEveryTableAndLoadBringsItBack)
     EXPECT_EQ(saved1, Entries(m_table1));
 }
 
+TEST_F(KeyboardFileTest, ScriptsSaveLoadAndNameTheCurrentFile)
+{
+    auto call = [&](int function, const char* file) {
+        FPParams params;
+        FPValue value;
+        value.Load(TYPE_FILENAME, file);
+        params.Add(value);
+        FPValue result;
+        EXPECT_EQ(FPS_OK, m_manager.DispatchFunction(function, 0, result, &params));
+        return result;
+    };
+    EXPECT_TRUE(call(kFnSaveKeyboardFile, "script.kbd").AsInt());
+    EXPECT_TRUE(call(kFnLoadKeyboardFile, "script.kbd").AsInt());
+    EXPECT_STREQ(UIFile("script.kbd").c_str(), call(kFnGetKeyboardFile, "").AsString());
+    // No file name: refused, and the current file stays.
+    EXPECT_FALSE(call(kFnSaveKeyboardFile, "").AsInt());
+    EXPECT_FALSE(call(kFnLoadKeyboardFile, "").AsInt());
+    EXPECT_EQ("script.kbd", IniText("KeyboardFile", "CurFile"));
+    EXPECT_TRUE(Modal::TakeTranscript().empty());
+}
+
 TEST_F(KeyboardFileTest, ALineBindsItsKeyToTheNamedAction)
 {
     WriteUIFile("keys.kbd", "0=11 65 Some Action Name 0\n");
