@@ -162,7 +162,8 @@ SubObjectMenuCallback s_subObjectCallback;
 
 // ---- the table ----
 
-MainUIActionTable::MainUIActionTable() : ActionTable(kMainUITableId, kMainUIContextId, ActionString(kMainUITableNameId))
+MainUIActionTable::MainUIActionTable()
+    : ActionTable(kMainUIActionTableId, kMainUIContextId, ActionString(kMainUITableNameId))
 {
 }
 
@@ -311,6 +312,6 @@ ActionTable* BuildMainUIActionTable(AppActionManager& manager)
     }
     manager.RegisterActionContext(kMainUIContextId, ActionString(kMainUITableNameId));
     GetMainUICallback().SetManager(&manager);
-    manager.ActivateActionTable(&GetMainUICallback(), kMainUITableId);
+    manager.ActivateActionTable(&GetMainUICallback(), kMainUIActionTableId);
     return table;
 }

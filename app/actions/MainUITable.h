@@ -12,7 +12,7 @@
 class AppActionManager;
 class KivBmpFileIcon;
 
-constexpr ActionTableId kMainUITableId = 0;
+constexpr ActionTableId kMainUIActionTableId = 0;
 constexpr int kMainUIAccelId = 103;
 constexpr int kMainUITableNameId = 60007;
 constexpr int kSnapOverrideMenuCommand = 59227;

@@ -15,6 +15,8 @@
 #include <orvane/TriObject.h>
 #include <orvane/interact/OsnapManager.h>
 
+#include <listro/Listro.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,7 +60,7 @@ class MainUITableTest : public ActionsFixture {
     }
     void TearDown() override
     {
-        m_manager.DeactivateActionTable(&GetMainUICallback(), kMainUITableId);
+        m_manager.DeactivateActionTable(&GetMainUICallback(), kMainUIActionTableId);
         GetMainUICallback().SetManager(nullptr);
         ActionsFixture::TearDown();
     }
@@ -70,8 +72,8 @@ class MainUITableTest : public ActionsFixture {
 
 TEST_F(MainUITableTest, IsBuiltFromAccelerator103AndActivatedInContext0)
 {
-    ASSERT_EQ(m_table, m_manager.FindActionTable(kMainUITableId));
-    EXPECT_EQ(0, m_manager.GetActionTableIndex(kMainUITableId));
+    ASSERT_EQ(m_table, m_manager.FindActionTable(kMainUIActionTableId));
+    EXPECT_EQ(0, m_manager.GetActionTableIndex(kMainUIActionTableId));
     EXPECT_EQ(305, m_table->Count());
     EXPECT_EQ(98, CopyAcceleratorTableA(m_table->GetHAccel(), nullptr, 0));
     EXPECT_EQ(kMainUIContextId, m_table->GetContextId());
@@ -87,7 +89,7 @@ TEST_F(MainUITableTest, IsBuiltFromAccelerator103AndActivatedInContext0)
     EXPECT_EQ(nullptr, m_manager.FindSpaceBarAction());
 
     CStr text;
-    EXPECT_TRUE(m_manager.GetActionShortcutText(kMainUITableId, 40003, text));
+    EXPECT_TRUE(m_manager.GetActionShortcutText(kMainUIActionTableId, 40003, text));
     EXPECT_STREQ("Ctrl+O", text.data());
     EXPECT_TRUE(m_table->GetMenuText(40003, text));
     EXPECT_STREQ("&Open...", text.data());
@@ -328,6 +330,30 @@ TEST_F(MainUIStatesTest, SnapOverrideOptionsFlipTheirBit)
 
     m_app->m_scene.osnapManager = own;
     SetCurrentScene(saved);
+}
+
+} // namespace
+
+namespace {
+
+using ProgramActionManager = ActionsFixture;
+
+TEST_F(ProgramActionManager, StartUpRegistrationFeedsTheMenuBar)
+{
+    ActionManagerRegisterClassTables();
+    MenuActionSource* source = GetMenuManager()->ActionSource();
+    ASSERT_NE(nullptr, source);
+    std::string text;
+    EXPECT_TRUE(source->GetMenuText(kMainUIActionTableId, 40003, text));
+    EXPECT_EQ("&Open...", text);
+    EXPECT_TRUE(source->IsEnabled(kMainUIActionTableId, 40003));
+    EXPECT_FALSE(source->IsEnabled(kMainUIActionTableId, 40213));
+    EXPECT_FALSE(source->IsChecked(kMainUIActionTableId, 40003));
+    EXPECT_FALSE(source->GetMenuText(77, 40003, text));
+
+    ActionManagerClearTables();
+    EXPECT_FALSE(source->GetMenuText(kMainUIActionTableId, 40003, text));
+    EXPECT_EQ(0, GetAppActionManager().NumActionTables());
 }
 
 } // namespace
