@@ -2,9 +2,12 @@
 // dispatcher's command rows and the recent-file list.
 #include "ActionsTestSupport.h"
 
+#include <app/MainWindowOps.h>
 #include <app/RecentFiles.h>
 #include <app/actions/MainUITable.h>
 #include <app/commands/CommandDispatch.h>
+
+#include <revoka/UndoManager.h>
 
 #include <set>
 #include <string>
@@ -39,6 +42,22 @@ TEST_F(MainUIRecentFiles, DISABLED_EntriesShowUpToTheListsLength)
     for (int command = 203; command <= 211; ++command)
         EXPECT_EQ(command <= 206 ? TRUE : FALSE, MainUIIsVisible(command)) << command;
     SetRecentFileCount(9);
+}
+
+TEST(MainUIUndoLock, DISABLED_UndoAndRedoAreDisabledWhileTheUndoMenuIs)
+{
+    UndoManager* undo = getUndoMgr();
+    ASSERT_NE(nullptr, undo);
+    undo->reset();
+    int before = 0;
+    int after = 1;
+    auto restore = [](void*, int) {};
+    undo->addOp(restore, sizeof before, &before, restore, sizeof after, &after, 0);
+    DisableUndoMenu();
+    EXPECT_FALSE(MainUIIsEnabled(40015));
+    EnableUndoMenu();
+    EXPECT_TRUE(MainUIIsEnabled(40015));
+    undo->reset();
 }
 
 } // namespace

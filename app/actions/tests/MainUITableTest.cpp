@@ -16,6 +16,7 @@
 #include <orvane/interact/OsnapManager.h>
 
 #include <listro/Listro.h>
+#include <revoka/UndoManager.h>
 
 #include <functional>
 #include <map>
@@ -264,6 +265,24 @@ TEST_F(MainUIStatesTest, CommandsAreEnabledOnlyWhenTheyCanRun)
         c.set(m_states);
         EXPECT_EQ(c.enabled, m_table->IsEnabled(c.command)) << c.command;
     }
+}
+
+TEST_F(MainUIStatesTest, UndoAndRedoFollowTheSceneUndoManager)
+{
+    UndoManager* undo = getUndoMgr();
+    ASSERT_NE(nullptr, undo);
+    undo->reset();
+    EXPECT_FALSE(m_table->IsEnabled(40015));
+    int before = 0;
+    int after = 1;
+    auto restore = [](void*, int) {};
+    undo->addOp(restore, sizeof before, &before, restore, sizeof after, &after, 0);
+    EXPECT_TRUE(m_table->IsEnabled(40015));
+    EXPECT_FALSE(m_table->IsEnabled(40016));
+    undo->undo();
+    EXPECT_FALSE(m_table->IsEnabled(40015));
+    EXPECT_TRUE(m_table->IsEnabled(40016));
+    undo->reset();
 }
 
 TEST_F(MainUIStatesTest, ViewMenuTextsNameTheActiveViewport)
