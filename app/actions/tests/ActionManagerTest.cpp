@@ -3,7 +3,12 @@
 // and the "actionMan" functions.
 #include "ActionsTestSupport.h"
 
+#include <app/actions/MainUITable.h>
+
 #include <services/StatusServices.h>
+
+#include <orvane/ClassDesc.h>
+#include <orvane/ClassDirectory.h>
 
 #include <baskel/Assert.h>
 
@@ -228,6 +233,38 @@ TEST_F(ActionManagerTest, ShortcutTextsJoinEveryEntryOfTheCommand)
     CStr untouched = "kept";
     EXPECT_FALSE(m_manager.GetActionShortcutText(999, 100, untouched));
     EXPECT_STREQ("kept", untouched.data());
+}
+
+// A class that offers two tables, the second of them missing.
+class TableClass : public ClassDesc {
+  public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return nullptr; }
+    const char* ClassName() override { return "tables"; }
+    SClass_ID SuperClassID() override { return 0x1040; }
+    Class_ID ClassID() override { return Class_ID(0x51, 0x52); }
+    const char* Category() override { return ""; }
+    int NumActionTables() override { return 2; }
+    ActionTable* GetActionTable(int index) override
+    {
+        return index == 0 ? new TestTable(kPluginTable, 1, {200}) : nullptr;
+    }
+};
+
+TEST_F(ActionManagerTest, StartUpRegistersTheMainTableThenEveryClassTable)
+{
+    TableClass tables;
+    ClassDirectory directory;
+    directory.AddClass(&tables, 0, 0);
+    m_manager.RegisterClassActionTables(&directory);
+
+    ASSERT_EQ(2, m_manager.NumActionTables());
+    EXPECT_EQ(0u, m_manager.GetActionTable(0)->GetId());
+    EXPECT_EQ(kPluginTable, m_manager.GetActionTable(1)->GetId());
+    // The missing table is reported and left out.
+    EXPECT_EQ(1, GetAssertCount());
+    m_manager.DeactivateActionTable(&GetMainUICallback(), 0);
+    GetMainUICallback().SetManager(nullptr);
 }
 
 class StatusRecorder : public StatusServices {
