@@ -65,7 +65,9 @@ class AppActionManager : public ActionManager {
     ActionContext* FindActionContext(ActionContextId id) override;             // 40
     BOOL IsActionContextEnabled(ActionContextId id) override;                  // 41
 
-    // ---- keyboard files (KeyboardFile.cpp) ----
+    // ---- keyboard files (KeyboardFile.cpp; 45 in ActionContexts.cpp) ----
+    // ReadKeyboardFile's arrays are one per registered table, in order,
+    // each with room for three entries per action item of its table.
     const char* GetKeyboardFileName() override;                                                          // 42
     const char* GetKeyboardFileDir() override;                                                           // 43
     int GetActionTableIndex(ActionTableId id) override;                                                  // 44
