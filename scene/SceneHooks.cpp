@@ -217,11 +217,6 @@ void SetSelectionDisplayFlag(int on)
 
 // ---- key times and the scene lights: what the main UI shows ----
 
-BOOL GetShowKeyTimes()
-{
-    return GetSceneModelHooks().GetShowKeyTimes();
-}
-
 int GetSceneLightCount()
 {
     return GetSceneModelHooks().GetSceneLightCount();

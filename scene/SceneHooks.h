@@ -170,12 +170,6 @@ class SceneModelHooks {
     virtual void SetSelectionDisplayFlag(int) { NEUTRAL_ANSWER(); }
 
     // ---- key times and the scene lights: what the main UI shows ----
-    // Whether trajectories show their key times.
-    virtual BOOL GetShowKeyTimes()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
     // The number of lights in the scene light list.
     virtual int GetSceneLightCount()
     {
@@ -254,5 +248,4 @@ void ShowPipelineTimerDialog();
 void SetSelectionDisplayFlag(int on);
 
 // ---- key times and the scene lights: what the main UI shows ----
-BOOL GetShowKeyTimes();
 int GetSceneLightCount();

@@ -192,8 +192,3 @@ BOOL HasClosedSavedTrackView()
 {
     return GetAnimationServices().HasClosedSavedTrackView();
 }
-
-BOOL IsTrackBarVisible()
-{
-    return GetAnimationServices().IsTrackBarVisible();
-}

@@ -181,12 +181,6 @@ class AnimationServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    // Whether the trackbar exists and is shown.
-    virtual BOOL IsTrackBarVisible()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
 };
 
 inline AnimationServices& GetAnimationServices()
@@ -251,4 +245,3 @@ int GetNumSavedTrackViews();
 const char* GetSavedTrackViewName(int index);
 BOOL CanAddSavedTrackView();
 BOOL HasClosedSavedTrackView();
-BOOL IsTrackBarVisible();

@@ -180,13 +180,3 @@ INT_PTR ShowCameraPickDialog(HWND owner, BOOL spotLights)
 }
 
 // ---- preferences: the UI switches the main UI shows ----
-
-int GetViewportTipsPref()
-{
-    return GetAppShellServices().GetViewportTipsPref();
-}
-
-int GetLockUILayoutPref()
-{
-    return GetAppShellServices().GetLockUILayoutPref();
-}

@@ -182,18 +182,6 @@ class AppShellServices {
     }
 
     // ---- preferences: the UI switches the main UI shows ----
-    // "ViewportTips": tooltips over the viewports.
-    virtual int GetViewportTipsPref()
-    {
-        NEUTRAL_ANSWER();
-        return 1;
-    }
-    // The UI layout lock.
-    virtual int GetLockUILayoutPref()
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -255,5 +243,3 @@ void GetPreviewFileName(int mode, char* name, int size);
 INT_PTR ShowCameraPickDialog(HWND owner, BOOL spotLights);
 
 // ---- preferences: the UI switches the main UI shows ----
-int GetViewportTipsPref();
-int GetLockUILayoutPref();

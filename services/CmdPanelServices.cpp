@@ -310,11 +310,6 @@ Object* TaskGetEditedObject()
     return GetCmdPanelServices().TaskGetEditedObject();
 }
 
-int TaskGetSubObjectLevel()
-{
-    return GetCmdPanelServices().TaskGetSubObjectLevel();
-}
-
 void TaskSetSubObjectLevel(int level, BOOL force)
 {
     GetCmdPanelServices().TaskSetSubObjectLevel(level, force);
@@ -323,9 +318,4 @@ void TaskSetSubObjectLevel(int level, BOOL force)
 const char* GetSubObjectTypeName(Object* object, int index)
 {
     return GetCmdPanelServices().GetSubObjectTypeName(object, index);
-}
-
-BOOL ModifyGetShowDependencies()
-{
-    return GetCmdPanelServices().ModifyGetShowDependencies();
 }

@@ -181,12 +181,6 @@ class CmdPanelServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
-    // The current task's sub-object level (0: the object level).
-    virtual int TaskGetSubObjectLevel()
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
     // Makes `level` the current task's sub-object level.
     virtual void TaskSetSubObjectLevel(int, BOOL) { NEUTRAL_ANSWER(); }
     // The name of sub-object type `index` of `object`.
@@ -194,12 +188,6 @@ class CmdPanelServices {
     {
         NEUTRAL_ANSWER();
         return "";
-    }
-    // The Modify task's show-dependencies switch.
-    virtual BOOL ModifyGetShowDependencies()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
     }
 };
 
@@ -290,7 +278,5 @@ void HierarchyToggleIKTerminator();
 
 // ---- current task: sub-object levels and the dependency switch ----
 Object* TaskGetEditedObject();
-int TaskGetSubObjectLevel();
 void TaskSetSubObjectLevel(int level, BOOL force);
 const char* GetSubObjectTypeName(Object* object, int index);
-BOOL ModifyGetShowDependencies();

@@ -500,11 +500,6 @@ BOOL OpenTrackView(HWND owner, int which)
 
 // ---- command modes, grids and snaps: the states the main UI shows ----
 
-CommandMode* ModeStackGetTop()
-{
-    return GetModeServices().ModeStackGetTop();
-}
-
 CommandMode* GetStdCommandMode(int id)
 {
     return GetModeServices().GetStdCommandMode(id);
@@ -518,11 +513,6 @@ BOOL ModeOffersSnapOverride(CommandMode* mode)
 BOOL IsHomeGridActive()
 {
     return GetModeServices().IsHomeGridActive();
-}
-
-INode* GetSingleSelectedGrid()
-{
-    return GetModeServices().GetSingleSelectedGrid();
 }
 
 void RefreshGridAndSnapSettings()

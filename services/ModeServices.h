@@ -339,12 +339,6 @@ class ModeServices {
     }
 
     // ---- command modes, grids and snaps: the states the main UI shows ----
-    // The command mode on top of the stack; null when none.
-    virtual CommandMode* ModeStackGetTop()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
     // The standard command mode of an id; null when none.
     virtual CommandMode* GetStdCommandMode(int)
     {
@@ -362,12 +356,6 @@ class ModeServices {
     {
         NEUTRAL_ANSWER();
         return TRUE;
-    }
-    // The grid helper when it is the only selected node; null otherwise.
-    virtual INode* GetSingleSelectedGrid()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
     }
     // The grid and snap settings floater shows the snap options again.
     virtual void RefreshGridAndSnapSettings() { NEUTRAL_ANSWER(); }
@@ -506,9 +494,7 @@ void ShowTrackViewInActiveViewport(LPARAM which);
 BOOL OpenTrackView(HWND owner, int which);
 
 // ---- command modes, grids and snaps: the states the main UI shows ----
-CommandMode* ModeStackGetTop();
 CommandMode* GetStdCommandMode(int id);
 BOOL ModeOffersSnapOverride(CommandMode* mode);
 BOOL IsHomeGridActive();
-INode* GetSingleSelectedGrid();
 void RefreshGridAndSnapSettings();

@@ -290,8 +290,3 @@ BOOL ExistsOtherGroupHead(NodeSelection* selection)
 {
     return GetSelectServices().ExistsOtherGroupHead(selection);
 }
-
-BOOL IsAxisTripodShown()
-{
-    return GetSelectServices().IsAxisTripodShown();
-}

@@ -224,12 +224,6 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    // Whether the transform axis tripod is shown.
-    virtual BOOL IsAxisTripodShown()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
 };
 
 inline SelectServices& GetSelectServices()
@@ -320,4 +314,3 @@ BOOL HasGroupMember(NodeSelection* selection, BOOL openToo);
 BOOL AllNodesInOpenGroups(NodeSelection* selection);
 BOOL CanAttachToGroup(NodeSelection* selection);
 BOOL ExistsOtherGroupHead(NodeSelection* selection);
-BOOL IsAxisTripodShown();
