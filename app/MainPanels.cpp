@@ -9,6 +9,7 @@
 #include <app/RecentFiles.h>
 #include <app/ScriptHost.h>
 #include <app/UIExtension.h>
+#include <app/actions/ActionManager.h>
 
 #include <services/AnimationServices.h>
 #include <services/AppShellServices.h>
@@ -255,7 +256,7 @@ int Application::CreateMainPanels(HWND window)
     LoadMacroScripts();
     m_uiLayoutReadResult = frames->ReadConfig();
     SetUpMainMenu(*this);
-    ApplyKeyboardFile();
+    ActionManagerApplyKeyboardFile();
     DropToolbarFrameShownInTab(frames);
     MainToolbarInitControls();
     return 1;
