@@ -99,8 +99,7 @@ bool RecentFileMenuText(int entry, CStr& text)
         return false;
     char path[kMaxRecentPath] = "";
     config->getString(key, path, sizeof path);
-    // FIXME: the entry read here should also be stored into the recent-file
-    // list at entry modulo its length, but the list offers no setter yet.
+    SetRecentFile(entry, path);
     const std::string shown = DoubleAmpersands(path);
     std::vector<char> buffer(shown.size() + 32);
     snprintf(buffer.data(), buffer.size(), "&%d %s", entry + 1, shown.c_str());
