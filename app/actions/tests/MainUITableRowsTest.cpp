@@ -2,6 +2,7 @@
 // dispatcher's command rows and the recent-file list.
 #include "ActionsTestSupport.h"
 
+#include <app/Application.h>
 #include <app/MainWindowOps.h>
 #include <app/RecentFiles.h>
 #include <app/actions/MainUITable.h>
@@ -9,6 +10,7 @@
 
 #include <revoka/UndoManager.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -19,7 +21,7 @@ namespace {
 // The dynamic menus and three commands the dispatcher leaves without a row.
 const std::set<int> kRowlessCommands = {59227, 59228, 40720, 333, 40353};
 
-TEST(MainUITableRows, DISABLED_EveryActionHasADispatcherRow)
+TEST(MainUITableRows, EveryActionHasADispatcherRow)
 {
     for (int i = 0; i < kMainUIDescriptionCount; ++i) {
         const int command = kMainUIDescriptions[i].m_cmd;
@@ -30,9 +32,25 @@ TEST(MainUITableRows, DISABLED_EveryActionHasADispatcherRow)
     }
 }
 
-using MainUIRecentFiles = ActionsFixture;
+class MainUIRecentFiles : public ActionsFixture {
+  protected:
+    void SetUp() override
+    {
+        ActionsFixture::SetUp();
+        // The list lives in the application object.
+        m_app = std::make_unique<Application>(GetModuleHandleA(nullptr), "", SW_SHOW);
+        SetApplication(m_app.get());
+        InitRecentFiles();
+    }
+    void TearDown() override
+    {
+        SetApplication(nullptr);
+        ActionsFixture::TearDown();
+    }
+    std::unique_ptr<Application> m_app;
+};
 
-TEST_F(MainUIRecentFiles, DISABLED_EntriesShowUpToTheListsLength)
+TEST_F(MainUIRecentFiles, EntriesShowUpToTheListsLength)
 {
     ConfigManager* config = getCfgMgr();
     config->setSection("Filelist");
