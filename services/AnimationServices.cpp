@@ -192,3 +192,25 @@ BOOL HasClosedSavedTrackView()
 {
     return GetAnimationServices().HasClosedSavedTrackView();
 }
+
+// ---- main window ----
+
+void DestroyAllTrackViewWindows()
+{
+    GetAnimationServices().DestroyAllTrackViewWindows();
+}
+
+void EnableAllTrackViewWindows(BOOL enable)
+{
+    GetAnimationServices().EnableAllTrackViewWindows(enable);
+}
+
+void TimeSliderSetTime(TimeValue t, int snap)
+{
+    GetAnimationServices().TimeSliderSetTime(t, snap);
+}
+
+void ScrubSceneSound(TimeValue from, TimeValue to)
+{
+    GetAnimationServices().ScrubSceneSound(from, to);
+}

@@ -12,6 +12,8 @@
 
 #include <orvane/Interval.h>
 
+#include <orvane/Interval.h>
+
 #include <windows.h>
 
 class Animatable;
@@ -181,6 +183,13 @@ class AnimationServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // ---- main window ----
+    virtual void DestroyAllTrackViewWindows() { NEUTRAL_ANSWER(); }
+    virtual void EnableAllTrackViewWindows(BOOL /*enable*/) { NEUTRAL_ANSWER(); }
+    // Sets the time slider's time (snap 1: to a whole frame).
+    virtual void TimeSliderSetTime(TimeValue /*t*/, int /*snap*/) { NEUTRAL_ANSWER(); }
+    // The scene's sound object plays the range of a backward scrub.
+    virtual void ScrubSceneSound(TimeValue /*from*/, TimeValue /*to*/) { NEUTRAL_ANSWER(); }
 };
 
 inline AnimationServices& GetAnimationServices()
@@ -245,3 +254,9 @@ int GetNumSavedTrackViews();
 const char* GetSavedTrackViewName(int index);
 BOOL CanAddSavedTrackView();
 BOOL HasClosedSavedTrackView();
+
+// ---- main window ----
+void DestroyAllTrackViewWindows();
+void EnableAllTrackViewWindows(BOOL enable);
+void TimeSliderSetTime(TimeValue t, int snap);
+void ScrubSceneSound(TimeValue from, TimeValue to);

@@ -180,3 +180,25 @@ INT_PTR ShowCameraPickDialog(HWND owner, BOOL spotLights)
 }
 
 // ---- preferences: the UI switches the main UI shows ----
+
+// ---- main window ----
+
+void DisableSceneRedraw()
+{
+    GetAppShellServices().DisableSceneRedraw();
+}
+
+void EnableSceneRedraw()
+{
+    GetAppShellServices().EnableSceneRedraw();
+}
+
+void DoAutoBackup()
+{
+    GetAppShellServices().DoAutoBackup();
+}
+
+void SaveGridColors(const char* file)
+{
+    GetAppShellServices().SaveGridColors(file);
+}

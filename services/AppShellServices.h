@@ -182,6 +182,14 @@ class AppShellServices {
     }
 
     // ---- preferences: the UI switches the main UI shows ----
+    // ---- main window ----
+    // Scene redraw while the main window is minimised.
+    virtual void DisableSceneRedraw() { NEUTRAL_ANSWER(); }
+    virtual void EnableSceneRedraw() { NEUTRAL_ANSWER(); }
+    // One auto-backup save.
+    virtual void DoAutoBackup() { NEUTRAL_ANSWER(); }
+    // Writes the grid colour settings into a UI layout file's Colors section.
+    virtual void SaveGridColors(const char* /*file*/) { NEUTRAL_ANSWER(); }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -243,3 +251,9 @@ void GetPreviewFileName(int mode, char* name, int size);
 INT_PTR ShowCameraPickDialog(HWND owner, BOOL spotLights);
 
 // ---- preferences: the UI switches the main UI shows ----
+
+// ---- main window ----
+void DisableSceneRedraw();
+void EnableSceneRedraw();
+void DoAutoBackup();
+void SaveGridColors(const char* file);

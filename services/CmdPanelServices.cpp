@@ -319,3 +319,35 @@ const char* GetSubObjectTypeName(Object* object, int index)
 {
     return GetCmdPanelServices().GetSubObjectTypeName(object, index);
 }
+
+// ---- tasks of the main window ----
+
+int GetCurrentTask()
+{
+    return GetCmdPanelServices().GetCurrentTask();
+}
+
+int TaskGetSubObjectLevel()
+{
+    return GetCmdPanelServices().TaskGetSubObjectLevel();
+}
+
+void TaskFillNamedSelList()
+{
+    GetCmdPanelServices().TaskFillNamedSelList();
+}
+
+ClassDesc* CreateTaskActiveClass()
+{
+    return GetCmdPanelServices().CreateTaskActiveClass();
+}
+
+int UtilOpenByName(const char* name, const char* argument)
+{
+    return GetCmdPanelServices().UtilOpenByName(name, argument);
+}
+
+void UtilCloseCurrent()
+{
+    GetCmdPanelServices().UtilCloseCurrent();
+}

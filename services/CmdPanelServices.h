@@ -10,6 +10,7 @@
 
 class ClassDesc;
 class CommandPanelFrame;
+class ClassDesc;
 class Object;
 
 class CmdPanelServices {
@@ -189,6 +190,35 @@ class CmdPanelServices {
         NEUTRAL_ANSWER();
         return "";
     }
+    // ---- tasks of the main window ----
+    // The current task, 60000 (Create) to 60005 (Utilities); 0 without a panel.
+    virtual int GetCurrentTask()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The current task's sub-object level, 0 at object level.
+    virtual int TaskGetSubObjectLevel()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The current task refills the main toolbar's named-selection list.
+    virtual void TaskFillNamedSelList() { NEUTRAL_ANSWER(); }
+    // The Create task's active creation class; null when none.
+    virtual ClassDesc* CreateTaskActiveClass()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The Utilities task opens the utility of that name with its argument; 0
+    // when there is none.
+    virtual int UtilOpenByName(const char* /*name*/, const char* /*argument*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void UtilCloseCurrent() { NEUTRAL_ANSWER(); }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -280,3 +310,11 @@ void HierarchyToggleIKTerminator();
 Object* TaskGetEditedObject();
 void TaskSetSubObjectLevel(int level, BOOL force);
 const char* GetSubObjectTypeName(Object* object, int index);
+
+// ---- tasks of the main window ----
+int GetCurrentTask();
+int TaskGetSubObjectLevel();
+void TaskFillNamedSelList();
+ClassDesc* CreateTaskActiveClass();
+int UtilOpenByName(const char* name, const char* argument);
+void UtilCloseCurrent();

@@ -169,3 +169,59 @@ BOOL HoldFileExists()
 {
     return GetFileServices().HoldFileExists();
 }
+
+// ---- scene load and the start-up scene ----
+
+BOOL DoesFileExist(const char* path)
+{
+    return GetFileServices().DoesFileExist(path);
+}
+
+BOOL SceneIOLoadFromFile(const char* path, int refresh, int askMissing, int merge)
+{
+    return GetFileServices().SceneIOLoadFromFile(path, refresh, askMissing, merge);
+}
+
+void LoadDefaultMatLibFile()
+{
+    GetFileServices().LoadDefaultMatLibFile();
+}
+
+void SetLoadingFlag(int on)
+{
+    GetFileServices().SetLoadingFlag(on);
+}
+
+// ---- scene save command ----
+
+int SaveSceneCommand()
+{
+    return GetFileServices().SaveSceneCommand();
+}
+
+BOOL GetLastSaveFailed()
+{
+    return GetFileServices().GetLastSaveFailed();
+}
+
+BOOL IsSavingScene()
+{
+    return GetFileServices().IsSavingScene();
+}
+
+// ---- xref files ----
+
+BOOL GetDeferXRefUpdates()
+{
+    return GetFileServices().GetDeferXRefUpdates();
+}
+
+void UpdatePendingXRefFiles()
+{
+    GetFileServices().UpdatePendingXRefFiles();
+}
+
+void EnableXRefSceneDialogs(BOOL enable)
+{
+    GetFileServices().EnableXRefSceneDialogs(enable);
+}

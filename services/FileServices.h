@@ -147,6 +147,49 @@ class FileServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // ---- scene load and the start-up scene ----
+    virtual BOOL DoesFileExist(const char* /*path*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Loads a scene file; FALSE when it fails.
+    virtual BOOL SceneIOLoadFromFile(const char* /*path*/, int /*refresh*/, int /*askMissing*/, int /*merge*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void LoadDefaultMatLibFile() { NEUTRAL_ANSWER(); }
+    // Raised while the program loads or closes, so that nothing redraws.
+    virtual void SetLoadingFlag(int /*on*/) { NEUTRAL_ANSWER(); }
+    // ---- scene save command ----
+    // File > Save: saves to the current name or asks for one; 0 when nothing
+    // was saved.
+    virtual int SaveSceneCommand()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // True when the last save failed to write its file.
+    virtual BOOL GetLastSaveFailed()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // True while a scene save runs.
+    virtual BOOL IsSavingScene()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // ---- xref files ----
+    virtual BOOL GetDeferXRefUpdates()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void UpdatePendingXRefFiles() { NEUTRAL_ANSWER(); }
+    virtual void EnableXRefSceneDialogs(BOOL /*enable*/) { NEUTRAL_ANSWER(); }
 };
 
 inline FileServices& GetFileServices()
@@ -208,3 +251,19 @@ void SetDisplayObsoleteMsg(int on);
 
 // ---- hold and fetch ----
 BOOL HoldFileExists();
+
+// ---- scene load and the start-up scene ----
+BOOL DoesFileExist(const char* path);
+BOOL SceneIOLoadFromFile(const char* path, int refresh, int askMissing, int merge);
+void LoadDefaultMatLibFile();
+void SetLoadingFlag(int on);
+
+// ---- scene save command ----
+int SaveSceneCommand();
+BOOL GetLastSaveFailed();
+BOOL IsSavingScene();
+
+// ---- xref files ----
+BOOL GetDeferXRefUpdates();
+void UpdatePendingXRefFiles();
+void EnableXRefSceneDialogs(BOOL enable);

@@ -519,3 +519,88 @@ void RefreshGridAndSnapSettings()
 {
     GetModeServices().RefreshGridAndSnapSettings();
 }
+
+// ---- main window start-up and closing ----
+
+void InitTransformGizmo()
+{
+    GetModeServices().InitTransformGizmo();
+}
+
+void InitCommandModes()
+{
+    GetModeServices().InitCommandModes();
+}
+
+void LoadAnimationPreferences()
+{
+    GetModeServices().LoadAnimationPreferences();
+}
+
+void ResetSceneGlobals(int closing)
+{
+    GetModeServices().ResetSceneGlobals(closing);
+}
+
+CommandMode* ModeStackGetTop()
+{
+    return GetModeServices().ModeStackGetTop();
+}
+
+void ModeStackSetStd(int modeId)
+{
+    GetModeServices().ModeStackSetStd(modeId);
+}
+
+void ModeStackPop()
+{
+    GetModeServices().ModeStackPop();
+}
+
+// ---- playback and time scrub ----
+
+PlaybackRateMeasure& GetPlaybackRateMeasure()
+{
+    static PlaybackRateMeasure s_measure;
+    return s_measure;
+}
+
+BOOL CmdIsAnimPlaying()
+{
+    return GetModeServices().CmdIsAnimPlaying();
+}
+
+void CmdStopAnimPlayback()
+{
+    GetModeServices().CmdStopAnimPlayback();
+}
+
+int CmdGetPlaybackDirection()
+{
+    return GetModeServices().CmdGetPlaybackDirection();
+}
+
+BOOL CmdGetPlaybackLoop()
+{
+    return GetModeServices().CmdGetPlaybackLoop();
+}
+
+BOOL IsPlaybackTickSuspended()
+{
+    return GetModeServices().IsPlaybackTickSuspended();
+}
+
+void CmdBeginTimeScrub()
+{
+    GetModeServices().CmdBeginTimeScrub();
+}
+
+void CmdScrubToTime(TimeValue t)
+{
+    GetModeServices().CmdScrubToTime(t);
+}
+
+void CmdEndTimeScrub()
+{
+    GetModeServices().CmdEndTimeScrub();
+}

@@ -15,6 +15,7 @@ class Box3;
 class ClassDesc;
 class CommandMode;
 class CommandMode;
+class CommandMode;
 class INode;
 class IPoint2;
 class ReferenceTarget;
@@ -359,6 +360,48 @@ class ModeServices {
     }
     // The grid and snap settings floater shows the snap options again.
     virtual void RefreshGridAndSnapSettings() { NEUTRAL_ANSWER(); }
+    // ---- main window start-up and closing ----
+    virtual void InitTransformGizmo() { NEUTRAL_ANSWER(); }
+    virtual void InitCommandModes() { NEUTRAL_ANSWER(); }
+    virtual void LoadAnimationPreferences() { NEUTRAL_ANSWER(); }
+    // Resets the scene-wide transform and mode state (closing passes 1).
+    virtual void ResetSceneGlobals(int /*closing*/) { NEUTRAL_ANSWER(); }
+    // The command mode on top of the stack; null when none.
+    virtual CommandMode* ModeStackGetTop()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual void ModeStackSetStd(int /*modeId*/) { NEUTRAL_ANSWER(); }
+    virtual void ModeStackPop() { NEUTRAL_ANSWER(); }
+    // ---- playback and time scrub ----
+    virtual BOOL CmdIsAnimPlaying()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void CmdStopAnimPlayback() { NEUTRAL_ANSWER(); }
+    // 0 forward, 1 reverse, 2 ping-pong.
+    virtual int CmdGetPlaybackDirection()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual BOOL CmdGetPlaybackLoop()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    // True while the playback timer's ticks must do nothing.
+    virtual BOOL IsPlaybackTickSuspended()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // A time slider drag: its start, each step and its end.
+    virtual void CmdBeginTimeScrub() { NEUTRAL_ANSWER(); }
+    virtual void CmdScrubToTime(TimeValue /*t*/) { NEUTRAL_ANSWER(); }
+    virtual void CmdEndTimeScrub() { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -498,3 +541,29 @@ CommandMode* GetStdCommandMode(int id);
 BOOL ModeOffersSnapOverride(CommandMode* mode);
 BOOL IsHomeGridActive();
 void RefreshGridAndSnapSettings();
+
+// ---- main window start-up and closing ----
+void InitTransformGizmo();
+void InitCommandModes();
+void LoadAnimationPreferences();
+void ResetSceneGlobals(int closing);
+CommandMode* ModeStackGetTop();
+void ModeStackSetStd(int modeId);
+void ModeStackPop();
+
+// ---- playback and time scrub ----
+// The frame-rate readout's measurement, shared by playback start (which
+// restarts it) and the main window's playback tick (which counts frames).
+struct PlaybackRateMeasure {
+    int frames = 0;      // frames counted since the measure started
+    DWORD startTick = 0; // GetTickCount at the start
+};
+PlaybackRateMeasure& GetPlaybackRateMeasure();
+BOOL CmdIsAnimPlaying();
+void CmdStopAnimPlayback();
+int CmdGetPlaybackDirection();
+BOOL CmdGetPlaybackLoop();
+BOOL IsPlaybackTickSuspended();
+void CmdBeginTimeScrub();
+void CmdScrubToTime(TimeValue t);
+void CmdEndTimeScrub();

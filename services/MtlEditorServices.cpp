@@ -70,3 +70,25 @@ void DeactivateAllViewportMaps()
 {
     GetMtlEditorServices().DeactivateAllViewportMaps();
 }
+
+// ---- main window ----
+
+void DestroyMtlBrowsers()
+{
+    GetMtlEditorServices().DestroyMtlBrowsers();
+}
+
+void EnableMtlBrowsers(BOOL enable)
+{
+    GetMtlEditorServices().EnableMtlBrowsers(enable);
+}
+
+HWND GetMtlEditorWindow()
+{
+    return GetMtlEditorServices().GetMtlEditorWindow();
+}
+
+void MtlLibDeleteAll()
+{
+    GetMtlEditorServices().MtlLibDeleteAll();
+}

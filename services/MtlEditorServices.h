@@ -72,6 +72,17 @@ class MtlEditorServices {
     // Asks, then stops showing every map of the scene materials in the
     // viewports.
     virtual void DeactivateAllViewportMaps() { NEUTRAL_ANSWER(); }
+    // ---- main window ----
+    virtual void DestroyMtlBrowsers() { NEUTRAL_ANSWER(); }
+    virtual void EnableMtlBrowsers(BOOL /*enable*/) { NEUTRAL_ANSWER(); }
+    // The material editor's window; null while it is not open.
+    virtual HWND GetMtlEditorWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Deletes every entry of the current material library.
+    virtual void MtlLibDeleteAll() { NEUTRAL_ANSWER(); }
 };
 
 inline MtlEditorServices& GetMtlEditorServices()
@@ -102,3 +113,9 @@ void FixActiveMapFlags(Mtl* mtl);
 void OpenMtlEditor();
 void OpenMtlBrowser();
 void DeactivateAllViewportMaps();
+
+// ---- main window ----
+void DestroyMtlBrowsers();
+void EnableMtlBrowsers(BOOL enable);
+HWND GetMtlEditorWindow();
+void MtlLibDeleteAll();

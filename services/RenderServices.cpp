@@ -91,3 +91,15 @@ BOOL HasRenderFrameBuffer()
 {
     return GetRenderServices().HasRenderFrameBuffer();
 }
+
+// ---- main window ----
+
+HWND GetRenderEnvironmentWindow()
+{
+    return GetRenderServices().GetRenderEnvironmentWindow();
+}
+
+int RenderScene(HWND window, int a, int b)
+{
+    return GetRenderServices().RenderScene(window, a, b);
+}

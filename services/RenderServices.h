@@ -74,6 +74,19 @@ class RenderServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // ---- main window ----
+    // The render environment dialog's window; null when it has none.
+    virtual HWND GetRenderEnvironmentWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Renders the scene with the render dialog's settings.
+    virtual int RenderScene(HWND /*window*/, int /*a*/, int /*b*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline RenderServices& GetRenderServices()
@@ -113,3 +126,7 @@ void SavePreviewAs(HWND owner, int mode);
 
 // ---- render frame buffer ----
 BOOL HasRenderFrameBuffer();
+
+// ---- main window ----
+HWND GetRenderEnvironmentWindow();
+int RenderScene(HWND window, int a, int b);

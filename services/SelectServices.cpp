@@ -290,3 +290,20 @@ BOOL ExistsOtherGroupHead(NodeSelection* selection)
 {
     return GetSelectServices().ExistsOtherGroupHead(selection);
 }
+
+// ---- drag and drop and named selections ----
+
+void EnableDragAndDrop(HWND window, BOOL on)
+{
+    GetSelectServices().EnableDragAndDrop(window, on);
+}
+
+void HandleDroppedFiles(HWND window, HDROP drop)
+{
+    GetSelectServices().HandleDroppedFiles(window, drop);
+}
+
+void NamedSelSetFillToolbarList()
+{
+    GetSelectServices().NamedSelSetFillToolbarList();
+}

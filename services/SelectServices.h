@@ -224,6 +224,13 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // ---- drag and drop and named selections ----
+    // The drag-and-drop manager's drop targets (null handler: the default
+    // one).
+    virtual void EnableDragAndDrop(HWND /*window*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void HandleDroppedFiles(HWND /*window*/, HDROP /*drop*/) { NEUTRAL_ANSWER(); }
+    // The scene's named selection sets refill the main toolbar's list.
+    virtual void NamedSelSetFillToolbarList() { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()
@@ -314,3 +321,8 @@ BOOL HasGroupMember(NodeSelection* selection, BOOL openToo);
 BOOL AllNodesInOpenGroups(NodeSelection* selection);
 BOOL CanAttachToGroup(NodeSelection* selection);
 BOOL ExistsOtherGroupHead(NodeSelection* selection);
+
+// ---- drag and drop and named selections ----
+void EnableDragAndDrop(HWND window, BOOL on);
+void HandleDroppedFiles(HWND window, HDROP drop);
+void NamedSelSetFillToolbarList();

@@ -178,3 +178,50 @@ void StatusSyncActionToggleButton(int command)
 {
     GetStatusServices().StatusSyncActionToggleButton(command);
 }
+
+// ---- main window ----
+
+void StatusSetCancelFlag(BOOL on)
+{
+    GetStatusServices().StatusSetCancelFlag(on);
+}
+
+BOOL StatusIsProgressMode()
+{
+    return GetStatusServices().StatusIsProgressMode();
+}
+
+BOOL StatusIsFPSReadoutOn()
+{
+    return GetStatusServices().StatusIsFPSReadoutOn();
+}
+
+void StatusSetFPSField(const char* text)
+{
+    GetStatusServices().StatusSetFPSField(text);
+}
+
+void StatusDisplayTempPrompt(const char* text, int milliseconds)
+{
+    GetStatusServices().StatusDisplayTempPrompt(text, milliseconds);
+}
+
+void StatusRemoveTempPrompt()
+{
+    GetStatusServices().StatusRemoveTempPrompt();
+}
+
+void MainToolbarInitControls()
+{
+    GetStatusServices().MainToolbarInitControls();
+}
+
+BOOL IsInCUIFrame(HWND window)
+{
+    return GetStatusServices().IsInCUIFrame(window);
+}
+
+void MainToolbarEnableButton(int command, BOOL enable)
+{
+    GetStatusServices().MainToolbarEnableButton(command, enable);
+}

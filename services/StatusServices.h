@@ -155,6 +155,33 @@ class StatusServices {
     // The status panel's toggle button for `command` takes its checked state
     // from the command's action again.
     virtual void StatusSyncActionToggleButton(int) { NEUTRAL_ANSWER(); }
+    // ---- main window ----
+    // The status panel's cancel flag (Esc, a resize).
+    virtual void StatusSetCancelFlag(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL StatusIsProgressMode()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // True while the frame-rate readout is switched on.
+    virtual BOOL StatusIsFPSReadoutOn()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void StatusSetFPSField(const char* /*text*/) { NEUTRAL_ANSWER(); }
+    // A temporary prompt (0 ms: no time limit) and its removal.
+    virtual void StatusDisplayTempPrompt(const char* /*text*/, int /*milliseconds*/) { NEUTRAL_ANSWER(); }
+    virtual void StatusRemoveTempPrompt() { NEUTRAL_ANSWER(); }
+    virtual void MainToolbarInitControls() { NEUTRAL_ANSWER(); }
+    // True when the window lies inside a CUI frame.
+    virtual BOOL IsInCUIFrame(HWND /*window*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Enables or disables a main toolbar button by command id.
+    virtual void MainToolbarEnableButton(int /*command*/, BOOL /*enable*/) { NEUTRAL_ANSWER(); }
 };
 
 inline StatusServices& GetStatusServices()
@@ -213,3 +240,14 @@ int MainToolbarGetRefCoordSysIndex();
 
 // ---- status panel: buttons that mirror actions ----
 void StatusSyncActionToggleButton(int command);
+
+// ---- main window ----
+void StatusSetCancelFlag(BOOL on);
+BOOL StatusIsProgressMode();
+BOOL StatusIsFPSReadoutOn();
+void StatusSetFPSField(const char* text);
+void StatusDisplayTempPrompt(const char* text, int milliseconds);
+void StatusRemoveTempPrompt();
+void MainToolbarInitControls();
+BOOL IsInCUIFrame(HWND window);
+void MainToolbarEnableButton(int command, BOOL enable);

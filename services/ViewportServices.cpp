@@ -664,3 +664,100 @@ BOOL GetActiveViewportLightFlags(BOOL* oneLight, BOOL* defaultLights)
 {
     return GetViewportServices().GetActiveViewportLightFlags(oneLight, defaultLights);
 }
+
+// ---- main window ----
+
+void ResizeViewPanel()
+{
+    GetViewportServices().ResizeViewPanel();
+}
+
+void SetActiveViewportIndex(int slot)
+{
+    GetViewportServices().SetActiveViewportIndex(slot);
+}
+
+HWND GetViewPanelWindow()
+{
+    return GetViewportServices().GetViewPanelWindow();
+}
+
+int GetViewPanelLayoutCode()
+{
+    return GetViewportServices().GetViewPanelLayoutCode();
+}
+
+void UpdateViewControlButtons(int kind, int viewType)
+{
+    GetViewportServices().UpdateViewControlButtons(kind, viewType);
+}
+
+int GetViewportViewType(Viewport* vp)
+{
+    return GetViewportServices().GetViewportViewType(vp);
+}
+
+INode* GetViewportCameraNode(Viewport* vp)
+{
+    return GetViewportServices().GetViewportCameraNode(vp);
+}
+
+INode* GetViewportLightNode(Viewport* vp)
+{
+    return GetViewportServices().GetViewportLightNode(vp);
+}
+
+void DeleteHostedWindows()
+{
+    GetViewportServices().DeleteHostedWindows();
+}
+
+void RegisterViewportLabelDisplay()
+{
+    GetViewportServices().RegisterViewportLabelDisplay();
+}
+
+void RegisterCrossHairDisplay()
+{
+    GetViewportServices().RegisterCrossHairDisplay();
+}
+
+void RegisterClipSliderDisplay()
+{
+    GetViewportServices().RegisterClipSliderDisplay();
+}
+
+void RegisterArcRotateGizmo()
+{
+    GetViewportServices().RegisterArcRotateGizmo();
+}
+
+void SetViewportSecondRedrawFlag(Viewport* vp, int on)
+{
+    GetViewportServices().SetViewportSecondRedrawFlag(vp, on);
+}
+
+void DrawViewportLabel(Viewport* vp)
+{
+    GetViewportServices().DrawViewportLabel(vp);
+}
+
+void SetViewportsNeedRedraw(int on)
+{
+    GetViewportServices().SetViewportsNeedRedraw(on);
+}
+
+void CheckBkgEnvironmentChange(Viewport* vp)
+{
+    GetViewportServices().CheckBkgEnvironmentChange(vp);
+}
+
+void ResetGridView(Viewport* vp)
+{
+    GetViewportServices().ResetGridView(vp);
+}
+
+int GetViewUndoNameId(ViewExp* view, BOOL redo)
+{
+    return GetViewportServices().GetViewUndoNameId(view, redo);
+}

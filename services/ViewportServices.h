@@ -30,6 +30,7 @@ struct ViewportBkgState {
     BOOL lock = FALSE;        // the background is locked to the view
     int projection = 0;
 };
+class ViewExp;
 
 class ViewportServices {
   public:
@@ -534,6 +535,64 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // ---- main window ----
+    // Clears the panel's pending-layout flag and lays the panel out at its
+    // current size.
+    virtual void ResizeViewPanel() { NEUTRAL_ANSWER(); }
+    virtual void SetActiveViewportIndex(int /*slot*/) { NEUTRAL_ANSWER(); }
+    // The viewport panel's window; null while there is none.
+    virtual HWND GetViewPanelWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The code of the panel's current layout.
+    virtual int GetViewPanelLayoutCode()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The navigation buttons for a navigation kind (0 view, 1 camera, 2
+    // light) and a view type.
+    virtual void UpdateViewControlButtons(int /*kind*/, int /*viewType*/) { NEUTRAL_ANSWER(); }
+    virtual int GetViewportViewType(Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The camera and the light the viewport looks through, when they are set
+    // and valid; null otherwise.
+    virtual INode* GetViewportCameraNode(Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual INode* GetViewportLightNode(Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Closes the windows the viewports host (at closing).
+    virtual void DeleteHostedWindows() { NEUTRAL_ANSWER(); }
+    // The viewports' display callbacks, registered once at start-up.
+    virtual void RegisterViewportLabelDisplay() { NEUTRAL_ANSWER(); }
+    virtual void RegisterCrossHairDisplay() { NEUTRAL_ANSWER(); }
+    virtual void RegisterClipSliderDisplay() { NEUTRAL_ANSWER(); }
+    virtual void RegisterArcRotateGizmo() { NEUTRAL_ANSWER(); }
+    // The viewport's second redraw flag.
+    virtual void SetViewportSecondRedrawFlag(Viewport* /*vp*/, int /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void DrawViewportLabel(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
+    virtual void SetViewportsNeedRedraw(int /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void CheckBkgEnvironmentChange(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
+    // Sets the grid view of a grid-view viewport again.
+    virtual void ResetGridView(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
+    // The name id of the next step of the view's undo (or redo) list; 0 when
+    // there is none.
+    virtual int GetViewUndoNameId(ViewExp* /*view*/, BOOL /*redo*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -700,3 +759,24 @@ BOOL HasSavedActiveView();
 const char* GetActiveViewportLabel();
 BOOL GetActiveViewportBkgState(ViewportBkgState* state);
 BOOL GetActiveViewportLightFlags(BOOL* oneLight, BOOL* defaultLights);
+
+// ---- main window ----
+void ResizeViewPanel();
+void SetActiveViewportIndex(int slot);
+HWND GetViewPanelWindow();
+int GetViewPanelLayoutCode();
+void UpdateViewControlButtons(int kind, int viewType);
+int GetViewportViewType(Viewport* vp);
+INode* GetViewportCameraNode(Viewport* vp);
+INode* GetViewportLightNode(Viewport* vp);
+void DeleteHostedWindows();
+void RegisterViewportLabelDisplay();
+void RegisterCrossHairDisplay();
+void RegisterClipSliderDisplay();
+void RegisterArcRotateGizmo();
+void SetViewportSecondRedrawFlag(Viewport* vp, int on);
+void DrawViewportLabel(Viewport* vp);
+void SetViewportsNeedRedraw(int on);
+void CheckBkgEnvironmentChange(Viewport* vp);
+void ResetGridView(Viewport* vp);
+int GetViewUndoNameId(ViewExp* view, BOOL redo);
