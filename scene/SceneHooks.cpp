@@ -221,3 +221,15 @@ int GetSceneLightCount()
 {
     return GetSceneModelHooks().GetSceneLightCount();
 }
+
+// ---- main window ----
+
+void UpdateXRefScenes(BaseNode* root)
+{
+    GetSceneModelHooks().UpdateXRefScenes(root);
+}
+
+void RegisterSnapDisplayCallback()
+{
+    GetSceneModelHooks().RegisterSnapDisplayCallback();
+}

@@ -176,6 +176,11 @@ class SceneModelHooks {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // ---- main window ----
+    // The root node updates its xref scenes (message 2069).
+    virtual void UpdateXRefScenes(BaseNode* /*root*/) { NEUTRAL_ANSWER(); }
+    // The snap hit display callback, registered once at start-up.
+    virtual void RegisterSnapDisplayCallback() { NEUTRAL_ANSWER(); }
 };
 
 inline SceneModelHooks& GetSceneModelHooks()
@@ -249,3 +254,7 @@ void SetSelectionDisplayFlag(int on);
 
 // ---- key times and the scene lights: what the main UI shows ----
 int GetSceneLightCount();
+
+// ---- main window ----
+void UpdateXRefScenes(BaseNode* root);
+void RegisterSnapDisplayCallback();
