@@ -41,7 +41,6 @@ class DisplayFilterCallback;
 class Effect;
 class EventUser;
 class ExclList;
-class ExitCallback;
 class FrameRendParams;
 class HitLog;
 class HitRegion;
@@ -75,6 +74,18 @@ class ViewExp;
 class ViewParams;
 class ViewWindow;
 class ViewportDisplayCallback;
+
+// A plug-in's say in closing the program.  Registered through
+// RegisterExitCallback (position 190) and asked, in the order of
+// registration, once the user has agreed to close: FALSE keeps the program
+// running.  The plug-in owns the object and unregisters it before it goes.
+class ExitCallback {
+  public:
+    virtual BOOL Exit(HWND window) = 0;
+
+  protected:
+    ~ExitCallback() = default;
+};
 
 class ORVANE_API Interface : public FPInterfaceDesc {
   public:
