@@ -1,75 +1,336 @@
-// Placeholder until the main window's shared operations land.
+// The main window's shared operations: undo texts and the undo lock, the
+// save question, the exit-callback registry, full redraws, enabling every
+// UI window and the playback wrap flags.  UI layout files and media
+// playback have files of their own.
 #include <app/MainWindowOps.h>
 
-void GetUndoRedoActionText(BOOL, char* text, int size)
+#include <app/Application.h>
+#include <app/MessageLoop.h>
+
+#include <scene/SceneServices.h>
+#include <services/AnimationServices.h>
+#include <services/AppShellServices.h>
+#include <services/FileServices.h>
+#include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
+#include <services/RenderServices.h>
+#include <services/StatusServices.h>
+#include <services/Viewport.h>
+#include <services/ViewportServices.h>
+
+#include <modal/ModalQuestion.h>
+#include <baskel/DebugPrint.h>
+#include <lexari/ResourceManager.h>
+#include <orvane/Interface.h>
+#include <orvane/Notify.h>
+#include <orvane/controls/CUIFrame.h>
+#include <orvane/services/SceneState.h>
+#include <revoka/UndoManager.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kUndoActionText = 10011;
+constexpr int kRedoActionText = 10012;
+constexpr int kUndoMenuText = 20012;
+constexpr int kRedoMenuText = 20013;
+constexpr int kNoViewChangeText = 20014;
+constexpr int kSaveChangesQuestion = 20498;
+constexpr int kUndoButton = 50034;
+constexpr int kRedoButton = 50035;
+constexpr int kNotifyUIEnabled = 72;
+constexpr int kRedrawAllFlag = 2;
+
+int s_undoDisabled = 0;
+BOOL s_appExiting = FALSE;
+int s_menuOnlySwitch = 0;
+BYTE s_startWrap = 0;
+BYTE s_turnWrap = 0;
+
+// Plug-ins register their callbacks before the first message; the table
+// lives for the whole run.
+std::vector<ExitCallback*>& ExitCallbacks()
 {
-    if (size > 0)
-        text[0] = 0;
+    static std::vector<ExitCallback*> s_callbacks;
+    return s_callbacks;
 }
-void GetUndoRedoMenuText(ViewExp*, BOOL, char* text, int size)
+
+void JoinTexts(const char* first, const char* second, char* text, int size)
 {
-    if (size > 0)
-        text[0] = 0;
+    if (size <= 0)
+        return;
+    snprintf(text, static_cast<size_t>(size), "%s %s", first, second);
 }
-void DisableUndoMenu() {}
-void EnableUndoMenu() {}
+
+const char* AppTitle()
+{
+    Application* app = GetApplication();
+    return app ? app->m_productName.c_str() : "";
+}
+
+} // namespace
+
+// ---- undo and redo ----
+
+void GetUndoRedoActionText(BOOL redo, char* text, int size)
+{
+    ResourceManager* resources = getResMgr();
+    const char* verb = resources->getString(redo ? kRedoActionText : kUndoActionText);
+    const char* name = "";
+    if (UndoManager* undo = getUndoMgr()) {
+        const int nameId = redo ? undo->getRedoNameId() : undo->getUndoNameId();
+        name = nameId > 0 ? resources->getString(nameId) : (redo ? undo->getRedoName() : undo->getUndoName());
+    }
+    JoinTexts(verb, name, text, size);
+}
+
+void GetUndoRedoMenuText(ViewExp* view, BOOL redo, char* text, int size)
+{
+    ResourceManager* resources = getResMgr();
+    const int nameId = GetViewUndoNameId(view, redo);
+    JoinTexts(resources->getString(redo ? kRedoMenuText : kUndoMenuText),
+              resources->getString(nameId ? nameId : kNoViewChangeText), text, size);
+}
+
+void DisableUndoMenu()
+{
+    s_undoDisabled = 1;
+    MainToolbarEnableButton(kUndoButton, FALSE);
+    MainToolbarEnableButton(kRedoButton, FALSE);
+}
+
+void EnableUndoMenu()
+{
+    s_undoDisabled = 0;
+    MainToolbarEnableButton(kUndoButton, TRUE);
+    MainToolbarEnableButton(kRedoButton, TRUE);
+}
+
 BOOL IsUndoMenuDisabled()
 {
-    return FALSE;
+    return s_undoDisabled ? TRUE : FALSE;
 }
+
+// ---- closing ----
+
 BOOL AskSaveChanges()
 {
-    return TRUE;
+    if (CmdIsAnimPlaying())
+        CmdStopAnimPlayback();
+    if (!IsSaveRequired() || IsAppBatchMode())
+        return TRUE;
+    const int answer = ModalMessageBoxA(GetAppWindow(), getResMgr()->getString(kSaveChangesQuestion), AppTitle(),
+                                        MB_ICONQUESTION | MB_YESNOCANCEL);
+    switch (answer) {
+    case IDNO:
+        return TRUE;
+    case IDYES:
+        // A save that reports success but failed to write must not let the
+        // caller drop the scene.
+        return SaveSceneCommand() != 0 && !GetLastSaveFailed();
+    default:
+        return FALSE;
+    }
 }
+
 BOOL IsAppExiting()
 {
-    return FALSE;
+    return s_appExiting;
 }
-void SetAppExiting(BOOL) {}
-void RegisterExitCallback(ExitCallback*) {}
-void UnregisterExitCallback(ExitCallback*) {}
-int AskAppExitCallbacks(HWND)
+
+void SetAppExiting(BOOL exiting)
 {
+    s_appExiting = exiting ? TRUE : FALSE;
+}
+
+void RegisterExitCallback(ExitCallback* callback)
+{
+    ExitCallbacks().push_back(callback);
+}
+
+void UnregisterExitCallback(ExitCallback* callback)
+{
+    std::vector<ExitCallback*>& callbacks = ExitCallbacks();
+    auto it = std::find(callbacks.begin(), callbacks.end(), callback);
+    if (it != callbacks.end())
+        callbacks.erase(it);
+}
+
+int ExitCallbackCount()
+{
+    return static_cast<int>(ExitCallbacks().size());
+}
+
+int AskAppExitCallbacks(HWND window)
+{
+    // A copy: a callback may unregister itself while it is asked.
+    const std::vector<ExitCallback*> callbacks = ExitCallbacks();
+    for (ExitCallback* callback : callbacks) {
+        if (callback && !callback->Exit(window))
+            return 0;
+    }
     return 1;
 }
+
+// ---- viewports and windows ----
+
 int RenderSceneCommand()
 {
-    return 0;
+    ModeStackPop();
+    return RenderScene(GetAppWindow(), 0, 0);
 }
-void RedrawAllViewports(BOOL, BOOL) {}
-void UpdateAllViewTransforms() {}
-void RefreshGridViews() {}
-void SetCUIWindowsEnabled(BOOL) {}
-void RaiseMainWindowChildren() {}
-BOOL LoadCUILayoutFile(const char*)
+
+void RedrawAllViewports(BOOL markOnly, BOOL forceAll)
 {
-    return FALSE;
+    if (CmdIsAnimPlaying())
+        CmdStopAnimPlayback();
+    int wasEnabled[kViewportSlotCount] = {};
+    for (int i = 0; i < kViewportSlotCount; ++i) {
+        Viewport* vp = GetLayoutViewport(i);
+        if (!vp)
+            continue;
+        wasEnabled[i] = vp->enabled;
+        if (forceAll || vp->enabled) {
+            vp->enabled = 1;
+            SetViewportSecondRedrawFlag(vp, 1);
+            InvalidateViewport(vp, 0);
+        }
+    }
+    if (!markOnly)
+        RedrawViews(CmdGetTime(), kRedrawAllFlag);
+    for (int i = 0; i < kViewportSlotCount; ++i) {
+        Viewport* vp = GetLayoutViewport(i);
+        if (!vp)
+            continue;
+        vp->enabled = wasEnabled[i];
+        SetViewportSecondRedrawFlag(vp, 1);
+        if (forceAll && !wasEnabled[i]) {
+            DrawViewportLabel(vp);
+            if (vp->gw) {
+                vp->gw->invalidateRect(nullptr);
+                if (!markOnly)
+                    vp->gw->update();
+            }
+        }
+    }
+    SetViewportsNeedRedraw(0);
 }
-void LoadCUILayoutAs() {}
-void SaveCUILayoutAs() {}
-void RevertToStartupUILayout() {}
-BOOL PlayMediaFile(const char*)
+
+void UpdateAllViewTransforms()
 {
-    return FALSE;
+    const int count = GetNumViewports();
+    for (int i = 0; i < count; ++i) {
+        Viewport* vp = GetLayoutViewport(i);
+        if (!vp)
+            continue;
+        CameraRefUpdateView(vp);
+        SpotRefUpdateView(vp);
+        GridViewRefUpdateView(vp);
+        ShapeViewRefUpdateView(vp);
+        CheckBkgEnvironmentChange(vp);
+    }
 }
-void CloseMediaProcess() {}
+
+void RefreshGridViews()
+{
+    constexpr int kGridViewType = 9;
+    const int count = GetNumViewports();
+    for (int i = 0; i < count; ++i) {
+        Viewport* vp = GetLayoutViewport(i);
+        if (!vp || GetViewportViewType(vp) != kGridViewType)
+            continue;
+        ResetGridView(vp);
+        InvalidateViewport(vp, 0);
+    }
+}
+
+void SetCUIWindowsEnabled(BOOL enable)
+{
+    BroadcastNotification(kNotifyUIEnabled, reinterpret_cast<void*>(static_cast<INT_PTR>(enable)));
+    if (HWND environment = GetRenderEnvironmentWindow())
+        EnableWindow(environment, enable);
+    if (HWND editor = GetMtlEditorWindow())
+        EnableWindow(editor, enable);
+    EnableAllTrackViewWindows(enable);
+    EnableModelessDialogs(enable);
+    EnableMtlBrowsers(enable);
+    EnableXRefSceneDialogs(enable);
+    GetCUIFrameMgr()->EnableAllCUIWindows(enable);
+}
+
+namespace {
+
+BOOL CALLBACK RaiseIfMainWindowChild(HWND window, LPARAM mainWindow)
+{
+    if (GetParent(window) == reinterpret_cast<HWND>(mainWindow) && !IsInCUIFrame(window))
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    return TRUE;
+}
+
+} // namespace
+
+void RaiseMainWindowChildren()
+{
+    HWND mainWindow = GetAppWindow();
+    if (!mainWindow)
+        return;
+    EnumThreadWindows(GetCurrentThreadId(), RaiseIfMainWindowChild, reinterpret_cast<LPARAM>(mainWindow));
+}
+
+// ---- menu-only switch, camera match ----
+
 int GetMenuOnlySwitch()
 {
-    return 0;
+    return s_menuOnlySwitch;
 }
-void SetMenuOnlySwitch(int) {}
+
+void SetMenuOnlySwitch(int on)
+{
+    s_menuOnlySwitch = on;
+}
+
 BOOL CanMatchCameraToView()
 {
+    // FIXME: the camera match needs the camera objects and the viewport's
+    // field of view (Parts of the viewports and the selection); until then
+    // no view can be matched.
+    static bool s_reported = false;
+    if (!s_reported) {
+        s_reported = true;
+        DebugPrint("FIXME: CanMatchCameraToView is neutral\n");
+    }
     return FALSE;
 }
-void MatchCameraToView() {}
+
+void MatchCameraToView()
+{
+    if (!CanMatchCameraToView())
+        return;
+}
+
+// ---- playback wrap flags ----
+
 BYTE GetPlaybackStartWrap()
 {
-    return 0;
+    return s_startWrap;
 }
-void SetPlaybackStartWrap(BYTE) {}
+
+void SetPlaybackStartWrap(BYTE wrap)
+{
+    s_startWrap = wrap;
+    if (wrap)
+        s_turnWrap = 1;
+}
+
 BYTE GetPlaybackTurnWrap()
 {
-    return 0;
+    return s_turnWrap;
 }
-void ClearPlaybackTurnWrap() {}
+
+void ClearPlaybackTurnWrap()
+{
+    s_turnWrap = 0;
+}

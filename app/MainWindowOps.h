@@ -7,15 +7,27 @@
 
 #include <windows.h>
 
+#include <string>
+
 class ExitCallback;
 class ViewExp;
 
+// The undo lock is exported by the program, for plug-ins that must keep
+// Undo and Redo from running while they work.
+#if defined(LUMO_PROGRAM_EXPORTS)
+#define LUMO_PROGRAM_API __declspec(dllexport)
+#else
+#define LUMO_PROGRAM_API
+#endif
+
 // ---- undo and redo ----
+// "Undo <name>" / "Redo <name>" of the scene's undo manager's next step.
 void GetUndoRedoActionText(BOOL redo, char* text, int size);
+// The same for the view undo of a viewport.
 void GetUndoRedoMenuText(ViewExp* view, BOOL redo, char* text, int size);
 // Undo and Redo do nothing while the undo menu is disabled.
-void DisableUndoMenu();
-void EnableUndoMenu();
+LUMO_PROGRAM_API void DisableUndoMenu();
+LUMO_PROGRAM_API void EnableUndoMenu();
 BOOL IsUndoMenuDisabled();
 
 // ---- closing ----
@@ -25,12 +37,16 @@ BOOL IsAppExiting();
 void SetAppExiting(BOOL exiting);
 // The registry behind the application interface's exit callbacks.
 void RegisterExitCallback(ExitCallback* callback);
+// Removes the first occurrence; nothing when absent.
 void UnregisterExitCallback(ExitCallback* callback);
-// 0 when any registered exit callback refuses.
+int ExitCallbackCount();
+// 0 as soon as one registered exit callback refuses, else 1.
 int AskAppExitCallbacks(HWND window);
 
 // ---- viewports and windows ----
 int RenderSceneCommand();
+// Marks (and unless `markOnly` draws) every viewport; `forceAll` also
+// draws the disabled ones once, leaving them disabled.
 void RedrawAllViewports(BOOL markOnly, BOOL forceAll);
 void UpdateAllViewTransforms();
 void RefreshGridViews();
@@ -38,14 +54,42 @@ void SetCUIWindowsEnabled(BOOL enable);
 void RaiseMainWindowChildren();
 
 // ---- UI layout files ----
+// Loads `name` from the CUI directory; FALSE (nothing changed) when there
+// is no such file.
 BOOL LoadCUILayoutFile(const char* name);
 void LoadCUILayoutAs();
 void SaveCUILayoutAs();
 void RevertToStartupUILayout();
+// Where start-up keeps its copy of the layout: resource string 20980 in
+// the CUI directory (never the working directory).
+std::string StartupLayoutCopyPath();
+// Remembers the layout file that was current at start-up, which Revert
+// sets back, and the copy that Revert loads.
+void RememberStartupLayout(const char* current, const char* copy);
+// `name` with ".CUI" appended when its file-name part has no extension.
+std::string WithLayoutExtension(const std::string& name);
 
 // ---- media playback ----
+// Plays a media file with the system's player; FALSE when none of the
+// three ways started a process (the caller warns).
 BOOL PlayMediaFile(const char* file);
+// Ends the process of the last playback when it still runs.
 void CloseMediaProcess();
+
+// What PlayMediaFile and CloseMediaProcess call in the system; tests
+// install doubles so that no player ever starts.
+struct MediaProcessCalls {
+    BOOL (*shellExecute)(SHELLEXECUTEINFOA* info);
+    // Starts `commandLine` at (10, 10); fills `process` on success.
+    BOOL (*createProcess)(char* commandLine, PROCESS_INFORMATION* process);
+    BOOL (*getExitCode)(HANDLE process, DWORD* code);
+    BOOL (*terminate)(HANDLE process);
+    DWORD (*wait)(HANDLE process, DWORD milliseconds);
+    BOOL (*closeHandle)(HANDLE handle);
+};
+// Null restores the system's calls.
+void SetMediaProcessCalls(const MediaProcessCalls* calls);
+HANDLE GetMediaProcess();
 
 // ---- menu-only switch, camera match ----
 int GetMenuOnlySwitch();

@@ -121,6 +121,14 @@ int ModelessDialogCount()
     return static_cast<int>(s_modelessDialogs.size());
 }
 
+void EnableModelessDialogs(BOOL enable)
+{
+    for (HWND dialog : s_modelessDialogs) {
+        if (IsWindow(dialog))
+            EnableWindow(dialog, enable);
+    }
+}
+
 void RegisterAccelTable(HWND window, HACCEL table)
 {
     s_accelTables.emplace_back(window, table);

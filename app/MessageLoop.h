@@ -23,6 +23,9 @@ int RegisterModelessDialog(HWND dialog);
 // Removes the newest occurrence; 0 when the window is not on the stack.
 int UnregisterModelessDialog(HWND dialog);
 int ModelessDialogCount();
+// Enables or disables every registered modeless dialog (a modal dialog
+// of the main window is open while they are disabled).
+void EnableModelessDialogs(BOOL enable);
 
 void RegisterAccelTable(HWND window, HACCEL table);
 // Removes the newest equal pair; 0 when there is none.
