@@ -1,6 +1,7 @@
 #include <app/ApplicationInterface.h>
 
 #include <app/Application.h>
+#include <app/MainWindowOps.h>
 #include <services/AppShellServices.h>
 
 #include <pixmor/BitmapInfo.h>
@@ -32,6 +33,18 @@ ApplicationInternals& GetApplicationInternals()
 HWND ApplicationInterface::GetMainWindow()
 {
     return GetAppWindow();
+}
+
+int ApplicationInterface::RegisterExitCallback(ExitCallback* callback)
+{
+    ::RegisterExitCallback(callback);
+    return 1;
+}
+
+int ApplicationInterface::UnregisterExitCallback(ExitCallback* callback)
+{
+    ::UnregisterExitCallback(callback);
+    return 1;
 }
 
 BitmapInfo& ApplicationInterface::GetRendFileBI()

@@ -8,13 +8,15 @@
 
 class ApplicationInterface : public Interface {
   public:
-    HWND GetMainWindow() override;                // 35
-    BitmapInfo& GetRendFileBI() override;         // 339
-    BitmapInfo& GetRendDeviceBI() override;       // 340
-    BOOL IsBatchMode() override;                  // 441
-    void SetBatchMode() override;                 // 442
-    LogSys* GetLogObject() override;              // 443
-    BOOL DeferredPluginLoadingEnabled() override; // 522
+    HWND GetMainWindow() override;                               // 35
+    int RegisterExitCallback(ExitCallback* callback) override;   // 190
+    int UnregisterExitCallback(ExitCallback* callback) override; // 191
+    BitmapInfo& GetRendFileBI() override;                        // 339
+    BitmapInfo& GetRendDeviceBI() override;                      // 340
+    BOOL IsBatchMode() override;                                 // 441
+    void SetBatchMode() override;                                // 442
+    LogSys* GetLogObject() override;                             // 443
+    BOOL DeferredPluginLoadingEnabled() override;                // 522
 };
 
 class ApplicationInternals : public IAppInternal {
