@@ -87,6 +87,9 @@ LRESULT OnRightButtonDown(HWND window, WPARAM wParam, LPARAM lParam);
 LRESULT OnSizeMove(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnPalette(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnNamedSelListRefresh(UINT message);
+// A tooltip text "tip|prompt" is cut at the bar: `text` keeps the tip and
+// the answer is the prompt; a text without a bar is both.
+const char* SplitTooltipText(char* text);
 // The menu help table of WM_HELP: (command, help id) pairs ending (0, 3000).
 const int* MainMenuHelpTable();
 

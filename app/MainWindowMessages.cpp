@@ -87,11 +87,7 @@ LRESULT OnTooltipText(NMHDR* header)
 {
     auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
     lstrcpynA(s_tooltipText, getResMgr()->getString(static_cast<UINT>(header->idFrom)), sizeof s_tooltipText);
-    const char* prompt = s_tooltipText;
-    if (char* bar = strchr(s_tooltipText, '|')) {
-        *bar = '\0';
-        prompt = bar + 1;
-    }
+    const char* prompt = SplitTooltipText(s_tooltipText);
     info->lpszText = s_tooltipText;
     if (GetMainWindowState().tooltipShown)
         StatusDisplayTempPrompt(prompt, 0);
@@ -99,6 +95,15 @@ LRESULT OnTooltipText(NMHDR* header)
 }
 
 } // namespace
+
+const char* SplitTooltipText(char* text)
+{
+    char* bar = strchr(text, '|');
+    if (!bar)
+        return text;
+    *bar = '\0';
+    return bar + 1;
+}
 
 const int* MainMenuHelpTable()
 {
