@@ -761,3 +761,15 @@ int GetViewUndoNameId(ViewExp* view, BOOL redo)
 {
     return GetViewportServices().GetViewUndoNameId(view, redo);
 }
+
+// ---- camera match ----
+
+float GetViewportFOV(Viewport* vp)
+{
+    return GetViewportServices().GetViewportFOV(vp);
+}
+
+float GetViewportFocalDistance(Viewport* vp)
+{
+    return GetViewportServices().GetViewportFocalDistance(vp);
+}

@@ -593,6 +593,19 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // ---- camera match ----
+    // The viewport's horizontal field of view in radians and its focal
+    // distance (the distance to the point it orbits).
+    virtual float GetViewportFOV(Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0.785398f;
+    }
+    virtual float GetViewportFocalDistance(Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        return 160.0f;
+    }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -780,3 +793,7 @@ void SetViewportsNeedRedraw(int on);
 void CheckBkgEnvironmentChange(Viewport* vp);
 void ResetGridView(Viewport* vp);
 int GetViewUndoNameId(ViewExp* view, BOOL redo);
+
+// ---- camera match ----
+float GetViewportFOV(Viewport* vp);
+float GetViewportFocalDistance(Viewport* vp);
