@@ -14,14 +14,17 @@
 #include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>
 #include <services/RenderServices.h>
+#include <services/SelectServices.h>
 #include <services/StatusServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
 #include <modal/ModalQuestion.h>
-#include <baskel/DebugPrint.h>
 #include <lexari/ResourceManager.h>
+#include <orvane/Hold.h>
+#include <orvane/INode.h>
 #include <orvane/Interface.h>
+#include <orvane/builtin/CameraLight.h>
 #include <orvane/Notify.h>
 #include <orvane/controls/CUIFrame.h>
 #include <orvane/services/SceneState.h>
@@ -292,23 +295,72 @@ void SetMenuOnlySwitch(int on)
     s_menuOnlySwitch = on;
 }
 
+namespace {
+
+constexpr int kMatchCameraUndoName = 20788;
+
+// The camera object of a selected node at time t; null when the node's
+// object is something else.
+CameraObject* NodeCamera(INode* node, TimeValue t)
+{
+    if (!node)
+        return nullptr;
+    Object* object = node->EvalWorldState(t).obj;
+    if (!object || object->SuperClassID() != CAMERA_CLASS_ID)
+        return nullptr;
+    return static_cast<CameraObject*>(object);
+}
+
+} // namespace
+
 BOOL CanMatchCameraToView()
 {
-    // FIXME: the camera match needs the camera objects and the viewport's
-    // field of view (Parts of the viewports and the selection); until then
-    // no view can be matched.
-    static bool s_reported = false;
-    if (!s_reported) {
-        s_reported = true;
-        DebugPrint("FIXME: CanMatchCameraToView is neutral\n");
+    Viewport* vp = GetActiveViewport();
+    if (!vp || !vp->perspective)
+        return FALSE;
+    NodeSelection* selection = GetSelectionSet();
+    const int count = selection ? NodeSelGetCount(selection) : 0;
+    if (count < 1 || count > 2)
+        return FALSE;
+    const TimeValue t = CmdGetTime();
+    for (int i = 0; i < count; ++i) {
+        if (!NodeCamera(NodeSelGetNode(selection, i), t))
+            return FALSE;
     }
-    return FALSE;
+    return TRUE;
 }
 
 void MatchCameraToView()
 {
     if (!CanMatchCameraToView())
         return;
+    const TimeValue t = CmdGetTime();
+    NodeSelection* selection = GetSelectionSet();
+    INode* node = NodeSelGetNode(selection, 0);
+    CameraObject* camera = NodeCamera(node, t);
+    if (!camera) {
+        node = NodeSelGetNode(selection, 1);
+        camera = NodeCamera(node, t);
+    }
+    if (!camera)
+        return;
+    Viewport* vp = GetActiveViewport();
+    const Matrix3 cameraTM = Inverse(vp->worldToView);
+    const float focal = GetViewportFocalDistance(vp);
+
+    theHold.Begin();
+    camera->SetFOV(t, GetViewportFOV(vp));
+    if (INode* target = node->GetTarget()) {
+        // The target sits on the view axis (the camera's negative Z) at the
+        // focal distance.
+        Matrix3 targetTM = cameraTM;
+        targetTM.SetTrans(cameraTM.GetTrans() - cameraTM.GetRow(2) * focal);
+        target->SetNodeTM(t, targetTM);
+    } else {
+        camera->SetTDist(t, focal);
+    }
+    node->SetNodeTM(t, cameraTM);
+    theHold.Accept(kMatchCameraUndoName);
 }
 
 // ---- playback wrap flags ----

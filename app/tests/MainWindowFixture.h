@@ -86,6 +86,10 @@ class WindowNeighbours : public ModeServices,
     std::vector<std::string> fpsTexts;
     // Viewports.
     std::vector<Viewport*> viewports;
+    float viewportFOV = 0.0f;
+    float focalDistance = 0.0f;
+    // Selection.
+    std::vector<INode*> selected;
     // Recorded by the load double: was the start-up flag raised?
     std::vector<bool> loadsWhileStartupFlag;
 
@@ -157,6 +161,8 @@ class WindowNeighbours : public ModeServices,
     void RegisterClipSliderDisplay() override {}
     void RegisterArcRotateGizmo() override {}
     int GetViewUndoNameId(ViewExp*, BOOL redo) override { return redo ? 0 : 10012; }
+    float GetViewportFOV(Viewport*) override { return viewportFOV; }
+    float GetViewportFocalDistance(Viewport*) override { return focalDistance; }
 
     // ---- status ----
     BOOL StatusIsFPSReadoutOn() override { return fpsReadout; }
@@ -195,6 +201,9 @@ class WindowNeighbours : public ModeServices,
     void MtlLibDeleteAll() override {}
 
     // ---- selection ----
+    NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(&selected); }
+    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(selected.size()); }
+    INode* NodeSelGetNode(NodeSelection*, int i) override { return selected.at(static_cast<size_t>(i)); }
     void EnableDragAndDrop(HWND, BOOL on) override { Log("drop " + std::to_string(on)); }
 
     // ---- shell ----

@@ -6,7 +6,10 @@
 #include <modal/ModalQuestion.h>
 #include <drawsy/testing/RecordingGW.h>
 #include <lexari/ResourceManager.h>
+#include <orvane/Hold.h>
+#include <orvane/INode.h>
 #include <orvane/Interface.h>
+#include <orvane/builtin/CameraLight.h>
 #include <orvane/RawTable.h>
 #include <orvane/controls/CUIFrame.h>
 #include <orvane/services/SceneState.h>
@@ -294,6 +297,103 @@ TEST(MediaPlayback, AProcessThatEndedIsOnlyForgotten)
         SetMediaProcessCalls(nullptr);
         s_media = nullptr;
     }
+}
+
+// A camera object that keeps what the match sets.
+class TestCamera : public CameraObject {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x7E570010, 0); }
+    void SetFOV(TimeValue, float value) override { fov = value; }
+    void SetTDist(TimeValue, float value) override { tdist = value; }
+    float fov = 0.0f;
+    float tdist = 0.0f;
+};
+
+class NotACamera : public CameraObject {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x7E570011, 0); }
+    SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
+};
+
+// A node that answers its object and keeps the transform it is given.
+class ObjectNode : public INode {
+  public:
+    explicit ObjectNode(Object* object) : m_state(object) {}
+    const ObjectState& EvalWorldStateAt(TimeValue, BOOL) override { return m_state; }
+    void SetNodeTransform(TimeValue, const Matrix3& value) override
+    {
+        tm = value;
+        ++sets;
+    }
+    INode* GetLookatTarget() override { return target; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    Matrix3 tm;
+    int sets = 0;
+    INode* target = nullptr;
+
+  private:
+    ObjectState m_state;
+};
+
+TEST_F(MainWindowOps, CameraMatchNeedsAPerspectiveViewAndOneOrTwoCameras)
+{
+    TestCamera camera;
+    NotACamera geometry;
+    ObjectNode cameraNode(&camera), otherCamera(&camera), geometryNode(&geometry);
+    Viewport vp;
+    vp.perspective = 1;
+    struct Case {
+        const char* name;
+        bool viewport;
+        int perspective;
+        std::vector<INode*> selected;
+        BOOL expected;
+    } cases[] = {
+        {"no viewport", false, 1, {&cameraNode}, FALSE},
+        {"orthographic", true, 0, {&cameraNode}, FALSE},
+        {"nothing selected", true, 1, {}, FALSE},
+        {"one camera", true, 1, {&cameraNode}, TRUE},
+        {"two cameras", true, 1, {&cameraNode, &otherCamera}, TRUE},
+        {"three cameras", true, 1, {&cameraNode, &otherCamera, &cameraNode}, FALSE},
+        {"a camera and something else", true, 1, {&cameraNode, &geometryNode}, FALSE},
+    };
+    for (const Case& c : cases) {
+        vp.perspective = c.perspective;
+        m_neighbours.viewports = c.viewport ? std::vector<Viewport*>{&vp} : std::vector<Viewport*>{};
+        m_neighbours.selected = c.selected;
+        EXPECT_EQ(c.expected, CanMatchCameraToView()) << c.name;
+    }
+}
+
+TEST_F(MainWindowOps, TheMatchedCameraTakesTheViewAndItsTargetTheFocalPoint)
+{
+    Viewport vp;
+    vp.perspective = 1;
+    vp.worldToView.SetTrans(Point3(0.0f, 0.0f, -100.0f));
+    m_neighbours.viewports = {&vp};
+    m_neighbours.viewportFOV = 0.5f;
+    m_neighbours.focalDistance = 80.0f;
+
+    // A free camera: its target distance becomes the focal distance.
+    TestCamera free;
+    ObjectNode freeNode(&free);
+    m_neighbours.selected = {&freeNode};
+    MatchCameraToView();
+    EXPECT_FLOAT_EQ(0.5f, free.fov);
+    EXPECT_FLOAT_EQ(80.0f, free.tdist);
+    EXPECT_FLOAT_EQ(100.0f, freeNode.tm.GetTrans().z);
+    EXPECT_FALSE(theHold.Holding());
+
+    // A target camera: the target moves to the focal point instead.
+    TestCamera aimed;
+    ObjectNode aimedNode(&aimed), targetNode(nullptr);
+    aimedNode.target = &targetNode;
+    m_neighbours.selected = {&aimedNode};
+    MatchCameraToView();
+    EXPECT_FLOAT_EQ(0.0f, aimed.tdist);
+    EXPECT_FLOAT_EQ(100.0f, aimedNode.tm.GetTrans().z);
+    EXPECT_EQ(1, targetNode.sets);
+    EXPECT_FLOAT_EQ(20.0f, targetNode.tm.GetTrans().z);
 }
 
 TEST(PlaybackWrapFlags, StartWrapAlsoSetsTurnWrap)
