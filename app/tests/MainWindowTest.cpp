@@ -6,6 +6,7 @@
 #include <app/KeyRouting.h>
 
 #include <modal/ModalQuestion.h>
+#include <aidra/HelpSys.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/Interface.h>
 #include <orvane/TimeUnits.h>
@@ -357,6 +358,37 @@ TEST_F(MainWindowTest, ATooltipShowsItsTextAsATemporaryPromptWhileShown)
         m_neighbours.calls.clear();
         Send(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
         EXPECT_TRUE(m_neighbours.calls.empty());
+    }
+}
+
+TEST_F(MainWindowTest, HelpForMenuItemsComesFromTheMenuHelpTable)
+{
+    struct Case {
+        int contextType;
+        int item;
+        DWORD context;
+        int type;
+        DWORD_PTR data;
+    } cases[] = {
+        {HELPINFO_MENUITEM, 40004, 0, HELP_TYPE_CONTEXT, 3110},
+        {HELPINFO_MENUITEM, 60220, 0, HELP_TYPE_CONTEXT, 4340},
+        // Unlisted: the end pair's id.
+        {HELPINFO_MENUITEM, 12345, 0, HELP_TYPE_CONTEXT, 3000},
+        {HELPINFO_WINDOW, 7, 77, HELP_TYPE_CONTEXT, 77},
+        {HELPINFO_WINDOW, 7, 0, HELP_TYPE_CONTENTS, 0},
+    };
+    for (const Case& c : cases) {
+        HELPINFO info{};
+        info.cbSize = sizeof info;
+        info.iContextType = c.contextType;
+        info.iCtrlId = c.item;
+        info.dwContextId = c.context;
+        getHelpSys()->clearRecordedCalls();
+        Send(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        const std::vector<HelpCall> calls = getHelpSys()->getRecordedCalls();
+        ASSERT_EQ(1u, calls.size()) << c.item;
+        EXPECT_EQ(c.type, calls[0].type) << c.item;
+        EXPECT_EQ(c.data, calls[0].data) << c.item;
     }
 }
 
