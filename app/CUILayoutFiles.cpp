@@ -127,9 +127,7 @@ void SaveCUILayoutAs()
 
 void RevertToStartupUILayout()
 {
-    Application* app = GetApplication();
-    const char* title = app ? app->m_productName.c_str() : "";
-    if (ModalMessageBoxA(GetAppWindow(), getResMgr()->getString(kRevertQuestion), title, MB_YESNO) != IDYES)
+    if (ModalMessageBoxA(GetAppWindow(), getResMgr()->getString(kRevertQuestion), AppTitle(), MB_YESNO) != IDYES)
         return;
     LoadLayoutFromPath(s_startupLayoutCopy.c_str());
     GetCUIFrameMgr()->SetConfigFile(s_startupLayoutFile.c_str());

@@ -93,12 +93,6 @@ void TearDown()
     SetCurColPick(nullptr);
 }
 
-const char* AppTitle()
-{
-    Application* app = GetApplication();
-    return app ? app->m_productName.c_str() : "";
-}
-
 } // namespace
 
 LRESULT OnClose(HWND window)

@@ -35,10 +35,11 @@ constexpr int kMinTrackHeight = 360;
 constexpr int kStripColor = 15;
 constexpr size_t kTooltipTextSize = 512;
 constexpr WPARAM kKeyboardPopupNavigation = 102;
-// High word 3 (MNC_SELECT... of the classic menu loop), low word 2.
+// MNC_SELECT (3) in the high word with item position 2, as the program
+// has always answered.
 constexpr LRESULT kMenuCharResult = 196610;
 constexpr int kMenuClosed = -1;
-constexpr int kCommandPanelCommandClass = CREATE_COMMAND;
+constexpr int kCreateModeClass = CREATE_COMMAND;
 
 // Menu help: (command id, help id) pairs, searched in order; the last pair
 // (0, 3000) ends the table and answers unlisted commands.
@@ -117,7 +118,7 @@ LRESULT OnActivate(HWND window, WPARAM wParam, LPARAM lParam)
     if (activated && CreateTaskActiveClass()) {
         CommandMode* mode = ModeStackGetTop();
         MouseManager* mouse = GetMouseManager();
-        if (mode && mode->Class() == kCommandPanelCommandClass && mouse)
+        if (mode && mode->Class() == kCreateModeClass && mouse)
             mouse->RestoreCapture();
     }
     return DefWindowProcA(window, WM_ACTIVATE, wParam, lParam);

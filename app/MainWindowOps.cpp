@@ -68,13 +68,13 @@ void JoinTexts(const char* first, const char* second, char* text, int size)
     snprintf(text, static_cast<size_t>(size), "%s %s", first, second);
 }
 
+} // namespace
+
 const char* AppTitle()
 {
     Application* app = GetApplication();
     return app ? app->m_productName.c_str() : "";
 }
-
-} // namespace
 
 // ---- undo and redo ----
 

@@ -30,6 +30,9 @@ LUMO_PROGRAM_API void DisableUndoMenu();
 LUMO_PROGRAM_API void EnableUndoMenu();
 BOOL IsUndoMenuDisabled();
 
+// The application title, the caption of every message box.
+const char* AppTitle();
+
 // ---- closing ----
 // The one save-changes question; FALSE means the caller stops.
 BOOL AskSaveChanges();

@@ -128,8 +128,8 @@ void RegisterDisplayCallbacks()
     RegisterSnapDisplayCallback();
 }
 
-// Opens the utility the /u switch names.  Answers false when the window
-// went.
+// Opens the utility the /u switch names in the Utilities task, or goes
+// back to the Create task when there is no such utility.
 void OpenStartupUtility(HWND window)
 {
     const char* utility = GetStartupUtility();
