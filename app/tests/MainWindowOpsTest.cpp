@@ -209,6 +209,38 @@ TEST_F(MainWindowOps, SaveLayoutAsWritesTheChosenFileWithTheExtension)
     EXPECT_EQ(chosen + ".CUI", GetCUIFrameMgr()->GetConfigFile());
 }
 
+TEST_F(MainWindowOps, LoadingALayoutByNameNeedsTheFileInTheLayoutFolder)
+{
+    ICUIFrameMgr* frames = GetCUIFrameMgr();
+    const std::string before = frames->GetConfigFile();
+    const std::string folder = lumotest::Narrow(m_dir.Path());
+    EXPECT_FALSE(LoadCUILayoutFile("missing.cui"));
+    EXPECT_EQ(before, frames->GetConfigFile());
+    m_neighbours.existingFiles = {folder + "\\mine.cui"};
+    EXPECT_TRUE(LoadCUILayoutFile("mine.cui"));
+    EXPECT_EQ(folder + "\\mine.cui", frames->GetConfigFile());
+}
+
+TEST_F(MainWindowOps, RevertLoadsTheStartupCopyAndKeepsTheStartupLayoutName)
+{
+    ICUIFrameMgr* frames = GetCUIFrameMgr();
+    const std::string startup = frames->GetConfigFile();
+    const std::string copy = StartupLayoutCopyPath();
+    EXPECT_EQ(lumotest::Narrow(m_dir.File(lumotest::Widen(Text(20980)))), copy);
+    RememberStartupLayout(startup.c_str(), copy.c_str());
+    frames->SetConfigFile("elsewhere.cui");
+
+    Modal::QueueAnswer(IDNO);
+    RevertToStartupUILayout();
+    EXPECT_STREQ("elsewhere.cui", frames->GetConfigFile());
+    Modal::QueueAnswer(IDYES);
+    RevertToStartupUILayout();
+    EXPECT_EQ(startup, frames->GetConfigFile());
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(2u, asked.size());
+    EXPECT_EQ(lumotest::Widen(Text(21037)), asked[0].text);
+}
+
 // What the media seam recorded.
 struct MediaRecord {
     std::vector<std::string> calls;
