@@ -205,7 +205,7 @@ void EnableAllTrackViewWindows(BOOL enable)
     GetAnimationServices().EnableAllTrackViewWindows(enable);
 }
 
-void TimeSliderSetTime(TimeValue t, int snap)
+void TimeSliderSetTime(TimeValue t, BOOL snap)
 {
     GetAnimationServices().TimeSliderSetTime(t, snap);
 }

@@ -177,9 +177,9 @@ BOOL DoesFileExist(const char* path)
     return GetFileServices().DoesFileExist(path);
 }
 
-BOOL SceneIOLoadFromFile(const char* path, int refresh, int askMissing, int merge)
+int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet)
 {
-    return GetFileServices().SceneIOLoadFromFile(path, refresh, askMissing, merge);
+    return GetFileServices().SceneIOLoadFromFile(path, makeCurrent, redraw, quiet);
 }
 
 void LoadDefaultMatLibFile()

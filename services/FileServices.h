@@ -154,7 +154,7 @@ class FileServices {
         return FALSE;
     }
     // Loads a scene file; FALSE when it fails.
-    virtual BOOL SceneIOLoadFromFile(const char* /*path*/, int /*refresh*/, int /*askMissing*/, int /*merge*/)
+    virtual int SceneIOLoadFromFile(const char* /*path*/, int /*makeCurrent*/, int /*redraw*/, int /*quiet*/)
     {
         NEUTRAL_ANSWER();
         return FALSE;
@@ -254,7 +254,7 @@ BOOL HoldFileExists();
 
 // ---- scene load and the start-up scene ----
 BOOL DoesFileExist(const char* path);
-BOOL SceneIOLoadFromFile(const char* path, int refresh, int askMissing, int merge);
+int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet);
 void LoadDefaultMatLibFile();
 void SetLoadingFlag(int on);
 

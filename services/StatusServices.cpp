@@ -221,7 +221,7 @@ BOOL IsInCUIFrame(HWND window)
     return GetStatusServices().IsInCUIFrame(window);
 }
 
-void MainToolbarEnableButton(int command, BOOL enable)
+int MainToolbarEnableButton(int command, BOOL enabled)
 {
-    GetStatusServices().MainToolbarEnableButton(command, enable);
+    return GetStatusServices().MainToolbarEnableButton(command, enabled);
 }

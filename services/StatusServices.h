@@ -181,7 +181,11 @@ class StatusServices {
         return FALSE;
     }
     // Enables or disables a main toolbar button by command id.
-    virtual void MainToolbarEnableButton(int /*command*/, BOOL /*enable*/) { NEUTRAL_ANSWER(); }
+    virtual int MainToolbarEnableButton(int /*command*/, BOOL /*enabled*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline StatusServices& GetStatusServices()
@@ -250,4 +254,4 @@ void StatusDisplayTempPrompt(const char* text, int milliseconds);
 void StatusRemoveTempPrompt();
 void MainToolbarInitControls();
 BOOL IsInCUIFrame(HWND window);
-void MainToolbarEnableButton(int command, BOOL enable);
+int MainToolbarEnableButton(int command, BOOL enabled);

@@ -21,9 +21,10 @@ int WindowNeighbours::CountOf(const std::string& line) const
     return static_cast<int>(std::count(calls.begin(), calls.end(), line));
 }
 
-BOOL WindowNeighbours::SceneIOLoadFromFile(const char* path, int refresh, int ask, int merge)
+int WindowNeighbours::SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet)
 {
-    Log(std::string("load ") + path + " " + std::to_string(refresh) + std::to_string(ask) + std::to_string(merge));
+    Log(std::string("load ") + path + " " + std::to_string(makeCurrent) + std::to_string(redraw) +
+        std::to_string(quiet));
     loadsWhileStartupFlag.push_back(IsLoadingStartupScene() != FALSE);
     return loadResult;
 }

@@ -127,7 +127,7 @@ class WindowNeighbours : public ModeServices,
 
     // ---- files ----
     BOOL DoesFileExist(const char* path) override { return existingFiles.count(path) ? TRUE : FALSE; }
-    BOOL SceneIOLoadFromFile(const char* path, int refresh, int ask, int merge) override;
+    int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet) override;
     void LoadDefaultMatLibFile() override {}
     int SaveSceneCommand() override
     {
@@ -169,9 +169,10 @@ class WindowNeighbours : public ModeServices,
     void StatusSetFPSField(const char* text) override { fpsTexts.push_back(text); }
     void StatusDisplayTempPrompt(const char* text, int) override { Log(std::string("temp prompt ") + text); }
     void StatusRemoveTempPrompt() override { Log("remove temp prompt"); }
-    void MainToolbarEnableButton(int command, BOOL on) override
+    int MainToolbarEnableButton(int command, BOOL on) override
     {
         Log("button " + std::to_string(command) + " " + std::to_string(on));
+        return 1;
     }
     BOOL StatusIsProgressMode() override { return FALSE; }
     void StatusSetCancelFlag(BOOL) override {}
@@ -188,7 +189,7 @@ class WindowNeighbours : public ModeServices,
     void UtilCloseCurrent() override { Log("close utility"); }
 
     // ---- animation ----
-    void TimeSliderSetTime(TimeValue t, int) override { times.push_back(t); }
+    void TimeSliderSetTime(TimeValue t, BOOL) override { times.push_back(t); }
     void DestroyAllTrackViewWindows() override {}
     void ScrubSceneSound(TimeValue from, TimeValue to) override
     {
