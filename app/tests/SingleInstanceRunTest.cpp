@@ -20,7 +20,9 @@ TEST(SingleInstanceRun, SecondInstanceDefersToTheFirstWhenTheRuleApplies)
         const char* question;
     } cases[] = {
         {L"TestPlugins.dlo", "0|Start-up|Another copy of the program is already running.\n"},
-        {L"TestPlugins.dlo BatchPlugin.dlu",
+        // A program in batch mode closes itself after start-up: the plug-in's
+        // exit callback keeps it running while the file exists.
+        {L"TestPlugins.dlo BatchPlugin.dlu HoldOpenPlugin.dlu",
          "0|Start-up|Another copy of the program is running in batch mode, or the running copy cannot be checked.\n"},
     };
     for (const Case& c : cases) {
@@ -28,7 +30,9 @@ TEST(SingleInstanceRun, SecondInstanceDefersToTheFirstWhenTheRuleApplies)
         lumotest::TempDir firstDir;
         ProgramCopy first(firstDir);
         first.AddPlugins(L"plugins", c.firstPlugins);
-        ASSERT_TRUE(first.Start(L"", L"", L"LUMO_TEST_SINGLE_INSTANCE=1"));
+        const std::wstring holdOpen = first.File(L"hold-open");
+        lumotest::WriteFileBytes(holdOpen, "");
+        ASSERT_TRUE(first.Start(L"", L"", L"LUMO_TEST_SINGLE_INSTANCE=1\nLUMO_HOLD_OPEN_FILE=" + holdOpen));
         HWND window = first.WaitForMainWindow();
         ASSERT_TRUE(window != nullptr) << first.Transcript();
 
@@ -39,6 +43,7 @@ TEST(SingleInstanceRun, SecondInstanceDefersToTheFirstWhenTheRuleApplies)
         EXPECT_EQ(0, second.Wait());
         EXPECT_EQ(c.question, second.Transcript());
 
+        DeleteFileW(holdOpen.c_str());
         EXPECT_EQ(0, CloseAndWait(first, window));
     }
 }
