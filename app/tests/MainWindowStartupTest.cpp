@@ -57,8 +57,7 @@ TEST_F(MainWindowStartup, WhichSceneOpens)
         {"scene", {"scene" + extension}, false, "load scene" + extension + " 110"},
         // Neither: the start-up scene.
         {"scene", {startupScene}, false, "load " + startupScene + " 010"},
-        // /l with an existing first recent file is tested by the recent-file
-        // list; without one the start-up scene still opens.
+        // /l without a first recent file: the start-up scene still opens.
         {"", {startupScene}, true, "load " + startupScene + " 010"},
         // No start-up scene: nothing loads.
         {"", {}, false, ""},

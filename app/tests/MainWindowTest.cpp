@@ -8,6 +8,7 @@
 #include <modal/ModalQuestion.h>
 #include <aidra/HelpSys.h>
 #include <lexari/ResourceManager.h>
+#include <listro/Listro.h>
 #include <orvane/Interface.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/services/SceneState.h>
@@ -440,17 +441,57 @@ TEST_F(MainWindowTest, MenuSelectRules)
     DestroyMenu(menu);
 }
 
-TEST_F(MainWindowTest, InitMenuDoesNothingWhileAKeystrokeIsRouted)
+// Counts the state questions the menu bar asks when it refreshes.
+class CountingMenuSource : public MenuActionSource {
+  public:
+    bool GetMenuText(int, int, std::string& text) override
+    {
+        text = "item";
+        return true;
+    }
+    bool GetDescription(int, int, std::string&) override { return false; }
+    bool IsChecked(int, int) override { return false; }
+    bool IsEnabled(int, int) override
+    {
+        ++asked;
+        return true;
+    }
+    bool IsVisible(int, int) override { return true; }
+    bool Execute(int, int) override { return false; }
+    int asked = 0;
+};
+
+TEST_F(MainWindowTest, InitMenuRefreshesTheMenuBarUnlessAKeystrokeIsRouted)
 {
-    HMENU bar = CreateMenu();
-    AppendMenuA(bar, MF_STRING, 1, "&File");
-    SetMenu(m_window, bar);
+    MenuManager* menus = GetMenuManager();
+    MenuActionSource* savedSource = menus->ActionSource();
+    const std::vector<MenuEntry> savedLayout = menus->Layout();
+    CountingMenuSource source;
+    menus->SetActionSource(&source);
+    MenuEntry file;
+    file.kind = MenuEntry::Submenu;
+    file.title = "&File";
+    MenuEntry item;
+    item.kind = MenuEntry::Action;
+    item.actionId = 40004;
+    file.children.push_back(item);
+    menus->SetLayout({file});
+    menus->SetUpMainMenuBar();
+    InstallMainMenuBar(m_window);
+    const WPARAM bar = reinterpret_cast<WPARAM>(GetMenu(m_window));
+
+    source.asked = 0;
     GetKeyRouting().translating = true;
-    EXPECT_EQ(0, Send(WM_INITMENU, reinterpret_cast<WPARAM>(bar)));
+    EXPECT_EQ(0, Send(WM_INITMENU, bar));
     GetKeyRouting().translating = false;
-    EXPECT_EQ(0, Send(WM_INITMENU, reinterpret_cast<WPARAM>(bar)));
+    EXPECT_EQ(0, source.asked);
+    EXPECT_EQ(0, Send(WM_INITMENU, bar));
+    EXPECT_EQ(1, source.asked);
+
     SetMenu(m_window, nullptr);
-    DestroyMenu(bar);
+    menus->SetActionSource(savedSource);
+    menus->SetLayout(savedLayout);
+    menus->SetUpMainMenuBar();
 }
 
 TEST_F(MainWindowTest, SizeMessages)
