@@ -205,11 +205,6 @@ void EnableAllTrackViewWindows(BOOL enable)
     GetAnimationServices().EnableAllTrackViewWindows(enable);
 }
 
-void TimeSliderSetTime(TimeValue t, BOOL snap)
-{
-    GetAnimationServices().TimeSliderSetTime(t, snap);
-}
-
 void ScrubSceneSound(TimeValue from, TimeValue to)
 {
     GetAnimationServices().ScrubSceneSound(from, to);

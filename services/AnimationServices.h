@@ -186,8 +186,6 @@ class AnimationServices {
     // ---- main window ----
     virtual void DestroyAllTrackViewWindows() { NEUTRAL_ANSWER(); }
     virtual void EnableAllTrackViewWindows(BOOL /*enable*/) { NEUTRAL_ANSWER(); }
-    // Sets the time slider's time (snap 1: to a whole frame).
-    virtual void TimeSliderSetTime(TimeValue /*t*/, BOOL /*snap*/) { NEUTRAL_ANSWER(); }
     // The scene's sound object plays the range of a backward scrub.
     virtual void ScrubSceneSound(TimeValue /*from*/, TimeValue /*to*/) { NEUTRAL_ANSWER(); }
 };
@@ -258,5 +256,4 @@ BOOL HasClosedSavedTrackView();
 // ---- main window ----
 void DestroyAllTrackViewWindows();
 void EnableAllTrackViewWindows(BOOL enable);
-void TimeSliderSetTime(TimeValue t, BOOL snap);
 void ScrubSceneSound(TimeValue from, TimeValue to);

@@ -105,13 +105,6 @@ ClassDesc* CreateTaskActiveClass()
     return GetCmdPanelServices().CreateTaskActiveClass();
 }
 
-// ---- Utilities task ----
-
-int UtilOpenByName(const char* name)
-{
-    return GetCmdPanelServices().UtilOpenByName(name);
-}
-
 // ---- command panel frame: window and layout ----
 
 CommandPanelFrame* NewCommandPanelFrame(HWND parent, DWORD style)
@@ -327,19 +320,9 @@ int GetCurrentTask()
     return GetCmdPanelServices().GetCurrentTask();
 }
 
-int TaskGetSubObjectLevel()
-{
-    return GetCmdPanelServices().TaskGetSubObjectLevel();
-}
-
 void TaskFillNamedSelList()
 {
     GetCmdPanelServices().TaskFillNamedSelList();
-}
-
-ClassDesc* CreateTaskActiveClass()
-{
-    return GetCmdPanelServices().CreateTaskActiveClass();
 }
 
 int UtilOpenByName(const char* name, const char* argument)

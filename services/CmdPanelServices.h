@@ -98,14 +98,6 @@ class CmdPanelServices {
         return nullptr;
     }
 
-    // ---- Utilities task ----
-    // Opens the utility of that class name; 0 when there is none.
-    virtual int UtilOpenByName(const char*)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-
     // ---- command panel frame: window and layout ----
     // The command panel frame on the parent window; null when none was
     // made.  The application deletes it at shutdown.
@@ -197,20 +189,8 @@ class CmdPanelServices {
         NEUTRAL_ANSWER();
         return 0;
     }
-    // The current task's sub-object level, 0 at object level.
-    virtual int TaskGetSubObjectLevel()
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
     // The current task refills the main toolbar's named-selection list.
     virtual void TaskFillNamedSelList() { NEUTRAL_ANSWER(); }
-    // The Create task's active creation class; null when none.
-    virtual ClassDesc* CreateTaskActiveClass()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
     // The Utilities task opens the utility of that name with its argument; 0
     // when there is none.
     virtual int UtilOpenByName(const char* /*name*/, const char* /*argument*/)
@@ -259,9 +239,6 @@ void TaskNewNamedSubSet(const char* name);
 
 // ---- Create task ----
 ClassDesc* CreateTaskActiveClass();
-
-// ---- Utilities task ----
-int UtilOpenByName(const char* name);
 
 // ---- command panel frame: window and layout ----
 CommandPanelFrame* NewCommandPanelFrame(HWND parent, DWORD style);
@@ -313,8 +290,6 @@ const char* GetSubObjectTypeName(Object* object, int index);
 
 // ---- tasks of the main window ----
 int GetCurrentTask();
-int TaskGetSubObjectLevel();
 void TaskFillNamedSelList();
-ClassDesc* CreateTaskActiveClass();
 int UtilOpenByName(const char* name, const char* argument);
 void UtilCloseCurrent();

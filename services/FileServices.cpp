@@ -177,11 +177,6 @@ BOOL DoesFileExist(const char* path)
     return GetFileServices().DoesFileExist(path);
 }
 
-int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet)
-{
-    return GetFileServices().SceneIOLoadFromFile(path, makeCurrent, redraw, quiet);
-}
-
 void LoadDefaultMatLibFile()
 {
     GetFileServices().LoadDefaultMatLibFile();
@@ -193,11 +188,6 @@ void SetLoadingFlag(int on)
 }
 
 // ---- scene save command ----
-
-int SaveSceneCommand()
-{
-    return GetFileServices().SaveSceneCommand();
-}
 
 BOOL GetLastSaveFailed()
 {

@@ -153,23 +153,10 @@ class FileServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    // Loads a scene file; FALSE when it fails.
-    virtual int SceneIOLoadFromFile(const char* /*path*/, int /*makeCurrent*/, int /*redraw*/, int /*quiet*/)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
     virtual void LoadDefaultMatLibFile() { NEUTRAL_ANSWER(); }
     // Raised while the program loads or closes, so that nothing redraws.
     virtual void SetLoadingFlag(int /*on*/) { NEUTRAL_ANSWER(); }
     // ---- scene save command ----
-    // File > Save: saves to the current name or asks for one; 0 when nothing
-    // was saved.
-    virtual int SaveSceneCommand()
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
     // True when the last save failed to write its file.
     virtual BOOL GetLastSaveFailed()
     {
@@ -254,12 +241,10 @@ BOOL HoldFileExists();
 
 // ---- scene load and the start-up scene ----
 BOOL DoesFileExist(const char* path);
-int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet);
 void LoadDefaultMatLibFile();
 void SetLoadingFlag(int on);
 
 // ---- scene save command ----
-int SaveSceneCommand();
 BOOL GetLastSaveFailed();
 BOOL IsSavingScene();
 

@@ -542,16 +542,6 @@ void ResetSceneGlobals(int closing)
     GetModeServices().ResetSceneGlobals(closing);
 }
 
-CommandMode* ModeStackGetTop()
-{
-    return GetModeServices().ModeStackGetTop();
-}
-
-void ModeStackSetStd(int modeId)
-{
-    GetModeServices().ModeStackSetStd(modeId);
-}
-
 void ModeStackPop()
 {
     GetModeServices().ModeStackPop();
@@ -563,16 +553,6 @@ PlaybackRateMeasure& GetPlaybackRateMeasure()
 {
     static PlaybackRateMeasure s_measure;
     return s_measure;
-}
-
-BOOL CmdIsAnimPlaying()
-{
-    return GetModeServices().CmdIsAnimPlaying();
-}
-
-void CmdStopAnimPlayback()
-{
-    GetModeServices().CmdStopAnimPlayback();
 }
 
 int CmdGetPlaybackDirection()
@@ -593,11 +573,6 @@ BOOL IsPlaybackTickSuspended()
 void CmdBeginTimeScrub()
 {
     GetModeServices().CmdBeginTimeScrub();
-}
-
-void CmdScrubToTime(TimeValue t)
-{
-    GetModeServices().CmdScrubToTime(t);
 }
 
 void CmdEndTimeScrub()

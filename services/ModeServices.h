@@ -366,21 +366,8 @@ class ModeServices {
     virtual void LoadAnimationPreferences() { NEUTRAL_ANSWER(); }
     // Resets the scene-wide transform and mode state (closing passes 1).
     virtual void ResetSceneGlobals(int /*closing*/) { NEUTRAL_ANSWER(); }
-    // The command mode on top of the stack; null when none.
-    virtual CommandMode* ModeStackGetTop()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
-    virtual void ModeStackSetStd(int /*modeId*/) { NEUTRAL_ANSWER(); }
     virtual void ModeStackPop() { NEUTRAL_ANSWER(); }
     // ---- playback and time scrub ----
-    virtual BOOL CmdIsAnimPlaying()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    virtual void CmdStopAnimPlayback() { NEUTRAL_ANSWER(); }
     // 0 forward, 1 reverse, 2 ping-pong.
     virtual int CmdGetPlaybackDirection()
     {
@@ -400,7 +387,6 @@ class ModeServices {
     }
     // A time slider drag: its start, each step and its end.
     virtual void CmdBeginTimeScrub() { NEUTRAL_ANSWER(); }
-    virtual void CmdScrubToTime(TimeValue /*t*/) { NEUTRAL_ANSWER(); }
     virtual void CmdEndTimeScrub() { NEUTRAL_ANSWER(); }
 };
 
@@ -547,8 +533,6 @@ void InitTransformGizmo();
 void InitCommandModes();
 void LoadAnimationPreferences();
 void ResetSceneGlobals(int closing);
-CommandMode* ModeStackGetTop();
-void ModeStackSetStd(int modeId);
 void ModeStackPop();
 
 // ---- playback and time scrub ----
@@ -559,11 +543,8 @@ struct PlaybackRateMeasure {
     DWORD startTick = 0; // GetTickCount at the start
 };
 PlaybackRateMeasure& GetPlaybackRateMeasure();
-BOOL CmdIsAnimPlaying();
-void CmdStopAnimPlayback();
 int CmdGetPlaybackDirection();
 BOOL CmdGetPlaybackLoop();
 BOOL IsPlaybackTickSuspended();
 void CmdBeginTimeScrub();
-void CmdScrubToTime(TimeValue t);
 void CmdEndTimeScrub();

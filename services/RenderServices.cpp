@@ -58,11 +58,6 @@ void RefreshRenderDialog()
     GetRenderServices().RefreshRenderDialog();
 }
 
-void RenderScene(HWND owner, int flagA, int flagB)
-{
-    GetRenderServices().RenderScene(owner, flagA, flagB);
-}
-
 void RenderLastView(HWND owner)
 {
     GetRenderServices().RenderLastView(owner);

@@ -59,7 +59,6 @@ class RenderServices {
     // Opens the render window a main command asks for (40026, 40049, 60010).
     virtual void OpenRenderDialog(HWND /*owner*/, int /*command*/) { NEUTRAL_ANSWER(); }
     virtual void RefreshRenderDialog() { NEUTRAL_ANSWER(); }
-    virtual void RenderScene(HWND /*owner*/, int /*flagA*/, int /*flagB*/) { NEUTRAL_ANSWER(); }
     virtual void RenderLastView(HWND /*owner*/) { NEUTRAL_ANSWER(); }
     virtual void ShowRenderFrameBuffer() { NEUTRAL_ANSWER(); }
 
@@ -116,7 +115,6 @@ ClassDesc* GetRenderElementMgrClassDesc();
 // ---- render dialog and session ----
 void OpenRenderDialog(HWND owner, int command);
 void RefreshRenderDialog();
-void RenderScene(HWND owner, int flagA, int flagB);
 void RenderLastView(HWND owner);
 void ShowRenderFrameBuffer();
 

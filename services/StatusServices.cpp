@@ -201,27 +201,12 @@ void StatusSetFPSField(const char* text)
     GetStatusServices().StatusSetFPSField(text);
 }
 
-void StatusDisplayTempPrompt(const char* text, int milliseconds)
-{
-    GetStatusServices().StatusDisplayTempPrompt(text, milliseconds);
-}
-
 void StatusRemoveTempPrompt()
 {
     GetStatusServices().StatusRemoveTempPrompt();
 }
 
-void MainToolbarInitControls()
-{
-    GetStatusServices().MainToolbarInitControls();
-}
-
 BOOL IsInCUIFrame(HWND window)
 {
     return GetStatusServices().IsInCUIFrame(window);
-}
-
-int MainToolbarEnableButton(int command, BOOL enabled)
-{
-    return GetStatusServices().MainToolbarEnableButton(command, enabled);
 }

@@ -170,21 +170,12 @@ class StatusServices {
         return FALSE;
     }
     virtual void StatusSetFPSField(const char* /*text*/) { NEUTRAL_ANSWER(); }
-    // A temporary prompt (0 ms: no time limit) and its removal.
-    virtual void StatusDisplayTempPrompt(const char* /*text*/, int /*milliseconds*/) { NEUTRAL_ANSWER(); }
     virtual void StatusRemoveTempPrompt() { NEUTRAL_ANSWER(); }
-    virtual void MainToolbarInitControls() { NEUTRAL_ANSWER(); }
     // True when the window lies inside a CUI frame.
     virtual BOOL IsInCUIFrame(HWND /*window*/)
     {
         NEUTRAL_ANSWER();
         return FALSE;
-    }
-    // Enables or disables a main toolbar button by command id.
-    virtual int MainToolbarEnableButton(int /*command*/, BOOL /*enabled*/)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
     }
 };
 
@@ -250,8 +241,5 @@ void StatusSetCancelFlag(BOOL on);
 BOOL StatusIsProgressMode();
 BOOL StatusIsFPSReadoutOn();
 void StatusSetFPSField(const char* text);
-void StatusDisplayTempPrompt(const char* text, int milliseconds);
 void StatusRemoveTempPrompt();
-void MainToolbarInitControls();
 BOOL IsInCUIFrame(HWND window);
-int MainToolbarEnableButton(int command, BOOL enabled);

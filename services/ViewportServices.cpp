@@ -677,24 +677,9 @@ void SetActiveViewportIndex(int slot)
     GetViewportServices().SetActiveViewportIndex(slot);
 }
 
-HWND GetViewPanelWindow()
-{
-    return GetViewportServices().GetViewPanelWindow();
-}
-
 int GetViewPanelLayoutCode()
 {
     return GetViewportServices().GetViewPanelLayoutCode();
-}
-
-void UpdateViewControlButtons(int kind, int viewType)
-{
-    GetViewportServices().UpdateViewControlButtons(kind, viewType);
-}
-
-int GetViewportViewType(Viewport* vp)
-{
-    return GetViewportServices().GetViewportViewType(vp);
 }
 
 INode* GetViewportCameraNode(Viewport* vp)

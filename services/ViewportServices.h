@@ -540,22 +540,8 @@ class ViewportServices {
     // current size.
     virtual void ResizeViewPanel() { NEUTRAL_ANSWER(); }
     virtual void SetActiveViewportIndex(int /*slot*/) { NEUTRAL_ANSWER(); }
-    // The viewport panel's window; null while there is none.
-    virtual HWND GetViewPanelWindow()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
     // The code of the panel's current layout.
     virtual int GetViewPanelLayoutCode()
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    // The navigation buttons for a navigation kind (0 view, 1 camera, 2
-    // light) and a view type.
-    virtual void UpdateViewControlButtons(int /*kind*/, int /*viewType*/) { NEUTRAL_ANSWER(); }
-    virtual int GetViewportViewType(Viewport* /*vp*/)
     {
         NEUTRAL_ANSWER();
         return 0;
@@ -776,10 +762,7 @@ BOOL GetActiveViewportLightFlags(BOOL* oneLight, BOOL* defaultLights);
 // ---- main window ----
 void ResizeViewPanel();
 void SetActiveViewportIndex(int slot);
-HWND GetViewPanelWindow();
 int GetViewPanelLayoutCode();
-void UpdateViewControlButtons(int kind, int viewType);
-int GetViewportViewType(Viewport* vp);
 INode* GetViewportCameraNode(Viewport* vp);
 INode* GetViewportLightNode(Viewport* vp);
 void DeleteHostedWindows();

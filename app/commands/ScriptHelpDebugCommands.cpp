@@ -152,7 +152,7 @@ LRESULT OnAbout(const CommandMessage& message)
 
 LRESULT OnAssetBrowser(const CommandMessage&)
 {
-    UtilOpenByName(kAssetBrowserUtility);
+    UtilOpenByName(kAssetBrowserUtility, nullptr);
     return 0;
 }
 

@@ -126,7 +126,7 @@ class RecordingNeighbours : public FileServices,
     // ---- command panel ----
     HWND GetCommandPanelWindow() override { return commandPanel; }
     int GetCurrentTaskId() override { return currentTask; }
-    int UtilOpenByName(const char* name) override
+    int UtilOpenByName(const char* name, const char*) override
     {
         Record("UtilOpenByName:" + Text(name));
         return 1;

@@ -499,7 +499,11 @@ class RecordingRender : public RenderServices {
     void ShowEffectsDialog(HWND) override { m_log.Add("ShowEffectsDialog"); }
     void OpenRenderDialog(HWND, int command) override { m_log.Add("OpenRenderDialog", command); }
     void RefreshRenderDialog() override { m_log.Add("RefreshRenderDialog"); }
-    void RenderScene(HWND, int a, int b) override { m_log.Add("RenderScene", a, b); }
+    int RenderScene(HWND, int a, int b) override
+    {
+        m_log.Add("RenderScene", a, b);
+        return 1;
+    }
     void RenderLastView(HWND) override { m_log.Add("RenderLastView"); }
     void ShowRenderFrameBuffer() override { m_log.Add("ShowRenderFrameBuffer"); }
     void MakePreview(HWND, HINSTANCE) override { m_log.Add("MakePreview"); }
