@@ -6,6 +6,7 @@
 
 #include <app/Application.h>
 #include <app/MessageLoop.h>
+#include <app/resource.h>
 
 #include <scene/SceneServices.h>
 #include <services/AnimationServices.h>
@@ -72,8 +73,10 @@ void JoinTexts(const char* first, const char* second, char* text, int size)
 
 const char* AppTitle()
 {
-    Application* app = GetApplication();
-    return app ? app->m_productName.c_str() : "";
+    const Application* app = GetApplication();
+    if (app && !app->m_productName.empty())
+        return app->m_productName.c_str();
+    return AppString(IDS_PRODUCT_SHORT_NAME);
 }
 
 // ---- undo and redo ----

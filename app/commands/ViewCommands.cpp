@@ -262,14 +262,6 @@ HINSTANCE ResourceInstance()
     return getResMgr()->getHInst();
 }
 
-const char* AppTitle()
-{
-    const Application* app = GetApplication();
-    if (app && !app->m_productName.empty())
-        return app->m_productName.c_str();
-    return AppString(IDS_PRODUCT_SHORT_NAME);
-}
-
 LRESULT ForwardCommand(HWND target, const CommandMessage& message)
 {
     if (!target)

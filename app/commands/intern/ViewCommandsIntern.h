@@ -4,6 +4,7 @@
 // one table, kViewCommandRows, in ViewCommands.cpp.
 #pragma once
 
+#include <app/MainWindowOps.h>
 #include <app/commands/CommandDispatch.h>
 
 #include <windows.h>
@@ -74,8 +75,6 @@ void RefreshButtonStates();
 void StopPlayback();
 // The instance whose resources the dialogs of these commands come from.
 HINSTANCE ResourceInstance();
-// The application's title, for the captions of message boxes.
-const char* AppTitle();
 // Sends the command on to another window with the same code and lParam.
 LRESULT ForwardCommand(HWND target, const CommandMessage& message);
 // Pauses of the single-view toggle; tests replace Sleep with a recorder
