@@ -690,6 +690,13 @@ class ViewCommandFixture : public ::testing::Test {
         return row->run(message);
     }
 
+    // What a full redraw of every viewport adds to a command's calls.
+    static std::string WithFullRedraw(const std::string& calls)
+    {
+        return calls + "; InvalidateViewport(vp0,0); InvalidateViewport(vp1,0); InvalidateViewport(vp2,0); "
+                       "InvalidateViewport(vp3,0); RedrawViews(160,2)";
+    }
+
     // One command of a table, with the calls its handler makes.
     struct Case {
         int id;

@@ -21,8 +21,8 @@ TEST_F(DisplayRows, EachCommandReachesItsDisplayOperation)
         {281, "HideUnselected(); InvalidateAllViewports()"},
         {282, "FreezeUnselected()"},
         {283, "UnfreezeAll()"},
-        {284, "UnhideByName()"},
-        {285, "UnfreezeByName()"},
+        {284, WithFullRedraw("UnhideByName()")},
+        {285, WithFullRedraw("UnfreezeByName()")},
         {344, "HideByName()"},
         {345, "HideByHit()"},
         {346, "FreezeByName()"},
@@ -31,7 +31,7 @@ TEST_F(DisplayRows, EachCommandReachesItsDisplayOperation)
         {332, "RefreshDisplayTask(); ToggleEdgesOnlyOnSelection()"},
         {334, "RefreshDisplayTask(); ToggleVertexTicksOnSelection()"},
         {372, "SendDisplayTaskCommand(1629,0)"},
-        {40276, "SetShowKeyTimes(1)"},
+        {40276, WithFullRedraw("SetShowKeyTimes(1)")},
         {40139, "ModifySetShowDependencies(0)"},
     });
 }
