@@ -62,7 +62,7 @@ TEST_F(MainUIRecentFiles, EntriesShowUpToTheListsLength)
     SetRecentFileCount(9);
 }
 
-TEST(MainUIUndoLock, DISABLED_UndoAndRedoAreDisabledWhileTheUndoMenuIs)
+TEST(MainUIUndoLock, UndoAndRedoAreDisabledWhileTheUndoMenuIs)
 {
     UndoManager* undo = getUndoMgr();
     ASSERT_NE(nullptr, undo);
