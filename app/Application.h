@@ -49,6 +49,9 @@ class Application {
     // Initialisation before the main window exists; 1 when the program can
     // go on.
     int InitApplication(HINSTANCE previousInstance);
+    // The main window's class with MainWndProc; true also when a second
+    // start in the same session finds it registered.
+    bool RegisterMainWindowClass(HINSTANCE previousInstance);
     // The built-in classes of the core, the libraries and the program, in
     // their fixed order, through AddBuiltinClass.
     void RegisterBuiltinClassesInOrder();
@@ -112,7 +115,6 @@ class Application {
 
   private:
     void ReadCommandLine();
-    bool RegisterMainWindowClass(HINSTANCE previousInstance);
     BezFontInterface MakeBezFontInterface();
     void MakeUIFont();
     void OpenOutsideManagers();
