@@ -129,6 +129,7 @@ class WindowNeighbours : public ModeServices,
     BOOL DoesFileExist(const char* path) override { return existingFiles.count(path) ? TRUE : FALSE; }
     int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet) override;
     void LoadDefaultMatLibFile() override {}
+    void OpenSceneCommand() override { Log("open scene"); }
     int SaveSceneCommand() override
     {
         Log("save");

@@ -1,0 +1,112 @@
+// A keystroke's whole way through the main window as the program builds
+// it: the real window class, the panels and menu bar its creation makes,
+// the main UI action table registered and activated by start-up, the
+// message loop's pre-translation, the action manager's key translation and
+// the command dispatcher, down to the file services.
+#include "MainWindowFixture.h"
+
+#include <app/KeyRouting.h>
+#include <app/Startup.h>
+#include <app/MessageLoop.h>
+#include <app/actions/ActionManager.h>
+#include <app/actions/MainUITable.h>
+#include <app/resource.h>
+
+#include <services/AppShellServices.h>
+
+#include <listro/Listro.h>
+#include <orvane/controls/CUIFrame.h>
+#include <orvane/services/SceneState.h>
+#include <quenta/Quenta.h>
+
+namespace {
+
+constexpr int kFileOpenCommand = 40003;
+constexpr int kFileMenuPosition = 0;
+const char kMainWindowTitle[] = "Lumo keys";
+
+class MainWindowKeys : public MainWindowTest {
+  protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        // The program's own shell: key translation reaches the action
+        // manager, and batch mode is the application's flag.
+        InstallApplicationShell();
+        RegisterClassActionTables();
+        DestroyWindow(m_window);
+        ASSERT_TRUE(m_app->RegisterMainWindowClass(nullptr));
+        m_window = CreateWindowExA(0, AppString(IDS_MAIN_WINDOW_CLASS), kMainWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0,
+                                   800, 600, nullptr, nullptr, m_app->m_instance, nullptr);
+        ASSERT_NE(nullptr, m_window);
+        // The start-up message the creation posted.
+        PumpPendingMessages();
+        SetSaveRequiredFlag(0);
+    }
+
+    void TearDown() override
+    {
+        GetAppActionManager().DeactivateActionTable(&GetMainUICallback(), kMainUIActionTableId);
+        ClearActionTables();
+        quenta::QuentaSetHost(nullptr);
+        GetCUIFrameMgr()->SetAppHWnd(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    // Ctrl+O as the message loop meets it; answers nonzero when a step
+    // consumed it, else the window's answer to the key.
+    LRESULT PressControlO()
+    {
+        BYTE keys[256] = {};
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        MSG message = {};
+        message.hwnd = m_window;
+        message.message = WM_KEYDOWN;
+        message.wParam = 'O';
+        message.lParam = 1;
+        message.time = GetTickCount();
+        const LRESULT result = PreTranslateAppMessage(&message);
+        BYTE none[256] = {};
+        SetKeyboardState(none);
+        return result;
+    }
+};
+
+TEST_F(MainWindowKeys, ControlOOpensASceneOnlyWhenTheOpenItemIsAvailable)
+{
+    HMENU bar = GetMenu(m_window);
+    ASSERT_NE(nullptr, bar);
+    ASSERT_EQ(0, FindMenuItemByText(bar, "&File"));
+    HMENU fileMenu = GetSubMenu(bar, kFileMenuPosition);
+    struct Case {
+        const char* name;
+        bool greyed;
+        int batch;
+        int opens;
+        // A key whose command did not run goes on to the window.
+        bool consumed;
+    } cases[] = {
+        {"available", false, 0, 1, true},
+        // TranslateAccelerator answers "matched" for a greyed item of the
+        // window's menu and sends nothing.
+        {"File > Open greyed", true, 0, 0, false},
+        // The dispatcher runs no command in batch mode.
+        {"batch mode", false, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_neighbours.calls.clear();
+        EnableMenuItem(fileMenu, kFileOpenCommand, MF_BYCOMMAND | (c.greyed ? MF_GRAYED : MF_ENABLED));
+        m_app->m_batchMode = c.batch;
+        EXPECT_EQ(c.consumed, PressControlO() != 0);
+        EXPECT_EQ(c.opens, m_neighbours.CountOf("open scene"));
+        // A translated key leaves no routing behind.
+        EXPECT_FALSE(GetKeyRouting().translating);
+        EXPECT_EQ(nullptr, GetKeyRouting().table);
+    }
+    EnableMenuItem(fileMenu, kFileOpenCommand, MF_BYCOMMAND | MF_ENABLED);
+    m_app->m_batchMode = 0;
+}
+
+} // namespace
