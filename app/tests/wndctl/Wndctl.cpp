@@ -4,7 +4,14 @@
 //   wndctl placement <pid>             prints "show=N rect=l,t,r,b
 //                                      normal=l,t,r,b zoomed=0|1 iconic=0|1"
 //   wndctl post <pid> <msg> [wParam] [lParam]   posts a message
-// Exit code 0 on success, 2 when the window is not found, 1 on bad usage.
+//   wndctl capture <pid> <file.bmp> <width>     writes the menu bar strip,
+//                                      `width` pixels from its left end, as
+//                                      a 24-bit BMP, as the screen shows it
+// Exit code 0 on success, 2 when the window is not found, 1 on bad usage,
+// 3 when the image cannot be written.
+//
+// The menu bar is read from the screen: under Wine a process cannot read
+// another process's menus (GetMenuItemCount answers -1).
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +23,8 @@ namespace {
 const char kMainWindowClass[] = "ZEVOKIV";
 constexpr int kNotFound = 2;
 constexpr int kBadUsage = 1;
+constexpr int kFailed = 3;
+constexpr int kMaxCaptureWidth = 4096;
 constexpr DWORD kPollMs = 50;
 
 struct Search {
@@ -76,6 +85,67 @@ int Post(HWND window, int argc, char** argv)
     return PostMessageA(window, message, wParam, lParam) ? 0 : kNotFound;
 }
 
+// Layout written: BITMAPFILEHEADER, BITMAPINFOHEADER (24-bit, bottom-up),
+// then the rows, each padded to 4 bytes.
+bool WriteBmp(const char* path, int width, int height, const void* rows)
+{
+    const DWORD stride = static_cast<DWORD>((width * 3 + 3) & ~3);
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    info.biSizeImage = stride * static_cast<DWORD>(height);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + info.biSizeImage;
+    FILE* out = std::fopen(path, "wb");
+    if (!out)
+        return false;
+    bool written = std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&info, sizeof info, 1, out) == 1 &&
+                   std::fwrite(rows, info.biSizeImage, 1, out) == 1;
+    return std::fclose(out) == 0 && written;
+}
+
+// The menu bar lies right above the client area, one menu row high; it is
+// read from the screen, so it must not be covered.
+int Capture(HWND window, const char* path, int width)
+{
+    if (width <= 0 || width > kMaxCaptureWidth)
+        return kBadUsage;
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const int height = GetSystemMetrics(SM_CYMENU);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool copied = false;
+    if (memory && dib) {
+        HGDIOBJ old = SelectObject(memory, dib);
+        copied = BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y - height, SRCCOPY) != FALSE;
+        GdiFlush();
+        SelectObject(memory, old);
+    }
+    const bool written = copied && WriteBmp(path, width, height, bits);
+    if (dib)
+        DeleteObject(dib);
+    if (memory)
+        DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return written ? 0 : kFailed;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,5 +162,7 @@ int main(int argc, char** argv)
         return Placement(window);
     if (std::strcmp(argv[1], "post") == 0 && argc > 3)
         return Post(window, argc, argv);
+    if (std::strcmp(argv[1], "capture") == 0 && argc > 4)
+        return Capture(window, argv[3], std::atoi(argv[4]));
     return kBadUsage;
 }
