@@ -1,9 +1,16 @@
 // Runs private copies of the real program to see the main window start,
-// close, keep its place and ask to save.
+// close, keep its place and ask to save, and its menu bar as a user sees it.
+//
+// To accept a deliberate change of the menu bar's look, run the menu bar
+// test once with LUMO_UPDATE_BASELINE=1 in the environment: it then writes
+// the capture as the new baseline instead of comparing.  Review the new
+// image before committing it.
 #include <testsupport/ProgramCopy.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -11,6 +18,67 @@ namespace {
 const char kSceneLoadFailed[] = "The scene named on the command line could not be opened.";
 const char kSaveQuestion[] = "0|lumo|The scene has been modified.\\nDo you want to save your changes?\n";
 const wchar_t kMainWindowClass[] = L"ZEVOKIV";
+
+// The menu bar strip compared with the baseline: wide enough for the
+// built-in menus, narrower than the smallest window the tests make.
+const int kMenuStripWidth = 320;
+// A pixel differs when one channel moves by more than this; the strip may
+// differ in at most 1 of 200 pixels (anti-aliasing, hinting).
+const int kChannelTolerance = 24;
+const int kDifferentPixelsDivisor = 200;
+const int kCaptureAttempts = 20;
+const DWORD kCaptureIntervalMs = 250;
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::string rows; // 24-bit bottom-up rows, each padded to 4 bytes
+
+    int Stride() const { return (width * 3 + 3) & ~3; }
+};
+
+bool DecodeBmp(const std::string& bytes, Image& image)
+{
+    BITMAPFILEHEADER file;
+    BITMAPINFOHEADER info;
+    if (bytes.size() < sizeof(file) + sizeof(info))
+        return false;
+    std::memcpy(&file, bytes.data(), sizeof(file));
+    std::memcpy(&info, bytes.data() + sizeof(file), sizeof(info));
+    if (file.bfType != 0x4D42 || info.biBitCount != 24 || info.biWidth <= 0 || info.biHeight <= 0 ||
+        info.biWidth > 4096 || info.biHeight > 4096)
+        return false;
+    image.width = info.biWidth;
+    image.height = info.biHeight;
+    const size_t size = static_cast<size_t>(image.Stride()) * image.height;
+    if (file.bfOffBits > bytes.size() || bytes.size() - file.bfOffBits < size)
+        return false;
+    image.rows = bytes.substr(file.bfOffBits, size);
+    return true;
+}
+
+int CountDifferentPixels(const Image& a, const Image& b)
+{
+    int different = 0;
+    for (int y = 0; y < a.height; ++y) {
+        const auto* ra = reinterpret_cast<const unsigned char*>(a.rows.data()) + y * a.Stride();
+        const auto* rb = reinterpret_cast<const unsigned char*>(b.rows.data()) + y * b.Stride();
+        for (int x = 0; x < a.width * 3; x += 3) {
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(ra[x + c] - rb[x + c]) > kChannelTolerance) {
+                    ++different;
+                    break;
+                }
+            }
+        }
+    }
+    return different;
+}
+
+int MaxDifferentPixels(const Image& image)
+{
+    return image.width * image.height / kDifferentPixelsDivisor;
+}
 
 bool Contains(const std::string& text, const std::string& part)
 {
@@ -42,10 +110,19 @@ bool WaitForQuestions(const ProgramCopy& program, size_t count)
     return CountOf(program.Transcript(), "\n") >= count;
 }
 
+std::wstring Pid(const ProgramCopy& program)
+{
+    return std::to_wstring(program.ProcessId());
+}
+
+long Wndctl(const std::wstring& arguments)
+{
+    return static_cast<long>(lumotest::RunProgram(L"wndctl.exe", arguments).exitCode);
+}
+
 long PostClose(const ProgramCopy& program)
 {
-    return static_cast<long>(
-        lumotest::RunProgram(L"wndctl.exe", L"post " + std::to_wstring(program.ProcessId()) + L" 16").exitCode);
+    return Wndctl(L"post " + Pid(program) + L" 16");
 }
 
 TEST(MainWindowRun, BatchModeStartsLogsClosesItselfAndKeepsNoPlacement)
@@ -102,6 +179,57 @@ TEST(MainWindowRun, CancelToTheSaveQuestionKeepsTheWindowAndNoClosesIt)
     EXPECT_EQ(0, PostClose(program));
     EXPECT_EQ(0, program.Wait());
     EXPECT_EQ(std::string(kSaveQuestion) + kSaveQuestion, program.Transcript());
+}
+
+TEST(MainWindowRun, TheMenuBarLooksAsStoredAndClosingEndsTheRunCleanly)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo");
+    // The lower right corner of the screen, clear of the start-up screens
+    // and test windows of runs beside this one, and kept above them.
+    lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[WindowState]\r\nSize=640,360\r\nPlace=640,660\r\n");
+    ASSERT_TRUE(program.Start(L""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(WaitUntilShown(window));
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    // The bar is installed and painted during start-up: the strip is read
+    // until it shows the baseline, at most five seconds.
+    const std::string baselinePath = MAIN_MENUBAR_BASELINE;
+    const std::wstring wideBaseline(baselinePath.begin(), baselinePath.end());
+    const char* update = std::getenv("LUMO_UPDATE_BASELINE");
+    const bool updating = update && std::strcmp(update, "1") == 0;
+    Image baseline;
+    ASSERT_TRUE(updating || DecodeBmp(lumotest::ReadFileBytes(wideBaseline), baseline))
+        << "no readable baseline at " << baselinePath << "; run with LUMO_UPDATE_BASELINE=1 to create it";
+    const std::wstring capturePath = lumotest::BinDir() + L"\\main_menubar_actual.bmp";
+    std::string captured;
+    Image actual;
+    for (int attempt = 0; attempt < kCaptureAttempts; ++attempt) {
+        Sleep(kCaptureIntervalMs);
+        ASSERT_EQ(
+            0, Wndctl(L"capture " + Pid(program) + L" \"" + capturePath + L"\" " + std::to_wstring(kMenuStripWidth)));
+        captured = lumotest::ReadFileBytes(capturePath);
+        ASSERT_TRUE(DecodeBmp(captured, actual));
+        if (!updating && actual.width == baseline.width && actual.height == baseline.height &&
+            CountDifferentPixels(baseline, actual) <= MaxDifferentPixels(actual))
+            break;
+    }
+    if (updating) {
+        EXPECT_TRUE(lumotest::WriteFileBytes(wideBaseline, captured)) << baselinePath;
+    } else {
+        ASSERT_EQ(baseline.width, actual.width);
+        ASSERT_EQ(baseline.height, actual.height);
+        EXPECT_LE(CountDifferentPixels(baseline, actual), MaxDifferentPixels(actual))
+            << "the menu bar differs from the baseline; the capture is in main_menubar_actual.bmp";
+    }
+
+    // The scene has no changes: no question, and a clean end.
+    EXPECT_EQ(0, PostClose(program));
+    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ("", program.Transcript());
 }
 
 } // namespace
