@@ -24,6 +24,7 @@ namespace {
 constexpr int kFileOpenCommand = 40003;
 constexpr int kFileMenuPosition = 0;
 const char kMainWindowTitle[] = "Lumo keys";
+constexpr int kMenuTextMax = 256;
 
 class MainWindowKeys : public MainWindowTest {
   protected:
@@ -72,6 +73,22 @@ class MainWindowKeys : public MainWindowTest {
         return result;
     }
 };
+
+// The real program's menu bar is compared as an image by a run test; its
+// texts are read here, where the menus of the window are in reach.
+TEST_F(MainWindowKeys, StartupLeavesTheBuiltInMenusOnTheBarWithoutDebug)
+{
+    HMENU bar = GetMenu(m_window);
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(bar, m_app->m_mainMenu);
+    std::vector<std::string> texts;
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        char text[kMenuTextMax] = "";
+        GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        texts.push_back(text);
+    }
+    EXPECT_EQ((std::vector<std::string>{"&File", "&Edit", "&Customize"}), texts);
+}
 
 TEST_F(MainWindowKeys, ControlOOpensASceneOnlyWhenTheOpenItemIsAvailable)
 {
