@@ -6,8 +6,8 @@
 #include "MainWindowFixture.h"
 
 #include <app/KeyRouting.h>
-#include <app/Startup.h>
 #include <app/MessageLoop.h>
+#include <app/Startup.h>
 #include <app/actions/ActionManager.h>
 #include <app/actions/MainUITable.h>
 #include <app/resource.h>
