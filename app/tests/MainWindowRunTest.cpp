@@ -5,6 +5,7 @@
 // test once with LUMO_UPDATE_BASELINE=1 in the environment: it then writes
 // the capture as the new baseline instead of comparing.  Review the new
 // image before committing it.
+#include <testsupport/BmpImage.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <gtest/gtest.h>
@@ -29,53 +30,7 @@ const int kDifferentPixelsDivisor = 200;
 const int kCaptureAttempts = 20;
 const DWORD kCaptureIntervalMs = 250;
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::string rows; // 24-bit bottom-up rows, each padded to 4 bytes
-
-    int Stride() const { return (width * 3 + 3) & ~3; }
-};
-
-bool DecodeBmp(const std::string& bytes, Image& image)
-{
-    BITMAPFILEHEADER file;
-    BITMAPINFOHEADER info;
-    if (bytes.size() < sizeof(file) + sizeof(info))
-        return false;
-    std::memcpy(&file, bytes.data(), sizeof(file));
-    std::memcpy(&info, bytes.data() + sizeof(file), sizeof(info));
-    if (file.bfType != 0x4D42 || info.biBitCount != 24 || info.biWidth <= 0 || info.biHeight <= 0 ||
-        info.biWidth > 4096 || info.biHeight > 4096)
-        return false;
-    image.width = info.biWidth;
-    image.height = info.biHeight;
-    const size_t size = static_cast<size_t>(image.Stride()) * image.height;
-    if (file.bfOffBits > bytes.size() || bytes.size() - file.bfOffBits < size)
-        return false;
-    image.rows = bytes.substr(file.bfOffBits, size);
-    return true;
-}
-
-int CountDifferentPixels(const Image& a, const Image& b)
-{
-    int different = 0;
-    for (int y = 0; y < a.height; ++y) {
-        const auto* ra = reinterpret_cast<const unsigned char*>(a.rows.data()) + y * a.Stride();
-        const auto* rb = reinterpret_cast<const unsigned char*>(b.rows.data()) + y * b.Stride();
-        for (int x = 0; x < a.width * 3; x += 3) {
-            for (int c = 0; c < 3; ++c) {
-                if (std::abs(ra[x + c] - rb[x + c]) > kChannelTolerance) {
-                    ++different;
-                    break;
-                }
-            }
-        }
-    }
-    return different;
-}
-
-int MaxDifferentPixels(const Image& image)
+int MaxDifferentPixels(const lumotest::BmpImage& image)
 {
     return image.width * image.height / kDifferentPixelsDivisor;
 }
@@ -201,20 +156,20 @@ TEST(MainWindowRun, TheMenuBarLooksAsStoredAndClosingEndsTheRunCleanly)
     const std::wstring wideBaseline(baselinePath.begin(), baselinePath.end());
     const char* update = std::getenv("LUMO_UPDATE_BASELINE");
     const bool updating = update && std::strcmp(update, "1") == 0;
-    Image baseline;
-    ASSERT_TRUE(updating || DecodeBmp(lumotest::ReadFileBytes(wideBaseline), baseline))
+    lumotest::BmpImage baseline;
+    ASSERT_TRUE(updating || lumotest::DecodeBmp(lumotest::ReadFileBytes(wideBaseline), baseline))
         << "no readable baseline at " << baselinePath << "; run with LUMO_UPDATE_BASELINE=1 to create it";
     const std::wstring capturePath = lumotest::BinDir() + L"\\main_menubar_actual.bmp";
     std::string captured;
-    Image actual;
+    lumotest::BmpImage actual;
     for (int attempt = 0; attempt < kCaptureAttempts; ++attempt) {
         Sleep(kCaptureIntervalMs);
         ASSERT_EQ(
             0, Wndctl(L"capture " + Pid(program) + L" \"" + capturePath + L"\" " + std::to_wstring(kMenuStripWidth)));
         captured = lumotest::ReadFileBytes(capturePath);
-        ASSERT_TRUE(DecodeBmp(captured, actual));
+        ASSERT_TRUE(lumotest::DecodeBmp(captured, actual));
         if (!updating && actual.width == baseline.width && actual.height == baseline.height &&
-            CountDifferentPixels(baseline, actual) <= MaxDifferentPixels(actual))
+            lumotest::CountDifferentPixels(baseline, actual, kChannelTolerance) <= MaxDifferentPixels(actual))
             break;
     }
     if (updating) {
@@ -222,7 +177,7 @@ TEST(MainWindowRun, TheMenuBarLooksAsStoredAndClosingEndsTheRunCleanly)
     } else {
         ASSERT_EQ(baseline.width, actual.width);
         ASSERT_EQ(baseline.height, actual.height);
-        EXPECT_LE(CountDifferentPixels(baseline, actual), MaxDifferentPixels(actual))
+        EXPECT_LE(lumotest::CountDifferentPixels(baseline, actual, kChannelTolerance), MaxDifferentPixels(actual))
             << "the menu bar differs from the baseline; the capture is in main_menubar_actual.bmp";
     }
 

@@ -10,6 +10,7 @@
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/Rollup.h>
 
+#include <testsupport/BmpImage.h>
 #include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <string>
 
 using controltest::DialogTemplate;
+using lumotest::BmpImage;
 
 namespace {
 
@@ -30,22 +32,14 @@ const int kChannelTolerance = 24;
 const int kMaxDifferentPixels = kWidth * kHeight / 200;
 const int kEditId = 1, kSpinId = 2, kButtonId = 3;
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::string rows; // 24-bit bottom-up rows, each padded to 4 bytes
-
-    int Stride() const { return (width * 3 + 3) & ~3; }
-};
-
 INT_PTR CALLBACK PageProc(HWND, UINT msg, WPARAM, LPARAM)
 {
     return msg == WM_INITDIALOG ? TRUE : FALSE;
 }
 
-Image Capture(HWND hwnd)
+BmpImage Capture(HWND hwnd)
 {
-    Image image;
+    BmpImage image;
     image.width = kWidth;
     image.height = kHeight;
     BITMAPINFO bi = {};
@@ -68,66 +62,6 @@ Image Capture(HWND hwnd)
     DeleteDC(memDc);
     ReleaseDC(hwnd, windowDc);
     return image;
-}
-
-// Layout written: BITMAPFILEHEADER, BITMAPINFOHEADER (24-bit, bottom-up),
-// then the rows.
-std::string EncodeBmp(const Image& image)
-{
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof(info);
-    info.biWidth = image.width;
-    info.biHeight = image.height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biCompression = BI_RGB;
-    info.biSizeImage = static_cast<DWORD>(image.rows.size());
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + info.biSizeImage;
-    std::string out(reinterpret_cast<const char*>(&file), sizeof(file));
-    out.append(reinterpret_cast<const char*>(&info), sizeof(info));
-    out += image.rows;
-    return out;
-}
-
-bool DecodeBmp(const std::string& bytes, Image& image)
-{
-    BITMAPFILEHEADER file;
-    BITMAPINFOHEADER info;
-    if (bytes.size() < sizeof(file) + sizeof(info))
-        return false;
-    memcpy(&file, bytes.data(), sizeof(file));
-    memcpy(&info, bytes.data() + sizeof(file), sizeof(info));
-    if (file.bfType != 0x4D42 || info.biBitCount != 24 || info.biWidth <= 0 || info.biHeight <= 0 ||
-        info.biWidth > 4096 || info.biHeight > 4096)
-        return false;
-    image.width = info.biWidth;
-    image.height = info.biHeight;
-    size_t size = static_cast<size_t>(image.Stride()) * image.height;
-    if (file.bfOffBits > bytes.size() || bytes.size() - file.bfOffBits < size)
-        return false;
-    image.rows = bytes.substr(file.bfOffBits, size);
-    return true;
-}
-
-int CountDifferentPixels(const Image& a, const Image& b)
-{
-    int different = 0;
-    for (int y = 0; y < a.height; ++y) {
-        const unsigned char* ra = reinterpret_cast<const unsigned char*>(a.rows.data()) + y * a.Stride();
-        const unsigned char* rb = reinterpret_cast<const unsigned char*>(b.rows.data()) + y * b.Stride();
-        for (int x = 0; x < a.width * 3; x += 3) {
-            for (int c = 0; c < 3; ++c) {
-                if (std::abs(ra[x + c] - rb[x + c]) > kChannelTolerance) {
-                    ++different;
-                    break;
-                }
-            }
-        }
-    }
-    return different;
 }
 
 // Our own message loop step: paint everything that is pending, then handle
@@ -164,25 +98,25 @@ TEST(ControlsScreenshot, RollupWithSpinnerEditAndButtonMatchesTheBaseline)
     ASSERT_NE(spin, nullptr);
 
     Settle(top);
-    Image actual = Capture(top);
+    BmpImage actual = Capture(top);
     DestroyWindow(top);
 
     const std::string baselinePath = ORVANE_CONTROLS_BASELINE;
     std::wstring widePath(baselinePath.begin(), baselinePath.end());
     const char* update = getenv("LUMO_UPDATE_BASELINE");
     if (update && strcmp(update, "1") == 0) {
-        ASSERT_TRUE(lumotest::WriteFileBytes(widePath, EncodeBmp(actual))) << baselinePath;
+        ASSERT_TRUE(lumotest::WriteFileBytes(widePath, lumotest::EncodeBmp(actual))) << baselinePath;
         GTEST_SKIP() << "wrote a new baseline to " << baselinePath << "; review it before committing";
     }
 
-    Image baseline;
-    ASSERT_TRUE(DecodeBmp(lumotest::ReadFileBytes(widePath), baseline))
+    BmpImage baseline;
+    ASSERT_TRUE(lumotest::DecodeBmp(lumotest::ReadFileBytes(widePath), baseline))
         << "no readable baseline at " << baselinePath << "; run with LUMO_UPDATE_BASELINE=1 to create it";
     std::wstring actualPath = lumotest::BinDir() + L"\\controls_screenshot_actual.bmp";
-    lumotest::WriteFileBytes(actualPath, EncodeBmp(actual));
+    lumotest::WriteFileBytes(actualPath, lumotest::EncodeBmp(actual));
     ASSERT_EQ(baseline.width, actual.width);
     ASSERT_EQ(baseline.height, actual.height);
-    EXPECT_LE(CountDifferentPixels(baseline, actual), kMaxDifferentPixels)
+    EXPECT_LE(lumotest::CountDifferentPixels(baseline, actual, kChannelTolerance), kMaxDifferentPixels)
         << "the capture differs from the baseline; the capture is in controls_screenshot_actual.bmp";
 }
 
