@@ -5,6 +5,7 @@
 
 #include "intern/Builtins.h"
 #include "intern/CoreAssert.h"
+#include "intern/KeyChunks.h"
 
 #include <algorithm>
 
@@ -12,6 +13,10 @@ namespace {
 
 int g_animate = 0;
 int g_animateSuspend = 0;
+
+// The one chunk of a linear key controller: its keys and the value it holds
+// without keys, laid out as intern/KeyChunks.h says.
+const USHORT kLinearKeysChunk = 0x5700;
 
 // ---- value kinds: how keys interpolate and combine ----
 
@@ -253,6 +258,14 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
             SetKey(kt, v);
         }
     }
+    int Save(ISave* isave) override
+    {
+        return orvane::SaveKeyTrack(isave, kLinearKeysChunk, m_keys, &Key<T>::value, m_constant);
+    }
+    int Load(ILoad* iload) override
+    {
+        return orvane::LoadKeyTrack(iload, kLinearKeysChunk, &m_keys, &Key<T>::value, &m_constant);
+    }
     RefTargetHandle Clone(RemapDir&) override
     {
         auto* c = new LinearControl(m_constant);
@@ -278,7 +291,8 @@ namespace {
 
 // The default transform controller: position, rotation and scale
 // sub-controllers (references 0, 1, 2), combined scale * rotation *
-// translation * parent.
+// translation * parent.  Everything it holds is in those references,
+// which the scene writer stores, so it writes no chunk of its own.
 class PRSControl : public Control {
   public:
     PRSControl()

@@ -3,6 +3,7 @@
 
 #include "../intern/Builtins.h"
 #include "../intern/CoreAssert.h"
+#include "../intern/KeyChunks.h"
 #include "intern/FolderClasses.h"
 #include "../intern/SimpleDesc.h"
 #include "intern/TrackRestore.h"
@@ -38,6 +39,10 @@ Control* CreateControlOf(ClassDesc* cd, SClass_ID sclass)
 }
 
 // ---- the on/off controller ----
+
+// The one chunk of the on/off controller: its keys and the state it holds
+// without keys, laid out as intern/KeyChunks.h says (one u32 per state).
+const USHORT kOnOffKeysChunk = 0x5710;
 
 struct OnOffKey {
     TimeValue time;
@@ -125,6 +130,14 @@ class OnOffControl : public Control {
         nt = it != m_keys.end() ? it->time : m_keys.front().time;
         return TRUE;
     }
+    int Save(ISave* isave) override
+    {
+        return orvane::SaveKeyTrack(isave, kOnOffKeysChunk, m_keys, &OnOffKey::on, m_constant);
+    }
+    int Load(ILoad* iload) override
+    {
+        return orvane::LoadKeyTrack(iload, kOnOffKeysChunk, &m_keys, &OnOffKey::on, &m_constant);
+    }
     RefTargetHandle Clone(RemapDir&) override
     {
         auto* c = new OnOffControl;
@@ -193,6 +206,8 @@ Matrix3 AimMatrix(const Point3& dir, float roll)
     return rolled * aim;
 }
 
+// Position, roll, scale and target are all references, which the scene
+// writer stores: the controller writes no chunk of its own.
 class LookAtControl : public Control {
   public:
     LookAtControl()
