@@ -1,5 +1,11 @@
 #include <orvane/TriObject.h>
 
+#include "builtin/intern/Bytes.h"
+#include "builtin/intern/ChunkLoop.h"
+
+#include <climits>
+#include <new>
+
 namespace {
 
 void MeshBox(Mesh& mesh, Box3& box, const Matrix3* tm)
@@ -70,4 +76,222 @@ RefTargetHandle DummyObject::Clone(RemapDir&)
     DummyObject* copy = new DummyObject;
     copy->m_box = m_box;
     return copy;
+}
+
+// ---- scene files ----
+//
+// A mesh is three chunks, in this order:
+//   kMeshCountsChunk: u32 vertex count, u32 face count
+//   kMeshVertsChunk:  per vertex three f32 (x, y, z)
+//   kMeshFacesChunk:  per face u32 three vertex indices, u32 smoothing
+//                     groups, u32 flags (the material id in the upper half)
+// The vertex and face chunks hold exactly the counted records; an empty
+// mesh writes the counts only.  The reader allocates a table only once its
+// chunk is open and its length matches the count, so a stored count never
+// allocates more than the file holds, and it refuses faces that name a
+// vertex the mesh lacks.
+//
+// A dummy is one chunk, kDummyChunk: six f32 (the box's two corners,
+// minimum first), u32 colour (kDummyNoColor for the node's wire colour).
+
+namespace {
+
+const USHORT kMeshCountsChunk = 0x5800;
+const USHORT kMeshVertsChunk = 0x5810;
+const USHORT kMeshFacesChunk = 0x5820;
+const USHORT kDummyChunk = 0x5900;
+
+const size_t kVertBytes = 3 * 4;
+const size_t kFaceBytes = 5 * 4;
+// Records packed and written per Write call: bounds the scratch memory.
+const int kRecordsPerBlock = 4096;
+
+void PutVert(orvane::ByteWriter& w, const Point3& p)
+{
+    w.F32(p.x);
+    w.F32(p.y);
+    w.F32(p.z);
+}
+
+Point3 GetVert(orvane::ByteReader& r)
+{
+    float x = r.F32();
+    float y = r.F32();
+    return Point3(x, y, r.F32());
+}
+
+void PutFace(orvane::ByteWriter& w, const Face& f)
+{
+    for (DWORD v : f.v)
+        w.U32(v);
+    w.U32(f.smGroup);
+    w.U32(f.flags);
+}
+
+Face GetFace(orvane::ByteReader& r)
+{
+    Face f;
+    for (DWORD& v : f.v)
+        v = r.U32();
+    f.smGroup = r.U32();
+    f.flags = r.U32();
+    return f;
+}
+
+// Writes `count` records in blocks, packing each with `put(writer, i)`.
+template <typename Put> IOResult WriteRecords(ISave* isave, USHORT id, int count, Put put)
+{
+    isave->BeginChunk(id);
+    IOResult result = IO_OK;
+    for (int first = 0; first < count && result == IO_OK; first += kRecordsPerBlock) {
+        orvane::ByteWriter w;
+        for (int i = first; i < count && i < first + kRecordsPerBlock; ++i)
+            put(w, i);
+        ULONG written = 0;
+        const ULONG n = static_cast<ULONG>(w.bytes.size());
+        if (isave->Write(w.bytes.data(), n, &written) != IO_OK || written != n)
+            result = IO_ERROR;
+    }
+    isave->EndChunk();
+    return result;
+}
+
+// Reads the open chunk as exactly `count` records of `size` bytes, handing
+// each to `take(reader, i)`.
+template <typename Take> bool ReadRecords(ILoad* iload, int count, size_t size, Take take)
+{
+    if (ULONGLONG(iload->CurrentChunkLength()) != ULONGLONG(count) * size)
+        return false;
+    std::vector<BYTE> block;
+    for (int first = 0; first < count; first += kRecordsPerBlock) {
+        const int n = count - first < kRecordsPerBlock ? count - first : kRecordsPerBlock;
+        block.assign(size_t(n) * size, 0);
+        ULONG got = 0;
+        if (iload->Read(block.data(), static_cast<ULONG>(block.size()), &got) != IO_OK || got != block.size())
+            return false;
+        orvane::ByteReader r(block);
+        for (int i = 0; i < n; ++i)
+            take(r, first + i);
+        if (!r.ok())
+            return false;
+    }
+    return true;
+}
+
+// Reads the mesh chunks of one object into `out`; false for a damaged mesh.
+bool ReadMesh(ILoad* iload, Mesh& out, bool* sawMesh)
+{
+    bool counted = false, haveVerts = false, haveFaces = false;
+    int numVerts = 0, numFaces = 0;
+    IOResult result;
+    while ((result = iload->OpenChunk()) == IO_OK) {
+        bool good = true;
+        switch (iload->CurrentChunkId()) {
+        case kMeshCountsChunk: {
+            std::vector<BYTE> body;
+            good = !counted && ReadChunkBody(iload, &body) == IO_OK;
+            orvane::ByteReader r(body);
+            DWORD verts = r.U32();
+            DWORD faces = r.U32();
+            good = good && r.ok() && verts <= DWORD(INT_MAX) && faces <= DWORD(INT_MAX);
+            numVerts = static_cast<int>(verts);
+            numFaces = static_cast<int>(faces);
+            good = good && out.setNumVerts(0) && out.setNumFaces(0);
+            counted = true;
+            break;
+        }
+        case kMeshVertsChunk:
+            good = counted && !haveVerts && out.setNumVerts(numVerts) &&
+                   ReadRecords(iload, numVerts, kVertBytes,
+                               [&out](orvane::ByteReader& r, int i) { out.verts()[i] = GetVert(r); });
+            haveVerts = true;
+            break;
+        case kMeshFacesChunk:
+            good = counted && !haveFaces && out.setNumFaces(numFaces) &&
+                   ReadRecords(iload, numFaces, kFaceBytes,
+                               [&out](orvane::ByteReader& r, int i) { out.faces()[i] = GetFace(r); });
+            haveFaces = true;
+            break;
+        default:
+            break;
+        }
+        iload->CloseChunk();
+        if (!good)
+            return false;
+    }
+    if (result != IO_END)
+        return false;
+    *sawMesh = counted;
+    if (!counted)
+        return true;
+    if ((numVerts > 0 && !haveVerts) || (numFaces > 0 && !haveFaces))
+        return false;
+    for (int f = 0; f < numFaces; ++f) {
+        for (DWORD v : out.faces()[f].v) {
+            if (v >= DWORD(numVerts))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int TriObject::Save(ISave* isave)
+{
+    orvane::ByteWriter counts;
+    counts.U32(static_cast<DWORD>(mesh.getNumVerts()));
+    counts.U32(static_cast<DWORD>(mesh.getNumFaces()));
+    if (WriteBytesChunk(isave, kMeshCountsChunk, counts.bytes) != IO_OK)
+        return IO_ERROR;
+    if (mesh.getNumVerts() > 0 &&
+        WriteRecords(isave, kMeshVertsChunk, mesh.getNumVerts(),
+                     [this](orvane::ByteWriter& w, int i) { PutVert(w, mesh.verts()[i]); }) != IO_OK)
+        return IO_ERROR;
+    if (mesh.getNumFaces() > 0 &&
+        WriteRecords(isave, kMeshFacesChunk, mesh.getNumFaces(),
+                     [this](orvane::ByteWriter& w, int i) { PutFace(w, mesh.faces()[i]); }) != IO_OK)
+        return IO_ERROR;
+    return IO_OK;
+}
+
+int TriObject::Load(ILoad* iload)
+{
+    try {
+        Mesh loaded;
+        bool sawMesh = false;
+        if (!ReadMesh(iload, loaded, &sawMesh))
+            return IO_ERROR;
+        if (sawMesh)
+            mesh = loaded;
+        return IO_OK;
+    } catch (const std::bad_alloc&) {
+        return IO_ERROR;
+    }
+}
+
+int DummyObject::Save(ISave* isave)
+{
+    orvane::ByteWriter w;
+    PutVert(w, m_box.pmin);
+    PutVert(w, m_box.pmax);
+    w.U32(m_color);
+    return WriteBytesChunk(isave, kDummyChunk, w.bytes);
+}
+
+int DummyObject::Load(ILoad* iload)
+{
+    return orvane::ReadEachChunk(iload, [this](USHORT id, const std::vector<BYTE>& body) {
+        if (id != kDummyChunk)
+            return true;
+        orvane::ByteReader r(body);
+        Point3 lo = GetVert(r);
+        Point3 hi = GetVert(r);
+        DWORD color = r.U32();
+        if (!r.ok())
+            return false;
+        m_box = Box3(lo, hi);
+        m_color = color;
+        return true;
+    });
 }

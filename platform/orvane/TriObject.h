@@ -13,6 +13,10 @@ class ORVANE_API TriObject : public GeomObject {
     void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = FALSE) override;
     Object* CopyForPipeline() override;
     RefTargetHandle Clone(RemapDir& remap) override;
+    // The mesh's vertices and faces; a damaged mesh is refused whole and
+    // leaves the object's mesh as it was.
+    int Save(ISave* isave) override;
+    int Load(ILoad* iload) override;
 
     Mesh& GetMesh() { return mesh; }
     Mesh mesh;
@@ -27,6 +31,9 @@ class ORVANE_API DummyObject : public HelperObject {
     void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
     void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = FALSE) override;
     RefTargetHandle Clone(RemapDir& remap) override;
+    // The box and the colour.
+    int Save(ISave* isave) override;
+    int Load(ILoad* iload) override;
 
     void SetBox(const Box3& b) { m_box = b; }
     const Box3& GetBox() const { return m_box; }
