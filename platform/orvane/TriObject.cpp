@@ -75,6 +75,7 @@ RefTargetHandle DummyObject::Clone(RemapDir&)
 {
     DummyObject* copy = new DummyObject;
     copy->m_box = m_box;
+    copy->m_color = m_color;
     return copy;
 }
 

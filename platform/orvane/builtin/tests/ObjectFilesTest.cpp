@@ -143,7 +143,7 @@ TEST(MeshFiles, DamagedMeshesAreRefusedAndTheMeshIsKept)
     }
 }
 
-TEST(DummyFiles, BoxAndColourComeBack)
+TEST(DummyFiles, BoxAndColourComeBackAndACloneKeepsThem)
 {
     auto* dummy = new DummyObject;
     dummy->SetBox(Box3(Point3(-1.0f, -2.0f, -3.0f), Point3(4.0f, 5.0f, 6.0f)));
@@ -154,6 +154,12 @@ TEST(DummyFiles, BoxAndColourComeBack)
     EXPECT_TRUE(back->GetBox().pmin == dummy->GetBox().pmin);
     EXPECT_TRUE(back->GetBox().pmax == dummy->GetBox().pmax);
     EXPECT_EQ(back->GetColor(), dummy->GetColor());
+
+    RemapDir* remap = NewRemapDir();
+    auto* clone = static_cast<DummyObject*>(dummy->Clone(*remap));
+    remap->DeleteThis();
+    EXPECT_EQ(clone->GetColor(), dummy->GetColor());
+    clone->DeleteThis();
 
     Chunks cut = ChunksIn(Saved(dummy));
     cut[0].data.pop_back();
