@@ -80,6 +80,11 @@ const float kDefaultMapRange = 4.0f;
 const int kMinMapSize = 1;
 const int kMaxMapSize = 8192;
 
+// Chunk of the shadow map type: i32 map size, f32 bias, f32 sample range.
+// Loaded values go through the setters, so a damaged file cannot put them
+// out of range.
+const USHORT kShadowMapChunk = 0x5A00;
+
 class ShadowMapType : public ShadowType {
   public:
     Class_ID ClassID() override { return shadowMapClassID; }
@@ -91,6 +96,31 @@ class ShadowMapType : public ShadowType {
     void SetMapBias(TimeValue, float bias) override { m_bias = std::max(0.0f, bias); }
     float GetMapRange(TimeValue) override { return m_range; }
     void SetMapRange(TimeValue, float range) override { m_range = std::max(0.0f, range); }
+    int Save(ISave* isave) override
+    {
+        orvane::ByteWriter w;
+        w.I32(m_size);
+        w.F32(m_bias);
+        w.F32(m_range);
+        return WriteBytesChunk(isave, kShadowMapChunk, w.bytes);
+    }
+    int Load(ILoad* iload) override
+    {
+        return orvane::ReadEachChunk(iload, [this](USHORT id, const std::vector<BYTE>& body) {
+            if (id != kShadowMapChunk)
+                return true;
+            orvane::ByteReader r(body);
+            int size = r.I32();
+            float bias = r.F32();
+            float range = r.F32();
+            if (!r.ok())
+                return false;
+            SetMapSize(0, size);
+            SetMapBias(0, bias);
+            SetMapRange(0, range);
+            return true;
+        });
+    }
     RefTargetHandle Clone(RemapDir&) override
     {
         auto* s = new ShadowMapType;

@@ -1,11 +1,13 @@
-// Scene-file chunks of the core's mesh and dummy objects: round trips
-// through the in-memory chunk stream, and damaged chunks that must be
-// refused without touching what was there.
+// Scene-file chunks of the core's mesh and dummy objects and of the shadow
+// map type: round trips through the in-memory chunk stream, and damaged
+// chunks that must be refused without touching what was there.
 #include <orvane/TriObject.h>
+#include <orvane/builtin/SoundObj.h>
 #include <orvane/testing/MemoryChunks.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -170,6 +172,41 @@ TEST(DummyFiles, BoxAndColourComeBackAndACloneKeepsThem)
     dummy->DeleteThis();
     back->DeleteThis();
     kept->DeleteThis();
+}
+
+TEST(ShadowMapFiles, SettingsComeBackAndStoredValuesAreKeptInRange)
+{
+    ShadowType* shadow = NewDefaultShadowMapType();
+    shadow->SetMapSize(0, 1024);
+    shadow->SetMapBias(0, 0.25f);
+    shadow->SetMapRange(0, 7.5f);
+    ShadowType* back = NewDefaultShadowMapType();
+    MemoryLoad load(Saved(shadow));
+    ASSERT_EQ(back->Load(&load), IO_OK);
+    EXPECT_EQ(back->GetMapSize(0), 1024);
+    EXPECT_EQ(back->GetMapBias(0), 0.25f);
+    EXPECT_EQ(back->GetMapRange(0), 7.5f);
+
+    const USHORT id = ChunksIn(Saved(shadow)).at(0).id;
+    std::vector<BYTE> wild;
+    AppendU32LE(wild, 0x7FFFFFFF);
+    const float negative = -3.0f;
+    DWORD bits = 0;
+    std::memcpy(&bits, &negative, sizeof bits);
+    AppendU32LE(wild, bits);
+    AppendU32LE(wild, bits);
+    MemoryLoad clamped(Chunks{{id, wild}});
+    ASSERT_EQ(back->Load(&clamped), IO_OK);
+    EXPECT_EQ(back->GetMapSize(0), 8192);
+    EXPECT_EQ(back->GetMapBias(0), 0.0f);
+    EXPECT_EQ(back->GetMapRange(0), 0.0f);
+
+    wild.pop_back();
+    MemoryLoad cut(Chunks{{id, wild}});
+    EXPECT_EQ(back->Load(&cut), IO_ERROR);
+    EXPECT_EQ(back->GetMapSize(0), 8192);
+    shadow->DeleteThis();
+    back->DeleteThis();
 }
 
 } // namespace
