@@ -15,8 +15,14 @@ constexpr int kGzipWindowBits = 15 + 16; // gzip wrapper only, no zlib or raw
 constexpr int kMemLevel = 8;
 constexpr unsigned char kGzipMagic[3] = {0x1f, 0x8b, 0x08};
 
+// Scene file chunks cannot address more than 2 GiB, so a stream that
+// inflates past that is damaged or hostile: reading it fails rather than
+// filling the disk or the address space.
+constexpr unsigned long long kDefaultInflateLimit = 2ull << 30;
+unsigned long long g_inflateLimit = kDefaultInflateLimit;
+
 enum class Direction { Write, Read };
-enum class Content { Plain, Gzip };
+enum class Content { Plain, Gzip, TooLarge };
 
 struct ZHandle {
     IStream* stream = nullptr;
@@ -27,6 +33,7 @@ struct ZHandle {
     bool failed = false;
     bool inputEnded = false;
     bool finished = false;
+    unsigned long long inflated = 0;
     unsigned char chunk[kChunk];
 };
 
@@ -72,15 +79,18 @@ bool StartsWithGzipMagic(IStream* stream)
     return std::memcmp(head, kGzipMagic, sizeof head) == 0;
 }
 
-// Inflates the whole rest of the stream into a scratch buffer to decide
-// whether it is exactly one intact gzip member.  The position is left
-// wherever the check stopped; the caller seeks back.
-bool IsOneCompleteMember(IStream* stream, unsigned char* in)
+// Inflates the rest of the stream into a scratch buffer to decide whether
+// it is exactly one intact gzip member: Gzip when it is, Plain when not,
+// TooLarge as soon as the inflated size passes the limit (the check stops
+// there, so a small stream that inflates without end costs little).  The
+// position is left wherever the check stopped; the caller seeks back.
+Content ClassifyMember(IStream* stream, unsigned char* in)
 {
     z_stream z{};
     if (inflateInit2(&z, kGzipWindowBits) != Z_OK)
-        return false;
+        return Content::Plain;
     unsigned char out[kChunk];
+    unsigned long long inflated = 0;
     int status = Z_OK;
     while (status == Z_OK) {
         if (z.avail_in == 0) {
@@ -93,10 +103,16 @@ bool IsOneCompleteMember(IStream* stream, unsigned char* in)
         z.next_out = out;
         z.avail_out = sizeof out;
         status = inflate(&z, Z_NO_FLUSH);
+        // Counted here: zlib's own total is 32 bits wide on Windows.
+        inflated += sizeof out - z.avail_out;
+        if (inflated > g_inflateLimit) {
+            inflateEnd(&z);
+            return Content::TooLarge;
+        }
     }
     bool complete = status == Z_STREAM_END && z.avail_in == 0 && StreamRead(stream, in, 1) == 0;
     inflateEnd(&z);
-    return complete;
+    return complete ? Content::Gzip : Content::Plain;
 }
 
 ZHandle* OpenForWriting(IStream* stream)
@@ -127,12 +143,17 @@ ZHandle* OpenForReading(IStream* stream)
         delete h;
         return nullptr;
     }
-    bool gzip = StartsWithGzipMagic(stream) && SeekTo(stream, start) && IsOneCompleteMember(stream, h->chunk);
+    Content content =
+        StartsWithGzipMagic(stream) && SeekTo(stream, start) ? ClassifyMember(stream, h->chunk) : Content::Plain;
     if (!SeekTo(stream, start)) {
         delete h;
         return nullptr;
     }
-    if (gzip && inflateInit2(&h->z, kGzipWindowBits) == Z_OK) {
+    if (content == Content::TooLarge) {
+        // Every read of it fails.
+        h->content = Content::TooLarge;
+        h->failed = true;
+    } else if (content == Content::Gzip && inflateInit2(&h->z, kGzipWindowBits) == Z_OK) {
         h->zReady = true;
         h->content = Content::Gzip;
     }
@@ -169,7 +190,11 @@ int ReadInflated(ZHandle* h, unsigned char* out, int count)
             h->z.next_in = h->chunk;
             h->z.avail_in = static_cast<uInt>(got);
         }
+        uInt before = h->z.avail_out;
         int status = inflate(&h->z, Z_NO_FLUSH);
+        h->inflated += before - h->z.avail_out;
+        if (h->inflated > g_inflateLimit)
+            return -1; // the open check passed, so the stream changed since
         if (status == Z_STREAM_END)
             h->finished = true;
         else if (status != Z_OK && status != Z_BUF_ERROR)
@@ -206,6 +231,13 @@ extern "C" ZSTREAM_API void* __cdecl ZStreamOpen(IStream* stream, const wchar_t*
     if (std::strcmp(mode, "rb") == 0)
         return OpenForReading(stream);
     return nullptr;
+}
+
+extern "C" ZSTREAM_API unsigned long long __cdecl ZStreamSetInflateLimit(unsigned long long limit)
+{
+    unsigned long long previous = g_inflateLimit;
+    g_inflateLimit = limit;
+    return previous;
 }
 
 extern "C" ZSTREAM_API int __cdecl ZStreamRead(void* handle, void* buffer, int count)

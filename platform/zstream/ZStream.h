@@ -39,7 +39,10 @@ extern "C" {
 ZSTREAM_API void* __cdecl ZStreamOpen(IStream* stream, const wchar_t* name, int reserved, const char* mode);
 
 // Inflated (or passed-through) bytes copied into `buffer`: 0 at the end,
-// negative on error or on a handle opened for writing.
+// negative on error or on a handle opened for writing.  A compressed
+// stream whose inflated copy would pass the inflate limit (2 GiB, more
+// than a scene file's chunks can address) fails with a negative read; the
+// open check stops inflating at the limit too.
 ZSTREAM_API int __cdecl ZStreamRead(void* handle, void* buffer, int count);
 
 // Bytes accepted; fewer than `count` means the stream failed.
@@ -48,9 +51,15 @@ ZSTREAM_API int __cdecl ZStreamWrite(void* handle, const void* buffer, int count
 // Finishes a written stream (the trailer is written here) and frees the
 // handle.  0 on success, nonzero when anything failed on the way.
 ZSTREAM_API int __cdecl ZStreamClose(void* handle);
+
+// Sets the inflate limit in bytes for every later open and read, and
+// answers the previous one.  For tests, which cannot afford 2 GiB; exported
+// by name only, outside the ordinal contract.
+ZSTREAM_API unsigned long long __cdecl ZStreamSetInflateLimit(unsigned long long limit);
 }
 
 typedef void*(__cdecl* ZStreamOpenFn)(IStream*, const wchar_t*, int, const char*);
 typedef int(__cdecl* ZStreamReadFn)(void*, void*, int);
 typedef int(__cdecl* ZStreamWriteFn)(void*, const void*, int);
 typedef int(__cdecl* ZStreamCloseFn)(void*);
+typedef unsigned long long(__cdecl* ZStreamSetInflateLimitFn)(unsigned long long);

@@ -20,6 +20,7 @@ struct Library {
     ZStreamReadFn read = nullptr;
     ZStreamWriteFn write = nullptr;
     ZStreamCloseFn close = nullptr;
+    ZStreamSetInflateLimitFn setLimit = nullptr;
 
     Library()
     {
@@ -30,6 +31,8 @@ struct Library {
         read = reinterpret_cast<ZStreamReadFn>(Proc(kZStreamOrdinalRead));
         write = reinterpret_cast<ZStreamWriteFn>(Proc(kZStreamOrdinalWrite));
         close = reinterpret_cast<ZStreamCloseFn>(Proc(kZStreamOrdinalClose));
+        setLimit = reinterpret_cast<ZStreamSetInflateLimitFn>(
+            reinterpret_cast<void*>(GetProcAddress(module, "ZStreamSetInflateLimit")));
     }
     ~Library()
     {
@@ -291,6 +294,133 @@ TEST_F(ZStreamTest, AFailingStorageStreamIsReportedAsAShortWriteAndByClose)
     ASSERT_NE(nullptr, h);
     EXPECT_EQ(3, m_lib.write(h, "abc", 3));
     EXPECT_NE(0, m_lib.close(h));
+}
+
+// A storage stream that hands everything to another and counts the bytes
+// read through it.
+class CountingStream : public FullStream {
+  public:
+    explicit CountingStream(IStream* inner) : m_inner(inner) {}
+    HRESULT STDMETHODCALLTYPE Read(void* buf, ULONG n, ULONG* got) override
+    {
+        ULONG read = 0;
+        HRESULT hr = m_inner->Read(buf, n, &read);
+        bytesRead += read;
+        if (got)
+            *got = read;
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER to, DWORD origin, ULARGE_INTEGER* pos) override
+    {
+        return m_inner->Seek(to, origin, pos);
+    }
+    unsigned long long bytesRead = 0;
+
+  private:
+    IStream* m_inner;
+};
+
+const unsigned long long kTwoGiB = 2ull << 30;
+
+class ZStreamLimitTest : public ZStreamTest {
+  protected:
+    void SetUp() override
+    {
+        ZStreamTest::SetUp();
+        ASSERT_NE(nullptr, m_lib.setLimit);
+    }
+    void TearDown() override { m_lib.setLimit(kTwoGiB); }
+
+    // Reads to the end or the first failure; answers the last read's
+    // result and how many bytes came before it.
+    int ReadUntilDone(void* h, size_t* total)
+    {
+        unsigned char buf[4096];
+        *total = 0;
+        for (;;) {
+            int n = m_lib.read(h, buf, sizeof buf);
+            if (n <= 0)
+                return n;
+            *total += static_cast<size_t>(n);
+        }
+    }
+};
+
+TEST_F(ZStreamLimitTest, TheDefaultLimitIsTwoGiB)
+{
+    EXPECT_EQ(kTwoGiB, m_lib.setLimit(kTwoGiB));
+}
+
+TEST_F(ZStreamLimitTest, AStreamThatInflatesPastTheLimitFailsToRead)
+{
+    const size_t limit = 100000;
+    m_lib.setLimit(limit);
+    struct Case {
+        size_t size;
+        bool readable;
+    } cases[] = {{limit - 1, true}, {limit, true}, {limit + 1, false}, {4 * limit, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        IStream* s = NewStream();
+        Compress(s, Sample(c.size));
+        Rewind(s);
+        void* h = m_lib.open(s, L"Scene", 0, "rb");
+        ASSERT_NE(nullptr, h);
+        size_t total = 0;
+        int last = ReadUntilDone(h, &total);
+        if (c.readable) {
+            EXPECT_EQ(0, last);
+            EXPECT_EQ(c.size, total);
+            EXPECT_EQ(0, m_lib.close(h));
+        } else {
+            EXPECT_LT(last, 0);
+            EXPECT_LE(total, limit);
+            EXPECT_NE(0, m_lib.close(h));
+        }
+        s->Release();
+    }
+}
+
+TEST_F(ZStreamLimitTest, TheOpenCheckStopsInflatingAtTheLimit)
+{
+    // 128 MB of zeros deflate to about 128 KB; the check must give up
+    // after the first few kilobytes rather than inflate all of it.
+    const std::vector<unsigned char> zeros(1 << 20, 0);
+    IStream* s = NewStream();
+    void* w = m_lib.open(s, L"Scene", 0, "wb");
+    ASSERT_NE(nullptr, w);
+    for (int i = 0; i < 128; ++i)
+        ASSERT_EQ(static_cast<int>(zeros.size()), m_lib.write(w, zeros.data(), static_cast<int>(zeros.size())));
+    ASSERT_EQ(0, m_lib.close(w));
+    const size_t compressed = RawContents(s).size();
+    Rewind(s);
+
+    m_lib.setLimit(1 << 16);
+    CountingStream counting(s);
+    void* h = m_lib.open(&counting, L"Scene", 0, "rb");
+    ASSERT_NE(nullptr, h);
+    EXPECT_LT(counting.bytesRead, compressed / 4);
+    unsigned char buf[16];
+    EXPECT_LT(m_lib.read(h, buf, sizeof buf), 0);
+    EXPECT_NE(0, m_lib.close(h));
+    s->Release();
+}
+
+TEST_F(ZStreamLimitTest, ReadsStopAtTheLimitEvenAfterTheOpenCheckPassed)
+{
+    // The open check saw the whole member under the limit in force then;
+    // a lower limit, as for a stream that grew since, stops the reads.
+    IStream* s = NewStream();
+    Compress(s, Sample(200000));
+    Rewind(s);
+    void* h = m_lib.open(s, L"Scene", 0, "rb");
+    ASSERT_NE(nullptr, h);
+    m_lib.setLimit(50000);
+    size_t total = 0;
+    EXPECT_LT(ReadUntilDone(h, &total), 0);
+    EXPECT_LE(total, 50000u);
+    EXPECT_NE(0, m_lib.close(h));
+    s->Release();
 }
 
 } // namespace
