@@ -146,6 +146,23 @@ TEST(ControllerFiles, DamagedTracksAreRefusedAndTheTrackIsKept)
     original->DeleteThis();
 }
 
+TEST(ControllerFiles, ATrackTooLongToReadBackFailsTheSave)
+{
+    // Scale keys take 32 bytes each; the reader takes chunks of at most
+    // kMaxChunkBody bytes.
+    const int keys = static_cast<int>(kMaxChunkBody / 32) + 1;
+    Control* c = NewDefaultScaleController();
+    {
+        AnimateScope animate;
+        for (int i = 0; i < keys; ++i)
+            SetValueAt(c, i, 1.0f);
+    }
+    MemorySave save;
+    EXPECT_EQ(c->Save(&save), IO_ERROR);
+    EXPECT_EQ(save.ChunkDepth(), 0);
+    c->DeleteThis();
+}
+
 // The transform and look-at controllers keep everything in references:
 // they write nothing, and a loaded one takes its sub-controllers the way
 // the scene reader hands them over.
