@@ -131,10 +131,10 @@ bool ParseKeyTrack(const std::vector<BYTE>& body, std::vector<KeyT>* keys, T Key
         return false;
     T loadedConstant = Codec::Get(r);
     std::vector<KeyT> loaded(count);
-    for (KeyT& k : loaded) {
-        k.time = r.I32();
-        k.*value = Codec::Get(r);
-        if (&k != &loaded.front() && k.time <= (&k - 1)->time)
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        loaded[i].time = r.I32();
+        loaded[i].*value = Codec::Get(r);
+        if (i > 0 && loaded[i].time <= loaded[i - 1].time)
             return false;
     }
     if (!r.ok())
