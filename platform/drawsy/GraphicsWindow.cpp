@@ -1,15 +1,66 @@
 #include "GraphicsWindow.h"
 
+#include "intern/SoftGW.h"
+
 #include <baskel/DebugPrint.h>
 
-DRAWSY_API GraphicsWindow* createGW(HWND, GWinSetup&)
+#include <map>
+
+namespace drawsy {
+
+namespace {
+
+bool s_failCreation = false;
+std::map<int, int> s_supportOverrides;
+
+} // namespace
+
+int SupportAnswer(int capability)
 {
-    // FIXME: the software renderer is not built yet; every driver type
-    // answers "no window" until it is.
-    static bool s_logged = false;
-    if (!s_logged) {
-        s_logged = true;
-        DebugPrint("Drawsy: createGW has no renderer yet\n");
+    const auto it = s_supportOverrides.find(capability);
+    if (it != s_supportOverrides.end())
+        return it->second;
+    switch (capability) {
+    case kGWCapColorBufferReadable:
+    case kGWCapDepthBufferKeepable:
+    case kGWCapNoInvalidateOnPaint:
+        return 1;
+    default:
+        // Not always depth-buffered (1), no full redraw on repaint (4),
+        // no textures (6, 8, 15) and no magnifier (9) yet.
+        return 0;
     }
-    return nullptr;
+}
+
+} // namespace drawsy
+
+DRAWSY_API GraphicsWindow* createGW(HWND parent, GWinSetup& setup)
+{
+    if (drawsy::s_failCreation) {
+        DebugPrint("Drawsy: createGW fails (test hook)\n");
+        return nullptr;
+    }
+    if (setup.type < 0 || setup.type >= kGWDriverTypeCount) {
+        DebugPrint("Drawsy: unknown driver type %d\n", setup.type);
+        return nullptr;
+    }
+    try {
+        return drawsy::SoftGW::Create(parent, setup);
+    } catch (...) {
+        DebugPrint("Drawsy: createGW failed (out of memory)\n");
+        return nullptr;
+    }
+}
+
+DRAWSY_API void SetCreateGWFailure(int fail)
+{
+    drawsy::s_failCreation = fail != 0;
+}
+
+DRAWSY_API void SetGWSupportOverride(int capability, int answer)
+{
+    if (answer < 0)
+        drawsy::s_supportOverrides.erase(capability);
+    else
+        drawsy::s_supportOverrides[capability] = answer;
 }

@@ -3,9 +3,32 @@
 // material, lights and hit region.
 //
 // This header fixes the creation record, the numbers the viewports branch
-// on and the operations they call.  The software renderer behind it comes
-// later; until then createGW answers null (no window), which callers treat
-// as "no graphics window yet".
+// on and the operations they call.  Every driver type is served by one
+// software renderer: a 32-bit top-down DIB section and a float depth
+// buffer per window, drawn into on the main thread and copied to the child
+// window by the update, which blits only the damaged rectangle.
+//
+// Conventions:
+// - Matrices are row vectors (p x M).  setCameraMatrix takes the whole
+//   world-to-clip matrix (the view TM times the projection); a point of
+//   the current transform goes to clip space as p x objectToWorld x proj.
+// - Screen x = (x_ndc + 1) / 2 x w and y = (1 - y_ndc) / 2 x h for a
+//   window of w x h pixels, so a projected point is the viewport's view to
+//   screen mapping.  hTransPoint and wTransPoint give the pixel that holds
+//   it (the floor of those coordinates) and depth z = (z_ndc + 1) / 2 x
+//   kGWDepthScale; they answer kGWClipped for a point outside the view
+//   volume, and kGWUnprojectable for x and y of a point at or behind the
+//   eye (clip w <= 0).
+// - Pixels are sampled at their centres (i + 0.5).  Triangles use a
+//   top-left fill rule, so triangles sharing an edge cover each pixel once.
+//   Front faces run counter-clockwise on the screen (y up).
+// - Lines and triangles are clipped in homogeneous space before the
+//   divide, against the near and far planes and the window's sides, so a
+//   line with one end behind the eye never streaks across the screen.
+// - Pick mode (kGWPickMode) sends every primitive through the same
+//   transform and clipping, writes no pixel and records a hit and the
+//   smallest distance in pixels between the region and a primitive that
+//   hits it (0 when the primitive covers the region's point).
 #pragma once
 
 #include <drawsy/DrawsyExport.h>
@@ -98,6 +121,24 @@ constexpr int kGWUnprojectable = static_cast<int>(0x80000000u);
 
 // Light slot of the ambient light.
 constexpr int kGWAmbientLight = -1;
+constexpr int kGWMaxLights = 8;
+
+// Scale of the integer depth of hTransPoint and wTransPoint.
+constexpr int kGWDepthScale = 65535;
+
+// Marker types of marker().
+enum GWMarkerType {
+    kGWMarkerPoint = 0,     // one pixel
+    kGWMarkerHollowBox = 1, // 5 x 5 outline
+    kGWMarkerPlus = 2,      // 5 x 5 plus sign
+    kGWMarkerX = 3,         // 5 x 5 cross
+    kGWMarkerCircle = 4,    // circle of radius 3
+    kGWMarkerBigBox = 5,    // 7 x 7 outline
+};
+constexpr int kGWMarkerTypeCount = 6;
+
+// Display states of the per-state values (setStateValue).
+constexpr int kGWStateCount = 2;
 
 constexpr int kGWPathMax = MAX_PATH;
 
@@ -201,10 +242,53 @@ class GraphicsWindow {
     virtual int setBuffer(int buffer, int size, void* block, const RECT* rect, int passThrough) = 0;
     virtual int getDIB(BITMAPINFO* bmi, int* size) = 0;
 
+    // ---- Added after the operations above; their order is fixed too ----
+
+    // A value the panel keeps per display state (0 inactive, 1 active),
+    // stored and returned exactly.
+    virtual void setStateValue(int state, DWORD value) = 0;
+    virtual DWORD getStateValue(int state) = 0;
+    // The label area of a disabled viewport while it is active (null for
+    // none): stored for the window's owner.
+    virtual void setLabelArea(const RECT* area) = 0;
+    virtual int getLabelArea(RECT* area) = 0;
+    // The panel's graphics windows, all of them (not copied; at most four).
+    virtual void setWindowList(GraphicsWindow** windows, int count) = 0;
+    virtual int getWindowCount() = 0;
+    // Ends a batch of setting changes: the whole window is copied to the
+    // screen.
+    virtual void endUpdate() = 0;
+    // The drawing rectangle primitives are cut to, in window pixels.
+    virtual void setDrawRect(int x, int y, int w, int h) = 0;
+    // One smooth-shaded triangle: `normals` are the vertex normals in the
+    // current transform's space (null for the facet normal), `colors` as
+    // in triangle().
+    virtual void triangleN(Point3* points, Point3* normals, Point3* colors) = 0;
+
+    // Kept for later drawing features; stored or neutral for now.
+    virtual void setMagnifier(int on, float factor, float centerX, float centerY) = 0;
+    virtual int getMagnifier(float* factor, float* centerX, float* centerY) = 0;
+    virtual void setBkgOffset(int x, int y) = 0;
+    virtual int setBackgroundImage(BITMAPINFO* image, int width, int height) = 0; // 0: not drawn
+    virtual int setTexture(int stage, BITMAPINFO* image) = 0;                     // 0: no textures
+    virtual int getClosestPowerOf2(int size) = 0;
+    virtual void setNthFaces(int n) = 0;
+    virtual void setPassMode(int mode) = 0;
+    virtual void* getDriverConfig() = 0; // null: nothing to configure
+
   protected:
     ~GraphicsWindow() = default; // freed by DeleteThis only
 };
 
 // A new graphics window of the setup's driver type as a child of `parent`;
-// null when none can be made.
+// null when none can be made (an unknown type, or no child window for a
+// type other than kGWDriverNull).  The driver file paths are informative:
+// missing files are no error.  kGWDriverNull never fails: it makes its
+// child window when it can and draws into its buffers, blitting nothing.
 DRAWSY_API GraphicsWindow* createGW(HWND parent, GWinSetup& setup);
+
+// Test hooks.  With `fail` set, createGW answers null for every type.
+DRAWSY_API void SetCreateGWFailure(int fail);
+// Overrides the answer of every window to querySupport(capability);
+// `answer` -1 returns to the built-in answer.
+DRAWSY_API void SetGWSupportOverride(int capability, int answer);

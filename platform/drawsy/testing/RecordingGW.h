@@ -4,6 +4,10 @@
 // (capabilities, hit code and distance, perspective, window size) and the
 // projection of points.
 //
+// The operations added after the buffers (per-state values, label area,
+// window list, end update, drawing rectangle, smooth triangles, magnifier
+// and the later features) are recorded and stored the same way.
+//
 // The default projection maps a point through the current transform and
 // takes its x and y as pixels (z as depth), never clipped; a test replaces
 // it with `project` to put a node anywhere on screen or beyond a clip plane.
@@ -48,6 +52,12 @@ class RecordingGW : public GraphicsWindow {
     Point3 color{0.0f, 0.0f, 0.0f};
     HitRegion* hitRegion = nullptr;
     int deleted = 0;
+    DWORD stateValues[kGWStateCount] = {0, 0};
+    RECT labelArea{0, 0, 0, 0};
+    int hasLabelArea = 0;
+    int windowCount = 0;
+    int magnifierOn = 0;
+    float magnifier[3] = {1.0f, 0.5f, 0.5f};
 
     // ---- Reading the list ----
     int Count(const std::string& name) const
@@ -227,6 +237,88 @@ class RecordingGW : public GraphicsWindow {
             *size = 0;
         return 0;
     }
+
+    void setStateValue(int state, DWORD value) override
+    {
+        Add("setStateValue", {float(state), float(value)});
+        if (state >= 0 && state < kGWStateCount)
+            stateValues[state] = value;
+    }
+    DWORD getStateValue(int state) override { return state >= 0 && state < kGWStateCount ? stateValues[state] : 0; }
+    void setLabelArea(const RECT* r) override
+    {
+        Add("setLabelArea", r ? std::vector<float>{float(r->left), float(r->top), float(r->right), float(r->bottom)}
+                              : std::vector<float>{});
+        hasLabelArea = r != nullptr;
+        labelArea = r ? *r : RECT{0, 0, 0, 0};
+    }
+    int getLabelArea(RECT* r) override
+    {
+        if (r)
+            *r = labelArea;
+        return hasLabelArea;
+    }
+    void setWindowList(GraphicsWindow**, int count) override
+    {
+        Add("setWindowList", {float(count)});
+        windowCount = count;
+    }
+    int getWindowCount() override { return windowCount; }
+    void endUpdate() override { Add("endUpdate", {}); }
+    void setDrawRect(int x, int y, int w, int h) override
+    {
+        Add("setDrawRect", {float(x), float(y), float(w), float(h)});
+    }
+    void triangleN(Point3* p, Point3*, Point3*) override
+    {
+        std::vector<float> v;
+        for (int i = 0; i < 3 && p; ++i) {
+            v.push_back(p[i].x);
+            v.push_back(p[i].y);
+            v.push_back(p[i].z);
+        }
+        Add("triangleN", v);
+        Primitive();
+    }
+    void setMagnifier(int on, float factor, float centerX, float centerY) override
+    {
+        Add("setMagnifier", {float(on), factor, centerX, centerY});
+        magnifierOn = on;
+        magnifier[0] = factor;
+        magnifier[1] = centerX;
+        magnifier[2] = centerY;
+    }
+    int getMagnifier(float* factor, float* centerX, float* centerY) override
+    {
+        if (factor)
+            *factor = magnifier[0];
+        if (centerX)
+            *centerX = magnifier[1];
+        if (centerY)
+            *centerY = magnifier[2];
+        return magnifierOn;
+    }
+    void setBkgOffset(int x, int y) override { Add("setBkgOffset", {float(x), float(y)}); }
+    int setBackgroundImage(BITMAPINFO*, int w, int h) override
+    {
+        Add("setBackgroundImage", {float(w), float(h)});
+        return 0;
+    }
+    int setTexture(int stage, BITMAPINFO*) override
+    {
+        Add("setTexture", {float(stage)});
+        return 0;
+    }
+    int getClosestPowerOf2(int size) override
+    {
+        int p = 1;
+        while (p < size && p < (1 << 30))
+            p <<= 1;
+        return p;
+    }
+    void setNthFaces(int n) override { Add("setNthFaces", {float(n)}); }
+    void setPassMode(int mode) override { Add("setPassMode", {float(mode)}); }
+    void* getDriverConfig() override { return nullptr; }
 
   private:
     void Add(const char* name, std::vector<float> values) { calls.push_back(Call{name, std::move(values), {}}); }
