@@ -2,8 +2,12 @@
 // viewports, and the share of it spent compacting the process heap (which
 // every pass outside batch mode does).  Prints milliseconds per pass for a
 // one-pass redraw, a layered redraw and a complete redraw through a redraw
-// handler, and the time of the heap compaction alone; asserts nothing.
-//   redraw_bench [passes] [nodes]       (defaults 200 and 2000)
+// handler, and the time of the heap compaction alone; then flat and smooth
+// triangles per second of the software graphics window beside a plain fill
+// of the same pixels.  Asserts nothing.
+//   redraw_bench [passes] [nodes] [frames]   (defaults 200, 2000 and 20)
+#include "TriangleBench.h"
+
 #include <scene/BaseNode.h>
 #include <scene/Redraw.h>
 #include <scene/RootNode.h>
@@ -24,6 +28,7 @@ namespace {
 
 constexpr int kDefaultPasses = 200;
 constexpr int kDefaultNodes = 2000;
+constexpr int kDefaultFrames = 20;
 constexpr int kViewports = 4;
 // Scratch blocks freed before each compaction, so that it has work to do.
 constexpr int kScratchBlocks = 256;
@@ -117,8 +122,9 @@ int main(int argc, char** argv)
 {
     const int passes = argc > 1 ? std::atoi(argv[1]) : kDefaultPasses;
     const int nodes = argc > 2 ? std::atoi(argv[2]) : kDefaultNodes;
-    if (passes <= 0 || nodes < 0) {
-        std::fprintf(stderr, "usage: redraw_bench [passes > 0] [nodes >= 0]\n");
+    const int frames = argc > 3 ? std::atoi(argv[3]) : kDefaultFrames;
+    if (passes <= 0 || nodes < 0 || frames <= 0) {
+        std::fprintf(stderr, "usage: redraw_bench [passes > 0] [nodes >= 0] [frames > 0]\n");
         return 1;
     }
 
@@ -155,5 +161,7 @@ int main(int argc, char** argv)
 
     InstallViewportServices(nullptr);
     SetCurrentScene(nullptr);
+
+    RunTriangleBench(frames);
     return 0;
 }
