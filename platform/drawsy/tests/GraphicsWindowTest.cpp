@@ -233,6 +233,128 @@ TEST(GraphicsWindowDrawing, BackFacesAreCulledOnlyWhenAskedAndNotWhenTwoSided)
     }
 }
 
+// The colour of the pixel at (64, 48) after a lit triangle facing the
+// viewer covers it.
+DWORD LitCentre(GraphicsWindow& gw)
+{
+    PixelCamera(gw);
+    gw.setRndLimits(kGWLit | kGWFaceted);
+    Point3 tri[3] = {Px(0, 0), Px(0, 96), Px(128, 96)};
+    gw.triangle(tri, nullptr);
+    return ReadPixels(gw)[48 * kW + 30];
+}
+
+TEST(GraphicsWindowDrawing, LightsArePlacedByTheTransformCurrentWhenSet)
+{
+    struct Case {
+        const char* what;
+        int type;
+        float rotateX;   // the light's transform: a turn about X
+        Point3 position; // and its place
+        bool on;
+        DWORD expected; // material Kd (1, 0.5, 0), ambient 0.2 x Ka (0, 0, 1)
+    } cases[] = {
+        {"directional along -Z onto the face", kGWLightDirectional, 0.0f, Point3(0, 0, 0), true, 0xFF8033},
+        {"directional turned away", kGWLightDirectional, 3.14159265f, Point3(0, 0, 0), true, 0x000033},
+        {"directional at 60 degrees", kGWLightDirectional, 1.04719755f, Point3(0, 0, 0), true, 0x804033},
+        {"omni in front", kGWLightOmni, 0.0f, Point3(0, 0, 500), true, 0xFF8033},
+        {"omni behind", kGWLightOmni, 0.0f, Point3(0, 0, -500), true, 0x000033},
+        {"switched off", kGWLightDirectional, 0.0f, Point3(0, 0, 0), false, 0x000033},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GWPtr gw = MakeBatchWindow(kW, kH);
+        Material m;
+        m.Kd = Point3(1.0f, 0.5f, 0.0f);
+        m.Ka = Point3(0.0f, 0.0f, 1.0f);
+        gw->setMaterial(m);
+        Light ambient;
+        ambient.color = Point3(0.2f, 0.2f, 0.2f);
+        gw->setLight(kGWAmbientLight, &ambient);
+        Matrix3 place;
+        place.RotateX(c.rotateX);
+        place.SetTrans(c.position);
+        gw->setTransform(place);
+        Light light;
+        light.type = c.type;
+        gw->setLight(0, &light);
+        if (!c.on)
+            gw->setLight(0, nullptr);
+        // Moving the transform afterwards leaves the light where it is.
+        Matrix3 elsewhere;
+        elsewhere.RotateY(1.0f);
+        gw->setTransform(elsewhere);
+        const DWORD centre = LitCentre(*gw);
+        for (int shift : {0, 8, 16}) {
+            const int actual = static_cast<int>((centre >> shift) & 0xFF);
+            const int expected = static_cast<int>((c.expected >> shift) & 0xFF);
+            EXPECT_NEAR(expected, actual, 1) << std::hex << centre;
+        }
+    }
+}
+
+TEST(GraphicsWindowDrawing, TheDrawingRectangleCutsPrimitivesAndTextLandsInTheDib)
+{
+    GWPtr gw = MakeBatchWindow(kW, kH);
+    PixelCamera(*gw);
+    gw->setDrawRect(10, 20, 30, 40);
+    gw->setColor(kGWColorLine, 1.0f, 1.0f, 1.0f);
+    Point3 tri[3] = {Px(0, 0), Px(0, 96), Px(128, 96)};
+    gw->triangle(tri, nullptr);
+    Point3 tri2[3] = {Px(0, 0), Px(128, 96), Px(128, 0)};
+    gw->triangle(tri2, nullptr);
+    EXPECT_EQ(30 * 40, CountPixels(ReadPixels(*gw), kWhite));
+
+    gw->setDrawRect(0, 0, kW, kH);
+    gw->clearScreen(nullptr, 0);
+    gw->setColor(kGWColorText, 1.0f, 0.0f, 0.0f);
+    Point3 at = Px(10, 10);
+    gw->text(&at, "Top");
+    const std::vector<DWORD> pixels = ReadPixels(*gw);
+    int red = 0;
+    int misplaced = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (pixels[y * kW + x] != 0) {
+                ++red;
+                // Red text on black, smoothed or not, keeps green and blue 0.
+                const DWORD p = pixels[y * kW + x];
+                misplaced += (p & 0xFFFF) != 0 || x < 10 || y < 10 || x > 60 || y > 40 ? 1 : 0;
+            }
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(0, misplaced);
+}
+
+TEST(GraphicsWindowDrawing, TheUpdateCopiesOnlyTheDamagedRectangleToTheWindow)
+{
+    HWND parent =
+        CreateWindowExA(0, "STATIC", "parent", WS_POPUP | WS_VISIBLE, 0, 0, kW, kH, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(parent);
+    GWinSetup setup;
+    setup.x = 0;
+    setup.y = 0;
+    setup.w = kW;
+    setup.h = kH;
+    GWPtr gw(createGW(parent, setup));
+    ASSERT_TRUE(gw);
+    gw->setColor(kGWColorBackground, 0.0f, 0.0f, 1.0f);
+    gw->clearScreen(nullptr, 0);
+    gw->endUpdate();
+    gw->setColor(kGWColorBackground, 1.0f, 0.0f, 0.0f);
+    gw->clearScreen(nullptr, 0);
+    gw->resetUpdateRect();
+    RECT damage = {20, 10, 40, 30};
+    gw->invalidateRect(&damage);
+    gw->update();
+    HDC dc = GetDC(gw->getHWnd());
+    EXPECT_EQ(RGB(255, 0, 0), GetPixel(dc, 25, 15));
+    EXPECT_EQ(RGB(0, 0, 255), GetPixel(dc, 50, 15));
+    EXPECT_EQ(RGB(0, 0, 255), GetPixel(dc, 25, 40));
+    ReleaseDC(gw->getHWnd(), dc);
+    gw.reset();
+    DestroyWindow(parent);
+}
+
 TEST(GraphicsWindowPick, RecordsTheHitAndTheSmallestPixelDistance)
 {
     IPoint2 fence[] = {IPoint2(30, 30), IPoint2(90, 30), IPoint2(90, 70), IPoint2(30, 70), IPoint2(-1, -1)};
