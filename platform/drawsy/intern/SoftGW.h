@@ -178,6 +178,7 @@ class SoftGW final : public GraphicsWindow {
     float m_composite[4][4]; // objectToWorld x proj
     Matrix3 m_invView;
     Matrix3 m_transform;
+    Matrix3 m_normalMatrix; // inverse of m_transform: normals go by its transpose
     int m_perspective = 0;
     float m_hither = 0.1f;
     float m_yon = 1000.0f;
@@ -191,6 +192,11 @@ class SoftGW final : public GraphicsWindow {
 
     HitRegion m_region;
     bool m_pickCut = false; // clipping cut the primitive being picked
+    // Scratch lists of the triangle path, kept to spare an allocation per
+    // triangle.
+    std::vector<ClipVertex> m_poly;
+    mutable std::vector<ClipVertex> m_clipOut;
+    std::vector<ScreenVertex> m_screen;
     int m_hitCode = 0;
     DWORD m_hitDistance = 0xFFFFFFFFu;
 };

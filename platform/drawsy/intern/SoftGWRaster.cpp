@@ -116,6 +116,8 @@ void SoftGW::setTransform(const Matrix3& objectToWorld)
     if (!OnOwnerThread())
         return;
     m_transform = objectToWorld;
+    m_normalMatrix = objectToWorld;
+    m_normalMatrix.Invert();
     UpdateComposite();
 }
 
@@ -197,7 +199,7 @@ bool SoftGW::ClipLine(ClipVertex& a, ClipVertex& b) const
 
 void SoftGW::ClipPolygon(std::vector<ClipVertex>& poly) const
 {
-    std::vector<ClipVertex> out;
+    std::vector<ClipVertex>& out = m_clipOut;
     for (int plane = 0; plane < kClipPlanes && !poly.empty(); ++plane) {
         out.clear();
         for (size_t i = 0; i < poly.size(); ++i) {
@@ -339,8 +341,7 @@ void SoftGW::polyline(int count, Point3* points, Point3* colors, int closed, int
 Point3 SoftGW::ToWorldNormal(const Point3& n) const
 {
     // Normals go by the inverse transpose, so scaled objects stay lit right.
-    Matrix3 inv = m_transform;
-    inv.Invert();
+    const Matrix3& inv = m_normalMatrix;
     return Normalize(Point3(DotProd(n, inv.GetRow(0)), DotProd(n, inv.GetRow(1)), DotProd(n, inv.GetRow(2))));
 }
 
@@ -428,17 +429,19 @@ void SoftGW::DrawTriangle(Point3* points, Point3* normals, Point3* colors, bool 
             DrawLine(points[i], points[(i + 1) % 3], vertexColors[i], vertexColors[(i + 1) % 3]);
         return;
     }
-    std::vector<ClipVertex> poly(3);
+    std::vector<ClipVertex>& poly = m_poly;
+    poly.resize(3);
     for (int i = 0; i < 3; ++i) {
         poly[i] = ToClip(points[i], m_composite);
         poly[i].color = vertexColors[i];
     }
     m_pickCut = IsOutside(poly[0]) || IsOutside(poly[1]) || IsOutside(poly[2]);
-    ClipPolygon(poly);
+    if (m_pickCut)
+        ClipPolygon(poly);
     if (poly.size() < 3)
         return;
-    std::vector<ScreenVertex> screen;
-    screen.reserve(poly.size());
+    std::vector<ScreenVertex>& screen = m_screen;
+    screen.clear();
     for (const ClipVertex& v : poly)
         screen.push_back(ToScreen(v));
     const bool cull = (m_limits & kGWBackface) && !(m_limits & kGWTwoSided) && !m_material.dblSided;
