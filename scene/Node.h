@@ -71,6 +71,15 @@ class Node : public BaseNode {
     // differs from displayMaterialCount; the old array goes.
     void ResizeDisplayMaterials(int count);
 
+    // ======== scene-file chunks (NodeChunks.cpp) ========
+    // The node's own chunks: everything but its references.  Save answers
+    // IO_ERROR once any write failed.  Load reads what the file holds,
+    // repairs what is damaged (logged), hangs the node under its parent or
+    // the load root, and leaves the rest to two post-load callbacks; it
+    // answers IO_OK.
+    int Save(ISave* isave) override;
+    int Load(ILoad* iload) override;
+
     // ======== node data ========
     Point3 objectOffsetPosition = Point3(0.0f, 0.0f, 0.0f);
     Quat objectOffsetRotation;

@@ -20,6 +20,7 @@ const SceneText kTexts[] = {
     {IDS_NODE_SPACE_WARPS, "Space Warp Bindings"},
     {IDS_ROOT_NODE_NAME, "Root"},
     {IDS_NODE_VISIBILITY, "Visibility"},
+    {IDS_NODE_LOAD_ERROR, "Error loading"},
     {IDS_SCENE_ROOT_NAME, "Scene Root"},
     {IDS_SCENE_SOUND, "Sound"},
     {IDS_SCENE_OBJECTS, "Objects"},

@@ -14,6 +14,7 @@ constexpr int IDS_NODE_MODIFIED_OBJECT = 30062;
 constexpr int IDS_NODE_SPACE_WARPS = 30063;
 constexpr int IDS_ROOT_NODE_NAME = 30178;
 constexpr int IDS_NODE_VISIBILITY = 30269;
+constexpr int IDS_NODE_LOAD_ERROR = 10154;
 
 constexpr int IDS_SCENE_ROOT_NAME = 20899;
 constexpr int IDS_SCENE_SOUND = 30170;

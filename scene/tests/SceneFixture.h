@@ -87,12 +87,14 @@ class RecordingSceneHooks : public SceneModelHooks {
     std::vector<PropertyRecord> properties;
 };
 
-// The application's preferences the scene reads.
+// The application's batch mode and preferences the scene reads.
 class ScenePreferences : public AppShellServices {
   public:
+    BOOL IsAppBatchMode() override { return batchMode; }
     int GetBackcullOnCreatePref() override { return backcullOnCreate; }
     int GetAutoSubMtlAssignmentPref() override { return autoSubMtl; }
 
+    BOOL batchMode = FALSE;
     int backcullOnCreate = 1;
     int autoSubMtl = 1;
 };
