@@ -1,5 +1,6 @@
 #include <scene/BaseNode.h>
 
+#include <scene/NodeProperties.h>
 #include <scene/SceneHooks.h>
 #include <scene/SceneStrings.h>
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr DWORD kPropReference2 = 0x10000;
 constexpr int kNumNodeSubs = 7;
 
 // Sub-animatable numbers.
@@ -32,13 +32,13 @@ enum NodeSub {
 // never have one pay nothing for it.
 class Reference2Property : public AnimProperty {
   public:
-    DWORD ID() override { return kPropReference2; }
+    DWORD ID() override { return NODE_PROP_REFERENCE2; }
     ReferenceTarget* target = nullptr;
 };
 
 Reference2Property* FindReference2(BaseNode* node)
 {
-    return static_cast<Reference2Property*>(node->GetPropertyList().FindProperty(kPropReference2));
+    return static_cast<Reference2Property*>(node->GetPropertyList().FindProperty(NODE_PROP_REFERENCE2));
 }
 
 void StoreReference2(BaseNode* node, ReferenceTarget* target)

@@ -1,5 +1,6 @@
 #include <scene/BaseNode.h>
 
+#include <scene/NodeProperties.h>
 #include <scene/Redraw.h>
 #include <scene/SceneHooks.h>
 
@@ -18,13 +19,10 @@ BOOL BlockNodeChangeMessages = FALSE;
 
 namespace {
 
-// Property ids the node answers in SetNodeProperty / GetNodeProperty.
+// Property ids the node answers in SetNodeProperty / GetNodeProperty
+// besides its own records (NodeProperties.h).
 constexpr DWORD kPropSpaceWarpObject = 96;
 constexpr DWORD kPropPresence = 256;
-constexpr DWORD kPropReference2 = 0x10000;
-constexpr DWORD kPropWord = 0x10001;
-constexpr DWORD kPropThreeWords = 0x10002;
-constexpr DWORD kPropFourWords = 0x10003;
 
 // Node messages of this program beyond the core's named ones.
 constexpr RefMessage kMsgIgnored257 = 257;
@@ -45,9 +43,9 @@ template <DWORD Id, int N> class WordsProperty : public AnimProperty {
 };
 
 using PresenceProperty = WordsProperty<kPropPresence, 0>;
-using WordProperty = WordsProperty<kPropWord, 1>;
-using ThreeWordsProperty = WordsProperty<kPropThreeWords, 3>;
-using FourWordsProperty = WordsProperty<kPropFourWords, 4>;
+using WordProperty = WordsProperty<NODE_PROP_WORD, 1>;
+using ThreeWordsProperty = WordsProperty<NODE_PROP_THREE_WORDS, 3>;
+using FourWordsProperty = WordsProperty<NODE_PROP_FOUR_WORDS, 4>;
 
 // Set semantics shared by the word records: null data removes the record,
 // otherwise the record (made when missing) takes the words.
@@ -212,7 +210,7 @@ RefResult BaseNode::OnReferenceDeleted(RefTargetHandle target)
         InvalidateDisplayState();
         m_object = nullptr;
     } else if (target == GetReference(NODE_REF_PROPERTY)) {
-        GetPropertyList().Remove(kPropReference2);
+        GetPropertyList().Remove(NODE_PROP_REFERENCE2);
     }
     return REF_SUCCEED;
 }
@@ -299,18 +297,18 @@ int BaseNode::SetNodeProperty(DWORD id, void* data)
         else if (!list.FindProperty(id))
             list.Append(new PresenceProperty);
         return 0;
-    case kPropReference2:
+    case NODE_PROP_REFERENCE2:
         if (data)
             return ReplaceReference(NODE_REF_PROPERTY, static_cast<ReferenceTarget*>(data)) ? 1 : 0;
         DeleteReference(NODE_REF_PROPERTY);
         return 1;
-    case kPropWord:
+    case NODE_PROP_WORD:
         SetWords<WordProperty, 1>(list, id, data && *static_cast<DWORD*>(data) != 0 ? data : nullptr);
         return 0;
-    case kPropThreeWords:
+    case NODE_PROP_THREE_WORDS:
         SetWords<ThreeWordsProperty, 3>(list, id, data);
         return 0;
-    case kPropFourWords:
+    case NODE_PROP_FOUR_WORDS:
         SetWords<FourWordsProperty, 4>(list, id, data);
         return 0;
     default:
@@ -326,17 +324,17 @@ void* BaseNode::GetNodeProperty(DWORD id)
         return GetWSMDerivedObject();
     case kPropPresence:
         return reinterpret_cast<void*>(static_cast<INT_PTR>(list.FindProperty(id) ? 1 : 0));
-    case kPropReference2:
+    case NODE_PROP_REFERENCE2:
         return GetReference(NODE_REF_PROPERTY);
-    case kPropWord: {
+    case NODE_PROP_WORD: {
         WordProperty* record = static_cast<WordProperty*>(list.FindProperty(id));
         return reinterpret_cast<void*>(static_cast<UINT_PTR>(record ? record->words[0] : 0));
     }
-    case kPropThreeWords: {
+    case NODE_PROP_THREE_WORDS: {
         ThreeWordsProperty* record = static_cast<ThreeWordsProperty*>(list.FindProperty(id));
         return record ? record->words : nullptr;
     }
-    case kPropFourWords: {
+    case NODE_PROP_FOUR_WORDS: {
         FourWordsProperty* record = static_cast<FourWordsProperty*>(list.FindProperty(id));
         return record ? record->words : nullptr;
     }
