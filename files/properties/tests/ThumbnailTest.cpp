@@ -1,0 +1,286 @@
+// Thumbnails: the size rule, DIB conversion, the metafile picture written
+// and read back, the older DIB stream, and damaged pictures that give null.
+#include <files/properties/FilePropertyStore.h>
+#include <files/properties/Thumbnail.h>
+#include <files/properties/intern/PropertyStream.h>
+
+#include <files/properties/tests/PropertyTestSupport.h>
+#include <files/properties/tests/ThumbnailTestSupport.h>
+
+#include <pixmor/Bitmap.h>
+
+#include <testsupport/LumoTest.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace proptest;
+
+namespace {
+
+TEST(ThumbnailSizeTest, TheLongerSideBecomes128)
+{
+    const struct {
+        int width, height, cx, cy;
+    } kRows[] = {
+        {400, 300, 128, 96}, {300, 400, 96, 128}, {128, 128, 128, 128}, {1000, 1, 128, 1}, {641, 480, 128, 96},
+    };
+    for (const auto& row : kRows) {
+        SIZE size = ThumbnailSize(row.width, row.height);
+        EXPECT_EQ(size.cx, row.cx) << row.width << "x" << row.height;
+        EXPECT_EQ(size.cy, row.cy) << row.width << "x" << row.height;
+    }
+}
+
+TEST(DibConversionTest, AnEightBitDibOfWidthFiveSetsEveryPixel)
+{
+    // Five distinct palette colours; rows are padded from 5 to 8 bytes.
+    std::vector<BYTE> dib = MakeDib(5, 2, 8, 5);
+    DibInfo(dib)->biClrUsed = 5;
+    RGBQUAD* table = reinterpret_cast<RGBQUAD*>(dib.data() + sizeof(BITMAPINFOHEADER));
+    for (int i = 0; i < 5; ++i)
+        table[i] = RGBQUAD{BYTE(10 * i + 1), BYTE(20 * i + 2), BYTE(30 * i + 3), 0};
+    BYTE* bits = dib.data() + sizeof(BITMAPINFOHEADER) + 5 * sizeof(RGBQUAD);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 5; ++x)
+            bits[y * 8 + x] = BYTE((x + y) % 5);
+    }
+
+    ASSERT_TRUE(ConvertDibTo32Bit(&dib));
+    const BITMAPINFOHEADER* h = DibInfo(dib);
+    EXPECT_EQ(h->biBitCount, 32);
+    EXPECT_EQ(h->biClrUsed, 0u);
+    EXPECT_EQ(h->biXPelsPerMeter, 27306);
+    ASSERT_EQ(dib.size(), sizeof(BITMAPINFOHEADER) + 5 * 2 * 4);
+    const BYTE* pixel = dib.data() + sizeof(BITMAPINFOHEADER);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 5; ++x, pixel += 4) {
+            int i = (x + y) % 5;
+            EXPECT_EQ(pixel[0], 10 * i + 1) << x << "," << y;
+            EXPECT_EQ(pixel[1], 20 * i + 2) << x << "," << y;
+            EXPECT_EQ(pixel[2], 30 * i + 3) << x << "," << y;
+        }
+    }
+}
+
+TEST(DibConversionTest, OneFourAndTwentyFourBitsConvert)
+{
+    for (int bits : {1, 4, 24, 32}) {
+        std::vector<BYTE> dib = MakeDib(7, 3, bits, bits <= 8 ? 1 << bits : 0);
+        EXPECT_TRUE(ConvertDibTo32Bit(&dib)) << bits;
+        EXPECT_EQ(DibInfo(dib)->biBitCount, 32) << bits;
+    }
+}
+
+// Damaged DIBs of a file's thumbnail give null, never a read past the
+// bytes (the old DIB stream and the preview of the file dialogs).
+TEST(DibConversionTest, DamagedDibsAreRefused)
+{
+    const struct {
+        const char* what;
+        std::function<void(std::vector<BYTE>&)> damage;
+    } kRows[] = {
+        {"shorter than a header", [](std::vector<BYTE>& d) { d.resize(30); }},
+        {"header size below 40", [](std::vector<BYTE>& d) { DibInfo(d)->biSize = 12; }},
+        {"header size past the data", [](std::vector<BYTE>& d) { DibInfo(d)->biSize = 0x7FFFFFFF; }},
+        {"width 0", [](std::vector<BYTE>& d) { DibInfo(d)->biWidth = 0; }},
+        {"negative width", [](std::vector<BYTE>& d) { DibInfo(d)->biWidth = -4; }},
+        {"height 0", [](std::vector<BYTE>& d) { DibInfo(d)->biHeight = 0; }},
+        {"wider than the cap", [](std::vector<BYTE>& d) { DibInfo(d)->biWidth = 5000; }},
+        {"higher than the cap", [](std::vector<BYTE>& d) { DibInfo(d)->biHeight = -5000; }},
+        {"compressed", [](std::vector<BYTE>& d) { DibInfo(d)->biCompression = BI_RLE8; }},
+        {"odd bit count", [](std::vector<BYTE>& d) { DibInfo(d)->biBitCount = 16; }},
+        {"colour table past the data", [](std::vector<BYTE>& d) { DibInfo(d)->biClrUsed = 0x40000000; }},
+        {"rows past the data", [](std::vector<BYTE>& d) { d.resize(d.size() - 1); }},
+        {"huge rows", [](std::vector<BYTE>& d) { DibInfo(d)->biHeight = 4096; }},
+    };
+    for (const auto& row : kRows) {
+        std::vector<BYTE> dib = MakeDib(6, 4, 8, 256);
+        row.damage(dib);
+        std::vector<BYTE> before = dib;
+        EXPECT_FALSE(ConvertDibTo32Bit(&dib)) << row.what;
+        EXPECT_EQ(dib, before) << row.what;
+        EXPECT_EQ(DibToThumbnailBitmap(&dib), nullptr) << row.what;
+    }
+}
+
+TEST(DibConversionTest, ATopDownDibIsAccepted)
+{
+    std::vector<BYTE> dib = MakeDib(300, -400, 24, 0);
+    Bitmap* bitmap = DibToThumbnailBitmap(&dib);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Width(), 96);
+    EXPECT_EQ(bitmap->Height(), 128);
+    bitmap->DeleteThis();
+}
+
+class ViewportThumbnailTest : public ::testing::Test {
+  protected:
+    void SetUp() override { m_viewport.Install(); }
+    void TearDown() override { m_viewport.Uninstall(); }
+    FakeViewportImage m_viewport;
+};
+
+TEST_F(ViewportThumbnailTest, AViewportOf400By300GivesA128By96Thumbnail)
+{
+    m_viewport.SetImage(400, 300, RGB(200, 40, 10));
+    std::vector<BYTE> dib = MakeThumbnailDib();
+    ASSERT_FALSE(dib.empty());
+    EXPECT_EQ(DibInfo(dib)->biWidth, 128);
+    EXPECT_EQ(DibInfo(dib)->biHeight, 96);
+    EXPECT_EQ(DibInfo(dib)->biBitCount, 24);
+
+    m_viewport.SetImage(300, 400, RGB(200, 40, 10));
+    dib = MakeThumbnailDib();
+    ASSERT_FALSE(dib.empty());
+    EXPECT_EQ(DibInfo(dib)->biWidth, 96);
+    EXPECT_EQ(DibInfo(dib)->biHeight, 128);
+}
+
+TEST_F(ViewportThumbnailTest, NoImageGivesNoThumbnail)
+{
+    EXPECT_TRUE(MakeThumbnailDib().empty());
+    m_viewport.SetImage(400, 300, 0);
+    m_viewport.FailFetch();
+    EXPECT_TRUE(MakeThumbnailDib().empty());
+}
+
+TEST_F(ViewportThumbnailTest, TheMetafilePictureReadsBackAsTheImage)
+{
+    m_viewport.SetImage(400, 300, RGB(200, 40, 10));
+    std::vector<BYTE> dib = MakeThumbnailDib();
+    PROPVARIANT clip;
+    ASSERT_TRUE(MakeThumbnailClipValue(dib, &clip));
+    Value owned(clip);
+
+    // Format -1, then 3, the picture header, the metafile; size = metafile + 16.
+    ASSERT_EQ(clip.vt, VT_CF);
+    EXPECT_EQ(clip.pclipdata->ulClipFmt, -1);
+    DWORD format;
+    SHORT header[4];
+    memcpy(&format, clip.pclipdata->pClipData, 4);
+    memcpy(header, clip.pclipdata->pClipData + 4, 8);
+    EXPECT_EQ(format, 3u);
+    EXPECT_EQ(header[0], 1);
+    EXPECT_EQ(header[1], 128);
+    EXPECT_EQ(header[2], 96);
+    EXPECT_EQ(header[3], 0);
+    UINT metafileSize = clip.pclipdata->cbSize - 16;
+    HMETAFILE picture = SetMetaFileBitsEx(metafileSize, clip.pclipdata->pClipData + 12);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(GetMetaFileBitsEx(picture, 0, nullptr), metafileSize);
+    DeleteMetaFile(picture);
+
+    Bitmap* bitmap = ThumbnailFromClipValue(clip);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Width(), 128);
+    EXPECT_EQ(bitmap->Height(), 96);
+    BMM_Color_64 pixel;
+    ASSERT_TRUE(bitmap->GetPixels(64, 48, 1, &pixel));
+    EXPECT_NEAR(pixel.r >> 8, 200, 2);
+    EXPECT_NEAR(pixel.g >> 8, 40, 2);
+    EXPECT_NEAR(pixel.b >> 8, 10, 2);
+    bitmap->DeleteThis();
+}
+
+// A damaged picture block gives null.
+TEST_F(ViewportThumbnailTest, DamagedPictureBlocksGiveNull)
+{
+    m_viewport.SetImage(40, 30, RGB(1, 2, 3));
+    std::vector<BYTE> dib = MakeThumbnailDib();
+    PROPVARIANT good;
+    ASSERT_TRUE(MakeThumbnailClipValue(dib, &good));
+    Value owned(good);
+    const ULONG goodSize = good.pclipdata->cbSize;
+    auto putShort = [](PROPVARIANT& v, int at, SHORT s) { memcpy(v.pclipdata->pClipData + at, &s, 2); };
+    const struct {
+        const char* what;
+        std::function<void(PROPVARIANT&)> damage;
+    } kRows[] = {
+        {"size of 16: no metafile", [](PROPVARIANT& v) { v.pclipdata->cbSize = 16; }},
+        {"size below 16", [](PROPVARIANT& v) { v.pclipdata->cbSize = 10; }},
+        {"other clipboard format", [](PROPVARIANT& v) { v.pclipdata->ulClipFmt = 2; }},
+        {"not a metafile picture", [](PROPVARIANT& v) { v.pclipdata->pClipData[0] = 8; }},
+        {"width 0", [&](PROPVARIANT& v) { putShort(v, 6, 0); }},
+        {"height 0", [&](PROPVARIANT& v) { putShort(v, 8, 0); }},
+        {"wider than the cap", [&](PROPVARIANT& v) { putShort(v, 6, 5000); }},
+        {"metafile cut short", [&](PROPVARIANT& v) { v.pclipdata->cbSize = goodSize - 8; }},
+        {"record longer than the metafile",
+         [](PROPVARIANT& v) {
+             DWORD words = 0x10000000;
+             memcpy(v.pclipdata->pClipData + 12 + 18, &words, 4);
+         }},
+    };
+    for (const auto& row : kRows) {
+        PROPVARIANT copy;
+        ASSERT_TRUE(CopyPropValue(good, &copy));
+        row.damage(copy);
+        EXPECT_EQ(ThumbnailFromClipValue(copy), nullptr) << row.what;
+        copy.pclipdata->cbSize = goodSize;
+        ClearPropValue(&copy);
+    }
+}
+
+class ThumbnailFileTest : public ViewportThumbnailTest {
+  protected:
+    // A compound file at `path` with the given summary set and, when not
+    // empty, the stream "ThumbnailImage".
+    void WriteFile(const std::wstring& path, FilePropertyStore& store, const std::vector<BYTE>& oldDib)
+    {
+        IStorage* storage = nullptr;
+        ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+                  S_OK);
+        ASSERT_TRUE(store.WritePropertySets(storage));
+        if (!oldDib.empty()) {
+            ASSERT_TRUE(WriteStorageStream(storage, L"ThumbnailImage", oldDib));
+        }
+        storage->Release();
+    }
+    lumotest::TempDir m_dir;
+};
+
+TEST_F(ThumbnailFileTest, ReadsTheSummaryThumbnailOfAFile)
+{
+    m_viewport.SetImage(400, 300, RGB(0, 0, 255));
+    PROPVARIANT clip;
+    ASSERT_TRUE(MakeThumbnailClipValue(MakeThumbnailDib(), &clip));
+    Value owned(clip);
+    FilePropertyStore store;
+    store.SetSummaryProp(MakeIdSpec(kPidThumbnail), clip);
+    std::wstring path = m_dir.File(L"with.lumo");
+    WriteFile(path, store, {});
+
+    Bitmap* bitmap = ReadThumbnail(lumotest::Narrow(path).c_str());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Width(), 128);
+    EXPECT_EQ(bitmap->Height(), 96);
+    bitmap->DeleteThis();
+}
+
+TEST_F(ThumbnailFileTest, WithoutASummaryThumbnailTheOldDibStreamIsShown)
+{
+    FilePropertyStore store;
+    std::wstring path = m_dir.File(L"old.lumo");
+    WriteFile(path, store, MakeDib(64, 32, 8, 256));
+    Bitmap* bitmap = ReadThumbnail(lumotest::Narrow(path).c_str());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Width(), 128);
+    EXPECT_EQ(bitmap->Height(), 64);
+    bitmap->DeleteThis();
+}
+
+TEST_F(ThumbnailFileTest, FilesWithoutAThumbnailGiveNull)
+{
+    FilePropertyStore store;
+    std::wstring path = m_dir.File(L"none.lumo");
+    WriteFile(path, store, {});
+    EXPECT_EQ(ReadThumbnail(lumotest::Narrow(path).c_str()), nullptr);
+    EXPECT_EQ(ReadThumbnail(lumotest::Narrow(m_dir.File(L"missing.lumo")).c_str()), nullptr);
+    std::wstring text = m_dir.File(L"text.lumo");
+    lumotest::WriteFileBytes(text, "not a compound file");
+    EXPECT_EQ(ReadThumbnail(lumotest::Narrow(text).c_str()), nullptr);
+}
+
+} // namespace
