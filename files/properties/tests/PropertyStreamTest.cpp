@@ -329,4 +329,27 @@ TEST(PropertyStreamDamage, EveryTruncationIsSafe)
     }
 }
 
+// Seeded byte flips anywhere in a good stream parse or fail cleanly; the
+// store then reads what is left of each set.
+TEST(PropertyStreamDamage, FlippedBytesNeverCrashTheReader)
+{
+    const std::vector<BYTE> good = SampleStream();
+    unsigned seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<BYTE> bytes = good;
+        for (int flips = 1 + next() % 4; flips > 0; --flips)
+            bytes[next() % bytes.size()] ^= static_cast<BYTE>(1 + next() % 255);
+        std::vector<PropertySectionIn> sections;
+        ParsePropertyStream(bytes.data(), bytes.size(), &sections);
+        for (const PropertySectionIn& section : sections) {
+            for (int i = 0; i < section.set->Count(); ++i)
+                ASSERT_NE(section.set->GetValue(i), nullptr);
+        }
+    }
+}
+
 } // namespace
