@@ -223,6 +223,31 @@ TEST_F(ViewportThumbnailTest, DamagedPictureBlocksGiveNull)
     }
 }
 
+// Seeded byte flips in the picture block: each gives a thumbnail or null.
+TEST_F(ViewportThumbnailTest, FlippedPictureBytesNeverCrash)
+{
+    m_viewport.SetImage(40, 30, RGB(1, 2, 3));
+    PROPVARIANT good;
+    ASSERT_TRUE(MakeThumbnailClipValue(MakeThumbnailDib(), &good));
+    Value owned(good);
+    const ULONG dataSize = good.pclipdata->cbSize - 4;
+    unsigned seed = 777;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        PROPVARIANT copy;
+        ASSERT_TRUE(CopyPropValue(good, &copy));
+        for (int flips = 1 + next() % 3; flips > 0; --flips)
+            copy.pclipdata->pClipData[next() % dataSize] ^= static_cast<BYTE>(1 + next() % 255);
+        Bitmap* bitmap = ThumbnailFromClipValue(copy);
+        if (bitmap)
+            bitmap->DeleteThis();
+        ClearPropValue(&copy);
+    }
+}
+
 class ThumbnailFileTest : public ViewportThumbnailTest {
   protected:
     // A compound file at `path` with the given summary set and, when not
