@@ -579,3 +579,10 @@ void CmdEndTimeScrub()
 {
     GetModeServices().CmdEndTimeScrub();
 }
+
+// ---- set-key mode ----
+
+BOOL GetSetKeyMode()
+{
+    return GetModeServices().GetSetKeyMode();
+}

@@ -388,6 +388,13 @@ class ModeServices {
     // A time slider drag: its start, each step and its end.
     virtual void CmdBeginTimeScrub() { NEUTRAL_ANSWER(); }
     virtual void CmdEndTimeScrub() { NEUTRAL_ANSWER(); }
+    // ---- set-key mode ----
+    // True while set-key mode is on.
+    virtual BOOL GetSetKeyMode()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline ModeServices& GetModeServices()
@@ -548,3 +555,6 @@ BOOL CmdGetPlaybackLoop();
 BOOL IsPlaybackTickSuspended();
 void CmdBeginTimeScrub();
 void CmdEndTimeScrub();
+
+// ---- set-key mode ----
+BOOL GetSetKeyMode();

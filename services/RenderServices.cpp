@@ -98,3 +98,10 @@ int RenderScene(HWND window, int a, int b)
 {
     return GetRenderServices().RenderScene(window, a, b);
 }
+
+// ---- render settings ----
+
+RenderOutputSettings GetCurrentRenderSettings()
+{
+    return GetRenderServices().GetCurrentRenderSettings();
+}

@@ -11,6 +11,14 @@
 class ClassDesc;
 class ReferenceTarget;
 
+// The fields of the render settings the viewports read: the output size and
+// the pixel aspect.
+struct RenderOutputSettings {
+    int width = 640;
+    int height = 480;
+    float pixelAspect = 1.0f;
+};
+
 class RenderServices {
   public:
     static constexpr const char* kServiceSetName = "render services";
@@ -86,6 +94,14 @@ class RenderServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // ---- render settings ----
+    // The output size and pixel aspect of the current render mode's
+    // settings (640 x 480, aspect 1 without a renderer).
+    virtual RenderOutputSettings GetCurrentRenderSettings()
+    {
+        NEUTRAL_ANSWER();
+        return RenderOutputSettings();
+    }
 };
 
 inline RenderServices& GetRenderServices()
@@ -128,3 +144,6 @@ BOOL HasRenderFrameBuffer();
 // ---- main window ----
 HWND GetRenderEnvironmentWindow();
 int RenderScene(HWND window, int a, int b);
+
+// ---- render settings ----
+RenderOutputSettings GetCurrentRenderSettings();

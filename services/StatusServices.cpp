@@ -210,3 +210,10 @@ BOOL IsInCUIFrame(HWND window)
 {
     return GetStatusServices().IsInCUIFrame(window);
 }
+
+// ---- status panel: readouts ----
+
+void UpdateGridSpacingField()
+{
+    GetStatusServices().UpdateGridSpacingField();
+}

@@ -177,6 +177,9 @@ class StatusServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // ---- status panel: readouts ----
+    // Refreshes the grid-spacing readout from the active viewport.
+    virtual void UpdateGridSpacingField() { NEUTRAL_ANSWER(); }
 };
 
 inline StatusServices& GetStatusServices()
@@ -243,3 +246,6 @@ BOOL StatusIsFPSReadoutOn();
 void StatusSetFPSField(const char* text);
 void StatusRemoveTempPrompt();
 BOOL IsInCUIFrame(HWND window);
+
+// ---- status panel: readouts ----
+void UpdateGridSpacingField();

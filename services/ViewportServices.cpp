@@ -758,3 +758,15 @@ float GetViewportFocalDistance(Viewport* vp)
 {
     return GetViewportServices().GetViewportFocalDistance(vp);
 }
+
+// ---- viewport panel: the slots of its viewports ----
+
+int FindViewportIndex(HWND window)
+{
+    return GetViewportServices().FindViewportIndex(window);
+}
+
+void SetViewportLabel(int slot, const char* text)
+{
+    GetViewportServices().SetViewportLabel(slot, text);
+}

@@ -592,6 +592,15 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return 160.0f;
     }
+    // ---- viewport panel: the slots of its viewports ----
+    // The slot whose viewport draws into the window, -1 when none does.
+    virtual int FindViewportIndex(HWND /*window*/)
+    {
+        NEUTRAL_ANSWER();
+        return -1;
+    }
+    // Sets the label text of a slot.
+    virtual void SetViewportLabel(int /*slot*/, const char* /*text*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -780,3 +789,7 @@ int GetViewUndoNameId(ViewExp* view, BOOL redo);
 // ---- camera match ----
 float GetViewportFOV(Viewport* vp);
 float GetViewportFocalDistance(Viewport* vp);
+
+// ---- viewport panel: the slots of its viewports ----
+int FindViewportIndex(HWND window);
+void SetViewportLabel(int slot, const char* text);
