@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr float kDefaultFOV = 0.7853982f; // 45 degrees
-constexpr float kDefaultFocalDist = 100.0f;
-
 // Every live adapter by its record; the ones made on demand are owned here.
 std::map<Viewport*, ViewExpAdapter*>& Registered()
 {
@@ -54,7 +51,14 @@ void ViewExpAdapter::SnapCursorPoint(IPoint2& in, IPoint2& out, Matrix3*, DWORD)
 
 void ViewExpAdapter::GetGridExtent(float& x0, float& x1, float& y0, float& y1)
 {
-    x0 = x1 = y0 = y1 = 0.0f;
+    if (!m_viewport) {
+        x0 = x1 = y0 = y1 = 0.0f;
+        return;
+    }
+    x0 = m_viewport->gridExtent[0];
+    x1 = m_viewport->gridExtent[1];
+    y0 = m_viewport->gridExtent[2];
+    y1 = m_viewport->gridExtent[3];
 }
 
 float ViewExpAdapter::SnapLength(float len)
@@ -85,13 +89,17 @@ Box2& ViewExpAdapter::GetRedrawRect()
     return m_viewport ? m_viewport->updateRect : m_noRect;
 }
 
-Point3 ViewExpAdapter::MapScreenToView(IPoint2&, float depth)
+Point3 ViewExpAdapter::MapScreenToView(IPoint2& sp, float depth)
 {
-    return Point3(0.0f, 0.0f, depth);
+    return m_viewport ? m_viewport->MapScreenToView(sp, depth) : Point3(0.0f, 0.0f, depth);
 }
 
-void ViewExpAdapter::MapScreenToWorldRay(float, float, Ray& ray)
+void ViewExpAdapter::MapScreenToWorldRay(float sx, float sy, Ray& ray)
 {
+    if (m_viewport) {
+        m_viewport->MapScreenToViewRay(sx, sy, ray);
+        return;
+    }
     ray.p = Point3(0.0f, 0.0f, 0.0f);
     ray.dir = Point3(0.0f, 0.0f, -1.0f);
 }
@@ -100,7 +108,7 @@ BOOL ViewExpAdapter::SetAffineTM(const Matrix3& m)
 {
     if (!m_viewport)
         return FALSE;
-    m_viewport->worldToView = m;
+    m_viewport->SetViewportTM(m);
     return TRUE;
 }
 
@@ -111,7 +119,7 @@ void ViewExpAdapter::GetAffineTM(Matrix3& tm)
 
 int ViewExpAdapter::GetViewType()
 {
-    return 0;
+    return m_viewport ? m_viewport->viewType : 0;
 }
 
 BOOL ViewExpAdapter::IsPerspView()
@@ -121,12 +129,12 @@ BOOL ViewExpAdapter::IsPerspView()
 
 float ViewExpAdapter::GetFOV()
 {
-    return kDefaultFOV;
+    return m_viewport ? m_viewport->projWords[2] : 0.0f;
 }
 
 float ViewExpAdapter::GetFocalDist()
 {
-    return kDefaultFocalDist;
+    return m_viewport ? m_viewport->focalDist : 0.0f;
 }
 
 float ViewExpAdapter::GetScreenScaleFactor(const Point3&)
@@ -134,9 +142,9 @@ float ViewExpAdapter::GetScreenScaleFactor(const Point3&)
     return 1.0f;
 }
 
-float ViewExpAdapter::WorldSizeAtPoint(const Point3&)
+float ViewExpAdapter::WorldSizeAtPoint(const Point3& worldPoint)
 {
-    return 1.0f;
+    return m_viewport ? m_viewport->ViewportWorldSizeAtPoint(worldPoint) : 1.0f;
 }
 
 Point3 ViewExpAdapter::MapCPToWorld(const Point3& cpPoint)
@@ -161,7 +169,7 @@ float ViewExpAdapter::GetGridSize()
 
 BOOL ViewExpAdapter::IsGridVisible()
 {
-    return FALSE;
+    return m_viewport && m_viewport->showGrid;
 }
 
 int ViewExpAdapter::GetGridType()
@@ -271,7 +279,7 @@ void ViewExpAdapter::SetViewName(const char*) {}
 
 BOOL ViewExpAdapter::GetSafeFrame()
 {
-    return FALSE;
+    return m_viewport && m_viewport->safeFrameOn;
 }
 
 HWND ViewExpAdapter::GetHWnd()

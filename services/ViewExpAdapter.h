@@ -1,9 +1,11 @@
 // The program's ViewExp: the viewport as plug-ins, command modes and objects
 // see it, answered from a Viewport record.  Operations whose data the record
-// already holds (graphics window, affine transform, view camera, redraw
-// rectangle, perspective, window state) read and write it; the hit lists are
-// kept here; everything the viewport panel will answer later gives a neutral
-// value (zero, null, identity).
+// holds (graphics window, view transform, view type, field of view, focal
+// distance, view camera, redraw rectangle, perspective, grid extent and
+// display, safe frame, window state) read and write it, and the mapping
+// between screen and view is the record's own; the hit lists are kept here;
+// the construction plane, snaps and the rest the viewports will answer later
+// give a neutral value (zero, null, identity).
 //
 // It lives beside the record it reads, below the scene and the viewports,
 // because both hand it out.  The scene uses it only through the free
