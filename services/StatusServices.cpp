@@ -217,3 +217,10 @@ void UpdateGridSpacingField()
 {
     GetStatusServices().UpdateGridSpacingField();
 }
+
+// ---- status panel: interrupt poll ----
+
+BOOL CheckForInterrupt()
+{
+    return GetStatusServices().CheckForInterrupt();
+}

@@ -180,6 +180,14 @@ class StatusServices {
     // ---- status panel: readouts ----
     // Refreshes the grid-spacing readout from the active viewport.
     virtual void UpdateGridSpacingField() { NEUTRAL_ANSWER(); }
+
+    // ---- status panel: interrupt poll ----
+    // True when the interrupt poll is up and a mouse-button press waits.
+    virtual BOOL CheckForInterrupt()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline StatusServices& GetStatusServices()
@@ -249,3 +257,6 @@ BOOL IsInCUIFrame(HWND window);
 
 // ---- status panel: readouts ----
 void UpdateGridSpacingField();
+
+// ---- status panel: interrupt poll ----
+BOOL CheckForInterrupt();
