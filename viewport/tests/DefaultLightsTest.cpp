@@ -1,0 +1,94 @@
+// The default lights: two far lights or one at the viewer, and when a
+// viewport's graphics window gets them.
+#include <viewport/DefaultLights.h>
+
+#include <scene/SceneHooks.h>
+
+#include <baskel/Assert.h>
+#include <drawsy/testing/RecordingGW.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records each light slot set and whether it was switched off.
+class LightGW : public drawsytest::RecordingGW {
+  public:
+    std::vector<std::string> lights;
+    void setLight(int slot, const Light* light) override
+    {
+        lights.push_back(std::to_string(slot) + (light ? " type " + std::to_string(light->type) : " off"));
+    }
+};
+
+class LitScene : public SceneModelHooks {
+  public:
+    int GetSceneLightCount() override { return 1; }
+};
+
+int g_asserts = 0;
+void CountAssert(int, const char*)
+{
+    ++g_asserts;
+}
+
+TEST(DefaultLightsTest, TwoFarLightsOrOneAtTheViewer)
+{
+    DefaultLightDesc desc[2];
+    ASSERT_EQ(GetDefaultLights(desc, 2, 1, nullptr, 0), 2);
+    EXPECT_EQ(desc[0].type, kGWLightOmni);
+    EXPECT_EQ(desc[0].tm.GetTrans(), Point3(-900000.0f, -1000000.0f, 1500000.0f));
+    EXPECT_EQ(desc[1].tm.GetTrans(), Point3(900000.0f, 1000000.0f, -1500000.0f));
+    EXPECT_EQ(desc[1].overshoot, 0);
+    EXPECT_EQ(desc[1].color, Point3(1.0f, 1.0f, 1.0f));
+
+    Viewport vp;
+    Matrix3 tm = RotateXMatrix(0.5f);
+    tm.SetTrans(Point3(1.0f, 2.0f, 3.0f));
+    vp.SetViewportTM(tm);
+    ASSERT_EQ(GetDefaultLights(desc, 2, 1, &vp, 0), 1);
+    EXPECT_EQ(desc[0].type, kGWLightDirectional);
+    EXPECT_EQ(desc[0].overshoot, 1);
+    EXPECT_TRUE(desc[0].tm == vp.viewToWorld);
+    ASSERT_EQ(GetDefaultLights(desc, 2, 1, &vp, 1), 1);
+    EXPECT_EQ(desc[0].tm.GetRow(0), Point3(0.0f, 0.0f, 0.0f));
+
+    vp.oneDefaultLight = 0;
+    EXPECT_EQ(GetDefaultLights(desc, 2, 1, &vp, 0), 2);
+
+    const AssertHook previous = SetAssertHook(CountAssert);
+    g_asserts = 0;
+    EXPECT_EQ(GetDefaultLights(desc, 1, 1, nullptr, 0), 0);
+    EXPECT_EQ(g_asserts, 1);
+    SetAssertHook(previous);
+}
+
+TEST(DefaultLightsTest, AViewportGetsThemUnlessTheSceneIsLitAndTheOptionIsOff)
+{
+    Viewport vp;
+    LightGW gw;
+    vp.gw = &gw;
+
+    LitScene lit;
+    InstallSceneModelHooks(&lit);
+    ApplyViewportDefaultLights(&vp);
+    EXPECT_TRUE(gw.lights.empty());
+    vp.useDefaultLights = 1;
+    ApplyViewportDefaultLights(&vp);
+    InstallSceneModelHooks(nullptr);
+    // One light by default: the viewer's, and the second slot goes dark.
+    EXPECT_EQ(gw.lights, (std::vector<std::string>{"0 type 2", "1 off"}));
+
+    gw.lights.clear();
+    vp.useDefaultLights = 0;
+    vp.oneDefaultLight = 0;
+    ApplyViewportDefaultLights(&vp); // an unlit scene is always lit
+    EXPECT_EQ(gw.lights, (std::vector<std::string>{"0 type 0", "1 type 0"}));
+    EXPECT_EQ(gw.Count("setTransform"), 3);
+    vp.gw = nullptr;
+}
+
+} // namespace
