@@ -274,6 +274,11 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // The scene's redraw names the frame cache's one flag by these two
+    // operations, and uses them in the sense of "the cache is current":
+    // IsViewportFrameCacheInvalid answers Viewport::frameCacheCurrent and
+    // InvalidateViewportFrameCache sets it (the cache now holds the frame).
+    // Crossing the senses redraws every frame from scratch, or never.
     virtual BOOL IsViewportFrameCacheInvalid(Viewport*)
     {
         NEUTRAL_ANSWER();
