@@ -54,6 +54,17 @@ float Clamp(float v, float lo, float hi)
     return std::min(v, hi);
 }
 
+// The slot a one-slot layout shows.  An index outside 0-3 would index past
+// the panel's slots: it is reported and slot 0 shows instead.
+int VisibleSlot(const LayoutSituation& situation)
+{
+    if (situation.visibleSlot < 0 || situation.visibleSlot >= kLayoutSlotCount) {
+        DbgAssert(!"visible slot out of range");
+        return 0;
+    }
+    return situation.visibleSlot;
+}
+
 SlotPlacement Slot(int x, int y, int w, int h)
 {
     return SlotPlacement{x, y, w, h, 1};
@@ -215,17 +226,13 @@ LayoutPlacement ComputeViewportLayout(int code, int X, int Y, int W, int H, cons
         const int py = (H - situation.previewHeight) / 2;
         for (SlotPlacement& slot : out.slots)
             slot = SlotPlacement{px, py, kLayoutParkedSize, kLayoutParkedSize, 0};
-        const int v =
-            situation.visibleSlot >= 0 && situation.visibleSlot < kLayoutSlotCount ? situation.visibleSlot : 0;
-        s[v] = Slot(px, py, situation.previewWidth, situation.previewHeight);
+        s[VisibleSlot(situation)] = Slot(px, py, situation.previewWidth, situation.previewHeight);
         return out;
     }
     default: {
         // One slot fills the area: the visible one while maximized, else
         // slot 0.
-        const bool visible =
-            situation.maximized && situation.visibleSlot >= 0 && situation.visibleSlot < kLayoutSlotCount;
-        s[visible ? situation.visibleSlot : 0] = Slot(X + m, Y + m, W - 4, H - 4);
+        s[situation.maximized ? VisibleSlot(situation) : 0] = Slot(X + m, Y + m, W - 4, H - 4);
         return out;
     }
     }

@@ -180,6 +180,17 @@ TEST(ViewportLayoutTest, PreviewCentresItsSlotAtItsOwnSize)
     EXPECT_EQ(p.slots[0].x, 100);
 }
 
+TEST(ViewportLayoutTest, AVisibleSlotOutsideTheFourIsReportedAndSlotZeroShows)
+{
+    CountingAsserts asserts;
+    LayoutSituation situation;
+    situation.maximized = 1;
+    situation.visibleSlot = 4;
+    const LayoutPlacement p = ComputeViewportLayout(kLayoutOne, 0, 0, 400, 300, situation);
+    EXPECT_EQ(g_asserts, 1);
+    EXPECT_TRUE(p.slots[0].shown);
+}
+
 TEST(ViewportLayoutTest, TinyThreeSplitAreaGivesNegativeSizesWithoutFailing)
 {
     const LayoutPlacement p = ComputeViewportLayout(kLayoutFourThreeLeft, 0, 0, 20, 20, LayoutSituation());
