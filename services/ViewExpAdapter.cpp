@@ -106,7 +106,9 @@ void ViewExpAdapter::MapScreenToWorldRay(float sx, float sy, Ray& ray)
 
 BOOL ViewExpAdapter::SetAffineTM(const Matrix3& m)
 {
-    if (!m_viewport)
+    // Only user and perspective views take any transform; the others keep
+    // the view their type or node gives them.
+    if (!m_viewport || (m_viewport->viewType != kViewUser && m_viewport->viewType != kViewPerspective))
         return FALSE;
     m_viewport->SetViewportTM(m);
     return TRUE;
@@ -137,9 +139,9 @@ float ViewExpAdapter::GetFocalDist()
     return m_viewport ? m_viewport->focalDist : 0.0f;
 }
 
-float ViewExpAdapter::GetScreenScaleFactor(const Point3&)
+float ViewExpAdapter::GetScreenScaleFactor(const Point3& worldPoint)
 {
-    return 1.0f;
+    return WorldSizeAtPoint(worldPoint);
 }
 
 float ViewExpAdapter::WorldSizeAtPoint(const Point3& worldPoint)
@@ -159,12 +161,13 @@ void ViewExpAdapter::GetConstructionTM(Matrix3& tm)
 
 void ViewExpAdapter::SetGridSize(float size)
 {
-    m_gridSize = size;
+    if (m_viewport)
+        m_viewport->gridSpacing = size;
 }
 
 float ViewExpAdapter::GetGridSize()
 {
-    return m_gridSize;
+    return m_viewport ? m_viewport->gridSpacing : 0.0f;
 }
 
 BOOL ViewExpAdapter::IsGridVisible()
@@ -174,7 +177,8 @@ BOOL ViewExpAdapter::IsGridVisible()
 
 int ViewExpAdapter::GetGridType()
 {
-    return 0;
+    // A grid view's plane once its grid reference holds a grid; none does yet.
+    return -1;
 }
 
 INode* ViewExpAdapter::GetViewCamera()

@@ -87,7 +87,6 @@ class ViewExpAdapter : public ViewExp {
     HitLog m_subObjHits;
     CtrlHitLog m_ctrlHits;
     Box2 m_noRect;
-    float m_gridSize = 10.0f;
     int m_bkgDisplay = 0;
 };
 

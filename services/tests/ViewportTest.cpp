@@ -233,12 +233,11 @@ TEST(ViewportTest, AdapterAnswersFromTheRecord)
 {
     Viewport vp;
     vp.SetViewportPosition(0, 0, 200, 100);
-    vp.viewType = kViewFront;
     vp.showGrid = 0;
     vp.safeFrameOn = 1;
     vp.gridExtent[1] = 50.0f;
     ViewExpAdapter view(&vp);
-    EXPECT_EQ(view.GetViewType(), kViewFront);
+    EXPECT_EQ(view.GetViewType(), kViewPerspective);
     EXPECT_FLOAT_EQ(view.GetFOV(), vp.projWords[2]);
     EXPECT_FALSE(view.IsGridVisible());
     EXPECT_TRUE(view.GetSafeFrame());
@@ -256,6 +255,13 @@ TEST(ViewportTest, AdapterAnswersFromTheRecord)
     view.MapScreenToWorldRay(100.0f, 50.0f, ray);
     EXPECT_EQ(ray.p, Point3(0.0f, 0.0f, 5.0f));
     EXPECT_NEAR(ray.dir.z, -1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(view.GetScreenScaleFactor(Point3(0.0f, 0.0f, -10.0f)),
+                    vp.ViewportWorldSizeAtPoint(Point3(0.0f, 0.0f, -10.0f)));
+
+    // A fixed view keeps the transform its type gives it.
+    vp.viewType = kViewTop;
+    EXPECT_FALSE(view.SetAffineTM(Matrix3()));
+    EXPECT_EQ(vp.viewToWorld.GetTrans(), Point3(0.0f, 0.0f, 5.0f));
 }
 
 } // namespace
