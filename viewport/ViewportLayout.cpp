@@ -65,6 +65,14 @@ int VisibleSlot(const LayoutSituation& situation)
     return situation.visibleSlot;
 }
 
+// Products of sizes and fractions are truncated in double precision, so
+// that the 32-bit build (x87) and the 64-bit build (SSE) cut at the same
+// pixel: in single precision 600 / (4/3) is 450 on one and 449 on the other.
+int Trunc(double v)
+{
+    return static_cast<int>(v);
+}
+
 SlotPlacement Slot(int x, int y, int w, int h)
 {
     return SlotPlacement{x, y, w, h, 1};
@@ -137,11 +145,11 @@ LayoutPlacement ComputeViewportLayout(int code, int X, int Y, int W, int H, cons
 
     if (IsThreeSplitLayout(code)) {
         const bool column = SplitsColumn(code);
-        const int C = static_cast<int>((column ? W : H) * f.f[0]);
-        const float D = static_cast<float>(column ? H : W);
-        const int K = static_cast<int>(D * f.f[1]);
-        const int N = static_cast<int>(D * f.f[2] - K);
-        const int R3 = static_cast<int>(D - D * f.f[2]);
+        const int C = Trunc(static_cast<double>(column ? W : H) * f.f[0]);
+        const double D = column ? H : W;
+        const int K = Trunc(D * f.f[1]);
+        const int N = Trunc(D * f.f[2] - K);
+        const int R3 = Trunc(D - D * f.f[2]);
         switch (code) {
         case kLayoutFourThreeLeft:
             s[0] = Slot(X + m, Y + m, C - 6, K - 6);
@@ -176,8 +184,8 @@ LayoutPlacement ComputeViewportLayout(int code, int X, int Y, int W, int H, cons
         return out;
     }
 
-    const int P = static_cast<int>(H * f.f[0]); // height of the upper part
-    const int M = static_cast<int>(W * f.f[1]); // width of the left part
+    const int P = Trunc(static_cast<double>(H) * f.f[0]); // height of the upper part
+    const int M = Trunc(static_cast<double>(W) * f.f[1]); // width of the left part
     const int hBar = Y + P - half;
     const int vBar = X + M - half;
     switch (code) {
@@ -247,9 +255,9 @@ LayoutArea FitViewPanelArea(int width, int height, float aspectLock)
     const int h = std::max(height, kLayoutMinPanelSize);
     if (!(aspectLock > 0.0f))
         return LayoutArea{0, 0, w, h};
-    const int lockedWidth = static_cast<int>(aspectLock * h);
+    const int lockedWidth = Trunc(static_cast<double>(aspectLock) * h);
     if (w < lockedWidth) {
-        const int fitted = static_cast<int>(w / aspectLock);
+        const int fitted = Trunc(w / static_cast<double>(aspectLock));
         return LayoutArea{0, (h - fitted) / 2, w, fitted};
     }
     return LayoutArea{(w - lockedWidth) / 2, 0, lockedWidth, h};
