@@ -56,22 +56,22 @@ class NodeChunkFixture : public SceneFixture {
     // The node's chunk run; `ids` are the reference ids the writer knows.
     static std::vector<BYTE> SaveRun(Node* node, const std::map<ReferenceTarget*, int>& ids = {})
     {
-        TextMemorySave save;
+        MemorySave save;
         save.ids = ids;
         EXPECT_EQ(IO_OK, node->Save(&save));
         return save.bytes;
     }
 
     // A reader over `bytes` whose load root is the scene's root.
-    std::unique_ptr<TextMemoryLoad> Reader(const std::vector<BYTE>& bytes)
+    std::unique_ptr<RootedMemoryLoad> Reader(const std::vector<BYTE>& bytes)
     {
-        auto load = std::make_unique<TextMemoryLoad>(bytes);
+        auto load = std::make_unique<RootedMemoryLoad>(bytes);
         load->loadRoot = m_root;
         return load;
     }
 
     // A node made as the scene file makes one and loaded from the reader.
-    static Node* LoadRun(TextMemoryLoad& load)
+    static Node* LoadRun(RootedMemoryLoad& load)
     {
         Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(TRUE));
         EXPECT_EQ(IO_OK, node->Load(&load));

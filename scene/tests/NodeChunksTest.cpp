@@ -246,7 +246,7 @@ TEST_F(NodeChunksTest, HierarchyGroupAndAnimatedTransformsRoundTrip)
         ids[originals[i]] = static_cast<int>(i) + 1;
     RootNode* loadRoot = new RootNode;
     std::vector<Node*> loaded;
-    std::vector<std::unique_ptr<TextMemoryLoad>> loads;
+    std::vector<std::unique_ptr<RootedMemoryLoad>> loads;
     std::map<int, ReferenceTarget*> objects = {{0, loadRoot}};
     for (Node* original : originals) {
         loads.push_back(Reader(SaveRun(original, ids)));
@@ -312,10 +312,10 @@ TEST_F(NodeChunksTest, HiddenAndFrozenChunksSendTheirNoticesDuringTheLoad)
 TEST_F(NodeChunksTest, SaveAnswersAnErrorWhateverWriteFails)
 {
     Node* node = DressNode(NewTestNode("Box01"));
-    TextMemorySave count;
+    MemorySave count;
     ASSERT_EQ(IO_OK, node->Save(&count));
     for (int failing = 0; failing < count.writes; ++failing) {
-        TextMemorySave save;
+        MemorySave save;
         save.failFromWrite = failing;
         EXPECT_EQ(IO_ERROR, node->Save(&save)) << "writes failing from " << failing;
     }

@@ -112,7 +112,22 @@ class MemorySave : public ISave {
         return IO_OK;
     }
     IOResult WriteWideString(const wchar_t*) override { return IO_ERROR; }
-    IOResult WriteWideFromNarrow(const char*) override { return IO_ERROR; }
+    // UTF-16 without terminator: the chunk's length ends the text.
+    IOResult WriteWideFromNarrow(const char* text) override
+    {
+        const int count = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+        if (count <= 1)
+            return count == 1 ? IO_OK : IO_ERROR;
+        std::wstring wide(static_cast<size_t>(count), L'\0');
+        MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], count);
+        std::vector<BYTE> pairs;
+        for (int i = 0; i < count - 1; ++i) {
+            pairs.push_back(static_cast<BYTE>(wide[i]));
+            pairs.push_back(static_cast<BYTE>(wide[i] >> 8));
+        }
+        ULONG written = 0;
+        return Write(pairs.data(), static_cast<ULONG>(pairs.size()), &written);
+    }
     IOResult WriteNarrowFromWide(const wchar_t*) override { return IO_ERROR; }
     IOResult WriteNarrowString(const char* text) override
     {
@@ -214,7 +229,22 @@ class MemoryLoad : public ILoad {
         return count == n ? IO_OK : IO_ERROR;
     }
     IOResult ReadWideString(wchar_t**) override { return IO_ERROR; }
-    IOResult ReadWideAsNarrow(char**) override { return IO_ERROR; }
+    // The rest of the chunk as UTF-16, answered in the ANSI code page.
+    IOResult ReadWideAsNarrow(char** buf) override
+    {
+        std::wstring wide;
+        BYTE pair[2];
+        ULONG got = 0;
+        while (Read(pair, 2, &got) == IO_OK)
+            wide += static_cast<wchar_t>(pair[0] | pair[1] << 8);
+        if (got != 0)
+            return IO_ERROR;
+        const int count = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+        m_narrow.assign(static_cast<size_t>(count > 0 ? count : 1), '\0');
+        WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, &m_narrow[0], count, nullptr, nullptr);
+        *buf = &m_narrow[0];
+        return IO_OK;
+    }
     IOResult ReadNarrowAsWide(wchar_t**) override { return IO_ERROR; }
     IOResult ReadNarrowString(char** buf) override
     {
@@ -261,5 +291,6 @@ class MemoryLoad : public ILoad {
     std::vector<PostLoadCallback*> m_postLoad;
     size_t m_pos = 0;
     int m_loadValue = 0;
+    std::string m_narrow;
     std::string m_text;
 };
