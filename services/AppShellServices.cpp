@@ -5,6 +5,17 @@ BOOL IsAppBatchMode()
     return GetAppShellServices().IsAppBatchMode();
 }
 
+// ---- scene file title ----
+const char* GetAppTitleText()
+{
+    return GetAppShellServices().GetAppTitleText();
+}
+
+BOOL HasCaptionOwner()
+{
+    return GetAppShellServices().HasCaptionOwner();
+}
+
 int GetBackcullOnCreatePref()
 {
     return GetAppShellServices().GetBackcullOnCreatePref();

@@ -31,6 +31,21 @@ class AppShellServices {
         return FALSE;
     }
 
+    // ---- scene file title ----
+    // The product name the main window caption ends with.
+    virtual const char* GetAppTitleText()
+    {
+        NEUTRAL_ANSWER();
+        return "";
+    }
+    // True while a plug-in object owns the main window caption, which the
+    // scene-file code then leaves alone.
+    virtual BOOL HasCaptionOwner()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+
     // ---- preferences: the preferences dialog and its ini keys ----
     // "BackcullOnCreate": new nodes take their backface-cull flag from it.
     virtual int GetBackcullOnCreatePref()
@@ -203,6 +218,11 @@ inline void InstallAppShellServices(AppShellServices* services)
 }
 
 BOOL IsAppBatchMode();
+
+// ---- scene file title ----
+const char* GetAppTitleText();
+BOOL HasCaptionOwner();
+
 int GetBackcullOnCreatePref();
 int GetAutoSubMtlAssignmentPref();
 int GetGhostFrameNumbersPref();
