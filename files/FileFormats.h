@@ -1,0 +1,121 @@
+// The file-format profiles of scene files and the chunk scrambling they
+// ask for.
+//
+// FileFormatTable holds three profiles (0 plain "*.kiv", 1 the scene
+// format, 2 the exchange format) and the state of the profile chosen for
+// the file in hand.  Every scene file load and save starts with
+// SelectProfileForFile; the chunk writer and reader then map chunk ids and
+// scramble chunk lengths and data through the table.  Material libraries
+// never use it.
+//
+// The format ids, the id mappings, the scrambler and its parameters are
+// part of the file format: files written by one build load in every later
+// one, so none of them may ever change.
+#pragma once
+
+#include <baskel/CStr.h>
+#include <baskel/Random.h>
+
+#include <windows.h>
+
+#include <vector>
+
+// Chunks of the profile layer (the stream writers put them in place).
+constexpr USHORT kPerFileValueChunk = 0x21D0;
+constexpr USHORT kFormatIdChunk = 0x21E0;
+
+class FileFormatTable {
+  public:
+    static constexpr int kProfileCount = 3;
+    static constexpr int kFormatSlots = 5;
+    static constexpr DWORD kEmptyFormat = 0xFFFFFFFF;
+
+    // Role bits of a profile.
+    static constexpr WORD kRoleLoad = 0x1;
+    static constexpr WORD kRoleSave = 0x2;
+    static constexpr WORD kRoleDefault = 0x4;
+
+    // ProfileScrambles kinds.
+    static constexpr int kScrambleFormatChunk = 0;
+    static constexpr int kScrambleChunks = 1;
+    static constexpr int kScrambleForSaver = 2;
+
+    struct Profile {
+        WORD roles = 0;
+        WORD scrambleMode = 0;
+        DWORD formatIds[kFormatSlots] = {kEmptyFormat, kEmptyFormat, kEmptyFormat, kEmptyFormat, kEmptyFormat};
+        DWORD scramblerParameter = 0;
+        CStr description;
+        CStr pattern;
+    };
+
+    FileFormatTable();
+
+    // Roles: none, all, none.
+    void ResetProfileRoles();
+    void SelectProfileForFile(bool saving, const char* path);
+    bool IsSceneFileName(bool saving, const char* path);
+    bool SelectProfileById(bool saving, DWORD formatId, bool* older);
+    // Appends description and pattern pairs to `filters`.
+    void AppendProfileFilters(bool saving, std::vector<CStr>* filters, bool withAllFormats);
+    // From the "." of the current profile's pattern (profile 0's without one).
+    CStr DefaultSceneExtension() const;
+    DWORD CurrentFormatId();
+    bool ProfileScrambles(int kind) const;
+    USHORT MapChunkId(USHORT id) const;
+    void ScrambleChunkData(USHORT id, BYTE* bytes, DWORD count);
+
+    int CurrentProfile() const { return m_current; }
+    int DefaultProfile() const { return m_default; }
+    DWORD CurrentFormatIdValue() const { return m_currentFormat; }
+    const Profile& ProfileAt(int index) const { return m_profiles[index]; }
+
+    void SetForce(bool on) { m_force = on; }
+    bool Force() const { return m_force; }
+    void SetOpaqueBlock(bool on) { m_opaqueBlock = on; }
+    bool OpaqueBlock() const { return m_opaqueBlock; }
+    USHORT PerFileValue() const { return m_perFileValue; }
+    void SetPerFileValue(USHORT value) { m_perFileValue = value; }
+    // A fresh random per-file value.
+    USHORT NewPerFileValue();
+
+    // While on, every file is read and written under the plain profile 0,
+    // so that tests and tools can walk the chunks of a scene file.
+    void SetPlainProfileSwitch(bool on) { m_plainSwitch = on; }
+    bool PlainProfileSwitch() const { return m_plainSwitch; }
+
+  private:
+    bool Scrambling() const;
+    BYTE ChunkKey(USHORT id);
+
+    Profile m_profiles[kProfileCount];
+    int m_current = -1;
+    int m_default = -1;
+    DWORD m_currentFormat = kEmptyFormat;
+    bool m_severalLoadable = false;
+    bool m_force = false;
+    bool m_plainSwitch = false;
+    bool m_opaqueBlock = false;
+    USHORT m_perFileValue = 0;
+    // The key of the last chunk id scrambled, kept with the inputs it came
+    // from so that runs of writes into one chunk derive it once.
+    DWORD m_scramblerState = 0;
+    DWORD m_stateInputs = 0;
+    bool m_stateValid = false;
+    Random m_random;
+};
+
+// The one table of the program.
+FileFormatTable& GetFileFormatTable();
+
+// Keeps the force flag set for a scope.
+class ForceScramble {
+  public:
+    ForceScramble() : m_was(GetFileFormatTable().Force()) { GetFileFormatTable().SetForce(true); }
+    ~ForceScramble() { GetFileFormatTable().SetForce(m_was); }
+    ForceScramble(const ForceScramble&) = delete;
+    ForceScramble& operator=(const ForceScramble&) = delete;
+
+  private:
+    bool m_was;
+};
