@@ -1,0 +1,97 @@
+// The byte stream under the chunk writer and reader: a write-back and
+// read-ahead buffer over one stream of a compound file.
+//
+// Writing: with compress-on-save off the bytes go to the storage stream;
+// with it on they go to a temporary file ("uw" prefix) and the final flush
+// copies that file through the compressed-stream library into the storage
+// stream.  When no temporary file can be made the stream warns once per
+// ChunkStream ("Disk Error") and writes plain data instead.
+//
+// Reading: every stream is first copied through the library into a
+// temporary file ("cr" prefix); the library passes plain data through
+// unchanged, so plain and compressed files read alike.  A copy that would
+// pass 2 GiB, more than the chunk format can address, fails.
+//
+// Seeks back into bytes already flushed are allowed (the chunk writer
+// patches chunk lengths that way).
+#pragma once
+
+#include <files/intern/TempFile.h>
+
+#include <objidl.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class ChunkStream {
+  public:
+    // The capacity the chunk writer and reader give each stream.
+    static constexpr DWORD kChunkBufferSize = 65536;
+    // The block of the compressed copy when the stream has no buffer.
+    static constexpr DWORD kCopyBlockSize = 32768;
+    // The largest stream the chunk format addresses.
+    static constexpr ULONGLONG kMaxStreamSize = 0x7FFFFFFFull;
+
+    ChunkStream() = default;
+    ChunkStream(const ChunkStream&) = delete;
+    ChunkStream& operator=(const ChunkStream&) = delete;
+    ~ChunkStream();
+
+    // 0 makes the stream unbuffered.  Changing it drops the buffered bytes:
+    // call it right after opening.
+    void SetCapacity(DWORD capacity);
+    DWORD Capacity() const { return static_cast<DWORD>(m_buffer.size()); }
+
+    // ---- writing ----
+    // `compress` is the compress-on-save option at the time of the call.
+    void OpenForWriting(IStream* stream, const wchar_t* name, bool compress);
+    // 0 ok, nonzero failure; `*written` is the count taken.
+    int Write(const void* data, DWORD count, DWORD* written);
+    // 0 ok, 1 failure.  The final flush makes the compressed copy.
+    int Flush(bool final);
+
+    // ---- reading ----
+    // 0 ok, 1 failure (no temporary file, a broken or oversized stream).
+    int OpenForReading(IStream* stream, const wchar_t* name);
+    // 0 ok, 1 when the file reported an error; `*got` may be short at the
+    // end of the stream.
+    int Read(void* buffer, DWORD count, DWORD* got);
+    // Size of the stream being read.
+    ULONGLONG ReadSize() const { return m_readSize; }
+
+    // ---- both ----
+    // Origin 0 from the start, 1 relative.  0 ok, nonzero failure.
+    int Seek(LONGLONG offset, int origin);
+    ULONGLONG Tell() const { return m_base + m_bufferPos; }
+
+    // True once the temporary-file warning of the writer was shown.
+    bool WarningShown() const { return m_warningShown; }
+
+  private:
+    enum class Mode { Closed, Writing, Reading };
+
+    bool Compressing() const { return m_mode == Mode::Writing && m_temp.IsOpen(); }
+    // Writes straight to the target at m_base (no buffer involved).
+    bool WriteTarget(const void* data, DWORD count);
+    // Places the target at `position` (writing).
+    bool SeekTarget(ULONGLONG position);
+    // Writes the buffered bytes and empties the buffer, leaving the target
+    // at the logical position.
+    bool FlushBuffer();
+    bool CopyCompressed();
+    void ResetBuffer();
+
+    Mode m_mode = Mode::Closed;
+    IStream* m_stream = nullptr;
+    std::wstring m_name;
+    TempFile m_temp;
+    std::vector<BYTE> m_buffer;
+    // Target position of the buffer's first byte; the logical position is
+    // m_base + m_bufferPos.
+    ULONGLONG m_base = 0;
+    DWORD m_bufferPos = 0;
+    DWORD m_bufferLength = 0;
+    ULONGLONG m_readSize = 0;
+    bool m_warningShown = false;
+};
