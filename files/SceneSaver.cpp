@@ -1,0 +1,256 @@
+#include <files/SceneSaver.h>
+
+#include <files/FileFormats.h>
+#include <files/intern/FileStrings.h>
+
+#include <baskel/Assert.h>
+#include <baskel/WStr.h>
+#include <modal/ModalQuestion.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
+#include <orvane/Log.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+constexpr DWORD kLengthPlaceholder = 0xCCCCCCCC;
+constexpr DWORD kContainerBit = 0x80000000;
+constexpr const char* kBeginInDataChunk = "Can't begin chunk inside Data chunk";
+constexpr const char* kUnbalancedEndChunk = "Unbalanced EndChunk";
+
+HWND MainWindow()
+{
+    Interface* ip = GetCOREInterface();
+    return ip ? ip->GetMainWindow() : nullptr;
+}
+
+} // namespace
+
+void LogChunkError(const char* text)
+{
+    const char* title = FileString(IDS_CHUNK_ERROR_TITLE);
+    if (LogSys* log = GetCoreLog())
+        log->LogEntry(SYSLOG_ERROR, TRUE, title, "%s", text);
+    else
+        CoreLogEntry(SYSLOG_ERROR, title, text);
+}
+
+SceneSaver::SceneSaver(IStorage* storage, int fileKind, bool compress)
+    : m_storage(storage), m_fileKind(fileKind), m_compress(compress)
+{
+}
+
+SceneSaver::~SceneSaver()
+{
+    if (m_stream)
+        m_stream->Release();
+}
+
+bool SceneSaver::Scrambling() const
+{
+    return m_fileKind == kSceneFileKind && GetFileFormatTable().ProfileScrambles(FileFormatTable::kScrambleChunks);
+}
+
+HRESULT SceneSaver::OpenWriteStream(const wchar_t* name)
+{
+    if (m_stream) {
+        DbgAssert(!"a stream is already open for writing");
+        return E_UNEXPECTED;
+    }
+    if (!m_storage)
+        return E_POINTER;
+    HRESULT hr = m_storage->CreateStream(name, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &m_stream);
+    if (FAILED(hr)) {
+        m_stream = nullptr;
+        return hr;
+    }
+    m_chunkStream.OpenForWriting(m_stream, name, m_compress);
+    m_chunkStream.SetCapacity(ChunkStream::kChunkBufferSize);
+    return S_OK;
+}
+
+int SceneSaver::CloseWriteStream()
+{
+    if (!m_stream)
+        return 0;
+    const int flushed = m_chunkStream.Flush(true);
+    m_stream->Release();
+    m_stream = nullptr;
+    return flushed ? kStreamError : 0;
+}
+
+void SceneSaver::WriteHeaderBytes(const void* bytes, DWORD count)
+{
+    DWORD written = 0;
+    if (m_chunkStream.Write(bytes, count, &written) != 0 || written != count) {
+        if (m_error == kWriteOk)
+            m_error = kShortWrite;
+    }
+}
+
+void SceneSaver::BeginChunk(USHORT id)
+{
+    const bool scrambled = Scrambling();
+    const USHORT stored = m_fileKind == kSceneFileKind ? GetFileFormatTable().MapChunkId(id) : id;
+    if (!m_open.empty()) {
+        OpenChunk& parent = m_open.back();
+        if (parent.kind == ChunkKind::Data) {
+            ModalMessageBoxA(MainWindow(), kBeginInDataChunk, FileString(IDS_CHUNK_WARNING_CAPTION),
+                             MB_OK | MB_ICONWARNING);
+            DbgAssert(!"chunk begun inside a data chunk");
+        }
+        parent.kind = ChunkKind::Container;
+    }
+    BYTE idBytes[2] = {static_cast<BYTE>(stored), static_cast<BYTE>(stored >> 8)};
+    OpenChunk chunk;
+    chunk.id = id;
+    if (!scrambled) {
+        WriteHeaderBytes(idBytes, sizeof idBytes);
+        chunk.position = m_chunkStream.Tell();
+    } else {
+        chunk.position = m_chunkStream.Tell();
+    }
+    m_open.push_back(chunk);
+    const DWORD placeholder = kLengthPlaceholder;
+    WriteHeaderBytes(&placeholder, sizeof placeholder);
+    if (scrambled)
+        WriteHeaderBytes(idBytes, sizeof idBytes);
+}
+
+void SceneSaver::EndChunk()
+{
+    if (m_open.empty()) {
+        LogChunkError(kUnbalancedEndChunk);
+        return;
+    }
+    const OpenChunk chunk = m_open.back();
+    m_open.pop_back();
+    const bool scrambled = Scrambling();
+    const ULONGLONG end = m_chunkStream.Tell();
+    // Plain headers record the length word's place, 2 bytes into the chunk;
+    // scrambled ones the chunk's start.
+    const ULONGLONG size = end - chunk.position + (scrambled ? 0 : 2);
+    DWORD length = static_cast<DWORD>(size);
+    if (size > ~kContainerBit) {
+        // Past what the format addresses: the file would not read back.
+        if (m_error == kWriteOk)
+            m_error = kShortWrite;
+        length = ~kContainerBit;
+    }
+    if (chunk.kind == ChunkKind::Container)
+        length |= kContainerBit;
+    BYTE lengthBytes[4] = {static_cast<BYTE>(length), static_cast<BYTE>(length >> 8), static_cast<BYTE>(length >> 16),
+                           static_cast<BYTE>(length >> 24)};
+    if (m_fileKind == kSceneFileKind) {
+        ForceScramble force;
+        GetFileFormatTable().ScrambleChunkData(chunk.id, lengthBytes, sizeof lengthBytes);
+    }
+    if (m_chunkStream.Seek(static_cast<LONGLONG>(chunk.position), 0) != 0) {
+        m_error = kStreamError;
+        return;
+    }
+    WriteHeaderBytes(lengthBytes, sizeof lengthBytes);
+    if (m_chunkStream.Seek(static_cast<LONGLONG>(end), 0) != 0)
+        m_error = kStreamError;
+}
+
+IOResult SceneSaver::Write(const void* buf, ULONG nbytes, ULONG* nwritten)
+{
+    if (nwritten)
+        *nwritten = 0;
+    if (nbytes == 0)
+        return IO_OK;
+    if (m_open.empty()) {
+        DbgAssert(!"write with no chunk open");
+        return IO_ERROR;
+    }
+    OpenChunk& chunk = m_open.back();
+    if (chunk.kind == ChunkKind::Container)
+        DbgAssert(!"data written into a container chunk");
+    chunk.kind = ChunkKind::Data;
+    const void* bytes = buf;
+    if (m_fileKind == kSceneFileKind && Scrambling()) {
+        m_scratch.assign(static_cast<const BYTE*>(buf), static_cast<const BYTE*>(buf) + nbytes);
+        GetFileFormatTable().ScrambleChunkData(chunk.id, m_scratch.data(), nbytes);
+        bytes = m_scratch.data();
+    }
+    DWORD written = 0;
+    const int failed = m_chunkStream.Write(bytes, nbytes, &written);
+    if (nwritten)
+        *nwritten = written;
+    if (failed) {
+        m_error = kStreamError;
+        return IO_ERROR;
+    }
+    if (written < nbytes) {
+        if (m_error == kWriteOk)
+            m_error = kShortWrite;
+        return IO_END;
+    }
+    return IO_OK;
+}
+
+IOResult SceneSaver::WriteWideString(const wchar_t* str)
+{
+    if (!str)
+        return IO_OK;
+    ULONG written = 0;
+    return Write(str, static_cast<ULONG>(std::wcslen(str) * sizeof(wchar_t)), &written);
+}
+
+IOResult SceneSaver::WriteWideFromNarrow(const char* str)
+{
+    if (!str)
+        return IO_OK;
+    WStr wide(str);
+    return WriteWideString(wide.data());
+}
+
+IOResult SceneSaver::WriteNarrowFromWide(const wchar_t* str)
+{
+    if (!str)
+        return IO_OK;
+    const size_t length = std::wcslen(str);
+    // Up to two bytes per code unit in a double-byte code page.
+    std::vector<char> narrow(length * 2 + 1, 0);
+    size_t converted = std::wcstombs(narrow.data(), str, narrow.size() - 1);
+    if (converted == static_cast<size_t>(-1))
+        converted = 0;
+    narrow[converted] = 0;
+    return WriteNarrowString(narrow.data());
+}
+
+IOResult SceneSaver::WriteNarrowString(const char* str)
+{
+    if (!str)
+        return IO_OK;
+    ULONG written = 0;
+    return Write(str, static_cast<ULONG>(std::strlen(str)), &written);
+}
+
+int SceneSaver::RefIdOf(ReferenceTarget* target)
+{
+    return m_objects.IndexOf(target);
+}
+
+USHORT SceneSaver::ClassIndexOf(ReferenceTarget* target)
+{
+    const int index = m_objects.IndexOf(target);
+    return index < 0 ? ObjectTable::kNoClassIndex : m_objects.ClassIndexAt(index);
+}
+
+void SceneSaver::WritePerFileValue(bool closing)
+{
+    if (m_fileKind != kSceneFileKind)
+        return;
+    FileFormatTable& table = GetFileFormatTable();
+    const USHORT value = closing ? 0 : table.NewPerFileValue();
+    BeginChunk(kPerFileValueChunk);
+    ULONG written = 0;
+    Write(&value, sizeof value, &written);
+    EndChunk();
+    table.SetPerFileValue(value);
+}

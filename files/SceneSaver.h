@@ -1,0 +1,93 @@
+// The chunk writer of scene files and material libraries: the program's
+// ISave.
+//
+// Layout of a chunk (little-endian): a u16 id and a u32 length counting
+// the 6-byte header, bit 31 of the length set for a container, then the
+// data or the child chunks.  Under a scrambling profile (FileFormats.h) a
+// scene file's header is the length, then the mapped id, and the length
+// word and the data pass through the profile's scrambler.  Strings are the
+// whole data of a chunk: UTF-16 code units or system code page bytes,
+// without terminator.
+//
+// One SceneSaver writes one file over an open storage, a stream at a time.
+// Errors are sticky: 1 a write came up short, 2 the stream failed.
+// Unbalanced EndChunk calls go to the system log and do not stop a save.
+#pragma once
+
+#include <files/ChunkStream.h>
+#include <files/ObjectTable.h>
+
+#include <orvane/SceneFile.h>
+
+#include <objidl.h>
+
+#include <vector>
+
+// File kinds.
+constexpr int kSceneFileKind = 0;
+constexpr int kMaterialLibraryKind = 1;
+
+class SceneSaver : public ISave {
+  public:
+    // Error states.
+    static constexpr int kWriteOk = 0;
+    static constexpr int kShortWrite = 1;
+    static constexpr int kStreamError = 2;
+
+    SceneSaver(IStorage* storage, int fileKind, bool compress);
+    ~SceneSaver() override;
+
+    // Non-zero when the stream could not be made (the save gives up).
+    HRESULT OpenWriteStream(const wchar_t* name);
+    // 2 when the last flush (the compressed copy) failed, else 0.
+    int CloseWriteStream();
+    int ErrorState() const { return m_error; }
+    void SetTargetVersion(int version) { m_targetVersion = version; }
+    // Writes a per-file value chunk (a fresh value, 0 when closing) and makes
+    // it the table's per-file value.  Material libraries write nothing.
+    void WritePerFileValue(bool closing);
+
+    ObjectTable& Objects() { return m_objects; }
+    ChunkStream& Stream() { return m_chunkStream; }
+
+    // ---- ISave ----
+    int RefIdOf(ReferenceTarget* target) override;
+    void BeginChunk(USHORT id) override;
+    void EndChunk() override;
+    int ChunkDepth() override { return static_cast<int>(m_open.size()); }
+    IOResult Write(const void* buf, ULONG nbytes, ULONG* nwritten) override;
+    IOResult WriteWideString(const wchar_t* str) override;
+    IOResult WriteWideFromNarrow(const char* str) override;
+    IOResult WriteNarrowFromWide(const wchar_t* str) override;
+    IOResult WriteNarrowString(const char* str) override;
+    int FileKind() override { return m_fileKind; }
+    int TargetVersion() override { return m_targetVersion; }
+    USHORT ClassIndexOf(ReferenceTarget* target) override;
+
+  private:
+    enum class ChunkKind { Undecided, Container, Data };
+    struct OpenChunk {
+        ULONGLONG position = 0;
+        ChunkKind kind = ChunkKind::Undecided;
+        USHORT id = 0;
+    };
+
+    bool Scrambling() const;
+    // A header write: a short one sets the error state to 1.
+    void WriteHeaderBytes(const void* bytes, DWORD count);
+
+    IStorage* m_storage;
+    IStream* m_stream = nullptr;
+    ChunkStream m_chunkStream;
+    std::vector<OpenChunk> m_open;
+    int m_error = kWriteOk;
+    int m_fileKind;
+    bool m_compress;
+    int m_targetVersion = 0;
+    ObjectTable m_objects;
+    std::vector<BYTE> m_scratch;
+};
+
+// The system log entry of the chunk writer and reader (type error, with a
+// box), titled with the scene files' error title.
+void LogChunkError(const char* text);
