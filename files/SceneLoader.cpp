@@ -1,0 +1,374 @@
+#include <files/SceneLoader.h>
+
+#include <files/FileFormats.h>
+
+#include <baskel/Assert.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
+#include <orvane/Reference.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr ULONG kHeaderSize = 6;
+constexpr DWORD kContainerBit = 0x80000000;
+constexpr const char* kUnbalancedCloseChunk = "Unbalanced CloseChunk";
+// The string buffers' size at the start; they grow on demand.
+constexpr size_t kInitialStringBuffer = 200;
+// Bit 0 of BackpatchPointer's flags: the merge marks the object needed.
+constexpr DWORD kBackpatchMarkNeeded = 0x1;
+
+} // namespace
+
+SceneLoader::SceneLoader(IStorage* storage, int fileKind, INode* rootNode)
+    : m_storage(storage), m_fileKind(fileKind), m_rootNode(rootNode)
+{
+    m_wide.reserve(kInitialStringBuffer);
+    m_narrow.reserve(kInitialStringBuffer);
+}
+
+SceneLoader::~SceneLoader()
+{
+    CloseReadStream();
+}
+
+bool SceneLoader::Scrambled() const
+{
+    return m_fileKind == kSceneFileKind && GetFileFormatTable().ProfileScrambles(FileFormatTable::kScrambleChunks);
+}
+
+HRESULT SceneLoader::OpenReadStream(const wchar_t* name)
+{
+    if (m_stream) {
+        DbgAssert(!"a stream is already open for reading");
+        return E_UNEXPECTED;
+    }
+    m_position = 0;
+    m_open.clear();
+    if (!m_storage)
+        return E_POINTER;
+    HRESULT hr = m_storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &m_stream);
+    if (FAILED(hr)) {
+        m_stream = nullptr;
+        return hr;
+    }
+    m_chunkStream.SetCapacity(ChunkStream::kChunkBufferSize);
+    if (m_chunkStream.OpenForReading(m_stream, name) != 0) {
+        m_stream->Release();
+        m_stream = nullptr;
+        return 1;
+    }
+    return S_OK;
+}
+
+void SceneLoader::CloseReadStream()
+{
+    if (m_stream) {
+        m_stream->Release();
+        m_stream = nullptr;
+    }
+    m_position = 0;
+    m_open.clear();
+}
+
+ULONGLONG SceneLoader::Limit() const
+{
+    return m_open.empty() ? m_chunkStream.ReadSize() : m_open.back().end;
+}
+
+bool SceneLoader::ReadRaw(void* buffer, DWORD count)
+{
+    DWORD got = 0;
+    if (m_chunkStream.Read(buffer, count, &got) != 0)
+        return false;
+    m_position += got;
+    return got == count;
+}
+
+IOResult SceneLoader::OpenChunk()
+{
+    if (!m_open.empty() && m_position >= m_open.back().end)
+        return IO_END;
+    if (m_open.empty() && m_position >= m_chunkStream.ReadSize())
+        return IO_END;
+    const bool scrambled = Scrambled();
+    BYTE idBytes[2] = {};
+    BYTE lengthBytes[4] = {};
+    if (scrambled) {
+        if (!ReadRaw(lengthBytes, sizeof lengthBytes) || !ReadRaw(idBytes, sizeof idBytes))
+            return IO_END;
+    } else {
+        if (!ReadRaw(idBytes, sizeof idBytes))
+            return IO_END;
+        if (!ReadRaw(lengthBytes, sizeof lengthBytes))
+            return IO_ERROR;
+    }
+    USHORT id = static_cast<USHORT>(idBytes[0] | idBytes[1] << 8);
+    if (m_fileKind == kSceneFileKind) {
+        FileFormatTable& table = GetFileFormatTable();
+        id = table.MapChunkId(id);
+        ForceScramble force;
+        table.ScrambleChunkData(id, lengthBytes, sizeof lengthBytes);
+    }
+    const DWORD word =
+        DWORD(lengthBytes[0]) | DWORD(lengthBytes[1]) << 8 | DWORD(lengthBytes[2]) << 16 | DWORD(lengthBytes[3]) << 24;
+    const ULONG length = word & ~kContainerBit;
+    const ULONGLONG start = m_position - kHeaderSize;
+    // A damaged header: too short to hold itself, or reaching past the
+    // enclosing chunk or the stream.
+    if (length < kHeaderSize || start + length > Limit() || start + length > m_chunkStream.ReadSize())
+        return IO_ERROR;
+    OpenChunkNode node;
+    node.kind = (word & kContainerBit) ? CONTAINER_CHUNK : DATA_CHUNK;
+    node.length = length;
+    node.end = start + length;
+    node.id = id;
+    m_open.push_back(node);
+    return IO_OK;
+}
+
+USHORT SceneLoader::CurrentChunkId()
+{
+    return m_open.empty() ? 0 : m_open.back().id;
+}
+
+int SceneLoader::CurrentChunkKind()
+{
+    return m_open.empty() ? 0 : m_open.back().kind;
+}
+
+ULONG SceneLoader::CurrentChunkLength()
+{
+    if (m_open.empty()) {
+        DbgAssert(!"chunk length asked with no chunk open");
+        return 0;
+    }
+    return m_open.back().length - kHeaderSize;
+}
+
+IOResult SceneLoader::CloseChunk()
+{
+    if (m_open.empty()) {
+        LogChunkError(kUnbalancedCloseChunk);
+        return IO_ERROR;
+    }
+    const ULONGLONG end = m_open.back().end;
+    if (m_position < end) {
+        if (m_chunkStream.Seek(static_cast<LONGLONG>(end), 0) != 0)
+            return IO_ERROR;
+        m_position = end;
+    }
+    m_open.pop_back();
+    return IO_OK;
+}
+
+USHORT SceneLoader::NextChunkId()
+{
+    if (m_position >= Limit())
+        return 0;
+    const ULONGLONG start = m_position;
+    if (Scrambled() && m_chunkStream.Seek(4, 1) != 0)
+        return 0;
+    BYTE idBytes[2] = {};
+    DWORD got = 0;
+    const int failed = m_chunkStream.Read(idBytes, sizeof idBytes, &got);
+    m_chunkStream.Seek(static_cast<LONGLONG>(start), 0);
+    if (failed)
+        return IO_ERROR;
+    if (got < sizeof idBytes)
+        return 0;
+    const USHORT id = static_cast<USHORT>(idBytes[0] | idBytes[1] << 8);
+    return m_fileKind == kSceneFileKind ? GetFileFormatTable().MapChunkId(id) : id;
+}
+
+IOResult SceneLoader::Read(void* buf, ULONG nbytes, ULONG* nread)
+{
+    if (nread)
+        *nread = 0;
+    if (nbytes == 0)
+        return IO_OK;
+    ULONG count = nbytes;
+    const ULONGLONG limit = Limit();
+    if (m_position >= limit)
+        return IO_OK;
+    if (m_position + count > limit)
+        count = static_cast<ULONG>(limit - m_position);
+    DWORD got = 0;
+    const int failed = m_chunkStream.Read(buf, count, &got);
+    if (failed)
+        return IO_ERROR;
+    if (m_fileKind == kSceneFileKind && !m_open.empty())
+        GetFileFormatTable().ScrambleChunkData(m_open.back().id, static_cast<BYTE*>(buf), got);
+    m_position += got;
+    if (nread)
+        *nread = got;
+    return got < count ? IO_ERROR : IO_OK;
+}
+
+IOResult SceneLoader::ReadStringBytes(std::vector<char>* bytes)
+{
+    const ULONG length = m_open.empty() ? 0 : CurrentChunkLength();
+    bytes->assign(length, 0);
+    ULONG got = 0;
+    if (length > 0) {
+        IOResult result = Read(bytes->data(), length, &got);
+        if (result != IO_OK)
+            return result;
+    }
+    return IO_OK;
+}
+
+IOResult SceneLoader::ReadWideString(wchar_t** buf)
+{
+    std::vector<char> bytes;
+    IOResult result = ReadStringBytes(&bytes);
+    if (result != IO_OK)
+        return result;
+    const size_t count = bytes.size() / sizeof(wchar_t);
+    m_wide.assign(count, L'\0');
+    if (count)
+        std::memcpy(&m_wide[0], bytes.data(), count * sizeof(wchar_t));
+    *buf = &m_wide[0];
+    return IO_OK;
+}
+
+IOResult SceneLoader::ReadWideAsNarrow(char** buf)
+{
+    wchar_t* wide = nullptr;
+    IOResult result = ReadWideString(&wide);
+    if (result != IO_OK)
+        return result;
+    size_t length = std::wcstombs(nullptr, wide, 0);
+    if (length == static_cast<size_t>(-1))
+        length = 0;
+    m_narrow.assign(length, '\0');
+    if (length)
+        std::wcstombs(&m_narrow[0], wide, length + 1);
+    *buf = &m_narrow[0];
+    return IO_OK;
+}
+
+IOResult SceneLoader::ReadNarrowString(char** buf)
+{
+    std::vector<char> bytes;
+    IOResult result = ReadStringBytes(&bytes);
+    if (result != IO_OK)
+        return result;
+    m_narrow.assign(bytes.begin(), bytes.end());
+    *buf = &m_narrow[0];
+    return IO_OK;
+}
+
+IOResult SceneLoader::ReadNarrowAsWide(wchar_t** buf)
+{
+    char* narrow = nullptr;
+    IOResult result = ReadNarrowString(&narrow);
+    if (result != IO_OK)
+        return result;
+    const size_t n = m_narrow.size();
+    m_wide.assign(n, L'\0');
+    size_t converted = n ? std::mbstowcs(&m_wide[0], m_narrow.c_str(), n) : 0;
+    if (converted == static_cast<size_t>(-1))
+        converted = 0;
+    m_wide.resize(converted);
+    *buf = &m_wide[0];
+    return IO_OK;
+}
+
+ReferenceTarget* SceneLoader::ObjectById(int refId)
+{
+    if (refId < 0 || refId >= static_cast<int>(m_records.size()))
+        return nullptr;
+    return m_records[refId].object;
+}
+
+IOResult SceneLoader::BackpatchPointer(int refId, void** patchThis, DWORD flags)
+{
+    if (ReferenceTarget* object = ObjectById(refId)) {
+        *patchThis = object;
+        return IO_OK;
+    }
+    m_backpatches.push_back({refId, patchThis});
+    if ((flags & kBackpatchMarkNeeded) && refId >= 0 && refId < static_cast<int>(m_records.size())) {
+        m_needed = true;
+        MarkNeeded(refId);
+    }
+    return IO_OK;
+}
+
+void SceneLoader::MarkNeeded(int refId)
+{
+    // A worklist, not recursion: a long chain of references in a file must
+    // not run the stack out, and a cycle is marked once.
+    std::vector<int> pending{refId};
+    while (!pending.empty()) {
+        const int id = pending.back();
+        pending.pop_back();
+        if (id < 0 || id >= static_cast<int>(m_records.size()) || m_records[id].needed)
+            continue;
+        m_records[id].needed = true;
+        for (int next : m_records[id].references)
+            pending.push_back(next);
+    }
+}
+
+void SceneLoader::AddDeferredReference(ReferenceMaker* maker, int referenceIndex, int refId)
+{
+    m_deferred.push_back({maker, referenceIndex, refId});
+}
+
+void SceneLoader::ResolveBackpatches()
+{
+    std::vector<DeferredReference> deferred;
+    deferred.swap(m_deferred);
+    for (const DeferredReference& entry : deferred) {
+        if (ReferenceTarget* object = ObjectById(entry.refId))
+            entry.maker->ReplaceReference(entry.referenceIndex, object, TRUE);
+    }
+    std::vector<Backpatch> backpatches;
+    backpatches.swap(m_backpatches);
+    for (const Backpatch& entry : backpatches)
+        *entry.address = ObjectById(entry.refId);
+}
+
+void SceneLoader::AddPostLoadCallback(PostLoadCallback* cb)
+{
+    m_postLoad.push_back(cb);
+}
+
+void SceneLoader::RunPostLoadCallbacks()
+{
+    bool hadPriority[kPostLoadPriorities] = {};
+    for (PostLoadCallback* cb : m_postLoad) {
+        const int priority = cb ? cb->Priority() : -1;
+        if (priority >= 0 && priority < kPostLoadPriorities)
+            hadPriority[priority] = true;
+    }
+    for (int priority = 0; priority < kPostLoadPriorities; ++priority) {
+        if (!hadPriority[priority])
+            continue;
+        // By index: a callback may register another while it runs, which
+        // grows the list.
+        for (size_t i = 0; i < m_postLoad.size(); ++i) {
+            PostLoadCallback* cb = m_postLoad[i];
+            if (cb && cb->Priority() == priority) {
+                m_postLoad[i] = nullptr;
+                cb->proc(this);
+            }
+        }
+    }
+    m_postLoad.clear();
+}
+
+const char* SceneLoader::GetDir(int which)
+{
+    Interface* ip = GetCOREInterface();
+    return ip ? ip->GetDir(which) : nullptr;
+}
+
+ClassDesc* SceneLoader::ClassOfIndex(USHORT classIndex)
+{
+    return classIndex < m_classes.size() ? m_classes[classIndex] : nullptr;
+}

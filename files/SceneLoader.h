@@ -1,0 +1,143 @@
+// The chunk reader of scene files and material libraries: the program's
+// ILoad, and the meeting point of one load.
+//
+// It reads the chunk layout SceneSaver.h describes.  Chunk headers are
+// checked: a length below the 6-byte header, or one that ends past the
+// enclosing chunk or the stream, is a read error (2) that ends the list,
+// so a damaged file can never make a reader walk outside its bytes.
+//
+// Besides reading it keeps the objects read so far by reference id, fills
+// references and pointers to objects read later (ResolveBackpatches) and
+// runs the post-load callbacks by priority 0 to 10 (RunPostLoadCallbacks).
+#pragma once
+
+#include <files/ChunkStream.h>
+#include <files/SceneSaver.h>
+
+#include <orvane/SceneFile.h>
+
+#include <objidl.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class ReferenceMaker;
+
+// One object read from the Scene stream.
+struct ObjectRecord {
+    ReferenceTarget* object = nullptr;
+    // Reference ids of what the object references, for the merge's marking.
+    std::vector<int> references;
+    bool needed = false;
+};
+
+// Integer keys with integer values; a key not yet present reads 0 (and is
+// added).
+class LoadIntegerMap {
+  public:
+    int Value(int key) { return m_values[key]; }
+    bool IsSet(int key) { return m_values[key] != 0; }
+    void Set(int key, int value) { m_values[key] = value; }
+
+  private:
+    std::map<int, int> m_values;
+};
+
+class SceneLoader : public ILoad {
+  public:
+    static constexpr int kPostLoadPriorities = 11;
+    // Object records reserved at the start of each Scene stream.
+    static constexpr size_t kInitialRecords = 500;
+
+    SceneLoader(IStorage* storage, int fileKind, INode* rootNode);
+    ~SceneLoader() override;
+
+    // The storage's result when the stream cannot be opened; 1 when its
+    // copy cannot be made.
+    HRESULT OpenReadStream(const wchar_t* name);
+    void CloseReadStream();
+
+    // ---- what the stream readers keep ----
+    std::vector<ObjectRecord>& Records() { return m_records; }
+    void AddDeferredReference(ReferenceMaker* maker, int referenceIndex, int refId);
+    void ResolveBackpatches();
+    void RunPostLoadCallbacks();
+    int PendingPostLoadCallbacks() const { return static_cast<int>(m_postLoad.size()); }
+    bool Obsolete() const { return m_obsolete; }
+    bool NeededFlag() const { return m_needed; }
+    void SetFileVersion(DWORD version) { m_fileVersion = version; }
+    void SetClassRecords(std::vector<ClassDesc*> classes) { m_classes = std::move(classes); }
+    LoadIntegerMap& IntegerMap() { return m_integers; }
+    ChunkStream& Stream() { return m_chunkStream; }
+    ULONGLONG Position() const { return m_position; }
+
+    // ---- ILoad ----
+    ReferenceTarget* ObjectById(int refId) override;
+    IOResult BackpatchPointer(int refId, void** patchThis, DWORD flags = 0) override;
+    void SetLoadValue(int value) override { m_loadValue = value; }
+    int LoadValue() override { return m_loadValue; }
+    IOResult OpenChunk() override;
+    USHORT CurrentChunkId() override;
+    int CurrentChunkKind() override;
+    ULONG CurrentChunkLength() override;
+    int ChunkDepth() override { return static_cast<int>(m_open.size()); }
+    IOResult CloseChunk() override;
+    USHORT NextChunkId() override;
+    IOResult Read(void* buf, ULONG nbytes, ULONG* nread) override;
+    IOResult ReadWideString(wchar_t** buf) override;
+    IOResult ReadWideAsNarrow(char** buf) override;
+    IOResult ReadNarrowAsWide(wchar_t** buf) override;
+    IOResult ReadNarrowString(char** buf) override;
+    void MarkObsoleteFile() override { m_obsolete = true; }
+    void AddPostLoadCallback(PostLoadCallback* cb) override;
+    const char* GetDir(int which) override;
+    int FileKind() override { return m_fileKind; }
+    INode* LoadRootNode() override { return m_rootNode; }
+    ClassDesc* ClassOfIndex(USHORT classIndex) override;
+    DWORD FileVersion() override { return m_fileVersion; }
+
+  private:
+    struct OpenChunkNode {
+        ULONGLONG end = 0;
+        ULONG length = 0;
+        USHORT id = 0;
+        int kind = 0;
+    };
+    struct DeferredReference {
+        ReferenceMaker* maker;
+        int referenceIndex;
+        int refId;
+    };
+    struct Backpatch {
+        int refId;
+        void** address;
+    };
+
+    bool Scrambled() const;
+    // Reads header bytes: no unscrambling.  False on a short or failed read.
+    bool ReadRaw(void* buffer, DWORD count);
+    ULONGLONG Limit() const;
+    void MarkNeeded(int refId);
+    IOResult ReadStringBytes(std::vector<char>* bytes);
+
+    IStorage* m_storage;
+    IStream* m_stream = nullptr;
+    ChunkStream m_chunkStream;
+    ULONGLONG m_position = 0;
+    std::vector<OpenChunkNode> m_open;
+    std::vector<ObjectRecord> m_records;
+    std::vector<DeferredReference> m_deferred;
+    std::vector<Backpatch> m_backpatches;
+    std::vector<PostLoadCallback*> m_postLoad;
+    std::vector<ClassDesc*> m_classes;
+    bool m_obsolete = false;
+    bool m_needed = false;
+    int m_fileKind;
+    DWORD m_fileVersion = 0;
+    INode* m_rootNode;
+    int m_loadValue = 0;
+    std::wstring m_wide;
+    std::string m_narrow;
+    LoadIntegerMap m_integers;
+};
