@@ -15,11 +15,17 @@ size_t ObjectTable::HashSlot(const void* object, size_t slotCount)
     return static_cast<size_t>(((p / kHashShift) ^ (p & kHashMask)) % slotCount);
 }
 
-int ObjectTable::Append(ReferenceTarget* object, USHORT classIndex)
+int ObjectTable::Append(ReferenceTarget* object)
 {
-    m_objects.push_back({object, classIndex});
+    m_objects.push_back(object);
     m_slots.clear();
     return static_cast<int>(m_objects.size()) - 1;
+}
+
+void ObjectTable::Clear()
+{
+    m_objects.clear();
+    m_slots.clear();
 }
 
 void ObjectTable::BuildIndex()
@@ -28,7 +34,7 @@ void ObjectTable::BuildIndex()
     if (m_slots.empty())
         return;
     for (int i = 0; i < Count(); ++i) {
-        ReferenceTarget* object = m_objects[i].object;
+        ReferenceTarget* object = m_objects[i];
         if (!object)
             continue;
         size_t at = HashSlot(object, m_slots.size());
@@ -43,7 +49,7 @@ void ObjectTable::BuildIndex()
 int ObjectTable::LinearIndexOf(ReferenceTarget* object) const
 {
     for (int i = 0; i < Count(); ++i) {
-        if (m_objects[i].object == object)
+        if (m_objects[i] == object)
             return i;
     }
     return -1;

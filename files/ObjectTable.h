@@ -1,5 +1,5 @@
-// The objects a scene save writes, in order, with the class index each is
-// written under.  Reference ids are positions in this table.
+// The objects a scene save writes, in order.  Reference ids are positions
+// in this table.
 //
 // Lookups search linearly until BuildIndex makes the hash index: three
 // slots per object, each an object and its index, probed from
@@ -15,34 +15,28 @@ class ReferenceTarget;
 class ObjectTable {
   public:
     static constexpr int kSlotsPerObject = 3;
-    // The class index of an object whose class has no record.
-    static constexpr USHORT kNoClassIndex = 0xFFFF;
 
     // Appends the object; answers its reference id.  Invalidates the index.
-    int Append(ReferenceTarget* object, USHORT classIndex = kNoClassIndex);
+    int Append(ReferenceTarget* object);
+    void Clear();
     void BuildIndex();
     bool Indexed() const { return !m_slots.empty(); }
 
     // -1 for null or an object not in the table.
     int IndexOf(ReferenceTarget* object) const;
     int Count() const { return static_cast<int>(m_objects.size()); }
-    ReferenceTarget* At(int index) const { return m_objects[index].object; }
-    USHORT ClassIndexAt(int index) const { return m_objects[index].classIndex; }
+    ReferenceTarget* At(int index) const { return m_objects[index]; }
 
     // The first slot a pointer is probed at.
     static size_t HashSlot(const void* object, size_t slotCount);
 
   private:
-    struct Entry {
-        ReferenceTarget* object = nullptr;
-        USHORT classIndex = kNoClassIndex;
-    };
     struct Slot {
         ReferenceTarget* object = nullptr;
         int index = -1;
     };
     int LinearIndexOf(ReferenceTarget* object) const;
 
-    std::vector<Entry> m_objects;
+    std::vector<ReferenceTarget*> m_objects;
     std::vector<Slot> m_slots;
 };

@@ -29,9 +29,9 @@ HWND MainWindow()
 
 } // namespace
 
-void LogChunkError(const char* text)
+void LogChunkError(const char* text, int titleId)
 {
-    const char* title = FileString(IDS_CHUNK_ERROR_TITLE);
+    const char* title = FileString(titleId ? titleId : IDS_CHUNK_ERROR_TITLE);
     if (LogSys* log = GetCoreLog())
         log->LogEntry(SYSLOG_ERROR, TRUE, title, "%s", text);
     else
@@ -234,12 +234,6 @@ IOResult SceneSaver::WriteNarrowString(const char* str)
 int SceneSaver::RefIdOf(ReferenceTarget* target)
 {
     return m_objects.IndexOf(target);
-}
-
-USHORT SceneSaver::ClassIndexOf(ReferenceTarget* target)
-{
-    const int index = m_objects.IndexOf(target);
-    return index < 0 ? ObjectTable::kNoClassIndex : m_objects.ClassIndexAt(index);
 }
 
 void SceneSaver::WritePerFileValue(bool closing)

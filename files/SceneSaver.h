@@ -21,7 +21,10 @@
 
 #include <objidl.h>
 
+#include <string>
 #include <vector>
+
+class Class_ID;
 
 // File kinds.
 constexpr int kSceneFileKind = 0;
@@ -50,6 +53,32 @@ class SceneSaver : public ISave {
     ObjectTable& Objects() { return m_objects; }
     ChunkStream& Stream() { return m_chunkStream; }
 
+    // ---- the streams of a scene file (SceneStreams.cpp) ----
+    // One record per class written; index = class index.
+    struct ClassRecord {
+        int dllIndex = -1;
+        std::wstring name;
+        DWORD classIdA = 0;
+        DWORD classIdB = 0;
+        DWORD superClassId = 0;
+    };
+    // One record per plug-in library the classes come from.
+    struct DllRecord {
+        std::wstring fileName;
+        std::wstring description;
+        int directoryIndex = -1;
+    };
+    // The objects the walk from `root` reaches, each once, with their
+    // references, in the container `topId`.
+    IOResult WriteSceneStream(ReferenceTarget* root, const wchar_t* name, USHORT topId, int targetVersion);
+    IOResult WriteLibraryDirectory();
+    IOResult WriteClassDirectory();
+    IOResult WriteClassData();
+    int AddClassRecord(SClass_ID superClassId, Class_ID classId);
+    int AddDllRecord(int libraryIndex);
+    const std::vector<ClassRecord>& ClassRecords() const { return m_classes; }
+    const std::vector<DllRecord>& DllRecords() const { return m_dlls; }
+
     // ---- ISave ----
     int RefIdOf(ReferenceTarget* target) override;
     void BeginChunk(USHORT id) override;
@@ -73,6 +102,12 @@ class SceneSaver : public ISave {
     };
 
     bool Scrambling() const;
+    void BuildObjectTable(ReferenceTarget* object);
+    IOResult WriteObjects(USHORT topId);
+    void WriteObject(ReferenceTarget* object);
+    void WriteReferences(ReferenceTarget* object);
+    // The record of a class a stand-in stands for, added when missing.
+    int StandInClassIndex(SClass_ID superClassId, Class_ID classId);
     // A header write: a short one sets the error state to 1.
     void WriteHeaderBytes(const void* bytes, DWORD count);
 
@@ -85,9 +120,12 @@ class SceneSaver : public ISave {
     bool m_compress;
     int m_targetVersion = 0;
     ObjectTable m_objects;
+    std::vector<ClassRecord> m_classes;
+    std::vector<DllRecord> m_dlls;
     std::vector<BYTE> m_scratch;
 };
 
 // The system log entry of the chunk writer and reader (type error, with a
-// box), titled with the scene files' error title.
-void LogChunkError(const char* text);
+// box), titled with resource string `titleId` (the scene files' error
+// title unless given).
+void LogChunkError(const char* text, int titleId = 0);
