@@ -209,3 +209,14 @@ void ScrubSceneSound(TimeValue from, TimeValue to)
 {
     GetAnimationServices().ScrubSceneSound(from, to);
 }
+
+// ---- scene file configuration ----
+IOResult SaveTrackViewLayouts(ISave* isave)
+{
+    return GetAnimationServices().SaveTrackViewLayouts(isave);
+}
+
+IOResult SaveTimeConfiguration(ISave* isave)
+{
+    return GetAnimationServices().SaveTimeConfiguration(isave);
+}

@@ -7,6 +7,7 @@
 #include <services/ServiceSet.h>
 
 #include <orvane/Interval.h>
+#include <orvane/SceneFile.h>
 
 #include <orvane/Interval.h>
 
@@ -188,6 +189,20 @@ class AnimationServices {
     virtual void EnableAllTrackViewWindows(BOOL /*enable*/) { NEUTRAL_ANSWER(); }
     // The scene's sound object plays the range of a backward scrub.
     virtual void ScrubSceneSound(TimeValue /*from*/, TimeValue /*to*/) { NEUTRAL_ANSWER(); }
+
+    // ---- scene file configuration ----
+    // The saved track view layouts, inside Config chunk 0x20A0.
+    virtual IOResult SaveTrackViewLayouts(ISave* /*isave*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
+    // The time configuration, inside Config chunk 0x20B0.
+    virtual IOResult SaveTimeConfiguration(ISave* /*isave*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
 };
 
 inline AnimationServices& GetAnimationServices()
@@ -257,3 +272,7 @@ BOOL HasClosedSavedTrackView();
 void DestroyAllTrackViewWindows();
 void EnableAllTrackViewWindows(BOOL enable);
 void ScrubSceneSound(TimeValue from, TimeValue to);
+
+// ---- scene file configuration ----
+IOResult SaveTrackViewLayouts(ISave* isave);
+IOResult SaveTimeConfiguration(ISave* isave);

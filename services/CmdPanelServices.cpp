@@ -334,3 +334,9 @@ void UtilCloseCurrent()
 {
     GetCmdPanelServices().UtilCloseCurrent();
 }
+
+// ---- scene file configuration ----
+IOResult SaveHierarchyTask(ISave* isave)
+{
+    return GetCmdPanelServices().SaveHierarchyTask(isave);
+}

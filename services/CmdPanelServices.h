@@ -6,6 +6,8 @@
 
 #include <services/ServiceSet.h>
 
+#include <orvane/SceneFile.h>
+
 #include <windows.h>
 
 class ClassDesc;
@@ -199,6 +201,14 @@ class CmdPanelServices {
         return 0;
     }
     virtual void UtilCloseCurrent() { NEUTRAL_ANSWER(); }
+
+    // ---- scene file configuration ----
+    // The Hierarchy task's settings, inside Config chunk 0x2130.
+    virtual IOResult SaveHierarchyTask(ISave* /*isave*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -293,3 +303,6 @@ int GetCurrentTask();
 void TaskFillNamedSelList();
 int UtilOpenByName(const char* name, const char* argument);
 void UtilCloseCurrent();
+
+// ---- scene file configuration ----
+IOResult SaveHierarchyTask(ISave* isave);

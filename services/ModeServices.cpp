@@ -586,3 +586,9 @@ BOOL GetSetKeyMode()
 {
     return GetModeServices().GetSetKeyMode();
 }
+
+// ---- scene file configuration ----
+IOResult SaveSnapSettings(ISave* isave)
+{
+    return GetModeServices().SaveSnapSettings(isave);
+}

@@ -8,6 +8,7 @@
 #include <services/ServiceSet.h>
 
 #include <orvane/Interval.h>
+#include <orvane/SceneFile.h>
 
 #include <windows.h>
 
@@ -395,6 +396,14 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+
+    // ---- scene file configuration ----
+    // The snap and grid settings, inside Config chunk 0x20E0.
+    virtual IOResult SaveSnapSettings(ISave* /*isave*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
 };
 
 inline ModeServices& GetModeServices()
@@ -558,3 +567,6 @@ void CmdEndTimeScrub();
 
 // ---- set-key mode ----
 BOOL GetSetKeyMode();
+
+// ---- scene file configuration ----
+IOResult SaveSnapSettings(ISave* isave);

@@ -105,3 +105,9 @@ RenderOutputSettings GetCurrentRenderSettings()
 {
     return GetRenderServices().GetCurrentRenderSettings();
 }
+
+// ---- scene file configuration ----
+IOResult SaveRenderGlobals(ISave* isave)
+{
+    return GetRenderServices().SaveRenderGlobals(isave);
+}

@@ -6,6 +6,8 @@
 
 #include <services/ServiceSet.h>
 
+#include <orvane/SceneFile.h>
+
 #include <windows.h>
 
 class ClassDesc;
@@ -102,6 +104,14 @@ class RenderServices {
         NEUTRAL_ANSWER();
         return RenderOutputSettings();
     }
+
+    // ---- scene file configuration ----
+    // The render settings, inside Config chunk 0x2160.
+    virtual IOResult SaveRenderGlobals(ISave* /*isave*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
 };
 
 inline RenderServices& GetRenderServices()
@@ -147,3 +157,6 @@ int RenderScene(HWND window, int a, int b);
 
 // ---- render settings ----
 RenderOutputSettings GetCurrentRenderSettings();
+
+// ---- scene file configuration ----
+IOResult SaveRenderGlobals(ISave* isave);

@@ -770,3 +770,9 @@ void SetViewportLabel(int slot, const char* text)
 {
     GetViewportServices().SetViewportLabel(slot, text);
 }
+
+// ---- scene file configuration ----
+IOResult SaveViewportConfig(ISave* isave)
+{
+    return GetViewportServices().SaveViewportConfig(isave);
+}

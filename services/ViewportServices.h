@@ -7,6 +7,7 @@
 #include <services/ServiceSet.h>
 
 #include <orvane/Interval.h>
+#include <orvane/SceneFile.h>
 
 #include <windows.h>
 
@@ -606,6 +607,14 @@ class ViewportServices {
     }
     // Sets the label text of a slot.
     virtual void SetViewportLabel(int /*slot*/, const char* /*text*/) { NEUTRAL_ANSWER(); }
+
+    // ---- scene file configuration ----
+    // The viewport layout and views, inside Config chunk 0x2080.
+    virtual IOResult SaveViewportConfig(ISave* /*isave*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -798,3 +807,6 @@ float GetViewportFocalDistance(Viewport* vp);
 // ---- viewport panel: the slots of its viewports ----
 int FindViewportIndex(HWND window);
 void SetViewportLabel(int slot, const char* text);
+
+// ---- scene file configuration ----
+IOResult SaveViewportConfig(ISave* isave);
