@@ -74,6 +74,8 @@ class SceneSaver : public ISave {
     IOResult WriteLibraryDirectory();
     IOResult WriteClassDirectory();
     IOResult WriteClassData();
+    // The scene-wide settings of the other subsystems, each in its block.
+    IOResult WriteConfigStream();
     int AddClassRecord(SClass_ID superClassId, Class_ID classId);
     int AddDllRecord(int libraryIndex);
     const std::vector<ClassRecord>& ClassRecords() const { return m_classes; }
@@ -124,6 +126,16 @@ class SceneSaver : public ISave {
     std::vector<DllRecord> m_dlls;
     std::vector<BYTE> m_scratch;
 };
+
+// Writes `root` with its objects, the library and the class directory to a
+// new compound file at `path` (a material library: file kind 1, "MatLib",
+// 0x2005).  The file is made under a temporary name in the same folder and
+// replaces `path` only when every stream was written, so a failed save
+// leaves the file that was there.  0, or 2 after ReportFileWriteFailure.
+IOResult SaveStreamToFile(ReferenceTarget* root, const char* path, const wchar_t* streamName, USHORT topId,
+                          int fileKind);
+// The system log entry of a file that could not be written.
+void ReportFileWriteFailure();
 
 // The system log entry of the chunk writer and reader (type error, with a
 // box), titled with resource string `titleId` (the scene files' error

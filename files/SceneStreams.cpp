@@ -22,6 +22,15 @@
 
 #include <files/FileFormats.h>
 #include <files/intern/FileStrings.h>
+#include <files/intern/TempFile.h>
+
+#include <scene/Scene.h>
+#include <services/AnimationServices.h>
+#include <services/AppShellServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/RenderServices.h>
+#include <services/ViewportServices.h>
 
 #include <baskel/Assert.h>
 #include <baskel/CStr.h>
@@ -33,13 +42,16 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/DllDir.h>
 #include <orvane/Interface.h>
+#include <orvane/Log.h>
 #include <orvane/NoteTrack.h>
 #include <orvane/Object.h>
 #include <orvane/builtin/StandIn.h>
 #include <orvane/ids.h>
+#include <ombra/Ombra.h>
 #include <quenta/SceneData.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -76,6 +88,8 @@ constexpr wchar_t kClassDataStream[] = L"ClassData";
 constexpr const char* kUnknownClass = " Unknown class: SuperID =0x%X, ClassID =(0x%X,0x%X) ";
 constexpr const char* kUnknownSuperClass = " Unknown Super Class: SuperID =0x%X, ClassID =(0x%X,0x%X) ";
 constexpr const char* kUnbalancedBeginChunk = "Unbalanced BeginChunk in %s";
+// The prefix of the temporary file a single-stream file is made under.
+constexpr const char* kSaveTempPrefix = "sv";
 
 // Marks the objects met so far with A_WORK1, so that each is saved once.
 class TableWalk : public RefEnumProc {
@@ -440,4 +454,146 @@ IOResult SceneSaver::WriteClassData()
         }
     }
     return CloseWriteStream() != 0 || stopped ? IO_ERROR : IO_OK;
+}
+
+// ---- the Config stream ----
+//
+// Top-level blocks in this order: 0x21D0 (new per-file value), 0x2090 (u32
+// hide-by-category bits), 0x20E0 snaps and grids, 0x20A0 track view
+// layouts, 0x20B0 time configuration, 0x2130 the Hierarchy task, 0x2080
+// viewports, 0x21D0 (new value), 0x2160 render settings, 0x21A0 global
+// utility plug-ins (when their manager exists), 0x2180 scripting data (an
+// opaque block), 0x21D0 (0).
+
+namespace {
+
+constexpr wchar_t kConfigStream[] = L"Config";
+constexpr USHORT kHideByCategoryChunk = 0x2090;
+constexpr USHORT kSnapChunk = 0x20E0;
+constexpr USHORT kTrackViewLayoutsChunk = 0x20A0;
+constexpr USHORT kTimeConfigurationChunk = 0x20B0;
+constexpr USHORT kHierarchyTaskChunk = 0x2130;
+constexpr USHORT kViewportChunk = 0x2080;
+constexpr USHORT kRenderSettingsChunk = 0x2160;
+constexpr USHORT kScriptDataChunk = 0x2180;
+constexpr const char* kConfigBlockOwner = "ViewPanel";
+
+using BlockWriter = IOResult (*)(ISave*);
+
+const struct {
+    USHORT id;
+    BlockWriter write;
+} kServiceBlocks[] = {
+    {kSnapChunk, SaveSnapSettings},
+    {kTrackViewLayoutsChunk, SaveTrackViewLayouts},
+    {kTimeConfigurationChunk, SaveTimeConfiguration},
+    {kHierarchyTaskChunk, SaveHierarchyTask},
+    {kViewportChunk, SaveViewportConfig},
+};
+
+} // namespace
+
+IOResult SceneSaver::WriteConfigStream()
+{
+    // A stream that cannot be made fails the save, so that it is reported.
+    if (FAILED(OpenWriteStream(kConfigStream)))
+        return IO_ERROR;
+    m_open.clear();
+    const auto stop = [this]() {
+        CloseWriteStream();
+        return IO_ERROR;
+    };
+    WritePerFileValue(false);
+    Scene* scene = GetScene();
+    BeginChunk(kHideByCategoryChunk);
+    WriteDword(this, static_cast<DWORD>(scene ? scene->GetHideByCategoryFlags() : 0));
+    EndChunk();
+    if (m_error != kWriteOk)
+        return stop();
+    for (const auto& block : kServiceBlocks) {
+        BeginChunk(block.id);
+        block.write(this);
+        EndChunk();
+        if (m_error != kWriteOk)
+            return stop();
+    }
+    WritePerFileValue(false);
+    BeginChunk(kRenderSettingsChunk);
+    SaveRenderGlobals(this);
+    EndChunk();
+    if (m_error != kWriteOk)
+        return stop();
+    if (gupManager) {
+        // The manager writes its own chunk.
+        gupManager->Save(this);
+        if (m_error != kWriteOk)
+            return stop();
+    }
+    {
+        OpaqueBlock opaque;
+        BeginChunk(kScriptDataChunk);
+        SaveKIVScriptData(this);
+        EndChunk();
+    }
+    if (m_error != kWriteOk)
+        return stop();
+    WritePerFileValue(true);
+    if (CloseWriteStream() != 0)
+        return IO_ERROR;
+    if (ChunkDepth() != 0) {
+        char text[128];
+        snprintf(text, sizeof text, kUnbalancedBeginChunk, kConfigBlockOwner);
+        LogChunkError(text, IDS_CHUNK_WARNING_CAPTION);
+        return IO_ERROR;
+    }
+    return m_error == kWriteOk ? IO_OK : IO_ERROR;
+}
+
+// ---- material libraries and other single-stream files ----
+
+void ReportFileWriteFailure()
+{
+    const char* title = GetAppTitleText();
+    const char* text = FileString(IDS_FILE_WRITE_FAILED);
+    if (LogSys* log = GetCoreLog())
+        log->LogEntry(SYSLOG_ERROR, TRUE, title, "%s", text);
+    else
+        CoreLogEntry(SYSLOG_ERROR, title, text);
+}
+
+IOResult SaveStreamToFile(ReferenceTarget* root, const char* path, const wchar_t* streamName, USHORT topId,
+                          int fileKind)
+{
+    TempFile temp;
+    const std::string target = path ? path : "";
+    const size_t slash = target.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    // The compound file is made beside the target so that the final move is
+    // a rename on one volume.
+    if (target.empty() || !temp.CreateIn(folder, kSaveTempPrefix)) {
+        ReportFileWriteFailure();
+        return IO_ERROR;
+    }
+    const std::string tempPath = temp.Path();
+    temp.Close();
+    IStorage* storage = nullptr;
+    const WStr widePath(tempPath.c_str());
+    bool ok =
+        SUCCEEDED(StgCreateDocfile(widePath.data(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, &storage));
+    if (ok) {
+        SceneSaver saver(storage, fileKind, false);
+        ok = saver.WriteSceneStream(root, streamName, topId, 0) == IO_OK && saver.WriteLibraryDirectory() == IO_OK &&
+             saver.WriteClassDirectory() == IO_OK;
+    }
+    if (storage)
+        storage->Release();
+    if (ok)
+        ok = MoveFileExA(tempPath.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok) {
+        DeleteFileA(tempPath.c_str());
+        ReportFileWriteFailure();
+        return IO_ERROR;
+    }
+    temp.Forget();
+    return IO_OK;
 }

@@ -27,8 +27,12 @@ std::string TempFileFolder()
 
 bool TempFile::Create(const char* prefix)
 {
+    return CreateIn(TempFileFolder(), prefix);
+}
+
+bool TempFile::CreateIn(const std::string& folder, const char* prefix)
+{
     Delete();
-    const std::string folder = TempFileFolder();
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const DWORD unique = (GetCurrentProcessId() << 16) ^ GetTickCount() ^
                              static_cast<DWORD>(InterlockedIncrement(&g_nameCounter)) * 0x9E3779B1u;
@@ -59,6 +63,20 @@ void TempFile::Delete()
         DeleteFileA(m_path.c_str());
         m_path.clear();
     }
+}
+
+void TempFile::Close()
+{
+    if (m_handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+    }
+}
+
+void TempFile::Forget()
+{
+    Close();
+    m_path.clear();
 }
 
 bool TempFile::Write(const void* data, DWORD count)

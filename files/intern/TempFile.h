@@ -22,8 +22,15 @@ class TempFile {
     // Closes and deletes any previous file, then creates an empty one named
     // `prefix` + a unique part + ".tmp".  False when none could be made.
     bool Create(const char* prefix);
+    // The same in another folder (a file that replaces another is made
+    // beside it).
+    bool CreateIn(const std::string& folder, const char* prefix);
     // Closes the file and deletes it.
     void Delete();
+    // Closes the handle and keeps the file (another writer opens it by name).
+    void Close();
+    // Lets go of a file that was moved elsewhere: nothing is deleted.
+    void Forget();
 
     bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
     const std::string& Path() const { return m_path; }

@@ -9,6 +9,9 @@
 #include <orvane/DllDir.h>
 #include <orvane/Reference.h>
 #include <orvane/testing/MemoryChunks.h>
+#include <orvane/testing/RecordingLog.h>
+#include <services/ViewportServices.h>
+#include <testsupport/LumoTest.h>
 
 #include <string>
 
@@ -250,4 +253,108 @@ TEST(SceneStreams, ReportsUnknownClassesAndUnbalancedObjects)
     ASSERT_EQ(2u, saved.scene.size());
     EXPECT_EQ(0xFFFF, saved.scene[1].id);
     EXPECT_EQ(0, saved.scene[0].id);
+}
+
+namespace {
+
+class ViewportDouble : public ViewportServices {
+  public:
+    IOResult SaveViewportConfig(ISave* isave) override
+    {
+        isave->WriteNarrowString("views");
+        return IO_OK;
+    }
+};
+
+} // namespace
+
+// The Config blocks in their order, each owner's content in its block.
+TEST(SceneStreams, WritesTheConfigBlocksInOrder)
+{
+    ViewportDouble viewports;
+    InstallViewportServices(&viewports);
+    MemoryStorage storage;
+    {
+        ProfileScope plain(true);
+        SceneSaver saver(storage.Get(), kSceneFileKind, false);
+        EXPECT_EQ(IO_OK, saver.WriteConfigStream());
+    }
+    InstallViewportServices(nullptr);
+    const Chunks config = ChunksIn(storage.StreamBytes(L"Config"));
+    std::vector<USHORT> ids;
+    for (const Chunk& block : config)
+        ids.push_back(block.id);
+    EXPECT_EQ(
+        (std::vector<USHORT>{0x21D0, 0x2090, 0x20E0, 0x20A0, 0x20B0, 0x2130, 0x2080, 0x21D0, 0x2160, 0x2180, 0x21D0}),
+        ids);
+    ASSERT_EQ(11u, config.size());
+    EXPECT_EQ((std::vector<BYTE>{'v', 'i', 'e', 'w', 's'}), config[6].data);
+    EXPECT_EQ((std::vector<BYTE>{0, 0}), config[10].data);
+}
+
+// A material library: its own streams with plain chunks, no per-file
+// values, written beside the target and moved over it.
+TEST(SceneStreams, SavesAMaterialLibraryFile)
+{
+    Directory directory;
+    lumotest::TempDir dir;
+    const std::string path = lumotest::Narrow(dir.File(L"lib.mat"));
+    ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"lib.mat"), "old"));
+    Target library(0);
+    {
+        ProfileScope scene(false);
+        ASSERT_EQ(IO_OK, SaveStreamToFile(&library, path.c_str(), L"MatLib", 0x2005, kMaterialLibraryKind));
+    }
+    IStorage* storage = nullptr;
+    ASSERT_EQ(S_OK, StgOpenStorage(lumotest::Widen(path).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                   &storage));
+    const auto streamBytes = [&](const wchar_t* name) {
+        std::vector<BYTE> bytes;
+        IStream* stream = nullptr;
+        if (FAILED(storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream)))
+            return bytes;
+        BYTE block[4096];
+        ULONG got = 0;
+        while (SUCCEEDED(stream->Read(block, sizeof block, &got)) && got > 0)
+            bytes.insert(bytes.end(), block, block + got);
+        stream->Release();
+        return bytes;
+    };
+    const Chunks top = ChunksIn(WithoutContainerBits(streamBytes(L"MatLib")));
+    ASSERT_EQ(1u, top.size());
+    EXPECT_EQ(0x2005, top[0].id);
+    const Chunks dlls = ChunksIn(streamBytes(L"DllDirectory"));
+    ASSERT_EQ(1u, dlls.size());
+    EXPECT_EQ(0x21C0, dlls[0].id);
+    EXPECT_FALSE(streamBytes(L"ClassDirectory3").empty());
+    EXPECT_TRUE(streamBytes(L"Config").empty());
+    EXPECT_TRUE(streamBytes(L"ClassData").empty());
+    storage->Release();
+}
+
+// A file that cannot take the place of the target: reported, the target
+// untouched, no temporary file left.
+TEST(SceneStreams, FailedLibrarySaveKeepsTheTarget)
+{
+    Directory directory;
+    lumotest::TempDir dir;
+    const std::wstring blocker = dir.File(L"lib.mat");
+    ASSERT_TRUE(CreateDirectoryW(blocker.c_str(), nullptr));
+    RecordingLog log;
+    LogSys* previous = GetCoreLog();
+    SetCoreLog(&log);
+    Target library(0);
+    EXPECT_EQ(IO_ERROR,
+              SaveStreamToFile(&library, lumotest::Narrow(blocker).c_str(), L"MatLib", 0x2005, kMaterialLibraryKind));
+    EXPECT_EQ(IO_ERROR, SaveStreamToFile(&library, "C:\\no-such-folder-for-lumo\\lib.mat", L"MatLib", 0x2005,
+                                         kMaterialLibraryKind));
+    SetCoreLog(previous);
+    ASSERT_EQ(2u, log.entries.size());
+    EXPECT_EQ("The file could not be written.", log.entries[0].text);
+    EXPECT_EQ(GetFileAttributesW(blocker.c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD(FILE_ATTRIBUTE_DIRECTORY));
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((dir.Path() + L"\\*.tmp").c_str(), &found);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, search);
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
 }
