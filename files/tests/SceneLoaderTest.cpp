@@ -303,3 +303,62 @@ TEST(SceneLoader, MarksNeededRecordsThroughTheirReferences)
     EXPECT_TRUE(loader.Records()[0].needed && loader.Records()[1].needed && loader.Records()[2].needed);
     EXPECT_FALSE(loader.Records()[3].needed);
 }
+
+namespace {
+
+void WriteSmallTree(SceneSaver& s)
+{
+    s.WritePerFileValue(false);
+    s.BeginChunk(0x2000);
+    s.BeginChunk(0x0010);
+    s.WriteNarrowString("abc");
+    s.EndChunk();
+    s.BeginChunk(0x2001);
+    s.BeginChunk(0x0011);
+    s.EndChunk();
+    s.EndChunk();
+    s.BeginChunk(0x0012);
+    s.WriteWideString(L"hi");
+    s.EndChunk();
+    s.EndChunk();
+    s.WritePerFileValue(true);
+}
+
+} // namespace
+
+// Chunks the first build wrote under the scene profile (scrambled, with a
+// random per-file value): every later build must read them, so the format
+// ids, the id mapping and the scrambler never change.
+const Bytes kFirstBuildChunks = {
+    0x60, 0x68, 0x68, 0x68, 0x13, 0x7B, 0x08, 0xD5, 0xF1, 0xD4, 0xD4, 0x54, 0xC3, 0x7A, 0x90, 0x99, 0x99, 0x99,
+    0xD3, 0x5A, 0xF8, 0xFB, 0xFA, 0x4E, 0x42, 0x42, 0xC2, 0xC2, 0x7A, 0x05, 0x03, 0x03, 0x03, 0xD2, 0x5A, 0x6D,
+    0x67, 0x67, 0x67, 0xD1, 0x5A, 0x0F, 0x67, 0x0E, 0x67, 0x34, 0x3C, 0x3C, 0x3C, 0x13, 0x7B, 0x3C, 0x3C,
+};
+
+TEST(SceneLoader, ReadsWhatTheFirstBuildWrote)
+{
+    MemoryStorage plainStorage;
+    {
+        ProfileScope plain(true, true);
+        SceneSaver saver(plainStorage.Get(), kSceneFileKind, false);
+        ASSERT_EQ(S_OK, saver.OpenWriteStream(kStream));
+        WriteSmallTree(saver);
+        ASSERT_EQ(0, saver.CloseWriteStream());
+    }
+    std::string expected;
+    {
+        ProfileScope plain(true, false);
+        SceneLoader loader(plainStorage.Get(), kSceneFileKind, nullptr);
+        ASSERT_EQ(S_OK, loader.OpenReadStream(kStream));
+        expected = ReadTree(loader);
+    }
+    ASSERT_EQ(0u, expected.find("2000{0010:3:"));
+
+    MemoryStorage storage;
+    storage.PutStream(kStream, kFirstBuildChunks);
+    ProfileScope scene(false, false);
+    SceneLoader loader(storage.Get(), kSceneFileKind, nullptr);
+    ASSERT_EQ(S_OK, loader.OpenReadStream(kStream));
+    EXPECT_EQ(expected, ReadTree(loader));
+    EXPECT_EQ(0, GetFileFormatTable().PerFileValue());
+}
