@@ -201,3 +201,39 @@ TEST(SceneSaver, FailedStreamMakesTheErrorSticky)
     EXPECT_NE(SceneSaver::kWriteOk, saver.ErrorState());
     EXPECT_EQ(0, saver.CloseWriteStream());
 }
+
+// Compress-on-save with no usable TEMP: one "Disk Error" box for the whole
+// saver, the streams written plain, and the file reads once TEMP works
+// again.
+TEST(SceneSaver, UnwritableTempWarnsOncePerSaverAndTheFileStillLoads)
+{
+    ProfileScope scene(false);
+    MemoryStorage storage;
+    const wchar_t* const kStreams[] = {L"Scene", L"Config"};
+    {
+        TempVariable temp(MissingFolder());
+        Modal::QueueAnswer(IDOK);
+        SceneSaver saver(storage.Get(), kSceneFileKind, true);
+        for (const wchar_t* name : kStreams) {
+            ASSERT_EQ(S_OK, saver.OpenWriteStream(name));
+            Chunk(saver, 0x0123, [&] { saver.WriteNarrowString("data"); });
+            ASSERT_EQ(0, saver.CloseWriteStream());
+        }
+        EXPECT_EQ(SceneSaver::kWriteOk, saver.ErrorState());
+        const auto asked = Modal::TakeTranscript();
+        ASSERT_EQ(1u, asked.size());
+        EXPECT_EQ(L"Disk Error", asked[0].caption);
+    }
+    GetFileFormatTable().SelectProfileForFile(false, "C:\\scenes\\test.lumo");
+    SceneLoader loader(storage.Get(), kSceneFileKind, nullptr);
+    for (const wchar_t* name : kStreams) {
+        ASSERT_EQ(S_OK, loader.OpenReadStream(name));
+        ASSERT_EQ(IO_OK, loader.OpenChunk());
+        EXPECT_EQ(0x0123, loader.CurrentChunkId());
+        char* text = nullptr;
+        ASSERT_EQ(IO_OK, loader.ReadNarrowString(&text));
+        EXPECT_STREQ("data", text);
+        loader.CloseChunk();
+        loader.CloseReadStream();
+    }
+}
