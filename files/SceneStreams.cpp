@@ -165,7 +165,11 @@ IOResult SceneSaver::WriteSceneStream(ReferenceTarget* root, const wchar_t* name
 void SceneSaver::BuildObjectTable(ReferenceTarget* object)
 {
     m_objects.Append(object);
-    AddClassRecord(object->SuperClassID(), object->ClassID());
+    // A stand-in gets the record of the class it stands for when its chunk
+    // is written (ClassIndexOf); a record of the stand-in class itself would
+    // name a class no file should ask for.
+    if (!GetStandInInterface(object))
+        AddClassRecord(object->SuperClassID(), object->ClassID());
 }
 
 int SceneSaver::AddClassRecord(SClass_ID superClassId, Class_ID classId)

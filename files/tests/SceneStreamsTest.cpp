@@ -8,6 +8,7 @@
 #include <orvane/ClassDesc.h>
 #include <orvane/DllDir.h>
 #include <orvane/Reference.h>
+#include <orvane/builtin/StandIn.h>
 #include <orvane/testing/MemoryChunks.h>
 #include <orvane/testing/RecordingLog.h>
 #include <services/ViewportServices.h>
@@ -357,4 +358,44 @@ TEST(SceneStreams, FailedLibrarySaveKeepsTheTarget)
     EXPECT_EQ(INVALID_HANDLE_VALUE, search);
     if (search != INVALID_HANDLE_VALUE)
         FindClose(search);
+}
+
+namespace {
+
+ClassDesc* g_standInDesc = nullptr;
+
+void FindGeometryStandIn(ClassDesc* cd)
+{
+    if (cd->SuperClassID() == kTestSuperClass && cd->ClassID() == standinClassID)
+        g_standInDesc = cd;
+}
+
+} // namespace
+
+// An object whose class was missing when it was loaded is written back as
+// the class it stands for, with its kept bytes unchanged: the chunks of
+// that class follow its reference list.
+TEST(SceneStreams, WritesAStandInAsTheClassItStandsFor)
+{
+    Directory directory;
+    RegisterBuiltinClasses(FindGeometryStandIn);
+    ASSERT_NE(nullptr, g_standInDesc);
+    ReferenceTarget* standIn = static_cast<ReferenceTarget*>(g_standInDesc->Create(TRUE));
+    IStandIn* kept = GetStandInInterface(standIn);
+    ASSERT_NE(nullptr, kept);
+    const std::vector<BYTE> inner = ChunkBytes({{0x0300, {1, 2, 3}}, {0x0301, {}}});
+    ASSERT_TRUE(kept->SetKept(kTestSuperClass, kUnknownClass, 0, -1, inner.data(), static_cast<ULONG>(inner.size())));
+    {
+        // The root's reference keeps the stand-in; letting go deletes it.
+        Target root(1);
+        root.ReplaceReference(0, standIn);
+        Saved saved;
+        Save(saved, &root);
+        ASSERT_EQ(2u, saved.scene.size());
+        ASSERT_EQ(2u, saved.classes.size());
+        EXPECT_EQ(kUnknownClass.PartA(), saved.classes[1].classIdA);
+        EXPECT_EQ(kUnknownClass.PartB(), saved.classes[1].classIdB);
+        EXPECT_EQ(1, saved.scene[1].id);
+        EXPECT_EQ(inner, saved.scene[1].data);
+    }
 }
