@@ -219,19 +219,22 @@ USHORT FileFormatTable::MapChunkId(USHORT id) const
 
 // Every byte of a chunk is combined with one key derived from the chunk id
 // and the file's state, so a byte's scrambled form does not depend on its
-// place: the reader may skip, seek and read in pieces of any size.  The
-// force flag changes nothing here because every chunk is scrambled.
+// place: the reader may skip, seek and read in pieces of any size.  Every
+// chunk is scrambled.  Under the force flag (chunk lengths, directory
+// records) the opaque-block flag stays out of the key: a reader opens a
+// chunk before it knows that the chunk is an opaque block.
 BYTE FileFormatTable::ChunkKey(USHORT id)
 {
     const Profile& profile = m_profiles[m_current];
+    const bool opaque = m_opaqueBlock && !m_force;
     const DWORD inputs = static_cast<DWORD>(id) | static_cast<DWORD>(m_perFileValue) << 16;
-    if (m_stateValid && m_stateInputs == inputs && (m_scramblerState >> 8 & 1) == (m_opaqueBlock ? 1u : 0u))
+    if (m_stateValid && m_stateInputs == inputs && (m_scramblerState >> 8 & 1) == (opaque ? 1u : 0u))
         return static_cast<BYTE>(m_scramblerState);
     DWORD h = static_cast<DWORD>(profile.scrambleMode) << 30;
     h ^= (profile.scramblerParameter & 0xFFFF) * kMixParameter;
     h ^= static_cast<DWORD>(m_perFileValue) * kMixPerFile;
     h ^= static_cast<DWORD>(id) * kMixChunkId;
-    if (m_opaqueBlock)
+    if (opaque)
         h ^= kMixOpaque;
     h ^= h >> 15;
     h *= kMixRound1;
@@ -242,7 +245,7 @@ BYTE FileFormatTable::ChunkKey(USHORT id)
     if (key == 0)
         key = kNonZeroKey;
     m_stateInputs = inputs;
-    m_scramblerState = key | (m_opaqueBlock ? 0x100u : 0u);
+    m_scramblerState = key | (opaque ? 0x100u : 0u);
     m_stateValid = true;
     return key;
 }

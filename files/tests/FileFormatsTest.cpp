@@ -143,6 +143,15 @@ TEST(FileFormats, ConstantsStayAsTheFirstBuildWroteThem)
         BYTE zero = 0;
         Table().ScrambleChunkData(k.id, &zero, 1);
         EXPECT_EQ(k.scrambledZero, zero) << std::hex << k.id << " " << k.perFile << " " << k.opaque;
+        // Chunk lengths are scrambled alike inside and outside opaque blocks.
+        Table().SetForce(true);
+        BYTE forced = 0;
+        Table().ScrambleChunkData(k.id, &forced, 1);
+        Table().SetForce(false);
+        Table().SetOpaqueBlock(false);
+        BYTE plainKey = 0;
+        Table().ScrambleChunkData(k.id, &plainKey, 1);
+        EXPECT_EQ(plainKey, forced);
     }
     Table().SetOpaqueBlock(false);
     Table().SetPerFileValue(0);
