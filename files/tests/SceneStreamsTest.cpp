@@ -1,5 +1,6 @@
 // The stream writers of a scene file over a small hierarchy of test
 // objects, written plain so that the chunks can be walked.
+#include <files/SceneLoader.h>
 #include <files/SceneSaver.h>
 
 #include "ChunkTestSupport.h"
@@ -398,4 +399,44 @@ TEST(SceneStreams, WritesAStandInAsTheClassItStandsFor)
         EXPECT_EQ(1, saved.scene[1].id);
         EXPECT_EQ(inner, saved.scene[1].data);
     }
+}
+
+// Under the scene profile the Scene stream starts with the format id; an
+// object's app data comes before its references.
+TEST(SceneStreams, ScrambledSceneStreamStartsWithTheFormatId)
+{
+    Directory directory;
+    Target child(0), root(1);
+    root.ReplaceReference(0, &child);
+    const BYTE data[3] = {7, 8, 9};
+    root.AddAppDataChunk(kTestClass, kTestSuperClass, 1, sizeof data, data);
+    MemoryStorage storage;
+    {
+        ProfileScope scene(false, true);
+        SceneSaver saver(storage.Get(), kSceneFileKind, false);
+        ASSERT_EQ(IO_OK, saver.WriteSceneStream(&root, L"Scene", 0x2000, 0));
+    }
+    ProfileScope scene(false, false);
+    SceneLoader loader(storage.Get(), kSceneFileKind, nullptr);
+    ASSERT_EQ(S_OK, loader.OpenReadStream(L"Scene"));
+    ASSERT_EQ(IO_OK, loader.OpenChunk());
+    EXPECT_EQ(0x2000, loader.CurrentChunkId());
+    EXPECT_EQ(CONTAINER_CHUNK, loader.CurrentChunkKind());
+    ASSERT_EQ(IO_OK, loader.OpenChunk());
+    EXPECT_EQ(kFormatIdChunk, loader.CurrentChunkId());
+    DWORD formatId = 0;
+    ULONG got = 0;
+    ASSERT_EQ(IO_OK, loader.Read(&formatId, sizeof formatId, &got));
+    bool older = true;
+    EXPECT_TRUE(GetFileFormatTable().SelectProfileById(false, formatId, &older));
+    EXPECT_FALSE(older);
+    loader.CloseChunk();
+    ASSERT_EQ(IO_OK, loader.OpenChunk());
+    EXPECT_EQ(0, loader.CurrentChunkId());
+    std::vector<USHORT> ids;
+    while (loader.OpenChunk() == IO_OK) {
+        ids.push_back(loader.CurrentChunkId());
+        loader.CloseChunk();
+    }
+    EXPECT_EQ((std::vector<USHORT>{0x2150, 0x2034, kOwnChunk}), ids);
 }
