@@ -440,3 +440,31 @@ TEST(SceneStreams, ScrambledSceneStreamStartsWithTheFormatId)
     }
     EXPECT_EQ((std::vector<USHORT>{0x2150, 0x2034, kOwnChunk}), ids);
 }
+
+// A directory or Config stream that cannot be made fails the save, which
+// is then reported, rather than leaving a file without it.
+TEST(SceneStreams, StreamsThatCannotBeMadeFailTheSave)
+{
+    Directory directory;
+    lumotest::TempDir dir;
+    const std::wstring path = dir.File(L"readonly.lumo");
+    {
+        IStorage* created = nullptr;
+        ASSERT_EQ(S_OK,
+                  StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &created));
+        created->Release();
+    }
+    IStorage* readOnly = nullptr;
+    ASSERT_EQ(S_OK, StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &readOnly));
+    {
+        ProfileScope plain(true);
+        SceneSaver saver(readOnly, kSceneFileKind, false);
+        Target root(0);
+        EXPECT_EQ(IO_ERROR, saver.WriteSceneStream(&root, L"Scene", 0x2000, 0));
+        EXPECT_EQ(IO_ERROR, saver.WriteLibraryDirectory());
+        EXPECT_EQ(IO_ERROR, saver.WriteClassDirectory());
+        EXPECT_EQ(IO_ERROR, saver.WriteClassData());
+        EXPECT_EQ(IO_ERROR, saver.WriteConfigStream());
+    }
+    readOnly->Release();
+}
