@@ -45,6 +45,16 @@ class SceneRedrawHandler {
     ~SceneRedrawHandler() = default;
 };
 
+// Called with the new time after every change of the current time
+// (registered through the interface's RegisterTimeChangeCallback).
+class TimeChangeCallback {
+  public:
+    virtual void TimeChanged(TimeValue t) = 0;
+
+  protected:
+    ~TimeChangeCallback() = default;
+};
+
 // Called with the application interface after every complete redraw of the
 // views (registered through the interface's RegisterRedrawViewsCallback).
 class RedrawViewsCallback {

@@ -129,3 +129,15 @@ class ORVANE_API CommandMode {
   protected:
     ~CommandMode() = default;
 };
+
+// Told after every change of the current command mode, with the mode that
+// stopped being current (null at the first activation) and the new one.
+// The program's command-mode stack calls the registered callbacks in the
+// order they were added.
+class CommandModeChangedCallback {
+  public:
+    virtual void ModeChanged(CommandMode* oldMode, CommandMode* newMode) = 0;
+
+  protected:
+    ~CommandModeChangedCallback() = default;
+};
