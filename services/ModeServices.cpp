@@ -592,3 +592,60 @@ IOResult SaveSnapSettings(ISave* isave)
 {
     return GetModeServices().SaveSnapSettings(isave);
 }
+
+// ---- command-mode stack: changes from other folders ----
+
+void ModeStackSet(CommandMode* mode)
+{
+    GetModeServices().ModeStackSet(mode);
+}
+
+void ModeStackPush(CommandMode* mode)
+{
+    GetModeServices().ModeStackPush(mode);
+}
+
+void ModeStackRemove(CommandMode* mode)
+{
+    GetModeServices().ModeStackRemove(mode);
+}
+
+void ModeStackDelete(CommandMode* mode)
+{
+    GetModeServices().ModeStackDelete(mode);
+}
+
+void ModeStackRemoveStd(int id)
+{
+    GetModeServices().ModeStackRemoveStd(id);
+}
+
+void ModeStackCollapse()
+{
+    GetModeServices().ModeStackCollapse();
+}
+
+int ModeStackGetSize()
+{
+    return GetModeServices().ModeStackGetSize();
+}
+
+CommandMode* ModeStackGetEntry(int index)
+{
+    return GetModeServices().ModeStackGetEntry(index);
+}
+
+void SetPanelTaskId(int taskId)
+{
+    GetModeServices().SetPanelTaskId(taskId);
+}
+
+void SetModeStackBusy(int busy)
+{
+    GetModeServices().SetModeStackBusy(busy);
+}
+
+BOOL IsModeStackBusy()
+{
+    return GetModeServices().IsModeStackBusy();
+}

@@ -404,6 +404,41 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return IO_OK;
     }
+    // ---- command-mode stack: changes from other folders ----
+    // Makes a mode current in place of the working mode (a view mode on top goes first).
+    virtual void ModeStackSet(CommandMode* /*mode*/) { NEUTRAL_ANSWER(); }
+    // Pushes a mode over the current one.
+    virtual void ModeStackPush(CommandMode* /*mode*/) { NEUTRAL_ANSWER(); }
+    // Pops down to and including the mode (null: the null mode); nothing when it is not on the stack.
+    virtual void ModeStackRemove(CommandMode* /*mode*/) { NEUTRAL_ANSWER(); }
+    // Takes the mode out wherever it sits.
+    virtual void ModeStackDelete(CommandMode* /*mode*/) { NEUTRAL_ANSWER(); }
+    // ModeStackRemove of the standard mode of an id.
+    virtual void ModeStackRemoveStd(int /*id*/) { NEUTRAL_ANSWER(); }
+    // Keeps the current mode and drops the modes beneath it.
+    virtual void ModeStackCollapse() { NEUTRAL_ANSWER(); }
+    // The number of modes on the stack.
+    virtual int ModeStackGetSize()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Entry i counted from the top (0 = top); null out of range.
+    virtual CommandMode* ModeStackGetEntry(int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The command panel reports its current task (60000 Create to 60005).
+    virtual void SetPanelTaskId(int /*taskId*/) { NEUTRAL_ANSWER(); }
+    // Make-preview marks the modes busy while it runs.
+    virtual void SetModeStackBusy(int /*busy*/) { NEUTRAL_ANSWER(); }
+    // The busy flag, else whether playback runs.
+    virtual BOOL IsModeStackBusy()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline ModeServices& GetModeServices()
@@ -570,3 +605,16 @@ BOOL GetSetKeyMode();
 
 // ---- scene file configuration ----
 IOResult SaveSnapSettings(ISave* isave);
+
+// ---- command-mode stack: changes from other folders ----
+void ModeStackSet(CommandMode* mode);
+void ModeStackPush(CommandMode* mode);
+void ModeStackRemove(CommandMode* mode);
+void ModeStackDelete(CommandMode* mode);
+void ModeStackRemoveStd(int id);
+void ModeStackCollapse();
+int ModeStackGetSize();
+CommandMode* ModeStackGetEntry(int index);
+void SetPanelTaskId(int taskId);
+void SetModeStackBusy(int busy);
+BOOL IsModeStackBusy();
