@@ -220,3 +220,65 @@ IOResult SaveTimeConfiguration(ISave* isave)
 {
     return GetAnimationServices().SaveTimeConfiguration(isave);
 }
+
+// ---- current time and playback: the time slider, time panel, trackbar and track views ----
+
+TimeValue TimeSliderGetTime()
+{
+    return GetAnimationServices().TimeSliderGetTime();
+}
+
+TimeValue TimeSliderGetStart()
+{
+    return GetAnimationServices().TimeSliderGetStart();
+}
+
+TimeValue TimeSliderGetEnd()
+{
+    return GetAnimationServices().TimeSliderGetEnd();
+}
+
+void TimeSliderGoToTime(TimeValue t, int snap)
+{
+    GetAnimationServices().TimeSliderGoToTime(t, snap);
+}
+
+void TimeSliderSetRange(Interval range)
+{
+    GetAnimationServices().TimeSliderSetRange(range);
+}
+
+void UpdateAllTrackViewRanges()
+{
+    GetAnimationServices().UpdateAllTrackViewRanges();
+}
+
+void UpdateAllTrackViewTimes()
+{
+    GetAnimationServices().UpdateAllTrackViewTimes();
+}
+
+void UpdateTimePanelTimeField()
+{
+    GetAnimationServices().UpdateTimePanelTimeField();
+}
+
+void UpdatePlayButtonImages()
+{
+    GetAnimationServices().UpdatePlayButtonImages();
+}
+
+BOOL GetTimePanelButtonState(int id)
+{
+    return GetAnimationServices().GetTimePanelButtonState(id);
+}
+
+void TrackBarRedraw(int flag)
+{
+    GetAnimationServices().TrackBarRedraw(flag);
+}
+
+TimeValue TrackBarGetKeyTime(TimeValue t, BOOL forward)
+{
+    return GetAnimationServices().TrackBarGetKeyTime(t, forward);
+}

@@ -4,16 +4,11 @@
 // Tests install recording doubles.
 #pragma once
 
+#include <services/ModeServices.h>
 #include <services/ServiceSet.h>
 
 #include <orvane/Interval.h>
 #include <orvane/SceneFile.h>
-
-#include <orvane/Interval.h>
-
-#include <orvane/Interval.h>
-
-#include <orvane/Interval.h>
 
 #include <windows.h>
 
@@ -203,6 +198,48 @@ class AnimationServices {
         NEUTRAL_ANSWER();
         return IO_OK;
     }
+
+    // ---- current time and playback: the time slider, time panel, trackbar and track views ----
+    // The time slider's current time, start and end of the range; without a slider 0, 0 and 16000.
+    virtual TimeValue TimeSliderGetTime()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual TimeValue TimeSliderGetStart()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual TimeValue TimeSliderGetEnd()
+    {
+        NEUTRAL_ANSWER();
+        return kDefaultAnimEnd;
+    }
+    // Moves the time slider to a time (its set-time, snapped to a frame when asked).
+    virtual void TimeSliderGoToTime(TimeValue /*t*/, int /*snap*/) { NEUTRAL_ANSWER(); }
+    // Sets the animation range and clamps the current time into it.
+    virtual void TimeSliderSetRange(Interval /*range*/) { NEUTRAL_ANSWER(); }
+    // Redraws the open track views after the range changed, and moves their time cursors.
+    virtual void UpdateAllTrackViewRanges() { NEUTRAL_ANSWER(); }
+    virtual void UpdateAllTrackViewTimes() { NEUTRAL_ANSWER(); }
+    // The time panel's time field shows the current time.
+    virtual void UpdateTimePanelTimeField() { NEUTRAL_ANSWER(); }
+    // The play button's images follow the playback state and speed.
+    virtual void UpdatePlayButtonImages() { NEUTRAL_ANSWER(); }
+    // Pressed state of a time panel button (50021 play, 50024 Animate, 60006 key mode).
+    virtual BOOL GetTimePanelButtonState(int /*id*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // The trackbar redraws; its next (forward) or previous key time from a time, the time itself when there is none.
+    virtual void TrackBarRedraw(int /*flag*/) { NEUTRAL_ANSWER(); }
+    virtual TimeValue TrackBarGetKeyTime(TimeValue t, BOOL /*forward*/)
+    {
+        NEUTRAL_ANSWER();
+        return t;
+    }
 };
 
 inline AnimationServices& GetAnimationServices()
@@ -276,3 +313,17 @@ void ScrubSceneSound(TimeValue from, TimeValue to);
 // ---- scene file configuration ----
 IOResult SaveTrackViewLayouts(ISave* isave);
 IOResult SaveTimeConfiguration(ISave* isave);
+
+// ---- current time and playback: the time slider, time panel, trackbar and track views ----
+TimeValue TimeSliderGetTime();
+TimeValue TimeSliderGetStart();
+TimeValue TimeSliderGetEnd();
+void TimeSliderGoToTime(TimeValue t, int snap);
+void TimeSliderSetRange(Interval range);
+void UpdateAllTrackViewRanges();
+void UpdateAllTrackViewTimes();
+void UpdateTimePanelTimeField();
+void UpdatePlayButtonImages();
+BOOL GetTimePanelButtonState(int id);
+void TrackBarRedraw(int flag);
+TimeValue TrackBarGetKeyTime(TimeValue t, BOOL forward);

@@ -340,3 +340,15 @@ IOResult SaveHierarchyTask(ISave* isave)
 {
     return GetCmdPanelServices().SaveHierarchyTask(isave);
 }
+
+// ---- command modes: the task's notices ----
+
+void TaskCommandModeChanged(CommandMode* oldMode, CommandMode* newMode)
+{
+    GetCmdPanelServices().TaskCommandModeChanged(oldMode, newMode);
+}
+
+BOOL CreateTaskIsCreating()
+{
+    return GetCmdPanelServices().CreateTaskIsCreating();
+}

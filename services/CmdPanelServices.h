@@ -14,6 +14,7 @@ class ClassDesc;
 class CommandPanelFrame;
 class ClassDesc;
 class Object;
+class CommandMode;
 
 class CmdPanelServices {
   public:
@@ -209,6 +210,15 @@ class CmdPanelServices {
         NEUTRAL_ANSWER();
         return IO_OK;
     }
+    // ---- command modes: the task's notices ----
+    // The current task's notice after each command-mode activation.
+    virtual void TaskCommandModeChanged(CommandMode* /*oldMode*/, CommandMode* /*newMode*/) { NEUTRAL_ANSWER(); }
+    // True while the Create task has a creation under way.
+    virtual BOOL CreateTaskIsCreating()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -306,3 +316,7 @@ void UtilCloseCurrent();
 
 // ---- scene file configuration ----
 IOResult SaveHierarchyTask(ISave* isave);
+
+// ---- command modes: the task's notices ----
+void TaskCommandModeChanged(CommandMode* oldMode, CommandMode* newMode);
+BOOL CreateTaskIsCreating();

@@ -92,3 +92,10 @@ void MtlLibDeleteAll()
 {
     GetMtlEditorServices().MtlLibDeleteAll();
 }
+
+// ---- current time and playback ----
+
+void ZirodSetTime(TimeValue t, int force)
+{
+    GetMtlEditorServices().ZirodSetTime(t, force);
+}

@@ -6,6 +6,8 @@
 
 #include <services/ServiceSet.h>
 
+#include <orvane/Interval.h>
+
 #include <windows.h>
 
 class ClassDesc;
@@ -83,6 +85,9 @@ class MtlEditorServices {
     }
     // Deletes every entry of the current material library.
     virtual void MtlLibDeleteAll() { NEUTRAL_ANSWER(); }
+    // ---- current time and playback ----
+    // Passes the current time to every open material parameter dialog.
+    virtual void ZirodSetTime(TimeValue /*t*/, int /*force*/) { NEUTRAL_ANSWER(); }
 };
 
 inline MtlEditorServices& GetMtlEditorServices()
@@ -119,3 +124,6 @@ void DestroyMtlBrowsers();
 void EnableMtlBrowsers(BOOL enable);
 HWND GetMtlEditorWindow();
 void MtlLibDeleteAll();
+
+// ---- current time and playback ----
+void ZirodSetTime(TimeValue t, int force);

@@ -111,3 +111,15 @@ IOResult SaveRenderGlobals(ISave* isave)
 {
     return GetRenderServices().SaveRenderGlobals(isave);
 }
+
+// ---- current time and playback ----
+
+void StartEffectsInteractiveUpdate()
+{
+    GetRenderServices().StartEffectsInteractiveUpdate();
+}
+
+void UpdateRenderDialogTimeRange()
+{
+    GetRenderServices().UpdateRenderDialogTimeRange();
+}

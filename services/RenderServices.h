@@ -112,6 +112,11 @@ class RenderServices {
         NEUTRAL_ANSWER();
         return IO_OK;
     }
+    // ---- current time and playback ----
+    // Starts the effects preview update when its interactive option is on.
+    virtual void StartEffectsInteractiveUpdate() { NEUTRAL_ANSWER(); }
+    // Refreshes the render dialog's range fields.
+    virtual void UpdateRenderDialogTimeRange() { NEUTRAL_ANSWER(); }
 };
 
 inline RenderServices& GetRenderServices()
@@ -160,3 +165,7 @@ RenderOutputSettings GetCurrentRenderSettings();
 
 // ---- scene file configuration ----
 IOResult SaveRenderGlobals(ISave* isave);
+
+// ---- current time and playback ----
+void StartEffectsInteractiveUpdate();
+void UpdateRenderDialogTimeRange();

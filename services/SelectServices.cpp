@@ -307,3 +307,15 @@ void NamedSelSetFillToolbarList()
 {
     GetSelectServices().NamedSelSetFillToolbarList();
 }
+
+// ---- command modes: the selection's redraw handler and axes ----
+
+SceneRedrawHandler* GetNodeSelectionRedrawHandler()
+{
+    return GetSelectServices().GetNodeSelectionRedrawHandler();
+}
+
+void InvalidateAxesAndRedraw()
+{
+    GetSelectServices().InvalidateAxesAndRedraw();
+}

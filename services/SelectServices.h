@@ -16,6 +16,7 @@ class INode;
 class INodeTab;
 class NodeSelection;
 class ReferenceTarget;
+class SceneRedrawHandler;
 
 class SelectServices {
   public:
@@ -231,6 +232,15 @@ class SelectServices {
     virtual void HandleDroppedFiles(HWND /*window*/, HDROP /*drop*/) { NEUTRAL_ANSWER(); }
     // The scene's named selection sets refill the main toolbar's list.
     virtual void NamedSelSetFillToolbarList() { NEUTRAL_ANSWER(); }
+    // ---- command modes: the selection's redraw handler and axes ----
+    // The redraw handler embedded in the node selection (the modes' code 1).
+    virtual SceneRedrawHandler* GetNodeSelectionRedrawHandler()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Drops the cached transform axes and redraws.
+    virtual void InvalidateAxesAndRedraw() { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()
@@ -326,3 +336,7 @@ BOOL ExistsOtherGroupHead(NodeSelection* selection);
 void EnableDragAndDrop(HWND window, BOOL on);
 void HandleDroppedFiles(HWND window, HDROP drop);
 void NamedSelSetFillToolbarList();
+
+// ---- command modes: the selection's redraw handler and axes ----
+SceneRedrawHandler* GetNodeSelectionRedrawHandler();
+void InvalidateAxesAndRedraw();

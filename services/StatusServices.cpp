@@ -224,3 +224,27 @@ BOOL CheckForInterrupt()
 {
     return GetStatusServices().CheckForInterrupt();
 }
+
+// ---- command modes: snap toggle and strokes ----
+
+void UpdateSnapToggle()
+{
+    GetStatusServices().UpdateSnapToggle();
+}
+
+void InitStrokes()
+{
+    GetStatusServices().InitStrokes();
+}
+
+MouseCallBack* GetStrokeEngine()
+{
+    return GetStatusServices().GetStrokeEngine();
+}
+
+// ---- current time and playback ----
+
+void StatusUpdateTimeTagField()
+{
+    GetStatusServices().StatusUpdateTimeTagField();
+}

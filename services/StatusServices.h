@@ -10,6 +10,7 @@
 
 class MainToolbar;
 class StatusPanel;
+class MouseCallBack;
 
 class StatusServices {
   public:
@@ -188,6 +189,20 @@ class StatusServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // ---- command modes: snap toggle and strokes ----
+    // Refreshes the status panel's snap toggle.
+    virtual void UpdateSnapToggle() { NEUTRAL_ANSWER(); }
+    // Stroke start-up: command names, preferences and the current stroke set.
+    virtual void InitStrokes() { NEUTRAL_ANSWER(); }
+    // The stroke engine, the middle button's procedure in middle-mouse mode 2; null while there is none.
+    virtual MouseCallBack* GetStrokeEngine()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // ---- current time and playback ----
+    // Refreshes the time-tag field for the current time.
+    virtual void StatusUpdateTimeTagField() { NEUTRAL_ANSWER(); }
 };
 
 inline StatusServices& GetStatusServices()
@@ -260,3 +275,11 @@ void UpdateGridSpacingField();
 
 // ---- status panel: interrupt poll ----
 BOOL CheckForInterrupt();
+
+// ---- command modes: snap toggle and strokes ----
+void UpdateSnapToggle();
+void InitStrokes();
+MouseCallBack* GetStrokeEngine();
+
+// ---- current time and playback ----
+void StatusUpdateTimeTagField();

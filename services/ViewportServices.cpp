@@ -776,3 +776,15 @@ IOResult SaveViewportConfig(ISave* isave)
 {
     return GetViewportServices().SaveViewportConfig(isave);
 }
+
+// ---- current time and playback: the viewports' play state ----
+
+void SetViewportBkgUpdateSuspended(Viewport* vp, BOOL suspended)
+{
+    GetViewportServices().SetViewportBkgUpdateSuspended(vp, suspended);
+}
+
+void SetViewportConfigApplied(Viewport* vp, BOOL applied)
+{
+    GetViewportServices().SetViewportConfigApplied(vp, applied);
+}

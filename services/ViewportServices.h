@@ -615,6 +615,11 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return IO_OK;
     }
+    // ---- current time and playback: the viewports' play state ----
+    // Playback and time scrubs suspend a viewport's background update.
+    virtual void SetViewportBkgUpdateSuspended(Viewport* /*vp*/, BOOL /*suspended*/) { NEUTRAL_ANSWER(); }
+    // The viewport's configuration-applied flag (playback in the active viewport only clears it).
+    virtual void SetViewportConfigApplied(Viewport* /*vp*/, BOOL /*applied*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -810,3 +815,7 @@ void SetViewportLabel(int slot, const char* text);
 
 // ---- scene file configuration ----
 IOResult SaveViewportConfig(ISave* isave);
+
+// ---- current time and playback: the viewports' play state ----
+void SetViewportBkgUpdateSuspended(Viewport* vp, BOOL suspended);
+void SetViewportConfigApplied(Viewport* vp, BOOL applied);
