@@ -1,0 +1,117 @@
+// Recording command modes and the neighbouring sets' doubles the command-mode
+// and playback tests share.
+#pragma once
+
+#include <modes/ModeStack.h>
+#include <modes/Playback.h>
+
+#include <scene/Scene.h>
+
+#include <services/AnimationServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/StatusServices.h>
+
+#include <orvane/interact/MouseManager.h>
+
+#include <string>
+#include <vector>
+
+namespace modetest {
+
+// One log of what the modes and doubles were told, in order.
+std::vector<std::string>& Log();
+std::string JoinLog();
+
+// A mode that logs its enter and exit under its name.
+class TestMode : public CommandMode {
+  public:
+    TestMode(const char* name, int id, int modeClass, SceneRedrawHandler* code = CHANGE_FG_NONE, int points = 2)
+        : m_name(name), m_id(id), m_class(modeClass), m_code(code), m_points(points)
+    {
+    }
+    int Class() override { return m_class; }
+    int ID() override { return m_id; }
+    MouseCallBack* MouseProc(int* numPoints) override
+    {
+        *numPoints = m_points;
+        return &m_proc;
+    }
+    SceneRedrawHandler* ChangeFGProc() override { return m_code; }
+    BOOL ChangeFG(CommandMode*) override { return FALSE; }
+    void EnterMode() override { Log().push_back("enter " + m_name); }
+    void ExitMode() override { Log().push_back("exit " + m_name); }
+    const std::string& Name() const { return m_name; }
+    MouseCallBack* Proc() { return &m_proc; }
+
+  private:
+    std::string m_name;
+    int m_id;
+    int m_class;
+    SceneRedrawHandler* m_code;
+    int m_points;
+    MouseCallBack m_proc;
+};
+
+// The command panel: its task notices and the two answers the stack asks.
+class PanelDouble : public CmdPanelServices {
+  public:
+    void TaskCommandModeChanged(CommandMode*, CommandMode*) override { ++notices; }
+    BOOL CreateTaskIsCreating() override { return creating; }
+    int TaskGetSubObjectLevel() override { return subObjectLevel; }
+    int notices = 0;
+    BOOL creating = FALSE;
+    int subObjectLevel = 0;
+};
+
+// A time slider: time and range kept here, clamped as the slider does.
+class SliderDouble : public AnimationServices {
+  public:
+    TimeValue TimeSliderGetTime() override { return time; }
+    TimeValue TimeSliderGetStart() override { return start; }
+    TimeValue TimeSliderGetEnd() override { return end; }
+    void TimeSliderGoToTime(TimeValue t, int) override { TimeSliderSetTime(t, TRUE); }
+    void TimeSliderSetTime(TimeValue t, BOOL) override { time = t < start ? start : (t > end ? end : t); }
+    void TimeSliderSetRange(Interval range) override
+    {
+        start = range.Start();
+        end = range.End();
+        TimeSliderSetTime(time, TRUE);
+    }
+    BOOL GetTimePanelButtonState(int id) override { return id == 60006 ? keyMode : FALSE; }
+    TimeValue TrackBarGetKeyTime(TimeValue t, BOOL) override { return t; }
+    void SetTimePanelButtonState(int id, int state) override
+    {
+        Log().push_back("button " + std::to_string(id) + "=" + std::to_string(state));
+    }
+    TimeValue time = 0;
+    TimeValue start = 0;
+    TimeValue end = 16000;
+    BOOL keyMode = FALSE;
+};
+
+// The status panel: the frame-rate readout and the prompt.
+class StatusDouble : public StatusServices {
+  public:
+    BOOL StatusIsFPSReadoutOn() override { return TRUE; }
+    void StatusSetFPSField(const char* text) override { fps.push_back(text); }
+    void StatusReplacePrompt(const char*) override { Log().push_back("prompt"); }
+    std::vector<std::string> fps;
+};
+
+// Installs the doubles and a fresh stack and playback state around a test.
+class ModeFixture {
+  public:
+    ModeFixture();
+    ~ModeFixture();
+    // The stack as names, bottom first.
+    std::string StackNames();
+    std::vector<TestMode*> modes;
+
+    PanelDouble panel;
+    SliderDouble slider;
+    StatusDouble status;
+    MouseManager mouse;
+    Scene scene;
+};
+
+} // namespace modetest
