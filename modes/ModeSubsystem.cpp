@@ -1,0 +1,94 @@
+#include <modes/ModeSubsystem.h>
+
+#include <modes/ModeStack.h>
+#include <modes/Playback.h>
+#include <modes/StdModes.h>
+#include <modes/intern/LaterParts.h>
+
+#include <services/ModeServices.h>
+
+#include <baskel/DebugPrint.h>
+
+namespace {
+
+class ModeSubsystemServices : public ModeServices {
+  public:
+    // ---- current time and playback ----
+    TimeValue CmdGetTime() override { return Time().GetTime(); }
+    TimeValue CmdGetAnimStart() override { return Time().GetAnimStart(); }
+    TimeValue CmdGetAnimEnd() override { return Time().GetAnimEnd(); }
+    // The slider has already moved to the step's time.
+    void CmdScrubToTime(TimeValue) override { Time().ScrubToTime(); }
+    BOOL CmdIsAnimPlaying() override { return Time().IsPlaying(); }
+    void CmdStopAnimPlayback() override { Time().StopAnimPlayback(); }
+    void CmdStartAnimPlayback(int selectedOnly) override { Time().StartAnimPlayback(selectedOnly); }
+    void CmdSetTime(TimeValue t, int notify, int redraw) override { Time().SetTime(t, notify, redraw); }
+    void PrevFrame() override { Time().PrevFrame(); }
+    void NextFrame() override { Time().NextFrame(); }
+    int CmdGetPlaybackDirection() override { return Time().GetDirection(); }
+    BOOL CmdGetPlaybackLoop() override { return Time().GetLoop() != 0; }
+    BOOL IsPlaybackTickSuspended() override { return Time().IsTickSuspended(); }
+    void CmdBeginTimeScrub() override { Time().BeginTimeScrub(); }
+    void CmdEndTimeScrub() override { Time().EndTimeScrub(); }
+
+    // ---- command-mode stack ----
+    void ModeStackAddChangeListener(void*) override
+    {
+        // FIXME: the only caller hands over the scene's snap manager, which
+        // has no mode-change notice yet; calling it as a listener would
+        // jump through a table it does not have.
+        static bool s_reported = false;
+        if (!s_reported) {
+            s_reported = true;
+            DebugPrint("FIXME: mode services: ModeStackAddChangeListener ignores an untyped listener\n");
+        }
+    }
+    void ModeStackRemoveChangeListener(void*) override {}
+    void DeleteModeSelDependency() override { DestroyModeSelDependency(); }
+    int GetPanelTaskId() override { return Stack().GetPanelTaskId(); }
+    void SetPanelTaskId(int id) override { Stack().SetPanelTaskId(id); }
+    CommandMode* ModeStackGetTop() override { return Stack().GetTop(); }
+    int ModeStackGetTopID() override { return Stack().GetTop() ? Stack().GetTopID() : 0; }
+    void ModeStackSetStd(int id) override { Stack().SetStd(id); }
+    void ModeStackPushStd(int id) override { Stack().PushStd(id); }
+    void ModeStackRemoveStd(int id) override { Stack().RemoveStd(id); }
+    void ModeStackSet(CommandMode* mode) override { Stack().Set(mode); }
+    void ModeStackPush(CommandMode* mode) override { Stack().Push(mode); }
+    void ModeStackPop() override { Stack().Pop(); }
+    void ModeStackRemove(CommandMode* mode) override { Stack().Remove(mode); }
+    void ModeStackDelete(CommandMode* mode) override { Stack().Delete(mode); }
+    void ModeStackCollapse() override { Stack().Collapse(); }
+    int ModeStackGetSize() override { return Stack().GetSize(); }
+    CommandMode* ModeStackGetEntry(int index) override { return Stack().GetEntry(index); }
+    void SetModeStackBusy(int busy) override { Stack().SetBusy(busy); }
+    BOOL IsModeStackBusy() override { return Stack().IsBusy(); }
+    int GetMiddleMouseMode() override { return Stack().GetMiddleMouseMode(); }
+    void SetMiddleMouseMode(int mode) override { Stack().SetMiddleMouseMode(mode); }
+    CommandMode* GetStdCommandMode(int id) override { return GetStdCommandModeObject(id); }
+    void InitCommandModes() override { Stack().InitCommandModes(); }
+
+  private:
+    static TimeAndPlayback& Time() { return GetTimeAndPlayback(); }
+    static CommandModeStack& Stack() { return GetCommandModeStack(); }
+};
+
+ModeSubsystemServices s_services;
+PlaybackAppCalls s_playbackCalls = {nullptr, nullptr};
+
+} // namespace
+
+void InstallModeSubsystem(const ModeAppCalls& calls)
+{
+    s_playbackCalls = {calls.pumpPendingMessages, calls.setPlaybackStartWrap};
+    const bool complete = calls.pumpPendingMessages && calls.setPlaybackStartWrap;
+    SetPlaybackAppCalls(complete ? &s_playbackCalls : nullptr);
+    GetCommandModeStack().SetMouseManagerSource(calls.getMouseManager);
+    InstallModeServices(&s_services);
+}
+
+void UninstallModeSubsystem()
+{
+    SetPlaybackAppCalls(nullptr);
+    GetCommandModeStack().SetMouseManagerSource(nullptr);
+    InstallModeServices(nullptr);
+}

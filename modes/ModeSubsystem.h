@@ -1,0 +1,23 @@
+// The command modes' implementation of the mode services, which the program
+// installs at start-up.  The operations of this subsystem that are not
+// written yet keep their neutral answers.
+#pragma once
+
+#include <windows.h>
+
+class MouseManager;
+
+// What the subsystem needs of the application shell.
+struct ModeAppCalls {
+    // The nested message pump: 0 when the program is quitting.
+    int (*pumpPendingMessages)();
+    // The playback tick's first-tick wrap flag.
+    void (*setPlaybackStartWrap)(BYTE wrap);
+    // The application's mouse manager (null before the application exists).
+    MouseManager* (*getMouseManager)();
+};
+
+// Installs the set with the application's calls.
+void InstallModeSubsystem(const ModeAppCalls& calls);
+// Removes it again (tests).
+void UninstallModeSubsystem();
