@@ -5,11 +5,14 @@
 #include <app/CommandLine.h>
 #include <app/CrashGuard.h>
 #include <app/InfoSwitches.h>
+#include <app/MainWindowOps.h>
 #include <app/MessageLoop.h>
 #include <app/Startup.h>
 #include <app/StartupScreen.h>
 #include <services/AppShellServices.h>
 #include "resource.h"
+
+#include <modes/ModeSubsystem.h>
 
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
@@ -226,6 +229,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     SetCOREInterface(&GetApplicationInterface());
     SetIAppInternal(&GetApplicationInternals());
     InstallApplicationShell();
+    InstallModeSubsystem({PumpPendingMessages, SetPlaybackStartWrap, GetMouseManager});
     InstallInitHost();
     if (!MatrixSelfTest()) {
         CloseStartupScreen();
