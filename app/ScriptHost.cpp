@@ -2,6 +2,7 @@
 
 #include <app/Application.h>
 
+#include <services/ModeServices.h>
 #include <services/SelectServices.h>
 
 #include <baskel/DebugPrint.h>
@@ -18,6 +19,9 @@ using quenta::CallStatus;
 using quenta::KeywordArg;
 using quenta::Value;
 using quenta::ValueType;
+
+// The global with effects the adapter answers (compared in lower case).
+const char kSliderTimeGlobal[] = "slidertime";
 
 // Commands the program sends itself carry this as lParam.
 constexpr LPARAM kProgramCommandSource = 65535;
@@ -67,8 +71,26 @@ class AppScriptHost : public quenta::IScriptHost {
     {
         return CallStatus::Unknown;
     }
-    CallStatus GetGlobal(const std::string&, Value&) override { return CallStatus::Unknown; }
-    CallStatus SetGlobal(const std::string&, const Value&, std::string&) override { return CallStatus::Unknown; }
+    // "sliderTime" is the current time: the macro recorder writes it for
+    // time slider drags and frame steps, so the lines it writes run back.
+    CallStatus GetGlobal(const std::string& name, Value& result) override
+    {
+        if (Lower(name) != kSliderTimeGlobal)
+            return CallStatus::Unknown;
+        result = Value::TimeOf(CmdGetTime());
+        return CallStatus::Done;
+    }
+    CallStatus SetGlobal(const std::string& name, const Value& value, std::string& error) override
+    {
+        if (Lower(name) != kSliderTimeGlobal)
+            return CallStatus::Unknown;
+        if (!value.IsNumber()) {
+            error = "sliderTime: a time expected";
+            return CallStatus::Failed;
+        }
+        CmdSetTime(static_cast<TimeValue>(value.AsReal()), 0, 1);
+        return CallStatus::Done;
+    }
 
     std::string NodeName(INode* node) override
     {

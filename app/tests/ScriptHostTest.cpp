@@ -5,6 +5,7 @@
 #include <app/PanelsIntern.h>
 #include <app/ScriptHost.h>
 
+#include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/StatusServices.h>
 
@@ -84,3 +85,31 @@ TEST_F(ScriptHost, BadCallsFailWithAMessageAndDoNothing)
 }
 
 } // namespace
+
+// The lines the macro recorder writes for drags and frame steps run back
+// through the current time.
+TEST_F(ScriptHost, SliderTimeReadsAndMovesTheCurrentTime)
+{
+    struct Clock : ModeServices {
+        TimeValue CmdGetTime() override { return time; }
+        void CmdSetTime(TimeValue t, int, int redraw) override
+        {
+            time = t;
+            redraws += redraw;
+        }
+        TimeValue time = 0;
+        int redraws = 0;
+    } clock;
+    InstallModeServices(&clock);
+    EXPECT_TRUE(Run("sliderTime = 320t")) << m_error;
+    EXPECT_EQ(320, clock.time);
+    EXPECT_TRUE(Run("sliderTime += 1")) << m_error;
+    const TimeValue stepped = clock.time;
+    EXPECT_GT(stepped, 320);
+    EXPECT_TRUE(Run("sliderTime -= 1")) << m_error;
+    EXPECT_EQ(320, clock.time);
+    EXPECT_EQ(3, clock.redraws);
+    EXPECT_FALSE(Run("sliderTime = \"noon\""));
+    EXPECT_EQ(320, clock.time);
+    InstallModeServices(nullptr);
+}
