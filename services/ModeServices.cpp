@@ -649,3 +649,95 @@ BOOL IsModeStackBusy()
 {
     return GetModeServices().IsModeStackBusy();
 }
+
+// ---- current time and playback: range, time callbacks and playback switches ----
+
+void CmdSetAnimStart(TimeValue t)
+{
+    GetModeServices().CmdSetAnimStart(t);
+}
+
+void CmdSetAnimEnd(TimeValue t)
+{
+    GetModeServices().CmdSetAnimEnd(t);
+}
+
+void CmdSetAnimRange(Interval range)
+{
+    GetModeServices().CmdSetAnimRange(range);
+}
+
+void AddTimeChangeCallback(TimeChangeCallback* callback)
+{
+    GetModeServices().AddTimeChangeCallback(callback);
+}
+
+void RemoveTimeChangeCallback(TimeChangeCallback* callback)
+{
+    GetModeServices().RemoveTimeChangeCallback(callback);
+}
+
+int CmdGetPlaybackSpeed()
+{
+    return GetModeServices().CmdGetPlaybackSpeed();
+}
+
+void CmdSetPlaybackSpeed(int speed)
+{
+    GetModeServices().CmdSetPlaybackSpeed(speed);
+}
+
+void CmdSetPlaybackLoop(BOOL loop)
+{
+    GetModeServices().CmdSetPlaybackLoop(loop);
+}
+
+void CmdSetPlaybackDirection(int direction)
+{
+    GetModeServices().CmdSetPlaybackDirection(direction);
+}
+
+BOOL CmdGetRealTimePlayback()
+{
+    return GetModeServices().CmdGetRealTimePlayback();
+}
+
+void CmdSetRealTimePlayback(BOOL on)
+{
+    GetModeServices().CmdSetRealTimePlayback(on);
+}
+
+BOOL CmdGetPlayActiveOnly()
+{
+    return GetModeServices().CmdGetPlayActiveOnly();
+}
+
+void CmdSetPlayActiveOnly(BOOL on)
+{
+    GetModeServices().CmdSetPlayActiveOnly(on);
+}
+
+BOOL GetBkgUpdateOnPlay()
+{
+    return GetModeServices().GetBkgUpdateOnPlay();
+}
+
+void SetBkgUpdateOnPlay(BOOL on)
+{
+    GetModeServices().SetBkgUpdateOnPlay(on);
+}
+
+void SuspendPlaybackTicks()
+{
+    GetModeServices().SuspendPlaybackTicks();
+}
+
+void ResumePlaybackTicks()
+{
+    GetModeServices().ResumePlaybackTicks();
+}
+
+void ForceStopPlayback()
+{
+    GetModeServices().ForceStopPlayback();
+}

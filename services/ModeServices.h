@@ -15,11 +15,10 @@
 class Box3;
 class ClassDesc;
 class CommandMode;
-class CommandMode;
-class CommandMode;
 class INode;
 class IPoint2;
 class ReferenceTarget;
+class TimeChangeCallback;
 class ViewExp;
 
 // The end of the animation range while there is no time slider.
@@ -439,6 +438,49 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // ---- current time and playback: range, time callbacks and playback switches ----
+    // The animation range; neither setter leaves it empty (the start stays below the end).
+    virtual void CmdSetAnimStart(TimeValue /*t*/) { NEUTRAL_ANSWER(); }
+    virtual void CmdSetAnimEnd(TimeValue /*t*/) { NEUTRAL_ANSWER(); }
+    virtual void CmdSetAnimRange(Interval /*range*/) { NEUTRAL_ANSWER(); }
+    // Callbacks told the new time after every time change; removing takes the first equal entry.
+    virtual void AddTimeChangeCallback(TimeChangeCallback* /*callback*/) { NEUTRAL_ANSWER(); }
+    virtual void RemoveTimeChangeCallback(TimeChangeCallback* /*callback*/) { NEUTRAL_ANSWER(); }
+    // Playback speed 1, 2, 4, -2 or -4; the setter writes its ini key and refreshes the play button.
+    virtual int CmdGetPlaybackSpeed()
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
+    virtual void CmdSetPlaybackSpeed(int /*speed*/) { NEUTRAL_ANSWER(); }
+    // Loop (wrap at the range ends) and direction (0 forward, 1 reverse, 2 ping-pong).
+    virtual void CmdSetPlaybackLoop(BOOL /*loop*/) { NEUTRAL_ANSWER(); }
+    virtual void CmdSetPlaybackDirection(int /*direction*/) { NEUTRAL_ANSWER(); }
+    // Real-time playback by the scene's sound, playback in the active viewport only and the background update while
+    // playing; each setter writes its ini key.
+    virtual BOOL CmdGetRealTimePlayback()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    virtual void CmdSetRealTimePlayback(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL CmdGetPlayActiveOnly()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    virtual void CmdSetPlayActiveOnly(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL GetBkgUpdateOnPlay()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SetBkgUpdateOnPlay(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // The playback tick does nothing while suspended; resuming more often than suspending leaves it running.
+    virtual void SuspendPlaybackTicks() { NEUTRAL_ANSWER(); }
+    virtual void ResumePlaybackTicks() { NEUTRAL_ANSWER(); }
+    // Ends a time slider drag and stops playback, whatever runs.
+    virtual void ForceStopPlayback() { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -618,3 +660,23 @@ CommandMode* ModeStackGetEntry(int index);
 void SetPanelTaskId(int taskId);
 void SetModeStackBusy(int busy);
 BOOL IsModeStackBusy();
+
+// ---- current time and playback: range, time callbacks and playback switches ----
+void CmdSetAnimStart(TimeValue t);
+void CmdSetAnimEnd(TimeValue t);
+void CmdSetAnimRange(Interval range);
+void AddTimeChangeCallback(TimeChangeCallback* callback);
+void RemoveTimeChangeCallback(TimeChangeCallback* callback);
+int CmdGetPlaybackSpeed();
+void CmdSetPlaybackSpeed(int speed);
+void CmdSetPlaybackLoop(BOOL loop);
+void CmdSetPlaybackDirection(int direction);
+BOOL CmdGetRealTimePlayback();
+void CmdSetRealTimePlayback(BOOL on);
+BOOL CmdGetPlayActiveOnly();
+void CmdSetPlayActiveOnly(BOOL on);
+BOOL GetBkgUpdateOnPlay();
+void SetBkgUpdateOnPlay(BOOL on);
+void SuspendPlaybackTicks();
+void ResumePlaybackTicks();
+void ForceStopPlayback();
