@@ -155,7 +155,7 @@ void CommandModeStack::Activate(CommandMode* oldMode, CommandMode* newMode)
 
     if (IsAnimPlaybackRunning() && !IsViewCommandMode(newMode) && newMode->ID() != MODE_ID_PLAY &&
         !CreateTaskIsCreating()) {
-        ForceStopPlayback();
+        GetTimeAndPlayback().ForceStopPlayback();
         Collapse();
     }
     UpdateSnapToggle();

@@ -30,6 +30,24 @@ class ModeSubsystemServices : public ModeServices {
     BOOL IsPlaybackTickSuspended() override { return Time().IsTickSuspended(); }
     void CmdBeginTimeScrub() override { Time().BeginTimeScrub(); }
     void CmdEndTimeScrub() override { Time().EndTimeScrub(); }
+    void CmdSetAnimStart(TimeValue t) override { Time().SetAnimStart(t); }
+    void CmdSetAnimEnd(TimeValue t) override { Time().SetAnimEnd(t); }
+    void CmdSetAnimRange(Interval range) override { Time().SetAnimRange(range); }
+    void AddTimeChangeCallback(TimeChangeCallback* callback) override { Time().AddTimeChangeCallback(callback); }
+    void RemoveTimeChangeCallback(TimeChangeCallback* callback) override { Time().RemoveTimeChangeCallback(callback); }
+    int CmdGetPlaybackSpeed() override { return Time().GetSpeed(); }
+    void CmdSetPlaybackSpeed(int speed) override { Time().SetSpeed(speed); }
+    void CmdSetPlaybackLoop(BOOL loop) override { Time().SetLoop(loop ? 1 : 0); }
+    void CmdSetPlaybackDirection(int direction) override { Time().SetDirection(direction); }
+    BOOL CmdGetRealTimePlayback() override { return Time().GetRealTime() != 0; }
+    void CmdSetRealTimePlayback(BOOL on) override { Time().SetRealTime(on ? 1 : 0); }
+    BOOL CmdGetPlayActiveOnly() override { return Time().GetPlayActiveOnly() != 0; }
+    void CmdSetPlayActiveOnly(BOOL on) override { Time().SetPlayActiveOnly(on ? 1 : 0); }
+    BOOL GetBkgUpdateOnPlay() override { return Time().GetBkgUpdateOnPlay() != 0; }
+    void SetBkgUpdateOnPlay(BOOL on) override { Time().SetBkgUpdateOnPlay(on ? 1 : 0); }
+    void SuspendPlaybackTicks() override { Time().SuspendTicks(); }
+    void ResumePlaybackTicks() override { Time().ResumeTicks(); }
+    void ForceStopPlayback() override { Time().ForceStopPlayback(); }
 
     // ---- command-mode stack ----
     void ModeStackAddChangeListener(void*) override

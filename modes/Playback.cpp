@@ -201,11 +201,6 @@ BOOL IsAnimPlaybackRunning()
     return GetTimeAndPlayback().IsRunning();
 }
 
-void ForceStopPlayback()
-{
-    GetTimeAndPlayback().ForceStopPlayback();
-}
-
 // ---- time and range ----
 
 TimeValue TimeAndPlayback::GetTime() const

@@ -149,6 +149,6 @@ class TimeAndPlayback {
 
 TimeAndPlayback& GetTimeAndPlayback();
 
-// What the command-mode stack asks of playback.
+// Whether playback runs with no stop under way (the command-mode stack's
+// question before it stops playback for a new mode).
 BOOL IsAnimPlaybackRunning();
-void ForceStopPlayback();
