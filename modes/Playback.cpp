@@ -340,7 +340,7 @@ SoundObj* TimeAndPlayback::PlayingSound() const
 
 BOOL TimeAndPlayback::IsSoundPlaybackRunning() const
 {
-    return m_playing && m_realTime && PlayingSound();
+    return m_playing && m_bySound;
 }
 
 void TimeAndPlayback::StartAnimPlayback(int selectedOnly)
@@ -368,17 +368,17 @@ void TimeAndPlayback::StartAnimPlayback(int selectedOnly)
     if (window)
         SetTimer(window, kPlaybackStopTimer, kPlaybackStopMs, nullptr);
 
-    SoundObj* sound = PlayingSound();
-    if (sound && m_realTime) {
-        RunSoundPlayback(sound);
+    SoundObj* sound = m_realTime ? PlayingSound() : nullptr;
+    if (sound && RunSoundPlayback(sound))
         return;
-    }
+    // Without a sound that plays (the scene's default never does), the
+    // main window's tick keeps the time.
     s_appCalls->setPlaybackStartWrap(1);
     if (window)
         SetTimer(window, kPlaybackTickTimer, kPlaybackTickMs, nullptr);
 }
 
-void TimeAndPlayback::RunSoundPlayback(SoundObj* sound)
+bool TimeAndPlayback::RunSoundPlayback(SoundObj* sound)
 {
     const int speed = m_speed;
     const BOOL savedMute = sound->IsMute();
@@ -387,9 +387,8 @@ void TimeAndPlayback::RunSoundPlayback(SoundObj* sound)
     const TimeValue start = GetAnimStart();
     const TimeValue end = ScaleForSound(GetAnimEnd(), start, speed);
     const TimeValue from = ScaleForSound(GetTime(), start, speed);
-    if (!sound->Play(from, start, end, GetTicksPerFrame())) {
-        StopAnimPlayback();
-    } else {
+    m_bySound = sound->Play(from, start, end, GetTicksPerFrame()) != FALSE;
+    if (m_bySound) {
         PlaybackRateMeasure& measure = GetPlaybackRateMeasure();
         measure.frames = 0;
         measure.startTick = m_tickCount();
@@ -404,6 +403,7 @@ void TimeAndPlayback::RunSoundPlayback(SoundObj* sound)
     }
     if (speed != kPlaybackSpeedNormal)
         sound->SetMute(savedMute);
+    return m_bySound;
 }
 
 void TimeAndPlayback::CountFrameForReadout()
@@ -442,11 +442,12 @@ void TimeAndPlayback::StopAnimPlayback()
     StartEffectsInteractiveUpdate();
     GetCommandModeStack().RemoveStd(MODE_ID_PLAY);
     SoundObj* sound = PlayingSound();
-    if (sound && m_realTime)
+    if (m_bySound && sound)
         sound->Stop();
     else if (window)
         KillTimer(window, kPlaybackTickTimer);
     m_playing = FALSE;
+    m_bySound = false;
     SetTimePanelButtonState(kPlayButton, 0);
     if (m_activeOnly) {
         SaveRestorePlayViewports(0);

@@ -125,7 +125,8 @@ class TimeAndPlayback {
     void StepFrame(bool forward);
     void CountFrameForReadout();
     void SetAllBkgSuspended(BOOL suspended);
-    void RunSoundPlayback(SoundObj* sound);
+    // Plays by the sound object while it plays; false when it refuses.
+    bool RunSoundPlayback(SoundObj* sound);
     bool SearchKey(TimeValue from, bool forward, DWORD flags, TimeValue* best);
     SoundObj* PlayingSound() const;
 
@@ -137,6 +138,8 @@ class TimeAndPlayback {
     int m_activeOnly = 1;
     int m_bkgUpdateOnPlay = 0;
     BOOL m_playing = FALSE;
+    // Playback follows the sound object (it accepted to play).
+    bool m_bySound = false;
     int m_tickSuspend = 0;
     int m_savedEnabled[4] = {1, 1, 1, 1};
     KeyStepSettings m_keySteps;

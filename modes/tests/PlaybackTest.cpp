@@ -217,13 +217,19 @@ TEST_F(PlaybackTest, StartPushesPlayOnceAndStopRemovesIt)
     EXPECT_EQ("prompt, button 50021=1, button 50021=0", JoinLog());
 }
 
-TEST_F(PlaybackTest, RefusingSoundStopsPlaybackAtOnce)
+// The scene's own sound object never plays: playback then runs by the main
+// window's tick, so frame steps work and the stop does not ask the sound.
+TEST_F(PlaybackTest, RefusingSoundLeavesPlaybackToTheTick)
 {
     UseSound();
     sound.accept = FALSE;
     time.StartAnimPlayback(0);
     EXPECT_TRUE(sound.played);
-    EXPECT_FALSE(time.IsPlaying());
+    EXPECT_TRUE(time.IsPlaying());
+    EXPECT_FALSE(time.IsSoundPlaybackRunning());
+    EXPECT_EQ(MODE_ID_PLAY, GetCommandModeStack().GetTopID());
+    time.StopAnimPlayback();
+    EXPECT_FALSE(sound.stopped);
     EXPECT_EQ(1, GetCommandModeStack().GetSize());
 }
 
