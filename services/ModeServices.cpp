@@ -741,3 +741,15 @@ void ForceStopPlayback()
 {
     GetModeServices().ForceStopPlayback();
 }
+
+// ---- command-mode stack: typed change listeners ----
+
+void RegisterCommandModeChangedCallback(CommandModeChangedCallback* callback)
+{
+    GetModeServices().RegisterCommandModeChangedCallback(callback);
+}
+
+void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* callback)
+{
+    GetModeServices().UnregisterCommandModeChangedCallback(callback);
+}

@@ -15,6 +15,7 @@
 class Box3;
 class ClassDesc;
 class CommandMode;
+class CommandModeChangedCallback;
 class INode;
 class IPoint2;
 class ReferenceTarget;
@@ -24,6 +25,7 @@ class ViewExp;
 // The end of the animation range while there is no time slider.
 constexpr TimeValue kDefaultAnimEnd = 16000;
 
+class CommandModeChangedCallback;
 class ModeServices {
   public:
     static constexpr const char* kServiceSetName = "mode services";
@@ -481,6 +483,11 @@ class ModeServices {
     virtual void ResumePlaybackTicks() { NEUTRAL_ANSWER(); }
     // Ends a time slider drag and stops playback, whatever runs.
     virtual void ForceStopPlayback() { NEUTRAL_ANSWER(); }
+    // ---- command-mode stack: typed change listeners ----
+    // Typed mode-change listeners (the application interface's positions 185 and 186): told (old, new) after every
+    // activation, in the order added.
+    virtual void RegisterCommandModeChangedCallback(CommandModeChangedCallback* /*callback*/) { NEUTRAL_ANSWER(); }
+    virtual void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* /*callback*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -680,3 +687,7 @@ void SetBkgUpdateOnPlay(BOOL on);
 void SuspendPlaybackTicks();
 void ResumePlaybackTicks();
 void ForceStopPlayback();
+
+// ---- command-mode stack: typed change listeners ----
+void RegisterCommandModeChangedCallback(CommandModeChangedCallback* callback);
+void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* callback);
