@@ -62,6 +62,14 @@ class ModeSubsystemServices : public ModeServices {
         }
     }
     void ModeStackRemoveChangeListener(void*) override {}
+    void RegisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override
+    {
+        Stack().AddChangeListener(callback);
+    }
+    void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override
+    {
+        Stack().RemoveChangeListener(callback);
+    }
     void DeleteModeSelDependency() override { DestroyModeSelDependency(); }
     int GetPanelTaskId() override { return Stack().GetPanelTaskId(); }
     void SetPanelTaskId(int id) override { Stack().SetPanelTaskId(id); }

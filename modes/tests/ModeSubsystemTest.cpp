@@ -37,8 +37,15 @@ TEST(ModeSubsystemTest, InstalledServicesReachTheStackAndTheSlider)
     EXPECT_EQ(480, CmdGetTime());
     CmdSetAnimEnd(-5);
     EXPECT_EQ(1, CmdGetAnimEnd()) << "the range never empties";
+    struct Listener : CommandModeChangedCallback {
+        void ModeChanged(CommandMode*, CommandMode* newMode) override { last = newMode; }
+        CommandMode* last = nullptr;
+    } listener;
+    RegisterCommandModeChangedCallback(&listener);
     ModeStackPushStd(MODE_ID_SELECT);
     EXPECT_EQ(MODE_ID_SELECT, ModeStackGetTopID());
+    EXPECT_EQ(ModeStackGetTop(), listener.last);
+    UnregisterCommandModeChangedCallback(&listener);
     int points = 0;
     EXPECT_EQ(ModeStackGetTop()->MouseProc(&points), appMouse.GetMouseProc(LEFT_BUTTON));
     CmdStartAnimPlayback(0);
