@@ -186,6 +186,18 @@ TEST_F(ModeStackTest, ActivationInstallsTheProcedureAndTellsPanelAndListeners)
     EXPECT_EQ(&select, first.seen[1].first);
     EXPECT_EQ(&play, first.seen[1].second);
     EXPECT_TRUE(second.seen.empty());
+
+    // The manager ends an interaction at the mode's point count: play takes
+    // one point, so a press completes it; select takes two.
+    HWND window = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    fx.mouse.MouseWinProc(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(MOUSE_DRAG_IDLE, fx.mouse.GetDragMode());
+    stack.Pop();
+    fx.mouse.MouseWinProc(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(MOUSE_DRAG_ACTIVE, fx.mouse.GetDragMode());
+    fx.mouse.MouseWinProc(window, WM_LBUTTONUP, 0, MAKELPARAM(6, 6));
+    EXPECT_EQ(MOUSE_DRAG_IDLE, fx.mouse.GetDragMode());
+    DestroyWindow(window);
 }
 
 // Code 2 installs the stack's own handler; code 0 leaves the previous mode's.

@@ -22,6 +22,12 @@ namespace modetest {
 std::vector<std::string>& Log();
 std::string JoinLog();
 
+// A procedure that goes on with every interaction it is handed.
+class ContinuingProc : public MouseCallBack {
+  public:
+    int proc(HWND, int, int, int, IPoint2) override { return 1; }
+};
+
 // A mode that logs its enter and exit under its name.
 class TestMode : public CommandMode {
   public:
@@ -49,7 +55,7 @@ class TestMode : public CommandMode {
     int m_class;
     SceneRedrawHandler* m_code;
     int m_points;
-    MouseCallBack m_proc;
+    ContinuingProc m_proc;
 };
 
 // The command panel: its task notices and the two answers the stack asks.
