@@ -1,0 +1,424 @@
+#include <viewport/ViewPanel.h>
+
+#include <viewport/DefaultViews.h>
+#include <viewport/intern/ViewPanelIntern.h>
+
+#include <services/AppShellServices.h>
+#include <services/RenderServices.h>
+#include <services/ViewportServices.h>
+
+#include <baskel/Assert.h>
+#include <drawsy/UIColors.h>
+#include <lexari/ResourceManager.h>
+
+#include <utility>
+
+namespace {
+
+constexpr int kContextHelpId = 5600;
+constexpr int kLabelWidth = 60;
+constexpr int kLabelHeight = 18;
+constexpr int kLabelPadWidth = 4;
+constexpr int kLabelPadHeight = 2;
+constexpr int kViewportBackgroundColor = 41;
+constexpr float kDefaultBackgroundGrey = 0.69f;
+constexpr float kDefaultAmbient = 0.3f;
+constexpr int kTimingIntervalMs = 1000;
+constexpr int kPerspectiveViewport = 3;
+constexpr int kLabelStringIds[kViewportSlotCount] = {20065, 20069, 20067, 20025};
+
+bool IsIndex(int index)
+{
+    return index >= 0 && index < kViewportSlotCount;
+}
+
+void RegisterPanelClasses(HINSTANCE instance)
+{
+    static bool s_registered = false;
+    if (s_registered)
+        return;
+    WNDCLASSA panel = {};
+    panel.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    panel.lpfnWndProc = ViewPanelWndProc;
+    panel.cbWndExtra = sizeof(LONG_PTR);
+    panel.hInstance = instance;
+    panel.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    panel.lpszClassName = kViewPanelClass;
+    RegisterClassA(&panel);
+    WNDCLASSA label = {};
+    label.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    label.lpfnWndProc = ViewportWndProc;
+    label.cbWndExtra = sizeof(LONG_PTR);
+    label.hInstance = instance;
+    label.lpszClassName = kLabelClass;
+    RegisterClassA(&label);
+    s_registered = true;
+}
+
+} // namespace
+
+ViewPanel::ViewPanel()
+{
+    for (Viewport*& vp : m_viewports)
+        vp = new Viewport();
+    m_ghosting.ghostBits = 1;
+    m_ghosting.ghostFrames = 5;
+    m_ghosting.ghostStep = 1;
+}
+
+ViewPanel::~ViewPanel()
+{
+    DestroyViewPanel();
+}
+
+int ViewPanel::ChooseDriverType(int commandLineChoice, BOOL batchMode)
+{
+    if (batchMode)
+        return kGWDriverNull;
+    // FIXME: the driver section of the ini file is not read until the
+    // driver choice exists; without it the software renderer is used.
+    return commandLineChoice == kNoDriverChoice ? kGWDriverSoftwareZ : commandLineChoice;
+}
+
+bool ViewPanel::CreateViewPanel(HWND parent, DWORD style)
+{
+    m_parent = parent;
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
+    RegisterPanelClasses(instance);
+    m_window = CreateWindowExA(0, kViewPanelClass, "", style, 0, 0, 0, 0, parent, nullptr, instance, nullptr);
+    if (!m_window)
+        return false;
+    SetWindowLongPtrA(m_window, 0, reinterpret_cast<LONG_PTR>(this));
+    SetWindowContextHelpId(m_window, kContextHelpId);
+    m_aspectLock = 4.0f / 3.0f;
+    for (int i = 0; i < kViewportSlotCount; ++i) {
+        m_hosted[i] = nullptr;
+        m_labelWindows[i] = CreateWindowExA(WS_EX_TRANSPARENT, kLabelClass, "", WS_CHILD | WS_VISIBLE, 0, 0,
+                                            kLabelWidth, kLabelHeight, m_window, nullptr, instance, nullptr);
+        SetWindowContextHelpId(m_labelWindows[i], kContextHelpId);
+        SetWindowLongPtrA(m_labelWindows[i], 0, i);
+    }
+    for (int i = 0; i < kViewportSlotCount; ++i)
+        SetViewportLabel(i, getResMgr()->getString(kLabelStringIds[i]));
+    // FIXME: the "Colors" section of the UI layout file is not read yet; the
+    // background is the default grey.
+    Point3 grey(kDefaultBackgroundGrey, kDefaultBackgroundGrey, kDefaultBackgroundGrey);
+    SetUIColor(kViewportBackgroundColor, grey);
+    m_timingInterval = kTimingIntervalMs;
+    if (!CreateGraphicsWindows())
+        return false;
+    SetDefaultViewportViews(m_viewports, kViewportSlotCount);
+    m_viewports[kPerspectiveViewport]->displayLevel = 0;
+    m_viewports[kPerspectiveViewport]->currentLevel = 0;
+    m_viewports[kPerspectiveViewport]->ResetDegradeTimes();
+    m_layouts.SetCurrentIndex(0);
+    m_layouts.SetCode(1, kLayoutThreeTopFull);
+    SetViewportLayout(kLayoutFour, 1);
+    return true;
+}
+
+bool ViewPanel::CreateGraphicsWindows()
+{
+    GWinSetup setup;
+    setup.winStyle = WS_CHILD | WS_VISIBLE;
+    m_driverType = ChooseDriverType(kNoDriverChoice, IsAppBatchMode());
+    GraphicsWindow* windows[kViewportSlotCount] = {};
+    const Point3 background = GetUIColor(kViewportBackgroundColor);
+    for (int i = 0; i < kViewportSlotCount; ++i) {
+        setup.id = i;
+        setup.type = m_driverType;
+        GraphicsWindow* gw = createGW(m_window, setup);
+        if (!gw && m_driverType != kGWDriverNull) {
+            m_driverType = setup.type = kGWDriverNull;
+            gw = createGW(m_window, setup);
+        }
+        if (!gw)
+            return false;
+        Viewport* vp = m_viewports[i];
+        vp->SetViewportGraphicsWindow(gw);
+        gw->setColor(kGWColorBackground, background.x, background.y, background.z);
+        vp->maskBit = static_cast<BYTE>(1 << i);
+        vp->panel = this;
+        vp->ambientLight[0] = vp->ambientLight[1] = vp->ambientLight[2] = kDefaultAmbient;
+        windows[i] = gw;
+    }
+    for (GraphicsWindow* gw : windows) {
+        gw->setWindowList(windows, kViewportSlotCount);
+        gw->setColor(kGWColorBackground, background.x, background.y, background.z);
+        gw->endUpdate();
+    }
+    if (!windows[0]->querySupport(kGWCapDepthBufferKeepable))
+        m_timingInterval = 0;
+    return true;
+}
+
+void ViewPanel::DestroyViewPanel()
+{
+    DeleteHostedWindows();
+    for (Viewport*& vp : m_viewports) {
+        if (vp && vp->gw) {
+            vp->gw->DeleteThis();
+            vp->gw = nullptr;
+        }
+        delete vp;
+        vp = nullptr;
+    }
+    if (m_window) {
+        SetWindowLongPtrA(m_window, 0, 0);
+        DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+}
+
+// ---- slots and hosted windows ----
+
+BOOL ViewPanel::IsSlotHosted(int slot) const
+{
+    return IsIndex(slot) && m_hosted[slot] != nullptr;
+}
+
+int ViewPanel::CountHostedWindows() const
+{
+    if (m_hostedMaximized)
+        return 1;
+    int count = 0;
+    for (int slot = 0; slot < GetLayoutSlotCount(); ++slot)
+        count += m_hosted[slot] ? 1 : 0;
+    return count;
+}
+
+int ViewPanel::GetNumViewports() const
+{
+    if (m_hostedMaximized)
+        return 0;
+    if (GetLayoutCode() == kLayoutPreview)
+        return 1;
+    const int slots = GetLayoutSlotCount();
+    const int hosted = CountHostedWindows();
+    if (m_maximized && hosted == slots)
+        return 1;
+    return slots - hosted;
+}
+
+int ViewPanel::GetViewportOfSlot(int slot) const
+{
+    if (!IsIndex(slot)) {
+        DbgAssert(!"slot index out of range");
+        return -1;
+    }
+    int viewport = slot;
+    for (int s = 0; s < slot; ++s)
+        viewport -= m_hosted[s] ? 1 : 0;
+    return viewport;
+}
+
+int ViewPanel::GetSlotOfViewport(int viewport) const
+{
+    if (!IsIndex(viewport)) {
+        DbgAssert(!"viewport index out of range");
+        return -1;
+    }
+    int shown = 0;
+    for (int slot = 0; slot < kViewportSlotCount; ++slot) {
+        if (m_hosted[slot])
+            continue;
+        if (shown == viewport)
+            return slot;
+        ++shown;
+    }
+    return -1;
+}
+
+ViewportSlotWindow* ViewPanel::GetSlotObject(int slot)
+{
+    if (!IsIndex(slot)) {
+        DbgAssert(!"slot index out of range");
+        return nullptr;
+    }
+    if (m_hosted[slot])
+        return m_hosted[slot];
+    return GetViewport(GetViewportOfSlot(slot));
+}
+
+void ViewPanel::ExchangeViewports(int a, int b)
+{
+    std::swap(m_viewports[a], m_viewports[b]);
+    std::swap(m_labels[a], m_labels[b]);
+    std::swap(m_labelRects[a], m_labelRects[b]);
+}
+
+void ViewPanel::SetSlotWindow(int viewport, ViewportSlotWindow* hosted)
+{
+    const int slot = GetSlotOfViewport(viewport);
+    if (!IsIndex(slot)) {
+        DbgAssert(!"no slot shows the viewport");
+        delete hosted;
+        return;
+    }
+    if (m_hosted[slot]) {
+        delete m_hosted[slot];
+    } else {
+        m_viewports[viewport]->SetViewportActive(0);
+        // The viewport's record moves to the end, so that the shown ones
+        // keep filling the slots in order.
+        for (int i = viewport; i + 1 < kViewportSlotCount; ++i)
+            ExchangeViewports(i, i + 1);
+    }
+    m_hosted[slot] = hosted;
+    ResizeViewPanel(m_width, m_height);
+    UpdateGraphicsWindowStates();
+}
+
+void ViewPanel::RemoveSlotWindow(int slot)
+{
+    if (!IsIndex(slot) || !IsIndex(GetViewportOfSlot(slot))) {
+        DbgAssert(!"slot index out of range");
+        return;
+    }
+    const int viewport = GetViewportOfSlot(slot);
+    delete m_hosted[slot];
+    m_hosted[slot] = nullptr;
+    m_viewports[kViewportSlotCount - 1]->SetViewportActive(0);
+    for (int i = kViewportSlotCount - 1; i > viewport; --i)
+        ExchangeViewports(i, i - 1);
+    ResizeViewPanel(m_width, m_height);
+}
+
+void ViewPanel::DeleteHostedWindows()
+{
+    for (ViewportSlotWindow*& hosted : m_hosted) {
+        delete hosted;
+        hosted = nullptr;
+    }
+}
+
+// ---- viewports ----
+
+Viewport* ViewPanel::GetViewport(int index)
+{
+    if (!IsIndex(index)) {
+        DbgAssert(!"viewport index out of range");
+        return nullptr;
+    }
+    return m_viewports[index];
+}
+
+HWND ViewPanel::GetLabelWindow(int index) const
+{
+    return IsIndex(index) ? m_labelWindows[index] : nullptr;
+}
+
+int ViewPanel::GetActiveViewportIndex() const
+{
+    const int shown = GetNumViewports();
+    for (int i = 0; i < shown; ++i) {
+        if (m_viewports[i]->active)
+            return i;
+    }
+    return -1;
+}
+
+int ViewPanel::LastActiveIndex() const
+{
+    int last = -1;
+    for (int i = 0; i < GetNumViewports(); ++i) {
+        if (m_viewports[i]->active)
+            last = i;
+    }
+    return last;
+}
+
+Viewport* ViewPanel::GetActiveViewport()
+{
+    const int index = GetActiveViewportIndex();
+    return m_viewports[index < 0 ? 0 : index];
+}
+
+void ViewPanel::Deactivate(int index)
+{
+    Viewport* vp = m_viewports[index];
+    vp->SetViewportActive(0);
+    if (!vp->enabled && vp->gw) {
+        ::DrawViewportLabel(vp);
+        vp->gw->setLabelArea(nullptr);
+        vp->gw->endUpdate();
+    }
+}
+
+void ViewPanel::Activate(int index)
+{
+    Viewport* vp = m_viewports[index];
+    vp->SetViewportActive(1);
+    if (!vp->enabled && vp->gw) {
+        vp->gw->setLabelArea(&m_labelAreas[index]);
+        vp->gw->endUpdate();
+        ::InvalidateViewport(vp, 0);
+    }
+}
+
+void ViewPanel::SetActiveViewportIndex(int index)
+{
+    if (!IsIndex(index)) {
+        DbgAssert(!"viewport index out of range");
+        return;
+    }
+    const int old = LastActiveIndex();
+    if (old != index) {
+        if (old >= 0)
+            Deactivate(old);
+        Activate(index);
+        ::UpdateViewControlButtons(0, m_viewports[index]->viewType);
+        // FIXME: NotifyAndRedrawAll comes with the scene-wide operations; the
+        // new viewport's border shows at once all the same.
+        RedrawBorders();
+    }
+    RefreshRenderDialog();
+}
+
+Viewport* ViewPanel::FindViewport(HWND window)
+{
+    if (!window)
+        return GetActiveViewport();
+    const int index = FindViewportIndex(window);
+    return m_viewports[index < 0 ? 0 : index];
+}
+
+int ViewPanel::FindViewportIndex(HWND window) const
+{
+    if (!window)
+        return -1;
+    const int shown = GetNumViewports();
+    for (int i = 0; i < shown; ++i) {
+        if (m_labelWindows[i] == window)
+            return i;
+    }
+    for (int i = 0; i < shown; ++i) {
+        if (m_viewports[i]->gw && m_viewports[i]->gw->getHWnd() == window)
+            return i;
+    }
+    return -1;
+}
+
+// ---- labels ----
+
+void ViewPanel::SetViewportLabel(int index, const char* text)
+{
+    if (!IsIndex(index)) {
+        DbgAssert(!"viewport index out of range");
+        return;
+    }
+    m_labels[index] = text ? text : "";
+    SIZE extent = {0, 0};
+    if (HDC dc = GetDC(m_window)) {
+        GetTextExtentPoint32A(dc, m_labels[index].c_str(), static_cast<int>(m_labels[index].size()), &extent);
+        ReleaseDC(m_window, dc);
+    }
+    m_labelRects[index] = {0, 0, extent.cx + kLabelPadWidth, extent.cy + kLabelPadHeight};
+    if (m_labelWindows[index])
+        InvalidateRect(m_labelWindows[index], &m_labelRects[index], FALSE);
+}
+
+const char* ViewPanel::GetViewportLabel(int index) const
+{
+    return IsIndex(index) ? m_labels[index].c_str() : "";
+}

@@ -1,0 +1,120 @@
+// The viewport panel: the one child window of the main window that holds the
+// four viewports, shows them in up to four layout slots (a slot may hold a
+// hosted window instead), keeps the active viewport and the slot labels, and
+// lays the slots out for the current layout code.
+//
+// Viewport index and slot differ once a slot hosts a window: the viewports
+// fill the slots without a hosted window in order, so the viewport shown in
+// slot s is s minus the hosted slots before it.  Every lookup by slot or
+// viewport index accepts 0-3 only; another index is an assertion report and
+// answers -1 or null.
+#pragma once
+
+#include <viewport/SplitterSet.h>
+#include <viewport/ViewportLayout.h>
+
+#include <services/Viewport.h>
+#include <services/ViewportSlotWindow.h>
+
+#include <string>
+
+#include <windows.h>
+
+// The ini section and keys of the graphics driver choice.
+constexpr int kNoDriverChoice = -1;
+
+class ViewPanel {
+  public:
+    ViewPanel();
+    ~ViewPanel();
+    ViewPanel(const ViewPanel&) = delete;
+    ViewPanel& operator=(const ViewPanel&) = delete;
+
+    // Builds the panel window, its label windows and a graphics window per
+    // viewport, then applies the default views and the two-by-two layout.
+    // False when no graphics window could be made even as a headless one;
+    // the panel is then unusable and the caller ends the program.
+    bool CreateViewPanel(HWND parent, DWORD style);
+    void DestroyViewPanel();
+
+    // The graphics driver the panel asks for: a command-line choice
+    // (kNoDriverChoice when none) wins; batch mode always draws headless.
+    static int ChooseDriverType(int commandLineChoice, BOOL batchMode);
+
+    HWND GetWindow() const { return m_window; }
+    int GetDriverType() const { return m_driverType; }
+
+    // ---- slots and hosted windows ----
+    int GetLayoutSlotCount() const { return m_layouts.GetLayoutSlotCount(); }
+    BOOL IsSlotHosted(int slot) const;
+    int CountHostedWindows() const;
+    int GetNumViewports() const;
+    int GetViewportOfSlot(int slot) const;
+    int GetSlotOfViewport(int viewport) const;
+    ViewportSlotWindow* GetSlotObject(int slot);
+    // The panel takes ownership of the hosted window.
+    void SetSlotWindow(int viewport, ViewportSlotWindow* hosted);
+    void RemoveSlotWindow(int slot);
+    void DeleteHostedWindows();
+
+    // ---- viewports ----
+    // Viewport 0-3; null (after a report) for another index.
+    Viewport* GetViewport(int index);
+    HWND GetLabelWindow(int index) const;
+    int GetActiveViewportIndex() const;
+    Viewport* GetActiveViewport();
+    void SetActiveViewportIndex(int index);
+    Viewport* FindViewport(HWND window);
+    int FindViewportIndex(HWND window) const;
+
+    // ---- labels ----
+    void SetViewportLabel(int index, const char* text);
+    const char* GetViewportLabel(int index) const;
+
+    // ---- layout ----
+    int GetLayoutCode() const { return m_layouts.GetCurrentCode(); }
+    void SetAspectLock(float ratio) { m_aspectLock = ratio; }
+    void SetViewportLayout(int code, int force);
+    void ResizeViewPanel(int width, int height);
+    void LayoutViewports(int code, int x, int y, int width, int height);
+    void PositionSlotWindow(int show, int slot, int x, int y, int width, int height);
+    void DrawViewportBorders(HDC dc);
+    void UpdateGraphicsWindowStates();
+    // Redraws the borders on the panel's own DC.
+    void RedrawBorders();
+    LayoutArea GetFittedArea() const { return m_area; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+
+    ViewPanelGhosting* GetGhosting() { return &m_ghosting; }
+    BOOL GetGhostInWireframe() const { return m_ghostWire; }
+
+  private:
+    bool CreateGraphicsWindows();
+    void ExchangeViewports(int a, int b);
+    int LastActiveIndex() const;
+    void Deactivate(int index);
+    void Activate(int index);
+
+    int m_width = kLayoutMinPanelSize;
+    int m_height = kLayoutMinPanelSize;
+    HWND m_window = nullptr;
+    HWND m_parent = nullptr;
+    Viewport* m_viewports[kViewportSlotCount] = {};
+    ViewportSlotWindow* m_hosted[kViewportSlotCount] = {};
+    HWND m_labelWindows[kViewportSlotCount] = {};
+    std::string m_labels[kViewportSlotCount];
+    RECT m_labelRects[kViewportSlotCount] = {};
+    RECT m_labelAreas[kViewportSlotCount] = {};
+    ViewLayoutCodes m_layouts;
+    SplitterSet m_splitters;
+    float m_aspectLock = 4.0f / 3.0f;
+    int m_maximized = 0;
+    int m_visibleSlot = 0;
+    int m_hostedMaximized = 0;
+    LayoutArea m_area = {0, 0, kLayoutMinPanelSize, kLayoutMinPanelSize};
+    ViewPanelGhosting m_ghosting;
+    BOOL m_ghostWire = TRUE;
+    int m_timingInterval = 0;
+    int m_driverType = kGWDriverSoftwareZ;
+};

@@ -1,0 +1,282 @@
+// The viewport panel on a plain parent window, with real headless graphics
+// windows: its slot bookkeeping, lookups, activation, layout and default
+// views.
+#include <viewport/DefaultViews.h>
+#include <viewport/ViewPanel.h>
+
+#include <services/AppShellServices.h>
+
+#include <baskel/Assert.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class BatchShell : public AppShellServices {
+  public:
+    BOOL IsAppBatchMode() override { return m_batch; }
+    BOOL m_batch = TRUE;
+};
+
+// A hosted window that records where the panel puts it.
+class FakeHostedWindow : public ViewportSlotWindow {
+  public:
+    explicit FakeHostedWindow(int* deleted = nullptr) : m_deleted(deleted) {}
+    ~FakeHostedWindow() override
+    {
+        if (m_deleted)
+            ++*m_deleted;
+    }
+    void DrawViewportBorder(HDC) override {}
+    void SetViewportPosition(int x, int y, int width, int height) override { m_rect = {x, y, x + width, y + height}; }
+    void ShowViewport() override { m_visible = TRUE; }
+    void HideViewport() override { m_visible = FALSE; }
+    BOOL IsViewportVisible() override { return m_visible; }
+    int GetViewType() override { return kViewTypeTrackView; }
+
+    RECT m_rect = {};
+    BOOL m_visible = FALSE;
+    int* m_deleted;
+};
+
+HWND MakeParent()
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ViewPanelTestParent";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr, wc.hInstance,
+                           nullptr);
+}
+
+class ViewPanelTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        InstallAppShellServices(&m_shell);
+        m_parent = MakeParent();
+        ASSERT_TRUE(m_panel.CreateViewPanel(m_parent, WS_CHILD | WS_VISIBLE));
+        m_panel.SetAspectLock(0.0f);
+        m_panel.ResizeViewPanel(400, 300);
+        m_previousHook = SetAssertHook(CountReport);
+        ResetAssertCount();
+    }
+    void TearDown() override
+    {
+        SetAssertHook(m_previousHook);
+        m_panel.DestroyViewPanel();
+        DestroyWindow(m_parent);
+        InstallAppShellServices(nullptr);
+    }
+    static void CountReport(int, const char*) {}
+
+    BatchShell m_shell;
+    HWND m_parent = nullptr;
+    ViewPanel m_panel;
+    AssertHook m_previousHook = nullptr;
+};
+
+TEST_F(ViewPanelTest, StartsWithFourDefaultViewsInTwoByTwo)
+{
+    EXPECT_EQ(kLayoutFour, m_panel.GetLayoutCode());
+    EXPECT_EQ(4, m_panel.GetNumViewports());
+    const int expectedTypes[] = {kViewTop, kViewFront, kViewLeft, kViewPerspective};
+    const char* expectedLabels[] = {"Top", "Front", "Left", "Perspective"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(nullptr, m_panel.GetViewport(i)->gw);
+        EXPECT_EQ(expectedTypes[i], m_panel.GetViewport(i)->viewType);
+        EXPECT_STREQ(expectedLabels[i], m_panel.GetViewportLabel(i));
+    }
+    EXPECT_EQ(0, m_panel.GetViewport(3)->displayLevel);
+    EXPECT_EQ(kDisplayLevelWireframe, m_panel.GetViewport(0)->displayLevel);
+    m_panel.SetActiveViewportIndex(3);
+    EXPECT_EQ(3, m_panel.GetActiveViewportIndex());
+    EXPECT_EQ(m_panel.GetViewport(3), m_panel.GetActiveViewport());
+}
+
+TEST_F(ViewPanelTest, LaysTheSlotsOutAndFollowsTheWindowSize)
+{
+    // Slot 0 and slot 3 of a 400 x 300 two-by-two area.
+    Viewport* vp0 = m_panel.GetViewport(0);
+    Viewport* vp3 = m_panel.GetViewport(3);
+    EXPECT_EQ(2, vp0->x);
+    EXPECT_EQ(2, vp0->y);
+    EXPECT_EQ(194, vp0->width);
+    EXPECT_EQ(144, vp0->height);
+    EXPECT_EQ(204, vp3->x);
+    EXPECT_EQ(154, vp3->y);
+    RECT label;
+    GetWindowRect(m_panel.GetLabelWindow(3), &label);
+    MapWindowPoints(nullptr, m_panel.GetWindow(), reinterpret_cast<POINT*>(&label), 2);
+    EXPECT_EQ(204, label.left);
+    EXPECT_EQ(154, label.top);
+    EXPECT_EQ(194, label.right - label.left);
+
+    // WM_SIZE lays the panel out for its new client size.
+    MoveWindow(m_panel.GetWindow(), 0, 0, 200, 100, FALSE);
+    EXPECT_EQ(200, m_panel.GetWidth());
+    EXPECT_EQ(94, vp0->width);
+}
+
+TEST_F(ViewPanelTest, HostedSlotShiftsTheViewportsToTheFreeSlots)
+{
+    Viewport* formerViewport1 = m_panel.GetViewport(1);
+    auto* hosted = new FakeHostedWindow();
+    m_panel.SetSlotWindow(1, hosted);
+
+    EXPECT_EQ(3, m_panel.GetNumViewports());
+    EXPECT_EQ(0, m_panel.GetViewportOfSlot(0));
+    EXPECT_EQ(1, m_panel.GetViewportOfSlot(2));
+    EXPECT_EQ(2, m_panel.GetViewportOfSlot(3));
+    EXPECT_EQ(2, m_panel.GetSlotOfViewport(1));
+    EXPECT_EQ(formerViewport1, m_panel.GetViewport(3));
+    EXPECT_EQ(hosted, m_panel.GetSlotObject(1));
+    // The hosted window got slot 1's rectangle and is shown.
+    EXPECT_EQ(204, hosted->m_rect.left);
+    EXPECT_EQ(2, hosted->m_rect.top);
+    EXPECT_TRUE(hosted->m_visible);
+
+    m_panel.RemoveSlotWindow(1);
+    EXPECT_EQ(4, m_panel.GetNumViewports());
+    EXPECT_EQ(formerViewport1, m_panel.GetViewport(1));
+    EXPECT_EQ(0, GetAssertCount());
+}
+
+TEST_F(ViewPanelTest, DroppedSlotsLoseTheirHostedWindows)
+{
+    int deleted = 0;
+    m_panel.SetSlotWindow(3, new FakeHostedWindow(&deleted));
+    m_panel.SetActiveViewportIndex(2);
+    m_panel.SetViewportLayout(kLayoutTwoSideBySide, 0);
+    EXPECT_EQ(1, deleted);
+    EXPECT_EQ(2, m_panel.GetNumViewports());
+    // The active viewport is no longer shown: viewport 0 takes over.
+    EXPECT_EQ(0, m_panel.GetActiveViewportIndex());
+}
+
+TEST_F(ViewPanelTest, FindsViewportsByTheirWindowsOnly)
+{
+    EXPECT_EQ(2, m_panel.FindViewportIndex(m_panel.GetLabelWindow(2)));
+    EXPECT_EQ(1, m_panel.FindViewportIndex(m_panel.GetViewport(1)->gw->getHWnd()));
+    EXPECT_EQ(-1, m_panel.FindViewportIndex(m_parent));
+    EXPECT_EQ(m_panel.GetViewport(0), m_panel.FindViewport(m_parent));
+    m_panel.SetActiveViewportIndex(2);
+    EXPECT_EQ(m_panel.GetViewport(2), m_panel.FindViewport(nullptr));
+}
+
+TEST_F(ViewPanelTest, ActivatingADisabledViewportHandsItTheLabelArea)
+{
+    Viewport* vp = m_panel.GetViewport(1);
+    vp->enabled = 0;
+    m_panel.SetActiveViewportIndex(1);
+    EXPECT_EQ(1, m_panel.GetActiveViewportIndex());
+    EXPECT_EQ(1, vp->gw->getLabelArea(nullptr));
+    m_panel.SetActiveViewportIndex(2);
+    EXPECT_EQ(0, vp->active);
+    EXPECT_EQ(0, vp->gw->getLabelArea(nullptr));
+    // An enabled viewport keeps drawing its own label.
+    EXPECT_EQ(0, m_panel.GetViewport(2)->gw->getLabelArea(nullptr));
+}
+
+TEST_F(ViewPanelTest, IndexesOutsideTheSlotsAreReportedAndAnswerNeutrally)
+{
+    EXPECT_EQ(-1, m_panel.GetViewportOfSlot(4));
+    EXPECT_EQ(-1, m_panel.GetViewportOfSlot(-1));
+    EXPECT_EQ(-1, m_panel.GetSlotOfViewport(4));
+    EXPECT_EQ(nullptr, m_panel.GetViewport(4));
+    EXPECT_EQ(nullptr, m_panel.GetSlotObject(-2));
+    m_panel.SetActiveViewportIndex(5);
+    m_panel.SetViewportLayout(0x75, 1);
+    EXPECT_EQ(7, GetAssertCount());
+    EXPECT_EQ(kLayoutFour, m_panel.GetLayoutCode());
+}
+
+TEST(ViewPanelDriverTest, BatchModeDrawsHeadless)
+{
+    struct Case {
+        int choice;
+        BOOL batch;
+        int type;
+    };
+    const Case cases[] = {
+        {kNoDriverChoice, FALSE, kGWDriverSoftwareZ},
+        {kNoDriverChoice, TRUE, kGWDriverNull},
+        {kGWDriverOpenGL, FALSE, kGWDriverOpenGL},
+        {kGWDriverOpenGL, TRUE, kGWDriverNull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        EXPECT_EQ(c.type, ViewPanel::ChooseDriverType(c.choice, c.batch));
+    }
+}
+
+TEST_F(ViewPanelTest, BatchPanelUsesHeadlessWindows)
+{
+    EXPECT_EQ(kGWDriverNull, m_panel.GetDriverType());
+}
+
+bool NearlyEqual(const Matrix3& a, const Matrix3& b)
+{
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            if (std::fabs(a.GetRow(r)[c] - b.GetRow(r)[c]) > 1e-5f)
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(DefaultViewsTest, FixedViewsLookAlongTheirAxes)
+{
+    // The view TM's third column is the view's z axis in world space: a view
+    // looks down its negative z, so the column holds minus the direction of
+    // sight as seen from the world.
+    struct Case {
+        int type;
+        Point3 towardViewer;
+    };
+    const Case cases[] = {
+        {kViewTop, {0, 0, 1}},  {kViewBottom, {0, 0, -1}}, {kViewFront, {0, -1, 0}},
+        {kViewBack, {0, 1, 0}}, {kViewLeft, {-1, 0, 0}},   {kViewRight, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Viewport vp;
+        SetFixedView(vp, c.type, 0);
+        EXPECT_EQ(c.type, vp.viewType);
+        EXPECT_EQ(0, vp.perspective);
+        EXPECT_FLOAT_EQ(1.0f, vp.zoom);
+        const Point3 z(vp.worldToView.GetRow(0)[2], vp.worldToView.GetRow(1)[2], vp.worldToView.GetRow(2)[2]);
+        EXPECT_NEAR(c.towardViewer.x, z.x, 1e-5f);
+        EXPECT_NEAR(c.towardViewer.y, z.y, 1e-5f);
+        EXPECT_NEAR(c.towardViewer.z, z.z, 1e-5f);
+    }
+    Viewport top;
+    SetFixedView(top, kViewTop, 0);
+    EXPECT_TRUE(NearlyEqual(Matrix3(), top.worldToView));
+}
+
+TEST(DefaultViewsTest, PerspectiveViewLooksAtTheOriginFromAbove)
+{
+    Viewport vp;
+    vp.SetViewportPosition(0, 0, 200, 100);
+    SetPerspUserView(vp, GetDefaultPerspectiveTM(), kDefaultPerspFOV, kDefaultPerspDistance);
+    EXPECT_EQ(kViewPerspective, vp.viewType);
+    EXPECT_EQ(1, vp.perspective);
+    EXPECT_FLOAT_EQ(250.0f, vp.focalDist);
+    EXPECT_FLOAT_EQ(2.0f, vp.projWords[1]);
+    // The world origin lies 250 units straight ahead, in the middle of the view.
+    const Point3 origin = Point3(0, 0, 0) * vp.worldToView;
+    EXPECT_NEAR(0.0f, origin.x, 1e-3f);
+    EXPECT_NEAR(0.0f, origin.y, 1e-3f);
+    EXPECT_NEAR(-250.0f, origin.z, 1e-3f);
+    // The eye is above the ground plane.
+    EXPECT_GT(vp.viewToWorld.GetTrans().z, 0.0f);
+}
+
+} // namespace
