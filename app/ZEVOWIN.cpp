@@ -13,6 +13,7 @@
 #include "resource.h"
 
 #include <modes/ModeSubsystem.h>
+#include <viewport/ViewportSubsystem.h>
 
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
@@ -230,6 +231,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     SetIAppInternal(&GetApplicationInternals());
     InstallApplicationShell();
     InstallModeSubsystem({PumpPendingMessages, SetPlaybackStartWrap, GetMouseManager});
+    InstallViewportSubsystem();
     InstallInitHost();
     if (!MatrixSelfTest()) {
         CloseStartupScreen();
