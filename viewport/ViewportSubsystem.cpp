@@ -6,6 +6,7 @@
 #include <services/ViewportServices.h>
 
 #include <baskel/DebugPrint.h>
+#include <drawsy/GraphicsWindow.h>
 #include <modal/ModalQuestion.h>
 
 #include <cstdlib>
@@ -16,6 +17,8 @@ namespace {
 constexpr int kExitNoGraphicsWindow = 3;
 constexpr const char* kNoGraphicsWindowText = "No graphics window could be created; the program cannot show viewports.";
 constexpr const char* kNoGraphicsWindowCaption = "Viewports";
+// Set by the tests of a run without graphics windows; makes createGW fail.
+constexpr const char* kCreateGWFailureVariable = "LUMO_TEST_CREATEGW_FAILURE";
 
 class PanelServices : public ViewportServices {
   public:
@@ -104,6 +107,9 @@ PanelServices s_services;
 
 void InstallViewportSubsystem()
 {
+    char flag[2] = "";
+    if (GetEnvironmentVariableA(kCreateGWFailureVariable, flag, sizeof flag) > 0)
+        SetCreateGWFailure(1);
     InstallViewportServices(&s_services);
 }
 
