@@ -11,6 +11,11 @@
 #include <drawsy/UIColors.h>
 #include <lexari/ResourceManager.h>
 
+#include <orvane/controls/CUIFrame.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -25,6 +30,11 @@ constexpr float kDefaultBackgroundGrey = 0.69f;
 constexpr float kDefaultAmbient = 0.3f;
 constexpr int kTimingIntervalMs = 1000;
 constexpr int kPerspectiveViewport = 3;
+constexpr int kColorChannels = 3;
+constexpr int kColorValueMax = 128;
+constexpr int kSeparatorMax = 8;
+constexpr const char* kColorsSection = "Colors";
+constexpr const char* kBackgroundKey = "ViewportBackground";
 constexpr int kLabelStringIds[kViewportSlotCount] = {20065, 20069, 20067, 20025};
 
 bool IsIndex(int index)
@@ -100,10 +110,7 @@ bool ViewPanel::CreateViewPanel(HWND parent, DWORD style)
     }
     for (int i = 0; i < kViewportSlotCount; ++i)
         SetViewportLabel(i, getResMgr()->getString(kLabelStringIds[i]));
-    // FIXME: the "Colors" section of the UI layout file is not read yet; the
-    // background is the default grey.
-    Point3 grey(kDefaultBackgroundGrey, kDefaultBackgroundGrey, kDefaultBackgroundGrey);
-    SetUIColor(kViewportBackgroundColor, grey);
+    LoadPanelColors();
     m_timingInterval = kTimingIntervalMs;
     if (!CreateGraphicsWindows())
         return false;
@@ -115,6 +122,54 @@ bool ViewPanel::CreateViewPanel(HWND parent, DWORD style)
     m_layouts.SetCode(1, kLayoutThreeTopFull);
     SetViewportLayout(kLayoutFour, 1);
     return true;
+}
+
+bool ViewPanel::ParseViewportBackground(const char* value, char decimalSeparator, Point3* color)
+{
+    if (!value || !*value || !strchr(value, decimalSeparator))
+        return false;
+    float channels[kColorChannels] = {};
+    int count = 0;
+    const char* p = value;
+    while (*p) {
+        while (*p == ' ')
+            ++p;
+        if (!*p)
+            break;
+        const char* end = strchr(p, ' ');
+        std::string word(p, end ? end - p : strlen(p));
+        p += word.size();
+        if (count == kColorChannels)
+            return false;
+        // The runtime reads a point: the checked separator becomes one.
+        for (char& c : word) {
+            if (c == decimalSeparator)
+                c = '.';
+        }
+        char* parsedEnd = nullptr;
+        const float channel = strtof(word.c_str(), &parsedEnd);
+        if (*parsedEnd || !std::isfinite(channel))
+            return false;
+        channels[count++] = channel;
+    }
+    if (count != kColorChannels)
+        return false;
+    *color = Point3(channels[0], channels[1], channels[2]);
+    return true;
+}
+
+void ViewPanel::LoadPanelColors()
+{
+    Point3 background(kDefaultBackgroundGrey, kDefaultBackgroundGrey, kDefaultBackgroundGrey);
+    char value[kColorValueMax] = "";
+    char separator[kSeparatorMax] = ".";
+    GetPrivateProfileStringA(kColorsSection, kBackgroundKey, "", value, sizeof value,
+                             GetCUIFrameMgr()->GetConfigFile());
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
+    ParseViewportBackground(value, separator[0], &background);
+    SetUIColor(kViewportBackgroundColor, background);
+    // FIXME: "GridIntensity", "WhiteOrigin" and "UseGridColor" are handed
+    // on once the home grid display takes them.
 }
 
 bool ViewPanel::CreateGraphicsWindows()

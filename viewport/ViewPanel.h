@@ -41,6 +41,12 @@ class ViewPanel {
     // (kNoDriverChoice when none) wins; batch mode always draws headless.
     static int ChooseDriverType(int commandLineChoice, BOOL batchMode);
 
+    // The "ViewportBackground" colour of the UI layout file: three numbers
+    // written with the user's decimal separator, which the value must
+    // contain.  Each number is read with that separator, whatever the C
+    // runtime's locale.  False (colour untouched) for anything else.
+    static bool ParseViewportBackground(const char* value, char decimalSeparator, Point3* color);
+
     HWND GetWindow() const { return m_window; }
     int GetDriverType() const { return m_driverType; }
 
@@ -91,6 +97,7 @@ class ViewPanel {
 
   private:
     bool CreateGraphicsWindows();
+    void LoadPanelColors();
     void ExchangeViewports(int a, int b);
     int LastActiveIndex() const;
     void Deactivate(int index);

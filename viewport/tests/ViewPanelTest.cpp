@@ -280,3 +280,38 @@ TEST(DefaultViewsTest, PerspectiveViewLooksAtTheOriginFromAbove)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ViewPanelColorsTest, BackgroundIsReadWithTheCheckedSeparator)
+{
+    struct Case {
+        const char* value;
+        char separator;
+        bool read;
+        Point3 color;
+    };
+    const Point3 untouched(-1.0f, -1.0f, -1.0f);
+    const Point3 read(0.5f, 0.25f, 0.125f);
+    const Case cases[] = {
+        {"0.5 0.25 0.125", '.', true, read},
+        {"0,5 0,25 0,125", ',', true, read}, // not 0, as a point-reading runtime would give
+        {"0,5 0,25 0,125", '.', false, untouched},
+        {"0.5 0.25 0.125", ',', false, untouched},
+        {"1 0.5", '.', false, untouched},
+        {"0.5 0.5 0.5 0.5", '.', false, untouched},
+        {"0.5 x 0.5", '.', false, untouched},
+        {"", '.', false, untouched},
+        {"  0.5  0.25 0.125 ", '.', true, read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Point3 color = untouched;
+        EXPECT_EQ(c.read, ViewPanel::ParseViewportBackground(c.value, c.separator, &color));
+        EXPECT_FLOAT_EQ(c.color.x, color.x);
+        EXPECT_FLOAT_EQ(c.color.y, color.y);
+        EXPECT_FLOAT_EQ(c.color.z, color.z);
+    }
+}
+
+} // namespace
