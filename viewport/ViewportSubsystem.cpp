@@ -63,11 +63,13 @@ class PanelServices : public ViewportServices {
     Viewport* GetLayoutViewport(int index) override { return m_panel ? m_panel->GetViewport(index) : nullptr; }
     Viewport* GetActiveViewport() override { return m_panel ? m_panel->GetActiveViewport() : nullptr; }
     HWND GetViewPanelWindow() override { return m_panel ? m_panel->GetWindow() : nullptr; }
-    HWND GetViewportWindow(int slot) override
+    // Callers pass the active viewport's index and want its input window:
+    // the label window over its slot.
+    HWND GetViewportWindow(int index) override
     {
-        if (!m_panel || m_panel->IsSlotHosted(slot))
+        if (!m_panel || index < 0 || index >= m_panel->GetNumViewports())
             return nullptr;
-        return m_panel->GetLabelWindow(m_panel->GetViewportOfSlot(slot));
+        return m_panel->GetLabelWindow(index);
     }
     int FindViewportIndex(HWND window) override { return m_panel ? m_panel->FindViewportIndex(window) : -1; }
     void SetViewportLabel(int index, const char* text) override

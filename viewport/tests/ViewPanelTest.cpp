@@ -3,6 +3,9 @@
 // views.
 #include <viewport/DefaultViews.h>
 #include <viewport/ViewPanel.h>
+#include <viewport/ViewportSubsystem.h>
+
+#include <services/ViewportServices.h>
 
 #include <services/AppShellServices.h>
 
@@ -312,6 +315,38 @@ TEST(ViewPanelColorsTest, BackgroundIsReadWithTheCheckedSeparator)
         EXPECT_FLOAT_EQ(c.color.y, color.y);
         EXPECT_FLOAT_EQ(c.color.z, color.z);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ViewportSubsystemTest, InstalledServicesAnswerFromThePanelTheMainWindowMade)
+{
+    BatchShell shell;
+    InstallAppShellServices(&shell);
+    InstallViewportSubsystem();
+    HWND parent = MakeParent();
+    ASSERT_NE(nullptr, NewViewPanel(parent, WS_CHILD | WS_VISIBLE));
+    ViewPanel* panel = GetViewPanel();
+    ViewPanelMove(0, 0, 400, 300);
+    // No aspect lock: the panel fills what the main window gives it.
+    EXPECT_EQ(400, panel->GetFittedArea().width);
+    EXPECT_EQ(kLayoutFour, GetViewPanelLayoutCode());
+
+    SetActiveViewportIndex(3);
+    EXPECT_EQ(3, GetActiveViewportIndex());
+    EXPECT_EQ(4, GetNumViewports());
+    EXPECT_EQ(panel->GetViewport(3), GetActiveViewport());
+    EXPECT_EQ(kViewPerspective, GetActiveViewType());
+    EXPECT_STREQ("Perspective", GetActiveViewportLabel());
+    EXPECT_EQ(panel->GetLabelWindow(3), GetViewportWindow(GetActiveViewportIndex()));
+    EXPECT_EQ(2, FindViewportIndex(panel->GetLabelWindow(2)));
+    EXPECT_EQ(-1, FindViewportIndex(parent));
+
+    DestroyWindow(parent);
+    InstallViewportServices(nullptr);
+    InstallAppShellServices(nullptr);
 }
 
 } // namespace
