@@ -314,6 +314,16 @@ void SetGridDisplayToggle(int on)
     GetModeServices().SetGridDisplayToggle(on);
 }
 
+int GetGridDisplayToggle()
+{
+    return GetModeServices().GetGridDisplayToggle();
+}
+
+BOOL GridManagerIsFloatingOnly()
+{
+    return GetModeServices().GridManagerIsFloatingOnly();
+}
+
 void NudgeActiveGrid(float distance)
 {
     GetModeServices().NudgeActiveGrid(distance);

@@ -239,6 +239,18 @@ class ModeServices {
     virtual void GridToggleFloatingGrid() { NEUTRAL_ANSWER(); }
     // Sets (0, 1) or toggles (-1) the grid display switch.
     virtual void SetGridDisplayToggle(int /*on*/) { NEUTRAL_ANSWER(); }
+    // The grid display switch the home grid reads in perspective views.
+    virtual int GetGridDisplayToggle()
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
+    // True when only a floating grid is in use (no active grid node).
+    virtual BOOL GridManagerIsFloatingOnly()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // Moves the active grid node along its own Z.
     virtual void NudgeActiveGrid(float /*distance*/) { NEUTRAL_ANSWER(); }
     virtual float GetGridNudgeDistance()
@@ -573,6 +585,8 @@ INode* GetActiveGridNodeIfShown();
 void GridHideObjectDisplay(INode* grid);
 void GridToggleFloatingGrid();
 void SetGridDisplayToggle(int on);
+int GetGridDisplayToggle();
+BOOL GridManagerIsFloatingOnly();
 void NudgeActiveGrid(float distance);
 float GetGridNudgeDistance();
 

@@ -310,6 +310,17 @@ void TestViewportFrameCache(Viewport* vp)
     GetViewportServices().TestViewportFrameCache(vp);
 }
 
+// ---- construction plane and grid spacing ----
+void GetPointOnConstructionPlane(Viewport* vp, const IPoint2& screen, Point3* out)
+{
+    GetViewportServices().GetPointOnConstructionPlane(vp, screen, out);
+}
+
+void SetViewportGridSpacing(Viewport* vp, float spacing)
+{
+    GetViewportServices().SetViewportGridSpacing(vp, spacing);
+}
+
 // ---- projection ----
 
 void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy)

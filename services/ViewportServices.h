@@ -9,6 +9,8 @@
 #include <orvane/Interval.h>
 #include <orvane/SceneFile.h>
 
+#include <tessal/Point3.h>
+
 #include <windows.h>
 
 class Box3;
@@ -18,7 +20,7 @@ class Viewport;
 struct ViewPanelGhosting;
 
 class INode;
-class Point3;
+class IPoint2;
 class ViewControlPanel;
 class ViewPanel;
 
@@ -287,6 +289,19 @@ class ViewportServices {
     }
     virtual void InvalidateViewportFrameCache(Viewport*) { NEUTRAL_ANSWER(); }
     virtual void TestViewportFrameCache(Viewport*) { NEUTRAL_ANSWER(); }
+
+    // ---- construction plane and grid spacing ----
+    // The point of the viewport's construction plane under a pixel's centre,
+    // in construction-plane coordinates.
+    virtual void GetPointOnConstructionPlane(Viewport*, const IPoint2&, Point3* out)
+    {
+        NEUTRAL_ANSWER();
+        if (out)
+            *out = Point3(0.0f, 0.0f, 0.0f);
+    }
+    // Stores the grid spacing the viewport shows; the active one's goes to
+    // the status panel.
+    virtual void SetViewportGridSpacing(Viewport*, float /*spacing*/) { NEUTRAL_ANSWER(); }
 
     // ---- projection ----
     // Maps a point in view space to screen pixels (x, y).
@@ -699,6 +714,10 @@ BOOL RestoreViewportFrame(Viewport* vp, const RECT* rect);
 BOOL IsViewportFrameCacheInvalid(Viewport* vp);
 void InvalidateViewportFrameCache(Viewport* vp);
 void TestViewportFrameCache(Viewport* vp);
+
+// ---- construction plane and grid spacing ----
+void GetPointOnConstructionPlane(Viewport* vp, const IPoint2& screen, Point3* out);
+void SetViewportGridSpacing(Viewport* vp, float spacing);
 
 // ---- projection ----
 void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy);
