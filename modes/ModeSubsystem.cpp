@@ -1,5 +1,6 @@
 #include <modes/ModeSubsystem.h>
 
+#include <modes/HomeGrid.h>
 #include <modes/ModeStack.h>
 #include <modes/Playback.h>
 #include <modes/StdModes.h>
@@ -92,6 +93,9 @@ class ModeSubsystemServices : public ModeServices {
     void SetMiddleMouseMode(int mode) override { Stack().SetMiddleMouseMode(mode); }
     CommandMode* GetStdCommandMode(int id) override { return GetStdCommandModeObject(id); }
     void InitCommandModes() override { Stack().InitCommandModes(); }
+    // FIXME: only the home grid's display so far; the gizmo's own start-up
+    // (its callbacks and settings) is not written yet.
+    void InitTransformGizmo() override { RegisterHomeGridDisplay(); }
 
   private:
     static TimeAndPlayback& Time() { return GetTimeAndPlayback(); }
