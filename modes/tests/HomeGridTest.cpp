@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -451,6 +452,69 @@ TEST(HomeGridRegistration, TheCallbackSitsOnceInThePreSceneTable)
     EXPECT_EQ(scene.preSceneCallbacks.Count(), 1);
     EXPECT_EQ(scene.postSceneCallbacks.Count(), 0);
     SetCurrentScene(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The software window itself: a top view shows grey grid lines darker than
+// the viewport's background and the black origin lines through its centre.
+TEST(HomeGridDrawsy, ATopViewShowsTheGridAndTheBlackOriginLines)
+{
+    constexpr int w = 128;
+    constexpr int h = 96;
+    constexpr float backgroundGrey = 0.69f;
+    GWinSetup setup;
+    setup.type = kGWDriverNull;
+    setup.w = w;
+    setup.h = h;
+    Viewport vp;
+    vp.SetViewportGraphicsWindow(createGW(nullptr, setup));
+    ASSERT_NE(vp.gw, nullptr);
+    vp.perspective = 0;
+    vp.viewType = kViewTop;
+    vp.width = w;
+    vp.height = h;
+    vp.projWords[0] = float(w);
+    vp.projWords[1] = float(h);
+    // The eye 500 units above the plane, between the clip planes.
+    Matrix3 view;
+    view.SetTrans(Point3(0.0f, 0.0f, -500.0f));
+    vp.SetViewportTM(view);
+    vp.UpdateViewportProjection();
+    vp.gw->setColor(kGWColorBackground, backgroundGrey, backgroundGrey, backgroundGrey);
+    vp.gw->clearScreen(nullptr, 0);
+
+    DrawHomeGrid(0, vp, 0);
+
+    int size = 0;
+    ASSERT_TRUE(vp.gw->getBufferSize(kGWColorBuffer, &size));
+    std::vector<DWORD> pixels(size / 4);
+    ASSERT_TRUE(vp.gw->getBuffer(kGWColorBuffer, size, pixels.data()));
+    const DWORD background = DWORD(backgroundGrey * 255.0f + 0.5f);
+    int black = 0;
+    int darker = 0;
+    std::vector<int> blackInColumn(w, 0);
+    std::vector<int> blackInRow(h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const DWORD p = pixels[y * w + x];
+            const DWORD red = (p >> 16) & 0xFF;
+            if (p == 0) {
+                ++black;
+                ++blackInColumn[x];
+                ++blackInRow[y];
+            } else if (red + 8 < background) {
+                ++darker;
+            }
+        }
+    // One column and one row near the centre are black from end to end.
+    EXPECT_EQ(*std::max_element(blackInColumn.begin() + w / 2 - 1, blackInColumn.begin() + w / 2 + 1), h);
+    EXPECT_EQ(*std::max_element(blackInRow.begin() + h / 2 - 1, blackInRow.begin() + h / 2 + 1), w);
+    EXPECT_LT(black, 2 * (w + h));
+    // Grid lines: more than the two origin lines' worth of darker grey.
+    EXPECT_GT(darker, w + h);
 }
 
 } // namespace
