@@ -1,5 +1,6 @@
 #include <viewport/ViewportSubsystem.h>
 
+#include <viewport/FrameCache.h>
 #include <viewport/ViewPanel.h>
 
 #include <services/AppShellServices.h>
@@ -100,7 +101,107 @@ class PanelServices : public ViewportServices {
             m_panel->DeleteHostedWindows();
     }
 
+    // ---- frame cache and damage rectangles ----
+    BOOL IsViewportValid(Viewport* vp) override { return vp ? ::IsViewportValid(*vp) : FALSE; }
+    void InvalidateViewport(Viewport* vp, int foregroundOnly) override
+    {
+        if (vp)
+            ::InvalidateViewport(*vp, foregroundOnly);
+    }
+    void InvalidateViewportRect(Viewport* vp, const RECT* rect) override
+    {
+        if (vp && rect)
+            ::InvalidateViewportRect(*vp, ToBox(*rect));
+    }
+    void GetViewportRect(Viewport* vp, RECT* rect) override
+    {
+        if (!rect)
+            return;
+        SetRectEmpty(rect);
+        if (!vp)
+            return;
+        Box2 box;
+        ::GetViewportRect(*vp, box);
+        *rect = box;
+    }
+    void ClearViewportRect(Viewport* vp, const RECT* rect) override
+    {
+        if (!vp || !rect)
+            return;
+        Box2 box = ToBox(*rect);
+        ::ClearViewportRect(*vp, box);
+    }
+    void AddViewportDamageRect(Viewport* vp, const RECT* rect) override
+    {
+        if (vp && rect)
+            ::AddViewportDamageRect(*vp, *rect);
+    }
+    void AddViewportBkgDamageRect(Viewport* vp, const RECT* rect) override
+    {
+        if (vp && rect)
+            ::AddViewportBkgDamageRect(*vp, *rect);
+    }
+    BOOL GetViewportDamageRect(Viewport* vp, RECT* rect) override
+    {
+        return vp && rect ? TakeRect(::GetViewportDamageRect, *vp, rect) : FALSE;
+    }
+    BOOL GetViewportBkgDamageRect(Viewport* vp, RECT* rect) override
+    {
+        return vp && rect ? TakeRect(::GetViewportBkgDamageRect, *vp, rect) : FALSE;
+    }
+    BOOL HasViewportDamage(Viewport* vp) override { return vp ? ::HasViewportDamage(*vp) : FALSE; }
+    BOOL HasViewportBkgDamage(Viewport* vp) override { return vp ? ::HasViewportBkgDamage(*vp) : FALSE; }
+    void ClearViewportDamage(Viewport* vp) override
+    {
+        if (vp)
+            ::ClearViewportDamage(*vp);
+    }
+    void ClearViewportBkgDamage(Viewport* vp) override
+    {
+        if (vp)
+            ::ClearViewportBkgDamage(*vp);
+    }
+    BOOL ViewportCanCacheFrame(Viewport* vp) override { return vp ? ::ViewportCanCacheFrame(*vp) : FALSE; }
+    BOOL ViewportCanCacheDepth(Viewport* vp) override { return vp ? ::ViewportCanCacheDepth(*vp) : FALSE; }
+    void SaveViewportFrame(Viewport* vp) override
+    {
+        if (vp)
+            ::SaveViewportFrame(*vp);
+    }
+    BOOL RestoreViewportFrame(Viewport* vp, const RECT* rect) override
+    {
+        return vp && rect ? ::RestoreViewportFrame(*vp, ToBox(*rect)) : FALSE;
+    }
+    // The scene's redraw names the one flag in the sense of "the cache is
+    // current" (see the set's comment).
+    BOOL IsViewportFrameCacheInvalid(Viewport* vp) override { return vp ? IsViewportFrameCacheCurrent(*vp) : FALSE; }
+    void InvalidateViewportFrameCache(Viewport* vp) override
+    {
+        if (vp)
+            MarkViewportFrameCacheCurrent(*vp);
+    }
+    void TestViewportFrameCache(Viewport* vp) override
+    {
+        if (vp)
+            ::TestViewportFrameCache(*vp);
+    }
+
     ViewPanel* m_panel = nullptr;
+
+  private:
+    static Box2 ToBox(const RECT& rect)
+    {
+        Box2 box;
+        static_cast<RECT&>(box) = rect;
+        return box;
+    }
+    static BOOL TakeRect(BOOL (*get)(Viewport&, Box2&), Viewport& vp, RECT* rect)
+    {
+        Box2 box;
+        const BOOL any = get(vp, box);
+        *rect = box;
+        return any;
+    }
 };
 
 PanelServices s_services;
