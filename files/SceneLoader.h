@@ -27,9 +27,30 @@ class ReferenceMaker;
 // One object read from the Scene stream.
 struct ObjectRecord {
     ReferenceTarget* object = nullptr;
-    // Reference ids of what the object references, for the merge's marking.
+    // One reference id per slot (-1 empty); also the merge's marking.
     std::vector<int> references;
+    USHORT classIndex = 0xFFFF;
     bool needed = false;
+};
+
+// One class of the file's class directory; index = class index.
+struct LoaderClassRecord {
+    int libraryIndex = -1;
+    // The class was not found and `cd` is the stand-in class.
+    bool standIn = false;
+    DWORD classIdA = 0;
+    DWORD classIdB = 0;
+    DWORD superClassId = 0;
+    ClassDesc* cd = nullptr;
+    std::wstring name;
+};
+
+// One plug-in library of the file's library directory.
+struct LoaderLibraryRecord {
+    std::wstring fileName;
+    std::wstring description;
+    // 0 once a class of the library was not found.
+    int found = -1;
 };
 
 // Integer keys with integer values; a key not yet present reads 0 (and is
@@ -71,6 +92,20 @@ class SceneLoader : public ILoad {
     LoadIntegerMap& IntegerMap() { return m_integers; }
     ChunkStream& Stream() { return m_chunkStream; }
     ULONGLONG Position() const { return m_position; }
+
+    // ---- the stream readers (SceneReaders.cpp) ----
+    // 0 go on, 1 the user declined, 2 error.
+    int ReadDirectories();
+    IOResult ReadLibraryDirectory();
+    IOResult ReadClassDirectory();
+    IOResult ReadClassData();
+    IOResult ReadSceneStream(const wchar_t* name, USHORT topId, USHORT alternativeId);
+    IOResult CreateAndLoadObject(ObjectRecord& record, bool add);
+    // The unknown-library table index of the record's library, -1 none.
+    int RegisterUnknownClass(const LoaderClassRecord& record);
+    const std::vector<LoaderClassRecord>& ClassRecords() const { return m_classRecords; }
+    const std::vector<LoaderLibraryRecord>& LibraryRecords() const { return m_libraryRecords; }
+    bool MetUnknownClasses() const { return m_unknownClasses; }
 
     // ---- ILoad ----
     ReferenceTarget* ObjectById(int refId) override;
@@ -115,6 +150,14 @@ class SceneLoader : public ILoad {
     };
 
     bool Scrambled() const;
+    IOResult ReadLibraryChunk();
+    IOResult ReadClassChunk(LoaderClassRecord* record);
+    IOResult ReadObjectChunk();
+    ReferenceTarget* CreateObject(USHORT classIndex);
+    void SetReferences(ReferenceTarget* object, const std::vector<int>& references);
+    // Drops an object whose load failed, with its record and what it asked
+    // to have patched.
+    void Discard(ReferenceTarget* object, bool added);
     // Reads header bytes: no unscrambling.  False on a short or failed read.
     bool ReadRaw(void* buffer, DWORD count);
     ULONGLONG Limit() const;
@@ -131,6 +174,9 @@ class SceneLoader : public ILoad {
     std::vector<Backpatch> m_backpatches;
     std::vector<PostLoadCallback*> m_postLoad;
     std::vector<ClassDesc*> m_classes;
+    std::vector<LoaderClassRecord> m_classRecords;
+    std::vector<LoaderLibraryRecord> m_libraryRecords;
+    bool m_unknownClasses = false;
     bool m_obsolete = false;
     bool m_needed = false;
     int m_fileKind;

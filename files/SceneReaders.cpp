@@ -1,0 +1,591 @@
+// The readers of the streams SceneStreams.cpp writes: the library and
+// class directories (each class matched against the loaded plug-ins), the
+// class data and the Scene stream with its objects and references.
+//
+// A damaged file never takes the reader outside its bytes: chunk headers
+// are checked by SceneLoader, counts are taken from the bytes actually
+// left, and an object of a class the file does not describe is skipped
+// with an empty record, so that the reference ids of the objects after it
+// stay right.
+#include <files/SceneLoader.h>
+
+#include <files/FileFormats.h>
+#include <files/UnknownClasses.h>
+#include <files/intern/FileStrings.h>
+
+#include <scene/Node.h>
+
+#include <baskel/CStr.h>
+#include <baskel/WStr.h>
+#include <orvane/AnimChunks.h>
+#include <orvane/AnimProperty.h>
+#include <orvane/ClassDesc.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/DllDir.h>
+#include <orvane/Log.h>
+#include <orvane/NoteTrack.h>
+#include <orvane/Object.h>
+#include <orvane/builtin/StandIn.h>
+#include <orvane/ids.h>
+#include <quenta/SceneData.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr USHORT kSceneChunk = 0x2000;
+// Older top chunks that also hold a scene.
+constexpr USHORT kOlderSceneChunks[] = {0x2000, 0x2001, 0x2003, 0x2004, 0x2006};
+constexpr USHORT kOldNodeChunk = 0x2030;
+constexpr USHORT kDerivedObjectChunk = 0x2032;
+constexpr USHORT kSpaceWarpDerivedObjectChunk = 0x2033;
+constexpr USHORT kDenseReferencesChunk = 0x2034;
+constexpr USHORT kSparseReferencesChunk = 0x2035;
+constexpr USHORT kSkippedObjectChunk = 0x2300;
+constexpr USHORT kCustomAttributesChunk = 0x21B0;
+constexpr USHORT kVersionChunk = 0x21C0;
+constexpr USHORT kLibraryChunk = 0x2038;
+constexpr USHORT kLibraryDescriptionChunk = 0x2039;
+constexpr USHORT kLibraryFileChunk = 0x2037;
+constexpr USHORT kClassChunk = 0x2040;
+constexpr USHORT kClassHeaderChunk = 0x2060;
+constexpr USHORT kClassNameChunk = 0x2042;
+constexpr USHORT kClassDataChunk = 0x2100;
+constexpr USHORT kClassDataHeaderChunk = 0x2110;
+constexpr USHORT kClassDataBodyChunk = 0x2120;
+// The library of a class that was not found.
+constexpr int kLibraryMissing = 0;
+// More slots than a stand-in may keep is damage.
+constexpr DWORD kMaxReferenceSlots = static_cast<DWORD>(kMaxStandInRefs);
+// The program's own folder (Interface::GetDir).
+constexpr int kProgramDir = 18;
+
+constexpr wchar_t kScriptedDefsStream[] = L"ScriptedCustAttribDefs";
+constexpr wchar_t kLibraryDirectoryStream[] = L"DllDirectory";
+constexpr wchar_t kClassDirectoryStreams[][16] = {L"ClassDirectory3", L"ClassDirectory2", L"ClassDirectory"};
+constexpr wchar_t kClassDataStream[] = L"ClassData";
+
+constexpr const char* kNoStandIn = " Unknown class, no stand-in: SuperID =0x%X, ClassID =(0x%X,0x%X) ";
+constexpr const char* kSkippedObject = "Object of class index 0x%X skipped: the file has no class for it";
+constexpr const char* kUnbalancedBeginChunk = "Unbalanced BeginChunk in %s";
+
+// Keeps the opaque-block flag set for a scope.
+class OpaqueRead {
+  public:
+    OpaqueRead() : m_was(GetFileFormatTable().OpaqueBlock()) { GetFileFormatTable().SetOpaqueBlock(true); }
+    ~OpaqueRead() { GetFileFormatTable().SetOpaqueBlock(m_was); }
+    OpaqueRead(const OpaqueRead&) = delete;
+    OpaqueRead& operator=(const OpaqueRead&) = delete;
+
+  private:
+    bool m_was;
+};
+
+bool ReadDword(ILoad* iload, DWORD* value)
+{
+    ULONG got = 0;
+    return iload->Read(value, sizeof *value, &got) == IO_OK && got == sizeof *value;
+}
+
+void LogError(const char* text)
+{
+    LogChunkError(text, IDS_CHUNK_ERROR_TITLE);
+}
+
+void LogNoClassDirectory()
+{
+    const char* text = FileString(IDS_NO_CLASS_DIRECTORY);
+    if (LogSys* log = GetCoreLog())
+        log->LogEntry(SYSLOG_ERROR, FALSE, FileString(IDS_CHUNK_ERROR_TITLE), "%s", text);
+    else
+        CoreLogEntry(SYSLOG_ERROR, FileString(IDS_CHUNK_ERROR_TITLE), text);
+}
+
+} // namespace
+
+// ---- the unknown-class tables ----
+
+std::vector<UnknownClass>& UnknownClassTable()
+{
+    static std::vector<UnknownClass> s_classes;
+    return s_classes;
+}
+
+std::vector<UnknownLibrary>& UnknownLibraryTable()
+{
+    static std::vector<UnknownLibrary> s_libraries;
+    return s_libraries;
+}
+
+void ClearUnknownClassTables()
+{
+    UnknownClassTable().clear();
+    UnknownLibraryTable().clear();
+}
+
+const UnknownClass* FindUnknownClass(DWORD superClassId, DWORD classIdA, DWORD classIdB)
+{
+    for (const UnknownClass& known : UnknownClassTable()) {
+        if (known.superClassId == superClassId && known.classIdA == classIdA && known.classIdB == classIdB)
+            return &known;
+    }
+    return nullptr;
+}
+
+int SceneLoader::RegisterUnknownClass(const LoaderClassRecord& record)
+{
+    if (const UnknownClass* known = FindUnknownClass(record.superClassId, record.classIdA, record.classIdB))
+        return known->libraryIndex;
+    UnknownClass added;
+    added.classIdA = record.classIdA;
+    added.classIdB = record.classIdB;
+    added.superClassId = record.superClassId;
+    added.name = record.name;
+    if (record.libraryIndex >= 0 && record.libraryIndex < static_cast<int>(m_libraryRecords.size())) {
+        const LoaderLibraryRecord& library = m_libraryRecords[record.libraryIndex];
+        std::vector<UnknownLibrary>& libraries = UnknownLibraryTable();
+        for (size_t i = 0; i < libraries.size() && added.libraryIndex < 0; ++i) {
+            if (libraries[i].fileName == library.fileName)
+                added.libraryIndex = static_cast<int>(i);
+        }
+        if (added.libraryIndex < 0) {
+            libraries.push_back({library.fileName, library.description});
+            added.libraryIndex = static_cast<int>(libraries.size()) - 1;
+        }
+    }
+    UnknownClassTable().push_back(added);
+    return added.libraryIndex;
+}
+
+// ---- the directories ----
+
+int SceneLoader::ReadDirectories()
+{
+    if (ReadLibraryDirectory() != IO_OK || ReadClassDirectory() != IO_OK)
+        return 2;
+    // FIXME: classes met without their plug-in should be shown to the user,
+    // who decides whether to go on; until that step exists the load goes on
+    // with stand-ins.
+    return 0;
+}
+
+IOResult SceneLoader::ReadLibraryDirectory()
+{
+    if (SUCCEEDED(OpenReadStream(kScriptedDefsStream))) {
+        const IOResult loaded = LoadScriptedCustAttribDefs(this);
+        CloseReadStream();
+        if (loaded != IO_OK)
+            return IO_ERROR;
+    }
+    if (FAILED(OpenReadStream(kLibraryDirectoryStream)))
+        return IO_ERROR;
+    IOResult result = IO_OK;
+    while (result == IO_OK && OpenChunk() == IO_OK) {
+        switch (CurrentChunkId()) {
+        case kLibraryChunk:
+            result = ReadLibraryChunk();
+            break;
+        case kVersionChunk: {
+            DWORD version = 0;
+            if (ReadDword(this, &version))
+                m_fileVersion = version;
+            else
+                result = IO_ERROR;
+            break;
+        }
+        case kPerFileValueChunk: {
+            USHORT value = 0;
+            ULONG got = 0;
+            if (Read(&value, sizeof value, &got) == IO_OK && got == sizeof value)
+                GetFileFormatTable().SetPerFileValue(value);
+            else
+                result = IO_ERROR;
+            break;
+        }
+        default:
+            break;
+        }
+        if (CloseChunk() != IO_OK)
+            result = IO_ERROR;
+    }
+    CloseReadStream();
+    return result;
+}
+
+IOResult SceneLoader::ReadLibraryChunk()
+{
+    LoaderLibraryRecord record;
+    IOResult result = IO_OK;
+    while (result == IO_OK && OpenChunk() == IO_OK) {
+        wchar_t* text = nullptr;
+        const USHORT id = CurrentChunkId();
+        if (id == kLibraryFileChunk || id == kLibraryDescriptionChunk) {
+            result = ReadWideString(&text);
+            if (result == IO_OK)
+                (id == kLibraryFileChunk ? record.fileName : record.description) = text;
+        }
+        if (CloseChunk() != IO_OK)
+            result = IO_ERROR;
+    }
+    m_libraryRecords.push_back(record);
+    return result;
+}
+
+IOResult SceneLoader::ReadClassDirectory()
+{
+    bool opened = false;
+    for (size_t i = 0; i < sizeof kClassDirectoryStreams / sizeof kClassDirectoryStreams[0] && !opened; ++i) {
+        opened = SUCCEEDED(OpenReadStream(kClassDirectoryStreams[i]));
+        if (opened && i > 0)
+            MarkObsoleteFile();
+    }
+    const auto fail = [this]() {
+        CloseReadStream();
+        m_obsolete = false;
+        LogNoClassDirectory();
+        return IO_ERROR;
+    };
+    if (!opened)
+        return fail();
+    DllDir* dir = GetCoreDllDir();
+    while (OpenChunk() == IO_OK) {
+        LoaderClassRecord record;
+        if (CurrentChunkId() == kClassChunk && ReadClassChunk(&record) != IO_OK)
+            return fail();
+        const Class_ID classId(record.classIdA, record.classIdB);
+        ClassEntry* entry = dir ? dir->ClassDir().FindClassEntry(record.superClassId, classId) : nullptr;
+        if (entry && !entry->IsLoaded()) {
+            // The library was deferred: load it now, from the program's folder
+            // when its own path fails.
+            const DllDesc& library = (*dir)[entry->DllNumber()];
+            const std::string path = library.directory + "\\" + library.fileName;
+            BOOL loaded = dir->LoadADll(path.c_str());
+            if (!loaded) {
+                char current[MAX_PATH] = {};
+                GetCurrentDirectoryA(MAX_PATH, current);
+                if (SetCurrentDirectoryA(GetDir(kProgramDir)))
+                    loaded = dir->LoadADll(path.c_str());
+                SetCurrentDirectoryA(current);
+            }
+            entry = dir->ClassDir().FindClassEntry(record.superClassId, classId);
+            if (!loaded || !entry || !entry->IsLoaded())
+                return fail();
+        }
+        record.cd = entry ? entry->CD() : nullptr;
+        if (!record.cd) {
+            if (record.libraryIndex >= 0 && record.libraryIndex < static_cast<int>(m_libraryRecords.size()))
+                m_libraryRecords[record.libraryIndex].found = kLibraryMissing;
+            // FIXME: classes on the load's unsupported-class list should not
+            // raise the flag; that list does not exist yet.
+            m_unknownClasses = true;
+            record.cd = dir ? dir->ClassDir().FindClass(record.superClassId, standinClassID) : nullptr;
+            record.standIn = true;
+            if (!record.cd) {
+                char text[128];
+                snprintf(text, sizeof text, kNoStandIn, static_cast<unsigned>(record.superClassId),
+                         static_cast<unsigned>(record.classIdA), static_cast<unsigned>(record.classIdB));
+                CoreLogEntry(SYSLOG_WARN, FileString(IDS_CHUNK_WARNING_CAPTION), text);
+            }
+        }
+        m_classRecords.push_back(record);
+        if (CloseChunk() != IO_OK)
+            return fail();
+    }
+    CloseReadStream();
+    m_classes.clear();
+    for (const LoaderClassRecord& record : m_classRecords)
+        m_classes.push_back(record.cd);
+    return IO_OK;
+}
+
+IOResult SceneLoader::ReadClassChunk(LoaderClassRecord* record)
+{
+    ForceScramble force;
+    IOResult result = IO_OK;
+    while (result == IO_OK && OpenChunk() == IO_OK) {
+        if (CurrentChunkId() == kClassHeaderChunk) {
+            DWORD words[4] = {};
+            ULONG got = 0;
+            if (Read(words, sizeof words, &got) != IO_OK || got != sizeof words)
+                result = IO_ERROR;
+            record->libraryIndex = static_cast<int>(words[0]);
+            record->classIdA = words[1];
+            record->classIdB = words[2];
+            record->superClassId = words[3];
+        } else if (CurrentChunkId() == kClassNameChunk) {
+            wchar_t* name = nullptr;
+            result = ReadWideString(&name);
+            if (result == IO_OK)
+                record->name = name;
+        }
+        if (CloseChunk() != IO_OK)
+            result = IO_ERROR;
+    }
+    return result;
+}
+
+IOResult SceneLoader::ReadClassData()
+{
+    OpaqueRead opaque;
+    if (FAILED(OpenReadStream(kClassDataStream)))
+        return IO_OK;
+    DllDir* dir = GetCoreDllDir();
+    while (OpenChunk() == IO_OK) {
+        if (CurrentChunkId() == kClassDataChunk) {
+            bool haveHeader = false;
+            DWORD words[3] = {};
+            while (OpenChunk() == IO_OK) {
+                IOResult result = IO_OK;
+                if (CurrentChunkId() == kClassDataHeaderChunk) {
+                    ForceScramble force;
+                    ULONG got = 0;
+                    haveHeader = Read(words, sizeof words, &got) == IO_OK && got == sizeof words;
+                } else if (CurrentChunkId() == kClassDataBodyChunk && haveHeader && dir) {
+                    if (ClassDesc* cd = dir->ClassDir().FindClass(words[2], Class_ID(words[0], words[1])))
+                        result = static_cast<IOResult>(cd->Load(this));
+                }
+                CloseChunk();
+                if (result != IO_OK)
+                    break;
+            }
+        }
+        CloseChunk();
+    }
+    CloseReadStream();
+    return IO_OK;
+}
+
+// ---- the Scene stream ----
+
+IOResult SceneLoader::ReadSceneStream(const wchar_t* name, USHORT topId, USHORT alternativeId)
+{
+    if (FAILED(OpenReadStream(name)))
+        return IO_ERROR;
+    m_records.clear();
+    m_records.reserve(kInitialRecords);
+    m_deferred.clear();
+    m_backpatches.clear();
+    if (OpenChunk() != IO_OK) {
+        CloseReadStream();
+        return IO_ERROR;
+    }
+    const int depth = ChunkDepth();
+    USHORT id = CurrentChunkId();
+    if (topId == kSceneChunk) {
+        for (USHORT older : kOlderSceneChunks)
+            id = id == older ? kSceneChunk : id;
+    }
+    FileFormatTable& table = GetFileFormatTable();
+    bool accepted = m_fileKind == kMaterialLibraryKind;
+    if (!accepted && NextChunkId() == kFormatIdChunk) {
+        DWORD formatId = 0;
+        bool older = false;
+        if (OpenChunk() == IO_OK) {
+            accepted = ReadDword(this, &formatId) && table.SelectProfileById(false, formatId, &older);
+            accepted = CloseChunk() == IO_OK && accepted;
+        }
+        if (accepted && older)
+            MarkObsoleteFile();
+    } else if (!accepted) {
+        accepted = !table.ProfileScrambles(FileFormatTable::kScrambleFormatChunk);
+    }
+    if (!accepted || (id != topId && id != alternativeId)) {
+        CloseReadStream();
+        return IO_ERROR;
+    }
+    while (OpenChunk() == IO_OK) {
+        const IOResult result = ReadObjectChunk();
+        if (ChunkDepth() != depth + 1) {
+            CStr className;
+            if (!m_records.empty() && m_records.back().object)
+                m_records.back().object->GetClassName(className);
+            char text[256];
+            snprintf(text, sizeof text, kUnbalancedBeginChunk, className.data());
+            LogError(text);
+            break;
+        }
+        CloseChunk();
+        if (result != IO_OK)
+            break;
+    }
+    CloseReadStream();
+    ResolveBackpatches();
+    return IO_OK;
+}
+
+IOResult SceneLoader::ReadObjectChunk()
+{
+    ObjectRecord record;
+    std::vector<std::unique_ptr<NoteTrack>> tracks;
+    std::unique_ptr<AnimAppData> appData;
+    IOResult result = IO_OK;
+    while (result == IO_OK && NextChunkId() == NOTETRACK_CHUNK && OpenChunk() == IO_OK) {
+        tracks.emplace_back(NewDefaultNoteTrack());
+        result = static_cast<IOResult>(tracks.back()->Load(this));
+        if (CloseChunk() != IO_OK)
+            result = IO_ERROR;
+    }
+    if (result == IO_OK && NextChunkId() == APPDATA_CHUNK && OpenChunk() == IO_OK) {
+        OpaqueRead opaque;
+        appData.reset(new AnimAppData);
+        result = appData->Load(this);
+        if (CloseChunk() != IO_OK)
+            result = IO_ERROR;
+    }
+    if (result == IO_OK && NextChunkId() == kSkippedObjectChunk && OpenChunk() == IO_OK)
+        result = CloseChunk();
+    const USHORT referencesId = NextChunkId();
+    if (result == IO_OK && (referencesId == kDenseReferencesChunk || referencesId == kSparseReferencesChunk) &&
+        OpenChunk() == IO_OK) {
+        // Counts come from the bytes the chunk holds, never from a stored
+        // count alone.
+        const ULONG bytes = CurrentChunkLength();
+        if (referencesId == kDenseReferencesChunk) {
+            record.references.resize(bytes / sizeof(DWORD), -1);
+            for (int& slot : record.references) {
+                DWORD refId = 0;
+                if (!ReadDword(this, &refId))
+                    result = IO_ERROR;
+                slot = static_cast<int>(refId);
+            }
+        } else {
+            DWORD slots = 0;
+            if (!ReadDword(this, &slots) || slots > kMaxReferenceSlots)
+                result = IO_ERROR;
+            else
+                record.references.assign(slots, -1);
+            const ULONG pairs = bytes >= sizeof(DWORD) ? (bytes - sizeof(DWORD)) / (2 * sizeof(DWORD)) : 0;
+            for (ULONG i = 0; i < pairs && result == IO_OK; ++i) {
+                DWORD slot = 0, refId = 0;
+                if (!ReadDword(this, &slot) || !ReadDword(this, &refId))
+                    result = IO_ERROR;
+                else if (slot < slots)
+                    record.references[slot] = static_cast<int>(refId);
+            }
+        }
+        if (CloseChunk() != IO_OK)
+            result = IO_ERROR;
+    }
+    if (result != IO_OK) {
+        LogError(FileString(IDS_SCENE_LOAD_ERROR));
+        return result;
+    }
+    record.classIndex = CurrentChunkId();
+    result = CreateAndLoadObject(record, true);
+    if (result != IO_OK) {
+        LogError(FileString(IDS_SCENE_LOAD_ERROR));
+        return result;
+    }
+    if (!record.object)
+        return IO_OK;
+    ReferenceTarget* object = m_records.back().object;
+    for (std::unique_ptr<NoteTrack>& track : tracks)
+        object->AddNoteTrack(track.release());
+    if (appData)
+        object->GetPropertyList().Append(appData.release());
+    return IO_OK;
+}
+
+ReferenceTarget* SceneLoader::CreateObject(USHORT classIndex)
+{
+    if (classIndex == kOldNodeChunk) {
+        MarkObsoleteFile();
+        return new Node;
+    }
+    DllDir* dir = GetCoreDllDir();
+    if (classIndex == kDerivedObjectChunk || classIndex == kSpaceWarpDerivedObjectChunk) {
+        const Class_ID classId = classIndex == kDerivedObjectChunk ? derivObjClassID : WSMDerivObjClassID;
+        ClassDesc* cd = dir ? dir->ClassDir().FindClass(GEN_DERIVOB_CLASS_ID, classId) : nullptr;
+        return cd ? static_cast<ReferenceTarget*>(cd->Create(TRUE)) : nullptr;
+    }
+    ClassDesc* cd = ClassOfIndex(classIndex);
+    return cd ? static_cast<ReferenceTarget*>(cd->Create(TRUE)) : nullptr;
+}
+
+IOResult SceneLoader::CreateAndLoadObject(ObjectRecord& record, bool add)
+{
+    record.object = CreateObject(record.classIndex);
+    if (!record.object) {
+        // An object of a class the file does not describe (a stand-in the
+        // save could not name, or damage): skipped, with an empty record so
+        // that the reference ids of later objects stay right.
+        char text[128];
+        snprintf(text, sizeof text, kSkippedObject, static_cast<unsigned>(record.classIndex));
+        LogError(text);
+        if (add)
+            m_records.push_back(record);
+        return IO_OK;
+    }
+    ReferenceTarget* object = record.object;
+    if (add)
+        m_records.push_back(record);
+    IOResult result = IO_OK;
+    if (object->SuperClassID() == GEN_DERIVOB_CLASS_ID) {
+        if (DerivedObject* derived = dynamic_cast<DerivedObject*>(object)) {
+            std::vector<RefTargetHandle> refs;
+            for (int refId : record.references)
+                refs.push_back(ObjectById(refId));
+            result = static_cast<IOResult>(derived->LoadAndSetRefs(this, refs));
+        }
+    } else if (IStandIn* standIn = GetStandInInterface(object)) {
+        const LoaderClassRecord& classRecord = m_classRecords[record.classIndex];
+        const ULONGLONG left = Limit() - m_position;
+        result = standIn->ReadKept(this, static_cast<ULONG>(left), classRecord.superClassId,
+                                   Class_ID(classRecord.classIdA, classRecord.classIdB),
+                                   static_cast<int>(record.references.size()), RegisterUnknownClass(classRecord));
+        SetReferences(object, record.references);
+    } else {
+        if (NextChunkId() == kCustomAttributesChunk && OpenChunk() == IO_OK) {
+            object->ClearAFlag(A_WORK3);
+            result = static_cast<IOResult>(object->ReferenceMaker::Load(this));
+            if (CloseChunk() != IO_OK)
+                result = IO_ERROR;
+        }
+        object->SetAFlag(A_WORK3);
+        if (result == IO_OK)
+            result = static_cast<IOResult>(object->Load(this));
+        object->ClearAFlag(A_WORK3);
+        SetReferences(object, record.references);
+    }
+    if (result != IO_OK) {
+        CStr className;
+        object->GetClassName(className);
+        char text[256];
+        snprintf(text, sizeof text, "%s %s", FileString(IDS_OBJECT_LOAD_ERROR), className.data());
+        LogError(text);
+        Discard(object, add);
+    }
+    return result;
+}
+
+void SceneLoader::Discard(ReferenceTarget* object, bool added)
+{
+    if (added && !m_records.empty() && m_records.back().object == object)
+        m_records.pop_back();
+    std::vector<DeferredReference> kept;
+    for (const DeferredReference& entry : m_deferred) {
+        if (entry.maker != object)
+            kept.push_back(entry);
+    }
+    m_deferred.swap(kept);
+    object->DeleteAllRefsFromMe();
+    object->DeleteThis();
+}
+
+void SceneLoader::SetReferences(ReferenceTarget* object, const std::vector<int>& references)
+{
+    for (size_t i = 0; i < references.size(); ++i) {
+        const int refId = references[i];
+        // FIXME: the scene core offers no remapping of reference indices on
+        // load yet; slot i is taken as reference i.
+        const int index = static_cast<int>(i);
+        if (refId < 0 || index >= object->NumRefs())
+            continue;
+        if (ReferenceTarget* target = ObjectById(refId))
+            object->ReplaceReference(index, target, TRUE);
+        else
+            AddDeferredReference(object, index, refId);
+    }
+}

@@ -1,0 +1,341 @@
+// The stream readers against what the writers make: a small scene of test
+// objects written plain and read back, a stand-in round trip, and damaged
+// copies of the same streams.
+#include <files/SceneLoader.h>
+#include <files/SceneSaver.h>
+#include <files/UnknownClasses.h>
+
+#include "ChunkTestSupport.h"
+
+#include <orvane/ClassDesc.h>
+#include <orvane/DllDir.h>
+#include <orvane/Log.h>
+#include <orvane/ChunkIO.h>
+#include <orvane/Reference.h>
+#include <orvane/builtin/StandIn.h>
+#include <orvane/testing/RecordingLog.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr SClass_ID kSuperClass = 0x10;
+const Class_ID kReadClass(0x7E570101, 0x1);
+const Class_ID kMissingClass(0x7E57DEAD, 0x3);
+constexpr USHORT kLabelChunk = 0x0100;
+constexpr int kSlots = 10;
+
+// Every object the test class descriptor makes, deleted with the test.
+std::vector<class Item*>* g_made = nullptr;
+
+class Item : public ReferenceTarget {
+  public:
+    explicit Item(int slots = kSlots, Class_ID cid = kReadClass) : m_refs(slots, nullptr), m_cid(cid) {}
+    ~Item() override { DeleteAllRefsFromMe(); }
+
+    SClass_ID SuperClassID() override { return kSuperClass; }
+    Class_ID ClassID() override { return m_cid; }
+    int NumRefs() override { return static_cast<int>(m_refs.size()); }
+    RefTargetHandle GetReference(int i) override { return m_refs[i]; }
+    void SetReference(int i, RefTargetHandle t) override { m_refs[i] = t; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void DeleteThis() override {}
+    int Save(ISave* isave) override
+    {
+        isave->BeginChunk(kLabelChunk);
+        isave->WriteNarrowString(label.c_str());
+        isave->EndChunk();
+        return IO_OK;
+    }
+    int Load(ILoad* iload) override
+    {
+        while (iload->OpenChunk() == IO_OK) {
+            char* text = nullptr;
+            if (iload->CurrentChunkId() == kLabelChunk && iload->ReadNarrowString(&text) == IO_OK)
+                label = text;
+            iload->CloseChunk();
+        }
+        return IO_OK;
+    }
+
+    std::string label;
+
+  private:
+    std::vector<RefTargetHandle> m_refs;
+    Class_ID m_cid;
+};
+
+class ItemDesc : public ClassDesc {
+  public:
+    explicit ItemDesc(Class_ID cid, const char* name) : m_cid(cid), m_name(name) {}
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override
+    {
+        Item* item = new Item(kSlots, m_cid);
+        g_made->push_back(item);
+        return static_cast<ReferenceTarget*>(item);
+    }
+    const char* ClassName() override { return m_name; }
+    SClass_ID SuperClassID() override { return kSuperClass; }
+    Class_ID ClassID() override { return m_cid; }
+    const char* Category() override { return ""; }
+
+  private:
+    Class_ID m_cid;
+    const char* m_name;
+};
+
+ClassDesc* g_standIn = nullptr;
+
+void FindStandIn(ClassDesc* cd)
+{
+    if (cd->SuperClassID() == kSuperClass && cd->ClassID() == standinClassID)
+        g_standIn = cd;
+}
+
+// The class directory of one test, with the stand-in of the test
+// superclass, and the objects made while reading.
+class Fixture : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        g_made = &m_made;
+        RegisterBuiltinClasses(FindStandIn);
+        ASSERT_NE(nullptr, g_standIn);
+        m_dir.reset(new DllDir);
+        m_dir->ClassDir().AddClass(&m_desc, BUILTIN_DLL_INDEX, 0);
+        m_dir->ClassDir().AddClass(&m_missingDesc, BUILTIN_DLL_INDEX, 1);
+        m_dir->ClassDir().AddClass(g_standIn, BUILTIN_DLL_INDEX, 2);
+        RegisterDllDirWithCore(m_dir.get());
+        m_previousLog = GetCoreLog();
+        SetCoreLog(&m_log);
+        ClearUnknownClassTables();
+    }
+    void TearDown() override
+    {
+        SetCoreLog(m_previousLog);
+        RegisterDllDirWithCore(nullptr);
+        for (Item* item : m_made)
+            item->DeleteAllRefsFromMe();
+        for (Item* item : m_made)
+            delete item;
+        ClearUnknownClassTables();
+        g_made = nullptr;
+    }
+    // Takes the missing class out of the directory, as if its plug-in were
+    // not there.
+    void HideMissingClass() { m_dir->ClassDir().DeleteClass(&m_missingDesc); }
+
+    void Write(ReferenceTarget* root)
+    {
+        ProfileScope plain(true);
+        SceneSaver saver(m_storage.Get(), kSceneFileKind, false);
+        ASSERT_EQ(IO_OK, saver.WriteSceneStream(root, L"Scene", 0x2000, 0));
+        ASSERT_EQ(IO_OK, saver.WriteLibraryDirectory());
+        ASSERT_EQ(IO_OK, saver.WriteClassDirectory());
+        ASSERT_EQ(IO_OK, saver.WriteClassData());
+    }
+    // Reads the directories and the Scene stream; the loader stays for the
+    // test to look at.
+    IOResult Read()
+    {
+        ProfileScope plain(true, false);
+        m_loader.reset(new SceneLoader(m_storage.Get(), kSceneFileKind, nullptr));
+        if (m_loader->ReadDirectories() != 0)
+            return IO_ERROR;
+        m_loader->ReadClassData();
+        return m_loader->ReadSceneStream(L"Scene", 0x2000, 0x2000);
+    }
+    // Lets every object read go of its references, stand-ins included.  A
+    // keeper holds them all meanwhile, so that none is deleted while the
+    // others let go; letting go of the keeper deletes the stand-ins.
+    void DropLoaded()
+    {
+        std::vector<ReferenceTarget*> read;
+        for (ObjectRecord& record : m_loader->Records()) {
+            if (record.object)
+                read.push_back(record.object);
+        }
+        Item keeper(static_cast<int>(read.size()));
+        for (size_t i = 0; i < read.size(); ++i)
+            keeper.ReplaceReference(static_cast<int>(i), read[i]);
+        for (ReferenceTarget* object : read)
+            object->DeleteAllRefsFromMe();
+        keeper.DeleteAllRefsFromMe();
+        m_loader.reset();
+    }
+    Item* Loaded(int refId) { return dynamic_cast<Item*>(m_loader->ObjectById(refId)); }
+
+    ItemDesc m_desc{kReadClass, "ReadItem"};
+    ItemDesc m_missingDesc{kMissingClass, "MissingItem"};
+    std::unique_ptr<DllDir> m_dir;
+    std::vector<Item*> m_made;
+    RecordingLog m_log;
+    LogSys* m_previousLog = nullptr;
+    MemoryStorage m_storage;
+    std::unique_ptr<SceneLoader> m_loader;
+};
+
+using SceneReaders = Fixture;
+
+} // namespace
+
+// Objects come back with their labels and references, shared targets
+// once, dense and sparse slot lists alike.
+TEST_F(SceneReaders, ReadsBackWhatTheWritersWrote)
+{
+    Item shared, other, root;
+    shared.label = "shared";
+    other.label = "other";
+    root.label = "root";
+    root.ReplaceReference(0, &shared);
+    root.ReplaceReference(9, &other); // sparse: 2 of 10
+    for (int i = 0; i < 6; ++i)       // dense: 6 of 10
+        other.ReplaceReference(i, &shared);
+    Write(&root);
+
+    ASSERT_EQ(IO_OK, Read());
+    ASSERT_EQ(3u, m_loader->Records().size());
+    Item* readRoot = Loaded(0);
+    ASSERT_NE(nullptr, readRoot);
+    EXPECT_EQ("root", readRoot->label);
+    Item* readShared = dynamic_cast<Item*>(readRoot->GetReference(0));
+    Item* readOther = dynamic_cast<Item*>(readRoot->GetReference(9));
+    ASSERT_NE(nullptr, readShared);
+    ASSERT_NE(nullptr, readOther);
+    EXPECT_EQ("shared", readShared->label);
+    EXPECT_EQ("other", readOther->label);
+    for (int i = 1; i < 9; ++i)
+        EXPECT_EQ(nullptr, readRoot->GetReference(i)) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(readShared, readOther->GetReference(i)) << i;
+    EXPECT_EQ(nullptr, readOther->GetReference(6));
+    ASSERT_EQ(1u, m_loader->ClassRecords().size());
+    EXPECT_EQ(std::wstring(L"ReadItem"), m_loader->ClassRecords()[0].name);
+    EXPECT_FALSE(m_loader->ClassRecords()[0].standIn);
+    EXPECT_FALSE(m_loader->Obsolete());
+    EXPECT_TRUE(m_log.entries.empty());
+}
+
+// A file with only the previous class directory loads and is marked
+// obsolete; one with none fails with the log entry.
+TEST_F(SceneReaders, ClassDirectoryFallbacks)
+{
+    Item root;
+    Write(&root);
+    const Bytes classes = m_storage.StreamBytes(L"ClassDirectory3");
+    ASSERT_EQ(S_OK, m_storage.Get()->DestroyElement(L"ClassDirectory3"));
+    m_storage.PutStream(L"ClassDirectory2", classes);
+    ASSERT_EQ(IO_OK, Read());
+    EXPECT_TRUE(m_loader->Obsolete());
+    ASSERT_NE(nullptr, Loaded(0));
+
+    ASSERT_EQ(S_OK, m_storage.Get()->DestroyElement(L"ClassDirectory2"));
+    EXPECT_EQ(IO_ERROR, Read());
+    EXPECT_FALSE(m_loader->Obsolete());
+    ASSERT_EQ(1u, m_log.entries.size());
+    EXPECT_EQ("The file has no class directory and cannot be read.", m_log.entries[0].text);
+}
+
+// An object whose plug-in is missing becomes a stand-in that keeps its
+// bytes; saved again it is written under its own class, name and chunks.
+TEST_F(SceneReaders, StandInRoundTrip)
+{
+    Item missing(kSlots, kMissingClass), root;
+    missing.label = "kept";
+    root.ReplaceReference(0, &missing);
+    Write(&root);
+    const Bytes firstScene = m_storage.StreamBytes(L"Scene");
+
+    HideMissingClass();
+    ASSERT_EQ(IO_OK, Read());
+    EXPECT_TRUE(m_loader->MetUnknownClasses());
+    ASSERT_EQ(2u, m_loader->Records().size());
+    ReferenceTarget* standIn = Loaded(0)->GetReference(0);
+    ASSERT_NE(nullptr, standIn);
+    IStandIn* kept = GetStandInInterface(standIn);
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(kMissingClass, kept->StandInClassID());
+    ASSERT_EQ(1u, UnknownClassTable().size());
+    EXPECT_EQ(std::wstring(L"MissingItem"), UnknownClassTable()[0].name);
+
+    MemoryStorage again;
+    {
+        ProfileScope plain(true);
+        SceneSaver saver(again.Get(), kSceneFileKind, false);
+        ASSERT_EQ(IO_OK, saver.WriteSceneStream(Loaded(0), L"Scene", 0x2000, 0));
+        ASSERT_EQ(2u, saver.ClassRecords().size());
+        EXPECT_EQ(std::wstring(L"MissingItem"), saver.ClassRecords()[1].name);
+    }
+    EXPECT_EQ(firstScene, again.StreamBytes(L"Scene"));
+    // The stand-in is owned by the loaded root's reference.
+    Loaded(0)->DeleteAllRefsFromMe();
+}
+
+// An object chunk of a class the file does not describe is skipped with
+// an empty record: the objects after it keep their reference ids.
+TEST_F(SceneReaders, SkipsObjectsWithoutAClassRecord)
+{
+    Item a, b, root;
+    a.label = "a";
+    b.label = "b";
+    root.ReplaceReference(0, &a);
+    root.ReplaceReference(1, &b);
+    Write(&root);
+    // Give object 1 (a) a class index past the records.  Plain chunks: the
+    // top header is 6 bytes; walk the objects.
+    Bytes scene = m_storage.StreamBytes(L"Scene");
+    size_t at = 6;
+    const DWORD rootLength = ReadU32LE(scene.data() + at + 2) & 0x7FFFFFFF;
+    at += rootLength;
+    scene[at] = 0x77;
+    scene[at + 1] = 0x00;
+    m_storage.PutStream(L"Scene", scene);
+
+    ASSERT_EQ(IO_OK, Read());
+    ASSERT_EQ(3u, m_loader->Records().size());
+    EXPECT_EQ(nullptr, m_loader->Records()[1].object);
+    ASSERT_NE(nullptr, Loaded(2));
+    EXPECT_EQ("b", Loaded(2)->label);
+    EXPECT_EQ(Loaded(2), Loaded(0)->GetReference(1));
+    EXPECT_EQ(nullptr, Loaded(0)->GetReference(0));
+    ASSERT_EQ(1u, m_log.entries.size());
+}
+
+// Damaged copies of a small scene read cleanly or fail, never crash or
+// hang: seeded byte flips and truncations of every stream.
+TEST_F(SceneReaders, DamagedCopiesFailCleanly)
+{
+    Item shared, other, root;
+    shared.label = "shared";
+    root.ReplaceReference(0, &shared);
+    root.ReplaceReference(5, &other);
+    other.ReplaceReference(1, &shared);
+    Write(&root);
+    const wchar_t* streams[] = {L"Scene", L"DllDirectory", L"ClassDirectory3"};
+    std::vector<Bytes> good;
+    for (const wchar_t* name : streams)
+        good.push_back(m_storage.StreamBytes(name));
+
+    std::mt19937 random(19);
+    for (int round = 0; round < 300; ++round) {
+        const size_t which = round % 3;
+        Bytes bytes = good[which];
+        ASSERT_FALSE(bytes.empty());
+        if (round % 4 == 0) {
+            bytes.resize(random() % bytes.size());
+        } else {
+            for (int flips = 1 + random() % 3; flips > 0; --flips)
+                bytes[random() % bytes.size()] ^= static_cast<BYTE>(1 + random() % 255);
+        }
+        m_storage.PutStream(streams[which], bytes);
+        Read();
+        DropLoaded();
+        m_storage.PutStream(streams[which], good[which]);
+    }
+    ASSERT_EQ(IO_OK, Read());
+    EXPECT_EQ(3u, m_loader->Records().size());
+}
