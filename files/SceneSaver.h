@@ -25,6 +25,7 @@
 #include <vector>
 
 class Class_ID;
+struct UnknownLibrary;
 
 // File kinds.
 constexpr int kSceneFileKind = 0;
@@ -110,6 +111,8 @@ class SceneSaver : public ISave {
     void WriteReferences(ReferenceTarget* object);
     // The record of a class a stand-in stands for, added when missing.
     int StandInClassIndex(SClass_ID superClassId, Class_ID classId);
+    // The record of a library only a stand-in names (no directory index).
+    int AddUnknownDllRecord(const UnknownLibrary& library);
     // A header write: a short one sets the error state to 1.
     void WriteHeaderBytes(const void* bytes, DWORD count);
 

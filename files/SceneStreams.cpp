@@ -21,6 +21,7 @@
 #include <files/SceneSaver.h>
 
 #include <files/FileFormats.h>
+#include <files/UnknownClasses.h>
 #include <files/intern/FileStrings.h>
 #include <files/intern/TempFile.h>
 
@@ -222,9 +223,9 @@ int SceneSaver::AddDllRecord(int libraryIndex)
     return static_cast<int>(m_dlls.size()) - 1;
 }
 
-// FIXME: a stand-in's record should carry the name of the class it stands
-// for and its library, which the load's unknown-class tables keep; until
-// they exist the record has the class ids only.
+// A stand-in is written under the class it stands for, with the name and
+// library the load that made it registered, so that the file still names
+// the plug-in it needs.
 int SceneSaver::StandInClassIndex(SClass_ID superClassId, Class_ID classId)
 {
     for (size_t i = 0; i < m_classes.size(); ++i) {
@@ -236,8 +237,27 @@ int SceneSaver::StandInClassIndex(SClass_ID superClassId, Class_ID classId)
     record.classIdA = classId.PartA();
     record.classIdB = classId.PartB();
     record.superClassId = superClassId;
+    if (const UnknownClass* known = FindUnknownClass(superClassId, classId.PartA(), classId.PartB())) {
+        record.name = known->name;
+        const std::vector<UnknownLibrary>& libraries = UnknownLibraryTable();
+        if (known->libraryIndex >= 0 && known->libraryIndex < static_cast<int>(libraries.size()))
+            record.dllIndex = AddUnknownDllRecord(libraries[known->libraryIndex]);
+    }
     m_classes.push_back(record);
     return static_cast<int>(m_classes.size()) - 1;
+}
+
+int SceneSaver::AddUnknownDllRecord(const UnknownLibrary& library)
+{
+    for (size_t i = 0; i < m_dlls.size(); ++i) {
+        if (m_dlls[i].directoryIndex < 0 && m_dlls[i].fileName == library.fileName)
+            return static_cast<int>(i);
+    }
+    DllRecord record;
+    record.fileName = library.fileName;
+    record.description = library.description;
+    m_dlls.push_back(record);
+    return static_cast<int>(m_dlls.size()) - 1;
 }
 
 USHORT SceneSaver::ClassIndexOf(ReferenceTarget* target)
