@@ -339,3 +339,57 @@ TEST_F(SceneReaders, DamagedCopiesFailCleanly)
     ASSERT_EQ(IO_OK, Read());
     EXPECT_EQ(3u, m_loader->Records().size());
 }
+
+// The edge cases of the Scene stream over one small scene: the root with
+// dense references (slot 0 to slot 5 set, slot 11 past what the class
+// reads back) and the top chunk's older ids.
+TEST_F(SceneReaders, SceneStreamEdgeCases)
+{
+    // The root is written with 12 slots; read back it has 10.
+    Item a, b, root(kSlots + 2);
+    a.label = "a";
+    b.label = "b";
+    for (int i = 0; i < 6; ++i)
+        root.ReplaceReference(i, &a);
+    root.ReplaceReference(1, &b);
+    root.ReplaceReference(kSlots + 1, &b);
+    Write(&root);
+    const Bytes good = m_storage.StreamBytes(L"Scene");
+    // Plain layout: the top header, the root's header, then its dense
+    // reference chunk: a header and one i32 per slot.
+    constexpr size_t kRootReferences = 12;
+    ASSERT_EQ(0x2034, good[kRootReferences] | good[kRootReferences + 1] << 8);
+    const auto slotAt = [](size_t slot) { return kRootReferences + 6 + 4 * slot; };
+
+    struct Case {
+        const char* name;
+        size_t at;
+        std::vector<BYTE> bytes;
+        // Slot 0 as read back: "a", "b" or empty.
+        const char* slot0;
+        bool loads;
+    } cases[] = {
+        {"as written", 0, {}, "a", true},
+        {"top chunk 0x2004 reads as a scene", 0, {0x04, 0x20}, "a", true},
+        {"top chunk of another kind", 0, {0x05, 0x20}, "", false},
+        {"an id never read stays empty", slotAt(0), {99, 0, 0, 0}, "", true},
+        {"a self reference is refused", slotAt(0), {0, 0, 0, 0}, "", true},
+        {"a later object's id", slotAt(0), {2, 0, 0, 0}, "b", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = good;
+        std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + c.at);
+        m_storage.PutStream(L"Scene", bytes);
+        const IOResult result = Read();
+        EXPECT_EQ(c.loads ? IO_OK : IO_ERROR, result);
+        if (c.loads) {
+            ASSERT_NE(nullptr, Loaded(0));
+            Item* slot0 = dynamic_cast<Item*>(Loaded(0)->GetReference(0));
+            EXPECT_EQ(std::string(c.slot0), slot0 ? slot0->label : "");
+            EXPECT_EQ("b", dynamic_cast<Item*>(Loaded(0)->GetReference(1))->label);
+            EXPECT_EQ(nullptr, Loaded(0)->GetReference(kSlots - 1));
+        }
+        DropLoaded();
+    }
+}
