@@ -187,3 +187,9 @@ class SceneLoader : public ILoad {
     std::string m_narrow;
     LoadIntegerMap m_integers;
 };
+
+// Reads the directories and the stream `streamName` (top chunk `topId`) of
+// the compound file at `path` (a material library: "MatLib", 0x2005, file
+// kind 1).  True when the directories were read; the objects read are
+// then where their loads put them.
+bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topId, int fileKind);

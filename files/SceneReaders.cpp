@@ -589,3 +589,32 @@ void SceneLoader::SetReferences(ReferenceTarget* object, const std::vector<int>&
             AddDeferredReference(object, index, refId);
     }
 }
+
+// ---- material libraries and other single-stream files ----
+
+bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topId, int fileKind)
+{
+    if (!path)
+        return false;
+    IStorage* storage = nullptr;
+    const WStr widePath(path);
+    if (FAILED(StgOpenStorage(widePath.data(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage)))
+        return false;
+    bool loaded = false;
+    {
+        SceneLoader loader(storage, fileKind, nullptr);
+        if (loader.ReadDirectories() == 0) {
+            // The stream's own result does not decide: what was read stays.
+            loader.ReadSceneStream(streamName, topId, topId);
+            loaded = true;
+        }
+        if (loaded) {
+            // FIXME: the scripting data of the Config stream is not read yet.
+            loader.RunPostLoadCallbacks();
+        }
+        // FIXME: an obsolete file should be reported once the open command
+        // has its warning.
+    }
+    storage->Release();
+    return loaded;
+}

@@ -14,6 +14,7 @@
 #include <orvane/Reference.h>
 #include <orvane/builtin/StandIn.h>
 #include <orvane/testing/RecordingLog.h>
+#include <testsupport/LumoTest.h>
 
 #include <cstring>
 #include <memory>
@@ -392,4 +393,25 @@ TEST_F(SceneReaders, SceneStreamEdgeCases)
         }
         DropLoaded();
     }
+}
+
+// A material library file written by SaveStreamToFile reads back whole;
+// a missing file reads nothing.
+TEST_F(SceneReaders, LoadsASingleStreamFile)
+{
+    lumotest::TempDir dir;
+    const std::string path = lumotest::Narrow(dir.File(L"lib.mat"));
+    Item child, library;
+    child.label = "child";
+    library.label = "library";
+    library.ReplaceReference(0, &child);
+    ASSERT_EQ(IO_OK, SaveStreamToFile(&library, path.c_str(), L"MatLib", 0x2005, kMaterialLibraryKind));
+
+    ASSERT_TRUE(LoadStreamFromFile(path.c_str(), L"MatLib", 0x2005, kMaterialLibraryKind));
+    ASSERT_EQ(2u, m_made.size());
+    EXPECT_EQ("library", m_made[0]->label);
+    EXPECT_EQ("child", m_made[1]->label);
+    EXPECT_EQ(m_made[1], m_made[0]->GetReference(0));
+    EXPECT_FALSE(
+        LoadStreamFromFile(lumotest::Narrow(dir.File(L"none.mat")).c_str(), L"MatLib", 0x2005, kMaterialLibraryKind));
 }
