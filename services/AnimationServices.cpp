@@ -216,9 +216,19 @@ IOResult SaveTrackViewLayouts(ISave* isave)
     return GetAnimationServices().SaveTrackViewLayouts(isave);
 }
 
+IOResult LoadTrackViewLayouts(ILoad* iload)
+{
+    return GetAnimationServices().LoadTrackViewLayouts(iload);
+}
+
 IOResult SaveTimeConfiguration(ISave* isave)
 {
     return GetAnimationServices().SaveTimeConfiguration(isave);
+}
+
+IOResult LoadTimeConfiguration(ILoad* iload)
+{
+    return GetAnimationServices().LoadTimeConfiguration(iload);
 }
 
 // ---- current time and playback: the time slider, time panel, trackbar and track views ----

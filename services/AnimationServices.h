@@ -192,8 +192,20 @@ class AnimationServices {
         NEUTRAL_ANSWER();
         return IO_OK;
     }
+    // The saved track view layouts, from Config chunk 0x20A0.
+    virtual IOResult LoadTrackViewLayouts(ILoad* /*iload*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
     // The time configuration, inside Config chunk 0x20B0.
     virtual IOResult SaveTimeConfiguration(ISave* /*isave*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
+    // The time configuration, from Config chunk 0x20B0.
+    virtual IOResult LoadTimeConfiguration(ILoad* /*iload*/)
     {
         NEUTRAL_ANSWER();
         return IO_OK;
@@ -312,7 +324,9 @@ void ScrubSceneSound(TimeValue from, TimeValue to);
 
 // ---- scene file configuration ----
 IOResult SaveTrackViewLayouts(ISave* isave);
+IOResult LoadTrackViewLayouts(ILoad* iload);
 IOResult SaveTimeConfiguration(ISave* isave);
+IOResult LoadTimeConfiguration(ILoad* iload);
 
 // ---- current time and playback: the time slider, time panel, trackbar and track views ----
 TimeValue TimeSliderGetTime();

@@ -341,6 +341,11 @@ IOResult SaveHierarchyTask(ISave* isave)
     return GetCmdPanelServices().SaveHierarchyTask(isave);
 }
 
+IOResult LoadHierarchyTask(ILoad* iload)
+{
+    return GetCmdPanelServices().LoadHierarchyTask(iload);
+}
+
 // ---- command modes: the task's notices ----
 
 void TaskCommandModeChanged(CommandMode* oldMode, CommandMode* newMode)

@@ -210,6 +210,12 @@ class CmdPanelServices {
         NEUTRAL_ANSWER();
         return IO_OK;
     }
+    // The Hierarchy task's settings, from Config chunk 0x2130.
+    virtual IOResult LoadHierarchyTask(ILoad* /*iload*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
     // ---- command modes: the task's notices ----
     // The current task's notice after each command-mode activation.
     virtual void TaskCommandModeChanged(CommandMode* /*oldMode*/, CommandMode* /*newMode*/) { NEUTRAL_ANSWER(); }
@@ -316,6 +322,7 @@ void UtilCloseCurrent();
 
 // ---- scene file configuration ----
 IOResult SaveHierarchyTask(ISave* isave);
+IOResult LoadHierarchyTask(ILoad* iload);
 
 // ---- command modes: the task's notices ----
 void TaskCommandModeChanged(CommandMode* oldMode, CommandMode* newMode);

@@ -603,6 +603,11 @@ IOResult SaveSnapSettings(ISave* isave)
     return GetModeServices().SaveSnapSettings(isave);
 }
 
+IOResult LoadSnapSettings(ILoad* iload)
+{
+    return GetModeServices().LoadSnapSettings(iload);
+}
+
 // ---- command-mode stack: changes from other folders ----
 
 void ModeStackSet(CommandMode* mode)

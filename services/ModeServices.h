@@ -417,6 +417,12 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return IO_OK;
     }
+    // The snap and grid settings, from Config chunk 0x20E0.
+    virtual IOResult LoadSnapSettings(ILoad* /*iload*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
     // ---- command-mode stack: changes from other folders ----
     // Makes a mode current in place of the working mode (a view mode on top goes first).
     virtual void ModeStackSet(CommandMode* /*mode*/) { NEUTRAL_ANSWER(); }
@@ -668,6 +674,7 @@ BOOL GetSetKeyMode();
 
 // ---- scene file configuration ----
 IOResult SaveSnapSettings(ISave* isave);
+IOResult LoadSnapSettings(ILoad* iload);
 
 // ---- command-mode stack: changes from other folders ----
 void ModeStackSet(CommandMode* mode);

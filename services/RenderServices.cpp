@@ -112,6 +112,11 @@ IOResult SaveRenderGlobals(ISave* isave)
     return GetRenderServices().SaveRenderGlobals(isave);
 }
 
+IOResult LoadRenderGlobals(ILoad* iload)
+{
+    return GetRenderServices().LoadRenderGlobals(iload);
+}
+
 // ---- current time and playback ----
 
 void StartEffectsInteractiveUpdate()

@@ -112,6 +112,12 @@ class RenderServices {
         NEUTRAL_ANSWER();
         return IO_OK;
     }
+    // The render settings, from Config chunk 0x2160.
+    virtual IOResult LoadRenderGlobals(ILoad* /*iload*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
     // ---- current time and playback ----
     // Starts the effects preview update when its interactive option is on.
     virtual void StartEffectsInteractiveUpdate() { NEUTRAL_ANSWER(); }
@@ -165,6 +171,7 @@ RenderOutputSettings GetCurrentRenderSettings();
 
 // ---- scene file configuration ----
 IOResult SaveRenderGlobals(ISave* isave);
+IOResult LoadRenderGlobals(ILoad* iload);
 
 // ---- current time and playback ----
 void StartEffectsInteractiveUpdate();

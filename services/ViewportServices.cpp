@@ -788,6 +788,11 @@ IOResult SaveViewportConfig(ISave* isave)
     return GetViewportServices().SaveViewportConfig(isave);
 }
 
+IOResult LoadViewportConfig(ILoad* iload)
+{
+    return GetViewportServices().LoadViewportConfig(iload);
+}
+
 // ---- current time and playback: the viewports' play state ----
 
 void SetViewportBkgUpdateSuspended(Viewport* vp, BOOL suspended)

@@ -630,6 +630,12 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return IO_OK;
     }
+    // The viewport layout and views, from Config chunk 0x2080.
+    virtual IOResult LoadViewportConfig(ILoad* /*iload*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
     // ---- current time and playback: the viewports' play state ----
     // Playback and time scrubs suspend a viewport's background update.
     virtual void SetViewportBkgUpdateSuspended(Viewport* /*vp*/, BOOL /*suspended*/) { NEUTRAL_ANSWER(); }
@@ -834,6 +840,7 @@ void SetViewportLabel(int slot, const char* text);
 
 // ---- scene file configuration ----
 IOResult SaveViewportConfig(ISave* isave);
+IOResult LoadViewportConfig(ILoad* iload);
 
 // ---- current time and playback: the viewports' play state ----
 void SetViewportBkgUpdateSuspended(Viewport* vp, BOOL suspended);
