@@ -101,6 +101,10 @@ class SceneLoader : public ILoad {
     IOResult ReadClassData();
     IOResult ReadSceneStream(const wchar_t* name, USHORT topId, USHORT alternativeId);
     IOResult CreateAndLoadObject(ObjectRecord& record, bool add);
+    // The other subsystems' blocks of the Config stream; 0 or 2.
+    IOResult ReadConfigStream();
+    // Only the scripting data of the Config stream (a material library's).
+    IOResult ReadConfigScriptData();
     // The unknown-library table index of the record's library, -1 none.
     int RegisterUnknownClass(const LoaderClassRecord& record);
     const std::vector<LoaderClassRecord>& ClassRecords() const { return m_classRecords; }
@@ -151,6 +155,7 @@ class SceneLoader : public ILoad {
 
     bool Scrambled() const;
     IOResult ReadLibraryChunk();
+    IOResult ReadPerFileValue();
     IOResult ReadClassChunk(LoaderClassRecord* record);
     IOResult ReadObjectChunk();
     ReferenceTarget* CreateObject(USHORT classIndex);

@@ -14,6 +14,11 @@
 #include <files/intern/FileStrings.h>
 
 #include <scene/Node.h>
+#include <services/AnimationServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/RenderServices.h>
+#include <services/ViewportServices.h>
 
 #include <baskel/CStr.h>
 #include <baskel/WStr.h>
@@ -27,6 +32,7 @@
 #include <orvane/Object.h>
 #include <orvane/builtin/StandIn.h>
 #include <orvane/ids.h>
+#include <ombra/Ombra.h>
 #include <quenta/SceneData.h>
 
 #include <cstdio>
@@ -195,15 +201,9 @@ IOResult SceneLoader::ReadLibraryDirectory()
                 result = IO_ERROR;
             break;
         }
-        case kPerFileValueChunk: {
-            USHORT value = 0;
-            ULONG got = 0;
-            if (Read(&value, sizeof value, &got) == IO_OK && got == sizeof value)
-                GetFileFormatTable().SetPerFileValue(value);
-            else
-                result = IO_ERROR;
+        case kPerFileValueChunk:
+            result = ReadPerFileValue();
             break;
-        }
         default:
             break;
         }
@@ -609,7 +609,7 @@ bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topI
             loaded = true;
         }
         if (loaded) {
-            // FIXME: the scripting data of the Config stream is not read yet.
+            loader.ReadConfigScriptData();
             loader.RunPostLoadCallbacks();
         }
         // FIXME: an obsolete file should be reported once the open command
@@ -617,4 +617,125 @@ bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topI
     }
     storage->Release();
     return loaded;
+}
+
+// ---- the Config stream ----
+
+namespace {
+
+constexpr wchar_t kConfigStream[] = L"Config";
+constexpr USHORT kViewportChunk = 0x2080;
+constexpr USHORT kHideByCategoryChunk = 0x2090;
+constexpr USHORT kTrackViewLayoutsChunk = 0x20A0;
+constexpr USHORT kTimeConfigurationChunk = 0x20B0;
+constexpr USHORT kCommentsChunk = 0x20C0;
+constexpr USHORT kSnapChunk = 0x20E0;
+constexpr USHORT kHierarchyTaskChunk = 0x2130;
+constexpr USHORT kRenderSettingsChunk = 0x2160;
+constexpr USHORT kScriptDataChunk = 0x2180;
+// Hide by category: refresh the Display task, no hold of its own, keep
+// the selection.
+constexpr int kRefreshDisplayTask = 1;
+constexpr int kNoOwnHold = 0;
+constexpr int kKeepSelection = 0;
+// LoadKIVScriptData's modes: the whole block, or only the scripts a
+// material library carries.
+constexpr int kAllScriptData = 0;
+constexpr int kLibraryScriptData = 1;
+
+using BlockReader = IOResult (*)(ILoad*);
+
+const struct {
+    USHORT id;
+    BlockReader read;
+} kServiceBlocks[] = {
+    {kViewportChunk, LoadViewportConfig},
+    {kTrackViewLayoutsChunk, LoadTrackViewLayouts},
+    {kTimeConfigurationChunk, LoadTimeConfiguration},
+    {kSnapChunk, LoadSnapSettings},
+    {kHierarchyTaskChunk, LoadHierarchyTask},
+    {kRenderSettingsChunk, LoadRenderGlobals},
+};
+
+} // namespace
+
+IOResult SceneLoader::ReadPerFileValue()
+{
+    USHORT value = 0;
+    ULONG got = 0;
+    if (Read(&value, sizeof value, &got) != IO_OK || got != sizeof value)
+        return IO_ERROR;
+    GetFileFormatTable().SetPerFileValue(value);
+    return IO_OK;
+}
+
+IOResult SceneLoader::ReadConfigStream()
+{
+    if (FAILED(OpenReadStream(kConfigStream)))
+        return IO_ERROR;
+    IOResult result = IO_OK;
+    while (result != IO_ERROR && OpenChunk() == IO_OK) {
+        const USHORT id = CurrentChunkId();
+        for (const auto& block : kServiceBlocks) {
+            if (block.id == id)
+                result = block.read(this);
+        }
+        switch (id) {
+        case kHideByCategoryChunk: {
+            DWORD bits = 0;
+            if (ReadDword(this, &bits))
+                SetHideByCategory(static_cast<int>(bits), kRefreshDisplayTask, kNoOwnHold, kKeepSelection);
+            break;
+        }
+        case kCommentsChunk:
+            // FIXME: older files kept the file comments here; they are
+            // skipped until the file properties can take them from here.
+            break;
+        case kScriptDataChunk: {
+            OpaqueRead opaque;
+            result = LoadKIVScriptData(this, kAllScriptData);
+            break;
+        }
+        case kGUPChunk:
+            // The manager's save writes this chunk itself; its data is the
+            // manager's block.
+            if (gupManager) {
+                std::vector<BYTE> data(CurrentChunkLength());
+                ULONG got = 0;
+                if (data.empty() ||
+                    (Read(data.data(), static_cast<ULONG>(data.size()), &got) == IO_OK && got == data.size()))
+                    gupManager->LoadBlock(data.data(), data.size());
+            }
+            break;
+        case kPerFileValueChunk:
+            result = ReadPerFileValue();
+            break;
+        default:
+            break;
+        }
+        if (CloseChunk() != IO_OK)
+            result = IO_ERROR;
+    }
+    CloseReadStream();
+    return result == IO_ERROR ? IO_ERROR : IO_OK;
+}
+
+IOResult SceneLoader::ReadConfigScriptData()
+{
+    CloseReadStream();
+    if (FAILED(OpenReadStream(kConfigStream)))
+        return IO_ERROR;
+    IOResult result = IO_OK;
+    while (result != IO_ERROR && OpenChunk() == IO_OK) {
+        if (CurrentChunkId() == kScriptDataChunk) {
+            OpaqueRead opaque;
+            result = LoadKIVScriptData(this, kLibraryScriptData);
+        } else if (CurrentChunkId() == kPerFileValueChunk) {
+            result = ReadPerFileValue();
+        }
+        if (CloseChunk() != IO_OK)
+            result = IO_ERROR;
+    }
+    CloseReadStream();
+    return result == IO_ERROR ? IO_ERROR : IO_OK;
 }

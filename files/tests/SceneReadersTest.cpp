@@ -14,6 +14,9 @@
 #include <orvane/Reference.h>
 #include <orvane/builtin/StandIn.h>
 #include <orvane/testing/RecordingLog.h>
+#include <services/AnimationServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/ViewportServices.h>
 #include <testsupport/LumoTest.h>
 
 #include <cstring>
@@ -414,4 +417,80 @@ TEST_F(SceneReaders, LoadsASingleStreamFile)
     EXPECT_EQ(m_made[1], m_made[0]->GetReference(0));
     EXPECT_FALSE(
         LoadStreamFromFile(lumotest::Narrow(dir.File(L"none.mat")).c_str(), L"MatLib", 0x2005, kMaterialLibraryKind));
+}
+
+namespace {
+
+// Records the Config blocks handed to the viewports, the time slider and
+// the command panel.
+std::vector<std::string>* g_blocks = nullptr;
+
+class RecordingViewports : public ViewportServices {
+  public:
+    IOResult LoadViewportConfig(ILoad*) override
+    {
+        g_blocks->push_back("viewports");
+        return IO_OK;
+    }
+};
+
+class RecordingAnimation : public AnimationServices {
+  public:
+    IOResult LoadTrackViewLayouts(ILoad*) override
+    {
+        g_blocks->push_back("track views");
+        return IO_OK;
+    }
+    IOResult LoadTimeConfiguration(ILoad*) override
+    {
+        g_blocks->push_back("time");
+        return IO_OK;
+    }
+};
+
+class RecordingCmdPanel : public CmdPanelServices {
+  public:
+    IOResult LoadHierarchyTask(ILoad*) override
+    {
+        g_blocks->push_back("hierarchy");
+        return IO_OK;
+    }
+    void SetHideByCategory(int bits, int redraw, int undo, int deselect) override
+    {
+        g_blocks->push_back("hide " + std::to_string(bits) + " " + std::to_string(redraw) + std::to_string(undo) +
+                            std::to_string(deselect));
+    }
+};
+
+} // namespace
+
+// The Config stream's blocks go to their subsystems in the file's order;
+// a missing stream is an error.
+TEST_F(SceneReaders, ConfigBlocksGoToTheirSubsystems)
+{
+    {
+        ProfileScope plain(true);
+        SceneSaver saver(m_storage.Get(), kSceneFileKind, false);
+        ASSERT_EQ(IO_OK, saver.WriteConfigStream());
+    }
+    std::vector<std::string> blocks;
+    g_blocks = &blocks;
+    RecordingViewports viewports;
+    RecordingAnimation animation;
+    RecordingCmdPanel panel;
+    InstallViewportServices(&viewports);
+    InstallAnimationServices(&animation);
+    InstallCmdPanelServices(&panel);
+    {
+        ProfileScope plain(true, false);
+        SceneLoader loader(m_storage.Get(), kSceneFileKind, nullptr);
+        EXPECT_EQ(IO_OK, loader.ReadConfigStream());
+        ASSERT_EQ(S_OK, m_storage.Get()->DestroyElement(L"Config"));
+        EXPECT_EQ(IO_ERROR, loader.ReadConfigStream());
+    }
+    InstallCmdPanelServices(nullptr);
+    InstallAnimationServices(nullptr);
+    InstallViewportServices(nullptr);
+    g_blocks = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"hide 0 100", "track views", "time", "hierarchy", "viewports"}), blocks);
 }
