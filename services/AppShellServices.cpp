@@ -213,3 +213,15 @@ void SaveGridColors(const char* file)
 {
     GetAppShellServices().SaveGridColors(file);
 }
+
+// ---- save callbacks ----
+
+void CallPreSaveCallbacks()
+{
+    GetAppShellServices().CallPreSaveCallbacks();
+}
+
+void CallPostSaveCallbacks()
+{
+    GetAppShellServices().CallPostSaveCallbacks();
+}

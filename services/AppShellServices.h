@@ -205,6 +205,12 @@ class AppShellServices {
     virtual void DoAutoBackup() { NEUTRAL_ANSWER(); }
     // Writes the grid colour settings into a UI layout file's Colors section.
     virtual void SaveGridColors(const char* /*file*/) { NEUTRAL_ANSWER(); }
+
+    // ---- save callbacks ----
+    // The callbacks registered on the interface's pre-save and post-save
+    // lists, in registration order.
+    virtual void CallPreSaveCallbacks() { NEUTRAL_ANSWER(); }
+    virtual void CallPostSaveCallbacks() { NEUTRAL_ANSWER(); }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -277,3 +283,7 @@ void DisableSceneRedraw();
 void EnableSceneRedraw();
 void DoAutoBackup();
 void SaveGridColors(const char* file);
+
+// ---- save callbacks ----
+void CallPreSaveCallbacks();
+void CallPostSaveCallbacks();

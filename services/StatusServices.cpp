@@ -7,6 +7,11 @@ void StatusPushPrompt(const char* text)
     GetStatusServices().StatusPushPrompt(text);
 }
 
+void StatusPopPrompt()
+{
+    GetStatusServices().StatusPopPrompt();
+}
+
 void StatusSetButtonCheck(int command, BOOL checked)
 {
     GetStatusServices().StatusSetButtonCheck(command, checked);

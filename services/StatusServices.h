@@ -21,6 +21,8 @@ class StatusServices {
     // ---- status panel: prompts and buttons ----
     // Pushes a copy of the text on the prompt stack.
     virtual void StatusPushPrompt(const char*) { NEUTRAL_ANSWER(); }
+    // Takes the newest text off the prompt stack.
+    virtual void StatusPopPrompt() { NEUTRAL_ANSWER(); }
     // Checked state of a status-panel button by command id.
     virtual void StatusSetButtonCheck(int, BOOL) { NEUTRAL_ANSWER(); }
     // Enables or disables a status-panel button by command id.
@@ -217,6 +219,7 @@ inline void InstallStatusServices(StatusServices* services)
 
 // ---- status panel: prompts and buttons ----
 void StatusPushPrompt(const char* text);
+void StatusPopPrompt();
 void StatusSetButtonCheck(int command, BOOL checked);
 void StatusEnableButton(int command, BOOL enabled);
 void StatusReplacePrompt(const char* text);
