@@ -1,0 +1,154 @@
+#include <files/SaveScene.h>
+
+#include <files/FileFormats.h>
+#include <files/FileOptions.h>
+#include <files/intern/ProgramSaveCallback.h>
+
+#include <services/AppShellServices.h>
+#include <services/StatusServices.h>
+
+#include <lexari/ResourceManager.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
+#include <orvane/Notify.h>
+#include <orvane/SceneFile.h>
+#include <quenta/MacroRecorder.h>
+
+#include <memory>
+#include <string>
+
+namespace SceneFiles {
+
+namespace {
+
+constexpr const char* kSaverLibraryName = "lumofsave.dll";
+constexpr int kProgramDirectory = 18;
+constexpr int kSavingPrompt = 21033;
+
+constexpr int kNotifyPreSave = 13;
+constexpr int kNotifyPostSave = 14;
+constexpr int kNotifyPreSaveOld = 16;
+constexpr int kNotifyPostSaveOld = 17;
+
+HMODULE s_library = nullptr;
+SetSaveInterfaceProc s_setSaveInterface = nullptr;
+SaveToFileDLLProc s_saveToFile = nullptr;
+std::unique_ptr<ProgramSaveCallback> s_callbacks;
+bool s_saving = false;
+std::string s_libraryPath;
+
+// The program's folder: the interface's program directory when it has one,
+// else the folder of the running program (tests have no interface).
+std::string ProgramFolder()
+{
+    Interface* ip = GetCOREInterface();
+    const char* dir = ip ? ip->GetDir(kProgramDirectory) : nullptr;
+    std::string folder = dir ? dir : "";
+    if (folder.empty()) {
+        char module[MAX_PATH] = {};
+        const DWORD length = GetModuleFileNameA(nullptr, module, MAX_PATH);
+        if (length > 0 && length < MAX_PATH)
+            folder = module;
+        const size_t slash = folder.find_last_of("\\/");
+        folder = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+    }
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+        folder += '\\';
+    return folder;
+}
+
+// Each save is recorded, failed or not, so that a script replays what the
+// user asked for.
+void RecordSave(const char* path)
+{
+    if (!macroRecorder || macroRecorder->IsSuspended() || !macroRecorder->Enabled())
+        return;
+    if (IsSaveMarkedOnly())
+        macroRecorder->FunctionCall("saveNodes", 2, 0, mr_sel, mr_string, path);
+    else
+        macroRecorder->FunctionCall("saveKivFile", 1, 0, mr_string, path);
+    macroRecorder->EmitPending();
+}
+
+} // namespace
+
+int LoadSaverLibrary()
+{
+    if (s_library)
+        UnloadSaverLibrary();
+    s_libraryPath = ProgramFolder() + kSaverLibraryName;
+    // A relative path would let the loader search the current folder.
+    if (s_libraryPath.size() < 3 || s_libraryPath[1] != ':')
+        return 0;
+    s_library = LoadLibraryExA(s_libraryPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!s_library)
+        return 0;
+    s_setSaveInterface = reinterpret_cast<SetSaveInterfaceProc>(
+        reinterpret_cast<void*>(GetProcAddress(s_library, kSetSaveInterfaceName)));
+    s_saveToFile =
+        reinterpret_cast<SaveToFileDLLProc>(reinterpret_cast<void*>(GetProcAddress(s_library, kSaveToFileDLLName)));
+    s_callbacks = std::make_unique<ProgramSaveCallback>();
+    if (s_setSaveInterface)
+        s_setSaveInterface(s_callbacks.get());
+    return 1;
+}
+
+void UnloadSaverLibrary()
+{
+    s_callbacks.reset();
+    if (s_library)
+        FreeLibrary(s_library);
+    s_library = nullptr;
+    s_setSaveInterface = nullptr;
+    s_saveToFile = nullptr;
+}
+
+bool IsSaverLibraryLoaded()
+{
+    return s_library != nullptr;
+}
+
+const char* SaverLibraryPath()
+{
+    return s_libraryPath.c_str();
+}
+
+int SaveSceneThroughSaver(const char* path, int a, int b, int previous)
+{
+    s_saving = true;
+    SetLastSaveFailed(0);
+    LoadSaverLibrary();
+    GetFileFormatTable().SelectProfileForFile(true, path);
+    if (!s_library || !s_saveToFile || !path) {
+        UnloadSaverLibrary();
+        SetLastSaveFailed(1);
+        s_saving = false;
+        return 0;
+    }
+    StatusPushPrompt(getResMgr()->getString(kSavingPrompt));
+    const int savingVersion = SetSavingVersion(previous);
+    CallPreSaveCallbacks();
+    BroadcastNotification(kNotifyPreSave);
+    if (previous)
+        BroadcastNotification(kNotifyPreSaveOld);
+    const int result = s_saveToFile(path, a, b, previous);
+    UnloadSaverLibrary();
+    if (previous)
+        BroadcastNotification(kNotifyPostSaveOld);
+    BroadcastNotification(kNotifyPostSave);
+    CallPostSaveCallbacks();
+    SetSavingVersion(savingVersion);
+    StatusPopPrompt();
+    if (result == 0)
+        SetLastSaveFailed(1);
+    RecordSave(path);
+    s_saving = false;
+    return result;
+}
+
+bool IsSavingScene()
+{
+    return s_saving;
+}
+
+} // namespace SceneFiles

@@ -1,0 +1,34 @@
+// Saving a scene: every scene file the program writes goes through
+// SaveSceneThroughSaver, which loads the saver library (lumofsave.dll) for
+// that one save, hands it the program's callback object and lets it make the
+// compound file.  The library is loaded by full path from the program's
+// folder, never by bare name, so a copy planted in the current folder or on
+// the search path never runs.
+#pragma once
+
+#include <windows.h>
+
+class INodeTab;
+
+namespace SceneFiles {
+
+// Option words of the save callers: a whole-scene save passes a = 1 (the
+// saver then clears the modified state and the undo count), an archive copy
+// or a save of some nodes a = 0.
+constexpr int kWholeSceneSave = 1;
+constexpr int kPartialSave = 0;
+
+// 1 when the saver library was loaded, 0 when it could not be (no message).
+int LoadSaverLibrary();
+// Destroys the callback object (and its scene saver) and frees the library.
+void UnloadSaverLibrary();
+bool IsSaverLibraryLoaded();
+// The full path the saver library is loaded from.
+const char* SaverLibraryPath();
+
+// The saver's result: non-zero when the file was written.  Sets the
+// last-save-failed flag when the save could not start or failed.
+int SaveSceneThroughSaver(const char* path, int a, int b, int previous);
+bool IsSavingScene();
+
+} // namespace SceneFiles

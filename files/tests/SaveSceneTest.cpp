@@ -1,0 +1,78 @@
+// Saving through the saver library: the real lumofsave.dll of the build
+// folder writes a small scene; the order of notifications and callbacks
+// around it, the failure paths and the load by full path.
+#include "SaveTestSupport.h"
+
+namespace {
+
+using savetest::Calls;
+using SaveSceneTest = savetest::SaveFixture;
+using savetest::IsCompoundFileWithScene;
+
+TEST_F(SaveSceneTest, WritesTheSceneBetweenTheSaveNotifications)
+{
+    const std::string path = Target(L"scene.lumo");
+    EXPECT_NE(0, SceneFiles::SaveSceneThroughSaver(path.c_str(), SceneFiles::kWholeSceneSave, 0, 0));
+    EXPECT_EQ((Calls{"pre-save callbacks", "notify 13", "notify 14", "post-save callbacks"}), calls);
+    EXPECT_TRUE(IsCompoundFileWithScene(path));
+    EXPECT_FALSE(SceneFiles::GetLastSaveFailed());
+    EXPECT_FALSE(SceneFiles::IsSavingScene());
+    EXPECT_FALSE(SceneFiles::IsSaverLibraryLoaded());
+    EXPECT_EQ(nullptr, GetModuleHandleA("lumofsave.dll"));
+    const std::string lines = macroRecorder->TakeLines();
+    EXPECT_EQ(0u, lines.find("saveKivFile(\"")) << lines;
+    EXPECT_NE(std::string::npos, lines.find("scene.lumo\")")) << lines;
+    EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(SaveSceneTest, BracketsAnOlderFormatSaveWithItsOwnNotifications)
+{
+    SceneFiles::SaveSceneThroughSaver(Target(L"old.lumo").c_str(), SceneFiles::kWholeSceneSave, 0, 1);
+    EXPECT_EQ((Calls{"pre-save callbacks", "notify 13", "notify 16", "notify 17", "notify 14", "post-save callbacks"}),
+              calls);
+}
+
+// A failed write still ends with 14 and the post-save callbacks, and is
+// recorded: the script says what the user asked for.
+TEST_F(SaveSceneTest, FailedWriteKeepsTheBracketAndSetsTheFailedFlag)
+{
+    EXPECT_EQ(0, SceneFiles::SaveSceneThroughSaver("C:\\no-such-folder-for-lumo\\scene.lumo",
+                                                   SceneFiles::kWholeSceneSave, 0, 0));
+    EXPECT_EQ((Calls{"pre-save callbacks", "notify 13", "notify 14", "post-save callbacks"}), calls);
+    EXPECT_TRUE(SceneFiles::GetLastSaveFailed());
+    EXPECT_FALSE(SceneFiles::IsSavingScene());
+    EXPECT_FALSE(SceneFiles::IsSaverLibraryLoaded());
+    EXPECT_EQ(1u, log.entries.size());
+    EXPECT_NE(std::string::npos, macroRecorder->TakeLines().find("saveKivFile("));
+}
+
+// The library is taken from the program's folder only: with none there, a
+// copy in the current folder is never loaded and nothing is broadcast.
+TEST_F(SaveSceneTest, NeverLoadsADecoyFromTheCurrentFolder)
+{
+    char module[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, module, MAX_PATH);
+    std::string realLibrary = module;
+    realLibrary = realLibrary.substr(0, realLibrary.find_last_of('\\') + 1) + "lumofsave.dll";
+    const std::string decoyFolder = lumotest::Narrow(dir.Path());
+    ASSERT_TRUE(CopyFileA(realLibrary.c_str(), (decoyFolder + "\\lumofsave.dll").c_str(), FALSE));
+    lumotest::TempDir emptyProgramDir;
+    core.programDir = lumotest::Narrow(emptyProgramDir.Path());
+
+    char previousDir[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, previousDir);
+    ASSERT_TRUE(SetCurrentDirectoryA(decoyFolder.c_str()));
+    const int result = SceneFiles::SaveSceneThroughSaver(Target(L"decoy.lumo").c_str(), 1, 0, 0);
+    const HMODULE loaded = GetModuleHandleA("lumofsave.dll");
+    SetCurrentDirectoryA(previousDir);
+
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(nullptr, loaded);
+    EXPECT_EQ(core.programDir + "\\lumofsave.dll", SceneFiles::SaverLibraryPath());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(SceneFiles::GetLastSaveFailed());
+    EXPECT_FALSE(SceneFiles::IsSavingScene());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(dir.File(L"decoy.lumo").c_str()));
+}
+
+} // namespace
