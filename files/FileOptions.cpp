@@ -103,6 +103,14 @@ const char* GetSceneDirectory()
     return State().directory.c_str();
 }
 
+void SetSceneDirectory(const char* folder)
+{
+    std::string directory = folder ? folder : "";
+    if (!directory.empty() && directory.back() != '\\')
+        directory += '\\';
+    State().directory = directory;
+}
+
 void SetCurrentFilePath(const char* path, const char* name)
 {
     Options& options = State();

@@ -19,6 +19,8 @@ const char* GetSceneFilePath();
 const char* GetSceneFileName();
 // The folder of the last file made current, ending with a backslash.
 const char* GetSceneDirectory();
+// The save dialog's chosen folder; a backslash is added when missing.
+void SetSceneDirectory(const char* folder);
 void SetCurrentFilePath(const char* path, const char* name);
 void ClearCurrentFileName();
 void SetMainWindowTitle(const char* name);

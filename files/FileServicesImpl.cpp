@@ -1,0 +1,86 @@
+#include <files/FileServicesImpl.h>
+
+#include <files/FileOptions.h>
+#include <files/SaveCommands.h>
+#include <files/SaveScene.h>
+
+const char* SceneFileServices::GetSceneFileName()
+{
+    return SceneFiles::GetSceneFileName();
+}
+
+void SceneFileServices::SetMainWindowTitle(const char* name)
+{
+    SceneFiles::SetMainWindowTitle(name);
+}
+
+BOOL SceneFileServices::SaveSceneThroughSaver(const char* path, int a, int b, int previous)
+{
+    return SceneFiles::SaveSceneThroughSaver(path, a, b, previous) != 0;
+}
+
+BOOL SceneFileServices::IsSaveMarkedOnly()
+{
+    return SceneFiles::IsSaveMarkedOnly() != 0;
+}
+
+int SceneFileServices::GetSaverFileOption()
+{
+    return SceneFiles::GetSaverFileOption();
+}
+
+void SceneFileServices::SetSaverFileOptionQuiet(int option)
+{
+    SceneFiles::SetSaverFileOptionQuiet(option);
+}
+
+int SceneFileServices::SaveSceneCommand()
+{
+    return SceneFiles::SaveSceneCommand();
+}
+
+int SceneFileServices::SaveSceneAsCommand()
+{
+    return SceneFiles::SaveSceneAsCommand();
+}
+
+int SceneFileServices::SaveSelectedAsCommand()
+{
+    return SceneFiles::SaveSelectedAsCommand();
+}
+
+BOOL SceneFileServices::GetIncrementOnSave()
+{
+    return SceneFiles::GetIncrementOnSave() != 0;
+}
+
+void SceneFileServices::SetIncrementOnSave(BOOL on)
+{
+    SceneFiles::SetIncrementOnSave(on);
+}
+
+void SceneFileServices::SetDisplayObsoleteMsg(int on)
+{
+    SceneFiles::SetDisplayObsoleteMsg(on);
+}
+
+BOOL SceneFileServices::DoesFileExist(const char* path)
+{
+    return SceneFiles::DoesFileExist(path);
+}
+
+BOOL SceneFileServices::GetLastSaveFailed()
+{
+    return SceneFiles::GetLastSaveFailed() != 0;
+}
+
+BOOL SceneFileServices::IsSavingScene()
+{
+    return SceneFiles::IsSavingScene();
+}
+
+void InstallSceneFileServices()
+{
+    static SceneFileServices s_services;
+    InstallFileServices(&s_services);
+}

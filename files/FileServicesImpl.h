@@ -1,0 +1,38 @@
+// The scene files' side of services/FileServices.h: what files/ has built
+// so far; every other operation keeps the set's neutral answer.
+#pragma once
+
+#include <services/FileServices.h>
+
+class SceneFileServices : public FileServices {
+  public:
+    // ---- scene file name and title ----
+    const char* GetSceneFileName() override;
+    void SetMainWindowTitle(const char* name) override;
+
+    // ---- scene save ----
+    BOOL SaveSceneThroughSaver(const char* path, int a, int b, int previous) override;
+    BOOL IsSaveMarkedOnly() override;
+    int GetSaverFileOption() override;
+    void SetSaverFileOptionQuiet(int option) override;
+
+    // ---- main window file commands ----
+    int SaveSceneCommand() override;
+    int SaveSceneAsCommand() override;
+    int SaveSelectedAsCommand() override;
+    BOOL GetIncrementOnSave() override;
+    void SetIncrementOnSave(BOOL on) override;
+
+    // ---- file options ----
+    void SetDisplayObsoleteMsg(int on) override;
+
+    // ---- scene load and the start-up scene ----
+    BOOL DoesFileExist(const char* path) override;
+
+    // ---- scene save command ----
+    BOOL GetLastSaveFailed() override;
+    BOOL IsSavingScene() override;
+};
+
+// Installs the one instance (the program does at start-up).
+void InstallSceneFileServices();

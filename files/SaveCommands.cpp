@@ -1,0 +1,294 @@
+#include <files/SaveCommands.h>
+
+#include <files/FileFormats.h>
+#include <files/FileOptions.h>
+#include <files/SaveMarks.h>
+#include <files/SaveScene.h>
+
+#include <services/AppShellServices.h>
+
+#include <lexari/ResourceManager.h>
+#include <modal/ModalQuestion.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
+#include <orvane/controls/UIServices.h>
+#include <orvane/services/SceneState.h>
+
+#include <string>
+#include <vector>
+
+namespace SceneFiles {
+
+namespace {
+
+constexpr int kDialogExtensionText = 8518;
+constexpr int kOtherSceneExtension = 8520;
+constexpr int kReplaceQuestionText = 10151;
+constexpr int kReplaceQuestionCaption = 10152;
+constexpr int kSaveDialogTitle = 10160;
+constexpr int kAppDirectory = 1;
+constexpr DWORD kNameBufferSize = 512;
+constexpr size_t kMaxExtensionLength = 255;
+
+constexpr const char* kObsoleteText = "You are about to overwrite a file that may have been created using a previous "
+                                      "version of the program or one of its components.\n\nAre you sure?";
+constexpr const char* kObsoleteCaption = "Warning - Obsolete file.";
+constexpr const char* kUntitledName = "Untitled";
+
+SaveDialogReplacement* s_replacement = nullptr;
+bool s_obsoleteFile = false;
+// The folder the save dialog showed last.
+std::string s_lastFolder;
+
+HWND MainWindow()
+{
+    Interface* ip = GetCOREInterface();
+    return ip ? ip->GetMainWindow() : nullptr;
+}
+
+const char* FileNamePart(const char* path)
+{
+    const char* name = path;
+    for (const char* p = path; *p; ++p) {
+        if (*p == '\\' || *p == '/' || *p == ':')
+            name = p + 1;
+    }
+    return name;
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& end)
+{
+    return !end.empty() && text.size() >= end.size() &&
+           _stricmp(text.c_str() + text.size() - end.size(), end.c_str()) == 0;
+}
+
+// The filter list as the common dialog wants it: pairs of texts, each
+// ending with a NUL, and one more NUL at the end.
+std::string FilterList()
+{
+    std::vector<CStr> filters;
+    GetFileFormatTable().AppendProfileFilters(true, &filters, true);
+    std::string list;
+    for (const CStr& text : filters) {
+        list += text.data();
+        list += '\0';
+    }
+    list += '\0';
+    return list;
+}
+
+std::string InitialFolder()
+{
+    std::string folder = GetSceneDirectory();
+    if (folder.empty()) {
+        Interface* ip = GetCOREInterface();
+        const char* appDir = ip ? ip->GetDir(kAppDirectory) : nullptr;
+        folder = appDir ? appDir : "";
+    }
+    return folder;
+}
+
+// Yes when the user lets the chosen file be replaced.
+bool ConfirmReplace(const char* path)
+{
+    CStr text;
+    text.printf(getResMgr()->getString(kReplaceQuestionText), path);
+    return ModalMessageBoxA(MainWindow(), text, getResMgr()->getString(kReplaceQuestionCaption),
+                            MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) == IDYES;
+}
+
+void RestoreCurrentFile(const std::string& path, const std::string& name)
+{
+    if (path == GetSceneFilePath() && name == GetSceneFileName())
+        return;
+    if (path.empty())
+        ClearCurrentFileName();
+    else
+        SetCurrentFilePath(path.c_str(), name.c_str());
+}
+
+} // namespace
+
+void SetSaveDialogReplacement(SaveDialogReplacement* replacement)
+{
+    s_replacement = replacement;
+}
+
+SaveDialogReplacement* GetSaveDialogReplacement()
+{
+    return s_replacement;
+}
+
+void SetObsoleteFileMark(bool on)
+{
+    s_obsoleteFile = on;
+}
+
+bool GetObsoleteFileMark()
+{
+    return s_obsoleteFile;
+}
+
+int ConfirmOverwriteObsolete()
+{
+    if (!GetDisplayObsoleteMsg() || IsAppBatchMode())
+        return 1;
+    return KivMsgBox(MainWindow(), kObsoleteText, kObsoleteCaption, MB_ICONWARNING) == IDYES ? 1 : 0;
+}
+
+// The saver's result, not 1: a failed save must not count as saved (the
+// close and open questions go on only after a real save).
+int SaveSceneCommand()
+{
+    const char* currentPath = GetSceneFilePath();
+    if (!*GetSceneFileName() || !GetFileFormatTable().IsSceneFileName(true, GetSceneFileName()))
+        return SaveSceneAsCommand();
+    if (GetIncrementOnSave()) {
+        CStr next(currentPath);
+        NextNumberedName(next, true);
+        if (DoesFileExist(next))
+            return SaveSceneAsCommand();
+        AdvanceCurrentFileName();
+        const std::string path = GetSceneFilePath();
+        const std::string name = GetSceneFileName();
+        SetCurrentFilePath(path.c_str(), name.c_str());
+    }
+    SetLastSaveFailed(0);
+    if (s_obsoleteFile) {
+        if (!ConfirmOverwriteObsolete())
+            return 0;
+        s_obsoleteFile = false;
+    }
+    const std::string path = GetSceneFilePath();
+    return SaveSceneThroughSaver(path.c_str(), kWholeSceneSave, 0, 0) != 0 ? 1 : 0;
+}
+
+int SaveSceneAsCommand()
+{
+    CStr proposed;
+    if (IsSaveMarkedOnly()) {
+        MarkSelectedForSave();
+        proposed = kUntitledName;
+    } else {
+        proposed = GetSceneFileName();
+        if (!GetFileFormatTable().IsSceneFileName(true, proposed))
+            StripExtension(proposed);
+    }
+    const std::string keptPath = GetSceneFilePath();
+    const std::string keptName = GetSceneFileName();
+    if (!DoSaveFileDialog(proposed))
+        return 0;
+    if (SaveSceneThroughSaver(proposed, kWholeSceneSave, 0, 0)) {
+        s_obsoleteFile = false;
+        return 1;
+    }
+    RestoreCurrentFile(keptPath, keptName);
+    return 0;
+}
+
+int SaveSelectedAsCommand()
+{
+    const int thumbnails = GetThumbnailsPref();
+    SetThumbnailsPrefNoSave(0);
+    SetSaveMarkedOnly(1);
+    const BOOL modified = IsSaveRequired();
+    const int result = SaveSceneAsCommand();
+    SetSaveMarkedOnly(0);
+    SetSaveRequiredFlag(modified);
+    SetThumbnailsPrefNoSave(thumbnails);
+    return result;
+}
+
+// FIXME: the dialog has no hook and template yet: no thumbnail preview, no
+// folder history and no "+" button for the next numbered name.
+int DoSaveFileDialog(CStr& name)
+{
+    if (s_replacement)
+        return s_replacement->ChooseSaveFile(name);
+    const std::string filters = FilterList();
+    const std::string title = getResMgr()->getString(kSaveDialogTitle);
+    s_lastFolder = InitialFolder();
+    std::string proposed = name.data();
+    for (;;) {
+        std::vector<char> buffer(kNameBufferSize, '\0');
+        lstrcpynA(buffer.data(), proposed.c_str(), kNameBufferSize);
+        OPENFILENAMEA dialog = {};
+        dialog.lStructSize = sizeof(dialog);
+        dialog.hwndOwner = MainWindow();
+        dialog.lpstrFilter = filters.c_str();
+        dialog.nFilterIndex = 1;
+        dialog.lpstrFile = buffer.data();
+        dialog.nMaxFile = kNameBufferSize;
+        dialog.lpstrInitialDir = s_lastFolder.empty() ? nullptr : s_lastFolder.c_str();
+        dialog.lpstrTitle = title.c_str();
+        dialog.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+        if (!ModalGetSaveFileNameA(&dialog))
+            return 0;
+        AddDefaultExtension(dialog);
+        std::string chosen = buffer.data();
+        if (!GetFileFormatTable().IsSceneFileName(true, chosen.c_str()))
+            chosen += GetFileFormatTable().DefaultSceneExtension().data();
+        const char* fileName = FileNamePart(chosen.c_str());
+        const std::string folder = chosen.substr(0, fileName - chosen.c_str());
+        SetSceneDirectory(folder.c_str());
+        s_lastFolder = folder;
+        const bool sameAsCurrent = !IsSaveMarkedOnly() && _stricmp(chosen.c_str(), GetSceneFilePath()) == 0;
+        if (sameAsCurrent || !FileAccessible(chosen.c_str()) || ConfirmReplace(chosen.c_str())) {
+            if (!IsSaveMarkedOnly())
+                SetCurrentFilePath(chosen.c_str(), fileName);
+            name = chosen.c_str();
+            return 1;
+        }
+        proposed = fileName;
+    }
+}
+
+void StripExtension(CStr& text)
+{
+    std::string value = text.data();
+    const size_t dot = value.find_last_of('.');
+    if (dot != std::string::npos)
+        text = value.substr(0, dot).c_str();
+}
+
+CStr DialogFilterExtension(const OPENFILENAMEA& dialog)
+{
+    const char* entry = dialog.lpstrFilter;
+    // Entries are description and pattern pairs; the index counts from 1.
+    for (DWORD i = 1; entry && *entry && i < dialog.nFilterIndex; ++i) {
+        entry += strlen(entry) + 1;
+        if (*entry)
+            entry += strlen(entry) + 1;
+    }
+    std::string pattern;
+    if (entry && *entry) {
+        entry += strlen(entry) + 1;
+        pattern = entry;
+    }
+    const size_t dot = pattern.find('.');
+    std::string extension = dot == std::string::npos ? std::string() : pattern.substr(dot);
+    extension = extension.substr(0, extension.find(';'));
+    if (extension.empty() || extension == ".*")
+        return GetFileFormatTable().DefaultSceneExtension();
+    return CStr(extension.substr(0, kMaxExtensionLength).c_str());
+}
+
+void AddDefaultExtension(OPENFILENAMEA& dialog)
+{
+    if (!dialog.lpstrFile)
+        return;
+    const std::string extension = DialogFilterExtension(dialog).data();
+    const std::string path = dialog.lpstrFile;
+    const std::string name = FileNamePart(path.c_str());
+    if (EndsWithNoCase(name, extension) || name.find('.') != std::string::npos)
+        return;
+    const std::string dialogExtension = getResMgr()->getString(kDialogExtensionText);
+    const std::string other = getResMgr()->getString(kOtherSceneExtension);
+    if (_stricmp(extension.c_str(), dialogExtension.c_str()) == 0 && other.size() + 1 == extension.size() &&
+        EndsWithNoCase(name, other))
+        return;
+    if (path.size() + extension.size() < dialog.nMaxFile)
+        lstrcpynA(dialog.lpstrFile + path.size(), extension.c_str(), dialog.nMaxFile - path.size());
+}
+
+} // namespace SceneFiles
