@@ -12,6 +12,7 @@
 #include <services/AppShellServices.h>
 #include "resource.h"
 
+#include <files/FileServicesImpl.h>
 #include <modes/ModeSubsystem.h>
 #include <viewport/ViewportSubsystem.h>
 
@@ -233,6 +234,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     InstallModeSubsystem({PumpPendingMessages, SetPlaybackStartWrap, GetMouseManager});
     InstallViewportSubsystem();
     InstallInitHost();
+    InstallSceneFileServices();
     if (!MatrixSelfTest()) {
         CloseStartupScreen();
         ModalMessageBoxA(nullptr, getResMgr()->getString(kMatrixSelfTestText), getResMgr()->getString(kStartupCaption),

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <objbase.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -14,7 +16,28 @@ namespace {
 const char kErrorQuestion[] =
     "0|Application Error|An error has occurred and the application will now close.\\nDo you want to attempt to save "
     "a copy of the current scene?\n";
-const char kRecoveryFailed[] = "0|Application Error|Recovery failed.\\nThe application will now close.\n";
+// The recovery file is written into the program copy's auto-backup folder.
+const wchar_t kRecoveryFile[] = L"\\autoback\\Untitled_recover.lumo";
+
+std::string RecoverySaved(const std::wstring& file)
+{
+    return "0|Application Error|The scene has been saved to " + lumotest::Narrow(file) +
+           "\\nThe application will now close.\\nNote: The contents of this file may not be intact depending on "
+           "the severity of the error.\n";
+}
+
+bool HasSceneStream(const std::wstring& file)
+{
+    IStorage* storage = nullptr;
+    if (FAILED(StgOpenStorage(file.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage)))
+        return false;
+    IStream* stream = nullptr;
+    const bool found = SUCCEEDED(storage->OpenStream(L"Scene", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream));
+    if (stream)
+        stream->Release();
+    storage->Release();
+    return found;
+}
 
 bool Contains(const std::string& text, const std::string& part)
 {
@@ -137,16 +160,17 @@ TEST(StartupRun, CrashInAMessageHandler)
         const wchar_t* answers;
         long exitCode;
         std::string questions;
+        bool recovered; // the recovery file's report follows the questions
     } cases[] = {
-        // Guarded: the save offer, the scene's evaluate-and-save (whose saver
-        // writes no file yet, so recovery fails), an orderly end.
-        {kCrashing, L"DISABLE_KIV_CRASH_HANDLER=no", L"OK,OK", 0, std::string(kErrorQuestion) + kRecoveryFailed},
+        // Guarded: the save offer, the scene's evaluate-and-save through the
+        // saver library, the report of the recovery file, an orderly end.
+        {kCrashing, L"DISABLE_KIV_CRASH_HANDLER=no", L"OK,OK", 0, kErrorQuestion, true},
         // Cancel ends without saving.
-        {kCrashing, L"DISABLE_KIV_CRASH_HANDLER=", L"CANCEL", 0, kErrorQuestion},
+        {kCrashing, L"DISABLE_KIV_CRASH_HANDLER=", L"CANCEL", 0, kErrorQuestion, false},
         // Unguarded: exit code 1 at once, no question.
-        {kCrashing, L"DISABLE_KIV_CRASH_HANDLER=yes", L"", 1, ""},
+        {kCrashing, L"DISABLE_KIV_CRASH_HANDLER=yes", L"", 1, "", false},
         // Batch mode switches the guard off whatever the variable says.
-        {L"TestPlugins.dlo CrashPlugin.dlu BatchPlugin.dlu", L"DISABLE_KIV_CRASH_HANDLER=no", L"", 1, ""},
+        {L"TestPlugins.dlo CrashPlugin.dlu BatchPlugin.dlu", L"DISABLE_KIV_CRASH_HANDLER=no", L"", 1, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.plugins) + " " + Narrow(c.variable));
@@ -155,7 +179,9 @@ TEST(StartupRun, CrashInAMessageHandler)
         program.AddPlugins(L"plugins", c.plugins);
         ASSERT_TRUE(program.Start(L"", c.answers, c.variable));
         EXPECT_EQ(c.exitCode, program.Wait());
-        EXPECT_EQ(c.questions, program.Transcript());
+        const std::wstring recovery = dir.Path() + kRecoveryFile;
+        EXPECT_EQ(c.questions + (c.recovered ? RecoverySaved(recovery) : ""), program.Transcript());
+        EXPECT_EQ(c.recovered, HasSceneStream(recovery));
     }
 }
 
