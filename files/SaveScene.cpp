@@ -2,6 +2,7 @@
 
 #include <files/FileFormats.h>
 #include <files/FileOptions.h>
+#include <files/SaveMarks.h>
 #include <files/intern/ProgramSaveCallback.h>
 
 #include <services/AppShellServices.h>
@@ -149,6 +150,24 @@ int SaveSceneThroughSaver(const char* path, int a, int b, int previous)
 bool IsSavingScene()
 {
     return s_saving;
+}
+
+int SaveSelectedToFile(const char* path)
+{
+    SetSaveMarkedOnly(1);
+    MarkSelectedForSave();
+    const int result = SaveSceneThroughSaver(path, kPartialSave, 0, 0);
+    SetSaveMarkedOnly(0);
+    return result;
+}
+
+int SaveNodesToFile(INodeTab& nodes, const char* path)
+{
+    SetSaveMarkedOnly(1);
+    MarkNodesForSave(nodes);
+    const int result = SaveSceneThroughSaver(path, kPartialSave, 0, 0);
+    SetSaveMarkedOnly(0);
+    return result;
 }
 
 } // namespace SceneFiles

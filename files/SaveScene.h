@@ -31,4 +31,9 @@ const char* SaverLibraryPath();
 int SaveSceneThroughSaver(const char* path, int a, int b, int previous);
 bool IsSavingScene();
 
+// Save only the selected nodes, or the nodes of a table, and what they
+// need; the current file name and the modified state stay as they are.
+int SaveSelectedToFile(const char* path);
+int SaveNodesToFile(INodeTab& nodes, const char* path);
+
 } // namespace SceneFiles

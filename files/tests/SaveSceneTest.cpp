@@ -3,6 +3,9 @@
 // around it, the failure paths and the load by full path.
 #include "SaveTestSupport.h"
 
+#include <orvane/INodeTab.h>
+#include <orvane/services/SceneState.h>
+
 namespace {
 
 using savetest::Calls;
@@ -30,6 +33,22 @@ TEST_F(SaveSceneTest, BracketsAnOlderFormatSaveWithItsOwnNotifications)
     SceneFiles::SaveSceneThroughSaver(Target(L"old.lumo").c_str(), SceneFiles::kWholeSceneSave, 0, 1);
     EXPECT_EQ((Calls{"pre-save callbacks", "notify 13", "notify 16", "notify 17", "notify 14", "post-save callbacks"}),
               calls);
+}
+
+// A partial save leaves the scene's modified state and file name alone.
+TEST_F(SaveSceneTest, SavingSomeNodesKeepsTheSceneAsItWas)
+{
+    SceneFiles::ClearCurrentFileName();
+    SetSaveRequiredFlag(1);
+    INodeTab none;
+    const std::string path = Target(L"part.lumo");
+    EXPECT_NE(0, SceneFiles::SaveNodesToFile(none, path.c_str()));
+    EXPECT_TRUE(IsCompoundFileWithScene(path));
+    EXPECT_TRUE(IsSaveRequired());
+    EXPECT_STREQ("", SceneFiles::GetSceneFileName());
+    EXPECT_FALSE(SceneFiles::IsSaveMarkedOnly());
+    EXPECT_EQ(0u, macroRecorder->TakeLines().find("saveNodes($"));
+    SetSaveRequiredFlag(0);
 }
 
 // A failed write still ends with 14 and the post-save callbacks, and is
