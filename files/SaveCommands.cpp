@@ -29,6 +29,11 @@ constexpr int kSaveDialogTitle = 10160;
 constexpr int kAppDirectory = 1;
 constexpr DWORD kNameBufferSize = 512;
 constexpr size_t kMaxExtensionLength = 255;
+// The "+" button beside OK, and its size.
+constexpr int kNextNameButton = 1285;
+constexpr int kNextNameButtonWidth = 24;
+constexpr int kNextNameButtonHeight = 20;
+constexpr int kNextNameButtonGap = 4;
 
 constexpr const char* kObsoleteText = "You are about to overwrite a file that may have been created using a previous "
                                       "version of the program or one of its components.\n\nAre you sure?";
@@ -105,6 +110,60 @@ void RestoreCurrentFile(const std::string& path, const std::string& name)
         ClearCurrentFileName();
     else
         SetCurrentFilePath(path.c_str(), name.c_str());
+}
+
+constexpr const char* kDialogProcProperty = "LumoSaveDialogProc";
+
+// The "+" button: the next numbered name goes into the name field and OK is
+// pressed, so the dialog accepts it as if typed.
+void PressNextName(HWND dialog)
+{
+    char typed[kNameBufferSize] = {};
+    SendMessageA(dialog, CDM_GETSPEC, kNameBufferSize, reinterpret_cast<LPARAM>(typed));
+    const CStr next = NextTypedName(typed);
+    SendMessageA(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(next.data()));
+    SendMessageA(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(next.data()));
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+// The common dialog sends the commands of a button it does not know to its
+// own procedure, not to the hook: the "+" button's go through this one.
+LRESULT CALLBACK SaveDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(dialog, kDialogProcProperty));
+    if (message == WM_COMMAND && LOWORD(wParam) == kNextNameButton && HIWORD(wParam) == BN_CLICKED) {
+        PressNextName(dialog);
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        RemovePropA(dialog, kDialogProcProperty);
+        SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    }
+    return previous ? CallWindowProcA(previous, dialog, message, wParam, lParam) : 0;
+}
+
+// The explorer-style dialog's hook: once the dialog is laid out it adds the
+// "+" button left of OK.
+UINT_PTR CALLBACK SaveDialogHook(HWND child, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != CDN_INITDONE)
+        return 0;
+    HWND dialog = GetParent(child);
+    HWND okButton = GetDlgItem(dialog, IDOK);
+    if (!okButton || GetDlgItem(dialog, kNextNameButton))
+        return 0;
+    RECT ok = {};
+    GetWindowRect(okButton, &ok);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&ok), 2);
+    HWND plus = CreateWindowExA(0, "BUTTON", "+", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                ok.left - kNextNameButtonGap - kNextNameButtonWidth, ok.top, kNextNameButtonWidth,
+                                kNextNameButtonHeight, dialog,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNextNameButton)), nullptr, nullptr);
+    SendMessageA(plus, WM_SETFONT, SendMessageA(okButton, WM_GETFONT, 0, 0), FALSE);
+    SetPropA(
+        dialog, kDialogProcProperty,
+        reinterpret_cast<HANDLE>(SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SaveDialogProc))));
+    return 0;
 }
 
 } // namespace
@@ -199,8 +258,8 @@ int SaveSelectedAsCommand()
     return result;
 }
 
-// FIXME: the dialog has no hook and template yet: no thumbnail preview, no
-// folder history and no "+" button for the next numbered name.
+// FIXME: the dialog has no template yet: no thumbnail preview and no folder
+// history beside the "+" button.
 int DoSaveFileDialog(CStr& name)
 {
     if (s_replacement)
@@ -221,7 +280,8 @@ int DoSaveFileDialog(CStr& name)
         dialog.nMaxFile = kNameBufferSize;
         dialog.lpstrInitialDir = s_lastFolder.empty() ? nullptr : s_lastFolder.c_str();
         dialog.lpstrTitle = title.c_str();
-        dialog.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+        dialog.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLEHOOK;
+        dialog.lpfnHook = SaveDialogHook;
         if (!ModalGetSaveFileNameA(&dialog))
             return 0;
         AddDefaultExtension(dialog);
@@ -241,6 +301,13 @@ int DoSaveFileDialog(CStr& name)
         }
         proposed = fileName;
     }
+}
+
+CStr NextTypedName(const char* typed)
+{
+    CStr name(typed ? typed : "");
+    NextNumberedName(name, false);
+    return name;
 }
 
 void StripExtension(CStr& text)

@@ -47,5 +47,9 @@ void StripExtension(CStr& text);
 CStr DialogFilterExtension(const OPENFILENAMEA& dialog);
 // Appends the chosen filter's extension to a name that has none.
 void AddDefaultExtension(OPENFILENAMEA& dialog);
+// The "+" button: the typed name with the number at its end advanced
+// ("house07" becomes "house08", "house" "house01"); a scene extension is
+// kept off the numbering.
+CStr NextTypedName(const char* typed);
 
 } // namespace SceneFiles

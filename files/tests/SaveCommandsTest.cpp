@@ -10,6 +10,8 @@
 #include <modal/ModalQuestion.h>
 #include <orvane/services/SceneState.h>
 
+#include <thread>
+
 namespace {
 
 using savetest::IsCompoundFileWithScene;
@@ -228,6 +230,48 @@ TEST(SaveDialogHelpers, AddDefaultExtensionTakesTheChosenFiltersExtension)
         SceneFiles::AddDefaultExtension(dialog);
         EXPECT_EQ(c.expected, buffer) << c.typed << " with filter " << c.filter;
     }
+}
+
+// The real common dialog: a helper thread types a name into it and presses
+// "+", which advances the number and accepts the dialog.
+TEST_F(SaveCommandsTest, PlusInTheRealDialogSavesTheNextNumber)
+{
+    MakeCurrent(L"tower.lumo");
+    const bool wasScripted = Modal::IsScripted();
+    Modal::SetScripted(false);
+    std::thread typist([] {
+        for (int i = 0; i < 100; ++i) {
+            HWND dialog = FindWindowA("#32770", "Save File As");
+            HWND plus = dialog ? GetDlgItem(dialog, 1285) : nullptr;
+            if (plus) {
+                SendMessageA(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>("tower07"));
+                SendMessageA(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>("tower07"));
+                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1285, BN_CLICKED), reinterpret_cast<LPARAM>(plus));
+                return;
+            }
+            Sleep(100);
+        }
+    });
+    CStr name("tower");
+    const int chosen = SceneFiles::DoSaveFileDialog(name);
+    typist.join();
+    Modal::SetScripted(wasScripted);
+    EXPECT_EQ(1, chosen);
+    EXPECT_EQ(Target(L"tower08.lumo"), name.data());
+    EXPECT_STREQ("tower08.lumo", SceneFiles::GetSceneFileName());
+}
+
+TEST(SaveDialogHelpers, PlusAdvancesTheTypedNumber)
+{
+    const struct {
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"house", "house01"}, {"house07", "house08"},      {"house99", "house100"},
+        {"h1", "h101"},       {"house07.lumo", "house08"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.expected, SceneFiles::NextTypedName(c.typed).data()) << c.typed;
 }
 
 } // namespace
