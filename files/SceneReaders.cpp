@@ -12,6 +12,7 @@
 #include <files/FileFormats.h>
 #include <files/UnknownClasses.h>
 #include <files/intern/FileStrings.h>
+#include <files/intern/SceneChunkIds.h>
 
 #include <scene/Node.h>
 #include <services/AnimationServices.h>
@@ -39,28 +40,12 @@
 #include <memory>
 #include <string>
 
+using namespace scenechunks;
+
 namespace {
 
-constexpr USHORT kSceneChunk = 0x2000;
 // Older top chunks that also hold a scene.
 constexpr USHORT kOlderSceneChunks[] = {0x2000, 0x2001, 0x2003, 0x2004, 0x2006};
-constexpr USHORT kOldNodeChunk = 0x2030;
-constexpr USHORT kDerivedObjectChunk = 0x2032;
-constexpr USHORT kSpaceWarpDerivedObjectChunk = 0x2033;
-constexpr USHORT kDenseReferencesChunk = 0x2034;
-constexpr USHORT kSparseReferencesChunk = 0x2035;
-constexpr USHORT kSkippedObjectChunk = 0x2300;
-constexpr USHORT kCustomAttributesChunk = 0x21B0;
-constexpr USHORT kVersionChunk = 0x21C0;
-constexpr USHORT kLibraryChunk = 0x2038;
-constexpr USHORT kLibraryDescriptionChunk = 0x2039;
-constexpr USHORT kLibraryFileChunk = 0x2037;
-constexpr USHORT kClassChunk = 0x2040;
-constexpr USHORT kClassHeaderChunk = 0x2060;
-constexpr USHORT kClassNameChunk = 0x2042;
-constexpr USHORT kClassDataChunk = 0x2100;
-constexpr USHORT kClassDataHeaderChunk = 0x2110;
-constexpr USHORT kClassDataBodyChunk = 0x2120;
 // The library of a class that was not found.
 constexpr int kLibraryMissing = 0;
 // More slots than a stand-in may keep is damage.
@@ -624,15 +609,6 @@ bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topI
 namespace {
 
 constexpr wchar_t kConfigStream[] = L"Config";
-constexpr USHORT kViewportChunk = 0x2080;
-constexpr USHORT kHideByCategoryChunk = 0x2090;
-constexpr USHORT kTrackViewLayoutsChunk = 0x20A0;
-constexpr USHORT kTimeConfigurationChunk = 0x20B0;
-constexpr USHORT kCommentsChunk = 0x20C0;
-constexpr USHORT kSnapChunk = 0x20E0;
-constexpr USHORT kHierarchyTaskChunk = 0x2130;
-constexpr USHORT kRenderSettingsChunk = 0x2160;
-constexpr USHORT kScriptDataChunk = 0x2180;
 // Hide by category: refresh the Display task, no hold of its own, keep
 // the selection.
 constexpr int kRefreshDisplayTask = 1;

@@ -23,6 +23,7 @@
 #include <files/FileFormats.h>
 #include <files/UnknownClasses.h>
 #include <files/intern/FileStrings.h>
+#include <files/intern/SceneChunkIds.h>
 #include <files/intern/TempFile.h>
 
 #include <scene/Scene.h>
@@ -54,24 +55,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+using namespace scenechunks;
 
-// Object chunks of derived objects, which have no class record.
-constexpr USHORT kDerivedObjectChunk = 0x2032;
-constexpr USHORT kSpaceWarpDerivedObjectChunk = 0x2033;
-constexpr USHORT kDenseReferencesChunk = 0x2034;
-constexpr USHORT kSparseReferencesChunk = 0x2035;
-constexpr USHORT kCustomAttributesChunk = 0x21B0;
-constexpr USHORT kVersionChunk = 0x21C0;
-constexpr USHORT kLibraryChunk = 0x2038;
-constexpr USHORT kLibraryDescriptionChunk = 0x2039;
-constexpr USHORT kLibraryFileChunk = 0x2037;
-constexpr USHORT kClassChunk = 0x2040;
-constexpr USHORT kClassHeaderChunk = 0x2060;
-constexpr USHORT kClassNameChunk = 0x2042;
-constexpr USHORT kClassDataChunk = 0x2100;
-constexpr USHORT kClassDataHeaderChunk = 0x2110;
-constexpr USHORT kClassDataBodyChunk = 0x2120;
+namespace {
 
 // 4200 in the high word.
 constexpr DWORD kLibraryDirectoryVersion = 0x10680069;
@@ -492,14 +478,6 @@ IOResult SceneSaver::WriteClassData()
 namespace {
 
 constexpr wchar_t kConfigStream[] = L"Config";
-constexpr USHORT kHideByCategoryChunk = 0x2090;
-constexpr USHORT kSnapChunk = 0x20E0;
-constexpr USHORT kTrackViewLayoutsChunk = 0x20A0;
-constexpr USHORT kTimeConfigurationChunk = 0x20B0;
-constexpr USHORT kHierarchyTaskChunk = 0x2130;
-constexpr USHORT kViewportChunk = 0x2080;
-constexpr USHORT kRenderSettingsChunk = 0x2160;
-constexpr USHORT kScriptDataChunk = 0x2180;
 constexpr const char* kConfigBlockOwner = "ViewPanel";
 
 using BlockWriter = IOResult (*)(ISave*);
