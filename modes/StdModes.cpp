@@ -26,9 +26,11 @@ BOOL ChangeFGFrom(CommandMode* oldMode, SceneRedrawHandler* code)
     return !oldMode || oldMode->ChangeFGProc() != code;
 }
 
-class StdMode : public CommandMode {
+// A standard mode answering from its table row; Base is the plain or the
+// transform command mode.
+template <class Base> class RowMode : public Base {
   public:
-    explicit StdMode(const StdModeRow& row) : m_row(row) {}
+    explicit RowMode(const StdModeRow& row) : m_row(row) {}
     int Class() override { return m_row.modeClass; }
     int ID() override { return m_row.id; }
     MouseCallBack* MouseProc(int* numPoints) override
@@ -44,32 +46,18 @@ class StdMode : public CommandMode {
     void EnterMode() override {}
     void ExitMode() override {}
 
-  private:
+  protected:
     StdModeRow m_row;
     InertMouseProc m_proc;
 };
 
-// Move, rotate and the scales: superclass 1 and the ninth slot.
-class StdTransformMode : public TransformCommandMode {
-  public:
-    explicit StdTransformMode(const StdModeRow& row) : m_row(row) {}
-    int Class() override { return m_row.modeClass; }
-    int ID() override { return m_row.id; }
-    MouseCallBack* MouseProc(int* numPoints) override
-    {
-        if (numPoints)
-            *numPoints = m_row.points;
-        return &m_proc;
-    }
-    SceneRedrawHandler* ChangeFGProc() override { return m_row.changeFGCode; }
-    BOOL ChangeFG(CommandMode* oldMode) override { return ChangeFGFrom(oldMode, m_row.changeFGCode); }
-    void EnterMode() override {}
-    void ExitMode() override {}
-    TransformModeProc* GetTransformModeProc() override { return &m_proc; }
+using StdMode = RowMode<CommandMode>;
 
-  private:
-    StdModeRow m_row;
-    InertMouseProc m_proc;
+// Move, rotate and the scales: superclass 1 and the ninth slot.
+class StdTransformMode : public RowMode<TransformCommandMode> {
+  public:
+    using RowMode::RowMode;
+    TransformModeProc* GetTransformModeProc() override { return &m_proc; }
 };
 
 constexpr int kTwoPoints = 2;
