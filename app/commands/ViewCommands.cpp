@@ -5,7 +5,6 @@
 
 #include <app/Application.h>
 #include <app/MainWindowOps.h>
-#include <app/resource.h>
 
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
