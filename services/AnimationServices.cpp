@@ -292,3 +292,20 @@ TimeValue TrackBarGetKeyTime(TimeValue t, BOOL forward)
 {
     return GetAnimationServices().TrackBarGetKeyTime(t, forward);
 }
+
+// ---- scene open ----
+
+void ClearAllTrackLists()
+{
+    GetAnimationServices().ClearAllTrackLists();
+}
+
+void RebuildAllTrackLists()
+{
+    GetAnimationServices().RebuildAllTrackLists();
+}
+
+void RescaleKeysForFrameRate(int numerator, int denominator)
+{
+    GetAnimationServices().RescaleKeysForFrameRate(numerator, denominator);
+}

@@ -252,6 +252,14 @@ class AnimationServices {
         NEUTRAL_ANSWER();
         return t;
     }
+
+    // ---- scene open ----
+    // Empties and rebuilds the track lists of the track views.
+    virtual void ClearAllTrackLists() { NEUTRAL_ANSWER(); }
+    virtual void RebuildAllTrackLists() { NEUTRAL_ANSWER(); }
+    // Multiplies every key time by numerator / denominator (a file stored at
+    // another tick rate).
+    virtual void RescaleKeysForFrameRate(int /*numerator*/, int /*denominator*/) { NEUTRAL_ANSWER(); }
 };
 
 inline AnimationServices& GetAnimationServices()
@@ -341,3 +349,8 @@ void UpdatePlayButtonImages();
 BOOL GetTimePanelButtonState(int id);
 void TrackBarRedraw(int flag);
 TimeValue TrackBarGetKeyTime(TimeValue t, BOOL forward);
+
+// ---- scene open ----
+void ClearAllTrackLists();
+void RebuildAllTrackLists();
+void RescaleKeysForFrameRate(int numerator, int denominator);

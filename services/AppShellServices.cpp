@@ -225,3 +225,35 @@ void CallPostSaveCallbacks()
 {
     GetAppShellServices().CallPostSaveCallbacks();
 }
+
+// ---- scene open ----
+
+void SetAutoBackupBusy(int busy)
+{
+    GetAppShellServices().SetAutoBackupBusy(busy);
+}
+
+int GetAutoUnitConvertPref()
+{
+    return GetAppShellServices().GetAutoUnitConvertPref();
+}
+
+void RescaleWorldUnits(float factor)
+{
+    GetAppShellServices().RescaleWorldUnits(factor);
+}
+
+int GetSceneRedrawDisableCount()
+{
+    return GetAppShellServices().GetSceneRedrawDisableCount();
+}
+
+BOOL IsSupportedWindowsVersion()
+{
+    return GetAppShellServices().IsSupportedWindowsVersion();
+}
+
+INT_PTR ShowExternalPathsDialog(HWND owner)
+{
+    return GetAppShellServices().ShowExternalPathsDialog(owner);
+}

@@ -211,6 +211,42 @@ class AppShellServices {
     // lists, in registration order.
     virtual void CallPreSaveCallbacks() { NEUTRAL_ANSWER(); }
     virtual void CallPostSaveCallbacks() { NEUTRAL_ANSWER(); }
+
+    // ---- scene open ----
+    // While set, an automatic backup waits (a scene open or save runs).
+    virtual void SetAutoBackupBusy(int /*busy*/) { NEUTRAL_ANSWER(); }
+    // "AutoUnitConvert": an opened file's units are compared with the system units.
+    virtual int GetAutoUnitConvertPref()
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
+    // Scales every object of the scene by the factor (a file opened in other units).
+    virtual void RescaleWorldUnits(float /*factor*/) { NEUTRAL_ANSWER(); }
+    // How often scene redraw was disabled and not enabled again.
+    virtual int GetSceneRedrawDisableCount()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Marks and draws every viewport.  No free function: the main window's own
+    // RedrawAllViewports (with its switches) has this name in app/.
+    virtual void RedrawAllViewports() { NEUTRAL_ANSWER(); }
+    // The Animate button's mode.  No free function: app/ has SetAnimateMode.
+    virtual void SetAnimateMode(int /*on*/) { NEUTRAL_ANSWER(); }
+    // True where the explorer-style file dialogs are available.
+    virtual BOOL IsSupportedWindowsVersion()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    // The external-paths dialog (dialog 0x104 of resource module 1) over
+    // `owner`; its result.
+    virtual INT_PTR ShowExternalPathsDialog(HWND /*owner*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -287,3 +323,11 @@ void SaveGridColors(const char* file);
 // ---- save callbacks ----
 void CallPreSaveCallbacks();
 void CallPostSaveCallbacks();
+
+// ---- scene open ----
+void SetAutoBackupBusy(int busy);
+int GetAutoUnitConvertPref();
+void RescaleWorldUnits(float factor);
+int GetSceneRedrawDisableCount();
+BOOL IsSupportedWindowsVersion();
+INT_PTR ShowExternalPathsDialog(HWND owner);

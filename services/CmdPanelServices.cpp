@@ -357,3 +357,15 @@ BOOL CreateTaskIsCreating()
 {
     return GetCmdPanelServices().CreateTaskIsCreating();
 }
+
+// ---- scene open ----
+
+void CancelDisplayPickModes()
+{
+    GetCmdPanelServices().CancelDisplayPickModes();
+}
+
+void StopCreating()
+{
+    GetCmdPanelServices().StopCreating();
+}

@@ -225,6 +225,12 @@ class CmdPanelServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+
+    // ---- scene open ----
+    // Ends the pick modes the Display task started.
+    virtual void CancelDisplayPickModes() { NEUTRAL_ANSWER(); }
+    // The Create task's end of the object being created.
+    virtual void StopCreating() { NEUTRAL_ANSWER(); }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -327,3 +333,7 @@ IOResult LoadHierarchyTask(ILoad* iload);
 // ---- command modes: the task's notices ----
 void TaskCommandModeChanged(CommandMode* oldMode, CommandMode* newMode);
 BOOL CreateTaskIsCreating();
+
+// ---- scene open ----
+void CancelDisplayPickModes();
+void StopCreating();

@@ -215,3 +215,15 @@ void EnableXRefSceneDialogs(BOOL enable)
 {
     GetFileServices().EnableXRefSceneDialogs(enable);
 }
+
+// ---- scene open ----
+
+void ClearXRefFilesForOpen()
+{
+    GetFileServices().ClearXRefFilesForOpen();
+}
+
+void UpdateAllXRefFiles(BOOL xrefUpdate)
+{
+    GetFileServices().UpdateAllXRefFiles(xrefUpdate);
+}

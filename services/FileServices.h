@@ -177,6 +177,12 @@ class FileServices {
     }
     virtual void UpdatePendingXRefFiles() { NEUTRAL_ANSWER(); }
     virtual void EnableXRefSceneDialogs(BOOL /*enable*/) { NEUTRAL_ANSWER(); }
+
+    // ---- scene open ----
+    // A scene open empties the xref file table.
+    virtual void ClearXRefFilesForOpen() { NEUTRAL_ANSWER(); }
+    // Reloads every xref file; `xrefUpdate` marks it as the update after a load.
+    virtual void UpdateAllXRefFiles(BOOL /*xrefUpdate*/) { NEUTRAL_ANSWER(); }
 };
 
 inline FileServices& GetFileServices()
@@ -252,3 +258,7 @@ BOOL IsSavingScene();
 BOOL GetDeferXRefUpdates();
 void UpdatePendingXRefFiles();
 void EnableXRefSceneDialogs(BOOL enable);
+
+// ---- scene open ----
+void ClearXRefFilesForOpen();
+void UpdateAllXRefFiles(BOOL xrefUpdate);

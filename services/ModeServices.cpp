@@ -768,3 +768,20 @@ void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* callback)
 {
     GetModeServices().UnregisterCommandModeChangedCallback(callback);
 }
+
+// ---- scene open ----
+
+void CmdZoomExtentsAll()
+{
+    GetModeServices().CmdZoomExtentsAll();
+}
+
+void ClearNoteTracksAndAppData()
+{
+    GetModeServices().ClearNoteTracksAndAppData();
+}
+
+void UpdateObjectCount()
+{
+    GetModeServices().UpdateObjectCount();
+}

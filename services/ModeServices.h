@@ -506,6 +506,14 @@ class ModeServices {
     // activation, in the order added.
     virtual void RegisterCommandModeChangedCallback(CommandModeChangedCallback* /*callback*/) { NEUTRAL_ANSWER(); }
     virtual void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* /*callback*/) { NEUTRAL_ANSWER(); }
+
+    // ---- scene open ----
+    // Zoom extents in every viewport.
+    virtual void CmdZoomExtentsAll() { NEUTRAL_ANSWER(); }
+    // Drops the scene-wide note tracks and app data before a scene is read.
+    virtual void ClearNoteTracksAndAppData() { NEUTRAL_ANSWER(); }
+    // Refreshes the object count the status panel shows.
+    virtual void UpdateObjectCount() { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -712,3 +720,8 @@ void ForceStopPlayback();
 // ---- command-mode stack: typed change listeners ----
 void RegisterCommandModeChangedCallback(CommandModeChangedCallback* callback);
 void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* callback);
+
+// ---- scene open ----
+void CmdZoomExtentsAll();
+void ClearNoteTracksAndAppData();
+void UpdateObjectCount();

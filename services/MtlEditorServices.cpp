@@ -99,3 +99,30 @@ void ZirodSetTime(TimeValue t, int force)
 {
     GetMtlEditorServices().ZirodSetTime(t, force);
 }
+
+// ---- scene open ----
+
+void MtlEditorPrepareForLoad()
+{
+    GetMtlEditorServices().MtlEditorPrepareForLoad();
+}
+
+void MtlEditorBeginLoad()
+{
+    GetMtlEditorServices().MtlEditorBeginLoad();
+}
+
+void MtlEditorEndLoad()
+{
+    GetMtlEditorServices().MtlEditorEndLoad();
+}
+
+MtlLib* GetMtlLibObject()
+{
+    return GetMtlEditorServices().GetMtlLibObject();
+}
+
+void RefreshSceneMaterials()
+{
+    GetMtlEditorServices().RefreshSceneMaterials();
+}

@@ -15,6 +15,7 @@ class ReferenceTarget;
 
 class INode;
 class Mtl;
+class MtlLib;
 class Object;
 
 class MtlEditorServices {
@@ -88,6 +89,21 @@ class MtlEditorServices {
     // ---- current time and playback ----
     // Passes the current time to every open material parameter dialog.
     virtual void ZirodSetTime(TimeValue /*t*/, int /*force*/) { NEUTRAL_ANSWER(); }
+
+    // ---- scene open ----
+    // The material editor's side of a scene open: before the scene is
+    // emptied, when reading starts and when it ended.
+    virtual void MtlEditorPrepareForLoad() { NEUTRAL_ANSWER(); }
+    virtual void MtlEditorBeginLoad() { NEUTRAL_ANSWER(); }
+    virtual void MtlEditorEndLoad() { NEUTRAL_ANSWER(); }
+    // The current material library (the material editor's).
+    virtual MtlLib* GetMtlLibObject()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Brings the scene's materials up to date after a scene was read.
+    virtual void RefreshSceneMaterials() { NEUTRAL_ANSWER(); }
 };
 
 inline MtlEditorServices& GetMtlEditorServices()
@@ -127,3 +143,10 @@ void MtlLibDeleteAll();
 
 // ---- current time and playback ----
 void ZirodSetTime(TimeValue t, int force);
+
+// ---- scene open ----
+void MtlEditorPrepareForLoad();
+void MtlEditorBeginLoad();
+void MtlEditorEndLoad();
+MtlLib* GetMtlLibObject();
+void RefreshSceneMaterials();

@@ -128,3 +128,20 @@ void UpdateRenderDialogTimeRange()
 {
     GetRenderServices().UpdateRenderDialogTimeRange();
 }
+
+// ---- scene open ----
+
+void CloseRenderDialog()
+{
+    GetRenderServices().CloseRenderDialog();
+}
+
+void CloseEnvironmentAndEffectsDialogs()
+{
+    GetRenderServices().CloseEnvironmentAndEffectsDialogs();
+}
+
+void ResetRenderEnvironmentForLoad()
+{
+    GetRenderServices().ResetRenderEnvironmentForLoad();
+}

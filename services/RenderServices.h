@@ -123,6 +123,12 @@ class RenderServices {
     virtual void StartEffectsInteractiveUpdate() { NEUTRAL_ANSWER(); }
     // Refreshes the render dialog's range fields.
     virtual void UpdateRenderDialogTimeRange() { NEUTRAL_ANSWER(); }
+
+    // ---- scene open ----
+    virtual void CloseRenderDialog() { NEUTRAL_ANSWER(); }
+    virtual void CloseEnvironmentAndEffectsDialogs() { NEUTRAL_ANSWER(); }
+    // Puts the scene's render environment object back before a scene is read.
+    virtual void ResetRenderEnvironmentForLoad() { NEUTRAL_ANSWER(); }
 };
 
 inline RenderServices& GetRenderServices()
@@ -176,3 +182,8 @@ IOResult LoadRenderGlobals(ILoad* iload);
 // ---- current time and playback ----
 void StartEffectsInteractiveUpdate();
 void UpdateRenderDialogTimeRange();
+
+// ---- scene open ----
+void CloseRenderDialog();
+void CloseEnvironmentAndEffectsDialogs();
+void ResetRenderEnvironmentForLoad();

@@ -319,3 +319,10 @@ void InvalidateAxesAndRedraw()
 {
     GetSelectServices().InvalidateAxesAndRedraw();
 }
+
+// ---- scene open ----
+
+void ClearSelection(int redraw, int ignoreLock, int clearNamedSet)
+{
+    GetSelectServices().ClearSelection(redraw, ignoreLock, clearNamedSet);
+}

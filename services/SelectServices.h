@@ -241,6 +241,10 @@ class SelectServices {
     }
     // Drops the cached transform axes and redraws.
     virtual void InvalidateAxesAndRedraw() { NEUTRAL_ANSWER(); }
+
+    // ---- scene open ----
+    // Empties the selection.
+    virtual void ClearSelection(int /*redraw*/, int /*ignoreLock*/, int /*clearNamedSet*/) { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()
@@ -340,3 +344,6 @@ void NamedSelSetFillToolbarList();
 // ---- command modes: the selection's redraw handler and axes ----
 SceneRedrawHandler* GetNodeSelectionRedrawHandler();
 void InvalidateAxesAndRedraw();
+
+// ---- scene open ----
+void ClearSelection(int redraw, int ignoreLock, int clearNamedSet);

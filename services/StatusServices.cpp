@@ -253,3 +253,10 @@ void StatusUpdateTimeTagField()
 {
     GetStatusServices().StatusUpdateTimeTagField();
 }
+
+// ---- scene open ----
+
+void ClearTimeTags()
+{
+    GetStatusServices().ClearTimeTags();
+}

@@ -205,6 +205,10 @@ class StatusServices {
     // ---- current time and playback ----
     // Refreshes the time-tag field for the current time.
     virtual void StatusUpdateTimeTagField() { NEUTRAL_ANSWER(); }
+
+    // ---- scene open ----
+    // Removes every time tag.
+    virtual void ClearTimeTags() { NEUTRAL_ANSWER(); }
 };
 
 inline StatusServices& GetStatusServices()
@@ -286,3 +290,6 @@ MouseCallBack* GetStrokeEngine();
 
 // ---- current time and playback ----
 void StatusUpdateTimeTagField();
+
+// ---- scene open ----
+void ClearTimeTags();

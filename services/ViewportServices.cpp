@@ -804,3 +804,20 @@ void SetViewportConfigApplied(Viewport* vp, BOOL applied)
 {
     GetViewportServices().SetViewportConfigApplied(vp, applied);
 }
+
+// ---- scene open ----
+
+void ResetViewportForLoad(int index)
+{
+    GetViewportServices().ResetViewportForLoad(index);
+}
+
+BOOL IsSlotHosted(int slot)
+{
+    return GetViewportServices().IsSlotHosted(slot);
+}
+
+void RemoveSlotWindow(int slot)
+{
+    GetViewportServices().RemoveSlotWindow(slot);
+}

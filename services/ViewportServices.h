@@ -641,6 +641,19 @@ class ViewportServices {
     virtual void SetViewportBkgUpdateSuspended(Viewport* /*vp*/, BOOL /*suspended*/) { NEUTRAL_ANSWER(); }
     // The viewport's configuration-applied flag (playback in the active viewport only clears it).
     virtual void SetViewportConfigApplied(Viewport* /*vp*/, BOOL /*applied*/) { NEUTRAL_ANSWER(); }
+
+    // ---- scene open ----
+    // Raises both full-redraw flags of the layout viewport and empties its
+    // per-view list (a scene is about to be read).
+    virtual void ResetViewportForLoad(int /*index*/) { NEUTRAL_ANSWER(); }
+    // Whether the layout slot hosts a window in place of a viewport.
+    virtual BOOL IsSlotHosted(int /*slot*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Closes the window a layout slot hosts.
+    virtual void RemoveSlotWindow(int /*slot*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -845,3 +858,8 @@ IOResult LoadViewportConfig(ILoad* iload);
 // ---- current time and playback: the viewports' play state ----
 void SetViewportBkgUpdateSuspended(Viewport* vp, BOOL suspended);
 void SetViewportConfigApplied(Viewport* vp, BOOL applied);
+
+// ---- scene open ----
+void ResetViewportForLoad(int index);
+BOOL IsSlotHosted(int slot);
+void RemoveSlotWindow(int slot);
