@@ -1,6 +1,9 @@
 #include <files/FileServicesImpl.h>
 
 #include <files/FileOptions.h>
+#include <files/LoadingState.h>
+#include <files/OpenCommands.h>
+#include <files/OpenScene.h>
 #include <files/SaveCommands.h>
 #include <files/SaveScene.h>
 
@@ -32,6 +35,16 @@ int SceneFileServices::GetSaverFileOption()
 void SceneFileServices::SetSaverFileOptionQuiet(int option)
 {
     SceneFiles::SetSaverFileOptionQuiet(option);
+}
+
+void SceneFileServices::OpenSceneCommand()
+{
+    SceneFiles::OpenSceneCommand();
+}
+
+int SceneFileServices::SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet)
+{
+    return SceneFiles::SceneIOLoadFromFile(path, makeCurrent, redraw, quiet);
 }
 
 int SceneFileServices::SaveSceneCommand()
@@ -67,6 +80,11 @@ void SceneFileServices::SetDisplayObsoleteMsg(int on)
 BOOL SceneFileServices::DoesFileExist(const char* path)
 {
     return SceneFiles::DoesFileExist(path);
+}
+
+void SceneFileServices::SetLoadingFlag(int on)
+{
+    SceneFiles::SetLoadingFlag(on);
 }
 
 BOOL SceneFileServices::GetLastSaveFailed()

@@ -17,6 +17,8 @@ class SceneFileServices : public FileServices {
     void SetSaverFileOptionQuiet(int option) override;
 
     // ---- main window file commands ----
+    void OpenSceneCommand() override;
+    int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet) override;
     int SaveSceneCommand() override;
     int SaveSceneAsCommand() override;
     int SaveSelectedAsCommand() override;
@@ -28,6 +30,7 @@ class SceneFileServices : public FileServices {
 
     // ---- scene load and the start-up scene ----
     BOOL DoesFileExist(const char* path) override;
+    void SetLoadingFlag(int on) override;
 
     // ---- scene save command ----
     BOOL GetLastSaveFailed() override;
