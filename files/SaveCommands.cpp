@@ -34,6 +34,11 @@ constexpr int kNextNameButton = 1285;
 constexpr int kNextNameButtonWidth = 24;
 constexpr int kNextNameButtonHeight = 20;
 constexpr int kNextNameButtonGap = 4;
+// The old-style template and its folder text; the "+" button there cuts a
+// typed extension of this length off before numbering.
+constexpr int kOldStyleTemplate = 318;
+constexpr int kOldStyleFolderText = 1088;
+constexpr size_t kOldStyleExtensionLength = 4;
 
 constexpr const char* kObsoleteText = "You are about to overwrite a file that may have been created using a previous "
                                       "version of the program or one of its components.\n\nAre you sure?";
@@ -166,6 +171,31 @@ UINT_PTR CALLBACK SaveDialogHook(HWND child, UINT message, WPARAM, LPARAM lParam
     return 0;
 }
 
+// The old-style dialog (template 318, for systems without the explorer
+// style): the "+" button and the folder shown when cancelled.
+UINT_PTR CALLBACK SaveDialogHookOld(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message != WM_COMMAND)
+        return 0;
+    if (LOWORD(wParam) == IDCANCEL) {
+        char folder[MAX_PATH] = {};
+        if (GetDlgItemTextA(dialog, kOldStyleFolderText, folder, MAX_PATH) > 0)
+            s_lastFolder = folder;
+        return 0;
+    }
+    if (LOWORD(wParam) != kNextNameButton)
+        return 0;
+    char typed[kNameBufferSize] = {};
+    GetDlgItemTextA(dialog, edt1, typed, kNameBufferSize);
+    std::string name = typed;
+    const std::string extension = getResMgr()->getString(kDialogExtensionText);
+    if (name.size() > kOldStyleExtensionLength && EndsWithNoCase(name, extension))
+        name.resize(name.size() - extension.size());
+    SetDlgItemTextA(dialog, edt1, NextTypedName(name.c_str()).data());
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    return 1;
+}
+
 } // namespace
 
 void SetSaveDialogReplacement(SaveDialogReplacement* replacement)
@@ -280,8 +310,16 @@ int DoSaveFileDialog(CStr& name)
         dialog.nMaxFile = kNameBufferSize;
         dialog.lpstrInitialDir = s_lastFolder.empty() ? nullptr : s_lastFolder.c_str();
         dialog.lpstrTitle = title.c_str();
-        dialog.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLEHOOK;
-        dialog.lpfnHook = SaveDialogHook;
+        dialog.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLEHOOK;
+        if (IsSupportedWindowsVersion()) {
+            dialog.Flags |= OFN_EXPLORER;
+            dialog.lpfnHook = SaveDialogHook;
+        } else {
+            dialog.Flags |= OFN_ENABLETEMPLATE;
+            dialog.hInstance = getResMgr()->getHInst();
+            dialog.lpTemplateName = MAKEINTRESOURCEA(kOldStyleTemplate);
+            dialog.lpfnHook = SaveDialogHookOld;
+        }
         if (!ModalGetSaveFileNameA(&dialog))
             return 0;
         AddDefaultExtension(dialog);
