@@ -26,6 +26,11 @@ std::string RecoverySaved(const std::wstring& file)
            "the severity of the error.\n";
 }
 
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
 bool HasSceneStream(const std::wstring& file)
 {
     IStorage* storage = nullptr;
@@ -44,9 +49,30 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-std::string Narrow(const std::wstring& text)
+// Opens a copy of the scene file from the command line of a fresh program
+// copy: no question, the file's name in the caption and its open logged,
+// then an orderly end.
+void ExpectOpensOnTheCommandLine(const std::wstring& file)
 {
-    return std::string(text.begin(), text.end());
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo");
+    const std::wstring copy = dir.File(L"recovered.lumo");
+    ASSERT_TRUE(CopyFileW(file.c_str(), copy.c_str(), FALSE));
+    ASSERT_TRUE(program.Start(L"\"" + copy + L"\""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    wchar_t caption[MAX_PATH] = {};
+    for (int i = 0; i < 50 && !wcsstr(caption, L"recovered.lumo"); ++i) {
+        Sleep(100);
+        GetWindowTextW(window, caption, MAX_PATH);
+    }
+    EXPECT_TRUE(wcsstr(caption, L"recovered.lumo")) << Narrow(caption);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ("", program.Transcript());
+    const std::string log = lumotest::ReadFileBytes(program.File(L"lumo.log"));
+    EXPECT_TRUE(Contains(log, "Reset and opened " + lumotest::Narrow(copy))) << log;
 }
 
 // Showing is the last step of start-up before the loop: waits for it, at
@@ -182,6 +208,8 @@ TEST(StartupRun, CrashInAMessageHandler)
         const std::wstring recovery = dir.Path() + kRecoveryFile;
         EXPECT_EQ(c.questions + (c.recovered ? RecoverySaved(recovery) : ""), program.Transcript());
         EXPECT_EQ(c.recovered, HasSceneStream(recovery));
+        if (c.recovered)
+            ExpectOpensOnTheCommandLine(recovery);
     }
 }
 
