@@ -135,8 +135,8 @@ void ResumeMacroRecorder()
 
 void EnableSceneRedrawFully()
 {
-    // The count never goes below zero in the shell; the bound only keeps a
-    // shell that answers a wrong count from spinning here.
+    // As often as the count says at the start: a shell whose count does not
+    // fall cannot keep the open here.
     for (int left = GetSceneRedrawDisableCount(); left > 0; --left)
         EnableSceneRedraw();
 }
@@ -176,7 +176,7 @@ class SceneOpen {
     void ResetScene();
     void CheckUnits();
     int Fail();
-    int Finish(int result);
+    int Finish();
     void RebuildAfterRead();
     void CheckMissingFiles();
 
@@ -210,11 +210,14 @@ int SceneOpen::Run()
     m_loader = &loader;
     const int result = Read();
     MtlEditorEndLoad();
+    // Materials loaded later (a merge, a library) are not the scene's.
     SetLoadingMtlBaseLib(nullptr);
     SetLoadingMtlLib(nullptr);
+    loader.CloseReadStream();
     m_storage->Release();
     m_storage = nullptr;
-    const int answer = result == kReadFailed ? Fail() : Finish(result);
+    // 1 (the user declined the file's missing plug-ins) ends as a read does.
+    const int answer = result == kReadFailed ? Fail() : Finish();
     m_loader = nullptr;
     return answer;
 }
@@ -364,7 +367,7 @@ int SceneOpen::Fail()
     return 0;
 }
 
-int SceneOpen::Finish(int)
+int SceneOpen::Finish()
 {
     if (m_sceneReset)
         RebuildAfterRead();
