@@ -9,6 +9,7 @@
 #include <files/SaveCommands.h>
 
 #include <orvane/TimeUnits.h>
+#include <pixmor/BitmapManager.h>
 
 namespace {
 
@@ -228,6 +229,52 @@ TEST_F(OpenScene, TickRateRescale)
         }
         EXPECT_EQ(c.rate < 1200 ? 1u : 0u, LogEntries(SYSLOG_WARN).size());
     }
+}
+
+// Counts its runs and keeps the table to the names that stay missing.
+class CountingExpander : public AuxFileExpander {
+  public:
+    void ExpandAuxFileNames(NameTab& names) override
+    {
+        ++runs;
+        while (names.Count() > stillMissing)
+            names.RemoveName(names.Count() - 1);
+    }
+
+    int runs = 0;
+    int stillMissing = 0;
+};
+
+// The list shows the missing names; the external-paths dialog's answer is
+// returned and the table checked again; an empty table shows nothing.
+TEST_F(OpenScene, MissingFilesDialog)
+{
+    CountingExpander expander;
+    NameTab names;
+    names.AddName("C:\\maps\\a.bmp");
+    names.AddName("C:\\maps\\b.bmp");
+    expander.stillMissing = 2;
+    shell.externalPathsAnswer = 5;
+    LRESULT listed = -1;
+    LRESULT listedAfterPaths = -1;
+    Modal::QueueAnswer({IDOK, L"", [&](HWND dialog) {
+                            listed = SendDlgItemMessageA(dialog, 1179, LB_GETCOUNT, 0, 0);
+                            expander.stillMissing = 1;
+                            SendMessageA(dialog, WM_COMMAND, 3, 0);
+                            listedAfterPaths = SendDlgItemMessageA(dialog, 1179, LB_GETCOUNT, 0, 0);
+                            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+                        }});
+    EXPECT_EQ(5, SceneFiles::ShowMissingFilesDialog(names, &expander, 1));
+    EXPECT_EQ(2, listed);
+    EXPECT_EQ(1, listedAfterPaths);
+    EXPECT_EQ(1, expander.runs);
+    EXPECT_EQ(Calls{"external paths"}, calls);
+
+    // Without the skip flag the table is checked first; nothing is left.
+    expander.stillMissing = 0;
+    EXPECT_EQ(0, SceneFiles::ShowMissingFilesDialog(names, &expander, 0));
+    EXPECT_EQ(2, expander.runs);
+    EXPECT_EQ(1u, Modal::TakeTranscript().size());
 }
 
 } // namespace
