@@ -257,3 +257,10 @@ INT_PTR ShowExternalPathsDialog(HWND owner)
 {
     return GetAppShellServices().ShowExternalPathsDialog(owner);
 }
+
+// ---- viewport input ----
+
+void SetMouseInputWindow(HWND window)
+{
+    GetAppShellServices().SetMouseInputWindow(window);
+}

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 class ClassDesc;
+class MouseManager;
 class HitByNameDlgCallback;
 
 // Default of the "Thumbnails" preference.
@@ -247,6 +248,32 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // ---- viewport input ----
+    // The viewport window about to hand a message to the mouse manager.
+    virtual void SetMouseInputWindow(HWND /*window*/) { NEUTRAL_ANSWER(); }
+    // The operations below have no free functions here: the application's
+    // own functions of the same names answer them, so callers outside app/
+    // use GetAppShellServices().
+    // The application's mouse manager; null before the application exists.
+    virtual MouseManager* GetMouseManager()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Refreshes every viewport's view from its camera, light or shape node.
+    virtual void UpdateAllViewTransforms() { NEUTRAL_ANSWER(); }
+    // The display driver chosen on the command line, -1 when none.
+    virtual int GetDisplayDriverChoice()
+    {
+        NEUTRAL_ANSWER();
+        return -1;
+    }
+    // An application directory (12 the graphics drivers), null when unknown.
+    virtual const char* GetAppDir(int /*id*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -331,3 +358,6 @@ void RescaleWorldUnits(float factor);
 int GetSceneRedrawDisableCount();
 BOOL IsSupportedWindowsVersion();
 INT_PTR ShowExternalPathsDialog(HWND owner);
+
+// ---- viewport input ----
+void SetMouseInputWindow(HWND window);

@@ -785,3 +785,25 @@ void UpdateObjectCount()
 {
     GetModeServices().UpdateObjectCount();
 }
+
+// ---- viewport window input: keys, wheel and navigation drags ----
+
+void NavigateViewByArrowKey(int virtualKey, LPARAM keyData)
+{
+    GetModeServices().NavigateViewByArrowKey(virtualKey, keyData);
+}
+
+void WheelZoomActiveView(int wheelDelta)
+{
+    GetModeServices().WheelZoomActiveView(wheelDelta);
+}
+
+BOOL IsViewNavigationDragActive()
+{
+    return GetModeServices().IsViewNavigationDragActive();
+}
+
+void NotifyAndRedrawAll(Viewport* oldViewport)
+{
+    GetModeServices().NotifyAndRedrawAll(oldViewport);
+}

@@ -21,6 +21,7 @@ class IPoint2;
 class ReferenceTarget;
 class TimeChangeCallback;
 class ViewExp;
+class Viewport;
 
 // The end of the animation range while there is no time slider.
 constexpr TimeValue kDefaultAnimEnd = 16000;
@@ -514,6 +515,25 @@ class ModeServices {
     virtual void ClearNoteTracksAndAppData() { NEUTRAL_ANSWER(); }
     // Refreshes the object count the status panel shows.
     virtual void UpdateObjectCount() { NEUTRAL_ANSWER(); }
+    // ---- viewport window input: keys, wheel and navigation drags ----
+    // The arrow keys while the rotate view mode is current.
+    virtual void NavigateViewByArrowKey(int /*virtualKey*/, LPARAM /*keyData*/) { NEUTRAL_ANSWER(); }
+    // One zoom step of the active view per wheel message (signed delta).
+    virtual void WheelZoomActiveView(int /*wheelDelta*/) { NEUTRAL_ANSWER(); }
+    // Whether one of the view navigation procedures is in a drag.
+    virtual BOOL IsViewNavigationDragActive()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // After the active viewport changed (the old one, or null): tells the
+    // scene and redraws the views.
+    virtual void NotifyAndRedrawAll(Viewport* /*oldViewport*/) { NEUTRAL_ANSWER(); }
+    // ---- home grid display: the settings of the UI layout file ----
+    // No free functions: the home grid's own functions carry these names.
+    virtual void GridSetIntensity(float /*intensity*/) { NEUTRAL_ANSWER(); }
+    virtual void GridSetWhiteOrigin(int /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void GridSetUseGridColor(int /*on*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -725,3 +745,9 @@ void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* callback);
 void CmdZoomExtentsAll();
 void ClearNoteTracksAndAppData();
 void UpdateObjectCount();
+
+// ---- viewport window input: keys, wheel and navigation drags ----
+void NavigateViewByArrowKey(int virtualKey, LPARAM keyData);
+void WheelZoomActiveView(int wheelDelta);
+BOOL IsViewNavigationDragActive();
+void NotifyAndRedrawAll(Viewport* oldViewport);

@@ -4,6 +4,7 @@
 // with the node views; until then a holder is empty and answers so.
 #pragma once
 
+class INode;
 class Viewport;
 
 class ViewportRefHolder {
@@ -14,6 +15,8 @@ class ViewportRefHolder {
     virtual ~ViewportRefHolder() = default;
 
     Viewport* GetViewport() const { return m_viewport; }
+    // The node the view looks through: none until nodes can be bound.
+    INode* GetNode() const { return nullptr; }
 
   private:
     Viewport* m_viewport;

@@ -821,3 +821,50 @@ void RemoveSlotWindow(int slot)
 {
     GetViewportServices().RemoveSlotWindow(slot);
 }
+
+// ---- viewport window input ----
+
+void ScheduleViewportTooltip(HWND window, int keyState, LPARAM position)
+{
+    GetViewportServices().ScheduleViewportTooltip(window, keyState, position);
+}
+
+void ShowViewportTooltip(HWND window)
+{
+    GetViewportServices().ShowViewportTooltip(window);
+}
+
+void RemoveViewportTooltip(HWND window)
+{
+    GetViewportServices().RemoveViewportTooltip(window);
+}
+
+int ClipSliderMouse(Viewport* vp, UINT message, int keyFlags, int x, int y)
+{
+    return GetViewportServices().ClipSliderMouse(vp, message, keyFlags, x, y);
+}
+
+void OpenViewportLabelMenu(HWND window, int x, int y)
+{
+    GetViewportServices().OpenViewportLabelMenu(window, x, y);
+}
+
+void ViewportMenuCommand(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    GetViewportServices().ViewportMenuCommand(window, wParam, lParam);
+}
+
+void PrepareViewportMenuPopup(HWND window, HMENU menu)
+{
+    GetViewportServices().PrepareViewportMenuPopup(window, menu);
+}
+
+BOOL IsArcRotateGizmoEnabled()
+{
+    return GetViewportServices().IsArcRotateGizmoEnabled();
+}
+
+void SetSafeFrameMask(int mask)
+{
+    GetViewportServices().SetSafeFrameMask(mask);
+}

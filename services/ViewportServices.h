@@ -654,6 +654,32 @@ class ViewportServices {
     }
     // Closes the window a layout slot hosts.
     virtual void RemoveSlotWindow(int /*slot*/) { NEUTRAL_ANSWER(); }
+    // ---- viewport window input ----
+    // The viewport tooltips: a mouse move schedules one (key state and
+    // position word of the move), timer 37 shows it, input removes it.
+    virtual void ScheduleViewportTooltip(HWND /*window*/, int /*keyState*/, LPARAM /*position*/) { NEUTRAL_ANSWER(); }
+    virtual void ShowViewportTooltip(HWND /*window*/) { NEUTRAL_ANSWER(); }
+    virtual void RemoveViewportTooltip(HWND /*window*/) { NEUTRAL_ANSWER(); }
+    // The clipping slider's share of a viewport's mouse input; 1 when it
+    // took the message.
+    virtual int ClipSliderMouse(Viewport* /*vp*/, UINT /*message*/, int /*keyFlags*/, int /*x*/, int /*y*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The label menu of the viewport window, opened at a client point, and
+    // the commands and popups of every menu the viewport window owns.
+    virtual void OpenViewportLabelMenu(HWND /*window*/, int /*x*/, int /*y*/) { NEUTRAL_ANSWER(); }
+    virtual void ViewportMenuCommand(HWND /*window*/, WPARAM /*wParam*/, LPARAM /*lParam*/) { NEUTRAL_ANSWER(); }
+    virtual void PrepareViewportMenuPopup(HWND /*window*/, HMENU /*menu*/) { NEUTRAL_ANSWER(); }
+    // Whether the arc-rotate gizmo is shown in the active viewport.
+    virtual BOOL IsArcRotateGizmoEnabled()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Which safe-frame rectangles are drawn (ini "SFMask").
+    virtual void SetSafeFrameMask(int /*mask*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -863,3 +889,14 @@ void SetViewportConfigApplied(Viewport* vp, BOOL applied);
 void ResetViewportForLoad(int index);
 BOOL IsSlotHosted(int slot);
 void RemoveSlotWindow(int slot);
+
+// ---- viewport window input ----
+void ScheduleViewportTooltip(HWND window, int keyState, LPARAM position);
+void ShowViewportTooltip(HWND window);
+void RemoveViewportTooltip(HWND window);
+int ClipSliderMouse(Viewport* vp, UINT message, int keyFlags, int x, int y);
+void OpenViewportLabelMenu(HWND window, int x, int y);
+void ViewportMenuCommand(HWND window, WPARAM wParam, LPARAM lParam);
+void PrepareViewportMenuPopup(HWND window, HMENU menu);
+BOOL IsArcRotateGizmoEnabled();
+void SetSafeFrameMask(int mask);
