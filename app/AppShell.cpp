@@ -27,8 +27,19 @@ class AppShell : public AppShellServices {
     void ClearActionTables() override { ActionManagerClearTables(); }
     BOOL TranslateActionKeys(MSG* message) override { return ActionManagerTranslateKeys(message); }
 
+    // ---- viewport input ----
+    void SetMouseInputWindow(HWND window) override { m_mouseInputWindow = window; }
+    MouseManager* GetMouseManager() override { return ::GetMouseManager(); }
+    void UpdateAllViewTransforms() override { ::UpdateAllViewTransforms(); }
+    int GetDisplayDriverChoice() override { return ::GetDisplayDriverChoice(); }
+    const char* GetAppDir(int id) override { return ::GetAppDir(id); }
+
     // ---- closing ----
     int AskExitCallbacks(int) override { return AskAppExitCallbacks(GetAppWindow()); }
+
+  private:
+    // Kept for the view navigation that asks which window the mouse is in.
+    HWND m_mouseInputWindow = nullptr;
 };
 
 AppShell s_appShell;
