@@ -3,7 +3,12 @@
 #include <viewport/DefaultViews.h>
 #include <viewport/intern/ViewPanelIntern.h>
 
+#include <viewport/ViewportRedraw.h>
+
+#include <scene/SceneServices.h>
+
 #include <services/AppShellServices.h>
+#include <services/ModeServices.h>
 #include <services/RenderServices.h>
 #include <services/ViewportServices.h>
 
@@ -36,6 +41,12 @@ constexpr int kSeparatorMax = 8;
 constexpr const char* kColorsSection = "Colors";
 constexpr const char* kBackgroundKey = "ViewportBackground";
 constexpr int kLabelStringIds[kViewportSlotCount] = {20065, 20069, 20067, 20025};
+// Kinds of the navigation buttons.
+constexpr int kNavigationPlain = 0;
+constexpr int kNavigationCamera = 1;
+constexpr int kNavigationSpot = 2;
+// RedrawViews: every viewport.
+constexpr int kRedrawAll = 2;
 
 bool IsIndex(int index)
 {
@@ -411,6 +422,40 @@ void ViewPanel::Activate(int index)
     }
 }
 
+namespace {
+
+// The navigation buttons differ for a view through a camera or a light.
+int NavigationKindOf(const Viewport& vp)
+{
+    if (vp.cameraRef && vp.cameraRef->GetNode())
+        return kNavigationCamera;
+    if (vp.spotRef && vp.spotRef->GetNode())
+        return kNavigationSpot;
+    return kNavigationPlain;
+}
+
+} // namespace
+
+void ViewPanel::ChangeActiveViewport(int old, int index, int updateButtons)
+{
+    Viewport* previous = old >= 0 ? m_viewports[old] : nullptr;
+    Viewport* current = m_viewports[index];
+    if (previous)
+        Deactivate(old);
+    Activate(index);
+    if (updateButtons)
+        ::UpdateViewControlButtons(NavigationKindOf(*current), current->viewType);
+    // The gizmo and the crosshair are drawn in the active viewport only.
+    if (IsArcRotateGizmoEnabled() || GetCrossHairCursor()) {
+        if (previous)
+            ::InvalidateViewport(previous, 0);
+        ::InvalidateViewport(current, 0);
+        RedrawViews(CmdGetTime(), kRedrawAll);
+    }
+    NotifyAndRedrawAll(previous);
+    RedrawBorders();
+}
+
 void ViewPanel::SetActiveViewportIndex(int index)
 {
     if (!IsIndex(index)) {
@@ -418,16 +463,33 @@ void ViewPanel::SetActiveViewportIndex(int index)
         return;
     }
     const int old = LastActiveIndex();
-    if (old != index) {
-        if (old >= 0)
-            Deactivate(old);
-        Activate(index);
-        ::UpdateViewControlButtons(0, m_viewports[index]->viewType);
-        // FIXME: NotifyAndRedrawAll comes with the scene-wide operations; the
-        // new viewport's border shows at once all the same.
-        RedrawBorders();
+    if (old != index)
+        ChangeActiveViewport(old, index, 1);
+    RefreshRenderDialog();
+}
+
+int ViewPanel::SetActiveViewportByWindow(HWND window, int updateButtons)
+{
+    int found = -1;
+    for (int i = 0; i < GetNumViewports() && found < 0; ++i) {
+        if (m_labelWindows[i] == window)
+            found = i;
+    }
+    if (found < 0)
+        return 0;
+    const int old = LastActiveIndex();
+    if (old != found) {
+        // The region edit mode shows its frame in the active viewport: it
+        // comes back for the new one.
+        const bool regionEdit = ModeStackGetTopID() == kRedrawFollowingModeId;
+        if (regionEdit)
+            ModeStackPop();
+        ChangeActiveViewport(old, found, updateButtons);
+        if (regionEdit)
+            ModeStackPushStd(kRedrawFollowingModeId);
     }
     RefreshRenderDialog();
+    return 0;
 }
 
 Viewport* ViewPanel::FindViewport(HWND window)
@@ -471,6 +533,11 @@ void ViewPanel::SetViewportLabel(int index, const char* text)
     m_labelRects[index] = {0, 0, extent.cx + kLabelPadWidth, extent.cy + kLabelPadHeight};
     if (m_labelWindows[index])
         InvalidateRect(m_labelWindows[index], &m_labelRects[index], FALSE);
+}
+
+RECT ViewPanel::GetLabelRect(int index) const
+{
+    return IsIndex(index) ? m_labelRects[index] : RECT{0, 0, 0, 0};
 }
 
 const char* ViewPanel::GetViewportLabel(int index) const

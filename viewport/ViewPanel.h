@@ -70,12 +70,18 @@ class ViewPanel {
     int GetActiveViewportIndex() const;
     Viewport* GetActiveViewport();
     void SetActiveViewportIndex(int index);
+    // Activates the shown viewport whose label window is the handle, popping
+    // the render region edit mode around the change; the navigation buttons
+    // are rebuilt only when asked.  Answers 0.
+    int SetActiveViewportByWindow(HWND window, int updateButtons);
     Viewport* FindViewport(HWND window);
     int FindViewportIndex(HWND window) const;
 
     // ---- labels ----
     void SetViewportLabel(int index, const char* text);
     const char* GetViewportLabel(int index) const;
+    // The label's rectangle in its window (an empty one for another index).
+    RECT GetLabelRect(int index) const;
 
     // ---- layout ----
     int GetLayoutCode() const { return m_layouts.GetCurrentCode(); }
@@ -102,6 +108,7 @@ class ViewPanel {
     int LastActiveIndex() const;
     void Deactivate(int index);
     void Activate(int index);
+    void ChangeActiveViewport(int old, int index, int updateButtons);
 
     int m_width = kLayoutMinPanelSize;
     int m_height = kLayoutMinPanelSize;

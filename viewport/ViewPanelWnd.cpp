@@ -1,5 +1,4 @@
-// The panel window's procedure, and the label windows' until the viewport
-// window takes their input.
+// The panel window's procedure.
 #include <viewport/ViewPanel.h>
 #include <viewport/intern/ViewPanelIntern.h>
 
@@ -53,11 +52,4 @@ LRESULT CALLBACK ViewPanelWndProc(HWND window, UINT message, WPARAM wParam, LPAR
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
-}
-
-LRESULT CALLBACK ViewportWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // FIXME: the label windows take no input until the viewport window
-    // procedure handles it; they draw nothing so the picture shows through.
-    return DefWindowProcA(window, message, wParam, lParam);
 }
