@@ -3,6 +3,7 @@
 #include <app/Application.h>
 #include <app/MainWindowOps.h>
 #include <services/AppShellServices.h>
+#include <services/ModeServices.h>
 
 #include <pixmor/BitmapInfo.h>
 
@@ -33,6 +34,28 @@ ApplicationInternals& GetApplicationInternals()
 HWND ApplicationInterface::GetMainWindow()
 {
     return GetAppWindow();
+}
+
+int ApplicationInterface::RegisterTimeChangeCallback(TimeChangeCallback* callback)
+{
+    ::AddTimeChangeCallback(callback);
+    return 1;
+}
+
+void ApplicationInterface::UnregisterTimeChangeCallback(TimeChangeCallback* callback)
+{
+    ::RemoveTimeChangeCallback(callback);
+}
+
+int ApplicationInterface::RegisterCommandModeChangedCallback(CommandModeChangedCallback* callback)
+{
+    ::RegisterCommandModeChangedCallback(callback);
+    return 1;
+}
+
+void ApplicationInterface::UnregisterCommandModeChangedCallback(CommandModeChangedCallback* callback)
+{
+    ::UnregisterCommandModeChangedCallback(callback);
 }
 
 int ApplicationInterface::RegisterExitCallback(ExitCallback* callback)

@@ -8,15 +8,19 @@
 
 class ApplicationInterface : public Interface {
   public:
-    HWND GetMainWindow() override;                               // 35
-    int RegisterExitCallback(ExitCallback* callback) override;   // 190
-    int UnregisterExitCallback(ExitCallback* callback) override; // 191
-    BitmapInfo& GetRendFileBI() override;                        // 339
-    BitmapInfo& GetRendDeviceBI() override;                      // 340
-    BOOL IsBatchMode() override;                                 // 441
-    void SetBatchMode() override;                                // 442
-    LogSys* GetLogObject() override;                             // 443
-    BOOL DeferredPluginLoadingEnabled() override;                // 522
+    HWND GetMainWindow() override;                                                            // 35
+    int RegisterTimeChangeCallback(TimeChangeCallback* callback) override;                    // 183
+    void UnregisterTimeChangeCallback(TimeChangeCallback* callback) override;                 // 184
+    int RegisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override;    // 185
+    void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override; // 186
+    int RegisterExitCallback(ExitCallback* callback) override;                                // 190
+    int UnregisterExitCallback(ExitCallback* callback) override;                              // 191
+    BitmapInfo& GetRendFileBI() override;                                                     // 339
+    BitmapInfo& GetRendDeviceBI() override;                                                   // 340
+    BOOL IsBatchMode() override;                                                              // 441
+    void SetBatchMode() override;                                                             // 442
+    LogSys* GetLogObject() override;                                                          // 443
+    BOOL DeferredPluginLoadingEnabled() override;                                             // 522
 };
 
 class ApplicationInternals : public IAppInternal {
