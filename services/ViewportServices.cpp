@@ -868,3 +868,8 @@ void SetSafeFrameMask(int mask)
 {
     GetViewportServices().SetSafeFrameMask(mask);
 }
+
+int SetupGraphicsDriver(HWND parent, int showDialog)
+{
+    return GetViewportServices().SetupGraphicsDriver(parent, showDialog);
+}

@@ -680,6 +680,13 @@ class ViewportServices {
     }
     // Which safe-frame rectangles are drawn (ini "SFMask").
     virtual void SetSafeFrameMask(int /*mask*/) { NEUTRAL_ANSWER(); }
+    // Makes sure the ini file names a graphics driver, asking the user when
+    // told to; 1 when the user chose one in the dialog.
+    virtual int SetupGraphicsDriver(HWND /*parent*/, int /*showDialog*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -900,3 +907,4 @@ void ViewportMenuCommand(HWND window, WPARAM wParam, LPARAM lParam);
 void PrepareViewportMenuPopup(HWND window, HMENU menu);
 BOOL IsArcRotateGizmoEnabled();
 void SetSafeFrameMask(int mask);
+int SetupGraphicsDriver(HWND parent, int showDialog);
