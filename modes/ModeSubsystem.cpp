@@ -97,6 +97,11 @@ class ModeSubsystemServices : public ModeServices {
     // (its callbacks and settings) is not written yet.
     void InitTransformGizmo() override { RegisterHomeGridDisplay(); }
 
+    // ---- home grid display: the settings of the UI layout file ----
+    void GridSetIntensity(float intensity) override { ::GridSetIntensity(intensity); }
+    void GridSetWhiteOrigin(int on) override { ::GridSetWhiteOrigin(on); }
+    void GridSetUseGridColor(int on) override { ::GridSetUseGridColor(on); }
+
   private:
     static TimeAndPlayback& Time() { return GetTimeAndPlayback(); }
     static CommandModeStack& Stack() { return GetCommandModeStack(); }
