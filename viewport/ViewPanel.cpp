@@ -41,6 +41,8 @@ constexpr int kSeparatorMax = 8;
 constexpr const char* kColorsSection = "Colors";
 constexpr const char* kBackgroundKey = "ViewportBackground";
 constexpr int kLabelStringIds[kViewportSlotCount] = {20065, 20069, 20067, 20025};
+// The application directory of the graphics driver files.
+constexpr int kDriverDirectory = 12;
 // Kinds of the navigation buttons.
 constexpr int kNavigationPlain = 0;
 constexpr int kNavigationCamera = 1;
@@ -92,20 +94,14 @@ ViewPanel::~ViewPanel()
     DestroyViewPanel();
 }
 
-int ViewPanel::ChooseDriverType(int commandLineChoice, BOOL batchMode)
-{
-    if (batchMode)
-        return kGWDriverNull;
-    // FIXME: the driver section of the ini file is not read until the
-    // driver choice exists; without it the software renderer is used.
-    return commandLineChoice == kNoDriverChoice ? kGWDriverSoftwareZ : commandLineChoice;
-}
-
 bool ViewPanel::CreateViewPanel(HWND parent, DWORD style)
 {
     m_parent = parent;
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
     RegisterPanelClasses(instance);
+    SetupGraphicsDriver(parent, 0);
+    AddTimeChangeCallback(&m_timeChange);
+    m_timeChangeAdded = true;
     m_window = CreateWindowExA(0, kViewPanelClass, "", style, 0, 0, 0, 0, parent, nullptr, instance, nullptr);
     if (!m_window)
         return false;
@@ -122,6 +118,7 @@ bool ViewPanel::CreateViewPanel(HWND parent, DWORD style)
     for (int i = 0; i < kViewportSlotCount; ++i)
         SetViewportLabel(i, getResMgr()->getString(kLabelStringIds[i]));
     LoadPanelColors();
+    LoadPerformanceSettings();
     m_timingInterval = kTimingIntervalMs;
     if (!CreateGraphicsWindows())
         return false;
@@ -179,15 +176,19 @@ void ViewPanel::LoadPanelColors()
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
     ParseViewportBackground(value, separator[0], &background);
     SetUIColor(kViewportBackgroundColor, background);
-    // FIXME: "GridIntensity", "WhiteOrigin" and "UseGridColor" are handed
-    // on once the home grid display takes them.
+    LoadGridColors();
 }
 
 bool ViewPanel::CreateGraphicsWindows()
 {
     GWinSetup setup;
     setup.winStyle = WS_CHILD | WS_VISIBLE;
-    m_driverType = ChooseDriverType(kNoDriverChoice, IsAppBatchMode());
+    AppShellServices& shell = GetAppShellServices();
+    m_driver =
+        ChooseGraphicsDriver(shell.GetAppDir(kDriverDirectory), shell.GetDisplayDriverChoice(), IsAppBatchMode());
+    m_driverType = m_driver.type;
+    lstrcpynA(setup.renderer, m_driver.renderer.c_str(), sizeof setup.renderer);
+    lstrcpynA(setup.device, m_driver.device.c_str(), sizeof setup.device);
     GraphicsWindow* windows[kViewportSlotCount] = {};
     const Point3 background = GetUIColor(kViewportBackgroundColor);
     for (int i = 0; i < kViewportSlotCount; ++i) {
@@ -205,6 +206,8 @@ bool ViewPanel::CreateGraphicsWindows()
         gw->setColor(kGWColorBackground, background.x, background.y, background.z);
         vp->maskBit = static_cast<BYTE>(1 << i);
         vp->panel = this;
+        for (int state = 0; state < kGWStateCount; ++state)
+            gw->setStateValue(state, static_cast<DWORD>(m_bufferCaching));
         vp->ambientLight[0] = vp->ambientLight[1] = vp->ambientLight[2] = kDefaultAmbient;
         windows[i] = gw;
     }
@@ -221,6 +224,10 @@ bool ViewPanel::CreateGraphicsWindows()
 void ViewPanel::DestroyViewPanel()
 {
     DeleteHostedWindows();
+    if (m_timeChangeAdded) {
+        RemoveTimeChangeCallback(&m_timeChange);
+        m_timeChangeAdded = false;
+    }
     for (Viewport*& vp : m_viewports) {
         if (vp && vp->gw) {
             vp->gw->DeleteThis();

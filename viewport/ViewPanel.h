@@ -16,12 +16,28 @@
 #include <services/Viewport.h>
 #include <services/ViewportSlotWindow.h>
 
+#include <orvane/AppServices.h>
+
 #include <string>
 
 #include <windows.h>
 
-// The ini section and keys of the graphics driver choice.
+// The command-line driver choice when none was given.
 constexpr int kNoDriverChoice = -1;
+
+// The driver the graphics windows are made with.
+struct GraphicsDriverChoice {
+    std::string renderer; // empty when none is named
+    std::string device;
+    int type = kGWDriverSoftwareZ;
+};
+
+// The panel's time-change callback: refreshes the views that look through
+// nodes.
+class ViewPanelTimeChange : public TimeChangeCallback {
+  public:
+    void TimeChanged(TimeValue t) override;
+};
 
 class ViewPanel {
   public:
@@ -37,9 +53,12 @@ class ViewPanel {
     bool CreateViewPanel(HWND parent, DWORD style);
     void DestroyViewPanel();
 
-    // The graphics driver the panel asks for: a command-line choice
-    // (kNoDriverChoice when none) wins; batch mode always draws headless.
-    static int ChooseDriverType(int commandLineChoice, BOOL batchMode);
+    // The graphics driver from the ini file's "GFXRenderer", "GFXDevice"
+    // and "GFXType" (the files joined to the drivers directory), where a
+    // command-line choice (kNoDriverChoice when none) names the type and
+    // batch mode always draws headless.
+    static GraphicsDriverChoice ChooseGraphicsDriver(const char* driverDirectory, int commandLineChoice,
+                                                     BOOL batchMode);
 
     // The "ViewportBackground" colour of the UI layout file: three numbers
     // written with the user's decimal separator, which the value must
@@ -98,12 +117,19 @@ class ViewPanel {
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
 
+    // The "Performance" keys read at creation.
+    int GetBufferCaching() const { return m_bufferCaching; }
+    int GetLightAttenuation() const { return m_lightAttenuation; }
+    int GetTimingInterval() const { return m_timingInterval; }
+
     ViewPanelGhosting* GetGhosting() { return &m_ghosting; }
     BOOL GetGhostInWireframe() const { return m_ghostWire; }
 
   private:
     bool CreateGraphicsWindows();
     void LoadPanelColors();
+    void LoadGridColors();
+    void LoadPerformanceSettings();
     void ExchangeViewports(int a, int b);
     int LastActiveIndex() const;
     void Deactivate(int index);
@@ -131,4 +157,9 @@ class ViewPanel {
     BOOL m_ghostWire = TRUE;
     int m_timingInterval = 0;
     int m_driverType = kGWDriverSoftwareZ;
+    GraphicsDriverChoice m_driver;
+    int m_bufferCaching = 1;
+    int m_lightAttenuation = 0;
+    ViewPanelTimeChange m_timeChange;
+    bool m_timeChangeAdded = false;
 };

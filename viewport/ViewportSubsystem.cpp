@@ -95,6 +95,7 @@ class PanelServices : public ViewportServices {
     ViewPanelGhosting* GetViewPanelGhosting() override { return m_panel ? m_panel->GetGhosting() : nullptr; }
     BOOL GetGhostInWireframe() override { return m_panel ? m_panel->GetGhostInWireframe() : FALSE; }
     BOOL IsViewLayoutMaximized() override { return FALSE; }
+    BOOL GetViewportBufferCaching() override { return m_panel ? m_panel->GetBufferCaching() != 0 : FALSE; }
     void DeleteHostedWindows() override
     {
         if (m_panel)

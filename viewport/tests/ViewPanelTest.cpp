@@ -199,25 +199,6 @@ TEST_F(ViewPanelTest, IndexesOutsideTheSlotsAreReportedAndAnswerNeutrally)
     EXPECT_EQ(kLayoutFour, m_panel.GetLayoutCode());
 }
 
-TEST(ViewPanelDriverTest, BatchModeDrawsHeadless)
-{
-    struct Case {
-        int choice;
-        BOOL batch;
-        int type;
-    };
-    const Case cases[] = {
-        {kNoDriverChoice, FALSE, kGWDriverSoftwareZ},
-        {kNoDriverChoice, TRUE, kGWDriverNull},
-        {kGWDriverOpenGL, FALSE, kGWDriverOpenGL},
-        {kGWDriverOpenGL, TRUE, kGWDriverNull},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.choice);
-        EXPECT_EQ(c.type, ViewPanel::ChooseDriverType(c.choice, c.batch));
-    }
-}
-
 TEST_F(ViewPanelTest, BatchPanelUsesHeadlessWindows)
 {
     EXPECT_EQ(kGWDriverNull, m_panel.GetDriverType());
