@@ -14,6 +14,8 @@
 
 #include <windowsx.h>
 
+#include <cmath>
+
 namespace {
 
 // A right-click this soon after a menu closed was the click that closed it.
@@ -89,10 +91,14 @@ bool IsButtonMessage(UINT message)
     return message != WM_MOUSEMOVE;
 }
 
-// The position in unmagnified viewport pixels.
+// The position in unmagnified viewport pixels.  A factor below 1 (or not
+// a number) magnifies nothing: the position stays, rather than dividing by
+// zero or mapping outside the window.
 LPARAM UnmagnifiedPosition(const Viewport& vp, LPARAM lParam)
 {
     const float f = vp.magnifyFactor;
+    if (!(f >= 1.0f) || !std::isfinite(f))
+        return lParam;
     const float w = static_cast<float>(vp.width);
     const float h = static_cast<float>(vp.height);
     const float x = static_cast<float>(GET_X_LPARAM(lParam));

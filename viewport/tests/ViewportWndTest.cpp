@@ -308,6 +308,13 @@ TEST_F(ViewportWndTest, MagnifierMapsThePositionBack)
     const std::vector<ProcCall> expected = {{MOUSE_POINT, 0, w / 2, h / 2}, {MOUSE_POINT, 1, 145, 36}};
     EXPECT_EQ(expected, m_proc.calls);
     EXPECT_EQ(MAKELPARAM(145, 36), GetViewportInputState().lastViewportMouseParam);
+
+    // A factor of 0 would divide by zero: the position goes on unmapped.
+    m_proc.calls.clear();
+    vp->magnifyFactor = 0.0f;
+    Click(kPerspective, 30, 40);
+    const std::vector<ProcCall> unmapped = {{MOUSE_POINT, 0, 30, 40}, {MOUSE_POINT, 1, 30, 40}};
+    EXPECT_EQ(unmapped, m_proc.calls);
 }
 
 TEST_F(ViewportWndTest, ClipSliderTakesItsMessagesFirst)
