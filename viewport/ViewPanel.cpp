@@ -99,6 +99,8 @@ bool ViewPanel::CreateViewPanel(HWND parent, DWORD style)
     m_parent = parent;
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
     RegisterPanelClasses(instance);
+    // FIXME: the command line's switch that asks for the driver dialog is
+    // not among the shell services yet; the dialog is never asked for here.
     SetupGraphicsDriver(parent, 0);
     AddTimeChangeCallback(&m_timeChange);
     m_timeChangeAdded = true;
