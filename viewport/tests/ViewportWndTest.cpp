@@ -446,6 +446,21 @@ TEST_F(ViewportWndTest, CancelMessageAbortsTheInteraction)
     EXPECT_EQ(MOUSE_DRAG_IDLE, m_neighbours.mouse.GetDragMode());
 }
 
+TEST_F(ViewportWndTest, FullRedrawIsMarkedOnlyForWindowsThatAskForIt)
+{
+    Viewport* vp = m_panel.GetViewport(0);
+    for (int capable : {0, 1}) {
+        SCOPED_TRACE(capable);
+        SetGWSupportOverride(kGWCapFullRedrawOnRepaint, capable);
+        vp->foregroundDirty = vp->backgroundDirty = 0;
+        InvalidateViewportIfCapable(vp);
+        EXPECT_EQ(capable, vp->foregroundDirty);
+        EXPECT_EQ(capable, vp->backgroundDirty);
+    }
+    SetGWSupportOverride(kGWCapFullRedrawOnRepaint, -1);
+    InvalidateViewportIfCapable(nullptr);
+}
+
 TEST_F(ViewportWndTest, LabelWindowsLoadTheLabelCursor)
 {
     EXPECT_NE(nullptr, GetViewportInputState().labelCursor);
