@@ -223,11 +223,21 @@ void UpdateGridSpacingField()
     GetStatusServices().UpdateGridSpacingField();
 }
 
+void StatusSetViewportFPSField(int index, const char* text)
+{
+    GetStatusServices().StatusSetViewportFPSField(index, text);
+}
+
 // ---- status panel: interrupt poll ----
 
 BOOL CheckForInterrupt()
 {
     return GetStatusServices().CheckForInterrupt();
+}
+
+void StatusSetInterruptPollState(int state)
+{
+    GetStatusServices().StatusSetInterruptPollState(state);
 }
 
 // ---- command modes: snap toggle and strokes ----

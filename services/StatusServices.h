@@ -183,6 +183,8 @@ class StatusServices {
     // ---- status panel: readouts ----
     // Refreshes the grid-spacing readout from the active viewport.
     virtual void UpdateGridSpacingField() { NEUTRAL_ANSWER(); }
+    // The frame-rate field of viewport 0-3 (while the readout is on).
+    virtual void StatusSetViewportFPSField(int /*index*/, const char* /*text*/) { NEUTRAL_ANSWER(); }
 
     // ---- status panel: interrupt poll ----
     // True when the interrupt poll is up and a mouse-button press waits.
@@ -191,6 +193,8 @@ class StatusServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // 0: no poll pending and nothing latched (at the start of every redraw pass).
+    virtual void StatusSetInterruptPollState(int /*state*/) { NEUTRAL_ANSWER(); }
     // ---- command modes: snap toggle and strokes ----
     // Refreshes the status panel's snap toggle.
     virtual void UpdateSnapToggle() { NEUTRAL_ANSWER(); }
@@ -279,9 +283,11 @@ BOOL IsInCUIFrame(HWND window);
 
 // ---- status panel: readouts ----
 void UpdateGridSpacingField();
+void StatusSetViewportFPSField(int index, const char* text);
 
 // ---- status panel: interrupt poll ----
 BOOL CheckForInterrupt();
+void StatusSetInterruptPollState(int state);
 
 // ---- command modes: snap toggle and strokes ----
 void UpdateSnapToggle();

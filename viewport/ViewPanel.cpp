@@ -1,6 +1,7 @@
 #include <viewport/ViewPanel.h>
 
 #include <viewport/DefaultViews.h>
+#include <viewport/ViewportRedraw.h>
 #include <viewport/intern/ViewPanelIntern.h>
 
 #include <viewport/ViewportRedraw.h>
@@ -17,6 +18,7 @@
 #include <lexari/ResourceManager.h>
 
 #include <orvane/controls/CUIFrame.h>
+#include <pravel/ConfigManager.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -33,7 +35,15 @@ constexpr int kLabelPadHeight = 2;
 constexpr int kViewportBackgroundColor = 41;
 constexpr float kDefaultBackgroundGrey = 0.69f;
 constexpr float kDefaultAmbient = 0.3f;
-constexpr int kTimingIntervalMs = 1000;
+constexpr int kGhostTypeDefault = kGhostBefore;
+constexpr int kGhostFramesDefault = 5;
+constexpr int kGhostIncrementDefault = 1;
+constexpr const char* kGhostFramesKey = "GhostFrames";
+constexpr const char* kGhostIncrementKey = "GhostIncr";
+constexpr const char* kGhostWireKey = "GhostWire";
+constexpr const char* kGhostTypeKey = "GhostType";
+// The configuration manager's read type (accepted and ignored).
+constexpr int kConfigReadType = 2;
 constexpr int kPerspectiveViewport = 3;
 constexpr int kColorChannels = 3;
 constexpr int kColorValueMax = 128;
@@ -84,9 +94,9 @@ ViewPanel::ViewPanel()
 {
     for (Viewport*& vp : m_viewports)
         vp = new Viewport();
-    m_ghosting.ghostBits = 1;
-    m_ghosting.ghostFrames = 5;
-    m_ghosting.ghostStep = 1;
+    m_ghosting.ghostBits = kGhostTypeDefault;
+    m_ghosting.ghostFrames = kGhostFramesDefault;
+    m_ghosting.ghostStep = kGhostIncrementDefault;
 }
 
 ViewPanel::~ViewPanel()
@@ -110,6 +120,8 @@ bool ViewPanel::CreateViewPanel(HWND parent, DWORD style)
     SetWindowLongPtrA(m_window, 0, reinterpret_cast<LONG_PTR>(this));
     SetWindowContextHelpId(m_window, kContextHelpId);
     m_aspectLock = 4.0f / 3.0f;
+    m_redrawPass.SetViewportsNoDegrade(FALSE);
+    m_redrawPass.SetDegradeFrameRate(kDefaultDegradeFrameRate);
     for (int i = 0; i < kViewportSlotCount; ++i) {
         m_hosted[i] = nullptr;
         m_labelWindows[i] = CreateWindowExA(WS_EX_TRANSPARENT, kLabelClass, "", WS_CHILD | WS_VISIBLE, 0, 0,
@@ -121,7 +133,7 @@ bool ViewPanel::CreateViewPanel(HWND parent, DWORD style)
         SetViewportLabel(i, getResMgr()->getString(kLabelStringIds[i]));
     LoadPanelColors();
     LoadPerformanceSettings();
-    m_timingInterval = kTimingIntervalMs;
+    m_redrawPass.SetTimingInterval(kTimingIntervalMs);
     if (!CreateGraphicsWindows())
         return false;
     SetDefaultViewportViews(m_viewports, kViewportSlotCount);
@@ -131,7 +143,44 @@ bool ViewPanel::CreateViewPanel(HWND parent, DWORD style)
     m_layouts.SetCurrentIndex(0);
     m_layouts.SetCode(1, kLayoutThreeTopFull);
     SetViewportLayout(kLayoutFour, 1);
+    LoadGhostingSettings();
+    LoadAdaptiveDegradation();
+    SetRedrawAbortState(0);
+    m_redrawPass.StartTimingThread();
     return true;
+}
+
+void ViewPanel::LoadGhostingSettings()
+{
+    m_ghosting.ghostingOn = 0;
+    m_ghosting.ghostBits = kGhostTypeDefault;
+    m_ghostWire = TRUE;
+    m_ghosting.ghostFrames = kGhostFramesDefault;
+    m_ghosting.ghostStep = kGhostIncrementDefault;
+    m_ghosting.ghostSide = 0;
+    ConfigManager* config = getCfgMgr();
+    config->setSection(getResMgr()->getString(kPerformanceSectionString));
+    int value = 0;
+    // A negative count or a step below one frame would draw nothing
+    // sensible: such values keep the defaults.
+    if (config->getInt(kGhostFramesKey, &value, kConfigReadType) && value >= 0)
+        m_ghosting.ghostFrames = value;
+    if (config->getInt(kGhostIncrementKey, &value, kConfigReadType) && value >= 1)
+        m_ghosting.ghostStep = value;
+    if (config->getInt(kGhostWireKey, &value, kConfigReadType))
+        m_ghostWire = value;
+    if (config->getInt(kGhostTypeKey, &value, kConfigReadType))
+        m_ghosting.ghostBits = value;
+}
+
+void ViewPanel::LoadAdaptiveDegradation()
+{
+    ConfigManager* config = getCfgMgr();
+    config->setSection(getResMgr()->getString(kPerformanceSectionString));
+    int value = 0;
+    if (!config->getInt(getResMgr()->getString(kAdaptiveDegradationKeyString), &value, kConfigReadType))
+        value = 0;
+    m_redrawPass.SetAdaptiveDegradation(value);
 }
 
 bool ViewPanel::ParseViewportBackground(const char* value, char decimalSeparator, Point3* color)
@@ -219,7 +268,7 @@ bool ViewPanel::CreateGraphicsWindows()
         gw->endUpdate();
     }
     if (!windows[0]->querySupport(kGWCapDepthBufferKeepable))
-        m_timingInterval = 0;
+        m_redrawPass.SetTimingInterval(0);
     return true;
 }
 
@@ -230,6 +279,7 @@ void ViewPanel::DestroyViewPanel()
         RemoveTimeChangeCallback(&m_timeChange);
         m_timeChangeAdded = false;
     }
+    m_redrawPass.StopTimingThread();
     for (Viewport*& vp : m_viewports) {
         if (vp && vp->gw) {
             vp->gw->DeleteThis();

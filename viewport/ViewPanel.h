@@ -10,6 +10,7 @@
 // answers -1 or null.
 #pragma once
 
+#include <viewport/RedrawPass.h>
 #include <viewport/SplitterSet.h>
 #include <viewport/ViewportLayout.h>
 
@@ -120,16 +121,22 @@ class ViewPanel {
     // The "Performance" keys read at creation.
     int GetBufferCaching() const { return m_bufferCaching; }
     int GetLightAttenuation() const { return m_lightAttenuation; }
-    int GetTimingInterval() const { return m_timingInterval; }
+    int GetTimingInterval() const { return m_redrawPass.GetTimingInterval(); }
 
     ViewPanelGhosting* GetGhosting() { return &m_ghosting; }
     BOOL GetGhostInWireframe() const { return m_ghostWire; }
+
+    // The redraw pass: pass order, budget, degradation switches and the
+    // timing thread.
+    RedrawPass& GetRedrawPass() { return m_redrawPass; }
 
   private:
     bool CreateGraphicsWindows();
     void LoadPanelColors();
     void LoadGridColors();
     void LoadPerformanceSettings();
+    void LoadGhostingSettings();
+    void LoadAdaptiveDegradation();
     void ExchangeViewports(int a, int b);
     int LastActiveIndex() const;
     void Deactivate(int index);
@@ -155,7 +162,7 @@ class ViewPanel {
     LayoutArea m_area = {0, 0, kLayoutMinPanelSize, kLayoutMinPanelSize};
     ViewPanelGhosting m_ghosting;
     BOOL m_ghostWire = TRUE;
-    int m_timingInterval = 0;
+    RedrawPass m_redrawPass{*this};
     int m_driverType = kGWDriverSoftwareZ;
     GraphicsDriverChoice m_driver;
     int m_bufferCaching = 1;

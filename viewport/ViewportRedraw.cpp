@@ -38,7 +38,8 @@ long RuntimeClock()
 RedrawClock s_clock = RuntimeClock;
 bool s_hasDeadline = false;
 long s_deadline = 0;
-int s_abortMark = 0;
+// Raised by the panel's timing thread, so read and written interlocked.
+volatile LONG s_abortMark = 0;
 
 bool IsLevel(int level)
 {
@@ -85,12 +86,12 @@ void ClearRedrawPassDeadline()
 
 int GetRedrawAbortState()
 {
-    return s_abortMark;
+    return static_cast<int>(InterlockedCompareExchange(&s_abortMark, 0, 0));
 }
 
 void SetRedrawAbortState(int aborted)
 {
-    s_abortMark = aborted;
+    InterlockedExchange(&s_abortMark, aborted);
 }
 
 BOOL ChooseDegradeLevel(Viewport& vp, int redrawFlags)
@@ -198,7 +199,7 @@ void AbortViewportRedraw(Viewport& vp)
             vp.gw->endScene();
         }
     }
-    s_abortMark = 0;
+    SetRedrawAbortState(0);
 }
 
 BOOL IsDisplayLevelWireframe(const Viewport& vp)

@@ -2,6 +2,7 @@
 
 #include <viewport/FrameCache.h>
 #include <viewport/ViewPanel.h>
+#include <viewport/ViewportRedraw.h>
 
 #include <services/AppShellServices.h>
 #include <services/ViewportServices.h>
@@ -9,6 +10,7 @@
 #include <baskel/DebugPrint.h>
 #include <drawsy/GraphicsWindow.h>
 #include <modal/ModalQuestion.h>
+#include <tessal/Box3.h>
 
 #include <cstdlib>
 
@@ -100,6 +102,68 @@ class PanelServices : public ViewportServices {
     {
         if (m_panel)
             m_panel->DeleteHostedWindows();
+    }
+
+    BOOL GetViewportsNoDegrade() override { return m_panel ? m_panel->GetRedrawPass().GetViewportsNoDegrade() : FALSE; }
+    void SetViewportsNoDegrade(BOOL on) override
+    {
+        if (m_panel)
+            m_panel->GetRedrawPass().SetViewportsNoDegrade(on);
+    }
+    BOOL GetAdaptiveDegradation() override
+    {
+        return m_panel ? m_panel->GetRedrawPass().GetAdaptiveDegradation() : FALSE;
+    }
+    void SetAdaptiveDegradation(BOOL on) override
+    {
+        if (m_panel)
+            m_panel->GetRedrawPass().SetAdaptiveDegradation(on);
+    }
+
+    // ---- redraw pass ----
+    void StartRedrawTimer(int) override
+    {
+        if (m_panel)
+            m_panel->GetRedrawPass().StartRedrawTimer();
+    }
+    Viewport* NextViewportToRedraw() override
+    {
+        return m_panel ? m_panel->GetRedrawPass().NextViewportToRedraw() : nullptr;
+    }
+    void EndRedrawTimer(int) override
+    {
+        if (m_panel)
+            m_panel->GetRedrawPass().EndRedrawTimer();
+    }
+
+    // ---- redraw steps and adaptive degradation ----
+    int ChooseDegradeLevel(Viewport* vp, int kind) override { return vp ? ::ChooseDegradeLevel(*vp, kind) : 0; }
+    void PrepareViewportRedraw(Viewport* vp, int kind) override
+    {
+        if (vp)
+            ::PrepareViewportRedraw(*vp, kind);
+    }
+    void EndViewportRedraw(Viewport* vp, int finish) override
+    {
+        if (vp)
+            ::EndViewportRedraw(*vp, finish);
+    }
+    void ResetDegradeTimes(Viewport* vp) override
+    {
+        if (vp)
+            vp->ResetDegradeTimes();
+    }
+    BOOL ViewportCheckForInterrupt(Viewport* vp) override { return vp ? ::ViewportCheckForInterrupt(*vp) : FALSE; }
+    void AbortViewportRedraw(Viewport* vp) override
+    {
+        if (vp)
+            ::AbortViewportRedraw(*vp);
+    }
+    BOOL IsTransparencyBlocking(Viewport* vp) override { return vp ? ::IsTransparencyBlocking(*vp) : FALSE; }
+    void FitClipPlanesToBox(Viewport* vp, const Box3& box) override
+    {
+        if (vp)
+            vp->FitClipPlanesToBox(box);
     }
 
     // ---- frame cache and damage rectangles ----
