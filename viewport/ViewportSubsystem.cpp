@@ -162,8 +162,14 @@ class PanelServices : public ViewportServices {
     BOOL IsTransparencyBlocking(Viewport* vp) override { return vp ? ::IsTransparencyBlocking(*vp) : FALSE; }
     void FitClipPlanesToBox(Viewport* vp, const Box3& box) override
     {
-        if (vp)
-            vp->FitClipPlanesToBox(box);
+        if (!vp)
+            return;
+        vp->FitClipPlanesToBox(box);
+        // FIXME: the fit to an empty box stores the default range without
+        // handing the graphics window the new projection, so orthographic
+        // views kept clipping away the plane through the origin; the
+        // projection is handed on here until the fit does it itself.
+        vp->UpdateViewportProjection();
     }
 
     // ---- frame cache and damage rectangles ----
