@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""Looks at the real program's four viewports as a user sees them.
+
+usage: four_viewports_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+
+The probe (a Win32 helper run in the build's Wine prefix) starts a private
+copy of Lumo with a fresh ini file and prints the screen rectangles of the
+viewport panel and of its four slots.  This script grabs the X screen with
+xwd, turns it into a PPM with ImageMagick and checks that every slot shows
+the grey background crossed by grid lines and the black origin lines, and
+that the active viewport (bottom right at start-up) has a border of its own
+colour.  Text is never compared: fonts differ between machines.  On a
+failure the capture is written to OUTPUT_DIR as four_viewports_actual.png.
+"""
+import collections
+import os
+import queue
+import subprocess
+import sys
+import threading
+import time
+
+READY_TIMEOUT_S = 120
+STABLE_TIMEOUT_S = 30
+CAPTURE_INTERVAL_S = 0.5
+# The background grey 0.69 in 8 bits; grid lines are darker, origin lines black.
+BACKGROUND = 176
+BACKGROUND_SLACK = 3
+GRID_DARKER_BY = 8
+BLACK_BELOW = 24
+# The part of a slot that must be background, and the least pixels that
+# make lines, relative to the slot's area.
+MIN_BACKGROUND_SHARE = 0.3
+MIN_GRID_SHARE = 0.01
+MIN_BLACK_PIXELS = 100
+# The slot's edge is left out: the label and the border frame lie there.
+INSET = 4
+# The border frame lies 1 and 2 pixels outside the slot.
+BORDER_OFFSET = 1
+
+
+def fail(message, image=None, out_dir=None):
+    if image is not None and out_dir:
+        path = os.path.join(out_dir, "four_viewports_actual.png")
+        width, height, pixels = image
+        header = b"P6\n%d %d\n255\n" % (width, height)
+        subprocess.run([convert_tool(), "ppm:-", path], input=header + pixels, check=False)
+        message += " (capture: %s)" % path
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def convert_tool():
+    # A stand-in named convert may come first on the PATH; ImageMagick's
+    # own lives in /usr/bin.
+    return "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"
+
+
+def capture():
+    xwd = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True).stdout
+    ppm = subprocess.run([convert_tool(), "xwd:-", "ppm:-"], input=xwd, capture_output=True, check=True).stdout
+    return parse_ppm(ppm)
+
+
+def parse_ppm(data):
+    fields = []
+    at = 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at) + 1
+            continue
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    if fields[0] != b"P6" or int(fields[3]) != 255:
+        raise ValueError("not an 8-bit binary PPM")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[at + 1:at + 1 + width * height * 3]
+
+
+def pixel(image, x, y):
+    width, _, pixels = image
+    at = (y * width + x) * 3
+    return pixels[at], pixels[at + 1], pixels[at + 2]
+
+
+def crop(image, rect):
+    width, _, pixels = image
+    left, top, right, bottom = rect
+    return b"".join(pixels[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom))
+
+
+def classify(rgb):
+    r, g, b = rgb
+    if max(r, g, b) - min(r, g, b) > 12:
+        return "colour"
+    grey = (r + g + b) // 3
+    if abs(grey - BACKGROUND) <= BACKGROUND_SLACK:
+        return "background"
+    if grey < BLACK_BELOW:
+        return "black"
+    if grey <= BACKGROUND - GRID_DARKER_BY:
+        return "grid"
+    return "other"
+
+
+def check_slot(image, rect):
+    left, top, right, bottom = rect
+    counts = collections.Counter(
+        classify(pixel(image, x, y)) for y in range(top + INSET, bottom - INSET) for x in range(left + INSET, right - INSET))
+    area = (right - left - 2 * INSET) * (bottom - top - 2 * INSET)
+    problems = []
+    if counts["background"] < MIN_BACKGROUND_SHARE * area:
+        problems.append("too little background grey")
+    if counts["grid"] < MIN_GRID_SHARE * area:
+        problems.append("no grid lines")
+    if counts["black"] < MIN_BLACK_PIXELS:
+        problems.append("no black origin lines")
+    return problems, dict(counts)
+
+
+def border_colour(image, rect):
+    left, top, right, bottom = rect
+    d = BORDER_OFFSET
+    ring = [(x, top - 1 - d) for x in range(left, right)] + [(x, bottom + d) for x in range(left, right)]
+    ring += [(left - 1 - d, y) for y in range(top, bottom)] + [(right + d, y) for y in range(top, bottom)]
+    return collections.Counter(pixel(image, x, y) for x, y in ring).most_common(1)[0][0]
+
+
+def start_reader(probe):
+    """The probe's lines, read by a thread so that waiting can time out."""
+    lines = queue.Queue()
+
+    def pump():
+        for raw in probe.stdout:
+            lines.put(raw.decode(errors="replace").strip())
+        lines.put(None)
+
+    threading.Thread(target=pump, daemon=True).start()
+    return lines
+
+
+def read_line(lines, deadline):
+    try:
+        return lines.get(timeout=max(0.0, deadline - time.time())) or ""
+    except queue.Empty:
+        return ""
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    winerun, probe_exe = sys.argv[1], sys.argv[2]
+    out_dir = sys.argv[3] if len(sys.argv) > 3 else None
+    if not os.environ.get("DISPLAY"):
+        fail("no X display: run the tests through tools/test.sh")
+
+    probe = subprocess.Popen([winerun, probe_exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    lines = start_reader(probe)
+    try:
+        panel, slots = None, []
+        deadline = time.time() + READY_TIMEOUT_S
+        while True:
+            line = read_line(lines, deadline)
+            if not line or line.startswith("error"):
+                fail("the probe found no viewport panel: %r" % line)
+            words = line.split()
+            if words[0] == "ready":
+                break
+            rect = tuple(int(w) for w in words[1:5])
+            if words[0] == "panel":
+                panel = rect
+            elif words[0] == "slot":
+                slots.append(rect)
+        if panel is None or len(slots) != 4:
+            fail("expected a panel and four slots, got %r and %r" % (panel, slots))
+
+        # The start-up redraw may still be under way: wait until two
+        # captures of the panel in a row are the same.
+        previous, image = None, None
+        deadline = time.time() + STABLE_TIMEOUT_S
+        while time.time() < deadline:
+            image = capture()
+            current = crop(image, panel)
+            if current == previous:
+                break
+            previous = current
+            time.sleep(CAPTURE_INTERVAL_S)
+        else:
+            fail("the panel never stopped changing", image, out_dir)
+
+        # Two by two: sorted by row, then by column.
+        slots.sort(key=lambda r: (r[1], r[0]))
+        if not (slots[0][1] == slots[1][1] < slots[2][1] == slots[3][1] and slots[0][0] == slots[2][0] <
+                slots[1][0] == slots[3][0]):
+            fail("the slots are not laid out two by two: %r" % slots, image, out_dir)
+        for index, rect in enumerate(slots):
+            problems, counts = check_slot(image, rect)
+            if problems:
+                fail("slot %d %r: %s %r" % (index, rect, ", ".join(problems), counts), image, out_dir)
+
+        colours = [border_colour(image, rect) for rect in slots]
+        inactive, active = colours[:3], colours[3]
+        if len(set(inactive)) != 1 or active == inactive[0]:
+            fail("the active (bottom right) viewport's border should differ from the other three, "
+                 "which should agree: %r" % colours, image, out_dir)
+
+        probe.stdin.write(b"quit\n")
+        probe.stdin.flush()
+        probe.wait(timeout=90)
+        rest = []
+        while True:
+            line = read_line(lines, time.time() + 5)
+            if not line:
+                break
+            rest.append(line)
+        if probe.returncode != 0:
+            fail("the program did not close cleanly: %s" % " / ".join(rest))
+    finally:
+        # After a failure too the probe closes its copy of the program.
+        if probe.poll() is None:
+            try:
+                probe.stdin.write(b"quit\n")
+                probe.stdin.flush()
+                probe.wait(timeout=60)
+            except (OSError, subprocess.TimeoutExpired):
+                probe.kill()
+                probe.wait()
+    print("four viewports: as expected")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
