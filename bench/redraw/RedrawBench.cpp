@@ -4,8 +4,10 @@
 // one-pass redraw, a layered redraw and a complete redraw through a redraw
 // handler, and the time of the heap compaction alone; then flat and smooth
 // triangles per second of the software graphics window beside a plain fill
-// of the same pixels.  Asserts nothing.
+// of the same pixels; then whole passes over the real viewport panel with
+// 100 to 10,000 boxes (PanelBench.h).  Asserts nothing.
 //   redraw_bench [passes] [nodes] [frames]   (defaults 200, 2000 and 20)
+#include "PanelBench.h"
 #include "TriangleBench.h"
 
 #include <scene/BaseNode.h>
@@ -163,5 +165,6 @@ int main(int argc, char** argv)
     SetCurrentScene(nullptr);
 
     RunTriangleBench(frames);
+    RunPanelBench();
     return 0;
 }
