@@ -144,6 +144,24 @@ def start_reader(probe):
     return lines
 
 
+def check_picture(image, slots):
+    """None when the slots show what is expected, else what is wrong."""
+    # Two by two: sorted by row, then by column.
+    if not (slots[0][1] == slots[1][1] < slots[2][1] == slots[3][1] and slots[0][0] == slots[2][0] <
+            slots[1][0] == slots[3][0]):
+        return "the slots are not laid out two by two: %r" % slots
+    for index, rect in enumerate(slots):
+        problems, counts = check_slot(image, rect)
+        if problems:
+            return "slot %d %r: %s %r" % (index, rect, ", ".join(problems), counts)
+    colours = [border_colour(image, rect) for rect in slots]
+    inactive, active = colours[:3], colours[3]
+    if len(set(inactive)) != 1 or active == inactive[0]:
+        return ("the active (bottom right) viewport's border should differ from the other three, "
+                "which should agree: %r" % colours)
+    return None
+
+
 def read_line(lines, deadline):
     try:
         return lines.get(timeout=max(0.0, deadline - time.time())) or ""
@@ -180,35 +198,23 @@ def main():
         if panel is None or len(slots) != 4:
             fail("expected a panel and four slots, got %r and %r" % (panel, slots))
 
-        # The start-up redraw may still be under way: wait until two
-        # captures of the panel in a row are the same.
-        previous, image = None, None
+        # The start-up redraw may still be under way, and a start-up screen
+        # of a parallel run may pass over the panel: look again until two
+        # captures in a row are the same and show what is expected.
+        slots.sort(key=lambda r: (r[1], r[0]))
+        previous, image, problem = None, None, "the panel never stopped changing"
         deadline = time.time() + STABLE_TIMEOUT_S
         while time.time() < deadline:
             image = capture()
             current = crop(image, panel)
             if current == previous:
-                break
+                problem = check_picture(image, slots)
+                if problem is None:
+                    break
             previous = current
             time.sleep(CAPTURE_INTERVAL_S)
         else:
-            fail("the panel never stopped changing", image, out_dir)
-
-        # Two by two: sorted by row, then by column.
-        slots.sort(key=lambda r: (r[1], r[0]))
-        if not (slots[0][1] == slots[1][1] < slots[2][1] == slots[3][1] and slots[0][0] == slots[2][0] <
-                slots[1][0] == slots[3][0]):
-            fail("the slots are not laid out two by two: %r" % slots, image, out_dir)
-        for index, rect in enumerate(slots):
-            problems, counts = check_slot(image, rect)
-            if problems:
-                fail("slot %d %r: %s %r" % (index, rect, ", ".join(problems), counts), image, out_dir)
-
-        colours = [border_colour(image, rect) for rect in slots]
-        inactive, active = colours[:3], colours[3]
-        if len(set(inactive)) != 1 or active == inactive[0]:
-            fail("the active (bottom right) viewport's border should differ from the other three, "
-                 "which should agree: %r" % colours, image, out_dir)
+            fail(problem, image, out_dir)
 
         probe.stdin.write(b"quit\n")
         probe.stdin.flush()

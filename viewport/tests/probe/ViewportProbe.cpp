@@ -22,9 +22,10 @@ namespace {
 constexpr const char* kViewPanelClass = "ViewPanel";
 constexpr const char* kSlotWindowClass = "Label";
 constexpr int kSlotCount = 4;
-// The top of the screen, clear of the program windows that other tests
-// place at the lower right, and kept above the windows of parallel runs.
-constexpr const char* kFreshIni = "[WindowState]\r\nSize=720,540\r\nPlace=20,20\r\n";
+// The lower left of the screen: clear of the start-up screens of parallel
+// runs (centred) and of the window other tests place at the lower right;
+// kept above the windows of parallel runs.
+constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\r\n";
 constexpr int kPollCount = 100;
 constexpr DWORD kPollMs = 100;
 constexpr int kFailed = 1;
