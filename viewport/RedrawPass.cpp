@@ -136,13 +136,18 @@ void RedrawPass::SetViewportsNoDegrade(BOOL on)
     }
 }
 
-void RedrawPass::SetAdaptiveDegradation(BOOL on)
+void RedrawPass::ApplyAdaptiveDegradation(BOOL on)
 {
     for (int i = 0; i < kViewportSlotCount; ++i) {
         if (Viewport* vp = m_panel.GetViewport(i))
             vp->degradationOn = on;
     }
     StatusSetButtonCheck(kAdaptiveDegradationButton, on == 0);
+}
+
+void RedrawPass::SetAdaptiveDegradation(BOOL on)
+{
+    ApplyAdaptiveDegradation(on);
     ConfigManager* config = getCfgMgr();
     config->setSection(getResMgr()->getString(kPerformanceSectionString));
     if (!config->putInt(getResMgr()->getString(kAdaptiveDegradationKeyString), on, kConfigWriteType))

@@ -60,6 +60,8 @@ class RedrawPass {
     // Sets every viewport's switch, shows it on the status panel and writes
     // it to the ini file at once.
     void SetAdaptiveDegradation(BOOL on);
+    // The same without the write, for the value just read from the ini file.
+    void ApplyAdaptiveDegradation(BOOL on);
     // The active viewport's switch.
     BOOL GetAdaptiveDegradation() const;
 

@@ -180,7 +180,9 @@ void ViewPanel::LoadAdaptiveDegradation()
     int value = 0;
     if (!config->getInt(getResMgr()->getString(kAdaptiveDegradationKeyString), &value, kConfigReadType))
         value = 0;
-    m_redrawPass.SetAdaptiveDegradation(value);
+    // Writing back what was just read would only rewrite the ini file on
+    // every start.
+    m_redrawPass.ApplyAdaptiveDegradation(value);
 }
 
 bool ViewPanel::ParseViewportBackground(const char* value, char decimalSeparator, Point3* color)

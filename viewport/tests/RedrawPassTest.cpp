@@ -347,6 +347,8 @@ TEST_F(RedrawPassTest, CreationWithoutIniKeysUsesTheDefaults)
     EXPECT_TRUE(m_panel.GetGhostInWireframe());
     EXPECT_FALSE(m_panel.GetRedrawPass().GetAdaptiveDegradation());
     EXPECT_EQ(std::vector<std::string>{"40184+"}, m_status.m_checks);
+    // Nothing was written back: the ini file was not even made.
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(m_ini.c_str()));
 }
 
 bool WaitForAbortState(int state)
