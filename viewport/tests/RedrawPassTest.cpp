@@ -39,6 +39,8 @@ class RecordingStatus : public StatusServices {
     }
     void StatusSetButtonCheck(int command, BOOL checked) override
     {
+        if (command != kAdaptiveDegradationButton)
+            return; // other settings' buttons, tested with the panel
         m_checks.push_back(std::to_string(command) + (checked ? "+" : "-"));
     }
 

@@ -42,6 +42,8 @@ class Neighbours : public AppShellServices,
     void GridSetUseGridColor(int on) override { useGridColor = on; }
     void StatusSetButtonCheck(int button, BOOL on) override
     {
+        if (button == kAdaptiveDegradationButton)
+            return; // the redraw pass's own switch, tested with the pass
         calls.push_back("StatusSetButtonCheck " + std::to_string(button) + " " + std::to_string(on));
     }
     void SetSafeFrameMask(int mask) override { calls.push_back("SetSafeFrameMask " + std::to_string(mask)); }
