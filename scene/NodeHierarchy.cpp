@@ -8,7 +8,7 @@
 // parent; a node is never its own descendant.
 #include <scene/BaseNode.h>
 #include <scene/NodeRestores.h>
-#include <scene/NodeSaveEnum.h>
+#include <orvane/NodeSaveEnum.h>
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
 

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -214,8 +215,20 @@ IOResult ReadClassFilterChunk(Scene* scene, ILoad* iload)
     return IO_OK;
 }
 
-// Render passes reach every animatable below a node once.
-class RenderEndProc : public RefEnumProc {
+// A render pass reaches every animatable once: the scene's walk reaches the
+// nodes below the root too, and each node's walk its children, so the
+// walks of one pass share the makers they have met.
+class OncePerPass : public RefEnumProc {
+  public:
+    bool CheckIfAndSetVisited(ReferenceMaker* maker) override { return !m_met.insert(maker).second; }
+    void BeginEnumeration() override {}
+    void EndEnumeration() override {}
+
+  private:
+    std::unordered_set<ReferenceMaker*> m_met;
+};
+
+class RenderEndProc : public OncePerPass {
   public:
     RenderEndProc(TimeValue t, ReferenceMaker* skip) : m_time(t), m_skip(skip) {}
     int proc(ReferenceMaker* maker) override
@@ -230,13 +243,26 @@ class RenderEndProc : public RefEnumProc {
     ReferenceMaker* m_skip;
 };
 
+class RenderMarkClearer : public OncePerPass {
+  public:
+    int proc(ReferenceMaker* maker) override
+    {
+        maker->ClearAFlag(kRenderStartMark);
+        return REF_ENUM_CONTINUE;
+    }
+};
+
 class ClearRenderMarkProc : public ITreeEnumProc {
   public:
+    explicit ClearRenderMarkProc(RenderMarkClearer* clearer) : m_clearer(clearer) {}
     int callback(INode* node) override
     {
-        node->ClearAFlagInHierarchy(kRenderStartMark);
+        node->EnumRefHierarchy(*m_clearer);
         return 0;
     }
+
+  private:
+    RenderMarkClearer* m_clearer;
 };
 
 class RenderBeginNodeProc : public ITreeEnumProc {
@@ -255,16 +281,15 @@ class RenderBeginNodeProc : public ITreeEnumProc {
 
 class RenderEndNodeProc : public ITreeEnumProc {
   public:
-    explicit RenderEndNodeProc(TimeValue t) : m_time(t) {}
+    explicit RenderEndNodeProc(RenderEndProc* proc) : m_proc(proc) {}
     int callback(INode* node) override
     {
-        RenderEndProc proc(m_time, nullptr);
-        node->EnumRefHierarchy(proc);
+        node->EnumRefHierarchy(*m_proc);
         return 0;
     }
 
   private:
-    TimeValue m_time;
+    RenderEndProc* m_proc;
 };
 
 class SceneClassDesc : public ClassDesc {
@@ -485,9 +510,10 @@ int Scene::Load(ILoad* iload)
 
 int Scene::RenderBegin(TimeValue t, ULONG flags)
 {
-    ClearAFlagInHierarchy(kRenderStartMark);
+    RenderMarkClearer clearer;
+    EnumRefHierarchy(clearer);
     BaseNode* root = GetRootNode();
-    ClearRenderMarkProc clearNodes;
+    ClearRenderMarkProc clearNodes(&clearer);
     if (root)
         WalkRootTree(root, &clearNodes, kSceneWalkXRefRoots);
     const ULONG forwarded = flags | kRenderFromSceneFlag;
@@ -507,7 +533,7 @@ int Scene::RenderEnd(TimeValue t)
 {
     RenderEndProc sceneProc(t, this);
     EnumRefHierarchy(sceneProc);
-    RenderEndNodeProc endNodes(t);
+    RenderEndNodeProc endNodes(&sceneProc);
     if (BaseNode* root = GetRootNode())
         WalkRootTree(root, &endNodes, kSceneWalkSkipRoot | kSceneWalkXRefRoots);
     return 1;

@@ -25,8 +25,8 @@ constexpr SClass_ID kHolderSuperClass = 0x10;
 const Class_ID kHolderClass(0x7E570201, 0x1);
 constexpr int kHolderSlots = 4;
 
-// The walk from a root node does not reach its children, so the test's
-// root is an object that refers to the nodes.
+// The test's root object refers to nodes, as the scene refers to its root
+// node (which a file never holds).
 class Holder : public ReferenceTarget {
   public:
     // Nodes are not taken apart at the end: each test runs in a process of
@@ -65,26 +65,83 @@ Node* NewNode(const char* name, BaseNode* parent)
     return node;
 }
 
+// The class directory, log and scenes a round trip needs; nodes are written
+// from a scene whose root node is not in the file and read under the root
+// node of a fresh scene.
+class NodeRoundTrip : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        m_dir.AddBuiltinClasses();
+        m_dir.ClassDir().AddClass(GetNodeClassDesc(), BUILTIN_DLL_INDEX, 0);
+        m_dir.ClassDir().AddClass(&m_holderDesc, BUILTIN_DLL_INDEX, 1);
+        RegisterDllDirWithCore(&m_dir);
+        SetCoreLog(&m_log);
+        m_writtenRoot = new RootNode;
+        m_written.rootNode = m_writtenRoot;
+        SetCurrentScene(&m_written);
+    }
+    void TearDown() override
+    {
+        SetCurrentScene(nullptr);
+        SetCoreLog(nullptr);
+        RegisterDllDirWithCore(nullptr);
+    }
+
+    // Writes the scene stream from `top` and reads it back; every node read
+    // has no object, so each asks once about the box it gets instead.
+    void RoundTrip(ReferenceTarget* top, int nodes)
+    {
+        {
+            ProfileScope plain(true);
+            SceneSaver saver(m_storage.Get(), kSceneFileKind, false);
+            ASSERT_EQ(IO_OK, saver.WriteSceneStream(top, L"Scene", 0x2000, 0));
+            ASSERT_EQ(IO_OK, saver.WriteLibraryDirectory());
+            ASSERT_EQ(IO_OK, saver.WriteClassDirectory());
+        }
+        m_readRoot = new RootNode;
+        m_read.rootNode = m_readRoot;
+        SetCurrentScene(&m_read);
+        {
+            ProfileScope plain(true, false);
+            for (int i = 0; i < nodes; ++i)
+                Modal::QueueAnswer(IDOK);
+            SceneLoader loader(m_storage.Get(), kSceneFileKind, m_readRoot);
+            ASSERT_EQ(0, loader.ReadDirectories());
+            ASSERT_EQ(IO_OK, loader.ReadSceneStream(L"Scene", 0x2000, 0x2000));
+            loader.RunPostLoadCallbacks();
+        }
+        EXPECT_EQ(static_cast<size_t>(nodes), Modal::TakeTranscript().size());
+    }
+
+    DllDir m_dir;
+    HolderDesc m_holderDesc;
+    RecordingLog m_log;
+    MemoryStorage m_storage;
+    Scene m_written;
+    RootNode* m_writtenRoot = nullptr;
+    Scene m_read;
+    RootNode* m_readRoot = nullptr;
+};
+
+// "name<parent" for every node below `node`, depth first.
+std::string Tree(INode* node)
+{
+    std::string lines;
+    for (int i = 0; i < node->NumberOfChildren(); ++i) {
+        INode* child = node->GetChildNode(i);
+        lines += std::string(child->GetNodeName()) + "<" + node->GetNodeName() + " " + Tree(child);
+    }
+    return lines;
+}
+
 } // namespace
 
-TEST(NodeRoundTrip, HierarchyNamesAndTransformsComeBack)
+TEST_F(NodeRoundTrip, HierarchyNamesAndTransformsComeBack)
 {
-    DllDir dir;
-    dir.AddBuiltinClasses();
-    dir.ClassDir().AddClass(GetNodeClassDesc(), BUILTIN_DLL_INDEX, 0);
-    HolderDesc holderDesc;
-    dir.ClassDir().AddClass(&holderDesc, BUILTIN_DLL_INDEX, 1);
-    RegisterDllDirWithCore(&dir);
-    RecordingLog log;
-    SetCoreLog(&log);
-
-    Scene written;
-    RootNode* writtenRoot = new RootNode;
-    written.rootNode = writtenRoot;
-    SetCurrentScene(&written);
-    Node* box = NewNode("Box", writtenRoot);
+    Node* box = NewNode("Box", m_writtenRoot);
     Node* lid = NewNode("Lid", box);
-    Node* floor = NewNode("Floor", writtenRoot);
+    Node* floor = NewNode("Floor", m_writtenRoot);
     Holder holder;
     holder.ReplaceReference(0, box);
     holder.ReplaceReference(1, floor);
@@ -96,30 +153,9 @@ TEST(NodeRoundTrip, HierarchyNamesAndTransformsComeBack)
     lifted.SetTrans(Point3(1.0f, 2.0f, 5.0f));
     lid->SetNodeTM(0, lifted);
 
-    MemoryStorage storage;
-    {
-        ProfileScope plain(true);
-        SceneSaver saver(storage.Get(), kSceneFileKind, false);
-        ASSERT_EQ(IO_OK, saver.WriteSceneStream(&holder, L"Scene", 0x2000, 0));
-        ASSERT_EQ(IO_OK, saver.WriteLibraryDirectory());
-        ASSERT_EQ(IO_OK, saver.WriteClassDirectory());
-    }
+    RoundTrip(&holder, 3);
 
-    Scene read;
-    RootNode* root = new RootNode;
-    read.rootNode = root;
-    SetCurrentScene(&read);
-    {
-        ProfileScope plain(true, false);
-        // The nodes have no object: each gets a stand-in object and a box.
-        for (int i = 0; i < 3; ++i)
-            Modal::QueueAnswer(IDOK);
-        SceneLoader loader(storage.Get(), kSceneFileKind, root);
-        ASSERT_EQ(0, loader.ReadDirectories());
-        ASSERT_EQ(IO_OK, loader.ReadSceneStream(L"Scene", 0x2000, 0x2000));
-        loader.RunPostLoadCallbacks();
-    }
-    EXPECT_EQ(3u, Modal::TakeTranscript().size());
+    RootNode* root = m_readRoot;
     ASSERT_EQ(2, root->NumChildren());
     BaseNode* readBox = dynamic_cast<BaseNode*>(root->ChildAt(0));
     BaseNode* readFloor = dynamic_cast<BaseNode*>(root->ChildAt(1));
@@ -137,10 +173,23 @@ TEST(NodeRoundTrip, HierarchyNamesAndTransformsComeBack)
     EXPECT_EQ(readLid, g_readHolder.GetReference(2));
     // The root node is not in the file: the top nodes say so as they attach
     // to the load root.
-    for (const RecordedEntry& entry : log.entries)
+    for (const RecordedEntry& entry : m_log.entries)
         EXPECT_NE(std::string::npos, entry.text.find("load root")) << entry.text;
+}
 
-    SetCurrentScene(nullptr);
-    SetCoreLog(nullptr);
-    RegisterDllDirWithCore(nullptr);
+// Nothing refers to the nodes below the top one: the save reaches them
+// through the hierarchy alone.
+TEST_F(NodeRoundTrip, NodesReachedOnlyThroughTheHierarchyComeBack)
+{
+    Node* top = NewNode("Top", m_writtenRoot);
+    Node* middle = NewNode("Middle", top);
+    NewNode("Leaf", middle);
+    NewNode("Side", top);
+    Holder holder;
+    holder.ReplaceReference(0, top);
+
+    RoundTrip(&holder, 4);
+
+    m_readRoot->SetNodeNameRaw("root");
+    EXPECT_EQ("Top<root Middle<Top Leaf<Middle Side<Top ", Tree(m_readRoot));
 }

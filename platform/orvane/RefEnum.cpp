@@ -1,18 +1,14 @@
 // Walks of the reference hierarchy and the defaults built on them.
 #include <orvane/Control.h>
 #include <orvane/CustAttrib.h>
+#include <orvane/NodeSaveEnum.h>
 #include <orvane/Reference.h>
-
-#include <algorithm>
 
 RefEnumProc::~RefEnumProc() = default;
 
 bool RefEnumProc::CheckIfAndSetVisited(ReferenceMaker* maker)
 {
-    if (std::find(m_visited.begin(), m_visited.end(), maker) != m_visited.end())
-        return true;
-    m_visited.push_back(maker);
-    return false;
+    return !m_visited.insert(maker).second;
 }
 
 void RefEnumProc::BeginEnumeration()
@@ -26,6 +22,28 @@ void RefEnumProc::EndEnumeration()
 }
 
 namespace {
+
+// Takes the nodes a maker's save walk offers first below it: the maker
+// decides which of its children a hierarchy walk reaches, and a child it
+// leaves out (not marked for a save-marked-only save) still passes on its
+// own children.  Each offered node ends the save walk there; the hierarchy
+// walk goes on below it when it visits it.
+class NodesBelow : public NodeSaveEnumProc {
+  public:
+    NodesBelow(ReferenceMaker* maker, std::vector<ReferenceMaker*>* found) : m_maker(maker), m_found(found) {}
+    int BeginNode(ReferenceMaker* node) override
+    {
+        if (node == m_maker)
+            return 0;
+        m_found->push_back(node);
+        return 1;
+    }
+    void Proc(ReferenceMaker*) override {}
+
+  private:
+    ReferenceMaker* m_maker;
+    std::vector<ReferenceMaker*>* m_found;
+};
 
 // Answers false when the visitor halted.  Iterative, so a deep hierarchy
 // cannot exhaust the stack; children are visited in slot order.
@@ -53,6 +71,8 @@ bool Walk(ReferenceMaker* start, RefEnumProc& proc, bool includeCustAttribs)
             if (CustAttrib* ca = cc->GetCustAttrib(i))
                 children.push_back(ca);
         }
+        NodesBelow below(m, &children);
+        m->SaveEnum(&below, TRUE);
         pending.insert(pending.end(), children.rbegin(), children.rend());
     }
     return true;

@@ -16,6 +16,8 @@
 
 #include <orvane/Animatable.h>
 
+#include <unordered_set>
+
 class ReferenceTarget;
 class ReferenceMaker;
 class RemapDir;
@@ -46,7 +48,7 @@ class ORVANE_API RefEnumProc {
     ~RefEnumProc();
 
   private:
-    std::vector<ReferenceMaker*> m_visited;
+    std::unordered_set<ReferenceMaker*> m_visited;
 };
 
 class ORVANE_API ReferenceMaker : public Animatable {
@@ -87,8 +89,10 @@ class ORVANE_API ReferenceMaker : public Animatable {
     void EnumAuxFiles(AuxFileEnumCallback& callback, DWORD flags) override;
 
     // Visits this maker, then depth first every reference target reachable
-    // through its references and its custom attributes, each once.  False
-    // when the visitor halted the walk.
+    // through its references, its custom attributes and the nodes its save
+    // walk offers below it (SaveEnum: a node's children, in save-marked-only
+    // mode only the marked ones), each once and in that order, so a parent
+    // comes before its children.  False when the visitor halted the walk.
     BOOL EnumRefHierarchy(RefEnumProc& proc, bool includeCustAttribs = true);
 
     // Makes slot `which` (-1: append at NumRefs()) refer to `target`.

@@ -1,7 +1,7 @@
 #include "HierarchyTestSupport.h"
 
 #include <scene/NodeRestores.h>
-#include <scene/NodeSaveEnum.h>
+#include <orvane/NodeSaveEnum.h>
 
 #include <services/FileServices.h>
 
@@ -384,6 +384,47 @@ TEST_F(NodeHierarchyTest, SaveWalkOffersMarkedNodesOnlyWhenAskedAndAlwaysWalksCh
     RecordingSaveEnum proc;
     d->SaveEnum(&proc, FALSE);
     EXPECT_EQ(proc.begun, "") << "a node reached other than as a child is not walked";
+}
+
+class NodeNames : public RefEnumProc {
+  public:
+    int proc(ReferenceMaker* maker) override
+    {
+        if (INode* node = dynamic_cast<INode*>(maker))
+            names += node->GetNodeName();
+        return REF_ENUM_CONTINUE;
+    }
+    std::string names;
+};
+
+// The reference walk that decides what a whole-scene save writes reaches
+// the nodes through the hierarchy, parents first, and leaves out unmarked
+// nodes in save-marked-only mode but not the marked ones below them.
+TEST_F(NodeHierarchyTest, ReferenceWalkReachesChildrenAsTheSaveWalkOffersThem)
+{
+    MarkedOnlyFiles files;
+    m_root->SetNodeNameRaw("R");
+    BaseNode* a = NewTestNode("A");
+    BaseNode* b = NewTestNode("B", a);
+    NewTestNode("C", b);
+    NewTestNode("D");
+    b->m_flags2 |= NODE2_SAVE_MARKED;
+
+    const struct {
+        BOOL markedOnly;
+        const char* names;
+    } rows[] = {{FALSE, "RABCD"}, {TRUE, "RB"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.names);
+        files.on = row.markedOnly;
+        NodeNames proc;
+        EXPECT_TRUE(m_root->EnumRefHierarchy(proc));
+        EXPECT_EQ(proc.names, row.names);
+    }
+    files.on = FALSE;
+    NodeNames fromMiddle;
+    a->EnumRefHierarchy(fromMiddle);
+    EXPECT_EQ(fromMiddle.names, "ABC");
 }
 
 int s_asserts = 0;

@@ -182,6 +182,11 @@ class RenderNode : public Node {
                               (TestAFlag(0x10000000) ? " marked" : ""));
         return 1;
     }
+    int RenderEnd(TimeValue) override
+    {
+        g_renderLog.push_back(std::string("end ") + GetNodeName());
+        return 1;
+    }
 };
 
 TEST_F(SceneWalks, RenderStartReachesTheSceneObjectsInOrderThenTheNodes)
@@ -205,6 +210,20 @@ TEST_F(SceneWalks, RenderStartReachesTheSceneObjectsInOrderThenTheNodes)
     m_scene.RenderBegin(0, 0x1);
     const std::vector<std::string> expected = {"environment begin 2049", "editor begin 2049", "effects begin 2049",
                                                "shadow begin 2049", "node begin 2049"};
+    EXPECT_EQ(expected, g_renderLog);
+}
+
+TEST_F(SceneWalks, RenderEndReachesEachNodeOnceThroughTheHierarchy)
+{
+    RenderNode* parent = new RenderNode;
+    parent->SetNodeNameRaw("parent");
+    m_root->AddChild(parent, -1);
+    RenderNode* child = new RenderNode;
+    child->SetNodeNameRaw("child");
+    parent->AddChild(child, -1);
+    g_renderLog.clear();
+    m_scene.RenderEnd(0);
+    const std::vector<std::string> expected = {"end parent", "end child"};
     EXPECT_EQ(expected, g_renderLog);
 }
 

@@ -2,7 +2,9 @@
 // takes it as its untyped argument).  For each node offered, BeginNode is
 // asked first: a non-zero answer ends the walk at that node, its
 // references and children included; otherwise the node's references are
-// walked and then Proc is called with the node.
+// walked and then Proc is called with the node.  The reference-hierarchy
+// walk (ReferenceMaker::EnumRefHierarchy) asks each maker's SaveEnum in
+// the same way for the nodes that hang below it.
 #pragma once
 
 class ReferenceMaker;
