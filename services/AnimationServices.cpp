@@ -309,3 +309,30 @@ void RescaleKeysForFrameRate(int numerator, int denominator)
 {
     GetAnimationServices().RescaleKeysForFrameRate(numerator, denominator);
 }
+
+// ---- scene reset ----
+
+void ClearAllTrackLists()
+{
+    GetAnimationServices().ClearAllTrackLists();
+}
+
+void RebuildAllTrackLists()
+{
+    GetAnimationServices().RebuildAllTrackLists();
+}
+
+void ResetTimeConfiguration()
+{
+    GetAnimationServices().ResetTimeConfiguration();
+}
+
+void ResetTimePanelButtons()
+{
+    GetAnimationServices().ResetTimePanelButtons();
+}
+
+void ResetTrackViewLayouts()
+{
+    GetAnimationServices().ResetTrackViewLayouts();
+}

@@ -264,3 +264,15 @@ void SetMouseInputWindow(HWND window)
 {
     GetAppShellServices().SetMouseInputWindow(window);
 }
+
+// ---- scene reset ----
+
+void SetAppAnimateMode(int on)
+{
+    GetAppShellServices().SetAppAnimateMode(on);
+}
+
+void SetAppLoadingStartupScene(BOOL loading)
+{
+    GetAppShellServices().SetAppLoadingStartupScene(loading);
+}

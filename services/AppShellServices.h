@@ -274,6 +274,11 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+
+    // ---- scene reset ----
+    virtual void SetAppAnimateMode(int /*on*/) { NEUTRAL_ANSWER(); }
+    // Raised while the start-up scene loads.
+    virtual void SetAppLoadingStartupScene(BOOL /*loading*/) { NEUTRAL_ANSWER(); }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -361,3 +366,7 @@ INT_PTR ShowExternalPathsDialog(HWND owner);
 
 // ---- viewport input ----
 void SetMouseInputWindow(HWND window);
+
+// ---- scene reset ----
+void SetAppAnimateMode(int on);
+void SetAppLoadingStartupScene(BOOL loading);

@@ -369,3 +369,20 @@ void StopCreating()
 {
     GetCmdPanelServices().StopCreating();
 }
+
+// ---- scene reset ----
+
+void CancelDisplayPickModes()
+{
+    GetCmdPanelServices().CancelDisplayPickModes();
+}
+
+void StopCreating()
+{
+    GetCmdPanelServices().StopCreating();
+}
+
+void TaskReset(int taskId)
+{
+    GetCmdPanelServices().TaskReset(taskId);
+}

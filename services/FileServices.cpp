@@ -227,3 +227,15 @@ void UpdateAllXRefFiles(BOOL xrefUpdate)
 {
     GetFileServices().UpdateAllXRefFiles(xrefUpdate);
 }
+
+// ---- scene reset ----
+
+void DestroyXRefSceneDialogs()
+{
+    GetFileServices().DestroyXRefSceneDialogs();
+}
+
+void ClearRememberedFileDirectories()
+{
+    GetFileServices().ClearRememberedFileDirectories();
+}

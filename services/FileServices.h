@@ -183,6 +183,11 @@ class FileServices {
     virtual void ClearXRefFilesForOpen() { NEUTRAL_ANSWER(); }
     // Reloads every xref file; `xrefUpdate` marks it as the update after a load.
     virtual void UpdateAllXRefFiles(BOOL /*xrefUpdate*/) { NEUTRAL_ANSWER(); }
+
+    // ---- scene reset ----
+    virtual void DestroyXRefSceneDialogs() { NEUTRAL_ANSWER(); }
+    // Forgets the folders and file names the open, merge and merge-items dialogs remember.
+    virtual void ClearRememberedFileDirectories() { NEUTRAL_ANSWER(); }
 };
 
 inline FileServices& GetFileServices()
@@ -262,3 +267,7 @@ void EnableXRefSceneDialogs(BOOL enable);
 // ---- scene open ----
 void ClearXRefFilesForOpen();
 void UpdateAllXRefFiles(BOOL xrefUpdate);
+
+// ---- scene reset ----
+void DestroyXRefSceneDialogs();
+void ClearRememberedFileDirectories();

@@ -807,3 +807,45 @@ void NotifyAndRedrawAll(Viewport* oldViewport)
 {
     GetModeServices().NotifyAndRedrawAll(oldViewport);
 }
+
+// ---- scene reset ----
+
+void CloseTransformTypeIn()
+{
+    GetModeServices().CloseTransformTypeIn();
+}
+
+void ResetAxisAlignDialogState()
+{
+    GetModeServices().ResetAxisAlignDialogState();
+}
+
+void ResetAlignDialogState()
+{
+    GetModeServices().ResetAlignDialogState();
+}
+
+void ResetSnapshotDialogState()
+{
+    GetModeServices().ResetSnapshotDialogState();
+}
+
+void ResetSnapSettings()
+{
+    GetModeServices().ResetSnapSettings();
+}
+
+void CloseAllTreeEntries()
+{
+    GetModeServices().CloseAllTreeEntries();
+}
+
+void XformResetModeTables()
+{
+    GetModeServices().XformResetModeTables();
+}
+
+void UpdateObjectCount()
+{
+    GetModeServices().UpdateObjectCount();
+}

@@ -534,6 +534,16 @@ class ModeServices {
     virtual void GridSetIntensity(float /*intensity*/) { NEUTRAL_ANSWER(); }
     virtual void GridSetWhiteOrigin(int /*on*/) { NEUTRAL_ANSWER(); }
     virtual void GridSetUseGridColor(int /*on*/) { NEUTRAL_ANSWER(); }
+
+    // ---- scene reset ----
+    virtual void CloseTransformTypeIn() { NEUTRAL_ANSWER(); }
+    virtual void ResetAxisAlignDialogState() { NEUTRAL_ANSWER(); }
+    virtual void ResetAlignDialogState() { NEUTRAL_ANSWER(); }
+    virtual void ResetSnapshotDialogState() { NEUTRAL_ANSWER(); }
+    virtual void ResetSnapSettings() { NEUTRAL_ANSWER(); }
+    virtual void CloseAllTreeEntries() { NEUTRAL_ANSWER(); }
+    virtual void XformResetModeTables() { NEUTRAL_ANSWER(); }
+    virtual void UpdateObjectCount() { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -751,3 +761,13 @@ void NavigateViewByArrowKey(int virtualKey, LPARAM keyData);
 void WheelZoomActiveView(int wheelDelta);
 BOOL IsViewNavigationDragActive();
 void NotifyAndRedrawAll(Viewport* oldViewport);
+
+// ---- scene reset ----
+void CloseTransformTypeIn();
+void ResetAxisAlignDialogState();
+void ResetAlignDialogState();
+void ResetSnapshotDialogState();
+void ResetSnapSettings();
+void CloseAllTreeEntries();
+void XformResetModeTables();
+void UpdateObjectCount();

@@ -126,3 +126,10 @@ void RefreshSceneMaterials()
 {
     GetMtlEditorServices().RefreshSceneMaterials();
 }
+
+// ---- scene reset ----
+
+void ResetMtlEditorObject(ReferenceTarget* editor)
+{
+    GetMtlEditorServices().ResetMtlEditorObject(editor);
+}

@@ -104,6 +104,10 @@ class MtlEditorServices {
     }
     // Brings the scene's materials up to date after a scene was read.
     virtual void RefreshSceneMaterials() { NEUTRAL_ANSWER(); }
+
+    // ---- scene reset ----
+    // The File Reset of the scene's material editor object.
+    virtual void ResetMtlEditorObject(ReferenceTarget* /*editor*/) { NEUTRAL_ANSWER(); }
 };
 
 inline MtlEditorServices& GetMtlEditorServices()
@@ -150,3 +154,6 @@ void MtlEditorBeginLoad();
 void MtlEditorEndLoad();
 MtlLib* GetMtlLibObject();
 void RefreshSceneMaterials();
+
+// ---- scene reset ----
+void ResetMtlEditorObject(ReferenceTarget* editor);

@@ -145,3 +145,35 @@ void ResetRenderEnvironmentForLoad()
 {
     GetRenderServices().ResetRenderEnvironmentForLoad();
 }
+
+// ---- scene reset ----
+
+void CloseRenderDialog()
+{
+    GetRenderServices().CloseRenderDialog();
+}
+
+void ResetCurrentRenderSettings()
+{
+    GetRenderServices().ResetCurrentRenderSettings();
+}
+
+void CloseEnvironmentAndEffectsDialogs()
+{
+    GetRenderServices().CloseEnvironmentAndEffectsDialogs();
+}
+
+void ResetPreviewSettings()
+{
+    GetRenderServices().ResetPreviewSettings();
+}
+
+void FreeRenderFrameBuffer()
+{
+    GetRenderServices().FreeRenderFrameBuffer();
+}
+
+void ResetRenderEnvironment(ReferenceTarget* environment)
+{
+    GetRenderServices().ResetRenderEnvironment(environment);
+}

@@ -129,6 +129,15 @@ class RenderServices {
     virtual void CloseEnvironmentAndEffectsDialogs() { NEUTRAL_ANSWER(); }
     // Puts the scene's render environment object back before a scene is read.
     virtual void ResetRenderEnvironmentForLoad() { NEUTRAL_ANSWER(); }
+
+    // ---- scene reset ----
+    virtual void CloseRenderDialog() { NEUTRAL_ANSWER(); }
+    virtual void ResetCurrentRenderSettings() { NEUTRAL_ANSWER(); }
+    virtual void CloseEnvironmentAndEffectsDialogs() { NEUTRAL_ANSWER(); }
+    virtual void ResetPreviewSettings() { NEUTRAL_ANSWER(); }
+    virtual void FreeRenderFrameBuffer() { NEUTRAL_ANSWER(); }
+    // The File Reset of the scene's render environment object.
+    virtual void ResetRenderEnvironment(ReferenceTarget* /*environment*/) { NEUTRAL_ANSWER(); }
 };
 
 inline RenderServices& GetRenderServices()
@@ -187,3 +196,11 @@ void UpdateRenderDialogTimeRange();
 void CloseRenderDialog();
 void CloseEnvironmentAndEffectsDialogs();
 void ResetRenderEnvironmentForLoad();
+
+// ---- scene reset ----
+void CloseRenderDialog();
+void ResetCurrentRenderSettings();
+void CloseEnvironmentAndEffectsDialogs();
+void ResetPreviewSettings();
+void FreeRenderFrameBuffer();
+void ResetRenderEnvironment(ReferenceTarget* environment);

@@ -326,3 +326,20 @@ void ClearSelection(int redraw, int ignoreLock, int clearNamedSet)
 {
     GetSelectServices().ClearSelection(redraw, ignoreLock, clearNamedSet);
 }
+
+// ---- scene reset ----
+
+void CloseSelectionFloater()
+{
+    GetSelectServices().CloseSelectionFloater();
+}
+
+void ResetArrayParams()
+{
+    GetSelectServices().ResetArrayParams();
+}
+
+void ResetSpacingTool()
+{
+    GetSelectServices().ResetSpacingTool();
+}

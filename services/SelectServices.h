@@ -245,6 +245,12 @@ class SelectServices {
     // ---- scene open ----
     // Empties the selection.
     virtual void ClearSelection(int /*redraw*/, int /*ignoreLock*/, int /*clearNamedSet*/) { NEUTRAL_ANSWER(); }
+
+    // ---- scene reset ----
+    virtual void CloseSelectionFloater() { NEUTRAL_ANSWER(); }
+    // The Array dialog and the Spacing tool back to their defaults.
+    virtual void ResetArrayParams() { NEUTRAL_ANSWER(); }
+    virtual void ResetSpacingTool() { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()
@@ -347,3 +353,8 @@ void InvalidateAxesAndRedraw();
 
 // ---- scene open ----
 void ClearSelection(int redraw, int ignoreLock, int clearNamedSet);
+
+// ---- scene reset ----
+void CloseSelectionFloater();
+void ResetArrayParams();
+void ResetSpacingTool();

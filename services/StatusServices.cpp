@@ -270,3 +270,25 @@ void ClearTimeTags()
 {
     GetStatusServices().ClearTimeTags();
 }
+
+// ---- scene reset ----
+
+void CloseDisplayFloater()
+{
+    GetStatusServices().CloseDisplayFloater();
+}
+
+void ClearTimeTags()
+{
+    GetStatusServices().ClearTimeTags();
+}
+
+void MainToolbarResetState()
+{
+    GetStatusServices().MainToolbarResetState();
+}
+
+void StatusResetSnapToggles()
+{
+    GetStatusServices().StatusResetSnapToggles();
+}

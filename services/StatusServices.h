@@ -213,6 +213,12 @@ class StatusServices {
     // ---- scene open ----
     // Removes every time tag.
     virtual void ClearTimeTags() { NEUTRAL_ANSWER(); }
+
+    // ---- scene reset ----
+    virtual void CloseDisplayFloater() { NEUTRAL_ANSWER(); }
+    virtual void ClearTimeTags() { NEUTRAL_ANSWER(); }
+    virtual void MainToolbarResetState() { NEUTRAL_ANSWER(); }
+    virtual void StatusResetSnapToggles() { NEUTRAL_ANSWER(); }
 };
 
 inline StatusServices& GetStatusServices()
@@ -299,3 +305,9 @@ void StatusUpdateTimeTagField();
 
 // ---- scene open ----
 void ClearTimeTags();
+
+// ---- scene reset ----
+void CloseDisplayFloater();
+void ClearTimeTags();
+void MainToolbarResetState();
+void StatusResetSnapToggles();

@@ -873,3 +873,15 @@ int SetupGraphicsDriver(HWND parent, int showDialog)
 {
     return GetViewportServices().SetupGraphicsDriver(parent, showDialog);
 }
+
+// ---- scene reset ----
+
+void ResetDefaultViews()
+{
+    GetViewportServices().ResetDefaultViews();
+}
+
+void ResetViewControlButtons()
+{
+    GetViewportServices().ResetViewControlButtons();
+}

@@ -687,6 +687,11 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+
+    // ---- scene reset ----
+    // The four viewports back to their default views, and the navigation buttons to their default kind.
+    virtual void ResetDefaultViews() { NEUTRAL_ANSWER(); }
+    virtual void ResetViewControlButtons() { NEUTRAL_ANSWER(); }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -908,3 +913,7 @@ void PrepareViewportMenuPopup(HWND window, HMENU menu);
 BOOL IsArcRotateGizmoEnabled();
 void SetSafeFrameMask(int mask);
 int SetupGraphicsDriver(HWND parent, int showDialog);
+
+// ---- scene reset ----
+void ResetDefaultViews();
+void ResetViewControlButtons();
