@@ -4,6 +4,9 @@
 #include <files/LoadingState.h>
 #include <files/OpenCommands.h>
 #include <files/OpenScene.h>
+#include <files/HoldFetch.h>
+#include <files/LoadingState.h>
+#include <files/ResetScene.h>
 #include <files/SaveCommands.h>
 #include <files/SaveScene.h>
 
@@ -85,6 +88,31 @@ BOOL SceneFileServices::DoesFileExist(const char* path)
 void SceneFileServices::SetLoadingFlag(int on)
 {
     SceneFiles::SetLoadingFlag(on);
+}
+
+void SceneFileServices::ResetSceneCommand(int noQuestion)
+{
+    SceneFiles::ResetSceneCommand(noQuestion);
+}
+
+void SceneFileServices::HoldSceneCommand()
+{
+    SceneFiles::HoldSceneCommand();
+}
+
+void SceneFileServices::FetchSceneCommand()
+{
+    SceneFiles::FetchSceneCommand();
+}
+
+void SceneFileServices::DumpNodeGroupFlags()
+{
+    SceneFiles::DumpNodeGroupFlags();
+}
+
+BOOL SceneFileServices::HoldFileExists()
+{
+    return SceneFiles::HoldFileExists();
 }
 
 BOOL SceneFileServices::GetLastSaveFailed()

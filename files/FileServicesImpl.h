@@ -24,9 +24,18 @@ class SceneFileServices : public FileServices {
     int SaveSelectedAsCommand() override;
     BOOL GetIncrementOnSave() override;
     void SetIncrementOnSave(BOOL on) override;
+    void ResetSceneCommand(int noQuestion) override;
+    void HoldSceneCommand() override;
+    void FetchSceneCommand() override;
+
+    // ---- debug listings ----
+    void DumpNodeGroupFlags() override;
 
     // ---- file options ----
     void SetDisplayObsoleteMsg(int on) override;
+
+    // ---- hold and fetch ----
+    BOOL HoldFileExists() override;
 
     // ---- scene load and the start-up scene ----
     BOOL DoesFileExist(const char* path) override;

@@ -13,6 +13,7 @@
 
 #include <files/ChunkStream.h>
 #include <files/SceneSaver.h>
+#include <files/UnsupportedObjects.h>
 
 #include <orvane/SceneFile.h>
 
@@ -110,6 +111,7 @@ class SceneLoader : public ILoad {
     const std::vector<LoaderClassRecord>& ClassRecords() const { return m_classRecords; }
     const std::vector<LoaderLibraryRecord>& LibraryRecords() const { return m_libraryRecords; }
     bool MetUnknownClasses() const { return m_unknownClasses; }
+    SceneFiles::UnsupportedClassList& UnsupportedClasses() { return m_unsupportedClasses; }
 
     // ---- ILoad ----
     ReferenceTarget* ObjectById(int refId) override;
@@ -179,6 +181,7 @@ class SceneLoader : public ILoad {
     std::vector<Backpatch> m_backpatches;
     std::vector<PostLoadCallback*> m_postLoad;
     std::vector<ClassDesc*> m_classes;
+    SceneFiles::UnsupportedClassList m_unsupportedClasses;
     std::vector<LoaderClassRecord> m_classRecords;
     std::vector<LoaderLibraryRecord> m_libraryRecords;
     bool m_unknownClasses = false;

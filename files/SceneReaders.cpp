@@ -156,9 +156,8 @@ int SceneLoader::ReadDirectories()
 {
     if (ReadLibraryDirectory() != IO_OK || ReadClassDirectory() != IO_OK)
         return 2;
-    // FIXME: classes met without their plug-in should be shown to the user,
-    // who decides whether to go on; until that step exists the load goes on
-    // with stand-ins.
+    if (m_unknownClasses && !SceneFiles::ShowUnsupportedObjectsDialog(this))
+        return 1;
     return 0;
 }
 
@@ -262,9 +261,8 @@ IOResult SceneLoader::ReadClassDirectory()
         if (!record.cd) {
             if (record.libraryIndex >= 0 && record.libraryIndex < static_cast<int>(m_libraryRecords.size()))
                 m_libraryRecords[record.libraryIndex].found = kLibraryMissing;
-            // FIXME: classes on the load's unsupported-class list should not
-            // raise the flag; that list does not exist yet.
-            m_unknownClasses = true;
+            if (!m_unsupportedClasses.IsClassUnsupported(record.superClassId, classId))
+                m_unknownClasses = true;
             record.cd = dir ? dir->ClassDir().FindClass(record.superClassId, standinClassID) : nullptr;
             record.standIn = true;
             if (!record.cd) {

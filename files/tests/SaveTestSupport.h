@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,18 @@ class TestCore : public Interface {
     BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
     BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
     ReferenceTarget* GetScene() override { return &root; }
-    const char* GetDir(int id) override { return id == 18 && !programDir.empty() ? programDir.c_str() : nullptr; }
+    const char* GetDir(int id) override
+    {
+        if (id == 18 && !programDir.empty())
+            return programDir.c_str();
+        auto found = dirs.find(id);
+        return found != dirs.end() ? found->second.c_str() : nullptr;
+    }
 
     SceneRoot root;
     std::string programDir;
+    // Other directories of the directory table, by id.
+    std::map<int, std::string> dirs;
 
   private:
     alignas(8) char m_bitmapInfo[8] = {};

@@ -14,6 +14,7 @@
 #include <orvane/Reference.h>
 #include <orvane/builtin/StandIn.h>
 #include <orvane/testing/RecordingLog.h>
+#include <pravel/ConfigManager.h>
 #include <services/AnimationServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ViewportServices.h>
@@ -117,9 +118,14 @@ class Fixture : public ::testing::Test {
         m_previousLog = GetCoreLog();
         SetCoreLog(&m_log);
         ClearUnknownClassTables();
+        // Missing classes go on as stand-ins without asking (the question
+        // has tests of its own).
+        getCfgMgr()->setIniFile(lumotest::Narrow(m_iniDir.File(L"lumo.ini")).c_str());
+        SceneFiles::SetShowUnsupportedObjects(0);
     }
     void TearDown() override
     {
+        getCfgMgr()->setIniFile(nullptr);
         SetCoreLog(m_previousLog);
         RegisterDllDirWithCore(nullptr);
         for (Item* item : m_made)
@@ -181,6 +187,7 @@ class Fixture : public ::testing::Test {
     LogSys* m_previousLog = nullptr;
     MemoryStorage m_storage;
     std::unique_ptr<SceneLoader> m_loader;
+    lumotest::TempDir m_iniDir;
 };
 
 using SceneReaders = Fixture;
