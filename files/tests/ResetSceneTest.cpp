@@ -26,6 +26,8 @@
 #include <orvane/services/SceneState.h>
 #include <revoka/UndoManager.h>
 
+#include "DialogCapture.h"
+
 #include <fstream>
 
 namespace {
@@ -322,6 +324,25 @@ TEST_F(ResetSceneTest, QuestionHelpOpensItsTopic)
     ASSERT_EQ(1u, helped.size());
     EXPECT_EQ(HELP_TYPE_CONTEXT, helped[0].type);
     EXPECT_EQ(SceneFiles::kResetHelpId, helped[0].data);
+}
+
+// The question as the user sees it: the question icon painted at its spot
+// left of the text, nothing else there.
+TEST_F(ResetSceneTest, QuestionShowsItsIconBesideTheText)
+{
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(SceneFiles::kResetQuestionDialog),
+                                     nullptr, SceneFiles::ResetQuestionDlgProc, 0);
+    ASSERT_NE(nullptr, dialog);
+    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    const lumotest::BmpImage image = dialogcapture::CaptureClient(dialog, "reset-question.bmp");
+    DestroyWindow(dialog);
+    const auto painted = [&image](int left, int top, int side) {
+        return dialogcapture::PaintedPixels(image, left, top, side);
+    };
+    const int iconTop = (image.height + 1) / 4 - 16;
+    ASSERT_GE(iconTop, 0);
+    EXPECT_GT(painted(20, iconTop, 32), 200) << "the question icon";
+    EXPECT_EQ(0, painted(image.width - 12, 0, 10)) << "the top right corner stays empty";
 }
 
 // A new scene shows the default units, has nothing to undo and is not

@@ -7,6 +7,7 @@
 #include <files/intern/SceneChunkIds.h>
 
 #include "ChunkTestSupport.h"
+#include "DialogCapture.h"
 
 #include <services/AppShellServices.h>
 
@@ -136,6 +137,7 @@ TEST_F(UnsupportedObjectsTest, DialogListsTheMissingClassesAndDescribesTheSelect
 {
     std::vector<std::string> lines;
     std::vector<std::string> descriptions;
+    int descriptionPixels = 0;
     ModalAnswer open;
     open.drive = [&](HWND dialog) {
         HWND list = GetDlgItem(dialog, SceneFiles::kUnsupportedClassesList);
@@ -149,6 +151,13 @@ TEST_F(UnsupportedObjectsTest, DialogListsTheMissingClassesAndDescribesTheSelect
             GetDlgItemTextA(dialog, SceneFiles::kUnsupportedLibraryText, text, sizeof text);
             descriptions.push_back(text);
         }
+        // The user sees the description of the last line selected.
+        SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        const lumotest::BmpImage image = dialogcapture::CaptureClient(dialog, "unsupported-objects.bmp");
+        RECT text;
+        GetWindowRect(GetDlgItem(dialog, SceneFiles::kUnsupportedLibraryText), &text);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&text), 2);
+        descriptionPixels = dialogcapture::PaintedPixels(image, text.left, text.top, text.bottom - text.top);
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     };
     Modal::QueueAnswer(open);
@@ -165,6 +174,7 @@ TEST_F(UnsupportedObjectsTest, DialogListsTheMissingClassesAndDescribesTheSelect
     EXPECT_EQ(expectedLines, lines);
     const std::vector<std::string> expectedDescriptions = {"Beta objects", "Alpha objects", unrecorded, unknown};
     EXPECT_EQ(expectedDescriptions, descriptions);
+    EXPECT_GT(descriptionPixels, 20);
     EXPECT_EQ(1, SceneFiles::GetShowUnsupportedObjects());
 }
 
