@@ -204,18 +204,7 @@ class GroupFlagLister : public ITreeEnumProc {
   public:
     int callback(INode* node) override
     {
-        BaseNode* listed = dynamic_cast<BaseNode*>(node);
-        if (!listed)
-            return TREE_CONTINUE;
-        std::string indent;
-        for (INode* up = node->GetParentNode(); up && !up->IsRootNode(); up = up->GetParentNode())
-            indent += '\t';
-        const DWORD a = listed->m_flags;
-        const DWORD b = listed->m_flags2;
-        DebugPrint("%s %20s (%8X, %8X):  %s %s    %s %s \n", indent.c_str(), listed->GetNodeName(),
-                   static_cast<unsigned>(a), static_cast<unsigned>(b), (a & kOpenGroupHead) ? "HOpen" : "HClosed",
-                   (a & kGroupHead) ? "Head" : "----", (a & kOpenGroupMember) ? "MOpen" : "MClosed",
-                   (a & kGroupMember) ? "Member" : "------");
+        DebugPrint("%s", NodeGroupFlagsLine(node).c_str());
         return TREE_CONTINUE;
     }
 };
@@ -314,6 +303,23 @@ INT_PTR CALLBACK ResetQuestionDlgProc(HWND dialog, UINT message, WPARAM wParam, 
     default:
         return FALSE;
     }
+}
+
+std::string NodeGroupFlagsLine(INode* node)
+{
+    BaseNode* listed = dynamic_cast<BaseNode*>(node);
+    if (!listed)
+        return std::string();
+    std::string line;
+    for (INode* up = node->GetParentNode(); up && !up->IsRootNode(); up = up->GetParentNode())
+        line += '\t';
+    const DWORD a = listed->m_flags;
+    const DWORD b = listed->m_flags2;
+    char text[256];
+    snprintf(text, sizeof text, " %20s (%8X, %8X):  %s %s    %s %s \n", listed->GetNodeName(), static_cast<unsigned>(a),
+             static_cast<unsigned>(b), (a & kOpenGroupHead) ? "HOpen" : "HClosed", (a & kGroupHead) ? "Head" : "----",
+             (a & kOpenGroupMember) ? "MOpen" : "MClosed", (a & kGroupMember) ? "Member" : "------");
+    return line + text;
 }
 
 void DumpNodeGroupFlags()

@@ -6,6 +6,10 @@
 
 #include <windows.h>
 
+#include <string>
+
+class INode;
+
 namespace SceneFiles {
 
 constexpr int kResetQuestionDialog = 456;
@@ -21,7 +25,8 @@ INT_PTR CALLBACK ResetQuestionDlgProc(HWND dialog, UINT message, WPARAM wParam, 
 const char* StartupScenePath();
 
 // Lists every scene node on the debug output, indented by depth, with its
-// flag words and group state.
+// flag words and group state: one NodeGroupFlagsLine each.
 void DumpNodeGroupFlags();
+std::string NodeGroupFlagsLine(INode* node);
 
 } // namespace SceneFiles

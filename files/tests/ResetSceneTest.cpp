@@ -7,6 +7,8 @@
 
 #include "SaveTestSupport.h"
 
+#include <scene/Node.h>
+#include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/AnimationServices.h>
@@ -22,6 +24,7 @@
 #include <modal/ModalQuestion.h>
 
 #include <aidra/HelpSys.h>
+#include <orvane/Control.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/services/SceneState.h>
 #include <revoka/UndoManager.h>
@@ -168,7 +171,8 @@ class ResetSceneTest : public savetest::SaveFixture {
         core.dirs[kStartupDir] = lumotest::Narrow(dir.Path());
         RegisterNotification(RecordResetNotification, &calls, NOTIFY_SYSTEM_PRE_RESET);
         RegisterNotification(RecordResetNotification, &calls, NOTIFY_SYSTEM_POST_RESET);
-        m_scene.rootNode = new RootNode;
+        m_root = new RootNode;
+        m_scene.rootNode = m_root;
         SetCurrentScene(&m_scene);
         calls.clear();
     }
@@ -183,6 +187,7 @@ class ResetSceneTest : public savetest::SaveFixture {
     ResetNeighbours m_neighbours{calls};
     ResetShell m_shell{calls};
     Scene m_scene;
+    RootNode* m_root = nullptr;
 };
 
 TEST_F(ResetSceneTest, RunsEveryStepInOrderThenLoadsTheStartupScene)
@@ -370,6 +375,31 @@ TEST_F(ResetSceneTest, NewSceneStartsWithDefaultUnitsNoUndoAndNoChanges)
     EXPECT_EQ(UNITS_METERS, shown.customUnit);
     EXPECT_EQ(0, getUndoMgr()->canUndo());
     EXPECT_FALSE(IsSaveRequired());
+}
+
+// One line per node: a tab per ancestor below the root, the name, both
+// flag words and the group state.
+TEST_F(ResetSceneTest, GroupFlagLinesShowDepthFlagsAndGroupState)
+{
+    const auto newNode = [](const char* name, BaseNode* parent) {
+        Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+        if (!node->GetTransformController())
+            node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
+        node->SetNodeNameRaw(name);
+        parent->AddChild(node, -1);
+        return node;
+    };
+    Node* head = newNode("Group01", m_root);
+    Node* member = newNode("Box01", head);
+    head->m_flags = 0xC0;
+    head->m_flags2 = 0x2000;
+    member->m_flags = 0x300;
+    member->m_flags2 = 0;
+
+    EXPECT_EQ("              Group01 (      C0,     2000):  HOpen Head    MClosed ------ \n",
+              SceneFiles::NodeGroupFlagsLine(head));
+    EXPECT_EQ("\t                Box01 (     300,        0):  HClosed ----    MOpen Member \n",
+              SceneFiles::NodeGroupFlagsLine(member));
 }
 
 } // namespace
