@@ -427,7 +427,7 @@ void SceneOpen::RebuildAfterRead()
             CoreLogEntry(SYSLOG_WARN, GetAppTitleText(),
                          "The file's tick rate is too low; its keys were not rescaled.");
     }
-    GetAppShellServices().SetAnimateMode(0);
+    SetAppAnimateMode(0);
     SetTimePanelButtonState(kAnimateButton, Animating());
     if (m_redraw) {
         if (HWND panel = GetViewPanelWindow()) {

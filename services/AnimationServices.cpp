@@ -312,16 +312,6 @@ void RescaleKeysForFrameRate(int numerator, int denominator)
 
 // ---- scene reset ----
 
-void ClearAllTrackLists()
-{
-    GetAnimationServices().ClearAllTrackLists();
-}
-
-void RebuildAllTrackLists()
-{
-    GetAnimationServices().RebuildAllTrackLists();
-}
-
 void ResetTimeConfiguration()
 {
     GetAnimationServices().ResetTimeConfiguration();

@@ -262,9 +262,6 @@ class AnimationServices {
     virtual void RescaleKeysForFrameRate(int /*numerator*/, int /*denominator*/) { NEUTRAL_ANSWER(); }
 
     // ---- scene reset ----
-    // Empty and rebuild the track list of every open track view.
-    virtual void ClearAllTrackLists() { NEUTRAL_ANSWER(); }
-    virtual void RebuildAllTrackLists() { NEUTRAL_ANSWER(); }
     // 30 frames per second, range 0 to 16000 ticks, time 0.
     virtual void ResetTimeConfiguration() { NEUTRAL_ANSWER(); }
     virtual void ResetTimePanelButtons() { NEUTRAL_ANSWER(); }
@@ -365,8 +362,6 @@ void RebuildAllTrackLists();
 void RescaleKeysForFrameRate(int numerator, int denominator);
 
 // ---- scene reset ----
-void ClearAllTrackLists();
-void RebuildAllTrackLists();
 void ResetTimeConfiguration();
 void ResetTimePanelButtons();
 void ResetTrackViewLayouts();

@@ -233,8 +233,6 @@ class AppShellServices {
     // Marks and draws every viewport.  No free function: the main window's own
     // RedrawAllViewports (with its switches) has this name in app/.
     virtual void RedrawAllViewports() { NEUTRAL_ANSWER(); }
-    // The Animate button's mode.  No free function: app/ has SetAnimateMode.
-    virtual void SetAnimateMode(int /*on*/) { NEUTRAL_ANSWER(); }
     // True where the explorer-style file dialogs are available.
     virtual BOOL IsSupportedWindowsVersion()
     {
@@ -276,6 +274,7 @@ class AppShellServices {
     }
 
     // ---- scene reset ----
+    // The Animate button's mode (app/'s own function is SetAnimateMode).
     virtual void SetAppAnimateMode(int /*on*/) { NEUTRAL_ANSWER(); }
     // Raised while the start-up scene loads.
     virtual void SetAppLoadingStartupScene(BOOL /*loading*/) { NEUTRAL_ANSWER(); }

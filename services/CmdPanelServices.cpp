@@ -372,16 +372,6 @@ void StopCreating()
 
 // ---- scene reset ----
 
-void CancelDisplayPickModes()
-{
-    GetCmdPanelServices().CancelDisplayPickModes();
-}
-
-void StopCreating()
-{
-    GetCmdPanelServices().StopCreating();
-}
-
 void TaskReset(int taskId)
 {
     GetCmdPanelServices().TaskReset(taskId);

@@ -233,10 +233,6 @@ class CmdPanelServices {
     virtual void StopCreating() { NEUTRAL_ANSWER(); }
 
     // ---- scene reset ----
-    // Ends the pick modes of the Display task.
-    virtual void CancelDisplayPickModes() { NEUTRAL_ANSWER(); }
-    // Ends the Create task's creation in progress.
-    virtual void StopCreating() { NEUTRAL_ANSWER(); }
     // Puts one command panel task (60000 Create to 60005 Utilities) back to its start-up state.
     virtual void TaskReset(int /*taskId*/) { NEUTRAL_ANSWER(); }
 };
@@ -347,6 +343,4 @@ void CancelDisplayPickModes();
 void StopCreating();
 
 // ---- scene reset ----
-void CancelDisplayPickModes();
-void StopCreating();
 void TaskReset(int taskId);

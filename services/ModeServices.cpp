@@ -844,8 +844,3 @@ void XformResetModeTables()
 {
     GetModeServices().XformResetModeTables();
 }
-
-void UpdateObjectCount()
-{
-    GetModeServices().UpdateObjectCount();
-}

@@ -543,7 +543,6 @@ class ModeServices {
     virtual void ResetSnapSettings() { NEUTRAL_ANSWER(); }
     virtual void CloseAllTreeEntries() { NEUTRAL_ANSWER(); }
     virtual void XformResetModeTables() { NEUTRAL_ANSWER(); }
-    virtual void UpdateObjectCount() { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -770,4 +769,3 @@ void ResetSnapshotDialogState();
 void ResetSnapSettings();
 void CloseAllTreeEntries();
 void XformResetModeTables();
-void UpdateObjectCount();

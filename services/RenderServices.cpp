@@ -148,19 +148,9 @@ void ResetRenderEnvironmentForLoad()
 
 // ---- scene reset ----
 
-void CloseRenderDialog()
-{
-    GetRenderServices().CloseRenderDialog();
-}
-
 void ResetCurrentRenderSettings()
 {
     GetRenderServices().ResetCurrentRenderSettings();
-}
-
-void CloseEnvironmentAndEffectsDialogs()
-{
-    GetRenderServices().CloseEnvironmentAndEffectsDialogs();
 }
 
 void ResetPreviewSettings()

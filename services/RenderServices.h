@@ -131,9 +131,7 @@ class RenderServices {
     virtual void ResetRenderEnvironmentForLoad() { NEUTRAL_ANSWER(); }
 
     // ---- scene reset ----
-    virtual void CloseRenderDialog() { NEUTRAL_ANSWER(); }
     virtual void ResetCurrentRenderSettings() { NEUTRAL_ANSWER(); }
-    virtual void CloseEnvironmentAndEffectsDialogs() { NEUTRAL_ANSWER(); }
     virtual void ResetPreviewSettings() { NEUTRAL_ANSWER(); }
     virtual void FreeRenderFrameBuffer() { NEUTRAL_ANSWER(); }
     // The File Reset of the scene's render environment object.
@@ -198,9 +196,7 @@ void CloseEnvironmentAndEffectsDialogs();
 void ResetRenderEnvironmentForLoad();
 
 // ---- scene reset ----
-void CloseRenderDialog();
 void ResetCurrentRenderSettings();
-void CloseEnvironmentAndEffectsDialogs();
 void ResetPreviewSettings();
 void FreeRenderFrameBuffer();
 void ResetRenderEnvironment(ReferenceTarget* environment);

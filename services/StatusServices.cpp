@@ -278,11 +278,6 @@ void CloseDisplayFloater()
     GetStatusServices().CloseDisplayFloater();
 }
 
-void ClearTimeTags()
-{
-    GetStatusServices().ClearTimeTags();
-}
-
 void MainToolbarResetState()
 {
     GetStatusServices().MainToolbarResetState();

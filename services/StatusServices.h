@@ -216,7 +216,6 @@ class StatusServices {
 
     // ---- scene reset ----
     virtual void CloseDisplayFloater() { NEUTRAL_ANSWER(); }
-    virtual void ClearTimeTags() { NEUTRAL_ANSWER(); }
     virtual void MainToolbarResetState() { NEUTRAL_ANSWER(); }
     virtual void StatusResetSnapToggles() { NEUTRAL_ANSWER(); }
 };
@@ -308,6 +307,5 @@ void ClearTimeTags();
 
 // ---- scene reset ----
 void CloseDisplayFloater();
-void ClearTimeTags();
 void MainToolbarResetState();
 void StatusResetSnapToggles();
