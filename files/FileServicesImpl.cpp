@@ -1,7 +1,6 @@
 #include <files/FileServicesImpl.h>
 
 #include <files/FileOptions.h>
-#include <files/LoadingState.h>
 #include <files/OpenCommands.h>
 #include <files/OpenScene.h>
 #include <files/HoldFetch.h>
@@ -93,6 +92,12 @@ void SceneFileServices::SetLoadingFlag(int on)
 void SceneFileServices::ResetSceneCommand(int noQuestion)
 {
     SceneFiles::ResetSceneCommand(noQuestion);
+}
+
+void SceneFileServices::ClearRememberedFileDirectories()
+{
+    // The merge dialogs keep no folders of their own yet.
+    SceneFiles::SetLastSceneDirectory("");
 }
 
 void SceneFileServices::HoldSceneCommand()

@@ -34,6 +34,9 @@ class SceneFileServices : public FileServices {
     // ---- file options ----
     void SetDisplayObsoleteMsg(int on) override;
 
+    // ---- scene reset ----
+    void ClearRememberedFileDirectories() override;
+
     // ---- hold and fetch ----
     BOOL HoldFileExists() override;
 
