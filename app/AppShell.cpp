@@ -3,7 +3,9 @@
 // until its code is in the program.
 #include <app/Application.h>
 #include <app/MainWindowOps.h>
+#include <app/MessageLoop.h>
 #include <app/RecentFiles.h>
+#include <app/SceneRedrawSwitch.h>
 #include <app/actions/ActionManager.h>
 
 #include <services/AppShellServices.h>
@@ -33,6 +35,16 @@ class AppShell : public AppShellServices {
     void UpdateAllViewTransforms() override { ::UpdateAllViewTransforms(); }
     int GetDisplayDriverChoice() override { return ::GetDisplayDriverChoice(); }
     const char* GetAppDir(int id) override { return ::GetAppDir(id); }
+
+    // ---- title and scene redraw ----
+    const char* GetAppTitleText() override { return AppTitle(); }
+    void DisableSceneRedraw() override { DisableAppSceneRedraw(); }
+    void EnableSceneRedraw() override { EnableAppSceneRedraw(); }
+    int GetSceneRedrawDisableCount() override { return GetAppSceneRedrawDisableCount(); }
+    void RedrawAllViewports() override { ::RedrawAllViewports(FALSE, TRUE); }
+    void SetAppAnimateMode(int on) override { SetAnimateMode(on); }
+    void SetAppLoadingStartupScene(BOOL loading) override { SetLoadingStartupScene(loading); }
+    BOOL IsSupportedWindowsVersion() override { return TRUE; }
 
     // ---- closing ----
     int AskExitCallbacks(int) override { return AskAppExitCallbacks(GetAppWindow()); }

@@ -2,6 +2,7 @@
 
 #include <app/Application.h>
 #include <app/MainWindowOps.h>
+#include <app/SceneRedrawSwitch.h>
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 
@@ -34,6 +35,21 @@ ApplicationInternals& GetApplicationInternals()
 HWND ApplicationInterface::GetMainWindow()
 {
     return GetAppWindow();
+}
+
+void ApplicationInterface::DisableSceneRedraw()
+{
+    DisableAppSceneRedraw();
+}
+
+void ApplicationInterface::EnableSceneRedraw()
+{
+    EnableAppSceneRedraw();
+}
+
+int ApplicationInterface::GetSceneRedrawDisableCount()
+{
+    return GetAppSceneRedrawDisableCount();
 }
 
 int ApplicationInterface::RegisterTimeChangeCallback(TimeChangeCallback* callback)

@@ -9,6 +9,9 @@
 class ApplicationInterface : public Interface {
   public:
     HWND GetMainWindow() override;                                                            // 35
+    void DisableSceneRedraw() override;                                                       // 39
+    void EnableSceneRedraw() override;                                                        // 40
+    int GetSceneRedrawDisableCount() override;                                                // 41
     int RegisterTimeChangeCallback(TimeChangeCallback* callback) override;                    // 183
     void UnregisterTimeChangeCallback(TimeChangeCallback* callback) override;                 // 184
     int RegisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override;    // 185

@@ -5,6 +5,7 @@
 #include <app/ServiceObjects.h>
 #include <services/AppShellServices.h>
 
+#include <scene/Scene.h>
 #include <scene/SceneServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
@@ -148,6 +149,28 @@ TEST(ApplicationInterfaceSlots, ServedPositions)
     SetApplication(nullptr);
     EXPECT_EQ(nullptr, (CallRaw<HWND, Interface>(ip, 35)));
     InstallAppShellServices(nullptr);
+}
+
+TEST(ApplicationInterfaceSlots, SceneRedrawSwitchNests)
+{
+    Scene scene;
+    SetCurrentScene(&scene);
+    Interface* ip = &GetApplicationInterface();
+    struct Step {
+        int slot; // 39 disables, 40 enables
+        int count;
+        int sceneActive;
+    };
+    const Step steps[] = {
+        {40, 0, 1}, // an enable without a disable is ignored
+        {39, 1, 0}, {39, 2, 0}, {40, 1, 0}, {40, 0, 1}, {40, 0, 1},
+    };
+    for (const Step& s : steps) {
+        CallRaw<void, Interface>(ip, s.slot);
+        EXPECT_EQ(s.count, (CallRaw<int, Interface>(ip, 41)));
+        EXPECT_EQ(s.sceneActive, scene.sceneActive);
+    }
+    SetCurrentScene(nullptr);
 }
 
 } // namespace
