@@ -1,0 +1,187 @@
+#!/usr/bin/python3
+"""Walks the chunks of the sample scene files with olefile and a chunk
+reader of our own, as an outside tool would, and checks their layout.
+
+    check_scene_file.py <folder with scene.lumo, scene-compressed.lumo, library.mat>
+
+Plain chunks: u16 id, u32 length counting the 6-byte header, bit 31 set on
+a container of chunks.  Compressed streams are one gzip member each.
+"""
+import gzip
+import os
+import struct
+import sys
+
+import olefile
+
+CONTAINER = 0x80000000
+SCENE_STREAMS = ["Scene", "DllDirectory", "ClassDirectory3", "ClassData", "Config"]
+PROPERTY_STREAMS = ["\x05SummaryInformation", "\x05DocumentSummaryInformation"]
+# The Config blocks in the order they must come; a block whose subsystem
+# has nothing to say may be missing.
+CONFIG_ORDER = [0x21D0, 0x2090, 0x20E0, 0x20A0, 0x20B0, 0x2130, 0x2080, 0x21D0, 0x2160, 0x21A0, 0x2180, 0x21D0]
+
+failures = []
+
+
+def expect(what, actual, expected):
+    if actual != expected:
+        failures.append(f"{what}: {actual!r}, expected {expected!r}")
+
+
+class Chunk:
+    def __init__(self, cid, body, children):
+        self.id, self.body, self.children = cid, body, children
+
+    def ids(self):
+        return [c.id for c in self.children]
+
+    def walk(self):
+        yield self
+        for child in self.children or []:
+            yield from child.walk()
+
+
+def chunks(data, what):
+    """The chunk list of `data`; every length must fit its parent."""
+    found, at = [], 0
+    while at < len(data):
+        if len(data) - at < 6:
+            raise ValueError(f"{what}: a header cut short at {at}")
+        cid, word = struct.unpack_from("<HI", data, at)
+        length = word & ~CONTAINER
+        if length < 6 or at + length > len(data):
+            raise ValueError(f"{what}: chunk {cid:#x} at {at} has length {length}")
+        body = data[at + 6:at + length]
+        children = chunks(body, f"{what}/{cid:#x}") if word & CONTAINER else None
+        found.append(Chunk(cid, body, children))
+        at += length
+    return found
+
+
+def wide(body):
+    return body.decode("utf-16-le").rstrip("\0")
+
+
+def stream_names(ole):
+    return sorted("/".join(entry) for entry in ole.listdir())
+
+
+def read_streams(path, names):
+    ole = olefile.OleFileIO(path)
+    data = {name: ole.openstream(name).read() for name in names if ole.exists(name)}
+    listed = stream_names(ole)
+    ole.close()
+    return listed, data
+
+
+def check_library_directory(tree):
+    top = [c.id for c in tree]
+    expect("DllDirectory top chunks", top, [0x21C0, 0x21D0, 0x2038, 0x21D0])
+    records = [c for c in tree if c.id == 0x2038]
+    for record in records:
+        expect("library record children", record.ids(), [0x2039, 0x2037])
+    names = [(wide(r.children[1].body), wide(r.children[0].body)) for r in records]
+    expect("library records", names, [("FileTestPlugin.dlo", "Lumo scene file test classes")])
+    for value in (c for c in tree if c.id == 0x21D0):
+        expect("per-file value size", len(value.body), 2)
+    expect("closing per-file value", tree[-1].body, b"\0\0")
+
+
+def check_class_directory(tree):
+    """{class index: (library index, super id, name)} of the directory."""
+    classes = {}
+    for index, record in enumerate(tree):
+        expect(f"class record {index}", (record.id, record.ids()), (0x2040, [0x2060, 0x2042]))
+        if record.children is None or len(record.children) != 2:
+            continue
+        ids = record.children[0].body
+        expect(f"class record {index} id block", len(ids), 16)
+        library, _a, _b, super_id = struct.unpack("<iIII", ids)
+        classes[index] = (library, super_id, wide(record.children[1].body))
+    return classes
+
+
+def check_scene_file(folder):
+    path = os.path.join(folder, "scene.lumo")
+    expect("compound file", olefile.isOleFile(path), True)
+    listed, data = read_streams(path, SCENE_STREAMS)
+    for name in SCENE_STREAMS + PROPERTY_STREAMS:
+        expect(f"stream {name!r}", name in listed, True)
+    expect("no scripted attribute definitions", "ScriptedCustAttribDefs" in listed, False)
+
+    expect("DllDirectory head", data["DllDirectory"][:10].hex(" "), "c0 21 0a 00 00 00 69 00 68 10")
+    check_library_directory(chunks(data["DllDirectory"], "DllDirectory"))
+
+    classes = check_class_directory(chunks(data["ClassDirectory3"], "ClassDirectory3"))
+    by_name = {name: (library, super_id) for library, super_id, name in classes.values()}
+    expect("the plug-in class names its library", by_name.get("Test Crate"), (0, 0x100))
+    for name in ("Node", "Sample Scene"):
+        expect(f"{name} is built in", by_name.get(name, (None,))[0], -1)
+
+    (scene,) = chunks(data["Scene"], "Scene")
+    expect("Scene top chunk", (scene.id, scene.children is not None), (0x2000, True))
+    expect("plain profile: no format id", 0x21E0 in scene.ids(), False)
+    objects = scene.children
+    expect("object chunks name class records", all(c.id in classes or c.id in (0x2032, 0x2033) for c in objects),
+           True)
+    expect("the scene object comes first", classes.get(objects[0].id, (0, 0, ""))[2], "Sample Scene")
+    names = [classes[c.id][2] for c in objects if c.id in classes]
+    for name in ("Node", "Test Crate"):
+        expect(f"objects of class {name}", names.count(name), 2 if name == "Node" else 1)
+
+    config_tree = chunks(data["Config"], "Config")
+    config = [c.id for c in config_tree]
+    order = iter(CONFIG_ORDER)
+    expect("Config blocks follow the layout", all(cid in order for cid in config), True)
+    expect("Config per-file values", config.count(0x21D0), 3)
+    expect("hide-by-category word", [len(c.body) for c in config_tree if c.id == 0x2090], [4])
+    chunks(data["ClassData"], "ClassData")
+    return data
+
+
+def check_compressed_file(folder, plain):
+    _, data = read_streams(os.path.join(folder, "scene-compressed.lumo"), SCENE_STREAMS)
+    for name in SCENE_STREAMS:
+        packed = data.get(name)
+        if packed is None:
+            failures.append(f"compressed stream {name!r}: missing")
+            continue
+        expect(f"compressed {name!r} is gzip", packed[:2], b"\x1f\x8b")
+        inflated = gzip.decompress(packed)
+        tree = chunks(inflated, f"compressed {name}")
+        shape = [(c.id, len(c.body)) for c in tree]
+        expect(f"compressed {name!r} has the plain file's chunks", shape,
+               [(c.id, len(c.body)) for c in chunks(plain[name], name)])
+        if name in ("Scene", "ClassDirectory3"):
+            expect(f"compressed {name!r} inflates to the plain bytes", inflated == plain[name], True)
+
+
+def check_library_file(folder):
+    path = os.path.join(folder, "library.mat")
+    listed, data = read_streams(path, ["MatLib", "DllDirectory", "ClassDirectory3"])
+    expect("single-stream file streams", listed, ["ClassDirectory3", "DllDirectory", "MatLib"])
+    (top,) = chunks(data["MatLib"], "MatLib")
+    expect("MatLib top chunk", top.id, 0x2005)
+    every = [c.id for c in top.walk()]
+    dll = chunks(data["DllDirectory"], "DllDirectory")
+    expect("library DllDirectory", [c.id for c in dll], [0x21C0, 0x2038])
+    expect("no format id", 0x21E0 in every, False)
+    expect("no per-file value", 0x21D0 in [c.id for t in dll for c in t.walk()], False)
+    check_class_directory(chunks(data["ClassDirectory3"], "ClassDirectory3"))
+
+
+def main(folder):
+    try:
+        plain = check_scene_file(folder)
+        check_compressed_file(folder, plain)
+        check_library_file(folder)
+    except (ValueError, KeyError, struct.error) as error:
+        failures.append(f"unreadable: {error}")
+    for failure in failures:
+        print("FAIL", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
