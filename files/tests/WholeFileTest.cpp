@@ -1,6 +1,7 @@
 // Whole scene files written through the saver library: Wine's own
-// compound-file reader lists their streams, and the stream readers load
-// them whole.
+// compound-file reader lists their streams, and damaged copies of every
+// stream (seeded flips and truncations, and a table of the damage the
+// readers must survive) load or fail cleanly through the stream readers.
 #include "SampleScene.h"
 
 #include <files/FileFormats.h>
@@ -224,4 +225,151 @@ TEST_F(WholeFile, BothFilesLoadWhole)
         EXPECT_EQ(IO_OK, result.config);
         EXPECT_GE(result.objects, 8u);
     }
+}
+
+namespace {
+
+DWORD U32At(const Bytes& bytes, size_t at)
+{
+    return ReadU32LE(bytes.data() + at);
+}
+
+void PutU32(Bytes& bytes, size_t at, DWORD value)
+{
+    bytes[at] = static_cast<BYTE>(value);
+    bytes[at + 1] = static_cast<BYTE>(value >> 8);
+    bytes[at + 2] = static_cast<BYTE>(value >> 16);
+    bytes[at + 3] = static_cast<BYTE>(value >> 24);
+}
+
+// Plain Scene stream: the top header (6 bytes), then the scene object's
+// header at 6 and its dense reference chunk at 12, with one id per slot
+// from 18.
+constexpr size_t kHolderHeader = 6;
+constexpr size_t kHolderReferences = 12;
+constexpr size_t kFirstSlot = 18;
+// Property streams: the section count at 24, the first section offset at 44.
+constexpr size_t kSectionCount = 24;
+constexpr size_t kSectionOffset = 44;
+
+struct DamageCase {
+    const char* name;
+    const wchar_t* stream;
+    bool compressedFile;
+    std::function<void(Bytes&)> damage;
+    // The Scene stream's result, or -1 when either is fine.
+    int sceneResult;
+};
+
+} // namespace
+
+// Damage the readers must survive, each in one stream of the sample file.
+TEST_F(WholeFile, DamagedStreamsLoadOrFailCleanly)
+{
+    const Streams plain = ReadFile(Folder() + filesample::kPlainScene);
+    const Streams compressed = ReadFile(Folder() + filesample::kCompressedScene);
+    ASSERT_EQ(0x2034, plain.at(L"Scene")[kHolderReferences] | plain.at(L"Scene")[kHolderReferences + 1] << 8);
+
+    const DamageCase cases[] = {
+        {"truncated Scene stream", L"Scene", false, [](Bytes& b) { b.resize(b.size() / 2); }, -1},
+        {"Scene stream cut inside the top header", L"Scene", false, [](Bytes& b) { b.resize(3); }, IO_ERROR},
+        {"chunk length below 6", L"Scene", false, [](Bytes& b) { PutU32(b, kHolderHeader + 2, 0x80000003); }, -1},
+        {"child past its parent", L"Scene", false,
+         [](Bytes& b) { PutU32(b, kHolderReferences + 2, U32At(b, kHolderHeader + 2) & 0x7FFFFFFF); }, -1},
+        {"huge slot count", L"Scene", false,
+         [](Bytes& b) {
+             b[kHolderReferences] = 0x35;
+             PutU32(b, kFirstSlot, 0x7FFFFFFF);
+         },
+         -1},
+        {"class index past the records", L"Scene", false,
+         [](Bytes& b) {
+             b[kHolderHeader] = 0x77;
+             b[kHolderHeader + 1] = 0x07;
+         },
+         IO_OK},
+        {"self reference", L"Scene", false, [](Bytes& b) { PutU32(b, kFirstSlot, 0); }, IO_OK},
+        {"reference id past the objects", L"Scene", false, [](Bytes& b) { PutU32(b, kFirstSlot, 0x7FFFFFF0); }, IO_OK},
+        {"bad 0x21E0 id", L"Scene", false,
+         [](Bytes& b) {
+             const Bytes formatId = {0xE0, 0x21, 10, 0, 0, 0, 0xEF, 0xBE, 0xAD, 0xDE};
+             b.insert(b.begin() + kHolderHeader, formatId.begin(), formatId.end());
+             PutU32(b, 2, U32At(b, 2) + static_cast<DWORD>(formatId.size()));
+         },
+         IO_ERROR},
+        {"broken gzip body", L"Scene", true,
+         [](Bytes& b) {
+             for (size_t i = 12; i < b.size() - 8; i += 7)
+                 b[i] ^= 0x5A;
+         },
+         IO_ERROR},
+        {"gzip member without its end", L"Scene", true, [](Bytes& b) { b.resize(b.size() - 12); }, IO_ERROR},
+        {"gzip member with a wrong check sum", L"Scene", true, [](Bytes& b) { b[b.size() - 8] ^= 0xFF; }, -1},
+        {"library name longer than its record", L"DllDirectory", false,
+         [](Bytes& b) {
+             // 0x21C0 (10 bytes), 0x21D0 (8), then the 0x2038 record's first child.
+             PutU32(b, 18 + 6 + 2, 0x7FFFFFF0);
+         },
+         -1},
+        {"class id block cut short", L"ClassDirectory3", false,
+         [](Bytes& b) {
+             // The first record's 0x2060 child holds 16 bytes: say 4.
+             PutU32(b, 6 + 2, 10);
+         },
+         -1},
+        {"class directory of one broken header", L"ClassDirectory3", false, [](Bytes& b) { b.resize(4); }, -1},
+        {"Config block past the stream", L"Config", false, [](Bytes& b) { PutU32(b, 2, 0x7FFFFF00); }, -1},
+        {"summary section past the stream", kSummary, false, [](Bytes& b) { PutU32(b, kSectionOffset, 0xFFFFFF00); },
+         -1},
+        {"document summary with a huge section count", kDocSummary, false,
+         [](Bytes& b) { PutU32(b, kSectionCount, 0x7FFFFFFF); }, -1},
+        {"summary property count past the section", kSummary, false,
+         [](Bytes& b) { PutU32(b, U32At(b, kSectionOffset) + 4, 0x10000000); }, -1},
+        {"document summary cut inside a section", kDocSummary, false, [](Bytes& b) { b.resize(b.size() - 30); }, -1},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Streams streams = c.compressedFile ? compressed : plain;
+        Bytes& bytes = streams.at(c.stream);
+        c.damage(bytes);
+        MemoryFile file(streams);
+        const LoadResult result = Load(file.Get());
+        EXPECT_TRUE(result.directories == 0 || result.directories == 2) << result.directories;
+        if (c.sceneResult >= 0) {
+            EXPECT_EQ(c.sceneResult, result.scene);
+        }
+        EXPECT_TRUE(result.scene == -1 || result.scene == IO_OK || result.scene == IO_ERROR) << result.scene;
+    }
+}
+
+// Seeded byte flips and truncations of every stream of both files (the
+// sample's classes keep no class data, so "ClassData" is empty).
+TEST_F(WholeFile, FlippedAndTruncatedStreamsLoadOrFailCleanly)
+{
+    const Streams files[] = {ReadFile(Folder() + filesample::kPlainScene),
+                             ReadFile(Folder() + filesample::kCompressedScene)};
+    const std::wstring names[] = {L"Scene", L"Config", L"ClassDirectory3", L"DllDirectory", kSummary, kDocSummary};
+    constexpr int kRounds = 420;
+    std::mt19937 random(1906);
+    for (int round = 0; round < kRounds; ++round) {
+        const bool compressed = round % 6 == 5;
+        Streams streams = files[compressed ? 1 : 0];
+        const std::wstring& name = names[round % (sizeof names / sizeof names[0])];
+        Bytes& bytes = streams.at(name);
+        ASSERT_FALSE(bytes.empty());
+        if (round % 4 == 0) {
+            bytes.resize(random() % bytes.size());
+        } else {
+            for (int flips = 1 + random() % 4; flips > 0; --flips)
+                bytes[random() % bytes.size()] ^= static_cast<BYTE>(1 + random() % 255);
+        }
+        MemoryFile file(streams);
+        const LoadResult result = Load(file.Get());
+        ASSERT_TRUE(result.directories == 0 || result.directories == 2)
+            << "round " << round << ": " << result.directories;
+        ASSERT_TRUE(result.scene == -1 || result.scene == IO_OK || result.scene == IO_ERROR)
+            << "round " << round << ": " << result.scene;
+    }
+    MemoryFile file(files[0]);
+    EXPECT_EQ(IO_OK, Load(file.Get()).scene);
 }
