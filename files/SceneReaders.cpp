@@ -13,6 +13,7 @@
 #include <files/UnknownClasses.h>
 #include <files/intern/FileStrings.h>
 #include <files/intern/SceneChunkIds.h>
+#include <files/properties/FileProperties.h>
 
 #include <scene/Node.h>
 #include <services/AnimationServices.h>
@@ -661,10 +662,14 @@ IOResult SceneLoader::ReadConfigStream()
                 SetHideByCategory(static_cast<int>(bits), kRefreshDisplayTask, kNoOwnHold, kKeepSelection);
             break;
         }
-        case kCommentsChunk:
-            // FIXME: older files kept the file comments here; they are
-            // skipped until the file properties can take them from here.
+        case kCommentsChunk: {
+            // Older files kept the file comments here; the summary
+            // properties hold them now.
+            char* text = nullptr;
+            if (ReadNarrowString(&text) == IO_OK && text)
+                SetSceneComments(text);
             break;
+        }
         case kScriptDataChunk: {
             OpaqueRead opaque;
             result = LoadKIVScriptData(this, kAllScriptData);
