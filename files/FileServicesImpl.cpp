@@ -49,6 +49,11 @@ int SceneFileServices::SceneIOLoadFromFile(const char* path, int makeCurrent, in
     return SceneFiles::SceneIOLoadFromFile(path, makeCurrent, redraw, quiet);
 }
 
+int SceneFileServices::SaveSelectedToFile(const char* path)
+{
+    return SceneFiles::SaveSelectedToFile(path);
+}
+
 int SceneFileServices::SaveSceneCommand()
 {
     return SceneFiles::SaveSceneCommand();

@@ -15,6 +15,7 @@ class SceneFileServices : public FileServices {
     BOOL IsSaveMarkedOnly() override;
     int GetSaverFileOption() override;
     void SetSaverFileOptionQuiet(int option) override;
+    int SaveSelectedToFile(const char* path) override;
 
     // ---- main window file commands ----
     void OpenSceneCommand() override;

@@ -24,6 +24,11 @@ BOOL IsSaveMarkedOnly()
     return GetFileServices().IsSaveMarkedOnly();
 }
 
+int SaveSelectedToFile(const char* path)
+{
+    return GetFileServices().SaveSelectedToFile(path);
+}
+
 int GetSaverFileOption()
 {
     return GetFileServices().GetSaverFileOption();

@@ -50,6 +50,13 @@ class FileServices {
         return 0;
     }
     virtual void SetSaverFileOptionQuiet(int) { NEUTRAL_ANSWER(); }
+    // Writes the selected nodes and what they need to `path`; non-zero
+    // when the file was written.  The current file name stays.
+    virtual int SaveSelectedToFile(const char*)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 
     // ---- xref objects ----
     // Registers the xref object class through the built-in-class callback.
@@ -207,6 +214,7 @@ void SetMainWindowTitle(const char* fileName);
 // ---- scene save ----
 BOOL SaveSceneThroughSaver(const char* path, int quiet, int selectedOnly, int flags);
 BOOL IsSaveMarkedOnly();
+int SaveSelectedToFile(const char* path);
 int GetSaverFileOption();
 void SetSaverFileOptionQuiet(int option);
 
