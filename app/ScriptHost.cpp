@@ -2,6 +2,7 @@
 
 #include <app/Application.h>
 
+#include <services/FileServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 
@@ -25,6 +26,10 @@ const char kSliderTimeGlobal[] = "slidertime";
 
 // Commands the program sends itself carry this as lParam.
 constexpr LPARAM kProgramCommandSource = 65535;
+
+// The saver's option word of a whole-scene save (the modified state and
+// the undo count are cleared after it).
+constexpr int kWholeSceneSave = 1;
 
 std::string Lower(std::string text)
 {
@@ -60,6 +65,10 @@ class AppScriptHost : public quenta::IScriptHost {
             return ExecuteMainCommand(args, result, error);
         if (name == "delete")
             return DeleteSelected(args, result, error);
+        if (name == "savekivfile")
+            return SaveSceneFile(args, result, error);
+        if (name == "savenodes")
+            return SaveNodes(args, result, error);
         return CallStatus::Unknown;
     }
 
@@ -125,6 +134,30 @@ class AppScriptHost : public quenta::IScriptHost {
         }
         DeleteSelection(1, 1);
         result = Value::OkValue();
+        return CallStatus::Done;
+    }
+
+    // The macro recorder writes these two for every save, so that a
+    // recorded save runs back; each answers whether the file was written.
+    static CallStatus SaveSceneFile(const std::vector<Value>& args, Value& result, std::string& error)
+    {
+        if (args.size() != 1 || args[0].type != ValueType::String) {
+            error = "saveKivFile: one file name expected";
+            return CallStatus::Failed;
+        }
+        result = Value::Bool(SaveSceneThroughSaver(args[0].text.c_str(), kWholeSceneSave, 0, 0) != FALSE);
+        return CallStatus::Done;
+    }
+
+    // Only the selection can be saved here; arrays of nodes come with the
+    // node scripting interface.
+    static CallStatus SaveNodes(const std::vector<Value>& args, Value& result, std::string& error)
+    {
+        if (args.size() != 2 || args[0].type != ValueType::Selection || args[1].type != ValueType::String) {
+            error = "saveNodes: the selection ($) and a file name expected";
+            return CallStatus::Failed;
+        }
+        result = Value::Bool(SaveSelectedToFile(args[1].text.c_str()) != 0);
         return CallStatus::Done;
     }
 };

@@ -5,12 +5,14 @@
 #include <app/PanelsIntern.h>
 #include <app/ScriptHost.h>
 
+#include <services/FileServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/StatusServices.h>
 
 #include <gtest/gtest.h>
 
+#include <quenta/MacroRecorder.h>
 #include <quenta/Quenta.h>
 #include <quenta/ScriptHost.h>
 
@@ -75,6 +77,8 @@ TEST_F(ScriptHost, BadCallsFailWithAMessageAndDoNothing)
         {"executeMainCommand(0)", "no main command has index 0"},
         {"executeMainCommand \"x\"", "one command index expected"},
         {"noSuchCommand(1)", "no such function"},
+        {"saveKivFile()", "one file name expected"},
+        {"saveNodes \"a.lumo\"", "the selection ($) and a file name expected"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -112,4 +116,40 @@ TEST_F(ScriptHost, SliderTimeReadsAndMovesTheCurrentTime)
     EXPECT_FALSE(Run("sliderTime = \"noon\""));
     EXPECT_EQ(320, clock.time);
     InstallModeServices(nullptr);
+}
+
+// The lines the macro recorder writes for a save of the scene and of the
+// selection run back through the same saves.
+TEST_F(ScriptHost, RecordedSavesRunBack)
+{
+    struct Saves : FileServices {
+        BOOL SaveSceneThroughSaver(const char* path, int a, int b, int previous) override
+        {
+            calls.push_back("scene " + std::string(path) + " " + std::to_string(a) + std::to_string(b) +
+                            std::to_string(previous));
+            return TRUE;
+        }
+        int SaveSelectedToFile(const char* path) override
+        {
+            calls.push_back("selected " + std::string(path));
+            return 0;
+        }
+        std::vector<std::string> calls;
+    } saves;
+    InstallFileServices(&saves);
+    InitMacroRecorder();
+    macroRecorder->SetEnabled(TRUE);
+    macroRecorder->TakeLines();
+    const char* path = "C:\\scenes\\Harbour \"night\".lumo";
+    macroRecorder->FunctionCall("saveKivFile", 1, 0, mr_string, path);
+    macroRecorder->EmitPending();
+    macroRecorder->FunctionCall("saveNodes", 2, 0, mr_sel, mr_string, path);
+    macroRecorder->EmitPending();
+    const std::string lines = macroRecorder->TakeLines();
+    macroRecorder->SetEnabled(FALSE);
+
+    EXPECT_TRUE(Run(lines)) << m_error << "\n" << lines;
+    const std::vector<std::string> expected = {"scene " + std::string(path) + " 100", "selected " + std::string(path)};
+    EXPECT_EQ(expected, saves.calls);
+    InstallFileServices(nullptr);
 }
