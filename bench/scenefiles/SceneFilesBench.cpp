@@ -6,6 +6,8 @@
 // through the file system.  Prints milliseconds (best of the rounds) and
 // the ratio to the baseline.  Asserts nothing.
 //   scenefiles_bench [rounds] [nodes ...]   (defaults 3, 1000 and 10000)
+// A second load in one process pays for the nodes the first left alive,
+// so each open is timed in a child run of this program.
 #include <files/FileFormats.h>
 #include <files/FileOptions.h>
 #include <files/SaveScene.h>
@@ -40,6 +42,8 @@ constexpr int kDefaultRounds = 3;
 constexpr int kDefaultSizes[] = {1000, 10000};
 constexpr DWORD kBlockSize = 65536;
 constexpr float kSpacing = 30.0f;
+// The bench runs itself with this switch to time one open.
+constexpr const char* kOpenSwitch = "--open";
 
 const Class_ID kHolderClass(0x7E5700B0, 0x1);
 constexpr SClass_ID kHolderSuperClass = 0x100;
@@ -231,6 +235,41 @@ bool Open(const std::string& path, int nodes)
     return ok;
 }
 
+// The best time of `rounds` opens, each in a process of its own: a load
+// here leaves its scene behind, and a later load in the same process pays
+// for the nodes still alive.
+double BestOpen(int rounds, const std::string& path, int nodes)
+{
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    const std::string result = path + ".ms";
+    double best = -1.0;
+    for (int i = 0; i < rounds; ++i) {
+        DeleteFileA(result.c_str());
+        std::string command = std::string("\"") + program + "\" " + kOpenSwitch + " \"" + path + "\" " +
+                              std::to_string(nodes) + " \"" + result + "\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            return -1.0;
+        WaitForSingleObject(process.hProcess, INFINITE);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        double ms = -1.0;
+        if (FILE* file = std::fopen(result.c_str(), "r")) {
+            if (std::fscanf(file, "%lf", &ms) != 1)
+                ms = -1.0;
+            std::fclose(file);
+        }
+        DeleteFileA(result.c_str());
+        if (ms < 0.0)
+            return -1.0;
+        best = best < 0.0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
 void Report(const char* what, double ms, double baseline)
 {
     if (ms < 0.0)
@@ -239,10 +278,57 @@ void Report(const char* what, double ms, double baseline)
         std::printf("  %-28s %9.2f ms  (%5.1f x baseline)\n", what, ms, baseline > 0.0 ? ms / baseline : 0.0);
 }
 
+// The class directory and the core interface of a bench process.
+class BenchSetup {
+  public:
+    BenchSetup()
+    {
+        CoInitialize(nullptr);
+        // Nothing here may wait for a person: every question takes its default.
+        Modal::SetScripted(true);
+        Modal::SetUnexpectedHandler(Modal::AnswerWithDefault);
+        m_dir.AddBuiltinClasses();
+        m_dir.ClassDir().AddClass(GetNodeClassDesc(), BUILTIN_DLL_INDEX, 0);
+        m_dir.ClassDir().AddClass(&m_holderDesc, BUILTIN_DLL_INDEX, 1);
+        RegisterDllDirWithCore(&m_dir);
+        SetCOREInterface(&core);
+    }
+    ~BenchSetup()
+    {
+        SetCurrentScene(nullptr);
+        SetCOREInterface(nullptr);
+        RegisterDllDirWithCore(nullptr);
+        CoUninitialize();
+    }
+    BenchSetup(const BenchSetup&) = delete;
+    BenchSetup& operator=(const BenchSetup&) = delete;
+
+    BenchCore core;
+
+  private:
+    DllDir m_dir;
+    NodeHolderDesc m_holderDesc;
+};
+
+// The child's side of BestOpen: times one open and writes the figure.
+int TimeOneOpen(const char* path, int nodes, const char* resultPath)
+{
+    BenchSetup setup;
+    const double ms = Best(1, [&] { return Open(path, nodes); });
+    FILE* file = std::fopen(resultPath, "w");
+    if (!file)
+        return 1;
+    std::fprintf(file, "%f\n", ms);
+    std::fclose(file);
+    return ms < 0.0 ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::string(argv[1]) == kOpenSwitch)
+        return TimeOneOpen(argv[2], std::atoi(argv[3]), argv[4]);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : kDefaultRounds;
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i)
@@ -254,18 +340,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    CoInitialize(nullptr);
-    // Nothing here may wait for a person: every question takes its default.
-    Modal::SetScripted(true);
-    Modal::SetUnexpectedHandler(Modal::AnswerWithDefault);
-    DllDir dir;
-    dir.AddBuiltinClasses();
-    dir.ClassDir().AddClass(GetNodeClassDesc(), BUILTIN_DLL_INDEX, 0);
-    NodeHolderDesc holderDesc;
-    dir.ClassDir().AddClass(&holderDesc, BUILTIN_DLL_INDEX, 1);
-    RegisterDllDirWithCore(&dir);
-    BenchCore core;
-    SetCOREInterface(&core);
+    BenchSetup setup;
 
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
@@ -278,11 +353,11 @@ int main(int argc, char** argv)
     int status = 0;
     for (int nodes : sizes) {
         NodeHolder* holder = BuildScene(nodes);
-        const double save = Best(rounds, [&] { return Save(core, holder, plain, false, false); });
-        const double savePacked = Best(rounds, [&] { return Save(core, holder, packed, true, false); });
-        const double holdSave = Best(rounds, [&] { return Save(core, holder, hold, false, true); });
-        const double open = Best(rounds, [&] { return Open(plain, nodes); });
-        const double openPacked = Best(rounds, [&] { return Open(packed, nodes); });
+        const double save = Best(rounds, [&] { return Save(setup.core, holder, plain, false, false); });
+        const double savePacked = Best(rounds, [&] { return Save(setup.core, holder, packed, true, false); });
+        const double holdSave = Best(rounds, [&] { return Save(setup.core, holder, hold, false, true); });
+        const double open = BestOpen(rounds, plain, nodes);
+        const double openPacked = BestOpen(rounds, packed, nodes);
         const ULONGLONG size = FileSize(plain);
         const double write = Best(rounds, [&] { return WriteBytes(bytes, size); });
         const double read = Best(rounds, [&] { return ReadBytes(bytes); });
@@ -300,9 +375,5 @@ int main(int argc, char** argv)
     }
     for (const std::string& path : {plain, packed, hold, bytes})
         DeleteFileA(path.c_str());
-    SetCurrentScene(nullptr);
-    SetCOREInterface(nullptr);
-    RegisterDllDirWithCore(nullptr);
-    CoUninitialize();
     return status;
 }
