@@ -95,7 +95,7 @@ SampleScene::SampleScene() : m_scene(new Scene)
 {
     RootNode* root = new RootNode;
     m_scene->rootNode = root;
-    SetCurrentScene(m_scene.get());
+    SetCurrentScene(m_scene);
 
     TriObject* quad = NewQuad();
     m_box = NewNode("Box", root, quad);
@@ -128,7 +128,6 @@ SampleScene::SampleScene() : m_scene(new Scene)
 SampleScene::~SampleScene()
 {
     SetCurrentScene(nullptr);
-    m_scene.release();
 }
 
 std::string ProgramFolder()

@@ -70,7 +70,7 @@ class SampleScene {
     Node* Box() { return m_box; }
 
   private:
-    std::unique_ptr<Scene> m_scene;
+    Scene* m_scene; // left for the process, as the nodes are
     SampleHolder m_holder;
     Node* m_box = nullptr;
 };
