@@ -81,6 +81,11 @@ class ORVANE_API ReferenceMaker : public Animatable {
     // base does not write the list twice.
     virtual int Save(ISave* isave);
     virtual int Load(ILoad* iload);
+    // The reference index that slot `savedIndex` of a scene file stands for
+    // now: a class whose references moved since the file was written maps
+    // the old slots to the new ones; -1 drops the reference.  The scene
+    // file reader asks once per saved slot.
+    virtual int RemapRefOnLoad(int savedIndex) { return savedIndex; }
 
     // Controller assignment through the reference of a sub-animatable: the
     // new controller must be of the superclass of the one it replaces.

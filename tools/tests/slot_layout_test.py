@@ -73,7 +73,9 @@ class SlotLayoutScript(unittest.TestCase):
         for name in ("Animatable", "INode"):
             self.assertEqual(self.versions(tables, name), self.versions(before, name) + [version + 1])
         self.assertEqual(self.versions(tables, "IAppInternal"), self.versions(before, "IAppInternal"))
-        self.assertRegex(tables, r't\.Row\(\s*53,\s*"AnswerSelf"')
+        # A row after the base moves by one slot.
+        answer_self = r't\.Row\(\s*(\d+),\s*"AnswerSelf"'
+        self.assertEqual(int(re.search(answer_self, tables)[1]), int(re.search(answer_self, before)[1]) + 1)
 
     def test_an_interface_new_to_the_list_is_recorded_under_the_current_version(self):
         tables = read(self.root, TABLES)

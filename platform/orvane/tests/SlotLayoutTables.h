@@ -1429,7 +1429,9 @@ struct ProbeReferenceMaker : ReferenceMaker {
               static_cast<BOOL (ReferenceMaker::*)(ReferenceTarget*)>(&ProbeReferenceMaker::IsRealDependency));
         t.Row(44, "Save", "int(ISave*)", static_cast<int (ReferenceMaker::*)(ISave*)>(&ProbeReferenceMaker::Save));
         t.Row(45, "Load", "int(ILoad*)", static_cast<int (ReferenceMaker::*)(ILoad*)>(&ProbeReferenceMaker::Load));
-        t.End(46, &ProbeReferenceMaker::SlotAfterLast);
+        t.Row(46, "RemapRefOnLoad", "int(int)",
+              static_cast<int (ReferenceMaker::*)(int)>(&ProbeReferenceMaker::RemapRefOnLoad));
+        t.End(47, &ProbeReferenceMaker::SlotAfterLast);
     }
 };
 
@@ -1437,18 +1439,18 @@ struct ProbeReferenceTarget : ReferenceTarget {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(46, "Clone", "RefTargetHandle(RemapDir&)",
+        t.Row(47, "Clone", "RefTargetHandle(RemapDir&)",
               static_cast<RefTargetHandle (ReferenceTarget::*)(RemapDir&)>(&ProbeReferenceTarget::Clone));
-        t.Row(47, "BaseClone", "void(ReferenceTarget*, ReferenceTarget*, RemapDir&)",
+        t.Row(48, "BaseClone", "void(ReferenceTarget*, ReferenceTarget*, RemapDir&)",
               static_cast<void (ReferenceTarget::*)(ReferenceTarget*, ReferenceTarget*, RemapDir&)>(
                   &ProbeReferenceTarget::BaseClone));
-        t.Row(48, "RefAdded", "void(ReferenceMaker*)",
+        t.Row(49, "RefAdded", "void(ReferenceMaker*)",
               static_cast<void (ReferenceTarget::*)(ReferenceMaker*)>(&ProbeReferenceTarget::RefAdded));
-        t.Row(49, "RefDeleted", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::RefDeleted));
-        t.Row(50, "MaybeAutoDelete", "void()",
+        t.Row(50, "RefDeleted", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::RefDeleted));
+        t.Row(51, "MaybeAutoDelete", "void()",
               static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::MaybeAutoDelete));
-        t.Row(51, "AutoDelete", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::AutoDelete));
-        t.End(52, &ProbeReferenceTarget::SlotAfterLast);
+        t.Row(52, "AutoDelete", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::AutoDelete));
+        t.End(53, &ProbeReferenceTarget::SlotAfterLast);
     }
 };
 
@@ -1456,347 +1458,347 @@ struct ProbeINode : INode {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(52, "AnswerSelf", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::AnswerSelf));
-        t.Row(53, "GetNodeName", "const char*()", static_cast<const char* (INode::*)()>(&ProbeINode::GetNodeName));
-        t.Row(54, "SetNodeNameRaw", "void(const char*)",
+        t.Row(53, "AnswerSelf", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::AnswerSelf));
+        t.Row(54, "GetNodeName", "const char*()", static_cast<const char* (INode::*)()>(&ProbeINode::GetNodeName));
+        t.Row(55, "SetNodeNameRaw", "void(const char*)",
               static_cast<void (INode::*)(const char*)>(&ProbeINode::SetNodeNameRaw));
-        t.Row(55, "GetNodeTransform", "Matrix3(TimeValue, Interval*)",
+        t.Row(56, "GetNodeTransform", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetNodeTransform));
-        t.Row(56, "SetNodeTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(57, "SetNodeTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetNodeTransform));
-        t.Row(57, "InvalidateSubtreeTransforms", "void()",
+        t.Row(58, "InvalidateSubtreeTransforms", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateSubtreeTransforms));
-        t.Row(58, "InvalidateNodeTM", "void()", static_cast<void (INode::*)()>(&ProbeINode::InvalidateNodeTM));
-        t.Row(59, "InvalidateDisplayState", "void()",
+        t.Row(59, "InvalidateNodeTM", "void()", static_cast<void (INode::*)()>(&ProbeINode::InvalidateNodeTM));
+        t.Row(60, "InvalidateDisplayState", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateDisplayState));
-        t.Row(60, "GetObjTransformAfterSpaceWarps", "Matrix3(TimeValue, Interval*)",
+        t.Row(61, "GetObjTransformAfterSpaceWarps", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjTransformAfterSpaceWarps));
-        t.Row(61, "GetObjTransformBeforeSpaceWarps", "Matrix3(TimeValue, Interval*)",
+        t.Row(62, "GetObjTransformBeforeSpaceWarps", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjTransformBeforeSpaceWarps));
-        t.Row(62, "GetObjectTransform", "Matrix3(TimeValue, Interval*)",
+        t.Row(63, "GetObjectTransform", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjectTransform));
-        t.Row(63, "EvalWorldStateAt", "const ObjectState&(TimeValue, BOOL)",
+        t.Row(64, "EvalWorldStateAt", "const ObjectState&(TimeValue, BOOL)",
               static_cast<const ObjectState& (INode::*)(TimeValue, BOOL)>(&ProbeINode::EvalWorldStateAt));
-        t.Row(64, "GetParentOfNode", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetParentOfNode));
-        t.Row(65, "LinkChild", "void(INode*, BOOL)",
+        t.Row(65, "GetParentOfNode", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetParentOfNode));
+        t.Row(66, "LinkChild", "void(INode*, BOOL)",
               static_cast<void (INode::*)(INode*, BOOL)>(&ProbeINode::LinkChild));
-        t.Row(66, "LinkToSceneRoot", "void(TimeValue, BOOL)",
+        t.Row(67, "LinkToSceneRoot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::LinkToSceneRoot));
-        t.Row(67, "CountChildren", "int()", static_cast<int (INode::*)()>(&ProbeINode::CountChildren));
-        t.Row(68, "ChildAt", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::ChildAt));
-        t.Row(69, "RemoveNode", "void(TimeValue, BOOL)",
+        t.Row(68, "CountChildren", "int()", static_cast<int (INode::*)()>(&ProbeINode::CountChildren));
+        t.Row(69, "ChildAt", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::ChildAt));
+        t.Row(70, "RemoveNode", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::RemoveNode));
-        t.Row(70, "SetNodeHidden", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeHidden));
-        t.Row(71, "IsNodeHidden", "BOOL(DWORD, BOOL)",
+        t.Row(71, "SetNodeHidden", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeHidden));
+        t.Row(72, "IsNodeHidden", "BOOL(DWORD, BOOL)",
               static_cast<BOOL (INode::*)(DWORD, BOOL)>(&ProbeINode::IsNodeHidden));
-        t.Row(72, "IsNodeHiddenByDisplay", "BOOL()",
+        t.Row(73, "IsNodeHiddenByDisplay", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeHiddenByDisplay));
-        t.Row(73, "SetNodeFrozen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeFrozen));
-        t.Row(74, "IsNodeFrozen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeFrozen));
-        t.Row(75, "SetDisplayFlag19", "DWORD(BOOL)",
+        t.Row(74, "SetNodeFrozen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeFrozen));
+        t.Row(75, "IsNodeFrozen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeFrozen));
+        t.Row(76, "SetDisplayFlag19", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag19));
-        t.Row(76, "GetDisplayFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayFlag19));
-        t.Row(77, "SetSeeThrough", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSeeThrough));
-        t.Row(78, "GetSeeThrough", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetSeeThrough));
-        t.Row(79, "SetLeftOutOfExtents", "DWORD(BOOL)",
+        t.Row(77, "GetDisplayFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayFlag19));
+        t.Row(78, "SetSeeThrough", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSeeThrough));
+        t.Row(79, "GetSeeThrough", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetSeeThrough));
+        t.Row(80, "SetLeftOutOfExtents", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLeftOutOfExtents));
-        t.Row(80, "IsLeftOutOfExtents", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLeftOutOfExtents));
-        t.Row(81, "SetDisplayAsBox", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayAsBox));
-        t.Row(82, "GetDisplayAsBox", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayAsBox));
-        t.Row(83, "SetAllEdges", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetAllEdges));
-        t.Row(84, "GetAllEdges", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetAllEdges));
-        t.Row(85, "SetVertexTicks", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetVertexTicks));
-        t.Row(86, "GetVertexTicks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetVertexTicks));
-        t.Row(87, "SetBackfaceCull", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetBackfaceCull));
-        t.Row(88, "GetBackfaceCull", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBackfaceCull));
-        t.Row(89, "SetRenderFlag9", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag9));
-        t.Row(90, "GetRenderFlag9", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag9));
-        t.Row(91, "SetRenderFlag10", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag10));
-        t.Row(92, "GetRenderFlag10", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag10));
-        t.Row(93, "SetRenderFlag23", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag23));
-        t.Row(94, "GetRenderFlag23", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag23));
-        t.Row(95, "SetRenderFlag24", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag24));
-        t.Row(96, "GetRenderFlag24", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag24));
-        t.Row(97, "SetApplyAtmospherics", "DWORD(BOOL)",
+        t.Row(81, "IsLeftOutOfExtents", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLeftOutOfExtents));
+        t.Row(82, "SetDisplayAsBox", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayAsBox));
+        t.Row(83, "GetDisplayAsBox", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayAsBox));
+        t.Row(84, "SetAllEdges", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetAllEdges));
+        t.Row(85, "GetAllEdges", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetAllEdges));
+        t.Row(86, "SetVertexTicks", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetVertexTicks));
+        t.Row(87, "GetVertexTicks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetVertexTicks));
+        t.Row(88, "SetBackfaceCull", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetBackfaceCull));
+        t.Row(89, "GetBackfaceCull", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBackfaceCull));
+        t.Row(90, "SetRenderFlag9", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag9));
+        t.Row(91, "GetRenderFlag9", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag9));
+        t.Row(92, "SetRenderFlag10", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag10));
+        t.Row(93, "GetRenderFlag10", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag10));
+        t.Row(94, "SetRenderFlag23", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag23));
+        t.Row(95, "GetRenderFlag23", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag23));
+        t.Row(96, "SetRenderFlag24", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag24));
+        t.Row(97, "GetRenderFlag24", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag24));
+        t.Row(98, "SetApplyAtmospherics", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetApplyAtmospherics));
-        t.Row(98, "GetApplyAtmospherics", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetApplyAtmospherics));
-        t.Row(99, "SetRenderFlag26", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag26));
-        t.Row(100, "GetRenderFlag26", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag26));
-        t.Row(101, "SetRenderFlag27", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag27));
-        t.Row(102, "GetRenderFlag27", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag27));
-        t.Row(103, "SetTriStateRenderMode", "void(int)",
+        t.Row(99, "GetApplyAtmospherics", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetApplyAtmospherics));
+        t.Row(100, "SetRenderFlag26", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag26));
+        t.Row(101, "GetRenderFlag26", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag26));
+        t.Row(102, "SetRenderFlag27", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag27));
+        t.Row(103, "GetRenderFlag27", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag27));
+        t.Row(104, "SetTriStateRenderMode", "void(int)",
               static_cast<void (INode::*)(int)>(&ProbeINode::SetTriStateRenderMode));
-        t.Row(104, "GetTriStateRenderMode", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetTriStateRenderMode));
-        t.Row(105, "GetFloatTrackValue", "float(TimeValue)",
+        t.Row(105, "GetTriStateRenderMode", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetTriStateRenderMode));
+        t.Row(106, "GetFloatTrackValue", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetFloatTrackValue));
-        t.Row(106, "SetFloatTrackValue", "void(TimeValue, float)",
+        t.Row(107, "SetFloatTrackValue", "void(TimeValue, float)",
               static_cast<void (INode::*)(TimeValue, float)>(&ProbeINode::SetFloatTrackValue));
-        t.Row(107, "SetFloatTrackController", "void(Control*)",
+        t.Row(108, "SetFloatTrackController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetFloatTrackController));
-        t.Row(108, "GetFloatTrackController", "Control*()",
+        t.Row(109, "GetFloatTrackController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetFloatTrackController));
-        t.Row(109, "GetOnOff", "BOOL(TimeValue)", static_cast<BOOL (INode::*)(TimeValue)>(&ProbeINode::GetOnOff));
-        t.Row(110, "SetOnOff", "void(TimeValue, BOOL)",
+        t.Row(110, "GetOnOff", "BOOL(TimeValue)", static_cast<BOOL (INode::*)(TimeValue)>(&ProbeINode::GetOnOff));
+        t.Row(111, "SetOnOff", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::SetOnOff));
-        t.Row(111, "GetOnOffController", "Control*()",
+        t.Row(112, "GetOnOffController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetOnOffController));
-        t.Row(112, "SetOnOffController", "void(Control*)",
+        t.Row(113, "SetOnOffController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetOnOffController));
-        t.Row(113, "SetRenderFlag15", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag15));
-        t.Row(114, "GetRenderFlag15", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag15));
-        t.Row(115, "SetPrimaryVisibility", "DWORD(BOOL)",
+        t.Row(114, "SetRenderFlag15", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag15));
+        t.Row(115, "GetRenderFlag15", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag15));
+        t.Row(116, "SetPrimaryVisibility", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetPrimaryVisibility));
-        t.Row(116, "GetPrimaryVisibility", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetPrimaryVisibility));
-        t.Row(117, "SetSecondaryVisibility", "DWORD(BOOL)",
+        t.Row(117, "GetPrimaryVisibility", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetPrimaryVisibility));
+        t.Row(118, "SetSecondaryVisibility", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSecondaryVisibility));
-        t.Row(118, "GetSecondaryVisibility", "BOOL()",
+        t.Row(119, "GetSecondaryVisibility", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetSecondaryVisibility));
-        t.Row(119, "SetShowVertexColors", "DWORD(BOOL)",
+        t.Row(120, "SetShowVertexColors", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetShowVertexColors));
-        t.Row(120, "GetShowVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShowVertexColors));
-        t.Row(121, "SetShadeVertexColors", "DWORD(BOOL)",
+        t.Row(121, "GetShowVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShowVertexColors));
+        t.Row(122, "SetShadeVertexColors", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetShadeVertexColors));
-        t.Row(122, "GetShadeVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShadeVertexColors));
-        t.Row(123, "GetVertexColorType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetVertexColorType));
-        t.Row(124, "SetVertexColorType", "void(int)",
+        t.Row(123, "GetShadeVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShadeVertexColors));
+        t.Row(124, "GetVertexColorType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetVertexColorType));
+        t.Row(125, "SetVertexColorType", "void(int)",
               static_cast<void (INode::*)(int)>(&ProbeINode::SetVertexColorType));
-        t.Row(125, "IsTrajectoryShown", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsTrajectoryShown));
-        t.Row(126, "SetTrajectoryShown", "void(BOOL)",
+        t.Row(126, "IsTrajectoryShown", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsTrajectoryShown));
+        t.Row(127, "SetTrajectoryShown", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetTrajectoryShown));
-        t.Row(127, "SetDisplayLinks", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayLinks));
-        t.Row(128, "SetDisplayFlag26", "DWORD(BOOL)",
+        t.Row(128, "SetDisplayLinks", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayLinks));
+        t.Row(129, "SetDisplayFlag26", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag26));
-        t.Row(129, "ShowsLinks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::ShowsLinks));
-        t.Row(130, "GetLinkReplacesObject", "BOOL()",
+        t.Row(130, "ShowsLinks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::ShowsLinks));
+        t.Row(131, "GetLinkReplacesObject", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetLinkReplacesObject));
-        t.Row(131, "SetRenderFlag19", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag19));
-        t.Row(132, "GetRenderFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag19));
-        t.Row(133, "GetWireColour", "DWORD()", static_cast<DWORD (INode::*)()>(&ProbeINode::GetWireColour));
-        t.Row(134, "SetWireColour", "void(DWORD)", static_cast<void (INode::*)(DWORD)>(&ProbeINode::SetWireColour));
-        t.Row(135, "IsSceneRoot", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSceneRoot));
-        t.Row(136, "IsSelectedNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSelectedNode));
-        t.Row(137, "GetSubObjectFlag", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetSubObjectFlag));
-        t.Row(138, "IsLookatTarget", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLookatTarget));
-        t.Row(139, "SetLookatTarget", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLookatTarget));
-        t.Row(140, "GetFlagGridBit", "BOOL(int, int)",
+        t.Row(132, "SetRenderFlag19", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag19));
+        t.Row(133, "GetRenderFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag19));
+        t.Row(134, "GetWireColour", "DWORD()", static_cast<DWORD (INode::*)()>(&ProbeINode::GetWireColour));
+        t.Row(135, "SetWireColour", "void(DWORD)", static_cast<void (INode::*)(DWORD)>(&ProbeINode::SetWireColour));
+        t.Row(136, "IsSceneRoot", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSceneRoot));
+        t.Row(137, "IsSelectedNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSelectedNode));
+        t.Row(138, "GetSubObjectFlag", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetSubObjectFlag));
+        t.Row(139, "IsLookatTarget", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLookatTarget));
+        t.Row(140, "SetLookatTarget", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLookatTarget));
+        t.Row(141, "GetFlagGridBit", "BOOL(int, int)",
               static_cast<BOOL (INode::*)(int, int)>(&ProbeINode::GetFlagGridBit));
-        t.Row(141, "SetFlagGridBit", "DWORD(int, int, BOOL)",
+        t.Row(142, "SetFlagGridBit", "DWORD(int, int, BOOL)",
               static_cast<DWORD (INode::*)(int, int, BOOL)>(&ProbeINode::SetFlagGridBit));
-        t.Row(142, "GetLookatTarget", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatTarget));
-        t.Row(143, "GetLookatOwner", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatOwner));
-        t.Row(144, "GetParentTransform", "Matrix3(TimeValue)",
+        t.Row(143, "GetLookatTarget", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatTarget));
+        t.Row(144, "GetLookatOwner", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatOwner));
+        t.Row(145, "GetParentTransform", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetParentTransform));
-        t.Row(145, "GetLookatTargetTM", "Matrix3(TimeValue)",
+        t.Row(146, "GetLookatTargetTM", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetLookatTargetTM));
-        t.Row(146, "GetObjectBelowSpaceWarps", "Object*()",
+        t.Row(147, "GetObjectBelowSpaceWarps", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectBelowSpaceWarps));
-        t.Row(147, "SetNodeObjectRef", "void(Object*)",
+        t.Row(148, "SetNodeObjectRef", "void(Object*)",
               static_cast<void (INode::*)(Object*)>(&ProbeINode::SetNodeObjectRef));
-        t.Row(148, "GetObjectField", "Object*()", static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectField));
-        t.Row(149, "GetTransformController", "Control*()",
+        t.Row(149, "GetObjectField", "Object*()", static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectField));
+        t.Row(150, "GetTransformController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetTransformController));
-        t.Row(150, "SetTMControllerRaw", "BOOL(Control*)",
+        t.Row(151, "SetTMControllerRaw", "BOOL(Control*)",
               static_cast<BOOL (INode::*)(Control*)>(&ProbeINode::SetTMControllerRaw));
-        t.Row(151, "GetVisibilityController", "Control*()",
+        t.Row(152, "GetVisibilityController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetVisibilityController));
-        t.Row(152, "SetVisibilityController", "void(Control*)",
+        t.Row(153, "SetVisibilityController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetVisibilityController));
-        t.Row(153, "GetViewVisibility", "float(TimeValue)",
+        t.Row(154, "GetViewVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetViewVisibility));
-        t.Row(154, "GetInheritedVisibility", "float(TimeValue)",
+        t.Row(155, "GetInheritedVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetInheritedVisibility));
-        t.Row(155, "SetVisibilityValue", "void(TimeValue, float)",
+        t.Row(156, "SetVisibilityValue", "void(TimeValue, float)",
               static_cast<void (INode::*)(TimeValue, float)>(&ProbeINode::SetVisibilityValue));
-        t.Row(156, "GetOwnVisibility", "float(TimeValue)",
+        t.Row(157, "GetOwnVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetOwnVisibility));
-        t.Row(157, "GetInheritsVisibility", "BOOL()",
+        t.Row(158, "GetInheritsVisibility", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetInheritsVisibility));
-        t.Row(158, "SetInheritsVisibility", "void(BOOL)",
+        t.Row(159, "SetInheritsVisibility", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetInheritsVisibility));
-        t.Row(159, "SetRenderFlag22", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag22));
-        t.Row(160, "GetRenderFlag22", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag22));
-        t.Row(161, "GetNodeMaterial", "Mtl*()", static_cast<Mtl* (INode::*)()>(&ProbeINode::GetNodeMaterial));
-        t.Row(162, "SetNodeMaterial", "void(Mtl*)", static_cast<void (INode::*)(Mtl*)>(&ProbeINode::SetNodeMaterial));
-        t.Row(163, "GetValueD", "INT_PTR()", static_cast<INT_PTR (INode::*)()>(&ProbeINode::GetValueD));
-        t.Row(164, "GetValueE", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetValueE));
-        t.Row(165, "SetObjOffsetPos", "void(const Point3&)",
+        t.Row(160, "SetRenderFlag22", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag22));
+        t.Row(161, "GetRenderFlag22", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag22));
+        t.Row(162, "GetNodeMaterial", "Mtl*()", static_cast<Mtl* (INode::*)()>(&ProbeINode::GetNodeMaterial));
+        t.Row(163, "SetNodeMaterial", "void(Mtl*)", static_cast<void (INode::*)(Mtl*)>(&ProbeINode::SetNodeMaterial));
+        t.Row(164, "GetValueD", "INT_PTR()", static_cast<INT_PTR (INode::*)()>(&ProbeINode::GetValueD));
+        t.Row(165, "GetValueE", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetValueE));
+        t.Row(166, "SetObjOffsetPos", "void(const Point3&)",
               static_cast<void (INode::*)(const Point3&)>(&ProbeINode::SetObjOffsetPos));
-        t.Row(166, "GetObjOffsetPos", "Point3()", static_cast<Point3 (INode::*)()>(&ProbeINode::GetObjOffsetPos));
-        t.Row(167, "SetObjOffsetRot", "void(const Quat&)",
+        t.Row(167, "GetObjOffsetPos", "Point3()", static_cast<Point3 (INode::*)()>(&ProbeINode::GetObjOffsetPos));
+        t.Row(168, "SetObjOffsetRot", "void(const Quat&)",
               static_cast<void (INode::*)(const Quat&)>(&ProbeINode::SetObjOffsetRot));
-        t.Row(168, "GetObjOffsetRot", "Quat()", static_cast<Quat (INode::*)()>(&ProbeINode::GetObjOffsetRot));
-        t.Row(169, "SetObjOffsetScale", "void(const ScaleValue&)",
+        t.Row(169, "GetObjOffsetRot", "Quat()", static_cast<Quat (INode::*)()>(&ProbeINode::GetObjOffsetRot));
+        t.Row(170, "SetObjOffsetScale", "void(const ScaleValue&)",
               static_cast<void (INode::*)(const ScaleValue&)>(&ProbeINode::SetObjOffsetScale));
-        t.Row(170, "GetObjOffsetScale", "ScaleValue()",
+        t.Row(171, "GetObjOffsetScale", "ScaleValue()",
               static_cast<ScaleValue (INode::*)()>(&ProbeINode::GetObjOffsetScale));
-        t.Row(171, "SetNodeForeground", "void(BOOL)",
+        t.Row(172, "SetNodeForeground", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeForeground));
-        t.Row(172, "IsActiveGridNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsActiveGridNode));
-        t.Row(173, "SetIntC", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntC));
-        t.Row(174, "GetIntC", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntC));
-        t.Row(175, "GetIntF", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntF));
-        t.Row(176, "SetIntF", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntF));
-        t.Row(177, "GetUserPropText", "void(CStr&)", static_cast<void (INode::*)(CStr&)>(&ProbeINode::GetUserPropText));
-        t.Row(178, "SetUserPropText", "void(const char*)",
+        t.Row(173, "IsActiveGridNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsActiveGridNode));
+        t.Row(174, "SetIntC", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntC));
+        t.Row(175, "GetIntC", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntC));
+        t.Row(176, "GetIntF", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntF));
+        t.Row(177, "SetIntF", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntF));
+        t.Row(178, "GetUserPropText", "void(CStr&)", static_cast<void (INode::*)(CStr&)>(&ProbeINode::GetUserPropText));
+        t.Row(179, "SetUserPropText", "void(const char*)",
               static_cast<void (INode::*)(const char*)>(&ProbeINode::SetUserPropText));
-        t.Row(179, "ReadUserPropString", "BOOL(const char*, CStr&)",
+        t.Row(180, "ReadUserPropString", "BOOL(const char*, CStr&)",
               static_cast<BOOL (INode::*)(const char*, CStr&)>(&ProbeINode::ReadUserPropString));
-        t.Row(180, "ReadUserPropInt", "BOOL(const char*, int&)",
+        t.Row(181, "ReadUserPropInt", "BOOL(const char*, int&)",
               static_cast<BOOL (INode::*)(const char*, int&)>(&ProbeINode::ReadUserPropInt));
-        t.Row(181, "ReadUserPropFloat", "BOOL(const char*, float&)",
+        t.Row(182, "ReadUserPropFloat", "BOOL(const char*, float&)",
               static_cast<BOOL (INode::*)(const char*, float&)>(&ProbeINode::ReadUserPropFloat));
-        t.Row(182, "ReadUserPropBool", "BOOL(const char*, BOOL&)",
+        t.Row(183, "ReadUserPropBool", "BOOL(const char*, BOOL&)",
               static_cast<BOOL (INode::*)(const char*, BOOL&)>(&ProbeINode::ReadUserPropBool));
-        t.Row(183, "WriteUserPropString", "void(const char*, const char*)",
+        t.Row(184, "WriteUserPropString", "void(const char*, const char*)",
               static_cast<void (INode::*)(const char*, const char*)>(&ProbeINode::WriteUserPropString));
-        t.Row(184, "WriteUserPropInt", "void(const char*, int)",
+        t.Row(185, "WriteUserPropInt", "void(const char*, int)",
               static_cast<void (INode::*)(const char*, int)>(&ProbeINode::WriteUserPropInt));
-        t.Row(185, "WriteUserPropFloat", "void(const char*, float)",
+        t.Row(186, "WriteUserPropFloat", "void(const char*, float)",
               static_cast<void (INode::*)(const char*, float)>(&ProbeINode::WriteUserPropFloat));
-        t.Row(186, "WriteUserPropBool", "void(const char*, BOOL)",
+        t.Row(187, "WriteUserPropBool", "void(const char*, BOOL)",
               static_cast<void (INode::*)(const char*, BOOL)>(&ProbeINode::WriteUserPropBool));
-        t.Row(187, "HasUserProp", "BOOL(const char*)",
+        t.Row(188, "HasUserProp", "BOOL(const char*)",
               static_cast<BOOL (INode::*)(const char*)>(&ProbeINode::HasUserProp));
-        t.Row(188, "GetShortA", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortA));
-        t.Row(189, "SetShortA", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortA));
-        t.Row(190, "GetShortB", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortB));
-        t.Row(191, "SetShortB", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortB));
-        t.Row(192, "GetNodeHandle", "ULONG()", static_cast<ULONG (INode::*)()>(&ProbeINode::GetNodeHandle));
-        t.Row(193, "Move", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
+        t.Row(189, "GetShortA", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortA));
+        t.Row(190, "SetShortA", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortA));
+        t.Row(191, "GetShortB", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortB));
+        t.Row(192, "SetShortB", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortB));
+        t.Row(193, "GetNodeHandle", "ULONG()", static_cast<ULONG (INode::*)()>(&ProbeINode::GetNodeHandle));
+        t.Row(194, "Move", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Move));
-        t.Row(194, "Rotate", "void(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)",
+        t.Row(195, "Rotate", "void(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Rotate));
-        t.Row(195, "RotateAngAxis", "void(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)",
+        t.Row(196, "RotateAngAxis", "void(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::RotateAngAxis));
-        t.Row(196, "Scale", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
+        t.Row(197, "Scale", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Scale));
-        t.Row(197, "IsInGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInGroup));
-        t.Row(198, "IsGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsGroupHeadNode));
-        t.Row(199, "IsInOpenGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInOpenGroup));
-        t.Row(200, "IsOpenGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsOpenGroupHeadNode));
-        t.Row(201, "SetInGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInGroup));
-        t.Row(202, "SetGroupHeadNode", "DWORD(BOOL)",
+        t.Row(198, "IsInGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInGroup));
+        t.Row(199, "IsGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsGroupHeadNode));
+        t.Row(200, "IsInOpenGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInOpenGroup));
+        t.Row(201, "IsOpenGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsOpenGroupHeadNode));
+        t.Row(202, "SetInGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInGroup));
+        t.Row(203, "SetGroupHeadNode", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetGroupHeadNode));
-        t.Row(203, "SetInOpenGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInOpenGroup));
-        t.Row(204, "SetOpenGroupHeadNode", "DWORD(BOOL)",
+        t.Row(204, "SetInOpenGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInOpenGroup));
+        t.Row(205, "SetOpenGroupHeadNode", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetOpenGroupHeadNode));
-        t.Row(205, "GetPosTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetPosTaskWeight));
-        t.Row(206, "GetRotTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetRotTaskWeight));
-        t.Row(207, "SetPosTaskWeight", "void(float)",
+        t.Row(206, "GetPosTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetPosTaskWeight));
+        t.Row(207, "GetRotTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetRotTaskWeight));
+        t.Row(208, "SetPosTaskWeight", "void(float)",
               static_cast<void (INode::*)(float)>(&ProbeINode::SetPosTaskWeight));
-        t.Row(208, "SetRotTaskWeight", "void(float)",
+        t.Row(209, "SetRotTaskWeight", "void(float)",
               static_cast<void (INode::*)(float)>(&ProbeINode::SetRotTaskWeight));
-        t.Row(209, "GetTaskAxisState", "BOOL(int, int)",
+        t.Row(210, "GetTaskAxisState", "BOOL(int, int)",
               static_cast<BOOL (INode::*)(int, int)>(&ProbeINode::GetTaskAxisState));
-        t.Row(210, "SetTaskAxisState", "void(int, int, BOOL)",
+        t.Row(211, "SetTaskAxisState", "void(int, int, BOOL)",
               static_cast<void (INode::*)(int, int, BOOL)>(&ProbeINode::SetTaskAxisState));
-        t.Row(211, "GetTaskAxisStateBits", "DWORD()",
+        t.Row(212, "GetTaskAxisStateBits", "DWORD()",
               static_cast<DWORD (INode::*)()>(&ProbeINode::GetTaskAxisStateBits));
-        t.Row(212, "GetOrCreateWSMDerivedObject", "Object*()",
+        t.Row(213, "GetOrCreateWSMDerivedObject", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetOrCreateWSMDerivedObject));
-        t.Row(213, "GetWSMDerivedObject", "Object*()",
+        t.Row(214, "GetWSMDerivedObject", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetWSMDerivedObject));
-        t.Row(214, "GetXRefFileName", "const char*(int)",
+        t.Row(215, "GetXRefFileName", "const char*(int)",
               static_cast<const char* (INode::*)(int)>(&ProbeINode::GetXRefFileName));
-        t.Row(215, "GetXRefFileCount", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetXRefFileCount));
-        t.Row(216, "SetXRefFileName", "BOOL(int, const char*, BOOL)",
+        t.Row(216, "GetXRefFileCount", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetXRefFileCount));
+        t.Row(217, "SetXRefFileName", "BOOL(int, const char*, BOOL)",
               static_cast<BOOL (INode::*)(int, const char*, BOOL)>(&ProbeINode::SetXRefFileName));
-        t.Row(217, "GetXRefTree", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefTree));
-        t.Row(218, "GetXRefParent", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefParent));
-        t.Row(219, "SetXRefParent", "void(int, INode*)",
+        t.Row(218, "GetXRefTree", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefTree));
+        t.Row(219, "GetXRefParent", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefParent));
+        t.Row(220, "SetXRefParent", "void(int, INode*)",
               static_cast<void (INode::*)(int, INode*)>(&ProbeINode::SetXRefParent));
-        t.Row(220, "GetXRefFlags", "DWORD(int)", static_cast<DWORD (INode::*)(int)>(&ProbeINode::GetXRefFlags));
-        t.Row(221, "SetXRefFlags", "void(int, DWORD, BOOL)",
+        t.Row(221, "GetXRefFlags", "DWORD(int)", static_cast<DWORD (INode::*)(int)>(&ProbeINode::GetXRefFlags));
+        t.Row(222, "SetXRefFlags", "void(int, DWORD, BOOL)",
               static_cast<void (INode::*)(int, DWORD, BOOL)>(&ProbeINode::SetXRefFlags));
-        t.Row(222, "AddNewXRefFile", "BOOL(const char*, BOOL)",
+        t.Row(223, "AddNewXRefFile", "BOOL(const char*, BOOL)",
               static_cast<BOOL (INode::*)(const char*, BOOL)>(&ProbeINode::AddNewXRefFile));
-        t.Row(223, "DeleteXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::DeleteXRefFile));
-        t.Row(224, "BindXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::BindXRefFile));
-        t.Row(225, "DeleteAllXRefs", "void()", static_cast<void (INode::*)()>(&ProbeINode::DeleteAllXRefs));
-        t.Row(226, "ReloadXRef", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::ReloadXRef));
-        t.Row(227, "FlagXrefChanged", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::FlagXrefChanged));
-        t.Row(228, "UpdateChangedXRefs", "BOOL(BOOL)",
+        t.Row(224, "DeleteXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::DeleteXRefFile));
+        t.Row(225, "BindXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::BindXRefFile));
+        t.Row(226, "DeleteAllXRefs", "void()", static_cast<void (INode::*)()>(&ProbeINode::DeleteAllXRefs));
+        t.Row(227, "ReloadXRef", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::ReloadXRef));
+        t.Row(228, "FlagXrefChanged", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::FlagXrefChanged));
+        t.Row(229, "UpdateChangedXRefs", "BOOL(BOOL)",
               static_cast<BOOL (INode::*)(BOOL)>(&ProbeINode::UpdateChangedXRefs));
-        t.Row(229, "GetXRefProxyName", "const char*(int)",
+        t.Row(230, "GetXRefProxyName", "const char*(int)",
               static_cast<const char* (INode::*)(int)>(&ProbeINode::GetXRefProxyName));
-        t.Row(230, "SetXRefProxy", "void(int, BOOL)",
+        t.Row(231, "SetXRefProxy", "void(int, BOOL)",
               static_cast<void (INode::*)(int, BOOL)>(&ProbeINode::SetXRefProxy));
-        t.Row(231, "SetBoneNodeOnOff", "void(BOOL, TimeValue)",
+        t.Row(232, "SetBoneNodeOnOff", "void(BOOL, TimeValue)",
               static_cast<void (INode::*)(BOOL, TimeValue)>(&ProbeINode::SetBoneNodeOnOff));
-        t.Row(232, "SetBoneAutoAlign", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAutoAlign));
-        t.Row(233, "SetBoneFreezeLen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneFreezeLen));
-        t.Row(234, "SetBoneScaleType", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneScaleType));
-        t.Row(235, "SetBoneAxis", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneAxis));
-        t.Row(236, "SetBoneAxisFlip", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAxisFlip));
-        t.Row(237, "GetBoneNodeOnOff", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneNodeOnOff));
-        t.Row(238, "GetBoneAutoAlign", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAutoAlign));
-        t.Row(239, "GetBoneFreezeLen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneFreezeLen));
-        t.Row(240, "GetBoneScaleType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneScaleType));
-        t.Row(241, "GetBoneAxis", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneAxis));
-        t.Row(242, "GetBoneAxisFlip", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAxisFlip));
-        t.Row(243, "RealignBoneToChild", "void(TimeValue)",
+        t.Row(233, "SetBoneAutoAlign", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAutoAlign));
+        t.Row(234, "SetBoneFreezeLen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneFreezeLen));
+        t.Row(235, "SetBoneScaleType", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneScaleType));
+        t.Row(236, "SetBoneAxis", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneAxis));
+        t.Row(237, "SetBoneAxisFlip", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAxisFlip));
+        t.Row(238, "GetBoneNodeOnOff", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneNodeOnOff));
+        t.Row(239, "GetBoneAutoAlign", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAutoAlign));
+        t.Row(240, "GetBoneFreezeLen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneFreezeLen));
+        t.Row(241, "GetBoneScaleType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneScaleType));
+        t.Row(242, "GetBoneAxis", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneAxis));
+        t.Row(243, "GetBoneAxisFlip", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAxisFlip));
+        t.Row(244, "RealignBoneToChild", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::RealignBoneToChild));
-        t.Row(244, "ResetBoneStretch", "void(TimeValue)",
+        t.Row(245, "ResetBoneStretch", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetBoneStretch));
-        t.Row(245, "GetStretchTM", "Matrix3(TimeValue, Interval*)",
+        t.Row(246, "GetStretchTM", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetStretchTM));
-        t.Row(246, "IsBoneShowing", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsBoneShowing));
-        t.Row(247, "NodeDisplay", "int(TimeValue, ViewExp*, int)",
+        t.Row(247, "IsBoneShowing", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsBoneShowing));
+        t.Row(248, "NodeDisplay", "int(TimeValue, ViewExp*, int)",
               static_cast<int (INode::*)(TimeValue, ViewExp*, int)>(&ProbeINode::NodeDisplay));
-        t.Row(248, "NodeDisplayTrajectory", "int(TimeValue, ViewExp*, int)",
+        t.Row(249, "NodeDisplayTrajectory", "int(TimeValue, ViewExp*, int)",
               static_cast<int (INode::*)(TimeValue, ViewExp*, int)>(&ProbeINode::NodeDisplayTrajectory));
         t.Row(
-            249, "NodeHitTest", "int(TimeValue, ViewExp*, int, int, int, const IPoint2*)",
+            250, "NodeHitTest", "int(TimeValue, ViewExp*, int, int, int, const IPoint2*)",
             static_cast<int (INode::*)(TimeValue, ViewExp*, int, int, int, const IPoint2*)>(&ProbeINode::NodeHitTest));
-        t.Row(250, "NodeSnap", "void(TimeValue, ViewExp*, void*, const IPoint2*)",
+        t.Row(251, "NodeSnap", "void(TimeValue, ViewExp*, void*, const IPoint2*)",
               static_cast<void (INode::*)(TimeValue, ViewExp*, void*, const IPoint2*)>(&ProbeINode::NodeSnap));
-        t.Row(251, "UpdateNodeTM", "void(TimeValue)",
+        t.Row(252, "UpdateNodeTM", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::UpdateNodeTM));
-        t.Row(252, "CenterPivot", "void(TimeValue, BOOL)",
+        t.Row(253, "CenterPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::CenterPivot));
-        t.Row(253, "AlignPivot", "void(TimeValue, BOOL)",
+        t.Row(254, "AlignPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::AlignPivot));
-        t.Row(254, "WorldAlignPivot", "void(TimeValue, BOOL)",
+        t.Row(255, "WorldAlignPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::WorldAlignPivot));
-        t.Row(255, "AlignToParent", "void(TimeValue)",
+        t.Row(256, "AlignToParent", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::AlignToParent));
-        t.Row(256, "AlignToWorld", "void(TimeValue)",
+        t.Row(257, "AlignToWorld", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::AlignToWorld));
-        t.Row(257, "ResetTransform", "void(TimeValue, BOOL)",
+        t.Row(258, "ResetTransform", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::ResetTransform));
-        t.Row(258, "ResetPivot", "void(TimeValue)", static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetPivot));
-        t.Row(259, "GetNodeTMCached", "Matrix3(TimeValue)",
+        t.Row(259, "ResetPivot", "void(TimeValue)", static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetPivot));
+        t.Row(260, "GetNodeTMCached", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetNodeTMCached));
-        t.Row(260, "EnumNodeTree", "int(ITreeEnumProc*)",
+        t.Row(261, "EnumNodeTree", "int(ITreeEnumProc*)",
               static_cast<int (INode::*)(ITreeEnumProc*)>(&ProbeINode::EnumNodeTree));
-        t.Row(261, "CopyNodeProperties", "void(INode*)",
+        t.Row(262, "CopyNodeProperties", "void(INode*)",
               static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeProperties));
-        t.Row(262, "CopyNodeTracks", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeTracks));
-        t.Row(263, "CopyNodeOffset", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeOffset));
-        t.Row(264, "EvalNodeWorldState", "void(TimeValue)",
+        t.Row(263, "CopyNodeTracks", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeTracks));
+        t.Row(264, "CopyNodeOffset", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeOffset));
+        t.Row(265, "EvalNodeWorldState", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::EvalNodeWorldState));
-        t.Row(265, "SetWorldTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(266, "SetWorldTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetWorldTransform));
-        t.Row(266, "SetLocalTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(267, "SetLocalTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetLocalTransform));
-        t.Row(267, "InvalidateWorldStateCache", "void()",
+        t.Row(268, "InvalidateWorldStateCache", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateWorldStateCache));
-        t.Row(268, "UpdateObjectOffsetTM", "void(TimeValue)",
+        t.Row(269, "UpdateObjectOffsetTM", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::UpdateObjectOffsetTM));
-        t.Row(269, "GetNodeScreenRect", "void(TimeValue, ViewExp*, RECT*)",
+        t.Row(270, "GetNodeScreenRect", "void(TimeValue, ViewExp*, RECT*)",
               static_cast<void (INode::*)(TimeValue, ViewExp*, RECT*)>(&ProbeINode::GetNodeScreenRect));
-        t.Row(270, "DumpNodeState", "void()", static_cast<void (INode::*)()>(&ProbeINode::DumpNodeState));
-        t.Row(271, "GetNodeWorldBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(271, "DumpNodeState", "void()", static_cast<void (INode::*)()>(&ProbeINode::DumpNodeState));
+        t.Row(272, "GetNodeWorldBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeWorldBox));
-        t.Row(272, "GetNodeLocalBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(273, "GetNodeLocalBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeLocalBox));
-        t.Row(273, "GetNodeDeformBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(274, "GetNodeDeformBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeDeformBox));
-        t.End(274, &ProbeINode::SlotAfterLast);
+        t.End(275, &ProbeINode::SlotAfterLast);
     }
 };
 
@@ -1804,138 +1806,138 @@ struct ProbeLayerInterface : LayerInterface {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(52, "AttachNode", "BOOL(INode*)",
+        t.Row(53, "AttachNode", "BOOL(INode*)",
               static_cast<BOOL (LayerInterface::*)(INode*)>(&ProbeLayerInterface::AttachNode));
-        t.Row(53, "DetachNode", "BOOL(INode*)",
+        t.Row(54, "DetachNode", "BOOL(INode*)",
               static_cast<BOOL (LayerInterface::*)(INode*)>(&ProbeLayerInterface::DetachNode));
-        t.Row(54, "SetLayerName", "void(const char*)",
+        t.Row(55, "SetLayerName", "void(const char*)",
               static_cast<void (LayerInterface::*)(const char*)>(&ProbeLayerInterface::SetLayerName));
-        t.Row(55, "LayerName", "CStr()", static_cast<CStr (LayerInterface::*)()>(&ProbeLayerInterface::LayerName));
-        t.Row(56, "SetLayerColor", "void(DWORD)",
+        t.Row(56, "LayerName", "CStr()", static_cast<CStr (LayerInterface::*)()>(&ProbeLayerInterface::LayerName));
+        t.Row(57, "SetLayerColor", "void(DWORD)",
               static_cast<void (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::SetLayerColor));
-        t.Row(57, "LayerColor", "DWORD()", static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::LayerColor));
-        t.Row(58, "SetHiddenFlag", "void(int)",
+        t.Row(58, "LayerColor", "DWORD()", static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::LayerColor));
+        t.Row(59, "SetHiddenFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetHiddenFlag));
-        t.Row(59, "HiddenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::HiddenFlag));
-        t.Row(60, "SetFrozenFlag", "void(int)",
+        t.Row(60, "HiddenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::HiddenFlag));
+        t.Row(61, "SetFrozenFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetFrozenFlag));
-        t.Row(61, "FrozenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::FrozenFlag));
-        t.Row(62, "SetRenderBit15", "void(int)",
+        t.Row(62, "FrozenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::FrozenFlag));
+        t.Row(63, "SetRenderBit15", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit15));
-        t.Row(63, "RenderBit15", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit15));
-        t.Row(64, "SetPrimaryVisible", "void(int)",
+        t.Row(64, "RenderBit15", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit15));
+        t.Row(65, "SetPrimaryVisible", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetPrimaryVisible));
-        t.Row(65, "PrimaryVisible", "int()",
+        t.Row(66, "PrimaryVisible", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::PrimaryVisible));
-        t.Row(66, "SetSecondaryVisible", "void(int)",
+        t.Row(67, "SetSecondaryVisible", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetSecondaryVisible));
-        t.Row(67, "SecondaryVisible", "int()",
+        t.Row(68, "SecondaryVisible", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::SecondaryVisible));
-        t.Row(68, "SetSeeThroughFlag", "void(int)",
+        t.Row(69, "SetSeeThroughFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetSeeThroughFlag));
-        t.Row(69, "SeeThroughFlag", "int()",
+        t.Row(70, "SeeThroughFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::SeeThroughFlag));
-        t.Row(70, "SetIgnoreExtentsFlag", "void(int)",
+        t.Row(71, "SetIgnoreExtentsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetIgnoreExtentsFlag));
-        t.Row(71, "IgnoreExtentsFlag", "int()",
+        t.Row(72, "IgnoreExtentsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::IgnoreExtentsFlag));
-        t.Row(72, "SetBoxFlag", "void(int)",
+        t.Row(73, "SetBoxFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetBoxFlag));
-        t.Row(73, "BoxFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BoxFlag));
-        t.Row(74, "SetAllEdgesFlag", "void(int)",
+        t.Row(74, "BoxFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BoxFlag));
+        t.Row(75, "SetAllEdgesFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetAllEdgesFlag));
-        t.Row(75, "AllEdgesFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AllEdgesFlag));
-        t.Row(76, "SetVertexTicksFlag", "void(int)",
+        t.Row(76, "AllEdgesFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AllEdgesFlag));
+        t.Row(77, "SetVertexTicksFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetVertexTicksFlag));
-        t.Row(77, "VertexTicksFlag", "int()",
+        t.Row(78, "VertexTicksFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::VertexTicksFlag));
-        t.Row(78, "SetBackfaceCullFlag", "void(int)",
+        t.Row(79, "SetBackfaceCullFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetBackfaceCullFlag));
-        t.Row(79, "BackfaceCullFlag", "int()",
+        t.Row(80, "BackfaceCullFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BackfaceCullFlag));
-        t.Row(80, "SetShowVertexColorsFlag", "void(int)",
+        t.Row(81, "SetShowVertexColorsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetShowVertexColorsFlag));
-        t.Row(81, "ShowVertexColorsFlag", "int()",
+        t.Row(82, "ShowVertexColorsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ShowVertexColorsFlag));
-        t.Row(82, "SetShadeVertexColorsFlag", "void(int)",
+        t.Row(83, "SetShadeVertexColorsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetShadeVertexColorsFlag));
-        t.Row(83, "ShadeVertexColorsFlag", "int()",
+        t.Row(84, "ShadeVertexColorsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ShadeVertexColorsFlag));
-        t.Row(84, "SetRenderBit9", "void(int)",
+        t.Row(85, "SetRenderBit9", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit9));
-        t.Row(85, "RenderBit9", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit9));
-        t.Row(86, "SetRenderBit10", "void(int)",
+        t.Row(86, "RenderBit9", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit9));
+        t.Row(87, "SetRenderBit10", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit10));
-        t.Row(87, "RenderBit10", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit10));
-        t.Row(88, "SetAtmosphericsFlag", "void(int)",
+        t.Row(88, "RenderBit10", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit10));
+        t.Row(89, "SetAtmosphericsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetAtmosphericsFlag));
-        t.Row(89, "AtmosphericsFlag", "int()",
+        t.Row(90, "AtmosphericsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AtmosphericsFlag));
-        t.Row(90, "SetThreeWayValue", "void(int)",
+        t.Row(91, "SetThreeWayValue", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetThreeWayValue));
-        t.Row(91, "ThreeWayValue", "int()",
+        t.Row(92, "ThreeWayValue", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ThreeWayValue));
-        t.Row(92, "ApplyDisplayMode", "DWORD(DWORD)",
+        t.Row(93, "ApplyDisplayMode", "DWORD(DWORD)",
               static_cast<DWORD (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::ApplyDisplayMode));
-        t.Row(93, "DisplayModeLimits", "DWORD()",
+        t.Row(94, "DisplayModeLimits", "DWORD()",
               static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::DisplayModeLimits));
-        t.Row(94, "SetDisplayMode", "void(DWORD)",
+        t.Row(95, "SetDisplayMode", "void(DWORD)",
               static_cast<void (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::SetDisplayMode));
-        t.Row(95, "DisplayMode", "DWORD()",
+        t.Row(96, "DisplayMode", "DWORD()",
               static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::DisplayMode));
-        t.Row(96, "LayerQuery45", "int(INT_PTR)",
+        t.Row(97, "LayerQuery45", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery45));
-        t.Row(97, "LayerQuery46", "int(INT_PTR)",
+        t.Row(98, "LayerQuery46", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery46));
-        t.Row(98, "LayerQuery47", "int(INT_PTR)",
+        t.Row(99, "LayerQuery47", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery47));
-        t.Row(99, "HasNodes", "BOOL()", static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::HasNodes));
-        t.Row(100, "TestDisplayBits", "BOOL(DWORD)",
+        t.Row(100, "HasNodes", "BOOL()", static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::HasNodes));
+        t.Row(101, "TestDisplayBits", "BOOL(DWORD)",
               static_cast<BOOL (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::TestDisplayBits));
-        t.Row(101, "TestRenderBits", "BOOL(DWORD)",
+        t.Row(102, "TestRenderBits", "BOOL(DWORD)",
               static_cast<BOOL (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::TestRenderBits));
-        t.Row(102, "LayerNoOp51", "void()", static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::LayerNoOp51));
-        t.Row(103, "SetInheritVisibilityFlag", "void(int)",
+        t.Row(103, "LayerNoOp51", "void()", static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::LayerNoOp51));
+        t.Row(104, "SetInheritVisibilityFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetInheritVisibilityFlag));
-        t.Row(104, "InheritVisibilityFlag", "int()",
+        t.Row(105, "InheritVisibilityFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::InheritVisibilityFlag));
-        t.Row(105, "SetTrajectoryFlag", "void(int, int)",
+        t.Row(106, "SetTrajectoryFlag", "void(int, int)",
               static_cast<void (LayerInterface::*)(int, int)>(&ProbeLayerInterface::SetTrajectoryFlag));
-        t.Row(106, "TrajectoryFlag", "int()",
+        t.Row(107, "TrajectoryFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::TrajectoryFlag));
-        t.Row(107, "SyncNodeA", "void(TimeValue, INode*)",
+        t.Row(108, "SyncNodeA", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeA));
-        t.Row(108, "SyncNodeB", "void(TimeValue, INode*)",
+        t.Row(109, "SyncNodeB", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeB));
-        t.Row(109, "SyncNodeC", "void(TimeValue, INode*)",
+        t.Row(110, "SyncNodeC", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeC));
-        t.Row(110, "LayerQuery59", "int(INT_PTR)",
+        t.Row(111, "LayerQuery59", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery59));
-        t.Row(111, "LayerQuery60", "int(INT_PTR)",
+        t.Row(112, "LayerQuery60", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery60));
-        t.Row(112, "LayerQuery61", "int(INT_PTR)",
+        t.Row(113, "LayerQuery61", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery61));
-        t.Row(113, "SelectLayerNodes", "void()",
+        t.Row(114, "SelectLayerNodes", "void()",
               static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::SelectLayerNodes));
-        t.Row(114, "SetFloatValue1", "void(TimeValue, float)",
+        t.Row(115, "SetFloatValue1", "void(TimeValue, float)",
               static_cast<void (LayerInterface::*)(TimeValue, float)>(&ProbeLayerInterface::SetFloatValue1));
-        t.Row(115, "FloatValue1", "float(TimeValue, int, int)",
+        t.Row(116, "FloatValue1", "float(TimeValue, int, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int, int)>(&ProbeLayerInterface::FloatValue1));
-        t.Row(116, "FloatValue1", "float(TimeValue, int)",
+        t.Row(117, "FloatValue1", "float(TimeValue, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int)>(&ProbeLayerInterface::FloatValue1));
-        t.Row(117, "FloatValue2", "float(TimeValue)",
+        t.Row(118, "FloatValue2", "float(TimeValue)",
               static_cast<float (LayerInterface::*)(TimeValue)>(&ProbeLayerInterface::FloatValue2));
-        t.Row(118, "SetFloatValue2", "void(TimeValue, float)",
+        t.Row(119, "SetFloatValue2", "void(TimeValue, float)",
               static_cast<void (LayerInterface::*)(TimeValue, float)>(&ProbeLayerInterface::SetFloatValue2));
-        t.Row(119, "FlagValue", "BYTE(TimeValue)",
+        t.Row(120, "FlagValue", "BYTE(TimeValue)",
               static_cast<BYTE (LayerInterface::*)(TimeValue)>(&ProbeLayerInterface::FlagValue));
-        t.Row(120, "SetFlagValue", "void(TimeValue, BYTE)",
+        t.Row(121, "SetFlagValue", "void(TimeValue, BYTE)",
               static_cast<void (LayerInterface::*)(TimeValue, BYTE)>(&ProbeLayerInterface::SetFlagValue));
-        t.Row(121, "LayerQuery70", "BOOL()",
+        t.Row(122, "LayerQuery70", "BOOL()",
               static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::LayerQuery70));
-        t.Row(122, "FloatValue1Second", "float(TimeValue, int)",
+        t.Row(123, "FloatValue1Second", "float(TimeValue, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int)>(&ProbeLayerInterface::FloatValue1Second));
-        t.End(123, &ProbeLayerInterface::SlotAfterLast);
+        t.End(124, &ProbeLayerInterface::SlotAfterLast);
     }
 };
 
@@ -1943,48 +1945,48 @@ struct ProbeLayerManagerInterface : LayerManagerInterface {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(52, "InsertLayer", "BOOL(LayerInterface*)",
+        t.Row(53, "InsertLayer", "BOOL(LayerInterface*)",
               static_cast<BOOL (LayerManagerInterface::*)(LayerInterface*)>(&ProbeLayerManagerInterface::InsertLayer));
-        t.Row(53, "NewLayer", "LayerInterface*()",
+        t.Row(54, "NewLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayer));
-        t.Row(54, "RemoveLayerByName", "int(const char*)",
+        t.Row(55, "RemoveLayerByName", "int(const char*)",
               static_cast<int (LayerManagerInterface::*)(const char*)>(&ProbeLayerManagerInterface::RemoveLayerByName));
-        t.Row(55, "CurrentLayerFromSelection", "void()",
+        t.Row(56, "CurrentLayerFromSelection", "void()",
               static_cast<void (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CurrentLayerFromSelection));
-        t.Row(56, "MakeLayerCurrent", "void(const char*)",
+        t.Row(57, "MakeLayerCurrent", "void(const char*)",
               static_cast<void (LayerManagerInterface::*)(const char*)>(&ProbeLayerManagerInterface::MakeLayerCurrent));
-        t.Row(57, "CurrentLayer", "LayerInterface*()",
+        t.Row(58, "CurrentLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CurrentLayer));
-        t.Row(58, "LayerManagerNoOp7", "void(INT_PTR)",
+        t.Row(59, "LayerManagerNoOp7", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp7));
-        t.Row(59, "LayerManagerNoOp8", "void(INT_PTR)",
+        t.Row(60, "LayerManagerNoOp8", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp8));
-        t.Row(60, "NewLayerIterator", "LayerIterator*()",
+        t.Row(61, "NewLayerIterator", "LayerIterator*()",
               static_cast<LayerIterator* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayerIterator));
-        t.Row(61, "NewLayerIteratorB", "LayerIterator*()",
+        t.Row(62, "NewLayerIteratorB", "LayerIterator*()",
               static_cast<LayerIterator* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayerIteratorB));
-        t.Row(62, "CountLayers", "int()",
+        t.Row(63, "CountLayers", "int()",
               static_cast<int (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CountLayers));
-        t.Row(63, "LayerByName", "LayerInterface*(const char*)",
+        t.Row(64, "LayerByName", "LayerInterface*(const char*)",
               static_cast<LayerInterface* (LayerManagerInterface::*)(const char*)>(
                   &ProbeLayerManagerInterface::LayerByName));
-        t.Row(64, "LayerManagerNoOp13", "void(INT_PTR)",
+        t.Row(65, "LayerManagerNoOp13", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp13));
-        t.Row(65, "LayerManagerNoOp14", "void(INT_PTR, INT_PTR)",
+        t.Row(66, "LayerManagerNoOp14", "void(INT_PTR, INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR, INT_PTR)>(
                   &ProbeLayerManagerInterface::LayerManagerNoOp14));
-        t.Row(66, "LayerManagerNoOp15", "void(INT_PTR, INT_PTR, INT_PTR)",
+        t.Row(67, "LayerManagerNoOp15", "void(INT_PTR, INT_PTR, INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR, INT_PTR, INT_PTR)>(
                   &ProbeLayerManagerInterface::LayerManagerNoOp15));
-        t.Row(67, "EmptyLayerName", "CStr(int)",
+        t.Row(68, "EmptyLayerName", "CStr(int)",
               static_cast<CStr (LayerManagerInterface::*)(int)>(&ProbeLayerManagerInterface::EmptyLayerName));
-        t.Row(68, "FirstLayer", "LayerInterface*()",
+        t.Row(69, "FirstLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::FirstLayer));
-        t.Row(69, "ResetLayers", "void(int)",
+        t.Row(70, "ResetLayers", "void(int)",
               static_cast<void (LayerManagerInterface::*)(int)>(&ProbeLayerManagerInterface::ResetLayers));
-        t.Row(70, "LayerManagerNoOp19", "void(INT_PTR)",
+        t.Row(71, "LayerManagerNoOp19", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp19));
-        t.End(71, &ProbeLayerManagerInterface::SlotAfterLast);
+        t.End(72, &ProbeLayerManagerInterface::SlotAfterLast);
     }
 };
 
@@ -2950,25 +2952,25 @@ struct ProbeRenderer : Renderer {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(52, "Open", "int(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)",
+        t.Row(53, "Open", "int(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)",
               static_cast<int (Renderer::*)(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)>(
                   &ProbeRenderer::Open));
-        t.Row(53, "Render", "int(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*, ViewParams*)",
+        t.Row(54, "Render", "int(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*, ViewParams*)",
               static_cast<int (Renderer::*)(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*,
                                             ViewParams*)>(&ProbeRenderer::Render));
-        t.Row(54, "Close", "void(HWND)", static_cast<void (Renderer::*)(HWND)>(&ProbeRenderer::Close));
-        t.Row(55, "ApplyRenderEffects", "BOOL(TimeValue, Bitmap*, bool)",
+        t.Row(55, "Close", "void(HWND)", static_cast<void (Renderer::*)(HWND)>(&ProbeRenderer::Close));
+        t.Row(56, "ApplyRenderEffects", "BOOL(TimeValue, Bitmap*, bool)",
               static_cast<BOOL (Renderer::*)(TimeValue, Bitmap*, bool)>(&ProbeRenderer::ApplyRenderEffects));
-        t.Row(56, "CreateParamDialog", "RendParamDlg*(IRendParams*, BOOL)",
+        t.Row(57, "CreateParamDialog", "RendParamDlg*(IRendParams*, BOOL)",
               static_cast<RendParamDlg* (Renderer::*)(IRendParams*, BOOL)>(&ProbeRenderer::CreateParamDialog));
-        t.Row(57, "ResetParams", "void()", static_cast<void (Renderer::*)()>(&ProbeRenderer::ResetParams));
-        t.Row(58, "GetOptionA", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionA));
-        t.Row(59, "SetOptionA", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionA));
-        t.Row(60, "GetOptionB", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionB));
-        t.Row(61, "SetOptionB", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionB));
-        t.Row(62, "GetDisplayElements", "BOOL()",
+        t.Row(58, "ResetParams", "void()", static_cast<void (Renderer::*)()>(&ProbeRenderer::ResetParams));
+        t.Row(59, "GetOptionA", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionA));
+        t.Row(60, "SetOptionA", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionA));
+        t.Row(61, "GetOptionB", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionB));
+        t.Row(62, "SetOptionB", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionB));
+        t.Row(63, "GetDisplayElements", "BOOL()",
               static_cast<BOOL (Renderer::*)()>(&ProbeRenderer::GetDisplayElements));
-        t.End(63, &ProbeRenderer::SlotAfterLast);
+        t.End(64, &ProbeRenderer::SlotAfterLast);
     }
 };
 
@@ -3248,6 +3250,12 @@ const RecordedFingerprint kFingerprints[] = {
     {"IUIExtension", 1, 0x8dee8160ee37aed9ull},
     {"LogSys", 1, 0x80046f7328e95167ull},
     {"INode", 2, 0x1009eebbc15bebcaull},
+    {"ReferenceMaker", 3, 0x40a802b032930da2ull},
+    {"ReferenceTarget", 3, 0x656d2d486077cc19ull},
+    {"INode", 3, 0xbf7d2794ecfc2b6dull},
+    {"LayerInterface", 3, 0x6a028a8203383b52ull},
+    {"LayerManagerInterface", 3, 0xfd57ba920ccf1d85ull},
+    {"Renderer", 3, 0x074ffd04dddf66e7ull},
 };
 
 } // namespace slotlayout
