@@ -562,10 +562,12 @@ void SceneLoader::SetReferences(ReferenceTarget* object, const std::vector<int>&
 {
     for (size_t i = 0; i < references.size(); ++i) {
         const int refId = references[i];
-        // FIXME: the scene core offers no remapping of reference indices on
-        // load yet; slot i is taken as reference i.
-        const int index = static_cast<int>(i);
-        if (refId < 0 || index >= object->NumRefs())
+        if (refId < 0)
+            continue;
+        // A class whose references moved since the file was written says
+        // where slot i goes now.
+        const int index = object->RemapRefOnLoad(static_cast<int>(i));
+        if (index < 0 || index >= object->NumRefs())
             continue;
         if (ReferenceTarget* target = ObjectById(refId))
             object->ReplaceReference(index, target, TRUE);
