@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Walks the chunks of the sample scene files with olefile and a chunk
-reader of our own, as an outside tool would, and checks their layout.
+reader of our own, as an outside tool would, and checks their layout and
+the contents list a whole-scene save puts in the document summary.
 
     check_scene_file.py <folder with scene.lumo, scene-compressed.lumo, library.mat>
 
@@ -13,6 +14,11 @@ import struct
 import sys
 
 import olefile
+
+# The property-set decoder of the file properties check reads the contents
+# list, which olefile 0.46 cannot.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "properties", "tests"))
+import check_properties  # noqa: E402
 
 CONTAINER = 0x80000000
 SCENE_STREAMS = ["Scene", "DllDirectory", "ClassDirectory3", "ClassData", "Config"]
@@ -157,6 +163,21 @@ def check_compressed_file(folder, plain):
             expect(f"compressed {name!r} inflates to the plain bytes", inflated == plain[name], True)
 
 
+def check_contents_list(path, compression):
+    """The document summary's contents list of a whole-scene save."""
+    ole = olefile.OleFileIO(path)
+    raw = check_properties.sections(ole.openstream("\x05DocumentSummaryInformation").read())
+    ole.close()
+    values, _, codepage = check_properties.properties(raw[check_properties.DOC_SUMMARY_FMTID])
+    expect("contents code page", codepage is not None, True)
+    pairs, parts = values.get(12, []), values.get(13, [])
+    headings = dict(zip(pairs[0::2], pairs[1::2]))
+    expect("contents item counts add up", sum(headings.values()), len(parts))
+    for item in (compression, "Vertices: 4", "Faces: 2", "Box", "Lid", "FileTestPlugin.dlo"):
+        expect(f"contents list has {item!r}", item in parts, True)
+    expect("used plug-ins", headings.get("Used Plug-Ins"), 1)
+
+
 def check_library_file(folder):
     path = os.path.join(folder, "library.mat")
     listed, data = read_streams(path, ["MatLib", "DllDirectory", "ClassDirectory3"])
@@ -174,9 +195,11 @@ def check_library_file(folder):
 def main(folder):
     try:
         plain = check_scene_file(folder)
+        check_contents_list(os.path.join(folder, "scene.lumo"), "Uncompressed")
         check_compressed_file(folder, plain)
+        check_contents_list(os.path.join(folder, "scene-compressed.lumo"), "Compressed")
         check_library_file(folder)
-    except (ValueError, KeyError, struct.error) as error:
+    except (ValueError, KeyError, struct.error, OSError) as error:
         failures.append(f"unreadable: {error}")
     for failure in failures:
         print("FAIL", failure)
