@@ -1,7 +1,8 @@
 // Whole scene files written through the saver library: Wine's own
 // compound-file reader lists their streams, and damaged copies of every
 // stream (seeded flips and truncations, and a table of the damage the
-// readers must survive) load or fail cleanly through the stream readers.
+// readers must survive) load or fail cleanly through the stream readers,
+// and what loads saves again.
 #include "SampleScene.h"
 #include "WholeFileSupport.h"
 
@@ -46,12 +47,15 @@ struct LoadResult {
     int scene = -1;
     int config = -1;
     size_t objects = 0;
+    // The result of saving what was read again (-1: nothing to save).
+    int saved = -1;
 };
 
 // Reads a file the way an open does, through the stream readers, into a
-// scene of its own.  Loaded objects are left alone: each test runs in a
-// process of its own, and taking a damaged scene apart is not what is
-// tested here.
+// scene of its own, and saves what it read to a compound file in memory, as
+// the user's next save would.  Loaded objects are left alone: each test
+// runs in a process of its own, and taking a damaged scene apart is not
+// what is tested here.
 LoadResult Load(IStorage* storage)
 {
     Scene* scene = new Scene;
@@ -72,6 +76,15 @@ LoadResult Load(IStorage* storage)
             result.config = loader.ReadConfigStream();
             loader.RunPostLoadCallbacks();
             result.objects = loader.Records().size();
+        }
+        if (ReferenceTarget* first = result.scene == IO_OK ? loader.ObjectById(0) : nullptr) {
+            MemoryFile again({});
+            SceneSaver saver(again.Get(), kSceneFileKind, false);
+            result.saved = saver.WriteSceneStream(first, L"Scene", 0x2000, 0);
+            if (result.saved == IO_OK)
+                result.saved = saver.WriteLibraryDirectory();
+            if (result.saved == IO_OK)
+                result.saved = saver.WriteClassDirectory();
         }
     }
     FilePropertyStore properties;
@@ -149,6 +162,7 @@ TEST_F(WholeFile, BothFilesLoadWhole)
         EXPECT_EQ(IO_OK, result.scene);
         EXPECT_EQ(IO_OK, result.config);
         EXPECT_GE(result.objects, 8u);
+        EXPECT_EQ(IO_OK, result.saved);
     }
 }
 
@@ -264,6 +278,7 @@ TEST_F(WholeFile, DamagedStreamsLoadOrFailCleanly)
             EXPECT_EQ(c.sceneResult, result.scene);
         }
         EXPECT_TRUE(result.scene == -1 || result.scene == IO_OK || result.scene == IO_ERROR) << result.scene;
+        EXPECT_TRUE(result.saved == -1 || result.saved == IO_OK || result.saved == IO_ERROR) << result.saved;
     }
 }
 
@@ -294,6 +309,8 @@ TEST_F(WholeFile, FlippedAndTruncatedStreamsLoadOrFailCleanly)
             << "round " << round << ": " << result.directories;
         ASSERT_TRUE(result.scene == -1 || result.scene == IO_OK || result.scene == IO_ERROR)
             << "round " << round << ": " << result.scene;
+        ASSERT_TRUE(result.saved == -1 || result.saved == IO_OK || result.saved == IO_ERROR)
+            << "round " << round << ": " << result.saved;
     }
     MemoryFile file(files[0]);
     EXPECT_EQ(IO_OK, Load(file.Get()).scene);
