@@ -379,7 +379,8 @@ IOResult SceneLoader::ReadSceneStream(const wchar_t* name, USHORT topId, USHORT 
         CloseReadStream();
         return IO_ERROR;
     }
-    while (OpenChunk() == IO_OK) {
+    IOResult next = IO_OK;
+    while ((next = OpenChunk()) == IO_OK) {
         const IOResult result = ReadObjectChunk();
         if (ChunkDepth() != depth + 1) {
             CStr className;
@@ -394,6 +395,11 @@ IOResult SceneLoader::ReadSceneStream(const wchar_t* name, USHORT topId, USHORT 
         if (result != IO_OK)
             break;
     }
+    // A damaged object header ends the objects as a bad object does: what
+    // was read stays, and the user is told, not left with a silently
+    // shorter scene.
+    if (next == IO_ERROR)
+        LogError(FileString(IDS_SCENE_LOAD_ERROR));
     CloseReadStream();
     ResolveBackpatches();
     return IO_OK;

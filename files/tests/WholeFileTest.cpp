@@ -46,6 +46,7 @@ struct LoadResult {
     int directories = 2;
     int scene = -1;
     int config = -1;
+    // The objects read (records of skipped objects not counted).
     size_t objects = 0;
     // The result of saving what was read again (-1: nothing to save).
     int saved = -1;
@@ -75,7 +76,8 @@ LoadResult Load(IStorage* storage)
             result.scene = loader.ReadSceneStream(L"Scene", 0x2000, 0x2000);
             result.config = loader.ReadConfigStream();
             loader.RunPostLoadCallbacks();
-            result.objects = loader.Records().size();
+            for (const ObjectRecord& record : loader.Records())
+                result.objects += record.object ? 1 : 0;
         }
         if (ReferenceTarget* first = result.scene == IO_OK ? loader.ObjectById(0) : nullptr) {
             MemoryFile again({});
@@ -191,13 +193,32 @@ constexpr size_t kFirstSlot = 18;
 constexpr size_t kSectionCount = 24;
 constexpr size_t kSectionOffset = 44;
 
+// What a damaged file comes to: the directories' and the Scene stream's
+// results (-1: not read), whether any object was read, the result of saving
+// again (-1: nothing to save) and whether the scene's load error was logged.
+struct Outcome {
+    int directories;
+    int scene;
+    bool objects;
+    int saved;
+    bool reported;
+};
+constexpr Outcome kSceneFails = {0, IO_ERROR, false, -1, false};
+constexpr Outcome kLoadsWhole = {0, IO_OK, true, IO_OK, false};
+// The objects end at the first one, and the user is told.
+constexpr Outcome kNoObjects = {0, IO_OK, false, -1, true};
+// The scene object is skipped with an empty record; the others load.
+constexpr Outcome kFirstSkipped = {0, IO_OK, true, -1, false};
+// Every object is skipped: the file describes no class.
+constexpr Outcome kNoClasses = {0, IO_OK, false, -1, false};
+constexpr Outcome kDirectoriesFail = {IO_ERROR, -1, false, -1, false};
+
 struct DamageCase {
     const char* name;
     const wchar_t* stream;
     bool compressedFile;
     std::function<void(Bytes&)> damage;
-    // The Scene stream's result, or -1 when either is fine.
-    int sceneResult;
+    Outcome outcome;
 };
 
 } // namespace
@@ -210,61 +231,64 @@ TEST_F(WholeFile, DamagedStreamsLoadOrFailCleanly)
     ASSERT_EQ(0x2034, plain.at(L"Scene")[kHolderReferences] | plain.at(L"Scene")[kHolderReferences + 1] << 8);
 
     const DamageCase cases[] = {
-        {"truncated Scene stream", L"Scene", false, [](Bytes& b) { b.resize(b.size() / 2); }, -1},
-        {"Scene stream cut inside the top header", L"Scene", false, [](Bytes& b) { b.resize(3); }, IO_ERROR},
-        {"chunk length below 6", L"Scene", false, [](Bytes& b) { PutU32(b, kHolderHeader + 2, 0x80000003); }, -1},
+        {"truncated Scene stream", L"Scene", false, [](Bytes& b) { b.resize(b.size() / 2); }, kSceneFails},
+        {"Scene stream cut inside the top header", L"Scene", false, [](Bytes& b) { b.resize(3); }, kSceneFails},
+        {"chunk length below 6", L"Scene", false, [](Bytes& b) { PutU32(b, kHolderHeader + 2, 0x80000003); },
+         kNoObjects},
         {"child past its parent", L"Scene", false,
-         [](Bytes& b) { PutU32(b, kHolderReferences + 2, U32At(b, kHolderHeader + 2) & 0x7FFFFFFF); }, -1},
+         [](Bytes& b) { PutU32(b, kHolderReferences + 2, U32At(b, kHolderHeader + 2) & 0x7FFFFFFF); }, kLoadsWhole},
         {"huge slot count", L"Scene", false,
          [](Bytes& b) {
              b[kHolderReferences] = 0x35;
              PutU32(b, kFirstSlot, 0x7FFFFFFF);
          },
-         -1},
+         kNoObjects},
         {"class index past the records", L"Scene", false,
          [](Bytes& b) {
              b[kHolderHeader] = 0x77;
              b[kHolderHeader + 1] = 0x07;
          },
-         IO_OK},
-        {"self reference", L"Scene", false, [](Bytes& b) { PutU32(b, kFirstSlot, 0); }, IO_OK},
-        {"reference id past the objects", L"Scene", false, [](Bytes& b) { PutU32(b, kFirstSlot, 0x7FFFFFF0); }, IO_OK},
+         kFirstSkipped},
+        {"self reference", L"Scene", false, [](Bytes& b) { PutU32(b, kFirstSlot, 0); }, kLoadsWhole},
+        {"reference id past the objects", L"Scene", false, [](Bytes& b) { PutU32(b, kFirstSlot, 0x7FFFFFF0); },
+         kLoadsWhole},
         {"bad 0x21E0 id", L"Scene", false,
          [](Bytes& b) {
              const Bytes formatId = {0xE0, 0x21, 10, 0, 0, 0, 0xEF, 0xBE, 0xAD, 0xDE};
              b.insert(b.begin() + kHolderHeader, formatId.begin(), formatId.end());
              PutU32(b, 2, U32At(b, 2) + static_cast<DWORD>(formatId.size()));
          },
-         IO_ERROR},
+         kSceneFails},
         {"broken gzip body", L"Scene", true,
          [](Bytes& b) {
              for (size_t i = 12; i < b.size() - 8; i += 7)
                  b[i] ^= 0x5A;
          },
-         IO_ERROR},
-        {"gzip member without its end", L"Scene", true, [](Bytes& b) { b.resize(b.size() - 12); }, IO_ERROR},
-        {"gzip member with a wrong check sum", L"Scene", true, [](Bytes& b) { b[b.size() - 8] ^= 0xFF; }, -1},
+         kSceneFails},
+        {"gzip member without its end", L"Scene", true, [](Bytes& b) { b.resize(b.size() - 12); }, kSceneFails},
+        {"gzip member with a wrong check sum", L"Scene", true, [](Bytes& b) { b[b.size() - 8] ^= 0xFF; }, kSceneFails},
         {"library name longer than its record", L"DllDirectory", false,
          [](Bytes& b) {
              // 0x21C0 (10 bytes), 0x21D0 (8), then the 0x2038 record's first child.
              PutU32(b, 18 + 6 + 2, 0x7FFFFFF0);
          },
-         -1},
+         kLoadsWhole},
         {"class id block cut short", L"ClassDirectory3", false,
          [](Bytes& b) {
              // The first record's 0x2060 child holds 16 bytes: say 4.
              PutU32(b, 6 + 2, 10);
          },
-         -1},
-        {"class directory of one broken header", L"ClassDirectory3", false, [](Bytes& b) { b.resize(4); }, -1},
-        {"Config block past the stream", L"Config", false, [](Bytes& b) { PutU32(b, 2, 0x7FFFFF00); }, -1},
+         kDirectoriesFail},
+        {"class directory of one broken header", L"ClassDirectory3", false, [](Bytes& b) { b.resize(4); }, kNoClasses},
+        {"Config block past the stream", L"Config", false, [](Bytes& b) { PutU32(b, 2, 0x7FFFFF00); }, kLoadsWhole},
         {"summary section past the stream", kSummary, false, [](Bytes& b) { PutU32(b, kSectionOffset, 0xFFFFFF00); },
-         -1},
+         kLoadsWhole},
         {"document summary with a huge section count", kDocSummary, false,
-         [](Bytes& b) { PutU32(b, kSectionCount, 0x7FFFFFFF); }, -1},
+         [](Bytes& b) { PutU32(b, kSectionCount, 0x7FFFFFFF); }, kLoadsWhole},
         {"summary property count past the section", kSummary, false,
-         [](Bytes& b) { PutU32(b, U32At(b, kSectionOffset) + 4, 0x10000000); }, -1},
-        {"document summary cut inside a section", kDocSummary, false, [](Bytes& b) { b.resize(b.size() - 30); }, -1},
+         [](Bytes& b) { PutU32(b, U32At(b, kSectionOffset) + 4, 0x10000000); }, kLoadsWhole},
+        {"document summary cut inside a section", kDocSummary, false, [](Bytes& b) { b.resize(b.size() - 30); },
+         kLoadsWhole},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,13 +296,17 @@ TEST_F(WholeFile, DamagedStreamsLoadOrFailCleanly)
         Bytes& bytes = streams.at(c.stream);
         c.damage(bytes);
         MemoryFile file(streams);
+        m_log.entries.clear();
         const LoadResult result = Load(file.Get());
-        EXPECT_TRUE(result.directories == 0 || result.directories == 2) << result.directories;
-        if (c.sceneResult >= 0) {
-            EXPECT_EQ(c.sceneResult, result.scene);
+        EXPECT_EQ(c.outcome.directories, result.directories);
+        EXPECT_EQ(c.outcome.scene, result.scene);
+        EXPECT_EQ(c.outcome.objects, result.objects > 0) << result.objects;
+        EXPECT_EQ(c.outcome.saved, result.saved);
+        if (c.outcome.reported) {
+            EXPECT_TRUE(std::any_of(m_log.entries.begin(), m_log.entries.end(), [](const RecordedEntry& entry) {
+                return entry.text == "The scene's objects could not all be read.";
+            }));
         }
-        EXPECT_TRUE(result.scene == -1 || result.scene == IO_OK || result.scene == IO_ERROR) << result.scene;
-        EXPECT_TRUE(result.saved == -1 || result.saved == IO_OK || result.saved == IO_ERROR) << result.saved;
     }
 }
 
