@@ -96,13 +96,13 @@ IOResult SceneLoader::OpenChunk()
     const bool scrambled = Scrambled();
     BYTE idBytes[2] = {};
     BYTE lengthBytes[4] = {};
+    // Bytes are left in the list, so a header cut anywhere is damage, not
+    // the list's end.
     if (scrambled) {
         if (!ReadRaw(lengthBytes, sizeof lengthBytes) || !ReadRaw(idBytes, sizeof idBytes))
-            return IO_END;
+            return IO_ERROR;
     } else {
-        if (!ReadRaw(idBytes, sizeof idBytes))
-            return IO_END;
-        if (!ReadRaw(lengthBytes, sizeof lengthBytes))
+        if (!ReadRaw(idBytes, sizeof idBytes) || !ReadRaw(lengthBytes, sizeof lengthBytes))
             return IO_ERROR;
     }
     USHORT id = static_cast<USHORT>(idBytes[0] | idBytes[1] << 8);

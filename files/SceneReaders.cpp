@@ -75,6 +75,17 @@ class OpaqueRead {
     bool m_was;
 };
 
+// Opens the next chunk of the list: false at its end.  A damaged header
+// also ends the list, but as a read error in `result`, so that a directory
+// cut short is never taken for a whole one.
+bool OpenNextChunk(ILoad* iload, IOResult* result)
+{
+    const IOResult opened = iload->OpenChunk();
+    if (opened == IO_ERROR)
+        *result = IO_ERROR;
+    return opened == IO_OK;
+}
+
 bool ReadDword(ILoad* iload, DWORD* value)
 {
     ULONG got = 0;
@@ -173,7 +184,7 @@ IOResult SceneLoader::ReadLibraryDirectory()
     if (FAILED(OpenReadStream(kLibraryDirectoryStream)))
         return IO_ERROR;
     IOResult result = IO_OK;
-    while (result == IO_OK && OpenChunk() == IO_OK) {
+    while (result == IO_OK && OpenNextChunk(this, &result)) {
         switch (CurrentChunkId()) {
         case kLibraryChunk:
             result = ReadLibraryChunk();
@@ -203,7 +214,7 @@ IOResult SceneLoader::ReadLibraryChunk()
 {
     LoaderLibraryRecord record;
     IOResult result = IO_OK;
-    while (result == IO_OK && OpenChunk() == IO_OK) {
+    while (result == IO_OK && OpenNextChunk(this, &result)) {
         wchar_t* text = nullptr;
         const USHORT id = CurrentChunkId();
         if (id == kLibraryFileChunk || id == kLibraryDescriptionChunk) {
@@ -235,7 +246,8 @@ IOResult SceneLoader::ReadClassDirectory()
     if (!opened)
         return fail();
     DllDir* dir = GetCoreDllDir();
-    while (OpenChunk() == IO_OK) {
+    IOResult next = IO_OK;
+    while ((next = OpenChunk()) == IO_OK) {
         LoaderClassRecord record;
         if (CurrentChunkId() == kClassChunk && ReadClassChunk(&record) != IO_OK)
             return fail();
@@ -277,6 +289,8 @@ IOResult SceneLoader::ReadClassDirectory()
         if (CloseChunk() != IO_OK)
             return fail();
     }
+    if (next == IO_ERROR)
+        return fail();
     CloseReadStream();
     m_classes.clear();
     for (const LoaderClassRecord& record : m_classRecords)
@@ -288,7 +302,7 @@ IOResult SceneLoader::ReadClassChunk(LoaderClassRecord* record)
 {
     ForceScramble force;
     IOResult result = IO_OK;
-    while (result == IO_OK && OpenChunk() == IO_OK) {
+    while (result == IO_OK && OpenNextChunk(this, &result)) {
         if (CurrentChunkId() == kClassHeaderChunk) {
             DWORD words[4] = {};
             ULONG got = 0;
@@ -657,7 +671,7 @@ IOResult SceneLoader::ReadConfigStream()
     if (FAILED(OpenReadStream(kConfigStream)))
         return IO_ERROR;
     IOResult result = IO_OK;
-    while (result != IO_ERROR && OpenChunk() == IO_OK) {
+    while (result != IO_ERROR && OpenNextChunk(this, &result)) {
         const USHORT id = CurrentChunkId();
         for (const auto& block : kServiceBlocks) {
             if (block.id == id)
@@ -713,7 +727,7 @@ IOResult SceneLoader::ReadConfigScriptData()
     if (FAILED(OpenReadStream(kConfigStream)))
         return IO_ERROR;
     IOResult result = IO_OK;
-    while (result != IO_ERROR && OpenChunk() == IO_OK) {
+    while (result != IO_ERROR && OpenNextChunk(this, &result)) {
         if (CurrentChunkId() == kScriptDataChunk) {
             OpaqueRead opaque;
             result = LoadKIVScriptData(this, kLibraryScriptData);

@@ -224,6 +224,7 @@ TEST(SceneLoader, AnswersOnShortAndDamagedChunks)
              EXPECT_EQ(IO_ERROR, l.OpenChunk());
          }},
         {"a header cut short", Bytes{0x10, 0x00, 0x06}, [](SceneLoader& l) { EXPECT_EQ(IO_ERROR, l.OpenChunk()); }},
+        {"a header cut inside its id", Bytes{0x10}, [](SceneLoader& l) { EXPECT_EQ(IO_ERROR, l.OpenChunk()); }},
         {"an empty stream", Bytes{}, [](SceneLoader& l) { EXPECT_EQ(IO_END, l.OpenChunk()); }},
     };
     for (const Case& c : kCases) {

@@ -193,25 +193,28 @@ constexpr size_t kFirstSlot = 18;
 constexpr size_t kSectionCount = 24;
 constexpr size_t kSectionOffset = 44;
 
-// What a damaged file comes to: the directories' and the Scene stream's
-// results (-1: not read), whether any object was read, the result of saving
-// again (-1: nothing to save) and whether the scene's load error was logged.
+// What a damaged file comes to: the results of the directories, the Scene
+// stream and the Config stream (-1: not read), whether any object was read,
+// the result of saving again (-1: nothing to save) and whether the scene's
+// load error was logged.
 struct Outcome {
     int directories;
     int scene;
+    int config;
     bool objects;
     int saved;
     bool reported;
 };
-constexpr Outcome kSceneFails = {0, IO_ERROR, false, -1, false};
-constexpr Outcome kLoadsWhole = {0, IO_OK, true, IO_OK, false};
+constexpr Outcome kSceneFails = {0, IO_ERROR, IO_OK, false, -1, false};
+constexpr Outcome kLoadsWhole = {0, IO_OK, IO_OK, true, IO_OK, false};
 // The objects end at the first one, and the user is told.
-constexpr Outcome kNoObjects = {0, IO_OK, false, -1, true};
+constexpr Outcome kNoObjects = {0, IO_OK, IO_OK, false, -1, true};
 // The scene object is skipped with an empty record; the others load.
-constexpr Outcome kFirstSkipped = {0, IO_OK, true, -1, false};
-// Every object is skipped: the file describes no class.
-constexpr Outcome kNoClasses = {0, IO_OK, false, -1, false};
-constexpr Outcome kDirectoriesFail = {IO_ERROR, -1, false, -1, false};
+constexpr Outcome kFirstSkipped = {0, IO_OK, IO_OK, true, -1, false};
+// A directory cut short or damaged: nothing is read past the directories.
+constexpr Outcome kDirectoriesFail = {IO_ERROR, -1, -1, false, -1, false};
+// The objects load; the settings stream is reported as failed.
+constexpr Outcome kConfigFails = {0, IO_OK, IO_ERROR, true, IO_OK, false};
 
 struct DamageCase {
     const char* name;
@@ -272,15 +275,21 @@ TEST_F(WholeFile, DamagedStreamsLoadOrFailCleanly)
              // 0x21C0 (10 bytes), 0x21D0 (8), then the 0x2038 record's first child.
              PutU32(b, 18 + 6 + 2, 0x7FFFFFF0);
          },
-         kLoadsWhole},
+         kDirectoriesFail},
+        {"library directory cut inside a record", L"DllDirectory", false, [](Bytes& b) { b.resize(b.size() - 5); },
+         kDirectoriesFail},
         {"class id block cut short", L"ClassDirectory3", false,
          [](Bytes& b) {
              // The first record's 0x2060 child holds 16 bytes: say 4.
              PutU32(b, 6 + 2, 10);
          },
          kDirectoriesFail},
-        {"class directory of one broken header", L"ClassDirectory3", false, [](Bytes& b) { b.resize(4); }, kNoClasses},
-        {"Config block past the stream", L"Config", false, [](Bytes& b) { PutU32(b, 2, 0x7FFFFF00); }, kLoadsWhole},
+        {"class directory of one broken header", L"ClassDirectory3", false, [](Bytes& b) { b.resize(4); },
+         kDirectoriesFail},
+        {"class directory cut inside a record", L"ClassDirectory3", false, [](Bytes& b) { b.resize(b.size() / 2); },
+         kDirectoriesFail},
+        {"Config block past the stream", L"Config", false, [](Bytes& b) { PutU32(b, 2, 0x7FFFFF00); }, kConfigFails},
+        {"Config cut inside a block", L"Config", false, [](Bytes& b) { b.resize(b.size() - 3); }, kConfigFails},
         {"summary section past the stream", kSummary, false, [](Bytes& b) { PutU32(b, kSectionOffset, 0xFFFFFF00); },
          kLoadsWhole},
         {"document summary with a huge section count", kDocSummary, false,
@@ -300,6 +309,7 @@ TEST_F(WholeFile, DamagedStreamsLoadOrFailCleanly)
         const LoadResult result = Load(file.Get());
         EXPECT_EQ(c.outcome.directories, result.directories);
         EXPECT_EQ(c.outcome.scene, result.scene);
+        EXPECT_EQ(c.outcome.config, result.config);
         EXPECT_EQ(c.outcome.objects, result.objects > 0) << result.objects;
         EXPECT_EQ(c.outcome.saved, result.saved);
         if (c.outcome.reported) {
