@@ -6,7 +6,9 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
 #include <orvane/Reference.h>
+#include <orvane/ids.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +24,66 @@ constexpr DWORD kBackpatchMarkNeeded = 0x1;
 
 } // namespace
 
+// Holds a reference to every object of the deletion list: none of them is
+// deleted behind the loader's back when the last object that used it lets
+// go, and one that another party deletes (a scene reset after a failed
+// read) drops out of the list instead of being deleted twice.
+class LoadDeletionList : public ReferenceMaker {
+  public:
+    LoadDeletionList() = default;
+    ~LoadDeletionList() override { DeleteAllRefsFromMe(); }
+    LoadDeletionList(const LoadDeletionList&) = delete;
+    LoadDeletionList& operator=(const LoadDeletionList&) = delete;
+
+    void Add(ReferenceTarget* object)
+    {
+        if (Holds(object))
+            return;
+        m_objects.push_back(nullptr);
+        ReplaceReference(static_cast<int>(m_objects.size()) - 1, object);
+    }
+    bool Holds(ReferenceTarget* object) const
+    {
+        return object && std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
+    }
+    int Count() const
+    {
+        int count = 0;
+        for (ReferenceTarget* held : m_objects)
+            count += held ? 1 : 0;
+        return count;
+    }
+    // Deletes the objects in the order they came.  Each leaves the list
+    // while locked, so that letting go of it does not delete it first; it
+    // is then told apart from its dependents, drops its own references and
+    // is deleted.  The later ones stay held meanwhile, whatever an earlier
+    // one let go of.
+    void DeleteAll()
+    {
+        for (size_t i = 0; i < m_objects.size(); ++i) {
+            ReferenceTarget* object = m_objects[i];
+            if (!object)
+                continue;
+            const bool locked = object->TestAFlag(A_LOCK_TARGET);
+            object->SetAFlag(A_LOCK_TARGET);
+            DeleteReference(static_cast<int>(i));
+            if (!locked)
+                object->ClearAFlag(A_LOCK_TARGET);
+            object->DeleteMe();
+        }
+        m_objects.clear();
+    }
+
+    SClass_ID SuperClassID() override { return REF_MAKER_CLASS_ID; }
+    int NumRefs() override { return static_cast<int>(m_objects.size()); }
+    RefTargetHandle GetReference(int i) override { return m_objects[static_cast<size_t>(i)]; }
+    void SetReference(int i, RefTargetHandle target) override { m_objects[static_cast<size_t>(i)] = target; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+
+  private:
+    std::vector<ReferenceTarget*> m_objects;
+};
+
 SceneLoader::SceneLoader(IStorage* storage, int fileKind, INode* rootNode)
     : m_storage(storage), m_fileKind(fileKind), m_rootNode(rootNode)
 {
@@ -31,7 +93,35 @@ SceneLoader::SceneLoader(IStorage* storage, int fileKind, INode* rootNode)
 
 SceneLoader::~SceneLoader()
 {
+    DeleteDeletionList();
     CloseReadStream();
+}
+
+void SceneLoader::AddToDeletionList(ReferenceTarget* object)
+{
+    if (!object)
+        return;
+    if (!m_deletions)
+        m_deletions.reset(new LoadDeletionList);
+    m_deletions->Add(object);
+}
+
+void SceneLoader::DeleteDeletionList()
+{
+    if (!m_deletions)
+        return;
+    // Their records keep the reference ids of the others, but no longer
+    // name an object.
+    for (ObjectRecord& record : m_records) {
+        if (m_deletions->Holds(record.object))
+            record.object = nullptr;
+    }
+    m_deletions->DeleteAll();
+}
+
+int SceneLoader::DeletionListCount() const
+{
+    return m_deletions ? m_deletions->Count() : 0;
 }
 
 bool SceneLoader::Scrambled() const

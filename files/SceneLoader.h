@@ -20,9 +20,11 @@
 #include <objidl.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class LoadDeletionList;
 class ReferenceMaker;
 
 // One object read from the Scene stream.
@@ -112,6 +114,14 @@ class SceneLoader : public ILoad {
     const std::vector<LoaderLibraryRecord>& LibraryRecords() const { return m_libraryRecords; }
     bool MetUnknownClasses() const { return m_unknownClasses; }
     SceneFiles::UnsupportedClassList& UnsupportedClasses() { return m_unsupportedClasses; }
+    // Objects the load read but must not keep (those of unsupported
+    // classes).  The list holds them until it is emptied, when the loader
+    // ends or a caller empties it earlier: each is then taken out of
+    // whatever refers to it and deleted.  One deleted meanwhile by someone
+    // else simply leaves the list.
+    void AddToDeletionList(ReferenceTarget* object);
+    void DeleteDeletionList();
+    int DeletionListCount() const;
 
     // ---- ILoad ----
     ReferenceTarget* ObjectById(int refId) override;
@@ -182,6 +192,7 @@ class SceneLoader : public ILoad {
     std::vector<PostLoadCallback*> m_postLoad;
     std::vector<ClassDesc*> m_classes;
     SceneFiles::UnsupportedClassList m_unsupportedClasses;
+    std::unique_ptr<LoadDeletionList> m_deletions;
     std::vector<LoaderClassRecord> m_classRecords;
     std::vector<LoaderLibraryRecord> m_libraryRecords;
     bool m_unknownClasses = false;

@@ -485,6 +485,10 @@ IOResult SceneLoader::ReadObjectChunk()
     if (!record.object)
         return IO_OK;
     ReferenceTarget* object = m_records.back().object;
+    // Objects of classes this load cannot support are read, so that the
+    // stream stays in step, and deleted once the read is over.
+    if (m_unsupportedClasses.IsUnsupportedObject(object))
+        AddToDeletionList(object);
     for (std::unique_ptr<NoteTrack>& track : tracks)
         object->AddNoteTrack(track.release());
     if (appData)

@@ -14,6 +14,7 @@
 #include <orvane/Reference.h>
 #include <orvane/builtin/StandIn.h>
 #include <orvane/testing/RecordingLog.h>
+#include <orvane/testing/RecordingRefMaker.h>
 #include <pravel/ConfigManager.h>
 #include <services/AnimationServices.h>
 #include <services/CmdPanelServices.h>
@@ -21,6 +22,7 @@
 #include <testsupport/LumoTest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -150,10 +152,12 @@ class Fixture : public ::testing::Test {
     }
     // Reads the directories and the Scene stream; the loader stays for the
     // test to look at.
-    IOResult Read()
+    IOResult Read(const std::function<void(SceneLoader&)>& prepare = nullptr)
     {
         ProfileScope plain(true, false);
         m_loader.reset(new SceneLoader(m_storage.Get(), kSceneFileKind, nullptr));
+        if (prepare)
+            prepare(*m_loader);
         if (m_loader->ReadDirectories() != 0)
             return IO_ERROR;
         m_loader->ReadClassData();
@@ -284,6 +288,81 @@ TEST_F(SceneReaders, StandInRoundTrip)
     EXPECT_EQ(firstScene, again.StreamBytes(L"Scene"));
     // The stand-in is owned by the loaded root's reference.
     Loaded(0)->DeleteAllRefsFromMe();
+}
+
+// Objects the loader's unsupported-class list matches are read like the
+// others, then taken out of what refers to them and deleted when the
+// loader ends; the rest of the scene stays.
+TEST_F(SceneReaders, DeletesObjectsOfUnsupportedClassesWhenTheLoadEnds)
+{
+    Item missing(kSlots, kMissingClass), kept, root;
+    root.ReplaceReference(0, &missing);
+    root.ReplaceReference(1, &kept);
+    Write(&root);
+    HideMissingClass();
+
+    struct Case {
+        const char* name;
+        bool listed;
+        Class_ID classId;
+        bool standInsOnly;
+        // Deleted: the root, the stand-in in its slot 0, the object in slot 1.
+        bool rootGone, standInGone, keptGone;
+    } cases[] = {
+        {"nothing listed", false, kReadClass, false, false, false, false},
+        {"stand-ins of the missing class", true, kMissingClass, true, false, true, false},
+        {"every object of the missing class", true, kMissingClass, false, false, true, false},
+        {"stand-ins only of a class that is there", true, kReadClass, true, false, false, false},
+        {"every object of a class that is there", true, kReadClass, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(IO_OK, Read([&c](SceneLoader& loader) {
+                      if (c.listed)
+                          loader.UnsupportedClasses().AddUnsupportedClass(kSuperClass, c.classId, c.standInsOnly);
+                  }));
+        Item* readRoot = Loaded(0);
+        ASSERT_NE(nullptr, readRoot);
+        ASSERT_NE(nullptr, GetStandInInterface(readRoot->GetReference(0)));
+        ASSERT_NE(nullptr, readRoot->GetReference(1));
+        RecordingRefMaker rootWatch(readRoot), standInWatch(readRoot->GetReference(0)),
+            keptWatch(readRoot->GetReference(1));
+        // Nothing goes before the read is over.
+        EXPECT_EQ((c.rootGone ? 1 : 0) + (c.standInGone ? 1 : 0) + (c.keptGone ? 1 : 0), m_loader->DeletionListCount());
+        EXPECT_FALSE(rootWatch.Got(REFMSG_TARGET_DELETED));
+
+        m_loader.reset();
+        EXPECT_EQ(c.rootGone, rootWatch.GetReference(0) == nullptr);
+        EXPECT_EQ(c.standInGone, standInWatch.GetReference(0) == nullptr);
+        EXPECT_EQ(c.keptGone, keptWatch.GetReference(0) == nullptr);
+        EXPECT_EQ(c.standInGone, standInWatch.Got(REFMSG_TARGET_DELETED));
+        // What stays no longer refers to what went.
+        if (!c.rootGone) {
+            EXPECT_EQ(c.standInGone, readRoot->GetReference(0) == nullptr);
+            EXPECT_EQ(c.keptGone, readRoot->GetReference(1) == nullptr);
+        }
+    }
+}
+
+// An object deleted by another party before the loader ends (a scene reset
+// after a failed read) leaves the deletion list; the others still go.
+TEST_F(SceneReaders, DeletionListForgetsObjectsDeletedElsewhere)
+{
+    Item missing(kSlots, kMissingClass), root;
+    root.ReplaceReference(0, &missing);
+    Write(&root);
+    HideMissingClass();
+    ASSERT_EQ(IO_OK, Read([](SceneLoader& loader) {
+                  loader.UnsupportedClasses().AddUnsupportedClass(kSuperClass, kMissingClass, true);
+              }));
+    ReferenceTarget* standIn = Loaded(0)->GetReference(0);
+    ASSERT_NE(nullptr, standIn);
+    // Letting go of the only user does not delete it: the list holds it.
+    Loaded(0)->DeleteAllRefsFromMe();
+    EXPECT_EQ(1, m_loader->DeletionListCount());
+    standIn->DeleteMe();
+    EXPECT_EQ(0, m_loader->DeletionListCount());
+    m_loader.reset();
 }
 
 // An object chunk of a class the file does not describe is skipped with
