@@ -4,6 +4,7 @@
 #include <app/MainWindowOps.h>
 #include <app/SceneRedrawSwitch.h>
 #include <services/AppShellServices.h>
+#include <services/FileServices.h>
 #include <services/ModeServices.h>
 
 #include <pixmor/BitmapInfo.h>
@@ -119,4 +120,11 @@ BOOL ApplicationInterface::DeferredPluginLoadingEnabled()
 KivScriptPrefs* ApplicationInternals::GetScriptPrefs()
 {
     return static_cast<KivScriptPrefs*>(GetAppShellServices().GetScriptPrefsRecord());
+}
+
+// The scene files' loading flag: raised through an open, a reset and the
+// program's closing.
+BOOL ApplicationInternals::IsSceneLoading()
+{
+    return ::IsSceneLoading();
 }

@@ -29,6 +29,7 @@ class ApplicationInterface : public Interface {
 class ApplicationInternals : public IAppInternal {
   public:
     KivScriptPrefs* GetScriptPrefs() override; // 34
+    BOOL IsSceneLoading() override;            // 36
 };
 
 // The program's static objects, registered with the core at start-up.

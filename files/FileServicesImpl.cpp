@@ -94,6 +94,11 @@ void SceneFileServices::SetLoadingFlag(int on)
     SceneFiles::SetLoadingFlag(on);
 }
 
+BOOL SceneFileServices::IsSceneLoading()
+{
+    return SceneFiles::IsSceneLoading() ? TRUE : FALSE;
+}
+
 void SceneFileServices::ResetSceneCommand(int noQuestion)
 {
     SceneFiles::ResetSceneCommand(noQuestion);

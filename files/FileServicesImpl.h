@@ -44,6 +44,7 @@ class SceneFileServices : public FileServices {
     // ---- scene load and the start-up scene ----
     BOOL DoesFileExist(const char* path) override;
     void SetLoadingFlag(int on) override;
+    BOOL IsSceneLoading() override;
 
     // ---- scene save command ----
     BOOL GetLastSaveFailed() override;

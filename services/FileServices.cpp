@@ -192,6 +192,11 @@ void SetLoadingFlag(int on)
     GetFileServices().SetLoadingFlag(on);
 }
 
+BOOL IsSceneLoading()
+{
+    return GetFileServices().IsSceneLoading();
+}
+
 // ---- scene save command ----
 
 BOOL GetLastSaveFailed()

@@ -163,6 +163,13 @@ class FileServices {
     virtual void LoadDefaultMatLibFile() { NEUTRAL_ANSWER(); }
     // Raised while the program loads or closes, so that nothing redraws.
     virtual void SetLoadingFlag(int /*on*/) { NEUTRAL_ANSWER(); }
+    // Whether that flag is raised: a scene open, reset or the program's
+    // closing is under way.
+    virtual BOOL IsSceneLoading()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // ---- scene save command ----
     // True when the last save failed to write its file.
     virtual BOOL GetLastSaveFailed()
@@ -262,6 +269,7 @@ BOOL HoldFileExists();
 BOOL DoesFileExist(const char* path);
 void LoadDefaultMatLibFile();
 void SetLoadingFlag(int on);
+BOOL IsSceneLoading();
 
 // ---- scene save command ----
 BOOL GetLastSaveFailed();

@@ -151,6 +151,29 @@ TEST(ApplicationInterfaceSlots, ServedPositions)
     InstallAppShellServices(nullptr);
 }
 
+// The scene files' loading flag, as their service set answers it.
+class LoadingFlag : public FileServices {
+  public:
+    BOOL IsSceneLoading() override { return loading; }
+    BOOL loading = FALSE;
+};
+
+// Slot 36 answers the scene files' loading flag, raised through an open, a
+// reset and the program's closing; without the files' set it is down.
+TEST(ApplicationInterfaceSlots, SceneLoadingFollowsTheFilesLoadingFlag)
+{
+    IAppInternal* internals = &GetApplicationInternals();
+    EXPECT_EQ(FALSE, (CallRaw<BOOL, IAppInternal>(internals, 36)));
+    LoadingFlag files;
+    InstallFileServices(&files);
+    for (BOOL on : {TRUE, FALSE, TRUE}) {
+        files.loading = on;
+        EXPECT_EQ(on, (CallRaw<BOOL, IAppInternal>(internals, 36)));
+    }
+    InstallFileServices(nullptr);
+    EXPECT_EQ(FALSE, (CallRaw<BOOL, IAppInternal>(internals, 36)));
+}
+
 TEST(ApplicationInterfaceSlots, SceneRedrawSwitchNests)
 {
     Scene scene;

@@ -4,6 +4,8 @@
 #include "OpenTestSupport.h"
 
 #include <files/FileOptions.h>
+#include <files/FileServicesImpl.h>
+#include <files/LoadingState.h>
 #include <files/OpenCommands.h>
 #include <files/OpenScene.h>
 #include <files/SaveCommands.h>
@@ -278,3 +280,14 @@ TEST_F(OpenScene, MissingFilesDialog)
 }
 
 } // namespace
+
+// The file services answer the loading flag an open raises and lowers.
+TEST(SceneFileServicesTest, AnswerTheLoadingFlag)
+{
+    InstallSceneFileServices();
+    for (int on : {1, 0, 1, 0}) {
+        SceneFiles::SetLoadingFlag(on);
+        EXPECT_EQ(on ? TRUE : FALSE, ::IsSceneLoading()) << on;
+    }
+    InstallFileServices(nullptr);
+}
