@@ -8,8 +8,11 @@
 #include <services/ViewportServices.h>
 
 #include <services/AppShellServices.h>
+#include <services/ModeServices.h>
 
 #include <baskel/Assert.h>
+#include <drawsy/GraphicsWindow.h>
+#include <drawsy/UIColors.h>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,11 @@ namespace {
 class BatchShell : public AppShellServices {
   public:
     BOOL IsAppBatchMode() override { return m_batch; }
+    int GetSceneRedrawDisableCount() override { return m_redrawDisableCount; }
+    void RedrawAllViewports() override { ++m_redrawAllCalls; }
     BOOL m_batch = TRUE;
+    int m_redrawDisableCount = 0;
+    int m_redrawAllCalls = 0;
 };
 
 // A hosted window that records where the panel puts it.
@@ -202,6 +209,77 @@ TEST_F(ViewPanelTest, IndexesOutsideTheSlotsAreReportedAndAnswerNeutrally)
 TEST_F(ViewPanelTest, BatchPanelUsesHeadlessWindows)
 {
     EXPECT_EQ(kGWDriverNull, m_panel.GetDriverType());
+}
+
+// What the panel's paint asks of the command modes and the viewport set.
+class PaintModes : public ModeServices {
+  public:
+    int ModeStackGetTopID() override { return m_topId; }
+    BOOL CmdIsAnimPlaying() override { return m_playing; }
+    int m_topId = 0;
+    BOOL m_playing = FALSE;
+};
+
+class NeedRedrawRecorder : public ViewportServices {
+  public:
+    void SetViewportsNeedRedraw(int on) override { m_needRedraw = on; }
+    int m_needRedraw = -1;
+};
+
+TEST_F(ViewPanelTest, PaintFillsWhileRedrawsAreHeldOffAndRedrawsWhatTheCacheCannotShow)
+{
+    struct Case {
+        const char* name;
+        int disableCount;
+        int fullRedrawCapability;
+        int topModeId;
+        BOOL playing;
+        int redrawAllCalls;
+        int needRedraw;
+    };
+    const Case cases[] = {
+        {"cached images", 0, 0, 0, FALSE, 0, -1},
+        {"redraws held off", 1, 0, 0, FALSE, 0, 1},
+        {"held off wins over a full-redraw driver", 2, 1, 205, FALSE, 0, 1},
+        {"full-redraw driver", 0, 1, 0, FALSE, 1, -1},
+        {"redraw-following mode", 0, 0, 205, FALSE, 1, -1},
+        {"other mode", 0, 0, 204, FALSE, 0, -1},
+        {"playback draws its own frames", 0, 1, 205, TRUE, 0, -1},
+    };
+    // A colour of its own, so the flat fill can be told from anything else.
+    Point3 flat(1.0f, 0.0f, 1.0f);
+    SetUIColor(kUIColorViewportBackground, flat);
+    // The panel lays itself out for this size when the window gets it.
+    MoveWindow(m_panel.GetWindow(), 0, 0, 400, 300, FALSE);
+    ShowWindow(m_parent, SW_SHOWNOACTIVATE);
+    // The gap between the top two slots that no border covers.
+    const POINT gap = {199, 70};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintModes modes;
+        modes.m_topId = c.topModeId;
+        modes.m_playing = c.playing;
+        NeedRedrawRecorder viewports;
+        InstallModeServices(&modes);
+        InstallViewportServices(&viewports);
+        SetGWSupportOverride(kGWCapFullRedrawOnRepaint, c.fullRedrawCapability);
+        m_shell.m_redrawDisableCount = c.disableCount;
+        m_shell.m_redrawAllCalls = 0;
+        HDC dc = GetDC(m_panel.GetWindow());
+        SetPixel(dc, gap.x, gap.y, RGB(0, 0, 0));
+
+        RedrawWindow(m_panel.GetWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+
+        EXPECT_EQ(c.redrawAllCalls, m_shell.m_redrawAllCalls);
+        EXPECT_EQ(c.needRedraw, viewports.m_needRedraw);
+        EXPECT_EQ(c.disableCount != 0, GetPixel(dc, gap.x, gap.y) == RGB(255, 0, 255));
+        ReleaseDC(m_panel.GetWindow(), dc);
+        SetGWSupportOverride(kGWCapFullRedrawOnRepaint, -1);
+        InstallViewportServices(nullptr);
+        InstallModeServices(nullptr);
+    }
+    Point3 original = GetDefaultUIColor(kUIColorViewportBackground);
+    SetUIColor(kUIColorViewportBackground, original);
 }
 
 bool NearlyEqual(const Matrix3& a, const Matrix3& b)
