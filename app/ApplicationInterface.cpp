@@ -6,6 +6,7 @@
 #include <services/AppShellServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
+#include <services/ViewportServices.h>
 
 #include <pixmor/BitmapInfo.h>
 
@@ -31,6 +32,11 @@ ApplicationInterface& GetApplicationInterface()
 ApplicationInternals& GetApplicationInternals()
 {
     return s_applicationInternals;
+}
+
+void ApplicationInterface::SetActiveViewport(HWND window)
+{
+    SetActiveViewportByWindow(window, 1);
 }
 
 HWND ApplicationInterface::GetMainWindow()

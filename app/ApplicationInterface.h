@@ -8,6 +8,7 @@
 
 class ApplicationInterface : public Interface {
   public:
+    void SetActiveViewport(HWND window) override;                                             // 31
     HWND GetMainWindow() override;                                                            // 35
     void DisableSceneRedraw() override;                                                       // 39
     void EnableSceneRedraw() override;                                                        // 40

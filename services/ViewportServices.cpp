@@ -688,6 +688,11 @@ void SetActiveViewportIndex(int slot)
     GetViewportServices().SetActiveViewportIndex(slot);
 }
 
+void SetActiveViewportByWindow(HWND window, int updateButtons)
+{
+    GetViewportServices().SetActiveViewportByWindow(window, updateButtons);
+}
+
 int GetViewPanelLayoutCode()
 {
     return GetViewportServices().GetViewPanelLayoutCode();

@@ -561,6 +561,9 @@ class ViewportServices {
     // current size.
     virtual void ResizeViewPanel() { NEUTRAL_ANSWER(); }
     virtual void SetActiveViewportIndex(int /*slot*/) { NEUTRAL_ANSWER(); }
+    // Makes the viewport of that window active; a window of no viewport
+    // changes nothing.
+    virtual void SetActiveViewportByWindow(HWND /*window*/, int /*updateButtons*/) { NEUTRAL_ANSWER(); }
     // The code of the panel's current layout.
     virtual int GetViewPanelLayoutCode()
     {
@@ -866,6 +869,7 @@ BOOL GetActiveViewportLightFlags(BOOL* oneLight, BOOL* defaultLights);
 // ---- main window ----
 void ResizeViewPanel();
 void SetActiveViewportIndex(int slot);
+void SetActiveViewportByWindow(HWND window, int updateButtons);
 int GetViewPanelLayoutCode();
 INode* GetViewportCameraNode(Viewport* vp);
 INode* GetViewportLightNode(Viewport* vp);

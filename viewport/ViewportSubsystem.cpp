@@ -62,6 +62,11 @@ class PanelServices : public ViewportServices {
         if (m_panel)
             m_panel->SetActiveViewportIndex(index);
     }
+    void SetActiveViewportByWindow(HWND window, int updateButtons) override
+    {
+        if (m_panel)
+            m_panel->SetActiveViewportByWindow(window, updateButtons);
+    }
     int GetNumViewports() override { return m_panel ? m_panel->GetNumViewports() : 0; }
     Viewport* GetLayoutViewport(int index) override { return m_panel ? m_panel->GetViewport(index) : nullptr; }
     Viewport* GetActiveViewport() override { return m_panel ? m_panel->GetActiveViewport() : nullptr; }

@@ -174,6 +174,28 @@ TEST(ApplicationInterfaceSlots, SceneLoadingFollowsTheFilesLoadingFlag)
     EXPECT_EQ(FALSE, (CallRaw<BOOL, IAppInternal>(internals, 36)));
 }
 
+class ActivationRecorder : public ViewportServices {
+  public:
+    void SetActiveViewportByWindow(HWND window, int updateButtons) override
+    {
+        m_window = window;
+        m_updateButtons = updateButtons;
+    }
+    HWND m_window = nullptr;
+    int m_updateButtons = -1;
+};
+
+TEST(ApplicationInterfaceSlots, SetActiveViewportActivatesByWindowWithTheNavigationButtons)
+{
+    ActivationRecorder viewports;
+    InstallViewportServices(&viewports);
+    const HWND window = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x5151));
+    CallRaw<void, Interface, HWND>(&GetApplicationInterface(), 31, window);
+    EXPECT_EQ(window, viewports.m_window);
+    EXPECT_EQ(1, viewports.m_updateButtons);
+    InstallViewportServices(nullptr);
+}
+
 TEST(ApplicationInterfaceSlots, SceneRedrawSwitchNests)
 {
     Scene scene;

@@ -402,6 +402,10 @@ TEST(ViewportSubsystemTest, InstalledServicesAnswerFromThePanelTheMainWindowMade
     EXPECT_EQ(panel->GetLabelWindow(3), GetViewportWindow(GetActiveViewportIndex()));
     EXPECT_EQ(2, FindViewportIndex(panel->GetLabelWindow(2)));
     EXPECT_EQ(-1, FindViewportIndex(parent));
+    SetActiveViewportByWindow(panel->GetLabelWindow(1), 0);
+    EXPECT_EQ(1, GetActiveViewportIndex());
+    SetActiveViewportByWindow(parent, 0);
+    EXPECT_EQ(1, GetActiveViewportIndex());
 
     DestroyWindow(parent);
     InstallViewportServices(nullptr);
