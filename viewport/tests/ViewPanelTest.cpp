@@ -251,7 +251,10 @@ TEST_F(ViewPanelTest, PaintFillsWhileRedrawsAreHeldOffAndRedrawsWhatTheCacheCann
     SetUIColor(kUIColorViewportBackground, flat);
     // The panel lays itself out for this size when the window gets it.
     MoveWindow(m_panel.GetWindow(), 0, 0, 400, 300, FALSE);
-    ShowWindow(m_parent, SW_SHOWNOACTIVATE);
+    // Shown in the screen's far corner, and only while painting, to keep out
+    // of the way of tests that look at the screen at the same time.
+    SetWindowPos(m_parent, HWND_BOTTOM, GetSystemMetrics(SM_CXSCREEN) - 440, GetSystemMetrics(SM_CYSCREEN) - 360, 440,
+                 360, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     // The gap between the top two slots that no border covers.
     const POINT gap = {199, 70};
     for (const Case& c : cases) {
@@ -278,6 +281,7 @@ TEST_F(ViewPanelTest, PaintFillsWhileRedrawsAreHeldOffAndRedrawsWhatTheCacheCann
         InstallViewportServices(nullptr);
         InstallModeServices(nullptr);
     }
+    ShowWindow(m_parent, SW_HIDE);
     Point3 original = GetDefaultUIColor(kUIColorViewportBackground);
     SetUIColor(kUIColorViewportBackground, original);
 }
