@@ -27,12 +27,6 @@ constexpr int IDS_FETCH_QUESTION = 10158;
 constexpr int IDS_FETCH_CAPTION = 10523;
 constexpr int IDS_SCENE_HELD = 20561;
 
-HWND MainWindow()
-{
-    Interface* core = GetCOREInterface();
-    return core ? core->GetMainWindow() : nullptr;
-}
-
 } // namespace
 
 const char* HoldFilePath()
@@ -72,7 +66,7 @@ void FetchSceneCommand()
 {
     const std::string text = FileString(IDS_FETCH_QUESTION);
     const std::string caption = FileString(IDS_FETCH_CAPTION);
-    if (ModalMessageBoxA(MainWindow(), text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (ModalMessageBoxA(FilesMainWindow(), text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const BOOL modified = IsSaveRequired();
     SceneIOLoadFromFile(HoldFilePath(), 0, 1, 0);

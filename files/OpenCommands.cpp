@@ -1,4 +1,5 @@
 #include <files/OpenCommands.h>
+#include <files/intern/FileStrings.h>
 
 #include <files/FileFormats.h>
 #include <files/FileOptions.h>
@@ -56,27 +57,6 @@ std::string s_lastSceneDirectory;
 std::string s_initialDirectory;
 int s_unitChoice = 0;
 
-HWND MainWindow()
-{
-    Interface* ip = GetCOREInterface();
-    return ip ? ip->GetMainWindow() : nullptr;
-}
-
-const char* String(int id)
-{
-    return getResMgr()->getString(id);
-}
-
-const char* FileNamePart(const char* path)
-{
-    const char* name = path;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '\\' || *p == '/' || *p == ':')
-            name = p + 1;
-    }
-    return name;
-}
-
 std::string DirectoryPart(const std::string& path)
 {
     return path.substr(0, FileNamePart(path.c_str()) - path.c_str());
@@ -100,7 +80,7 @@ std::string OpenFilterList()
         list += text.data();
         list += '\0';
     }
-    list += String(kAllFilesDescription);
+    list += FileString(kAllFilesDescription);
     list += '\0';
     list += kAllFilesPattern;
     list += '\0';
@@ -129,7 +109,7 @@ struct DialogRequest {
 int RunOpenDialog(const DialogRequest& request, std::string* chosen)
 {
     const std::string filters = OpenFilterList();
-    const std::string title = String(kOpenDialogTitle);
+    const std::string title = FileString(kOpenDialogTitle);
     s_initialDirectory = request.initialDirectory;
     bmmHistoryList.Init();
     bmmHistoryList.LoadDefaults();
@@ -167,7 +147,7 @@ int RunOpenDialog(const DialogRequest& request, std::string* chosen)
             return 1;
         }
         CStr text;
-        text.printf(String(kFileNotFoundText), path.c_str());
+        text.printf(FileString(kFileNotFoundText), path.c_str());
         ModalMessageBoxA(request.owner, text, title.c_str(), MB_OK | MB_ICONWARNING);
         proposed = path;
     }
@@ -229,7 +209,7 @@ int DoOpenFileDialog(CStr& path, CStr* directory, CStr* name)
     if (s_replacement)
         return s_replacement->ChooseOpenFile(path, directory, name);
     DialogRequest request;
-    request.owner = MainWindow();
+    request.owner = FilesMainWindow();
     request.initialName = name && *name->data() ? name->data() : GetSceneFileName();
     if (directory && *directory->data())
         request.initialDirectory = directory->data();
@@ -237,7 +217,7 @@ int DoOpenFileDialog(CStr& path, CStr* directory, CStr* name)
         request.initialDirectory = s_lastSceneDirectory;
     else
         request.initialDirectory = AppDirectory();
-    HWND main = MainWindow();
+    HWND main = FilesMainWindow();
     if (main)
         DragAcceptFiles(main, FALSE);
     std::string chosen;
@@ -331,7 +311,7 @@ CStr UnitNameByIndex(int index)
 
 void ReportFileOpenError(const char* text)
 {
-    std::string message = String(kFileErrorText);
+    std::string message = FileString(kFileErrorText);
     message += ": ";
     message += text ? text : "";
     message += "\n";

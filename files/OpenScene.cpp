@@ -2,6 +2,7 @@
 // subsystem goes through its service set; the loader, the file properties
 // and the current file name are this folder's own.
 #include <files/OpenScene.h>
+#include <files/intern/FileStrings.h>
 
 #include <files/FileFormats.h>
 #include <files/FileOptions.h>
@@ -94,31 +95,10 @@ constexpr int kTickRateNumerator = 4;
 constexpr int kReadOk = 0;
 constexpr int kReadFailed = 2;
 
-HWND MainWindow()
-{
-    Interface* ip = GetCOREInterface();
-    return ip ? ip->GetMainWindow() : nullptr;
-}
-
-const char* String(int id)
-{
-    return getResMgr()->getString(id);
-}
-
-const char* FileNamePart(const char* path)
-{
-    const char* name = path;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '\\' || *p == '/' || *p == ':')
-            name = p + 1;
-    }
-    return name;
-}
-
 void LogInfo(int format, const char* path)
 {
     if (LogSys* log = GetCoreLog())
-        log->LogEntry(SYSLOG_INFO, FALSE, GetAppTitleText(), String(format), path);
+        log->LogEntry(SYSLOG_INFO, FALSE, GetAppTitleText(), FileString(format), path);
 }
 
 void SuspendMacroRecorder()
@@ -152,7 +132,7 @@ void WriteUnitsToIni(int type, float scale)
     if (!config)
         return;
     const std::string previous = config->getSection();
-    config->setSection(String(kUnitSection));
+    config->setSection(FileString(kUnitSection));
     config->putInt(kUnitTypeKey, type);
     config->putFloat(kUnitScaleKey, scale);
     config->setSection(previous.c_str());
@@ -201,7 +181,7 @@ int SceneOpen::Run()
         return 0;
     }
     m_previousCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    StatusPushPrompt(String(kOpeningPrompt));
+    StatusPushPrompt(FileString(kOpeningPrompt));
     m_previousPath = GetSceneFilePath();
     m_previousName = GetSceneFileName();
     SetCurrentFilePath(m_path.c_str(), FileNamePart(m_path.c_str()));
@@ -334,8 +314,8 @@ void SceneOpen::CheckUnits()
         return;
     int adopt = 0;
     if (!m_quiet) {
-        ModalDialogBoxA(getResMgr()->getHInst(kFileDialogsModule), MAKEINTRESOURCEA(kUnitMismatchDialog), MainWindow(),
-                        UnitMismatchDlgProc, reinterpret_cast<LPARAM>(scene));
+        ModalDialogBoxA(getResMgr()->getHInst(kFileDialogsModule), MAKEINTRESOURCEA(kUnitMismatchDialog),
+                        FilesMainWindow(), UnitMismatchDlgProc, reinterpret_cast<LPARAM>(scene));
         adopt = GetUnitMismatchChoice();
     }
     if (adopt) {
@@ -533,12 +513,12 @@ void ShowObsoleteFileWarning()
 {
     if (IsAppBatchMode()) {
         if (LogSys* log = GetCoreLog())
-            log->LogEntry(SYSLOG_WARN, TRUE, String(kObsoleteTitle), "%s", String(kObsoleteText));
+            log->LogEntry(SYSLOG_WARN, TRUE, FileString(kObsoleteTitle), "%s", FileString(kObsoleteText));
         return;
     }
     if (!GetDisplayObsoleteMsg())
         return;
-    ModalDialogBoxA(getResMgr()->getHInst(kFileDialogsModule), MAKEINTRESOURCEA(kObsoleteDialog), MainWindow(),
+    ModalDialogBoxA(getResMgr()->getHInst(kFileDialogsModule), MAKEINTRESOURCEA(kObsoleteDialog), FilesMainWindow(),
                     ObsoleteWarningDlgProc, 0);
 }
 
@@ -549,7 +529,7 @@ INT_PTR ShowMissingFilesDialog(NameTab& names, AuxFileExpander* expander, int sk
         expander->ExpandAuxFileNames(names);
     if (names.Count() == 0)
         return state.answer;
-    ModalDialogBoxA(getResMgr()->getHInst(kFileDialogsModule), MAKEINTRESOURCEA(kMissingFilesDialog), MainWindow(),
+    ModalDialogBoxA(getResMgr()->getHInst(kFileDialogsModule), MAKEINTRESOURCEA(kMissingFilesDialog), FilesMainWindow(),
                     MissingFilesDlgProc, reinterpret_cast<LPARAM>(&state));
     return state.answer;
 }

@@ -79,15 +79,9 @@ constexpr DWORD kGroupHead = 0x40;
 constexpr DWORD kOpenGroupMember = 0x200;
 constexpr DWORD kGroupMember = 0x100;
 
-HWND MainWindow()
-{
-    Interface* core = GetCOREInterface();
-    return core ? core->GetMainWindow() : nullptr;
-}
-
 bool AskFirst()
 {
-    return ModalDialogBoxA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kResetQuestionDialog), MainWindow(),
+    return ModalDialogBoxA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kResetQuestionDialog), FilesMainWindow(),
                            ResetQuestionDlgProc, 0) == kYesButton;
 }
 
@@ -236,7 +230,7 @@ int ResetSceneCommand(int noQuestion)
     CancelDisplayPickModes();
     if (GetPanelTaskId() == kCreateTaskId)
         StopCreating();
-    else if (HWND main = MainWindow())
+    else if (HWND main = FilesMainWindow())
         SendMessageA(main, WM_COMMAND, MAKEWPARAM(kCreateTaskCommand, kTaskCommandNotification), 0);
 
     ForgetTheFile();

@@ -1,4 +1,5 @@
 #include <files/SaveCommands.h>
+#include <files/intern/FileStrings.h>
 
 #include <files/FileFormats.h>
 #include <files/FileOptions.h>
@@ -50,22 +51,6 @@ bool s_obsoleteFile = false;
 // The folder the save dialog showed last.
 std::string s_lastFolder;
 
-HWND MainWindow()
-{
-    Interface* ip = GetCOREInterface();
-    return ip ? ip->GetMainWindow() : nullptr;
-}
-
-const char* FileNamePart(const char* path)
-{
-    const char* name = path;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '\\' || *p == '/' || *p == ':')
-            name = p + 1;
-    }
-    return name;
-}
-
 bool EndsWithNoCase(const std::string& text, const std::string& end)
 {
     return !end.empty() && text.size() >= end.size() &&
@@ -103,7 +88,7 @@ bool ConfirmReplace(const char* path)
 {
     CStr text;
     text.printf(getResMgr()->getString(kReplaceQuestionText), path);
-    return ModalMessageBoxA(MainWindow(), text, getResMgr()->getString(kReplaceQuestionCaption),
+    return ModalMessageBoxA(FilesMainWindow(), text, getResMgr()->getString(kReplaceQuestionCaption),
                             MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) == IDYES;
 }
 
@@ -222,7 +207,7 @@ int ConfirmOverwriteObsolete()
 {
     if (!GetDisplayObsoleteMsg() || IsAppBatchMode())
         return 1;
-    return KivMsgBox(MainWindow(), kObsoleteText, kObsoleteCaption, MB_ICONWARNING) == IDYES ? 1 : 0;
+    return KivMsgBox(FilesMainWindow(), kObsoleteText, kObsoleteCaption, MB_ICONWARNING) == IDYES ? 1 : 0;
 }
 
 // The saver's result, not 1: a failed save must not count as saved (the
@@ -303,7 +288,7 @@ int DoSaveFileDialog(CStr& name)
         lstrcpynA(buffer.data(), proposed.c_str(), kNameBufferSize);
         OPENFILENAMEA dialog = {};
         dialog.lStructSize = sizeof(dialog);
-        dialog.hwndOwner = MainWindow();
+        dialog.hwndOwner = FilesMainWindow();
         dialog.lpstrFilter = filters.c_str();
         dialog.nFilterIndex = 1;
         dialog.lpstrFile = buffer.data();

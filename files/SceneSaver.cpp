@@ -21,12 +21,6 @@ constexpr DWORD kContainerBit = 0x80000000;
 constexpr const char* kBeginInDataChunk = "Can't begin chunk inside Data chunk";
 constexpr const char* kUnbalancedEndChunk = "Unbalanced EndChunk";
 
-HWND MainWindow()
-{
-    Interface* ip = GetCOREInterface();
-    return ip ? ip->GetMainWindow() : nullptr;
-}
-
 } // namespace
 
 void LogChunkError(const char* text, int titleId)
@@ -98,7 +92,7 @@ void SceneSaver::BeginChunk(USHORT id)
     if (!m_open.empty()) {
         OpenChunk& parent = m_open.back();
         if (parent.kind == ChunkKind::Data) {
-            ModalMessageBoxA(MainWindow(), kBeginInDataChunk, FileString(IDS_CHUNK_WARNING_CAPTION),
+            ModalMessageBoxA(FilesMainWindow(), kBeginInDataChunk, FileString(IDS_CHUNK_WARNING_CAPTION),
                              MB_OK | MB_ICONWARNING);
             DbgAssert(!"chunk begun inside a data chunk");
         }

@@ -112,12 +112,6 @@ class OpaqueBlock {
     bool m_was;
 };
 
-HWND MainWindow()
-{
-    Interface* ip = GetCOREInterface();
-    return ip ? ip->GetMainWindow() : nullptr;
-}
-
 void WriteDword(ISave* isave, DWORD value)
 {
     ULONG written = 0;
@@ -175,7 +169,7 @@ int SceneSaver::AddClassRecord(SClass_ID superClassId, Class_ID classId)
         char text[128];
         snprintf(text, sizeof text, list ? kUnknownClass : kUnknownSuperClass, static_cast<unsigned>(superClassId),
                  static_cast<unsigned>(classId.PartA()), static_cast<unsigned>(classId.PartB()));
-        ModalMessageBoxA(MainWindow(), text, FileString(IDS_CHUNK_WARNING_CAPTION), MB_OK | MB_ICONWARNING);
+        ModalMessageBoxA(FilesMainWindow(), text, FileString(IDS_CHUNK_WARNING_CAPTION), MB_OK | MB_ICONWARNING);
         return -1;
     }
     ClassEntry& entry = (*list)[at];

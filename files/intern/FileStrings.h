@@ -1,5 +1,7 @@
-// Resource strings of the scene-file code, in the default resource module.
+// Resource strings and small shared helpers of the scene-file code.
 #pragma once
+
+#include <windows.h>
 
 constexpr int IDS_HOLD_FILE_NAME = 8521;
 constexpr int IDS_STARTUP_FILE_NAME = 8522;
@@ -25,3 +27,10 @@ constexpr int IDS_WRITE_COMPRESSED_KEY = 60048;
 
 // The text of a string of the default module ("" when it is missing).
 const char* FileString(int id);
+
+// The program's main window, the owner of the scene-file boxes and dialogs
+// (null before the core interface exists).
+HWND FilesMainWindow();
+
+// The file-name part of a path: what follows its last '\\', '/' or ':'.
+const char* FileNamePart(const char* path);
