@@ -345,6 +345,11 @@ void CameraRefUpdateView(Viewport* vp)
     GetViewportServices().CameraRefUpdateView(vp);
 }
 
+void CameraRefDrawHorizon(Viewport* vp)
+{
+    GetViewportServices().CameraRefDrawHorizon(vp);
+}
+
 void SpotRefUpdateView(Viewport* vp)
 {
     GetViewportServices().SpotRefUpdateView(vp);

@@ -324,6 +324,8 @@ class ViewportServices {
     virtual void SpotRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
     virtual void GridViewRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
     virtual void ShapeViewRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
+    // Draws the horizon of a camera view whose camera shows it.
+    virtual void CameraRefDrawHorizon(Viewport*) { NEUTRAL_ANSWER(); }
     // Fills a menu with the scene's cameras and spot lights; without a menu answers the counts (cameras in the low
     // word, spot lights in the high word).
     virtual DWORD FillViewsMenu(HMENU /*menu*/)
@@ -787,6 +789,7 @@ void FitClipPlanesToBox(Viewport* vp, const Box3& box);
 BOOL CameraRefUsesNode(Viewport* vp, INode* node);
 void CameraRefUpdateView(Viewport* vp);
 void SpotRefUpdateView(Viewport* vp);
+void CameraRefDrawHorizon(Viewport* vp);
 void GridViewRefUpdateView(Viewport* vp);
 void ShapeViewRefUpdateView(Viewport* vp);
 DWORD FillViewsMenu(HMENU menu);
