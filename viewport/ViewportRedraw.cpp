@@ -139,15 +139,19 @@ void PrepareViewportRedraw(Viewport& vp, int redrawFlags)
     level |= depthBuffered ? static_cast<DWORD>(kGWZBuffer) : static_cast<DWORD>(vp.zBufferWireframe);
     gw->setRndLimits(level);
     gw->setRndMode(gw->getRndLimits());
-    // FIXME: the magnifier and the drawing rectangle are not handed on: the
-    // graphics window has no operation for either yet (its buffers follow
-    // its window size).
+    if (vp.magnifyOn && gw->querySupport(kGWCapMagnifier))
+        gw->setMagnifier(1, vp.magnifyFactor, vp.magnifyX, vp.magnifyY);
+    gw->setDrawRect(0, 0, gw->getWinSizeX(), gw->getWinSizeY());
     ApplyViewportDefaultLights(&vp);
+    // FIXME: a spot view would show its light's cone while it draws; no
+    // view follows a light until the view holders bind nodes, and light
+    // objects have no cone display switch yet.
 }
 
 void EndViewportRedraw(Viewport& vp, int finishScene)
 {
     vp.redrawState = 0;
+    CameraRefDrawHorizon(&vp);
     if (GraphicsWindow* gw = vp.gw) {
         if (finishScene)
             gw->endScene();

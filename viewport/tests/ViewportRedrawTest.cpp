@@ -163,6 +163,47 @@ TEST_F(ViewportRedrawTest, RenderLimitsOfThePreparedRedraw)
     }
 }
 
+// The whole window is the drawing rectangle; the magnifier reaches only a
+// window that can magnify.
+TEST_F(ViewportRedrawTest, PreparingHandsOnTheDrawingRectangleAndTheMagnifier)
+{
+    struct Case {
+        const char* name;
+        int magnifyOn, canMagnify;
+        bool magnified;
+    };
+    const Case cases[] = {
+        {"magnifier off", 0, 1, false},
+        {"window cannot magnify", 1, 0, false},
+        {"magnifier on", 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawsytest::RecordingGW window;
+        window.winSizeX = 300;
+        window.winSizeY = 200;
+        window.support[kGWCapMagnifier] = c.canMagnify;
+        Viewport v;
+        v.gw = &window;
+        v.magnifyOn = c.magnifyOn;
+        v.magnifyFactor = 3.0f;
+        v.magnifyX = 0.25f;
+        v.magnifyY = 0.75f;
+        PrepareViewportRedraw(v, 2);
+        const auto* rect = window.Last("setDrawRect");
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->values, (std::vector<float>{0.0f, 0.0f, 300.0f, 200.0f}));
+        const auto* magnifier = window.Last("setMagnifier");
+        if (c.magnified) {
+            ASSERT_NE(magnifier, nullptr);
+            EXPECT_EQ(magnifier->values, (std::vector<float>{1.0f, 3.0f, 0.25f, 0.75f}));
+        } else {
+            EXPECT_EQ(magnifier, nullptr);
+        }
+        v.gw = nullptr;
+    }
+}
+
 TEST_F(ViewportRedrawTest, EndingBooksTheTimeOfTheCurrentLevel)
 {
     vp.currentLevel = 2;
