@@ -182,6 +182,11 @@ BOOL DoesFileExist(const char* path)
     return GetFileServices().DoesFileExist(path);
 }
 
+void ShowObsoleteFileWarning()
+{
+    GetFileServices().ShowObsoleteFileWarning();
+}
+
 void LoadDefaultMatLibFile()
 {
     GetFileServices().LoadDefaultMatLibFile();

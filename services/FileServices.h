@@ -161,6 +161,9 @@ class FileServices {
         return FALSE;
     }
     virtual void LoadDefaultMatLibFile() { NEUTRAL_ANSWER(); }
+    // Tells the user (or the log, in batch mode) that a file just read was
+    // written in an older format.
+    virtual void ShowObsoleteFileWarning() { NEUTRAL_ANSWER(); }
     // Raised while the program loads or closes, so that nothing redraws.
     virtual void SetLoadingFlag(int /*on*/) { NEUTRAL_ANSWER(); }
     // Whether that flag is raised: a scene open, reset or the program's
@@ -268,6 +271,7 @@ BOOL HoldFileExists();
 // ---- scene load and the start-up scene ----
 BOOL DoesFileExist(const char* path);
 void LoadDefaultMatLibFile();
+void ShowObsoleteFileWarning();
 void SetLoadingFlag(int on);
 BOOL IsSceneLoading();
 
