@@ -84,6 +84,11 @@ void SceneFileServices::SetDisplayObsoleteMsg(int on)
     SceneFiles::SetDisplayObsoleteMsg(on);
 }
 
+void SceneFileServices::ShowObsoleteFileWarning()
+{
+    SceneFiles::ShowObsoleteFileWarning();
+}
+
 BOOL SceneFileServices::DoesFileExist(const char* path)
 {
     return SceneFiles::DoesFileExist(path);

@@ -43,6 +43,7 @@ class SceneFileServices : public FileServices {
 
     // ---- scene load and the start-up scene ----
     BOOL DoesFileExist(const char* path) override;
+    void ShowObsoleteFileWarning() override;
     void SetLoadingFlag(int on) override;
     BOOL IsSceneLoading() override;
 

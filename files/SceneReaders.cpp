@@ -18,6 +18,7 @@
 #include <scene/Node.h>
 #include <services/AnimationServices.h>
 #include <services/CmdPanelServices.h>
+#include <services/FileServices.h>
 #include <services/ModeServices.h>
 #include <services/RenderServices.h>
 #include <services/ViewportServices.h>
@@ -611,6 +612,7 @@ bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topI
     if (FAILED(StgOpenStorage(widePath.data(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage)))
         return false;
     bool loaded = false;
+    bool obsolete = false;
     {
         SceneLoader loader(storage, fileKind, nullptr);
         if (loader.ReadDirectories() == 0) {
@@ -622,10 +624,11 @@ bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topI
             loader.ReadConfigScriptData();
             loader.RunPostLoadCallbacks();
         }
-        // FIXME: an obsolete file should be reported once the open command
-        // has its warning.
+        obsolete = loader.Obsolete();
     }
     storage->Release();
+    if (obsolete)
+        ShowObsoleteFileWarning();
     return loaded;
 }
 

@@ -18,6 +18,7 @@
 #include <pravel/ConfigManager.h>
 #include <services/AnimationServices.h>
 #include <services/CmdPanelServices.h>
+#include <services/FileServices.h>
 #include <services/ViewportServices.h>
 #include <testsupport/LumoTest.h>
 
@@ -503,6 +504,40 @@ TEST_F(SceneReaders, LoadsASingleStreamFile)
     EXPECT_EQ(m_made[1], m_made[0]->GetReference(0));
     EXPECT_FALSE(
         LoadStreamFromFile(lumotest::Narrow(dir.File(L"none.mat")).c_str(), L"MatLib", 0x2005, kMaterialLibraryKind));
+}
+
+namespace {
+
+class ObsoleteWarnings : public FileServices {
+  public:
+    int shown = 0;
+    void ShowObsoleteFileWarning() override { ++shown; }
+};
+
+} // namespace
+
+// A library written with the older class directory still reads, and the
+// user hears that it is old; a current one reads without a word.
+TEST_F(SceneReaders, ASingleStreamFileOfTheOlderFormatIsReported)
+{
+    lumotest::TempDir dir;
+    const std::string path = lumotest::Narrow(dir.File(L"old.mat"));
+    Item library;
+    library.label = "library";
+    ASSERT_EQ(IO_OK, SaveStreamToFile(&library, path.c_str(), L"MatLib", 0x2005, kMaterialLibraryKind));
+    ObsoleteWarnings warnings;
+    InstallFileServices(&warnings);
+    ASSERT_TRUE(LoadStreamFromFile(path.c_str(), L"MatLib", 0x2005, kMaterialLibraryKind));
+    EXPECT_EQ(0, warnings.shown);
+
+    IStorage* storage = nullptr;
+    ASSERT_EQ(S_OK, StgOpenStorage(lumotest::Widen(path).c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                   nullptr, 0, &storage));
+    ASSERT_EQ(S_OK, storage->RenameElement(L"ClassDirectory3", L"ClassDirectory2"));
+    storage->Release();
+    ASSERT_TRUE(LoadStreamFromFile(path.c_str(), L"MatLib", 0x2005, kMaterialLibraryKind));
+    EXPECT_EQ(1, warnings.shown);
+    InstallFileServices(nullptr);
 }
 
 namespace {
