@@ -1,5 +1,6 @@
 #include <files/OpenCommands.h>
 #include <files/intern/FileStrings.h>
+#include <files/intern/SceneFileDialog.h>
 
 #include <files/FileFormats.h>
 #include <files/FileOptions.h>
@@ -33,6 +34,7 @@ namespace SceneFiles {
 namespace {
 
 constexpr int kOpenDialogTitle = 10147;
+constexpr int kDialogExtensionText = 8518;
 constexpr int kFileErrorText = 10157;
 constexpr int kAllFilesDescription = 10199;
 constexpr int kFileNotFoundText = 10517;
@@ -113,6 +115,10 @@ int RunOpenDialog(const DialogRequest& request, std::string* chosen)
     s_initialDirectory = request.initialDirectory;
     bmmHistoryList.Init();
     bmmHistoryList.LoadDefaults();
+    SceneDialogSetup setup;
+    setup.kind = SceneDialogKind::Open;
+    setup.extensionText = FileString(kDialogExtensionText);
+    setup.lastFolder = &s_lastSceneDirectory;
     std::string proposed = request.initialName;
     for (;;) {
         std::vector<char> buffer(kNameBufferSize, '\0');
@@ -126,12 +132,9 @@ int RunOpenDialog(const DialogRequest& request, std::string* chosen)
         dialog.nMaxFile = kNameBufferSize;
         dialog.lpstrInitialDir = s_initialDirectory.empty() ? nullptr : s_initialDirectory.c_str();
         dialog.lpstrTitle = title.c_str();
-        dialog.lCustData = 1;
         dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
         if (IsSupportedWindowsVersion()) {
-            // FIXME: like the save dialog, no template yet: no preview and
-            // no folder history.
-            dialog.Flags |= OFN_EXPLORER;
+            UseSceneExplorerDialog(dialog, &setup);
         } else {
             dialog.Flags |= OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
             dialog.hInstance = getResMgr()->getHInst();

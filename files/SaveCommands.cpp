@@ -1,5 +1,6 @@
 #include <files/SaveCommands.h>
 #include <files/intern/FileStrings.h>
+#include <files/intern/SceneFileDialog.h>
 
 #include <files/FileFormats.h>
 #include <files/FileOptions.h>
@@ -30,11 +31,6 @@ constexpr int kSaveDialogTitle = 10160;
 constexpr int kAppDirectory = 1;
 constexpr DWORD kNameBufferSize = 512;
 constexpr size_t kMaxExtensionLength = 255;
-// The "+" button beside OK, and its size.
-constexpr int kNextNameButton = 1285;
-constexpr int kNextNameButtonWidth = 24;
-constexpr int kNextNameButtonHeight = 20;
-constexpr int kNextNameButtonGap = 4;
 // The old-style template and its folder text; the "+" button there cuts a
 // typed extension of this length off before numbering.
 constexpr int kOldStyleTemplate = 318;
@@ -100,60 +96,6 @@ void RestoreCurrentFile(const std::string& path, const std::string& name)
         ClearCurrentFileName();
     else
         SetCurrentFilePath(path.c_str(), name.c_str());
-}
-
-constexpr const char* kDialogProcProperty = "LumoSaveDialogProc";
-
-// The "+" button: the next numbered name goes into the name field and OK is
-// pressed, so the dialog accepts it as if typed.
-void PressNextName(HWND dialog)
-{
-    char typed[kNameBufferSize] = {};
-    SendMessageA(dialog, CDM_GETSPEC, kNameBufferSize, reinterpret_cast<LPARAM>(typed));
-    const CStr next = NextTypedName(typed);
-    SendMessageA(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(next.data()));
-    SendMessageA(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(next.data()));
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-}
-
-// The common dialog sends the commands of a button it does not know to its
-// own procedure, not to the hook: the "+" button's go through this one.
-LRESULT CALLBACK SaveDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(dialog, kDialogProcProperty));
-    if (message == WM_COMMAND && LOWORD(wParam) == kNextNameButton && HIWORD(wParam) == BN_CLICKED) {
-        PressNextName(dialog);
-        return 0;
-    }
-    if (message == WM_NCDESTROY) {
-        RemovePropA(dialog, kDialogProcProperty);
-        SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-    }
-    return previous ? CallWindowProcA(previous, dialog, message, wParam, lParam) : 0;
-}
-
-// The explorer-style dialog's hook: once the dialog is laid out it adds the
-// "+" button left of OK.
-UINT_PTR CALLBACK SaveDialogHook(HWND child, UINT message, WPARAM, LPARAM lParam)
-{
-    if (message != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != CDN_INITDONE)
-        return 0;
-    HWND dialog = GetParent(child);
-    HWND okButton = GetDlgItem(dialog, IDOK);
-    if (!okButton || GetDlgItem(dialog, kNextNameButton))
-        return 0;
-    RECT ok = {};
-    GetWindowRect(okButton, &ok);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&ok), 2);
-    HWND plus = CreateWindowExA(0, "BUTTON", "+", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                ok.left - kNextNameButtonGap - kNextNameButtonWidth, ok.top, kNextNameButtonWidth,
-                                kNextNameButtonHeight, dialog,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNextNameButton)), nullptr, nullptr);
-    SendMessageA(plus, WM_SETFONT, SendMessageA(okButton, WM_GETFONT, 0, 0), FALSE);
-    SetPropA(
-        dialog, kDialogProcProperty,
-        reinterpret_cast<HANDLE>(SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SaveDialogProc))));
-    return 0;
 }
 
 // The old-style dialog (template 318, for systems without the explorer
@@ -273,8 +215,6 @@ int SaveSelectedAsCommand()
     return result;
 }
 
-// FIXME: the dialog has no template yet: no thumbnail preview and no folder
-// history beside the "+" button.
 int DoSaveFileDialog(CStr& name)
 {
     if (s_replacement)
@@ -282,6 +222,10 @@ int DoSaveFileDialog(CStr& name)
     const std::string filters = FilterList();
     const std::string title = getResMgr()->getString(kSaveDialogTitle);
     s_lastFolder = InitialFolder();
+    SceneDialogSetup setup;
+    setup.kind = SceneDialogKind::Save;
+    setup.extensionText = getResMgr()->getString(kDialogExtensionText);
+    setup.lastFolder = &s_lastFolder;
     std::string proposed = name.data();
     for (;;) {
         std::vector<char> buffer(kNameBufferSize, '\0');
@@ -297,8 +241,7 @@ int DoSaveFileDialog(CStr& name)
         dialog.lpstrTitle = title.c_str();
         dialog.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLEHOOK;
         if (IsSupportedWindowsVersion()) {
-            dialog.Flags |= OFN_EXPLORER;
-            dialog.lpfnHook = SaveDialogHook;
+            UseSceneExplorerDialog(dialog, &setup);
         } else {
             dialog.Flags |= OFN_ENABLETEMPLATE;
             dialog.hInstance = getResMgr()->getHInst();
