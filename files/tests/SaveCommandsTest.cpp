@@ -241,7 +241,13 @@ TEST_F(SaveCommandsTest, PlusInTheRealDialogSavesTheNextNumber)
     Modal::SetScripted(false);
     std::thread typist([] {
         for (int i = 0; i < 100; ++i) {
-            HWND dialog = FindWindowA("#32770", "Save File As");
+            // Only this process's dialog: other tests may show theirs at once.
+            HWND dialog = FindWindowExA(nullptr, nullptr, "#32770", "Save File As");
+            for (DWORD process = 0; dialog; dialog = FindWindowExA(nullptr, dialog, "#32770", "Save File As")) {
+                GetWindowThreadProcessId(dialog, &process);
+                if (process == GetCurrentProcessId())
+                    break;
+            }
             HWND plus = dialog ? GetDlgItem(dialog, 1285) : nullptr;
             if (plus) {
                 SendMessageA(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>("tower07"));
