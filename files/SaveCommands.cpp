@@ -15,6 +15,7 @@
 #include <orvane/Interface.h>
 #include <orvane/controls/UIServices.h>
 #include <orvane/services/SceneState.h>
+#include <pixmor/BitmapManager.h>
 
 #include <string>
 #include <vector>
@@ -226,6 +227,8 @@ int DoSaveFileDialog(CStr& name)
     setup.kind = SceneDialogKind::Save;
     setup.extensionText = getResMgr()->getString(kDialogExtensionText);
     setup.lastFolder = &s_lastFolder;
+    bmmHistoryList.Init();
+    bmmHistoryList.LoadDefaults();
     std::string proposed = name.data();
     for (;;) {
         std::vector<char> buffer(kNameBufferSize, '\0');

@@ -29,6 +29,10 @@ constexpr int kPreviewBackground = COLOR_BTNFACE;
 constexpr const char* kZipExtension = ".zip";
 constexpr const char* kPreviewClass = "LumoSceneFilePreview";
 constexpr const char* kDialogProcProperty = "LumoSceneDialogProc";
+// The folder history combo box of the child template; the explorer-style
+// dialog has no folder text control for the history to fill.
+constexpr int kHistoryCombo = 1095;
+constexpr int kNoFolderText = 0;
 
 // ---- preview frame ----
 
@@ -255,6 +259,9 @@ void OnInitDone(HWND child)
     const SceneDialogSetup* setup = SetupOf(child);
     if (setup && _stricmp(setup->extensionText.c_str(), kZipExtension) != 0)
         AddNextNameButton(dialog);
+    char folder[MAX_PATH] = {};
+    if (SendMessageA(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder)) > 0)
+        bmmHistoryList.NewPath(folder);
 }
 
 void OnSelectionChange(HWND child)
@@ -278,11 +285,27 @@ void OnFolderChange(HWND child)
         *setup->lastFolder = folder;
 }
 
-UINT_PTR CALLBACK SceneDialogHook(HWND child, UINT message, WPARAM, LPARAM lParam)
+// The folder the file was chosen in goes to the top of the history.
+void OnFileAccepted(HWND child)
+{
+    char folder[MAX_PATH] = {};
+    if (SendMessageA(GetParent(child), CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder)) > 0)
+        bmmHistoryList.NewPath(folder);
+    bmmHistoryList.SaveList();
+}
+
+UINT_PTR CALLBACK SceneDialogHook(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
         const OPENFILENAMEA* data = reinterpret_cast<const OPENFILENAMEA*>(lParam);
         SetWindowLongPtrA(child, GWLP_USERDATA, data ? data->lCustData : 0);
+        bmmHistoryList.SetDlgInfo(child, kHistoryCombo, kNoFolderText);
+        bmmHistoryList.LoadList();
+        return 0;
+    }
+    if (message == WM_COMMAND) {
+        if (LOWORD(wParam) == kHistoryCombo && HIWORD(wParam) == CBN_SELCHANGE)
+            bmmHistoryList.SetPath();
         return 0;
     }
     if (message != WM_NOTIFY)
@@ -296,6 +319,9 @@ UINT_PTR CALLBACK SceneDialogHook(HWND child, UINT message, WPARAM, LPARAM lPara
         break;
     case CDN_FOLDERCHANGE:
         OnFolderChange(child);
+        break;
+    case CDN_FILEOK:
+        OnFileAccepted(child);
         break;
     }
     return 0;
