@@ -118,7 +118,9 @@ int RunOpenDialog(const DialogRequest& request, std::string* chosen)
     SceneDialogSetup setup;
     setup.kind = SceneDialogKind::Open;
     setup.extensionText = FileString(kDialogExtensionText);
-    setup.lastFolder = &s_lastSceneDirectory;
+    // The remembered scene folder changes only when a file is chosen; the
+    // hook follows the folder shown in the dialog's own record.
+    setup.lastFolder = &s_initialDirectory;
     std::string proposed = request.initialName;
     for (;;) {
         std::vector<char> buffer(kNameBufferSize, '\0');
