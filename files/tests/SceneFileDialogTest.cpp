@@ -1,9 +1,10 @@
-// The real save dialog under Xvfb: selecting a scene file in the folder
-// shows its thumbnail in the preview frame under the file list.
+// The real save and open dialogs under Xvfb: selecting a scene file in the
+// folder shows its thumbnail in the preview frame under the file list.
 #include "DialogCapture.h"
 #include "SaveTestSupport.h"
 
 #include <files/FileOptions.h>
+#include <files/OpenCommands.h>
 #include <files/SaveCommands.h>
 #include <files/properties/FilePropertyStore.h>
 #include <files/properties/PropVariantOps.h>
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int kPreviewFrame = 1649;
+constexpr int kNextNameButton = 1285;
 constexpr int kThumbWidth = 128;
 constexpr int kThumbHeight = 96;
 constexpr COLORREF kThumbColour = RGB(255, 0, 0);
@@ -71,12 +73,12 @@ bool WriteSceneWithThumbnail(const std::wstring& path, const std::vector<BYTE>& 
     return written;
 }
 
-// The save dialog of this process: tests of other processes may show theirs
-// on the same display at the same time.
-HWND FindOwnSaveDialog()
+// The dialog of this process: tests of other processes may show theirs on
+// the same display at the same time.
+HWND FindOwnDialog(const char* title)
 {
-    for (HWND window = FindWindowExA(nullptr, nullptr, "#32770", "Save File As"); window;
-         window = FindWindowExA(nullptr, window, "#32770", "Save File As")) {
+    for (HWND window = FindWindowExA(nullptr, nullptr, "#32770", title); window;
+         window = FindWindowExA(nullptr, window, "#32770", title)) {
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
         if (process == GetCurrentProcessId())
@@ -154,86 +156,115 @@ class SceneFileDialogTest : public savetest::SaveFixture {
         SceneFiles::ClearCurrentFileName();
         const std::string folder = lumotest::Narrow(dir.File(L""));
         SceneFiles::SetSceneDirectory(folder.c_str());
+        SceneFiles::SetLastSceneDirectory(folder.c_str());
     }
     void TearDown() override
     {
         Modal::SetScripted(m_wasScripted);
         SceneFiles::SetSceneDirectory("");
+        SceneFiles::SetLastSceneDirectory("");
         SaveFixture::TearDown();
     }
 
     bool m_wasScripted = false;
 };
 
+struct DialogKind {
+    const char* title;
+    int (*run)();
+};
+
+int RunSaveDialog()
+{
+    CStr name("castle");
+    return SceneFiles::DoSaveFileDialog(name);
+}
+
+int RunOpenDialog()
+{
+    CStr path;
+    return SceneFiles::DoOpenFileDialog(path, nullptr, nullptr);
+}
+
+const DialogKind kDialogs[] = {{"Save File As", RunSaveDialog}, {"Open File", RunOpenDialog}};
+
 TEST_F(SceneFileDialogTest, SelectingAFileShowsItsThumbnailUnderTheList)
 {
-    ASSERT_TRUE(WriteSceneWithThumbnail(dir.File(L"castle.lumo"), SolidDib(kThumbWidth, kThumbHeight, kThumbColour)));
-    Bitmap* readBack = ReadThumbnail(Target(L"castle.lumo").c_str());
-    ASSERT_NE(nullptr, readBack);
-    readBack->DeleteThis();
-    Capture capture;
-    RECT frameOnScreen = {};
-    RECT nameOnScreen = {};
-    std::atomic<bool> selected{false};
-    std::thread user([&] {
-        HWND dialog = nullptr;
-        HWND list = nullptr;
-        for (int i = 0; i < 100 && !list; ++i) {
-            Sleep(100);
-            dialog = FindOwnSaveDialog();
-            if (dialog)
-                EnumChildWindows(dialog, FindListView, reinterpret_cast<LPARAM>(&list));
-        }
-        if (!list)
-            return;
-        for (int i = 0; i < 50 && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 0; ++i)
-            Sleep(100);
-        LVITEMA item = {};
-        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        item.state = LVIS_SELECTED | LVIS_FOCUSED;
-        selected = SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item)) != 0;
-        Sleep(500);
-        if (HWND frame = GetDlgItem(dialog, kPreviewFrame)) {
-            SetForegroundWindow(dialog);
-            RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            Sleep(200);
-            capture = CaptureWindow(frame);
-            GetWindowRect(frame, &frameOnScreen);
-        }
-        GetWindowRect(GetDlgItem(dialog, cmb13) ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1), &nameOnScreen);
-        dialogcapture::CaptureClient(dialog, "save-dialog-preview.bmp");
-        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    });
-    CStr name("castle");
-    const int chosen = SceneFiles::DoSaveFileDialog(name);
-    user.join();
-    EXPECT_EQ(0, chosen);
-    ASSERT_TRUE(selected);
-    ASSERT_GT(capture.width, kThumbWidth + 2);
-    ASSERT_GT(capture.height, kThumbHeight + 2);
-    // The frame lies between the file list and the name field.
-    EXPECT_LE(frameOnScreen.bottom, nameOnScreen.top);
+    for (const DialogKind& kind : kDialogs) {
+        SCOPED_TRACE(kind.title);
+        ASSERT_TRUE(
+            WriteSceneWithThumbnail(dir.File(L"castle.lumo"), SolidDib(kThumbWidth, kThumbHeight, kThumbColour)));
+        Bitmap* readBack = ReadThumbnail(Target(L"castle.lumo").c_str());
+        ASSERT_NE(nullptr, readBack);
+        readBack->DeleteThis();
+        Capture capture;
+        RECT frameOnScreen = {};
+        RECT nameOnScreen = {};
+        std::atomic<bool> selected{false};
+        std::atomic<bool> plusShown{false};
+        std::thread user([&] {
+            HWND dialog = nullptr;
+            HWND list = nullptr;
+            for (int i = 0; i < 100 && !list; ++i) {
+                Sleep(100);
+                dialog = FindOwnDialog(kind.title);
+                if (dialog)
+                    EnumChildWindows(dialog, FindListView, reinterpret_cast<LPARAM>(&list));
+            }
+            if (!list)
+                return;
+            for (int i = 0; i < 50 && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 0; ++i)
+                Sleep(100);
+            LVITEMA item = {};
+            item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            item.state = LVIS_SELECTED | LVIS_FOCUSED;
+            selected = SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item)) != 0;
+            Sleep(500);
+            if (HWND frame = GetDlgItem(dialog, kPreviewFrame)) {
+                SetForegroundWindow(dialog);
+                RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                Sleep(200);
+                capture = CaptureWindow(frame);
+                GetWindowRect(frame, &frameOnScreen);
+            }
+            GetWindowRect(GetDlgItem(dialog, cmb13) ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1),
+                          &nameOnScreen);
+            plusShown = IsWindowVisible(GetDlgItem(dialog, kNextNameButton)) != FALSE;
+            dialogcapture::CaptureClient(dialog, kind.run == RunSaveDialog ? "save-dialog-preview.bmp"
+                                                                           : "open-dialog-preview.bmp");
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        const int chosen = kind.run();
+        user.join();
+        EXPECT_EQ(0, chosen);
+        ASSERT_TRUE(selected);
+        EXPECT_TRUE(plusShown);
+        ASSERT_GT(capture.width, kThumbWidth + 2);
+        ASSERT_GT(capture.height, kThumbHeight + 2);
+        // The frame lies between the file list and the name field.
+        EXPECT_LE(frameOnScreen.bottom, nameOnScreen.top);
 
-    const COLORREF background = GetColorManager()->GetSysColor(COLOR_BTNFACE);
-    const int left = (capture.width - kThumbWidth) / 2;
-    const int top = (capture.height - kThumbHeight) / 2;
-    const struct {
-        int x, y;
-        COLORREF colour;
-        const char* what;
-    } points[] = {
-        {capture.width / 2, capture.height / 2, kThumbColour, "thumbnail centre"},
-        {left, top, kThumbColour, "thumbnail corner"},
-        {left + kThumbWidth - 1, top + kThumbHeight - 1, kThumbColour, "opposite thumbnail corner"},
-        {left - 1, top + kThumbHeight / 2, RGB(255, 255, 255), "white frame"},
-        {left + kThumbWidth, top - 1, RGB(255, 255, 255), "white frame corner"},
-        {left - 3, top + kThumbHeight / 2, background, "background beside"},
-        {capture.width / 2, top - 3, background, "background above"},
-        {2, 2, background, "background corner"},
-    };
-    for (const auto& p : points) {
-        const COLORREF seen = capture.At(p.x, p.y);
-        EXPECT_TRUE(Near(p.colour, seen)) << p.what << " at " << p.x << "," << p.y << ": " << std::hex << seen;
+        const COLORREF background = GetColorManager()->GetSysColor(COLOR_BTNFACE);
+        const int left = (capture.width - kThumbWidth) / 2;
+        const int top = (capture.height - kThumbHeight) / 2;
+        const struct {
+            int x, y;
+            COLORREF colour;
+            const char* what;
+        } points[] = {
+            {capture.width / 2, capture.height / 2, kThumbColour, "thumbnail centre"},
+            {left, top, kThumbColour, "thumbnail corner"},
+            {left + kThumbWidth - 1, top + kThumbHeight - 1, kThumbColour, "opposite thumbnail corner"},
+            {left - 1, top + kThumbHeight / 2, RGB(255, 255, 255), "white frame"},
+            {left + kThumbWidth, top - 1, RGB(255, 255, 255), "white frame corner"},
+            {left - 3, top + kThumbHeight / 2, background, "background beside"},
+            {capture.width / 2, top - 3, background, "background above"},
+            {2, 2, background, "background corner"},
+        };
+        for (const auto& p : points) {
+            const COLORREF seen = capture.At(p.x, p.y);
+            EXPECT_TRUE(Near(p.colour, seen)) << p.what << " at " << p.x << "," << p.y << ": " << std::hex << seen;
+        }
     }
 }
 
