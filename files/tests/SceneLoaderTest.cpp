@@ -16,9 +16,9 @@ namespace {
 
 const wchar_t kStream[] = L"Scene";
 
-void WriteTree(SceneSaver& s)
+// The chunk tree: nested data and list chunks in 0x2000.
+void WriteNestedChunks(SceneSaver& s)
 {
-    s.WritePerFileValue(false);
     s.BeginChunk(0x2000);
     s.BeginChunk(0x0010);
     s.WriteNarrowString("abc");
@@ -31,6 +31,20 @@ void WriteTree(SceneSaver& s)
     s.WriteWideString(L"hi");
     s.EndChunk();
     s.EndChunk();
+}
+
+void WriteSmallTree(SceneSaver& s)
+{
+    s.WritePerFileValue(false);
+    WriteNestedChunks(s);
+    s.WritePerFileValue(true);
+}
+
+// The small tree and a chunk over 64 KB.
+void WriteTree(SceneSaver& s)
+{
+    s.WritePerFileValue(false);
+    WriteNestedChunks(s);
     s.BeginChunk(0x3000);
     const Bytes big(70000, 0x42);
     ULONG written = 0;
@@ -304,28 +318,6 @@ TEST(SceneLoader, MarksNeededRecordsThroughTheirReferences)
     EXPECT_TRUE(loader.Records()[0].needed && loader.Records()[1].needed && loader.Records()[2].needed);
     EXPECT_FALSE(loader.Records()[3].needed);
 }
-
-namespace {
-
-void WriteSmallTree(SceneSaver& s)
-{
-    s.WritePerFileValue(false);
-    s.BeginChunk(0x2000);
-    s.BeginChunk(0x0010);
-    s.WriteNarrowString("abc");
-    s.EndChunk();
-    s.BeginChunk(0x2001);
-    s.BeginChunk(0x0011);
-    s.EndChunk();
-    s.EndChunk();
-    s.BeginChunk(0x0012);
-    s.WriteWideString(L"hi");
-    s.EndChunk();
-    s.EndChunk();
-    s.WritePerFileValue(true);
-}
-
-} // namespace
 
 // Chunks the first build wrote under the scene profile (scrambled, with a
 // random per-file value): every later build must read them, so the format
