@@ -1,6 +1,7 @@
 #include <files/SceneLoader.h>
 
 #include <files/FileFormats.h>
+#include <files/intern/SceneChunkIds.h>
 
 #include <baskel/Assert.h>
 #include <orvane/CoreInterface.h>
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr ULONG kHeaderSize = 6;
-constexpr DWORD kContainerBit = 0x80000000;
 constexpr const char* kUnbalancedCloseChunk = "Unbalanced CloseChunk";
 // The string buffers' size at the start; they grow on demand.
 constexpr size_t kInitialStringBuffer = 200;
@@ -204,14 +204,14 @@ IOResult SceneLoader::OpenChunk()
     }
     const DWORD word =
         DWORD(lengthBytes[0]) | DWORD(lengthBytes[1]) << 8 | DWORD(lengthBytes[2]) << 16 | DWORD(lengthBytes[3]) << 24;
-    const ULONG length = word & ~kContainerBit;
+    const ULONG length = word & ~scenechunks::kContainerBit;
     const ULONGLONG start = m_position - kHeaderSize;
     // A damaged header: too short to hold itself, or reaching past the
     // enclosing chunk or the stream.
     if (length < kHeaderSize || start + length > Limit() || start + length > m_chunkStream.ReadSize())
         return IO_ERROR;
     OpenChunkNode node;
-    node.kind = (word & kContainerBit) ? CONTAINER_CHUNK : DATA_CHUNK;
+    node.kind = (word & scenechunks::kContainerBit) ? CONTAINER_CHUNK : DATA_CHUNK;
     node.length = length;
     node.end = start + length;
     node.id = id;

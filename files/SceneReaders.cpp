@@ -55,14 +55,11 @@ constexpr DWORD kMaxReferenceSlots = static_cast<DWORD>(kMaxStandInRefs);
 // The program's own folder (Interface::GetDir).
 constexpr int kProgramDir = 18;
 
-constexpr wchar_t kScriptedDefsStream[] = L"ScriptedCustAttribDefs";
-constexpr wchar_t kLibraryDirectoryStream[] = L"DllDirectory";
-constexpr wchar_t kClassDirectoryStreams[][16] = {L"ClassDirectory3", L"ClassDirectory2", L"ClassDirectory"};
-constexpr wchar_t kClassDataStream[] = L"ClassData";
+const wchar_t* const kClassDirectoryStreams[] = {kClassDirectoryStream, kPreviousClassDirectoryStream,
+                                                 kFirstClassDirectoryStream};
 
 constexpr const char* kNoStandIn = " Unknown class, no stand-in: SuperID =0x%X, ClassID =(0x%X,0x%X) ";
 constexpr const char* kSkippedObject = "Object of class index 0x%X skipped: the file has no class for it";
-constexpr const char* kUnbalancedBeginChunk = "Unbalanced BeginChunk in %s";
 
 // Keeps the opaque-block flag set for a scope.
 class OpaqueRead {
@@ -636,7 +633,6 @@ bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topI
 
 namespace {
 
-constexpr wchar_t kConfigStream[] = L"Config";
 // Hide by category: refresh the Display task, no hold of its own, keep
 // the selection.
 constexpr int kRefreshDisplayTask = 1;

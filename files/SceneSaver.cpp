@@ -1,6 +1,7 @@
 #include <files/SceneSaver.h>
 
 #include <files/FileFormats.h>
+#include <files/intern/SceneChunkIds.h>
 #include <files/intern/FileStrings.h>
 
 #include <baskel/Assert.h>
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr DWORD kLengthPlaceholder = 0xCCCCCCCC;
-constexpr DWORD kContainerBit = 0x80000000;
 constexpr const char* kBeginInDataChunk = "Can't begin chunk inside Data chunk";
 constexpr const char* kUnbalancedEndChunk = "Unbalanced EndChunk";
 
@@ -128,14 +128,14 @@ void SceneSaver::EndChunk()
     // scrambled ones the chunk's start.
     const ULONGLONG size = end - chunk.position + (scrambled ? 0 : 2);
     DWORD length = static_cast<DWORD>(size);
-    if (size > ~kContainerBit) {
+    if (size > ~scenechunks::kContainerBit) {
         // Past what the format addresses: the file would not read back.
         if (m_error == kWriteOk)
             m_error = kShortWrite;
-        length = ~kContainerBit;
+        length = ~scenechunks::kContainerBit;
     }
     if (chunk.kind == ChunkKind::Container)
-        length |= kContainerBit;
+        length |= scenechunks::kContainerBit;
     BYTE lengthBytes[4] = {static_cast<BYTE>(length), static_cast<BYTE>(length >> 8), static_cast<BYTE>(length >> 16),
                            static_cast<BYTE>(length >> 24)};
     if (m_fileKind == kSceneFileKind) {

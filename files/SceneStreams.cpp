@@ -66,15 +66,8 @@ constexpr int kAllClasses = 3;
 // The class whose references are never saved (one empty slot is written).
 const Class_ID kUnsavedReferencesClass(0x92AAB38C, 0);
 
-constexpr wchar_t kScriptedDefsStream[] = L"ScriptedCustAttribDefs";
-constexpr wchar_t kLibraryDirectoryStream[] = L"DllDirectory";
-constexpr wchar_t kClassDirectoryStream[] = L"ClassDirectory3";
-constexpr wchar_t kPreviousClassDirectoryStream[] = L"ClassDirectory2";
-constexpr wchar_t kClassDataStream[] = L"ClassData";
-
 constexpr const char* kUnknownClass = " Unknown class: SuperID =0x%X, ClassID =(0x%X,0x%X) ";
 constexpr const char* kUnknownSuperClass = " Unknown Super Class: SuperID =0x%X, ClassID =(0x%X,0x%X) ";
-constexpr const char* kUnbalancedBeginChunk = "Unbalanced BeginChunk in %s";
 // The prefix of the temporary file a single-stream file is made under.
 constexpr const char* kSaveTempPrefix = "sv";
 
@@ -471,7 +464,6 @@ IOResult SceneSaver::WriteClassData()
 
 namespace {
 
-constexpr wchar_t kConfigStream[] = L"Config";
 constexpr const char* kConfigBlockOwner = "ViewPanel";
 
 using BlockWriter = IOResult (*)(ISave*);

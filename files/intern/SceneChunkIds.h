@@ -1,11 +1,27 @@
-// The chunk ids of the scene file's object, directory and Config streams,
-// shared by their writers and readers.  Part of the file format: never
+// The stream names and chunk ids of the scene file's object, directory and
+// Config streams, shared by their writers and readers.  Part of the file format: never
 // change a value.
 #pragma once
 
 #include <windows.h>
 
 namespace scenechunks {
+
+// ---- streams ----
+constexpr wchar_t kScriptedDefsStream[] = L"ScriptedCustAttribDefs";
+constexpr wchar_t kLibraryDirectoryStream[] = L"DllDirectory";
+constexpr wchar_t kClassDirectoryStream[] = L"ClassDirectory3";
+// Older builds' class directories, read only.
+constexpr wchar_t kPreviousClassDirectoryStream[] = L"ClassDirectory2";
+constexpr wchar_t kFirstClassDirectoryStream[] = L"ClassDirectory";
+constexpr wchar_t kClassDataStream[] = L"ClassData";
+constexpr wchar_t kConfigStream[] = L"Config";
+
+// The header bit of a chunk holding chunks; the rest of the word is the length.
+constexpr DWORD kContainerBit = 0x80000000;
+
+// The log entry for an object that left a chunk open.
+constexpr const char* kUnbalancedBeginChunk = "Unbalanced BeginChunk in %s";
 
 // ---- Scene stream ----
 constexpr USHORT kSceneChunk = 0x2000;
