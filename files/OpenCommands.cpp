@@ -34,18 +34,12 @@ namespace SceneFiles {
 namespace {
 
 constexpr int kOpenDialogTitle = 10147;
-constexpr int kDialogExtensionText = 8518;
 constexpr int kFileErrorText = 10157;
 constexpr int kAllFilesDescription = 10199;
 constexpr int kFileNotFoundText = 10517;
 constexpr const char* kAllFilesPattern = "*.*";
-constexpr int kAppDirectory = 1;
-constexpr DWORD kNameBufferSize = 512;
 // The longest load-error text the log is given.
 constexpr size_t kMaxErrorText = 255;
-// The old-style template of the scene file dialogs (default module).
-constexpr int kOldStyleTemplate = 318;
-constexpr int kOldStyleFolderText = 1088;
 
 // The units question's controls.
 constexpr int kRescaleChoice = 1416;

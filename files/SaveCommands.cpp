@@ -24,18 +24,13 @@ namespace SceneFiles {
 
 namespace {
 
-constexpr int kDialogExtensionText = 8518;
 constexpr int kOtherSceneExtension = 8520;
 constexpr int kReplaceQuestionText = 10151;
 constexpr int kReplaceQuestionCaption = 10152;
 constexpr int kSaveDialogTitle = 10160;
-constexpr int kAppDirectory = 1;
-constexpr DWORD kNameBufferSize = 512;
 constexpr size_t kMaxExtensionLength = 255;
-// The old-style template and its folder text; the "+" button there cuts a
-// typed extension of this length off before numbering.
-constexpr int kOldStyleTemplate = 318;
-constexpr int kOldStyleFolderText = 1088;
+// The old-style dialog's "+" button cuts a typed extension of this length
+// off before numbering.
 constexpr size_t kOldStyleExtensionLength = 4;
 
 constexpr const char* kObsoleteText = "You are about to overwrite a file that may have been created using a previous "

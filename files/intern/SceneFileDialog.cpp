@@ -16,7 +16,6 @@ namespace SceneFiles {
 
 namespace {
 
-constexpr DWORD kNameBufferSize = 512;
 constexpr int kNextNameButtonWidth = 24;
 constexpr int kNextNameButtonHeight = 20;
 constexpr int kNextNameButtonGap = 4;

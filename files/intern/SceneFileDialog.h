@@ -26,6 +26,15 @@ struct SceneDialogSetup {
 constexpr int kNextNameButton = 1285;
 constexpr int kPreviewFrame = 1649;
 constexpr int kExplorerTemplate = 261;
+// The old-style template (default module) and its folder text.
+constexpr int kOldStyleTemplate = 318;
+constexpr int kOldStyleFolderText = 1088;
+// The extension text the dialogs start with (string 8518).
+constexpr int kDialogExtensionText = 8518;
+// The name buffer of every scene file dialog, in characters.
+constexpr DWORD kNameBufferSize = 512;
+// The application folder the dialogs start in when nothing is remembered.
+constexpr int kAppDirectory = 1;
 
 // Makes the dialog explorer style with the shared hook and template; the
 // setup must outlive the dialog.
