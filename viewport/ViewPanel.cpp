@@ -48,7 +48,6 @@ constexpr int kPerspectiveViewport = 3;
 constexpr int kColorChannels = 3;
 constexpr int kColorValueMax = 128;
 constexpr int kSeparatorMax = 8;
-constexpr const char* kColorsSection = "Colors";
 constexpr const char* kBackgroundKey = "ViewportBackground";
 constexpr int kLabelStringIds[kViewportSlotCount] = {20065, 20069, 20067, 20025};
 // The application directory of the graphics driver files.

@@ -3,6 +3,7 @@
 // the graphics driver the windows are made with; and its time-change
 // callback.
 #include <viewport/ViewPanel.h>
+#include <viewport/intern/ViewPanelIntern.h>
 
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kColorsSection = "Colors";
 constexpr const char* kGridIntensityKey = "GridIntensity";
 constexpr const char* kWhiteOriginKey = "WhiteOrigin";
 constexpr const char* kUseGridColorKey = "UseGridColor";
@@ -42,7 +42,6 @@ constexpr const char* kDefaultRenderer = "SZB7.tvx";
 constexpr const char* kDefaultDevice = "GDI7.tvx";
 // The command-line choice that names the software renderer.
 constexpr int kSoftwareChoice = 0;
-constexpr int kDriverDirectory = 12;
 constexpr int kDriverValueMax = 256;
 constexpr int kColorValueMax = 32;
 

@@ -5,6 +5,8 @@
 
 constexpr const char* kViewPanelClass = "ViewPanel";
 constexpr const char* kLabelClass = "Label";
+// The section of the UI layout file that holds the panel's colours.
+constexpr const char* kColorsSection = "Colors";
 
 LRESULT CALLBACK ViewPanelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ViewportWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
