@@ -254,3 +254,15 @@ void ClearRememberedFileDirectories()
 {
     GetFileServices().ClearRememberedFileDirectories();
 }
+
+// ---- construction plane ----
+
+void GetConstructionPlaneTM(Viewport* vp, Matrix3& out)
+{
+    GetFileServices().GetConstructionPlaneTM(vp, out);
+}
+
+void GetActiveConstructionTM(Matrix3& out)
+{
+    GetFileServices().GetActiveConstructionTM(out);
+}

@@ -6,9 +6,12 @@
 
 #include <services/ServiceSet.h>
 
+#include <tessal/Matrix3.h>
+
 #include <windows.h>
 
 class ClassDesc;
+class Viewport;
 
 // The built-in-class callback of the program's initialisation.
 using AddClassCallback = void (*)(ClassDesc*);
@@ -205,6 +208,22 @@ class FileServices {
     virtual void DestroyXRefSceneDialogs() { NEUTRAL_ANSWER(); }
     // Forgets the folders and file names the open, merge and merge-items dialogs remember.
     virtual void ClearRememberedFileDirectories() { NEUTRAL_ANSWER(); }
+
+    // ---- construction plane ----
+    // The transform (plane space to world space) of the plane new objects
+    // are built on and mouse points are projected to in a viewport: the
+    // active grid's plane, else the viewport's plane of the home grid.
+    virtual void GetConstructionPlaneTM(Viewport* /*vp*/, Matrix3& out)
+    {
+        NEUTRAL_ANSWER();
+        out.IdentityMatrix();
+    }
+    // The same for the active viewport.
+    virtual void GetActiveConstructionTM(Matrix3& out)
+    {
+        NEUTRAL_ANSWER();
+        out.IdentityMatrix();
+    }
 };
 
 inline FileServices& GetFileServices()
@@ -291,3 +310,7 @@ void UpdateAllXRefFiles(BOOL xrefUpdate);
 // ---- scene reset ----
 void DestroyXRefSceneDialogs();
 void ClearRememberedFileDirectories();
+
+// ---- construction plane ----
+void GetConstructionPlaneTM(Viewport* vp, Matrix3& out);
+void GetActiveConstructionTM(Matrix3& out);
