@@ -1,5 +1,6 @@
 #include <files/FileServicesImpl.h>
 
+#include <files/ConstructionPlane.h>
 #include <files/FileOptions.h>
 #include <files/OpenCommands.h>
 #include <files/OpenScene.h>
@@ -143,6 +144,16 @@ BOOL SceneFileServices::GetLastSaveFailed()
 BOOL SceneFileServices::IsSavingScene()
 {
     return SceneFiles::IsSavingScene();
+}
+
+void SceneFileServices::GetConstructionPlaneTM(Viewport* vp, Matrix3& out)
+{
+    out = ConstructionPlaneOfViewport(vp);
+}
+
+void SceneFileServices::GetActiveConstructionTM(Matrix3& out)
+{
+    out = ActiveConstructionPlane();
 }
 
 void InstallSceneFileServices()

@@ -50,6 +50,10 @@ class SceneFileServices : public FileServices {
     // ---- scene save command ----
     BOOL GetLastSaveFailed() override;
     BOOL IsSavingScene() override;
+
+    // ---- construction plane ----
+    void GetConstructionPlaneTM(Viewport* vp, Matrix3& out) override;
+    void GetActiveConstructionTM(Matrix3& out) override;
 };
 
 // Installs the one instance (the program does at start-up).
