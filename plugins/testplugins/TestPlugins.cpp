@@ -1,6 +1,7 @@
-// The team's test plug-in library: the two classes start-up requires and a
-// test object, modifier and material.  Its class list resource
+// The team's test plug-in library: the two classes start-up requires, the
+// test box (TestBox.h) and a test modifier and material.  Its class list resource
 // (TestPlugins.rc) lists the same classes in the same order.
+#include "TestBox.h"
 #include "TestClasses.h"
 
 #include <orvane/ClassDesc.h>
@@ -9,8 +10,8 @@
 
 namespace {
 
-// A plain reference target of a given identity; the richer bases (object,
-// modifier, material) replace it as the core grows them.
+// A plain reference target of a given identity; the richer bases (modifier,
+// material) replace it as the core grows them.
 class TestTarget : public ReferenceTarget {
   public:
     TestTarget(SClass_ID sclass, Class_ID cid) : m_sclass(sclass), m_cid(cid) {}
@@ -31,7 +32,12 @@ class TestDesc : public ClassDesc {
     {
     }
     int IsPublic() override { return 1; }
-    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new TestTarget(m_sclass, m_cid)); }
+    void* Create(BOOL) override
+    {
+        if (m_cid == TEST_BOX_CLASS)
+            return static_cast<ReferenceTarget*>(new TestBox);
+        return static_cast<ReferenceTarget*>(new TestTarget(m_sclass, m_cid));
+    }
     const char* ClassName() override { return m_name; }
     SClass_ID SuperClassID() override { return m_sclass; }
     Class_ID ClassID() override { return m_cid; }

@@ -1,0 +1,116 @@
+#include "TestBox.h"
+
+#include "TestClasses.h"
+
+#include <orvane/INode.h>
+#include <orvane/interact/ViewExp.h>
+
+#include <drawsy/GraphicsWindow.h>
+#include <drawsy/HitRegion.h>
+
+namespace {
+
+// Corners are Box3's: bit 0 picks the larger x, bit 1 y, bit 2 z.
+constexpr int kCorners = 8;
+constexpr int kFaceCount = 6;
+// Each face counter-clockwise seen from outside, so back faces cull.
+constexpr int kFaces[kFaceCount][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                       {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+// The bottom and top loops, then the four upright edges.
+constexpr int kLoop[2][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}};
+constexpr int kUprights[4][2] = {{0, 4}, {1, 5}, {2, 6}, {3, 7}};
+// How far from an edge, in pixels, a point still hits it.
+constexpr int kPickEpsilon = 4;
+
+Matrix3 ObjectTM(TimeValue t, INode* node)
+{
+    return node ? node->GetObjectTM(t) : Matrix3();
+}
+
+} // namespace
+
+TestBox::TestBox(float size)
+    : m_size(size), m_box(Point3(-size / 2.0f, -size / 2.0f, 0.0f), Point3(size / 2.0f, size / 2.0f, size))
+{
+}
+
+Class_ID TestBox::ClassID()
+{
+    return TEST_BOX_CLASS;
+}
+
+RefTargetHandle TestBox::Clone(RemapDir& remap)
+{
+    TestBox* copy = new TestBox(m_size);
+    BaseClone(this, copy, remap);
+    return copy;
+}
+
+void TestBox::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box)
+{
+    box = m_box;
+}
+
+void TestBox::GetWorldBoundBox(TimeValue t, INode* node, ViewExp*, Box3& box)
+{
+    box = m_box * ObjectTM(t, node);
+}
+
+void TestBox::GetDeformBBox(TimeValue, Box3& box, Matrix3* tm, BOOL)
+{
+    box = tm ? m_box * (*tm) : m_box;
+}
+
+void TestBox::Draw(TimeValue t, INode* node, ViewExp* vpt, bool faces)
+{
+    GraphicsWindow* gw = vpt->getGW();
+    gw->setTransform(ObjectTM(t, node));
+    Point3 c[kCorners];
+    for (int i = 0; i < kCorners; ++i)
+        c[i] = m_box[i];
+    if (faces) {
+        for (const auto& f : kFaces) {
+            Point3 a[3] = {c[f[0]], c[f[1]], c[f[2]]};
+            Point3 b[3] = {c[f[0]], c[f[2]], c[f[3]]};
+            gw->triangle(a, nullptr);
+            gw->triangle(b, nullptr);
+        }
+        return;
+    }
+    for (const auto& loop : kLoop) {
+        Point3 pts[4] = {c[loop[0]], c[loop[1]], c[loop[2]], c[loop[3]]};
+        gw->polyline(4, pts, nullptr, 1, nullptr);
+    }
+    for (const auto& e : kUprights) {
+        Point3 pts[2] = {c[e[0]], c[e[1]]};
+        gw->polyline(2, pts, nullptr, 0, nullptr);
+    }
+}
+
+int TestBox::Display(TimeValue t, INode* node, ViewExp* vpt, int)
+{
+    GraphicsWindow* gw = vpt ? vpt->getGW() : nullptr;
+    if (!gw)
+        return 0;
+    Draw(t, node, vpt, (gw->getRndLimits() & kGWWireframe) == 0);
+    return 0;
+}
+
+int TestBox::HitTest(TimeValue t, INode* node, int type, int crossing, int, IPoint2* p, ViewExp* vpt)
+{
+    GraphicsWindow* gw = vpt ? vpt->getGW() : nullptr;
+    if (!gw || !p)
+        return 0;
+    HitRegion region;
+    MakeHitRegion(region, type, crossing, kPickEpsilon, p);
+    const DWORD saved = gw->getRndLimits();
+    // Every face takes part, seen from either side: a pick inside the
+    // outline hits even in a wireframe view.
+    gw->setRndLimits((saved | kGWPickMode) & ~(kGWWireframe | kGWBackface));
+    gw->setHitRegion(&region);
+    gw->clearHitCode();
+    Draw(t, node, vpt, true);
+    const int hit = gw->checkHitCode();
+    gw->setRndLimits(saved);
+    return hit;
+}

@@ -1,0 +1,39 @@
+// The test plug-ins' box object: a cube of a fixed size, centred on its
+// pivot in x and y and standing on it (z from 0 to the size), so a box made
+// at the origin rests on the home grid.  It draws its twelve edges as lines
+// in wireframe views and its six faces as triangles in shaded ones, answers
+// its local, world and deformed boxes, and hit-tests its faces (and, within
+// a few pixels, its edges) through the graphics window's pick mode, so a
+// click anywhere inside its screen outline hits it.
+#pragma once
+
+#include <orvane/Object.h>
+
+#include <tessal/Box3.h>
+
+constexpr float kTestBoxDefaultSize = 20.0f;
+
+class TestBox : public GeomObject {
+  public:
+    explicit TestBox(float size = kTestBoxDefaultSize);
+
+    Class_ID ClassID() override;
+    RefTargetHandle Clone(RemapDir& remap) override;
+    Object* CopyForPipeline() override { return new TestBox(m_size); }
+
+    void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm, BOOL useSel) override;
+    int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
+    int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+
+    float GetSize() const { return m_size; }
+
+  private:
+    // Draws through the graphics window's current render limits: edges when
+    // they say wireframe, faces otherwise (and always faces in pick mode).
+    void Draw(TimeValue t, INode* node, ViewExp* vpt, bool faces);
+
+    float m_size;
+    Box3 m_box;
+};

@@ -1,0 +1,171 @@
+// The test box: what it draws into a real (headless) graphics window, what
+// its pick answers, its boxes, and that the plug-in library hands it out.
+#include "../TestBox.h"
+#include "../TestClasses.h"
+
+#include <services/ViewExpAdapter.h>
+#include <services/Viewport.h>
+
+#include <orvane/ClassDesc.h>
+#include <orvane/plugin.h>
+
+#include <drawsy/GraphicsWindow.h>
+#include <drawsy/HitRegion.h>
+
+#include <testsupport/LumoTest.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 200;
+constexpr DWORD kWhite = 0x00FFFFFF;
+// A top view 100 units across: two pixels a unit, the 20-unit box covers
+// pixels 80 to 120 in x and y about the centre (100, 100).
+constexpr float kZoom = 0.25f;
+
+class TestBoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        GWinSetup setup;
+        setup.type = kGWDriverNull;
+        setup.w = kSide;
+        setup.h = kSide;
+        GraphicsWindow* gw = createGW(nullptr, setup);
+        ASSERT_NE(gw, nullptr);
+        m_vp.perspective = 0;
+        m_vp.zoom = kZoom;
+        m_vp.SetViewportGraphicsWindow(gw);
+        m_vp.SetViewportPosition(0, 0, kSide, kSide);
+        Matrix3 top;
+        top.SetTrans(Point3(0.0f, 0.0f, -100.0f));
+        m_vp.SetViewportTM(top);
+    }
+
+    // Draws the box on black with white lines in the given render limits.
+    std::vector<DWORD> Render(DWORD limits)
+    {
+        GraphicsWindow* gw = m_vp.gw;
+        gw->setRndLimits(limits);
+        gw->setColor(kGWColorBackground, 0.0f, 0.0f, 0.0f);
+        gw->clearScreen(nullptr, 0);
+        gw->setColor(kGWColorLine, 1.0f, 1.0f, 1.0f);
+        Material white;
+        white.Kd = Point3(1.0f, 1.0f, 1.0f);
+        white.Ka = white.Kd;
+        white.selfIllum = 1.0f;
+        gw->setMaterial(white);
+        m_box.Display(0, nullptr, &m_view, 0);
+        int size = 0;
+        gw->getBufferSize(kGWColorBuffer, &size);
+        std::vector<DWORD> pixels(size / 4);
+        gw->getBuffer(kGWColorBuffer, size, pixels.data());
+        return pixels;
+    }
+    static bool Lit(const std::vector<DWORD>& pixels, int x, int y) { return (pixels[y * kSide + x] & kWhite) != 0; }
+
+    Viewport m_vp;
+    ViewExpAdapter m_view{&m_vp};
+    TestBox m_box;
+};
+
+TEST_F(TestBoxTest, WireframeDrawsTheOutlineAndShadedFillsIt)
+{
+    const std::vector<DWORD> wire = Render(kGWWireframe);
+    ASSERT_EQ(wire.size(), static_cast<size_t>(kSide * kSide));
+    EXPECT_TRUE(Lit(wire, 80, 100));                         // left edge
+    EXPECT_TRUE(Lit(wire, 100, 80));                         // top edge on the screen (far y side)
+    EXPECT_TRUE(Lit(wire, 119, 110) || Lit(wire, 120, 110)); // right edge, on a pixel border
+    EXPECT_FALSE(Lit(wire, 100, 100));
+    EXPECT_FALSE(Lit(wire, 60, 100));
+
+    const std::vector<DWORD> shaded = Render(kGWLit | kGWZBuffer);
+    EXPECT_TRUE(Lit(shaded, 100, 100));
+    EXPECT_TRUE(Lit(shaded, 85, 115));
+    EXPECT_FALSE(Lit(shaded, 60, 100));
+    EXPECT_FALSE(Lit(shaded, 100, 140));
+}
+
+TEST_F(TestBoxTest, PickHitsInsideTheOutlineInEveryViewKind)
+{
+    struct Case {
+        int x, y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {100, 100, true},  {82, 118, true}, // inside, far from any edge and near a corner
+        {122, 100, true},                   // just outside, within the pick distance of an edge
+        {130, 100, false}, {100, 60, false}, {10, 190, false},
+    };
+    for (DWORD limits : {static_cast<DWORD>(kGWWireframe), static_cast<DWORD>(kGWLit | kGWZBuffer | kGWBackface)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "limits " << limits << " at " << c.x << "," << c.y);
+            m_vp.gw->setRndLimits(limits);
+            IPoint2 p(c.x, c.y);
+            EXPECT_EQ(m_box.HitTest(0, nullptr, kHitRegionPoint, kHitCrossing, 0, &p, &m_view) != 0, c.hit);
+            EXPECT_EQ(m_vp.gw->getRndLimits(), limits);
+        }
+    }
+    // A pick draws nothing.
+    const std::vector<DWORD> before = Render(kGWWireframe);
+    IPoint2 p(100, 100);
+    m_box.HitTest(0, nullptr, kHitRegionPoint, kHitCrossing, 0, &p, &m_view);
+    int size = 0;
+    m_vp.gw->getBufferSize(kGWColorBuffer, &size);
+    std::vector<DWORD> after(size / 4);
+    m_vp.gw->getBuffer(kGWColorBuffer, size, after.data());
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(TestBoxTest, RegionPicksTakeTheBoxWhollyInsideOrCrossed)
+{
+    IPoint2 around[2] = {IPoint2(70, 70), IPoint2(130, 130)};
+    IPoint2 across[2] = {IPoint2(100, 100), IPoint2(150, 150)};
+    EXPECT_TRUE(m_box.HitTest(0, nullptr, kHitRegionRect, kHitWindow, 0, around, &m_view));
+    EXPECT_FALSE(m_box.HitTest(0, nullptr, kHitRegionRect, kHitWindow, 0, across, &m_view));
+    EXPECT_TRUE(m_box.HitTest(0, nullptr, kHitRegionRect, kHitCrossing, 0, across, &m_view));
+}
+
+TEST_F(TestBoxTest, BoxesStandOnThePivot)
+{
+    Box3 local;
+    m_box.GetLocalBoundBox(0, nullptr, nullptr, local);
+    EXPECT_EQ(local.pmin, Point3(-10.0f, -10.0f, 0.0f));
+    EXPECT_EQ(local.pmax, Point3(10.0f, 10.0f, 20.0f));
+    Box3 world;
+    m_box.GetWorldBoundBox(0, nullptr, nullptr, world);
+    EXPECT_EQ(world.pmin, local.pmin);
+    Matrix3 moved = RotateZMatrix(1.5707964f);
+    moved.SetTrans(Point3(5.0f, 0.0f, 1.0f));
+    Box3 deformed;
+    m_box.GetDeformBBox(0, deformed, &moved, FALSE);
+    EXPECT_NEAR(deformed.pmin.x, -5.0f, 1e-4f);
+    EXPECT_NEAR(deformed.pmax.z, 21.0f, 1e-4f);
+    m_box.GetDeformBBox(0, deformed, nullptr, FALSE);
+    EXPECT_EQ(deformed.pmax, local.pmax);
+}
+
+TEST(TestBoxPlugin, LibraryMakesTheBoxAsAGeometricObject)
+{
+    HMODULE mod = LoadLibraryW((lumotest::BinDir() + L"\\TestPlugins.dlo").c_str());
+    ASSERT_NE(mod, nullptr);
+    auto count = GetPluginExport<OrvPluginClassCountFn>(mod, ORVANE_EXPORT_CLASS_COUNT);
+    auto classAt = GetPluginExport<OrvPluginClassFn>(mod, ORVANE_EXPORT_CLASS);
+    ASSERT_TRUE(count && classAt);
+    ClassDesc* box = nullptr;
+    for (int i = 0; i < count(); ++i)
+        if (classAt(i)->ClassID() == TEST_BOX_CLASS)
+            box = classAt(i);
+    ASSERT_NE(box, nullptr);
+    auto* made = static_cast<ReferenceTarget*>(box->Create(FALSE));
+    ASSERT_EQ(made->SuperClassID(), GEOMOBJECT_CLASS_ID);
+    auto* obj = static_cast<Object*>(made);
+    Box3 local;
+    obj->GetLocalBoundBox(0, nullptr, nullptr, local);
+    EXPECT_EQ(local.pmax, Point3(10.0f, 10.0f, 20.0f));
+    made->DeleteThis();
+}
+
+} // namespace
