@@ -321,6 +321,23 @@ void SetViewportGridSpacing(Viewport* vp, float spacing)
     GetViewportServices().SetViewportGridSpacing(vp, spacing);
 }
 
+void GetPointOnPlane(Viewport* vp, Point3& out, const float* screen, const Matrix3& plane)
+{
+    GetViewportServices().GetPointOnPlane(vp, out, screen, plane);
+}
+
+void ViewportSnapPoint(Viewport* vp, Point3& out, const IPoint2& screenIn, IPoint2& screenOut, const Matrix3* plane,
+                       DWORD flags)
+{
+    GetViewportServices().ViewportSnapPoint(vp, out, screenIn, screenOut, plane, flags);
+}
+
+float ViewExpGetCPDisplacement(Viewport* vp, const Point3& base, const Point3& direction, const IPoint2& screen1,
+                               const IPoint2& screen2, BOOL snap)
+{
+    return GetViewportServices().ViewExpGetCPDisplacement(vp, base, direction, screen1, screen2, snap);
+}
+
 // ---- projection ----
 
 void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy)

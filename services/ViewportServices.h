@@ -9,6 +9,8 @@
 #include <orvane/Interval.h>
 #include <orvane/SceneFile.h>
 
+#include <tessal/IPoint2.h>
+#include <tessal/Matrix3.h>
 #include <tessal/Point3.h>
 
 #include <windows.h>
@@ -302,6 +304,30 @@ class ViewportServices {
     // Stores the grid spacing the viewport shows; the active one's goes to
     // the status panel.
     virtual void SetViewportGridSpacing(Viewport*, float /*spacing*/) { NEUTRAL_ANSWER(); }
+    // The point where the ray through a float screen point meets a plane, in
+    // the plane's coordinates.
+    virtual void GetPointOnPlane(Viewport*, Point3& out, const float* /*screen*/, const Matrix3& /*plane*/)
+    {
+        NEUTRAL_ANSWER();
+        out = Point3(0.0f, 0.0f, 0.0f);
+    }
+    // The construction-plane point under a pixel, snapped when snapping
+    // applies; screenOut receives the snapped pixel.
+    virtual void ViewportSnapPoint(Viewport*, Point3& out, const IPoint2& screenIn, IPoint2& screenOut,
+                                   const Matrix3* /*plane*/, DWORD /*flags*/)
+    {
+        NEUTRAL_ANSWER();
+        out = Point3(0.0f, 0.0f, 0.0f);
+        screenOut = screenIn;
+    }
+    // How far a drag from screen1 to screen2 moved along a direction at a
+    // base point (both in construction-plane coordinates).
+    virtual float ViewExpGetCPDisplacement(Viewport*, const Point3& /*base*/, const Point3& /*direction*/,
+                                           const IPoint2& /*screen1*/, const IPoint2& /*screen2*/, BOOL /*snap*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0.0f;
+    }
 
     // ---- projection ----
     // Maps a point in view space to screen pixels (x, y).
@@ -780,6 +806,11 @@ void TestViewportFrameCache(Viewport* vp);
 // ---- construction plane and grid spacing ----
 void GetPointOnConstructionPlane(Viewport* vp, const IPoint2& screen, Point3* out);
 void SetViewportGridSpacing(Viewport* vp, float spacing);
+void GetPointOnPlane(Viewport* vp, Point3& out, const float* screen, const Matrix3& plane);
+void ViewportSnapPoint(Viewport* vp, Point3& out, const IPoint2& screenIn, IPoint2& screenOut, const Matrix3* plane,
+                       DWORD flags);
+float ViewExpGetCPDisplacement(Viewport* vp, const Point3& base, const Point3& direction, const IPoint2& screen1,
+                               const IPoint2& screen2, BOOL snap);
 
 // ---- projection ----
 void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy);
