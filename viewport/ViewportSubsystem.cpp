@@ -1,5 +1,6 @@
 #include <viewport/ViewportSubsystem.h>
 
+#include <viewport/ConstructionPlanePoints.h>
 #include <viewport/FrameCache.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportRedraw.h>
@@ -175,6 +176,30 @@ class PanelServices : public ViewportServices {
         // views kept clipping away the plane through the origin; the
         // projection is handed on here until the fit does it itself.
         vp->UpdateViewportProjection();
+    }
+
+    // ---- construction plane points ----
+    void GetPointOnConstructionPlane(Viewport* vp, const IPoint2& screen, Point3* out) override
+    {
+        if (vp && out)
+            ::GetPointOnConstructionPlane(*vp, *out, screen);
+    }
+    void GetPointOnPlane(Viewport* vp, Point3& out, const float* screen, const Matrix3& plane) override
+    {
+        if (vp && screen)
+            ::GetPointOnPlane(*vp, out, screen, plane);
+    }
+    void ViewportSnapPoint(Viewport* vp, Point3& out, const IPoint2& screenIn, IPoint2& screenOut, const Matrix3* plane,
+                           DWORD flags) override
+    {
+        screenOut = screenIn;
+        if (vp)
+            ::ViewportSnapPoint(*vp, out, screenIn, screenOut, plane, flags);
+    }
+    float ViewExpGetCPDisplacement(Viewport* vp, const Point3& base, const Point3& direction, const IPoint2& screen1,
+                                   const IPoint2& screen2, BOOL snap) override
+    {
+        return vp ? ::ViewExpGetCPDisplacement(*vp, base, direction, screen1, screen2, snap) : 0.0f;
     }
 
     // ---- frame cache and damage rectangles ----
