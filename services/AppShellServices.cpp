@@ -276,3 +276,15 @@ void SetAppLoadingStartupScene(BOOL loading)
 {
     GetAppShellServices().SetAppLoadingStartupScene(loading);
 }
+
+// ---- selection: the main menu and the selection hook ----
+
+HMENU GetAppMainMenu()
+{
+    return GetAppShellServices().GetAppMainMenu();
+}
+
+void CallAppSelectionHook()
+{
+    GetAppShellServices().CallAppSelectionHook();
+}

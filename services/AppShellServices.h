@@ -278,6 +278,16 @@ class AppShellServices {
     virtual void SetAppAnimateMode(int /*on*/) { NEUTRAL_ANSWER(); }
     // Raised while the start-up scene loads.
     virtual void SetAppLoadingStartupScene(BOOL /*loading*/) { NEUTRAL_ANSWER(); }
+
+    // ---- selection: the main menu and the selection hook ----
+    // The main menu; the selection lock greys and enables items in it.
+    virtual HMENU GetAppMainMenu()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Runs the application's selection hook object, when one was made, after an announced selection change.
+    virtual void CallAppSelectionHook() { NEUTRAL_ANSWER(); }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -369,3 +379,7 @@ void SetMouseInputWindow(HWND window);
 // ---- scene reset ----
 void SetAppAnimateMode(int on);
 void SetAppLoadingStartupScene(BOOL loading);
+
+// ---- selection: the main menu and the selection hook ----
+HMENU GetAppMainMenu();
+void CallAppSelectionHook();

@@ -376,3 +376,20 @@ void TaskReset(int taskId)
 {
     GetCmdPanelServices().TaskReset(taskId);
 }
+
+// ---- current task: sub-object selection commands ----
+
+void TaskSelectAllSubObjects()
+{
+    GetCmdPanelServices().TaskSelectAllSubObjects();
+}
+
+void TaskSelectNoSubObjects()
+{
+    GetCmdPanelServices().TaskSelectNoSubObjects();
+}
+
+void TaskInvertSubObjectSelection()
+{
+    GetCmdPanelServices().TaskInvertSubObjectSelection();
+}

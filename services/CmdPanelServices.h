@@ -235,6 +235,12 @@ class CmdPanelServices {
     // ---- scene reset ----
     // Puts one command panel task (60000 Create to 60005 Utilities) back to its start-up state.
     virtual void TaskReset(int /*taskId*/) { NEUTRAL_ANSWER(); }
+
+    // ---- current task: sub-object selection commands ----
+    // Select All, None and Invert at a sub-object level of the current task.
+    virtual void TaskSelectAllSubObjects() { NEUTRAL_ANSWER(); }
+    virtual void TaskSelectNoSubObjects() { NEUTRAL_ANSWER(); }
+    virtual void TaskInvertSubObjectSelection() { NEUTRAL_ANSWER(); }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -344,3 +350,8 @@ void StopCreating();
 
 // ---- scene reset ----
 void TaskReset(int taskId);
+
+// ---- current task: sub-object selection commands ----
+void TaskSelectAllSubObjects();
+void TaskSelectNoSubObjects();
+void TaskInvertSubObjectSelection();

@@ -844,3 +844,10 @@ void XformResetModeTables()
 {
     GetModeServices().XformResetModeTables();
 }
+
+// ---- node flash ----
+
+void CmdFlashNodes(TimeValue t, Tab<INode*>& nodes)
+{
+    GetModeServices().CmdFlashNodes(t, nodes);
+}

@@ -10,6 +10,8 @@
 #include <orvane/Interval.h>
 #include <orvane/SceneFile.h>
 
+#include <baskel/Tab.h>
+
 #include <windows.h>
 
 class Box3;
@@ -543,6 +545,10 @@ class ModeServices {
     virtual void ResetSnapSettings() { NEUTRAL_ANSWER(); }
     virtual void CloseAllTreeEntries() { NEUTRAL_ANSWER(); }
     virtual void XformResetModeTables() { NEUTRAL_ANSWER(); }
+
+    // ---- node flash ----
+    // Shows the nodes highlighted for a moment (500 ms).
+    virtual void CmdFlashNodes(TimeValue /*t*/, Tab<INode*>& /*nodes*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -769,3 +775,6 @@ void ResetSnapshotDialogState();
 void ResetSnapSettings();
 void CloseAllTreeEntries();
 void XformResetModeTables();
+
+// ---- node flash ----
+void CmdFlashNodes(TimeValue t, Tab<INode*>& nodes);

@@ -322,9 +322,9 @@ void InvalidateAxesAndRedraw()
 
 // ---- scene open ----
 
-void ClearSelection(int redraw, int ignoreLock, int clearNamedSet)
+int ClearSelection(int redraw, int ignoreLock, int clearNamedSet)
 {
-    GetSelectServices().ClearSelection(redraw, ignoreLock, clearNamedSet);
+    return GetSelectServices().ClearSelection(redraw, ignoreLock, clearNamedSet);
 }
 
 // ---- scene reset ----
@@ -342,4 +342,23 @@ void ResetArrayParams()
 void ResetSpacingTool()
 {
     GetSelectServices().ResetSpacingTool();
+}
+
+// ---- selection sets: deletion at exit ----
+
+void DestroySelectionSets()
+{
+    GetSelectServices().DestroySelectionSets();
+}
+
+// ---- selection: changing it by a table ----
+
+int SelectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroups, int clearNamedField)
+{
+    return GetSelectServices().SelectNodes(nodes, redraw, ignoreLock, wholeGroups, clearNamedField);
+}
+
+int DeselectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroups, int clearNamedField)
+{
+    return GetSelectServices().DeselectNodes(nodes, redraw, ignoreLock, wholeGroups, clearNamedField);
 }

@@ -8,6 +8,8 @@
 
 #include <orvane/Interval.h>
 
+#include <baskel/Tab.h>
+
 #include <windows.h>
 
 class DragAndDropHandler;
@@ -244,13 +246,38 @@ class SelectServices {
 
     // ---- scene open ----
     // Empties the selection.
-    virtual void ClearSelection(int /*redraw*/, int /*ignoreLock*/, int /*clearNamedSet*/) { NEUTRAL_ANSWER(); }
+    // 0 when the lock refused it.
+    virtual int ClearSelection(int /*redraw*/, int /*ignoreLock*/, int /*clearNamedSet*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 
     // ---- scene reset ----
     virtual void CloseSelectionFloater() { NEUTRAL_ANSWER(); }
     // The Array dialog and the Spacing tool back to their defaults.
     virtual void ResetArrayParams() { NEUTRAL_ANSWER(); }
     virtual void ResetSpacingTool() { NEUTRAL_ANSWER(); }
+
+    // ---- selection sets: deletion at exit ----
+    // Deletes both node selections (the transform gizmo's shutdown, after dropping its references); the next
+    // GetSelectionSet makes new ones.
+    virtual void DestroySelectionSets() { NEUTRAL_ANSWER(); }
+
+    // ---- selection: changing it by a table ----
+    // Adds the nodes to the selection (a closed group whole with wholeGroups); 0 when the lock refused it.
+    virtual int SelectNodes(Tab<INode*>& /*nodes*/, int /*redraw*/, int /*ignoreLock*/, int /*wholeGroups*/,
+                            int /*clearNamedField*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual int DeselectNodes(Tab<INode*>& /*nodes*/, int /*redraw*/, int /*ignoreLock*/, int /*wholeGroups*/,
+                              int /*clearNamedField*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline SelectServices& GetSelectServices()
@@ -352,9 +379,16 @@ SceneRedrawHandler* GetNodeSelectionRedrawHandler();
 void InvalidateAxesAndRedraw();
 
 // ---- scene open ----
-void ClearSelection(int redraw, int ignoreLock, int clearNamedSet);
+int ClearSelection(int redraw, int ignoreLock, int clearNamedSet);
 
 // ---- scene reset ----
 void CloseSelectionFloater();
 void ResetArrayParams();
 void ResetSpacingTool();
+
+// ---- selection sets: deletion at exit ----
+void DestroySelectionSets();
+
+// ---- selection: changing it by a table ----
+int SelectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroups, int clearNamedField);
+int DeselectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroups, int clearNamedField);

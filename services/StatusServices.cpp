@@ -287,3 +287,20 @@ void StatusResetSnapToggles()
 {
     GetStatusServices().StatusResetSnapToggles();
 }
+
+// ---- selection: the status line's summary and the named-selection field ----
+
+void StatusSetSelectionText(const char* text)
+{
+    GetStatusServices().StatusSetSelectionText(text);
+}
+
+void MainToolbarClearNamedSelSetField()
+{
+    GetStatusServices().MainToolbarClearNamedSelSetField();
+}
+
+void MainToolbarSetNamedSelSetField(const char* name)
+{
+    GetStatusServices().MainToolbarSetNamedSelSetField(name);
+}

@@ -218,6 +218,14 @@ class StatusServices {
     virtual void CloseDisplayFloater() { NEUTRAL_ANSWER(); }
     virtual void MainToolbarResetState() { NEUTRAL_ANSWER(); }
     virtual void StatusResetSnapToggles() { NEUTRAL_ANSWER(); }
+
+    // ---- selection: the status line's summary and the named-selection field ----
+    // The status line's selection text.
+    virtual void StatusSetSelectionText(const char* /*text*/) { NEUTRAL_ANSWER(); }
+    // Empties the main toolbar's named-selection field.
+    virtual void MainToolbarClearNamedSelSetField() { NEUTRAL_ANSWER(); }
+    // Shows a set's name in the named-selection field.
+    virtual void MainToolbarSetNamedSelSetField(const char* /*name*/) { NEUTRAL_ANSWER(); }
 };
 
 inline StatusServices& GetStatusServices()
@@ -309,3 +317,8 @@ void ClearTimeTags();
 void CloseDisplayFloater();
 void MainToolbarResetState();
 void StatusResetSnapToggles();
+
+// ---- selection: the status line's summary and the named-selection field ----
+void StatusSetSelectionText(const char* text);
+void MainToolbarClearNamedSelSetField();
+void MainToolbarSetNamedSelSetField(const char* name);
