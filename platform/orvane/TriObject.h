@@ -42,8 +42,13 @@ class ORVANE_API DummyObject : public HelperObject {
     static constexpr DWORD kDummyNoColor = 0xFFFFFFFF;
     void SetColor(DWORD rgb) { m_color = rgb; }
     DWORD GetColor() const { return m_color; }
+    // The times for which the box is up to date; a group head's box is
+    // recomputed from its members outside it.  Empty until first set.
+    void SetValidity(Interval valid) { m_valid = valid; }
+    Interval GetValidity() const { return m_valid; }
 
   private:
     Box3 m_box;
     DWORD m_color = kDummyNoColor;
+    Interval m_valid = NEVER;
 };

@@ -133,4 +133,18 @@ TEST(Pipeline, DummyBoxFollowsTheTransform)
     dummy->DeleteThis();
 }
 
+// A group head recomputes its box only outside the dummy's validity, so a
+// new dummy must start out of date at every time.
+TEST(Pipeline, DummyValidityStartsEmptyAndHoldsWhatIsSet)
+{
+    DummyObject* dummy = new DummyObject;
+    EXPECT_FALSE(dummy->GetValidity().InInterval(0));
+    dummy->SetValidity(Interval(0, 160));
+    EXPECT_TRUE(dummy->GetValidity().InInterval(160));
+    EXPECT_FALSE(dummy->GetValidity().InInterval(161));
+    dummy->SetValidity(NEVER);
+    EXPECT_FALSE(dummy->GetValidity().InInterval(0));
+    dummy->DeleteThis();
+}
+
 } // namespace
