@@ -1,0 +1,154 @@
+#include <select/SelectServicesImpl.h>
+
+#include <select/Groups.h>
+#include <select/NodeSelection.h>
+
+#include <services/ModeServices.h>
+
+namespace {
+
+// The selection the set's callers pass; select/ has only the one.
+const Tab<INode*>& NodesOf(NodeSelection* selection)
+{
+    return (selection ? selection : Selection::GetSelectionSet())->m_nodes;
+}
+
+SelectServicesImpl s_selectServices;
+
+} // namespace
+
+void InstallSelectSubsystem()
+{
+    InstallSelectServices(&s_selectServices);
+}
+
+// ---- selection: the one node selection and its prompt ----
+
+NodeSelection* SelectServicesImpl::GetSelectionSet()
+{
+    return Selection::GetSelectionSet();
+}
+
+int SelectServicesImpl::NodeSelGetCount(NodeSelection* selection)
+{
+    return NodesOf(selection).Count();
+}
+
+INode* SelectServicesImpl::NodeSelGetNode(NodeSelection* selection, int i)
+{
+    if (!selection || selection == Selection::GetSelectionSet())
+        return Selection::NodeSelGetNode(i);
+    return i >= 0 && i < selection->m_nodes.Count() ? selection->m_nodes[i] : nullptr;
+}
+
+void SelectServicesImpl::UpdateSelectionPrompt(NodeSelection*)
+{
+    Selection::UpdateSelectionPrompt();
+}
+
+ULONG SelectServicesImpl::GetNodeSuperClassID(INode* node, TimeValue t)
+{
+    return Selection::GetNodeSuperClassID(node, t);
+}
+
+// ---- selection: changing it ----
+
+int SelectServicesImpl::SelectNode(INode* node, int redraw, int ignoreLock, int wholeGroups)
+{
+    return Selection::SelectNode(node, redraw, ignoreLock, wholeGroups);
+}
+
+int SelectServicesImpl::DeselectNode(INode* node, int redraw, int ignoreLock, int wholeGroups)
+{
+    return Selection::DeselectNode(node, redraw, ignoreLock, wholeGroups);
+}
+
+int SelectServicesImpl::SelectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroups,
+                                    int clearNamedField)
+{
+    return Selection::SelectNodes(nodes, redraw, ignoreLock, wholeGroups, clearNamedField);
+}
+
+int SelectServicesImpl::DeselectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroups,
+                                      int clearNamedField)
+{
+    return Selection::DeselectNodes(nodes, redraw, ignoreLock, wholeGroups, clearNamedField);
+}
+
+int SelectServicesImpl::ClearSelection(int redraw, int ignoreLock, int clearNamedField)
+{
+    return Selection::ClearSelection(redraw, ignoreLock, clearNamedField);
+}
+
+void SelectServicesImpl::NodeSelClearFlags()
+{
+    Selection::GetSelectionSet()->m_changeFlag.HandlerInvalidate();
+}
+
+void SelectServicesImpl::NodeSelLock()
+{
+    Selection::NodeSelLock();
+}
+
+void SelectServicesImpl::NodeSelUnlock()
+{
+    Selection::NodeSelUnlock();
+}
+
+BOOL SelectServicesImpl::NodeSelIsLocked()
+{
+    return Selection::NodeSelIsLocked();
+}
+
+SceneRedrawHandler* SelectServicesImpl::GetNodeSelectionRedrawHandler()
+{
+    return &Selection::GetSelectionSet()->m_changeFlag;
+}
+
+void SelectServicesImpl::DestroySelectionSets()
+{
+    Selection::DestroySelectionSets();
+}
+
+// ---- groups ----
+
+void SelectServicesImpl::InvalidateGroupBoxes(INode* node)
+{
+    Selection::InvalidateGroupBoxes(node);
+}
+
+void SelectServicesImpl::RecalcGroupHeadBox(INode* head)
+{
+    Selection::RecalcGroupHeadBox(CmdGetTime(), head, FALSE);
+}
+
+INode* SelectServicesImpl::FindCommonGroupParent(NodeSelection* selection)
+{
+    return Selection::FindCommonGroupParent(NodesOf(selection), nullptr);
+}
+
+BOOL SelectServicesImpl::HasGroupHead(NodeSelection* selection, BOOL open)
+{
+    return Selection::HasGroupHead(open != FALSE, NodesOf(selection), false);
+}
+
+BOOL SelectServicesImpl::HasGroupMember(NodeSelection* selection, BOOL open)
+{
+    return Selection::HasGroupMember(open != FALSE, NodesOf(selection));
+}
+
+BOOL SelectServicesImpl::AllNodesInOpenGroups(NodeSelection* selection)
+{
+    return Selection::AllNodesInOpenGroups(NodesOf(selection));
+}
+
+BOOL SelectServicesImpl::CanAttachToGroup(NodeSelection* selection)
+{
+    return Selection::CanAttachToGroup(NodesOf(selection));
+}
+
+BOOL SelectServicesImpl::ExistsOtherGroupHead(NodeSelection* selection)
+{
+    return Selection::ExistsOtherGroupHead(NodesOf(selection));
+}
+

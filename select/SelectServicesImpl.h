@@ -1,0 +1,43 @@
+// select/'s side of services/SelectServices.h: what select/ has built so
+// far; every other operation keeps the set's neutral answer.  One block per
+// feature, as in the set.
+#pragma once
+
+#include <services/SelectServices.h>
+
+class SelectServicesImpl : public SelectServices {
+  public:
+    // ---- selection: the one node selection and its prompt ----
+    NodeSelection* GetSelectionSet() override;
+    int NodeSelGetCount(NodeSelection* selection) override;
+    INode* NodeSelGetNode(NodeSelection* selection, int i) override;
+    void UpdateSelectionPrompt(NodeSelection* selection) override;
+    ULONG GetNodeSuperClassID(INode* node, TimeValue t) override;
+
+    // ---- selection: changing it ----
+    int SelectNode(INode* node, int redraw, int ignoreLock, int wholeGroups) override;
+    int DeselectNode(INode* node, int redraw, int ignoreLock, int wholeGroups) override;
+    int SelectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroups, int clearNamedField) override;
+    int DeselectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroups, int clearNamedField) override;
+    int ClearSelection(int redraw, int ignoreLock, int clearNamedField) override;
+    void NodeSelClearFlags() override;
+    void NodeSelLock() override;
+    void NodeSelUnlock() override;
+    BOOL NodeSelIsLocked() override;
+    SceneRedrawHandler* GetNodeSelectionRedrawHandler() override;
+    void DestroySelectionSets() override;
+
+    // ---- groups ----
+    void InvalidateGroupBoxes(INode* node) override;
+    void RecalcGroupHeadBox(INode* head) override;
+    INode* FindCommonGroupParent(NodeSelection* selection) override;
+    BOOL HasGroupHead(NodeSelection* selection, BOOL open) override;
+    BOOL HasGroupMember(NodeSelection* selection, BOOL open) override;
+    BOOL AllNodesInOpenGroups(NodeSelection* selection) override;
+    BOOL CanAttachToGroup(NodeSelection* selection) override;
+    BOOL ExistsOtherGroupHead(NodeSelection* selection) override;
+
+};
+
+// Installs the one instance (the program does at start-up).
+void InstallSelectSubsystem();

@@ -1,0 +1,182 @@
+// The selection's test fixture: a fresh scene (the scene model's fixture)
+// with recording doubles of the neighbours the selection calls (status
+// line, main menu, command panel, modes), the undo steps caught as they are
+// accepted, and a dependent of the selection that counts its messages.
+#pragma once
+
+#include <scene/tests/SceneFixture.h>
+
+#include <select/Groups.h>
+#include <select/NodeSelection.h>
+#include <select/SelectHooks.h>
+
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/StatusServices.h>
+
+#include <orvane/Hold.h>
+#include <orvane/testing/RecordingRefMaker.h>
+
+#include <baskel/Assert.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace seltest {
+
+// The main menu commands the selection lock greys.
+constexpr int kLockedCommands[] = {40021, 40043, 40044, 40109};
+
+class RecordingStatus : public StatusServices {
+  public:
+    void StatusSetButtonCheck(int id, BOOL checked) override { buttonChecks.push_back({id, checked}); }
+    void StatusSetSelectionText(const char* text) override { selectionText = text ? text : ""; }
+    void MainToolbarClearNamedSelSetField() override { ++fieldClears; }
+    void MainToolbarSetNamedSelSetField(const char* name) override { namedField = name ? name : ""; }
+    int MainToolbarGetSelectFilter() override { return selectFilter; }
+
+    std::vector<std::pair<int, BOOL>> buttonChecks;
+    std::string selectionText;
+    std::string namedField;
+    int fieldClears = 0;
+    int selectFilter = 0;
+};
+
+class RecordingShell : public scenetest::ScenePreferences {
+  public:
+    RecordingShell()
+    {
+        menu = CreateMenu();
+        for (int command : kLockedCommands)
+            AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(command), "item");
+    }
+    ~RecordingShell() override { DestroyMenu(menu); }
+    HMENU GetAppMainMenu() override { return menu; }
+    void CallAppSelectionHook() override { ++hookCalls; }
+    int GetSceneRedrawDisableCount() override { return 0; }
+
+    bool Greyed(int command) const
+    {
+        return (GetMenuState(menu, static_cast<UINT>(command), MF_BYCOMMAND) & MF_GRAYED) != 0;
+    }
+
+    HMENU menu = nullptr;
+    int hookCalls = 0;
+};
+
+class RecordingModes : public ModeServices {
+  public:
+    TimeValue CmdGetTime() override { return 0; }
+    void InvalidateAllViewports() override { ++viewportInvalidations; }
+    void CmdFlashNodes(TimeValue, Tab<INode*>& nodes) override { flashed = nodes.Count(); }
+
+    int viewportInvalidations = 0;
+    int flashed = -1;
+};
+
+class RecordingPanel : public CmdPanelServices {
+  public:
+    int GetCurrentTask() override { return task; }
+    int TaskGetSubObjectLevel() override { return subObjectLevel; }
+    void TaskSelectAllSubObjects() override { taskCalls.push_back("all"); }
+    void TaskSelectNoSubObjects() override { taskCalls.push_back("none"); }
+    void TaskInvertSubObjectSelection() override { taskCalls.push_back("invert"); }
+
+    int task = 0;
+    int subObjectLevel = 0;
+    std::vector<std::string> taskCalls;
+};
+
+// A box that honours the transform it is asked under (the scene model's
+// test object answers its box as it is).
+class PlacedBoxObject : public scenetest::TestObject {
+  public:
+    void GetDeformBBox(TimeValue, Box3& out, Matrix3* tm, BOOL) override { out = tm ? box * *tm : box; }
+};
+
+// A look-at camera's object, for the superclass the prompt names.
+class TestCameraObject : public scenetest::TestObject {
+  public:
+    SClass_ID SuperClassID() override { return CAMERA_CLASS_ID; }
+};
+
+class SelectFixture : public scenetest::SceneFixture {
+  protected:
+    void SetUp() override
+    {
+        scenetest::SceneFixture::SetUp();
+        InstallAppShellServices(&shell);
+        InstallStatusServices(&status);
+        InstallModeServices(&modes);
+        InstallCmdPanelServices(&panel);
+        theHold.SetStepSink(&SelectFixture::TakeStep, this);
+        watcher = std::make_unique<RecordingRefMaker>(Selection::GetSelectionSet());
+    }
+
+    void TearDown() override
+    {
+        watcher.reset();
+        Selection::DestroySelectionSets();
+        theHold.SetStepSink(nullptr, nullptr);
+        InstallCmdPanelServices(nullptr);
+        InstallModeServices(nullptr);
+        InstallStatusServices(nullptr);
+        scenetest::SceneFixture::TearDown();
+    }
+
+    static void TakeStep(HoldStep* step, const char* name, void* context)
+    {
+        auto* self = static_cast<SelectFixture*>(context);
+        self->steps.emplace_back(step);
+        self->stepNames.push_back(name ? name : "");
+    }
+
+    // Runs one change inside a hold and answers the records it left.
+    template <class Change> int RecordsOf(Change change)
+    {
+        const size_t before = steps.size();
+        theHold.Begin();
+        change();
+        theHold.Accept("test");
+        return steps.size() > before ? steps.back()->NumRecords() : 0;
+    }
+
+    static Tab<INode*> TabOf(std::initializer_list<INode*> nodes)
+    {
+        Tab<INode*> tab;
+        for (INode* node : nodes)
+            tab.Append(1, &node);
+        return tab;
+    }
+
+    static std::vector<INode*> Selected()
+    {
+        std::vector<INode*> nodes;
+        for (int i = 0; i < Selection::NodeSelGetCount(); ++i)
+            nodes.push_back(Selection::NodeSelGetNode(i));
+        return nodes;
+    }
+
+    int SelectionMessages() const
+    {
+        return static_cast<int>(
+            std::count(watcher->messages.begin(), watcher->messages.end(), REFMSG_TARGET_SELECTIONCHANGE));
+    }
+
+    // Group bits of flag word A, set directly as a scene file would load them.
+    static void SetGroupBits(BaseNode* node, DWORD bits) { node->m_flags = (node->m_flags & ~NODE_GROUP_BITS) | bits; }
+
+    RecordingShell shell;
+    RecordingStatus status;
+    RecordingModes modes;
+    RecordingPanel panel;
+    std::vector<std::unique_ptr<HoldStep>> steps;
+    std::vector<std::string> stepNames;
+    std::unique_ptr<RecordingRefMaker> watcher;
+};
+
+} // namespace seltest
