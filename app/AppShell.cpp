@@ -46,6 +46,9 @@ class AppShell : public AppShellServices {
     void SetAppLoadingStartupScene(BOOL loading) override { SetLoadingStartupScene(loading); }
     BOOL IsSupportedWindowsVersion() override { return TRUE; }
 
+    // ---- selection: the main menu ----
+    HMENU GetAppMainMenu() override { return GetAppMenu(); }
+
     // ---- closing ----
     int AskExitCallbacks(int) override { return AskAppExitCallbacks(GetAppWindow()); }
 

@@ -13,6 +13,7 @@
 #include "resource.h"
 
 #include <files/FileServicesImpl.h>
+#include <select/SelectServicesImpl.h>
 #include <modes/ModeSubsystem.h>
 #include <viewport/ViewportSubsystem.h>
 
@@ -235,6 +236,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     InstallViewportSubsystem();
     InstallInitHost();
     InstallSceneFileServices();
+    InstallSelectSubsystem();
     if (!MatrixSelfTest()) {
         CloseStartupScreen();
         ModalMessageBoxA(nullptr, getResMgr()->getString(kMatrixSelfTestText), getResMgr()->getString(kStartupCaption),
