@@ -94,8 +94,10 @@ template <typename T> struct Key {
 // The restore record of a key track: the whole track before and after.
 template <typename T> class KeysRestore : public RestoreObj {
   public:
-    KeysRestore(std::vector<Key<T>>* keys, T* constant)
-        : m_keys(keys), m_constant(constant), m_undoKeys(*keys), m_undoConstant(*constant)
+    // `owner` is the controller of the keys: its dependents (a node's
+    // cached transform among them) hear of every restore and redo.
+    KeysRestore(ReferenceTarget* owner, std::vector<Key<T>>* keys, T* constant)
+        : m_owner(owner), m_keys(keys), m_constant(constant), m_undoKeys(*keys), m_undoConstant(*constant)
     {
     }
     void Restore(int isUndo) override
@@ -106,14 +108,17 @@ template <typename T> class KeysRestore : public RestoreObj {
         }
         *m_keys = m_undoKeys;
         *m_constant = m_undoConstant;
+        m_owner->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
     void Redo() override
     {
         *m_keys = m_redoKeys;
         *m_constant = m_redoConstant;
+        m_owner->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
 
   private:
+    ReferenceTarget* m_owner;
     std::vector<Key<T>>* m_keys;
     T* m_constant;
     std::vector<Key<T>> m_undoKeys, m_redoKeys;
@@ -172,7 +177,7 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     void Store(TimeValue t, const T& v)
     {
         if (theHold.Holding())
-            theHold.Put(new KeysRestore<T>(&m_keys, &m_constant));
+            theHold.Put(new KeysRestore<T>(this, &m_keys, &m_constant));
         if (Animating()) {
             SetKey(t, v);
         } else if (m_keys.empty()) {
@@ -203,7 +208,7 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
         if (!(channels & KEY_CHANNEL_ALL))
             return 0;
         if (theHold.Holding())
-            theHold.Put(new KeysRestore<T>(&m_keys, &m_constant));
+            theHold.Put(new KeysRestore<T>(this, &m_keys, &m_constant));
         Interval iv = FOREVER;
         SetKey(t, ValueAt(t, iv));
         NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
@@ -372,16 +377,32 @@ class PRSControl : public Control {
             break;
         }
         case XFORM_ROTATE: {
+            Matrix3 turn;
+            pk.q.MakeMatrix(turn);
+            const Matrix3 world = InAxes(pk.tmAxis, turn);
+            MovePositionAbout(t, pk, world, commit);
             Quat q;
             m_sub[1]->GetValue(t, &q, valid, CTRL_ABSOLUTE);
-            q = (q * pk.q).Normalize();
+            q = (q * Quat(InParent(pk.tmParent, world))).Normalize();
             m_sub[1]->SetValue(t, &q, commit, CTRL_ABSOLUTE);
             break;
         }
         case XFORM_SCALE: {
+            const Matrix3 world = InAxes(pk.tmAxis, ScaleMatrix(pk.p));
+            MovePositionAbout(t, pk, world, commit);
+            // The scaling in the node's own axes; its diagonal scales the
+            // track's factors.
+            // FIXME: a scale along axes turned against the node's own
+            // (off-diagonal terms) keeps only the diagonal; the scale axes
+            // are not recomputed.
             ScaleValue s;
             m_sub[2]->GetValue(t, &s, valid, CTRL_ABSOLUTE);
-            s.s = Point3(s.s.x * pk.p.x, s.s.y * pk.p.y, s.s.z * pk.p.z);
+            Quat rot;
+            m_sub[1]->GetValue(t, &rot, valid, CTRL_ABSOLUTE);
+            Matrix3 rotM;
+            rot.MakeMatrix(rotM);
+            const Matrix3 own = rotM * InParent(pk.tmParent, world) * Inverse(rotM);
+            s.s = Point3(s.s.x * own.GetRow(0).x, s.s.y * own.GetRow(1).y, s.s.z * own.GetRow(2).z);
             m_sub[2]->SetValue(t, &s, commit, CTRL_ABSOLUTE);
             break;
         }
@@ -402,6 +423,39 @@ class PRSControl : public Control {
     }
 
   private:
+    // `change` (a rotation or scaling in the axes of `axis`) as a change in
+    // world axes.
+    static Matrix3 InAxes(const Matrix3& axis, const Matrix3& change)
+    {
+        Matrix3 frame = axis;
+        frame.NoTrans();
+        frame.NoScale();
+        return Inverse(frame) * change * frame;
+    }
+    // A change in world axes as a change in the parent's own axes.
+    static Matrix3 InParent(const Matrix3& parent, const Matrix3& world)
+    {
+        Matrix3 frame = parent;
+        frame.NoTrans();
+        frame.NoScale();
+        Matrix3 local = frame * world * Inverse(frame);
+        local.NoTrans();
+        return local;
+    }
+    // Carries the position by the world change `world` about the axis
+    // centre (about the node's own position with a local origin).
+    void MovePositionAbout(TimeValue t, const SetXFormPacket& pk, const Matrix3& world, int commit)
+    {
+        Interval valid = FOREVER;
+        Point3 pos;
+        m_sub[0]->GetValue(t, &pos, valid, CTRL_ABSOLUTE);
+        const Point3 here = pk.tmParent.PointTransform(pos);
+        const Point3 centre = pk.localOrigin ? here : pk.tmAxis.GetTrans();
+        const Point3 there = world.VectorTransform(here - centre) + centre;
+        pos = Inverse(pk.tmParent).PointTransform(there);
+        m_sub[0]->SetValue(t, &pos, commit, CTRL_ABSOLUTE);
+    }
+
     // Splits a local transform into position, rotation and scale.
     void SetLocal(TimeValue t, const Matrix3& local, int commit)
     {

@@ -111,6 +111,7 @@ TEST(Controllers, TransformControllerComposesWithTheParent)
     SetXFormPacket scale;
     scale.command = XFORM_SCALE;
     scale.p = Point3(2.0f, 2.0f, 2.0f);
+    scale.localOrigin = TRUE; // about its own position: the position stays
     prs->SetValue(0, &scale);
 
     Matrix3 tm = parent;
@@ -135,3 +136,55 @@ TEST(Controllers, TransformControllerComposesWithTheParent)
 }
 
 } // namespace
+
+// A rotation or scale turns and scales about the axis centre (the node's
+// own position with a local origin), in the axes the packet names, and the
+// track keeps the result in the parent's frame.
+TEST(Controllers, RotateAndScalePacketsActAboutTheAxisCentreInItsAxes)
+{
+    constexpr float kQuarter = 1.5707964f;
+    struct Case {
+        const char* name;
+        XFormCommand command;
+        BOOL localOrigin;
+        Point3 wantPos;  // world position after the change
+        Point3 wantXRow; // world direction and length of the local X axis
+    };
+    const Case cases[] = {
+        {"turn about the axis centre", XFORM_ROTATE, FALSE, Point3(30, 20, 0), Point3(0, 1, 0)},
+        {"turn in place", XFORM_ROTATE, TRUE, Point3(30, 0, 0), Point3(0, 1, 0)},
+        {"scale about the axis centre", XFORM_SCALE, FALSE, Point3(50, -20, 0), Point3(3, 0, 0)},
+        {"scale in place", XFORM_SCALE, TRUE, Point3(30, 0, 0), Point3(3, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Control* prs = NewDefaultMatrix3Controller();
+        Matrix3 parent; // the parent sits at (10, 0, 0)
+        parent.SetTrans(Point3(10, 0, 0));
+        SetXFormPacket move;
+        move.command = XFORM_MOVE;
+        move.tmParent = parent;
+        move.p = Point3(20, 0, 0);
+        prs->SetValue(0, &move);
+
+        SetXFormPacket change;
+        change.command = c.command;
+        change.tmParent = parent;
+        change.tmAxis.SetTrans(Point3(20, 10, 0)); // world axes, centre (20, 10, 0)
+        change.localOrigin = c.localOrigin;
+        change.q = QFromAngAxis(kQuarter, Point3(0, 0, 1));
+        change.aa = AngAxis(Point3(0, 0, 1), kQuarter);
+        change.p = Point3(3, 3, 3);
+        prs->SetValue(0, &change);
+
+        Matrix3 tm = parent;
+        Interval valid = FOREVER;
+        prs->GetValue(0, &tm, valid, CTRL_RELATIVE);
+        EXPECT_NEAR(tm.GetTrans().x, c.wantPos.x, 1e-4f);
+        EXPECT_NEAR(tm.GetTrans().y, c.wantPos.y, 1e-4f);
+        EXPECT_NEAR(tm.GetTrans().z, c.wantPos.z, 1e-4f);
+        EXPECT_NEAR(tm.GetRow(0).x, c.wantXRow.x, 1e-4f);
+        EXPECT_NEAR(tm.GetRow(0).y, c.wantXRow.y, 1e-4f);
+        prs->DeleteThis();
+    }
+}
