@@ -411,6 +411,16 @@ class BaseNode : public INode {
     // Brings the node's manipulators up to t.
     void ManipulatorsUpdate(TimeValue t);
 
+    // ======== move, rotate and scale (NodeMoves.cpp) ========
+    void Move(TimeValue t, const Matrix3& axisTM, const Point3& v, BOOL localOrigin = FALSE, BOOL affectKids = TRUE,
+              int pivotMode = 0, BOOL ignoreLocks = FALSE) override;
+    void Rotate(TimeValue t, const Matrix3& axisTM, const Quat& q, BOOL localOrigin = FALSE, BOOL affectKids = TRUE,
+                int pivotMode = 0, BOOL ignoreLocks = FALSE) override;
+    void RotateAngAxis(TimeValue t, const Matrix3& axisTM, const AngAxis& aa, BOOL localOrigin = FALSE,
+                       BOOL affectKids = TRUE, int pivotMode = 0, BOOL ignoreLocks = FALSE) override;
+    void Scale(TimeValue t, const Matrix3& axisTM, const Point3& s, BOOL localOrigin = FALSE, BOOL affectKids = TRUE,
+               int pivotMode = 0, BOOL ignoreLocks = FALSE) override;
+
     // ======== redraw marks, screen rectangles, boxes (NodeMarks.cpp) ========
     void MarkNodeForRedraw(int mask);
     int NeedsRedraw(int mask) const { return m_redrawBits & mask; }
