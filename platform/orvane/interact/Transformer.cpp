@@ -9,7 +9,7 @@ namespace {
 
 bool IsSingleAxis(int constraint)
 {
-    return constraint == AXIS_CONSTRAINT_X || constraint == AXIS_CONSTRAINT_Y || constraint == AXIS_CONSTRAINT_Z;
+    return AxisOfConstraint(constraint) >= 0;
 }
 
 Matrix3 RotationPart(const Matrix3& m)
@@ -59,6 +59,19 @@ void Transformer::FreeMove(ViewExp* vpt, IPoint2 m, IPoint2, DWORD flags, int)
     vpt->SnapCursorPoint(m, snapped, nullptr, flags);
 }
 
+int AxisOfConstraint(int constraint)
+{
+    switch (constraint) {
+    case AXIS_CONSTRAINT_X:
+        return 0;
+    case AXIS_CONSTRAINT_Y:
+        return 1;
+    case AXIS_CONSTRAINT_Z:
+        return 2;
+    }
+    return -1;
+}
+
 Point3 AxisConstraintMask(int constraint)
 {
     switch (constraint) {
@@ -96,7 +109,7 @@ Point3 MoveTransformer::Eval(ViewExp* vpt, BOOL status)
     if (IsSingleAxis(m_constraint)) {
         // The view measures the drag along the axis as it appears on
         // screen (and snaps the distance when asked).
-        const Point3 dir = axisRot.GetRow(m_constraint).Normalize();
+        const Point3 dir = axisRot.GetRow(AxisOfConstraint(m_constraint)).Normalize();
         const Matrix3 toCP = Inverse(cp);
         const float d = vpt->GetCPDisp(m_axis.GetRow(3) * toCP, toCP.VectorTransform(dir), m_start, m_current, status);
         return dir * d;

@@ -14,13 +14,15 @@
 
 #include <tessal/Quat.h>
 
-// Axis constraints a transformer honours.
-const int AXIS_CONSTRAINT_X = 0;
-const int AXIS_CONSTRAINT_Y = 1;
-const int AXIS_CONSTRAINT_Z = 2;
-const int AXIS_CONSTRAINT_XY = 3;
-const int AXIS_CONSTRAINT_YZ = 4;
-const int AXIS_CONSTRAINT_ZX = 5;
+// Axis constraints a transformer honours, in the application interface's
+// numbering (its GetAxisConstraints answers these; plug-ins read them).
+// They are not axis indexes: AxisOfConstraint maps a single-axis one.
+const int AXIS_CONSTRAINT_YZ = 0;
+const int AXIS_CONSTRAINT_ZX = 1;
+const int AXIS_CONSTRAINT_XY = 2;
+const int AXIS_CONSTRAINT_X = 3;
+const int AXIS_CONSTRAINT_Y = 4;
+const int AXIS_CONSTRAINT_Z = 5;
 
 // Rotation per pixel of vertical drag, and scale change per pixel.
 const float ROTATE_RADIANS_PER_PIXEL = 0.0087266462f; // half a degree
@@ -32,6 +34,8 @@ const DWORD TRANSFORM_SNAP_FLAGS = 0;
 
 // Unit mask of the axes a constraint leaves free: 1 where the axis is free.
 ORVANE_API Point3 AxisConstraintMask(int constraint);
+// The axis index (0 x, 1 y, 2 z) of a single-axis constraint, else -1.
+ORVANE_API int AxisOfConstraint(int constraint);
 
 class ORVANE_API Transformer {
   public:

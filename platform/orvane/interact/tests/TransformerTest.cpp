@@ -27,10 +27,13 @@ TEST(TransformerTest, MoveFollowsTheConstraintInTheAxisFrame)
         int constraint;
         Point3 expected;
     } cases[] = {
-        {AXIS_CONSTRAINT_XY, Point3(10, -5, 0)},
-        {AXIS_CONSTRAINT_X, Point3(10, 0, 0)},
-        {AXIS_CONSTRAINT_Y, Point3(0, -5, 0)},
-        {AXIS_CONSTRAINT_Z, Point3(0, 0, -5)}, // straight up the view: down the screen is down
+        // The application interface's numbers, as plug-ins read them.
+        {0, Point3(0, -5, 0)},  // YZ: what the flat view leaves of it
+        {1, Point3(10, 0, 0)},  // ZX
+        {2, Point3(10, -5, 0)}, // XY
+        {3, Point3(10, 0, 0)},  // X
+        {4, Point3(0, -5, 0)},  // Y
+        {5, Point3(0, 0, -5)},  // Z: straight up the view, down the screen is down
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.constraint);
