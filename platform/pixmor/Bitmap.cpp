@@ -215,43 +215,6 @@ bool Bitmap::PrepareGChannels(BitmapInfo* info)
     return CreateChannels(outputsNeed);
 }
 
-// Outputs.  FIXME: the image file devices are not built yet.
-
-BOOL Bitmap::OpenOutput(BitmapInfo*)
-{
-    return FALSE;
-}
-
-BOOL Bitmap::Write(BitmapInfo*, int)
-{
-    return FALSE;
-}
-
-int Bitmap::WriteAll(int)
-{
-    return 0;
-}
-
-int Bitmap::Close(BitmapInfo*)
-{
-    return 0;
-}
-
-int Bitmap::CloseAll(int)
-{
-    return 0;
-}
-
-BOOL Bitmap::FindOutput(BitmapInfo*)
-{
-    return FALSE;
-}
-
-void* Bitmap::GetPaviFile(BitmapInfo*)
-{
-    return nullptr;
-}
-
 void BMMFree(void* block)
 {
     std::free(block);

@@ -57,6 +57,9 @@ struct RenderInfo {
     int renderTime = 0;
 };
 
+class BitmapOutput;
+class BMMDevice;
+
 class BitmapStorage {
   public:
     int Type() const { return m_type; }
@@ -138,9 +141,19 @@ class Bitmap {
     // keeping those already there (a reused frame buffer keeps its mask).
     PIXMOR_API bool PrepareGChannels(BitmapInfo* info);
 
-    // Outputs (files and devices).  Declared for the render code; they
-    // write nothing yet and answer failure (OpenOutput, Write, FindOutput)
-    // or 0 (WriteAll, Close, CloseAll).
+    // Outputs: files and devices the bitmap writes to, one per BitmapInfo
+    // (matched by the record itself, else by equal name and device name).
+    // The device is the info's device name, else its name's extension.
+    // OpenOutput opens one (an info already open is closed first); false
+    // for no device, a device that cannot write, or a folder that is not
+    // there.  Write writes the bitmap to the info's output as frame file
+    // `fileNumber` (BMMCreateNumberedFilename; a device keeping all frames
+    // in one file appends it instead); 16-bit channels are rounded to 8
+    // bits where the format has no more, alpha goes along where the format
+    // keeps it, and the info's alpha flag then says whether it did.  False
+    // when nothing usable was written.  WriteAll writes every output (1 when
+    // all took the frame, else 0); Close and CloseAll finish outputs (1
+    // when complete, else 0; a movie file takes its name only then).
     PIXMOR_API BOOL OpenOutput(BitmapInfo* info);
     PIXMOR_API BOOL Write(BitmapInfo* info, int fileNumber = kBmmNoFrameNumber);
     PIXMOR_API int WriteAll(int fileNumber = kBmmNoFrameNumber);
@@ -163,6 +176,14 @@ class Bitmap {
     ~Bitmap() = default;
     bool Init(const BitmapInfo& info);
 
+    struct OutputSlot {
+        BitmapInfo* info;
+        const BMMDevice* device;
+        BitmapOutput* output;
+    };
+    OutputSlot* FindSlot(const BitmapInfo* info);
+    bool WriteSlot(OutputSlot& slot, int fileNumber);
+
     BitmapStorage m_storage;
     float m_aspect = 1.0f;
     float m_gamma = 1.0f;
@@ -170,6 +191,7 @@ class Bitmap {
     DWORD m_channelMask = 0;
     std::vector<BYTE> m_channels[kGChannelCount];
     HWND m_window = nullptr;
+    std::vector<OutputSlot> m_outputs;
 };
 
 // Frees memory the library handed out (DIBs of Bitmap::ToDib).

@@ -11,11 +11,6 @@ namespace {
 
 constexpr int kNumberDigits = 4;
 
-const BMMDevice kDevices[] = {
-    {"BMP", ".bmp", kBmmDevRead | kBmmDevWrite},
-    {"AVI", ".avi", kBmmDevWrite | kBmmDevMultiFrame},
-};
-
 BitmapManager s_manager;
 
 std::string FilePart(const std::string& path)
@@ -73,39 +68,10 @@ Bitmap* BitmapManager::Create(BitmapInfo* info)
     return bitmap;
 }
 
-Bitmap* BitmapManager::Load(BitmapInfo* info, int* status)
-{
-    // FIXME: file reading comes with the image devices.
-    if (status)
-        *status = (info && BMMIsFile(info->Name())) ? kBmmResUnsupported : kBmmResNotFound;
-    return nullptr;
-}
-
 BOOL BitmapManager::Initialize()
 {
     m_initialized = TRUE;
     return TRUE;
-}
-
-const BMMDevice* BitmapManager::DeviceForFile(const char* fileName) const
-{
-    if (!fileName)
-        return nullptr;
-    std::string file = FilePart(fileName);
-    size_t dot = file.find_last_of('.');
-    if (dot == std::string::npos)
-        return nullptr;
-    for (const BMMDevice& device : kDevices) {
-        if (_stricmp(file.c_str() + dot, device.extension) == 0)
-            return &device;
-    }
-    return nullptr;
-}
-
-BOOL BitmapManager::CanImport(const char* fileName) const
-{
-    const BMMDevice* device = DeviceForFile(fileName);
-    return device && (device->capability & kBmmDevRead) ? TRUE : FALSE;
 }
 
 void BitmapManager::BeginSceneLoad()

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <pixmor/Bitmap.h>
+#include <pixmor/BitmapDevice.h>
 #include <pixmor/BitmapInfo.h>
 #include <pixmor/PixmorExport.h>
 
 #include <baskel/NameTab.h>
 
 #include <windows.h>
+
+#include <vector>
 
 class DllDir;
 class FPInterface;
@@ -39,22 +42,6 @@ class AuxFileExpander {
     ~AuxFileExpander() = default;
 };
 
-// Capability bits of an I/O device.
-enum BMMDeviceCapability : DWORD {
-    kBmmDevRead = 0x1,
-    kBmmDevWrite = 0x2,
-    kBmmDevMultiFrame = 0x8, // all frames go into one file
-};
-
-struct BMMDevice {
-    const char* name;
-    const char* extension; // with the dot
-    DWORD capability;
-};
-
-// Results of BitmapManager::Load.
-enum BMMRes { kBmmResSuccess = 0, kBmmResNotFound = 1, kBmmResUnsupported = 2 };
-
 // Gathers the names of the external files a scene uses (the scene model
 // installs it).
 using SceneFileGatherer = void (*)(NameTab& names);
@@ -65,8 +52,11 @@ class BitmapManager {
     // or when memory runs out.  The info's flags, aspect and gamma come
     // along.
     PIXMOR_API Bitmap* Create(BitmapInfo* info);
-    // Reading files comes with the image devices; until then no file loads
-    // and `status` says why.
+    // Reads the file the info names (its device name, else its extension,
+    // picks the device) into a new bitmap of type 7; the info takes the
+    // file's size, type 7 and, when the file has alpha, the alpha flag.
+    // Null with a BMMRes in `status` for a missing, unreadable, damaged or
+    // oversized file.
     PIXMOR_API Bitmap* Load(BitmapInfo* info, int* status = nullptr);
 
     BOOL IsInitialized() const { return m_initialized; }
@@ -74,6 +64,15 @@ class BitmapManager {
 
     // The device for a file name's extension, or null.
     PIXMOR_API const BMMDevice* DeviceForFile(const char* fileName) const;
+    // The device of that name (any case), or null.
+    PIXMOR_API const BMMDevice* DeviceByName(const char* deviceName) const;
+    // The info's device: by its device name when it has one, else by the
+    // extension of its name.
+    PIXMOR_API const BMMDevice* DeviceFor(const BitmapInfo& info) const;
+    // Devices beside the built-in formats, looked up before them; the
+    // caller keeps the device alive until it removes it.
+    PIXMOR_API void AddDevice(const BMMDevice* device);
+    PIXMOR_API void RemoveDevice(const BMMDevice* device);
     PIXMOR_API BOOL CanImport(const char* fileName) const;
 
     // Bracket the post-load steps of a scene open; Reset cleans up at a
@@ -99,6 +98,7 @@ class BitmapManager {
     BOOL m_initialized = FALSE;
     int m_loadDepth = 0;
     SceneFileGatherer m_gatherer = nullptr;
+    std::vector<const BMMDevice*> m_addedDevices;
 };
 
 // The one manager; never null (it exists before OpenBMM and after

@@ -87,18 +87,47 @@ TEST(BitmapNames, AppendSlashOnlyWhenMissing)
     }
 }
 
-TEST(BitmapDevices, ChosenByExtension)
+TEST(BitmapDevices, ChosenByExtensionOrByName)
 {
-    const BMMDevice* bmp = TheManager->DeviceForFile("C:\\x.y\\Brick.BMP");
-    ASSERT_NE(nullptr, bmp);
-    EXPECT_FALSE(bmp->capability & kBmmDevMultiFrame);
-    const BMMDevice* avi = TheManager->DeviceForFile("movie.avi");
-    ASSERT_NE(nullptr, avi);
-    EXPECT_TRUE(avi->capability & kBmmDevMultiFrame);
-    EXPECT_EQ(nullptr, TheManager->DeviceForFile("image.xyz"));
-    EXPECT_EQ(nullptr, TheManager->DeviceForFile("C:\\dir.bmp\\noext"));
-    EXPECT_TRUE(TheManager->CanImport("a.bmp"));
-    EXPECT_FALSE(TheManager->CanImport("a.avi"));
+    struct Case {
+        const char* file;
+        const char* device; // null: none
+        bool reads;
+        bool oneFile;
+    } cases[] = {
+        {"C:\\x.y\\Brick.BMP", "BMP", true, false},
+        {"a.png", "PNG", true, false},
+        {"a.jpg", "JPEG", true, false},
+        {"a.jpeg", "JPEG", true, false},
+        {"a.tif", "TIFF", true, false},
+        {"a.tiff", "TIFF", true, false},
+        {"a.tga", "TGA", true, false},
+        {"movie.avi", "AVI", false, true},
+        {"a.gif", nullptr, false, false},
+        {"image.xyz", nullptr, false, false},
+        {"C:\\dir.bmp\\noext", nullptr, false, false},
+        {"a.bmp.", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const BMMDevice* device = TheManager->DeviceForFile(c.file);
+        EXPECT_EQ(c.reads, TheManager->CanImport(c.file) != FALSE);
+        if (!c.device) {
+            EXPECT_EQ(nullptr, device);
+            continue;
+        }
+        ASSERT_NE(nullptr, device);
+        EXPECT_STREQ(c.device, device->name);
+        EXPECT_EQ(c.oneFile, (device->capability & kBmmDevMultiFrame) != 0);
+        EXPECT_EQ(device, TheManager->DeviceByName(c.device));
+    }
+    // A device name wins over the extension.
+    BitmapInfo bi;
+    bi.SetName("shot.bmp");
+    bi.SetDevice("png");
+    EXPECT_STREQ("PNG", TheManager->DeviceFor(bi)->name);
+    bi.SetDevice("");
+    EXPECT_STREQ("BMP", TheManager->DeviceFor(bi)->name);
 }
 
 TEST_F(Manager, FullFilenameSearchesTheMapPathsInOrder)
