@@ -1,8 +1,10 @@
 // Layout written: an 18-byte header (no image id, no colour map, type 2 =
 // uncompressed true colour, origin 0,0, width and height as 16-bit
 // little-endian words, 24 or 32 bits per pixel, descriptor = number of
-// alpha bits with the origin at the bottom left), then the rows from the
-// bottom up, each pixel B, G, R and, at 32 bits, A.  Nothing follows.
+// alpha bits with the origin at the top left), then the rows from the top
+// down, each pixel B, G, R and, at 32 bits, A.  Nothing follows.  The top
+// origin keeps readers that only note the origin (rather than turn the
+// rows) from showing the picture upside down.
 //
 // Read: types 2 and 10 (true colour, 24 or 32 bits) and 3 and 11 (8-bit
 // grey), uncompressed or run-length encoded, either vertical origin, an
@@ -126,9 +128,9 @@ bool EncodeTga(const Bitmap& bitmap, std::string* bytes, bool* wroteAlpha)
     PutWord(bytes, 12, static_cast<WORD>(width));
     PutWord(bytes, 14, static_cast<WORD>(height));
     (*bytes)[16] = static_cast<char>(BytesPerPixel(layout) * 8);
-    (*bytes)[17] = static_cast<char>(alpha ? 8 : 0);
+    (*bytes)[17] = static_cast<char>((alpha ? 8 : 0) | kOriginTop);
     for (int y = 0; y < height; ++y) {
-        size_t at = kHeaderBytes + rowBytes * static_cast<size_t>(height - 1 - y);
+        size_t at = kHeaderBytes + rowBytes * static_cast<size_t>(y);
         std::memcpy(&(*bytes)[at], rows.Row(y), rowBytes);
     }
     *wroteAlpha = alpha;
