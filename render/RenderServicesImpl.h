@@ -1,0 +1,26 @@
+// render/'s side of services/RenderServices.h: what render/ has built so
+// far; every other operation keeps the set's neutral answer.
+#pragma once
+
+#include <services/RenderServices.h>
+
+class RenderServicesImpl : public RenderServices {
+  public:
+    // ---- render environment ----
+    void SetCurrentRenderMode(int mode) override;
+
+    // ---- render settings ----
+    RenderOutputSettings GetCurrentRenderSettings() override;
+
+    // ---- scene file configuration ----
+    IOResult SaveRenderGlobals(ISave* isave) override;
+    IOResult LoadRenderGlobals(ILoad* iload) override;
+
+    // ---- scene reset ----
+    void ResetCurrentRenderSettings() override;
+};
+
+// Installs render/'s set (start-up); the shutdown frees the render dialog's
+// state and puts the neutral set back.
+void InstallRenderSubsystem();
+void ShutdownRenderSubsystem();

@@ -1,0 +1,95 @@
+// render/'s service set as the rest of the program reaches it, and the
+// render globals through a real scene file's Config stream.
+#include <render/RenderDialog.h>
+#include <render/RenderGlobals.h>
+#include <render/RenderServicesImpl.h>
+
+#include <files/SceneLoader.h>
+#include <files/SceneSaver.h>
+
+#include <services/AppShellServices.h>
+#include <services/RenderServices.h>
+
+#include "../../files/tests/ChunkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BatchWord : public AppShellServices {
+  public:
+    BOOL IsAppBatchMode() override { return word; }
+    BOOL word = 0;
+};
+
+class RenderServicesTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        InstallRenderSubsystem();
+        InstallAppShellServices(&m_batch);
+        ResetRenderGlobals();
+    }
+    void TearDown() override
+    {
+        ResetRenderGlobals();
+        InstallAppShellServices(nullptr);
+        ShutdownRenderSubsystem();
+    }
+    BatchWord m_batch;
+};
+
+TEST_F(RenderServicesTest, CurrentModeSettingsAnswerAndReset)
+{
+    RenderDialog& dialog = GetRenderDialog();
+    dialog.GetSettings(kRenderModeProduction).m_width = 1024;
+    RenderSettings& draft = dialog.GetSettings(kRenderModeDraft);
+    draft.m_width = 320;
+    draft.m_height = 240;
+    draft.m_pixelAspect = 0.9f;
+    draft.m_output.SetName("c:\\draft.bmp");
+
+    EXPECT_EQ(1024, GetCurrentRenderSettings().width);
+    SetCurrentRenderMode(kRenderModeDraft);
+    const RenderOutputSettings output = GetCurrentRenderSettings();
+    EXPECT_EQ(320, output.width);
+    EXPECT_EQ(240, output.height);
+    EXPECT_EQ(0.9f, output.pixelAspect);
+
+    ResetCurrentRenderSettings();
+    EXPECT_EQ(640, draft.m_width);
+    EXPECT_STREQ("", draft.m_output.Name());
+    EXPECT_EQ(1024, dialog.GetSettings(kRenderModeProduction).m_width) << "only the current mode is reset";
+}
+
+IOResult ReadConfig(const MemoryStorage& storage)
+{
+    ProfileScope plain(true, false);
+    SceneLoader loader(storage.Get(), kSceneFileKind, nullptr);
+    return loader.ReadConfigStream();
+}
+
+TEST_F(RenderServicesTest, SceneConfigKeepsTheGlobalsForABatchLoad)
+{
+    MemoryStorage storage;
+    GetRenderGlobals().word12 = 32;
+    GetRenderGlobals().word15 = 1;
+    GetRenderGlobals().fieldOrder = 0;
+    {
+        ProfileScope plain(true);
+        SceneSaver saver(storage.Get(), kSceneFileKind, false);
+        ASSERT_EQ(IO_OK, saver.WriteConfigStream());
+    }
+
+    ResetRenderGlobals();
+    ASSERT_EQ(IO_OK, ReadConfig(storage));
+    EXPECT_EQ(16, GetRenderGlobals().word12) << "an interactive load keeps the session's globals";
+
+    m_batch.word = 1;
+    ASSERT_EQ(IO_OK, ReadConfig(storage));
+    EXPECT_EQ(32, GetRenderGlobals().word12);
+    EXPECT_EQ(1, GetRenderGlobals().word15);
+    EXPECT_EQ(0, GetRenderGlobals().fieldOrder);
+}
+
+} // namespace
