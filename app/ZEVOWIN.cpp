@@ -13,8 +13,9 @@
 #include "resource.h"
 
 #include <files/FileServicesImpl.h>
-#include <select/SelectServicesImpl.h>
 #include <modes/ModeSubsystem.h>
+#include <render/RenderServicesImpl.h>
+#include <select/SelectServicesImpl.h>
 #include <viewport/ViewportSubsystem.h>
 
 #include <services/FileServices.h>
@@ -197,6 +198,7 @@ void Shutdown()
         CloseGUP();
     uninit_KIVScript();
     DestroyApplication(GetApplication());
+    ShutdownRenderSubsystem();
     DeleteModeSelDependency();
     ShutdownTransformGizmo();
     if (s_flockr)
@@ -237,6 +239,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     InstallInitHost();
     InstallSceneFileServices();
     InstallSelectSubsystem();
+    InstallRenderSubsystem();
     if (!MatrixSelfTest()) {
         CloseStartupScreen();
         ModalMessageBoxA(nullptr, getResMgr()->getString(kMatrixSelfTestText), getResMgr()->getString(kStartupCaption),
