@@ -5,6 +5,7 @@
 
 #include <lexari/ResourceManager.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,22 @@ TEST(LexariResources, IniNameStringsEqualTheirLiterals)
             EXPECT_NE(other, text) << id;
         seen.push_back(text);
     }
+}
+
+TEST(LexariResources, RenderStringsArePresentAndFormatNamesDistinct)
+{
+    // The output formats' display names fill one list, so each must differ.
+    const int formatNames[] = {10243, 10294, 10244, 10245, 10316, 10246, 10281, 10323, 10247, 10249,
+                               10282, 10250, 10251, 10252, 10253, 10512, 10513, 10254, 10255};
+    std::vector<std::string> seen;
+    for (int id : formatNames) {
+        const std::string text = getResMgr()->getString(id);
+        EXPECT_FALSE(text.empty()) << id;
+        EXPECT_EQ(seen.end(), std::find(seen.begin(), seen.end(), text)) << id;
+        seen.push_back(text);
+    }
+    for (int id : {10181, 10182, 10401, 10409, 30288, 30289, 30332, 30767, 30768, 30769})
+        EXPECT_STRNE("", getResMgr()->getString(id)) << id;
 }
 
 TEST(LexariResources, FormatStringsTakeTheCallersArguments)
