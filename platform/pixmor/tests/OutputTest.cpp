@@ -241,6 +241,51 @@ TEST_F(Outputs, EachFormatReadsBackWhatItWrote)
     }
 }
 
+// The imaging codecs need COM on the calling thread: the library joins
+// whatever apartment the thread is in, or none.
+struct ApartmentCase {
+    const char* what;
+    DWORD model; // ~0u: the thread has no apartment
+    std::string file;
+    bool wrote = false;
+    bool read = false;
+};
+
+DWORD WINAPI WriteAndReadInApartment(void* param)
+{
+    ApartmentCase& c = *static_cast<ApartmentCase*>(param);
+    bool joined = c.model != ~0u && SUCCEEDED(CoInitializeEx(nullptr, c.model));
+    BitmapPtr b = MakePicture(5, 5, true);
+    BitmapInfo out;
+    out.SetName(c.file.c_str());
+    c.wrote = b && b->OpenOutput(&out) && b->Write(&out) && b->Close(&out);
+    BitmapPtr back(TheManager->Load(&out));
+    c.read = back != nullptr;
+    back.reset();
+    b.reset();
+    if (joined)
+        CoUninitialize();
+    return 0;
+}
+
+TEST_F(Outputs, CodecsWorkInAnyApartmentOfTheCallingThread)
+{
+    ApartmentCase cases[] = {
+        {"multi-threaded apartment", COINIT_MULTITHREADED, File("mta.png")},
+        {"single-threaded apartment", COINIT_APARTMENTTHREADED, File("sta.tif")},
+        {"no apartment", ~0u, File("none.jpg")},
+    };
+    for (ApartmentCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        HANDLE thread = CreateThread(nullptr, 0, WriteAndReadInApartment, &c, 0, nullptr);
+        ASSERT_NE(nullptr, thread);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        EXPECT_TRUE(c.wrote);
+        EXPECT_TRUE(c.read);
+    }
+}
+
 TEST_F(Outputs, AMovieHoldsEveryFrameAndTakesItsNameWhenClosed)
 {
     std::string name = File("movie.avi");
