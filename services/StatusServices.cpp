@@ -304,3 +304,42 @@ void MainToolbarSetNamedSelSetField(const char* name)
 {
     GetStatusServices().MainToolbarSetNamedSelSetField(name);
 }
+
+// ---- transform state: the reference coordinate system ----
+
+int SetRefCoordSysIndex(int index)
+{
+    return GetStatusServices().SetRefCoordSysIndex(index);
+}
+
+void GetRefCoordSysName(int index, CStr& name)
+{
+    GetStatusServices().GetRefCoordSysName(index, name);
+}
+
+void GetRefCoordSysTM(int index, Matrix3& tm)
+{
+    GetStatusServices().GetRefCoordSysTM(index, tm);
+}
+
+// ---- status panel: buttons and the selection ----
+
+BOOL StatusIsButtonEnabled(int command)
+{
+    return GetStatusServices().StatusIsButtonEnabled(command);
+}
+
+void StatusSetSelectionText(const char* text)
+{
+    GetStatusServices().StatusSetSelectionText(text);
+}
+
+void MainToolbarClearNamedSelSetField()
+{
+    GetStatusServices().MainToolbarClearNamedSelSetField();
+}
+
+void MainToolbarFillSelectFilterList()
+{
+    GetStatusServices().MainToolbarFillSelectFilterList();
+}

@@ -6,8 +6,13 @@
 
 #include <services/ServiceSet.h>
 
+#include <tessal/Matrix3.h>
+
 #include <windows.h>
 
+#include <map>
+
+class CStr;
 class MainToolbar;
 class StatusPanel;
 class MouseCallBack;
@@ -58,15 +63,19 @@ class StatusServices {
         return 0;
     }
     // The current entry of a flyout button (the remembered one when absent).
-    virtual int MainToolbarGetFlyout(int)
+    virtual int MainToolbarGetFlyout(int command)
     {
         NEUTRAL_ANSWER();
-        return 0;
+        const auto it = m_flyouts.find(command);
+        return it == m_flyouts.end() ? 0 : it->second;
     }
-    virtual BOOL MainToolbarSetFlyout(int, int)
+    // Remembers and selects a flyout entry; 0 when the button is disabled,
+    // 1 otherwise (also when it is absent).
+    virtual BOOL MainToolbarSetFlyout(int command, int entry)
     {
         NEUTRAL_ANSWER();
-        return FALSE;
+        m_flyouts[command] = entry;
+        return TRUE;
     }
 
     // ---- floaters and information dialogs ----
@@ -151,7 +160,7 @@ class StatusServices {
     virtual int MainToolbarGetRefCoordSysIndex()
     {
         NEUTRAL_ANSWER();
-        return 0;
+        return m_refCoordSysIndex;
     }
 
     // ---- status panel: buttons that mirror actions ----
@@ -226,6 +235,50 @@ class StatusServices {
     virtual void MainToolbarClearNamedSelSetField() { NEUTRAL_ANSWER(); }
     // Shows a set's name in the named-selection field.
     virtual void MainToolbarSetNamedSelSetField(const char* /*name*/) { NEUTRAL_ANSWER(); }
+
+    // ---- transform state: the reference coordinate system ----
+    // Selects an entry of the reference coordinate list and remembers it
+    // (-1 selects the remembered one); 0 when the list refuses.  Until
+    // there is a toolbar the index is only remembered, and the answer is 1:
+    // refusing would leave the transform state without a coordinate system.
+    virtual int SetRefCoordSysIndex(int index)
+    {
+        NEUTRAL_ANSWER();
+        if (index >= 0)
+            m_refCoordSysIndex = index;
+        return 1;
+    }
+    // The name the list shows for the node picked as coordinate system at an
+    // entry; nothing for the fixed entries.
+    virtual void GetRefCoordSysName(int /*index*/, CStr& /*name*/) { NEUTRAL_ANSWER(); }
+    // For entries 9 and above the picked node's transform at the current
+    // time; the identity otherwise.
+    virtual void GetRefCoordSysTM(int /*index*/, Matrix3& tm)
+    {
+        NEUTRAL_ANSWER();
+        tm.IdentityMatrix();
+    }
+
+    // ---- status panel: buttons and the selection ----
+    // The enabled state of a status-panel button by command id (40072 is the
+    // object-snap toggle).
+    virtual BOOL StatusIsButtonEnabled(int /*command*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // The status line's summary of the selection.
+    virtual void StatusSetSelectionText(const char* /*text*/) { NEUTRAL_ANSWER(); }
+    // Empties the main toolbar's named-selection field.
+    virtual void MainToolbarClearNamedSelSetField() { NEUTRAL_ANSWER(); }
+    // Refills the main toolbar's selection-filter list.
+    virtual void MainToolbarFillSelectFilterList() { NEUTRAL_ANSWER(); }
+
+  protected:
+    // What the toolbar will keep once it exists: the reference coordinate
+    // entry and each flyout button's entry last selected.
+    int m_refCoordSysIndex = 0;
+    std::map<int, int> m_flyouts;
 };
 
 inline StatusServices& GetStatusServices()
@@ -322,3 +375,14 @@ void StatusResetSnapToggles();
 void StatusSetSelectionText(const char* text);
 void MainToolbarClearNamedSelSetField();
 void MainToolbarSetNamedSelSetField(const char* name);
+
+// ---- transform state: the reference coordinate system ----
+int SetRefCoordSysIndex(int index);
+void GetRefCoordSysName(int index, CStr& name);
+void GetRefCoordSysTM(int index, Matrix3& tm);
+
+// ---- status panel: buttons and the selection ----
+BOOL StatusIsButtonEnabled(int command);
+void StatusSetSelectionText(const char* text);
+void MainToolbarClearNamedSelSetField();
+void MainToolbarFillSelectFilterList();
