@@ -214,6 +214,13 @@ void SaveGridColors(const char* file)
     GetAppShellServices().SaveGridColors(file);
 }
 
+// ---- selection lock ----
+
+void SetSelectionLockMenuState(BOOL locked)
+{
+    GetAppShellServices().SetSelectionLockMenuState(locked);
+}
+
 // ---- save callbacks ----
 
 void CallPreSaveCallbacks()

@@ -207,6 +207,12 @@ class AppShellServices {
     // Writes the grid colour settings into a UI layout file's Colors section.
     virtual void SaveGridColors(const char* /*file*/) { NEUTRAL_ANSWER(); }
 
+    // ---- selection lock ----
+    // Greys (locked) or enables again the main menu commands a locked
+    // selection refuses: Select All, Select None, Select Invert and select
+    // by colour (40021, 40043, 40044, 40109).
+    virtual void SetSelectionLockMenuState(BOOL /*locked*/) { NEUTRAL_ANSWER(); }
+
     // ---- save callbacks ----
     // The callbacks registered on the interface's pre-save and post-save
     // lists, in registration order.
@@ -360,6 +366,9 @@ void DisableSceneRedraw();
 void EnableSceneRedraw();
 void DoAutoBackup();
 void SaveGridColors(const char* file);
+
+// ---- selection lock ----
+void SetSelectionLockMenuState(BOOL locked);
 
 // ---- save callbacks ----
 void CallPreSaveCallbacks();
