@@ -7,6 +7,7 @@
 #include <app/RecentFiles.h>
 #include <app/SceneRedrawSwitch.h>
 #include <app/actions/ActionManager.h>
+#include <app/actions/MainUITable.h>
 
 #include <services/AppShellServices.h>
 
@@ -48,6 +49,9 @@ class AppShell : public AppShellServices {
 
     // ---- selection: the main menu ----
     HMENU GetAppMainMenu() override { return GetAppMenu(); }
+
+    // ---- selection lock ----
+    void SetSelectionLockMenuState(BOOL locked) override { SetSelectionLockGreying(locked); }
 
     // ---- closing ----
     int AskExitCallbacks(int) override { return AskAppExitCallbacks(GetAppWindow()); }

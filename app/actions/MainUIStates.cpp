@@ -249,6 +249,11 @@ bool CanUndoScene(bool redo)
     return redo ? undo->canRedo() != 0 : undo->canUndo() != 0;
 }
 
+// While the selection is locked, the commands that would change it are
+// greyed; Select All, None, Invert and select by colour ask this.
+BOOL s_selectionLockGreys = FALSE;
+const int kSelectionLockCommands[] = {40021, 40043, 40044, 40109};
+
 const StateRow kEnabledRows[] = {
     {319, 319, [](int) { return HasRenderFrameBuffer(); }},
     {40008, 40008, [](int) -> BOOL { return SelectionCount() > 0; }},
@@ -259,9 +264,9 @@ const StateRow kEnabledRows[] = {
     {40373, 40373, [](int) -> BOOL { return HasClassOf(kExporterSuperClass) && SelectionCount() > 0; }},
     {40015, 40015, [](int) -> BOOL { return CanUndoScene(false); }},
     {40016, 40016, [](int) -> BOOL { return CanUndoScene(true); }},
-    {40021, 40021, [](int) -> BOOL { return SceneHasNodes(); }},
-    {40043, 40044, [](int) -> BOOL { return SceneHasNodes(); }},
-    {40109, 40109, [](int) -> BOOL { return SceneHasNodes(); }},
+    {40021, 40021, [](int) -> BOOL { return SceneHasNodes() && !s_selectionLockGreys; }},
+    {40043, 40044, [](int) -> BOOL { return SceneHasNodes() && !s_selectionLockGreys; }},
+    {40109, 40109, [](int) -> BOOL { return SceneHasNodes() && !s_selectionLockGreys; }},
     {40083, 40083, [](int) -> BOOL { return !IsHomeGridActive(); }},
     {40173, 40173, [](int) -> BOOL { return !IsHomeGridActive(); }},
     {40084, 40084,
@@ -335,6 +340,17 @@ BOOL MainUIIsChecked(int command)
 BOOL MainUIIsEnabled(int command)
 {
     return FindState(kEnabledRows, sizeof kEnabledRows / sizeof kEnabledRows[0], command, TRUE);
+}
+
+void SetSelectionLockGreying(BOOL locked)
+{
+    s_selectionLockGreys = locked ? TRUE : FALSE;
+    // The menu bar shows it at once; the accelerators read the menu's state.
+    HMENU menu = GetAppMenu();
+    if (!menu)
+        return;
+    for (int command : kSelectionLockCommands)
+        EnableMenuItem(menu, command, MF_BYCOMMAND | (MainUIIsEnabled(command) ? MF_ENABLED : MF_GRAYED));
 }
 
 BOOL MainUIIsVisible(int command)

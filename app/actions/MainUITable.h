@@ -64,3 +64,6 @@ DynamicMenuCallback* GetSubObjectMenuCallback();
 BOOL MainUIIsChecked(int command);
 BOOL MainUIIsEnabled(int command);
 BOOL MainUIIsVisible(int command);
+// Greys (locked) or enables again the commands a locked selection refuses,
+// in the table and on the menu bar.
+void SetSelectionLockGreying(BOOL locked);

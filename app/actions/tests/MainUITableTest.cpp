@@ -6,6 +6,9 @@
 #include <app/Application.h>
 #include <app/actions/MainUITable.h>
 
+#include <scene/Node.h>
+#include <scene/NodeDescriptors.h>
+#include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
@@ -265,6 +268,41 @@ TEST_F(MainUIStatesTest, CommandsAreEnabledOnlyWhenTheyCanRun)
         c.set(m_states);
         EXPECT_EQ(c.enabled, m_table->IsEnabled(c.command)) << c.command;
     }
+}
+
+TEST_F(MainUIStatesTest, ALockedSelectionGreysTheCommandsThatWouldChangeItOnTheMenuToo)
+{
+    // A scene with a node, so the four commands could run.
+    RootNode* root = new RootNode;
+    m_app->m_scene.rootNode = root;
+    root->AddChild(static_cast<Node*>(GetNodeClassDesc()->Create(FALSE)), -1);
+    const int locked[] = {40021, 40043, 40044, 40109};
+    const int others[] = {40003, 40264};
+    HMENU menu = CreateMenu();
+    for (int command : locked)
+        AppendMenuA(menu, MF_STRING, command, "locked");
+    for (int command : others)
+        AppendMenuA(menu, MF_STRING, command, "other");
+    m_app->m_mainMenu = menu;
+    auto greyed = [menu](int command) { return (GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+
+    // The shell's own answer, as the selection lock reaches it.
+    InstallApplicationShell();
+    for (BOOL lock : {TRUE, FALSE}) {
+        SCOPED_TRACE(lock ? "locked" : "unlocked");
+        SetSelectionLockMenuState(lock);
+        for (int command : locked) {
+            EXPECT_EQ(!lock, m_table->IsEnabled(command)) << command;
+            EXPECT_EQ(bool(lock), greyed(command)) << command;
+        }
+        for (int command : others) {
+            EXPECT_TRUE(m_table->IsEnabled(command)) << command;
+            EXPECT_FALSE(greyed(command)) << command;
+        }
+    }
+    InstallAppShellServices(&m_states);
+    m_app->m_mainMenu = nullptr;
+    DestroyMenu(menu);
 }
 
 TEST_F(MainUIStatesTest, UndoAndRedoFollowTheSceneUndoManager)
