@@ -256,3 +256,21 @@ TEST(LexariResources, MainWindowFrameNamesArePresentAndDistinct)
     EXPECT_NE(toolbar, panel);
     EXPECT_NE(tabs, panel);
 }
+
+// The prompts the command modes push on the status panel: the working
+// modes, the view and camera navigation modes (with their light forms) and
+// the play mode.  Each is there, and none stands for another.
+TEST(LexariResources, CommandModePromptsArePresentAndDistinct)
+{
+    std::vector<int> ids = {20555, 20556, 20571, 20572};
+    for (int id = 20107; id <= 20128; id++)
+        ids.push_back(id);
+    std::vector<std::string> seen;
+    for (int id : ids) {
+        const std::string text = getResMgr()->getString(id);
+        EXPECT_FALSE(text.empty()) << id;
+        for (const std::string& other : seen)
+            EXPECT_NE(other, text) << id;
+        seen.push_back(text);
+    }
+}
