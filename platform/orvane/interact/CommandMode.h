@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+class Interface;
 class SceneRedrawHandler;
 
 // ---- mode classes (CommandMode::Class) ----
@@ -140,4 +141,16 @@ class CommandModeChangedCallback {
 
   protected:
     ~CommandModeChangedCallback() = default;
+};
+
+// Told, with the application interface, whenever the reference coordinate
+// system, the axis constraint or the transform centre changes.  The
+// program's transform state calls the registered callbacks in the order
+// they were added.
+class CoordSysChangeCallback {
+  public:
+    virtual void CoordSysChanged(Interface* ip) = 0;
+
+  protected:
+    ~CoordSysChangeCallback() = default;
 };
