@@ -295,3 +295,10 @@ void CallAppSelectionHook()
 {
     GetAppShellServices().CallAppSelectionHook();
 }
+
+// ---- transform state: preferences ----
+
+BOOL GetConstantAxisRestrictionPref()
+{
+    return GetAppShellServices().GetConstantAxisRestrictionPref();
+}

@@ -294,6 +294,15 @@ class AppShellServices {
     }
     // Runs the application's selection hook object, when one was made, after an announced selection change.
     virtual void CallAppSelectionHook() { NEUTRAL_ANSWER(); }
+
+    // ---- transform state: preferences ----
+    // "ConstantAxisRestriction": coordinate system and axis constraint stay
+    // the same across the transform modes.
+    virtual BOOL GetConstantAxisRestrictionPref()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -392,3 +401,6 @@ void SetAppLoadingStartupScene(BOOL loading);
 // ---- selection: the main menu and the selection hook ----
 HMENU GetAppMainMenu();
 void CallAppSelectionHook();
+
+// ---- transform state: preferences ----
+BOOL GetConstantAxisRestrictionPref();

@@ -393,3 +393,15 @@ void TaskInvertSubObjectSelection()
 {
     GetCmdPanelServices().TaskInvertSubObjectSelection();
 }
+
+// ---- transform axes: sub-object axes of the current task ----
+
+void TaskGetSubObjectCenters(int node, SubObjectAxisCallback* callback)
+{
+    GetCmdPanelServices().TaskGetSubObjectCenters(node, callback);
+}
+
+void TaskGetSubObjectTMs(int node, SubObjectAxisCallback* callback)
+{
+    GetCmdPanelServices().TaskGetSubObjectTMs(node, callback);
+}

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+class SubObjectAxisCallback;
 class ClassDesc;
 class CommandPanelFrame;
 class ClassDesc;
@@ -241,6 +242,12 @@ class CmdPanelServices {
     virtual void TaskSelectAllSubObjects() { NEUTRAL_ANSWER(); }
     virtual void TaskSelectNoSubObjects() { NEUTRAL_ANSWER(); }
     virtual void TaskInvertSubObjectSelection() { NEUTRAL_ANSWER(); }
+
+    // ---- transform axes: sub-object axes of the current task ----
+    // The current task reports the sub-object centres, or the sub-object
+    // transforms, of selected node `node` into the callback.
+    virtual void TaskGetSubObjectCenters(int /*node*/, SubObjectAxisCallback* /*callback*/) { NEUTRAL_ANSWER(); }
+    virtual void TaskGetSubObjectTMs(int /*node*/, SubObjectAxisCallback* /*callback*/) { NEUTRAL_ANSWER(); }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -355,3 +362,7 @@ void TaskReset(int taskId);
 void TaskSelectAllSubObjects();
 void TaskSelectNoSubObjects();
 void TaskInvertSubObjectSelection();
+
+// ---- transform axes: sub-object axes of the current task ----
+void TaskGetSubObjectCenters(int node, SubObjectAxisCallback* callback);
+void TaskGetSubObjectTMs(int node, SubObjectAxisCallback* callback);

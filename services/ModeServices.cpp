@@ -161,6 +161,61 @@ void XformSetCenterTypeByIndex(int index)
     GetModeServices().XformSetCenterTypeByIndex(index);
 }
 
+int XformGetRefCoordSys(int resolve)
+{
+    return GetModeServices().XformGetRefCoordSys(resolve);
+}
+
+int XformGetAxisConstraint()
+{
+    return GetModeServices().XformGetAxisConstraint();
+}
+
+int XformGetPlaneConstraint()
+{
+    return GetModeServices().XformGetPlaneConstraint();
+}
+
+void XformSetPlaneConstraint(int type)
+{
+    GetModeServices().XformSetPlaneConstraint(type);
+}
+
+void XformSetPlaneConstraintByIndex(int index)
+{
+    GetModeServices().XformSetPlaneConstraintByIndex(index);
+}
+
+void XformPushAxisConstraint(int button)
+{
+    GetModeServices().XformPushAxisConstraint(button);
+}
+
+void XformPopAxisConstraint()
+{
+    GetModeServices().XformPopAxisConstraint();
+}
+
+void XformAddCoordSysListener(CoordSysChangeCallback* listener)
+{
+    GetModeServices().XformAddCoordSysListener(listener);
+}
+
+void XformRemoveCoordSysListener(CoordSysChangeCallback* listener)
+{
+    GetModeServices().XformRemoveCoordSysListener(listener);
+}
+
+BOOL XformUsesCommonCenter()
+{
+    return GetModeServices().XformUsesCommonCenter();
+}
+
+BOOL XformIsViewDependentCoordSys()
+{
+    return GetModeServices().XformIsViewDependentCoordSys();
+}
+
 // ---- animation preferences and key brackets ----
 
 BOOL GetLocalCenterAnimate()
@@ -850,4 +905,66 @@ void XformResetModeTables()
 void CmdFlashNodes(TimeValue t, Tab<INode*>& nodes)
 {
     GetModeServices().CmdFlashNodes(t, nodes);
+}
+
+// ---- transform axes: the cache the transforms and the gizmo share ----
+
+int InvalidateTransformAxes()
+{
+    return GetModeServices().InvalidateTransformAxes();
+}
+
+void InvalidateAxesForConstraint()
+{
+    GetModeServices().InvalidateAxesForConstraint();
+}
+
+void InvalidateAxesForCentre()
+{
+    GetModeServices().InvalidateAxesForCentre();
+}
+
+void InvalidateAxesForPlane()
+{
+    GetModeServices().InvalidateAxesForPlane();
+}
+
+int LockTransformAxes(int lock)
+{
+    return GetModeServices().LockTransformAxes(lock);
+}
+
+int AreTransformAxesLocked()
+{
+    return GetModeServices().AreTransformAxesLocked();
+}
+
+Matrix3 GetNodeTransformAxis(int node, int key, int* pivotCentred)
+{
+    return GetModeServices().GetNodeTransformAxis(node, key, pivotCentred);
+}
+
+int CountTransformAxes()
+{
+    return GetModeServices().CountTransformAxes();
+}
+
+void GetTransformAxisByIndex(Matrix3& tm, int index)
+{
+    GetModeServices().GetTransformAxisByIndex(tm, index);
+}
+
+int GetTransformAxisKind()
+{
+    return GetModeServices().GetTransformAxisKind();
+}
+
+void RefreshViewDependentAxes()
+{
+    GetModeServices().RefreshViewDependentAxes();
+}
+
+void GizmoRefreshIfShown()
+{
+    GetModeServices().GizmoRefreshIfShown();
 }

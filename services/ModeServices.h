@@ -12,6 +12,8 @@
 
 #include <baskel/Tab.h>
 
+#include <tessal/Matrix3.h>
+
 #include <windows.h>
 
 class Box3;
@@ -19,6 +21,7 @@ class ClassDesc;
 class CommandMode;
 class CommandModeChangedCallback;
 class INode;
+class CoordSysChangeCallback;
 class IPoint2;
 class ReferenceTarget;
 class TimeChangeCallback;
@@ -132,6 +135,44 @@ class ModeServices {
     virtual void XformSetRefCoordSys(int /*index*/) { NEUTRAL_ANSWER(); }
     // The transform centre by its flyout entry 0..2.
     virtual void XformSetCenterTypeByIndex(int /*index*/) { NEUTRAL_ANSWER(); }
+
+    // The coordinate system (resolve 1 answers the view system as screen or
+    // world by the active viewport), the axis button (50004-50007), the
+    // plane type (1 XY, 2 YZ, 3 ZX) and the push stack of axis buttons.
+    virtual int XformGetRefCoordSys(int /*resolve*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual int XformGetAxisConstraint()
+    {
+        NEUTRAL_ANSWER();
+        return 50005;
+    }
+    virtual int XformGetPlaneConstraint()
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
+    virtual void XformSetPlaneConstraint(int /*type*/) { NEUTRAL_ANSWER(); }
+    virtual void XformSetPlaneConstraintByIndex(int /*index*/) { NEUTRAL_ANSWER(); }
+    virtual void XformPushAxisConstraint(int /*button*/) { NEUTRAL_ANSWER(); }
+    virtual void XformPopAxisConstraint() { NEUTRAL_ANSWER(); }
+    // Listeners told whenever the coordinate system, constraint or centre changes.
+    virtual void XformAddCoordSysListener(CoordSysChangeCallback* /*listener*/) { NEUTRAL_ANSWER(); }
+    virtual void XformRemoveCoordSysListener(CoordSysChangeCallback* /*listener*/) { NEUTRAL_ANSWER(); }
+    // Whether one common centre serves the whole selection, and whether the
+    // coordinate system follows the view.
+    virtual BOOL XformUsesCommonCenter()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL XformIsViewDependentCoordSys()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- animation preferences and key brackets ----
     // The "LocalCenterAnimate" preference.
@@ -549,6 +590,61 @@ class ModeServices {
     // ---- node flash ----
     // Shows the nodes highlighted for a moment (500 ms).
     virtual void CmdFlashNodes(TimeValue /*t*/, Tab<INode*>& /*nodes*/) { NEUTRAL_ANSWER(); }
+
+    // ---- transform axes: the cache the transforms and the gizmo share ----
+    // Invalidates the cache (after a change of the selection, the
+    // constraint, the centre or the plane); answers the selection count.
+    virtual int InvalidateTransformAxes()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void InvalidateAxesForConstraint() { NEUTRAL_ANSWER(); }
+    virtual void InvalidateAxesForCentre() { NEUTRAL_ANSWER(); }
+    virtual void InvalidateAxesForPlane() { NEUTRAL_ANSWER(); }
+    // 1 builds the cache and freezes it; 0 unfreezes and invalidates it.
+    virtual int LockTransformAxes(int /*lock*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual int AreTransformAxesLocked()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The axis of selected node `node` for sub-object key `key` (-1 its
+    // first entry); `pivotCentred`, when given, tells whether the node
+    // turns about its own pivot-centred axis.
+    virtual Matrix3 GetNodeTransformAxis(int /*node*/, int /*key*/, int* pivotCentred)
+    {
+        NEUTRAL_ANSWER();
+        if (pivotCentred)
+            *pivotCentred = 0;
+        return Matrix3();
+    }
+    // 1 with a common centre, else the entries of all selected nodes.
+    virtual int CountTransformAxes()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The entry at a running index over all nodes; past the end the identity.
+    virtual void GetTransformAxisByIndex(Matrix3& tm, int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        tm.IdentityMatrix();
+    }
+    // 1 with a common centre, 2 with per-node axes.
+    virtual int GetTransformAxisKind()
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
+    // Rebuilds when the coordinate system follows the view (now or before).
+    virtual void RefreshViewDependentAxes() { NEUTRAL_ANSWER(); }
+    // Rebuilds the gizmo and redraws when the gizmo preference is on.
+    virtual void GizmoRefreshIfShown() { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -597,6 +693,17 @@ void XformCycleAxisConstraint();
 void XformCyclePlaneConstraint();
 void XformSetRefCoordSys(int index);
 void XformSetCenterTypeByIndex(int index);
+int XformGetRefCoordSys(int resolve);
+int XformGetAxisConstraint();
+int XformGetPlaneConstraint();
+void XformSetPlaneConstraint(int type);
+void XformSetPlaneConstraintByIndex(int index);
+void XformPushAxisConstraint(int button);
+void XformPopAxisConstraint();
+void XformAddCoordSysListener(CoordSysChangeCallback* listener);
+void XformRemoveCoordSysListener(CoordSysChangeCallback* listener);
+BOOL XformUsesCommonCenter();
+BOOL XformIsViewDependentCoordSys();
 
 // ---- animation preferences and key brackets ----
 BOOL GetLocalCenterAnimate();
@@ -778,3 +885,17 @@ void XformResetModeTables();
 
 // ---- node flash ----
 void CmdFlashNodes(TimeValue t, Tab<INode*>& nodes);
+
+// ---- transform axes: the cache the transforms and the gizmo share ----
+int InvalidateTransformAxes();
+void InvalidateAxesForConstraint();
+void InvalidateAxesForCentre();
+void InvalidateAxesForPlane();
+int LockTransformAxes(int lock);
+int AreTransformAxesLocked();
+Matrix3 GetNodeTransformAxis(int node, int key, int* pivotCentred);
+int CountTransformAxes();
+void GetTransformAxisByIndex(Matrix3& tm, int index);
+int GetTransformAxisKind();
+void RefreshViewDependentAxes();
+void GizmoRefreshIfShown();

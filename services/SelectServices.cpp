@@ -362,3 +362,27 @@ int DeselectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroup
 {
     return GetSelectServices().DeselectNodes(nodes, redraw, ignoreLock, wholeGroups, clearNamedField);
 }
+
+// ---- transform gizmo: the selection objects ----
+
+ReferenceTarget* GetSelectionSetTarget()
+{
+    return GetSelectServices().GetSelectionSetTarget();
+}
+
+void DeleteSelectionSets()
+{
+    GetSelectServices().DeleteSelectionSets();
+}
+
+// ---- transform gizmo: the selection's centre and ancestry ----
+
+Point3 GetSelectionCenter(TimeValue t, Viewport* vp, Point3& centre, int worldFlag)
+{
+    return GetSelectServices().GetSelectionCenter(t, vp, centre, worldFlag);
+}
+
+BOOL IsAncestorSelected(NodeSelection* selection, INode* node)
+{
+    return GetSelectServices().IsAncestorSelected(selection, node);
+}

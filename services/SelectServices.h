@@ -10,11 +10,14 @@
 
 #include <baskel/Tab.h>
 
+#include <tessal/Point3.h>
+
 #include <windows.h>
 
 class DragAndDropHandler;
 class HitByNameDlgCallback;
 class INode;
+class Viewport;
 class INodeTab;
 class NodeSelection;
 class ReferenceTarget;
@@ -278,6 +281,34 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+
+    // ---- transform gizmo: the selection objects ----
+    // The scene selection as the reference target that watchers refer to
+    // (null while there is none).
+    virtual ReferenceTarget* GetSelectionSetTarget()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Deletes the two selection objects at shutdown, after their watchers
+    // dropped their references.
+    virtual void DeleteSelectionSets() { NEUTRAL_ANSWER(); }
+
+    // ---- transform gizmo: the selection's centre and ancestry ----
+    // With world flag 0 the mean of the selected nodes' box centres in the
+    // viewport, else the centre of the union of their world boxes.
+    virtual Point3 GetSelectionCenter(TimeValue, Viewport*, Point3& centre, int /*worldFlag*/)
+    {
+        NEUTRAL_ANSWER();
+        centre = Point3(0.0f, 0.0f, 0.0f);
+        return centre;
+    }
+    // Whether any ancestor of the node is selected.
+    virtual BOOL IsAncestorSelected(NodeSelection*, INode*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline SelectServices& GetSelectServices()
@@ -392,3 +423,11 @@ void DestroySelectionSets();
 // ---- selection: changing it by a table ----
 int SelectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroups, int clearNamedField);
 int DeselectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroups, int clearNamedField);
+
+// ---- transform gizmo: the selection objects ----
+ReferenceTarget* GetSelectionSetTarget();
+void DeleteSelectionSets();
+
+// ---- transform gizmo: the selection's centre and ancestry ----
+Point3 GetSelectionCenter(TimeValue t, Viewport* vp, Point3& centre, int worldFlag);
+BOOL IsAncestorSelected(NodeSelection* selection, INode* node);

@@ -329,17 +329,14 @@ BOOL StatusIsButtonEnabled(int command)
     return GetStatusServices().StatusIsButtonEnabled(command);
 }
 
-void StatusSetSelectionText(const char* text)
-{
-    GetStatusServices().StatusSetSelectionText(text);
-}
-
-void MainToolbarClearNamedSelSetField()
-{
-    GetStatusServices().MainToolbarClearNamedSelSetField();
-}
-
 void MainToolbarFillSelectFilterList()
 {
     GetStatusServices().MainToolbarFillSelectFilterList();
+}
+
+// ---- transform state: the toolbar's axis buttons ----
+
+void MainToolbarEnableAxisButton(int button, BOOL enable)
+{
+    GetStatusServices().MainToolbarEnableAxisButton(button, enable);
 }

@@ -267,12 +267,11 @@ class StatusServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    // The status line's summary of the selection.
-    virtual void StatusSetSelectionText(const char* /*text*/) { NEUTRAL_ANSWER(); }
-    // Empties the main toolbar's named-selection field.
-    virtual void MainToolbarClearNamedSelSetField() { NEUTRAL_ANSWER(); }
     // Refills the main toolbar's selection-filter list.
     virtual void MainToolbarFillSelectFilterList() { NEUTRAL_ANSWER(); }
+    // ---- transform state: the toolbar's axis buttons ----
+    // Button 0 X, 1 Y, 2 Z, 3 the plane flyout.
+    virtual void MainToolbarEnableAxisButton(int, BOOL) { NEUTRAL_ANSWER(); }
 
   protected:
     // What the toolbar will keep once it exists: the reference coordinate
@@ -383,6 +382,7 @@ void GetRefCoordSysTM(int index, Matrix3& tm);
 
 // ---- status panel: buttons and the selection ----
 BOOL StatusIsButtonEnabled(int command);
-void StatusSetSelectionText(const char* text);
-void MainToolbarClearNamedSelSetField();
 void MainToolbarFillSelectFilterList();
+
+// ---- transform state: the toolbar's axis buttons ----
+void MainToolbarEnableAxisButton(int button, BOOL enable);
