@@ -269,6 +269,7 @@ class StatusServices {
     }
     // Refills the main toolbar's selection-filter list.
     virtual void MainToolbarFillSelectFilterList() { NEUTRAL_ANSWER(); }
+
     // ---- transform state: the toolbar's axis buttons ----
     // Button 0 X, 1 Y, 2 Z, 3 the plane flyout.
     virtual void MainToolbarEnableAxisButton(int, BOOL) { NEUTRAL_ANSWER(); }
