@@ -2,6 +2,7 @@
 
 #include <modes/Playback.h>
 #include <modes/StdModes.h>
+#include <modes/XformState.h>
 #include <modes/intern/LaterParts.h>
 
 #include <scene/Redraw.h>
@@ -28,7 +29,7 @@ constexpr int kConfigReadType = 2;
 constexpr int kMiddlePoints = 2;
 constexpr int kRightClickPoints = 1;
 // Start-up state of the transform constraints.
-constexpr int kAxisConstraintButtonXY = 50005;
+constexpr int kAxisConstraintButtonXY = kAxisButtonPlane;
 
 int SelectionCount()
 {
@@ -337,9 +338,8 @@ void CommandModeStack::InitCommandModes()
 {
     PushStd(MODE_ID_SELECT);
     XformSetAxisConstraint(kAxisConstraintButtonXY, 0);
-    // FIXME: the plane constraint (type 1) and the centre type (0) are set
-    // here once the per-mode transform state exists.
-    XformSetCenterType(0);
+    XformSetPlaneConstraint(kPlaneXY);
+    XformSetCenterType(kCenterPivot);
     MainToolbarSetButtonCheck(kAxisConstraintButtonXY, TRUE);
     InstallRightClickProc();
     ConfigManager* config = getCfgMgr();

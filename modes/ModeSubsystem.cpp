@@ -4,6 +4,8 @@
 #include <modes/ModeStack.h>
 #include <modes/Playback.h>
 #include <modes/StdModes.h>
+#include <modes/TransformGizmo.h>
+#include <modes/XformState.h>
 #include <modes/intern/LaterParts.h>
 
 #include <services/ModeServices.h>
@@ -97,6 +99,46 @@ class ModeSubsystemServices : public ModeServices {
     // (its callbacks and settings) is not written yet.
     void InitTransformGizmo() override { RegisterHomeGridDisplay(); }
 
+    // ---- transform state ----
+    int XformGetRefCoordSys(int resolve) override { return Xform().GetRefCoordSys(resolve); }
+    void XformSetRefCoordSys(int index) override { Xform().SetRefCoordSys(index); }
+    BOOL XformIsViewDependentCoordSys() override { return Xform().IsViewDependentCoordSys(); }
+    int XformGetAxisConstraint() override { return Xform().GetAxisConstraint(); }
+    void XformSetAxisConstraint(int button, int noCycle) override { Xform().SetAxisConstraint(button, noCycle); }
+    void XformCycleAxisConstraint() override { Xform().CycleAxisConstraint(); }
+    void XformPushAxisConstraint(int button) override { Xform().PushAxisConstraint(button); }
+    void XformPopAxisConstraint() override { Xform().PopAxisConstraint(); }
+    int XformGetPlaneConstraint() override { return Xform().GetPlaneConstraint(); }
+    void XformSetPlaneConstraint(int type) override { Xform().SetPlaneConstraint(type); }
+    void XformCyclePlaneConstraint() override { Xform().CyclePlaneConstraint(); }
+    void XformSetPlaneConstraintByIndex(int index) override { Xform().SetPlaneConstraintByIndex(index); }
+    int XformGetCenterType() override { return Xform().GetCenterType(); }
+    void XformSetCenterType(int type) override { Xform().SetCenterType(type); }
+    void XformSetCenterTypeByIndex(int index) override { Xform().SetCenterTypeByIndex(index); }
+    BOOL XformUsesCommonCenter() override { return Xform().UsesCommonCenter(); }
+    void XformAddCoordSysListener(CoordSysChangeCallback* listener) override { Xform().AddCoordSysListener(listener); }
+    void XformRemoveCoordSysListener(CoordSysChangeCallback* listener) override
+    {
+        Xform().RemoveCoordSysListener(listener);
+    }
+    void XformResetModeTables() override { Xform().ResetModeTables(); }
+
+    // ---- transform axes ----
+    int InvalidateTransformAxes() override { return Gizmo().GizmoRebuild(); }
+    void InvalidateAxesForConstraint() override { Gizmo().GizmoRebuild(); }
+    void InvalidateAxesForCentre() override { Gizmo().GizmoRebuild(); }
+    void InvalidateAxesForPlane() override { Gizmo().GizmoRebuild(); }
+    int LockTransformAxes(int lock) override { return Gizmo().GizmoSuspendRebuild(lock); }
+    int AreTransformAxesLocked() override { return Gizmo().AreAxesLocked(); }
+    Matrix3 GetNodeTransformAxis(int node, int key, int* pivotCentred) override
+    {
+        return Gizmo().GizmoGetNodeTM(node, key, pivotCentred);
+    }
+    int CountTransformAxes() override { return Gizmo().CountTransformAxes(); }
+    void GetTransformAxisByIndex(Matrix3& tm, int index) override { Gizmo().GetTransformAxisByIndex(tm, index); }
+    int GetTransformAxisKind() override { return Gizmo().GetTransformAxisKind(); }
+    void RefreshViewDependentAxes() override { Gizmo().RefreshViewDependentAxes(); }
+
     // ---- home grid display: the settings of the UI layout file ----
     void GridSetIntensity(float intensity) override { ::GridSetIntensity(intensity); }
     void GridSetWhiteOrigin(int on) override { ::GridSetWhiteOrigin(on); }
@@ -105,6 +147,8 @@ class ModeSubsystemServices : public ModeServices {
   private:
     static TimeAndPlayback& Time() { return GetTimeAndPlayback(); }
     static CommandModeStack& Stack() { return GetCommandModeStack(); }
+    static XformState& Xform() { return GetXformState(); }
+    static TransformGizmo& Gizmo() { return GetTransformGizmo(); }
 };
 
 ModeSubsystemServices s_services;
