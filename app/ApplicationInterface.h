@@ -13,6 +13,18 @@ class ApplicationInterface : public Interface {
     void DisableSceneRedraw() override;                                                       // 39
     void EnableSceneRedraw() override;                                                        // 40
     int GetSceneRedrawDisableCount() override;                                                // 41
+    int RegisterCoordSysChangeCallback(CoordSysChangeCallback* callback) override;            // 140
+    void UnregisterCoordSysChangeCallback(CoordSysChangeCallback* callback) override;         // 141
+    int GetAxisConstraints() override;                                                        // 142
+    void SetAxisConstraints(int constraint) override;                                         // 143
+    void EnableAxisConstraints(int constraint, BOOL enable) override;                         // 144
+    void PushAxisConstraints(int constraint) override;                                        // 145
+    void PopAxisConstraints() override;                                                       // 146
+    int GetCoordCenter() override;                                                            // 147
+    void SetCoordCenter(int center) override;                                                 // 148
+    void EnableCoordCenter(BOOL enable) override;                                             // 149
+    int GetRefCoordSys() override;                                                            // 150
+    void SetRefCoordSys(int system) override;                                                 // 151
     int RegisterTimeChangeCallback(TimeChangeCallback* callback) override;                    // 183
     void UnregisterTimeChangeCallback(TimeChangeCallback* callback) override;                 // 184
     int RegisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override;    // 185
