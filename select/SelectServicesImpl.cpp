@@ -2,6 +2,7 @@
 
 #include <select/Groups.h>
 #include <select/NodeSelection.h>
+#include <select/SelectCommands.h>
 
 #include <services/ModeServices.h>
 
@@ -152,3 +153,49 @@ BOOL SelectServicesImpl::ExistsOtherGroupHead(NodeSelection* selection)
     return Selection::ExistsOtherGroupHead(NodesOf(selection));
 }
 
+// ---- selection commands ----
+
+void SelectServicesImpl::DeleteSelection(int keepChildPos, int expandRelated)
+{
+    Selection::DeleteSelection(keepChildPos, expandRelated);
+}
+
+void SelectServicesImpl::UnlinkSelection()
+{
+    Selection::UnlinkSelection();
+}
+
+void SelectServicesImpl::SelectAllCommand()
+{
+    Selection::SelectAllCommand();
+}
+
+void SelectServicesImpl::SelectNoneCommand()
+{
+    Selection::SelectNoneCommand();
+}
+
+void SelectServicesImpl::SelectInvertCommand()
+{
+    Selection::SelectInvertCommand();
+}
+
+void SelectServicesImpl::SelectChildrenCommand()
+{
+    Selection::SelectChildrenCommand();
+}
+
+void SelectServicesImpl::DeselectChildrenCommand()
+{
+    Selection::DeselectChildrenCommand();
+}
+
+void SelectServicesImpl::SelectParentLevelCommand()
+{
+    Selection::SelectParentLevelCommand();
+}
+
+void SelectServicesImpl::SelectChildLevelCommand()
+{
+    Selection::SelectChildLevelCommand();
+}

@@ -37,6 +37,16 @@ class SelectServicesImpl : public SelectServices {
     BOOL CanAttachToGroup(NodeSelection* selection) override;
     BOOL ExistsOtherGroupHead(NodeSelection* selection) override;
 
+    // ---- selection commands ----
+    void DeleteSelection(int keepChildPos, int expandRelated) override;
+    void UnlinkSelection() override;
+    void SelectAllCommand() override;
+    void SelectNoneCommand() override;
+    void SelectInvertCommand() override;
+    void SelectChildrenCommand() override;
+    void DeselectChildrenCommand() override;
+    void SelectParentLevelCommand() override;
+    void SelectChildLevelCommand() override;
 };
 
 // Installs the one instance (the program does at start-up).
