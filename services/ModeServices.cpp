@@ -389,6 +389,21 @@ float GetGridNudgeDistance()
     return GetModeServices().GetGridNudgeDistance();
 }
 
+void GridTrackSurface(ViewExp* vpt, const IPoint2& point, Matrix3* plane, ULONG hitFlags)
+{
+    GetModeServices().GridTrackSurface(vpt, point, plane, hitFlags);
+}
+
+void GridPlaceFloatingGrid(ViewExp* vpt, const IPoint2& point, BOOL keep, Matrix3* plane)
+{
+    GetModeServices().GridPlaceFloatingGrid(vpt, point, keep, plane);
+}
+
+void GridResetFloatingGrid()
+{
+    GetModeServices().GridResetFloatingGrid();
+}
+
 // ---- new scene and scene-wide operations ----
 
 void InvalidateAllViewports()

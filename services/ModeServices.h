@@ -23,6 +23,7 @@ class CommandModeChangedCallback;
 class INode;
 class CoordSysChangeCallback;
 class IPoint2;
+class Matrix3;
 class ReferenceTarget;
 class TimeChangeCallback;
 class ViewExp;
@@ -302,6 +303,17 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return 0.0f;
     }
+    // The floating (auto) grid a view offers while the mouse moves over a
+    // surface, places on a click and takes away again.
+    virtual void GridTrackSurface(ViewExp*, const IPoint2&, Matrix3* /*plane*/, ULONG /*hitFlags*/)
+    {
+        NEUTRAL_ANSWER();
+    }
+    virtual void GridPlaceFloatingGrid(ViewExp*, const IPoint2&, BOOL /*keep*/, Matrix3* /*plane*/)
+    {
+        NEUTRAL_ANSWER();
+    }
+    virtual void GridResetFloatingGrid() { NEUTRAL_ANSWER(); }
 
     // ---- new scene and scene-wide operations ----
     // Marks every viewport for a full redraw, without drawing.
@@ -745,6 +757,9 @@ int GetGridDisplayToggle();
 BOOL GridManagerIsFloatingOnly();
 void NudgeActiveGrid(float distance);
 float GetGridNudgeDistance();
+void GridTrackSurface(ViewExp* vpt, const IPoint2& point, Matrix3* plane, ULONG hitFlags);
+void GridPlaceFloatingGrid(ViewExp* vpt, const IPoint2& point, BOOL keep, Matrix3* plane);
+void GridResetFloatingGrid();
 
 // ---- new scene and scene-wide operations ----
 void InvalidateAllViewports();

@@ -338,6 +338,11 @@ float ViewExpGetCPDisplacement(Viewport* vp, const Point3& base, const Point3& d
     return GetViewportServices().ViewExpGetCPDisplacement(vp, base, direction, screen1, screen2, snap);
 }
 
+float ViewportSnapLength(Viewport* vp, float length)
+{
+    return GetViewportServices().ViewportSnapLength(vp, length);
+}
+
 // ---- projection ----
 
 void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy)
@@ -410,6 +415,16 @@ void SetCameraView(Viewport* vp, INode* camera)
 void SetSpotView(Viewport* vp, INode* light)
 {
     GetViewportServices().SetSpotView(vp, light);
+}
+
+void ViewportResetView(Viewport* vp, int perspective)
+{
+    GetViewportServices().ViewportResetView(vp, perspective);
+}
+
+float GetNonScaleObjSize()
+{
+    return GetViewportServices().GetNonScaleObjSize();
 }
 
 void SetShapeView(Viewport* vp)

@@ -328,6 +328,12 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return 0.0f;
     }
+    // A length rounded to the grid while snapping is on.
+    virtual float ViewportSnapLength(Viewport*, float length)
+    {
+        NEUTRAL_ANSWER();
+        return length;
+    }
 
     // ---- projection ----
     // Maps a point in view space to screen pixels (x, y).
@@ -379,6 +385,16 @@ class ViewportServices {
     // Switch the viewport to the camera view, spot view, shape view or grid view.
     virtual void SetCameraView(Viewport* /*vp*/, INode* /*camera*/) { NEUTRAL_ANSWER(); }
     virtual void SetSpotView(Viewport* /*vp*/, INode* /*light*/) { NEUTRAL_ANSWER(); }
+    // The default view: tilted 75 degrees, 250 units back, perspective with
+    // a field of view of pi / 4 or orthographic with zoom 1.
+    virtual void ViewportResetView(Viewport* /*vp*/, int /*perspective*/) { NEUTRAL_ANSWER(); }
+    // The "NonScaleObjSize" preference: the size of objects drawn at one
+    // screen size.
+    virtual float GetNonScaleObjSize()
+    {
+        NEUTRAL_ANSWER();
+        return 1.0f;
+    }
     virtual void SetShapeView(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
     virtual void SetGridView(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
     // Stores the view sub-type (the grid plane).
@@ -811,6 +827,7 @@ void ViewportSnapPoint(Viewport* vp, Point3& out, const IPoint2& screenIn, IPoin
                        DWORD flags);
 float ViewExpGetCPDisplacement(Viewport* vp, const Point3& base, const Point3& direction, const IPoint2& screen1,
                                const IPoint2& screen2, BOOL snap);
+float ViewportSnapLength(Viewport* vp, float length);
 
 // ---- projection ----
 void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy);
@@ -829,6 +846,8 @@ INode* GetNthSpotLightNode(int index);
 BOOL IsSpotLightObject(Object* object);
 void SetCameraView(Viewport* vp, INode* camera);
 void SetSpotView(Viewport* vp, INode* light);
+void ViewportResetView(Viewport* vp, int perspective);
+float GetNonScaleObjSize();
 void SetShapeView(Viewport* vp);
 void SetGridView(Viewport* vp);
 void SetViewSubType(Viewport* vp, int subType);
