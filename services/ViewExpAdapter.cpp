@@ -1,9 +1,21 @@
 #include <services/ViewExpAdapter.h>
 
+#include <services/FileServices.h>
+#include <services/ModeServices.h>
+#include <services/ViewportServices.h>
+
+#include <orvane/interact/CommandMode.h>
+
 #include <map>
 #include <memory>
 
 namespace {
+
+// The mouse flag that keeps a placed floating grid.
+constexpr int kAutoGridKeepFlag = MOUSE_ALT;
+// UpdateViewControlButtons kinds: a node view was set, the view was reset.
+constexpr int kButtonsNodeView = 1;
+constexpr int kButtonsReset = 0;
 
 // Every live adapter by its record; the ones made on demand are owned here.
 std::map<Viewport*, ViewExpAdapter*>& Registered()
@@ -33,20 +45,36 @@ ViewExpAdapter::~ViewExpAdapter()
         Registered().erase(it);
 }
 
-Point3 ViewExpAdapter::GetPointOnCP(const IPoint2&)
+Point3 ViewExpAdapter::GetPointOnCP(const IPoint2& ps)
 {
-    return Point3(0.0f, 0.0f, 0.0f);
+    Point3 out(0.0f, 0.0f, 0.0f);
+    if (m_viewport)
+        GetPointOnConstructionPlane(m_viewport, ps, &out);
+    return out;
 }
 
-Point3 ViewExpAdapter::SnapPoint(const IPoint2& in, IPoint2& out, Matrix3*, DWORD)
+Point3 ViewExpAdapter::SnapPoint(const IPoint2& in, IPoint2& out, Matrix3* plane, DWORD flags)
 {
+    Point3 result(0.0f, 0.0f, 0.0f);
     out = in;
-    return Point3(0.0f, 0.0f, 0.0f);
+    if (m_viewport)
+        ViewportSnapPoint(m_viewport, result, in, out, plane, flags);
+    return result;
 }
 
-void ViewExpAdapter::SnapCursorPoint(IPoint2& in, IPoint2& out, Matrix3*, DWORD)
+void ViewExpAdapter::SnapCursorPoint(IPoint2& in, IPoint2& out, Matrix3* plane, DWORD flags)
 {
-    out = in;
+    // Snaps only while the cursor is over the viewport's window, so a
+    // caller polling from elsewhere keeps the point it had.
+    HWND window = GetHWnd();
+    POINT cursor;
+    RECT client;
+    if (!window || !GetCursorPos(&cursor) || !ScreenToClient(window, &cursor) || !GetClientRect(window, &client))
+        return;
+    if (cursor.x <= client.left || cursor.x >= client.right || cursor.y <= client.top || cursor.y >= client.bottom)
+        return;
+    Point3 snapped;
+    ViewportSnapPoint(m_viewport, snapped, in, out, plane, flags);
 }
 
 void ViewExpAdapter::GetGridExtent(float& x0, float& x1, float& y0, float& y1)
@@ -63,12 +91,12 @@ void ViewExpAdapter::GetGridExtent(float& x0, float& x1, float& y0, float& y1)
 
 float ViewExpAdapter::SnapLength(float len)
 {
-    return len;
+    return m_viewport ? ViewportSnapLength(m_viewport, len) : len;
 }
 
-float ViewExpAdapter::GetCPDisp(const Point3, const Point3&, const IPoint2&, const IPoint2&, BOOL)
+float ViewExpAdapter::GetCPDisp(const Point3 base, const Point3& dir, const IPoint2& s1, const IPoint2& s2, BOOL snap)
 {
-    return 0.0f;
+    return m_viewport ? ViewExpGetCPDisplacement(m_viewport, base, dir, s1, s2, snap) : 0.0f;
 }
 
 GraphicsWindow* ViewExpAdapter::getGW()
@@ -151,18 +179,22 @@ float ViewExpAdapter::WorldSizeAtPoint(const Point3& worldPoint)
 
 Point3 ViewExpAdapter::MapCPToWorld(const Point3& cpPoint)
 {
-    return cpPoint;
+    Matrix3 tm;
+    GetConstructionTM(tm);
+    return cpPoint * tm;
 }
 
 void ViewExpAdapter::GetConstructionTM(Matrix3& tm)
 {
     tm = Matrix3();
+    if (m_viewport)
+        GetConstructionPlaneTM(m_viewport, tm);
 }
 
 void ViewExpAdapter::SetGridSize(float size)
 {
     if (m_viewport)
-        m_viewport->gridSpacing = size;
+        SetViewportGridSpacing(m_viewport, size);
 }
 
 float ViewExpAdapter::GetGridSize()
@@ -177,108 +209,128 @@ BOOL ViewExpAdapter::IsGridVisible()
 
 int ViewExpAdapter::GetGridType()
 {
-    // A grid view's plane once its grid reference holds a grid; none does yet.
-    return -1;
+    // A grid view's plane, once its grid reference holds a grid.
+    if (!m_viewport || m_viewport->viewType != kViewGrid || !m_viewport->gridViewRef ||
+        !m_viewport->gridViewRef->GetNode())
+        return -1;
+    return m_viewport->viewSubType;
 }
 
 INode* ViewExpAdapter::GetViewCamera()
 {
-    return m_viewport ? m_viewport->viewNode : nullptr;
+    return m_viewport && m_viewport->viewType == kViewCamera ? m_viewport->viewNode : nullptr;
 }
 
 void ViewExpAdapter::SetViewCamera(INode* camNode)
 {
-    if (m_viewport)
-        m_viewport->viewNode = camNode;
+    if (!m_viewport)
+        return;
+    SetCameraView(m_viewport, camNode);
+    if (m_viewport->active)
+        UpdateViewControlButtons(kButtonsNodeView, 0);
 }
 
 void ViewExpAdapter::ResetView(int perspective)
 {
-    if (m_viewport)
-        m_viewport->perspective = perspective;
+    if (!m_viewport)
+        return;
+    ViewportResetView(m_viewport, perspective);
+    UpdateViewControlButtons(kButtonsReset, 0);
 }
 
 INode* ViewExpAdapter::GetViewSpot()
 {
-    return nullptr;
+    return m_viewport && m_viewport->viewType == kViewSpot ? m_viewport->viewNode : nullptr;
 }
 
-void ViewExpAdapter::SetViewSpot(INode*) {}
+void ViewExpAdapter::SetViewSpot(INode* spotNode)
+{
+    if (!m_viewport)
+        return;
+    SetSpotView(m_viewport, spotNode);
+    if (m_viewport->active)
+        UpdateViewControlButtons(kButtonsNodeView, 0);
+}
 
 void ViewExpAdapter::ClearNodeHits()
 {
-    m_nodeHits.Clear();
+    if (m_viewport)
+        m_viewport->ClearNodeHits();
 }
 
 INode* ViewExpAdapter::GetCurrentNodeHit()
 {
-    HitRecord* hit = m_nodeHits.ClosestHit();
-    return hit ? hit->m_node : nullptr;
+    return m_viewport ? m_viewport->GetCurrentNodeHit() : nullptr;
 }
 
 INode* ViewExpAdapter::GetNodeHit(int i)
 {
-    HitRecord* rec = m_nodeHits.First();
-    for (int k = 0; rec && k < i; ++k)
-        rec = rec->Next();
-    return i >= 0 && rec ? rec->m_node : nullptr;
+    return m_viewport ? m_viewport->GetNodeHit(i) : nullptr;
 }
 
 int ViewExpAdapter::NodeHitCount()
 {
-    return m_nodeHits.Count();
+    return m_viewport ? m_viewport->GetNodeHitCount() : 0;
 }
 
 void ViewExpAdapter::LogHit(INode* node, ModContext* mc, DWORD dist, ULONG info, HitData* hitData)
 {
-    m_subObjHits.LogHit(node, mc, dist, info, hitData);
+    if (m_viewport)
+        m_viewport->LogSubObjHit(node, mc, dist, info, hitData);
+    else
+        delete hitData; // the log would have owned it
 }
 
 HitLog& ViewExpAdapter::GetSubObjHitList()
 {
-    return m_subObjHits;
+    return m_viewport ? m_viewport->subObjHits : m_noSubObjHits;
 }
 
 void ViewExpAdapter::ClearSubObjHitList()
 {
-    m_subObjHits.Clear();
+    if (m_viewport)
+        m_viewport->subObjHits.Clear();
 }
 
 int ViewExpAdapter::NumSubObjHits()
 {
-    return m_subObjHits.Count();
+    return m_viewport ? m_viewport->CountSubObjHits() : 0;
 }
 
 void ViewExpAdapter::CtrlLogHit(INode* node, DWORD dist, ULONG info, DWORD infoExtra)
 {
-    m_ctrlHits.LogHit(node, dist, info, infoExtra);
+    if (m_viewport)
+        m_viewport->LogCtrlHit(node, dist, info, infoExtra);
 }
 
 CtrlHitLog& ViewExpAdapter::GetCtrlHitList()
 {
-    return m_ctrlHits;
+    return m_viewport ? m_viewport->ctrlHits : m_noCtrlHits;
 }
 
 void ViewExpAdapter::ClearCtrlHitList()
 {
-    m_ctrlHits.Clear();
+    if (m_viewport)
+        m_viewport->ctrlHits.Clear();
 }
 
 float ViewExpAdapter::NonScalingObjectSize()
 {
-    return 1.0f;
+    return GetNonScaleObjSize();
 }
 
 void ViewExpAdapter::SetBkgDisplay(int show)
 {
-    m_bkgDisplay = show;
+    if (m_viewport)
+        ViewportSetBkgDisplay(m_viewport, show);
 }
 
 BOOL ViewExpAdapter::GetBkgDisplay()
 {
-    return m_bkgDisplay;
+    return m_viewport ? ViewportGetBkgDisplay(m_viewport) : FALSE;
 }
 
+// The viewport's view-name handler takes the name and does nothing with it.
 void ViewExpAdapter::SetViewName(const char*) {}
 
 BOOL ViewExpAdapter::GetSafeFrame()
@@ -288,8 +340,10 @@ BOOL ViewExpAdapter::GetSafeFrame()
 
 HWND ViewExpAdapter::GetHWnd()
 {
-    GraphicsWindow* gw = getGW();
-    return gw ? gw->getHWnd() : nullptr;
+    // The window of the panel slot that shows the viewport: the one mouse
+    // input reaches it through.
+    const int index = m_viewport ? m_viewport->GetViewportPanelIndex() : -1;
+    return index >= 0 ? GetViewportWindow(index) : nullptr;
 }
 
 BOOL ViewExpAdapter::IsActive()
@@ -302,15 +356,25 @@ BOOL ViewExpAdapter::IsEnabled()
     return m_viewport && m_viewport->enabled;
 }
 
-void ViewExpAdapter::TrackImplicitGrid(IPoint2, Matrix3*, ULONG) {}
+void ViewExpAdapter::TrackImplicitGrid(IPoint2 m, Matrix3* mat, ULONG hitTestFlags)
+{
+    GridTrackSurface(this, m, mat, hitTestFlags);
+}
 
-void ViewExpAdapter::CommitImplicitGrid(IPoint2, int, Matrix3*) {}
+void ViewExpAdapter::CommitImplicitGrid(IPoint2 m, int mouseflags, Matrix3* mat)
+{
+    GridPlaceFloatingGrid(this, m, (mouseflags & kAutoGridKeepFlag) ? TRUE : FALSE, mat);
+}
 
-void ViewExpAdapter::ReleaseImplicitGrid() {}
+void ViewExpAdapter::ReleaseImplicitGrid()
+{
+    GridResetFloatingGrid();
+}
 
 void ViewExpAdapter::AddNodeHit(INode* node, DWORD dist)
 {
-    m_nodeHits.LogHit(node, nullptr, dist, 0);
+    if (m_viewport)
+        m_viewport->AddNodeHit(node, dist);
 }
 
 Viewport* ViewportOfViewExp(ViewExp* vpt)

@@ -1,11 +1,11 @@
 // The program's ViewExp: the viewport as plug-ins, command modes and objects
-// see it, answered from a Viewport record.  Operations whose data the record
-// holds (graphics window, view transform, view type, field of view, focal
-// distance, view camera, redraw rectangle, perspective, grid extent and
-// display, safe frame, window state) read and write it, and the mapping
-// between screen and view is the record's own; the hit lists are kept here;
-// the construction plane, snaps and the rest the viewports will answer later
-// give a neutral value (zero, null, identity).
+// see it, a thin adapter over a Viewport record.  It keeps no state of its
+// own: what the record holds (graphics window, view, projection, grid,
+// hits and hit logs) it reads and writes there, so every adapter of one
+// viewport sees the same hits; what the viewports, the scene files and the
+// command modes compute (construction plane, snapping, default view, camera
+// and spot views, background, the floating grid) it asks of their service
+// sets by the operation's own name.
 //
 // It lives beside the record it reads, below the scene and the viewports,
 // because both hand it out.  The scene uses it only through the free
@@ -78,16 +78,15 @@ class ViewExpAdapter : public ViewExp {
     void CommitImplicitGrid(IPoint2 m, int mouseflags, Matrix3* mat) override;
     void ReleaseImplicitGrid() override;
 
-    // Node hits: the node walk adds them (smallest distance = current hit).
+    // Node hits: the node walk adds them to the viewport's table.
     void AddNodeHit(INode* node, DWORD dist);
 
   private:
     Viewport* m_viewport;
-    HitLog m_nodeHits;
-    HitLog m_subObjHits;
-    CtrlHitLog m_ctrlHits;
+    // What an adapter without a viewport hands out by reference.
+    HitLog m_noSubObjHits;
+    CtrlHitLog m_noCtrlHits;
     Box2 m_noRect;
-    int m_bkgDisplay = 0;
 };
 
 // The viewport record behind a ViewExp, or null when the ViewExp is not
@@ -99,6 +98,6 @@ Viewport* ViewportOfViewExp(ViewExp* vpt);
 ViewExp* ViewExpOfViewport(Viewport* viewport);
 void ReleaseViewExpOfViewport(Viewport* viewport);
 
-// Adds a node hit to the view's hit table (the smallest distance becomes
-// the current hit); nothing when the ViewExp is not this program's adapter.
+// Adds a node hit to the view's hit table; nothing when the ViewExp is not
+// this program's adapter.
 void LogViewExpNodeHit(ViewExp* vpt, INode* node, DWORD distance);

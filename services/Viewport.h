@@ -18,6 +18,7 @@
 #include <services/ViewportSlotWindow.h>
 
 #include <drawsy/GraphicsWindow.h>
+#include <orvane/interact/HitLog.h>
 
 #include <tessal/Box2.h>
 #include <tessal/Box3.h>
@@ -27,6 +28,8 @@
 #include <tessal/Ray.h>
 
 #include <windows.h>
+
+#include <vector>
 
 class INode;
 class UndoManager;
@@ -88,6 +91,13 @@ struct ViewPanelGhosting {
 constexpr int kGhostBefore = 0x1;
 constexpr int kGhostAfter = 0x2;
 
+// One entry of a viewport's node hit table.
+struct NodeHitEntry {
+    INode* node;
+    DWORD distance;
+};
+using NodeHitTable = std::vector<NodeHitEntry>;
+
 class Viewport : public ViewportSlotWindow {
   public:
     Viewport();
@@ -144,6 +154,28 @@ class Viewport : public ViewportSlotWindow {
     void SetDegradeLevels(int state, int mask);
     int NextDegradeLevel(int level) const;
     void ResetDegradeTimes();
+
+    // ---- node hits and hit logs ----
+    // Every adapter of the viewport reads and fills these, so a hit test
+    // through one ViewExp is seen through any other of the same viewport.
+    void AddNodeHit(INode* node, DWORD distance);
+    void ClearNodeHits();
+    int GetNodeHitCount() const { return static_cast<int>(nodeHits.size()); }
+    NodeHitTable& GetNodeHitTable() { return nodeHits; }
+    // Null for an empty table.  Otherwise sorts the table by distance
+    // (ascending, equal distances in the order logged) and answers the
+    // entry at the hit-cycling index modulo the count, so repeated clicks
+    // at one spot walk through the nodes under it.  The table stays sorted.
+    INode* GetCurrentNodeHit();
+    // Entry i as the table stands (logged order, or sorted once
+    // GetCurrentNodeHit ran); an index outside it is reported and answers
+    // null.
+    INode* GetNodeHit(int i);
+    // Sub-object hits, logged under the node's actual node.
+    void LogSubObjHit(INode* node, ModContext* mc, DWORD distance, ULONG info, HitData* hitData);
+    int CountSubObjHits() const { return subObjHits.Count(); }
+    // Controller hits, added at the head of the log.
+    void LogCtrlHit(INode* node, DWORD distance, ULONG info, DWORD infoExtra);
 
     // The view type's name: node names for camera and spot views, resource
     // strings otherwise.  `subType` names a grid plane only when no viewport
@@ -274,6 +306,13 @@ class Viewport : public ViewportSlotWindow {
     float zoom = 1.0f;
     float gridSpacing = 0.0f;
     INode* viewNode = nullptr; // the camera or light looked through
+
+    // Hit results: the node hit table, the index the click selection
+    // advances to cycle through it, and the sub-object and controller logs.
+    NodeHitTable nodeHits;
+    int hitCycleIndex = 0;
+    HitLog subObjHits;
+    CtrlHitLog ctrlHits;
 
   private:
     float FieldOfViewAspectFactor() const;
