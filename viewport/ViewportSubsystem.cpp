@@ -2,6 +2,7 @@
 
 #include <viewport/ConstructionPlanePoints.h>
 #include <viewport/FrameCache.h>
+#include <viewport/ViewExpPositions.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportRedraw.h>
 
@@ -166,6 +167,18 @@ class PanelServices : public ViewportServices {
             ::AbortViewportRedraw(*vp);
     }
     BOOL IsTransparencyBlocking(Viewport* vp) override { return vp ? ::IsTransparencyBlocking(*vp) : FALSE; }
+
+    // ---- what the ViewExp adapter asks ----
+    void SetViewportGridSpacing(Viewport* vp, float spacing) override
+    {
+        if (vp)
+            ::SetViewportGridSpacing(*vp, spacing);
+    }
+    void ViewportResetView(Viewport* vp, int perspective) override
+    {
+        if (vp)
+            ::ViewportResetView(*vp, perspective);
+    }
     void FitClipPlanesToBox(Viewport* vp, const Box3& box) override
     {
         if (!vp)
