@@ -266,3 +266,15 @@ void GetActiveConstructionTM(Matrix3& out)
 {
     GetFileServices().GetActiveConstructionTM(out);
 }
+
+// ---- material libraries ----
+
+int LoadMatLibFile(const char* path, MtlLib* lib, int flags)
+{
+    return GetFileServices().LoadMatLibFile(path, lib, flags);
+}
+
+void ShowMissingFilesDialog(const NameTab& names, HWND owner)
+{
+    GetFileServices().ShowMissingFilesDialog(names, owner);
+}

@@ -12,6 +12,8 @@
 
 class ClassDesc;
 class Viewport;
+class MtlLib;
+class NameTab;
 
 // The built-in-class callback of the program's initialisation.
 using AddClassCallback = void (*)(ClassDesc*);
@@ -224,6 +226,17 @@ class FileServices {
         NEUTRAL_ANSWER();
         out.IdentityMatrix();
     }
+
+    // ---- material libraries ----
+    // Loads a material library file into `lib`; nonzero on success.
+    virtual int LoadMatLibFile(const char* /*path*/, MtlLib* /*lib*/, int /*flags*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Lists those of the names that cannot be found; shows nothing when all
+    // are found.
+    virtual void ShowMissingFilesDialog(const NameTab& /*names*/, HWND /*owner*/) { NEUTRAL_ANSWER(); }
 };
 
 inline FileServices& GetFileServices()
@@ -314,3 +327,7 @@ void ClearRememberedFileDirectories();
 // ---- construction plane ----
 void GetConstructionPlaneTM(Viewport* vp, Matrix3& out);
 void GetActiveConstructionTM(Matrix3& out);
+
+// ---- material libraries ----
+int LoadMatLibFile(const char* path, MtlLib* lib, int flags);
+void ShowMissingFilesDialog(const NameTab& names, HWND owner);
