@@ -983,3 +983,10 @@ void GizmoRefreshIfShown()
 {
     GetModeServices().GizmoRefreshIfShown();
 }
+
+// ---- material editor ----
+
+void ResetUndoKeepSaveFlag()
+{
+    GetModeServices().ResetUndoKeepSaveFlag();
+}

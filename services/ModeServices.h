@@ -657,6 +657,11 @@ class ModeServices {
     virtual void RefreshViewDependentAxes() { NEUTRAL_ANSWER(); }
     // Rebuilds the gizmo and redraws when the gizmo preference is on.
     virtual void GizmoRefreshIfShown() { NEUTRAL_ANSWER(); }
+
+    // ---- material editor ----
+    // Resets the undo history and restores the scene's save-required flag
+    // to what it was.
+    virtual void ResetUndoKeepSaveFlag() { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -914,3 +919,6 @@ void GetTransformAxisByIndex(Matrix3& tm, int index);
 int GetTransformAxisKind();
 void RefreshViewDependentAxes();
 void GizmoRefreshIfShown();
+
+// ---- material editor ----
+void ResetUndoKeepSaveFlag();
