@@ -147,6 +147,15 @@ TEST(LexariResources, RenderStringsArePresentAndFormatNamesDistinct)
         EXPECT_STRNE("", getResMgr()->getString(id)) << id;
 }
 
+TEST(LexariResources, MaterialEditorTexts)
+{
+    EXPECT_STREQ("Map", getResMgr()->getString(10104));
+    EXPECT_STREQ("Material Editor", getResMgr()->getString(10313));
+    const char* warning = getResMgr()->getString(10142);
+    EXPECT_STRNE("", warning);
+    EXPECT_EQ("", Conversions(warning)) << warning;
+}
+
 TEST(LexariResources, FormatStringsTakeTheCallersArguments)
 {
     const struct {
