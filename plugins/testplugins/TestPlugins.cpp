@@ -3,6 +3,7 @@
 // (TestPlugins.rc) lists the same classes in the same order.
 #include "TestBox.h"
 #include "TestClasses.h"
+#include "TestMaterial.h"
 
 #include <orvane/ClassDesc.h>
 #include <orvane/Reference.h>
@@ -56,9 +57,8 @@ TestDesc g_requiredMtlSide(REQUIRED_MTL_SIDE_CLASS_ID, REQUIRED_MTL_SIDE_CLASS, 
 TestDesc g_requiredService(REQUIRED_SERVICE_CLASS_ID, REQUIRED_SERVICE_CLASS, "Required Scene Service", "");
 TestDesc g_box(GEOMOBJECT_CLASS_ID, TEST_BOX_CLASS, "Test Box", "Test Objects");
 TestDesc g_bend(OSM_CLASS_ID, TEST_BEND_CLASS, "Test Bend", "Test Modifiers", TEST_BOX_CLASS);
-TestDesc g_material(MATERIAL_CLASS_ID, TEST_MATERIAL_CLASS, "Test Material", "Test Materials");
 
-ClassDesc* const g_classes[] = {&g_requiredMtlSide, &g_requiredService, &g_box, &g_bend, &g_material};
+ClassDesc* const g_classes[] = {&g_requiredMtlSide, &g_requiredService, &g_box, &g_bend, GetTestMaterialDesc()};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace

@@ -1,0 +1,87 @@
+#include "TestMaterial.h"
+
+#include "TestClasses.h"
+
+#include <orvane/ClassDesc.h>
+#include <orvane/CustAttrib.h>
+#include <orvane/builtin/Mtl.h>
+
+namespace {
+
+int s_dialogsCreated = 0;
+
+// A parameter dialog that only remembers what it shows.
+class TestParamDlg final : public ParamDlg {
+  public:
+    explicit TestParamDlg(ReferenceTarget* thing) : m_thing(thing) { ++s_dialogsCreated; }
+    Class_ID ClassID() override { return TEST_MATERIAL_CLASS; }
+    void SetThing(ReferenceTarget* m) override { m_thing = m; }
+    ReferenceTarget* GetThing() override { return m_thing; }
+    void SetTime(TimeValue) override {}
+    void ReloadDialog() override {}
+    void DeleteThis() override { delete this; }
+    void ActivateDlg(BOOL) override {}
+
+  private:
+    ReferenceTarget* m_thing;
+};
+
+class TestAttribute : public CustAttrib {
+  public:
+    const char* GetName() override { return "Test Attribute"; }
+    void* CreateParamDlg(HWND, void*) override { return static_cast<ParamDlg*>(new TestParamDlg(this)); }
+    RefTargetHandle Clone(RemapDir&) override { return new TestAttribute; }
+};
+
+class TestMaterial : public Mtl {
+  public:
+    Class_ID ClassID() override { return TEST_MATERIAL_CLASS; }
+    void GetClassName(CStr& name) override { name = "Test Material"; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void Update(TimeValue, Interval& valid) override { valid = FOREVER; }
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    ParamDlg* CreateParamDlg(HWND, IMtlParams*) override { return new TestParamDlg(this); }
+    void Shade(ShadeContext&) override {}
+    RefTargetHandle Clone(RemapDir& remap) override
+    {
+        auto* copy = new TestMaterial;
+        copy->SetName(GetName());
+        BaseClone(this, copy, remap);
+        return copy;
+    }
+};
+
+class TestMaterialDesc : public ClassDesc {
+  public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new TestMaterial); }
+    const char* ClassName() override { return "Test Material"; }
+    SClass_ID SuperClassID() override { return MATERIAL_CLASS_ID; }
+    Class_ID ClassID() override { return TEST_MATERIAL_CLASS; }
+    const char* Category() override { return "Test Materials"; }
+};
+
+TestMaterialDesc s_desc;
+
+} // namespace
+
+ClassDesc* GetTestMaterialDesc()
+{
+    return &s_desc;
+}
+
+extern "C" {
+
+__declspec(dllexport) int __cdecl test_material_dialogs_created()
+{
+    return s_dialogsCreated;
+}
+
+__declspec(dllexport) int __cdecl test_material_add_attribute(ReferenceTarget* target)
+{
+    if (!target)
+        return 0;
+    return target->AllocCustAttribContainer()->AppendCustAttrib(new TestAttribute) ? 1 : 0;
+}
+}

@@ -1,0 +1,17 @@
+// The "Test Material" of the test plug-in library: a material that counts
+// the parameter dialogs it and its custom attributes create, for the
+// material editor's tests.  The library exports, by name:
+//   test_material_dialogs_created   int(): dialogs made since load
+//   test_material_add_attribute     int(ReferenceTarget*): gives the
+//                                   material a custom attribute; 1 on success
+#pragma once
+
+class ClassDesc;
+
+ClassDesc* GetTestMaterialDesc();
+
+using TestMaterialDialogsCreated = int(__cdecl*)();
+constexpr const char* kTestMaterialDialogsCreated = "test_material_dialogs_created";
+class ReferenceTarget;
+using TestMaterialAddAttribute = int(__cdecl*)(ReferenceTarget*);
+constexpr const char* kTestMaterialAddAttribute = "test_material_add_attribute";
