@@ -1,0 +1,21 @@
+// The material editor's service set: what the other folders call in the
+// editor.  app/ installs it at start-up.
+#pragma once
+
+#include <services/MtlEditorServices.h>
+
+class ZirodServices : public MtlEditorServices {
+  public:
+    ReferenceTarget* GetMtlEditor() override;
+    ClassDesc* GetMtlEditorClassDesc() override;
+    void MtlEditorLoadIni() override;
+    void MtlEditorReset(int flags) override;
+    void NameUnnamedMtls(Mtl* mtl) override;
+    HWND GetMtlEditorWindow() override;
+    void ZirodSetTime(TimeValue t, int force) override;
+    void MtlEditorBeginLoad() override;
+    void MtlEditorEndLoad() override;
+};
+
+// Installs the editor's set (one for the program run).
+void InstallMtlEditorSubsystem();

@@ -1,0 +1,89 @@
+#include "ZirodTestSupport.h"
+
+#include <zirod/DefaultNames.h>
+
+#include <plugins/testplugins/TestMaterial.h>
+#include <testsupport/LumoTest.h>
+
+#include <orvane/builtin/MtlLib.h>
+
+void ZirodTest::SetUp()
+{
+    m_dir.AddBuiltinClasses();
+    RegisterDllDirWithCore(&m_dir);
+    m_editor = GetTheMtlEditor();
+    m_editor->Options() = ZirodOptions();
+    m_editor->MtlEditorReset(1);
+}
+
+void ZirodTest::TearDown()
+{
+    m_editor->SetEditorWindow(nullptr);
+    m_editor->MtlEditorClearAll();
+    if (m_window)
+        DestroyWindow(m_window);
+    RegisterDllDirWithCore(nullptr);
+    ZirodNamingOn();
+}
+
+void ZirodTest::LoadTestPlugins()
+{
+    const std::string path = lumotest::Narrow(lumotest::BinDir()) + "\\TestPlugins.dlo";
+    ASSERT_TRUE(m_dir.LoadADll(path.c_str()));
+    m_plugins = GetModuleHandleA(path.c_str());
+    ASSERT_NE(nullptr, m_plugins);
+}
+
+Mtl* ZirodTest::NewTestMaterial()
+{
+    ClassDesc* cd = m_dir.ClassDir().FindClass(MATERIAL_CLASS_ID, Class_ID(0x7E570003, 0));
+    return cd ? static_cast<Mtl*>(static_cast<ReferenceTarget*>(cd->Create(FALSE))) : nullptr;
+}
+
+int ZirodTest::TestDialogsCreated()
+{
+    auto count = reinterpret_cast<TestMaterialDialogsCreated>(
+        reinterpret_cast<void*>(GetProcAddress(m_plugins, kTestMaterialDialogsCreated)));
+    return count ? count() : -1;
+}
+
+void ZirodTest::AddTestAttribute(ReferenceTarget* target)
+{
+    auto add = reinterpret_cast<TestMaterialAddAttribute>(
+        reinterpret_cast<void*>(GetProcAddress(m_plugins, kTestMaterialAddAttribute)));
+    ASSERT_NE(nullptr, add);
+    ASSERT_EQ(1, add(target));
+}
+
+HWND ZirodTest::OpenPlainEditorWindow()
+{
+    m_window = CreateWindowExA(0, "STATIC", "editor", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    m_editor->SetEditorWindow(m_window);
+    return m_window;
+}
+
+BOOL FakeLibraryFiles::DoesFileExist(const char* path)
+{
+    asked.push_back(path);
+    return exists ? TRUE : FALSE;
+}
+
+int FakeLibraryFiles::LoadMatLibFile(const char* path, MtlLib* lib, int)
+{
+    loaded.push_back(path);
+    if (!loads)
+        return 0;
+    for (int i = 0; i < entries; ++i) {
+        Mtl* mtl = NewDefaultStdMat();
+        CStr name;
+        name.printf("Library %d", i);
+        mtl->SetName(name);
+        lib->Add(mtl);
+    }
+    return 1;
+}
+
+void FakeLibraryFiles::ShowMissingFilesDialog(const NameTab&, HWND)
+{
+    ++missingFileChecks;
+}

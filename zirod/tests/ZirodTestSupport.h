@@ -1,0 +1,63 @@
+// The editor tests' fixture: a class directory with the core's built-in
+// classes (the standard material is the default slot material) and, when
+// asked, the test plug-in library's "Test Material"; the editor reset to its
+// default materials before each test and emptied after it.
+#pragma once
+
+#include <zirod/MtlEditor.h>
+
+#include <services/AppShellServices.h>
+#include <services/FileServices.h>
+
+#include <orvane/DllDir.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class ZirodTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads TestPlugins.dlo into the directory; the "Test Material" class
+    // and its two exports.
+    void LoadTestPlugins();
+    Mtl* NewTestMaterial();
+    int TestDialogsCreated();
+    void AddTestAttribute(ReferenceTarget* target);
+
+    // A plain hidden window that stands for the editor window.
+    HWND OpenPlainEditorWindow();
+
+    MtlEditor* m_editor = nullptr;
+    DllDir m_dir;
+    HWND m_window = nullptr;
+
+  private:
+    HMODULE m_plugins = nullptr;
+};
+
+// The application directories the editor asks for: 14 is `libraryDir`.
+class FakeAppDirs : public AppShellServices {
+  public:
+    const char* GetAppDir(int id) override { return id == 14 ? libraryDir.c_str() : nullptr; }
+    std::string libraryDir = "C:\\lumotest\\defaults";
+};
+
+// A material library file of `entries` standard materials named
+// "Library <i>", with a file existence answer and a record of the calls.
+class FakeLibraryFiles : public FileServices {
+  public:
+    BOOL DoesFileExist(const char* path) override;
+    int LoadMatLibFile(const char* path, MtlLib* lib, int flags) override;
+    void ShowMissingFilesDialog(const NameTab& names, HWND owner) override;
+
+    int entries = 0;
+    bool exists = true;
+    bool loads = true;
+    std::vector<std::string> asked;
+    std::vector<std::string> loaded;
+    int missingFileChecks = 0;
+};
