@@ -379,12 +379,16 @@ void MtlEditor::ZirodFillDefaultSlot(int slot)
     if (!IsMaterial(created))
         return;
     auto* mtl = static_cast<Mtl*>(created);
+    // Filling a slot is the editor's own doing, not a change of the scene.
+    const bool wasMuted = m_muteChanges;
+    m_muteChanges = true;
     ReplaceReference(slot + 1, mtl);
     ZirodNameDefaultMtl(mtl);
     const BYTE* rgb = kDefaultColors[slot];
     const Color diffuse(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f);
     mtl->SetDiffuse(diffuse, 0);
     mtl->SetAmbient(diffuse * kAmbientShare, 0);
+    m_muteChanges = wasMuted;
     if (slot == m_activeSlot)
         ReplaceEdited(mtl);
     m_slots[slot].sceneMark = 0;

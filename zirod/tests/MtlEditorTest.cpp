@@ -36,6 +36,10 @@ using ZirodEditorTest = ZirodTest;
 
 TEST_F(ZirodEditorTest, ResetFillsEverySlotWithANamedStandardMaterialOfItsColour)
 {
+    // Filling the slots is no change of the scene.
+    SetSaveRequiredFlag(0);
+    m_editor->MtlEditorReset(1);
+    EXPECT_FALSE(IsSaveRequired());
     const struct {
         int slot;
         int r, g, b;
