@@ -17,6 +17,7 @@
 #include <render/RenderServicesImpl.h>
 #include <select/SelectServicesImpl.h>
 #include <viewport/ViewportSubsystem.h>
+#include <zirod/ZirodServices.h>
 
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
@@ -240,6 +241,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     InstallSceneFileServices();
     InstallSelectSubsystem();
     InstallRenderSubsystem();
+    InstallMtlEditorSubsystem();
     if (!MatrixSelfTest()) {
         CloseStartupScreen();
         ModalMessageBoxA(nullptr, getResMgr()->getString(kMatrixSelfTestText), getResMgr()->getString(kStartupCaption),
