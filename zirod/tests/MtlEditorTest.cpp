@@ -299,6 +299,17 @@ TEST_F(ZirodDialogTest, AMaterialWithCustomAttributesGetsNewDialogs)
     EXPECT_EQ(plain, m_editor->MtlEditorGetSlotMtl(1));
 }
 
+TEST_F(ZirodDialogTest, ResumingRebuildsTheActiveSlotsDialogs)
+{
+    m_editor->ZirodActivateSlot(1, 0);
+    const int before = TestDialogsCreated();
+    m_editor->Suspend();
+    EXPECT_EQ(REF_STOP, Send(m_editor, m_mtl[1], REFMSG_CHANGE));
+    m_editor->Resume();
+    EXPECT_EQ(before + 1, TestDialogsCreated());
+    EXPECT_EQ(m_mtl[1], m_editor->ParamDlgs()[0]->GetThing());
+}
+
 TEST_F(ZirodDialogTest, WithTheWindowClosedNoDialogIsMade)
 {
     m_editor->SetEditorWindow(nullptr);
