@@ -14,6 +14,7 @@
 #include <services/StatusServices.h>
 #include <services/Viewport.h>
 
+#include <baskel/CStr.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Notify.h>
 #include <orvane/Reference.h>
@@ -114,9 +115,9 @@ void XformState::RecordRefCoordSys(int index)
         return;
     std::string name;
     if (index >= kRefCoordFirstPicked) {
-        std::string nodeName;
+        CStr nodeName;
         GetRefCoordSysName(index, nodeName);
-        name = "$" + nodeName;
+        name = std::string("$") + nodeName.data();
     } else if (const char* fixed = RecordedCoordSysName(index)) {
         name = fixed;
     } else {

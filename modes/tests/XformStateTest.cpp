@@ -6,6 +6,7 @@
 #include <services/ViewportServices.h>
 #include <services/Viewport.h>
 
+#include <baskel/CStr.h>
 #include <orvane/Reference.h>
 #include <quenta/MacroRecorder.h>
 
@@ -23,7 +24,7 @@ namespace {
 class ToolbarDouble : public StatusServices {
   public:
     BOOL SetRefCoordSysIndex(int) override { return acceptCoordSys; }
-    void GetRefCoordSysName(int, std::string& name) override { name = "Box01"; }
+    void GetRefCoordSysName(int, CStr& name) override { name = "Box01"; }
     void MainToolbarSetButtonCheck(int id, BOOL on) override { checked[id] = on; }
     int MainToolbarGetFlyout(int id) override { return flyout[id]; }
     BOOL MainToolbarSetFlyout(int id, int entry) override
