@@ -990,3 +990,25 @@ void ResetUndoKeepSaveFlag()
 {
     GetModeServices().ResetUndoKeepSaveFlag();
 }
+
+// ---- transform gizmo: handles ----
+
+BOOL GizmoHitTestAxes(IPoint2* point, Viewport* vp, int flags)
+{
+    return GetModeServices().GizmoHitTestAxes(point, vp, flags);
+}
+
+void GizmoRestoreSnapState()
+{
+    GetModeServices().GizmoRestoreSnapState();
+}
+
+int GetTransformGizmoRestoreAxis()
+{
+    return GetModeServices().GetTransformGizmoRestoreAxis();
+}
+
+void GizmoSetRestoreAxis(int on)
+{
+    GetModeServices().GizmoSetRestoreAxis(on);
+}

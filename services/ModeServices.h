@@ -662,6 +662,24 @@ class ModeServices {
     // Resets the undo history and restores the scene's save-required flag
     // to what it was.
     virtual void ResetUndoKeepSaveFlag() { NEUTRAL_ANSWER(); }
+
+    // ---- transform gizmo: handles ----
+    // Hit-tests the gizmo's handles at the point (flags 0x40 hover: the
+    // handle is highlighted; 0x80 press: its constraint is set); true when
+    // any handle is under the point.
+    virtual BOOL GizmoHitTestAxes(IPoint2* /*point*/, Viewport* /*vp*/, int /*flags*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // After a drag a gizmo press started: gives back what the press saved.
+    virtual void GizmoRestoreSnapState() { NEUTRAL_ANSWER(); }
+    virtual int GetTransformGizmoRestoreAxis()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void GizmoSetRestoreAxis(int /*on*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -922,3 +940,9 @@ void GizmoRefreshIfShown();
 
 // ---- material editor ----
 void ResetUndoKeepSaveFlag();
+
+// ---- transform gizmo: handles ----
+BOOL GizmoHitTestAxes(IPoint2* point, Viewport* vp, int flags);
+void GizmoRestoreSnapState();
+int GetTransformGizmoRestoreAxis();
+void GizmoSetRestoreAxis(int on);
