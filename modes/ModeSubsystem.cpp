@@ -95,9 +95,7 @@ class ModeSubsystemServices : public ModeServices {
     void SetMiddleMouseMode(int mode) override { Stack().SetMiddleMouseMode(mode); }
     CommandMode* GetStdCommandMode(int id) override { return GetStdCommandModeObject(id); }
     void InitCommandModes() override { Stack().InitCommandModes(); }
-    // FIXME: only the home grid's display so far; the gizmo's own start-up
-    // (its callbacks and settings) is not written yet.
-    void InitTransformGizmo() override { RegisterHomeGridDisplay(); }
+    void InitTransformGizmo() override { Gizmo().Init(); }
 
     // ---- transform state ----
     int XformGetRefCoordSys(int resolve) override { return Xform().GetRefCoordSys(resolve); }
@@ -138,6 +136,26 @@ class ModeSubsystemServices : public ModeServices {
     void GetTransformAxisByIndex(Matrix3& tm, int index) override { Gizmo().GetTransformAxisByIndex(tm, index); }
     int GetTransformAxisKind() override { return Gizmo().GetTransformAxisKind(); }
     void RefreshViewDependentAxes() override { Gizmo().RefreshViewDependentAxes(); }
+
+    // ---- transform gizmo ----
+    void ShutdownTransformGizmo() override { Gizmo().Shutdown(); }
+    void GizmoRefresh() override { Gizmo().Refresh(); }
+    void GizmoRefreshIfShown() override { Gizmo().RefreshIfShown(); }
+    BOOL GizmoHitTestAxes(IPoint2* point, Viewport* vp, int flags) override
+    {
+        return Gizmo().HitTestAxes(point, vp, flags);
+    }
+    void GizmoRestoreSnapState() override { Gizmo().RestoreSnapState(); }
+    BOOL GetTransformGizmoCenter() override { return Gizmo().GetCentreHandle(); }
+    void SetTransformGizmoCenter(int on) override { Gizmo().SetCentreHandle(on); }
+    BOOL GetTransformGizmoLabels() override { return Gizmo().GetLabels(); }
+    void SetTransformGizmoLabels(int on) override { Gizmo().SetLabels(on); }
+    BOOL GetTransformGizmoPlanes() override { return Gizmo().GetPlaneHandles(); }
+    void SetTransformGizmoPlanes(int on) override { Gizmo().SetPlaneHandles(on); }
+    int GetTransformGizmoSize() override { return Gizmo().GetSize(); }
+    void SetTransformGizmoSize(int size) override { Gizmo().SetSize(size); }
+    int GetTransformGizmoRestoreAxis() override { return Gizmo().GetRestoreAxis(); }
+    void GizmoSetRestoreAxis(int on) override { Gizmo().SetRestoreAxis(on); }
 
     // ---- home grid display: the settings of the UI layout file ----
     void GridSetIntensity(float intensity) override { ::GridSetIntensity(intensity); }

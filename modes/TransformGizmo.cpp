@@ -1,16 +1,22 @@
 #include <modes/TransformGizmo.h>
 
+#include <modes/HomeGrid.h>
+#include <modes/ModeStack.h>
 #include <modes/Playback.h>
 #include <modes/XformState.h>
 #include <modes/intern/LaterParts.h>
 
 #include <scene/Redraw.h>
+#include <scene/Scene.h>
+#include <scene/SceneServices.h>
 
+#include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
 #include <services/SelectServices.h>
 #include <services/StatusServices.h>
 #include <services/SubObjectAxisCallback.h>
+#include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
@@ -18,6 +24,11 @@
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/ids.h>
+#include <orvane/interact/CommandMode.h>
+#include <orvane/interact/OsnapManager.h>
+#include <drawsy/GraphicsWindow.h>
+#include <lexari/ResourceManager.h>
+#include <pravel/ConfigManager.h>
 
 #include <tessal/Box3.h>
 
@@ -257,7 +268,8 @@ void TransformGizmo::GizmoBuildCommonAxis()
                 m_shown = 0; // nothing to transform
         } else {
             Point3 centre;
-            GetSelectionCenter(t, vp, centre, 0);
+            // The node boxes do not depend on the view here.
+            GetSelectionCenter(t, nullptr, centre, 0);
             axis.SetTrans(centre);
         }
     }
@@ -377,7 +389,7 @@ RefResult TransformGizmo::NotifyRefChanged(Interval, RefTargetHandle target, Par
         }
         GizmoRebuild();
         break;
-    case REFMSG_CHANGE:
+    case REFMSG_TARGET_SELECTIONCHANGE:
         if (target && target == m_selection)
             BuildNodeReferences();
         GizmoRebuild();
@@ -444,4 +456,361 @@ void TransformGizmo::ResetForTest()
     m_commonAxis.IdentityMatrix();
     m_nodeAxes.clear();
     m_wasViewDependent = false;
+}
+
+// ---- display ----
+
+namespace {
+
+// Highlight bits of the tripod drawer: X, Y, Z.
+constexpr DWORD kHighlightX = 0x1;
+constexpr DWORD kHighlightY = 0x2;
+constexpr DWORD kHighlightZ = 0x4;
+constexpr DWORD kHighlightAll = kHighlightX | kHighlightY | kHighlightZ;
+constexpr DWORD kGizmoStyle = 0x400;
+constexpr DWORD kPartCentre = 0x4000;
+constexpr DWORD kAllParts = 0x3F800;
+// The part bit of each hit-test candidate, the centre handle first.
+constexpr DWORD kCandidatePart[kGizmoCandidates] = {kPartCentre, 0x800, 0x1000, 0x2000, 0x8000, 0x10000, 0x20000};
+// The highlight bits of each highlighted handle (none, X, Y, Z, XY, YZ, ZX).
+constexpr DWORD kHandleHighlight[kGizmoCandidates] = {0,
+                                                      kHighlightX,
+                                                      kHighlightY,
+                                                      kHighlightZ,
+                                                      kHighlightX | kHighlightY,
+                                                      kHighlightY | kHighlightZ,
+                                                      kHighlightX | kHighlightZ};
+// What a press on each candidate constrains to (the push codes for planes
+// YZ and ZX).
+constexpr int kCandidateConstraint[kGizmoCandidates] = {
+    0, kAxisButtonX, kAxisButtonY, kAxisButtonZ, kAxisButtonPlane, kPushedPlaneYZ, kPushedPlaneZX};
+constexpr int kCandidatePlaneType[kGizmoCandidates] = {0, 0, 0, 0, kPlaneXY, kPlaneYZ, kPlaneZX};
+
+// Hit-test flags of the selection processor: a hover and a press.
+constexpr int kHitHover = 0x40;
+constexpr int kHitPress = 0x80;
+constexpr int kPickEpsilon = 4;
+constexpr DWORD kRndZBuffer = 0x2;
+constexpr float kMissedDistance = 1e30f;
+constexpr int kSnapToggleButton = 40072;
+
+const char kPreferenceSection[] = "Performance";
+constexpr int kConfigWriteType = 1;
+
+// The transform cursors: select, the transform modes, link and bind.
+constexpr int kTransformCursorIds[] = {121, 137, 138, 307, 140, 306, 141, 147, 1050, 1051, 1052, 1053, 388};
+constexpr int kTransformCursorCount = sizeof(kTransformCursorIds) / sizeof(kTransformCursorIds[0]);
+HCURSOR s_transformCursors[kTransformCursorCount] = {};
+
+int CurrentModeClass()
+{
+    CommandMode* top = GetCommandModeStack().GetTop();
+    return top ? top->Class() : 0;
+}
+
+bool ModeSupportsGizmo()
+{
+    CommandMode* top = GetCommandModeStack().GetTop();
+    if (!top)
+        return false;
+    int points = 0;
+    MouseCallBack* proc = top->MouseProc(&points);
+    return proc && proc->SupportTransformGizmo();
+}
+
+void WritePreference(const char* key, int value)
+{
+    ConfigManager* config = getCfgMgr();
+    config->setSection(kPreferenceSection);
+    config->putInt(key, value, kConfigWriteType);
+}
+
+// The world axis tripod in each viewport's corner; it draws nothing yet.
+class WorldAxisTripod : public SceneDisplayCallback {};
+
+WorldAxisTripod s_worldAxisTripod;
+
+} // namespace
+
+int GizmoPickWinner(const bool hit[kGizmoCandidates], const float distance[kGizmoCandidates])
+{
+    int winner = -1;
+    for (int c = 0; c < kGizmoCandidates; ++c)
+        if (hit[c] && (winner < 0 || distance[c] < distance[winner]))
+            winner = c;
+    return winner;
+}
+
+template <typename DrawAxis> void TransformGizmo::ForEachShownAxis(DrawAxis draw)
+{
+    if (GetXformState().UsesCommonCenter()) {
+        GizmoBuildCommonAxis();
+        Matrix3 tm = m_commonAxis;
+        tm.NoScale();
+        draw(tm);
+        return;
+    }
+    GizmoBuildNodeAxes();
+    const bool objectLevel = SubObjectLevel() == 0;
+    for (size_t i = 0; i < m_nodeAxes.size(); ++i) {
+        // At object level a node moves with its selected ancestor.
+        if (objectLevel && IsAncestorSelected(GetSelectionSet(), SelectedNode(static_cast<int>(i))))
+            continue;
+        for (const TransformAxisEntry& entry : m_nodeAxes[i])
+            draw(entry.tm);
+    }
+}
+
+DWORD TransformGizmo::DisplayFlags()
+{
+    const int modeClass = CurrentModeClass();
+    const XformState& state = GetXformState();
+    DWORD flags = 0;
+    if (modeClass == USCALE_COMMAND) {
+        flags = kHighlightAll;
+    } else {
+        switch (state.GetAxisConstraint()) {
+        case kAxisButtonX:
+            flags = kHighlightX;
+            break;
+        case kAxisButtonY:
+            flags = kHighlightY;
+            break;
+        case kAxisButtonZ:
+            flags = kHighlightZ;
+            break;
+        case kAxisButtonPlane: {
+            const int plane = state.GetPlaneConstraint();
+            flags = plane == kPlaneXY ? kHandleHighlight[kGizmoPlaneXY]
+                                      : (plane == kPlaneYZ ? kHandleHighlight[kGizmoPlaneYZ]
+                                                           : (plane == kPlaneZX ? kHandleHighlight[kGizmoPlaneZX] : 0));
+            break;
+        }
+        default:
+            break;
+        }
+        if (m_highlight > kGizmoNone && m_highlight < kGizmoCandidates)
+            flags = kHandleHighlight[m_highlight];
+    }
+    flags |= kAllParts;
+    if (modeClass != MOVE_COMMAND)
+        flags &= ~kPartCentre;
+    m_gizmoStyle = GetTransformGizmoPref() && ModeSupportsGizmo() ? 1 : 0;
+    if (m_gizmoStyle)
+        flags |= kGizmoStyle;
+    return flags;
+}
+
+void TransformGizmo::GetScreenRect(Viewport& vp, RECT& rect)
+{
+    SetRectEmpty(&rect);
+    if (!m_shown || m_hidden)
+        return;
+    bool first = true;
+    const float size = static_cast<float>(m_size);
+    ForEachShownAxis([&](const Matrix3& tm) {
+        RECT one;
+        GizmoTripodRect(&vp, tm, size, one);
+        if (first)
+            rect = one;
+        else
+            UnionRect(&rect, &rect, &one);
+        first = false;
+    });
+}
+
+void TransformGizmo::Draw(Viewport& vp)
+{
+    RECT rect;
+    GetScreenRect(vp, rect);
+    // A viewport outside the panel's slots keeps no last rectangle.
+    const int slot = vp.GetViewportPanelIndex();
+    if (slot >= 0 && slot < kGizmoPanelSlots)
+        m_lastRects[slot] = rect;
+    if (!m_shown || m_hidden)
+        return;
+    const DWORD flags = DisplayFlags();
+    const float size = static_cast<float>(m_size);
+    ForEachShownAxis([&](const Matrix3& tm) { DrawGizmoTripod(&vp, tm, flags, size); });
+}
+
+int TransformGizmo::CallbackDisplay(TimeValue, ViewExp* vpt, int)
+{
+    if (Viewport* vp = ViewportOfViewExp(vpt))
+        Draw(*vp);
+    return 0;
+}
+
+void TransformGizmo::CallbackGetRect(TimeValue, ViewExp* vpt, RECT* rect)
+{
+    if (!rect)
+        return;
+    SetRectEmpty(rect);
+    if (Viewport* vp = ViewportOfViewExp(vpt))
+        GetScreenRect(*vp, *rect);
+}
+
+// ---- handles ----
+
+BOOL TransformGizmo::HitTestAxes(IPoint2* point, Viewport* vp, int flags)
+{
+    if (!m_shown || m_hidden || !point || !vp || !vp->gw)
+        return FALSE;
+    GraphicsWindow* gw = vp->gw;
+    HitRegion region;
+    MakeHitRegion(region, kHitRegionPoint, 0, kPickEpsilon, point);
+    gw->setHitRegion(&region);
+    const DWORD limits = gw->getRndLimits();
+    gw->setRndLimits((limits & ~kRndZBuffer) | kGWPickMode);
+    gw->setTransform(Matrix3());
+
+    const bool move = CurrentModeClass() == MOVE_COMMAND;
+    const float size = static_cast<float>(m_size);
+    bool hit[kGizmoCandidates] = {};
+    float distance[kGizmoCandidates] = {};
+    for (int c = 0; c < kGizmoCandidates; ++c) {
+        gw->clearHitCode();
+        // Outside the move mode the centre handle has no part to draw.
+        if (c != kGizmoCentre || move) {
+            const DWORD part = kCandidatePart[c] | kGizmoStyle | kHighlightAll;
+            ForEachShownAxis([&](const Matrix3& tm) { DrawGizmoTripod(vp, tm, part, size); });
+        }
+        hit[c] = gw->checkHitCode() != 0;
+        distance[c] = hit[c] ? static_cast<float>(gw->getHitDistance()) : kMissedDistance;
+    }
+    const int winner = GizmoPickWinner(hit, distance);
+    if (winner <= kGizmoCentre) {
+        SetHighlightAxis(0, kGizmoNone);
+    } else if (flags & kHitPress) {
+        PressHandle(winner);
+    } else if (flags & kHitHover) {
+        SetHighlightAxis(1, winner);
+    }
+    gw->setRndLimits(limits);
+    return winner >= 0;
+}
+
+// A press on an axis or plane: object snaps stay out of the drag, and the
+// handle's constraint is set, or pushed to be undone after the drag.
+void TransformGizmo::PressHandle(int winner)
+{
+    Scene* scene = GetScene();
+    OsnapManager* snaps = scene ? scene->osnapManager : nullptr;
+    m_pressSavedSnap = snaps != nullptr;
+    if (snaps) {
+        m_savedSnapActive = snaps->getactive();
+        m_savedSnapButton = StatusIsButtonEnabled(kSnapToggleButton) ? 1 : 0;
+        snaps->setactive(0);
+        StatusEnableButton(kSnapToggleButton, FALSE);
+    }
+    XformState& state = GetXformState();
+    m_pressPushedAxis = m_restoreAxis != 0;
+    if (m_restoreAxis) {
+        state.PushAxisConstraint(kCandidateConstraint[winner]);
+        return;
+    }
+    if (kCandidatePlaneType[winner]) {
+        state.SetPlaneConstraint(kCandidatePlaneType[winner]);
+        state.SetAxisConstraint(kAxisButtonPlane, 1);
+    } else {
+        state.SetAxisConstraint(kCandidateConstraint[winner], 1);
+    }
+    RedrawViews(Now(), kRedrawKindInteractive);
+}
+
+void TransformGizmo::SetHighlightAxis(int on, int axis)
+{
+    const int highlight = on ? axis : kGizmoNone;
+    if (highlight == m_highlight)
+        return;
+    m_highlight = highlight;
+    GizmoRebuild();
+    RedrawViews(Now(), kRedrawKindFull);
+}
+
+// Gives back only what the press that started the drag saved: a press on
+// the centre handle, or a drag that no press started, saved nothing.
+void TransformGizmo::RestoreSnapState()
+{
+    if (m_pressPushedAxis)
+        GetXformState().PopAxisConstraint();
+    if (m_pressSavedSnap) {
+        Scene* scene = GetScene();
+        if (OsnapManager* snaps = scene ? scene->osnapManager : nullptr) {
+            snaps->setactive(m_savedSnapActive);
+            StatusEnableButton(kSnapToggleButton, m_savedSnapButton);
+        }
+    }
+    m_pressPushedAxis = false;
+    m_pressSavedSnap = false;
+}
+
+// ---- preferences ----
+
+void TransformGizmo::SetSize(int size)
+{
+    m_size = size;
+    WritePreference("TransformGizmoSize", size);
+}
+
+void TransformGizmo::SetCentreHandle(int on)
+{
+    m_centreHandle = on;
+    WritePreference("TransformGizmoCenter", on);
+}
+
+void TransformGizmo::SetLabels(int on)
+{
+    m_labels = on;
+    WritePreference("TransformGizmoLabels", on);
+}
+
+void TransformGizmo::SetPlaneHandles(int on)
+{
+    m_planeHandles = on;
+    WritePreference("TransformGizmoPlanes", on);
+}
+
+void TransformGizmo::SetRestoreAxis(int on)
+{
+    m_restoreAxis = on;
+    WritePreference("TransformGizmoRestoreAxis", on);
+}
+
+// ---- start-up, shutdown and the subsystem's calls ----
+
+void TransformGizmo::Init()
+{
+    for (int i = 0; i < kTransformCursorCount; ++i)
+        s_transformCursors[i] = getResMgr()->getCursor(kTransformCursorIds[i]);
+    AddSceneDisplayCallback(1, this);
+    AddSceneDisplayCallback(1, &s_worldAxisTripod);
+    RegisterHomeGridDisplay();
+    ConnectToSelection();
+}
+
+void TransformGizmo::Shutdown()
+{
+    Disconnect();
+    DeleteSelectionSets();
+}
+
+void TransformGizmo::Refresh()
+{
+    GizmoRebuild();
+    RedrawViews(Now(), kRedrawKindInteractive);
+}
+
+void TransformGizmo::RefreshIfShown()
+{
+    if (GetTransformGizmoPref())
+        Refresh();
+}
+
+HCURSOR GetTransformCursor(int id)
+{
+    for (int i = 0; i < kTransformCursorCount; ++i)
+        if (kTransformCursorIds[i] == id)
+            return s_transformCursors[i];
+    return nullptr;
 }

@@ -28,6 +28,8 @@
 #include <vector>
 
 class INode;
+class IPoint2;
+class ViewExp;
 class Viewport;
 
 // One axis of a selected node; `key` is 0 at object level, else the id of
@@ -52,6 +54,8 @@ constexpr int kGizmoCandidates = 7;
 
 constexpr int kGizmoDefaultSize = 40;
 constexpr int kGizmoPanelSlots = 4;
+constexpr int kGizmoMaxSize = 100;
+constexpr int kGizmoMinSize = 1;
 
 class TransformGizmo : public SceneDisplayCallback, public ReferenceMaker {
   public:
@@ -80,6 +84,51 @@ class TransformGizmo : public SceneDisplayCallback, public ReferenceMaker {
     const std::vector<std::vector<TransformAxisEntry>>& NodeAxes() const { return m_nodeAxes; }
     bool IsShown() const { return m_shown != 0; }
 
+    // ---- display ----
+    int CallbackDisplay(TimeValue t, ViewExp* vpt, int flags) override;
+    void CallbackGetRect(TimeValue t, ViewExp* vpt, RECT* rect) override;
+    int CallbackIsForeground() override { return m_alwaysSet; }
+    void Draw(Viewport& vp);
+    void GetScreenRect(Viewport& vp, RECT& rect);
+    // The part bits handed to the tripod drawer for the current mode,
+    // constraint and highlight.
+    DWORD DisplayFlags();
+    int GetHighlight() const { return m_highlight; }
+    // Hidden by the user: nothing drawn, nothing hit.
+    void SetHidden(int hidden) { m_hidden = hidden; }
+
+    // ---- handles ----
+    BOOL HitTestAxes(IPoint2* point, Viewport* vp, int flags);
+    void SetHighlightAxis(int on, int axis);
+    // A press on handle 1-6: object snaps off for the drag and the
+    // handle's constraint set, or pushed when the constraint comes back
+    // after the drag.
+    void PressHandle(int winner);
+    void RestoreSnapState();
+
+    // ---- start-up, shutdown and refresh ----
+    // Registers the gizmo, the world axis tripod and the home grid with the
+    // scene, loads the transform cursors and connects to the selection.
+    void Init();
+    // Drops the gizmo's references, then has the selection code delete its
+    // two selection objects.
+    void Shutdown();
+    // Rebuilds and redraws (always, or only while the gizmo style is on).
+    void Refresh();
+    void RefreshIfShown();
+
+    // ---- preferences ("Performance" section of the ini file) ----
+    void SetSize(int size);
+    void SetCentreHandle(int on);
+    void SetLabels(int on);
+    void SetPlaneHandles(int on);
+    void SetRestoreAxis(int on);
+    int GetSize() const { return m_size; }
+    int GetCentreHandle() const { return m_centreHandle; }
+    int GetLabels() const { return m_labels; }
+    int GetPlaneHandles() const { return m_planeHandles; }
+    int GetRestoreAxis() const { return m_restoreAxis; }
+
     // ---- references: the selection and the selected nodes ----
     int NumRefs() override;
     RefTargetHandle GetReference(int i) override;
@@ -99,6 +148,9 @@ class TransformGizmo : public SceneDisplayCallback, public ReferenceMaker {
     void ResetForTest();
 
   private:
+    // Calls `draw` with every axis the display shows: the common axis, or
+    // every entry of every node that does not move with a selected ancestor.
+    template <typename DrawAxis> void ForEachShownAxis(DrawAxis draw);
     int SelectionCount() const;
     void BuildNodeTable(int node, std::vector<TransformAxisEntry>& table);
     void DamageLastRects();
@@ -118,9 +170,29 @@ class TransformGizmo : public SceneDisplayCallback, public ReferenceMaker {
     RefTargetHandle m_selection = nullptr;
     // Whether the coordinate system followed the view at the last refresh.
     bool m_wasViewDependent = false;
+    int m_gizmoStyle = 0;
+    int m_highlight = kGizmoNone;
+    // The snap manager's state and the snap button's, saved by a press.
+    int m_savedSnapActive = 0;
+    int m_savedSnapButton = 0;
+    bool m_pressSavedSnap = false;
+    bool m_pressPushedAxis = false;
+    int m_restoreAxis = 0;
+    int m_centreHandle = 0;
+    int m_labels = 1;
+    int m_planeHandles = 1;
+    int m_size = kGizmoDefaultSize;
 
     friend class TransformGizmoTestAccess;
 };
 
 // The program's one gizmo.
 TransformGizmo& GetTransformGizmo();
+
+// The winner of a hit test over the seven candidates (0 the centre handle,
+// 1-6 as the highlight numbers): the hit one nearest to the point, the
+// lower number on equal distances; -1 when none was hit.
+int GizmoPickWinner(const bool hit[kGizmoCandidates], const float distance[kGizmoCandidates]);
+
+// The transform cursor of a resource id (null when not loaded).
+HCURSOR GetTransformCursor(int id);

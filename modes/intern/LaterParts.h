@@ -6,3 +6,14 @@
 
 void FillModeStackWindow();
 void UpdateTransformTypeIn();
+
+#include <tessal/Matrix3.h>
+
+#include <windows.h>
+
+class Viewport;
+
+// The axis tripod drawer and its screen rectangle (the scene model's);
+// until they exist nothing is drawn and the rectangle is empty.
+void DrawGizmoTripod(Viewport* vp, const Matrix3& tm, DWORD flags, float size);
+void GizmoTripodRect(Viewport* vp, const Matrix3& tm, float size, RECT& rect);

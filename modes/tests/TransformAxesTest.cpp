@@ -46,7 +46,7 @@ class SelectionDouble : public SelectServices {
         EXPECT_TRUE(i >= 0 && i < static_cast<int>(nodes.size())) << "asked for node " << i;
         return i >= 0 && i < static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(i)] : nullptr;
     }
-    Point3 GetSelectionCenter(TimeValue, Viewport*, Point3& centre, int) override
+    Point3 GetSelectionCenter(TimeValue, ViewExp*, Point3& centre, int) override
     {
         centre = Point3(0.0f, 0.0f, 0.0f);
         for (INode* node : nodes) {

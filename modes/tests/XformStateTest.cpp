@@ -56,11 +56,13 @@ class ViewportDouble : public ViewportServices {
 class SelectionTarget : public ReferenceTarget {
   public:
     SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
+    // Owned by the test, never deleted by its last dependent leaving.
+    void MaybeAutoDelete() override {}
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
     void SetCount(int n)
     {
         count = n;
-        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_TARGET_SELECTIONCHANGE);
     }
     int count = 0;
 };
