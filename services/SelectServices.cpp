@@ -377,9 +377,9 @@ void DeleteSelectionSets()
 
 // ---- transform gizmo: the selection's centre and ancestry ----
 
-Point3 GetSelectionCenter(TimeValue t, Viewport* vp, Point3& centre, int worldFlag)
+Point3 GetSelectionCenter(TimeValue t, ViewExp* vpt, Point3& centre, int worldFlag)
 {
-    return GetSelectServices().GetSelectionCenter(t, vp, centre, worldFlag);
+    return GetSelectServices().GetSelectionCenter(t, vpt, centre, worldFlag);
 }
 
 BOOL IsAncestorSelected(NodeSelection* selection, INode* node)

@@ -17,7 +17,7 @@
 class DragAndDropHandler;
 class HitByNameDlgCallback;
 class INode;
-class Viewport;
+class ViewExp;
 class INodeTab;
 class NodeSelection;
 class ReferenceTarget;
@@ -297,7 +297,7 @@ class SelectServices {
     // ---- transform gizmo: the selection's centre and ancestry ----
     // With world flag 0 the mean of the selected nodes' box centres in the
     // viewport, else the centre of the union of their world boxes.
-    virtual Point3 GetSelectionCenter(TimeValue, Viewport*, Point3& centre, int /*worldFlag*/)
+    virtual Point3 GetSelectionCenter(TimeValue, ViewExp*, Point3& centre, int /*worldFlag*/)
     {
         NEUTRAL_ANSWER();
         centre = Point3(0.0f, 0.0f, 0.0f);
@@ -429,5 +429,5 @@ ReferenceTarget* GetSelectionSetTarget();
 void DeleteSelectionSets();
 
 // ---- transform gizmo: the selection's centre and ancestry ----
-Point3 GetSelectionCenter(TimeValue t, Viewport* vp, Point3& centre, int worldFlag);
+Point3 GetSelectionCenter(TimeValue t, ViewExp* vpt, Point3& centre, int worldFlag);
 BOOL IsAncestorSelected(NodeSelection* selection, INode* node);
