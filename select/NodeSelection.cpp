@@ -365,7 +365,7 @@ Point3 GetSelectionCenter(TimeValue t, ViewExp* vpt, Point3& center, int worldFl
         for (int i = 0; i < sel.m_nodes.Count(); ++i) {
             INode* node = sel.m_nodes[i];
             const ObjectState& os = node->EvalWorldState(t);
-            if (!os.obj)
+            if (!os.obj || os.obj->LeaveOutOfCenters())
                 continue;
             Matrix3 tm = node->GetObjTMAfterWSM(t);
             Box3 nodeBox;
@@ -381,6 +381,9 @@ Point3 GetSelectionCenter(TimeValue t, ViewExp* vpt, Point3& center, int worldFl
     for (int i = 0; i < sel.m_nodes.Count(); ++i) {
         INode* node = sel.m_nodes[i];
         if (node->IsLookatTarget() && sel.IndexOf(node->GetLookatOwner()) >= 0)
+            continue;
+        const ObjectState& os = node->EvalWorldState(t);
+        if (os.obj && os.obj->LeaveOutOfCenters())
             continue;
         Box3 box;
         node->GetNodeWorldBox(t, box, vpt);

@@ -226,6 +226,29 @@ TEST_F(NodeSelectionTest, PromptCountsACameraWithItsTargetOnce)
     EXPECT_EQ("2 Objects Selected", status.selectionText);
 }
 
+TEST_F(NodeSelectionTest, WorldBoxAndCentreCoverTheSelectedObjects)
+{
+    Node* left = NewTestNode("left", nullptr, false);
+    Node* right = NewTestNode("right", nullptr, false);
+    for (Node* node : {left, right})
+        node->ReplaceReference(NODE_REF_OBJECT, new seltest::PlacedBoxObject);
+    Matrix3 tm;
+    tm.SetTrans(Point3(10.0f, 0.0f, 0.0f));
+    right->SetWorldTransform(0, tm);
+
+    Box3 box;
+    EXPECT_EQ(0, Selection::GetSelectionWorldBox(0, box));
+    EXPECT_TRUE(box.IsEmpty());
+    Tab<INode*> both = TabOf({left, right});
+    Selection::SelectNodes(both, 0, 0, 0, 1);
+    EXPECT_EQ(2, Selection::GetSelectionWorldBox(0, box));
+    EXPECT_FLOAT_EQ(-1.0f, box.pmin.x);
+    EXPECT_FLOAT_EQ(11.0f, box.pmax.x);
+    Point3 centre;
+    Selection::GetSelectionCenter(0, nullptr, centre, 1);
+    EXPECT_FLOAT_EQ(5.0f, centre.x);
+}
+
 class FakeScene : public SceneEnumerator {
   public:
     int EnumTree(ITreeEnumProc*) override { return 0; }
