@@ -133,3 +133,40 @@ void ResetMtlEditorObject(ReferenceTarget* editor)
 {
     GetMtlEditorServices().ResetMtlEditorObject(editor);
 }
+
+// ---- application interface: the editor's slots and default names ----
+
+void MtlEditorPutMtlToSlot(int slot, MtlBase* mtl)
+{
+    GetMtlEditorServices().MtlEditorPutMtlToSlot(slot, mtl);
+}
+
+MtlBase* MtlEditorGetSlotMtl(int slot)
+{
+    return GetMtlEditorServices().MtlEditorGetSlotMtl(slot);
+}
+
+int MtlEditorGetActiveSlot()
+{
+    return GetMtlEditorServices().MtlEditorGetActiveSlot();
+}
+
+void MtlEditorSetActiveSlot(int slot)
+{
+    GetMtlEditorServices().MtlEditorSetActiveSlot(slot);
+}
+
+void MtlEditorSuspend()
+{
+    GetMtlEditorServices().MtlEditorSuspend();
+}
+
+void MtlEditorResume()
+{
+    GetMtlEditorServices().MtlEditorResume();
+}
+
+void MtlEditorUpdateBrackets()
+{
+    GetMtlEditorServices().MtlEditorUpdateBrackets();
+}

@@ -15,6 +15,7 @@ class ReferenceTarget;
 
 class INode;
 class Mtl;
+class MtlBase;
 class MtlLib;
 class Object;
 
@@ -108,6 +109,33 @@ class MtlEditorServices {
     // ---- scene reset ----
     // The File Reset of the scene's material editor object.
     virtual void ResetMtlEditorObject(ReferenceTarget* /*editor*/) { NEUTRAL_ANSWER(); }
+
+    // ---- application interface: the editor's slots and default names ----
+    // Puts a material or map into a sample slot (0-23).
+    virtual void MtlEditorPutMtlToSlot(int /*slot*/, MtlBase* /*mtl*/) { NEUTRAL_ANSWER(); }
+    // The top material of a slot; null for an empty slot or a bad index.
+    virtual MtlBase* MtlEditorGetSlotMtl(int /*slot*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual int MtlEditorGetActiveSlot()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Activates the slot when the editor is open, else only remembers it.
+    virtual void MtlEditorSetActiveSlot(int /*slot*/) { NEUTRAL_ANSWER(); }
+    // While suspended the editor ignores the changes of what it holds;
+    // resuming activates the active slot again.
+    virtual void MtlEditorSuspend() { NEUTRAL_ANSWER(); }
+    virtual void MtlEditorResume() { NEUTRAL_ANSWER(); }
+    // Default names for a plug-in's new material or map.  No free
+    // functions: the editor's own functions carry these names.
+    virtual void ZirodNameDefaultMtl(MtlBase* /*mtl*/) { NEUTRAL_ANSWER(); }
+    virtual void ZirodNameDefaultMap(MtlBase* /*map*/) { NEUTRAL_ANSWER(); }
+    // Redraws the corner marks of the slots used in the scene.
+    virtual void MtlEditorUpdateBrackets() { NEUTRAL_ANSWER(); }
 };
 
 inline MtlEditorServices& GetMtlEditorServices()
@@ -157,3 +185,12 @@ void RefreshSceneMaterials();
 
 // ---- scene reset ----
 void ResetMtlEditorObject(ReferenceTarget* editor);
+
+// ---- application interface: the editor's slots and default names ----
+void MtlEditorPutMtlToSlot(int slot, MtlBase* mtl);
+MtlBase* MtlEditorGetSlotMtl(int slot);
+int MtlEditorGetActiveSlot();
+void MtlEditorSetActiveSlot(int slot);
+void MtlEditorSuspend();
+void MtlEditorResume();
+void MtlEditorUpdateBrackets();
