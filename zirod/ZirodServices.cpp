@@ -51,6 +51,58 @@ void ZirodServices::MtlEditorEndLoad()
     GetTheMtlEditor()->MtlEditorClearLoadingFlag();
 }
 
+void ZirodServices::MtlEditorPutMtlToSlot(int slot, MtlBase* mtl)
+{
+    if (slot >= 0 && slot < kZirodSlots)
+        GetTheMtlEditor()->MtlEditorPutMtlToSlot(slot, mtl);
+}
+
+MtlBase* ZirodServices::MtlEditorGetSlotMtl(int slot)
+{
+    return slot >= 0 && slot < kZirodSlots ? GetTheMtlEditor()->MtlEditorGetSlotMtl(slot) : nullptr;
+}
+
+int ZirodServices::MtlEditorGetActiveSlot()
+{
+    return GetTheMtlEditor()->ActiveSlot();
+}
+
+void ZirodServices::MtlEditorSetActiveSlot(int slot)
+{
+    if (slot < 0 || slot >= kZirodSlots)
+        return;
+    MtlEditor* editor = GetTheMtlEditor();
+    if (editor->MtlEditorIsOpen())
+        editor->ZirodActivateSlot(slot, 0);
+    else
+        editor->SetActiveSlotIndex(slot);
+}
+
+void ZirodServices::MtlEditorSuspend()
+{
+    GetTheMtlEditor()->Suspend();
+}
+
+void ZirodServices::MtlEditorResume()
+{
+    GetTheMtlEditor()->Resume();
+}
+
+void ZirodServices::ZirodNameDefaultMtl(MtlBase* mtl)
+{
+    ::ZirodNameDefaultMtl(mtl);
+}
+
+void ZirodServices::ZirodNameDefaultMap(MtlBase* map)
+{
+    ::ZirodNameDefaultMap(map);
+}
+
+void ZirodServices::MtlEditorUpdateBrackets()
+{
+    GetTheMtlEditor()->MtlEditorUpdateBrackets();
+}
+
 void InstallMtlEditorSubsystem()
 {
     static ZirodServices s_services;

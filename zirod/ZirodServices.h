@@ -15,6 +15,15 @@ class ZirodServices : public MtlEditorServices {
     void ZirodSetTime(TimeValue t, int force) override;
     void MtlEditorBeginLoad() override;
     void MtlEditorEndLoad() override;
+    void MtlEditorPutMtlToSlot(int slot, MtlBase* mtl) override;
+    MtlBase* MtlEditorGetSlotMtl(int slot) override;
+    int MtlEditorGetActiveSlot() override;
+    void MtlEditorSetActiveSlot(int slot) override;
+    void MtlEditorSuspend() override;
+    void MtlEditorResume() override;
+    void ZirodNameDefaultMtl(MtlBase* mtl) override;
+    void ZirodNameDefaultMap(MtlBase* map) override;
+    void MtlEditorUpdateBrackets() override;
 };
 
 // Installs the editor's set (one for the program run).

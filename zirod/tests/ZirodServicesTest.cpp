@@ -1,0 +1,60 @@
+#include "ZirodTestSupport.h"
+
+#include <zirod/ZirodServices.h>
+
+#include <lexari/ResourceManager.h>
+#include <orvane/builtin/Mtl.h>
+
+#include <string>
+
+namespace {
+
+class ZirodServicesTest : public ZirodTest {
+  protected:
+    void SetUp() override
+    {
+        ZirodTest::SetUp();
+        InstallMtlEditorSubsystem();
+    }
+    void TearDown() override
+    {
+        InstallMtlEditorServices(nullptr);
+        ZirodTest::TearDown();
+    }
+};
+
+TEST_F(ZirodServicesTest, TheSetAnswersWithTheOneEditor)
+{
+    EXPECT_EQ(static_cast<ReferenceTarget*>(m_editor), GetMtlEditor());
+    EXPECT_EQ(GetTheMtlEditorClassDesc(), GetMtlEditorClassDesc());
+    EXPECT_EQ(m_editor->MtlEditorGetSlotMtl(2), ::MtlEditorGetSlotMtl(2));
+    EXPECT_EQ(nullptr, ::MtlEditorGetSlotMtl(24));
+    EXPECT_EQ(nullptr, GetMtlEditorWindow());
+
+    m_editor->MtlEditorGetSlotMtl(0)->SetName("Brick");
+    ::MtlEditorReset(1);
+    EXPECT_EQ("Mtl #1", std::string(m_editor->MtlEditorGetSlotMtl(0)->GetName()));
+
+    Mtl* unnamed = NewDefaultStdMat();
+    NameUnnamedMtls(unnamed);
+    // The reset's 24 names used up the plain ones.
+    EXPECT_EQ(std::string(getResMgr()->getString(10223)) + " #1", std::string(unnamed->GetName()));
+    unnamed->DeleteThis();
+}
+
+TEST_F(ZirodServicesTest, SettingTheActiveSlotActivatesItOnlyWhileTheEditorIsOpen)
+{
+    ::MtlEditorSetActiveSlot(6);
+    EXPECT_EQ(6, MtlEditorGetActiveSlot());
+    EXPECT_EQ(m_editor->MtlEditorGetSlotMtl(0), m_editor->EditedMtl());
+
+    OpenPlainEditorWindow();
+    EXPECT_EQ(m_window, GetMtlEditorWindow());
+    ::MtlEditorSetActiveSlot(8);
+    EXPECT_EQ(8, MtlEditorGetActiveSlot());
+    EXPECT_EQ(m_editor->MtlEditorGetSlotMtl(8), m_editor->EditedMtl());
+    ::MtlEditorSetActiveSlot(24);
+    EXPECT_EQ(8, MtlEditorGetActiveSlot());
+}
+
+} // namespace
