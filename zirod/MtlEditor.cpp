@@ -51,6 +51,9 @@ constexpr BYTE kDefaultColors[kZirodSlots][3] = {
     {49, 143, 98},  {0, 111, 49},   {252, 91, 125}, {92, 92, 92},   {114, 49, 72}, {124, 156, 250}};
 constexpr float kAmbientShare = 0.33333f;
 
+// The views' redraw mode after a material change.
+constexpr int kRedrawAfterMaterialChange = 8;
+
 // Sent with 259 when a reference of a slot material changed.
 constexpr RefMessage kRefMsgRefChanged = 260;
 
@@ -940,6 +943,7 @@ RefResult MtlEditor::NotifyRefChanged(Interval, RefTargetHandle target, PartID& 
     case REFMSG_DISPLAY_MATERIAL_CHANGE:
         ZirodSwitchOffViewportMapOf(partID);
         NotifyEdited(REFMSG_SUBANIM_STRUCTURE_CHANGED);
+        RedrawViews(m_currentTime, kRedrawAfterMaterialChange);
         return REF_SUCCEED;
     default:
         return REF_SUCCEED;
