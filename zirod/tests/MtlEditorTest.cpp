@@ -242,6 +242,51 @@ TEST_F(ZirodEditorTest, ASubLinkChangeDropsThePathsThatRunThroughIt)
     EXPECT_TRUE(m_editor->Slot(2).navPath.empty());
 }
 
+TEST_F(ZirodEditorTest, DetachingGivesSceneUsedSlotsTheirOwnCopy)
+{
+    MtlBase* used = m_editor->MtlEditorGetSlotMtl(2);
+    MtlBase* unused = m_editor->MtlEditorGetSlotMtl(3);
+    used->SetAFlag(A_LOCK_TARGET); // the scene's hold on it
+    m_editor->Slot(2).sceneMark = 1;
+    m_editor->MtlEditorDetachAllSlots();
+
+    MtlBase* copy = m_editor->MtlEditorGetSlotMtl(2);
+    EXPECT_NE(used, copy);
+    EXPECT_EQ(std::string(used->GetName()), std::string(copy->GetName()));
+    EXPECT_EQ(0, m_editor->Slot(2).sceneMark);
+    EXPECT_EQ(unused, m_editor->MtlEditorGetSlotMtl(3));
+    used->ClearAFlag(A_LOCK_TARGET);
+    used->CheckAutoDeleteFromCore();
+}
+
+TEST_F(ZirodEditorTest, APathThatNoLongerFitsIsDroppedAndTheSlotShowsItsTop)
+{
+    Mtl* multi = NewDefaultMultiMtl(2);
+    Mtl* sub = NewDefaultStdMat();
+    multi->SetSubMtl(1, sub);
+    m_editor->ReplaceReference(1, multi);
+    ZirodPathPush(m_editor->Slot(0).navPath, 1, sub);
+    m_editor->ZirodSetEditedMtl(sub, 1, 0, 1);
+
+    EXPECT_TRUE(m_editor->ZirodValidatePath(0));
+    EXPECT_EQ(sub, m_editor->ZirodCurrentSlotMtl(0));
+    // Below a multi-material the slot shows the sub-material being edited,
+    // unless that option is off.
+    EXPECT_EQ(sub, m_editor->ZirodShownMtl(0));
+    m_editor->Options().simpleMultiMtlDisplay = 0;
+    EXPECT_EQ(multi, m_editor->ZirodShownMtl(0));
+    m_editor->Slot(0).showEndResult = 0;
+    EXPECT_EQ(sub, m_editor->ZirodShownMtl(0));
+
+    sub->SetAFlag(A_LOCK_TARGET);
+    multi->SetSubMtl(1, nullptr);
+    EXPECT_FALSE(m_editor->ZirodValidatePath(0));
+    EXPECT_TRUE(m_editor->Slot(0).navPath.empty());
+    EXPECT_EQ(multi, m_editor->ZirodCurrentSlotMtl(0));
+    sub->ClearAFlag(A_LOCK_TARGET);
+    sub->CheckAutoDeleteFromCore();
+}
+
 class ZirodDialogTest : public ZirodTest {
   protected:
     void SetUp() override
