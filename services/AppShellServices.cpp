@@ -302,3 +302,20 @@ BOOL GetConstantAxisRestrictionPref()
 {
     return GetAppShellServices().GetConstantAxisRestrictionPref();
 }
+
+// ---- system log and render environment ----
+
+void AppLogEntry(DWORD type, BOOL showBox, const char* title, const char* text)
+{
+    GetAppShellServices().AppLogEntry(type, showBox, title, text);
+}
+
+BOOL IsAppLoadingStartupScene()
+{
+    return GetAppShellServices().IsAppLoadingStartupScene();
+}
+
+void RefreshSceneEffectList()
+{
+    GetAppShellServices().RefreshSceneEffectList();
+}

@@ -303,6 +303,23 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+
+    // ---- system log and render environment ----
+    // Writes one entry to the system log: type 1 error, 2 warning, 4
+    // information; `showBox` also shows it over the main window.  Every
+    // log entry of the subsystems goes through here, so tests read it.
+    virtual void AppLogEntry(DWORD /*type*/, BOOL /*showBox*/, const char* /*title*/, const char* /*text*/)
+    {
+        NEUTRAL_ANSWER();
+    }
+    // True while the start-up scene file is being loaded.
+    virtual BOOL IsAppLoadingStartupScene()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Refills the open effect-picking dialog's list; nothing when it is closed.
+    virtual void RefreshSceneEffectList() { NEUTRAL_ANSWER(); }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -404,3 +421,8 @@ void CallAppSelectionHook();
 
 // ---- transform state: preferences ----
 BOOL GetConstantAxisRestrictionPref();
+
+// ---- system log and render environment ----
+void AppLogEntry(DWORD type, BOOL showBox, const char* title, const char* text);
+BOOL IsAppLoadingStartupScene();
+void RefreshSceneEffectList();

@@ -167,3 +167,8 @@ void ResetRenderEnvironment(ReferenceTarget* environment)
 {
     GetRenderServices().ResetRenderEnvironment(environment);
 }
+
+void ResetEnvironmentAndEffects()
+{
+    GetRenderServices().ResetEnvironmentAndEffects();
+}

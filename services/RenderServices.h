@@ -136,6 +136,9 @@ class RenderServices {
     virtual void FreeRenderFrameBuffer() { NEUTRAL_ANSWER(); }
     // The File Reset of the scene's render environment object.
     virtual void ResetRenderEnvironment(ReferenceTarget* /*environment*/) { NEUTRAL_ANSWER(); }
+    // The render part of a new scene, a reset and a load: the scene's render
+    // environment and render effects to their defaults.
+    virtual void ResetEnvironmentAndEffects() { NEUTRAL_ANSWER(); }
 };
 
 inline RenderServices& GetRenderServices()
@@ -200,3 +203,4 @@ void ResetCurrentRenderSettings();
 void ResetPreviewSettings();
 void FreeRenderFrameBuffer();
 void ResetRenderEnvironment(ReferenceTarget* environment);
+void ResetEnvironmentAndEffects();
