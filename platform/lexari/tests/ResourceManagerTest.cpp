@@ -145,6 +145,21 @@ TEST(LexariResources, RenderStringsArePresentAndFormatNamesDistinct)
     }
     for (int id : {10181, 10182, 10401, 10409, 30288, 30289, 30332, 30767, 30768, 30769})
         EXPECT_STRNE("", getResMgr()->getString(id)) << id;
+    // The render environment's track names are shown side by side; its
+    // gamma texts go to the log or a question.
+    const int environmentNames[] = {30366, 30367, 30292, 10241, 10242, 65001, 65002};
+    seen.clear();
+    for (int id : environmentNames) {
+        const std::string text = getResMgr()->getString(id);
+        EXPECT_FALSE(text.empty()) << id;
+        EXPECT_EQ(seen.end(), std::find(seen.begin(), seen.end(), text)) << id;
+        seen.push_back(text);
+    }
+    for (int id : {10286, 10288, 10289, 10290}) {
+        const std::string text = getResMgr()->getString(id);
+        EXPECT_FALSE(text.empty()) << id;
+        EXPECT_EQ(std::string::npos, text.find('%')) << id << ": shown as it stands";
+    }
 }
 
 TEST(LexariResources, MaterialEditorTexts)
