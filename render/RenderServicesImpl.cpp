@@ -1,7 +1,10 @@
 #include <render/RenderServicesImpl.h>
 
 #include <render/RenderDialog.h>
+#include <render/RenderEnvironment.h>
 #include <render/RenderGlobals.h>
+
+#include <orvane/ClassDesc.h>
 
 namespace {
 
@@ -22,6 +25,44 @@ RenderOutputSettings RenderServicesImpl::GetCurrentRenderSettings()
     output.height = settings.m_height;
     output.pixelAspect = settings.m_pixelAspect;
     return output;
+}
+
+// ---- environment ----
+
+ReferenceTarget* RenderServicesImpl::NewRenderEnvironment()
+{
+    return new RenderEnvironment();
+}
+
+ClassDesc* RenderServicesImpl::GetRenderEnvironmentClassDesc()
+{
+    return GetRenderEnvironmentClass();
+}
+
+void RenderServicesImpl::ShowEnvironmentDialog(HWND)
+{
+    // The program has no environment dialog: the command does nothing.
+}
+
+void RenderServicesImpl::ResetRenderEnvironmentForLoad()
+{
+    ResetEnvironmentAndEffects();
+}
+
+void RenderServicesImpl::ResetRenderEnvironment(ReferenceTarget* environment)
+{
+    // Anything but an environment (a damaged scene's reference) is left.
+    if (environment && environment->ClassID() == GetRenderEnvironmentClass()->ClassID())
+        static_cast<RenderEnvironment*>(environment)->ResetToDefaults();
+}
+
+void RenderServicesImpl::ResetEnvironmentAndEffects()
+{
+    // FIXME: the plug-in selector panel, the render effects list and the
+    // render session's statistics are not built; each is reset here once
+    // it exists.
+    if (RenderEnvironment* environment = GetSceneRenderEnvironment())
+        environment->ResetToDefaults();
 }
 
 IOResult RenderServicesImpl::SaveRenderGlobals(ISave* isave)

@@ -9,6 +9,14 @@ class RenderServicesImpl : public RenderServices {
     // ---- render environment ----
     void SetCurrentRenderMode(int mode) override;
 
+    // ---- environment ----
+    ReferenceTarget* NewRenderEnvironment() override;
+    ClassDesc* GetRenderEnvironmentClassDesc() override;
+    void ShowEnvironmentDialog(HWND owner) override;
+    void ResetRenderEnvironmentForLoad() override;
+    void ResetRenderEnvironment(ReferenceTarget* environment) override;
+    void ResetEnvironmentAndEffects() override;
+
     // ---- render settings ----
     RenderOutputSettings GetCurrentRenderSettings() override;
 

@@ -1,0 +1,77 @@
+// Test helpers for the render environment: an environment that frees
+// itself as the scene would, and plug-in doubles that count what the
+// environment asks of them.
+#pragma once
+
+#include <render/RenderEnvironment.h>
+
+#include <orvane/builtin/Shade.h>
+#include <orvane/ids.h>
+
+#include <memory>
+
+namespace rendertest {
+
+// Drops the environment's references (its controllers and plug-ins go with
+// them) and deletes it.
+struct EnvironmentDeleter {
+    void operator()(RenderEnvironment* env) const
+    {
+        env->DeleteAllRefsFromMe();
+        env->DeleteThis();
+    }
+};
+using EnvironmentPtr = std::unique_ptr<RenderEnvironment, EnvironmentDeleter>;
+
+inline EnvironmentPtr NewEnvironment()
+{
+    return EnvironmentPtr(new RenderEnvironment());
+}
+
+constexpr SClass_ID kAtmosphericSuperClass = 0x1010;
+
+class FakeRenderer : public Renderer {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x7E5710A2, 1); }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void DeleteThis() override { delete this; }
+};
+
+// Scales the colour by its factor along every ray it shades.
+class FakeAtmospheric : public Atmospheric {
+  public:
+    explicit FakeAtmospheric(float factor = 1.0f) : m_factor(factor) {}
+    SClass_ID SuperClassID() override { return kAtmosphericSuperClass; }
+    Class_ID ClassID() override { return Class_ID(0x7E5710A1, 1); }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void DeleteThis() override { delete this; }
+    void Shade(ShadeContext&, const Point3&, const Point3&, Color& color, Color&, BOOL) override
+    {
+        ++shades;
+        color = color * m_factor;
+    }
+    void Update(TimeValue, Interval&) override { ++updates; }
+
+    int shades = 0;
+    int updates = 0;
+
+  private:
+    float m_factor;
+};
+
+class FakeExposure : public ExposureControl {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x7E5710A3, 1); }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void DeleteThis() override { delete this; }
+};
+
+class FakeRadiosity : public RadiosityEffect {
+  public:
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void DeleteThis() override { delete this; }
+};
+
+class PlainShadeContext : public ShadeContext {};
+
+} // namespace rendertest
