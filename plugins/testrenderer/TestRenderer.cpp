@@ -1,0 +1,140 @@
+// The test renderer plug-in library (see TestRenderer.h).  Its class list
+// resource (TestRenderer.rc) lists the same class.
+#include "TestRenderer.h"
+
+#include <orvane/ClassDesc.h>
+#include <orvane/TimeUnits.h>
+#include <orvane/ids.h>
+#include <orvane/plugin.h>
+
+#include <algorithm>
+
+namespace {
+
+const Class_ID kTestRendererClass(1, 0);
+
+TestRendererControl g_control;
+
+// What the renderer answers for the render elements interface: any
+// non-null pointer will do, the session only tests it.
+int g_elementsInterface;
+
+class TestRenderer : public Renderer {
+  public:
+    Class_ID ClassID() override { return kTestRendererClass; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void DeleteThis() override { delete this; }
+    void* GetInterface(ULONG id) override
+    {
+        if (id == kRenderElementsInterfaceId)
+            return g_control.answerElementsInterface ? &g_elementsInterface : nullptr;
+        return Renderer::GetInterface(id);
+    }
+    BOOL GetDisplayElements() override { return g_control.displayElements; }
+
+    int Open(INode* scene, INode* viewNode, ViewParams* viewParams, RendParams& record, HWND window, DefaultLight*,
+             int lightCount) override
+    {
+        g_control.opens.push_back(TestRendererOpen{scene, viewNode, viewParams, &record, record, window, lightCount});
+        return g_control.failOpen ? 0 : 1;
+    }
+
+    int Render(TimeValue time, Bitmap* bitmap, FrameRendParams& params, HWND, RendProgressCallback* progress,
+               ViewParams*) override
+    {
+        const int ticks = std::max(1, GetTicksPerFrame());
+        const int frame = time / ticks;
+        TestRendererFrame record{time, frame, params, bitmap ? bitmap->Width() : 0, bitmap ? bitmap->Height() : 0,
+                                 false};
+        if (!bitmap) {
+            g_control.frames.push_back(record);
+            return 0;
+        }
+        const int width = bitmap->Width();
+        const int height = bitmap->Height();
+        int x0 = 0, x1 = width - 1, y0 = 0, y1 = height - 1;
+        if (params.rendType == RENDTYPE_REGION) {
+            x0 = std::max(x0, params.regxmin);
+            x1 = std::min(x1, params.regxmax);
+            y0 = std::max(y0, params.regymin);
+            y1 = std::min(y1, params.regymax);
+        }
+        std::vector<BMM_Color_64> line(static_cast<size_t>(std::max(0, x1 - x0 + 1)));
+        for (int y = 0; y < height; ++y) {
+            if (y >= y0 && y <= y1 && !line.empty()) {
+                for (int x = x0; x <= x1; ++x)
+                    line[static_cast<size_t>(x - x0)] = TestRendererPixel(x, y, width, height, frame);
+                bitmap->PutPixels(x0, y, static_cast<int>(line.size()), line.data());
+            }
+            if (g_control.rowHook)
+                g_control.rowHook(frame, y);
+            if (progress) {
+                ++g_control.progressCalls;
+                if (progress->Progress(y + 1, height) == RENDPROG_ABORT) {
+                    g_control.frames.push_back(record);
+                    return 0;
+                }
+            }
+        }
+        record.completed = true;
+        g_control.frames.push_back(record);
+        return g_control.failRender ? 0 : 1;
+    }
+
+    void Close(HWND) override { ++g_control.closes; }
+
+  protected:
+    ~TestRenderer() override = default;
+};
+
+class TestRendererDesc : public ClassDesc {
+  public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<Renderer*>(new TestRenderer); }
+    const char* ClassName() override { return kTestRendererClassName; }
+    SClass_ID SuperClassID() override { return RENDERER_CLASS_ID; }
+    Class_ID ClassID() override { return kTestRendererClass; }
+    const char* Category() override { return ""; }
+};
+
+TestRendererDesc g_desc;
+
+} // namespace
+
+extern "C" {
+
+TESTRENDERER_API TestRendererControl* __cdecl TestRendererGetControl()
+{
+    return &g_control;
+}
+
+TESTRENDERER_API void __cdecl TestRendererReset()
+{
+    g_control = TestRendererControl();
+}
+
+TESTRENDERER_API Renderer* __cdecl TestRendererCreate()
+{
+    return static_cast<Renderer*>(g_desc.Create(FALSE));
+}
+
+__declspec(dllexport) const char* __cdecl orv_plugin_description()
+{
+    return "Lumo test renderer";
+}
+
+__declspec(dllexport) int __cdecl orv_plugin_class_count()
+{
+    return 1;
+}
+
+__declspec(dllexport) ClassDesc* __cdecl orv_plugin_class(int i)
+{
+    return i == 0 ? &g_desc : nullptr;
+}
+
+__declspec(dllexport) unsigned long __cdecl orv_plugin_api_version()
+{
+    return ORVANE_PLUGIN_API_VERSION;
+}
+}

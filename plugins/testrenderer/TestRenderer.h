@@ -1,0 +1,87 @@
+// The test renderer: a renderer plug-in (super class 0xF00, class (1, 0), so
+// the default renderer) whose picture the tests can compute.  Each pixel of
+// a frame is
+//   red   = x * 65535 / (width - 1)
+//   green = y * 65535 / (height - 1)
+//   blue  = (frame mod 16) * 4096
+//   alpha = 65535
+// (16-bit channels, integer division; a side of 1 gives 0).  A region
+// render draws only inside the frame parameters' region and leaves the rest
+// of the bitmap as it was.  The renderer reports progress once per row and
+// stops when the callback answers 0.
+//
+// Tests link the library and reach its knobs and its record of what it was
+// given through TestRendererGetControl.
+#pragma once
+
+#include <orvane/services/Render.h>
+#include <pixmor/Bitmap.h>
+
+#include <windows.h>
+
+#include <vector>
+
+#ifdef TESTRENDERER_BUILD
+#define TESTRENDERER_API __declspec(dllexport)
+#else
+#define TESTRENDERER_API __declspec(dllimport)
+#endif
+
+constexpr const char* kTestRendererLibrary = "TestRenderer.dlo";
+constexpr const char* kTestRendererClassName = "Test Renderer";
+// The interface a renderer answers when it fills render elements.
+constexpr ULONG kRenderElementsInterfaceId = 0xCAFEFACE;
+constexpr int kTestRendererBlueStep = 4096;
+constexpr int kTestRendererBlueCycle = 16;
+
+struct TestRendererOpen {
+    INode* scene;
+    INode* viewNode;
+    ViewParams* viewParams;
+    const RendParams* record; // the record as handed over (the caller's)
+    RendParams received;      // its fields at the open
+    HWND window;
+    int lightCount;
+};
+
+struct TestRendererFrame {
+    TimeValue time;
+    int frame; // time / ticks per frame
+    FrameRendParams params;
+    int width, height; // of the bitmap drawn into
+    bool completed;    // false when the progress callback stopped it
+};
+
+struct TestRendererControl {
+    // ---- knobs ----
+    bool failOpen = false;
+    bool failRender = false;              // Render answers 0 after drawing
+    bool answerElementsInterface = false; // non-null for 0xCAFEFACE
+    BOOL displayElements = TRUE;          // the element-display answer
+    // Called before the progress report of each row (frame number, row):
+    // tests post their keys and messages here.
+    void (*rowHook)(int frame, int row) = nullptr;
+
+    // ---- what the renderers were given ----
+    std::vector<TestRendererOpen> opens;
+    std::vector<TestRendererFrame> frames;
+    int closes = 0;
+    int progressCalls = 0;
+};
+
+extern "C" {
+// The one control of the library; TestRendererReset puts every knob back
+// and forgets the record.
+TESTRENDERER_API TestRendererControl* __cdecl TestRendererGetControl();
+TESTRENDERER_API void __cdecl TestRendererReset();
+// A new renderer of the class, as the class directory would make it.
+TESTRENDERER_API Renderer* __cdecl TestRendererCreate();
+}
+
+// The picture's pixel at (x, y) of a width x height frame.
+inline BMM_Color_64 TestRendererPixel(int x, int y, int width, int height, int frame)
+{
+    const auto ramp = [](int i, int side) { return side > 1 ? static_cast<WORD>(i * 65535 / (side - 1)) : WORD(0); };
+    const int cycle = ((frame % kTestRendererBlueCycle) + kTestRendererBlueCycle) % kTestRendererBlueCycle;
+    return BMM_Color_64{ramp(x, width), ramp(y, height), static_cast<WORD>(cycle * kTestRendererBlueStep), 65535};
+}
