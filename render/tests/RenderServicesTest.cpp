@@ -1,8 +1,12 @@
 // render/'s service set as the rest of the program reaches it, and the
 // render globals through a real scene file's Config stream.
 #include <render/RenderDialog.h>
+#include <render/RenderEnvironment.h>
 #include <render/RenderGlobals.h>
 #include <render/RenderServicesImpl.h>
+#include <render/testing/EnvironmentFakes.h>
+
+#include <orvane/ClassDesc.h>
 
 #include <files/SceneLoader.h>
 #include <files/SceneSaver.h>
@@ -90,6 +94,29 @@ TEST_F(RenderServicesTest, SceneConfigKeepsTheGlobalsForABatchLoad)
     EXPECT_EQ(32, GetRenderGlobals().word12);
     EXPECT_EQ(1, GetRenderGlobals().word15);
     EXPECT_EQ(0, GetRenderGlobals().fieldOrder);
+}
+
+TEST_F(RenderServicesTest, TheScenesEnvironmentComesFromRenderAndResetsThroughTheSet)
+{
+    ReferenceTarget* made = NewRenderEnvironment();
+    ASSERT_NE(nullptr, made);
+    ClassDesc* cd = GetRenderEnvironmentClassDesc();
+    ASSERT_NE(nullptr, cd);
+    EXPECT_EQ(cd->ClassID(), made->ClassID()) << "the scene registers the class a load makes";
+    rendertest::EnvironmentPtr env(static_cast<RenderEnvironment*>(made));
+    env->AppendAtmospheric(new rendertest::FakeAtmospheric);
+    env->SetUseEnvironmentMap(TRUE);
+
+    auto* other = new rendertest::FakeAtmospheric;
+    ResetRenderEnvironment(other); // not an environment: left alone
+    ResetRenderEnvironment(nullptr);
+    other->DeleteThis();
+    EXPECT_EQ(1, env->NumAtmospherics());
+
+    ResetRenderEnvironment(env.get());
+    EXPECT_EQ(0, env->NumAtmospherics());
+    EXPECT_FALSE(env->GetUseEnvironmentMap());
+    ShowEnvironmentDialog(nullptr); // there is no such dialog: nothing happens
 }
 
 } // namespace
