@@ -179,6 +179,12 @@ TEST_F(RenderEnvironmentChunksTest, DamagedCountsAndIndicesLoseNothing)
         env->ReplaceReference(kEnvRefFirstAtmospheric, atmospheric);
         load.RunPostLoad();
         EXPECT_TRUE(atmospheric->TestAFlag(kEffectDisabledFlag)) << "indices beyond the list are ignored";
+
+        auto* stray = new FakeAtmospheric;
+        env->SetReference(kEnvRefFirstAtmospheric + 4, stray);
+        EXPECT_EQ(1, env->NumAtmospherics()) << "a reference beyond the list is not stored";
+        EXPECT_EQ(atmospheric, env->GetAtmospheric(0));
+        stray->DeleteThis();
     }
     {
         EnvironmentPtr env = NewEnvironment();
