@@ -269,6 +269,10 @@ void RenderEnvironment::SetReference(int i, RefTargetHandle target)
 {
     if (IsRendererRef(i)) {
         Renderer* renderer = dynamic_cast<Renderer*>(target);
+        // Nothing to clear: the state is not made for it (a scene going
+        // away at shutdown, after the state is freed).
+        if (!renderer && !m_renderers[i])
+            return;
         RenderDialog& dialog = GetRenderDialog();
         // Clear the dialog's slot only while it still holds what this
         // environment put there: another environment may own it by now.
@@ -628,7 +632,7 @@ ClassDesc* GetRenderEnvironmentClass()
     return &s_classDesc;
 }
 
-RenderEnvironment* GetSceneRenderEnvironment()
+RenderEnvironment* SceneRenderEnvironment()
 {
     Scene* scene = GetScene();
     ReferenceTarget* target = scene ? scene->refs[SCENE_REF_RENDER_ENVIRONMENT] : nullptr;

@@ -200,4 +200,4 @@ class RenderEnvironment : public Atmospheric {
 
 ClassDesc* GetRenderEnvironmentClass();
 // The scene's environment (its reference 4), or null.
-RenderEnvironment* GetSceneRenderEnvironment();
+RenderEnvironment* SceneRenderEnvironment();

@@ -61,7 +61,7 @@ void RenderServicesImpl::ResetEnvironmentAndEffects()
     // FIXME: the plug-in selector panel, the render effects list and the
     // render session's statistics are not built; each is reset here once
     // it exists.
-    if (RenderEnvironment* environment = GetSceneRenderEnvironment())
+    if (RenderEnvironment* environment = SceneRenderEnvironment())
         environment->ResetToDefaults();
 }
 
