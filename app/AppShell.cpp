@@ -8,6 +8,7 @@
 #include <app/SceneRedrawSwitch.h>
 #include <app/actions/ActionManager.h>
 #include <app/actions/MainUITable.h>
+#include <app/init/SystemLog.h>
 
 #include <services/AppShellServices.h>
 
@@ -52,6 +53,16 @@ class AppShell : public AppShellServices {
 
     // ---- selection lock ----
     void SetSelectionLockMenuState(BOOL locked) override { SetSelectionLockGreying(locked); }
+
+    // ---- system log and render environment ----
+    void AppLogEntry(DWORD type, BOOL showBox, const char* title, const char* text) override
+    {
+        if (SystemLog* log = GetSystemLog())
+            log->LogEntry(type, showBox, title, "%s", text ? text : "");
+    }
+    BOOL IsAppLoadingStartupScene() override { return IsLoadingStartupScene(); }
+    // The effects dialog that lists the scene's effects does not exist yet.
+    void RefreshSceneEffectList() override {}
 
     // ---- closing ----
     int AskExitCallbacks(int) override { return AskAppExitCallbacks(GetAppWindow()); }
