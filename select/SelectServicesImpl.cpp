@@ -111,6 +111,50 @@ void SelectServicesImpl::DestroySelectionSets()
     Selection::DestroySelectionSets();
 }
 
+// ---- selection: what the viewports and modes ask of it ----
+
+void SelectServicesImpl::GetSelectionBox(TimeValue t, ViewExp* vpt, Point3& centre, int flag)
+{
+    Selection::GetSelectionCenter(t, vpt, centre, flag);
+}
+
+BOOL SelectServicesImpl::IsAncestorSelected(NodeSelection* selection, INode* node)
+{
+    for (INode* up = node ? node->GetParentNode() : nullptr; up; up = up->GetParentNode()) {
+        const Tab<INode*>& nodes = NodesOf(selection);
+        for (int i = 0; i < nodes.Count(); ++i) {
+            if (nodes[i] == up)
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL SelectServicesImpl::IsNodeInSelection(INode* node)
+{
+    return Selection::IsNodeInSelection(node);
+}
+
+void SelectServicesImpl::LinkSelectionToParent(INode* parent)
+{
+    Selection::LinkSelectionToParent(parent);
+}
+
+void SelectServicesImpl::NotifySelectionChanged()
+{
+    Selection::NotifySelectionChanged();
+}
+
+int SelectServicesImpl::CountSelectedDescendants()
+{
+    return Selection::CountSelectedDescendants();
+}
+
+int SelectServicesImpl::CountUnselectedDescendants()
+{
+    return Selection::CountUnselectedDescendants();
+}
+
 // ---- groups ----
 
 void SelectServicesImpl::InvalidateGroupBoxes(INode* node)

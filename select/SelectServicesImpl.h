@@ -27,6 +27,15 @@ class SelectServicesImpl : public SelectServices {
     SceneRedrawHandler* GetNodeSelectionRedrawHandler() override;
     void DestroySelectionSets() override;
 
+    // ---- selection: what the viewports and modes ask of it ----
+    void GetSelectionBox(TimeValue t, ViewExp* vpt, Point3& centre, int flag) override;
+    BOOL IsAncestorSelected(NodeSelection* selection, INode* node) override;
+    BOOL IsNodeInSelection(INode* node) override;
+    void LinkSelectionToParent(INode* parent) override;
+    void NotifySelectionChanged() override;
+    int CountSelectedDescendants() override;
+    int CountUnselectedDescendants() override;
+
     // ---- groups ----
     void InvalidateGroupBoxes(INode* node) override;
     void RecalcGroupHeadBox(INode* head) override;

@@ -386,3 +386,40 @@ BOOL IsAncestorSelected(NodeSelection* selection, INode* node)
 {
     return GetSelectServices().IsAncestorSelected(selection, node);
 }
+
+// ---- selection: what the viewports and modes ask of it ----
+
+void GetSelectionBox(TimeValue t, ViewExp* vpt, Point3& centre, int flag)
+{
+    GetSelectServices().GetSelectionBox(t, vpt, centre, flag);
+}
+
+BOOL IsAncestorSelected(NodeSelection* selection, INode* node)
+{
+    return GetSelectServices().IsAncestorSelected(selection, node);
+}
+
+BOOL IsNodeInSelection(INode* node)
+{
+    return GetSelectServices().IsNodeInSelection(node);
+}
+
+void LinkSelectionToParent(INode* parent)
+{
+    GetSelectServices().LinkSelectionToParent(parent);
+}
+
+void NotifySelectionChanged()
+{
+    GetSelectServices().NotifySelectionChanged();
+}
+
+int CountSelectedDescendants()
+{
+    return GetSelectServices().CountSelectedDescendants();
+}
+
+int CountUnselectedDescendants()
+{
+    return GetSelectServices().CountUnselectedDescendants();
+}

@@ -20,8 +20,10 @@ class INode;
 class ViewExp;
 class INodeTab;
 class NodeSelection;
+class Point3;
 class ReferenceTarget;
 class SceneRedrawHandler;
+class ViewExp;
 
 class SelectServices {
   public:
@@ -309,6 +311,40 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+
+    // ---- selection: what the viewports and modes ask of it ----
+    // The selection's centre: flag 0 the mean of the selected nodes' box centres, else the centre of the union of their
+    // world boxes.
+    virtual void GetSelectionBox(TimeValue /*t*/, ViewExp* /*vpt*/, Point3& /*centre*/, int /*flag*/)
+    {
+        NEUTRAL_ANSWER();
+    }
+    // Whether a node further up the node's parent chain is selected.
+    virtual BOOL IsAncestorSelected(NodeSelection* /*selection*/, INode* /*node*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL IsNodeInSelection(INode* /*node*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Links every selected node to the parent under the group rules.
+    virtual void LinkSelectionToParent(INode* /*parent*/) { NEUTRAL_ANSWER(); }
+    // Marks the selection changed and redraws all views.
+    virtual void NotifySelectionChanged() { NEUTRAL_ANSWER(); }
+    // Selected nodes with a selected ancestor, and unselected ones (the viewport menu's children items).
+    virtual int CountSelectedDescendants()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual int CountUnselectedDescendants()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline SelectServices& GetSelectServices()
@@ -431,3 +467,12 @@ void DeleteSelectionSets();
 // ---- transform gizmo: the selection's centre and ancestry ----
 Point3 GetSelectionCenter(TimeValue t, ViewExp* vpt, Point3& centre, int worldFlag);
 BOOL IsAncestorSelected(NodeSelection* selection, INode* node);
+
+// ---- selection: what the viewports and modes ask of it ----
+void GetSelectionBox(TimeValue t, ViewExp* vpt, Point3& centre, int flag);
+BOOL IsAncestorSelected(NodeSelection* selection, INode* node);
+BOOL IsNodeInSelection(INode* node);
+void LinkSelectionToParent(INode* parent);
+void NotifySelectionChanged();
+int CountSelectedDescendants();
+int CountUnselectedDescendants();
