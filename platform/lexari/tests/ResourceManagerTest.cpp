@@ -189,8 +189,8 @@ TEST(LexariResources, FormatStringsTakeTheCallersArguments)
 
     // The selection's undo names and the names its summary puts into 20666
     // are plain texts.
-    std::vector<int> plain = {10002, 10003, 10004, 10005, 10006, 10017, 10018, 10019, 20667, 20668, 20670,
-                              20320, 20453, 20454, 20671, 21041, 50160};
+    std::vector<int> plain = {10002, 10003, 10004, 10005, 10006, 10017, 10018, 10019, 20667,
+                              20668, 20670, 20320, 20453, 20454, 20671, 21041, 50160};
     for (int id = 20315; id <= 20317; id++)
         plain.push_back(id);
     plain.push_back(20326);
