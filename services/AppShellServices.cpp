@@ -319,3 +319,9 @@ void RefreshSceneEffectList()
 {
     GetAppShellServices().RefreshSceneEffectList();
 }
+
+// ---- hit tests: the window/crossing region setting ----
+int AppCrossingSetting()
+{
+    return GetAppShellServices().AppCrossingSetting();
+}

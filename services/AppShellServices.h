@@ -320,6 +320,15 @@ class AppShellServices {
     }
     // Refills the open effect-picking dialog's list; nothing when it is closed.
     virtual void RefreshSceneEffectList() { NEUTRAL_ANSWER(); }
+
+    // ---- hit tests: the window/crossing region setting ----
+    // 1 when a region selects what it crosses, 0 only what lies wholly
+    // inside ("Performance"/"Crossing", 1 by default).
+    virtual int AppCrossingSetting()
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -426,3 +435,6 @@ BOOL GetConstantAxisRestrictionPref();
 void AppLogEntry(DWORD type, BOOL showBox, const char* title, const char* text);
 BOOL IsAppLoadingStartupScene();
 void RefreshSceneEffectList();
+
+// ---- hit tests: the window/crossing region setting ----
+int AppCrossingSetting();

@@ -984,6 +984,38 @@ void GizmoRefreshIfShown()
     GetModeServices().GizmoRefreshIfShown();
 }
 
+// ---- transform gizmo: what the selection asks of it ----
+
+void GizmoSetHighlightAxis(int axis, int redraw)
+{
+    GetModeServices().GizmoSetHighlightAxis(axis, redraw);
+}
+
+void GizmoRestoreSnapState()
+{
+    GetModeServices().GizmoRestoreSnapState();
+}
+
+BOOL GizmoIsDisplayed()
+{
+    return GetModeServices().GizmoIsDisplayed();
+}
+
+void GizmoSetTripodHidden(BOOL hidden)
+{
+    GetModeServices().GizmoSetTripodHidden(hidden);
+}
+
+BOOL GizmoIsTripodHidden()
+{
+    return GetModeServices().GizmoIsTripodHidden();
+}
+
+BOOL GizmoHitTestAxes(Viewport* vp, const IPoint2& point, int flags)
+{
+    return GetModeServices().GizmoHitTestAxes(vp, point, flags);
+}
+
 // ---- material editor ----
 
 void ResetUndoKeepSaveFlag()

@@ -658,6 +658,31 @@ class ModeServices {
     // Rebuilds the gizmo and redraws when the gizmo preference is on.
     virtual void GizmoRefreshIfShown() { NEUTRAL_ANSWER(); }
 
+    // ---- transform gizmo: what the selection asks of it ----
+    // Highlights a handle (0 none, 1-3 axes, 4-6 planes), redrawing on request.
+    virtual void GizmoSetHighlightAxis(int /*axis*/, int /*redraw*/) { NEUTRAL_ANSWER(); }
+    // Puts back the snap state and the constraint a gizmo press saved.
+    virtual void GizmoRestoreSnapState() { NEUTRAL_ANSWER(); }
+    // Whether the gizmo is displayed, and its axis-tripod hidden switch.
+    virtual BOOL GizmoIsDisplayed()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void GizmoSetTripodHidden(BOOL /*hidden*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL GizmoIsTripodHidden()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Hit-tests the gizmo's handles at a point of a viewport that shows it
+    // (hover flag 0x40, press flag 0x80); false where it is not shown.
+    virtual BOOL GizmoHitTestAxes(Viewport* /*vp*/, const IPoint2& /*point*/, int /*flags*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+
     // ---- material editor ----
     // Resets the undo history and restores the scene's save-required flag
     // to what it was.
@@ -937,6 +962,14 @@ void GetTransformAxisByIndex(Matrix3& tm, int index);
 int GetTransformAxisKind();
 void RefreshViewDependentAxes();
 void GizmoRefreshIfShown();
+
+// ---- transform gizmo: what the selection asks of it ----
+void GizmoSetHighlightAxis(int axis, int redraw);
+void GizmoRestoreSnapState();
+BOOL GizmoIsDisplayed();
+void GizmoSetTripodHidden(BOOL hidden);
+BOOL GizmoIsTripodHidden();
+BOOL GizmoHitTestAxes(Viewport* vp, const IPoint2& point, int flags);
 
 // ---- material editor ----
 void ResetUndoKeepSaveFlag();

@@ -423,3 +423,87 @@ int CountUnselectedDescendants()
 {
     return GetSelectServices().CountUnselectedDescendants();
 }
+
+// ---- selection processor ----
+
+void SelProcEndDrag(SelProcState& state)
+{
+    GetSelectServices().SelProcEndDrag(state);
+}
+
+BOOL SelProcHitTest(SelProcState& state, ViewExp* vpt, IPoint2* p, int type, int flags)
+{
+    return GetSelectServices().SelProcHitTest(state, vpt, p, type, flags);
+}
+
+int SelProcHitCount(ViewExp* vpt)
+{
+    return GetSelectServices().SelProcHitCount(vpt);
+}
+
+HCURSOR SelProcCursor()
+{
+    return GetSelectServices().SelProcCursor();
+}
+
+void SelProcSelect(SelProcState& state, ViewExp* vpt, BOOL all, BOOL clear, BOOL invert)
+{
+    GetSelectServices().SelProcSelect(state, vpt, all, clear, invert);
+}
+
+void SelProcDeselect(SelProcState& state, ViewExp* vpt, BOOL all)
+{
+    GetSelectServices().SelProcDeselect(state, vpt, all);
+}
+
+void SelProcClear(SelProcState& state)
+{
+    GetSelectServices().SelProcClear(state);
+}
+
+void SelProcSelectChildren(SelProcState& state, ViewExp* vpt)
+{
+    GetSelectServices().SelProcSelectChildren(state, vpt);
+}
+
+// ---- node hit test, cursors and selection filters ----
+
+INode* HitNodeAtPoint(HWND window, TimeValue t, int x, int y, int flags, HitNodeFilter* filter)
+{
+    return GetSelectServices().HitNodeAtPoint(window, t, x, y, flags, filter);
+}
+
+HCURSOR GetModeCursor(int kind)
+{
+    return GetSelectServices().GetModeCursor(kind);
+}
+
+void SetSelectCursor(HWND window, TimeValue t, const IPoint2& point, int kind)
+{
+    GetSelectServices().SetSelectCursor(window, t, point, kind);
+}
+
+void RegisterSelectFilter(SelectFilterCallback* filter)
+{
+    GetSelectServices().RegisterSelectFilter(filter);
+}
+
+void UnRegisterSelectFilter(SelectFilterCallback* filter)
+{
+    GetSelectServices().UnRegisterSelectFilter(filter);
+}
+
+int GetSelectFilterCount()
+{
+    return GetSelectServices().GetSelectFilterCount();
+}
+
+SelectFilterCallback* GetSelectFilter(int index)
+{
+    return GetSelectServices().GetSelectFilter(index);
+}
+
+void ClearGizmoHighlight()
+{
+    GetSelectServices().ClearGizmoHighlight();
+}

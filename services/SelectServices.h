@@ -16,6 +16,10 @@
 
 class DragAndDropHandler;
 class HitByNameDlgCallback;
+class HitNodeFilter;
+class IPoint2;
+class SelectFilterCallback;
+class ViewExp;
 class INode;
 class ViewExp;
 class INodeTab;
@@ -24,6 +28,16 @@ class Point3;
 class ReferenceTarget;
 class SceneRedrawHandler;
 class ViewExp;
+
+// What the selection processor's actions read and change of the processor
+// that calls them (the transform and pick modes' processor owns it).
+struct SelProcState {
+    // The selection to act on; null for the scene selection.
+    NodeSelection* selection = nullptr;
+    // Set by a press (hit flag 0x80) that picked the transform gizmo;
+    // the end of the drag restores the snap state and clears it.
+    int gizmoMark = 0;
+};
 
 class SelectServices {
   public:
@@ -345,6 +359,72 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+
+    // ---- selection processor ----
+    // The selection-side actions of the transform and pick modes' selection
+    // processor, in the order of its slots.
+    virtual void SelProcEndDrag(SelProcState& /*state*/) { NEUTRAL_ANSWER(); }
+    // `p` holds one point (type 1), two for a rectangle or circle, or a
+    // fence ended by a point with negative x.
+    virtual BOOL SelProcHitTest(SelProcState& /*state*/, ViewExp* /*vpt*/, IPoint2* /*p*/, int /*type*/, int /*flags*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual int SelProcHitCount(ViewExp* /*vpt*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual HCURSOR SelProcCursor()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual void SelProcSelect(SelProcState& /*state*/, ViewExp* /*vpt*/, BOOL /*all*/, BOOL /*clear*/, BOOL /*invert*/)
+    {
+        NEUTRAL_ANSWER();
+    }
+    virtual void SelProcDeselect(SelProcState& /*state*/, ViewExp* /*vpt*/, BOOL /*all*/) { NEUTRAL_ANSWER(); }
+    virtual void SelProcClear(SelProcState& /*state*/) { NEUTRAL_ANSWER(); }
+    virtual void SelProcSelectChildren(SelProcState& /*state*/, ViewExp* /*vpt*/) { NEUTRAL_ANSWER(); }
+
+    // ---- node hit test, cursors and selection filters ----
+    // The node under a point of a viewport's window (hit type point, the
+    // application's crossing setting); null when the window is no
+    // viewport's or nothing is hit.
+    virtual INode* HitNodeAtPoint(HWND /*window*/, TimeValue /*t*/, int /*x*/, int /*y*/, int /*flags*/,
+                                  HitNodeFilter* /*filter*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The current mode's cursor for kind 0 (select), 1 (bind) or 2 (link).
+    virtual HCURSOR GetModeCursor(int /*kind*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Sets the cursor for what lies under the point.
+    virtual void SetSelectCursor(HWND /*window*/, TimeValue /*t*/, const IPoint2& /*point*/, int /*kind*/)
+    {
+        NEUTRAL_ANSWER();
+    }
+    // The selection-filter objects plug-ins add to the toolbar's list.
+    virtual void RegisterSelectFilter(SelectFilterCallback* /*filter*/) { NEUTRAL_ANSWER(); }
+    virtual void UnRegisterSelectFilter(SelectFilterCallback* /*filter*/) { NEUTRAL_ANSWER(); }
+    virtual int GetSelectFilterCount()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual SelectFilterCallback* GetSelectFilter(int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Clears the gizmo's highlighted handle while it is displayed.
+    virtual void ClearGizmoHighlight() { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()
@@ -476,3 +556,23 @@ void LinkSelectionToParent(INode* parent);
 void NotifySelectionChanged();
 int CountSelectedDescendants();
 int CountUnselectedDescendants();
+
+// ---- selection processor ----
+void SelProcEndDrag(SelProcState& state);
+BOOL SelProcHitTest(SelProcState& state, ViewExp* vpt, IPoint2* p, int type, int flags);
+int SelProcHitCount(ViewExp* vpt);
+HCURSOR SelProcCursor();
+void SelProcSelect(SelProcState& state, ViewExp* vpt, BOOL all, BOOL clear, BOOL invert);
+void SelProcDeselect(SelProcState& state, ViewExp* vpt, BOOL all);
+void SelProcClear(SelProcState& state);
+void SelProcSelectChildren(SelProcState& state, ViewExp* vpt);
+
+// ---- node hit test, cursors and selection filters ----
+INode* HitNodeAtPoint(HWND window, TimeValue t, int x, int y, int flags, HitNodeFilter* filter);
+HCURSOR GetModeCursor(int kind);
+void SetSelectCursor(HWND window, TimeValue t, const IPoint2& point, int kind);
+void RegisterSelectFilter(SelectFilterCallback* filter);
+void UnRegisterSelectFilter(SelectFilterCallback* filter);
+int GetSelectFilterCount();
+SelectFilterCallback* GetSelectFilter(int index);
+void ClearGizmoHighlight();
