@@ -56,6 +56,29 @@ class SelectServicesImpl : public SelectServices {
     void DeselectChildrenCommand() override;
     void SelectParentLevelCommand() override;
     void SelectChildLevelCommand() override;
+
+    // ---- selection processor ----
+    void SelProcEndDrag(SelProcState& state) override;
+    BOOL SelProcHitTest(SelProcState& state, ViewExp* vpt, IPoint2* p, int type, int flags) override;
+    int SelProcHitCount(ViewExp* vpt) override;
+    HCURSOR SelProcCursor() override;
+    void SelProcSelect(SelProcState& state, ViewExp* vpt, BOOL all, BOOL clear, BOOL invert) override;
+    void SelProcDeselect(SelProcState& state, ViewExp* vpt, BOOL all) override;
+    void SelProcClear(SelProcState& state) override;
+    void SelProcSelectChildren(SelProcState& state, ViewExp* vpt) override;
+
+    // ---- node hit test, cursors, selection filters and the axis tripod ----
+    INode* HitNodeAtPoint(HWND window, TimeValue t, int x, int y, int flags, HitNodeFilter* filter) override;
+    HCURSOR GetModeCursor(int kind) override;
+    void SetSelectCursor(HWND window, TimeValue t, const IPoint2& point, int kind) override;
+    void RegisterSelectFilter(SelectFilterCallback* filter) override;
+    void UnRegisterSelectFilter(SelectFilterCallback* filter) override;
+    int GetSelectFilterCount() override;
+    SelectFilterCallback* GetSelectFilter(int index) override;
+    void ShowAxisTripod() override;
+    void HideAxisTripod() override;
+    BOOL IsAxisTripodShown() override;
+    void ClearGizmoHighlight() override;
 };
 
 // Installs the one instance (the program does at start-up).
