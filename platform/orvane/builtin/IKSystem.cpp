@@ -24,6 +24,13 @@ int IKSystem::AddNode(INode* node, const Matrix3& targetTM, BOOL follow, DWORD b
     return NumNodes() - 1;
 }
 
+void IKSystem::SetTarget(int i, const Matrix3& targetTM)
+{
+    if (!ORV_CHECK(Valid(i)))
+        return;
+    m_entries[i].target = targetTM;
+}
+
 void IKSystem::SetParams(int i, float a, float b, int n)
 {
     if (!ORV_CHECK(Valid(i)))

@@ -33,6 +33,8 @@ class ORVANE_API IKSystem {
     virtual int AddNode(INode* node, const Matrix3& targetTM, BOOL follow, DWORD bindPosition, DWORD bindOrientation,
                         INode* endNode = nullptr);
     virtual void SetParams(int i, float a, float b, int n);
+    // A new goal for entry i (an interactive drag moves it at each step).
+    virtual void SetTarget(int i, const Matrix3& targetTM);
     virtual void SetWeight(int i, int which, float value);
     virtual void SetAxes(int i, DWORD axes);
     virtual void SetAutoTermination(int levels) { m_termLevels = levels; }

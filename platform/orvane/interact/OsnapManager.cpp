@@ -190,14 +190,13 @@ void OsnapManager::SetRefPoint(const Point3& p, bool isValid)
     m_refValid = isValid;
 }
 
-Point3 OsnapManager::ApplyConstraints(const Point3& offset, const Matrix3& axis, const Point3& freeMask)
+Point3 OsnapManager::ApplyConstraints(const Point3& offset, const Matrix3&, const Point3& freeMask)
 {
     if (!TestAFlag(OSNAP_OPT_AXIS_CONSTRAINTS))
         return offset;
-    Matrix3 rot = axis;
-    rot.SetRow(3, Point3(0, 0, 0));
-    const Point3 local = Inverse(rot).VectorTransform(offset);
-    return rot.VectorTransform(Point3(local.x * freeMask.x, local.y * freeMask.y, local.z * freeMask.z));
+    // The offset is given in the transform axis's own axes, as the
+    // transformers answer it: the mask applies to it as it stands.
+    return Point3(offset.x * freeMask.x, offset.y * freeMask.y, offset.z * freeMask.z);
 }
 
 Point3 OsnapManager::ApplyConstraints(const Point3& offset, const Matrix3& axis)

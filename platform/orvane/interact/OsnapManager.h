@@ -143,6 +143,7 @@ class ORVANE_API OsnapManager {
     BOOL HasHit() const { return m_hasHit; }
     Point3 GetHitPoint() const { return m_hit; }
     void SetRefPoint(const Point3& p, bool isValid);
+    // `offset` is in the axes of `axis` (as the transformers answer it).
     // Keeps the offset's components along the axes the constraint allows
     // when axis constraints apply to snaps; else the offset as it is.  The
     // two-argument form takes the application interface's constraint.

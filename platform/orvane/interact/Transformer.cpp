@@ -112,13 +112,13 @@ Point3 MoveTransformer::Eval(ViewExp* vpt, BOOL status)
         const Point3 dir = axisRot.GetRow(AxisOfConstraint(m_constraint)).Normalize();
         const Matrix3 toCP = Inverse(cp);
         const float d = vpt->GetCPDisp(m_axis.GetRow(3) * toCP, toCP.VectorTransform(dir), m_start, m_current, status);
-        return dir * d;
+        return Inverse(axisRot).VectorTransform(dir * d);
     }
     const Point3 world = cp.VectorTransform(PlanePoint(vpt, m_current, status) - PlanePoint(vpt, m_start, status));
     // Keep only the components along the free axes of the transform axis.
     const Point3 local = Inverse(axisRot).VectorTransform(world);
     const Point3 mask = ConstraintMask();
-    return axisRot.VectorTransform(Point3(local.x * mask.x, local.y * mask.y, local.z * mask.z));
+    return Point3(local.x * mask.x, local.y * mask.y, local.z * mask.z);
 }
 
 AngAxis RotateTransformer::Eval(ViewExp*, BOOL status)
@@ -138,7 +138,9 @@ AngAxis RotateTransformer::Eval(ViewExp*, BOOL status)
     Interface* ip = GetCOREInterface();
     if (status && ip)
         angle = ip->SnapAngleValue(angle, FALSE, FALSE);
-    return AngAxis(m_axis.GetRow(axisIndex).Normalize(), angle);
+    Point3 axis(0, 0, 0);
+    axis[axisIndex] = 1.0f;
+    return AngAxis(axis, angle);
 }
 
 Point3 ScaleTransformer::Eval(ViewExp*, BOOL status)

@@ -1,6 +1,7 @@
 // Move, rotate and scale transformers: turn a mouse drag in a viewport into
-// the whole change since the drag started, in world space, along the axis
-// constraint.  The transform modes and the trajectory modes drive them.
+// the whole change since the drag started, along the axis constraint, in
+// the axes of the drag's transform axis (the frame a node's move, rotate and
+// scale take their value in: world = axis.VectorTransform(value)).  The transform modes and the trajectory modes drive them.
 //
 // Snaps: a non-zero status passed to Eval lets snapping apply.  The move
 // transformer takes its points from the view's snapped-point queries (grid
@@ -79,7 +80,8 @@ class ORVANE_API Transformer {
 
 class ORVANE_API MoveTransformer : public Transformer {
   public:
-    // The offset in world space since the drag started; zero without a view.
+    // The offset since the drag started, in the transform axis's axes; zero
+    // without a view.
     // A single-axis constraint measures the drag along the axis on screen.
     Point3 Eval(ViewExp* vpt, BOOL status = TRUE);
 

@@ -251,3 +251,19 @@ TEST_F(IKSystemTest, DegenerateInputFailsWithoutHarm)
 }
 
 } // namespace
+
+// An interactive drag moves the goal between solves; each solve aims at
+// the goal set last.
+TEST_F(IKSystemTest, ANewTargetIsAimedAtByTheNextSolve)
+{
+    const int entry = ik->AddNode(&hand, At(Point3(2.0f * kBone, 0.0f, 0.0f)), TRUE, 1, 0);
+    ik->Prepare(0);
+    const Point3 goals[] = {Point3(10.0f, 10.0f, 0.0f), Point3(0.0f, 12.0f, 5.0f)};
+    for (const Point3& goal : goals) {
+        ik->SetTarget(entry, At(goal));
+        EXPECT_TRUE(ik->Solve(0, kPosThreshold, kRotThreshold, FALSE, 0, -1));
+        EXPECT_LE(Length(hand.Pos() - goal), kPosThreshold);
+    }
+    ik->SetTarget(entry + 1, At(Point3(0, 0, 0))); // no such entry: refused, nothing changes
+    ExpectNear(hand.Pos(), goals[1], kPosThreshold);
+}

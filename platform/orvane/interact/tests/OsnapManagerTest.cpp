@@ -3,7 +3,7 @@
 // marker.
 #include <orvane/testing/MemoryChunks.h>
 
-#include "FakeView.h"
+#include <orvane/interact/testing/FakeView.h>
 
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/interact/ActionTable.h>

@@ -1,5 +1,5 @@
 // Transformers against a flat view, and the view interface's slot order.
-#include "FakeView.h"
+#include <orvane/interact/testing/FakeView.h>
 
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
@@ -56,7 +56,14 @@ TEST(TransformerTest, MoveAlongARotatedAxis)
     move.SetConstraint(AXIS_CONSTRAINT_X);
     move.BeginDrag(IPoint2(0, 0), axis);
     move.SetMouse(IPoint2(7, -3), &view);
-    ExpectNear(move.Eval(&view), Point3(0, 3, 0));
+    // Along the axis's own X (world Y), given in the axis's axes.
+    const Point3 offset = move.Eval(&view);
+    ExpectNear(offset, Point3(3, 0, 0));
+    ExpectNear(axis.VectorTransform(offset), Point3(0, 3, 0));
+    RotateTransformer rotate; // turns about the axis's own X
+    rotate.SetConstraint(AXIS_CONSTRAINT_X);
+    rotate.BeginDrag(IPoint2(0, 0), axis);
+    ExpectNear(rotate.Eval(&view).axis, Point3(1, 0, 0));
     EXPECT_TRUE(move.IsDragging());
     move.FreeMove(&view, IPoint2(50, 50), IPoint2(50, 50), 0, 0); // ignored during a drag
     EXPECT_EQ(view.m_cursorSnaps, 0);
