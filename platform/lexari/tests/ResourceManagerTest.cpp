@@ -106,9 +106,9 @@ TEST(LexariResources, IniNameStringsEqualTheirLiterals)
         EXPECT_STREQ(c.text, getResMgr()->getString(c.id)) << c.id;
 
     // The other ini names only need to be present and distinct.
-    std::vector<int> ids = {20155, 20160, 20161, 20163, 20164, 20334, 20366, 20419, 20494, 20559,
-                            20789, 20803, 20894, 20982, 20983, 21086, 21090, 31128, 30773, 40391,
-                            40392, 8574,  8577,  10074, 20607, 20949, 20952, 20958};
+    std::vector<int> ids = {20155, 20160, 20161, 20163, 20164, 20334, 20366, 20419, 20494, 20559, 20789,
+                            20803, 20894, 20982, 20983, 21086, 21090, 31128, 30773, 40391, 40392, 8574,
+                            8577,  10074, 20607, 20949, 20952, 20958, 20070, 20071, 20156, 20157};
     for (int id = 20140; id <= 20149; id++)
         ids.push_back(id);
     for (int id = 20292; id <= 20302; id++)
