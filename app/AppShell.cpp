@@ -45,6 +45,7 @@ class AppShell : public AppShellServices {
     int GetSceneRedrawDisableCount() override { return GetAppSceneRedrawDisableCount(); }
     void RedrawAllViewports() override { ::RedrawAllViewports(FALSE, TRUE); }
     void SetAppAnimateMode(int on) override { SetAnimateMode(on); }
+    int SwapAppAnimateMode(int on) override { return SwapAnimateMode(on); }
     void SetAppLoadingStartupScene(BOOL loading) override { SetLoadingStartupScene(loading); }
     BOOL IsSupportedWindowsVersion() override { return TRUE; }
 

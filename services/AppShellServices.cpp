@@ -325,3 +325,10 @@ int AppCrossingSetting()
 {
     return GetAppShellServices().AppCrossingSetting();
 }
+
+// ---- animate mode ----
+
+int SwapAppAnimateMode(int on)
+{
+    return GetAppShellServices().SwapAppAnimateMode(on);
+}

@@ -329,6 +329,15 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return 1;
     }
+
+    // ---- animate mode ----
+    // Sets the Animate button's mode and answers the previous one (app/'s own
+    // function is SwapAnimateMode).
+    virtual int SwapAppAnimateMode(int /*on*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -438,3 +447,6 @@ void RefreshSceneEffectList();
 
 // ---- hit tests: the window/crossing region setting ----
 int AppCrossingSetting();
+
+// ---- animate mode ----
+int SwapAppAnimateMode(int on);

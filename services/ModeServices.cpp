@@ -1044,3 +1044,15 @@ void GizmoSetRestoreAxis(int on)
 {
     GetModeServices().GizmoSetRestoreAxis(on);
 }
+
+// ---- transform-axis cache ----
+
+Matrix3 GetNodeTransformAxis(int index, int key, BOOL* pivotCentred)
+{
+    return GetModeServices().GetNodeTransformAxis(index, key, pivotCentred);
+}
+
+int InvalidateTransformAxes()
+{
+    return GetModeServices().InvalidateTransformAxes();
+}

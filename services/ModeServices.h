@@ -14,6 +14,8 @@
 
 #include <tessal/Matrix3.h>
 
+#include <tessal/Matrix3.h>
+
 #include <windows.h>
 
 class Box3;
@@ -705,6 +707,24 @@ class ModeServices {
         return 0;
     }
     virtual void GizmoSetRestoreAxis(int /*on*/) { NEUTRAL_ANSWER(); }
+
+    // ---- transform-axis cache ----
+    // The transform axis of selected node `index` (key -1: its first
+    // entry); *pivotCentred, when asked, says whether the node turns about
+    // its own pivot-centred axis.  The identity while there is no cache.
+    virtual Matrix3 GetNodeTransformAxis(int /*index*/, int /*key*/, BOOL* pivotCentred)
+    {
+        NEUTRAL_ANSWER();
+        if (pivotCentred)
+            *pivotCentred = FALSE;
+        return Matrix3();
+    }
+    // Drops the cached axes; answers the number of selected nodes.
+    virtual int InvalidateTransformAxes()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline ModeServices& GetModeServices()
@@ -979,3 +999,7 @@ BOOL GizmoHitTestAxes(IPoint2* point, Viewport* vp, int flags);
 void GizmoRestoreSnapState();
 int GetTransformGizmoRestoreAxis();
 void GizmoSetRestoreAxis(int on);
+
+// ---- transform-axis cache ----
+Matrix3 GetNodeTransformAxis(int index, int key, BOOL* pivotCentred);
+int InvalidateTransformAxes();
