@@ -2,6 +2,8 @@
 
 #include <services/ServiceSet.h>
 
+#include <tessal/IPoint2.h>
+
 namespace {
 constexpr const char* kServiceSetName = "command modes";
 }
@@ -25,4 +27,62 @@ void GizmoTripodRect(Viewport*, const Matrix3&, float, RECT& rect)
 {
     NEUTRAL_ANSWER();
     SetRectEmpty(&rect);
+}
+
+// ---- drop placement ----
+
+void BeginDropPlacement(MouseCallBack*, BYTE)
+{
+    NEUTRAL_ANSWER();
+}
+
+void EndDropPlacement(MouseCallBack*)
+{
+    NEUTRAL_ANSWER();
+}
+
+int DropPlaceMouseProc(MouseCallBack*, HWND, int, int, int, IPoint2)
+{
+    NEUTRAL_ANSWER();
+    return 0;
+}
+
+// ---- navigation control panel, arc-rotate gizmo, render region edit ----
+
+void SetViewControlButtonState(int, int)
+{
+    NEUTRAL_ANSWER();
+}
+
+HCURSOR GetNavigationCursor(int)
+{
+    NEUTRAL_ANSWER();
+    return nullptr;
+}
+
+int GetViewControlViewportKind()
+{
+    NEUTRAL_ANSWER();
+    return 0;
+}
+
+BOOL GetUseOrbit()
+{
+    NEUTRAL_ANSWER();
+    return FALSE;
+}
+
+void EnableArcRotateGizmo(int)
+{
+    NEUTRAL_ANSWER();
+}
+
+void RenderRegionEditEnter()
+{
+    NEUTRAL_ANSWER();
+}
+
+void RenderRegionEditExit()
+{
+    NEUTRAL_ANSWER();
 }

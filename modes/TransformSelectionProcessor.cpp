@@ -1,0 +1,165 @@
+#include <modes/TransformSelectionProcessor.h>
+
+#include <modes/intern/LaterParts.h>
+#include <services/SelectServices.h>
+#include <services/Viewport.h>
+
+#include <orvane/CoreInterface.h>
+#include <orvane/INode.h>
+#include <orvane/Object.h>
+#include <orvane/ids.h>
+
+namespace {
+
+BOOL s_groupBoxInvalidation = TRUE;
+
+// The drop-placement mode's mouse callback: subsystem 5's drag of dropped
+// objects, a hook until that lands.
+class DropPlaceMouseCallBack : public MouseCallBack {
+  public:
+    int proc(HWND hwnd, int msg, int point, int flags, IPoint2 m) override
+    {
+        return DropPlaceMouseProc(this, hwnd, msg, point, flags, m);
+    }
+};
+
+constexpr int kDropPlacementClass = 10;
+constexpr int kDropPlacementId = 78642;
+constexpr int kOnePoint = 1;
+
+class DropPlacementMode : public CommandMode {
+  public:
+    int Class() override { return kDropPlacementClass; }
+    int ID() override { return kDropPlacementId; }
+    MouseCallBack* MouseProc(int* numPoints) override
+    {
+        if (numPoints)
+            *numPoints = kOnePoint;
+        return &m_callback;
+    }
+    SceneRedrawHandler* ChangeFGProc() override { return CHANGE_FG_SELECTED; }
+    BOOL ChangeFG(CommandMode*) override { return TRUE; }
+    void EnterMode() override { BeginDropPlacement(&m_callback, m_switch); }
+    void ExitMode() override
+    {
+        EndDropPlacement(&m_callback);
+        m_switch = 0;
+    }
+
+    BYTE m_switch = 0;
+
+  private:
+    DropPlaceMouseCallBack m_callback;
+};
+
+DropPlacementMode& DropMode()
+{
+    static DropPlacementMode mode;
+    return mode;
+}
+
+} // namespace
+
+TransformSelectionProcessor::TransformSelectionProcessor(MouseCallBack* dragProc, int arg2, void* owner)
+    : SelectionProcessor(dragProc), m_dragProc(dragProc), m_owner(owner), m_secondArg(arg2)
+{
+}
+
+TransformSelectionProcessor::~TransformSelectionProcessor()
+{
+    for (int i = 0; i < m_names.Count(); ++i)
+        delete m_names[i];
+}
+
+Interface* TransformSelectionProcessor::GetAppInterface() const
+{
+    return GetCOREInterface();
+}
+
+void TransformSelectionProcessor::DragEnd()
+{
+    SelProcEndDrag(this);
+}
+
+BOOL TransformSelectionProcessor::HitTest(ViewExp* vpt, IPoint2* p, int type, int flags)
+{
+    return SelProcHitTest(this, vpt, p, type, flags);
+}
+
+BOOL TransformSelectionProcessor::AnyHits(ViewExp* vpt)
+{
+    return SelProcHitCount(vpt) > 0;
+}
+
+HCURSOR TransformSelectionProcessor::GetTransformCursor()
+{
+    return SelProcCursor();
+}
+
+void TransformSelectionProcessor::Select(ViewExp* vpt, BOOL all, BOOL clear, BOOL invert)
+{
+    SelProcSelect(this, vpt, all, clear, invert);
+}
+
+void TransformSelectionProcessor::DeSelect(ViewExp* vpt, BOOL all)
+{
+    SelProcDeselect(this, vpt, all);
+}
+
+void TransformSelectionProcessor::ClearSelection()
+{
+    SelProcClear(this);
+}
+
+void TransformSelectionProcessor::SelectChildren(ViewExp* vpt)
+{
+    SelProcSelectChildren(this, vpt);
+}
+
+TransformSelectionProcessor* GetSelectionCloner()
+{
+    static TransformSelectionProcessor cloner(nullptr, 1, nullptr);
+    return &cloner;
+}
+
+CommandMode* GetDropPlacementMode()
+{
+    return &DropMode();
+}
+
+void SetDropPlacementSwitch(BYTE on)
+{
+    DropMode().m_switch = on;
+}
+
+GraphicsWindow* GetViewportGraphicsWindow(Viewport* viewport)
+{
+    return viewport ? viewport->gw : nullptr;
+}
+
+void OffsetViewFocus(Viewport* viewport, float dx, float dy, float dz)
+{
+    if (viewport)
+        viewport->panOffset = viewport->panOffset + Point3(dx, dy, dz);
+}
+
+Point3* GetViewportPanOffset(Viewport* viewport)
+{
+    return viewport ? &viewport->panOffset : nullptr;
+}
+
+void EnableGroupBoxInvalidation(BOOL on)
+{
+    s_groupBoxInvalidation = on;
+}
+
+BOOL IsGroupBoxInvalidationEnabled()
+{
+    return s_groupBoxInvalidation;
+}
+
+int IsLightNode(INode* node)
+{
+    Object* object = node ? node->GetObjectRef() : nullptr;
+    return object && object->SuperClassID() == LIGHT_CLASS_ID ? 1 : 0;
+}

@@ -1,0 +1,108 @@
+// The selection processor in front of the transform modes (and the select,
+// link and bind modes): the scene core's click, drag and rubber-band
+// gesture, with the selection side (hit test with the gizmo first, select,
+// deselect, clear, cursor, end of drag) answered by the selection
+// services, and the tables the clone operations fill.  It also holds the
+// one static cloner the mirror tool uses, the drop-placement mode, a few
+// viewport accessors, the group-box invalidation switch and the light test.
+#pragma once
+
+#include <orvane/INodeTab.h>
+#include <orvane/interact/SelectionProcessor.h>
+
+#include <baskel/CStr.h>
+#include <baskel/Tab.h>
+
+class GraphicsWindow;
+class INode;
+class Interface;
+class NodeSelection;
+class RemapDir;
+class Viewport;
+
+class TransformSelectionProcessor : public SelectionProcessor {
+  public:
+    // `dragProc` receives the drags (null: the processor only selects);
+    // `arg2` is kept for the selection side; `owner` owns the processor
+    // (none for the static cloner).  Calls nothing outside this object, so
+    // static modes may hold one.
+    TransformSelectionProcessor(MouseCallBack* dragProc, int arg2, void* owner);
+    ~TransformSelectionProcessor() override;
+    TransformSelectionProcessor(const TransformSelectionProcessor&) = delete;
+    TransformSelectionProcessor& operator=(const TransformSelectionProcessor&) = delete;
+
+    BOOL SupportTransformGizmo() override { return m_gizmoSupport; }
+    void SetGizmoSupport(BOOL on) { m_gizmoSupport = on; }
+
+    // ---- the selection side ----
+    void DragEnd() override;
+    BOOL HitTest(ViewExp* vpt, IPoint2* p, int type, int flags) override;
+    BOOL AnyHits(ViewExp* vpt) override;
+    HCURSOR GetTransformCursor() override;
+    void Select(ViewExp* vpt, BOOL all, BOOL clear, BOOL invert) override;
+    void DeSelect(ViewExp* vpt, BOOL all) override;
+    void ClearSelection() override;
+    void SelectChildren(ViewExp* vpt) override;
+    // The outer-hold and clone hooks stay empty: a drag's own hold names
+    // its undo step, and cloning comes with the clone operations.
+
+    // ---- fields the selection side reads and sets ----
+    MouseCallBack* GetDragProc() const { return m_dragProc; }
+    int GetSecondArg() const { return m_secondArg; }
+    void* GetOwner() const { return m_owner; }
+    // The program's application interface (asked when needed, never at
+    // construction).
+    Interface* GetAppInterface() const;
+    // The selection to act on; null: the scene selection.
+    NodeSelection* GetSelectionOverride() const { return m_selection; }
+    void SetSelectionOverride(NodeSelection* selection) { m_selection = selection; }
+    // Set when a gizmo press started the drag; cleared at its end.
+    BOOL GetGizmoDragFlag() const { return m_gizmoDrag; }
+    void SetGizmoDragFlag(BOOL on) { m_gizmoDrag = on; }
+    INodeTab& Originals() { return m_originals; }
+    INodeTab& Clones() { return m_clones; }
+    INodeTab& OriginalHeads() { return m_originalHeads; }
+    INodeTab& CloneHeads() { return m_cloneHeads; }
+    // Names for the clones, owned; and the index of the next.
+    Tab<CStr*>& CloneNames() { return m_names; }
+    int& CloneNameIndex() { return m_nameIndex; }
+    RemapDir*& CloneRemap() { return m_remap; }
+
+  private:
+    MouseCallBack* m_dragProc;
+    int m_reservedA = 0;
+    int m_reservedB = 0;
+    void* m_owner;
+    int m_secondArg;
+    BOOL m_gizmoSupport = FALSE;
+    BOOL m_gizmoDrag = FALSE;
+    NodeSelection* m_selection = nullptr;
+    INodeTab m_originals;
+    INodeTab m_clones;
+    INodeTab m_originalHeads;
+    INodeTab m_cloneHeads;
+    Tab<CStr*> m_names;
+    int m_nameIndex = -1;
+    RemapDir* m_remap = nullptr;
+};
+
+// The one processor the mirror tool clones through, made on first use.
+TransformSelectionProcessor* GetSelectionCloner();
+
+// The drop-placement mode (class 10, id 78642) that places dropped
+// objects; made on first use.  Its byte switch is set before it is made
+// current.
+class CommandMode;
+CommandMode* GetDropPlacementMode();
+void SetDropPlacementSwitch(BYTE on);
+
+// ---- small accessors ----
+GraphicsWindow* GetViewportGraphicsWindow(Viewport* viewport);
+void OffsetViewFocus(Viewport* viewport, float dx, float dy, float dz);
+// The pan offset, changed in place by the pan procedure.
+Point3* GetViewportPanOffset(Viewport* viewport);
+// Turned off while a group is built; the group-box invalidation reads it.
+void EnableGroupBoxInvalidation(BOOL on);
+BOOL IsGroupBoxInvalidationEnabled();
+// 1 when the node's object is a light, else 0 (also without an object).
+int IsLightNode(INode* node);
