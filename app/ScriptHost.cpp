@@ -2,12 +2,17 @@
 
 #include <app/Application.h>
 
+#include <modes/TransformMouseProc.h>
+#include <scene/Scene.h>
+#include <scene/SceneServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 
 #include <baskel/DebugPrint.h>
+#include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <quenta/Quenta.h>
 
@@ -21,8 +26,71 @@ using quenta::KeywordArg;
 using quenta::Value;
 using quenta::ValueType;
 
-// The global with effects the adapter answers (compared in lower case).
+// The globals with effects the adapter answers (compared in lower case).
 const char kSliderTimeGlobal[] = "slidertime";
+const char kCoordSysGlobal[] = "coordsys";
+// The one coordinate system scripts transform in (the drag's lines are
+// recorded in world axes).
+const char kWorldCoordSys[] = "world";
+
+// Undo names of the scripted transforms, as the drags name theirs.
+constexpr int kMoveUndoName = 10004;
+constexpr int kRotateUndoName = 10005;
+constexpr int kScaleUndoName = 10006;
+
+// Redraw kind after a scripted change.
+constexpr int kRedrawAll = 8;
+
+// A scripted selection change redraws; it respects the selection lock,
+// takes closed groups whole and clears the named-selection field.
+constexpr int kScriptRedraw = 1;
+constexpr int kScriptIgnoreLock = 0;
+constexpr int kScriptWholeGroups = 1;
+constexpr int kScriptClearNamedField = 1;
+
+INode* FindNodeByName(INode* node, const std::string& name)
+{
+    if (!node)
+        return nullptr;
+    const char* own = node->GetNodeName();
+    if (!node->IsRootNode() && own && name == own)
+        return node;
+    for (int i = 0; i < node->NumberOfChildren(); ++i) {
+        if (INode* found = FindNodeByName(node->GetChildNode(i), name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The nodes a node or selection value stands for; false when it stands
+// for none of either kind.
+bool TargetNodes(const Value& value, std::vector<INode*>& nodes)
+{
+    if (value.type == ValueType::Selection) {
+        NodeSelection* selection = GetSelectionSet();
+        for (int i = 0; i < NodeSelGetCount(selection); ++i) {
+            if (INode* node = NodeSelGetNode(selection, i))
+                nodes.push_back(node);
+        }
+        return true;
+    }
+    if (value.type != ValueType::Node)
+        return false;
+    Scene* scene = GetScene();
+    INode* node = scene ? FindNodeByName(scene->rootNode, value.text) : nullptr;
+    if (node)
+        nodes.push_back(node);
+    return node != nullptr;
+}
+
+// A node that moves with a selected ancestor is not transformed itself,
+// as a drag leaves it.
+bool FollowsSelectedAncestor(INode* node)
+{
+    Control* control = node->GetTMController();
+    return GetAffectChildren() == 1 && control && control->InheritsParentTransform() &&
+           IsAncestorSelected(GetSelectionSet(), node);
+}
 
 // Commands the program sends itself carry this as lParam.
 constexpr LPARAM kProgramCommandSource = 65535;
@@ -69,6 +137,15 @@ class AppScriptHost : public quenta::IScriptHost {
             return SaveSceneFile(args, result, error);
         if (name == "savenodes")
             return SaveNodes(args, result, error);
+        if (name == "selectmore" || name == "select" || name == "deselect")
+            return ChangeSelection(name, args, result, error);
+        if (name == "clearselection") {
+            ClearSelection(kScriptRedraw, kScriptIgnoreLock, kScriptClearNamedField);
+            result = Value::OkValue();
+            return CallStatus::Done;
+        }
+        if (name == "move" || name == "rotate" || name == "scale")
+            return Transform(name, args, result, error);
         return CallStatus::Unknown;
     }
 
@@ -84,6 +161,10 @@ class AppScriptHost : public quenta::IScriptHost {
     // time slider drags and frame steps, so the lines it writes run back.
     CallStatus GetGlobal(const std::string& name, Value& result) override
     {
+        if (Lower(name) == kCoordSysGlobal) {
+            result = Value::NameOf(kWorldCoordSys);
+            return CallStatus::Done;
+        }
         if (Lower(name) != kSliderTimeGlobal)
             return CallStatus::Unknown;
         result = Value::TimeOf(CmdGetTime());
@@ -91,6 +172,14 @@ class AppScriptHost : public quenta::IScriptHost {
     }
     CallStatus SetGlobal(const std::string& name, const Value& value, std::string& error) override
     {
+        if (Lower(name) == kCoordSysGlobal) {
+            if ((value.type != ValueType::Name && value.type != ValueType::String) ||
+                Lower(value.text) != kWorldCoordSys) {
+                error = "coordsys: only #world is known";
+                return CallStatus::Failed;
+            }
+            return CallStatus::Done;
+        }
         if (Lower(name) != kSliderTimeGlobal)
             return CallStatus::Unknown;
         if (!value.IsNumber()) {
@@ -108,6 +197,59 @@ class AppScriptHost : public quenta::IScriptHost {
     }
 
   private:
+    static CallStatus ChangeSelection(const std::string& name, const std::vector<Value>& args, Value& result,
+                                      std::string& error)
+    {
+        std::vector<INode*> nodes;
+        if (args.size() != 1 || !TargetNodes(args[0], nodes)) {
+            error = name + ": a node or the selection ($) expected";
+            return CallStatus::Failed;
+        }
+        if (name == "select")
+            ClearSelection(0, kScriptIgnoreLock, kScriptClearNamedField);
+        for (INode* node : nodes) {
+            if (name == "deselect")
+                DeselectNode(node, kScriptRedraw, kScriptIgnoreLock, kScriptWholeGroups);
+            else
+                SelectNode(node, kScriptRedraw, kScriptIgnoreLock, kScriptWholeGroups);
+        }
+        result = Value::OkValue();
+        return CallStatus::Done;
+    }
+
+    // move, rotate and scale of nodes or the selection, in world axes, each
+    // about the node's own pivot, as one undo step.
+    static CallStatus Transform(const std::string& name, const std::vector<Value>& args, Value& result,
+                                std::string& error)
+    {
+        const ValueType want = name == "rotate" ? ValueType::AngAxis : ValueType::Point3;
+        std::vector<INode*> nodes;
+        if (args.size() != 2 || !TargetNodes(args[0], nodes) || args[1].type != want) {
+            error = name +
+                    (want == ValueType::AngAxis ? ": nodes and an angleaxis expected" : ": nodes and a point expected");
+            return CallStatus::Failed;
+        }
+        const float* v = args[1].v;
+        const TimeValue t = CmdGetTime();
+        const Matrix3 world;
+        theHold.Begin();
+        for (INode* node : nodes) {
+            if (FollowsSelectedAncestor(node))
+                continue;
+            if (name == "move")
+                node->Move(t, world, Point3(v[0], v[1], v[2]), FALSE, GetAffectChildren(), GetPivotMode(), FALSE);
+            else if (name == "rotate")
+                node->RotateAngAxis(t, world, AngAxis(Point3(v[1], v[2], v[3]), v[0]), TRUE, GetAffectChildren(),
+                                    GetPivotMode(), FALSE);
+            else
+                node->Scale(t, world, Point3(v[0], v[1], v[2]), TRUE, GetAffectChildren(), GetPivotMode(), FALSE);
+        }
+        theHold.Accept(name == "move" ? kMoveUndoName : (name == "rotate" ? kRotateUndoName : kScaleUndoName));
+        RedrawViews(t, kRedrawAll);
+        result = Value::OkValue();
+        return CallStatus::Done;
+    }
+
     static CallStatus ExecuteMainCommand(const std::vector<Value>& args, Value& result, std::string& error)
     {
         if (args.size() != 1 || args[0].type != ValueType::Int) {
