@@ -26,7 +26,7 @@ class TestRenderer : public Renderer {
     void DeleteThis() override { delete this; }
     void* GetInterface(ULONG id) override
     {
-        if (id == kRenderElementsInterfaceId)
+        if (id == RENDER_ELEMENTS_INTERFACE_ID)
             return g_control.answerElementsInterface ? &g_elementsInterface : nullptr;
         return Renderer::GetInterface(id);
     }

@@ -29,8 +29,6 @@
 
 constexpr const char* kTestRendererLibrary = "TestRenderer.dlo";
 constexpr const char* kTestRendererClassName = "Test Renderer";
-// The interface a renderer answers when it fills render elements.
-constexpr ULONG kRenderElementsInterfaceId = 0xCAFEFACE;
 constexpr int kTestRendererBlueStep = 4096;
 constexpr int kTestRendererBlueCycle = 16;
 

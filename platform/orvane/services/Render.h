@@ -52,6 +52,9 @@ const int RENDTYPE_REGIONCROP = 4;
 
 // Asked before render elements are handled; every record answers 0.
 const int RENDPARAMS_CMD_ELEMENTS = 200;
+// The interface a renderer answers (Animatable::GetInterface) when it fills
+// render elements.
+const ULONG RENDER_ELEMENTS_INTERFACE_ID = 0xCAFEFACE;
 
 class Atmospheric;
 class Effect;

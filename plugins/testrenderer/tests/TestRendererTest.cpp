@@ -108,7 +108,7 @@ TEST_F(TestRendererTest, StopsWhenTheCallbackSaysSoAndAnswersItsKnobs)
     ASSERT_EQ(1u, control.opens.size());
     EXPECT_EQ(&record, control.opens[0].record);
     EXPECT_EQ(77, control.opens[0].received.width);
-    EXPECT_EQ(nullptr, m_renderer->GetInterface(kRenderElementsInterfaceId));
+    EXPECT_EQ(nullptr, m_renderer->GetInterface(RENDER_ELEMENTS_INTERFACE_ID));
 
     control.failOpen = true;
     control.failRender = true;
@@ -116,7 +116,7 @@ TEST_F(TestRendererTest, StopsWhenTheCallbackSaysSoAndAnswersItsKnobs)
     control.displayElements = FALSE;
     EXPECT_EQ(0, m_renderer->Open(nullptr, nullptr, nullptr, record, nullptr, nullptr, 0));
     EXPECT_EQ(0, m_renderer->Render(0, m_bitmap, params, nullptr, nullptr));
-    EXPECT_NE(nullptr, m_renderer->GetInterface(kRenderElementsInterfaceId));
+    EXPECT_NE(nullptr, m_renderer->GetInterface(RENDER_ELEMENTS_INTERFACE_ID));
     EXPECT_EQ(FALSE, m_renderer->GetDisplayElements());
     EXPECT_EQ(RENDERER_CLASS_ID, m_renderer->SuperClassID());
     EXPECT_EQ(Class_ID(1, 0), m_renderer->ClassID());
