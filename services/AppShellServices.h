@@ -9,6 +9,7 @@
 #pragma once
 
 #include <services/ServiceSet.h>
+#include <orvane/Log.h>
 
 #include <windows.h>
 
@@ -338,6 +339,30 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+
+    // ---- system log ----
+    // Writes one entry to the system log: type 1 errors of rendering, 2 the
+    // others; with showBox the log also shows the text in a message box over
+    // the main window.  Until the log exists the entry goes to the core's
+    // log (the debug output).
+    virtual void LogEntry(DWORD type, BOOL /*showBox*/, const char* title, const char* text)
+    {
+        NEUTRAL_ANSWER();
+        CoreLogEntry(type, title, text);
+    }
+
+    // ---- rendering: the message loop while a frame renders ----
+    // The main loop's handling of one message (shortcuts, modeless dialogs,
+    // translation and dispatch); FALSE when nobody handled it, and the caller
+    // then translates and dispatches it itself.
+    virtual BOOL MainLoopPreTranslate(MSG* /*message*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Keyboard shortcuts off and on again around a renderer's frame.
+    virtual void DisableAccelerators() { NEUTRAL_ANSWER(); }
+    virtual void EnableAccelerators() { NEUTRAL_ANSWER(); }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -450,3 +475,11 @@ int AppCrossingSetting();
 
 // ---- animate mode ----
 int SwapAppAnimateMode(int on);
+
+// ---- system log ----
+void LogEntry(DWORD type, BOOL showBox, const char* title, const char* text);
+
+// ---- rendering: the message loop while a frame renders ----
+BOOL MainLoopPreTranslate(MSG* message);
+void DisableAccelerators();
+void EnableAccelerators();

@@ -278,3 +278,15 @@ void ShowMissingFilesDialog(const NameTab& names, HWND owner)
 {
     GetFileServices().ShowMissingFilesDialog(names, owner);
 }
+
+// ---- xref render state ----
+
+BOOL XRefsBeginRender()
+{
+    return GetFileServices().XRefsBeginRender();
+}
+
+void XRefsEndRender()
+{
+    GetFileServices().XRefsEndRender();
+}

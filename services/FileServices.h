@@ -237,6 +237,17 @@ class FileServices {
     // Lists those of the names that cannot be found; shows nothing when all
     // are found.
     virtual void ShowMissingFilesDialog(const NameTab& /*names*/, HWND /*owner*/) { NEUTRAL_ANSWER(); }
+
+    // ---- xref render state ----
+    // Switches the scene's xref objects to their render state for a render;
+    // FALSE when they cannot (the render does not start).
+    virtual BOOL XRefsBeginRender()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    // Returns them to their proxies after the render.
+    virtual void XRefsEndRender() { NEUTRAL_ANSWER(); }
 };
 
 inline FileServices& GetFileServices()
@@ -331,3 +342,7 @@ void GetActiveConstructionTM(Matrix3& out);
 // ---- material libraries ----
 int LoadMatLibFile(const char* path, MtlLib* lib, int flags);
 void ShowMissingFilesDialog(const NameTab& names, HWND owner);
+
+// ---- xref render state ----
+BOOL XRefsBeginRender();
+void XRefsEndRender();

@@ -927,3 +927,20 @@ void ResetViewControlButtons()
 {
     GetViewportServices().ResetViewControlButtons();
 }
+
+// ---- rendering ----
+
+void GetDefaultLights(DefaultLight* lights, Viewport* vp)
+{
+    GetViewportServices().GetDefaultLights(lights, vp);
+}
+
+BOOL GetViewportsNeedRedraw()
+{
+    return GetViewportServices().GetViewportsNeedRedraw();
+}
+
+const char* GetViewportName(Viewport* vp)
+{
+    return GetViewportServices().GetViewportName(vp);
+}

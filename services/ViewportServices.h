@@ -16,6 +16,7 @@
 #include <windows.h>
 
 class Box3;
+class DefaultLight;
 class LiveShadeWindow;
 class Object;
 class Viewport;
@@ -739,6 +740,23 @@ class ViewportServices {
     // The four viewports back to their default views, and the navigation buttons to their default kind.
     virtual void ResetDefaultViews() { NEUTRAL_ANSWER(); }
     virtual void ResetViewControlButtons() { NEUTRAL_ANSWER(); }
+
+    // ---- rendering ----
+    // Fills the two default light records a renderer gets for the viewport
+    // (key and fill, or one light at the viewer when the viewport uses one).
+    virtual void GetDefaultLights(DefaultLight* /*lights*/, Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
+    // Whether the viewports asked to be redrawn once a render ends.
+    virtual BOOL GetViewportsNeedRedraw()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // The viewport's name as its label shows it ("" when unknown).
+    virtual const char* GetViewportName(Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        return "";
+    }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -974,3 +992,8 @@ int SetupGraphicsDriver(HWND parent, int showDialog);
 // ---- scene reset ----
 void ResetDefaultViews();
 void ResetViewControlButtons();
+
+// ---- rendering ----
+void GetDefaultLights(DefaultLight* lights, Viewport* vp);
+BOOL GetViewportsNeedRedraw();
+const char* GetViewportName(Viewport* vp);
