@@ -3,6 +3,7 @@
 #include <render/RenderDialog.h>
 #include <render/RenderEnvironment.h>
 #include <render/RenderGlobals.h>
+#include <render/RenderSession.h>
 
 #include <orvane/ClassDesc.h>
 
@@ -89,4 +90,21 @@ void ShutdownRenderSubsystem()
 {
     InstallRenderServices(nullptr);
     FreeRenderDialog();
+}
+
+// ---- session ----
+
+void RenderServicesImpl::ShowRenderFrameBuffer()
+{
+    GetRenderSession().ShowFrameBuffer();
+}
+
+BOOL RenderServicesImpl::HasRenderFrameBuffer()
+{
+    return GetRenderSession().GetFrameBuffer() != nullptr;
+}
+
+void RenderServicesImpl::FreeRenderFrameBuffer()
+{
+    GetRenderSession().FreeFrameBuffer();
 }

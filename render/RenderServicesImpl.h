@@ -26,6 +26,11 @@ class RenderServicesImpl : public RenderServices {
 
     // ---- scene reset ----
     void ResetCurrentRenderSettings() override;
+
+    // ---- session ----
+    void ShowRenderFrameBuffer() override;
+    BOOL HasRenderFrameBuffer() override;
+    void FreeRenderFrameBuffer() override;
 };
 
 // Installs render/'s set (start-up); the shutdown frees the render dialog's

@@ -1,0 +1,722 @@
+#include <render/RenderSession.h>
+
+#include <render/RenderDialog.h>
+#include <render/RenderGlobals.h>
+#include <render/RenderSettings.h>
+
+#include <modal/ModalQuestion.h>
+#include <scene/BaseNode.h>
+#include <scene/Scene.h>
+#include <services/AppShellServices.h>
+#include <services/FileServices.h>
+#include <services/ModeServices.h>
+#include <services/StatusServices.h>
+#include <services/Viewport.h>
+#include <services/ViewportServices.h>
+
+#include <lexari/ResourceManager.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
+#include <orvane/TimeUnits.h>
+#include <pixmor/Bitmap.h>
+#include <pixmor/BitmapManager.h>
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+constexpr int kNoViewText = 10181;
+constexpr int kNoViewCaption = 10182;
+constexpr int kFrameBufferFailed = 10310;
+constexpr int kOutputOpenFailed = 10311;
+constexpr int kDeviceOpenFailed = 10312;
+constexpr int kViewNotRenderable = 50176;
+constexpr int kStoppedHandOff = 50154;
+constexpr int kRenderFailedHandOff = 50155;
+constexpr int kWriteFailed = 50156;
+constexpr int kUnsavedAnimationCaption = 63114;
+constexpr int kUnsavedAnimationText = 63115;
+constexpr int kFileExistsText = 10133;
+constexpr int kFileExistsCaption = 10134;
+constexpr int kFolderErrorCaption = 10153;
+constexpr int kFolderCannotCreate = 10170;
+constexpr int kFrameWord = 10317;
+constexpr int kLastFrameTimeText = 30365;
+
+// View types of panel slots that host windows a renderer cannot draw.
+constexpr int kHostedSlotTypeA = 10;
+constexpr int kHostedSlotTypeB = 11;
+// The frame buffer window's position code and the save button.
+constexpr int kFrameBufferWindowPosition = 10;
+// Paint messages dispatched per abort check at most: a window that never
+// validates would otherwise keep the check busy for ever.
+constexpr int kMaxPaintsPerCheck = 64;
+constexpr int kMillisecondsPerSecond = 1000;
+
+const char* Res(int id)
+{
+    return getResMgr()->getString(id);
+}
+
+HWND MainWindow()
+{
+    Interface* core = GetCOREInterface();
+    return core ? core->GetMainWindow() : nullptr;
+}
+
+std::string Format1(const char* format, const char* argument)
+{
+    const int size = std::snprintf(nullptr, 0, format, argument);
+    std::string text(static_cast<size_t>(std::max(size, 0)) + 1, '\0');
+    std::snprintf(&text[0], text.size(), format, argument);
+    text.resize(static_cast<size_t>(std::max(size, 0)));
+    return text;
+}
+
+std::string FolderOf(const char* path)
+{
+    const std::string text(path);
+    const size_t cut = text.find_last_of("\\/:");
+    return cut == std::string::npos ? std::string(".") : text.substr(0, cut + (text[cut] == ':' ? 1 : 0));
+}
+
+bool FileExists(const char* path)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA(path, &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(find);
+    return true;
+}
+
+bool IsMultiFrameOutput(const BitmapInfo& info)
+{
+    const BMMDevice* device = TheManager ? TheManager->DeviceFor(info) : nullptr;
+    return device && (device->capability & kBmmDevMultiFrame);
+}
+
+std::string NumberedName(const char* name, int number)
+{
+    char out[MAX_PATH * 2] = {};
+    BMMCreateNumberedFilename(name, number, out);
+    return out;
+}
+
+// Whether `value` ticks fit the 32-bit time the renderer is handed.
+bool FitsTime(long long value)
+{
+    return value >= INT_MIN && value <= INT_MAX;
+}
+
+} // namespace
+
+// ---- the session ----
+
+RenderSession::~RenderSession()
+{
+    FreeFrameBuffer();
+}
+
+void RenderSession::SetTitle(const char* text)
+{
+    // No progress display is opened; the text is kept for whoever shows it.
+    m_progressTitle = text ? text : "";
+}
+
+int RenderSession::Progress(int /*done*/, int /*total*/)
+{
+    if (m_abort)
+        return RENDPROG_ABORT;
+    return CheckAbort(nullptr) ? RENDPROG_CONTINUE : RENDPROG_ABORT;
+}
+
+void RenderSession::ReportError(int stringId, BOOL showBox, const char* argument)
+{
+    const std::string text = argument ? Format1(Res(stringId), argument) : std::string(Res(stringId));
+    LogEntry(kSessionLogError, showBox, Res(kNoViewCaption), text.c_str());
+}
+
+int RenderSession::FileNumberBase() const
+{
+    return m_settings && m_settings->m_timeType != kTimeTypeFrameList ? m_settings->m_fileNumberBase : 0;
+}
+
+std::string RenderSession::OutputFileName(const BitmapInfo& info, int fileNumber) const
+{
+    if (fileNumber == kBmmNoFrameNumber || IsMultiFrameOutput(info))
+        return info.Name();
+    return NumberedName(info.Name(), fileNumber);
+}
+
+int RenderSession::Run(HWND owner, RenderSettings* settings, Renderer* renderer, RenderEnvironmentAccess* environment,
+                       int renderType, Viewport* view, BOOL preview)
+{
+    if (m_busy)
+        return 0;
+    m_busy = 1;
+    if (!Open(owner, settings, renderer, environment, renderType, view, preview)) {
+        m_busy = 0;
+        return 0;
+    }
+    int success = 1;
+    for (int index = 0; index < m_frameCount; ++index) {
+        if (!RenderFrame(index, owner, preview)) {
+            success = 0;
+            break;
+        }
+    }
+    if (!Close(owner, success))
+        success = 0;
+    m_busy = 0;
+    return success;
+}
+
+bool RenderSession::OpenTimes(const RenderSettings& settings, bool currentOnly)
+{
+    const long long ticks = std::max(1, GetTicksPerFrame());
+    int type = currentOnly ? kTimeTypeSingleFrame : settings.m_timeType;
+    switch (type) {
+    case kTimeTypeActiveSegment:
+        m_startTime = CmdGetAnimStart();
+        m_endTime = CmdGetAnimEnd();
+        return true;
+    case kTimeTypeRange:
+        m_startTime = settings.m_rangeStart;
+        m_endTime = settings.m_rangeEnd;
+        return true;
+    case kTimeTypeFrameList: {
+        if (!ParseFrameList(settings.m_frameList.data(), m_frames))
+            return false;
+        // An empty list renders nothing: the open fails rather than report
+        // success for no frames.
+        if (m_frames.empty())
+            return false;
+        const auto [low, high] = std::minmax_element(m_frames.begin(), m_frames.end());
+        for (int frame : m_frames) {
+            if (!FitsTime(frame * ticks))
+                return false;
+        }
+        m_startTime = static_cast<int>(*low * ticks);
+        m_endTime = static_cast<int>(*high * ticks);
+        m_frameList = true;
+        return true;
+    }
+    default:
+        m_startTime = m_endTime = CmdGetTime();
+        return true;
+    }
+}
+
+bool RenderSession::CheckOverwrite(const RenderSettings& settings)
+{
+    const BitmapInfo& output = settings.m_output;
+    if (!settings.m_saveFile || !*output.Name() || settings.m_skipExistingFiles)
+        return true;
+    const int ticks = std::max(1, GetTicksPerFrame());
+    const int base = settings.m_timeType == kTimeTypeFrameList ? 0 : settings.m_fileNumberBase;
+    const int number = settings.m_timeType == kTimeTypeSingleFrame ? kBmmNoFrameNumber : m_startTime / ticks + base;
+    return ConfirmOutputFile(OutputFileName(output, number).c_str()) != 0;
+}
+
+bool RenderSession::MakeFrameBuffer(const RenderSettings& settings, int width, int height)
+{
+    // FIXME: the render effects' channels join the needed mask once the
+    // scene's effects list says which it needs.
+    const DWORD needed = 0;
+    if (m_frameBuffer && m_frameBuffer->Width() == width && m_frameBuffer->Height() == height &&
+        m_frameBuffer->Aspect() == settings.m_pixelAspect && m_frameBuffer->ChannelsPresent() == needed) {
+        m_title = m_viewIndex >= 0 ? GetViewportName(m_view) : "";
+        if (HWND window = m_frameBuffer->GetWindow())
+            SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        return true;
+    }
+    if (m_frameBuffer) {
+        if (!settings.m_handOff)
+            m_frameBuffer->UnDisplay();
+        m_frameBuffer->DeleteThis();
+        m_frameBuffer = nullptr;
+    }
+    BitmapInfo info;
+    info.SetWidth(width);
+    info.SetHeight(height);
+    info.SetType(kBitmapTypeRGBA64);
+    info.SetFlags(kBitmapFlagAlpha);
+    info.SetAspect(settings.m_pixelAspect);
+    m_frameBuffer = TheManager ? TheManager->Create(&info) : nullptr;
+    return m_frameBuffer != nullptr;
+}
+
+void RenderSession::CloseOutputs()
+{
+    if (m_frameBuffer && m_settings) {
+        if (m_outputOpen)
+            m_frameBuffer->Close(&m_settings->m_output);
+        if (m_deviceOpen)
+            m_frameBuffer->Close(&m_settings->m_device);
+    }
+    m_outputOpen = m_deviceOpen = 0;
+}
+
+void RenderSession::UndoOpen()
+{
+    CloseOutputs();
+    if (m_rendererOpen && m_renderer)
+        m_renderer->Close(m_owner);
+    m_rendererOpen = false;
+    if (m_xrefsInRenderState)
+        XRefsEndRender();
+    m_xrefsInRenderState = false;
+    m_settings = nullptr;
+}
+
+int RenderSession::Open(HWND owner, RenderSettings* settings, Renderer* renderer, RenderEnvironmentAccess* environment,
+                        int renderType, Viewport* view, BOOL preview)
+{
+    if (!settings || !renderer)
+        return 0;
+    if (!XRefsBeginRender())
+        return 0;
+    m_xrefsInRenderState = true;
+    m_rendererOpen = false;
+    m_outputOpen = m_deviceOpen = 0;
+    m_frames.clear();
+    m_frameList = false;
+    m_numberByRenderedFrame = GetRenderGlobals().numberFilesByRenderedFrame;
+    m_environment = environment;
+    m_renderer = renderer;
+    m_viewGiven = view != nullptr;
+    m_renderType = renderType;
+
+    if (!OpenTimes(*settings, m_viewGiven || preview)) {
+        UndoOpen();
+        return 0;
+    }
+    if (!m_viewGiven && !preview && !CheckOverwrite(*settings)) {
+        UndoOpen();
+        return 0;
+    }
+    if (!view) {
+        view = GetRenderView();
+        if (!view) {
+            LogEntry(kSessionLogError, FALSE, Res(kNoViewCaption), Res(kNoViewText));
+            ModalMessageBoxA(MainWindow(), Res(kNoViewText), Res(kNoViewCaption), MB_OK | MB_ICONEXCLAMATION);
+            UndoOpen();
+            return 0;
+        }
+    }
+    if (view->GetViewType() == kHostedSlotTypeA || view->GetViewType() == kHostedSlotTypeB) {
+        ReportError(kViewNotRenderable, FALSE);
+        UndoOpen();
+        return 0;
+    }
+    if (CmdIsAnimPlaying())
+        CmdStopAnimPlayback();
+    m_view = view;
+    m_viewNode = view->viewNode;
+    m_viewIndex = -1;
+    for (int i = 0; i < kViewportSlotCount; ++i) {
+        if (GetLayoutViewport(i) == view)
+            m_viewIndex = i;
+    }
+    GetDefaultLights(m_lights, view);
+    m_lightCount = view->oneDefaultLight ? 1 : 2;
+
+    m_owner = owner;
+    m_settings = settings;
+    int width = settings->m_width;
+    int height = settings->m_height;
+    if (renderType == RENDTYPE_REGIONCROP) {
+        // FIXME: with the render box's selected-objects flag the rectangle
+        // comes from the selected objects' screen extent, which the region
+        // code does not compute yet; the view's region fractions stand in.
+        const float* region = view->renderRegion; // top, left, bottom, right
+        const auto clampTo = [](float value, int side) {
+            return std::min(std::max(static_cast<int>(value + 0.5f), 0), side - 1);
+        };
+        const int x0 = clampTo(region[1] * width, width), x1 = clampTo(region[3] * width, width);
+        const int y0 = clampTo(region[0] * height, height), y1 = clampTo(region[2] * height, height);
+        width = std::max(x1 - x0 + 1, 1);
+        height = std::max(y1 - y0 + 1, 1);
+    }
+    if (!MakeFrameBuffer(*settings, width, height)) {
+        ReportError(kFrameBufferFailed, TRUE);
+        UndoOpen();
+        return 0;
+    }
+    for (BitmapInfo* info : {&settings->m_output, &settings->m_device}) {
+        info->SetWidth(m_frameBuffer->Width());
+        info->SetHeight(m_frameBuffer->Height());
+        info->SetAspect(m_frameBuffer->Aspect());
+        info->SetGamma(m_frameBuffer->Gamma());
+        info->SetFlag(m_frameBuffer->Flags());
+    }
+
+    m_rendParams = RendParams();
+    SetupRendParams(m_rendParams, view, renderType, *settings, preview, environment);
+    // FIXME: the view parameters of a viewport or camera come with the
+    // region code; until then the renderer gets the viewport's projection.
+    m_viewParams = ViewParams();
+    m_viewParams.affineTM = view->worldToView;
+    m_viewParams.prevAffineTM = view->worldToView;
+    m_viewParams.projType = view->IsPerspective() ? PROJ_PERSPECTIVE : PROJ_PARALLEL;
+    m_viewParams.fov = view->GetEffectiveFOV();
+    m_viewParams.zoom = view->GetEffectiveZoom();
+    m_viewParams.hither = view->hither;
+    m_viewParams.yon = view->yon;
+    m_viewParams.distance = view->focalDist;
+
+    // Render elements: no settings have an element manager yet, so the
+    // record hands over no element interface and none are opened.
+    const bool elementOutputUsed = false;
+
+    const bool saveOutput = settings->m_saveFile && *settings->m_output.Name();
+    if (!m_viewGiven && !saveOutput && !elementOutputUsed && settings->m_timeType != kTimeTypeSingleFrame) {
+        if (ModalMessageBoxA(MainWindow(), Res(kUnsavedAnimationText), Res(kUnsavedAnimationCaption),
+                             MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            UndoOpen();
+            return 0;
+        }
+    }
+    const int ticks = std::max(1, GetTicksPerFrame());
+    m_step = ticks * settings->GetEveryNth();
+    m_rendParams.firstFrame = m_startTime;
+    m_outputOpen = m_deviceOpen = m_elementsSupported = m_abort = 0;
+    if (!m_viewGiven) {
+        if (saveOutput && !preview) {
+            BitmapInfo& output = settings->m_output;
+            output.SetAspect(settings->m_pixelAspect);
+            output.SetFirstFrame(m_startTime / ticks);
+            output.SetLastFrame(m_endTime / ticks);
+            if (!m_frameBuffer->OpenOutput(&output)) {
+                ReportError(kOutputOpenFailed, TRUE, output.Name());
+                UndoOpen();
+                return 0;
+            }
+            m_outputOpen = 1;
+        }
+        m_elementsSupported = renderer->GetInterface(RENDER_ELEMENTS_INTERFACE_ID) != nullptr;
+        BitmapInfo& device = settings->m_device;
+        if (settings->m_useDevice && !preview && *device.Device()) {
+            device.SetFirstFrame(m_startTime / ticks);
+            device.SetLastFrame(m_endTime / ticks);
+            if (!m_frameBuffer->OpenOutput(&device)) {
+                ReportError(kDeviceOpenFailed, TRUE, device.Device());
+                UndoOpen();
+                return 0;
+            }
+            m_deviceOpen = 1;
+        }
+    }
+
+    m_startTick = m_lastFrameTick = GetTickCount();
+    m_currentField = -1;
+    if (m_frameList)
+        m_frameCount = static_cast<int>(m_frames.size());
+    else
+        m_frameCount = static_cast<int>((static_cast<long long>(m_endTime) - m_startTime) / m_step + 1);
+    if (m_frameCount < 1) {
+        UndoOpen();
+        return 0;
+    }
+    if (*settings->m_output.Name())
+        m_frameBuffer->PrepareGChannels(&settings->m_output);
+    if (*settings->m_device.Device())
+        m_frameBuffer->PrepareGChannels(&settings->m_device);
+    m_channelsPresent = m_frameBuffer->ChannelsPresent();
+    m_frameBuffer->UnDisplay();
+
+    Scene* scene = GetScene();
+    INode* root = scene ? scene->GetRootNode() : nullptr;
+    if (!renderer->Open(root, m_viewNode, &m_viewParams, m_rendParams, owner, m_lights, m_lightCount)) {
+        UndoOpen();
+        return 0;
+    }
+    m_rendererOpen = true;
+    Progress(0, 100);
+    return 1;
+}
+
+int RenderSession::RenderFrame(int index, HWND owner, BOOL /*preview*/)
+{
+    if (!m_settings || index < 0 || index >= m_frameCount)
+        return 0;
+    RenderSettings& settings = *m_settings;
+    const int ticks = std::max(1, GetTicksPerFrame());
+    TimeValue time;
+    if (m_frameList) {
+        m_frameNumber = m_frames[static_cast<size_t>(index)];
+        time = m_frameNumber * ticks; // checked to fit at the open
+    } else {
+        time = static_cast<TimeValue>(m_startTime + static_cast<long long>(index) * m_step);
+        m_frameNumber = time / ticks;
+    }
+    m_frameIndex = index;
+    int fileNumber = kBmmNoFrameNumber;
+    if (settings.m_timeType != kTimeTypeSingleFrame && !m_viewGiven)
+        fileNumber =
+            (m_numberByRenderedFrame ? m_frameNumber / settings.GetEveryNth() : m_frameNumber) + FileNumberBase();
+
+    char title[512];
+    std::snprintf(title, sizeof title, "%s, %s %d", m_view ? GetViewportName(m_view) : "", Res(kFrameWord),
+                  m_frameNumber);
+    m_title = title;
+
+    // The file looked for is the one this frame would be written to.
+    if (settings.m_skipExistingFiles && m_outputOpen && !IsMultiFrameOutput(settings.m_output) &&
+        fileNumber != kBmmNoFrameNumber && FileExists(OutputFileName(settings.m_output, fileNumber).c_str())) {
+        const DWORD now = GetTickCount();
+        m_lastFrameTime = now - m_lastFrameTick;
+        m_totalTime = now - m_startTick;
+        m_lastFrameTick = now;
+        return 1;
+    }
+
+    m_frameParams = FrameRendParams();
+    m_frameParams.rendType = m_renderType;
+    if (m_environment) {
+        m_frameParams.ambient = m_environment->GetAmbient(time);
+        m_frameParams.background = m_environment->GetBackground(time);
+        m_frameParams.globalLightLevel = m_environment->GetGlobalLightLevel(time);
+    }
+    // FIXME: the region and blow-up fields come with the region code; a
+    // region render covers the whole frame until then.
+    m_frameParams.regxmin = 0;
+    m_frameParams.regymin = 0;
+    m_frameParams.regxmax = m_frameBuffer->Width() - 1;
+    m_frameParams.regymax = m_frameBuffer->Height() - 1;
+
+    DisableAccelerators();
+    const int rendered = m_renderer->Render(time, m_frameBuffer, m_frameParams, owner, this, nullptr);
+    EnableAccelerators();
+
+    if (m_abort) {
+        if (settings.m_handOff)
+            ReportError(kStoppedHandOff, FALSE);
+        if (settings.m_showRenderedFrame)
+            m_frameBuffer->RefreshWindow();
+        return 0;
+    }
+    if (!rendered) {
+        if (settings.m_handOff)
+            ReportError(kRenderFailedHandOff, FALSE);
+        return 0;
+    }
+    if (RenderInfo* info = m_frameBuffer->Storage()->GetRenderInfo()) {
+        SetRectEmpty(&info->region);
+        if (m_renderType == RENDTYPE_REGION)
+            SetRect(&info->region, m_frameParams.regxmin, m_frameParams.regymin, m_frameParams.regxmax,
+                    m_frameParams.regymax);
+    }
+    if (m_outputOpen) {
+        settings.m_output.SetCurrentFrame(m_frameNumber);
+        if (!m_frameBuffer->Write(&settings.m_output, fileNumber)) {
+            ReportError(kWriteFailed, TRUE, settings.m_output.Name());
+            m_abort = 1;
+            return 0;
+        }
+    }
+    if (m_deviceOpen) {
+        settings.m_device.SetCurrentFrame(m_frameNumber);
+        if (!m_frameBuffer->Write(&settings.m_device, fileNumber)) {
+            ReportError(kWriteFailed, TRUE, settings.m_device.Device());
+            m_abort = 1;
+            return 0;
+        }
+    }
+    const DWORD now = GetTickCount();
+    m_lastFrameTime = now - m_lastFrameTick;
+    m_totalTime = now - m_startTick;
+    m_lastFrameTick = now;
+    return 1;
+}
+
+int RenderSession::Close(HWND /*owner*/, int success)
+{
+    if (!m_settings)
+        return 0;
+    RenderSettings& settings = *m_settings;
+    if (m_rendererOpen)
+        m_renderer->Close(m_owner);
+    m_rendererOpen = false;
+    if (m_xrefsInRenderState)
+        XRefsEndRender();
+    m_xrefsInRenderState = false;
+    if (GetViewportsNeedRedraw())
+        GetAppShellServices().RedrawAllViewports();
+
+    const DWORD seconds = m_lastFrameTime / kMillisecondsPerSecond;
+    char prompt[256];
+    std::snprintf(prompt, sizeof prompt, "%s %2d:%02d:%02d", Res(kLastFrameTimeText), static_cast<int>(seconds / 3600),
+                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    StatusReplacePrompt(prompt);
+
+    // FIXME: the scene's sound goes into a movie output once the scene has
+    // a sound object.
+
+    // A movie is finished at its close: one that cannot be finished is a
+    // failed render, not a success.
+    int closed = 1;
+    if (m_outputOpen && !m_frameBuffer->Close(&settings.m_output)) {
+        ReportError(kWriteFailed, TRUE, settings.m_output.Name());
+        closed = 0;
+    }
+    if (m_deviceOpen && !m_frameBuffer->Close(&settings.m_device)) {
+        ReportError(kWriteFailed, TRUE, settings.m_device.Device());
+        closed = 0;
+    }
+    m_outputOpen = m_deviceOpen = 0;
+
+    if (success && closed && !m_abort && !settings.m_handOff) {
+        if (GetRenderEndBeep())
+            Beep(static_cast<DWORD>(GetRenderEndBeepFrequency()), static_cast<DWORD>(GetRenderEndBeepDuration()));
+        if (GetRenderEndSound() && *GetRenderEndSoundFile())
+            PlaySoundA(GetRenderEndSoundFile(), nullptr, SND_FILENAME | SND_ASYNC);
+    }
+    if (HWND focus = GetViewportWindow(GetActiveViewportIndex()))
+        SetFocus(focus);
+    m_settings = nullptr;
+    return closed;
+}
+
+bool RenderSession::IsOwnWindow(HWND window, HWND given) const
+{
+    if (!window)
+        return false;
+    const HWND frameWindow = m_frameBuffer ? m_frameBuffer->GetWindow() : nullptr;
+    for (HWND own : {given, frameWindow}) {
+        if (own && (window == own || IsChild(own, window)))
+            return true;
+    }
+    return false;
+}
+
+int RenderSession::CheckAbort(HWND window)
+{
+    MSG msg;
+    if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        m_abort = 1;
+        return 0;
+    }
+    const auto dispatch = [](MSG& message) {
+        if (!MainLoopPreTranslate(&message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    };
+    // Input only: keys, mouse and menu.  Other posted messages stay queued
+    // for the main loop.
+    const UINT inputRanges[][2] = {{WM_KEYFIRST, WM_KEYLAST},
+                                   {WM_MOUSEFIRST, WM_MOUSELAST},
+                                   {WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK},
+                                   {WM_ENTERMENULOOP, WM_ENTERMENULOOP}};
+    for (const auto& range : inputRanges) {
+        while (PeekMessageA(&msg, nullptr, range[0], range[1], PM_REMOVE)) {
+            if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+                PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+                m_abort = 1;
+                return 0;
+            }
+            if (msg.message != WM_ENTERMENULOOP && IsOwnWindow(msg.hwnd, window))
+                dispatch(msg);
+        }
+    }
+    const HWND frameWindow = m_frameBuffer ? m_frameBuffer->GetWindow() : nullptr;
+    for (HWND own : {window, frameWindow}) {
+        while (own && IsWindow(own) && PeekMessageA(&msg, own, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                m_abort = 1;
+                return 0;
+            }
+            dispatch(msg);
+        }
+    }
+    for (int paints = 0; paints < kMaxPaintsPerCheck && PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+         ++paints)
+        DispatchMessageA(&msg);
+    return 1;
+}
+
+void RenderSession::RemoveExtraChannels()
+{
+    if (m_frameBuffer)
+        m_frameBuffer->DeleteChannels(m_frameBuffer->ChannelsPresent() & ~m_channelsPresent);
+}
+
+void RenderSession::FreeFrameBuffer()
+{
+    if (!m_frameBuffer)
+        return;
+    m_frameBuffer->UnDisplay();
+    m_frameBuffer->DeleteThis();
+    m_frameBuffer = nullptr;
+}
+
+void RenderSession::ShowFrameBuffer()
+{
+    if (m_frameBuffer)
+        m_frameBuffer->Display(m_title.data(), kFrameBufferWindowPosition, FALSE, TRUE);
+}
+
+// ---- free functions ----
+
+RenderSession& GetRenderSession()
+{
+    static RenderSession session;
+    return session;
+}
+
+int RunRenderSession(HWND owner, RenderSettings* settings, Renderer* renderer, RenderEnvironmentAccess* environment,
+                     int renderType, Viewport* view, BOOL preview)
+{
+    return GetRenderSession().Run(owner, settings, renderer, environment, renderType, view, preview);
+}
+
+BOOL IsRenderSessionRunning()
+{
+    return GetRenderSession().IsRunning();
+}
+
+int ConfirmOutputFile(const char* path)
+{
+    if (FileExists(path)) {
+        const std::string question = std::string(Res(kFileExistsText)) + " " + path;
+        return ModalMessageBoxA(MainWindow(), question.c_str(), Res(kFileExistsCaption), MB_YESNO | MB_ICONQUESTION) ==
+                       IDYES
+                   ? 1
+                   : 0;
+    }
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        DeleteFileA(path);
+        return 1;
+    }
+    const std::string text = Format1(Res(kFolderCannotCreate), FolderOf(path).c_str());
+    ModalMessageBoxA(MainWindow(), text.c_str(), Res(kFolderErrorCaption), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
+std::string MakeElementFileName(const char* mainOutputName, const char* elementName)
+{
+    const std::string main(mainOutputName ? mainOutputName : "");
+    const size_t nameStart = main.find_last_of("\\/:");
+    const size_t dot = main.rfind('.');
+    std::string stem = main, extension;
+    if (dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart)) {
+        stem = main.substr(0, dot);
+        extension = main.substr(dot, 4);
+    }
+    std::string element(elementName ? elementName : "");
+    for (char& c : element) {
+        if (static_cast<unsigned char>(c) < 32 || std::string("\\/:*?\"<>|").find(c) != std::string::npos)
+            c = '_';
+    }
+    return stem + "_" + element + extension;
+}
