@@ -400,6 +400,12 @@ TEST_F(SessionTest, FailingRendererOpenOrRenderFailsTheSession)
     EXPECT_EQ(0, Run());
     EXPECT_EQ(1, Renderer().closes);
     EXPECT_TRUE(m_shell.lines.empty()) << "nothing is logged without hand-off";
+
+    m_settings.m_handOff = 1;
+    EXPECT_EQ(0, Run());
+    ASSERT_EQ(1u, m_shell.lines.size());
+    EXPECT_EQ(getResMgr()->getString(50155), m_shell.lines[0].text);
+    EXPECT_FALSE(m_shell.lines[0].shown);
 }
 
 TEST(ElementFileName, SplitsOnlyTheFileNameAndCleansTheElementName)
