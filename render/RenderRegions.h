@@ -1,0 +1,56 @@
+// Render regions and view parameters: the rectangles of region (render
+// type 1), crop (4) and blow-up (2) renders in the frame parameter record,
+// the region of the selected objects as fractions of the rendered frame, and
+// the view parameter record of a viewport or of a camera or light node.
+//
+// Region fractions are four floats in the order top, left, bottom, right,
+// each a fraction (0 to 1) of the rendered frame as the viewport shows it.
+#pragma once
+
+#include <orvane/services/Render.h>
+
+#include <windows.h>
+
+class INode;
+class Viewport;
+
+// The render box of a blow-up of the selected objects: its aspect, its size
+// in pixels and its region fractions (top, left, bottom, right).
+struct RenderBoxValues {
+    float aspect = 1.0f;
+    int width = 512;
+    int height = 512;
+    float region[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+};
+
+// Fills the region (and for a blow-up the centre and factors) of `frame`
+// from the render type, width and height of `rend`.  A rectangle (left, top,
+// right, bottom in output pixels) given for a region or crop is taken as it
+// stands; otherwise the fractions come from the selected objects (`selected`)
+// or the view's region, rounded and clamped to the output.  A blow-up needs
+// a view: the box's fractions with `selected`, else the view's blow-up
+// fractions.  Views (0) and selected renders (3) change nothing.
+void ComputeRenderRegion(FrameRendParams& frame, const RendParams& rend, Viewport* view, const RECT* rect,
+                         BOOL selected, const RenderBoxValues& box);
+
+// The same for callers that choose the selected-objects flag themselves: a
+// blow-up takes a given rectangle as its region (centre and factors from
+// it), and a blow-up of the selected objects is refused (assertion report
+// "renddlg", nothing filled) since that needs the render box.
+void RenderDlgComputeRegionEx(FrameRendParams& frame, const RendParams& rend, Viewport* view, const RECT* rect,
+                              BOOL selected);
+
+// The fractions (top, left, bottom, right) that enclose the selected nodes
+// as `view` shows them at the current time; the whole frame (0, 0, 1, 1)
+// with nothing selected or nothing visible.
+void ComputeSelectedRegion(Viewport* view, float fractions[4]);
+
+// Fills `record` from a viewport and answers the node it looks through (a
+// camera or a light).  With such a node the record is left to the renderer,
+// which projects from the node; otherwise the viewport's projection is
+// filled in.  A null view answers null and leaves the record.
+INode* SetupViewParamsFromView(ViewParams& record, Viewport* view);
+
+// Fills `record` from a camera or light node at t; for any other object
+// only the near and far ranges are set.
+void GetViewParamsFromNode(INode* node, ViewParams& record, TimeValue t);
