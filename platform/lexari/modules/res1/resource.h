@@ -26,3 +26,13 @@
 #define IDC_PATH_ADD 1001
 #define IDC_PATH_DELETE 1002
 #define IDC_PATH_EDIT 1003
+
+// The render box dialog: the box size of a render of the selected objects.
+#define IDD_RENDER_BOX 1048
+#define IDC_RENDER_BOX_WIDTH 1431
+#define IDC_RENDER_BOX_WIDTH_SPIN 1432
+#define IDC_RENDER_BOX_HEIGHT 1433
+#define IDC_RENDER_BOX_HEIGHT_SPIN 1434
+#define IDC_RENDER_BOX_ASPECT 1435
+#define IDC_RENDER_BOX_ASPECT_LABEL 1436
+#define IDC_RENDER_BOX_LOCK 1437
