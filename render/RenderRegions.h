@@ -20,8 +20,18 @@ struct RenderBoxValues {
     float aspect = 1.0f;
     int width = 512;
     int height = 512;
+    int aspectLock = 1;
     float region[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 };
+
+// The render box dialog (template 1048 of resource module 1): the box's
+// aspect, its width and height (1 to 65535) and the aspect lock; with the
+// lock on, a width change sets the height from the aspect and the other way
+// round, and turning the lock on recomputes the width.  OK stores width,
+// height and lock into the RenderBoxValues given as the dialog parameter.
+INT_PTR CALLBACK RenderBoxDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Runs the dialog over `owner` through the modal seam; TRUE after OK.
+BOOL RunRenderBoxDialog(HWND owner, RenderBoxValues& box);
 
 // Fills the region (and for a blow-up the centre and factors) of `frame`
 // from the render type, width and height of `rend`.  A rectangle (left, top,

@@ -9,6 +9,8 @@
 #include <orvane/builtin/CameraLight.h>
 #include <orvane/ids.h>
 
+#include <modal/ModalQuestion.h>
+
 #include <baskel/Assert.h>
 
 #include <gtest/gtest.h>
@@ -372,6 +374,67 @@ TEST_F(RenderRegionsTest, AViewportFillsTheRecordUnlessItLooksThroughANode)
     untouched.zoom = 7.0f;
     EXPECT_EQ(&node, SetupViewParamsFromView(untouched, &view));
     EXPECT_FLOAT_EQ(7.0f, untouched.zoom);
+}
+
+// ---- the render box dialog ----
+
+int Side(HWND dialog, int edit)
+{
+    return static_cast<int>(GetDlgItemInt(dialog, edit, nullptr, FALSE));
+}
+
+void SetLock(HWND dialog, bool on)
+{
+    CheckDlgButton(dialog, 1437, on ? BST_CHECKED : BST_UNCHECKED);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1437, BN_CLICKED), 0);
+}
+
+TEST_F(RenderRegionsTest, TheBoxDialogKeepsTheAspectWhileLockedAndStoresOnOK)
+{
+    RenderBoxValues box;
+    box.aspect = 1.5f;
+    box.width = 300;
+    box.height = 200;
+    box.aspectLock = 1;
+    std::vector<std::string> seen;
+    ModalAnswer answer;
+    answer.drive = [&seen](HWND dialog) {
+        char aspect[32] = {};
+        GetDlgItemTextA(dialog, 1435, aspect, sizeof(aspect));
+        seen.push_back(aspect);
+        SetDlgItemInt(dialog, 1431, 600, FALSE); // width: height follows
+        seen.push_back(std::to_string(Side(dialog, 1433)));
+        SetDlgItemInt(dialog, 1433, 101, FALSE); // height: width follows, rounded
+        seen.push_back(std::to_string(Side(dialog, 1431)));
+        SetLock(dialog, false);
+        SetDlgItemInt(dialog, 1431, 500, FALSE); // unlocked: height stays
+        seen.push_back(std::to_string(Side(dialog, 1433)));
+        SetLock(dialog, true); // locking recomputes the width
+        seen.push_back(std::to_string(Side(dialog, 1431)));
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    };
+    Modal::QueueAnswer(answer);
+    Modal::TakeTranscript();
+    EXPECT_TRUE(RunRenderBoxDialog(nullptr, box));
+    EXPECT_EQ((std::vector<std::string>{"1.5000", "400", "152", "101", "152"}), seen);
+    EXPECT_EQ(152, box.width);
+    EXPECT_EQ(101, box.height);
+    EXPECT_EQ(1, box.aspectLock);
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(ModalKind::Dialog, asked[0].kind);
+
+    // Cancel keeps every value.
+    ModalAnswer cancel;
+    cancel.drive = [](HWND dialog) {
+        SetLock(dialog, false);
+        SetDlgItemInt(dialog, 1431, 77, FALSE);
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    Modal::QueueAnswer(cancel);
+    EXPECT_FALSE(RunRenderBoxDialog(nullptr, box));
+    EXPECT_EQ(152, box.width);
+    EXPECT_EQ(1, box.aspectLock);
 }
 
 } // namespace
