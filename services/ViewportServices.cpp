@@ -661,6 +661,16 @@ void DeleteLiveShadeWindow(LiveShadeWindow* window)
     GetViewportServices().DeleteLiveShadeWindow(window);
 }
 
+LiveShadeWindow* GetLiveShadeWindow()
+{
+    return GetViewportServices().GetLiveShadeWindow();
+}
+
+BOOL LiveShadeIsRendering(LiveShadeWindow* window)
+{
+    return GetViewportServices().LiveShadeIsRendering(window);
+}
+
 void OpenLiveShadeInActiveViewport(int mode)
 {
     GetViewportServices().OpenLiveShadeInActiveViewport(mode);

@@ -541,6 +541,18 @@ class ViewportServices {
     }
     virtual void LiveShadeBeginRender(LiveShadeWindow* /*window*/) { NEUTRAL_ANSWER(); }
     virtual void DeleteLiveShadeWindow(LiveShadeWindow* /*window*/) { NEUTRAL_ANSWER(); }
+    // The one floating LiveShade window, or null; whether it is rendering
+    // (a render counts as busy then).
+    virtual LiveShadeWindow* GetLiveShadeWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual BOOL LiveShadeIsRendering(LiveShadeWindow* /*window*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // Shows LiveShade in the active viewport slot.
     virtual void OpenLiveShadeInActiveViewport(int /*mode*/) { NEUTRAL_ANSWER(); }
 
@@ -924,6 +936,8 @@ LiveShadeWindow* CreateLiveShadeWindow(HWND parent, int kind, int slot);
 HWND GetLiveShadeWindowHandle(LiveShadeWindow* window);
 void LiveShadeBeginRender(LiveShadeWindow* window);
 void DeleteLiveShadeWindow(LiveShadeWindow* window);
+LiveShadeWindow* GetLiveShadeWindow();
+BOOL LiveShadeIsRendering(LiveShadeWindow* window);
 void OpenLiveShadeInActiveViewport(int mode);
 
 // ---- active viewport: the states the main UI shows ----
