@@ -1,5 +1,6 @@
 #include <render/RenderServicesImpl.h>
 
+#include <render/RenderCommands.h>
 #include <render/RenderDialog.h>
 #include <render/RenderEnvironment.h>
 #include <render/RenderGlobals.h>
@@ -79,6 +80,18 @@ IOResult RenderServicesImpl::LoadRenderGlobals(ILoad* iload)
 void RenderServicesImpl::ResetCurrentRenderSettings()
 {
     GetRenderDialog().GetCurrentRenderSettings().FullReset();
+}
+
+// ---- commands ----
+
+int RenderServicesImpl::RenderScene(HWND window, int preview, int extra)
+{
+    return RunRenderScene(window, preview, extra);
+}
+
+void RenderServicesImpl::RenderLastView(HWND owner)
+{
+    RunRenderLastView(owner);
 }
 
 void InstallRenderSubsystem()

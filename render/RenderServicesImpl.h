@@ -31,6 +31,10 @@ class RenderServicesImpl : public RenderServices {
     void ShowRenderFrameBuffer() override;
     BOOL HasRenderFrameBuffer() override;
     void FreeRenderFrameBuffer() override;
+
+    // ---- commands ----
+    int RenderScene(HWND window, int preview, int extra) override;
+    void RenderLastView(HWND owner) override;
 };
 
 // Installs render/'s set (start-up); the shutdown frees the render dialog's
