@@ -295,4 +295,30 @@ TEST_F(RenderCommandsTest, InterfaceOpenRaisesTheCounterUntilCloseAndAFailedOpen
     EXPECT_EQ(0, GetRenderBusyCount());
 }
 
+TEST_F(RenderCommandsTest, TheFrameRectangleFitsTheSafeFrameOrTheWidth)
+{
+    struct Case {
+        int safeFrame;
+        float aspect;
+        RECT expected;
+    } cases[] = {
+        {1, 1.0f, {50, 1, 350, 301}},  // wider view than frame: full height
+        {1, 2.0f, {0, 51, 400, 251}},  // narrower: full width
+        {0, 1.0f, {0, -49, 400, 351}}, // no safe frame: always the width
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aspect);
+        Viewport view;
+        view.width = 400;
+        view.height = 300;
+        view.safeFrameOn = c.safeFrame;
+        RECT rect = {};
+        GetSafeFrameRect(&rect, &view, c.aspect);
+        EXPECT_EQ(c.expected.left, rect.left);
+        EXPECT_EQ(c.expected.top, rect.top);
+        EXPECT_EQ(c.expected.right, rect.right);
+        EXPECT_EQ(c.expected.bottom, rect.bottom);
+    }
+}
+
 } // namespace
