@@ -5,6 +5,8 @@
 
 #include <lexari/ResourceManager.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -143,8 +145,8 @@ TEST(LexariResources, RenderStringsArePresentAndFormatNamesDistinct)
         EXPECT_EQ(seen.end(), std::find(seen.begin(), seen.end(), text)) << id;
         seen.push_back(text);
     }
-    for (int id : {10181, 10182, 10401, 10409, 30288, 30289, 30332, 30767, 30768, 30769, 10133,
-                   10134, 10310, 10317, 30360, 30365, 50154, 50155, 50176, 63114, 63115})
+    for (int id : {10181, 10182, 10401, 10409, 30288, 30289, 30332, 30767, 30768, 30769, 10133, 10134, 10310, 10317,
+                   30360, 30365, 50154, 50155, 50176, 63114, 63115, 10212, 10213, 10346, 10347, 30355, 30356})
         EXPECT_STRNE("", getResMgr()->getString(id)) << id;
     // The render environment's track names are shown side by side; its
     // gamma texts go to the log or a question.
@@ -244,6 +246,9 @@ INT_PTR CALLBACK EmptyDialogProc(HWND, UINT, WPARAM, LPARAM)
 // Creates the template invisibly and checks the controls its callers use.
 void ExpectDialogControls(int module, int dialog, const std::vector<int>& controls)
 {
+    // Templates with spinners need the common controls' window classes.
+    INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&classes);
     // A hidden parent: child templates (261, 209) need one.
     HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 400, nullptr, nullptr, nullptr, nullptr);
     HWND window =
@@ -264,6 +269,7 @@ TEST(LexariResources, DialogTemplatesHoldTheirControls)
     ExpectDialogControls(1, 224, {IDOK});
     ExpectDialogControls(1, 225, {IDOK});
     ExpectDialogControls(1, 226, {IDOK});
+    ExpectDialogControls(1, 1048, {1431, 1432, 1433, 1434, 1435, 1436, 1437, IDOK, IDCANCEL});
     ExpectDialogControls(3, 195, {1531, IDOK});
     ExpectDialogControls(3, 194, {IDOK});
     ExpectDialogControls(3, 224, {1725, IDOK, IDCANCEL, 1726});
