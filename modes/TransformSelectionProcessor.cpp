@@ -78,12 +78,12 @@ Interface* TransformSelectionProcessor::GetAppInterface() const
 
 void TransformSelectionProcessor::DragEnd()
 {
-    SelProcEndDrag(this);
+    SelProcEndDrag(m_selState);
 }
 
 BOOL TransformSelectionProcessor::HitTest(ViewExp* vpt, IPoint2* p, int type, int flags)
 {
-    return SelProcHitTest(this, vpt, p, type, flags);
+    return SelProcHitTest(m_selState, vpt, p, type, flags);
 }
 
 BOOL TransformSelectionProcessor::AnyHits(ViewExp* vpt)
@@ -98,22 +98,22 @@ HCURSOR TransformSelectionProcessor::GetTransformCursor()
 
 void TransformSelectionProcessor::Select(ViewExp* vpt, BOOL all, BOOL clear, BOOL invert)
 {
-    SelProcSelect(this, vpt, all, clear, invert);
+    SelProcSelect(m_selState, vpt, all, clear, invert);
 }
 
 void TransformSelectionProcessor::DeSelect(ViewExp* vpt, BOOL all)
 {
-    SelProcDeselect(this, vpt, all);
+    SelProcDeselect(m_selState, vpt, all);
 }
 
 void TransformSelectionProcessor::ClearSelection()
 {
-    SelProcClear(this);
+    SelProcClear(m_selState);
 }
 
 void TransformSelectionProcessor::SelectChildren(ViewExp* vpt)
 {
-    SelProcSelectChildren(this, vpt);
+    SelProcSelectChildren(m_selState, vpt);
 }
 
 TransformSelectionProcessor* GetSelectionCloner()

@@ -7,6 +7,8 @@
 // viewport accessors, the group-box invalidation switch and the light test.
 #pragma once
 
+#include <services/SelectServices.h>
+
 #include <orvane/INodeTab.h>
 #include <orvane/interact/SelectionProcessor.h>
 
@@ -54,11 +56,11 @@ class TransformSelectionProcessor : public SelectionProcessor {
     // construction).
     Interface* GetAppInterface() const;
     // The selection to act on; null: the scene selection.
-    NodeSelection* GetSelectionOverride() const { return m_selection; }
-    void SetSelectionOverride(NodeSelection* selection) { m_selection = selection; }
+    NodeSelection* GetSelectionOverride() const { return m_selState.selection; }
+    void SetSelectionOverride(NodeSelection* selection) { m_selState.selection = selection; }
     // Set when a gizmo press started the drag; cleared at its end.
-    BOOL GetGizmoDragFlag() const { return m_gizmoDrag; }
-    void SetGizmoDragFlag(BOOL on) { m_gizmoDrag = on; }
+    BOOL GetGizmoDragFlag() const { return m_selState.gizmoMark; }
+    void SetGizmoDragFlag(BOOL on) { m_selState.gizmoMark = on; }
     INodeTab& Originals() { return m_originals; }
     INodeTab& Clones() { return m_clones; }
     INodeTab& OriginalHeads() { return m_originalHeads; }
@@ -75,8 +77,8 @@ class TransformSelectionProcessor : public SelectionProcessor {
     void* m_owner;
     int m_secondArg;
     BOOL m_gizmoSupport = FALSE;
-    BOOL m_gizmoDrag = FALSE;
-    NodeSelection* m_selection = nullptr;
+    // The selection override and the gizmo mark, which the selection side reads and sets.
+    SelProcState m_selState;
     INodeTab m_originals;
     INodeTab m_clones;
     INodeTab m_originalHeads;

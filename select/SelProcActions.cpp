@@ -101,7 +101,7 @@ BOOL SelProcHitTest(SelProcState& state, ViewExp* vpt, IPoint2* p, int type, int
     vp->ClearNodeHits();
     BOOL gizmoHit = FALSE;
     if (flags & kGizmoHitFlags) {
-        gizmoHit = GizmoHitTestAxes(vp, p[0], flags);
+        gizmoHit = GizmoHitTestAxes(&p[0], vp, flags);
         if (gizmoHit && (flags & HIT_PRESS))
             state.gizmoMark = 1;
     }

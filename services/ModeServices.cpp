@@ -1011,11 +1011,6 @@ BOOL GizmoIsTripodHidden()
     return GetModeServices().GizmoIsTripodHidden();
 }
 
-BOOL GizmoHitTestAxes(Viewport* vp, const IPoint2& point, int flags)
-{
-    return GetModeServices().GizmoHitTestAxes(vp, point, flags);
-}
-
 // ---- material editor ----
 
 void ResetUndoKeepSaveFlag()
@@ -1030,11 +1025,6 @@ BOOL GizmoHitTestAxes(IPoint2* point, Viewport* vp, int flags)
     return GetModeServices().GizmoHitTestAxes(point, vp, flags);
 }
 
-void GizmoRestoreSnapState()
-{
-    GetModeServices().GizmoRestoreSnapState();
-}
-
 int GetTransformGizmoRestoreAxis()
 {
     return GetModeServices().GetTransformGizmoRestoreAxis();
@@ -1043,16 +1033,4 @@ int GetTransformGizmoRestoreAxis()
 void GizmoSetRestoreAxis(int on)
 {
     GetModeServices().GizmoSetRestoreAxis(on);
-}
-
-// ---- transform-axis cache ----
-
-Matrix3 GetNodeTransformAxis(int index, int key, BOOL* pivotCentred)
-{
-    return GetModeServices().GetNodeTransformAxis(index, key, pivotCentred);
-}
-
-int InvalidateTransformAxes()
-{
-    return GetModeServices().InvalidateTransformAxes();
 }

@@ -677,13 +677,6 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    // Hit-tests the gizmo's handles at a point of a viewport that shows it
-    // (hover flag 0x40, press flag 0x80); false where it is not shown.
-    virtual BOOL GizmoHitTestAxes(Viewport* /*vp*/, const IPoint2& /*point*/, int /*flags*/)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
 
     // ---- material editor ----
     // Resets the undo history and restores the scene's save-required flag
@@ -699,32 +692,12 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    // After a drag a gizmo press started: gives back what the press saved.
-    virtual void GizmoRestoreSnapState() { NEUTRAL_ANSWER(); }
     virtual int GetTransformGizmoRestoreAxis()
     {
         NEUTRAL_ANSWER();
         return 0;
     }
     virtual void GizmoSetRestoreAxis(int /*on*/) { NEUTRAL_ANSWER(); }
-
-    // ---- transform-axis cache ----
-    // The transform axis of selected node `index` (key -1: its first
-    // entry); *pivotCentred, when asked, says whether the node turns about
-    // its own pivot-centred axis.  The identity while there is no cache.
-    virtual Matrix3 GetNodeTransformAxis(int /*index*/, int /*key*/, BOOL* pivotCentred)
-    {
-        NEUTRAL_ANSWER();
-        if (pivotCentred)
-            *pivotCentred = FALSE;
-        return Matrix3();
-    }
-    // Drops the cached axes; answers the number of selected nodes.
-    virtual int InvalidateTransformAxes()
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
 };
 
 inline ModeServices& GetModeServices()
@@ -989,17 +962,11 @@ void GizmoRestoreSnapState();
 BOOL GizmoIsDisplayed();
 void GizmoSetTripodHidden(BOOL hidden);
 BOOL GizmoIsTripodHidden();
-BOOL GizmoHitTestAxes(Viewport* vp, const IPoint2& point, int flags);
 
 // ---- material editor ----
 void ResetUndoKeepSaveFlag();
 
 // ---- transform gizmo: handles ----
 BOOL GizmoHitTestAxes(IPoint2* point, Viewport* vp, int flags);
-void GizmoRestoreSnapState();
 int GetTransformGizmoRestoreAxis();
 void GizmoSetRestoreAxis(int on);
-
-// ---- transform-axis cache ----
-Matrix3 GetNodeTransformAxis(int index, int key, BOOL* pivotCentred);
-int InvalidateTransformAxes();

@@ -394,11 +394,6 @@ void GetSelectionBox(TimeValue t, ViewExp* vpt, Point3& centre, int flag)
     GetSelectServices().GetSelectionBox(t, vpt, centre, flag);
 }
 
-BOOL IsAncestorSelected(NodeSelection* selection, INode* node)
-{
-    return GetSelectServices().IsAncestorSelected(selection, node);
-}
-
 BOOL IsNodeInSelection(INode* node)
 {
     return GetSelectServices().IsNodeInSelection(node);
@@ -506,51 +501,4 @@ SelectFilterCallback* GetSelectFilter(int index)
 void ClearGizmoHighlight()
 {
     GetSelectServices().ClearGizmoHighlight();
-}
-
-// ---- selection processor ----
-
-void SelProcEndDrag(TransformSelectionProcessor* processor)
-{
-    GetSelectServices().SelProcEndDrag(processor);
-}
-
-BOOL SelProcHitTest(TransformSelectionProcessor* processor, ViewExp* vpt, IPoint2* point, int type, int flags)
-{
-    return GetSelectServices().SelProcHitTest(processor, vpt, point, type, flags);
-}
-
-int SelProcHitCount(ViewExp* vpt)
-{
-    return GetSelectServices().SelProcHitCount(vpt);
-}
-
-HCURSOR SelProcCursor()
-{
-    return GetSelectServices().SelProcCursor();
-}
-
-void SelProcSelect(TransformSelectionProcessor* processor, ViewExp* vpt, BOOL all, BOOL clear, BOOL invert)
-{
-    GetSelectServices().SelProcSelect(processor, vpt, all, clear, invert);
-}
-
-void SelProcDeselect(TransformSelectionProcessor* processor, ViewExp* vpt, BOOL all)
-{
-    GetSelectServices().SelProcDeselect(processor, vpt, all);
-}
-
-void SelProcClear(TransformSelectionProcessor* processor)
-{
-    GetSelectServices().SelProcClear(processor);
-}
-
-void SelProcSelectChildren(TransformSelectionProcessor* processor, ViewExp* vpt)
-{
-    GetSelectServices().SelProcSelectChildren(processor, vpt);
-}
-
-BOOL IsAncestorSelected(NodeSelection* selection, INode* node)
-{
-    return GetSelectServices().IsAncestorSelected(selection, node);
 }

@@ -38,7 +38,6 @@ struct SelProcState {
     // the end of the drag restores the snap state and clears it.
     int gizmoMark = 0;
 };
-class TransformSelectionProcessor;
 class ViewExp;
 class IPoint2;
 
@@ -336,12 +335,6 @@ class SelectServices {
     {
         NEUTRAL_ANSWER();
     }
-    // Whether a node further up the node's parent chain is selected.
-    virtual BOOL IsAncestorSelected(NodeSelection* /*selection*/, INode* /*node*/)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
     virtual BOOL IsNodeInSelection(INode* /*node*/)
     {
         NEUTRAL_ANSWER();
@@ -428,40 +421,6 @@ class SelectServices {
     }
     // Clears the gizmo's highlighted handle while it is displayed.
     virtual void ClearGizmoHighlight() { NEUTRAL_ANSWER(); }
-
-    // ---- selection processor ----
-    // The selection side of a transform or pick mode's selection processor:
-    // the end of a drag, the hit test (the gizmo first), the hit count, the
-    // cursor, select, deselect, clear and select children.
-    virtual void SelProcEndDrag(TransformSelectionProcessor*) { NEUTRAL_ANSWER(); }
-    virtual BOOL SelProcHitTest(TransformSelectionProcessor*, ViewExp*, IPoint2*, int /*type*/, int /*flags*/)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    virtual int SelProcHitCount(ViewExp*)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    virtual HCURSOR SelProcCursor()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
-    virtual void SelProcSelect(TransformSelectionProcessor*, ViewExp*, BOOL /*all*/, BOOL /*clear*/, BOOL /*invert*/)
-    {
-        NEUTRAL_ANSWER();
-    }
-    virtual void SelProcDeselect(TransformSelectionProcessor*, ViewExp*, BOOL /*all*/) { NEUTRAL_ANSWER(); }
-    virtual void SelProcClear(TransformSelectionProcessor*) { NEUTRAL_ANSWER(); }
-    virtual void SelProcSelectChildren(TransformSelectionProcessor*, ViewExp*) { NEUTRAL_ANSWER(); }
-    // True when any ancestor of the node is selected.
-    virtual BOOL IsAncestorSelected(NodeSelection*, INode*)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
 };
 
 inline SelectServices& GetSelectServices()
@@ -587,7 +546,6 @@ BOOL IsAncestorSelected(NodeSelection* selection, INode* node);
 
 // ---- selection: what the viewports and modes ask of it ----
 void GetSelectionBox(TimeValue t, ViewExp* vpt, Point3& centre, int flag);
-BOOL IsAncestorSelected(NodeSelection* selection, INode* node);
 BOOL IsNodeInSelection(INode* node);
 void LinkSelectionToParent(INode* parent);
 void NotifySelectionChanged();
@@ -613,14 +571,3 @@ void UnRegisterSelectFilter(SelectFilterCallback* filter);
 int GetSelectFilterCount();
 SelectFilterCallback* GetSelectFilter(int index);
 void ClearGizmoHighlight();
-
-// ---- selection processor ----
-void SelProcEndDrag(TransformSelectionProcessor* processor);
-BOOL SelProcHitTest(TransformSelectionProcessor* processor, ViewExp* vpt, IPoint2* point, int type, int flags);
-int SelProcHitCount(ViewExp* vpt);
-HCURSOR SelProcCursor();
-void SelProcSelect(TransformSelectionProcessor* processor, ViewExp* vpt, BOOL all, BOOL clear, BOOL invert);
-void SelProcDeselect(TransformSelectionProcessor* processor, ViewExp* vpt, BOOL all);
-void SelProcClear(TransformSelectionProcessor* processor);
-void SelProcSelectChildren(TransformSelectionProcessor* processor, ViewExp* vpt);
-BOOL IsAncestorSelected(NodeSelection* selection, INode* node);

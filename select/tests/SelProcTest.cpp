@@ -20,7 +20,7 @@ using seltest::SelectFixture;
 
 class GizmoModes : public seltest::RecordingModes {
   public:
-    BOOL GizmoHitTestAxes(Viewport*, const IPoint2&, int flags) override
+    BOOL GizmoHitTestAxes(IPoint2*, Viewport*, int flags) override
     {
         asked.push_back(flags);
         return gizmoHit;
