@@ -6,6 +6,7 @@
 #include <modes/XformState.h>
 #include <modes/intern/LaterParts.h>
 
+#include <scene/AxisTripod.h>
 #include <scene/Redraw.h>
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
@@ -610,7 +611,7 @@ void TransformGizmo::GetScreenRect(Viewport& vp, RECT& rect)
     const float size = static_cast<float>(m_size);
     ForEachShownAxis([&](const Matrix3& tm) {
         RECT one;
-        GizmoTripodRect(&vp, tm, size, one);
+        GetGizmoScreenRect(&vp, tm, size, one);
         if (first)
             rect = one;
         else
@@ -631,7 +632,7 @@ void TransformGizmo::Draw(Viewport& vp)
         return;
     const DWORD flags = DisplayFlags();
     const float size = static_cast<float>(m_size);
-    ForEachShownAxis([&](const Matrix3& tm) { DrawGizmoTripod(&vp, tm, flags, size); });
+    ForEachShownAxis([&](const Matrix3& tm) { DrawAxisTripodLabeled(&vp, tm, flags, size); });
 }
 
 int TransformGizmo::CallbackDisplay(TimeValue, ViewExp* vpt, int)
@@ -673,7 +674,7 @@ BOOL TransformGizmo::HitTestAxes(IPoint2* point, Viewport* vp, int flags)
         // Outside the move mode the centre handle has no part to draw.
         if (c != kGizmoCentre || move) {
             const DWORD part = kCandidatePart[c] | kGizmoStyle | kHighlightAll;
-            ForEachShownAxis([&](const Matrix3& tm) { DrawGizmoTripod(vp, tm, part, size); });
+            ForEachShownAxis([&](const Matrix3& tm) { DrawAxisTripodLabeled(vp, tm, part, size); });
         }
         hit[c] = gw->checkHitCode() != 0;
         distance[c] = hit[c] ? static_cast<float>(gw->getHitDistance()) : kMissedDistance;

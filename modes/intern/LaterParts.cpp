@@ -18,17 +18,6 @@ void UpdateTransformTypeIn()
     NEUTRAL_ANSWER();
 }
 
-void DrawGizmoTripod(Viewport*, const Matrix3&, DWORD, float)
-{
-    NEUTRAL_ANSWER();
-}
-
-void GizmoTripodRect(Viewport*, const Matrix3&, float, RECT& rect)
-{
-    NEUTRAL_ANSWER();
-    SetRectEmpty(&rect);
-}
-
 // ---- drop placement ----
 
 void BeginDropPlacement(MouseCallBack*, BYTE)
