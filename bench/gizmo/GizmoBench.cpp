@@ -1,0 +1,144 @@
+// Cost of one transform gizmo hit test with many selected nodes, each with
+// its own axis (the pivot centre): the hit test draws the gizmo in pick
+// mode once per handle, seven passes over every axis.  The baseline,
+// measured in the same run, is one display pass of the same gizmo into the
+// same headless graphics window.  Prints milliseconds; asserts nothing.
+//   gizmo_bench [nodes]       (default 1000)
+#include <modes/ModeStack.h>
+#include <modes/ModeSubsystem.h>
+#include <modes/TransformGizmo.h>
+#include <modes/XformState.h>
+
+#include <services/SelectServices.h>
+#include <services/Viewport.h>
+
+#include <drawsy/GraphicsWindow.h>
+#include <orvane/INode.h>
+#include <orvane/interact/CommandMode.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kDefaultNodes = 1000;
+constexpr int kW = 640;
+constexpr int kH = 480;
+constexpr int kRepeats = 20;
+
+class BenchNode : public INode {
+  public:
+    explicit BenchNode(const Point3& at) { m_tm.SetTrans(at); }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    Matrix3 GetNodeTMCached(TimeValue) override { return m_tm; }
+
+  private:
+    Matrix3 m_tm;
+};
+
+class BenchSelection : public SelectServices {
+  public:
+    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
+    INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes[static_cast<size_t>(i)].get(); }
+    BOOL IsAncestorSelected(NodeSelection*, INode*) override { return FALSE; }
+    std::vector<std::unique_ptr<BenchNode>> nodes;
+};
+
+class MoveMode : public CommandMode {
+  public:
+    int Class() override { return MOVE_COMMAND; }
+    int ID() override { return 1; }
+    MouseCallBack* MouseProc(int* points) override
+    {
+        *points = 2;
+        return &m_proc;
+    }
+    SceneRedrawHandler* ChangeFGProc() override { return nullptr; }
+    BOOL ChangeFG(CommandMode*) override { return FALSE; }
+    void EnterMode() override {}
+    void ExitMode() override {}
+
+  private:
+    MouseCallBack m_proc;
+};
+
+int Pump()
+{
+    return 1;
+}
+void Wrap(BYTE) {}
+MouseManager* NoMouse()
+{
+    return nullptr;
+}
+
+double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_INTEGER& frequency)
+{
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nodes = argc > 1 ? std::atoi(argv[1]) : kDefaultNodes;
+    InstallModeSubsystem({Pump, Wrap, NoMouse});
+    BenchSelection selection;
+    InstallSelectServices(&selection);
+    // The nodes on a grid across the view, so the tripods spread out.
+    for (int i = 0; i < nodes; ++i)
+        selection.nodes.push_back(
+            std::make_unique<BenchNode>(Point3(float(i % 40) * 15.0f - 300.0f, float(i / 40) * 15.0f - 220.0f, 0.0f)));
+
+    Viewport vp;
+    vp.perspective = 0;
+    vp.viewType = kViewTop;
+    vp.width = kW;
+    vp.height = kH;
+    vp.projWords[0] = float(kW);
+    vp.projWords[1] = float(kH);
+    vp.zoom = float(kW) / kOrthoUnitsPerZoom;
+    vp.SetViewportClipRange(-1000.0f, 1000.0f);
+    vp.SetViewportTM(Matrix3());
+    GWinSetup setup;
+    setup.type = kGWDriverNull;
+    setup.w = kW;
+    setup.h = kH;
+    vp.SetViewportGraphicsWindow(createGW(nullptr, setup));
+
+    MoveMode move;
+    GetCommandModeStack().Set(&move);
+    XformState& state = GetXformState();
+    state.SetRefCoordSys(kRefCoordLocal);
+    state.SetCenterType(kCenterPivot);
+    TransformGizmo& gizmo = GetTransformGizmo();
+    gizmo.GizmoRebuild();
+    gizmo.GizmoBuildNodeAxes(); // the cache is built once, as between two mouse moves
+
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    // An empty spot: every pass runs over every axis and nothing wins.
+    IPoint2 point(3, 3);
+    QueryPerformanceCounter(&start);
+    for (int r = 0; r < kRepeats; ++r)
+        gizmo.Draw(vp);
+    QueryPerformanceCounter(&end);
+    const double drawMs = Milliseconds(start, end, frequency) / kRepeats;
+    QueryPerformanceCounter(&start);
+    for (int r = 0; r < kRepeats; ++r)
+        gizmo.HitTestAxes(&point, &vp, 0x40);
+    QueryPerformanceCounter(&end);
+    const double hitMs = Milliseconds(start, end, frequency) / kRepeats;
+
+    std::printf("gizmo over %d per-node axes in a %dx%d headless window\n", nodes, kW, kH);
+    std::printf("  baseline: one display pass   %9.3f ms\n", drawMs);
+    std::printf("  one hit test (seven passes)  %9.3f ms  (%.1f x the baseline)\n", hitMs,
+                drawMs > 0.0 ? hitMs / drawMs : 0.0);
+    InstallSelectServices(nullptr);
+    UninstallModeSubsystem();
+    return 0;
+}
