@@ -287,3 +287,21 @@ TEST(TransformGizmoTest, EmptySelectionShowsNothing)
     EXPECT_FALSE(fx.Gizmo().HitTestAxes(&point, &vp, 0x80));
     EXPECT_EQ("50007/0", fx.Constraint());
 }
+
+// Start-up puts the gizmo and the world axis tripod after the scene's nodes
+// and the home grid before them, connected to the selection; a second
+// start-up adds no second copy.
+TEST(TransformGizmoTest, StartUpRegistersTheDisplayCallbacksOnce)
+{
+    GizmoFixture fx;
+    PlainNode* node = new PlainNode;
+    fx.selection.nodes = {node};
+    for (int run = 0; run < 2; ++run)
+        fx.Gizmo().Init();
+    EXPECT_EQ(2, fx.scene.postSceneCallbacks.Count());
+    EXPECT_EQ(static_cast<SceneDisplayCallback*>(&fx.Gizmo()), fx.scene.postSceneCallbacks[0]);
+    EXPECT_EQ(1, fx.scene.preSceneCallbacks.Count());
+    EXPECT_EQ(2, fx.Gizmo().NumRefs()) << "the selection and its node";
+    fx.Gizmo().Shutdown();
+    node->DeleteMe();
+}
