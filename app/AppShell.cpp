@@ -49,9 +49,6 @@ class AppShell : public AppShellServices {
     void SetAppLoadingStartupScene(BOOL loading) override { SetLoadingStartupScene(loading); }
     BOOL IsSupportedWindowsVersion() override { return TRUE; }
 
-    // ---- selection: the main menu ----
-    HMENU GetAppMainMenu() override { return GetAppMenu(); }
-
     // ---- selection lock ----
     void SetSelectionLockMenuState(BOOL locked) override { SetSelectionLockGreying(locked); }
 

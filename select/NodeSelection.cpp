@@ -19,10 +19,8 @@
 
 namespace {
 
-// The selection-lock button of the status panel and the main menu commands
-// the lock greys.
+// The selection-lock button of the status panel.
 constexpr int kSelectionLockButton = 59231;
-constexpr int kLockGreyedCommands[] = {40021, 40043, 40044, 40109};
 
 // RedrawViews' kind for a plain redraw of every view.
 constexpr int kRedrawAllViews = 2;
@@ -49,10 +47,7 @@ NodeSelection& Sel()
 void SetLockInterfaceState(BOOL locked)
 {
     StatusSetButtonCheck(kSelectionLockButton, locked);
-    if (HMENU menu = GetAppMainMenu()) {
-        for (int command : kLockGreyedCommands)
-            EnableMenuItem(menu, static_cast<UINT>(command), MF_BYCOMMAND | (locked ? MF_GRAYED : MF_ENABLED));
-    }
+    SetSelectionLockMenuState(locked);
 }
 
 void RefreshMacroButtons()

@@ -284,12 +284,7 @@ void SetAppLoadingStartupScene(BOOL loading)
     GetAppShellServices().SetAppLoadingStartupScene(loading);
 }
 
-// ---- selection: the main menu and the selection hook ----
-
-HMENU GetAppMainMenu()
-{
-    return GetAppShellServices().GetAppMainMenu();
-}
+// ---- selection: the selection hook ----
 
 void CallAppSelectionHook()
 {

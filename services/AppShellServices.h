@@ -286,13 +286,7 @@ class AppShellServices {
     // Raised while the start-up scene loads.
     virtual void SetAppLoadingStartupScene(BOOL /*loading*/) { NEUTRAL_ANSWER(); }
 
-    // ---- selection: the main menu and the selection hook ----
-    // The main menu; the selection lock greys and enables items in it.
-    virtual HMENU GetAppMainMenu()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
+    // ---- selection: the selection hook ----
     // Runs the application's selection hook object, when one was made, after an announced selection change.
     virtual void CallAppSelectionHook() { NEUTRAL_ANSWER(); }
 
@@ -458,8 +452,7 @@ void SetMouseInputWindow(HWND window);
 void SetAppAnimateMode(int on);
 void SetAppLoadingStartupScene(BOOL loading);
 
-// ---- selection: the main menu and the selection hook ----
-HMENU GetAppMainMenu();
+// ---- selection: the selection hook ----
 void CallAppSelectionHook();
 
 // ---- transform state: preferences ----

@@ -161,17 +161,15 @@ TEST_F(NodeSelectionTest, LockGreysTheMenuUntilTheSelectionEmpties)
     Selection::SelectNode(a, 0, 0, 0);
     Selection::NodeSelLock();
     Selection::NodeSelLock();
-    for (int command : seltest::kLockedCommands)
-        EXPECT_TRUE(shell.Greyed(command)) << command;
+    EXPECT_TRUE(shell.lockGreyed);
     Selection::NodeSelUnlock(); // from 2: still locked, nothing else happens
     EXPECT_TRUE(Selection::NodeSelIsLocked());
-    EXPECT_TRUE(shell.Greyed(40021));
+    EXPECT_TRUE(shell.lockGreyed);
 
     status.buttonChecks.clear();
     Selection::DeselectNode(a, 0, 1, 0);
     EXPECT_FALSE(Selection::NodeSelIsLocked());
-    for (int command : seltest::kLockedCommands)
-        EXPECT_FALSE(shell.Greyed(command)) << command;
+    EXPECT_FALSE(shell.lockGreyed);
     ASSERT_FALSE(status.buttonChecks.empty());
     EXPECT_EQ(std::make_pair(59231, FALSE), status.buttonChecks.back());
 
@@ -189,7 +187,7 @@ TEST_F(NodeSelectionTest, DeletingTheLastSelectedNodeUnlocksAndForgetsIt)
     a->RemoveNode(0, TRUE); // outside a hold the node is freed at once
     EXPECT_EQ(0, Selection::NodeSelGetCount());
     EXPECT_FALSE(Selection::NodeSelIsLocked());
-    EXPECT_FALSE(shell.Greyed(40021));
+    EXPECT_FALSE(shell.lockGreyed);
 }
 
 TEST_F(NodeSelectionTest, IndexOutsideTheTableIsReportedAndAnswersNull)

@@ -28,9 +28,6 @@
 
 namespace seltest {
 
-// The main menu commands the selection lock greys.
-constexpr int kLockedCommands[] = {40021, 40043, 40044, 40109};
-
 class RecordingStatus : public StatusServices {
   public:
     void StatusSetButtonCheck(int id, BOOL checked) override { buttonChecks.push_back({id, checked}); }
@@ -48,23 +45,11 @@ class RecordingStatus : public StatusServices {
 
 class RecordingShell : public scenetest::ScenePreferences {
   public:
-    RecordingShell()
-    {
-        menu = CreateMenu();
-        for (int command : kLockedCommands)
-            AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(command), "item");
-    }
-    ~RecordingShell() override { DestroyMenu(menu); }
-    HMENU GetAppMainMenu() override { return menu; }
+    void SetSelectionLockMenuState(BOOL locked) override { lockGreyed = locked != FALSE; }
     void CallAppSelectionHook() override { ++hookCalls; }
     int GetSceneRedrawDisableCount() override { return 0; }
 
-    bool Greyed(int command) const
-    {
-        return (GetMenuState(menu, static_cast<UINT>(command), MF_BYCOMMAND) & MF_GRAYED) != 0;
-    }
-
-    HMENU menu = nullptr;
+    bool lockGreyed = false;
     int hookCalls = 0;
 };
 
