@@ -3,6 +3,7 @@
 #include <select/Groups.h>
 #include <select/NodeSelection.h>
 #include <select/SelectCommands.h>
+#include <select/SelectCursors.h>
 
 #include <services/ModeServices.h>
 
@@ -21,6 +22,8 @@ SelectServicesImpl s_selectServices;
 void InstallSelectSubsystem()
 {
     InstallSelectServices(&s_selectServices);
+    // Once, at start-up: the cursors are asked for on every mouse move.
+    Selection::LoadSelectCursors();
 }
 
 // ---- selection: the one node selection and its prompt ----
