@@ -47,7 +47,11 @@ class ListSelection : public SelectServices {
         nodes.erase(std::remove(nodes.begin(), nodes.end(), node), nodes.end());
         return 1;
     }
-    void ClearSelection(int, int, int) override { nodes.clear(); }
+    int ClearSelection(int, int, int) override
+    {
+        nodes.clear();
+        return 1;
+    }
     BOOL IsAncestorSelected(NodeSelection*, INode* node) override
     {
         for (INode* p = node->GetParentNode(); p; p = p->GetParentNode()) {
