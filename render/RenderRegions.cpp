@@ -99,6 +99,13 @@ void FillRegionOrCrop(FrameRendParams& frame, const RendParams& rend, Viewport* 
     FillClampedRegion(frame, fractions, rend.width, rend.height);
 }
 
+// A blow-up divides by the fractions' width and height: an empty one (a
+// damaged viewport record) fills nothing rather than infinite factors.
+bool HasArea(const float f[4])
+{
+    return f[kRight] > f[kLeft] && f[kBottom] > f[kTop];
+}
+
 bool IsRegionType(int type)
 {
     return type == RENDTYPE_REGION || type == RENDTYPE_REGIONCROP;
@@ -170,6 +177,8 @@ void ComputeRenderRegion(FrameRendParams& frame, const RendParams& rend, Viewpor
         return;
     if (selected) {
         const float* f = box.region;
+        if (box.height <= 0 || !HasArea(f))
+            return;
         const float r = static_cast<float>(box.width) / static_cast<float>(box.height);
         const float a = box.aspect;
         const float scale = r > a ? a * kBoxMargin / r : kBoxMargin;
@@ -179,6 +188,8 @@ void ComputeRenderRegion(FrameRendParams& frame, const RendParams& rend, Viewpor
         return;
     }
     const float* f = view->blowupRegion;
+    if (!HasArea(f))
+        return;
     frame.blowupFactorX = frame.blowupFactorY = 1.0f / (f[kRight] - f[kLeft]);
     FillBlowupFromFractions(frame, f, rend.width, rend.height);
 }
@@ -198,6 +209,8 @@ void RenderDlgComputeRegionEx(FrameRendParams& frame, const RendParams& rend, Vi
         ComputeRenderRegion(frame, rend, view, nullptr, FALSE, RenderBoxValues());
         return;
     }
+    if (rect->right <= rect->left)
+        return;
     FillRectRegion(frame, *rect);
     const float factor = static_cast<float>(rend.width) / static_cast<float>(rect->right - rect->left);
     frame.blowupFactorX = frame.blowupFactorY = factor;

@@ -23,6 +23,9 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
+// Indices of the region fractions (top, left, bottom, right).
+constexpr int kLeftIndex = 1;
+constexpr int kRightIndex = 3;
 
 RendParams Record(int type)
 {
@@ -113,14 +116,36 @@ TEST_F(RenderRegionsTest, RegionsAndCropsComeFromTheViewOrTheCallersRectangle)
     }
 }
 
-TEST_F(RenderRegionsTest, ViewAndSelectedRendersAndBlowupsWithoutAViewFillNothing)
+TEST_F(RenderRegionsTest, ViewSelectedAndEmptyOrViewlessBlowupsFillNothing)
 {
     Viewport view;
-    for (int type : {RENDTYPE_NORMAL, RENDTYPE_SELECT, RENDTYPE_BLOWUP}) {
-        SCOPED_TRACE(type);
+    Viewport flat; // a blow-up rectangle without width
+    flat.blowupRegion[kRightIndex] = flat.blowupRegion[kLeftIndex];
+    RenderBoxValues flatBox;
+    flatBox.height = 0;
+    const RECT noWidth = {10, 10, 10, 50};
+    struct Case {
+        const char* name;
+        int type;
+        Viewport* view;
+        BOOL selected;
+        const RenderBoxValues* box;
+        const RECT* rect; // through the caller's form when given
+    } cases[] = {
+        {"view", RENDTYPE_NORMAL, &view, FALSE, nullptr, nullptr},
+        {"selected", RENDTYPE_SELECT, &view, FALSE, nullptr, nullptr},
+        {"blow-up without a view", RENDTYPE_BLOWUP, nullptr, FALSE, nullptr, nullptr},
+        {"blow-up of an empty rectangle", RENDTYPE_BLOWUP, &flat, FALSE, nullptr, nullptr},
+        {"render box without height", RENDTYPE_BLOWUP, &view, TRUE, &flatBox, nullptr},
+        {"caller's rectangle without width", RENDTYPE_BLOWUP, &view, FALSE, nullptr, &noWidth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         FrameRendParams frame = Untouched();
-        ComputeRenderRegion(frame, Record(type), type == RENDTYPE_BLOWUP ? nullptr : &view, nullptr, FALSE,
-                            RenderBoxValues());
+        if (c.rect)
+            RenderDlgComputeRegionEx(frame, Record(c.type), c.view, c.rect, c.selected);
+        else
+            ComputeRenderRegion(frame, Record(c.type), c.view, nullptr, c.selected, c.box ? *c.box : RenderBoxValues());
         EXPECT_EQ(-7, frame.regxmin);
         EXPECT_EQ(-7, frame.regymax);
         EXPECT_FLOAT_EQ(-7.0f, frame.blowupFactorX);
