@@ -4,6 +4,7 @@
 
 #include <render/RenderDialog.h>
 #include <render/RenderEnvironment.h>
+#include <render/RenderSession.h>
 #include <render/RenderSettings.h>
 
 #include <scene/BaseNode.h>
@@ -60,12 +61,59 @@ int s_busy = 0;
 BOOL s_selected = FALSE;
 RenderBoxValues s_box;
 
-int NoSession(const RenderSessionRequest&)
+// What a render reads of the scene's render environment; without one the
+// renderer gets no map, no atmosphere and the default colours.
+class SceneEnvironmentAccess : public RenderEnvironmentAccess {
+  public:
+    Texmap* GetUsedEnvironmentMap() override
+    {
+        RenderEnvironment* env = SceneRenderEnvironment();
+        return env && env->GetUseEnvironmentMap() ? env->GetEnvironmentMap() : nullptr;
+    }
+    int NumAtmospherics() override
+    {
+        RenderEnvironment* env = SceneRenderEnvironment();
+        return env ? env->NumAtmospherics() : 0;
+    }
+    Atmospheric* GetAtmosphere() override { return SceneRenderEnvironment(); }
+    RadiosityEffect* GetRadiosity() override
+    {
+        RenderEnvironment* env = SceneRenderEnvironment();
+        return env ? env->GetRadiosity() : nullptr;
+    }
+    ExposureControl* GetExposureControl() override
+    {
+        RenderEnvironment* env = SceneRenderEnvironment();
+        return env ? env->GetExposureControl() : nullptr;
+    }
+    Color GetAmbient(TimeValue t) override
+    {
+        Interval valid = FOREVER;
+        RenderEnvironment* env = SceneRenderEnvironment();
+        return env ? env->GetAmbient(t, valid) : RenderEnvironmentAccess::GetAmbient(t);
+    }
+    Color GetBackground(TimeValue t) override
+    {
+        Interval valid = FOREVER;
+        RenderEnvironment* env = SceneRenderEnvironment();
+        return env ? env->GetBackground(t, valid) : RenderEnvironmentAccess::GetBackground(t);
+    }
+    Color GetGlobalLightLevel(TimeValue t) override
+    {
+        Interval valid = FOREVER;
+        RenderEnvironment* env = SceneRenderEnvironment();
+        return env ? env->GetTint(t, valid) * env->GetTintLevel(t, valid)
+                   : RenderEnvironmentAccess::GetGlobalLightLevel(t);
+    }
+};
+SceneEnvironmentAccess s_environmentAccess;
+
+int SessionRunner(const RenderSessionRequest& request)
 {
-    // FIXME: the render session is not connected yet: nothing renders.
-    return 0;
+    return RunRenderSession(request.owner, request.settings, request.renderer, &s_environmentAccess, request.renderType,
+                            request.view, request.preview);
 }
-RenderSessionRunner s_runner = NoSession;
+RenderSessionRunner s_runner = SessionRunner;
 
 // The last render started by the render command, the dialog or the box;
 // its viewport is checked against the identity number before use.
@@ -255,6 +303,20 @@ void ComputeBoxRegion(Viewport* view, const float box[4], RenderBoxValues& value
     f[2] = (box[3] - frame.top) / fh;
 }
 
+// The interface record for the current settings with the caller's size.
+void FillInterfaceParams(Viewport* view, int renderType, int width, int height)
+{
+    RenderSettings& settings = CurrentSettings();
+    const int savedWidth = settings.m_width;
+    const int savedHeight = settings.m_height;
+    settings.m_width = width;
+    settings.m_height = height;
+    s_interfaceParams = RendParams();
+    SetupRendParams(s_interfaceParams, view, renderType, settings, FALSE, &s_environmentAccess);
+    settings.m_width = savedWidth;
+    settings.m_height = savedHeight;
+}
+
 } // namespace
 
 // ---- render-busy counter ----
@@ -301,7 +363,7 @@ BOOL IsSelectedRenderTypeEntry(int entry)
 RenderSessionRunner SetRenderSessionRunner(RenderSessionRunner runner)
 {
     const RenderSessionRunner previous = s_runner;
-    s_runner = runner ? runner : NoSession;
+    s_runner = runner ? runner : SessionRunner;
     return previous;
 }
 
@@ -507,19 +569,17 @@ int OpenRendererForView(Renderer* renderer, INode* node, Viewport* view, int ren
         selected = TRUE;
     }
     SetRenderSelectedFlag(selected);
-    // FIXME: the record takes only the type and size until the session's
-    // record filling is reachable from here; no default lights are handed.
-    s_interfaceParams = RendParams();
-    s_interfaceParams.rendType = renderType;
-    s_interfaceParams.width = width;
-    s_interfaceParams.height = height;
+    FillInterfaceParams(view, renderType, width, height);
     ViewParams viewParams;
     if (!node)
         SetupViewParamsFromView(viewParams, view);
     Interface* ip = GetCOREInterface();
     EnterRenderBusy();
-    const int result =
-        renderer->Open(ip ? ip->GetRootNode() : nullptr, node, &viewParams, s_interfaceParams, MainWindow());
+    DefaultLight lights[2];
+    GetDefaultLights(lights, view);
+    const int lightCount = view && !view->oneDefaultLight ? 2 : 1;
+    const int result = renderer->Open(ip ? ip->GetRootNode() : nullptr, node, &viewParams, s_interfaceParams,
+                                      MainWindow(), lights, lightCount);
     if (!result)
         LeaveRenderBusy();
     return result;
@@ -539,14 +599,13 @@ int OpenRendererNoView(Renderer* renderer, ViewParams* viewParams, int renderTyp
         selected = TRUE;
     }
     SetRenderSelectedFlag(selected);
-    s_interfaceParams = RendParams();
-    s_interfaceParams.rendType = renderType;
-    s_interfaceParams.width = width;
-    s_interfaceParams.height = height;
+    FillInterfaceParams(nullptr, renderType, width, height);
     Interface* ip = GetCOREInterface();
     EnterRenderBusy();
-    const int result =
-        renderer->Open(ip ? ip->GetRootNode() : nullptr, nullptr, viewParams, s_interfaceParams, MainWindow());
+    DefaultLight lights[2];
+    GetDefaultLights(lights, nullptr);
+    const int result = renderer->Open(ip ? ip->GetRootNode() : nullptr, nullptr, viewParams, s_interfaceParams,
+                                      MainWindow(), lights, 2);
     if (!result)
         LeaveRenderBusy();
     return result;
