@@ -18,6 +18,7 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
 #include <orvane/TimeUnits.h>
+#include <orvane/controls/UIServices.h>
 #include <pixmor/Bitmap.h>
 #include <pixmor/BitmapManager.h>
 

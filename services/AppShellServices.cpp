@@ -341,13 +341,3 @@ BOOL MainLoopPreTranslate(MSG* message)
 {
     return GetAppShellServices().MainLoopPreTranslate(message);
 }
-
-void DisableAccelerators()
-{
-    GetAppShellServices().DisableAccelerators();
-}
-
-void EnableAccelerators()
-{
-    GetAppShellServices().EnableAccelerators();
-}

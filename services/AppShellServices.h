@@ -354,9 +354,6 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    // Keyboard shortcuts off and on again around a renderer's frame.
-    virtual void DisableAccelerators() { NEUTRAL_ANSWER(); }
-    virtual void EnableAccelerators() { NEUTRAL_ANSWER(); }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -474,5 +471,3 @@ void LogEntry(DWORD type, BOOL showBox, const char* title, const char* text);
 
 // ---- rendering: the message loop while a frame renders ----
 BOOL MainLoopPreTranslate(MSG* message);
-void DisableAccelerators();
-void EnableAccelerators();
