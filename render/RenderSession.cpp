@@ -491,9 +491,13 @@ int RenderSession::RenderFrame(int index, HWND owner, BOOL /*preview*/)
     m_frameParams.regxmax = m_frameBuffer->Width() - 1;
     m_frameParams.regymax = m_frameBuffer->Height() - 1;
 
+    // Shortcuts stay off while the renderer runs and come back only if they
+    // were on before (an edit field with the focus keeps them off).
+    const BOOL acceleratorsWereOn = AcceleratorsEnabled();
     DisableAccelerators();
     const int rendered = m_renderer->Render(time, m_frameBuffer, m_frameParams, owner, this, nullptr);
-    EnableAccelerators();
+    if (acceleratorsWereOn)
+        EnableAccelerators();
 
     if (m_abort) {
         if (settings.m_handOff)

@@ -2,6 +2,7 @@
 // the questions, the frame buffer, Escape and the failures.
 #include "SessionFixture.h"
 
+#include <orvane/controls/UIServices.h>
 #include <pixmor/testing/RecordingDevice.h>
 
 #include <cstdio>
@@ -406,6 +407,24 @@ TEST_F(SessionTest, FailingRendererOpenOrRenderFailsTheSession)
     ASSERT_EQ(1u, m_shell.lines.size());
     EXPECT_EQ(getResMgr()->getString(50155), m_shell.lines[0].text);
     EXPECT_FALSE(m_shell.lines[0].shown);
+}
+
+BOOL g_shortcutsDuringFrame = TRUE;
+
+TEST_F(SessionTest, ShortcutsAreOffDuringAFrameAndComeBackAsTheyWere)
+{
+    Renderer().rowHook = [](int, int) { g_shortcutsDuringFrame = AcceleratorsEnabled(); };
+    for (BOOL before : {TRUE, FALSE}) {
+        if (before)
+            EnableAccelerators();
+        else
+            DisableAccelerators();
+        g_shortcutsDuringFrame = TRUE;
+        ASSERT_EQ(1, Run());
+        EXPECT_FALSE(g_shortcutsDuringFrame);
+        EXPECT_EQ(before, AcceleratorsEnabled()) << "as before the render";
+    }
+    EnableAccelerators();
 }
 
 TEST(ElementFileName, SplitsOnlyTheFileNameAndCleansTheElementName)
