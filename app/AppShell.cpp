@@ -62,6 +62,13 @@ class AppShell : public AppShellServices {
     // The effects dialog that lists the scene's effects does not exist yet.
     void RefreshSceneEffectList() override {}
 
+    // ---- hit tests: the window/crossing region setting ----
+    int AppCrossingSetting() override
+    {
+        Application* app = GetApplication();
+        return app ? app->m_crossing : 1;
+    }
+
     // ---- closing ----
     int AskExitCallbacks(int) override { return AskAppExitCallbacks(GetAppWindow()); }
 

@@ -139,7 +139,7 @@ int RenderSession::Progress(int /*done*/, int /*total*/)
 void RenderSession::ReportError(int stringId, BOOL showBox, const char* argument)
 {
     const std::string text = argument ? Format1(Res(stringId), argument) : std::string(Res(stringId));
-    LogEntry(kSessionLogError, showBox, Res(kNoViewCaption), text.c_str());
+    AppLogEntry(kSessionLogError, showBox, Res(kNoViewCaption), text.c_str());
 }
 
 int RenderSession::FileNumberBase() const
@@ -304,7 +304,7 @@ int RenderSession::Open(HWND owner, RenderSettings* settings, Renderer* renderer
     if (!view) {
         view = GetRenderView();
         if (!view) {
-            LogEntry(kSessionLogError, FALSE, Res(kNoViewCaption), Res(kNoViewText));
+            AppLogEntry(kSessionLogError, FALSE, Res(kNoViewCaption), Res(kNoViewText));
             ModalMessageBoxA(MainWindow(), Res(kNoViewText), Res(kNoViewCaption), MB_OK | MB_ICONEXCLAMATION);
             UndoOpen();
             return 0;

@@ -328,13 +328,6 @@ int SwapAppAnimateMode(int on)
     return GetAppShellServices().SwapAppAnimateMode(on);
 }
 
-// ---- system log ----
-
-void LogEntry(DWORD type, BOOL showBox, const char* title, const char* text)
-{
-    GetAppShellServices().LogEntry(type, showBox, title, text);
-}
-
 // ---- rendering: the message loop while a frame renders ----
 
 BOOL MainLoopPreTranslate(MSG* message)

@@ -303,9 +303,12 @@ class AppShellServices {
     // Writes one entry to the system log: type 1 error, 2 warning, 4
     // information; `showBox` also shows it over the main window.  Every
     // log entry of the subsystems goes through here, so tests read it.
-    virtual void AppLogEntry(DWORD /*type*/, BOOL /*showBox*/, const char* /*title*/, const char* /*text*/)
+    // Until the log exists the entry goes to the core's log (the debug
+    // output).
+    virtual void AppLogEntry(DWORD type, BOOL /*showBox*/, const char* title, const char* text)
     {
         NEUTRAL_ANSWER();
+        CoreLogEntry(type, title, text);
     }
     // True while the start-up scene file is being loaded.
     virtual BOOL IsAppLoadingStartupScene()
@@ -332,17 +335,6 @@ class AppShellServices {
     {
         NEUTRAL_ANSWER();
         return 0;
-    }
-
-    // ---- system log ----
-    // Writes one entry to the system log: type 1 errors of rendering, 2 the
-    // others; with showBox the log also shows the text in a message box over
-    // the main window.  Until the log exists the entry goes to the core's
-    // log (the debug output).
-    virtual void LogEntry(DWORD type, BOOL /*showBox*/, const char* title, const char* text)
-    {
-        NEUTRAL_ANSWER();
-        CoreLogEntry(type, title, text);
     }
 
     // ---- rendering: the message loop while a frame renders ----
@@ -465,9 +457,6 @@ int AppCrossingSetting();
 
 // ---- animate mode ----
 int SwapAppAnimateMode(int on);
-
-// ---- system log ----
-void LogEntry(DWORD type, BOOL showBox, const char* title, const char* text);
 
 // ---- rendering: the message loop while a frame renders ----
 BOOL MainLoopPreTranslate(MSG* message);

@@ -40,7 +40,7 @@ class ShellDouble : public AppShellServices {
   public:
     ShellDouble() { InstallAppShellServices(this); }
     ~ShellDouble() override { InstallAppShellServices(nullptr); }
-    void LogEntry(DWORD type, BOOL showBox, const char*, const char* text) override
+    void AppLogEntry(DWORD type, BOOL showBox, const char*, const char* text) override
     {
         lines.push_back({type, showBox, text});
     }
