@@ -158,6 +158,23 @@ int SelectServicesImpl::CountUnselectedDescendants()
     return Selection::CountUnselectedDescendants();
 }
 
+// ---- transform gizmo: the selection objects, centre and deletion ----
+
+ReferenceTarget* SelectServicesImpl::GetSelectionSetTarget()
+{
+    return Selection::GetSelectionSet();
+}
+
+Point3 SelectServicesImpl::GetSelectionCenter(TimeValue t, ViewExp* vpt, Point3& centre, int worldFlag)
+{
+    return Selection::GetSelectionCenter(t, vpt, centre, worldFlag);
+}
+
+void SelectServicesImpl::DeleteSelectionSets()
+{
+    Selection::DestroySelectionSets();
+}
+
 // ---- groups ----
 
 void SelectServicesImpl::InvalidateGroupBoxes(INode* node)

@@ -36,6 +36,11 @@ class SelectServicesImpl : public SelectServices {
     int CountSelectedDescendants() override;
     int CountUnselectedDescendants() override;
 
+    // ---- transform gizmo: the selection objects, centre and deletion ----
+    ReferenceTarget* GetSelectionSetTarget() override;
+    Point3 GetSelectionCenter(TimeValue t, ViewExp* vpt, Point3& centre, int worldFlag) override;
+    void DeleteSelectionSets() override;
+
     // ---- groups ----
     void InvalidateGroupBoxes(INode* node) override;
     void RecalcGroupHeadBox(INode* head) override;
