@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every program and DLL of a build needs nothing at run time
 beyond Windows itself, the shared C++ runtime shipped beside it and the
-build's own DLLs.
+build's own DLLs and plug-ins (a test program may link a test plug-in).
 
 usage: check-imports.py OBJDUMP BIN_DIR [--system-only NAME ...]
 
@@ -39,7 +39,7 @@ def main():
         system_only = {n.lower() for n in sys.argv[sys.argv.index("--system-only") + 1:]}
     modules = sorted(f for f in os.listdir(bin_dir)
                      if f.lower().endswith((".exe", ".dll")))
-    own = {m.lower() for m in modules}
+    own = {f.lower() for f in os.listdir(bin_dir)}
     problems = []
     for module in modules:
         if module.lower() in RUNTIME_DLLS:
