@@ -9,6 +9,7 @@
 
 #include <modes/ModeStack.h>
 #include <modes/ModeSubsystem.h>
+#include <modes/TransformGizmo.h>
 #include <plugins/testplugins/TestBox.h>
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
@@ -210,9 +211,12 @@ TEST_F(RoadOfOneEdit, ClickSelectsDragMovesAlongXUndoRedoAndAbort)
     Send(WM_LBUTTONUP, 0, pivot);
     ASSERT_EQ(SelectedCount(), 1);
     EXPECT_EQ(NodeSelGetNode(GetSelectionSet(), 0), m_box);
-    // FIXME: the gizmo's screen rectangle stays empty while its tripod
-    // drawing is neutral; once it draws, check that the rectangle holds
-    // the pivot (GetTransformGizmo().GetScreenRect).
+    // The gizmo appeared at the pivot.
+    RECT gizmo;
+    GetTransformGizmo().GetScreenRect(*Top(), gizmo);
+    const POINT pivotPoint = {pivot.x, pivot.y};
+    EXPECT_TRUE(PtInRect(&gizmo, pivotPoint))
+        << gizmo.left << "," << gizmo.top << " " << gizmo.right << "," << gizmo.bottom;
     const size_t stepsBefore = m_steps.steps.size();
 
     // 2. A drag from inside the box, away from the gizmo's handles (they
