@@ -11,21 +11,17 @@ renderer's picture computed here; ffprobe must see one video stream of four
 frames of the size.
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 # Reuse the bitmap library's readback helpers without leaving a compiled copy
 # beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "pixmor", "tests"))
-from check_images import differing_pixels, identify, run, to8  # noqa: E402
+from check_images import differing_pixels, identify, run, run_readback, to8  # noqa: E402
 
 WIDTH = 64
 HEIGHT = 48
 FRAMES = 4
-WRITER_TIMEOUT_S = 180
 
 
 def picture(frame):
@@ -81,33 +77,8 @@ def check_movie(folder, problems):
 
 
 def main():
-    if len(sys.argv) < 3:
-        print(__doc__)
-        return 2
-    winerun, writer = sys.argv[1], sys.argv[2]
-    for tool in ("identify", "compare", "ffprobe"):
-        if not shutil.which(tool):
-            print("%s is missing: tools/setup.sh installs imagemagick and ffmpeg" % tool)
-            return 1
-    folder = tempfile.mkdtemp(prefix="render-readback-")
-    try:
-        windows_folder = "Z:" + folder.replace("/", "\\")
-        result = subprocess.run([winerun, writer, windows_folder], capture_output=True, text=True,
-                                timeout=WRITER_TIMEOUT_S, check=False)
-        if result.returncode != 0 or "ok" not in result.stdout.split():
-            print("the writer failed (%d): %s %s" % (result.returncode, result.stdout, result.stderr))
-            return 1
-        problems = []
-        check_frames(folder, problems)
-        check_movie(folder, problems)
-        for problem in problems:
-            print(problem)
-        if problems:
-            return 1
-        print("all rendered files read back")
-        return 0
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+    return run_readback(("identify", "compare", "ffprobe"), "render-readback-", (check_frames, check_movie),
+                        "all rendered files read back")
 
 
 if __name__ == "__main__":

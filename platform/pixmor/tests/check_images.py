@@ -19,7 +19,7 @@ import tempfile
 WIDTH = 64
 HEIGHT = 48
 MOVIE_FRAMES = 4
-WRITER_TIMEOUT_S = 120
+WRITER_TIMEOUT_S = 180
 
 
 def to8(v16):
@@ -122,16 +122,18 @@ def check_movie(folder, problems):
             problems.append("movie frame %d: %d pixels differ" % (frame, differing))
 
 
-def main():
+def run_readback(tools, prefix, checks, done_text):
+    """Runs the writer named on the command line (WINERUN WRITER_EXE) into a
+    fresh folder, then each check(folder, problems); answers the exit code."""
     if len(sys.argv) < 3:
-        print(__doc__)
+        print(sys.modules["__main__"].__doc__)
         return 2
     winerun, writer = sys.argv[1], sys.argv[2]
-    for tool in ("identify", "compare", "ffprobe", "ffmpeg"):
+    for tool in tools:
         if not shutil.which(tool):
             print("%s is missing: tools/setup.sh installs imagemagick and ffmpeg" % tool)
             return 1
-    folder = tempfile.mkdtemp(prefix="pixmor-readback-")
+    folder = tempfile.mkdtemp(prefix=prefix)
     try:
         windows_folder = "Z:" + folder.replace("/", "\\")
         run_result = subprocess.run([winerun, writer, windows_folder], capture_output=True, text=True,
@@ -140,16 +142,21 @@ def main():
             print("the writer failed (%d): %s %s" % (run_result.returncode, run_result.stdout, run_result.stderr))
             return 1
         problems = []
-        check_pictures(folder, problems)
-        check_movie(folder, problems)
+        for check in checks:
+            check(folder, problems)
         for problem in problems:
             print(problem)
         if problems:
             return 1
-        print("all files read back")
+        print(done_text)
         return 0
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def main():
+    return run_readback(("identify", "compare", "ffprobe", "ffmpeg"), "pixmor-readback-",
+                        (check_pictures, check_movie), "all files read back")
 
 
 if __name__ == "__main__":
