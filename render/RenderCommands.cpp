@@ -146,12 +146,6 @@ HWND MainWindow()
     return ip ? ip->GetMainWindow() : nullptr;
 }
 
-TimeValue CurrentTime()
-{
-    Interface* ip = GetCOREInterface();
-    return ip ? ip->GetTime() : 0;
-}
-
 RenderSettings& CurrentSettings()
 {
     return GetRenderDialog().GetCurrentRenderSettings();
@@ -252,29 +246,6 @@ void EnsureRenderer(int mode)
         environment->SetRendererForMode(mode, renderer);
     else
         GetRenderDialog().SetRendererSlot(mode, renderer);
-}
-
-// The screen box of the selected nodes at the current time: minimum x,
-// minimum y, maximum x, maximum y; false for no selection or an empty box.
-bool SelectionScreenBox(Viewport* view, float box[4])
-{
-    NodeSelection* selection = GetSelectionSet();
-    const int count = NodeSelGetCount(selection);
-    box[0] = box[1] = 1.0e30f;
-    box[2] = box[3] = -1.0e30f;
-    const TimeValue t = CurrentTime();
-    for (int i = 0; i < count; ++i) {
-        BaseNode* node = AsBaseNode(NodeSelGetNode(selection, i));
-        if (!node)
-            continue;
-        float extent[4] = {1.0e30f, 1.0e30f, -1.0e30f, -1.0e30f};
-        node->GetNodeScreenExtent(t, view, extent);
-        box[0] = std::min(box[0], extent[0]);
-        box[1] = std::min(box[1], extent[1]);
-        box[2] = std::max(box[2], extent[2]);
-        box[3] = std::max(box[3], extent[3]);
-    }
-    return box[0] <= box[2];
 }
 
 // The box's region fractions (top, left, bottom, right) from the

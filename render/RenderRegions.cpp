@@ -218,17 +218,14 @@ void RenderDlgComputeRegionEx(FrameRendParams& frame, const RendParams& rend, Vi
     frame.blowupCenterY = static_cast<float>(rect->top + rect->bottom) / 2.0f;
 }
 
-void ComputeSelectedRegion(Viewport* view, float fractions[4])
+bool SelectionScreenBox(Viewport* view, float box[4])
 {
-    fractions[kTop] = fractions[kLeft] = 0.0f;
-    fractions[kBottom] = fractions[kRight] = 1.0f;
     NodeSelection* selection = GetSelectionSet();
     const int count = NodeSelGetCount(selection);
-    if (!view || count <= 0)
-        return;
-    const TimeValue t = GetCOREInterface()->GetTime();
-    // minimum x, minimum y, maximum x, maximum y in screen pixels
-    float box[4] = {1.0e30f, 1.0e30f, -1.0e30f, -1.0e30f};
+    box[0] = box[1] = 1.0e30f;
+    box[2] = box[3] = -1.0e30f;
+    Interface* ip = GetCOREInterface();
+    const TimeValue t = ip ? ip->GetTime() : 0;
     for (int i = 0; i < count; ++i) {
         BaseNode* node = AsBaseNode(NodeSelGetNode(selection, i));
         if (!node)
@@ -240,7 +237,19 @@ void ComputeSelectedRegion(Viewport* view, float fractions[4])
         box[2] = std::max(box[2], extent[2]);
         box[3] = std::max(box[3], extent[3]);
     }
-    if (box[0] > box[2])
+    return box[0] <= box[2];
+}
+
+void ComputeSelectedRegion(Viewport* view, float fractions[4])
+{
+    fractions[kTop] = fractions[kLeft] = 0.0f;
+    fractions[kBottom] = fractions[kRight] = 1.0f;
+    NodeSelection* selection = GetSelectionSet();
+    const int count = NodeSelGetCount(selection);
+    if (!view || count <= 0)
+        return;
+    float box[4];
+    if (!SelectionScreenBox(view, box))
         return;
     const RenderSettings& settings = GetRenderDialog().GetCurrentRenderSettings();
     const float aspect = static_cast<float>(settings.m_width) * settings.m_pixelAspect /

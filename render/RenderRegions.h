@@ -50,6 +50,9 @@ void ComputeRenderRegion(FrameRendParams& frame, const RendParams& rend, Viewpor
 void RenderDlgComputeRegionEx(FrameRendParams& frame, const RendParams& rend, Viewport* view, const RECT* rect,
                               BOOL selected);
 
+// The screen box of the selected nodes at the current time: minimum x,
+// minimum y, maximum x, maximum y; false for no selection or an empty box.
+bool SelectionScreenBox(Viewport* view, float box[4]);
 // The fractions (top, left, bottom, right) that enclose the selected nodes
 // as `view` shows them at the current time; the whole frame (0, 0, 1, 1)
 // with nothing selected or nothing visible.
