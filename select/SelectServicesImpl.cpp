@@ -109,17 +109,7 @@ SceneRedrawHandler* SelectServicesImpl::GetNodeSelectionRedrawHandler()
     return &Selection::GetSelectionSet()->m_changeFlag;
 }
 
-void SelectServicesImpl::DestroySelectionSets()
-{
-    Selection::DestroySelectionSets();
-}
-
 // ---- selection: what the viewports and modes ask of it ----
-
-void SelectServicesImpl::GetSelectionBox(TimeValue t, ViewExp* vpt, Point3& centre, int flag)
-{
-    Selection::GetSelectionCenter(t, vpt, centre, flag);
-}
 
 BOOL SelectServicesImpl::IsAncestorSelected(NodeSelection* selection, INode* node)
 {

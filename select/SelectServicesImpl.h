@@ -25,10 +25,8 @@ class SelectServicesImpl : public SelectServices {
     void NodeSelUnlock() override;
     BOOL NodeSelIsLocked() override;
     SceneRedrawHandler* GetNodeSelectionRedrawHandler() override;
-    void DestroySelectionSets() override;
 
     // ---- selection: what the viewports and modes ask of it ----
-    void GetSelectionBox(TimeValue t, ViewExp* vpt, Point3& centre, int flag) override;
     BOOL IsAncestorSelected(NodeSelection* selection, INode* node) override;
     BOOL IsNodeInSelection(INode* node) override;
     void LinkSelectionToParent(INode* parent) override;

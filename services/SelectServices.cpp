@@ -344,13 +344,6 @@ void ResetSpacingTool()
     GetSelectServices().ResetSpacingTool();
 }
 
-// ---- selection sets: deletion at exit ----
-
-void DestroySelectionSets()
-{
-    GetSelectServices().DestroySelectionSets();
-}
-
 // ---- selection: changing it by a table ----
 
 int SelectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroups, int clearNamedField)
@@ -388,11 +381,6 @@ BOOL IsAncestorSelected(NodeSelection* selection, INode* node)
 }
 
 // ---- selection: what the viewports and modes ask of it ----
-
-void GetSelectionBox(TimeValue t, ViewExp* vpt, Point3& centre, int flag)
-{
-    GetSelectServices().GetSelectionBox(t, vpt, centre, flag);
-}
 
 BOOL IsNodeInSelection(INode* node)
 {

@@ -280,11 +280,6 @@ class SelectServices {
     virtual void ResetArrayParams() { NEUTRAL_ANSWER(); }
     virtual void ResetSpacingTool() { NEUTRAL_ANSWER(); }
 
-    // ---- selection sets: deletion at exit ----
-    // Deletes both node selections (the transform gizmo's shutdown, after dropping its references); the next
-    // GetSelectionSet makes new ones.
-    virtual void DestroySelectionSets() { NEUTRAL_ANSWER(); }
-
     // ---- selection: changing it by a table ----
     // Adds the nodes to the selection (a closed group whole with wholeGroups); 0 when the lock refused it.
     virtual int SelectNodes(Tab<INode*>& /*nodes*/, int /*redraw*/, int /*ignoreLock*/, int /*wholeGroups*/,
@@ -329,12 +324,6 @@ class SelectServices {
     }
 
     // ---- selection: what the viewports and modes ask of it ----
-    // The selection's centre: flag 0 the mean of the selected nodes' box centres, else the centre of the union of their
-    // world boxes.
-    virtual void GetSelectionBox(TimeValue /*t*/, ViewExp* /*vpt*/, Point3& /*centre*/, int /*flag*/)
-    {
-        NEUTRAL_ANSWER();
-    }
     virtual BOOL IsNodeInSelection(INode* /*node*/)
     {
         NEUTRAL_ANSWER();
@@ -529,9 +518,6 @@ void CloseSelectionFloater();
 void ResetArrayParams();
 void ResetSpacingTool();
 
-// ---- selection sets: deletion at exit ----
-void DestroySelectionSets();
-
 // ---- selection: changing it by a table ----
 int SelectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroups, int clearNamedField);
 int DeselectNodes(Tab<INode*>& nodes, int redraw, int ignoreLock, int wholeGroups, int clearNamedField);
@@ -545,7 +531,6 @@ Point3 GetSelectionCenter(TimeValue t, ViewExp* vpt, Point3& centre, int worldFl
 BOOL IsAncestorSelected(NodeSelection* selection, INode* node);
 
 // ---- selection: what the viewports and modes ask of it ----
-void GetSelectionBox(TimeValue t, ViewExp* vpt, Point3& centre, int flag);
 BOOL IsNodeInSelection(INode* node);
 void LinkSelectionToParent(INode* parent);
 void NotifySelectionChanged();
