@@ -118,6 +118,13 @@ LogSys* ApplicationInterface::GetLogObject()
     return GetSystemLog();
 }
 
+// Plug-ins and the render commands look up classes (the default renderer
+// among them) in the program's own plug-in directory.
+DllDir* ApplicationInterface::GetDllDir()
+{
+    return GetPluginDirectories();
+}
+
 BOOL ApplicationInterface::DeferredPluginLoadingEnabled()
 {
     return GetDeferredPluginLoadingPref() ? TRUE : FALSE;

@@ -36,6 +36,7 @@ class ApplicationInterface : public Interface {
     BOOL IsBatchMode() override;                                                              // 441
     void SetBatchMode() override;                                                             // 442
     LogSys* GetLogObject() override;                                                          // 443
+    DllDir* GetDllDir() override;                                                             // 444
     BOOL DeferredPluginLoadingEnabled() override;                                             // 522
 };
 

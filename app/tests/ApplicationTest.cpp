@@ -140,6 +140,9 @@ TEST(ApplicationInterfaceSlots, ServedPositions)
     CallRaw<void, Interface>(ip, 442);
     EXPECT_EQ(TRUE, (CallRaw<BOOL, Interface>(ip, 441)));
     EXPECT_EQ(static_cast<LogSys*>(GetSystemLog()), (CallRaw<LogSys*, Interface>(ip, 443)));
+    // The class lookups of plug-ins and render commands need the program's
+    // plug-in directory.
+    EXPECT_EQ(&app.m_dllDir, (CallRaw<DllDir*, Interface>(ip, 444)));
     EXPECT_EQ(TRUE, (CallRaw<BOOL, Interface>(ip, 522)));
     SetDeferredPluginLoadingPref(0);
     EXPECT_EQ(FALSE, (CallRaw<BOOL, Interface>(ip, 522)));
