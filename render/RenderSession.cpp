@@ -1,5 +1,6 @@
 #include <render/RenderSession.h>
 
+#include <render/RenderCommands.h>
 #include <render/RenderDialog.h>
 #include <render/RenderGlobals.h>
 #include <render/RenderSettings.h>
@@ -484,12 +485,15 @@ int RenderSession::RenderFrame(int index, HWND owner, BOOL /*preview*/)
         m_frameParams.background = m_environment->GetBackground(time);
         m_frameParams.globalLightLevel = m_environment->GetGlobalLightLevel(time);
     }
-    // FIXME: the region and blow-up fields come with the region code; a
-    // region render covers the whole frame until then.
     m_frameParams.regxmin = 0;
     m_frameParams.regymin = 0;
     m_frameParams.regxmax = m_frameBuffer->Width() - 1;
     m_frameParams.regymax = m_frameBuffer->Height() - 1;
+    // A region or blow-up takes its rectangle from the view (or the render
+    // box); a crop already made the frame buffer the region's size.
+    if (m_renderType != RENDTYPE_REGIONCROP)
+        ComputeRenderRegion(m_frameParams, m_rendParams, m_view, nullptr, GetRenderSelectedFlag(),
+                            GetRenderBoxValues());
 
     // Shortcuts stay off while the renderer runs and come back only if they
     // were on before (an edit field with the focus keeps them off).

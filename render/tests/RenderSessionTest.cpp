@@ -239,6 +239,28 @@ TEST_F(SessionTest, GivenViewRendersTheCurrentFrameIntoNoFile)
     EXPECT_FALSE(Exists(File("given.bmp")));
 }
 
+TEST_F(SessionTest, RegionRendersHandTheViewsRegionToTheRenderer)
+{
+    m_settings.m_width = 200;
+    m_settings.m_height = 100;
+    m_view.renderRegion[0] = 0.2f; // top, left, bottom, right
+    m_view.renderRegion[1] = 0.25f;
+    m_view.renderRegion[2] = 0.6f;
+    m_view.renderRegion[3] = 0.75f;
+    ASSERT_EQ(1, Run(nullptr, FALSE, nullptr, RENDTYPE_REGION));
+    ASSERT_EQ(1u, Renderer().frames.size());
+    const FrameRendParams& region = Renderer().frames[0].params;
+    EXPECT_EQ(50, region.regxmin);
+    EXPECT_EQ(150, region.regxmax);
+    EXPECT_EQ(20, region.regymin);
+    EXPECT_EQ(60, region.regymax);
+    ASSERT_EQ(1, Run());
+    const FrameRendParams& whole = Renderer().frames.back().params;
+    EXPECT_EQ(0, whole.regxmin);
+    EXPECT_EQ(199, whole.regxmax);
+    EXPECT_EQ(99, whole.regymax);
+}
+
 HWND g_target = nullptr;
 UINT g_message = 0;
 WPARAM g_wParam = 0;

@@ -127,9 +127,10 @@ class SessionTest : public ::testing::Test {
         m_settings.m_rangeEnd = last * GetTicksPerFrame();
         m_settings.SetEveryNth(step);
     }
-    int Run(Viewport* view = nullptr, BOOL preview = FALSE, RenderEnvironmentAccess* environment = nullptr)
+    int Run(Viewport* view = nullptr, BOOL preview = FALSE, RenderEnvironmentAccess* environment = nullptr,
+            int type = RENDTYPE_NORMAL)
     {
-        return RunRenderSession(nullptr, &m_settings, m_renderer, environment, RENDTYPE_NORMAL, view, preview);
+        return RunRenderSession(nullptr, &m_settings, m_renderer, environment, type, view, preview);
     }
     std::vector<int> RenderedFrames()
     {
