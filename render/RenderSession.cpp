@@ -360,17 +360,10 @@ int RenderSession::Open(HWND owner, RenderSettings* settings, Renderer* renderer
 
     m_rendParams = RendParams();
     SetupRendParams(m_rendParams, view, renderType, *settings, preview, environment);
-    // FIXME: the view parameters of a viewport or camera come with the
-    // region code; until then the renderer gets the viewport's projection.
+    // A view through a camera or light leaves the record to the renderer,
+    // which projects from the node.
     m_viewParams = ViewParams();
-    m_viewParams.affineTM = view->worldToView;
-    m_viewParams.prevAffineTM = view->worldToView;
-    m_viewParams.projType = view->IsPerspective() ? PROJ_PERSPECTIVE : PROJ_PARALLEL;
-    m_viewParams.fov = view->GetEffectiveFOV();
-    m_viewParams.zoom = view->GetEffectiveZoom();
-    m_viewParams.hither = view->hither;
-    m_viewParams.yon = view->yon;
-    m_viewParams.distance = view->focalDist;
+    SetupViewParamsFromView(m_viewParams, view);
 
     // Render elements: no settings have an element manager yet, so the
     // record hands over no element interface and none are opened.
