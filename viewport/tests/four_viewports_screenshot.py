@@ -14,15 +14,16 @@ failure the capture is written to OUTPUT_DIR as four_viewports_actual.png.
 """
 import collections
 import os
-import queue
-import subprocess
 import sys
-import threading
 import time
 
+# The shared screenshot helpers, without leaving a compiled copy beside them.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
+from screenshot import (capture_when_still, close_probe, fail, read_line, require_display,  # noqa: E402
+                        start_probe, stop_probe)
+
 READY_TIMEOUT_S = 120
-STABLE_TIMEOUT_S = 30
-CAPTURE_INTERVAL_S = 0.5
 # The background grey 0.69 in 8 bits; grid lines are darker, origin lines black.
 BACKGROUND = 176
 BACKGROUND_SLACK = 3
@@ -39,47 +40,8 @@ INSET = 4
 BORDER_OFFSET = 1
 
 
-def fail(message, image=None, out_dir=None):
-    if image is not None and out_dir:
-        path = os.path.join(out_dir, "four_viewports_actual.png")
-        width, height, pixels = image
-        header = b"P6\n%d %d\n255\n" % (width, height)
-        subprocess.run([convert_tool(), "ppm:-", path], input=header + pixels, check=False)
-        message += " (capture: %s)" % path
-    print("FAIL: " + message)
-    sys.exit(1)
 
 
-def convert_tool():
-    # A stand-in named convert may come first on the PATH; ImageMagick's
-    # own lives in /usr/bin.
-    return "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"
-
-
-def capture():
-    xwd = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True).stdout
-    ppm = subprocess.run([convert_tool(), "xwd:-", "ppm:-"], input=xwd, capture_output=True, check=True).stdout
-    return parse_ppm(ppm)
-
-
-def parse_ppm(data):
-    fields = []
-    at = 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at) + 1
-            continue
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    if fields[0] != b"P6" or int(fields[3]) != 255:
-        raise ValueError("not an 8-bit binary PPM")
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[at + 1:at + 1 + width * height * 3]
 
 
 def pixel(image, x, y):
@@ -131,17 +93,6 @@ def border_colour(image, rect):
     return collections.Counter(pixel(image, x, y) for x, y in ring).most_common(1)[0][0]
 
 
-def start_reader(probe):
-    """The probe's lines, read by a thread so that waiting can time out."""
-    lines = queue.Queue()
-
-    def pump():
-        for raw in probe.stdout:
-            lines.put(raw.decode(errors="replace").strip())
-        lines.put(None)
-
-    threading.Thread(target=pump, daemon=True).start()
-    return lines
 
 
 def check_picture(image, slots):
@@ -162,11 +113,6 @@ def check_picture(image, slots):
     return None
 
 
-def read_line(lines, deadline):
-    try:
-        return lines.get(timeout=max(0.0, deadline - time.time())) or ""
-    except queue.Empty:
-        return ""
 
 
 def main():
@@ -175,11 +121,9 @@ def main():
         return 2
     winerun, probe_exe = sys.argv[1], sys.argv[2]
     out_dir = sys.argv[3] if len(sys.argv) > 3 else None
-    if not os.environ.get("DISPLAY"):
-        fail("no X display: run the tests through tools/test.sh")
+    require_display()
 
-    probe = subprocess.Popen([winerun, probe_exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-    lines = start_reader(probe)
+    probe, lines = start_probe(winerun, probe_exe)
     try:
         panel, slots = None, []
         deadline = time.time() + READY_TIMEOUT_S
@@ -202,41 +146,11 @@ def main():
         # of a parallel run may pass over the panel: look again until two
         # captures in a row are the same and show what is expected.
         slots.sort(key=lambda r: (r[1], r[0]))
-        previous, image, problem = None, None, "the panel never stopped changing"
-        deadline = time.time() + STABLE_TIMEOUT_S
-        while time.time() < deadline:
-            image = capture()
-            current = crop(image, panel)
-            if current == previous:
-                problem = check_picture(image, slots)
-                if problem is None:
-                    break
-            previous = current
-            time.sleep(CAPTURE_INTERVAL_S)
-        else:
-            fail(problem, image, out_dir)
-
-        probe.stdin.write(b"quit\n")
-        probe.stdin.flush()
-        probe.wait(timeout=90)
-        rest = []
-        while True:
-            line = read_line(lines, time.time() + 5)
-            if not line:
-                break
-            rest.append(line)
-        if probe.returncode != 0:
-            fail("the program did not close cleanly: %s" % " / ".join(rest))
+        capture_when_still(lambda image: crop(image, panel), lambda image: check_picture(image, slots),
+                           "the panel never stopped changing", out_dir, "four_viewports_actual.png")
+        close_probe(probe, lines)
     finally:
-        # After a failure too the probe closes its copy of the program.
-        if probe.poll() is None:
-            try:
-                probe.stdin.write(b"quit\n")
-                probe.stdin.flush()
-                probe.wait(timeout=60)
-            except (OSError, subprocess.TimeoutExpired):
-                probe.kill()
-                probe.wait()
+        stop_probe(probe)
     print("four viewports: as expected")
     return 0
 

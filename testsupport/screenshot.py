@@ -1,0 +1,135 @@
+"""Host side of the real-program screenshot tests.
+
+A Win32 probe, run in the build's Wine prefix, starts a private copy of the
+program and prints lines ("ready" last, or "error ..."); the test grabs the
+X screen with xwd, turns it into a PPM with ImageMagick, looks again until
+the picture is still, and finally tells the probe to "quit".
+"""
+import os
+import queue
+import subprocess
+import sys
+import threading
+import time
+
+STABLE_TIMEOUT_S = 30
+CAPTURE_INTERVAL_S = 0.5
+
+
+def convert_tool():
+    # A stand-in named convert may come first on the PATH; ImageMagick's
+    # own lives in /usr/bin.
+    return "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"
+
+
+def fail(message, image=None, out_dir=None, name="actual.png"):
+    """Prints the failure (with the capture written to out_dir/name) and exits 1."""
+    if image is not None and out_dir:
+        path = os.path.join(out_dir, name)
+        width, height, pixels = image
+        header = b"P6\n%d %d\n255\n" % (width, height)
+        subprocess.run([convert_tool(), "ppm:-", path], input=header + pixels, check=False)
+        message += " (capture: %s)" % path
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def parse_ppm(data):
+    """(width, height, RGB bytes) of an 8-bit binary PPM."""
+    fields = []
+    at = 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at) + 1
+            continue
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    if fields[0] != b"P6" or int(fields[3]) != 255:
+        raise ValueError("not an 8-bit binary PPM")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[at + 1:at + 1 + width * height * 3]
+
+
+def capture():
+    xwd = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True).stdout
+    ppm = subprocess.run([convert_tool(), "xwd:-", "ppm:-"], input=xwd, capture_output=True, check=True).stdout
+    return parse_ppm(ppm)
+
+
+def require_display():
+    if not os.environ.get("DISPLAY"):
+        fail("no X display: run the tests through tools/test.sh")
+
+
+def start_probe(winerun, probe_exe):
+    """The running probe and its lines, read by a thread so that waiting can time out."""
+    probe = subprocess.Popen([winerun, probe_exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    lines = queue.Queue()
+
+    def pump():
+        for raw in probe.stdout:
+            lines.put(raw.decode(errors="replace").strip())
+        lines.put(None)
+
+    threading.Thread(target=pump, daemon=True).start()
+    return probe, lines
+
+
+def read_line(lines, deadline):
+    """The probe's next line, or "" at its end or the deadline."""
+    try:
+        return lines.get(timeout=max(0.0, deadline - time.time())) or ""
+    except queue.Empty:
+        return ""
+
+
+def capture_when_still(region, check, never_still, out_dir, name):
+    """Captures until two captures in a row agree in region(image) and
+    check(image) finds nothing wrong (None); fails with the last problem
+    when that does not happen in time."""
+    previous, image, problem = None, None, never_still
+    deadline = time.time() + STABLE_TIMEOUT_S
+    while time.time() < deadline:
+        image = capture()
+        current = region(image)
+        if current == previous:
+            problem = check(image)
+            if problem is None:
+                return image
+        previous = current
+        time.sleep(CAPTURE_INTERVAL_S)
+    fail(problem, image, out_dir, name)
+    return None
+
+
+def close_probe(probe, lines):
+    """Tells the probe to close its copy of the program; fails when that
+    copy does not end cleanly."""
+    probe.stdin.write(b"quit\n")
+    probe.stdin.flush()
+    probe.wait(timeout=90)
+    rest = []
+    while True:
+        line = read_line(lines, time.time() + 5)
+        if not line:
+            break
+        rest.append(line)
+    if probe.returncode != 0:
+        fail("the program did not close cleanly: %s" % " / ".join(rest))
+
+
+def stop_probe(probe):
+    """After a failure too the probe closes its copy of the program."""
+    if probe.poll() is None:
+        try:
+            probe.stdin.write(b"quit\n")
+            probe.stdin.flush()
+            probe.wait(timeout=60)
+        except (OSError, subprocess.TimeoutExpired):
+            probe.kill()
+            probe.wait()
