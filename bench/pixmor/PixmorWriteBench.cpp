@@ -5,6 +5,7 @@
 // once in memory (every plane of the frame buffer into another buffer).
 // Prints milliseconds per frame; asserts nothing.
 //   pixmor_write_bench [frames]    (default 50)
+#include <bench/BenchFolder.h>
 #include <pixmor/BitmapManager.h>
 
 #include <windows.h>
@@ -76,31 +77,6 @@ double WritePerFrame(Bitmap& bitmap, const std::string& name, int frames)
     return Milliseconds(start, end) / frames;
 }
 
-// A fresh folder under the temporary folder, emptied and removed at the end.
-std::string MakeFolder()
-{
-    char base[MAX_PATH];
-    GetTempPathA(MAX_PATH, base);
-    char folder[MAX_PATH];
-    std::snprintf(folder, sizeof folder, "%spixmor-bench-%lu", base, GetCurrentProcessId());
-    CreateDirectoryA(folder, nullptr);
-    return folder;
-}
-
-void RemoveFolder(const std::string& folder)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                DeleteFileA((folder + "\\" + found.cFileName).c_str());
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,7 +95,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Paint(*bitmap, 0);
-    std::string folder = MakeFolder();
+    std::string folder = MakeBenchFolder("pixmor-bench");
 
     std::printf("%d frames of %d x %d, 16 bits per channel with alpha\n", frames, kWidth, kHeight);
     std::printf("  baseline: copy of the frame buffer   %8.3f ms/frame\n", CopyPerFrame(*bitmap, frames));
@@ -136,6 +112,6 @@ int main(int argc, char** argv)
         std::printf("  write %-28s %8.3f ms/frame\n", f[0], ms);
     }
     bitmap->DeleteThis();
-    RemoveFolder(folder);
+    RemoveBenchFolder(folder);
     return result;
 }

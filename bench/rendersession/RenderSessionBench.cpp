@@ -6,6 +6,7 @@
 // session rendering the same frames with no file at all.  Prints
 // milliseconds per frame; asserts nothing.
 //   render_session_bench [frames]    (default 50)
+#include <bench/BenchFolder.h>
 #include <render/RenderSession.h>
 #include <render/RenderSettings.h>
 
@@ -85,30 +86,6 @@ double WritePerFrame(Bitmap& bitmap, const std::string& name, int frames)
     return ok ? Milliseconds(start, end) / frames : -1.0;
 }
 
-std::string MakeFolder()
-{
-    char base[MAX_PATH];
-    GetTempPathA(MAX_PATH, base);
-    char folder[MAX_PATH];
-    std::snprintf(folder, sizeof folder, "%srender-bench-%lu", base, GetCurrentProcessId());
-    CreateDirectoryA(folder, nullptr);
-    return folder;
-}
-
-void RemoveFolder(const std::string& folder)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                DeleteFileA((folder + "\\" + found.cFileName).c_str());
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,7 +97,7 @@ int main(int argc, char** argv)
     OneViewport viewports;
     InstallViewportServices(&viewports);
     Renderer* renderer = TestRendererCreate();
-    const std::string folder = MakeFolder();
+    const std::string folder = MakeBenchFolder("render-bench");
 
     std::printf("%d frames of %d x %d through the render session\n", frames, kWidth, kHeight);
     int result = 0;
@@ -141,6 +118,6 @@ int main(int argc, char** argv)
     renderer->DeleteThis();
     GetRenderSession().FreeFrameBuffer();
     InstallViewportServices(nullptr);
-    RemoveFolder(folder);
+    RemoveBenchFolder(folder);
     return result;
 }
