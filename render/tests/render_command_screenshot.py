@@ -29,14 +29,6 @@ HEIGHT = 480
 TOLERANCE = 1
 
 
-
-
-
-
-
-
-
-
 def expected_pixel(x, y):
     """The test renderer's frame-0 pixel in 8 bits."""
     return (x * 65535 // (WIDTH - 1)) >> 8, (y * 65535 // (HEIGHT - 1)) >> 8, 0
@@ -63,10 +55,6 @@ def check_frame(image, rect):
     if differing:
         return "%d pixels differ from the renderer's picture; first at %r" % (differing, first)
     return None
-
-
-
-
 
 
 def main():

@@ -40,6 +40,18 @@ HWND WaitForWindow(HWND parent, const char* className)
     return nullptr;
 }
 
+// The main window is shown once its creation, which posts the start-up
+// step, has returned.
+bool WaitUntilShown(HWND window)
+{
+    for (int i = 0; i < kPollCount; ++i) {
+        if (IsWindowVisible(window))
+            return true;
+        Sleep(kPollMs);
+    }
+    return false;
+}
+
 HWND WaitForFrameWindow(DWORD processId)
 {
     for (int i = 0; i < kPollCount; ++i) {
@@ -80,11 +92,11 @@ int main()
     if (!program.Start(L""))
         return Fail(program, "the program did not start");
     HWND mainWindow = program.WaitForMainWindow();
-    if (!mainWindow || !WaitForWindow(mainWindow, kViewPanelClass))
+    if (!mainWindow || !WaitForWindow(mainWindow, kViewPanelClass) || !WaitUntilShown(mainWindow))
         return Fail(program, "no main window with its viewports");
 
-    // Posted, the commands queue behind the program's posted start-up step,
-    // which makes a viewport active.
+    // Posted after the window is shown, the commands queue behind the
+    // program's posted start-up step, which makes a viewport active.
     PostMessageA(mainWindow, WM_COMMAND, kRenderCommand, 0);
     PostMessageA(mainWindow, WM_COMMAND, kShowLastRenderingCommand, 0);
     HWND frame = WaitForFrameWindow(program.ProcessId());
