@@ -105,7 +105,13 @@ class RollupWindow final : public IRollupWindow {
     BOOL MoveRollupPanelFrom(IRollupWindow* from, HWND hPanel, BOOL top) override;
     int GetPanelHeight(int index) override;
     int GetScrollHeight() override;
-    void UpdateLayout() override { Layout(); }
+    // Pages whose categories a caller changed through IRollupPanel take their
+    // places again here.
+    void UpdateLayout() override
+    {
+        SortByCategory();
+        Layout();
+    }
     IRollupPanel* GetPanel(HWND hDlg) override;
     void RegisterRollupCallback(IRollupCallback* callback) override { AddUnique(m_callbacks, callback); }
     void UnRegisterRollupCallback(IRollupCallback* callback) override { RemoveFrom(m_callbacks, callback); }
@@ -422,9 +428,11 @@ int RollupWindow::ClientHeight() const
     return rc.bottom - rc.top;
 }
 
+// Signed: a multi-column owner reads the room left in a column (negative)
+// to decide which pages fit.  Only scrolling clamps it at 0.
 int RollupWindow::GetScrollHeight()
 {
-    return std::max(0, TotalHeight() - ClientHeight());
+    return TotalHeight() - ClientHeight();
 }
 
 void RollupWindow::ResetCategories(bool update)

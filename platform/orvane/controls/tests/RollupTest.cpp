@@ -135,11 +135,35 @@ TEST_F(RollupTest, ScrollStaysWithinTheOverflow)
     m_rollup->DlgMouseMessage(page, WM_LBUTTONUP, 0, MAKELPARAM(5, 60));
     EXPECT_EQ(m_rollup->GetScrollPos(), 40);
 
-    // Closing everything leaves nothing to scroll.
+    // Closing everything leaves nothing to scroll; the overflow height then
+    // tells the room left, negative, and follows the pages' heights.
     m_rollup->SetPanelOpen(0, FALSE);
     m_rollup->SetPanelOpen(1, FALSE);
-    EXPECT_EQ(m_rollup->GetScrollHeight(), 0);
+    int room = m_rollup->GetScrollHeight();
+    EXPECT_LT(room, 0);
     EXPECT_EQ(m_rollup->GetScrollPos(), 0);
+    m_rollup->SetPageDlgHeight(0, 50);
+    m_rollup->SetPanelOpen(0, TRUE);
+    EXPECT_EQ(m_rollup->GetScrollHeight(), room + 50);
+    m_rollup->SetScrollPos(10);
+    EXPECT_EQ(m_rollup->GetScrollPos(), 0);
+}
+
+TEST_F(RollupTest, UpdateLayoutPutsPagesBackInCategoryOrder)
+{
+    Append("A", 20, 10);
+    Append("B", 20, 20);
+    Append("C", 20, 20);
+    m_rollup->GetPanel(m_rollup->GetPanelDlg(0))->SetCategory(30);
+    char title[32] = {};
+    GetWindowTextA(TitleOf(0), title, sizeof(title));
+    EXPECT_STREQ(title, "A");
+    m_rollup->UpdateLayout();
+    const char* const order[] = {"B", "C", "A"};
+    for (int i = 0; i < 3; ++i) {
+        GetWindowTextA(TitleOf(i), title, sizeof(title));
+        EXPECT_STREQ(title, order[i]) << i;
+    }
 }
 
 TEST_F(RollupTest, StateRoundTripsAndPagesMoveBetweenRollups)
