@@ -38,7 +38,12 @@ class RollupContainer : public IRollupWindow, public IRollupCallback {
     int FirstPageIndex(int column);
     bool FindPage(int index, int& column, int& local);
     void RegisterRollupMenuItem(IRollupRCMenuItem* item);
+    // Forgets the page order kept for the class the owner shows and has the
+    // owner rebuild its pages.
     void ResetRollupOrder();
+    // Renumbers the pages' categories so that `src` stands before or after
+    // `target`, then re-sorts; answers 1 (handled) whether or not it moved.
+    BOOL HandleRollupDrop(IRollupPanel* src, IRollupPanel* target, bool before);
 
     // ---- IRollupWindow ----
     HWND GetHwnd() override;
@@ -94,6 +99,23 @@ class RollupContainer : public IRollupWindow, public IRollupCallback {
     void HandleCloseAll() override;
 
   private:
+    void CreateColumn();
+    void RemoveColumn(int column);
+    // Moves a page (by its dialog window) to the top or the end of a column.
+    void MovePage(IRollupWindow* from, HWND dlg, int toColumn, bool top);
+    void PullBackPages(int threshold);
+    void PushOnPages(int threshold);
+    void ResortPages();
+    void StoreRollupOrder();
+    // The panel of a global page index; null past the last page.
+    IRollupPanel* PanelAt(int index);
+    int CategoryForNewPage(const char* title, int category);
+    // Lays out after a page was added or replaced in `column` at `local`;
+    // answers the page's global index.
+    int PlaceNewPage(IRollupWindow* column, int local);
+    void SetEveryPageOpen(bool open);
+    int ColumnHolding(HWND hDlg);
+
     PanelTaskInterface* m_owner;
     HWND m_parent;
     HINSTANCE m_instance;
