@@ -54,6 +54,25 @@ BOOL CALLBACK FindChildById(HWND hwnd, LPARAM param)
     return FALSE;
 }
 
+// A frame whose contents answer the position-data request gets the width
+// (docked at a side) or height (at the top or bottom) they want; one that
+// does not answer, or answers less than 0, keeps its present size.
+void WantedSize(HWND hwnd, DWORD edge, int& w, int& h)
+{
+    auto* data = reinterpret_cast<CUIPosData*>(SendMessageA(hwnd, CUI_POSDATA_MSG, 0, 0));
+    if (!data)
+        return;
+    if (edge == CUI_LEFT_DOCK || edge == CUI_RIGHT_DOCK) {
+        const int wanted = data->GetWidth(CUI_SIZE_PREFERRED, CUI_VERT);
+        if (wanted >= 0)
+            w = wanted;
+    } else {
+        const int wanted = data->GetHeight(CUI_SIZE_PREFERRED, CUI_HORIZ);
+        if (wanted >= 0)
+            h = wanted;
+    }
+}
+
 } // namespace
 
 CUIFrameMgr& FrameManager()
@@ -162,6 +181,7 @@ void CUIFrameMgr::RecalcLayout(BOOL)
             GetWindowRect(hwnd, &rc);
             int w = rc.right - rc.left;
             int h = rc.bottom - rc.top;
+            WantedSize(hwnd, edge, w, h);
             RECT at = client;
             if (edge == CUI_TOP_DOCK) {
                 at.bottom = at.top + h;

@@ -23,14 +23,46 @@ const DWORD CUI_DOCK_MASK = 0xF;
 // Names of the tabs of a tabbed frame and of frames are cut to this length.
 const int kCUINameMax = 128;
 
-// Asked by the manager for a frame's preferred size.
+// Asked by the manager for a frame's preferred size: a frame's handler
+// answers with its CUIPosData, or 0 to keep the frame's present size.
 const UINT CUI_POSDATA_MSG = 0xB412;
 
+// Size kinds and orientations of the position-data request.
+const int CUI_SIZE_PREFERRED = 0;
+const int CUI_HORIZ = 0;
+const int CUI_VERT = 1;
+
+// The size a frame's contents want.  The manager gives a frame docked at
+// the left or right the width it answers, and one docked at the top or
+// bottom the height.
+class CUIPosData {
+  public:
+    virtual ~CUIPosData() = default;
+    virtual int GetWidth(int sizeType, int orient)
+    {
+        (void)sizeType;
+        (void)orient;
+        return kDefaultSize;
+    }
+    virtual int GetHeight(int sizeType, int orient)
+    {
+        (void)sizeType;
+        (void)orient;
+        return kDefaultSize;
+    }
+
+  private:
+    static const int kDefaultSize = 50;
+};
+
 // Handles the messages of a frame's contents (e.g. the command panel's
-// size request).
+// size request).  The frame hands it WM_COMMAND, WM_NOTIFY, WM_SIZE,
+// WM_SIZING, WM_MOVE and CUI_POSDATA_MSG.  An answer of 0 leaves the
+// message to the frame: commands and notifications go on to the main
+// window, a size or move gets the frame's own handling.
 class CUIFrameMsgHandler {
   public:
-    virtual int ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+    virtual LRESULT ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         (void)msg;
         (void)wParam;

@@ -229,11 +229,16 @@ LRESULT CUIFrame::ForwardToHandler(UINT msg, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+LRESULT CUIFrame::AskHandler(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return m_handler ? m_handler->ProcessMessage(msg, wParam, lParam) : 0;
+}
+
 LRESULT CUIFrame::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case CUI_POSDATA_MSG:
-        return m_handler ? m_handler->ProcessMessage(msg, wParam, lParam) : 0;
+        return AskHandler(msg, wParam, lParam);
     case WM_COMMAND:
         return ForwardToHandler(msg, wParam, lParam);
     case WM_NOTIFY:
@@ -246,8 +251,17 @@ LRESULT CUIFrame::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_SIZE:
-        LayoutContent();
+        if (!AskHandler(msg, wParam, lParam))
+            LayoutContent();
         return 0;
+    case WM_SIZING:
+        if (AskHandler(msg, wParam, lParam))
+            return TRUE;
+        break;
+    case WM_MOVE:
+        if (AskHandler(msg, wParam, lParam))
+            return 0;
+        break;
     case WM_LBUTTONDOWN:
         if (m_tabbed)
             OnTabClick(lParam);

@@ -83,6 +83,8 @@ class CUIFrame final : public ICUIFrame {
     void OnPaint();
     void OnTabClick(LPARAM lParam);
     LRESULT ForwardToHandler(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The frame's handler alone; 0 when there is none.
+    LRESULT AskHandler(UINT msg, WPARAM wParam, LPARAM lParam);
 
     HWND m_hwnd;
     BOOL m_hidden = FALSE;

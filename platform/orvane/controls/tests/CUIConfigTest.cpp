@@ -258,7 +258,7 @@ TEST_F(LayoutTest, ExpertModeHidesShownFramesAndBringsOnlyThoseBack)
 // handler leaves them, the main window.
 class CommandHandler : public CUIFrameMsgHandler {
   public:
-    int ProcessMessage(UINT msg, WPARAM wParam, LPARAM) override
+    LRESULT ProcessMessage(UINT msg, WPARAM wParam, LPARAM) override
     {
         if (msg != WM_COMMAND)
             return FALSE;

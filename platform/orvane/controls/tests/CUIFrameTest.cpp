@@ -5,13 +5,40 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using controltest::RecordingParent;
 
 namespace {
 
+class WideData : public CUIPosData {
+  public:
+    int GetWidth(int, int) override { return 123; }
+};
+
 class SizeHandler : public CUIFrameMsgHandler {
   public:
-    int ProcessMessage(UINT msg, WPARAM, LPARAM) override { return msg == CUI_POSDATA_MSG ? 77 : FALSE; }
+    LRESULT ProcessMessage(UINT msg, WPARAM, LPARAM) override
+    {
+        return msg == CUI_POSDATA_MSG ? reinterpret_cast<LRESULT>(&data) : FALSE;
+    }
+    WideData data;
+};
+
+// Records what reaches it; answers `answer` for every message but the
+// position-data request.
+class RecordingHandler : public CUIFrameMsgHandler {
+  public:
+    LRESULT ProcessMessage(UINT msg, WPARAM, LPARAM) override
+    {
+        if (msg == CUI_POSDATA_MSG)
+            return 0;
+        seen.push_back(msg);
+        return answer;
+    }
+    std::vector<UINT> seen;
+    LRESULT answer = 0;
 };
 
 RECT ClientRectIn(HWND child, HWND parent)
@@ -76,12 +103,52 @@ TEST(CUIFrame, FloatersHideTogetherAndHandlersAnswerTheSizeRequest)
 
     SizeHandler handler;
     GetICUIFrame(floater)->InstallMsgHandler(&handler);
-    EXPECT_EQ(SendMessageA(floater, CUI_POSDATA_MSG, 0, 0), 77);
+    EXPECT_EQ(SendMessageA(floater, CUI_POSDATA_MSG, 0, 0), reinterpret_cast<LRESULT>(&handler.data));
+    // Docked at a side, the frame takes the width its contents want.
+    mgr->SetAppHWnd(app.Hwnd());
+    GetICUIFrame(floater)->SetPosType(CUI_RIGHT_DOCK | CUI_FLOATING);
+    ASSERT_TRUE(mgr->DockCUIWindow(floater, CUI_RIGHT_DOCK));
+    RECT rc = ClientRectIn(floater, app.Hwnd());
+    EXPECT_EQ(rc.right - rc.left, 123);
+    EXPECT_EQ(rc.right, 400);
+    GetICUIFrame(floater)->InstallMsgHandler(nullptr);
+    mgr->SetAppHWnd(nullptr);
 
     mgr->SetImageSize(20); // only 16 and 24 exist
     EXPECT_EQ(mgr->GetImageSize(), 24);
     mgr->SetImageSize(16);
     EXPECT_EQ(mgr->GetImageSize(), 16);
+}
+
+// The contents' handler sees sizes, moves and notifications; what it
+// leaves goes on (a notification to the main window), what it takes stops.
+TEST(CUIFrame, HandlerGetsSizeMovesAndNotificationsAndAZeroAnswerPassesThemOn)
+{
+    RecordingParent app(400, 300, WS_POPUP);
+    ICUIFrameMgr* mgr = GetCUIFrameMgr();
+    mgr->SetAppHWnd(app.Hwnd());
+    HWND frame = mgr->CreateCUIFrameWindow(app.Hwnd(), "Handled", 0, 0, 80, 80);
+    RecordingHandler handler;
+    GetICUIFrame(frame)->InstallMsgHandler(&handler);
+
+    SetWindowPos(frame, nullptr, 5, 6, 90, 70, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT sizing = {0, 0, 50, 50};
+    SendMessageA(frame, WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&sizing));
+    NMHDR header = {frame, 0, static_cast<UINT>(TCN_SELCHANGE)};
+    app.Take();
+    SendMessageA(frame, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    SendMessageA(frame, WM_COMMAND, 42, 0);
+    EXPECT_EQ(app.Take(WM_COMMAND).size(), 1u); // passed on
+    for (UINT msg : {UINT(WM_SIZE), UINT(WM_SIZING), UINT(WM_MOVE), UINT(WM_NOTIFY), UINT(WM_COMMAND)})
+        EXPECT_NE(std::find(handler.seen.begin(), handler.seen.end(), msg), handler.seen.end()) << msg;
+
+    handler.answer = 1;
+    SendMessageA(frame, WM_COMMAND, 42, 0);
+    EXPECT_EQ(app.Take(WM_COMMAND).size(), 0u); // taken
+    EXPECT_EQ(SendMessageA(frame, WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&sizing)), TRUE);
+    GetICUIFrame(frame)->InstallMsgHandler(nullptr);
+    DestroyWindow(frame);
+    mgr->SetAppHWnd(nullptr);
 }
 
 } // namespace

@@ -427,7 +427,7 @@ TEST_F(ControlsTest, ToolbarHoldsToolsAndPassesTheirCommandsOn)
 // notifications answers first; otherwise the tool's own tip is shown.
 class TipHandler : public CUIFrameMsgHandler {
   public:
-    int ProcessMessage(UINT msg, WPARAM, LPARAM lParam) override
+    LRESULT ProcessMessage(UINT msg, WPARAM, LPARAM lParam) override
     {
         NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
         if (msg != WM_NOTIFY || header->code != TTN_GETDISPINFOA)
