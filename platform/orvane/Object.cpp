@@ -1,6 +1,7 @@
 #include <orvane/Object.h>
 
 #include <orvane/Hold.h>
+#include <orvane/builtin/ModApp.h>
 
 #include "intern/CoreAssert.h"
 
@@ -51,10 +52,6 @@ Object* Object::ConvertToType(TimeValue, Class_ID cid)
     return ClassID() == cid ? this : nullptr;
 }
 
-void Object::BeginEditParams(Interface*, ULONG, Animatable*) {}
-
-void Object::EndEditParams(Interface*, ULONG, Animatable*) {}
-
 void Object::TargetNotify(int, INode*) {}
 
 ModContext::~ModContext()
@@ -63,6 +60,57 @@ ModContext::~ModContext()
     delete box;
     if (localData && freeLocalData)
         freeLocalData(localData);
+}
+
+int Modifier::HitTest(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)
+{
+    return 0;
+}
+
+// ---- ModApp ----
+
+void ModApp::Enable()
+{
+    if (m_enabled)
+        return;
+    m_enabled = true;
+    if (m_owner)
+        m_owner->ModAppChanged(this);
+}
+
+void ModApp::Disable()
+{
+    if (!m_enabled)
+        return;
+    m_enabled = false;
+    if (m_owner)
+        m_owner->ModAppChanged(this);
+}
+
+int ModApp::Index() const
+{
+    if (!m_owner)
+        return -1;
+    for (int i = 0; i < m_owner->NumModifiers(); ++i)
+        if (m_owner->GetModApp(i) == this)
+            return i;
+    return -1;
+}
+
+Modifier* ModApp::GetModifier() const
+{
+    return m_owner ? m_owner->GetModifier(Index()) : nullptr;
+}
+
+ModContext* ModApp::GetModContext() const
+{
+    return m_owner ? m_owner->GetModContext(Index()) : nullptr;
+}
+
+int ModApp::HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt)
+{
+    Modifier* mod = GetModifier();
+    return mod ? mod->HitTest(t, node, type, crossing, flags, p, vpt, GetModContext()) : 0;
 }
 
 // ---- DerivedObject ----
@@ -78,6 +126,11 @@ DerivedObject::~DerivedObject()
     DropCache();
     for (ModContext* mc : m_contexts)
         delete mc;
+    for (ModApp* app : m_apps)
+        if (app) {
+            app->Detach();
+            app->DeleteThis();
+        }
 }
 
 RefTargetHandle DerivedObject::GetReference(int i)
@@ -132,6 +185,21 @@ ModContext* DerivedObject::GetModContext(int i) const
     return m_contexts[i];
 }
 
+ModApp* DerivedObject::GetModApp(int i)
+{
+    if (i < 0 || i >= NumModifiers())
+        return nullptr;
+    if (!m_apps[i])
+        m_apps[i] = new ModApp(this);
+    return m_apps[i];
+}
+
+void DerivedObject::ModAppChanged(ModApp*)
+{
+    DropCache();
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
 // Stack edits move references between slots; they are made with the hold
 // suspended, so the slot restores cannot replay them in the wrong slots.
 BOOL DerivedObject::AddModifier(Modifier* mod, ModContext* mc, int before)
@@ -143,6 +211,7 @@ BOOL DerivedObject::AddModifier(Modifier* mod, ModContext* mc, int before)
     theHold.Suspend();
     m_mods.insert(m_mods.begin() + before, nullptr);
     m_contexts.insert(m_contexts.begin() + before, mc ? mc : new ModContext);
+    m_apps.insert(m_apps.begin() + before, nullptr);
     MakeRefByID(FOREVER, before + 1, mod);
     theHold.Resume();
     DropCache();
@@ -159,10 +228,21 @@ BOOL DerivedObject::DeleteModifier(int i)
     m_mods.erase(m_mods.begin() + i);
     delete m_contexts[i];
     m_contexts.erase(m_contexts.begin() + i);
+    if (ModApp* app = m_apps[i]) {
+        app->Detach();
+        app->DeleteThis();
+    }
+    m_apps.erase(m_apps.begin() + i);
     theHold.Resume();
     DropCache();
     NotifyDependents(FOREVER, PART_ALL, REFMSG_SUBANIM_STRUCTURE_CHANGED);
     return TRUE;
+}
+
+bool DerivedObject::Contributes(int i) const
+{
+    const Modifier* m = m_mods[i];
+    return m && m->IsEnabled() && (!m_apps[i] || m_apps[i]->IsEnabled());
 }
 
 Object* DerivedObject::FindBaseObject()
@@ -182,8 +262,8 @@ ObjectState DerivedObject::Eval(TimeValue t)
     DropCache();
     ObjectState os = m_obj->Eval(t);
     bool anyEnabled = false;
-    for (Modifier* m : m_mods)
-        anyEnabled = anyEnabled || (m && m->IsEnabled());
+    for (int i = 0; i < NumModifiers(); ++i)
+        anyEnabled = anyEnabled || Contributes(i);
     if (!anyEnabled || !os.obj)
         return os;
     // Modifiers change a copy: the objects below keep their own data.
@@ -192,9 +272,9 @@ ObjectState DerivedObject::Eval(TimeValue t)
         return os;
     os.obj = work;
     for (int i = NumModifiers() - 1; i >= 0; --i) {
-        Modifier* m = m_mods[i];
-        if (!m || !m->IsEnabled())
+        if (!Contributes(i))
             continue;
+        Modifier* m = m_mods[i];
         m->ModifyObject(t, *m_contexts[i], &os, nullptr);
         os.objValid &= m->LocalValidity(t);
     }

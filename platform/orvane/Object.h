@@ -6,6 +6,7 @@
 // Every cached result answers for a time inside its validity interval.
 #pragma once
 
+#include <orvane/BaseObject.h>
 #include <orvane/Reference.h>
 
 #include <tessal/Box3.h>
@@ -14,6 +15,7 @@
 
 class Object;
 class INode;
+class ModApp;
 class ViewExp;
 class Interface;
 class CreateMouseCallBack;
@@ -57,7 +59,7 @@ class ORVANE_API ObjectState {
     Interval Validity() const { return objValid & tmValid; }
 };
 
-class ORVANE_API Object : public ReferenceTarget {
+class ORVANE_API Object : public BaseObject {
   public:
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
 
@@ -73,8 +75,6 @@ class ORVANE_API Object : public ReferenceTarget {
     virtual int CanConvertToType(Class_ID cid);
     // May answer the object itself.
     virtual Object* ConvertToType(TimeValue t, Class_ID cid);
-    virtual void BeginEditParams(Interface* ip, ULONG flags, Animatable* prev);
-    virtual void EndEditParams(Interface* ip, ULONG flags, Animatable* next);
     virtual CreateMouseCallBack* GetCreateMouseCallBack() { return nullptr; }
     virtual void TargetNotify(int message, INode* node);
     virtual BOOL IsWorldSpaceObject() { return FALSE; }
@@ -92,7 +92,6 @@ class ORVANE_API Object : public ReferenceTarget {
     virtual BOOL IsExclusionCandidate() { return TRUE; }
     // Transforms centre on the box centre rather than the pivot.
     virtual BOOL CentersOnBox() { return FALSE; }
-    virtual int NumSubObjTypes() { return 0; }
     // A copy the modifiers of a pipeline may change; null when the object
     // cannot be modified.  The caller owns the copy.
     virtual Object* CopyForPipeline() { return nullptr; }
@@ -150,7 +149,7 @@ class ORVANE_API ModContext {
 // Flag bits of a modifier the pipeline reads.
 const DWORD A_MOD_DISABLED = 0x20;
 
-class ORVANE_API Modifier : public ReferenceTarget {
+class ORVANE_API Modifier : public BaseObject {
   public:
     SClass_ID SuperClassID() override { return OSM_CLASS_ID; }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
@@ -160,6 +159,10 @@ class ORVANE_API Modifier : public ReferenceTarget {
     virtual Interval LocalValidity(TimeValue) { return FOREVER; }
     // Changes os->obj (a copy the pipeline made) in place.
     virtual void ModifyObject(TimeValue t, ModContext& mc, ObjectState* os, INode* node) = 0;
+    // Hit tests the modifier's own sub-objects in one application (`mc`);
+    // the hits go to the view's hit log.
+    virtual int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt,
+                        ModContext* mc);
     BOOL IsEnabled() const { return !TestAFlag(A_MOD_DISABLED); }
     void DisableMod() { SetAFlag(A_MOD_DISABLED); }
     void EnableMod() { ClearAFlag(A_MOD_DISABLED); }
@@ -188,6 +191,12 @@ class ORVANE_API DerivedObject : public Object {
     int NumModifiers() const { return static_cast<int>(m_mods.size()); }
     Modifier* GetModifier(int i) const;
     ModContext* GetModContext(int i) const;
+    // The application of modifier i (null out of range), made on first
+    // use and kept while the modifier stays at that position.  A disabled
+    // application leaves its modifier out of the evaluation.
+    ModApp* GetModApp(int i);
+    // An application of this object changed its enabled state.
+    void ModAppChanged(ModApp* app);
     // Inserts at `before` (0 = top); the derived object owns the context.
     BOOL AddModifier(Modifier* mod, ModContext* mc = nullptr, int before = 0);
     BOOL DeleteModifier(int i);
@@ -213,10 +222,14 @@ class ORVANE_API DerivedObject : public Object {
 
   private:
     void DropCache();
+    // Whether modifier i takes part in the evaluation.
+    bool Contributes(int i) const;
 
     Object* m_obj = nullptr;
     std::vector<Modifier*> m_mods;
     std::vector<ModContext*> m_contexts;
+    // Parallel to m_mods; null until GetModApp makes one.
+    std::vector<ModApp*> m_apps;
     bool m_spaceWarps;
     Object* m_cache = nullptr;
     TimeValue m_cacheTime = 0;

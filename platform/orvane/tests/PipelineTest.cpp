@@ -1,6 +1,7 @@
 #include <orvane/Control.h>
 #include <orvane/DllDir.h>
 #include <orvane/TriObject.h>
+#include <orvane/builtin/ModApp.h>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,57 @@ TEST(Pipeline, ModifiersApplyBottomToTopOnACopy)
     ASSERT_TRUE(dobj->DeleteModifier(0));
     EXPECT_EQ(dobj->NumModifiers(), 1);
     EXPECT_FALSE(dobj->AddModifier(bottom, nullptr, 5)); // index beyond the stack
+    dobj->DeleteAllRefsFromMe();
+    dobj->DeleteThis();
+}
+
+// The Modify task switches the modifiers above the level it edits off
+// through their applications; the evaluation must follow at once, and an
+// application must stay with its modifier when the stack changes around it.
+TEST(Pipeline, ModAppsFollowTheirModifiersAndGateTheEvaluation)
+{
+    std::string order;
+    DerivedObject* dobj = CreateDerivedObject(OneVertex(1.0f));
+    dobj->SetAFlag(A_LOCK_TARGET);
+    ShiftX* bottom = new ShiftX(10.0f, &order, 'b');
+    ShiftX* top = new ShiftX(100.0f, &order, 't');
+    ASSERT_TRUE(dobj->AddModifier(bottom));
+    ASSERT_TRUE(dobj->AddModifier(top));
+    EXPECT_EQ(dobj->GetModApp(2), nullptr);
+    EXPECT_EQ(dobj->GetModApp(-1), nullptr);
+
+    ModApp* topApp = dobj->GetModApp(0);
+    ModApp* bottomApp = dobj->GetModApp(1);
+    ASSERT_NE(topApp, nullptr);
+    EXPECT_EQ(dobj->GetModApp(0), topApp); // kept, not made again
+    EXPECT_EQ(topApp->GetModifier(), top);
+    EXPECT_EQ(bottomApp->GetModContext(), dobj->GetModContext(1));
+    EXPECT_EQ(topApp->SuperClassID(), MODAPP_CLASS_ID);
+
+    dobj->Eval(0); // cached: the disable below must drop it
+    order.clear();
+    topApp->Disable();
+    EXPECT_EQ(static_cast<TriObject*>(dobj->Eval(0).obj)->GetMesh().getVert(0).x, 11.0f);
+    EXPECT_EQ(order, "b");
+    topApp->Enable();
+    EXPECT_EQ(static_cast<TriObject*>(dobj->Eval(0).obj)->GetMesh().getVert(0).x, 111.0f);
+
+    // The flags word carries the being-edited bit and nothing else changes.
+    topApp->SetFlag(MODAPP_BEING_EDITED);
+    EXPECT_EQ(topApp->GetFlags(), MODAPP_BEING_EDITED);
+    EXPECT_TRUE(topApp->IsEnabled());
+    topApp->SetFlag(MODAPP_BEING_EDITED, FALSE);
+    EXPECT_EQ(topApp->GetFlags(), 0u);
+
+    // A new top moves the applications down with their modifiers.
+    ShiftX* newTop = new ShiftX(1000.0f, &order, 'n');
+    ASSERT_TRUE(dobj->AddModifier(newTop));
+    EXPECT_EQ(dobj->GetModApp(1), topApp);
+    EXPECT_EQ(topApp->GetModifier(), top);
+    EXPECT_NE(dobj->GetModApp(0), topApp);
+    ASSERT_TRUE(dobj->DeleteModifier(0));
+    EXPECT_EQ(dobj->GetModApp(0), topApp);
+    EXPECT_EQ(dobj->GetModApp(1), bottomApp);
     dobj->DeleteAllRefsFromMe();
     dobj->DeleteThis();
 }

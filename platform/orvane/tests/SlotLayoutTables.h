@@ -8,6 +8,7 @@
 #include <ombra/Ombra.h>
 #include <orvane/Animatable.h>
 #include <orvane/AppServices.h>
+#include <orvane/BaseObject.h>
 #include <orvane/BaseTypes.h>
 #include <orvane/FunctionPublishing.h>
 #include <orvane/Hold.h>
@@ -15,6 +16,7 @@
 #include <orvane/INode.h>
 #include <orvane/Interface.h>
 #include <orvane/Log.h>
+#include <orvane/Object.h>
 #include <orvane/Reference.h>
 #include <orvane/SceneFile.h>
 #include <orvane/controls/Rollup.h>
@@ -1802,6 +1804,144 @@ struct ProbeINode : INode {
     }
 };
 
+struct ProbeBaseObject : BaseObject {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(53, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
+              static_cast<void (BaseObject::*)(Interface*, ULONG, Animatable*)>(&ProbeBaseObject::BeginEditParams));
+        t.Row(54, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
+              static_cast<void (BaseObject::*)(Interface*, ULONG, Animatable*)>(&ProbeBaseObject::EndEditParams));
+        t.Row(55, "GetObjectName", "CStr()", static_cast<CStr (BaseObject::*)()>(&ProbeBaseObject::GetObjectName));
+        t.Row(56, "NumSubObjTypes", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumSubObjTypes));
+        t.Row(57, "GetSubObjType", "SubObjType*(int)",
+              static_cast<SubObjType* (BaseObject::*)(int)>(&ProbeBaseObject::GetSubObjType));
+        t.Row(58, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
+              static_cast<void (BaseObject::*)(int, TransformModeRecord&)>(&ProbeBaseObject::ActivateSubobjSel));
+        t.Row(59, "ClearSelection", "void(int)",
+              static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::ClearSelection));
+        t.Row(60, "SelectAll", "void(int)", static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::SelectAll));
+        t.Row(61, "InvertSelection", "void(int)",
+              static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::InvertSelection));
+        t.Row(62, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
+              static_cast<void (BaseObject::*)(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)>(
+                  &ProbeBaseObject::GetSubObjectCenters));
+        t.Row(63, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
+              static_cast<void (BaseObject::*)(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)>(
+                  &ProbeBaseObject::GetSubObjectTMs));
+        t.Row(64, "Move", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
+              static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)>(&ProbeBaseObject::Move));
+        t.Row(65, "Rotate", "void(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)",
+              static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)>(&ProbeBaseObject::Rotate));
+        t.Row(66, "Scale", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
+              static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)>(&ProbeBaseObject::Scale));
+        t.Row(67, "TransformStart", "void(TimeValue)",
+              static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformStart));
+        t.Row(68, "TransformHoldingStart", "void(TimeValue)",
+              static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformHoldingStart));
+        t.Row(69, "TransformHoldingFinish", "void(TimeValue)",
+              static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformHoldingFinish));
+        t.Row(70, "TransformFinish", "void(TimeValue)",
+              static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformFinish));
+        t.Row(71, "TransformCancel", "void(TimeValue)",
+              static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformCancel));
+        t.Row(72, "SupportsNamedSubSels", "BOOL()",
+              static_cast<BOOL (BaseObject::*)()>(&ProbeBaseObject::SupportsNamedSubSels));
+        t.Row(73, "ActivateSubSelSet", "void(const char*)",
+              static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::ActivateSubSelSet));
+        t.Row(74, "NewSetFromCurSel", "void(const char*)",
+              static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::NewSetFromCurSel));
+        t.Row(75, "RemoveSubSelSet", "void(const char*)",
+              static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::RemoveSubSelSet));
+        t.Row(76, "SetupNamedSelDropDown", "void()",
+              static_cast<void (BaseObject::*)()>(&ProbeBaseObject::SetupNamedSelDropDown));
+        t.Row(77, "NumNamedSelSets", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumNamedSelSets));
+        t.Row(78, "GetNamedSelSetName", "CStr(int)",
+              static_cast<CStr (BaseObject::*)(int)>(&ProbeBaseObject::GetNamedSelSetName));
+        t.Row(79, "SetNamedSelSetName", "void(int, const char*)",
+              static_cast<void (BaseObject::*)(int, const char*)>(&ProbeBaseObject::SetNamedSelSetName));
+        t.Row(80, "NewSetByOperator", "void(const char*, const int*, int, int)",
+              static_cast<void (BaseObject::*)(const char*, const int*, int, int)>(&ProbeBaseObject::NewSetByOperator));
+        t.Row(81, "DependsOnTopology", "BOOL()",
+              static_cast<BOOL (BaseObject::*)()>(&ProbeBaseObject::DependsOnTopology));
+        t.Row(82, "CopesWithTopologyChange", "BOOL(CStr&)",
+              static_cast<BOOL (BaseObject::*)(CStr&)>(&ProbeBaseObject::CopesWithTopologyChange));
+        t.Row(83, "ShowEndResultChanged", "void(BOOL)",
+              static_cast<void (BaseObject::*)(BOOL)>(&ProbeBaseObject::ShowEndResultChanged));
+        t.Row(84, "NumPipeBranches", "int(BOOL)",
+              static_cast<int (BaseObject::*)(BOOL)>(&ProbeBaseObject::NumPipeBranches));
+        t.Row(85, "GetPipeBranch", "Object*(int, BOOL)",
+              static_cast<Object* (BaseObject::*)(int, BOOL)>(&ProbeBaseObject::GetPipeBranch));
+        t.Row(86, "GetBranchINode", "INode*(TimeValue, INode*, int, BOOL)",
+              static_cast<INode* (BaseObject::*)(TimeValue, INode*, int, BOOL)>(&ProbeBaseObject::GetBranchINode));
+        t.End(87, &ProbeBaseObject::SlotAfterLast);
+    }
+};
+
+struct ProbeObject : Object {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(87, "Eval", "ObjectState(TimeValue)",
+              static_cast<ObjectState (Object::*)(TimeValue)>(&ProbeObject::Eval));
+        t.Row(88, "ObjectValidity", "Interval(TimeValue)",
+              static_cast<Interval (Object::*)(TimeValue)>(&ProbeObject::ObjectValidity));
+        t.Row(89, "FindBaseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::FindBaseObject));
+        t.Row(90, "GetWorldBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+              static_cast<void (Object::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeObject::GetWorldBoundBox));
+        t.Row(91, "GetLocalBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+              static_cast<void (Object::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeObject::GetLocalBoundBox));
+        t.Row(92, "GetDeformBBox", "void(TimeValue, Box3&, Matrix3*, BOOL)",
+              static_cast<void (Object::*)(TimeValue, Box3&, Matrix3*, BOOL)>(&ProbeObject::GetDeformBBox));
+        t.Row(
+            93, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
+            static_cast<int (Object::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)>(&ProbeObject::HitTest));
+        t.Row(94, "Display", "int(TimeValue, INode*, ViewExp*, int)",
+              static_cast<int (Object::*)(TimeValue, INode*, ViewExp*, int)>(&ProbeObject::Display));
+        t.Row(95, "CanConvertToType", "int(Class_ID)",
+              static_cast<int (Object::*)(Class_ID)>(&ProbeObject::CanConvertToType));
+        t.Row(96, "ConvertToType", "Object*(TimeValue, Class_ID)",
+              static_cast<Object* (Object::*)(TimeValue, Class_ID)>(&ProbeObject::ConvertToType));
+        t.Row(97, "GetCreateMouseCallBack", "CreateMouseCallBack*()",
+              static_cast<CreateMouseCallBack* (Object::*)()>(&ProbeObject::GetCreateMouseCallBack));
+        t.Row(98, "TargetNotify", "void(int, INode*)",
+              static_cast<void (Object::*)(int, INode*)>(&ProbeObject::TargetNotify));
+        t.Row(99, "IsWorldSpaceObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsWorldSpaceObject));
+        t.Row(100, "IsParticleSystem", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsParticleSystem));
+        t.Row(101, "IsShapeObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsShapeObject));
+        t.Row(102, "LeaveOutOfCenters", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfCenters));
+        t.Row(103, "LeaveOutOfExtents", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfExtents));
+        t.Row(104, "BracketsWholeBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::BracketsWholeBox));
+        t.Row(105, "ShowsSelectionBrackets", "BOOL()",
+              static_cast<BOOL (Object::*)()>(&ProbeObject::ShowsSelectionBrackets));
+        t.Row(106, "UsesWireColor", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::UsesWireColor));
+        t.Row(107, "AcceptsWireColorChange", "BOOL()",
+              static_cast<BOOL (Object::*)()>(&ProbeObject::AcceptsWireColorChange));
+        t.Row(108, "IsExclusionCandidate", "BOOL()",
+              static_cast<BOOL (Object::*)()>(&ProbeObject::IsExclusionCandidate));
+        t.Row(109, "CentersOnBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::CentersOnBox));
+        t.Row(110, "CopyForPipeline", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CopyForPipeline));
+        t.End(111, &ProbeObject::SlotAfterLast);
+    }
+};
+
+struct ProbeModifier : Modifier {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(87, "InputType", "Class_ID()", static_cast<Class_ID (Modifier::*)()>(&ProbeModifier::InputType));
+        t.Row(88, "LocalValidity", "Interval(TimeValue)",
+              static_cast<Interval (Modifier::*)(TimeValue)>(&ProbeModifier::LocalValidity));
+        t.Row(89, "ModifyObject", "void(TimeValue, ModContext&, ObjectState*, INode*)",
+              static_cast<void (Modifier::*)(TimeValue, ModContext&, ObjectState*, INode*)>(
+                  &ProbeModifier::ModifyObject));
+        t.Row(90, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)",
+              static_cast<int (Modifier::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)>(
+                  &ProbeModifier::HitTest));
+        t.End(91, &ProbeModifier::SlotAfterLast);
+    }
+};
+
 struct ProbeLayerInterface : LayerInterface {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
@@ -3153,6 +3293,9 @@ const Layout kLayouts[] = {
     {"ReferenceMaker", "platform/orvane/Reference.h", &ProbeReferenceMaker::Rows},
     {"ReferenceTarget", "platform/orvane/Reference.h", &ProbeReferenceTarget::Rows},
     {"INode", "platform/orvane/INode.h", &ProbeINode::Rows},
+    {"BaseObject", "platform/orvane/BaseObject.h", &ProbeBaseObject::Rows},
+    {"Object", "platform/orvane/Object.h", &ProbeObject::Rows},
+    {"Modifier", "platform/orvane/Object.h", &ProbeModifier::Rows},
     {"LayerInterface", "platform/orvane/services/Layer.h", &ProbeLayerInterface::Rows},
     {"LayerManagerInterface", "platform/orvane/services/Layer.h", &ProbeLayerManagerInterface::Rows},
     {"ISave", "platform/orvane/SceneFile.h", &ProbeISave::Rows},
@@ -3256,6 +3399,9 @@ const RecordedFingerprint kFingerprints[] = {
     {"LayerInterface", 3, 0x6a028a8203383b52ull},
     {"LayerManagerInterface", 3, 0xfd57ba920ccf1d85ull},
     {"Renderer", 3, 0x074ffd04dddf66e7ull},
+    {"BaseObject", 4, 0x82d007ee6c70bfd7ull},
+    {"Object", 4, 0x5ea7f323856a9049ull},
+    {"Modifier", 4, 0x512762e04a9f66e7ull},
 };
 
 } // namespace slotlayout
