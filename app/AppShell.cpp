@@ -2,6 +2,7 @@
 // forwards to the code that owns it; the rest of the set stays neutral
 // until its code is in the program.
 #include <app/Application.h>
+#include <app/ApplicationInterface.h>
 #include <app/MainWindowOps.h>
 #include <app/MessageLoop.h>
 #include <app/RecentFiles.h>
@@ -67,6 +68,12 @@ class AppShell : public AppShellServices {
     {
         Application* app = GetApplication();
         return app ? app->m_crossing : 1;
+    }
+
+    // ---- rollup pages: the page-state callback ----
+    RollupStateCallback* SetRollupStateCallback(RollupStateCallback* callback, int base) override
+    {
+        return SetAppRollupStateCallback(callback, base);
     }
 
     // ---- closing ----

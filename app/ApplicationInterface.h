@@ -6,6 +6,8 @@
 #include <orvane/IAppInternal.h>
 #include <orvane/Interface.h>
 
+class RollupStateCallback;
+
 class ApplicationInterface : public Interface {
   public:
     void SetActiveViewport(HWND window) override;                                             // 31
@@ -38,6 +40,19 @@ class ApplicationInterface : public Interface {
     LogSys* GetLogObject() override;                                                          // 443
     DllDir* GetDllDir() override;                                                             // 444
     BOOL DeferredPluginLoadingEnabled() override;                                             // 522
+
+    // ---- 172 to 178: rollup pages of the current command panel task ----
+    HWND AddRollupPageB(HINSTANCE instance, const char* dialog, DLGPROC proc, const char* title, LPARAM param,
+                        DWORD flags, int category) override;
+    HWND AddRollupPage(HINSTANCE instance, const char* dialog, DLGPROC proc, const char* title, LPARAM param,
+                       DWORD flags, int category) override;
+    void DeleteRollupPage(HWND dialog) override;
+    HWND ReplaceRollupPageB(HWND old, HINSTANCE instance, const char* dialog, DLGPROC proc, const char* title,
+                            LPARAM param, DWORD flags, int category) override;
+    HWND ReplaceRollupPage(HWND old, HINSTANCE instance, const char* dialog, DLGPROC proc, const char* title,
+                           LPARAM param, DWORD flags, int category) override;
+    HWND GetCommandPanelRollup() override;
+    void RollupMouseMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 class ApplicationInternals : public IAppInternal {
@@ -45,6 +60,11 @@ class ApplicationInternals : public IAppInternal {
     KivScriptPrefs* GetScriptPrefs() override; // 34
     BOOL IsSceneLoading() override;            // 36
 };
+
+// The page-state callback the rollup page adder asks while a task has one
+// installed (through the shell services' SetRollupStateCallback); `base` is
+// the global index of the callback's first page.  Answers the callback.
+RollupStateCallback* SetAppRollupStateCallback(RollupStateCallback* callback, int base);
 
 // The program's static objects, registered with the core at start-up.
 ApplicationInterface& GetApplicationInterface();

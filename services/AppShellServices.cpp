@@ -334,3 +334,10 @@ BOOL MainLoopPreTranslate(MSG* message)
 {
     return GetAppShellServices().MainLoopPreTranslate(message);
 }
+
+// ---- rollup pages: the page-state callback ----
+
+RollupStateCallback* SetRollupStateCallback(RollupStateCallback* callback, int base)
+{
+    return GetAppShellServices().SetRollupStateCallback(callback, base);
+}

@@ -20,6 +20,19 @@ class HitByNameDlgCallback;
 // Default of the "Thumbnails" preference.
 constexpr int kThumbnailsDefault = 1;
 
+// Asked by the application's rollup page adder while a class adds its pages
+// (a task installs it around the class's begin-editing call): whether page
+// `page` (counted from the callback's first page) starts closed, and
+// whether the callback holds any states at all.
+class RollupStateCallback {
+  public:
+    virtual BOOL IsPageClosed(int page) = 0;
+    virtual BOOL HasPageStates() = 0;
+
+  protected:
+    ~RollupStateCallback() = default;
+};
+
 class AppShellServices {
   public:
     static constexpr const char* kServiceSetName = "application shell services";
@@ -346,6 +359,15 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+
+    // ---- rollup pages: the page-state callback ----
+    // Stores the callback and the global index of its first page; null and 0
+    // remove it.  Answers the callback stored.
+    virtual RollupStateCallback* SetRollupStateCallback(RollupStateCallback* callback, int /*base*/)
+    {
+        NEUTRAL_ANSWER();
+        return callback;
+    }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -460,3 +482,6 @@ int SwapAppAnimateMode(int on);
 
 // ---- rendering: the message loop while a frame renders ----
 BOOL MainLoopPreTranslate(MSG* message);
+
+// ---- rollup pages: the page-state callback ----
+RollupStateCallback* SetRollupStateCallback(RollupStateCallback* callback, int base);

@@ -405,3 +405,10 @@ void TaskGetSubObjectTMs(int node, SubObjectAxisCallback* callback)
 {
     GetCmdPanelServices().TaskGetSubObjectTMs(node, callback);
 }
+
+// ---- current task: rollup pages ----
+
+IRollupWindow* CurrentTaskRollupWindow()
+{
+    return GetCmdPanelServices().CurrentTaskRollupWindow();
+}

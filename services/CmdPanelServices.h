@@ -16,6 +16,7 @@ class CommandPanelFrame;
 class ClassDesc;
 class Object;
 class CommandMode;
+class IRollupWindow;
 
 class CmdPanelServices {
   public:
@@ -248,6 +249,15 @@ class CmdPanelServices {
     // transforms, of selected node `node` into the callback.
     virtual void TaskGetSubObjectCenters(int /*node*/, SubObjectAxisCallback* /*callback*/) { NEUTRAL_ANSWER(); }
     virtual void TaskGetSubObjectTMs(int /*node*/, SubObjectAxisCallback* /*callback*/) { NEUTRAL_ANSWER(); }
+
+    // ---- current task: rollup pages ----
+    // The current task's rollup window (its rollup container); null without
+    // a panel or a current task.
+    virtual IRollupWindow* CurrentTaskRollupWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -366,3 +376,6 @@ void TaskInvertSubObjectSelection();
 // ---- transform axes: sub-object axes of the current task ----
 void TaskGetSubObjectCenters(int node, SubObjectAxisCallback* callback);
 void TaskGetSubObjectTMs(int node, SubObjectAxisCallback* callback);
+
+// ---- current task: rollup pages ----
+IRollupWindow* CurrentTaskRollupWindow();
