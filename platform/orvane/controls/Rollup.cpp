@@ -9,6 +9,7 @@
 #include "intern/ControlWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ const UINT kTitleClicked = WM_APP + 0x31;
 // Private: a title bar was right-clicked; lParam = the title, wParam = the
 // screen point packed by MAKEWPARAM.
 const UINT kTitleRightClicked = WM_APP + 0x32;
+// Private: a title bar was dragged and let go; lParam = the title, wParam =
+// the screen point packed by MAKEWPARAM.
+const UINT kTitleDropped = WM_APP + 0x33;
 
 // Commands of the title menu.  Pages and registered items take ranges so a
 // command names its entry directly.
@@ -146,6 +150,11 @@ class RollupWindow final : public IRollupWindow {
     HMENU BuildTitleMenu(std::vector<IRollupRCMenuItem*>& items);
     void RunTitleCommand(UINT cmd, int page, const std::vector<IRollupRCMenuItem*>& items);
     void OpenOrCloseAll(bool open);
+    // The callbacks told about open all, close all and drops: the registered
+    // ones, then the owner.
+    std::vector<IRollupCallback*> Callbacks() const;
+    void DropTitle(HWND title, POINT screen);
+    void MovePageNextTo(RollupPage* page, RollupPage* target, bool before);
     void Layout();
     void OnPaint();
 
@@ -522,6 +531,11 @@ LRESULT RollupWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         ShowTitleMenu(reinterpret_cast<HWND>(lParam), screen);
         return 0;
     }
+    case kTitleDropped: {
+        POINT screen = {static_cast<short>(LOWORD(wParam)), static_cast<short>(HIWORD(wParam))};
+        DropTitle(reinterpret_cast<HWND>(lParam), screen);
+        return 0;
+    }
     case WM_NCDESTROY:
         // The system destroys the page windows with the rollup.
         for (PagePtr& page : m_pages) {
@@ -592,11 +606,17 @@ void RollupWindow::ShowTitleMenu(HWND title, POINT screen)
 // Open all / close all belong to whoever owns the pages when someone
 // registered for them (a multi-column owner opens every column); otherwise
 // this rollup does it alone.
-void RollupWindow::OpenOrCloseAll(bool open)
+std::vector<IRollupCallback*> RollupWindow::Callbacks() const
 {
     std::vector<IRollupCallback*> callbacks = m_callbacks;
     if (m_ownerCallback && std::find(callbacks.begin(), callbacks.end(), m_ownerCallback) == callbacks.end())
         callbacks.push_back(m_ownerCallback);
+    return callbacks;
+}
+
+void RollupWindow::OpenOrCloseAll(bool open)
+{
+    std::vector<IRollupCallback*> callbacks = Callbacks();
     for (IRollupCallback* callback : callbacks) {
         if (open)
             callback->HandleOpenAll();
@@ -607,6 +627,71 @@ void RollupWindow::OpenOrCloseAll(bool open)
         return;
     for (PagePtr& page : m_pages)
         page->open = open;
+    Layout();
+}
+
+namespace {
+
+struct DropTarget {
+    RollupWindow* rollup = nullptr;
+    IRollupPanel* panel = nullptr;
+    bool before = false;
+};
+
+} // namespace
+
+// A title dropped on a page title of this rollup or of a rollup beside it
+// (same parent window, as the columns of a multi-column owner are): the
+// callbacks decide first; a rollup nobody owns moves the page itself.
+void RollupWindow::DropTitle(HWND title, POINT screen)
+{
+    RollupPage* page = nullptr;
+    for (PagePtr& candidate : m_pages) {
+        if (candidate->title == title)
+            page = candidate.get();
+    }
+    if (!page)
+        return;
+    DropTarget target;
+    HWND parent = GetParent(m_hwnd);
+    for (HWND window = FindWindowExA(parent, nullptr, ROLLUPWINDOWCLASS, nullptr); window && !target.panel;
+         window = FindWindowExA(parent, window, ROLLUPWINDOWCLASS, nullptr)) {
+        RollupWindow* rollup = static_cast<RollupWindow*>(GetIRollup(window));
+        RECT visible;
+        if (!rollup || !GetWindowRect(window, &visible) || !PtInRect(&visible, screen))
+            continue;
+        for (int i = 0; i < rollup->GetNumPanels(); ++i) {
+            RollupPage* candidate = rollup->m_pages[i].get();
+            RECT rc;
+            if (candidate->hidden || !GetWindowRect(candidate->title, &rc) || !PtInRect(&rc, screen))
+                continue;
+            target.rollup = rollup;
+            target.panel = candidate;
+            target.before = screen.y < (rc.top + rc.bottom) / 2;
+            break;
+        }
+    }
+    if (!target.panel || target.panel == page)
+        return;
+    std::vector<IRollupCallback*> callbacks = Callbacks();
+    for (IRollupCallback* callback : callbacks) {
+        if (callback->HandleDrop(page, target.panel, target.before))
+            return;
+    }
+    if (target.rollup == this)
+        MovePageNextTo(page, static_cast<RollupPage*>(target.panel), target.before);
+}
+
+// The moved page takes the target's category, so the pages keep ascending
+// categories.
+void RollupWindow::MovePageNextTo(RollupPage* page, RollupPage* target, bool before)
+{
+    PagePtr moved = TakePage(page->dlg);
+    int index = GetPanelIndex(target->dlg);
+    if (!moved || index == ROLLUP_NO_PAGE)
+        return;
+    moved->category = target->category;
+    m_pages.insert(m_pages.begin() + index + (before ? 0 : 1), std::move(moved));
     Layout();
 }
 
@@ -629,8 +714,17 @@ void RollupWindow::RunTitleCommand(UINT cmd, int page, const std::vector<IRollup
     }
 }
 
+// A press on a title bar, until the button is let go; a move past the
+// system's drag distance makes it a drag of the page.
+struct TitleDrag {
+    HWND title = nullptr;
+    POINT start = {0, 0};
+    bool dragging = false;
+};
+TitleDrag s_titleDrag;
+
 // The title bar: the page's name with an open / closed sign; a click opens
-// or closes the page.
+// or closes the page, a drag onto another title moves the page there.
 LRESULT CALLBACK TitleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -652,9 +746,38 @@ LRESULT CALLBACK TitleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_LBUTTONUP:
-        SendMessageA(GetParent(hwnd), kTitleClicked, 0, reinterpret_cast<LPARAM>(hwnd));
+    case WM_LBUTTONDOWN:
+        s_titleDrag = TitleDrag();
+        s_titleDrag.title = hwnd;
+        s_titleDrag.start = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        SetCapture(hwnd);
         return 0;
+    case WM_MOUSEMOVE:
+        if (s_titleDrag.title == hwnd && !s_titleDrag.dragging) {
+            int dx = static_cast<short>(LOWORD(lParam)) - s_titleDrag.start.x;
+            int dy = static_cast<short>(HIWORD(lParam)) - s_titleDrag.start.y;
+            s_titleDrag.dragging = abs(dx) > GetSystemMetrics(SM_CXDRAG) || abs(dy) > GetSystemMetrics(SM_CYDRAG);
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (s_titleDrag.title == hwnd && reinterpret_cast<HWND>(lParam) != hwnd)
+            s_titleDrag = TitleDrag();
+        return 0;
+    case WM_LBUTTONUP: {
+        bool dropped = s_titleDrag.title == hwnd && s_titleDrag.dragging;
+        s_titleDrag = TitleDrag();
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        if (!dropped) {
+            SendMessageA(GetParent(hwnd), kTitleClicked, 0, reinterpret_cast<LPARAM>(hwnd));
+            return 0;
+        }
+        // A drag ends on another page's title: its owner reorders.
+        POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ClientToScreen(hwnd, &pt);
+        SendMessageA(GetParent(hwnd), kTitleDropped, MAKEWPARAM(pt.x, pt.y), reinterpret_cast<LPARAM>(hwnd));
+        return 0;
+    }
     case WM_RBUTTONUP: {
         POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         ClientToScreen(hwnd, &pt);

@@ -282,6 +282,72 @@ TEST_F(RollupTest, OpenAllGoesToTheRegisteredOwner)
     m_rollup->UnRegisterRollupCallback(&owner);
 }
 
+class DropOwner : public IRollupCallback {
+  public:
+    BOOL HandleDrop(IRollupPanel* src, IRollupPanel* target, bool before) override
+    {
+        dropped = src;
+        onto = target;
+        droppedBefore = before;
+        return TRUE;
+    }
+    BOOL GetEditObjClassID(DWORD&, Class_ID&) override { return FALSE; }
+    void HandleOpenAll() override {}
+    void HandleCloseAll() override {}
+    IRollupPanel* dropped = nullptr;
+    IRollupPanel* onto = nullptr;
+    bool droppedBefore = false;
+};
+
+// Presses a title, moves to a point of another title (`lowerHalf` picks its
+// half) and lets go there.
+void DragTitle(HWND title, HWND onto, bool lowerHalf)
+{
+    RECT rc;
+    GetWindowRect(onto, &rc);
+    POINT pt = {rc.left + 4, lowerHalf ? rc.bottom - 2 : rc.top + 2};
+    ScreenToClient(title, &pt);
+    SendMessageA(title, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(title, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    SendMessageA(title, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+}
+
+TEST_F(RollupTest, ATitleDraggedOntoAnotherMovesItsPage)
+{
+    Append("A", 20);
+    Append("B", 20);
+    Append("C", 20);
+    HWND a = TitleOf(0);
+    HWND c = TitleOf(2);
+    // Nobody owns the pages: the rollup moves the page itself.
+    DragTitle(a, c, true);
+    char title[8] = {};
+    const char* const order[] = {"B", "C", "A"};
+    for (int i = 0; i < 3; ++i) {
+        GetWindowTextA(TitleOf(i), title, sizeof title);
+        EXPECT_STREQ(title, order[i]) << i;
+    }
+    // A press and release in place still opens and closes the page.
+    SendMessageA(a, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(a, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_FALSE(m_rollup->IsPanelOpen(2));
+
+    // An owner decides, also for a drop onto a rollup beside this one.
+    HWND besideHwnd = m_parent.AddChild(ROLLUPWINDOWCLASS, kRollupId + 1, 210, 0, 200, 200);
+    IRollupWindow* beside = GetIRollup(besideHwnd);
+    DialogTemplate page(100, 20);
+    beside->AppendRollup(GetModuleHandleA(nullptr), page.Get(), PageProc, "D", 0, 0, ROLLUP_CAT_STANDARD);
+    DropOwner owner;
+    m_rollup->RegisterRollupCallback(&owner);
+    HWND d = beside->GetPanel(beside->GetPanelDlg(0))->GetTitleWnd();
+    DragTitle(a, d, false);
+    EXPECT_EQ(owner.dropped, m_rollup->GetPanel(m_rollup->GetPanelDlg(2)));
+    EXPECT_EQ(owner.onto, beside->GetPanel(beside->GetPanelDlg(0)));
+    EXPECT_TRUE(owner.droppedBefore);
+    EXPECT_EQ(beside->GetNumPanels(), 1);
+    m_rollup->UnRegisterRollupCallback(&owner);
+}
+
 TEST(RollupOrderStore, IsAlwaysRegisteredAndRemembersCategories)
 {
     FPInterface* published = GetCOREInterface(ROLLUP_ORDER_INTERFACE);
