@@ -386,6 +386,27 @@ TEST_F(RollupDropTest, ADroppedPageTakesItsPlaceAndTheCategoriesAreRenumbered)
     }
 }
 
+// The user's road: a page title dragged with the mouse onto a title in
+// another column.
+TEST_F(RollupDropTest, ATitleDraggedOntoAnotherColumnMovesThePage)
+{
+    const int overhead = PageOverhead();
+    FakeTask task(m_parent);
+    RollupContainer* container = NewContainer(&task, 2);
+    AddPages(container, {140 - overhead, 140 - overhead, 140 - overhead, 140 - overhead});
+    ASSERT_EQ(Columns(container), "AB|CD");
+    HWND a = container->GetPanel(container->GetPanelDlg(0))->GetTitleWnd();
+    HWND d = container->GetPanel(container->GetPanelDlg(3))->GetTitleWnd();
+    RECT rc;
+    GetWindowRect(d, &rc);
+    POINT pt = {rc.left + 4, rc.bottom - 2};
+    ScreenToClient(a, &pt);
+    SendMessageA(a, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(a, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    SendMessageA(a, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(Columns(container), "BC|DA");
+}
+
 TEST_F(RollupDropTest, TheDraggedOrderComesBackForTheSameClassUntilReset)
 {
     FakeTask task(m_parent);
