@@ -412,3 +412,20 @@ IRollupWindow* CurrentTaskRollupWindow()
 {
     return GetCmdPanelServices().CurrentTaskRollupWindow();
 }
+
+// ---- command panel frame: its tasks and its end ----
+
+CommandPanelTask* GetCurrentPanelTask()
+{
+    return GetCmdPanelServices().GetCurrentPanelTask();
+}
+
+CommandPanelTask* GetPanelTask(int taskId)
+{
+    return GetCmdPanelServices().GetPanelTask(taskId);
+}
+
+void DeleteCommandPanelFrame(CommandPanelFrame* frame)
+{
+    GetCmdPanelServices().DeleteCommandPanelFrame(frame);
+}

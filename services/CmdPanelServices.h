@@ -13,6 +13,7 @@
 class SubObjectAxisCallback;
 class ClassDesc;
 class CommandPanelFrame;
+class CommandPanelTask;
 class ClassDesc;
 class Object;
 class CommandMode;
@@ -258,6 +259,22 @@ class CmdPanelServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+
+    // ---- command panel frame: its tasks and its end ----
+    // The current task itself; null without a panel or a current task.
+    virtual CommandPanelTask* GetCurrentPanelTask()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The task of an id, 60000 (Create) to 60005; null for any other id.
+    virtual CommandPanelTask* GetPanelTask(int /*taskId*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Deletes the frame NewCommandPanelFrame made, with its tasks.
+    virtual void DeleteCommandPanelFrame(CommandPanelFrame* /*frame*/) { NEUTRAL_ANSWER(); }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -379,3 +396,8 @@ void TaskGetSubObjectTMs(int node, SubObjectAxisCallback* callback);
 
 // ---- current task: rollup pages ----
 IRollupWindow* CurrentTaskRollupWindow();
+
+// ---- command panel frame: its tasks and its end ----
+CommandPanelTask* GetCurrentPanelTask();
+CommandPanelTask* GetPanelTask(int taskId);
+void DeleteCommandPanelFrame(CommandPanelFrame* frame);
