@@ -132,3 +132,7 @@ class CommandPanelTask : public PanelTaskInterface {
 
 // The window procedure of every task window class.
 LRESULT CALLBACK TaskWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Sent to a task window (by rollup controls or plug-ins) to have the task
+// lay its rollup pages out again.
+constexpr UINT kTaskRelayoutMessage = 1900;

@@ -1,0 +1,181 @@
+#include <cmdpanel/intern/CmdPanelServicesImpl.h>
+
+#include <cmdpanel/CommandPanelFrame.h>
+#include <cmdpanel/CommandPanelTask.h>
+
+#include <services/ModeServices.h>
+
+namespace {
+
+CmdPanelServicesImpl s_cmdPanelServices;
+
+CommandPanelTask* CurrentTask()
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    return frame ? frame->GetCurrentTask() : nullptr;
+}
+
+HWND PanelWindow()
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    return frame ? frame->GetCommandPanelWindow() : nullptr;
+}
+
+// Runs `call` on the current task when there is one.
+template <class Call> void OnCurrentTask(Call call)
+{
+    if (CommandPanelTask* task = CurrentTask())
+        call(*task);
+}
+
+} // namespace
+
+void InstallCmdPanelSubsystem()
+{
+    InstallCmdPanelServices(&s_cmdPanelServices);
+}
+
+// ---- command panel frame and its current object ----
+
+HWND CmdPanelServicesImpl::GetCommandPanelWindow()
+{
+    return PanelWindow();
+}
+
+int CmdPanelServicesImpl::GetCurrentTaskId()
+{
+    return GetCommandPanelFrame() ? GetPanelTaskId() : 0;
+}
+
+// ---- current task operations ----
+
+void CmdPanelServicesImpl::TaskBeforeUndo()
+{
+    OnCurrentTask([](CommandPanelTask& task) { task.TaskBeforeUndo(); });
+}
+
+void CmdPanelServicesImpl::TaskAfterUndo()
+{
+    OnCurrentTask([](CommandPanelTask& task) { task.TaskAfterUndo(); });
+}
+
+void CmdPanelServicesImpl::TaskBeforeRedo()
+{
+    OnCurrentTask([](CommandPanelTask& task) { task.TaskBeforeRedo(); });
+}
+
+void CmdPanelServicesImpl::TaskAfterRedo()
+{
+    OnCurrentTask([](CommandPanelTask& task) { task.TaskAfterRedo(); });
+}
+
+int CmdPanelServicesImpl::TaskGetSubObjectLevel()
+{
+    CommandPanelTask* task = CurrentTask();
+    return task ? task->TaskGetSubObjectLevel() : 0;
+}
+
+void CmdPanelServicesImpl::TaskActivateNamedSubSet(const char* name)
+{
+    OnCurrentTask([name](CommandPanelTask& task) { task.TaskActivateNamedSubSel(name); });
+}
+
+void CmdPanelServicesImpl::TaskNewNamedSubSet(const char* name)
+{
+    OnCurrentTask([name](CommandPanelTask& task) { task.TaskNewNamedSubSel(name); });
+}
+
+// ---- command panel frame: window and layout ----
+
+CommandPanelFrame* CmdPanelServicesImpl::NewCommandPanelFrame(HWND parent, DWORD)
+{
+    return ::NewCommandPanelFrame(parent);
+}
+
+HWND CmdPanelServicesImpl::CommandPanelGetWindow()
+{
+    return PanelWindow();
+}
+
+// ---- current task ----
+
+void CmdPanelServicesImpl::TaskSubObjectCommand()
+{
+    OnCurrentTask([](CommandPanelTask& task) { task.TaskToggleSubObjectMode(); });
+}
+
+// ---- current task: sub-object levels and the dependency switch ----
+
+void CmdPanelServicesImpl::TaskSetSubObjectLevel(int level, BOOL force)
+{
+    OnCurrentTask([level, force](CommandPanelTask& task) { task.TaskSetSubObjectLevel(level, force); });
+}
+
+// ---- tasks of the main window ----
+
+int CmdPanelServicesImpl::GetCurrentTask()
+{
+    return GetCurrentTaskId();
+}
+
+// ---- command modes: the task's notices ----
+
+void CmdPanelServicesImpl::TaskCommandModeChanged(CommandMode* oldMode, CommandMode* newMode)
+{
+    OnCurrentTask([oldMode, newMode](CommandPanelTask& task) { task.TaskCommandModeChanged(oldMode, newMode); });
+}
+
+// ---- scene reset ----
+
+void CmdPanelServicesImpl::TaskReset(int taskId)
+{
+    if (CommandPanelTask* task = GetPanelTask(taskId))
+        task->TaskReset();
+}
+
+// ---- current task: sub-object selection commands ----
+
+void CmdPanelServicesImpl::TaskSelectAllSubObjects()
+{
+    OnCurrentTask([](CommandPanelTask& task) { task.TaskSelectionOpA(); });
+}
+
+void CmdPanelServicesImpl::TaskSelectNoSubObjects()
+{
+    OnCurrentTask([](CommandPanelTask& task) { task.TaskSelectionOpB(); });
+}
+
+void CmdPanelServicesImpl::TaskInvertSubObjectSelection()
+{
+    OnCurrentTask([](CommandPanelTask& task) { task.TaskSelectionOpC(); });
+}
+
+// ---- transform axes: sub-object axes of the current task ----
+
+void CmdPanelServicesImpl::TaskGetSubObjectCenters(int node, SubObjectAxisCallback* callback)
+{
+    OnCurrentTask([node, callback](CommandPanelTask& task) { task.TaskGetSubObjectCenters(callback, node); });
+}
+
+void CmdPanelServicesImpl::TaskGetSubObjectTMs(int node, SubObjectAxisCallback* callback)
+{
+    OnCurrentTask([node, callback](CommandPanelTask& task) { task.TaskGetSubObjectTMs(callback, node); });
+}
+
+// ---- command panel frame: its tasks and its end ----
+
+CommandPanelTask* CmdPanelServicesImpl::GetCurrentPanelTask()
+{
+    return CurrentTask();
+}
+
+CommandPanelTask* CmdPanelServicesImpl::GetPanelTask(int taskId)
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    return frame ? frame->TaskAtIndex(taskId - kCreateTaskId) : nullptr;
+}
+
+void CmdPanelServicesImpl::DeleteCommandPanelFrame(CommandPanelFrame* frame)
+{
+    delete frame;
+}

@@ -1,0 +1,58 @@
+// cmdpanel/'s side of services/CmdPanelServices.h: what the command panel
+// answers so far; every other operation keeps the set's neutral answer.
+// One block per feature, as in the set.
+#pragma once
+
+#include <services/CmdPanelServices.h>
+
+class CmdPanelServicesImpl : public CmdPanelServices {
+  public:
+    // ---- command panel frame and its current object ----
+    HWND GetCommandPanelWindow() override;
+    int GetCurrentTaskId() override;
+
+    // ---- current task operations ----
+    void TaskBeforeUndo() override;
+    void TaskAfterUndo() override;
+    void TaskBeforeRedo() override;
+    void TaskAfterRedo() override;
+    int TaskGetSubObjectLevel() override;
+    void TaskActivateNamedSubSet(const char* name) override;
+    void TaskNewNamedSubSet(const char* name) override;
+
+    // ---- command panel frame: window and layout ----
+    CommandPanelFrame* NewCommandPanelFrame(HWND parent, DWORD style) override;
+    HWND CommandPanelGetWindow() override;
+
+    // ---- current task ----
+    void TaskSubObjectCommand() override;
+
+    // ---- current task: sub-object levels and the dependency switch ----
+    void TaskSetSubObjectLevel(int level, BOOL force) override;
+
+    // ---- tasks of the main window ----
+    int GetCurrentTask() override;
+
+    // ---- command modes: the task's notices ----
+    void TaskCommandModeChanged(CommandMode* oldMode, CommandMode* newMode) override;
+
+    // ---- scene reset ----
+    void TaskReset(int taskId) override;
+
+    // ---- current task: sub-object selection commands ----
+    void TaskSelectAllSubObjects() override;
+    void TaskSelectNoSubObjects() override;
+    void TaskInvertSubObjectSelection() override;
+
+    // ---- transform axes: sub-object axes of the current task ----
+    void TaskGetSubObjectCenters(int node, SubObjectAxisCallback* callback) override;
+    void TaskGetSubObjectTMs(int node, SubObjectAxisCallback* callback) override;
+
+    // ---- command panel frame: its tasks and its end ----
+    CommandPanelTask* GetCurrentPanelTask() override;
+    CommandPanelTask* GetPanelTask(int taskId) override;
+    void DeleteCommandPanelFrame(CommandPanelFrame* frame) override;
+};
+
+// Installs the one instance (the program does at start-up).
+void InstallCmdPanelSubsystem();
