@@ -39,6 +39,11 @@ void ApplicationInterface::SetActiveViewport(HWND window)
     SetActiveViewportByWindow(window, 1);
 }
 
+HFONT ApplicationInterface::GetMainFont()
+{
+    return GetAppFont();
+}
+
 HWND ApplicationInterface::GetMainWindow()
 {
     return GetAppWindow();

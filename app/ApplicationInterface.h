@@ -10,6 +10,7 @@ class RollupStateCallback;
 
 class ApplicationInterface : public Interface {
   public:
+    HFONT GetMainFont() override;                                                             // 29
     void SetActiveViewport(HWND window) override;                                             // 31
     HWND GetMainWindow() override;                                                            // 35
     void DisableSceneRedraw() override;                                                       // 39
