@@ -4,6 +4,7 @@
 #include <app/CrashGuard.h>
 #include <app/Startup.h>
 #include <services/AppShellServices.h>
+#include <services/CmdPanelServices.h>
 
 #include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
@@ -163,6 +164,11 @@ void DestroyApplication(Application* app)
     if (!app)
         return;
     CoreCallHooks& core = GetCoreCallHooks();
+    // The tasks hold references into the scene: they go first.
+    if (app->m_commandPanel) {
+        DeleteCommandPanelFrame(app->m_commandPanel);
+        app->m_commandPanel = nullptr;
+    }
     CloseBMM();
     DestroySceneOsnapManager(&app->m_scene);
     ClearActionTables();

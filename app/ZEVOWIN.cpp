@@ -12,6 +12,7 @@
 #include <services/AppShellServices.h>
 #include "resource.h"
 
+#include <cmdpanel/intern/CmdPanelServicesImpl.h>
 #include <files/FileServicesImpl.h>
 #include <modes/ModeSubsystem.h>
 #include <render/RenderServicesImpl.h>
@@ -240,6 +241,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     InstallInitHost();
     InstallSceneFileServices();
     InstallSelectSubsystem();
+    InstallCmdPanelSubsystem();
     InstallRenderSubsystem();
     InstallMtlEditorSubsystem();
     if (!MatrixSelfTest()) {
