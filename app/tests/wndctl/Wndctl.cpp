@@ -7,6 +7,9 @@
 //   wndctl capture <pid> <file.bmp> <width>     writes the menu bar strip,
 //                                      `width` pixels from its left end, as
 //                                      a 24-bit BMP, as the screen shows it
+//   wndctl child <pid> <class>         prints "visible=0|1 rect=l,t,r,b" (in
+//                                      screen pixels) of the main window's
+//                                      first descendant of that class
 // Exit code 0 on success, 2 when the window is not found, 1 on bad usage,
 // 3 when the image cannot be written.
 //
@@ -146,6 +149,36 @@ int Capture(HWND window, const char* path, int width)
     return written ? 0 : kFailed;
 }
 
+struct ChildSearch {
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindChildOfClass(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<ChildSearch*>(param);
+    char className[64] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (std::strcmp(className, search->className) != 0)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// Visible means shown with every parent, as IsWindowVisible says.
+int Child(HWND window, const char* className)
+{
+    ChildSearch search{className, nullptr};
+    EnumChildWindows(window, FindChildOfClass, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        return kNotFound;
+    RECT rect{};
+    GetWindowRect(search.found, &rect);
+    std::printf("visible=%d rect=%ld,%ld,%ld,%ld\n", IsWindowVisible(search.found) ? 1 : 0, rect.left, rect.top,
+                rect.right, rect.bottom);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -164,5 +197,7 @@ int main(int argc, char** argv)
         return Post(window, argc, argv);
     if (std::strcmp(argv[1], "capture") == 0 && argc > 4)
         return Capture(window, argv[3], std::atoi(argv[4]));
+    if (std::strcmp(argv[1], "child") == 0 && argc > 3)
+        return Child(window, argv[3]);
     return kBadUsage;
 }

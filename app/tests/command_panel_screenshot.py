@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Switches the real program's command panel tasks as a user would.
+
+usage: command_panel_screenshot.py WINERUN PROBE_EXE WNDCTL_EXE [OUTPUT_DIR]
+
+The probe (a Win32 helper run in the build's Wine prefix) starts a private
+copy of Lumo with a fresh ini file and prints its process id.  This script
+posts the main window's task commands 300-305 through wndctl, asks wndctl
+after each for the task window of that command (its class, visibility and
+screen rectangle), and after command 301 grabs the X screen with xwd and
+checks that the Modify task's window is painted: not one colour throughout.
+Text is never compared: fonts differ between machines.  On a failure the
+capture is written to OUTPUT_DIR as command_panel_actual.png.
+"""
+import collections
+import os
+import subprocess
+import sys
+import time
+
+# The shared screenshot helpers, without leaving a compiled copy beside them.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
+from screenshot import (capture_when_still, close_probe, fail, read_line, require_display,  # noqa: E402
+                        start_probe, stop_probe)
+
+READY_TIMEOUT_S = 120
+SHOWN_TIMEOUT_S = 20
+WM_COMMAND = 0x111
+FIRST_TASK_COMMAND = 300
+TASK_CLASSES = ["CreateTask", "ModifyTask", "HierarchyTask", "MotionTask", "DisplayTask", "UtilTask"]
+# Modify first: the check of its picture; Create last: back where it began.
+COMMAND_ORDER = [1, 2, 3, 4, 5, 0]
+# A painted task shows its background and something else (its title, its
+# pages): at least this many pixels differ from the most common colour.
+MIN_OTHER_PIXELS = 40
+
+
+def wndctl(winerun, wndctl_exe, *args):
+    run = subprocess.run([winerun, wndctl_exe] + [str(a) for a in args], capture_output=True, timeout=60)
+    return run.returncode, run.stdout.decode(errors="replace").strip()
+
+
+def task_window(winerun, wndctl_exe, pid, class_name):
+    """(visible, (left, top, right, bottom)) of the class's window, or None."""
+    code, out = wndctl(winerun, wndctl_exe, "child", pid, class_name)
+    if code != 0:
+        return None
+    fields = dict(word.split("=", 1) for word in out.split())
+    return fields["visible"] == "1", tuple(int(v) for v in fields["rect"].split(","))
+
+
+def wait_shown(winerun, wndctl_exe, pid, class_name):
+    deadline = time.time() + SHOWN_TIMEOUT_S
+    found = None
+    while time.time() < deadline:
+        found = task_window(winerun, wndctl_exe, pid, class_name)
+        if found and found[0]:
+            return found[1]
+        time.sleep(0.25)
+    fail("the %s window is not shown after its command: %r" % (class_name, found))
+    return None
+
+
+def crop(image, rect):
+    width, _, pixels = image
+    left, top, right, bottom = rect
+    return b"".join(pixels[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom))
+
+
+def check_painted(image, rect):
+    """None when the rectangle shows more than one colour, else what is wrong."""
+    left, top, right, bottom = rect
+    if right - left < 20 or bottom - top < 20:
+        return "the task window is too small to hold anything: %r" % (rect,)
+    data = crop(image, rect)
+    counts = collections.Counter(data[i:i + 3] for i in range(0, len(data), 3))
+    total = sum(counts.values())
+    common, most = counts.most_common(1)[0]
+    if total - most < MIN_OTHER_PIXELS:
+        return "the task window %r is one colour %r (%d of %d pixels)" % (rect, tuple(common), most, total)
+    return None
+
+
+def main():
+    if len(sys.argv) < 4:
+        print(__doc__)
+        return 2
+    winerun, probe_exe, wndctl_exe = sys.argv[1], sys.argv[2], sys.argv[3]
+    out_dir = sys.argv[4] if len(sys.argv) > 4 else None
+    require_display()
+
+    probe, lines = start_probe(winerun, probe_exe)
+    try:
+        pid = None
+        deadline = time.time() + READY_TIMEOUT_S
+        while True:
+            line = read_line(lines, deadline)
+            if not line or line.startswith("error"):
+                fail("the probe started no program: %r" % line)
+            words = line.split()
+            if words[0] == "pid":
+                pid = int(words[1])
+            elif words[0] == "ready":
+                break
+        created = task_window(winerun, wndctl_exe, pid, "CreateTask")
+        if not created or not created[0]:
+            fail("the Create task is not shown at start: %r" % (created,))
+
+        for index in COMMAND_ORDER:
+            class_name = TASK_CLASSES[index]
+            code, out = wndctl(winerun, wndctl_exe, "post", pid, WM_COMMAND, FIRST_TASK_COMMAND + index)
+            if code != 0:
+                fail("posting command %d failed: %s" % (FIRST_TASK_COMMAND + index, out))
+            rect = wait_shown(winerun, wndctl_exe, pid, class_name)
+            for other in TASK_CLASSES:
+                found = task_window(winerun, wndctl_exe, pid, other)
+                if other != class_name and (not found or found[0]):
+                    fail("after command %d the %s window is %r" % (FIRST_TASK_COMMAND + index, other, found))
+            if class_name == "ModifyTask":
+                capture_when_still(lambda image, r=rect: crop(image, r), lambda image, r=rect: check_painted(image, r),
+                                   "the Modify task never stopped changing", out_dir, "command_panel_actual.png")
+        close_probe(probe, lines)
+    finally:
+        stop_probe(probe)
+    print("command panel: every task command shows its task, and the Modify task is painted")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
