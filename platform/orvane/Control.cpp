@@ -203,14 +203,15 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
             m_keys.insert(it, Key<T>{t, v});
     }
 
-    int CreateKeys(TimeValue t, DWORD channels) override
+    int CreateKeys(TimeValue t, DWORD channels) override { return CopyKeysFromTime(t, t, channels); }
+    int CopyKeysFromTime(TimeValue src, TimeValue dst, DWORD channels) override
     {
         if (!(channels & KEY_CHANNEL_ALL))
             return 0;
         if (theHold.Holding())
             theHold.Put(new KeysRestore<T>(this, &m_keys, &m_constant));
         Interval iv = FOREVER;
-        SetKey(t, ValueAt(t, iv));
+        SetKey(dst, ValueAt(src, iv));
         NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
         return 1;
     }
@@ -325,13 +326,14 @@ class PRSControl : public Control {
     Control* GetPositionController() override { return m_sub[0]; }
     Control* GetRotationController() override { return m_sub[1]; }
     Control* GetScaleController() override { return m_sub[2]; }
-    int CreateKeys(TimeValue t, DWORD channels) override
+    int CreateKeys(TimeValue t, DWORD channels) override { return CopyKeysFromTime(t, t, channels); }
+    int CopyKeysFromTime(TimeValue src, TimeValue dst, DWORD channels) override
     {
         const DWORD bits[3] = {KEY_CHANNEL_POS, KEY_CHANNEL_ROT, KEY_CHANNEL_SCALE};
         int made = 0;
         for (int i = 0; i < 3; ++i) {
             if ((channels & bits[i]) && m_sub[i])
-                made += m_sub[i]->CreateKeys(t, KEY_CHANNEL_ALL);
+                made += m_sub[i]->CopyKeysFromTime(src, dst, KEY_CHANNEL_ALL);
         }
         return made;
     }

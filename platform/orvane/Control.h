@@ -73,6 +73,10 @@ class ORVANE_API Control : public ReferenceTarget {
     virtual int CreateKeys(TimeValue, DWORD) { return 0; }
     // A lock key: which 0 keys the position, 1 the rotation.
     virtual int CreateLockKey(TimeValue t, int which);
+    // Makes keys at `dst` holding the values at `src` (undoable), for the
+    // channels as CreateKeys reads them; answers how many keys were made or
+    // changed.
+    virtual int CopyKeysFromTime(TimeValue /*src*/, TimeValue /*dst*/, DWORD /*channels*/) { return 0; }
     virtual BOOL IsKeyAtTime(TimeValue, DWORD) { return FALSE; }
     // Controllers that refuse to have their node's transform reset.
     virtual BOOL PreventNodeReset() { return FALSE; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -133,6 +134,66 @@ TEST(Controllers, TransformControllerComposesWithTheParent)
     EXPECT_EQ(prs->GetInterface(I_CONTROL), prs);
     prs->DeleteAllRefsFromMe();
     prs->DeleteThis();
+}
+
+// Each channel bit copies its own track's value at the source into a key at
+// the destination, and one undo takes all of them back.
+TEST(Controllers, TransformControllerCopiesKeysOfTheNamedChannels)
+{
+    struct Case {
+        DWORD channels;
+        int made;
+        bool pos, rot, scale;
+    };
+    const Case cases[] = {
+        {0, 0, false, false, false},
+        {KEY_CHANNEL_POS, 1, true, false, false},
+        {KEY_CHANNEL_ROT, 1, false, true, false},
+        {KEY_CHANNEL_SCALE, 1, false, false, true},
+        {KEY_CHANNEL_POS | KEY_CHANNEL_SCALE, 2, true, false, true},
+        {KEY_CHANNEL_ALL, 3, true, true, true},
+    };
+    const TimeValue src = 160;
+    const TimeValue dst = 800;
+    for (const Case& k : cases) {
+        Control* prs = NewDefaultMatrix3Controller();
+        Control* pos = prs->GetPositionController();
+        {
+            AnimateScope animate;
+            Point3 p(1.0f, 2.0f, 3.0f);
+            pos->SetValue(0, &p);
+            p = Point3(11.0f, 2.0f, 3.0f);
+            pos->SetValue(320, &p);
+        }
+        std::vector<HoldStep*> steps;
+        theHold.SetStepSink(
+            [](HoldStep* s, const char*, void* ctx) { static_cast<std::vector<HoldStep*>*>(ctx)->push_back(s); },
+            &steps);
+        theHold.Begin();
+        EXPECT_EQ(prs->CopyKeysFromTime(src, dst, k.channels), k.made) << k.channels;
+        theHold.Accept("Copy");
+        theHold.SetStepSink(nullptr, nullptr);
+
+        EXPECT_EQ(pos->IsKeyAtTime(dst, 0) != FALSE, k.pos) << k.channels;
+        EXPECT_EQ(prs->GetRotationController()->IsKeyAtTime(dst, 0) != FALSE, k.rot) << k.channels;
+        EXPECT_EQ(prs->GetScaleController()->IsKeyAtTime(dst, 0) != FALSE, k.scale) << k.channels;
+        if (k.pos) {
+            Point3 at;
+            Interval valid = FOREVER;
+            pos->GetValue(dst, &at, valid);
+            EXPECT_FLOAT_EQ(at.x, 6.0f); // the value half way between the keys
+        }
+        if (k.made) {
+            ASSERT_EQ(steps.size(), 1u);
+            steps[0]->Undo();
+            EXPECT_FALSE(pos->IsKeyAtTime(dst, 0));
+            EXPECT_FALSE(prs->GetScaleController()->IsKeyAtTime(dst, 0));
+        }
+        for (HoldStep* step : steps)
+            delete step;
+        prs->DeleteAllRefsFromMe();
+        prs->DeleteThis();
+    }
 }
 
 } // namespace
