@@ -47,6 +47,12 @@ class AppShell : public AppShellServices {
     void RedrawAllViewports() override { ::RedrawAllViewports(FALSE, TRUE); }
     void SetAppAnimateMode(int on) override { SetAnimateMode(on); }
     int SwapAppAnimateMode(int on) override { return SwapAnimateMode(on); }
+    int GetAppAnimateMode() override { return GetAnimateMode(); }
+    void RecalcMainLayout() override
+    {
+        if (Application* app = GetApplication())
+            app->RecalcMainLayout();
+    }
     void SetAppLoadingStartupScene(BOOL loading) override { SetLoadingStartupScene(loading); }
     BOOL IsSupportedWindowsVersion() override { return TRUE; }
 

@@ -139,6 +139,11 @@ void ToggleTimeSliderCapture()
     GetAnimationServices().ToggleTimeSliderCapture();
 }
 
+void TimeSliderDestroy()
+{
+    GetAnimationServices().TimeSliderDestroy();
+}
+
 void ShowCreateKeyDialog(HWND owner, TimeValue t)
 {
     GetAnimationServices().ShowCreateKeyDialog(owner, t);
@@ -164,6 +169,18 @@ BOOL GetSceneSoundEnabled()
 void SetSceneSoundEnabled(BOOL on)
 {
     GetAnimationServices().SetSceneSoundEnabled(on);
+}
+
+// ---- MIDI time slider control ----
+
+void StartMIDITimeSliderControl(HINSTANCE instance)
+{
+    GetAnimationServices().StartMIDITimeSliderControl(instance);
+}
+
+void StopMIDITimeSliderControl()
+{
+    GetAnimationServices().StopMIDITimeSliderControl();
 }
 
 // ---- track view layouts and the trackbar: what the main UI shows ----

@@ -126,6 +126,9 @@ class AnimationServices {
 
     // ---- time slider ----
     virtual void ToggleTimeSliderCapture() { NEUTRAL_ANSWER(); }
+    // Unhooks the time slider at shutdown (its windows went with the main
+    // window).
+    virtual void TimeSliderDestroy() { NEUTRAL_ANSWER(); }
     virtual void ShowCreateKeyDialog(HWND /*owner*/, TimeValue /*t*/) { NEUTRAL_ANSWER(); }
     // The time slider's window; null while there is none.
     virtual HWND GetTimeSliderWindow()
@@ -147,6 +150,12 @@ class AnimationServices {
         return FALSE;
     }
     virtual void SetSceneSoundEnabled(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+
+    // ---- MIDI time slider control ----
+    // MIDI input driving the time slider: started when the slider makes its
+    // windows, stopped when it goes.
+    virtual void StartMIDITimeSliderControl(HINSTANCE) { NEUTRAL_ANSWER(); }
+    virtual void StopMIDITimeSliderControl() { NEUTRAL_ANSWER(); }
 
     // ---- track view layouts and the trackbar: what the main UI shows ----
     // A new track view action table (table 1, context 1); null until the
@@ -316,6 +325,7 @@ HWND GetTimePanelWindow();
 
 // ---- time slider ----
 void ToggleTimeSliderCapture();
+void TimeSliderDestroy();
 void ShowCreateKeyDialog(HWND owner, TimeValue t);
 HWND GetTimeSliderWindow();
 
@@ -323,6 +333,10 @@ HWND GetTimeSliderWindow();
 BOOL HasSceneSound();
 BOOL GetSceneSoundEnabled();
 void SetSceneSoundEnabled(BOOL on);
+
+// ---- MIDI time slider control ----
+void StartMIDITimeSliderControl(HINSTANCE instance);
+void StopMIDITimeSliderControl();
 
 // ---- track view layouts and the trackbar: what the main UI shows ----
 ActionTable* CreateTrackViewActionTable();

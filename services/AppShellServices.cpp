@@ -328,6 +328,18 @@ int SwapAppAnimateMode(int on)
     return GetAppShellServices().SwapAppAnimateMode(on);
 }
 
+int GetAppAnimateMode()
+{
+    return GetAppShellServices().GetAppAnimateMode();
+}
+
+// ---- main window layout ----
+
+void RecalcMainLayout()
+{
+    GetAppShellServices().RecalcMainLayout();
+}
+
 // ---- rendering: the message loop while a frame renders ----
 
 BOOL MainLoopPreTranslate(MSG* message)

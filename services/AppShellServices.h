@@ -349,6 +349,17 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // Nonzero while animate mode is on (app/'s own function is
+    // GetAnimateMode).
+    virtual int GetAppAnimateMode()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+
+    // ---- main window layout ----
+    // Lays the main window's panels out again (a panel was shown or hidden).
+    virtual void RecalcMainLayout() { NEUTRAL_ANSWER(); }
 
     // ---- rendering: the message loop while a frame renders ----
     // The main loop's handling of one message (shortcuts, modeless dialogs,
@@ -479,6 +490,10 @@ int AppCrossingSetting();
 
 // ---- animate mode ----
 int SwapAppAnimateMode(int on);
+int GetAppAnimateMode();
+
+// ---- main window layout ----
+void RecalcMainLayout();
 
 // ---- rendering: the message loop while a frame renders ----
 BOOL MainLoopPreTranslate(MSG* message);

@@ -667,6 +667,11 @@ BOOL GetSetKeyMode()
     return GetModeServices().GetSetKeyMode();
 }
 
+void RevertSetKeys()
+{
+    GetModeServices().RevertSetKeys();
+}
+
 // ---- scene file configuration ----
 IOResult SaveSnapSettings(ISave* isave)
 {

@@ -467,6 +467,9 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // Drops the keys buffered in set-key mode (nothing without any); the
+    // time slider does so before every time change it makes.
+    virtual void RevertSetKeys() { NEUTRAL_ANSWER(); }
 
     // ---- scene file configuration ----
     // The snap and grid settings, inside Config chunk 0x20E0.
@@ -877,6 +880,7 @@ void CmdEndTimeScrub();
 
 // ---- set-key mode ----
 BOOL GetSetKeyMode();
+void RevertSetKeys();
 
 // ---- scene file configuration ----
 IOResult SaveSnapSettings(ISave* isave);
