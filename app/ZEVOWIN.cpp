@@ -12,6 +12,7 @@
 #include <services/AppShellServices.h>
 #include "resource.h"
 
+#include <animation/AnimationSubsystem.h>
 #include <cmdpanel/intern/CmdPanelServicesImpl.h>
 #include <files/FileServicesImpl.h>
 #include <modes/ModeSubsystem.h>
@@ -200,6 +201,7 @@ void Shutdown()
         CloseGUP();
     uninit_KIVScript();
     DestroyApplication(GetApplication());
+    ShutdownAnimationSubsystem();
     ShutdownRenderSubsystem();
     DeleteModeSelDependency();
     ShutdownTransformGizmo();
@@ -244,6 +246,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     InstallCmdPanelSubsystem();
     InstallRenderSubsystem();
     InstallMtlEditorSubsystem();
+    InstallAnimationSubsystem();
     if (!MatrixSelfTest()) {
         CloseStartupScreen();
         ModalMessageBoxA(nullptr, getResMgr()->getString(kMatrixSelfTestText), getResMgr()->getString(kStartupCaption),

@@ -1,0 +1,30 @@
+// animation/'s side of services/AnimationServices.h: the time slider's
+// operations.  Every other operation keeps the set's neutral answer until
+// its own code is here.
+#pragma once
+
+#include <services/AnimationServices.h>
+
+class AnimationServicesImpl : public AnimationServices {
+  public:
+    // ---- time slider ----
+    void TimeSliderSetTime(TimeValue t, BOOL snap) override;
+    void ToggleTimeSliderCapture() override;
+    void TimeSliderDestroy() override;
+    // Asks with the last press time as the source.
+    void ShowCreateKeyDialog(HWND owner, TimeValue t) override;
+    HWND GetTimeSliderWindow() override;
+
+    // ---- time panel, time slider and trackbar: windows and layout ----
+    TimeSlider* TimeSliderCreateWindows(HWND parent, DWORD style, TimeValue start, TimeValue end) override;
+    BOOL TimeSliderIsVisible() override;
+    void TimeSliderSetVisible(BOOL visible, BOOL persist) override;
+    void TimeSliderMove(int x, int y, int width, int height) override;
+
+    // ---- current time and playback: the time slider, time panel, trackbar and track views ----
+    TimeValue TimeSliderGetTime() override;
+    TimeValue TimeSliderGetStart() override;
+    TimeValue TimeSliderGetEnd() override;
+    void TimeSliderGoToTime(TimeValue t, int snap) override;
+    void TimeSliderSetRange(Interval range) override;
+};
