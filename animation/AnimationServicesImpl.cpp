@@ -47,6 +47,12 @@ void AnimationServicesImpl::TimeSliderDestroy()
     s_timeSlider.reset();
 }
 
+void AnimationServicesImpl::TimeSliderRefreshAnimateColor()
+{
+    if (s_timeSlider)
+        s_timeSlider->TimeSliderRefreshAnimateColor();
+}
+
 void AnimationServicesImpl::ShowCreateKeyDialog(HWND, TimeValue t)
 {
     // The dialog belongs to the slider: it asks over the slider's owner.

@@ -217,6 +217,7 @@ void SetAnimateMode(int on)
         AnimateOn();
     else
         AnimateOff();
+    TimeSliderRefreshAnimateColor();
     if (GetLocalCenterAnimate()) {
         if (on && !wasOn)
             EnterLocalCenterAnimate();

@@ -144,6 +144,11 @@ void TimeSliderDestroy()
     GetAnimationServices().TimeSliderDestroy();
 }
 
+void TimeSliderRefreshAnimateColor()
+{
+    GetAnimationServices().TimeSliderRefreshAnimateColor();
+}
+
 void ShowCreateKeyDialog(HWND owner, TimeValue t)
 {
     GetAnimationServices().ShowCreateKeyDialog(owner, t);

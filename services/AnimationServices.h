@@ -129,6 +129,8 @@ class AnimationServices {
     // Unhooks the time slider at shutdown (its windows went with the main
     // window).
     virtual void TimeSliderDestroy() { NEUTRAL_ANSWER(); }
+    // Animate or set-key mode changed: the slider repaints in its colour.
+    virtual void TimeSliderRefreshAnimateColor() { NEUTRAL_ANSWER(); }
     virtual void ShowCreateKeyDialog(HWND /*owner*/, TimeValue /*t*/) { NEUTRAL_ANSWER(); }
     // The time slider's window; null while there is none.
     virtual HWND GetTimeSliderWindow()
@@ -326,6 +328,7 @@ HWND GetTimePanelWindow();
 // ---- time slider ----
 void ToggleTimeSliderCapture();
 void TimeSliderDestroy();
+void TimeSliderRefreshAnimateColor();
 void ShowCreateKeyDialog(HWND owner, TimeValue t);
 HWND GetTimeSliderWindow();
 

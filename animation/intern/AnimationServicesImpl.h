@@ -11,6 +11,7 @@ class AnimationServicesImpl : public AnimationServices {
     void TimeSliderSetTime(TimeValue t, BOOL snap) override;
     void ToggleTimeSliderCapture() override;
     void TimeSliderDestroy() override;
+    void TimeSliderRefreshAnimateColor() override;
     // Asks with the last press time as the source.
     void ShowCreateKeyDialog(HWND owner, TimeValue t) override;
     HWND GetTimeSliderWindow() override;
