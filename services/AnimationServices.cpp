@@ -348,3 +348,10 @@ void ResetTrackViewLayouts()
 {
     GetAnimationServices().ResetTrackViewLayouts();
 }
+
+// ---- Modify task: track views ----
+
+void RedrawAllTrackViews(int rebuild, int now)
+{
+    GetAnimationServices().RedrawAllTrackViews(rebuild, now);
+}

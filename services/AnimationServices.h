@@ -277,6 +277,10 @@ class AnimationServices {
     virtual void ResetTimeConfiguration() { NEUTRAL_ANSWER(); }
     virtual void ResetTimePanelButtons() { NEUTRAL_ANSWER(); }
     virtual void ResetTrackViewLayouts() { NEUTRAL_ANSWER(); }
+
+    // ---- Modify task: track views ----
+    // Tells every open track view to redraw (`rebuild`: its rows too).
+    virtual void RedrawAllTrackViews(int /*rebuild*/, int /*now*/) { NEUTRAL_ANSWER(); }
 };
 
 inline AnimationServices& GetAnimationServices()
@@ -382,3 +386,6 @@ void RescaleKeysForFrameRate(int numerator, int denominator);
 void ResetTimeConfiguration();
 void ResetTimePanelButtons();
 void ResetTrackViewLayouts();
+
+// ---- Modify task: track views ----
+void RedrawAllTrackViews(int rebuild, int now);

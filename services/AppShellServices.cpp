@@ -353,3 +353,15 @@ RollupStateCallback* SetRollupStateCallback(RollupStateCallback* callback, int b
 {
     return GetAppShellServices().SetRollupStateCallback(callback, base);
 }
+
+// ---- Modify task: the embedded application interface ----
+
+Interface* NewTaskInterface(EditedObjectRedrawCallback* redraw)
+{
+    return GetAppShellServices().NewTaskInterface(redraw);
+}
+
+void DeleteTaskInterface(Interface* ip)
+{
+    GetAppShellServices().DeleteTaskInterface(ip);
+}

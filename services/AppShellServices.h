@@ -14,6 +14,8 @@
 #include <windows.h>
 
 class ClassDesc;
+class EditedObjectRedrawCallback;
+class Interface;
 class MouseManager;
 class HitByNameDlgCallback;
 
@@ -379,6 +381,18 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return callback;
     }
+
+    // ---- Modify task: the embedded application interface ----
+    // A new application interface object of the program's class for a
+    // command panel task to hand to the objects it edits; it keeps
+    // `redraw` for the object under edit.  Null while the shell offers
+    // none (the task then hands out the core interface).
+    virtual Interface* NewTaskInterface(EditedObjectRedrawCallback* /*redraw*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual void DeleteTaskInterface(Interface* /*ip*/) { NEUTRAL_ANSWER(); }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -500,3 +514,7 @@ BOOL MainLoopPreTranslate(MSG* message);
 
 // ---- rollup pages: the page-state callback ----
 RollupStateCallback* SetRollupStateCallback(RollupStateCallback* callback, int base);
+
+// ---- Modify task: the embedded application interface ----
+Interface* NewTaskInterface(EditedObjectRedrawCallback* redraw);
+void DeleteTaskInterface(Interface* ip);

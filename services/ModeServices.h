@@ -18,6 +18,7 @@
 
 #include <windows.h>
 
+struct TransformModeRecord;
 class Box3;
 class ClassDesc;
 class CommandMode;
@@ -701,6 +702,18 @@ class ModeServices {
         return 0;
     }
     virtual void GizmoSetRestoreAxis(int /*on*/) { NEUTRAL_ANSWER(); }
+
+    // ---- Modify task: the sub-object level ----
+    // (No free functions: modes/ declares its own of these names.)
+    // Keeps (save) and takes back (restore) the transform state of the
+    // current mode around a sub-object level change; `which` 0 is the
+    // sub-object level's state.
+    virtual void XformSaveModeState(int /*which*/) { NEUTRAL_ANSWER(); }
+    virtual void XformRestoreModeState(int /*which*/, int /*update*/) { NEUTRAL_ANSWER(); }
+    // The working modes of the active sub-object level replace the
+    // standard transform modes; null puts the standard ones back.
+    virtual void SetTransformModeOverrides(TransformModeRecord* /*modes*/) { NEUTRAL_ANSWER(); }
+    virtual void UpdateTransformTypeIn() { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -974,3 +987,7 @@ void ResetUndoKeepSaveFlag();
 BOOL GizmoHitTestAxes(IPoint2* point, Viewport* vp, int flags);
 int GetTransformGizmoRestoreAxis();
 void GizmoSetRestoreAxis(int on);
+
+// ---- Modify task: the sub-object level ----
+// modes/ has functions of these names of its own: callers reach these
+// operations through GetModeServices().

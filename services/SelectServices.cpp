@@ -490,3 +490,27 @@ void ClearGizmoHighlight()
 {
     GetSelectServices().ClearGizmoHighlight();
 }
+
+// ---- Modify task: name and colour ----
+
+INode* FindSingleGroupHead(const Tab<INode*>& nodes)
+{
+    return GetSelectServices().FindSingleGroupHead(nodes);
+}
+
+INode* FindTopGroupHead(const Tab<INode*>& nodes)
+{
+    return GetSelectServices().FindTopGroupHead(nodes);
+}
+
+COLORREF GetActiveObjectColor()
+{
+    return GetSelectServices().GetActiveObjectColor();
+}
+
+// ---- Modify task: the sub-object level ----
+
+void RefreshNamedSelSetList()
+{
+    GetSelectServices().RefreshNamedSelSetList();
+}

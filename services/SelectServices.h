@@ -410,6 +410,31 @@ class SelectServices {
     }
     // Clears the gizmo's highlighted handle while it is displayed.
     virtual void ClearGizmoHighlight() { NEUTRAL_ANSWER(); }
+
+    // ---- Modify task: name and colour ----
+    // The node itself for a one-node table, else FindTopGroupHead.
+    virtual INode* FindSingleGroupHead(const Tab<INode*>& /*nodes*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The one closed group head under which all the nodes lie, else null.
+    virtual INode* FindTopGroupHead(const Tab<INode*>& /*nodes*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The active wire colour (RGB) new objects take.
+    virtual COLORREF GetActiveObjectColor()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+
+    // ---- Modify task: the sub-object level ----
+    // The scene's named selection set list refreshes its contents (back at
+    // object level, the node sets apply again).
+    virtual void RefreshNamedSelSetList() { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()
@@ -556,3 +581,11 @@ void UnRegisterSelectFilter(SelectFilterCallback* filter);
 int GetSelectFilterCount();
 SelectFilterCallback* GetSelectFilter(int index);
 void ClearGizmoHighlight();
+
+// ---- Modify task: name and colour ----
+INode* FindSingleGroupHead(const Tab<INode*>& nodes);
+INode* FindTopGroupHead(const Tab<INode*>& nodes);
+COLORREF GetActiveObjectColor();
+
+// ---- Modify task: the sub-object level ----
+void RefreshNamedSelSetList();

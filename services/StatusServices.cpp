@@ -340,3 +340,10 @@ void MainToolbarEnableAxisButton(int button, BOOL enable)
 {
     GetStatusServices().MainToolbarEnableAxisButton(button, enable);
 }
+
+// ---- Modify task: the sub-object level ----
+
+void MainToolbarEnableNamedSelSetField(BOOL on)
+{
+    GetStatusServices().MainToolbarEnableNamedSelSetField(on);
+}

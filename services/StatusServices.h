@@ -274,6 +274,10 @@ class StatusServices {
     // Button 0 X, 1 Y, 2 Z, 3 the plane flyout.
     virtual void MainToolbarEnableAxisButton(int, BOOL) { NEUTRAL_ANSWER(); }
 
+    // ---- Modify task: the sub-object level ----
+    // Enables or disables the main toolbar's named-selection-set field.
+    virtual void MainToolbarEnableNamedSelSetField(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+
   protected:
     // What the toolbar will keep once it exists: the reference coordinate
     // entry and each flyout button's entry last selected.
@@ -387,3 +391,6 @@ void MainToolbarFillSelectFilterList();
 
 // ---- transform state: the toolbar's axis buttons ----
 void MainToolbarEnableAxisButton(int button, BOOL enable);
+
+// ---- Modify task: the sub-object level ----
+void MainToolbarEnableNamedSelSetField(BOOL on);
