@@ -5,6 +5,7 @@
 #include <modes/TransformMouseProc.h>
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
+#include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
@@ -29,6 +30,7 @@ using quenta::ValueType;
 // The globals with effects the adapter answers (compared in lower case).
 const char kSliderTimeGlobal[] = "slidertime";
 const char kCoordSysGlobal[] = "coordsys";
+const char kSubObjectLevelGlobal[] = "subobjectlevel";
 // The one coordinate system scripts transform in (the drag's lines are
 // recorded in world axes).
 const char kWorldCoordSys[] = "world";
@@ -165,6 +167,10 @@ class AppScriptHost : public quenta::IScriptHost {
             result = Value::NameOf(kWorldCoordSys);
             return CallStatus::Done;
         }
+        if (Lower(name) == kSubObjectLevelGlobal) {
+            result = Value::Int(GetModifyPanelSubObjectLevel());
+            return CallStatus::Done;
+        }
         if (Lower(name) != kSliderTimeGlobal)
             return CallStatus::Unknown;
         result = Value::TimeOf(CmdGetTime());
@@ -178,6 +184,16 @@ class AppScriptHost : public quenta::IScriptHost {
                 error = "coordsys: only #world is known";
                 return CallStatus::Failed;
             }
+            return CallStatus::Done;
+        }
+        // "subobjectLevel" is the Modify task's sub-object level, which the
+        // macro recorder writes on every level change.
+        if (Lower(name) == kSubObjectLevelGlobal) {
+            if (value.type != ValueType::Int && value.type != ValueType::Float) {
+                error = "subobjectLevel: a level number expected";
+                return CallStatus::Failed;
+            }
+            TaskSetSubObjectLevel(static_cast<int>(value.AsReal()), FALSE);
             return CallStatus::Done;
         }
         if (Lower(name) != kSliderTimeGlobal)

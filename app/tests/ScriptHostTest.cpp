@@ -5,6 +5,7 @@
 #include <app/PanelsIntern.h>
 #include <app/ScriptHost.h>
 
+#include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
@@ -116,6 +117,35 @@ TEST_F(ScriptHost, SliderTimeReadsAndMovesTheCurrentTime)
     EXPECT_FALSE(Run("sliderTime = \"noon\""));
     EXPECT_EQ(320, clock.time);
     InstallModeServices(nullptr);
+}
+
+// "subobjectLevel" reads the Modify task's level and sets the current
+// task's, as the macro recorder's lines of a level change do.
+TEST_F(ScriptHost, SubObjectLevelReachesTheModifyTask)
+{
+    struct Panel : CmdPanelServices {
+        int GetModifyPanelSubObjectLevel() override { return level; }
+        void TaskSetSubObjectLevel(int newLevel, BOOL force) override
+        {
+            level = newLevel;
+            forced += force;
+            ++sets;
+        }
+        int level = 2;
+        int sets = 0;
+        int forced = 0;
+    } panel;
+    InstallCmdPanelServices(&panel);
+    // The name is read in any case: += reads the level 2 first.
+    EXPECT_TRUE(Run("subObjectLevel += 1")) << m_error;
+    EXPECT_EQ(3, panel.level);
+    EXPECT_TRUE(Run("subobjectLevel = 1")) << m_error;
+    EXPECT_EQ(1, panel.level);
+    EXPECT_FALSE(Run("subobjectLevel = \"vertex\""));
+    EXPECT_EQ(1, panel.level);
+    EXPECT_EQ(2, panel.sets);
+    EXPECT_EQ(0, panel.forced);
+    InstallCmdPanelServices(nullptr);
 }
 
 // The lines the macro recorder writes for a save of the scene and of the
