@@ -25,3 +25,25 @@
 
 #define IDS_COLLAPSE_ALL 63119
 #define IDS_TRACKVIEW_TABLE 60009
+
+// The Modify task: its name and stack rollups, the stack toolbar's, the
+// set buttons' and the stack list's images with their masks, and the two
+// cursors of a stack row drag.
+#define IDD_MODIFY_NAME 125
+#define IDD_MODIFY_STACK 126
+#define IDB_MODIFY_TOOLBAR 108
+#define IDB_MODIFY_SETS 159
+#define IDB_MODIFY_SETS_MASK 160
+#define IDB_MODIFY_TOOLBAR_MASK 174
+#define IDB_MODIFY_STACK 436
+#define IDB_MODIFY_STACK_MASK 437
+#define IDC_MODIFY_DRAG 225
+#define IDC_MODIFY_NO_DROP 226
+
+#define IDC_MODIFY_NAME_EDIT 1054
+#define IDC_MODIFY_SWATCH 1109
+#define IDC_MODIFY_LIST 1104
+#define IDC_MODIFY_STACK_LIST 1689
+#define IDC_MODIFY_STACK_TOOLBAR 1697
+#define IDC_MODIFY_SETS_BUTTON 1110
+#define IDC_MODIFY_HIDDEN_BUTTON 1250
