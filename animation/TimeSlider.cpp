@@ -163,6 +163,13 @@ void TimeSlider::TimeSliderDestroy()
     m_window = m_thumb = m_prevButton = m_nextButton = nullptr;
 }
 
+void TimeSlider::OnSliderDestroyed()
+{
+    m_window = m_thumb = m_prevButton = m_nextButton = nullptr;
+    m_dragging = FALSE;
+    m_mouseScrub = FALSE;
+}
+
 void TimeSlider::TimeSliderMove(int x, int y, int width, int height)
 {
     if (!m_window)

@@ -106,6 +106,7 @@ class TimeSlider {
     void OnSliderPaint();
     void OnSliderLButtonDown(int x, int y);
     void OnSliderCommand(WPARAM wParam, LPARAM lParam);
+    void OnSliderDestroyed();
     // The thumb window.
     void OnThumbPaint();
     void OnThumbLButtonDown(POINT thumbPoint);

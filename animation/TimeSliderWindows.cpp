@@ -110,7 +110,9 @@ LRESULT CALLBACK TimeSlider::SliderProc(HWND window, UINT message, WPARAM wParam
         slider->OnSliderCommand(wParam, lParam);
         return 0;
     case WM_NCDESTROY:
+        // The main window went first (shutdown): the handles are dead.
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        slider->OnSliderDestroyed();
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);

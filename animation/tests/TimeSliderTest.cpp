@@ -167,6 +167,19 @@ TEST_F(SliderTest, AUnitsChangeSnapsTheTimeThroughTheForwarderUntilTheSliderGoes
     EXPECT_EQ(m_slider->GetWindow(), nullptr);
 }
 
+// At shutdown the main window goes before the slider object.
+TEST_F(SliderTest, TheOwnerGoingFirstLeavesTheSliderWithoutWindows)
+{
+    Make(WidthForTrack(100), 0, 16000);
+    DestroyWindow(m_owner);
+    EXPECT_EQ(m_slider->GetWindow(), nullptr);
+    EXPECT_EQ(m_slider->GetThumbWindow(), nullptr);
+    m_slider->TimeSliderSetTime(800, FALSE);
+    m_slider->TimeSliderMove(0, 0, 300, 18);
+    EXPECT_EQ(m_slider->GetTime(), 800);
+    m_slider->TimeSliderDestroy();
+}
+
 TEST_F(SliderTest, ArrowButtonsAndOtherCommandsReachTheOwnerWithCodeOne)
 {
     Make(WidthForTrack(100), 0, 16000);
