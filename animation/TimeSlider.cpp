@@ -137,8 +137,8 @@ BOOL TimeSlider::TimeSliderCreateWindows(HWND parent, DWORD style, TimeValue sta
     if (!m_window)
         return FALSE;
     SetWindowContextHelpId(m_window, kHelpContextSlider);
-    m_thumb = CreateWindowExA(0, kTimeSliderThumbClass, "", WS_CHILD | WS_VISIBLE, 16, 0, kMinThumbWidth, 16, m_window,
-                              nullptr, instance, this);
+    m_thumb = CreateWindowExA(0, kTimeSliderThumbClass, "", WS_CHILD | WS_VISIBLE, kArrowWidth, 0, kMinThumbWidth,
+                              kArrowWidth, m_window, nullptr, instance, this);
     m_prevButton = MakeArrowButton(m_window, "<", kTimeSliderPrevButton, instance);
     m_nextButton = MakeArrowButton(m_window, ">", kTimeSliderNextButton, instance);
     m_thumbWidth = 0;
