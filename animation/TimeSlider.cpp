@@ -19,6 +19,7 @@
 #include <baskel/CStr.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
