@@ -114,6 +114,7 @@ class TimeSlider {
     void OnThumbMouseMove(POINT thumbPoint);
     void OnThumbButtonUp();
     void OnThumbKey(WPARAM key);
+    void OnThumbCaptureLost();
 
     void OnUnitsChanged();
     void EndMouseScrub();

@@ -144,6 +144,9 @@ LRESULT CALLBACK TimeSlider::ThumbProc(HWND window, UINT message, WPARAM wParam,
     case WM_KEYUP:
         slider->OnThumbKey(wParam);
         return 0;
+    case WM_CAPTURECHANGED:
+        slider->OnThumbCaptureLost();
+        return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
         break;
@@ -269,8 +272,8 @@ void TimeSlider::OnThumbRButtonDown(POINT point)
     }
     if (m_dragging) {
         // A right click cancels the drag: back to the time of the press.
-        ReleaseCapture();
         m_dragging = FALSE;
+        ReleaseCapture();
         // A cancelled Shift drag makes no key, now or at the next drag.
         m_createKeyPending = FALSE;
         CmdSetTime(m_pressTime, 1, 1);
@@ -312,14 +315,28 @@ void TimeSlider::OnThumbButtonUp()
     }
     if (!m_dragging)
         return;
-    ReleaseCapture();
     m_dragging = FALSE;
+    ReleaseCapture();
     SendScrub(kTimeSliderScrubStep, m_time);
     SendScrub(kTimeSliderScrubEnd, m_time);
     if (m_createKeyPending) {
         m_createKeyPending = FALSE;
         ShowCreateKeyDialog(m_pressTime, m_time);
     }
+}
+
+void TimeSlider::OnThumbCaptureLost()
+{
+    // Our own releases clear the flags first; here another window took the
+    // mouse (the user switched programs): the scrub ends where it is, so the
+    // owner is not left scrubbing.  No Create Key: the user did not let go.
+    m_mouseScrub = FALSE;
+    if (!m_dragging)
+        return;
+    m_dragging = FALSE;
+    m_createKeyPending = FALSE;
+    SendScrub(kTimeSliderScrubStep, m_time);
+    SendScrub(kTimeSliderScrubEnd, m_time);
 }
 
 void TimeSlider::OnThumbKey(WPARAM key)

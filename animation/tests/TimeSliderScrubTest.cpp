@@ -183,6 +183,24 @@ TEST_F(ScrubTest, EveryTimeChangeOfADragRevertsTheBufferedSetKeys)
     Run({Act::ReleaseLeft, 128});
 }
 
+// Another window taking the mouse mid-drag ends the scrub where it is.
+TEST_F(ScrubTest, ALostCaptureEndsTheDragWithoutCreateKey)
+{
+    Make(WidthForTrack(100), 0, 16000);
+    Run({Act::PressRight, 30});
+    Run({Act::Move, 40});
+    SetCapture(m_owner);
+    ReleaseCapture();
+    Run({Act::ReleaseRight, 40});
+    EXPECT_EQ(m_log, (std::vector<std::string>{"begin 0", "step 0", "step 1600", "end 1600"}));
+    EXPECT_FALSE(m_slider->IsDragging());
+
+    m_slider->ToggleTimeSliderCapture();
+    SetCapture(m_owner);
+    ReleaseCapture();
+    EXPECT_FALSE(m_slider->IsMouseScrub());
+}
+
 TEST_F(ScrubTest, MouseScrubHoldsTheMouseUntilEscapeOrAButton)
 {
     Make(WidthForTrack(100), 0, 16000);
