@@ -18,8 +18,9 @@ TEST_F(TaskTest, WindowWidthGivesTheColumnCount)
         int width;
         int columns;
     } cases[] = {
-        {c - 22, 1}, {2, 1}, // too narrow for a column: keeps its one
-        {c - 21, 1}, {2 * c, 2}, {3 * c - 22, 2}, {3 * c - 21, 3}, {4 * c + 40, 4},
+        {3 * c - 21, 3}, {3 * c - 22, 2}, {4 * c + 40, 4},
+        {c - 21, 1},     {2 * c, 2},      {c - 22, 2}, // too narrow for a column: keeps its count
+        {2, 2},          {c, 1},
     };
     for (const Case& t : cases) {
         SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(t.width, 400));
