@@ -97,6 +97,19 @@ HWND CmdPanelServicesImpl::CommandPanelGetWindow()
     return PanelWindow();
 }
 
+DWORD CmdPanelServicesImpl::GetCommandPanelWord()
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    return frame ? frame->GetReservedWordA() : 0;
+}
+
+// A front end that lays the panel out its own way shows no task tabs.
+void CmdPanelServicesImpl::CommandPanelFrontEndOp()
+{
+    if (CommandPanelFrame* frame = GetCommandPanelFrame())
+        frame->HideTaskTabs();
+}
+
 // ---- current task ----
 
 void CmdPanelServicesImpl::TaskSubObjectCommand()

@@ -23,6 +23,8 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     // ---- command panel frame: window and layout ----
     CommandPanelFrame* NewCommandPanelFrame(HWND parent, DWORD style) override;
     HWND CommandPanelGetWindow() override;
+    DWORD GetCommandPanelWord() override;
+    void CommandPanelFrontEndOp() override;
 
     // ---- current task ----
     void TaskSubObjectCommand() override;

@@ -49,6 +49,9 @@ TEST_F(ServicesTest, AnswerThePanelAndItsTasksById)
     EXPECT_EQ(GetCurrentPanelTask(), nullptr);
     TaskSelectAllSubObjects();
 
+    CommandPanelFrontEndOp();
+    EXPECT_TRUE(m_frame->TabsHidden());
+
     delete m_frame;
     m_frame = nullptr;
     EXPECT_EQ(GetCommandPanelWindow(), nullptr);
