@@ -8,7 +8,9 @@ copy of Lumo with a fresh ini file and prints its process id.  This script
 posts the main window's task commands 300-305 through wndctl, asks wndctl
 after each for the task window of that command (its class, visibility and
 screen rectangle), and after command 301 grabs the X screen with xwd and
-checks that the Modify task's window is painted: not one colour throughout.
+checks that the Modify task's window is painted (not one colour
+throughout), and that the time slider under the viewports is shown, 18
+pixels high and painted.
 Text is never compared: fonts differ between machines.  On a failure the
 capture is written to OUTPUT_DIR as command_panel_actual.png.
 """
@@ -31,6 +33,8 @@ FIRST_TASK_COMMAND = 300
 TASK_CLASSES = ["CreateTask", "ModifyTask", "HierarchyTask", "MotionTask", "DisplayTask", "UtilTask"]
 # Modify first: the check of its picture; Create last: back where it began.
 COMMAND_ORDER = [1, 2, 3, 4, 5, 0]
+SLIDER_CLASS = "TimeSlider"
+SLIDER_HEIGHT = 18
 # A painted task shows its background and something else (its title, its
 # pages): at least this many pixels differ from the most common colour.
 MIN_OTHER_PIXELS = 40
@@ -68,17 +72,18 @@ def crop(image, rect):
     return b"".join(pixels[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom))
 
 
-def check_painted(image, rect):
-    """None when the rectangle shows more than one colour, else what is wrong."""
-    left, top, right, bottom = rect
-    if right - left < 20 or bottom - top < 20:
-        return "the task window is too small to hold anything: %r" % (rect,)
-    data = crop(image, rect)
-    counts = collections.Counter(data[i:i + 3] for i in range(0, len(data), 3))
-    total = sum(counts.values())
-    common, most = counts.most_common(1)[0]
-    if total - most < MIN_OTHER_PIXELS:
-        return "the task window %r is one colour %r (%d of %d pixels)" % (rect, tuple(common), most, total)
+def check_painted(image, rects):
+    """None when each named rectangle shows more than one colour, else what is wrong."""
+    for name, rect in rects:
+        left, top, right, bottom = rect
+        if right - left < 20 or bottom - top < 10:
+            return "the %s window is too small to hold anything: %r" % (name, rect)
+        data = crop(image, rect)
+        counts = collections.Counter(data[i:i + 3] for i in range(0, len(data), 3))
+        total = sum(counts.values())
+        common, most = counts.most_common(1)[0]
+        if total - most < MIN_OTHER_PIXELS:
+            return "the %s window %r is one colour %r (%d of %d pixels)" % (name, rect, tuple(common), most, total)
     return None
 
 
@@ -106,6 +111,9 @@ def main():
         created = task_window(winerun, wndctl_exe, pid, "CreateTask")
         if not created or not created[0]:
             fail("the Create task is not shown at start: %r" % (created,))
+        slider = task_window(winerun, wndctl_exe, pid, SLIDER_CLASS)
+        if not slider or not slider[0] or slider[1][3] - slider[1][1] != SLIDER_HEIGHT:
+            fail("the time slider should be shown and %d pixels high: %r" % (SLIDER_HEIGHT, slider))
 
         for index in COMMAND_ORDER:
             class_name = TASK_CLASSES[index]
@@ -118,12 +126,14 @@ def main():
                 if other != class_name and (not found or found[0]):
                     fail("after command %d the %s window is %r" % (FIRST_TASK_COMMAND + index, other, found))
             if class_name == "ModifyTask":
-                capture_when_still(lambda image, r=rect: crop(image, r), lambda image, r=rect: check_painted(image, r),
+                rects = [(class_name, rect), (SLIDER_CLASS, slider[1])]
+                capture_when_still(lambda image: [crop(image, r) for _, r in rects],
+                                   lambda image: check_painted(image, rects),
                                    "the Modify task never stopped changing", out_dir, "command_panel_actual.png")
         close_probe(probe, lines)
     finally:
         stop_probe(probe)
-    print("command panel: every task command shows its task, and the Modify task is painted")
+    print("command panel: every task command shows its task; the Modify task and the time slider are painted")
     return 0
 
 
