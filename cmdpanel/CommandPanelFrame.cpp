@@ -70,7 +70,8 @@ void RegisterFrameClasses(HINSTANCE instance)
     WNDCLASSA paramClass = {};
     paramClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     paramClass.lpfnWndProc = DefWindowProcA;
-    paramClass.cbWndExtra = sizeof(LONG);
+    // One word for its users' data, pointer-sized.
+    paramClass.cbWndExtra = sizeof(LONG_PTR);
     paramClass.hInstance = instance;
     paramClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     paramClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));

@@ -237,7 +237,8 @@ int CommandPanelSizer::GetHeight(int sizeType, int)
 int CommandPanelSizer::GetCommandPanelWidth()
 {
     const int columnWidth = GetRollupColumnWidth();
-    if (m_width == -1)
+    // Until a column can be measured the width stays unknown.
+    if (m_width == -1 && columnWidth > 0)
         m_width = columnWidth * m_columns;
     if (m_frame->Position() != CUI_FLOATING && columnWidth > 0) {
         RECT client = {};
