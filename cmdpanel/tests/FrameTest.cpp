@@ -101,6 +101,29 @@ TEST_F(FrameTest, HiddenTabsIgnoreEveryTabNotification)
     EXPECT_FALSE(Shown(2));
 }
 
+// A click on a tab goes through the tab control's own notifications; once
+// the tabs are hidden, a click where they were switches nothing.
+TEST_F(FrameTest, ClickingATabSwitchesUntilTheTabsAreHidden)
+{
+    auto click = [&](int tab) {
+        RECT item = {};
+        SendMessageA(Tabs(), TCM_GETITEMRECT, tab, reinterpret_cast<LPARAM>(&item));
+        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        SendMessageA(Tabs(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(Tabs(), WM_LBUTTONUP, 0, at);
+    };
+    click(2);
+    EXPECT_EQ(m_neighbours.panelTaskIds, (std::vector<int>{kCreateTaskId, kHierarchyTaskId}));
+    EXPECT_TRUE(Shown(2));
+    EXPECT_FALSE(Shown(0));
+
+    m_frame->HideTaskTabs();
+    click(4);
+    EXPECT_EQ(m_neighbours.panelTaskId, kHierarchyTaskId);
+    EXPECT_TRUE(Shown(2));
+    EXPECT_FALSE(Shown(4));
+}
+
 TEST_F(FrameTest, UnknownTaskIdsSelectNothing)
 {
     EXPECT_EQ(m_frame->SelectTaskTab(60009), 9);
