@@ -365,3 +365,15 @@ void DeleteTaskInterface(Interface* ip)
 {
     GetAppShellServices().DeleteTaskInterface(ip);
 }
+
+// ---- modifier stack: the topology warning ----
+
+BOOL GetTopoMessagePref()
+{
+    return GetAppShellServices().GetTopoMessagePref();
+}
+
+void SetTopoMessagePref(BOOL on)
+{
+    GetAppShellServices().SetTopoMessagePref(on);
+}

@@ -393,6 +393,16 @@ class AppShellServices {
         return nullptr;
     }
     virtual void DeleteTaskInterface(Interface* /*ip*/) { NEUTRAL_ANSWER(); }
+
+    // ---- modifier stack: the topology warning ----
+    // "TopoMessage": warn before a change below a modifier that depends on
+    // the topology.
+    virtual BOOL GetTopoMessagePref()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    virtual void SetTopoMessagePref(BOOL) { NEUTRAL_ANSWER(); }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -518,3 +528,7 @@ RollupStateCallback* SetRollupStateCallback(RollupStateCallback* callback, int b
 // ---- Modify task: the embedded application interface ----
 Interface* NewTaskInterface(EditedObjectRedrawCallback* redraw);
 void DeleteTaskInterface(Interface* ip);
+
+// ---- modifier stack: the topology warning ----
+BOOL GetTopoMessagePref();
+void SetTopoMessagePref(BOOL on);
