@@ -45,6 +45,9 @@ struct TransformModeRecord {
     CommandMode* modes[kCount] = {};
 };
 
+// EndEditParams flag: the object removes its pages.
+const ULONG END_EDIT_REMOVEUI = 1;
+
 // Operations of NewSetByOperator on named sub-selection sets.
 const int NAMEDSEL_COMBINE = 1;
 const int NAMEDSEL_INTERSECTION = 2;

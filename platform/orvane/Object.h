@@ -148,6 +148,9 @@ class ORVANE_API ModContext {
 
 // Flag bits of a modifier the pipeline reads.
 const DWORD A_MOD_DISABLED = 0x20;
+// Off in the views only, or in the renderer only (the stack shows them).
+const DWORD A_MOD_DISABLED_IN_VIEWS = 0x100;
+const DWORD A_MOD_DISABLED_IN_RENDER = 0x200;
 
 class ORVANE_API Modifier : public BaseObject {
   public:
