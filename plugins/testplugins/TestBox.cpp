@@ -22,6 +22,9 @@ constexpr int kUprights[4][2] = {{0, 4}, {1, 5}, {2, 6}, {3, 7}};
 // How far from an edge, in pixels, a point still hits it.
 constexpr int kPickEpsilon = 4;
 
+TestSubObjType s_subObjectTypes[] = {TestSubObjType("Vertex"), TestSubObjType("Face")};
+constexpr int kSubObjectTypes = sizeof(s_subObjectTypes) / sizeof(s_subObjectTypes[0]);
+
 Matrix3 ObjectTM(TimeValue t, INode* node)
 {
     return node ? node->GetObjectTM(t) : Matrix3();
@@ -44,6 +47,33 @@ RefTargetHandle TestBox::Clone(RemapDir& remap)
     TestBox* copy = new TestBox(m_size);
     BaseClone(this, copy, remap);
     return copy;
+}
+
+void TestBox::BeginEditParams(Interface* ip, ULONG flags, Animatable*)
+{
+    record.Begin(ip, flags, kTestBoxPage, "Test Box");
+}
+
+void TestBox::EndEditParams(Interface* ip, ULONG flags, Animatable*)
+{
+    record.End(ip, flags);
+}
+
+int TestBox::NumSubObjTypes()
+{
+    return kSubObjectTypes;
+}
+
+SubObjType* TestBox::GetSubObjType(int i)
+{
+    if (i == -1)
+        i = record.subObjectLevel - 1;
+    return i >= 0 && i < kSubObjectTypes ? &s_subObjectTypes[i] : nullptr;
+}
+
+void TestBox::ActivateSubobjSel(int level, TransformModeRecord&)
+{
+    record.subObjectLevel = level;
 }
 
 void TestBox::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box)

@@ -4,8 +4,11 @@
 // in wireframe views and its six faces as triangles in shaded ones, answers
 // its local, world and deformed boxes, and hit-tests its faces (and, within
 // a few pixels, its edges) through the graphics window's pick mode, so a
-// click anywhere inside its screen outline hits it.
+// click anywhere inside its screen outline hits it.  While the Modify task
+// edits it, it shows one page and two sub-object types ("Vertex", "Face").
 #pragma once
+
+#include "TestEditPages.h"
 
 #include <orvane/Object.h>
 
@@ -27,7 +30,15 @@ class TestBox : public GeomObject {
     int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
     int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
 
+    void BeginEditParams(Interface* ip, ULONG flags, Animatable* prev) override;
+    void EndEditParams(Interface* ip, ULONG flags, Animatable* next) override;
+    int NumSubObjTypes() override;
+    SubObjType* GetSubObjType(int i) override;
+    void ActivateSubobjSel(int level, TransformModeRecord& modes) override;
+
     float GetSize() const { return m_size; }
+
+    TestEditRecord record;
 
   private:
     // Draws through the graphics window's current render limits: edges when

@@ -1,6 +1,7 @@
 // The team's test plug-in library: the two classes start-up requires, the
-// test box (TestBox.h) and a test modifier and material.  Its class list resource
+// test box (TestBox.h), the test modifier (TestBend.h) and a material.  Its class list resource
 // (TestPlugins.rc) lists the same classes in the same order.
+#include "TestBend.h"
 #include "TestBox.h"
 #include "TestClasses.h"
 #include "TestMaterial.h"
@@ -11,8 +12,7 @@
 
 namespace {
 
-// A plain reference target of a given identity; the richer bases (modifier,
-// material) replace it as the core grows them.
+// A plain reference target of a given identity, for the required classes.
 class TestTarget : public ReferenceTarget {
   public:
     TestTarget(SClass_ID sclass, Class_ID cid) : m_sclass(sclass), m_cid(cid) {}
@@ -37,6 +37,8 @@ class TestDesc : public ClassDesc {
     {
         if (m_cid == TEST_BOX_CLASS)
             return static_cast<ReferenceTarget*>(new TestBox);
+        if (m_cid == TEST_BEND_CLASS)
+            return static_cast<ReferenceTarget*>(new TestBend);
         return static_cast<ReferenceTarget*>(new TestTarget(m_sclass, m_cid));
     }
     const char* ClassName() override { return m_name; }

@@ -15,6 +15,7 @@
 #include <testsupport/LumoTest.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -166,6 +167,65 @@ TEST(TestBoxPlugin, LibraryMakesTheBoxAsAGeometricObject)
     obj->GetLocalBoundBox(0, nullptr, nullptr, local);
     EXPECT_EQ(local.pmax, Point3(10.0f, 10.0f, 20.0f));
     made->DeleteThis();
+}
+
+// Takes the pages objects add, to see that their dialogs resolve.
+class PageTaker : public Interface {
+  public:
+    HWND AddRollupPage(HINSTANCE instance, const char* dialog, DLGPROC, const char* title, LPARAM, DWORD, int) override
+    {
+        found.push_back(FindResourceA(instance, dialog, RT_DIALOG) != nullptr);
+        titles.push_back(title);
+        return reinterpret_cast<HWND>(static_cast<INT_PTR>(titles.size()));
+    }
+    void DeleteRollupPage(HWND page) override { deleted.push_back(page); }
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+
+    std::vector<bool> found;
+    std::vector<std::string> titles;
+    std::vector<HWND> deleted;
+
+  private:
+    alignas(8) char m_bitmapInfo[8] = {};
+};
+
+TEST(TestBoxPlugin, LibraryObjectsShowTheirOwnPageAndSubObjectTypes)
+{
+    HMODULE mod = LoadLibraryW((lumotest::BinDir() + L"\\TestPlugins.dlo").c_str());
+    ASSERT_NE(mod, nullptr);
+    auto count = GetPluginExport<OrvPluginClassCountFn>(mod, ORVANE_EXPORT_CLASS_COUNT);
+    auto classAt = GetPluginExport<OrvPluginClassFn>(mod, ORVANE_EXPORT_CLASS);
+    ASSERT_TRUE(count && classAt);
+    const struct {
+        Class_ID cid;
+        SClass_ID superClass;
+        std::vector<std::string> types;
+    } cases[] = {
+        {TEST_BOX_CLASS, GEOMOBJECT_CLASS_ID, {"Vertex", "Face"}},
+        {TEST_BEND_CLASS, OSM_CLASS_ID, {"Gizmo"}},
+    };
+    for (const auto& c : cases) {
+        ClassDesc* desc = nullptr;
+        for (int i = 0; i < count(); ++i)
+            if (classAt(i)->ClassID() == c.cid)
+                desc = classAt(i);
+        ASSERT_NE(desc, nullptr);
+        auto* made = static_cast<BaseObject*>(static_cast<ReferenceTarget*>(desc->Create(FALSE)));
+        EXPECT_EQ(made->SuperClassID(), c.superClass);
+        std::vector<std::string> types;
+        for (int i = 0; i < made->NumSubObjTypes(); ++i)
+            types.push_back(made->GetSubObjType(i)->GetName());
+        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(made->GetSubObjType(-1), nullptr) << "no level active";
+
+        PageTaker ip;
+        made->BeginEditParams(&ip, 0, nullptr);
+        made->EndEditParams(&ip, END_EDIT_REMOVEUI, nullptr);
+        EXPECT_EQ(ip.found, std::vector<bool>{true}) << "the page's dialog is in the library";
+        EXPECT_EQ(ip.deleted.size(), 1u);
+        made->DeleteThis();
+    }
 }
 
 } // namespace
