@@ -95,6 +95,11 @@ class ModStackHost {
     // Holds the rollup area's redraw while an edit ends (true), then
     // redraws and lays it out again (false).
     virtual void StackHoldRollupRedraw(bool hold) = 0;
+    // While the edited object adds its pages: the closed-page word stored
+    // for its class (bit k set: page kFirstObjectPage + k starts closed;
+    // ModStackTable::kNoPageStates: nothing stored), for the application
+    // interface's rollup-state callback; `install` false removes it.
+    virtual void StackSetRollupPageStates(bool /*install*/, DWORD /*closedPages*/) {}
     // The edited object's pages are in place.
     virtual void StackUpdateTaskWindow() = 0;
     // The Show End Result button: checked state, and whether it is the
@@ -117,6 +122,8 @@ class ModStackTable {
     // Page of the task's rollup area where the edited object's pages start
     // (the name and stack rollups come first).
     static constexpr int kFirstObjectPage = 2;
+    // A class entry's page word when nothing is stored.
+    static constexpr DWORD kNoPageStates = 0x7FFFFFFF;
 
     explicit ModStackTable(ModStackHost* host = nullptr) : m_host(host) {}
     ~ModStackTable();
