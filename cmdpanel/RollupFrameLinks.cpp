@@ -1,6 +1,7 @@
 // The frame's answers to the rollup container.
 #include <cmdpanel/intern/RollupFrameLinks.h>
 
+#include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/CommandPanelTask.h>
 
 #include <lexari/ResourceManager.h>
@@ -36,8 +37,12 @@ bool TaskWindowOfClass(PanelTaskInterface* task, const char* className)
 
 } // namespace
 
+// The frame's width when there is a frame; a container made outside one
+// (a test's, say) measures the page template itself.
 int RollupFrameLinks::ColumnWidth(HWND host)
 {
+    if (const int frameWidth = GetRollupColumnWidth())
+        return frameWidth;
     if (s_columnWidth > 1)
         return s_columnWidth;
     HWND page = CreateDialogParamA(getResMgr()->getHInst(kRollupPageModule), MAKEINTRESOURCEA(kRollupPageDialog), host,
@@ -66,13 +71,18 @@ bool RollupFrameLinks::IsDockedLeft(HWND taskWindow)
     return false;
 }
 
+// Outside a frame the tasks are known by their window classes.
 bool RollupFrameLinks::IsCreateTask(PanelTaskInterface* task)
 {
+    if (CommandPanelFrame* frame = GetCommandPanelFrame())
+        return task && frame->GetCreateTask() == task;
     return TaskWindowOfClass(task, kCreateTaskClass);
 }
 
 bool RollupFrameLinks::IsModifyTask(PanelTaskInterface* task)
 {
+    if (CommandPanelFrame* frame = GetCommandPanelFrame())
+        return task && frame->GetModifyTask() == task;
     return TaskWindowOfClass(task, kModifyTaskClass);
 }
 
