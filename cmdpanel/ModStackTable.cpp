@@ -74,6 +74,20 @@ DWORD PageBit(int page, int firstPage)
     return 1u << ((page - firstPage) % kPageBits);
 }
 
+// What the application's page adder asks while an object adds its pages:
+// the closed pages stored for the object's class.
+class ClassPageStates : public RollupStateCallback {
+  public:
+    explicit ClassPageStates(ClassEntry* entry) : m_closed(entry ? entry->GetPageState() : ModStackTable::kNoPageStates)
+    {
+    }
+    BOOL IsPageClosed(int page) override { return (m_closed & PageBit(page, 0)) != 0 ? TRUE : FALSE; }
+    BOOL HasPageStates() override { return m_closed != ModStackTable::kNoPageStates ? TRUE : FALSE; }
+
+  private:
+    DWORD m_closed;
+};
+
 } // namespace
 
 ModStackTable::~ModStackTable()
@@ -465,17 +479,15 @@ void ModStackTable::BeginEditCurrentLevel()
         if (m_host)
             m_host->StackSetRedrawObject(object);
 
-        ClassEntry* entry = FindObjectClassEntry(object);
+        ClassPageStates states(FindObjectClassEntry(object));
         Interface* ip = m_host ? m_host->StackEditInterface() : nullptr;
-        if (m_host)
-            m_host->StackSetRollupPageStates(true, entry ? entry->GetPageState() : kNoPageStates);
+        SetRollupStateCallback(&states, kFirstObjectPage);
         object->BeginEditParams(ip, 0, nullptr);
         if (CustAttribContainer* attribs = object->GetCustAttribContainer())
             for (int i = 0; i < attribs->GetNumCustAttribs(); ++i)
                 if (CustAttrib* attrib = attribs->GetCustAttrib(i))
                     attrib->BeginEditParams(ip, 0, nullptr);
-        if (m_host)
-            m_host->StackSetRollupPageStates(false, kNoPageStates);
+        SetRollupStateCallback(nullptr, 0);
 
         MarkLevelBeingEdited(true);
         if (m_host && m_host->StackEditNotify()) {

@@ -95,11 +95,6 @@ class ModStackHost {
     // Holds the rollup area's redraw while an edit ends (true), then
     // redraws and lays it out again (false).
     virtual void StackHoldRollupRedraw(bool hold) = 0;
-    // While the edited object adds its pages: the closed-page word stored
-    // for its class (bit k set: page kFirstObjectPage + k starts closed;
-    // ModStackTable::kNoPageStates: nothing stored), for the application
-    // interface's rollup-state callback; `install` false removes it.
-    virtual void StackSetRollupPageStates(bool /*install*/, DWORD /*closedPages*/) {}
     // The edited object's pages are in place.
     virtual void StackUpdateTaskWindow() = 0;
     // The Show End Result button: checked state, and whether it is the

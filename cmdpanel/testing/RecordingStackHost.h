@@ -42,10 +42,8 @@ class RecordingStackHost : public ModStackHost {
     IRollupWindow* rollups = nullptr;
 
     std::vector<std::string> log;
-    // The edited object the task refers to now, and the page word last
-    // installed.
+    // The edited object the task refers to now.
     BaseObject* referenced = nullptr;
-    DWORD pageStates = 0;
     PageInterface ip{log};
 
     Interface* StackEditInterface() override { return &ip; }
@@ -61,12 +59,6 @@ class RecordingStackHost : public ModStackHost {
     void StackLeaveSubObjectLevel() override { log.push_back("object level"); }
     void StackLevelChanged() override { log.push_back("level changed"); }
     void StackHoldRollupRedraw(bool hold) override { log.push_back(hold ? "hold redraw" : "redraw"); }
-    void StackSetRollupPageStates(bool install, DWORD closedPages) override
-    {
-        if (install)
-            pageStates = closedPages;
-        log.push_back(install ? "states+" : "states-");
-    }
     void StackUpdateTaskWindow() override { log.push_back("update window"); }
     void StackShowEndResultButton(BOOL checked, BOOL pushButton) override
     {

@@ -32,11 +32,34 @@ Log Then(Log first, const Log& second)
     return first;
 }
 
-class TopoPrefs : public AppShellServices {
+// The shell's topology preference, and its page-state callback, whose
+// installing and removing it logs.
+class ShellDouble : public AppShellServices {
   public:
+    explicit ShellDouble(Log& log) : m_log(log) {}
     BOOL GetTopoMessagePref() override { return warn; }
     void SetTopoMessagePref(BOOL on) override { warn = on; }
+    RollupStateCallback* SetRollupStateCallback(RollupStateCallback* callback, int base) override
+    {
+        m_log.push_back(callback ? "states+" : "states-");
+        if (callback) {
+            pageBase = base;
+            hasStates = callback->HasPageStates();
+            closed.clear();
+            for (int page = 0; page < 4; ++page)
+                closed.push_back(callback->IsPageClosed(page));
+        }
+        return callback;
+    }
+
     BOOL warn = TRUE;
+    // What the last callback installed answered, for its first four pages.
+    int pageBase = -1;
+    BOOL hasStates = FALSE;
+    std::vector<BOOL> closed;
+
+  private:
+    Log& m_log;
 };
 
 class StackEditTest : public StackFixture {
@@ -77,7 +100,7 @@ class StackEditTest : public StackFixture {
     }
 
     RecordingStackHost m_host;
-    TopoPrefs m_prefs;
+    ShellDouble m_prefs{m_host.log};
 };
 
 TEST_F(StackEditTest, LevelsClampAndStepOverDerivedObjectBoundaries)
@@ -248,7 +271,8 @@ TEST_F(RollupMemoryTest, TheEditedClassKeepsItsClosedPagesAndScrollPosition)
     EXPECT_EQ(FindObjectClassEntry(nullptr), nullptr);
 
     ASSERT_TRUE(m_table.SetCurrentStackLevel(1, false, true));
-    EXPECT_EQ(m_host.pageStates, ModStackTable::kNoPageStates);
+    EXPECT_EQ(m_prefs.pageBase, ModStackTable::kFirstObjectPage);
+    EXPECT_FALSE(m_prefs.hasStates);
     m_rollups.open = {TRUE, FALSE, TRUE, FALSE};
     m_rollups.scroll = 40;
     ASSERT_TRUE(m_table.SetCurrentStackLevel(3, false, true)); // the box: no class entry
@@ -259,7 +283,8 @@ TEST_F(RollupMemoryTest, TheEditedClassKeepsItsClosedPagesAndScrollPosition)
     m_rollups.open = {TRUE, TRUE, TRUE, TRUE};
     m_rollups.scroll = 0;
     ASSERT_TRUE(m_table.SetCurrentStackLevel(1, false, false));
-    EXPECT_EQ(m_host.pageStates, 0x7FFFFFFEu);
+    EXPECT_TRUE(m_prefs.hasStates);
+    EXPECT_EQ(m_prefs.closed, (std::vector<BOOL>{FALSE, TRUE, TRUE, TRUE})) << "the pages the bend adds";
     EXPECT_EQ(m_rollups.open, (std::vector<BOOL>{TRUE, TRUE, TRUE, FALSE})) << "the task's pages stay";
     EXPECT_EQ(m_rollups.scroll, 40);
 }
