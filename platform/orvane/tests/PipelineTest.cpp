@@ -22,7 +22,14 @@ class ShiftX : public Modifier {
         for (int i = 0; i < mesh.getNumVerts(); ++i)
             mesh.setVert(i, mesh.getVert(i) + Point3(m_dx, 0.0f, 0.0f));
     }
+    // Answers its id, and keeps the context it was asked in.
+    int HitTest(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext* mc) override
+    {
+        m_hitContext = mc;
+        return m_id;
+    }
     float m_dx;
+    ModContext* m_hitContext = nullptr;
     std::string* m_order;
     char m_id;
     bool m_animated = false;
@@ -99,6 +106,9 @@ TEST(Pipeline, ModAppsFollowTheirModifiersAndGateTheEvaluation)
     EXPECT_EQ(topApp->GetModifier(), top);
     EXPECT_EQ(bottomApp->GetModContext(), dobj->GetModContext(1));
     EXPECT_EQ(topApp->SuperClassID(), MODAPP_CLASS_ID);
+    // The application hit-tests its modifier in its own context.
+    EXPECT_EQ(bottomApp->HitTest(0, nullptr, 0, 0, 0, nullptr, nullptr), 'b');
+    EXPECT_EQ(bottom->m_hitContext, dobj->GetModContext(1));
 
     dobj->Eval(0); // cached: the disable below must drop it
     order.clear();
