@@ -1,0 +1,273 @@
+// The Modify task's class.  ModifyTask.cpp makes and lays out its windows,
+// ModifyTaskOps.cpp answers the task operations, references and the
+// deferred rebuild, SubObjectLevel.cpp the sub-object level and what is
+// forwarded to the edited object.
+#pragma once
+
+#include <cmdpanel/ModStackTable.h>
+#include <cmdpanel/ModifyTask.h>
+
+#include <orvane/Reference.h>
+#include <orvane/services/ModifyPanel.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+class BaseObject;
+class ICustButton;
+class ICustEdit;
+class NodeSelection;
+class SubClassList;
+class Interface;
+
+class ModifyTask;
+
+// The current modifier button set as the task lays out its buttons.  The
+// button sets come with a class of their own; until then the task shows
+// an empty set unless it is given one.
+class ModifierButtonSet {
+  public:
+    virtual ~ModifierButtonSet() = default;
+    virtual int NumButtons() = 0;
+    // The class name of button i; empty for an empty slot.
+    virtual const char* ButtonLabel(int i) = 0;
+};
+
+// The redraw callback the application interface keeps for the object under
+// edit (its flag is cleared when editing starts).
+class ModifyRedrawCallback : public EditedObjectRedrawCallback {
+  public:
+    void ClearFlag() override { m_flag = 0; }
+    void SetFlag() override { m_flag = 1; }
+    void RedrawAt(TimeValue t) override;
+
+    ReferenceTarget* m_object = nullptr;
+    int m_flag = 1;
+};
+
+// The reference part: 0 the selection, 1 the edited object, 2.. the nodes
+// of the stack's node level.
+class ModifyTaskRefs : public ReferenceMaker {
+  public:
+    explicit ModifyTaskRefs(ModifyTask& task) : m_task(task) {}
+    SClass_ID SuperClassID() override { return REF_MAKER_CLASS_ID; }
+    int NumRefs() override;
+    RefTargetHandle GetReference(int i) override;
+    void SetReference(int i, RefTargetHandle target) override;
+    RefResult NotifyRefChanged(Interval changeInt, RefTargetHandle target, PartID& partID, RefMessage message) override;
+
+    ReferenceTarget* m_selection = nullptr;
+    ReferenceTarget* m_edited = nullptr;
+
+  private:
+    ModifyTask& m_task;
+};
+
+class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, private ModStackHost {
+  public:
+    explicit ModifyTask(HWND parent);
+    ~ModifyTask() override;
+
+    // ---- task interface ----
+    void TaskMove(int x, int y, int width, int height) override;
+    void TaskShow() override;
+    void TaskHide() override;
+    HWND TaskGetWindow() override { return m_window; }
+    void TaskCommandModeChanged(CommandMode*, CommandMode*) override {}
+    int TaskRegisterSubObjectTypes(const char** names, int count, int third) override;
+    int TaskHitTestSubObjects(TimeValue t, int type, int crossing, int flags, IPoint2* point, ViewExp* view) override;
+    int TaskGetSubObjectLevel() override { return m_subObjectLevel; }
+    void TaskSetSubObjectLevel(int level, BOOL force) override;
+    int TaskGetNumSubObjectLevels() override;
+    void TaskLockSubObjectLevel() override { m_levelLocked = 1; }
+    void TaskUnlockSubObjectLevel() override { m_levelLocked = 0; }
+    void TaskGetSubObjectCenters(SubObjectAxisCallback* callback, int index) override;
+    void TaskGetSubObjectTMs(SubObjectAxisCallback* callback, int index) override;
+    void TaskSelectionOpA() override;
+    void TaskSelectionOpB() override;
+    void TaskSelectionOpC() override;
+    void TaskMoveSubObjects(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& offset, BOOL localOrigin) override;
+    void TaskRotateSubObjects(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& rotation, AngAxis& angAxis,
+                              BOOL localOrigin) override;
+    void TaskScaleSubObjects(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& scale, BOOL localOrigin) override;
+    void TaskTransformBegin(TimeValue t) override;
+    void TaskTransformHeld(TimeValue t) override;
+    void TaskTransformEnd(TimeValue t) override;
+    void TaskTransformEnded(TimeValue t) override;
+    void TaskTransformCancel(TimeValue t) override;
+    BOOL TaskSupportsNamedSubSels() override;
+    void TaskActivateNamedSubSel(const char* name) override;
+    void TaskNewNamedSubSel(const char* name) override;
+    void TaskRemoveNamedSubSel(const char* name) override;
+    void TaskSubObjectNamedSetsChanged() override;
+    int TaskGetNumSubObjectNamedSets() override;
+    CStr TaskGetSubObjectNamedSetName(int index) override;
+    void TaskRenameSubObjectNamedSet(int index, const char* newName) override;
+    void TaskCombineSubObjectNamedSets(const char* newName, const int* sets, int count, int operation) override;
+    void TaskEndEditing() override;
+    void TaskBeginEditing() override;
+    void TaskToggleSubObjectMode() override;
+    void TaskPassText(const char*) override {}
+    int TaskSubObjectSwitch() override { return m_subObjectSwitch; }
+    void TaskReset() override { TaskSetEditNotify(0); }
+    void TaskSetCurEditObject(BaseObject* object, INode* hintNode) override;
+    BOOL TaskIsEditedObject(BaseObject* object) override;
+    BaseObject* TaskGetEditedObject() override;
+    BOOL TaskGetShownClass(SClass_ID& superClassId, Class_ID& classId) override;
+    void TaskRefresh() override;
+
+    // ---- Modify task interface ----
+    int TaskModifyPresent() override { return 1; }
+    void TaskBindSpaceWarp(INode* warpNode) override;
+    void TaskRebuildStack() override;
+    int TaskGetEditNotify() override { return m_editNotify; }
+    void TaskSetEditNotify(int on) override;
+    void TaskGetModContexts(Tab<ModContext*>& contexts, Tab<INode*>& nodes) override;
+    void TaskPassModifyText(const char*) override {}
+    void EnableShowEndResult(BOOL available) override;
+    BOOL TaskGetShowEndResult() override { return m_table.GetShowEndResult(); }
+    void SetShowEndResult(BOOL on) override;
+    void TaskMarkListRefill() override { m_refillPending = 1; }
+    void TaskStepStackLevel(BOOL up) override;
+    void TaskSetButtonLayout(int layout) override;
+    int TaskGetButtonLayout() override { return m_buttonLayout; }
+    void TaskObjectChanged(ReferenceTarget* object) override;
+    void AddModifierToSelection(Modifier* modifier) override;
+    void TaskRequestStackRebuild() override;
+
+    // ---- the sub-object level ----
+    void ModifySetSubObjectLevel(int level, BOOL force, BOOL redraw);
+    BOOL CanEditSubObjects();
+    BOOL SubObjectEditingAllowed() { return CanEditSubObjects() && m_subObjectSwitch; }
+    Matrix3 GetCurrentModContextTM();
+    INode* FindNodeOfObject(ReferenceTarget* object, INode* hint);
+    INode* GetBranchNode(INode* node, int index);
+
+    // ---- layout ----
+    void LayoutTaskWindows();
+    void LayoutStackRollup();
+    void LayoutModifierButtons();
+    // listHeight: in the requested height, out the height it gets.
+    void ComputeStackRollupHeights(int& listHeight, int& buttonArea);
+
+    // ---- name and colour ----
+    void UpdateGroupHead();
+    void RefreshNameAndColor();
+
+    // ---- the stack ----
+    void RebuildStack(BOOL enter);
+    void ClearStackTable();
+    void EnterModifyStack();
+    void LeaveModifyStack();
+    void EndStackEditing();
+    // Hooks of the stack list and the modifier buttons, built later.
+    void BuildStackList();
+    void RebuildStackList(BOOL keepSelection, BOOL names);
+    void UpdateModifierButtons();
+    void FillModifierList();
+
+    // ---- what the stack rollup's dialog procedure calls ----
+    // Message 1515: carries out a requested rebuild.
+    void OnRebuildMessage();
+
+    // ---- state the tests and the dialog procedure read ----
+    BOOL IsPinStackChecked();
+    void SetPinStack(BOOL checked, BOOL enabled);
+    BOOL IsPinStackEnabled();
+    HWND NameRollup() const { return m_nameRollup; }
+    HWND StackRollup() const { return m_stackRollup; }
+    HWND ResizeHandle() const { return m_resizeHandle; }
+    ModStackTable& Table() { return m_table; }
+    BOOL EditingActive() const { return m_table.EditingActive(); }
+    COLORREF SwatchColor() const { return m_swatchColor; }
+    int ShowButtons() const { return m_showButtons; }
+    void SetShowButtons(int on) { m_showButtons = on; }
+    int StackHeight() const { return m_stackHeight; }
+    void SetStackHeight(int height) { m_stackHeight = height; }
+    BOOL RebuildRequested() const { return m_rebuildRequested; }
+    // The buttons of the current modifier set.
+    int CurrentSetButtonCount();
+    // Not owned; null: an empty set.
+    void SetButtonSet(ModifierButtonSet* set) { m_buttonSet = set; }
+    // The embedded application interface handed to edited objects.
+    Interface* EditInterface();
+    ReferenceTarget* SelectionObject() { return m_refs.m_selection; }
+    // The reference part (0 the selection, 1 the edited object, 2.. the
+    // stack's nodes).
+    ReferenceMaker& Refs() { return m_refs; }
+    ReferenceTarget* EditedObject() { return m_refs.m_edited; }
+
+  private:
+    friend class ModifyTaskRefs;
+
+    // ModifyPanelCallback: the core asks for a rebuild.
+    void RequestStackRebuild() override { TaskRequestStackRebuild(); }
+
+    // ModStackHost: what the table asks of the task.
+    Interface* StackEditInterface() override { return EditInterface(); }
+    IRollupWindow* StackRollups() override;
+    BOOL StackTaskIsCurrent() override;
+    BOOL StackEditNotify() override { return m_editNotify; }
+    void StackReferenceEditedObject(BaseObject* object) override;
+    void StackSetRedrawObject(BaseObject* object) override;
+    void StackLeaveSubObjectLevel() override { ModifySetSubObjectLevel(0, FALSE, FALSE); }
+    void StackLevelChanged() override;
+    void StackHoldRollupRedraw(bool hold) override;
+    void StackUpdateTaskWindow() override;
+    void StackShowEndResultButton(BOOL checked, BOOL pushButton) override;
+    void StackRedrawViews() override { RedrawViews(); }
+
+    void ReadIniSettings();
+    void RegisterWindowClasses();
+    void CreateWindows(HWND parent);
+    void SetUpStackToolbar();
+    void MeasureButtons();
+    NodeSelection* Selection();
+    BaseObject* CurrentLevelObject();
+    void NotifyRefChangedImpl(RefTargetHandle target, PartID partID, RefMessage message);
+    void BroadcastSelectionChanged();
+    void RedrawViews();
+
+    ModifyTaskRefs m_refs;
+    ModifyRedrawCallback m_redrawCallback;
+    ModStackTable m_table;
+    Interface* m_editInterface = nullptr;
+
+    int m_x = 0;
+    int m_y = 0;
+    int m_width = 0;
+    int m_height = 0;
+    HWND m_window = nullptr;
+    HWND m_nameRollup = nullptr;
+    HWND m_stackRollup = nullptr;
+    HWND m_resizeHandle = nullptr;
+    HIMAGELIST m_setImages = nullptr;
+    HIMAGELIST m_toolbarImages = nullptr;
+    ICustButton* m_showEndResultButton = nullptr;
+    ICustButton* m_removeButton = nullptr;
+    ICustButton* m_makeUniqueButton = nullptr;
+    ICustButton* m_pinStackButton = nullptr;
+    ICustButton* m_configureSetsButton = nullptr;
+    ICustEdit* m_nameEdit = nullptr;
+    int m_levelLocked = 0;
+    COLORREF m_swatchColor = 0;
+    int m_colorKnown = 0;
+    int m_rebuildRequested = 0;
+    int m_subObjectSwitch = 1;
+    int m_editNotify = 0;
+    SubClassList* m_objectModifiers = nullptr;
+    SubClassList* m_worldModifiers = nullptr;
+    BOOL m_hiding = FALSE;
+    int m_buttonPitch = 0;
+    int m_buttonTop = 0;
+    int m_buttonLayout = 1;
+    INode* m_groupHead = nullptr;
+    int m_severalNodes = 0;
+    int m_subObjectLevel = 0;
+    int m_showButtons = 0;
+    int m_showAllSets = 1;
+    int m_stackHeight = 0;
+    int m_showAllIcons = 0;
+    int m_refillPending = 0;
+    ModifierButtonSet* m_buttonSet = nullptr;
+};

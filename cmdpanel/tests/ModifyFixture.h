@@ -1,0 +1,272 @@
+// The Modify task's test fixture: a fresh scene (the scene model's
+// fixture), the task made on a real panel window, recording doubles of the
+// neighbours it calls (selection, command panel, modes, toolbar, shell),
+// its own ini file, and a test modifier that records what the task tells
+// it.
+#pragma once
+
+#include <scene/tests/SceneFixture.h>
+
+#include <cmdpanel/RollupContainer.h>
+#include <cmdpanel/intern/ModifyTask.h>
+
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/SelectServices.h>
+#include <services/StatusServices.h>
+
+#include <modal/ModalQuestion.h>
+#include <orvane/BaseObject.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Hold.h>
+#include <orvane/INodeTab.h>
+#include <orvane/Notify.h>
+#include <orvane/Object.h>
+#include <orvane/controls/CustCtrl.h>
+#include <orvane/testing/RecordingRefMaker.h>
+#include <pravel/ConfigManager.h>
+#include <quenta/MacroRecorder.h>
+
+#include <testsupport/LumoTest.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace modifytest {
+
+constexpr int kModifyTaskId = 60001;
+
+// A modifier that records what the task tells it.
+class TestModifier : public Modifier {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x4d6f6401, 0x11); }
+    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
+    void BeginEditParams(Interface*, ULONG, Animatable*) override { ++beginEdits; }
+    void EndEditParams(Interface*, ULONG, Animatable*) override { ++endEdits; }
+    int NumSubObjTypes() override { return subObjectTypes; }
+    void ActivateSubobjSel(int level, TransformModeRecord&) override { activated.push_back(level); }
+    BOOL SupportsNamedSubSels() override { return namedSets; }
+    void SelectAll(int level) override { selections.push_back("all " + std::to_string(level)); }
+    void ClearSelection(int level) override { selections.push_back("none " + std::to_string(level)); }
+    void InvertSelection(int level) override { selections.push_back("invert " + std::to_string(level)); }
+
+    int beginEdits = 0;
+    int endEdits = 0;
+    int subObjectTypes = 2;
+    BOOL namedSets = FALSE;
+    std::vector<int> activated;
+    std::vector<std::string> selections;
+};
+
+// The selection the task shows: a list of nodes and a reference target
+// standing for the selection object.
+class SelectionTarget : public ReferenceTarget {
+  public:
+    SClass_ID SuperClassID() override { return 0; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+};
+
+// What a selection change leaves in the hold.
+class SelectionRecord : public RestoreObj {
+  public:
+    void Restore(int) override {}
+    void Redo() override {}
+};
+
+class RecordingSelection : public SelectServices {
+  public:
+    NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(&target); }
+    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
+    INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes[i]; }
+    ReferenceTarget* GetSelectionSetTarget() override { return &target; }
+    INode* FindSingleGroupHead(const Tab<INode*>& list) override
+    {
+        ++groupHeadQueries;
+        return list.Count() == 1 ? list[0] : nullptr;
+    }
+    INode* FindTopGroupHead(const Tab<INode*>&) override { return nullptr; }
+    COLORREF GetActiveObjectColor() override { return activeColor; }
+    int ClearSelection(int, int, int) override
+    {
+        calls.push_back("clear");
+        nodes.clear();
+        return 1;
+    }
+    int SelectNode(INode* node, int, int, int) override
+    {
+        calls.push_back("select");
+        nodes.push_back(node);
+        if (theHold.Holding())
+            theHold.Put(new SelectionRecord);
+        return 1;
+    }
+
+    SelectionTarget target;
+    std::vector<INode*> nodes;
+    std::vector<std::string> calls;
+    COLORREF activeColor = RGB(10, 20, 30);
+    // One per rebuild of the stack (its group-head update).
+    int groupHeadQueries = 0;
+};
+
+class RecordingPanel : public CmdPanelServices {
+  public:
+    int GetCurrentTaskId() override { return taskId; }
+    int taskId = kModifyTaskId;
+};
+
+class RecordingModes : public ModeServices {
+  public:
+    TimeValue CmdGetTime() override { return 0; }
+    CommandMode* ModeStackGetTop() override { return topId ? reinterpret_cast<CommandMode*>(&topId) : nullptr; }
+    int ModeStackGetTopID() override { return topId; }
+    void ModeStackPop() override
+    {
+        calls.push_back("pop");
+        topId = 0;
+    }
+    void XformSaveModeState(int which) override { calls.push_back("save " + std::to_string(which)); }
+    void XformRestoreModeState(int which, int update) override
+    {
+        calls.push_back("restore " + std::to_string(which) + " " + std::to_string(update));
+    }
+    void SetTransformModeOverrides(TransformModeRecord* modes) override
+    {
+        calls.push_back(modes ? "overrides" : "no overrides");
+    }
+
+    int topId = 0;
+    std::vector<std::string> calls;
+};
+
+class RecordingToolbar : public StatusServices {
+  public:
+    void MainToolbarEnableNamedSelSetField(BOOL on) override { namedField.push_back(on); }
+    std::vector<BOOL> namedField;
+};
+
+// The application interface handed to edited objects: pages go to the
+// Modify task's rollup container.
+class TaskCore : public scenetest::TestCore {
+  public:
+    HWND AddRollupPage(HINSTANCE instance, const char* dialog, DLGPROC proc, const char* title, LPARAM param,
+                       DWORD flags, int category) override
+    {
+        if (!rollups)
+            return nullptr;
+        const int index = rollups->AppendRollup(instance, dialog, proc, title, param, flags, category);
+        return index < 0 ? nullptr : rollups->GetPanelDlg(index);
+    }
+    void DeleteRollupPage(HWND page) override
+    {
+        if (rollups && page)
+            rollups->DeleteRollup(rollups->GetPanelIndex(page), 1);
+    }
+    BOOL IsBatchMode() override { return batchMode; }
+    TimeValue GetTime() override { return 0; }
+
+    IRollupWindow* rollups = nullptr;
+    BOOL batchMode = FALSE;
+};
+
+class Shell : public scenetest::ScenePreferences {
+  public:
+    Interface* NewTaskInterface(EditedObjectRedrawCallback*) override { return core; }
+    void DeleteTaskInterface(Interface*) override {}
+    Interface* core = nullptr;
+};
+
+class ModifyFixture : public scenetest::SceneFixture {
+  protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        InstallAppShellServices(&m_shell);
+        m_shell.core = &m_core;
+        SetCOREInterface(&m_core);
+        InstallSelectServices(&m_selection);
+        InstallCmdPanelServices(&m_panel);
+        InstallModeServices(&m_modes);
+        InstallStatusServices(&m_toolbar);
+        Modal::SetScripted(true);
+        Modal::ClearAnswers();
+        InitCustomControls(GetModuleHandleA(nullptr));
+        m_ini = lumotest::Narrow(m_folder.File(L"modify-task.ini"));
+        getCfgMgr()->setIniFile(m_ini.c_str());
+        m_panelWindow = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 240, 700, nullptr, nullptr,
+                                        GetModuleHandleA(nullptr), nullptr);
+    }
+
+    void TearDown() override
+    {
+        DeleteTask();
+        if (m_panelWindow)
+            DestroyWindow(m_panelWindow);
+        getCfgMgr()->setIniFile(nullptr);
+        Modal::ClearAnswers();
+        Modal::SetScripted(false);
+        InstallStatusServices(nullptr);
+        InstallModeServices(nullptr);
+        InstallCmdPanelServices(nullptr);
+        InstallSelectServices(nullptr);
+        SetCOREInterface(nullptr);
+        SceneFixture::TearDown();
+    }
+
+    ModifyTask& MakeTask()
+    {
+        DeleteTask();
+        m_task = new ModifyTask(m_panelWindow);
+        m_core.rollups = m_task->TaskGetRollupWindow();
+        m_task->TaskMove(0, 0, 240, 700);
+        return *m_task;
+    }
+
+    void DeleteTask()
+    {
+        if (!m_task)
+            return;
+        m_core.rollups = nullptr;
+        delete m_task;
+        m_task = nullptr;
+    }
+
+    // A node whose object carries the modifier (a derived object over a
+    // test object), selected.
+    Node* NodeWithModifier(const char* name, Modifier* modifier)
+    {
+        Node* node = NewTestNode(name);
+        DerivedObject* derived = CreateDerivedObject(node->GetObjectRef());
+        derived->AddModifier(modifier);
+        node->ReplaceReference(NODE_REF_OBJECT, derived);
+        m_selection.nodes.push_back(node);
+        return node;
+    }
+
+    static void PumpMessages()
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+
+    Shell m_shell;
+    TaskCore m_core;
+    RecordingSelection m_selection;
+    // The scene keeps the selection object: it outlives the task's
+    // reference to it.
+    RecordingRefMaker m_selectionKeeper{&m_selection.target};
+    RecordingPanel m_panel;
+    RecordingModes m_modes;
+    RecordingToolbar m_toolbar;
+    lumotest::TempDir m_folder;
+    std::string m_ini;
+    HWND m_panelWindow = nullptr;
+    ModifyTask* m_task = nullptr;
+};
+
+} // namespace modifytest

@@ -1,0 +1,321 @@
+// The Modify task's windows, settings, layout, deferred rebuild, reference
+// messages, edit-notify switch and obsolete-call warning, with real windows.
+#include <cmdpanel/tests/ModifyFixture.h>
+
+#include <cmdpanel/intern/ModifyTaskIds.h>
+
+#include <orvane/services/ModifyPanel.h>
+#include <orvane/testing/RecordingRefMaker.h>
+
+#include <new>
+
+using namespace modifytest;
+
+void ResetObsoleteCallWarning();
+
+namespace {
+
+class ModifyTaskTest : public ModifyFixture {};
+
+int IniValue(const std::string& ini, const char* key)
+{
+    return static_cast<int>(GetPrivateProfileIntA("Modstack", key, -1, ini.c_str()));
+}
+
+RECT ChildRect(HWND child)
+{
+    RECT rect = {};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+TEST_F(ModifyTaskTest, AFreshIniGainsTheStackSectionAndAGivenOneIsRead)
+{
+    delete new ModifyTask(m_panelWindow);
+    EXPECT_EQ(0, IniValue(m_ini, "Visible"));
+    EXPECT_EQ(128, IniValue(m_ini, "ModStackHeight"));
+    EXPECT_EQ(0, IniValue(m_ini, "ShowAllIcons"));
+    EXPECT_EQ(1, IniValue(m_ini, "ShowAllSets"));
+
+    WritePrivateProfileStringA("Modstack", "Visible", "1", m_ini.c_str());
+    WritePrivateProfileStringA("Modstack", "ModStackHeight", "200", m_ini.c_str());
+    getCfgMgr()->setIniFile(m_ini.c_str());
+    ModifyTask& task = MakeTask();
+    EXPECT_EQ(1, task.ShowButtons());
+    EXPECT_EQ(200, task.StackHeight());
+}
+
+TEST_F(ModifyTaskTest, TheWindowsAreMadeOnThePanel)
+{
+    ModifyTask& task = MakeTask();
+    HWND window = task.TaskGetWindow();
+    ASSERT_TRUE(window);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    EXPECT_STREQ("ModifyTask", name);
+    EXPECT_EQ(m_panelWindow, GetParent(window));
+    EXPECT_EQ(6300u, GetWindowContextHelpId(window));
+    ASSERT_TRUE(task.NameRollup());
+    ASSERT_TRUE(task.StackRollup());
+    EXPECT_EQ(window, GetParent(task.StackRollup()));
+    GetClassNameA(task.ResizeHandle(), name, sizeof name);
+    EXPECT_STREQ("STResizeHandle", name);
+    WNDCLASSEXA tip = {};
+    tip.cbSize = sizeof tip;
+    EXPECT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), "ModStackTip", &tip));
+    EXPECT_EQ(2051u, tip.style);
+    ICustButton* pin = GetICustButton(GetDlgItem(GetDlgItem(task.StackRollup(), 1697), 1401));
+    ASSERT_TRUE(pin);
+    EXPECT_FALSE(pin->IsEnabled());
+    ASSERT_TRUE(task.TaskGetRollupWindow());
+}
+
+// Heights in terms of what the dialog measures: T = handle + toolbar + 18
+// and the button area (the modifier list's bottom while the buttons hide).
+TEST_F(ModifyTaskTest, TheStackListKeepsItsHeightUntilThePanelIsTooShort)
+{
+    ModifyTask& task = MakeTask();
+    HWND stack = task.StackRollup();
+    RECT toolbar = {};
+    GetClientRect(GetDlgItem(stack, 1697), &toolbar);
+    const int buttons = ChildRect(GetDlgItem(stack, 1104)).bottom;
+    const int fixed = 10 + toolbar.bottom + 18;
+    struct Case {
+        int line;
+        int panelHeight;
+        int requested;
+        int expected;
+    };
+    const Case cases[] = {
+        {__LINE__, buttons + fixed + 50 + 127, 127, 127}, // fits exactly
+        {__LINE__, buttons + fixed + 50 + 60, 127, 60},   // shrinks to what is left
+        {__LINE__, buttons + fixed + 50 + 5, 127, 20},    // never below 20
+        {__LINE__, 0, 127, 127},                          // a panel of height 0
+        {__LINE__, buttons + fixed + 50 + 500, 300, 300}, // room to spare
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetWindowPos(m_panelWindow, nullptr, 0, 0, 240, c.panelHeight, SWP_NOMOVE | SWP_NOZORDER);
+        int height = c.requested;
+        int area = -1;
+        task.ComputeStackRollupHeights(height, area);
+        EXPECT_EQ(c.expected, height);
+        EXPECT_EQ(buttons, area);
+    }
+}
+
+class FiveButtons : public ModifierButtonSet {
+  public:
+    int NumButtons() override { return 5; }
+    const char* ButtonLabel(int i) override { return i == 2 ? "" : "Test Bend"; }
+};
+
+TEST_F(ModifyTaskTest, ASetOfFiveShowsTheFirstFiveButtonsAndHidesTheRest)
+{
+    ModifyTask& task = MakeTask();
+    FiveButtons set;
+    task.SetButtonSet(&set);
+    task.SetShowButtons(1);
+    task.LayoutModifierButtons();
+    for (int id = 1055; id <= 1086; ++id) {
+        SCOPED_TRACE(id);
+        const LONG_PTR style = GetWindowLongPtrA(GetDlgItem(task.StackRollup(), id), GWL_STYLE);
+        EXPECT_EQ(id <= 1059, (style & WS_VISIBLE) != 0);
+    }
+    char label[32] = {};
+    GetWindowTextA(GetDlgItem(task.StackRollup(), 1055), label, sizeof label);
+    EXPECT_STREQ("Test Bend", label);
+
+    task.SetShowButtons(0);
+    task.LayoutModifierButtons();
+    EXPECT_EQ(0, GetWindowLongPtrA(GetDlgItem(task.StackRollup(), 1055), GWL_STYLE) & WS_VISIBLE);
+    task.SetButtonSet(nullptr);
+}
+
+TEST_F(ModifyTaskTest, ShowingWithAnEmptySelectionShowsNothingToEdit)
+{
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    EXPECT_EQ(0, task.Table().ShownLevels());
+    EXPECT_FALSE(task.EditingActive());
+    HWND name = GetDlgItem(task.NameRollup(), 1054);
+    ICustEdit* edit = GetICustEdit(name);
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(edit->IsEnabled());
+    char text[32] = "x";
+    edit->GetText(text, sizeof text);
+    EXPECT_STREQ("", text);
+    EXPECT_FALSE(task.IsPinStackEnabled());
+    EXPECT_EQ(m_selection.activeColor, task.SwatchColor());
+    EXPECT_TRUE(IsWindowVisible(task.TaskGetWindow()));
+}
+
+TEST_F(ModifyTaskTest, ShowingEditsTheTopOfTheStackAndHidingEndsIt)
+{
+    TestModifier* modifier = new TestModifier;
+    NodeWithModifier("box", modifier);
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    EXPECT_TRUE(task.EditingActive());
+    EXPECT_EQ(1, task.Table().CurrentLevel());
+    EXPECT_EQ(static_cast<ReferenceTarget*>(modifier), task.EditedObject());
+    EXPECT_EQ(1, modifier->beginEdits);
+    EXPECT_TRUE(task.IsPinStackEnabled());
+    EXPECT_EQ(3, task.Refs().NumRefs());
+
+    task.TaskHide();
+    EXPECT_EQ(1, modifier->endEdits);
+    EXPECT_EQ(nullptr, task.EditedObject());
+    EXPECT_EQ(0, task.Table().ShownLevels());
+    EXPECT_FALSE(IsWindowVisible(task.TaskGetWindow()));
+}
+
+TEST_F(ModifyTaskTest, TwoRebuildRequestsGiveOneRebuildOnceMessagesArePumped)
+{
+    NodeWithModifier("box", new TestModifier);
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    ICustButton* pin = GetICustButton(GetDlgItem(GetDlgItem(task.StackRollup(), 1697), 1401));
+    ASSERT_TRUE(pin);
+    pin->SetCheck(TRUE);
+    const int before = m_selection.groupHeadQueries;
+
+    task.TaskRequestStackRebuild();
+    RequestModifyPanelStackRebuild(); // the core's road to the same request
+    EXPECT_FALSE(pin->IsChecked());
+    EXPECT_FALSE(task.EditingActive());
+    EXPECT_EQ(before, m_selection.groupHeadQueries);
+    EXPECT_TRUE(task.RebuildRequested());
+
+    PumpMessages();
+    EXPECT_EQ(before + 1, m_selection.groupHeadQueries);
+    EXPECT_FALSE(task.RebuildRequested());
+}
+
+int s_selectionChanges = 0;
+void CountSelectionChange(void*, NotifyInfo*)
+{
+    ++s_selectionChanges;
+}
+
+TEST_F(ModifyTaskTest, ReferenceMessagesRebuildUncheckPinAndAnnounceSelectionChanges)
+{
+    NodeWithModifier("box", new TestModifier);
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    RegisterNotification(CountSelectionChange, nullptr, 33);
+    SelectionTarget other;
+    // A rebuild shows as the group-head query of an unpinned stack.
+    struct Case {
+        int line;
+        RefMessage message;
+        ReferenceTarget* target;
+        bool pinBefore;
+        int rebuilds;
+        bool pinAfter;
+        int announcements;
+    };
+    const Case cases[] = {
+        {__LINE__, 32, &other, true, 1, false, 0},
+        {__LINE__, 266, &other, false, 1, false, 0},
+        {__LINE__, 80, &m_selection.target, false, 1, false, 1},
+        {__LINE__, 80, &other, false, 0, false, 0},
+        {__LINE__, 528, &other, true, 0, true, 0},
+    };
+    ICustButton* pin = GetICustButton(GetDlgItem(GetDlgItem(task.StackRollup(), 1697), 1401));
+    ASSERT_TRUE(pin);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        pin->SetCheck(c.pinBefore);
+        const int before = m_selection.groupHeadQueries;
+        s_selectionChanges = 0;
+        PartID part = 0;
+        EXPECT_EQ(REF_SUCCEED, task.Refs().NotifyRefChanged(FOREVER, c.target, part, c.message));
+        EXPECT_EQ(c.rebuilds, m_selection.groupHeadQueries - before);
+        EXPECT_EQ(c.pinAfter, pin->IsChecked() != FALSE);
+        EXPECT_EQ(c.announcements, s_selectionChanges);
+    }
+    UnRegisterNotification(CountSelectionChange, nullptr, 33);
+}
+
+TEST_F(ModifyTaskTest, TheEditNotifySwitchTellsTheEditedObjectOnlyWhileItIsEdited)
+{
+    TestModifier* modifier = new TestModifier;
+    NodeWithModifier("box", modifier);
+    RecordingRefMaker watcher(modifier);
+    ModifyTask& task = MakeTask();
+
+    task.TaskSetEditNotify(1); // hidden: only stored
+    EXPECT_EQ(1, task.TaskGetEditNotify());
+    EXPECT_FALSE(watcher.Got(112));
+    task.TaskSetEditNotify(0);
+
+    task.TaskShow();
+    watcher.Clear();
+    task.TaskSetEditNotify(1);
+    task.TaskSetEditNotify(1); // no change: nothing sent
+    task.TaskSetEditNotify(0);
+    std::vector<PartID> parts;
+    for (size_t i = 0; i < watcher.messages.size(); ++i) {
+        if (watcher.messages[i] == 112)
+            parts.push_back(watcher.parts[i]);
+    }
+    EXPECT_EQ((std::vector<PartID>{6, 2}), parts);
+}
+
+// The obsolete sub-object registration: the edited object's own count, the
+// batch answer, or the warning until its box is checked.
+TEST_F(ModifyTaskTest, TheObsoleteCallWarningOpensUntilItsBoxIsChecked)
+{
+    ResetObsoleteCallWarning();
+    TestModifier* modifier = new TestModifier;
+    modifier->subObjectTypes = 3;
+    NodeWithModifier("box", modifier);
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    EXPECT_EQ(0, task.TaskRegisterSubObjectTypes(nullptr, 0, 0));
+    EXPECT_EQ(3, task.TaskRegisterSubObjectTypes(nullptr, 2, 0));
+    EXPECT_TRUE(Modal::TakeTranscript().empty());
+
+    modifier->subObjectTypes = 0;
+    m_core.batchMode = TRUE;
+    EXPECT_EQ(1, task.TaskRegisterSubObjectTypes(nullptr, 2, 0));
+    EXPECT_TRUE(Modal::TakeTranscript().empty());
+    m_core.batchMode = FALSE;
+
+    auto answer = [](bool check, int button) {
+        ModalAnswer a;
+        a.drive = [check, button](HWND dialog) {
+            if (check)
+                CheckDlgButton(dialog, 1663, BST_CHECKED);
+            SendMessageA(dialog, WM_COMMAND, button, 0);
+        };
+        return a;
+    };
+    Modal::QueueAnswer(answer(false, IDOK));
+    EXPECT_EQ(1, task.TaskRegisterSubObjectTypes(nullptr, 2, 0));
+    Modal::QueueAnswer(answer(false, IDCANCEL));
+    EXPECT_EQ(2, task.TaskRegisterSubObjectTypes(nullptr, 2, 0));
+    Modal::QueueAnswer(answer(true, IDOK));
+    EXPECT_EQ(3, task.TaskRegisterSubObjectTypes(nullptr, 2, 0));
+    EXPECT_EQ(3u, Modal::TakeTranscript().size());
+    EXPECT_EQ(0, task.TaskRegisterSubObjectTypes(nullptr, 2, 0));
+    EXPECT_TRUE(Modal::TakeTranscript().empty());
+    ResetObsoleteCallWarning();
+}
+
+// A request from the core after the task is gone reaches nobody: the task
+// unregistered its callback.  Its memory is wiped so that a call through a
+// stale registration would fault.
+TEST_F(ModifyTaskTest, ADestroyedTaskIsNotAskedToRebuild)
+{
+    alignas(ModifyTask) static unsigned char storage[sizeof(ModifyTask)];
+    ModifyTask* task = new (storage) ModifyTask(m_panelWindow);
+    task->~ModifyTask();
+    std::fill(std::begin(storage), std::end(storage), static_cast<unsigned char>(0));
+    RequestModifyPanelStackRebuild();
+    SUCCEED();
+}
+
+} // namespace
