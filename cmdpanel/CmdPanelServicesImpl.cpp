@@ -47,6 +47,16 @@ int CmdPanelServicesImpl::GetCurrentTaskId()
     return GetCommandPanelFrame() ? GetPanelTaskId() : 0;
 }
 
+// ---- Modify task ----
+
+// The Modify task's level, whichever task is current.
+int CmdPanelServicesImpl::GetModifyPanelSubObjectLevel()
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    CommandPanelTask* modify = frame ? frame->GetModifyTask() : nullptr;
+    return modify ? modify->TaskGetSubObjectLevel() : 0;
+}
+
 // ---- current task operations ----
 
 void CmdPanelServicesImpl::TaskBeforeUndo()

@@ -11,6 +11,9 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     HWND GetCommandPanelWindow() override;
     int GetCurrentTaskId() override;
 
+    // ---- Modify task ----
+    int GetModifyPanelSubObjectLevel() override;
+
     // ---- current task operations ----
     void TaskBeforeUndo() override;
     void TaskAfterUndo() override;
