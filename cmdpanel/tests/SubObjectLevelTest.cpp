@@ -187,4 +187,45 @@ TEST_F(SubObjectLevelTest, TheContextsOfTheCurrentLevelAreHandedOut)
     EXPECT_EQ(1, contexts.Count());
 }
 
+// A compound object whose operands are one shared object; the branch
+// count may change after the stack was built.
+class CompoundObject : public GeomObject {
+  public:
+    int NumPipeBranches(BOOL) override { return branches; }
+    Object* GetPipeBranch(int, BOOL) override { return operand; }
+    INode* GetBranchINode(TimeValue, INode* node, int i, BOOL) override
+    {
+        asked.push_back(i);
+        return node;
+    }
+
+    int branches = 3;
+    Object* operand = nullptr;
+    std::vector<int> asked;
+};
+
+class BranchNodeTest : public ModifyFixture {};
+
+// Entry i of a level below a compound object stands for branch
+// i x branches / entries, in whole numbers.
+TEST_F(BranchNodeTest, TheBranchOfAnEntryIsFoundInWholeNumbers)
+{
+    Node* node = NewTestNode("compound", nullptr, false);
+    CompoundObject* compound = new CompoundObject;
+    compound->operand = new scenetest::TestObject;
+    RecordingRefMaker operandKeeper(compound->operand);
+    node->ReplaceReference(NODE_REF_OBJECT, compound);
+    m_selection.nodes.push_back(node);
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    ASSERT_TRUE(task.Table().SetCurrentStackLevel(2, false, true));
+    ASSERT_EQ(3, task.Table().Level(2)->Count());
+
+    compound->branches = 2;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<INode*>(node), task.GetBranchNode(node, i));
+    EXPECT_EQ((std::vector<int>{0, 0, 1}), compound->asked);
+    task.TaskHide();
+}
+
 } // namespace
