@@ -122,8 +122,8 @@ constexpr RefMessage kMsgFindNode = 304;
 constexpr RefMessage kMsgGetNodeTab = 400;
 constexpr PartID kEditNotifyOn = 6;
 constexpr PartID kEditNotifyOff = 2;
-// Set by a dependent that answered the dependency test.
-constexpr DWORD kDependencyTestFlag = 0x4000000;
+// The core sets it on every dependent the dependency test reaches.
+constexpr DWORD kDependencyTestFlag = A_DEPENDENCY_TEST;
 
 constexpr int kModPanelSelChanged = 33;
 

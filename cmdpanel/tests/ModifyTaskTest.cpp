@@ -193,6 +193,26 @@ TEST_F(ModifyTaskTest, TwoRebuildRequestsGiveOneRebuildOnceMessagesArePumped)
     EXPECT_FALSE(task.RebuildRequested());
 }
 
+// With the stack pinned, a change of an object the edited object reaches
+// (its derived object here) asks for a rebuild; any other change does not.
+TEST_F(ModifyTaskTest, APinnedStackIsRebuiltOnlyForAnObjectTheEditedObjectReaches)
+{
+    TestModifier* modifier = new TestModifier;
+    Node* node = NodeWithModifier("box", modifier);
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    SelectionTarget unrelated;
+    task.TaskObjectChanged(node->GetObjectRef());
+    EXPECT_FALSE(task.RebuildRequested()); // not pinned
+
+    task.SetPinStack(TRUE, TRUE);
+    task.TaskObjectChanged(&unrelated);
+    EXPECT_FALSE(task.RebuildRequested());
+    task.TaskObjectChanged(node->GetObjectRef());
+    EXPECT_TRUE(task.RebuildRequested());
+    PumpMessages();
+}
+
 int s_selectionChanges = 0;
 void CountSelectionChange(void*, NotifyInfo*)
 {
