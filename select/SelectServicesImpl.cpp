@@ -167,6 +167,16 @@ void SelectServicesImpl::DeleteSelectionSets()
 
 // ---- groups ----
 
+INode* SelectServicesImpl::FindSingleGroupHead(const Tab<INode*>& nodes)
+{
+    return Selection::FindSingleGroupHead(nodes);
+}
+
+INode* SelectServicesImpl::FindTopGroupHead(const Tab<INode*>& nodes)
+{
+    return Selection::FindTopGroupHead(nodes);
+}
+
 void SelectServicesImpl::InvalidateGroupBoxes(INode* node)
 {
     Selection::InvalidateGroupBoxes(node);

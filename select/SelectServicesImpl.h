@@ -48,6 +48,8 @@ class SelectServicesImpl : public SelectServices {
     BOOL AllNodesInOpenGroups(NodeSelection* selection) override;
     BOOL CanAttachToGroup(NodeSelection* selection) override;
     BOOL ExistsOtherGroupHead(NodeSelection* selection) override;
+    INode* FindSingleGroupHead(const Tab<INode*>& nodes) override;
+    INode* FindTopGroupHead(const Tab<INode*>& nodes) override;
 
     // ---- selection commands ----
     void DeleteSelection(int keepChildPos, int expandRelated) override;
