@@ -10,6 +10,8 @@
 
 #include <services/ModeServices.h>
 
+#include <orvane/BaseObject.h>
+
 #include <baskel/DebugPrint.h>
 
 namespace {
@@ -120,6 +122,14 @@ class ModeSubsystemServices : public ModeServices {
         Xform().RemoveCoordSysListener(listener);
     }
     void XformResetModeTables() override { Xform().ResetModeTables(); }
+
+    // ---- Modify task: the sub-object level ----
+    void XformSaveModeState(int which) override { ::XformSaveModeState(which); }
+    void XformRestoreModeState(int which, int update) override { ::XformRestoreModeState(which, update); }
+    void SetTransformModeOverrides(TransformModeRecord* record) override
+    {
+        ::SetTransformModeOverrides(record ? record->modes : nullptr);
+    }
 
     // ---- transform axes ----
     int InvalidateTransformAxes() override { return Gizmo().GizmoRebuild(); }
