@@ -82,6 +82,16 @@ class AppShell : public AppShellServices {
         return SetAppRollupStateCallback(callback, base);
     }
 
+    // ---- Modify task: the embedded application interface ----
+    Interface* NewTaskInterface(EditedObjectRedrawCallback* redraw) override
+    {
+        auto* ip = new ApplicationInterface;
+        ip->SetEditedObjectRedraw(redraw);
+        return ip;
+    }
+    // Only objects made by NewTaskInterface come back here.
+    void DeleteTaskInterface(Interface* ip) override { delete static_cast<ApplicationInterface*>(ip); }
+
     // ---- closing ----
     int AskExitCallbacks(int) override { return AskAppExitCallbacks(GetAppWindow()); }
 

@@ -8,7 +8,9 @@
 
 class RollupStateCallback;
 
-class ApplicationInterface : public Interface {
+class EditedObjectRedrawCallback;
+
+class ApplicationInterface final : public Interface {
   public:
     HFONT GetMainFont() override;                                                             // 29
     void SetActiveViewport(HWND window) override;                                             // 31
@@ -54,6 +56,14 @@ class ApplicationInterface : public Interface {
                            LPARAM param, DWORD flags, int category) override;
     HWND GetCommandPanelRollup() override;
     void RollupMouseMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // A command panel task's own interface object keeps the redraw
+    // callback of the object the task edits.
+    void SetEditedObjectRedraw(EditedObjectRedrawCallback* redraw) { m_editedObjectRedraw = redraw; }
+    EditedObjectRedrawCallback* GetEditedObjectRedraw() const { return m_editedObjectRedraw; }
+
+  private:
+    EditedObjectRedrawCallback* m_editedObjectRedraw = nullptr;
 };
 
 class ApplicationInternals : public IAppInternal {

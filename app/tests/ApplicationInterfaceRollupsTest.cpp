@@ -11,6 +11,7 @@
 #include <orvane/RawTable.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/Rollup.h>
+#include <orvane/services/ModifyPanel.h>
 
 #include <gtest/gtest.h>
 
@@ -204,4 +205,23 @@ TEST_F(RollupPositions, MouseMessagesOfAPageScrollTheRollups)
     send(WM_MOUSEMOVE, 60);
     send(WM_LBUTTONUP, 60);
     EXPECT_EQ(Rollup()->GetScrollPos(), 40);
+}
+
+// A task's own interface object is of the program's class: plug-ins given
+// it reach the same rollups, and it keeps the task's redraw callback.
+TEST_F(RollupPositions, ATasksInterfaceObjectAnswersAsTheProgramsAndKeepsItsRedrawCallback)
+{
+    struct Redraw : EditedObjectRedrawCallback {
+        void ClearFlag() override {}
+        void SetFlag() override {}
+        void RedrawAt(TimeValue) override {}
+    } redraw;
+    Interface* ip = NewTaskInterface(&redraw);
+    ASSERT_NE(ip, nullptr);
+    EXPECT_NE(ip, Ip());
+    auto* own = dynamic_cast<ApplicationInterface*>(ip);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetEditedObjectRedraw(), &redraw);
+    EXPECT_EQ(CallRaw<HWND>(ip, kGetCommandPanelRollup), CallRaw<HWND>(Ip(), kGetCommandPanelRollup));
+    DeleteTaskInterface(ip);
 }
