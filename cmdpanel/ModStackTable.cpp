@@ -16,6 +16,8 @@
 #include <orvane/controls/Rollup.h>
 #include <orvane/services/InstanceQuery.h>
 
+#include <unordered_map>
+
 namespace {
 
 // Parts of the edit-notify message to the edited object: its editing
@@ -224,18 +226,26 @@ BaseObject* ModStackTable::ObjectAtPosition(DerivedObject* derived, int index)
     return derived->GetModifier(index);
 }
 
+// An entry is unique when no other entry of the level shares its derived
+// object (or, without one, its object).  Counted in one pass: a level holds
+// one entry per selected node, and the nodes may be many.
 void ModStackTable::MarkUniqueEntries(ModStackLevel& level)
 {
+    std::unordered_map<const void*, int> derivedUses;
+    std::unordered_map<const void*, int> objectUses;
+    for (int i = 0; i < level.Count(); ++i) {
+        const ModStackEntry& entry = level.Entry(i);
+        if (entry.derived)
+            ++derivedUses[entry.derived];
+        if (entry.object)
+            ++objectUses[entry.object];
+    }
     for (int i = 0; i < level.Count(); ++i) {
         ModStackEntry& entry = level.Entry(i);
-        entry.unique = 1;
-        for (int j = 0; j < level.Count() && entry.unique; ++j) {
-            if (j == i)
-                continue;
-            const ModStackEntry& other = level.Entry(j);
-            if (entry.derived ? other.derived == entry.derived : entry.object && other.object == entry.object)
-                entry.unique = 0;
-        }
+        if (entry.derived)
+            entry.unique = derivedUses[entry.derived] == 1 ? 1 : 0;
+        else
+            entry.unique = !entry.object || objectUses[entry.object] == 1 ? 1 : 0;
     }
 }
 
