@@ -34,15 +34,53 @@ void TellGlobalMakers(Interval changeInt, RefTargetHandle target, PartID partID,
     }
 }
 
+// Each maker once, in the order of its first entry.  A target shared by
+// thousands of makers (one modifier on many objects) is common, so the
+// test for an earlier entry must not scan the list.
 std::vector<ReferenceMaker*> UniqueList(const std::vector<ReferenceMaker*>& list)
 {
     std::vector<ReferenceMaker*> out;
+    out.reserve(list.size());
+    std::unordered_set<ReferenceMaker*> seen(list.size());
     for (ReferenceMaker* m : list) {
-        if (std::find(out.begin(), out.end(), m) == out.end())
+        if (seen.insert(m).second)
             out.push_back(m);
     }
     return out;
 }
+
+// Counts every change to any target's list of dependents: a walk over a
+// snapshot of one list knows from it that the list is unchanged, without
+// looking through it for each maker.
+unsigned long long g_dependentChanges = 0;
+
+// Answers whether a maker of a snapshot still refers to the target.  Until
+// some list of dependents changes the answer is yes; after a change the
+// target's list is looked up once per change, not once per maker.
+class LiveDependents {
+  public:
+    explicit LiveDependents(const std::vector<ReferenceMaker*>& dependents)
+        : m_dependents(dependents), m_checkedAt(g_dependentChanges)
+    {
+    }
+
+    bool Contains(ReferenceMaker* maker)
+    {
+        if (g_dependentChanges != m_checkedAt) {
+            m_checkedAt = g_dependentChanges;
+            m_changed = true;
+            m_live.clear();
+            m_live.insert(m_dependents.begin(), m_dependents.end());
+        }
+        return !m_changed || m_live.count(maker) != 0;
+    }
+
+  private:
+    const std::vector<ReferenceMaker*>& m_dependents;
+    unsigned long long m_checkedAt;
+    bool m_changed = false;
+    std::unordered_set<ReferenceMaker*> m_live;
+};
 
 } // namespace
 
@@ -222,6 +260,7 @@ ReferenceTarget::~ReferenceTarget()
     // pointing at freed memory.
     std::vector<ReferenceMaker*> makers = UniqueList(m_dependents);
     m_dependents.clear();
+    ++g_dependentChanges;
     for (ReferenceMaker* m : makers) {
         std::vector<ReferenceTarget*>& registered = m->m_registeredWith;
         registered.erase(std::remove(registered.begin(), registered.end(), this), registered.end());
@@ -246,8 +285,9 @@ RefResult ReferenceTarget::NotifyDependents(Interval changeInt, PartID partID, R
     } guard;
 
     std::vector<ReferenceMaker*> snapshot = UniqueList(m_dependents);
+    LiveDependents live(m_dependents);
     for (ReferenceMaker* dep : snapshot) {
-        if (std::find(m_dependents.begin(), m_dependents.end(), dep) == m_dependents.end())
+        if (!live.Contains(dep))
             continue; // dropped its reference during the walk
         if (superClassFilter != NOTIFY_ALL && dep->SuperClassID() != superClassFilter)
             continue;
@@ -318,6 +358,7 @@ void ReferenceTarget::AddDependent(ReferenceMaker* maker)
 {
     m_dependents.push_back(maker);
     maker->m_registeredWith.push_back(this);
+    ++g_dependentChanges;
     m_autoDeletePending = false;
 }
 
@@ -327,6 +368,7 @@ bool ReferenceTarget::RemoveDependent(ReferenceMaker* maker)
     if (it == m_dependents.end())
         return false;
     m_dependents.erase(it);
+    ++g_dependentChanges;
     std::vector<ReferenceTarget*>& registered = maker->m_registeredWith;
     auto mine = std::find(registered.begin(), registered.end(), this);
     if (mine != registered.end())

@@ -174,6 +174,72 @@ TEST_F(RefTest, NotifyWalkSurvivesDependentsDroppingDuringIt)
     EXPECT_FALSE(d2->TestAFlag(A_DEPENDENCY_TEST));
 }
 
+// The nodes of one walk, reached from the first dependent while it is told.
+struct WalkNodes {
+    Node* t;
+    Node* twice; // refers to t from both its slots
+    Node* other; // a second target `twice` refers to
+    Node* late;  // refers to nothing until an action makes it
+};
+
+WalkNodes& NodesOf(Node* first)
+{
+    return *static_cast<WalkNodes*>(first->m_user);
+}
+
+TEST_F(RefTest, NotifyWalkTellsEachMakerStillReferringOnce)
+{
+    struct Case {
+        const char* what;
+        void (*during)(Node* first);
+        const char* told;
+    };
+    const Case cases[] = {
+        {"nothing changes", [](Node*) {}, "first twice last"},
+        {"twice drops both slots",
+         [](Node* first) {
+             NodesOf(first).twice->DeleteReference(0);
+             NodesOf(first).twice->DeleteReference(1);
+         },
+         "first last"},
+        {"twice drops one of its two slots", [](Node* first) { NodesOf(first).twice->DeleteReference(0); },
+         "first twice last"},
+        {"twice drops both and makes one again",
+         [](Node* first) {
+             WalkNodes& n = NodesOf(first);
+             n.twice->DeleteReference(0);
+             n.twice->DeleteReference(1);
+             n.twice->MakeRefByID(FOREVER, 0, n.t);
+         },
+         "first twice last"},
+        {"a reference elsewhere changes",
+         [](Node* first) { NodesOf(first).twice->ReplaceReference(1, NodesOf(first).other); }, "first twice last"},
+        {"a new maker comes during the walk",
+         [](Node* first) { NodesOf(first).late->MakeRefByID(FOREVER, 0, NodesOf(first).t); }, "first twice last"},
+    };
+    for (const Case& c : cases) {
+        WalkNodes n = {Make("t"), Make("twice", 2), Make("other"), Make("late", 1)};
+        Node* first = Make("first", 1);
+        Node* last = Make("last", 1);
+        first->MakeRefByID(FOREVER, 0, n.t);
+        n.twice->MakeRefByID(FOREVER, 0, n.t);
+        n.twice->MakeRefByID(FOREVER, 1, n.t);
+        last->MakeRefByID(FOREVER, 0, n.t);
+        for (Node* node : {first, n.twice, last, n.late})
+            node->m_log = &m_log;
+        first->m_user = &n;
+        first->m_onNotify = c.during;
+
+        m_log.lines.clear();
+        EXPECT_EQ(n.t->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE), REF_SUCCEED) << c.what;
+        std::string told;
+        for (const std::string& line : m_log.lines)
+            told += (told.empty() ? "" : " ") + line.substr(0, line.find(':'));
+        EXPECT_EQ(told, c.told) << c.what;
+        first->m_onNotify = nullptr;
+    }
+}
+
 TEST_F(RefTest, LastDependentGoneDeletesOnceUnlessLocked)
 {
     Node* maker = Make("m", 2);
