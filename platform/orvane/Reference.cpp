@@ -4,6 +4,7 @@
 #include "intern/RefRestore.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <unordered_set>
@@ -369,10 +370,12 @@ bool ReferenceTarget::RemoveDependent(ReferenceMaker* maker)
         return false;
     m_dependents.erase(it);
     ++g_dependentChanges;
+    // Searched from the back: a maker dropping many references drops the
+    // newest first, which then costs nothing to find or erase.
     std::vector<ReferenceTarget*>& registered = maker->m_registeredWith;
-    auto mine = std::find(registered.begin(), registered.end(), this);
-    if (mine != registered.end())
-        registered.erase(mine);
+    auto mine = std::find(registered.rbegin(), registered.rend(), this);
+    if (mine != registered.rend())
+        registered.erase(std::next(mine).base());
     return true;
 }
 
