@@ -141,6 +141,11 @@ class BaseNode : public INode {
     Class_ID ClassID() override;
     SClass_ID SuperClassID() override { return NODE_CLASS_ID; }
     void DeleteThis() override;
+    // The scene's hierarchy holds a node by link, not by reference: while
+    // the node is linked, dropping the last reference to it (a panel that
+    // showed it, say) must not delete it.  A node taken out of the
+    // hierarchy goes with its last reference (its undo record's).
+    void MaybeAutoDelete() override;
 
     Animatable* SubAnim(int i) override;
     CStr SubAnimName(int i) override;

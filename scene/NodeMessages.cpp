@@ -348,6 +348,13 @@ void* BaseNode::GetNodeProperty(DWORD id)
 // The node is gone for good: dropping its references records nothing,
 // since an undo could only point them back at freed memory.  Undoable
 // deletion keeps the node alive in its restore record instead.
+void BaseNode::MaybeAutoDelete()
+{
+    if (m_parent)
+        return;
+    ReferenceTarget::MaybeAutoDelete();
+}
+
 void BaseNode::DeleteThis()
 {
     theHold.Suspend();

@@ -204,6 +204,24 @@ TEST_F(NodeHierarchyTest, KeepPositionKeepsTheWorldTransformAndOtherwiseTheLocal
         EXPECT_NEAR(localAfter.GetTrans()[axis], expectLocal[axis], 1e-5) << axis;
 }
 
+// The hierarchy holds its nodes by link: a linked node outlives the last
+// reference to it, an unlinked one goes with it.
+TEST_F(NodeHierarchyTest, OnlyAnUnlinkedNodeGoesWithItsLastReference)
+{
+    CountingNode* linked = NewCountingNode("linked", m_root);
+    {
+        RecordingRefMaker panel(linked);
+        panel.DeleteAllRefsFromMe();
+    }
+    EXPECT_EQ(m_deletions, 0);
+    EXPECT_EQ(linked->GetParentOfNode(), static_cast<INode*>(m_root));
+
+    CountingNode* loose = new CountingNode(&m_deletions);
+    RecordingRefMaker holder(loose);
+    holder.DeleteAllRefsFromMe();
+    EXPECT_EQ(m_deletions, 1);
+}
+
 TEST_F(NodeHierarchyTest, RemovingANodeInAHoldIsUndoneRedoneAndFlushed)
 {
     NewTestNode("first");
