@@ -19,6 +19,8 @@
 #include <orvane/Notify.h>
 #include <orvane/controls/CustCtrl.h>
 
+#include <algorithm>
+
 using namespace modify_ids;
 
 namespace {
@@ -79,10 +81,13 @@ void ModifyRedrawCallback::RedrawAt(TimeValue t)
 
 // ---- the reference part ----
 
+// As many node references as the shown table has nodes on level 0, or as
+// are still held from the table before it.
 int ModifyTaskRefs::NumRefs()
 {
     ModStackTable& table = m_task.Table();
-    return 2 + (table.ShownLevels() > 0 && table.NumLevels() > 0 ? table.Level(0)->Count() : 0);
+    const int shown = table.ShownLevels() > 0 && table.NumLevels() > 0 ? table.Level(0)->Count() : 0;
+    return kFirstNodeRef + std::max(shown, static_cast<int>(m_nodes.size()));
 }
 
 RefTargetHandle ModifyTaskRefs::GetReference(int i)
@@ -91,18 +96,24 @@ RefTargetHandle ModifyTaskRefs::GetReference(int i)
         return m_selection;
     if (i == 1)
         return m_edited;
-    ModStackTable& table = m_task.Table();
-    if (i < 2 || table.ShownLevels() <= 0 || table.NumLevels() == 0 || i - 2 >= table.Level(0)->Count())
-        return nullptr;
-    return table.Level(0)->Entry(i - 2).node;
+    const size_t node = static_cast<size_t>(i - kFirstNodeRef);
+    return i >= kFirstNodeRef && node < m_nodes.size() ? m_nodes[node] : nullptr;
 }
 
 void ModifyTaskRefs::SetReference(int i, RefTargetHandle target)
 {
-    if (i == 0)
+    if (i == 0) {
         m_selection = target;
-    else if (i == 1)
+    } else if (i == 1) {
         m_edited = target;
+    } else if (i >= kFirstNodeRef) {
+        const size_t node = static_cast<size_t>(i - kFirstNodeRef);
+        if (node >= m_nodes.size())
+            m_nodes.resize(node + 1, nullptr);
+        m_nodes[node] = target;
+        while (!m_nodes.empty() && !m_nodes.back())
+            m_nodes.pop_back();
+    }
 }
 
 RefResult ModifyTaskRefs::NotifyRefChanged(Interval, RefTargetHandle target, PartID& partID, RefMessage message)

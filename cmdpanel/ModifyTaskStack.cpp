@@ -66,7 +66,7 @@ void ModifyTask::RebuildStack(BOOL enter)
         } else {
             {
                 HoldSuspended suspended;
-                for (int i = m_refs.NumRefs() - 1; i >= 2; --i)
+                for (int i = m_refs.NumRefs() - 1; i >= ModifyTaskRefs::kFirstNodeRef; --i)
                     m_refs.DeleteReference(i);
             }
             LeaveModifyStack();
@@ -91,7 +91,7 @@ void ModifyTask::RebuildStack(BOOL enter)
             if (m_table.ShownLevels() > 0 && m_table.NumLevels() > 0) {
                 ModStackLevel* level = m_table.Level(0);
                 for (int i = 0; i < level->Count(); ++i)
-                    m_refs.MakeRefByID(FOREVER, 2 + i, level->Entry(i).node);
+                    m_refs.MakeRefByID(FOREVER, ModifyTaskRefs::kFirstNodeRef + i, level->Entry(i).node);
             }
         }
     } catch (...) {
@@ -104,7 +104,7 @@ void ModifyTask::ClearStackTable()
 {
     {
         HoldSuspended suspended;
-        for (int i = m_refs.NumRefs() - 1; i >= 2; --i)
+        for (int i = m_refs.NumRefs() - 1; i >= ModifyTaskRefs::kFirstNodeRef; --i)
             m_refs.DeleteReference(i);
     }
     INodeTab none;

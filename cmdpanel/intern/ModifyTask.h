@@ -13,6 +13,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <vector>
+
 class BaseObject;
 class ICustButton;
 class ICustEdit;
@@ -49,6 +51,9 @@ class ModifyRedrawCallback : public EditedObjectRedrawCallback {
 // of the stack's node level.
 class ModifyTaskRefs : public ReferenceMaker {
   public:
+    // 0 the selection, 1 the edited object, then the shown nodes.
+    static constexpr int kFirstNodeRef = 2;
+
     explicit ModifyTaskRefs(ModifyTask& task) : m_task(task) {}
     SClass_ID SuperClassID() override { return REF_MAKER_CLASS_ID; }
     int NumRefs() override;
@@ -61,6 +66,9 @@ class ModifyTaskRefs : public ReferenceMaker {
 
   private:
     ModifyTask& m_task;
+    // References 2 onward: the nodes of the shown stack's level 0, made
+    // after the table is built and dropped before it is built again.
+    std::vector<ReferenceTarget*> m_nodes;
 };
 
 class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, private ModStackHost {

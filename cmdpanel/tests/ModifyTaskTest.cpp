@@ -171,6 +171,30 @@ TEST_F(ModifyTaskTest, ShowingEditsTheTopOfTheStackAndHidingEndsIt)
     EXPECT_FALSE(IsWindowVisible(task.TaskGetWindow()));
 }
 
+// The task refers to the nodes it shows, so it hears of their changes;
+// a selection change drops them again, and the scene keeps the nodes.
+TEST_F(ModifyTaskTest, TheShownNodesAreReferencedUntilTheSelectionChanges)
+{
+    Node* node = NodeWithModifier("box", new TestModifier);
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    ASSERT_EQ(3, task.Refs().NumRefs());
+    EXPECT_EQ(static_cast<ReferenceTarget*>(node), task.Refs().GetReference(2));
+    EXPECT_GE(task.Refs().FindRef(node), 2);
+    bool depends = false;
+    for (int i = 0; i < node->NumDependents(); ++i)
+        depends = depends || node->GetDependent(i) == &task.Refs();
+    EXPECT_TRUE(depends);
+
+    m_selection.nodes.clear();
+    PartID part = 0;
+    task.Refs().NotifyRefChanged(FOREVER, &m_selection.target, part, 80);
+    EXPECT_EQ(2, task.Refs().NumRefs());
+    EXPECT_EQ(node, m_root->GetChildNode(0)) << "the scene keeps the node it no longer shows";
+    for (int i = 0; i < node->NumDependents(); ++i)
+        EXPECT_NE(node->GetDependent(i), &task.Refs());
+}
+
 TEST_F(ModifyTaskTest, TwoRebuildRequestsGiveOneRebuildOnceMessagesArePumped)
 {
     NodeWithModifier("box", new TestModifier);
