@@ -11,13 +11,10 @@
 // command (code 1, as the time panel sends it) and prints "ready" again;
 // anything else closes the program, prints "exit <code>" and ends (0 when
 // the program started, showed its slider and ended with code 0).
-#include <testsupport/LumoTest.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
-#include <windows.h>
-
-#include <cstdio>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -27,54 +24,18 @@ constexpr int kPrevButton = 50020;
 constexpr int kNextButton = 50022;
 constexpr int kAnimateCommand = 50024;
 constexpr WORD kFromTimePanel = 1;
+constexpr const char* kAnimateLine = "animate";
 // The lower left of the screen, as the viewport probe does: clear of the
 // start-up screens of parallel runs.
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\r\n";
-constexpr int kPollCount = 100;
-constexpr DWORD kPollMs = 100;
-constexpr int kFailed = 1;
-
-struct ChildSearch {
-    const char* className;
-    HWND found;
-};
-
-BOOL CALLBACK FindChildOfClass(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<ChildSearch*>(param);
-    char className[64] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (std::strcmp(className, search->className) != 0)
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-HWND FindChild(HWND parent, const char* className)
-{
-    ChildSearch search{className, nullptr};
-    EnumChildWindows(parent, FindChildOfClass, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-void PrintRect(const char* name, HWND window)
-{
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    std::printf("%s %ld %ld %ld %ld\n", name, rect.left, rect.top, rect.right, rect.bottom);
-}
 
 // The slider once it is shown and laid out.
-HWND WaitForSlider(HWND mainWindow)
+HWND FindShownSlider(HWND mainWindow)
 {
-    for (int i = 0; i < kPollCount; ++i) {
-        HWND slider = FindChild(mainWindow, kSliderClass);
-        RECT rect{};
-        if (slider && IsWindowVisible(slider) && GetWindowRect(slider, &rect) && rect.right > rect.left)
-            return slider;
-        Sleep(kPollMs);
-    }
-    return nullptr;
+    HWND slider = probe::FindChild(mainWindow, kSliderClass);
+    RECT rect{};
+    return slider && IsWindowVisible(slider) && GetWindowRect(slider, &rect) && rect.right > rect.left ? slider
+                                                                                                       : nullptr;
 }
 
 } // namespace
@@ -83,37 +44,23 @@ int main()
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", L"TestPlugins.dlo");
-    lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni);
-    if (!program.Start(L"")) {
-        std::printf("error: the program did not start\n");
-        return kFailed;
-    }
+    if (!probe::StartFreshCopy(program, L"TestPlugins.dlo", kFreshIni))
+        return probe::Fail(program, "the program did not start");
     HWND mainWindow = program.WaitForMainWindow();
-    HWND slider = mainWindow ? WaitForSlider(mainWindow) : nullptr;
-    if (!slider) {
-        std::printf("error: no visible time slider; questions: %s\n", program.Transcript().c_str());
-        program.Wait(1);
-        return kFailed;
-    }
-    SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    PrintRect("slider", slider);
-    PrintRect("thumb", FindChild(slider, kThumbClass));
-    PrintRect("prev", GetDlgItem(slider, kPrevButton));
-    PrintRect("next", GetDlgItem(slider, kNextButton));
-    std::printf("ready\n");
-    std::fflush(stdout);
+    HWND slider = mainWindow ? probe::WaitForWindow([mainWindow] { return FindShownSlider(mainWindow); }) : nullptr;
+    if (!slider)
+        return probe::Fail(program, "no visible time slider");
+    probe::KeepOnTop(mainWindow);
+    probe::PrintWindowRect("slider", slider);
+    probe::PrintWindowRect("thumb", probe::FindChild(slider, kThumbClass));
+    probe::PrintWindowRect("prev", GetDlgItem(slider, kPrevButton));
+    probe::PrintWindowRect("next", GetDlgItem(slider, kNextButton));
+    probe::PrintReady();
 
-    char line[64] = "";
-    while (std::fgets(line, sizeof line, stdin) && std::strncmp(line, "animate", 7) == 0) {
+    std::string line;
+    while (probe::ReadInputLine(line) && line.rfind(kAnimateLine, 0) == 0) {
         PostMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(kAnimateCommand, kFromTimePanel), 0);
-        std::printf("ready\n");
-        std::fflush(stdout);
+        probe::PrintReady();
     }
-    PostMessageA(mainWindow, WM_CLOSE, 0, 0);
-    const long code = program.Wait();
-    std::printf("exit %ld\n", code);
-    std::printf("questions: %s\n", program.Transcript().c_str());
-    std::fflush(stdout);
-    return code == 0 ? 0 : kFailed;
+    return probe::CloseAndReport(program, mainWindow);
 }

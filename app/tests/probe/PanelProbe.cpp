@@ -6,19 +6,17 @@
 // The test then drives the program through wndctl.  On a line on standard
 // input the helper closes the program and prints "exit <code>"; its own
 // exit code is 0 when the program started and ended with code 0.
-#include <testsupport/LumoTest.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
-#include <windows.h>
-
 #include <cstdio>
+#include <string>
 
 namespace {
 
 // The lower left of the screen, clear of the start-up screens of parallel
 // runs (centred) and of the windows other tests place at the lower right.
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=760,520\r\nPlace=0,480\r\n";
-constexpr int kFailed = 1;
 
 } // namespace
 
@@ -26,28 +24,16 @@ int main()
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", L"TestPlugins.dlo");
-    lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni);
-    if (!program.Start(L"")) {
-        std::printf("error: the program did not start\n");
-        return kFailed;
-    }
+    if (!probe::StartFreshCopy(program, L"TestPlugins.dlo", kFreshIni))
+        return probe::Fail(program, "the program did not start");
     HWND mainWindow = program.WaitForMainWindow();
-    if (!mainWindow) {
-        std::printf("error: no main window; questions: %s\n", program.Transcript().c_str());
-        program.Wait(1);
-        return kFailed;
-    }
-    SetWindowPos(mainWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    std::printf("pid %lu\nready\n", static_cast<unsigned long>(program.ProcessId()));
-    std::fflush(stdout);
+    if (!mainWindow)
+        return probe::Fail(program, "no main window");
+    probe::KeepOnTop(mainWindow);
+    std::printf("pid %lu\n", static_cast<unsigned long>(program.ProcessId()));
+    probe::PrintReady();
 
-    char line[64];
-    std::fgets(line, sizeof line, stdin);
-    PostMessageA(mainWindow, WM_CLOSE, 0, 0);
-    const long code = program.Wait();
-    std::printf("exit %ld\n", code);
-    std::printf("questions: %s\n", program.Transcript().c_str());
-    std::fflush(stdout);
-    return code == 0 ? 0 : kFailed;
+    std::string line;
+    probe::ReadInputLine(line);
+    return probe::CloseAndReport(program, mainWindow);
 }

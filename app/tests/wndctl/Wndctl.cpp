@@ -15,6 +15,9 @@
 //
 // The menu bar is read from the screen: under Wine a process cannot read
 // another process's menus (GetMenuItemCount answers -1).
+#include <testsupport/LumoTest.h>
+#include <testsupport/ProbeWindows.h>
+
 #include <windows.h>
 
 #include <cstdio>
@@ -23,47 +26,20 @@
 
 namespace {
 
-const char kMainWindowClass[] = "ZEVOKIV";
+const wchar_t kMainWindowClass[] = L"ZEVOKIV";
 constexpr int kNotFound = 2;
 constexpr int kBadUsage = 1;
 constexpr int kFailed = 3;
 constexpr int kMaxCaptureWidth = 4096;
-constexpr DWORD kPollMs = 50;
-
-struct Search {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindInProcess(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<Search*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[64] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (owner != search->processId || std::strcmp(className, kMainWindowClass) != 0)
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
 
 HWND FindMainWindow(DWORD processId)
 {
-    Search search{processId, nullptr};
-    EnumWindows(FindInProcess, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return lumotest::FindProcessWindow(processId, kMainWindowClass);
 }
 
 int Wait(DWORD processId, DWORD timeoutMs)
 {
-    const DWORD start = GetTickCount();
-    while (!FindMainWindow(processId)) {
-        if (GetTickCount() - start >= timeoutMs)
-            return kNotFound;
-        Sleep(kPollMs);
-    }
-    return 0;
+    return probe::WaitForWindow([processId] { return FindMainWindow(processId); }, timeoutMs) ? 0 : kNotFound;
 }
 
 int Placement(HWND window)
@@ -149,33 +125,16 @@ int Capture(HWND window, const char* path, int width)
     return written ? 0 : kFailed;
 }
 
-struct ChildSearch {
-    const char* className;
-    HWND found;
-};
-
-BOOL CALLBACK FindChildOfClass(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<ChildSearch*>(param);
-    char className[64] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (std::strcmp(className, search->className) != 0)
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 // Visible means shown with every parent, as IsWindowVisible says.
 int Child(HWND window, const char* className)
 {
-    ChildSearch search{className, nullptr};
-    EnumChildWindows(window, FindChildOfClass, reinterpret_cast<LPARAM>(&search));
-    if (!search.found)
+    HWND child = probe::FindChild(window, className);
+    if (!child)
         return kNotFound;
     RECT rect{};
-    GetWindowRect(search.found, &rect);
-    std::printf("visible=%d rect=%ld,%ld,%ld,%ld\n", IsWindowVisible(search.found) ? 1 : 0, rect.left, rect.top,
-                rect.right, rect.bottom);
+    GetWindowRect(child, &rect);
+    std::printf("visible=%d rect=%ld,%ld,%ld,%ld\n", IsWindowVisible(child) ? 1 : 0, rect.left, rect.top, rect.right,
+                rect.bottom);
     return 0;
 }
 

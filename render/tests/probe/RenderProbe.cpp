@@ -9,12 +9,9 @@
 // It then waits for a line on standard input, closes the program and
 // prints "exit <code>".  Its own exit code is 0 when the program started,
 // rendered, showed the frame and ended with code 0.
-#include <testsupport/LumoTest.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
-#include <windows.h>
-
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -26,59 +23,24 @@ constexpr WPARAM kShowLastRenderingCommand = 319;
 // The main window at the lower left, clear of the frame window that is
 // moved to the top left.
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\r\n";
-constexpr int kPollCount = 200;
-constexpr DWORD kPollMs = 100;
-constexpr int kFailed = 1;
+// Loading the renderer and rendering take longer than showing a window.
+constexpr DWORD kWaitMs = 20000;
+// Lets the frame window paint after it came to the top.
+constexpr DWORD kSettleMs = 500;
+// The program's log says why a render did not happen.
+constexpr bool kWithLog = true;
 
-HWND WaitForWindow(HWND parent, const char* className)
+// The copy's frame buffer window once it is shown.
+HWND FindShownFrameWindow(DWORD processId)
 {
-    for (int i = 0; i < kPollCount; ++i) {
-        if (HWND found = FindWindowExA(parent, nullptr, className, nullptr))
-            return found;
-        Sleep(kPollMs);
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, kFrameWindowClass, nullptr)) != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == processId && IsWindowVisible(window))
+            return window;
     }
     return nullptr;
-}
-
-// The main window is shown once its creation, which posts the start-up
-// step, has returned.
-bool WaitUntilShown(HWND window)
-{
-    for (int i = 0; i < kPollCount; ++i) {
-        if (IsWindowVisible(window))
-            return true;
-        Sleep(kPollMs);
-    }
-    return false;
-}
-
-HWND WaitForFrameWindow(DWORD processId)
-{
-    for (int i = 0; i < kPollCount; ++i) {
-        HWND window = nullptr;
-        while ((window = FindWindowExW(nullptr, window, kFrameWindowClass, nullptr)) != nullptr) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == processId && IsWindowVisible(window))
-                return window;
-        }
-        Sleep(kPollMs);
-    }
-    return nullptr;
-}
-
-int Fail(ProgramCopy& program, const char* what)
-{
-    // The program's log says why a render did not happen.
-    std::string log = lumotest::ReadFileBytes(program.File(L"lumo.log"));
-    for (char& c : log) {
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    }
-    std::printf("error: %s; questions: %s; log: %s\n", what, program.Transcript().c_str(), log.c_str());
-    std::fflush(stdout);
-    program.Wait(1);
-    return kFailed;
 }
 
 } // namespace
@@ -87,37 +49,28 @@ int main()
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", L"TestPlugins.dlo TestRenderer.dlo");
-    lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni);
-    if (!program.Start(L""))
-        return Fail(program, "the program did not start");
-    HWND mainWindow = program.WaitForMainWindow();
-    if (!mainWindow || !WaitForWindow(mainWindow, kViewPanelClass) || !WaitUntilShown(mainWindow))
-        return Fail(program, "no main window with its viewports");
+    if (!probe::StartFreshCopy(program, L"TestPlugins.dlo TestRenderer.dlo", kFreshIni))
+        return probe::Fail(program, "the program did not start", kWithLog);
+    HWND mainWindow = probe::WaitForShownMainWindow(program, kWaitMs);
+    if (!mainWindow ||
+        !probe::WaitForWindow([mainWindow] { return FindWindowExA(mainWindow, nullptr, kViewPanelClass, nullptr); },
+                              kWaitMs))
+        return probe::Fail(program, "no main window with its viewports", kWithLog);
 
     // Posted after the window is shown, the commands queue behind the
     // program's posted start-up step, which makes a viewport active.
     PostMessageA(mainWindow, WM_COMMAND, kRenderCommand, 0);
     PostMessageA(mainWindow, WM_COMMAND, kShowLastRenderingCommand, 0);
-    HWND frame = WaitForFrameWindow(program.ProcessId());
+    const DWORD processId = program.ProcessId();
+    HWND frame = probe::WaitForWindow([processId] { return FindShownFrameWindow(processId); }, kWaitMs);
     if (!frame)
-        return Fail(program, "no frame buffer window");
+        return probe::Fail(program, "no frame buffer window", kWithLog);
     SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    Sleep(kPollMs * 5);
-    RECT client{};
-    GetClientRect(frame, &client);
-    POINT topLeft{client.left, client.top};
-    ClientToScreen(frame, &topLeft);
-    std::printf("frame %ld %ld %ld %ld\n", topLeft.x, topLeft.y, topLeft.x + client.right, topLeft.y + client.bottom);
-    std::printf("ready\n");
-    std::fflush(stdout);
+    Sleep(kSettleMs);
+    probe::PrintClientRect("frame", frame);
+    probe::PrintReady();
 
-    char line[64];
-    std::fgets(line, sizeof line, stdin);
-    PostMessageA(mainWindow, WM_CLOSE, 0, 0);
-    const long code = program.Wait();
-    std::printf("exit %ld\n", code);
-    std::printf("questions: %s\n", program.Transcript().c_str());
-    std::fflush(stdout);
-    return code == 0 ? 0 : kFailed;
+    std::string line;
+    probe::ReadInputLine(line);
+    return probe::CloseAndReport(program, mainWindow);
 }
