@@ -5,6 +5,8 @@ program and prints lines ("ready" last, or "error ..."); the test grabs the
 X screen with xwd, turns it into a PPM with ImageMagick, looks again until
 the picture is still, and finally tells the probe to "quit".
 """
+import collections
+import contextlib
 import os
 import queue
 import subprocess
@@ -66,6 +68,39 @@ def require_display():
         fail("no X display: run the tests through tools/test.sh")
 
 
+def script_arguments(usage, names):
+    """The script's arguments: the ones named (WINERUN, PROBE_EXE ...) and
+    the optional output folder for captures last (None when not given).
+    Prints the usage and exits 2 when one is missing, fails without an X
+    display."""
+    if len(sys.argv) < 1 + len(names):
+        print(usage)
+        sys.exit(2)
+    require_display()
+    given = sys.argv[1:1 + len(names)]
+    out_dir = sys.argv[1 + len(names)] if len(sys.argv) > 1 + len(names) else None
+    return given + [out_dir]
+
+
+def pixel(image, x, y):
+    width, _, pixels = image
+    at = (y * width + x) * 3
+    return pixels[at], pixels[at + 1], pixels[at + 2]
+
+
+def crop(image, rect):
+    """The rows of (left, top, right, bottom) of the image, joined."""
+    width, _, pixels = image
+    left, top, right, bottom = rect
+    return b"".join(pixels[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom))
+
+
+def colours(image, rect):
+    """How many pixels of each (r, g, b) colour (left, top, right, bottom) holds."""
+    left, top, right, bottom = rect
+    return collections.Counter(pixel(image, x, y) for y in range(top, bottom) for x in range(left, right))
+
+
 def start_probe(winerun, probe_exe):
     """The running probe and its lines, read by a thread so that waiting can time out."""
     probe = subprocess.Popen([winerun, probe_exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
@@ -86,6 +121,35 @@ def read_line(lines, deadline):
         return lines.get(timeout=max(0.0, deadline - time.time())) or ""
     except queue.Empty:
         return ""
+
+
+def read_until_ready(lines, timeout_s, what):
+    """The probe's lines before "ready", each split into words; fails with
+    `what` and the line when the probe prints an error or ends first."""
+    found = []
+    deadline = time.time() + timeout_s
+    while True:
+        line = read_line(lines, deadline)
+        if not line or line.startswith("error"):
+            fail("%s: %r" % (what, line))
+        words = line.split()
+        if words[0] == "ready":
+            return found
+        found.append(words)
+
+
+def rect_of(words):
+    """The rectangle of a probe line "name left top right bottom"."""
+    return tuple(int(w) for w in words[1:5])
+
+
+def tell_probe(probe, lines, command, timeout_s, what):
+    """Sends the probe a command line and waits for its "ready"; fails with
+    `what` when it does not come."""
+    probe.stdin.write(command.encode() + b"\n")
+    probe.stdin.flush()
+    if read_line(lines, time.time() + timeout_s) != "ready":
+        fail(what)
 
 
 def capture_when_still(region, check, never_still, out_dir, name):
@@ -121,6 +185,17 @@ def close_probe(probe, lines):
         rest.append(line)
     if probe.returncode != 0:
         fail("the program did not close cleanly: %s" % " / ".join(rest))
+
+
+@contextlib.contextmanager
+def running_probe(winerun, probe_exe):
+    """The started probe and its lines; after a failure too the probe closes
+    its copy of the program."""
+    probe, lines = start_probe(winerun, probe_exe)
+    try:
+        yield probe, lines
+    finally:
+        stop_probe(probe)
 
 
 def stop_probe(probe):

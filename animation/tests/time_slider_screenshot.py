@@ -13,16 +13,14 @@ on and checks that the track turns the Animate button's red.  Text is never
 compared: fonts differ between machines.  On a failure the capture is
 written to OUTPUT_DIR.
 """
-import collections
 import os
 import sys
-import time
 
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, fail, read_line, require_display,  # noqa: E402
-                        start_probe, stop_probe)
+from screenshot import (capture_when_still, close_probe, colours, crop, fail, read_until_ready, rect_of,  # noqa: E402
+                        running_probe, script_arguments, tell_probe)
 
 READY_TIMEOUT_S = 120
 SLIDER_HEIGHT = 18
@@ -35,23 +33,6 @@ SLACK = 3
 MIN_FILL_SHARE = 0.98
 MIN_TEXT_PIXELS = 10
 TEXT_DARKER_BY = 60
-
-
-def pixel(image, x, y):
-    width, _, pixels = image
-    at = (y * width + x) * 3
-    return pixels[at], pixels[at + 1], pixels[at + 2]
-
-
-def crop(image, rect):
-    width, _, pixels = image
-    left, top, right, bottom = rect
-    return b"".join(pixels[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom))
-
-
-def colours(image, rect):
-    left, top, right, bottom = rect
-    return collections.Counter(pixel(image, x, y) for y in range(top, bottom) for x in range(left, right))
 
 
 def near(a, b):
@@ -90,45 +71,21 @@ def check_animate(image, rects):
     return None
 
 
-def read_rects(lines):
-    rects = {}
-    deadline = time.time() + READY_TIMEOUT_S
-    while True:
-        line = read_line(lines, deadline)
-        if not line or line.startswith("error"):
-            fail("the probe found no time slider: %r" % line)
-        words = line.split()
-        if words[0] == "ready":
-            return rects
-        rects[words[0]] = tuple(int(w) for w in words[1:5])
-
-
 def main():
-    if len(sys.argv) < 3:
-        print(__doc__)
-        return 2
-    winerun, probe_exe = sys.argv[1], sys.argv[2]
-    out_dir = sys.argv[3] if len(sys.argv) > 3 else None
-    require_display()
-
-    probe, lines = start_probe(winerun, probe_exe)
-    try:
-        rects = read_rects(lines)
+    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
+    with running_probe(winerun, probe_exe) as (probe, lines):
+        rects = {words[0]: rect_of(words) for words in read_until_ready(lines, READY_TIMEOUT_S,
+                                                                        "the probe found no time slider")}
         if set(rects) != {"slider", "thumb", "prev", "next"}:
             fail("expected the slider, thumb and arrow rectangles, got %r" % rects)
         region = lambda image: crop(image, rects["slider"])  # noqa: E731
         capture_when_still(region, lambda image: check_neutral(image, rects), "the slider never stopped changing",
                            out_dir, "time_slider_actual.png")
 
-        probe.stdin.write(b"animate\n")
-        probe.stdin.flush()
-        if read_line(lines, time.time() + READY_TIMEOUT_S) != "ready":
-            fail("the probe did not switch animate mode on")
+        tell_probe(probe, lines, "animate", READY_TIMEOUT_S, "the probe did not switch animate mode on")
         capture_when_still(region, lambda image: check_animate(image, rects), "the slider never stopped changing",
                            out_dir, "time_slider_animate_actual.png")
         close_probe(probe, lines)
-    finally:
-        stop_probe(probe)
     print("time slider: as expected")
     return 0
 

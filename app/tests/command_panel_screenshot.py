@@ -14,7 +14,6 @@ pixels high and painted.
 Text is never compared: fonts differ between machines.  On a failure the
 capture is written to OUTPUT_DIR as command_panel_actual.png.
 """
-import collections
 import os
 import subprocess
 import sys
@@ -23,8 +22,8 @@ import time
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, fail, read_line, require_display,  # noqa: E402
-                        start_probe, stop_probe)
+from screenshot import (capture_when_still, close_probe, colours, crop, fail, read_until_ready,  # noqa: E402
+                        running_probe, script_arguments)
 
 READY_TIMEOUT_S = 120
 SHOWN_TIMEOUT_S = 20
@@ -66,48 +65,28 @@ def wait_shown(winerun, wndctl_exe, pid, class_name):
     return None
 
 
-def crop(image, rect):
-    width, _, pixels = image
-    left, top, right, bottom = rect
-    return b"".join(pixels[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom))
-
-
 def check_painted(image, rects):
     """None when each named rectangle shows more than one colour, else what is wrong."""
     for name, rect in rects:
         left, top, right, bottom = rect
         if right - left < 20 or bottom - top < 10:
             return "the %s window is too small to hold anything: %r" % (name, rect)
-        data = crop(image, rect)
-        counts = collections.Counter(data[i:i + 3] for i in range(0, len(data), 3))
+        counts = colours(image, rect)
         total = sum(counts.values())
         common, most = counts.most_common(1)[0]
         if total - most < MIN_OTHER_PIXELS:
-            return "the %s window %r is one colour %r (%d of %d pixels)" % (name, rect, tuple(common), most, total)
+            return "the %s window %r is one colour %r (%d of %d pixels)" % (name, rect, common, most, total)
     return None
 
 
 def main():
-    if len(sys.argv) < 4:
-        print(__doc__)
-        return 2
-    winerun, probe_exe, wndctl_exe = sys.argv[1], sys.argv[2], sys.argv[3]
-    out_dir = sys.argv[4] if len(sys.argv) > 4 else None
-    require_display()
-
-    probe, lines = start_probe(winerun, probe_exe)
-    try:
-        pid = None
-        deadline = time.time() + READY_TIMEOUT_S
-        while True:
-            line = read_line(lines, deadline)
-            if not line or line.startswith("error"):
-                fail("the probe started no program: %r" % line)
-            words = line.split()
-            if words[0] == "pid":
-                pid = int(words[1])
-            elif words[0] == "ready":
-                break
+    winerun, probe_exe, wndctl_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "WNDCTL_EXE"])
+    with running_probe(winerun, probe_exe) as (probe, lines):
+        pids = [int(words[1]) for words in read_until_ready(lines, READY_TIMEOUT_S, "the probe started no program")
+                if words[0] == "pid"]
+        if not pids:
+            fail("the probe printed no process id")
+        pid = pids[-1]
         created = task_window(winerun, wndctl_exe, pid, "CreateTask")
         if not created or not created[0]:
             fail("the Create task is not shown at start: %r" % (created,))
@@ -131,8 +110,6 @@ def main():
                                    lambda image: check_painted(image, rects),
                                    "the Modify task never stopped changing", out_dir, "command_panel_actual.png")
         close_probe(probe, lines)
-    finally:
-        stop_probe(probe)
     print("command panel: every task command shows its task; the Modify task and the time slider are painted")
     return 0
 

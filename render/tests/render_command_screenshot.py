@@ -14,13 +14,12 @@ capture is written to OUTPUT_DIR as render_command_actual.png.
 """
 import os
 import sys
-import time
 
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, fail, read_line, require_display,  # noqa: E402
-                        start_probe, stop_probe)
+from screenshot import (capture_when_still, close_probe, fail, read_until_ready, rect_of,  # noqa: E402
+                        running_probe, script_arguments)
 
 READY_TIMEOUT_S = 180
 WIDTH = 640  # the default production output size
@@ -58,33 +57,16 @@ def check_frame(image, rect):
 
 
 def main():
-    if len(sys.argv) < 3:
-        print(__doc__)
-        return 2
-    winerun, probe_exe = sys.argv[1], sys.argv[2]
-    out_dir = sys.argv[3] if len(sys.argv) > 3 else None
-    require_display()
-
-    probe, lines = start_probe(winerun, probe_exe)
-    try:
-        frame = None
-        deadline = time.time() + READY_TIMEOUT_S
-        while True:
-            line = read_line(lines, deadline)
-            if not line or line.startswith("error"):
-                fail("the probe saw no rendering: %r" % line)
-            words = line.split()
-            if words[0] == "ready":
-                break
-            if words[0] == "frame":
-                frame = tuple(int(w) for w in words[1:5])
-        if frame is None:
+    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
+    with running_probe(winerun, probe_exe) as (probe, lines):
+        found = read_until_ready(lines, READY_TIMEOUT_S, "the probe saw no rendering")
+        frames = [rect_of(words) for words in found if words[0] == "frame"]
+        if not frames:
             fail("the probe printed no frame rectangle")
+        frame = frames[-1]
         capture_when_still(lambda image: image[2], lambda image: check_frame(image, frame),
                            "the frame never stopped changing", out_dir, "render_command_actual.png")
         close_probe(probe, lines)
-    finally:
-        stop_probe(probe)
     print("OK: the frame buffer shows the test renderer's picture")
     return 0
 

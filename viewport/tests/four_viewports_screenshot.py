@@ -15,13 +15,12 @@ failure the capture is written to OUTPUT_DIR as four_viewports_actual.png.
 import collections
 import os
 import sys
-import time
 
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, fail, read_line, require_display,  # noqa: E402
-                        start_probe, stop_probe)
+from screenshot import (capture_when_still, close_probe, colours, crop, fail, pixel, read_until_ready,  # noqa: E402
+                        rect_of, running_probe, script_arguments)
 
 READY_TIMEOUT_S = 120
 # The background grey 0.69 in 8 bits; grid lines are darker, origin lines black.
@@ -40,22 +39,6 @@ INSET = 4
 BORDER_OFFSET = 1
 
 
-
-
-
-
-def pixel(image, x, y):
-    width, _, pixels = image
-    at = (y * width + x) * 3
-    return pixels[at], pixels[at + 1], pixels[at + 2]
-
-
-def crop(image, rect):
-    width, _, pixels = image
-    left, top, right, bottom = rect
-    return b"".join(pixels[(y * width + left) * 3:(y * width + right) * 3] for y in range(top, bottom))
-
-
 def classify(rgb):
     r, g, b = rgb
     if max(r, g, b) - min(r, g, b) > 12:
@@ -72,8 +55,9 @@ def classify(rgb):
 
 def check_slot(image, rect):
     left, top, right, bottom = rect
-    counts = collections.Counter(
-        classify(pixel(image, x, y)) for y in range(top + INSET, bottom - INSET) for x in range(left + INSET, right - INSET))
+    counts = collections.Counter()
+    for colour, count in colours(image, (left + INSET, top + INSET, right - INSET, bottom - INSET)).items():
+        counts[classify(colour)] += count
     area = (right - left - 2 * INSET) * (bottom - top - 2 * INSET)
     problems = []
     if counts["background"] < MIN_BACKGROUND_SHARE * area:
@@ -91,8 +75,6 @@ def border_colour(image, rect):
     ring = [(x, top - 1 - d) for x in range(left, right)] + [(x, bottom + d) for x in range(left, right)]
     ring += [(left - 1 - d, y) for y in range(top, bottom)] + [(right + d, y) for y in range(top, bottom)]
     return collections.Counter(pixel(image, x, y) for x, y in ring).most_common(1)[0][0]
-
-
 
 
 def check_picture(image, slots):
@@ -113,44 +95,22 @@ def check_picture(image, slots):
     return None
 
 
-
-
 def main():
-    if len(sys.argv) < 3:
-        print(__doc__)
-        return 2
-    winerun, probe_exe = sys.argv[1], sys.argv[2]
-    out_dir = sys.argv[3] if len(sys.argv) > 3 else None
-    require_display()
-
-    probe, lines = start_probe(winerun, probe_exe)
-    try:
-        panel, slots = None, []
-        deadline = time.time() + READY_TIMEOUT_S
-        while True:
-            line = read_line(lines, deadline)
-            if not line or line.startswith("error"):
-                fail("the probe found no viewport panel: %r" % line)
-            words = line.split()
-            if words[0] == "ready":
-                break
-            rect = tuple(int(w) for w in words[1:5])
-            if words[0] == "panel":
-                panel = rect
-            elif words[0] == "slot":
-                slots.append(rect)
-        if panel is None or len(slots) != 4:
-            fail("expected a panel and four slots, got %r and %r" % (panel, slots))
+    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
+    with running_probe(winerun, probe_exe) as (probe, lines):
+        found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel")
+        panels = [rect_of(words) for words in found if words[0] == "panel"]
+        slots = [rect_of(words) for words in found if words[0] == "slot"]
+        if len(panels) != 1 or len(slots) != 4:
+            fail("expected a panel and four slots, got %r and %r" % (panels, slots))
 
         # The start-up redraw may still be under way, and a start-up screen
         # of a parallel run may pass over the panel: look again until two
         # captures in a row are the same and show what is expected.
         slots.sort(key=lambda r: (r[1], r[0]))
-        capture_when_still(lambda image: crop(image, panel), lambda image: check_picture(image, slots),
+        capture_when_still(lambda image: crop(image, panels[0]), lambda image: check_picture(image, slots),
                            "the panel never stopped changing", out_dir, "four_viewports_actual.png")
         close_probe(probe, lines)
-    finally:
-        stop_probe(probe)
     print("four viewports: as expected")
     return 0
 
