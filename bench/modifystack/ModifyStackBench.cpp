@@ -6,6 +6,7 @@
 // milliseconds per selection change for 1,000 and 10,000 nodes; asserts
 // nothing.
 //   modifystack_bench [changes]   (default 10)
+#include <bench/BenchTiming.h>
 #include <cmdpanel/ModStackTable.h>
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/ModifyTask.h>
@@ -98,24 +99,6 @@ class SelectionKeeper : public ReferenceMaker {
   private:
     RefTargetHandle m_target = nullptr;
 };
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-template <class Step> double TimeSteps(int steps, Step step)
-{
-    LARGE_INTEGER start;
-    LARGE_INTEGER end;
-    QueryPerformanceCounter(&start);
-    for (int i = 0; i < steps; ++i)
-        step(i);
-    QueryPerformanceCounter(&end);
-    return Milliseconds(start, end) / steps;
-}
 
 // `count` nodes, each with a derived object of its own over a box of its
 // own, all carrying the one modifier.

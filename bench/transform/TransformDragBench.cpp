@@ -4,6 +4,7 @@
 // redraw of the same scene alone, and the restore and re-apply alone.
 // Prints milliseconds per mouse move; asserts nothing.
 //   transform_bench [moves] [boxes]   (defaults 40 and 1000)
+#include <bench/BenchTiming.h>
 #include <modes/TransformMouseProc.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportRedraw.h>
@@ -117,24 +118,6 @@ class BenchMove : public MoveMouseProc {
   private:
     FakeView m_view;
 };
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-template <class Step> double TimeSteps(int steps, Step step)
-{
-    LARGE_INTEGER start;
-    LARGE_INTEGER end;
-    QueryPerformanceCounter(&start);
-    for (int i = 0; i < steps; ++i)
-        step(i);
-    QueryPerformanceCounter(&end);
-    return Milliseconds(start, end) / steps;
-}
 
 void AddBoxes(RootNode* root, BenchSelection& selection, int count)
 {
