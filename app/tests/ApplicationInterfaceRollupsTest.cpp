@@ -11,6 +11,7 @@
 #include <orvane/RawTable.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/Rollup.h>
+#include <orvane/controls/testing/InMemoryRollupPage.h>
 #include <orvane/services/ModifyPanel.h>
 
 #include <gtest/gtest.h>
@@ -33,22 +34,10 @@ constexpr int kPageDialog = 209;
 constexpr int kPageModule = 3;
 const char* const kParentClass = "AppRollupsTestParent";
 
-INT_PTR CALLBACK PageProc(HWND, UINT msg, WPARAM, LPARAM)
-{
-    return msg == WM_INITDIALOG ? TRUE : FALSE;
-}
-
-struct alignas(4) PageTemplate {
-    DLGTEMPLATE dlg;
-    WORD menu;
-    WORD windowClass;
-    WORD title;
-};
-
 const char* InMemoryPage()
 {
-    static PageTemplate page = {{WS_CHILD, 0, 0, 0, 0, 100, 30}, 0, 0, 0};
-    return reinterpret_cast<const char*>(&page);
+    static const InMemoryRollupPage page(30);
+    return reinterpret_cast<const char*>(page.Template());
 }
 
 class CurrentTask : public CmdPanelServices {
@@ -103,7 +92,7 @@ class RollupPositions : public ::testing::Test {
     {
         HINSTANCE instance = position == kAddRollupPage ? getResMgr()->getHInst(kPageModule) : nullptr;
         return CallRaw<HWND, Interface, HINSTANCE, const char*, DLGPROC, const char*, LPARAM, DWORD, int>(
-            Ip(), position, instance, dialog, PageProc, title, 0, flags, ROLLUP_CAT_STANDARD);
+            Ip(), position, instance, dialog, InMemoryRollupPage::Proc, title, 0, flags, ROLLUP_CAT_STANDARD);
     }
     HWND AddByName(const char* title, DWORD flags = 0)
     {
@@ -138,19 +127,20 @@ TEST_F(RollupPositions, PagesAreAddedReplacedAndDeletedAsModelessDialogs)
 
     // Each replace form takes the other kind of template from its add form.
     HWND replaced = CallRaw<HWND, Interface, HWND, HINSTANCE, const char*, DLGPROC, const char*, LPARAM, DWORD, int>(
-        Ip(), kReplaceRollupPage, inMemory, nullptr, InMemoryPage(), PageProc, "Memory 2", 0, 0, ROLLUP_CAT_STANDARD);
+        Ip(), kReplaceRollupPage, inMemory, nullptr, InMemoryPage(), InMemoryRollupPage::Proc, "Memory 2", 0, 0,
+        ROLLUP_CAT_STANDARD);
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(Rollup()->GetPanelIndex(replaced), 1);
     EXPECT_EQ(TitleOf(1), "Memory 2");
     HWND replacedByName =
         CallRaw<HWND, Interface, HWND, HINSTANCE, const char*, DLGPROC, const char*, LPARAM, DWORD, int>(
             Ip(), kReplaceRollupPageB, byName, getResMgr()->getHInst(kPageModule), MAKEINTRESOURCEA(kPageDialog),
-            PageProc, "Name 2", 0, 0, ROLLUP_CAT_STANDARD);
+            InMemoryRollupPage::Proc, "Name 2", 0, 0, ROLLUP_CAT_STANDARD);
     EXPECT_EQ(Rollup()->GetPanelIndex(replacedByName), 0);
     EXPECT_EQ(ModelessDialogCount(), m_dialogsBefore + 2);
     // A page that is not in the rollups is not replaced.
     EXPECT_EQ((CallRaw<HWND, Interface, HWND, HINSTANCE, const char*, DLGPROC, const char*, LPARAM, DWORD, int>(
-                  Ip(), kReplaceRollupPage, m_parent, nullptr, InMemoryPage(), PageProc, "X", 0, 0, 0)),
+                  Ip(), kReplaceRollupPage, m_parent, nullptr, InMemoryPage(), InMemoryRollupPage::Proc, "X", 0, 0, 0)),
               nullptr);
 
     CallRaw<void, Interface, HWND>(Ip(), kDeleteRollupPage, replacedByName);

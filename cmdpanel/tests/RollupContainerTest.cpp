@@ -9,6 +9,7 @@
 
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/UIServices.h>
+#include <orvane/controls/testing/InMemoryRollupPage.h>
 #include <pravel/ConfigManager.h>
 
 #include <testsupport/LumoTest.h>
@@ -40,24 +41,7 @@ class FakeFrameLinks : public RollupFrameLinks {
     PanelTaskInterface* modifyTask = nullptr;
 };
 
-INT_PTR CALLBACK PageProc(HWND, UINT msg, WPARAM, LPARAM)
-{
-    return msg == WM_INITDIALOG ? TRUE : FALSE;
-}
-
-// The smallest in-memory page: no controls, no menu, class or title.
-struct alignas(4) PageTemplate {
-    DLGTEMPLATE dlg;
-    WORD menu;
-    WORD windowClass;
-    WORD title;
-};
-
-const PageTemplate* Page()
-{
-    static PageTemplate page = {{WS_CHILD, 0, 0, 0, 0, 100, 20}, 0, 0, 0};
-    return &page;
-}
+const InMemoryRollupPage kPage(20);
 
 class RollupContainerTest : public ::testing::Test {
   protected:
@@ -107,8 +91,8 @@ class RollupContainerTest : public ::testing::Test {
         for (size_t i = 0; i < heights.size(); ++i) {
             std::string title(1, static_cast<char>('A' + i));
             int category = i < categories.size() ? categories[i] : ROLLUP_CAT_STANDARD;
-            int index = container->AppendRollup(GetModuleHandleA(nullptr), &Page()->dlg, PageProc, title.c_str(), 0, 0,
-                                                category);
+            int index = container->AppendRollup(GetModuleHandleA(nullptr), kPage.Template(), InMemoryRollupPage::Proc,
+                                                title.c_str(), 0, 0, category);
             container->SetPageDlgHeight(index, heights[i]);
         }
         container->SetLayoutSuspended(false);
@@ -238,10 +222,11 @@ TEST_F(RollupContainerTest, PagesAreNumberedAcrossTheColumns)
 
     // Replacing keeps the place; past the last page nothing changes.
     container->HandleOpenAll();
-    int index =
-        container->ReplaceRollup(1, GetModuleHandleA(nullptr), &Page()->dlg, PageProc, "R", 0, 0, ROLLUP_CAT_STANDARD);
+    int index = container->ReplaceRollup(1, GetModuleHandleA(nullptr), kPage.Template(), InMemoryRollupPage::Proc, "R",
+                                         0, 0, ROLLUP_CAT_STANDARD);
     EXPECT_EQ(index, 1);
-    EXPECT_EQ(container->ReplaceRollup(4, GetModuleHandleA(nullptr), &Page()->dlg, PageProc, "S"), ROLLUP_NO_PAGE);
+    EXPECT_EQ(container->ReplaceRollup(4, GetModuleHandleA(nullptr), kPage.Template(), InMemoryRollupPage::Proc, "S"),
+              ROLLUP_NO_PAGE);
     EXPECT_EQ(container->GetNumPanels(), 4);
 
     // A run of pages is deleted across columns.
