@@ -212,6 +212,12 @@ class ORVANE_API DerivedObject : public Object {
     void SaveGetRefs(std::vector<RefTargetHandle>& refs);
     int Save(ISave* isave) override;
     int LoadAndSetRefs(ILoad* iload, const std::vector<RefTargetHandle>& refs);
+    // The same in two steps, for a reader that meets the derived object
+    // before the objects it refers to: LoadModContexts reads the contexts
+    // (the caller owns them; none are left on failure), SetLoadedRefs
+    // later installs the targets and takes every context.
+    static int LoadModContexts(ILoad* iload, std::vector<ModContext*>& contexts);
+    void SetLoadedRefs(const std::vector<RefTargetHandle>& refs, std::vector<ModContext*>& contexts);
 
     // The space-warp derived object's evaluation for its node: `objectTM`
     // is the node's object transform and `tmValid` its validity, narrowed

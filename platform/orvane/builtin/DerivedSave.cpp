@@ -84,22 +84,37 @@ int DerivedObject::Save(ISave* isave)
 int DerivedObject::LoadAndSetRefs(ILoad* iload, const std::vector<RefTargetHandle>& refs)
 {
     std::vector<ModContext*> contexts;
-    IOResult result = IO_OK;
-    if (iload) {
-        result = orvane::ReadEachChunk(iload, [&contexts](USHORT id, const std::vector<BYTE>& body) {
-            if (id != kModContextChunk)
-                return true;
-            ModContext* mc = ParseContext(body);
-            if (mc)
-                contexts.push_back(mc);
-            return mc != nullptr;
-        });
-    }
+    const int result = LoadModContexts(iload, contexts);
+    if (result != IO_OK)
+        return result;
+    SetLoadedRefs(refs, contexts);
+    return IO_OK;
+}
+
+int DerivedObject::LoadModContexts(ILoad* iload, std::vector<ModContext*>& contexts)
+{
+    if (!iload)
+        return IO_OK;
+    std::vector<ModContext*> read;
+    const IOResult result = orvane::ReadEachChunk(iload, [&read](USHORT id, const std::vector<BYTE>& body) {
+        if (id != kModContextChunk)
+            return true;
+        ModContext* mc = ParseContext(body);
+        if (mc)
+            read.push_back(mc);
+        return mc != nullptr;
+    });
     if (result != IO_OK) {
-        for (ModContext* mc : contexts)
+        for (ModContext* mc : read)
             delete mc;
         return result;
     }
+    contexts.insert(contexts.end(), read.begin(), read.end());
+    return IO_OK;
+}
+
+void DerivedObject::SetLoadedRefs(const std::vector<RefTargetHandle>& refs, std::vector<ModContext*>& contexts)
+{
     while (NumModifiers() > 0)
         DeleteModifier(0);
     if (!refs.empty() && refs[0])
@@ -113,7 +128,7 @@ int DerivedObject::LoadAndSetRefs(ILoad* iload, const std::vector<RefTargetHandl
     }
     for (ModContext* mc : contexts)
         delete mc;
-    return IO_OK;
+    contexts.clear();
 }
 
 DerivedObject* MakeObjectDerivedObject(Object* obj)
