@@ -93,6 +93,7 @@ SceneLoader::SceneLoader(IStorage* storage, int fileKind, INode* rootNode)
 
 SceneLoader::~SceneLoader()
 {
+    DropPendingStacks();
     DeleteDeletionList();
     CloseReadStream();
 }
@@ -411,6 +412,11 @@ void SceneLoader::AddDeferredReference(ReferenceMaker* maker, int referenceIndex
 
 void SceneLoader::ResolveBackpatches()
 {
+    // The stacks first: the references set below may be to their objects.
+    std::vector<PendingStack> stacks;
+    stacks.swap(m_pendingStacks);
+    for (PendingStack& pending : stacks)
+        SetStack(pending);
     std::vector<DeferredReference> deferred;
     deferred.swap(m_deferred);
     for (const DeferredReference& entry : deferred) {

@@ -24,7 +24,9 @@
 #include <string>
 #include <vector>
 
+class DerivedObject;
 class LoadDeletionList;
+class ModContext;
 class ReferenceMaker;
 
 // One object read from the Scene stream.
@@ -164,6 +166,13 @@ class SceneLoader : public ILoad {
         int refId;
         void** address;
     };
+    // A derived object read before the object and modifiers it refers to,
+    // with the contexts read with it (owned here until its stack is set).
+    struct PendingStack {
+        DerivedObject* derived;
+        std::vector<int> references;
+        std::vector<ModContext*> contexts;
+    };
 
     bool Scrambled() const;
     IOResult ReadLibraryChunk();
@@ -172,6 +181,9 @@ class SceneLoader : public ILoad {
     IOResult ReadObjectChunk();
     ReferenceTarget* CreateObject(USHORT classIndex);
     void SetReferences(ReferenceTarget* object, const std::vector<int>& references);
+    IOResult LoadDerivedObject(DerivedObject* derived, const std::vector<int>& references);
+    void SetStack(PendingStack& pending);
+    void DropPendingStacks();
     // Drops an object whose load failed, with its record and what it asked
     // to have patched.
     void Discard(ReferenceTarget* object, bool added);
@@ -189,6 +201,7 @@ class SceneLoader : public ILoad {
     std::vector<ObjectRecord> m_records;
     std::vector<DeferredReference> m_deferred;
     std::vector<Backpatch> m_backpatches;
+    std::vector<PendingStack> m_pendingStacks;
     std::vector<PostLoadCallback*> m_postLoad;
     std::vector<ClassDesc*> m_classes;
     SceneFiles::UnsupportedClassList m_unsupportedClasses;

@@ -38,6 +38,7 @@
 #include <ombra/Ombra.h>
 #include <quenta/SceneData.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -363,6 +364,7 @@ IOResult SceneLoader::ReadSceneStream(const wchar_t* name, USHORT topId, USHORT 
     m_records.reserve(kInitialRecords);
     m_deferred.clear();
     m_backpatches.clear();
+    DropPendingStacks();
     if (OpenChunk() != IO_OK) {
         CloseReadStream();
         return IO_ERROR;
@@ -529,12 +531,8 @@ IOResult SceneLoader::CreateAndLoadObject(ObjectRecord& record, bool add)
         m_records.push_back(record);
     IOResult result = IO_OK;
     if (object->SuperClassID() == GEN_DERIVOB_CLASS_ID) {
-        if (DerivedObject* derived = dynamic_cast<DerivedObject*>(object)) {
-            std::vector<RefTargetHandle> refs;
-            for (int refId : record.references)
-                refs.push_back(ObjectById(refId));
-            result = static_cast<IOResult>(derived->LoadAndSetRefs(this, refs));
-        }
+        if (DerivedObject* derived = dynamic_cast<DerivedObject*>(object))
+            result = LoadDerivedObject(derived, record.references);
     } else if (IStandIn* standIn = GetStandInInterface(object)) {
         const LoaderClassRecord& classRecord = m_classRecords[record.classIndex];
         const ULONGLONG left = Limit() - m_position;
@@ -564,6 +562,43 @@ IOResult SceneLoader::CreateAndLoadObject(ObjectRecord& record, bool add)
         Discard(object, add);
     }
     return result;
+}
+
+// The walk that writes a scene meets a derived object before the object and
+// modifiers it refers to, so these are usually not read yet: the contexts
+// are read now, in step with the stream, and the stack is set once every
+// object of the stream has been read.
+IOResult SceneLoader::LoadDerivedObject(DerivedObject* derived, const std::vector<int>& references)
+{
+    PendingStack pending{derived, references, {}};
+    const IOResult result = static_cast<IOResult>(DerivedObject::LoadModContexts(this, pending.contexts));
+    if (result != IO_OK)
+        return result;
+    const bool ready =
+        std::all_of(references.begin(), references.end(), [this](int refId) { return refId < 0 || ObjectById(refId); });
+    if (ready)
+        SetStack(pending);
+    else
+        m_pendingStacks.push_back(std::move(pending));
+    return IO_OK;
+}
+
+// A target the file does not hold leaves its modifier (and its context)
+// out, as it leaves out any other reference.
+void SceneLoader::SetStack(PendingStack& pending)
+{
+    std::vector<RefTargetHandle> refs;
+    for (int refId : pending.references)
+        refs.push_back(ObjectById(refId));
+    pending.derived->SetLoadedRefs(refs, pending.contexts);
+}
+
+void SceneLoader::DropPendingStacks()
+{
+    for (PendingStack& pending : m_pendingStacks)
+        for (ModContext* mc : pending.contexts)
+            delete mc;
+    m_pendingStacks.clear();
 }
 
 void SceneLoader::Discard(ReferenceTarget* object, bool added)

@@ -14,6 +14,8 @@
 #include <orvane/Control.h>
 #include <orvane/DllDir.h>
 #include <orvane/Log.h>
+#include <orvane/Object.h>
+#include <orvane/TriObject.h>
 #include <orvane/testing/RecordingLog.h>
 
 #include <memory>
@@ -45,6 +47,26 @@ class Holder : public ReferenceTarget {
 
 Holder g_readHolder;
 
+// A modifier that changes nothing: what a stack keeps of it is its place
+// and its context.
+const Class_ID kKeptModifierClass(0x7E570201, 0x2);
+
+class KeptModifier : public Modifier {
+  public:
+    Class_ID ClassID() override { return kKeptModifierClass; }
+    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
+};
+
+class KeptModifierDesc : public ClassDesc {
+  public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new KeptModifier); }
+    const char* ClassName() override { return "Kept Modifier"; }
+    SClass_ID SuperClassID() override { return OSM_CLASS_ID; }
+    Class_ID ClassID() override { return kKeptModifierClass; }
+    const char* Category() override { return ""; }
+};
+
 class HolderDesc : public ClassDesc {
   public:
     int IsPublic() override { return 0; }
@@ -75,6 +97,7 @@ class NodeRoundTrip : public ::testing::Test {
         m_dir.AddBuiltinClasses();
         m_dir.ClassDir().AddClass(GetNodeClassDesc(), BUILTIN_DLL_INDEX, 0);
         m_dir.ClassDir().AddClass(&m_holderDesc, BUILTIN_DLL_INDEX, 1);
+        m_dir.ClassDir().AddClass(&m_modifierDesc, BUILTIN_DLL_INDEX, 2);
         RegisterDllDirWithCore(&m_dir);
         SetCoreLog(&m_log);
         m_writtenRoot = new RootNode;
@@ -88,8 +111,9 @@ class NodeRoundTrip : public ::testing::Test {
         RegisterDllDirWithCore(nullptr);
     }
 
-    // Writes the scene stream from `top` and reads it back; every node read
-    // has no object, so each asks once about the box it gets instead.
+    // Writes the scene stream from `top` and reads it back; each of the
+    // `nodes` read without an object asks once about the box it gets
+    // instead.
     void RoundTrip(ReferenceTarget* top, int nodes)
     {
         {
@@ -116,6 +140,7 @@ class NodeRoundTrip : public ::testing::Test {
 
     DllDir m_dir;
     HolderDesc m_holderDesc;
+    KeptModifierDesc m_modifierDesc;
     RecordingLog m_log;
     MemoryStorage m_storage;
     Scene m_written;
@@ -192,4 +217,37 @@ TEST_F(NodeRoundTrip, NodesReachedOnlyThroughTheHierarchyComeBack)
 
     m_readRoot->SetNodeNameRaw("root");
     EXPECT_EQ("Top<root Middle<Top Leaf<Middle Side<Top ", Tree(m_readRoot));
+}
+
+// The save's walk writes a derived object before the object and modifiers
+// it refers to: its stack is whole once the stream has been read, each
+// modifier in its place with its context.
+TEST_F(NodeRoundTrip, AModifierStackComesBackWithItsContexts)
+{
+    Node* node = NewNode("Bent", m_writtenRoot);
+    DerivedObject* derived = CreateDerivedObject(CreateNewTriObject());
+    derived->AddModifier(new KeptModifier);
+    Matrix3 gizmo(1);
+    gizmo.SetTrans(Point3(1.0f, 2.0f, 3.0f));
+    derived->AddModifier(new KeptModifier, new ModContext(new Matrix3(gizmo), nullptr));
+    node->ReplaceReference(NODE_REF_OBJECT, derived);
+    Holder holder;
+    holder.ReplaceReference(0, node);
+
+    RoundTrip(&holder, 0);
+
+    Node* read = dynamic_cast<Node*>(g_readHolder.GetReference(0));
+    ASSERT_NE(nullptr, read);
+    DerivedObject* stack = dynamic_cast<DerivedObject*>(read->GetObjectRef());
+    ASSERT_NE(nullptr, stack);
+    ASSERT_NE(derived, stack);
+    ASSERT_NE(nullptr, stack->GetObjRef());
+    EXPECT_EQ(triObjectClassID, stack->GetObjRef()->ClassID());
+    ASSERT_EQ(2, stack->NumModifiers());
+    EXPECT_NE(stack->GetModifier(0), stack->GetModifier(1));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(kKeptModifierClass, stack->GetModifier(i)->ClassID());
+    ASSERT_NE(nullptr, stack->GetModContext(0)->tm);
+    EXPECT_EQ(Point3(1.0f, 2.0f, 3.0f), stack->GetModContext(0)->tm->GetTrans());
+    EXPECT_EQ(nullptr, stack->GetModContext(1)->tm);
 }
