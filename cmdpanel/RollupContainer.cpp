@@ -9,6 +9,7 @@
 #include <cmdpanel/intern/RollupFrameLinks.h>
 
 #include <lexari/ResourceManager.h>
+#include <orvane/BaseObject.h>
 #include <orvane/controls/ControlIds.h>
 
 #include <algorithm>
@@ -366,13 +367,14 @@ BOOL RollupContainer::HandleRollupDrop(IRollupPanel* src, IRollupPanel* target, 
             return TRUE;
         firstIndex = kCreateFixedPages;
         category = kFirstCategoryBelowObject;
-    } else if (frame.IsModifyTask(m_owner) && m_owner->TaskGetEditedObject()) {
-        // The Modify task shows the class it edits.
-        DWORD superClassId = 0;
-        Class_ID classId;
-        bool modifier = GetEditObjClassID(superClassId, classId) &&
-                        (superClassId == kModifierSuperClass || superClassId == kWorldSpaceModifierSuperClass);
-        category = modifier ? kFirstCategory : kFirstCategoryBelowObject;
+    } else if (frame.IsModifyTask(m_owner)) {
+        // A modifier's pages are all its own; an object's follow the
+        // object's two fixed pages.
+        if (BaseObject* edited = m_owner->TaskGetEditedObject()) {
+            const SClass_ID superClassId = edited->SuperClassID();
+            const bool modifier = superClassId == kModifierSuperClass || superClassId == kWorldSpaceModifierSuperClass;
+            category = modifier ? kFirstCategory : kFirstCategoryBelowObject;
+        }
     }
 
     int count = GetNumPanels();

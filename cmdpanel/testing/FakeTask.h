@@ -38,7 +38,7 @@ class FakeTask : public PanelTaskInterface {
     bool showsClass = false;
     SClass_ID shownSuperClass = 0;
     Class_ID shownClass;
-    // Never dereferenced by the container: only whether there is one.
+    // The object under edit; a drop reads its superclass.
     BaseObject* edited = nullptr;
     int refreshes = 0;
     std::function<void()> onRefresh;

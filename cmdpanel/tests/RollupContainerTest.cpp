@@ -7,6 +7,7 @@
 #include <cmdpanel/intern/RollupFrameLinks.h>
 #include <cmdpanel/testing/FakeTask.h>
 
+#include <orvane/BaseObject.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/UIServices.h>
 #include <orvane/controls/testing/InMemoryRollupPage.h>
@@ -306,6 +307,17 @@ TEST_F(RollupContainerTest, ColumnsStandSideBySideMirroredWhenDockedLeft)
 
 // ---- drops and the order kept per class ----
 
+// An object under edit that is only a superclass.
+class EditedThing : public BaseObject {
+  public:
+    explicit EditedThing(SClass_ID superClassId) : m_superClassId(superClassId) {}
+    SClass_ID SuperClassID() override { return m_superClassId; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+
+  private:
+    SClass_ID m_superClassId;
+};
+
 class RollupDropTest : public RollupContainerTest {
   protected:
     void DropBefore(RollupContainer* container, int src, int target, bool before)
@@ -322,9 +334,12 @@ class RollupDropTest : public RollupContainerTest {
 
 TEST_F(RollupDropTest, ADroppedPageTakesItsPlaceAndTheCategoriesAreRenumbered)
 {
-    int editedObject = 0;
-    BaseObject* edited = reinterpret_cast<BaseObject*>(&editedObject);
-    enum Owner { kOther, kCreate, kModifyModifier, kModifyObject, kModifyNothing };
+    // The Modify task's owner answers only the object it edits; the class
+    // it shows is not asked.
+    EditedThing modifier(0x810);
+    EditedThing worldSpaceModifier(0x820);
+    EditedThing object(16);
+    enum Owner { kOther, kCreate, kModifyModifier, kModifyWorldSpaceModifier, kModifyObject, kModifyNothing };
     struct Case {
         int line;
         Owner owner;
@@ -345,6 +360,7 @@ TEST_F(RollupDropTest, ADroppedPageTakesItsPlaceAndTheCategoriesAreRenumbered)
         {__LINE__, kCreate, 1, 1, 3, false, "ABCD", 1},
         {__LINE__, kCreate, 1, 3, 2, true, "ABDC", 1},
         {__LINE__, kModifyModifier, 1, 3, 0, true, "DABC", 1},
+        {__LINE__, kModifyWorldSpaceModifier, 1, 3, 0, true, "DABC", 1},
         {__LINE__, kModifyObject, 1, 3, 0, true, "DABC", 3},
         {__LINE__, kModifyNothing, 1, 3, 0, true, "DABC", 1},
     };
@@ -354,9 +370,10 @@ TEST_F(RollupDropTest, ADroppedPageTakesItsPlaceAndTheCategoriesAreRenumbered)
         FakeTask task(m_parent);
         m_frame.createTask = c.owner == kCreate ? &task : nullptr;
         m_frame.modifyTask = c.owner >= kModifyModifier ? &task : nullptr;
-        task.showsClass = c.owner == kModifyModifier || c.owner == kModifyObject;
-        task.shownSuperClass = c.owner == kModifyModifier ? 0x810 : 16;
-        task.edited = c.owner == kModifyNothing ? nullptr : edited;
+        task.edited = c.owner == kModifyModifier             ? &modifier
+                      : c.owner == kModifyWorldSpaceModifier ? &worldSpaceModifier
+                      : c.owner == kModifyObject             ? &object
+                                                             : nullptr;
         RollupContainer* container = NewContainer(&task, c.columns);
         int height = c.columns == 1 ? 20 : 140 - overhead;
         std::vector<int> categories;
