@@ -3,6 +3,7 @@
 #include <cmdpanel/CommandPanelFrame.h>
 
 #include <cmdpanel/CommandPanelTask.h>
+#include <cmdpanel/ModifyTask.h>
 #include <cmdpanel/StubTasks.h>
 #include <cmdpanel/intern/FrameIntern.h>
 

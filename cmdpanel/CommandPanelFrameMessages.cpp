@@ -4,7 +4,7 @@
 #include <cmdpanel/CommandPanelFrame.h>
 
 #include <cmdpanel/CommandPanelTask.h>
-#include <cmdpanel/StubTasks.h>
+#include <cmdpanel/ModifyTask.h>
 #include <cmdpanel/intern/FrameIntern.h>
 
 #include <scene/SceneServices.h>

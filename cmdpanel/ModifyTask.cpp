@@ -3,7 +3,6 @@
 
 #include <cmdpanel/ModStackTable.h>
 #include <cmdpanel/RollupContainer.h>
-#include <cmdpanel/StubTasks.h>
 #include <cmdpanel/intern/ModifyTaskIds.h>
 #include <services/AppShellServices.h>
 #include <services/SelectServices.h>

@@ -46,3 +46,8 @@ class ModifyTaskInterface : public CommandPanelTask {
 
 // The Modify task of the panel window `parent`; null when it cannot be made.
 CommandPanelTask* NewModifyTask(HWND parent);
+
+// The Modify task's button layout (its mode operation): the frame passes 1
+// right before it shows the Modify task.
+void ModifyTaskSetButtonLayout(CommandPanelTask* modifyTask, int layout);
+int ModifyTaskGetButtonLayout(CommandPanelTask* modifyTask);

@@ -1,7 +1,8 @@
-// The tasks' factories, and the plain task that stands in for a task whose
-// own window and pages are not built yet: its window class, its rollup
-// area, a title over it and the base behaviour.  The frame calls the
-// factories with the tab control as parent.
+// The stand-in tasks: the factories of the tasks whose own window and pages
+// are not built yet (Create, Hierarchy, Motion, Display and Utilities), and
+// the plain task each of them makes: its window class, its rollup area, a
+// title over it and the base behaviour.  The frame calls the factories with
+// the tab control as parent; the Modify task's factory is in ModifyTask.h.
 #pragma once
 
 #include <cmdpanel/CommandPanelTask.h>
@@ -11,16 +12,10 @@
 #include <windows.h>
 
 CommandPanelTask* NewCreateTask(HWND parent);
-CommandPanelTask* NewModifyTask(HWND parent);
 CommandPanelTask* NewHierarchyTask(HWND parent);
 CommandPanelTask* NewMotionTask(HWND parent);
 CommandPanelTask* NewDisplayTask(HWND parent);
 CommandPanelTask* NewUtilTask(HWND parent);
-
-// The Modify task's button layout (its mode operation): the frame passes 1
-// right before it shows the Modify task.
-void ModifyTaskSetButtonLayout(CommandPanelTask* modifyTask, int layout);
-int ModifyTaskGetButtonLayout(CommandPanelTask* modifyTask);
 
 class StubTask : public CommandPanelTask, public ReferenceMaker {
   public:

@@ -3,7 +3,7 @@
 // rules in whole columns, the ini key and the tab tooltips.
 #include "PanelFixture.h"
 
-#include <cmdpanel/StubTasks.h>
+#include <cmdpanel/ModifyTask.h>
 #include <cmdpanel/intern/FrameIntern.h>
 
 #include <orvane/Notify.h>
