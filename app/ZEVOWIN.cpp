@@ -13,7 +13,7 @@
 #include "resource.h"
 
 #include <animation/AnimationSubsystem.h>
-#include <cmdpanel/intern/CmdPanelServicesImpl.h>
+#include <cmdpanel/CmdPanelSubsystem.h>
 #include <files/FileServicesImpl.h>
 #include <modes/ModeSubsystem.h>
 #include <render/RenderServicesImpl.h>

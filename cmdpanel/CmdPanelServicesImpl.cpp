@@ -1,5 +1,6 @@
 #include <cmdpanel/intern/CmdPanelServicesImpl.h>
 
+#include <cmdpanel/CmdPanelSubsystem.h>
 #include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/CommandPanelTask.h>
 

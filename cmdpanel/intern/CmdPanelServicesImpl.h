@@ -59,5 +59,5 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     void DeleteCommandPanelFrame(CommandPanelFrame* frame) override;
 };
 
-// Installs the one instance (the program does at start-up).
-void InstallCmdPanelSubsystem();
+// InstallCmdPanelSubsystem (cmdpanel/CmdPanelSubsystem.h) installs the one
+// instance.

@@ -2,6 +2,7 @@
 // window, the current task by the mode stack's id, and the tasks by id.
 #include "PanelFixture.h"
 
+#include <cmdpanel/CmdPanelSubsystem.h>
 #include <cmdpanel/intern/CmdPanelServicesImpl.h>
 
 #include <services/AppShellServices.h>
