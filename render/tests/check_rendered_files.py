@@ -17,10 +17,9 @@ import sys
 # beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "pixmor", "tests"))
-from check_images import differing_pixels, identify, run, run_readback, to8  # noqa: E402
+from check_images import (HEIGHT, STILL_FORMATS, WIDTH, check_still, probe_movie, run_readback, to8,  # noqa: E402
+                          write_pam)
 
-WIDTH = 64
-HEIGHT = 48
 FRAMES = 4
 
 
@@ -34,46 +33,21 @@ def picture(frame):
     return bytes(pixels)
 
 
-def write_pam(path, rgba):
-    header = ("P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
-              % (WIDTH, HEIGHT)).encode()
-    with open(path, "wb") as f:
-        f.write(header + rgba)
-
-
 def check_frames(folder, problems):
     for frame in range(FRAMES):
         expected = os.path.join(folder, "expected%d.pam" % frame)
         write_pam(expected, picture(frame))
-        for extension, coder, alpha in (("bmp", "BMP", False), ("png", "PNG", True), ("tga", "TGA", True)):
+        for extension, coder, alpha in STILL_FORMATS:
             name = "frame%04d.%s" % (frame, extension)
             path = os.path.join(folder, name)
             if not os.path.exists(path):
                 problems.append("%s was not written" % name)
                 continue
-            seen = identify(path, coder, problems)
-            if seen is None:
-                continue
-            fmt, width, height, depth, has_alpha = seen[:5]
-            if (fmt.rstrip("3"), int(width), int(height), int(depth)) != (coder, WIDTH, HEIGHT, 8):
-                problems.append("%s: identify sees %s" % (name, " ".join(seen)))
-            if (has_alpha.lower() not in ("false", "undefined")) != alpha:
-                problems.append("%s: alpha %s, expected %s" % (name, has_alpha, alpha))
-            count = differing_pixels(expected, path, coder, problems)
-            if count is not None and count != 0:
-                problems.append("%s: %d pixels differ from the renderer's picture" % (name, count))
+            check_still(path, name, coder, alpha, expected, problems, "the renderer's picture")
 
 
 def check_movie(folder, problems):
-    movie = os.path.join(folder, "movie.avi")
-    result = run(["ffprobe", "-v", "error", "-count_frames", "-show_entries",
-                  "stream=codec_type,width,height,nb_read_frames", "-of", "csv=p=0", movie])
-    if result.returncode != 0:
-        problems.append("ffprobe failed: %s" % result.stderr.strip())
-        return
-    streams = [line.split(",") for line in result.stdout.split()]
-    if streams != [["video", str(WIDTH), str(HEIGHT), str(FRAMES)]]:
-        problems.append("ffprobe sees %r" % streams)
+    probe_movie(os.path.join(folder, "movie.avi"), FRAMES, problems)
 
 
 def main():

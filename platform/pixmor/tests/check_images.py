@@ -75,37 +75,53 @@ def differing_pixels(expected, actual, coder, problems):
     return float(result.stderr.split()[0])
 
 
-def check_pictures(folder, problems):
-    expected = os.path.join(folder, "expected.pam")
-    write_pam(expected, picture(0))
-    # BMP carries no alpha; the others keep the full alpha as written.
-    for name, coder, alpha in (("picture.bmp", "BMP", False), ("picture.png", "PNG", True),
-                               ("picture.tga", "TGA", True)):
-        path = os.path.join(folder, name)
-        seen = identify(path, coder, problems)
-        if seen is None:
-            continue
-        fmt, width, height, depth, has_alpha = seen[:5]
-        # A BMP of the 40-byte header is "BMP3" to ImageMagick.
-        if (fmt.rstrip("3"), int(width), int(height), int(depth)) != (coder, WIDTH, HEIGHT, 8):
-            problems.append("%s: identify sees %s" % (name, " ".join(seen)))
-        if (has_alpha.lower() not in ("false", "undefined")) != alpha:
-            problems.append("%s: alpha %s, expected %s" % (name, has_alpha, alpha))
-        count = differing_pixels(expected, path, coder, problems)
-        if count is not None and count != 0:
-            problems.append("%s: %d pixels differ from the picture" % (name, count))
+# The stills every readback test writes: file extension, ImageMagick coder,
+# and whether the file keeps the alpha (BMP carries none).
+STILL_FORMATS = (("bmp", "BMP", False), ("png", "PNG", True), ("tga", "TGA", True))
 
 
-def check_movie(folder, problems):
-    movie = os.path.join(folder, "movie.avi")
+def check_still(path, name, coder, alpha, expected, problems, source="the picture"):
+    """ImageMagick must see the still's format, size, 8-bit depth and alpha,
+    and find no pixel differing from the expected PAM file."""
+    seen = identify(path, coder, problems)
+    if seen is None:
+        return
+    fmt, width, height, depth, has_alpha = seen[:5]
+    # A BMP of the 40-byte header is "BMP3" to ImageMagick.
+    if (fmt.rstrip("3"), int(width), int(height), int(depth)) != (coder, WIDTH, HEIGHT, 8):
+        problems.append("%s: identify sees %s" % (name, " ".join(seen)))
+    if (has_alpha.lower() not in ("false", "undefined")) != alpha:
+        problems.append("%s: alpha %s, expected %s" % (name, has_alpha, alpha))
+    count = differing_pixels(expected, path, coder, problems)
+    if count is not None and count != 0:
+        problems.append("%s: %d pixels differ from %s" % (name, count, source))
+
+
+def probe_movie(movie, frames, problems):
+    """True when ffprobe sees one video stream of `frames` frames of the size."""
     result = run(["ffprobe", "-v", "error", "-count_frames", "-show_entries",
                   "stream=codec_type,width,height,nb_read_frames", "-of", "csv=p=0", movie])
     if result.returncode != 0:
         problems.append("ffprobe failed: %s" % result.stderr.strip())
-        return
+        return False
     streams = [line.split(",") for line in result.stdout.split()]
-    if streams != [["video", str(WIDTH), str(HEIGHT), str(MOVIE_FRAMES)]]:
+    if streams != [["video", str(WIDTH), str(HEIGHT), str(frames)]]:
         problems.append("ffprobe sees %r" % streams)
+        return False
+    return True
+
+
+def check_pictures(folder, problems):
+    expected = os.path.join(folder, "expected.pam")
+    write_pam(expected, picture(0))
+    for extension, coder, alpha in STILL_FORMATS:
+        name = "picture." + extension
+        check_still(os.path.join(folder, name), name, coder, alpha, expected, problems)
+
+
+def check_movie(folder, problems):
+    movie = os.path.join(folder, "movie.avi")
+    if not probe_movie(movie, MOVIE_FRAMES, problems):
         return
     result = subprocess.run(["ffmpeg", "-v", "error", "-i", movie, "-f", "rawvideo", "-pix_fmt", "rgba", "-"],
                             capture_output=True, check=False)
