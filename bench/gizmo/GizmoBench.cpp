@@ -4,6 +4,7 @@
 // measured in the same run, is one display pass of the same gizmo into the
 // same headless graphics window.  Prints milliseconds; asserts nothing.
 //   gizmo_bench [nodes]       (default 1000)
+#include <bench/BenchTiming.h>
 #include <modes/ModeStack.h>
 #include <modes/ModeSubsystem.h>
 #include <modes/TransformGizmo.h>
@@ -76,11 +77,6 @@ MouseManager* NoMouse()
     return nullptr;
 }
 
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_INTEGER& frequency)
-{
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,20 +115,10 @@ int main(int argc, char** argv)
     gizmo.GizmoRebuild();
     gizmo.GizmoBuildNodeAxes(); // the cache is built once, as between two mouse moves
 
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
     // An empty spot: every pass runs over every axis and nothing wins.
     IPoint2 point(3, 3);
-    QueryPerformanceCounter(&start);
-    for (int r = 0; r < kRepeats; ++r)
-        gizmo.Draw(vp);
-    QueryPerformanceCounter(&end);
-    const double drawMs = Milliseconds(start, end, frequency) / kRepeats;
-    QueryPerformanceCounter(&start);
-    for (int r = 0; r < kRepeats; ++r)
-        gizmo.HitTestAxes(&point, &vp, 0x40);
-    QueryPerformanceCounter(&end);
-    const double hitMs = Milliseconds(start, end, frequency) / kRepeats;
+    const double drawMs = TimeSteps(kRepeats, [&](int) { gizmo.Draw(vp); });
+    const double hitMs = TimeSteps(kRepeats, [&](int) { gizmo.HitTestAxes(&point, &vp, 0x40); });
 
     std::printf("gizmo over %d per-node axes in a %dx%d headless window\n", nodes, kW, kH);
     std::printf("  baseline: one display pass   %9.3f ms\n", drawMs);

@@ -5,6 +5,7 @@
 // once in memory (every plane of the frame buffer into another buffer).
 // Prints milliseconds per frame; asserts nothing.
 //   pixmor_write_bench [frames]    (default 50)
+#include <bench/BenchTiming.h>
 #include <bench/BenchFolder.h>
 #include <pixmor/BitmapManager.h>
 
@@ -21,13 +22,6 @@ namespace {
 constexpr int kDefaultFrames = 50;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void Paint(Bitmap& bitmap, int frame)
 {

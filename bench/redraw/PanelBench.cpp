@@ -1,5 +1,6 @@
 #include "PanelBench.h"
 
+#include <bench/BenchTiming.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportRedraw.h>
 #include <viewport/ViewportSubsystem.h>
@@ -86,24 +87,6 @@ class BenchShell : public AppShellServices {
     BOOL m_batch = TRUE;
 };
 
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-template <class Pass> double TimePasses(int passes, Pass pass)
-{
-    LARGE_INTEGER start;
-    LARGE_INTEGER end;
-    QueryPerformanceCounter(&start);
-    for (int i = 0; i < passes; ++i)
-        pass();
-    QueryPerformanceCounter(&end);
-    return Milliseconds(start, end) / passes;
-}
-
 // Adds boxes until the root holds `count`, laid out again on one square.
 void FillBoxes(RootNode* root, std::vector<BenchBox*>& boxes, int count)
 {
@@ -168,7 +151,7 @@ void RunPanelBench()
     std::vector<DWORD> colour(pixels);
     std::vector<float> depth(pixels);
     DWORD value = 0;
-    const double fill = TimePasses(30, [&] {
+    const double fill = TimeSteps(30, [&](int) {
         std::fill(colour.begin(), colour.end(), ++value);
         std::fill(depth.begin(), depth.end(), static_cast<float>(value));
     });
@@ -185,7 +168,7 @@ void RunPanelBench()
         for (int level : kLevels) {
             for (int i = 0; i < kViewportSlotCount; ++i)
                 SetViewportDisplayLevel(*panel->GetViewport(i), level);
-            const double ms = TimePasses(PassesFor(count), [panel] {
+            const double ms = TimeSteps(PassesFor(count), [panel](int) {
                 for (int i = 0; i < kViewportSlotCount; ++i)
                     InvalidateViewport(panel->GetViewport(i), 0);
                 RedrawSceneViews(0, kRedrawKindForced);

@@ -10,6 +10,7 @@
 #include "PanelBench.h"
 #include "TriangleBench.h"
 
+#include <bench/BenchTiming.h>
 #include <scene/BaseNode.h>
 #include <scene/Redraw.h>
 #include <scene/RootNode.h>
@@ -84,13 +85,6 @@ class AlwaysInvalidHandler : public SceneRedrawHandler {
     void HandlerValidate() override {}
     void HandlerSelectForeground(TimeValue, SceneEnumerator*) override {}
 };
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Leaves freed memory behind in the process heap.
 void ChurnHeap()

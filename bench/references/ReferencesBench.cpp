@@ -7,6 +7,7 @@
 // bookkeeping alone (SetReference and AddDependent), without the loop
 // test.  Prints milliseconds; asserts nothing.
 //   references_bench [nodes]       (default 10000)
+#include <bench/BenchTiming.h>
 #include <orvane/Reference.h>
 #include <orvane/ids.h>
 
@@ -75,13 +76,6 @@ Shape Deep(int nodes)
             s.links.back().push_back({i, 0, i - 1});
     }
     return s;
-}
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 // Reads the shape's nodes in order, making each node's references as it is

@@ -6,6 +6,7 @@
 // session rendering the same frames with no file at all.  Prints
 // milliseconds per frame; asserts nothing.
 //   render_session_bench [frames]    (default 50)
+#include <bench/BenchTiming.h>
 #include <bench/BenchFolder.h>
 #include <render/RenderSession.h>
 #include <render/RenderSettings.h>
@@ -38,13 +39,6 @@ class OneViewport : public ViewportServices {
     BOOL IsSlotHosted(int) override { return FALSE; }
     Viewport view;
 };
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Milliseconds per frame of a session over frames 0 to frames-1 into
 // `output` (no file when empty); negative on failure.

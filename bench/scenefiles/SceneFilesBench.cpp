@@ -8,6 +8,7 @@
 //   scenefiles_bench [rounds] [nodes ...]   (defaults 3, 1000 and 10000)
 // A second load in one process pays for the nodes the first left alive,
 // so each open is timed in a child run of this program.
+#include <bench/BenchTiming.h>
 #include <files/FileFormats.h>
 #include <files/FileOptions.h>
 #include <files/SaveScene.h>
@@ -132,13 +133,6 @@ NodeHolder* BuildScene(int count)
         holder->ReplaceReference(i, node);
     }
     return holder;
-}
-
-double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 // The best time of `rounds` runs; false from a run ends the timing with -1.
