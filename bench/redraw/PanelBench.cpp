@@ -1,5 +1,6 @@
 #include "PanelBench.h"
 
+#include <bench/BenchPanel.h>
 #include <bench/BenchTiming.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportRedraw.h>
@@ -81,12 +82,6 @@ class BenchBox : public GeomObject {
     Box3 m_box;
 };
 
-class BenchShell : public AppShellServices {
-  public:
-    BOOL IsAppBatchMode() override { return m_batch; }
-    BOOL m_batch = TRUE;
-};
-
 // Adds boxes until the root holds `count`, laid out again on one square.
 void FillBoxes(RootNode* root, std::vector<BenchBox*>& boxes, int count)
 {
@@ -123,24 +118,12 @@ void RunPanelBench()
     SetCurrentScene(&scene);
     InstallViewportSubsystem();
 
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "PanelBenchParent";
-    RegisterClassA(&wc);
-    HWND parent = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, kPanelWidth, kPanelHeight,
-                                  nullptr, nullptr, wc.hInstance, nullptr);
-    // Made in batch mode, the panel draws into headless graphics windows;
-    // the passes then run as an interactive program's do.
-    ViewPanel* panel = NewViewPanel(parent, WS_CHILD);
-    shell.m_batch = FALSE;
+    HWND parent = nullptr;
+    ViewPanel* panel = MakeBenchViewPanel(shell, "PanelBenchParent", kPanelWidth, kPanelHeight, parent);
     if (!panel) {
         std::printf("panel pass: no viewport panel\n");
         return;
     }
-    MoveWindow(panel->GetWindow(), 0, 0, kPanelWidth, kPanelHeight, FALSE);
-    panel->ResizeViewPanel(kPanelWidth, kPanelHeight);
-    panel->SetActiveViewportIndex(3);
 
     size_t pixels = 0;
     for (int i = 0; i < kViewportSlotCount; ++i) {

@@ -4,6 +4,7 @@
 // redraw of the same scene alone, and the restore and re-apply alone.
 // Prints milliseconds per mouse move; asserts nothing.
 //   transform_bench [moves] [boxes]   (defaults 40 and 1000)
+#include <bench/BenchPanel.h>
 #include <bench/BenchTiming.h>
 #include <modes/TransformMouseProc.h>
 #include <viewport/ViewPanel.h>
@@ -78,12 +79,6 @@ class BenchBox : public GeomObject {
     Box3 m_box;
 };
 
-class BenchShell : public AppShellServices {
-  public:
-    BOOL IsAppBatchMode() override { return m_batch; }
-    BOOL m_batch = TRUE;
-};
-
 // Every box selected; each turns about its own position in world axes.
 class BenchSelection : public SelectServices, public ModeServices {
   public:
@@ -155,22 +150,12 @@ int main(int argc, char** argv)
     SetCurrentScene(&scene);
     InstallViewportSubsystem();
 
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TransformBenchParent";
-    RegisterClassA(&wc);
-    HWND parent = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, kPanelWidth, kPanelHeight,
-                                  nullptr, nullptr, wc.hInstance, nullptr);
-    ViewPanel* panel = NewViewPanel(parent, WS_CHILD);
-    shell.m_batch = FALSE;
+    HWND parent = nullptr;
+    ViewPanel* panel = MakeBenchViewPanel(shell, "TransformBenchParent", kPanelWidth, kPanelHeight, parent);
     if (!panel) {
         std::printf("transform drag: no viewport panel\n");
         return 1;
     }
-    MoveWindow(panel->GetWindow(), 0, 0, kPanelWidth, kPanelHeight, FALSE);
-    panel->ResizeViewPanel(kPanelWidth, kPanelHeight);
-    panel->SetActiveViewportIndex(3);
     for (int i = 0; i < kViewportSlotCount; ++i)
         SetViewportDisplayLevel(*panel->GetViewport(i), kDisplayLevelWireframe);
     AddBoxes(root, selection, boxes);
