@@ -12,6 +12,7 @@
 
 #include <services/SelectServices.h>
 #include <services/Viewport.h>
+#include <services/testing/OrthoViewport.h>
 
 #include <drawsy/GraphicsWindow.h>
 #include <orvane/INode.h>
@@ -91,15 +92,7 @@ int main(int argc, char** argv)
             std::make_unique<BenchNode>(Point3(float(i % 40) * 15.0f - 300.0f, float(i / 40) * 15.0f - 220.0f, 0.0f)));
 
     Viewport vp;
-    vp.perspective = 0;
-    vp.viewType = kViewTop;
-    vp.width = kW;
-    vp.height = kH;
-    vp.projWords[0] = float(kW);
-    vp.projWords[1] = float(kH);
-    vp.zoom = float(kW) / kOrthoUnitsPerZoom;
-    vp.SetViewportClipRange(-1000.0f, 1000.0f);
-    vp.SetViewportTM(Matrix3());
+    SetTopOrthoView(vp, kW, kH);
     GWinSetup setup;
     setup.type = kGWDriverNull;
     setup.w = kW;

@@ -8,6 +8,7 @@
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/Viewport.h>
+#include <services/testing/OrthoViewport.h>
 
 #include <drawsy/GraphicsWindow.h>
 #include <orvane/INode.h>
@@ -79,15 +80,7 @@ class GizmoViewport : public ModeFixture {
         GetCommandModeStack().SetMouseManager(&mouse);
         InstallSelectServices(&selection);
         InstallStatusServices(&toolbar);
-        vp.perspective = 0;
-        vp.viewType = kViewTop;
-        vp.width = kW;
-        vp.height = kH;
-        vp.projWords[0] = float(kW);
-        vp.projWords[1] = float(kH);
-        vp.zoom = float(kW) / kOrthoUnitsPerZoom;
-        vp.SetViewportClipRange(-1000.0f, 1000.0f);
-        vp.SetViewportTM(Matrix3());
+        SetTopOrthoView(vp, kW, kH);
         GWinSetup setup;
         setup.type = kGWDriverNull;
         setup.w = kW;

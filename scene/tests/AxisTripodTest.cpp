@@ -6,6 +6,7 @@
 
 #include <services/ModeServices.h>
 #include <services/Viewport.h>
+#include <services/testing/OrthoViewport.h>
 
 #include <drawsy/UIColors.h>
 #include <drawsy/testing/RecordingGW.h>
@@ -70,19 +71,6 @@ class GizmoOptions : public ModeServices {
 
 // An orthographic view of kW x kH pixels, one world unit per pixel,
 // through the view transform `tm`.
-void SetOrthoView(Viewport& vp, const Matrix3& tm)
-{
-    vp.perspective = 0;
-    vp.viewType = kViewTop;
-    vp.width = kW;
-    vp.height = kH;
-    vp.projWords[0] = float(kW);
-    vp.projWords[1] = float(kH);
-    vp.zoom = float(kW) / kOrthoUnitsPerZoom;
-    vp.SetViewportClipRange(-1000.0f, 1000.0f);
-    vp.SetViewportTM(tm);
-}
-
 class AxisTripodTest : public ::testing::Test {
   protected:
     void SetUp() override
@@ -130,7 +118,7 @@ class AxisTripodTest : public ::testing::Test {
 
 TEST_F(AxisTripodTest, PlainTripodDrawsItsAxesInTheirColoursInsideItsScreenRectangle)
 {
-    SetOrthoView(vp, Matrix3());
+    SetTopOrthoView(vp, kW, kH);
     UseBatchWindow();
     Matrix3 at;
     at.SetTrans(Point3(-19.5f, 9.5f, 0.0f)); // pixel centres
@@ -169,7 +157,7 @@ TEST_F(AxisTripodTest, PlainTripodDrawsItsAxesInTheirColoursInsideItsScreenRecta
 
 TEST_F(AxisTripodTest, ScreenRectangleHoldsSixPixelsAroundTheOriginAndATwoPixelMargin)
 {
-    SetOrthoView(vp, Matrix3());
+    SetTopOrthoView(vp, kW, kH);
     UseBatchWindow();
     // A tripod of length 0: every tip is the origin, whose letters hang
     // right of and below it (9 x 11 pixels).
@@ -225,7 +213,7 @@ TEST_F(GizmoDrawTest, ParallelViewsLeaveOutTheArrowAtTheViewerOutsideRotateAndSc
         {"perspective top view draws everything", 1, MOVE_COMMAND, 3, 6},
     };
     for (const Case& c : cases) {
-        SetOrthoView(vp, Matrix3());
+        SetTopOrthoView(vp, kW, kH);
         vp.perspective = c.perspective;
         FixedMode mode(c.modeClass);
         options.top = c.modeClass ? &mode : nullptr;
@@ -260,7 +248,7 @@ TEST_F(GizmoDrawTest, AnArrowPointingAwayDrawsItsShaftLastSoTheNearPartsCoverIt)
     // from the viewer and the X and Z arrows lie across the view.
     Matrix3 front;
     front.RotateX(-1.5707964f);
-    SetOrthoView(vp, front);
+    SetTopOrthoView(vp, kW, kH, front);
     AxisItem items[kAxisItemCount];
     SortAxisItems(front, items);
     EXPECT_EQ(kAxisItemY, items[0].id) << "the farthest part comes first";
@@ -284,7 +272,7 @@ TEST_F(GizmoDrawTest, AnArrowPointingAwayDrawsItsShaftLastSoTheNearPartsCoverIt)
 
 TEST_F(GizmoDrawTest, HitTestingTakesThePartsInOrderAndMarksTheCentreTwice)
 {
-    SetOrthoView(vp, Matrix3());
+    SetTopOrthoView(vp, kW, kH);
     vp.perspective = 1;
     options.labels = TRUE;
     gw.rndLimits = kGWPickMode | kGWZBuffer;
@@ -317,7 +305,7 @@ TEST_F(GizmoDrawTest, PlaneHandlesTakeTheOtherAxisColourOrTheActiveOneWhenBothAx
         {kTripodActiveX, Point3(0.0f, 1.0f, 0.0f), Point3(1.0f, 0.0f, 0.0f)},
         {kTripodActiveX | kTripodActiveY, Point3(1.0f, 1.0f, 0.0f), Point3(1.0f, 1.0f, 0.0f)},
     };
-    SetOrthoView(vp, Matrix3());
+    SetTopOrthoView(vp, kW, kH);
     for (const Case& c : cases) {
         gw.calls.clear();
         DrawAxisTripodLabeled(&vp, Matrix3(), kTripodGizmo | kTripodHandleXY | c.active, kLength);
