@@ -246,7 +246,9 @@ IOResult SceneLoader::CloseChunk()
         return IO_ERROR;
     }
     const ULONGLONG end = m_open.back().end;
-    if (m_position < end) {
+    // A child header cut at this chunk's end has read past it: go back to
+    // the end as well as forward to it.
+    if (m_position != end) {
         if (m_chunkStream.Seek(static_cast<LONGLONG>(end), 0) != 0)
             return IO_ERROR;
         m_position = end;

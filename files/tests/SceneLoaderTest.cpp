@@ -173,6 +173,11 @@ TEST(SceneLoader, AnswersOnShortAndDamagedChunks)
     Bytes nested = RawChunk(0x20, (6 + static_cast<DWORD>(inner.size())) | 0x80000000, inner);
     const Bytes sibling = ChunkBytes({{0x22, {}}});
     nested.insert(nested.end(), sibling.begin(), sibling.end());
+    // A container whose last three bytes start a child header that its end
+    // cuts; reading that header takes in the next chunk's first bytes.
+    Bytes cutChild = RawChunk(0x20, (6 + 3) | 0x80000000, Bytes{0x21, 0x00, 0x09});
+    const Bytes after = ChunkBytes({{0x22, Data("xyz")}});
+    cutChild.insert(cutChild.end(), after.begin(), after.end());
 
     struct Case {
         const char* name;
@@ -198,6 +203,16 @@ TEST(SceneLoader, AnswersOnShortAndDamagedChunks)
              EXPECT_EQ(0x22, l.CurrentChunkId());
              EXPECT_EQ(0u, l.CurrentChunkLength());
              EXPECT_EQ(0, l.NextChunkId());
+         }},
+        {"a close after a child header cut at the end goes back to that end", cutChild,
+         [](SceneLoader& l) {
+             ASSERT_EQ(IO_OK, l.OpenChunk());
+             EXPECT_EQ(IO_ERROR, l.OpenChunk());
+             EXPECT_EQ(IO_OK, l.CloseChunk());
+             EXPECT_EQ(0x22, l.NextChunkId());
+             ASSERT_EQ(IO_OK, l.OpenChunk());
+             EXPECT_EQ(0x22, l.CurrentChunkId());
+             EXPECT_EQ(3u, l.CurrentChunkLength());
          }},
         {"a read past the data is cut, then empty", ChunkBytes({{0x10, Data("abcd")}}),
          [](SceneLoader& l) {
