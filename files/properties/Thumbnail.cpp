@@ -34,10 +34,45 @@ const wchar_t* const kThumbnailStreamName = L"ThumbnailImage";
 
 // Windows metafile records, checked before playback.
 constexpr size_t kMetafileHeaderSize = 18;
+constexpr WORD kMetafileHeaderWords = 9;
+constexpr WORD kMetafileInMemory = 1;
+constexpr WORD kMetafileOnDisk = 2;
+constexpr WORD kMetafileVersion1 = 0x0100;
+constexpr WORD kMetafileVersion3 = 0x0300;
 constexpr WORD kMetaEof = 0x0000;
 constexpr WORD kMetaStretchDib = 0x0F43;
 constexpr size_t kRecordHeaderSize = 6;
+constexpr DWORD kRecordHeaderWords = 3;
+// META_STRETCHDIB's parameters, in the order they are stored: u32 raster
+// operation, u16 colour usage, then i16 source height, width, y, x and
+// destination height, width, y, x; the DIB follows.
 constexpr size_t kStretchDibParamsSize = 22;
+
+// The state records a picture may carry besides its DIB: they set a mode,
+// a colour or the coordinate mapping, and point at nothing.  Each has
+// `params` 16-bit parameters, or one more (writers pad 16-bit modes to 32
+// bits).
+struct StateRecord {
+    WORD function;
+    DWORD params;
+};
+constexpr StateRecord kStateRecords[] = {
+    {0x001E, 0}, // META_SAVEDC
+    {0x0102, 1}, // META_SETBKMODE
+    {0x0103, 1}, // META_SETMAPMODE
+    {0x0104, 1}, // META_SETROP2
+    {0x0105, 1}, // META_SETRELABS
+    {0x0106, 1}, // META_SETPOLYFILLMODE
+    {0x0107, 1}, // META_SETSTRETCHBLTMODE
+    {0x012E, 1}, // META_SETTEXTALIGN
+    {0x0127, 1}, // META_RESTOREDC
+    {0x0201, 2}, // META_SETBKCOLOR
+    {0x0209, 2}, // META_SETTEXTCOLOR
+    {0x020B, 2}, // META_SETWINDOWORG
+    {0x020C, 2}, // META_SETWINDOWEXT
+    {0x020D, 2}, // META_SETVIEWPORTORG
+    {0x020E, 2}, // META_SETVIEWPORTEXT
+};
 
 ULONGLONG RowStride(LONG width, WORD bits)
 {
@@ -151,29 +186,74 @@ Bitmap* ScaledBitmapOf32BitDib(const std::vector<BYTE>& dib, SIZE size)
     return scaled;
 }
 
-// Whether every record of the metafile lies inside its bytes, it ends with
-// the end record, and the DIB of every StretchDIBits record is sound: the
-// system's playback trusts them.
+bool IsStateRecord(WORD function, DWORD words)
+{
+    for (const StateRecord& record : kStateRecords) {
+        if (record.function == function)
+            return words == kRecordHeaderWords + record.params || words == kRecordHeaderWords + record.params + 1;
+    }
+    return false;
+}
+
+// A META_STRETCHDIB record as the thumbnail writer makes it: a copy of
+// source pixels that lie inside a sound, uncompressed DIB with an RGB
+// colour table no longer than its bits can index.
+bool IsSoundStretchDib(const BYTE* record, size_t recordSize)
+{
+    const size_t dibAt = kRecordHeaderSize + kStretchDibParamsSize;
+    if (recordSize < dibAt + kDibHeaderSize)
+        return false;
+    DWORD rop = 0;
+    WORD usage = 0;
+    SHORT source[4]; // height, width, y, x
+    memcpy(&rop, record + kRecordHeaderSize, 4);
+    memcpy(&usage, record + kRecordHeaderSize + 4, 2);
+    memcpy(source, record + kRecordHeaderSize + 6, sizeof source);
+    const BYTE* dib = record + dibAt;
+    BITMAPINFOHEADER h;
+    memcpy(&h, dib, sizeof h);
+    DibLayout d;
+    if (rop != SRCCOPY || usage != DIB_RGB_COLORS || h.biSize != kDibHeaderSize || h.biPlanes != 1 ||
+        !Describe(dib, recordSize - dibAt, kMaxViewportSide, &d))
+        return false;
+    if (d.bits > 8 ? h.biClrUsed != 0 : h.biClrUsed > (1u << d.bits))
+        return false;
+    const LONG rows = std::abs(d.height);
+    return source[0] > 0 && source[1] > 0 && source[2] >= 0 && source[3] >= 0 && source[3] + source[1] <= d.width &&
+           source[2] + source[0] <= rows;
+}
+
+// Whether the metafile holds only what the thumbnail writer makes: the
+// header, META_STRETCHDIB records with sound DIBs, state records, then the
+// end record, each inside the bytes.  The system's playback trusts every
+// record it is handed, so anything else (other DIB and bitmap records,
+// objects, drawing with point counts, escapes) is refused.
 bool IsSoundMetafile(const BYTE* bytes, size_t size)
 {
     if (size < kMetafileHeaderSize)
         return false;
+    WORD header[3]; // type, header words, version
+    DWORD totalWords = 0;
+    memcpy(header, bytes, sizeof header);
+    memcpy(&totalWords, bytes + 6, 4);
+    if ((header[0] != kMetafileInMemory && header[0] != kMetafileOnDisk) || header[1] != kMetafileHeaderWords ||
+        (header[2] != kMetafileVersion1 && header[2] != kMetafileVersion3) || ULONGLONG(totalWords) * 2 > size)
+        return false;
+    // Playback walks the records the header counts.
+    size = size_t(totalWords) * 2;
     size_t pos = kMetafileHeaderSize;
     while (size - pos >= kRecordHeaderSize) {
         DWORD words = 0;
         WORD function = 0;
         memcpy(&words, bytes + pos, 4);
         memcpy(&function, bytes + pos + 4, 2);
-        if (words < 3 || ULONGLONG(words) * 2 > size - pos)
+        if (words < kRecordHeaderWords || ULONGLONG(words) * 2 > size - pos)
             return false;
         size_t recordSize = size_t(words) * 2;
         if (function == kMetaEof)
-            return true;
-        if (function == kMetaStretchDib) {
-            size_t dibAt = kRecordHeaderSize + kStretchDibParamsSize;
-            if (recordSize < dibAt || !IsConvertibleDib(bytes + pos + dibAt, recordSize - dibAt, kMaxViewportSide))
-                return false;
-        }
+            return words == kRecordHeaderWords;
+        if (function == kMetaStretchDib ? !IsSoundStretchDib(bytes + pos, recordSize) : !IsStateRecord(function, words))
+            return false;
         pos += recordSize;
     }
     return false;

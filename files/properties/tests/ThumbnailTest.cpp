@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 using namespace proptest;
 
@@ -245,6 +247,198 @@ TEST_F(ViewportThumbnailTest, FlippedPictureBytesNeverCrash)
         if (bitmap)
             bitmap->DeleteThis();
         ClearPropValue(&copy);
+    }
+}
+
+// Metafile pictures made record by record, as a crafted file would hold
+// them.
+using Bytes = std::vector<BYTE>;
+
+constexpr WORD kStretchDib = 0x0F43;
+
+void PutLE(Bytes& out, DWORD value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<BYTE>(value >> (8 * i)));
+}
+
+// A record: its size in words, its function, its parameters (padded to a
+// whole word).
+Bytes Record(WORD function, Bytes params)
+{
+    if (params.size() % 2)
+        params.push_back(0);
+    Bytes out;
+    PutLE(out, static_cast<DWORD>(3 + params.size() / 2), 4);
+    PutLE(out, function, 2);
+    out.insert(out.end(), params.begin(), params.end());
+    return out;
+}
+
+Bytes Words(std::initializer_list<int> words)
+{
+    Bytes out;
+    for (int w : words)
+        PutLE(out, static_cast<DWORD>(w), 2);
+    return out;
+}
+
+// META_STRETCHDIB of a whole DIB, or of the source rectangle given.
+Bytes StretchDib(const Bytes& dib, DWORD rop = SRCCOPY, WORD usage = DIB_RGB_COLORS, int srcX = 0, int srcWidth = -1)
+{
+    const BITMAPINFOHEADER* h = DibInfo(dib);
+    int width = srcWidth < 0 ? h->biWidth : srcWidth;
+    int height = std::abs(h->biHeight);
+    Bytes params;
+    PutLE(params, rop, 4);
+    Bytes rest = Words({usage, height, width, 0, srcX, height, width, 0, 0});
+    params.insert(params.end(), rest.begin(), rest.end());
+    params.insert(params.end(), dib.begin(), dib.end());
+    return Record(kStretchDib, params);
+}
+
+// A record of `function` whose DIB claims 4000 x 4000 pixels and holds 64
+// bytes, after `paramWords` words of parameters.
+Bytes HugeDibRecord(WORD function, int paramWords)
+{
+    Bytes params(paramWords * 2, 0);
+    params[0] = 0x20; // SRCCOPY's low word where a raster operation comes first
+    params[2] = 0xCC;
+    Bytes dib = MakeDib(4, 4, 24, 0);
+    DibInfo(dib)->biWidth = 4000;
+    DibInfo(dib)->biHeight = 4000;
+    params.insert(params.end(), dib.begin(), dib.end());
+    return Record(function, params);
+}
+
+// The header, the records and the end record; `headerWords` and the
+// counted size may be set to lie.
+Bytes Metafile(const std::vector<Bytes>& records, WORD headerWords = 9, DWORD extraWords = 0)
+{
+    Bytes body;
+    for (const Bytes& r : records)
+        body.insert(body.end(), r.begin(), r.end());
+    Bytes end = Record(0, {});
+    body.insert(body.end(), end.begin(), end.end());
+    Bytes out = Words({1, headerWords, 0x0300});
+    PutLE(out, static_cast<DWORD>(9 + body.size() / 2 + extraWords), 4);
+    PutLE(out, 0, 2);
+    PutLE(out, 0, 4);
+    PutLE(out, 0, 2);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+// The summary thumbnail's value: the picture header, then the metafile.
+PROPVARIANT Picture(const Bytes& metafile, int width = 8, int height = 8)
+{
+    Bytes data;
+    PutLE(data, 3, 4);
+    Bytes header = Words({1, width, height, 0});
+    data.insert(data.end(), header.begin(), header.end());
+    data.insert(data.end(), metafile.begin(), metafile.end());
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    CLIPDATA* clip = static_cast<CLIPDATA*>(CoTaskMemAlloc(sizeof(CLIPDATA)));
+    clip->cbSize = static_cast<ULONG>(4 + data.size());
+    clip->ulClipFmt = -1;
+    clip->pClipData = static_cast<BYTE*>(CoTaskMemAlloc(data.size()));
+    memcpy(clip->pClipData, data.data(), data.size());
+    value.vt = VT_CF;
+    value.pclipdata = clip;
+    return value;
+}
+
+bool Shows(const Bytes& metafile)
+{
+    Value picture(Picture(metafile));
+    Bitmap* bitmap = ThumbnailFromClipValue(*picture);
+    if (bitmap)
+        bitmap->DeleteThis();
+    return bitmap != nullptr;
+}
+
+// The system's playback trusts every record: only the writer's own records
+// and harmless state records reach it.  Crafted DIBs of the other record
+// types once ended the program when the file was selected in a dialog.
+TEST(ThumbnailRecordTest, OnlyTheWritersRecordsArePlayed)
+{
+    const Bytes dib = MakeDib(8, 8, 24, 0);
+    Bytes longTable = MakeDib(8, 8, 8, 300);
+    DibInfo(longTable)->biClrUsed = 300;
+    const struct {
+        const char* what;
+        std::vector<Bytes> records;
+        bool shown;
+        WORD headerWords;
+        DWORD extraWords;
+    } kRows[] = {
+        {"the writer's picture", {StretchDib(dib)}, true, 9, 0},
+        {"with state records",
+         {Record(0x001E, {}), Record(0x0107, Words({3})), Record(0x0102, Words({1, 0})), Record(0x020B, Words({0, 0})),
+          Record(0x020C, Words({8, 8})), StretchDib(dib), Record(0x0127, Words({-1}))},
+         true,
+         9,
+         0},
+        {"DIBSTRETCHBLT with a DIB of 4000 x 4000", {HugeDibRecord(0x0B41, 10)}, false, 9, 0},
+        {"DIBBITBLT with a DIB of 4000 x 4000", {HugeDibRecord(0x0940, 8)}, false, 9, 0},
+        {"SETDIBTODEV with a DIB of 4000 x 4000", {HugeDibRecord(0x0D33, 9)}, false, 9, 0},
+        {"DIBCREATEPATTERNBRUSH with a DIB of 4000 x 4000", {HugeDibRecord(0x0142, 2)}, false, 9, 0},
+        {"STRETCHDIB with a DIB of 4000 x 4000", {HugeDibRecord(kStretchDib, 11)}, false, 9, 0},
+        {"a polygon claiming 30000 points", {Record(0x0324, Words({30000, 1, 1, 2, 2}))}, false, 9, 0},
+        {"an escape", {Record(0x0626, Words({15, 4, 0, 0}))}, false, 9, 0},
+        {"an unknown record", {Record(0x7777, Words({1}))}, false, 9, 0},
+        {"a state record of the wrong size", {Record(0x0102, Words({1, 0, 0, 0})), StretchDib(dib)}, false, 9, 0},
+        {"STRETCHDIB of pixels outside its DIB", {StretchDib(dib, SRCCOPY, DIB_RGB_COLORS, 4, 8)}, false, 9, 0},
+        {"STRETCHDIB with palette indexes", {StretchDib(dib, SRCCOPY, DIB_PAL_COLORS)}, false, 9, 0},
+        {"STRETCHDIB with a pattern", {StretchDib(dib, PATCOPY)}, false, 9, 0},
+        {"STRETCHDIB with more colours than its bits index", {StretchDib(longTable)}, false, 9, 0},
+        {"a header of 10 words", {StretchDib(dib)}, false, 10, 0},
+        {"a header counting words past the bytes", {StretchDib(dib)}, false, 9, 8},
+    };
+    for (const auto& row : kRows)
+        EXPECT_EQ(Shows(Metafile(row.records, row.headerWords, row.extraWords)), row.shown) << row.what;
+}
+
+// Seeded damage to the writer's picture turned into other record types:
+// none of them is played, whatever its parameters say.
+TEST_F(ViewportThumbnailTest, OtherRecordTypesAreNeverPlayed)
+{
+    m_viewport.SetImage(40, 30, RGB(1, 2, 3));
+    PROPVARIANT good;
+    ASSERT_TRUE(MakeThumbnailClipValue(MakeThumbnailDib(), &good));
+    Value owned(good);
+    // The first record follows the picture header and the metafile header.
+    const size_t recordAt = 12 + 18;
+    WORD function = 0;
+    memcpy(&function, good.pclipdata->pClipData + recordAt + 4, 2);
+    ASSERT_EQ(function, kStretchDib);
+    const ULONG dataSize = good.pclipdata->cbSize - 4;
+
+    std::vector<WORD> functions = {0x0B41, 0x0940, 0x0D33, 0x0142, 0x0B23, 0x0922, 0x01F9, 0x0324, 0x0325,
+                                   0x0538, 0x0626, 0x0A32, 0x0521, 0x02FC, 0x02FA, 0x0F42, 0x0817, 0x0830};
+    unsigned seed = 4242;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int i = 0; i < 40; ++i)
+        functions.push_back(static_cast<WORD>(next()));
+    for (WORD other : functions) {
+        if (other == kStretchDib)
+            continue;
+        for (int round = 0; round < 8; ++round) {
+            PROPVARIANT copy;
+            ASSERT_TRUE(CopyPropValue(good, &copy));
+            memcpy(copy.pclipdata->pClipData + recordAt + 4, &other, 2);
+            for (int flips = round % 4; flips > 0; --flips)
+                copy.pclipdata->pClipData[recordAt + 6 + next() % (dataSize - recordAt - 6)] ^= BYTE(1 + next() % 255);
+            Bitmap* bitmap = ThumbnailFromClipValue(copy);
+            EXPECT_EQ(bitmap, nullptr) << std::hex << other << " round " << std::dec << round;
+            if (bitmap)
+                bitmap->DeleteThis();
+            ClearPropValue(&copy);
+        }
     }
 }
 
