@@ -5,6 +5,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstring>
 
 void FilePropertyStore::ClearPropertySets(int mask, bool freeValues)
@@ -93,20 +94,55 @@ BOOL FilePropertyStore::WritePropertySets(IStorage* storage)
 
 namespace {
 
+// The fewest elements a contents vector grows by.
+constexpr ULONG kMinVectorGrowth = 16;
+
+// How many elements of `elementSize` bytes the task-memory block at
+// `elements` has room for; at least `count`, the ones it holds.
+ULONG Capacity(const void* elements, size_t elementSize, ULONG count)
+{
+    IMalloc* allocator = nullptr;
+    if (!elements || FAILED(CoGetMalloc(1, &allocator)) || !allocator)
+        return count;
+    SIZE_T bytes = allocator->GetSize(const_cast<void*>(elements));
+    allocator->Release();
+    if (bytes == SIZE_T(-1) || bytes / elementSize <= count)
+        return count;
+    return static_cast<ULONG>(std::min<SIZE_T>(bytes / elementSize, ULONG(-1)));
+}
+
+// Makes room for `extra` more elements after the `count` held in the
+// task-memory block `*elements`.  A full block grows to twice its elements,
+// so a contents list built one item at a time costs linear time and the
+// values stay plain vectors that PropVariantClear frees.  False, the block
+// unchanged, when memory ran out.
+template <class T> bool Reserve(T** elements, ULONG count, ULONG extra)
+{
+    if (ULONGLONG(count) + extra <= Capacity(*elements, sizeof(T), count))
+        return true;
+    ULONGLONG wanted = std::max<ULONGLONG>(ULONGLONG(count) + extra, ULONGLONG(count) * 2);
+    wanted = std::max<ULONGLONG>(wanted, kMinVectorGrowth);
+    if (wanted * sizeof(T) > SIZE_T(-1) / 2)
+        return false;
+    T* grown = static_cast<T*>(CoTaskMemAlloc(static_cast<SIZE_T>(wanted * sizeof(T))));
+    if (!grown)
+        return false;
+    if (count)
+        memcpy(grown, *elements, sizeof(T) * count);
+    CoTaskMemFree(*elements);
+    *elements = grown;
+    return true;
+}
+
 // Grows a vector value by `extra` elements, keeping the old ones; the new
 // elements are empty.  False, the value unchanged, when memory ran out.
 bool GrowVariantVector(PROPVARIANT* vector, ULONG extra)
 {
     ULONG count = vector->capropvar.cElems;
-    PROPVARIANT* grown = static_cast<PROPVARIANT*>(CoTaskMemAlloc(sizeof(PROPVARIANT) * (count + extra)));
-    if (!grown)
+    if (!Reserve(&vector->capropvar.pElems, count, extra))
         return false;
-    if (count)
-        memcpy(grown, vector->capropvar.pElems, sizeof(PROPVARIANT) * count);
     for (ULONG i = count; i < count + extra; ++i)
-        PropVariantInit(&grown[i]);
-    CoTaskMemFree(vector->capropvar.pElems);
-    vector->capropvar.pElems = grown;
+        PropVariantInit(&vector->capropvar.pElems[i]);
     vector->capropvar.cElems = count + extra;
     return true;
 }
@@ -165,17 +201,14 @@ int FilePropertyStore::AddContentsItem(const char* text)
             return 0;
     } else {
         ULONG count = parts->calpstr.cElems;
-        char** grown = static_cast<char**>(CoTaskMemAlloc(sizeof(char*) * (count + 1)));
         PROPVARIANT item;
-        if (!grown || !MakeStringValue(text, &item)) {
-            CoTaskMemFree(grown);
+        if (!MakeStringValue(text, &item))
+            return 0;
+        if (!Reserve(&parts->calpstr.pElems, count, 1)) {
+            ClearPropValue(&item);
             return 0;
         }
-        if (count)
-            memcpy(grown, parts->calpstr.pElems, sizeof(char*) * count);
-        grown[count] = item.pszVal;
-        CoTaskMemFree(parts->calpstr.pElems);
-        parts->calpstr.pElems = grown;
+        parts->calpstr.pElems[count] = item.pszVal;
         parts->calpstr.cElems = count + 1;
     }
     ++lastCount.lVal;

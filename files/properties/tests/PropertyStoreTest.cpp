@@ -158,4 +158,68 @@ TEST(ContentsListTest, HeadingsCountTheirItems)
     EXPECT_STREQ(parts->calpstr.pElems[4], "item4");
 }
 
+// Adds up the task memory asked for while it is registered.
+class AllocationCounter : public IMallocSpy {
+  public:
+    SIZE_T bytes = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IMallocSpy)) {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        *out = this;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T request) override
+    {
+        bytes += request;
+        return request;
+    }
+    void* STDMETHODCALLTYPE PostAlloc(void* actual) override { return actual; }
+    void* STDMETHODCALLTYPE PreFree(void* request, BOOL) override { return request; }
+    void STDMETHODCALLTYPE PostFree(BOOL) override {}
+    SIZE_T STDMETHODCALLTYPE PreRealloc(void* request, SIZE_T size, void** newRequest, BOOL) override
+    {
+        bytes += size;
+        *newRequest = request;
+        return size;
+    }
+    void* STDMETHODCALLTYPE PostRealloc(void* actual, BOOL) override { return actual; }
+    void* STDMETHODCALLTYPE PreGetSize(void* request, BOOL) override { return request; }
+    SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T actual, BOOL) override { return actual; }
+    void* STDMETHODCALLTYPE PreDidAlloc(void* request, BOOL) override { return request; }
+    int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int actual) override { return actual; }
+    void STDMETHODCALLTYPE PreHeapMinimize() override {}
+    void STDMETHODCALLTYPE PostHeapMinimize() override {}
+};
+
+// A save lists every object: the list must cost the same per item however
+// long it grows, so it may not be copied whole for each item it takes.
+TEST(ContentsListTest, ALongListTakesTheSameMemoryPerItem)
+{
+    constexpr int kItems = 5000;
+    constexpr SIZE_T kBytesPerItem = 64;
+    AllocationCounter counter;
+    ASSERT_EQ(CoRegisterMallocSpy(&counter), S_OK);
+    {
+        FilePropertyStore store;
+        EXPECT_EQ(store.AddContentsHeading("Objects"), 1);
+        for (int i = 0; i < kItems; ++i)
+            ASSERT_EQ(store.AddContentsItem(("Box" + std::to_string(i)).c_str()), 1);
+        const PROPVARIANT* pairs = store.GetDocSummaryPropValue(store.FindDocSummaryProp(kPidHeadingPairs));
+        const PROPVARIANT* parts = store.GetDocSummaryPropValue(store.FindDocSummaryProp(kPidDocParts));
+        ASSERT_EQ(pairs->capropvar.cElems, 2u);
+        EXPECT_EQ(pairs->capropvar.pElems[1].lVal, kItems);
+        ASSERT_EQ(parts->calpstr.cElems, ULONG(kItems));
+        EXPECT_STREQ(parts->calpstr.pElems[0], "Box0");
+        EXPECT_STREQ(parts->calpstr.pElems[kItems - 1], "Box4999");
+    }
+    EXPECT_EQ(CoRevokeMallocSpy(), S_OK);
+    EXPECT_LT(counter.bytes, kItems * kBytesPerItem);
+}
+
 } // namespace
