@@ -86,10 +86,11 @@ BOOL FilePropertyStore::WritePropertySets(IStorage* storage)
     if (!BuildPropertyStream({{&kFmtIdSummaryInformation, &m_summary}}, codePage, &bytes) ||
         !WriteStorageStream(storage, kSummaryStreamName, bytes))
         return FALSE;
-    std::vector<PropertySectionOut> sections{{&kFmtIdDocSummaryInformation, &m_docSummary}};
-    if (m_user.Count() > 0)
-        sections.push_back({&kFmtIdUserDefinedProperties, &m_user});
-    return BuildPropertyStream(sections, codePage, &bytes) && WriteStorageStream(storage, kDocSummaryStreamName, bytes);
+    // The user-defined set is written even when empty: a file carries all
+    // three sets.
+    return BuildPropertyStream({{&kFmtIdDocSummaryInformation, &m_docSummary}, {&kFmtIdUserDefinedProperties, &m_user}},
+                               codePage, &bytes) &&
+           WriteStorageStream(storage, kDocSummaryStreamName, bytes);
 }
 
 namespace {

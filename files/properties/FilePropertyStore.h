@@ -67,8 +67,8 @@ class FilePropertyStore {
     // section has no user properties: that set reads as empty.
     BOOL ReadPropertySets(IStorage* storage);
     // Writes "\005SummaryInformation" and "\005DocumentSummaryInformation"
-    // (the user-defined section only when that set has entries).  True when
-    // both streams were written.
+    // (the document summary section, then the user-defined one, even when
+    // that set is empty).  True when both streams were written.
     BOOL WritePropertySets(IStorage* storage);
 
     // The contents list: heading pairs (document summary 12, a vector of

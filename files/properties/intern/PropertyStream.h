@@ -16,9 +16,9 @@
 //   u32 id, u32 length in characters with the NUL, the name's characters
 //   (in UTF-16 and padded to 4 bytes for code page 1200).
 //
-// Types written: VT_LPSTR (u32 size, the text with its NUL; the size is
-// rounded up to a multiple of 4 and the NUL fill counted, so readers that
-// pad strings inside vectors and readers that do not agree), VT_I4, VT_R8,
+// Types written: VT_LPSTR (u32 size of the text with its NUL, the text,
+// its NUL, NULs to 4 bytes that the size does not count; inside vectors
+// too), VT_I4, VT_R8,
 // VT_BOOL (u16), VT_FILETIME, VT_CF (u32 size = 4 + data, u32 format,
 // data), VT_VECTOR|VT_VARIANT and VT_VECTOR|VT_LPSTR (u32 count, the
 // elements).  VT_LPWSTR is read, and written back as VT_LPSTR.  A value of

@@ -49,14 +49,14 @@ size_t RoundUp4(size_t n)
     return (n + 3) & ~size_t(3);
 }
 
-// A narrow string as the format wants it: its size with the NUL, rounded up
-// to 4 and NUL-filled.
+// A narrow string as the format wants it: its size counts the text and its
+// NUL, not the NULs that pad it to 4 bytes (a reader that takes the size
+// as the text's would show them).
 void PutNarrowString(ByteWriter& w, const std::string& text)
 {
-    size_t size = RoundUp4(text.size() + 1);
-    w.U32(static_cast<DWORD>(size));
+    w.U32(static_cast<DWORD>(text.size() + 1));
     w.Bytes(text.data(), text.size());
-    w.Zeros(size - text.size());
+    w.Zeros(RoundUp4(text.size() + 1) - text.size());
 }
 
 bool WideToCodePage(const wchar_t* text, UINT codePage, std::string* out)

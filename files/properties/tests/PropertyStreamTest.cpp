@@ -188,7 +188,9 @@ TEST(PropertyRoundTrip, TheThumbnailStaysInTheFileAndOutOfTheStore)
     EXPECT_EQ(read.CountSummaryProps(), 1);
 }
 
-TEST(PropertyRoundTrip, WithoutUserPropertiesTheSectionIsLeftOutAndReadsEmpty)
+// All three sets are written, the user-defined one empty; a file without
+// that section (an older writer left it out) reads as an empty set too.
+TEST(PropertyRoundTrip, WithoutUserPropertiesTheSectionIsEmptyAndReadsEmpty)
 {
     FilePropertyStore written;
     MemoryStorage storage;
@@ -197,8 +199,14 @@ TEST(PropertyRoundTrip, WithoutUserPropertiesTheSectionIsLeftOutAndReadsEmpty)
     ASSERT_TRUE(ReadStorageStream(storage.Get(), kDocSummaryStreamName, kMaxPropertyStreamSize, &bytes));
     std::vector<PropertySectionIn> sections;
     ASSERT_TRUE(ParsePropertyStream(bytes.data(), bytes.size(), &sections));
-    EXPECT_EQ(sections.size(), 1u);
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_TRUE(IsEqualGUID(sections[1].fmtid, kFmtIdUserDefinedProperties));
+    EXPECT_TRUE(sections[1].ok);
+    EXPECT_EQ(sections[1].set->Count(), 0);
 
+    PropertySet docOnly;
+    ASSERT_TRUE(BuildPropertyStream({{&kFmtIdDocSummaryInformation, &docOnly}}, 1252, &bytes));
+    ASSERT_TRUE(WriteStorageStream(storage.Get(), kDocSummaryStreamName, bytes));
     FilePropertyStore read;
     Value stale(Text("stale"));
     read.SetUserProp(MakeNameSpec(L"old"), *stale);

@@ -1,22 +1,34 @@
-// Writes the sample properties file that the outside check reads:
-//   fileprops_sample_writer <path>
+// Writes the sample properties files that the outside check reads, one with
+// user-defined properties and one without:
+//   fileprops_sample_writer <path> <path without user properties>
 #include <files/properties/tests/SamplePropertiesFile.h>
 
 #include <cstdio>
 #include <string>
 
+namespace {
+
+std::wstring Wide(const char* text)
+{
+    int chars = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring wide(chars > 0 ? chars : 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], chars);
+    return wide;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: fileprops_sample_writer <path>\n");
+    if (argc != 3) {
+        fprintf(stderr, "usage: fileprops_sample_writer <path> <path without user properties>\n");
         return 2;
     }
-    int chars = MultiByteToWideChar(CP_ACP, 0, argv[1], -1, nullptr, 0);
-    std::wstring path(chars > 0 ? chars : 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, argv[1], -1, &path[0], chars);
-    if (!WriteSamplePropertiesFile(path.c_str())) {
-        fprintf(stderr, "fileprops_sample_writer: %s could not be written\n", argv[1]);
-        return 1;
+    for (int i = 1; i <= 2; ++i) {
+        if (!WriteSamplePropertiesFile(Wide(argv[i]).c_str(), i == 1)) {
+            fprintf(stderr, "fileprops_sample_writer: %s could not be written\n", argv[i]);
+            return 1;
+        }
     }
     return 0;
 }

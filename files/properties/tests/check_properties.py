@@ -1,22 +1,27 @@
 #!/usr/bin/python3
-"""Reads the sample scene file's properties with olefile, as any outside
+"""Reads the sample scene files' properties with olefile, as any outside
 tool would, and checks the values that fileprops_sample_writer put there.
 
 olefile 0.46 reads only the first section of a stream and gives None for
 vectors and doubles: the contents list (document summary 12 and 13) and
 the user-defined section are decoded here with a short reader of our own.
+It takes a string as olefile does, as the size less one byte: the size
+counts the terminating null and not the padding, so a NUL of padding
+counted in the size shows in the text (olefile itself then strips every
+NUL of a single string, which would hide it).
 
-    check_properties.py <scene file>
+    check_properties.py <scene file> <scene file without user properties>
 """
 import struct
 import sys
 
 import olefile
 
+SUMMARY_FMTID = bytes.fromhex("e0859ff2f94f6810ab9108002b27b3d9")
 DOC_SUMMARY_FMTID = bytes.fromhex("02d5cdd59c2e1b10939708002b2cf9ae")
 USER_DEFINED_FMTID = bytes.fromhex("05d5cdd59c2e1b10939708002b2cf9ae")
 VT_I2, VT_I4, VT_R8, VT_BOOL, VT_VARIANT = 2, 3, 5, 11, 12
-VT_LPSTR, VT_FILETIME, VT_VECTOR = 30, 64, 0x1000
+VT_LPSTR, VT_FILETIME, VT_CF, VT_VECTOR = 30, 64, 71, 0x1000
 
 failures = []
 
@@ -61,6 +66,9 @@ def value_at(section, at):
     if vt == VT_FILETIME:
         low, high = struct.unpack_from("<II", section, at)
         return (high << 32) | low, at + 8
+    if vt == VT_CF:
+        (size,) = struct.unpack_from("<I", section, at)
+        return section[at + 4:at + 4 + size], at + 4 + ((size + 3) & ~3)
     if vt & VT_VECTOR:
         (count,) = struct.unpack_from("<I", section, at)
         at += 4
@@ -76,10 +84,13 @@ def value_at(section, at):
 
 
 def vector_string(section, at):
-    """A narrow string: u32 size, the bytes, padding to 4."""
+    """A narrow string: u32 size with the terminating null, the bytes, the
+    null, padding to 4."""
     (size,) = struct.unpack_from("<I", section, at)
-    raw = section[at + 4:at + 4 + size]
-    return raw.split(b"\0")[0].decode("cp1252"), at + 4 + ((size + 3) & ~3)
+    if size == 0 or section[at + 4 + size - 1] != 0:
+        failures.append(f"string at {at}: size {size} does not end on its null")
+    raw = section[at + 4:at + 4 + size - 1]
+    return raw.decode("cp1252"), at + 4 + ((size + 3) & ~3)
 
 
 def properties(section):
@@ -102,7 +113,7 @@ def properties(section):
     return values, names, codepage
 
 
-def main(path):
+def check_sample(path):
     assert olefile.isOleFile(path), "not a compound file"
     ole = olefile.OleFileIO(path)
     streams = ole.listdir()
@@ -110,9 +121,11 @@ def main(path):
     expect("document summary stream", ["\x05DocumentSummaryInformation"] in streams, True)
 
     summary = ole.getproperties("\x05SummaryInformation")
+    stored, _, _ = properties(sections(ole.openstream("\x05SummaryInformation").read())[SUMMARY_FMTID])
     for pid, expected in [(2, "Harbour scene"), (3, "Lighthouse"), (4, "A. Modeller"), (5, "coast, night"),
                           (6, "Second pass on the rocks")]:
         expect(f"summary {pid}", text(summary.get(pid)), expected)
+        expect(f"summary {pid} as stored", stored.get(pid), expected)
     thumbnail = summary.get(17)
     if thumbnail is None:
         failures.append("summary 17: missing")
@@ -135,6 +148,8 @@ def main(path):
     expect("document summary sections", sorted(raw), sorted([DOC_SUMMARY_FMTID, USER_DEFINED_FMTID]))
     values, _, codepage = properties(raw[DOC_SUMMARY_FMTID])
     expect("code page present", codepage is not None, True)
+    for pid, expected in [(2, "Scenes"), (14, "B. Lead"), (15, "Lumo Studio")]:
+        expect(f"document summary {pid} as stored", values.get(pid), expected)
     pairs, parts = values.get(12, []), values.get(13, [])
     headings = list(zip(pairs[0::2], pairs[1::2]))
     expect("first heading", headings[:1], [("General", 2)])
@@ -149,10 +164,20 @@ def main(path):
                                      "Due": (0x01DB0000 << 32) | 0x12345678})
     expect("named ids start at 2", min(names), 2)
 
-    for failure in failures:
-        print("FAIL", failure)
-    return 1 if failures else 0
+
+def check_empty_user_set(path):
+    """Without user properties the user-defined set is still there, empty."""
+    ole = olefile.OleFileIO(path)
+    raw = sections(ole.openstream("\x05DocumentSummaryInformation").read())
+    expect("sections without user properties", sorted(raw), sorted([DOC_SUMMARY_FMTID, USER_DEFINED_FMTID]))
+    if USER_DEFINED_FMTID in raw:
+        values, names, codepage = properties(raw[USER_DEFINED_FMTID])
+        expect("empty user set", (sorted(values), names, codepage is not None), ([1], {}, True))
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    check_sample(sys.argv[1])
+    check_empty_user_set(sys.argv[2])
+    for failure in failures:
+        print("FAIL", failure)
+    sys.exit(1 if failures else 0)
