@@ -276,6 +276,10 @@ class GraphicsWindow {
     virtual void setPassMode(int mode) = 0;
     virtual void* getDriverConfig() = 0; // null: nothing to configure
 
+    // The material setMaterial installed last (the window's own copy), so
+    // an object draws its wireframe in the colour its node chose for it.
+    virtual const Material& getMaterial() = 0;
+
   protected:
     ~GraphicsWindow() = default; // freed by DeleteThis only
 };

@@ -106,6 +106,7 @@ class SoftGW final : public GraphicsWindow {
     void setNthFaces(int n) override;
     void setPassMode(int mode) override;
     void* getDriverConfig() override;
+    const Material& getMaterial() override;
 
     // The window procedure's paint: copies `rect` of the DIB to `dc`.
     void Paint(HDC dc, const RECT& rect);

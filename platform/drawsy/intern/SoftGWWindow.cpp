@@ -350,6 +350,11 @@ void SoftGW::setMaterial(const Material& material)
         m_material = material;
 }
 
+const Material& SoftGW::getMaterial()
+{
+    return m_material;
+}
+
 void SoftGW::setLight(int slot, const Light* light)
 {
     if (!OnOwnerThread())

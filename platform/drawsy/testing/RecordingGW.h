@@ -319,6 +319,7 @@ class RecordingGW : public GraphicsWindow {
     void setNthFaces(int n) override { Add("setNthFaces", {float(n)}); }
     void setPassMode(int mode) override { Add("setPassMode", {float(mode)}); }
     void* getDriverConfig() override { return nullptr; }
+    const Material& getMaterial() override { return material; }
 
   private:
     void Add(const char* name, std::vector<float> values) { calls.push_back(Call{name, std::move(values), {}}); }
