@@ -5,9 +5,14 @@
 
 #include <vertane/VertaneExport.h>
 
+#include <tessal/Box3.h>
+#include <tessal/Matrix3.h>
 #include <tessal/Point3.h>
 
 #include <windows.h>
+
+class GraphicsWindow;
+struct HitRegion;
 
 typedef unsigned short MtlID;
 
@@ -64,6 +69,21 @@ class VERTANE_API Mesh {
     BOOL buildNormals();
     BOOL normalsValid() const { return m_normalsValid; }
     Point3 getFaceNormal(int f) const;
+
+    // Display.  The mesh draws through the window's current transform,
+    // render limits and material, as the viewport's display level set
+    // them: box mode draws the bounding box's edges, wireframe every
+    // face's edges in the material's diffuse colour, a shaded window the
+    // faces (smooth across faces that share a smoothing group unless the
+    // window is faceted), and vertex ticks add a marker at each vertex.
+    // Faces naming a vertex the mesh lacks are left out.
+    void render(GraphicsWindow* gw);
+    // Hit-tests what render would draw against the region through the
+    // window's pick mode (edges in wireframe, faces otherwise); the window
+    // keeps the smallest distance.  The render limits are put back.
+    BOOL select(GraphicsWindow* gw, HitRegion* region);
+    // The box of the vertices, through `tm` when given; empty without any.
+    Box3 getBoundingBox(const Matrix3* tm = nullptr) const;
 
     void FreeAll();
 
