@@ -1,19 +1,24 @@
 #include <orvane/TriObject.h>
 
+#include <orvane/INode.h>
+#include <orvane/interact/ViewExp.h>
+
 #include "builtin/intern/Bytes.h"
 #include "builtin/intern/ChunkLoop.h"
+
+#include <drawsy/GraphicsWindow.h>
 
 #include <climits>
 #include <new>
 
 namespace {
 
-void MeshBox(Mesh& mesh, Box3& box, const Matrix3* tm)
+// How far from an edge or a face, in pixels, a point still hits it.
+constexpr int kPickEpsilon = 4;
+
+Matrix3 ObjectTM(TimeValue t, INode* node)
 {
-    box.Init();
-    Point3* v = mesh.verts();
-    for (int i = 0; i < mesh.getNumVerts(); ++i)
-        box += tm ? v[i] * (*tm) : v[i];
+    return node ? node->GetObjectTM(t) : Matrix3();
 }
 
 } // namespace
@@ -23,14 +28,41 @@ void TriObject::GetClassName(CStr& name)
     name = "Editable Mesh";
 }
 
+int TriObject::Display(TimeValue t, INode* node, ViewExp* vpt, int)
+{
+    GraphicsWindow* gw = vpt ? vpt->getGW() : nullptr;
+    if (!gw)
+        return 0;
+    gw->setTransform(ObjectTM(t, node));
+    mesh.render(gw);
+    return 0;
+}
+
+int TriObject::HitTest(TimeValue t, INode* node, int type, int crossing, int, IPoint2* p, ViewExp* vpt)
+{
+    GraphicsWindow* gw = vpt ? vpt->getGW() : nullptr;
+    if (!gw || !p)
+        return 0;
+    HitRegion region;
+    MakeHitRegion(region, type, crossing, kPickEpsilon, p);
+    gw->setTransform(ObjectTM(t, node));
+    return mesh.select(gw, &region);
+}
+
+void TriObject::GetWorldBoundBox(TimeValue t, INode* node, ViewExp*, Box3& box)
+{
+    const Matrix3 tm = ObjectTM(t, node);
+    box = mesh.getBoundingBox(&tm);
+}
+
 void TriObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box)
 {
-    MeshBox(mesh, box, nullptr);
+    box = mesh.getBoundingBox();
 }
 
 void TriObject::GetDeformBBox(TimeValue, Box3& box, Matrix3* tm, BOOL)
 {
-    MeshBox(mesh, box, tm);
+    box = mesh.getBoundingBox(tm);
 }
 
 Object* TriObject::CopyForPipeline()

@@ -5,10 +5,16 @@
 
 #include <vertane/Mesh.h>
 
+// Draws and hit-tests its mesh through the viewport's graphics window, at
+// the node's object transform, with what the window's render limits ask
+// (Mesh::render, Mesh::select).
 class ORVANE_API TriObject : public GeomObject {
   public:
     Class_ID ClassID() override { return triObjectClassID; }
     void GetClassName(CStr& name) override;
+    int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
+    int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
     void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
     void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = FALSE) override;
     Object* CopyForPipeline() override;
