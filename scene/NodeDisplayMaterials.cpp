@@ -92,10 +92,12 @@ DWORD PackColour(const Color& c)
     return channel(c.r) | (channel(c.g) << 8) | (channel(c.b) << 16);
 }
 
+// A material made from one colour reflects the viewport's ambient light in
+// that colour too, so a face no light reaches still shows its colour, dimmed.
 void SetFixed(NodeDisplayMaterialId id, const Point3& diffuse, const Point3& specular, float shininess, float opacity)
 {
     Material& m = s_materials[id];
-    m.Kd = diffuse;
+    m.Ka = m.Kd = diffuse;
     m.Ks = specular;
     m.shininess = shininess;
     m.opacity = opacity;
@@ -143,6 +145,7 @@ Material& ColorMaterial(DWORD rgb)
     Material& m = s_materials[kColourMaterial];
     m.Kd = Rgb(rgb);
     ApplyDisplayGamma(m.Kd);
+    m.Ka = m.Kd;
     m.Ks = Point3(0.0f, 0.0f, 0.0f);
     m.shininess = 0.0f;
     m.opacity = 1.0f;
