@@ -260,7 +260,7 @@ bool ViewPanel::CreateGraphicsWindows()
         vp->panel = this;
         for (int state = 0; state < kGWStateCount; ++state)
             gw->setStateValue(state, static_cast<DWORD>(m_bufferCaching));
-        vp->ambientLight[0] = vp->ambientLight[1] = vp->ambientLight[2] = kDefaultAmbient;
+        SetViewportAmbientLight(*vp, kDefaultAmbient, kDefaultAmbient, kDefaultAmbient);
         windows[i] = gw;
     }
     for (GraphicsWindow* gw : windows) {

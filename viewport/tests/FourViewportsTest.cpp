@@ -3,11 +3,15 @@
 // viewport's redraw steps and the home grid's display callback, and the
 // graphics windows' colour buffers then hold the four default views.
 #include <viewport/ViewPanel.h>
+#include <viewport/ViewportRedraw.h>
 #include <viewport/ViewportSubsystem.h>
 
 #include <modes/HomeGrid.h>
 
+#include <scene/Node.h>
+#include <scene/NodeDescriptors.h>
 #include <scene/Redraw.h>
+#include <scene/RootNode.h>
 #include <scene/Scene.h>
 
 #include <services/AppShellServices.h>
@@ -15,9 +19,12 @@
 #include <services/ViewportServices.h>
 
 #include <drawsy/GraphicsWindow.h>
+#include <orvane/Control.h>
+#include <orvane/TriObject.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +87,30 @@ Picture ReadColorBuffer(GraphicsWindow& gw)
     return picture;
 }
 
+// ---- mesh objects ----
+
+Face MakeFace(DWORD a, DWORD b, DWORD c, DWORD group)
+{
+    Face f;
+    f.setVerts(a, b, c);
+    f.smGroup = group;
+    return f;
+}
+
+// One face of a wire colour, nothing else.
+TriObject* NewTriangleMesh(const Point3& a, const Point3& b, const Point3& c)
+{
+    TriObject* tri = CreateNewTriObject();
+    Mesh& mesh = tri->GetMesh();
+    mesh.setNumVerts(3);
+    mesh.setVert(0, a);
+    mesh.setVert(1, b);
+    mesh.setVert(2, c);
+    mesh.setNumFaces(1);
+    mesh.setFace(0, MakeFace(0, 1, 2, 0));
+    return tri;
+}
+
 bool IsBackground(int grey)
 {
     return grey >= kBackgroundLevel - 2 && grey <= kBackgroundLevel + 2;
@@ -129,6 +160,22 @@ class FourViewportsTest : public ::testing::Test {
         InstallAppShellServices(nullptr);
     }
 
+    // A node of the scene's root holding `object` at `tm`, drawn in `wire`
+    // (0x00BBGGRR).
+    Node* AddMeshNode(TriObject* object, const Matrix3& tm, DWORD wire)
+    {
+        if (!m_scene.rootNode)
+            m_scene.rootNode = new RootNode;
+        Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+        if (!node->GetTransformController())
+            node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
+        node->ReplaceReference(NODE_REF_OBJECT, object);
+        node->SetNodeTM(0, tm);
+        node->m_wireColour = wire;
+        static_cast<RootNode*>(m_scene.rootNode)->AddChild(node, -1);
+        return node;
+    }
+
     InteractiveShell m_shell;
     HomeGridOn m_modes;
     Scene m_scene;
@@ -168,6 +215,41 @@ TEST_F(FourViewportsTest, OneRedrawShowsTheHomeGridInEveryViewport)
         skyLines += IsBackground(persp.Grey(x, 2)) ? 0 : 1;
     EXPECT_EQ(0, skyLines);
     EXPECT_NE(top.pixels, persp.pixels);
+}
+
+TEST_F(FourViewportsTest, AShadedFaceNoDefaultLightReachesShowsTheAmbientLight)
+{
+    // With two default lights the key light stands far toward (-0.9, -1,
+    // 1.5), the fill light opposite.  This face turns to the perspective
+    // view's eye and its normal is square to that line, so neither light
+    // reaches it.
+    const Point3 key = Normalize(Point3(-0.9f, -1.0f, 1.5f));
+    const Point3 eye = Normalize(Point3(0.0f, -0.966f, 0.259f));
+    const Point3 normal = Normalize(eye - key * DotProd(eye, key));
+    const Point3 u = Normalize(CrossProd(key, normal)) * 40.0f;
+    const Point3 v = key * 40.0f;
+    const Point3 centre(0.0f, 0.0f, 20.0f);
+    TriObject* face = NewTriangleMesh(centre - u - v, centre + u - v, centre + v);
+    // Counter-clockwise seen from the eye, or the face is culled.
+    const Point3 drawn = CrossProd(u * 2.0f, u + v * 2.0f);
+    if (DotProd(drawn, normal) < 0.0f)
+        face->GetMesh().faces()[0].setVerts(0, 2, 1);
+    constexpr int kWhite = 255;
+    AddMeshNode(face, Matrix3(), RGB(kWhite, kWhite, kWhite));
+
+    Viewport* persp = m_panel->GetViewport(3);
+    persp->oneDefaultLight = 0;
+    RedrawSceneViews(0, kRedrawKindForced);
+    ASSERT_FALSE(IsDisplayLevelWireframe(*persp));
+    IPoint3 s;
+    Point3 at = centre - v * 0.2f;
+    persp->gw->setTransform(Matrix3());
+    persp->gw->wTransPoint(&at, &s);
+    const Picture picture = ReadColorBuffer(*persp->gw);
+    // The white face takes the 0.3 grey of the viewport's ambient light.
+    constexpr int kAmbientGrey = 77;
+    constexpr int kSlack = 6;
+    EXPECT_NEAR(picture.Grey(s.x, s.y), kAmbientGrey, kSlack);
 }
 
 } // namespace
