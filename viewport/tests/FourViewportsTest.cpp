@@ -1,7 +1,10 @@
 // The whole road of one redraw in-process: the scene's redraw driver asks the
 // panel installed by the viewport subsystem for its viewports, runs each
 // viewport's redraw steps and the home grid's display callback, and the
-// graphics windows' colour buffers then hold the four default views.
+// graphics windows' colour buffers then hold the four default views.  With
+// mesh objects in the scene the pictures are compared with stored ones;
+// rewrite those with LUMO_UPDATE_BASELINE=1 and look at each before
+// committing it.
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportRedraw.h>
 #include <viewport/ViewportSubsystem.h>
@@ -16,16 +19,22 @@
 
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
+#include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
 
 #include <drawsy/GraphicsWindow.h>
 #include <orvane/Control.h>
 #include <orvane/TriObject.h>
 
+#include <testsupport/BmpImage.h>
+#include <testsupport/LumoTest.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -87,6 +96,51 @@ Picture ReadColorBuffer(GraphicsWindow& gw)
     return picture;
 }
 
+lumotest::BmpImage ToBmp(const Picture& picture)
+{
+    lumotest::BmpImage image;
+    image.width = picture.width;
+    image.height = picture.height;
+    image.rows.assign(static_cast<size_t>(image.Stride()) * image.height, '\0');
+    for (int y = 0; y < image.height; ++y) {
+        char* row = &image.rows[static_cast<size_t>(image.height - 1 - y) * image.Stride()];
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t p = picture.pixels[static_cast<size_t>(y) * image.width + x];
+            row[x * 3 + 0] = static_cast<char>(p & 0xFF);
+            row[x * 3 + 1] = static_cast<char>((p >> 8) & 0xFF);
+            row[x * 3 + 2] = static_cast<char>((p >> 16) & 0xFF);
+        }
+    }
+    return image;
+}
+
+// Within 4 per channel, at most 0.5 % of the pixels off.
+constexpr int kChannelTolerance = 4;
+constexpr double kMaxDifferentShare = 0.005;
+
+void ExpectStoredPicture(const Picture& picture, const std::string& name)
+{
+    const std::string path = std::string(VIEWPORT_GOLDEN_DIR) + "/" + name + ".bmp";
+    const lumotest::BmpImage actual = ToBmp(picture);
+    const char* update = std::getenv("LUMO_UPDATE_BASELINE");
+    if (update && std::strcmp(update, "1") == 0) {
+        EXPECT_TRUE(lumotest::WriteFileBytes(lumotest::Widen(path), lumotest::EncodeBmp(actual))) << path;
+        return;
+    }
+    lumotest::BmpImage golden;
+    ASSERT_TRUE(lumotest::DecodeBmp(lumotest::ReadFileBytes(lumotest::Widen(path)), golden))
+        << "no readable picture at " << path << "; run with LUMO_UPDATE_BASELINE=1 to make it";
+    ASSERT_EQ(golden.width, actual.width);
+    ASSERT_EQ(golden.height, actual.height);
+    const int different = lumotest::CountDifferentPixels(golden, actual, kChannelTolerance);
+    const int allowed = static_cast<int>(actual.width * actual.height * kMaxDifferentShare);
+    const std::wstring actualPath = lumotest::BinDir() + L"\\" + lumotest::Widen(name) + L"_actual.bmp";
+    if (different > allowed)
+        lumotest::WriteFileBytes(actualPath, lumotest::EncodeBmp(actual));
+    EXPECT_LE(different, allowed) << name << " differs from its stored picture; the drawing is in "
+                                  << lumotest::Narrow(actualPath);
+}
+
 // ---- mesh objects ----
 
 Face MakeFace(DWORD a, DWORD b, DWORD c, DWORD group)
@@ -95,6 +149,53 @@ Face MakeFace(DWORD a, DWORD b, DWORD c, DWORD group)
     f.setVerts(a, b, c);
     f.smGroup = group;
     return f;
+}
+
+// A box standing on the origin, each side a smoothing group of its own.
+TriObject* NewBoxMesh(float size)
+{
+    TriObject* tri = CreateNewTriObject();
+    Mesh& mesh = tri->GetMesh();
+    mesh.setNumVerts(8);
+    for (int i = 0; i < 8; ++i)
+        mesh.setVert(i, Point3(i & 1 ? size / 2 : -size / 2, i & 2 ? size / 2 : -size / 2, i & 4 ? size : 0.0f));
+    // Each side counter-clockwise seen from outside.
+    constexpr int kSides[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    mesh.setNumFaces(12);
+    for (int s = 0; s < 6; ++s) {
+        const int* q = kSides[s];
+        mesh.setFace(2 * s, MakeFace(q[0], q[1], q[2], 1u << s));
+        mesh.setFace(2 * s + 1, MakeFace(q[0], q[2], q[3], 1u << s));
+    }
+    return tri;
+}
+
+// A cylinder standing on the origin: a smooth side (group 1) between two
+// flat caps (group 2).
+TriObject* NewCylinderMesh(float radius, float height, int segments)
+{
+    TriObject* tri = CreateNewTriObject();
+    Mesh& mesh = tri->GetMesh();
+    const int bottomCentre = 2 * segments;
+    const int topCentre = bottomCentre + 1;
+    mesh.setNumVerts(2 * segments + 2);
+    for (int i = 0; i < segments; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+        mesh.setVert(i, Point3(radius * std::cos(a), radius * std::sin(a), 0.0f));
+        mesh.setVert(segments + i, Point3(radius * std::cos(a), radius * std::sin(a), height));
+    }
+    mesh.setVert(bottomCentre, Point3(0.0f, 0.0f, 0.0f));
+    mesh.setVert(topCentre, Point3(0.0f, 0.0f, height));
+    mesh.setNumFaces(4 * segments);
+    for (int i = 0; i < segments; ++i) {
+        const DWORD j = static_cast<DWORD>((i + 1) % segments);
+        const DWORD b = static_cast<DWORD>(i), t = static_cast<DWORD>(segments + i), tj = segments + j;
+        mesh.setFace(4 * i, MakeFace(b, j, tj, 1));
+        mesh.setFace(4 * i + 1, MakeFace(b, tj, t, 1));
+        mesh.setFace(4 * i + 2, MakeFace(bottomCentre, j, b, 2));
+        mesh.setFace(4 * i + 3, MakeFace(topCentre, t, tj, 2));
+    }
+    return tri;
 }
 
 // One face of a wire colour, nothing else.
@@ -215,6 +316,62 @@ TEST_F(FourViewportsTest, OneRedrawShowsTheHomeGridInEveryViewport)
         skyLines += IsBackground(persp.Grey(x, 2)) ? 0 : 1;
     EXPECT_EQ(0, skyLines);
     EXPECT_NE(top.pixels, persp.pixels);
+}
+
+TEST_F(FourViewportsTest, MeshObjectsDrawAtEachViewportsLevel)
+{
+    // Smaller windows keep the stored pictures small.
+    MoveWindow(m_panel->GetWindow(), 0, 0, kPanelWidth / 2, kPanelHeight / 2, FALSE);
+    Matrix3 boxTM;
+    boxTM.RotateZ(0.5f);
+    boxTM.SetTrans(Point3(-45.0f, -10.0f, 0.0f));
+    AddMeshNode(NewBoxMesh(50.0f), boxTM, RGB(230, 140, 40));
+    Matrix3 cylinderTM;
+    cylinderTM.SetTrans(Point3(45.0f, 20.0f, 0.0f));
+    AddMeshNode(NewCylinderMesh(25.0f, 60.0f, 16), cylinderTM, RGB(60, 150, 220));
+
+    // Top, front and left draw wireframe, the perspective view smooth with
+    // highlights, as a new panel does.
+    RedrawSceneViews(0, kRedrawKindForced);
+    for (int i = 0; i < kViewportSlotCount; ++i) {
+        SCOPED_TRACE(i);
+        ExpectStoredPicture(ReadColorBuffer(*m_panel->GetViewport(i)->gw), "mesh_objects_" + std::to_string(i));
+    }
+}
+
+TEST_F(FourViewportsTest, MeshObjectsHitTestTheirEdgesInWireframeAndTheirFacesShaded)
+{
+    Matrix3 tm;
+    tm.SetTrans(Point3(20.0f, 10.0f, 0.0f));
+    Node* node = AddMeshNode(NewBoxMesh(60.0f), tm, RGB(200, 200, 0));
+    RedrawSceneViews(0, kRedrawKindForced);
+    TriObject* box = static_cast<TriObject*>(node->GetObjectRef());
+
+    Box3 world;
+    box->GetWorldBoundBox(0, node, nullptr, world);
+    EXPECT_EQ(Point3(-10.0f, -20.0f, 0.0f), world.pmin);
+    EXPECT_EQ(Point3(50.0f, 40.0f, 60.0f), world.pmax);
+
+    // Where the box's points land in a viewport's window.
+    auto screenOf = [](Viewport* vp, Point3 world) {
+        IPoint3 s;
+        vp->gw->setTransform(Matrix3());
+        vp->gw->wTransPoint(&world, &s);
+        return IPoint2(s.x, s.y);
+    };
+    auto hits = [&](Viewport* vp, IPoint2 p) {
+        return box->HitTest(0, node, kHitRegionPoint, kHitCrossing, 0, &p, ViewExpOfViewport(vp)) != 0;
+    };
+    // The top view (wireframe): the side's edge hits, the middle of the
+    // top face does not; the perspective view (shaded) hits the face.
+    Viewport* top = m_panel->GetViewport(0);
+    Viewport* persp = m_panel->GetViewport(3);
+    const DWORD limits = top->gw->getRndLimits();
+    EXPECT_TRUE(hits(top, screenOf(top, Point3(50.0f, 10.0f, 60.0f))));
+    EXPECT_FALSE(hits(top, screenOf(top, Point3(35.0f, 5.0f, 60.0f))));
+    EXPECT_TRUE(hits(persp, screenOf(persp, Point3(35.0f, 5.0f, 60.0f))));
+    EXPECT_FALSE(hits(persp, screenOf(persp, Point3(120.0f, 5.0f, 60.0f))));
+    EXPECT_EQ(limits, top->gw->getRndLimits());
 }
 
 TEST_F(FourViewportsTest, AShadedFaceNoDefaultLightReachesShowsTheAmbientLight)
