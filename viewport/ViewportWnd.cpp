@@ -19,7 +19,7 @@
 namespace {
 
 // A right-click this soon after a menu closed was the click that closed it.
-constexpr LONG kMenuCloseGuardMs = 300;
+constexpr DWORD kMenuCloseGuardMs = 300;
 // A disabled viewport draws "Disable View" after its label.
 constexpr int kDisabledLabelExtraWidth = 60;
 constexpr int kRotateViewModeId = 203;
@@ -190,9 +190,17 @@ LRESULT OnMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+// Message times are compared as unsigned differences, which stay right
+// across the wrap of the system's millisecond count.
+bool ClosesAMenuJustClosed()
+{
+    const DWORD now = static_cast<DWORD>(s_input->messageTime());
+    return s_state.menuLoopEnded && now - s_state.lastMenuLoopEnd < kMenuCloseGuardMs;
+}
+
 LRESULT OnRightButtonDown(HWND window, WPARAM wParam, LPARAM lParam)
 {
-    if (s_input->messageTime() - s_state.lastMenuLoopEnd < kMenuCloseGuardMs)
+    if (ClosesAMenuJustClosed())
         return DefWindowProcA(window, WM_RBUTTONDOWN, wParam, lParam);
     ViewPanel* panel = PanelOf(window);
     const int index = IndexOf(window);
@@ -287,7 +295,8 @@ LRESULT OnMouseWheel(HWND window, WPARAM wParam, LPARAM lParam)
 
 LRESULT OnExitMenuLoop(HWND window, WPARAM wParam, LPARAM lParam)
 {
-    s_state.lastMenuLoopEnd = s_input->messageTime();
+    s_state.menuLoopEnded = TRUE;
+    s_state.lastMenuLoopEnd = static_cast<DWORD>(s_input->messageTime());
     return DefWindowProcA(window, WM_EXITMENULOOP, wParam, lParam);
 }
 

@@ -44,7 +44,11 @@ struct ViewportInputState {
     int realLeftButtonDown = 0;
     int labelLeftDown = 0;
     int labelClickUpdatesButtons = 1;
-    LONG lastMenuLoopEnd = 0;
+    // When a menu of the windows last closed, as an unsigned message time
+    // (those wrap after 49.7 days of system up-time, and turn negative as
+    // signed numbers after 24.8).
+    BOOL menuLoopEnded = FALSE;
+    DWORD lastMenuLoopEnd = 0;
     LPARAM lastViewportMouseParam = 0;
     // The last position given to ScheduleViewportTooltip.
     LPARAM lastTooltipPosition = -1;

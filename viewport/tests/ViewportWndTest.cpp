@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -287,6 +288,42 @@ TEST_F(ViewportWndTest, RightClickOnTheLabelOpensTheMenu)
             EXPECT_EQ(kPerspective, m_panel.GetActiveViewportIndex());
         }
         EXPECT_EQ(static_cast<size_t>(c.rightClicksToMode), m_proc.calls.size());
+    }
+}
+
+// Message times are the system's up-time in milliseconds: negative as
+// signed numbers after 24.8 days, back through zero after 49.7.
+TEST_F(ViewportWndTest, TheMenuCloseGuardHoldsAcrossTheMessageClockWrap)
+{
+    constexpr DWORD kNoMenu = 0xFFFFFFFF; // no menu closed since start-up
+    struct Case {
+        const char* name;
+        DWORD menuClosedAt;
+        DWORD clickAt;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"no menu yet, just after boot", kNoMenu, 0x00000010, true},
+        {"no menu yet, up 24.8 days", kNoMenu, 0x80000010, true},
+        {"menu long ago, now past the sign wrap", 0x00000010, 0x80000020, true},
+        {"272 ms across the sign wrap", 0x7FFFFF00, 0x80000010, false},
+        {"512 ms across the sign wrap", 0x7FFFFF00, 0x80000100, true},
+        {"272 ms across the zero wrap", 0xFFFFFF00, 0x00000010, false},
+        {"512 ms across the zero wrap", 0xFFFFFF00, 0x00000100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetViewportInputState();
+        m_neighbours.calls.clear();
+        if (c.menuClosedAt != kNoMenu) {
+            TestInput::s_time = static_cast<LONG>(c.menuClosedAt);
+            Send(kPerspective, WM_EXITMENULOOP, 0, 0);
+        }
+        TestInput::s_time = static_cast<LONG>(c.clickAt);
+        Send(kPerspective, WM_RBUTTONDOWN, MK_RBUTTON, At(2, 2));
+        const bool opened = std::count(m_neighbours.calls.begin(), m_neighbours.calls.end(),
+                                       std::string("LabelMenu 2,2 active 3")) == 1;
+        EXPECT_EQ(c.opens, opened);
     }
 }
 
