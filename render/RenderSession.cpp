@@ -48,6 +48,7 @@ constexpr int kFolderErrorCaption = 10153;
 constexpr int kFolderCannotCreate = 10170;
 constexpr int kFrameWord = 10317;
 constexpr int kLastFrameTimeText = 30365;
+constexpr int kStepTooLong = 10390;
 
 // View types of panel slots that host windows a renderer cannot draw.
 constexpr int kHostedSlotTypeA = 10;
@@ -214,6 +215,20 @@ bool RenderSession::OpenTimes(const RenderSettings& settings, bool currentOnly)
     }
 }
 
+// Every Nth frame comes from the user or a scene file; times its ticks it
+// may pass the 32-bit time.  Only a session that steps through a range uses
+// the step: the current frame and a frame list render whatever it is.
+bool RenderSession::CheckStep(const RenderSettings& settings, bool currentOnly)
+{
+    m_step = static_cast<long long>(std::max(1, GetTicksPerFrame())) * settings.GetEveryNth();
+    const bool steps =
+        !currentOnly && settings.m_timeType != kTimeTypeSingleFrame && settings.m_timeType != kTimeTypeFrameList;
+    if (!steps || FitsTime(m_step))
+        return true;
+    ReportError(kStepTooLong, TRUE, std::to_string(settings.GetEveryNth()).c_str());
+    return false;
+}
+
 bool RenderSession::CheckOverwrite(const RenderSettings& settings)
 {
     const BitmapInfo& output = settings.m_output;
@@ -294,7 +309,7 @@ int RenderSession::Open(HWND owner, RenderSettings* settings, Renderer* renderer
     m_viewGiven = view != nullptr;
     m_renderType = renderType;
 
-    if (!OpenTimes(*settings, m_viewGiven || preview)) {
+    if (!OpenTimes(*settings, m_viewGiven || preview) || !CheckStep(*settings, m_viewGiven || preview)) {
         UndoOpen();
         return 0;
     }
@@ -378,7 +393,6 @@ int RenderSession::Open(HWND owner, RenderSettings* settings, Renderer* renderer
         }
     }
     const int ticks = std::max(1, GetTicksPerFrame());
-    m_step = ticks * settings->GetEveryNth();
     m_rendParams.firstFrame = m_startTime;
     m_outputOpen = m_deviceOpen = m_elementsSupported = m_abort = 0;
     if (!m_viewGiven) {
@@ -447,7 +461,7 @@ int RenderSession::RenderFrame(int index, HWND owner, BOOL /*preview*/)
         m_frameNumber = m_frames[static_cast<size_t>(index)];
         time = m_frameNumber * ticks; // checked to fit at the open
     } else {
-        time = static_cast<TimeValue>(m_startTime + static_cast<long long>(index) * m_step);
+        time = static_cast<TimeValue>(m_startTime + index * m_step);
         m_frameNumber = time / ticks;
     }
     m_frameIndex = index;

@@ -98,11 +98,14 @@ class RenderSession : public RendProgressCallback {
     std::string OutputFileName(const BitmapInfo& info, int fileNumber) const;
     bool IsOwnWindow(HWND window, HWND given) const;
     void ReportError(int stringId, BOOL showBox, const char* argument = nullptr);
+    bool CheckStep(const RenderSettings& settings, bool currentOnly);
 
     std::vector<Bitmap*> m_elementPassBitmaps; // multi-pass renders, not built
     int m_busy = 0;
     Bitmap* m_frameBuffer = nullptr;
-    int m_step = 0;
+    // Ticks between rendered frames; it fits a time whenever the session
+    // steps through a range.
+    long long m_step = 0;
     int m_startTime = 0;
     int m_endTime = 0;
     int m_outputOpen = 0;

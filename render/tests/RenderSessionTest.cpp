@@ -126,6 +126,48 @@ TEST_F(SessionTest, EveryNthBelowOneCountsAsOne)
     EXPECT_EQ((std::vector<int>{0, 1, 2}), RenderedFrames());
 }
 
+// Every Nth times the ticks per frame (160 at 30 frames a second) can pass
+// the 32-bit time: 134,217,728 x 160 is 5 x 2^32.
+TEST_F(SessionTest, AStepPastThirtyTwoBitTimeFailsTheRangeWithAMessage)
+{
+    constexpr int kWrapsToZero = 134217728;
+    constexpr int kWrapsToSixtyFour = 26843546;
+    constexpr int kLongestStep = 13421772; // 2,147,483,520 ticks
+    const struct {
+        const char* name;
+        int timeType;
+        int last;
+        int everyNth;
+        std::vector<int> frames; // empty: the open fails with the message
+    } cases[] = {
+        {"one frame of a range", kTimeTypeRange, 0, kWrapsToZero, {}},
+        {"a step that wraps small", kTimeTypeRange, 3, kWrapsToSixtyFour, {}},
+        {"the longest step renders the first frame", kTimeTypeRange, 3, kLongestStep, {0}},
+        {"the current frame never steps", kTimeTypeSingleFrame, 0, kWrapsToZero, {2}},
+    };
+    ASSERT_EQ(160, GetTicksPerFrame());
+    m_modes.now = 2 * GetTicksPerFrame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRendererReset();
+        m_shell.lines.clear();
+        SaveTo("step.bmp");
+        Range(0, c.last, c.everyNth);
+        m_settings.m_timeType = c.timeType;
+        EXPECT_EQ(c.frames.empty() ? 0 : 1, Run());
+        EXPECT_EQ(c.frames, RenderedFrames());
+        if (c.frames.empty()) {
+            EXPECT_TRUE(Renderer().opens.empty());
+            ASSERT_EQ(1u, m_shell.lines.size());
+            EXPECT_TRUE(m_shell.lines[0].shown);
+            EXPECT_NE(std::string::npos, m_shell.lines[0].text.find(std::to_string(c.everyNth)))
+                << m_shell.lines[0].text;
+        } else {
+            EXPECT_TRUE(m_shell.lines.empty());
+        }
+    }
+}
+
 TEST_F(SessionTest, SkipExistingLeavesWrittenFramesAlone)
 {
     SaveTo("skip.bmp");

@@ -183,7 +183,8 @@ TEST(LexariResources, FormatStringsTakeTheCallersArguments)
                  {10236, "s"},    {10217, "s"},  {20666, "ds"}, {20669, "d"}, {20734, "ss"},   {31130, "ssss"},
                  {31132, "s"},    {31134, "ss"}, {31136, "s"},  {31137, "s"}, {50158, "s"},    {50159, "s"},
                  {61028, "dsss"}, {10157, ""},   {30910, "d"},  {30660, "s"}, {30687, "ssss"}, {60203, "s"},
-                 {60204, "s"},    {60205, "ss"}, {10311, "s"},  {10312, "s"}, {50156, "s"},    {10170, "s"}};
+                 {60204, "s"},    {60205, "ss"}, {10311, "s"},  {10312, "s"}, {50156, "s"},    {10170, "s"},
+                 {10390, "s"}};
     for (const auto& c : cases) {
         const char* text = getResMgr()->getString(c.id);
         EXPECT_STRNE("", text) << c.id;
