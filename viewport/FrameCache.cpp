@@ -85,6 +85,17 @@ void FreeDepthBlock(Viewport& vp)
     vp.frameDepthSize = 0;
 }
 
+// A window resized since the save wants blocks of another size: the kept
+// frame is of no use then, and writing it back would be refused.
+bool KeptFrameFits(Viewport& vp)
+{
+    int size = 0;
+    if (!vp.gw->getBufferSize(kGWColorBuffer, &size) || size != vp.frameColorSize)
+        return false;
+    int depthSize = 0;
+    return !vp.frameDepthBuffer || (vp.gw->getBufferSize(kGWDepthBuffer, &depthSize) && depthSize == vp.frameDepthSize);
+}
+
 } // namespace
 
 int InvalidateViewport(Viewport& vp, int keepBackground)
@@ -223,9 +234,16 @@ int RestoreViewportFrame(Viewport& vp, const Box2& rect)
 {
     if (!vp.frameColorBuffer || !vp.gw)
         return 0;
-    vp.gw->setBuffer(kGWColorBuffer, vp.frameColorSize, vp.frameColorBuffer, &rect, 0);
-    if (vp.frameDepthBuffer)
-        vp.gw->setBuffer(kGWDepthBuffer, vp.frameDepthSize, vp.frameDepthBuffer, &rect, 0);
+    if (!KeptFrameFits(vp)) {
+        FreeViewportFrameBuffers(vp);
+        return 0;
+    }
+    // A block the window refuses leaves the rectangle as it was: the caller
+    // must repaint the background there.
+    if (!vp.gw->setBuffer(kGWColorBuffer, vp.frameColorSize, vp.frameColorBuffer, &rect, 0))
+        return 0;
+    if (vp.frameDepthBuffer && !vp.gw->setBuffer(kGWDepthBuffer, vp.frameDepthSize, vp.frameDepthBuffer, &rect, 0))
+        return 0;
     return 1;
 }
 

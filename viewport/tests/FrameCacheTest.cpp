@@ -53,8 +53,9 @@ class BufferGW : public drawsytest::RecordingGW {
     {
         writes.push_back(buffer);
         lastWrite = *rect;
-        return 1;
+        return buffer != refusedBuffer;
     }
+    int refusedBuffer = -1; // the block setBuffer refuses
     void clearScreen(RECT* rect, int useBackground) override
     {
         cleared = *rect;
@@ -284,6 +285,39 @@ TEST_F(FrameCacheTest, RestoringWritesTheColourThenTheDepthBlockInsideTheRectang
     FreeViewportFrameBuffers(vp);
     EXPECT_EQ(vp.frameColorBuffer, nullptr);
     EXPECT_EQ(vp.frameColorSize, 0);
+}
+
+// The caller repaints the background itself unless the kept frame really
+// went back into the window.
+TEST_F(FrameCacheTest, AFrameTheWindowDoesNotTakeBackAnswersZero)
+{
+    const struct {
+        const char* name;
+        int refused;
+        int colourSizeNow;
+        std::vector<int> writes;
+    } cases[] = {
+        {"the colour block refused", kGWColorBuffer, kW * kH * 4, {kGWColorBuffer}},
+        {"the depth block refused", kGWDepthBuffer, kW * kH * 4, {kGWColorBuffer, kGWDepthBuffer}},
+        {"the window resized since the save", -1, kW * kH * 4 * 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gw.colorSize = kW * kH * 4;
+        vp.displayLevel = kLevelSmooth;
+        SaveViewportFrame(vp);
+        ASSERT_NE(vp.frameDepthBuffer, nullptr);
+        gw.refusedBuffer = c.refused;
+        gw.colorSize = c.colourSizeNow;
+        gw.writes.clear();
+        Box2 rect;
+        rect = Rect(3, 4, 20, 30);
+        EXPECT_EQ(RestoreViewportFrame(vp, rect), 0);
+        EXPECT_EQ(gw.writes, c.writes);
+        gw.refusedBuffer = -1;
+    }
+    // The frame kept for the old size is dropped.
+    EXPECT_EQ(vp.frameColorBuffer, nullptr);
 }
 
 // The software window itself: the frame saved before drawing over it comes
