@@ -376,6 +376,10 @@ void TimeSlider::OnUnitsChanged()
     const TimeValue frame = SnapTimeToFrame(m_time, GetTimeDisplayMode(), GetTicksPerFrame());
     if (frame != m_time)
         CmdSetTime(frame, 1, 1);
-    if (m_window)
-        InvalidateRect(m_window, nullptr, TRUE);
+    if (!m_window)
+        return;
+    // The thumb is a child window, which the slider's repaint does not
+    // reach; its text, and so its width, follows the display.
+    TimeSliderUpdateThumb();
+    InvalidateRect(m_window, nullptr, TRUE);
 }

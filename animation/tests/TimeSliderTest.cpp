@@ -167,6 +167,34 @@ TEST_F(SliderTest, AUnitsChangeSnapsTheTimeThroughTheForwarderUntilTheSliderGoes
     EXPECT_EQ(m_slider->GetWindow(), nullptr);
 }
 
+// The thumb shows the time as the display gives it: the time display
+// toggle and every other change of the units repaint it, not only a move.
+TEST_F(SliderTest, EveryChangeOfTheTimeDisplayRepaintsTheThumb)
+{
+    const struct {
+        const char* name;
+        void (*change)();
+    } cases[] = {
+        {"frames to SMPTE, as the toggle does", [] { SetTimeDisplayMode(DISPTIME_SMPTE); }},
+        {"SMPTE to frame:ticks", [] { SetTimeDisplayMode(DISPTIME_FRAMETICKS); }},
+        {"a new frame rate", [] { SetFrameRate(25); }},
+        {"the frame rate back", [] { SetFrameRate(30); }},
+    };
+    ASSERT_EQ(30, GetFrameRate());
+    Make(WidthForTrack(100), 0, 16000, DISPTIME_FRAMES);
+    m_slider->TimeSliderSetTime(960, FALSE); // a whole frame at 30 and at 25 a second
+    HWND thumb = m_slider->GetThumbWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RedrawWindow(m_owner, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ASSERT_FALSE(GetUpdateRect(thumb, nullptr, FALSE));
+        c.change();
+        EXPECT_TRUE(GetUpdateRect(thumb, nullptr, FALSE));
+        EXPECT_EQ(960, m_slider->GetTime());
+    }
+    EXPECT_TRUE(m_log.empty()) << "the time was on a frame throughout";
+}
+
 // At shutdown the main window goes before the slider object.
 TEST_F(SliderTest, TheOwnerGoingFirstLeavesTheSliderWithoutWindows)
 {
