@@ -79,6 +79,40 @@ bool UsedByMaterialOrMap(ReferenceTarget* target, int depth = 0)
     return false;
 }
 
+// A reference of another class than its slot's is refused: the slot keeps
+// what it held, and the core, seeing the slot did not take the target,
+// registers no dependent.  A damaged file must not get an arbitrary object
+// run as a controller or an atmospheric.
+template <class T> bool StoreTyped(T*& slot, RefTargetHandle target)
+{
+    T* typed = target ? dynamic_cast<T*>(target) : nullptr;
+    if (target && !typed)
+        return false;
+    slot = typed;
+    return true;
+}
+
+// What a controller slot reads from its controller: a colour (a colour or
+// point controller) or a float.
+enum ControllerValue { kColourValue, kFloatValue };
+
+bool GivesValue(Control* controller, ControllerValue value)
+{
+    const SClass_ID sclass = controller->SuperClassID();
+    if (value == kFloatValue)
+        return sclass == CTRL_FLOAT_CLASS_ID;
+    return sclass == CTRL_COLOR_CLASS_ID || sclass == CTRL_POINT3_CLASS_ID;
+}
+
+// A controller of the wrong value type would write past the value read.
+void StoreController(Control*& slot, RefTargetHandle target, ControllerValue value)
+{
+    Control* controller = target ? dynamic_cast<Control*>(target) : nullptr;
+    if (target && (!controller || !GivesValue(controller, value)))
+        return;
+    slot = controller;
+}
+
 Color ControllerColour(Control* controller, TimeValue t, Interval& valid)
 {
     Point3 value(0.0f, 0.0f, 0.0f);
@@ -189,7 +223,9 @@ BOOL RenderEnvironment::AssignController(Animatable* control, int subAnim)
     const int ref = SubNumToRefNum(subAnim);
     if (ref < 0)
         return TRUE;
-    Control* controller = static_cast<Control*>(control);
+    Control* controller = control ? dynamic_cast<Control*>(control) : nullptr;
+    if (control && !controller)
+        return FALSE;
     switch (ref) {
     case kEnvRefAmbient:
         SetAmbientController(controller);
@@ -204,7 +240,8 @@ BOOL RenderEnvironment::AssignController(Animatable* control, int subAnim)
         SetTintLevelController(controller);
         break;
     }
-    return TRUE;
+    // A controller of another value type is refused by the slot.
+    return GetReference(ref) == controller ? TRUE : FALSE;
 }
 
 int RenderEnvironment::SubNumToRefNum(int subNum)
@@ -268,7 +305,9 @@ RefTargetHandle RenderEnvironment::GetReference(int i)
 void RenderEnvironment::SetReference(int i, RefTargetHandle target)
 {
     if (IsRendererRef(i)) {
-        Renderer* renderer = dynamic_cast<Renderer*>(target);
+        Renderer* renderer = target ? dynamic_cast<Renderer*>(target) : nullptr;
+        if (target && !renderer)
+            return;
         // Nothing to clear: the state is not made for it (a scene going
         // away at shutdown, after the state is freed).
         if (!renderer && !m_renderers[i])
@@ -286,35 +325,36 @@ void RenderEnvironment::SetReference(int i, RefTargetHandle target)
     case kEnvRefElementsMode1:
         return;
     case kEnvRefEnvironmentMap: {
-        m_map = dynamic_cast<Texmap*>(target);
+        if (!StoreTyped(m_map, target))
+            return;
         if (m_map && !UsedByMaterialOrMap(m_map))
             m_map->RecursInitSlotType(MAPSLOT_ENVIRON);
         return;
     }
     case kEnvRefAmbient:
-        m_ambient = static_cast<Control*>(target);
+        StoreController(m_ambient, target, kColourValue);
         return;
     case kEnvRefBackground:
-        m_background = static_cast<Control*>(target);
+        StoreController(m_background, target, kColourValue);
         return;
     case kEnvRefTint:
-        m_tint = static_cast<Control*>(target);
+        StoreController(m_tint, target, kColourValue);
         return;
     case kEnvRefTintLevel:
-        m_tintLevel = static_cast<Control*>(target);
+        StoreController(m_tintLevel, target, kFloatValue);
         return;
     case kEnvRefRadiosity:
         // FIXME: the radiosity selector panel is not built; it would be told
         // the chosen plug-in here.
-        m_radiosity = dynamic_cast<RadiosityEffect*>(target);
+        StoreTyped(m_radiosity, target);
         return;
     case kEnvRefExposure:
-        m_exposure = dynamic_cast<ExposureControl*>(target);
+        StoreTyped(m_exposure, target);
         return;
     default: {
         const int index = i - kEnvRefFirstAtmospheric;
         if (index >= 0 && index < NumAtmospherics())
-            m_atmospherics[static_cast<size_t>(index)] = static_cast<Atmospheric*>(target);
+            StoreTyped(m_atmospherics[static_cast<size_t>(index)], target);
         return;
     }
     }

@@ -10,6 +10,7 @@
 #include "../../files/tests/ChunkTestSupport.h"
 
 #include <orvane/ClassDesc.h>
+#include <orvane/Control.h>
 #include <orvane/DllDir.h>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,74 @@ TEST(RenderEnvironmentFile, ASceneFileKeepsTheEnvironment)
         EXPECT_EQ(rendererDesc.ClassID(), draft->ClassID());
         EXPECT_EQ(draft, read->GetReference(kEnvRefDraftRenderer));
         EXPECT_EQ(800, GetRenderDialog().GetSettings(kRenderModeDraft).m_width);
+    }
+    env.reset();
+    FreeRenderDialog();
+    RegisterDllDirWithCore(nullptr);
+}
+
+// Writes its ambient controller where atmospheric 0 belongs and the
+// atmospheric where the ambient controller belongs: a damaged file.
+class SwappedEnvironment : public RenderEnvironment {
+  public:
+    RefTargetHandle GetReference(int i) override
+    {
+        if (swapped && i == kEnvRefAmbient)
+            return RenderEnvironment::GetReference(kEnvRefFirstAtmospheric);
+        if (swapped && i == kEnvRefFirstAtmospheric)
+            return RenderEnvironment::GetReference(kEnvRefAmbient);
+        return RenderEnvironment::GetReference(i);
+    }
+    bool swapped = false;
+};
+
+TEST(RenderEnvironmentFile, ReferencesOfAnotherClassInAFileAreRefused)
+{
+    FakeDesc<FakeAtmospheric> atmosphericDesc("Fake Atmospheric");
+    DllDir dir;
+    dir.AddBuiltinClasses();
+    dir.ClassDir().AddClass(GetRenderEnvironmentClass(), BUILTIN_DLL_INDEX, 0);
+    dir.ClassDir().AddClass(&atmosphericDesc, BUILTIN_DLL_INDEX, 0);
+    RegisterDllDirWithCore(&dir);
+
+    auto* written = new SwappedEnvironment;
+    EnvironmentPtr env(written);
+    env->SetAmbient(0, Color(0.25f, 0.5f, 0.75f));
+    env->AppendAtmospheric(new FakeAtmospheric(0.5f));
+    MemoryStorage storage;
+    {
+        ProfileScope plain(true);
+        SceneSaver saver(storage.Get(), kSceneFileKind, false);
+        written->swapped = true;
+        ASSERT_EQ(IO_OK, saver.WriteSceneStream(env.get(), L"Scene", 0x2000, 0));
+        written->swapped = false;
+        ASSERT_EQ(IO_OK, saver.WriteLibraryDirectory());
+        ASSERT_EQ(IO_OK, saver.WriteClassDirectory());
+    }
+    FreeRenderDialog();
+
+    {
+        ProfileScope plain(true, false);
+        SceneLoader loader(storage.Get(), kSceneFileKind, nullptr);
+        ASSERT_EQ(0, loader.ReadDirectories());
+        ASSERT_EQ(IO_OK, loader.ReadSceneStream(L"Scene", 0x2000, 0x2000));
+        loader.RunPostLoadCallbacks();
+        auto* read = static_cast<RenderEnvironment*>(loader.ObjectById(0));
+        ASSERT_NE(nullptr, read);
+        ASSERT_EQ(GetRenderEnvironmentClass()->ClassID(), read->ClassID());
+        // The ambient slot keeps the controller the environment was made
+        // with; the atmospheric slot stays empty and shading passes it by.
+        Control* ambient = read->GetAmbientController();
+        ASSERT_NE(nullptr, ambient);
+        EXPECT_EQ(CTRL_COLOR_CLASS_ID, ambient->SuperClassID());
+        Interval valid = FOREVER;
+        EXPECT_EQ(Color(0.0f, 0.0f, 0.0f), read->GetAmbient(0, valid));
+        ASSERT_EQ(1, read->NumAtmospherics());
+        EXPECT_EQ(nullptr, read->GetAtmospheric(0));
+        Color colour(1.0f, 1.0f, 1.0f), trans(0.0f, 0.0f, 0.0f);
+        PlainShadeContext sc;
+        read->Shade(sc, Point3(0, 0, 0), Point3(1, 0, 0), colour, trans, FALSE);
+        EXPECT_EQ(Color(1.0f, 1.0f, 1.0f), colour);
     }
     env.reset();
     FreeRenderDialog();

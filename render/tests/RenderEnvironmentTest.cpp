@@ -10,6 +10,7 @@
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
 #include <orvane/ParamDimension.h>
+#include <orvane/builtin/DefaultControls.h>
 #include <orvane/builtin/Mtl.h>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,69 @@ TEST_F(RenderEnvironmentTest, SubAnimsMapOntoTheControllerReferences)
     EXPECT_TRUE(env->AssignController(other, kEnvSubRadiosity)) << "accepted, and nothing changes";
     EXPECT_EQ(nullptr, env->GetRadiosity());
     other->DeleteThis();
+}
+
+ReferenceTarget* NewAtmospheric()
+{
+    return new FakeAtmospheric;
+}
+
+// What a loader hands the environment comes from the file: an object of
+// another class is refused, the slot keeps what it held and the object does
+// not become a dependent of the environment.
+TEST_F(RenderEnvironmentTest, ReferencesOfAnotherClassAreRefusedAndTheSlotKeepsWhatItHeld)
+{
+    EnvironmentPtr env = NewEnvironment();
+    env->AppendAtmospheric(new FakeAtmospheric(0.5f));
+    env->SetExposureControl(new rendertest::FakeExposure);
+    auto* production = new FakeRenderer;
+    env->SetProductionRenderer(production);
+    const struct {
+        const char* name;
+        int ref;
+        ReferenceTarget* (*make)();
+    } cases[] = {
+        {"ambient: an atmospheric", kEnvRefAmbient, NewAtmospheric},
+        {"ambient: a float controller", kEnvRefAmbient, [] { return RefTargetHandle(NewDefaultFloatController()); }},
+        {"background: a position controller", kEnvRefBackground,
+         [] { return RefTargetHandle(NewDefaultPositionController()); }},
+        {"tint: an atmospheric", kEnvRefTint, NewAtmospheric},
+        {"tint level: a colour controller", kEnvRefTintLevel,
+         [] { return RefTargetHandle(NewDefaultColorController()); }},
+        {"atmospheric: a colour controller", kEnvRefFirstAtmospheric,
+         [] { return RefTargetHandle(NewDefaultColorController()); }},
+        {"environment map: an atmospheric", kEnvRefEnvironmentMap, NewAtmospheric},
+        {"exposure: an atmospheric", kEnvRefExposure, NewAtmospheric},
+        {"radiosity: an atmospheric", kEnvRefRadiosity, NewAtmospheric},
+        {"production renderer: an atmospheric", kEnvRefProductionRenderer, NewAtmospheric},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefTargetHandle before = env->GetReference(c.ref);
+        ReferenceTarget* target = c.make();
+        EXPECT_FALSE(env->ReplaceReference(c.ref, target));
+        EXPECT_EQ(before, env->GetReference(c.ref));
+        EXPECT_FALSE(target->HasDependents());
+        target->DeleteThis();
+    }
+    EXPECT_EQ(production, GetRenderDialog().GetRenderer(kRenderModeProduction));
+    Interval valid = FOREVER;
+    EXPECT_EQ(Color(0.0f, 0.0f, 0.0f), env->GetAmbient(0, valid));
+    EXPECT_EQ(1.0f, env->GetTintLevel(0, valid));
+    Color colour(1.0f, 1.0f, 1.0f), trans(0.0f, 0.0f, 0.0f);
+    rendertest::PlainShadeContext sc;
+    env->Shade(sc, Point3(0, 0, 0), Point3(1, 0, 0), colour, trans, FALSE);
+    EXPECT_FLOAT_EQ(0.5f, colour.r);
+
+    // A point controller gives a colour; track view's assignment of a
+    // controller of another value type is refused.
+    Control* point = NewDefaultPoint3Controller();
+    EXPECT_TRUE(env->AssignController(point, kEnvSubBackground));
+    EXPECT_EQ(point, env->GetBackgroundController());
+    Control* colourController = NewDefaultColorController();
+    EXPECT_FALSE(env->AssignController(colourController, kEnvSubTintLevel));
+    EXPECT_NE(colourController, env->GetTintLevelController());
+    colourController->DeleteThis();
 }
 
 TEST_F(RenderEnvironmentTest, RenderersLiveInTheRenderDialogsSlots)
