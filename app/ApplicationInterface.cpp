@@ -3,6 +3,7 @@
 #include <app/Application.h>
 #include <app/MainWindowOps.h>
 #include <app/SceneRedrawSwitch.h>
+#include <scene/Scene.h>
 #include <services/AppShellServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
@@ -128,6 +129,13 @@ LogSys* ApplicationInterface::GetLogObject()
 DllDir* ApplicationInterface::GetDllDir()
 {
     return GetPluginDirectories();
+}
+
+// The root of every scene save and of the readers: the scene object the
+// application holds, whose references reach every saved object.
+ReferenceTarget* ApplicationInterface::GetScene()
+{
+    return ::GetScene();
 }
 
 BOOL ApplicationInterface::DeferredPluginLoadingEnabled()

@@ -42,6 +42,7 @@ class ApplicationInterface final : public Interface {
     void SetBatchMode() override;                                                             // 442
     LogSys* GetLogObject() override;                                                          // 443
     DllDir* GetDllDir() override;                                                             // 444
+    ReferenceTarget* GetScene() override;                                                     // 447
     BOOL DeferredPluginLoadingEnabled() override;                                             // 522
 
     // ---- 172 to 178: rollup pages of the current command panel task ----

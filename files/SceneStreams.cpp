@@ -119,14 +119,16 @@ IOResult SceneSaver::WriteSceneStream(ReferenceTarget* root, const wchar_t* name
 {
     m_targetVersion = targetVersion;
     m_objects.Clear();
-    if (root) {
-        root->ClearAFlagInHierarchy(A_WORK1);
-        std::vector<ReferenceTarget*> found;
-        TableWalk walk(&found);
-        root->EnumRefHierarchy(walk);
-        for (ReferenceTarget* object : found)
-            BuildObjectTable(object);
-    }
+    // A save without a scene would replace the user's file with an empty
+    // one and report success: it fails before any stream is made.
+    if (!root)
+        return IO_ERROR;
+    root->ClearAFlagInHierarchy(A_WORK1);
+    std::vector<ReferenceTarget*> found;
+    TableWalk walk(&found);
+    root->EnumRefHierarchy(walk);
+    for (ReferenceTarget* object : found)
+        BuildObjectTable(object);
     m_objects.BuildIndex();
     if (FAILED(OpenWriteStream(name)))
         return IO_ERROR;

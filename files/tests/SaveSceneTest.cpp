@@ -65,6 +65,20 @@ TEST_F(SaveSceneTest, FailedWriteKeepsTheBracketAndSetsTheFailedFlag)
     EXPECT_NE(std::string::npos, macroRecorder->TakeLines().find("saveKivFile("));
 }
 
+// Without a scene the saver writes nothing: the file that was there stays
+// as it was, and the failure is reported, never a success.
+TEST_F(SaveSceneTest, ASaveWithoutASceneFailsAndKeepsTheFile)
+{
+    core.withScene = false;
+    const std::string path = Target(L"kept.lumo");
+    ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"kept.lumo"), "the user's file"));
+    EXPECT_EQ(0, SceneFiles::SaveSceneThroughSaver(path.c_str(), SceneFiles::kWholeSceneSave, 0, 0));
+    EXPECT_EQ("the user's file", lumotest::ReadFileBytes(dir.File(L"kept.lumo")));
+    EXPECT_TRUE(SceneFiles::GetLastSaveFailed());
+    ASSERT_EQ(1u, log.entries.size());
+    EXPECT_EQ("The file could not be written.", log.entries[0].text);
+}
+
 // The library is taken from the program's folder only: with none there, a
 // copy in the current folder is never loaded and nothing is broadcast.
 TEST_F(SaveSceneTest, NeverLoadsADecoyFromTheCurrentFolder)

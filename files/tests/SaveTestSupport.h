@@ -71,7 +71,7 @@ class TestCore : public Interface {
   public:
     BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
     BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
-    ReferenceTarget* GetScene() override { return &root; }
+    ReferenceTarget* GetScene() override { return withScene ? &root : nullptr; }
     const char* GetDir(int id) override
     {
         if (id == 18 && !programDir.empty())
@@ -81,6 +81,7 @@ class TestCore : public Interface {
     }
 
     SceneRoot root;
+    bool withScene = true;
     std::string programDir;
     // Other directories of the directory table, by id.
     std::map<int, std::string> dirs;
