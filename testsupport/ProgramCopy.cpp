@@ -83,6 +83,11 @@ long ProgramCopy::Wait(DWORD timeoutMs)
     return static_cast<long>(exitCode);
 }
 
+bool ProgramCopy::Running() const
+{
+    return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
+}
+
 HWND ProgramCopy::WaitForMainWindow(DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();

@@ -33,6 +33,8 @@ class ProgramCopy {
     // The main window once it exists, or null after the time-out.
     HWND WaitForMainWindow(DWORD timeoutMs = 30000);
     DWORD ProcessId() const { return m_process.dwProcessId; }
+    // True while the started copy has not ended.
+    bool Running() const;
     // The questions the run met, one "kind|caption|text" line each.
     std::string Transcript() const;
 

@@ -1,0 +1,324 @@
+// A global utility plug-in for the real-program tests.  The program starts
+// it once the start-up scene (or the scene named on the command line) is
+// open; it then does what its environment asks, and nothing otherwise:
+//
+//   LUMO_FIXTURE_BUILD=1      adds the nodes of the fixture scene (below);
+//   LUMO_SCENE_REPORT=<file>  writes one line per node of the open scene,
+//                             parents before children:
+//                             "<name> parent=<name|-> object=<class>
+//                             modifiers=<class,...|-> mesh=<verts>/<faces>|-
+//                             tm=<12 numbers, rows then translation>";
+//   LUMO_FIXTURE_CRASH=1      marks the scene changed and, from the message
+//                             loop, writes through a null pointer, so that
+//                             the crash save writes the open scene.
+//
+// The fixture scene: "Box01" and its child "Box02" (test boxes), "Bent01"
+// (a test box under a Test Bend), "Mesh01" (a core mesh object, a small
+// pyramid) and its child "Mesh02" (a core mesh object, one quad).  The
+// tests' helper (testsupport/FixtureScene.h) names the same.
+#include <plugins/testplugins/TestClasses.h>
+
+#include <ombra/Ombra.h>
+#include <orvane/ClassDesc.h>
+#include <orvane/ClassDirectory.h>
+#include <orvane/DllDir.h>
+#include <orvane/INode.h>
+#include <orvane/Object.h>
+#include <orvane/TriObject.h>
+#include <orvane/ids.h>
+#include <orvane/plugin.h>
+#include <orvane/services/SceneState.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const Class_ID kFixtureClass(0x7E57F100, 0);
+// The node classes of the program's class directory: the root node's
+// descriptor answers the scene's root.
+const Class_ID kNodeClass(1, 0);
+const Class_ID kRootNodeClass(2, 0);
+const char kWindowClass[] = "LumoFixtureSceneWindow";
+constexpr UINT kCrashMessage = WM_APP + 18;
+constexpr float kQuarterTurn = 1.5707964f;
+
+HINSTANCE g_instance = nullptr;
+
+bool EnvironmentSet(const char* name, std::string* value = nullptr)
+{
+    char text[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA(name, text, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return false;
+    if (value)
+        *value = text;
+    return true;
+}
+
+void* CreateOfClass(SClass_ID superClass, Class_ID id)
+{
+    DllDir* dir = GetCoreDllDir();
+    ClassDesc* cd = dir ? dir->ClassDir().FindClass(superClass, id) : nullptr;
+    return cd ? cd->Create(FALSE) : nullptr;
+}
+
+INode* SceneRoot()
+{
+    return static_cast<INode*>(static_cast<ReferenceTarget*>(CreateOfClass(NODE_CLASS_ID, kRootNodeClass)));
+}
+
+// ---- LUMO_FIXTURE_BUILD ----
+
+INode* AddNode(const char* name, INode* parent, Object* object, const Matrix3& world)
+{
+    INode* node = static_cast<INode*>(static_cast<ReferenceTarget*>(CreateOfClass(NODE_CLASS_ID, kNodeClass)));
+    if (!node || !object)
+        return nullptr;
+    node->SetNodeNameRaw(name);
+    node->SetObjectRef(object);
+    parent->AttachChild(node, FALSE);
+    node->SetNodeTM(0, world);
+    return node;
+}
+
+Object* NewTestBox()
+{
+    return static_cast<Object*>(static_cast<ReferenceTarget*>(CreateOfClass(GEOMOBJECT_CLASS_ID, TEST_BOX_CLASS)));
+}
+
+Object* NewBentBox()
+{
+    Object* box = NewTestBox();
+    auto* bend = static_cast<Modifier*>(static_cast<ReferenceTarget*>(CreateOfClass(OSM_CLASS_ID, TEST_BEND_CLASS)));
+    if (!box || !bend)
+        return nullptr;
+    DerivedObject* derived = CreateDerivedObject(box);
+    derived->AddModifier(bend);
+    return derived;
+}
+
+TriObject* NewMesh(const Point3* verts, int vertCount, const int (*faces)[3], int faceCount)
+{
+    TriObject* object = CreateNewTriObject();
+    Mesh& mesh = object->GetMesh();
+    mesh.setNumVerts(vertCount);
+    mesh.setNumFaces(faceCount);
+    for (int i = 0; i < vertCount; ++i)
+        mesh.setVert(i, verts[i]);
+    for (int i = 0; i < faceCount; ++i)
+        mesh.faces()[i].setVerts(faces[i][0], faces[i][1], faces[i][2]);
+    return object;
+}
+
+TriObject* NewPyramid()
+{
+    const Point3 verts[] = {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}, {0, 0, 15}};
+    const int faces[][3] = {{0, 2, 1}, {0, 3, 2}, {0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}};
+    return NewMesh(verts, 5, faces, 6);
+}
+
+TriObject* NewQuad()
+{
+    const Point3 verts[] = {{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {0, 8, 0}};
+    const int faces[][3] = {{0, 1, 2}, {0, 2, 3}};
+    return NewMesh(verts, 4, faces, 2);
+}
+
+Matrix3 At(const Point3& position, float turnZ = 0.0f)
+{
+    Matrix3 tm = RotateZMatrix(turnZ);
+    tm.SetTrans(position);
+    return tm;
+}
+
+void BuildFixture()
+{
+    INode* root = SceneRoot();
+    if (!root)
+        return;
+    INode* box = AddNode("Box01", root, NewTestBox(), At(Point3(-40, 0, 0)));
+    if (box)
+        AddNode("Box02", box, NewTestBox(), At(Point3(-40, 35, 0), kQuarterTurn / 3));
+    AddNode("Bent01", root, NewBentBox(), At(Point3(0, -35, 0)));
+    INode* mesh = AddNode("Mesh01", root, NewPyramid(), At(Point3(40, 0, 0)));
+    if (mesh) {
+        Matrix3 scaled = ScaleMatrix(Point3(2, 2, 2));
+        scaled.SetTrans(Point3(40, 35, 5));
+        AddNode("Mesh02", mesh, NewQuad(), scaled);
+    }
+}
+
+// ---- LUMO_SCENE_REPORT ----
+
+// The name the class directory gives the object's class, as scene files
+// store it.
+std::string ClassNameOf(Animatable* object)
+{
+    if (!object)
+        return "-";
+    DllDir* dir = GetCoreDllDir();
+    ClassDesc* cd = dir ? dir->ClassDir().FindClass(object->SuperClassID(), object->ClassID()) : nullptr;
+    if (cd)
+        return cd->ClassName();
+    CStr name;
+    object->GetClassName(name);
+    return name.data();
+}
+
+std::string Describe(INode* node)
+{
+    INode* parent = node->GetParentNode();
+    std::string line = node->GetNodeName();
+    line += " parent=";
+    line += parent && !parent->IsRootNode() ? parent->GetNodeName() : "-";
+    Object* object = node->GetObjectRef();
+    Object* base = object ? object->FindBaseObject() : nullptr;
+    line += " object=" + ClassNameOf(base);
+    std::string modifiers;
+    auto* derived =
+        object && object->SuperClassID() == GEN_DERIVOB_CLASS_ID ? static_cast<DerivedObject*>(object) : nullptr;
+    for (int i = 0; derived && i < derived->NumModifiers(); ++i)
+        modifiers += (modifiers.empty() ? "" : ",") + ClassNameOf(derived->GetModifier(i));
+    line += " modifiers=" + (modifiers.empty() ? std::string("-") : modifiers);
+    char text[256];
+    if (base && base->ClassID() == triObjectClassID) {
+        Mesh& mesh = static_cast<TriObject*>(base)->GetMesh();
+        snprintf(text, sizeof text, " mesh=%d/%d", mesh.getNumVerts(), mesh.getNumFaces());
+    } else {
+        snprintf(text, sizeof text, " mesh=-");
+    }
+    line += text;
+    const Matrix3 tm = node->GetNodeTM(0);
+    line += " tm=";
+    for (int row = 0; row < 4; ++row) {
+        // Adding zero turns a negative zero into zero, so that equal
+        // transforms print alike.
+        const Point3 p = tm.GetRow(row);
+        snprintf(text, sizeof text, "%s%.3f %.3f %.3f", row ? " " : "", p.x + 0.0f, p.y + 0.0f, p.z + 0.0f);
+        line += text;
+    }
+    return line + "\n";
+}
+
+void DescribeTree(INode* node, std::string& out)
+{
+    for (int i = 0; i < node->NumberOfChildren(); ++i) {
+        INode* child = node->GetChildNode(i);
+        if (!child)
+            continue;
+        out += Describe(child);
+        DescribeTree(child, out);
+    }
+}
+
+// Written under a temporary name and renamed, so that a waiting test never
+// reads half a report.
+void WriteReport(const std::string& path)
+{
+    std::string text;
+    if (INode* root = SceneRoot())
+        DescribeTree(root, text);
+    const std::string temp = path + ".part";
+    FILE* file = fopen(temp.c_str(), "wb");
+    if (!file)
+        return;
+    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (fclose(file) == 0 && written)
+        MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+// ---- LUMO_FIXTURE_CRASH ----
+
+LRESULT CALLBACK CrashWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kCrashMessage) {
+        SetSaveRequiredFlag(TRUE);
+        // A store through a literal null pointer would be removed.
+        int* volatile target = nullptr;
+        *target = 1;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void CrashFromTheMessageLoop()
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = CrashWindowProc;
+    windowClass.hInstance = g_instance;
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowA(kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    PostMessageA(window, kCrashMessage, 0, 0);
+}
+
+class FixtureUtility final : public GUP {
+  public:
+    DWORD Start() override
+    {
+        std::string report;
+        if (EnvironmentSet("LUMO_FIXTURE_BUILD"))
+            BuildFixture();
+        if (EnvironmentSet("LUMO_SCENE_REPORT", &report))
+            WriteReport(report);
+        if (EnvironmentSet("LUMO_FIXTURE_CRASH"))
+            CrashFromTheMessageLoop();
+        return kGUPNoKeep;
+    }
+    void Stop() override {}
+    DWORD_PTR Control(DWORD) override { return 0; }
+    void DeleteThis() override { delete this; }
+    bool SaveData(std::vector<BYTE>& out) override
+    {
+        out.clear();
+        return true;
+    }
+    bool LoadData(const BYTE*, size_t) override { return true; }
+};
+
+class FixtureDesc : public ClassDesc {
+  public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return static_cast<GUP*>(new FixtureUtility); }
+    const char* ClassName() override { return "Fixture Scene"; }
+    SClass_ID SuperClassID() override { return kGUPSuperClassId; }
+    Class_ID ClassID() override { return kFixtureClass; }
+    const char* Category() override { return ""; }
+};
+
+FixtureDesc g_fixture;
+
+} // namespace
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        g_instance = instance;
+    return TRUE;
+}
+
+extern "C" {
+
+__declspec(dllexport) const char* __cdecl orv_plugin_description()
+{
+    return "The real-program tests' fixture scene";
+}
+
+__declspec(dllexport) int __cdecl orv_plugin_class_count()
+{
+    return 1;
+}
+
+__declspec(dllexport) ClassDesc* __cdecl orv_plugin_class(int i)
+{
+    return i == 0 ? &g_fixture : nullptr;
+}
+
+__declspec(dllexport) unsigned long __cdecl orv_plugin_api_version()
+{
+    return ORVANE_PLUGIN_API_VERSION;
+}
+}
