@@ -184,8 +184,9 @@ class SceneLoader : public ILoad {
     IOResult LoadDerivedObject(DerivedObject* derived, const std::vector<int>& references);
     void SetStack(PendingStack& pending);
     void DropPendingStacks();
-    // Drops an object whose load failed, with its record and what it asked
-    // to have patched.
+    // Drops an object whose load failed, with its record and its deferred
+    // references; the object itself is deleted with the deletion list,
+    // after the post-load callbacks.
     void Discard(ReferenceTarget* object, bool added);
     // Reads header bytes: no unscrambling.  False on a short or failed read.
     bool ReadRaw(void* buffer, DWORD count);

@@ -612,7 +612,10 @@ void SceneLoader::Discard(ReferenceTarget* object, bool added)
     }
     m_deferred.swap(kept);
     object->DeleteAllRefsFromMe();
-    object->DeleteThis();
+    // Its own Load may have asked for back-patches into it or registered
+    // post-load callbacks that use it: it goes with the deletion list, once
+    // the callbacks have run.
+    AddToDeletionList(object);
 }
 
 void SceneLoader::SetReferences(ReferenceTarget* object, const std::vector<int>& references)

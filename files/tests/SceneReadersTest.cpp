@@ -39,6 +39,22 @@ constexpr int kSlots = 10;
 // Every object the test class descriptor makes, deleted with the test.
 std::vector<class Item*>* g_made = nullptr;
 
+// An item with this label fails its own load after asking for a back-patch
+// (of an object the file never holds) and a post-load callback.
+const char kFailingLabel[] = "fails to load";
+constexpr int kNeverReadId = 99;
+
+class Item;
+
+// Notes whether its item was still there when the loader ran it.
+class ItemCallback : public PostLoadCallback {
+  public:
+    void proc(ILoad*) override;
+    Item* owner = nullptr;
+    bool ran = false;
+    bool ranOnDeletedItem = false;
+};
+
 class Item : public ReferenceTarget {
   public:
     explicit Item(int slots = kSlots, Class_ID cid = kReadClass) : m_refs(slots, nullptr), m_cid(cid) {}
@@ -50,7 +66,12 @@ class Item : public ReferenceTarget {
     RefTargetHandle GetReference(int i) override { return m_refs[i]; }
     void SetReference(int i, RefTargetHandle t) override { m_refs[i] = t; }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-    void DeleteThis() override {}
+    // The test frees every item itself; a deletion is only noted.
+    void DeleteThis() override
+    {
+        deleted = true;
+        patchedBeforeDeletion = m_patched != this;
+    }
     int Save(ISave* isave) override
     {
         isave->BeginChunk(kLabelChunk);
@@ -66,15 +87,31 @@ class Item : public ReferenceTarget {
                 label = text;
             iload->CloseChunk();
         }
-        return IO_OK;
+        if (label != kFailingLabel)
+            return IO_OK;
+        m_patched = this;
+        iload->BackpatchPointer(kNeverReadId, reinterpret_cast<void**>(&m_patched));
+        callback.owner = this;
+        iload->AddPostLoadCallback(&callback);
+        return IO_ERROR;
     }
 
     std::string label;
+    ItemCallback callback;
+    bool deleted = false;
+    bool patchedBeforeDeletion = false;
 
   private:
     std::vector<RefTargetHandle> m_refs;
     Class_ID m_cid;
+    Item* m_patched = nullptr;
 };
+
+void ItemCallback::proc(ILoad*)
+{
+    ran = true;
+    ranOnDeletedItem = owner->deleted;
+}
 
 class ItemDesc : public ClassDesc {
   public:
@@ -364,6 +401,33 @@ TEST_F(SceneReaders, DeletionListForgetsObjectsDeletedElsewhere)
     standIn->DeleteMe();
     EXPECT_EQ(0, m_loader->DeletionListCount());
     m_loader.reset();
+}
+
+// An object whose own load fails is dropped from the records, but it is
+// deleted only with the loader: the back-patch and the post-load callback
+// its load asked for reach it while it is still there.
+TEST_F(SceneReaders, AnObjectWhoseLoadFailsOutlivesItsCallbacks)
+{
+    Item failing, root;
+    failing.label = kFailingLabel;
+    root.ReplaceReference(0, &failing);
+    Write(&root);
+
+    ASSERT_EQ(IO_OK, Read());
+    ASSERT_EQ(1u, m_loader->Records().size());
+    EXPECT_EQ(nullptr, Loaded(0)->GetReference(0));
+    Item* read = nullptr;
+    for (Item* item : m_made)
+        read = item->label == kFailingLabel ? item : read;
+    ASSERT_NE(nullptr, read);
+    m_loader->RunPostLoadCallbacks();
+    EXPECT_TRUE(read->callback.ran);
+    EXPECT_FALSE(read->callback.ranOnDeletedItem);
+    EXPECT_FALSE(read->deleted);
+
+    m_loader.reset();
+    EXPECT_TRUE(read->deleted);
+    EXPECT_TRUE(read->patchedBeforeDeletion);
 }
 
 // An object chunk of a class the file does not describe is skipped with
