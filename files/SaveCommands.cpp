@@ -248,6 +248,12 @@ int DoSaveFileDialog(CStr& name)
         }
         if (!ModalGetSaveFileNameA(&dialog))
             return 0;
+        // An empty answer would otherwise become the bare extension, a
+        // file in the current folder that the recent files then list.
+        if (!IsSaveableFileName(buffer.data())) {
+            ReportNoFileName();
+            return 0;
+        }
         AddDefaultExtension(dialog);
         std::string chosen = buffer.data();
         if (!GetFileFormatTable().IsSceneFileName(true, chosen.c_str()))

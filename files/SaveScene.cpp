@@ -3,6 +3,7 @@
 #include <files/FileFormats.h>
 #include <files/FileOptions.h>
 #include <files/SaveMarks.h>
+#include <files/intern/FileStrings.h>
 #include <files/intern/ProgramSaveCallback.h>
 
 #include <services/AppShellServices.h>
@@ -11,10 +12,12 @@
 #include <lexari/ResourceManager.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
+#include <orvane/Log.h>
 #include <orvane/Notify.h>
 #include <orvane/SceneFile.h>
 #include <quenta/MacroRecorder.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -56,6 +59,19 @@ std::string ProgramFolder()
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
         folder += '\\';
     return folder;
+}
+
+// A save that is refused or cannot start is told to the user (in batch mode
+// only logged): the callers have nothing more to say about it.
+void ReportSaveNotStarted(int textId, const char* detail)
+{
+    char text[MAX_PATH + 256];
+    snprintf(text, sizeof text, FileString(textId), detail ? detail : "");
+    const char* title = GetAppTitleText();
+    if (LogSys* log = GetCoreLog())
+        log->LogEntry(SYSLOG_ERROR, TRUE, title, "%s", text);
+    else
+        CoreLogEntry(SYSLOG_ERROR, title, text);
 }
 
 // Each save is recorded, failed or not, so that a script replays what the
@@ -114,13 +130,30 @@ const char* SaverLibraryPath()
     return s_libraryPath.c_str();
 }
 
+bool IsSaveableFileName(const char* path)
+{
+    return path && *FileNamePart(path);
+}
+
+void ReportNoFileName()
+{
+    ReportSaveNotStarted(IDS_NO_FILE_NAME, nullptr);
+}
+
 int SaveSceneThroughSaver(const char* path, int a, int b, int previous)
 {
-    s_saving = true;
     SetLastSaveFailed(0);
+    // A path without a file name would make a file named only by its
+    // extension in whatever folder is current.
+    if (!IsSaveableFileName(path)) {
+        ReportNoFileName();
+        SetLastSaveFailed(1);
+        return 0;
+    }
+    s_saving = true;
     LoadSaverLibrary();
     GetFileFormatTable().SelectProfileForFile(true, path);
-    if (!s_library || !s_saveToFile || !path) {
+    if (!s_library || !s_saveToFile) {
         UnloadSaverLibrary();
         SetLastSaveFailed(1);
         s_saving = false;

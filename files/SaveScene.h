@@ -27,8 +27,13 @@ bool IsSaverLibraryLoaded();
 const char* SaverLibraryPath();
 
 // The saver's result: non-zero when the file was written.  Sets the
-// last-save-failed flag when the save could not start or failed.
+// last-save-failed flag when the save could not start or failed.  A path
+// without a file name is refused with a message.
 int SaveSceneThroughSaver(const char* path, int a, int b, int previous);
+// False for a null or empty path and for one that names only a folder.
+bool IsSaveableFileName(const char* path);
+// Tells the user that a save without a file name was refused.
+void ReportNoFileName();
 bool IsSavingScene();
 
 // Save only the selected nodes, or the nodes of a table, and what they

@@ -107,6 +107,22 @@ TEST_F(SaveCommandsTest, SaveWithoutANameAsksForOne)
     EXPECT_TRUE(IsCompoundFileWithScene(replacement.answer));
 }
 
+// A dialog answered with an empty name saves nothing and leaves the
+// current file as it was: the user is told instead.
+TEST_F(SaveCommandsTest, SaveAsAnsweredWithAnEmptyNameIsRefused)
+{
+    const std::string path = MakeCurrent(L"current.lumo");
+    QueueFileAnswer("");
+    EXPECT_EQ(0, SceneFiles::SaveSceneAsCommand());
+    EXPECT_EQ(std::vector<ModalKind>{ModalKind::SaveFile}, Kinds());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(path, SceneFiles::GetSceneFilePath());
+    EXPECT_STREQ("current.lumo", SceneFiles::GetSceneFileName());
+    ASSERT_EQ(1u, log.entries.size());
+    EXPECT_EQ("The scene was not saved: no file name was given.", log.entries[0].text);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(".lumo"));
+}
+
 TEST_F(SaveCommandsTest, SaveWithIncrementTakesTheNextNumberUnlessItExists)
 {
     SceneFiles::SetSaveDialogReplacement(&replacement);

@@ -79,6 +79,26 @@ TEST_F(SaveSceneTest, ASaveWithoutASceneFailsAndKeepsTheFile)
     EXPECT_EQ("The file could not be written.", log.entries[0].text);
 }
 
+// A path without a file name is refused before anything starts, with a
+// message: no notification, no file, nothing recorded.
+TEST_F(SaveSceneTest, RefusesAPathWithoutAFileName)
+{
+    const std::string folderOnly = lumotest::Narrow(dir.Path()) + "\\";
+    for (const std::string& path : {std::string(), folderOnly}) {
+        SCOPED_TRACE("\"" + path + "\"");
+        log.entries.clear();
+        EXPECT_EQ(0, SceneFiles::SaveSceneThroughSaver(path.c_str(), SceneFiles::kWholeSceneSave, 0, 0));
+        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(SceneFiles::GetLastSaveFailed());
+        EXPECT_FALSE(SceneFiles::IsSavingScene());
+        ASSERT_EQ(1u, log.entries.size());
+        EXPECT_EQ("The scene was not saved: no file name was given.", log.entries[0].text);
+        EXPECT_TRUE(log.entries[0].showBox);
+        EXPECT_EQ("", macroRecorder->TakeLines());
+    }
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(dir.File(L".lumo").c_str()));
+}
+
 // The library is taken from the program's folder only: with none there, a
 // copy in the current folder is never loaded and nothing is broadcast.
 TEST_F(SaveSceneTest, NeverLoadsADecoyFromTheCurrentFolder)
