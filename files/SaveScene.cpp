@@ -61,6 +61,16 @@ std::string ProgramFolder()
     return folder;
 }
 
+// Only an absolute path is loaded from: a drive path ("C:\\...") or a UNC
+// path ("\\\\server\\share\\..."), the folder of a program run from the
+// network.  A relative path would let the loader search the current folder.
+bool IsAbsolutePath(const std::string& path)
+{
+    const bool drive = path.size() >= 3 && path[1] == ':';
+    const bool unc = path.size() >= 3 && path[0] == '\\' && path[1] == '\\';
+    return drive || unc;
+}
+
 // A save that is refused or cannot start is told to the user (in batch mode
 // only logged): the callers have nothing more to say about it.
 void ReportSaveNotStarted(int textId, const char* detail)
@@ -94,8 +104,7 @@ int LoadSaverLibrary()
     if (s_library)
         UnloadSaverLibrary();
     s_libraryPath = ProgramFolder() + kSaverLibraryName;
-    // A relative path would let the loader search the current folder.
-    if (s_libraryPath.size() < 3 || s_libraryPath[1] != ':')
+    if (!IsAbsolutePath(s_libraryPath))
         return 0;
     s_library = LoadLibraryExA(s_libraryPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!s_library)
@@ -155,6 +164,7 @@ int SaveSceneThroughSaver(const char* path, int a, int b, int previous)
     GetFileFormatTable().SelectProfileForFile(true, path);
     if (!s_library || !s_saveToFile) {
         UnloadSaverLibrary();
+        ReportSaveNotStarted(IDS_SAVER_NOT_LOADED, s_libraryPath.c_str());
         SetLastSaveFailed(1);
         s_saving = false;
         return 0;

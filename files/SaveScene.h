@@ -28,7 +28,8 @@ const char* SaverLibraryPath();
 
 // The saver's result: non-zero when the file was written.  Sets the
 // last-save-failed flag when the save could not start or failed.  A path
-// without a file name is refused with a message.
+// without a file name is refused, and a saver library that cannot be
+// loaded ends the save before anything is broadcast; each is reported.
 int SaveSceneThroughSaver(const char* path, int a, int b, int previous);
 // False for a null or empty path and for one that names only a folder.
 bool IsSaveableFileName(const char* path);

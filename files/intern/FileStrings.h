@@ -19,6 +19,7 @@ constexpr int IDS_NO_CLASS_DIRECTORY = 10291;
 constexpr int IDS_PLAIN_SCENE_DESCRIPTION = 10198;
 constexpr int IDS_FILE_WRITE_FAILED = 20281;
 constexpr int IDS_NO_FILE_NAME = 21031;
+constexpr int IDS_SAVER_NOT_LOADED = 21032;
 constexpr int IDS_FILE_OPTIONS_SECTION = 20167;
 constexpr int IDS_SAVER_OPTION_KEY = 20423;
 constexpr int IDS_UNTITLED = 20527;

@@ -99,6 +99,24 @@ TEST_F(SaveSceneTest, RefusesAPathWithoutAFileName)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(dir.File(L".lumo").c_str()));
 }
 
+// A program run from a network folder names it by a path that starts with
+// two backslashes, not a drive: the saver is loaded from there all the
+// same.  (Wine has no network shares; the "\\?\" form of the program's
+// folder stands for one.)
+TEST_F(SaveSceneTest, LoadsTheSaverFromAFolderNamedWithoutADrive)
+{
+    char module[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, module, MAX_PATH);
+    std::string folder = module;
+    folder = "\\\\?\\" + folder.substr(0, folder.find_last_of('\\'));
+    core.programDir = folder;
+    const std::string path = Target(L"network.lumo");
+    EXPECT_NE(0, SceneFiles::SaveSceneThroughSaver(path.c_str(), SceneFiles::kWholeSceneSave, 0, 0));
+    EXPECT_EQ(folder + "\\lumofsave.dll", SceneFiles::SaverLibraryPath());
+    EXPECT_TRUE(IsCompoundFileWithScene(path));
+    EXPECT_TRUE(log.entries.empty());
+}
+
 // The library is taken from the program's folder only: with none there, a
 // copy in the current folder is never loaded and nothing is broadcast.
 TEST_F(SaveSceneTest, NeverLoadsADecoyFromTheCurrentFolder)
@@ -126,6 +144,12 @@ TEST_F(SaveSceneTest, NeverLoadsADecoyFromTheCurrentFolder)
     EXPECT_TRUE(SceneFiles::GetLastSaveFailed());
     EXPECT_FALSE(SceneFiles::IsSavingScene());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(dir.File(L"decoy.lumo").c_str()));
+    // The save that could not start is reported, with where the library
+    // was looked for.
+    ASSERT_EQ(1u, log.entries.size());
+    EXPECT_EQ("The scene could not be saved: the saver library " + core.programDir +
+                  "\\lumofsave.dll could not be loaded.",
+              log.entries[0].text);
 }
 
 } // namespace
