@@ -52,8 +52,14 @@ int SelectionProcessor::OnPress(HWND hwnd, ViewExp* vpt, int flags, IPoint2 m)
     m_anchor = m;
     m_edge = m;
     IPoint2 p = m;
-    const bool hitUnselected = HitTest(vpt, &p, HITTYPE_POINT, HIT_PRESS | HIT_UNSELONLY) && AnyHits(vpt);
-    const bool hitAny = hitUnselected || (HitTest(vpt, &p, HITTYPE_POINT, HIT_PRESS) && AnyHits(vpt));
+    // A hit test that answers true without node hits picked what stands for
+    // the selection (the transform gizmo's handles): the drag starts on the
+    // selection as it is, and the press is not hit-tested a second time, so
+    // what such a press saves is saved once.
+    const BOOL pressHit = HitTest(vpt, &p, HITTYPE_POINT, HIT_PRESS | HIT_UNSELONLY);
+    const bool hitUnselected = pressHit && AnyHits(vpt);
+    const bool hitSelection = pressHit && !hitUnselected;
+    const bool hitAny = hitUnselected || hitSelection || (HitTest(vpt, &p, HITTYPE_POINT, HIT_PRESS) && AnyHits(vpt));
     if (!hitAny) {
         m_state = kBanding;
         m_fence.assign(1, m);
@@ -92,6 +98,8 @@ void SelectionProcessor::EndDrag(bool accept)
         if (m_cloning)
             AbortClone();
         CancelOuterHold();
+        // What the press saved for the drag comes back as after a release.
+        DragEnd();
     }
     m_cloning = false;
 }

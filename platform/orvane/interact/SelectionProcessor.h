@@ -12,8 +12,13 @@
 //                            a region hit test selects what it hits (Ctrl
 //                            adds, Alt removes) or, hitting nothing,
 //                            clears the selection unless Ctrl or Alt
+//   press on a handle     -> a hit test that answers true without any hit
+//                            picked what stands for the selection (the
+//                            transform gizmo): the drag starts on the
+//                            selection as it is
 //   abort                 -> the band goes; a drag cancels its clones and
-//                            the outer hold
+//                            the outer hold, and ends (DragEnd) as at a
+//                            release
 //   double click          -> select the children
 #pragma once
 

@@ -28,7 +28,12 @@ class Processor : public SelectionProcessor {
         else if (type == HITTYPE_FENCE)
             m_hit = p[0].x < 50; // enough to prove the fence arrives closed
         m_journal += type == HITTYPE_FENCE ? "fence " : "";
-        return m_hit;
+        // The handle at (150, 50) stands for the selection: a hit, but no
+        // node hit.
+        const bool handle = type == HITTYPE_POINT && abs(p->x - 150) <= 2 && abs(p->y - 50) <= 2;
+        if (handle && (flags & HIT_PRESS))
+            m_journal += "handle ";
+        return m_hit || handle;
     }
     BOOL AnyHits(ViewExp*) override { return m_hit; }
     void Select(ViewExp*, BOOL all, BOOL clear, BOOL) override
@@ -168,9 +173,38 @@ TEST_F(SelectionProcessorTest, AbortedDragCancelsClonesAndHold)
     Send(WM_LBUTTONDOWN, MK_SHIFT, 50, 50);
     Send(WM_MOUSEMOVE, MK_SHIFT, 60, 50);
     Send(WM_KEYDOWN, VK_ESCAPE, 0, 0);
-    EXPECT_EQ(p.m_journal, "select-clear hold clone abort-clone cancel ");
+    EXPECT_EQ(p.m_journal, "select-clear hold clone abort-clone cancel drag-end ");
     EXPECT_EQ(drag.m_calls, (std::vector<int>{10, 21, 1}));
     EXPECT_EQ(m_manager.GetDragMode(), MOUSE_DRAG_IDLE);
+}
+
+// A press won by a handle drags the selection as it is, selecting nothing;
+// the handle is pressed once per gesture, and an abort ends the drag too.
+TEST_F(SelectionProcessorTest, PressOnAHandleDragsTheSelection)
+{
+    struct Case {
+        bool abort;
+        const char* journal;
+        std::vector<int> calls;
+    } cases[] = {
+        {false, "handle hold accept drag-end ", {10, 21, 11}},
+        {true, "handle hold cancel drag-end ", {10, 21, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.journal);
+        DragProc drag;
+        Processor p(&drag);
+        Use(p);
+        Send(WM_LBUTTONDOWN, 0, 150, 50);
+        Send(WM_MOUSEMOVE, 0, 160, 50);
+        if (c.abort)
+            Send(WM_KEYDOWN, VK_ESCAPE, 0, 0);
+        else
+            Send(WM_LBUTTONUP, 0, 170, 50);
+        EXPECT_EQ(p.m_journal, c.journal);
+        EXPECT_EQ(drag.m_calls, c.calls);
+        EXPECT_EQ(m_manager.GetDragMode(), MOUSE_DRAG_IDLE);
+    }
 }
 
 TEST_F(SelectionProcessorTest, HoverAndDoubleClick)
