@@ -156,6 +156,12 @@ class ModeSubsystemServices : public ModeServices {
         return Gizmo().HitTestAxes(point, vp, flags);
     }
     void GizmoRestoreSnapState() override { Gizmo().RestoreSnapState(); }
+    // The selection's calls name the highlight first; the gizmo redraws
+    // whenever its highlight changes.
+    void GizmoSetHighlightAxis(int axis, int) override { Gizmo().SetHighlightAxis(axis != kGizmoNone, axis); }
+    BOOL GizmoIsDisplayed() override { return Gizmo().IsGizmoStyle(); }
+    void GizmoSetTripodHidden(BOOL hidden) override { Gizmo().SetHidden(hidden ? 1 : 0); }
+    BOOL GizmoIsTripodHidden() override { return Gizmo().IsHidden(); }
     BOOL GetTransformGizmoCenter() override { return Gizmo().GetCentreHandle(); }
     void SetTransformGizmoCenter(int on) override { Gizmo().SetCentreHandle(on); }
     BOOL GetTransformGizmoLabels() override { return Gizmo().GetLabels(); }

@@ -695,6 +695,9 @@ BOOL TransformGizmo::HitTestAxes(IPoint2* point, Viewport* vp, int flags)
 // handle's constraint is set, or pushed to be undone after the drag.
 void TransformGizmo::PressHandle(int winner)
 {
+    // A press whose drag never ended gives its state back first, so this
+    // press saves the user's snap state, never the switched-off one.
+    RestoreSnapState();
     Scene* scene = GetScene();
     OsnapManager* snaps = scene ? scene->osnapManager : nullptr;
     m_pressSavedSnap = snaps != nullptr;
@@ -717,6 +720,14 @@ void TransformGizmo::PressHandle(int winner)
         state.SetAxisConstraint(kCandidateConstraint[winner], 1);
     }
     RedrawViews(Now(), kRedrawKindInteractive);
+}
+
+void TransformGizmo::SetHidden(int hidden)
+{
+    if ((hidden != 0) == (m_hidden != 0))
+        return;
+    m_hidden = hidden;
+    GizmoRebuild();
 }
 
 void TransformGizmo::SetHighlightAxis(int on, int axis)

@@ -94,8 +94,13 @@ class TransformGizmo : public SceneDisplayCallback, public ReferenceMaker {
     // constraint and highlight.
     DWORD DisplayFlags();
     int GetHighlight() const { return m_highlight; }
-    // Hidden by the user: nothing drawn, nothing hit.
-    void SetHidden(int hidden) { m_hidden = hidden; }
+    // Hidden by the user: nothing drawn, nothing hit.  A change rebuilds,
+    // so the next redraw takes the gizmo away or draws it again.
+    void SetHidden(int hidden);
+    BOOL IsHidden() const { return m_hidden != 0; }
+    // Whether the last display drew the gizmo style (the preference on and
+    // the current mode's procedure supporting the gizmo).
+    BOOL IsGizmoStyle() const { return m_gizmoStyle != 0; }
 
     // ---- handles ----
     BOOL HitTestAxes(IPoint2* point, Viewport* vp, int flags);
