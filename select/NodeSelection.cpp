@@ -149,6 +149,7 @@ void NodeSelection::SetReference(int i, RefTargetHandle target)
     m_nodes.Delete(i, 1);
     if (auto* gone = dynamic_cast<ReferenceTarget*>(node))
         gone->RemoveDependent(this);
+    ClearSelectedFlag(node);
     if (m_nodes.Count() == 0 && m_lockCount > 0 && this == Selection::GetSelectionSet())
         Selection::NodeSelUnlock();
 }
@@ -163,6 +164,7 @@ RefResult NodeSelection::NotifyRefChanged(Interval, RefTargetHandle target, Part
         if (index >= 0) {
             m_nodes.Delete(index, 1);
             target->RemoveDependent(this);
+            ClearSelectedFlag(dynamic_cast<INode*>(target));
         }
         if (m_nodes.Count() == 0 && m_lockCount > 0)
             Selection::NodeSelUnlock();
@@ -192,6 +194,18 @@ void NodeSelection::ChangeFlag::HandlerSelectForeground(TimeValue t, SceneEnumer
 void NodeSelection::NotifySelectionDependents(RefMessage message)
 {
     NotifyDependents(FOREVER, PART_ALL, message, NOTIFY_ALL, TRUE, nullptr);
+}
+
+// A node that leaves the scene's selection other than by a deselect (it is
+// being deleted, or the reference is dropped) loses its flag quietly: the
+// flag answers membership for the ancestor test, and the node is going
+// away or already told.
+void NodeSelection::ClearSelectedFlag(INode* node)
+{
+    if (this != Selection::GetSelectionSet())
+        return;
+    if (BaseNode* base = AsBaseNode(node))
+        base->m_flags &= ~NODE_SELECTED;
 }
 
 void NodeSelection::AddNode(INode* node)
@@ -319,10 +333,19 @@ bool IsNodeInSelection(INode* node)
     return NodeSelIndexOf(node) >= 0;
 }
 
+// A scene node carries its membership in its flags, set and cleared with
+// the table: asking it costs nothing, where the table costs its length.
+static bool InSelectionByFlag(INode* node)
+{
+    if (BaseNode* base = AsBaseNode(node))
+        return (base->m_flags & NODE_SELECTED) != 0;
+    return IsNodeInSelection(node);
+}
+
 bool IsAncestorSelected(INode* node)
 {
     for (INode* up = node ? node->GetParentNode() : nullptr; up; up = up->GetParentNode()) {
-        if (IsNodeInSelection(up))
+        if (InSelectionByFlag(up))
             return true;
     }
     return false;

@@ -75,6 +75,7 @@ class NodeSelection : public ReferenceTarget {
     void AddNode(INode* node);
     // Removes entry i, unregisters and clears the node's bit.
     void RemoveNodeAt(int i);
+    void ClearSelectedFlag(INode* node);
     int IndexOf(INode* node) const;
 };
 

@@ -109,10 +109,21 @@ SceneRedrawHandler* SelectServicesImpl::GetNodeSelectionRedrawHandler()
     return &Selection::GetSelectionSet()->m_changeFlag;
 }
 
+// A new command mode may draw the gizmo differently (another constraint,
+// another style): the gizmo rebuilds and redraws when it is shown.
+void SelectServicesImpl::InvalidateAxesAndRedraw()
+{
+    GizmoRefreshIfShown();
+}
+
 // ---- selection: what the viewports and modes ask of it ----
 
 BOOL SelectServicesImpl::IsAncestorSelected(NodeSelection* selection, INode* node)
 {
+    // The scene's selection is answered from the nodes' flags, by depth; the
+    // display and every hit test ask it for each selected node.
+    if (!selection || selection == Selection::GetSelectionSet())
+        return Selection::IsAncestorSelected(node);
     for (INode* up = node ? node->GetParentNode() : nullptr; up; up = up->GetParentNode()) {
         const Tab<INode*>& nodes = NodesOf(selection);
         for (int i = 0; i < nodes.Count(); ++i) {

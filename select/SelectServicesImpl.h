@@ -25,6 +25,7 @@ class SelectServicesImpl : public SelectServices {
     void NodeSelUnlock() override;
     BOOL NodeSelIsLocked() override;
     SceneRedrawHandler* GetNodeSelectionRedrawHandler() override;
+    void InvalidateAxesAndRedraw() override;
 
     // ---- selection: what the viewports and modes ask of it ----
     BOOL IsAncestorSelected(NodeSelection* selection, INode* node) override;
