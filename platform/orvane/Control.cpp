@@ -91,14 +91,22 @@ template <typename T> struct Key {
     T value;
 };
 
-// The restore record of a key track: the whole track before and after.
+// The restore record of a key track: the whole track before the first
+// change of a hold level and after the last, so the controller puts one per
+// level (`heldIn`, its note of that level, is cleared at the end of hold).
 template <typename T> class KeysRestore : public RestoreObj {
   public:
     // `owner` is the controller of the keys: its dependents (a node's
     // cached transform among them) hear of every restore and redo.
-    KeysRestore(ReferenceTarget* owner, std::vector<Key<T>>* keys, T* constant)
-        : m_owner(owner), m_keys(keys), m_constant(constant), m_undoKeys(*keys), m_undoConstant(*constant)
+    KeysRestore(ReferenceTarget* owner, std::vector<Key<T>>* keys, T* constant, DWORD* heldIn)
+        : m_owner(owner), m_keys(keys), m_constant(constant), m_heldIn(heldIn), m_level(theHold.CurrentHoldId()),
+          m_undoKeys(*keys), m_undoConstant(*constant)
     {
+    }
+    void EndHold() override
+    {
+        if (*m_heldIn == m_level)
+            *m_heldIn = 0;
     }
     void Restore(int isUndo) override
     {
@@ -121,6 +129,8 @@ template <typename T> class KeysRestore : public RestoreObj {
     ReferenceTarget* m_owner;
     std::vector<Key<T>>* m_keys;
     T* m_constant;
+    DWORD* m_heldIn;
+    DWORD m_level;
     std::vector<Key<T>> m_undoKeys, m_redoKeys;
     T m_undoConstant, m_redoConstant;
 };
@@ -176,8 +186,7 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
 
     void Store(TimeValue t, const T& v)
     {
-        if (theHold.Holding())
-            theHold.Put(new KeysRestore<T>(this, &m_keys, &m_constant));
+        HoldTrack();
         if (Animating()) {
             SetKey(t, v);
         } else if (m_keys.empty()) {
@@ -191,6 +200,13 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
                 Offset(k.value, current, v);
         }
         NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+
+    // The track as it was before this hold level's first change.
+    void HoldTrack()
+    {
+        if (theHold.Holding() && !theHold.HeldInCurrentLevel(m_heldIn))
+            theHold.PutOncePerLevel(new KeysRestore<T>(this, &m_keys, &m_constant, &m_heldIn), m_heldIn);
     }
 
     void SetKey(TimeValue t, const T& v)
@@ -208,8 +224,7 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     {
         if (!(channels & KEY_CHANNEL_ALL))
             return 0;
-        if (theHold.Holding())
-            theHold.Put(new KeysRestore<T>(this, &m_keys, &m_constant));
+        HoldTrack();
         Interval iv = FOREVER;
         SetKey(dst, ValueAt(src, iv));
         NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
@@ -282,6 +297,8 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
   private:
     std::vector<Key<T>> m_keys;
     T m_constant;
+    // The hold level whose record of the track is open, 0 when none.
+    DWORD m_heldIn = 0;
 };
 
 typedef LinearControl<float, CTRL_FLOAT_CLASS_ID, LININTERP_FLOAT_CLASS_A> LinearFloat;

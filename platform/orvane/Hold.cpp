@@ -97,6 +97,7 @@ Hold::~Hold()
 void Hold::Begin()
 {
     m_marks.push_back(m_records.size());
+    m_holdIds.push_back(++m_lastHoldId);
 }
 
 void Hold::Accept(const char* name)
@@ -116,6 +117,7 @@ void Hold::AcceptLevel(const char* name, int nameId)
     if (!ORV_CHECK(!m_marks.empty()))
         return;
     m_marks.pop_back();
+    m_holdIds.pop_back();
     if (!m_marks.empty() || !m_superMarks.empty())
         return; // the records stay with the enclosing level
     HandOver(0, name, nameId);
@@ -127,6 +129,7 @@ void Hold::Cancel()
         return;
     size_t mark = m_marks.back();
     m_marks.pop_back();
+    m_holdIds.pop_back();
     RestoreSince(mark, 1);
     EndHoldSince(mark);
     DeleteSince(mark);
@@ -149,6 +152,14 @@ void Hold::Put(RestoreObj* record)
     }
     m_records.push_back(record);
     ++m_putCount;
+}
+
+void Hold::PutOncePerLevel(RestoreObj* record, DWORD& heldIn)
+{
+    const DWORD puts = m_putCount;
+    Put(record);
+    if (m_putCount != puts)
+        heldIn = CurrentHoldId();
 }
 
 BOOL Hold::Holding() const

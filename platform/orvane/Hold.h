@@ -2,7 +2,10 @@
 // to the undo manager as one step.
 //
 // Conventions: Restore(1) is called by undo and by Cancel; Restore(0) only
-// by theHold.Restore() (a drag that re-applies from the press state).  Undo
+// by theHold.Restore() (a drag that re-applies from the press state, once
+// per mouse move: the owners that record their whole state record once per
+// level, PutOncePerLevel, so a move replays as much late in a drag as early
+// on).  Undo
 // runs the records of a step last to first, redo first to last.  Every
 // record gets its end-of-hold call once, when it leaves the open hold
 // (accepted into a step, or cancelled).
@@ -66,6 +69,18 @@ class ORVANE_API Hold {
     void Restore();
     // Takes ownership; deletes the record at once when not holding.
     void Put(RestoreObj* record);
+    // The innermost open level's id, new at every Begin and never reused;
+    // 0 when no level is open.
+    DWORD CurrentHoldId() const { return m_holdIds.empty() ? 0 : m_holdIds.back(); }
+    // Whether `heldIn` (an owner's note of the level it last recorded in)
+    // names the innermost open level.  An owner whose record keeps its whole
+    // state from before the level's first change puts one record per level,
+    // so a drag that restores once per mouse move replays one record per
+    // owner however long it lasts.
+    BOOL HeldInCurrentLevel(DWORD heldIn) const { return heldIn != 0 && heldIn == CurrentHoldId(); }
+    // Put, noting the level in `heldIn` when the record was kept.  The
+    // record clears the note in its EndHold when it still names that level.
+    void PutOncePerLevel(RestoreObj* record, DWORD& heldIn);
     BOOL Holding() const;
     int HoldLevel() const { return static_cast<int>(m_marks.size()); }
 
@@ -98,6 +113,8 @@ class ORVANE_API Hold {
 
     std::vector<RestoreObj*> m_records;
     std::vector<size_t> m_marks;
+    std::vector<DWORD> m_holdIds;
+    DWORD m_lastHoldId = 0;
     std::vector<size_t> m_superMarks;
     int m_suspendCount = 0;
     bool m_undoDisabled = false;

@@ -67,8 +67,7 @@ class OnOffControl : public Control {
         if (!ORV_CHECK(val != nullptr))
             return;
         bool on = *static_cast<const float*>(val) > 0.5f;
-        if (theHold.Holding())
-            theHold.Put(new orvane::TrackRestore<OnOffKey, bool>(&m_keys, &m_constant));
+        HoldTrack();
         if (Animating())
             SetKey(t, on);
         else if (m_keys.empty())
@@ -98,8 +97,7 @@ class OnOffControl : public Control {
     {
         if (!(channels & KEY_CHANNEL_ALL))
             return 0;
-        if (theHold.Holding())
-            theHold.Put(new orvane::TrackRestore<OnOffKey, bool>(&m_keys, &m_constant));
+        HoldTrack();
         Interval iv = FOREVER;
         SetKey(t, StateAt(t, iv));
         NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
@@ -147,6 +145,14 @@ class OnOffControl : public Control {
     }
 
   private:
+    // The track as it was before this hold level's first change.
+    void HoldTrack()
+    {
+        if (theHold.Holding() && !theHold.HeldInCurrentLevel(m_heldIn))
+            theHold.PutOncePerLevel(new orvane::TrackRestore<OnOffKey, bool>(&m_keys, &m_constant, &m_heldIn),
+                                    m_heldIn);
+    }
+
     // The key whose state holds at t: the last key at or before t, or the
     // first key before the track starts.
     size_t KeyInEffect(TimeValue t) const
@@ -182,6 +188,8 @@ class OnOffControl : public Control {
 
     std::vector<OnOffKey> m_keys;
     bool m_constant = true;
+    // The hold level whose record of the track is open, 0 when none.
+    DWORD m_heldIn = 0;
 };
 
 // ---- the look-at controller ----

@@ -1,5 +1,6 @@
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
+#include <orvane/builtin/DefaultControls.h>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,72 @@ TEST(Controllers, KeyChangesAreUndoable)
     EXPECT_FLOAT_EQ(FloatAt(c, 160), 7.0f);
     delete steps[0];
     c->DeleteThis();
+}
+
+// A drag restores its hold and sets the value again at every mouse move:
+// each track keeps one record per hold level, however many moves, so a
+// move late in a long drag replays no more than an early one.  The step
+// still undoes to the value before the drag and redoes to its end; an inner
+// level records the track again, so cancelling it restores the inner change.
+TEST(Controllers, ATrackIsRecordedOncePerHoldLevelHoweverOftenADragRestores)
+{
+    struct Case {
+        const char* name;
+        Control* (*make)();
+    } cases[] = {
+        {"linear float", NewDefaultFloatController},
+        {"on/off", NewDefaultBoolController},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const int moves : {1, 50}) {
+            SCOPED_TRACE(moves);
+            Control* c = k.make();
+            float v = 0.0f;
+            c->SetValue(0, &v);
+            std::vector<HoldStep*> steps;
+            theHold.SetStepSink(
+                [](HoldStep* s, const char*, void* ctx) { static_cast<std::vector<HoldStep*>*>(ctx)->push_back(s); },
+                &steps);
+            theHold.Begin();
+            for (int i = 1; i <= moves; ++i) {
+                theHold.Restore();
+                EXPECT_FLOAT_EQ(FloatAt(c, 0), 0.0f) << "each move starts from the press state";
+                v = static_cast<float>(i % 2);
+                c->SetValue(0, &v);
+            }
+            theHold.Begin();
+            float inner = 1.0f - v;
+            c->SetValue(0, &inner);
+            theHold.Cancel();
+            EXPECT_FLOAT_EQ(FloatAt(c, 0), v) << "the inner level's change is cancelled";
+            theHold.Accept("Drag");
+            theHold.SetStepSink(nullptr, nullptr);
+            ASSERT_EQ(steps.size(), 1u);
+            EXPECT_EQ(steps[0]->NumRecords(), 1);
+            steps[0]->Undo();
+            EXPECT_FLOAT_EQ(FloatAt(c, 0), 0.0f);
+            steps[0]->Redo();
+            EXPECT_FLOAT_EQ(FloatAt(c, 0), v);
+            delete steps[0];
+
+            // The next hold records the track again.
+            theHold.SetStepSink(
+                [](HoldStep* s, const char*, void* ctx) { static_cast<std::vector<HoldStep*>*>(ctx)->push_back(s); },
+                &steps);
+            steps.clear();
+            theHold.Begin();
+            inner = 1.0f - v;
+            c->SetValue(0, &inner);
+            theHold.Accept("Again");
+            theHold.SetStepSink(nullptr, nullptr);
+            ASSERT_EQ(steps.size(), 1u);
+            steps[0]->Undo();
+            EXPECT_FLOAT_EQ(FloatAt(c, 0), v);
+            delete steps[0];
+            c->DeleteThis();
+        }
+    }
 }
 
 TEST(Controllers, TransformControllerComposesWithTheParent)
