@@ -6,6 +6,8 @@
 
 #include <services/ModeServices.h>
 
+#include <orvane/BaseObject.h>
+
 namespace {
 
 CmdPanelServicesImpl s_cmdPanelServices;
@@ -133,6 +135,22 @@ void CmdPanelServicesImpl::TaskSubObjectCommand()
 void CmdPanelServicesImpl::TaskSetSubObjectLevel(int level, BOOL force)
 {
     OnCurrentTask([level, force](CommandPanelTask& task) { task.TaskSetSubObjectLevel(level, force); });
+}
+
+BaseObject* CmdPanelServicesImpl::TaskGetEditedObject()
+{
+    CommandPanelTask* task = CurrentTask();
+    return task ? task->TaskGetEditedObject() : nullptr;
+}
+
+// The sub-object level menu names each level by its type; a type the
+// object does not have gets an empty name.
+const char* CmdPanelServicesImpl::GetSubObjectTypeName(BaseObject* object, int index)
+{
+    SubObjType* type =
+        object && index >= 0 && index < object->NumSubObjTypes() ? object->GetSubObjType(index) : nullptr;
+    const char* name = type ? type->GetName() : nullptr;
+    return name ? name : "";
 }
 
 // ---- tasks of the main window ----

@@ -298,7 +298,7 @@ void HierarchyToggleIKTerminator()
 
 // ---- current task: sub-object levels and the dependency switch ----
 
-Object* TaskGetEditedObject()
+BaseObject* TaskGetEditedObject()
 {
     return GetCmdPanelServices().TaskGetEditedObject();
 }
@@ -308,7 +308,7 @@ void TaskSetSubObjectLevel(int level, BOOL force)
     GetCmdPanelServices().TaskSetSubObjectLevel(level, force);
 }
 
-const char* GetSubObjectTypeName(Object* object, int index)
+const char* GetSubObjectTypeName(BaseObject* object, int index)
 {
     return GetCmdPanelServices().GetSubObjectTypeName(object, index);
 }

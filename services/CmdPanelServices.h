@@ -15,6 +15,7 @@ class ClassDesc;
 class CommandPanelFrame;
 class CommandPanelTask;
 class ClassDesc;
+class BaseObject;
 class Object;
 class CommandMode;
 class IRollupWindow;
@@ -174,8 +175,9 @@ class CmdPanelServices {
     virtual void HierarchyToggleIKTerminator() { NEUTRAL_ANSWER(); }
 
     // ---- current task: sub-object levels and the dependency switch ----
-    // The object the current task edits; null when none.
-    virtual Object* TaskGetEditedObject()
+    // The object the current task edits (an object, or a modifier at its
+    // level of the stack); null when none.
+    virtual BaseObject* TaskGetEditedObject()
     {
         NEUTRAL_ANSWER();
         return nullptr;
@@ -183,7 +185,7 @@ class CmdPanelServices {
     // Makes `level` the current task's sub-object level.
     virtual void TaskSetSubObjectLevel(int, BOOL) { NEUTRAL_ANSWER(); }
     // The name of sub-object type `index` of `object`.
-    virtual const char* GetSubObjectTypeName(Object*, int)
+    virtual const char* GetSubObjectTypeName(BaseObject*, int)
     {
         NEUTRAL_ANSWER();
         return "";
@@ -360,9 +362,9 @@ void HierarchySetInteractiveIK(BOOL on);
 void HierarchyToggleIKTerminator();
 
 // ---- current task: sub-object levels and the dependency switch ----
-Object* TaskGetEditedObject();
+BaseObject* TaskGetEditedObject();
 void TaskSetSubObjectLevel(int level, BOOL force);
-const char* GetSubObjectTypeName(Object* object, int index);
+const char* GetSubObjectTypeName(BaseObject* object, int index);
 
 // ---- tasks of the main window ----
 int GetCurrentTask();

@@ -285,7 +285,7 @@ void FillSnapOverrideMenu(DynamicMenu& menu)
 
 void FillSubObjectMenu(DynamicMenu& menu)
 {
-    Object* object = TaskGetEditedObject();
+    BaseObject* object = TaskGetEditedObject();
     if (!object || object->NumSubObjTypes() <= 0)
         return;
     const int level = TaskGetSubObjectLevel();

@@ -120,6 +120,8 @@ class RecordingPanel : public CmdPanelServices {
 class RecordingModes : public ModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
+    // The current task of a command panel frame, when a test makes one.
+    int GetPanelTaskId() override { return panelTaskId; }
     CommandMode* ModeStackGetTop() override { return topId ? reinterpret_cast<CommandMode*>(&topId) : nullptr; }
     int ModeStackGetTopID() override { return topId; }
     void ModeStackPop() override
@@ -138,6 +140,7 @@ class RecordingModes : public ModeServices {
     }
 
     int topId = 0;
+    int panelTaskId = 0;
     std::vector<std::string> calls;
 };
 

@@ -140,9 +140,9 @@ class StatesDouble : public AppShellServices, public SelectServices, public CmdP
     BOOL HasGroupHead(NodeSelection*, BOOL openToo) override { return openToo ? openHead : closedHead; }
     BOOL HasGroupMember(NodeSelection*, BOOL) override { return FALSE; }
     int TaskGetSubObjectLevel() override { return level; }
-    Object* TaskGetEditedObject() override { return edited; }
+    BaseObject* TaskGetEditedObject() override { return edited; }
     void TaskSetSubObjectLevel(int newLevel, BOOL) override { level = newLevel; }
-    const char* GetSubObjectTypeName(Object*, int index) override { return index == 0 ? "Vertex" : "Face"; }
+    const char* GetSubObjectTypeName(BaseObject*, int index) override { return index == 0 ? "Vertex" : "Face"; }
     int GetActiveViewportIndex() override { return activeSlot; }
     int GetActiveViewType() override { return viewType; }
     BOOL HasSavedActiveView() override { return savedView; }
