@@ -4,7 +4,11 @@
 // transform gizmo and the selection.  Mouse messages go to the top
 // viewport's window: a click selects the box, a drag moves it along X in
 // one undo step that undo and redo reverse and repeat, and a right-click
-// during a drag puts it back without a step.
+// during a drag puts it back without a step.  A press on a gizmo handle
+// away from the box drags it along the handle's axis, and the snap state
+// and constraint the press changed come back at the end, released or
+// aborted.  Switching from the select mode to the move mode draws the
+// gizmo in its own style at once.
 #include <app/ApplicationInterface.h>
 
 #include <modes/ModeStack.h>
@@ -14,7 +18,9 @@
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
+#include <scene/Redraw.h>
 #include <scene/Scene.h>
+#include <scene/SceneServices.h>
 #include <select/SelectServicesImpl.h>
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
@@ -29,7 +35,11 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/Hold.h>
 #include <orvane/interact/MouseManager.h>
+#include <orvane/interact/OsnapManager.h>
 #include <orvane/interact/Transformer.h>
+#include <pravel/ConfigManager.h>
+
+#include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +75,8 @@ class Shell : public AppShellServices {
   public:
     BOOL IsAppBatchMode() override { return FALSE; }
     MouseManager* GetMouseManager() override { return &s_mouse; }
+    // The gizmo style, as a fresh ini file has it.
+    int GetTransformGizmoPref() override { return 1; }
 };
 
 struct Steps {
@@ -193,6 +205,27 @@ class RoadOfOneEdit : public ::testing::Test {
 
     int SelectedCount() { return NodeSelGetCount(GetSelectionSet()); }
 
+    // A point of the gizmo's handle `axis` in the top viewport outside the
+    // box, found by hovering up from the pivot (the Y handle runs up the
+    // screen); (-1, -1) when there is none.
+    IPoint2 HandlePointOutsideTheBox(int axis)
+    {
+        const IPoint2 pivot = ScreenOf(Pos());
+        const IPoint2 boxTop = ScreenOf(Pos() + Point3(0, kTestBoxDefaultSize / 2, 0));
+        // Beyond the reach of a hit on the box's edge.
+        for (int y = boxTop.y - kClearOfTheBox; y > pivot.y - kPanelHeight / 2 && y > 0; --y) {
+            IPoint2 p(pivot.x, y);
+            GizmoHitTestAxes(&p, Top(), kHoverHit);
+            if (GetTransformGizmo().GetHighlight() == axis)
+                return p;
+        }
+        return IPoint2(-1, -1);
+    }
+
+    static constexpr int kHoverHit = 0x40;
+    static constexpr int kYAxisOffset = 8;
+    static constexpr int kClearOfTheBox = 8;
+
     Shell m_shell;
     Scene m_scene;
     RootNode* m_root = new RootNode;
@@ -252,6 +285,84 @@ TEST_F(RoadOfOneEdit, ClickSelectsDragMovesAlongXUndoRedoAndAbort)
     Drag(ScreenOf(moved + Point3(-kTestBoxDefaultSize / 3, -kTestBoxDefaultSize / 3, 0)), true);
     EXPECT_NEAR(Pos().x, moved.x, 1e-4f);
     EXPECT_EQ(m_steps.steps.size(), stepsAfter);
+}
+
+// The select mode draws the plain tripod, the move mode the gizmo; the
+// constraint (X) stays across the switch, so nothing but the mode change
+// itself can redraw the tripod.
+TEST_F(RoadOfOneEdit, SwitchingToTheMoveModeRedrawsTheTripodAsTheGizmo)
+{
+    const IPoint2 pivot = ScreenOf(Point3(0, 0, 0));
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, pivot);
+    Send(WM_LBUTTONUP, 0, pivot);
+    ASSERT_EQ(SelectedCount(), 1);
+    const auto redrawAll = [this] {
+        for (int i = 0; i < kViewportSlotCount; ++i)
+            InvalidateViewport(m_panel->GetViewport(i), 0);
+        RedrawViews(0, kRedrawKindForced);
+    };
+    // A point of the Y axis inside the box, between its edges.
+    const IPoint2 onY(pivot.x, pivot.y - kYAxisOffset);
+
+    GetCommandModeStack().SetStd(MODE_ID_SELECT);
+    redrawAll();
+    const DWORD plain = PixelAt(onY);
+    GetCommandModeStack().SetStd(kMoveModeId);
+    const DWORD switched = PixelAt(onY);
+    redrawAll();
+    const DWORD gizmo = PixelAt(onY);
+    EXPECT_NE(plain, gizmo) << "the two styles differ on the Y axis";
+    EXPECT_EQ(switched, gizmo) << std::hex << "after the switch " << switched << ", redrawn " << gizmo;
+}
+
+TEST_F(RoadOfOneEdit, APressOnAHandleAwayFromTheBoxDragsItAndGivesTheSnapsBack)
+{
+    lumotest::TempDir folder;
+    getCfgMgr()->setIniFile(lumotest::Narrow(folder.File(L"lumo.ini")).c_str());
+    OsnapManager snaps;
+    m_scene.osnapManager = &snaps;
+    const IPoint2 pivot = ScreenOf(Point3(0, 0, 0));
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, pivot);
+    Send(WM_LBUTTONUP, 0, pivot);
+    ASSERT_EQ(SelectedCount(), 1);
+
+    struct Case {
+        const char* name;
+        bool abort;
+        int restoreAxis;
+        // The constraint after the gesture: the handle's, or X back.
+        int constraint;
+    } cases[] = {
+        {"released", false, 0, AXIS_CONSTRAINT_Y},
+        {"released, the axis restored", false, 1, AXIS_CONSTRAINT_X},
+        {"aborted by a right-click, the axis restored", true, 1, AXIS_CONSTRAINT_X},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetTransformGizmo().SetRestoreAxis(c.restoreAxis);
+        GetCOREInterface()->SetAxisConstraints(AXIS_CONSTRAINT_X);
+        snaps.setactive(1);
+        const IPoint2 handle = HandlePointOutsideTheBox(kGizmoAxisY);
+        ASSERT_GE(handle.x, 0) << "no point of the Y handle lies outside the box";
+        const Point3 before = Pos();
+        const size_t steps = m_steps.steps.size();
+
+        Drag(handle, c.abort);
+        EXPECT_EQ(SelectedCount(), 1) << "the press selected or cleared nothing";
+        EXPECT_EQ(snaps.getactive(), 1) << "object snaps are back on";
+        EXPECT_EQ(GetCOREInterface()->GetAxisConstraints(), c.constraint);
+        if (c.abort) {
+            EXPECT_NEAR(Pos().y, before.y, 1e-4f);
+            EXPECT_EQ(m_steps.steps.size(), steps);
+        } else {
+            // Along Y alone: the drag went down the screen and to the right.
+            EXPECT_LT(Pos().y, before.y - 1e-3f);
+            EXPECT_NEAR(Pos().x, before.x, 1e-4f);
+            EXPECT_EQ(m_steps.steps.size(), steps + 1);
+        }
+    }
+    m_scene.osnapManager = nullptr;
+    getCfgMgr()->setIniFile(nullptr);
 }
 
 } // namespace
