@@ -4,6 +4,13 @@ reader of our own, as an outside tool would, and checks their layout and
 the contents list a whole-scene save puts in the document summary.
 
     check_scene_file.py <folder with scene.lumo, scene-compressed.lumo, library.mat>
+    check_scene_file.py --objects <scene file>
+
+The second form walks a scene file the program saved, plain or under the
+scene profile's scrambling, and prints "<count> <class name>" for the
+object chunks of its Scene stream, by class, derived objects as "(derived
+object)"; it fails when a chunk does not fit its parent or an object
+chunk names no record of the class directory.
 
 Plain chunks: u16 id, u32 length counting the 6-byte header, bit 31 set on
 a container of chunks.  Compressed streams are one gzip member each.
@@ -192,6 +199,93 @@ def check_library_file(folder):
     check_class_directory(chunks(data["ClassDirectory3"], "ClassDirectory3"))
 
 
+DERIVED_OBJECTS = {0x2032: "(derived object)", 0x2033: "(space warp derived object)"}
+
+# The scene profile's scrambling (files/FileFormats.cpp): each stored id is
+# the id XOR ID_MASK; a chunk's length word comes first, then its id, and
+# the length and the data bytes are XORed with one key of the chunk id.
+# The program's saves write the streams walked here while the per-file
+# value is 0.
+ID_MASK = 0x5AC3
+SCENE_PROFILE_MODE = 1
+SCENE_SCRAMBLER_PARAMETER = 0x6B2D
+WORD = 0xFFFFFFFF
+
+
+def chunk_key(cid, per_file=0):
+    h = SCENE_PROFILE_MODE << 30
+    h ^= ((SCENE_SCRAMBLER_PARAMETER & 0xFFFF) * 0x9E3779B1) & WORD
+    h ^= (per_file * 0x85EBCA77) & WORD
+    h ^= (cid * 0xC2B2AE3D) & WORD
+    h ^= h >> 15
+    h = (h * 0x2C1B3C6D) & WORD
+    h ^= h >> 12
+    h = (h * 0x297A2D39) & WORD
+    h ^= h >> 15
+    return (h >> 24) or 0xA5
+
+
+def scrambled_chunks(data, what):
+    """The chunk list of scrambled `data`, unscrambled."""
+    found, at = [], 0
+    while at < len(data):
+        if len(data) - at < 6:
+            raise ValueError(f"{what}: a header cut short at {at}")
+        (stored,) = struct.unpack_from("<H", data, at + 4)
+        cid = stored ^ ID_MASK
+        key = chunk_key(cid)
+        (word,) = struct.unpack("<I", bytes(b ^ key for b in data[at:at + 4]))
+        length = word & ~CONTAINER
+        if length < 6 or at + length > len(data):
+            raise ValueError(f"{what}: chunk {cid:#x} at {at} has length {length}")
+        body = data[at + 6:at + length]
+        if word & CONTAINER:
+            found.append(Chunk(cid, body, scrambled_chunks(body, f"{what}/{cid:#x}")))
+        else:
+            found.append(Chunk(cid, bytes(b ^ key for b in body), None))
+        at += length
+    return found
+
+
+def any_chunks(data, what):
+    """Plain chunks when the stream starts as a plain one, else scrambled."""
+    try:
+        return chunks(data, what)
+    except ValueError:
+        return scrambled_chunks(data, what)
+
+
+def list_objects(path):
+    """The object chunks of a plain scene file, counted by class name."""
+    _, data = read_streams(path, ["Scene", "ClassDirectory3"])
+    classes = check_class_directory(any_chunks(data["ClassDirectory3"], "ClassDirectory3"))
+    (scene,) = any_chunks(data["Scene"], "Scene")
+    expect("Scene top chunk", (scene.id, scene.children is not None), (0x2000, True))
+    counts = {}
+    for chunk in scene.children or []:
+        if chunk.id == 0x21E0:
+            continue
+        name = DERIVED_OBJECTS.get(chunk.id) or classes.get(chunk.id, (None, None, None))[2]
+        if name is None:
+            failures.append(f"object chunk {chunk.id:#x} names no class record")
+            continue
+        counts[name] = counts.get(name, 0) + 1
+    return counts
+
+
+def main_objects(path):
+    try:
+        counts = list_objects(path)
+    except (ValueError, KeyError, struct.error, OSError) as error:
+        failures.append(f"unreadable: {error}")
+        counts = {}
+    for name in sorted(counts):
+        print(counts[name], name)
+    for failure in failures:
+        print("FAIL", failure)
+    return 1 if failures else 0
+
+
 def main(folder):
     try:
         plain = check_scene_file(folder)
@@ -207,4 +301,6 @@ def main(folder):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--objects":
+        sys.exit(main_objects(sys.argv[2]))
     sys.exit(main(sys.argv[1]))

@@ -1,0 +1,252 @@
+// Saves of the real program write the scene it holds.  Private copies of
+// the program open the fixture scene from the command line and save it
+// through the program (a script's saveKivFile, File Save, the crash save);
+// a fresh copy opens what they wrote and finds the scene as it was, and the
+// chunk walker, run as an outside tool, finds every object of a saved file.
+// A save given no file name is refused with a message and lists nothing
+// among the recent files.
+#include <testsupport/FixtureScene.h>
+#include <testsupport/FullDisk.h>
+#include <testsupport/ProgramCopy.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kFileSaveCommand = 40006;
+constexpr int kFileSaveAsCommand = 40007;
+constexpr DWORD kPollMs = 100;
+constexpr DWORD kWaitMs = 60000;
+const char kNoFileName[] = "|The scene was not saved: no file name was given.\n";
+const char kErrorQuestion[] =
+    "0|Application Error|An error has occurred and the application will now close.\\nDo you want to attempt to save "
+    "a copy of the current scene?\n";
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+ULONGLONG WriteTime(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// Polls until `done` answers true, at most a minute.
+bool WaitUntil(const std::function<bool()>& done)
+{
+    for (DWORD waited = 0; waited < kWaitMs; waited += kPollMs) {
+        if (done())
+            return true;
+        Sleep(kPollMs);
+    }
+    return done();
+}
+
+// A script string: backslashes and quotes escaped.
+std::string ScriptString(const std::wstring& text)
+{
+    std::string quoted = "\"";
+    for (char c : lumotest::Narrow(text)) {
+        if (c == '\\' || c == '"')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// The lines the copy's scripting engine runs once start-up is complete.
+void WriteAutorun(const lumotest::TempDir& dir, const std::string& lines)
+{
+    CreateDirectoryW(dir.File(L"scripts").c_str(), nullptr);
+    CreateDirectoryW(dir.File(L"scripts\\autorun").c_str(), nullptr);
+    ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"scripts\\autorun\\test.ks"), lines));
+}
+
+long CloseAndWait(ProgramCopy& program)
+{
+    HWND window = program.WaitForMainWindow();
+    if (window)
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    return program.Wait();
+}
+
+// The report of the fixture scene as a fresh copy opens it.
+const std::string& FixtureReport()
+{
+    static const std::string report = [] {
+        std::string error;
+        const std::wstring scene = fixture::ScenePath(&error);
+        return scene.empty() ? "no fixture: " + error : fixture::SceneReport(scene, &error) + error;
+    }();
+    return report;
+}
+
+// A Linux folder below /tmp, reached as Z:\tmp\..., for files a host tool
+// reads; removed with its contents.
+class HostFolder {
+  public:
+    HostFolder()
+        : m_unix("/tmp/lumo-scene-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount())),
+          m_path(L"Z:" + lumotest::Widen(m_unix))
+    {
+        for (wchar_t& c : m_path)
+            c = c == L'/' ? L'\\' : c;
+        CreateDirectoryW(m_path.c_str(), nullptr);
+    }
+    ~HostFolder() { RunLinuxShell("rm -rf " + m_unix); }
+    HostFolder(const HostFolder&) = delete;
+    HostFolder& operator=(const HostFolder&) = delete;
+
+    std::string Unix(const std::string& name) const { return m_unix + "/" + name; }
+    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
+
+  private:
+    std::string m_unix;
+    std::wstring m_path;
+};
+
+// The fixture opened whole: every node with its parent, its object and
+// modifiers, its mesh and its transform, as the fixture documents them.
+TEST(SceneSaveRun, TheFixtureOpensWhole)
+{
+    const std::string expected =
+        "Box01 parent=- object=Test Box modifiers=- mesh=- tm=1.000 0.000 0.000 0.000 1.000 0.000 0.000 0.000 1.000 "
+        "-40.000 0.000 0.000\n"
+        "Box02 parent=Box01 object=Test Box modifiers=- mesh=- tm=0.866 0.500 0.000 -0.500 0.866 0.000 0.000 0.000 "
+        "1.000 -40.000 35.000 0.000\n"
+        "Bent01 parent=- object=Test Box modifiers=Test Bend mesh=- tm=1.000 0.000 0.000 0.000 1.000 0.000 0.000 "
+        "0.000 1.000 0.000 -35.000 0.000\n"
+        "Mesh01 parent=- object=Editable Mesh modifiers=- mesh=5/6 tm=1.000 0.000 0.000 0.000 1.000 0.000 0.000 0.000 "
+        "1.000 "
+        "40.000 0.000 0.000\n"
+        "Mesh02 parent=Mesh01 object=Editable Mesh modifiers=- mesh=4/2 tm=2.000 0.000 0.000 0.000 2.000 0.000 0.000 "
+        "0.000 "
+        "2.000 40.000 35.000 5.000\n";
+    EXPECT_EQ(expected, FixtureReport());
+}
+
+// Opens a copy of the fixture, saves it through the program (a script's
+// saveKivFile into another file, or File Save over the opened one) and
+// expects a fresh copy to find the scene as it was in what was saved.
+void ExpectSavedSceneComesBack(bool script)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring saved = script ? dir.File(L"saved.lumo") : scene;
+    if (script)
+        WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n");
+    const ULONGLONG opened = WriteTime(scene);
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    if (!script) {
+        // The command-line scene is open once its name is in the caption.
+        ASSERT_TRUE(WaitUntil([&] {
+            wchar_t caption[MAX_PATH] = {};
+            GetWindowTextW(window, caption, MAX_PATH);
+            return wcsstr(caption, L"fixture.lumo") != nullptr;
+        }));
+        PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return Exists(saved) && WriteTime(saved) != opened; }));
+    EXPECT_EQ(0, CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(FixtureReport(), fixture::SceneReport(saved, &error)) << error;
+}
+
+TEST(SceneSaveRun, SavedByAScriptTheSceneComesBackAsItWas)
+{
+    ExpectSavedSceneComesBack(true);
+}
+
+TEST(SceneSaveRun, SavedByFileSaveTheSceneComesBackAsItWas)
+{
+    ExpectSavedSceneComesBack(false);
+}
+
+// The outside chunk walker reads a file the program saved: every object
+// chunk names its class, and the fixture's objects are all there.
+TEST(SceneSaveRun, TheChunkWalkerFindsEveryObjectOfASavedScene)
+{
+    lumotest::TempDir dir;
+    HostFolder host;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring saved = host.File(L"saved.lumo");
+    WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    EXPECT_TRUE(WaitUntil([&] { return Exists(saved); }));
+    EXPECT_EQ(0, CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
+
+    ASSERT_TRUE(RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --objects " +
+                              host.Unix("saved.lumo") + " > " + host.Unix("objects.txt") + " 2>&1; echo exit $? >> " +
+                              host.Unix("objects.txt")));
+    const std::string objects = lumotest::ReadFileBytes(host.File(L"objects.txt"));
+    EXPECT_TRUE(Contains(objects, "exit 0\n")) << objects;
+    for (const char* line : {"\n5 Node\n", "\n3 Test Box\n", "\n1 Test Bend\n", "\n2 Editable Mesh\n",
+                             "1 (derived object)\n", "\n1 RootNode\n", "\n1 Scene\n"})
+        EXPECT_TRUE(Contains("\n" + objects, line)) << line << objects;
+}
+
+// The crash save writes the scene that is open: the recovery file opens as
+// the fixture did.
+TEST(SceneSaveRun, TheCrashSaveWritesTheOpenScene)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,OK", L"LUMO_FIXTURE_CRASH=1\nDISABLE_KIV_CRASH_HANDLER=no"));
+    EXPECT_EQ(0, program.Wait());
+    const std::wstring recovery = dir.File(L"autoback\\fixture_recover.lumo");
+    EXPECT_EQ(0u, program.Transcript().find(kErrorQuestion)) << program.Transcript();
+    ASSERT_TRUE(Exists(recovery)) << program.Transcript();
+    EXPECT_EQ(FixtureReport(), fixture::SceneReport(recovery, &error)) << error;
+}
+
+// A script's saveKivFile("") and a Save As dialog answered with an empty
+// name are refused with a message: no file is written in the current
+// folder and the recent files stay empty.
+TEST(SceneSaveRun, ASaveWithoutAFileNameIsRefusedAndListsNothing)
+{
+    for (const bool script : {true, false}) {
+        SCOPED_TRACE(script ? "saveKivFile" : "Save As");
+        lumotest::TempDir dir;
+        ProgramCopy program(dir);
+        program.AddPlugins(L"plugins", fixture::kPlugins);
+        if (script)
+            WriteAutorun(dir, "saveKivFile(\"\")\n");
+        ASSERT_TRUE(program.Start(L"", script ? L"OK" : L"OK,OK"));
+        HWND window = program.WaitForMainWindow();
+        ASSERT_TRUE(window != nullptr) << program.Transcript();
+        if (!script)
+            PostMessageW(window, WM_COMMAND, kFileSaveAsCommand, 0);
+        EXPECT_TRUE(WaitUntil([&] { return Contains(program.Transcript(), kNoFileName); })) << program.Transcript();
+        EXPECT_EQ(0, CloseAndWait(program));
+        EXPECT_FALSE(Exists(dir.File(L".lumo")));
+        EXPECT_FALSE(Contains(lumotest::ReadFileBytes(dir.File(L"lumo.ini")), "File1=")) << "listed as recent";
+    }
+}
+
+} // namespace
