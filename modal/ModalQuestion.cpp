@@ -217,6 +217,10 @@ ModalQuestion FileQuestion(ModalKind kind, const wchar_t* title)
     return question;
 }
 
+// The word of LUMO_MODAL_ANSWERS that answers every question after the
+// listed ones with its default, for runs that sweep the whole program.
+const wchar_t kAnswerDefaultsWord[] = L"DEFAULT";
+
 int ParseAnswerWord(const std::wstring& word)
 {
     static const struct {
@@ -406,7 +410,9 @@ bool ScriptFromEnvironment()
         if (comma == std::wstring::npos)
             comma = list.size();
         std::wstring word = list.substr(start, comma - start);
-        if (!word.empty())
+        if (_wcsicmp(word.c_str(), kAnswerDefaultsWord) == 0)
+            SetUnexpectedHandler(AnswerWithDefault);
+        else if (!word.empty())
             QueueAnswer(static_cast<INT_PTR>(ParseAnswerWord(word)));
         start = comma + 1;
     }

@@ -80,7 +80,9 @@ LUMO_MODAL_API INT_PTR AnswerWithDefault(const ModalQuestion& question);
 // Reads LUMO_MODAL_ANSWERS, a comma-separated list of answers ("OK", "YES",
 // "NO", "CANCEL", "ABORT", "RETRY", "IGNORE" or a number), used by tests that
 // run the real program: when the variable exists the seam is scripted and
-// the listed answers are queued.  Returns whether the variable existed.
+// the listed answers are queued.  The word "DEFAULT" makes AnswerWithDefault
+// the unexpected-question handler, so that every question after the queued
+// ones takes its default at once.  Returns whether the variable existed.
 // Such a program also appends every question it meets to the file named by
 // LUMO_MODAL_TRANSCRIPT, when set: one line "kind|caption|text" each, with
 // the text's line breaks written as "\n".

@@ -98,6 +98,27 @@ TEST(ModalQuestion, BatchHandlerTakesTheDefaultButton)
     EXPECT_EQ(IDCANCEL, Modal::AnswerWithDefault(dialog));
 }
 
+// A run that sweeps the program lists its few scripted answers and then
+// "DEFAULT": the listed answers come first, every later question takes its
+// default at once instead of ending the run.
+TEST(ModalQuestion, DefaultWordAnswersEveryLaterQuestionWithItsDefault)
+{
+    Modal::UnexpectedHandler previous = Modal::SetUnexpectedHandler(RecordUnexpected);
+    SetEnvironmentVariableW(L"LUMO_MODAL_ANSWERS", L"NO,default");
+    ASSERT_TRUE(Modal::ScriptFromEnvironment());
+    SetEnvironmentVariableW(L"LUMO_MODAL_ANSWERS", nullptr);
+    g_unexpectedCount = 0;
+    EXPECT_EQ(IDNO, ModalMessageBox(nullptr, L"Save changes?", L"Lumo", MB_YESNOCANCEL));
+    EXPECT_EQ(IDYES, ModalMessageBox(nullptr, L"Save changes?", L"Lumo", MB_YESNOCANCEL));
+    EXPECT_EQ(IDCANCEL, ModalMessageBox(nullptr, L"Really?", L"Lumo", MB_OKCANCEL | MB_DEFBUTTON2));
+    std::wstring name = L"untouched";
+    EXPECT_EQ(IDCANCEL, ShowNameDialog(name));
+    EXPECT_EQ(0, g_unexpectedCount);
+    EXPECT_EQ(0u, Modal::PendingAnswers());
+    Modal::SetUnexpectedHandler(previous);
+    Modal::TakeTranscript();
+}
+
 TEST(ModalQuestion, DialogAnswerRunsTheDialogsOwnCommandHandling)
 {
     std::wstring name = L"untouched";
