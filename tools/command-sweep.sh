@@ -16,7 +16,8 @@
 #                 where 32-bit code cannot run)
 #   --no-build    use the build as it is (the test suite does)
 #   --only=...    sweep only these commands, in this order
-#   SCENE         a scene file each copy opens at start-up
+#   SCENE         a scene file each copy opens at start-up (default: the
+#                 tests' fixture scene, nodes with a hierarchy and a modifier)
 #
 # A neutral operation shows under the first command that reached it in a
 # copy: each is said once per run.

@@ -18,8 +18,10 @@
 //
 //   command_sweep [--only=id,id,...] [scene file]
 // sweeps only the listed commands (each must be one the sweep knows); each
-// copy opens the scene file at start-up.
+// copy opens the scene file at start-up, by default a copy of the fixture
+// scene (testsupport/FixtureScene.h), so that the commands find nodes.
 // Exit code 0 when every copy started, 1 when one did not.
+#include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
@@ -39,7 +41,6 @@ namespace {
 
 // The lower left of the screen, as the screen tests' copies use it.
 constexpr const char* kSweepIni = "[WindowState]\r\nSize=760,520\r\nPlace=0,480\r\n";
-const wchar_t kPlugins[] = L"TestPlugins.dlo";
 // Answers every question with its default button, dialogs cancelled.
 const wchar_t kAnswers[] = L"DEFAULT";
 
@@ -213,14 +214,21 @@ class Settle {
 };
 
 // Answers null once the copy runs and its window answers, else what failed.
-const char* StartCopy(Copy& copy, const std::wstring& arguments)
+const char* StartCopy(Copy& copy, const std::wstring& sceneArgument)
 {
     // The old copy ends before its folder goes.
     copy.program.reset();
     copy = Copy();
     copy.dir = std::make_unique<lumotest::TempDir>();
     copy.program = std::make_unique<ProgramCopy>(*copy.dir);
-    copy.program->AddPlugins(L"plugins", kPlugins);
+    copy.program->AddPlugins(L"plugins", fixture::kPlugins);
+    std::wstring arguments = sceneArgument;
+    if (arguments.empty()) {
+        const std::wstring scene = fixture::CopyScene(copy.dir->Path());
+        if (scene.empty())
+            return "the fixture scene could not be made";
+        arguments = L"\"" + scene + L"\"";
+    }
     if (!lumotest::WriteFileBytes(copy.program->File(L"lumo.ini"), kSweepIni) ||
         !copy.program->Start(arguments, kAnswers))
         return "the program did not start";
