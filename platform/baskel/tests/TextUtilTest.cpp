@@ -91,7 +91,8 @@ TEST(BaskelFilterList, JoinsWithDoubleNul)
     filters.Append("All files");
     filters.Append("*.*");
     const char* joined = filters.GetFilterString();
-    const std::string want("Scenes (*.lum)\0*.lum\0All files\0*.*\0\0", 37);
+    // Every entry ends in a NUL, the list in one more: 36 bytes, none read past.
+    const std::string want("Scenes (*.lum)\0*.lum\0All files\0*.*\0\0", 36);
     EXPECT_EQ(want, std::string(joined, want.size()));
     EXPECT_EQ(1, filters.FindPattern("*.*"));
     EXPECT_EQ(-1, filters.FindPattern("*.lum2"));

@@ -94,7 +94,12 @@ class MenuBarTest : public testing::Test {
         m_bar = m_manager->GetMainMenuBar();
         ASSERT_NE(nullptr, m_bar);
     }
-    void TearDown() override { m_manager->SetActionSource(nullptr); }
+    void TearDown() override
+    {
+        // The manager is the process's one: the next case finds it as built.
+        m_manager->SetActionSource(nullptr);
+        m_manager->SetLayout(MenuManager::DefaultLayout());
+    }
     HMENU File() { return GetSubMenu(m_bar->GetMenu(), 0); }
     std::string Text(UINT id)
     {

@@ -50,6 +50,7 @@ TEST(QuentaLifeCycle, StartupSceneOpenedObeysThePreferences)
     QuentaTestSetPrefsOverride(&prefs);
     QuentaStartupSceneOpened();
     EXPECT_TRUE(QuentaIsInitialised());
+    uninit_KIVScript(); // the next case of this program starts without an engine
     QuentaTestSetPrefsOverride(nullptr);
 }
 
