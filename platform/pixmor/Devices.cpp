@@ -22,7 +22,7 @@ using pixmor::SetStatus;
 using Encoder = bool (*)(const Bitmap&, std::string*, bool*);
 using Decoder = Bitmap* (*)(const std::string&, BitmapInfo&, int*);
 
-std::string FilePart(const std::string& path)
+std::string DeviceFilePart(const std::string& path)
 {
     size_t cut = path.find_last_of("\\/:");
     return cut == std::string::npos ? path : path.substr(cut + 1);
@@ -139,7 +139,7 @@ const BMMDevice* BitmapManager::DeviceForFile(const char* fileName) const
 {
     if (!fileName)
         return nullptr;
-    std::string file = FilePart(fileName);
+    std::string file = DeviceFilePart(fileName);
     size_t dot = file.find_last_of('.');
     if (dot == std::string::npos)
         return nullptr;

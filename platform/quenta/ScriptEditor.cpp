@@ -40,7 +40,7 @@ void OnSize(HWND hwnd)
     MoveWindow(GetDlgItem(hwnd, kEditorPaneId), 0, 0, rc.right, rc.bottom, TRUE);
 }
 
-void OnCreate(HWND hwnd)
+void OnEditorCreate(HWND hwnd)
 {
     CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                     WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL, 0,
@@ -48,7 +48,7 @@ void OnCreate(HWND hwnd)
     s_editors.push_back(hwnd);
 }
 
-void OnDestroy(HWND hwnd)
+void ScriptEditorOnDestroy(HWND hwnd)
 {
     for (auto it = s_editors.begin(); it != s_editors.end(); ++it) {
         if (*it == hwnd) {
@@ -62,13 +62,13 @@ LRESULT CALLBACK EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_CREATE:
-        OnCreate(hwnd);
+        OnEditorCreate(hwnd);
         return 0;
     case WM_SIZE:
         OnSize(hwnd);
         return 0;
     case WM_DESTROY:
-        OnDestroy(hwnd);
+        ScriptEditorOnDestroy(hwnd);
         return 0;
     default:
         return DefWindowProcW(hwnd, msg, wParam, lParam);

@@ -13,7 +13,7 @@ namespace {
 
 int g_line = 0;
 std::string g_file;
-void Capture(int line, const char* file)
+void CaptureAssert(int line, const char* file)
 {
     g_line = line;
     g_file = file;
@@ -21,7 +21,7 @@ void Capture(int line, const char* file)
 
 TEST(BaskelAssert, ReportsSiteAndGoesOn)
 {
-    AssertHook old = SetAssertHook(Capture);
+    AssertHook old = SetAssertHook(CaptureAssert);
     ResetAssertCount();
     assert1(596, "basenode");
     EXPECT_EQ(596, g_line);
@@ -32,7 +32,7 @@ TEST(BaskelAssert, ReportsSiteAndGoesOn)
     EXPECT_EQ("AssertTest.cpp", g_file);
     DbgAssert(1 == 1);
     EXPECT_EQ(2, GetAssertCount());
-    EXPECT_EQ(Capture, SetAssertHook(old));
+    EXPECT_EQ(CaptureAssert, SetAssertHook(old));
 }
 
 TEST(BaskelAssert, ShowsNoBoxWhenScriptedOrBatch)

@@ -16,17 +16,17 @@ constexpr DWORD kWhite = 0xFFFFFF;
 constexpr DWORD kRed = 0xFF0000;
 constexpr DWORD kBlue = 0x0000FF;
 
-int s_reports = 0;
-void CountReport(int, const char*)
+int s_windowReports = 0;
+void CountWindowReport(int, const char*)
 {
-    ++s_reports;
+    ++s_windowReports;
 }
 
-class Reports {
+class WindowReports {
   public:
-    Reports() : m_previous(SetAssertHook(CountReport)) { s_reports = 0; }
-    ~Reports() { SetAssertHook(m_previous); }
-    int Count() const { return s_reports; }
+    WindowReports() : m_previous(SetAssertHook(CountWindowReport)) { s_windowReports = 0; }
+    ~WindowReports() { SetAssertHook(m_previous); }
+    int Count() const { return s_windowReports; }
 
   private:
     AssertHook m_previous;
@@ -463,7 +463,7 @@ TEST(GraphicsWindowBuffers, ARoundTripRestoresOnlyTheGivenRectangle)
         }
 
     // A block of the wrong size is refused and writes nothing.
-    Reports reports;
+    WindowReports reports;
     EXPECT_EQ(0, gw->setBuffer(kGWColorBuffer, size - 4, saved.data(), nullptr, 0));
     EXPECT_EQ(1, reports.Count());
     EXPECT_TRUE(now == ReadPixels(*gw));
@@ -520,7 +520,7 @@ TEST(GraphicsWindowState, IsStoredAndReturnedBitForBit)
     EXPECT_EQ(2.0f, f);
     EXPECT_EQ(0.75f, cy);
 
-    Reports reports;
+    WindowReports reports;
     gw->setStateValue(2, 7);
     EXPECT_EQ(1, reports.Count());
 }
@@ -529,7 +529,7 @@ TEST(GraphicsWindowState, ACallFromAnotherThreadIsReportedAndDoesNothing)
 {
     GWPtr gw = MakeBatchWindow(kW, kH);
     gw->setRndLimits(0x21);
-    Reports reports;
+    WindowReports reports;
     std::thread other([&gw] {
         gw->setRndLimits(0x2);
         gw->clearScreen(nullptr, 0);

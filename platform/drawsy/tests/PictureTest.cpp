@@ -15,8 +15,8 @@ using namespace drawsytest;
 
 namespace {
 
-constexpr int kW = 128;
-constexpr int kH = 96;
+constexpr int kPictureW = 128;
+constexpr int kPictureH = 96;
 constexpr int kChannelTolerance = 4;
 constexpr double kMaxDifferentShare = 0.005;
 
@@ -63,7 +63,7 @@ void ExpectPicture(GraphicsWindow& gw, const char* name)
 
 GWPtr MakeScene(float r, float g, float b)
 {
-    GWPtr gw = MakeBatchWindow(kW, kH);
+    GWPtr gw = MakeBatchWindow(kPictureW, kPictureH);
     gw->setColor(kGWColorBackground, r, g, b);
     gw->clearScreen(nullptr, 0);
     return gw;
@@ -78,7 +78,7 @@ void LookAtOrigin(GraphicsWindow& gw, const Point3& eye, float fov)
     Matrix3 viewToWorld(x, y, z, eye);
     Matrix3 view = viewToWorld;
     view.Invert();
-    Camera cam = PerspectiveCamera(fov, kW, kH);
+    Camera cam = PerspectiveCamera(fov, kPictureW, kPictureH);
     float proj[4][4];
     const float v[4][4] = {{view[0].x, view[0].y, view[0].z, 0.0f},
                            {view[1].x, view[1].y, view[1].z, 0.0f},
@@ -201,9 +201,9 @@ TEST(DrawsyPicture, SmoothLitSphere)
 TEST(DrawsyPicture, MarkersAndColouredPolylines)
 {
     GWPtr gw = MakeScene(0.0f, 0.0f, 0.0f);
-    UseCamera(*gw, OrthoCamera(static_cast<float>(kW) / 400.0f, kW, kH));
+    UseCamera(*gw, OrthoCamera(static_cast<float>(kPictureW) / 400.0f, kPictureW, kPictureH));
     Matrix3 toCorner; // world units are pixels, y up from the bottom left
-    toCorner.SetTrans(Point3(-kW / 2.0f, -kH / 2.0f, 0.0f));
+    toCorner.SetTrans(Point3(-kPictureW / 2.0f, -kPictureH / 2.0f, 0.0f));
     gw->setTransform(toCorner);
     gw->setColor(kGWColorLine, 1.0f, 1.0f, 0.0f);
     for (int type = 0; type < kGWMarkerTypeCount; ++type) {

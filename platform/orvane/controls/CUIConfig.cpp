@@ -83,7 +83,7 @@ std::string Ints(std::initializer_list<long long> values)
 
 // Exactly `count` integers separated by blanks, each clamped to
 // [lo, hi]; false for anything else.
-bool ParseInts(const std::string& text, int count, long lo, long hi, long* out)
+bool CUIConfigParseInts(const std::string& text, int count, long lo, long hi, long* out)
 {
     const char* p = text.c_str();
     for (int i = 0; i < count; ++i) {
@@ -123,7 +123,7 @@ bool ReadItem(const IniSection& section, int k, SavedTool& tool)
 {
     std::string key = "Item" + std::to_string(k);
     long v[kItemFields] = {};
-    if (!ParseInts(IniString(section, key.c_str()), kItemFields, -kMaxCoordinate, 0x7fffffffL, v))
+    if (!CUIConfigParseInts(IniString(section, key.c_str()), kItemFields, -kMaxCoordinate, 0x7fffffffL, v))
         return false;
     ToolItem& t = tool.item;
     t.kind = static_cast<int>(v[0]);
@@ -254,7 +254,7 @@ void ReadFrame(const IniText& ini, int i, CUIFrameMgr& mgr)
     if (name.empty())
         return;
     long rect[4] = {0, 0, 0, 0};
-    ParseInts(IniString(*section, "Rect"), 4, -kMaxCoordinate, kMaxCoordinate, rect);
+    CUIConfigParseInts(IniString(*section, "Rect"), 4, -kMaxCoordinate, kMaxCoordinate, rect);
     ICUIFrame* existing = mgr.GetICUIFrame(name.c_str());
     HWND hwnd = existing ? existing->GetHwnd()
                          : mgr.CreateCUIFrameWindow(mgr.GetAppHWnd(), name.c_str(), rect[0], rect[1],
@@ -273,7 +273,7 @@ void ReadFrame(const IniText& ini, int i, CUIFrameMgr& mgr)
     frame->SetFixedSize(IniInt(*section, "FixedSize", 0, 0, 1));
     frame->SetLocked(IniInt(*section, "Locked", 0, 0, 1));
     long value[2] = {0, 0};
-    if (ParseInts(IniString(*section, "Value"), 2, -0x7fffffffL, 0x7fffffffL, value))
+    if (CUIConfigParseInts(IniString(*section, "Value"), 2, -0x7fffffffL, 0x7fffffffL, value))
         frame->SetValuePair(static_cast<int>(value[0]), static_cast<int>(value[1]));
     if (!frame->GetMsgHandler())
         frame->InstallMsgHandler(mgr.GetDefaultHandler());

@@ -105,7 +105,7 @@ class DefaultPicker final : public ColorPicker {
     IPoint2* m_startPos = nullptr;
 };
 
-ISpinnerControl* Spinner(HWND dlg, int id)
+ISpinnerControl* SpinnerOf(HWND dlg, int id)
 {
     return GetISpinner(GetDlgItem(dlg, id));
 }
@@ -132,8 +132,8 @@ void DefaultPicker::ShowColor(int changed)
     int hsv[3] = {0, 0, 0};
     RGBtoHSV(m_colour, &hsv[0], &hsv[1], &hsv[2]);
     for (int i = 0; i < 3; ++i) {
-        ISpinnerControl* rgbSpin = changed != 1 ? Spinner(m_hwnd, kRgbIds[i].spin) : nullptr;
-        ISpinnerControl* hsvSpin = changed != 2 ? Spinner(m_hwnd, kHsvIds[i].spin) : nullptr;
+        ISpinnerControl* rgbSpin = changed != 1 ? SpinnerOf(m_hwnd, kRgbIds[i].spin) : nullptr;
+        ISpinnerControl* hsvSpin = changed != 2 ? SpinnerOf(m_hwnd, kHsvIds[i].spin) : nullptr;
         if (rgbSpin)
             rgbSpin->SetValue(rgb[i], FALSE);
         if (hsvSpin)
@@ -150,7 +150,7 @@ void DefaultPicker::OnSpinner(int id, bool dragging)
     bool rgb = id == IDC_CP_RED_SPIN || id == IDC_CP_GREEN_SPIN || id == IDC_CP_BLUE_SPIN;
     const SpinnerIds* ids = rgb ? kRgbIds : kHsvIds;
     for (int i = 0; i < 3; ++i) {
-        ISpinnerControl* spin = Spinner(m_hwnd, ids[i].spin);
+        ISpinnerControl* spin = SpinnerOf(m_hwnd, ids[i].spin);
         values[i] = spin ? ClampByte(spin->GetIVal()) : 0;
     }
     m_colour = rgb ? RGB(values[0], values[1], values[2]) : HSVtoRGB(values[0], values[1], values[2]);

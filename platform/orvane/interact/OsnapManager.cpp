@@ -12,13 +12,13 @@
 
 namespace {
 
-void PutU32(BYTE* p, DWORD v)
+void OsnapManagerPutU32(BYTE* p, DWORD v)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<BYTE>(v >> (8 * i));
 }
 
-DWORD GetU32(const BYTE* p)
+DWORD OsnapGetU32(const BYTE* p)
 {
     return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
            (static_cast<DWORD>(p[3]) << 24);
@@ -28,12 +28,12 @@ void PutFloat(BYTE* p, float f)
 {
     DWORD v;
     std::memcpy(&v, &f, 4);
-    PutU32(p, v);
+    OsnapManagerPutU32(p, v);
 }
 
 float GetFloat(const BYTE* p)
 {
-    DWORD v = GetU32(p);
+    DWORD v = OsnapGetU32(p);
     float f;
     std::memcpy(&f, &v, 4);
     return f;
@@ -224,9 +224,9 @@ void OsnapManager::SaveSettings(ISave* isave)
     if (!isave)
         return;
     BYTE buf[OSNAP_SETTINGS_SIZE];
-    PutU32(buf, static_cast<DWORD>(m_active));
-    PutU32(buf + 4, m_options);
-    PutU32(buf + 8, static_cast<DWORD>(m_markerSize));
+    OsnapManagerPutU32(buf, static_cast<DWORD>(m_active));
+    OsnapManagerPutU32(buf + 4, m_options);
+    OsnapManagerPutU32(buf + 8, static_cast<DWORD>(m_markerSize));
     PutFloat(buf + 12, m_hilite.r);
     PutFloat(buf + 16, m_hilite.g);
     PutFloat(buf + 20, m_hilite.b);
@@ -249,9 +249,9 @@ bool OsnapManager::LoadSettings(ILoad* iload)
                 iload->Read(buf, OSNAP_SETTINGS_SIZE, &got) != IO_OK || got != OSNAP_SETTINGS_SIZE) {
                 ok = false;
             } else {
-                m_active = GetU32(buf) ? 1 : 0;
-                m_options = GetU32(buf + 4);
-                SetMarkerSize(static_cast<int>(GetU32(buf + 8)));
+                m_active = OsnapGetU32(buf) ? 1 : 0;
+                m_options = OsnapGetU32(buf + 4);
+                SetMarkerSize(static_cast<int>(OsnapGetU32(buf + 8)));
                 m_hilite = Color(GetFloat(buf + 12), GetFloat(buf + 16), GetFloat(buf + 20));
             }
         }

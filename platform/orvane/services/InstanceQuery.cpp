@@ -69,9 +69,9 @@ CoreInstanceQuery& Query()
 }
 
 // Registers the query while the core loads, before anyone can look it up.
-struct RegisterAtLoad {
-    RegisterAtLoad() { Query(); }
-} s_registerAtLoad;
+struct RegisterQueryAtLoad {
+    RegisterQueryAtLoad() { Query(); }
+} s_registerQueryAtLoad;
 
 } // namespace
 

@@ -9,13 +9,13 @@ const int kFloats = kRows * 3;
 const ULONG kMatrixBytes = kFloats * 4 + 4;
 const int kTransRow = 3;
 
-void PutU32(BYTE* p, DWORD v)
+void PutMatrixU32(BYTE* p, DWORD v)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<BYTE>(v >> (8 * i));
 }
 
-DWORD GetU32(const BYTE* p)
+DWORD GetMatrixU32(const BYTE* p)
 {
     return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
            static_cast<DWORD>(p[3]) << 24;
@@ -67,9 +67,9 @@ IOResult SaveMatrix3(ISave* isave, const Matrix3& tm)
     for (int r = 0; r < kRows; ++r) {
         Point3 row = tm.GetRow(r);
         for (int c = 0; c < 3; ++c)
-            PutU32(bytes + 4 * (r * 3 + c), FloatBits(row[c]));
+            PutMatrixU32(bytes + 4 * (r * 3 + c), FloatBits(row[c]));
     }
-    PutU32(bytes + 4 * kFloats, tm.GetIdentFlags());
+    PutMatrixU32(bytes + 4 * kFloats, tm.GetIdentFlags());
     ULONG written = 0;
     IOResult res = isave->Write(bytes, kMatrixBytes, &written);
     return res == IO_OK && written == kMatrixBytes ? IO_OK : IO_ERROR;
@@ -86,9 +86,10 @@ IOResult LoadMatrix3(ILoad* iload, Matrix3& tm)
     Matrix3 loaded = tm;
     for (int r = 0; r < kRows; ++r) {
         const BYTE* p = bytes + 4 * r * 3;
-        loaded.SetRow(r, Point3(BitsFloat(GetU32(p)), BitsFloat(GetU32(p + 4)), BitsFloat(GetU32(p + 8))));
+        loaded.SetRow(
+            r, Point3(BitsFloat(GetMatrixU32(p)), BitsFloat(GetMatrixU32(p + 4)), BitsFloat(GetMatrixU32(p + 8))));
     }
-    loaded.SetIdentFlags(CheckedFlags(loaded, GetU32(bytes + 4 * kFloats)));
+    loaded.SetIdentFlags(CheckedFlags(loaded, GetMatrixU32(bytes + 4 * kFloats)));
     tm = loaded;
     return IO_OK;
 }

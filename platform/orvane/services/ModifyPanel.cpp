@@ -11,7 +11,7 @@ std::vector<ModifyPanelCallback*>& Callbacks()
     return callbacks;
 }
 
-bool IsRegistered(ModifyPanelCallback* cb)
+bool ModifyPanelIsRegistered(ModifyPanelCallback* cb)
 {
     const std::vector<ModifyPanelCallback*>& all = Callbacks();
     return std::find(all.begin(), all.end(), cb) != all.end();
@@ -21,7 +21,7 @@ bool IsRegistered(ModifyPanelCallback* cb)
 
 void RegisterModifyPanelCallback(ModifyPanelCallback* cb)
 {
-    if (!cb || IsRegistered(cb))
+    if (!cb || ModifyPanelIsRegistered(cb))
         return;
     Callbacks().push_back(cb);
 }
@@ -36,7 +36,7 @@ void RequestModifyPanelStackRebuild()
 {
     const std::vector<ModifyPanelCallback*> snapshot = Callbacks();
     for (ModifyPanelCallback* cb : snapshot) {
-        if (IsRegistered(cb))
+        if (ModifyPanelIsRegistered(cb))
             cb->RequestStackRebuild();
     }
 }

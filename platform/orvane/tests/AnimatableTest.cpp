@@ -39,7 +39,7 @@ class TestAttrib : public CustAttrib {
     std::string m_name;
 };
 
-void Collect(HoldStep* step, const char*, void* context)
+void CollectStep(HoldStep* step, const char*, void* context)
 {
     static_cast<std::vector<std::unique_ptr<HoldStep>>*>(context)->emplace_back(step);
 }
@@ -49,7 +49,7 @@ class AnimTest : public ::testing::Test {
     void SetUp() override
     {
         g_tracksDeleted = g_attribsDeleted = 0;
-        theHold.SetStepSink(Collect, &m_steps);
+        theHold.SetStepSink(CollectStep, &m_steps);
     }
     void TearDown() override
     {

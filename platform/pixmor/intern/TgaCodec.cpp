@@ -54,7 +54,7 @@ WORD Word(const BYTE* p)
     return static_cast<WORD>(p[0] | (p[1] << 8));
 }
 
-void PutWord(std::string* out, size_t at, WORD v)
+void TgaCodecPutWord(std::string* out, size_t at, WORD v)
 {
     (*out)[at] = static_cast<char>(v & 0xFF);
     (*out)[at + 1] = static_cast<char>(v >> 8);
@@ -125,8 +125,8 @@ bool EncodeTga(const Bitmap& bitmap, std::string* bytes, bool* wroteAlpha)
         return false;
     }
     (*bytes)[2] = static_cast<char>(kTypeTrueColor);
-    PutWord(bytes, 12, static_cast<WORD>(width));
-    PutWord(bytes, 14, static_cast<WORD>(height));
+    TgaCodecPutWord(bytes, 12, static_cast<WORD>(width));
+    TgaCodecPutWord(bytes, 14, static_cast<WORD>(height));
     (*bytes)[16] = static_cast<char>(BytesPerPixel(layout) * 8);
     (*bytes)[17] = static_cast<char>((alpha ? 8 : 0) | kOriginTop);
     for (int y = 0; y < height; ++y) {

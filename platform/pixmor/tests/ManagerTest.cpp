@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& w)
+std::string NarrowPath(const std::wstring& w)
 {
     return std::string(w.begin(), w.end());
 }
@@ -36,7 +36,7 @@ class Manager : public testing::Test {
   protected:
     void SetUp() override
     {
-        m_root = Narrow(m_dir.Path());
+        m_root = NarrowPath(m_dir.Path());
         CreateDirectoryA((m_root + "\\a").c_str(), nullptr);
         CreateDirectoryA((m_root + "\\b").c_str(), nullptr);
         m_program.mapDirs = {m_root + "\\a", m_root + "\\b\\"};

@@ -16,14 +16,14 @@ namespace {
 
 using pixmortest::RecordingDevice;
 
-struct BitmapDeleter {
+struct OutputBitmapDeleter {
     void operator()(Bitmap* b) const
     {
         if (b)
             b->DeleteThis();
     }
 };
-using BitmapPtr = std::unique_ptr<Bitmap, BitmapDeleter>;
+using OutputBitmapPtr = std::unique_ptr<Bitmap, OutputBitmapDeleter>;
 
 // 16-bit ramps that do not fall on 8-bit steps, and an alpha that varies,
 // so that rounding and alpha both show.
@@ -33,14 +33,14 @@ BMM_Color_64 PictureAt(int x, int y)
                         static_cast<WORD>(0xFFFF - (x + y) * 997)};
 }
 
-BitmapPtr MakePicture(int w, int h, bool alpha)
+OutputBitmapPtr MakePicture(int w, int h, bool alpha)
 {
     BitmapInfo bi;
     bi.SetWidth(w);
     bi.SetHeight(h);
     bi.SetType(kBitmapTypeRGBA64);
     bi.SetFlags(alpha ? DWORD{kBitmapFlagAlpha} : 0u);
-    BitmapPtr b(TheManager->Create(&bi));
+    OutputBitmapPtr b(TheManager->Create(&bi));
     for (int y = 0; b && y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             BMM_Color_64 c = PictureAt(x, y);
@@ -76,7 +76,7 @@ class Outputs : public testing::Test {
 
 TEST_F(Outputs, DeviceNamesPickTheDeviceAndOnlyFramesOfTheirOwnAreNumbered)
 {
-    BitmapPtr b = MakePicture(8, 4, true);
+    OutputBitmapPtr b = MakePicture(8, 4, true);
     ASSERT_TRUE(b);
     BitmapInfo movie;
     movie.SetName("C:\\out\\take.mov");
@@ -115,7 +115,7 @@ TEST_F(Outputs, DeviceNamesPickTheDeviceAndOnlyFramesOfTheirOwnAreNumbered)
 
 TEST_F(Outputs, FailuresAnswerFalse)
 {
-    BitmapPtr b = MakePicture(4, 4, false);
+    OutputBitmapPtr b = MakePicture(4, 4, false);
     ASSERT_TRUE(b);
     struct Case {
         const char* name;
@@ -213,7 +213,7 @@ TEST_F(Outputs, EachFormatReadsBackWhatItWrote)
     const int w = 37; // odd: rows of three-byte pixels need padding
     const int h = 23;
     for (bool alpha : {true, false}) {
-        BitmapPtr b = MakePicture(w, h, alpha);
+        OutputBitmapPtr b = MakePicture(w, h, alpha);
         ASSERT_TRUE(b);
         for (const Expect& e : formats) {
             SCOPED_TRACE(std::string(e.extension) + (alpha ? " with alpha" : " without alpha"));
@@ -228,7 +228,7 @@ TEST_F(Outputs, EachFormatReadsBackWhatItWrote)
             BitmapInfo in;
             in.SetName(File((std::string("round0012") + e.extension).c_str()).c_str());
             int status = -1;
-            BitmapPtr back(TheManager->Load(&in, &status));
+            OutputBitmapPtr back(TheManager->Load(&in, &status));
             ASSERT_TRUE(back) << "status " << status;
             EXPECT_EQ(kBmmResSuccess, status);
             EXPECT_EQ(w, in.Width());
@@ -255,11 +255,11 @@ DWORD WINAPI WriteAndReadInApartment(void* param)
 {
     ApartmentCase& c = *static_cast<ApartmentCase*>(param);
     bool joined = c.model != ~0u && SUCCEEDED(CoInitializeEx(nullptr, c.model));
-    BitmapPtr b = MakePicture(5, 5, true);
+    OutputBitmapPtr b = MakePicture(5, 5, true);
     BitmapInfo out;
     out.SetName(c.file.c_str());
     c.wrote = b && b->OpenOutput(&out) && b->Write(&out) && b->Close(&out);
-    BitmapPtr back(TheManager->Load(&out));
+    OutputBitmapPtr back(TheManager->Load(&out));
     c.read = back != nullptr;
     back.reset();
     b.reset();
@@ -290,7 +290,7 @@ TEST_F(Outputs, AMovieHoldsEveryFrameAndTakesItsNameWhenClosed)
 {
     std::string name = File("movie.avi");
     ASSERT_TRUE(lumotest::WriteFileBytes(lumotest::Widen(name), "the movie that was there"));
-    BitmapPtr b = MakePicture(37, 23, true);
+    OutputBitmapPtr b = MakePicture(37, 23, true);
     ASSERT_TRUE(b);
     BitmapInfo out;
     out.SetName(name.c_str());

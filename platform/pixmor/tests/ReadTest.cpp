@@ -11,14 +11,14 @@
 
 namespace {
 
-struct BitmapDeleter {
+struct ReadBitmapDeleter {
     void operator()(Bitmap* b) const
     {
         if (b)
             b->DeleteThis();
     }
 };
-using BitmapPtr = std::unique_ptr<Bitmap, BitmapDeleter>;
+using ReadBitmapPtr = std::unique_ptr<Bitmap, ReadBitmapDeleter>;
 
 std::string TgaHeader(int type, int w, int h, int bits, int descriptor, int idLength = 0, int mapType = 0)
 {
@@ -63,18 +63,18 @@ class Reading : public testing::Test {
         BitmapInfo bi;
         bi.SetWidth(16);
         bi.SetHeight(16);
-        BitmapPtr b(TheManager->Create(&bi));
+        ReadBitmapPtr b(TheManager->Create(&bi));
         std::string name = lumotest::Narrow(m_dir.File(L"written")) + extension;
         bi.SetName(name.c_str());
         EXPECT_TRUE(b && b->OpenOutput(&bi) && b->Write(&bi));
         return lumotest::ReadFileBytes(lumotest::Widen(name));
     }
-    BitmapPtr Load(const std::string& path, int* status, BitmapInfo* info = nullptr)
+    ReadBitmapPtr Load(const std::string& path, int* status, BitmapInfo* info = nullptr)
     {
         BitmapInfo local;
         BitmapInfo& bi = info ? *info : local;
         bi.SetName(path.c_str());
-        return BitmapPtr(TheManager->Load(&bi, status));
+        return ReadBitmapPtr(TheManager->Load(&bi, status));
     }
 
     lumotest::TempDir m_dir;
@@ -112,7 +112,7 @@ TEST_F(Reading, TgaVariantsOfOtherWriters)
         SCOPED_TRACE(c.what);
         int status = -1;
         BitmapInfo info;
-        BitmapPtr b = Load(Put("variant.tga", c.bytes), &status, &info);
+        ReadBitmapPtr b = Load(Put("variant.tga", c.bytes), &status, &info);
         ASSERT_TRUE(b) << status;
         EXPECT_EQ(c.w, info.Width());
         EXPECT_EQ(c.h, info.Height());

@@ -8,10 +8,10 @@
 
 namespace {
 
-int g_reports = 0;
-void CountReport(int, const char*)
+int g_boxBitReports = 0;
+void BoxBitCountReport(int, const char*)
 {
-    g_reports++;
+    g_boxBitReports++;
 }
 
 TEST(TessalBox3, GrowsCentresAndNumbersCorners)
@@ -109,13 +109,13 @@ TEST(TessalBitArray, SetClearCountAndResize)
 TEST(TessalBitArray, OutOfRangeReportsAndAnswersZero)
 {
     BitArray bits(8);
-    g_reports = 0;
-    AssertHook old = SetAssertHook(CountReport);
+    g_boxBitReports = 0;
+    AssertHook old = SetAssertHook(BoxBitCountReport);
     bits.Set(8);
     bits.Set(-1);
     const int value = bits[100];
     SetAssertHook(old);
-    EXPECT_EQ(3, g_reports);
+    EXPECT_EQ(3, g_boxBitReports);
     EXPECT_EQ(0, value);
     EXPECT_EQ(0, bits.NumberSet());
 }

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kEps = 1e-5f;
+constexpr float kRotationPi = 3.14159265358979f;
+constexpr float kRotationEps = 1e-5f;
 
-void ExpectNear(const Point3& want, const Point3& got, float eps = kEps)
+void RotationExpectNear(const Point3& want, const Point3& got, float eps = kRotationEps)
 {
     EXPECT_NEAR(want.x, got.x, eps);
     EXPECT_NEAR(want.y, got.y, eps);
@@ -31,14 +31,14 @@ TEST(TessalQuat, MatchesTheAngleAxisMatrix)
     const Point3 axis = Point3(1, 2, 3).Normalize();
     const Quat q = QFromAngAxis(0.8f, axis);
     EXPECT_TRUE(RotateMatrix(q).Equals(RotAngleAxisMatrix(axis, 0.8f)));
-    ExpectNear(Point3(0, 1, 0), QFromAngAxis(kPi / 2, Point3(0, 0, 1)).Rotate(Point3(1, 0, 0)));
+    RotationExpectNear(Point3(0, 1, 0), QFromAngAxis(kRotationPi / 2, Point3(0, 0, 1)).Rotate(Point3(1, 0, 0)));
     ExpectSameRotation(q, Quat(RotateMatrix(q)));
 
     float angle;
     Point3 back;
     AngAxisFromQ(q, &angle, back);
-    EXPECT_NEAR(0.8f, angle, kEps);
-    ExpectNear(axis, back);
+    EXPECT_NEAR(0.8f, angle, kRotationEps);
+    RotationExpectNear(axis, back);
     const AngAxis aa(q);
     ExpectSameRotation(q, Quat(aa));
 }
@@ -50,7 +50,7 @@ TEST(TessalQuat, ProductDivisionAndInverse)
     // The matrix of a product is the product of the matrices, a first.
     EXPECT_TRUE(RotateMatrix(a * b).Equals(RotateMatrix(a) * RotateMatrix(b)));
     ExpectSameRotation(a, (a * b) / b);
-    EXPECT_TRUE((a * Inverse(a)).IsIdentity() || std::fabs((a * Inverse(a)).w - 1.0f) < kEps);
+    EXPECT_TRUE((a * Inverse(a)).IsIdentity() || std::fabs((a * Inverse(a)).w - 1.0f) < kRotationEps);
     const Quat identity;
     EXPECT_TRUE(identity == Quat(0, 0, 0, 1));
     EXPECT_TRUE(RotateMatrix(identity).IsIdentity());
@@ -74,7 +74,7 @@ TEST(TessalQuat, EulerRoundTripsInXyzOrder)
         ExpectSameRotation(q, again);
     }
     // Gimbal lock (middle angle 90 degrees) still gives the same rotation.
-    const float lock[3] = {0.3f, kPi / 2, 0.2f};
+    const float lock[3] = {0.3f, kRotationPi / 2, 0.2f};
     Quat q;
     EulerToQuat(lock, q);
     float back[3];
@@ -89,7 +89,7 @@ TEST(TessalAngAxis, NumRevsCountsWholeTurns)
     struct Case {
         float angle;
         int revs;
-    } cases[] = {{0.0f, 0}, {6.0f, 0}, {6.3f, 1}, {4 * kPi + 0.1f, 2}, {-6.3f, -1}};
+    } cases[] = {{0.0f, 0}, {6.0f, 0}, {6.3f, 1}, {4 * kRotationPi + 0.1f, 2}, {-6.3f, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(c.revs, AngAxis(Point3(0, 0, 1), c.angle).GetNumRevs()) << c.angle;
 }
@@ -108,7 +108,7 @@ TEST(TessalDecomp, RebuildsTheInputWithinTolerance)
         AffineParts parts;
         decomp_affine(m, &parts);
         EXPECT_TRUE(comp_affine(parts).Equals(m, 1e-5f));
-        ExpectNear(m.GetTrans(), parts.t);
+        RotationExpectNear(m.GetTrans(), parts.t);
     }
 
     AffineParts parts;
@@ -117,7 +117,7 @@ TEST(TessalDecomp, RebuildsTheInputWithinTolerance)
     decomp_affine(RotateZMatrix(0.7f) * TransMatrix(Point3(1, 2, 3)), &parts);
     EXPECT_EQ(1.0f, parts.f);
     ExpectSameRotation(QFromAngAxis(0.7f, Point3(0, 0, 1)), parts.q);
-    ExpectNear(Point3(1, 1, 1), parts.k);
+    RotationExpectNear(Point3(1, 1, 1), parts.k);
 }
 
 TEST(TessalDecomp, SpectralDecompAndScaling)
@@ -132,7 +132,7 @@ TEST(TessalDecomp, SpectralDecompAndScaling)
 
     Matrix3 m = TransMatrix(Point3(1, 0, 0));
     ApplyScaling(m, ScaleValue(Point3(2, 2, 2)));
-    ExpectNear(Point3(3, 2, 2), Point3(1, 1, 1) * m);
+    RotationExpectNear(Point3(3, 2, 2), Point3(1, 1, 1) * m);
 }
 
 } // namespace

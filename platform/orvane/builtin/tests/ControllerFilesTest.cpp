@@ -11,9 +11,9 @@
 
 namespace {
 
-struct AnimateScope {
-    AnimateScope() { AnimateOn(); }
-    ~AnimateScope() { AnimateOff(); }
+struct ControllerAnimateScope {
+    ControllerAnimateScope() { AnimateOn(); }
+    ~ControllerAnimateScope() { AnimateOff(); }
 };
 
 // Floats, point3s, quaternions and scale values are all plain floats, so
@@ -56,7 +56,7 @@ const TimeValue kProbeTimes[] = {-4800, 0, 100, 800, 1600, 2000, 4800, 9600};
 Control* Animated(const ControllerKind& kind)
 {
     Control* c = kind.make();
-    AnimateScope animate;
+    ControllerAnimateScope animate;
     SetValueAt(c, 0, 2.0f);
     SetValueAt(c, 800, 0.0f);
     SetValueAt(c, 4800, 5.0f);
@@ -153,7 +153,7 @@ TEST(ControllerFiles, ATrackTooLongToReadBackFailsTheSave)
     const int keys = static_cast<int>(kMaxChunkBody / 32) + 1;
     Control* c = NewDefaultScaleController();
     {
-        AnimateScope animate;
+        ControllerAnimateScope animate;
         for (int i = 0; i < keys; ++i)
             SetValueAt(c, i, 1.0f);
     }
@@ -170,7 +170,7 @@ TEST(ControllerFiles, TransformControllersComeBackThroughTheirReferences)
 {
     Control* prs = NewDefaultMatrix3Controller();
     {
-        AnimateScope animate;
+        ControllerAnimateScope animate;
         Point3 p(1.0f, 2.0f, 3.0f);
         prs->GetPositionController()->SetValue(0, &p);
         p = Point3(10.0f, 0.0f, 0.0f);

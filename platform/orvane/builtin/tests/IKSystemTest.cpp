@@ -63,7 +63,7 @@ bool Finite(const Matrix3& m)
     return true;
 }
 
-void ExpectNear(const Point3& a, const Point3& b, float tolerance)
+void IKSystemExpectNear(const Point3& a, const Point3& b, float tolerance)
 {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
@@ -94,7 +94,7 @@ struct ArmRig {
     {
         EXPECT_NEAR(Length(elbow.Pos() - shoulder.Pos()), kBone, kLoose);
         EXPECT_NEAR(Length(hand.Pos() - elbow.Pos()), kBone, kLoose);
-        ExpectNear(shoulder.Pos(), Point3(0.0f, 0.0f, 0.0f), 1e-4f);
+        IKSystemExpectNear(shoulder.Pos(), Point3(0.0f, 0.0f, 0.0f), 1e-4f);
     }
 };
 
@@ -119,7 +119,7 @@ TEST_F(IKSystemTest, UnreachableTargetStretchesTowardsIt)
 {
     const Point3 target(0.0f, 40.0f, 0.0f);
     EXPECT_FALSE(Reach(At(target)));
-    ExpectNear(hand.Pos(), Point3(0.0f, 2.0f * kBone, 0.0f), 0.05f);
+    IKSystemExpectNear(hand.Pos(), Point3(0.0f, 2.0f * kBone, 0.0f), 0.05f);
     ExpectBonesKept();
 }
 
@@ -132,8 +132,8 @@ TEST_F(IKSystemTest, ForbiddenRotationAxesStayFixed)
     ik->SetAxes(ik->AddNode(&elbow, elbow.GetNodeTM(0), FALSE, 0, 0), onlyZ);
     EXPECT_FALSE(Reach(At(Point3(10.0f, 10.0f, 6.0f))));
     EXPECT_NEAR(hand.Pos().z, 0.0f, 1e-4f);
-    ExpectNear(shoulder.Row(2), Point3(0.0f, 0.0f, 1.0f), 1e-4f);
-    ExpectNear(elbow.Row(2), Point3(0.0f, 0.0f, 1.0f), 1e-4f);
+    IKSystemExpectNear(shoulder.Row(2), Point3(0.0f, 0.0f, 1.0f), 1e-4f);
+    IKSystemExpectNear(elbow.Row(2), Point3(0.0f, 0.0f, 1.0f), 1e-4f);
     // In that plane the hand still comes as close as it can.
     EXPECT_NEAR(hand.Pos().x, 10.0f, kLoose);
     EXPECT_NEAR(hand.Pos().y, 10.0f, kLoose);
@@ -175,7 +175,7 @@ TEST_F(IKSystemTest, OrientationBindingTurnsTheEndToTheTargetOrientation)
     EXPECT_TRUE(Reach(target, 1, 1));
     EXPECT_LE(Length(hand.Pos() - target.GetTrans()), kPosThreshold);
     for (int r = 0; r < 3; ++r)
-        ExpectNear(hand.Row(r), target.GetRow(r), 0.005f);
+        IKSystemExpectNear(hand.Row(r), target.GetRow(r), 0.005f);
     ExpectBonesKept();
 }
 
@@ -186,7 +186,7 @@ TEST_F(IKSystemTest, ZeroWeightDropsTheGoal)
     const Point3 before = hand.Pos();
     ik->Prepare(0);
     EXPECT_TRUE(ik->Solve(0, kPosThreshold, kRotThreshold, FALSE, 0, -1));
-    ExpectNear(hand.Pos(), before, 1e-5f);
+    IKSystemExpectNear(hand.Pos(), before, 1e-5f);
 }
 
 TEST_F(IKSystemTest, EndNodeIsAimedInsteadOfTheNode)
@@ -207,7 +207,7 @@ TEST_F(IKSystemTest, PrepareRecordsAndFinishEnds)
     EXPECT_TRUE(ik->Solve(0, kPosThreshold, kRotThreshold, FALSE, 0, -1));
     Matrix3 start;
     ASSERT_TRUE(ik->GetStartTM(&hand, start));
-    ExpectNear(start.GetTrans(), Point3(2.0f * kBone, 0.0f, 0.0f), 0.0f);
+    IKSystemExpectNear(start.GetTrans(), Point3(2.0f * kBone, 0.0f, 0.0f), 0.0f);
     ik->Finish(0);
     EXPECT_FALSE(ik->IsPrepared());
     EXPECT_FALSE(ik->GetStartTM(&hand, start));
@@ -265,5 +265,5 @@ TEST_F(IKSystemTest, ANewTargetIsAimedAtByTheNextSolve)
         EXPECT_LE(Length(hand.Pos() - goal), kPosThreshold);
     }
     ik->SetTarget(entry + 1, At(Point3(0, 0, 0))); // no such entry: refused, nothing changes
-    ExpectNear(hand.Pos(), goals[1], kPosThreshold);
+    IKSystemExpectNear(hand.Pos(), goals[1], kPosThreshold);
 }

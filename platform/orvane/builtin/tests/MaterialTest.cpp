@@ -14,7 +14,7 @@ void DeleteTree(ReferenceTarget* t)
     t->DeleteThis();
 }
 
-Chunks Saved(ReferenceTarget* t)
+Chunks SavedMaterial(ReferenceTarget* t)
 {
     MemorySave save;
     EXPECT_EQ(t->Save(&save), IO_OK);
@@ -31,7 +31,7 @@ TEST(StandardMaterial, SavesAndLoadsItsNameFlagsAndColours)
     m->SetShininess(0.75f, 0);
 
     Mtl* back = NewDefaultStdMat();
-    MemoryLoad load(Saved(m));
+    MemoryLoad load(SavedMaterial(m));
     ASSERT_EQ(back->Load(&load), IO_OK);
     EXPECT_STREQ(back->GetName().data(), "Brick");
     EXPECT_TRUE(back->TestMtlFlag(MTL_TEX_DISPLAY_ENABLED));
@@ -48,7 +48,7 @@ TEST(StandardMaterial, DamagedChunksAreRefused)
 {
     Mtl* m = NewDefaultStdMat();
     m->SetName("Stone");
-    Chunks good = Saved(m);
+    Chunks good = SavedMaterial(m);
     for (size_t which = 0; which < good.size(); ++which) {
         Chunks cut = good;
         cut[which].data.pop_back();
@@ -134,11 +134,11 @@ TEST(MultiMaterial, LoadSizesTheTableAndRefusesAnAbsurdCount)
 {
     Mtl* multi = NewDefaultMultiMtl(4);
     Mtl* back = NewDefaultMultiMtl();
-    MemoryLoad load(Saved(multi));
+    MemoryLoad load(SavedMaterial(multi));
     ASSERT_EQ(back->Load(&load), IO_OK);
     EXPECT_EQ(back->NumSubMtls(), 4);
 
-    Chunks huge = Saved(multi);
+    Chunks huge = SavedMaterial(multi);
     for (auto& chunk : huge) {
         if (chunk.data.size() == 4)
             chunk.data = {0xFF, 0xFF, 0xFF, 0x7F};
@@ -176,8 +176,8 @@ TEST(MaterialLibraries, MaterialsLoadedMeanwhileGoIntoTheLoadingLibraries)
     Mtl* m = NewDefaultStdMat();
     auto* map = static_cast<BitmapTexBase*>(NewDefaultBitmapTex());
     map->SetMapName("wood.bmp");
-    Chunks mChunks = Saved(m);
-    Chunks mapChunks = Saved(map);
+    Chunks mChunks = SavedMaterial(m);
+    Chunks mapChunks = SavedMaterial(map);
 
     SetLoadingMtlBaseLib(all);
     SetLoadingMtlLib(mtls);

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<BYTE> Saved(ReferenceTarget* obj)
+std::vector<BYTE> SavedObject(ReferenceTarget* obj)
 {
     MemorySave save;
     EXPECT_EQ(obj->Save(&save), IO_OK);
@@ -70,7 +70,7 @@ TEST(MeshFiles, MeshesComeBackAcrossWriteBlocks)
         SCOPED_TRACE(quads);
         TriObject* tri = Strip(quads);
         TriObject* back = Strip(2); // replaced by the load
-        MemoryLoad load(Saved(tri));
+        MemoryLoad load(SavedObject(tri));
         ASSERT_EQ(back->Load(&load), IO_OK);
         ExpectSameMesh(tri->GetMesh(), back->GetMesh());
         tri->DeleteThis();
@@ -101,7 +101,7 @@ std::vector<BYTE> U32s(std::initializer_list<DWORD> values)
 TEST(MeshFiles, DamagedMeshesAreRefusedAndTheMeshIsKept)
 {
     TriObject* one = Strip(1); // 4 vertices, 2 faces
-    const Chunks good = ChunksIn(Saved(one));
+    const Chunks good = ChunksIn(SavedObject(one));
     one->DeleteThis();
     ASSERT_EQ(good.size(), 3u);
     const Chunk counts = good[0], verts = good[1], faces = good[2];
@@ -151,7 +151,7 @@ TEST(DummyFiles, BoxAndColourComeBackAndACloneKeepsThem)
     dummy->SetBox(Box3(Point3(-1.0f, -2.0f, -3.0f), Point3(4.0f, 5.0f, 6.0f)));
     dummy->SetColor(RGB(10, 200, 30));
     auto* back = new DummyObject;
-    MemoryLoad load(Saved(dummy));
+    MemoryLoad load(SavedObject(dummy));
     ASSERT_EQ(back->Load(&load), IO_OK);
     EXPECT_TRUE(back->GetBox().pmin == dummy->GetBox().pmin);
     EXPECT_TRUE(back->GetBox().pmax == dummy->GetBox().pmax);
@@ -163,7 +163,7 @@ TEST(DummyFiles, BoxAndColourComeBackAndACloneKeepsThem)
     EXPECT_EQ(clone->GetColor(), dummy->GetColor());
     clone->DeleteThis();
 
-    Chunks cut = ChunksIn(Saved(dummy));
+    Chunks cut = ChunksIn(SavedObject(dummy));
     cut[0].data.pop_back();
     auto* kept = new DummyObject;
     MemoryLoad bad(cut);
@@ -181,13 +181,13 @@ TEST(ShadowMapFiles, SettingsComeBackAndStoredValuesAreKeptInRange)
     shadow->SetMapBias(0, 0.25f);
     shadow->SetMapRange(0, 7.5f);
     ShadowType* back = NewDefaultShadowMapType();
-    MemoryLoad load(Saved(shadow));
+    MemoryLoad load(SavedObject(shadow));
     ASSERT_EQ(back->Load(&load), IO_OK);
     EXPECT_EQ(back->GetMapSize(0), 1024);
     EXPECT_EQ(back->GetMapBias(0), 0.25f);
     EXPECT_EQ(back->GetMapRange(0), 7.5f);
 
-    const USHORT id = ChunksIn(Saved(shadow)).at(0).id;
+    const USHORT id = ChunksIn(SavedObject(shadow)).at(0).id;
     std::vector<BYTE> wild;
     AppendU32LE(wild, 0x7FFFFFFF);
     const float negative = -3.0f;

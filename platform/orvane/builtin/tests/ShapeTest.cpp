@@ -25,7 +25,7 @@ SplineShape* LShape()
     return s;
 }
 
-void ExpectNear(const Point3& a, const Point3& b)
+void ExpectNearPoint(const Point3& a, const Point3& b)
 {
     EXPECT_NEAR(a.x, b.x, 1e-4f);
     EXPECT_NEAR(a.y, b.y, 1e-4f);
@@ -39,11 +39,11 @@ TEST(EditableSpline, MeasuresAndWalksItsCurves)
     EXPECT_EQ(s->NumberOfCurves(), 1);
     EXPECT_EQ(s->NumberOfVertices(0), 3);
     EXPECT_NEAR(s->CurveLength(0, 0), 7.0f, 1e-3f);
-    ExpectNear(s->InterpCurve3D(0, 0, 0.0f), Point3(0.0f, 0.0f, 0.0f));
-    ExpectNear(s->InterpCurve3D(0, 0, 0.5f), Point3(3.0f, 0.0f, 0.0f));
-    ExpectNear(s->InterpCurve3D(0, 0, 1.0f), Point3(3.0f, 4.0f, 0.0f));
-    ExpectNear(s->InterpCurve3D(0, 0, 7.0f), Point3(3.0f, 4.0f, 0.0f)); // clamped
-    ExpectNear(s->InterpCurve3D(0, 5, 0.5f), Point3(0.0f, 0.0f, 0.0f)); // no such curve
+    ExpectNearPoint(s->InterpCurve3D(0, 0, 0.0f), Point3(0.0f, 0.0f, 0.0f));
+    ExpectNearPoint(s->InterpCurve3D(0, 0, 0.5f), Point3(3.0f, 0.0f, 0.0f));
+    ExpectNearPoint(s->InterpCurve3D(0, 0, 1.0f), Point3(3.0f, 4.0f, 0.0f));
+    ExpectNearPoint(s->InterpCurve3D(0, 0, 7.0f), Point3(3.0f, 4.0f, 0.0f)); // clamped
+    ExpectNearPoint(s->InterpCurve3D(0, 5, 0.5f), Point3(0.0f, 0.0f, 0.0f)); // no such curve
 
     s->shape.GetSpline(0)->SetClosed(TRUE);
     EXPECT_NEAR(s->CurveLength(0, 0), 12.0f, 1e-3f);
@@ -52,11 +52,11 @@ TEST(EditableSpline, MeasuresAndWalksItsCurves)
     ASSERT_EQ(poly.lines.size(), 1u);
     EXPECT_EQ(poly.lines[0].points.size(), 6u); // three segments, two points each
     Box3 box = poly.GetBoundingBox();
-    ExpectNear(box.pmax, Point3(3.0f, 4.0f, 0.0f));
+    ExpectNearPoint(box.pmax, Point3(3.0f, 4.0f, 0.0f));
 
     Box3 local;
     s->GetLocalBoundBox(0, nullptr, nullptr, local);
-    ExpectNear(local.pmin, Point3(0.0f, 0.0f, 0.0f));
+    ExpectNearPoint(local.pmin, Point3(0.0f, 0.0f, 0.0f));
     s->DeleteThis();
 }
 
@@ -72,7 +72,7 @@ TEST(EditableSpline, AutoKnotsCurveThroughTheirNeighbours)
     EXPECT_NEAR(spline.GetKnot(1).inVec.y, 1.0f, 1e-5f);
     EXPECT_NEAR(spline.GetKnot(1).outVec.y, 1.0f, 1e-5f);
     EXPECT_LT(spline.GetKnot(1).inVec.x, 1.0f);
-    ExpectNear(spline.InterpBezier3D(0, 1.0f), b);
+    ExpectNearPoint(spline.InterpBezier3D(0, 1.0f), b);
     EXPECT_GT(spline.SplineLength(), (b - a).Length() + (c - b).Length() - 1e-3f);
 }
 
@@ -93,7 +93,7 @@ TEST(EditableSpline, AddAndWeldJoinsTouchingEnds)
     shape.AddAndWeld(other, 0.1f);
     ASSERT_EQ(shape.SplineCount(), 2);
     EXPECT_EQ(shape.GetSpline(0)->KnotCount(), 3);
-    ExpectNear(shape.GetSpline(0)->GetKnotPoint(2), Point3(2.0f, 0.0f, 0.0f));
+    ExpectNearPoint(shape.GetSpline(0)->GetKnotPoint(2), Point3(2.0f, 0.0f, 0.0f));
     EXPECT_EQ(shape.GetSpline(1)->KnotCount(), 2);
 }
 

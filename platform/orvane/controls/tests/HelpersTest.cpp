@@ -22,7 +22,7 @@ namespace {
 const COLORREF kKey = RGB(255, 0, 255);
 const COLORREF kInk = RGB(0, 128, 0);
 
-std::string Narrow(const std::wstring& text)
+std::string NarrowPath(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
 }
@@ -78,7 +78,7 @@ TEST(IconFiles, StripsFillImageListsTransparentlyAndMissingFilesAddNothing)
 {
     lumotest::TempDir dir;
     ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"Panel16.bmp"), IconStrip(3)));
-    SetIconDirectory(Narrow(dir.Path()).c_str());
+    SetIconDirectory(NarrowPath(dir.Path()).c_str());
     HIMAGELIST list = ImageList_Create(16, 15, ILC_COLOR24 | ILC_MASK, 4, 4);
     EXPECT_EQ(LoadKIVFileIcon("Panel", list, 0), 3);
     EXPECT_EQ(LoadKIVFileIcon("Panel", list, 2), 3); // replaces one, appends two
@@ -221,7 +221,7 @@ TEST(DialogHelpers, FloatItemsAndCheckStates)
 TEST(ColorFiles, SchemeRoundTripsAndDamagedValuesKeepDefaults)
 {
     lumotest::TempDir dir;
-    std::string path = Narrow(dir.File(L"scheme.ini"));
+    std::string path = NarrowPath(dir.File(L"scheme.ini"));
     IColorManager* colours = GetColorManager();
     COLORREF face = colours->GetSysColor(COLOR_BTNFACE);
     EXPECT_FALSE(colours->LoadColorFile(path.c_str()));

@@ -30,9 +30,9 @@ const int kHeight = 120;
 // differ in at most kMaxDifferentPixels pixels (anti-aliasing, hinting).
 const int kChannelTolerance = 24;
 const int kMaxDifferentPixels = kWidth * kHeight / 200;
-const int kEditId = 1, kSpinId = 2, kButtonId = 3;
+const int kShotEditId = 1, kShotSpinId = 2, kShotButtonId = 3;
 
-INT_PTR CALLBACK PageProc(HWND, UINT msg, WPARAM, LPARAM)
+INT_PTR CALLBACK ShotPageProc(HWND, UINT msg, WPARAM, LPARAM)
 {
     return msg == WM_INITDIALOG ? TRUE : FALSE;
 }
@@ -89,12 +89,12 @@ TEST(ControlsScreenshot, RollupWithSpinnerEditAndButtonMatchesTheBaseline)
 
     DialogTemplate page(140, 50);
     page.AddItem("STATIC", -1, 6, 8, 30, 8, 0, "Radius:");
-    page.AddItem(CUSTEDITWINDOWCLASS, kEditId, 40, 6, 50, 12, WS_BORDER);
-    page.AddItem(SPINNERWINDOWCLASS, kSpinId, 91, 6, 8, 12, 0);
-    page.AddItem(CUSTBUTTONWINDOWCLASS, kButtonId, 40, 26, 59, 14, 0, "Apply");
-    ASSERT_EQ(rollup->AppendRollup(GetModuleHandleA(nullptr), page.Get(), PageProc, "Parameters"), 0);
+    page.AddItem(CUSTEDITWINDOWCLASS, kShotEditId, 40, 6, 50, 12, WS_BORDER);
+    page.AddItem(SPINNERWINDOWCLASS, kShotSpinId, 91, 6, 8, 12, 0);
+    page.AddItem(CUSTBUTTONWINDOWCLASS, kShotButtonId, 40, 26, 59, 14, 0, "Apply");
+    ASSERT_EQ(rollup->AppendRollup(GetModuleHandleA(nullptr), page.Get(), ShotPageProc, "Parameters"), 0);
     HWND dlg = rollup->GetPanelDlg(0);
-    ISpinnerControl* spin = SetupFloatSpinner(dlg, kSpinId, kEditId, 0.0f, 100.0f, 12.5f);
+    ISpinnerControl* spin = SetupFloatSpinner(dlg, kShotSpinId, kShotEditId, 0.0f, 100.0f, 12.5f);
     ASSERT_NE(spin, nullptr);
 
     Settle(top);

@@ -327,7 +327,7 @@ TEST(DragAndDropHandlerTest, ManagerOperationsFollowTheFunctionPublishingBase)
 
 // ---- in-window drags ----
 
-class Manager : public DADMgr {
+class RecordingDadMgr : public DADMgr {
   public:
     SClass_ID GetDragType(HWND, POINT p) override { return p.x < 50 ? 0xC00 : 0; }
     BOOL OkToDrop(ReferenceTarget*, HWND, HWND, POINT, SClass_ID, BOOL) override { return TRUE; }
@@ -380,7 +380,7 @@ TEST(DADWindowTest, DragsGoToTheManagersAndOtherMessagesToTheWindow)
     HWND a = DropWindow(100);
     HWND b = DropWindow(400);
     ASSERT_TRUE(a && b);
-    Manager ma, mb;
+    RecordingDadMgr ma, mb;
     IDADWindow* wa = GetIDADWindow(a);
     ASSERT_NE(wa, nullptr);
     EXPECT_EQ(GetIDADWindow(a), wa);
@@ -412,7 +412,7 @@ TEST(DADWindowTest, DragsGoToTheManagersAndOtherMessagesToTheWindow)
 
 TEST(DADWindowTest, ManagerSlotsKeepTheirPositions)
 {
-    Manager m;
+    RecordingDadMgr m;
     EXPECT_EQ((CallRaw<SClass_ID, DADMgr, HWND, POINT>(&m, 3, nullptr, POINT{1, 1})), 0xC00u);
     CallRaw<void, DADMgr, ReferenceTarget*, HWND, POINT, SClass_ID>(&m, 9, nullptr, nullptr, POINT{5, 0}, 7);
     CallRaw<void, DADMgr, HWND, POINT, POINT>(&m, 10, nullptr, POINT{1, 0}, POINT{2, 0});

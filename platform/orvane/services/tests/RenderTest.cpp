@@ -13,7 +13,7 @@ using orvane::CallRaw;
 
 namespace {
 
-template <typename Member> int TableIndexOf(Member member)
+template <typename Member> int RenderTableIndexOf(Member member)
 {
     struct {
         uintptr_t ptr;
@@ -23,7 +23,7 @@ template <typename Member> int TableIndexOf(Member member)
     return static_cast<int>((raw.ptr - 1) / sizeof(void*));
 }
 
-struct TargetProbe : ReferenceTarget {
+struct RenderTargetProbe : ReferenceTarget {
     SClass_ID SuperClassID() override { return 0; }
     virtual int FirstAfterTarget() { return 0; }
 };
@@ -46,7 +46,7 @@ class TestRenderer : public Renderer {
 
 TEST(RenderInterfaces, RendererOperationsFollowReferenceTarget)
 {
-    const int base = TableIndexOf(&TargetProbe::FirstAfterTarget);
+    const int base = RenderTableIndexOf(&RenderTargetProbe::FirstAfterTarget);
     TestRenderer* renderer = new TestRenderer;
     Renderer* r = renderer;
     RendParams params;
