@@ -34,9 +34,9 @@
 
 namespace {
 
-constexpr int kWindowStateSection = 20166;
-const char kPlaceKey[] = "Place";
-const char kMaximizedKey[] = "Maximized";
+constexpr int kMainWindowCloseWindowStateSection = 20166;
+const char kMainWindowClosePlaceKey[] = "Place";
+const char kMainWindowCloseMaximizedKey[] = "Maximized";
 constexpr int kUnsavedAtSessionEnd = 20753;
 constexpr int kNotifySystemShutdown = 73;
 constexpr int kNotifyMainWindowGone = 82;
@@ -49,9 +49,9 @@ void SavePlacement(HWND window)
         return;
     const int place[2] = {placement.rcNormalPosition.left, placement.rcNormalPosition.top};
     ConfigManager* config = getCfgMgr();
-    config->setSection(getResMgr()->getString(kWindowStateSection));
-    config->putIntArray(kPlaceKey, place, 2);
-    config->putInt(kMaximizedKey, placement.showCmd == SW_SHOWMAXIMIZED ? 1 : 0);
+    config->setSection(getResMgr()->getString(kMainWindowCloseWindowStateSection));
+    config->putIntArray(kMainWindowClosePlaceKey, place, 2);
+    config->putInt(kMainWindowCloseMaximizedKey, placement.showCmd == SW_SHOWMAXIMIZED ? 1 : 0);
 }
 
 // What closing keeps whether or not the user then cancels: the placement,

@@ -18,8 +18,8 @@ namespace {
 
 // While this layout is current the views keep drawing when minimised.
 constexpr int kKeepDrawingLayout = 193;
-constexpr int kWindowStateSection = 20166;
-constexpr int kWindowSizeKey = 20161;
+constexpr int kMainWindowLayoutWindowStateSection = 20166;
+constexpr int kMainWindowLayoutWindowSizeKey = 20161;
 // The frame whose hidden state the first refresh flips twice, so that the
 // frames lay themselves out once the window has its size.
 constexpr int kFirstLayoutFrameName = 20952;
@@ -33,8 +33,8 @@ void SaveRestoredSize(HWND window)
     GetWindowRect(window, &rect);
     const int size[2] = {rect.right - rect.left, rect.bottom - rect.top};
     ConfigManager* config = getCfgMgr();
-    config->setSection(getResMgr()->getString(kWindowStateSection));
-    config->putIntArray(getResMgr()->getString(kWindowSizeKey), size, 2);
+    config->setSection(getResMgr()->getString(kMainWindowLayoutWindowStateSection));
+    config->putIntArray(getResMgr()->getString(kMainWindowLayoutWindowSizeKey), size, 2);
 }
 
 int NavigationKind(Viewport* vp)

@@ -40,7 +40,7 @@ constexpr int kStartupSceneName = 8522;
 constexpr int kSceneLoadFailed = 50121;
 constexpr int kStartupSceneDir = 10;
 constexpr int kStartupActiveViewport = 3;
-constexpr int kRedrawAllFlag = 2;
+constexpr int kMainWindowStartupRedrawAllFlag = 2;
 constexpr int kMtlEditorResetFromLibrary = 2;
 constexpr int kCreateTaskCommand = 300;
 constexpr int kUtilitiesTaskCommand = 305;
@@ -56,7 +56,7 @@ bool DefaultGlobalUtilityStart()
 
 GlobalUtilityStart s_globalUtilityStart = DefaultGlobalUtilityStart;
 
-void SetSceneActive(int on)
+void MainWindowStartupSetSceneActive(int on)
 {
     if (Scene* scene = GetScene())
         scene->sceneActive = on;
@@ -197,18 +197,18 @@ LRESULT OnCreate(HWND window)
 
 LRESULT OnStartup(HWND window)
 {
-    SetSceneActive(0);
+    MainWindowStartupSetSceneActive(0);
     InitTransformGizmo();
     InitCommandModes();
     LoadAnimationPreferences();
     RegisterDisplayCallbacks();
     SetActiveViewportIndex(kStartupActiveViewport);
-    SetSceneActive(1);
+    MainWindowStartupSetSceneActive(1);
     if (!OpenFirstScene(window))
         return 0;
 
     InvalidateAllViewports();
-    RedrawViews(CmdGetTime(), kRedrawAllFlag);
+    RedrawViews(CmdGetTime(), kMainWindowStartupRedrawAllFlag);
     LoadDefaultMatLibFile();
     InstallMainMenuBar(window);
 

@@ -56,7 +56,7 @@ BOOL SystemCloseHandle(HANDLE handle)
 const MediaProcessCalls kSystemCalls = {SystemShellExecute, SystemCreateProcess, SystemGetExitCode,
                                         SystemTerminate,    SystemWait,          SystemCloseHandle};
 
-const MediaProcessCalls* s_calls = &kSystemCalls;
+const MediaProcessCalls* s_mediaPlaybackCalls = &kSystemCalls;
 HANDLE s_mediaProcess = nullptr;
 
 bool StartPlayer(const char* player, const char* file)
@@ -65,10 +65,10 @@ bool StartPlayer(const char* player, const char* file)
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back('\0');
     PROCESS_INFORMATION process{};
-    if (!s_calls->createProcess(buffer.data(), &process))
+    if (!s_mediaPlaybackCalls->createProcess(buffer.data(), &process))
         return false;
     if (process.hThread)
-        s_calls->closeHandle(process.hThread);
+        s_mediaPlaybackCalls->closeHandle(process.hThread);
     s_mediaProcess = process.hProcess;
     return true;
 }
@@ -77,7 +77,7 @@ bool StartPlayer(const char* player, const char* file)
 
 void SetMediaProcessCalls(const MediaProcessCalls* calls)
 {
-    s_calls = calls ? calls : &kSystemCalls;
+    s_mediaPlaybackCalls = calls ? calls : &kSystemCalls;
 }
 
 HANDLE GetMediaProcess()
@@ -96,7 +96,7 @@ BOOL PlayMediaFile(const char* file)
     info.lpVerb = "play";
     info.lpFile = file;
     info.nShow = SW_SHOWNORMAL;
-    if (s_calls->shellExecute(&info)) {
+    if (s_mediaPlaybackCalls->shellExecute(&info)) {
         s_mediaProcess = info.hProcess;
         return TRUE;
     }
@@ -112,10 +112,10 @@ void CloseMediaProcess()
     if (!s_mediaProcess)
         return;
     DWORD code = 0;
-    if (s_calls->getExitCode(s_mediaProcess, &code) && code == kStillActive) {
-        s_calls->terminate(s_mediaProcess);
-        s_calls->wait(s_mediaProcess, kTerminateWaitMs);
+    if (s_mediaPlaybackCalls->getExitCode(s_mediaProcess, &code) && code == kStillActive) {
+        s_mediaPlaybackCalls->terminate(s_mediaProcess);
+        s_mediaPlaybackCalls->wait(s_mediaProcess, kTerminateWaitMs);
     }
-    s_calls->closeHandle(s_mediaProcess);
+    s_mediaPlaybackCalls->closeHandle(s_mediaProcess);
     s_mediaProcess = nullptr;
 }

@@ -26,7 +26,7 @@ constexpr int kPromptMode = 1;
 constexpr int kPromptModeNoReshow = 2;
 constexpr int kProgressMode = 3;
 
-const char* ResString(int id)
+const char* RecentFilesResString(int id)
 {
     return getResMgr()->getString(id);
 }
@@ -48,10 +48,10 @@ void WriteRecentFiles(const Application& app)
 {
     ConfigManager* config = getCfgMgr();
     ConfigBatch batch(*config);
-    config->setSection(ResString(kRecentSectionString));
+    config->setSection(RecentFilesResString(kRecentSectionString));
     for (int i = 0; i < app.m_recentFileCount; i++) {
         if (!app.m_recentFiles[i].empty())
-            config->putString(ResString(kRecentKeyStringFirst + i), app.m_recentFiles[i].c_str());
+            config->putString(RecentFilesResString(kRecentKeyStringFirst + i), app.m_recentFiles[i].c_str());
     }
 }
 
@@ -64,8 +64,8 @@ void InitRecentFiles()
         return;
     int count = kDefaultRecentFileCount;
     ConfigManager* config = getCfgMgr();
-    config->setSection(ResString(kRecentSectionString));
-    config->getInt(ResString(kRecentCountKeyString), &count);
+    config->setSection(RecentFilesResString(kRecentSectionString));
+    config->getInt(RecentFilesResString(kRecentCountKeyString), &count);
     app->m_recentFileCount = ClampCount(count);
     app->m_recentFiles.assign(app->m_recentFileCount, std::string());
 }
@@ -120,9 +120,9 @@ void SetRecentFileCount(int count)
         entries[i] = app->m_recentFiles[i];
     ConfigManager* config = getCfgMgr();
     ConfigBatch batch(*config);
-    config->setSection(ResString(kRecentSectionString));
+    config->setSection(RecentFilesResString(kRecentSectionString));
     for (int i = old; i < count; i++)
-        config->deleteKey(ResString(kRecentKeyStringFirst + i));
+        config->deleteKey(RecentFilesResString(kRecentKeyStringFirst + i));
     app->m_recentFiles.swap(entries);
     app->m_recentFileCount = count;
 }
@@ -170,7 +170,8 @@ void ShowMenuItemHelp(int id, const char* text)
         StatusSetPromptText("");
     } else if (id >= kRecentFileCommandFirst && id <= kRecentFileCommandLast) {
         char help[1024];
-        snprintf(help, sizeof help, "%s %s", ResString(kRecentHelpString), GetRecentFile(id - kRecentFileCommandFirst));
+        snprintf(help, sizeof help, "%s %s", RecentFilesResString(kRecentHelpString),
+                 GetRecentFile(id - kRecentFileCommandFirst));
         StatusSetPromptText(help);
     } else {
         StatusSetPromptText(text ? text : "");

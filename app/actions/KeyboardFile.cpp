@@ -48,7 +48,7 @@ constexpr int kMissingFileTextId = 20533;
 constexpr int kWriteFailedTextId = 20534;
 
 constexpr int kMissingCurFileAssertLine = 3;
-const char kAssertSite[] = "keyboardfile";
+const char kKeyboardFileAssertSite[] = "keyboardfile";
 
 std::string UIDirectory()
 {
@@ -145,7 +145,7 @@ BOOL AppActionManager::GetKeyboardFilePath(CStr& path)
         char file[kMaxIniPath] = "";
         config->getString(kCurDirKey, dir, sizeof dir);
         if (!config->getString(kCurFileKey, file, sizeof file))
-            assert1(kMissingCurFileAssertLine, kAssertSite);
+            assert1(kMissingCurFileAssertLine, kKeyboardFileAssertSite);
         path = (std::string(dir) + file).c_str();
         m_keyboardFileDir = dir;
         m_keyboardFileName = file;

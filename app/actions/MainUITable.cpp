@@ -27,10 +27,10 @@ namespace {
 
 // Recent files: commands 203-211 show entries 0-8, read from the keys the
 // recent-file list writes.
-constexpr int kFirstRecentCommand = 203;
+constexpr int kMainUITableFirstRecentCommand = 203;
 constexpr int kLastRecentCommand = 211;
-const char kRecentSection[] = "Filelist";
-constexpr int kFirstRecentKeyId = 20140;
+const char kMainUITableRecentSection[] = "Filelist";
+constexpr int kMainUITableFirstRecentKeyId = 20140;
 constexpr int kMaxRecentPath = 512;
 
 constexpr int kSceneUndoCommand = 40015;
@@ -41,7 +41,7 @@ constexpr int kSaveViewCommand = 40227;
 constexpr int kRestoreViewCommand = 40228;
 constexpr int kSaveViewFormatId = 20865;
 constexpr int kRestoreViewFormatId = 20866;
-constexpr int kFirstTrackViewCommand = 40280;
+constexpr int kMainUITableFirstTrackViewCommand = 40280;
 constexpr int kLastTrackViewCommand = 40292;
 
 // The snap override menu.
@@ -59,7 +59,7 @@ constexpr int kSnapOverrideModeSuperClass = 1;
 constexpr int kObjectLevelTextId = 63118;
 
 constexpr int kMissingDynamicItemAssertLine = 4;
-const char kAssertSite[] = "mainuitable";
+const char kMainUITableAssertSite[] = "mainuitable";
 
 const char kToolbarIconFile[] = "Maintoolbar";
 KivBmpFileIcon s_moveIcon(kToolbarIconFile, 21);
@@ -93,8 +93,8 @@ std::string DoubleAmpersands(const char* text)
 bool RecentFileMenuText(int entry, CStr& text)
 {
     ConfigManager* config = getCfgMgr();
-    IniSectionScope section(config, kRecentSection);
-    const char* key = ActionString(kFirstRecentKeyId + entry);
+    IniSectionScope section(config, kMainUITableRecentSection);
+    const char* key = ActionString(kMainUITableFirstRecentKeyId + entry);
     if (!config->keyExists(key))
         return false;
     char path[kMaxRecentPath] = "";
@@ -168,8 +168,8 @@ MainUIActionTable::MainUIActionTable()
 
 BOOL MainUIActionTable::GetMenuText(int command, CStr& text)
 {
-    if (command >= kFirstRecentCommand && command <= kLastRecentCommand) {
-        if (RecentFileMenuText(command - kFirstRecentCommand, text))
+    if (command >= kMainUITableFirstRecentCommand && command <= kLastRecentCommand) {
+        if (RecentFileMenuText(command - kMainUITableFirstRecentCommand, text))
             return TRUE;
         return GetButtonText(command, text);
     }
@@ -187,8 +187,8 @@ BOOL MainUIActionTable::GetMenuText(int command, CStr& text)
         text = FormatWithActiveLabel(command == kSaveViewCommand ? kSaveViewFormatId : kRestoreViewFormatId).c_str();
         return TRUE;
     }
-    if (command >= kFirstTrackViewCommand && command <= kLastTrackViewCommand) {
-        const int index = command - kFirstTrackViewCommand;
+    if (command >= kMainUITableFirstTrackViewCommand && command <= kLastTrackViewCommand) {
+        const int index = command - kMainUITableFirstTrackViewCommand;
         if (index < GetNumSavedTrackViews()) {
             text = GetSavedTrackViewName(index);
             return TRUE;
@@ -304,7 +304,7 @@ ActionTable* BuildMainUIActionTable(AppActionManager& manager)
     for (int command : {kSnapOverrideMenuCommand, kSubObjectMenuCommand}) {
         ActionItem* item = table->GetAction(command);
         if (!item) {
-            assert1(kMissingDynamicItemAssertLine, kAssertSite);
+            assert1(kMissingDynamicItemAssertLine, kMainUITableAssertSite);
             continue;
         }
         item->SetIsDynamicMenu();

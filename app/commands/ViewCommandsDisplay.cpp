@@ -75,7 +75,7 @@ template <class Row, std::size_t N> const Row* FindRow(const Row (&rows)[N], int
     return row == std::end(rows) ? nullptr : row;
 }
 
-bool RunRow(const DisplayCommand* row)
+bool ViewCommandsDisplayRunRow(const DisplayCommand* row)
 {
     if (!row)
         return false;
@@ -115,21 +115,21 @@ LRESULT OnToggleSelectionProperty(const CommandMessage& message)
 
 LRESULT OnDisplaySceneCommand(const CommandMessage& message)
 {
-    if (RunRow(FindRow(kSceneCommands, message.id)) && message.id == kHideUnselectedCommand)
+    if (ViewCommandsDisplayRunRow(FindRow(kSceneCommands, message.id)) && message.id == kHideUnselectedCommand)
         InvalidateAllViewports();
     return 0;
 }
 
 LRESULT OnDisplayByNameCommand(const CommandMessage& message)
 {
-    if (RunRow(FindRow(kByNameCommands, message.id)))
+    if (ViewCommandsDisplayRunRow(FindRow(kByNameCommands, message.id)))
         RedrawAllViewports(FALSE, TRUE);
     return 0;
 }
 
 LRESULT OnDisplayPickCommand(const CommandMessage& message)
 {
-    RunRow(FindRow(kPickCommands, message.id));
+    ViewCommandsDisplayRunRow(FindRow(kPickCommands, message.id));
     return 0;
 }
 

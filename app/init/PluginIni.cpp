@@ -31,14 +31,14 @@ const char* const kHelpSection = "[Help]";
 const char* const kIncludeSection = "[Include]";
 // A plug-in ini file is a few lines; anything this big is not one.
 const size_t kMaxFileSize = 64u << 20;
-const char* const kCannotWriteFormat = "Cannot write %s: %s";
+const char* const kPluginIniCannotWriteFormat = "Cannot write %s: %s";
 const char* const kLoadingFormat = "Loading plug-in %s";
 // Value characters of codes 1 to this one ("!") are cut from a value's end.
 const unsigned char kLastTrimmedCode = '!';
 
 enum class IniSection { Directories, Help, Include };
 
-const char* Res(int id)
+const char* PluginIniRes(int id)
 {
     return getResMgr()->getString(id);
 }
@@ -177,9 +177,9 @@ std::string PluginIni::ResolvedPath() const
 
 std::string PluginIni::DefaultFileText(const std::string& programDir)
 {
-    return std::string(kDirectoriesSection) + "\n" + Res(IDS_STANDARD_PLUGINS_NAME) + "=" + programDir +
-           Res(IDS_STANDARD_PLUGINS_DIR) + "\n" + Res(IDS_SOUND_PLUGINS_NAME) + "=" + programDir +
-           Res(IDS_SOUND_PLUGINS_DIR) + "\n" + kHelpSection + "\n";
+    return std::string(kDirectoriesSection) + "\n" + PluginIniRes(IDS_STANDARD_PLUGINS_NAME) + "=" + programDir +
+           PluginIniRes(IDS_STANDARD_PLUGINS_DIR) + "\n" + PluginIniRes(IDS_SOUND_PLUGINS_NAME) + "=" + programDir +
+           PluginIniRes(IDS_SOUND_PLUGINS_DIR) + "\n" + kHelpSection + "\n";
 }
 
 bool PluginIni::ReadOrCreate()
@@ -196,12 +196,13 @@ bool PluginIni::ReadOrCreate()
     // why, and the next start tries again.
     const FileReplaceResult written = ReplaceFileContents(path.c_str(), OnDisk(DefaultFileText(m_programDir)));
     if (!written.Ok()) {
-        Log()->LogEntry(SYSLOG_WARN, FALSE, nullptr, kCannotWriteFormat, path.c_str(),
+        Log()->LogEntry(SYSLOG_WARN, FALSE, nullptr, kPluginIniCannotWriteFormat, path.c_str(),
                         Win32ErrorText(written.error).c_str());
         return false;
     }
-    AddPluginDir(Res(IDS_STANDARD_PLUGINS_NAME), (m_programDir + Res(IDS_STANDARD_PLUGINS_DIR)).c_str());
-    AddPluginDir(Res(IDS_SOUND_PLUGINS_NAME), (m_programDir + Res(IDS_SOUND_PLUGINS_DIR)).c_str());
+    AddPluginDir(PluginIniRes(IDS_STANDARD_PLUGINS_NAME),
+                 (m_programDir + PluginIniRes(IDS_STANDARD_PLUGINS_DIR)).c_str());
+    AddPluginDir(PluginIniRes(IDS_SOUND_PLUGINS_NAME), (m_programDir + PluginIniRes(IDS_SOUND_PLUGINS_DIR)).c_str());
     return true;
 }
 
@@ -270,7 +271,7 @@ bool PluginIni::WritePluginIni()
     const std::string path = ResolvedPath();
     const FileReplaceResult written = ReplaceFileContents(path.c_str(), OnDisk(text));
     if (!written.Ok())
-        Log()->LogEntry(SYSLOG_WARN, FALSE, nullptr, kCannotWriteFormat, path.c_str(),
+        Log()->LogEntry(SYSLOG_WARN, FALSE, nullptr, kPluginIniCannotWriteFormat, path.c_str(),
                         Win32ErrorText(written.error).c_str());
     return written.Ok();
 }
@@ -322,7 +323,7 @@ const char* PluginIni::GetHelpEntryValue(int index) const
 int PluginIni::LoadPlugins(const PluginLoadCalls& calls)
 {
     if (m_dirs.empty()) {
-        const char* text = Res(IDS_NO_PLUGIN_DIR);
+        const char* text = PluginIniRes(IDS_NO_PLUGIN_DIR);
         Log()->LogEntry(SYSLOG_ERROR, TRUE, text, "%s:%s\n\n", text, ProgramString(IDS_CLASS_NAME, "ZEVOKIV"));
         return 0;
     }

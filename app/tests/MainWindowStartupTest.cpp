@@ -16,7 +16,7 @@ namespace {
 
 constexpr UINT kStartup = 5786;
 
-std::string Text(int id)
+std::string MainWindowStartupText(int id)
 {
     return getResMgr()->getString(id);
 }
@@ -43,8 +43,8 @@ TEST_F(MainWindowStartup, CreationRegistersTheDropTargetLaysOutAndPostsTheStartu
 
 TEST_F(MainWindowStartup, WhichSceneOpens)
 {
-    const std::string extension = Text(8518);
-    const std::string startupScene = std::string("\\") + Text(8522);
+    const std::string extension = MainWindowStartupText(8518);
+    const std::string startupScene = std::string("\\") + MainWindowStartupText(8522);
     struct Case {
         const char* commandLineFile;
         std::vector<std::string> files;
@@ -99,7 +99,7 @@ TEST_F(MainWindowStartup, AFailedLoadIsLoggedAndClosesOnlyInBatchMode)
         m_app->m_commandLineFile = "broken.lumo";
         GetSystemLog()->LogEntry(1, FALSE, nullptr, "%s", "before");
         Send(kStartup);
-        EXPECT_EQ(Text(50121), LastLogEntry());
+        EXPECT_EQ(MainWindowStartupText(50121), LastLogEntry());
         EXPECT_EQ(!batch, IsWindow(m_window) != FALSE);
     }
 }
@@ -108,7 +108,7 @@ TEST_F(MainWindowStartup, BatchModeWithoutASceneLogsAndCloses)
 {
     m_neighbours.batch = TRUE;
     Send(kStartup);
-    EXPECT_EQ(Text(50121), LastLogEntry());
+    EXPECT_EQ(MainWindowStartupText(50121), LastLogEntry());
     EXPECT_FALSE(IsWindow(m_window));
     // The sequence stopped with the window: nothing after the close ran.
     EXPECT_FALSE(m_neighbours.Called("invalidate all"));

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string Text(int id)
+std::string MainWindowText(int id)
 {
     return getResMgr()->getString(id);
 }
@@ -138,7 +138,7 @@ TEST_F(MainWindowClose, TheWindowsSessionEndsOnlyWithoutUnsavedChanges)
     EXPECT_EQ(0, Send(WM_QUERYENDSESSION));
     const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
     ASSERT_EQ(1u, asked.size());
-    EXPECT_EQ(lumotest::Widen(Text(20753)), asked[0].text);
+    EXPECT_EQ(lumotest::Widen(MainWindowText(20753)), asked[0].text);
     EXPECT_EQ(static_cast<UINT>(MB_OK), asked[0].style);
 }
 
@@ -340,7 +340,7 @@ TEST_F(MainWindowTest, ATooltipShowsItsTextAsATemporaryPromptWhileShown)
         std::string tooltip;
         std::string prompt;
     } cases[] = {
-        {20012, Text(20012), Text(20012)},
+        {20012, MainWindowText(20012), MainWindowText(20012)},
     };
     for (const Case& c : cases) {
         m_neighbours.calls.clear();

@@ -12,9 +12,9 @@
 
 namespace {
 
-const char kSceneLoadFailed[] = "The scene named on the command line could not be opened.";
+const char kSceneOpenRunSceneLoadFailed[] = "The scene named on the command line could not be opened.";
 
-bool Contains(const std::string& text, const std::string& part)
+bool SceneOpenRunContains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
@@ -57,7 +57,7 @@ TEST(SceneOpenRun, DamagedCommandLineFileIsReportedAndTheRunGoesOn)
         const std::string report = "|Error: " + lumotest::Narrow(scene) + "\\n\n";
         const std::string transcript = program.Transcript();
         EXPECT_EQ(0u, transcript.find("0|")) << transcript;
-        EXPECT_TRUE(Contains(transcript, report)) << transcript;
+        EXPECT_TRUE(SceneOpenRunContains(transcript, report)) << transcript;
 
         HWND window = program.WaitForMainWindow();
         ASSERT_TRUE(window != nullptr) << program.Transcript();
@@ -80,8 +80,8 @@ TEST(SceneOpenRun, BatchRunLogsTheDamagedFileAndEnds)
     EXPECT_EQ(0, program.Wait());
     EXPECT_EQ("", program.Transcript());
     const std::string log = lumotest::ReadFileBytes(program.File(L"lumo.log"));
-    EXPECT_TRUE(Contains(log, "Error: " + lumotest::Narrow(scene))) << log;
-    EXPECT_TRUE(Contains(log, kSceneLoadFailed)) << log;
+    EXPECT_TRUE(SceneOpenRunContains(log, "Error: " + lumotest::Narrow(scene))) << log;
+    EXPECT_TRUE(SceneOpenRunContains(log, kSceneOpenRunSceneLoadFailed)) << log;
 }
 
 } // namespace

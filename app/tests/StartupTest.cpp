@@ -20,14 +20,14 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text)
+std::string StartupNarrow(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
 }
 
 std::string Utf8(const std::wstring& text)
 {
-    return Narrow(text);
+    return StartupNarrow(text);
 }
 
 // Records what the crash save hands to its neighbours.
@@ -68,9 +68,9 @@ class EmergencySaveTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        m_config = std::make_unique<ConfigManager>(Narrow(m_dir.File(L"test.ini")).c_str());
+        m_config = std::make_unique<ConfigManager>(StartupNarrow(m_dir.File(L"test.ini")).c_str());
         m_app = std::make_unique<Application>(GetModuleHandleA(nullptr), "", SW_SHOW);
-        m_app->m_directories = std::make_unique<AppDirectories>(Narrow(m_dir.Path()) + "\\");
+        m_app->m_directories = std::make_unique<AppDirectories>(StartupNarrow(m_dir.Path()) + "\\");
         m_app->m_directories->SetConfig(m_config.get());
         m_app->m_directories->SetAppDir(APP_AUTOBACK_DIR, "C:\\backup");
         SetApplication(m_app.get());
@@ -256,7 +256,7 @@ TEST(MainWindowPlacement, SizePlaceAndMaximized)
         lumotest::TempDir dir;
         const std::wstring file = dir.File(L"lumo.ini");
         lumotest::WriteFileBytes(file, std::string("[WindowState]\n") + c.windowState);
-        ConfigManager config(Narrow(file).c_str());
+        ConfigManager config(StartupNarrow(file).c_str());
         const MainWindowPlacement p = ReadMainWindowPlacement(config);
         EXPECT_EQ(c.expected.x, p.x);
         EXPECT_EQ(c.expected.y, p.y);
@@ -283,7 +283,7 @@ TEST(HeapThreshold, DefaultStoredAndNonPositive)
         lumotest::TempDir dir;
         const std::wstring file = dir.File(L"lumo.ini");
         lumotest::WriteFileBytes(file, std::string("[Performance]\n") + c.performance);
-        ConfigManager config(Narrow(file).c_str());
+        ConfigManager config(StartupNarrow(file).c_str());
         const int threshold = ReadHeapThreshold(config);
         EXPECT_EQ(c.threshold, threshold) << c.performance;
         EXPECT_EQ(c.applied, ApplyHeapThreshold(threshold)) << c.performance;

@@ -92,7 +92,7 @@ TEST(UIExtension, ToolbarSlotsReachTheMappedButtonsAndAnswerOutsideTheTable)
     EXPECT_EQ(toolbar.calls, expected);
 }
 
-LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK UIExtensionPlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -115,7 +115,7 @@ class GreedyFrontEnd : public FrontEndController {
 TEST(UIExtension, MenuSlotsSetTheMainMenuAndTheExtensionGetsCommands)
 {
     WNDCLASSA wc = {};
-    wc.lpfnWndProc = PlainWindowProc;
+    wc.lpfnWndProc = UIExtensionPlainWindowProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "UIExtensionTestMain";
     RegisterClassA(&wc);

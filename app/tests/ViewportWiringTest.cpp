@@ -24,7 +24,7 @@
 
 namespace {
 
-class RecordingProc : public MouseCallBack {
+class ViewportWiringRecordingProc : public MouseCallBack {
   public:
     int proc(HWND window, int msg, int point, int, IPoint2 m) override
     {
@@ -51,7 +51,7 @@ class RecordingMode : public CommandMode {
     BOOL ChangeFG(CommandMode*) override { return FALSE; }
     void EnterMode() override {}
     void ExitMode() override {}
-    RecordingProc proc;
+    ViewportWiringRecordingProc proc;
 };
 
 class TimeRecorder : public TimeChangeCallback {

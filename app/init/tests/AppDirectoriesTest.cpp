@@ -22,10 +22,10 @@ using lumotest::Widen;
 
 namespace {
 
-bool s_batchMode = true;
-bool TestBatchMode()
+bool s_appDirectoriesBatchMode = true;
+bool AppDirectoriesTestBatchMode()
 {
-    return s_batchMode;
+    return s_appDirectoriesBatchMode;
 }
 
 const char* Res(int id)
@@ -37,9 +37,9 @@ class AppDirectoriesTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        s_batchMode = true;
+        s_appDirectoriesBatchMode = true;
         InitHost host;
-        host.isBatchMode = TestBatchMode;
+        host.isBatchMode = AppDirectoriesTestBatchMode;
         SetInitHost(&host);
         CreateDirectoryA(ProgramDir().c_str(), nullptr);
         m_config = std::make_unique<ConfigManager>(IniPath().c_str());
@@ -271,7 +271,7 @@ TEST_F(AppDirectoriesTest, CheckDirectoryExistsReportsAMissingFolderAndRestoresT
     CheckDirectoryExists(missing.c_str(), "Scenes", &m_log);
     EXPECT_TRUE(m_log.entries.empty());
 
-    s_batchMode = false;
+    s_appDirectoriesBatchMode = false;
     CheckDirectoryExists(Temp().c_str(), "Scenes", &m_log);
     EXPECT_TRUE(m_log.entries.empty());
     EXPECT_TRUE(Modal::TakeTranscript().empty());
@@ -307,7 +307,7 @@ TEST_F(AppDirectoriesTest, AllMissingFoldersOfTheTableAreListedInOneDialog)
         snprintf(line, sizeof line, Res(20280), key.c_str(), path.c_str());
         expected += std::string(line) + "\n";
     }
-    s_batchMode = false;
+    s_appDirectoriesBatchMode = false;
     Modal::QueueAnswer(IDOK);
     Make()->ReadDirectories();
     const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
