@@ -55,7 +55,7 @@ const char kParamWindowClass[] = "ParamWindow";
 
 CommandPanelFrame* s_frame = nullptr;
 HIMAGELIST s_taskIcons = nullptr;
-int s_columnWidth = 0;
+int s_commandPanelFrameColumnWidth = 0;
 bool s_classesRegistered = false;
 
 INT_PTR CALLBACK IgnoreAllProc(HWND, UINT, WPARAM, LPARAM)
@@ -131,8 +131,8 @@ int GetRollupColumnWidth()
 {
     if (!s_frame)
         return 0;
-    if (s_columnWidth > 1)
-        return s_columnWidth;
+    if (s_commandPanelFrameColumnWidth > 1)
+        return s_commandPanelFrameColumnWidth;
     HWND page = CreateDialogParamA(getResMgr()->getHInst(kRollupModule), MAKEINTRESOURCEA(kRollupPageTemplate),
                                    s_frame->GetCommandPanelWindow(), IgnoreAllProc, 0);
     if (!page)
@@ -140,8 +140,8 @@ int GetRollupColumnWidth()
     RECT client = {};
     GetClientRect(page, &client);
     DestroyWindow(page);
-    s_columnWidth = client.right + kColumnBorder;
-    return s_columnWidth;
+    s_commandPanelFrameColumnWidth = client.right + kColumnBorder;
+    return s_commandPanelFrameColumnWidth;
 }
 
 CommandPanelFrame::CommandPanelFrame(HWND parent)

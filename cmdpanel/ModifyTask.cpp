@@ -70,7 +70,7 @@ RECT ClientRectOf(HWND window)
 }
 
 // The rectangle of a child in its parent's client coordinates.
-RECT ChildRect(HWND child)
+RECT ModifyTaskChildRect(HWND child)
 {
     RECT rect = {};
     if (!child)
@@ -80,7 +80,7 @@ RECT ChildRect(HWND child)
     return rect;
 }
 
-ModifyTask* TaskOfWindow(HWND window)
+ModifyTask* ModifyTaskOfWindow(HWND window)
 {
     return reinterpret_cast<ModifyTask*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
@@ -104,7 +104,7 @@ LRESULT CALLBACK ResizeHandleProc(HWND window, UINT message, WPARAM wParam, LPAR
 // states of it is built: message 1515 carries out a requested rebuild.
 INT_PTR CALLBACK ModifyPanelDlgProc(HWND dialog, UINT message, WPARAM, LPARAM)
 {
-    ModifyTask* task = TaskOfWindow(dialog);
+    ModifyTask* task = ModifyTaskOfWindow(dialog);
     if (!task)
         return FALSE;
     try {
@@ -337,8 +337,8 @@ void ModifyTask::SetUpStackToolbar()
 
 void ModifyTask::MeasureButtons()
 {
-    RECT first = ChildRect(GetDlgItem(m_stackRollup, kFirstSetButton));
-    RECT second = ChildRect(GetDlgItem(m_stackRollup, kSecondRowButton));
+    RECT first = ModifyTaskChildRect(GetDlgItem(m_stackRollup, kFirstSetButton));
+    RECT second = ModifyTaskChildRect(GetDlgItem(m_stackRollup, kSecondRowButton));
     m_buttonTop = first.top;
     m_buttonPitch = second.top - first.top;
 }
@@ -385,7 +385,7 @@ void ModifyTask::ComputeStackRollupHeights(int& listHeight, int& buttonArea)
         const int count = CurrentSetButtonCount();
         buttonArea = m_buttonTop + ((count + 1) / 2) * m_buttonPitch;
     } else {
-        buttonArea = ChildRect(GetDlgItem(m_stackRollup, kModifierList)).bottom;
+        buttonArea = ModifyTaskChildRect(GetDlgItem(m_stackRollup, kModifierList)).bottom;
     }
     const int panelHeight = ClientRectOf(GetParent(m_window)).bottom;
     if (panelHeight == 0)
@@ -408,8 +408,8 @@ void ModifyTask::LayoutStackRollup()
     ComputeStackRollupHeights(listHeight, buttonArea);
     HWND list = GetDlgItem(m_stackRollup, kStackList);
     HWND toolbar = GetDlgItem(m_stackRollup, kStackToolbar);
-    RECT listRect = ChildRect(list);
-    RECT toolbarRect = ChildRect(toolbar);
+    RECT listRect = ModifyTaskChildRect(list);
+    RECT toolbarRect = ModifyTaskChildRect(toolbar);
     const int toolbarHeight = toolbarRect.bottom - toolbarRect.top;
     MoveWindow(list, listRect.left, buttonArea + 4, listRect.right - listRect.left, listHeight, TRUE);
     MoveWindow(toolbar, toolbarRect.left, buttonArea + listHeight + 8, toolbarRect.right - toolbarRect.left,

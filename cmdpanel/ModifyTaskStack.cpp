@@ -39,12 +39,12 @@ void SayNeutral(bool& said, const char* what)
 
 // Suspends the hold for the references the task makes and drops: they are
 // the panel's view of the scene, not an edit.
-class HoldSuspended {
+class ModifyTaskStackHoldSuspended {
   public:
-    HoldSuspended() { theHold.Suspend(); }
-    ~HoldSuspended() { theHold.Resume(); }
-    HoldSuspended(const HoldSuspended&) = delete;
-    HoldSuspended& operator=(const HoldSuspended&) = delete;
+    ModifyTaskStackHoldSuspended() { theHold.Suspend(); }
+    ~ModifyTaskStackHoldSuspended() { theHold.Resume(); }
+    ModifyTaskStackHoldSuspended(const ModifyTaskStackHoldSuspended&) = delete;
+    ModifyTaskStackHoldSuspended& operator=(const ModifyTaskStackHoldSuspended&) = delete;
 };
 
 } // namespace
@@ -65,7 +65,7 @@ void ModifyTask::RebuildStack(BOOL enter)
                 ModifySetSubObjectLevel(0, TRUE, FALSE);
         } else {
             {
-                HoldSuspended suspended;
+                ModifyTaskStackHoldSuspended suspended;
                 for (int i = m_refs.NumRefs() - 1; i >= ModifyTaskRefs::kFirstNodeRef; --i)
                     m_refs.DeleteReference(i);
             }
@@ -87,7 +87,7 @@ void ModifyTask::RebuildStack(BOOL enter)
                 SetPinStack(IsPinStackChecked(), TRUE);
             else
                 SetPinStack(FALSE, FALSE);
-            HoldSuspended suspended;
+            ModifyTaskStackHoldSuspended suspended;
             if (m_table.ShownLevels() > 0 && m_table.NumLevels() > 0) {
                 ModStackLevel* level = m_table.Level(0);
                 for (int i = 0; i < level->Count(); ++i)
@@ -103,7 +103,7 @@ void ModifyTask::RebuildStack(BOOL enter)
 void ModifyTask::ClearStackTable()
 {
     {
-        HoldSuspended suspended;
+        ModifyTaskStackHoldSuspended suspended;
         for (int i = m_refs.NumRefs() - 1; i >= ModifyTaskRefs::kFirstNodeRef; --i)
             m_refs.DeleteReference(i);
     }
