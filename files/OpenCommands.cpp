@@ -47,7 +47,7 @@ constexpr int kAdoptChoice = 1417;
 constexpr int kFileUnitText = 1418;
 constexpr int kSystemUnitText = 1419;
 
-OpenDialogReplacement* s_replacement = nullptr;
+OpenDialogReplacement* s_openCommandsReplacement = nullptr;
 std::string s_lastSceneDirectory;
 // The initial folder of the last dialog shown.
 std::string s_initialDirectory;
@@ -178,12 +178,12 @@ void SetUnitText(HWND dialog, int control, float scale, int type)
 
 void SetOpenDialogReplacement(OpenDialogReplacement* replacement)
 {
-    s_replacement = replacement;
+    s_openCommandsReplacement = replacement;
 }
 
 OpenDialogReplacement* GetOpenDialogReplacement()
 {
-    return s_replacement;
+    return s_openCommandsReplacement;
 }
 
 const char* GetLastSceneDirectory()
@@ -200,13 +200,13 @@ void OpenSceneCommand()
 {
     CStr path;
     if (DoOpenFileDialog(path, nullptr, nullptr))
-        SceneIOLoadFromFile(path, 1, 1, 0);
+        SceneFiles::SceneIOLoadFromFile(path, 1, 1, 0);
 }
 
 int DoOpenFileDialog(CStr& path, CStr* directory, CStr* name)
 {
-    if (s_replacement)
-        return s_replacement->ChooseOpenFile(path, directory, name);
+    if (s_openCommandsReplacement)
+        return s_openCommandsReplacement->ChooseOpenFile(path, directory, name);
     DialogRequest request;
     request.owner = FilesMainWindow();
     request.initialName = name && *name->data() ? name->data() : GetSceneFileName();

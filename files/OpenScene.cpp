@@ -58,7 +58,7 @@ constexpr int kNotifyPathsChanged = 19;
 constexpr int kOpeningLogText = 50158;
 constexpr int kOpenedLogText = 50159;
 constexpr int kOpeningPrompt = 21034;
-constexpr int kObsoleteText = 10144;
+constexpr int kOpenSceneObsoleteText = 10144;
 constexpr int kObsoleteTitle = 10145;
 constexpr int kUnitSection = 20167;
 constexpr const char* kUnitTypeKey = "UnitType";
@@ -513,7 +513,7 @@ void ShowObsoleteFileWarning()
 {
     if (IsAppBatchMode()) {
         if (LogSys* log = GetCoreLog())
-            log->LogEntry(SYSLOG_WARN, TRUE, FileString(kObsoleteTitle), "%s", FileString(kObsoleteText));
+            log->LogEntry(SYSLOG_WARN, TRUE, FileString(kObsoleteTitle), "%s", FileString(kOpenSceneObsoleteText));
         return;
     }
     if (!GetDisplayObsoleteMsg())

@@ -49,7 +49,7 @@ namespace {
 
 constexpr int kYesButton = 1;
 constexpr int kStartupSceneDir = 10;
-constexpr int kCreateTaskId = 60000;
+constexpr int kResetSceneCreateTaskId = 60000;
 constexpr int kTaskCount = 6;
 // The main window's command that switches the command panel to a task
 // (300 Create to 305 Utilities), sent with this notification code.
@@ -228,7 +228,7 @@ int ResetSceneCommand(int noQuestion)
     if (macroRecorder)
         macroRecorder->Suspend();
     CancelDisplayPickModes();
-    if (GetPanelTaskId() == kCreateTaskId)
+    if (GetPanelTaskId() == kResetSceneCreateTaskId)
         StopCreating();
     else if (HWND main = FilesMainWindow())
         SendMessageA(main, WM_COMMAND, MAKEWPARAM(kCreateTaskCommand, kTaskCommandNotification), 0);
@@ -249,7 +249,7 @@ int ResetSceneCommand(int noQuestion)
     XformResetModeTables();
     ClearFileProperties();
     for (int task = 0; task < kTaskCount; ++task)
-        TaskReset(kCreateTaskId + task);
+        TaskReset(kResetSceneCreateTaskId + task);
     ResetClassParameters();
 
     SetLoadingFlag(0);

@@ -686,7 +686,7 @@ using BlockReader = IOResult (*)(ILoad*);
 const struct {
     USHORT id;
     BlockReader read;
-} kServiceBlocks[] = {
+} kSceneReadersServiceBlocks[] = {
     {kViewportChunk, LoadViewportConfig},
     {kTrackViewLayoutsChunk, LoadTrackViewLayouts},
     {kTimeConfigurationChunk, LoadTimeConfiguration},
@@ -714,7 +714,7 @@ IOResult SceneLoader::ReadConfigStream()
     IOResult result = IO_OK;
     while (result != IO_ERROR && OpenNextChunk(this, &result)) {
         const USHORT id = CurrentChunkId();
-        for (const auto& block : kServiceBlocks) {
+        for (const auto& block : kSceneReadersServiceBlocks) {
             if (block.id == id)
                 result = block.read(this);
         }

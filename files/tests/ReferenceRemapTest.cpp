@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr SClass_ID kSuperClass = 0x100;
+constexpr SClass_ID kReferenceRemapSuperClass = 0x100;
 const Class_ID kShelfClass(0x7E570301, 0x1);
 const Class_ID kBookClass(0x7E570302, 0x1);
 constexpr int kShelfSlots = 3;
@@ -24,7 +24,7 @@ std::vector<int> g_map;
 
 class Book : public ReferenceTarget {
   public:
-    SClass_ID SuperClassID() override { return kSuperClass; }
+    SClass_ID SuperClassID() override { return kReferenceRemapSuperClass; }
     Class_ID ClassID() override { return kBookClass; }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
     void DeleteThis() override {}
@@ -32,7 +32,7 @@ class Book : public ReferenceTarget {
 
 class Shelf : public ReferenceTarget {
   public:
-    SClass_ID SuperClassID() override { return kSuperClass; }
+    SClass_ID SuperClassID() override { return kReferenceRemapSuperClass; }
     Class_ID ClassID() override { return kShelfClass; }
     int NumRefs() override { return kShelfSlots; }
     RefTargetHandle GetReference(int i) override { return m_refs[i]; }
@@ -55,7 +55,7 @@ template <class T> class Desc : public ClassDesc {
     int IsPublic() override { return 0; }
     void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new T); }
     const char* ClassName() override { return m_name; }
-    SClass_ID SuperClassID() override { return kSuperClass; }
+    SClass_ID SuperClassID() override { return kReferenceRemapSuperClass; }
     Class_ID ClassID() override { return m_cid; }
     const char* Category() override { return ""; }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const wchar_t kStream[] = L"Scene";
+const wchar_t kSceneLoaderStream[] = L"Scene";
 
 // The chunk tree: nested data and list chunks in 0x2000.
 void WriteNestedChunks(SceneSaver& s)
@@ -93,14 +93,14 @@ std::string RoundTrip(bool plain, bool compress)
     {
         ProfileScope profile(plain, true);
         SceneSaver saver(storage.Get(), kSceneFileKind, compress);
-        EXPECT_EQ(S_OK, saver.OpenWriteStream(kStream));
+        EXPECT_EQ(S_OK, saver.OpenWriteStream(kSceneLoaderStream));
         WriteTree(saver);
         EXPECT_EQ(0, saver.CloseWriteStream());
         EXPECT_EQ(0, saver.ErrorState());
     }
     ProfileScope profile(plain, false);
     SceneLoader loader(storage.Get(), kSceneFileKind, nullptr);
-    EXPECT_EQ(S_OK, loader.OpenReadStream(kStream));
+    EXPECT_EQ(S_OK, loader.OpenReadStream(kSceneLoaderStream));
     return ReadTree(loader);
 }
 
@@ -108,7 +108,7 @@ std::string RoundTrip(bool plain, bool compress)
 struct Fixture {
     explicit Fixture(const Bytes& bytes) : profile(true, false), loader(storage.Get(), kSceneFileKind, nullptr)
     {
-        storage.PutStream(kStream, bytes);
+        storage.PutStream(kSceneLoaderStream, bytes);
     }
     MemoryStorage storage;
     ProfileScope profile;
@@ -259,7 +259,7 @@ TEST(SceneLoader, AnswersOnShortAndDamagedChunks)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Fixture f(c.bytes);
-        ASSERT_EQ(S_OK, f.loader.OpenReadStream(kStream));
+        ASSERT_EQ(S_OK, f.loader.OpenReadStream(kSceneLoaderStream));
         c.check(f.loader);
     }
 }
@@ -267,7 +267,7 @@ TEST(SceneLoader, AnswersOnShortAndDamagedChunks)
 TEST(SceneLoader, UnbalancedCloseChunkIsLoggedAsAnError)
 {
     Fixture f(ChunkBytes({{0x10, {}}}));
-    ASSERT_EQ(S_OK, f.loader.OpenReadStream(kStream));
+    ASSERT_EQ(S_OK, f.loader.OpenReadStream(kSceneLoaderStream));
     RecordingLog log;
     LogSys* previous = GetCoreLog();
     SetCoreLog(&log);
@@ -349,7 +349,7 @@ TEST(SceneLoader, ReadsWhatTheFirstBuildWrote)
     {
         ProfileScope plain(true, true);
         SceneSaver saver(plainStorage.Get(), kSceneFileKind, false);
-        ASSERT_EQ(S_OK, saver.OpenWriteStream(kStream));
+        ASSERT_EQ(S_OK, saver.OpenWriteStream(kSceneLoaderStream));
         WriteSmallTree(saver);
         ASSERT_EQ(0, saver.CloseWriteStream());
     }
@@ -357,16 +357,16 @@ TEST(SceneLoader, ReadsWhatTheFirstBuildWrote)
     {
         ProfileScope plain(true, false);
         SceneLoader loader(plainStorage.Get(), kSceneFileKind, nullptr);
-        ASSERT_EQ(S_OK, loader.OpenReadStream(kStream));
+        ASSERT_EQ(S_OK, loader.OpenReadStream(kSceneLoaderStream));
         expected = ReadTree(loader);
     }
     ASSERT_EQ(0u, expected.find("2000{0010:3:"));
 
     MemoryStorage storage;
-    storage.PutStream(kStream, kFirstBuildChunks);
+    storage.PutStream(kSceneLoaderStream, kFirstBuildChunks);
     ProfileScope scene(false, false);
     SceneLoader loader(storage.Get(), kSceneFileKind, nullptr);
-    ASSERT_EQ(S_OK, loader.OpenReadStream(kStream));
+    ASSERT_EQ(S_OK, loader.OpenReadStream(kSceneLoaderStream));
     EXPECT_EQ(expected, ReadTree(loader));
     EXPECT_EQ(0, GetFileFormatTable().PerFileValue());
 }

@@ -143,7 +143,7 @@ void FindStandIn(ClassDesc* cd)
 
 // The class directory of one test, with the stand-in of the test
 // superclass, and the objects made while reading.
-class Fixture : public ::testing::Test {
+class SceneReadersFixture : public ::testing::Test {
   protected:
     void SetUp() override
     {
@@ -232,7 +232,7 @@ class Fixture : public ::testing::Test {
     lumotest::TempDir m_iniDir;
 };
 
-using SceneReaders = Fixture;
+using SceneReaders = SceneReadersFixture;
 
 } // namespace
 

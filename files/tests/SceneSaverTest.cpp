@@ -35,7 +35,7 @@ DWORD LengthWord(const Bytes& bytes, size_t at)
     return DWORD(bytes[at]) | DWORD(bytes[at + 1]) << 8 | DWORD(bytes[at + 2]) << 16 | DWORD(bytes[at + 3]) << 24;
 }
 
-void Chunk(SceneSaver& saver, USHORT id, const std::function<void()>& body)
+void WriteChunk(SceneSaver& saver, USHORT id, const std::function<void()>& body)
 {
     saver.BeginChunk(id);
     body();
@@ -64,28 +64,28 @@ TEST(SceneSaver, WritesChunksOfTheExpectedSize)
         std::function<void(SceneSaver&)> write;
         Bytes expected;
     } kCases[] = {
-        {"empty chunk", [](SceneSaver& s) { Chunk(s, 0x1234, [] {}); }, {0x34, 0x12, 6, 0, 0, 0}},
+        {"empty chunk", [](SceneSaver& s) { WriteChunk(s, 0x1234, [] {}); }, {0x34, 0x12, 6, 0, 0, 0}},
         {"container of one empty child",
-         [](SceneSaver& s) { Chunk(s, 0x2000, [&] { Chunk(s, 0x0001, [] {}); }); },
+         [](SceneSaver& s) { WriteChunk(s, 0x2000, [&] { WriteChunk(s, 0x0001, [] {}); }); },
          {0x00, 0x20, 12, 0, 0, 0x80, 0x01, 0x00, 6, 0, 0, 0}},
         {"narrow abc",
-         [](SceneSaver& s) { Chunk(s, 0x10, [&] { s.WriteNarrowString("abc"); }); },
+         [](SceneSaver& s) { WriteChunk(s, 0x10, [&] { s.WriteNarrowString("abc"); }); },
          {0x10, 0, 9, 0, 0, 0, 'a', 'b', 'c'}},
         {"wide abc",
-         [](SceneSaver& s) { Chunk(s, 0x10, [&] { s.WriteWideString(L"abc"); }); },
+         [](SceneSaver& s) { WriteChunk(s, 0x10, [&] { s.WriteWideString(L"abc"); }); },
          {0x10, 0, 12, 0, 0, 0, 'a', 0, 'b', 0, 'c', 0}},
         {"wide from narrow",
-         [](SceneSaver& s) { Chunk(s, 0x10, [&] { s.WriteWideFromNarrow("ab"); }); },
+         [](SceneSaver& s) { WriteChunk(s, 0x10, [&] { s.WriteWideFromNarrow("ab"); }); },
          {0x10, 0, 10, 0, 0, 0, 'a', 0, 'b', 0}},
         {"narrow from wide",
-         [](SceneSaver& s) { Chunk(s, 0x10, [&] { s.WriteNarrowFromWide(L"ab"); }); },
+         [](SceneSaver& s) { WriteChunk(s, 0x10, [&] { s.WriteNarrowFromWide(L"ab"); }); },
          {0x10, 0, 8, 0, 0, 0, 'a', 'b'}},
         {"empty wide string",
-         [](SceneSaver& s) { Chunk(s, 0x10, [&] { s.WriteWideString(L""); }); },
+         [](SceneSaver& s) { WriteChunk(s, 0x10, [&] { s.WriteWideString(L""); }); },
          {0x10, 0, 6, 0, 0, 0}},
         {"null strings write nothing",
          [](SceneSaver& s) {
-             Chunk(s, 0x10, [&] {
+             WriteChunk(s, 0x10, [&] {
                  EXPECT_EQ(IO_OK, s.WriteNarrowString(nullptr));
                  EXPECT_EQ(IO_OK, s.WriteWideString(nullptr));
              });
@@ -113,7 +113,7 @@ TEST(SceneSaver, BalancedCallsAndLargeChunks)
         EXPECT_EQ(IO_OK, s.Write(big.data(), static_cast<ULONG>(big.size()), &written));
         EXPECT_EQ(big.size(), written);
         s.EndChunk();
-        Chunk(s, 0x2002, [] {});
+        WriteChunk(s, 0x2002, [] {});
         s.EndChunk();
         EXPECT_EQ(0, s.ChunkDepth());
     });
@@ -131,9 +131,9 @@ TEST(SceneSaver, BeginInsideDataChunkWarnsAndKeepsTheData)
     AssertWatch watch;
     Modal::QueueAnswer(IDOK);
     const Bytes bytes = Written([](SceneSaver& s) {
-        Chunk(s, 0x30, [&] {
+        WriteChunk(s, 0x30, [&] {
             s.WriteNarrowString("xy");
-            Chunk(s, 0x31, [] {});
+            WriteChunk(s, 0x31, [] {});
         });
     });
     const auto asked = Modal::TakeTranscript();
@@ -154,7 +154,7 @@ TEST(SceneSaver, UnbalancedEndChunkIsLogged)
     SetCoreLog(&log);
     const Bytes bytes = Written([](SceneSaver& s) {
         s.EndChunk();
-        Chunk(s, 0x40, [] {});
+        WriteChunk(s, 0x40, [] {});
     });
     SetCoreLog(previous);
     ASSERT_EQ(1u, log.entries.size());
@@ -171,7 +171,7 @@ TEST(SceneSaver, ScramblesSceneFilesButNotMaterialLibraries)
 {
     ProfileScope scene(false);
     FileFormatTable& table = GetFileFormatTable();
-    const auto write = [](SceneSaver& s) { Chunk(s, 0x0123, [&] { s.WriteNarrowString("data"); }); };
+    const auto write = [](SceneSaver& s) { WriteChunk(s, 0x0123, [&] { s.WriteNarrowString("data"); }); };
     const Bytes scrambled = Written(write);
     ASSERT_EQ(10u, scrambled.size());
     BYTE length[4] = {scrambled[0], scrambled[1], scrambled[2], scrambled[3]};
@@ -216,7 +216,7 @@ TEST(SceneSaver, UnwritableTempWarnsOncePerSaverAndTheFileStillLoads)
         SceneSaver saver(storage.Get(), kSceneFileKind, true);
         for (const wchar_t* name : kStreams) {
             ASSERT_EQ(S_OK, saver.OpenWriteStream(name));
-            Chunk(saver, 0x0123, [&] { saver.WriteNarrowString("data"); });
+            WriteChunk(saver, 0x0123, [&] { saver.WriteNarrowString("data"); });
             ASSERT_EQ(0, saver.CloseWriteStream());
         }
         EXPECT_EQ(SceneSaver::kWriteOk, saver.ErrorState());

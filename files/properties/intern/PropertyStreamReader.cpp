@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr WORD kByteOrderMark = 0xFFFE;
-constexpr size_t kStreamHeaderSize = 28;
-constexpr size_t kSectionEntrySize = 20;
+constexpr WORD kPropertyStreamReaderByteOrderMark = 0xFFFE;
+constexpr size_t kPropertyStreamReaderStreamHeaderSize = 28;
+constexpr size_t kPropertyStreamReaderSectionEntrySize = 20;
 constexpr size_t kSectionHeaderSize = 8;
 constexpr UINT kCodePageUnicode = 1200;
 
@@ -42,7 +42,7 @@ class ByteReader {
     size_t m_size;
 };
 
-size_t RoundUp4(size_t n)
+size_t PropertyStreamReaderRoundUp4(size_t n)
 {
     return (n + 3) & ~size_t(3);
 }
@@ -160,7 +160,7 @@ class SectionReader {
             return false;
         if (!CodePageToAnsi(m_r.At(at + 4), size, m_codePage, text))
             return false;
-        *end = RoundUp4(at + 4 + size);
+        *end = PropertyStreamReaderRoundUp4(at + 4 + size);
         return true;
     }
 
@@ -220,7 +220,7 @@ class SectionReader {
         memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
         value->vt = VT_LPWSTR;
         value->pwszVal = copy;
-        *end = RoundUp4(at + 4 + size_t(chars) * 2);
+        *end = PropertyStreamReaderRoundUp4(at + 4 + size_t(chars) * 2);
         return true;
     }
 
@@ -243,7 +243,7 @@ class SectionReader {
         clip->pClipData = data;
         value->vt = VT_CF;
         value->pclipdata = clip;
-        *end = RoundUp4(at + 4 + size);
+        *end = PropertyStreamReaderRoundUp4(at + 4 + size);
         return true;
     }
 
@@ -326,7 +326,7 @@ bool ReadDictionary(const ByteReader& r, size_t at, UINT codePage, std::vector<N
         names->push_back(entry);
         pos += 8 + bytes;
         if (codePage == kCodePageUnicode)
-            pos = RoundUp4(pos);
+            pos = PropertyStreamReaderRoundUp4(pos);
     }
     return true;
 }
@@ -394,11 +394,11 @@ bool ParsePropertyStream(const BYTE* data, size_t size, std::vector<PropertySect
     ByteReader r(data, size);
     WORD mark = 0;
     DWORD sections = 0;
-    if (!r.U16(0, &mark) || mark != kByteOrderMark || !r.U32(24, &sections) ||
-        !r.Has(kStreamHeaderSize, ULONGLONG(sections) * kSectionEntrySize))
+    if (!r.U16(0, &mark) || mark != kPropertyStreamReaderByteOrderMark || !r.U32(24, &sections) ||
+        !r.Has(kPropertyStreamReaderStreamHeaderSize, ULONGLONG(sections) * kPropertyStreamReaderSectionEntrySize))
         return false;
     for (DWORD i = 0; i < sections; ++i) {
-        size_t entry = kStreamHeaderSize + i * kSectionEntrySize;
+        size_t entry = kPropertyStreamReaderStreamHeaderSize + i * kPropertyStreamReaderSectionEntrySize;
         PropertySectionIn section;
         DWORD offset = 0;
         r.Copy(entry, &section.fmtid, sizeof(FMTID));
