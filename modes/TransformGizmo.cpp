@@ -496,14 +496,14 @@ constexpr float kMissedDistance = 1e30f;
 constexpr int kSnapToggleButton = 40072;
 
 const char kPreferenceSection[] = "Performance";
-constexpr int kConfigWriteType = 1;
+constexpr int kTransformGizmoConfigWriteType = 1;
 
 // The transform cursors: select, the transform modes, link and bind.
 constexpr int kTransformCursorIds[] = {121, 137, 138, 307, 140, 306, 141, 147, 1050, 1051, 1052, 1053, 388};
 constexpr int kTransformCursorCount = sizeof(kTransformCursorIds) / sizeof(kTransformCursorIds[0]);
 HCURSOR s_transformCursors[kTransformCursorCount] = {};
 
-int CurrentModeClass()
+int TransformGizmoCurrentModeClass()
 {
     CommandMode* top = GetCommandModeStack().GetTop();
     return top ? top->Class() : 0;
@@ -523,7 +523,7 @@ void WritePreference(const char* key, int value)
 {
     ConfigManager* config = getCfgMgr();
     config->setSection(kPreferenceSection);
-    config->putInt(key, value, kConfigWriteType);
+    config->putInt(key, value, kTransformGizmoConfigWriteType);
 }
 
 // The world axis tripod in each viewport's corner; it draws nothing yet.
@@ -564,7 +564,7 @@ template <typename DrawAxis> void TransformGizmo::ForEachShownAxis(DrawAxis draw
 
 DWORD TransformGizmo::DisplayFlags()
 {
-    const int modeClass = CurrentModeClass();
+    const int modeClass = TransformGizmoCurrentModeClass();
     const XformState& state = GetXformState();
     DWORD flags = 0;
     if (modeClass == USCALE_COMMAND) {
@@ -665,7 +665,7 @@ BOOL TransformGizmo::HitTestAxes(IPoint2* point, Viewport* vp, int flags)
     gw->setRndLimits((limits & ~kRndZBuffer) | kGWPickMode);
     gw->setTransform(Matrix3());
 
-    const bool move = CurrentModeClass() == MOVE_COMMAND;
+    const bool move = TransformGizmoCurrentModeClass() == MOVE_COMMAND;
     const float size = static_cast<float>(m_size);
     bool hit[kGizmoCandidates] = {};
     float distance[kGizmoCandidates] = {};

@@ -27,7 +27,7 @@ class DropPlaceMouseCallBack : public MouseCallBack {
 
 constexpr int kDropPlacementClass = 10;
 constexpr int kDropPlacementId = 78642;
-constexpr int kOnePoint = 1;
+constexpr int kTransformSelectionProcessorOnePoint = 1;
 
 class DropPlacementMode : public CommandMode {
   public:
@@ -36,7 +36,7 @@ class DropPlacementMode : public CommandMode {
     MouseCallBack* MouseProc(int* numPoints) override
     {
         if (numPoints)
-            *numPoints = kOnePoint;
+            *numPoints = kTransformSelectionProcessorOnePoint;
         return &m_callback;
     }
     SceneRedrawHandler* ChangeFGProc() override { return CHANGE_FG_SELECTED; }

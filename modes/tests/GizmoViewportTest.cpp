@@ -37,7 +37,7 @@ class PlacedNode : public INode {
     Matrix3 tm;
 };
 
-class SelectionDouble : public SelectServices {
+class GizmoViewportSelectionDouble : public SelectServices {
   public:
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes.at(static_cast<size_t>(i)); }
@@ -57,11 +57,11 @@ class FlyoutToolbar : public StatusServices {
     std::map<int, int> flyout;
 };
 
-int Pump()
+int GizmoViewportPump()
 {
     return 1;
 }
-void Wrap(BYTE) {}
+void GizmoViewportWrap(BYTE) {}
 MouseManager* NoMouse()
 {
     return nullptr;
@@ -76,7 +76,7 @@ class GizmoViewport : public ModeFixture {
     {
         GetXformState().ResetForTest();
         GetTransformGizmo().ResetForTest();
-        InstallModeSubsystem({Pump, Wrap, NoMouse});
+        InstallModeSubsystem({GizmoViewportPump, GizmoViewportWrap, NoMouse});
         GetCommandModeStack().SetMouseManager(&mouse);
         InstallSelectServices(&selection);
         InstallStatusServices(&toolbar);
@@ -108,7 +108,7 @@ class GizmoViewport : public ModeFixture {
 
     Viewport vp;
     PlacedNode node{Point3(0, 0, 0)};
-    SelectionDouble selection;
+    GizmoViewportSelectionDouble selection;
     FlyoutToolbar toolbar;
     TestMode move{"move", 1, MOVE_COMMAND};
     TestMode rotate{"rotate", 2, ROTATE_COMMAND};

@@ -38,7 +38,7 @@ class AxisNode : public INode {
 
 // The selection: a table of nodes; its centre is the mean of their box
 // centres, as the selection code answers it.
-class SelectionDouble : public SelectServices {
+class TransformAxesSelectionDouble : public SelectServices {
   public:
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override
@@ -122,7 +122,7 @@ class AxesFixture : public ModeFixture {
 
     std::unique_ptr<AxisNode> first;
     std::unique_ptr<AxisNode> second;
-    SelectionDouble selection;
+    TransformAxesSelectionDouble selection;
     TaskDouble task;
     ActiveViewport viewports;
     AcceptingToolbar toolbar;

@@ -64,7 +64,7 @@ class PlainNode : public INode {
 
 // The selection as a reference target over a table of nodes; it records
 // when the gizmo had it delete the selection objects.
-class SelectionTarget : public ReferenceTarget {
+class TransformGizmoSelectionTarget : public ReferenceTarget {
   public:
     SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
     // Owned by the test, never deleted by its last dependent leaving.
@@ -73,7 +73,7 @@ class SelectionTarget : public ReferenceTarget {
     void Changed() { NotifyDependents(FOREVER, PART_ALL, REFMSG_TARGET_SELECTIONCHANGE); }
 };
 
-class SelectionDouble : public SelectServices {
+class TransformGizmoSelectionDouble : public SelectServices {
   public:
     ReferenceTarget* GetSelectionSetTarget() override { return &target; }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
@@ -84,7 +84,7 @@ class SelectionDouble : public SelectServices {
         refsWhenDeleted = GetTransformGizmo().NumRefs();
         selectionHeld = GetTransformGizmo().GetReference(0) != nullptr;
     }
-    SelectionTarget target;
+    TransformGizmoSelectionTarget target;
     std::vector<INode*> nodes;
     int refsWhenDeleted = -1;
     bool selectionHeld = true;
@@ -120,7 +120,7 @@ class GizmoFixture : public ModeFixture {
 
     RecordingToolbar toolbar;
     GizmoPref pref;
-    SelectionDouble selection;
+    TransformGizmoSelectionDouble selection;
     OsnapManager snaps;
 };
 
