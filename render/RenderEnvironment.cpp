@@ -20,7 +20,7 @@ namespace {
 
 const Class_ID kRenderEnvironmentClassID(0xEE448B23, 0);
 constexpr SClass_ID kRenderEnvironmentSuperClass = 0x1010;
-const Class_ID kDefaultRendererClassID(1, 0);
+const Class_ID kRenderEnvironmentDefaultRendererClassID(1, 0);
 const Class_ID kMultiMaterialCompatClassID(0xC80, 0);
 const char kRenderEnvironmentClassName[] = "RenderEnvironment";
 
@@ -479,7 +479,7 @@ Renderer* RenderEnvironment::FindDefaultClassRenderer()
         return m_defaultClassRenderer;
     for (int mode = kRenderModeProduction; mode < kRenderModeCount; ++mode) {
         Renderer* renderer = GetRendererForMode(mode);
-        if (renderer && renderer->ClassID() == kDefaultRendererClassID)
+        if (renderer && renderer->ClassID() == kRenderEnvironmentDefaultRendererClassID)
             return renderer;
     }
     m_defaultClassRenderer = CreateDefaultRenderer();

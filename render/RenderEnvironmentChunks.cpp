@@ -69,7 +69,7 @@ struct RefShift {
 // Applied in this order, each on the result of the one before.
 constexpr RefShift kRefShifts[] = {{1, 4, 2}, {2, 1, 1}, {3, 2, 1}, {4, 8, 2}, {5, 3, 2}};
 
-HWND MainWindow()
+HWND RenderEnvironmentChunksMainWindow()
 {
     Interface* ip = GetCOREInterface();
     return ip ? ip->GetMainWindow() : nullptr;
@@ -95,7 +95,7 @@ void AdoptFileGamma(BOOL fileGamma)
         return;
     }
     const char* question = getResMgr()->getString(fileGamma ? kGammaOnQuestion : kGammaOffQuestion);
-    if (ModalMessageBoxA(MainWindow(), question, caption, MB_YESNO | MB_ICONWARNING) == IDYES)
+    if (ModalMessageBoxA(RenderEnvironmentChunksMainWindow(), question, caption, MB_YESNO | MB_ICONWARNING) == IDYES)
         gammaMgr.Enable(fileGamma);
 }
 

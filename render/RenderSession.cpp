@@ -60,12 +60,12 @@ constexpr int kFrameBufferWindowPosition = 10;
 constexpr int kMaxPaintsPerCheck = 64;
 constexpr int kMillisecondsPerSecond = 1000;
 
-const char* Res(int id)
+const char* RenderSessionRes(int id)
 {
     return getResMgr()->getString(id);
 }
 
-HWND MainWindow()
+HWND RenderSessionMainWindow()
 {
     Interface* core = GetCOREInterface();
     return core ? core->GetMainWindow() : nullptr;
@@ -140,8 +140,9 @@ int RenderSession::Progress(int /*done*/, int /*total*/)
 
 void RenderSession::ReportError(int stringId, BOOL showBox, const char* argument)
 {
-    const std::string text = argument ? Format1(Res(stringId), argument) : std::string(Res(stringId));
-    AppLogEntry(kSessionLogError, showBox, Res(kNoViewCaption), text.c_str());
+    const std::string text =
+        argument ? Format1(RenderSessionRes(stringId), argument) : std::string(RenderSessionRes(stringId));
+    AppLogEntry(kSessionLogError, showBox, RenderSessionRes(kNoViewCaption), text.c_str());
 }
 
 int RenderSession::FileNumberBase() const
@@ -320,8 +321,9 @@ int RenderSession::Open(HWND owner, RenderSettings* settings, Renderer* renderer
     if (!view) {
         view = GetRenderView();
         if (!view) {
-            AppLogEntry(kSessionLogError, FALSE, Res(kNoViewCaption), Res(kNoViewText));
-            ModalMessageBoxA(MainWindow(), Res(kNoViewText), Res(kNoViewCaption), MB_OK | MB_ICONEXCLAMATION);
+            AppLogEntry(kSessionLogError, FALSE, RenderSessionRes(kNoViewCaption), RenderSessionRes(kNoViewText));
+            ModalMessageBoxA(RenderSessionMainWindow(), RenderSessionRes(kNoViewText), RenderSessionRes(kNoViewCaption),
+                             MB_OK | MB_ICONEXCLAMATION);
             UndoOpen();
             return 0;
         }
@@ -386,8 +388,8 @@ int RenderSession::Open(HWND owner, RenderSettings* settings, Renderer* renderer
 
     const bool saveOutput = settings->m_saveFile && *settings->m_output.Name();
     if (!m_viewGiven && !saveOutput && !elementOutputUsed && settings->m_timeType != kTimeTypeSingleFrame) {
-        if (ModalMessageBoxA(MainWindow(), Res(kUnsavedAnimationText), Res(kUnsavedAnimationCaption),
-                             MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (ModalMessageBoxA(RenderSessionMainWindow(), RenderSessionRes(kUnsavedAnimationText),
+                             RenderSessionRes(kUnsavedAnimationCaption), MB_YESNO | MB_ICONQUESTION) != IDYES) {
             UndoOpen();
             return 0;
         }
@@ -471,7 +473,7 @@ int RenderSession::RenderFrame(int index, HWND owner, BOOL /*preview*/)
             (m_numberByRenderedFrame ? m_frameNumber / settings.GetEveryNth() : m_frameNumber) + FileNumberBase();
 
     char title[512];
-    std::snprintf(title, sizeof title, "%s, %s %d", m_view ? GetViewportName(m_view) : "", Res(kFrameWord),
+    std::snprintf(title, sizeof title, "%s, %s %d", m_view ? GetViewportName(m_view) : "", RenderSessionRes(kFrameWord),
                   m_frameNumber);
     m_title = title;
 
@@ -567,8 +569,9 @@ int RenderSession::Close(HWND /*owner*/, int success)
 
     const DWORD seconds = m_lastFrameTime / kMillisecondsPerSecond;
     char prompt[256];
-    std::snprintf(prompt, sizeof prompt, "%s %2d:%02d:%02d", Res(kLastFrameTimeText), static_cast<int>(seconds / 3600),
-                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    std::snprintf(prompt, sizeof prompt, "%s %2d:%02d:%02d", RenderSessionRes(kLastFrameTimeText),
+                  static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                  static_cast<int>(seconds % 60));
     StatusReplacePrompt(prompt);
 
     // FIXME: the scene's sound goes into a movie output once the scene has
@@ -702,9 +705,9 @@ BOOL IsRenderSessionRunning()
 int ConfirmOutputFile(const char* path)
 {
     if (FileExists(path)) {
-        const std::string question = std::string(Res(kFileExistsText)) + " " + path;
-        return ModalMessageBoxA(MainWindow(), question.c_str(), Res(kFileExistsCaption), MB_YESNO | MB_ICONQUESTION) ==
-                       IDYES
+        const std::string question = std::string(RenderSessionRes(kFileExistsText)) + " " + path;
+        return ModalMessageBoxA(RenderSessionMainWindow(), question.c_str(), RenderSessionRes(kFileExistsCaption),
+                                MB_YESNO | MB_ICONQUESTION) == IDYES
                    ? 1
                    : 0;
     }
@@ -714,8 +717,9 @@ int ConfirmOutputFile(const char* path)
         DeleteFileA(path);
         return 1;
     }
-    const std::string text = Format1(Res(kFolderCannotCreate), FolderOf(path).c_str());
-    ModalMessageBoxA(MainWindow(), text.c_str(), Res(kFolderErrorCaption), MB_OK | MB_ICONEXCLAMATION);
+    const std::string text = Format1(RenderSessionRes(kFolderCannotCreate), FolderOf(path).c_str());
+    ModalMessageBoxA(RenderSessionMainWindow(), text.c_str(), RenderSessionRes(kFolderErrorCaption),
+                     MB_OK | MB_ICONEXCLAMATION);
     return 0;
 }
 
