@@ -46,7 +46,7 @@ namespace {
 constexpr DWORD kFlagsNotSaved = NODE_TRAJECTORY_MOTION | NODE_SUBOBJECT | NODE_SELECTED | NODE_SEL_INVERT;
 // The superclass id of shapes: files older than kNodeVersionRenderBit15
 // render them without render bit 15.
-constexpr SClass_ID kShapeSuperClass = 0x10;
+constexpr SClass_ID kNodeChunksShapeSuperClass = 0x10;
 // Task-modal, exclamation icon.
 constexpr UINT kMissingObjectBoxStyle = MB_TASKMODAL | MB_ICONEXCLAMATION;
 constexpr const char kLoadLogTitle[] = "Scene file: node";
@@ -446,7 +446,7 @@ class NodeChunkReader {
         if (!ReadWord(m_iload, &flags2))
             return;
         if (m_version < kNodeVersionRenderBit15) {
-            if (m_savedSuperClass == kShapeSuperClass)
+            if (m_savedSuperClass == kNodeChunksShapeSuperClass)
                 flags2 |= NODE2_RENDER15;
             else
                 flags2 &= ~NODE2_RENDER15;

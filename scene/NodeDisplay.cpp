@@ -45,7 +45,7 @@ constexpr int kWalkDamageAgain = 0x10;
 // Display flags handed to the node's display operation.
 constexpr int kDisplayNotNeeded = 0x1;
 constexpr int kDisplayModifyTask = 0x2;
-constexpr int kModifyTaskId = 60001;
+constexpr int kNodeDisplayModifyTaskId = 60001;
 // Scene flag: only selected nodes draw in the foreground walks.
 constexpr int kSceneSelectedOnly = 0x4;
 
@@ -63,7 +63,7 @@ constexpr SClass_ID kLight = 48;
 constexpr SClass_ID kShape = 64;
 constexpr SClass_ID kHelper = 80;
 constexpr SClass_ID kSpaceWarp = 2096;
-constexpr DWORD kHideModeMarker = 0x7A800000;
+constexpr DWORD kNodeDisplayHideModeMarker = 0x7A800000;
 
 BOOL s_pickFrozenOnly = FALSE;
 
@@ -296,7 +296,7 @@ BOOL IsNodePickable(BaseNode* node, DWORD flags)
     if ((node->IsNodeFrozen() != FALSE) != (s_pickFrozenOnly != FALSE))
         return FALSE;
     DWORD categories = static_cast<DWORD>(SceneHideFlags());
-    if (node->IsNodeHidden(categories, static_cast<BOOL>(kHideModeMarker | superClass)))
+    if (node->IsNodeHidden(categories, static_cast<BOOL>(kNodeDisplayHideModeMarker | superClass)))
         return FALSE;
     return !(owner && owner->IsNodeHidden(categories));
 }
@@ -506,7 +506,7 @@ int BaseNode::DrawNodeTree(TimeValue t, Viewport* vp, int flags)
     if (needs)
         AddViewportDamageRect(vp, &rect);
 
-    int displayFlags = (selected && GetPanelTaskId() == kModifyTaskId) ? kDisplayModifyTask : 0;
+    int displayFlags = (selected && GetPanelTaskId() == kNodeDisplayModifyTaskId) ? kDisplayModifyTask : 0;
     if (lastCase && !needs)
         displayFlags |= kDisplayNotNeeded;
     if (NodeDisplay(t, ViewExpOfViewport(vp), displayFlags))

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr ULONG kRootNodeClassA = 2;
+constexpr ULONG kRootClassA = 2;
 
 } // namespace
 
@@ -18,7 +18,7 @@ RootNode::~RootNode()
 
 Class_ID RootNode::ClassID()
 {
-    return Class_ID(kRootNodeClassA, 0);
+    return Class_ID(kRootClassA, 0);
 }
 
 void RootNode::GetClassName(CStr& name)

@@ -428,11 +428,11 @@ TEST_F(NodeGroupsTest, ClosingAMemberTakesItAndItsMemberChildrenOutButNotANested
     EXPECT_EQ(GetGroupCode(child), NODE_GROUP_MEMBER | NODE_GROUP_MEMBER_OPEN);
 }
 
-struct CapturedStep {
+struct NodeAccessorsCapturedStep {
     HoldStep* step = nullptr;
     static void Take(HoldStep* step, const char*, void* context)
     {
-        CapturedStep* self = static_cast<CapturedStep*>(context);
+        NodeAccessorsCapturedStep* self = static_cast<NodeAccessorsCapturedStep*>(context);
         delete self->step;
         self->step = step;
     }
@@ -443,8 +443,8 @@ struct CapturedStep {
 // in the first cases and stay in the last.
 TEST_F(NodeGroupsTest, GroupCodeComesBackOnUndoAndCancelButNotOnAPerMoveRestore)
 {
-    CapturedStep captured;
-    theHold.SetStepSink(&CapturedStep::Take, &captured);
+    NodeAccessorsCapturedStep captured;
+    theHold.SetStepSink(&NodeAccessorsCapturedStep::Take, &captured);
     BaseNode* node = NewTestNode("member");
     const DWORD before = NODE_GROUP_MEMBER;
     const DWORD opened = NODE_GROUP_MEMBER | NODE_GROUP_MEMBER_OPEN;

@@ -26,7 +26,7 @@ Matrix3 Translation(float x, float y, float z)
     return tm;
 }
 
-void ExpectNear(const Point3& got, const Point3& want)
+void NodeEvalExpectNear(const Point3& got, const Point3& want)
 {
     EXPECT_NEAR(got.x, want.x, 1e-5f);
     EXPECT_NEAR(got.y, want.y, 1e-5f);
@@ -141,7 +141,7 @@ TEST_F(NodeEvalTest, NodeTransformCombinesParentAndControllerAndIsCachedInsideIt
     Node* child = NodeWithController("child", childControl, parent);
 
     Interval valid = FOREVER;
-    ExpectNear(child->GetNodeTransform(60, &valid).GetTrans(), Point3(11.0f, 2.0f, 3.0f));
+    NodeEvalExpectNear(child->GetNodeTransform(60, &valid).GetTrans(), Point3(11.0f, 2.0f, 3.0f));
     EXPECT_EQ(valid, Interval(50, 100)) << "narrowed by the controller and by the parent";
 
     child->GetNodeTransform(70);
@@ -166,9 +166,9 @@ TEST_F(NodeEvalTest, NodeWithoutControllerKeepsItsCachedTransform)
     node->m_nodeTMValid.SetEmpty();
 
     Interval valid = FOREVER;
-    ExpectNear(node->GetNodeTransform(0, &valid).GetTrans(), Point3(5.0f, 6.0f, 7.0f));
+    NodeEvalExpectNear(node->GetNodeTransform(0, &valid).GetTrans(), Point3(5.0f, 6.0f, 7.0f));
     EXPECT_TRUE(valid.Empty()) << "nothing vouches for the kept transform";
-    ExpectNear(node->GetObjectTransform(0).GetTrans(), Point3(5.0f, 6.0f, 7.0f));
+    NodeEvalExpectNear(node->GetObjectTransform(0).GetTrans(), Point3(5.0f, 6.0f, 7.0f));
 }
 
 TEST_F(NodeEvalTest, ObjectOffsetScalesThenRotatesThenTranslatesBeforeTheNodeTransform)
@@ -197,9 +197,9 @@ TEST_F(NodeEvalTest, ObjectOffsetScalesThenRotatesThenTranslatesBeforeTheNodeTra
         node->SetObjOffsetRot(c.rotation);
         node->SetObjOffsetScale(ScaleValue(c.scale));
 
-        ExpectNear(node->GetObjectTransform(0).PointTransform(Point3(1, 1, 1)), c.expected);
-        ExpectNear(static_cast<INode*>(node)->GetNodeTMCached(0).PointTransform(Point3(1, 1, 1)), c.expected);
-        ExpectNear(node->GetNodeTMCachedValid(0, nullptr).GetTrans(), Point3(10, 0, 0));
+        NodeEvalExpectNear(node->GetObjectTransform(0).PointTransform(Point3(1, 1, 1)), c.expected);
+        NodeEvalExpectNear(static_cast<INode*>(node)->GetNodeTMCached(0).PointTransform(Point3(1, 1, 1)), c.expected);
+        NodeEvalExpectNear(node->GetNodeTMCachedValid(0, nullptr).GetTrans(), Point3(10, 0, 0));
     }
 }
 
@@ -232,18 +232,18 @@ TEST_F(NodeEvalTest, OffsetChangesPutOneRestorePerHoldThatUndoesAndRedoes)
     EXPECT_FALSE(node->TestAFlag(NODE_AFLAG_OFFSET_HELD)) << "cleared when the record left the hold";
 
     m_steps[0]->Undo();
-    ExpectNear(node->GetObjOffsetPos(), Point3(1, 2, 3));
-    ExpectNear(node->GetObjOffsetScale().s, Point3(1, 1, 1));
-    ExpectNear(node->GetObjectTransform(0).GetTrans(), Point3(1, 2, 3)); // the caches follow the undo
+    NodeEvalExpectNear(node->GetObjOffsetPos(), Point3(1, 2, 3));
+    NodeEvalExpectNear(node->GetObjOffsetScale().s, Point3(1, 1, 1));
+    NodeEvalExpectNear(node->GetObjectTransform(0).GetTrans(), Point3(1, 2, 3)); // the caches follow the undo
 
     m_steps[0]->Redo();
-    ExpectNear(node->GetObjOffsetPos(), Point3(4, 5, 6));
-    ExpectNear(node->GetObjOffsetScale().s, Point3(2, 2, 2));
+    NodeEvalExpectNear(node->GetObjOffsetPos(), Point3(4, 5, 6));
+    NodeEvalExpectNear(node->GetObjOffsetScale().s, Point3(2, 2, 2));
 
     theHold.Begin();
     node->SetObjOffsetPos(Point3(7, 7, 7));
     theHold.Cancel();
-    ExpectNear(node->GetObjOffsetPos(), Point3(4, 5, 6));
+    NodeEvalExpectNear(node->GetObjOffsetPos(), Point3(4, 5, 6));
     EXPECT_FALSE(node->TestAFlag(NODE_AFLAG_OFFSET_HELD));
 }
 
@@ -349,7 +349,7 @@ TEST_F(NodeEvalTest, InteractiveSlotsHandTheTimeToTheTransformController)
     EXPECT_TRUE(node->m_worldStateValid.Empty()) << "the restored value must be drawn";
 }
 
-class NullModifier : public Modifier {
+class NodeEvalNullModifier : public Modifier {
   public:
     void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
 };
@@ -360,20 +360,20 @@ TEST_F(NodeEvalTest, ObjectTransformAppliesWhatThePipelineLeftBeforeTheNodeTrans
     control->local = Translation(10.0f, 0.0f, 0.0f);
     Node* node = NodeWithController("piped", control);
     ProbeObject* probe = GiveProbe(node);
-    ExpectNear(node->GetObjectTransform(0).PointTransform(Point3(1, 1, 1)), Point3(11, 1, 1));
+    NodeEvalExpectNear(node->GetObjectTransform(0).PointTransform(Point3(1, 1, 1)), Point3(11, 1, 1));
 
     probe->leavesTransform = true;
     probe->leftTM = Translation(0.0f, 0.0f, 5.0f);
     probe->leftValid = Interval(0, 100);
     node->InvalidateWorldState();
     Interval valid = FOREVER;
-    ExpectNear(node->GetObjectTransform(0, &valid).PointTransform(Point3(1, 1, 1)), Point3(11, 1, 6));
+    NodeEvalExpectNear(node->GetObjectTransform(0, &valid).PointTransform(Point3(1, 1, 1)), Point3(11, 1, 6));
     EXPECT_EQ(valid, Interval(0, 100));
 
     // Space warps leave the object in world space: the pipeline's
     // transform is the whole answer.
-    node->NodeAddSpaceWarpModifier(new NullModifier);
-    ExpectNear(node->GetObjectTransform(0).PointTransform(Point3(1, 1, 1)), Point3(1, 1, 6));
+    node->NodeAddSpaceWarpModifier(new NodeEvalNullModifier);
+    NodeEvalExpectNear(node->GetObjectTransform(0).PointTransform(Point3(1, 1, 1)), Point3(1, 1, 6));
 }
 
 TEST_F(NodeEvalTest, EvaluationCachesTheObjectsClassAndMarksParticleSystems)
@@ -407,7 +407,7 @@ TEST_F(NodeEvalTest, RescalingScalesTheOffsetAndEachSharedReferenceOnce)
     second->RescaleWorldUnits(2.0f);
     first->RescaleWorldUnits(2.0f);
 
-    ExpectNear(first->GetObjOffsetPos(), Point3(2, 4, 6));
+    NodeEvalExpectNear(first->GetObjOffsetPos(), Point3(2, 4, 6));
     EXPECT_TRUE(first->GetObjOffsetRot() == Quat(0, 0, 1, 0));
     EXPECT_EQ(shared->rescaled, 1);
     EXPECT_FALSE(first->GetVisibilityController()->TestAFlag(NODE_AFLAG_RESCALED));

@@ -13,7 +13,7 @@ namespace {
 constexpr float kQuarter = 1.5707964f;
 constexpr float kEps = 1e-4f;
 
-void ExpectNear(const Point3& got, const Point3& want)
+void NodeMovesExpectNear(const Point3& got, const Point3& want)
 {
     EXPECT_NEAR(got.x, want.x, kEps);
     EXPECT_NEAR(got.y, want.y, kEps);
@@ -23,7 +23,7 @@ void ExpectNear(const Point3& got, const Point3& want)
 void ExpectSameMatrix(const Matrix3& got, const Matrix3& want)
 {
     for (int row = 0; row < 4; ++row)
-        ExpectNear(got.GetRow(row), want.GetRow(row));
+        NodeMovesExpectNear(got.GetRow(row), want.GetRow(row));
 }
 
 Matrix3 At(const Point3& p)
@@ -86,8 +86,8 @@ TEST_F(NodeMovesTest, ChildrenFollowOrStayByTheAffectChildrenSwitch)
             m_parent->Scale(0, world, Point3(2, 2, 2), FALSE, c.affectKids, 0, FALSE);
             break;
         }
-        ExpectNear(Pos(m_parent), c.wantParentPos);
-        ExpectNear(Pos(m_child), c.wantChildPos);
+        NodeMovesExpectNear(Pos(m_parent), c.wantParentPos);
+        NodeMovesExpectNear(Pos(m_child), c.wantChildPos);
         if (!c.affectKids)
             ExpectSameMatrix(m_child->GetNodeTransform(0), childBefore);
     }
@@ -114,11 +114,11 @@ TEST_F(NodeMovesTest, MoveLocksHoldTheMoveToTheFreeAxes)
         m_parent->SetNodeTransform(0, At(Point3(10, 0, 0)));
         m_parent->m_flags2 = (m_parent->m_flags2 & ~NODE2_LOCK_BITS) | c.locks;
         m_parent->Move(0, Matrix3(), c.move, FALSE, TRUE, 0, FALSE);
-        ExpectNear(Pos(m_parent), c.want);
+        NodeMovesExpectNear(Pos(m_parent), c.want);
         // Ignoring the locks moves freely.
         m_parent->SetNodeTransform(0, At(Point3(10, 0, 0)));
         m_parent->Move(0, Matrix3(), c.move, FALSE, TRUE, 0, TRUE);
-        ExpectNear(Pos(m_parent), Point3(10, 0, 0) + c.move);
+        NodeMovesExpectNear(Pos(m_parent), Point3(10, 0, 0) + c.move);
     }
 }
 
@@ -128,12 +128,12 @@ TEST(TransformLocks, LockInTheNodesOwnAxes)
     Matrix3 turned = RotateZMatrix(kQuarter); // node X is world Y
     Point3 v(4, 5, 0);
     ASSERT_EQ(ApplyTransformLocks(v, Matrix3(), turned, 0x1, 0.0f, 0.0f), 1);
-    ExpectNear(v, Point3(4, 0, 0)); // the world-Y part was along the locked node X
+    NodeMovesExpectNear(v, Point3(4, 0, 0)); // the world-Y part was along the locked node X
     Point3 all(1, 2, 3);
     EXPECT_EQ(ApplyTransformLocks(all, Matrix3(), Matrix3(), 0x7, 9.0f, 0.0f), 0);
     Point3 scale(2, 2, 2); // a scale lock leaves 1 on its axis
     ASSERT_EQ(ApplyTransformLocks(scale, Matrix3(), Matrix3(), 0x2, 2.0f, 1.0f), 1);
-    ExpectNear(scale, Point3(2, 1, 2));
+    NodeMovesExpectNear(scale, Point3(2, 1, 2));
     EXPECT_EQ(LargestComponent(Point3(1, -3, 3)), -3.0f);
 }
 
@@ -143,9 +143,9 @@ TEST_F(NodeMovesTest, RotateLocksTurnOnlyAboutFreeAxes)
     m_parent->m_flags2 |= 0x20; // rotation about Z locked
     m_parent->RotateAngAxis(0, Matrix3(), AngAxis(Point3(0, 0, 1), kQuarter), TRUE, TRUE, 0, FALSE);
     const Matrix3 tm = m_parent->GetNodeTransform(0);
-    ExpectNear(tm.GetTrans(), Point3(10, 0, 0));
-    ExpectNear(tm.GetRow(0), Point3(1, 0, 0)); // turned about X: X stays
-    ExpectNear(tm.GetRow(1), Point3(0, 0, 1));
+    NodeMovesExpectNear(tm.GetTrans(), Point3(10, 0, 0));
+    NodeMovesExpectNear(tm.GetRow(0), Point3(1, 0, 0)); // turned about X: X stays
+    NodeMovesExpectNear(tm.GetRow(1), Point3(0, 0, 1));
 }
 
 // The controller records the change in the open hold; a cancel puts the
@@ -154,10 +154,10 @@ TEST_F(NodeMovesTest, AMoveInsideAHoldIsUndoneByItsCancel)
 {
     theHold.Begin();
     m_parent->Move(0, Matrix3(), Point3(0, 0, 7), FALSE, FALSE, 0, FALSE);
-    ExpectNear(Pos(m_parent), Point3(10, 0, 7));
+    NodeMovesExpectNear(Pos(m_parent), Point3(10, 0, 7));
     theHold.Cancel();
-    ExpectNear(Pos(m_parent), Point3(10, 0, 0));
-    ExpectNear(Pos(m_child), Point3(10, 5, 0));
+    NodeMovesExpectNear(Pos(m_parent), Point3(10, 0, 0));
+    NodeMovesExpectNear(Pos(m_child), Point3(10, 5, 0));
 }
 
 } // namespace
