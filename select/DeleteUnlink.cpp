@@ -27,12 +27,12 @@ constexpr int IDS_DELETE = 10003;
 constexpr DWORD kDeleteMark = A_WORK3;
 
 // RedrawViews' kind for a plain redraw of every view.
-constexpr int kRedrawAllViews = 2;
+constexpr int kDeleteUnlinkRedrawAllViews = 2;
 
 // The look-at target object.
 const Class_ID kTargetObjectClass(0x1020, 0);
 
-bool InTable(const Tab<INode*>& nodes, INode* node)
+bool DeleteUnlinkInTable(const Tab<INode*>& nodes, INode* node)
 {
     for (int i = 0; i < nodes.Count(); ++i) {
         if (nodes[i] == node)
@@ -41,9 +41,9 @@ bool InTable(const Tab<INode*>& nodes, INode* node)
     return false;
 }
 
-void AppendOnce(Tab<INode*>& nodes, INode* node)
+void DeleteUnlinkAppendOnce(Tab<INode*>& nodes, INode* node)
 {
-    if (node && !InTable(nodes, node))
+    if (node && !DeleteUnlinkInTable(nodes, node))
         nodes.Append(1, &node);
 }
 
@@ -81,7 +81,7 @@ void MarkAndAddEmptiedHeads(Tab<INode*>& deleted)
         Selection::SetWorkMark(node, false);
         if (!parent || parent->IsRootNode())
             continue;
-        if (InTable(deleted, parent)) {
+        if (DeleteUnlinkInTable(deleted, parent)) {
             Selection::SetWorkMark(node, true);
             continue;
         }
@@ -90,16 +90,16 @@ void MarkAndAddEmptiedHeads(Tab<INode*>& deleted)
         bool memberLeft = false;
         for (int c = 0; c < parent->NumberOfChildren() && !memberLeft; ++c) {
             INode* child = parent->GetChildNode(c);
-            memberLeft = Selection::IsGroupMember(child) && !InTable(deleted, child);
+            memberLeft = Selection::IsGroupMember(child) && !DeleteUnlinkInTable(deleted, child);
         }
         if (!memberLeft) {
-            AppendOnce(emptiedHeads, parent);
+            DeleteUnlinkAppendOnce(emptiedHeads, parent);
             Selection::SetWorkMark(parent, false);
             Selection::SetWorkMark(node, true);
         }
     }
     for (int i = 0; i < emptiedHeads.Count(); ++i)
-        AppendOnce(deleted, emptiedHeads[i]);
+        DeleteUnlinkAppendOnce(deleted, emptiedHeads[i]);
 }
 
 } // namespace
@@ -140,15 +140,15 @@ void DeleteSelection(int keepChildPos, int expandRelated)
     for (int i = Selection::NodeSelGetCount() - 1; i >= 0; --i) {
         INode* node = Selection::NodeSelGetNode(i);
         deselect.Append(1, &node);
-        AppendOnce(deleted, node);
+        DeleteUnlinkAppendOnce(deleted, node);
         if (node->IsLookatTarget()) {
             INode* owner = node->GetLookatOwner();
             if (owner && !owner->IsSelectedNode())
-                AppendOnce(deleted, owner);
+                DeleteUnlinkAppendOnce(deleted, owner);
         }
         INode* target = node->GetTarget();
         if (target && !target->IsSelectedNode() && IsTargetObjectNode(target))
-            AppendOnce(deleted, target);
+            DeleteUnlinkAppendOnce(deleted, target);
     }
     Selection::DeselectNodes(deselect, 0, 1, 1, 1);
 
@@ -211,7 +211,7 @@ void UnlinkSelection()
             SetGroupMemberOpen(base, FALSE);
         node->Detach(t, TRUE);
     }
-    RedrawViews(t, kRedrawAllViews);
+    RedrawViews(t, kDeleteUnlinkRedrawAllViews);
     theHold.Accept(IDS_UNLINK);
 }
 
