@@ -33,7 +33,7 @@ class ProxyNode : public INode {
 };
 
 int s_asserts = 0;
-void CountAssert(int, const char*)
+void ViewExpAdapterCountAssert(int, const char*)
 {
     ++s_asserts;
 }
@@ -86,7 +86,7 @@ TEST(ViewExpAdapterHits, IndexOutsideTheTableIsReportedAndAnswersNull)
     ViewExpAdapter view(&vp);
     ProxyNode node;
     view.AddNodeHit(&node, 1);
-    const AssertHook previous = SetAssertHook(CountAssert);
+    const AssertHook previous = SetAssertHook(ViewExpAdapterCountAssert);
     s_asserts = 0;
     EXPECT_EQ(view.GetNodeHit(1), nullptr);
     EXPECT_EQ(view.GetNodeHit(-1), nullptr);
