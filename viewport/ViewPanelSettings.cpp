@@ -43,13 +43,13 @@ constexpr const char* kDefaultDevice = "GDI7.tvx";
 // The command-line choice that names the software renderer.
 constexpr int kSoftwareChoice = 0;
 constexpr int kDriverValueMax = 256;
-constexpr int kColorValueMax = 32;
+constexpr int kViewPanelSettingsColorValueMax = 32;
 
 // An int of the UI layout file's "Colors" section; false when the key is
 // missing or not a number.
 bool ReadColorsInt(const char* key, int* value)
 {
-    char text[kColorValueMax] = "";
+    char text[kViewPanelSettingsColorValueMax] = "";
     GetPrivateProfileStringA(kColorsSection, key, "", text, sizeof text, GetCUIFrameMgr()->GetConfigFile());
     char* end = nullptr;
     const long parsed = strtol(text, &end, 10);

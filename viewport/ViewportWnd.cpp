@@ -60,7 +60,7 @@ const ViewportInputSystem s_systemInput = {IsOwnInputBySystem, SendMouseEventByS
                                            MessageTimeBySystem};
 const ViewportInputSystem* s_input = &s_systemInput;
 
-ViewPanel* PanelOf(HWND window)
+ViewPanel* ViewportWndPanelOf(HWND window)
 {
     HWND parent = GetParent(window);
     return parent ? reinterpret_cast<ViewPanel*>(GetWindowLongPtrA(parent, 0)) : nullptr;
@@ -164,7 +164,7 @@ bool TakeLabelInput(HWND window, ViewPanel& panel, const Viewport& vp, UINT mess
 
 LRESULT OnMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    ViewPanel* panel = PanelOf(window);
+    ViewPanel* panel = ViewportWndPanelOf(window);
     const int index = IndexOf(window);
     Viewport* vp = panel ? panel->GetViewport(index) : nullptr;
     if (!vp)
@@ -202,7 +202,7 @@ LRESULT OnRightButtonDown(HWND window, WPARAM wParam, LPARAM lParam)
 {
     if (ClosesAMenuJustClosed())
         return DefWindowProcA(window, WM_RBUTTONDOWN, wParam, lParam);
-    ViewPanel* panel = PanelOf(window);
+    ViewPanel* panel = ViewportWndPanelOf(window);
     const int index = IndexOf(window);
     Viewport* vp = panel ? panel->GetViewport(index) : nullptr;
     const int x = GET_X_LPARAM(lParam);
@@ -274,7 +274,7 @@ LRESULT OnKillFocus(HWND window, WPARAM wParam, LPARAM lParam)
 {
     RemoveViewportTooltip(window);
     SetSyntheticMouseDrag(0);
-    ViewPanel* panel = PanelOf(window);
+    ViewPanel* panel = ViewportWndPanelOf(window);
     HWND active = panel ? panel->GetLabelWindow(panel->GetActiveViewportIndex()) : nullptr;
     return PassToMouseManager(active ? active : window, WM_KILLFOCUS, wParam, lParam);
 }

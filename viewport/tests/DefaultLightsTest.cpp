@@ -29,10 +29,10 @@ class LitScene : public SceneModelHooks {
     int GetSceneLightCount() override { return 1; }
 };
 
-int g_asserts = 0;
-void CountAssert(int, const char*)
+int g_defaultLightsAsserts = 0;
+void DefaultLightsCountAssert(int, const char*)
 {
-    ++g_asserts;
+    ++g_defaultLightsAsserts;
 }
 
 TEST(DefaultLightsTest, TwoFarLightsOrOneAtTheViewer)
@@ -59,10 +59,10 @@ TEST(DefaultLightsTest, TwoFarLightsOrOneAtTheViewer)
     vp.oneDefaultLight = 0;
     EXPECT_EQ(GetDefaultLights(desc, 2, 1, &vp, 0), 2);
 
-    const AssertHook previous = SetAssertHook(CountAssert);
-    g_asserts = 0;
+    const AssertHook previous = SetAssertHook(DefaultLightsCountAssert);
+    g_defaultLightsAsserts = 0;
     EXPECT_EQ(GetDefaultLights(desc, 1, 1, nullptr, 0), 0);
-    EXPECT_EQ(g_asserts, 1);
+    EXPECT_EQ(g_defaultLightsAsserts, 1);
     SetAssertHook(previous);
 }
 

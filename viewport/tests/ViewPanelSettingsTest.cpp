@@ -68,7 +68,7 @@ class Neighbours : public AppShellServices,
     std::vector<Viewport*> notifiedOld;
 };
 
-HWND MakeParent()
+HWND ViewPanelSettingsMakeParent()
 {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;
@@ -94,7 +94,7 @@ class ViewPanelSettingsTest : public ::testing::Test {
         m_savedLayout = GetCUIFrameMgr()->GetConfigFile();
         getCfgMgr()->setIniFile(lumotest::Narrow(m_dir.File(L"lumo.ini")).c_str());
         GetCUIFrameMgr()->SetConfigFile(LayoutFile().c_str());
-        m_parent = MakeParent();
+        m_parent = ViewPanelSettingsMakeParent();
     }
     void TearDown() override
     {
