@@ -34,7 +34,7 @@ void SetNumberedName(MtlBase* obj, const std::string& base, int number)
     obj->SetName(name);
 }
 
-bool IsMaterial(ReferenceTarget* target)
+bool DefaultNamesIsMaterial(ReferenceTarget* target)
 {
     return target && target->SuperClassID() == MATERIAL_CLASS_ID;
 }
@@ -52,7 +52,7 @@ class NameRecount : public RefEnumProc {
     int proc(ReferenceMaker* maker) override
     {
         auto* target = static_cast<ReferenceTarget*>(maker);
-        if (maker->IsRefTarget() && IsMaterial(target))
+        if (maker->IsRefTarget() && DefaultNamesIsMaterial(target))
             Raise(static_cast<MtlBase*>(target)->GetName(), m_mtlPrefix, m_mtlMax);
         else if (maker->IsRefTarget() && IsMap(target))
             Raise(static_cast<MtlBase*>(target)->GetName(), m_mapPrefix, m_mapMax);
@@ -136,7 +136,7 @@ void ZirodNameDefaultMap(MtlBase* map)
 
 void ZirodNameDefault(MtlBase* obj)
 {
-    if (IsMaterial(obj))
+    if (DefaultNamesIsMaterial(obj))
         ZirodNameDefaultMtl(obj);
     else
         ZirodNameDefaultMap(obj);
@@ -148,7 +148,7 @@ void ZirodNameUnnamedTree(MtlBase* obj)
         return;
     if (obj->GetName().data()[0] == '\0')
         ZirodNameDefault(obj);
-    if (IsMaterial(obj)) {
+    if (DefaultNamesIsMaterial(obj)) {
         auto* mtl = static_cast<Mtl*>(obj);
         for (int i = 0; i < mtl->NumSubMtls(); ++i)
             ZirodNameUnnamedTree(mtl->GetSubMtl(i));
