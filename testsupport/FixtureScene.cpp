@@ -21,7 +21,7 @@ const wchar_t kSaveScript[] = L"save_fixture.ks";
 const wchar_t kFixtureMutex[] = L"LumoTestFixtureScene";
 constexpr DWORD kMutexWaitMs = 300000;
 constexpr DWORD kFileWaitMs = 60000;
-constexpr DWORD kPollMs = 100;
+constexpr DWORD kFixtureScenePollMs = 100;
 
 ULONGLONG WriteTime(const std::wstring& path)
 {
@@ -60,12 +60,12 @@ bool Exists(const std::wstring& path)
 // Waits until the file exists or the copy ended; false after the time-out.
 bool WaitForFile(const ProgramCopy& program, const std::wstring& path)
 {
-    for (DWORD waited = 0; waited < kFileWaitMs; waited += kPollMs) {
+    for (DWORD waited = 0; waited < kFileWaitMs; waited += kFixtureScenePollMs) {
         if (Exists(path))
             return true;
         if (!program.Running())
             return Exists(path);
-        Sleep(kPollMs);
+        Sleep(kFixtureScenePollMs);
     }
     return false;
 }
