@@ -1,6 +1,8 @@
 // Cost of one transform gizmo hit test with many selected nodes, each with
 // its own axis (the pivot centre): the hit test draws the gizmo in pick
-// mode once per handle, seven passes over every axis.  The baseline,
+// mode once per handle, seven passes over every axis, and asks for each
+// node whether a selected ancestor carries it.  The nodes are scene nodes
+// under the root, selected in the program's own selection.  The baseline,
 // measured in the same run, is one display pass of the same gizmo into the
 // same headless graphics window.  Prints milliseconds; asserts nothing.
 //   gizmo_bench [nodes]       (default 1000)
@@ -9,12 +11,18 @@
 #include <modes/ModeSubsystem.h>
 #include <modes/TransformGizmo.h>
 #include <modes/XformState.h>
+#include <scene/Node.h>
+#include <scene/NodeDescriptors.h>
+#include <scene/RootNode.h>
+#include <scene/Scene.h>
+#include <select/SelectServicesImpl.h>
 
 #include <services/SelectServices.h>
 #include <services/Viewport.h>
 #include <services/testing/OrthoViewport.h>
 
 #include <drawsy/GraphicsWindow.h>
+#include <orvane/Control.h>
 #include <orvane/INode.h>
 #include <orvane/interact/CommandMode.h>
 
@@ -22,8 +30,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -32,23 +38,18 @@ constexpr int kW = 640;
 constexpr int kH = 480;
 constexpr int kRepeats = 20;
 
-class BenchNode : public INode {
-  public:
-    explicit BenchNode(const Point3& at) { m_tm.SetTrans(at); }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-    Matrix3 GetNodeTMCached(TimeValue) override { return m_tm; }
-
-  private:
-    Matrix3 m_tm;
-};
-
-class BenchSelection : public SelectServices {
-  public:
-    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
-    INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes[static_cast<size_t>(i)].get(); }
-    BOOL IsAncestorSelected(NodeSelection*, INode*) override { return FALSE; }
-    std::vector<std::unique_ptr<BenchNode>> nodes;
-};
+// A node under the root at the point, selected.
+void AddSelectedNode(RootNode* root, const Point3& at)
+{
+    Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+    if (!node->GetTransformController())
+        node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
+    root->AddChild(node, -1);
+    Matrix3 tm;
+    tm.SetTrans(at);
+    node->SetNodeTransform(0, tm);
+    SelectNode(node, 0, 1, 0);
+}
 
 class MoveMode : public CommandMode {
   public:
@@ -84,12 +85,14 @@ int main(int argc, char** argv)
 {
     const int nodes = argc > 1 ? std::atoi(argv[1]) : kDefaultNodes;
     InstallModeSubsystem({Pump, Wrap, NoMouse});
-    BenchSelection selection;
-    InstallSelectServices(&selection);
+    InstallSelectSubsystem();
+    Scene scene;
+    RootNode* root = new RootNode;
+    scene.rootNode = root;
+    SetCurrentScene(&scene);
     // The nodes on a grid across the view, so the tripods spread out.
     for (int i = 0; i < nodes; ++i)
-        selection.nodes.push_back(
-            std::make_unique<BenchNode>(Point3(float(i % 40) * 15.0f - 300.0f, float(i / 40) * 15.0f - 220.0f, 0.0f)));
+        AddSelectedNode(root, Point3(float(i % 40) * 15.0f - 300.0f, float(i / 40) * 15.0f - 220.0f, 0.0f));
 
     Viewport vp;
     SetTopOrthoView(vp, kW, kH);
@@ -117,6 +120,7 @@ int main(int argc, char** argv)
     std::printf("  baseline: one display pass   %9.3f ms\n", drawMs);
     std::printf("  one hit test (seven passes)  %9.3f ms  (%.1f x the baseline)\n", hitMs,
                 drawMs > 0.0 ? hitMs / drawMs : 0.0);
+    SetCurrentScene(nullptr);
     InstallSelectServices(nullptr);
     UninstallModeSubsystem();
     return 0;

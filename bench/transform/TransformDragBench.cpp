@@ -1,12 +1,15 @@
 // Cost of one mouse move of a move drag over 1,000 selected boxes: the hold
 // restored, the whole offset re-applied to every box, and the four viewports
-// of the real panel redrawn.  Beside it, measured in the same run: the
-// redraw of the same scene alone, and the restore and re-apply alone.
-// Prints milliseconds per mouse move; asserts nothing.
-//   transform_bench [moves] [boxes]   (defaults 40 and 1000)
+// of the real panel redrawn.  The boxes are selected in the program's own
+// selection.  Each is measured over a short and a long drag (10 and 400
+// mouse moves), since a move must cost as much late in a long drag as in a
+// short one.  Beside them, measured in the same run: the redraw of the same
+// scene alone.  Prints milliseconds per mouse move; asserts nothing.
+//   transform_bench [boxes]   (default 1000)
 #include <bench/BenchPanel.h>
 #include <bench/BenchTiming.h>
 #include <modes/TransformMouseProc.h>
+#include <select/SelectServicesImpl.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportRedraw.h>
 #include <viewport/ViewportSubsystem.h>
@@ -39,7 +42,9 @@
 
 namespace {
 
-constexpr int kDefaultMoves = 40;
+// The drag lengths compared, in mouse moves.
+constexpr int kShortDrag = 10;
+constexpr int kLongDrag = 400;
 constexpr int kDefaultBoxes = 1000;
 constexpr int kPanelWidth = 1024;
 constexpr int kPanelHeight = 768;
@@ -79,27 +84,19 @@ class BenchBox : public GeomObject {
     Box3 m_box;
 };
 
-// Every box selected; each turns about its own position in world axes.
-class BenchSelection : public SelectServices, public ModeServices {
+// Each selected box turns about its own position in world axes.
+class BenchAxes : public ModeServices {
   public:
-    NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
-    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
-    INode* NodeSelGetNode(NodeSelection*, int i) override
-    {
-        return i >= 0 && i < static_cast<int>(nodes.size()) ? nodes[i] : nullptr;
-    }
-    BOOL IsAncestorSelected(NodeSelection*, INode*) override { return FALSE; }
     Matrix3 GetNodeTransformAxis(int index, int, int* pivotCentred) override
     {
         if (pivotCentred)
             *pivotCentred = 1;
         Matrix3 axis;
-        if (INode* node = NodeSelGetNode(nullptr, index))
+        if (INode* node = NodeSelGetNode(GetSelectionSet(), index))
             axis.SetTrans(node->GetNodeTM(0).GetTrans());
         return axis;
     }
     TimeValue CmdGetTime() override { return 0; }
-    std::vector<INode*> nodes;
 };
 
 // The move procedure measured in a flat view, as a drag in the top view is.
@@ -114,7 +111,7 @@ class BenchMove : public MoveMouseProc {
     FakeView m_view;
 };
 
-void AddBoxes(RootNode* root, BenchSelection& selection, int count)
+void AddBoxes(RootNode* root, int count)
 {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     const float spacing = kFieldWidth / static_cast<float>(side);
@@ -128,22 +125,51 @@ void AddBoxes(RootNode* root, BenchSelection& selection, int count)
         tm.SetTrans(Point3((static_cast<float>(i % side) + 0.5f) * spacing - kFieldWidth / 2.0f,
                            (static_cast<float>(i / side) + 0.5f) * spacing - kFieldWidth / 2.0f, 0.0f));
         node->SetNodeTransform(0, tm);
-        selection.nodes.push_back(node);
+        SelectNode(node, 0, 1, 0);
     }
+}
+
+struct DragCost {
+    double applyOnly;
+    double perMove;
+};
+
+// One drag of `moves` mouse moves, then the same drag restoring and
+// re-applying alone, without the redraw.
+template <class InvalidateAll> DragCost MeasureDrag(int moves, InvalidateAll invalidateAll)
+{
+    DragCost cost;
+    BenchMove apply;
+    FakeView view;
+    apply.proc(nullptr, MOUSE_POINT, 0, 0, IPoint2(0, 0));
+    cost.applyOnly = TimeSteps(moves, [&](int i) {
+        theHold.Restore();
+        apply.GetTransformer()->SetMouse(IPoint2((i + 1) * kPixelsPerMove, 0), &view);
+        apply.Step(&view, 0);
+    });
+    apply.proc(nullptr, MOUSE_ABORT, 0, 0, IPoint2(0, 0));
+
+    BenchMove drag;
+    drag.proc(nullptr, MOUSE_POINT, 0, 0, IPoint2(0, 0));
+    cost.perMove = TimeSteps(moves, [&](int i) {
+        invalidateAll();
+        drag.proc(nullptr, MOUSE_MOVE, 1, 0, IPoint2((i + 1) * kPixelsPerMove, 0));
+    });
+    drag.proc(nullptr, MOUSE_ABORT, 0, 0, IPoint2(0, 0));
+    return cost;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int moves = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultMoves;
-    const int boxes = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultBoxes;
+    const int boxes = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultBoxes;
 
     BenchShell shell;
-    BenchSelection selection;
+    BenchAxes axes;
     InstallAppShellServices(&shell);
-    InstallSelectServices(&selection);
-    InstallModeServices(&selection);
+    InstallSelectSubsystem();
+    InstallModeServices(&axes);
     Scene scene;
     RootNode* root = new RootNode;
     scene.rootNode = root;
@@ -158,7 +184,7 @@ int main(int argc, char** argv)
     }
     for (int i = 0; i < kViewportSlotCount; ++i)
         SetViewportDisplayLevel(*panel->GetViewport(i), kDisplayLevelWireframe);
-    AddBoxes(root, selection, boxes);
+    AddBoxes(root, boxes);
 
     // Each measured step redraws the four viewports whole, as a drag's
     // redraw does when every box moved.
@@ -172,36 +198,23 @@ int main(int argc, char** argv)
     };
     redrawAll();
 
-    // Baseline 1: the four viewports redrawn with nothing moved.
-    const double redrawOnly = TimeSteps(moves, [&](int) { redrawAll(); });
+    // Baseline: the four viewports redrawn with nothing moved.
+    const double redrawOnly = TimeSteps(kShortDrag, [&](int) { redrawAll(); });
+    const DragCost shortDrag = MeasureDrag(kShortDrag, invalidateAll);
+    const DragCost longDrag = MeasureDrag(kLongDrag, invalidateAll);
 
-    // Baseline 2: restore and re-apply without the redraw, in one hold.
-    BenchMove apply;
-    FakeView view;
-    apply.proc(nullptr, MOUSE_POINT, 0, 0, IPoint2(0, 0));
-    const double applyOnly = TimeSteps(moves, [&](int i) {
-        theHold.Restore();
-        apply.GetTransformer()->SetMouse(IPoint2((i + 1) * kPixelsPerMove, 0), &view);
-        apply.Step(&view, 0);
-    });
-    apply.proc(nullptr, MOUSE_ABORT, 0, 0, IPoint2(0, 0));
-
-    // The mouse moves of a real drag: restore, re-apply, redraw.
-    BenchMove drag;
-    drag.proc(nullptr, MOUSE_POINT, 0, 0, IPoint2(0, 0));
-    const double perMove = TimeSteps(moves, [&](int i) {
-        invalidateAll();
-        drag.proc(nullptr, MOUSE_MOVE, 1, 0, IPoint2((i + 1) * kPixelsPerMove, 0));
-    });
-    drag.proc(nullptr, MOUSE_POINT, 1, 0, IPoint2(moves * kPixelsPerMove, 0));
-
-    std::printf("transform drag: %d selected boxes, four %d x %d viewports at the wireframe level, "
-                "%d mouse moves (ms per move)\n",
-                boxes, panel->GetViewport(0)->gw->getWinSizeX(), panel->GetViewport(0)->gw->getWinSizeY(), moves);
-    std::printf("  baseline: redraw of the four viewports alone:     %10.3f\n", redrawOnly);
-    std::printf("  baseline: restore and re-apply alone:              %10.3f\n", applyOnly);
-    std::printf("  mouse move: restore, re-apply, redraw:             %10.3f  (%.2f x the redraw alone)\n", perMove,
-                redrawOnly > 0.0 ? perMove / redrawOnly : 0.0);
+    std::printf("transform drag: %d selected boxes, four %d x %d viewports at the wireframe level "
+                "(ms per mouse move)\n",
+                boxes, panel->GetViewport(0)->gw->getWinSizeX(), panel->GetViewport(0)->gw->getWinSizeY());
+    std::printf("  baseline: redraw of the four viewports alone:          %10.3f\n", redrawOnly);
+    std::printf("  restore and re-apply alone, over %3d moves:             %10.3f\n", kShortDrag, shortDrag.applyOnly);
+    std::printf("  restore and re-apply alone, over %3d moves:             %10.3f  (%.2f x the short drag's)\n",
+                kLongDrag, longDrag.applyOnly,
+                shortDrag.applyOnly > 0.0 ? longDrag.applyOnly / shortDrag.applyOnly : 0.0);
+    std::printf("  mouse move (restore, re-apply, redraw), over %3d moves: %10.3f  (%.2f x the redraw alone)\n",
+                kShortDrag, shortDrag.perMove, redrawOnly > 0.0 ? shortDrag.perMove / redrawOnly : 0.0);
+    std::printf("  mouse move (restore, re-apply, redraw), over %3d moves: %10.3f  (%.2f x the short drag's)\n",
+                kLongDrag, longDrag.perMove, shortDrag.perMove > 0.0 ? longDrag.perMove / shortDrag.perMove : 0.0);
 
     panel->DestroyViewPanel();
     DestroyWindow(parent);
