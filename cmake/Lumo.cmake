@@ -18,19 +18,56 @@ function(lumo_library name)
 endfunction()
 
 # A GoogleTest program run under Wine.  Each test case becomes one CTest
-# test, found when CTest runs (the build itself never starts Wine).
+# test, found when CTest runs (the build itself never starts Wine).  ALONE
+# names, in GoogleTest's filter syntax, cases that need a process of their
+# own in the suite run (see lumo_discover_tests).
 function(lumo_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ALONE" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} lumo_test_main)
     if(NOT LUMO_TESTS)
         return()
     endif()
-    gtest_discover_tests(${name}
+    lumo_discover_tests(${name} ALONE ${ARG_ALONE} PROPERTIES TIMEOUT 120)
+endfunction()
+
+# Cases that start a real program (suites named "...Run") each run in a
+# process of their own; every other case shares its program's one run.
+set(LUMO_ALONE_CASES "*Run.*")
+
+# Registers the cases of a GoogleTest program with CTest, one test per case,
+# each in a fresh process: what `ctest -R` runs.  The suite runner
+# (tools/suite.py) lists the tests with LUMO_SUITE_PROGRAMS set and then
+# sees the program as one test, labelled "lumo-gtest" and "alone=FILTER",
+# with the same PROPERTIES: it runs the program once for all its cases but
+# those FILTER names, and those one by one.
+function(lumo_discover_tests target)
+    cmake_parse_arguments(ARG "" "" "ALONE;PROPERTIES" ${ARGN})
+    gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
         WORKING_DIRECTORY ${LUMO_BIN_DIR}
-        PROPERTIES TIMEOUT 120)
+        PROPERTIES ${ARG_PROPERTIES})
+    get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+    list(POP_BACK includes discovered)
+    set(alone ${LUMO_ALONE_CASES} ${ARG_ALONE})
+    list(JOIN alone ":" alone)
+    set(properties "")
+    foreach(item ${ARG_PROPERTIES})
+        string(APPEND properties " [==[${item}]==]")
+    endforeach()
+    set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_suite.cmake)
+    file(GENERATE OUTPUT ${listing} CONTENT
+"if(DEFINED ENV{LUMO_SUITE_PROGRAMS})
+  add_test([==[${target}]==] [==[${CMAKE_CROSSCOMPILING_EMULATOR}]==] [==[$<TARGET_FILE:${target}>]==])
+  set_tests_properties([==[${target}]==] PROPERTIES WORKING_DIRECTORY [==[${LUMO_BIN_DIR}]==]
+    LABELS [==[lumo-gtest;alone=${alone}]==]${properties})
+else()
+  include([==[${discovered}]==])
+endif()
+")
+    list(APPEND includes ${listing})
+    set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES ${includes})
 endfunction()
 
 # Without the tests (LUMO_TESTS=OFF), takes out of the default build every

@@ -5,6 +5,8 @@
 
 #include <modal/ModalQuestion.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -35,6 +37,22 @@ class ModalSeamGuard : public testing::EmptyTestEventListener {
     }
 };
 
+// With LUMO_LIST_CASES set, names every case the program holds before any
+// runs, filtered out or not: the suite runner (tools/suite.py) runs a
+// program once for many cases and needs to know which never reported.
+void PrintCaseList()
+{
+    if (std::getenv("LUMO_LIST_CASES") == nullptr)
+        return;
+    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        const testing::TestSuite& suite = *unit.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j)
+            printf("lumo-case: %s.%s\n", suite.name(), suite.GetTestInfo(j)->name());
+    }
+    fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,5 +61,6 @@ int main(int argc, char** argv)
     Modal::SetScripted(true);
     Modal::SetUnexpectedHandler(FailOnUnexpectedQuestion);
     testing::UnitTest::GetInstance()->listeners().Append(new ModalSeamGuard);
+    PrintCaseList();
     return RUN_ALL_TESTS();
 }

@@ -33,6 +33,13 @@ fi
 lumo_env_start "$builds/$arch" "$arch" private-x
 trap lumo_env_stop EXIT
 jobs=$(nproc)
+# Without arguments, every test program runs once for all its cases
+# (tools/suite.py); with arguments, CTest runs the cases they select, each
+# in a process of its own.
+if [ $# -eq 0 ]; then
+    python3 "$root/tools/suite.py" "$builds/$arch" -j "$jobs"
+    exit
+fi
 # Wine 8 itself now and then dies of a segmentation fault while a test
 # program exits, after every test in it passed (a thread of its own, woken
 # in a server call, faults in its signal handler).  A fault of the program

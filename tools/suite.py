@@ -1,0 +1,425 @@
+#!/usr/bin/env python3
+"""Runs every test of a build: each GoogleTest program once for all its
+cases, and alone only the cases that need a process of their own.
+
+usage: suite.py BUILD_DIR [-j JOBS] [--only REGEX]
+
+--only keeps the programs and plain tests whose CTest name REGEX finds.
+
+The tests come from CTest itself, listed with LUMO_SUITE_PROGRAMS set: each
+GoogleTest program is then one CTest test (labelled "lumo-gtest", with an
+"alone=FILTER" label naming the cases that run one per process) instead of
+one test per case, so listing starts no Wine process.  Other tests (host
+scripts, fixtures) run as CTest would run them, with their working folder,
+environment, time-out, serial flag, resource locks and fixtures.
+
+A program runs with LUMO_LIST_CASES=1, which makes the tests' main print
+every case it holds ("lumo-case: Suite.Name") before running; GoogleTest's
+own lines then give each case's result.  A case that never reported (its
+program died or hung in another case) runs again alone; a case that hangs
+past the time-out fails as "Timeout".  Wine 8 now and then dies of a Linux
+segmentation fault while a program exits after every case passed: cases
+that reported stand, and a run alone that died that way without reporting
+runs once more.
+
+Each result is printed as it comes, the output of a failed case with it,
+and the run ends with CTest's closing lines, counting cases.  The results
+are also written to BUILD_DIR/suite-results.txt, one "name result seconds"
+line each.
+"""
+import argparse
+import json
+import os
+import re
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+GTEST_LABEL = "lumo-gtest"
+ALONE_LABEL = "alone="
+CASE_LIST_PREFIX = "lumo-case: "
+DEFAULT_TIMEOUT = 1500  # CTest's own default
+RESULT_LINE = re.compile(r"^\[ +(OK|FAILED|SKIPPED) +\] (\S+)(?: \((\d+) ms\))?")
+RUN_LINE = re.compile(r"^\[ RUN +\] (\S+)")
+END_LINE = re.compile(r"^\[=+\] \d+ tests? from .* ran\.")
+SIGSEGV_CODE = -signal.SIGSEGV
+
+
+def list_tests(build):
+    env = dict(os.environ, LUMO_SUITE_PROGRAMS="1")
+    out = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"], env=env, check=True,
+                         stdout=subprocess.PIPE).stdout
+    return json.loads(out)["tests"]
+
+
+class Test:
+    """One CTest test of the listing: a GoogleTest program or a plain test."""
+
+    def __init__(self, entry):
+        self.name = entry["name"]
+        self.command = entry.get("command", [])
+        props = {p["name"]: p["value"] for p in entry.get("properties", [])}
+        self.workdir = props.get("WORKING_DIRECTORY")
+        self.timeout = float(props.get("TIMEOUT", DEFAULT_TIMEOUT))
+        self.env = dict(os.environ)
+        for assignment in props.get("ENVIRONMENT", []):
+            key, _, value = assignment.partition("=")
+            self.env[key] = value
+        self.serial = bool(props.get("RUN_SERIAL", False))
+        self.locks = set(props.get("RESOURCE_LOCK", []))
+        self.setup = set(props.get("FIXTURES_SETUP", []))
+        self.cleanup = set(props.get("FIXTURES_CLEANUP", []))
+        self.requires = set(props.get("FIXTURES_REQUIRED", []))
+        self.will_fail = bool(props.get("WILL_FAIL", False))
+        self.skip_code = props.get("SKIP_RETURN_CODE")
+        self.disabled = bool(props.get("DISABLED", False))
+        labels = props.get("LABELS", [])
+        self.is_program = GTEST_LABEL in labels
+        self.alone = ""
+        for label in labels:
+            if label.startswith(ALONE_LABEL):
+                self.alone = label[len(ALONE_LABEL):]
+        try:
+            self.size = os.path.getsize(self.command[-1]) if self.is_program else 0
+        except OSError:
+            self.size = 0
+
+
+class Job:
+    """One process to start: a program for many cases, one case alone, or a plain test."""
+
+    def __init__(self, test, kind, case=None, attempt=1):
+        self.test = test
+        self.kind = kind  # "batch", "alone" or "plain"
+        self.case = case
+        self.attempt = attempt
+
+    def command(self):
+        if self.kind == "plain":
+            return list(self.test.command)
+        if self.kind == "alone":
+            return self.test.command + ["--gtest_filter=" + self.case]
+        if self.test.alone:
+            return self.test.command + ["--gtest_filter=-" + self.test.alone]
+        return list(self.test.command)
+
+    def priority(self):
+        # Serial jobs last, then the biggest programs first; cases alone run
+        # as soon as they are known, since each starts a program of its own.
+        if self.test.serial:
+            return (2, 0)
+        if self.kind == "alone":
+            return (0, 0)
+        return (1, -self.test.size)
+
+
+class Outcome:
+    def __init__(self):
+        self.cases = []  # every case the program holds, in order
+        self.results = {}  # case -> (result, seconds, output lines)
+        self.running = None
+        self.output = []
+        self.case_output = []
+        self.returncode = None
+        self.timed_out = False
+
+
+def read_output(process, job, outcome, progress):
+    for raw in process.stdout:
+        line = raw.decode("utf-8", "replace").rstrip("\r\n")
+        outcome.output.append(line)
+        if job.kind == "plain":
+            continue
+        if line.startswith(CASE_LIST_PREFIX):
+            outcome.cases.append(line[len(CASE_LIST_PREFIX):].strip())
+            continue
+        match = RUN_LINE.match(line)
+        if match:
+            outcome.running = match.group(1)
+            outcome.case_output = [line]
+            progress[0] = time.monotonic()
+            continue
+        if outcome.running is not None:
+            outcome.case_output.append(line)
+        match = RESULT_LINE.match(line)
+        if match and match.group(2) == outcome.running:
+            seconds = int(match.group(3) or 0) / 1000.0
+            outcome.results[outcome.running] = (match.group(1), seconds, outcome.case_output)
+            outcome.running = None
+            progress[0] = time.monotonic()
+
+
+def run_process(job):
+    """Runs the job's process; for GoogleTest, a case that runs past the time-out is ended."""
+    test = job.test
+    env = dict(test.env)
+    if job.kind != "plain":
+        env["LUMO_LIST_CASES"] = "1"
+    outcome = Outcome()
+    start = time.monotonic()
+    try:
+        process = subprocess.Popen(job.command(), cwd=test.workdir, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
+    except OSError as error:
+        outcome.output.append("could not start: %s" % error)
+        outcome.returncode = 127
+        return outcome, 0.0
+    progress = [start]
+    reader = threading.Thread(target=read_output, args=(process, job, outcome, progress))
+    reader.start()
+    while True:
+        try:
+            outcome.returncode = process.wait(timeout=1)
+            break
+        except subprocess.TimeoutExpired:
+            # A program's time-out counts per case; a plain test's for the whole run.
+            since = progress[0] if job.kind != "plain" else start
+            if time.monotonic() - since > test.timeout:
+                outcome.timed_out = True
+                try:
+                    os.killpg(process.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+    reader.join()
+    return outcome, time.monotonic() - start
+
+
+class Suite:
+    def __init__(self, build, jobs):
+        self.build = build
+        self.slots = jobs
+        self.lock = threading.Condition()
+        self.pending = []
+        self.running = []
+        self.results = []  # (name, result, seconds)
+        self.failed = []  # (number, name, why)
+        self.numbers = {}
+        self.fixture_state = {}  # name -> "ok" / "failed"
+        self.fixture_users = {}  # name -> jobs still to finish that need it
+        self.notes = []
+
+    # ---- bookkeeping ----
+    def add(self, job):
+        for fixture in job.test.requires:
+            self.fixture_users[fixture] = self.fixture_users.get(fixture, 0) + 1
+        self.pending.append(job)
+
+    def number(self, name):
+        if name not in self.numbers:
+            self.numbers[name] = len(self.numbers) + 1
+        return self.numbers[name]
+
+    def report(self, name, result, seconds, output=None, why=None):
+        number = self.number(name)
+        self.results.append((name, result, seconds))
+        shown = {"OK": "Passed", "SKIPPED": "Skipped"}.get(result, why or "Failed")
+        dots = "." * max(3, 60 - len(name))
+        print("Test #%d: %s %s %8s %7.2f sec" % (number, name, dots, shown, seconds), flush=True)
+        if result not in ("OK", "SKIPPED"):
+            self.failed.append((number, name, why or "Failed"))
+            if output:
+                print("\n".join(output), flush=True)
+
+    def note(self, text):
+        self.notes.append(text)
+        print("suite: " + text, flush=True)
+
+    # ---- scheduling ----
+    def ready(self, job):
+        test = job.test
+        if test.serial and self.running:
+            return False
+        if any(other.test.serial for other in self.running):
+            return False
+        held = set()
+        for other in self.running:
+            held |= other.test.locks
+        if test.locks & held:
+            return False
+        for fixture in test.requires:
+            if self.fixture_state.get(fixture) is None and self.has_setup(fixture):
+                return False
+        for fixture in test.cleanup:
+            if self.fixture_users.get(fixture, 0) > 0:
+                return False
+        return True
+
+    def has_setup(self, fixture):
+        return any(fixture in job.test.setup for job in self.pending + self.running)
+
+    def fixture_failed(self, job):
+        return [f for f in job.test.requires if self.fixture_state.get(f) == "failed"]
+
+    def run(self):
+        workers = []
+        with self.lock:
+            while self.pending or self.running:
+                self.pending.sort(key=lambda j: j.priority())
+                started = False
+                if len(self.running) < self.slots:
+                    for job in self.pending:
+                        if self.ready(job):
+                            self.pending.remove(job)
+                            if self.fixture_failed(job):
+                                self.skip_for_fixture(job)
+                            else:
+                                self.running.append(job)
+                                worker = threading.Thread(target=self.work, args=(job,))
+                                worker.start()
+                                workers.append(worker)
+                            started = True
+                            break
+                if not started:
+                    self.lock.wait(timeout=1)
+        for worker in workers:
+            worker.join()
+
+    def skip_for_fixture(self, job):
+        names = [job.test.name] if job.kind == "plain" else [job.case or job.test.name]
+        for name in names:
+            self.report(name, "FAILED", 0.0, why="Not Run")
+        self.release(job)
+
+    def release(self, job):
+        for fixture in job.test.requires:
+            self.fixture_users[fixture] -= 1
+        self.lock.notify_all()
+
+    def work(self, job):
+        outcome, seconds = run_process(job)
+        with self.lock:
+            self.running.remove(job)
+            {"plain": self.finish_plain, "alone": self.finish_alone, "batch": self.finish_batch}[job.kind](
+                job, outcome, seconds)
+            self.release(job)
+
+    # ---- verdicts ----
+    def finish_plain(self, job, outcome, seconds):
+        test = job.test
+        code = outcome.returncode
+        if code == SIGSEGV_CODE and job.attempt == 1:
+            self.note("%s died of a segmentation fault; running it once more" % test.name)
+            self.add(Job(test, "plain", attempt=2))
+            return
+        if outcome.timed_out:
+            result, why = "FAILED", "Timeout"
+        elif test.skip_code is not None and code == int(test.skip_code):
+            result, why = "SKIPPED", None
+        elif (code == 0) != test.will_fail:
+            result, why = "OK", None
+        else:
+            result, why = "FAILED", "Failed"
+        for fixture in test.setup:
+            self.fixture_state[fixture] = "ok" if result == "OK" else "failed"
+        self.report(test.name, result, seconds, outcome.output, why)
+
+    def finish_alone(self, job, outcome, seconds):
+        case = job.case
+        if case in outcome.results:
+            result, case_seconds, output = outcome.results[case]
+            self.report(case, result, case_seconds, output + outcome.output[-20:] if result == "FAILED" else None)
+            return
+        if outcome.timed_out:
+            self.report(case, "FAILED", seconds, outcome.output, "Timeout")
+        elif outcome.returncode == SIGSEGV_CODE and job.attempt == 1:
+            self.note("%s died of a segmentation fault before reporting; running it once more" % case)
+            self.add(Job(job.test, "alone", case, attempt=2))
+        else:
+            why = "Exit code %s" % outcome.returncode
+            self.report(case, "FAILED", seconds, outcome.output, why)
+
+    def finish_batch(self, job, outcome, seconds):
+        test = job.test
+        if not outcome.cases:
+            # The program did not get as far as its main: nothing tells its cases.
+            self.report(test.name, "FAILED", seconds, outcome.output, "No case list (exit %s)" % outcome.returncode)
+            return
+        expected_alone = set(alone_cases(test, outcome.cases))
+        unreported = [case for case in outcome.cases if case not in outcome.results and case not in expected_alone]
+        code = outcome.returncode
+        if code != 0 and not unreported and not any(r[0] == "FAILED" for r in outcome.results.values()):
+            if code == SIGSEGV_CODE:
+                self.note("%s died of Wine's segmentation fault at exit after every case reported" % test.name)
+            else:
+                # Every case passed, yet the program failed at exit: each case
+                # alone tells which of them leaves the fault behind.
+                self.note("%s ended with exit code %s after every case passed; running them alone" % (test.name, code))
+                outcome.results = {}
+        for case in outcome.cases:
+            if case in outcome.results:
+                result, case_seconds, output = outcome.results[case]
+                self.report(case, result, case_seconds, output)
+        hung = outcome.running if outcome.timed_out else None
+        if hung:
+            self.report(hung, "FAILED", test.timeout, outcome.case_output, "Timeout")
+        for case in outcome.cases:
+            if case in outcome.results or case == hung:
+                continue
+            if case not in expected_alone:
+                self.note("%s did not report in its program's run (exit %s); running it alone" % (case, code))
+            self.add(Job(test, "alone", case))
+
+
+def alone_cases(test, cases):
+    """The cases the program's alone filter names (GoogleTest's pattern syntax)."""
+    if not test.alone:
+        return []
+    patterns = [re.compile(re_from_glob(p)) for p in test.alone.split(":") if p]
+    return [case for case in cases if any(p.fullmatch(case) for p in patterns)]
+
+
+def re_from_glob(pattern):
+    return "".join(".*" if c == "*" else "." if c == "?" else re.escape(c) for c in pattern)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build")
+    parser.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    parser.add_argument("--only", default="", help="keep the programs and plain tests whose name this finds")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    start = time.monotonic()
+    print("Test project %s" % build, flush=True)
+    suite = Suite(build, max(1, args.jobs))
+    for entry in list_tests(build):
+        test = Test(entry)
+        if test.disabled or not re.search(args.only, test.name):
+            continue
+        suite.add(Job(test, "batch" if test.is_program else "plain"))
+    suite.run()
+    write_results(build, suite.results)
+    return summarize(suite, time.monotonic() - start)
+
+
+def write_results(build, results):
+    with open(os.path.join(build, "suite-results.txt"), "w") as out:
+        for name, result, seconds in sorted(results):
+            out.write("%s %s %.3f\n" % (name, result, seconds))
+
+
+def summarize(suite, seconds):
+    total = len(suite.results)
+    failed = len(suite.failed)
+    passed = total - failed
+    percent = 100 if total == 0 else int(100 * passed / total)
+    print("\n%d%% tests passed, %d tests failed out of %d\n" % (percent, failed, total))
+    print("Total Test time (real) = %7.2f sec" % seconds)
+    skipped = [(suite.numbers[name], name) for name, result, _ in suite.results if result == "SKIPPED"]
+    if skipped:
+        print("\nThe following tests did not run:")
+        for number, name in sorted(skipped):
+            print("\t%3d - %s (Skipped)" % (number, name))
+    if suite.failed:
+        print("\nThe following tests FAILED:")
+        for number, name, why in sorted(suite.failed):
+            print("\t%3d - %s (%s)" % (number, name, why))
+        print("Errors while running the suite")
+    sys.stdout.flush()
+    return 1 if failed or total == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
