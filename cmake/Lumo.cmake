@@ -97,11 +97,12 @@ function(lumo_exclude_test_targets dir)
 endfunction()
 
 # Precompiles, for each target under DIR of at least LUMO_PCH_MIN_SOURCES
-# C++ files, the headers nearly every file includes: the system header, the
-# standard strings and vectors and, in a test program, GoogleTest.  A
-# smaller target would spend more making the header than it saves.  A file
-# with compile options of its own keeps parsing its headers itself; a
-# target whose system headers must come in another order (the sockets
+# compiler runs (C++ files, or unity batches of them), the headers nearly
+# every file includes: the system header, the standard strings and vectors
+# and, in a test program, GoogleTest.  A smaller target would spend more
+# making the header than it saves: a unity batch parses them once anyway.
+# A file with compile options of its own keeps parsing its headers itself;
+# a target whose system headers must come in another order (the sockets
 # library includes winsock2.h before windows.h) sets LUMO_NO_PCH.
 set(LUMO_PCH_MIN_SOURCES 4)
 function(lumo_precompile_headers dir)
@@ -118,6 +119,13 @@ function(lumo_precompile_headers dir)
         get_target_property(sources ${target} SOURCES)
         list(FILTER sources INCLUDE REGEX "\\.cpp$")
         list(LENGTH sources count)
+        # In a unity build the compiler runs once a batch.
+        get_target_property(unity ${target} UNITY_BUILD)
+        if(unity AND LUMO_UNITY_BATCH GREATER 0)
+            math(EXPR count "(${count} + ${LUMO_UNITY_BATCH} - 1) / ${LUMO_UNITY_BATCH}")
+        elseif(unity)
+            set(count 1)
+        endif()
         if(count LESS LUMO_PCH_MIN_SOURCES)
             continue()
         endif()
