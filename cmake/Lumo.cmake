@@ -17,6 +17,12 @@ function(lumo_library name)
     endif()
 endfunction()
 
+# Test code runs once a suite: compiled without optimisation it builds in a
+# third of the time.  The code under test keeps the build's own flags.
+function(lumo_test_code target)
+    target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:C,CXX>:-O0>")
+endfunction()
+
 # A GoogleTest program run under Wine.  Each test case becomes one CTest
 # test, found when CTest runs (the build itself never starts Wine).  ALONE
 # names, in GoogleTest's filter syntax, cases that need a process of their
@@ -25,6 +31,7 @@ function(lumo_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ALONE" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} lumo_test_main)
+    lumo_test_code(${name})
     if(NOT LUMO_TESTS)
         return()
     endif()
