@@ -23,8 +23,10 @@ fi
 if [ "$arch" = i686 ]; then
     "$root/tools/build.sh" i686
 else
-    # The shipped architecture without the tests, which run on the other.
-    "$root/tools/build.sh" i686 -DLUMO_TESTS=OFF
+    # The shipped architecture without the tests, which run on the other:
+    # nothing there is run, so it spends nothing on the sanitizer, and the
+    # benchmarks compile in the other build only.
+    "$root/tools/build.sh" i686 -DLUMO_TESTS=OFF -DLUMO_UBSAN=OFF -DLUMO_BENCH=OFF
     "$root/tools/build.sh" "$arch"
     python3 "$root/tools/check-imports.py" i686-w64-mingw32-objdump "$builds/i686/bin" \
         --system-only KIVComponents.dll
