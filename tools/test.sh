@@ -9,9 +9,9 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 # LUMO_BUILD_ROOT moves the build folders, so that several builds can run at once.
 builds=${LUMO_BUILD_ROOT:-$root/build}
-"$root/tools/setup.sh"
-# Each folder uses only the folders below it.
-python3 "$root/tools/check-layers.py"
+# LUMO_TEST_STAGE=build stops after the build, =suite runs only the suite
+# of a build made before (tools/ci-time.sh times the two apart).
+stage=${LUMO_TEST_STAGE:-all}
 . "$root/tools/wine-env.sh"
 
 arch=i686
@@ -20,17 +20,23 @@ if ! lumo_can_run_32bit; then
     echo "test: this machine cannot run 32-bit code; the suite runs on the 64-bit build" >&2
 fi
 
-if [ "$arch" = i686 ]; then
-    "$root/tools/build.sh" i686
-else
-    # The shipped architecture without the tests, which run on the other:
-    # nothing there is run, so it spends nothing on the sanitizer, and the
-    # benchmarks compile in the other build only.
-    "$root/tools/build.sh" i686 -DLUMO_TESTS=OFF -DLUMO_UBSAN=OFF -DLUMO_BENCH=OFF
-    "$root/tools/build.sh" "$arch"
-    python3 "$root/tools/check-imports.py" i686-w64-mingw32-objdump "$builds/i686/bin" \
-        --system-only KIVComponents.dll
+if [ "$stage" != suite ]; then
+    "$root/tools/setup.sh"
+    # Each folder uses only the folders below it.
+    python3 "$root/tools/check-layers.py"
+    if [ "$arch" = i686 ]; then
+        "$root/tools/build.sh" i686
+    else
+        # The shipped architecture without the tests, which run on the other:
+        # nothing there is run, so it spends nothing on the sanitizer, and the
+        # benchmarks compile in the other build only.
+        "$root/tools/build.sh" i686 -DLUMO_TESTS=OFF -DLUMO_UBSAN=OFF -DLUMO_BENCH=OFF
+        "$root/tools/build.sh" "$arch"
+        python3 "$root/tools/check-imports.py" i686-w64-mingw32-objdump "$builds/i686/bin" \
+            --system-only KIVComponents.dll
+    fi
 fi
+[ "$stage" != build ] || exit 0
 
 lumo_env_start "$builds/$arch" "$arch" private-x
 trap lumo_env_stop EXIT
