@@ -5,6 +5,7 @@
 #include <testsupport/LumoTest.h>
 
 #include <orvane/controls/CUIFrame.h>
+#include <orvane/services/SceneState.h>
 #include <pravel/ConfigManager.h>
 
 #include <app/init/SystemLog.h>
@@ -32,6 +33,8 @@ int WindowNeighbours::SceneIOLoadFromFile(const char* path, int makeCurrent, int
 void MainWindowTest::SetUp()
 {
     ResetMainWindowState();
+    // The flag is the process's: a case before this one may have set it.
+    SetSaveRequiredFlag(0);
     m_app = std::make_unique<Application>(GetModuleHandleA(nullptr), "", SW_SHOW);
     SetApplication(m_app.get());
     InstallModeServices(&m_neighbours);
