@@ -21,29 +21,6 @@ struct Registrar {
     ~Registrar() { UnregisterCOREInterface(&s_manager); }
 } s_registrar;
 
-MenuEntry Action(int id)
-{
-    MenuEntry e;
-    e.kind = MenuEntry::Action;
-    e.tableId = kMainUITableId;
-    e.actionId = id;
-    return e;
-}
-
-MenuEntry Separator()
-{
-    return MenuEntry();
-}
-
-MenuEntry Submenu(const char* title, std::vector<MenuEntry> children)
-{
-    MenuEntry e;
-    e.kind = MenuEntry::Submenu;
-    e.title = title;
-    e.children = std::move(children);
-    return e;
-}
-
 bool ReadText(const std::string& file, std::string* text)
 {
     FILE* f = std::fopen(file.c_str(), "rb");
@@ -92,22 +69,6 @@ bool AskForFile(bool save, std::string* file)
 MenuManager* GetMenuManager()
 {
     return &s_manager;
-}
-
-std::vector<MenuEntry> MenuManager::DefaultLayout()
-{
-    // Main UI commands: new, open, save; the recent files; undo and redo;
-    // the customisation dialog and the menu file commands.
-    std::vector<MenuEntry> recent;
-    for (int id = 203; id <= 211; ++id)
-        recent.push_back(Action(id));
-    std::vector<MenuEntry> file = {Action(40004), Action(40003), Action(40006), Separator()};
-    file.insert(file.end(), recent.begin(), recent.end());
-    return {
-        Submenu("&File", file),
-        Submenu("&Edit", {Action(40015), Action(40016)}),
-        Submenu("&Customize", {Action(40485), Separator(), Action(58218), Action(58219), Action(58220), Action(58221)}),
-    };
 }
 
 void MenuManager::SetMenuFile(const char* file)
