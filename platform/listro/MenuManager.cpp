@@ -12,6 +12,9 @@ namespace {
 
 const char kMenuFilter[] = "Menu Files (*.mnu)\0*.mnu\0All Files (*.*)\0*.*\0";
 const char kMenuExtension[] = "mnu";
+const char kTemporarySuffix[] = ".tmp";
+const char kMenuFileCaption[] = "Menu File";
+const char kCannotWriteText[] = "The menu file \"%s\" could not be written.";
 
 MenuManager s_manager;
 
@@ -36,14 +39,27 @@ bool ReadText(const std::string& file, std::string* text)
     return ok;
 }
 
+// Through a temporary file beside the target, so that a failed write
+// leaves the old file whole.
 bool WriteText(const std::string& file, const std::string& text)
 {
-    FILE* f = std::fopen(file.c_str(), "wb");
+    const std::string temporary = file + kTemporarySuffix;
+    FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f)
         return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = (std::fclose(f) == 0) && ok;
+    ok = ok && MoveFileExA(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (!ok)
+        DeleteFileA(temporary.c_str());
     return ok;
+}
+
+void ReportWriteFailure(const std::string& file)
+{
+    char text[MAX_PATH + 64];
+    std::snprintf(text, sizeof text, kCannotWriteText, file.c_str());
+    ModalMessageBoxA(GetActiveWindow(), text, kMenuFileCaption, MB_OK | MB_ICONERROR);
 }
 
 bool AskForFile(bool save, std::string* file)
@@ -153,16 +169,27 @@ BOOL MenuManager::LoadMenuFile()
     return TRUE;
 }
 
+// Without a current file this is Save As; a file that cannot be written is
+// reported, so that the user knows the menus were not kept.
 BOOL MenuManager::SaveMenuFile()
 {
-    return WriteToFile(nullptr);
+    if (m_file.empty())
+        return SaveMenuFileAs();
+    if (WriteToFile(nullptr))
+        return TRUE;
+    ReportWriteFailure(m_file);
+    return FALSE;
 }
 
 BOOL MenuManager::SaveMenuFileAs()
 {
     std::string file;
-    if (!AskForFile(true, &file) || !WriteToFile(file.c_str()))
+    if (!AskForFile(true, &file))
         return FALSE;
+    if (!WriteToFile(file.c_str())) {
+        ReportWriteFailure(file);
+        return FALSE;
+    }
     m_file = file;
     return TRUE;
 }

@@ -200,4 +200,30 @@ TEST(MenuManagerFiles, WriteReadRevertAndTheFileCommands)
     EXPECT_EQ("Other", manager->Layout()[0].title);
 }
 
+// Save with no current file asks for one, as Save As does; a file that
+// cannot be written is reported and the old one stays whole.
+TEST(MenuManagerFiles, SaveWithoutAFileAsksAndAFailedWriteIsReported)
+{
+    lumotest::TempDir dir;
+    MenuManager* manager = GetMenuManager();
+    manager->SetLayout(MenuManager::DefaultLayout());
+    manager->SetMenuFile(nullptr);
+    Modal::TakeTranscript();
+
+    Modal::QueueAnswer(ModalAnswer{1, dir.File(L"chosen.mnu"), nullptr});
+    ASSERT_TRUE(manager->SaveMenuFile());
+    EXPECT_EQ(FormatMenuFile(MenuManager::DefaultLayout()), lumotest::ReadFileBytes(dir.File(L"chosen.mnu")));
+    EXPECT_EQ(Narrow(dir.File(L"chosen.mnu")), manager->GetMenuFile());
+    EXPECT_EQ(ModalKind::SaveFile, Modal::TakeTranscript().at(0).kind);
+
+    const std::string unwritable = Narrow(dir.File(L"no folder\\menu.mnu"));
+    manager->SetMenuFile(unwritable.c_str());
+    Modal::QueueAnswer(IDOK);
+    EXPECT_FALSE(manager->SaveMenuFile());
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(ModalKind::MessageBox, asked[0].kind);
+    EXPECT_NE(std::wstring::npos, asked[0].text.find(L"menu.mnu")) << Narrow(asked[0].text);
+}
+
 } // namespace
