@@ -35,6 +35,9 @@ namespace {
 
 constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE;
 
+// The main menu's layout, shipped beside the program.
+const char kMenuFileName[] = "KivMenu.mnu";
+
 // Heights of the bottom strip and the slider, and the fixed widths and
 // offsets of the strip's three panels from the right edge.  The panels
 // overlap by a pixel or two.
@@ -169,11 +172,23 @@ void LoadMacroScripts()
     macros->LoadMacroScripts();
 }
 
+// The menu file the program ships sits in the UI directory, beside the
+// keyboard files; a file the menu manager already has (a host's own) stays.
+void SetDefaultMenuFile(MenuManager& menus)
+{
+    if (menus.GetMenuFile() && *menus.GetMenuFile())
+        return;
+    const char* directory = GetCUIFrameMgr()->GetCUIDirectory();
+    const std::string file = std::string(directory ? directory : "") + "\\" + kMenuFileName;
+    menus.SetMenuFile(file.c_str());
+}
+
 void SetUpMainMenu(Application& app)
 {
     auto* menus = static_cast<MenuManager*>(GetCOREInterface(kMenuManagerInterfaceId));
     MainMenuBar* bar = nullptr;
     if (menus) {
+        SetDefaultMenuFile(*menus);
         menus->ReadFromFile();
         menus->SetUpMainMenuBar();
         bar = menus->GetMainMenuBar();

@@ -194,6 +194,15 @@ IUIExtension* GetUIExtensionInterface()
     return &s_uiExtension;
 }
 
+const char* MainMenuTextOfCommand(int command)
+{
+    for (const CommandIndex& entry : kCommandIndexes) {
+        if (entry.command == command)
+            return entry.text;
+    }
+    return nullptr;
+}
+
 int FindUIIndexOfCommand(int command)
 {
     for (const CommandIndex& entry : kCommandIndexes) {

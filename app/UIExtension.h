@@ -43,6 +43,9 @@ IUIExtension* GetUIExtensionInterface();
 
 // The command index of a main-window command id; -1 when it has none.
 int FindUIIndexOfCommand(int command);
+// The main menu's item text of a command of the extension's command table;
+// null when the table has no text for it.
+const char* MainMenuTextOfCommand(int command);
 // 1 when `flag` is 0, else 0.
 int InvertFlag(int ignored, int flag);
 // The main toolbar command of button index 0-29; -1 outside.

@@ -23,6 +23,8 @@ ProgramCopy::ProgramCopy(const lumotest::TempDir& dir) : m_dir(dir.Path())
     const std::wstring bin = lumotest::BinDir();
     CopyMatching(bin, L"Lumo.exe", m_dir);
     CopyMatching(bin, L"*.dll", m_dir);
+    // The data files the program ships beside itself.
+    CopyMatching(bin, L"*.mnu", m_dir);
 }
 
 ProgramCopy::~ProgramCopy()

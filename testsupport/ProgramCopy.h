@@ -11,7 +11,8 @@
 
 class ProgramCopy {
   public:
-    // Copies Lumo.exe and every DLL of the build folder into `dir`.
+    // Copies Lumo.exe, every DLL of the build folder and the data files the
+    // program ships beside itself (the menu file) into `dir`.
     explicit ProgramCopy(const lumotest::TempDir& dir);
     ~ProgramCopy();
     ProgramCopy(const ProgramCopy&) = delete;

@@ -1,5 +1,9 @@
 // The menu library's items name actions by table and action id; their
-// texts, states and execution come from the action manager's tables.
+// texts, states and execution come from the action manager's tables.  A
+// main window command that the main UI table does not describe (the
+// rendering and preview commands, say) takes its text from the command
+// table the UI extension shares.
+#include <app/UIExtension.h>
 #include <app/actions/ActionManager.h>
 
 #include <listro/Listro.h>
@@ -12,9 +16,16 @@ class ActionMenuSource : public MenuActionSource {
     {
         ActionTable* table = Table(tableId);
         CStr menuText;
-        if (!table || !table->GetMenuText(actionId, menuText))
+        if (!table)
             return false;
-        text = menuText.data();
+        if (table->GetMenuText(actionId, menuText)) {
+            text = menuText.data();
+            return true;
+        }
+        const char* commandText = tableId == kMainUITableId ? MainMenuTextOfCommand(actionId) : nullptr;
+        if (!commandText)
+            return false;
+        text = commandText;
         return true;
     }
     bool GetDescription(int tableId, int actionId, std::string& text) override

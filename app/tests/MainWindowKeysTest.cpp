@@ -87,7 +87,9 @@ TEST_F(MainWindowKeys, StartupLeavesTheBuiltInMenusOnTheBarWithoutDebug)
         GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
         texts.push_back(text);
     }
-    EXPECT_EQ((std::vector<std::string>{"&File", "&Edit", "&Customize"}), texts);
+    EXPECT_EQ((std::vector<std::string>{"&File", "&Edit", "&Tools", "&Group", "&Views", "&Rendering", "&Customize",
+                                        "KIV&Script", "&Help"}),
+              texts);
 }
 
 TEST_F(MainWindowKeys, ControlOOpensASceneOnlyWhenTheOpenItemIsAvailable)

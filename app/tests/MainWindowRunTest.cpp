@@ -21,8 +21,8 @@ const char kSaveQuestion[] = "0|lumo|The scene has been modified.\\nDo you want 
 const wchar_t kMainWindowClass[] = L"ZEVOKIV";
 
 // The menu bar strip compared with the baseline: wide enough for the
-// built-in menus, narrower than the smallest window the tests make.
-const int kMenuStripWidth = 320;
+// whole main menu, narrower than the smallest window the tests make.
+const int kMenuStripWidth = 600;
 // A pixel differs when one channel moves by more than this; the strip may
 // differ in at most 1 of 200 pixels (anti-aliasing, hinting).
 const int kChannelTolerance = 24;

@@ -413,4 +413,48 @@ TEST_F(ProgramActionManager, StartUpRegistrationFeedsTheMenuBar)
     EXPECT_EQ(0, GetAppActionManager().NumActionTables());
 }
 
+// The main menu the program ships: its file beside the program holds the
+// built-in layout, every item shows a text of its own, and the File and Edit
+// menus sit where the commands that check their own item look for them.
+TEST_F(ProgramActionManager, TheShippedMainMenuNamesEveryItem)
+{
+    std::vector<MenuEntry> shipped;
+    ASSERT_TRUE(ParseMenuFile(lumotest::ReadFileBytes(lumotest::BinDir() + L"\\KivMenu.mnu"), &shipped));
+    const std::vector<MenuEntry> layout = MenuManager::DefaultLayout();
+    EXPECT_EQ(FormatMenuFile(layout), FormatMenuFile(shipped));
+
+    ActionManagerRegisterClassTables();
+    MenuActionSource* source = GetMenuManager()->ActionSource();
+    ASSERT_NE(nullptr, source);
+    std::vector<std::string> titles;
+    std::map<int, size_t> menuOf;
+    std::function<void(const std::vector<MenuEntry>&, size_t)> walk = [&](const std::vector<MenuEntry>& entries,
+                                                                          size_t top) {
+        for (const MenuEntry& e : entries) {
+            if (e.kind == MenuEntry::Submenu)
+                walk(e.children, top);
+            if (e.kind != MenuEntry::Action)
+                continue;
+            std::string text;
+            EXPECT_TRUE(source->GetMenuText(e.tableId, e.actionId, text) && !text.empty()) << e.actionId;
+            EXPECT_TRUE(menuOf.emplace(e.actionId, top).second) << e.actionId << " twice";
+        }
+    };
+    for (size_t top = 0; top < layout.size(); ++top) {
+        titles.push_back(layout[top].title);
+        walk(layout[top].children, top);
+    }
+    const std::vector<std::string> expected = {"&File",      "&Edit",      "&Tools",     "&Group", "&Views",
+                                               "&Rendering", "&Customize", "KIV&Script", "&Help"};
+    EXPECT_EQ(expected, titles);
+    const struct {
+        int command;
+        size_t menu;
+    } placed[] = {{40004, 0}, {40005, 0}, {40013, 0}, {40087, 1}, {40088, 1}, {40131, 1}, {50048, 2},
+                  {40140, 3}, {40098, 4}, {40026, 5}, {58219, 6}, {40472, 7}, {60220, 8}};
+    for (const auto& p : placed)
+        EXPECT_EQ(p.menu, menuOf.count(p.command) ? menuOf[p.command] : 99u) << p.command;
+    ActionManagerClearTables();
+}
+
 } // namespace

@@ -1,0 +1,120 @@
+// Runs private copies of the real program and posts it the shell's
+// commands as the menu bar does: the shipped menu file and its commands,
+// Reset, Hold and Fetch.
+#include <testsupport/ProgramCopy.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kMenuFile[] = L"KivMenu.mnu";
+const wchar_t kHoldFile[] = L"autoback\\hold.lumo";
+constexpr WORD kResetCommand = 40005;
+constexpr WORD kHoldCommand = 40087;
+constexpr WORD kFetchCommand = 40088;
+constexpr WORD kSaveMenuFileCommand = 58219;
+// The reset question is a dialog of the program's own.
+const char kResetQuestion[] = "1||#456\n";
+const char kFetchQuestion[] = "Fetch the held scene?";
+constexpr int kPollCount = 100;
+constexpr DWORD kPollIntervalMs = 100;
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Waits, at most ten seconds, until `done` answers true.
+template <class Done> bool WaitUntil(Done done)
+{
+    for (int i = 0; i < kPollCount && !done(); ++i)
+        Sleep(kPollIntervalMs);
+    return done();
+}
+
+void PostCommand(HWND window, WORD command)
+{
+    // Code 0: as the menu bar sends it.
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+class ShellRun : public testing::Test {
+  protected:
+    // Starts the copy and answers its main window once start-up has ended
+    // (the window shows after the start-up message ran).
+    HWND Start(const std::wstring& answers = L"", const std::wstring& arguments = L"")
+    {
+        m_program.AddPlugins(L"plugins", L"TestPlugins.dlo");
+        if (!m_program.Start(arguments, answers))
+            return nullptr;
+        HWND window = m_program.WaitForMainWindow();
+        if (window && !WaitUntil([window] { return IsWindowVisible(window) != FALSE; }))
+            return nullptr;
+        return window;
+    }
+    std::string Log() const { return lumotest::ReadFileBytes(m_program.File(L"lumo.log")); }
+    long Close(HWND window)
+    {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        return m_program.Wait();
+    }
+
+    lumotest::TempDir m_dir;
+    ProgramCopy m_program{m_dir};
+};
+
+// The program reads the menu file shipped beside it; Save Menu File writes
+// the menus back to it.
+TEST_F(ShellRun, TheShippedMenuFileIsReadAndSaveMenuFileWritesIt)
+{
+    const std::wstring menuFile = m_program.File(kMenuFile);
+    const std::string shipped = lumotest::ReadFileBytes(menuFile);
+    ASSERT_TRUE(Contains(shipped, "item 0 40087")) << "no menu file beside the program copy";
+    HWND window = Start();
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    EXPECT_FALSE(Contains(Log(), "cannot read menu file")) << Log();
+
+    ASSERT_TRUE(DeleteFileW(menuFile.c_str()));
+    PostCommand(window, kSaveMenuFileCommand);
+    EXPECT_TRUE(WaitUntil([&] { return Exists(menuFile); }));
+    EXPECT_EQ(0, Close(window));
+    EXPECT_EQ("", m_program.Transcript());
+    EXPECT_TRUE(Contains(lumotest::ReadFileBytes(menuFile), "item 0 40088"));
+}
+
+// Reset asks its question from the File menu; cancelled, the run goes on.
+TEST_F(ShellRun, ResetAsksItsQuestion)
+{
+    HWND window = Start(L"CANCEL");
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    PostCommand(window, kResetCommand);
+    EXPECT_TRUE(WaitUntil([&] { return !m_program.Transcript().empty(); })) << Log();
+    EXPECT_EQ(0, Close(window));
+    EXPECT_EQ(kResetQuestion, m_program.Transcript());
+}
+
+// Hold writes the hold file from the Edit menu; Fetch asks, then reads it.
+TEST_F(ShellRun, HoldWritesTheHoldFileAndFetchReadsItBack)
+{
+    HWND window = Start(L"YES");
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    const std::wstring holdFile = m_program.File(kHoldFile);
+    PostCommand(window, kHoldCommand);
+    ASSERT_TRUE(WaitUntil([&] { return Exists(holdFile); })) << Log();
+
+    PostCommand(window, kFetchCommand);
+    EXPECT_TRUE(WaitUntil([&] { return !m_program.Transcript().empty(); })) << Log();
+    EXPECT_EQ(0, Close(window));
+    EXPECT_TRUE(Contains(m_program.Transcript(), kFetchQuestion)) << m_program.Transcript();
+    EXPECT_FALSE(Contains(Log(), "Error")) << Log();
+}
+
+} // namespace
