@@ -61,15 +61,17 @@ class RoutingFlagPause {
 };
 
 // A keystroke the action manager offers one table: only that table's item
-// for the command runs, and the manager learns whether it did.
+// for the command runs, and only while the table reports it enabled; the
+// manager learns whether it ran, and offers the key to the next older
+// table when it did not.
 LRESULT RunRoutedKeystroke(KeyRouting& routing, int id)
 {
     RoutingFlagPause pause(routing);
-    if (routing.table) {
-        if (ActionItem* item = routing.table->GetAction(id)) {
-            if (item->Execute())
-                routing.executed = true;
-        }
+    if (!routing.table || !routing.table->IsEnabled(id))
+        return 0;
+    if (ActionItem* item = routing.table->GetAction(id)) {
+        if (item->Execute())
+            routing.executed = true;
     }
     return 0;
 }

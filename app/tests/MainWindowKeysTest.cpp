@@ -25,6 +25,10 @@ constexpr int kFileOpenCommand = 40003;
 constexpr int kFileMenuPosition = 0;
 const char kMainWindowTitle[] = "Lumo keys";
 constexpr int kMenuTextMax = 256;
+// A plug-in's table, newer than the main UI table, in the main context.
+constexpr ActionTableId kNewerTableId = 0x4e657772;
+constexpr ActionContextId kMainContext = 0;
+constexpr WORD kNewerCommand = 41234;
 
 class MainWindowKeys : public MainWindowTest {
   protected:
@@ -126,6 +130,44 @@ TEST_F(MainWindowKeys, ControlOOpensASceneOnlyWhenTheOpenItemIsAvailable)
     }
     EnableMenuItem(fileMenu, kFileOpenCommand, MF_BYCOMMAND | MF_ENABLED);
     m_app->m_batchMode = 0;
+}
+
+// A table newer than the main UI table that binds Ctrl+O to a command it
+// reports disabled: the key is not its to run and goes on to the older
+// table, which opens a scene.
+TEST_F(MainWindowKeys, ADisabledCommandOfANewerTableLeavesTheKeyToTheOlderOne)
+{
+    class DisabledTable : public ActionTable {
+      public:
+        DisabledTable(HACCEL accel) : ActionTable(kNewerTableId, kMainContext, "newer", accel)
+        {
+            const ActionDescription description = {kNewerCommand, 0, 0, 0};
+            AppendOperation(description, "newer", "newer", "test");
+        }
+        BOOL IsEnabled(int) override { return FALSE; }
+    };
+    class Recording : public ActionCallback {
+      public:
+        BOOL ExecuteAction(int command) override
+        {
+            ran.push_back(command);
+            return TRUE;
+        }
+        std::vector<int> ran;
+    };
+    ACCEL entry = {static_cast<BYTE>(FCONTROL | FVIRTKEY | FNOINVERT), 'O', kNewerCommand};
+    HACCEL accel = CreateAcceleratorTableA(&entry, 1);
+    ASSERT_NE(nullptr, accel);
+    GetAppActionManager().RegisterActionTable(new DisabledTable(accel));
+    Recording newer;
+    ASSERT_TRUE(GetAppActionManager().ActivateActionTable(&newer, kNewerTableId));
+
+    m_neighbours.calls.clear();
+    EXPECT_NE(0, PressControlO());
+    EXPECT_EQ(std::vector<int>{}, newer.ran);
+    EXPECT_EQ(1, m_neighbours.CountOf("open scene"));
+    EXPECT_FALSE(GetKeyRouting().translating);
+    GetAppActionManager().DeactivateActionTable(&newer, kNewerTableId);
 }
 
 } // namespace
