@@ -185,12 +185,14 @@ void DestroyApplication(Application* app)
     core.UnRegisterNamedSelClipsForReset();
     core.DestroyObjectDataReaders();
     core.UnregisterObjectConverters();
-    app->m_dllDir.UnloadAllDlls();
     if (app->m_uiFont)
         DeleteObject(app->m_uiFont);
+    // The scene holds objects of plug-in classes: they are released through
+    // their libraries' code, so the libraries go last.
     DestroyScene(&app->m_scene);
     if (GetScene() == &app->m_scene)
         SetCurrentScene(nullptr);
+    app->m_dllDir.UnloadAllDlls();
     if (s_app == app)
         s_app = nullptr;
     delete app;
