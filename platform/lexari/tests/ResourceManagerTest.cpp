@@ -233,7 +233,7 @@ TEST(LexariResources, DefaultModuleAcceleratorsIconsAndCursors)
 
     EXPECT_NE(nullptr, mgr->getIcon(34));
     EXPECT_NE(nullptr, mgr->getIcon(36));
-    const int cursors[] = {121, 137, 138, 140, 141, 146, 147, 306, 307, 388, 1050, 1051, 1052, 1053};
+    const int cursors[] = {121, 137, 138, 140, 141, 146, 147, 202, 306, 307, 388, 1050, 1051, 1052, 1053};
     for (int id : cursors)
         EXPECT_NE(nullptr, mgr->getCursor(id)) << id;
     EXPECT_NE(nullptr, LoadImageW(mgr->getHInst(0), MAKEINTRESOURCEW(155), IMAGE_BITMAP, 0, 0, 0));
