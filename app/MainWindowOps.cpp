@@ -62,6 +62,12 @@ std::vector<ExitCallback*>& ExitCallbacks()
     return s_callbacks;
 }
 
+bool IsExitCallbackRegistered(ExitCallback* callback)
+{
+    const std::vector<ExitCallback*>& callbacks = ExitCallbacks();
+    return std::find(callbacks.begin(), callbacks.end(), callback) != callbacks.end();
+}
+
 void JoinTexts(const char* first, const char* second, char* text, int size)
 {
     if (size <= 0)
@@ -172,9 +178,13 @@ int ExitCallbackCount()
 
 int AskAppExitCallbacks(HWND window)
 {
-    // A copy: a callback may unregister itself while it is asked.
+    // A copy: a callback may unregister itself while it is asked.  One may
+    // also unregister and free another, so each is asked only while it is
+    // still registered.
     const std::vector<ExitCallback*> callbacks = ExitCallbacks();
     for (ExitCallback* callback : callbacks) {
+        if (!IsExitCallbackRegistered(callback))
+            continue;
         if (callback && !callback->Exit(window))
             return 0;
     }

@@ -171,6 +171,31 @@ TEST(ExitCallbacks, RegisteredTwiceUnregisteredOnceLeavesOneThroughTheInterfaceP
     EXPECT_EQ(before, ExitCallbackCount());
 }
 
+// A callback that, asked first, unregisters another (a plug-in freeing the
+// object it registered): the other is not asked, since it may be gone.
+TEST(ExitCallbacks, OneUnregisteredByAnEarlierOneIsNotAsked)
+{
+    class Unregisters : public ExitCallback {
+      public:
+        explicit Unregisters(ExitCallback* other) : m_other(other) {}
+        BOOL Exit(HWND) override
+        {
+            UnregisterExitCallback(m_other);
+            return TRUE;
+        }
+
+      private:
+        ExitCallback* m_other;
+    };
+    Refusal later(FALSE);
+    Unregisters first(&later);
+    RegisterExitCallback(&first);
+    RegisterExitCallback(&later);
+    EXPECT_EQ(1, AskAppExitCallbacks(nullptr));
+    EXPECT_EQ(0, later.asked);
+    UnregisterExitCallback(&first);
+}
+
 TEST(CUILayoutFiles, AnExtensionIsAddedOnlyWhenTheNameHasNone)
 {
     struct Case {
