@@ -102,9 +102,15 @@ LRESULT OnFreezeSelection(const CommandMessage&)
 
 LRESULT OnToggleSelectionProperty(const CommandMessage& message)
 {
+    // The first selected node decides the direction; without a selection
+    // the command does nothing (asking for node 0 of an empty selection is
+    // an assertion).
     const SelectionProperty* property = FindRow(kSelectionProperties, message.id);
-    INode* first = NodeSelGetNode(GetSelectionSet(), 0);
-    if (!property || !first)
+    NodeSelection* selection = GetSelectionSet();
+    if (!property || NodeSelGetCount(selection) <= 0)
+        return 0;
+    INode* first = NodeSelGetNode(selection, 0);
+    if (!first)
         return 0;
     if ((first->*property->isOn)())
         property->turnOff();

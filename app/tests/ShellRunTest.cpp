@@ -1,6 +1,7 @@
 // Runs private copies of the real program and posts it the shell's
 // commands as the menu bar does: the shipped menu file and its commands,
-// Reset, Hold and Fetch.
+// Reset, Hold and Fetch, and the Display task's selection switches with
+// nothing selected.
 #include <testsupport/ProgramCopy.h>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,18 @@ TEST_F(ShellRun, HoldWritesTheHoldFileAndFetchReadsItBack)
     EXPECT_EQ(0, Close(window));
     EXPECT_TRUE(Contains(m_program.Transcript(), kFetchQuestion)) << m_program.Transcript();
     EXPECT_FALSE(Contains(Log(), "Error")) << Log();
+}
+
+// The Display task's selection switches with nothing selected do nothing:
+// no assertion box, and a clean end.
+TEST_F(ShellRun, SelectionSwitchesWithNothingSelectedDoNothing)
+{
+    HWND window = Start();
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    for (WORD command : {274, 275, 276, 373, 377})
+        PostCommand(window, command);
+    EXPECT_EQ(0, Close(window));
+    EXPECT_EQ("", m_program.Transcript());
 }
 
 } // namespace
