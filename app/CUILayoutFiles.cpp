@@ -25,6 +25,8 @@ constexpr int kRevertQuestion = 21037;
 constexpr DWORD kFileBufferSize = 256;
 const char kLayoutFilter[] = "UI Files (*.cui)\0*.cui\0";
 const char kLayoutExtension[] = ".CUI";
+// The layout file Save Custom UI writes when none is current.
+const char kDefaultLayoutFile[] = "KivUI.cui";
 
 // The initial directory of the next dialog; the directory of the last file
 // chosen.
@@ -123,6 +125,17 @@ void SaveCUILayoutAs()
     frames->SetConfigFile(path.c_str());
     frames->WriteConfig();
     SaveGridColors(path.c_str());
+}
+
+BOOL SaveCUILayout()
+{
+    ICUIFrameMgr* frames = GetCUIFrameMgr();
+    if (!frames->GetConfigFile() || !*frames->GetConfigFile()) {
+        const char* directory = frames->GetCUIDirectory();
+        const std::string path = std::string(directory ? directory : "") + "\\" + kDefaultLayoutFile;
+        frames->SetConfigFile(path.c_str());
+    }
+    return frames->WriteConfig();
 }
 
 void RevertToStartupUILayout()

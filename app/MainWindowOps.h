@@ -62,6 +62,9 @@ void RaiseMainWindowChildren();
 BOOL LoadCUILayoutFile(const char* name);
 void LoadCUILayoutAs();
 void SaveCUILayoutAs();
+// Writes the layout to its current file; with none current, to the default
+// layout file in the CUI directory, which then becomes current.
+BOOL SaveCUILayout();
 void RevertToStartupUILayout();
 // Where start-up keeps its copy of the layout: resource string 20980 in
 // the CUI directory (never the working directory).

@@ -79,7 +79,7 @@ LRESULT OnLoadCustomUI(const CommandMessage&)
 LRESULT OnSaveCustomUI(const CommandMessage&)
 {
     if (!InExpertMode())
-        GetCUIFrameMgr()->WriteConfig();
+        SaveCUILayout();
     return 0;
 }
 

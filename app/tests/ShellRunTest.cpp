@@ -1,7 +1,7 @@
 // Runs private copies of the real program and posts it the shell's
 // commands as the menu bar does: the shipped menu file and its commands,
-// Reset, Hold and Fetch, and the Display task's selection switches with
-// nothing selected.
+// Reset, Hold and Fetch, the Display task's selection switches with nothing
+// selected, and saving the UI layout when none is current.
 #include <testsupport/ProgramCopy.h>
 
 #include <gtest/gtest.h>
@@ -13,9 +13,11 @@ namespace {
 
 const wchar_t kMenuFile[] = L"KivMenu.mnu";
 const wchar_t kHoldFile[] = L"autoback\\hold.lumo";
+const wchar_t kDefaultLayoutFile[] = L"KivUI.cui";
 constexpr WORD kResetCommand = 40005;
 constexpr WORD kHoldCommand = 40087;
 constexpr WORD kFetchCommand = 40088;
+constexpr WORD kSaveCustomUICommand = 40371;
 constexpr WORD kSaveMenuFileCommand = 58219;
 // The reset question is a dialog of the program's own.
 const char kResetQuestion[] = "1||#456\n";
@@ -128,6 +130,19 @@ TEST_F(ShellRun, SelectionSwitchesWithNothingSelectedDoNothing)
         PostCommand(window, command);
     EXPECT_EQ(0, Close(window));
     EXPECT_EQ("", m_program.Transcript());
+}
+
+// Save Custom UI with no layout file current writes the default one beside
+// the program.
+TEST_F(ShellRun, SaveCustomUIWithoutALayoutFileWritesTheDefaultOne)
+{
+    HWND window = Start();
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    const std::wstring layout = m_program.File(kDefaultLayoutFile);
+    PostCommand(window, kSaveCustomUICommand);
+    EXPECT_TRUE(WaitUntil([&] { return Exists(layout); }));
+    EXPECT_EQ(0, Close(window));
+    EXPECT_TRUE(Contains(lumotest::ReadFileBytes(layout), "FrameCount="));
 }
 
 } // namespace
