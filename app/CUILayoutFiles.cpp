@@ -9,6 +9,7 @@
 #include <services/FileServices.h>
 #include <services/StatusServices.h>
 
+#include <baskel/DebugPrint.h>
 #include <modal/ModalQuestion.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/CUIFrame.h>
@@ -140,6 +141,10 @@ BOOL SaveCUILayout()
 
 void RevertToStartupUILayout()
 {
+    if (s_startupLayoutCopy.empty() || !DoesFileExist(s_startupLayoutCopy.c_str())) {
+        DebugPrint("Revert to the start-up UI layout: no copy at \"%s\"\n", s_startupLayoutCopy.c_str());
+        return;
+    }
     if (ModalMessageBoxA(GetAppWindow(), getResMgr()->getString(kRevertQuestion), AppTitle(), MB_YESNO) != IDYES)
         return;
     LoadLayoutFromPath(s_startupLayoutCopy.c_str());

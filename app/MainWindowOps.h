@@ -65,6 +65,8 @@ void SaveCUILayoutAs();
 // Writes the layout to its current file; with none current, to the default
 // layout file in the CUI directory, which then becomes current.
 BOOL SaveCUILayout();
+// Asks, then loads the start-up copy; changes nothing (and asks nothing)
+// when the copy is missing, since loading starts by removing the frames.
 void RevertToStartupUILayout();
 // Where start-up keeps its copy of the layout: resource string 20980 in
 // the CUI directory (never the working directory).

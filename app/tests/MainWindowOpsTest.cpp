@@ -255,6 +255,12 @@ TEST_F(MainWindowOps, RevertLoadsTheStartupCopyAndKeepsTheStartupLayoutName)
     RememberStartupLayout(startup.c_str(), copy.c_str());
     frames->SetConfigFile("elsewhere.cui");
 
+    // Without the copy nothing is asked and the live layout stays.
+    RevertToStartupUILayout();
+    EXPECT_STREQ("elsewhere.cui", frames->GetConfigFile());
+    EXPECT_TRUE(Modal::TakeTranscript().empty());
+
+    m_neighbours.existingFiles = {copy};
     Modal::QueueAnswer(IDNO);
     RevertToStartupUILayout();
     EXPECT_STREQ("elsewhere.cui", frames->GetConfigFile());
