@@ -164,11 +164,11 @@ LRESULT OnRebuildMenuBar(const CommandMessage& message)
     MainMenuBar* bar = menus ? menus->GetMainMenuBar() : nullptr;
     if (!bar)
         return DefaultCommandResult(message);
-    HMENU menu = bar->Rebuild();
+    // Installing the new bar destroys the one the window showed.
+    bar->Rebuild();
+    bar->Install(message.window);
     if (Application* app = GetApplication())
-        app->m_mainMenu = menu;
-    SetMenu(message.window, menu);
-    DrawMenuBar(message.window);
+        app->m_mainMenu = bar->GetMenu();
     return DefaultCommandResult(message);
 }
 

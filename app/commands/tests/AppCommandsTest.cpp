@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <flockr/Flockr.h>
+#include <listro/Listro.h>
 #include <modal/ModalQuestion.h>
 
 #include <commctrl.h>
@@ -23,6 +24,7 @@ constexpr int kFileOpen = 40003;
 constexpr int kFileNew = 40004;
 constexpr int kFileReset = 40005;
 constexpr int kFirstRecentFile = 203;
+constexpr int kRebuildMenuBar = 58217;
 
 LRESULT Dispatch(int id, HWND window = nullptr)
 {
@@ -86,6 +88,26 @@ TEST(AppCommandRows, EveryRowHasAHandlerAndNoIdHasTwoRows)
 
 // The particle view library is loaded by name and refuses a fifth window;
 // the user hears of it through the modal seam, never from a stuck box.
+// Rebuilding the menu bar puts the new bar on the window and destroys the
+// old one, however often it runs.
+TEST(AppCommandRows, RebuildingTheMenuBarFreesTheOldBar)
+{
+    HWND window = CreateWindowA("STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    MenuManager* menus = GetMenuManager();
+    menus->SetUpMainMenuBar();
+    MainMenuBar* bar = menus->GetMainMenuBar();
+    bar->Install(window);
+    for (int i = 0; i < 2; ++i) {
+        const HMENU old = GetMenu(window);
+        Dispatch(kRebuildMenuBar, window);
+        EXPECT_EQ(bar->GetMenu(), GetMenu(window));
+        EXPECT_NE(old, GetMenu(window));
+        EXPECT_FALSE(IsMenu(old));
+    }
+    DestroyWindow(window);
+}
+
 TEST(AppCommandRows, TheParticleViewLimitIsToldThroughTheModalSeam)
 {
     RecordingNeighbours neighbours;
