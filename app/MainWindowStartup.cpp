@@ -56,6 +56,37 @@ bool DefaultGlobalUtilityStart()
 
 GlobalUtilityStart s_globalUtilityStart = DefaultGlobalUtilityStart;
 
+// The start-up message runs while the start-up sequence works; a dialog
+// it shows (a scene that does not open, say) pumps messages, and so may
+// dispatch the "start-up complete" message that WinMain posted.  That
+// notification then waits until the sequence ends.
+struct StartupProgress {
+    bool running = false;
+    bool completePending = false;
+};
+StartupProgress s_startupProgress;
+
+// Marks the sequence running for one start-up message; at its end sends the
+// notification that arrived meanwhile, unless the window went.
+class StartupRun {
+  public:
+    explicit StartupRun(HWND window) : m_window(window) { s_startupProgress.running = true; }
+    ~StartupRun()
+    {
+        s_startupProgress.running = false;
+        if (!s_startupProgress.completePending)
+            return;
+        s_startupProgress.completePending = false;
+        if (IsWindow(m_window))
+            BroadcastNotification(kNotifyStartupComplete);
+    }
+    StartupRun(const StartupRun&) = delete;
+    StartupRun& operator=(const StartupRun&) = delete;
+
+  private:
+    HWND m_window;
+};
+
 void MainWindowStartupSetSceneActive(int on)
 {
     if (Scene* scene = GetScene())
@@ -197,6 +228,7 @@ LRESULT OnCreate(HWND window)
 
 LRESULT OnStartup(HWND window)
 {
+    StartupRun run(window);
     MainWindowStartupSetSceneActive(0);
     InitTransformGizmo();
     InitCommandModes();
@@ -230,6 +262,9 @@ LRESULT OnStartup(HWND window)
 
 LRESULT OnStartupComplete()
 {
-    BroadcastNotification(kNotifyStartupComplete);
+    if (s_startupProgress.running)
+        s_startupProgress.completePending = true;
+    else
+        BroadcastNotification(kNotifyStartupComplete);
     return 0;
 }

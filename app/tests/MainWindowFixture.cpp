@@ -27,6 +27,8 @@ int WindowNeighbours::SceneIOLoadFromFile(const char* path, int makeCurrent, int
     Log(std::string("load ") + path + " " + std::to_string(makeCurrent) + std::to_string(redraw) +
         std::to_string(quiet));
     loadsWhileStartupFlag.push_back(IsLoadingStartupScene() != FALSE);
+    if (duringLoad)
+        duringLoad();
     return loadResult;
 }
 

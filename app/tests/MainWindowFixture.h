@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -67,6 +68,8 @@ class WindowNeighbours : public ModeServices,
     std::vector<std::string> calls;
     std::set<std::string> existingFiles;
     BOOL loadResult = TRUE;
+    // Runs inside a scene load (a dialog of the load pumping messages).
+    std::function<void()> duringLoad;
     BOOL batch = FALSE;
     BOOL playing = FALSE;
     int saveResult = 1;

@@ -198,4 +198,23 @@ TEST_F(MainWindowStartup, StartupCompleteBroadcastsNotification80)
     EXPECT_EQ(1, s_heard);
 }
 
+// A dialog of the command-line load dispatches the posted "start-up
+// complete" message: the notification waits until the sequence is done.
+TEST_F(MainWindowStartup, StartupCompleteHeardDuringTheLoadWaitsForItsEnd)
+{
+    static std::vector<std::string>* s_calls;
+    static size_t s_callsWhenHeard;
+    s_calls = &m_neighbours.calls;
+    s_callsWhenHeard = 0;
+    const NOTIFYPROC heard = [](void*, NotifyInfo*) { s_callsWhenHeard = s_calls->size(); };
+    RegisterNotification(heard, nullptr, 80);
+    m_neighbours.existingFiles = {"scene.lumo"};
+    m_app->m_commandLineFile = "scene.lumo";
+    m_neighbours.duringLoad = [this] { Send(kStartupCompleteMessage); };
+    EXPECT_EQ(0, Send(kStartup));
+    UnRegisterNotification(heard, nullptr, 80);
+    EXPECT_TRUE(m_neighbours.Called("load scene.lumo 110"));
+    EXPECT_EQ(m_neighbours.calls.size(), s_callsWhenHeard);
+}
+
 } // namespace
