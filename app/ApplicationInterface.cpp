@@ -124,6 +124,13 @@ LogSys* ApplicationInterface::GetLogObject()
     return GetSystemLog();
 }
 
+// The application directories by id (the auto-backup folder of the hold
+// file, say); null for an id that has none.
+const char* ApplicationInterface::GetDir(int which)
+{
+    return GetAppDir(which);
+}
+
 // Plug-ins and the render commands look up classes (the default renderer
 // among them) in the program's own plug-in directory.
 DllDir* ApplicationInterface::GetDllDir()
