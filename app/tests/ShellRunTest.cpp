@@ -1,7 +1,9 @@
 // Runs private copies of the real program and posts it the shell's
 // commands as the menu bar does: the shipped menu file and its commands,
-// Reset, Hold and Fetch, the Display task's selection switches with nothing
-// selected, and saving the UI layout when none is current.
+// Reset, Hold and Fetch, closing with plug-in objects in the scene, the
+// Display task's selection switches with nothing selected, and saving the
+// UI layout when none is current.
+#include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <gtest/gtest.h>
@@ -55,7 +57,7 @@ class ShellRun : public testing::Test {
     // (the window shows after the start-up message ran).
     HWND Start(const std::wstring& answers = L"", const std::wstring& arguments = L"")
     {
-        m_program.AddPlugins(L"plugins", L"TestPlugins.dlo");
+        m_program.AddPlugins(L"plugins", fixture::kPlugins);
         if (!m_program.Start(arguments, answers))
             return nullptr;
         HWND window = m_program.WaitForMainWindow();
@@ -104,20 +106,63 @@ TEST_F(ShellRun, ResetAsksItsQuestion)
     EXPECT_EQ(kResetQuestion, m_program.Transcript());
 }
 
-// Hold writes the hold file from the Edit menu; Fetch asks, then reads it.
-TEST_F(ShellRun, HoldWritesTheHoldFileAndFetchReadsItBack)
+FILETIME LastWrite(const std::wstring& path)
 {
-    HWND window = Start(L"YES");
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+bool SameTime(const FILETIME& a, const FILETIME& b)
+{
+    return CompareFileTime(&a, &b) == 0;
+}
+
+// Hold writes the open scene to the hold file; after Reset, Fetch asks and
+// reads it back, so that a second Hold writes the same scene again.
+TEST_F(ShellRun, HoldKeepsTheSceneAndFetchBringsItBackAfterReset)
+{
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(m_dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::string expected = fixture::SceneReport(scene, &error);
+    ASSERT_FALSE(expected.empty()) << error;
+
+    // The reset dialog takes OK, the fetch question YES.
+    HWND window = Start(L"OK,YES", L"\"" + scene + L"\"");
     ASSERT_NE(nullptr, window) << m_program.Transcript();
     const std::wstring holdFile = m_program.File(kHoldFile);
     PostCommand(window, kHoldCommand);
     ASSERT_TRUE(WaitUntil([&] { return Exists(holdFile); })) << Log();
+    const std::wstring firstHold = m_dir.File(L"first-hold.lumo");
+    Sleep(kPollIntervalMs);
+    ASSERT_TRUE(CopyFileW(holdFile.c_str(), firstHold.c_str(), FALSE));
+    const FILETIME held = LastWrite(holdFile);
 
-    PostCommand(window, kFetchCommand);
-    EXPECT_TRUE(WaitUntil([&] { return !m_program.Transcript().empty(); })) << Log();
-    EXPECT_EQ(0, Close(window));
-    EXPECT_TRUE(Contains(m_program.Transcript(), kFetchQuestion)) << m_program.Transcript();
-    EXPECT_FALSE(Contains(Log(), "Error")) << Log();
+    for (WORD command : {kResetCommand, kFetchCommand, kHoldCommand})
+        PostCommand(window, command);
+    EXPECT_TRUE(WaitUntil([&] { return !SameTime(held, LastWrite(holdFile)); })) << Log();
+    EXPECT_EQ(0, Close(window)) << Log();
+    const std::string questions = m_program.Transcript();
+    EXPECT_EQ(0u, questions.find(kResetQuestion)) << questions;
+    EXPECT_TRUE(Contains(questions, kFetchQuestion)) << questions;
+
+    EXPECT_EQ(expected, fixture::SceneReport(firstHold, &error)) << error;
+    EXPECT_EQ(expected, fixture::SceneReport(holdFile, &error)) << error;
+}
+
+// A scene of plug-in objects (the fixture's test boxes and bend): closing
+// releases them while their library is still loaded, and the run ends
+// cleanly.
+TEST_F(ShellRun, ClosingWithPlugInObjectsInTheSceneEndsCleanly)
+{
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(m_dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    HWND window = Start(L"", L"\"" + scene + L"\"");
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    EXPECT_EQ(0, Close(window)) << Log();
+    EXPECT_EQ("", m_program.Transcript());
 }
 
 // The Display task's selection switches with nothing selected do nothing:
