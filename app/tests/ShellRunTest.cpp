@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: the run tests compile in one batch.
+namespace shellrun {
 namespace {
 
 const wchar_t kMenuFile[] = L"KivMenu.mnu";
@@ -191,3 +193,4 @@ TEST_F(ShellRun, SaveCustomUIWithoutALayoutFileWritesTheDefaultOne)
 }
 
 } // namespace
+} // namespace shellrun
