@@ -49,6 +49,7 @@ INTERFACES = [
     ("ReferenceMaker", "platform/orvane/Reference.h", ("end", "Animatable"), None),
     ("ReferenceTarget", "platform/orvane/Reference.h", ("end", "ReferenceMaker"), None),
     ("INode", "platform/orvane/INode.h", ("end", "ReferenceTarget"), None),
+    ("Control", "platform/orvane/Control.h", ("end", "ReferenceTarget"), None),
     ("BaseObject", "platform/orvane/BaseObject.h", ("end", "ReferenceTarget"), None),
     ("Object", "platform/orvane/Object.h", ("end", "BaseObject"), None),
     ("Modifier", "platform/orvane/Object.h", ("end", "BaseObject"), None),

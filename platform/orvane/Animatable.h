@@ -4,6 +4,7 @@
 #pragma once
 
 #include <orvane/AnimProperty.h>
+#include <orvane/AnimTrack.h>
 #include <orvane/BaseTypes.h>
 #include <orvane/Interval.h>
 
@@ -15,6 +16,7 @@ class ISave;
 class ILoad;
 class NoteTrack;
 class CustAttribContainer;
+class Interface;
 
 // Key-stepping flags of GetNextKeyTime beyond the two directions (Control.h):
 // which transform tracks a node steps through.
@@ -79,6 +81,98 @@ class ORVANE_API Animatable {
     // Reports file names through the callback; the default reports those of
     // the custom attributes.
     virtual void EnumAuxFiles(AuxFileEnumCallback& callback, DWORD flags);
+
+    // ---- keys (flag words in AnimTrack.h); the defaults have no keys ----
+    // The time of key i (0 when there is none).
+    virtual TimeValue GetKeyTime(int i);
+    // Selects or deselects the keys a hit test listed (SELKEYS_...).
+    virtual void SelectKeys(TrackHitTab& hits, DWORD flags);
+    // The same for the track of sub-animatable `subNum` drawn by this one.
+    virtual void SelectSubKeys(int subNum, TrackHitTab& hits, DWORD flags);
+    virtual void SelectKeyByIndex(int i, BOOL select);
+    virtual BOOL IsKeySelected(int i);
+    virtual int NumSelKeys();
+    // Selects (or deselects) every key whose time lies in `range`.
+    virtual void SelectKeysInInterval(Interval range, BOOL select);
+    // Deletes the keys; DELKEYS_SELECTED only the selected ones (undoable).
+    virtual void DeleteKeys(DWORD flags);
+    virtual void DeleteKeyByIndex(int i);
+    // Copies the selected keys in place; the copies are the selected ones.
+    virtual void CloneSelectedKeys(BOOL offset);
+    // Adds a key at t holding the value there (flags: the track's own).
+    virtual void AddNewKey(TimeValue t, DWORD flags);
+    // The common time and value of the selected keys (KEYCOORDS_ bits).
+    virtual int GetSelKeyCoords(TimeValue& t, float& value, DWORD flags);
+    virtual void SetSelKeyCoords(TimeValue t, float value, DWORD flags);
+    // The same from texts (an expression form); KEYCOORDS_EXPR_ answers.
+    virtual int SetSelKeyCoordsExpr(ParamDimension* dim, const char* timeText, const char* valueText, DWORD flags);
+    // The key the user works on, as a hit test named it.
+    virtual void SetCurrentKey(DWORD hit, DWORD hitFlags);
+    // A key operation of the track's own (1: before a key drag).
+    virtual void KeyOperation(int op);
+    // Key information: prepares the editor of key `i` and answers a token
+    // for ShowKeyInfo (0 when the track has none).
+    virtual int PrepareKeyInfo(int i, ParamDimension* dim, DWORD flags);
+    virtual void ShowKeyInfo(int token, HWND parent, Interface* ip, DWORD flags);
+
+    // ---- time operations ----
+    virtual void DeleteTime(Interval range, DWORD flags);
+    virtual void ReverseTime(Interval range, DWORD flags);
+    virtual void ScaleTime(Interval range, float scale);
+    virtual void InsertTime(TimeValue at, TimeValue amount);
+    virtual BOOL SupportTimeOperations();
+    // Sets the track's own range (of a range bar).
+    virtual void EditTimeRange(Interval range, DWORD flags);
+
+    // ---- track clips (TRACKCLIP_ flags); copies are freed by DeleteThis ----
+    virtual BOOL CanCopyTrack(Interval range, DWORD flags);
+    virtual TrackClipObject* CopyTrack(Interval range, DWORD flags);
+    virtual BOOL CanPasteTrack(TrackClipObject* clip, Interval range, DWORD flags);
+    virtual void PasteTrack(TrackClipObject* clip, Interval range, DWORD flags);
+    virtual BOOL CanCopySubTrack(int subNum, Interval range, DWORD flags);
+    virtual TrackClipObject* CopySubTrack(int subNum, Interval range, DWORD flags);
+    virtual BOOL CanPasteSubTrack(int subNum, TrackClipObject* clip, Interval range, DWORD flags);
+    virtual void PasteSubTrack(int subNum, TrackClipObject* clip, Interval range, DWORD flags);
+
+    // ---- track parameters ----
+    // TRACKPARAMS_ kind of the track's own editor.
+    virtual int TrackParamsType();
+    virtual void EditTrackParams(TimeValue t, ParamDimension* dim, const char* title, HWND parent, Interface* ip,
+                                 DWORD flags);
+
+    // ---- yes/no queries ----
+    virtual BOOL CanCopyAnim();
+    virtual BOOL CanMakeUnique();
+    // Passed over by the track list and by the trackbar's key walk.
+    virtual BOOL BypassTreeView();
+    virtual BOOL BypassTrackBar();
+    // Draws a function curve of its own (not only its sub-tracks').
+    virtual BOOL HasOwnCurve();
+    // The user clicked the icon of sub-track `subNum` in the track list.
+    virtual void SubAnimIconAction(int subNum);
+
+    // ---- painting, extents and hit tests (TRACK_ answers) ----
+    virtual int PaintTrack(ParamDimension* dim, HDC hdc, RECT& track, RECT& paint, float zoom, int scroll, DWORD flags);
+    virtual int PaintSubTrack(int subNum, ParamDimension* dim, HDC hdc, RECT& track, RECT& paint, float zoom,
+                              int scroll, DWORD flags);
+    virtual int PaintFCurves(ParamDimension* dim, HDC hdc, RECT& graph, RECT& paint, float tzoom, int tscroll,
+                             float vzoom, int vscroll, DWORD flags);
+    virtual int PaintSubFCurves(int subNum, ParamDimension* dim, HDC hdc, RECT& graph, RECT& paint, float tzoom,
+                                int tscroll, float vzoom, int vscroll, DWORD flags);
+    virtual int GetFCurveExtents(ParamDimension* dim, float& low, float& high, DWORD flags);
+    virtual int GetSubFCurveExtents(int subNum, ParamDimension* dim, float& low, float& high, DWORD flags);
+    virtual int HitTestTrack(TrackHitTab& hits, RECT& hit, RECT& track, float zoom, int scroll, DWORD flags);
+    virtual int HitTestFCurves(ParamDimension* dim, TrackHitTab& hits, RECT& hit, RECT& graph, float tzoom, int tscroll,
+                               float vzoom, int vscroll, DWORD flags);
+    virtual int HitTestSubFCurves(int subNum, ParamDimension* dim, TrackHitTab& hits, RECT& hit, RECT& graph,
+                                  float tzoom, int tscroll, float vzoom, int vscroll, DWORD flags);
+    // Drags the tangent of the key a curve hit test named by (dx, dy).
+    virtual void DragTangent(DWORD hit, DWORD hitFlags, ParamDimension* dim, RECT& graph, float tzoom, int tscroll,
+                             float vzoom, int vscroll, int dx, int dy, DWORD flags);
+
+    // Walks this animatable and what the walker's scope reaches, a parent
+    // before its children; answers ANIM_ENUM_STOP when the walker stopped.
+    int EnumAnimTree(AnimEnum* walker, Animatable* client, int subNum);
 
     // Clears a flag bit on this animatable and everything reachable from it
     // through references and custom attributes.

@@ -6,6 +6,7 @@
 #include "intern/Builtins.h"
 #include "intern/CoreAssert.h"
 #include "intern/KeyChunks.h"
+#include "intern/KeyTrackOps.h"
 
 #include <algorithm>
 
@@ -86,9 +87,11 @@ void Offset(ScaleValue& k, const ScaleValue& from, const ScaleValue& to)
     k.s = Point3(k.s.x * Ratio(to.s.x, from.s.x), k.s.y * Ratio(to.s.y, from.s.y), k.s.z * Ratio(to.s.z, from.s.z));
 }
 
+// A key's selected mark is not stored in files; it is undone with the key.
 template <typename T> struct Key {
     TimeValue time;
     T value;
+    bool selected = false;
 };
 
 // The restore record of a key track: the whole track before the first
@@ -279,8 +282,89 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
             SetKey(kt, v);
         }
     }
+    // ---- key selection, deletion, re-timing (intern/KeyTrackOps.h) ----
+    void SelectKeys(TrackHitTab& hits, DWORD flags) override
+    {
+        HoldTrack();
+        orvane::SelectHitKeys(m_keys, hits, flags);
+    }
+    void SelectKeyByIndex(int i, BOOL select) override
+    {
+        if (!orvane::ValidKey(m_keys, i))
+            return;
+        HoldTrack();
+        m_keys[i].selected = select != FALSE;
+    }
+    BOOL IsKeySelected(int i) override { return orvane::ValidKey(m_keys, i) && m_keys[i].selected ? TRUE : FALSE; }
+    int NumSelKeys() override { return orvane::CountSelected(m_keys); }
+    void SelectKeysInInterval(Interval range, BOOL select) override
+    {
+        HoldTrack();
+        orvane::SelectInInterval(m_keys, range, select != FALSE);
+    }
+    void DeleteKeys(DWORD flags) override
+    {
+        HoldTrack();
+        T first = orvane::RemoveKeys(m_keys, (flags & DELKEYS_SELECTED) != 0, m_constant);
+        if (m_keys.empty())
+            m_constant = first;
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+    void DeleteKeyByIndex(int i) override
+    {
+        if (!orvane::ValidKey(m_keys, i))
+            return;
+        HoldTrack();
+        if (m_keys.size() == 1)
+            m_constant = m_keys[0].value;
+        m_keys.erase(m_keys.begin() + i);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+    void CloneSelectedKeys(BOOL) override
+    {
+        HoldTrack();
+        orvane::CloneSelected(m_keys);
+    }
+    void MapKeys(TimeMap* map, DWORD flags) override
+    {
+        HoldTrack();
+        orvane::MapTrackTimes(m_keys, map, flags);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+    // Clones left at their originals' times (a copy drag that never moved)
+    // fold into them.
+    void MouseCycleCompleted(TimeValue) override { orvane::Normalise(m_keys); }
+
+    // ---- track clips ----
+    BOOL CanCopyTrack(Interval iv, DWORD) override { return iv.Empty() ? FALSE : TRUE; }
+    TrackClipObject* CopyTrack(Interval iv, DWORD flags) override
+    {
+        return iv.Empty() ? nullptr : orvane::CopyClip<Clip>(m_keys, iv, flags);
+    }
+    BOOL CanPasteTrack(TrackClipObject* clip, Interval iv, DWORD) override
+    {
+        return !iv.Empty() && dynamic_cast<Clip*>(clip) ? TRUE : FALSE;
+    }
+    void PasteTrack(TrackClipObject* clip, Interval iv, DWORD flags) override
+    {
+        auto* ours = dynamic_cast<Clip*>(clip);
+        if (!ours || iv.Empty())
+            return;
+        HoldTrack();
+        T from = ours->Keys().empty() ? T() : ours->Keys().front().value;
+        Interval valid = FOREVER;
+        T to = ValueAt(iv.Start(), valid);
+        const bool relative = (flags & TRACKCLIP_RELATIVE) != 0;
+        orvane::PasteClip(m_keys, *ours, iv, [&](T& v) {
+            if (relative)
+                Offset(v, from, to);
+        });
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+
     int Save(ISave* isave) override
     {
+        orvane::Normalise(m_keys);
         return orvane::SaveKeyTrack(isave, kLinearKeysChunk, m_keys, &Key<T>::value, m_constant);
     }
     int Load(ILoad* iload) override
@@ -295,6 +379,12 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     }
 
   private:
+    // A clip of this kind of track only.
+    class Clip : public orvane::KeyClip<Key<T>> {
+      public:
+        using orvane::KeyClip<Key<T>>::KeyClip;
+    };
+
     std::vector<Key<T>> m_keys;
     T m_constant;
     // The hold level whose record of the track is open, 0 when none.

@@ -63,7 +63,6 @@ class ORVANE_API Control : public ReferenceTarget {
     virtual Control* GetRotationController() { return nullptr; }
     virtual Control* GetScaleController() { return nullptr; }
     virtual BOOL IsKeyable() { return TRUE; }
-    virtual TimeValue GetKeyTime(int) { return 0; }
     // The node a look-at controller aims at; other controllers have none
     // and refuse one.
     virtual INode* GetTarget() { return nullptr; }
@@ -82,7 +81,44 @@ class ORVANE_API Control : public ReferenceTarget {
     virtual BOOL PreventNodeReset() { return FALSE; }
     virtual BOOL IsReplaceable() { return TRUE; }
     virtual BOOL IsColorController() { return FALSE; }
+
+    // What the track does outside its key range, per side (ORT_BEFORE,
+    // ORT_AFTER): one of the ORT_ types.
+    virtual int GetORT(int side);
+    virtual void SetORT(int ort, int side);
+
+    // Ease curves reshape the controller's time, multiplier curves scale
+    // its value; the controller owns the curves appended.  The defaults
+    // keep none and refuse new ones.
+    virtual BOOL CanApplyEaseMultCurves();
+    virtual void AppendEaseCurve(Control* curve);
+    virtual int NumEaseCurves();
+    virtual void DeleteEaseCurve(int i);
+    virtual void EnableEaseCurve(int i);
+    virtual void DisableEaseCurve(int i);
+    virtual BOOL IsEaseEnabled(int i);
+    virtual void AppendMultCurve(Control* curve);
+    virtual int NumMultCurves();
+    virtual void DeleteMultCurve(int i);
+    virtual void EnableMultCurve(int i);
+    virtual void DisableMultCurve(int i);
+    virtual BOOL IsMultEnabled(int i);
+
+    // Re-times the controller itself from one animation range to another;
+    // FALSE asks the caller to map its keys instead.
+    virtual BOOL RescaleTimeRange(Interval oldRange, Interval newRange);
 };
+
+// Out-of-range sides and types.
+const int ORT_BEFORE = 1;
+const int ORT_AFTER = 2;
+const int ORT_CONSTANT = 1;
+const int ORT_CYCLE = 2;
+const int ORT_LOOP = 3;
+const int ORT_OSCILLATE = 4;
+const int ORT_LINEAR = 5;
+const int ORT_IDENTITY = 6;
+const int ORT_RELATIVE_REPEAT = 7;
 
 // Animate mode, nestable suspension.
 ORVANE_API void AnimateOn();

@@ -1,7 +1,8 @@
 // Faulty plug-in libraries for the loader's tests, one fault per build:
-// BAD_VERSION answers another API version, BAD_NULL_CLASS answers a null
-// descriptor, BAD_NO_LIST carries no class list, BAD_NO_EXPORT lacks the
-// class export.
+// BAD_VERSION answers another API version, OLD_VERSION the version before
+// the key and track operations of the animatable base (whose slots it
+// would call wrongly), BAD_NULL_CLASS answers a null descriptor,
+// BAD_NO_LIST carries no class list, BAD_NO_EXPORT lacks the class export.
 #include "TestClasses.h"
 
 #include <orvane/ClassDesc.h>
@@ -48,8 +49,10 @@ __declspec(dllexport) ClassDesc* __cdecl orv_plugin_class(int)
 
 __declspec(dllexport) unsigned long __cdecl orv_plugin_api_version()
 {
-#ifdef BAD_VERSION
+#if defined(BAD_VERSION)
     return ORVANE_PLUGIN_API_VERSION + 1;
+#elif defined(OLD_VERSION)
+    return 4;
 #else
     return ORVANE_PLUGIN_API_VERSION;
 #endif

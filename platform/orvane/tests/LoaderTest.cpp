@@ -65,6 +65,21 @@ TEST_F(LoaderTest, TestLibraryEntersTheClassDirectory)
     obj->DeleteThis();
 }
 
+// Every plug-in library the tests use is built for this API version: a
+// raise of the version that missed one class list shows here by name.
+TEST_F(LoaderTest, EveryTestLibraryLoads)
+{
+    const wchar_t* const libraries[] = {L"TestPlugins.dlo",    L"FileTestPlugin.dlo", L"HalfRequired.dlo",
+                                        L"TestRenderer.dlo",   L"BatchPlugin.dlu",    L"ChangedPlugin.dlu",
+                                        L"HoldOpenPlugin.dlu", L"FixtureScene.gup"};
+    for (const wchar_t* name : libraries) {
+        DllDir dir;
+        EXPECT_TRUE(dir.LoadADll(Plant(name, name).c_str())) << Narrow(name);
+        EXPECT_TRUE(m_log.entries.empty()) << Narrow(name) << ": " << m_log.entries.front().text;
+        m_log.entries.clear();
+    }
+}
+
 TEST_F(LoaderTest, FaultyLibrariesAreSkippedWithOneLogEntryEach)
 {
     struct Fault {
@@ -74,24 +89,26 @@ TEST_F(LoaderTest, FaultyLibrariesAreSkippedWithOneLogEntryEach)
     };
     const Fault faults[] = {
         {L"BadVersion.dlx", L"a_version.dlo", "another API version"},
-        {L"BadNullClass.dlx", L"b_null.dlo", "null class descriptor"},
-        {L"BadNoList.dlx", L"c_nolist.dlo", "class list is missing"},
-        {L"BadNoExport.dlx", L"d_noexport.dlo", "export is missing"},
+        {L"OldVersion.dlx", L"b_old.dlo", "another API version"},
+        {L"BadNullClass.dlx", L"c_null.dlo", "null class descriptor"},
+        {L"BadNoList.dlx", L"d_nolist.dlo", "class list is missing"},
+        {L"BadNoExport.dlx", L"e_noexport.dlo", "export is missing"},
     };
+    const size_t kFaults = sizeof(faults) / sizeof(faults[0]);
     for (const Fault& f : faults)
         Plant(f.built, f.planted);
-    ASSERT_TRUE(lumotest::WriteFileBytes(m_dir.File(L"e_garbage.dlo"), "not a library"));
+    ASSERT_TRUE(lumotest::WriteFileBytes(m_dir.File(L"f_garbage.dlo"), "not a library"));
     Plant(L"TestPlugins.dlo", L"z_good.dlo");
 
     DllDir dir;
     EXPECT_EQ(dir.LoadDllsFromDir(Dir().c_str(), "*.dlo"), 1); // start-up goes on
-    ASSERT_EQ(m_log.entries.size(), 5u);
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(m_log.entries.size(), kFaults + 1);
+    for (size_t i = 0; i < kFaults; ++i) {
         std::string planted = Narrow(faults[i].planted);
         EXPECT_NE(m_log.entries[i].text.find(planted), std::string::npos) << m_log.entries[i].text;
         EXPECT_NE(m_log.entries[i].text.find(faults[i].reason), std::string::npos) << m_log.entries[i].text;
     }
-    EXPECT_NE(m_log.entries[4].text.find("e_garbage.dlo"), std::string::npos);
+    EXPECT_NE(m_log.entries[kFaults].text.find("f_garbage.dlo"), std::string::npos);
     // Only the good library is there, so the box class is the good one's.
     ASSERT_EQ(dir.Count(), 1);
     EXPECT_EQ(dir[0].fileName, "z_good.dlo");

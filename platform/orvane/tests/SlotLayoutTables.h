@@ -10,6 +10,7 @@
 #include <orvane/AppServices.h>
 #include <orvane/BaseObject.h>
 #include <orvane/BaseTypes.h>
+#include <orvane/Control.h>
 #include <orvane/FunctionPublishing.h>
 #include <orvane/Hold.h>
 #include <orvane/IAppInternal.h>
@@ -1400,7 +1401,113 @@ struct ProbeAnimatable : Animatable {
         t.Row(30, "FreeCaches", "void()", static_cast<void (Animatable::*)()>(&ProbeAnimatable::FreeCaches));
         t.Row(31, "EnumAuxFiles", "void(AuxFileEnumCallback&, DWORD)",
               static_cast<void (Animatable::*)(AuxFileEnumCallback&, DWORD)>(&ProbeAnimatable::EnumAuxFiles));
-        t.End(32, &ProbeAnimatable::SlotAfterLast);
+        t.Row(32, "GetKeyTime", "TimeValue(int)",
+              static_cast<TimeValue (Animatable::*)(int)>(&ProbeAnimatable::GetKeyTime));
+        t.Row(33, "SelectKeys", "void(TrackHitTab&, DWORD)",
+              static_cast<void (Animatable::*)(TrackHitTab&, DWORD)>(&ProbeAnimatable::SelectKeys));
+        t.Row(34, "SelectSubKeys", "void(int, TrackHitTab&, DWORD)",
+              static_cast<void (Animatable::*)(int, TrackHitTab&, DWORD)>(&ProbeAnimatable::SelectSubKeys));
+        t.Row(35, "SelectKeyByIndex", "void(int, BOOL)",
+              static_cast<void (Animatable::*)(int, BOOL)>(&ProbeAnimatable::SelectKeyByIndex));
+        t.Row(36, "IsKeySelected", "BOOL(int)",
+              static_cast<BOOL (Animatable::*)(int)>(&ProbeAnimatable::IsKeySelected));
+        t.Row(37, "NumSelKeys", "int()", static_cast<int (Animatable::*)()>(&ProbeAnimatable::NumSelKeys));
+        t.Row(38, "SelectKeysInInterval", "void(Interval, BOOL)",
+              static_cast<void (Animatable::*)(Interval, BOOL)>(&ProbeAnimatable::SelectKeysInInterval));
+        t.Row(39, "DeleteKeys", "void(DWORD)", static_cast<void (Animatable::*)(DWORD)>(&ProbeAnimatable::DeleteKeys));
+        t.Row(40, "DeleteKeyByIndex", "void(int)",
+              static_cast<void (Animatable::*)(int)>(&ProbeAnimatable::DeleteKeyByIndex));
+        t.Row(41, "CloneSelectedKeys", "void(BOOL)",
+              static_cast<void (Animatable::*)(BOOL)>(&ProbeAnimatable::CloneSelectedKeys));
+        t.Row(42, "AddNewKey", "void(TimeValue, DWORD)",
+              static_cast<void (Animatable::*)(TimeValue, DWORD)>(&ProbeAnimatable::AddNewKey));
+        t.Row(43, "GetSelKeyCoords", "int(TimeValue&, float&, DWORD)",
+              static_cast<int (Animatable::*)(TimeValue&, float&, DWORD)>(&ProbeAnimatable::GetSelKeyCoords));
+        t.Row(44, "SetSelKeyCoords", "void(TimeValue, float, DWORD)",
+              static_cast<void (Animatable::*)(TimeValue, float, DWORD)>(&ProbeAnimatable::SetSelKeyCoords));
+        t.Row(45, "SetSelKeyCoordsExpr", "int(ParamDimension*, const char*, const char*, DWORD)",
+              static_cast<int (Animatable::*)(ParamDimension*, const char*, const char*, DWORD)>(
+                  &ProbeAnimatable::SetSelKeyCoordsExpr));
+        t.Row(46, "SetCurrentKey", "void(DWORD, DWORD)",
+              static_cast<void (Animatable::*)(DWORD, DWORD)>(&ProbeAnimatable::SetCurrentKey));
+        t.Row(47, "KeyOperation", "void(int)", static_cast<void (Animatable::*)(int)>(&ProbeAnimatable::KeyOperation));
+        t.Row(48, "PrepareKeyInfo", "int(int, ParamDimension*, DWORD)",
+              static_cast<int (Animatable::*)(int, ParamDimension*, DWORD)>(&ProbeAnimatable::PrepareKeyInfo));
+        t.Row(49, "ShowKeyInfo", "void(int, HWND, Interface*, DWORD)",
+              static_cast<void (Animatable::*)(int, HWND, Interface*, DWORD)>(&ProbeAnimatable::ShowKeyInfo));
+        t.Row(50, "DeleteTime", "void(Interval, DWORD)",
+              static_cast<void (Animatable::*)(Interval, DWORD)>(&ProbeAnimatable::DeleteTime));
+        t.Row(51, "ReverseTime", "void(Interval, DWORD)",
+              static_cast<void (Animatable::*)(Interval, DWORD)>(&ProbeAnimatable::ReverseTime));
+        t.Row(52, "ScaleTime", "void(Interval, float)",
+              static_cast<void (Animatable::*)(Interval, float)>(&ProbeAnimatable::ScaleTime));
+        t.Row(53, "InsertTime", "void(TimeValue, TimeValue)",
+              static_cast<void (Animatable::*)(TimeValue, TimeValue)>(&ProbeAnimatable::InsertTime));
+        t.Row(54, "SupportTimeOperations", "BOOL()",
+              static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::SupportTimeOperations));
+        t.Row(55, "EditTimeRange", "void(Interval, DWORD)",
+              static_cast<void (Animatable::*)(Interval, DWORD)>(&ProbeAnimatable::EditTimeRange));
+        t.Row(56, "CanCopyTrack", "BOOL(Interval, DWORD)",
+              static_cast<BOOL (Animatable::*)(Interval, DWORD)>(&ProbeAnimatable::CanCopyTrack));
+        t.Row(57, "CopyTrack", "TrackClipObject*(Interval, DWORD)",
+              static_cast<TrackClipObject* (Animatable::*)(Interval, DWORD)>(&ProbeAnimatable::CopyTrack));
+        t.Row(58, "CanPasteTrack", "BOOL(TrackClipObject*, Interval, DWORD)",
+              static_cast<BOOL (Animatable::*)(TrackClipObject*, Interval, DWORD)>(&ProbeAnimatable::CanPasteTrack));
+        t.Row(59, "PasteTrack", "void(TrackClipObject*, Interval, DWORD)",
+              static_cast<void (Animatable::*)(TrackClipObject*, Interval, DWORD)>(&ProbeAnimatable::PasteTrack));
+        t.Row(60, "CanCopySubTrack", "BOOL(int, Interval, DWORD)",
+              static_cast<BOOL (Animatable::*)(int, Interval, DWORD)>(&ProbeAnimatable::CanCopySubTrack));
+        t.Row(61, "CopySubTrack", "TrackClipObject*(int, Interval, DWORD)",
+              static_cast<TrackClipObject* (Animatable::*)(int, Interval, DWORD)>(&ProbeAnimatable::CopySubTrack));
+        t.Row(62, "CanPasteSubTrack", "BOOL(int, TrackClipObject*, Interval, DWORD)",
+              static_cast<BOOL (Animatable::*)(int, TrackClipObject*, Interval, DWORD)>(
+                  &ProbeAnimatable::CanPasteSubTrack));
+        t.Row(
+            63, "PasteSubTrack", "void(int, TrackClipObject*, Interval, DWORD)",
+            static_cast<void (Animatable::*)(int, TrackClipObject*, Interval, DWORD)>(&ProbeAnimatable::PasteSubTrack));
+        t.Row(64, "TrackParamsType", "int()", static_cast<int (Animatable::*)()>(&ProbeAnimatable::TrackParamsType));
+        t.Row(65, "EditTrackParams", "void(TimeValue, ParamDimension*, const char*, HWND, Interface*, DWORD)",
+              static_cast<void (Animatable::*)(TimeValue, ParamDimension*, const char*, HWND, Interface*, DWORD)>(
+                  &ProbeAnimatable::EditTrackParams));
+        t.Row(66, "CanCopyAnim", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::CanCopyAnim));
+        t.Row(67, "CanMakeUnique", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::CanMakeUnique));
+        t.Row(68, "BypassTreeView", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::BypassTreeView));
+        t.Row(69, "BypassTrackBar", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::BypassTrackBar));
+        t.Row(70, "HasOwnCurve", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::HasOwnCurve));
+        t.Row(71, "SubAnimIconAction", "void(int)",
+              static_cast<void (Animatable::*)(int)>(&ProbeAnimatable::SubAnimIconAction));
+        t.Row(72, "PaintTrack", "int(ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD)",
+              static_cast<int (Animatable::*)(ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD)>(
+                  &ProbeAnimatable::PaintTrack));
+        t.Row(73, "PaintSubTrack", "int(int, ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD)",
+              static_cast<int (Animatable::*)(int, ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD)>(
+                  &ProbeAnimatable::PaintSubTrack));
+        t.Row(74, "PaintFCurves", "int(ParamDimension*, HDC, RECT&, RECT&, float, int, float, int, DWORD)",
+              static_cast<int (Animatable::*)(ParamDimension*, HDC, RECT&, RECT&, float, int, float, int, DWORD)>(
+                  &ProbeAnimatable::PaintFCurves));
+        t.Row(75, "PaintSubFCurves", "int(int, ParamDimension*, HDC, RECT&, RECT&, float, int, float, int, DWORD)",
+              static_cast<int (Animatable::*)(int, ParamDimension*, HDC, RECT&, RECT&, float, int, float, int, DWORD)>(
+                  &ProbeAnimatable::PaintSubFCurves));
+        t.Row(76, "GetFCurveExtents", "int(ParamDimension*, float&, float&, DWORD)",
+              static_cast<int (Animatable::*)(ParamDimension*, float&, float&, DWORD)>(
+                  &ProbeAnimatable::GetFCurveExtents));
+        t.Row(77, "GetSubFCurveExtents", "int(int, ParamDimension*, float&, float&, DWORD)",
+              static_cast<int (Animatable::*)(int, ParamDimension*, float&, float&, DWORD)>(
+                  &ProbeAnimatable::GetSubFCurveExtents));
+        t.Row(78, "HitTestTrack", "int(TrackHitTab&, RECT&, RECT&, float, int, DWORD)",
+              static_cast<int (Animatable::*)(TrackHitTab&, RECT&, RECT&, float, int, DWORD)>(
+                  &ProbeAnimatable::HitTestTrack));
+        t.Row(79, "HitTestFCurves", "int(ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int, DWORD)",
+              static_cast<int (Animatable::*)(ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int,
+                                              DWORD)>(&ProbeAnimatable::HitTestFCurves));
+        t.Row(80, "HitTestSubFCurves",
+              "int(int, ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int, DWORD)",
+              static_cast<int (Animatable::*)(int, ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int,
+                                              DWORD)>(&ProbeAnimatable::HitTestSubFCurves));
+        t.Row(81, "DragTangent", "void(DWORD, DWORD, ParamDimension*, RECT&, float, int, float, int, int, int, DWORD)",
+              static_cast<void (Animatable::*)(DWORD, DWORD, ParamDimension*, RECT&, float, int, float, int, int, int,
+                                               DWORD)>(&ProbeAnimatable::DragTangent));
+        t.End(82, &ProbeAnimatable::SlotAfterLast);
     }
 };
 
@@ -1408,32 +1515,32 @@ struct ProbeReferenceMaker : ReferenceMaker {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(32, "NumRefs", "int()", static_cast<int (ReferenceMaker::*)()>(&ProbeReferenceMaker::NumRefs));
-        t.Row(33, "GetReference", "RefTargetHandle(int)",
+        t.Row(82, "NumRefs", "int()", static_cast<int (ReferenceMaker::*)()>(&ProbeReferenceMaker::NumRefs));
+        t.Row(83, "GetReference", "RefTargetHandle(int)",
               static_cast<RefTargetHandle (ReferenceMaker::*)(int)>(&ProbeReferenceMaker::GetReference));
-        t.Row(34, "SetReference", "void(int, RefTargetHandle)",
+        t.Row(84, "SetReference", "void(int, RefTargetHandle)",
               static_cast<void (ReferenceMaker::*)(int, RefTargetHandle)>(&ProbeReferenceMaker::SetReference));
-        t.Row(35, "SaveEnum", "void(void*, BOOL)",
+        t.Row(85, "SaveEnum", "void(void*, BOOL)",
               static_cast<void (ReferenceMaker::*)(void*, BOOL)>(&ProbeReferenceMaker::SaveEnum));
         t.Row(
-            36, "NotifyDependents", "RefResult(Interval, PartID, RefMessage, SClass_ID, BOOL, RefTargetHandle)",
+            86, "NotifyDependents", "RefResult(Interval, PartID, RefMessage, SClass_ID, BOOL, RefTargetHandle)",
             static_cast<RefResult (ReferenceMaker::*)(Interval, PartID, RefMessage, SClass_ID, BOOL, RefTargetHandle)>(
                 &ProbeReferenceMaker::NotifyDependents));
-        t.Row(37, "NotifyRefChanged", "RefResult(Interval, RefTargetHandle, PartID&, RefMessage)",
+        t.Row(87, "NotifyRefChanged", "RefResult(Interval, RefTargetHandle, PartID&, RefMessage)",
               static_cast<RefResult (ReferenceMaker::*)(Interval, RefTargetHandle, PartID&, RefMessage)>(
                   &ProbeReferenceMaker::NotifyRefChanged));
-        t.Row(38, "RefNoOpA", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpA));
-        t.Row(39, "RefNoOpB", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpB));
-        t.Row(40, "RefNoOpC", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpC));
-        t.Row(41, "RefNoOpD", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpD));
-        t.Row(42, "IsRefTarget", "BOOL()", static_cast<BOOL (ReferenceMaker::*)()>(&ProbeReferenceMaker::IsRefTarget));
-        t.Row(43, "IsRealDependency", "BOOL(ReferenceTarget*)",
+        t.Row(88, "RefNoOpA", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpA));
+        t.Row(89, "RefNoOpB", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpB));
+        t.Row(90, "RefNoOpC", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpC));
+        t.Row(91, "RefNoOpD", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpD));
+        t.Row(92, "IsRefTarget", "BOOL()", static_cast<BOOL (ReferenceMaker::*)()>(&ProbeReferenceMaker::IsRefTarget));
+        t.Row(93, "IsRealDependency", "BOOL(ReferenceTarget*)",
               static_cast<BOOL (ReferenceMaker::*)(ReferenceTarget*)>(&ProbeReferenceMaker::IsRealDependency));
-        t.Row(44, "Save", "int(ISave*)", static_cast<int (ReferenceMaker::*)(ISave*)>(&ProbeReferenceMaker::Save));
-        t.Row(45, "Load", "int(ILoad*)", static_cast<int (ReferenceMaker::*)(ILoad*)>(&ProbeReferenceMaker::Load));
-        t.Row(46, "RemapRefOnLoad", "int(int)",
+        t.Row(94, "Save", "int(ISave*)", static_cast<int (ReferenceMaker::*)(ISave*)>(&ProbeReferenceMaker::Save));
+        t.Row(95, "Load", "int(ILoad*)", static_cast<int (ReferenceMaker::*)(ILoad*)>(&ProbeReferenceMaker::Load));
+        t.Row(96, "RemapRefOnLoad", "int(int)",
               static_cast<int (ReferenceMaker::*)(int)>(&ProbeReferenceMaker::RemapRefOnLoad));
-        t.End(47, &ProbeReferenceMaker::SlotAfterLast);
+        t.End(97, &ProbeReferenceMaker::SlotAfterLast);
     }
 };
 
@@ -1441,18 +1548,18 @@ struct ProbeReferenceTarget : ReferenceTarget {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(47, "Clone", "RefTargetHandle(RemapDir&)",
+        t.Row(97, "Clone", "RefTargetHandle(RemapDir&)",
               static_cast<RefTargetHandle (ReferenceTarget::*)(RemapDir&)>(&ProbeReferenceTarget::Clone));
-        t.Row(48, "BaseClone", "void(ReferenceTarget*, ReferenceTarget*, RemapDir&)",
+        t.Row(98, "BaseClone", "void(ReferenceTarget*, ReferenceTarget*, RemapDir&)",
               static_cast<void (ReferenceTarget::*)(ReferenceTarget*, ReferenceTarget*, RemapDir&)>(
                   &ProbeReferenceTarget::BaseClone));
-        t.Row(49, "RefAdded", "void(ReferenceMaker*)",
+        t.Row(99, "RefAdded", "void(ReferenceMaker*)",
               static_cast<void (ReferenceTarget::*)(ReferenceMaker*)>(&ProbeReferenceTarget::RefAdded));
-        t.Row(50, "RefDeleted", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::RefDeleted));
-        t.Row(51, "MaybeAutoDelete", "void()",
+        t.Row(100, "RefDeleted", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::RefDeleted));
+        t.Row(101, "MaybeAutoDelete", "void()",
               static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::MaybeAutoDelete));
-        t.Row(52, "AutoDelete", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::AutoDelete));
-        t.End(53, &ProbeReferenceTarget::SlotAfterLast);
+        t.Row(102, "AutoDelete", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::AutoDelete));
+        t.End(103, &ProbeReferenceTarget::SlotAfterLast);
     }
 };
 
@@ -1460,347 +1567,411 @@ struct ProbeINode : INode {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(53, "AnswerSelf", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::AnswerSelf));
-        t.Row(54, "GetNodeName", "const char*()", static_cast<const char* (INode::*)()>(&ProbeINode::GetNodeName));
-        t.Row(55, "SetNodeNameRaw", "void(const char*)",
+        t.Row(103, "AnswerSelf", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::AnswerSelf));
+        t.Row(104, "GetNodeName", "const char*()", static_cast<const char* (INode::*)()>(&ProbeINode::GetNodeName));
+        t.Row(105, "SetNodeNameRaw", "void(const char*)",
               static_cast<void (INode::*)(const char*)>(&ProbeINode::SetNodeNameRaw));
-        t.Row(56, "GetNodeTransform", "Matrix3(TimeValue, Interval*)",
+        t.Row(106, "GetNodeTransform", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetNodeTransform));
-        t.Row(57, "SetNodeTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(107, "SetNodeTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetNodeTransform));
-        t.Row(58, "InvalidateSubtreeTransforms", "void()",
+        t.Row(108, "InvalidateSubtreeTransforms", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateSubtreeTransforms));
-        t.Row(59, "InvalidateNodeTM", "void()", static_cast<void (INode::*)()>(&ProbeINode::InvalidateNodeTM));
-        t.Row(60, "InvalidateDisplayState", "void()",
+        t.Row(109, "InvalidateNodeTM", "void()", static_cast<void (INode::*)()>(&ProbeINode::InvalidateNodeTM));
+        t.Row(110, "InvalidateDisplayState", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateDisplayState));
-        t.Row(61, "GetObjTransformAfterSpaceWarps", "Matrix3(TimeValue, Interval*)",
+        t.Row(111, "GetObjTransformAfterSpaceWarps", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjTransformAfterSpaceWarps));
-        t.Row(62, "GetObjTransformBeforeSpaceWarps", "Matrix3(TimeValue, Interval*)",
+        t.Row(112, "GetObjTransformBeforeSpaceWarps", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjTransformBeforeSpaceWarps));
-        t.Row(63, "GetObjectTransform", "Matrix3(TimeValue, Interval*)",
+        t.Row(113, "GetObjectTransform", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjectTransform));
-        t.Row(64, "EvalWorldStateAt", "const ObjectState&(TimeValue, BOOL)",
+        t.Row(114, "EvalWorldStateAt", "const ObjectState&(TimeValue, BOOL)",
               static_cast<const ObjectState& (INode::*)(TimeValue, BOOL)>(&ProbeINode::EvalWorldStateAt));
-        t.Row(65, "GetParentOfNode", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetParentOfNode));
-        t.Row(66, "LinkChild", "void(INode*, BOOL)",
+        t.Row(115, "GetParentOfNode", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetParentOfNode));
+        t.Row(116, "LinkChild", "void(INode*, BOOL)",
               static_cast<void (INode::*)(INode*, BOOL)>(&ProbeINode::LinkChild));
-        t.Row(67, "LinkToSceneRoot", "void(TimeValue, BOOL)",
+        t.Row(117, "LinkToSceneRoot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::LinkToSceneRoot));
-        t.Row(68, "CountChildren", "int()", static_cast<int (INode::*)()>(&ProbeINode::CountChildren));
-        t.Row(69, "ChildAt", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::ChildAt));
-        t.Row(70, "RemoveNode", "void(TimeValue, BOOL)",
+        t.Row(118, "CountChildren", "int()", static_cast<int (INode::*)()>(&ProbeINode::CountChildren));
+        t.Row(119, "ChildAt", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::ChildAt));
+        t.Row(120, "RemoveNode", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::RemoveNode));
-        t.Row(71, "SetNodeHidden", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeHidden));
-        t.Row(72, "IsNodeHidden", "BOOL(DWORD, BOOL)",
+        t.Row(121, "SetNodeHidden", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeHidden));
+        t.Row(122, "IsNodeHidden", "BOOL(DWORD, BOOL)",
               static_cast<BOOL (INode::*)(DWORD, BOOL)>(&ProbeINode::IsNodeHidden));
-        t.Row(73, "IsNodeHiddenByDisplay", "BOOL()",
+        t.Row(123, "IsNodeHiddenByDisplay", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeHiddenByDisplay));
-        t.Row(74, "SetNodeFrozen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeFrozen));
-        t.Row(75, "IsNodeFrozen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeFrozen));
-        t.Row(76, "SetDisplayFlag19", "DWORD(BOOL)",
+        t.Row(124, "SetNodeFrozen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeFrozen));
+        t.Row(125, "IsNodeFrozen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeFrozen));
+        t.Row(126, "SetDisplayFlag19", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag19));
-        t.Row(77, "GetDisplayFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayFlag19));
-        t.Row(78, "SetSeeThrough", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSeeThrough));
-        t.Row(79, "GetSeeThrough", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetSeeThrough));
-        t.Row(80, "SetLeftOutOfExtents", "DWORD(BOOL)",
+        t.Row(127, "GetDisplayFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayFlag19));
+        t.Row(128, "SetSeeThrough", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSeeThrough));
+        t.Row(129, "GetSeeThrough", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetSeeThrough));
+        t.Row(130, "SetLeftOutOfExtents", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLeftOutOfExtents));
-        t.Row(81, "IsLeftOutOfExtents", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLeftOutOfExtents));
-        t.Row(82, "SetDisplayAsBox", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayAsBox));
-        t.Row(83, "GetDisplayAsBox", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayAsBox));
-        t.Row(84, "SetAllEdges", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetAllEdges));
-        t.Row(85, "GetAllEdges", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetAllEdges));
-        t.Row(86, "SetVertexTicks", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetVertexTicks));
-        t.Row(87, "GetVertexTicks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetVertexTicks));
-        t.Row(88, "SetBackfaceCull", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetBackfaceCull));
-        t.Row(89, "GetBackfaceCull", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBackfaceCull));
-        t.Row(90, "SetRenderFlag9", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag9));
-        t.Row(91, "GetRenderFlag9", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag9));
-        t.Row(92, "SetRenderFlag10", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag10));
-        t.Row(93, "GetRenderFlag10", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag10));
-        t.Row(94, "SetRenderFlag23", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag23));
-        t.Row(95, "GetRenderFlag23", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag23));
-        t.Row(96, "SetRenderFlag24", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag24));
-        t.Row(97, "GetRenderFlag24", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag24));
-        t.Row(98, "SetApplyAtmospherics", "DWORD(BOOL)",
+        t.Row(131, "IsLeftOutOfExtents", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLeftOutOfExtents));
+        t.Row(132, "SetDisplayAsBox", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayAsBox));
+        t.Row(133, "GetDisplayAsBox", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayAsBox));
+        t.Row(134, "SetAllEdges", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetAllEdges));
+        t.Row(135, "GetAllEdges", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetAllEdges));
+        t.Row(136, "SetVertexTicks", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetVertexTicks));
+        t.Row(137, "GetVertexTicks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetVertexTicks));
+        t.Row(138, "SetBackfaceCull", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetBackfaceCull));
+        t.Row(139, "GetBackfaceCull", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBackfaceCull));
+        t.Row(140, "SetRenderFlag9", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag9));
+        t.Row(141, "GetRenderFlag9", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag9));
+        t.Row(142, "SetRenderFlag10", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag10));
+        t.Row(143, "GetRenderFlag10", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag10));
+        t.Row(144, "SetRenderFlag23", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag23));
+        t.Row(145, "GetRenderFlag23", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag23));
+        t.Row(146, "SetRenderFlag24", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag24));
+        t.Row(147, "GetRenderFlag24", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag24));
+        t.Row(148, "SetApplyAtmospherics", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetApplyAtmospherics));
-        t.Row(99, "GetApplyAtmospherics", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetApplyAtmospherics));
-        t.Row(100, "SetRenderFlag26", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag26));
-        t.Row(101, "GetRenderFlag26", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag26));
-        t.Row(102, "SetRenderFlag27", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag27));
-        t.Row(103, "GetRenderFlag27", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag27));
-        t.Row(104, "SetTriStateRenderMode", "void(int)",
+        t.Row(149, "GetApplyAtmospherics", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetApplyAtmospherics));
+        t.Row(150, "SetRenderFlag26", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag26));
+        t.Row(151, "GetRenderFlag26", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag26));
+        t.Row(152, "SetRenderFlag27", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag27));
+        t.Row(153, "GetRenderFlag27", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag27));
+        t.Row(154, "SetTriStateRenderMode", "void(int)",
               static_cast<void (INode::*)(int)>(&ProbeINode::SetTriStateRenderMode));
-        t.Row(105, "GetTriStateRenderMode", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetTriStateRenderMode));
-        t.Row(106, "GetFloatTrackValue", "float(TimeValue)",
+        t.Row(155, "GetTriStateRenderMode", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetTriStateRenderMode));
+        t.Row(156, "GetFloatTrackValue", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetFloatTrackValue));
-        t.Row(107, "SetFloatTrackValue", "void(TimeValue, float)",
+        t.Row(157, "SetFloatTrackValue", "void(TimeValue, float)",
               static_cast<void (INode::*)(TimeValue, float)>(&ProbeINode::SetFloatTrackValue));
-        t.Row(108, "SetFloatTrackController", "void(Control*)",
+        t.Row(158, "SetFloatTrackController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetFloatTrackController));
-        t.Row(109, "GetFloatTrackController", "Control*()",
+        t.Row(159, "GetFloatTrackController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetFloatTrackController));
-        t.Row(110, "GetOnOff", "BOOL(TimeValue)", static_cast<BOOL (INode::*)(TimeValue)>(&ProbeINode::GetOnOff));
-        t.Row(111, "SetOnOff", "void(TimeValue, BOOL)",
+        t.Row(160, "GetOnOff", "BOOL(TimeValue)", static_cast<BOOL (INode::*)(TimeValue)>(&ProbeINode::GetOnOff));
+        t.Row(161, "SetOnOff", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::SetOnOff));
-        t.Row(112, "GetOnOffController", "Control*()",
+        t.Row(162, "GetOnOffController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetOnOffController));
-        t.Row(113, "SetOnOffController", "void(Control*)",
+        t.Row(163, "SetOnOffController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetOnOffController));
-        t.Row(114, "SetRenderFlag15", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag15));
-        t.Row(115, "GetRenderFlag15", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag15));
-        t.Row(116, "SetPrimaryVisibility", "DWORD(BOOL)",
+        t.Row(164, "SetRenderFlag15", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag15));
+        t.Row(165, "GetRenderFlag15", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag15));
+        t.Row(166, "SetPrimaryVisibility", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetPrimaryVisibility));
-        t.Row(117, "GetPrimaryVisibility", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetPrimaryVisibility));
-        t.Row(118, "SetSecondaryVisibility", "DWORD(BOOL)",
+        t.Row(167, "GetPrimaryVisibility", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetPrimaryVisibility));
+        t.Row(168, "SetSecondaryVisibility", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSecondaryVisibility));
-        t.Row(119, "GetSecondaryVisibility", "BOOL()",
+        t.Row(169, "GetSecondaryVisibility", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetSecondaryVisibility));
-        t.Row(120, "SetShowVertexColors", "DWORD(BOOL)",
+        t.Row(170, "SetShowVertexColors", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetShowVertexColors));
-        t.Row(121, "GetShowVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShowVertexColors));
-        t.Row(122, "SetShadeVertexColors", "DWORD(BOOL)",
+        t.Row(171, "GetShowVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShowVertexColors));
+        t.Row(172, "SetShadeVertexColors", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetShadeVertexColors));
-        t.Row(123, "GetShadeVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShadeVertexColors));
-        t.Row(124, "GetVertexColorType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetVertexColorType));
-        t.Row(125, "SetVertexColorType", "void(int)",
+        t.Row(173, "GetShadeVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShadeVertexColors));
+        t.Row(174, "GetVertexColorType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetVertexColorType));
+        t.Row(175, "SetVertexColorType", "void(int)",
               static_cast<void (INode::*)(int)>(&ProbeINode::SetVertexColorType));
-        t.Row(126, "IsTrajectoryShown", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsTrajectoryShown));
-        t.Row(127, "SetTrajectoryShown", "void(BOOL)",
+        t.Row(176, "IsTrajectoryShown", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsTrajectoryShown));
+        t.Row(177, "SetTrajectoryShown", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetTrajectoryShown));
-        t.Row(128, "SetDisplayLinks", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayLinks));
-        t.Row(129, "SetDisplayFlag26", "DWORD(BOOL)",
+        t.Row(178, "SetDisplayLinks", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayLinks));
+        t.Row(179, "SetDisplayFlag26", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag26));
-        t.Row(130, "ShowsLinks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::ShowsLinks));
-        t.Row(131, "GetLinkReplacesObject", "BOOL()",
+        t.Row(180, "ShowsLinks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::ShowsLinks));
+        t.Row(181, "GetLinkReplacesObject", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetLinkReplacesObject));
-        t.Row(132, "SetRenderFlag19", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag19));
-        t.Row(133, "GetRenderFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag19));
-        t.Row(134, "GetWireColour", "DWORD()", static_cast<DWORD (INode::*)()>(&ProbeINode::GetWireColour));
-        t.Row(135, "SetWireColour", "void(DWORD)", static_cast<void (INode::*)(DWORD)>(&ProbeINode::SetWireColour));
-        t.Row(136, "IsSceneRoot", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSceneRoot));
-        t.Row(137, "IsSelectedNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSelectedNode));
-        t.Row(138, "GetSubObjectFlag", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetSubObjectFlag));
-        t.Row(139, "IsLookatTarget", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLookatTarget));
-        t.Row(140, "SetLookatTarget", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLookatTarget));
-        t.Row(141, "GetFlagGridBit", "BOOL(int, int)",
+        t.Row(182, "SetRenderFlag19", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag19));
+        t.Row(183, "GetRenderFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag19));
+        t.Row(184, "GetWireColour", "DWORD()", static_cast<DWORD (INode::*)()>(&ProbeINode::GetWireColour));
+        t.Row(185, "SetWireColour", "void(DWORD)", static_cast<void (INode::*)(DWORD)>(&ProbeINode::SetWireColour));
+        t.Row(186, "IsSceneRoot", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSceneRoot));
+        t.Row(187, "IsSelectedNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSelectedNode));
+        t.Row(188, "GetSubObjectFlag", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetSubObjectFlag));
+        t.Row(189, "IsLookatTarget", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLookatTarget));
+        t.Row(190, "SetLookatTarget", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLookatTarget));
+        t.Row(191, "GetFlagGridBit", "BOOL(int, int)",
               static_cast<BOOL (INode::*)(int, int)>(&ProbeINode::GetFlagGridBit));
-        t.Row(142, "SetFlagGridBit", "DWORD(int, int, BOOL)",
+        t.Row(192, "SetFlagGridBit", "DWORD(int, int, BOOL)",
               static_cast<DWORD (INode::*)(int, int, BOOL)>(&ProbeINode::SetFlagGridBit));
-        t.Row(143, "GetLookatTarget", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatTarget));
-        t.Row(144, "GetLookatOwner", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatOwner));
-        t.Row(145, "GetParentTransform", "Matrix3(TimeValue)",
+        t.Row(193, "GetLookatTarget", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatTarget));
+        t.Row(194, "GetLookatOwner", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatOwner));
+        t.Row(195, "GetParentTransform", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetParentTransform));
-        t.Row(146, "GetLookatTargetTM", "Matrix3(TimeValue)",
+        t.Row(196, "GetLookatTargetTM", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetLookatTargetTM));
-        t.Row(147, "GetObjectBelowSpaceWarps", "Object*()",
+        t.Row(197, "GetObjectBelowSpaceWarps", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectBelowSpaceWarps));
-        t.Row(148, "SetNodeObjectRef", "void(Object*)",
+        t.Row(198, "SetNodeObjectRef", "void(Object*)",
               static_cast<void (INode::*)(Object*)>(&ProbeINode::SetNodeObjectRef));
-        t.Row(149, "GetObjectField", "Object*()", static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectField));
-        t.Row(150, "GetTransformController", "Control*()",
+        t.Row(199, "GetObjectField", "Object*()", static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectField));
+        t.Row(200, "GetTransformController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetTransformController));
-        t.Row(151, "SetTMControllerRaw", "BOOL(Control*)",
+        t.Row(201, "SetTMControllerRaw", "BOOL(Control*)",
               static_cast<BOOL (INode::*)(Control*)>(&ProbeINode::SetTMControllerRaw));
-        t.Row(152, "GetVisibilityController", "Control*()",
+        t.Row(202, "GetVisibilityController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetVisibilityController));
-        t.Row(153, "SetVisibilityController", "void(Control*)",
+        t.Row(203, "SetVisibilityController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetVisibilityController));
-        t.Row(154, "GetViewVisibility", "float(TimeValue)",
+        t.Row(204, "GetViewVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetViewVisibility));
-        t.Row(155, "GetInheritedVisibility", "float(TimeValue)",
+        t.Row(205, "GetInheritedVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetInheritedVisibility));
-        t.Row(156, "SetVisibilityValue", "void(TimeValue, float)",
+        t.Row(206, "SetVisibilityValue", "void(TimeValue, float)",
               static_cast<void (INode::*)(TimeValue, float)>(&ProbeINode::SetVisibilityValue));
-        t.Row(157, "GetOwnVisibility", "float(TimeValue)",
+        t.Row(207, "GetOwnVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetOwnVisibility));
-        t.Row(158, "GetInheritsVisibility", "BOOL()",
+        t.Row(208, "GetInheritsVisibility", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetInheritsVisibility));
-        t.Row(159, "SetInheritsVisibility", "void(BOOL)",
+        t.Row(209, "SetInheritsVisibility", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetInheritsVisibility));
-        t.Row(160, "SetRenderFlag22", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag22));
-        t.Row(161, "GetRenderFlag22", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag22));
-        t.Row(162, "GetNodeMaterial", "Mtl*()", static_cast<Mtl* (INode::*)()>(&ProbeINode::GetNodeMaterial));
-        t.Row(163, "SetNodeMaterial", "void(Mtl*)", static_cast<void (INode::*)(Mtl*)>(&ProbeINode::SetNodeMaterial));
-        t.Row(164, "GetValueD", "INT_PTR()", static_cast<INT_PTR (INode::*)()>(&ProbeINode::GetValueD));
-        t.Row(165, "GetValueE", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetValueE));
-        t.Row(166, "SetObjOffsetPos", "void(const Point3&)",
+        t.Row(210, "SetRenderFlag22", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag22));
+        t.Row(211, "GetRenderFlag22", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag22));
+        t.Row(212, "GetNodeMaterial", "Mtl*()", static_cast<Mtl* (INode::*)()>(&ProbeINode::GetNodeMaterial));
+        t.Row(213, "SetNodeMaterial", "void(Mtl*)", static_cast<void (INode::*)(Mtl*)>(&ProbeINode::SetNodeMaterial));
+        t.Row(214, "GetValueD", "INT_PTR()", static_cast<INT_PTR (INode::*)()>(&ProbeINode::GetValueD));
+        t.Row(215, "GetValueE", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetValueE));
+        t.Row(216, "SetObjOffsetPos", "void(const Point3&)",
               static_cast<void (INode::*)(const Point3&)>(&ProbeINode::SetObjOffsetPos));
-        t.Row(167, "GetObjOffsetPos", "Point3()", static_cast<Point3 (INode::*)()>(&ProbeINode::GetObjOffsetPos));
-        t.Row(168, "SetObjOffsetRot", "void(const Quat&)",
+        t.Row(217, "GetObjOffsetPos", "Point3()", static_cast<Point3 (INode::*)()>(&ProbeINode::GetObjOffsetPos));
+        t.Row(218, "SetObjOffsetRot", "void(const Quat&)",
               static_cast<void (INode::*)(const Quat&)>(&ProbeINode::SetObjOffsetRot));
-        t.Row(169, "GetObjOffsetRot", "Quat()", static_cast<Quat (INode::*)()>(&ProbeINode::GetObjOffsetRot));
-        t.Row(170, "SetObjOffsetScale", "void(const ScaleValue&)",
+        t.Row(219, "GetObjOffsetRot", "Quat()", static_cast<Quat (INode::*)()>(&ProbeINode::GetObjOffsetRot));
+        t.Row(220, "SetObjOffsetScale", "void(const ScaleValue&)",
               static_cast<void (INode::*)(const ScaleValue&)>(&ProbeINode::SetObjOffsetScale));
-        t.Row(171, "GetObjOffsetScale", "ScaleValue()",
+        t.Row(221, "GetObjOffsetScale", "ScaleValue()",
               static_cast<ScaleValue (INode::*)()>(&ProbeINode::GetObjOffsetScale));
-        t.Row(172, "SetNodeForeground", "void(BOOL)",
+        t.Row(222, "SetNodeForeground", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeForeground));
-        t.Row(173, "IsActiveGridNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsActiveGridNode));
-        t.Row(174, "SetIntC", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntC));
-        t.Row(175, "GetIntC", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntC));
-        t.Row(176, "GetIntF", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntF));
-        t.Row(177, "SetIntF", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntF));
-        t.Row(178, "GetUserPropText", "void(CStr&)", static_cast<void (INode::*)(CStr&)>(&ProbeINode::GetUserPropText));
-        t.Row(179, "SetUserPropText", "void(const char*)",
+        t.Row(223, "IsActiveGridNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsActiveGridNode));
+        t.Row(224, "SetIntC", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntC));
+        t.Row(225, "GetIntC", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntC));
+        t.Row(226, "GetIntF", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntF));
+        t.Row(227, "SetIntF", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntF));
+        t.Row(228, "GetUserPropText", "void(CStr&)", static_cast<void (INode::*)(CStr&)>(&ProbeINode::GetUserPropText));
+        t.Row(229, "SetUserPropText", "void(const char*)",
               static_cast<void (INode::*)(const char*)>(&ProbeINode::SetUserPropText));
-        t.Row(180, "ReadUserPropString", "BOOL(const char*, CStr&)",
+        t.Row(230, "ReadUserPropString", "BOOL(const char*, CStr&)",
               static_cast<BOOL (INode::*)(const char*, CStr&)>(&ProbeINode::ReadUserPropString));
-        t.Row(181, "ReadUserPropInt", "BOOL(const char*, int&)",
+        t.Row(231, "ReadUserPropInt", "BOOL(const char*, int&)",
               static_cast<BOOL (INode::*)(const char*, int&)>(&ProbeINode::ReadUserPropInt));
-        t.Row(182, "ReadUserPropFloat", "BOOL(const char*, float&)",
+        t.Row(232, "ReadUserPropFloat", "BOOL(const char*, float&)",
               static_cast<BOOL (INode::*)(const char*, float&)>(&ProbeINode::ReadUserPropFloat));
-        t.Row(183, "ReadUserPropBool", "BOOL(const char*, BOOL&)",
+        t.Row(233, "ReadUserPropBool", "BOOL(const char*, BOOL&)",
               static_cast<BOOL (INode::*)(const char*, BOOL&)>(&ProbeINode::ReadUserPropBool));
-        t.Row(184, "WriteUserPropString", "void(const char*, const char*)",
+        t.Row(234, "WriteUserPropString", "void(const char*, const char*)",
               static_cast<void (INode::*)(const char*, const char*)>(&ProbeINode::WriteUserPropString));
-        t.Row(185, "WriteUserPropInt", "void(const char*, int)",
+        t.Row(235, "WriteUserPropInt", "void(const char*, int)",
               static_cast<void (INode::*)(const char*, int)>(&ProbeINode::WriteUserPropInt));
-        t.Row(186, "WriteUserPropFloat", "void(const char*, float)",
+        t.Row(236, "WriteUserPropFloat", "void(const char*, float)",
               static_cast<void (INode::*)(const char*, float)>(&ProbeINode::WriteUserPropFloat));
-        t.Row(187, "WriteUserPropBool", "void(const char*, BOOL)",
+        t.Row(237, "WriteUserPropBool", "void(const char*, BOOL)",
               static_cast<void (INode::*)(const char*, BOOL)>(&ProbeINode::WriteUserPropBool));
-        t.Row(188, "HasUserProp", "BOOL(const char*)",
+        t.Row(238, "HasUserProp", "BOOL(const char*)",
               static_cast<BOOL (INode::*)(const char*)>(&ProbeINode::HasUserProp));
-        t.Row(189, "GetShortA", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortA));
-        t.Row(190, "SetShortA", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortA));
-        t.Row(191, "GetShortB", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortB));
-        t.Row(192, "SetShortB", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortB));
-        t.Row(193, "GetNodeHandle", "ULONG()", static_cast<ULONG (INode::*)()>(&ProbeINode::GetNodeHandle));
-        t.Row(194, "Move", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
+        t.Row(239, "GetShortA", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortA));
+        t.Row(240, "SetShortA", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortA));
+        t.Row(241, "GetShortB", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortB));
+        t.Row(242, "SetShortB", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortB));
+        t.Row(243, "GetNodeHandle", "ULONG()", static_cast<ULONG (INode::*)()>(&ProbeINode::GetNodeHandle));
+        t.Row(244, "Move", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Move));
-        t.Row(195, "Rotate", "void(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)",
+        t.Row(245, "Rotate", "void(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Rotate));
-        t.Row(196, "RotateAngAxis", "void(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)",
+        t.Row(246, "RotateAngAxis", "void(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::RotateAngAxis));
-        t.Row(197, "Scale", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
+        t.Row(247, "Scale", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Scale));
-        t.Row(198, "IsInGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInGroup));
-        t.Row(199, "IsGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsGroupHeadNode));
-        t.Row(200, "IsInOpenGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInOpenGroup));
-        t.Row(201, "IsOpenGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsOpenGroupHeadNode));
-        t.Row(202, "SetInGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInGroup));
-        t.Row(203, "SetGroupHeadNode", "DWORD(BOOL)",
+        t.Row(248, "IsInGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInGroup));
+        t.Row(249, "IsGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsGroupHeadNode));
+        t.Row(250, "IsInOpenGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInOpenGroup));
+        t.Row(251, "IsOpenGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsOpenGroupHeadNode));
+        t.Row(252, "SetInGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInGroup));
+        t.Row(253, "SetGroupHeadNode", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetGroupHeadNode));
-        t.Row(204, "SetInOpenGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInOpenGroup));
-        t.Row(205, "SetOpenGroupHeadNode", "DWORD(BOOL)",
+        t.Row(254, "SetInOpenGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInOpenGroup));
+        t.Row(255, "SetOpenGroupHeadNode", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetOpenGroupHeadNode));
-        t.Row(206, "GetPosTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetPosTaskWeight));
-        t.Row(207, "GetRotTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetRotTaskWeight));
-        t.Row(208, "SetPosTaskWeight", "void(float)",
+        t.Row(256, "GetPosTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetPosTaskWeight));
+        t.Row(257, "GetRotTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetRotTaskWeight));
+        t.Row(258, "SetPosTaskWeight", "void(float)",
               static_cast<void (INode::*)(float)>(&ProbeINode::SetPosTaskWeight));
-        t.Row(209, "SetRotTaskWeight", "void(float)",
+        t.Row(259, "SetRotTaskWeight", "void(float)",
               static_cast<void (INode::*)(float)>(&ProbeINode::SetRotTaskWeight));
-        t.Row(210, "GetTaskAxisState", "BOOL(int, int)",
+        t.Row(260, "GetTaskAxisState", "BOOL(int, int)",
               static_cast<BOOL (INode::*)(int, int)>(&ProbeINode::GetTaskAxisState));
-        t.Row(211, "SetTaskAxisState", "void(int, int, BOOL)",
+        t.Row(261, "SetTaskAxisState", "void(int, int, BOOL)",
               static_cast<void (INode::*)(int, int, BOOL)>(&ProbeINode::SetTaskAxisState));
-        t.Row(212, "GetTaskAxisStateBits", "DWORD()",
+        t.Row(262, "GetTaskAxisStateBits", "DWORD()",
               static_cast<DWORD (INode::*)()>(&ProbeINode::GetTaskAxisStateBits));
-        t.Row(213, "GetOrCreateWSMDerivedObject", "Object*()",
+        t.Row(263, "GetOrCreateWSMDerivedObject", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetOrCreateWSMDerivedObject));
-        t.Row(214, "GetWSMDerivedObject", "Object*()",
+        t.Row(264, "GetWSMDerivedObject", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetWSMDerivedObject));
-        t.Row(215, "GetXRefFileName", "const char*(int)",
+        t.Row(265, "GetXRefFileName", "const char*(int)",
               static_cast<const char* (INode::*)(int)>(&ProbeINode::GetXRefFileName));
-        t.Row(216, "GetXRefFileCount", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetXRefFileCount));
-        t.Row(217, "SetXRefFileName", "BOOL(int, const char*, BOOL)",
+        t.Row(266, "GetXRefFileCount", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetXRefFileCount));
+        t.Row(267, "SetXRefFileName", "BOOL(int, const char*, BOOL)",
               static_cast<BOOL (INode::*)(int, const char*, BOOL)>(&ProbeINode::SetXRefFileName));
-        t.Row(218, "GetXRefTree", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefTree));
-        t.Row(219, "GetXRefParent", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefParent));
-        t.Row(220, "SetXRefParent", "void(int, INode*)",
+        t.Row(268, "GetXRefTree", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefTree));
+        t.Row(269, "GetXRefParent", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefParent));
+        t.Row(270, "SetXRefParent", "void(int, INode*)",
               static_cast<void (INode::*)(int, INode*)>(&ProbeINode::SetXRefParent));
-        t.Row(221, "GetXRefFlags", "DWORD(int)", static_cast<DWORD (INode::*)(int)>(&ProbeINode::GetXRefFlags));
-        t.Row(222, "SetXRefFlags", "void(int, DWORD, BOOL)",
+        t.Row(271, "GetXRefFlags", "DWORD(int)", static_cast<DWORD (INode::*)(int)>(&ProbeINode::GetXRefFlags));
+        t.Row(272, "SetXRefFlags", "void(int, DWORD, BOOL)",
               static_cast<void (INode::*)(int, DWORD, BOOL)>(&ProbeINode::SetXRefFlags));
-        t.Row(223, "AddNewXRefFile", "BOOL(const char*, BOOL)",
+        t.Row(273, "AddNewXRefFile", "BOOL(const char*, BOOL)",
               static_cast<BOOL (INode::*)(const char*, BOOL)>(&ProbeINode::AddNewXRefFile));
-        t.Row(224, "DeleteXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::DeleteXRefFile));
-        t.Row(225, "BindXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::BindXRefFile));
-        t.Row(226, "DeleteAllXRefs", "void()", static_cast<void (INode::*)()>(&ProbeINode::DeleteAllXRefs));
-        t.Row(227, "ReloadXRef", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::ReloadXRef));
-        t.Row(228, "FlagXrefChanged", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::FlagXrefChanged));
-        t.Row(229, "UpdateChangedXRefs", "BOOL(BOOL)",
+        t.Row(274, "DeleteXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::DeleteXRefFile));
+        t.Row(275, "BindXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::BindXRefFile));
+        t.Row(276, "DeleteAllXRefs", "void()", static_cast<void (INode::*)()>(&ProbeINode::DeleteAllXRefs));
+        t.Row(277, "ReloadXRef", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::ReloadXRef));
+        t.Row(278, "FlagXrefChanged", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::FlagXrefChanged));
+        t.Row(279, "UpdateChangedXRefs", "BOOL(BOOL)",
               static_cast<BOOL (INode::*)(BOOL)>(&ProbeINode::UpdateChangedXRefs));
-        t.Row(230, "GetXRefProxyName", "const char*(int)",
+        t.Row(280, "GetXRefProxyName", "const char*(int)",
               static_cast<const char* (INode::*)(int)>(&ProbeINode::GetXRefProxyName));
-        t.Row(231, "SetXRefProxy", "void(int, BOOL)",
+        t.Row(281, "SetXRefProxy", "void(int, BOOL)",
               static_cast<void (INode::*)(int, BOOL)>(&ProbeINode::SetXRefProxy));
-        t.Row(232, "SetBoneNodeOnOff", "void(BOOL, TimeValue)",
+        t.Row(282, "SetBoneNodeOnOff", "void(BOOL, TimeValue)",
               static_cast<void (INode::*)(BOOL, TimeValue)>(&ProbeINode::SetBoneNodeOnOff));
-        t.Row(233, "SetBoneAutoAlign", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAutoAlign));
-        t.Row(234, "SetBoneFreezeLen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneFreezeLen));
-        t.Row(235, "SetBoneScaleType", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneScaleType));
-        t.Row(236, "SetBoneAxis", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneAxis));
-        t.Row(237, "SetBoneAxisFlip", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAxisFlip));
-        t.Row(238, "GetBoneNodeOnOff", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneNodeOnOff));
-        t.Row(239, "GetBoneAutoAlign", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAutoAlign));
-        t.Row(240, "GetBoneFreezeLen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneFreezeLen));
-        t.Row(241, "GetBoneScaleType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneScaleType));
-        t.Row(242, "GetBoneAxis", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneAxis));
-        t.Row(243, "GetBoneAxisFlip", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAxisFlip));
-        t.Row(244, "RealignBoneToChild", "void(TimeValue)",
+        t.Row(283, "SetBoneAutoAlign", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAutoAlign));
+        t.Row(284, "SetBoneFreezeLen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneFreezeLen));
+        t.Row(285, "SetBoneScaleType", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneScaleType));
+        t.Row(286, "SetBoneAxis", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneAxis));
+        t.Row(287, "SetBoneAxisFlip", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAxisFlip));
+        t.Row(288, "GetBoneNodeOnOff", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneNodeOnOff));
+        t.Row(289, "GetBoneAutoAlign", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAutoAlign));
+        t.Row(290, "GetBoneFreezeLen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneFreezeLen));
+        t.Row(291, "GetBoneScaleType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneScaleType));
+        t.Row(292, "GetBoneAxis", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneAxis));
+        t.Row(293, "GetBoneAxisFlip", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAxisFlip));
+        t.Row(294, "RealignBoneToChild", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::RealignBoneToChild));
-        t.Row(245, "ResetBoneStretch", "void(TimeValue)",
+        t.Row(295, "ResetBoneStretch", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetBoneStretch));
-        t.Row(246, "GetStretchTM", "Matrix3(TimeValue, Interval*)",
+        t.Row(296, "GetStretchTM", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetStretchTM));
-        t.Row(247, "IsBoneShowing", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsBoneShowing));
-        t.Row(248, "NodeDisplay", "int(TimeValue, ViewExp*, int)",
+        t.Row(297, "IsBoneShowing", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsBoneShowing));
+        t.Row(298, "NodeDisplay", "int(TimeValue, ViewExp*, int)",
               static_cast<int (INode::*)(TimeValue, ViewExp*, int)>(&ProbeINode::NodeDisplay));
-        t.Row(249, "NodeDisplayTrajectory", "int(TimeValue, ViewExp*, int)",
+        t.Row(299, "NodeDisplayTrajectory", "int(TimeValue, ViewExp*, int)",
               static_cast<int (INode::*)(TimeValue, ViewExp*, int)>(&ProbeINode::NodeDisplayTrajectory));
         t.Row(
-            250, "NodeHitTest", "int(TimeValue, ViewExp*, int, int, int, const IPoint2*)",
+            300, "NodeHitTest", "int(TimeValue, ViewExp*, int, int, int, const IPoint2*)",
             static_cast<int (INode::*)(TimeValue, ViewExp*, int, int, int, const IPoint2*)>(&ProbeINode::NodeHitTest));
-        t.Row(251, "NodeSnap", "void(TimeValue, ViewExp*, void*, const IPoint2*)",
+        t.Row(301, "NodeSnap", "void(TimeValue, ViewExp*, void*, const IPoint2*)",
               static_cast<void (INode::*)(TimeValue, ViewExp*, void*, const IPoint2*)>(&ProbeINode::NodeSnap));
-        t.Row(252, "UpdateNodeTM", "void(TimeValue)",
+        t.Row(302, "UpdateNodeTM", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::UpdateNodeTM));
-        t.Row(253, "CenterPivot", "void(TimeValue, BOOL)",
+        t.Row(303, "CenterPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::CenterPivot));
-        t.Row(254, "AlignPivot", "void(TimeValue, BOOL)",
+        t.Row(304, "AlignPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::AlignPivot));
-        t.Row(255, "WorldAlignPivot", "void(TimeValue, BOOL)",
+        t.Row(305, "WorldAlignPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::WorldAlignPivot));
-        t.Row(256, "AlignToParent", "void(TimeValue)",
+        t.Row(306, "AlignToParent", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::AlignToParent));
-        t.Row(257, "AlignToWorld", "void(TimeValue)",
+        t.Row(307, "AlignToWorld", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::AlignToWorld));
-        t.Row(258, "ResetTransform", "void(TimeValue, BOOL)",
+        t.Row(308, "ResetTransform", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::ResetTransform));
-        t.Row(259, "ResetPivot", "void(TimeValue)", static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetPivot));
-        t.Row(260, "GetNodeTMCached", "Matrix3(TimeValue)",
+        t.Row(309, "ResetPivot", "void(TimeValue)", static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetPivot));
+        t.Row(310, "GetNodeTMCached", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetNodeTMCached));
-        t.Row(261, "EnumNodeTree", "int(ITreeEnumProc*)",
+        t.Row(311, "EnumNodeTree", "int(ITreeEnumProc*)",
               static_cast<int (INode::*)(ITreeEnumProc*)>(&ProbeINode::EnumNodeTree));
-        t.Row(262, "CopyNodeProperties", "void(INode*)",
+        t.Row(312, "CopyNodeProperties", "void(INode*)",
               static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeProperties));
-        t.Row(263, "CopyNodeTracks", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeTracks));
-        t.Row(264, "CopyNodeOffset", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeOffset));
-        t.Row(265, "EvalNodeWorldState", "void(TimeValue)",
+        t.Row(313, "CopyNodeTracks", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeTracks));
+        t.Row(314, "CopyNodeOffset", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeOffset));
+        t.Row(315, "EvalNodeWorldState", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::EvalNodeWorldState));
-        t.Row(266, "SetWorldTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(316, "SetWorldTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetWorldTransform));
-        t.Row(267, "SetLocalTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(317, "SetLocalTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetLocalTransform));
-        t.Row(268, "InvalidateWorldStateCache", "void()",
+        t.Row(318, "InvalidateWorldStateCache", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateWorldStateCache));
-        t.Row(269, "UpdateObjectOffsetTM", "void(TimeValue)",
+        t.Row(319, "UpdateObjectOffsetTM", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::UpdateObjectOffsetTM));
-        t.Row(270, "GetNodeScreenRect", "void(TimeValue, ViewExp*, RECT*)",
+        t.Row(320, "GetNodeScreenRect", "void(TimeValue, ViewExp*, RECT*)",
               static_cast<void (INode::*)(TimeValue, ViewExp*, RECT*)>(&ProbeINode::GetNodeScreenRect));
-        t.Row(271, "DumpNodeState", "void()", static_cast<void (INode::*)()>(&ProbeINode::DumpNodeState));
-        t.Row(272, "GetNodeWorldBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(321, "DumpNodeState", "void()", static_cast<void (INode::*)()>(&ProbeINode::DumpNodeState));
+        t.Row(322, "GetNodeWorldBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeWorldBox));
-        t.Row(273, "GetNodeLocalBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(323, "GetNodeLocalBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeLocalBox));
-        t.Row(274, "GetNodeDeformBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(324, "GetNodeDeformBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeDeformBox));
-        t.End(275, &ProbeINode::SlotAfterLast);
+        t.End(325, &ProbeINode::SlotAfterLast);
+    }
+};
+
+struct ProbeControl : Control {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(103, "GetValue", "void(TimeValue, void*, Interval&, int)",
+              static_cast<void (Control::*)(TimeValue, void*, Interval&, int)>(&ProbeControl::GetValue));
+        t.Row(104, "SetValue", "void(TimeValue, void*, int, int)",
+              static_cast<void (Control::*)(TimeValue, void*, int, int)>(&ProbeControl::SetValue));
+        t.Row(105, "CommitValue", "void(TimeValue)",
+              static_cast<void (Control::*)(TimeValue)>(&ProbeControl::CommitValue));
+        t.Row(106, "RestoreValue", "void(TimeValue)",
+              static_cast<void (Control::*)(TimeValue)>(&ProbeControl::RestoreValue));
+        t.Row(107, "Copy", "void(Control*)", static_cast<void (Control::*)(Control*)>(&ProbeControl::Copy));
+        t.Row(108, "InheritsParentTransform", "BOOL()",
+              static_cast<BOOL (Control::*)()>(&ProbeControl::InheritsParentTransform));
+        t.Row(109, "ChangeParents", "BOOL(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&)",
+              static_cast<BOOL (Control::*)(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&)>(
+                  &ProbeControl::ChangeParents));
+        t.Row(110, "GetPositionController", "Control*()",
+              static_cast<Control* (Control::*)()>(&ProbeControl::GetPositionController));
+        t.Row(111, "GetRotationController", "Control*()",
+              static_cast<Control* (Control::*)()>(&ProbeControl::GetRotationController));
+        t.Row(112, "GetScaleController", "Control*()",
+              static_cast<Control* (Control::*)()>(&ProbeControl::GetScaleController));
+        t.Row(113, "IsKeyable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsKeyable));
+        t.Row(114, "GetTarget", "INode*()", static_cast<INode* (Control::*)()>(&ProbeControl::GetTarget));
+        t.Row(115, "SetTarget", "BOOL(INode*)", static_cast<BOOL (Control::*)(INode*)>(&ProbeControl::SetTarget));
+        t.Row(116, "CreateKeys", "int(TimeValue, DWORD)",
+              static_cast<int (Control::*)(TimeValue, DWORD)>(&ProbeControl::CreateKeys));
+        t.Row(117, "CreateLockKey", "int(TimeValue, int)",
+              static_cast<int (Control::*)(TimeValue, int)>(&ProbeControl::CreateLockKey));
+        t.Row(118, "CopyKeysFromTime", "int(TimeValue, TimeValue, DWORD)",
+              static_cast<int (Control::*)(TimeValue, TimeValue, DWORD)>(&ProbeControl::CopyKeysFromTime));
+        t.Row(119, "IsKeyAtTime", "BOOL(TimeValue, DWORD)",
+              static_cast<BOOL (Control::*)(TimeValue, DWORD)>(&ProbeControl::IsKeyAtTime));
+        t.Row(120, "PreventNodeReset", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::PreventNodeReset));
+        t.Row(121, "IsReplaceable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsReplaceable));
+        t.Row(122, "IsColorController", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsColorController));
+        t.Row(123, "GetORT", "int(int)", static_cast<int (Control::*)(int)>(&ProbeControl::GetORT));
+        t.Row(124, "SetORT", "void(int, int)", static_cast<void (Control::*)(int, int)>(&ProbeControl::SetORT));
+        t.Row(125, "CanApplyEaseMultCurves", "BOOL()",
+              static_cast<BOOL (Control::*)()>(&ProbeControl::CanApplyEaseMultCurves));
+        t.Row(126, "AppendEaseCurve", "void(Control*)",
+              static_cast<void (Control::*)(Control*)>(&ProbeControl::AppendEaseCurve));
+        t.Row(127, "NumEaseCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumEaseCurves));
+        t.Row(128, "DeleteEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteEaseCurve));
+        t.Row(129, "EnableEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableEaseCurve));
+        t.Row(130, "DisableEaseCurve", "void(int)",
+              static_cast<void (Control::*)(int)>(&ProbeControl::DisableEaseCurve));
+        t.Row(131, "IsEaseEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsEaseEnabled));
+        t.Row(132, "AppendMultCurve", "void(Control*)",
+              static_cast<void (Control::*)(Control*)>(&ProbeControl::AppendMultCurve));
+        t.Row(133, "NumMultCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumMultCurves));
+        t.Row(134, "DeleteMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteMultCurve));
+        t.Row(135, "EnableMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableMultCurve));
+        t.Row(136, "DisableMultCurve", "void(int)",
+              static_cast<void (Control::*)(int)>(&ProbeControl::DisableMultCurve));
+        t.Row(137, "IsMultEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsMultEnabled));
+        t.Row(138, "RescaleTimeRange", "BOOL(Interval, Interval)",
+              static_cast<BOOL (Control::*)(Interval, Interval)>(&ProbeControl::RescaleTimeRange));
+        t.End(139, &ProbeControl::SlotAfterLast);
     }
 };
 
@@ -1808,73 +1979,73 @@ struct ProbeBaseObject : BaseObject {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(53, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
+        t.Row(103, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
               static_cast<void (BaseObject::*)(Interface*, ULONG, Animatable*)>(&ProbeBaseObject::BeginEditParams));
-        t.Row(54, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
+        t.Row(104, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
               static_cast<void (BaseObject::*)(Interface*, ULONG, Animatable*)>(&ProbeBaseObject::EndEditParams));
-        t.Row(55, "GetObjectName", "CStr()", static_cast<CStr (BaseObject::*)()>(&ProbeBaseObject::GetObjectName));
-        t.Row(56, "NumSubObjTypes", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumSubObjTypes));
-        t.Row(57, "GetSubObjType", "SubObjType*(int)",
+        t.Row(105, "GetObjectName", "CStr()", static_cast<CStr (BaseObject::*)()>(&ProbeBaseObject::GetObjectName));
+        t.Row(106, "NumSubObjTypes", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumSubObjTypes));
+        t.Row(107, "GetSubObjType", "SubObjType*(int)",
               static_cast<SubObjType* (BaseObject::*)(int)>(&ProbeBaseObject::GetSubObjType));
-        t.Row(58, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
+        t.Row(108, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
               static_cast<void (BaseObject::*)(int, TransformModeRecord&)>(&ProbeBaseObject::ActivateSubobjSel));
-        t.Row(59, "ClearSelection", "void(int)",
+        t.Row(109, "ClearSelection", "void(int)",
               static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::ClearSelection));
-        t.Row(60, "SelectAll", "void(int)", static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::SelectAll));
-        t.Row(61, "InvertSelection", "void(int)",
+        t.Row(110, "SelectAll", "void(int)", static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::SelectAll));
+        t.Row(111, "InvertSelection", "void(int)",
               static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::InvertSelection));
-        t.Row(62, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
+        t.Row(112, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
               static_cast<void (BaseObject::*)(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)>(
                   &ProbeBaseObject::GetSubObjectCenters));
-        t.Row(63, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
+        t.Row(113, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
               static_cast<void (BaseObject::*)(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)>(
                   &ProbeBaseObject::GetSubObjectTMs));
-        t.Row(64, "Move", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
+        t.Row(114, "Move", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
               static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)>(&ProbeBaseObject::Move));
-        t.Row(65, "Rotate", "void(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)",
+        t.Row(115, "Rotate", "void(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)",
               static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)>(&ProbeBaseObject::Rotate));
-        t.Row(66, "Scale", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
+        t.Row(116, "Scale", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
               static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)>(&ProbeBaseObject::Scale));
-        t.Row(67, "TransformStart", "void(TimeValue)",
+        t.Row(117, "TransformStart", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformStart));
-        t.Row(68, "TransformHoldingStart", "void(TimeValue)",
+        t.Row(118, "TransformHoldingStart", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformHoldingStart));
-        t.Row(69, "TransformHoldingFinish", "void(TimeValue)",
+        t.Row(119, "TransformHoldingFinish", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformHoldingFinish));
-        t.Row(70, "TransformFinish", "void(TimeValue)",
+        t.Row(120, "TransformFinish", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformFinish));
-        t.Row(71, "TransformCancel", "void(TimeValue)",
+        t.Row(121, "TransformCancel", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformCancel));
-        t.Row(72, "SupportsNamedSubSels", "BOOL()",
+        t.Row(122, "SupportsNamedSubSels", "BOOL()",
               static_cast<BOOL (BaseObject::*)()>(&ProbeBaseObject::SupportsNamedSubSels));
-        t.Row(73, "ActivateSubSelSet", "void(const char*)",
+        t.Row(123, "ActivateSubSelSet", "void(const char*)",
               static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::ActivateSubSelSet));
-        t.Row(74, "NewSetFromCurSel", "void(const char*)",
+        t.Row(124, "NewSetFromCurSel", "void(const char*)",
               static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::NewSetFromCurSel));
-        t.Row(75, "RemoveSubSelSet", "void(const char*)",
+        t.Row(125, "RemoveSubSelSet", "void(const char*)",
               static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::RemoveSubSelSet));
-        t.Row(76, "SetupNamedSelDropDown", "void()",
+        t.Row(126, "SetupNamedSelDropDown", "void()",
               static_cast<void (BaseObject::*)()>(&ProbeBaseObject::SetupNamedSelDropDown));
-        t.Row(77, "NumNamedSelSets", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumNamedSelSets));
-        t.Row(78, "GetNamedSelSetName", "CStr(int)",
+        t.Row(127, "NumNamedSelSets", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumNamedSelSets));
+        t.Row(128, "GetNamedSelSetName", "CStr(int)",
               static_cast<CStr (BaseObject::*)(int)>(&ProbeBaseObject::GetNamedSelSetName));
-        t.Row(79, "SetNamedSelSetName", "void(int, const char*)",
+        t.Row(129, "SetNamedSelSetName", "void(int, const char*)",
               static_cast<void (BaseObject::*)(int, const char*)>(&ProbeBaseObject::SetNamedSelSetName));
-        t.Row(80, "NewSetByOperator", "void(const char*, const int*, int, int)",
+        t.Row(130, "NewSetByOperator", "void(const char*, const int*, int, int)",
               static_cast<void (BaseObject::*)(const char*, const int*, int, int)>(&ProbeBaseObject::NewSetByOperator));
-        t.Row(81, "DependsOnTopology", "BOOL()",
+        t.Row(131, "DependsOnTopology", "BOOL()",
               static_cast<BOOL (BaseObject::*)()>(&ProbeBaseObject::DependsOnTopology));
-        t.Row(82, "CopesWithTopologyChange", "BOOL(CStr&)",
+        t.Row(132, "CopesWithTopologyChange", "BOOL(CStr&)",
               static_cast<BOOL (BaseObject::*)(CStr&)>(&ProbeBaseObject::CopesWithTopologyChange));
-        t.Row(83, "ShowEndResultChanged", "void(BOOL)",
+        t.Row(133, "ShowEndResultChanged", "void(BOOL)",
               static_cast<void (BaseObject::*)(BOOL)>(&ProbeBaseObject::ShowEndResultChanged));
-        t.Row(84, "NumPipeBranches", "int(BOOL)",
+        t.Row(134, "NumPipeBranches", "int(BOOL)",
               static_cast<int (BaseObject::*)(BOOL)>(&ProbeBaseObject::NumPipeBranches));
-        t.Row(85, "GetPipeBranch", "Object*(int, BOOL)",
+        t.Row(135, "GetPipeBranch", "Object*(int, BOOL)",
               static_cast<Object* (BaseObject::*)(int, BOOL)>(&ProbeBaseObject::GetPipeBranch));
-        t.Row(86, "GetBranchINode", "INode*(TimeValue, INode*, int, BOOL)",
+        t.Row(136, "GetBranchINode", "INode*(TimeValue, INode*, int, BOOL)",
               static_cast<INode* (BaseObject::*)(TimeValue, INode*, int, BOOL)>(&ProbeBaseObject::GetBranchINode));
-        t.End(87, &ProbeBaseObject::SlotAfterLast);
+        t.End(137, &ProbeBaseObject::SlotAfterLast);
     }
 };
 
@@ -1882,46 +2053,46 @@ struct ProbeObject : Object {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(87, "Eval", "ObjectState(TimeValue)",
+        t.Row(137, "Eval", "ObjectState(TimeValue)",
               static_cast<ObjectState (Object::*)(TimeValue)>(&ProbeObject::Eval));
-        t.Row(88, "ObjectValidity", "Interval(TimeValue)",
+        t.Row(138, "ObjectValidity", "Interval(TimeValue)",
               static_cast<Interval (Object::*)(TimeValue)>(&ProbeObject::ObjectValidity));
-        t.Row(89, "FindBaseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::FindBaseObject));
-        t.Row(90, "GetWorldBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+        t.Row(139, "FindBaseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::FindBaseObject));
+        t.Row(140, "GetWorldBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
               static_cast<void (Object::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeObject::GetWorldBoundBox));
-        t.Row(91, "GetLocalBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+        t.Row(141, "GetLocalBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
               static_cast<void (Object::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeObject::GetLocalBoundBox));
-        t.Row(92, "GetDeformBBox", "void(TimeValue, Box3&, Matrix3*, BOOL)",
+        t.Row(142, "GetDeformBBox", "void(TimeValue, Box3&, Matrix3*, BOOL)",
               static_cast<void (Object::*)(TimeValue, Box3&, Matrix3*, BOOL)>(&ProbeObject::GetDeformBBox));
         t.Row(
-            93, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
+            143, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
             static_cast<int (Object::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)>(&ProbeObject::HitTest));
-        t.Row(94, "Display", "int(TimeValue, INode*, ViewExp*, int)",
+        t.Row(144, "Display", "int(TimeValue, INode*, ViewExp*, int)",
               static_cast<int (Object::*)(TimeValue, INode*, ViewExp*, int)>(&ProbeObject::Display));
-        t.Row(95, "CanConvertToType", "int(Class_ID)",
+        t.Row(145, "CanConvertToType", "int(Class_ID)",
               static_cast<int (Object::*)(Class_ID)>(&ProbeObject::CanConvertToType));
-        t.Row(96, "ConvertToType", "Object*(TimeValue, Class_ID)",
+        t.Row(146, "ConvertToType", "Object*(TimeValue, Class_ID)",
               static_cast<Object* (Object::*)(TimeValue, Class_ID)>(&ProbeObject::ConvertToType));
-        t.Row(97, "GetCreateMouseCallBack", "CreateMouseCallBack*()",
+        t.Row(147, "GetCreateMouseCallBack", "CreateMouseCallBack*()",
               static_cast<CreateMouseCallBack* (Object::*)()>(&ProbeObject::GetCreateMouseCallBack));
-        t.Row(98, "TargetNotify", "void(int, INode*)",
+        t.Row(148, "TargetNotify", "void(int, INode*)",
               static_cast<void (Object::*)(int, INode*)>(&ProbeObject::TargetNotify));
-        t.Row(99, "IsWorldSpaceObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsWorldSpaceObject));
-        t.Row(100, "IsParticleSystem", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsParticleSystem));
-        t.Row(101, "IsShapeObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsShapeObject));
-        t.Row(102, "LeaveOutOfCenters", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfCenters));
-        t.Row(103, "LeaveOutOfExtents", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfExtents));
-        t.Row(104, "BracketsWholeBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::BracketsWholeBox));
-        t.Row(105, "ShowsSelectionBrackets", "BOOL()",
+        t.Row(149, "IsWorldSpaceObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsWorldSpaceObject));
+        t.Row(150, "IsParticleSystem", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsParticleSystem));
+        t.Row(151, "IsShapeObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsShapeObject));
+        t.Row(152, "LeaveOutOfCenters", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfCenters));
+        t.Row(153, "LeaveOutOfExtents", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfExtents));
+        t.Row(154, "BracketsWholeBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::BracketsWholeBox));
+        t.Row(155, "ShowsSelectionBrackets", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::ShowsSelectionBrackets));
-        t.Row(106, "UsesWireColor", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::UsesWireColor));
-        t.Row(107, "AcceptsWireColorChange", "BOOL()",
+        t.Row(156, "UsesWireColor", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::UsesWireColor));
+        t.Row(157, "AcceptsWireColorChange", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::AcceptsWireColorChange));
-        t.Row(108, "IsExclusionCandidate", "BOOL()",
+        t.Row(158, "IsExclusionCandidate", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::IsExclusionCandidate));
-        t.Row(109, "CentersOnBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::CentersOnBox));
-        t.Row(110, "CopyForPipeline", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CopyForPipeline));
-        t.End(111, &ProbeObject::SlotAfterLast);
+        t.Row(159, "CentersOnBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::CentersOnBox));
+        t.Row(160, "CopyForPipeline", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CopyForPipeline));
+        t.End(161, &ProbeObject::SlotAfterLast);
     }
 };
 
@@ -1929,16 +2100,16 @@ struct ProbeModifier : Modifier {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(87, "InputType", "Class_ID()", static_cast<Class_ID (Modifier::*)()>(&ProbeModifier::InputType));
-        t.Row(88, "LocalValidity", "Interval(TimeValue)",
+        t.Row(137, "InputType", "Class_ID()", static_cast<Class_ID (Modifier::*)()>(&ProbeModifier::InputType));
+        t.Row(138, "LocalValidity", "Interval(TimeValue)",
               static_cast<Interval (Modifier::*)(TimeValue)>(&ProbeModifier::LocalValidity));
-        t.Row(89, "ModifyObject", "void(TimeValue, ModContext&, ObjectState*, INode*)",
+        t.Row(139, "ModifyObject", "void(TimeValue, ModContext&, ObjectState*, INode*)",
               static_cast<void (Modifier::*)(TimeValue, ModContext&, ObjectState*, INode*)>(
                   &ProbeModifier::ModifyObject));
-        t.Row(90, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)",
+        t.Row(140, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)",
               static_cast<int (Modifier::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)>(
                   &ProbeModifier::HitTest));
-        t.End(91, &ProbeModifier::SlotAfterLast);
+        t.End(141, &ProbeModifier::SlotAfterLast);
     }
 };
 
@@ -1946,138 +2117,138 @@ struct ProbeLayerInterface : LayerInterface {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(53, "AttachNode", "BOOL(INode*)",
+        t.Row(103, "AttachNode", "BOOL(INode*)",
               static_cast<BOOL (LayerInterface::*)(INode*)>(&ProbeLayerInterface::AttachNode));
-        t.Row(54, "DetachNode", "BOOL(INode*)",
+        t.Row(104, "DetachNode", "BOOL(INode*)",
               static_cast<BOOL (LayerInterface::*)(INode*)>(&ProbeLayerInterface::DetachNode));
-        t.Row(55, "SetLayerName", "void(const char*)",
+        t.Row(105, "SetLayerName", "void(const char*)",
               static_cast<void (LayerInterface::*)(const char*)>(&ProbeLayerInterface::SetLayerName));
-        t.Row(56, "LayerName", "CStr()", static_cast<CStr (LayerInterface::*)()>(&ProbeLayerInterface::LayerName));
-        t.Row(57, "SetLayerColor", "void(DWORD)",
+        t.Row(106, "LayerName", "CStr()", static_cast<CStr (LayerInterface::*)()>(&ProbeLayerInterface::LayerName));
+        t.Row(107, "SetLayerColor", "void(DWORD)",
               static_cast<void (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::SetLayerColor));
-        t.Row(58, "LayerColor", "DWORD()", static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::LayerColor));
-        t.Row(59, "SetHiddenFlag", "void(int)",
+        t.Row(108, "LayerColor", "DWORD()", static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::LayerColor));
+        t.Row(109, "SetHiddenFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetHiddenFlag));
-        t.Row(60, "HiddenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::HiddenFlag));
-        t.Row(61, "SetFrozenFlag", "void(int)",
+        t.Row(110, "HiddenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::HiddenFlag));
+        t.Row(111, "SetFrozenFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetFrozenFlag));
-        t.Row(62, "FrozenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::FrozenFlag));
-        t.Row(63, "SetRenderBit15", "void(int)",
+        t.Row(112, "FrozenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::FrozenFlag));
+        t.Row(113, "SetRenderBit15", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit15));
-        t.Row(64, "RenderBit15", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit15));
-        t.Row(65, "SetPrimaryVisible", "void(int)",
+        t.Row(114, "RenderBit15", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit15));
+        t.Row(115, "SetPrimaryVisible", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetPrimaryVisible));
-        t.Row(66, "PrimaryVisible", "int()",
+        t.Row(116, "PrimaryVisible", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::PrimaryVisible));
-        t.Row(67, "SetSecondaryVisible", "void(int)",
+        t.Row(117, "SetSecondaryVisible", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetSecondaryVisible));
-        t.Row(68, "SecondaryVisible", "int()",
+        t.Row(118, "SecondaryVisible", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::SecondaryVisible));
-        t.Row(69, "SetSeeThroughFlag", "void(int)",
+        t.Row(119, "SetSeeThroughFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetSeeThroughFlag));
-        t.Row(70, "SeeThroughFlag", "int()",
+        t.Row(120, "SeeThroughFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::SeeThroughFlag));
-        t.Row(71, "SetIgnoreExtentsFlag", "void(int)",
+        t.Row(121, "SetIgnoreExtentsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetIgnoreExtentsFlag));
-        t.Row(72, "IgnoreExtentsFlag", "int()",
+        t.Row(122, "IgnoreExtentsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::IgnoreExtentsFlag));
-        t.Row(73, "SetBoxFlag", "void(int)",
+        t.Row(123, "SetBoxFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetBoxFlag));
-        t.Row(74, "BoxFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BoxFlag));
-        t.Row(75, "SetAllEdgesFlag", "void(int)",
+        t.Row(124, "BoxFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BoxFlag));
+        t.Row(125, "SetAllEdgesFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetAllEdgesFlag));
-        t.Row(76, "AllEdgesFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AllEdgesFlag));
-        t.Row(77, "SetVertexTicksFlag", "void(int)",
+        t.Row(126, "AllEdgesFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AllEdgesFlag));
+        t.Row(127, "SetVertexTicksFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetVertexTicksFlag));
-        t.Row(78, "VertexTicksFlag", "int()",
+        t.Row(128, "VertexTicksFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::VertexTicksFlag));
-        t.Row(79, "SetBackfaceCullFlag", "void(int)",
+        t.Row(129, "SetBackfaceCullFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetBackfaceCullFlag));
-        t.Row(80, "BackfaceCullFlag", "int()",
+        t.Row(130, "BackfaceCullFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BackfaceCullFlag));
-        t.Row(81, "SetShowVertexColorsFlag", "void(int)",
+        t.Row(131, "SetShowVertexColorsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetShowVertexColorsFlag));
-        t.Row(82, "ShowVertexColorsFlag", "int()",
+        t.Row(132, "ShowVertexColorsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ShowVertexColorsFlag));
-        t.Row(83, "SetShadeVertexColorsFlag", "void(int)",
+        t.Row(133, "SetShadeVertexColorsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetShadeVertexColorsFlag));
-        t.Row(84, "ShadeVertexColorsFlag", "int()",
+        t.Row(134, "ShadeVertexColorsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ShadeVertexColorsFlag));
-        t.Row(85, "SetRenderBit9", "void(int)",
+        t.Row(135, "SetRenderBit9", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit9));
-        t.Row(86, "RenderBit9", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit9));
-        t.Row(87, "SetRenderBit10", "void(int)",
+        t.Row(136, "RenderBit9", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit9));
+        t.Row(137, "SetRenderBit10", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit10));
-        t.Row(88, "RenderBit10", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit10));
-        t.Row(89, "SetAtmosphericsFlag", "void(int)",
+        t.Row(138, "RenderBit10", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit10));
+        t.Row(139, "SetAtmosphericsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetAtmosphericsFlag));
-        t.Row(90, "AtmosphericsFlag", "int()",
+        t.Row(140, "AtmosphericsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AtmosphericsFlag));
-        t.Row(91, "SetThreeWayValue", "void(int)",
+        t.Row(141, "SetThreeWayValue", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetThreeWayValue));
-        t.Row(92, "ThreeWayValue", "int()",
+        t.Row(142, "ThreeWayValue", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ThreeWayValue));
-        t.Row(93, "ApplyDisplayMode", "DWORD(DWORD)",
+        t.Row(143, "ApplyDisplayMode", "DWORD(DWORD)",
               static_cast<DWORD (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::ApplyDisplayMode));
-        t.Row(94, "DisplayModeLimits", "DWORD()",
+        t.Row(144, "DisplayModeLimits", "DWORD()",
               static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::DisplayModeLimits));
-        t.Row(95, "SetDisplayMode", "void(DWORD)",
+        t.Row(145, "SetDisplayMode", "void(DWORD)",
               static_cast<void (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::SetDisplayMode));
-        t.Row(96, "DisplayMode", "DWORD()",
+        t.Row(146, "DisplayMode", "DWORD()",
               static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::DisplayMode));
-        t.Row(97, "LayerQuery45", "int(INT_PTR)",
+        t.Row(147, "LayerQuery45", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery45));
-        t.Row(98, "LayerQuery46", "int(INT_PTR)",
+        t.Row(148, "LayerQuery46", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery46));
-        t.Row(99, "LayerQuery47", "int(INT_PTR)",
+        t.Row(149, "LayerQuery47", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery47));
-        t.Row(100, "HasNodes", "BOOL()", static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::HasNodes));
-        t.Row(101, "TestDisplayBits", "BOOL(DWORD)",
+        t.Row(150, "HasNodes", "BOOL()", static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::HasNodes));
+        t.Row(151, "TestDisplayBits", "BOOL(DWORD)",
               static_cast<BOOL (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::TestDisplayBits));
-        t.Row(102, "TestRenderBits", "BOOL(DWORD)",
+        t.Row(152, "TestRenderBits", "BOOL(DWORD)",
               static_cast<BOOL (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::TestRenderBits));
-        t.Row(103, "LayerNoOp51", "void()", static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::LayerNoOp51));
-        t.Row(104, "SetInheritVisibilityFlag", "void(int)",
+        t.Row(153, "LayerNoOp51", "void()", static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::LayerNoOp51));
+        t.Row(154, "SetInheritVisibilityFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetInheritVisibilityFlag));
-        t.Row(105, "InheritVisibilityFlag", "int()",
+        t.Row(155, "InheritVisibilityFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::InheritVisibilityFlag));
-        t.Row(106, "SetTrajectoryFlag", "void(int, int)",
+        t.Row(156, "SetTrajectoryFlag", "void(int, int)",
               static_cast<void (LayerInterface::*)(int, int)>(&ProbeLayerInterface::SetTrajectoryFlag));
-        t.Row(107, "TrajectoryFlag", "int()",
+        t.Row(157, "TrajectoryFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::TrajectoryFlag));
-        t.Row(108, "SyncNodeA", "void(TimeValue, INode*)",
+        t.Row(158, "SyncNodeA", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeA));
-        t.Row(109, "SyncNodeB", "void(TimeValue, INode*)",
+        t.Row(159, "SyncNodeB", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeB));
-        t.Row(110, "SyncNodeC", "void(TimeValue, INode*)",
+        t.Row(160, "SyncNodeC", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeC));
-        t.Row(111, "LayerQuery59", "int(INT_PTR)",
+        t.Row(161, "LayerQuery59", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery59));
-        t.Row(112, "LayerQuery60", "int(INT_PTR)",
+        t.Row(162, "LayerQuery60", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery60));
-        t.Row(113, "LayerQuery61", "int(INT_PTR)",
+        t.Row(163, "LayerQuery61", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery61));
-        t.Row(114, "SelectLayerNodes", "void()",
+        t.Row(164, "SelectLayerNodes", "void()",
               static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::SelectLayerNodes));
-        t.Row(115, "SetFloatValue1", "void(TimeValue, float)",
+        t.Row(165, "SetFloatValue1", "void(TimeValue, float)",
               static_cast<void (LayerInterface::*)(TimeValue, float)>(&ProbeLayerInterface::SetFloatValue1));
-        t.Row(116, "FloatValue1", "float(TimeValue, int, int)",
+        t.Row(166, "FloatValue1", "float(TimeValue, int, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int, int)>(&ProbeLayerInterface::FloatValue1));
-        t.Row(117, "FloatValue1", "float(TimeValue, int)",
+        t.Row(167, "FloatValue1", "float(TimeValue, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int)>(&ProbeLayerInterface::FloatValue1));
-        t.Row(118, "FloatValue2", "float(TimeValue)",
+        t.Row(168, "FloatValue2", "float(TimeValue)",
               static_cast<float (LayerInterface::*)(TimeValue)>(&ProbeLayerInterface::FloatValue2));
-        t.Row(119, "SetFloatValue2", "void(TimeValue, float)",
+        t.Row(169, "SetFloatValue2", "void(TimeValue, float)",
               static_cast<void (LayerInterface::*)(TimeValue, float)>(&ProbeLayerInterface::SetFloatValue2));
-        t.Row(120, "FlagValue", "BYTE(TimeValue)",
+        t.Row(170, "FlagValue", "BYTE(TimeValue)",
               static_cast<BYTE (LayerInterface::*)(TimeValue)>(&ProbeLayerInterface::FlagValue));
-        t.Row(121, "SetFlagValue", "void(TimeValue, BYTE)",
+        t.Row(171, "SetFlagValue", "void(TimeValue, BYTE)",
               static_cast<void (LayerInterface::*)(TimeValue, BYTE)>(&ProbeLayerInterface::SetFlagValue));
-        t.Row(122, "LayerQuery70", "BOOL()",
+        t.Row(172, "LayerQuery70", "BOOL()",
               static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::LayerQuery70));
-        t.Row(123, "FloatValue1Second", "float(TimeValue, int)",
+        t.Row(173, "FloatValue1Second", "float(TimeValue, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int)>(&ProbeLayerInterface::FloatValue1Second));
-        t.End(124, &ProbeLayerInterface::SlotAfterLast);
+        t.End(174, &ProbeLayerInterface::SlotAfterLast);
     }
 };
 
@@ -2085,48 +2256,48 @@ struct ProbeLayerManagerInterface : LayerManagerInterface {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(53, "InsertLayer", "BOOL(LayerInterface*)",
+        t.Row(103, "InsertLayer", "BOOL(LayerInterface*)",
               static_cast<BOOL (LayerManagerInterface::*)(LayerInterface*)>(&ProbeLayerManagerInterface::InsertLayer));
-        t.Row(54, "NewLayer", "LayerInterface*()",
+        t.Row(104, "NewLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayer));
-        t.Row(55, "RemoveLayerByName", "int(const char*)",
+        t.Row(105, "RemoveLayerByName", "int(const char*)",
               static_cast<int (LayerManagerInterface::*)(const char*)>(&ProbeLayerManagerInterface::RemoveLayerByName));
-        t.Row(56, "CurrentLayerFromSelection", "void()",
+        t.Row(106, "CurrentLayerFromSelection", "void()",
               static_cast<void (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CurrentLayerFromSelection));
-        t.Row(57, "MakeLayerCurrent", "void(const char*)",
+        t.Row(107, "MakeLayerCurrent", "void(const char*)",
               static_cast<void (LayerManagerInterface::*)(const char*)>(&ProbeLayerManagerInterface::MakeLayerCurrent));
-        t.Row(58, "CurrentLayer", "LayerInterface*()",
+        t.Row(108, "CurrentLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CurrentLayer));
-        t.Row(59, "LayerManagerNoOp7", "void(INT_PTR)",
+        t.Row(109, "LayerManagerNoOp7", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp7));
-        t.Row(60, "LayerManagerNoOp8", "void(INT_PTR)",
+        t.Row(110, "LayerManagerNoOp8", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp8));
-        t.Row(61, "NewLayerIterator", "LayerIterator*()",
+        t.Row(111, "NewLayerIterator", "LayerIterator*()",
               static_cast<LayerIterator* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayerIterator));
-        t.Row(62, "NewLayerIteratorB", "LayerIterator*()",
+        t.Row(112, "NewLayerIteratorB", "LayerIterator*()",
               static_cast<LayerIterator* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayerIteratorB));
-        t.Row(63, "CountLayers", "int()",
+        t.Row(113, "CountLayers", "int()",
               static_cast<int (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CountLayers));
-        t.Row(64, "LayerByName", "LayerInterface*(const char*)",
+        t.Row(114, "LayerByName", "LayerInterface*(const char*)",
               static_cast<LayerInterface* (LayerManagerInterface::*)(const char*)>(
                   &ProbeLayerManagerInterface::LayerByName));
-        t.Row(65, "LayerManagerNoOp13", "void(INT_PTR)",
+        t.Row(115, "LayerManagerNoOp13", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp13));
-        t.Row(66, "LayerManagerNoOp14", "void(INT_PTR, INT_PTR)",
+        t.Row(116, "LayerManagerNoOp14", "void(INT_PTR, INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR, INT_PTR)>(
                   &ProbeLayerManagerInterface::LayerManagerNoOp14));
-        t.Row(67, "LayerManagerNoOp15", "void(INT_PTR, INT_PTR, INT_PTR)",
+        t.Row(117, "LayerManagerNoOp15", "void(INT_PTR, INT_PTR, INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR, INT_PTR, INT_PTR)>(
                   &ProbeLayerManagerInterface::LayerManagerNoOp15));
-        t.Row(68, "EmptyLayerName", "CStr(int)",
+        t.Row(118, "EmptyLayerName", "CStr(int)",
               static_cast<CStr (LayerManagerInterface::*)(int)>(&ProbeLayerManagerInterface::EmptyLayerName));
-        t.Row(69, "FirstLayer", "LayerInterface*()",
+        t.Row(119, "FirstLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::FirstLayer));
-        t.Row(70, "ResetLayers", "void(int)",
+        t.Row(120, "ResetLayers", "void(int)",
               static_cast<void (LayerManagerInterface::*)(int)>(&ProbeLayerManagerInterface::ResetLayers));
-        t.Row(71, "LayerManagerNoOp19", "void(INT_PTR)",
+        t.Row(121, "LayerManagerNoOp19", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp19));
-        t.End(72, &ProbeLayerManagerInterface::SlotAfterLast);
+        t.End(122, &ProbeLayerManagerInterface::SlotAfterLast);
     }
 };
 
@@ -3092,25 +3263,25 @@ struct ProbeRenderer : Renderer {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(53, "Open", "int(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)",
+        t.Row(103, "Open", "int(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)",
               static_cast<int (Renderer::*)(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)>(
                   &ProbeRenderer::Open));
-        t.Row(54, "Render", "int(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*, ViewParams*)",
+        t.Row(104, "Render", "int(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*, ViewParams*)",
               static_cast<int (Renderer::*)(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*,
                                             ViewParams*)>(&ProbeRenderer::Render));
-        t.Row(55, "Close", "void(HWND)", static_cast<void (Renderer::*)(HWND)>(&ProbeRenderer::Close));
-        t.Row(56, "ApplyRenderEffects", "BOOL(TimeValue, Bitmap*, bool)",
+        t.Row(105, "Close", "void(HWND)", static_cast<void (Renderer::*)(HWND)>(&ProbeRenderer::Close));
+        t.Row(106, "ApplyRenderEffects", "BOOL(TimeValue, Bitmap*, bool)",
               static_cast<BOOL (Renderer::*)(TimeValue, Bitmap*, bool)>(&ProbeRenderer::ApplyRenderEffects));
-        t.Row(57, "CreateParamDialog", "RendParamDlg*(IRendParams*, BOOL)",
+        t.Row(107, "CreateParamDialog", "RendParamDlg*(IRendParams*, BOOL)",
               static_cast<RendParamDlg* (Renderer::*)(IRendParams*, BOOL)>(&ProbeRenderer::CreateParamDialog));
-        t.Row(58, "ResetParams", "void()", static_cast<void (Renderer::*)()>(&ProbeRenderer::ResetParams));
-        t.Row(59, "GetOptionA", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionA));
-        t.Row(60, "SetOptionA", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionA));
-        t.Row(61, "GetOptionB", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionB));
-        t.Row(62, "SetOptionB", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionB));
-        t.Row(63, "GetDisplayElements", "BOOL()",
+        t.Row(108, "ResetParams", "void()", static_cast<void (Renderer::*)()>(&ProbeRenderer::ResetParams));
+        t.Row(109, "GetOptionA", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionA));
+        t.Row(110, "SetOptionA", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionA));
+        t.Row(111, "GetOptionB", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionB));
+        t.Row(112, "SetOptionB", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionB));
+        t.Row(113, "GetDisplayElements", "BOOL()",
               static_cast<BOOL (Renderer::*)()>(&ProbeRenderer::GetDisplayElements));
-        t.End(64, &ProbeRenderer::SlotAfterLast);
+        t.End(114, &ProbeRenderer::SlotAfterLast);
     }
 };
 
@@ -3293,6 +3464,7 @@ const Layout kLayouts[] = {
     {"ReferenceMaker", "platform/orvane/Reference.h", &ProbeReferenceMaker::Rows},
     {"ReferenceTarget", "platform/orvane/Reference.h", &ProbeReferenceTarget::Rows},
     {"INode", "platform/orvane/INode.h", &ProbeINode::Rows},
+    {"Control", "platform/orvane/Control.h", &ProbeControl::Rows},
     {"BaseObject", "platform/orvane/BaseObject.h", &ProbeBaseObject::Rows},
     {"Object", "platform/orvane/Object.h", &ProbeObject::Rows},
     {"Modifier", "platform/orvane/Object.h", &ProbeModifier::Rows},
@@ -3402,6 +3574,17 @@ const RecordedFingerprint kFingerprints[] = {
     {"BaseObject", 4, 0x82d007ee6c70bfd7ull},
     {"Object", 4, 0x5ea7f323856a9049ull},
     {"Modifier", 4, 0x512762e04a9f66e7ull},
+    {"Animatable", 5, 0xe1b90c1821274471ull},
+    {"ReferenceMaker", 5, 0x4ec66f7202c10f84ull},
+    {"ReferenceTarget", 5, 0x4186b9d45dd9247eull},
+    {"INode", 5, 0xae48f9b78d3f24d9ull},
+    {"Control", 5, 0xe4578a9dc5fb01c3ull},
+    {"BaseObject", 5, 0x82fe9501a9ed4143ull},
+    {"Object", 5, 0x6cb6e09caa954877ull},
+    {"Modifier", 5, 0xd12ca560bb069c41ull},
+    {"LayerInterface", 5, 0x350555002fc36d45ull},
+    {"LayerManagerInterface", 5, 0x635d2e5fb4624093ull},
+    {"Renderer", 5, 0xef510e85609088b3ull},
 };
 
 } // namespace slotlayout

@@ -1,0 +1,180 @@
+// The neutral key and track operations of Animatable (an animatable
+// without keys of its own) and the walk over the animatable tree.
+#include <orvane/Animatable.h>
+#include <orvane/CustAttrib.h>
+#include <orvane/INode.h>
+
+TimeValue Animatable::GetKeyTime(int)
+{
+    return 0;
+}
+void Animatable::SelectKeys(TrackHitTab&, DWORD) {}
+void Animatable::SelectSubKeys(int, TrackHitTab&, DWORD) {}
+void Animatable::SelectKeyByIndex(int, BOOL) {}
+BOOL Animatable::IsKeySelected(int)
+{
+    return FALSE;
+}
+int Animatable::NumSelKeys()
+{
+    return 0;
+}
+void Animatable::SelectKeysInInterval(Interval, BOOL) {}
+void Animatable::DeleteKeys(DWORD) {}
+void Animatable::DeleteKeyByIndex(int) {}
+void Animatable::CloneSelectedKeys(BOOL) {}
+void Animatable::AddNewKey(TimeValue, DWORD) {}
+int Animatable::GetSelKeyCoords(TimeValue&, float&, DWORD)
+{
+    return KEYCOORDS_NOKEYS;
+}
+void Animatable::SetSelKeyCoords(TimeValue, float, DWORD) {}
+int Animatable::SetSelKeyCoordsExpr(ParamDimension*, const char*, const char*, DWORD)
+{
+    return KEYCOORDS_EXPR_UNSUPPORTED;
+}
+void Animatable::SetCurrentKey(DWORD, DWORD) {}
+void Animatable::KeyOperation(int) {}
+int Animatable::PrepareKeyInfo(int, ParamDimension*, DWORD)
+{
+    return 0;
+}
+void Animatable::ShowKeyInfo(int, HWND, Interface*, DWORD) {}
+
+void Animatable::DeleteTime(Interval, DWORD) {}
+void Animatable::ReverseTime(Interval, DWORD) {}
+void Animatable::ScaleTime(Interval, float) {}
+void Animatable::InsertTime(TimeValue, TimeValue) {}
+BOOL Animatable::SupportTimeOperations()
+{
+    return FALSE;
+}
+void Animatable::EditTimeRange(Interval, DWORD) {}
+
+BOOL Animatable::CanCopyTrack(Interval, DWORD)
+{
+    return FALSE;
+}
+TrackClipObject* Animatable::CopyTrack(Interval, DWORD)
+{
+    return nullptr;
+}
+BOOL Animatable::CanPasteTrack(TrackClipObject*, Interval, DWORD)
+{
+    return FALSE;
+}
+void Animatable::PasteTrack(TrackClipObject*, Interval, DWORD) {}
+BOOL Animatable::CanCopySubTrack(int, Interval, DWORD)
+{
+    return FALSE;
+}
+TrackClipObject* Animatable::CopySubTrack(int, Interval, DWORD)
+{
+    return nullptr;
+}
+BOOL Animatable::CanPasteSubTrack(int, TrackClipObject*, Interval, DWORD)
+{
+    return FALSE;
+}
+void Animatable::PasteSubTrack(int, TrackClipObject*, Interval, DWORD) {}
+
+int Animatable::TrackParamsType()
+{
+    return TRACKPARAMS_NONE;
+}
+void Animatable::EditTrackParams(TimeValue, ParamDimension*, const char*, HWND, Interface*, DWORD) {}
+
+BOOL Animatable::CanCopyAnim()
+{
+    return TRUE;
+}
+BOOL Animatable::CanMakeUnique()
+{
+    return TRUE;
+}
+BOOL Animatable::BypassTreeView()
+{
+    return FALSE;
+}
+BOOL Animatable::BypassTrackBar()
+{
+    return BypassTreeView();
+}
+BOOL Animatable::HasOwnCurve()
+{
+    return FALSE;
+}
+void Animatable::SubAnimIconAction(int) {}
+
+int Animatable::PaintTrack(ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD)
+{
+    return TRACK_DONE;
+}
+int Animatable::PaintSubTrack(int, ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD)
+{
+    return TRACK_DONE;
+}
+int Animatable::PaintFCurves(ParamDimension*, HDC, RECT&, RECT&, float, int, float, int, DWORD)
+{
+    return TRACK_DONE;
+}
+int Animatable::PaintSubFCurves(int, ParamDimension*, HDC, RECT&, RECT&, float, int, float, int, DWORD)
+{
+    return TRACK_DONE;
+}
+int Animatable::GetFCurveExtents(ParamDimension*, float&, float&, DWORD)
+{
+    return TRACK_DONE;
+}
+int Animatable::GetSubFCurveExtents(int, ParamDimension*, float&, float&, DWORD)
+{
+    return TRACK_DONE;
+}
+int Animatable::HitTestTrack(TrackHitTab&, RECT&, RECT&, float, int, DWORD)
+{
+    return TRACK_DONE;
+}
+int Animatable::HitTestFCurves(ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int, DWORD)
+{
+    return TRACK_DONE;
+}
+int Animatable::HitTestSubFCurves(int, ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int, DWORD)
+{
+    return TRACK_DONE;
+}
+void Animatable::DragTangent(DWORD, DWORD, ParamDimension*, RECT&, float, int, float, int, int, int, DWORD) {}
+
+// FIXME: without tree entries every entry counts as open, so a walk
+// without ANIMENUM_SCOPE_CLOSED still enters closed ones.
+int Animatable::EnumAnimTree(AnimEnum* walker, Animatable* client, int subNum)
+{
+    if (!walker)
+        return ANIM_ENUM_PROCEED;
+    int answer = walker->proc(this, client, subNum);
+    if (answer == ANIM_ENUM_STOP)
+        return ANIM_ENUM_STOP;
+    if (answer == ANIM_ENUM_SKIP)
+        return ANIM_ENUM_PROCEED;
+    ++walker->m_depth;
+    int result = ANIM_ENUM_PROCEED;
+    if (walker->m_scope & ANIMENUM_SCOPE_SUBANIMS) {
+        for (int i = 0; i < NumSubs() && result != ANIM_ENUM_STOP; ++i) {
+            if (Animatable* sub = SubAnim(i))
+                result = sub->EnumAnimTree(walker, this, i);
+        }
+        CustAttribContainer* attribs = GetCustAttribContainer();
+        for (int i = 0; attribs && i < attribs->NumSubs() && result != ANIM_ENUM_STOP; ++i) {
+            if (Animatable* sub = attribs->SubAnim(i))
+                result = sub->EnumAnimTree(walker, attribs, i);
+        }
+    }
+    if ((walker->m_scope & ANIMENUM_SCOPE_CHILDREN) && SuperClassID() == NODE_CLASS_ID) {
+        INode* node = static_cast<INode*>(this);
+        for (int i = 0; i < node->NumberOfChildren() && result != ANIM_ENUM_STOP; ++i) {
+            if (INode* child = node->GetChildNode(i))
+                result = child->EnumAnimTree(walker, this, i);
+        }
+    }
+    --walker->m_depth;
+    return result;
+}

@@ -1,0 +1,254 @@
+// The key and track operations of the core's linear key controllers, and
+// the walk over the animatable tree.
+#include <orvane/Control.h>
+#include <orvane/CustAttrib.h>
+#include <orvane/Hold.h>
+#include <orvane/builtin/TimeMap.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const TimeValue kFrame = 160;
+
+// A float track with keys at the given frames, value = frame.
+Control* FloatTrack(std::vector<int> frames)
+{
+    Control* c = NewDefaultFloatController();
+    AnimateOn();
+    for (int f : frames) {
+        float v = static_cast<float>(f);
+        c->SetValue(f * kFrame, &v);
+    }
+    AnimateOff();
+    return c;
+}
+
+std::vector<int> KeyFrames(Control* c)
+{
+    std::vector<int> out;
+    for (int i = 0; i < c->NumKeys(); ++i)
+        out.push_back(c->GetKeyTime(i) / kFrame);
+    return out;
+}
+
+std::vector<bool> Marks(Control* c)
+{
+    std::vector<bool> out;
+    for (int i = 0; i < c->NumKeys(); ++i)
+        out.push_back(c->IsKeySelected(i) != FALSE);
+    return out;
+}
+
+float ValueAt(Control* c, TimeValue t)
+{
+    Interval valid = FOREVER;
+    float v = 0.0f;
+    c->GetValue(t, &v, valid, CTRL_ABSOLUTE);
+    return v;
+}
+
+class OffsetMap : public TimeMap {
+  public:
+    explicit OffsetMap(TimeValue delta) : m_delta(delta) {}
+    TimeValue map(TimeValue t) override { return t + m_delta; }
+
+  private:
+    TimeValue m_delta;
+};
+
+TrackHitTab Hits(std::vector<DWORD> indices)
+{
+    TrackHitTab tab;
+    for (DWORD i : indices) {
+        TrackHitRecord r = {i, 0};
+        tab.Append(1, &r);
+    }
+    return tab;
+}
+
+TEST(KeyOps, SelectionByHitListIndexAndInterval)
+{
+    Control* c = FloatTrack({0, 10, 20, 30});
+    TrackHitTab two = Hits({1, 3, 99}); // an index past the end is ignored
+    c->SelectKeys(two, SELKEYS_SELECT);
+    EXPECT_EQ(Marks(c), (std::vector<bool>{false, true, false, true}));
+    TrackHitTab first = Hits({0});
+    c->SelectKeys(first, SELKEYS_SELECT | SELKEYS_CLEARKEYS);
+    EXPECT_EQ(Marks(c), (std::vector<bool>{true, false, false, false}));
+    c->SelectKeysInInterval(Interval(5 * kFrame, 20 * kFrame), TRUE);
+    EXPECT_EQ(c->NumSelKeys(), 3);
+    c->SelectKeys(first, SELKEYS_DESELECT);
+    c->SelectKeyByIndex(2, FALSE);
+    EXPECT_EQ(Marks(c), (std::vector<bool>{false, true, false, false}));
+    TrackHitTab none;
+    c->SelectKeys(none, SELKEYS_CLEARKEYS);
+    EXPECT_EQ(c->NumSelKeys(), 0);
+    c->DeleteThis();
+}
+
+TEST(KeyOps, DeleteSelectedOrAllKeysKeepsTheValue)
+{
+    Control* c = FloatTrack({0, 10, 20});
+    c->SelectKeyByIndex(1, TRUE);
+    c->DeleteKeys(DELKEYS_SELECTED);
+    EXPECT_EQ(KeyFrames(c), (std::vector<int>{0, 20}));
+    c->DeleteKeyByIndex(1);
+    c->DeleteKeyByIndex(7); // no such key
+    EXPECT_EQ(KeyFrames(c), (std::vector<int>{0}));
+    c->DeleteKeys(0);
+    EXPECT_EQ(c->NumKeys(), 0);
+    EXPECT_EQ(ValueAt(c, 50 * kFrame), 0.0f); // the last key's value stays
+    c->DeleteThis();
+}
+
+// A copy drag: the selected keys are cloned in place and the selected ones
+// move; the clones stay where the keys were.
+TEST(KeyOps, CloneThenMapMovesTheSelectedCopies)
+{
+    Control* c = FloatTrack({0, 10, 20});
+    c->SelectKeyByIndex(1, TRUE);
+    c->CloneSelectedKeys(FALSE);
+    OffsetMap map(5 * kFrame);
+    c->MapKeys(&map, MAPKEYS_SELECTED | MAPKEYS_RANGE);
+    EXPECT_EQ(KeyFrames(c), (std::vector<int>{0, 10, 15, 20}));
+    EXPECT_EQ(Marks(c), (std::vector<bool>{false, false, true, false}));
+    EXPECT_FLOAT_EQ(ValueAt(c, 15 * kFrame), 10.0f);
+
+    // A clone never moved folds into its original at the end of the cycle.
+    c->CloneSelectedKeys(FALSE);
+    c->MouseCycleCompleted(0);
+    EXPECT_EQ(KeyFrames(c), (std::vector<int>{0, 10, 15, 20}));
+    c->DeleteThis();
+}
+
+TEST(KeyOps, MapKeysMovesAllOrSelectedAndAMovedKeyReplacesTheOneItLandsOn)
+{
+    Control* c = FloatTrack({0, 10, 20});
+    OffsetMap later(10 * kFrame);
+    c->MapKeys(&later, MAPKEYS_ALL | MAPKEYS_RANGE);
+    EXPECT_EQ(KeyFrames(c), (std::vector<int>{10, 20, 30}));
+    c->SelectKeyByIndex(0, TRUE);
+    c->MapKeys(&later, MAPKEYS_SELECTED | MAPKEYS_RANGE);
+    EXPECT_EQ(KeyFrames(c), (std::vector<int>{20, 30}));
+    EXPECT_FLOAT_EQ(ValueAt(c, 20 * kFrame), 0.0f); // the moved key won
+    c->MapKeys(&later, MAPKEYS_RANGE);              // neither bit: nothing
+    EXPECT_EQ(KeyFrames(c), (std::vector<int>{20, 30}));
+    c->DeleteThis();
+}
+
+TEST(KeyOps, KeyEditsAndTheirSelectedMarksUndoAndRedo)
+{
+    Control* c = FloatTrack({0, 10});
+    std::vector<HoldStep*> steps;
+    theHold.SetStepSink(
+        [](HoldStep* s, const char*, void* ctx) { static_cast<std::vector<HoldStep*>*>(ctx)->push_back(s); }, &steps);
+    theHold.Begin();
+    c->SelectKeyByIndex(0, TRUE);
+    OffsetMap map(3 * kFrame);
+    c->MapKeys(&map, MAPKEYS_SELECTED);
+    theHold.Accept("move");
+    theHold.Begin();
+    c->DeleteKeys(DELKEYS_SELECTED);
+    theHold.Accept("delete");
+    theHold.SetStepSink(nullptr, nullptr);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(KeyFrames(c), (std::vector<int>{10}));
+    steps[1]->Undo();
+    EXPECT_EQ(KeyFrames(c), (std::vector<int>{3, 10}));
+    EXPECT_EQ(Marks(c), (std::vector<bool>{true, false}));
+    steps[0]->Undo();
+    EXPECT_EQ(KeyFrames(c), (std::vector<int>{0, 10}));
+    EXPECT_EQ(c->NumSelKeys(), 0);
+    steps[0]->Redo();
+    EXPECT_EQ(KeyFrames(c), (std::vector<int>{3, 10}));
+    EXPECT_EQ(c->NumSelKeys(), 1);
+    for (HoldStep* s : steps)
+        delete s;
+    c->DeleteThis();
+}
+
+TEST(KeyOps, ClipsCopyAndPasteWithinOneKindOfTrack)
+{
+    Control* src = FloatTrack({0, 10, 20, 30});
+    const DWORD both = TRACKCLIP_INCLUDE_LEFT | TRACKCLIP_INCLUDE_RIGHT;
+    ASSERT_TRUE(src->CanCopyTrack(Interval(10 * kFrame, 20 * kFrame), both));
+    TrackClipObject* clip = src->CopyTrack(Interval(10 * kFrame, 20 * kFrame), both);
+    ASSERT_NE(clip, nullptr);
+
+    // Absolute: keys land from the paste time on, with their own values;
+    // the target's later keys move by the clip's length.
+    Control* dst = FloatTrack({0, 50});
+    ASSERT_TRUE(dst->CanPasteTrack(clip, Interval(40 * kFrame, 40 * kFrame), both));
+    dst->PasteTrack(clip, Interval(40 * kFrame, 40 * kFrame), both);
+    EXPECT_EQ(KeyFrames(dst), (std::vector<int>{0, 40, 50, 60}));
+    EXPECT_FLOAT_EQ(ValueAt(dst, 40 * kFrame), 10.0f);
+
+    // Relative: the first pasted key meets the track's value there.
+    Control* rel = FloatTrack({0, 100});
+    rel->PasteTrack(clip, Interval(0, 0), both | TRACKCLIP_RELATIVE);
+    EXPECT_FLOAT_EQ(ValueAt(rel, 0), 0.0f);
+    EXPECT_FLOAT_EQ(ValueAt(rel, 10 * kFrame), 10.0f);
+
+    // Open ends leave the end keys out; another kind of track refuses.
+    TrackClipObject* inner = src->CopyTrack(Interval(10 * kFrame, 20 * kFrame), 0);
+    Control* pos = NewDefaultPositionController();
+    EXPECT_FALSE(pos->CanPasteTrack(clip, Interval(0, 0), both));
+    Control* empty = NewDefaultFloatController();
+    empty->PasteTrack(inner, Interval(0, 0), both);
+    EXPECT_EQ(empty->NumKeys(), 0);
+
+    clip->DeleteThis();
+    inner->DeleteThis();
+    for (Control* c : {src, dst, rel, pos, empty})
+        c->DeleteThis();
+}
+
+// Records the walk: name of each animatable reached with its client's
+// index, skipping or stopping where asked.
+class RecordingWalk : public AnimEnum {
+  public:
+    RecordingWalk(int scope, Animatable* skip, Animatable* stop) : AnimEnum(scope), m_skip(skip), m_stop(stop) {}
+    int proc(Animatable* anim, Animatable*, int subNum) override
+    {
+        seen.push_back(std::to_string(Depth()) + ":" + std::to_string(subNum));
+        if (anim == m_stop)
+            return ANIM_ENUM_STOP;
+        return anim == m_skip ? ANIM_ENUM_SKIP : ANIM_ENUM_PROCEED;
+    }
+    std::vector<std::string> seen;
+
+  private:
+    Animatable* m_skip;
+    Animatable* m_stop;
+};
+
+TEST(AnimTree, WalkVisitsParentsFirstAndObeysSkipAndStop)
+{
+    // A transform controller's three sub-controllers, each a leaf.
+    Control* prs = NewDefaultMatrix3Controller();
+    const struct {
+        Animatable* skip;
+        Animatable* stop;
+        std::vector<std::string> seen;
+        int answer;
+    } cases[] = {
+        {nullptr, nullptr, {"0:-1", "1:0", "1:1", "1:2"}, ANIM_ENUM_PROCEED},
+        {prs, nullptr, {"0:-1"}, ANIM_ENUM_PROCEED},
+        {nullptr, prs->GetRotationController(), {"0:-1", "1:0", "1:1"}, ANIM_ENUM_STOP},
+    };
+    for (const auto& k : cases) {
+        RecordingWalk walk(ANIMENUM_SCOPE_ALL, k.skip, k.stop);
+        EXPECT_EQ(prs->EnumAnimTree(&walk, nullptr, -1), k.answer);
+        EXPECT_EQ(walk.seen, k.seen);
+    }
+    RecordingWalk childrenOnly(ANIMENUM_SCOPE_CHILDREN, nullptr, nullptr);
+    prs->EnumAnimTree(&childrenOnly, nullptr, -1);
+    EXPECT_EQ(childrenOnly.seen, (std::vector<std::string>{"0:-1"}));
+    prs->DeleteThis();
+}
+
+} // namespace
