@@ -10,11 +10,13 @@
 // The saver option (ini key "Backup"): when non-zero, the file a save
 // replaces is first copied to the auto-backup directory (13) as
 // "<file name>.bak".
+#include <lumofsave/PagedLockBytes.h>
 #include <lumofsave/SaveCallbackInterface.h>
 
 #include <objbase.h>
 
 #include <exception>
+#include <new>
 #include <string>
 
 namespace {
@@ -24,6 +26,9 @@ constexpr int kPreviousVersion = 2000;
 constexpr int kAutoBackupDirectory = 13;
 constexpr const wchar_t* kTempPrefix = L"lsv";
 constexpr const wchar_t* kBackupExtension = L".bak";
+// The most bytes of a compound file kept in memory while it is written;
+// a larger file is built in its temporary file.
+constexpr ULONGLONG kMemoryLimit = 256ull << 20;
 
 SaveCallbackInterface* s_callbacks = nullptr;
 
@@ -79,14 +84,38 @@ bool WriteStreams(SaveCallbackInterface* cb, IStorage* storage, int previous)
     return true;
 }
 
+// Runs the writers and commits; the storage is released either way, even
+// when a writer throws, so that the file can be closed and deleted.
+bool WriteAndCommit(SaveCallbackInterface* cb, IStorage* storage, int previous)
+{
+    bool written = false;
+    try {
+        written = WriteStreams(cb, storage, previous) && SUCCEEDED(storage->Commit(STGC_DEFAULT));
+    } catch (...) {
+        written = false;
+    }
+    storage->Release();
+    return written;
+}
+
+// The compound file is built over pages in memory and written to `temp`
+// in one go once it is whole.
 bool WriteCompoundFile(SaveCallbackInterface* cb, const std::wstring& temp, int previous)
 {
-    IStorage* storage = nullptr;
-    if (FAILED(StgCreateDocfile(temp.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage)) ||
-        !storage)
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    bool written = WriteStreams(cb, storage, previous) && SUCCEEDED(storage->Commit(STGC_DEFAULT));
-    storage->Release();
+    PagedLockBytes* bytes = new (std::nothrow) PagedLockBytes(file, kMemoryLimit);
+    IStorage* storage = nullptr;
+    bool written = bytes &&
+                   SUCCEEDED(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                                          &storage)) &&
+                   storage;
+    written = written && WriteAndCommit(cb, storage, previous) && bytes->Finish();
+    if (bytes)
+        bytes->Release();
+    CloseHandle(file);
     return written;
 }
 

@@ -8,6 +8,7 @@
 #include <objbase.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class RecordingSaveCallback : public SaveCallbackInterface {
     int saverOption = 0;    // GetSaverFileOption
     std::string backupDir;  // GetDir(13)
     int errorReports = 0;
+    // The writer that throws instead of answering (a failing plug-in).
+    std::string throwingWriter;
 
     int WriteClassDirectory() override { return Writer("WriteClassDirectory"); }
     int WriteSceneStream(ReferenceTarget*, const wchar_t* stream, USHORT topChunk, int version) override
@@ -127,6 +130,8 @@ class RecordingSaveCallback : public SaveCallbackInterface {
     void Call(const std::string& name) { calls.push_back(name); }
     int Result(const std::string& name) const
     {
+        if (name == throwingWriter)
+            throw std::runtime_error(name + " threw");
         auto found = results.find(name);
         return found == results.end() ? 0 : found->second;
     }

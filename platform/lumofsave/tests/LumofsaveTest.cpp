@@ -133,21 +133,28 @@ TEST_F(LumofsaveTest, AFailedSaveReportsOnceAndKeepsThePreviousFile)
     const struct {
         const char* failing; // the operation that fails
         const char* lastCall;
+        bool throws; // it throws rather than answering an error
     } kRows[] = {
-        {"CreateSceneSaver", "CreateSceneSaver"},           {"WriteSceneStream", "WriteSceneStream Scene 8192 0"},
-        {"WriteConfigStream", "WriteConfigStream"},         {"WriteClassData", "WriteClassData"},
-        {"WriteLibraryDirectory", "WriteLibraryDirectory"}, {"WriteClassDirectory", "WriteClassDirectory"},
-        {"WriteFileProperties", "WriteFileProperties"},
+        {"CreateSceneSaver", "CreateSceneSaver", false},
+        {"WriteSceneStream", "WriteSceneStream Scene 8192 0", false},
+        {"WriteConfigStream", "WriteConfigStream", false},
+        {"WriteClassData", "WriteClassData", false},
+        {"WriteLibraryDirectory", "WriteLibraryDirectory", false},
+        {"WriteClassDirectory", "WriteClassDirectory", false},
+        {"WriteFileProperties", "WriteFileProperties", false},
+        {"WriteSceneStream", "WriteSceneStream Scene 8192 0", true},
+        {"WriteClassDirectory", "WriteClassDirectory", true},
     };
     const std::string kOldBytes = "the user's previous file";
     for (const auto& row : kRows) {
-        SCOPED_TRACE(row.failing);
+        SCOPED_TRACE(std::string(row.failing) + (row.throws ? " throws" : ""));
         ASSERT_TRUE(lumotest::WriteFileBytes(m_target, kOldBytes));
         m_callbacks.calls.clear();
         m_callbacks.errorReports = 0;
         m_callbacks.results.clear();
         m_callbacks.saverMade = std::string(row.failing) != "CreateSceneSaver";
-        m_callbacks.results[row.failing] = 2;
+        m_callbacks.results[row.failing] = row.throws ? 0 : 2;
+        m_callbacks.throwingWriter = row.throws ? row.failing : "";
 
         EXPECT_EQ(Save(), 0);
         EXPECT_EQ(m_callbacks.errorReports, 1);
