@@ -351,9 +351,9 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
         if (!ours || iv.Empty())
             return;
         HoldTrack();
-        T from = ours->Keys().empty() ? T() : ours->Keys().front().value;
         Interval valid = FOREVER;
-        T to = ValueAt(iv.Start(), valid);
+        const T to = ValueAt(iv.Start(), valid);
+        const T from = ours->Keys().empty() ? to : ours->Keys().front().value;
         const bool relative = (flags & TRACKCLIP_RELATIVE) != 0;
         orvane::PasteClip(m_keys, *ours, iv, [&](T& v) {
             if (relative)
