@@ -264,7 +264,7 @@ class MemoryLoad : public ILoad {
     int FileKind() override { return 0; }
     INode* LoadRootNode() override { return nullptr; }
     ClassDesc* ClassOfIndex(USHORT) override { return nullptr; }
-    DWORD FileVersion() override { return 0; }
+    DWORD FileVersion() override { return fileVersion; }
 
     // Runs the kept post-load callbacks once, in the order they came.
     void RunPostLoad()
@@ -278,6 +278,8 @@ class MemoryLoad : public ILoad {
 
     std::vector<BYTE> bytes;
     std::map<int, ReferenceTarget*> objects;
+    // The save version the loader reports.
+    DWORD fileVersion = 0;
 
   private:
     struct Frame {
