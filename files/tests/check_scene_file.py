@@ -5,12 +5,18 @@ the contents list a whole-scene save puts in the document summary.
 
     check_scene_file.py <folder with scene.lumo, scene-compressed.lumo, library.mat>
     check_scene_file.py --objects <scene file>
+    check_scene_file.py --snaps <scene file>
 
 The second form walks a scene file the program saved, plain or under the
 scene profile's scrambling, and prints "<count> <class name>" for the
 object chunks of its Scene stream, by class, derived objects as "(derived
 object)"; it fails when a chunk does not fit its parent or an object
 chunk names no record of the class directory.
+
+The third form prints the snap and home grid settings of the Config
+stream's block 0x20E0: "grid <spacing> <major lines> <inhibit>" from its
+chunk 0x100 and "snaps <angle step> <percent step> <type> <strength>
+<switch 1-4> <object snap> <angle snap> <percent snap>" from its 0x200.
 
 Plain chunks: u16 id, u32 length counting the 6-byte header, bit 31 set on
 a container of chunks.  Compressed streams are one gzip member each.
@@ -225,24 +231,29 @@ def chunk_key(cid, per_file=0):
     return (h >> 24) or 0xA5
 
 
-def scrambled_chunks(data, what):
-    """The chunk list of scrambled `data`, unscrambled."""
+def scrambled_chunks(data, what, per_file=None):
+    """The chunk list of scrambled `data`, unscrambled.  With `per_file` (a
+    one-element list, the value the stream starts with) the keys follow
+    the per-file value chunks (0x21D0) as the Config stream's do."""
+    state = per_file if per_file is not None else [0]
     found, at = [], 0
     while at < len(data):
         if len(data) - at < 6:
             raise ValueError(f"{what}: a header cut short at {at}")
         (stored,) = struct.unpack_from("<H", data, at + 4)
         cid = stored ^ ID_MASK
-        key = chunk_key(cid)
+        key = chunk_key(cid, state[0])
         (word,) = struct.unpack("<I", bytes(b ^ key for b in data[at:at + 4]))
         length = word & ~CONTAINER
         if length < 6 or at + length > len(data):
             raise ValueError(f"{what}: chunk {cid:#x} at {at} has length {length}")
         body = data[at + 6:at + length]
         if word & CONTAINER:
-            found.append(Chunk(cid, body, scrambled_chunks(body, f"{what}/{cid:#x}")))
+            found.append(Chunk(cid, body, scrambled_chunks(body, f"{what}/{cid:#x}", per_file)))
         else:
             found.append(Chunk(cid, bytes(b ^ key for b in body), None))
+            if per_file is not None and cid == 0x21D0 and len(body) == 2:
+                (state[0],) = struct.unpack("<H", found[-1].body)
         at += length
     return found
 
@@ -286,6 +297,39 @@ def main_objects(path):
     return 1 if failures else 0
 
 
+def snap_lines(path):
+    _, data = read_streams(path, ["Config"])
+    try:
+        config = chunks(data["Config"], "Config")
+    except ValueError:
+        config = scrambled_chunks(data["Config"], "Config", [0])
+    blocks = [c for c in config if c.id == 0x20E0]
+    if len(blocks) != 1:
+        raise ValueError(f"{len(blocks)} snap blocks")
+    inner = blocks[0].children
+    if inner is None:
+        inner = any_chunks(blocks[0].body, "Config/0x20e0")
+    lines = []
+    for chunk in inner:
+        if chunk.id == 0x100:
+            lines.append("grid %g %d %d" % struct.unpack("<fii", chunk.body))
+        elif chunk.id == 0x200:
+            lines.append("snaps %g %g " % struct.unpack_from("<ff", chunk.body) +
+                         " ".join(str(v) for v in struct.unpack_from("<9i", chunk.body, 8)))
+    return lines
+
+
+def main_snaps(path):
+    try:
+        for line in snap_lines(path):
+            print(line)
+    except (ValueError, KeyError, struct.error, OSError) as error:
+        failures.append(f"unreadable: {error}")
+    for failure in failures:
+        print("FAIL", failure)
+    return 1 if failures else 0
+
+
 def main(folder):
     try:
         plain = check_scene_file(folder)
@@ -303,4 +347,6 @@ def main(folder):
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "--objects":
         sys.exit(main_objects(sys.argv[2]))
+    if len(sys.argv) == 3 and sys.argv[1] == "--snaps":
+        sys.exit(main_snaps(sys.argv[2]))
     sys.exit(main(sys.argv[1]))
