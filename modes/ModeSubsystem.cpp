@@ -1,8 +1,10 @@
 #include <modes/ModeSubsystem.h>
 
+#include <modes/GridManager.h>
 #include <modes/HomeGrid.h>
 #include <modes/ModeStack.h>
 #include <modes/Playback.h>
+#include <modes/SnapSettings.h>
 #include <modes/StdModes.h>
 #include <modes/TransformGizmo.h>
 #include <modes/XformState.h>
@@ -178,7 +180,41 @@ class ModeSubsystemServices : public ModeServices {
     void GridSetWhiteOrigin(int on) override { ::GridSetWhiteOrigin(on); }
     void GridSetUseGridColor(int on) override { ::GridSetUseGridColor(on); }
 
+    // ---- snaps ----
+    BOOL IsOsnapActive() override { return Snaps().IsOsnapActive(); }
+    void SnapSetOsnapActive(BOOL on) override { Snaps().SetOsnapActive(on); }
+    void ToggleOsnap() override { Snaps().ToggleOsnap(); }
+    void CycleOsnap() override { Snaps().CycleOsnap(); }
+    int SnapGetType() override { return Snaps().GetType(); }
+    BOOL SnapSetType(int type) override { return Snaps().SetType(type); }
+    BOOL SnapGetSettings(SnapInfo* info) override { return Snaps().GetSettings(info); }
+    void SnapToggleAngle() override { Snaps().ToggleAngle(); }
+    void SnapTogglePercent() override { Snaps().TogglePercent(); }
+    BOOL SnapIsAngleOn() override { return Snaps().IsAngleOn(); }
+    BOOL SnapIsPercentOn() override { return Snaps().IsPercentOn(); }
+    void CycleSnapCounter() override { Snaps().UpdateButtons(); }
+    float SnapRoundAngle(float angle, BOOL scaled, BOOL force) override
+    {
+        return Snaps().RoundAngle(angle, scaled, force);
+    }
+    float SnapRoundPercent(float value) override { return Snaps().RoundPercent(value); }
+    float SnapGetAngleStep() override { return Snaps().GetAngleStep(); }
+    void SnapSetAngleStep(float degrees) override { Snaps().SetAngleStep(degrees); }
+    float SnapGetPercentStep() override { return Snaps().GetPercentStep(); }
+    void SnapSetPercentStep(float percent) override { Snaps().SetPercentStep(percent); }
+    int SnapGetStrength() override { return Snaps().GetStrength(); }
+    void SnapSetStrength(int pixels) override { Snaps().SetStrength(pixels); }
+    float HomeGridGetSpacing() override { return Snaps().GetGridSpacing(); }
+    void HomeGridSetSpacing(float spacing) override { Snaps().SetGridSpacing(spacing); }
+    int HomeGridGetMajorLines() override { return Snaps().GetGridMajorLines(); }
+    void HomeGridSetMajorLines(float lines) override { Snaps().SetGridMajorLines(lines); }
+    void ResetSnapSettings() override { Snaps().Reset(); }
+    IOResult SaveSnapSettings(ISave* isave) override { return Snaps().Save(isave); }
+    IOResult LoadSnapSettings(ILoad* iload) override { return Snaps().Load(iload); }
+    int GetGridDisplayToggle() override { return GridMgrGetDisplaySwitch(); }
+
   private:
+    static SnapState& Snaps() { return GetSnapState(); }
     static TimeAndPlayback& Time() { return GetTimeAndPlayback(); }
     static CommandModeStack& Stack() { return GetCommandModeStack(); }
     static XformState& Xform() { return GetXformState(); }

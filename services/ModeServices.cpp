@@ -1039,3 +1039,90 @@ void GizmoSetRestoreAxis(int on)
 {
     GetModeServices().GizmoSetRestoreAxis(on);
 }
+
+// ---- snaps: settings, steps and rounding ----
+
+BOOL SnapGetSettings(SnapInfo* info)
+{
+    return GetModeServices().SnapGetSettings(info);
+}
+
+BOOL SnapSetType(int type)
+{
+    return GetModeServices().SnapSetType(type);
+}
+
+BOOL SnapIsAngleOn()
+{
+    return GetModeServices().SnapIsAngleOn();
+}
+
+BOOL SnapIsPercentOn()
+{
+    return GetModeServices().SnapIsPercentOn();
+}
+
+void SnapSetOsnapActive(BOOL on)
+{
+    GetModeServices().SnapSetOsnapActive(on);
+}
+
+float SnapRoundAngle(float angle, BOOL scaled, BOOL force)
+{
+    return GetModeServices().SnapRoundAngle(angle, scaled, force);
+}
+
+float SnapRoundPercent(float value)
+{
+    return GetModeServices().SnapRoundPercent(value);
+}
+
+float SnapGetAngleStep()
+{
+    return GetModeServices().SnapGetAngleStep();
+}
+
+void SnapSetAngleStep(float degrees)
+{
+    GetModeServices().SnapSetAngleStep(degrees);
+}
+
+float SnapGetPercentStep()
+{
+    return GetModeServices().SnapGetPercentStep();
+}
+
+void SnapSetPercentStep(float percent)
+{
+    GetModeServices().SnapSetPercentStep(percent);
+}
+
+int SnapGetStrength()
+{
+    return GetModeServices().SnapGetStrength();
+}
+
+void SnapSetStrength(int pixels)
+{
+    GetModeServices().SnapSetStrength(pixels);
+}
+
+float HomeGridGetSpacing()
+{
+    return GetModeServices().HomeGridGetSpacing();
+}
+
+void HomeGridSetSpacing(float spacing)
+{
+    GetModeServices().HomeGridSetSpacing(spacing);
+}
+
+int HomeGridGetMajorLines()
+{
+    return GetModeServices().HomeGridGetMajorLines();
+}
+
+void HomeGridSetMajorLines(float lines)
+{
+    GetModeServices().HomeGridSetMajorLines(lines);
+}

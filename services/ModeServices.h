@@ -28,6 +28,7 @@ class CoordSysChangeCallback;
 class IPoint2;
 class Matrix3;
 class ReferenceTarget;
+class SnapInfo;
 class TimeChangeCallback;
 class ViewExp;
 class Viewport;
@@ -714,6 +715,75 @@ class ModeServices {
     // standard transform modes; null puts the standard ones back.
     virtual void SetTransformModeOverrides(TransformModeRecord* /*modes*/) { NEUTRAL_ANSWER(); }
     virtual void UpdateTransformTypeIn() { NEUTRAL_ANSWER(); }
+
+    // ---- snaps: settings, steps and rounding ----
+    // The type, strength and four snap-to switches; true while snaps apply.
+    virtual BOOL SnapGetSettings(SnapInfo* /*info*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // 1 when set; 0 for the current type or one outside 1..3.
+    virtual BOOL SnapSetType(int /*type*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL SnapIsAngleOn()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL SnapIsPercentOn()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void SnapSetOsnapActive(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // The angle (radians) and percent rounders; unchanged while off.
+    virtual float SnapRoundAngle(float angle, BOOL /*scaled*/, BOOL /*force*/)
+    {
+        NEUTRAL_ANSWER();
+        return angle;
+    }
+    virtual float SnapRoundPercent(float value)
+    {
+        NEUTRAL_ANSWER();
+        return value;
+    }
+    // The steps and the strength; a setter refuses a value that is not positive.
+    virtual float SnapGetAngleStep()
+    {
+        NEUTRAL_ANSWER();
+        return 5.0f;
+    }
+    virtual void SnapSetAngleStep(float /*degrees*/) { NEUTRAL_ANSWER(); }
+    virtual float SnapGetPercentStep()
+    {
+        NEUTRAL_ANSWER();
+        return 10.0f;
+    }
+    virtual void SnapSetPercentStep(float /*percent*/) { NEUTRAL_ANSWER(); }
+    virtual int SnapGetStrength()
+    {
+        NEUTRAL_ANSWER();
+        return 8;
+    }
+    virtual void SnapSetStrength(int /*pixels*/) { NEUTRAL_ANSWER(); }
+    // The home grid as the user sets it: setters redraw every viewport and
+    // refuse a spacing that is not positive or fewer than 2 major lines.
+    virtual float HomeGridGetSpacing()
+    {
+        NEUTRAL_ANSWER();
+        return 10.0f;
+    }
+    virtual void HomeGridSetSpacing(float /*spacing*/) { NEUTRAL_ANSWER(); }
+    virtual int HomeGridGetMajorLines()
+    {
+        NEUTRAL_ANSWER();
+        return 10;
+    }
+    virtual void HomeGridSetMajorLines(float /*lines*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -991,3 +1061,22 @@ void GizmoSetRestoreAxis(int on);
 // ---- Modify task: the sub-object level ----
 // modes/ has functions of these names of its own: callers reach these
 // operations through GetModeServices().
+
+// ---- snaps: settings, steps and rounding ----
+BOOL SnapGetSettings(SnapInfo* info);
+BOOL SnapSetType(int type);
+BOOL SnapIsAngleOn();
+BOOL SnapIsPercentOn();
+void SnapSetOsnapActive(BOOL on);
+float SnapRoundAngle(float angle, BOOL scaled, BOOL force);
+float SnapRoundPercent(float value);
+float SnapGetAngleStep();
+void SnapSetAngleStep(float degrees);
+float SnapGetPercentStep();
+void SnapSetPercentStep(float percent);
+int SnapGetStrength();
+void SnapSetStrength(int pixels);
+float HomeGridGetSpacing();
+void HomeGridSetSpacing(float spacing);
+int HomeGridGetMajorLines();
+void HomeGridSetMajorLines(float lines);

@@ -1,0 +1,135 @@
+// The snap switches and the home grid in the real program: private copies
+// open the fixture scene, switch snaps by their main-window commands and
+// save; the files' chunk walker, run as an outside tool, reads the
+// settings back from the saved file, and a fresh copy that opens it and
+// saves again writes the same settings.
+#include <testsupport/FixtureScene.h>
+#include <testsupport/FullDisk.h>
+#include <testsupport/ProgramCopy.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kFileSaveCommand = 40006;
+constexpr int kAngleSnapCommand = 50033;
+constexpr int kPercentSnapCommand = 40223;
+constexpr DWORD kPollMs = 100;
+constexpr DWORD kWaitMs = 60000;
+
+bool SnapsRunWaitUntil(const std::function<bool()>& done)
+{
+    for (DWORD waited = 0; waited < kWaitMs; waited += kPollMs) {
+        if (done())
+            return true;
+        Sleep(kPollMs);
+    }
+    return done();
+}
+
+bool SnapsRunExists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string SnapsRunScriptString(const std::wstring& text)
+{
+    std::string quoted = "\"";
+    for (char c : lumotest::Narrow(text)) {
+        if (c == '\\' || c == '"')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+void SnapsRunWriteAutorun(const lumotest::TempDir& dir, const std::string& lines)
+{
+    CreateDirectoryW(dir.File(L"scripts").c_str(), nullptr);
+    CreateDirectoryW(dir.File(L"scripts\\autorun").c_str(), nullptr);
+    ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"scripts\\autorun\\test.ks"), lines));
+}
+
+long SnapsRunClose(ProgramCopy& program)
+{
+    if (HWND window = program.WaitForMainWindow())
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    return program.Wait();
+}
+
+// A Linux folder the chunk walker reads, reached as Z:\tmp\...
+class SnapsHostFolder {
+  public:
+    SnapsHostFolder()
+        : m_unix("/tmp/lumo-snaps-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount())),
+          m_path(L"Z:" + lumotest::Widen(m_unix))
+    {
+        for (wchar_t& c : m_path)
+            c = c == L'/' ? L'\\' : c;
+        CreateDirectoryW(m_path.c_str(), nullptr);
+    }
+    ~SnapsHostFolder() { RunLinuxShell("rm -rf " + m_unix); }
+    SnapsHostFolder(const SnapsHostFolder&) = delete;
+    SnapsHostFolder& operator=(const SnapsHostFolder&) = delete;
+
+    std::string Unix(const std::string& name) const { return m_unix + "/" + name; }
+    const std::wstring& Path() const { return m_path; }
+    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
+
+    // The walker's lines for a saved file, with its exit code last.
+    std::string SnapLines(const std::string& name) const
+    {
+        RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --snaps " + Unix(name) + " > " +
+                      Unix(name + ".txt") + " 2>&1; echo exit $? >> " + Unix(name + ".txt"));
+        return lumotest::ReadFileBytes(File(lumotest::Widen(name + ".txt")));
+    }
+
+  private:
+    std::string m_unix;
+    std::wstring m_path;
+};
+
+TEST(SnapsRun, SnapSwitchesAndTheHomeGridSurviveSaveAndOpen)
+{
+    SnapsHostFolder host;
+    std::string error;
+    const std::string expected = "grid 10 10 1\nsnaps 5 10 3 8 1 2 3 4 0 1 1\nexit 0\n";
+    {
+        lumotest::TempDir dir;
+        ProgramCopy program(dir);
+        program.AddPlugins(L"plugins", fixture::kPlugins);
+        const std::wstring scene = fixture::CopyScene(host.Path(), L"first.lumo", &error);
+        ASSERT_FALSE(scene.empty()) << error;
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+        HWND window = program.WaitForMainWindow();
+        ASSERT_TRUE(window != nullptr) << program.Transcript();
+        ASSERT_TRUE(SnapsRunWaitUntil([&] {
+            wchar_t caption[MAX_PATH] = {};
+            GetWindowTextW(window, caption, MAX_PATH);
+            return wcsstr(caption, L"first.lumo") != nullptr;
+        }));
+        PostMessageW(window, WM_COMMAND, kAngleSnapCommand, 0);
+        PostMessageW(window, WM_COMMAND, kPercentSnapCommand, 0);
+        PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
+        EXPECT_TRUE(SnapsRunWaitUntil([&] { return host.SnapLines("first.lumo") == expected; }))
+            << host.SnapLines("first.lumo");
+        EXPECT_EQ(0, SnapsRunClose(program));
+        EXPECT_EQ("", program.Transcript());
+    }
+
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    const std::wstring second = host.File(L"second.lumo");
+    SnapsRunWriteAutorun(dir, "saveKivFile(" + SnapsRunScriptString(second) + ")\n");
+    ASSERT_TRUE(program.Start(L"\"" + host.File(L"first.lumo") + L"\""));
+    EXPECT_TRUE(SnapsRunWaitUntil([&] { return SnapsRunExists(second); }));
+    EXPECT_EQ(0, SnapsRunClose(program));
+    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(expected, host.SnapLines("second.lumo"));
+}
+
+} // namespace
