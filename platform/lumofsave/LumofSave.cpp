@@ -26,9 +26,6 @@ constexpr int kPreviousVersion = 2000;
 constexpr int kAutoBackupDirectory = 13;
 constexpr const wchar_t* kTempPrefix = L"lsv";
 constexpr const wchar_t* kBackupExtension = L".bak";
-// The most bytes of a compound file kept in memory while it is written;
-// a larger file is built in its temporary file.
-constexpr ULONGLONG kMemoryLimit = 256ull << 20;
 
 SaveCallbackInterface* s_callbacks = nullptr;
 
@@ -98,15 +95,14 @@ bool WriteAndCommit(SaveCallbackInterface* cb, IStorage* storage, int previous)
     return written;
 }
 
-// The compound file is built over pages in memory and written to `temp`
-// in one go once it is whole.
+// The compound file is built in `temp` through a few cached pages.
 bool WriteCompoundFile(SaveCallbackInterface* cb, const std::wstring& temp, int previous)
 {
     HANDLE file = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    PagedLockBytes* bytes = new (std::nothrow) PagedLockBytes(file, kMemoryLimit);
+    PagedLockBytes* bytes = new (std::nothrow) PagedLockBytes(file);
     IStorage* storage = nullptr;
     bool written = bytes &&
                    SUCCEEDED(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,

@@ -15,7 +15,10 @@ bool SeekFile(HANDLE file, ULONGLONG offset)
 
 } // namespace
 
-PagedLockBytes::PagedLockBytes(HANDLE file, ULONGLONG memoryLimit) : m_file(file), m_limit(memoryLimit) {}
+PagedLockBytes::PagedLockBytes(HANDLE file, ULONG pageSize, int pageCount)
+    : m_file(file), m_pageSize(pageSize), m_pages(static_cast<size_t>(std::max(pageCount, 1)))
+{
+}
 
 PagedLockBytes::~PagedLockBytes() = default;
 
@@ -47,113 +50,109 @@ ULONG PagedLockBytes::Release()
     return static_cast<ULONG>(refs);
 }
 
-// ---- the bytes ----
+// ---- the pages ----
 
-bool PagedLockBytes::Reserve(ULONGLONG size)
+bool PagedLockBytes::WriteBack(Page& page)
 {
-    if (m_spilled)
+    if (!page.dirty)
         return true;
-    if (size > m_limit)
-        return Spill();
-    const size_t pages = static_cast<size_t>((size + kPageSize - 1) / kPageSize);
-    try {
-        while (m_pages.size() < pages)
-            m_pages.emplace_back(new BYTE[kPageSize]());
-    } catch (const std::bad_alloc&) {
-        // Memory ran out before the limit: the file takes the bytes.
-        return Spill();
-    }
-    return true;
-}
-
-bool PagedLockBytes::Spill()
-{
-    for (ULONGLONG at = 0; at < m_size; at += kPageSize) {
-        const ULONG count = static_cast<ULONG>(std::min<ULONGLONG>(kPageSize, m_size - at));
-        if (!FileWriteAt(at, m_pages[static_cast<size_t>(at / kPageSize)].get(), count))
-            return false;
-    }
-    std::vector<std::unique_ptr<BYTE[]>>().swap(m_pages);
-    m_spilled = true;
-    return true;
-}
-
-bool PagedLockBytes::FileWriteAt(ULONGLONG offset, const void* buffer, ULONG count)
-{
+    const ULONGLONG start = page.index * m_pageSize;
+    // Nothing past the size the layer sees goes to the file.
+    const DWORD length = static_cast<DWORD>(std::min<ULONGLONG>(m_pageSize, std::max(m_size, start) - start));
     DWORD written = 0;
-    return SeekFile(m_file, offset) && WriteFile(m_file, buffer, count, &written, nullptr) && written == count;
+    if (length > 0 && (!SeekFile(m_file, start) || !WriteFile(m_file, page.bytes.get(), length, &written, nullptr) ||
+                       written != length))
+        return false;
+    m_fileSize = std::max(m_fileSize, start + length);
+    page.dirty = false;
+    return true;
 }
 
-bool PagedLockBytes::FileReadAt(ULONGLONG offset, void* buffer, ULONG count, ULONG* read)
+PagedLockBytes::Page* PagedLockBytes::PageFor(ULONGLONG index)
 {
+    ++m_clock;
+    if (m_last && m_last->index == index) {
+        m_last->lastUse = m_clock;
+        return m_last;
+    }
+    Page* victim = &m_pages[0];
+    for (Page& page : m_pages) {
+        if (page.index == index) {
+            page.lastUse = m_clock;
+            return m_last = &page;
+        }
+        if (page.lastUse < victim->lastUse)
+            victim = &page;
+    }
+    if (!WriteBack(*victim))
+        return nullptr;
+    if (!victim->bytes)
+        victim->bytes.reset(new (std::nothrow) BYTE[m_pageSize]);
+    if (!victim->bytes)
+        return nullptr;
+    victim->index = kNoPage;
+    const ULONGLONG start = index * m_pageSize;
+    const DWORD held = static_cast<DWORD>(std::min<ULONGLONG>(m_pageSize, std::max(m_fileSize, start) - start));
     DWORD got = 0;
-    const bool ok = SeekFile(m_file, offset) && ReadFile(m_file, buffer, count, &got, nullptr);
-    *read = got;
-    return ok;
+    if (held > 0 &&
+        (!SeekFile(m_file, start) || !ReadFile(m_file, victim->bytes.get(), held, &got, nullptr) || got != held))
+        return nullptr;
+    std::memset(victim->bytes.get() + held, 0, m_pageSize - held);
+    victim->index = index;
+    victim->lastUse = m_clock;
+    return m_last = victim;
 }
 
-void PagedLockBytes::ZeroRange(ULONGLONG from, ULONGLONG to)
+void PagedLockBytes::ZeroFrom(ULONGLONG from)
 {
-    while (from < to) {
-        const ULONG in = static_cast<ULONG>(from % kPageSize);
-        const ULONG count = static_cast<ULONG>(std::min<ULONGLONG>(kPageSize - in, to - from));
-        const size_t page = static_cast<size_t>(from / kPageSize);
-        if (page < m_pages.size())
-            std::memset(m_pages[page].get() + in, 0, count);
-        from += count;
-    }
-}
-
-void PagedLockBytes::CopyIn(ULONGLONG offset, const BYTE* bytes, ULONG count)
-{
-    while (count > 0) {
-        const ULONG in = static_cast<ULONG>(offset % kPageSize);
-        const ULONG take = std::min(kPageSize - in, count);
-        std::memcpy(m_pages[static_cast<size_t>(offset / kPageSize)].get() + in, bytes, take);
-        offset += take;
-        bytes += take;
-        count -= take;
-    }
-}
-
-void PagedLockBytes::CopyOut(ULONGLONG offset, BYTE* bytes, ULONG count) const
-{
-    while (count > 0) {
-        const ULONG in = static_cast<ULONG>(offset % kPageSize);
-        const ULONG take = std::min(kPageSize - in, count);
-        std::memcpy(bytes, m_pages[static_cast<size_t>(offset / kPageSize)].get() + in, take);
-        offset += take;
-        bytes += take;
-        count -= take;
+    for (Page& page : m_pages) {
+        if (page.index == kNoPage)
+            continue;
+        const ULONGLONG start = page.index * m_pageSize;
+        if (start + m_pageSize <= from)
+            continue;
+        const ULONG in = static_cast<ULONG>(std::max(from, start) - start);
+        std::memset(page.bytes.get() + in, 0, m_pageSize - in);
     }
 }
 
 bool PagedLockBytes::Finish()
 {
-    if (m_spilled)
-        return true;
-    const bool ok = Spill();
-    return ok && SeekFile(m_file, m_size) && SetEndOfFile(m_file);
+    std::vector<Page*> order;
+    for (Page& page : m_pages)
+        order.push_back(&page);
+    // In file order, so the last writes run forward through the file.
+    std::sort(order.begin(), order.end(), [](const Page* a, const Page* b) { return a->index < b->index; });
+    for (Page* page : order) {
+        if (!WriteBack(*page))
+            return false;
+    }
+    return SeekFile(m_file, m_size) && SetEndOfFile(m_file);
 }
 
 // ---- ILockBytes ----
 
 HRESULT PagedLockBytes::ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG count, ULONG* read)
 {
-    ULONG got = 0;
     if (read)
         *read = 0;
     if (!buffer)
         return STG_E_INVALIDPOINTER;
-    if (m_spilled) {
-        if (!FileReadAt(offset.QuadPart, buffer, count, &got))
+    ULONGLONG at = offset.QuadPart;
+    const ULONG total = at < m_size ? static_cast<ULONG>(std::min<ULONGLONG>(count, m_size - at)) : 0;
+    BYTE* out = static_cast<BYTE*>(buffer);
+    for (ULONG done = 0; done < total;) {
+        Page* page = PageFor(at / m_pageSize);
+        if (!page)
             return STG_E_READFAULT;
-    } else if (offset.QuadPart < m_size) {
-        got = static_cast<ULONG>(std::min<ULONGLONG>(count, m_size - offset.QuadPart));
-        CopyOut(offset.QuadPart, static_cast<BYTE*>(buffer), got);
+        const ULONG in = static_cast<ULONG>(at % m_pageSize);
+        const ULONG take = std::min(m_pageSize - in, total - done);
+        std::memcpy(out + done, page->bytes.get() + in, take);
+        done += take;
+        at += take;
     }
     if (read)
-        *read = got;
+        *read = total;
     return S_OK;
 }
 
@@ -163,18 +162,24 @@ HRESULT PagedLockBytes::WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG
         *written = 0;
     if (!buffer)
         return STG_E_INVALIDPOINTER;
-    const ULONGLONG end = offset.QuadPart + count;
-    if (end < offset.QuadPart || !Reserve(std::max(end, m_size)))
+    ULONGLONG at = offset.QuadPart;
+    if (at + count < at)
         return STG_E_MEDIUMFULL;
-    if (m_spilled) {
-        if (!FileWriteAt(offset.QuadPart, buffer, count))
+    const BYTE* in = static_cast<const BYTE*>(buffer);
+    for (ULONG done = 0; done < count;) {
+        Page* page = PageFor(at / m_pageSize);
+        if (!page)
             return STG_E_WRITEFAULT;
-    } else {
-        CopyIn(offset.QuadPart, static_cast<const BYTE*>(buffer), count);
+        const ULONG into = static_cast<ULONG>(at % m_pageSize);
+        const ULONG take = std::min(m_pageSize - into, count - done);
+        std::memcpy(page->bytes.get() + into, in + done, take);
+        page->dirty = true;
+        done += take;
+        at += take;
+        m_size = std::max(m_size, at);
+        if (written)
+            *written = done;
     }
-    m_size = std::max(end, m_size);
-    if (written)
-        *written = count;
     return S_OK;
 }
 
@@ -185,14 +190,14 @@ HRESULT PagedLockBytes::Flush()
 
 HRESULT PagedLockBytes::SetSize(ULARGE_INTEGER size)
 {
-    if (!Reserve(std::max(size.QuadPart, m_size)))
-        return STG_E_MEDIUMFULL;
-    if (m_spilled) {
-        if (!SeekFile(m_file, size.QuadPart) || !SetEndOfFile(m_file))
-            return STG_E_MEDIUMFULL;
-    } else if (size.QuadPart < m_size) {
+    if (size.QuadPart < m_size) {
         // Bytes cut off read as zeros should the size grow again.
-        ZeroRange(size.QuadPart, m_size);
+        ZeroFrom(size.QuadPart);
+        if (m_fileSize > size.QuadPart) {
+            if (!SeekFile(m_file, size.QuadPart) || !SetEndOfFile(m_file))
+                return STG_E_MEDIUMFULL;
+            m_fileSize = size.QuadPart;
+        }
     }
     m_size = size.QuadPart;
     return S_OK;

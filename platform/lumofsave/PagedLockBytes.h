@@ -1,18 +1,17 @@
-// The bytes under the compound file of a save, kept in memory while the
-// streams are written and put into the file in one go at the end.
+// The bytes under the compound file of a save: the temporary file, through
+// a few pages of write-back cache.
 //
 // The compound-file layer grows a stream one sector at a time, reading and
-// writing the allocation table at each step; against a file every step is
-// a pair of file calls, which made a large save spend most of its time
-// there.  In memory each step is a copy.
+// writing the allocation table and the stream's directory entry at each
+// step.  Straight over a file every step is a few small file calls, which
+// made a large save spend most of its time there.  Here the steps land in
+// the cached pages (the file's end, its first page, the table sector of
+// the region being written), and each page goes to the file once, whole,
+// when it leaves the cache or at the end.  The cache is small and fixed,
+// so a save of any size touches little fresh memory.
 //
-// The bytes live in fixed-size pages, so growing never moves what is
-// there.  Past `memoryLimit` bytes the pages go into the file and every
-// later call goes to the file directly, as a file-backed store would; a
-// save never needs more memory than the limit for the file's bytes.
-//
-// Bytes a size change adds read as zeros, as a file's do, so the file
-// written is byte for byte the one the layer writes over a file.
+// Bytes past what was written read as zeros, as a file's do, so the file
+// is byte for byte the one the layer writes over a file.
 #pragma once
 
 #include <objidl.h>
@@ -23,17 +22,17 @@
 
 class PagedLockBytes final : public ILockBytes {
   public:
-    static constexpr ULONG kPageSize = 1u << 20;
+    static constexpr ULONG kPageSize = 1u << 16;
+    static constexpr int kPageCount = 8;
 
     // `file` (not owned) is open for reading and writing and empty.
-    PagedLockBytes(HANDLE file, ULONGLONG memoryLimit);
+    explicit PagedLockBytes(HANDLE file, ULONG pageSize = kPageSize, int pageCount = kPageCount);
     PagedLockBytes(const PagedLockBytes&) = delete;
     PagedLockBytes& operator=(const PagedLockBytes&) = delete;
 
-    // Puts the bytes still in memory into the file; true when the file
-    // holds every byte.  Call once the storage is released.
+    // Writes the pages still in the cache and sets the file's size; true
+    // when the file holds every byte.  Call once the storage is released.
     bool Finish();
-    bool Spilled() const { return m_spilled; }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -50,22 +49,31 @@ class PagedLockBytes final : public ILockBytes {
     HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD flags) override;
 
   private:
+    static constexpr ULONGLONG kNoPage = ~0ull;
+
+    struct Page {
+        ULONGLONG index = kNoPage;
+        ULONGLONG lastUse = 0;
+        bool dirty = false;
+        std::unique_ptr<BYTE[]> bytes;
+    };
+
     ~PagedLockBytes();
 
-    // Makes room for `size` bytes: pages in memory, or the file once the
-    // limit is passed.  False when neither can hold them.
-    bool Reserve(ULONGLONG size);
-    bool Spill();
-    bool FileWriteAt(ULONGLONG offset, const void* buffer, ULONG count);
-    bool FileReadAt(ULONGLONG offset, void* buffer, ULONG count, ULONG* read);
-    void ZeroRange(ULONGLONG from, ULONGLONG to);
-    void CopyIn(ULONGLONG offset, const BYTE* bytes, ULONG count);
-    void CopyOut(ULONGLONG offset, BYTE* bytes, ULONG count) const;
+    // The cached page `index`, loaded (or zeros past the file's end) when
+    // missing; null when the file failed.
+    Page* PageFor(ULONGLONG index);
+    bool WriteBack(Page& page);
+    // Zeros what lies at or past `from` in the cached pages.
+    void ZeroFrom(ULONGLONG from);
 
     LONG m_refs = 1;
     HANDLE m_file;
-    ULONGLONG m_limit;
+    ULONG m_pageSize;
+    std::vector<Page> m_pages;
+    Page* m_last = nullptr;
+    ULONGLONG m_clock = 0;
+    // The size the layer sees, and the bytes the file holds.
     ULONGLONG m_size = 0;
-    bool m_spilled = false;
-    std::vector<std::unique_ptr<BYTE[]>> m_pages;
+    ULONGLONG m_fileSize = 0;
 };

@@ -1,6 +1,7 @@
-// The compound file a save builds over pages in memory is, byte for byte,
-// the one the compound-file layer builds straight over a file: in memory
-// throughout, spilling into the file at once, and spilling midway.
+// The compound file a save builds through the page cache is, byte for
+// byte, the one the compound-file layer builds straight over a file, with
+// the save's cache and with caches so small that pages leave and come
+// back all the time.
 #include <lumofsave/PagedLockBytes.h>
 
 #include <testsupport/LumoTest.h>
@@ -77,22 +78,19 @@ std::string FileMadeByTheLayer(const std::wstring& path)
     return filled ? lumotest::ReadFileBytes(path) : "";
 }
 
-// The file over pages; `spilled` tells whether the bytes went to the file
-// before the end.
-std::string FileMadeOverPages(const std::wstring& path, ULONGLONG limit, bool* spilled)
+std::string FileMadeThroughPages(const std::wstring& path, ULONG pageSize, int pageCount)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return "";
-    PagedLockBytes* bytes = new PagedLockBytes(file, limit);
+    PagedLockBytes* bytes = new PagedLockBytes(file, pageSize, pageCount);
     IStorage* storage = nullptr;
     bool ok = SUCCEEDED(StgCreateDocfileOnILockBytes(bytes, kCreateMode, 0, &storage));
     if (storage) {
         ok = FillStorage(storage) && ok;
         storage->Release();
     }
-    *spilled = bytes->Spilled();
     ok = bytes->Finish() && ok;
     bytes->Release();
     CloseHandle(file);
@@ -105,68 +103,76 @@ TEST(PagedLockBytesTest, TheFileIsTheOneTheLayerWritesOverAFile)
     const std::string expected = FileMadeByTheLayer(dir.File(L"direct.lumo"));
     ASSERT_GT(expected.size(), 380000u);
     const struct {
-        const char* what;
-        ULONGLONG limit;
-        bool spills;
+        ULONG pageSize;
+        int pageCount;
     } kRows[] = {
-        {"in memory", ~0ull, false},
-        {"spilled at once", 0, true},
-        {"spilled midway", 100000, true},
+        {PagedLockBytes::kPageSize, PagedLockBytes::kPageCount},
+        {4096, 3},
+        {512, 1},
     };
     for (const auto& row : kRows) {
-        SCOPED_TRACE(row.what);
-        bool spilled = false;
-        const std::string made = FileMadeOverPages(dir.File(L"paged.lumo"), row.limit, &spilled);
-        EXPECT_EQ(spilled, row.spills);
+        SCOPED_TRACE(std::to_string(row.pageCount) + " pages of " + std::to_string(row.pageSize));
+        const std::string made = FileMadeThroughPages(dir.File(L"paged.lumo"), row.pageSize, row.pageCount);
         EXPECT_EQ(made.size(), expected.size());
         EXPECT_TRUE(made == expected);
     }
 }
 
-// Reads past the end come up short, and a size cut then grown reads zeros
-// where the cut bytes were, as a file's would.
-TEST(PagedLockBytesTest, ReadsStopAtTheEndAndRegrownBytesAreZero)
+// With pages far smaller than the writes, so that they leave the cache
+// and come back: reads past the end come up short, evicted bytes read back
+// from the file, and a size cut then grown reads zeros where the cut bytes
+// were, in the cache and in the file.
+TEST(PagedLockBytesTest, EvictedBytesComeBackAndCutBytesReadAsZeros)
 {
     lumotest::TempDir dir;
-    HANDLE file = CreateFileW(dir.File(L"bytes").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const std::wstring path = dir.File(L"bytes");
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    PagedLockBytes* bytes = new PagedLockBytes(file, ~0ull);
-    const std::vector<BYTE> data = Pattern(PagedLockBytes::kPageSize + 10, 6);
+    constexpr ULONG kPage = 16;
+    PagedLockBytes* bytes = new PagedLockBytes(file, kPage, 2);
+    const std::vector<BYTE> data = Pattern(100, 6);
     ULARGE_INTEGER at;
     at.QuadPart = 5;
     ULONG count = 0;
-    EXPECT_EQ(bytes->WriteAt(at, data.data(), static_cast<ULONG>(data.size()), &count), S_OK);
-    EXPECT_EQ(count, data.size());
+    EXPECT_EQ(bytes->WriteAt(at, data.data(), 100, &count), S_OK);
+    EXPECT_EQ(count, 100u);
 
     std::vector<BYTE> read(64, 0xEE);
-    at.QuadPart = data.size();
+    at.QuadPart = 100;
     EXPECT_EQ(bytes->ReadAt(at, read.data(), 64, &count), S_OK);
     EXPECT_EQ(count, 5u);
     EXPECT_EQ(read[4], data.back());
     EXPECT_EQ(read[5], 0xEE);
+    at.QuadPart = 0;
+    EXPECT_EQ(bytes->ReadAt(at, read.data(), 40, &count), S_OK);
+    EXPECT_EQ(count, 40u);
+    EXPECT_EQ(std::vector<BYTE>(read.begin(), read.begin() + 5), std::vector<BYTE>(5, 0));
+    EXPECT_EQ(std::vector<BYTE>(read.begin() + 5, read.begin() + 40),
+              std::vector<BYTE>(data.begin(), data.begin() + 35));
 
     ULARGE_INTEGER size;
-    size.QuadPart = PagedLockBytes::kPageSize - 2;
+    size.QuadPart = 40;
     EXPECT_EQ(bytes->SetSize(size), S_OK);
-    size.QuadPart = PagedLockBytes::kPageSize + 20;
+    size.QuadPart = 120;
     EXPECT_EQ(bytes->SetSize(size), S_OK);
-    at.QuadPart = PagedLockBytes::kPageSize - 4;
+    at.QuadPart = 36;
     EXPECT_EQ(bytes->ReadAt(at, read.data(), 64, &count), S_OK);
-    EXPECT_EQ(count, 24u);
-    EXPECT_EQ(read[0], data[PagedLockBytes::kPageSize - 9]);
-    EXPECT_EQ(read[1], data[PagedLockBytes::kPageSize - 8]);
-    EXPECT_EQ(std::vector<BYTE>(read.begin() + 2, read.begin() + 24), std::vector<BYTE>(22, 0));
+    EXPECT_EQ(count, 64u);
+    EXPECT_EQ(std::vector<BYTE>(read.begin(), read.begin() + 4),
+              std::vector<BYTE>(data.begin() + 31, data.begin() + 35));
+    EXPECT_EQ(std::vector<BYTE>(read.begin() + 4, read.end()), std::vector<BYTE>(60, 0));
 
     STATSTG stat;
     EXPECT_EQ(bytes->Stat(&stat, STATFLAG_NONAME), S_OK);
-    EXPECT_EQ(stat.cbSize.QuadPart, PagedLockBytes::kPageSize + 20);
+    EXPECT_EQ(stat.cbSize.QuadPart, 120u);
     EXPECT_TRUE(bytes->Finish());
     bytes->Release();
-    LARGE_INTEGER fileSize;
-    EXPECT_TRUE(GetFileSizeEx(file, &fileSize));
-    EXPECT_EQ(static_cast<ULONGLONG>(fileSize.QuadPart), PagedLockBytes::kPageSize + 20);
     CloseHandle(file);
+    std::string expected(5, '\0');
+    expected.append(data.begin(), data.begin() + 35);
+    expected.append(80, '\0');
+    EXPECT_TRUE(lumotest::ReadFileBytes(path) == expected);
 }
 
 } // namespace
