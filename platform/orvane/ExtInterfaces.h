@@ -5,9 +5,11 @@
 #pragma once
 
 #include <orvane/BaseTypes.h>
+#include <orvane/Interval.h>
 
 class Texmap;
 class IRenderElement;
+class Point3;
 
 typedef USHORT MtlID;
 
@@ -43,4 +45,23 @@ class IRenderElementCompatible {
 
   protected:
     ~IRenderElementCompatible() = default;
+};
+
+// The id of IGridObject (beside those of ids.h).
+const ULONG I_GRID_OBJECT = 0x1012;
+
+// I_GRID_OBJECT: a grid helper, which the program can make the construction
+// plane.  The auto-created mark is set on grids the program makes by itself
+// (AutoGrid), which it may delete again when another grid is activated.
+class IGridObject {
+  public:
+    // True when the helper is a construction grid.
+    virtual BOOL IsGrid() = 0;
+    // Length, width and spacing at time t.
+    virtual void SetGridSize(TimeValue t, const Point3& size) = 0;
+    virtual BOOL IsAutoCreated() = 0;
+    virtual void SetAutoCreated(BOOL on) = 0;
+
+  protected:
+    ~IGridObject() = default;
 };
