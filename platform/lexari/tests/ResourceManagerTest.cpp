@@ -323,3 +323,16 @@ TEST(LexariResources, CommandModePromptsArePresentAndDistinct)
         seen.push_back(text);
     }
 }
+
+// The construction grids' texts: the nudge's undo name and the two
+// messages of the grid display switch, each there and distinct.
+TEST(LexariResources, ConstructionGridTextsArePresentAndDistinct)
+{
+    const std::string nudge = getResMgr()->getString(20433);
+    const std::string off = getResMgr()->getString(40331);
+    const std::string on = getResMgr()->getString(40332);
+    EXPECT_FALSE(nudge.empty());
+    EXPECT_FALSE(off.empty());
+    EXPECT_FALSE(on.empty());
+    EXPECT_NE(off, on);
+}
