@@ -429,3 +429,8 @@ void DeleteCommandPanelFrame(CommandPanelFrame* frame)
 {
     GetCmdPanelServices().DeleteCommandPanelFrame(frame);
 }
+
+void UpdateCreateTypeButtons()
+{
+    GetCmdPanelServices().UpdateCreateTypeButtons();
+}

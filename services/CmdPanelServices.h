@@ -277,6 +277,8 @@ class CmdPanelServices {
     }
     // Deletes the frame NewCommandPanelFrame made, with its tasks.
     virtual void DeleteCommandPanelFrame(CommandPanelFrame* /*frame*/) { NEUTRAL_ANSWER(); }
+    // The Create task's object type buttons show whether they can be used now.
+    virtual void UpdateCreateTypeButtons() { NEUTRAL_ANSWER(); }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -403,3 +405,4 @@ IRollupWindow* CurrentTaskRollupWindow();
 CommandPanelTask* GetCurrentPanelTask();
 CommandPanelTask* GetPanelTask(int taskId);
 void DeleteCommandPanelFrame(CommandPanelFrame* frame);
+void UpdateCreateTypeButtons();
