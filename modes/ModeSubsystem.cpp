@@ -4,6 +4,7 @@
 #include <modes/HomeGrid.h>
 #include <modes/ModeStack.h>
 #include <modes/Playback.h>
+#include <modes/SceneOps.h>
 #include <modes/SnapSettings.h>
 #include <modes/StdModes.h>
 #include <modes/TransformGizmo.h>
@@ -212,6 +213,29 @@ class ModeSubsystemServices : public ModeServices {
     IOResult SaveSnapSettings(ISave* isave) override { return Snaps().Save(isave); }
     IOResult LoadSnapSettings(ILoad* iload) override { return Snaps().Load(iload); }
     int GetGridDisplayToggle() override { return GridMgrGetDisplaySwitch(); }
+
+    // ---- construction grids and the grid manager ----
+    INode* GridGetActiveNode() override { return TheGridManager().GetActive(); }
+    BOOL IsHomeGridActive() override { return TheGridManager().GetActive() == nullptr; }
+    ReferenceTarget* GetGridManager() override { return &TheGridManager(); }
+    ClassDesc* GetGridReferenceValueClass() override { return GridManagerClassDesc(); }
+    void GridActivate(INode* grid) override { GridMgrActivate(grid); }
+    INode* GetSingleSelectedGrid() override { return GridMgrSingleSelectedGrid(); }
+    INode* GetGridNodeByIndex(int index) override { return GridMgrNodeByIndex(index); }
+    INode* GetActiveGridNodeIfShown() override { return GridMgrActiveIfAutoCreated(); }
+    // The grid stays once the user keeps it: it is no longer deleted by itself.
+    void GridHideObjectDisplay(INode* grid) override { GridMgrClearAutoCreated(grid); }
+    void GridToggleFloatingGrid() override { GridMgrToggleFloating(); }
+    void SetGridDisplayToggle(int on) override { GridMgrSetDisplayToggle(on); }
+    BOOL GridManagerIsFloatingOnly() override { return GridMgrIsFloatingOnly(); }
+    void NudgeActiveGrid(float distance) override { GridMgrNudge(distance); }
+    float GetGridNudgeDistance() override { return GridMgrGetNudgeDistance(); }
+
+    // ---- scene-wide operations ----
+    void InvalidateAllViewports() override { InvalidateEveryViewport(); }
+    void ResetUndoKeepSaveFlag() override { ResetUndoKeepingSaveFlag(); }
+    void CmdFlashNodes(TimeValue t, Tab<INode*>& nodes) override { FlashNodes(t, nodes); }
+    void NotifyAndRedrawAll(Viewport*) override { NotifyViewportChangeAndRedraw(); }
 
   private:
     static SnapState& Snaps() { return GetSnapState(); }

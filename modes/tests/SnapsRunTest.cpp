@@ -79,12 +79,19 @@ class SnapsHostFolder {
     const std::wstring& Path() const { return m_path; }
     std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
 
-    // The walker's lines for a saved file, with its exit code last.
-    std::string SnapLines(const std::string& name) const
+    // The walker's lines for a saved file (--snaps or --objects), with its
+    // exit code last.
+    std::string WalkerLines(const std::string& option, const std::string& name) const
     {
-        RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --snaps " + Unix(name) + " > " +
+        RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " " + option + " " + Unix(name) + " > " +
                       Unix(name + ".txt") + " 2>&1; echo exit $? >> " + Unix(name + ".txt"));
         return lumotest::ReadFileBytes(File(lumotest::Widen(name + ".txt")));
+    }
+    std::string SnapLines(const std::string& name) const { return WalkerLines("--snaps", name); }
+    // The scene holds the grid manager, of the class the program registers.
+    bool HoldsGridManager(const std::string& name) const
+    {
+        return ("\n" + WalkerLines("--objects", name)).find("\n1 Grid Reference\n") != std::string::npos;
     }
 
   private:
@@ -92,7 +99,7 @@ class SnapsHostFolder {
     std::wstring m_path;
 };
 
-TEST(SnapsRun, SnapSwitchesAndTheHomeGridSurviveSaveAndOpen)
+TEST(SnapsRun, SnapSwitchesTheHomeGridAndTheGridManagerSurviveSaveAndOpen)
 {
     SnapsHostFolder host;
     std::string error;
@@ -130,6 +137,8 @@ TEST(SnapsRun, SnapSwitchesAndTheHomeGridSurviveSaveAndOpen)
     EXPECT_EQ(0, SnapsRunClose(program));
     EXPECT_EQ("", program.Transcript());
     EXPECT_EQ(expected, host.SnapLines("second.lumo"));
+    EXPECT_TRUE(host.HoldsGridManager("first.lumo"));
+    EXPECT_TRUE(host.HoldsGridManager("second.lumo"));
 }
 
 } // namespace
