@@ -46,10 +46,13 @@ class NodesBelow : public NodeSaveEnumProc {
 };
 
 // Answers false when the visitor halted.  Iterative, so a deep hierarchy
-// cannot exhaust the stack; children are visited in slot order.
+// cannot exhaust the stack; children are visited in slot order.  One list
+// of children serves every maker of the walk, so a walk allocates only as
+// its lists grow, never per maker.
 bool Walk(ReferenceMaker* start, RefEnumProc& proc, bool includeCustAttribs)
 {
     std::vector<ReferenceMaker*> pending{start};
+    std::vector<ReferenceMaker*> children;
     while (!pending.empty()) {
         ReferenceMaker* m = pending.back();
         pending.pop_back();
@@ -60,7 +63,7 @@ bool Walk(ReferenceMaker* start, RefEnumProc& proc, bool includeCustAttribs)
             return false;
         if (answer == REF_ENUM_SKIP)
             continue;
-        std::vector<ReferenceMaker*> children;
+        children.clear();
         int n = m->NumRefs();
         for (int i = 0; i < n; ++i) {
             if (RefTargetHandle t = m->GetReference(i))
