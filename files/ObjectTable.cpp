@@ -1,10 +1,13 @@
 #include <files/ObjectTable.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
 constexpr uintptr_t kHashShift = 65536;
 constexpr uintptr_t kHashMask = 0x7FFFFFFF;
+// The objects the first index has room for.
+constexpr size_t kFirstIndexObjects = 256;
 } // namespace
 
 size_t ObjectTable::HashSlot(const void* object, size_t slotCount)
@@ -15,58 +18,72 @@ size_t ObjectTable::HashSlot(const void* object, size_t slotCount)
     return static_cast<size_t>(((p / kHashShift) ^ (p & kHashMask)) % slotCount);
 }
 
+size_t ObjectTable::Probe(const ReferenceTarget* object) const
+{
+    size_t at = HashSlot(object, m_slots.size());
+    // The index is at most one third full, so an empty slot ends the probe.
+    while (m_slots[at] != kEmpty && m_objects[m_slots[at]] != object)
+        at = at + 1 == m_slots.size() ? 0 : at + 1;
+    return at;
+}
+
+void ObjectTable::Index(int index)
+{
+    ReferenceTarget* object = m_objects[index];
+    if (!object)
+        return;
+    const size_t at = Probe(object);
+    if (m_slots[at] == kEmpty)
+        m_slots[at] = index;
+}
+
+void ObjectTable::Reserve()
+{
+    const size_t needed = (m_objects.size() + 1) * kSlotsPerObject;
+    if (needed <= m_slots.size())
+        return;
+    const size_t slots = std::max(needed, std::max(m_slots.size() * 2, kFirstIndexObjects * kSlotsPerObject));
+    m_slots.assign(slots, kEmpty);
+    for (int i = 0; i < Count(); ++i)
+        Index(i);
+}
+
 int ObjectTable::Append(ReferenceTarget* object)
 {
+    Reserve();
     m_objects.push_back(object);
-    m_slots.clear();
-    return static_cast<int>(m_objects.size()) - 1;
+    Index(Count() - 1);
+    return Count() - 1;
+}
+
+bool ObjectTable::AddOnce(ReferenceTarget* object)
+{
+    if (!object)
+        return false;
+    Reserve();
+    const size_t at = Probe(object);
+    if (m_slots[at] != kEmpty)
+        return false;
+    m_objects.push_back(object);
+    m_slots[at] = Count() - 1;
+    return true;
 }
 
 void ObjectTable::Clear()
 {
     m_objects.clear();
-    m_slots.clear();
+    std::fill(m_slots.begin(), m_slots.end(), kEmpty);
 }
 
-void ObjectTable::BuildIndex()
+void ObjectTable::Swap(ObjectTable& other)
 {
-    m_slots.assign(m_objects.size() * kSlotsPerObject, Slot());
-    if (m_slots.empty())
-        return;
-    for (int i = 0; i < Count(); ++i) {
-        ReferenceTarget* object = m_objects[i];
-        if (!object)
-            continue;
-        size_t at = HashSlot(object, m_slots.size());
-        // The first index of an object that appears twice keeps the slot.
-        while (m_slots[at].object && m_slots[at].object != object)
-            at = (at + 1) % m_slots.size();
-        if (!m_slots[at].object)
-            m_slots[at] = {object, i};
-    }
-}
-
-int ObjectTable::LinearIndexOf(ReferenceTarget* object) const
-{
-    for (int i = 0; i < Count(); ++i) {
-        if (m_objects[i] == object)
-            return i;
-    }
-    return -1;
+    m_objects.swap(other.m_objects);
+    m_slots.swap(other.m_slots);
 }
 
 int ObjectTable::IndexOf(ReferenceTarget* object) const
 {
-    if (!object)
+    if (!object || m_slots.empty())
         return -1;
-    if (m_slots.empty())
-        return LinearIndexOf(object);
-    size_t at = HashSlot(object, m_slots.size());
-    // The table is at most one third full, so an empty slot ends the probe.
-    while (m_slots[at].object) {
-        if (m_slots[at].object == object)
-            return m_slots[at].index;
-        at = (at + 1) % m_slots.size();
-    }
-    return -1;
+    return m_slots[Probe(object)];
 }

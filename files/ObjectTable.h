@@ -1,9 +1,12 @@
 // The objects a scene save writes, in order.  Reference ids are positions
 // in this table.
 //
-// Lookups search linearly until BuildIndex makes the hash index: three
-// slots per object, each an object and its index, probed from
-// ((p / 65536) ^ (p & 0x7FFFFFFF)) % slots to the next slot, wrapping.
+// The hash index is kept as objects are appended, so the table also serves
+// the save's walk as its record of the objects met.  At most one slot in
+// three is used; a slot holds the index of an object (-1 when empty), and
+// a pointer p is probed from ((p / 65536) ^ (p & 0x7FFFFFFF)) % slots to
+// the next slot, wrapping.  Cleared, a table keeps its memory, so that a
+// table reused from save to save does not take fresh pages each time.
 #pragma once
 
 #include <windows.h>
@@ -16,27 +19,35 @@ class ObjectTable {
   public:
     static constexpr int kSlotsPerObject = 3;
 
-    // Appends the object; answers its reference id.  Invalidates the index.
+    // Appends the object; answers its reference id.  An object appended
+    // twice keeps the id of its first place.
     int Append(ReferenceTarget* object);
+    // Appends a non-null object the table does not hold yet; true when it
+    // was added.
+    bool AddOnce(ReferenceTarget* object);
     void Clear();
-    void BuildIndex();
-    bool Indexed() const { return !m_slots.empty(); }
+    void Swap(ObjectTable& other);
 
     // -1 for null or an object not in the table.
     int IndexOf(ReferenceTarget* object) const;
     int Count() const { return static_cast<int>(m_objects.size()); }
     ReferenceTarget* At(int index) const { return m_objects[index]; }
+    // The size of the index, which depends on the count of objects alone.
+    size_t SlotCount() const { return m_slots.size(); }
 
     // The first slot a pointer is probed at.
     static size_t HashSlot(const void* object, size_t slotCount);
 
   private:
-    struct Slot {
-        ReferenceTarget* object = nullptr;
-        int index = -1;
-    };
-    int LinearIndexOf(ReferenceTarget* object) const;
+    static constexpr int kEmpty = -1;
+
+    // The slot that holds `object`, else the empty slot where it would go.
+    size_t Probe(const ReferenceTarget* object) const;
+    // Makes room for one more object, rehashing into a larger index when
+    // the index would be more than a third full.
+    void Reserve();
+    void Index(int index);
 
     std::vector<ReferenceTarget*> m_objects;
-    std::vector<Slot> m_slots;
+    std::vector<int> m_slots;
 };

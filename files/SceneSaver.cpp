@@ -32,15 +32,32 @@ void LogChunkError(const char* text, int titleId)
         CoreLogEntry(SYSLOG_ERROR, title, text);
 }
 
+namespace {
+
+// The object table of the last save, emptied, for the next one: its memory
+// is kept rather than taken afresh by every save.  A saver made while
+// another holds it starts with a table of its own.
+ObjectTable& SpareObjectTable()
+{
+    static ObjectTable s_spare;
+    return s_spare;
+}
+
+} // namespace
+
 SceneSaver::SceneSaver(IStorage* storage, int fileKind, bool compress)
     : m_storage(storage), m_fileKind(fileKind), m_compress(compress)
 {
+    m_objects.Swap(SpareObjectTable());
 }
 
 SceneSaver::~SceneSaver()
 {
     if (m_stream)
         m_stream->Release();
+    m_objects.Clear();
+    if (m_objects.SlotCount() > SpareObjectTable().SlotCount())
+        m_objects.Swap(SpareObjectTable());
 }
 
 bool SceneSaver::Scrambling() const

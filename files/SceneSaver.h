@@ -78,6 +78,8 @@ class SceneSaver : public ISave {
     // The scene-wide settings of the other subsystems, each in its block.
     IOResult WriteConfigStream();
     int AddClassRecord(SClass_ID superClassId, Class_ID classId);
+    // The class record of an object the walk listed in the table.
+    void AddObjectClass(ReferenceTarget* object);
     int AddDllRecord(int libraryIndex);
     const std::vector<ClassRecord>& ClassRecords() const { return m_classes; }
     const std::vector<DllRecord>& DllRecords() const { return m_dlls; }
@@ -105,7 +107,6 @@ class SceneSaver : public ISave {
     };
 
     bool Scrambling() const;
-    void BuildObjectTable(ReferenceTarget* object);
     IOResult WriteObjects(USHORT topId);
     void WriteObject(ReferenceTarget* object);
     void WriteReferences(ReferenceTarget* object);
@@ -128,6 +129,8 @@ class SceneSaver : public ISave {
     std::vector<ClassRecord> m_classes;
     std::vector<DllRecord> m_dlls;
     std::vector<BYTE> m_scratch;
+    // The reference slots of the object being written.
+    std::vector<ReferenceTarget*> m_references;
 };
 
 // Writes `root` with its objects, the library and the class directory to a

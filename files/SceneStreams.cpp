@@ -52,6 +52,7 @@
 #include <ombra/Ombra.h>
 #include <quenta/SceneData.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -71,26 +72,39 @@ constexpr const char* kUnknownSuperClass = " Unknown Super Class: SuperID =0x%X,
 // The prefix of the temporary file a single-stream file is made under.
 constexpr const char* kSaveTempPrefix = "sv";
 
-// Marks the objects met so far with A_WORK1, so that each is saved once.
+// Lists the objects of the scene in the table, each once, in the order of
+// the walk, and marks every maker met with A_WORK1.  The table (and, for a
+// maker that is not a target, a short list) is the walk's record of what
+// it met, so a flag left set by earlier work hides nothing: one walk gives
+// the order and the flags of clearing A_WORK1 in the hierarchy and then
+// walking with the flag as the mark, without allocating per object.
 class TableWalk : public RefEnumProc {
   public:
-    explicit TableWalk(std::vector<ReferenceTarget*>* found) : m_found(found) {}
+    TableWalk(ObjectTable* table, SceneSaver* saver) : m_table(table), m_saver(saver) {}
     int proc(ReferenceMaker* maker) override
     {
         if (maker->IsRefTarget())
-            m_found->push_back(static_cast<ReferenceTarget*>(maker));
+            m_saver->AddObjectClass(static_cast<ReferenceTarget*>(maker));
         return REF_ENUM_CONTINUE;
     }
     bool CheckIfAndSetVisited(ReferenceMaker* maker) override
     {
-        if (maker->TestAFlag(A_WORK1))
-            return true;
+        bool met = false;
+        if (maker->IsRefTarget()) {
+            met = !m_table->AddOnce(static_cast<ReferenceTarget*>(maker));
+        } else {
+            met = std::find(m_makers.begin(), m_makers.end(), maker) != m_makers.end();
+            if (!met)
+                m_makers.push_back(maker);
+        }
         maker->SetAFlag(A_WORK1);
-        return false;
+        return met;
     }
 
   private:
-    std::vector<ReferenceTarget*>* m_found;
+    ObjectTable* m_table;
+    SceneSaver* m_saver;
+    std::vector<ReferenceMaker*> m_makers;
 };
 
 // Keeps the opaque-block flag set for a scope.
@@ -123,13 +137,8 @@ IOResult SceneSaver::WriteSceneStream(ReferenceTarget* root, const wchar_t* name
     // one and report success: it fails before any stream is made.
     if (!root)
         return IO_ERROR;
-    root->ClearAFlagInHierarchy(A_WORK1);
-    std::vector<ReferenceTarget*> found;
-    TableWalk walk(&found);
+    TableWalk walk(&m_objects, this);
     root->EnumRefHierarchy(walk);
-    for (ReferenceTarget* object : found)
-        BuildObjectTable(object);
-    m_objects.BuildIndex();
     if (FAILED(OpenWriteStream(name)))
         return IO_ERROR;
     IOResult result = WriteObjects(topId);
@@ -138,9 +147,8 @@ IOResult SceneSaver::WriteSceneStream(ReferenceTarget* root, const wchar_t* name
     return result;
 }
 
-void SceneSaver::BuildObjectTable(ReferenceTarget* object)
+void SceneSaver::AddObjectClass(ReferenceTarget* object)
 {
-    m_objects.Append(object);
     // A stand-in gets the record of the class it stands for when its chunk
     // is written (ClassIndexOf); a record of the stand-in class itself would
     // name a class no file should ask for.
@@ -322,7 +330,8 @@ void SceneSaver::WriteObject(ReferenceTarget* object)
 
 void SceneSaver::WriteReferences(ReferenceTarget* object)
 {
-    std::vector<RefTargetHandle> slots;
+    std::vector<RefTargetHandle>& slots = m_references;
+    slots.clear();
     if (object->SuperClassID() == GEN_DERIVOB_CLASS_ID) {
         if (DerivedObject* derived = dynamic_cast<DerivedObject*>(object))
             derived->SaveGetRefs(slots);

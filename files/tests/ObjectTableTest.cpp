@@ -34,7 +34,10 @@ TEST(ObjectTable, HashedLookupEqualsLinearSearch)
     // final table, then a duplicate and a null.
     for (uintptr_t i = 0; i < 300; ++i)
         objects.push_back(Fake(0x00400000 + i * 0x38));
-    const size_t slots = (objects.size() + 40 + 2) * ObjectTable::kSlotsPerObject;
+    ObjectTable sized;
+    for (int i = 0; i < 342; ++i)
+        sized.Append(Fake(0x100 + i * 8));
+    const size_t slots = sized.SlotCount();
     const size_t target = ObjectTable::HashSlot(objects[0], slots);
     for (uintptr_t address = 0x10000000; objects.size() < 340; address += 8) {
         if (ObjectTable::HashSlot(Fake(address), slots) == target)
@@ -54,11 +57,31 @@ TEST(ObjectTable, HashedLookupEqualsLinearSearch)
     std::vector<ReferenceTarget*> probes(objects);
     probes.push_back(Fake(0x7FFF0000));
     probes.push_back(Fake(0x00400000 + 301 * 0x38));
-    for (bool indexed : {false, true}) {
-        if (indexed)
-            table.BuildIndex();
-        EXPECT_EQ(indexed, table.Indexed());
-        for (ReferenceTarget* probe : probes)
-            ASSERT_EQ(LinearIndex(objects, probe), table.IndexOf(probe)) << probe << (indexed ? " indexed" : "");
+    for (ReferenceTarget* probe : probes)
+        ASSERT_EQ(LinearIndex(objects, probe), table.IndexOf(probe)) << probe;
+}
+
+// The save's walk lists each object once in the order met; a cleared table
+// (kept from an earlier, larger save) starts again from id 0.
+TEST(ObjectTable, AddOnceListsEachObjectOnceInOrder)
+{
+    ObjectTable table;
+    for (uintptr_t i = 0; i < 2000; ++i)
+        table.Append(Fake(0x20000000 + i * 0x40));
+    table.Clear();
+    const uintptr_t kMet[] = {0x500, 0x700, 0x500, 0x900, 0x700, 0x20000000};
+    std::vector<ReferenceTarget*> listed;
+    for (uintptr_t address : kMet) {
+        if (table.AddOnce(Fake(address)))
+            listed.push_back(Fake(address));
     }
+    EXPECT_FALSE(table.AddOnce(nullptr));
+    const std::vector<ReferenceTarget*> kExpected = {Fake(0x500), Fake(0x700), Fake(0x900), Fake(0x20000000)};
+    EXPECT_EQ(listed, kExpected);
+    ASSERT_EQ(table.Count(), 4);
+    for (int i = 0; i < table.Count(); ++i) {
+        EXPECT_EQ(table.At(i), kExpected[i]);
+        EXPECT_EQ(table.IndexOf(kExpected[i]), i);
+    }
+    EXPECT_EQ(table.IndexOf(Fake(0x20000040)), -1);
 }

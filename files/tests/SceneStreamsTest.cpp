@@ -188,6 +188,36 @@ TEST(SceneStreams, WritesEachObjectOnceWithItsReferences)
     EXPECT_EQ((std::vector<BYTE>{'s', 'h', 'a', 'r', 'e', 'd'}), sharedChunks[0].data);
 }
 
+// The walk's mark (A_WORK1) left set by earlier work, or by the last save,
+// hides no object: each save lists every object once, in the walk's order,
+// and leaves all of them marked.
+TEST(SceneStreams, MarksLeftSetHideNoObject)
+{
+    Directory directory;
+    Target leaf(0), middle(1), root(kMaxSlots);
+    root.ReplaceReference(0, &middle);
+    root.ReplaceReference(1, &leaf);
+    middle.ReplaceReference(0, &leaf);
+    root.label = "root";
+    middle.label = "middle";
+    leaf.label = "leaf";
+    middle.SetAFlag(A_WORK1);
+    leaf.SetAFlag(A_WORK1);
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        Saved saved;
+        Save(saved, &root);
+        std::vector<std::string> labels;
+        for (const Chunk& object : saved.scene) {
+            const Chunk own = ChunksIn(object.data).back();
+            labels.emplace_back(own.data.begin(), own.data.end());
+        }
+        EXPECT_EQ(labels, (std::vector<std::string>{"root", "middle", "leaf"}));
+        for (Target* target : {&root, &middle, &leaf})
+            EXPECT_TRUE(target->TestAFlag(A_WORK1)) << target->label;
+    }
+}
+
 // The directories and the class data of the saved classes.
 TEST(SceneStreams, WritesTheDirectoriesAndClassData)
 {
