@@ -19,6 +19,7 @@ class ModApp;
 class ViewExp;
 class Interface;
 class CreateMouseCallBack;
+class Ray;
 
 // The generic input type of modifiers that accept any object.
 const Class_ID defObjectClassID(0x0AF4, 0);
@@ -95,6 +96,10 @@ class ORVANE_API Object : public BaseObject {
     // A copy the modifiers of a pipeline may change; null when the object
     // cannot be modified.  The caller owns the copy.
     virtual Object* CopyForPipeline() { return nullptr; }
+    // The nearest hit of a ray given in object space: true with its
+    // distance along the ray (`at`, which the caller starts large) and the
+    // surface normal there.  The default hits nothing.
+    virtual int IntersectRay(TimeValue, Ray&, float& /*at*/, Point3& /*normal*/) { return FALSE; }
 
     // The object flags word (OBJECT_... bits).
     void SetObjectFlag(DWORD mask) { m_objectFlags |= mask; }

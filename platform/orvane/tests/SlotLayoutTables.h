@@ -2092,7 +2092,9 @@ struct ProbeObject : Object {
               static_cast<BOOL (Object::*)()>(&ProbeObject::IsExclusionCandidate));
         t.Row(159, "CentersOnBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::CentersOnBox));
         t.Row(160, "CopyForPipeline", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CopyForPipeline));
-        t.End(161, &ProbeObject::SlotAfterLast);
+        t.Row(161, "IntersectRay", "int(TimeValue, Ray&, float&, Point3&)",
+              static_cast<int (Object::*)(TimeValue, Ray&, float&, Point3&)>(&ProbeObject::IntersectRay));
+        t.End(162, &ProbeObject::SlotAfterLast);
     }
 };
 
@@ -3585,6 +3587,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"LayerInterface", 5, 0x350555002fc36d45ull},
     {"LayerManagerInterface", 5, 0x635d2e5fb4624093ull},
     {"Renderer", 5, 0xef510e85609088b3ull},
+    {"Object", 6, 0xd368626b73824765ull},
 };
 
 } // namespace slotlayout
