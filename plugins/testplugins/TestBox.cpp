@@ -8,6 +8,10 @@
 #include <drawsy/GraphicsWindow.h>
 #include <drawsy/HitRegion.h>
 
+#include <tessal/Ray.h>
+
+#include <utility>
+
 namespace {
 
 // Corners are Box3's: bit 0 picks the larger x, bit 1 y, bit 2 z.
@@ -143,4 +147,47 @@ int TestBox::HitTest(TimeValue t, INode* node, int type, int crossing, int, IPoi
     const int hit = gw->checkHitCode();
     gw->setRndLimits(saved);
     return hit;
+}
+
+// The slab test: the ray enters the box where the last of the three pairs
+// of faces is entered, and leaves where the first pair is left.
+int TestBox::IntersectRay(TimeValue, Ray& ray, float& at, Point3& normal)
+{
+    float enter = -kNoHitDistance;
+    float leave = kNoHitDistance;
+    int enterAxis = -1;
+    float enterSign = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float origin = ray.p[axis];
+        const float dir = ray.dir[axis];
+        const float lo = m_box.pmin[axis];
+        const float hi = m_box.pmax[axis];
+        if (dir == 0.0f) {
+            if (origin < lo || origin > hi)
+                return FALSE;
+            continue;
+        }
+        float t0 = (lo - origin) / dir;
+        float t1 = (hi - origin) / dir;
+        float sign = -1.0f;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            sign = 1.0f;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            enterAxis = axis;
+            enterSign = sign;
+        }
+        if (t1 < leave)
+            leave = t1;
+        if (enter > leave)
+            return FALSE;
+    }
+    if (enterAxis < 0 || enter < 0.0f || enter >= at)
+        return FALSE;
+    at = enter;
+    normal = Point3(0.0f, 0.0f, 0.0f);
+    normal[enterAxis] = enterSign;
+    return TRUE;
 }

@@ -29,6 +29,8 @@ class TestBox : public GeomObject {
     void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm, BOOL useSel) override;
     int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
     int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    // The nearest face the ray enters, with that face's outward normal.
+    int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& normal) override;
 
     void BeginEditParams(Interface* ip, ULONG flags, Animatable* prev) override;
     void EndEditParams(Interface* ip, ULONG flags, Animatable* next) override;

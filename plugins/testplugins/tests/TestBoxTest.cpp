@@ -11,6 +11,7 @@
 
 #include <drawsy/GraphicsWindow.h>
 #include <drawsy/HitRegion.h>
+#include <tessal/Ray.h>
 
 #include <testsupport/LumoTest.h>
 #include <gtest/gtest.h>
@@ -229,3 +230,39 @@ TEST(TestBoxPlugin, LibraryObjectsShowTheirOwnPageAndSubObjectTypes)
 }
 
 } // namespace
+
+// The box's ray intersection: the face a ray enters first, with its
+// outward normal; rays that miss, start past the box or find a nearer hit
+// already leave the answer alone.
+TEST(TestBoxRay, RaysEnterTheNearestFaceWithItsNormal)
+{
+    TestBox box; // x and y from -10 to 10, z from 0 to 20
+    const struct {
+        const char* name;
+        Point3 from;
+        Point3 dir;
+        float start;
+        BOOL hit;
+        float at;
+        Point3 normal;
+    } cases[] = {
+        {"down onto the top", {2, 3, 50}, {0, 0, -1}, 1e30f, TRUE, 30.0f, {0, 0, 1}},
+        {"up onto the bottom", {2, 3, -5}, {0, 0, 1}, 1e30f, TRUE, 5.0f, {0, 0, -1}},
+        {"along x onto the left", {-30, 0, 10}, {1, 0, 0}, 1e30f, TRUE, 20.0f, {-1, 0, 0}},
+        {"along -y onto the back", {0, 40, 10}, {0, -1, 0}, 1e30f, TRUE, 30.0f, {0, 1, 0}},
+        {"beside the box", {30, 0, 50}, {0, 0, -1}, 1e30f, FALSE, 1e30f, {9, 9, 9}},
+        {"away from the box", {0, 0, 50}, {0, 0, 1}, 1e30f, FALSE, 1e30f, {9, 9, 9}},
+        {"a nearer hit stands", {0, 0, 50}, {0, 0, -1}, 10.0f, FALSE, 10.0f, {9, 9, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ray ray;
+        ray.p = c.from;
+        ray.dir = c.dir;
+        float at = c.start;
+        Point3 normal(9, 9, 9);
+        EXPECT_EQ(c.hit, box.IntersectRay(0, ray, at, normal));
+        EXPECT_FLOAT_EQ(c.at, at);
+        EXPECT_EQ(c.normal, normal);
+    }
+}
