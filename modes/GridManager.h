@@ -16,7 +16,9 @@
 class ClassDesc;
 class IGridObject;
 class INode;
+class IPoint2;
 class Object;
+class ViewExp;
 
 // The grid manager's option bits.
 constexpr DWORD kGridOptFloating = 1;
@@ -106,6 +108,12 @@ void GridMgrClearOptions(DWORD bits);
 BOOL GridMgrToggleFloating();
 // Whether the current mode's mouse procedure works with AutoGrid.
 BOOL MouseProcWantsAutoGrid();
+// AutoGrid during creation: the frame of the surface under the cursor (or
+// the construction plane), a floating grid laid there on a click (kept as
+// a lasting grid with `keep`), and taking it away again.
+void GridMgrTrackSurface(ViewExp* vpt, const IPoint2& m, Matrix3* out, ULONG hitFlags);
+void GridMgrPlaceFloatingGrid(ViewExp* vpt, const IPoint2& m, BOOL keep, Matrix3* out);
+void GridMgrResetFloatingGrid();
 BOOL GridMgrToggleAutoActivation();
 BOOL GridMgrToggleAutoDeletion();
 BOOL GridMgrToggleObjectSpaceAlign();

@@ -230,6 +230,15 @@ class ModeSubsystemServices : public ModeServices {
     BOOL GridManagerIsFloatingOnly() override { return GridMgrIsFloatingOnly(); }
     void NudgeActiveGrid(float distance) override { GridMgrNudge(distance); }
     float GetGridNudgeDistance() override { return GridMgrGetNudgeDistance(); }
+    void GridTrackSurface(ViewExp* vpt, const IPoint2& m, Matrix3* plane, ULONG hitFlags) override
+    {
+        GridMgrTrackSurface(vpt, m, plane, hitFlags);
+    }
+    void GridPlaceFloatingGrid(ViewExp* vpt, const IPoint2& m, BOOL keep, Matrix3* plane) override
+    {
+        GridMgrPlaceFloatingGrid(vpt, m, keep, plane);
+    }
+    void GridResetFloatingGrid() override { GridMgrResetFloatingGrid(); }
 
     // ---- scene-wide operations ----
     void InvalidateAllViewports() override { InvalidateEveryViewport(); }

@@ -9,16 +9,23 @@
 #include <services/ViewportServices.h>
 
 #include <scene/Node.h>
+#include <scene/NodeDisplay.h>
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 
+#include <orvane/ClassDesc.h>
 #include <orvane/Control.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/DllDir.h>
+#include <orvane/Interface.h>
+#include <orvane/interact/testing/FakeView.h>
 #include <orvane/ExtInterfaces.h>
 #include <orvane/Hold.h>
 
 #include <lexari/ResourceManager.h>
 #include <pravel/ConfigManager.h>
+#include <tessal/Ray.h>
 
 #include <testsupport/LumoTest.h>
 
@@ -33,6 +40,12 @@ class GridDouble : public HelperObject, public IGridObject {
   public:
     explicit GridDouble(BOOL autoCreated = FALSE) : m_auto(autoCreated) {}
     Class_ID ClassID() override { return Class_ID(kGridHelperClassA, 0); }
+    RefTargetHandle Clone(RemapDir& remap) override
+    {
+        GridDouble* copy = new GridDouble(m_auto);
+        BaseClone(this, copy, remap);
+        return static_cast<HelperObject*>(copy);
+    }
     void* GetInterface(ULONG id) override
     {
         return id == I_GRID_OBJECT ? static_cast<IGridObject*>(this) : HelperObject::GetInterface(id);
@@ -66,6 +79,13 @@ class GridPanelDouble : public ViewportServices {
 
 class GridSelectionDouble : public SelectServices {
   public:
+    INode* HitNodeAtPoint(HWND, TimeValue, int, int, int flags, HitNodeFilter* filter) override
+    {
+        hitFlags = flags;
+        return hit && (!filter || filter->AcceptsNode(hit)) ? hit : nullptr;
+    }
+    INode* hit = nullptr;
+    int hitFlags = 0;
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes[i]; }
@@ -275,6 +295,159 @@ TEST_F(GridManagerTest, UserGridSettingsReadMissingKeysAsTheyAlwaysWere)
     GridMgrLoadUserSettings();
     EXPECT_EQ(kGridOptAutoDeletion | kGridOptObjectSpaceAlign, TheGridManager().options) << "the toggle wrote them";
     config->setIniFile(saved.c_str());
+}
+
+// ---- AutoGrid ----
+
+// A floor at z = 5 of its own space, facing +Z.
+class FloorDouble : public GeomObject {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x7E57F100, 0); }
+    int IntersectRay(TimeValue, Ray& ray, float& at, Point3& normal) override
+    {
+        if (ray.dir.z >= 0.0f)
+            return FALSE;
+        at = (kFloor - ray.p.z) / ray.dir.z;
+        normal = Point3(0, 0, 1);
+        return TRUE;
+    }
+    static constexpr float kFloor = 5.0f;
+};
+
+// Looks straight down from z = 100 through (x, -y), as FakeView's plane.
+class DownView : public FakeView {
+  public:
+    void MapScreenToWorldRay(float sx, float sy, Ray& ray) override
+    {
+        ray.p = Point3(sx, -sy, 100.0f);
+        ray.dir = Point3(0, 0, -1);
+    }
+};
+
+class GridHelperDesc : public ClassDesc {
+  public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(static_cast<HelperObject*>(new GridDouble)); }
+    const char* ClassName() override { return "Grid"; }
+    SClass_ID SuperClassID() override { return HELPER_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(kGridHelperClassA, 0); }
+    const char* Category() override { return ""; }
+};
+
+class CoreWithClasses : public Interface {
+  public:
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    DllDir* GetDllDir() override { return &dir; }
+    DllDir dir;
+
+  private:
+    alignas(8) char m_bitmapInfo[64] = {};
+};
+
+class AutoGridTest : public GridManagerTest {
+  protected:
+    void SetUp() override
+    {
+        GridManagerTest::SetUp();
+        m_previousCore = GetCOREInterface();
+        m_core.dir.ClassDir().AddClass(&m_gridDesc, -1, 0);
+        SetCOREInterface(&m_core);
+        m_floor = NewGrid("Floor", new FloorDouble);
+    }
+    void TearDown() override
+    {
+        if (TheGridManager().options & kGridOptFloating)
+            GridMgrToggleFloating();
+        SetCOREInterface(m_previousCore);
+        GridManagerTest::TearDown();
+    }
+    Matrix3 Track(int x, int y)
+    {
+        Matrix3 out;
+        GridMgrTrackSurface(&m_view, IPoint2(x, y), &out, 0x4);
+        return out;
+    }
+
+    Interface* m_previousCore = nullptr;
+    GridHelperDesc m_gridDesc;
+    CoreWithClasses m_core;
+    DownView m_view;
+    Node* m_floor = nullptr;
+};
+
+TEST_F(AutoGridTest, TrackingLaysTheFrameOnTheSurfaceUnderTheCursor)
+{
+    Matrix3 plane = Track(10, 20);
+    EXPECT_EQ(Point3(10, -20, 0), plane.GetTrans()) << "AutoGrid off: the construction plane";
+    EXPECT_TRUE(TheGridManager().floatingTM.IsIdentity());
+
+    GridMgrToggleFloating();
+    const struct {
+        const char* name;
+        DWORD options;
+        INode* hit;
+        Point3 at;
+    } cases[] = {
+        {"on the floor", 0, m_floor, {10, -20, 5}},
+        {"lifted off the floor", kGridOptLift, m_floor, {10, -20, 5.0001f}},
+        {"in the object's space", kGridOptObjectSpaceAlign, m_floor, {10, -20, 5}},
+        {"nothing under the cursor", 0, nullptr, {10, -20, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TheGridManager().options = kGridOptFloating | c.options;
+        m_selection.hit = c.hit;
+        const Matrix3 tm = Track(10, 20);
+        EXPECT_NEAR(c.at.x, tm.GetTrans().x, 1e-5f);
+        EXPECT_NEAR(c.at.y, tm.GetTrans().y, 1e-5f);
+        EXPECT_NEAR(c.at.z, tm.GetTrans().z, 1e-5f);
+        EXPECT_NEAR(1.0f, tm.GetRow(2).z, 1e-5f) << "Z is the face's normal";
+        EXPECT_EQ(0x24, m_selection.hitFlags);
+        EXPECT_EQ(tm.GetTrans(), TheGridManager().floatingTM.GetTrans());
+    }
+    Matrix3 turned;
+    turned.RotateZ(0.5f);
+    m_floor->SetNodeTransform(0, turned);
+    TheGridManager().options = kGridOptFloating | kGridOptObjectSpaceAlign;
+    m_selection.hit = m_floor;
+    const Matrix3 aligned = Track(10, 20);
+    TheGridManager().options = kGridOptFloating;
+    const Matrix3 world = Track(10, 20);
+    EXPECT_GT(Length(aligned.GetRow(0) - world.GetRow(0)), 0.1f) << "object space turns the frame with the object";
+}
+
+TEST_F(AutoGridTest, AClickLaysAFloatingGridOrKeepsALastingOne)
+{
+    GridMgrToggleFloating();
+    m_selection.hit = m_floor;
+    Track(10, 20);
+    Matrix3 out;
+    GridMgrPlaceFloatingGrid(&m_view, IPoint2(10, 20), FALSE, &out);
+    INode* floating = TheGridManager().FloatingGrid();
+    ASSERT_NE(nullptr, floating);
+    EXPECT_EQ(floating, TheGridManager().GetActive());
+    EXPECT_EQ(Point3(10, -20, 5), floating->GetNodeTM(0).GetTrans());
+    EXPECT_EQ(out.GetTrans(), floating->GetNodeTM(0).GetTrans());
+    EXPECT_EQ("Floor ", Children().substr(0, 6));
+    EXPECT_EQ(2, m_root->NumberOfChildren());
+
+    GridMgrResetFloatingGrid();
+    EXPECT_EQ(nullptr, TheGridManager().GetActive()) << "the reset takes the floating grid away";
+    EXPECT_EQ("Floor", Children());
+    EXPECT_TRUE(TheGridManager().floatingTM.IsIdentity());
+
+    Track(10, 20);
+    theHold.Begin();
+    GridMgrPlaceFloatingGrid(&m_view, IPoint2(10, 20), TRUE, &out);
+    theHold.Accept("Create");
+    INode* kept = TheGridManager().GetActive();
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(kept, TheGridManager().ActiveGrid()) << "a lasting grid";
+    EXPECT_EQ(Point3(10, -20, 5), kept->GetNodeTM(0).GetTrans());
+    EXPECT_FALSE(kept->GetObjectRef()->TestObjectFlag(kGridFloatingMark));
+    EXPECT_EQ(0u, TheGridManager().options & kGridOptFloating) << "keeping it switches AutoGrid off";
+    EXPECT_EQ(2, m_root->NumberOfChildren());
 }
 
 } // namespace
