@@ -4,7 +4,7 @@
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
-#include <baskel/DebugPrint.h>
+#include <orvane/INode.h>
 
 namespace {
 
@@ -20,13 +20,10 @@ bool IsViewPlaneConstruction(const Viewport& vp)
 Matrix3 ConstructionPlaneOfViewport(Viewport* vp)
 {
     Matrix3 plane;
-    if (GridGetActiveNode()) {
-        // FIXME: construction grid objects do not answer their plane yet;
-        // an active grid gives the world's XY plane until they do.
-        static bool s_said = false;
-        if (!s_said)
-            DebugPrint("FIXME: the active grid's construction plane is neutral\n");
-        s_said = true;
+    // An active grid is the plane in every view: its node's frame, unscaled.
+    if (INode* grid = GridGetActiveNode()) {
+        plane = grid->GetNodeTM(CmdGetTime());
+        plane.NoScale();
         return plane;
     }
     if (vp && IsViewPlaneConstruction(*vp)) {

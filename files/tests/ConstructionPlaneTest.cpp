@@ -5,8 +5,11 @@
 #include <files/FileServicesImpl.h>
 
 #include <services/FileServices.h>
+#include <services/ModeServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
+
+#include <orvane/INode.h>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +127,37 @@ TEST_F(ConstructionPlaneTest, ActiveConstructionPlaneIsThatOfTheActiveViewportOr
     GetActiveConstructionTM(plane);
     for (int row = 0; row < 4; ++row)
         ExpectNear(Matrix3().GetRow(row), plane.GetRow(row), "no active viewport");
+}
+
+// An active construction grid is the plane of every view: its node's
+// frame without scale, whatever the view.
+TEST_F(ConstructionPlaneTest, AnActiveGridIsThePlaneOfEveryView)
+{
+    struct GridNode : INode {
+        Matrix3 GetNodeTransform(TimeValue, Interval*) override { return tm; }
+        RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+        Matrix3 tm;
+    } grid;
+    grid.tm.RotateX(kQuarterTurn);
+    grid.tm.Scale(Point3(3.0f, 3.0f, 3.0f));
+    grid.tm.SetTrans(Point3(5.0f, 6.0f, 7.0f));
+    struct GridModes : ModeServices {
+        INode* GridGetActiveNode() override { return node; }
+        TimeValue CmdGetTime() override { return 0; }
+        INode* node = nullptr;
+    } modes;
+    modes.node = &grid;
+    InstallModeServices(&modes);
+    Matrix3 front;
+    front.RotateX(-kQuarterTurn);
+    for (int type : {kViewFront, kViewPerspective}) {
+        SetView(vp, type, type == kViewPerspective, front);
+        Matrix3 plane;
+        GetConstructionPlaneTM(&vp, plane);
+        ExpectNear(Point3(5.0f, 6.0f, 7.0f), plane.GetTrans(), "the grid's place");
+        ExpectNear(Point3(0.0f, -1.0f, 0.0f), plane.VectorTransform(Point3(0.0f, 0.0f, 1.0f)), "the grid's normal");
+    }
+    InstallModeServices(nullptr);
 }
 
 } // namespace
