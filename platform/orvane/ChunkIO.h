@@ -20,15 +20,20 @@ inline DWORD ReadU32LE(const BYTE* p)
 // Largest chunk body read back; anything longer is a damaged file.
 constexpr ULONG kMaxChunkBody = 16u << 20;
 
-inline IOResult WriteBytesChunk(ISave* isave, USHORT id, const std::vector<BYTE>& bytes)
+inline IOResult WriteBytesChunk(ISave* isave, USHORT id, const void* bytes, size_t count)
 {
     isave->BeginChunk(id);
     ULONG written = 0;
-    IOResult result = bytes.empty() ? IO_OK : isave->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+    IOResult result = count == 0 ? IO_OK : isave->Write(bytes, static_cast<ULONG>(count), &written);
     isave->EndChunk();
-    if (result != IO_OK || written != bytes.size())
+    if (result != IO_OK || written != count)
         return IO_ERROR;
     return IO_OK;
+}
+
+inline IOResult WriteBytesChunk(ISave* isave, USHORT id, const std::vector<BYTE>& bytes)
+{
+    return WriteBytesChunk(isave, id, bytes.data(), bytes.size());
 }
 
 // Reads the body of the chunk that is open now.

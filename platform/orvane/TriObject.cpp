@@ -176,13 +176,14 @@ template <typename Put> IOResult WriteRecords(ISave* isave, USHORT id, int count
 {
     isave->BeginChunk(id);
     IOResult result = IO_OK;
+    orvane::ByteWriter w;
     for (int first = 0; first < count && result == IO_OK; first += kRecordsPerBlock) {
-        orvane::ByteWriter w;
+        w.Clear();
         for (int i = first; i < count && i < first + kRecordsPerBlock; ++i)
             put(w, i);
         ULONG written = 0;
-        const ULONG n = static_cast<ULONG>(w.bytes.size());
-        if (isave->Write(w.bytes.data(), n, &written) != IO_OK || written != n)
+        const ULONG n = static_cast<ULONG>(w.Size());
+        if (isave->Write(w.Data(), n, &written) != IO_OK || written != n)
             result = IO_ERROR;
     }
     isave->EndChunk();
@@ -275,7 +276,7 @@ int TriObject::Save(ISave* isave)
     orvane::ByteWriter counts;
     counts.U32(static_cast<DWORD>(mesh.getNumVerts()));
     counts.U32(static_cast<DWORD>(mesh.getNumFaces()));
-    if (WriteBytesChunk(isave, kMeshCountsChunk, counts.bytes) != IO_OK)
+    if (WriteBytesChunk(isave, kMeshCountsChunk, counts) != IO_OK)
         return IO_ERROR;
     if (mesh.getNumVerts() > 0 &&
         WriteRecords(isave, kMeshVertsChunk, mesh.getNumVerts(),
@@ -309,7 +310,7 @@ int DummyObject::Save(ISave* isave)
     PutVert(w, m_box.pmin);
     PutVert(w, m_box.pmax);
     w.U32(m_color);
-    return WriteBytesChunk(isave, kDummyChunk, w.bytes);
+    return WriteBytesChunk(isave, kDummyChunk, w);
 }
 
 int DummyObject::Load(ILoad* iload)

@@ -41,7 +41,7 @@ std::vector<BYTE> ContextBytes(const ModContext* mc)
     Box3 box = (bits & kHasBox) ? *mc->box : Box3(Point3(0.0f, 0.0f, 0.0f), Point3(0.0f, 0.0f, 0.0f));
     PutPoint(w, box.pmin);
     PutPoint(w, box.pmax);
-    return w.bytes;
+    return w.ToVector();
 }
 
 ModContext* ParseContext(const std::vector<BYTE>& body)

@@ -192,7 +192,7 @@ class StdMtl : public Mtl {
         w.F32(m_p.shinStrength);
         w.F32(m_p.selfIllum);
         w.F32(m_p.opacity);
-        return WriteBytesChunk(isave, kStdParamsChunk, w.bytes);
+        return WriteBytesChunk(isave, kStdParamsChunk, w);
     }
     int Load(ILoad* iload) override
     {
@@ -360,7 +360,7 @@ class MultiMtl : public MultiMtlBase {
             return IO_ERROR;
         orvane::ByteWriter w;
         w.U32(static_cast<DWORD>(NumSubMtls()));
-        return WriteBytesChunk(isave, kMultiCountChunk, w.bytes);
+        return WriteBytesChunk(isave, kMultiCountChunk, w);
     }
     // Sizes the table; the loader then sets each slot.
     int Load(ILoad* iload) override
@@ -445,7 +445,7 @@ class BitmapTex : public BitmapTexBase {
             return IO_ERROR;
         orvane::ByteWriter w;
         w.Text(m_file.data());
-        return WriteBytesChunk(isave, kMapNameChunk, w.bytes);
+        return WriteBytesChunk(isave, kMapNameChunk, w);
     }
     int Load(ILoad* iload) override
     {

@@ -91,7 +91,7 @@ IOResult MtlBase::SaveBase(ISave* isave)
     w.U32(m_mtlFlags);
     w.I32(m_gbufId);
     w.Text(m_name.data());
-    return WriteBytesChunk(isave, kBaseChunk, w.bytes);
+    return WriteBytesChunk(isave, kBaseChunk, w);
 }
 
 bool MtlBase::ParseBase(const std::vector<BYTE>& body, BaseFields* out)

@@ -145,7 +145,7 @@ int MtlBaseLib::Save(ISave* isave)
 {
     orvane::ByteWriter w;
     w.U32(static_cast<DWORD>(Count()));
-    return WriteBytesChunk(isave, kLibCountChunk, w.bytes);
+    return WriteBytesChunk(isave, kLibCountChunk, w);
 }
 
 // Sizes the table; the loader then sets each slot.

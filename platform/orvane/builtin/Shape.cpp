@@ -319,7 +319,7 @@ int SplineShape::Save(ISave* isave)
             }
         }
     }
-    return WriteBytesChunk(isave, kSplineShapeChunk, w.bytes);
+    return WriteBytesChunk(isave, kSplineShapeChunk, w);
 }
 
 namespace {

@@ -38,7 +38,7 @@ class DefaultSoundObj : public SoundObj {
         w.U32(m_enabled ? 1 : 0);
         w.I32(m_range.Start());
         w.I32(m_range.End());
-        return WriteBytesChunk(isave, kSoundChunk, w.bytes);
+        return WriteBytesChunk(isave, kSoundChunk, w);
     }
     int Load(ILoad* iload) override
     {
@@ -102,7 +102,7 @@ class ShadowMapType : public ShadowType {
         w.I32(m_size);
         w.F32(m_bias);
         w.F32(m_range);
-        return WriteBytesChunk(isave, kShadowMapChunk, w.bytes);
+        return WriteBytesChunk(isave, kShadowMapChunk, w);
     }
     int Load(ILoad* iload) override
     {

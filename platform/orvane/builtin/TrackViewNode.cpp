@@ -118,7 +118,7 @@ int ITrackViewNode::Save(ISave* isave)
         w.U32(item.id.PartB());
         w.Text(item.name.data());
     }
-    return WriteBytesChunk(isave, kTrackViewNodeChunk, w.bytes);
+    return WriteBytesChunk(isave, kTrackViewNodeChunk, w);
 }
 
 // Sizes the table with empty entries; the loader then sets each slot.

@@ -103,7 +103,7 @@ IOResult SaveKeyTrack(ISave* isave, USHORT id, const std::vector<KeyT>& keys, T 
     if (bodyBytes > kMaxChunkBody)
         return IO_ERROR;
     ByteWriter w;
-    w.bytes.reserve(bodyBytes);
+    w.Reserve(bodyBytes);
     w.U32(Codec::kComponents);
     w.U32(static_cast<DWORD>(keys.size()));
     Codec::Put(w, constant);
@@ -111,7 +111,7 @@ IOResult SaveKeyTrack(ISave* isave, USHORT id, const std::vector<KeyT>& keys, T 
         w.I32(k.time);
         Codec::Put(w, k.*value);
     }
-    return WriteBytesChunk(isave, id, w.bytes);
+    return WriteBytesChunk(isave, id, w);
 }
 
 template <typename KeyT, typename T>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <baskel/CStr.h>
+#include <orvane/ChunkIO.h>
 
 #include <windows.h>
 
@@ -12,12 +13,22 @@
 
 namespace orvane {
 
+// Packs the fields of a chunk: the first kInlineBytes in the writer itself,
+// more on the heap, so that the many small chunks of a save allocate
+// nothing.
 class ByteWriter {
   public:
+    static constexpr size_t kInlineBytes = 256;
+
+    ByteWriter() = default;
+    ByteWriter(const ByteWriter&) = delete;
+    ByteWriter& operator=(const ByteWriter&) = delete;
+
     void U32(DWORD v)
     {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<BYTE>(v >> (8 * i)));
+        const BYTE b[4] = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
+                           static_cast<BYTE>(v >> 24)};
+        Append(b, sizeof b);
     }
     void I32(int v) { U32(static_cast<DWORD>(v)); }
     void F32(float v)
@@ -31,10 +42,48 @@ class ByteWriter {
     {
         DWORD n = static_cast<DWORD>(std::strlen(s));
         U32(n);
-        bytes.insert(bytes.end(), s, s + n);
+        Append(s, n);
     }
-    std::vector<BYTE> bytes;
+    void Append(const void* data, size_t count)
+    {
+        const BYTE* bytes = static_cast<const BYTE*>(data);
+        if (m_heap.empty() && m_size + count <= kInlineBytes) {
+            std::memcpy(m_inline + m_size, bytes, count);
+        } else {
+            if (m_heap.empty())
+                m_heap.assign(m_inline, m_inline + m_size);
+            m_heap.resize(m_size);
+            m_heap.insert(m_heap.end(), bytes, bytes + count);
+        }
+        m_size += count;
+    }
+    // Room for `count` bytes in all, taken at once.
+    void Reserve(size_t count)
+    {
+        if (count <= kInlineBytes)
+            return;
+        if (m_heap.empty())
+            m_heap.assign(m_inline, m_inline + m_size);
+        m_heap.reserve(count);
+    }
+    // Empties the writer, keeping the room it has.
+    void Clear() { m_size = 0; }
+
+    const BYTE* Data() const { return m_heap.empty() ? m_inline : m_heap.data(); }
+    size_t Size() const { return m_size; }
+    std::vector<BYTE> ToVector() const { return std::vector<BYTE>(Data(), Data() + m_size); }
+
+  private:
+    BYTE m_inline[kInlineBytes];
+    // Takes over from m_inline once the bytes outgrow it.
+    std::vector<BYTE> m_heap;
+    size_t m_size = 0;
 };
+
+inline IOResult WriteBytesChunk(ISave* isave, USHORT id, const ByteWriter& w)
+{
+    return WriteBytesChunk(isave, id, w.Data(), w.Size());
+}
 
 // Every read fails once the data runs out; ok() tells whether all fitted.
 class ByteReader {
