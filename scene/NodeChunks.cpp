@@ -29,6 +29,7 @@
 
 #include <modal/ModalQuestion.h>
 
+#include <baskel/Assert.h>
 #include <drawsy/UIColors.h>
 #include <orvane/ChunkIO.h>
 #include <orvane/Log.h>
@@ -36,6 +37,7 @@
 #include <orvane/builtin/DefaultControls.h>
 #include <orvane/services/Layer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -53,13 +55,18 @@ constexpr const char kLoadLogTitle[] = "Scene file: node";
 
 // ---- writing ----
 
-// A chunk payload built field by field, little-endian.
+// A chunk payload built field by field, little-endian, in place: a node
+// writes a few dozen such chunks, and a save many nodes.
 class Payload {
   public:
+    // The largest payload a node writes: the scale offset's seven floats.
+    static constexpr size_t kCapacity = 7 * sizeof(DWORD);
+
     Payload& Word(DWORD value)
     {
-        AppendU32LE(m_bytes, value);
-        return *this;
+        const BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
+                               static_cast<BYTE>(value >> 24)};
+        return Append(bytes, sizeof bytes);
     }
     Payload& Float(float value)
     {
@@ -70,14 +77,24 @@ class Payload {
     }
     Payload& Short(WORD value)
     {
-        m_bytes.push_back(static_cast<BYTE>(value));
-        m_bytes.push_back(static_cast<BYTE>(value >> 8));
-        return *this;
+        const BYTE bytes[2] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8)};
+        return Append(bytes, sizeof bytes);
     }
-    const std::vector<BYTE>& Bytes() const { return m_bytes; }
+    const BYTE* Data() const { return m_bytes; }
+    size_t Size() const { return m_size; }
 
   private:
-    std::vector<BYTE> m_bytes;
+    Payload& Append(const BYTE* bytes, size_t count)
+    {
+        DbgAssert(m_size + count <= kCapacity);
+        const size_t taken = std::min(count, kCapacity - m_size);
+        std::memcpy(m_bytes + m_size, bytes, taken);
+        m_size += taken;
+        return *this;
+    }
+
+    BYTE m_bytes[kCapacity] = {};
+    size_t m_size = 0;
 };
 
 // Writes chunks and remembers the first failure: once a write failed the
@@ -86,11 +103,11 @@ class NodeChunkWriter {
   public:
     explicit NodeChunkWriter(ISave* isave) : m_isave(isave) {}
 
-    void Data(USHORT id, const Payload& payload) { Keep(WriteBytesChunk(m_isave, id, payload.Bytes())); }
+    void Data(USHORT id, const Payload& payload) { Keep(WriteBytesChunk(m_isave, id, payload.Data(), payload.Size())); }
     void Flag(USHORT id, bool on)
     {
         if (on)
-            Keep(WriteBytesChunk(m_isave, id, {}));
+            Keep(WriteBytesChunk(m_isave, id, nullptr, 0));
     }
     void Text(USHORT id, const char* text)
     {
