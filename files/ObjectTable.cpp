@@ -42,7 +42,9 @@ void ObjectTable::Reserve()
     const size_t needed = (m_objects.size() + 1) * kSlotsPerObject;
     if (needed <= m_slots.size())
         return;
-    const size_t slots = std::max(needed, std::max(m_slots.size() * 2, kFirstIndexObjects * kSlotsPerObject));
+    // An odd count of slots: objects lie at addresses a power of two apart,
+    // which an even count would crowd into a fraction of the slots.
+    const size_t slots = std::max(needed, std::max(m_slots.size() * 2, kFirstIndexObjects * kSlotsPerObject)) | 1;
     m_slots.assign(slots, kEmpty);
     for (int i = 0; i < Count(); ++i)
         Index(i);
