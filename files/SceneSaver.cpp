@@ -5,7 +5,6 @@
 #include <files/intern/FileStrings.h>
 
 #include <baskel/Assert.h>
-#include <baskel/WStr.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
@@ -214,10 +213,14 @@ IOResult SceneSaver::WriteWideString(const wchar_t* str)
 
 IOResult SceneSaver::WriteWideFromNarrow(const char* str)
 {
-    if (!str)
+    // Converted as WStr converts, into the saver's own buffer: a save
+    // writes a name or two per node.
+    const int units = str && *str ? MultiByteToWideChar(CP_ACP, 0, str, -1, nullptr, 0) : 0;
+    if (units <= 1)
         return IO_OK;
-    WStr wide(str);
-    return WriteWideString(wide.data());
+    m_wide.resize(static_cast<size_t>(units));
+    MultiByteToWideChar(CP_ACP, 0, str, -1, m_wide.data(), units);
+    return WriteWideString(m_wide.data());
 }
 
 IOResult SceneSaver::WriteNarrowFromWide(const wchar_t* str)
