@@ -7,6 +7,7 @@
 #include <modes/SceneOps.h>
 #include <modes/SnapSettings.h>
 #include <modes/StdModes.h>
+#include <modes/UnitsSetup.h>
 #include <modes/TransformGizmo.h>
 #include <modes/XformState.h>
 #include <modes/intern/LaterParts.h>
@@ -14,6 +15,8 @@
 #include <services/ModeServices.h>
 
 #include <orvane/BaseObject.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
 
 #include <baskel/DebugPrint.h>
 
@@ -239,6 +242,13 @@ class ModeSubsystemServices : public ModeServices {
         GridMgrPlaceFloatingGrid(vpt, m, keep, plane);
     }
     void GridResetFloatingGrid() override { GridMgrResetFloatingGrid(); }
+
+    // ---- units ----
+    void DoUnitsSetupDialog() override
+    {
+        Interface* ip = GetCOREInterface();
+        RunUnitsSetupDialog(ip ? ip->GetMainWindow() : nullptr, GetModuleHandleA(nullptr));
+    }
 
     // ---- scene-wide operations ----
     void InvalidateAllViewports() override { InvalidateEveryViewport(); }

@@ -142,3 +142,37 @@ TEST(SnapsRun, SnapSwitchesTheHomeGridAndTheGridManagerSurviveSaveAndOpen)
 }
 
 } // namespace
+
+namespace {
+
+// Units Setup from its main-window command: the dialog is asked through the
+// modal seam, OK applies it and the display keys land in the copy's ini.
+TEST(UnitsRun, UnitsSetupFromItsCommandKeepsTheDisplayUnitsInTheIni)
+{
+    constexpr int kUnitsSetupCommand = 40025;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(program.Start(L"", L"OK"));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    PostMessageW(window, WM_COMMAND, kUnitsSetupCommand, 0);
+    EXPECT_TRUE(SnapsRunWaitUntil([&] { return program.Transcript().find("|#173") != std::string::npos; }))
+        << program.Transcript();
+    const char* const keys[] = {
+        "UnitDispType=",       "UnitDispMetricType=",  "UnitDispUSType=",     "UnitDispUSFraction=",
+        "UnitDispCustomName=", "UnitDispCustomValue=", "UnitDispCustomUnit=", "USDefaultUnit="};
+    std::string ini;
+    const auto allKept = [&] {
+        ini = lumotest::ReadFileBytes(program.File(L"lumo.ini"));
+        for (const char* key : keys) {
+            if (ini.find(key) == std::string::npos)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(SnapsRunWaitUntil(allKept)) << ini;
+    EXPECT_EQ(0, SnapsRunClose(program));
+}
+
+} // namespace
