@@ -1,6 +1,8 @@
 #include <orvane/Notify.h>
 #include <orvane/TimeUnits.h>
 
+#include <orvane/services/UnitChoices.h>
+
 #include "intern/CoreAssert.h"
 
 #include <cmath>
@@ -326,6 +328,10 @@ CStr FormatNumber(double v, const char* suffix)
 }
 
 // The unit and suffix the current display uses.
+// The two US displays of feet with inches.
+constexpr int kUSDispFeetFracInches = 4;
+constexpr int kUSDispFeetDecInches = 5;
+
 int DisplayUnit(const char** suffix)
 {
     switch (g_dispInfo.dispType) {
@@ -335,7 +341,12 @@ int DisplayUnit(const char** suffix)
         return kMetricUnit[m];
     }
     case UNITDISP_US: {
-        bool feet = g_dispInfo.usDisp == UNIT_US_DISP_DEC_FT || g_dispInfo.usDisp == UNIT_US_DISP_FRAC_FT;
+        // Fractions are written as decimals; feet with inches take the
+        // unit a bare number means.
+        const int us = g_dispInfo.usDisp;
+        bool feet = us == UNIT_US_DISP_DEC_FT || us == UNIT_US_DISP_FRAC_FT;
+        if (us == kUSDispFeetFracInches || us == kUSDispFeetDecInches)
+            feet = GetUSDefaultUnit() != US_DEFAULT_UNIT_INCHES;
         *suffix = feet ? "'" : "\"";
         return feet ? UNITS_FEET : UNITS_INCHES;
     }

@@ -1,5 +1,6 @@
 #include <orvane/Notify.h>
 #include <orvane/TimeUnits.h>
+#include <orvane/services/UnitChoices.h>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,10 @@ TEST_F(UnitsTest, DisplayUnitsRoundTrip)
         {UNITDISP_METRIC, UNIT_METRIC_DISP_MM, 2.0f, "20mm"},
         {UNITDISP_US, UNIT_US_DISP_DEC_IN, 2.54f, "1\""},
         {UNITDISP_US, UNIT_US_DISP_DEC_FT, 30.48f, "1'"},
+        {UNITDISP_US, UNIT_US_DISP_FRAC_IN, 3.81f, "1.5\""},
+        {UNITDISP_US, UNIT_US_DISP_FRAC_FT, 45.72f, "1.5'"},
+        {UNITDISP_US, 4, 30.48f, "1'"},
+        {UNITDISP_US, 5, 45.72f, "1.5'"},
     };
     for (const Case& c : cases) {
         DispInfo d;
@@ -120,6 +125,14 @@ TEST_F(UnitsTest, DisplayUnitsRoundTrip)
         EXPECT_NEAR(DecodeUniverseValue(text, &valid), c.value, 1e-3) << c.text;
         EXPECT_TRUE(valid) << c.text;
     }
+    // Feet with inches follow the unit a bare number means.
+    SetUSDefaultUnit(US_DEFAULT_UNIT_INCHES);
+    DispInfo inches;
+    inches.dispType = UNITDISP_US;
+    inches.usDisp = 5;
+    SetUnitDisplayInfo(&inches);
+    EXPECT_STREQ("18\"", FormatUniverseValue(45.72f).data());
+    SetUSDefaultUnit(US_DEFAULT_UNIT_FEET);
     // A suffix names its own unit whatever the display.
     BOOL valid = FALSE;
     EXPECT_NEAR(DecodeUniverseValue("1km", &valid), 100000.0f, 1e-1);
