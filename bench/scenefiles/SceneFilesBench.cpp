@@ -1,9 +1,10 @@
 // Cost of saving and opening whole scene files: for each scene size, a
 // scene of nodes that each have a box mesh and their own transform is
 // saved through the saver library and read back through the stream
-// readers, plain and compressed, and saved as a hold; beside it the
-// baseline of the same run, plain writes and reads of as many bytes
-// through the file system.  Prints milliseconds (best of the rounds) and
+// readers, plain and compressed, and saved as a hold; the file properties
+// a save writes (the contents list names every node) are also timed
+// alone.  Beside them the baseline of the same run, plain writes and reads
+// of as many bytes through the file system.  Prints milliseconds (best of the rounds) and
 // the ratio to the baseline.  Asserts nothing.
 //   scenefiles_bench [rounds] [nodes ...]   (defaults 3, 1000 and 10000)
 // A second load in one process pays for the nodes the first left alive,
@@ -14,6 +15,7 @@
 #include <files/SaveScene.h>
 #include <files/SceneLoader.h>
 #include <files/SceneSaver.h>
+#include <files/properties/FileProperties.h>
 
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
@@ -203,6 +205,20 @@ bool Save(BenchCore& core, NodeHolder* holder, const std::string& path, bool com
     return result != 0;
 }
 
+// The file properties a whole-scene save writes, alone, into a compound
+// file of their own.
+bool SaveProperties(BenchCore& core, NodeHolder* holder, const std::string& path)
+{
+    core.scene = holder;
+    std::wstring wide(path.begin(), path.end());
+    IStorage* storage = nullptr;
+    if (FAILED(StgCreateDocfile(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage)))
+        return false;
+    const bool written = WriteFileProperties(storage, FilePropertiesSaveInfo()) == 0;
+    storage->Release();
+    return written;
+}
+
 // Opens a scene file as an open does, through the stream readers, into a
 // scene of its own.  What it loads is left alone: the bench ends soon.
 bool Open(const std::string& path, int nodes)
@@ -343,6 +359,7 @@ int main(int argc, char** argv)
     const std::string packed = folder + "scenefiles_bench_z.lumo";
     const std::string hold = folder + "scenefiles_bench_hold.lumo";
     const std::string bytes = folder + "scenefiles_bench.bin";
+    const std::string properties = folder + "scenefiles_bench_props.lumo";
 
     int status = 0;
     for (int nodes : sizes) {
@@ -350,6 +367,7 @@ int main(int argc, char** argv)
         const double save = Best(rounds, [&] { return Save(setup.core, holder, plain, false, false); });
         const double savePacked = Best(rounds, [&] { return Save(setup.core, holder, packed, true, false); });
         const double holdSave = Best(rounds, [&] { return Save(setup.core, holder, hold, false, true); });
+        const double propertiesSave = Best(rounds, [&] { return SaveProperties(setup.core, holder, properties); });
         const double open = BestOpen(rounds, plain, nodes);
         const double openPacked = BestOpen(rounds, packed, nodes);
         const ULONGLONG size = FileSize(plain);
@@ -362,12 +380,13 @@ int main(int argc, char** argv)
         Report("save, plain", save, write);
         Report("save, compressed", savePacked, write);
         Report("hold", holdSave, write);
+        Report("file properties alone", propertiesSave, write);
         Report("open, plain", open, read);
         Report("open, compressed", openPacked, read);
-        if (save < 0.0 || savePacked < 0.0 || holdSave < 0.0 || open < 0.0 || openPacked < 0.0)
+        if (save < 0.0 || savePacked < 0.0 || holdSave < 0.0 || propertiesSave < 0.0 || open < 0.0 || openPacked < 0.0)
             status = 1;
     }
-    for (const std::string& path : {plain, packed, hold, bytes})
+    for (const std::string& path : {plain, packed, hold, bytes, properties})
         DeleteFileA(path.c_str());
     return status;
 }
