@@ -4,7 +4,9 @@
 // home grid plane's ray mapping.
 #include <modes/UnitsSetup.h>
 
+#include <services/FileServices.h>
 #include <services/Viewport.h>
+#include <services/ViewportServices.h>
 
 #include <orvane/services/UnitChoices.h>
 
@@ -202,6 +204,64 @@ TEST(HomeGridPlaneRay, ARayAlongThePlaneMeetsItAtTheOrigin)
     EXPECT_NEAR(5.0f, below.x, 1e-3f);
     EXPECT_NEAR(7.0f, below.y, 1e-3f);
     EXPECT_NEAR(0.0f, below.z, 1e-3f);
+}
+
+// The cursor's point on the active construction plane: one world unit per
+// pixel, the plane moved up by 3; inside the active viewport's window the
+// answer is true, outside only while that window holds the capture.
+class CursorPanel : public ViewportServices {
+  public:
+    Viewport* GetActiveViewport() override { return vp; }
+    int GetActiveViewportIndex() override { return vp ? 0 : -1; }
+    HWND GetViewportWindow(int) override { return window; }
+    void GetPointOnConstructionPlane(Viewport*, const IPoint2& p, Point3* out) override
+    {
+        *out = Point3(static_cast<float>(p.x), static_cast<float>(-p.y), 0.0f);
+    }
+    Viewport* vp = nullptr;
+    HWND window = nullptr;
+};
+
+class CursorPlane : public FileServices {
+  public:
+    void GetActiveConstructionTM(Matrix3& out) override
+    {
+        out.IdentityMatrix();
+        out.SetTrans(Point3(0.0f, 0.0f, 3.0f));
+    }
+};
+
+TEST(CursorWorldPoint, InsideTheActiveViewportOrWhileItHoldsTheCapture)
+{
+    CursorPanel panel;
+    CursorPlane plane;
+    InstallViewportServices(&panel);
+    InstallFileServices(&plane);
+    Point3 out(9, 9, 9);
+    EXPECT_FALSE(CursorWorldPoint(IPoint2(10, 10), out)) << "no active viewport";
+    EXPECT_EQ(Point3(0, 0, 0), out);
+
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 100, 50, 200, 150, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, window);
+    Viewport vp;
+    vp.width = 200;
+    vp.height = 150;
+    panel.vp = &vp;
+    panel.window = window;
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    EXPECT_TRUE(CursorWorldPoint(IPoint2(origin.x + 20, origin.y + 30), out));
+    EXPECT_EQ(Point3(20, -30, 3), out);
+    EXPECT_FALSE(CursorWorldPoint(IPoint2(origin.x + 250, origin.y + 30), out));
+    EXPECT_EQ(Point3(250, -30, 3), out) << "the point is answered all the same";
+    SetCapture(window);
+    const bool captured = GetCapture() == window;
+    EXPECT_EQ(captured, CursorWorldPoint(IPoint2(origin.x + 250, origin.y + 30), out) != FALSE);
+    ReleaseCapture();
+    DestroyWindow(window);
+    InstallFileServices(nullptr);
+    InstallViewportServices(nullptr);
 }
 
 } // namespace
