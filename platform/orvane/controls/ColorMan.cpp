@@ -39,6 +39,14 @@ std::string FormatColor(COLORREF colour)
            std::to_string(GetBValue(colour));
 }
 
+// The trackbar's colours after its background (kColorTrackbarFirst).
+const DWORD kColorTrackbarFocusBack = kColorTrackbarFirst + 1;
+const DWORD kColorTrackbarText = kColorTrackbarFirst + 2;
+const DWORD kColorTrackbarTicks = kColorTrackbarFirst + 3;
+const DWORD kColorTrackbarKey = kColorTrackbarFirst + 4;
+const DWORD kColorTrackbarSelKey = kColorTrackbarFirst + 5;
+const DWORD kColorTrackbarCursor = kColorTrackbarLast;
+
 // Built-in default of an own colour: a few have their own look, the rest
 // follow the panel face so that an unthemed program still looks coherent.
 COLORREF DefaultOwnColor(DWORD id)
@@ -52,6 +60,20 @@ COLORREF DefaultOwnColor(DWORD id)
         return RGB(0, 160, 0);
     case kColorHighlightB:
         return RGB(160, 200, 255);
+    // The trackbar keeps its keys, selected keys, cursor and ticks apart
+    // from its backgrounds.
+    case kColorTrackbarFocusBack:
+        return RGB(224, 224, 224);
+    case kColorTrackbarText:
+        return RGB(0, 0, 0);
+    case kColorTrackbarTicks:
+        return RGB(96, 96, 96);
+    case kColorTrackbarKey:
+        return RGB(64, 64, 64);
+    case kColorTrackbarSelKey:
+        return RGB(255, 255, 255);
+    case kColorTrackbarCursor:
+        return RGB(150, 180, 240);
     default:
         return ::GetSysColor(COLOR_BTNFACE);
     }
