@@ -100,6 +100,11 @@ void TrackBarMove(int x, int y, int width, int height)
     GetAnimationServices().TrackBarMove(x, y, width, height);
 }
 
+void TrackBarDestroy()
+{
+    GetAnimationServices().TrackBarDestroy();
+}
+
 void ShowDeleteTrackViewDialog(HWND owner)
 {
     GetAnimationServices().ShowDeleteTrackViewDialog(owner);

@@ -104,6 +104,8 @@ class AnimationServices {
         return 0;
     }
     virtual void TrackBarMove(int, int, int, int) { NEUTRAL_ANSWER(); }
+    // Destroys the trackbar (its window and its registrations).
+    virtual void TrackBarDestroy() { NEUTRAL_ANSWER(); }
     virtual void ShowDeleteTrackViewDialog(HWND /*owner*/) { NEUTRAL_ANSWER(); }
 
     // ---- time panel ----
@@ -320,6 +322,7 @@ TrackBar* NewTrackBar(HWND parent, DWORD style);
 BOOL TrackBarIsVisible();
 int TrackBarGetHeight();
 void TrackBarMove(int x, int y, int width, int height);
+void TrackBarDestroy();
 void ShowDeleteTrackViewDialog(HWND owner);
 
 // ---- time panel ----
