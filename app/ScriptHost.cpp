@@ -31,6 +31,8 @@ using quenta::ValueType;
 const char kSliderTimeGlobal[] = "slidertime";
 const char kCoordSysGlobal[] = "coordsys";
 const char kSubObjectLevelGlobal[] = "subobjectlevel";
+// Animate mode, as the Animate button sets it ("set animate on").
+const char kAnimateGlobal[] = "animate";
 // The one coordinate system scripts transform in (the drag's lines are
 // recorded in world axes).
 const char kWorldCoordSys[] = "world";
@@ -171,6 +173,10 @@ class AppScriptHost : public quenta::IScriptHost {
             result = Value::Int(GetModifyPanelSubObjectLevel());
             return CallStatus::Done;
         }
+        if (Lower(name) == kAnimateGlobal) {
+            result = Value::Bool(GetAnimateMode() != 0);
+            return CallStatus::Done;
+        }
         if (Lower(name) != kSliderTimeGlobal)
             return CallStatus::Unknown;
         result = Value::TimeOf(CmdGetTime());
@@ -194,6 +200,14 @@ class AppScriptHost : public quenta::IScriptHost {
                 return CallStatus::Failed;
             }
             TaskSetSubObjectLevel(static_cast<int>(value.AsReal()), FALSE);
+            return CallStatus::Done;
+        }
+        if (Lower(name) == kAnimateGlobal) {
+            if (value.type != ValueType::Bool) {
+                error = "animate: on or off expected";
+                return CallStatus::Failed;
+            }
+            SetAnimateMode(value.flag ? 1 : 0);
             return CallStatus::Done;
         }
         if (Lower(name) != kSliderTimeGlobal)
