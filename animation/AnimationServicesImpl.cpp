@@ -2,6 +2,7 @@
 
 #include <animation/AnimationSubsystem.h>
 #include <animation/TimeSlider.h>
+#include <animation/TrackBar.h>
 
 #include <memory>
 
@@ -9,6 +10,7 @@ namespace {
 
 AnimationServicesImpl s_animationServices;
 std::unique_ptr<TimeSlider> s_timeSlider;
+std::unique_ptr<TrackBar> s_trackBar;
 
 } // namespace
 
@@ -22,8 +24,14 @@ void InstallAnimationSubsystem()
     InstallAnimationServices(&s_animationServices);
 }
 
+TrackBar* GetTrackBar()
+{
+    return s_trackBar.get();
+}
+
 void ShutdownAnimationSubsystem()
 {
+    s_trackBar.reset();
     s_timeSlider.reset();
     InstallAnimationServices(nullptr);
 }
@@ -122,4 +130,57 @@ void AnimationServicesImpl::TimeSliderSetRange(Interval range)
 {
     if (s_timeSlider)
         s_timeSlider->TimeSliderSetRange(range);
+}
+
+// ---- trackbar ----
+
+TrackBar* AnimationServicesImpl::NewTrackBar(HWND parent, DWORD style)
+{
+    // A second main window (tests) replaces the first one's trackbar.
+    s_trackBar.reset();
+    s_trackBar = std::make_unique<TrackBar>(parent, style);
+    return s_trackBar.get();
+}
+
+BOOL AnimationServicesImpl::TrackBarIsVisible()
+{
+    return s_trackBar ? s_trackBar->TrackBarIsVisible() : FALSE;
+}
+
+BOOL AnimationServicesImpl::IsTrackBarVisible()
+{
+    return TrackBarIsVisible();
+}
+
+void AnimationServicesImpl::SetTrackBarVisible(BOOL visible)
+{
+    if (s_trackBar)
+        s_trackBar->TrackBarSetVisible(visible);
+}
+
+int AnimationServicesImpl::TrackBarGetHeight()
+{
+    return s_trackBar ? s_trackBar->TrackBarGetHeight() : 0;
+}
+
+void AnimationServicesImpl::TrackBarMove(int x, int y, int width, int height)
+{
+    if (s_trackBar)
+        s_trackBar->TrackBarMove(x, y, width, height);
+}
+
+void AnimationServicesImpl::TrackBarDestroy()
+{
+    s_trackBar.reset();
+}
+
+void AnimationServicesImpl::TrackBarRedraw(int force)
+{
+    if (s_trackBar)
+        s_trackBar->TrackBarRedraw(force);
+}
+
+TimeValue AnimationServicesImpl::TrackBarGetKeyTime(TimeValue t, BOOL forward)
+{
+    return s_trackBar ? s_trackBar->TrackBarKeyTimeFrom(t, forward) : t;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 class TimeSlider;
+class TrackBar;
 
 // Installs animation/'s answers to services/AnimationServices.h.
 void InstallAnimationSubsystem();
@@ -9,3 +10,5 @@ void InstallAnimationSubsystem();
 void ShutdownAnimationSubsystem();
 // The one time slider, null until the main window made it.
 TimeSlider* GetTimeSlider();
+// The one trackbar, null until the main window made it.
+TrackBar* GetTrackBar();

@@ -1,5 +1,5 @@
 // animation/'s side of services/AnimationServices.h: the time slider's
-// operations.  Every other operation keeps the set's neutral answer until
+// and the trackbar's operations.  Every other operation keeps the set's neutral answer until
 // its own code is here.
 #pragma once
 
@@ -21,6 +21,15 @@ class AnimationServicesImpl : public AnimationServices {
     BOOL TimeSliderIsVisible() override;
     void TimeSliderSetVisible(BOOL visible, BOOL persist) override;
     void TimeSliderMove(int x, int y, int width, int height) override;
+    TrackBar* NewTrackBar(HWND parent, DWORD style) override;
+    BOOL TrackBarIsVisible() override;
+    int TrackBarGetHeight() override;
+    void TrackBarMove(int x, int y, int width, int height) override;
+    void TrackBarDestroy() override;
+
+    // ---- trackbar ----
+    BOOL IsTrackBarVisible() override;
+    void SetTrackBarVisible(BOOL visible) override;
 
     // ---- current time and playback: the time slider, time panel, trackbar and track views ----
     TimeValue TimeSliderGetTime() override;
@@ -28,4 +37,6 @@ class AnimationServicesImpl : public AnimationServices {
     TimeValue TimeSliderGetEnd() override;
     void TimeSliderGoToTime(TimeValue t, int snap) override;
     void TimeSliderSetRange(Interval range) override;
+    void TrackBarRedraw(int force) override;
+    TimeValue TrackBarGetKeyTime(TimeValue t, BOOL forward) override;
 };

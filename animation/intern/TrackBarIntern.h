@@ -1,0 +1,35 @@
+// What the trackbar's files share: string ids, colour ids and sizes.
+#pragma once
+
+#include <lexari/ResourceManager.h>
+
+#include <windows.h>
+
+// Strings of the default module.
+constexpr int kTipStartString = 60203;
+constexpr int kTipEndString = 60204;
+constexpr int kTipRangeString = 60205;
+
+// Colour manager ids.
+constexpr unsigned kTrackBarBackColor = 18;
+constexpr unsigned kTrackBarFocusBackColor = 19;
+constexpr unsigned kTrackBarTextColor = 20;
+constexpr unsigned kTrackBarTickColor = 21;
+constexpr unsigned kTrackBarKeyColor = 22;
+constexpr unsigned kTrackBarSelKeyColor = 23;
+constexpr unsigned kTrackBarCursorColor = 24;
+
+// Entries the key cache grows by.
+constexpr int kKeyCacheGrowth = 100;
+
+class TrackBar;
+// The trackbar the published descriptor answers for (null when none).
+void SetCurrentTrackBar(TrackBar* bar);
+
+// The application's font (the GUI font while there is none).
+HFONT TrackBarFont();
+
+inline const char* TrackBarString(int id)
+{
+    return getResMgr()->getString(id);
+}
