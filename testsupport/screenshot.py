@@ -101,9 +101,10 @@ def colours(image, rect):
     return collections.Counter(pixel(image, x, y) for y in range(top, bottom) for x in range(left, right))
 
 
-def start_probe(winerun, probe_exe):
-    """The running probe and its lines, read by a thread so that waiting can time out."""
-    probe = subprocess.Popen([winerun, probe_exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+def start_probe(winerun, probe_exe, args=()):
+    """The running probe (given `args`) and its lines, read by a thread so
+    that waiting can time out."""
+    probe = subprocess.Popen([winerun, probe_exe] + list(args), stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     lines = queue.Queue()
 
     def pump():
@@ -188,10 +189,10 @@ def close_probe(probe, lines):
 
 
 @contextlib.contextmanager
-def running_probe(winerun, probe_exe):
+def running_probe(winerun, probe_exe, args=()):
     """The started probe and its lines; after a failure too the probe closes
     its copy of the program."""
-    probe, lines = start_probe(winerun, probe_exe)
+    probe, lines = start_probe(winerun, probe_exe, args)
     try:
         yield probe, lines
     finally:
