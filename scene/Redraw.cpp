@@ -3,6 +3,7 @@
 #include <scene/BaseNode.h>
 #include "RedrawIntern.h"
 #include <scene/Scene.h>
+#include <scene/SceneEnumerator.h>
 #include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
 
@@ -176,20 +177,11 @@ BOOL CanCacheNothing(Viewport* vp)
     return !ViewportCanCacheDepth(vp) && !ViewportCanCacheFrame(vp);
 }
 
-// The enumerator a redraw handler gets to choose its foreground nodes.
-class RedrawSceneEnumerator final : public SceneEnumerator {
-  public:
-    int EnumTree(ITreeEnumProc* proc) override { return EnumSceneNodes(GetScene(), proc, TRUE, FALSE); }
-    void UpdateSelected(TimeValue t) override { UpdateSelectedForeground(t); }
-    int UpdateAnimated(TimeValue t) override { return UpdateAnimatedForeground(t); }
-    int NotifyObjectAtTime(TimeValue t, ReferenceTarget* target) override { return NotifyTargetAtTime(t, target); }
-};
-
 // The pass that re-splits foreground and background and redraws every
 // viewport completely.
 void RedrawWithForegroundHandler(TimeValue t, SceneRedrawHandler* handler)
 {
-    RedrawSceneEnumerator enumerator;
+    SceneNodeEnumerator enumerator(GetScene());
     WaitCursorScope wait(GetScene());
     const int count = GetNumViewports();
     for (int i = 0; i < count; ++i) {

@@ -53,8 +53,3 @@ void MarkBackgroundForRedraw(BYTE bits);
 Box2 GetForegroundRect(Viewport* vp, TimeValue t);
 // The scene's bounding box for a viewport at a time.
 Box3 SceneBoundBox(TimeValue t, Viewport* vp);
-
-// The scene enumerator's services for redraw handlers.
-void UpdateSelectedForeground(TimeValue t);
-int UpdateAnimatedForeground(TimeValue t);
-int NotifyTargetAtTime(TimeValue t, ReferenceTarget* target);

@@ -277,21 +277,3 @@ Box3 SceneBoundBox(TimeValue t, Viewport* vp)
 {
     return GetSceneBoundBox(GetScene(), t, vp);
 }
-
-void UpdateSelectedForeground(TimeValue t)
-{
-    UpdateSelectedNodes(GetScene(), t);
-}
-
-int UpdateAnimatedForeground(TimeValue t)
-{
-    UpdateAnimatedNodes(GetScene(), t);
-    return 0;
-}
-
-int NotifyTargetAtTime(TimeValue t, ReferenceTarget* target)
-{
-    if (!target)
-        return 0;
-    return target->NotifyDependents(Interval(t, t), PART_SELECT_FG, REFMSG_FLAGDEPENDENTS, NOTIFY_ALL, TRUE, nullptr);
-}

@@ -3,6 +3,7 @@
 // own guard in app/tests.
 #include "SceneFixture.h"
 
+#include <scene/SceneEnumerator.h>
 #include <scene/SceneServices.h>
 #include <scene/SceneWalks.h>
 #include <services/CmdPanelServices.h>
@@ -96,6 +97,96 @@ TEST_F(SceneWalks, SceneBoundsAndCountsCoverEveryNodeBelowTheRoot)
     EXPECT_EQ(Point3(3.0f, 3.0f, 3.0f), box.pmax);
     EXPECT_EQ(2, CountNodesOfSuperClass(&m_scene, GEOMOBJECT_CLASS_ID));
     EXPECT_EQ(0, CountNodesOfSuperClass(&m_scene, HELPER_CLASS_ID));
+}
+
+// ---- the scene enumerator handed to exporters and redraw handlers ----
+
+class AnsweringTreeProc : public ITreeEnumProc {
+  public:
+    int callback(INode* node) override
+    {
+        const std::string name = node->GetNodeName();
+        visited += visited.empty() ? name : " " + name;
+        auto answer = answers.find(name);
+        return answer == answers.end() ? TREE_CONTINUE : answer->second;
+    }
+    std::map<std::string, int> answers;
+    std::string visited;
+};
+
+TEST_F(SceneWalks, TheSceneEnumeratorWalksBelowTheRootWithoutXRefScenes)
+{
+    Node* a = NewTestNode("A");
+    NewTestNode("A1", a);
+    NewTestNode("B");
+    RootNode* xref = new RootNode;
+    Node* x = CreateNodeInstance(FALSE);
+    x->SetNodeNameRaw("X1");
+    xref->AddChild(x, -1);
+    m_root->xrefRoots.Append(1, &xref);
+    const struct {
+        const char* name;
+        std::map<std::string, int> answers;
+        const char* visited;
+        int stopped;
+    } cases[] = {
+        {"continue", {}, "A A1 B", 0},
+        {"skip the children", {{"A", TREE_IGNORECHILDREN}}, "A B", 0},
+        {"stop", {{"A1", TREE_ABORT}}, "A A1", 1},
+    };
+    SceneNodeEnumerator enumerator(&m_scene);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsweringTreeProc proc;
+        proc.answers = c.answers;
+        EXPECT_EQ(c.stopped, enumerator.EnumTree(&proc) ? 1 : 0);
+        EXPECT_EQ(c.visited, proc.visited);
+    }
+    EXPECT_EQ(0, enumerator.EnumTree(nullptr));
+}
+
+class PlainTarget : public ReferenceTarget {
+  public:
+    SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+};
+
+class RecordingMaker : public ReferenceMaker {
+  public:
+    explicit RecordingMaker(ReferenceTarget* target) { MakeRefByID(FOREVER, 0, target); }
+    SClass_ID SuperClassID() override { return REF_MAKER_CLASS_ID; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return m_target; }
+    void SetReference(int, RefTargetHandle target) override { m_target = target; }
+    RefResult NotifyRefChanged(Interval changed, RefTargetHandle, PartID& part, RefMessage message) override
+    {
+        heard.push_back({changed.Start(), changed.End(), part, message});
+        return REF_SUCCEED;
+    }
+    struct Heard {
+        TimeValue start, end;
+        PartID part;
+        RefMessage message;
+    };
+    std::vector<Heard> heard;
+
+  private:
+    RefTargetHandle m_target = nullptr;
+};
+
+TEST_F(SceneWalks, NotifyObjectAtTimeTellsTheDependentsTheyAreForeground)
+{
+    PlainTarget target;
+    RecordingMaker maker(&target);
+    SceneNodeEnumerator enumerator(&m_scene);
+    enumerator.NotifyObjectAtTime(160, &target);
+    ASSERT_EQ(1u, maker.heard.size());
+    EXPECT_EQ(160, maker.heard[0].start);
+    EXPECT_EQ(160, maker.heard[0].end);
+    EXPECT_EQ(PART_SELECT_FG, maker.heard[0].part);
+    EXPECT_EQ(static_cast<RefMessage>(112), maker.heard[0].message);
+    EXPECT_EQ(0, enumerator.NotifyObjectAtTime(0, nullptr));
+    maker.DeleteAllRefsFromMe();
 }
 
 // ---- foreground marking ----
