@@ -1,5 +1,6 @@
 #include <orvane/interact/CommandMode.h>
 #include <orvane/interact/TransformMode.h>
+#include <orvane/interact/PickMode.h>
 
 #include <orvane/FunctionPublishing.h>
 
@@ -56,4 +57,9 @@ TransformModeProc* TransformModeProcOf(CommandMode* mode)
     if (!mode || mode->SuperClass() != TRANSFORM_MODE_SUPERCLASS)
         return nullptr;
     return static_cast<TransformCommandMode*>(mode)->GetTransformModeProc();
+}
+
+BOOL PickModeCallback::PickQuery(Interface*)
+{
+    return TRUE;
 }

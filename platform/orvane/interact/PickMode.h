@@ -29,8 +29,9 @@ class ORVANE_API PickModeCallback : public ThreeSlotBase {
     virtual BOOL HitTest(Interface* ip, HWND hwnd, ViewExp* vpt, IPoint2 m, int flags) = 0; // 3
     // TRUE ends the mode.
     virtual BOOL Pick(Interface* ip, ViewExp* vpt) = 0; // 4
-    // A one-argument query; nothing calls it, true by default.
-    virtual BOOL PickQuery(Interface*) { return TRUE; } // 5
+    // A one-argument query; nothing calls it, true by default.  Defined in
+    // the core so that its table of operations is the core's.
+    virtual BOOL PickQuery(Interface*); // 5
     // TRUE ends the mode.
     virtual BOOL RightClick(Interface*, ViewExp*) { return FALSE; } // 6
     virtual void EnterMode(Interface*) {}                           // 7
