@@ -360,3 +360,15 @@ void RedrawAllTrackViews(int rebuild, int now)
 {
     GetAnimationServices().RedrawAllTrackViews(rebuild, now);
 }
+
+// ---- application interface: picking tracks ----
+
+int ShowTrackViewPickDialog(HWND parent, TrackViewFilter* filter, const char* title, DWORD unused)
+{
+    return GetAnimationServices().ShowTrackViewPickDialog(parent, filter, title, unused);
+}
+
+int ShowTrackPickMultiDialog(HWND parent, TrackViewFilter* filter, const char* title, DWORD options)
+{
+    return GetAnimationServices().ShowTrackPickMultiDialog(parent, filter, title, options);
+}

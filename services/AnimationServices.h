@@ -20,6 +20,7 @@ using TrackPickFilter = BOOL (*)(Animatable*);
 class TimePanel;
 class TimeSlider;
 class TrackBar;
+class TrackViewFilter;
 
 class ActionTable;
 
@@ -283,6 +284,22 @@ class AnimationServices {
     // ---- Modify task: track views ----
     // Tells every open track view to redraw (`rebuild`: its rows too).
     virtual void RedrawAllTrackViews(int /*rebuild*/, int /*now*/) { NEUTRAL_ANSWER(); }
+    // ---- application interface: picking tracks ----
+    // The pick-a-track dialog over the scene's tracks that the filter accepts;
+    // the choice.
+    virtual int ShowTrackViewPickDialog(HWND /*parent*/, TrackViewFilter* /*filter*/, const char* /*title*/,
+                                        DWORD /*unused*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The same allowing several tracks.
+    virtual int ShowTrackPickMultiDialog(HWND /*parent*/, TrackViewFilter* /*filter*/, const char* /*title*/,
+                                         DWORD /*options*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline AnimationServices& GetAnimationServices()
@@ -392,3 +409,7 @@ void ResetTrackViewLayouts();
 
 // ---- Modify task: track views ----
 void RedrawAllTrackViews(int rebuild, int now);
+
+// ---- application interface: picking tracks ----
+int ShowTrackViewPickDialog(HWND parent, TrackViewFilter* filter, const char* title, DWORD unused);
+int ShowTrackPickMultiDialog(HWND parent, TrackViewFilter* filter, const char* title, DWORD options);

@@ -377,3 +377,20 @@ void SetTopoMessagePref(BOOL on)
 {
     GetAppShellServices().SetTopoMessagePref(on);
 }
+
+// ---- application interface: directory chooser and auto backup ----
+
+void ChooseDirectory(HWND parent, const char* title, CStr& directory, CStr* description)
+{
+    GetAppShellServices().ChooseDirectory(parent, title, directory, description);
+}
+
+float GetAutoBackupMinutes()
+{
+    return GetAppShellServices().GetAutoBackupMinutes();
+}
+
+void SetAutoBackupMinutes(float minutes)
+{
+    GetAppShellServices().SetAutoBackupMinutes(minutes);
+}

@@ -11,6 +11,8 @@
 #include <services/ServiceSet.h>
 #include <orvane/Log.h>
 
+#include <baskel/CStr.h>
+
 #include <windows.h>
 
 class ClassDesc;
@@ -18,6 +20,9 @@ class EditedObjectRedrawCallback;
 class Interface;
 class MouseManager;
 class HitByNameDlgCallback;
+
+// Default of the auto-backup interval, in minutes.
+constexpr float kAutoBackupDefaultMinutes = 5.0f;
 
 // Default of the "Thumbnails" preference.
 constexpr int kThumbnailsDefault = 1;
@@ -403,6 +408,22 @@ class AppShellServices {
         return TRUE;
     }
     virtual void SetTopoMessagePref(BOOL) { NEUTRAL_ANSWER(); }
+    // ---- application interface: directory chooser and auto backup ----
+    // The directory chooser over `parent`: `directory` comes in as the start
+    // and goes out as the choice (empty when cancelled); `description` may be
+    // null.
+    virtual void ChooseDirectory(HWND /*parent*/, const char* /*title*/, CStr& directory, CStr* /*description*/)
+    {
+        NEUTRAL_ANSWER();
+        directory = "";
+    }
+    // The auto-backup interval in minutes.
+    virtual float GetAutoBackupMinutes()
+    {
+        NEUTRAL_ANSWER();
+        return kAutoBackupDefaultMinutes;
+    }
+    virtual void SetAutoBackupMinutes(float /*minutes*/) { NEUTRAL_ANSWER(); }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -532,3 +553,8 @@ void DeleteTaskInterface(Interface* ip);
 // ---- modifier stack: the topology warning ----
 BOOL GetTopoMessagePref();
 void SetTopoMessagePref(BOOL on);
+
+// ---- application interface: directory chooser and auto backup ----
+void ChooseDirectory(HWND parent, const char* title, CStr& directory, CStr* description);
+float GetAutoBackupMinutes();
+void SetAutoBackupMinutes(float minutes);

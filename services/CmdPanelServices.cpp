@@ -434,3 +434,20 @@ void UpdateCreateTypeButtons()
 {
     GetCmdPanelServices().UpdateCreateTypeButtons();
 }
+
+// ---- Modify task: collapsing and converting the stack of nodes ----
+
+void ModifyCollapseStack(INodeTab& nodes, BOOL noWarning)
+{
+    GetCmdPanelServices().ModifyCollapseStack(nodes, noWarning);
+}
+
+int ModifyCollapseStackTo(INodeTab& nodes, int entry, BOOL noWarning)
+{
+    return GetCmdPanelServices().ModifyCollapseStackTo(nodes, entry, noWarning);
+}
+
+int ModifyConvertToBaseObject(int conversion, INodeTab& nodes)
+{
+    return GetCmdPanelServices().ModifyConvertToBaseObject(conversion, nodes);
+}

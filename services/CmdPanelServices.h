@@ -19,6 +19,7 @@ class BaseObject;
 class Object;
 class CommandMode;
 class IRollupWindow;
+class INodeTab;
 
 class CmdPanelServices {
   public:
@@ -279,6 +280,23 @@ class CmdPanelServices {
     virtual void DeleteCommandPanelFrame(CommandPanelFrame* /*frame*/) { NEUTRAL_ANSWER(); }
     // The Create task's object type buttons show whether they can be used now.
     virtual void UpdateCreateTypeButtons() { NEUTRAL_ANSWER(); }
+
+    // ---- Modify task: collapsing and converting the stack of nodes ----
+    // Collapses the nodes' whole modifier stacks (after the warning unless
+    // `noWarning`).
+    virtual void ModifyCollapseStack(INodeTab& /*nodes*/, BOOL /*noWarning*/) { NEUTRAL_ANSWER(); }
+    // Collapses the stacks up to the entry (1 is the top modifier).
+    virtual int ModifyCollapseStackTo(INodeTab& /*nodes*/, int /*entry*/, BOOL /*noWarning*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Converts the nodes' current objects to base objects.
+    virtual int ModifyConvertToBaseObject(int /*conversion*/, INodeTab& /*nodes*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline CmdPanelServices& GetCmdPanelServices()
@@ -406,3 +424,8 @@ CommandPanelTask* GetCurrentPanelTask();
 CommandPanelTask* GetPanelTask(int taskId);
 void DeleteCommandPanelFrame(CommandPanelFrame* frame);
 void UpdateCreateTypeButtons();
+
+// ---- Modify task: collapsing and converting the stack of nodes ----
+void ModifyCollapseStack(INodeTab& nodes, BOOL noWarning);
+int ModifyCollapseStackTo(INodeTab& nodes, int entry, BOOL noWarning);
+int ModifyConvertToBaseObject(int conversion, INodeTab& nodes);

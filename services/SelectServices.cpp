@@ -514,3 +514,11 @@ void RefreshNamedSelSetList()
 {
     GetSelectServices().RefreshNamedSelSetList();
 }
+
+// ---- cloning ----
+
+BOOL DoCloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType, INodeTab* actualNodes,
+                  INodeTab* newNodes)
+{
+    return GetSelectServices().DoCloneNodes(nodes, offset, expandHierarchy, cloneType, actualNodes, newNodes);
+}

@@ -435,6 +435,18 @@ class SelectServices {
     // The scene's named selection set list refreshes its contents (back at
     // object level, the node sets apply again).
     virtual void RefreshNamedSelSetList() { NEUTRAL_ANSWER(); }
+
+    // ---- cloning ----
+    // Clones the nodes through the cloning engine (clone type 0 copy,
+    // 1 instance, 2 reference), moved by the offset, with their
+    // hierarchies when asked; fills the two out tables with the nodes
+    // cloned and their clones.  True when it cloned.
+    virtual BOOL DoCloneNodes(INodeTab& /*nodes*/, const Point3& /*offset*/, BOOL /*expandHierarchy*/,
+                              int /*cloneType*/, INodeTab* /*actualNodes*/, INodeTab* /*newNodes*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline SelectServices& GetSelectServices()
@@ -589,3 +601,7 @@ COLORREF GetActiveObjectColor();
 
 // ---- Modify task: the sub-object level ----
 void RefreshNamedSelSetList();
+
+// ---- cloning ----
+BOOL DoCloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType, INodeTab* actualNodes,
+                  INodeTab* newNodes);

@@ -347,3 +347,45 @@ void MainToolbarEnableNamedSelSetField(BOOL on)
 {
     GetStatusServices().MainToolbarEnableNamedSelSetField(on);
 }
+
+// ---- application interface: progress and the coordinate fields ----
+
+int StatusProgressStart(const char* title, BOOL allowCancel, LPTHREAD_START_ROUTINE fn, LPVOID argument)
+{
+    return GetStatusServices().StatusProgressStart(title, allowCancel, fn, argument);
+}
+
+int StatusProgressUpdate(float percent, BOOL showPercent, const char* text)
+{
+    return GetStatusServices().StatusProgressUpdate(percent, showPercent, text);
+}
+
+void StatusProgressEnd()
+{
+    GetStatusServices().StatusProgressEnd();
+}
+
+BOOL StatusGetCancelFlag()
+{
+    return GetStatusServices().StatusGetCancelFlag();
+}
+
+void StatusSuspendCoordUpdates()
+{
+    GetStatusServices().StatusSuspendCoordUpdates();
+}
+
+void StatusResumeCoordUpdates()
+{
+    GetStatusServices().StatusResumeCoordUpdates();
+}
+
+void StatusSetCoordFieldText(int field, const char* text)
+{
+    GetStatusServices().StatusSetCoordFieldText(field, text);
+}
+
+void StatusShowCoordValues(const Point3& values)
+{
+    GetStatusServices().StatusShowCoordValues(values);
+}

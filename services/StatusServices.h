@@ -278,6 +278,35 @@ class StatusServices {
     // Enables or disables the main toolbar's named-selection-set field.
     virtual void MainToolbarEnableNamedSelSetField(BOOL /*on*/) { NEUTRAL_ANSWER(); }
 
+    // ---- application interface: progress and the coordinate fields ----
+    // Enters progress mode with the title, then calls fn(argument); 1.
+    virtual int StatusProgressStart(const char* /*title*/, BOOL /*allowCancel*/, LPTHREAD_START_ROUTINE /*fn*/,
+                                    LPVOID /*argument*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Sets the progress; 0 once the application is quitting.
+    virtual int StatusProgressUpdate(float /*percent*/, BOOL /*showPercent*/, const char* /*text*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void StatusProgressEnd() { NEUTRAL_ANSWER(); }
+    // The cancel flag of progress mode.
+    virtual BOOL StatusGetCancelFlag()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Suspends and resumes the updates of the coordinate type-in fields.
+    virtual void StatusSuspendCoordUpdates() { NEUTRAL_ANSWER(); }
+    virtual void StatusResumeCoordUpdates() { NEUTRAL_ANSWER(); }
+    // The text of coordinate field 1, 2 or 3.
+    virtual void StatusSetCoordFieldText(int /*field*/, const char* /*text*/) { NEUTRAL_ANSWER(); }
+    // Shows three plain values in the coordinate fields.
+    virtual void StatusShowCoordValues(const Point3& /*values*/) { NEUTRAL_ANSWER(); }
+
   protected:
     // What the toolbar will keep once it exists: the reference coordinate
     // entry and each flyout button's entry last selected.
@@ -394,3 +423,13 @@ void MainToolbarEnableAxisButton(int button, BOOL enable);
 
 // ---- Modify task: the sub-object level ----
 void MainToolbarEnableNamedSelSetField(BOOL on);
+
+// ---- application interface: progress and the coordinate fields ----
+int StatusProgressStart(const char* title, BOOL allowCancel, LPTHREAD_START_ROUTINE fn, LPVOID argument);
+int StatusProgressUpdate(float percent, BOOL showPercent, const char* text);
+void StatusProgressEnd();
+BOOL StatusGetCancelFlag();
+void StatusSuspendCoordUpdates();
+void StatusResumeCoordUpdates();
+void StatusSetCoordFieldText(int field, const char* text);
+void StatusShowCoordValues(const Point3& values);

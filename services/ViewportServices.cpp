@@ -954,3 +954,15 @@ const char* GetViewportName(Viewport* vp)
 {
     return GetViewportServices().GetViewportName(vp);
 }
+
+// ---- application interface: the active viewport ----
+
+void DisplayViewportMultiPassEffect(Viewport* vp)
+{
+    GetViewportServices().DisplayViewportMultiPassEffect(vp);
+}
+
+void SetViewportTransparencyLevel(Viewport* vp, float level)
+{
+    GetViewportServices().SetViewportTransparencyLevel(vp, level);
+}

@@ -769,6 +769,12 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return "";
     }
+    // ---- application interface: the active viewport ----
+    // Renders the viewport's camera view through its multi-pass effect and
+    // shows the accumulated image.
+    virtual void DisplayViewportMultiPassEffect(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
+    // The transparency display level of the viewport.
+    virtual void SetViewportTransparencyLevel(Viewport* /*vp*/, float /*level*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -1011,3 +1017,7 @@ void ResetViewControlButtons();
 void GetDefaultLights(DefaultLight* lights, Viewport* vp);
 BOOL GetViewportsNeedRedraw();
 const char* GetViewportName(Viewport* vp);
+
+// ---- application interface: the active viewport ----
+void DisplayViewportMultiPassEffect(Viewport* vp);
+void SetViewportTransparencyLevel(Viewport* vp, float level);
