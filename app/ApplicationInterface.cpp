@@ -1,13 +1,23 @@
 #include <app/ApplicationInterface.h>
 
 #include <app/Application.h>
+#include <app/InterfaceBoundary.h>
 #include <app/MainWindowOps.h>
 #include <app/SceneRedrawSwitch.h>
+#include <scene/Redraw.h>
 #include <scene/Scene.h>
+#include <scene/SceneEnumerator.h>
+#include <scene/SceneServices.h>
 #include <services/AppShellServices.h>
+#include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
+#include <services/SelectServices.h>
 #include <services/ViewportServices.h>
+
+#include <baskel/DebugPrint.h>
+#include <orvane/INodeTab.h>
+#include <orvane/Log.h>
 
 #include <pixmor/BitmapInfo.h>
 
@@ -23,7 +33,44 @@ ApplicationInternals s_applicationInternals;
 BitmapInfo s_renderFileInfo;
 BitmapInfo s_renderDeviceInfo;
 
+// The caller's redraw flags to the scene's redraw kinds, first match wins.
+struct RedrawFlagKind {
+    DWORD flag;
+    int kind;
+};
+constexpr RedrawFlagKind kRedrawFlagKinds[] = {{0x8, 2}, {0x2, 0}, {0x4, 8}, {0x1, 4}};
+constexpr int kPlainRedrawKind = 0;
+
+int RedrawKindOfFlags(DWORD flags)
+{
+    for (const RedrawFlagKind& row : kRedrawFlagKinds)
+        if (flags & row.flag)
+            return row.kind;
+    return kPlainRedrawKind;
+}
+
+// A one-node table for the Modify task's operations on a node.
+INodeTab OneNodeTable(INode* node)
+{
+    INodeTab table;
+    table.Append(1, &node);
+    return table;
+}
+
 } // namespace
+
+void ReportInterfaceException(const char* operation, const char* what)
+{
+    DebugPrint("application interface: %s failed: %s\n", operation, what ? what : "unknown exception");
+    if (SystemLog* log = GetSystemLog())
+        log->LogEntry(SYSLOG_ERROR, FALSE, "Application interface", "%s failed: %s", operation,
+                      what ? what : "unknown exception");
+}
+
+void ChangeRedrawHandler::HandlerSelectForeground(TimeValue t, SceneEnumerator*)
+{
+    NotifyForegroundAtTime(t, changedObject);
+}
 
 ApplicationInterface& GetApplicationInterface()
 {
@@ -33,6 +80,28 @@ ApplicationInterface& GetApplicationInterface()
 ApplicationInternals& GetApplicationInternals()
 {
     return s_applicationInternals;
+}
+
+// Marks with the instance's handler around one redraw of the views: the
+// changed object's dependents become the foreground.  The handler that was
+// installed before comes back afterwards.
+void ApplicationInterface::RedrawViewsAt(TimeValue t, DWORD flags, ReferenceTarget* changed)
+{
+    InterfaceBoundaryVoid("RedrawViewsAt", [&] {
+        SceneRedrawHandler* previous = nullptr;
+        if (changed) {
+            if (changed != m_changeRedrawHandler.changedObject) {
+                m_changeRedrawHandler.changedObject = changed;
+                m_changeRedrawHandler.HandlerInvalidate();
+            }
+            previous = SetSceneRedrawHandler(&m_changeRedrawHandler);
+        } else if (m_defaultRedrawHandler) {
+            previous = SetSceneRedrawHandler(m_defaultRedrawHandler);
+        }
+        ::RedrawViews(t, RedrawKindOfFlags(flags));
+        if (previous)
+            SetSceneRedrawHandler(previous);
+    });
 }
 
 void ApplicationInterface::SetActiveViewport(HWND window)
@@ -148,6 +217,45 @@ ReferenceTarget* ApplicationInterface::GetScene()
 BOOL ApplicationInterface::DeferredPluginLoadingEnabled()
 {
     return GetDeferredPluginLoadingPref() ? TRUE : FALSE;
+}
+
+BOOL ApplicationInterface::CloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType,
+                                      INodeTab& actualNodes, INodeTab& newNodes)
+{
+    return InterfaceBoundary<BOOL>("CloneNodes", FALSE, [&] {
+        return DoCloneNodes(nodes, offset, expandHierarchy, cloneType, &actualNodes, &newNodes);
+    });
+}
+
+void ApplicationInterface::CollapseNode(INode* node, BOOL noWarning)
+{
+    if (!node)
+        return;
+    InterfaceBoundaryVoid("CollapseNode", [&] {
+        INodeTab nodes = OneNodeTable(node);
+        ModifyCollapseStack(nodes, noWarning);
+    });
+}
+
+// The Modify task counts stack entries from 1.
+int ApplicationInterface::CollapseNodeTo(INode* node, int modIndex, BOOL noWarning)
+{
+    if (!node)
+        return 0;
+    return InterfaceBoundary<int>("CollapseNodeTo", 0, [&] {
+        INodeTab nodes = OneNodeTable(node);
+        return ModifyCollapseStackTo(nodes, modIndex + 1, noWarning);
+    });
+}
+
+int ApplicationInterface::ConvertNode(INode* node, int conversion)
+{
+    if (!node)
+        return 0;
+    return InterfaceBoundary<int>("ConvertNode", 0, [&] {
+        INodeTab nodes = OneNodeTable(node);
+        return ModifyConvertToBaseObject(conversion, nodes);
+    });
 }
 
 KivScriptPrefs* ApplicationInternals::GetScriptPrefs()

@@ -3,6 +3,7 @@
 // serve yet keep the neutral answers of their abstract classes.
 #pragma once
 
+#include <orvane/AppServices.h>
 #include <orvane/IAppInternal.h>
 #include <orvane/Interface.h>
 
@@ -10,14 +11,110 @@ class RollupStateCallback;
 
 class EditedObjectRedrawCallback;
 
+// The redraw handler each interface object owns: installed by RedrawViewsAt
+// with a changed object, it makes that object's dependents the foreground.
+class ChangeRedrawHandler final : public SceneRedrawHandler {
+  public:
+    BOOL HandlerIsValid() override { return m_valid; }
+    void HandlerInvalidate() override { m_valid = FALSE; }
+    void HandlerValidate() override { m_valid = TRUE; }
+    void HandlerSelectForeground(TimeValue t, SceneEnumerator* scene) override;
+
+    ReferenceTarget* changedObject = nullptr;
+
+  private:
+    BOOL m_valid = TRUE;
+};
+
+// Every instance answers alike: none reads state of its own but the
+// redraw handlers, so a plug-in may hold any of them.
 class ApplicationInterface final : public Interface {
   public:
-    HFONT GetMainFont() override;                                                             // 29
-    void SetActiveViewport(HWND window) override;                                             // 31
-    HWND GetMainWindow() override;                                                            // 35
-    void DisableSceneRedraw() override;                                                       // 39
-    void EnableSceneRedraw() override;                                                        // 40
-    int GetSceneRedrawDisableCount() override;                                                // 41
+    explicit ApplicationInterface(SceneRedrawHandler* defaultRedrawHandler = nullptr)
+        : m_defaultRedrawHandler(defaultRedrawHandler)
+    {
+    }
+
+    void ClearDefaultRedrawHandler() override { m_defaultRedrawHandler = nullptr; } // 26
+
+    HFONT GetMainFont() override;                                                    // 29
+    void RedrawViewsAt(TimeValue t, DWORD flags, ReferenceTarget* changed) override; // 30
+    void SetActiveViewport(HWND window) override;                                    // 31
+    ViewExp* GetActiveViewExp() override;                                            // 32
+    BaseInterface* GetThisInterface() override { return this; }                      // 33
+    BaseInterface* GetThisInterface2() override { return this; }                     // 34
+    HWND GetMainWindow() override;                                                   // 35
+    void ForceCompleteRedraw(BOOL markOnly) override;                                // 36
+    void displayActiveCameraViewWithMultiPassEffect() override;                      // 37
+    BOOL setActiveViewportTransparencyDisplay(float level) override;                 // 38
+    void DisableSceneRedraw() override;                                              // 39
+    void EnableSceneRedraw() override;                                               // 40
+    int GetSceneRedrawDisableCount() override;                                       // 41
+
+    // ---- 42 to 103: callbacks, command modes, prompts, type-ins, hits ----
+    void RegisterRedrawViewsCallback(RedrawViewsCallback* callback) override;
+    void UnregisterRedrawViewsCallback(RedrawViewsCallback* callback) override;
+    void RegisterSelectFilterCallback(SelectFilterCallback* filter) override;
+    void UnregisterSelectFilterCallback(SelectFilterCallback* filter) override;
+    void RegisterDisplayFilterCallback(DisplayFilterCallback* filter) override;
+    void UnregisterDisplayFilterCallback(DisplayFilterCallback* filter) override;
+    BOOL setSelectionType(BOOL autoCross, int method) override;
+    void ActivateHostedView(HWND window) override;
+    int SendHostedViewClick(HWND window, int x, int y) override;
+    int DoTrackPickDialog(HWND parent, TrackViewFilter* filter, const char* title, DWORD unused) override;
+    int DoTrackPickMultiDialog(HWND parent, TrackViewFilter* filter, const char* title, DWORD options) override;
+    int PushCommandMode(CommandMode* mode) override;
+    int SetCommandMode(CommandMode* mode) override;
+    int PopCommandMode() override;
+    CommandMode* GetCommandMode() override;
+    int SetStdCommandMode(int id) override;
+    int PushStdCommandMode(int id) override;
+    int RemoveMode(CommandMode* mode) override;
+    void DeleteMode(CommandMode* mode) override;
+    int SetPickMode(PickModeCallback* callback) override;
+    void ClearPickMode() override;
+    PickModeCallback* GetCurPickCallback() override;
+    void PushPrompt(const char* text) override;
+    void PopPrompt() override;
+    void ReplacePrompt(const char* text) override;
+    void DisplayTempPrompt(const char* text, int milliseconds) override;
+    void RemoveTempPrompt() override;
+    void DoChooseDirectoryDialog(HWND parent, const char* title, CStr& directory, CStr* description) override;
+    float GetAutoBackupTime() override;
+    void SetAutoBackupTime(float minutes) override;
+    BOOL IsAutoBackupEnabled() override;
+    void EnableAutoBackup(BOOL on) override;
+    int ProgressStart(const char* title, BOOL allowCancel, LPTHREAD_START_ROUTINE fn, LPVOID argument) override;
+    int ProgressUpdate(float percent, BOOL showPercent, const char* text) override;
+    void ProgressEnd() override;
+    BOOL GetCancel() override;
+    void SetCancel(BOOL on) override;
+    void SetCancelCallback(CancelCallback*) override {}
+    float GetGridSpacing() override;
+    int GetGridMajorLines() override;
+    void DisableStatusXYZ() override;
+    void EnableStatusXYZ() override;
+    int ShowTypeInRotation(const AngAxis& rotation) override;
+    void ShowTypeInValues(const Point3& values, int kind) override;
+    int SetNodeSelDisplayFlags(int flags) override;
+    int GetNodeSelDisplayFlagsDefault() override;
+    void SetFlyOffTime(int milliseconds) override;
+    int GetFlyOffTime() override;
+    HCURSOR GetSysCursor(int id) override;
+    void SetCrossHairCur(BOOL on) override;
+    BOOL GetCrossHairCur() override;
+    void RealizeCreateMode() override;
+    float SnapAngleValue(float angle, BOOL fast, BOOL force) override;
+    float SnapPercentValue(float percent) override;
+    BOOL IsObjectSnapActive() override;
+    int IsSnapRequired() override { return 1; }
+    BOOL IsSnapTypeOne(int value) override { return value == 1; }
+    INode* PickNode(HWND window, const IPoint2& point, PickNodeCallback* filter) override;
+    BOOL HitTestNodesType2(ViewExp* vpt, const HitRegion* region, int crossing, HitLog& log) override;
+    BOOL HitTestNodesType3(ViewExp* vpt, const HitRegion* region, int crossing, HitLog& log) override;
+    BOOL HitTestNodesType5(ViewExp* vpt, const HitRegion* region, int crossing, HitLog& log) override;
+    ViewExp* GetViewExp(HWND window) override;                                                // 135
+    void ReleaseViewExp(ViewExp* vpt) override;                                               // 136
     int RegisterCoordSysChangeCallback(CoordSysChangeCallback* callback) override;            // 140
     void UnregisterCoordSysChangeCallback(CoordSysChangeCallback* callback) override;         // 141
     int GetAxisConstraints() override;                                                        // 142
@@ -45,6 +142,11 @@ class ApplicationInterface final : public Interface {
     DllDir* GetDllDir() override;                                                             // 444
     ReferenceTarget* GetScene() override;                                                     // 447
     BOOL DeferredPluginLoadingEnabled() override;                                             // 522
+    BOOL CloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType, INodeTab& actualNodes,
+                    INodeTab& newNodes) override;                           // 538
+    void CollapseNode(INode* node, BOOL noWarning) override;                // 539
+    int CollapseNodeTo(INode* node, int modIndex, BOOL noWarning) override; // 540
+    int ConvertNode(INode* node, int conversion) override;                  // 541
 
     // ---- 172 to 178: rollup pages of the current command panel task ----
     HWND AddRollupPageB(HINSTANCE instance, const char* dialog, DLGPROC proc, const char* title, LPARAM param,
@@ -64,7 +166,11 @@ class ApplicationInterface final : public Interface {
     void SetEditedObjectRedraw(EditedObjectRedrawCallback* redraw) { m_editedObjectRedraw = redraw; }
     EditedObjectRedrawCallback* GetEditedObjectRedraw() const { return m_editedObjectRedraw; }
 
+    ChangeRedrawHandler& GetChangeRedrawHandler() { return m_changeRedrawHandler; }
+
   private:
+    SceneRedrawHandler* m_defaultRedrawHandler;
+    ChangeRedrawHandler m_changeRedrawHandler;
     EditedObjectRedrawCallback* m_editedObjectRedraw = nullptr;
 };
 
@@ -78,6 +184,9 @@ class ApplicationInternals : public IAppInternal {
 // installed (through the shell services' SetRollupStateCallback); `base` is
 // the global index of the callback's first page.  Answers the callback.
 RollupStateCallback* SetAppRollupStateCallback(RollupStateCallback* callback, int base);
+
+// The command mode SetPickMode pushes (tests drive its mouse procedure).
+CommandMode* GetPickCommandMode();
 
 // The program's static objects, registered with the core at start-up.
 ApplicationInterface& GetApplicationInterface();
