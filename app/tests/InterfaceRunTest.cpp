@@ -1,0 +1,87 @@
+// A plug-in compiled against the core's declaration of the application
+// interface, loaded by a private copy of the real program, calls positions
+// by its own table and reports what they answered.
+#include <testsupport/FullDisk.h>
+#include <testsupport/ProgramCopy.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace interfacerun {
+namespace {
+
+constexpr int kPollCount = 100;
+constexpr DWORD kPollIntervalMs = 100;
+
+std::string ReportOnceWritten(const std::wstring& path)
+{
+    for (int i = 0; i < kPollCount; ++i) {
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            Sleep(kPollIntervalMs);
+            return lumotest::ReadFileBytes(path);
+        }
+        Sleep(kPollIntervalMs);
+    }
+    return "";
+}
+
+// The values of `keys` in `section` of an ini file as python's configparser
+// reads them, "key=value" each, through a copy in a Linux folder.
+std::string ConfigParserValues(const std::wstring& ini, const std::string& section, const std::string& keys)
+{
+    const std::string unix =
+        "/tmp/lumo-ini-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
+    std::wstring folder = L"Z:" + lumotest::Widen(unix);
+    for (wchar_t& c : folder)
+        c = c == L'/' ? L'\\' : c;
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CopyFileW(ini.c_str(), (folder + L"\\lumo.ini").c_str(), FALSE);
+    const std::string script = "import configparser,sys\n"
+                               "c = configparser.ConfigParser(strict=False, interpolation=None)\n"
+                               "c.read(sys.argv[1], encoding='latin-1')\n"
+                               "print(' '.join(k + '=' + c.get(sys.argv[2], k, fallback='-') for k in sys.argv[3:]))\n";
+    lumotest::WriteFileBytes(folder + L"\\read.py", script);
+    RunLinuxShell("python3 " + unix + "/read.py " + unix + "/lumo.ini " + section + " " + keys + " > " + unix +
+                  "/out.txt 2>&1");
+    const std::string out = lumotest::ReadFileBytes(folder + L"\\out.txt");
+    RunLinuxShell("rm -rf " + unix);
+    return out;
+}
+
+TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo InterfaceProbe.gup");
+    const std::wstring report = program.File(L"interface.txt");
+    ASSERT_TRUE(program.Start(L"", L"", L"LUMO_INTERFACE_REPORT=" + report));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(nullptr, window);
+    const std::string answered = ReportOnceWritten(report);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.Wait());
+    // Position, answer: 1 for "as expected" where the answer is a pointer.
+    EXPECT_EQ("1 1\n"   // GetInterface (0, 4): the object itself
+              "33 1\n"  // GetThisInterface
+              "35 1\n"  // GetMainWindow: a live window
+              "41 1\n"  // one DisableSceneRedraw counted
+              "30 0\n"  // a redraw after the matching enable leaves none
+              "48 1\n"  // setSelectionType
+              "218 1\n" // the auto-backup directory
+              "397 1\n" // no node for an unknown handle
+              "441 0\n" // not batch mode
+              "447 1\n" // the scene
+              "506 0\n" // reserved positions keep their place
+              "515 0\n"
+              "536 0\n"
+              "538 0\n"  // nothing to clone
+              "541 0\n", // no node to convert
+              answered)
+        << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+    EXPECT_EQ("AutoCross=1 AutoCrossDir=1\n",
+              ConfigParserValues(program.File(L"lumo.ini"), "Performance", "AutoCross AutoCrossDir"));
+}
+
+} // namespace
+} // namespace interfacerun

@@ -1,0 +1,118 @@
+// Calls a dozen positions of the application interface the way a plug-in
+// compiled against the core's declaration does, once the program has
+// started its global utilities, and writes one "position answer" line per
+// call to the file LUMO_INTERFACE_REPORT names.
+#include <ombra/Ombra.h>
+#include <orvane/ClassDesc.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/INodeTab.h>
+#include <orvane/Interface.h>
+#include <orvane/plugin.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const Class_ID kInterfaceProbeClass(0x7E57C0A1, 0x1F0E);
+constexpr ULONG kUnknownHandle = 0x7FFFFFF0;
+constexpr int kAutoBackupDir = 13;
+
+std::string Flag(bool on)
+{
+    return on ? "1" : "0";
+}
+
+std::string Report(Interface* ip)
+{
+    std::string out;
+    auto line = [&out](int position, const std::string& answer) {
+        out += std::to_string(position) + " " + answer + "\n";
+    };
+    line(1, Flag(ip->GetInterface(FPINTERFACEDESC_ID) == ip));
+    line(33, Flag(ip->GetThisInterface() == ip));
+    line(35, Flag(IsWindow(ip->GetMainWindow()) != FALSE));
+    ip->DisableSceneRedraw();
+    line(41, std::to_string(ip->GetSceneRedrawDisableCount()));
+    ip->EnableSceneRedraw();
+    ip->RedrawViewsAt(0, 0x1, nullptr);
+    line(30, std::to_string(ip->GetSceneRedrawDisableCount()));
+    line(48, std::to_string(ip->setSelectionType(TRUE, 1)));
+    const char* dir = ip->GetDir(kAutoBackupDir);
+    line(218, Flag(dir && *dir));
+    line(397, Flag(ip->getNodeByHandle(kUnknownHandle) == nullptr));
+    line(441, Flag(ip->IsBatchMode() != FALSE));
+    line(447, Flag(ip->GetScene() != nullptr));
+    line(506, std::to_string(ip->Reserved506()));
+    line(515, std::to_string(ip->Reserved515()));
+    line(536, std::to_string(ip->Reserved536(7)));
+    INodeTab nodes, actual, made;
+    line(538, std::to_string(ip->CloneNodes(nodes, Point3(0.0f, 0.0f, 0.0f), FALSE, 0, actual, made)));
+    line(541, std::to_string(ip->ConvertNode(nullptr, 0)));
+    return out;
+}
+
+class InterfaceProbe final : public GUP {
+  public:
+    DWORD Start() override
+    {
+        char path[MAX_PATH] = "";
+        if (!GetEnvironmentVariableA("LUMO_INTERFACE_REPORT", path, MAX_PATH))
+            return kGUPNoKeep;
+        Interface* ip = GetCOREInterface();
+        const std::string text = ip ? Report(ip) : std::string("no interface\n");
+        if (FILE* file = std::fopen(path, "wb")) {
+            std::fwrite(text.data(), 1, text.size(), file);
+            std::fclose(file);
+        }
+        return kGUPNoKeep;
+    }
+    void Stop() override {}
+    DWORD_PTR Control(DWORD) override { return 0; }
+    void DeleteThis() override { delete this; }
+    bool SaveData(std::vector<BYTE>& out) override
+    {
+        out.clear();
+        return true;
+    }
+    bool LoadData(const BYTE*, size_t) override { return true; }
+};
+
+class InterfaceProbeDesc : public ClassDesc {
+  public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return static_cast<GUP*>(new InterfaceProbe); }
+    const char* ClassName() override { return "Interface Probe"; }
+    SClass_ID SuperClassID() override { return kGUPSuperClassId; }
+    Class_ID ClassID() override { return kInterfaceProbeClass; }
+    const char* Category() override { return ""; }
+};
+
+InterfaceProbeDesc g_interfaceProbe;
+
+} // namespace
+
+extern "C" {
+
+__declspec(dllexport) const char* __cdecl orv_plugin_description()
+{
+    return "Calls positions of the application interface";
+}
+
+__declspec(dllexport) int __cdecl orv_plugin_class_count()
+{
+    return 1;
+}
+
+__declspec(dllexport) ClassDesc* __cdecl orv_plugin_class(int i)
+{
+    return i == 0 ? &g_interfaceProbe : nullptr;
+}
+
+__declspec(dllexport) unsigned long __cdecl orv_plugin_api_version()
+{
+    return ORVANE_PLUGIN_API_VERSION;
+}
+}
