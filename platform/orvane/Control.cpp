@@ -1,6 +1,7 @@
 #include <orvane/Control.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/Hold.h>
+#include <orvane/RefKind.h>
 #include <orvane/builtin/DefaultControls.h>
 
 #include "intern/Builtins.h"
@@ -402,6 +403,9 @@ typedef LinearControl<Point3, CTRL_COLOR_CLASS_ID, LININTERP_COLOR_CLASS_A> Line
 
 namespace {
 
+// What each sub-controller slot of the transform controller holds.
+constexpr SClass_ID kPrsSubSuperClasses[3] = {CTRL_POSITION_CLASS_ID, CTRL_ROTATION_CLASS_ID, CTRL_SCALE_CLASS_ID};
+
 // The default transform controller: position, rotation and scale
 // sub-controllers (references 0, 1, 2), combined scale * rotation *
 // translation * parent.  Everything it holds is in those references,
@@ -425,7 +429,7 @@ class PRSControl : public Control {
     void SetReference(int i, RefTargetHandle t) override
     {
         if (i >= 0 && i < 3)
-            m_sub[i] = static_cast<Control*>(t);
+            StoreRefOfKind(m_sub[i], t, kPrsSubSuperClasses[i]);
     }
     int NumSubs() override { return 3; }
     Animatable* SubAnim(int i) override { return GetReference(i); }

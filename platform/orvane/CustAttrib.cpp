@@ -1,5 +1,6 @@
 #include <orvane/CustAttrib.h>
 #include <orvane/Hold.h>
+#include <orvane/RefKind.h>
 
 #include "intern/AnimRestore.h"
 #include "intern/CoreAssert.h"
@@ -64,7 +65,7 @@ void CustAttribContainer::SetReference(int i, RefTargetHandle target)
 {
     if (i < 0 || i >= GetNumCustAttribs())
         return;
-    m_attribs[i] = static_cast<CustAttrib*>(target);
+    StoreRefOfKind(m_attribs[i], target, CUST_ATTRIB_CLASS_ID);
 }
 
 CStr CustAttribContainer::SubAnimName(int i)

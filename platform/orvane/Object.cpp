@@ -1,6 +1,7 @@
 #include <orvane/Object.h>
 
 #include <orvane/Hold.h>
+#include <orvane/RefKind.h>
 #include <orvane/builtin/ModApp.h>
 
 #include "intern/CoreAssert.h"
@@ -143,11 +144,11 @@ RefTargetHandle DerivedObject::GetReference(int i)
 void DerivedObject::SetReference(int i, RefTargetHandle target)
 {
     if (i == 0) {
-        m_obj = static_cast<Object*>(target);
+        StoreRefOfKind(m_obj, target);
         return;
     }
     if (ORV_CHECK(i >= 1 && i <= NumModifiers()))
-        m_mods[i - 1] = static_cast<Modifier*>(target);
+        StoreRefOfKind(m_mods[i - 1], target);
 }
 
 RefResult DerivedObject::NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage message)

@@ -1,4 +1,5 @@
 #include <orvane/INode.h>
+#include <orvane/RefKind.h>
 #include <orvane/builtin/DefaultControls.h>
 
 #include "../intern/Builtins.h"
@@ -235,7 +236,7 @@ class LookAtControl : public Control {
     RefTargetHandle GetReference(int i) override { return i >= 0 && i < LOOKAT_NUM_REFS ? m_refs[i] : nullptr; }
     void SetReference(int i, RefTargetHandle t) override
     {
-        if (i >= 0 && i < LOOKAT_NUM_REFS)
+        if (i >= 0 && i < LOOKAT_NUM_REFS && Fits(i, t))
             m_refs[i] = t;
     }
     int NumSubs() override { return kLookAtSubs; }
@@ -346,6 +347,13 @@ class LookAtControl : public Control {
 
   private:
     Control* Sub(int i) { return static_cast<Control*>(m_refs[i]); }
+    // The target is a node; the others are controllers of their slot's kind.
+    static bool Fits(int i, RefTargetHandle t)
+    {
+        static const SClass_ID kinds[LOOKAT_TARGET] = {CTRL_POSITION_CLASS_ID, CTRL_FLOAT_CLASS_ID,
+                                                       CTRL_SCALE_CLASS_ID};
+        return i == LOOKAT_TARGET ? RefFitsKind<INode>(t) : RefFitsKind<Control>(t, kinds[i]);
+    }
 
     Point3 TargetPosition(TimeValue t, const Point3& from, Interval& valid)
     {

@@ -1,5 +1,6 @@
 // The derived object's part of scene files, and small pipeline helpers.
 #include <orvane/ChunkIO.h>
+#include <orvane/RefKind.h>
 #include <orvane/TriObject.h>
 
 #include "../intern/CoreAssert.h"
@@ -113,17 +114,20 @@ int DerivedObject::LoadModContexts(ILoad* iload, std::vector<ModContext*>& conte
     return IO_OK;
 }
 
+// A target of the wrong kind (the first not an object, a later one not a
+// modifier) is left out with its context, as a missing one is.
 void DerivedObject::SetLoadedRefs(const std::vector<RefTargetHandle>& refs, std::vector<ModContext*>& contexts)
 {
     while (NumModifiers() > 0)
         DeleteModifier(0);
-    if (!refs.empty() && refs[0])
-        ReferenceObject(static_cast<Object*>(refs[0]));
+    if (!refs.empty() && refs[0] && RefFitsKind<Object>(refs[0]))
+        ReferenceObject(dynamic_cast<Object*>(refs[0]));
     for (size_t i = 1; i < refs.size(); ++i) {
         ModContext* mc = i - 1 < contexts.size() ? contexts[i - 1] : nullptr;
         if (i - 1 < contexts.size())
             contexts[i - 1] = nullptr;
-        if (!refs[i] || !AddModifier(static_cast<Modifier*>(refs[i]), mc, NumModifiers()))
+        Modifier* mod = refs[i] ? dynamic_cast<Modifier*>(refs[i]) : nullptr;
+        if (!mod || !AddModifier(mod, mc, NumModifiers()))
             delete mc;
     }
     for (ModContext* mc : contexts)

@@ -1,6 +1,7 @@
 // The built-in material and map classes: the standard material, the
 // multi-material and the bitmap map.
 #include <orvane/Hold.h>
+#include <orvane/RefKind.h>
 #include <orvane/builtin/MtlLib.h>
 
 #include "../intern/CoreAssert.h"
@@ -82,7 +83,7 @@ class StdMtl : public Mtl {
     void SetReference(int i, RefTargetHandle t) override
     {
         if (ValidMap(i))
-            m_maps[i] = static_cast<Texmap*>(t);
+            StoreRefOfKind(m_maps[i], t);
     }
     int NumSubs() override { return STD_NUM_MAPS; }
     Animatable* SubAnim(int i) override { return GetReference(i); }
@@ -272,7 +273,7 @@ class MultiMtl : public MultiMtlBase {
     void SetReference(int i, RefTargetHandle t) override
     {
         if (ValidSub(i))
-            m_subs[i] = static_cast<Mtl*>(t);
+            StoreRefOfKind(m_subs[i], t);
     }
     int NumSubs() override { return NumSubMtls(); }
     Animatable* SubAnim(int i) override { return GetSubMtl(i); }

@@ -1,6 +1,7 @@
 #include <orvane/builtin/MtlLib.h>
 
 #include <orvane/Hold.h>
+#include <orvane/RefKind.h>
 
 #include "../intern/CoreAssert.h"
 #include "intern/Bytes.h"
@@ -46,7 +47,7 @@ RefTargetHandle MtlBaseLib::GetReference(int i)
 void MtlBaseLib::SetReference(int i, RefTargetHandle target)
 {
     if (i >= 0 && i < Count())
-        m_entries[i] = static_cast<MtlBase*>(target);
+        StoreRefOfKind(m_entries[i], target);
 }
 
 // A material deleted elsewhere leaves an empty entry (the core clears the

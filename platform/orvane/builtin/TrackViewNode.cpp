@@ -1,5 +1,6 @@
 #include <orvane/ChunkIO.h>
 #include <orvane/Hold.h>
+#include <orvane/RefKind.h>
 #include <orvane/builtin/TrackViewNode.h>
 
 #include "../intern/CoreAssert.h"
@@ -26,7 +27,10 @@ RefTargetHandle ITrackViewNode::GetReference(int i)
 
 void ITrackViewNode::SetReference(int i, RefTargetHandle target)
 {
-    if (i >= 0 && i < NumItems())
+    if (i < 0 || i >= NumItems())
+        return;
+    // An item is a sub-node or a controller, as it was added.
+    if (m_items[i].isNode ? RefFitsKind<ITrackViewNode>(target) : RefFitsKind<Control>(target))
         m_items[i].target = target;
 }
 
