@@ -9,6 +9,7 @@
 
 #include <orvane/AnimProperty.h>
 #include <orvane/Control.h>
+#include <orvane/RefKind.h>
 #include <orvane/builtin/Mtl.h>
 
 #include <cstring>
@@ -92,16 +93,14 @@ Control* AsControl(Animatable* anim)
     return anim ? dynamic_cast<Control*>(anim) : nullptr;
 }
 
-// Stores a target in a slot of its type.  A target of another type is
-// refused: the slot keeps what it held, so the core registers no dependent
-// (one registered for a slot holding null would outlive the node).
-template <class T> bool StoreTyped(T*& slot, RefTargetHandle target)
+// Stores a target in a slot of its type (and, for a controller, of its
+// superclass: a position controller read as a float overruns the float).
+// A target of another kind is refused: the slot keeps what it held, so the
+// core registers no dependent (one registered for a slot holding null
+// would outlive the node).
+template <class T> bool StoreTyped(T*& slot, RefTargetHandle target, SClass_ID superClass = 0)
 {
-    T* typed = target ? dynamic_cast<T*>(target) : nullptr;
-    if (target && !typed)
-        return false;
-    slot = typed;
-    return true;
+    return StoreRefOfKind(slot, target, superClass);
 }
 
 } // namespace
@@ -332,7 +331,7 @@ void BaseNode::SetReference(int i, RefTargetHandle target)
 {
     switch (i) {
     case NODE_REF_TM:
-        StoreTyped(m_tmControl, target);
+        StoreTyped(m_tmControl, target, CTRL_MATRIX3_CLASS_ID);
         break;
     case NODE_REF_OBJECT:
         if (!StoreTyped(m_object, target))
@@ -347,16 +346,16 @@ void BaseNode::SetReference(int i, RefTargetHandle target)
         StoreTyped(m_material, target);
         break;
     case NODE_REF_VISIBILITY:
-        StoreTyped(m_visControl, target);
+        StoreTyped(m_visControl, target, CTRL_FLOAT_CLASS_ID);
         break;
     case NODE_REF_FLOAT_TRACK:
-        StoreTyped(m_floatTrack, target);
+        StoreTyped(m_floatTrack, target, CTRL_FLOAT_CLASS_ID);
         break;
     case NODE_REF_LAYER:
         m_layer = target;
         break;
     case NODE_REF_ONOFF:
-        StoreTyped(m_onOffTrack, target);
+        StoreTyped(m_onOffTrack, target, CTRL_FLOAT_CLASS_ID);
         break;
     default:
         break;

@@ -18,6 +18,7 @@
 #include <orvane/Interface.h>
 #include <orvane/SceneFile.h>
 #include <orvane/TimeUnits.h>
+#include <orvane/RefKind.h>
 #include <orvane/builtin/SoundObj.h>
 #include <orvane/builtin/TrackViewNode.h>
 #include <orvane/interact/OsnapManager.h>
@@ -367,9 +368,29 @@ RefTargetHandle Scene::GetReference(int i)
     return i >= 0 && i < SCENE_NUM_REFS ? refs[i] : nullptr;
 }
 
+namespace {
+
+// Whether a scene slot may hold `target`.  The slots of objects owned above
+// the scene (the material editor and the scene materials, the render
+// environment and effects, the named selection sets, the grid and layer
+// managers) and the default shadow type hold any target: their users check
+// the class before using one.
+bool SceneSlotFits(int i, RefTargetHandle target)
+{
+    if (i == SCENE_REF_ROOT)
+        return RefFitsKind<INode>(target);
+    if (i == SCENE_REF_SOUND)
+        return RefFitsKind<SoundObj>(target, SOUNDOBJ_CLASS_ID);
+    if (i == SCENE_REF_PARTICLE_VIEW)
+        return RefFitsKind<ITrackViewNode>(target);
+    return true;
+}
+
+} // namespace
+
 void Scene::SetReference(int i, RefTargetHandle target)
 {
-    if (i < 0 || i >= SCENE_NUM_REFS)
+    if (i < 0 || i >= SCENE_NUM_REFS || !SceneSlotFits(i, target))
         return;
     refs[i] = target;
     if (i == SCENE_REF_ROOT)
