@@ -7,6 +7,7 @@
 #include <files/OpenScene.h>
 #include <files/SaveCommands.h>
 #include <files/SceneLoader.h>
+#include <files/properties/CompoundFileCheck.h>
 
 #include <scene/Scene.h>
 #include <services/AppShellServices.h>
@@ -349,8 +350,7 @@ bool ReadSceneFileDirectories(const char* path)
         return false;
     IStorage* storage = nullptr;
     const WStr widePath(path);
-    if (FAILED(StgOpenStorage(widePath.data(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage)) ||
-        !storage)
+    if (FAILED(compoundfile::OpenCheckedStorage(widePath.data(), STGM_READ | STGM_SHARE_DENY_WRITE, &storage)))
         return false;
     bool read = false;
     {

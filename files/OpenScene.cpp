@@ -11,6 +11,7 @@
 #include <files/SaveCommands.h>
 #include <files/SceneLoader.h>
 #include <files/UnknownClasses.h>
+#include <files/properties/CompoundFileCheck.h>
 #include <files/properties/FileProperties.h>
 #include <files/properties/FilePropertyStore.h>
 
@@ -56,6 +57,7 @@ constexpr int kNotifyFileOpened = 10;
 constexpr int kNotifyPathsChanged = 19;
 
 constexpr int kOpeningLogText = 50158;
+constexpr const char* kDamagedFileLogText = "%s is damaged: %s.";
 constexpr int kOpenedLogText = 50159;
 constexpr int kOpeningPrompt = 21034;
 constexpr int kOpenSceneObsoleteText = 10144;
@@ -216,14 +218,19 @@ void SceneOpen::Begin()
     BroadcastNotification(kNotifyFileOpen);
 }
 
+// A file whose structure fails the check never reaches the storage
+// library: the reason goes to the log, the refusal to the user.
 bool SceneOpen::OpenStorage()
 {
     const WStr widePath(m_path.c_str());
+    std::string fault;
     if (SUCCEEDED(
-            StgOpenStorage(widePath.data(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &m_storage)) &&
-        m_storage)
+            compoundfile::OpenCheckedStorage(widePath.data(), STGM_READ | STGM_SHARE_DENY_WRITE, &m_storage, &fault)))
         return true;
-    m_storage = nullptr;
+    if (!fault.empty()) {
+        if (LogSys* log = GetCoreLog())
+            log->LogEntry(SYSLOG_ERROR, FALSE, GetAppTitleText(), kDamagedFileLogText, m_path.c_str(), fault.c_str());
+    }
     return false;
 }
 

@@ -423,7 +423,7 @@ void SceneLoader::ResolveBackpatches()
     deferred.swap(m_deferred);
     for (const DeferredReference& entry : deferred) {
         if (ReferenceTarget* object = ObjectById(entry.refId))
-            entry.maker->ReplaceReference(entry.referenceIndex, object, TRUE);
+            PlaceReference(entry.maker, entry.referenceIndex, object);
     }
     std::vector<Backpatch> backpatches;
     backpatches.swap(m_backpatches);

@@ -181,6 +181,8 @@ class SceneLoader : public ILoad {
     IOResult ReadObjectChunk();
     ReferenceTarget* CreateObject(USHORT classIndex);
     void SetReferences(ReferenceTarget* object, const std::vector<int>& references);
+    void PlaceReference(ReferenceMaker* maker, int index, ReferenceTarget* target);
+    void LogRefusedReference(ReferenceMaker* maker, int index, ReferenceTarget* target);
     IOResult LoadDerivedObject(DerivedObject* derived, const std::vector<int>& references);
     void SetStack(PendingStack& pending);
     void DropPendingStacks();

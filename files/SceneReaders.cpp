@@ -13,6 +13,7 @@
 #include <files/UnknownClasses.h>
 #include <files/intern/FileStrings.h>
 #include <files/intern/SceneChunkIds.h>
+#include <files/properties/CompoundFileCheck.h>
 #include <files/properties/FileProperties.h>
 
 #include <scene/Node.h>
@@ -61,6 +62,7 @@ const wchar_t* const kClassDirectoryStreams[] = {kClassDirectoryStream, kPreviou
 
 constexpr const char* kNoStandIn = " Unknown class, no stand-in: SuperID =0x%X, ClassID =(0x%X,0x%X) ";
 constexpr const char* kSkippedObject = "Object of class index 0x%X skipped: the file has no class for it";
+constexpr const char* kRefusedReference = "Reference %d of a %s left empty: it cannot hold the %s the file names";
 
 // Keeps the opaque-block flag set for a scope.
 class OpaqueRead {
@@ -590,7 +592,19 @@ void SceneLoader::SetStack(PendingStack& pending)
     std::vector<RefTargetHandle> refs;
     for (int refId : pending.references)
         refs.push_back(ObjectById(refId));
-    pending.derived->SetLoadedRefs(refs, pending.contexts);
+    DerivedObject* derived = pending.derived;
+    derived->SetLoadedRefs(refs, pending.contexts);
+    // What the stack left out, though the file holds it, was of the wrong
+    // kind for its slot.
+    if (!refs.empty() && refs[0] && derived->GetObjRef() != refs[0])
+        LogRefusedReference(derived, 0, refs[0]);
+    for (size_t i = 1; i < refs.size(); ++i) {
+        bool kept = false;
+        for (int m = 0; m < derived->NumModifiers() && !kept; ++m)
+            kept = derived->GetModifier(m) == refs[i];
+        if (refs[i] && !kept)
+            LogRefusedReference(derived, static_cast<int>(i), refs[i]);
+    }
 }
 
 void SceneLoader::DropPendingStacks()
@@ -630,10 +644,30 @@ void SceneLoader::SetReferences(ReferenceTarget* object, const std::vector<int>&
         if (index < 0 || index >= object->NumRefs())
             continue;
         if (ReferenceTarget* target = ObjectById(refId))
-            object->ReplaceReference(index, target, TRUE);
+            PlaceReference(object, index, target);
         else
             AddDeferredReference(object, index, refId);
     }
+}
+
+// A damaged file may name, in a slot, an object of a kind the slot cannot
+// hold (or one that would close a cycle): the maker refuses it, the slot
+// stays empty and the load goes on.
+void SceneLoader::PlaceReference(ReferenceMaker* maker, int index, ReferenceTarget* target)
+{
+    if (maker->ReplaceReference(index, target, TRUE))
+        return;
+    LogRefusedReference(maker, index, target);
+}
+
+void SceneLoader::LogRefusedReference(ReferenceMaker* maker, int index, ReferenceTarget* target)
+{
+    CStr makerClass, targetClass;
+    maker->GetClassName(makerClass);
+    target->GetClassName(targetClass);
+    char text[384];
+    snprintf(text, sizeof text, kRefusedReference, index, makerClass.data(), targetClass.data());
+    LogError(text);
 }
 
 // ---- material libraries and other single-stream files ----
@@ -644,7 +678,7 @@ bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topI
         return false;
     IStorage* storage = nullptr;
     const WStr widePath(path);
-    if (FAILED(StgOpenStorage(widePath.data(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage)))
+    if (FAILED(compoundfile::OpenCheckedStorage(widePath.data(), STGM_READ | STGM_SHARE_DENY_WRITE, &storage)))
         return false;
     bool loaded = false;
     bool obsolete = false;

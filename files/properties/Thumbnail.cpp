@@ -1,5 +1,6 @@
 #include <files/properties/Thumbnail.h>
 
+#include <files/properties/CompoundFileCheck.h>
 #include <files/properties/FilePropertyStore.h>
 #include <files/properties/PropVariantOps.h>
 #include <files/properties/intern/PropertyStream.h>
@@ -357,8 +358,7 @@ Bitmap* ReadThumbnail(const char* path)
     std::wstring widePath(chars, L'\0');
     MultiByteToWideChar(CP_ACP, 0, path, -1, &widePath[0], chars);
     IStorage* storage = nullptr;
-    if (FAILED(StgOpenStorage(widePath.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage)) ||
-        !storage)
+    if (FAILED(compoundfile::OpenCheckedStorage(widePath.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE, &storage)))
         return nullptr;
 
     Bitmap* bitmap = nullptr;
