@@ -2,12 +2,15 @@
 // command line that cannot be read: the user is told through the modal
 // seam (batch runs only log it) and the program goes on and ends cleanly.
 // A good file opening is checked by the crash test on its recovery file.
+#include <files/tests/DamagedCompoundFiles.h>
+#include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <gtest/gtest.h>
 
 #include <objbase.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -64,6 +67,45 @@ TEST(SceneOpenRun, DamagedCommandLineFileIsReportedAndTheRunGoesOn)
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(0, program.Wait());
         EXPECT_EQ(transcript.size(), program.Transcript().find(report) + report.size()) << program.Transcript();
+    }
+}
+
+// Compound files whose directory links or allocation chain loop made the
+// storage library walk for ever: each, made from the fixture scene, is
+// refused with the file-open report, the program goes on and closes, and
+// the file is left as it was.
+TEST(SceneOpenRun, DamagedCompoundFilesAreRefusedWithoutAHang)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(damaged::Bytes&)> damage;
+    } cases[] = {
+        {"a right sibling that is the root",
+         [](damaged::Bytes& b) { return damaged::SetLink(b, L"ClassData", damaged::kRightAt, damaged::kRootEntry); }},
+        {"a left sibling that leads back", [](damaged::Bytes& b) { return damaged::LinkBack(b, L"Config"); }},
+        {"a stream's chain that loops", [](damaged::Bytes& b) { return damaged::LoopChain(b, L"Scene"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lumotest::TempDir dir;
+        ProgramCopy program(dir);
+        program.AddPlugins(L"plugins", fixture::kPlugins);
+        std::string error;
+        const std::wstring scene = fixture::CopyScene(dir.Path(), L"damaged.lumo", &error);
+        ASSERT_FALSE(scene.empty()) << error;
+        damaged::Bytes bytes = damaged::FromString(lumotest::ReadFileBytes(scene));
+        ASSERT_TRUE(c.damage(bytes));
+        ASSERT_TRUE(lumotest::WriteFileBytes(scene, damaged::ToString(bytes)));
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,NO"));
+        ASSERT_TRUE(WaitForQuestion(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+        const std::string report = "|Error: " + lumotest::Narrow(scene) + "\\n\n";
+        EXPECT_TRUE(SceneOpenRunContains(program.Transcript(), report)) << program.Transcript();
+        HWND window = program.WaitForMainWindow();
+        ASSERT_TRUE(window != nullptr) << program.Transcript();
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, program.Wait());
+        EXPECT_TRUE(SceneOpenRunContains(lumotest::ReadFileBytes(program.File(L"lumo.log")), "is damaged"));
+        EXPECT_EQ(damaged::ToString(bytes), lumotest::ReadFileBytes(scene));
     }
 }
 
