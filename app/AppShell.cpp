@@ -9,6 +9,7 @@
 #include <app/SceneRedrawSwitch.h>
 #include <app/actions/ActionManager.h>
 #include <app/actions/MainUITable.h>
+#include <app/init/AppDirectories.h>
 #include <app/init/SystemLog.h>
 
 #include <services/AppShellServices.h>
@@ -45,6 +46,17 @@ class AppShell : public AppShellServices {
     void EnableSceneRedraw() override { EnableAppSceneRedraw(); }
     int GetSceneRedrawDisableCount() override { return GetAppSceneRedrawDisableCount(); }
     void RedrawAllViewports() override { ::RedrawAllViewports(FALSE, TRUE); }
+    HWND GetAppMainWindow() override { return GetAppWindow(); }
+    int GetSearchPathCount(int list) override
+    {
+        Application* app = GetApplication();
+        return app && app->m_directories ? app->m_directories->GetPathCount(list) : 0;
+    }
+    const char* GetSearchPathAt(int index, int list) override
+    {
+        Application* app = GetApplication();
+        return app && app->m_directories ? app->m_directories->GetPathAt(index, list) : nullptr;
+    }
     void SetAppAnimateMode(int on) override { SetAnimateMode(on); }
     int SwapAppAnimateMode(int on) override { return SwapAnimateMode(on); }
     int GetAppAnimateMode() override { return GetAnimateMode(); }

@@ -15,6 +15,11 @@ const char* SceneFileServices::GetSceneFileName()
     return SceneFiles::GetSceneFileName();
 }
 
+const char* SceneFileServices::GetSceneFilePath()
+{
+    return SceneFiles::GetSceneFilePath();
+}
+
 void SceneFileServices::SetMainWindowTitle(const char* name)
 {
     SceneFiles::SetMainWindowTitle(name);

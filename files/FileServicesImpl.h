@@ -8,6 +8,7 @@ class SceneFileServices : public FileServices {
   public:
     // ---- scene file name and title ----
     const char* GetSceneFileName() override;
+    const char* GetSceneFilePath() override;
     void SetMainWindowTitle(const char* name) override;
 
     // ---- scene save ----

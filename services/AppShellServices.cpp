@@ -394,3 +394,18 @@ void SetAutoBackupMinutes(float minutes)
 {
     GetAppShellServices().SetAutoBackupMinutes(minutes);
 }
+
+HWND GetAppMainWindow()
+{
+    return GetAppShellServices().GetAppMainWindow();
+}
+
+int GetSearchPathCount(int list)
+{
+    return GetAppShellServices().GetSearchPathCount(list);
+}
+
+const char* GetSearchPathAt(int index, int list)
+{
+    return GetAppShellServices().GetSearchPathAt(index, list);
+}

@@ -260,6 +260,23 @@ class AppShellServices {
     // Marks and draws every viewport.  No free function: the main window's own
     // RedrawAllViewports (with its switches) has this name in app/.
     virtual void RedrawAllViewports() { NEUTRAL_ANSWER(); }
+    // The main window (null before it exists).
+    virtual HWND GetAppMainWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The search paths of list `list` (0 maps, 1 xref scenes).
+    virtual int GetSearchPathCount(int /*list*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual const char* GetSearchPathAt(int /*index*/, int /*list*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
     // True where the explorer-style file dialogs are available.
     virtual BOOL IsSupportedWindowsVersion()
     {
@@ -440,6 +457,9 @@ BOOL IsAppBatchMode();
 
 // ---- scene file title ----
 const char* GetAppTitleText();
+HWND GetAppMainWindow();
+int GetSearchPathCount(int list);
+const char* GetSearchPathAt(int index, int list);
 BOOL HasCaptionOwner();
 
 int GetBackcullOnCreatePref();

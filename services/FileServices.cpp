@@ -290,3 +290,67 @@ void XRefsEndRender()
 {
     GetFileServices().XRefsEndRender();
 }
+
+// ---- xref scenes: what the root node calls ----
+
+const char* GetSceneFilePath()
+{
+    return GetFileServices().GetSceneFilePath();
+}
+
+int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
+                   NameTab* names, void* intoObject, int intoValue)
+{
+    return GetFileServices().MergeSceneFile(flags, path, root, refresh, select, duplicateAction, names, intoObject,
+                                            intoValue);
+}
+
+void SetXRefSceneDialogFlag(BOOL on)
+{
+    GetFileServices().SetXRefSceneDialogFlag(on);
+}
+
+void SuspendXRefSceneDialogRefresh(BOOL on)
+{
+    GetFileServices().SuspendXRefSceneDialogRefresh(on);
+}
+
+void InvalidateXRefSceneDialog()
+{
+    GetFileServices().InvalidateXRefSceneDialog();
+}
+
+void RefreshXRefScenesDialog()
+{
+    GetFileServices().RefreshXRefScenesDialog();
+}
+
+int GetXRefFileCount()
+{
+    return GetFileServices().GetXRefFileCount();
+}
+
+const char* GetXRefFileName(int i)
+{
+    return GetFileServices().GetXRefFileName(i);
+}
+
+BOOL IsXRefFileEnabled(int i)
+{
+    return GetFileServices().IsXRefFileEnabled(i);
+}
+
+BOOL IsXRefFileResolved(int i)
+{
+    return GetFileServices().IsXRefFileResolved(i);
+}
+
+BOOL IsXRefFileAutoUpdate(int i)
+{
+    return GetFileServices().IsXRefFileAutoUpdate(i);
+}
+
+void CheckXRefFileTime(int i)
+{
+    GetFileServices().CheckXRefFileTime(i);
+}

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 class ClassDesc;
+class INode;
 class Viewport;
 class MtlLib;
 class NameTab;
@@ -238,6 +239,57 @@ class FileServices {
     // are found.
     virtual void ShowMissingFilesDialog(const NameTab& /*names*/, HWND /*owner*/) { NEUTRAL_ANSWER(); }
 
+    // ---- xref scenes: what the root node calls ----
+    // The current scene file's full path; empty when untitled.
+    virtual const char* GetSceneFilePath()
+    {
+        NEUTRAL_ANSWER();
+        return "";
+    }
+    // Merges a scene file (with flags 0x10C1 under `root`, for an xref
+    // scene); nonzero when something was merged.
+    virtual int MergeSceneFile(DWORD /*flags*/, const char* /*path*/, INode* /*root*/, int /*refresh*/, int /*select*/,
+                               int /*duplicateAction*/, NameTab* /*names*/, void* /*intoObject*/, int /*intoValue*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The xref scenes dialog: its loading flag, its refresh switch, marking
+    // its list for refresh, and refreshing it when open.
+    virtual void SetXRefSceneDialogFlag(BOOL) { NEUTRAL_ANSWER(); }
+    virtual void SuspendXRefSceneDialogRefresh(BOOL) { NEUTRAL_ANSWER(); }
+    virtual void InvalidateXRefSceneDialog() { NEUTRAL_ANSWER(); }
+    virtual void RefreshXRefScenesDialog() { NEUTRAL_ANSWER(); }
+    // The xref object files: their count and paths, whether file i is
+    // enabled, resolved and updated automatically, and the check of its
+    // write time (which flags it and starts timer 47 when it changed).
+    virtual int GetXRefFileCount()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual const char* GetXRefFileName(int)
+    {
+        NEUTRAL_ANSWER();
+        return "";
+    }
+    virtual BOOL IsXRefFileEnabled(int)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL IsXRefFileResolved(int)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL IsXRefFileAutoUpdate(int)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void CheckXRefFileTime(int) { NEUTRAL_ANSWER(); }
+
     // ---- xref render state ----
     // Switches the scene's xref objects to their render state for a render;
     // FALSE when they cannot (the render does not start).
@@ -342,6 +394,23 @@ void GetActiveConstructionTM(Matrix3& out);
 // ---- material libraries ----
 int LoadMatLibFile(const char* path, MtlLib* lib, int flags);
 void ShowMissingFilesDialog(const NameTab& names, HWND owner);
+
+// ---- xref scenes: what the root node calls ----
+// (The xref object file operations keep the set's names; a root node calls
+// them with `::`, since INode has xref operations of its own.)
+const char* GetSceneFilePath();
+int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
+                   NameTab* names, void* intoObject, int intoValue);
+void SetXRefSceneDialogFlag(BOOL on);
+void SuspendXRefSceneDialogRefresh(BOOL on);
+void InvalidateXRefSceneDialog();
+void RefreshXRefScenesDialog();
+int GetXRefFileCount();
+const char* GetXRefFileName(int i);
+BOOL IsXRefFileEnabled(int i);
+BOOL IsXRefFileResolved(int i);
+BOOL IsXRefFileAutoUpdate(int i);
+void CheckXRefFileTime(int i);
 
 // ---- xref render state ----
 BOOL XRefsBeginRender();

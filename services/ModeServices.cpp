@@ -1126,3 +1126,10 @@ void HomeGridSetMajorLines(float lines)
 {
     GetModeServices().HomeGridSetMajorLines(lines);
 }
+
+// ---- animation keys ----
+
+void ResetAnimTree(INode* node)
+{
+    GetModeServices().ResetAnimTree(node);
+}

@@ -784,6 +784,10 @@ class ModeServices {
         return 10;
     }
     virtual void HomeGridSetMajorLines(float /*lines*/) { NEUTRAL_ANSWER(); }
+
+    // ---- animation keys ----
+    // Deletes every animation key of the tree under `node`.
+    virtual void ResetAnimTree(INode*) { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -1080,3 +1084,6 @@ float HomeGridGetSpacing();
 void HomeGridSetSpacing(float spacing);
 int HomeGridGetMajorLines();
 void HomeGridSetMajorLines(float lines);
+
+// ---- animation keys ----
+void ResetAnimTree(INode* node);
