@@ -2,6 +2,7 @@
 // time slider's drag messages.
 #include <app/MainWindowIntern.h>
 
+#include <scene/RootNode.h>
 #include <scene/SceneHooks.h>
 #include <scene/SceneServices.h>
 #include <services/AnimationServices.h>

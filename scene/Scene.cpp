@@ -649,7 +649,8 @@ void Scene::DeleteAllSceneNodes()
                 child->DeleteNodeTree(t, FALSE, FALSE);
             root->m_children.SetCount(last);
         }
-        RemoveAllXRefScenes(root);
+        if (auto* sceneRoot = dynamic_cast<RootNode*>(root))
+            sceneRoot->DeleteAllXRefScenes();
     }
     nextNodeHandle = 1;
 }

@@ -191,13 +191,6 @@ void SetReduceCaches(BOOL on)
     GetSceneModelHooks().SetReduceCaches(on);
 }
 
-// ---- xref scenes ----
-
-void RemoveAllXRefScenes(BaseNode* root)
-{
-    GetSceneModelHooks().RemoveAllXRefScenes(root);
-}
-
 // ---- pipeline debug dialogs ----
 
 void ShowDebugPipelineDialog()
@@ -223,11 +216,6 @@ int GetSceneLightCount()
 }
 
 // ---- main window ----
-
-void UpdateXRefScenes(BaseNode* root)
-{
-    GetSceneModelHooks().UpdateXRefScenes(root);
-}
 
 void RegisterSnapDisplayCallback()
 {

@@ -159,10 +159,6 @@ class SceneModelHooks {
     }
     virtual void SetReduceCaches(BOOL) { NEUTRAL_ANSWER(); }
 
-    // ---- xref scenes: scenes shown from other files ----
-    // Unloads every xref scene of a root node.
-    virtual void RemoveAllXRefScenes(BaseNode*) { NEUTRAL_ANSWER(); }
-
     // ---- pipeline debug dialogs: what the debug menu opens ----
     virtual void ShowDebugPipelineDialog() { NEUTRAL_ANSWER(); }
     virtual void ShowPipelineTimerDialog() { NEUTRAL_ANSWER(); }
@@ -177,8 +173,6 @@ class SceneModelHooks {
         return 0;
     }
     // ---- main window ----
-    // The root node updates its xref scenes (message 2069).
-    virtual void UpdateXRefScenes(BaseNode* /*root*/) { NEUTRAL_ANSWER(); }
     // The snap hit display callback, registered once at start-up.
     virtual void RegisterSnapDisplayCallback() { NEUTRAL_ANSWER(); }
 };
@@ -244,9 +238,6 @@ void ReduceCachesPass();
 BOOL GetReduceCaches();
 void SetReduceCaches(BOOL on);
 
-// ---- xref scenes ----
-void RemoveAllXRefScenes(BaseNode* root);
-
 // ---- pipeline debug dialogs ----
 void ShowDebugPipelineDialog();
 void ShowPipelineTimerDialog();
@@ -256,5 +247,4 @@ void SetSelectionDisplayFlag(int on);
 int GetSceneLightCount();
 
 // ---- main window ----
-void UpdateXRefScenes(BaseNode* root);
 void RegisterSnapDisplayCallback();

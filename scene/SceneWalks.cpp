@@ -188,6 +188,8 @@ void EvaluateTreeGuarded(BaseNode* parent, BOOL* badNode)
 
 int WalkRootTree(BaseNode* root, ITreeEnumProc* callback, int flags)
 {
+    if (auto* sceneRoot = dynamic_cast<RootNode*>(root))
+        return sceneRoot->EnumNodeTreeFlags(callback, flags);
     if (!(flags & kSceneWalkSkipRoot)) {
         const int answer = callback->callback(root);
         if (answer == kWalkStop)
@@ -198,14 +200,6 @@ int WalkRootTree(BaseNode* root, ITreeEnumProc* callback, int flags)
     for (int i = 0; i < root->m_children.Count(); ++i) {
         BaseNode* child = root->m_children[i];
         if (child && child->EnumNodeTreeFlags(callback, flags))
-            return TRUE;
-    }
-    RootNode* sceneRoot = dynamic_cast<RootNode*>(root);
-    if (!(flags & kSceneWalkXRefRoots) || !sceneRoot)
-        return FALSE;
-    for (int i = 0; i < sceneRoot->xrefRoots.Count(); ++i) {
-        RootNode* xrefRoot = sceneRoot->xrefRoots[i];
-        if (xrefRoot && WalkRootTree(xrefRoot, callback, flags))
             return TRUE;
     }
     return FALSE;

@@ -131,6 +131,11 @@ class WindowNeighbours : public ModeServices,
     // ---- files ----
     BOOL DoesFileExist(const char* path) override { return existingFiles.count(path) ? TRUE : FALSE; }
     int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet) override;
+    int MergeSceneFile(DWORD, const char* path, INode*, int, int, int, NameTab*, void*, int) override
+    {
+        Log(std::string("merge ") + path);
+        return 1;
+    }
     void LoadDefaultMatLibFile() override {}
     void OpenSceneCommand() override { Log("open scene"); }
     int SaveSceneCommand() override
@@ -218,7 +223,6 @@ class WindowNeighbours : public ModeServices,
 
     // ---- scene ----
     void RedrawViews(int, int type) override { Log("redraw " + std::to_string(type)); }
-    void UpdateXRefScenes(BaseNode*) override { Log("xref scenes"); }
     void RegisterSnapDisplayCallback() override {}
 };
 

@@ -4,6 +4,8 @@
 #include "MainWindowFixture.h"
 
 #include <app/KeyRouting.h>
+#include <scene/RootNode.h>
+#include <scene/Scene.h>
 
 #include <modal/ModalQuestion.h>
 #include <aidra/HelpSys.h>
@@ -274,13 +276,23 @@ TEST_F(PlaybackTickTest, TheFrameRateReadoutRestartsAfter1000FramesAndWaitsForTh
 
 TEST_F(MainWindowTest, ThreeQueuedXRefSceneUpdatesGiveOne)
 {
+    // A scene whose one xref scene changed on disk.
+    Scene scene;
+    auto* root = new RootNode;
+    scene.rootNode = root;
+    SetCurrentScene(&scene);
+    root->AddXRefSceneFile("C:\\x\\street.lumo", FALSE);
+    root->SetXRefSceneFlags(0, XREF_UPDATE_PENDING, TRUE);
     for (int i = 0; i < 3; ++i)
         PostMessageA(m_window, kUpdateXRefScenesMessage, 0, 0);
     MSG message;
     ASSERT_TRUE(PeekMessageA(&message, m_window, kUpdateXRefScenesMessage, kUpdateXRefScenesMessage, PM_REMOVE));
     DispatchMessageA(&message);
     EXPECT_FALSE(PeekMessageA(&message, m_window, kUpdateXRefScenesMessage, kUpdateXRefScenesMessage, PM_NOREMOVE));
-    EXPECT_EQ((std::vector<std::string>{"drop 0", "xref scenes", "drop 1"}), m_neighbours.calls);
+    EXPECT_EQ((std::vector<std::string>{"drop 0", "merge C:\\x\\street.lumo", "drop 1"}), m_neighbours.calls);
+    EXPECT_EQ(0u, root->GetXRefSceneFlags(0) & XREF_UPDATE_PENDING);
+    SetCurrentScene(nullptr);
+    root->DeleteThis();
 }
 
 TEST_F(MainWindowTest, TheXRefTimersPostTheirUpdateOnce)

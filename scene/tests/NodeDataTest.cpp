@@ -3,7 +3,6 @@
 #include <scene/NodeTab.h>
 #include <scene/SceneStrings.h>
 
-#include <baskel/Assert.h>
 #include <orvane/Hold.h>
 #include <orvane/RawTable.h>
 #include <orvane/builtin/DefaultControls.h>
@@ -23,8 +22,6 @@ namespace {
 // ---- descriptors and the current-root stack ----
 
 class NodeDescriptorTest : public SceneFixture {};
-
-void CountAssert(int, const char*) {}
 
 TEST_F(NodeDescriptorTest, DescriptorsAnswerTheirIdentity)
 {
@@ -106,21 +103,20 @@ TEST_F(NodeDescriptorTest, RootNodeIdentityAndIdentityObjectOffset)
 TEST_F(NodeDescriptorTest, XRefSceneEntriesOfTheRoot)
 {
     EXPECT_EQ(m_root->GetXRefSceneCount(), 0);
-    RootNode* xrefRoot = new RootNode;
-    CStr* path = new CStr("C:\\scenes\\street.lumo");
-    m_root->xrefFiles.Append(1, &path);
-    m_root->xrefRoots.Append(1, &xrefRoot);
+    ASSERT_EQ(m_root->AddXRefSceneFile("C:\\scenes\\street.lumo", FALSE), 1);
     ASSERT_EQ(m_root->GetXRefSceneCount(), 1);
     EXPECT_STREQ(m_root->GetXRefSceneFileName(0).data(), "C:\\scenes\\street.lumo");
-    EXPECT_EQ(m_root->GetXRefSceneTree(0), xrefRoot);
-    // A bad index is a caller's fault: it is reported and never reads past
-    // the tables.
-    AssertHook previous = SetAssertHook(CountAssert);
-    const int reportsBefore = GetAssertCount();
+    RootNode* xrefRoot = m_root->GetXRefSceneTree(0);
+    ASSERT_NE(xrefRoot, nullptr) << "an entry added without loading still gets an empty root";
+    EXPECT_TRUE(xrefRoot->IsXRefRoot());
+    EXPECT_EQ(m_root->NumRefs(), NODE_NUM_REFS + 1) << "one parent slot per entry";
+    // A bad index answers nothing and never reads past the tables.
     EXPECT_STREQ(m_root->GetXRefSceneFileName(1).data(), "");
+    EXPECT_STREQ(m_root->GetXRefFileName(-1), "");
     EXPECT_EQ(m_root->GetXRefSceneTree(-1), nullptr);
-    EXPECT_EQ(GetAssertCount() - reportsBefore, 2);
-    SetAssertHook(previous);
+    EXPECT_EQ(m_root->GetXRefSceneFlags(7), 0u);
+    m_root->DeleteAllXRefScenes();
+    EXPECT_EQ(m_root->GetXRefSceneCount(), 0);
 }
 
 // ---- node data ----

@@ -118,12 +118,12 @@ TEST_F(NodeDisplayTest, WalkDrawsWhatNeedsRedrawingOrMeetsTheDamage)
 TEST_F(NodeDisplayTest, SceneWalkGoesOnIntoXrefScenes)
 {
     Node* own = NewDrawnNode("own", 0, 0, 10, 10);
-    auto* xref = new RootNode;
-    m_root->xrefRoots.Append(1, &xref);
+    m_root->AddXRefSceneFile("street.lumo", FALSE);
+    RootNode* xref = m_root->GetXRefSceneTree(0);
     Node* loaded = NewDrawnNode("loaded", 20, 20, 30, 30, xref);
     DrawAll();
     EXPECT_EQ(DrawnNodes(), (std::vector<INode*>{own, loaded}));
-    m_root->xrefRoots.SetCount(0);
+    m_root->DeleteAllXRefScenes();
 }
 
 TEST_F(NodeDisplayTest, WalkSetsTheNodesRenderFlagsAndPutsThemBack)

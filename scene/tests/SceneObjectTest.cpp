@@ -80,13 +80,11 @@ class SceneNeighbours : public ModeServices,
     LayerManagerInterface* GetLayerManager() override { return new TestLayers; }
     int MainToolbarGetRenderType() override { return renderType; }
     void MainToolbarSetRenderType(int type) override { renderTypesSet.push_back(type); }
-    void RemoveAllXRefScenes(BaseNode* root) override { xrefRemovals.push_back(root); }
 
     std::vector<void*> listeners;
     std::vector<void*> removedListeners;
     int renderType = 3;
     std::vector<int> renderTypesSet;
-    std::vector<BaseNode*> xrefRemovals;
 };
 
 // Logs each reference the scene makes, with the root's name at that moment.
@@ -405,11 +403,10 @@ TEST(SceneObject, LoadedHandlesAreNeverReusedByNewNodes)
             root->AddChild(a, -1);
             a->AddChild(b, -1);
             // A node of a loaded xref scene counts too.
-            RootNode* xref = new RootNode;
+            root->AddXRefSceneFile("street.lumo", FALSE);
             Node* x = CreateNodeInstance(TRUE);
             x->m_handle = 12;
-            xref->AddChild(x, -1);
-            root->xrefRoots.Append(1, &xref);
+            root->GetXRefSceneTree(0)->AddChild(x, -1);
         }
         std::vector<BYTE> bytes;
         AppendChunk(bytes, 0x9000, Int32Bytes(c.storedCounter));
@@ -417,7 +414,7 @@ TEST(SceneObject, LoadedHandlesAreNeverReusedByNewNodes)
         ASSERT_EQ(IO_OK, scene.Load(&load));
         load.RunPostLoad();
         EXPECT_EQ(c.next, scene.TakeNextCount());
-        root->xrefRoots.SetCount(0);
+        root->DeleteAllXRefScenes();
         SetCurrentScene(nullptr);
     }
 }
@@ -431,10 +428,11 @@ TEST(SceneObject, DeleteAllSceneNodesEmptiesTheRootAndRestartsHandles)
     BaseNode* root = scene.GetRootNode();
     for (int i = 0; i < 3; ++i)
         root->AddChild(CreateNodeInstance(FALSE), -1);
+    static_cast<RootNode*>(root)->AddXRefSceneFile("street.lumo", FALSE);
     EXPECT_EQ(4, scene.nextNodeHandle);
     scene.DeleteAllSceneNodes();
     EXPECT_EQ(0, root->m_children.Count());
-    EXPECT_EQ(std::vector<BaseNode*>{root}, neighbours.xrefRemovals);
+    EXPECT_EQ(0, static_cast<RootNode*>(root)->GetXRefSceneCount()) << "the xref scenes go too";
     Node* fresh = CreateNodeInstance(FALSE);
     EXPECT_EQ(1u, fresh->GetNodeHandle());
     fresh->DeleteThis();

@@ -52,13 +52,13 @@ TEST_F(SceneWalks, EnumSceneNodesFollowsTheCallbacksAnswers)
     NewTestNode("A1", a);
     NewTestNode("B");
     // One loaded xref scene with two nodes.
-    RootNode* xref = new RootNode;
+    m_root->AddXRefSceneFile("street.lumo", FALSE);
+    RootNode* xref = m_root->GetXRefSceneTree(0);
     for (const char* name : {"X1", "X2"}) {
         Node* node = CreateNodeInstance(FALSE);
         node->SetNodeNameRaw(name);
         xref->AddChild(node, -1);
     }
-    m_root->xrefRoots.Append(1, &xref);
     struct Case {
         const char* name;
         int skipRoot;

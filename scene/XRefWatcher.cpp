@@ -1,0 +1,223 @@
+#include <scene/RootNode.h>
+#include <scene/XRefWatcher.h>
+
+#include <services/FileServices.h>
+
+#include <orvane/Log.h>
+
+#include <string>
+
+namespace {
+
+constexpr char kWatchWindowClass[] = "LumoXRefWatch";
+constexpr char kWatchLogTitle[] = "XRef scenes";
+// wParam: the watcher's start number; lParam: the folder's index.
+constexpr UINT kFolderChangedMessage = WM_APP + 0x162;
+
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    return _stricmp(a.c_str(), b.c_str()) == 0;
+}
+
+void AddFolderOnce(std::vector<std::string>& folders, const std::string& folder)
+{
+    if (folder.empty())
+        return;
+    for (const std::string& known : folders) {
+        if (SameFolder(known, folder))
+            return;
+    }
+    folders.push_back(folder);
+}
+
+void LogWatchProblem(const char* what, const std::string& folder)
+{
+    const std::string text = std::string(what) + folder;
+    CoreLogEntry(SYSLOG_WARN, kWatchLogTitle, text.c_str());
+}
+
+// The xref object files the watcher follows.
+bool WatchesXRefFile(int i)
+{
+    return ::IsXRefFileEnabled(i) && ::IsXRefFileResolved(i) && ::IsXRefFileAutoUpdate(i);
+}
+
+} // namespace
+
+std::string XRefFolderOf(const char* path)
+{
+    const std::string text = path ? path : "";
+    const size_t slash = text.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : text.substr(0, slash);
+}
+
+void CollectWatchedXRefScenes(RootNode* root, std::vector<std::pair<RootNode*, int>>& out)
+{
+    for (int i = 0; i < root->GetXRefSceneCount(); ++i) {
+        const DWORD flags = root->GetXRefSceneFlags(i);
+        if (!(flags & XREF_AUTO_UPDATE) || (flags & XREF_DISABLED))
+            continue;
+        out.emplace_back(root, i);
+        if (RootNode* nested = root->GetXRefSceneTree(i))
+            CollectWatchedXRefScenes(nested, out);
+    }
+}
+
+std::vector<std::string> CollectWatchedFolders(RootNode* sceneRoot)
+{
+    std::vector<std::string> folders;
+    std::vector<std::pair<RootNode*, int>> entries;
+    CollectWatchedXRefScenes(sceneRoot, entries);
+    for (const auto& entry : entries)
+        AddFolderOnce(folders, XRefFolderOf(entry.first->GetXRefFileName(entry.second)));
+    const int files = ::GetXRefFileCount();
+    for (int i = 0; i < files; ++i) {
+        if (WatchesXRefFile(i))
+            AddFolderOnce(folders, XRefFolderOf(::GetXRefFileName(i)));
+    }
+    return folders;
+}
+
+XRefWatcher::XRefWatcher(RootNode* sceneRoot) : m_root(sceneRoot) {}
+
+XRefWatcher::~XRefWatcher()
+{
+    Stop();
+    if (m_stop)
+        CloseHandle(m_stop);
+    if (m_window)
+        DestroyWindow(m_window);
+}
+
+bool XRefWatcher::MakeWindow()
+{
+    if (m_window)
+        return true;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass = {};
+    if (!GetClassInfoA(instance, kWatchWindowClass, &windowClass)) {
+        windowClass.lpfnWndProc = WindowProc;
+        windowClass.hInstance = instance;
+        windowClass.lpszClassName = kWatchWindowClass;
+        if (!RegisterClassA(&windowClass))
+            return false;
+    }
+    m_window = CreateWindowExA(0, kWatchWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    if (!m_window)
+        return false;
+    SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return true;
+}
+
+bool XRefWatcher::Start(const std::vector<std::string>& folders)
+{
+    Stop();
+    if (!MakeWindow())
+        return false;
+    if (!m_stop)
+        m_stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!m_stop)
+        return false;
+    ResetEvent(m_stop);
+    m_handles.assign(1, m_stop);
+    std::vector<std::string> unique;
+    for (const std::string& folder : folders)
+        AddFolderOnce(unique, folder);
+    for (const std::string& folder : unique) {
+        if (static_cast<int>(m_folders.size()) >= kMaxWatchedFolders) {
+            LogWatchProblem("Too many folders to watch; not watched: ", folder);
+            continue;
+        }
+        HANDLE change = FindFirstChangeNotificationA(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_LAST_WRITE);
+        if (change == INVALID_HANDLE_VALUE) {
+            LogWatchProblem("Cannot watch folder: ", folder);
+            continue;
+        }
+        m_handles.push_back(change);
+        m_folders.push_back(folder);
+    }
+    if (m_folders.empty())
+        return false;
+    ++m_generation;
+    m_thread = CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr);
+    if (!m_thread) {
+        CloseNotifications();
+        return false;
+    }
+    return true;
+}
+
+void XRefWatcher::Stop()
+{
+    if (m_thread) {
+        SetEvent(m_stop);
+        WaitForSingleObject(m_thread, INFINITE);
+        CloseHandle(m_thread);
+        m_thread = nullptr;
+    }
+    CloseNotifications();
+}
+
+void XRefWatcher::CloseNotifications()
+{
+    for (size_t i = 1; i < m_handles.size(); ++i)
+        FindCloseChangeNotification(m_handles[i]);
+    m_handles.clear();
+    m_folders.clear();
+}
+
+// The thread reads only what Start fixed before it began and Stop changes
+// only after joining it: the handles, the window and the start number.
+DWORD WINAPI XRefWatcher::ThreadMain(void* param)
+{
+    auto* self = static_cast<XRefWatcher*>(param);
+    const DWORD count = static_cast<DWORD>(self->m_handles.size());
+    const HANDLE* handles = self->m_handles.data();
+    const HWND window = self->m_window;
+    const UINT generation = self->m_generation;
+    for (;;) {
+        const DWORD result = WaitForMultipleObjects(count, handles, FALSE, INFINITE);
+        DWORD k = count;
+        if (result < WAIT_OBJECT_0 + count)
+            k = result - WAIT_OBJECT_0;
+        else if (result >= WAIT_ABANDONED_0 && result < WAIT_ABANDONED_0 + count)
+            k = result - WAIT_ABANDONED_0;
+        if (k == 0 || k >= count)
+            break;
+        PostMessageA(window, kFolderChangedMessage, generation, static_cast<LPARAM>(k - 1));
+        if (!FindNextChangeNotification(handles[k]))
+            break;
+    }
+    return 1;
+}
+
+LRESULT CALLBACK XRefWatcher::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kFolderChangedMessage) {
+        auto* self = reinterpret_cast<XRefWatcher*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (self)
+            self->OnFolderChanged(static_cast<UINT>(wParam), static_cast<int>(lParam));
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void XRefWatcher::OnFolderChanged(UINT generation, int index)
+{
+    if (generation != m_generation || index < 0 || index >= static_cast<int>(m_folders.size()))
+        return;
+    const std::string folder = m_folders[static_cast<size_t>(index)];
+    // The entries as they are now: the tables may have changed since the
+    // thread started.
+    std::vector<std::pair<RootNode*, int>> entries;
+    CollectWatchedXRefScenes(m_root, entries);
+    for (const auto& entry : entries) {
+        if (SameFolder(XRefFolderOf(entry.first->GetXRefFileName(entry.second)), folder))
+            entry.first->CheckXRefSceneFileTime(entry.second);
+    }
+    const int files = ::GetXRefFileCount();
+    for (int i = 0; i < files; ++i) {
+        if (WatchesXRefFile(i) && SameFolder(XRefFolderOf(::GetXRefFileName(i)), folder))
+            ::CheckXRefFileTime(i);
+    }
+}
