@@ -207,6 +207,31 @@ TEST(SceneSaveRun, TheChunkWalkerFindsEveryObjectOfASavedScene)
         EXPECT_TRUE(Contains("\n" + objects, line)) << line << objects;
 }
 
+// An xref scene that a plug-in adds through the node interface is saved
+// with the scene, and a fresh copy loads the entry again.  Its file is
+// missing, so both copies mark it unresolved; the entry updates
+// automatically, so each copy watches its folder and ends cleanly.
+TEST(SceneSaveRun, AnXRefSceneEntryIsSavedAndLoadedAgain)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring saved = dir.File(L"with-xref.lumo");
+    const std::wstring street = dir.File(L"street.lumo");
+    WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_XREF=" + street));
+    EXPECT_TRUE(WaitUntil([&] { return Exists(saved); }));
+    EXPECT_EQ(0, CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
+
+    const std::string report = fixture::SceneReport(saved, &error);
+    EXPECT_TRUE(Contains(report, "\nxref " + lumotest::Narrow(street) + " flags=0x801\n")) << report << error;
+    EXPECT_TRUE(Contains(report, "Box01 parent=-")) << "the scene's own nodes stay as they were";
+}
+
 // The crash save writes the scene that is open: the recovery file opens as
 // the fixture did.
 TEST(SceneSaveRun, TheCrashSaveWritesTheOpenScene)

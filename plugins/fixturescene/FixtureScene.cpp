@@ -8,6 +8,10 @@
 //                             "<name> parent=<name|-> object=<class>
 //                             modifiers=<class,...|-> mesh=<verts>/<faces>|-
 //                             tm=<12 numbers, rows then translation>";
+//   LUMO_FIXTURE_XREF=<file>  adds <file> as an xref scene of the scene
+//                             root, updated automatically;
+//                             the report then ends with a line per xref
+//                             scene entry: "xref <file> flags=<hex>";
 //   LUMO_FIXTURE_CRASH=1      marks the scene changed and, from the message
 //                             loop, writes through a null pointer, so that
 //                             the crash save writes the open scene.
@@ -151,6 +155,18 @@ void BuildFixture()
     }
 }
 
+// ---- LUMO_FIXTURE_XREF ----
+
+constexpr DWORD kXRefAutoUpdate = 0x1;
+
+void AddXRefScene(const std::string& path)
+{
+    INode* root = SceneRoot();
+    if (!root || !root->AddNewXRefFile(path.c_str(), TRUE))
+        return;
+    root->SetXRefFlags(root->GetXRefFileCount() - 1, kXRefAutoUpdate, TRUE);
+}
+
 // ---- LUMO_SCENE_REPORT ----
 
 // The name the class directory gives the object's class, as scene files
@@ -219,8 +235,14 @@ void DescribeTree(INode* node, std::string& out)
 void WriteReport(const std::string& path)
 {
     std::string text;
-    if (INode* root = SceneRoot())
+    if (INode* root = SceneRoot()) {
         DescribeTree(root, text);
+        for (int i = 0; i < root->GetXRefFileCount(); ++i) {
+            char flags[32];
+            snprintf(flags, sizeof flags, " flags=0x%lx\n", static_cast<unsigned long>(root->GetXRefFlags(i)));
+            text += std::string("xref ") + root->GetXRefFileName(i) + flags;
+        }
+    }
     const std::string temp = path + ".part";
     FILE* file = fopen(temp.c_str(), "wb");
     if (!file)
@@ -262,6 +284,9 @@ class FixtureUtility final : public GUP {
         std::string report;
         if (EnvironmentSet("LUMO_FIXTURE_BUILD"))
             BuildFixture();
+        std::string xref;
+        if (EnvironmentSet("LUMO_FIXTURE_XREF", &xref))
+            AddXRefScene(xref);
         if (EnvironmentSet("LUMO_SCENE_REPORT", &report))
             WriteReport(report);
         if (EnvironmentSet("LUMO_FIXTURE_CRASH"))
