@@ -103,20 +103,46 @@ function(lumo_exclude_test_targets dir)
     endforeach()
 endfunction()
 
-# Precompiles, for each target under DIR of at least LUMO_PCH_MIN_SOURCES
-# compiler runs (C++ files, or unity batches of them), the headers nearly
-# every file includes: the system header, the standard strings and vectors
-# and, in a test program, GoogleTest.  A smaller target would spend more
-# making the header than it saves: a unity batch parses them once anyway.
-# A file with compile options of its own keeps parsing its headers itself;
-# a target whose system headers must come in another order (the sockets
-# library includes winsock2.h before windows.h) sets LUMO_NO_PCH.
+# Precompiled headers: the system header, the standard strings and vectors
+# and, in a test program, GoogleTest are what nearly every file includes,
+# and parsing them is most of a small compiler run.  They are precompiled
+# twice for the whole build, once with the program's flags (lumo_pch_code)
+# and once with the test code's (lumo_pch_tests, adding GoogleTest), and
+# every target reuses the one that matches its flags, so even a one-batch
+# test program skips them.  A target with compile options of its own cannot
+# use them: it precompiles its own when it has at least
+# LUMO_PCH_MIN_SOURCES compiler runs (C++ files, or unity batches of them),
+# else parses the headers itself.  A file with compile options of its own
+# parses its headers itself; a target whose system headers must come in
+# another order (the sockets library includes winsock2.h before windows.h)
+# sets LUMO_NO_PCH.
 set(LUMO_PCH_MIN_SOURCES 4)
+set(LUMO_PCH_CODE_HEADERS "<windows.h$<ANGLE-R>" "<string$<ANGLE-R>" "<vector$<ANGLE-R>")
+set(LUMO_PCH_TEST_HEADERS ${LUMO_PCH_CODE_HEADERS} "<gtest/gtest.h$<ANGLE-R>")
+
+function(lumo_pch_donor name headers)
+    set(source ${CMAKE_BINARY_DIR}/lumo_pch_donor.cpp)
+    if(NOT EXISTS ${source})
+        file(WRITE ${source} "// Compiles the shared precompiled headers.\n")
+    endif()
+    add_library(${name} STATIC ${source})
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON UNITY_BUILD OFF)
+    list(JOIN headers ";" joined)
+    target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${joined}>")
+endfunction()
+
 function(lumo_precompile_headers dir)
+    if(dir STREQUAL PROJECT_SOURCE_DIR)
+        lumo_pch_donor(lumo_pch_code "${LUMO_PCH_CODE_HEADERS}")
+        lumo_pch_donor(lumo_pch_tests "${LUMO_PCH_TEST_HEADERS}")
+        target_link_libraries(lumo_pch_tests PRIVATE gtest)
+        lumo_test_code(lumo_pch_tests)
+    endif()
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)
-        if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+        if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$"
+           OR target MATCHES "^lumo_pch_(code|tests)$")
             continue()
         endif()
         get_target_property(noPch ${target} LUMO_NO_PCH)
@@ -124,25 +150,13 @@ function(lumo_precompile_headers dir)
             continue()
         endif()
         get_target_property(sources ${target} SOURCES)
+        set(cSources ${sources})
+        list(FILTER cSources INCLUDE REGEX "\\.c$")
         list(FILTER sources INCLUDE REGEX "\\.cpp$")
-        list(LENGTH sources count)
-        # In a unity build the compiler runs once a batch.
-        get_target_property(unity ${target} UNITY_BUILD)
-        if(unity AND LUMO_UNITY_BATCH GREATER 0)
-            math(EXPR count "(${count} + ${LUMO_UNITY_BATCH} - 1) / ${LUMO_UNITY_BATCH}")
-        elseif(unity)
-            set(count 1)
-        endif()
-        if(count LESS LUMO_PCH_MIN_SOURCES)
+        if(NOT sources)
             continue()
         endif()
-        set(headers "<windows.h$<ANGLE-R>" "<string$<ANGLE-R>" "<vector$<ANGLE-R>")
-        get_target_property(links ${target} LINK_LIBRARIES)
-        if("lumo_test_main" IN_LIST links)
-            list(APPEND headers "<gtest/gtest.h$<ANGLE-R>")
-        endif()
-        list(JOIN headers ";" joined)
-        target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${joined}>")
+        lumo_target_pch(${target} "${sources}" "${cSources}")
         foreach(source ${sources})
             cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
             get_source_file_property(options ${source} DIRECTORY ${dir} COMPILE_OPTIONS)
@@ -157,4 +171,47 @@ function(lumo_precompile_headers dir)
             lumo_precompile_headers(${subdir})
         endif()
     endforeach()
+endfunction()
+
+# Gives TARGET the shared precompiled header its flags match, or one of its
+# own when it is large enough.  The shared ones are C++ only, so a target
+# that also compiles C files (CSOURCES) keeps to its own.
+function(lumo_target_pch target sources cSources)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    # A target starts with the options of the build (its folder's); only
+    # those it adds itself set it apart.
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    get_property(common DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY COMPILE_OPTIONS)
+    if(options AND common)
+        list(REMOVE_ITEM options ${common})
+    endif()
+    if(cSources)
+        set(options "${options};c")
+    endif()
+    set(testCode "$<$<COMPILE_LANGUAGE:C,CXX>:-O0>")
+    if(target STREQUAL "lumo_test_main" OR "lumo_test_main" IN_LIST links)
+        if(options STREQUAL testCode)
+            target_precompile_headers(${target} REUSE_FROM lumo_pch_tests)
+            return()
+        endif()
+        set(headers ${LUMO_PCH_TEST_HEADERS})
+    elseif(NOT options)
+        target_precompile_headers(${target} REUSE_FROM lumo_pch_code)
+        return()
+    else()
+        set(headers ${LUMO_PCH_CODE_HEADERS})
+    endif()
+    list(LENGTH sources count)
+    # In a unity build the compiler runs once a batch.
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(unity AND LUMO_UNITY_BATCH GREATER 0)
+        math(EXPR count "(${count} + ${LUMO_UNITY_BATCH} - 1) / ${LUMO_UNITY_BATCH}")
+    elseif(unity)
+        set(count 1)
+    endif()
+    if(count LESS LUMO_PCH_MIN_SOURCES)
+        return()
+    endif()
+    list(JOIN headers ";" joined)
+    target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${joined}>")
 endfunction()
