@@ -53,11 +53,13 @@ TEST_F(ServiceSetTest, AnInstalledSetAnswersUntilNullRestoresTheNeutralOne)
 
 TEST_F(ServiceSetTest, EachNeutralBodyReportsOnceWithItsSetAndName)
 {
-    SaveSceneThroughSaver("C:\\a.lumo", 1, 0, 0);
-    SaveSceneThroughSaver("C:\\b.lumo", 1, 0, 0);
+    // Operations no other case of this program reaches: a body reports
+    // once a process.
+    GetFileServices().DumpNodeGroupFlags();
+    GetFileServices().DumpNodeGroupFlags();
     SetSaverFileOptionQuiet(0);
     SetSaverFileOptionQuiet(1);
-    EXPECT_EQ((std::vector<std::string>{"FIXME: file services: SaveSceneThroughSaver is neutral\n",
+    EXPECT_EQ((std::vector<std::string>{"FIXME: file services: DumpNodeGroupFlags is neutral\n",
                                         "FIXME: file services: SetSaverFileOptionQuiet is neutral\n"}),
               g_reports);
 }
