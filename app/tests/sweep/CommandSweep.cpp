@@ -323,6 +323,10 @@ bool SweepCommand(Copy& copy, int id)
     const Settle::Outcome outcome = Settle::Wait(copy, kHangTimeoutMs);
     if (outcome == Settle::kEnded)
         return ReportEnd(copy, id);
+    // Exit may leave the window answering a while as the program ends: the
+    // end belongs to Exit, not to the command swept next.
+    if (id == kExitCommand && outcome == Settle::kSettled && copy.program->Wait(kHangTimeoutMs) != -1)
+        return ReportEnd(copy, id);
     if (outcome == Settle::kHung) {
         ReportQuestions(copy, id);
         PrintDone(id, "hung");
