@@ -255,7 +255,10 @@ ObjectState DerivedObject::Eval(TimeValue t)
 {
     if (!m_obj)
         return ObjectState();
-    if (m_cache && m_cacheValid.InInterval(t) && m_cacheTime == t) {
+    // The result holds for every time of its validity, and a node may keep
+    // it as its world state over that whole interval: it is made again (and
+    // the old one deleted) only for a time outside it.
+    if (m_cache && m_cacheValid.InInterval(t)) {
         ObjectState os(m_cache);
         os.objValid = m_cacheValid;
         return os;

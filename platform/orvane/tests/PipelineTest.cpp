@@ -84,6 +84,37 @@ TEST(Pipeline, ModifiersApplyBottomToTopOnACopy)
     dobj->DeleteThis();
 }
 
+// A node keeps the object Eval answers as its world state for every time of
+// that object's validity, and other callers (the bounding boxes of a redraw)
+// evaluate the derived object at the node's time too: within the validity
+// they must get the same object, never a new one that deletes the kept one.
+TEST(Pipeline, TheResultServesEveryTimeOfItsValidity)
+{
+    std::string order;
+    DerivedObject* dobj = CreateDerivedObject(OneVertex(1.0f));
+    dobj->SetAFlag(A_LOCK_TARGET);
+    ShiftX* shift = new ShiftX(10.0f, &order, 's');
+    ASSERT_TRUE(dobj->AddModifier(shift));
+
+    const Object* still = dobj->Eval(0).obj;
+    Box3 box;
+    dobj->GetWorldBoundBox(160, nullptr, nullptr, box);
+    EXPECT_EQ(dobj->Eval(160).obj, still);
+    EXPECT_EQ(order, "s") << "evaluated once for all time";
+
+    // An animated modifier's result holds for its frame only.
+    shift->m_animated = true;
+    shift->NotifyDependents(FOREVER, PART_GEOM, REFMSG_CHANGE);
+    order.clear();
+    const Object* frame = dobj->Eval(0).obj;
+    EXPECT_EQ(dobj->Eval(159).obj, frame);
+    EXPECT_EQ(order, "s");
+    dobj->Eval(160);
+    EXPECT_EQ(order, "ss");
+    dobj->DeleteAllRefsFromMe();
+    dobj->DeleteThis();
+}
+
 // The Modify task switches the modifiers above the level it edits off
 // through their applications; the evaluation must follow at once, and an
 // application must stay with its modifier when the stack changes around it.
