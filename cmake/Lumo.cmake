@@ -77,13 +77,13 @@ endif()
     set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES ${includes})
 endfunction()
 
-# Without the tests (LUMO_TESTS=OFF), takes out of the default build every
-# target under DIR that only the tests use: the test programs and their
-# helpers (made in or from a tests/ folder, or linking the tests' main), the
-# tests' support library and the test plug-ins.  A test plug-in the program
-# itself needs stays in, as a dependency of the program.
-function(lumo_exclude_test_targets dir)
+# Sets OUT to the targets under DIR that only the tests use: the test
+# programs and their helpers (made in or from a tests/ folder, or linking the
+# tests' main), the tests' support library and the test plug-ins.
+function(lumo_test_targets dir out)
+    set(found "")
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)
         if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
@@ -91,15 +91,44 @@ function(lumo_exclude_test_targets dir)
         endif()
         get_target_property(sources ${target} SOURCES)
         get_target_property(links ${target} LINK_LIBRARIES)
-        file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
         if(folder MATCHES "^(testsupport|plugins)(/|$)|(^|/)tests(/|$)" OR "${sources}" MATCHES "(^|;|/)tests/"
            OR "lumo_test_main" IN_LIST links)
-            set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+            list(APPEND found ${target})
         endif()
     endforeach()
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
     foreach(subdir ${subdirs})
-        lumo_exclude_test_targets(${subdir})
+        lumo_test_targets(${subdir} more)
+        list(APPEND found ${more})
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Without the tests (LUMO_TESTS=OFF), takes every target only the tests use
+# out of the default build.  A test plug-in the program itself needs stays
+# in, as a dependency of the program.
+function(lumo_exclude_test_targets dir)
+    lumo_test_targets(${dir} targets)
+    set_target_properties(${targets} PROPERTIES EXCLUDE_FROM_ALL ON)
+endfunction()
+
+# Links the test programs with LLVM's linker, eight times as fast as GNU ld
+# (see tools/link-lld.py); nothing shipped is linked this way.  Without
+# ld.lld the tests link with GNU ld as before.
+function(lumo_fast_test_links dir)
+    find_program(LUMO_LLD ld.lld)
+    find_package(Python3 COMPONENTS Interpreter)
+    if(NOT LUMO_LLD OR NOT Python3_Interpreter_FOUND)
+        message(STATUS "Test programs link with GNU ld: no ld.lld")
+        return()
+    endif()
+    lumo_test_targets(${dir} targets)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "EXECUTABLE")
+            set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK
+                "${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/link-lld.py")
+        endif()
     endforeach()
 endfunction()
 
