@@ -9,6 +9,8 @@
 #include "intern/KeyChunks.h"
 #include "intern/KeyTrackOps.h"
 
+#include <tessal/Decomp.h>
+
 #include <algorithm>
 
 namespace {
@@ -570,16 +572,15 @@ class PRSControl : public Control {
     }
 
     // Splits a local transform into position, rotation and scale.
+    // The local transform as position, rotation and a scale along its own
+    // axes, so that a stretch across the rotated axes survives.
     void SetLocal(TimeValue t, const Matrix3& local, int commit)
     {
-        Point3 pos = local.GetTrans();
-        Point3 scale(local.GetRow(0).Length(), local.GetRow(1).Length(), local.GetRow(2).Length());
-        Matrix3 rot = local;
-        for (int i = 0; i < 3; ++i)
-            rot.SetRow(i, scale[i] != 0.0f ? local.GetRow(i) / scale[i] : local.GetRow(i));
-        rot.NoTrans();
-        Quat q(rot);
-        ScaleValue s(scale);
+        AffineParts parts;
+        decomp_affine(local, &parts);
+        Point3 pos = parts.t;
+        Quat q = parts.q;
+        ScaleValue s(parts.f * parts.k, parts.u);
         m_sub[0]->SetValue(t, &pos, commit, CTRL_ABSOLUTE);
         m_sub[1]->SetValue(t, &q, commit, CTRL_ABSOLUTE);
         m_sub[2]->SetValue(t, &s, commit, CTRL_ABSOLUTE);
