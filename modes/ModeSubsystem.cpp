@@ -9,6 +9,7 @@
 #include <modes/StdModes.h>
 #include <modes/UnitsSetup.h>
 #include <modes/TransformGizmo.h>
+#include <modes/TransformMouseProc.h>
 #include <modes/XformState.h>
 #include <modes/intern/LaterParts.h>
 
@@ -255,6 +256,7 @@ class ModeSubsystemServices : public ModeServices {
     void ResetUndoKeepSaveFlag() override { ResetUndoKeepingSaveFlag(); }
     void CmdFlashNodes(TimeValue t, Tab<INode*>& nodes) override { FlashNodes(t, nodes); }
     void NotifyAndRedrawAll(Viewport*) override { NotifyViewportChangeAndRedraw(); }
+    int GetAffectChildren() override { return ::GetAffectChildren(); }
 
   private:
     static SnapState& Snaps() { return GetSnapState(); }

@@ -788,6 +788,14 @@ class ModeServices {
     // ---- animation keys ----
     // Deletes every animation key of the tree under `node`.
     virtual void ResetAnimTree(INode*) { NEUTRAL_ANSWER(); }
+
+    // ---- transform switches ----
+    // Whether a node's transform carries its children (1, the default).
+    virtual int GetAffectChildren()
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
 };
 
 inline ModeServices& GetModeServices()
