@@ -1,7 +1,7 @@
 // The helpers of the node's move, rotate and scale operations (BaseNode's
 // Move, Rotate, RotateAngAxis and Scale in NodeMoves.cpp): the transform
-// locks of flag word B and the fallback value a fully locked direction
-// leaves.
+// locks of flag word B, the fallback value a fully locked direction
+// leaves, and the switch that holds back the bone behaviours.
 #pragma once
 
 #include <tessal/Matrix3.h>
@@ -21,6 +21,11 @@ constexpr DWORD kLockAxisBits = 0x7;
 // are locked and nothing is left (the change is refused), else 1.
 int ApplyTransformLocks(Point3& value, const Matrix3& axisTM, const Matrix3& nodeTM, int lockBits, float fallback,
                         float lockedValue);
+
+// Set while a move, rotation or scale carries children on behalf of their
+// parent (pivot-only moves, hierarchy-only rotations and scales); the bone
+// behaviours are skipped meanwhile.
+BOOL IsBoneFollowSuspended();
 
 // The component of largest magnitude, with its sign (the first of equal
 // ones in x, y, z order).
