@@ -40,6 +40,24 @@ class Node : public BaseNode {
     void SetObjectOffsetBlock(const float block[kOffsetFloats]);
     // Puts a NodeTMRestore holding the current offset, once per hold.
     void HoldObjectOffset();
+    // The offset as a matrix: its scale about its axes, then its rotation,
+    // then its position.
+    Matrix3 ObjectOffsetTM() const;
+
+    // ======== pivot tools (NodePivots.cpp) ========
+    // objectMode 0 moves or turns the pivot and keeps the object; else the
+    // object moves or turns and the pivot stays.  AlignToParent and
+    // AlignToWorld turn node and object (children per the affect-children
+    // switch); ResetPivot and ResetTransform keep object and children in
+    // place.  The caller opens the hold.
+    void CenterPivot(TimeValue t, BOOL objectMode) override;
+    void AlignPivot(TimeValue t, BOOL objectMode) override;
+    void WorldAlignPivot(TimeValue t, BOOL objectMode) override;
+    void AlignToParent(TimeValue t) override;
+    void AlignToWorld(TimeValue t) override;
+    // Does nothing when the transform controller refuses a reset.
+    void ResetTransform(TimeValue t, BOOL keepRotation) override;
+    void ResetPivot(TimeValue t) override;
 
     // Brings the node transform and the object transform up to date for t.
     void UpdateTMCaches(TimeValue t);
