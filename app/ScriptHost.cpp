@@ -33,6 +33,10 @@ const char kCoordSysGlobal[] = "coordsys";
 const char kSubObjectLevelGlobal[] = "subobjectlevel";
 // Animate mode, as the Animate button sets it ("set animate on").
 const char kAnimateGlobal[] = "animate";
+// The Hierarchy panel's pivot mode: 0 node and object, 1 pivot only, 2
+// object only, 3 hierarchy only.
+const char kPivotModeGlobal[] = "pivotmode";
+constexpr int kLastPivotMode = 3;
 // The one coordinate system scripts transform in (the drag's lines are
 // recorded in world axes).
 const char kWorldCoordSys[] = "world";
@@ -177,6 +181,10 @@ class AppScriptHost : public quenta::IScriptHost {
             result = Value::Bool(GetAnimateMode() != 0);
             return CallStatus::Done;
         }
+        if (Lower(name) == kPivotModeGlobal) {
+            result = Value::Int(GetPivotMode());
+            return CallStatus::Done;
+        }
         if (Lower(name) != kSliderTimeGlobal)
             return CallStatus::Unknown;
         result = Value::TimeOf(CmdGetTime());
@@ -208,6 +216,14 @@ class AppScriptHost : public quenta::IScriptHost {
                 return CallStatus::Failed;
             }
             SetAnimateMode(value.flag ? 1 : 0);
+            return CallStatus::Done;
+        }
+        if (Lower(name) == kPivotModeGlobal) {
+            if (value.type != ValueType::Int || value.number < 0 || value.number > kLastPivotMode) {
+                error = "pivotMode: 0 to 3 expected";
+                return CallStatus::Failed;
+            }
+            SetPivotMode(value.number);
             return CallStatus::Done;
         }
         if (Lower(name) != kSliderTimeGlobal)

@@ -232,6 +232,46 @@ TEST(SceneSaveRun, AnXRefSceneEntryIsSavedAndLoadedAgain)
     EXPECT_TRUE(Contains(report, "Box01 parent=-")) << "the scene's own nodes stay as they were";
 }
 
+// The report line of the named node.
+std::string ReportLine(const std::string& report, const std::string& name)
+{
+    const size_t at = report.find(name + " parent=");
+    return at == std::string::npos ? "" : report.substr(at, report.find('\n', at) - at);
+}
+
+// A pivot tool a plug-in applies and a pivot-only move by script change the
+// pivot alone, and the object offsets they leave are saved: the pyramid's
+// pivot goes to the centre of its box and Box01's up by 10, each object
+// where it was.
+TEST(SceneSaveRun, PivotToolsAndPivotOnlyMovesLeaveTheObjectsInPlace)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring saved = dir.File(L"pivots.lumo");
+    WriteAutorun(dir,
+                 "pivotMode = 1\nmove $Box01 [0, 0, 10]\npivotMode = 0\nsaveKivFile(" + ScriptString(saved) + ")\n");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_PIVOT=center-pivot:Mesh01"));
+    EXPECT_TRUE(WaitUntil([&] { return Exists(saved); }));
+    EXPECT_EQ(0, CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
+
+    const std::string report = fixture::SceneReport(saved, &error);
+    const std::string turnless = "1.000 0.000 0.000 0.000 1.000 0.000 0.000 0.000 1.000 ";
+    EXPECT_TRUE(Contains(ReportLine(report, "Mesh01"),
+                         " tm=" + turnless + "40.000 0.000 7.500 otm=" + turnless + "40.000 0.000 0.000"))
+        << report << error;
+    EXPECT_TRUE(Contains(ReportLine(report, "Box01"),
+                         " tm=" + turnless + "-40.000 0.000 10.000 otm=" + turnless + "-40.000 0.000 0.000"))
+        << report;
+    EXPECT_TRUE(Contains(ReportLine(report, "Mesh02"),
+                         " tm=2.000 0.000 0.000 0.000 2.000 0.000 0.000 0.000 2.000 40.000 35.000 5.000"))
+        << "the pyramid's child stays: " << report;
+}
+
 // The crash save writes the scene that is open: the recovery file opens as
 // the fixture did.
 TEST(SceneSaveRun, TheCrashSaveWritesTheOpenScene)

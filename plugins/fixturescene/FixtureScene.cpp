@@ -12,6 +12,12 @@
 //                             root, updated automatically;
 //                             the report then ends with a line per xref
 //                             scene entry: "xref <file> flags=<hex>";
+//   LUMO_FIXTURE_PIVOT=<tool>:<node>  applies a pivot tool of the Hierarchy
+//                             panel to the named node as one undo step
+//                             (tools: kPivotTools below); the report then
+//                             adds "otm=<12 numbers>" (the object transform)
+//                             to each node whose object offset is not
+//                             identity;
 //   LUMO_FIXTURE_CRASH=1      marks the scene changed and, from the message
 //                             loop, writes through a null pointer, so that
 //                             the crash save writes the open scene.
@@ -26,6 +32,7 @@
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
 #include <orvane/DllDir.h>
+#include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/Object.h>
 #include <orvane/TriObject.h>
@@ -167,6 +174,56 @@ void AddXRefScene(const std::string& path)
     root->SetXRefFlags(root->GetXRefFileCount() - 1, kXRefAutoUpdate, TRUE);
 }
 
+// ---- LUMO_FIXTURE_PIVOT ----
+
+struct PivotTool {
+    const char* name;
+    void (*apply)(INode* node);
+};
+
+const PivotTool kPivotTools[] = {
+    {"center-pivot", [](INode* n) { n->CenterPivot(0, FALSE); }},
+    {"center-object", [](INode* n) { n->CenterPivot(0, TRUE); }},
+    {"align-pivot", [](INode* n) { n->AlignPivot(0, FALSE); }},
+    {"align-object", [](INode* n) { n->AlignPivot(0, TRUE); }},
+    {"world-pivot", [](INode* n) { n->WorldAlignPivot(0, FALSE); }},
+    {"world-object", [](INode* n) { n->WorldAlignPivot(0, TRUE); }},
+    {"align-parent", [](INode* n) { n->AlignToParent(0); }},
+    {"align-world", [](INode* n) { n->AlignToWorld(0); }},
+    {"reset-transform", [](INode* n) { n->ResetTransform(0, FALSE); }},
+    {"reset-scale", [](INode* n) { n->ResetTransform(0, TRUE); }},
+    {"reset-pivot", [](INode* n) { n->ResetPivot(0); }},
+};
+
+INode* FindNamed(INode* parent, const std::string& name)
+{
+    for (int i = 0; parent && i < parent->NumberOfChildren(); ++i) {
+        INode* child = parent->GetChildNode(i);
+        if (!child)
+            continue;
+        if (name == child->GetNodeName())
+            return child;
+        if (INode* found = FindNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void ApplyPivotTool(const std::string& request)
+{
+    const size_t colon = request.find(':');
+    INode* node = colon == std::string::npos ? nullptr : FindNamed(SceneRoot(), request.substr(colon + 1));
+    if (!node)
+        return;
+    for (const PivotTool& tool : kPivotTools) {
+        if (request.compare(0, colon, tool.name) != 0)
+            continue;
+        theHold.Begin();
+        tool.apply(node);
+        theHold.Accept("Pivot");
+    }
+}
+
 // ---- LUMO_SCENE_REPORT ----
 
 // The name the class directory gives the object's class, as scene files
@@ -182,6 +239,28 @@ std::string ClassNameOf(Animatable* object)
     CStr name;
     object->GetClassName(name);
     return name.data();
+}
+
+std::string Numbers(const Matrix3& tm)
+{
+    std::string out;
+    char text[64];
+    for (int row = 0; row < 4; ++row) {
+        // Adding zero turns a negative zero into zero, so that equal
+        // transforms print alike.
+        const Point3 p = tm.GetRow(row);
+        snprintf(text, sizeof text, "%s%.3f %.3f %.3f", row ? " " : "", p.x + 0.0f, p.y + 0.0f, p.z + 0.0f);
+        out += text;
+    }
+    return out;
+}
+
+bool HasObjectOffset(INode* node)
+{
+    const Point3 p = node->GetObjOffsetPos();
+    const Quat q = node->GetObjOffsetRot();
+    const Point3 s = node->GetObjOffsetScale().s;
+    return p != Point3(0, 0, 0) || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || s != Point3(1, 1, 1);
 }
 
 std::string Describe(INode* node)
@@ -207,15 +286,9 @@ std::string Describe(INode* node)
         snprintf(text, sizeof text, " mesh=-");
     }
     line += text;
-    const Matrix3 tm = node->GetNodeTM(0);
-    line += " tm=";
-    for (int row = 0; row < 4; ++row) {
-        // Adding zero turns a negative zero into zero, so that equal
-        // transforms print alike.
-        const Point3 p = tm.GetRow(row);
-        snprintf(text, sizeof text, "%s%.3f %.3f %.3f", row ? " " : "", p.x + 0.0f, p.y + 0.0f, p.z + 0.0f);
-        line += text;
-    }
+    line += " tm=" + Numbers(node->GetNodeTM(0));
+    if (HasObjectOffset(node))
+        line += " otm=" + Numbers(node->GetObjectTM(0));
     return line + "\n";
 }
 
@@ -287,6 +360,9 @@ class FixtureUtility final : public GUP {
         std::string xref;
         if (EnvironmentSet("LUMO_FIXTURE_XREF", &xref))
             AddXRefScene(xref);
+        std::string pivot;
+        if (EnvironmentSet("LUMO_FIXTURE_PIVOT", &pivot))
+            ApplyPivotTool(pivot);
         if (EnvironmentSet("LUMO_SCENE_REPORT", &report))
             WriteReport(report);
         if (EnvironmentSet("LUMO_FIXTURE_CRASH"))
