@@ -4,6 +4,7 @@
 #include <app/InterfaceBoundary.h>
 #include <app/MainWindowOps.h>
 #include <app/SceneRedrawSwitch.h>
+#include <scene/NodeNames.h>
 #include <scene/Redraw.h>
 #include <scene/Scene.h>
 #include <scene/SceneEnumerator.h>
@@ -166,6 +167,11 @@ int ApplicationInterface::UnregisterExitCallback(ExitCallback* callback)
 {
     ::UnregisterExitCallback(callback);
     return 1;
+}
+
+void ApplicationInterface::MakeNameUnique(CStr& name)
+{
+    MakeNodeNameUnique(name);
 }
 
 BitmapInfo& ApplicationInterface::GetRendFileBI()

@@ -133,6 +133,7 @@ class ApplicationInterface final : public Interface {
     void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override; // 186
     int RegisterExitCallback(ExitCallback* callback) override;                                // 190
     int UnregisterExitCallback(ExitCallback* callback) override;                              // 191
+    void MakeNameUnique(CStr& name) override;                                                 // 195
     const char* GetDir(int which) override;                                                   // 218
     BitmapInfo& GetRendFileBI() override;                                                     // 339
     BitmapInfo& GetRendDeviceBI() override;                                                   // 340

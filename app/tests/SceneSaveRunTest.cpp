@@ -272,6 +272,28 @@ TEST(SceneSaveRun, PivotToolsAndPivotOnlyMovesLeaveTheObjectsInPlace)
         << "the pyramid's child stays: " << report;
 }
 
+// New nodes a plug-in names through the application take the smallest free
+// number of their base: the fixture holds Box01, Box02, Mesh01 and Mesh02.
+TEST(SceneSaveRun, NewNodesTakeTheSmallestFreeNumberOfTheirBase)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring saved = dir.File(L"named.lumo");
+    WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_NAMES=Box,Box07,Mesh05,Cone"));
+    EXPECT_TRUE(WaitUntil([&] { return Exists(saved); }));
+    EXPECT_EQ(0, CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
+
+    const std::string report = fixture::SceneReport(saved, &error);
+    for (const char* name : {"Box03", "Box04", "Mesh03", "Cone01"})
+        EXPECT_TRUE(Contains(report, std::string("\n") + name + " parent=-")) << name << "\n" << report << error;
+}
+
 // The crash save writes the scene that is open: the recovery file opens as
 // the fixture did.
 TEST(SceneSaveRun, TheCrashSaveWritesTheOpenScene)

@@ -18,6 +18,9 @@
 //                             adds "otm=<12 numbers>" (the object transform)
 //                             to each node whose object offset is not
 //                             identity;
+//   LUMO_FIXTURE_NAMES=<base>,...  adds a test box at the origin for each
+//                             base, named as the program names new
+//                             nodes (the application's MakeNameUnique);
 //   LUMO_FIXTURE_CRASH=1      marks the scene changed and, from the message
 //                             loop, writes through a null pointer, so that
 //                             the crash save writes the open scene.
@@ -31,9 +34,11 @@
 #include <ombra/Ombra.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
+#include <orvane/CoreInterface.h>
 #include <orvane/DllDir.h>
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
+#include <orvane/Interface.h>
 #include <orvane/Object.h>
 #include <orvane/TriObject.h>
 #include <orvane/ids.h>
@@ -42,6 +47,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -172,6 +178,22 @@ void AddXRefScene(const std::string& path)
     if (!root || !root->AddNewXRefFile(path.c_str(), TRUE))
         return;
     root->SetXRefFlags(root->GetXRefFileCount() - 1, kXRefAutoUpdate, TRUE);
+}
+
+// ---- LUMO_FIXTURE_NAMES ----
+
+void AddNamedBoxes(const std::string& bases)
+{
+    INode* root = SceneRoot();
+    Interface* core = GetCOREInterface();
+    size_t start = 0;
+    while (root && core && start <= bases.size()) {
+        const size_t comma = std::min(bases.find(',', start), bases.size());
+        CStr name(bases.substr(start, comma - start).c_str());
+        core->MakeNameUnique(name);
+        AddNode(name.data(), root, NewTestBox(), At(Point3(0, 0, 0)));
+        start = comma + 1;
+    }
 }
 
 // ---- LUMO_FIXTURE_PIVOT ----
@@ -360,6 +382,9 @@ class FixtureUtility final : public GUP {
         std::string xref;
         if (EnvironmentSet("LUMO_FIXTURE_XREF", &xref))
             AddXRefScene(xref);
+        std::string names;
+        if (EnvironmentSet("LUMO_FIXTURE_NAMES", &names))
+            AddNamedBoxes(names);
         std::string pivot;
         if (EnvironmentSet("LUMO_FIXTURE_PIVOT", &pivot))
             ApplyPivotTool(pivot);
