@@ -38,6 +38,10 @@ HMODULE s_library = nullptr;
 SetSaveInterfaceProc s_setSaveInterface = nullptr;
 SaveToFileDLLProc s_saveToFile = nullptr;
 std::unique_ptr<ProgramSaveCallback> s_callbacks;
+// A reference of its own to the library the last save used, so that the
+// next save finds it mapped: mapping a library afresh costs more than the
+// whole save of a small scene on some systems.
+HMODULE s_resident = nullptr;
 bool s_saving = false;
 std::string s_libraryPath;
 
@@ -97,6 +101,22 @@ void RecordSave(const char* path)
     macroRecorder->EmitPending();
 }
 
+void KeepResident(const std::string& path, HMODULE library)
+{
+    if (library == s_resident)
+        return;
+    // A second load of a mapped library only counts a reference.
+    HMODULE extra = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (extra != library) {
+        if (extra)
+            FreeLibrary(extra);
+        return;
+    }
+    if (s_resident)
+        FreeLibrary(s_resident);
+    s_resident = library;
+}
+
 } // namespace
 
 int LoadSaverLibrary()
@@ -109,6 +129,7 @@ int LoadSaverLibrary()
     s_library = LoadLibraryExA(s_libraryPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!s_library)
         return 0;
+    KeepResident(s_libraryPath, s_library);
     s_setSaveInterface = reinterpret_cast<SetSaveInterfaceProc>(
         reinterpret_cast<void*>(GetProcAddress(s_library, kSetSaveInterfaceName)));
     s_saveToFile =
@@ -121,6 +142,10 @@ int LoadSaverLibrary()
 
 void UnloadSaverLibrary()
 {
+    // The library stays mapped (resident): it must not keep the callback
+    // object that is about to go.
+    if (s_setSaveInterface && s_callbacks)
+        s_setSaveInterface(nullptr);
     s_callbacks.reset();
     if (s_library)
         FreeLibrary(s_library);

@@ -21,11 +21,33 @@ TEST_F(SaveSceneTest, WritesTheSceneBetweenTheSaveNotifications)
     EXPECT_FALSE(SceneFiles::GetLastSaveFailed());
     EXPECT_FALSE(SceneFiles::IsSavingScene());
     EXPECT_FALSE(SceneFiles::IsSaverLibraryLoaded());
-    EXPECT_EQ(nullptr, GetModuleHandleA("lumofsave.dll"));
     const std::string lines = macroRecorder->TakeLines();
     EXPECT_EQ(0u, lines.find("saveKivFile(\"")) << lines;
     EXPECT_NE(std::string::npos, lines.find("scene.lumo\")")) << lines;
     EXPECT_TRUE(log.entries.empty());
+}
+
+// The library stays mapped between saves (a fresh mapping costs more than
+// a small save), so the next save's load only counts a reference; the
+// callback object of a save is gone with it and the library keeps none.
+TEST_F(SaveSceneTest, TheLibraryStaysMappedForTheNextSave)
+{
+    ASSERT_NE(0, SceneFiles::SaveSceneThroughSaver(Target(L"first.lumo").c_str(), SceneFiles::kWholeSceneSave, 0, 0));
+    const HMODULE mapped = GetModuleHandleA("lumofsave.dll");
+    ASSERT_NE(nullptr, mapped);
+    using SaveToFile = int (*)(const char*, int, int, int);
+    const auto saveToFile =
+        reinterpret_cast<SaveToFile>(reinterpret_cast<void*>(GetProcAddress(mapped, "SaveToFileDLL")));
+    ASSERT_NE(nullptr, saveToFile);
+    EXPECT_EQ(0, saveToFile(Target(L"orphan.lumo").c_str(), SceneFiles::kWholeSceneSave, 0, 0))
+        << "the library kept the callback object of the last save";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(dir.File(L"orphan.lumo").c_str()));
+
+    ASSERT_TRUE(SceneFiles::LoadSaverLibrary());
+    EXPECT_EQ(mapped, GetModuleHandleA("lumofsave.dll"));
+    SceneFiles::UnloadSaverLibrary();
+    EXPECT_NE(0, SceneFiles::SaveSceneThroughSaver(Target(L"second.lumo").c_str(), SceneFiles::kWholeSceneSave, 0, 0));
+    EXPECT_TRUE(IsCompoundFileWithScene(Target(L"second.lumo")));
 }
 
 TEST_F(SaveSceneTest, BracketsAnOlderFormatSaveWithItsOwnNotifications)
@@ -134,11 +156,15 @@ TEST_F(SaveSceneTest, NeverLoadsADecoyFromTheCurrentFolder)
     GetCurrentDirectoryA(MAX_PATH, previousDir);
     ASSERT_TRUE(SetCurrentDirectoryA(decoyFolder.c_str()));
     const int result = SceneFiles::SaveSceneThroughSaver(Target(L"decoy.lumo").c_str(), 1, 0, 0);
-    const HMODULE loaded = GetModuleHandleA("lumofsave.dll");
+    // The real library may be mapped still from an earlier save; the decoy
+    // never is.
+    char loaded[MAX_PATH] = {};
+    if (HMODULE mapped = GetModuleHandleA("lumofsave.dll"))
+        GetModuleFileNameA(mapped, loaded, MAX_PATH);
     SetCurrentDirectoryA(previousDir);
 
     EXPECT_EQ(0, result);
-    EXPECT_EQ(nullptr, loaded);
+    EXPECT_NE(0, _stricmp(loaded, (decoyFolder + "\\lumofsave.dll").c_str())) << loaded;
     EXPECT_EQ(core.programDir + "\\lumofsave.dll", SceneFiles::SaverLibraryPath());
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(SceneFiles::GetLastSaveFailed());
