@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -79,6 +80,19 @@ long CloseAndWait(ProgramCopy& program)
     if (window)
         PostMessageW(window, WM_CLOSE, 0, 0);
     return program.Wait();
+}
+
+// The first line where two long reports differ, both forms of it, or empty
+// when they are the same.
+std::string FirstDifferentLine(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return std::string();
+    const size_t at = std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin();
+    const size_t start = a.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t from = start == std::string::npos ? 0 : start + 1;
+    auto lineAt = [from](const std::string& text) { return text.substr(from, text.find('\n', from) - from); };
+    return "saved: " + lineAt(a) + "\nopened: " + lineAt(b);
 }
 
 // The report of the fixture scene as a fresh copy opens it.
@@ -177,6 +191,37 @@ TEST(SceneSaveRun, SavedByAScriptTheSceneComesBackAsItWas)
 TEST(SceneSaveRun, SavedByFileSaveTheSceneComesBackAsItWas)
 {
     ExpectSavedSceneComesBack(false);
+}
+
+// A scene of 10,000 nodes (ten per parent, each with a mesh and a
+// transform of its own) that a plug-in builds in the program is saved by a
+// script and opened by a fresh copy: every node comes back with its
+// parent, its mesh and its transform.
+TEST(SceneSaveRun, TenThousandNodesSavedByTheProgramComeBackWhole)
+{
+    constexpr int kNodes = 10000;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring built = dir.File(L"built-report.txt");
+    const std::wstring saved = dir.File(L"many.lumo");
+    WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n");
+    ASSERT_TRUE(
+        program.Start(L"", L"", L"LUMO_FIXTURE_MANY=" + std::to_wstring(kNodes) + L"\nLUMO_SCENE_REPORT=" + built));
+    EXPECT_TRUE(WaitUntil([&] { return Exists(saved) && Exists(built); }));
+    EXPECT_EQ(0, CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
+
+    const std::string before = lumotest::ReadFileBytes(built);
+    EXPECT_EQ(kNodes, std::count(before.begin(), before.end(), '\n'));
+    for (const char* line : {"\nMany00000 parent=- object=Editable Mesh modifiers=- mesh=5/6 tm=1.000 0.000 0.000 "
+                             "0.000 1.000 0.000 0.000 0.000 1.000 0.000 0.000 0.000\n",
+                             "\nMany09999 parent=Many00998 object=Editable Mesh modifiers=- mesh=4/2 tm=1.000 0.000 "
+                             "0.000 0.000 1.000 0.000 0.000 0.000 1.000 297.000 297.000 3.000\n"})
+        EXPECT_TRUE(Contains("\n" + before, line)) << line;
+    std::string error;
+    const std::string after = fixture::SceneReport(saved, &error);
+    EXPECT_EQ("", FirstDifferentLine(before, after)) << error;
 }
 
 // The outside chunk walker reads a file the program saved: every object

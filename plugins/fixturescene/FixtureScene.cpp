@@ -3,6 +3,11 @@
 // open; it then does what its environment asks, and nothing otherwise:
 //
 //   LUMO_FIXTURE_BUILD=1      adds the nodes of the fixture scene (below);
+//   LUMO_FIXTURE_MANY=<count> adds <count> nodes "Many00000" ... in a tree of
+//                             ten children per parent (the first ten under
+//                             the root), each with a core mesh object of
+//                             its own (pyramids and quads by turns) and a
+//                             transform of its own;
 //   LUMO_SCENE_REPORT=<file>  writes one line per node of the open scene,
 //                             parents before children:
 //                             "<name> parent=<name|-> object=<class>
@@ -49,7 +54,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -165,6 +172,33 @@ void BuildFixture()
         Matrix3 scaled = ScaleMatrix(Point3(2, 2, 2));
         scaled.SetTrans(Point3(40, 35, 5));
         AddNode("Mesh02", mesh, NewQuad(), scaled);
+    }
+}
+
+// ---- LUMO_FIXTURE_MANY ----
+
+constexpr int kManyChildren = 10;
+constexpr int kManyRowLength = 100;
+constexpr float kManySpacing = 3.0f;
+constexpr int kManyHeights = 7;
+
+// Node i's parent is node i / 10 - 1, so every parent has ten children
+// and comes before them.
+void BuildMany(int count)
+{
+    INode* root = SceneRoot();
+    if (!root || count <= 0)
+        return;
+    std::vector<INode*> nodes;
+    nodes.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        snprintf(name, sizeof name, "Many%05d", i);
+        INode* parent = i < kManyChildren ? root : nodes[static_cast<size_t>(i / kManyChildren - 1)];
+        const Point3 at(kManySpacing * static_cast<float>(i % kManyRowLength),
+                        kManySpacing * static_cast<float>(i / kManyRowLength), static_cast<float>(i % kManyHeights));
+        INode* node = AddNode(name, parent ? parent : root, i % 2 ? NewQuad() : NewPyramid(), At(at));
+        nodes.push_back(node);
     }
 }
 
@@ -379,6 +413,9 @@ class FixtureUtility final : public GUP {
         std::string report;
         if (EnvironmentSet("LUMO_FIXTURE_BUILD"))
             BuildFixture();
+        std::string many;
+        if (EnvironmentSet("LUMO_FIXTURE_MANY", &many))
+            BuildMany(std::atoi(many.c_str()));
         std::string xref;
         if (EnvironmentSet("LUMO_FIXTURE_XREF", &xref))
             AddXRefScene(xref);
