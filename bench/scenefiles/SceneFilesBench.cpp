@@ -4,9 +4,10 @@
 // readers, plain and compressed, and saved as a hold; the file properties
 // a save writes (the contents list names every node) are also timed
 // alone.  Beside them the baseline of the same run, plain writes and reads
-// of as many bytes through the file system.  Prints milliseconds (best of the rounds) and
-// the ratio to the baseline.  Asserts nothing.
-//   scenefiles_bench [rounds] [nodes ...]   (defaults 3, 1000 and 10000)
+// of as many bytes through the file system, timed in the same rounds.
+// Prints the best and the median milliseconds of the rounds, each with its
+// ratio to the baseline's best or median.  Asserts nothing.
+//   scenefiles_bench [rounds] [nodes ...]   (defaults 7, 1000 and 10000)
 // A second load in one process pays for the nodes the first left alive,
 // so each open is timed in a child run of this program.
 #include <bench/BenchTiming.h>
@@ -16,6 +17,7 @@
 #include <files/SceneLoader.h>
 #include <files/SceneSaver.h>
 #include <files/properties/FileProperties.h>
+#include <lumofsave/PagedLockBytes.h>
 
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
@@ -41,7 +43,7 @@
 
 namespace {
 
-constexpr int kDefaultRounds = 3;
+constexpr int kDefaultRounds = 7;
 constexpr int kDefaultSizes[] = {1000, 10000};
 constexpr DWORD kBlockSize = 65536;
 constexpr float kSpacing = 30.0f;
@@ -137,22 +139,38 @@ NodeHolder* BuildScene(int count)
     return holder;
 }
 
-// The best time of `rounds` runs; false from a run ends the timing with -1.
-double Best(int rounds, const std::function<bool()>& run)
-{
-    double best = -1.0;
-    for (int i = 0; i < rounds; ++i) {
-        LARGE_INTEGER start;
-        LARGE_INTEGER end;
-        QueryPerformanceCounter(&start);
-        const bool ok = run();
-        QueryPerformanceCounter(&end);
-        if (!ok)
+// The times of a measurement's rounds; empty when a run failed.
+struct Samples {
+    std::vector<double> ms;
+    bool failed = false;
+
+    bool Ok() const { return !failed && !ms.empty(); }
+    double Best() const { return Ok() ? *std::min_element(ms.begin(), ms.end()) : -1.0; }
+    double Median() const
+    {
+        if (!Ok())
             return -1.0;
-        const double ms = Milliseconds(start, end);
-        best = best < 0.0 ? ms : std::min(best, ms);
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t half = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2.0;
     }
-    return best;
+};
+
+// Times one run into `samples`; false from the run marks them failed.
+void TimeOnce(Samples& samples, const std::function<bool()>& run)
+{
+    if (samples.failed)
+        return;
+    LARGE_INTEGER start;
+    LARGE_INTEGER end;
+    QueryPerformanceCounter(&start);
+    const bool ok = run();
+    QueryPerformanceCounter(&end);
+    if (ok)
+        samples.ms.push_back(Milliseconds(start, end));
+    else
+        samples.failed = true;
 }
 
 ULONGLONG FileSize(const std::string& path)
@@ -206,16 +224,26 @@ bool Save(BenchCore& core, NodeHolder* holder, const std::string& path, bool com
 }
 
 // The file properties a whole-scene save writes, alone, into a compound
-// file of their own.
+// file of their own, built as a save builds it (through the saver
+// library's cached pages).
 bool SaveProperties(BenchCore& core, NodeHolder* holder, const std::string& path)
 {
     core.scene = holder;
-    std::wstring wide(path.begin(), path.end());
-    IStorage* storage = nullptr;
-    if (FAILED(StgCreateDocfile(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage)))
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    const bool written = WriteFileProperties(storage, FilePropertiesSaveInfo()) == 0;
-    storage->Release();
+    PagedLockBytes* bytes = new PagedLockBytes(file);
+    IStorage* storage = nullptr;
+    bool written = SUCCEEDED(
+        StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage));
+    if (written) {
+        written = WriteFileProperties(storage, FilePropertiesSaveInfo()) == 0 && SUCCEEDED(storage->Commit(0));
+        storage->Release();
+        written = bytes->Finish() && written;
+    }
+    bytes->Release();
+    CloseHandle(file);
     return written;
 }
 
@@ -245,24 +273,26 @@ bool Open(const std::string& path, int nodes)
     return ok;
 }
 
-// The best time of `rounds` opens, each in a process of its own: a load
-// here leaves its scene behind, and a later load in the same process pays
-// for the nodes still alive.
-double BestOpen(int rounds, const std::string& path, int nodes)
+// The times of `rounds` opens, each in a process of its own: a load here
+// leaves its scene behind, and a later load in the same process pays for
+// the nodes still alive.
+Samples TimeOpens(int rounds, const std::string& path, int nodes)
 {
     char program[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, program, MAX_PATH);
     const std::string result = path + ".ms";
-    double best = -1.0;
-    for (int i = 0; i < rounds; ++i) {
+    Samples samples;
+    for (int i = 0; i < rounds && !samples.failed; ++i) {
         DeleteFileA(result.c_str());
         std::string command = std::string("\"") + program + "\" " + kOpenSwitch + " \"" + path + "\" " +
                               std::to_string(nodes) + " \"" + result + "\"";
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process = {};
-        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-            return -1.0;
+        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+            samples.failed = true;
+            break;
+        }
         WaitForSingleObject(process.hProcess, INFINITE);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
@@ -274,18 +304,27 @@ double BestOpen(int rounds, const std::string& path, int nodes)
         }
         DeleteFileA(result.c_str());
         if (ms < 0.0)
-            return -1.0;
-        best = best < 0.0 ? ms : std::min(best, ms);
+            samples.failed = true;
+        else
+            samples.ms.push_back(ms);
     }
-    return best;
+    return samples;
 }
 
-void Report(const char* what, double ms, double baseline)
+double Ratio(double ms, double baseline)
 {
-    if (ms < 0.0)
-        std::printf("  %-28s failed\n", what);
-    else
-        std::printf("  %-28s %9.2f ms  (%5.1f x baseline)\n", what, ms, baseline > 0.0 ? ms / baseline : 0.0);
+    return baseline > 0.0 ? ms / baseline : 0.0;
+}
+
+// Best and median, each against the baseline's best and median.
+void Report(const char* what, const Samples& samples, const Samples& baseline)
+{
+    if (!samples.Ok()) {
+        std::printf("  %-24s failed\n", what);
+        return;
+    }
+    std::printf("  %-24s best %8.2f ms (%5.1f x)   median %8.2f ms (%5.1f x)\n", what, samples.Best(),
+                Ratio(samples.Best(), baseline.Best()), samples.Median(), Ratio(samples.Median(), baseline.Median()));
 }
 
 // The class directory and the core interface of a bench process.
@@ -320,17 +359,18 @@ class BenchSetup {
     NodeHolderDesc m_holderDesc;
 };
 
-// The child's side of BestOpen: times one open and writes the figure.
+// The child's side of TimeOpens: times one open and writes the figure.
 int TimeOneOpen(const char* path, int nodes, const char* resultPath)
 {
     BenchSetup setup;
-    const double ms = Best(1, [&] { return Open(path, nodes); });
+    Samples one;
+    TimeOnce(one, [&] { return Open(path, nodes); });
     FILE* file = std::fopen(resultPath, "w");
     if (!file)
         return 1;
-    std::fprintf(file, "%f\n", ms);
+    std::fprintf(file, "%f\n", one.Best());
     std::fclose(file);
-    return ms < 0.0 ? 1 : 0;
+    return one.Ok() ? 0 : 1;
 }
 
 } // namespace
@@ -364,27 +404,38 @@ int main(int argc, char** argv)
     int status = 0;
     for (int nodes : sizes) {
         NodeHolder* holder = BuildScene(nodes);
-        const double save = Best(rounds, [&] { return Save(setup.core, holder, plain, false, false); });
-        const double savePacked = Best(rounds, [&] { return Save(setup.core, holder, packed, true, false); });
-        const double holdSave = Best(rounds, [&] { return Save(setup.core, holder, hold, false, true); });
-        const double propertiesSave = Best(rounds, [&] { return SaveProperties(setup.core, holder, properties); });
-        const double open = BestOpen(rounds, plain, nodes);
-        const double openPacked = BestOpen(rounds, packed, nodes);
+        // One save before the rounds writes the file whose size the
+        // baseline writes.
+        Save(setup.core, holder, plain, false, false);
         const ULONGLONG size = FileSize(plain);
-        const double write = Best(rounds, [&] { return WriteBytes(bytes, size); });
-        const double read = Best(rounds, [&] { return ReadBytes(bytes); });
+        // Each round times every save beside its own baseline, so that a
+        // change in the machine's load falls on both.
+        Samples write, read, save, savePacked, holdSave, propertiesSave;
+        for (int round = 0; round < rounds; ++round) {
+            TimeOnce(write, [&] { return WriteBytes(bytes, size); });
+            TimeOnce(read, [&] { return ReadBytes(bytes); });
+            TimeOnce(save, [&] { return Save(setup.core, holder, plain, false, false); });
+            TimeOnce(savePacked, [&] { return Save(setup.core, holder, packed, true, false); });
+            TimeOnce(holdSave, [&] { return Save(setup.core, holder, hold, false, true); });
+            TimeOnce(propertiesSave, [&] { return SaveProperties(setup.core, holder, properties); });
+        }
+        const Samples open = TimeOpens(rounds, plain, nodes);
+        const Samples openPacked = TimeOpens(rounds, packed, nodes);
 
-        std::printf("scene files, %d nodes with a box each, best of %d (plain file %llu bytes, compressed %llu)\n",
+        std::printf("scene files, %d nodes with a box each, %d rounds (plain file %llu bytes, compressed %llu)\n",
                     nodes, rounds, size, FileSize(packed));
-        std::printf("  baseline: write %.2f ms, read %.2f ms of as many bytes\n", write, read);
+        std::printf("  baseline: write best %.2f ms, median %.2f ms; read best %.2f ms, median %.2f ms of as many "
+                    "bytes\n",
+                    write.Best(), write.Median(), read.Best(), read.Median());
         Report("save, plain", save, write);
         Report("save, compressed", savePacked, write);
         Report("hold", holdSave, write);
         Report("file properties alone", propertiesSave, write);
         Report("open, plain", open, read);
         Report("open, compressed", openPacked, read);
-        if (save < 0.0 || savePacked < 0.0 || holdSave < 0.0 || propertiesSave < 0.0 || open < 0.0 || openPacked < 0.0)
-            status = 1;
+        const Samples* all[] = {&write, &read, &save, &savePacked, &holdSave, &propertiesSave, &open, &openPacked};
+        for (const Samples* samples : all)
+            status = samples->Ok() ? status : 1;
     }
     for (const std::string& path : {plain, packed, hold, bytes, properties})
         DeleteFileA(path.c_str());
