@@ -435,6 +435,16 @@ void UpdateCreateTypeButtons()
     GetCmdPanelServices().UpdateCreateTypeButtons();
 }
 
+void PickCreateClass(ClassDesc* cd)
+{
+    GetCmdPanelServices().PickCreateClass(cd);
+}
+
+BOOL GetStartNewShape()
+{
+    return GetCmdPanelServices().GetStartNewShape();
+}
+
 // ---- Modify task: collapsing and converting the stack of nodes ----
 
 void ModifyCollapseStack(INodeTab& nodes, BOOL noWarning)

@@ -280,6 +280,15 @@ class CmdPanelServices {
     virtual void DeleteCommandPanelFrame(CommandPanelFrame* /*frame*/) { NEUTRAL_ANSWER(); }
     // The Create task's object type buttons show whether they can be used now.
     virtual void UpdateCreateTypeButtons() { NEUTRAL_ANSWER(); }
+    // Presses the Create task's button of the class (making the task current).
+    virtual void PickCreateClass(ClassDesc* /*cd*/) { NEUTRAL_ANSWER(); }
+    // The Create task's "Start New Shape" switch: each new shape starts a
+    // new object while it is on.
+    virtual BOOL GetStartNewShape()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
 
     // ---- Modify task: collapsing and converting the stack of nodes ----
     // Collapses the nodes' whole modifier stacks (after the warning unless
@@ -424,6 +433,8 @@ CommandPanelTask* GetCurrentPanelTask();
 CommandPanelTask* GetPanelTask(int taskId);
 void DeleteCommandPanelFrame(CommandPanelFrame* frame);
 void UpdateCreateTypeButtons();
+void PickCreateClass(ClassDesc* cd);
+BOOL GetStartNewShape();
 
 // ---- Modify task: collapsing and converting the stack of nodes ----
 void ModifyCollapseStack(INodeTab& nodes, BOOL noWarning);

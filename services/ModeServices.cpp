@@ -364,6 +364,16 @@ void GridToggleFloatingGrid()
     GetModeServices().GridToggleFloatingGrid();
 }
 
+DWORD GridManagerOptions()
+{
+    return GetModeServices().GridManagerOptions();
+}
+
+BOOL MouseProcWantsGrid()
+{
+    return GetModeServices().MouseProcWantsGrid();
+}
+
 void SetGridDisplayToggle(int on)
 {
     GetModeServices().SetGridDisplayToggle(on);
@@ -1132,4 +1142,14 @@ void HomeGridSetMajorLines(float lines)
 void ResetAnimTree(INode* node)
 {
     GetModeServices().ResetAnimTree(node);
+}
+
+int StartObjectCreation(Interface* ip, ClassDesc* cd)
+{
+    return GetModeServices().StartObjectCreation(ip, cd);
+}
+
+int EndObjectCreation(Interface* ip, ClassDesc* cd)
+{
+    return GetModeServices().EndObjectCreation(ip, cd);
 }

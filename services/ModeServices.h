@@ -24,6 +24,7 @@ class ClassDesc;
 class CommandMode;
 class CommandModeChangedCallback;
 class INode;
+class Interface;
 class CoordSysChangeCallback;
 class IPoint2;
 class Matrix3;
@@ -286,6 +287,18 @@ class ModeServices {
     virtual void GridHideObjectDisplay(INode* /*grid*/) { NEUTRAL_ANSWER(); }
     // The grid manager's floating-grid option.
     virtual void GridToggleFloatingGrid() { NEUTRAL_ANSWER(); }
+    // The grid manager's option bits (1: the floating grid is on).
+    virtual DWORD GridManagerOptions()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // True while the current mouse procedure places objects on a grid.
+    virtual BOOL MouseProcWantsGrid()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // Sets (0, 1) or toggles (-1) the grid display switch.
     virtual void SetGridDisplayToggle(int /*on*/) { NEUTRAL_ANSWER(); }
     // The grid display switch the home grid reads in perspective views.
@@ -796,6 +809,21 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return 1;
     }
+
+    // ---- object creation by clicks in the viewports ----
+    // Starts creating objects of the class (the creation mode goes on the
+    // stack); answers 1.  The end takes the mode off and drops the object
+    // made in advance when it never got a node.
+    virtual int StartObjectCreation(Interface* /*ip*/, ClassDesc* /*cd*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual int EndObjectCreation(Interface* /*ip*/, ClassDesc* /*cd*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline ModeServices& GetModeServices()
@@ -891,6 +919,8 @@ INode* GetGridNodeByIndex(int index);
 INode* GetActiveGridNodeIfShown();
 void GridHideObjectDisplay(INode* grid);
 void GridToggleFloatingGrid();
+DWORD GridManagerOptions();
+BOOL MouseProcWantsGrid();
 void SetGridDisplayToggle(int on);
 int GetGridDisplayToggle();
 BOOL GridManagerIsFloatingOnly();
@@ -1095,3 +1125,7 @@ void HomeGridSetMajorLines(float lines);
 
 // ---- animation keys ----
 void ResetAnimTree(INode* node);
+
+// ---- object creation by clicks in the viewports ----
+int StartObjectCreation(Interface* ip, ClassDesc* cd);
+int EndObjectCreation(Interface* ip, ClassDesc* cd);

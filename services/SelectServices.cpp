@@ -508,6 +508,16 @@ COLORREF GetActiveObjectColor()
     return GetSelectServices().GetActiveObjectColor();
 }
 
+BOOL SelectionAllowsColorChange(const Tab<INode*>& nodes)
+{
+    return GetSelectServices().SelectionAllowsColorChange(nodes);
+}
+
+void SetSelectionWireColor(HWND owner)
+{
+    GetSelectServices().SetSelectionWireColor(owner);
+}
+
 // ---- Modify task: the sub-object level ----
 
 void RefreshNamedSelSetList()

@@ -430,6 +430,15 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // False when the nodes' colours cannot change (a closed group's members
+    // among others).
+    virtual BOOL SelectionAllowsColorChange(const Tab<INode*>& /*nodes*/)
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    // The object colour dialog for the selection's wire colour, over `owner`.
+    virtual void SetSelectionWireColor(HWND /*owner*/) { NEUTRAL_ANSWER(); }
 
     // ---- Modify task: the sub-object level ----
     // The scene's named selection set list refreshes its contents (back at
@@ -598,6 +607,8 @@ void ClearGizmoHighlight();
 INode* FindSingleGroupHead(const Tab<INode*>& nodes);
 INode* FindTopGroupHead(const Tab<INode*>& nodes);
 COLORREF GetActiveObjectColor();
+BOOL SelectionAllowsColorChange(const Tab<INode*>& nodes);
+void SetSelectionWireColor(HWND owner);
 
 // ---- Modify task: the sub-object level ----
 void RefreshNamedSelSetList();
