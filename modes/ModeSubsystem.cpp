@@ -230,6 +230,7 @@ class ModeSubsystemServices : public ModeServices {
     // The grid stays once the user keeps it: it is no longer deleted by itself.
     void GridHideObjectDisplay(INode* grid) override { GridMgrClearAutoCreated(grid); }
     void GridToggleFloatingGrid() override { GridMgrToggleFloating(); }
+    DWORD GridManagerOptions() override { return TheGridManager().options; }
     void SetGridDisplayToggle(int on) override { GridMgrSetDisplayToggle(on); }
     BOOL GridManagerIsFloatingOnly() override { return GridMgrIsFloatingOnly(); }
     void NudgeActiveGrid(float distance) override { GridMgrNudge(distance); }
