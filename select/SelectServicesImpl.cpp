@@ -188,6 +188,11 @@ INode* SelectServicesImpl::FindTopGroupHead(const Tab<INode*>& nodes)
     return Selection::FindTopGroupHead(nodes);
 }
 
+BOOL SelectServicesImpl::SelectionAllowsColorChange(const Tab<INode*>& nodes)
+{
+    return Selection::SelectionAllowsColorChange(nodes) ? TRUE : FALSE;
+}
+
 void SelectServicesImpl::InvalidateGroupBoxes(INode* node)
 {
     Selection::InvalidateGroupBoxes(node);

@@ -51,6 +51,7 @@ class SelectServicesImpl : public SelectServices {
     BOOL ExistsOtherGroupHead(NodeSelection* selection) override;
     INode* FindSingleGroupHead(const Tab<INode*>& nodes) override;
     INode* FindTopGroupHead(const Tab<INode*>& nodes) override;
+    BOOL SelectionAllowsColorChange(const Tab<INode*>& nodes) override;
 
     // ---- selection commands ----
     void DeleteSelection(int keepChildPos, int expandRelated) override;
