@@ -4,6 +4,7 @@
 
 #include <cmdpanel/CommandPanelTask.h>
 #include <cmdpanel/ModifyTask.h>
+#include <cmdpanel/CreateTask.h>
 #include <cmdpanel/StubTasks.h>
 #include <cmdpanel/intern/FrameIntern.h>
 

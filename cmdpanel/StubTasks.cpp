@@ -1,4 +1,4 @@
-// The stand-in tasks of Create, Hierarchy, Motion, Display and Utilities.
+// The stand-in tasks of Hierarchy, Motion, Display and Utilities.
 #include <cmdpanel/StubTasks.h>
 
 #include <cmdpanel/CommandPanelFrame.h>
@@ -15,7 +15,6 @@ constexpr int kTitleHeight = 22;
 constexpr int kTitleMargin = 6;
 
 // Tooltip strings of the tasks, whose first part names the task.
-constexpr int kCreateTitle = 39070;
 constexpr int kHierarchyTitle = 39073;
 constexpr int kMotionTitle = 39074;
 constexpr int kDisplayTitle = 39075;
@@ -101,11 +100,6 @@ void StubTask::TaskShow()
 void StubTask::TaskHide()
 {
     ShowWindow(m_window, SW_HIDE);
-}
-
-CommandPanelTask* NewCreateTask(HWND parent)
-{
-    return NewStub(parent, "CreateTask", kCreateTitle);
 }
 
 CommandPanelTask* NewHierarchyTask(HWND parent)

@@ -59,6 +59,14 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     CommandPanelTask* GetCurrentPanelTask() override;
     CommandPanelTask* GetPanelTask(int taskId) override;
     void DeleteCommandPanelFrame(CommandPanelFrame* frame) override;
+
+    // ---- Create task (CreateTaskServices.cpp) ----
+    ClassDesc* CreateTaskActiveClass() override;
+    BOOL CreateTaskIsCreating() override;
+    void StopCreating() override;
+    void UpdateCreateTypeButtons() override;
+    void PickCreateClass(ClassDesc* cd) override;
+    BOOL GetStartNewShape() override;
 };
 
 // InstallCmdPanelSubsystem (cmdpanel/CmdPanelSubsystem.h) installs the one
