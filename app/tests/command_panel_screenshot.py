@@ -10,7 +10,9 @@ after each for the task window of that command (its class, visibility and
 screen rectangle), and after command 301 grabs the X screen with xwd and
 checks that the Modify task's window is painted (not one colour
 throughout), and that the time slider under the viewports is shown, 18
-pixels high and painted.
+pixels high and painted.  Back in the Create task it chooses the test
+plug-ins' group in the group list, as a user would, and reads the first
+class button's text: the test box class, and checks the task is painted.
 Text is never compared: fonts differ between machines.  On a failure the
 capture is written to OUTPUT_DIR as command_panel_actual.png.
 """
@@ -37,6 +39,12 @@ SLIDER_HEIGHT = 18
 # A painted task shows its background and something else (its title, its
 # pages): at least this many pixels differ from the most common colour.
 MIN_OTHER_PIXELS = 40
+# The Create task's group list, its first class button, and what the test
+# plug-ins put there.
+GROUP_LIST = 1062
+FIRST_CLASS_BUTTON = 2000
+TEST_GROUP = "Test Objects"
+TEST_CLASS = "Test Box"
 
 
 def wndctl(winerun, wndctl_exe, *args):
@@ -79,6 +87,25 @@ def check_painted(image, rects):
     return None
 
 
+def check_create_buttons(winerun, wndctl_exe, pid, out_dir):
+    """Chooses the test group in the Create task and reads its first button."""
+    code, out = wndctl(winerun, wndctl_exe, "choose", pid, "CreateTask", GROUP_LIST, TEST_GROUP)
+    if code != 0:
+        fail("the Create task's group list has no %r entry (%d): %s" % (TEST_GROUP, code, out))
+    deadline = time.time() + SHOWN_TIMEOUT_S
+    text = None
+    while time.time() < deadline:
+        code, text = wndctl(winerun, wndctl_exe, "text", pid, "CreateTask", FIRST_CLASS_BUTTON)
+        if code == 0 and text == TEST_CLASS:
+            break
+        time.sleep(0.25)
+    if text != TEST_CLASS:
+        fail("the Create task's first class button reads %r, not %r" % (text, TEST_CLASS))
+    rect = wait_shown(winerun, wndctl_exe, pid, "CreateTask")
+    capture_when_still(lambda image: [crop(image, rect)], lambda image: check_painted(image, [("CreateTask", rect)]),
+                       "the Create task never stopped changing", out_dir, "command_panel_actual.png")
+
+
 def main():
     winerun, probe_exe, wndctl_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "WNDCTL_EXE"])
     with running_probe(winerun, probe_exe) as (probe, lines):
@@ -109,8 +136,10 @@ def main():
                 capture_when_still(lambda image: [crop(image, r) for _, r in rects],
                                    lambda image: check_painted(image, rects),
                                    "the Modify task never stopped changing", out_dir, "command_panel_actual.png")
+        check_create_buttons(winerun, wndctl_exe, pid, out_dir)
         close_probe(probe, lines)
-    print("command panel: every task command shows its task; the Modify task and the time slider are painted")
+    print("command panel: every task command shows its task; the Modify task and the time slider are painted; "
+          "the Create task shows the test classes' buttons")
     return 0
 
 

@@ -10,6 +10,10 @@
 //   wndctl child <pid> <class>         prints "visible=0|1 rect=l,t,r,b" (in
 //                                      screen pixels) of the main window's
 //                                      first descendant of that class
+//   wndctl text <pid> <class> <id>     prints the text of the control `id`
+//                                      under that class's first descendant
+//   wndctl choose <pid> <class> <id> <text>   chooses the entry `text` of
+//                                      that drop-down list as a user does
 // Exit code 0 on success, 2 when the window is not found, 1 on bad usage,
 // 3 when the image cannot be written.
 //
@@ -138,6 +142,56 @@ int Child(HWND window, const char* className)
     return 0;
 }
 
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindControlById(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<ControlSearch*>(param);
+    if (GetDlgCtrlID(window) != search->id)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+HWND FindControl(HWND window, const char* className, int id)
+{
+    HWND child = probe::FindChild(window, className);
+    if (!child)
+        return nullptr;
+    ControlSearch search{id, nullptr};
+    EnumChildWindows(child, FindControlById, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int ControlText(HWND window, const char* className, int id)
+{
+    HWND control = FindControl(window, className, id);
+    if (!control)
+        return kNotFound;
+    char text[256] = {};
+    GetWindowTextA(control, text, sizeof text);
+    std::printf("%s\n", text);
+    return 0;
+}
+
+// The list's owner hears of the change as it does from a user's choice.
+int ChooseListEntry(HWND window, const char* className, int id, const char* text)
+{
+    HWND list = FindControl(window, className, id);
+    if (!list)
+        return kNotFound;
+    const LRESULT index =
+        SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    if (index == CB_ERR)
+        return kNotFound;
+    SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,5 +212,9 @@ int main(int argc, char** argv)
         return Capture(window, argv[3], std::atoi(argv[4]));
     if (std::strcmp(argv[1], "child") == 0 && argc > 3)
         return Child(window, argv[3]);
+    if (std::strcmp(argv[1], "choose") == 0 && argc > 5)
+        return ChooseListEntry(window, argv[3], std::atoi(argv[4]), argv[5]);
+    if (std::strcmp(argv[1], "text") == 0 && argc > 4)
+        return ControlText(window, argv[3], std::atoi(argv[4]));
     return kBadUsage;
 }
