@@ -122,6 +122,36 @@ void ApplyPendingPlayModeIndex()
     GetAnimationServices().ApplyPendingPlayModeIndex();
 }
 
+void SetPlayModeIndex(int index)
+{
+    GetAnimationServices().SetPlayModeIndex(index);
+}
+
+void SetPendingPlayModeIndex(int index)
+{
+    GetAnimationServices().SetPendingPlayModeIndex(index);
+}
+
+void TimePanelDestroy()
+{
+    GetAnimationServices().TimePanelDestroy();
+}
+
+void EnableAnimateButton(BOOL enable)
+{
+    GetAnimationServices().EnableAnimateButton(enable);
+}
+
+BOOL IsAnimateButtonEnabled()
+{
+    return GetAnimationServices().IsAnimateButtonEnabled();
+}
+
+void UpdateAnimateButton()
+{
+    GetAnimationServices().UpdateAnimateButton();
+}
+
 void SetTimePanelButtonState(int command, int state)
 {
     GetAnimationServices().SetTimePanelButtonState(command, state);

@@ -117,6 +117,20 @@ class AnimationServices {
         return 0;
     }
     virtual void ApplyPendingPlayModeIndex() { NEUTRAL_ANSWER(); }
+    virtual void SetPlayModeIndex(int /*index*/) { NEUTRAL_ANSWER(); }
+    // Remembers an entry to restore after a playback that switched the flyout.
+    virtual void SetPendingPlayModeIndex(int /*index*/) { NEUTRAL_ANSWER(); }
+    // Releases the time panel's controls and notifications (at shutdown).
+    virtual void TimePanelDestroy() { NEUTRAL_ANSWER(); }
+    // The Animate button's enabled state, and its repaint after a set-key
+    // mode change.
+    virtual void EnableAnimateButton(BOOL /*enable*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL IsAnimateButtonEnabled()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void UpdateAnimateButton() { NEUTRAL_ANSWER(); }
     // Redraws a time panel button for a state (50024 Animate, 50021 Play).
     virtual void SetTimePanelButtonState(int /*command*/, int /*state*/) { NEUTRAL_ANSWER(); }
     virtual void ShowTimeConfigDialog() { NEUTRAL_ANSWER(); }
@@ -345,6 +359,12 @@ void ShowDeleteTrackViewDialog(HWND owner);
 // ---- time panel ----
 int GetPlayModeIndex();
 void ApplyPendingPlayModeIndex();
+void SetPlayModeIndex(int index);
+void SetPendingPlayModeIndex(int index);
+void TimePanelDestroy();
+void EnableAnimateButton(BOOL enable);
+BOOL IsAnimateButtonEnabled();
+void UpdateAnimateButton();
 void SetTimePanelButtonState(int command, int state);
 void ShowTimeConfigDialog();
 HWND GetTimePanelWindow();

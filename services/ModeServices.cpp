@@ -682,6 +682,11 @@ void RevertSetKeys()
     GetModeServices().RevertSetKeys();
 }
 
+void CommitSetKeys()
+{
+    GetModeServices().CommitSetKeys();
+}
+
 // ---- scene file configuration ----
 IOResult SaveSnapSettings(ISave* isave)
 {

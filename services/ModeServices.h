@@ -485,6 +485,8 @@ class ModeServices {
     // Drops the keys buffered in set-key mode (nothing without any); the
     // time slider does so before every time change it makes.
     virtual void RevertSetKeys() { NEUTRAL_ANSWER(); }
+    // Turns the keys buffered in set-key mode into real keys.
+    virtual void CommitSetKeys() { NEUTRAL_ANSWER(); }
 
     // ---- scene file configuration ----
     // The snap and grid settings, inside Config chunk 0x20E0.
@@ -1006,6 +1008,7 @@ void CmdEndTimeScrub();
 // ---- set-key mode ----
 BOOL GetSetKeyMode();
 void RevertSetKeys();
+void CommitSetKeys();
 
 // ---- scene file configuration ----
 IOResult SaveSnapSettings(ISave* isave);
