@@ -1,6 +1,7 @@
 #include <animation/intern/AnimationServicesImpl.h>
 
 #include <animation/AnimationSubsystem.h>
+#include <animation/TimePanel.h>
 #include <animation/TimeSlider.h>
 #include <animation/TrackBar.h>
 
@@ -11,6 +12,7 @@ namespace {
 AnimationServicesImpl s_animationServices;
 std::unique_ptr<TimeSlider> s_timeSlider;
 std::unique_ptr<TrackBar> s_trackBar;
+std::unique_ptr<TimePanel> s_timePanel;
 
 } // namespace
 
@@ -29,8 +31,14 @@ TrackBar* GetTrackBar()
     return s_trackBar.get();
 }
 
+TimePanel* GetTimePanel()
+{
+    return s_timePanel.get();
+}
+
 void ShutdownAnimationSubsystem()
 {
+    s_timePanel.reset();
     s_trackBar.reset();
     s_timeSlider.reset();
     InstallAnimationServices(nullptr);
@@ -183,4 +191,106 @@ void AnimationServicesImpl::TrackBarRedraw(int force)
 TimeValue AnimationServicesImpl::TrackBarGetKeyTime(TimeValue t, BOOL forward)
 {
     return s_trackBar ? s_trackBar->TrackBarKeyTimeFrom(t, forward) : t;
+}
+
+// ---- time panel ----
+
+TimePanel* AnimationServicesImpl::NewTimePanel(HWND parent, DWORD style)
+{
+    // A second main window (tests) replaces the first one's panel.
+    s_timePanel.reset();
+    auto panel = std::make_unique<TimePanel>(parent, style);
+    if (!panel->GetWindow())
+        return nullptr;
+    s_timePanel = std::move(panel);
+    return s_timePanel.get();
+}
+
+HWND AnimationServicesImpl::TimePanelGetWindow()
+{
+    return s_timePanel ? s_timePanel->GetWindow() : nullptr;
+}
+
+HWND AnimationServicesImpl::GetTimePanelWindow()
+{
+    return TimePanelGetWindow();
+}
+
+void AnimationServicesImpl::TimePanelMove(int x, int y, int width, int height)
+{
+    if (s_timePanel)
+        s_timePanel->TimePanelMove(x, y, width, height);
+}
+
+void AnimationServicesImpl::TimePanelDestroy()
+{
+    s_timePanel.reset();
+}
+
+int AnimationServicesImpl::GetPlayModeIndex()
+{
+    return TimePanelGetPlayModeIndex();
+}
+
+void AnimationServicesImpl::SetPlayModeIndex(int index)
+{
+    TimePanelSetPlayModeIndex(index);
+}
+
+void AnimationServicesImpl::SetPendingPlayModeIndex(int index)
+{
+    TimePanelSetPendingPlayModeIndex(index);
+}
+
+void AnimationServicesImpl::ApplyPendingPlayModeIndex()
+{
+    TimePanelApplyPendingPlayModeIndex();
+}
+
+void AnimationServicesImpl::SetTimePanelButtonState(int id, int state)
+{
+    if (s_timePanel)
+        s_timePanel->SetTimePanelButtonState(id, state);
+}
+
+BOOL AnimationServicesImpl::GetTimePanelButtonState(int id)
+{
+    return s_timePanel ? s_timePanel->GetTimePanelButtonState(id) : FALSE;
+}
+
+void AnimationServicesImpl::ResetTimePanelButtons()
+{
+    if (s_timePanel)
+        s_timePanel->ResetTimePanelButtons();
+    else
+        TimeSlider::ResetCreateKeyOptions();
+}
+
+void AnimationServicesImpl::UpdateTimePanelTimeField()
+{
+    if (s_timePanel)
+        s_timePanel->UpdateTimePanelTimeField();
+}
+
+void AnimationServicesImpl::UpdatePlayButtonImages()
+{
+    if (s_timePanel)
+        s_timePanel->UpdatePlayButtonImages(FALSE);
+}
+
+void AnimationServicesImpl::EnableAnimateButton(BOOL enable)
+{
+    if (s_timePanel)
+        s_timePanel->EnableAnimateButton(enable);
+}
+
+BOOL AnimationServicesImpl::IsAnimateButtonEnabled()
+{
+    return s_timePanel ? s_timePanel->IsAnimateButtonEnabled() : FALSE;
+}
+
+void AnimationServicesImpl::UpdateAnimateButton()
+{
+    if (s_timePanel)
+        s_timePanel->UpdateAnimateButton();
 }

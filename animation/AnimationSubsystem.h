@@ -1,6 +1,7 @@
 // What app/ calls to put the animation controls into the program.
 #pragma once
 
+class TimePanel;
 class TimeSlider;
 class TrackBar;
 
@@ -12,3 +13,5 @@ void ShutdownAnimationSubsystem();
 TimeSlider* GetTimeSlider();
 // The one trackbar, null until the main window made it.
 TrackBar* GetTrackBar();
+// The one time panel, null until the main window made it.
+TimePanel* GetTimePanel();

@@ -1,5 +1,5 @@
-// animation/'s side of services/AnimationServices.h: the time slider's
-// and the trackbar's operations.  Every other operation keeps the set's neutral answer until
+// animation/'s side of services/AnimationServices.h: the time slider's,
+// the time panel's and the trackbar's operations.  Every other operation keeps the set's neutral answer until
 // its own code is here.
 #pragma once
 
@@ -26,6 +26,25 @@ class AnimationServicesImpl : public AnimationServices {
     int TrackBarGetHeight() override;
     void TrackBarMove(int x, int y, int width, int height) override;
     void TrackBarDestroy() override;
+
+    // ---- time panel ----
+    TimePanel* NewTimePanel(HWND parent, DWORD style) override;
+    HWND TimePanelGetWindow() override;
+    HWND GetTimePanelWindow() override;
+    void TimePanelMove(int x, int y, int width, int height) override;
+    void TimePanelDestroy() override;
+    int GetPlayModeIndex() override;
+    void SetPlayModeIndex(int index) override;
+    void SetPendingPlayModeIndex(int index) override;
+    void ApplyPendingPlayModeIndex() override;
+    void SetTimePanelButtonState(int id, int state) override;
+    BOOL GetTimePanelButtonState(int id) override;
+    void ResetTimePanelButtons() override;
+    void UpdateTimePanelTimeField() override;
+    void UpdatePlayButtonImages() override;
+    void EnableAnimateButton(BOOL enable) override;
+    BOOL IsAnimateButtonEnabled() override;
+    void UpdateAnimateButton() override;
 
     // ---- trackbar ----
     BOOL IsTrackBarVisible() override;
