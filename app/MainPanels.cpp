@@ -284,8 +284,11 @@ void Application::RecalcMainLayout()
     const int width = client.right;
     const int height = client.bottom;
 
+    // The status panel decides whether the bottom strip shows (expert mode
+    // hides it); while the program has none, the time panel does.
     HWND statusWindow = m_statusPanel ? StatusGetWindow() : nullptr;
-    const int strip = HasWindowStyleVisible(statusWindow) ? kStatusStripHeight : 0;
+    HWND stripWindow = statusWindow ? statusWindow : (m_timePanel ? TimePanelGetWindow() : nullptr);
+    const int strip = HasWindowStyleVisible(stripWindow) ? kStatusStripHeight : 0;
     const int slider = m_timeSlider && TimeSliderIsVisible() ? kTimeSliderHeight : 0;
     const int track = m_trackBar && TrackBarIsVisible() ? TrackBarGetHeight() : 0;
 
