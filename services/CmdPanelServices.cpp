@@ -262,6 +262,11 @@ void SetHideByCategory(int bits, int redraw, int undo, int deselect)
     GetCmdPanelServices().SetHideByCategory(bits, redraw, undo, deselect);
 }
 
+void SetHideCategoryAndFilter(int bits, int redraw, int index, int on)
+{
+    GetCmdPanelServices().SetHideCategoryAndFilter(bits, redraw, index, on);
+}
+
 // ---- current task ----
 
 void TaskSubObjectCommand()
@@ -368,6 +373,11 @@ void CancelDisplayPickModes()
 void StopCreating()
 {
     GetCmdPanelServices().StopCreating();
+}
+
+BOOL CreateTaskSeparateShapes()
+{
+    return GetCmdPanelServices().CreateTaskSeparateShapes();
 }
 
 // ---- scene reset ----

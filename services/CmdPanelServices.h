@@ -158,6 +158,9 @@ class CmdPanelServices {
     virtual void UnfreezeByHit() { NEUTRAL_ANSWER(); }
     // Sets the scene's hide-by-category bits.
     virtual void SetHideByCategory(int /*bits*/, int /*redraw*/, int /*undo*/, int /*deselect*/) { NEUTRAL_ANSWER(); }
+    // Sets the hide-by-category bits and switches display filter `index`
+    // (below 0: none) on or off.
+    virtual void SetHideCategoryAndFilter(int /*bits*/, int /*redraw*/, int /*index*/, int /*on*/) { NEUTRAL_ANSWER(); }
 
     // ---- current task ----
     // The current task's "Sub-Object" command.
@@ -237,6 +240,13 @@ class CmdPanelServices {
     virtual void CancelDisplayPickModes() { NEUTRAL_ANSWER(); }
     // The Create task's end of the object being created.
     virtual void StopCreating() { NEUTRAL_ANSWER(); }
+    // The Create task's separate-shape option: when off, a new shape is
+    // attached to the one selected shape.
+    virtual BOOL CreateTaskSeparateShapes()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
 
     // ---- scene reset ----
     // Puts one command panel task (60000 Create to 60005 Utilities) back to its start-up state.
@@ -379,6 +389,7 @@ void FreezeByName();
 void FreezeByHit();
 void UnfreezeByHit();
 void SetHideByCategory(int bits, int redraw, int undo, int deselect);
+void SetHideCategoryAndFilter(int bits, int redraw, int index, int on);
 
 // ---- current task ----
 void TaskSubObjectCommand();
@@ -412,6 +423,7 @@ BOOL CreateTaskIsCreating();
 // ---- scene open ----
 void CancelDisplayPickModes();
 void StopCreating();
+BOOL CreateTaskSeparateShapes();
 
 // ---- scene reset ----
 void TaskReset(int taskId);

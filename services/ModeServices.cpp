@@ -1149,6 +1149,8 @@ void ResetAnimTree(INode* node)
     GetModeServices().ResetAnimTree(node);
 }
 
+// ---- object creation by clicks in the viewports ----
+
 int StartObjectCreation(Interface* ip, ClassDesc* cd)
 {
     return GetModeServices().StartObjectCreation(ip, cd);
@@ -1157,4 +1159,14 @@ int StartObjectCreation(Interface* ip, ClassDesc* cd)
 int EndObjectCreation(Interface* ip, ClassDesc* cd)
 {
     return GetModeServices().EndObjectCreation(ip, cd);
+}
+
+Object* CreationMgrCreateNode(const Matrix3& tm)
+{
+    return GetModeServices().CreationMgrCreateNode(tm);
+}
+
+void CreationMgrSetCreateTM(const Matrix3& tm)
+{
+    GetModeServices().CreationMgrSetCreateTM(tm);
 }

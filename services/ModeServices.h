@@ -25,6 +25,7 @@ class CommandMode;
 class CommandModeChangedCallback;
 class INode;
 class Interface;
+class Object;
 class CoordSysChangeCallback;
 class IPoint2;
 class Matrix3;
@@ -826,6 +827,15 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // A node of the class being created, at `tm` on the construction plane,
+    // without the mouse; answers its object (null when none was made).
+    virtual Object* CreationMgrCreateNode(const Matrix3& /*tm*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Moves the node being created to `tm` on the construction plane.
+    virtual void CreationMgrSetCreateTM(const Matrix3& /*tm*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -1132,3 +1142,5 @@ void ResetAnimTree(INode* node);
 // ---- object creation by clicks in the viewports ----
 int StartObjectCreation(Interface* ip, ClassDesc* cd);
 int EndObjectCreation(Interface* ip, ClassDesc* cd);
+Object* CreationMgrCreateNode(const Matrix3& tm);
+void CreationMgrSetCreateTM(const Matrix3& tm);
