@@ -1,5 +1,6 @@
 #include <modes/ModeSubsystem.h>
 
+#include <modes/CreationManager.h>
 #include <modes/GridManager.h>
 #include <modes/HomeGrid.h>
 #include <modes/ModeStack.h>
@@ -82,7 +83,12 @@ class ModeSubsystemServices : public ModeServices {
     {
         Stack().RemoveChangeListener(callback);
     }
-    void DeleteModeSelDependency() override { DestroyModeSelDependency(); }
+    // The shutdown's release of the modes' scene ties.
+    void DeleteModeSelDependency() override
+    {
+        DestroyModeSelDependency();
+        ShutdownCreationManager();
+    }
     int GetPanelTaskId() override { return Stack().GetPanelTaskId(); }
     void SetPanelTaskId(int id) override { Stack().SetPanelTaskId(id); }
     CommandMode* ModeStackGetTop() override { return Stack().GetTop(); }
@@ -103,7 +109,11 @@ class ModeSubsystemServices : public ModeServices {
     int GetMiddleMouseMode() override { return Stack().GetMiddleMouseMode(); }
     void SetMiddleMouseMode(int mode) override { Stack().SetMiddleMouseMode(mode); }
     CommandMode* GetStdCommandMode(int id) override { return GetStdCommandModeObject(id); }
-    void InitCommandModes() override { Stack().InitCommandModes(); }
+    void InitCommandModes() override
+    {
+        Stack().InitCommandModes();
+        InitCreationManager();
+    }
     void InitTransformGizmo() override { Gizmo().Init(); }
 
     // ---- transform state ----
@@ -259,12 +269,19 @@ class ModeSubsystemServices : public ModeServices {
     void NotifyAndRedrawAll(Viewport*) override { NotifyViewportChangeAndRedraw(); }
     int GetAffectChildren() override { return ::GetAffectChildren(); }
 
+    // ---- object creation ----
+    int StartObjectCreation(Interface* ip, ClassDesc* cd) override { return Creation().Start(ip, cd); }
+    int EndObjectCreation(Interface* ip, ClassDesc* cd) override { return Creation().Stop(ip, cd); }
+    Object* CreationMgrCreateNode(const Matrix3& tm) override { return Creation().CreateNodeAt(tm); }
+    void CreationMgrSetCreateTM(const Matrix3& tm) override { Creation().SetCreateTM(tm); }
+
   private:
     static SnapState& Snaps() { return GetSnapState(); }
     static TimeAndPlayback& Time() { return GetTimeAndPlayback(); }
     static CommandModeStack& Stack() { return GetCommandModeStack(); }
     static XformState& Xform() { return GetXformState(); }
     static TransformGizmo& Gizmo() { return GetTransformGizmo(); }
+    static CreationManager& Creation() { return TheCreationManager(); }
 };
 
 ModeSubsystemServices s_services;
