@@ -1,8 +1,14 @@
 #include <scene/NodeDescriptors.h>
 
 #include <scene/Node.h>
+#include <scene/NodeRestores.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
+
+#include <orvane/Control.h>
+#include <orvane/Hold.h>
+#include <orvane/Notify.h>
+#include <orvane/Object.h>
 
 #include <baskel/Tab.h>
 
@@ -61,6 +67,25 @@ Node* CreateNodeInstance(BOOL loading)
     if (!node)
         return nullptr;
     node->NodeInitTransform(loading);
+    return node;
+}
+
+Node* AddObjectNodeToScene(Object* object)
+{
+    Scene* scene = GetScene();
+    BaseNode* root = scene ? scene->GetRootNode() : nullptr;
+    if (!root || !object)
+        return nullptr;
+    Node* node = CreateNodeInstance(FALSE);
+    if (!node)
+        return nullptr;
+    if (!node->GetTransformController())
+        node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
+    node->ReplaceReference(NODE_REF_OBJECT, object);
+    root->AddChild(node, -1);
+    if (theHold.Holding())
+        theHold.Put(new NodeCreateRestore(node, root, root->NumChildren() - 1));
+    BroadcastNotification(NOTIFY_SCENE_ADDED_NODE, node);
     return node;
 }
 

@@ -10,6 +10,7 @@
 #include <orvane/ClassDesc.h>
 
 class Node;
+class Object;
 class RootNode;
 class BaseNode;
 
@@ -22,6 +23,10 @@ ClassDesc* GetRootNodeClassDesc();
 // fresh handle from the scene's counter (a loaded node's handle comes from
 // its file).  Null when the allocation fails.
 Node* CreateNodeInstance(BOOL loading);
+// A new node holding `object` as the last child of the scene's root, with
+// a transform controller; under the hold, undo takes it out again.  Null
+// without a scene or object.
+Node* AddObjectNodeToScene(Object* object);
 
 // The RootNode descriptor's create: the top of the current-root stack when
 // there is a non-null one, else the scene's root node (null without a scene).

@@ -83,6 +83,29 @@ void NodeRestore::Description(CStr& text)
     text.printf("NodeRestore: %s", node->GetNodeName());
 }
 
+// ---- NodeCreateRestore ----
+
+NodeCreateRestore::NodeCreateRestore(BaseNode* node, BaseNode* parent, int childIndex)
+    : m_removal(nullptr, parent, childIndex)
+{
+    m_removal.m_restoredNode = node;
+}
+
+void NodeCreateRestore::Restore(int)
+{
+    m_removal.Redo();
+}
+
+void NodeCreateRestore::Redo()
+{
+    m_removal.Restore(1);
+}
+
+void NodeCreateRestore::Description(CStr& text)
+{
+    m_removal.Description(text);
+}
+
 // ---- AttachRestore ----
 
 AttachRestore::AttachRestore(BOOL keepPos, BaseNode* node, BaseNode* oldParent, BaseNode* newParent)

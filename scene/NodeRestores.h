@@ -41,3 +41,17 @@ class AttachRestore : public RestoreObj {
     BaseNode* m_oldParent;
     BaseNode* m_newParent;
 };
+
+// One node made under the hold: undo takes it out of the scene again (the
+// record then owns it), redo puts it back.
+class NodeCreateRestore : public RestoreObj {
+  public:
+    NodeCreateRestore(BaseNode* node, BaseNode* parent, int childIndex);
+    void Restore(int isUndo) override;
+    void Redo() override;
+    int Size() override { return 1; }
+    void Description(CStr& text) override;
+
+  private:
+    NodeRestore m_removal;
+};
