@@ -151,8 +151,10 @@ void CreateCommandMode::EnterMode()
 
 void CreateCommandMode::ExitMode()
 {
-    TheCreationManager().End();
-    Ip(nullptr)->PopPrompt();
+    CreationManager& manager = TheCreationManager();
+    manager.End();
+    if (Interface* ip = manager.CreationInterface())
+        ip->PopPrompt();
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
 }
 

@@ -67,6 +67,7 @@ class CreationManager : public ReferenceMaker {
     void End();
     int Proc(HWND hwnd, int msg, int point, int flags, IPoint2 m);
     CreateMouseCallBack* Callback() const { return m_callback; }
+    Interface* CreationInterface() const { return m_ip; }
 
     // What tests look at.
     Object* CurrentObject() const { return m_object; }
