@@ -3,6 +3,7 @@
 #include "TestClasses.h"
 
 #include <orvane/INode.h>
+#include <orvane/interact/CommandMode.h>
 #include <orvane/interact/ViewExp.h>
 
 #include <drawsy/GraphicsWindow.h>
@@ -39,6 +40,36 @@ Matrix3 ObjectTM(TimeValue t, INode* node)
 TestBox::TestBox(float size)
     : m_size(size), m_box(Point3(-size / 2.0f, -size / 2.0f, 0.0f), Point3(size / 2.0f, size / 2.0f, size))
 {
+}
+
+void TestBox::SetSize(float size)
+{
+    m_size = size;
+    m_box = Box3(Point3(-size / 2.0f, -size / 2.0f, 0.0f), Point3(size / 2.0f, size / 2.0f, size));
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+CreateMouseCallBack* TestBox::GetCreateMouseCallBack()
+{
+    m_creation.box = this;
+    return &m_creation;
+}
+
+int TestBoxCreateProc::proc(ViewExp* vpt, int msg, int point, int, IPoint2 m, Matrix3& mat)
+{
+    if (msg == MOUSE_ABORT)
+        return CREATE_ABORT;
+    if (msg != MOUSE_POINT && msg != MOUSE_MOVE)
+        return CREATE_CONTINUE;
+    const Point3 onPlane = vpt->GetPointOnCP(m);
+    if (msg == MOUSE_POINT && point == 0) {
+        m_base = onPlane;
+        mat.SetTrans(onPlane);
+        box->SetSize(0.0f);
+        return CREATE_CONTINUE;
+    }
+    box->SetSize((onPlane - m_base).Length());
+    return msg == MOUSE_POINT ? CREATE_STOP : CREATE_CONTINUE;
 }
 
 Class_ID TestBox::ClassID()

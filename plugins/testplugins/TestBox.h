@@ -11,10 +11,25 @@
 #include "TestEditPages.h"
 
 #include <orvane/Object.h>
+#include <orvane/interact/CreateMouseCallBack.h>
 
 #include <tessal/Box3.h>
 
 constexpr float kTestBoxDefaultSize = 20.0f;
+
+class TestBox;
+
+// Making a box with the mouse: the press puts its pivot on the
+// construction plane, the drag sets its size (the distance on the plane),
+// the release completes it and a right-click drops it.
+class TestBoxCreateProc : public CreateMouseCallBack {
+  public:
+    int proc(ViewExp* vpt, int msg, int point, int flags, IPoint2 m, Matrix3& mat) override;
+    TestBox* box = nullptr;
+
+  private:
+    Point3 m_base;
+};
 
 class TestBox : public GeomObject {
   public:
@@ -39,6 +54,8 @@ class TestBox : public GeomObject {
     void ActivateSubobjSel(int level, TransformModeRecord& modes) override;
 
     float GetSize() const { return m_size; }
+    void SetSize(float size);
+    CreateMouseCallBack* GetCreateMouseCallBack() override;
 
     TestEditRecord record;
 
@@ -49,4 +66,5 @@ class TestBox : public GeomObject {
 
     float m_size;
     Box3 m_box;
+    TestBoxCreateProc m_creation;
 };
