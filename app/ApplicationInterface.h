@@ -113,6 +113,8 @@ class ApplicationInterface final : public Interface {
     BOOL HitTestNodesType2(ViewExp* vpt, const HitRegion* region, int crossing, HitLog& log) override;
     BOOL HitTestNodesType3(ViewExp* vpt, const HitRegion* region, int crossing, HitLog& log) override;
     BOOL HitTestNodesType5(ViewExp* vpt, const HitRegion* region, int crossing, HitLog& log) override;
+    INode* GetSelNode(int i) override;                                                        // 123
+    int GetSelNodeCount() override;                                                           // 124
     ViewExp* GetViewExp(HWND window) override;                                                // 135
     void ReleaseViewExp(ViewExp* vpt) override;                                               // 136
     int RegisterCoordSysChangeCallback(CoordSysChangeCallback* callback) override;            // 140
@@ -134,6 +136,13 @@ class ApplicationInterface final : public Interface {
     int RegisterExitCallback(ExitCallback* callback) override;                                // 190
     int UnregisterExitCallback(ExitCallback* callback) override;                              // 191
     void MakeNameUnique(CStr& name) override;                                                 // 195
+    INode* CreateObjectNode(Object* object) override;                                         // 196
+    BOOL IsCPEdgeOnInView() override;                                                         // 202
+    void SelectSceneNode(INode* node, BOOL clear) override;                                   // 206
+    int ClearNodeSelection(BOOL redraw) override;                                             // 209
+    void SetNodeTMRelConstPlane(INode* node, Matrix3& tm) override;                           // 212
+    Object* NonMouseCreate(Matrix3 tm) override;                                              // 216
+    void NonMouseCreateFinish(Matrix3 tm) override;                                           // 217
     const char* GetDir(int which) override;                                                   // 218
     BitmapInfo& GetRendFileBI() override;                                                     // 339
     BitmapInfo& GetRendDeviceBI() override;                                                   // 340

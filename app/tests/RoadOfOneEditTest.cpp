@@ -15,6 +15,7 @@
 #include <modes/ModeSubsystem.h>
 #include <modes/TransformGizmo.h>
 #include <plugins/testplugins/TestBox.h>
+#include <plugins/testplugins/TestClasses.h>
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
@@ -31,6 +32,7 @@
 #include <viewport/ViewportSubsystem.h>
 
 #include <drawsy/GraphicsWindow.h>
+#include <orvane/ClassDesc.h>
 #include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Hold.h>
@@ -366,3 +368,37 @@ TEST_F(RoadOfOneEdit, APressOnAHandleAwayFromTheBoxDragsItAndGivesTheSnapsBack)
 }
 
 } // namespace
+
+// Creation of a Test Box in the top viewport: a press, drag and release away
+// from the box make a new node there, alone in the selection, in one undo
+// step; ending the creation takes its mode off the stack.
+class TestBoxClass : public ClassDesc {
+  public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new TestBox); }
+    const char* ClassName() override { return "Box"; }
+    SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
+    Class_ID ClassID() override { return TEST_BOX_CLASS; }
+    const char* Category() override { return ""; }
+};
+
+TEST_F(RoadOfOneEdit, ACreationDragMakesASelectedBoxWhereItStarted)
+{
+    TestBoxClass box;
+    SetActiveViewportIndex(m_top);
+    EXPECT_EQ(1, StartObjectCreation(GetCOREInterface(), &box));
+    EXPECT_EQ(MODE_ID_CREATE, ModeStackGetTopID());
+    const Point3 at(60.0f, 40.0f, 0.0f);
+    Drag(ScreenOf(at), false);
+    ASSERT_EQ(2, m_root->NumberOfChildren());
+    INode* made = m_root->GetChildNode(1);
+    EXPECT_STRNE("Box01", made->GetNodeName()) << "a name of its own";
+    EXPECT_STRNE("", made->GetNodeName());
+    EXPECT_LT((made->GetNodeTM(0).GetTrans() - at).Length(), 2.0f);
+    EXPECT_GT(static_cast<TestBox*>(made->GetObjectRef())->GetSize(), 10.0f);
+    ASSERT_EQ(1, SelectedCount());
+    EXPECT_EQ(made, NodeSelGetNode(GetSelectionSet(), 0));
+    EXPECT_EQ(1u, m_steps.names.size());
+    EXPECT_EQ(1, EndObjectCreation(GetCOREInterface(), &box));
+    EXPECT_NE(MODE_ID_CREATE, ModeStackGetTopID());
+}

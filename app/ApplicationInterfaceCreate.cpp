@@ -1,0 +1,115 @@
+// The application interface's node making and the selection it reads and
+// changes while objects are created: a new node for an object (named after
+// its class, made unique in the scene), the selection, the node's place on the
+// construction plane, whether the plane is seen edge-on, and the node made
+// without the mouse.
+#include <app/ApplicationInterface.h>
+
+#include <app/InterfaceBoundary.h>
+#include <scene/Node.h>
+#include <scene/NodeDescriptors.h>
+#include <services/ModeServices.h>
+#include <services/SelectServices.h>
+
+#include <orvane/ClassDesc.h>
+#include <orvane/ClassDirectory.h>
+#include <orvane/DllDir.h>
+#include <orvane/Object.h>
+#include <orvane/interact/ViewExp.h>
+
+#include <baskel/CStr.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// |cos| of the angle between the plane's normal and the view direction
+// below which the plane is seen edge-on.
+constexpr float kEdgeOnCosine = 0.001f;
+
+// The object's own class name, else its class's in the class directory.
+std::string ClassNameOf(Object* object, Interface* ip)
+{
+    CStr className;
+    object->GetClassName(className);
+    if (className.Length())
+        return className.data();
+    ClassDesc* desc =
+        ip->GetDllDir() ? ip->GetDllDir()->ClassDir().FindClass(object->SuperClassID(), object->ClassID()) : nullptr;
+    return desc && desc->ClassName() && *desc->ClassName() ? desc->ClassName() : "Object";
+}
+
+} // namespace
+
+INode* ApplicationInterface::CreateObjectNode(Object* object)
+{
+    return InterfaceBoundary<INode*>("CreateObjectNode", nullptr, [&]() -> INode* {
+        Node* node = AddObjectNodeToScene(object);
+        if (node) {
+            CStr name(ClassNameOf(object, this).c_str());
+            MakeNameUnique(name);
+            node->SetNodeNameRaw(name.data());
+        }
+        return node;
+    });
+}
+
+int ApplicationInterface::GetSelNodeCount()
+{
+    return NodeSelGetCount(GetSelectionSet());
+}
+
+INode* ApplicationInterface::GetSelNode(int i)
+{
+    NodeSelection* selection = GetSelectionSet();
+    return i >= 0 && i < NodeSelGetCount(selection) ? NodeSelGetNode(selection, i) : nullptr;
+}
+
+void ApplicationInterface::SelectSceneNode(INode* node, BOOL clear)
+{
+    if (clear)
+        ClearSelection(0, 1, 1);
+    if (node)
+        SelectNode(node, 1, 1, 1);
+}
+
+int ApplicationInterface::ClearNodeSelection(BOOL redraw)
+{
+    return ClearSelection(redraw ? 1 : 0, 1, 1);
+}
+
+void ApplicationInterface::SetNodeTMRelConstPlane(INode* node, Matrix3& tm)
+{
+    ViewExp* vpt = node ? GetActiveViewExp() : nullptr;
+    if (!vpt)
+        return;
+    Matrix3 plane;
+    vpt->GetConstructionTM(plane);
+    ReleaseViewExp(vpt);
+    node->SetNodeTM(CmdGetTime(), tm * plane);
+}
+
+BOOL ApplicationInterface::IsCPEdgeOnInView()
+{
+    ViewExp* vpt = GetActiveViewExp();
+    if (!vpt)
+        return FALSE;
+    Matrix3 plane;
+    Matrix3 view;
+    vpt->GetConstructionTM(plane);
+    vpt->GetAffineTM(view);
+    ReleaseViewExp(vpt);
+    const Point3 normal = VectorTransform(view, plane.GetRow(2)).Normalize();
+    return std::fabs(normal.z) < kEdgeOnCosine ? TRUE : FALSE;
+}
+
+Object* ApplicationInterface::NonMouseCreate(Matrix3 tm)
+{
+    return CreationMgrCreateNode(tm);
+}
+
+void ApplicationInterface::NonMouseCreateFinish(Matrix3 tm)
+{
+    CreationMgrSetCreateTM(tm);
+}
