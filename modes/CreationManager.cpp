@@ -70,6 +70,13 @@ constexpr HideBitsRow kHideBits[] = {
     {kParticleKind, 1 | 128},
 };
 
+// The program's own creation cursor, else the system's cross.
+void SetCreationCursor()
+{
+    HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kCreateCursorId));
+    SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_CROSS));
+}
+
 CreateCommandMode s_createMode;
 CreationProc s_creationProc;
 
@@ -145,8 +152,7 @@ BOOL CreateCommandMode::ChangeFG(CommandMode* oldMode)
 void CreateCommandMode::EnterMode()
 {
     StatusPushPrompt(getResMgr()->getString(kCreatePromptId));
-    HCURSOR cursor = getResMgr()->getCursor(kCreateCursorId);
-    SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_CROSS));
+    SetCreationCursor();
 }
 
 void CreateCommandMode::ExitMode()
@@ -604,8 +610,7 @@ int CreationManager::OnAbortOrRightClick(ViewExp* vpt, int msg, int point, int f
 
 int CreationManager::OnFreeMove(ViewExp* vpt, int point, int flags, IPoint2 m)
 {
-    HCURSOR cursor = getResMgr()->getCursor(kCreateCursorId);
-    SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_CROSS));
+    SetCreationCursor();
     int result = 1;
     if (m_callback)
         result = m_callback->proc(vpt, MOUSE_FREEMOVE, point, flags, m, m_createTM);
