@@ -336,3 +336,15 @@ TEST(LexariResources, ConstructionGridTextsArePresentAndDistinct)
     EXPECT_FALSE(on.empty());
     EXPECT_NE(off, on);
 }
+
+// Object creation's prompt and its two undo names.
+TEST(LexariResources, CreationTextsArePresentAndDistinct)
+{
+    const std::string prompt = getResMgr()->getString(20129);
+    const std::string create = getResMgr()->getString(10008);
+    const std::string attach = getResMgr()->getString(40313);
+    EXPECT_FALSE(prompt.empty());
+    EXPECT_FALSE(create.empty());
+    EXPECT_FALSE(attach.empty());
+    EXPECT_NE(create, attach);
+}
