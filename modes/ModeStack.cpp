@@ -1,5 +1,6 @@
 #include <modes/ModeStack.h>
 
+#include <modes/ModeStackWindow.h>
 #include <modes/Playback.h>
 #include <modes/StdModes.h>
 #include <modes/XformState.h>
@@ -160,7 +161,7 @@ void CommandModeStack::Activate(CommandMode* oldMode, CommandMode* newMode)
         Collapse();
     }
     UpdateSnapToggle();
-    FillModeStackWindow();
+    FillModeStackList();
 }
 
 void CommandModeStack::Pop()
@@ -192,7 +193,7 @@ void CommandModeStack::Collapse()
         m_modes.resize(keepBottom ? std::min<size_t>(m_modes.size(), 1) : 0);
         m_modes.push_back(top);
     }
-    FillModeStackWindow();
+    FillModeStackList();
 }
 
 void CommandModeStack::Remove(CommandMode* mode)

@@ -4,6 +4,7 @@
 #include <modes/GridManager.h>
 #include <modes/HomeGrid.h>
 #include <modes/ModeStack.h>
+#include <modes/ModeStackWindow.h>
 #include <modes/Playback.h>
 #include <modes/SceneOps.h>
 #include <modes/SnapSettings.h>
@@ -95,6 +96,7 @@ class ModeSubsystemServices : public ModeServices {
     int ModeStackGetTopID() override { return Stack().GetTop() ? Stack().GetTopID() : 0; }
     void ModeStackSetStd(int id) override { Stack().SetStd(id); }
     void ModeStackPushStd(int id) override { Stack().PushStd(id); }
+    void ToggleModeStackWindow() override { ToggleModeStackWindowOpen(); }
     void ModeStackRemoveStd(int id) override { Stack().RemoveStd(id); }
     void ModeStackSet(CommandMode* mode) override { Stack().Set(mode); }
     void ModeStackPush(CommandMode* mode) override { Stack().Push(mode); }

@@ -8,11 +8,6 @@ namespace {
 constexpr const char* kServiceSetName = "command modes";
 }
 
-void FillModeStackWindow()
-{
-    NEUTRAL_ANSWER();
-}
-
 void UpdateTransformTypeIn()
 {
     NEUTRAL_ANSWER();

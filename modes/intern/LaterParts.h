@@ -1,11 +1,10 @@
 // What the stack calls in the parts of this subsystem that are not written
-// yet: the mode-stack window and the transform type-in.  Each reports once on the debug output that it did
+// yet: the transform type-in.  Each reports once on the debug output that it did
 // nothing.
 #pragma once
 
 #include <windows.h>
 
-void FillModeStackWindow();
 void UpdateTransformTypeIn();
 
 // ---- drop placement (the selection subsystem's drag of dropped objects) ----
