@@ -175,4 +175,29 @@ TEST(UnitsRun, UnitsSetupFromItsCommandKeepsTheDisplayUnitsInTheIni)
     EXPECT_EQ(0, SnapsRunClose(program));
 }
 
+// Debug > Modes... opens the stack window over the program with the
+// current mode's line; the command again closes it.
+TEST(ModeStackRun, TheModesCommandOpensAndClosesTheStackWindow)
+{
+    constexpr int kModesCommand = 40071;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(program.Start(L"", L""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    PostMessageW(window, WM_COMMAND, kModesCommand, 0);
+    HWND stack = nullptr;
+    EXPECT_TRUE(SnapsRunWaitUntil([&] { return (stack = FindWindowA(nullptr, "Command Mode Stack")) != nullptr; }));
+    HWND list = stack ? GetDlgItem(stack, 1069) : nullptr;
+    ASSERT_TRUE(list != nullptr);
+    ASSERT_GE(SendMessageA(list, LB_GETCOUNT, 0, 0), 1);
+    char line[256] = {};
+    SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+    EXPECT_NE(std::string::npos, std::string(line).find("\tCID_")) << line;
+    PostMessageW(window, WM_COMMAND, kModesCommand, 0);
+    EXPECT_TRUE(SnapsRunWaitUntil([&] { return FindWindowA(nullptr, "Command Mode Stack") == nullptr; }));
+    EXPECT_EQ(0, SnapsRunClose(program));
+}
+
 } // namespace
