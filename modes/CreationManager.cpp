@@ -277,12 +277,7 @@ void CreationManager::End()
     m_object->ClearObjectFlag(kObjectInCreation);
     m_object->EndEditParams(m_ip, kEditForCreation, nullptr);
     if (!m_creating) {
-        Object* object = m_object;
-        m_object = nullptr;
-        theHold.Suspend();
-        object->DeleteAllRefsFromMe();
-        object->DeleteThis();
-        theHold.Resume();
+        DropWaitingObject();
         if (macroRecorder)
             macroRecorder->CreationCancel();
         if (theHold.GetGlobalPutCount() != m_savedPutCount)
@@ -298,6 +293,16 @@ void CreationManager::End()
             AttachOnCreate(node);
     }
     m_node = nullptr;
+}
+
+void CreationManager::DropWaitingObject()
+{
+    Object* object = m_object;
+    m_object = nullptr;
+    theHold.Suspend();
+    object->DeleteAllRefsFromMe();
+    object->DeleteThis();
+    theHold.Resume();
 }
 
 // ---- making the node ----
@@ -497,6 +502,9 @@ int CreationManager::Abort()
     }
     if (m_node)
         ForgetNode();
+    // An object no node ever held would be lost: it goes here.
+    if (m_object && m_object->TestObjectFlag(kObjectNotInNode))
+        DropWaitingObject();
     m_object = nullptr;
     m_callback = nullptr;
     theHold.Cancel();

@@ -104,6 +104,7 @@ class CreationManager : public ReferenceMaker {
     void ApplyDisplayFilters();
     void SetNodeTransformAndRecord();
     void ForgetNode();
+    void DropWaitingObject();
     void ResetForNext();
     void AttachOnCreate(INode* newNode);
     void ApplyNodeTransformFromPlane(const Matrix3& tm);

@@ -456,7 +456,9 @@ TEST_F(CreationManagerTest, ARightClickWithAStartNewAnswerEndsTheCreationThrough
 {
     MadeDesc desc(Kind::Geom);
     TheCreationManager().Start(&m_ip, &desc);
+    const int live = s_liveObjects;
     EXPECT_EQ(0, Send(MOUSE_RIGHTCLICK, 0, 10)) << "no callback yet: the waiting object starts over";
+    EXPECT_EQ(live, s_liveObjects) << "the one before is not left behind";
     Send(MOUSE_FREEMOVE, 0, 10);
     ASSERT_NE(nullptr, TheCreationManager().Callback()) << "a free move takes the object's procedure";
     EXPECT_EQ(1, Send(MOUSE_RIGHTCLICK, 0, 10));
