@@ -6,6 +6,8 @@
 #include "intern/Listener.h"
 
 #include <baskel/DebugPrint.h>
+#include <orvane/ClassDesc.h>
+#include <tessal/Matrix3.h>
 
 #include <cstdarg>
 #include <set>
@@ -116,6 +118,19 @@ bool KnownType(int type)
 
 // Each later shape reports its first use once, so a missing feature shows
 // in the debug output without flooding it.
+// The class whose creation began last (one recorder per process).
+std::string& CreationClassName()
+{
+    static std::string s_name;
+    return s_name;
+}
+
+std::string RowText(const Matrix3& tm, int row)
+{
+    const Point3 p = tm.GetRow(row);
+    return ValueToText(Value::Vector(quenta::ValueType::Point3, p.x, p.y, p.z));
+}
+
 void LaterShapeUsed(const char* name)
 {
     static std::set<std::string> s_reported;
@@ -309,24 +324,37 @@ std::string MacroRecorder::TakeLines()
     return out;
 }
 
-void MacroRecorder::CreationStart(ClassDesc*, int)
+// A created object is one line, written when its creation is complete:
+// the class and its place, the last of the drag's transforms.
+void MacroRecorder::CreationStart(ClassDesc* cd, int)
 {
-    LaterShapeUsed("CreationStart");
+    CreationClassName() = cd != nullptr && cd->ClassName() != nullptr ? cd->ClassName() : "";
 }
 
 void MacroRecorder::CreationEnd()
 {
-    LaterShapeUsed("CreationEnd");
+    if (m_pendingKey == "create") {
+        EmitPending();
+    }
 }
 
 void MacroRecorder::CreationCancel()
 {
-    LaterShapeUsed("CreationCancel");
+    if (m_pendingKey == "create") {
+        Cancel();
+    }
 }
 
-void MacroRecorder::NodeTransform(INode*, const Matrix3&)
+void MacroRecorder::NodeTransform(INode*, const Matrix3& tm)
 {
-    LaterShapeUsed("NodeTransform");
+    if (!Recording() || CreationClassName().empty()) {
+        return;
+    }
+    std::string line = "createObject " + ValueToText(Value::String(CreationClassName())) + " transform:(matrix3";
+    for (int row = 0; row < 4; ++row) {
+        line += " " + RowText(tm, row);
+    }
+    SetPending("create", line + ")");
 }
 
 void MacroRecorder::BeginGroup()

@@ -4,6 +4,9 @@
 #include <quenta/MacroRecorder.h>
 #include <quenta/QuentaPrefs.h>
 
+#include <orvane/ClassDesc.h>
+#include <tessal/Matrix3.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -280,6 +283,35 @@ TEST_F(RecorderTest, EveryRecordShapeRunsBackToTheSameEffect)
         EXPECT_TRUE(replay.SameState(live, why)) << c.name << ": " << why;
         EXPECT_EQ("", TakeRecorded()) << c.name << ": replaying must not record";
     }
+}
+
+// One created box: the drag's transforms replace each other, the end of
+// the creation writes the last; a dropped creation writes nothing.
+TEST_F(RecorderTest, ACreatedObjectIsOneLineWithItsLastPlace)
+{
+    class BoxClass : public ClassDesc {
+      public:
+        int IsPublic() override { return 1; }
+        void* Create(BOOL) override { return nullptr; }
+        const char* ClassName() override { return "Box"; }
+        SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
+        Class_ID ClassID() override { return Class_ID(1, 0); }
+        const char* Category() override { return ""; }
+    } box;
+    Matrix3 tm;
+    rec->CreationStart(&box, 0);
+    for (float x : {1.0f, 2.0f, 3.0f}) {
+        tm.SetTrans(Point3(x, 0.0f, 5.0f));
+        rec->NodeTransform(nullptr, tm);
+    }
+    EXPECT_EQ("", TakeRecorded()) << "pending while the drag goes on";
+    rec->CreationEnd();
+    EXPECT_EQ("createObject \"Box\" transform:(matrix3 [1,0,0] [0,1,0] [0,0,1] [3,0,5])\n", TakeRecorded());
+    rec->CreationStart(&box, 0);
+    rec->NodeTransform(nullptr, tm);
+    rec->CreationCancel();
+    rec->CreationEnd();
+    EXPECT_EQ("", TakeRecorded());
 }
 
 } // namespace
