@@ -306,7 +306,8 @@ TEST_F(RecorderTest, ACreatedObjectIsOneLineWithItsLastPlace)
     }
     EXPECT_EQ("", TakeRecorded()) << "pending while the drag goes on";
     rec->CreationEnd();
-    EXPECT_EQ("createObject \"Box\" transform:(matrix3 [1,0,0] [0,1,0] [0,0,1] [3,0,5])\n", TakeRecorded());
+    EXPECT_EQ("createObject \"Box\" transform:(matrix3 [1.0,0.0,0.0] [0.0,1.0,0.0] [0.0,0.0,1.0] [3.0,0.0,5.0])\n",
+              TakeRecorded());
     rec->CreationStart(&box, 0);
     rec->NodeTransform(nullptr, tm);
     rec->CreationCancel();
