@@ -180,6 +180,7 @@ TEST(UnitsRun, UnitsSetupFromItsCommandKeepsTheDisplayUnitsInTheIni)
 TEST(ModeStackRun, TheModesCommandOpensAndClosesTheStackWindow)
 {
     constexpr int kModesCommand = 40071;
+    constexpr int kMoveModeCommand = 50001;
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kPlugins);
@@ -191,10 +192,17 @@ TEST(ModeStackRun, TheModesCommandOpensAndClosesTheStackWindow)
     EXPECT_TRUE(SnapsRunWaitUntil([&] { return (stack = FindWindowA(nullptr, "Command Mode Stack")) != nullptr; }));
     HWND list = stack ? GetDlgItem(stack, 1069) : nullptr;
     ASSERT_TRUE(list != nullptr);
-    ASSERT_GE(SendMessageA(list, LB_GETCOUNT, 0, 0), 1);
-    char line[256] = {};
-    SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
-    EXPECT_NE(std::string::npos, std::string(line).find("\tCID_")) << line;
+    // The move mode's command: the window follows the change.
+    PostMessageW(window, WM_COMMAND, kMoveModeCommand, 0);
+    std::string line;
+    EXPECT_TRUE(SnapsRunWaitUntil([&] {
+        char text[256] = {};
+        if (SendMessageA(list, LB_GETCOUNT, 0, 0) < 1)
+            return false;
+        SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        line = text;
+        return line == "MOVE_COMMAND     \tCID_OBJMOVE";
+    })) << line;
     PostMessageW(window, WM_COMMAND, kModesCommand, 0);
     EXPECT_TRUE(SnapsRunWaitUntil([&] { return FindWindowA(nullptr, "Command Mode Stack") == nullptr; }));
     EXPECT_EQ(0, SnapsRunClose(program));
