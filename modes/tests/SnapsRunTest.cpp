@@ -196,11 +196,12 @@ TEST(ModeStackRun, TheModesCommandOpensAndClosesTheStackWindow)
     PostMessageW(window, WM_COMMAND, kMoveModeCommand, 0);
     std::string line;
     EXPECT_TRUE(SnapsRunWaitUntil([&] {
-        char text[256] = {};
-        if (SendMessageA(list, LB_GETCOUNT, 0, 0) < 1)
+        // Across processes the list answers in wide characters.
+        wchar_t text[256] = {};
+        if (SendMessageW(list, LB_GETCOUNT, 0, 0) < 1)
             return false;
-        SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
-        line = text;
+        SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        line = lumotest::Narrow(text);
         return line == "MOVE_COMMAND     \tCID_OBJMOVE";
     })) << line;
     PostMessageW(window, WM_COMMAND, kModesCommand, 0);
