@@ -342,7 +342,7 @@ void CreationManager::ChooseAttachAndSelect()
 {
     m_attachTarget = nullptr;
     bool keepSelection = false;
-    if (!CreateTaskSeparateShapes() && m_object->SuperClassID() == SHAPE_CLASS_ID && m_ip->GetSelNodeCount() == 1) {
+    if (!GetStartNewShape() && m_object->SuperClassID() == SHAPE_CLASS_ID && m_ip->GetSelNodeCount() == 1) {
         INode* selected = m_ip->GetSelNode(0);
         if (ShapeOfNode(selected, CmdGetTime())) {
             m_attachTarget = selected;

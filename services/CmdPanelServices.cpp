@@ -375,11 +375,6 @@ void StopCreating()
     GetCmdPanelServices().StopCreating();
 }
 
-BOOL CreateTaskSeparateShapes()
-{
-    return GetCmdPanelServices().CreateTaskSeparateShapes();
-}
-
 // ---- scene reset ----
 
 void TaskReset(int taskId)

@@ -240,13 +240,6 @@ class CmdPanelServices {
     virtual void CancelDisplayPickModes() { NEUTRAL_ANSWER(); }
     // The Create task's end of the object being created.
     virtual void StopCreating() { NEUTRAL_ANSWER(); }
-    // The Create task's separate-shape option: when off, a new shape is
-    // attached to the one selected shape.
-    virtual BOOL CreateTaskSeparateShapes()
-    {
-        NEUTRAL_ANSWER();
-        return TRUE;
-    }
 
     // ---- scene reset ----
     // Puts one command panel task (60000 Create to 60005 Utilities) back to its start-up state.
@@ -423,7 +416,6 @@ BOOL CreateTaskIsCreating();
 // ---- scene open ----
 void CancelDisplayPickModes();
 void StopCreating();
-BOOL CreateTaskSeparateShapes();
 
 // ---- scene reset ----
 void TaskReset(int taskId);

@@ -203,7 +203,7 @@ class CreationPanelTask : public CmdPanelServices {
         GetScene()->displayFilters[index]->on = on;
         log.push_back("filter " + std::to_string(index) + " " + std::to_string(on));
     }
-    BOOL CreateTaskSeparateShapes() override { return separate; }
+    BOOL GetStartNewShape() override { return separate; }
     std::vector<std::string> log;
     BOOL separate = TRUE;
 };
