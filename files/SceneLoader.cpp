@@ -164,6 +164,14 @@ void SceneLoader::CloseReadStream()
     m_open.clear();
 }
 
+bool SceneLoader::SeekTo(ULONGLONG position)
+{
+    if (position > Limit() || m_chunkStream.Seek(static_cast<LONGLONG>(position), 0) != 0)
+        return false;
+    m_position = position;
+    return true;
+}
+
 ULONGLONG SceneLoader::Limit() const
 {
     return m_open.empty() ? m_chunkStream.ReadSize() : m_open.back().end;

@@ -150,6 +150,24 @@ class SceneLoader : public ILoad {
     ClassDesc* ClassOfIndex(USHORT classIndex) override;
     DWORD FileVersion() override { return m_fileVersion; }
 
+  protected:
+    // Reads the object chunk that is open (its note tracks, app data,
+    // reference list and body) into `record` and creates its object; `add`
+    // appends the record to the records, else the record is one of them.
+    IOResult LoadObjectChunk(ObjectRecord& record, bool add);
+    // Opens the stream's top chunk and checks it: its id (the older ids of
+    // the scene chunk count as it) and the file's format id against the
+    // profiles.  False when it is not the stream asked for.
+    bool OpenSceneTopChunk(USHORT topId, USHORT alternativeId);
+    // Reads a dense or sparse reference list chunk when one comes next.
+    IOResult ReadReferenceList(std::vector<int>& references);
+    // Marks a record and every record it reaches as needed.
+    void MarkNeeded(int refId);
+    void ClearNeededFlag() { m_needed = false; }
+    // Moves to a chunk header at `position` of the open stream, inside the
+    // chunks open now; false when the stream cannot go there.
+    bool SeekTo(ULONGLONG position);
+
   private:
     struct OpenChunkNode {
         ULONGLONG end = 0;
@@ -193,7 +211,6 @@ class SceneLoader : public ILoad {
     // Reads header bytes: no unscrambling.  False on a short or failed read.
     bool ReadRaw(void* buffer, DWORD count);
     ULONGLONG Limit() const;
-    void MarkNeeded(int refId);
     IOResult ReadStringBytes(std::vector<char>* bytes);
 
     IStorage* m_storage;

@@ -358,20 +358,10 @@ IOResult SceneLoader::ReadClassData()
 
 // ---- the Scene stream ----
 
-IOResult SceneLoader::ReadSceneStream(const wchar_t* name, USHORT topId, USHORT alternativeId)
+bool SceneLoader::OpenSceneTopChunk(USHORT topId, USHORT alternativeId)
 {
-    if (FAILED(OpenReadStream(name)))
-        return IO_ERROR;
-    m_records.clear();
-    m_records.reserve(kInitialRecords);
-    m_deferred.clear();
-    m_backpatches.clear();
-    DropPendingStacks();
-    if (OpenChunk() != IO_OK) {
-        CloseReadStream();
-        return IO_ERROR;
-    }
-    const int depth = ChunkDepth();
+    if (OpenChunk() != IO_OK)
+        return false;
     USHORT id = CurrentChunkId();
     if (topId == kSceneChunk) {
         for (USHORT older : kOlderSceneChunks)
@@ -391,10 +381,23 @@ IOResult SceneLoader::ReadSceneStream(const wchar_t* name, USHORT topId, USHORT 
     } else if (!accepted) {
         accepted = !table.ProfileScrambles(FileFormatTable::kScrambleFormatChunk);
     }
-    if (!accepted || (id != topId && id != alternativeId)) {
+    return accepted && (id == topId || id == alternativeId);
+}
+
+IOResult SceneLoader::ReadSceneStream(const wchar_t* name, USHORT topId, USHORT alternativeId)
+{
+    if (FAILED(OpenReadStream(name)))
+        return IO_ERROR;
+    m_records.clear();
+    m_records.reserve(kInitialRecords);
+    m_deferred.clear();
+    m_backpatches.clear();
+    DropPendingStacks();
+    if (!OpenSceneTopChunk(topId, alternativeId)) {
         CloseReadStream();
         return IO_ERROR;
     }
+    const int depth = ChunkDepth();
     IOResult next = IO_OK;
     while ((next = OpenChunk()) == IO_OK) {
         const IOResult result = ReadObjectChunk();
@@ -424,6 +427,49 @@ IOResult SceneLoader::ReadSceneStream(const wchar_t* name, USHORT topId, USHORT 
 IOResult SceneLoader::ReadObjectChunk()
 {
     ObjectRecord record;
+    return LoadObjectChunk(record, true);
+}
+
+IOResult SceneLoader::ReadReferenceList(std::vector<int>& references)
+{
+    const USHORT referencesId = NextChunkId();
+    // A list whose header does not open is left out, as a missing one is.
+    if ((referencesId != kDenseReferencesChunk && referencesId != kSparseReferencesChunk) || OpenChunk() != IO_OK)
+        return IO_OK;
+    IOResult result = IO_OK;
+    // Counts come from the bytes the chunk holds, never from a stored
+    // count alone.
+    const ULONG bytes = CurrentChunkLength();
+    if (referencesId == kDenseReferencesChunk) {
+        references.assign(bytes / sizeof(DWORD), -1);
+        for (int& slot : references) {
+            DWORD refId = 0;
+            if (!ReadDword(this, &refId))
+                result = IO_ERROR;
+            slot = static_cast<int>(refId);
+        }
+    } else {
+        DWORD slots = 0;
+        if (!ReadDword(this, &slots) || slots > kMaxReferenceSlots)
+            result = IO_ERROR;
+        else
+            references.assign(slots, -1);
+        const ULONG pairs = bytes >= sizeof(DWORD) ? (bytes - sizeof(DWORD)) / (2 * sizeof(DWORD)) : 0;
+        for (ULONG i = 0; i < pairs && result == IO_OK; ++i) {
+            DWORD slot = 0, refId = 0;
+            if (!ReadDword(this, &slot) || !ReadDword(this, &refId))
+                result = IO_ERROR;
+            else if (slot < slots)
+                references[slot] = static_cast<int>(refId);
+        }
+    }
+    if (CloseChunk() != IO_OK)
+        result = IO_ERROR;
+    return result;
+}
+
+IOResult SceneLoader::LoadObjectChunk(ObjectRecord& record, bool add)
+{
     std::vector<std::unique_ptr<NoteTrack>> tracks;
     std::unique_ptr<AnimAppData> appData;
     IOResult result = IO_OK;
@@ -442,51 +488,21 @@ IOResult SceneLoader::ReadObjectChunk()
     }
     if (result == IO_OK && NextChunkId() == kSkippedObjectChunk && OpenChunk() == IO_OK)
         result = CloseChunk();
-    const USHORT referencesId = NextChunkId();
-    if (result == IO_OK && (referencesId == kDenseReferencesChunk || referencesId == kSparseReferencesChunk) &&
-        OpenChunk() == IO_OK) {
-        // Counts come from the bytes the chunk holds, never from a stored
-        // count alone.
-        const ULONG bytes = CurrentChunkLength();
-        if (referencesId == kDenseReferencesChunk) {
-            record.references.resize(bytes / sizeof(DWORD), -1);
-            for (int& slot : record.references) {
-                DWORD refId = 0;
-                if (!ReadDword(this, &refId))
-                    result = IO_ERROR;
-                slot = static_cast<int>(refId);
-            }
-        } else {
-            DWORD slots = 0;
-            if (!ReadDword(this, &slots) || slots > kMaxReferenceSlots)
-                result = IO_ERROR;
-            else
-                record.references.assign(slots, -1);
-            const ULONG pairs = bytes >= sizeof(DWORD) ? (bytes - sizeof(DWORD)) / (2 * sizeof(DWORD)) : 0;
-            for (ULONG i = 0; i < pairs && result == IO_OK; ++i) {
-                DWORD slot = 0, refId = 0;
-                if (!ReadDword(this, &slot) || !ReadDword(this, &refId))
-                    result = IO_ERROR;
-                else if (slot < slots)
-                    record.references[slot] = static_cast<int>(refId);
-            }
-        }
-        if (CloseChunk() != IO_OK)
-            result = IO_ERROR;
-    }
+    if (result == IO_OK)
+        result = ReadReferenceList(record.references);
     if (result != IO_OK) {
         LogError(FileString(IDS_SCENE_LOAD_ERROR));
         return result;
     }
     record.classIndex = CurrentChunkId();
-    result = CreateAndLoadObject(record, true);
+    result = CreateAndLoadObject(record, add);
     if (result != IO_OK) {
         LogError(FileString(IDS_SCENE_LOAD_ERROR));
         return result;
     }
     if (!record.object)
         return IO_OK;
-    ReferenceTarget* object = m_records.back().object;
+    ReferenceTarget* object = record.object;
     // Objects of classes this load cannot support are read, so that the
     // stream stays in step, and deleted once the read is over.
     if (m_unsupportedClasses.IsUnsupportedObject(object))
@@ -562,6 +578,7 @@ IOResult SceneLoader::CreateAndLoadObject(ObjectRecord& record, bool add)
         snprintf(text, sizeof text, "%s %s", FileString(IDS_OBJECT_LOAD_ERROR), className.data());
         LogError(text);
         Discard(object, add);
+        record.object = nullptr;
     }
     return result;
 }
