@@ -375,6 +375,16 @@ void StopCreating()
     GetCmdPanelServices().StopCreating();
 }
 
+void TaskEndEditing()
+{
+    GetCmdPanelServices().TaskEndEditing();
+}
+
+void TaskBeginEditing()
+{
+    GetCmdPanelServices().TaskBeginEditing();
+}
+
 // ---- scene reset ----
 
 void TaskReset(int taskId)

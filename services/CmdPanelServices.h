@@ -240,6 +240,10 @@ class CmdPanelServices {
     virtual void CancelDisplayPickModes() { NEUTRAL_ANSWER(); }
     // The Create task's end of the object being created.
     virtual void StopCreating() { NEUTRAL_ANSWER(); }
+    // The current task lets go of the objects it edits, and takes them up
+    // again (around a replace of the scene nodes' objects).
+    virtual void TaskEndEditing() { NEUTRAL_ANSWER(); }
+    virtual void TaskBeginEditing() { NEUTRAL_ANSWER(); }
 
     // ---- scene reset ----
     // Puts one command panel task (60000 Create to 60005 Utilities) back to its start-up state.
@@ -416,6 +420,8 @@ BOOL CreateTaskIsCreating();
 // ---- scene open ----
 void CancelDisplayPickModes();
 void StopCreating();
+void TaskEndEditing();
+void TaskBeginEditing();
 
 // ---- scene reset ----
 void TaskReset(int taskId);

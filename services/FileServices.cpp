@@ -88,6 +88,12 @@ int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet
     return GetFileServices().SceneIOLoadFromFile(path, makeCurrent, redraw, quiet);
 }
 
+int SceneIOMergeFromFile(const char* path, int mergeAll, int replace, int refresh, int select, int duplicateAction,
+                         NameTab* names)
+{
+    return GetFileServices().SceneIOMergeFromFile(path, mergeAll, replace, refresh, select, duplicateAction, names);
+}
+
 void ArchiveScene()
 {
     GetFileServices().ArchiveScene();

@@ -100,6 +100,15 @@ class FileServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // Merges nodes of a file into the scene: every node (or those a name
+    // table names) with `mergeAll`, else the ones the user picks; `replace`
+    // gives same-named scene nodes the file's objects.  1 when merged.
+    virtual int SceneIOMergeFromFile(const char* /*path*/, int /*mergeAll*/, int /*replace*/, int /*refresh*/,
+                                     int /*select*/, int /*duplicateAction*/, NameTab* /*names*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
     // File Archive: the scene file with the files it uses.
     virtual void ArchiveScene() { NEUTRAL_ANSWER(); }
     // Edit Hold and Edit Fetch: the scene to and from the hold file.
@@ -333,6 +342,8 @@ int SaveSceneCommand();
 int SaveSceneAsCommand();
 int SaveSelectedAsCommand();
 void MergeSceneCommand();
+int SceneIOMergeFromFile(const char* path, int mergeAll, int replace, int refresh, int select, int duplicateAction,
+                         NameTab* names);
 void ReplaceSceneCommand();
 int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet);
 void ArchiveScene();
