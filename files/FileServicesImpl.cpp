@@ -1,4 +1,5 @@
 #include <files/FileServicesImpl.h>
+#include <files/MergeScene.h>
 
 #include <files/ConstructionPlane.h>
 #include <files/FileOptions.h>
@@ -159,6 +160,19 @@ void SceneFileServices::GetConstructionPlaneTM(Viewport* vp, Matrix3& out)
 void SceneFileServices::GetActiveConstructionTM(Matrix3& out)
 {
     out = ActiveConstructionPlane();
+}
+
+int SceneFileServices::SceneIOMergeFromFile(const char* path, int mergeAll, int replace, int refresh, int select,
+                                            int duplicateAction, NameTab* names)
+{
+    return SceneFiles::SceneIOMergeFromFile(path, mergeAll, replace, refresh, select, duplicateAction, names);
+}
+
+int SceneFileServices::MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select,
+                                      int duplicateAction, NameTab* names, void* intoObject, int intoValue)
+{
+    return SceneFiles::MergeSceneFile(flags, path, root, refresh, select, duplicateAction, names, intoObject,
+                                      intoValue);
 }
 
 void InstallSceneFileServices()

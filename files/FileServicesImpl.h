@@ -21,6 +21,8 @@ class SceneFileServices : public FileServices {
     // ---- main window file commands ----
     void OpenSceneCommand() override;
     int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet) override;
+    int SceneIOMergeFromFile(const char* path, int mergeAll, int replace, int refresh, int select, int duplicateAction,
+                             NameTab* names) override;
     int SaveSceneCommand() override;
     int SaveSceneAsCommand() override;
     int SaveSelectedAsCommand() override;
@@ -51,6 +53,10 @@ class SceneFileServices : public FileServices {
     // ---- scene save command ----
     BOOL GetLastSaveFailed() override;
     BOOL IsSavingScene() override;
+
+    // ---- merge ----
+    int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
+                       NameTab* names, void* intoObject, int intoValue) override;
 
     // ---- construction plane ----
     void GetConstructionPlaneTM(Viewport* vp, Matrix3& out) override;

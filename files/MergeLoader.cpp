@@ -1,0 +1,588 @@
+#include <files/MergeLoader.h>
+
+#include <files/intern/FileStrings.h>
+#include <files/intern/SceneChunkIds.h>
+
+#include <scene/BaseNode.h>
+#include <scene/Scene.h>
+
+#include <lexari/ResourceManager.h>
+#include <modal/ModalQuestion.h>
+#include <orvane/AnimChunks.h>
+#include <orvane/Control.h>
+#include <orvane/INode.h>
+#include <orvane/builtin/Mtl.h>
+#include <orvane/Object.h>
+#include <orvane/ids.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+using namespace scenechunks;
+
+namespace merge {
+namespace {
+
+// Node chunks the directory reads: parent id and flag word, name, type, and
+// the wire colour, which ends the reading.
+constexpr USHORT kMergeParentChunk = 0x0960;
+constexpr USHORT kMergeNameChunk = 0x0962;
+constexpr USHORT kMergeTypeChunk = 0x0963;
+constexpr USHORT kMergeWireColourChunk = 0x0974;
+// The scene object's units: u32 unit type, f32 unit scale.
+constexpr USHORT kMergeUnitsChunk = 0x8520;
+const Class_ID kMergeSceneObjectClass(0x2222, 0);
+constexpr SClass_ID kMergeSceneObjectSuperClass = 0x100;
+constexpr SClass_ID kMergeNodeSuperClass = 1;
+// The scene's root node is never one of the file's nodes.
+const Class_ID kMergeRootNodeClass(2, 0);
+// The duplicate-name dialog of resource module 1, its controls and texts.
+constexpr int kMergeDialogsModule = 1;
+constexpr int kDuplicateNameDialog = 112;
+constexpr int kDuplicateText = 1188;
+constexpr int kDuplicateName = 1186;
+constexpr int kDuplicateApplyAll = 1187;
+constexpr int kDuplicateSkip = 1184;
+constexpr int kDuplicateDeleteOld = 1185;
+constexpr int IDS_NAME_IN_USE = 10216;
+constexpr int IDS_TARGET_SUFFIX = 20607;
+// Sent to the new object of a replace, in this order.
+constexpr RefMessage kReplacedMessages[] = {0x200, 0x102, 0x50};
+constexpr PartID kReplacedPart = 0x800037FF;
+constexpr size_t kNameLimit = 256;
+
+bool ReadMergeWord(ILoad* iload, DWORD* value)
+{
+    ULONG got = 0;
+    return iload->Read(value, sizeof *value, &got) == IO_OK && got == sizeof *value;
+}
+
+BaseNode* Base(INode* node)
+{
+    return node ? AsBaseNode(node) : nullptr;
+}
+
+// Every node under `root` (not the root itself), parents first.
+void CollectTree(BaseNode* root, std::vector<BaseNode*>& out)
+{
+    std::vector<BaseNode*> pending;
+    if (root)
+        pending.push_back(root);
+    while (!pending.empty()) {
+        BaseNode* node = pending.back();
+        pending.pop_back();
+        if (node != root)
+            out.push_back(node);
+        for (int i = node->m_children.Count() - 1; i >= 0; --i)
+            if (node->m_children[i])
+                pending.push_back(node->m_children[i]);
+    }
+}
+
+bool TypesMatch(DWORD a, DWORD b)
+{
+    const bool aMesh = a == kGeometryType || a == kShapeType;
+    const bool bMesh = b == kGeometryType || b == kShapeType;
+    return a == b || (aMesh && bMesh);
+}
+
+// The type a save writes for the node: its object's, through modifiers.
+DWORD TypeOfNode(INode* node)
+{
+    BaseNode* base = AsBaseNode(node);
+    return base ? static_cast<DWORD>(base->GetNodeObjectSuperClass()) : 0;
+}
+
+bool InNodeSystem(INode* node)
+{
+    Control* tm = node ? node->GetTMController() : nullptr;
+    return tm && tm->GetInterface(I_MASTER) != nullptr;
+}
+
+// The dialog's data: the record's name in and out, and the choice.
+struct DuplicateState {
+    std::string name;
+    std::string sourceName;
+    bool nodeSystem = false;
+    bool applyToAll = false;
+    int choice = kMergeDuplicate;
+};
+
+void TakeDuplicateChoice(HWND dialog, DuplicateState* state, int choice)
+{
+    char text[kNameLimit] = {};
+    GetDlgItemTextA(dialog, kDuplicateName, text, sizeof text);
+    state->name = text;
+    state->applyToAll = IsDlgButtonChecked(dialog, kDuplicateApplyAll) == BST_CHECKED;
+    state->choice = choice;
+    EndDialog(dialog, IDOK);
+}
+
+INT_PTR CALLBACK DuplicateNameDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* state = reinterpret_cast<DuplicateState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG: {
+        state = reinterpret_cast<DuplicateState*>(lParam);
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        char text[kNameLimit + 64] = {};
+        snprintf(text, sizeof text, FileString(IDS_NAME_IN_USE), state->name.c_str());
+        SetDlgItemTextA(dialog, kDuplicateText, text);
+        SetDlgItemTextA(dialog, kDuplicateName, state->name.c_str());
+        EnableWindow(GetDlgItem(dialog, kDuplicateDeleteOld), !state->nodeSystem);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case kDuplicateName:
+            if (HIWORD(wParam) == EN_CHANGE && state) {
+                char text[kNameLimit] = {};
+                GetDlgItemTextA(dialog, kDuplicateName, text, sizeof text);
+                const bool edited = state->sourceName != text;
+                if (edited)
+                    CheckDlgButton(dialog, kDuplicateApplyAll, BST_UNCHECKED);
+                EnableWindow(GetDlgItem(dialog, kDuplicateApplyAll), !edited);
+            }
+            return TRUE;
+        case IDOK:
+            TakeDuplicateChoice(dialog, state, kMergeDuplicate);
+            return TRUE;
+        case kDuplicateSkip:
+            TakeDuplicateChoice(dialog, state, kSkipDuplicate);
+            return TRUE;
+        case kDuplicateDeleteOld:
+            TakeDuplicateChoice(dialog, state, kDeleteOldDuplicate);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+MergeLoader::MergeLoader(IStorage* storage, INode* root, bool anyNodeClass)
+    : SceneLoader(storage, kSceneFileKind, root), m_root(root), m_anyNodeClass(anyNodeClass)
+{
+}
+
+MergeLoader::~MergeLoader()
+{
+    ClearMergeMarks();
+}
+
+bool MergeLoader::IsNodeRecord(int index) const
+{
+    const USHORT classIndex = const_cast<MergeLoader*>(this)->Records()[index].classIndex;
+    if (classIndex == kOldNodeChunk)
+        return true;
+    const std::vector<LoaderClassRecord>& classes = ClassRecords();
+    if (classIndex >= classes.size())
+        return false;
+    const LoaderClassRecord& cls = classes[classIndex];
+    if (Class_ID(cls.classIdA, cls.classIdB) == kMergeRootNodeClass)
+        return false;
+    return cls.superClassId == kMergeNodeSuperClass && (m_anyNodeClass || cls.classIdA == 1);
+}
+
+int MergeLoader::ReadObjectDirectory(USHORT topId, USHORT alternativeId)
+{
+    std::vector<ObjectRecord>& records = Records();
+    records.clear();
+    records.reserve(kInitialRecords);
+    m_merge.clear();
+    m_merge.reserve(kInitialRecords);
+    if (!OpenSceneTopChunk(topId, alternativeId)) {
+        if (ChunkDepth() > 0)
+            CloseChunk();
+        return 2;
+    }
+    while (OpenChunk() == IO_OK) {
+        MergeRecord merge;
+        merge.position = Position() - 6;
+        ObjectRecord record;
+        IOResult result = IO_OK;
+        while (result == IO_OK && NextChunkId() == NOTETRACK_CHUNK && OpenChunk() == IO_OK)
+            result = CloseChunk();
+        for (USHORT once : {APPDATA_CHUNK, kSkippedObjectChunk}) {
+            if (result == IO_OK && NextChunkId() == once && OpenChunk() == IO_OK)
+                result = CloseChunk();
+        }
+        if (result == IO_OK)
+            result = ReadReferenceList(record.references);
+        record.classIndex = CurrentChunkId();
+        records.push_back(record);
+        m_merge.push_back(merge);
+        const int index = static_cast<int>(records.size()) - 1;
+        if (result == IO_OK && IsNodeRecord(index))
+            ReadNodeData(index);
+        else if (result == IO_OK)
+            ReadSceneUnits();
+        if (CloseChunk() != IO_OK || result != IO_OK)
+            break;
+    }
+    CloseChunk();
+    return 0;
+}
+
+void MergeLoader::ReadSceneUnits()
+{
+    const std::vector<LoaderClassRecord>& classes = ClassRecords();
+    const USHORT classIndex = Records().back().classIndex;
+    if (classIndex >= classes.size())
+        return;
+    const LoaderClassRecord& cls = classes[classIndex];
+    if (cls.superClassId != kMergeSceneObjectSuperClass ||
+        Class_ID(cls.classIdA, cls.classIdB) != kMergeSceneObjectClass)
+        return;
+    while (OpenChunk() == IO_OK) {
+        DWORD type = 0;
+        float scale = 1.0f;
+        ULONG got = 0;
+        if (CurrentChunkId() == kMergeUnitsChunk && ReadMergeWord(this, &type) &&
+            Read(&scale, sizeof scale, &got) == IO_OK && got == sizeof scale) {
+            m_unitType = static_cast<int>(type);
+            m_unitScale = scale;
+        }
+        CloseChunk();
+    }
+}
+
+void MergeLoader::ReadNodeData(int index)
+{
+    MergeRecord& merge = m_merge[index];
+    merge.listed = true;
+    bool ended = false;
+    while (!ended && OpenChunk() == IO_OK) {
+        DWORD word = 0;
+        switch (CurrentChunkId()) {
+        case kMergeParentChunk:
+            if (ReadMergeWord(this, &word)) {
+                merge.parent = static_cast<int>(word);
+                ReadMergeWord(this, &merge.nodeFlags);
+            }
+            break;
+        case kMergeNameChunk: {
+            char* name = nullptr;
+            if (ReadWideAsNarrow(&name) == IO_OK && name)
+                merge.name = name;
+            break;
+        }
+        case kMergeTypeChunk:
+            if (ReadMergeWord(this, &word))
+                merge.type = word;
+            break;
+        case kMergeWireColourChunk:
+            ReadMergeWord(this, &merge.wireColour);
+            ended = true;
+            break;
+        default:
+            break;
+        }
+        CloseChunk();
+    }
+    if (merge.nodeFlags & kLookAtTarget)
+        merge.listed = false;
+    // A parent's record comes before its children's; anything else (damage)
+    // counts as a child of the root.
+    const int parent = merge.parent;
+    merge.depth = parent >= 0 && parent < index && m_merge[parent].listed ? m_merge[parent].depth + 1 : 1;
+}
+
+void MergeLoader::MarkRecord(int index)
+{
+    MarkNeeded(index);
+}
+
+INode* MergeLoader::FindSceneNodeForRecord(const char* name, DWORD type)
+{
+    std::vector<INode*> nodes;
+    CollectSameNamedNodes(name, type, nodes);
+    return nodes.empty() ? nullptr : nodes.front();
+}
+
+void MergeLoader::CollectSameNamedNodes(const char* name, DWORD type, std::vector<INode*>& nodes)
+{
+    Scene* scene = GetScene();
+    if (!name || !scene || !m_root || Base(m_root) != scene->GetRootNode())
+        return;
+    while (*name == '\t')
+        ++name;
+    std::vector<BaseNode*> tree;
+    CollectTree(Base(m_root), tree);
+    for (BaseNode* node : tree) {
+        if (std::strcmp(node->GetNodeName(), name) == 0 && TypesMatch(TypeOfNode(node), type))
+            nodes.push_back(node);
+    }
+}
+
+void MergeLoader::MarkExistingNodes()
+{
+    std::vector<BaseNode*> tree;
+    CollectTree(Base(m_root), tree);
+    for (BaseNode* node : tree)
+        node->m_flags2 = (node->m_flags2 | kExistingMark) & ~kMergedMark;
+}
+
+void MergeLoader::ClearMergeMarks()
+{
+    std::vector<BaseNode*> tree;
+    CollectTree(Base(m_root), tree);
+    for (BaseNode* node : tree)
+        node->m_flags2 &= ~(kExistingMark | kMergedMark);
+}
+
+void MergeLoader::RenameTargets(const std::string& oldName, const std::string& newName)
+{
+    const std::string suffix = FileString(IDS_TARGET_SUFFIX);
+    for (MergeRecord& record : m_merge) {
+        if ((record.nodeFlags & kLookAtTarget) && record.name == oldName + suffix) {
+            record.sourceName = record.name;
+            record.name = newName + suffix;
+            record.renamed = true;
+        }
+    }
+}
+
+// False when the user cancelled.
+bool MergeLoader::SettleClash(int index, int duplicateAction, bool& applyToAll, int& lastChoice)
+{
+    MergeRecord& record = m_merge[index];
+    record.renamed = true;
+    int choice = lastChoice;
+    if (!applyToAll) {
+        if (duplicateAction >= kMergeDuplicate && duplicateAction <= kDeleteOldDuplicate) {
+            choice = duplicateAction;
+        } else {
+            DuplicateState state;
+            state.name = record.name;
+            state.sourceName = record.name;
+            state.nodeSystem = InNodeSystem(record.sceneMatch);
+            record.sourceName = record.name;
+            if (ModalDialogBox(getResMgr()->getHInst(kMergeDialogsModule), MAKEINTRESOURCEW(kDuplicateNameDialog),
+                               FilesMainWindow(), DuplicateNameDlgProc, reinterpret_cast<LPARAM>(&state)) != IDOK)
+                return false;
+            if (state.name != record.name && (record.type == kCameraType || record.type == kLightType))
+                RenameTargets(record.name, state.name);
+            record.name = state.name;
+            applyToAll = state.applyToAll;
+            choice = state.choice;
+        }
+    }
+    lastChoice = choice;
+    if (choice == kSkipDuplicate) {
+        record.chosen = false;
+        return true;
+    }
+    if (choice == kDeleteOldDuplicate && !InNodeSystem(record.sceneMatch)) {
+        std::vector<BaseNode*> group{Base(record.sceneMatch)};
+        if (group.front()->m_flags & kGroupHead)
+            CollectTree(group.front(), group);
+        for (BaseNode* node : group)
+            if (std::find(m_deleteList.begin(), m_deleteList.end(), node) == m_deleteList.end())
+                m_deleteList.push_back(node);
+    }
+    MarkRecord(index);
+    return true;
+}
+
+MergeResult MergeLoader::MergeMarkedRecords(bool noGroupCompletion, int duplicateAction)
+{
+    bool applyToAll = false;
+    int lastChoice = kMergeDuplicate;
+    for (size_t i = 0; i < m_merge.size(); ++i) {
+        MergeRecord& record = m_merge[i];
+        if (!record.chosen)
+            continue;
+        record.sceneMatch = FindSceneNodeForRecord(record.name.c_str(), record.type);
+        if (!record.sceneMatch) {
+            MarkRecord(static_cast<int>(i));
+        } else if (!SettleClash(static_cast<int>(i), duplicateAction, applyToAll, lastChoice)) {
+            for (MergeRecord& each : m_merge)
+                each.chosen = false;
+            m_deleteList.clear();
+            return kMergeCancelled;
+        }
+    }
+    if (!noGroupCompletion)
+        CompleteGroups();
+    if (!SeekTo(0) || !OpenSceneTopChunk(kSceneChunk, kSceneChunk))
+        return kMergeFailed;
+    const bool loaded = LoadNeeded(true);
+    CloseChunk();
+    DeleteOldNodes();
+    ResolveBackpatches();
+    return loaded ? kMerged : kMergeFailed;
+}
+
+// A chosen group head brings the group members of its subtree.
+void MergeLoader::CompleteGroups()
+{
+    std::vector<ObjectRecord>& records = Records();
+    for (size_t head = 0; head < m_merge.size(); ++head) {
+        if (!records[head].needed || !m_merge[head].listed || !(m_merge[head].nodeFlags & kGroupHead))
+            continue;
+        int limit = INT_MAX;
+        for (size_t i = head + 1; i < m_merge.size(); ++i) {
+            const MergeRecord& record = m_merge[i];
+            if (!record.listed)
+                continue;
+            if (record.depth <= m_merge[head].depth)
+                break;
+            if (record.depth <= limit) {
+                limit = record.depth;
+                if (record.nodeFlags & kGroupMember) {
+                    MarkRecord(static_cast<int>(i));
+                    limit = INT_MAX;
+                }
+            }
+        }
+    }
+}
+
+// Loads the needed records in file order, again while loading marks more.
+bool MergeLoader::LoadNeeded(bool mergeData)
+{
+    std::vector<ObjectRecord>& records = Records();
+    bool again = true;
+    while (again) {
+        ClearNeededFlag();
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (records[i].needed && !m_merge[i].loaded && !LoadRecord(static_cast<int>(i), mergeData))
+                return false;
+        }
+        again = NeededFlag();
+    }
+    return true;
+}
+
+bool MergeLoader::LoadRecord(int index, bool mergeData)
+{
+    MergeRecord& merge = m_merge[index];
+    ObjectRecord& record = Records()[index];
+    merge.loaded = true;
+    if (!SeekTo(merge.position) || OpenChunk() != IO_OK)
+        return false;
+    const IOResult result = LoadObjectChunk(record, false);
+    CloseChunk();
+    if (result != IO_OK)
+        return false;
+    if (!record.object)
+        return true;
+    if (UnsupportedClasses().IsUnsupportedObject(record.object))
+        AddToDeletionList(record.object);
+    BaseNode* node = mergeData ? Base(dynamic_cast<INode*>(record.object)) : nullptr;
+    if (!node)
+        return true;
+    const bool target = (merge.nodeFlags & kLookAtTarget) != 0;
+    if (target || (merge.listed && merge.renamed))
+        node->SetNodeName(merge.name.c_str());
+    // The file's flag word may carry marks of the run that saved it.
+    node->m_flags2 &= ~(kExistingMark | kMergedMark);
+    if (merge.listed)
+        node->m_flags2 |= kMergedMark;
+    if (Scene* scene = GetScene())
+        node->m_handle = static_cast<ULONG>(scene->TakeNextCount());
+    return true;
+}
+
+void MergeLoader::DeleteOldNodes()
+{
+    for (INode* node : m_deleteList) {
+        if (INode* target = node->GetTarget())
+            target->Delete(0, TRUE);
+        node->Delete(0, TRUE);
+    }
+    m_deleteList.clear();
+}
+
+int MergeLoader::ReplaceMarkedRecords(bool materials)
+{
+    std::vector<ObjectRecord>& records = Records();
+    MarkExistingNodes();
+    for (size_t i = 0; i < m_merge.size(); ++i) {
+        MergeRecord& record = m_merge[i];
+        BaseNode* match = Base(record.sceneMatch);
+        if (!record.chosen || !match || !(match->m_flags2 & kExistingMark))
+            continue;
+        const std::vector<int>& refs = records[i].references;
+        int object = refs.size() > 1 ? refs[1] : -1;
+        if (object >= 0 && object < static_cast<int>(records.size()) &&
+            records[object].classIndex == kSpaceWarpDerivedObjectChunk && !records[object].references.empty())
+            object = records[object].references.back();
+        if (object < 0 || object >= static_cast<int>(records.size()))
+            continue;
+        record.objectIndex = object;
+        match->m_flags2 &= ~kExistingMark;
+        MarkRecord(object);
+        const int material = refs.size() > 3 ? refs[3] : -1;
+        if (materials && material >= 0 && material < static_cast<int>(records.size())) {
+            record.materialIndex = material;
+            MarkRecord(material);
+        }
+    }
+    if (!SeekTo(0) || !OpenSceneTopChunk(kSceneChunk, kSceneChunk))
+        return 2;
+    const bool loaded = LoadNeeded(false);
+    CloseChunk();
+    if (!loaded)
+        return 2;
+    ResolveBackpatches();
+    RunPostLoadCallbacks();
+    for (MergeRecord& record : m_merge) {
+        if (!record.chosen || !record.sceneMatch || record.objectIndex < 0 || (record.nodeFlags & kGroupHead))
+            continue;
+        auto* object = dynamic_cast<Object*>(records[record.objectIndex].object);
+        Mtl* material = record.materialIndex >= 0 ? dynamic_cast<Mtl*>(records[record.materialIndex].object) : nullptr;
+        if (!object)
+            continue;
+        std::vector<INode*> nodes;
+        CollectSameNamedNodes(record.name.c_str(), record.type, nodes);
+        for (INode* node : nodes) {
+            if (!(Base(node)->m_flags & kGroupHead))
+                ReplaceNodeObject(node, node->GetObjectRef(), object, material);
+        }
+    }
+    return 0;
+}
+
+void ReplaceNodeObject(INode* node, Object* oldObject, Object* newObject, Mtl* material)
+{
+    if (!node || !newObject || oldObject == newObject)
+        return;
+    std::vector<INode*> given;
+    if (oldObject) {
+        std::vector<std::pair<ReferenceMaker*, int>> slots;
+        DependentIterator it(oldObject);
+        for (ReferenceMaker* maker = it.Next(); maker; maker = it.Next()) {
+            for (int i = 0; i < maker->NumRefs(); ++i)
+                if (maker->GetReference(i) == oldObject)
+                    slots.push_back({maker, i});
+        }
+        for (const auto& slot : slots) {
+            INode* dependent = dynamic_cast<INode*>(slot.first);
+            if (dependent && (dependent == node || (material && dependent->GetNodeMaterial() &&
+                                                    std::strcmp(dependent->GetNodeMaterial()->GetName().data(),
+                                                                material->GetName().data()) == 0)))
+                given.push_back(dependent);
+            slot.first->ReplaceReference(slot.second, newObject);
+        }
+    } else {
+        node->SetObjectRef(newObject);
+        given.push_back(node);
+    }
+    newObject->NotifyDependents(FOREVER, 0, kReplacedMessages[0], NOTIFY_ALL, FALSE);
+    newObject->NotifyDependents(FOREVER, PART_ALL, kReplacedMessages[1]);
+    newObject->NotifyDependents(FOREVER, kReplacedPart, kReplacedMessages[2]);
+    if (material)
+        for (INode* each : given)
+            each->SetNodeMaterial(material);
+}
+
+} // namespace merge

@@ -1,0 +1,294 @@
+#include <files/MergeScene.h>
+
+#include <files/FileFormats.h>
+#include <files/MergeLoader.h>
+#include <files/OpenScene.h>
+#include <files/intern/FileStrings.h>
+#include <files/properties/CompoundFileCheck.h>
+
+#include <scene/BaseNode.h>
+#include <scene/NodeDescriptors.h>
+#include <scene/RootNode.h>
+#include <scene/Scene.h>
+#include <scene/SceneHooks.h>
+#include <scene/SceneServices.h>
+#include <services/AppShellServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
+#include <services/SelectServices.h>
+
+#include <baskel/WStr.h>
+#include <modal/ModalQuestion.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/INodeTab.h>
+#include <orvane/Interface.h>
+#include <orvane/Notify.h>
+#include <orvane/builtin/MtlLib.h>
+#include <orvane/services/SceneState.h>
+#include <revoka/UndoManager.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace SceneFiles {
+namespace {
+
+constexpr int kNotifyMergeStarting = 11;
+constexpr int kNotifyMergeDone = 12;
+constexpr int IDS_MERGE_OPEN_FAILED = 10157;
+constexpr int IDS_REPLACE_MATERIALS = 10314;
+constexpr int IDS_REPLACE_CAPTION = 10523;
+constexpr const wchar_t kMergeSceneStream[] = L"Scene";
+constexpr USHORT kMergeSceneChunk = 0x2000;
+constexpr int kRedrawAll = 2;
+
+MergeChooser s_mergeChooser = nullptr;
+
+BaseNode* SceneRootNode()
+{
+    Scene* scene = GetScene();
+    return scene ? scene->GetRootNode() : nullptr;
+}
+
+// One merge from opening the file to notification 12.
+class MergeRun {
+  public:
+    MergeRun(DWORD flags, const char* path, INode* root, int duplicateAction, NameTab* names)
+        : m_flags(flags), m_path(path ? path : ""), m_root(root ? root : SceneRootNode()),
+          m_duplicateAction(duplicateAction), m_names(names)
+    {
+    }
+
+    int Run(int refresh, int select);
+
+  private:
+    bool Open();
+    bool ReadDirectory();
+    // False when nothing is to be merged (or only names were listed).
+    bool Choose();
+    void ChooseSample();
+    bool Merge(int select);
+    void SelectMerged(const std::vector<INode*>& merged);
+    std::vector<INode*> MergedNodes() const;
+    void Finish();
+
+    DWORD m_flags;
+    std::string m_path;
+    INode* m_root;
+    int m_duplicateAction;
+    NameTab* m_names;
+    int m_xrefWord = 1;
+    IStorage* m_storage = nullptr;
+    std::unique_ptr<merge::MergeLoader> m_loader;
+    MtlBaseLib m_temporaryLibrary;
+    bool m_pushedRoot = false;
+    bool m_redrawDisabled = false;
+    bool m_merged = false;
+};
+
+int MergeRun::Run(int refresh, int select)
+{
+    if (CmdIsAnimPlaying())
+        CmdStopAnimPlayback();
+    GetFileFormatTable().SelectProfileForFile(false, m_path.c_str());
+    BroadcastNotification(kNotifyMergeStarting, (m_flags & kMergeForXRef) ? &m_xrefWord : nullptr);
+    if (Open() && ReadDirectory() && Choose() && Merge(select)) {
+        if (!(m_flags & kMergeForXRef))
+            RefreshSceneMaterials();
+        InvalidateAllViewports();
+        if (refresh)
+            RedrawViews(GetCOREInterface() ? GetCOREInterface()->GetTime() : 0, kRedrawAll);
+        SetSaveRequiredFlag(1);
+    }
+    Finish();
+    return m_merged ? 1 : 0;
+}
+
+bool MergeRun::Open()
+{
+    const WStr widePath(m_path.c_str());
+    if (SUCCEEDED(compoundfile::OpenCheckedStorage(widePath.data(), STGM_READ | STGM_SHARE_DENY_WRITE, &m_storage)))
+        return true;
+    m_storage = nullptr;
+    if (!(m_flags & kMergeQuiet)) {
+        const std::string text = std::string(FileString(IDS_MERGE_OPEN_FAILED)) + "\n" + m_path;
+        ModalMessageBoxA(FilesMainWindow(), text.c_str(), GetAppTitleText(), MB_OK | MB_ICONEXCLAMATION);
+    }
+    return false;
+}
+
+bool MergeRun::ReadDirectory()
+{
+    if (!(m_flags & kMergeForXRef))
+        RefreshSceneMaterials();
+    m_loader.reset(new merge::MergeLoader(m_storage, m_root, true));
+    if (auto* root = dynamic_cast<RootNode*>(AsBaseNode(m_root))) {
+        PushCurrentRootNode(root);
+        m_pushedRoot = true;
+    }
+    if (m_loader->ReadDirectories() != 0)
+        return false;
+    DisableSceneRedraw();
+    m_redrawDisabled = true;
+    return SUCCEEDED(m_loader->OpenReadStream(kMergeSceneStream)) &&
+           m_loader->ReadObjectDirectory(kMergeSceneChunk, kMergeSceneChunk) == 0;
+}
+
+bool MergeRun::Choose()
+{
+    std::vector<merge::MergeRecord>& records = m_loader->Merge();
+    if (m_flags & kMergeSample) {
+        ChooseSample();
+    } else if (m_flags & (kMergeIntoRoot | kMergeAll)) {
+        const bool listOnly = (m_flags & kMergeAll) && m_duplicateAction == kListNamesOnly && m_names;
+        for (merge::MergeRecord& record : records) {
+            if (!record.listed)
+                continue;
+            if (listOnly)
+                m_names->AddName(record.name.c_str());
+            else
+                record.chosen = !m_names || (m_flags & kMergeIntoRoot) || m_names->FindName(record.name.c_str()) >= 0;
+        }
+        if (listOnly)
+            return false;
+    } else if (!s_mergeChooser || !s_mergeChooser(m_loader.get(), FileNamePart(m_path.c_str()), false)) {
+        return false;
+    }
+    bool any = false;
+    for (merge::MergeRecord& record : records) {
+        if (record.chosen && (m_flags & kMergeReplace) && !record.sceneMatch)
+            record.sceneMatch = m_loader->FindSceneNodeForRecord(record.name.c_str(), record.type);
+        any = any || record.chosen;
+    }
+    return any;
+}
+
+// The first geometry node, with the flags also the first camera and every
+// light.
+void MergeRun::ChooseSample()
+{
+    bool geometry = false, camera = false;
+    for (merge::MergeRecord& record : m_loader->Merge()) {
+        if (!record.listed)
+            continue;
+        if (record.type == merge::kGeometryType && !geometry)
+            record.chosen = geometry = true;
+        else if (record.type == merge::kCameraType && (m_flags & kMergeSampleCamera) && !camera)
+            record.chosen = camera = true;
+        else if (record.type == merge::kLightType && (m_flags & kMergeSampleLights))
+            record.chosen = true;
+    }
+}
+
+bool MergeRun::Merge(int select)
+{
+    m_merged = true;
+    if (UndoManager* undo = getUndoMgr())
+        undo->reset();
+    MtlBaseLib* previousLibrary = GetLoadingMtlBaseLib();
+    SetLoadingMtlBaseLib((m_flags & kMergeAll) ? dynamic_cast<MtlBaseLib*>(GetSceneMaterials()) : &m_temporaryLibrary);
+    if (m_flags & kMergeReplace) {
+        const bool materials = ModalMessageBoxA(FilesMainWindow(), FileString(IDS_REPLACE_MATERIALS),
+                                                FileString(IDS_REPLACE_CAPTION), MB_YESNO | MB_ICONQUESTION) == IDYES;
+        TaskEndEditing();
+        StopCreating();
+        m_loader->ReplaceMarkedRecords(materials);
+        TaskBeginEditing();
+        SetLoadingMtlBaseLib(previousLibrary);
+        m_loader->DeleteDeletionList();
+        return true;
+    }
+    m_loader->MarkExistingNodes();
+    const merge::MergeResult result = m_loader->MergeMarkedRecords((m_flags & kMergeSample) != 0, m_duplicateAction);
+    if (result == merge::kMergeCancelled) {
+        SetLoadingMtlBaseLib(previousLibrary);
+        m_merged = false;
+        return false;
+    }
+    m_loader->ReadConfigScriptData();
+    m_loader->RunPostLoadCallbacks();
+    SetLoadingMtlBaseLib(previousLibrary);
+    m_temporaryLibrary.DeleteAll();
+    m_loader->DeleteDeletionList();
+    const std::vector<INode*> merged = MergedNodes();
+    if (select)
+        SelectMerged(merged);
+    return true;
+}
+
+std::vector<INode*> MergeRun::MergedNodes() const
+{
+    std::vector<INode*> merged;
+    std::vector<BaseNode*> pending{AsBaseNode(m_root)};
+    while (!pending.empty()) {
+        BaseNode* node = pending.back();
+        pending.pop_back();
+        if (!node)
+            continue;
+        if (node != AsBaseNode(m_root) && !(node->m_flags2 & merge::kExistingMark))
+            merged.push_back(node);
+        for (int i = 0; i < node->m_children.Count(); ++i)
+            pending.push_back(node->m_children[i]);
+    }
+    return merged;
+}
+
+void MergeRun::SelectMerged(const std::vector<INode*>& merged)
+{
+    ClearSelection(0, 1, 1);
+    INodeTab shown;
+    for (INode* node : merged) {
+        if (!node->IsNodeHidden())
+            shown.Append(1, &node);
+    }
+    if (shown.Count() > 0)
+        SelectNodes(shown, 0, 1, 0, 0);
+}
+
+// The one way out of every run that sent 11.
+void MergeRun::Finish()
+{
+    if (m_loader)
+        m_loader->CloseReadStream();
+    if (m_storage)
+        m_storage->Release();
+    m_storage = nullptr;
+    BroadcastNotification(kNotifyMergeDone, (m_flags & kMergeForXRef) ? &m_xrefWord : nullptr);
+    if (m_redrawDisabled)
+        EnableSceneRedraw();
+    if (m_pushedRoot)
+        PopCurrentRootNode();
+    const bool obsolete = m_merged && m_loader && m_loader->Obsolete() && !(m_flags & kMergeQuiet);
+    m_loader.reset();
+    if (obsolete)
+        ShowObsoleteFileWarning();
+}
+
+} // namespace
+
+void SetMergeChooser(MergeChooser chooser)
+{
+    s_mergeChooser = chooser;
+}
+
+int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
+                   NameTab* names, void*, int)
+{
+    if (!path || !*path)
+        return 0;
+    MergeRun run(flags | kMergeAnyNodeClass, path, root, duplicateAction, names);
+    return run.Run(refresh, select);
+}
+
+int SceneIOMergeFromFile(const char* path, int mergeAll, int replace, int refresh, int select, int duplicateAction,
+                         NameTab* names)
+{
+    DWORD flags = kMergeRelink;
+    if (mergeAll || replace)
+        flags = (mergeAll ? kMergeAll : 0) | (replace ? kMergeReplace : 0);
+    return SceneFiles::MergeSceneFile(flags, path, nullptr, refresh, select, duplicateAction, names, nullptr, 0);
+}
+
+} // namespace SceneFiles

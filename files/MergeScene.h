@@ -1,0 +1,53 @@
+// Merging nodes of another scene file into the open scene (or under another
+// root), with the merge loader (MergeLoader.h) doing the reading.
+//
+// Every run that sent "merge starting" (11) sends "merge done" (12) with
+// the same data, pops the root it pushed, restores the redraw count and
+// ends the loader (which clears the nodes' merge marks), however it ends:
+// a file that cannot be opened, a damaged directory, a cancelled
+// duplicate-name dialog.  After a merge the undo list is empty (a merge
+// cannot be undone) and, when asked, the merged nodes that are not hidden
+// are the selection.
+#pragma once
+
+#include <baskel/NameTab.h>
+
+#include <windows.h>
+
+class INode;
+
+namespace SceneFiles {
+
+// Merge flags.
+constexpr DWORD kMergeAll = 0x1;
+constexpr DWORD kMergeReplace = 0x2;
+constexpr DWORD kMergeSample = 0x4;
+constexpr DWORD kMergeSampleCamera = 0x8;
+constexpr DWORD kMergeSampleLights = 0x10;
+constexpr DWORD kMergeIntoRoot = 0x20;
+constexpr DWORD kMergeQuiet = 0x40;
+constexpr DWORD kMergeAnyNodeClass = 0x80;
+constexpr DWORD kMergeKeepSourceNames = 0x100;
+constexpr DWORD kMergeRelink = 0x400;
+constexpr DWORD kMergeForXRef = 0x1000;
+// Duplicate action 4: with merge all and a name table, only list the
+// file's node names into the table.
+constexpr int kListNamesOnly = 4;
+
+// Chooses the nodes of an interactive merge (the object list dialog);
+// true when the user confirmed.  Set by the dialog's code; without it an
+// interactive merge chooses nothing.
+class MergeLoaderChooser;
+using MergeChooser = bool (*)(void* loader, const char* fileName, bool replace);
+void SetMergeChooser(MergeChooser chooser);
+
+// 1 when something was merged, else 0.  `root` null: the scene's root.
+int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
+                   NameTab* names, void* intoObject, int intoValue);
+
+// The interface's and File Merge's road: the flags from the switches, then
+// MergeSceneFile with the scene's root.
+int SceneIOMergeFromFile(const char* path, int mergeAll, int replace, int refresh, int select, int duplicateAction,
+                         NameTab* names);
+
+} // namespace SceneFiles

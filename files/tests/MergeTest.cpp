@@ -1,0 +1,233 @@
+// Merging from the fixture scene the real program writes: its directory,
+// what merge all, a name table and the name clashes bring in, the marking
+// of damaged reference data, and the pairing of notifications 11 and 12 on
+// every way out.
+#include "SampleScene.h"
+
+#include <files/FileFormats.h>
+#include <files/MergeLoader.h>
+#include <files/MergeScene.h>
+#include <files/properties/CompoundFileCheck.h>
+
+#include <scene/Node.h>
+#include <scene/RootNode.h>
+#include <scene/Scene.h>
+
+#include <baskel/WStr.h>
+#include <modal/ModalQuestion.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Log.h>
+#include <orvane/Notify.h>
+#include <orvane/Object.h>
+#include <orvane/testing/RecordingLog.h>
+#include <testsupport/FixtureScene.h>
+#include <testsupport/LumoTest.h>
+
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMergeStarting = 11;
+constexpr int kMergeDone = 12;
+
+void RecordNotification(void* param, NotifyInfo* info)
+{
+    static_cast<std::vector<int>*>(param)->push_back(info->intcode);
+}
+
+// "name<parent" for every node under the root, in tree order, with "*"
+// after a node whose object carries modifiers.
+std::vector<std::string> Tree(BaseNode* root)
+{
+    std::vector<std::string> out;
+    std::vector<BaseNode*> pending{root};
+    while (!pending.empty()) {
+        BaseNode* node = pending.back();
+        pending.pop_back();
+        if (node != root) {
+            std::string line = node->GetNodeName();
+            line += "<";
+            line += node->m_parent && node->m_parent != root ? node->m_parent->GetNodeName() : "";
+            auto* derived = dynamic_cast<DerivedObject*>(node->GetObjectRef());
+            if (derived && derived->NumModifiers() > 0)
+                line += "*";
+            out.push_back(line);
+        }
+        for (int i = node->m_children.Count() - 1; i >= 0; --i)
+            pending.push_back(node->m_children[i]);
+    }
+    return out;
+}
+
+const std::vector<std::string> kFixtureTree = {"Box01<", "Box02<Box01", "Bent01<*", "Mesh01<", "Mesh02<Mesh01"};
+
+class Merge : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        CoInitialize(nullptr);
+        m_previousLog = GetCoreLog();
+        SetCoreLog(&m_log);
+        m_previousHandler = Modal::SetUnexpectedHandler(Modal::AnswerWithDefault);
+        std::string error;
+        m_fixture = fixture::ScenePath(&error);
+        ASSERT_FALSE(m_fixture.empty()) << error;
+        m_scene = new Scene;
+        m_root = new RootNode;
+        m_scene->rootNode = m_root;
+        SetCurrentScene(m_scene);
+        RegisterNotification(RecordNotification, &m_notes, kMergeStarting);
+        RegisterNotification(RecordNotification, &m_notes, kMergeDone);
+    }
+    void TearDown() override
+    {
+        UnRegisterNotification(RecordNotification, &m_notes);
+        SetCurrentScene(nullptr);
+        Modal::SetUnexpectedHandler(m_previousHandler);
+        Modal::ClearAnswers();
+        SetCoreLog(m_previousLog);
+        CoUninitialize();
+    }
+    std::string Path() const { return lumotest::Narrow(m_fixture); }
+    int MergeAll(int duplicateAction = 0, NameTab* names = nullptr)
+    {
+        return SceneFiles::MergeSceneFile(SceneFiles::kMergeAll, Path().c_str(), nullptr, 0, 0, duplicateAction, names,
+                                          nullptr, 0);
+    }
+
+    filesample::SampleDirectory m_directory{filesample::ProgramFolder() + "TestPlugins.dlo"};
+    RecordingLog m_log;
+    std::wstring m_fixture;
+    Scene* m_scene = nullptr; // left for the process with its nodes
+    RootNode* m_root = nullptr;
+    std::vector<int> m_notes;
+
+  private:
+    LogSys* m_previousLog = nullptr;
+    Modal::UnexpectedHandler m_previousHandler = nullptr;
+};
+
+TEST_F(Merge, TheDirectoryListsTheNodesWithDepthAndTypeAndRefusesOtherStreams)
+{
+    IStorage* storage = nullptr;
+    ASSERT_TRUE(
+        SUCCEEDED(compoundfile::OpenCheckedStorage(m_fixture.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE, &storage)));
+    GetFileFormatTable().SelectProfileForFile(false, Path().c_str());
+    {
+        merge::MergeLoader loader(storage, m_root, true);
+        ASSERT_EQ(loader.ReadDirectories(), 0);
+        ASSERT_TRUE(SUCCEEDED(loader.OpenReadStream(L"Config")));
+        EXPECT_EQ(loader.ReadObjectDirectory(0x2000, 0x2000), 2) << "not a scene stream";
+        loader.CloseReadStream();
+        ASSERT_TRUE(SUCCEEDED(loader.OpenReadStream(L"Scene")));
+        ASSERT_EQ(loader.ReadObjectDirectory(0x2000, 0x2000), 0);
+        std::map<std::string, int> depths;
+        for (const merge::MergeRecord& record : loader.Merge()) {
+            if (!record.listed)
+                continue;
+            depths[record.name] = record.depth;
+            EXPECT_EQ(record.type, merge::kGeometryType) << record.name;
+            EXPECT_EQ(record.sceneMatch, nullptr);
+        }
+        const std::map<std::string, int> expected = {
+            {"Box01", 1}, {"Box02", 2}, {"Bent01", 1}, {"Mesh01", 1}, {"Mesh02", 2}};
+        EXPECT_EQ(depths, expected);
+        EXPECT_TRUE(m_root->m_children.Count() == 0) << "reading the directory creates nothing";
+    }
+    storage->Release();
+}
+
+TEST_F(Merge, MergeAllBringsEveryNodeWithWhatItReferencesAndPairsTheNotifications)
+{
+    EXPECT_EQ(MergeAll(), 1);
+    EXPECT_EQ(Tree(m_root), kFixtureTree);
+    EXPECT_EQ(m_notes, (std::vector<int>{kMergeStarting, kMergeDone}));
+    for (int i = 0; i < m_root->m_children.Count(); ++i)
+        EXPECT_EQ(m_root->m_children[i]->m_flags2 & (merge::kExistingMark | merge::kMergedMark), 0u)
+            << "the merge marks are cleared";
+}
+
+TEST_F(Merge, ANameTableChoosesItsNodesOrIsFilledWithoutMerging)
+{
+    NameTab one;
+    one.AddName("Box02");
+    EXPECT_EQ(MergeAll(0, &one), 1);
+    EXPECT_EQ(Tree(m_root), (std::vector<std::string>{"Box02<"})) << "a parent not merged leaves it at the root";
+
+    NameTab listed;
+    EXPECT_EQ(MergeAll(SceneFiles::kListNamesOnly, &listed), 0);
+    EXPECT_EQ(listed.Count(), 5);
+    EXPECT_GE(listed.FindName("Mesh02"), 0);
+    EXPECT_EQ(Tree(m_root), (std::vector<std::string>{"Box02<"})) << "listing changes nothing";
+}
+
+TEST_F(Merge, NameClashesTakeTheDuplicateAction)
+{
+    struct Case {
+        int action;
+        size_t nodes;
+    };
+    for (const Case& c :
+         {Case{merge::kMergeDuplicate, 10}, Case{merge::kSkipDuplicate, 5}, Case{merge::kDeleteOldDuplicate, 5}}) {
+        SCOPED_TRACE(c.action);
+        m_scene = new Scene;
+        m_root = new RootNode;
+        m_scene->rootNode = m_root;
+        SetCurrentScene(m_scene);
+        ASSERT_EQ(MergeAll(), 1);
+        BaseNode* first = m_root->m_children[0];
+        MergeAll(c.action);
+        EXPECT_EQ(Tree(m_root).size(), c.nodes);
+        const bool firstKept = m_root->m_children.Count() > 0 && m_root->m_children[0] == first;
+        EXPECT_EQ(firstKept, c.action != merge::kDeleteOldDuplicate);
+    }
+}
+
+TEST_F(Merge, ACancelledClashDialogMergesNothingAndStillSendsTwelve)
+{
+    ASSERT_EQ(MergeAll(), 1);
+    m_notes.clear();
+    Modal::QueueAnswer(IDCANCEL);
+    EXPECT_EQ(MergeAll(merge::kAskDuplicate), 0);
+    EXPECT_EQ(Tree(m_root), kFixtureTree);
+    EXPECT_EQ(m_notes, (std::vector<int>{kMergeStarting, kMergeDone}));
+}
+
+TEST_F(Merge, AFileThatCannotBeReadMergesNothingAndStillSendsTwelve)
+{
+    lumotest::TempDir dir;
+    const std::string bytes = lumotest::ReadFileBytes(m_fixture);
+    const std::wstring damaged = dir.File(L"cut.lumo");
+    ASSERT_TRUE(lumotest::WriteFileBytes(damaged, bytes.substr(0, bytes.size() / 2)));
+    for (const std::string& path : {lumotest::Narrow(damaged), lumotest::Narrow(dir.File(L"missing.lumo"))}) {
+        m_notes.clear();
+        EXPECT_EQ(SceneFiles::MergeSceneFile(SceneFiles::kMergeAll | SceneFiles::kMergeQuiet, path.c_str(), nullptr, 0,
+                                             0, 0, nullptr, nullptr, 0),
+                  0);
+        EXPECT_EQ(m_notes, (std::vector<int>{kMergeStarting, kMergeDone}));
+    }
+    EXPECT_EQ(m_root->m_children.Count(), 0);
+}
+
+// Damaged reference data: a cycle and a chain of 100,000 records are marked
+// without recursion; ids outside the directory are skipped.
+TEST_F(Merge, MarkingEndsOnCyclesLongChainsAndIdsOutsideTheDirectory)
+{
+    merge::MergeLoader loader(nullptr, m_root, true);
+    std::vector<ObjectRecord>& records = loader.Records();
+    constexpr int kChain = 100000;
+    records.resize(kChain);
+    for (int i = 0; i + 1 < kChain; ++i)
+        records[i].references = {i + 1, -1, kChain + 7};
+    records[kChain - 1].references = {0};
+    loader.MarkRecord(0);
+    for (const ObjectRecord& record : records)
+        ASSERT_TRUE(record.needed);
+}
+
+} // namespace
