@@ -144,14 +144,16 @@ class ApplicationInterface final : public Interface {
     Object* NonMouseCreate(Matrix3 tm) override;                                              // 216
     void NonMouseCreateFinish(Matrix3 tm) override;                                           // 217
     const char* GetDir(int which) override;                                                   // 218
-    BitmapInfo& GetRendFileBI() override;                                                     // 339
-    BitmapInfo& GetRendDeviceBI() override;                                                   // 340
-    BOOL IsBatchMode() override;                                                              // 441
-    void SetBatchMode() override;                                                             // 442
-    LogSys* GetLogObject() override;                                                          // 443
-    DllDir* GetDllDir() override;                                                             // 444
-    ReferenceTarget* GetScene() override;                                                     // 447
-    BOOL DeferredPluginLoadingEnabled() override;                                             // 522
+    int MergeFromFile(const char* name, BOOL mergeAll, BOOL selectMerged, BOOL refresh, int duplicateAction,
+                      NameTab* names) override;   // 256
+    BitmapInfo& GetRendFileBI() override;         // 339
+    BitmapInfo& GetRendDeviceBI() override;       // 340
+    BOOL IsBatchMode() override;                  // 441
+    void SetBatchMode() override;                 // 442
+    LogSys* GetLogObject() override;              // 443
+    DllDir* GetDllDir() override;                 // 444
+    ReferenceTarget* GetScene() override;         // 447
+    BOOL DeferredPluginLoadingEnabled() override; // 522
     BOOL CloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType, INodeTab& actualNodes,
                     INodeTab& newNodes) override;                           // 538
     void CollapseNode(INode* node, BOOL noWarning) override;                // 539

@@ -26,6 +26,12 @@
 //   LUMO_FIXTURE_NAMES=<base>,...  adds a test box at the origin for each
 //                             base, named as the program names new
 //                             nodes (the application's MakeNameUnique);
+//   LUMO_FIXTURE_MERGE=<file> merges every node of <file> into the scene
+//                             through the interface (merged nodes selected);
+//                             a name clash takes LUMO_FIXTURE_MERGE_CLASH
+//                             (1 merge, 2 skip, 3 delete the old node;
+//                             default 1); the report then ends with
+//                             "merged=<result> selected=<count>";
 //   LUMO_FIXTURE_CRASH=1      marks the scene changed and, from the message
 //                             loop, writes through a null pointer, so that
 //                             the crash save writes the open scene.
@@ -280,6 +286,20 @@ void ApplyPivotTool(const std::string& request)
     }
 }
 
+// ---- LUMO_FIXTURE_MERGE ----
+
+constexpr int kMergeClashDefault = 1;
+int g_mergeResult = -1;
+
+void MergeFile(const std::string& path)
+{
+    std::string clash;
+    const int action = EnvironmentSet("LUMO_FIXTURE_MERGE_CLASH", &clash) ? atoi(clash.c_str()) : kMergeClashDefault;
+    Interface* ip = GetCOREInterface();
+    if (ip)
+        g_mergeResult = ip->MergeFromFile(path.c_str(), TRUE, TRUE, FALSE, action, nullptr);
+}
+
 // ---- LUMO_SCENE_REPORT ----
 
 // The name the class directory gives the object's class, as scene files
@@ -359,6 +379,16 @@ void DescribeTree(INode* node, std::string& out)
     }
 }
 
+int CountSelected(INode* node)
+{
+    int count = 0;
+    for (int i = 0; i < node->NumberOfChildren(); ++i) {
+        if (INode* child = node->GetChildNode(i))
+            count += (child->Selected() ? 1 : 0) + CountSelected(child);
+    }
+    return count;
+}
+
 // Written under a temporary name and renamed, so that a waiting test never
 // reads half a report.
 void WriteReport(const std::string& path)
@@ -371,6 +401,9 @@ void WriteReport(const std::string& path)
             snprintf(flags, sizeof flags, " flags=0x%lx\n", static_cast<unsigned long>(root->GetXRefFlags(i)));
             text += std::string("xref ") + root->GetXRefFileName(i) + flags;
         }
+        if (g_mergeResult >= 0)
+            text +=
+                "merged=" + std::to_string(g_mergeResult) + " selected=" + std::to_string(CountSelected(root)) + "\n";
     }
     const std::string temp = path + ".part";
     FILE* file = fopen(temp.c_str(), "wb");
@@ -425,6 +458,9 @@ class FixtureUtility final : public GUP {
         std::string pivot;
         if (EnvironmentSet("LUMO_FIXTURE_PIVOT", &pivot))
             ApplyPivotTool(pivot);
+        std::string merged;
+        if (EnvironmentSet("LUMO_FIXTURE_MERGE", &merged))
+            MergeFile(merged);
         if (EnvironmentSet("LUMO_SCENE_REPORT", &report))
             WriteReport(report);
         if (EnvironmentSet("LUMO_FIXTURE_CRASH"))

@@ -1,0 +1,93 @@
+// Merging in the real program: a plug-in merges the fixture scene through
+// the application interface (merge all, merged nodes selected), and the
+// scene the program then holds is reported by FixtureScene.gup.
+#include <testsupport/FixtureScene.h>
+#include <testsupport/ProgramCopy.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr DWORD kMergePollMs = 100;
+constexpr DWORD kMergeWaitMs = 60000;
+
+bool MergeReportExists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Starts a copy (on `scene`, or the start-up scene when empty) that merges
+// `source` with the clash action, and answers its scene report.
+std::string MergeAndReport(const std::wstring& scene, const std::wstring& source, int clash, std::string* error)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring report = dir.File(L"scene-report.txt");
+    const std::wstring environment = L"LUMO_SCENE_REPORT=" + report + L"\nLUMO_FIXTURE_MERGE=" + source +
+                                     L"\nLUMO_FIXTURE_MERGE_CLASH=" + std::to_wstring(clash);
+    // Closing asks whether to save the changed scene: No.
+    if (!program.Start(scene.empty() ? L"" : L"\"" + scene + L"\"", L"NO", environment)) {
+        *error = "the program copy could not be started";
+        return std::string();
+    }
+    for (DWORD waited = 0; waited < kMergeWaitMs && !MergeReportExists(report) && program.Running();
+         waited += kMergePollMs)
+        Sleep(kMergePollMs);
+    if (HWND window = program.WaitForMainWindow())
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    const long code = program.Wait();
+    const std::string text = lumotest::ReadFileBytes(report);
+    if (code != 0 || text.empty())
+        *error = "exit " + std::to_string(code) + ", questions: " + program.Transcript() + "\nlog:\n" +
+                 lumotest::ReadFileBytes(program.File(L"lumo.log"));
+    return text;
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Into an empty scene every node comes with its object, modifier and
+// parent, and the five merged nodes are the selection.
+TEST(SceneMergeRun, MergeAllBringsTheFixtureIntoAnEmptyScene)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring source = fixture::CopyScene(dir.Path(), L"source.lumo", &error);
+    ASSERT_FALSE(source.empty()) << error;
+    const std::string report = MergeAndReport(L"", source, 1, &error);
+    EXPECT_TRUE(error.empty()) << error;
+    for (const char* line : {"Box01 parent=- object=Test Box modifiers=-", "Box02 parent=Box01 object=Test Box",
+                             "Bent01 parent=- object=Test Box modifiers=Test Bend", "Mesh02 parent=Mesh01"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    EXPECT_NE(report.find("merged=1 selected=5\n"), std::string::npos) << report;
+}
+
+// Into the fixture itself: Skip keeps the scene as it was; Merge brings a
+// second node of each name.
+TEST(SceneMergeRun, NameClashesTakeTheCallersAction)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"scene.lumo", &error);
+    const std::wstring source = fixture::CopyScene(dir.Path(), L"source.lumo", &error);
+    ASSERT_FALSE(scene.empty() || source.empty()) << error;
+    constexpr int kSkip = 2;
+    constexpr int kMerge = 1;
+    const std::string skipped = MergeAndReport(scene, source, kSkip, &error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(CountOf(skipped, "Mesh02 parent=Mesh01"), 1u) << skipped;
+    const std::string merged = MergeAndReport(scene, source, kMerge, &error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(CountOf(merged, "Mesh02 parent=Mesh01"), 2u) << merged;
+    EXPECT_NE(merged.find("merged=1 selected=5\n"), std::string::npos) << merged;
+}
+
+} // namespace
