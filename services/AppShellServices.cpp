@@ -178,6 +178,11 @@ int GetMtlPreviewMode()
     return GetAppShellServices().GetMtlPreviewMode();
 }
 
+int SetMtlPreviewMode(int on)
+{
+    return GetAppShellServices().SetMtlPreviewMode(on);
+}
+
 void GetPreviewFileName(int mode, char* name, int size)
 {
     GetAppShellServices().GetPreviewFileName(mode, name, size);

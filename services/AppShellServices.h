@@ -202,6 +202,13 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // Set by the material editor while it makes its own preview; answers
+    // the mode stored.
+    virtual int SetMtlPreviewMode(int on)
+    {
+        NEUTRAL_ANSWER();
+        return on;
+    }
     virtual void GetPreviewFileName(int /*mode*/, char* name, int size)
     {
         NEUTRAL_ANSWER();
@@ -504,6 +511,7 @@ void SetAutoBackupBaseName(const char* name);
 int GetTransformGizmoPref();
 void SetTransformGizmoPref(int on);
 int GetMtlPreviewMode();
+int SetMtlPreviewMode(int on);
 void GetPreviewFileName(int mode, char* name, int size);
 
 // ---- pick dialogs ----
