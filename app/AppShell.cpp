@@ -3,8 +3,10 @@
 // until its code is in the program.
 #include <app/Application.h>
 #include <app/ApplicationInterface.h>
+#include <app/AutoBackup.h>
 #include <app/MainWindowOps.h>
 #include <app/MessageLoop.h>
+#include <app/Preferences.h>
 #include <app/RecentFiles.h>
 #include <app/SceneRedrawSwitch.h>
 #include <app/actions/ActionManager.h>
@@ -13,6 +15,8 @@
 #include <app/init/SystemLog.h>
 
 #include <services/AppShellServices.h>
+
+#include <cstring>
 
 namespace {
 
@@ -103,6 +107,39 @@ class AppShell : public AppShellServices {
     }
     // Only objects made by NewTaskInterface come back here.
     void DeleteTaskInterface(Interface* ip) override { delete static_cast<ApplicationInterface*>(ip); }
+
+    // ---- the preference store ----
+    int GetThumbnailsPref() override { return GetPreference(Preference::Thumbnails); }
+    void SetThumbnailsPrefNoSave(int on) override { StorePreference(Preference::Thumbnails, on); }
+    BOOL GetViewportTipsPref() override { return GetPreference(Preference::ViewportTips); }
+    void SetViewportTipsPref(BOOL on) override { SetPreference(Preference::ViewportTips, on); }
+    BOOL GetTopoMessagePref() override { return GetPreference(Preference::TopoMessage); }
+    void SetTopoMessagePref(BOOL on) override { SetPreference(Preference::TopoMessage, on); }
+    int GetAutoSubMtlAssignmentPref() override { return GetPreference(Preference::AutoSubMtlAssignment); }
+    int GetTransformGizmoPref() override { return GetPreference(Preference::TransformGizmo); }
+    void SetTransformGizmoPref(int on) override { SetPreference(Preference::TransformGizmo, on); }
+    BOOL GetConstantAxisRestrictionPref() override { return GetPreference(Preference::ConstantAxisRestriction); }
+    int GetGhostFrameNumbersPref() override { return GetPreference(Preference::GhostFrameNumbers); }
+    int GetBackcullOnCreatePref() override { return GetPreference(Preference::BackcullOnCreate); }
+    int GetAutoUnitConvertPref() override { return GetPreference(Preference::AutoUnitConvert); }
+    BOOL GetLockUILayoutPref() override { return GetLockUILayoutPreference(); }
+    void SetLockUILayoutPref(BOOL locked) override { SetLockUILayoutPreference(locked); }
+    int GetMtlPreviewMode() override { return GetMtlPreviewModePreference(); }
+    int SetMtlPreviewMode(int on) override { return SetMtlPreviewModePreference(on); }
+    void GetPreviewFileName(int mode, char* name, int size) override
+    {
+        if (name && size > 0)
+            lstrcpynA(name, PreviewFileName(mode), size);
+    }
+
+    // ---- automatic backup ----
+    BOOL IsAutoBackupOn() override { return GetAutoBackup().IsOn(); }
+    void SetAutoBackupOn(BOOL on) override { GetAutoBackup().SetOn(on); }
+    float GetAutoBackupMinutes() override { return GetAutoBackup().GetMinutes(); }
+    void SetAutoBackupMinutes(float minutes) override { GetAutoBackup().SetMinutes(minutes); }
+    void SetAutoBackupBaseName(const char* name) override { GetAutoBackup().SetBaseName(name); }
+    void SetAutoBackupBusy(int busy) override { GetAutoBackup().SetBusy(busy); }
+    void DoAutoBackup() override { GetAutoBackup().Run(); }
 
     // ---- closing ----
     int AskExitCallbacks(int) override { return AskAppExitCallbacks(GetAppWindow()); }

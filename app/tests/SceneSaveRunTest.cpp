@@ -339,6 +339,35 @@ TEST(SceneSaveRun, NewNodesTakeTheSmallestFreeNumberOfTheirBase)
         EXPECT_TRUE(Contains(report, std::string("\n") + name + " parent=-")) << name << "\n" << report << error;
 }
 
+// With an interval of 0.6 seconds in the ini file, the program backs the
+// scene it opened up to the first numbered file of the auto-backup folder,
+// a compound file the chunk walker reads.
+TEST(SceneSaveRun, AutoBackupWritesTheFirstFileSoon)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"lumo.ini"), "[Performance]\r\nABInterval=0.01\r\n"));
+    HostFolder host;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    const std::wstring backup = dir.File(L"autoback\\AutoBackup1.kiv");
+    EXPECT_TRUE(WaitUntil([&] { return Exists(backup); }));
+    // The file is complete once the next backup has started.
+    EXPECT_TRUE(WaitUntil([&] { return Exists(dir.File(L"autoback\\AutoBackup2.kiv")); }));
+    EXPECT_EQ(0, CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
+    ASSERT_TRUE(CopyFileW(backup.c_str(), host.File(L"backup.kiv").c_str(), FALSE));
+    ASSERT_TRUE(RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --objects " +
+                              host.Unix("backup.kiv") + " > " + host.Unix("objects.txt") + " 2>&1; echo exit $? >> " +
+                              host.Unix("objects.txt")));
+    const std::string objects = lumotest::ReadFileBytes(host.File(L"objects.txt"));
+    EXPECT_TRUE(Contains(objects, "exit 0\n")) << objects;
+    EXPECT_TRUE(Contains("\n" + objects, "\n5 Node\n")) << objects;
+}
+
 // The crash save writes the scene that is open: the recovery file opens as
 // the fixture did.
 TEST(SceneSaveRun, TheCrashSaveWritesTheOpenScene)
