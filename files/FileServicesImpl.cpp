@@ -46,6 +46,16 @@ void SceneFileServices::SetSaverFileOptionQuiet(int option)
     SceneFiles::SetSaverFileOptionQuiet(option);
 }
 
+void SceneFileServices::SetCompressOnSaveOption(int on)
+{
+    SceneFiles::SetCompressOnSave(on);
+}
+
+void SceneFileServices::SetZoomExtentsOnImportOption(int on)
+{
+    SceneFiles::SetZoomExtentsOnImport(on);
+}
+
 void SceneFileServices::OpenSceneCommand()
 {
     SceneFiles::OpenSceneCommand();

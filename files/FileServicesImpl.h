@@ -16,6 +16,8 @@ class SceneFileServices : public FileServices {
     BOOL IsSaveMarkedOnly() override;
     int GetSaverFileOption() override;
     void SetSaverFileOptionQuiet(int option) override;
+    void SetCompressOnSaveOption(int on) override;
+    void SetZoomExtentsOnImportOption(int on) override;
     int SaveSelectedToFile(const char* path) override;
 
     // ---- main window file commands ----

@@ -309,6 +309,12 @@ class FileServices {
     }
     // Returns them to their proxies after the render.
     virtual void XRefsEndRender() { NEUTRAL_ANSWER(); }
+
+    // ---- start-up preferences ----
+    // Compressed saves and zoom extents after an import, set as the start-up reads them (files/ has
+    // its own functions of the plain names).
+    virtual void SetCompressOnSaveOption(int /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void SetZoomExtentsOnImportOption(int /*on*/) { NEUTRAL_ANSWER(); }
 };
 
 inline FileServices& GetFileServices()

@@ -1170,3 +1170,43 @@ void CreationMgrSetCreateTM(const Matrix3& tm)
 {
     GetModeServices().CreationMgrSetCreateTM(tm);
 }
+
+void SetPerspZoomRegion(int on)
+{
+    GetModeServices().SetPerspZoomRegion(on);
+}
+
+void SetVptSnapAngle(float degrees)
+{
+    GetModeServices().SetVptSnapAngle(degrees);
+}
+
+void SetGridNudgeDistance(float distance)
+{
+    GetModeServices().SetGridNudgeDistance(distance);
+}
+
+void SetZoomAboutMouse(int perspective, int on)
+{
+    GetModeServices().SetZoomAboutMouse(perspective, on);
+}
+
+void SetRotUseSelSet(BOOL on)
+{
+    GetModeServices().SetRotUseSelSet(on);
+}
+
+void SetUseOrbit(BOOL on)
+{
+    GetModeServices().SetUseOrbit(on);
+}
+
+void SetDollyMode(int mode)
+{
+    GetModeServices().SetDollyMode(mode);
+}
+
+void SetRightClickSelectedOnly(BOOL on)
+{
+    GetModeServices().SetRightClickSelectedOnly(on);
+}

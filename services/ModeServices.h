@@ -836,6 +836,20 @@ class ModeServices {
     }
     // Moves the node being created to `tm` on the construction plane.
     virtual void CreationMgrSetCreateTM(const Matrix3& /*tm*/) { NEUTRAL_ANSWER(); }
+
+    // ---- start-up preferences ----
+    // Settings the start-up reads from the ini file: the region zoom in perspective views, the viewport
+    // snap angle, the grid nudge, zooming about the mouse (0 orthographic, 1 perspective views), the
+    // selection set rotation and orbit switches, the dolly mode and the right-click menu's selection
+    // switch.
+    virtual void SetPerspZoomRegion(int /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void SetVptSnapAngle(float /*degrees*/) { NEUTRAL_ANSWER(); }
+    virtual void SetGridNudgeDistance(float /*distance*/) { NEUTRAL_ANSWER(); }
+    virtual void SetZoomAboutMouse(int /*perspective*/, int /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void SetRotUseSelSet(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void SetUseOrbit(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void SetDollyMode(int /*mode*/) { NEUTRAL_ANSWER(); }
+    virtual void SetRightClickSelectedOnly(BOOL /*on*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -1144,3 +1158,13 @@ int StartObjectCreation(Interface* ip, ClassDesc* cd);
 int EndObjectCreation(Interface* ip, ClassDesc* cd);
 Object* CreationMgrCreateNode(const Matrix3& tm);
 void CreationMgrSetCreateTM(const Matrix3& tm);
+
+// ---- start-up preferences ----
+void SetPerspZoomRegion(int on);
+void SetVptSnapAngle(float degrees);
+void SetGridNudgeDistance(float distance);
+void SetZoomAboutMouse(int perspective, int on);
+void SetRotUseSelSet(BOOL on);
+void SetUseOrbit(BOOL on);
+void SetDollyMode(int mode);
+void SetRightClickSelectedOnly(BOOL on);

@@ -532,3 +532,23 @@ BOOL DoCloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, i
 {
     return GetSelectServices().DoCloneNodes(nodes, offset, expandHierarchy, cloneType, actualNodes, newNodes);
 }
+
+void SetRandomObjectColors(BOOL on)
+{
+    GetSelectServices().SetRandomObjectColors(on);
+}
+
+void SetActiveColorIndex(int index)
+{
+    GetSelectServices().SetActiveColorIndex(index);
+}
+
+void LoadCustomColors()
+{
+    GetSelectServices().LoadCustomColors();
+}
+
+void SetUseDCIPalette(BOOL on)
+{
+    GetSelectServices().SetUseDCIPalette(on);
+}

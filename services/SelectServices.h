@@ -456,6 +456,14 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+
+    // ---- start-up preferences: object colours ----
+    // New objects' colours: random or the active one of the palette, the palette's custom colours (read
+    // from the ini file) and the palette choice.
+    virtual void SetRandomObjectColors(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void SetActiveColorIndex(int /*index*/) { NEUTRAL_ANSWER(); }
+    virtual void LoadCustomColors() { NEUTRAL_ANSWER(); }
+    virtual void SetUseDCIPalette(BOOL /*on*/) { NEUTRAL_ANSWER(); }
 };
 
 inline SelectServices& GetSelectServices()
@@ -616,3 +624,9 @@ void RefreshNamedSelSetList();
 // ---- cloning ----
 BOOL DoCloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType, INodeTab* actualNodes,
                   INodeTab* newNodes);
+
+// ---- start-up preferences: object colours ----
+void SetRandomObjectColors(BOOL on);
+void SetActiveColorIndex(int index);
+void LoadCustomColors();
+void SetUseDCIPalette(BOOL on);

@@ -389,3 +389,18 @@ void StatusShowCoordValues(const Point3& values)
 {
     GetStatusServices().StatusShowCoordValues(values);
 }
+
+void ClearFilterCombinations()
+{
+    GetStatusServices().ClearFilterCombinations();
+}
+
+void AddFilterCombination(int combination)
+{
+    GetStatusServices().AddFilterCombination(combination);
+}
+
+void AddClassIdFilter(ULONG superClassId, ULONG classA, ULONG classB)
+{
+    GetStatusServices().AddClassIdFilter(superClassId, classA, classB);
+}

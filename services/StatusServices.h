@@ -307,6 +307,13 @@ class StatusServices {
     // Shows three plain values in the coordinate fields.
     virtual void StatusShowCoordValues(const Point3& /*values*/) { NEUTRAL_ANSWER(); }
 
+    // ---- start-up preferences: selection filters ----
+    // The selection filter list: its combinations, emptied and added again, and a class filter by class
+    // id, appended to the class filters and registered with the selection filters.
+    virtual void ClearFilterCombinations() { NEUTRAL_ANSWER(); }
+    virtual void AddFilterCombination(int /*combination*/) { NEUTRAL_ANSWER(); }
+    virtual void AddClassIdFilter(ULONG /*superClassId*/, ULONG /*classA*/, ULONG /*classB*/) { NEUTRAL_ANSWER(); }
+
   protected:
     // What the toolbar will keep once it exists: the reference coordinate
     // entry and each flyout button's entry last selected.
@@ -433,3 +440,8 @@ void StatusSuspendCoordUpdates();
 void StatusResumeCoordUpdates();
 void StatusSetCoordFieldText(int field, const char* text);
 void StatusShowCoordValues(const Point3& values);
+
+// ---- start-up preferences: selection filters ----
+void ClearFilterCombinations();
+void AddFilterCombination(int combination);
+void AddClassIdFilter(ULONG superClassId, ULONG classA, ULONG classB);

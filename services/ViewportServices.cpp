@@ -966,3 +966,18 @@ void SetViewportTransparencyLevel(Viewport* vp, float level)
 {
     GetViewportServices().SetViewportTransparencyLevel(vp, level);
 }
+
+void SetBkgEnvFilter(BOOL on)
+{
+    GetViewportServices().SetBkgEnvFilter(on);
+}
+
+void SetBkgEnvLowRes(BOOL on)
+{
+    GetViewportServices().SetBkgEnvLowRes(on);
+}
+
+void SetNonScaleObjSize(float size)
+{
+    GetViewportServices().SetNonScaleObjSize(size);
+}

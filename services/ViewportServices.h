@@ -775,6 +775,13 @@ class ViewportServices {
     virtual void DisplayViewportMultiPassEffect(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
     // The transparency display level of the viewport.
     virtual void SetViewportTransparencyLevel(Viewport* /*vp*/, float /*level*/) { NEUTRAL_ANSWER(); }
+
+    // ---- start-up preferences ----
+    // The background's environment filter and low-resolution switches and the size of objects drawn at
+    // one scale, as the start-up reads them.
+    virtual void SetBkgEnvFilter(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void SetBkgEnvLowRes(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void SetNonScaleObjSize(float /*size*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -1021,3 +1028,8 @@ const char* GetViewportName(Viewport* vp);
 // ---- application interface: the active viewport ----
 void DisplayViewportMultiPassEffect(Viewport* vp);
 void SetViewportTransparencyLevel(Viewport* vp, float level);
+
+// ---- start-up preferences ----
+void SetBkgEnvFilter(BOOL on);
+void SetBkgEnvLowRes(BOOL on);
+void SetNonScaleObjSize(float size);
