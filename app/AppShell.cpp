@@ -9,6 +9,7 @@
 #include <app/Preferences.h>
 #include <app/RecentFiles.h>
 #include <app/SceneRedrawSwitch.h>
+#include <app/StartupPreferences.h>
 #include <app/actions/ActionManager.h>
 #include <app/actions/MainUITable.h>
 #include <app/init/AppDirectories.h>
@@ -109,6 +110,7 @@ class AppShell : public AppShellServices {
     void DeleteTaskInterface(Interface* ip) override { delete static_cast<ApplicationInterface*>(ip); }
 
     // ---- the preference store ----
+    void LoadIniPreferences() override { ReadStartupPreferences(); }
     int GetThumbnailsPref() override { return GetPreference(Preference::Thumbnails); }
     void SetThumbnailsPrefNoSave(int on) override { StorePreference(Preference::Thumbnails, on); }
     BOOL GetViewportTipsPref() override { return GetPreference(Preference::ViewportTips); }

@@ -4,7 +4,6 @@
 // that subsystem's service set; a panel the set did not make stays null and
 // is left out of the layout.
 #include <app/Application.h>
-#include <app/AutoBackup.h>
 #include <app/MainWindowOps.h>
 #include <app/PanelsIntern.h>
 #include <app/RecentFiles.h>
@@ -143,13 +142,6 @@ void ReadPanelSettings()
         else
             HideAxisTripod();
     }
-    // The interval and the number of files come before the timer starts.
-    float minutes = 0.0f;
-    if (config->getFloat("ABInterval", &minutes))
-        GetAutoBackup().SetMinutes(minutes);
-    int files = 0;
-    if (config->getInt("ABNFiles", &files))
-        GetAutoBackup().SetFileCount(files);
     SetAutoBackupOn(IsAutoBackupOn());
     int autoBackup = 0;
     if (config->getInt(ResString(kAutoBackupKeyString), &autoBackup))

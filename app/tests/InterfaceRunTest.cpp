@@ -83,23 +83,26 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               ConfigParserValues(program.File(L"lumo.ini"), "Performance", "AutoCross AutoCrossDir"));
 }
 
-// The gizmo toggle writes its preference at once; what no setter wrote
+// The gizmo toggle writes its preference at once, and the next start reads
+// it back: a second toggle turns the gizmo on again.  What no setter wrote
 // stays out of the file.
-TEST(InterfaceRun, APreferenceTheUserChangesIsInTheIniFileAtOnce)
+TEST(InterfaceRun, APreferenceTheUserChangesIsInTheIniFileAndReadAtTheNextStart)
 {
     constexpr WORD kToggleGizmoCommand = 401;
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", L"TestPlugins.dlo");
-    ASSERT_TRUE(program.Start(L""));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_NE(nullptr, window);
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kToggleGizmoCommand, 0), 0);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
-    EXPECT_EQ(
-        "TransformGizmo=0 AutoPlayPreview=- ViewportTips=-\n",
-        ConfigParserValues(program.File(L"lumo.ini"), "Performance", "TransformGizmo AutoPlayPreview ViewportTips"));
+    for (const char* expected : {"TransformGizmo=0 AutoPlayPreview=- ViewportTips=-\n",
+                                 "TransformGizmo=1 AutoPlayPreview=- ViewportTips=-\n"}) {
+        ASSERT_TRUE(program.Start(L""));
+        HWND window = program.WaitForMainWindow();
+        ASSERT_NE(nullptr, window);
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(kToggleGizmoCommand, 0), 0);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, program.Wait());
+        EXPECT_EQ(expected, ConfigParserValues(program.File(L"lumo.ini"), "Performance",
+                                               "TransformGizmo AutoPlayPreview ViewportTips"));
+    }
 }
 
 } // namespace
