@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kPerformanceSectionString = 20167;
+constexpr int kStorePerformanceSectionString = 20167;
 constexpr int kConeConstraintKeyString = 20470;
 // The preview file names: with the flag set, and without it.
 constexpr int kPreviewNameFlagString = 20421;
@@ -64,7 +64,7 @@ const PreferenceRow& RowOf(Preference which)
     return kPreferenceRows[static_cast<size_t>(which)];
 }
 
-const char* ResString(int id)
+const char* StoreResString(int id)
 {
     return getResMgr()->getString(id);
 }
@@ -72,7 +72,7 @@ const char* ResString(int id)
 ConfigManager* PerformanceSection()
 {
     ConfigManager* config = getCfgMgr();
-    config->setSection(ResString(kPerformanceSectionString));
+    config->setSection(StoreResString(kStorePerformanceSectionString));
     return config;
 }
 
@@ -126,7 +126,7 @@ float GetConeConstraintPreference()
 void SetConeConstraintPreference(float degrees)
 {
     s_coneConstraint = degrees;
-    PerformanceSection()->putFloat(ResString(kConeConstraintKeyString), degrees);
+    PerformanceSection()->putFloat(StoreResString(kConeConstraintKeyString), degrees);
 }
 
 int SetMtlPreviewModePreference(int on)
@@ -145,7 +145,7 @@ const char* PreviewFileName(int mtlPreview)
     const char* dir = GetAppDir(kPreviewDir);
     s_previewFileName = dir ? dir : "";
     s_previewFileName += "\\";
-    s_previewFileName += ResString(mtlPreview ? kPreviewNameFlagString : kPreviewNameString);
+    s_previewFileName += StoreResString(mtlPreview ? kPreviewNameFlagString : kPreviewNameString);
     return s_previewFileName.c_str();
 }
 
