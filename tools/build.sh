@@ -4,7 +4,8 @@
 #
 #   test   build/ARCH: optimised (-O2, with debug information), traps on
 #          undefined behaviour, with the tests; tools/test.sh and
-#          tools/run.sh use it.  The default.
+#          tools/run.sh use it.  The default.  The x86_64 one, never
+#          shipped, is optimised at -Og: it builds faster.
 #   debug  build/ARCH-debug: no optimisation, traps on undefined behaviour,
 #          with the tests; for stepping through in a debugger.
 #   bench  build/ARCH-bench: optimised without sanitizers, as shipped, with
@@ -27,6 +28,9 @@ case "$kind" in
 test)
     build="$builds/$arch"
     options="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_UBSAN=ON -DLUMO_TESTS=ON"
+    if [ "$arch" = x86_64 ]; then
+        options="$options -DLUMO_CODE_OPT=-Og"
+    fi
     ;;
 debug)
     build="$builds/$arch-debug"
