@@ -224,6 +224,22 @@ TEST(SceneSaveRun, TenThousandNodesSavedByTheProgramComeBackWhole)
     EXPECT_EQ("", FirstDifferentLine(before, after)) << error;
 }
 
+// Opens a copy of the fixture scene in PROGRAM, whose plug-ins read ENV,
+// runs SCRIPT and saves the scene by script to SAVED, then closes the
+// program, which must have said nothing.
+void OpenRunAndSave(const lumotest::TempDir& dir, ProgramCopy& program, const std::string& script,
+                    const std::wstring& saved, const std::wstring& env = L"")
+{
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    WriteAutorun(dir, script + "saveKivFile(" + ScriptString(saved) + ")\n");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", env));
+    EXPECT_TRUE(WaitUntil([&] { return Exists(saved); }));
+    EXPECT_EQ(0, CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
+}
+
 // The outside chunk walker reads a file the program saved: every object
 // chunk names its class, and the fixture's objects are all there.
 TEST(SceneSaveRun, TheChunkWalkerFindsEveryObjectOfASavedScene)
@@ -232,15 +248,7 @@ TEST(SceneSaveRun, TheChunkWalkerFindsEveryObjectOfASavedScene)
     HostFolder host;
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kPlugins);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    const std::wstring saved = host.File(L"saved.lumo");
-    WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
-    EXPECT_TRUE(WaitUntil([&] { return Exists(saved); }));
-    EXPECT_EQ(0, CloseAndWait(program));
-    EXPECT_EQ("", program.Transcript());
+    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "", host.File(L"saved.lumo")));
 
     ASSERT_TRUE(RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --objects " +
                               host.Unix("saved.lumo") + " > " + host.Unix("objects.txt") + " 2>&1; echo exit $? >> " +
@@ -261,17 +269,11 @@ TEST(SceneSaveRun, AnXRefSceneEntryIsSavedAndLoadedAgain)
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
     const std::wstring saved = dir.File(L"with-xref.lumo");
     const std::wstring street = dir.File(L"street.lumo");
-    WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_XREF=" + street));
-    EXPECT_TRUE(WaitUntil([&] { return Exists(saved); }));
-    EXPECT_EQ(0, CloseAndWait(program));
-    EXPECT_EQ("", program.Transcript());
+    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "", saved, L"LUMO_FIXTURE_XREF=" + street));
 
+    std::string error;
     const std::string report = fixture::SceneReport(saved, &error);
     EXPECT_TRUE(Contains(report, "\nxref " + lumotest::Narrow(street) + " flags=0x801\n")) << report << error;
     EXPECT_TRUE(Contains(report, "Box01 parent=-")) << "the scene's own nodes stay as they were";
@@ -293,17 +295,11 @@ TEST(SceneSaveRun, PivotToolsAndPivotOnlyMovesLeaveTheObjectsInPlace)
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
     const std::wstring saved = dir.File(L"pivots.lumo");
-    WriteAutorun(dir,
-                 "pivotMode = 1\nmove $Box01 [0, 0, 10]\npivotMode = 0\nsaveKivFile(" + ScriptString(saved) + ")\n");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_PIVOT=center-pivot:Mesh01"));
-    EXPECT_TRUE(WaitUntil([&] { return Exists(saved); }));
-    EXPECT_EQ(0, CloseAndWait(program));
-    EXPECT_EQ("", program.Transcript());
+    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "pivotMode = 1\nmove $Box01 [0, 0, 10]\npivotMode = 0\n",
+                                           saved, L"LUMO_FIXTURE_PIVOT=center-pivot:Mesh01"));
 
+    std::string error;
     const std::string report = fixture::SceneReport(saved, &error);
     const std::string turnless = "1.000 0.000 0.000 0.000 1.000 0.000 0.000 0.000 1.000 ";
     EXPECT_TRUE(Contains(ReportLine(report, "Mesh01"),
@@ -324,16 +320,10 @@ TEST(SceneSaveRun, NewNodesTakeTheSmallestFreeNumberOfTheirBase)
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
     const std::wstring saved = dir.File(L"named.lumo");
-    WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_NAMES=Box,Box07,Mesh05,Cone"));
-    EXPECT_TRUE(WaitUntil([&] { return Exists(saved); }));
-    EXPECT_EQ(0, CloseAndWait(program));
-    EXPECT_EQ("", program.Transcript());
+    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "", saved, L"LUMO_FIXTURE_NAMES=Box,Box07,Mesh05,Cone"));
 
+    std::string error;
     const std::string report = fixture::SceneReport(saved, &error);
     for (const char* name : {"Box03", "Box04", "Mesh03", "Cone01"})
         EXPECT_TRUE(Contains(report, std::string("\n") + name + " parent=-")) << name << "\n" << report << error;
