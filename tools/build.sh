@@ -43,12 +43,6 @@ bench)
 esac
 options="$options $*"
 
-# Let ccache share results between clones and build folders.
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=1
-# Precompiled headers come in through -include: ccache caches those files
-# when it may ignore the header's macros and time stamps.
-export CCACHE_SLOPPINESS=pch_defines,time_macros
 # Configure when the folder is new or asked for other options than last time.
 stamp="$build/lumo-options.txt"
 if [ ! -f "$build/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$options" ]; then
