@@ -17,7 +17,6 @@
 #include <orvane/Interface.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/interact/CommandMode.h>
-#include <orvane/testing/RecordingRefMaker.h>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +105,10 @@ class NamedNode : public INode {
 
 class SelectionTarget : public ReferenceTarget {
   public:
+    // A member of the fixture, not a heap object as the scene's selection
+    // is: locked, so that dropping the last reference to it does not
+    // delete it.
+    SelectionTarget() { SetAFlag(A_LOCK_TARGET); }
     SClass_ID SuperClassID() override { return 0; }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
 };
@@ -209,9 +212,9 @@ class CreateFixture : public ::testing::Test {
 
     void TearDown() override
     {
+        DeleteCreateTask();
         if (m_panelWindow)
             DestroyWindow(m_panelWindow);
-        DeleteCreateTask();
         InstallModeServices(nullptr);
         InstallSelectServices(nullptr);
         InstallAppShellServices(nullptr);
@@ -235,14 +238,9 @@ class CreateFixture : public ::testing::Test {
         return *m_create;
     }
 
-    // FIXME: the task object is not deleted: a rollup column destroyed in
-    // the process frees a block twice (Wine's heap checks report it for a
-    // bare "RollupWindow" control too), and the heap damage it leaves shows
-    // up in a later test.  Its windows go with the panel window.
     void DeleteCreateTask()
     {
-        if (m_create)
-            m_create->DeleteAllRefsFromMe();
+        delete m_create;
         m_create = nullptr;
         m_createCore.rollups = nullptr;
     }
@@ -267,9 +265,6 @@ class CreateFixture : public ::testing::Test {
 
     CreateShell m_shell;
     CreateSelection m_selection;
-    // The scene keeps the selection object: it outlives the task's
-    // reference to it.
-    RecordingRefMaker m_selectionKeeper{&m_selection.target};
     HWND m_panelWindow = nullptr;
     DllDir m_dir;
     CreateCore m_createCore;

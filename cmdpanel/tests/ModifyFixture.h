@@ -23,7 +23,6 @@
 #include <orvane/Notify.h>
 #include <orvane/Object.h>
 #include <orvane/controls/CustCtrl.h>
-#include <orvane/testing/RecordingRefMaker.h>
 #include <pravel/ConfigManager.h>
 #include <quenta/MacroRecorder.h>
 
@@ -64,6 +63,10 @@ class TestModifier : public Modifier {
 // standing for the selection object.
 class SelectionTarget : public ReferenceTarget {
   public:
+    // A member of the fixture, not a heap object as the scene's selection
+    // is: locked, so that dropping the last reference to it does not
+    // delete it.
+    SelectionTarget() { SetAFlag(A_LOCK_TARGET); }
     SClass_ID SuperClassID() override { return 0; }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
 };
@@ -260,9 +263,6 @@ class ModifyFixture : public scenetest::SceneFixture {
     Shell m_shell;
     TaskCore m_core;
     RecordingSelection m_selection;
-    // The scene keeps the selection object: it outlives the task's
-    // reference to it.
-    RecordingRefMaker m_selectionKeeper{&m_selection.target};
     RecordingPanel m_panel;
     RecordingModes m_modes;
     RecordingToolbar m_toolbar;
