@@ -3,6 +3,8 @@
 #include "intern/Engine.h"
 
 #include <orvane/CoreInterface.h>
+#include <orvane/INode.h>
+#include <orvane/INodeTab.h>
 #include <orvane/Interface.h>
 
 #include <list>
@@ -15,12 +17,87 @@ namespace {
 struct ArgStorage {
     std::list<std::string> texts;
     std::list<std::vector<float>> vectors;
+    std::list<INodeTab> nodeTables;
 };
 
 TimeValue CurrentTime()
 {
     Interface* ip = GetCOREInterface();
     return ip != nullptr ? ip->GetTime() : 0;
+}
+
+// The nodes a node value (by name), the selection ($) or an array of
+// them stands for; false when the value is of another kind or names a
+// node the scene does not hold.
+bool CollectNodes(const Value& v, std::vector<INode*>& nodes)
+{
+    Interface* ip = GetCOREInterface();
+    if (ip == nullptr) {
+        return false;
+    }
+    switch (v.type) {
+    case ValueType::Node: {
+        INode* node = ip->GetINodeByName(v.text.c_str());
+        if (node == nullptr) {
+            return false;
+        }
+        nodes.push_back(node);
+        return true;
+    }
+    case ValueType::Selection:
+        for (int i = 0; i < ip->GetSelNodeCount(); ++i) {
+            if (INode* node = ip->GetSelNode(i)) {
+                nodes.push_back(node);
+            }
+        }
+        return true;
+    case ValueType::Array:
+        for (const Value& item : v.items) {
+            if (item.type == ValueType::Array || !CollectNodes(item, nodes)) {
+                return false;
+            }
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A single node argument: a node value, or the selection holding one node.
+bool ToNodeValue(const Value& v, ParamType2 declared, FPValue& out)
+{
+    std::vector<INode*> nodes;
+    if (v.type == ValueType::Array || !CollectNodes(v, nodes) || nodes.size() != 1) {
+        return false;
+    }
+    out.Load(declared, nodes.front());
+    return true;
+}
+
+// A table of nodes, held in the call's storage and passed by its address.
+bool ToNodeTable(const Value& v, ParamType2 declared, ArgStorage& store, FPValue& out)
+{
+    std::vector<INode*> nodes;
+    if (!CollectNodes(v, nodes)) {
+        return false;
+    }
+    store.nodeTables.emplace_back();
+    INodeTab& table = store.nodeTables.back();
+    for (INode* node : nodes) {
+        table.Append(1, &node);
+    }
+    out.Load(declared, &table);
+    return true;
+}
+
+// A node comes back as its node value; any other object as undefined.
+Value NodeResult(ReferenceTarget* target)
+{
+    if (target == nullptr || target->SuperClassID() != NODE_CLASS_ID) {
+        return Value();
+    }
+    const char* name = static_cast<INode*>(target)->GetNodeName();
+    return Value::NodeOf(name != nullptr ? name : "");
 }
 
 const FPEnum* EnumOf(FPInterfaceDesc* desc, int enumID)
@@ -32,9 +109,12 @@ bool ToFPValue(const Value& v, ParamType2 declared, int enumID, FPInterfaceDesc*
 {
     ParamType2 base = BaseParamType(declared);
     if ((declared & TYPE_TAB) != 0) {
-        return false; // tables of values come with the later interfaces
+        // Tables of other values come with the interfaces that take them.
+        return base == TYPE_INODE && ToNodeTable(v, declared, store, out);
     }
     switch (base) {
+    case TYPE_INODE:
+        return ToNodeValue(v, declared, out);
     case TYPE_FLOAT:
         if (!v.IsNumber()) {
             return false;
@@ -103,7 +183,7 @@ bool ToFPValue(const Value& v, ParamType2 declared, int enumID, FPInterfaceDesc*
         return true;
     }
     default:
-        return false; // nodes, materials, matrices: with their interfaces
+        return false; // materials, matrices: with their interfaces
     }
 }
 
@@ -166,6 +246,10 @@ Value FromFPValue(const FPValue& fp, int enumID, FPInterfaceDesc* desc)
         return Value::OkValue();
     case TYPE_INTERFACE:
         return InterfaceValue(fp.fpi);
+    case TYPE_INODE:
+        return NodeResult(fp.n);
+    case TYPE_REFTARG:
+        return NodeResult(fp.r);
     default:
         return Value();
     }

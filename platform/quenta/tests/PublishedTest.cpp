@@ -8,11 +8,16 @@
 
 #include <orvane/CoreInterface.h>
 #include <orvane/FunctionPublishing.h>
+#include <orvane/INode.h>
+#include <orvane/INodeTab.h>
+#include <orvane/Interface.h>
 #include <orvane/RawTable.h>
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -160,6 +165,123 @@ TEST(QuentaPublished, IndicesAreOneBasedInScriptsAndKeywordsTakeTheirDefaults)
     EXPECT_EQ(1, s_panel.lastMode);
     ASSERT_EQ(0, RunQuenta("testPanel.scaleBy(2)").status);
     EXPECT_EQ(0.0f, s_panel.lastOffset[1]);
+}
+
+// Node arguments and results: a scene of named nodes behind the core
+// interface, and an interface that takes and gives nodes.
+class NamedNode : public INode {
+  public:
+    explicit NamedNode(const char* name) : m_name(name) {}
+    const char* GetNodeName() override { return m_name.c_str(); }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+
+  private:
+    std::string m_name;
+};
+
+class NodeScene : public Interface {
+  public:
+    // The output records are never asked here.
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_noInfo); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_noInfo); }
+    INode* GetINodeByName(const char* name) override
+    {
+        for (auto& node : nodes) {
+            if (std::string(node->GetNodeName()) == name)
+                return node.get();
+        }
+        return nullptr;
+    }
+    int GetSelNodeCount() override { return int(selected.size()); }
+    INode* GetSelNode(int i) override { return selected.at(size_t(i)); }
+
+    std::vector<std::unique_ptr<NamedNode>> nodes;
+    std::vector<INode*> selected;
+
+  private:
+    alignas(8) char m_noInfo[8] = {};
+};
+
+const Interface_ID kNodePanelId(0x51A70002, 0x2B);
+enum { fnNodeNames = 0, fnNodeName = 1, fnFindNode = 2, fnFirstNode = 3 };
+
+class NodePanel : public FPInterfaceDesc {
+  public:
+    // clang-format off
+    NodePanel()
+        : FPInterfaceDesc(kNodePanelId, "nodePanel", 0, nullptr, FP_CORE,
+                          fnNodeNames, "nodeNames", 0, TYPE_STRING, 0, 1,
+                              "nodes", 0, TYPE_INODE | TYPE_TAB | TYPE_BY_REF, f_inOut, FPP_IN_PARAM,
+                          fnNodeName, "nodeName", 0, TYPE_STRING, 0, 1,
+                              "node", 0, TYPE_INODE,
+                          fnFindNode, "findNode", 0, TYPE_REFTARG, 0, 1,
+                              "name", 0, TYPE_STRING,
+                          fnFirstNode, "firstNode", 0, TYPE_INODE, 0, 0,
+                          p_end)
+    {
+    }
+    // clang-format on
+
+    int DispatchFunction(FunctionID fid, TimeValue, FPValue& result, FPParams* p) override
+    {
+        switch (fid) {
+        case fnNodeNames: {
+            m_text.clear();
+            auto* table = static_cast<INodeTab*>(FPParamsGetValue(p, 0).ptr);
+            for (int i = 0; i < table->Count(); ++i)
+                m_text += std::string(m_text.empty() ? "" : ",") + (*table)[i]->GetNodeName();
+            result.Load(TYPE_STRING, m_text.c_str());
+            return FPS_OK;
+        }
+        case fnNodeName:
+            result.Load(TYPE_STRING, FPParamsGetValue(p, 0).n->GetNodeName());
+            return FPS_OK;
+        case fnFindNode:
+            result.Load(TYPE_REFTARG, static_cast<ReferenceTarget*>(scene->GetINodeByName(FPParamsGetValue(p, 0).s)));
+            return FPS_OK;
+        case fnFirstNode:
+            result.Load(TYPE_INODE, scene->nodes.empty() ? nullptr : scene->nodes.front().get());
+            return FPS_OK;
+        default:
+            return FPS_NO_SUCH_FUNCTION;
+        }
+    }
+
+    NodeScene* scene = nullptr;
+
+  private:
+    std::string m_text;
+};
+
+TEST(QuentaPublished, NodesPassByNameOrSelectionAndComeBackAsNodeValues)
+{
+    NodeScene scene;
+    for (const char* name : {"Box01", "Sphere01", "Cone01"})
+        scene.nodes.push_back(std::make_unique<NamedNode>(name));
+    scene.selected = {scene.nodes[2].get()};
+    Interface* previous = GetCOREInterface();
+    SetCOREInterface(&scene);
+    NodePanel panel;
+    panel.scene = &scene;
+    const ScriptCase cases[] = {
+        {"print(nodePanel.nodeNames($Box01))", 0, "Box01\n"},
+        {"print(nodePanel.nodeNames($))", 0, "Cone01\n"},
+        {"print(nodePanel.nodeName($))", 0, "Cone01\n"},
+        {"print(nodePanel.findNode(\"Sphere01\") == $Sphere01)", 0, "true\n"},
+        {"print(nodePanel.findNode(\"Torus01\"))", 0, "undefined\n"},
+        {"print(nodePanel.firstNode() == $Box01)", 0, "true\n"},
+        {"nodePanel.nodeName($Torus01)", 1, "nodeName: cannot convert argument 1"},
+        {"nodePanel.nodeNames($Torus01)", 1, "nodeNames: cannot convert argument 1"},
+        {"nodePanel.nodeNames(\"Box01\")", 1, "nodeNames: cannot convert argument 1"},
+    };
+    for (const ScriptCase& c : cases) {
+        RunResult r = RunQuenta(c.script);
+        EXPECT_EQ(c.status, r.status) << c.script << ": " << r.text;
+        EXPECT_EQ(c.text, r.text) << c.script;
+    }
+    scene.selected.push_back(scene.nodes[0].get());
+    EXPECT_EQ(1, RunQuenta("nodePanel.nodeName($)").status) << "two selected nodes are not one node";
+    SetCOREInterface(previous);
 }
 
 // The program's preference record, as the engine reads it in place.
