@@ -35,6 +35,8 @@ class ApplicationInterface final : public Interface {
     {
     }
 
+    // 11: the functions "kivOps" publishes, whichever object runs them.
+    int DispatchFunction(FunctionID fid, TimeValue t, FPValue& result, FPParams* params) override;
     void ClearDefaultRedrawHandler() override { m_defaultRedrawHandler = nullptr; } // 26
 
     HFONT GetMainFont() override;                                                    // 29
@@ -145,15 +147,18 @@ class ApplicationInterface final : public Interface {
     void NonMouseCreateFinish(Matrix3 tm) override;                                           // 217
     const char* GetDir(int which) override;                                                   // 218
     int MergeFromFile(const char* name, BOOL mergeAll, BOOL selectMerged, BOOL refresh, int duplicateAction,
-                      NameTab* names) override;   // 256
-    BitmapInfo& GetRendFileBI() override;         // 339
-    BitmapInfo& GetRendDeviceBI() override;       // 340
-    BOOL IsBatchMode() override;                  // 441
-    void SetBatchMode() override;                 // 442
-    LogSys* GetLogObject() override;              // 443
-    DllDir* GetDllDir() override;                 // 444
-    ReferenceTarget* GetScene() override;         // 447
-    BOOL DeferredPluginLoadingEnabled() override; // 522
+                      NameTab* names) override;       // 256
+    BitmapInfo& GetRendFileBI() override;             // 339
+    BitmapInfo& GetRendDeviceBI() override;           // 340
+    INode* GetINodeByName(const char* name) override; // 396
+    INode* getNodeByHandle(ULONG handle) override;    // 397
+    BOOL IsBatchMode() override;                      // 441
+    void SetBatchMode() override;                     // 442
+    LogSys* GetLogObject() override;                  // 443
+    DllDir* GetDllDir() override;                     // 444
+    ReferenceTarget* GetScene() override;             // 447
+    BOOL DeferredPluginLoadingEnabled() override;     // 522
+    BOOL canImportBitmap(const char* name) override;  // 528
     BOOL CloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType, INodeTab& actualNodes,
                     INodeTab& newNodes) override;                           // 538
     void CollapseNode(INode* node, BOOL noWarning) override;                // 539

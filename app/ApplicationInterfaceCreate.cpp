@@ -6,6 +6,7 @@
 #include <app/ApplicationInterface.h>
 
 #include <app/InterfaceBoundary.h>
+#include <modes/SceneOps.h>
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
 #include <services/ModeServices.h>
@@ -112,4 +113,14 @@ Object* ApplicationInterface::NonMouseCreate(Matrix3 tm)
 void ApplicationInterface::NonMouseCreateFinish(Matrix3 tm)
 {
     CreationMgrSetCreateTM(tm);
+}
+
+INode* ApplicationInterface::GetINodeByName(const char* name)
+{
+    return FindSceneNodeByName(name);
+}
+
+INode* ApplicationInterface::getNodeByHandle(ULONG handle)
+{
+    return FindSceneNodeByHandle(handle);
 }

@@ -2,6 +2,7 @@
 // and shutdown.
 #include <app/Application.h>
 #include <app/ApplicationInterface.h>
+#include <app/KivOps.h>
 #include <app/CommandLine.h>
 #include <app/CrashGuard.h>
 #include <app/InfoSwitches.h>
@@ -237,6 +238,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
 
     SetCOREInterface(&GetApplicationInterface());
     SetIAppInternal(&GetApplicationInternals());
+    ConstructKivOpsInterface();
     InstallApplicationShell();
     InstallModeSubsystem({PumpPendingMessages, SetPlaybackStartWrap, GetMouseManager});
     InstallViewportSubsystem();

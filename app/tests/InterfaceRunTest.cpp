@@ -105,5 +105,30 @@ TEST(InterfaceRun, APreferenceTheUserChangesIsInTheIniFileAndReadAtTheNextStart)
     }
 }
 
+// A script run at start-up reaches the application's published functions:
+// no node has an unknown handle, and the selection type it sets is in the
+// ini file, #leftToRight counting as a crossing selection.
+TEST(InterfaceRun, AnAutorunScriptSetsTheSelectionTypeThroughKivOps)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo");
+    CreateDirectoryW(program.File(L"scripts").c_str(), nullptr);
+    CreateDirectoryW(program.File(L"scripts\\autorun").c_str(), nullptr);
+    ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"scripts\\autorun\\kivops.ks"),
+                                         "assert(kivOps.getNodeByHandle(987654) == undefined)\n"
+                                         "kivOps.setSelectionType(true, #leftToRight)\n"));
+    ASSERT_TRUE(program.Start(L""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(nullptr, window);
+    const std::wstring ini = program.File(L"lumo.ini");
+    for (int i = 0; i < kPollCount && lumotest::ReadFileBytes(ini).find("AutoCrossDir") == std::string::npos; ++i)
+        Sleep(kPollIntervalMs);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ("AutoCross=1 AutoCrossDir=1\n", ConfigParserValues(ini, "Performance", "AutoCross AutoCrossDir"))
+        << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+}
+
 } // namespace
 } // namespace interfacerun
