@@ -687,6 +687,16 @@ void CommitSetKeys()
     GetModeServices().CommitSetKeys();
 }
 
+BOOL GetKeyStepSwitch(int index)
+{
+    return GetModeServices().GetKeyStepSwitch(index);
+}
+
+void SetKeyStepSwitch(int index, BOOL on)
+{
+    GetModeServices().SetKeyStepSwitch(index, on);
+}
+
 // ---- scene file configuration ----
 IOResult SaveSnapSettings(ISave* isave)
 {

@@ -39,6 +39,16 @@ class Viewport;
 constexpr TimeValue kDefaultAnimEnd = 16000;
 
 class CommandModeChangedCallback;
+
+// The key-step switches, in the order the time configuration lists them.
+constexpr int kKeyStepUseTrackBar = 0;
+constexpr int kKeyStepSelectedOnly = 1;
+constexpr int kKeyStepUseCurrentTransform = 2;
+constexpr int kKeyStepPosition = 3;
+constexpr int kKeyStepRotation = 4;
+constexpr int kKeyStepScale = 5;
+constexpr int kKeyStepSwitchCount = 6;
+
 class ModeServices {
   public:
     static constexpr const char* kServiceSetName = "mode services";
@@ -488,6 +498,14 @@ class ModeServices {
     virtual void RevertSetKeys() { NEUTRAL_ANSWER(); }
     // Turns the keys buffered in set-key mode into real keys.
     virtual void CommitSetKeys() { NEUTRAL_ANSWER(); }
+    // The six key-step switches of the time configuration, by index
+    // (kKeyStepUseTrackBar ... kKeyStepScale); each is on at start.
+    virtual BOOL GetKeyStepSwitch(int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    virtual void SetKeyStepSwitch(int /*index*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
 
     // ---- scene file configuration ----
     // The snap and grid settings, inside Config chunk 0x20E0.
@@ -1033,6 +1051,8 @@ void CmdEndTimeScrub();
 BOOL GetSetKeyMode();
 void RevertSetKeys();
 void CommitSetKeys();
+BOOL GetKeyStepSwitch(int index);
+void SetKeyStepSwitch(int index, BOOL on);
 
 // ---- scene file configuration ----
 IOResult SaveSnapSettings(ISave* isave);

@@ -271,6 +271,21 @@ void ClearTimeTags()
     GetStatusServices().ClearTimeTags();
 }
 
+IOResult SaveTimeTags(ISave* isave)
+{
+    return GetStatusServices().SaveTimeTags(isave);
+}
+
+IOResult LoadTimeTags(ILoad* iload)
+{
+    return GetStatusServices().LoadTimeTags(iload);
+}
+
+void RemapTimeTags(TimeMap* map)
+{
+    GetStatusServices().RemapTimeTags(map);
+}
+
 // ---- scene reset ----
 
 void CloseDisplayFloater()

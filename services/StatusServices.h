@@ -6,6 +6,8 @@
 
 #include <services/ServiceSet.h>
 
+#include <orvane/SceneFile.h>
+
 #include <tessal/Matrix3.h>
 
 #include <windows.h>
@@ -16,6 +18,7 @@ class CStr;
 class MainToolbar;
 class StatusPanel;
 class MouseCallBack;
+class TimeMap;
 
 class StatusServices {
   public:
@@ -222,6 +225,19 @@ class StatusServices {
     // ---- scene open ----
     // Removes every time tag.
     virtual void ClearTimeTags() { NEUTRAL_ANSWER(); }
+    // The time tags, inside the time configuration's chunk 0x100 of a scene file.
+    virtual IOResult SaveTimeTags(ISave* /*isave*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
+    virtual IOResult LoadTimeTags(ILoad* /*iload*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
+    // Moves every time tag through the map (a re-scale of the animation range).
+    virtual void RemapTimeTags(TimeMap* /*map*/) { NEUTRAL_ANSWER(); }
 
     // ---- scene reset ----
     virtual void CloseDisplayFloater() { NEUTRAL_ANSWER(); }
@@ -405,6 +421,9 @@ void StatusUpdateTimeTagField();
 
 // ---- scene open ----
 void ClearTimeTags();
+IOResult SaveTimeTags(ISave* isave);
+IOResult LoadTimeTags(ILoad* iload);
+void RemapTimeTags(TimeMap* map);
 
 // ---- scene reset ----
 void CloseDisplayFloater();
