@@ -62,6 +62,8 @@ class ModeSubsystemServices : public ModeServices {
     void SuspendPlaybackTicks() override { Time().SuspendTicks(); }
     void ResumePlaybackTicks() override { Time().ResumeTicks(); }
     void ForceStopPlayback() override { Time().ForceStopPlayback(); }
+    BOOL GetKeyStepSwitch(int index) override { return Time().GetKeyStepSwitch(index); }
+    void SetKeyStepSwitch(int index, BOOL on) override { Time().SetKeyStepSwitch(index, on); }
 
     // ---- command-mode stack ----
     void ModeStackAddChangeListener(void*) override

@@ -528,6 +528,29 @@ bool TimeAndPlayback::SearchKey(TimeValue from, bool forward, DWORD flags, TimeV
     return search.Found();
 }
 
+namespace {
+
+int* KeyStepSwitchField(TimeAndPlayback::KeyStepSettings& steps, int index)
+{
+    int* const fields[kKeyStepSwitchCount] = {&steps.useTrackBar, &steps.selectedOnly, &steps.useCurrentTransform,
+                                              &steps.position,    &steps.rotation,     &steps.scale};
+    return index >= 0 && index < kKeyStepSwitchCount ? fields[index] : nullptr;
+}
+
+} // namespace
+
+BOOL TimeAndPlayback::GetKeyStepSwitch(int index)
+{
+    const int* field = KeyStepSwitchField(m_keySteps, index);
+    return field ? *field != 0 : TRUE;
+}
+
+void TimeAndPlayback::SetKeyStepSwitch(int index, BOOL on)
+{
+    if (int* field = KeyStepSwitchField(m_keySteps, index))
+        *field = on ? 1 : 0;
+}
+
 TimeValue TimeAndPlayback::KeyStep(bool forward)
 {
     const TimeValue now = GetTime();

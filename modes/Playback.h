@@ -114,6 +114,10 @@ class TimeAndPlayback {
         int scale = 1;
     };
     KeyStepSettings& KeySteps() { return m_keySteps; }
+    // One switch by its index (kKeyStepUseTrackBar ...); an unknown index
+    // reads as on and is not set.
+    BOOL GetKeyStepSwitch(int index);
+    void SetKeyStepSwitch(int index, BOOL on);
     // Null asks the nodes' transform controllers (tests ask a table).
     void SetKeyQuery(NodeKeyQuery query);
 
