@@ -6,6 +6,7 @@ the contents list a whole-scene save puts in the document summary.
     check_scene_file.py <folder with scene.lumo, scene-compressed.lumo, library.mat>
     check_scene_file.py --objects <scene file>
     check_scene_file.py --snaps <scene file>
+    check_scene_file.py --time <scene file> [<chunk id>=<value>...]
 
 The second form walks a scene file the program saved, plain or under the
 scene profile's scrambling, and prints "<count> <class name>" for the
@@ -17,6 +18,11 @@ The third form prints the snap and home grid settings of the Config
 stream's block 0x20E0: "grid <spacing> <major lines> <inhibit>" from its
 chunk 0x100 and "snaps <angle step> <percent step> <type> <strength>
 <switch 1-4> <object snap> <angle snap> <percent snap>" from its 0x200.
+
+The fourth form prints the time configuration block 0x20B0 of the Config
+stream, one line per chunk: "<id> <value>" for a chunk of one int, the id
+alone otherwise; given "<id>=<value>" pairs it rewrites those chunks in
+place instead (a file with settings no menu of the program reaches).
 
 Plain chunks: u16 id, u32 length counting the 6-byte header, bit 31 set on
 a container of chunks.  Compressed streams are one gzip member each.
@@ -49,8 +55,11 @@ def expect(what, actual, expected):
 
 
 class Chunk:
-    def __init__(self, cid, body, children):
+    def __init__(self, cid, body, children, at=0, key=0):
         self.id, self.body, self.children = cid, body, children
+        # Where the body starts in the stream, and the byte it is scrambled
+        # with (0 for a plain stream).
+        self.at, self.key = at, key
 
     def ids(self):
         return [c.id for c in self.children]
@@ -61,7 +70,7 @@ class Chunk:
             yield from child.walk()
 
 
-def chunks(data, what):
+def chunks(data, what, base=0):
     """The chunk list of `data`; every length must fit its parent."""
     found, at = [], 0
     while at < len(data):
@@ -72,8 +81,8 @@ def chunks(data, what):
         if length < 6 or at + length > len(data):
             raise ValueError(f"{what}: chunk {cid:#x} at {at} has length {length}")
         body = data[at + 6:at + length]
-        children = chunks(body, f"{what}/{cid:#x}") if word & CONTAINER else None
-        found.append(Chunk(cid, body, children))
+        children = chunks(body, f"{what}/{cid:#x}", base + at + 6) if word & CONTAINER else None
+        found.append(Chunk(cid, body, children, base + at + 6))
         at += length
     return found
 
@@ -231,7 +240,7 @@ def chunk_key(cid, per_file=0):
     return (h >> 24) or 0xA5
 
 
-def scrambled_chunks(data, what, per_file=None):
+def scrambled_chunks(data, what, per_file=None, base=0):
     """The chunk list of scrambled `data`, unscrambled.  With `per_file` (a
     one-element list, the value the stream starts with) the keys follow
     the per-file value chunks (0x21D0) as the Config stream's do."""
@@ -249,9 +258,10 @@ def scrambled_chunks(data, what, per_file=None):
             raise ValueError(f"{what}: chunk {cid:#x} at {at} has length {length}")
         body = data[at + 6:at + length]
         if word & CONTAINER:
-            found.append(Chunk(cid, body, scrambled_chunks(body, f"{what}/{cid:#x}", per_file)))
+            found.append(Chunk(cid, body, scrambled_chunks(body, f"{what}/{cid:#x}", per_file, base + at + 6),
+                               base + at + 6))
         else:
-            found.append(Chunk(cid, bytes(b ^ key for b in body), None))
+            found.append(Chunk(cid, bytes(b ^ key for b in body), None, base + at + 6, key))
             if per_file is not None and cid == 0x21D0 and len(body) == 2:
                 (state[0],) = struct.unpack("<H", found[-1].body)
         at += length
@@ -330,6 +340,65 @@ def main_snaps(path):
     return 1 if failures else 0
 
 
+def config_block(data, cid):
+    """The chunks inside the Config stream's block `cid`, plain or scrambled."""
+    try:
+        config = chunks(data, "Config")
+    except ValueError:
+        config = scrambled_chunks(data, "Config", [0])
+    blocks = [c for c in config if c.id == cid]
+    if len(blocks) != 1:
+        raise ValueError(f"{len(blocks)} blocks {cid:#x}")
+    inner = blocks[0].children
+    if inner is None:
+        inner = any_chunks(blocks[0].body, f"Config/{cid:#x}")
+        for chunk in inner:
+            chunk.at += blocks[0].at
+    return inner
+
+
+def time_lines(path):
+    """One line per chunk of the time configuration block 0x20B0: its id
+    and, for a 4-byte chunk, the int it holds."""
+    _, data = read_streams(path, ["Config"])
+    lines = []
+    for chunk in config_block(data["Config"], 0x20B0):
+        if chunk.children is None and len(chunk.body) == 4:
+            lines.append("%#x %d" % (chunk.id, struct.unpack("<i", chunk.body)[0]))
+        else:
+            lines.append("%#x" % chunk.id)
+    return lines
+
+
+def set_time_values(path, settings):
+    """Rewrites 4-byte chunks of block 0x20B0 in place ("0x50=19200")."""
+    ole = olefile.OleFileIO(path, write_mode=True)
+    data = bytearray(ole.openstream("Config").read())
+    values = {int(cid, 0): int(value) for cid, value in (s.split("=") for s in settings)}
+    for chunk in config_block(bytes(data), 0x20B0):
+        if chunk.id in values and chunk.children is None and len(chunk.body) == 4:
+            packed = struct.pack("<i", values.pop(chunk.id))
+            data[chunk.at:chunk.at + 4] = bytes(b ^ chunk.key for b in packed)
+    if values:
+        failures.append("no chunks " + " ".join("%#x" % cid for cid in values))
+    ole.write_stream("Config", bytes(data))
+    ole.close()
+
+
+def main_time(path, settings):
+    try:
+        if settings:
+            set_time_values(path, settings)
+        else:
+            for line in time_lines(path):
+                print(line)
+    except (ValueError, KeyError, struct.error, OSError) as error:
+        failures.append(f"unreadable: {error}")
+    for failure in failures:
+        print("FAIL", failure)
+    return 1 if failures else 0
+
+
 def main(folder):
     try:
         plain = check_scene_file(folder)
@@ -349,4 +418,6 @@ if __name__ == "__main__":
         sys.exit(main_objects(sys.argv[2]))
     if len(sys.argv) == 3 and sys.argv[1] == "--snaps":
         sys.exit(main_snaps(sys.argv[2]))
+    if len(sys.argv) >= 3 and sys.argv[1] == "--time":
+        sys.exit(main_time(sys.argv[2], sys.argv[3:]))
     sys.exit(main(sys.argv[1]))
