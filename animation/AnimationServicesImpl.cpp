@@ -2,6 +2,7 @@
 
 #include <animation/AnimationSubsystem.h>
 #include <animation/TimePanel.h>
+#include <animation/TimeSettings.h>
 #include <animation/TimeSlider.h>
 #include <animation/TrackBar.h>
 
@@ -293,4 +294,26 @@ void AnimationServicesImpl::UpdateAnimateButton()
 {
     if (s_timePanel)
         s_timePanel->UpdateAnimateButton();
+}
+
+// ---- time settings: scene files, reset and re-timing ----
+
+IOResult AnimationServicesImpl::SaveTimeConfiguration(ISave* isave)
+{
+    return SaveTimeSettings(isave);
+}
+
+IOResult AnimationServicesImpl::LoadTimeConfiguration(ILoad* iload)
+{
+    return LoadTimeSettings(iload);
+}
+
+void AnimationServicesImpl::ResetTimeConfiguration()
+{
+    ResetTimeSettings();
+}
+
+void AnimationServicesImpl::RescaleKeysForFrameRate(int numerator, int denominator)
+{
+    RescaleKeysByFactor(numerator, denominator);
 }

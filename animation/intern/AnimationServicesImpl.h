@@ -1,6 +1,6 @@
 // animation/'s side of services/AnimationServices.h: the time slider's,
-// the time panel's and the trackbar's operations.  Every other operation keeps the set's neutral answer until
-// its own code is here.
+// the time panel's and the trackbar's operations and the time settings.  Every other operation keeps the set's neutral
+// answer until its own code is here.
 #pragma once
 
 #include <services/AnimationServices.h>
@@ -58,4 +58,10 @@ class AnimationServicesImpl : public AnimationServices {
     void TimeSliderSetRange(Interval range) override;
     void TrackBarRedraw(int force) override;
     TimeValue TrackBarGetKeyTime(TimeValue t, BOOL forward) override;
+
+    // ---- time settings: scene files, reset and re-timing ----
+    IOResult SaveTimeConfiguration(ISave* isave) override;
+    IOResult LoadTimeConfiguration(ILoad* iload) override;
+    void ResetTimeConfiguration() override;
+    void RescaleKeysForFrameRate(int numerator, int denominator) override;
 };
