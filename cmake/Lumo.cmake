@@ -122,12 +122,19 @@ function(lumo_fast_test_links dir)
         message(STATUS "Test programs link with GNU ld: no ld.lld")
         return()
     endif()
+    # The interpreter itself, not a version manager's shim in front of it:
+    # a shim costs more than a second a run, which is more than the link.
+    execute_process(COMMAND ${Python3_EXECUTABLE} -c "import sys; print(sys.executable)"
+        OUTPUT_VARIABLE python OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+    if(failed OR NOT EXISTS "${python}")
+        set(python ${Python3_EXECUTABLE})
+    endif()
     lumo_test_targets(${dir} targets)
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)
         if(type STREQUAL "EXECUTABLE")
             set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK
-                "${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/link-lld.py")
+                "${python} ${PROJECT_SOURCE_DIR}/tools/link-lld.py")
         endif()
     endforeach()
 endfunction()
