@@ -4,11 +4,18 @@ A Win32 probe, run in the build's Wine prefix, starts a private copy of the
 program and prints lines ("ready" last, or "error ..."); the test grabs the
 X screen with xwd, turns it into a PPM with ImageMagick, looks again until
 the picture is still, and finally tells the probe to "quit".
+
+Each test has an X server of its own (Xvfb, the size of the suite's), so
+no other test's windows come into its pictures and the screenshot tests
+run beside the rest of the suite.
 """
+import atexit
 import collections
 import contextlib
+import ctypes
 import os
 import queue
+import signal
 import subprocess
 import sys
 import threading
@@ -63,20 +70,57 @@ def capture():
     return parse_ppm(ppm)
 
 
-def require_display():
-    if not os.environ.get("DISPLAY"):
-        fail("no X display: run the tests through tools/test.sh")
+SCREEN = "1280x1024x24"
+DISPLAY_TIMEOUT_S = 30
+PR_SET_PDEATHSIG = 1
+
+
+def die_with_parent():
+    """Runs in the X server's process before it starts: a test killed at
+    its time-out takes its server with it."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def start_private_display():
+    """Starts an X server of this test's own and points DISPLAY at it (for
+    the probe, the program and xwd); the server stops when the test ends."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              preexec_fn=die_with_parent)
+    os.close(write_end)
+    atexit.register(stop_private_display, server)
+    number = b""
+    deadline = time.time() + DISPLAY_TIMEOUT_S
+    with os.fdopen(read_end, "rb", buffering=0) as pipe:
+        while not number.endswith(b"\n") and time.time() < deadline:
+            byte = pipe.read(1)
+            if not byte:
+                break
+            number += byte
+    if not number.strip().isdigit():
+        fail("the private X server did not start")
+    os.environ["DISPLAY"] = ":" + number.strip().decode()
+
+
+def stop_private_display(server):
+    server.terminate()
+    try:
+        server.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        server.kill()
+        server.wait()
 
 
 def script_arguments(usage, names):
     """The script's arguments: the ones named (WINERUN, PROBE_EXE ...) and
     the optional output folder for captures last (None when not given).
-    Prints the usage and exits 2 when one is missing, fails without an X
-    display."""
+    Prints the usage and exits 2 when one is missing; starts the test's own
+    X server."""
     if len(sys.argv) < 1 + len(names):
         print(usage)
         sys.exit(2)
-    require_display()
+    start_private_display()
     given = sys.argv[1:1 + len(names)]
     out_dir = sys.argv[1 + len(names)] if len(sys.argv) > 1 + len(names) else None
     return given + [out_dir]

@@ -68,6 +68,7 @@ class Test:
             key, _, value = assignment.partition("=")
             self.env[key] = value
         self.serial = bool(props.get("RUN_SERIAL", False))
+        self.cost = float(props.get("COST", 0))
         self.locks = set(props.get("RESOURCE_LOCK", []))
         self.setup = set(props.get("FIXTURES_SETUP", []))
         self.cleanup = set(props.get("FIXTURES_CLEANUP", []))
@@ -106,13 +107,18 @@ class Job:
         return list(self.test.command)
 
     def priority(self):
-        # Serial jobs last, then the biggest programs first; cases alone run
-        # as soon as they are known, since each starts a program of its own.
+        # Serial jobs last.  First the tests whose COST says they take long
+        # (a real run watched on the screen), most costly first, so that none
+        # is left to run on its own at the end; then the cases alone, as
+        # soon as they are known, since each starts a program of its own;
+        # then the biggest programs.
         if self.test.serial:
-            return (2, 0)
+            return (2, 0, 0)
+        if self.kind == "plain" and self.test.cost > 0:
+            return (0, -self.test.cost, 0)
         if self.kind == "alone":
-            return (0, 0)
-        return (1, -self.test.size)
+            return (0, 0, 0)
+        return (1, 0, -self.test.size)
 
 
 class Outcome:
