@@ -267,6 +267,21 @@ void SetHideCategoryAndFilter(int bits, int redraw, int index, int on)
     GetCmdPanelServices().SetHideCategoryAndFilter(bits, redraw, index, on);
 }
 
+void UnhideAndUnfreezeNodes(Tab<INode*>& nodes)
+{
+    GetCmdPanelServices().UnhideAndUnfreezeNodes(nodes);
+}
+
+BOOL AnyNodeInDisplayState(int kind)
+{
+    return GetCmdPanelServices().AnyNodeInDisplayState(kind);
+}
+
+BOOL NoOpenGroupSelected()
+{
+    return GetCmdPanelServices().NoOpenGroupSelected();
+}
+
 // ---- current task ----
 
 void TaskSubObjectCommand()

@@ -8,6 +8,8 @@
 
 #include <orvane/SceneFile.h>
 
+#include <baskel/Tab.h>
+
 #include <windows.h>
 
 class SubObjectAxisCallback;
@@ -20,6 +22,7 @@ class Object;
 class CommandMode;
 class IRollupWindow;
 class INodeTab;
+class INode;
 
 class CmdPanelServices {
   public:
@@ -161,6 +164,22 @@ class CmdPanelServices {
     // Sets the hide-by-category bits and switches display filter `index`
     // (below 0: none) on or off.
     virtual void SetHideCategoryAndFilter(int /*bits*/, int /*redraw*/, int /*index*/, int /*on*/) { NEUTRAL_ANSWER(); }
+    // Shows and unfreezes those of the nodes that are hidden or frozen,
+    // recording the change when a hold is open.
+    virtual void UnhideAndUnfreezeNodes(Tab<INode*>& /*nodes*/) { NEUTRAL_ANSWER(); }
+    // Whether some scene node is in the state (0 hidden, 1 frozen, 7 not
+    // selected, 11 not hidden, 12 not frozen).
+    virtual BOOL AnyNodeInDisplayState(int /*kind*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // True when the selection holds no open group head or member.
+    virtual BOOL NoOpenGroupSelected()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
 
     // ---- current task ----
     // The current task's "Sub-Object" command.
@@ -387,6 +406,9 @@ void FreezeByHit();
 void UnfreezeByHit();
 void SetHideByCategory(int bits, int redraw, int undo, int deselect);
 void SetHideCategoryAndFilter(int bits, int redraw, int index, int on);
+void UnhideAndUnfreezeNodes(Tab<INode*>& nodes);
+BOOL AnyNodeInDisplayState(int kind);
+BOOL NoOpenGroupSelected();
 
 // ---- current task ----
 void TaskSubObjectCommand();

@@ -518,6 +518,16 @@ void SetSelectionWireColor(HWND owner)
     GetSelectServices().SetSelectionWireColor(owner);
 }
 
+void ExpandTabToGroups(Tab<INode*>& nodes, int openMode)
+{
+    GetSelectServices().ExpandTabToGroups(nodes, openMode);
+}
+
+void UpdateSelectionFloater()
+{
+    GetSelectServices().UpdateSelectionFloater();
+}
+
 // ---- Modify task: the sub-object level ----
 
 void RefreshNamedSelSetList()

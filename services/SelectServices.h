@@ -439,6 +439,11 @@ class SelectServices {
     }
     // The object colour dialog for the selection's wire colour, over `owner`.
     virtual void SetSelectionWireColor(HWND /*owner*/) { NEUTRAL_ANSWER(); }
+    // Widens the table in place so closed groups are whole (openMode 0), or
+    // so every group a node belongs to is whole (openMode 1).
+    virtual void ExpandTabToGroups(Tab<INode*>& /*nodes*/, int /*openMode*/) { NEUTRAL_ANSWER(); }
+    // Brings the selection floater up to date after a display change.
+    virtual void UpdateSelectionFloater() { NEUTRAL_ANSWER(); }
 
     // ---- Modify task: the sub-object level ----
     // The scene's named selection set list refreshes its contents (back at
@@ -617,6 +622,8 @@ INode* FindTopGroupHead(const Tab<INode*>& nodes);
 COLORREF GetActiveObjectColor();
 BOOL SelectionAllowsColorChange(const Tab<INode*>& nodes);
 void SetSelectionWireColor(HWND owner);
+void ExpandTabToGroups(Tab<INode*>& nodes, int openMode);
+void UpdateSelectionFloater();
 
 // ---- Modify task: the sub-object level ----
 void RefreshNamedSelSetList();
