@@ -193,6 +193,11 @@ BOOL SelectServicesImpl::SelectionAllowsColorChange(const Tab<INode*>& nodes)
     return Selection::SelectionAllowsColorChange(nodes) ? TRUE : FALSE;
 }
 
+void SelectServicesImpl::ExpandTabToGroups(Tab<INode*>& nodes, int openMode)
+{
+    Selection::ExpandTabToGroups(nodes, openMode);
+}
+
 void SelectServicesImpl::InvalidateGroupBoxes(INode* node)
 {
     Selection::InvalidateGroupBoxes(node);

@@ -52,6 +52,7 @@ class SelectServicesImpl : public SelectServices {
     INode* FindSingleGroupHead(const Tab<INode*>& nodes) override;
     INode* FindTopGroupHead(const Tab<INode*>& nodes) override;
     BOOL SelectionAllowsColorChange(const Tab<INode*>& nodes) override;
+    void ExpandTabToGroups(Tab<INode*>& nodes, int openMode) override;
 
     // ---- selection commands ----
     void DeleteSelection(int keepChildPos, int expandRelated) override;
