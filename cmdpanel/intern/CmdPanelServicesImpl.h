@@ -67,6 +67,29 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     void UpdateCreateTypeButtons() override;
     void PickCreateClass(ClassDesc* cd) override;
     BOOL GetStartNewShape() override;
+
+    // ---- display attributes (DisplayServices.cpp) ----
+    void HideSelection() override;
+    void FreezeSelection() override;
+    void EnableBoxModeOnSelection() override;
+    void DisableBoxModeOnSelection() override;
+    void EnableBackfaceCullOnSelection() override;
+    void DisableBackfaceCullOnSelection() override;
+    void ShowTrajectoryOnSelection() override;
+    void HideTrajectoryOnSelection() override;
+    void EnableSeeThroughOnSelection() override;
+    void DisableSeeThroughOnSelection() override;
+    void EnableIgnoreExtentsOnSelection() override;
+    void DisableIgnoreExtentsOnSelection() override;
+    void ToggleEdgesOnlyOnSelection() override;
+    void ToggleVertexTicksOnSelection() override;
+    void UnhideAll() override;
+    void HideUnselected() override;
+    void FreezeUnselected() override;
+    void UnfreezeAll() override;
+    void UnhideAndUnfreezeNodes(Tab<INode*>& nodes) override;
+    BOOL AnyNodeInDisplayState(int kind) override;
+    BOOL NoOpenGroupSelected() override;
 };
 
 // InstallCmdPanelSubsystem (cmdpanel/CmdPanelSubsystem.h) installs the one
