@@ -12,7 +12,8 @@
 //                             parents before children:
 //                             "<name> parent=<name|-> object=<class>
 //                             modifiers=<class,...|-> mesh=<verts>/<faces>|-
-//                             tm=<12 numbers, rows then translation>";
+//                             tm=<12 numbers, rows then translation>",
+//                             then " hidden" and " frozen" when they are;
 //   LUMO_FIXTURE_XREF=<file>  adds <file> as an xref scene of the scene
 //                             root, updated automatically;
 //                             the report then ends with a line per xref
@@ -365,6 +366,10 @@ std::string Describe(INode* node)
     line += " tm=" + Numbers(node->GetNodeTM(0));
     if (HasObjectOffset(node))
         line += " otm=" + Numbers(node->GetObjectTM(0));
+    if (node->IsNodeHidden(0, FALSE))
+        line += " hidden";
+    if (node->IsNodeFrozen())
+        line += " frozen";
     return line + "\n";
 }
 
