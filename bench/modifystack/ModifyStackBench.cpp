@@ -65,8 +65,12 @@ class BenchCore : public Interface {
     alignas(8) char m_bitmapInfo[8] = {};
 };
 
+// A member of the bench's neighbours, not a heap object as the scene's
+// selection is: locked, so that dropping the last reference to it does not
+// delete it.
 class SelectionTarget : public ReferenceTarget {
   public:
+    SelectionTarget() { SetAFlag(A_LOCK_TARGET); }
     SClass_ID SuperClassID() override { return 0; }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
 };
@@ -83,21 +87,6 @@ class BenchNeighbours : public SelectServices, public CmdPanelServices, public M
 
     SelectionTarget target;
     std::vector<INode*> nodes;
-};
-
-// The scene's hold on its selection object, which outlives the task's.
-class SelectionKeeper : public ReferenceMaker {
-  public:
-    explicit SelectionKeeper(ReferenceTarget* target) { MakeRefByID(FOREVER, 0, target); }
-    ~SelectionKeeper() override { DeleteAllRefsFromMe(); }
-    SClass_ID SuperClassID() override { return REF_MAKER_CLASS_ID; }
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int) override { return m_target; }
-    void SetReference(int, RefTargetHandle target) override { m_target = target; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-
-  private:
-    RefTargetHandle m_target = nullptr;
 };
 
 // `count` nodes, each with a derived object of its own over a box of its
@@ -123,7 +112,6 @@ int main(int argc, char** argv)
     const int changes = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultChanges;
 
     BenchNeighbours neighbours;
-    SelectionKeeper keeper(&neighbours.target);
     BenchCore core;
     InstallSelectServices(&neighbours);
     InstallCmdPanelServices(&neighbours);
