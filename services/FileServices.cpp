@@ -232,6 +232,16 @@ void UpdatePendingXRefFiles()
     GetFileServices().UpdatePendingXRefFiles();
 }
 
+void MarkXRefFiles()
+{
+    GetFileServices().MarkXRefFiles();
+}
+
+int UpdateUnmarkedXRefFiles()
+{
+    return GetFileServices().UpdateUnmarkedXRefFiles();
+}
+
 void EnableXRefSceneDialogs(BOOL enable)
 {
     GetFileServices().EnableXRefSceneDialogs(enable);
@@ -309,6 +319,11 @@ int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int 
 {
     return GetFileServices().MergeSceneFile(flags, path, root, refresh, select, duplicateAction, names, intoObject,
                                             intoValue);
+}
+
+int MergeIntoObjectDialog(INode* root)
+{
+    return GetFileServices().MergeIntoObjectDialog(root);
 }
 
 void SetXRefSceneDialogFlag(BOOL on)

@@ -208,6 +208,16 @@ class FileServices {
         return FALSE;
     }
     virtual void UpdatePendingXRefFiles() { NEUTRAL_ANSWER(); }
+    // Around File Merge and File Replace: marks every xref file record,
+    // then updates the records the merge brought or touched (those without
+    // the mark), resolves missing files and refills the xref objects
+    // dialog's list; answers how many files were updated.
+    virtual void MarkXRefFiles() { NEUTRAL_ANSWER(); }
+    virtual int UpdateUnmarkedXRefFiles()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
     virtual void EnableXRefSceneDialogs(BOOL /*enable*/) { NEUTRAL_ANSWER(); }
 
     // ---- scene open ----
@@ -259,6 +269,13 @@ class FileServices {
     // scene); nonzero when something was merged.
     virtual int MergeSceneFile(DWORD /*flags*/, const char* /*path*/, INode* /*root*/, int /*refresh*/, int /*select*/,
                                int /*duplicateAction*/, NameTab* /*names*/, void* /*intoObject*/, int /*intoValue*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The track view's merge: the file dialog, then every node of the file
+    // merged under `root`; 1 when something was merged.
+    virtual int MergeIntoObjectDialog(INode* /*root*/)
     {
         NEUTRAL_ANSWER();
         return 0;
@@ -394,6 +411,8 @@ BOOL IsSavingScene();
 // ---- xref files ----
 BOOL GetDeferXRefUpdates();
 void UpdatePendingXRefFiles();
+void MarkXRefFiles();
+int UpdateUnmarkedXRefFiles();
 void EnableXRefSceneDialogs(BOOL enable);
 
 // ---- scene open ----
@@ -418,6 +437,7 @@ void ShowMissingFilesDialog(const NameTab& names, HWND owner);
 const char* GetSceneFilePath();
 int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
                    NameTab* names, void* intoObject, int intoValue);
+int MergeIntoObjectDialog(INode* root);
 void SetXRefSceneDialogFlag(BOOL on);
 void SuspendXRefSceneDialogRefresh(BOOL on);
 void InvalidateXRefSceneDialog();
