@@ -57,7 +57,9 @@ bool ProgramCopy::Start(const std::wstring& arguments, const std::wstring& answe
             block.append(entry).push_back(L'\0');
     }
     FreeEnvironmentStringsW(current);
-    std::wstring lines = L"LUMO_MODAL_ANSWERS=" + answers + L"\nLUMO_MODAL_TRANSCRIPT=" + File(L"questions.txt");
+    std::wstring lines = L"LUMO_MODAL_TRANSCRIPT=" + File(L"questions.txt");
+    if (m_scripted)
+        lines += L"\nLUMO_MODAL_ANSWERS=" + answers;
     if (!environment.empty())
         lines += L"\n" + environment;
     std::wistringstream in(lines);

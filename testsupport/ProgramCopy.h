@@ -28,6 +28,9 @@ class ProgramCopy {
     // "NAME=value" lines.  LUMO_MODAL_ANSWERS (default: empty, so that any
     // question ends the run with code 86) and LUMO_MODAL_TRANSCRIPT are set.
     bool Start(const std::wstring& arguments, const std::wstring& answers = L"", const std::wstring& environment = L"");
+    // The next Start leaves the modal seam unscripted: message boxes and
+    // dialogs show for real, for a test that drives them from outside.
+    void LeaveQuestionsUnscripted() { m_scripted = false; }
     // Waits for the end; answers the exit code, or -1 after the time-out
     // (the process is then ended).
     long Wait(DWORD timeoutMs = 60000);
@@ -42,4 +45,5 @@ class ProgramCopy {
   private:
     std::wstring m_dir;
     PROCESS_INFORMATION m_process{};
+    bool m_scripted = true;
 };
