@@ -178,6 +178,21 @@ int SceneFileServices::SceneIOMergeFromFile(const char* path, int mergeAll, int 
     return SceneFiles::SceneIOMergeFromFile(path, mergeAll, replace, refresh, select, duplicateAction, names);
 }
 
+void SceneFileServices::MergeSceneCommand()
+{
+    SceneFiles::MergeSceneCommand();
+}
+
+void SceneFileServices::ReplaceSceneCommand()
+{
+    SceneFiles::ReplaceSceneCommand();
+}
+
+int SceneFileServices::MergeIntoObjectDialog(INode* root)
+{
+    return SceneFiles::MergeIntoObjectDialog(root);
+}
+
 int SceneFileServices::MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select,
                                       int duplicateAction, NameTab* names, void* intoObject, int intoValue)
 {

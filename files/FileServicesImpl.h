@@ -25,6 +25,8 @@ class SceneFileServices : public FileServices {
     int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet) override;
     int SceneIOMergeFromFile(const char* path, int mergeAll, int replace, int refresh, int select, int duplicateAction,
                              NameTab* names) override;
+    void MergeSceneCommand() override;
+    void ReplaceSceneCommand() override;
     int SaveSceneCommand() override;
     int SaveSceneAsCommand() override;
     int SaveSelectedAsCommand() override;
@@ -59,6 +61,7 @@ class SceneFileServices : public FileServices {
     // ---- merge ----
     int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
                        NameTab* names, void* intoObject, int intoValue) override;
+    int MergeIntoObjectDialog(INode* root) override;
 
     // ---- construction plane ----
     void GetConstructionPlaneTM(Viewport* vp, Matrix3& out) override;

@@ -69,6 +69,22 @@ struct MergeRecord {
     int materialIndex = -1;
 };
 
+// The object list's settings (MergeList.h), kept for the loader's life.
+struct MergeListOptions {
+    int sortMode = 0;
+    bool subtree = true;
+    bool caseSensitive = false;
+    bool selectSubtree = false;
+    // Geometry, shapes, lights, cameras, helpers, space warps, groups.
+    bool filters[7] = {true, true, true, true, true, true, true};
+    int indentation = 3;
+    bool replaceMode = false;
+    bool intoObjectMode = false;
+    std::string fileName;
+    int listedCount = 0;
+    int chosenCount = 0;
+};
+
 class MergeLoader : public SceneLoader {
   public:
     // `root` receives the merged nodes (the scene's root node or an xref
@@ -82,6 +98,7 @@ class MergeLoader : public SceneLoader {
     int ReadObjectDirectory(USHORT topId, USHORT alternativeId);
 
     std::vector<MergeRecord>& Merge() { return m_merge; }
+    MergeListOptions& ListOptions() { return m_listOptions; }
     int FileUnitType() const { return m_unitType; }
     float FileUnitScale() const { return m_unitScale; }
 
@@ -118,6 +135,7 @@ class MergeLoader : public SceneLoader {
 
     std::vector<MergeRecord> m_merge;
     std::vector<INode*> m_deleteList;
+    MergeListOptions m_listOptions;
     INode* m_root;
     bool m_anyNodeClass;
     int m_unitType = -1;

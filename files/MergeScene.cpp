@@ -1,6 +1,7 @@
 #include <files/MergeScene.h>
 
 #include <files/FileFormats.h>
+#include <files/MergeList.h>
 #include <files/MergeLoader.h>
 #include <files/OpenScene.h>
 #include <files/intern/FileStrings.h>
@@ -18,6 +19,7 @@
 #include <services/MtlEditorServices.h>
 #include <services/SelectServices.h>
 
+#include <baskel/CStr.h>
 #include <baskel/WStr.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/CoreInterface.h>
@@ -40,11 +42,11 @@ constexpr int kNotifyMergeDone = 12;
 constexpr int IDS_MERGE_OPEN_FAILED = 10157;
 constexpr int IDS_REPLACE_MATERIALS = 10314;
 constexpr int IDS_REPLACE_CAPTION = 10523;
+constexpr int IDS_NO_SAME_NAMED_OBJECT = 10217;
+constexpr int IDS_REPLACE_TITLE = 10215;
 constexpr const wchar_t kMergeSceneStream[] = L"Scene";
 constexpr USHORT kMergeSceneChunk = 0x2000;
 constexpr int kRedrawAll = 2;
-
-MergeChooser s_mergeChooser = nullptr;
 
 BaseNode* SceneRootNode()
 {
@@ -69,6 +71,7 @@ class MergeRun {
     // False when nothing is to be merged (or only names were listed).
     bool Choose();
     void ChooseSample();
+    bool ChooseInList();
     bool Merge(int select);
     void SelectMerged(const std::vector<INode*>& merged);
     std::vector<INode*> MergedNodes() const;
@@ -153,7 +156,7 @@ bool MergeRun::Choose()
         }
         if (listOnly)
             return false;
-    } else if (!s_mergeChooser || !s_mergeChooser(m_loader.get(), FileNamePart(m_path.c_str()), false)) {
+    } else if (!ChooseInList()) {
         return false;
     }
     bool any = false;
@@ -163,6 +166,21 @@ bool MergeRun::Choose()
         any = any || record.chosen;
     }
     return any;
+}
+
+bool MergeRun::ChooseInList()
+{
+    merge::MergeListOptions& options = m_loader->ListOptions();
+    options.fileName = FileNamePart(m_path.c_str());
+    options.replaceMode = (m_flags & kMergeReplace) != 0;
+    if (merge::RunMergeListDialog(*m_loader))
+        return true;
+    if (options.replaceMode && options.listedCount == 0) {
+        CStr text;
+        text.printf(FileString(IDS_NO_SAME_NAMED_OBJECT), options.fileName.c_str());
+        ModalMessageBoxA(FilesMainWindow(), text, FileString(IDS_REPLACE_TITLE), MB_OK | MB_TASKMODAL);
+    }
+    return false;
 }
 
 // The first geometry node, with the flags also the first camera and every
@@ -267,11 +285,6 @@ void MergeRun::Finish()
 }
 
 } // namespace
-
-void SetMergeChooser(MergeChooser chooser)
-{
-    s_mergeChooser = chooser;
-}
 
 int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
                    NameTab* names, void*, int)

@@ -34,14 +34,10 @@ constexpr DWORD kMergeForXRef = 0x1000;
 // file's node names into the table.
 constexpr int kListNamesOnly = 4;
 
-// Chooses the nodes of an interactive merge (the object list dialog);
-// true when the user confirmed.  Set by the dialog's code; without it an
-// interactive merge chooses nothing.
-class MergeLoaderChooser;
-using MergeChooser = bool (*)(void* loader, const char* fileName, bool replace);
-void SetMergeChooser(MergeChooser chooser);
-
 // 1 when something was merged, else 0.  `root` null: the scene's root.
+// Without merge all, into root or sample mode the user picks the nodes in
+// the object list (MergeList.h); a replace whose file holds no node of a
+// scene node's name says so.
 int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
                    NameTab* names, void* intoObject, int intoValue);
 
@@ -49,5 +45,19 @@ int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int 
 // MergeSceneFile with the scene's root.
 int SceneIOMergeFromFile(const char* path, int mergeAll, int replace, int refresh, int select, int duplicateAction,
                          NameTab* names);
+
+// File Merge (replace 0) and File Replace (1): the file dialog, then the
+// merge; into-object mode merges every node under `root`.  1 when a merge
+// ran (into-object mode: when something was merged), 0 when cancelled.
+int MergeFileDialog(int replace, int intoObject, INode* root);
+// The main window's File Merge and File Replace, with the xref files the
+// merge brought updated.
+void MergeSceneCommand();
+void ReplaceSceneCommand();
+// The track view's merge of a file's nodes under `root`.
+int MergeIntoObjectDialog(INode* root);
+// The folder and name the merge dialogs chose last (empty at start).
+const char* GetMergeDirectory();
+const char* GetMergeFileName();
 
 } // namespace SceneFiles

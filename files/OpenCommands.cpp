@@ -100,13 +100,16 @@ struct DialogRequest {
     HWND owner;
     std::string initialName;
     std::string initialDirectory;
+    int title = kOpenDialogTitle;
+    // Kept between runs when given.
+    DWORD* filterIndex = nullptr;
 };
 
 // Shows the dialog until a file that exists is chosen; 1 with its path.
 int RunOpenDialog(const DialogRequest& request, std::string* chosen)
 {
     const std::string filters = OpenFilterList();
-    const std::string title = FileString(kOpenDialogTitle);
+    const std::string title = FileString(request.title);
     s_initialDirectory = request.initialDirectory;
     bmmHistoryList.Init();
     bmmHistoryList.LoadDefaults();
@@ -124,7 +127,7 @@ int RunOpenDialog(const DialogRequest& request, std::string* chosen)
         dialog.lStructSize = sizeof(dialog);
         dialog.hwndOwner = request.owner;
         dialog.lpstrFilter = filters.c_str();
-        dialog.nFilterIndex = 1;
+        dialog.nFilterIndex = request.filterIndex && *request.filterIndex ? *request.filterIndex : 1;
         dialog.lpstrFile = buffer.data();
         dialog.nMaxFile = kNameBufferSize;
         dialog.lpstrInitialDir = s_initialDirectory.empty() ? nullptr : s_initialDirectory.c_str();
@@ -140,6 +143,8 @@ int RunOpenDialog(const DialogRequest& request, std::string* chosen)
         }
         if (!ModalGetOpenFileNameA(&dialog))
             return 0;
+        if (request.filterIndex)
+            *request.filterIndex = dialog.nFilterIndex;
         AddDefaultExtension(dialog);
         const std::string path = buffer.data();
         if (DoesFileExist(path.c_str())) {
@@ -254,6 +259,18 @@ int DoMergeFileDialog(CStr& path, CStr& directory)
     directory = DirectoryPart(chosen).c_str();
     path = chosen.c_str();
     return 1;
+}
+
+int ChooseSceneFileToRead(int title, const char* initialDirectory, const char* initialName, DWORD* filterIndex,
+                          std::string& path)
+{
+    DialogRequest request;
+    request.owner = FilesMainWindow();
+    request.initialName = initialName ? initialName : "";
+    request.initialDirectory = initialDirectory && *initialDirectory ? initialDirectory : AppDirectory();
+    request.title = title;
+    request.filterIndex = filterIndex;
+    return RunOpenDialog(request, &path);
 }
 
 INT_PTR CALLBACK UnitMismatchDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

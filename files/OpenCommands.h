@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 class AuxFileExpander;
 
 namespace SceneFiles {
@@ -40,6 +42,12 @@ int DoOpenFileDialog(CStr& path, CStr* directory, CStr* name);
 // The material editor's pick of a scene file: `path` gives the initial
 // name and receives the chosen path, `directory` the chosen folder.
 int DoMergeFileDialog(CStr& path, CStr& directory);
+// The open dialog under another title (a resource string) for a file to
+// read from: it starts in `initialDirectory` (else the program's folder),
+// takes and keeps the filter index when given, and asks again after a
+// name that does not exist.  1 with the full path in `path`.
+int ChooseSceneFileToRead(int title, const char* initialDirectory, const char* initialName, DWORD* filterIndex,
+                          std::string& path);
 
 // The units question (dialog 206 of resource module 1); its parameter is
 // the scene whose loaded units it shows.  The choice stays for the next

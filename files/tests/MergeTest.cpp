@@ -23,7 +23,10 @@
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
 
+#include <orvane/controls/CustCtrl.h>
+
 #include <gtest/gtest.h>
+#include <commctrl.h>
 #include <objbase.h>
 
 #include <map>
@@ -228,6 +231,121 @@ TEST_F(Merge, MarkingEndsOnCyclesLongChainsAndIdsOutsideTheDirectory)
     loader.MarkRecord(0);
     for (const ObjectRecord& record : records)
         ASSERT_TRUE(record.needed);
+}
+
+// The object list (dialog 124) as the user drives it: the listed nodes and
+// the title, a typed prefix choosing nodes, Cancel and OK.
+class MergeListDialog : public Merge {
+  protected:
+    void SetUp() override
+    {
+        Merge::SetUp();
+        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
+        InitCommonControlsEx(&controls);
+        InitCustomControls(GetModuleHandleW(nullptr));
+    }
+    // Queues a driver for the list: it keeps the item count and title,
+    // types `pattern` (unless null), then presses `button`.
+    void QueueList(const char* pattern, int button)
+    {
+        ModalAnswer answer;
+        answer.drive = [this, pattern, button](HWND dialog) {
+            m_listed = static_cast<int>(SendDlgItemMessageA(dialog, kItemList, LB_GETCOUNT, 0, 0));
+            char title[256] = {};
+            GetWindowTextA(dialog, title, sizeof title);
+            m_title = title;
+            if (pattern)
+                SetDlgItemTextA(dialog, kPatternEdit, pattern);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+            if (button != IDOK && button != IDCANCEL)
+                SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        };
+        Modal::QueueAnswer(answer);
+    }
+    // The test program lacks the plug-ins of the program's own scene
+    // objects the fixture holds: the load goes on without them.
+    static void QueueGoOnWithoutPlugins() { Modal::QueueAnswer(IDOK); }
+    int Interactive(int replace)
+    {
+        return SceneFiles::SceneIOMergeFromFile(Path().c_str(), 0, replace, 0, 1, 0, nullptr);
+    }
+
+    static constexpr int kItemList = 1107;
+    static constexpr int kPatternEdit = 1227;
+    static constexpr int kSelectAll = 1108;
+    int m_listed = -1;
+    std::string m_title;
+};
+
+TEST_F(MergeListDialog, ATypedPrefixChoosesTheNodesMergedAndCancelMergesNothing)
+{
+    QueueGoOnWithoutPlugins();
+    QueueList("me", IDCANCEL);
+    EXPECT_EQ(Interactive(0), 0);
+    EXPECT_EQ(m_listed, 5);
+    EXPECT_EQ(m_title, "Merge - " + Path().substr(Path().find_last_of("\\/") + 1));
+    EXPECT_EQ(m_root->m_children.Count(), 0);
+    EXPECT_EQ(m_notes, (std::vector<int>{kMergeStarting, kMergeDone}));
+
+    QueueGoOnWithoutPlugins();
+    QueueList("me", IDOK);
+    EXPECT_EQ(Interactive(0), 1);
+    EXPECT_EQ(Tree(m_root), (std::vector<std::string>{"Mesh01<", "Mesh02<Mesh01"})) << "any case matches";
+}
+
+TEST_F(MergeListDialog, ReplaceListsOnlySameNamedNodesAndSaysSoWhenThereAreNone)
+{
+    bool shown = false;
+    ModalAnswer never;
+    never.drive = [&shown](HWND dialog) {
+        shown = true;
+        EndDialog(dialog, 0);
+    };
+    QueueGoOnWithoutPlugins();
+    Modal::QueueAnswer(never);
+    Modal::QueueAnswer(IDOK);
+    Modal::TakeTranscript();
+    EXPECT_EQ(Interactive(1), 0);
+    EXPECT_FALSE(shown) << "an empty list ends the dialog at once";
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].text, L"#124");
+    EXPECT_EQ(asked[2].kind, ModalKind::MessageBox);
+    EXPECT_NE(asked[2].text.find(L"holds no object"), std::wstring::npos);
+
+    NameTab one;
+    one.AddName("Box02");
+    ASSERT_EQ(MergeAll(0, &one), 1);
+    QueueGoOnWithoutPlugins();
+    QueueList(nullptr, kSelectAll);
+    Modal::QueueAnswer(IDNO); // the materials stay
+    EXPECT_EQ(Interactive(1), 1);
+    EXPECT_EQ(m_listed, 1);
+    EXPECT_EQ(m_title.rfind("Replace - ", 0), 0u) << m_title;
+    EXPECT_EQ(Tree(m_root), (std::vector<std::string>{"Box02<"}));
+}
+
+TEST_F(MergeListDialog, FileMergeAsksForTheFileThenTheNodesAndRemembersTheFolder)
+{
+    ModalAnswer file;
+    file.result = 1;
+    file.text = m_fixture;
+    Modal::QueueAnswer(file);
+    QueueGoOnWithoutPlugins();
+    QueueList(nullptr, kSelectAll);
+    Modal::TakeTranscript();
+    EXPECT_EQ(SceneFiles::MergeFileDialog(0, 0, nullptr), 1);
+    EXPECT_EQ(Tree(m_root), kFixtureTree);
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked[0].caption, L"Merge File");
+    const std::string folder = Path().substr(0, Path().find_last_of("\\/") + 1);
+    EXPECT_EQ(SceneFiles::GetMergeDirectory(), folder);
+
+    ModalAnswer cancelled;
+    cancelled.result = 0;
+    Modal::QueueAnswer(cancelled);
+    EXPECT_EQ(SceneFiles::MergeFileDialog(1, 0, nullptr), 0);
 }
 
 } // namespace
