@@ -1,11 +1,13 @@
 // Merging in the real program: a plug-in merges the fixture scene through
 // the application interface (merge all, merged nodes selected), and the
-// scene the program then holds is reported by FixtureScene.gup.
+// scene the program then holds is reported by FixtureScene.gup; File Merge
+// is driven through its real file dialog and object list.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -88,6 +90,109 @@ TEST(SceneMergeRun, NameClashesTakeTheCallersAction)
     EXPECT_TRUE(error.empty()) << error;
     EXPECT_EQ(CountOf(merged, "Mesh02 parent=Mesh01"), 2u) << merged;
     EXPECT_NE(merged.find("merged=1 selected=5\n"), std::string::npos) << merged;
+}
+
+// ---- File Merge through the real dialogs ----
+
+constexpr WORD kMergeCommand = 40195;
+constexpr WORD kHoldCommand = 40087;
+constexpr int kFileNameCombo = 0x47c;
+constexpr int kFileNameEdit = 0x480;
+constexpr int kObjectList = 1107;
+constexpr int kSelectAllButton = 1108;
+constexpr DWORD kDialogWaitMs = 30000;
+const wchar_t kMergeHoldFile[] = L"autoback\\hold.lumo";
+
+struct DialogSearch {
+    DWORD process;
+    const wchar_t* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindDialogOfProcess(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<DialogSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t className[64] = {};
+    wchar_t title[256] = {};
+    GetClassNameW(window, className, 64);
+    GetWindowTextW(window, title, 256);
+    if (process == search->process && IsWindowVisible(window) && wcscmp(className, L"#32770") == 0 &&
+        wcscmp(title, search->title) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The shown dialog of the copy with that title, or null after the wait.
+HWND WaitForDialog(const ProgramCopy& program, const wchar_t* title)
+{
+    for (DWORD waited = 0; waited < kDialogWaitMs && program.Running(); waited += kMergePollMs) {
+        DialogSearch search{program.ProcessId(), title, nullptr};
+        EnumWindows(FindDialogOfProcess, reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+            return search.found;
+        Sleep(kMergePollMs);
+    }
+    return nullptr;
+}
+
+void PressButton(HWND dialog, int button)
+{
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+}
+
+// Waits until the window's thread has handled everything posted before.
+bool Settle(HWND window)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kDialogWaitMs, &result) != 0;
+}
+
+// File Merge with nothing scripted: the file is typed into the real open
+// dialog, the object list shows the file's five nodes, Select All and OK
+// merge them; the scene the program then holds is read back from its hold
+// file.
+TEST(SceneMergeRun, FileMergeChoosesTheFileAndTheNodesInTheRealDialogs)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring source = fixture::CopyScene(dir.Path(), L"source.lumo", &error);
+    ASSERT_FALSE(source.empty()) << error;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Settle(window));
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kMergeCommand, 0), 0);
+
+    HWND fileDialog = WaitForDialog(program, L"Merge File");
+    ASSERT_NE(fileDialog, nullptr) << "no file dialog";
+    for (int field : {kFileNameCombo, kFileNameEdit})
+        SetDlgItemTextW(fileDialog, field, source.c_str());
+    PressButton(fileDialog, IDOK);
+
+    HWND list = WaitForDialog(program, L"Merge - source.lumo");
+    ASSERT_NE(list, nullptr) << "no object list";
+    EXPECT_EQ(SendDlgItemMessageW(list, kObjectList, LB_GETCOUNT, 0, 0), 5);
+    PressButton(list, kSelectAllButton);
+    PressButton(list, IDOK);
+    ASSERT_TRUE(Settle(list) || !IsWindow(list));
+    ASSERT_TRUE(Settle(window));
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kHoldCommand, 0), 0);
+    ASSERT_TRUE(Settle(window));
+    program.Wait(1000); // ended unasked: closing would ask about the changed scene
+
+    const std::string report = fixture::SceneReport(program.File(kMergeHoldFile), &error);
+    EXPECT_TRUE(error.empty()) << error;
+    for (const char* line : {"Box01 parent=- object=Test Box", "Box02 parent=Box01", "Bent01 parent=- object=Test Box",
+                             "Mesh02 parent=Mesh01"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
 }
 
 } // namespace
