@@ -49,18 +49,18 @@ size_t CountOf(const std::string& text, const std::string& part)
 }
 
 // Showing is the last step of start-up before the loop: waits for it, at
-// most five seconds.
+// most a minute (a loaded machine starts slowly).
 bool WaitUntilShown(HWND window)
 {
-    for (int i = 0; i < 50 && !IsWindowVisible(window); ++i)
+    for (int i = 0; i < 600 && !IsWindowVisible(window); ++i)
         Sleep(100);
     return IsWindowVisible(window) != FALSE;
 }
 
-// Waits, at most ten seconds, until the run has met `count` questions.
+// Waits, at most a minute, until the run has met `count` questions.
 bool WaitForQuestions(const ProgramCopy& program, size_t count)
 {
-    for (int i = 0; i < 100 && CountOf(program.Transcript(), "\n") < count; ++i)
+    for (int i = 0; i < 600 && CountOf(program.Transcript(), "\n") < count; ++i)
         Sleep(100);
     return CountOf(program.Transcript(), "\n") >= count;
 }

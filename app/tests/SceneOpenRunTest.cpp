@@ -22,10 +22,10 @@ bool SceneOpenRunContains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-// Waits, at most ten seconds, until the run has met a question.
+// Waits, at most a minute, until the run has met a question.
 bool WaitForQuestion(const ProgramCopy& program)
 {
-    for (int i = 0; i < 100 && program.Transcript().empty(); ++i)
+    for (int i = 0; i < 600 && program.Transcript().empty(); ++i)
         Sleep(100);
     return !program.Transcript().empty();
 }

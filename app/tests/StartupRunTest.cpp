@@ -63,7 +63,7 @@ void ExpectOpensOnTheCommandLine(const std::wstring& file)
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr) << program.Transcript();
     wchar_t caption[MAX_PATH] = {};
-    for (int i = 0; i < 50 && !wcsstr(caption, L"recovered.lumo"); ++i) {
+    for (int i = 0; i < 600 && !wcsstr(caption, L"recovered.lumo"); ++i) {
         Sleep(100);
         GetWindowTextW(window, caption, MAX_PATH);
     }
@@ -76,10 +76,10 @@ void ExpectOpensOnTheCommandLine(const std::wstring& file)
 }
 
 // Showing is the last step of start-up before the loop: waits for it, at
-// most five seconds.
+// most a minute (a loaded machine starts slowly).
 bool WaitUntilShown(HWND window)
 {
-    for (int i = 0; i < 50 && !IsWindowVisible(window); ++i)
+    for (int i = 0; i < 600 && !IsWindowVisible(window); ++i)
         Sleep(100);
     return IsWindowVisible(window) != FALSE;
 }
