@@ -2,9 +2,12 @@
 
 #include <animation/AnimationSubsystem.h>
 #include <animation/TimePanel.h>
+#include <animation/TimeConfig.h>
 #include <animation/TimeSettings.h>
 #include <animation/TimeSlider.h>
 #include <animation/TrackBar.h>
+
+#include <services/AppShellServices.h>
 
 #include <memory>
 
@@ -316,4 +319,9 @@ void AnimationServicesImpl::ResetTimeConfiguration()
 void AnimationServicesImpl::RescaleKeysForFrameRate(int numerator, int denominator)
 {
     RescaleKeysByFactor(numerator, denominator);
+}
+
+void AnimationServicesImpl::ShowTimeConfigDialog()
+{
+    ShowTimeConfiguration(GetAppMainWindow());
 }

@@ -64,4 +64,6 @@ class AnimationServicesImpl : public AnimationServices {
     IOResult LoadTimeConfiguration(ILoad* iload) override;
     void ResetTimeConfiguration() override;
     void RescaleKeysForFrameRate(int numerator, int denominator) override;
+    // Over the main window.
+    void ShowTimeConfigDialog() override;
 };
