@@ -5,6 +5,7 @@
 #include <files/MergeLoader.h>
 #include <files/OpenScene.h>
 #include <files/intern/FileStrings.h>
+#include <files/intern/MergeRelink.h>
 #include <files/properties/CompoundFileCheck.h>
 
 #include <scene/BaseNode.h>
@@ -24,6 +25,7 @@
 #include <modal/ModalQuestion.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/INodeTab.h>
+#include <orvane/TimeUnits.h>
 #include <orvane/Interface.h>
 #include <orvane/Notify.h>
 #include <orvane/builtin/MtlLib.h>
@@ -74,6 +76,8 @@ class MergeRun {
     bool ChooseInList();
     bool Merge(int select);
     void SelectMerged(const std::vector<INode*>& merged);
+    void AfterMerge();
+    void RescaleToSystemUnits();
     std::vector<INode*> MergedNodes() const;
     void Finish();
 
@@ -89,6 +93,8 @@ class MergeRun {
     bool m_pushedRoot = false;
     bool m_redrawDisabled = false;
     bool m_merged = false;
+    // The nodes this merge made and kept (none for a replace).
+    std::vector<INode*> m_mergedNodes;
 };
 
 int MergeRun::Run(int refresh, int select)
@@ -98,6 +104,7 @@ int MergeRun::Run(int refresh, int select)
     GetFileFormatTable().SelectProfileForFile(false, m_path.c_str());
     BroadcastNotification(kNotifyMergeStarting, (m_flags & kMergeForXRef) ? &m_xrefWord : nullptr);
     if (Open() && ReadDirectory() && Choose() && Merge(select)) {
+        AfterMerge();
         if (!(m_flags & kMergeForXRef))
             RefreshSceneMaterials();
         InvalidateAllViewports();
@@ -230,10 +237,39 @@ bool MergeRun::Merge(int select)
     SetLoadingMtlBaseLib(previousLibrary);
     m_temporaryLibrary.DeleteAll();
     m_loader->DeleteDeletionList();
-    const std::vector<INode*> merged = MergedNodes();
+    m_mergedNodes = MergedNodes();
     if (select)
-        SelectMerged(merged);
+        SelectMerged(m_mergedNodes);
     return true;
+}
+
+// Default names for the merged nodes' unnamed materials, the scene's light
+// list, the file's units and, for File Merge, links to same-named parents.
+void MergeRun::AfterMerge()
+{
+    for (INode* node : m_mergedNodes) {
+        if (Mtl* material = node->GetNodeMaterial())
+            NameUnnamedMtls(material);
+    }
+    ResetSceneLightList();
+    RescaleToSystemUnits();
+    if (m_flags & kMergeRelink)
+        RelinkMergedNodes(*m_loader, m_mergedNodes);
+}
+
+void MergeRun::RescaleToSystemUnits()
+{
+    const int fileType = m_loader->FileUnitType();
+    const float fileScale = m_loader->FileUnitScale();
+    if (!GetAutoUnitConvertPref() || fileType < 0)
+        return;
+    int systemType = 0;
+    float systemScale = 1.0f;
+    GetMasterUnitInfo(&systemType, &systemScale);
+    const double unit = GetMasterScale(fileType);
+    if ((fileType == systemType && fileScale == systemScale) || unit <= 0.0)
+        return;
+    RescaleWorldUnits(static_cast<float>(fileScale / unit));
 }
 
 std::vector<INode*> MergeRun::MergedNodes() const

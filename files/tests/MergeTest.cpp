@@ -23,7 +23,9 @@
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
 
+#include <orvane/TimeUnits.h>
 #include <orvane/controls/CustCtrl.h>
+#include <services/AppShellServices.h>
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -346,6 +348,91 @@ TEST_F(MergeListDialog, FileMergeAsksForTheFileThenTheNodesAndRemembersTheFolder
     cancelled.result = 0;
     Modal::QueueAnswer(cancelled);
     EXPECT_EQ(SceneFiles::MergeFileDialog(1, 0, nullptr), 0);
+}
+
+// File Merge offers to link a merged node whose parent stayed in the file
+// to a scene node of the parent's name; the interface's merge all does not.
+TEST_F(MergeListDialog, FileMergeOffersToLinkANodeToASceneNodeOfItsParentsName)
+{
+    constexpr int kYes = 1719;
+    constexpr int kNo = 1721;
+    struct Case {
+        int answer;
+        std::vector<std::string> tree;
+    };
+    for (const Case& c : {Case{kYes, {"Box01<", "Box02<Box01"}}, Case{kNo, {"Box01<", "Box02<"}}}) {
+        SCOPED_TRACE(c.answer);
+        m_scene = new Scene;
+        m_root = new RootNode;
+        m_scene->rootNode = m_root;
+        SetCurrentScene(m_scene);
+        NameTab parent;
+        parent.AddName("Box01");
+        ASSERT_EQ(MergeAll(0, &parent), 1);
+        QueueGoOnWithoutPlugins();
+        QueueList("Box02", IDOK);
+        Modal::QueueAnswer(c.answer);
+        Modal::TakeTranscript();
+        EXPECT_EQ(Interactive(0), 1);
+        EXPECT_EQ(Tree(m_root), c.tree);
+        const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back().text, L"#223");
+    }
+    NameTab child;
+    child.AddName("Box02");
+    Modal::TakeTranscript();
+    ASSERT_EQ(MergeAll(merge::kMergeDuplicate, &child), 1);
+    for (const ModalQuestion& question : Modal::TakeTranscript())
+        EXPECT_NE(question.text, L"#223");
+}
+
+// A file saved in other units than the system's: the merged objects are
+// rescaled by the ratio, unless the preference is off.
+class RecordingUnits : public AppShellServices {
+  public:
+    int GetAutoUnitConvertPref() override { return convert; }
+    void RescaleWorldUnits(float factor) override { factors.push_back(factor); }
+    int convert = 1;
+    std::vector<float> factors;
+};
+
+TEST_F(Merge, AFileInOtherUnitsIsRescaledToTheSystemUnits)
+{
+    IStorage* storage = nullptr;
+    ASSERT_TRUE(
+        SUCCEEDED(compoundfile::OpenCheckedStorage(m_fixture.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE, &storage)));
+    int fileType = -1;
+    float fileScale = 0.0f;
+    {
+        merge::MergeLoader loader(storage, m_root, true);
+        ASSERT_EQ(loader.ReadDirectories(), 0);
+        ASSERT_TRUE(SUCCEEDED(loader.OpenReadStream(L"Scene")));
+        ASSERT_EQ(loader.ReadObjectDirectory(0x2000, 0x2000), 0);
+        fileType = loader.FileUnitType();
+        fileScale = loader.FileUnitScale();
+    }
+    storage->Release();
+    ASSERT_GE(fileType, 0) << "the fixture records its units";
+
+    RecordingUnits units;
+    InstallAppShellServices(&units);
+    int systemType = 0;
+    float systemScale = 1.0f;
+    GetMasterUnitInfo(&systemType, &systemScale);
+    SetMasterUnitInfo(fileType, fileScale * 4.0f);
+    const float expected = static_cast<float>(fileScale / GetMasterScale(fileType));
+    MergeAll();
+    units.convert = 0;
+    MergeAll(merge::kMergeDuplicate);
+    units.convert = 1;
+    SetMasterUnitInfo(fileType, fileScale);
+    MergeAll(merge::kMergeDuplicate);
+    SetMasterUnitInfo(systemType, systemScale);
+    InstallAppShellServices(nullptr);
+    ASSERT_EQ(units.factors.size(), 1u) << "only other units with the preference on";
+    EXPECT_FLOAT_EQ(units.factors[0], expected);
+    EXPECT_NE(expected, 1.0f);
 }
 
 } // namespace

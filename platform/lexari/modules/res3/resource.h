@@ -23,6 +23,15 @@
 #define IDC_XREF_REPORT_TEXT 1725
 #define IDC_XREF_PATHS 1726
 
+// The merge's question whether a merged node keeps its link to a
+// same-named scene node.
+#define IDD_MERGE_RELINK 223
+#define IDC_MERGE_RELINK_YES 1719
+#define IDC_MERGE_RELINK_YES_ALL 1720
+#define IDC_MERGE_RELINK_NO 1721
+#define IDC_MERGE_RELINK_STOP 1722
+#define IDC_MERGE_RELINK_TEXT 1723
+
 #define IDS_COLLAPSE_ALL 63119
 #define IDS_TRACKVIEW_TABLE 60009
 
