@@ -193,8 +193,54 @@ class ApplicationInterface final : public Interface {
 
 class ApplicationInternals : public IAppInternal {
   public:
-    KivScriptPrefs* GetScriptPrefs() override; // 34
-    BOOL IsSceneLoading() override;            // 36
+    Object* TaskGetEditedObject() override;                                             // 18
+    int AddModifierToSelection(Modifier* modifier) override;                            // 19
+    INode* FindDependentNode(ReferenceTarget* target) override;                         // 21
+    int ModifyTaskRebuild() override;                                                   // 22
+    int ModifyTaskEndEditing() override;                                                // 23
+    int ModifyTaskBeginEditing() override;                                              // 24
+    BOOL GetExpertMode() override;                                                      // 27
+    KivScriptPrefs* GetScriptPrefs() override;                                          // 34
+    BOOL GetSceneRedrawEnabled() override;                                              // 35
+    BOOL IsSceneLoading() override;                                                     // 36
+    BOOL IsAppExiting() override;                                                       // 37
+    int GetActiveViewportIndex() override;                                              // 48
+    int SetActiveViewportIndex(int index) override;                                     // 49
+    int GetNumViewports() override;                                                     // 50
+    void ResetDefaultViews() override;                                                  // 52
+    const char* GetActiveViewportLabel() override;                                      // 53
+    void SetRegionPixels(int index, int left, int top, int right, int bottom) override; // 59
+    Box2& GetRegionPixels(Box2& box, int index) override;                               // 60
+    void SetBlowupPixels(int index, int left, int top, int, int bottom) override;       // 61
+    Box2& GetBlowupPixels(Box2& box, int index) override;                               // 62
+    int SetViewportGrid(int index, BOOL on) override;                                   // 65
+    BOOL GetViewportGrid(int index) override;                                           // 66
+    void SetRefCoordSys(int index) override;                                            // 68
+    int RebuildCreateLists() override;                                                  // 71
+    BOOL IsOsnapActive() override;                                                      // 82
+    void SetOsnapActive(BOOL on) override;                                              // 83
+    int GetSnapType() override;                                                         // 84
+    BOOL SetSnapType(int type) override;                                                // 85
+    void ToggleAngleSnap() override;                                                    // 86
+    BOOL IsAngleSnapOn() override;                                                      // 87
+    void TogglePercentSnap() override;                                                  // 88
+    BOOL IsPercentSnapOn() override;                                                    // 89
+    float GetHomeGridSpacing() override;                                                // 90
+    void SetHomeGridSpacing(float spacing) override;                                    // 91
+    int GetHomeGridMajorLines() override;                                               // 92
+    void SetHomeGridMajorLines(int lines) override;                                     // 93
+    void SaveCUILayoutAs() override;                                                    // 107
+    void LoadCUILayoutAs() override;                                                    // 108
+    void RevertToStartupUILayout() override;                                            // 109
+    float GetGridIntensity() override;                                                  // 114
+    void SetGridIntensity(float intensity) override;                                    // 115
+    BOOL GetGridWhiteOrigin() override;                                                 // 116
+    void SetGridWhiteOrigin(BOOL on) override;                                          // 117
+    BOOL GetUseGridColor() override;                                                    // 118
+    void SetUseGridColor(BOOL on) override;                                             // 119
+    void SetExpertMode(BOOL on) override;                                               // 120
+    int MotionTaskEndEditing() override;                                                // 124
+    int MotionTaskBeginEditing() override;                                              // 125
 };
 
 // The page-state callback the rollup page adder asks while a task has one

@@ -75,8 +75,17 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "506 0\n" // reserved positions keep their place
               "515 0\n"
               "536 0\n"
-              "538 0\n"  // nothing to clone
-              "541 0\n", // no node to convert
+              "538 0\n" // nothing to clone
+              "541 0\n" // no node to convert
+              // The second interface.
+              "i22 1\n"  // the Modify task is not current: the Create task's mode
+              "i27 0\n"  // not in expert mode
+              "i35 1\n"  // the scene redraws
+              "i37 0\n"  // not exiting
+              "i48 1\n"  // a viewport is active
+              "i50 4\n"  // four viewports in the layout
+              "i84 1\n"  // a snap type from 1 to 3
+              "i90 1\n", // a home grid spacing
               answered)
         << lumotest::ReadFileBytes(program.File(L"lumo.log"));
     EXPECT_EQ("AutoCross=1 AutoCrossDir=1\n",

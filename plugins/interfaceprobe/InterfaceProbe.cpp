@@ -5,6 +5,7 @@
 #include <ombra/Ombra.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/IAppInternal.h>
 #include <orvane/INodeTab.h>
 #include <orvane/Interface.h>
 #include <orvane/plugin.h>
@@ -54,6 +55,25 @@ std::string Report(Interface* ip)
     return out;
 }
 
+// The same for the second interface; its lines start with "i".
+std::string InternalsReport(IAppInternal* internals)
+{
+    std::string out;
+    auto line = [&out](int position, const std::string& answer) {
+        out += "i" + std::to_string(position) + " " + answer + "\n";
+    };
+    line(22, std::to_string(internals->ModifyTaskRebuild()));
+    line(27, std::to_string(internals->GetExpertMode()));
+    line(35, std::to_string(internals->GetSceneRedrawEnabled()));
+    line(37, std::to_string(internals->IsAppExiting()));
+    line(48, Flag(internals->GetActiveViewportIndex() >= 0));
+    line(50, std::to_string(internals->GetNumViewports()));
+    const int snapType = internals->GetSnapType();
+    line(84, Flag(snapType >= 1 && snapType <= 3));
+    line(90, Flag(internals->GetHomeGridSpacing() > 0.0f));
+    return out;
+}
+
 class InterfaceProbe final : public GUP {
   public:
     DWORD Start() override
@@ -62,7 +82,9 @@ class InterfaceProbe final : public GUP {
         if (!GetEnvironmentVariableA("LUMO_INTERFACE_REPORT", path, MAX_PATH))
             return kGUPNoKeep;
         Interface* ip = GetCOREInterface();
-        const std::string text = ip ? Report(ip) : std::string("no interface\n");
+        std::string text = ip ? Report(ip) : std::string("no interface\n");
+        if (IAppInternal* internals = GetIAppInternal())
+            text += InternalsReport(internals);
         if (FILE* file = std::fopen(path, "wb")) {
             std::fwrite(text.data(), 1, text.size(), file);
             std::fclose(file);

@@ -1,0 +1,404 @@
+// The second application interface: each position forwards to the code that
+// owns the work; none keeps state of its own.
+#include <app/ApplicationInterface.h>
+
+#include <app/Application.h>
+#include <app/MainWindowOps.h>
+
+#include <cmdpanel/CreateTask.h>
+#include <cmdpanel/ModifyTask.h>
+#include <modes/HomeGrid.h>
+#include <scene/Scene.h>
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/RenderServices.h>
+#include <services/Viewport.h>
+#include <services/ViewportServices.h>
+
+#include <orvane/INode.h>
+#include <orvane/Object.h>
+#include <orvane/Reference.h>
+
+namespace {
+
+// The command panel's tasks: ids 60000 (Create) to 60005, task modes 1 to 6.
+constexpr int kFirstPanelTaskId = 60000;
+constexpr int kPanelTaskCount = 6;
+constexpr int kCreateTaskMode = 1;
+constexpr int kModifyTaskMode = 2;
+constexpr int kMotionTaskMode = 4;
+
+// What an editing operation answers once the current task ran it.
+constexpr int kTaskOperationDone = 1;
+
+// Superclasses of the dependents FindDependentNode walks through: the
+// derived objects and the modifier applications between an object and its
+// node.
+constexpr SClass_ID kNodeSuperClass = 1;
+constexpr SClass_ID kPassThroughSuperClasses[] = {2, 3, 4, 12, 13};
+
+// Region fractions: top, left, bottom, right.
+enum RegionFraction { kFractionTop, kFractionLeft, kFractionBottom, kFractionRight };
+
+int CommandPanelTaskMode()
+{
+    const int id = GetPanelTaskId();
+    return id >= kFirstPanelTaskId && id < kFirstPanelTaskId + kPanelTaskCount ? id - kFirstPanelTaskId + 1 : 0;
+}
+
+CommandPanelTask* PanelTaskOfMode(int mode)
+{
+    return GetPanelTask(kFirstPanelTaskId + mode - 1);
+}
+
+// Runs `run` on the task of `mode` when the panel shows it; otherwise
+// answers the mode the panel shows.
+template <typename Task, typename Run> int RunOnCurrentTask(int mode, Run run)
+{
+    const int current = CommandPanelTaskMode();
+    if (current != mode)
+        return current;
+    auto* task = dynamic_cast<Task*>(GetCurrentPanelTask());
+    if (!task)
+        return 0;
+    run(*task);
+    return kTaskOperationDone;
+}
+
+class DependentNodeFinder final : public DependentEnumProc {
+  public:
+    explicit DependentNodeFinder(ReferenceTarget* start) : m_start(start) {}
+
+    int proc(ReferenceMaker* maker) override
+    {
+        if (maker == m_start)
+            return DEP_ENUM_CONTINUE;
+        const SClass_ID superClass = maker->SuperClassID();
+        if (superClass == kNodeSuperClass) {
+            found = dynamic_cast<INode*>(maker);
+            return found ? DEP_ENUM_HALT : DEP_ENUM_SKIP;
+        }
+        for (SClass_ID passThrough : kPassThroughSuperClasses) {
+            if (superClass == passThrough)
+                return DEP_ENUM_CONTINUE;
+        }
+        return DEP_ENUM_SKIP;
+    }
+
+    INode* found = nullptr;
+
+  private:
+    ReferenceTarget* m_start;
+};
+
+Viewport* SlotViewport(int index)
+{
+    return index >= 0 && index < GetNumViewports() ? GetLayoutViewport(index) : nullptr;
+}
+
+// The output size the pixel forms of the regions measure against.
+struct OutputSize {
+    float width;
+    float height;
+};
+
+OutputSize CurrentOutputSize()
+{
+    const RenderOutputSettings settings = GetCurrentRenderSettings();
+    return {static_cast<float>(settings.width), static_cast<float>(settings.height)};
+}
+
+void SetFractions(float* fractions, int left, int top, float right, int bottom, OutputSize size)
+{
+    fractions[kFractionTop] = top / size.height;
+    fractions[kFractionLeft] = left / size.width;
+    fractions[kFractionBottom] = (bottom + 1) / size.height;
+    fractions[kFractionRight] = right / size.width;
+}
+
+Box2& PixelsOfFractions(Box2& box, const float* fractions)
+{
+    const OutputSize size = CurrentOutputSize();
+    box.left = static_cast<int>(fractions[kFractionLeft] * size.width + 0.5f);
+    box.top = static_cast<int>(fractions[kFractionTop] * size.height + 0.5f);
+    box.right = static_cast<int>(size.width * fractions[kFractionRight] - 0.5f);
+    box.bottom = static_cast<int>(size.height * fractions[kFractionBottom] - 0.5f);
+    return box;
+}
+
+} // namespace
+
+// ---- 18, 19, 22-24, 71, 124, 125: the command panel's tasks ----
+
+Object* ApplicationInternals::TaskGetEditedObject()
+{
+    CommandPanelTask* task = GetCurrentPanelTask();
+    return task ? dynamic_cast<Object*>(task->TaskGetEditedObject()) : nullptr;
+}
+
+int ApplicationInternals::AddModifierToSelection(Modifier* modifier)
+{
+    auto* task = dynamic_cast<ModifyTaskInterface*>(PanelTaskOfMode(kModifyTaskMode));
+    if (!task || !modifier)
+        return 0;
+    task->AddModifierToSelection(modifier);
+    return kTaskOperationDone;
+}
+
+int ApplicationInternals::ModifyTaskRebuild()
+{
+    return RunOnCurrentTask<ModifyTaskInterface>(kModifyTaskMode, [](ModifyTaskInterface& t) { t.TaskRebuildStack(); });
+}
+
+int ApplicationInternals::ModifyTaskEndEditing()
+{
+    return RunOnCurrentTask<CommandPanelTask>(kModifyTaskMode, [](CommandPanelTask& t) { t.TaskEndEditing(); });
+}
+
+int ApplicationInternals::ModifyTaskBeginEditing()
+{
+    return RunOnCurrentTask<CommandPanelTask>(kModifyTaskMode, [](CommandPanelTask& t) { t.TaskBeginEditing(); });
+}
+
+int ApplicationInternals::MotionTaskEndEditing()
+{
+    return RunOnCurrentTask<CommandPanelTask>(kMotionTaskMode, [](CommandPanelTask& t) { t.TaskEndEditing(); });
+}
+
+int ApplicationInternals::MotionTaskBeginEditing()
+{
+    return RunOnCurrentTask<CommandPanelTask>(kMotionTaskMode, [](CommandPanelTask& t) { t.TaskBeginEditing(); });
+}
+
+int ApplicationInternals::RebuildCreateLists()
+{
+    auto* task = dynamic_cast<CreateTaskInterface*>(PanelTaskOfMode(kCreateTaskMode));
+    if (!task)
+        return 0;
+    task->RebuildCreateLists();
+    return kTaskOperationDone;
+}
+
+// ---- 21: the node an object belongs to ----
+
+INode* ApplicationInternals::FindDependentNode(ReferenceTarget* target)
+{
+    if (!target)
+        return nullptr;
+    DependentNodeFinder finder(target);
+    target->EnumDependents(&finder);
+    return finder.found;
+}
+
+// ---- 27, 35, 37, 120: application state ----
+
+BOOL ApplicationInternals::GetExpertMode()
+{
+    Application* app = GetApplication();
+    return app ? app->m_expertMode : FALSE;
+}
+
+void ApplicationInternals::SetExpertMode(BOOL on)
+{
+    if (Application* app = GetApplication())
+        app->SetExpertMode(on ? 1 : 0);
+}
+
+BOOL ApplicationInternals::GetSceneRedrawEnabled()
+{
+    Scene* scene = GetScene();
+    return scene ? scene->sceneActive : FALSE;
+}
+
+BOOL ApplicationInternals::IsAppExiting()
+{
+    return ::IsAppExiting();
+}
+
+// ---- 107-109: UI layout files ----
+
+void ApplicationInternals::SaveCUILayoutAs()
+{
+    ::SaveCUILayoutAs();
+}
+
+void ApplicationInternals::LoadCUILayoutAs()
+{
+    ::LoadCUILayoutAs();
+}
+
+void ApplicationInternals::RevertToStartupUILayout()
+{
+    ::RevertToStartupUILayout();
+}
+
+// ---- 48-50, 52, 53, 59-62, 65, 66: viewports ----
+
+int ApplicationInternals::GetActiveViewportIndex()
+{
+    return ::GetActiveViewportIndex();
+}
+
+int ApplicationInternals::SetActiveViewportIndex(int index)
+{
+    ::SetActiveViewportIndex(index);
+    return ::GetActiveViewportIndex();
+}
+
+int ApplicationInternals::GetNumViewports()
+{
+    return ::GetNumViewports();
+}
+
+void ApplicationInternals::ResetDefaultViews()
+{
+    ::ResetDefaultViews();
+}
+
+const char* ApplicationInternals::GetActiveViewportLabel()
+{
+    return ::GetActiveViewportLabel();
+}
+
+void ApplicationInternals::SetRegionPixels(int index, int left, int top, int right, int bottom)
+{
+    if (Viewport* vp = SlotViewport(index))
+        SetFractions(vp->renderRegion, left, top, static_cast<float>(right + 1), bottom, CurrentOutputSize());
+}
+
+Box2& ApplicationInternals::GetRegionPixels(Box2& box, int index)
+{
+    Viewport* vp = SlotViewport(index);
+    return vp ? PixelsOfFractions(box, vp->renderRegion) : box;
+}
+
+// The blow-up keeps the output's aspect: its right edge follows from its
+// height, whatever right edge the caller gave.
+void ApplicationInternals::SetBlowupPixels(int index, int left, int top, int, int bottom)
+{
+    Viewport* vp = SlotViewport(index);
+    if (!vp)
+        return;
+    const OutputSize size = CurrentOutputSize();
+    const int width = static_cast<int>((bottom - top + 1) * size.width / size.height);
+    SetFractions(vp->blowupRegion, left, top, static_cast<float>(left + width), bottom, size);
+}
+
+Box2& ApplicationInternals::GetBlowupPixels(Box2& box, int index)
+{
+    Viewport* vp = SlotViewport(index);
+    return vp ? PixelsOfFractions(box, vp->blowupRegion) : box;
+}
+
+int ApplicationInternals::SetViewportGrid(int index, BOOL on)
+{
+    Viewport* vp = SlotViewport(index);
+    if (!vp)
+        return 0;
+    SetViewportGridDisplay(vp, on);
+    InvalidateViewport(vp, 0);
+    return 1;
+}
+
+BOOL ApplicationInternals::GetViewportGrid(int index)
+{
+    Viewport* vp = SlotViewport(index);
+    return vp ? GetViewportGridDisplay(vp) : FALSE;
+}
+
+// ---- 68, 82-93, 114-119: transform, snaps and grids ----
+
+void ApplicationInternals::SetRefCoordSys(int index)
+{
+    XformSetRefCoordSys(index);
+}
+
+BOOL ApplicationInternals::IsOsnapActive()
+{
+    return ::IsOsnapActive();
+}
+
+void ApplicationInternals::SetOsnapActive(BOOL on)
+{
+    SnapSetOsnapActive(on);
+}
+
+int ApplicationInternals::GetSnapType()
+{
+    return SnapGetType();
+}
+
+BOOL ApplicationInternals::SetSnapType(int type)
+{
+    return SnapSetType(type);
+}
+
+void ApplicationInternals::ToggleAngleSnap()
+{
+    SnapToggleAngle();
+}
+
+BOOL ApplicationInternals::IsAngleSnapOn()
+{
+    return SnapIsAngleOn();
+}
+
+void ApplicationInternals::TogglePercentSnap()
+{
+    SnapTogglePercent();
+}
+
+BOOL ApplicationInternals::IsPercentSnapOn()
+{
+    return SnapIsPercentOn();
+}
+
+float ApplicationInternals::GetHomeGridSpacing()
+{
+    return HomeGridGetSpacing();
+}
+
+void ApplicationInternals::SetHomeGridSpacing(float spacing)
+{
+    HomeGridSetSpacing(spacing);
+}
+
+int ApplicationInternals::GetHomeGridMajorLines()
+{
+    return HomeGridGetMajorLines();
+}
+
+void ApplicationInternals::SetHomeGridMajorLines(int lines)
+{
+    HomeGridSetMajorLines(static_cast<float>(lines));
+}
+
+float ApplicationInternals::GetGridIntensity()
+{
+    return GridGetIntensity();
+}
+
+void ApplicationInternals::SetGridIntensity(float intensity)
+{
+    GridSetIntensity(intensity);
+}
+
+BOOL ApplicationInternals::GetGridWhiteOrigin()
+{
+    return GridGetWhiteOrigin();
+}
+
+void ApplicationInternals::SetGridWhiteOrigin(BOOL on)
+{
+    GridSetWhiteOrigin(on);
+}
+
+BOOL ApplicationInternals::GetUseGridColor()
+{
+    return GridGetUseGridColor();
+}
+
+void ApplicationInternals::SetUseGridColor(BOOL on)
+{
+    GridSetUseGridColor(on);
+}

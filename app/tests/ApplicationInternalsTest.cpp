@@ -1,0 +1,210 @@
+// The second application interface: the pixel forms of the render and
+// blow-up regions, the task editing positions and the node an object
+// belongs to.
+#include <app/ApplicationInterface.h>
+
+#include <cmdpanel/CommandPanelTask.h>
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/RenderServices.h>
+#include <services/Viewport.h>
+#include <services/ViewportServices.h>
+
+#include <gtest/gtest.h>
+
+#include <orvane/INode.h>
+#include <orvane/Reference.h>
+#include <tessal/Box2.h>
+
+#include <string>
+
+// A namespace of its own: the tests of app_tests compile in batches.
+namespace aiinternals {
+namespace {
+
+// One viewport behind a 640 x 480 output.
+class OneViewport : public ViewportServices, public RenderServices {
+  public:
+    OneViewport()
+    {
+        InstallViewportServices(this);
+        InstallRenderServices(this);
+    }
+    ~OneViewport() override
+    {
+        InstallViewportServices(nullptr);
+        InstallRenderServices(nullptr);
+    }
+    int GetNumViewports() override { return 1; }
+    Viewport* GetLayoutViewport(int index) override { return index == 0 ? &viewport : nullptr; }
+    RenderOutputSettings GetCurrentRenderSettings() override { return RenderOutputSettings{640, 480, 1.0f}; }
+
+    Viewport viewport;
+};
+
+struct PixelCase {
+    const char* what;
+    int left, top, right, bottom;
+    float fractions[4]; // top, left, bottom, right
+    int back[4];        // left, top, right, bottom
+};
+
+TEST(AppInternals, RegionPixelsBecomeFractionsOfTheOutputAndComeBack)
+{
+    OneViewport services;
+    IAppInternal& internals = GetApplicationInternals();
+    const PixelCase cases[] = {
+        {"region", 0, 0, 99, 47, {0.0f, 0.0f, 48 / 480.0f, 100 / 640.0f}, {0, 0, 99, 47}},
+        {"whole", 0, 0, 639, 479, {0.0f, 0.0f, 1.0f, 1.0f}, {0, 0, 639, 479}},
+        {"inner", 64, 48, 319, 239, {0.1f, 0.1f, 0.5f, 0.5f}, {64, 48, 319, 239}},
+    };
+    for (const PixelCase& c : cases) {
+        internals.SetRegionPixels(0, c.left, c.top, c.right, c.bottom);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(c.fractions[i], services.viewport.renderRegion[i]) << c.what << " " << i;
+        Box2 box;
+        internals.GetRegionPixels(box, 0);
+        EXPECT_EQ(c.back[0], box.left) << c.what;
+        EXPECT_EQ(c.back[1], box.top) << c.what;
+        EXPECT_EQ(c.back[2], box.right) << c.what;
+        EXPECT_EQ(c.back[3], box.bottom) << c.what;
+    }
+}
+
+// The blow-up keeps the output's aspect: 48 rows make 64 columns, whatever
+// right edge is given.
+TEST(AppInternals, TheBlowUpTakesItsWidthFromItsHeight)
+{
+    OneViewport services;
+    IAppInternal& internals = GetApplicationInternals();
+    for (int right : {0, 99, 600}) {
+        internals.SetBlowupPixels(0, 10, 20, right, 67);
+        EXPECT_FLOAT_EQ(20 / 480.0f, services.viewport.blowupRegion[0]);
+        EXPECT_FLOAT_EQ(10 / 640.0f, services.viewport.blowupRegion[1]);
+        EXPECT_FLOAT_EQ(68 / 480.0f, services.viewport.blowupRegion[2]);
+        EXPECT_FLOAT_EQ(74 / 640.0f, services.viewport.blowupRegion[3]);
+        Box2 box;
+        internals.GetBlowupPixels(box, 0);
+        EXPECT_EQ(10, box.left);
+        EXPECT_EQ(73, box.right);
+        EXPECT_EQ(67, box.bottom);
+    }
+    // A slot without a viewport changes nothing and leaves the box.
+    internals.SetRegionPixels(3, 1, 1, 2, 2);
+    Box2 box;
+    box.left = 7;
+    internals.GetRegionPixels(box, 3);
+    EXPECT_EQ(7, box.left);
+}
+
+// ---- the tasks' editing positions ----
+
+class EditingTask : public CommandPanelTask {
+  public:
+    explicit EditingTask(std::string* log) : m_log(log) {}
+    void TaskMove(int, int, int, int) override {}
+    void TaskShow() override {}
+    void TaskHide() override {}
+    HWND TaskGetWindow() override { return nullptr; }
+    void TaskCommandModeChanged(CommandMode*, CommandMode*) override {}
+    void TaskEndEditing() override { *m_log += "end "; }
+    void TaskBeginEditing() override { *m_log += "begin "; }
+
+  private:
+    std::string* m_log;
+};
+
+class PanelTasks : public ModeServices, public CmdPanelServices {
+  public:
+    PanelTasks()
+    {
+        InstallModeServices(this);
+        InstallCmdPanelServices(this);
+    }
+    ~PanelTasks() override
+    {
+        InstallModeServices(nullptr);
+        InstallCmdPanelServices(nullptr);
+    }
+    int GetPanelTaskId() override { return taskId; }
+    CommandPanelTask* GetCurrentPanelTask() override { return current; }
+
+    int taskId = 0;
+    CommandPanelTask* current = nullptr;
+};
+
+struct TaskCase {
+    int taskId;
+    bool hasTask;
+    int answers[4]; // 23, 24, 124, 125
+    const char* log;
+};
+
+// The Modify and Motion editing positions run on their task only when the
+// panel shows it, and otherwise answer the task mode the panel shows.
+TEST(AppInternals, TaskEditingRunsOnlyOnItsOwnCurrentTask)
+{
+    PanelTasks panel;
+    std::string log;
+    EditingTask task(&log);
+    IAppInternal& internals = GetApplicationInternals();
+    const TaskCase cases[] = {
+        {60001, true, {1, 1, 2, 2}, "end begin "}, // Modify
+        {60003, true, {4, 4, 1, 1}, "end begin "}, // Motion
+        {60000, true, {1, 1, 1, 1}, ""},           // Create: its mode, 1
+        {0, true, {0, 0, 0, 0}, ""},               // no panel
+        {60001, false, {0, 0, 2, 2}, ""},          // Modify shown, no task object
+    };
+    for (const TaskCase& c : cases) {
+        panel.taskId = c.taskId;
+        panel.current = c.hasTask ? &task : nullptr;
+        log.clear();
+        EXPECT_EQ(c.answers[0], internals.ModifyTaskEndEditing()) << c.taskId;
+        EXPECT_EQ(c.answers[1], internals.ModifyTaskBeginEditing()) << c.taskId;
+        EXPECT_EQ(c.answers[2], internals.MotionTaskEndEditing()) << c.taskId;
+        EXPECT_EQ(c.answers[3], internals.MotionTaskBeginEditing()) << c.taskId;
+        EXPECT_EQ(c.log, log) << c.taskId;
+    }
+}
+
+// ---- the node an object belongs to ----
+
+// A target of some superclass that refers to one other target.
+template <typename Base> class LinkOf : public Base {
+  public:
+    explicit LinkOf(SClass_ID superClass) : m_superClass(superClass) {}
+    ~LinkOf() override { this->DeleteAllRefs(); }
+    SClass_ID SuperClassID() override { return m_superClass; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return m_ref; }
+    void SetReference(int, RefTargetHandle target) override { m_ref = target; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+
+  private:
+    SClass_ID m_superClass;
+    RefTargetHandle m_ref = nullptr;
+};
+using Link = LinkOf<ReferenceTarget>;
+using NodeLink = LinkOf<INode>;
+
+// The walk passes derived objects and modifier applications, and no other
+// dependent: a node behind a material is not the object's node.
+TEST(AppInternals, FindDependentNodeWalksThroughDerivedObjectsOnly)
+{
+    constexpr SClass_ID kGeometry = 0x10, kNode = 1, kDerived = 2, kModApp = 12, kMaterial = 0xC00;
+    IAppInternal& internals = GetApplicationInternals();
+    Link object(kGeometry), derived(kDerived), modApp(kModApp), material(kMaterial);
+    NodeLink node(kNode), other(kNode);
+    EXPECT_EQ(nullptr, internals.FindDependentNode(&object));
+    material.ReplaceReference(0, &object);
+    other.ReplaceReference(0, &material);
+    EXPECT_EQ(nullptr, internals.FindDependentNode(&object));
+    modApp.ReplaceReference(0, &object);
+    derived.ReplaceReference(0, &modApp);
+    node.ReplaceReference(0, &derived);
+    EXPECT_EQ(&node, internals.FindDependentNode(&object));
+    EXPECT_EQ(nullptr, internals.FindDependentNode(nullptr));
+}
+
+} // namespace
+} // namespace aiinternals
