@@ -193,6 +193,7 @@ class ApplicationInterface final : public Interface {
 
 class ApplicationInternals : public IAppInternal {
   public:
+    HWND GetStatusPanelHwnd() override;                                                 // 0
     Object* TaskGetEditedObject() override;                                             // 18
     int AddModifierToSelection(Modifier* modifier) override;                            // 19
     INode* FindDependentNode(ReferenceTarget* target) override;                         // 21
@@ -204,19 +205,30 @@ class ApplicationInternals : public IAppInternal {
     BOOL GetSceneRedrawEnabled() override;                                              // 35
     BOOL IsSceneLoading() override;                                                     // 36
     BOOL IsAppExiting() override;                                                       // 37
+    int GetMtlEditorActiveSlot() override;                                              // 39
+    void SetMtlEditorActiveSlot(int slot) override;                                     // 40
     int GetActiveViewportIndex() override;                                              // 48
     int SetActiveViewportIndex(int index) override;                                     // 49
     int GetNumViewports() override;                                                     // 50
     void ResetDefaultViews() override;                                                  // 52
     const char* GetActiveViewportLabel() override;                                      // 53
+    const char* GetViewportLabel(int index) override;                                   // 54
     void SetRegionPixels(int index, int left, int top, int right, int bottom) override; // 59
     Box2& GetRegionPixels(Box2& box, int index) override;                               // 60
     void SetBlowupPixels(int index, int left, int top, int, int bottom) override;       // 61
     Box2& GetBlowupPixels(Box2& box, int index) override;                               // 62
+    int GetRenderType() override;                                                       // 63
+    int SetRenderType(int type) override;                                               // 64
     int SetViewportGrid(int index, BOOL on) override;                                   // 65
     BOOL GetViewportGrid(int index) override;                                           // 66
     void SetRefCoordSys(int index) override;                                            // 68
+    int SetCenterType(int index) override;                                              // 69
     int RebuildCreateLists() override;                                                  // 71
+    void EnterRenderBusy() override;                                                    // 75
+    void LeaveRenderBusy() override;                                                    // 76
+    BOOL IsRenderBusy() override;                                                       // 77
+    int XRefsBeginRender() override;                                                    // 78
+    void XRefsEndRender() override;                                                     // 79
     BOOL IsOsnapActive() override;                                                      // 82
     void SetOsnapActive(BOOL on) override;                                              // 83
     int GetSnapType() override;                                                         // 84

@@ -8,12 +8,17 @@
 #include <cmdpanel/CreateTask.h>
 #include <cmdpanel/ModifyTask.h>
 #include <modes/HomeGrid.h>
+#include <render/RenderCommands.h>
 #include <scene/Scene.h>
 #include <services/CmdPanelServices.h>
+#include <services/FileServices.h>
 #include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
 #include <services/RenderServices.h>
+#include <services/StatusServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
+#include <viewport/ViewPanel.h>
 
 #include <orvane/INode.h>
 #include <orvane/Object.h>
@@ -36,6 +41,9 @@ constexpr int kTaskOperationDone = 1;
 // node.
 constexpr SClass_ID kNodeSuperClass = 1;
 constexpr SClass_ID kPassThroughSuperClasses[] = {2, 3, 4, 12, 13};
+
+// The main toolbar's transform centre flyout.
+constexpr int kCenterFlyoutCommand = 50009;
 
 // Region fractions: top, left, bottom, right.
 enum RegionFraction { kFractionTop, kFractionLeft, kFractionBottom, kFractionRight };
@@ -127,6 +135,23 @@ Box2& PixelsOfFractions(Box2& box, const float* fractions)
 }
 
 } // namespace
+
+// ---- 0, 39, 40: the status panel and the material editor ----
+
+HWND ApplicationInternals::GetStatusPanelHwnd()
+{
+    return StatusGetWindow();
+}
+
+int ApplicationInternals::GetMtlEditorActiveSlot()
+{
+    return MtlEditorGetActiveSlot();
+}
+
+void ApplicationInternals::SetMtlEditorActiveSlot(int slot)
+{
+    MtlEditorSetActiveSlot(slot);
+}
 
 // ---- 18, 19, 22-24, 71, 124, 125: the command panel's tasks ----
 
@@ -306,11 +331,63 @@ BOOL ApplicationInternals::GetViewportGrid(int index)
     return vp ? GetViewportGridDisplay(vp) : FALSE;
 }
 
-// ---- 68, 82-93, 114-119: transform, snaps and grids ----
+const char* ApplicationInternals::GetViewportLabel(int index)
+{
+    ViewPanel* layout = GetViewportLayout();
+    return layout ? layout->GetViewportLabel(index) : nullptr;
+}
+
+// ---- 63, 64, 75-79: rendering ----
+
+int ApplicationInternals::GetRenderType()
+{
+    return MainToolbarGetRenderType();
+}
+
+int ApplicationInternals::SetRenderType(int type)
+{
+    MainToolbarSetRenderType(type);
+    return MainToolbarGetRenderType();
+}
+
+void ApplicationInternals::EnterRenderBusy()
+{
+    ::EnterRenderBusy();
+}
+
+void ApplicationInternals::LeaveRenderBusy()
+{
+    ::LeaveRenderBusy();
+}
+
+BOOL ApplicationInternals::IsRenderBusy()
+{
+    return ::IsRenderBusy();
+}
+
+int ApplicationInternals::XRefsBeginRender()
+{
+    return ::XRefsBeginRender();
+}
+
+void ApplicationInternals::XRefsEndRender()
+{
+    ::XRefsEndRender();
+}
+
+// ---- 68, 69, 82-93, 114-119: transform, snaps and grids ----
 
 void ApplicationInternals::SetRefCoordSys(int index)
 {
     XformSetRefCoordSys(index);
+}
+
+// The centre flyout shows the entry, and the transform centre follows it.
+int ApplicationInternals::SetCenterType(int index)
+{
+    MainToolbarSetFlyout(kCenterFlyoutCommand, index);
+    XformSetCenterTypeByIndex(index);
+    return XformGetCenterType();
 }
 
 BOOL ApplicationInternals::IsOsnapActive()

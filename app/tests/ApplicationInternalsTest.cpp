@@ -6,7 +6,9 @@
 #include <cmdpanel/CommandPanelTask.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
 #include <services/RenderServices.h>
+#include <services/StatusServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
@@ -204,6 +206,88 @@ TEST(AppInternals, FindDependentNodeWalksThroughDerivedObjectsOnly)
     node.ReplaceReference(0, &derived);
     EXPECT_EQ(&node, internals.FindDependentNode(&object));
     EXPECT_EQ(nullptr, internals.FindDependentNode(nullptr));
+}
+
+// ---- the forwarding positions ----
+
+// The owners behind the forwarding positions, recording what reaches them.
+class Owners : public StatusServices, public ModeServices, public MtlEditorServices {
+  public:
+    Owners()
+    {
+        InstallStatusServices(this);
+        InstallModeServices(this);
+        InstallMtlEditorServices(this);
+    }
+    ~Owners() override
+    {
+        InstallStatusServices(nullptr);
+        InstallModeServices(nullptr);
+        InstallMtlEditorServices(nullptr);
+    }
+    HWND StatusGetWindow() override { return window; }
+    int MainToolbarGetRenderType() override { return renderType; }
+    void MainToolbarSetRenderType(int type) override { Note("render type", renderType = type); }
+    BOOL MainToolbarSetFlyout(int command, int entry) override
+    {
+        Note("flyout " + std::to_string(command), entry);
+        return TRUE;
+    }
+    void XformSetCenterTypeByIndex(int index) override { Note("centre", center = index); }
+    int XformGetCenterType() override { return center; }
+    void XformSetRefCoordSys(int index) override { Note("coordinate system", index); }
+    int MtlEditorGetActiveSlot() override { return slot; }
+    void MtlEditorSetActiveSlot(int index) override { Note("slot", slot = index); }
+
+    void Note(const std::string& what, int value) { log += what + " " + std::to_string(value) + "; "; }
+
+    HWND window = reinterpret_cast<HWND>(0x5150);
+    int renderType = 0;
+    int center = 0;
+    int slot = 0;
+    std::string log;
+};
+
+struct ForwardCase {
+    const char* what;
+    int (*call)(IAppInternal&);
+    int answer;
+    const char* log;
+};
+
+// Each position reaches its owner once and answers what the owner holds
+// afterwards.
+TEST(AppInternals, ForwardingPositionsReachTheirOwners)
+{
+    Owners owners;
+    const ForwardCase cases[] = {
+        {"status window", [](IAppInternal& i) { return int(i.GetStatusPanelHwnd() != nullptr); }, 1, ""},
+        {"render type", [](IAppInternal& i) { return i.SetRenderType(4); }, 4, "render type 4; "},
+        {"centre", [](IAppInternal& i) { return i.SetCenterType(2); }, 2, "flyout 50009 2; centre 2; "},
+        {"coordinate system",
+         [](IAppInternal& i) {
+             i.SetRefCoordSys(3);
+             return 0;
+         },
+         0, "coordinate system 3; "},
+        {"material slot",
+         [](IAppInternal& i) {
+             i.SetMtlEditorActiveSlot(5);
+             return i.GetMtlEditorActiveSlot();
+         },
+         5, "slot 5; "},
+    };
+    for (const ForwardCase& c : cases) {
+        owners.log.clear();
+        EXPECT_EQ(c.answer, c.call(GetApplicationInternals())) << c.what;
+        EXPECT_EQ(c.log, owners.log) << c.what;
+    }
+    IAppInternal& internals = GetApplicationInternals();
+    EXPECT_EQ(FALSE, internals.IsRenderBusy());
+    internals.EnterRenderBusy();
+    EXPECT_EQ(TRUE, internals.IsRenderBusy());
+    internals.LeaveRenderBusy();
+    EXPECT_EQ(FALSE, internals.IsRenderBusy());
 }
 
 } // namespace
