@@ -383,6 +383,18 @@ void SetTopoMessagePref(BOOL on)
     GetAppShellServices().SetTopoMessagePref(on);
 }
 
+// ---- viewports: the application's click handler ----
+
+ViewportClickHandler* GetViewportClickHandler()
+{
+    return GetAppShellServices().GetViewportClickHandler();
+}
+
+void SetViewportClickHandler(ViewportClickHandler* handler)
+{
+    GetAppShellServices().SetViewportClickHandler(handler);
+}
+
 // ---- application interface: directory chooser and auto backup ----
 
 void ChooseDirectory(HWND parent, const char* title, CStr& directory, CStr* description)

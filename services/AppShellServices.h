@@ -20,6 +20,7 @@ class EditedObjectRedrawCallback;
 class Interface;
 class MouseManager;
 class HitByNameDlgCallback;
+class ViewportClickHandler;
 
 // Default of the auto-backup interval, in minutes.
 constexpr float kAutoBackupDefaultMinutes = 5.0f;
@@ -432,6 +433,16 @@ class AppShellServices {
         return TRUE;
     }
     virtual void SetTopoMessagePref(BOOL) { NEUTRAL_ANSWER(); }
+
+    // ---- viewports: the application's click handler ----
+    // The object that gets viewport clicks, label clicks and time changes
+    // first; null until one is set.
+    virtual ViewportClickHandler* GetViewportClickHandler()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual void SetViewportClickHandler(ViewportClickHandler* /*handler*/) { NEUTRAL_ANSWER(); }
     // ---- application interface: directory chooser and auto backup ----
     // The directory chooser over `parent`: `directory` comes in as the start
     // and goes out as the choice (empty when cancelled); `description` may be
@@ -581,6 +592,10 @@ void DeleteTaskInterface(Interface* ip);
 // ---- modifier stack: the topology warning ----
 BOOL GetTopoMessagePref();
 void SetTopoMessagePref(BOOL on);
+
+// ---- viewports: the application's click handler ----
+ViewportClickHandler* GetViewportClickHandler();
+void SetViewportClickHandler(ViewportClickHandler* handler);
 
 // ---- application interface: directory chooser and auto backup ----
 void ChooseDirectory(HWND parent, const char* title, CStr& directory, CStr* description);

@@ -282,6 +282,16 @@ BOOL NoOpenGroupSelected()
     return GetCmdPanelServices().NoOpenGroupSelected();
 }
 
+int CommandPanelRightClick(HWND window, int x, int y, int flags)
+{
+    return GetCmdPanelServices().CommandPanelRightClick(window, x, y, flags);
+}
+
+void BindSelectionToSpaceWarp(INode* warp)
+{
+    GetCmdPanelServices().BindSelectionToSpaceWarp(warp);
+}
+
 // ---- current task ----
 
 void TaskSubObjectCommand()

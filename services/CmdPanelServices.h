@@ -181,6 +181,17 @@ class CmdPanelServices {
         return TRUE;
     }
 
+    // ---- viewports: the panel's part in right-clicks and binds ----
+    // A right-click in viewport `window` at (x, y) with mouse flags: non-zero
+    // when the current task claims it (the viewport menu then shows).
+    virtual int CommandPanelRightClick(HWND /*window*/, int /*x*/, int /*y*/, int /*flags*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Binds the selected nodes to the space warp `warp`.
+    virtual void BindSelectionToSpaceWarp(INode* /*warp*/) { NEUTRAL_ANSWER(); }
+
     // ---- current task ----
     // The current task's "Sub-Object" command.
     virtual void TaskSubObjectCommand() { NEUTRAL_ANSWER(); }
@@ -409,6 +420,8 @@ void SetHideCategoryAndFilter(int bits, int redraw, int index, int on);
 void UnhideAndUnfreezeNodes(Tab<INode*>& nodes);
 BOOL AnyNodeInDisplayState(int kind);
 BOOL NoOpenGroupSelected();
+int CommandPanelRightClick(HWND window, int x, int y, int flags);
+void BindSelectionToSpaceWarp(INode* warp);
 
 // ---- current task ----
 void TaskSubObjectCommand();
