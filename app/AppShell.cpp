@@ -146,9 +146,14 @@ class AppShell : public AppShellServices {
     // ---- closing ----
     int AskExitCallbacks(int) override { return AskAppExitCallbacks(GetAppWindow()); }
 
+    // ---- viewports: the click handler, none until one is set ----
+    ViewportClickHandler* GetViewportClickHandler() override { return m_clickHandler; }
+    void SetViewportClickHandler(ViewportClickHandler* handler) override { m_clickHandler = handler; }
+
   private:
     // Kept for the view navigation that asks which window the mouse is in.
     HWND m_mouseInputWindow = nullptr;
+    ViewportClickHandler* m_clickHandler = nullptr;
 };
 
 AppShell s_appShell;
