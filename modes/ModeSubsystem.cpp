@@ -1,5 +1,6 @@
 #include <modes/ModeSubsystem.h>
 
+#include <modes/ClickProcs.h>
 #include <modes/CreationManager.h>
 #include <modes/GridManager.h>
 #include <modes/HomeGrid.h>
@@ -112,6 +113,7 @@ class ModeSubsystemServices : public ModeServices {
     BOOL IsModeStackBusy() override { return Stack().IsBusy(); }
     int GetMiddleMouseMode() override { return Stack().GetMiddleMouseMode(); }
     void SetMiddleMouseMode(int mode) override { Stack().SetMiddleMouseMode(mode); }
+    void SetRightClickSelectedOnly(BOOL on) override { SetRightClickSelectedOnlySwitch(on); }
     CommandMode* GetStdCommandMode(int id) override { return GetStdCommandModeObject(id); }
     void InitCommandModes() override
     {

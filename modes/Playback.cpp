@@ -8,6 +8,7 @@
 #include <scene/SceneWalks.h>
 
 #include <services/AnimationServices.h>
+#include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>
@@ -23,6 +24,7 @@
 #include <orvane/Interface.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/builtin/SoundObj.h>
+#include <orvane/interact/ViewportClickHandler.h>
 #include <pravel/ConfigManager.h>
 #include <quenta/MacroRecorder.h>
 
@@ -266,8 +268,9 @@ void TimeAndPlayback::CallTimeChangeCallbacks()
     const std::vector<TimeChangeCallback*> callbacks = m_callbacks;
     for (TimeChangeCallback* callback : callbacks)
         callback->TimeChanged(t);
-    // FIXME: the viewport click handler's time notice and the set-key
-    // mode's key reversal follow once those exist.
+    if (ViewportClickHandler* handler = GetViewportClickHandler())
+        handler->TimeChanged(t);
+    // FIXME: the set-key mode's key reversal follows once it exists.
 }
 
 void TimeAndPlayback::AddTimeChangeCallback(TimeChangeCallback* callback)

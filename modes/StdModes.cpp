@@ -1,5 +1,6 @@
 #include <modes/StdModes.h>
 
+#include <modes/ClickProcs.h>
 #include <modes/ModeStack.h>
 #include <modes/TransformMouseProc.h>
 #include <modes/TransformSelectionProcessor.h>
@@ -194,7 +195,7 @@ class PlayMode : public RowMode<CommandMode> {
     MouseCallBack* MouseProc(int* numPoints) override
     {
         Points(numPoints);
-        return &m_proc;
+        return GetViewportClickProc();
     }
     void EnterMode() override { PushPrompt(CmdIsAnimPlaying() ? kPlayingPrompt : kStoppedPrompt); }
     void ExitMode() override { StatusPopPrompt(); }
@@ -202,22 +203,18 @@ class PlayMode : public RowMode<CommandMode> {
   private:
     static constexpr int kPlayingPrompt = 20128;
     static constexpr int kStoppedPrompt = 20571;
-    HookMouseProc m_proc;
 };
 
-// The null mode: nothing happens in the viewports; its button and prompt
-// show only when it was built with a button.
+// The null mode: a click in a viewport only activates it; its button and
+// prompt show only when it was built with a button.
 class NullMode : public RowMode<CommandMode> {
   public:
     using RowMode::RowMode;
     MouseCallBack* MouseProc(int* numPoints) override
     {
         Points(numPoints);
-        return &m_proc;
+        return GetViewportClickProc();
     }
-
-  private:
-    HookMouseProc m_proc;
 };
 
 constexpr int kTwoPoints = 2;
@@ -280,7 +277,6 @@ constexpr int kWorkingButtons[kWorkingModes] = {kMoveButton,  kRotateButton, kSc
                                                 kScaleButton, kScaleButton,  kSelectButton};
 
 HookMouseProc s_middlePanProc;
-HookMouseProc s_rightClickProc;
 
 bool IsViewMode(CommandMode* mode)
 {
@@ -349,5 +345,5 @@ MouseCallBack* GetMiddlePanProc()
 
 MouseCallBack* GetRightClickProc()
 {
-    return &s_rightClickProc;
+    return GetViewportRightClickProc();
 }

@@ -3,8 +3,8 @@
 // select, link, bind, the view and camera navigation modes, play animation
 // and the null mode).  The transform modes hand their drags through a
 // selection processor to the transform procedure; select only selects;
-// link, bind, navigation and the click procedure of play and null are
-// hooks until their procedures land.  The objects' constructors call
+// a click in play or null mode activates the viewport; link, bind and
+// navigation are hooks until their procedures land.  The objects' constructors call
 // nothing outside their own objects, as they run before the program's main
 // function.
 #pragma once
