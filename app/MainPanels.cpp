@@ -23,6 +23,7 @@
 #include <baskel/Assert.h>
 #include <lexari/ResourceManager.h>
 #include <listro/Listro.h>
+#include <listro/MenuContexts.h>
 #include <orvane/AppServices.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/controls/CUIFrame.h>
@@ -183,6 +184,25 @@ void SetDefaultMenuFile(MenuManager& menus)
     menus.SetMenuFile(file.c_str());
 }
 
+// The viewports' right-click menu: the working modes, then whatever the
+// right-click menu providers add when it opens.
+void RegisterViewportMenuContext()
+{
+    constexpr int kViewportMenuContextId = 2;
+    constexpr int kMenuActions[] = {50027, 50001, 50002, 50003};
+    std::vector<MenuEntry> entries;
+    for (int action : kMenuActions) {
+        MenuEntry entry;
+        entry.kind = MenuEntry::Action;
+        entry.tableId = kMainUITableId;
+        entry.actionId = action;
+        entries.push_back(entry);
+    }
+    MenuContext* context = RegisterMenuContext(kViewportMenuContextId, kRightClickContextType);
+    if (context->MenuCount() == 0)
+        context->SetCurrentMenu(context->AddMenu(entries));
+}
+
 void SetUpMainMenu(Application& app)
 {
     auto* menus = static_cast<MenuManager*>(GetCOREInterface(kMenuManagerInterfaceId));
@@ -192,6 +212,7 @@ void SetUpMainMenu(Application& app)
         menus->ReadFromFile();
         menus->SetUpMainMenuBar();
         bar = menus->GetMainMenuBar();
+        RegisterViewportMenuContext();
     }
     if (!bar || !bar->GetMenu()) {
         assert1(kMenuBarAssertLine, kMenuBarAssertSite);
