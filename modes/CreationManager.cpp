@@ -292,7 +292,11 @@ void CreationManager::End()
         if (m_attachTarget)
             AttachOnCreate(node);
     }
+    // The finished object is its node's now: an End after this one (the
+    // mode leaving at exit, once the scene is gone) must not reach it.
     m_node = nullptr;
+    m_object = nullptr;
+    m_creating = false;
 }
 
 void CreationManager::DropWaitingObject()

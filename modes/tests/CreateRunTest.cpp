@@ -188,9 +188,7 @@ TEST_F(CreateRun, ATestBoxPressedInTheCreateTaskAndDraggedInAViewportIsSavedWith
     const ULONGLONG before = CreateRunWriteTime(scene);
     PostMessageW(main, WM_COMMAND, kCreateRunSaveCommand, 0);
     EXPECT_TRUE(CreateRunWaitUntil([&] { return CreateRunWriteTime(scene) != before; }));
-    // FIXME: a copy closed after a creation faults in the scene reset at
-    // exit (exit code 1, the crash guard's); what is saved is checked here.
-    CreateRunClose(program);
+    EXPECT_EQ(0, CreateRunClose(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
     EXPECT_EQ("", program.Transcript());
 
     std::string error;

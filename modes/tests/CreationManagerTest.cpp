@@ -301,6 +301,23 @@ TEST_F(CreationManagerTest, APressDragAndReleaseMakesOneSelectedNodeInOneUndoSte
     EXPECT_EQ(2, Nodes());
 }
 
+// Ending after a finished box lets the box go: a second end (the mode
+// leaving again at exit, after the scene deleted the box) touches nothing.
+TEST_F(CreationManagerTest, AnEndAfterAFinishedObjectForgetsIt)
+{
+    MadeDesc desc(Kind::Geom);
+    TheCreationManager().Start(&m_ip, &desc);
+    auto* made = static_cast<MadeGeom*>(TheCreationManager().CurrentObject());
+    ClickDrag(30, 12);
+    ASSERT_EQ(1, Nodes());
+    TheCreationManager().End();
+    EXPECT_EQ(nullptr, TheCreationManager().CurrentObject());
+    EXPECT_EQ(std::vector<ULONG>{1}, made->closed);
+    TheCreationManager().End();
+    EXPECT_EQ(std::vector<ULONG>{1}, made->closed);
+    EXPECT_EQ(1, Nodes());
+}
+
 TEST_F(CreationManagerTest, ARightClickDuringTheDragDropsTheNodeWithoutAStep)
 {
     MadeDesc desc(Kind::Geom);
