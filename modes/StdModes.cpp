@@ -1,6 +1,7 @@
 #include <modes/StdModes.h>
 
 #include <modes/ClickProcs.h>
+#include <modes/LinkProc.h>
 #include <modes/ModeStack.h>
 #include <modes/TransformMouseProc.h>
 #include <modes/TransformSelectionProcessor.h>
@@ -237,14 +238,12 @@ StdTransformMode<ScaleMouseProc> s_uscale({MODE_ID_USCALE, USCALE_COMMAND, kTwoP
 StdTransformMode<ScaleMouseProc> s_squash({MODE_ID_SQUASH, SQUASH_COMMAND, kTwoPoints, CHANGE_FG_SELECTED, kScaleButton,
                                            20111, kNone});
 
-HookMouseProc s_linkProc;
-HookMouseProc s_bindProc;
 SelectingMode s_select({MODE_ID_SELECT, SELECT_COMMAND, kTwoPoints, CHANGE_FG_SELECTED, kSelectButton, 20112, kNone},
                        nullptr);
 SelectingMode s_link({MODE_ID_LINK, HIERARCHY_COMMAND, kTwoPoints, CHANGE_FG_SELECTED, 50010, 20113, kNone},
-                     &s_linkProc);
+                     GetLinkMouseProc());
 SelectingMode s_bind({MODE_ID_BIND_WARP, HIERARCHY_COMMAND, kTwoPoints, CHANGE_FG_SELECTED, 50036, 20114, kNone},
-                     &s_bindProc);
+                     GetLinkMouseProc());
 
 NavigationMode s_navigationModes[] = {
     NavigationMode({200, VIEWPORT_COMMAND, kTwoPoints, CHANGE_FG_NONE, 50013, 20115, kNone}),

@@ -3,8 +3,9 @@
 // select, link, bind, the view and camera navigation modes, play animation
 // and the null mode).  The transform modes hand their drags through a
 // selection processor to the transform procedure; select only selects;
-// a click in play or null mode activates the viewport; link, bind and
-// navigation are hooks until their procedures land.  The objects' constructors call
+// link and bind drag from the selection to a target; a click in play or
+// null mode activates the viewport; navigation is a hook until its
+// procedures land.  The objects' constructors call
 // nothing outside their own objects, as they run before the program's main
 // function.
 #pragma once
