@@ -107,6 +107,13 @@ class ORVANE_API Control : public ReferenceTarget {
     // Re-times the controller itself from one animation range to another;
     // FALSE asks the caller to map its keys instead.
     virtual BOOL RescaleTimeRange(Interval oldRange, Interval newRange);
+
+    // Cloning a node: whether the clone may share this controller with its
+    // original rather than take a copy (a controller answering interface
+    // I_MASTER is never shared, whatever it answers here), and the word
+    // that the clone's transform controller has been given its final form.
+    virtual BOOL IsShareableOnClone() { return TRUE; }
+    virtual void PostCloneNode() {}
 };
 
 // Out-of-range sides and types.

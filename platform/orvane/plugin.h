@@ -28,7 +28,7 @@ class ClassDesc;
 // order or layout.  tools/slot-layout.py records the slot layout of the
 // positional interfaces under each version, and a test fails when the
 // compiled layout is not the one recorded for this one.
-#define ORVANE_PLUGIN_API_VERSION 6
+#define ORVANE_PLUGIN_API_VERSION 7
 
 const int ORVANE_CLASS_LIST_RESOURCE = 7001;
 const DWORD ORVANE_CLASS_LIST_MAGIC = 0x4C50524F;

@@ -1971,7 +1971,9 @@ struct ProbeControl : Control {
         t.Row(137, "IsMultEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsMultEnabled));
         t.Row(138, "RescaleTimeRange", "BOOL(Interval, Interval)",
               static_cast<BOOL (Control::*)(Interval, Interval)>(&ProbeControl::RescaleTimeRange));
-        t.End(139, &ProbeControl::SlotAfterLast);
+        t.Row(139, "IsShareableOnClone", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsShareableOnClone));
+        t.Row(140, "PostCloneNode", "void()", static_cast<void (Control::*)()>(&ProbeControl::PostCloneNode));
+        t.End(141, &ProbeControl::SlotAfterLast);
     }
 };
 
@@ -3588,6 +3590,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"LayerManagerInterface", 5, 0x635d2e5fb4624093ull},
     {"Renderer", 5, 0xef510e85609088b3ull},
     {"Object", 6, 0xd368626b73824765ull},
+    {"Control", 7, 0xbd7bc9e54ddc2edcull},
 };
 
 } // namespace slotlayout
