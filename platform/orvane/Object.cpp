@@ -172,6 +172,27 @@ void DerivedObject::ReferenceObject(Object* obj)
     DropCache();
 }
 
+RefTargetHandle DerivedObject::Clone(RemapDir& remap)
+{
+    // The space warps of a node sit over the node's own pipeline, which the
+    // node's cloning copies or shares by itself.
+    Object* object = m_spaceWarps ? nullptr : dynamic_cast<Object*>(remap.CloneRef(m_obj));
+    DerivedObject* copy = new DerivedObject(object ? object : m_obj, m_spaceWarps);
+    // Bottom of the stack first, each inserted on top.
+    for (int i = NumModifiers() - 1; i >= 0; --i) {
+        if (!m_mods[i])
+            continue;
+        Modifier* mod = dynamic_cast<Modifier*>(remap.CloneRef(m_mods[i]));
+        const ModContext* mc = m_contexts[i];
+        ModContext* context =
+            new ModContext(mc && mc->tm ? new Matrix3(*mc->tm) : nullptr, mc && mc->box ? new Box3(*mc->box) : nullptr);
+        if (!copy->AddModifier(mod ? mod : m_mods[i], context, 0))
+            delete context;
+    }
+    BaseClone(this, copy, remap);
+    return copy;
+}
+
 Modifier* DerivedObject::GetModifier(int i) const
 {
     if (i < 0 || i >= NumModifiers())

@@ -193,6 +193,12 @@ class ORVANE_API DerivedObject : public Object {
     ObjectState Eval(TimeValue t) override;
     Object* FindBaseObject() override;
     void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    // A derived object of the same kind over the copy of the object (the
+    // space-warp kind over the same object), with
+    // copies of the modifiers in the same order (through `remap`; what
+    // cannot be copied is shared) and of their contexts' transforms and
+    // boxes.  Each modifier makes its local data again.
+    RefTargetHandle Clone(RemapDir& remap) override;
 
     void ReferenceObject(Object* obj);
     Object* GetObjRef() { return m_obj; }

@@ -88,6 +88,45 @@ TEST(Pipeline, ModifiersApplyBottomToTopOnACopy)
 // that object's validity, and other callers (the bounding boxes of a redraw)
 // evaluate the derived object at the node's time too: within the validity
 // they must get the same object, never a new one that deletes the kept one.
+// A copy of a derived object copies its object and its modifiers in order
+// (sharing what cannot be copied) and its contexts' boxes; the space-warp
+// kind stays over the same object.
+TEST(Pipeline, ACopiedDerivedObjectKeepsItsStackInOrder)
+{
+    std::string order;
+    TriObject* base = OneVertex(1.0f);
+    DerivedObject* dobj = CreateDerivedObject(base);
+    dobj->SetAFlag(A_LOCK_TARGET);
+    ShiftX* bottom = new ShiftX(10.0f, &order, 'b');
+    ShiftX* top = new ShiftX(100.0f, &order, 't');
+    ASSERT_TRUE(dobj->AddModifier(bottom, new ModContext(nullptr, new Box3(Point3(0, 0, 0), Point3(1, 2, 3)))));
+    ASSERT_TRUE(dobj->AddModifier(top));
+
+    auto* copy = static_cast<DerivedObject*>(CloneRefHierarchy(dobj));
+    ASSERT_NE(nullptr, copy);
+    copy->SetAFlag(A_LOCK_TARGET);
+    EXPECT_NE(base, copy->GetObjRef());
+    ASSERT_EQ(2, copy->NumModifiers());
+    EXPECT_EQ(top, copy->GetModifier(0)) << "a modifier that cannot be copied is shared";
+    EXPECT_EQ(bottom, copy->GetModifier(1));
+    ASSERT_NE(nullptr, copy->GetModContext(1)->box);
+    EXPECT_NE(dobj->GetModContext(1)->box, copy->GetModContext(1)->box);
+    EXPECT_EQ(Point3(1, 2, 3), copy->GetModContext(1)->box->pmax);
+    ObjectState os = copy->Eval(0);
+    EXPECT_EQ(order, "bt");
+    EXPECT_EQ(111.0f, static_cast<TriObject*>(os.obj)->GetMesh().getVert(0).x);
+
+    DerivedObject* warps = new DerivedObject(base, true);
+    auto* warpCopy = static_cast<DerivedObject*>(CloneRefHierarchy(warps));
+    ASSERT_NE(nullptr, warpCopy);
+    EXPECT_EQ(WSMDerivObjClassID, warpCopy->ClassID());
+    EXPECT_EQ(base, warpCopy->GetObjRef());
+    warpCopy->DeleteThis();
+    warps->DeleteThis();
+    copy->DeleteThis();
+    dobj->DeleteThis();
+}
+
 TEST(Pipeline, TheResultServesEveryTimeOfItsValidity)
 {
     std::string order;
