@@ -89,6 +89,19 @@ class Node : public BaseNode {
     // differs from displayMaterialCount; the old array goes.
     void ResizeDisplayMaterials(int count);
 
+    // ======== cloning (NodeClone.cpp) ========
+    // The three steps every cloning tool takes: each original makes a bare
+    // clone (new handle, no parent, the original's name, the original's
+    // tracks shared or copied as the controllers allow); each clone then
+    // takes its object by clone type (0 copy, 1 instance, 2 reference: a
+    // new derived object over the shared object); once all exist, each
+    // clone's references to things cloned in the same operation are
+    // pointed at their copies.  `remap` is the operation's directory.
+    virtual Node* CloneNode(int shareController, RemapDir& remap);
+    virtual void ApplyCloneType(int cloneType, int keepShared, int uniqueController, RemapDir& remap,
+                                int onTopOfObject);
+    virtual void RemapNodeRefs(RemapDir& remap);
+
     // ======== scene-file chunks (NodeChunks.cpp) ========
     // The node's own chunks: everything but its references.  Save answers
     // IO_ERROR once any write failed.  Load reads what the file holds,
