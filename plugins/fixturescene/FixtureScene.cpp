@@ -13,7 +13,9 @@
 //                             "<name> parent=<name|-> object=<class>
 //                             modifiers=<class,...|-> mesh=<verts>/<faces>|-
 //                             tm=<12 numbers, rows then translation>",
-//                             then " hidden" and " frozen" when they are;
+//                             then " hidden" and " frozen" when they are,
+//                             and " base-of=<name>" when the base object
+//                             is the one of an earlier line's node;
 //   LUMO_FIXTURE_XREF=<file>  adds <file> as an xref scene of the scene
 //                             root, updated automatically;
 //                             the report then ends with a line per xref
@@ -62,6 +64,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -340,6 +343,9 @@ bool HasObjectOffset(INode* node)
     return p != Point3(0, 0, 0) || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || s != Point3(1, 1, 1);
 }
 
+// The first node of the report that showed each base object.
+std::map<Object*, std::string> s_baseShownBy;
+
 std::string Describe(INode* node)
 {
     INode* parent = node->GetParentNode();
@@ -370,6 +376,11 @@ std::string Describe(INode* node)
         line += " hidden";
     if (node->IsNodeFrozen())
         line += " frozen";
+    if (base) {
+        auto shown = s_baseShownBy.emplace(base, node->GetNodeName());
+        if (!shown.second)
+            line += " base-of=" + shown.first->second;
+    }
     return line + "\n";
 }
 
@@ -400,6 +411,7 @@ void WriteReport(const std::string& path)
 {
     std::string text;
     if (INode* root = SceneRoot()) {
+        s_baseShownBy.clear();
         DescribeTree(root, text);
         for (int i = 0; i < root->GetXRefFileCount(); ++i) {
             char flags[32];
