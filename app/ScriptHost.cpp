@@ -3,6 +3,8 @@
 #include <app/Application.h>
 
 #include <modes/TransformMouseProc.h>
+#include <scene/Node.h>
+#include <scene/NodeClone.h>
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
 #include <services/CmdPanelServices.h>
@@ -45,6 +47,9 @@ const char kWorldCoordSys[] = "world";
 constexpr int kMoveUndoName = 10004;
 constexpr int kRotateUndoName = 10005;
 constexpr int kScaleUndoName = 10006;
+
+// The undo name of scripted clones.
+const char kCloneUndoName[] = "Clone";
 
 // Redraw kind after a scripted change.
 constexpr int kRedrawAll = 8;
@@ -154,6 +159,8 @@ class AppScriptHost : public quenta::IScriptHost {
         }
         if (name == "move" || name == "rotate" || name == "scale")
             return Transform(name, args, result, error);
+        if (name == "copy" || name == "instance" || name == "reference")
+            return CloneNodes(name, args, result, error);
         return CallStatus::Unknown;
     }
 
@@ -293,6 +300,31 @@ class AppScriptHost : public quenta::IScriptHost {
         theHold.Accept(name == "move" ? kMoveUndoName : (name == "rotate" ? kRotateUndoName : kScaleUndoName));
         RedrawViews(t, kRedrawAll);
         result = Value::OkValue();
+        return CallStatus::Done;
+    }
+
+    // copy, instance and reference of a node or the selection, beside the
+    // originals under the next free names, as one undo step; answers the
+    // last clone made.
+    static CallStatus CloneNodes(const std::string& name, const std::vector<Value>& args, Value& result,
+                                 std::string& error)
+    {
+        std::vector<INode*> nodes;
+        if (args.size() != 1 || !TargetNodes(args[0], nodes)) {
+            error = name + ": a node or the selection ($) expected";
+            return CallStatus::Failed;
+        }
+        std::vector<Node*> originals;
+        for (INode* node : nodes) {
+            if (Node* own = dynamic_cast<Node*>(AsBaseNode(node)))
+                originals.push_back(own);
+        }
+        const int cloneType = name == "copy" ? kCloneCopy : (name == "instance" ? kCloneInstance : kCloneReference);
+        theHold.Begin();
+        const std::vector<Node*> clones = CloneNodesInScene(originals, cloneType);
+        theHold.Accept(kCloneUndoName);
+        RedrawViews(CmdGetTime(), kRedrawAll);
+        result = clones.empty() ? Value::Undefined() : Value::NodeOf(clones.back()->GetNodeName());
         return CallStatus::Done;
     }
 

@@ -329,6 +329,32 @@ TEST(SceneSaveRun, NewNodesTakeTheSmallestFreeNumberOfTheirBase)
         EXPECT_TRUE(Contains(report, std::string("\n") + name + " parent=-")) << name << "\n" << report << error;
 }
 
+// A script copies, instances and references the pyramid: the clones stand
+// beside it under the next free numbers; the copy has a mesh of its own, the
+// instance and the reference show the pyramid's, also after a save.
+TEST(SceneSaveRun, ScriptedClonesCopyShareOrReferenceTheirObject)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring saved = dir.File(L"clones.lumo");
+    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "copy $Mesh01\ninstance $Mesh01\nreference $Mesh01\n", saved));
+
+    std::string error;
+    const std::string report = fixture::SceneReport(saved, &error);
+    const std::string pyramid = ReportLine(report, "Mesh01");
+    const std::string place = pyramid.substr(pyramid.find(" object="));
+    const struct {
+        const char* name;
+        const char* sharing;
+    } clones[] = {{"Mesh03", ""}, {"Mesh04", " base-of=Mesh01"}, {"Mesh05", " base-of=Mesh01"}};
+    for (const auto& clone : clones) {
+        SCOPED_TRACE(clone.name);
+        EXPECT_EQ(std::string(clone.name) + " parent=-" + place + clone.sharing, ReportLine(report, clone.name))
+            << report << error;
+    }
+}
+
 // With an interval of 0.6 seconds in the ini file, the program backs the
 // scene it opened up to the first numbered file of the auto-backup folder,
 // a compound file the chunk walker reads.
