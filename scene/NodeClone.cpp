@@ -84,7 +84,9 @@ void CopyWordRecords(BaseNode* from, BaseNode* to)
 }
 
 // Redirects the maker's references to their copies; at the first level
-// the targets CloneNode marked are left alone.  Each maker is walked once.
+// the targets CloneNode marked are left alone.  Each maker is walked once,
+// and never another node: a node outside the operation keeps its own
+// references, and a cloned one remaps its own.
 void RemapReferencesOf(ReferenceMaker* maker, RemapDir& remap, bool firstLevel, std::vector<ReferenceMaker*>& visited)
 {
     for (int i = 0; i < maker->NumRefs(); ++i) {
@@ -96,7 +98,7 @@ void RemapReferencesOf(ReferenceMaker* maker, RemapDir& remap, bool firstLevel, 
             maker->ReplaceReference(i, copy);
             continue;
         }
-        if (target->TestAFlag(NODE_AFLAG_REMAP_VISITED))
+        if (target->TestAFlag(NODE_AFLAG_REMAP_VISITED) || target->SuperClassID() == NODE_CLASS_ID)
             continue;
         target->SetAFlag(NODE_AFLAG_REMAP_VISITED);
         visited.push_back(target);

@@ -272,6 +272,22 @@ TEST_F(NodeCloneTest, AClonedLookatAimsAtTheClonedTarget)
     EXPECT_STREQ("Camera02", clones[1]->GetNodeName());
 }
 
+// A look-at cloned without its target still aims at it, and the target,
+// outside the operation, keeps the object it shares with the camera.
+TEST_F(NodeCloneTest, ANodeLeftOutOfTheOperationKeepsItsReferences)
+{
+    CopyableObject* shared = new CopyableObject;
+    Node* target = NodeWith(shared);
+    Node* camera = NodeWith(shared);
+    camera->SetNodeTMController(new CopyableLookat(target));
+
+    const std::vector<Node*> clones = CloneNodesInScene({camera}, kCloneCopy);
+    ASSERT_EQ(1u, clones.size());
+    EXPECT_NE(shared, clones[0]->GetObjectField());
+    EXPECT_EQ(target, clones[0]->GetTransformController()->GetTarget());
+    EXPECT_EQ(shared, target->GetObjectField());
+}
+
 // The plain cloning links each clone beside its original under a free
 // name, and cancelling the step takes the clones out again.
 TEST_F(NodeCloneTest, ClonesJoinTheSceneBesideTheirOriginalsUndoably)
