@@ -3,6 +3,7 @@
 #include <viewport/ConstructionPlanePoints.h>
 #include <viewport/FrameCache.h>
 #include <viewport/ViewExpPositions.h>
+#include <viewport/ViewControlPanel.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportRedraw.h>
 
@@ -215,6 +216,37 @@ class PanelServices : public ViewportServices {
         return vp ? ::ViewExpGetCPDisplacement(*vp, base, direction, screen1, screen2, snap) : 0.0f;
     }
 
+    // ---- navigation panel ----
+    ViewControlPanel* NewViewControlPanel(HWND parent, DWORD style) override
+    {
+        delete m_navigation;
+        m_navigation = new ViewControlPanel();
+        if (!m_navigation->CreateViewControlPanel(parent, style)) {
+            DebugPrint("navigation panel: its windows could not be created\n");
+            delete m_navigation;
+            m_navigation = nullptr;
+        }
+        return m_navigation;
+    }
+    HWND ViewControlPanelGetWindow() override { return m_navigation ? m_navigation->GetWindow() : nullptr; }
+    HWND GetViewControlPanelWindow() override { return ViewControlPanelGetWindow(); }
+    void MoveViewControlPanel(int x, int y, int width, int height) override
+    {
+        if (m_navigation)
+            m_navigation->MoveViewControlPanel(x, y, width, height);
+    }
+    void UpdateViewControlButtons(int kind, int viewType) override
+    {
+        if (m_navigation)
+            m_navigation->UpdateViewControlButtons(kind, viewType);
+    }
+    void ResetViewControlButtons() override
+    {
+        if (m_navigation)
+            m_navigation->ResetViewControlButtons();
+    }
+    void SetZoomClickMode(int mode) override { ViewControlPanel::SetZoomClickMode(mode); }
+
     // ---- frame cache and damage rectangles ----
     BOOL IsViewportValid(Viewport* vp) override { return vp ? ::IsViewportValid(*vp) : FALSE; }
     void InvalidateViewport(Viewport* vp, int foregroundOnly) override
@@ -301,6 +333,7 @@ class PanelServices : public ViewportServices {
     }
 
     ViewPanel* m_panel = nullptr;
+    ViewControlPanel* m_navigation = nullptr;
 
   private:
     static Box2 ToBox(const RECT& rect)

@@ -1,0 +1,100 @@
+// A test helper for the screenshot check of the navigation panel.  It starts
+// a private copy of Lumo with a fresh ini file, finds its "ViewControlPanel"
+// window once both rows hold their buttons and prints, in screen pixels:
+//   panel <left> <top> <right> <bottom>
+//   button <id> <left> <top> <right> <bottom>     one line per button
+//   ready
+// On the line "press <id>" it clicks that button with the left mouse button
+// (posted to the button's window) and prints "ready" again; any other line
+// closes the program and prints "exit <code>".
+#include <testsupport/ProbeWindows.h>
+#include <testsupport/ProgramCopy.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kPanelClass = "ViewControlPanel";
+constexpr const char* kRowClass = "CustToolbar";
+constexpr const char* kButtonClass = "CustButton";
+constexpr size_t kButtonsPerRow = 4;
+// The lower left of the screen, as the other viewport probes place it.
+constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,520\r\nPlace=0,500\r\n";
+constexpr DWORD kPressSettleMs = 300;
+
+std::vector<HWND> Buttons(HWND panel)
+{
+    std::vector<HWND> buttons;
+    for (HWND row : probe::FindChildren(panel, kRowClass))
+        for (HWND button : probe::FindChildren(row, kButtonClass))
+            buttons.push_back(button);
+    return buttons;
+}
+
+bool IsShownButton(HWND button)
+{
+    RECT rc;
+    return GetDlgCtrlID(button) != 0 && GetWindowRect(button, &rc) && rc.right > rc.left;
+}
+
+// The panel once both rows hold four shown buttons, the same in two polls
+// running: the start-up rebuilds the buttons as the layout settles.
+HWND FindFilledPanel(HWND mainWindow)
+{
+    static std::vector<HWND> s_previous;
+    HWND panel = probe::FindChild(mainWindow, kPanelClass);
+    if (!panel || !IsWindowVisible(panel))
+        return nullptr;
+    const std::vector<HWND> buttons = Buttons(panel);
+    const bool filled =
+        buttons.size() == 2 * kButtonsPerRow && std::all_of(buttons.begin(), buttons.end(), IsShownButton);
+    const bool settled = filled && buttons == s_previous;
+    s_previous = filled ? buttons : std::vector<HWND>();
+    return settled ? panel : nullptr;
+}
+
+void Press(HWND panel, int id)
+{
+    for (HWND button : Buttons(panel)) {
+        if (GetDlgCtrlID(button) != id)
+            continue;
+        RECT rc;
+        GetClientRect(button, &rc);
+        const LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2);
+        PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageA(button, WM_LBUTTONUP, 0, at);
+    }
+    Sleep(kPressSettleMs);
+}
+
+} // namespace
+
+int main()
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    if (!probe::StartFreshCopy(program, L"TestPlugins.dlo", kFreshIni))
+        return probe::Fail(program, "the program did not start");
+    HWND mainWindow = probe::WaitForShownMainWindow(program);
+    HWND panel = mainWindow ? probe::WaitForWindow([mainWindow] { return FindFilledPanel(mainWindow); }) : nullptr;
+    if (!panel)
+        return probe::Fail(program, "no navigation panel with two rows of four buttons");
+    probe::KeepOnTop(mainWindow);
+    probe::PrintWindowRect("panel", panel);
+    for (HWND button : Buttons(panel)) {
+        const std::string name = "button " + std::to_string(GetDlgCtrlID(button));
+        probe::PrintWindowRect(name.c_str(), button);
+    }
+    probe::PrintReady();
+
+    std::string line;
+    while (probe::ReadInputLine(line) && line.rfind("press ", 0) == 0) {
+        Press(panel, std::atoi(line.c_str() + 6));
+        probe::PrintReady();
+    }
+    return probe::CloseAndReport(program, mainWindow);
+}
