@@ -1,5 +1,6 @@
 #include <viewport/ViewControlPanel.h>
 
+#include <viewport/ViewUndo.h>
 #include <viewport/ViewZoom.h>
 #include <viewport/ViewportWnd.h>
 #include <viewport/intern/ViewControlIntern.h>
@@ -39,6 +40,7 @@ constexpr int kPerspectiveView = 7;
 constexpr int kZoomOutFactor = 2;
 constexpr float kZoomInFactor = 0.5f;
 constexpr int kRedrawAllViews = 2;
+constexpr int kZoomUndoName = 20015;
 constexpr LPARAM kCtrlDownBit = 0x8000;
 constexpr UINT kTipGetText = static_cast<UINT>(-520);
 constexpr UINT kTipShow = static_cast<UINT>(-521);
@@ -417,7 +419,7 @@ void ViewControlPanel::ZoomStep(int id)
             break;
         if (vp->viewType >= kViewCamera && vp->viewType != kViewGrid)
             continue;
-        // FIXME: the step is not yet recorded for view undo (string 20015).
+        RecordViewUndo(*vp, kViewUndoBefore, kZoomUndoName);
         if (vp->viewType == kPerspectiveView) {
             Matrix3 tm = vp->worldToView;
             const float d = Length(tm.GetTrans());
@@ -426,6 +428,7 @@ void ViewControlPanel::ZoomStep(int id)
         } else {
             ZoomViewport(*vp, out ? static_cast<float>(kZoomOutFactor) : kZoomInFactor);
         }
+        RecordViewUndo(*vp, kViewUndoAfter, kZoomUndoName);
         InvalidateViewport(vp, 0);
     }
     RedrawViews(CmdGetTime(), kRedrawAllViews);

@@ -13,6 +13,7 @@
 
 #include <baskel/Assert.h>
 #include <lexari/ResourceManager.h>
+#include <revoka/UndoManager.h>
 #include <orvane/controls/CustCtrl.h>
 
 #include <gtest/gtest.h>
@@ -379,31 +380,14 @@ TEST_F(ZoomStepTest, RightClickWithCtrlOrAltZoomsOneStep)
         EXPECT_FLOAT_EQ(c.gridZoom, m_grid.zoom);
         EXPECT_FLOAT_EQ(1.0f, m_camera.zoom);
         EXPECT_TRUE(cameraTM == m_camera.worldToView);
+        // One view undo step on each viewport zoomed, none on the camera view.
+        EXPECT_EQ(20015, m_persp.viewUndo->getUndoNameId());
+        EXPECT_EQ(0, m_camera.viewUndo->undoCount());
+        m_persp.viewUndo->undo();
+        EXPECT_NEAR(250.0f, Length(m_persp.worldToView.GetTrans()), 0.01f);
+        for (Viewport* vp : m_views.viewports)
+            vp->viewUndo->reset();
     }
-}
-
-TEST(ViewZoomTest, OrthographicZoomIsClampedAndPerspectiveRefused)
-{
-    AssertHook previous = SetAssertHook([](int, const char*) {});
-    Viewport vp;
-    SetTopOrthoView(vp, 400, 300);
-    const struct {
-        float zoom, stored;
-    } cases[] = {{0.0f, kMinViewportZoom}, {20000.0f, kMaxViewportZoom}, {3.0f, 3.0f}};
-    for (const auto& c : cases) {
-        SetViewportZoom(vp, c.zoom, nullptr);
-        EXPECT_FLOAT_EQ(c.stored, vp.zoom) << c.zoom;
-    }
-    Viewport persp;
-    persp.zoom = 1.0f;
-    SetViewportZoom(persp, 4.0f, nullptr);
-    EXPECT_FLOAT_EQ(1.0f, persp.zoom);
-    const float fov = persp.projWords[2];
-    ZoomViewport(persp, 1.0f);
-    EXPECT_FLOAT_EQ(fov, persp.projWords[2]);
-    ZoomViewport(persp, 0.5f);
-    EXPECT_NEAR(2.0 * std::atan(0.5 * std::tan(fov / 2.0)), persp.projWords[2], 1e-6);
-    SetAssertHook(previous);
 }
 
 TEST_F(ViewControlPanelTest, TooltipsShowTheTextBeforeTheBarAndPromptTheRest)

@@ -1,0 +1,108 @@
+#include <viewport/ViewUndo.h>
+
+#include <viewport/DefaultViews.h>
+#include <viewport/ViewChanges.h>
+#include <viewport/ViewPanel.h>
+#include <viewport/ViewZoom.h>
+#include <viewport/ViewportSubsystem.h>
+
+#include <services/ModeServices.h>
+#include <services/ViewportServices.h>
+
+#include <revoka/UndoManager.h>
+
+#include <map>
+
+namespace {
+
+static_assert(std::is_trivially_copyable<ViewSnapshot>::value, "the undo manager copies snapshots byte for byte");
+
+// The before snapshot of each viewport (by serial) between the two phases.
+std::map<int, ViewSnapshot>& PendingSnapshots()
+{
+    static std::map<int, ViewSnapshot> s_pending;
+    return s_pending;
+}
+
+ViewSnapshot TakeSnapshot(Viewport& vp)
+{
+    ViewSnapshot s = {};
+    s.viewport = &vp;
+    s.orthographic = vp.IsPerspective() ? 0 : 1;
+    s.viewType = vp.GetViewType();
+    s.tm = vp.worldToView;
+    s.panOffset = vp.panOffset;
+    s.fovOrZoom = vp.IsPerspective() ? vp.projWords[2] : vp.zoom;
+    s.focalDist = vp.focalDist;
+    s.serial = vp.GetViewportSerial();
+    // FIXME: the background offsets and scale join once the viewport has
+    // a background image.
+    s.bkgScale = 1.0f;
+    s.clipFractions[0] = vp.nearClipFraction;
+    s.clipFractions[1] = vp.farClipFraction;
+    return s;
+}
+
+// The viewport the snapshot was taken from: the panel's record with its
+// serial, else the recorded one.
+Viewport& SnapshotViewport(const ViewSnapshot& s)
+{
+    if (s.viewport->GetViewportSerial() == s.serial)
+        return *s.viewport;
+    if (ViewPanel* panel = GetViewPanel())
+        for (int i = 0; i < kViewportSlotCount; ++i)
+            if (Viewport* vp = panel->GetViewport(i); vp && vp->GetViewportSerial() == s.serial)
+                return *vp;
+    return *s.viewport;
+}
+
+void RestoreViewUndoStep(void* data, int)
+{
+    RestoreViewSnapshot(*static_cast<const ViewSnapshot*>(data));
+}
+
+} // namespace
+
+void RecordViewUndo(Viewport& vp, int phase, int arg)
+{
+    if (phase == kViewUndoBefore) {
+        PendingSnapshots()[vp.GetViewportSerial()] = TakeSnapshot(vp);
+        return;
+    }
+    if (phase != kViewUndoAfter || !vp.viewUndo)
+        return;
+    auto pending = PendingSnapshots().find(vp.GetViewportSerial());
+    if (pending == PendingSnapshots().end())
+        return;
+    const ViewSnapshot before = pending->second;
+    PendingSnapshots().erase(pending);
+    const ViewSnapshot after = TakeSnapshot(vp);
+    vp.viewUndo->addOp(RestoreViewUndoStep, sizeof before, &before, RestoreViewUndoStep, sizeof after, &after, arg);
+}
+
+int RestoreViewSnapshot(const ViewSnapshot& snapshot)
+{
+    const ViewSnapshot s = snapshot;
+    Viewport& vp = SnapshotViewport(s);
+    vp.perspective = s.orthographic ? 0 : 1;
+    if (s.orthographic) {
+        // FIXME: grid (9) and shape (13) views are set again through their
+        // node views once those exist; until then their view is restored as
+        // it was.
+        if (s.viewType != kViewGrid && s.viewType != kViewShape)
+            SetFixedView(vp, s.viewType, 0);
+        vp.viewType = s.viewType;
+        vp.SetViewportTM(s.tm);
+        SetViewportZoom(vp, s.fovOrZoom, nullptr);
+    } else {
+        SetPerspUserView(vp, s.tm, s.fovOrZoom, 0.0f);
+    }
+    SetViewportFocalDistance(vp, s.focalDist);
+    vp.panOffset = vp.panOffset + s.panOffset;
+    vp.ViewChanged();
+    ResetNodeDisplayCaches();
+    InvalidateViewport(&vp, 0);
+    vp.nearClipFraction = s.clipFractions[0];
+    vp.farClipFraction = s.clipFractions[1];
+    return 1;
+}

@@ -1,0 +1,237 @@
+// The view changes: the orthographic zoom setter and zoom by a factor, pan,
+// orbit, region zoom, and the view undo steps around them.
+#include <viewport/DefaultViews.h>
+#include <viewport/ViewChanges.h>
+#include <viewport/ViewPanel.h>
+#include <viewport/ViewUndo.h>
+#include <viewport/ViewZoom.h>
+#include <viewport/ViewportSubsystem.h>
+
+#include <services/AppShellServices.h>
+#include <services/Viewport.h>
+#include <services/ViewportServices.h>
+#include <services/testing/OrthoViewport.h>
+
+#include <baskel/Assert.h>
+#include <revoka/UndoManager.h>
+#include <tessal/Quat.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+int g_viewAsserts = 0;
+void CountViewAssert(int, const char*)
+{
+    ++g_viewAsserts;
+}
+
+class AssertCounting : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        m_previous = SetAssertHook(CountViewAssert);
+        g_viewAsserts = 0;
+    }
+    void TearDown() override { SetAssertHook(m_previous); }
+    AssertHook m_previous = nullptr;
+};
+
+Viewport* TopView(Viewport& vp)
+{
+    SetTopOrthoView(vp, 400, 300);
+    return &vp;
+}
+
+Viewport* PerspectiveView(Viewport& vp, float focal = kDefaultPerspDistance)
+{
+    vp.width = 400;
+    vp.height = 300;
+    SetPerspUserView(vp, GetDefaultPerspectiveTM(), kDefaultPerspFOV, focal);
+    return &vp;
+}
+
+using ViewZoomTest = AssertCounting;
+
+TEST_F(ViewZoomTest, OrthographicZoomIsClampedAndPerspectiveRefused)
+{
+    Viewport vp;
+    SetTopOrthoView(vp, 400, 300);
+    const struct {
+        float zoom, stored;
+    } cases[] = {{0.0f, kMinViewportZoom}, {20000.0f, kMaxViewportZoom}, {3.0f, 3.0f}};
+    for (const auto& c : cases) {
+        SetViewportZoom(vp, c.zoom, nullptr);
+        EXPECT_FLOAT_EQ(c.stored, vp.zoom) << c.zoom;
+    }
+    Viewport persp;
+    persp.zoom = 1.0f;
+    SetViewportZoom(persp, 4.0f, nullptr);
+    EXPECT_FLOAT_EQ(1.0f, persp.zoom);
+    const float fov = persp.projWords[2];
+    ZoomViewport(persp, 1.0f);
+    EXPECT_FLOAT_EQ(fov, persp.projWords[2]);
+    ZoomViewport(persp, 0.5f);
+    EXPECT_NEAR(2.0 * std::atan(0.5 * std::tan(fov / 2.0)), persp.projWords[2], 1e-6);
+    EXPECT_EQ(1, g_viewAsserts); // the perspective zoom
+}
+
+using ViewChangesTest = AssertCounting;
+
+TEST_F(ViewChangesTest, PanMovesTheViewUnlessItLooksThroughANode)
+{
+    Viewport top, persp, nearPersp, camera, spot;
+    TopView(top);
+    PerspectiveView(persp);
+    PerspectiveView(nearPersp, -3.0f);
+    TopView(camera)->viewType = kViewCamera;
+    TopView(spot)->viewType = kViewSpot;
+    const struct {
+        Viewport* vp;
+        float depth; // 0: does not pan
+        float sign;  // orthographic views move the TM by d, perspective ones by -d
+    } cases[] = {{&top, 200.0f, 1.0f},
+                 {&persp, 250.0f, -1.0f},
+                 {&nearPersp, 5.0f, -1.0f},
+                 {&camera, 0.0f, 0.0f},
+                 {&spot, 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        const Point3 before = c.vp->worldToView.GetTrans();
+        const Point3 d = c.depth == 0.0f ? Point3(0.0f, 0.0f, 0.0f)
+                                         : c.vp->MapFloatScreenToView(30.0f, -20.0f, c.depth) -
+                                               c.vp->MapFloatScreenToView(0.0f, 0.0f, c.depth);
+        ViewportPanBy(*c.vp, 30, -20);
+        const Point3 moved = c.vp->worldToView.GetTrans() - before;
+        EXPECT_NEAR(c.sign * d.x, moved.x, 1e-3f);
+        EXPECT_NEAR(c.sign * d.y, moved.y, 1e-3f);
+        EXPECT_NEAR(d.x, c.vp->panOffset.x, 1e-3f);
+        if (c.depth != 0.0f) {
+            EXPECT_GT(std::fabs(d.x), 0.0f);
+        }
+    }
+}
+
+TEST_F(ViewChangesTest, OrbitTurnsAboutTheCentreAndLeavesTheFixedView)
+{
+    Viewport top;
+    TopView(top);
+    RotateViewByQuat(top, Quat(), Point3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(kViewTop, top.viewType);
+    top.worldToView.Translate(Point3(10.0f, 0.0f, -50.0f));
+    const Point3 centre = top.worldToView.GetTrans();
+    RotateViewByQuat(top, QFromAngAxis(0.5f, Point3(0.0f, 1.0f, 0.0f)), Point3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(kViewUser, top.viewType);
+    // The view's centre stays where it was.
+    const Point3 after = top.worldToView.GetTrans();
+    EXPECT_NEAR(centre.x, after.x, 1e-3f);
+    EXPECT_NEAR(centre.z, after.z, 1e-3f);
+}
+
+TEST_F(ViewChangesTest, RegionZoomFramesTheRectangleAndAReversedOneResets)
+{
+    Viewport top;
+    TopView(top);
+    top.worldToView.Translate(Point3(40.0f, 0.0f, 0.0f));
+    ZoomViewportToRect(top, 100.0f, 75.0f, 200.0f, 150.0f, kRegionZoomMargin);
+    EXPECT_NEAR(100.0f / (400.0f * kRegionZoomMargin), top.zoom, 1e-5f);
+    ZoomViewportToBox2(top, 300, 10, 100, 200, kRegionZoomMargin);
+    EXPECT_FLOAT_EQ(1.0f, top.zoom);
+    EXPECT_TRUE(top.worldToView.GetTrans() == Point3(0.0f, 0.0f, 0.0f));
+
+    // A perspective view has no orthographic zoom: no assertion, its field
+    // of view kept.
+    Viewport persp;
+    PerspectiveView(persp);
+    ZoomViewportToRect(persp, 300.0f, 10.0f, 100.0f, 200.0f, kRegionZoomMargin);
+    EXPECT_EQ(0, g_viewAsserts);
+    EXPECT_FLOAT_EQ(kDefaultPerspFOV, persp.projWords[2]);
+    EXPECT_TRUE(persp.worldToView.GetTrans() == Point3(0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(ViewChangesTest, ViewUndoRestoresBeforeAndRedoAfterInOneStep)
+{
+    Viewport top, persp;
+    const struct {
+        Viewport* vp;
+        float zoomFactor;
+    } cases[] = {{TopView(top), 4.0f}, {PerspectiveView(persp), 0.5f}};
+    for (const auto& c : cases) {
+        Viewport& vp = *c.vp;
+        const Matrix3 tmBefore = vp.worldToView;
+        const float zoomBefore = vp.zoom, fovBefore = vp.projWords[2];
+        RecordViewUndo(vp, kViewUndoBefore, 20015);
+        ZoomViewport(vp, c.zoomFactor);
+        ViewportPanBy(vp, 12, 7);
+        RecordViewUndo(vp, kViewUndoAfter, 20015);
+        const Matrix3 tmAfter = vp.worldToView;
+        const float zoomAfter = vp.zoom, fovAfter = vp.projWords[2];
+        ASSERT_EQ(1, vp.viewUndo->undoCount());
+        EXPECT_EQ(20015, vp.viewUndo->getUndoNameId());
+        vp.viewUndo->undo();
+        EXPECT_TRUE(tmBefore == vp.worldToView);
+        EXPECT_FLOAT_EQ(zoomBefore, vp.zoom);
+        EXPECT_FLOAT_EQ(fovBefore, vp.projWords[2]);
+        vp.viewUndo->redo();
+        EXPECT_TRUE(tmAfter == vp.worldToView);
+        EXPECT_FLOAT_EQ(zoomAfter, vp.zoom);
+        EXPECT_FLOAT_EQ(fovAfter, vp.projWords[2]);
+    }
+    // Without a before snapshot, or another phase: no step.
+    RecordViewUndo(top, kViewUndoAfter, 20015);
+    RecordViewUndo(top, 2, 20015);
+    EXPECT_EQ(1, top.viewUndo->undoCount());
+}
+
+// A hosted window in slot 0 moves viewport 0's record to the end.
+class HostedStub : public ViewportSlotWindow {
+  public:
+    void DrawViewportBorder(HDC) override {}
+    void SetViewportPosition(int, int, int, int) override {}
+    void ShowViewport() override {}
+    void HideViewport() override {}
+    BOOL IsViewportVisible() override { return TRUE; }
+    int GetViewType() override { return kViewTypeTrackView; }
+};
+
+class BatchRun : public AppShellServices {
+  public:
+    BOOL IsAppBatchMode() override { return TRUE; }
+};
+
+TEST_F(ViewChangesTest, UndoAfterTheRecordsMovedRestoresTheRecordItWasTakenFrom)
+{
+    BatchRun batch;
+    InstallAppShellServices(&batch);
+    InstallViewportSubsystem();
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ViewUndoTestParent";
+    RegisterClassA(&wc);
+    HWND parent = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, NewViewPanel(parent, WS_CHILD));
+    ViewPanel* panel = GetViewPanel();
+    Viewport* top = panel->GetViewport(0);
+    Viewport* front = panel->GetViewport(1);
+    const float topZoom = top->zoom, frontZoom = front->zoom;
+    RecordViewUndo(*top, kViewUndoBefore, 20015);
+    ZoomViewport(*top, 3.0f);
+    RecordViewUndo(*top, kViewUndoAfter, 20015);
+    panel->SetSlotWindow(0, new HostedStub());
+    ASSERT_EQ(top, panel->GetViewport(3));
+    top->viewUndo->undo();
+    EXPECT_FLOAT_EQ(topZoom, top->zoom);
+    EXPECT_EQ(kViewTop, top->viewType);
+    EXPECT_FLOAT_EQ(frontZoom, front->zoom);
+    EXPECT_EQ(kViewFront, front->viewType);
+    panel->DestroyViewPanel();
+    DestroyWindow(parent);
+    InstallViewportServices(nullptr);
+    InstallAppShellServices(nullptr);
+}
+
+} // namespace
