@@ -1,5 +1,7 @@
 #include <viewport/DefaultViews.h>
 
+#include <viewport/ViewUndo.h>
+
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
@@ -17,10 +19,10 @@ constexpr int kDefaultViewCount = 4;
 
 } // namespace
 
-void SetFixedView(Viewport& vp, int viewType, int /*recordUndo*/)
+void SetFixedView(Viewport& vp, int viewType, int recordUndo)
 {
-    // FIXME: the view undo step is not recorded until view undo exists; no
-    // caller asks for one yet.
+    if (recordUndo)
+        RecordViewUndo(vp, kViewUndoBefore, 0);
     Matrix3 tm;
     vp.projWords[0] = static_cast<float>(vp.width);
     vp.viewType = viewType;
@@ -52,6 +54,8 @@ void SetFixedView(Viewport& vp, int viewType, int /*recordUndo*/)
     vp.SetViewportTM(tm);
     vp.ViewChanged();
     CheckBkgEnvironmentChange(&vp);
+    if (recordUndo)
+        RecordViewUndo(vp, kViewUndoAfter, 0);
 }
 
 void SetPerspUserView(Viewport& vp, const Matrix3& tm, float fov, float focalDistance)

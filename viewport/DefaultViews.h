@@ -1,8 +1,8 @@
 // The views a viewport can be set to without a scene object: the six fixed
 // orthographic views, the perspective user view, and the panel's default
 // arrangement (top, front, left and a perspective view looking down on the
-// origin).  View undo comes with the view changes that record it; these
-// change the view without a step.
+// origin).  A fixed view records one view undo step when asked to; the
+// others change the view without a step.
 #pragma once
 
 #include <tessal/Matrix3.h>

@@ -5,6 +5,7 @@
 #include <viewport/ViewExpPositions.h>
 #include <viewport/ViewControlPanel.h>
 #include <viewport/ViewPanel.h>
+#include <viewport/ViewTypeSwitch.h>
 #include <viewport/ViewportRedraw.h>
 
 #include <services/AppShellServices.h>
@@ -105,6 +106,15 @@ class PanelServices : public ViewportServices {
     ViewPanelGhosting* GetViewPanelGhosting() override { return m_panel ? m_panel->GetGhosting() : nullptr; }
     BOOL GetGhostInWireframe() override { return m_panel ? m_panel->GetGhostInWireframe() : FALSE; }
     BOOL IsViewLayoutMaximized() override { return FALSE; }
+    // The panel never shows one viewport alone yet, so no viewport is
+    // brought in by its type.
+    BOOL ActivateMaximizedViewType(int) override { return FALSE; }
+    void SetActiveViewType(int viewType) override
+    {
+        Viewport* vp = m_panel ? m_panel->GetActiveViewport() : nullptr;
+        if (vp && !ActivateMaximizedViewType(viewType))
+            ::SetActiveViewType(*vp, viewType);
+    }
     BOOL GetViewportBufferCaching() override { return m_panel ? m_panel->GetBufferCaching() != 0 : FALSE; }
     void DeleteHostedWindows() override
     {

@@ -3,7 +3,9 @@
 #include <viewport/DefaultViews.h>
 #include <viewport/ViewChanges.h>
 #include <viewport/ViewPanel.h>
+#include <viewport/ViewTypeSwitch.h>
 #include <viewport/ViewUndo.h>
+#include <viewport/ViewExpPositions.h>
 #include <viewport/ViewZoom.h>
 #include <viewport/ViewportSubsystem.h>
 
@@ -183,6 +185,85 @@ TEST_F(ViewChangesTest, ViewUndoRestoresBeforeAndRedoAfterInOneStep)
     RecordViewUndo(top, kViewUndoAfter, 20015);
     RecordViewUndo(top, 2, 20015);
     EXPECT_EQ(1, top.viewUndo->undoCount());
+}
+
+TEST_F(ViewChangesTest, UserAndPerspectiveSwitchesTurnZoomIntoFieldOfViewAndBack)
+{
+    Viewport persp;
+    PerspectiveView(persp, 100.0f);
+    SetViewportFOV(persp, 0.5f);
+    SetActiveViewType(persp, kViewUser);
+    EXPECT_EQ(kViewUser, persp.viewType);
+    EXPECT_FALSE(persp.IsPerspective());
+    EXPECT_NEAR(100.0f * std::tan(0.5f) * 0.0025f, persp.zoom, 1e-6f); // 0.1366
+    SetActiveViewType(persp, kViewPerspective);
+    EXPECT_NEAR(0.5f, persp.projWords[2], 1e-5f);
+    EXPECT_EQ(2, persp.viewUndo->undoCount());
+
+    // Too near to look through: pulled back by what the zoom shows.
+    Viewport user;
+    SetOrthoUserView(*TopView(user), Matrix3(), 2.0f, 0.5f);
+    SetActiveViewType(user, kViewPerspective);
+    EXPECT_NEAR(-800.0f, user.worldToView.GetTrans().z, 1e-3f);
+    EXPECT_NEAR(0.7853982f, user.projWords[2], 1e-6f);
+    EXPECT_FLOAT_EQ(800.0f, user.focalDist);
+
+    // From the track view: the default perspective framing.
+    for (int target : {kViewPerspective, kViewUser}) {
+        Viewport track;
+        TopView(track)->viewType = kViewTypeTrackViewInViewport;
+        SetActiveViewType(track, target);
+        EXPECT_EQ(target, track.viewType);
+        EXPECT_TRUE(track.worldToView == GetDefaultPerspectiveTM());
+        EXPECT_FLOAT_EQ(kDefaultPerspDistance, track.focalDist);
+    }
+}
+
+TEST_F(ViewChangesTest, FixedViewSwitchesKeepTheZoomAndMirrorThePanOfOppositeViews)
+{
+    const struct {
+        int from, to;
+        Point3 trans; // after the switch, from (30, 40, -5) and zoom 3
+        float zoom;
+        int line;
+    } cases[] = {
+        {kViewTop, kViewBottom, Point3(30.0f, -40.0f, -5.0f), 3.0f, __LINE__},
+        {kViewLeft, kViewRight, Point3(-30.0f, 40.0f, -5.0f), 3.0f, __LINE__},
+        {kViewBack, kViewFront, Point3(-30.0f, 40.0f, -5.0f), 3.0f, __LINE__},
+        {kViewTop, kViewFront, Point3(0.0f, 0.0f, 0.0f), 3.0f, __LINE__}, // not opposite: pan not kept
+        {kViewUser, kViewTop, Point3(0.0f, 0.0f, 0.0f), 1.0f, __LINE__},  // from no fixed view
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Viewport vp;
+        TopView(vp);
+        SetFixedView(vp, c.from, 0);
+        vp.viewType = c.from;
+        Matrix3 tm = vp.worldToView;
+        tm.SetTrans(Point3(30.0f, 40.0f, -5.0f));
+        vp.SetViewportTM(tm);
+        SetViewportZoom(vp, 3.0f, nullptr);
+        SetActiveViewType(vp, c.to);
+        EXPECT_EQ(c.to, vp.viewType);
+        EXPECT_FLOAT_EQ(c.zoom, vp.zoom);
+        const Point3 got = vp.worldToView.GetTrans();
+        EXPECT_NEAR(c.trans.x, got.x, 1e-4f);
+        EXPECT_NEAR(c.trans.y, got.y, 1e-4f);
+        EXPECT_NEAR(c.trans.z, got.z, 1e-4f);
+        EXPECT_EQ(1, vp.viewUndo->undoCount()); // the fixed view's step
+    }
+}
+
+TEST_F(ViewChangesTest, LeavingANodeViewEmptiesItsViewUndo)
+{
+    Viewport camera;
+    PerspectiveView(camera);
+    RecordViewUndo(camera, kViewUndoBefore, 20015);
+    RecordViewUndo(camera, kViewUndoAfter, 20015);
+    camera.viewType = kViewCamera;
+    SetActiveViewType(camera, kViewPerspective);
+    EXPECT_EQ(kViewPerspective, camera.viewType);
+    EXPECT_EQ(0, camera.viewUndo->undoCount());
 }
 
 // A hosted window in slot 0 moves viewport 0's record to the end.
