@@ -9,11 +9,13 @@
 #include <viewport/ViewportRedraw.h>
 
 #include <services/AppShellServices.h>
+#include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
 
 #include <baskel/DebugPrint.h>
 #include <drawsy/GraphicsWindow.h>
 #include <modal/ModalQuestion.h>
+#include <revoka/UndoManager.h>
 #include <tessal/Box3.h>
 
 #include <cstdlib>
@@ -224,6 +226,25 @@ class PanelServices : public ViewportServices {
                                    const IPoint2& screen2, BOOL snap) override
     {
         return vp ? ::ViewExpGetCPDisplacement(*vp, base, direction, screen1, screen2, snap) : 0.0f;
+    }
+
+    // ---- view undo ----
+    void ViewportUndoViewChange(Viewport* vp) override
+    {
+        if (vp && vp->viewUndo && vp->viewUndo->canUndo())
+            vp->viewUndo->undo();
+    }
+    void ViewportRedoViewChange(Viewport* vp) override
+    {
+        if (vp && vp->viewUndo && vp->viewUndo->canRedo())
+            vp->viewUndo->redo();
+    }
+    int GetViewUndoNameId(ViewExp* view, BOOL redo) override
+    {
+        Viewport* vp = view ? ViewportOfViewExp(view) : nullptr;
+        if (!vp || !vp->viewUndo)
+            return 0;
+        return redo ? vp->viewUndo->getRedoNameId() : vp->viewUndo->getUndoNameId();
     }
 
     // ---- navigation panel ----

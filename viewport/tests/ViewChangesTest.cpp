@@ -10,6 +10,7 @@
 #include <viewport/ViewportSubsystem.h>
 
 #include <services/AppShellServices.h>
+#include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 #include <services/testing/OrthoViewport.h>
@@ -181,6 +182,14 @@ TEST_F(ViewChangesTest, ViewUndoRestoresBeforeAndRedoAfterInOneStep)
         EXPECT_FLOAT_EQ(zoomAfter, vp.zoom);
         EXPECT_FLOAT_EQ(fovAfter, vp.projWords[2]);
     }
+    // The set's view undo operations act on the viewport's own history.
+    InstallViewportSubsystem();
+    ViewportUndoViewChange(&top);
+    EXPECT_EQ(0, top.viewUndo->undoCount());
+    EXPECT_EQ(20015, GetViewUndoNameId(ViewExpOfViewport(&top), TRUE));
+    ViewportRedoViewChange(&top);
+    EXPECT_EQ(20015, GetViewUndoNameId(ViewExpOfViewport(&top), FALSE));
+    InstallViewportServices(nullptr);
     // Without a before snapshot, or another phase: no step.
     RecordViewUndo(top, kViewUndoAfter, 20015);
     RecordViewUndo(top, 2, 20015);
