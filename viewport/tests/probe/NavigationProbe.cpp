@@ -41,20 +41,38 @@ bool IsShownButton(HWND button)
     return GetDlgCtrlID(button) != 0 && GetWindowRect(button, &rc) && rc.right > rc.left;
 }
 
-// The panel once both rows hold four shown buttons, the same in two polls
-// running: the start-up rebuilds the buttons as the layout settles.
+// The panel once both rows hold four shown buttons, the same for a second:
+// the start-up rebuilds the buttons while the layout and the active viewport
+// settle.
+constexpr int kSettledPolls = 10;
+
 HWND FindFilledPanel(HWND mainWindow)
 {
     static std::vector<HWND> s_previous;
+    static int s_samePolls = 0;
     HWND panel = probe::FindChild(mainWindow, kPanelClass);
     if (!panel || !IsWindowVisible(panel))
         return nullptr;
     const std::vector<HWND> buttons = Buttons(panel);
     const bool filled =
         buttons.size() == 2 * kButtonsPerRow && std::all_of(buttons.begin(), buttons.end(), IsShownButton);
-    const bool settled = filled && buttons == s_previous;
+    s_samePolls = filled && buttons == s_previous ? s_samePolls + 1 : 0;
     s_previous = filled ? buttons : std::vector<HWND>();
-    return settled ? panel : nullptr;
+    return s_samePolls >= kSettledPolls ? panel : nullptr;
+}
+
+// The buttons' lines, or nothing when one changed under the enumeration.
+std::vector<std::string> ButtonLines(HWND panel)
+{
+    std::vector<std::string> lines;
+    for (HWND button : Buttons(panel)) {
+        RECT rc;
+        if (!IsShownButton(button) || !GetWindowRect(button, &rc))
+            return {};
+        lines.push_back("button " + std::to_string(GetDlgCtrlID(button)) + " " + std::to_string(rc.left) + " " +
+                        std::to_string(rc.top) + " " + std::to_string(rc.right) + " " + std::to_string(rc.bottom));
+    }
+    return lines.size() == 2 * kButtonsPerRow ? lines : std::vector<std::string>();
 }
 
 void Press(HWND panel, int id)
@@ -84,11 +102,17 @@ int main()
     if (!panel)
         return probe::Fail(program, "no navigation panel with two rows of four buttons");
     probe::KeepOnTop(mainWindow);
-    probe::PrintWindowRect("panel", panel);
-    for (HWND button : Buttons(panel)) {
-        const std::string name = "button " + std::to_string(GetDlgCtrlID(button));
-        probe::PrintWindowRect(name.c_str(), button);
+    std::vector<std::string> lines = ButtonLines(panel);
+    for (int tries = 0; lines.empty() && tries < kSettledPolls; ++tries) {
+        panel = probe::WaitForWindow([mainWindow] { return FindFilledPanel(mainWindow); });
+        lines = panel ? ButtonLines(panel) : std::vector<std::string>();
     }
+    if (lines.empty())
+        return probe::Fail(program, "the navigation buttons never settled");
+    probe::PrintWindowRect("panel", panel);
+    for (const std::string& line : lines)
+        std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
     probe::PrintReady();
 
     std::string line;
