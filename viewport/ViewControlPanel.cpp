@@ -18,6 +18,7 @@
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/CustCtrl.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -125,6 +126,10 @@ ViewControlPanel::~ViewControlPanel()
 
 bool ViewControlPanel::CreateViewControlPanel(HWND parent, DWORD style)
 {
+    // A new panel starts from the defaults: no carried pressed buttons, the
+    // flyouts at their first choices.
+    std::fill(std::begin(s_carriedPressed), std::end(s_carriedPressed), BYTE{0});
+    s_navPreferences = NavPreferences();
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
     RegisterViewControlClass(instance);
     InitCustomControls(instance);
