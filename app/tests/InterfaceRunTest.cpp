@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kPollCount = 100;
 constexpr DWORD kPollIntervalMs = 100;
+// A minute: an autorun script runs only once start-up is complete.
+constexpr int kScriptPollCount = 600;
 
 std::string ReportOnceWritten(const std::wstring& path)
 {
@@ -130,8 +132,10 @@ TEST(InterfaceRun, AnAutorunScriptSetsTheSelectionTypeThroughKivOps)
     ASSERT_TRUE(program.Start(L""));
     HWND window = program.WaitForMainWindow();
     ASSERT_NE(nullptr, window);
+    // The script writes AutoCross first; AutoCrossDir may already be there
+    // from start-up, so only AutoCross says the script has run.
     const std::wstring ini = program.File(L"lumo.ini");
-    for (int i = 0; i < kPollCount && lumotest::ReadFileBytes(ini).find("AutoCrossDir") == std::string::npos; ++i)
+    for (int i = 0; i < kScriptPollCount && lumotest::ReadFileBytes(ini).find("AutoCross=1") == std::string::npos; ++i)
         Sleep(kPollIntervalMs);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.Wait());
