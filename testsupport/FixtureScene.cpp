@@ -2,6 +2,7 @@
 
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
 
 #include <windows.h>
 
@@ -70,18 +71,6 @@ bool WaitForFile(const ProgramCopy& program, const std::wstring& path)
     return false;
 }
 
-// A script string: backslashes and quotes escaped.
-std::string ScriptString(const std::wstring& text)
-{
-    std::string quoted = "\"";
-    for (char c : lumotest::Narrow(text)) {
-        if (c == '\\' || c == '"')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 // Closes the copy's main window and waits for a clean end with no question
 // asked; false with the reason in `error`.
 bool CloseCleanly(ProgramCopy& program, std::string* error)
@@ -109,7 +98,7 @@ bool WriteFixture(const std::wstring& target, std::string* error)
     const std::wstring written = dir.File(kFixtureName);
     CreateDirectoryW(dir.File(L"scripts").c_str(), nullptr);
     CreateDirectoryW(dir.File(kAutorunFolder).c_str(), nullptr);
-    const std::string script = "saveKivFile(" + ScriptString(written) + ")\n";
+    const std::string script = "saveKivFile(" + runtest::ScriptString(written) + ")\n";
     if (!lumotest::WriteFileBytes(dir.File(std::wstring(kAutorunFolder) + L"\\" + kSaveScript), script) ||
         !program.Start(L"", L"", L"LUMO_FIXTURE_BUILD=1")) {
         if (error)

@@ -7,6 +7,7 @@
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -15,60 +16,20 @@
 
 namespace {
 
-constexpr DWORD kTimeRunPollMs = 100;
-constexpr DWORD kTimeRunWaitMs = 60000;
-
-bool TimeRunWaitUntil(const std::function<bool()>& done)
-{
-    for (DWORD waited = 0; waited < kTimeRunWaitMs; waited += kTimeRunPollMs) {
-        if (done())
-            return true;
-        Sleep(kTimeRunPollMs);
-    }
-    return done();
-}
-
-std::string TimeRunScriptString(const std::wstring& text)
-{
-    std::string quoted = "\"";
-    for (char c : lumotest::Narrow(text)) {
-        if (c == '\\' || c == '"')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 // A Linux folder the chunk walker reads, reached as Z:\tmp\...
-class TimeRunHostFolder {
+class TimeRunHostFolder : public runtest::HostFolder {
   public:
-    TimeRunHostFolder()
-        : m_unix("/tmp/lumo-time-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount())),
-          m_path(L"Z:" + lumotest::Widen(m_unix))
-    {
-        for (wchar_t& c : m_path)
-            c = c == L'/' ? L'\\' : c;
-        CreateDirectoryW(m_path.c_str(), nullptr);
-    }
-    ~TimeRunHostFolder() { RunLinuxShell("rm -rf " + m_unix); }
-    TimeRunHostFolder(const TimeRunHostFolder&) = delete;
-    TimeRunHostFolder& operator=(const TimeRunHostFolder&) = delete;
-
-    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
+    TimeRunHostFolder() : runtest::HostFolder("lumo-time") {}
 
     // The walker's --time lines for a saved file (or its answer to the
     // settings it was asked to write), with its exit code last.
     std::string Walker(const std::string& name, const std::string& settings = "") const
     {
-        const std::string file = m_unix + "/" + name;
+        const std::string file = Unix(name);
         RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --time " + file + " " + settings + " > " +
                       file + ".txt 2>&1; echo exit $? >> " + file + ".txt");
         return lumotest::ReadFileBytes(File(lumotest::Widen(name + ".txt")));
     }
-
-  private:
-    std::string m_unix;
-    std::wstring m_path;
 };
 
 // Starts a copy on `scene` (none: a new scene) that saves to `saved` once
@@ -78,15 +39,10 @@ void SaveThroughACopy(const std::wstring& scene, const std::wstring& saved)
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kPlugins);
-    CreateDirectoryW(dir.File(L"scripts").c_str(), nullptr);
-    CreateDirectoryW(dir.File(L"scripts\\autorun").c_str(), nullptr);
-    ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"scripts\\autorun\\test.ks"),
-                                         "saveKivFile(" + TimeRunScriptString(saved) + ")\n"));
+    ASSERT_TRUE(runtest::WriteAutorun(dir, "saveKivFile(" + runtest::ScriptString(saved) + ")\n"));
     ASSERT_TRUE(program.Start(scene.empty() ? L"" : L"\"" + scene + L"\""));
-    EXPECT_TRUE(TimeRunWaitUntil([&] { return GetFileAttributesW(saved.c_str()) != INVALID_FILE_ATTRIBUTES; }));
-    if (HWND window = program.WaitForMainWindow())
-        PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(saved); }));
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
     EXPECT_EQ("", program.Transcript());
 }
 

@@ -4,6 +4,7 @@
 // back what each save holds.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -13,29 +14,13 @@
 
 namespace {
 
+using runtest::WaitUntil;
+using runtest::WriteTime;
+
 constexpr int kFileSaveCommand = 40006;
 constexpr int kUndoCommand = 40015;
 constexpr int kSelectAllCommand = 40021;
 constexpr int kHideSelectionCommand = 223;
-constexpr DWORD kPollMs = 100;
-constexpr DWORD kWaitMs = 60000;
-
-bool WaitUntil(const std::function<bool()>& done)
-{
-    for (DWORD waited = 0; waited < kWaitMs; waited += kPollMs) {
-        if (done())
-            return true;
-        Sleep(kPollMs);
-    }
-    return done();
-}
-
-ULONGLONG WriteTime(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
-    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-}
 
 // How many report lines end in " hidden", and how many lines there are.
 std::pair<int, int> HiddenLines(const std::string& report)

@@ -4,6 +4,7 @@
 // is driven through its real file dialog and object list.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@ namespace {
 
 constexpr DWORD kMergePollMs = 100;
 constexpr DWORD kMergeWaitMs = 60000;
-
-bool MergeReportExists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 // Starts a copy (on `scene`, or the start-up scene when empty) that merges
 // `source` with the clash action, and answers its scene report.
@@ -35,7 +31,7 @@ std::string MergeAndReport(const std::wstring& scene, const std::wstring& source
         *error = "the program copy could not be started";
         return std::string();
     }
-    for (DWORD waited = 0; waited < kMergeWaitMs && !MergeReportExists(report) && program.Running();
+    for (DWORD waited = 0; waited < kMergeWaitMs && !runtest::FileExists(report) && program.Running();
          waited += kMergePollMs)
         Sleep(kMergePollMs);
     if (HWND window = program.WaitForMainWindow())

@@ -8,6 +8,7 @@
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,14 @@
 
 namespace {
 
+using runtest::CloseAndWait;
+using runtest::ScriptString;
+using runtest::WaitUntil;
+using runtest::WriteAutorun;
+using runtest::WriteTime;
+
 constexpr int kFileSaveCommand = 40006;
 constexpr int kFileSaveAsCommand = 40007;
-constexpr DWORD kPollMs = 100;
-constexpr DWORD kWaitMs = 60000;
 const char kNoFileName[] = "|The scene was not saved: no file name was given.\n";
 const char kErrorQuestion[] =
     "0|Application Error|An error has occurred and the application will now close.\\nDo you want to attempt to save "
@@ -29,57 +34,6 @@ const char kErrorQuestion[] =
 bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
-}
-
-bool Exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-ULONGLONG WriteTime(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
-    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-}
-
-// Polls until `done` answers true, at most a minute.
-bool WaitUntil(const std::function<bool()>& done)
-{
-    for (DWORD waited = 0; waited < kWaitMs; waited += kPollMs) {
-        if (done())
-            return true;
-        Sleep(kPollMs);
-    }
-    return done();
-}
-
-// A script string: backslashes and quotes escaped.
-std::string ScriptString(const std::wstring& text)
-{
-    std::string quoted = "\"";
-    for (char c : lumotest::Narrow(text)) {
-        if (c == '\\' || c == '"')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-// The lines the copy's scripting engine runs once start-up is complete.
-void WriteAutorun(const lumotest::TempDir& dir, const std::string& lines)
-{
-    CreateDirectoryW(dir.File(L"scripts").c_str(), nullptr);
-    CreateDirectoryW(dir.File(L"scripts\\autorun").c_str(), nullptr);
-    ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"scripts\\autorun\\test.ks"), lines));
-}
-
-long CloseAndWait(ProgramCopy& program)
-{
-    HWND window = program.WaitForMainWindow();
-    if (window)
-        PostMessageW(window, WM_CLOSE, 0, 0);
-    return program.Wait();
 }
 
 // The first line where two long reports differ, both forms of it, or empty
@@ -105,30 +59,6 @@ const std::string& FixtureReport()
     }();
     return report;
 }
-
-// A Linux folder below /tmp, reached as Z:\tmp\..., for files a host tool
-// reads; removed with its contents.
-class HostFolder {
-  public:
-    HostFolder()
-        : m_unix("/tmp/lumo-scene-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount())),
-          m_path(L"Z:" + lumotest::Widen(m_unix))
-    {
-        for (wchar_t& c : m_path)
-            c = c == L'/' ? L'\\' : c;
-        CreateDirectoryW(m_path.c_str(), nullptr);
-    }
-    ~HostFolder() { RunLinuxShell("rm -rf " + m_unix); }
-    HostFolder(const HostFolder&) = delete;
-    HostFolder& operator=(const HostFolder&) = delete;
-
-    std::string Unix(const std::string& name) const { return m_unix + "/" + name; }
-    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
-
-  private:
-    std::string m_unix;
-    std::wstring m_path;
-};
 
 // The fixture opened whole: every node with its parent, its object and
 // modifiers, its mesh and its transform, as the fixture documents them.
@@ -162,8 +92,9 @@ void ExpectSavedSceneComesBack(bool script)
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
     ASSERT_FALSE(scene.empty()) << error;
     const std::wstring saved = script ? dir.File(L"saved.lumo") : scene;
-    if (script)
-        WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n");
+    if (script) {
+        ASSERT_TRUE(WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n"));
+    }
     const ULONGLONG opened = WriteTime(scene);
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
     HWND window = program.WaitForMainWindow();
@@ -177,7 +108,7 @@ void ExpectSavedSceneComesBack(bool script)
         }));
         PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
     }
-    EXPECT_TRUE(WaitUntil([&] { return Exists(saved) && WriteTime(saved) != opened; }));
+    EXPECT_TRUE(WaitUntil([&] { return runtest::FileExists(saved) && WriteTime(saved) != opened; }));
     EXPECT_EQ(0, CloseAndWait(program));
     EXPECT_EQ("", program.Transcript());
     EXPECT_EQ(FixtureReport(), fixture::SceneReport(saved, &error)) << error;
@@ -205,10 +136,10 @@ TEST(SceneSaveRun, TenThousandNodesSavedByTheProgramComeBackWhole)
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
     const std::wstring built = dir.File(L"built-report.txt");
     const std::wstring saved = dir.File(L"many.lumo");
-    WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n");
+    ASSERT_TRUE(WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n"));
     ASSERT_TRUE(
         program.Start(L"", L"", L"LUMO_FIXTURE_MANY=" + std::to_wstring(kNodes) + L"\nLUMO_SCENE_REPORT=" + built));
-    EXPECT_TRUE(WaitUntil([&] { return Exists(saved) && Exists(built); }));
+    EXPECT_TRUE(WaitUntil([&] { return runtest::FileExists(saved) && runtest::FileExists(built); }));
     EXPECT_EQ(0, CloseAndWait(program));
     EXPECT_EQ("", program.Transcript());
 
@@ -233,9 +164,9 @@ void OpenRunAndSave(const lumotest::TempDir& dir, ProgramCopy& program, const st
     std::string error;
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
     ASSERT_FALSE(scene.empty()) << error;
-    WriteAutorun(dir, script + "saveKivFile(" + ScriptString(saved) + ")\n");
+    ASSERT_TRUE(WriteAutorun(dir, script + "saveKivFile(" + ScriptString(saved) + ")\n"));
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", env));
-    EXPECT_TRUE(WaitUntil([&] { return Exists(saved); }));
+    EXPECT_TRUE(WaitUntil([&] { return runtest::FileExists(saved); }));
     EXPECT_EQ(0, CloseAndWait(program));
     EXPECT_EQ("", program.Transcript());
 }
@@ -245,7 +176,7 @@ void OpenRunAndSave(const lumotest::TempDir& dir, ProgramCopy& program, const st
 TEST(SceneSaveRun, TheChunkWalkerFindsEveryObjectOfASavedScene)
 {
     lumotest::TempDir dir;
-    HostFolder host;
+    runtest::HostFolder host("lumo-scene");
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kPlugins);
     ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "", host.File(L"saved.lumo")));
@@ -364,15 +295,15 @@ TEST(SceneSaveRun, AutoBackupWritesTheFirstFileSoon)
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kPlugins);
     ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"lumo.ini"), "[Performance]\r\nABInterval=0.01\r\n"));
-    HostFolder host;
+    runtest::HostFolder host("lumo-scene");
     std::string error;
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
     ASSERT_FALSE(scene.empty()) << error;
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
     const std::wstring backup = dir.File(L"autoback\\AutoBackup1.kiv");
-    EXPECT_TRUE(WaitUntil([&] { return Exists(backup); }));
+    EXPECT_TRUE(WaitUntil([&] { return runtest::FileExists(backup); }));
     // The file is complete once the next backup has started.
-    EXPECT_TRUE(WaitUntil([&] { return Exists(dir.File(L"autoback\\AutoBackup2.kiv")); }));
+    EXPECT_TRUE(WaitUntil([&] { return runtest::FileExists(dir.File(L"autoback\\AutoBackup2.kiv")); }));
     EXPECT_EQ(0, CloseAndWait(program));
     EXPECT_EQ("", program.Transcript());
     ASSERT_TRUE(CopyFileW(backup.c_str(), host.File(L"backup.kiv").c_str(), FALSE));
@@ -398,7 +329,7 @@ TEST(SceneSaveRun, TheCrashSaveWritesTheOpenScene)
     EXPECT_EQ(0, program.Wait());
     const std::wstring recovery = dir.File(L"autoback\\fixture_recover.lumo");
     EXPECT_EQ(0u, program.Transcript().find(kErrorQuestion)) << program.Transcript();
-    ASSERT_TRUE(Exists(recovery)) << program.Transcript();
+    ASSERT_TRUE(runtest::FileExists(recovery)) << program.Transcript();
     EXPECT_EQ(FixtureReport(), fixture::SceneReport(recovery, &error)) << error;
 }
 
@@ -412,8 +343,9 @@ TEST(SceneSaveRun, ASaveWithoutAFileNameIsRefusedAndListsNothing)
         lumotest::TempDir dir;
         ProgramCopy program(dir);
         program.AddPlugins(L"plugins", fixture::kPlugins);
-        if (script)
-            WriteAutorun(dir, "saveKivFile(\"\")\n");
+        if (script) {
+            ASSERT_TRUE(WriteAutorun(dir, "saveKivFile(\"\")\n"));
+        }
         ASSERT_TRUE(program.Start(L"", script ? L"OK" : L"OK,OK"));
         HWND window = program.WaitForMainWindow();
         ASSERT_TRUE(window != nullptr) << program.Transcript();
@@ -421,7 +353,7 @@ TEST(SceneSaveRun, ASaveWithoutAFileNameIsRefusedAndListsNothing)
             PostMessageW(window, WM_COMMAND, kFileSaveAsCommand, 0);
         EXPECT_TRUE(WaitUntil([&] { return Contains(program.Transcript(), kNoFileName); })) << program.Transcript();
         EXPECT_EQ(0, CloseAndWait(program));
-        EXPECT_FALSE(Exists(dir.File(L".lumo")));
+        EXPECT_FALSE(runtest::FileExists(dir.File(L".lumo")));
         EXPECT_FALSE(Contains(lumotest::ReadFileBytes(dir.File(L"lumo.ini")), "File1=")) << "listed as recent";
     }
 }

@@ -5,6 +5,7 @@
 // in the active viewport in move mode opens the viewport menu.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,6 @@ constexpr int kCreateRunTaskCommand = 300;
 constexpr int kCreateRunSaveCommand = 40006;
 constexpr int kCreateRunMoveCommand = 50001;
 constexpr int kCreateRunGroupList = 1062;
-constexpr DWORD kCreatePollMs = 100;
-constexpr DWORD kCreateWaitMs = 60000;
-
-bool CreateRunWaitUntil(const std::function<bool()>& done)
-{
-    for (DWORD waited = 0; waited < kCreateWaitMs; waited += kCreatePollMs) {
-        if (done())
-            return true;
-        Sleep(kCreatePollMs);
-    }
-    return done();
-}
 
 std::wstring CreateRunClassName(HWND window)
 {
@@ -63,13 +52,6 @@ std::vector<HWND> CreateRunFind(HWND parent, const std::function<bool(HWND)>& ma
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
-}
-
-ULONGLONG CreateRunWriteTime(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
-    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
 LPARAM CreateRunPoint(int x, int y)
@@ -111,13 +93,6 @@ void CreateRunClick(HWND window, int x, int y)
     PostMessageW(window, WM_LBUTTONUP, 0, CreateRunPoint(x, y));
 }
 
-long CreateRunClose(ProgramCopy& program)
-{
-    if (HWND window = program.WaitForMainWindow())
-        PostMessageW(window, WM_CLOSE, 0, 0);
-    return program.Wait();
-}
-
 // Lines of a scene report that name none of the fixture's nodes.
 std::vector<std::string> CreateRunNewNodes(const std::string& report)
 {
@@ -146,8 +121,8 @@ class CreateRun : public ::testing::Test {
         ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
         main = program.WaitForMainWindow();
         ASSERT_TRUE(main != nullptr) << program.Transcript();
-        ASSERT_TRUE(CreateRunWaitUntil([&] { return CreateRunText(main).find(L"create.lumo") != std::wstring::npos; }));
-        ASSERT_TRUE(CreateRunWaitUntil([&] { return (viewport = CreateRunFirstViewport(main)) != nullptr; }));
+        ASSERT_TRUE(runtest::WaitUntil([&] { return CreateRunText(main).find(L"create.lumo") != std::wstring::npos; }));
+        ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = CreateRunFirstViewport(main)) != nullptr; }));
         RECT client{};
         GetClientRect(viewport, &client);
         width = client.right;
@@ -171,9 +146,9 @@ TEST_F(CreateRun, ATestBoxPressedInTheCreateTaskAndDraggedInAViewportIsSavedWith
 {
     StartOnFixture();
     PostMessageW(main, WM_COMMAND, kCreateRunTaskCommand, 0);
-    ASSERT_TRUE(CreateRunWaitUntil([&] { return CreateRunChooseGroup(main, L"Test Objects"); }));
+    ASSERT_TRUE(runtest::WaitUntil([&] { return CreateRunChooseGroup(main, L"Test Objects"); }));
     HWND button = nullptr;
-    ASSERT_TRUE(CreateRunWaitUntil([&] {
+    ASSERT_TRUE(runtest::WaitUntil([&] {
         std::vector<HWND> found = CreateRunFind(main, [](HWND w) { return CreateRunText(w) == L"Test Box"; });
         button = found.empty() ? nullptr : found[0];
         return button != nullptr;
@@ -185,10 +160,10 @@ TEST_F(CreateRun, ATestBoxPressedInTheCreateTaskAndDraggedInAViewportIsSavedWith
     PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON, CreateRunPoint(x + 20, y + 10));
     PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON, CreateRunPoint(x + 30, y + 20));
     PostMessageW(viewport, WM_LBUTTONUP, 0, CreateRunPoint(x + 30, y + 20));
-    const ULONGLONG before = CreateRunWriteTime(scene);
+    const ULONGLONG before = runtest::WriteTime(scene);
     PostMessageW(main, WM_COMMAND, kCreateRunSaveCommand, 0);
-    EXPECT_TRUE(CreateRunWaitUntil([&] { return CreateRunWriteTime(scene) != before; }));
-    EXPECT_EQ(0, CreateRunClose(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
     EXPECT_EQ("", program.Transcript());
 
     std::string error;
@@ -207,7 +182,7 @@ TEST_F(CreateRun, ARightClickInMoveModeOpensTheViewportMenu)
     const int y = height * 3 / 4;
     PostMessageW(viewport, WM_RBUTTONDOWN, MK_RBUTTON, CreateRunPoint(x, y));
     HWND menu = nullptr;
-    EXPECT_TRUE(CreateRunWaitUntil([&] {
+    EXPECT_TRUE(runtest::WaitUntil([&] {
         menu = FindWindowW(L"#32768", nullptr);
         return menu != nullptr && IsWindowVisible(menu);
     }));
@@ -215,11 +190,11 @@ TEST_F(CreateRun, ARightClickInMoveModeOpensTheViewportMenu)
     if (menu)
         PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageW(viewport, WM_CANCELMODE, 0, 0);
-    EXPECT_TRUE(CreateRunWaitUntil([&] {
+    EXPECT_TRUE(runtest::WaitUntil([&] {
         HWND open = FindWindowW(L"#32768", nullptr);
         return open == nullptr || !IsWindowVisible(open);
     }));
-    EXPECT_EQ(0, CreateRunClose(program)) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -17,67 +18,11 @@ namespace {
 constexpr int kFileSaveCommand = 40006;
 constexpr int kAngleSnapCommand = 50033;
 constexpr int kPercentSnapCommand = 40223;
-constexpr DWORD kPollMs = 100;
-constexpr DWORD kWaitMs = 60000;
-
-bool SnapsRunWaitUntil(const std::function<bool()>& done)
-{
-    for (DWORD waited = 0; waited < kWaitMs; waited += kPollMs) {
-        if (done())
-            return true;
-        Sleep(kPollMs);
-    }
-    return done();
-}
-
-bool SnapsRunExists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string SnapsRunScriptString(const std::wstring& text)
-{
-    std::string quoted = "\"";
-    for (char c : lumotest::Narrow(text)) {
-        if (c == '\\' || c == '"')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-void SnapsRunWriteAutorun(const lumotest::TempDir& dir, const std::string& lines)
-{
-    CreateDirectoryW(dir.File(L"scripts").c_str(), nullptr);
-    CreateDirectoryW(dir.File(L"scripts\\autorun").c_str(), nullptr);
-    ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"scripts\\autorun\\test.ks"), lines));
-}
-
-long SnapsRunClose(ProgramCopy& program)
-{
-    if (HWND window = program.WaitForMainWindow())
-        PostMessageW(window, WM_CLOSE, 0, 0);
-    return program.Wait();
-}
 
 // A Linux folder the chunk walker reads, reached as Z:\tmp\...
-class SnapsHostFolder {
+class SnapsHostFolder : public runtest::HostFolder {
   public:
-    SnapsHostFolder()
-        : m_unix("/tmp/lumo-snaps-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount())),
-          m_path(L"Z:" + lumotest::Widen(m_unix))
-    {
-        for (wchar_t& c : m_path)
-            c = c == L'/' ? L'\\' : c;
-        CreateDirectoryW(m_path.c_str(), nullptr);
-    }
-    ~SnapsHostFolder() { RunLinuxShell("rm -rf " + m_unix); }
-    SnapsHostFolder(const SnapsHostFolder&) = delete;
-    SnapsHostFolder& operator=(const SnapsHostFolder&) = delete;
-
-    std::string Unix(const std::string& name) const { return m_unix + "/" + name; }
-    const std::wstring& Path() const { return m_path; }
-    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
+    SnapsHostFolder() : runtest::HostFolder("lumo-snaps") {}
 
     // The walker's lines for a saved file (--snaps or --objects), with its
     // exit code last.
@@ -93,10 +38,6 @@ class SnapsHostFolder {
     {
         return ("\n" + WalkerLines("--objects", name)).find("\n1 Grid Reference\n") != std::string::npos;
     }
-
-  private:
-    std::string m_unix;
-    std::wstring m_path;
 };
 
 TEST(SnapsRun, SnapSwitchesTheHomeGridAndTheGridManagerSurviveSaveAndOpen)
@@ -113,7 +54,7 @@ TEST(SnapsRun, SnapSwitchesTheHomeGridAndTheGridManagerSurviveSaveAndOpen)
         ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
         HWND window = program.WaitForMainWindow();
         ASSERT_TRUE(window != nullptr) << program.Transcript();
-        ASSERT_TRUE(SnapsRunWaitUntil([&] {
+        ASSERT_TRUE(runtest::WaitUntil([&] {
             wchar_t caption[MAX_PATH] = {};
             GetWindowTextW(window, caption, MAX_PATH);
             return wcsstr(caption, L"first.lumo") != nullptr;
@@ -121,9 +62,9 @@ TEST(SnapsRun, SnapSwitchesTheHomeGridAndTheGridManagerSurviveSaveAndOpen)
         PostMessageW(window, WM_COMMAND, kAngleSnapCommand, 0);
         PostMessageW(window, WM_COMMAND, kPercentSnapCommand, 0);
         PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
-        EXPECT_TRUE(SnapsRunWaitUntil([&] { return host.SnapLines("first.lumo") == expected; }))
+        EXPECT_TRUE(runtest::WaitUntil([&] { return host.SnapLines("first.lumo") == expected; }))
             << host.SnapLines("first.lumo");
-        EXPECT_EQ(0, SnapsRunClose(program));
+        EXPECT_EQ(0, runtest::CloseAndWait(program));
         EXPECT_EQ("", program.Transcript());
     }
 
@@ -131,10 +72,10 @@ TEST(SnapsRun, SnapSwitchesTheHomeGridAndTheGridManagerSurviveSaveAndOpen)
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kPlugins);
     const std::wstring second = host.File(L"second.lumo");
-    SnapsRunWriteAutorun(dir, "saveKivFile(" + SnapsRunScriptString(second) + ")\n");
+    ASSERT_TRUE(runtest::WriteAutorun(dir, "saveKivFile(" + runtest::ScriptString(second) + ")\n"));
     ASSERT_TRUE(program.Start(L"\"" + host.File(L"first.lumo") + L"\""));
-    EXPECT_TRUE(SnapsRunWaitUntil([&] { return SnapsRunExists(second); }));
-    EXPECT_EQ(0, SnapsRunClose(program));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(second); }));
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
     EXPECT_EQ("", program.Transcript());
     EXPECT_EQ(expected, host.SnapLines("second.lumo"));
     EXPECT_TRUE(host.HoldsGridManager("first.lumo"));
@@ -157,7 +98,7 @@ TEST(UnitsRun, UnitsSetupFromItsCommandKeepsTheDisplayUnitsInTheIni)
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr) << program.Transcript();
     PostMessageW(window, WM_COMMAND, kUnitsSetupCommand, 0);
-    EXPECT_TRUE(SnapsRunWaitUntil([&] { return program.Transcript().find("|#173") != std::string::npos; }))
+    EXPECT_TRUE(runtest::WaitUntil([&] { return program.Transcript().find("|#173") != std::string::npos; }))
         << program.Transcript();
     const char* const keys[] = {
         "UnitDispType=",       "UnitDispMetricType=",  "UnitDispUSType=",     "UnitDispUSFraction=",
@@ -171,8 +112,8 @@ TEST(UnitsRun, UnitsSetupFromItsCommandKeepsTheDisplayUnitsInTheIni)
         }
         return true;
     };
-    EXPECT_TRUE(SnapsRunWaitUntil(allKept)) << ini;
-    EXPECT_EQ(0, SnapsRunClose(program));
+    EXPECT_TRUE(runtest::WaitUntil(allKept)) << ini;
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
 }
 
 // Debug > Modes... opens the stack window over the program with the
@@ -189,13 +130,13 @@ TEST(ModeStackRun, TheModesCommandOpensAndClosesTheStackWindow)
     ASSERT_TRUE(window != nullptr) << program.Transcript();
     PostMessageW(window, WM_COMMAND, kModesCommand, 0);
     HWND stack = nullptr;
-    EXPECT_TRUE(SnapsRunWaitUntil([&] { return (stack = FindWindowA(nullptr, "Command Mode Stack")) != nullptr; }));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return (stack = FindWindowA(nullptr, "Command Mode Stack")) != nullptr; }));
     HWND list = stack ? GetDlgItem(stack, 1069) : nullptr;
     ASSERT_TRUE(list != nullptr);
     // The move mode's command: the window follows the change.
     PostMessageW(window, WM_COMMAND, kMoveModeCommand, 0);
     std::string line;
-    EXPECT_TRUE(SnapsRunWaitUntil([&] {
+    EXPECT_TRUE(runtest::WaitUntil([&] {
         // Across processes the list answers in wide characters.
         wchar_t text[256] = {};
         if (SendMessageW(list, LB_GETCOUNT, 0, 0) < 1)
@@ -205,8 +146,8 @@ TEST(ModeStackRun, TheModesCommandOpensAndClosesTheStackWindow)
         return line == "MOVE_COMMAND     \tCID_OBJMOVE";
     })) << line;
     PostMessageW(window, WM_COMMAND, kModesCommand, 0);
-    EXPECT_TRUE(SnapsRunWaitUntil([&] { return FindWindowA(nullptr, "Command Mode Stack") == nullptr; }));
-    EXPECT_EQ(0, SnapsRunClose(program));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return FindWindowA(nullptr, "Command Mode Stack") == nullptr; }));
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
 }
 
 } // namespace

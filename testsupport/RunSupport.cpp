@@ -1,0 +1,70 @@
+#include <testsupport/RunSupport.h>
+
+#include <testsupport/FullDisk.h>
+#include <testsupport/ProgramCopy.h>
+
+namespace runtest {
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += kPollMs) {
+        if (done())
+            return true;
+        Sleep(kPollMs);
+    }
+    return done();
+}
+
+bool FileExists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+ULONGLONG WriteTime(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+std::string ScriptString(const std::wstring& text)
+{
+    std::string quoted = "\"";
+    for (char c : lumotest::Narrow(text)) {
+        if (c == '\\' || c == '"')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+bool WriteAutorun(const lumotest::TempDir& dir, const std::string& lines)
+{
+    CreateDirectoryW(dir.File(L"scripts").c_str(), nullptr);
+    CreateDirectoryW(dir.File(L"scripts\\autorun").c_str(), nullptr);
+    return lumotest::WriteFileBytes(dir.File(L"scripts\\autorun\\test.ks"), lines);
+}
+
+long CloseAndWait(ProgramCopy& program)
+{
+    if (HWND window = program.WaitForMainWindow())
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    return program.Wait();
+}
+
+HostFolder::HostFolder(const std::string& prefix)
+    : m_unix("/tmp/" + prefix + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount())),
+      m_path(L"Z:" + lumotest::Widen(m_unix))
+{
+    for (wchar_t& c : m_path)
+        c = c == L'/' ? L'\\' : c;
+    CreateDirectoryW(m_path.c_str(), nullptr);
+}
+
+HostFolder::~HostFolder()
+{
+    RunLinuxShell("rm -rf " + m_unix);
+}
+
+} // namespace runtest

@@ -1,0 +1,55 @@
+// What the real-program tests share when they follow a private copy of the
+// program: polling for a condition, files and their write times, scripts
+// the copy runs at start-up, closing the copy, and Linux folders that an
+// outside tool reads.
+#pragma once
+
+#include <testsupport/LumoTest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+class ProgramCopy;
+
+namespace runtest {
+
+constexpr DWORD kPollMs = 100;
+constexpr DWORD kWaitMs = 60000;
+
+// Polls until `done` answers true, at most `timeoutMs`.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kWaitMs);
+
+bool FileExists(const std::wstring& path);
+// The file's last write time, 0 when it does not exist.
+ULONGLONG WriteTime(const std::wstring& path);
+
+// A script string literal: backslashes and quotes escaped.
+std::string ScriptString(const std::wstring& text);
+
+// Writes the lines the copy in `dir` runs once its start-up is complete.
+bool WriteAutorun(const lumotest::TempDir& dir, const std::string& lines);
+
+// Closes the copy's main window and answers its exit code.
+long CloseAndWait(ProgramCopy& program);
+
+// A fresh Linux folder below /tmp, reached as Z:\tmp\..., for files a host
+// tool reads or writes; removed with its contents.
+class HostFolder {
+  public:
+    explicit HostFolder(const std::string& prefix);
+    ~HostFolder();
+    HostFolder(const HostFolder&) = delete;
+    HostFolder& operator=(const HostFolder&) = delete;
+
+    std::string Unix(const std::string& name) const { return m_unix + "/" + name; }
+    const std::wstring& Path() const { return m_path; }
+    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
+
+  private:
+    std::string m_unix;
+    std::wstring m_path;
+};
+
+} // namespace runtest
