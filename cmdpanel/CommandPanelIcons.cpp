@@ -85,37 +85,16 @@ void (*const kPainters[kTaskCount])(HDC, int) = {DrawCreate, DrawModify,  DrawHi
 
 void AddOwnPictures(HIMAGELIST images)
 {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP strip = CreateCompatibleBitmap(screen, kPictureWidth * kTaskCount, kPictureHeight);
-    ReleaseDC(nullptr, screen);
-    if (!dc || !strip) {
-        if (strip)
-            DeleteObject(strip);
-        if (dc)
-            DeleteDC(dc);
-        return;
-    }
-    HGDIOBJ oldBitmap = SelectObject(dc, strip);
-    RECT all = {0, 0, kPictureWidth * kTaskCount, kPictureHeight};
-    HBRUSH clear = CreateSolidBrush(kTransparent);
-    FillRect(dc, &all, clear);
-    DeleteObject(clear);
     HPEN pen = CreatePen(PS_SOLID, 2, kInk);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    for (int i = 0; i < kTaskCount; i++) {
-        HBRUSH fill = CreateSolidBrush(kAccents[i]);
+    AddDrawnIcons(images, kPictureWidth, kPictureHeight, kTaskCount, kTransparent, [pen](HDC dc, int index, int x) {
+        HBRUSH fill = CreateSolidBrush(kAccents[index]);
+        SelectObject(dc, pen);
         HGDIOBJ oldBrush = SelectObject(dc, fill);
-        kPainters[i](dc, i * kPictureWidth);
+        kPainters[index](dc, x);
         SelectObject(dc, oldBrush);
         DeleteObject(fill);
-    }
-    SelectObject(dc, oldPen);
+    });
     DeleteObject(pen);
-    SelectObject(dc, oldBitmap);
-    DeleteDC(dc);
-    ImageList_AddMasked(images, strip, kTransparent);
-    DeleteObject(strip);
 }
 
 } // namespace

@@ -135,38 +135,17 @@ void DrawGlyph(HDC dc, int x, Glyph glyph)
 
 void AddOwnNavigationPictures(HIMAGELIST images)
 {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP strip = CreateCompatibleBitmap(screen, kNavIconWidth * kNavIconCount, kNavIconHeight);
-    ReleaseDC(nullptr, screen);
-    if (!dc || !strip) {
-        if (strip)
-            DeleteObject(strip);
-        if (dc)
-            DeleteDC(dc);
-        return;
-    }
-    HGDIOBJ oldBitmap = SelectObject(dc, strip);
-    RECT all = {0, 0, kNavIconWidth * kNavIconCount, kNavIconHeight};
-    HBRUSH clear = CreateSolidBrush(kNavTransparent);
-    FillRect(dc, &all, clear);
-    DeleteObject(clear);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     HPEN pens[2] = {CreatePen(PS_SOLID, 1, kNavInk), CreatePen(PS_SOLID, 1, kNavGreyInk)};
-    HGDIOBJ oldPen = SelectObject(dc, pens[0]);
-    for (int index = 1; index < kNavIconCount; ++index) {
-        const size_t glyph = static_cast<size_t>((index - 1) / 2);
-        SelectObject(dc, pens[index % 2 == 0 ? 1 : 0]);
-        DrawGlyph(dc, index * kNavIconWidth, glyph < std::size(kNavGlyphs) ? kNavGlyphs[glyph] : Glyph::kBlank);
-    }
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
+    AddDrawnIcons(images, kNavIconWidth, kNavIconHeight, kNavIconCount, kNavTransparent,
+                  [&pens](HDC dc, int index, int x) {
+                      if (index == 0)
+                          return;
+                      const size_t glyph = static_cast<size_t>((index - 1) / 2);
+                      SelectObject(dc, pens[index % 2 == 0 ? 1 : 0]);
+                      DrawGlyph(dc, x, glyph < std::size(kNavGlyphs) ? kNavGlyphs[glyph] : Glyph::kBlank);
+                  });
     DeleteObject(pens[0]);
     DeleteObject(pens[1]);
-    SelectObject(dc, oldBitmap);
-    DeleteDC(dc);
-    ImageList_AddMasked(images, strip, kNavTransparent);
-    DeleteObject(strip);
 }
 
 } // namespace

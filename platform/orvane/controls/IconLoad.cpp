@@ -280,3 +280,36 @@ BOOL KivBmpFileIcon::DrawIcon(HDC dc, int x, int y, int size, BOOL enabled)
     UINT style = ILD_TRANSPARENT | (enabled ? 0 : ILD_BLEND50);
     return ImageList_Draw(list, m_index, dc, x, y, style);
 }
+
+void AddDrawnIcons(HIMAGELIST images, int width, int height, int count, COLORREF transparent,
+                   const std::function<void(HDC dc, int index, int x)>& paint)
+{
+    if (!images || count <= 0)
+        return;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP strip = CreateCompatibleBitmap(screen, width * count, height);
+    ReleaseDC(nullptr, screen);
+    if (!dc || !strip) {
+        if (strip)
+            DeleteObject(strip);
+        if (dc)
+            DeleteDC(dc);
+        return;
+    }
+    HGDIOBJ oldBitmap = SelectObject(dc, strip);
+    RECT all = {0, 0, width * count, height};
+    HBRUSH clear = CreateSolidBrush(transparent);
+    FillRect(dc, &all, clear);
+    DeleteObject(clear);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    for (int index = 0; index < count; ++index)
+        paint(dc, index, index * width);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldBitmap);
+    DeleteDC(dc);
+    ImageList_AddMasked(images, strip, transparent);
+    DeleteObject(strip);
+}

@@ -16,6 +16,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 
 // LoadKIVFileIcon flags.
@@ -36,6 +37,14 @@ ORVANE_API int LoadKIVFileIcon(const char* name, HIMAGELIST images, int startInd
 // a monochrome mask) of `hInst`; pixels the mask marks take `background`.
 // Null when a resource is missing.
 ORVANE_API HIMAGELIST LoadKIVIcon(HINSTANCE hInst, int imagesId, int masksId, COLORREF background, int size = 24);
+
+// Appends `count` drawn images to `images`: `paint` draws image `index` at
+// left edge `x` of a strip `height` pixels high, cleared to `transparent`
+// (which stays see-through).  The painter selects its own pens and brushes;
+// the strip's are put back afterwards.  Adds nothing when no bitmap can be
+// made.
+ORVANE_API void AddDrawnIcons(HIMAGELIST images, int width, int height, int count, COLORREF transparent,
+                              const std::function<void(HDC dc, int index, int x)>& paint);
 
 // One icon of an icon file, or of a class (the program's class icon table
 // names the file and index).  Image lists are shared and kept per file and
