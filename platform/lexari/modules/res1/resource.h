@@ -45,6 +45,14 @@
 #define IDC_MERGE_DUPLICATE_ALL 1187
 #define IDC_MERGE_DUPLICATE_TEXT 1188
 
+// The merge's duplicate-material dialog: a merged material whose name a
+// scene material has (1184, 1185, 1186 and 1187 as in the duplicate-name
+// dialog).
+#define IDD_MERGE_MATERIAL_CLASH 1052
+#define IDC_MERGE_MATERIAL_RENAME 1123
+#define IDC_MERGE_MATERIAL_USE_SCENE 1184
+#define IDC_MERGE_MATERIAL_USE_MERGED 1185
+
 // The merge's object list.
 #define IDD_MERGE_LIST 124
 #define IDC_MERGE_LIST_SORT_NAME 1000
