@@ -5,6 +5,7 @@
 #include <files/MergeLoader.h>
 #include <files/OpenScene.h>
 #include <files/intern/FileStrings.h>
+#include <files/intern/MergeMaterials.h>
 #include <files/intern/MergeRelink.h>
 #include <files/properties/CompoundFileCheck.h>
 
@@ -243,10 +244,13 @@ bool MergeRun::Merge(int select)
     return true;
 }
 
-// Default names for the merged nodes' unnamed materials, the scene's light
-// list, the file's units and, for File Merge, links to same-named parents.
+// The merged materials' name clashes, default names for the merged nodes'
+// unnamed materials, the scene's light list, the file's units and, for File
+// Merge, links to same-named parents.
 void MergeRun::AfterMerge()
 {
+    if (!(m_flags & kMergeReplace))
+        SettleMaterialClashes(m_mergedNodes, m_root, dynamic_cast<MtlBaseLib*>(GetSceneMaterials()));
     for (INode* node : m_mergedNodes) {
         if (Mtl* material = node->GetNodeMaterial())
             NameUnnamedMtls(material);
