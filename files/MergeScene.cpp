@@ -245,8 +245,9 @@ bool MergeRun::Merge(int select)
 }
 
 // The merged materials' name clashes, default names for the merged nodes'
-// unnamed materials, the scene's light list, the file's units and, for File
-// Merge, links to same-named parents.
+// unnamed materials, the scene's light list (unless an open's xref update
+// merges: the open rebuilds it), the file's units and, for File Merge,
+// links to same-named parents.
 void MergeRun::AfterMerge()
 {
     if (!(m_flags & kMergeReplace))
@@ -255,7 +256,8 @@ void MergeRun::AfterMerge()
         if (Mtl* material = node->GetNodeMaterial())
             NameUnnamedMtls(material);
     }
-    ResetSceneLightList();
+    if (!OpenXRefUpdateRunning())
+        ResetSceneLightList();
     RescaleToSystemUnits();
     if (m_flags & kMergeRelink)
         RelinkMergedNodes(*m_loader, m_mergedNodes);

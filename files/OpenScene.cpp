@@ -57,6 +57,8 @@ constexpr int kNotifyFileOpened = 10;
 constexpr int kNotifyPathsChanged = 19;
 
 constexpr int kOpeningLogText = 50158;
+
+bool s_openXRefUpdateRunning = false;
 constexpr const char* kDamagedFileLogText = "%s is damaged: %s.";
 constexpr int kOpenedLogText = 50159;
 constexpr int kOpeningPrompt = 21034;
@@ -383,7 +385,9 @@ int SceneOpen::Finish()
 
 void SceneOpen::RebuildAfterRead()
 {
+    s_openXRefUpdateRunning = true;
     UpdateAllXRefFiles(TRUE);
+    s_openXRefUpdateRunning = false;
     EnableSceneRedrawFully();
     ResetSceneLightList();
     if (m_rescale != 0.0f)
@@ -514,6 +518,11 @@ int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet
         return 0;
     SceneOpen open(path, makeCurrent, redraw, quiet);
     return open.Run();
+}
+
+bool OpenXRefUpdateRunning()
+{
+    return s_openXRefUpdateRunning;
 }
 
 void ShowObsoleteFileWarning()

@@ -22,6 +22,10 @@ namespace SceneFiles {
 // the units question nor the obsolete-file warning.
 int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet);
 
+// True while an open updates the scene's xref files, whose merges leave
+// the light list to the open.
+bool OpenXRefUpdateRunning();
+
 // The warning after opening a file of an older format: a log entry in
 // batch mode, else dialog 0x41B of resource module 1 while the
 // "DisplayObsoleteMsg" option is on (its check box switches it off).
