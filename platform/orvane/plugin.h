@@ -18,17 +18,13 @@
 #pragma once
 
 #include <orvane/BaseTypes.h>
+#include <orvane/PluginApiVersion.h>
 
 #include <string>
 #include <vector>
 
 class ClassDesc;
 
-// Raised whenever a declaration shared with plug-ins changes its virtual
-// order or layout.  tools/slot-layout.py records the slot layout of the
-// positional interfaces under each version, and a test fails when the
-// compiled layout is not the one recorded for this one.
-#define ORVANE_PLUGIN_API_VERSION 7
 
 const int ORVANE_CLASS_LIST_RESOURCE = 7001;
 const DWORD ORVANE_CLASS_LIST_MAGIC = 0x4C50524F;

@@ -62,9 +62,9 @@ class SlotLayoutScript(unittest.TestCase):
              "    virtual void FreeCaches();\n    virtual int NumKeyOps();\n")
         refused = self.run_script()
         self.assertEqual(refused.returncode, 1)
-        self.assertIn("raise it in platform/orvane/plugin.h", refused.stderr)
-        version = int(re.search(r"ORVANE_PLUGIN_API_VERSION (\d+)", read(self.root, "platform/orvane/plugin.h"))[1])
-        edit(self.root, "platform/orvane/plugin.h", "ORVANE_PLUGIN_API_VERSION %d" % version,
+        self.assertIn("raise it in platform/orvane/PluginApiVersion.h", refused.stderr)
+        version = int(re.search(r"ORVANE_PLUGIN_API_VERSION (\d+)", read(self.root, "platform/orvane/PluginApiVersion.h"))[1])
+        edit(self.root, "platform/orvane/PluginApiVersion.h", "ORVANE_PLUGIN_API_VERSION %d" % version,
              "ORVANE_PLUGIN_API_VERSION %d" % (version + 1))
         self.assertEqual(self.run_script().returncode, 0)
         tables = read(self.root, TABLES)
@@ -82,7 +82,7 @@ class SlotLayoutScript(unittest.TestCase):
         entry = re.search(r'\s*\{"IKivBitmapViewer",\s*(\d+),[^}]*\},', tables)
         edit(self.root, TABLES, entry.group(), "")
         self.assertEqual(self.run_script().returncode, 0)
-        version = int(re.search(r"ORVANE_PLUGIN_API_VERSION (\d+)", read(self.root, "platform/orvane/plugin.h"))[1])
+        version = int(re.search(r"ORVANE_PLUGIN_API_VERSION (\d+)", read(self.root, "platform/orvane/PluginApiVersion.h"))[1])
         self.assertEqual(self.versions(read(self.root, TABLES), "IKivBitmapViewer"), [version])
 
     @staticmethod
