@@ -47,25 +47,49 @@ TEST_GROUP = "Test Objects"
 TEST_CLASS = "Test Box"
 
 
-def wndctl(winerun, wndctl_exe, *args):
-    run = subprocess.run([winerun, wndctl_exe] + [str(a) for a in args], capture_output=True, timeout=60)
-    return run.returncode, run.stdout.decode(errors="replace").strip()
+class WndCtl:
+    """One wndctl process answering every request of the run (starting a
+    Wine process per request costs most of this test's time)."""
+
+    def __init__(self, winerun, wndctl_exe):
+        self.process = subprocess.Popen([winerun, wndctl_exe, "serve"], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True, errors="replace", bufsize=1)
+
+    def __call__(self, *args):
+        """(exit code, printed text) of one request."""
+        self.process.stdin.write("\t".join(str(a) for a in args) + "\n")
+        self.process.stdin.flush()
+        printed = []
+        for line in self.process.stdout:
+            line = line.rstrip("\r\n")
+            if line.startswith("exit "):
+                return int(line[5:]), "\n".join(printed).strip()
+            printed.append(line)
+        fail("wndctl ended while answering %r" % (args,))
+        return None
+
+    def close(self):
+        self.process.stdin.close()
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
 
 
-def task_window(winerun, wndctl_exe, pid, class_name):
+def task_window(wndctl, pid, class_name):
     """(visible, (left, top, right, bottom)) of the class's window, or None."""
-    code, out = wndctl(winerun, wndctl_exe, "child", pid, class_name)
+    code, out = wndctl("child", pid, class_name)
     if code != 0:
         return None
     fields = dict(word.split("=", 1) for word in out.split())
     return fields["visible"] == "1", tuple(int(v) for v in fields["rect"].split(","))
 
 
-def wait_shown(winerun, wndctl_exe, pid, class_name):
+def wait_shown(wndctl, pid, class_name):
     deadline = time.time() + SHOWN_TIMEOUT_S
     found = None
     while time.time() < deadline:
-        found = task_window(winerun, wndctl_exe, pid, class_name)
+        found = task_window(wndctl, pid, class_name)
         if found and found[0]:
             return found[1]
         time.sleep(0.25)
@@ -87,21 +111,21 @@ def check_painted(image, rects):
     return None
 
 
-def check_create_buttons(winerun, wndctl_exe, pid, out_dir):
+def check_create_buttons(wndctl, pid, out_dir):
     """Chooses the test group in the Create task and reads its first button."""
-    code, out = wndctl(winerun, wndctl_exe, "choose", pid, "CreateTask", GROUP_LIST, TEST_GROUP)
+    code, out = wndctl("choose", pid, "CreateTask", GROUP_LIST, TEST_GROUP)
     if code != 0:
         fail("the Create task's group list has no %r entry (%d): %s" % (TEST_GROUP, code, out))
     deadline = time.time() + SHOWN_TIMEOUT_S
     text = None
     while time.time() < deadline:
-        code, text = wndctl(winerun, wndctl_exe, "text", pid, "CreateTask", FIRST_CLASS_BUTTON)
+        code, text = wndctl("text", pid, "CreateTask", FIRST_CLASS_BUTTON)
         if code == 0 and text == TEST_CLASS:
             break
         time.sleep(0.25)
     if text != TEST_CLASS:
         fail("the Create task's first class button reads %r, not %r" % (text, TEST_CLASS))
-    rect = wait_shown(winerun, wndctl_exe, pid, "CreateTask")
+    rect = wait_shown(wndctl, pid, "CreateTask")
     capture_when_still(lambda image: [crop(image, rect)], lambda image: check_painted(image, [("CreateTask", rect)]),
                        "the Create task never stopped changing", out_dir, "command_panel_actual.png")
 
@@ -109,26 +133,27 @@ def check_create_buttons(winerun, wndctl_exe, pid, out_dir):
 def main():
     winerun, probe_exe, wndctl_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "WNDCTL_EXE"])
     with running_probe(winerun, probe_exe) as (probe, lines):
+        wndctl = WndCtl(winerun, wndctl_exe)
         pids = [int(words[1]) for words in read_until_ready(lines, READY_TIMEOUT_S, "the probe started no program")
                 if words[0] == "pid"]
         if not pids:
             fail("the probe printed no process id")
         pid = pids[-1]
-        created = task_window(winerun, wndctl_exe, pid, "CreateTask")
+        created = task_window(wndctl, pid, "CreateTask")
         if not created or not created[0]:
             fail("the Create task is not shown at start: %r" % (created,))
-        slider = task_window(winerun, wndctl_exe, pid, SLIDER_CLASS)
+        slider = task_window(wndctl, pid, SLIDER_CLASS)
         if not slider or not slider[0] or slider[1][3] - slider[1][1] != SLIDER_HEIGHT:
             fail("the time slider should be shown and %d pixels high: %r" % (SLIDER_HEIGHT, slider))
 
         for index in COMMAND_ORDER:
             class_name = TASK_CLASSES[index]
-            code, out = wndctl(winerun, wndctl_exe, "post", pid, WM_COMMAND, FIRST_TASK_COMMAND + index)
+            code, out = wndctl("post", pid, WM_COMMAND, FIRST_TASK_COMMAND + index)
             if code != 0:
                 fail("posting command %d failed: %s" % (FIRST_TASK_COMMAND + index, out))
-            rect = wait_shown(winerun, wndctl_exe, pid, class_name)
+            rect = wait_shown(wndctl, pid, class_name)
             for other in TASK_CLASSES:
-                found = task_window(winerun, wndctl_exe, pid, other)
+                found = task_window(wndctl, pid, other)
                 if other != class_name and (not found or found[0]):
                     fail("after command %d the %s window is %r" % (FIRST_TASK_COMMAND + index, other, found))
             if class_name == "ModifyTask":
@@ -136,7 +161,8 @@ def main():
                 capture_when_still(lambda image: [crop(image, r) for _, r in rects],
                                    lambda image: check_painted(image, rects),
                                    "the Modify task never stopped changing", out_dir, "command_panel_actual.png")
-        check_create_buttons(winerun, wndctl_exe, pid, out_dir)
+        check_create_buttons(wndctl, pid, out_dir)
+        wndctl.close()
         close_probe(probe, lines)
     print("command panel: every task command shows its task; the Modify task and the time slider are painted; "
           "the Create task shows the test classes' buttons")

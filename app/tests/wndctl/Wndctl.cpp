@@ -14,6 +14,11 @@
 //                                      under that class's first descendant
 //   wndctl choose <pid> <class> <id> <text>   chooses the entry `text` of
 //                                      that drop-down list as a user does
+//   wndctl serve                       reads one request per line from
+//                                      standard input, its words separated
+//                                      by tabs, and answers each with what
+//                                      it prints and then "exit <code>":
+//                                      one process for many requests
 // Exit code 0 on success, 2 when the window is not found, 1 on bad usage,
 // 3 when the image cannot be written.
 //
@@ -27,6 +32,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -192,9 +199,8 @@ int ChooseListEntry(HWND window, const char* className, int id, const char* text
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// One request, its words as a command line's.
+int Run(int argc, char** argv)
 {
     if (argc < 3)
         return kBadUsage;
@@ -217,4 +223,44 @@ int main(int argc, char** argv)
     if (std::strcmp(argv[1], "text") == 0 && argc > 4)
         return ControlText(window, argv[3], std::atoi(argv[4]));
     return kBadUsage;
+}
+
+// Answers requests until standard input ends.
+int Serve()
+{
+    std::string line;
+    for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+        if (c == '\r')
+            continue;
+        if (c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        std::vector<std::string> words(1, "wndctl");
+        for (size_t start = 0;;) {
+            const size_t tab = line.find('\t', start);
+            words.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        const int code = Run(static_cast<int>(words.size()), argv.data());
+        std::printf("exit %d\n", code);
+        std::fflush(stdout);
+        line.clear();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "serve") == 0)
+        return Serve();
+    return Run(argc, argv);
 }
