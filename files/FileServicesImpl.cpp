@@ -3,6 +3,7 @@
 
 #include <files/ConstructionPlane.h>
 #include <files/FileOptions.h>
+#include <files/ImpExpFormats.h>
 #include <files/OpenCommands.h>
 #include <files/OpenScene.h>
 #include <files/HoldFetch.h>
@@ -10,6 +11,8 @@
 #include <files/ResetScene.h>
 #include <files/SaveCommands.h>
 #include <files/SaveScene.h>
+
+#include <orvane/DllDir.h>
 
 const char* SceneFileServices::GetSceneFileName()
 {
@@ -191,6 +194,12 @@ void SceneFileServices::ReplaceSceneCommand()
 int SceneFileServices::MergeIntoObjectDialog(INode* root)
 {
     return SceneFiles::MergeIntoObjectDialog(root);
+}
+
+BOOL SceneFileServices::ImpExpIsImportable(const char* fileName)
+{
+    DllDir* dir = GetCoreDllDir();
+    return dir && impexp::ImpExpIsImportable(fileName, *dir) ? TRUE : FALSE;
 }
 
 int SceneFileServices::MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select,

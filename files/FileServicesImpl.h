@@ -62,6 +62,7 @@ class SceneFileServices : public FileServices {
     int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
                        NameTab* names, void* intoObject, int intoValue) override;
     int MergeIntoObjectDialog(INode* root) override;
+    BOOL ImpExpIsImportable(const char* fileName) override;
 
     // ---- construction plane ----
     void GetConstructionPlaneTM(Viewport* vp, Matrix3& out) override;

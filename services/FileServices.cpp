@@ -153,6 +153,11 @@ int ImpExpExportFile(const char* path, BOOL suppressPrompts, DWORD flags, DWORD 
     return GetFileServices().ImpExpExportFile(path, suppressPrompts, flags, options);
 }
 
+BOOL ImpExpIsImportable(const char* fileName)
+{
+    return GetFileServices().ImpExpIsImportable(fileName);
+}
+
 // ---- file properties ----
 
 int ShowFilePropertiesDialog(HWND owner)

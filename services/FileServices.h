@@ -144,6 +144,12 @@ class FileServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // True when an importer reads files of the name's extension.
+    virtual BOOL ImpExpIsImportable(const char*)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- file properties ----
     // The modal File Properties dialog over `owner`, with its own state;
@@ -384,6 +390,7 @@ void BrowseAddXRefScene();
 // ---- import and export ----
 int ImpExpImportFile(const char* path, BOOL suppressPrompts, DWORD options);
 int ImpExpExportFile(const char* path, BOOL suppressPrompts, DWORD flags, DWORD options);
+BOOL ImpExpIsImportable(const char* fileName);
 
 // ---- file properties ----
 int ShowFilePropertiesDialog(HWND owner);
