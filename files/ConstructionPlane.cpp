@@ -6,7 +6,11 @@
 
 #include <orvane/INode.h>
 
+#include <cmath>
+
 namespace {
+
+constexpr float kEdgeOnLimit = 0.001f;
 
 // A fixed orthographic view draws the home grid in its own view plane; a
 // user or camera view, like a perspective one, on the world's XY plane.
@@ -36,4 +40,17 @@ Matrix3 ConstructionPlaneOfViewport(Viewport* vp)
 Matrix3 ActiveConstructionPlane()
 {
     return ConstructionPlaneOfViewport(GetActiveViewport());
+}
+
+bool ActiveConstructionPlaneEdgeOn()
+{
+    Viewport* vp = GetActiveViewport();
+    if (!vp)
+        return false;
+    // Plane space to view space.
+    const Matrix3 planeToView = ConstructionPlaneOfViewport(vp) * vp->worldToView;
+    // Perspective: the eye's height above the plane; parallel: the depth
+    // component of the plane's normal in the view.
+    const float x = vp->perspective ? Inverse(planeToView).GetTrans().z : planeToView.GetRow(2).z;
+    return std::fabs(x) < kEdgeOnLimit;
 }

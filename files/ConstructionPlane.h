@@ -16,3 +16,6 @@ Matrix3 ConstructionPlaneOfViewport(Viewport* vp);
 // The same for the application's active viewport; the identity when there
 // is none.
 Matrix3 ActiveConstructionPlane();
+// True when the active viewport sees its plane edge-on: a perspective eye
+// in the plane, or a parallel view along it (within 0.001).
+bool ActiveConstructionPlaneEdgeOn();

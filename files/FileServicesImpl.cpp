@@ -175,6 +175,11 @@ void SceneFileServices::GetActiveConstructionTM(Matrix3& out)
     out = ActiveConstructionPlane();
 }
 
+int SceneFileServices::IsConstructionPlaneEdgeOn()
+{
+    return ActiveConstructionPlaneEdgeOn() ? 1 : 0;
+}
+
 int SceneFileServices::SceneIOMergeFromFile(const char* path, int mergeAll, int replace, int refresh, int select,
                                             int duplicateAction, NameTab* names)
 {

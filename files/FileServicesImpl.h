@@ -67,6 +67,7 @@ class SceneFileServices : public FileServices {
     // ---- construction plane ----
     void GetConstructionPlaneTM(Viewport* vp, Matrix3& out) override;
     void GetActiveConstructionTM(Matrix3& out) override;
+    int IsConstructionPlaneEdgeOn() override;
 };
 
 // Installs the one instance (the program does at start-up).

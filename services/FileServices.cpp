@@ -288,6 +288,11 @@ void GetActiveConstructionTM(Matrix3& out)
     GetFileServices().GetActiveConstructionTM(out);
 }
 
+int IsConstructionPlaneEdgeOn()
+{
+    return GetFileServices().IsConstructionPlaneEdgeOn();
+}
+
 // ---- material libraries ----
 
 int LoadMatLibFile(const char* path, MtlLib* lib, int flags)

@@ -252,6 +252,12 @@ class FileServices {
         NEUTRAL_ANSWER();
         out.IdentityMatrix();
     }
+    // 1 when the active viewport sees its construction plane edge-on.
+    virtual int IsConstructionPlaneEdgeOn()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 
     // ---- material libraries ----
     // Loads a material library file into `lib`; nonzero on success.
@@ -433,6 +439,7 @@ void ClearRememberedFileDirectories();
 // ---- construction plane ----
 void GetConstructionPlaneTM(Viewport* vp, Matrix3& out);
 void GetActiveConstructionTM(Matrix3& out);
+int IsConstructionPlaneEdgeOn();
 
 // ---- material libraries ----
 int LoadMatLibFile(const char* path, MtlLib* lib, int flags);

@@ -160,4 +160,49 @@ TEST_F(ConstructionPlaneTest, AnActiveGridIsThePlaneOfEveryView)
     InstallModeServices(nullptr);
 }
 
+// Edge-on: a perspective eye in the plane, or a parallel view along an
+// active grid; a top view of the home grid faces it.
+TEST_F(ConstructionPlaneTest, ThePlaneIsEdgeOnWhenTheEyeLiesInItOrAParallelViewRunsAlongIt)
+{
+    struct GridNode : INode {
+        Matrix3 GetNodeTransform(TimeValue, Interval*) override { return tm; }
+        RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+        Matrix3 tm;
+    } upright; // in the world's XZ plane
+    upright.tm.RotateX(kQuarterTurn);
+    struct GridModes : ModeServices {
+        INode* GridGetActiveNode() override { return node; }
+        TimeValue CmdGetTime() override { return 0; }
+        INode* node = nullptr;
+    } modes;
+    InstallModeServices(&modes);
+    panel.active = &vp;
+    struct Case {
+        const char* what;
+        int viewType;
+        int perspective;
+        float eyeHeight;
+        INode* grid;
+        int edgeOn;
+    };
+    const Case cases[] = {
+        {"perspective eye in the home grid", kViewPerspective, 1, 0.0f, nullptr, 1},
+        {"perspective eye 0.001 above it", kViewPerspective, 1, 0.001f, nullptr, 0},
+        {"top view of the home grid", kViewTop, 0, 50.0f, nullptr, 0},
+        {"top view of an upright grid", kViewTop, 0, 50.0f, &upright, 1},
+    };
+    for (const Case& c : cases) {
+        modes.node = c.grid;
+        Matrix3 worldToView;
+        worldToView.SetTrans(Point3(-10.0f, -20.0f, -c.eyeHeight));
+        vp.viewType = c.viewType;
+        vp.perspective = c.perspective;
+        vp.SetViewportTM(worldToView);
+        EXPECT_EQ(IsConstructionPlaneEdgeOn(), c.edgeOn) << c.what;
+    }
+    panel.active = nullptr;
+    EXPECT_EQ(IsConstructionPlaneEdgeOn(), 0) << "no active viewport";
+    InstallModeServices(nullptr);
+}
+
 } // namespace
