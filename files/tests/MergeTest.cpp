@@ -25,7 +25,10 @@
 
 #include <orvane/TimeUnits.h>
 #include <orvane/controls/CustCtrl.h>
+#include <revoka/UndoManager.h>
 #include <services/AppShellServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/SelectServices.h>
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -433,6 +436,58 @@ TEST_F(Merge, AFileInOtherUnitsIsRescaledToTheSystemUnits)
     ASSERT_EQ(units.factors.size(), 1u) << "only other units with the preference on";
     EXPECT_FLOAT_EQ(units.factors[0], expected);
     EXPECT_NE(expected, 1.0f);
+}
+
+// What lies around a merge: the panel's editing and the selection.
+class AroundMerge : public CmdPanelServices, public SelectServices {
+  public:
+    AroundMerge()
+    {
+        InstallCmdPanelServices(this);
+        InstallSelectServices(this);
+    }
+    ~AroundMerge() override
+    {
+        InstallSelectServices(nullptr);
+        InstallCmdPanelServices(nullptr);
+    }
+    void TaskEndEditing() override { calls.push_back("end editing"); }
+    void StopCreating() override { calls.push_back("stop creating"); }
+    void TaskBeginEditing() override { calls.push_back("begin editing"); }
+    int ClearSelection(int, int, int) override
+    {
+        calls.push_back("clear selection");
+        return 1;
+    }
+    int SelectNodes(Tab<INode*>& nodes, int, int, int, int) override
+    {
+        calls.push_back("select " + std::to_string(nodes.Count()));
+        return 1;
+    }
+    std::vector<std::string> calls;
+};
+
+void NoUndoStep(void*, int) {}
+
+// A merge cannot be undone: it empties the undo list and selects what it
+// brought.  A replace ends the current task's editing and any creation
+// around the swap of the objects, then begins editing again.
+TEST_F(Merge, AMergeEmptiesTheUndoListAndSelectsItsNodesAndAReplaceLeavesTheTaskAroundIt)
+{
+    AroundMerge around;
+    const int before = 1;
+    getUndoMgr()->addOp(NoUndoStep, sizeof before, &before, NoUndoStep, sizeof before, &before, 0);
+    ASSERT_GT(getUndoMgr()->undoCount(), 0);
+    ASSERT_EQ(SceneFiles::MergeSceneFile(SceneFiles::kMergeAll, Path().c_str(), nullptr, 0, 1, 0, nullptr, nullptr, 0),
+              1);
+    EXPECT_EQ(getUndoMgr()->undoCount(), 0);
+    EXPECT_EQ(around.calls, (std::vector<std::string>{"clear selection", "select 5"}));
+
+    around.calls.clear();
+    Modal::QueueAnswer(IDNO); // the scene's materials stay
+    ASSERT_EQ(SceneFiles::SceneIOMergeFromFile(Path().c_str(), 1, 1, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(around.calls, (std::vector<std::string>{"end editing", "stop creating", "begin editing"}));
+    EXPECT_EQ(Tree(m_root), kFixtureTree) << "a replace adds no node";
 }
 
 } // namespace
