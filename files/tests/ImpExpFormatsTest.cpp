@@ -151,6 +151,42 @@ TEST(ImpExpFormats, AnExporterThatCannotBeMadeStillTakesItsNumber)
     EXPECT_EQ(impexp::GetFormatClassDesc(nullptr, dir), nullptr);
 }
 
+// A class whose library is not loaded yet: the entry's library is loaded
+// from its folder and the class looked up again; a library that cannot be
+// loaded answers null.
+TEST(ImpExpFormats, AClassOfALibraryNotLoadedIsLoadedOnDemand)
+{
+    char module[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, module, MAX_PATH);
+    std::string folder = module;
+    folder = folder.substr(0, folder.find_last_of('\\') + 1);
+    // Stands for the class until its library is loaded.
+    struct BoxKind : ImporterClass {
+        using ImporterClass::ImporterClass;
+        SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
+    } deferredBox(0x7E570001, {"box"}, "Test Box");
+    DllDir dir;
+    const struct {
+        const char* fileName;
+        bool found;
+    } cases[] = {{"TestPlugins.dlo", true}, {"NoSuchLibrary.dlo", false}};
+    for (const auto& c : cases) {
+        DllDesc library;
+        library.directory = folder;
+        library.fileName = c.fileName;
+        impexp::PluginFormatEntry entry;
+        entry.classDesc = &deferredBox;
+        entry.library = &library;
+        ClassDesc* loaded = impexp::GetFormatClassDesc(&entry, dir);
+        EXPECT_EQ(loaded != nullptr, c.found) << c.fileName;
+        if (loaded) {
+            EXPECT_NE(loaded, &deferredBox);
+            EXPECT_EQ(loaded->ClassID(), Class_ID(0x7E570001, 0));
+            EXPECT_EQ(loaded->SuperClassID(), GEOMOBJECT_CLASS_ID);
+        }
+    }
+}
+
 TEST(ImpExpFormats, DeferredExtensionTextsSplitAtEveryOtherCharacter)
 {
     const struct {
