@@ -11,6 +11,8 @@
 #include <files/ResetScene.h>
 #include <files/SaveCommands.h>
 #include <files/SaveScene.h>
+#include <files/properties/FileProperties.h>
+#include <files/properties/FilePropertiesDialog.h>
 
 #include <orvane/DllDir.h>
 
@@ -199,6 +201,12 @@ void SceneFileServices::ReplaceSceneCommand()
 int SceneFileServices::MergeIntoObjectDialog(INode* root)
 {
     return SceneFiles::MergeIntoObjectDialog(root);
+}
+
+int SceneFileServices::ShowFilePropertiesDialog(HWND owner)
+{
+    FilePropertyStore* store = GetFileProperties();
+    return store ? fileprops::ShowFilePropertiesDialog(*store, owner) : 0;
 }
 
 BOOL SceneFileServices::ImpExpIsImportable(const char* fileName)

@@ -63,6 +63,7 @@ class SceneFileServices : public FileServices {
                        NameTab* names, void* intoObject, int intoValue) override;
     int MergeIntoObjectDialog(INode* root) override;
     BOOL ImpExpIsImportable(const char* fileName) override;
+    int ShowFilePropertiesDialog(HWND owner) override;
 
     // ---- construction plane ----
     void GetConstructionPlaneTM(Viewport* vp, Matrix3& out) override;
