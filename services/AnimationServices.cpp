@@ -223,6 +223,26 @@ void StopMIDITimeSliderControl()
     GetAnimationServices().StopMIDITimeSliderControl();
 }
 
+void SetMIDIControlEnabled(BOOL on)
+{
+    GetAnimationServices().SetMIDIControlEnabled(on);
+}
+
+BOOL IsMIDIControlEnabled()
+{
+    return GetAnimationServices().IsMIDIControlEnabled();
+}
+
+int ShowMIDISetupDialog(HWND parent, MIDITimeSliderSettings* settings)
+{
+    return GetAnimationServices().ShowMIDISetupDialog(parent, settings);
+}
+
+void SetMIDISettings(const MIDITimeSliderSettings& settings)
+{
+    GetAnimationServices().SetMIDISettings(settings);
+}
+
 // ---- track view layouts and the trackbar: what the main UI shows ----
 
 ActionTable* CreateTrackViewActionTable()

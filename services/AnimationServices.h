@@ -24,6 +24,24 @@ class TrackViewFilter;
 
 class ActionTable;
 
+// The MIDI time slider control's settings: eleven ints, in this order.
+// Type 0 is custom; another type takes the controller numbers and the
+// channel shown from that preset (the incoming channel is always
+// `channel`).  Controller numbers are 0-127, the channel 0-15.
+struct MIDITimeSliderSettings {
+    int type;
+    int presetName;
+    int channel;
+    int start;
+    int end;
+    int stop;
+    int play;
+    int jog;
+    int sensitivity;
+    int forward;
+    int backward;
+};
+
 class AnimationServices {
   public:
     static constexpr const char* kServiceSetName = "animation services";
@@ -175,6 +193,22 @@ class AnimationServices {
     // windows, stopped when it goes.
     virtual void StartMIDITimeSliderControl(HINSTANCE) { NEUTRAL_ANSWER(); }
     virtual void StopMIDITimeSliderControl() { NEUTRAL_ANSWER(); }
+    // The preferences' switch, setup dialog and settings: the switch opens
+    // or closes MIDI input and is kept in the ini; the dialog edits the
+    // caller's copy of the live settings (answers 1 for OK); new settings
+    // are kept in the ini.
+    virtual void SetMIDIControlEnabled(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL IsMIDIControlEnabled()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual int ShowMIDISetupDialog(HWND /*parent*/, MIDITimeSliderSettings* /*settings*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void SetMIDISettings(const MIDITimeSliderSettings& /*settings*/) { NEUTRAL_ANSWER(); }
 
     // ---- track view layouts and the trackbar: what the main UI shows ----
     // A new track view action table (table 1, context 1); null until the
@@ -384,6 +418,10 @@ void SetSceneSoundEnabled(BOOL on);
 // ---- MIDI time slider control ----
 void StartMIDITimeSliderControl(HINSTANCE instance);
 void StopMIDITimeSliderControl();
+void SetMIDIControlEnabled(BOOL on);
+BOOL IsMIDIControlEnabled();
+int ShowMIDISetupDialog(HWND parent, MIDITimeSliderSettings* settings);
+void SetMIDISettings(const MIDITimeSliderSettings& settings);
 
 // ---- track view layouts and the trackbar: what the main UI shows ----
 ActionTable* CreateTrackViewActionTable();
