@@ -13,9 +13,25 @@ namespace {
 // Chunk of the default sound object: u32 mute, u32 enabled, i32 range
 // start, i32 range end.
 const USHORT kSoundChunk = 0x5400;
+BOOL s_offerWaveform = FALSE;
 
-class DefaultSoundObj : public SoundObj {
+class DefaultSoundObj : public SoundObj, public IWaveform {
   public:
+    void* GetInterface(ULONG id) override
+    {
+        if (id == I_WAVEFORM)
+            return s_offerWaveform ? static_cast<IWaveform*>(this) : nullptr;
+        return SoundObj::GetInterface(id);
+    }
+    using SoundObj::GetInterface;
+    // No sound: a line along the middle of the band.
+    void DrawWaveform(HDC dc, const RECT& rect, Interval) override
+    {
+        const int y = (rect.top + rect.bottom) / 2;
+        MoveToEx(dc, rect.left, y, nullptr);
+        LineTo(dc, rect.right, y);
+    }
+
     Class_ID ClassID() override { return defaultSoundObjClassID; }
     void GetClassName(CStr& name) override { name = "Sound"; }
 
@@ -140,6 +156,13 @@ orvane::SimpleDesc<DefaultSoundObj> g_soundDesc(SOUNDOBJ_CLASS_ID, defaultSoundO
 orvane::SimpleDesc<ShadowMapType> g_shadowMapDesc(SHADOW_TYPE_CLASS_ID, shadowMapClassID, "Shadow Map", "", false);
 
 } // namespace
+
+BOOL SetDefaultSoundWaveform(BOOL on)
+{
+    const BOOL previous = s_offerWaveform;
+    s_offerWaveform = on ? TRUE : FALSE;
+    return previous;
+}
 
 SoundObj* NewDefaultSoundObj()
 {

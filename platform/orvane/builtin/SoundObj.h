@@ -29,9 +29,22 @@ class ORVANE_API SoundObj : public ReferenceTarget {
     virtual BOOL IsEnabled() = 0;
 };
 
+// Interface I_WAVEFORM of a sound object: draws its sound into a
+// rectangle for the times of the range, first at the left edge.
+class IWaveform {
+  public:
+    virtual void DrawWaveform(HDC dc, const RECT& rect, Interval range) = 0;
+
+  protected:
+    ~IWaveform() = default;
+};
+
 // The scene's default: no sound of its own, so it never plays, but it
 // keeps (and saves) its mute, range and enable settings.
 ORVANE_API SoundObj* NewDefaultSoundObj();
+// While on, every default sound object offers I_WAVEFORM and draws a flat
+// line (off at start).  Answers the previous setting.
+ORVANE_API BOOL SetDefaultSoundWaveform(BOOL on);
 
 // How a light casts shadows.  The default shadow map type keeps the map
 // size, bias and sample range.

@@ -97,13 +97,13 @@ int KivMsgBox(HWND owner, const char* text, const char* caption, UINT icon)
     return ModalMessageBoxA(owner, text ? text : "", caption ? caption : "", MB_YESNO | icon);
 }
 
-UINT TrackControlMenu(HMENU menu, HWND owner, POINT screen)
+UINT TrackControlMenu(HMENU menu, HWND owner, POINT screen, UINT alignment)
 {
     if (!menu)
         return 0;
     if (s_menuChooser)
         return s_menuChooser(menu, owner, screen);
-    UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_RIGHTBUTTON;
+    UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | alignment;
     return static_cast<UINT>(TrackPopupMenu(menu, flags, screen.x, screen.y, 0, owner, nullptr));
 }
 

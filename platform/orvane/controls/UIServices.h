@@ -28,7 +28,8 @@ ORVANE_API HCURSOR GetPanCursor();
 // tests can choose an entry without a person; a chooser set with
 // SetPopupMenuChooser answers instead of the real menu while it is set.
 typedef UINT (*PopupMenuChooser)(HMENU menu, HWND owner, POINT screen);
-ORVANE_API UINT TrackControlMenu(HMENU menu, HWND owner, POINT screen);
+// `alignment` holds TPM_ alignment flags (left and top by default).
+ORVANE_API UINT TrackControlMenu(HMENU menu, HWND owner, POINT screen, UINT alignment = TPM_LEFTALIGN);
 // Returns the previous chooser; null restores the real menu.
 ORVANE_API PopupMenuChooser SetPopupMenuChooser(PopupMenuChooser chooser);
 // A Yes/No question with an icon, through the modal-question seam.
