@@ -1,6 +1,7 @@
 #include <animation/intern/AnimationServicesImpl.h>
 
 #include <animation/AnimationSubsystem.h>
+#include <animation/MidiControl.h>
 #include <animation/TimePanel.h>
 #include <animation/TimeConfig.h>
 #include <animation/TimeSettings.h>
@@ -17,6 +18,8 @@ AnimationServicesImpl s_animationServices;
 std::unique_ptr<TimeSlider> s_timeSlider;
 std::unique_ptr<TrackBar> s_trackBar;
 std::unique_ptr<TimePanel> s_timePanel;
+// The window the time slider is made on (the main window).
+HWND s_sliderParent = nullptr;
 
 } // namespace
 
@@ -45,6 +48,7 @@ void ShutdownAnimationSubsystem()
     s_timePanel.reset();
     s_trackBar.reset();
     s_timeSlider.reset();
+    s_sliderParent = nullptr;
     InstallAnimationServices(nullptr);
 }
 
@@ -91,6 +95,7 @@ TimeSlider* AnimationServicesImpl::TimeSliderCreateWindows(HWND parent, DWORD st
 {
     // A second main window (tests) replaces the first one's slider.
     s_timeSlider.reset();
+    s_sliderParent = parent;
     auto slider = std::make_unique<TimeSlider>();
     if (!slider->TimeSliderCreateWindows(parent, style, start, end))
         return nullptr;
@@ -324,4 +329,36 @@ void AnimationServicesImpl::RescaleKeysForFrameRate(int numerator, int denominat
 void AnimationServicesImpl::ShowTimeConfigDialog()
 {
     ShowTimeConfiguration(GetAppMainWindow());
+}
+
+// ---- MIDI time slider control ----
+
+void AnimationServicesImpl::StartMIDITimeSliderControl(HINSTANCE instance)
+{
+    MidiControlStart(instance, s_sliderParent ? s_sliderParent : GetAppMainWindow());
+}
+
+void AnimationServicesImpl::StopMIDITimeSliderControl()
+{
+    MidiControlStop();
+}
+
+void AnimationServicesImpl::SetMIDIControlEnabled(BOOL on)
+{
+    MidiControlSetEnabled(on);
+}
+
+BOOL AnimationServicesImpl::IsMIDIControlEnabled()
+{
+    return MidiControlIsEnabled();
+}
+
+int AnimationServicesImpl::ShowMIDISetupDialog(HWND parent, MIDITimeSliderSettings* settings)
+{
+    return MidiSetupDialog(parent, settings);
+}
+
+void AnimationServicesImpl::SetMIDISettings(const MIDITimeSliderSettings& settings)
+{
+    MidiControlSetSettings(settings);
 }

@@ -342,6 +342,14 @@ void TrackBar::StoreOption(BOOL& field, const char* key, BOOL on)
     config->putInt(key, field);
 }
 
+void TrackBar::RelayoutForOptions()
+{
+    m_height = TrackBarRecalcHeight();
+    m_cache.Clear();
+    RecalcMainLayout();
+    GetAppShellServices().RedrawAllViewports();
+}
+
 // The options change no layout: the menu that offers them redoes it, a
 // script's change shows at the next layout pass.
 void TrackBar::TrackBarSetShowFrames(BOOL on)

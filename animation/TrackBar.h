@@ -112,6 +112,9 @@ class TrackBar : public FPMixinInterface,
     void TrackBarDeleteSelectedKeys();
     // The right-click menu at a point (trackbar coordinates).
     void TrackBarContextMenu(POINT point);
+    // After a change of the display options: the height they ask for, the
+    // main window's layout and the viewports.
+    void RelayoutForOptions();
     bool Dragging() const { return m_rubberBand || m_moving || m_copying || m_scaling || m_rangeDrag; }
 
     // The filtered walk over the selected nodes' tracks (each animatable

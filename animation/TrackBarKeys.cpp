@@ -18,8 +18,7 @@
 
 namespace {
 
-// Marks an animatable the walk has handled.
-const DWORD kWalkedFlag = 0x10000000;
+const DWORD kWalkedFlag = kTrackBarWalkedFlag;
 // The sub-animatable numbers a node's tracks are reached under.
 const int kNodeSubSpaceWarps = 1;
 const int kNodeSubTransform = 2;

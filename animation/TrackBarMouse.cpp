@@ -171,9 +171,10 @@ class MouseCycle : public TrackBarKeyCallback {
     TimeValue m_t;
 };
 
-// Evaluates a key controller at the current time once before its keys go,
-// as the controllers expect; the value itself is not used.
-void EvaluateBeforeDelete(Animatable* anim)
+} // namespace
+
+// The value itself is not used.
+void EvaluateBeforeKeyDelete(Animatable* anim)
 {
     const SClass_ID sclass = anim->SuperClassID();
     if (std::find(std::begin(kEvaluatedBeforeDelete), std::end(kEvaluatedBeforeDelete), sclass) ==
@@ -199,11 +200,13 @@ void EvaluateBeforeDelete(Animatable* anim)
     }
 }
 
+namespace {
+
 class DeleteSelectedKeys : public TrackBarKeyCallback {
   public:
     bool Handle(Animatable* anim, Animatable*, int, INode*) override
     {
-        EvaluateBeforeDelete(anim);
+        EvaluateBeforeKeyDelete(anim);
         anim->DeleteKeys(DELKEYS_SELECTED);
         return true;
     }
@@ -648,7 +651,3 @@ void TrackBar::Notify()
     TrackBarDeleteSelectedKeys();
     RedrawViews(CmdGetTime(), kRedrawNormal);
 }
-
-// FIXME: the right-click menu comes with its own change; until then a
-// right click outside a drag does nothing.
-void TrackBar::TrackBarContextMenu(POINT) {}

@@ -11,6 +11,7 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
 #include <orvane/TimeUnits.h>
+#include <orvane/builtin/SoundObj.h>
 #include <orvane/controls/ColorMan.h>
 
 #include <baskel/CStr.h>
@@ -97,6 +98,10 @@ class TrackBarPainter {
             RECT sound = {m_client.left, keys.bottom + 1, m_client.right, keys.bottom + 1 + kTrackBarSoundBandHeight};
             Fill(m_dc, sound, Own(kTrackBarBackColor));
             ShadedLine(m_dc, sound.left, sound.right, sound.bottom - 2);
+            if (IWaveform* waveform = SceneSoundWaveform()) {
+                const TimeValue half = GetTicksPerFrame() / 2;
+                waveform->DrawWaveform(m_dc, sound, Interval(m_scale.start - half, m_scale.end + half));
+            }
         }
         if (m_bar.m_showSelectionRange)
             RangeBand(RECT{m_client.left, m_client.bottom - kTrackBarRangeBandHeight, m_client.right, m_client.bottom});

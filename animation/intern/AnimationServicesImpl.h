@@ -46,6 +46,20 @@ class AnimationServicesImpl : public AnimationServices {
     BOOL IsAnimateButtonEnabled() override;
     void UpdateAnimateButton() override;
 
+    // ---- scene sound: the scene's sound object ----
+    BOOL HasSceneSound() override;
+    BOOL GetSceneSoundEnabled() override;
+    void SetSceneSoundEnabled(BOOL on) override;
+    void ScrubSceneSound(TimeValue from, TimeValue to) override;
+
+    // ---- MIDI time slider control (under the time slider's parent) ----
+    void StartMIDITimeSliderControl(HINSTANCE instance) override;
+    void StopMIDITimeSliderControl() override;
+    void SetMIDIControlEnabled(BOOL on) override;
+    BOOL IsMIDIControlEnabled() override;
+    int ShowMIDISetupDialog(HWND parent, MIDITimeSliderSettings* settings) override;
+    void SetMIDISettings(const MIDITimeSliderSettings& settings) override;
+
     // ---- trackbar ----
     BOOL IsTrackBarVisible() override;
     void SetTrackBarVisible(BOOL visible) override;
