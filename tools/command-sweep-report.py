@@ -1,6 +1,6 @@
 """Runs the command sweep's driver and reports what each command did.
 
-    command-sweep-report.py WINERUN DRIVER_EXE [--only=ID,ID...] [SCENE]
+    command-sweep-report.py WINERUN DRIVER_EXE [--only=ID,ID... | --part=K/N] [SCENE]
 
 The driver (app/tests/sweep) prints "sweep: ..." lines; the program's debug
 output, on the same stream, holds the neutral answers ("FIXME: <set>:
@@ -132,7 +132,7 @@ def main():
         print(__doc__)
         return 2
     rest = sys.argv[3:]
-    only = [rest.pop(0)] if rest and rest[0].startswith("--only=") else []
+    only = [rest.pop(0)] if rest and rest[0].startswith(("--only=", "--part=")) else []
     command = sys.argv[1:3] + only + [windows_path(path) for path in rest[:1]]
     report = Report()
     driver = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,

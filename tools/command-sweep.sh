@@ -10,12 +10,14 @@
 # copy and the next command gets a fresh one.  Exit code 1 when a command
 # crashed or hung.
 #
-#   tools/command-sweep.sh [--build DIR] [--no-build] [--only=ID,ID...] [SCENE]
+#   tools/command-sweep.sh [--build DIR] [--no-build] [--only=ID,ID... | --part=K/N] [SCENE]
 #
 #   --build DIR   the build folder (default: build/i686, or build/x86_64
 #                 where 32-bit code cannot run)
 #   --no-build    use the build as it is (the test suite does)
 #   --only=...    sweep only these commands, in this order
+#   --part=K/N    sweep only the K-th of N runs of consecutive commands (the
+#                 suite sweeps two parts at once)
 #   SCENE         a scene file each copy opens at start-up (default: the
 #                 tests' fixture scene, nodes with a hierarchy and a modifier)
 #
@@ -39,7 +41,7 @@ while [ $# -gt 0 ]; do
         make=0
         shift
         ;;
-    --only=*) break ;;
+    --only=* | --part=*) break ;;
     -*)
         sed -n '2,/^set -eu/p' "$0" | sed '$d' >&2
         exit 2

@@ -16,8 +16,10 @@
 // (its neutral answers) comes before its "done" line.  A crash, a hang or an
 // end starts a fresh copy for the next command.
 //
-//   command_sweep [--only=id,id,...] [scene file]
-// sweeps only the listed commands (each must be one the sweep knows); each
+//   command_sweep [--only=id,id,... | --part=K/N] [scene file]
+// sweeps only the listed commands (each must be one the sweep knows), or
+// the K-th of N runs of consecutive commands (the suite sweeps in parts at
+// once, each part in copies of its own); each
 // copy opens the scene file at start-up, by default a copy of the fixture
 // scene (testsupport/FixtureScene.h), so that the commands find nodes.
 // Exit code 0 when every copy started, 1 when one did not.
@@ -60,6 +62,7 @@ constexpr int kLogLinesOnCrash = 5;
 constexpr size_t kClassNameLength = 64;
 const char kPopupMenuClass[] = "#32768";
 const char kOnlyOption[] = "--only=";
+const char kPartOption[] = "--part=";
 
 // One running copy; a fresh one replaces it after a crash, a hang or an end.
 struct Copy {
@@ -103,6 +106,20 @@ std::vector<int> OnlyListed(const std::vector<int>& swept, const char* list)
         at = *end == ',' ? end + 1 : end;
     }
     return listed;
+}
+
+// The K-th of N runs of consecutive commands ("K/N", 1 <= K <= N); all of
+// them when the text is not such a part.
+std::vector<int> OnlyPart(const std::vector<int>& swept, const char* part)
+{
+    char* end = nullptr;
+    const long k = std::strtol(part, &end, 10);
+    const long n = *end == '/' ? std::strtol(end + 1, nullptr, 10) : 0;
+    if (k < 1 || n < k)
+        return swept;
+    const size_t count = swept.size();
+    return std::vector<int>(swept.begin() + static_cast<long>(count * (k - 1) / n),
+                            swept.begin() + static_cast<long>(count * k / n));
 }
 
 // ---- the copy's windows ----
@@ -359,6 +376,8 @@ int main(int argc, char** argv)
     int next = 1;
     if (next < argc && std::strncmp(argv[next], kOnlyOption, std::strlen(kOnlyOption)) == 0)
         commands = OnlyListed(commands, argv[next++] + std::strlen(kOnlyOption));
+    else if (next < argc && std::strncmp(argv[next], kPartOption, std::strlen(kPartOption)) == 0)
+        commands = OnlyPart(commands, argv[next++] + std::strlen(kPartOption));
     const std::wstring arguments = next < argc ? L"\"" + lumotest::Widen(argv[next]) + L"\"" : L"";
     std::printf("sweep: commands %u\n", static_cast<unsigned>(commands.size()));
     Copy copy;
