@@ -417,6 +417,11 @@ HWND GetAppMainWindow()
     return GetAppShellServices().GetAppMainWindow();
 }
 
+void SetUndoMenuEnabled(BOOL on)
+{
+    GetAppShellServices().SetUndoMenuEnabled(on);
+}
+
 int GetSearchPathCount(int list)
 {
     return GetAppShellServices().GetSearchPathCount(list);

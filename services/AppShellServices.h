@@ -268,6 +268,9 @@ class AppShellServices {
     // Marks and draws every viewport.  No free function: the main window's own
     // RedrawAllViewports (with its switches) has this name in app/.
     virtual void RedrawAllViewports() { NEUTRAL_ANSWER(); }
+    // Disables or enables the Undo and Redo items and buttons (while a
+    // mode records its step only when it ends).
+    virtual void SetUndoMenuEnabled(BOOL /*on*/) { NEUTRAL_ANSWER(); }
     // The main window (null before it exists).
     virtual HWND GetAppMainWindow()
     {
@@ -476,6 +479,7 @@ BOOL IsAppBatchMode();
 // ---- scene file title ----
 const char* GetAppTitleText();
 HWND GetAppMainWindow();
+void SetUndoMenuEnabled(BOOL on);
 int GetSearchPathCount(int list);
 const char* GetSearchPathAt(int index, int list);
 BOOL HasCaptionOwner();

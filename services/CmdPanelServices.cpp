@@ -51,6 +51,11 @@ BOOL GetHideFrozenObjects()
     return GetCmdPanelServices().GetHideFrozenObjects();
 }
 
+void SetHideFrozenObjects(BOOL on)
+{
+    GetCmdPanelServices().SetHideFrozenObjects(on);
+}
+
 void UpdateDisplayTaskControls()
 {
     GetCmdPanelServices().UpdateDisplayTaskControls();
@@ -267,6 +272,11 @@ void SetHideCategoryAndFilter(int bits, int redraw, int index, int on)
     GetCmdPanelServices().SetHideCategoryAndFilter(bits, redraw, index, on);
 }
 
+void SetHideCategoryAndFilterList(int bits, int redraw, HWND list)
+{
+    GetCmdPanelServices().SetHideCategoryAndFilterList(bits, redraw, list);
+}
+
 void UnhideAndUnfreezeNodes(Tab<INode*>& nodes)
 {
     GetCmdPanelServices().UnhideAndUnfreezeNodes(nodes);
@@ -280,6 +290,11 @@ BOOL AnyNodeInDisplayState(int kind)
 BOOL NoOpenGroupSelected()
 {
     return GetCmdPanelServices().NoOpenGroupSelected();
+}
+
+BOOL IsPivotEditActive()
+{
+    return GetCmdPanelServices().IsPivotEditActive();
 }
 
 int CommandPanelRightClick(HWND window, int x, int y, int flags)

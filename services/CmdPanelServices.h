@@ -80,6 +80,7 @@ class CmdPanelServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    virtual void SetHideFrozenObjects(BOOL /*on*/) { NEUTRAL_ANSWER(); }
     // Refreshes the Display task's filter controls when the panel and its
     // Display task exist.
     virtual void UpdateDisplayTaskControls() { NEUTRAL_ANSWER(); }
@@ -164,6 +165,9 @@ class CmdPanelServices {
     // Sets the hide-by-category bits and switches display filter `index`
     // (below 0: none) on or off.
     virtual void SetHideCategoryAndFilter(int /*bits*/, int /*redraw*/, int /*index*/, int /*on*/) { NEUTRAL_ANSWER(); }
+    // Switches every display filter on or off by whether its item is
+    // selected in `list` (items in filter order).
+    virtual void SetHideCategoryAndFilterList(int /*bits*/, int /*redraw*/, HWND /*list*/) { NEUTRAL_ANSWER(); }
     // Shows and unfreezes those of the nodes that are hidden or frozen,
     // recording the change when a hold is open.
     virtual void UnhideAndUnfreezeNodes(Tab<INode*>& /*nodes*/) { NEUTRAL_ANSWER(); }
@@ -179,6 +183,12 @@ class CmdPanelServices {
     {
         NEUTRAL_ANSWER();
         return TRUE;
+    }
+    // True while the Hierarchy task moves pivots or objects apart.
+    virtual BOOL IsPivotEditActive()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
     }
 
     // ---- viewports: the panel's part in right-clicks and binds ----
@@ -369,6 +379,7 @@ void ModifySetShowDependencies(BOOL on);
 
 // ---- Display task ----
 BOOL GetHideFrozenObjects();
+void SetHideFrozenObjects(BOOL on);
 void UpdateDisplayTaskControls();
 void RefreshDisplayTask();
 
@@ -417,9 +428,11 @@ void FreezeByHit();
 void UnfreezeByHit();
 void SetHideByCategory(int bits, int redraw, int undo, int deselect);
 void SetHideCategoryAndFilter(int bits, int redraw, int index, int on);
+void SetHideCategoryAndFilterList(int bits, int redraw, HWND list);
 void UnhideAndUnfreezeNodes(Tab<INode*>& nodes);
 BOOL AnyNodeInDisplayState(int kind);
 BOOL NoOpenGroupSelected();
+BOOL IsPivotEditActive();
 int CommandPanelRightClick(HWND window, int x, int y, int flags);
 void BindSelectionToSpaceWarp(INode* warp);
 

@@ -528,6 +528,11 @@ void UpdateSelectionFloater()
     GetSelectServices().UpdateSelectionFloater();
 }
 
+void DeselectHiddenNodes()
+{
+    GetSelectServices().DeselectHiddenNodes();
+}
+
 // ---- Modify task: the sub-object level ----
 
 void RefreshNamedSelSetList()

@@ -444,6 +444,8 @@ class SelectServices {
     virtual void ExpandTabToGroups(Tab<INode*>& /*nodes*/, int /*openMode*/) { NEUTRAL_ANSWER(); }
     // Brings the selection floater up to date after a display change.
     virtual void UpdateSelectionFloater() { NEUTRAL_ANSWER(); }
+    // Deselects every selected node that is hidden; no undo step of its own.
+    virtual void DeselectHiddenNodes() { NEUTRAL_ANSWER(); }
 
     // ---- Modify task: the sub-object level ----
     // The scene's named selection set list refreshes its contents (back at
@@ -624,6 +626,7 @@ BOOL SelectionAllowsColorChange(const Tab<INode*>& nodes);
 void SetSelectionWireColor(HWND owner);
 void ExpandTabToGroups(Tab<INode*>& nodes, int openMode);
 void UpdateSelectionFloater();
+void DeselectHiddenNodes();
 
 // ---- Modify task: the sub-object level ----
 void RefreshNamedSelSetList();

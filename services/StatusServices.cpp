@@ -81,6 +81,21 @@ void OpenDisplayFloater()
     GetStatusServices().OpenDisplayFloater();
 }
 
+void UpdateDisplayFloater()
+{
+    GetStatusServices().UpdateDisplayFloater();
+}
+
+void SetDisplayFloaterHitButtons(int hide, int freeze, int unfreeze)
+{
+    GetStatusServices().SetDisplayFloaterHitButtons(hide, freeze, unfreeze);
+}
+
+void ClearDisplayFloaterHitButtons()
+{
+    GetStatusServices().ClearDisplayFloaterHitButtons();
+}
+
 void ShowSceneInfoDialog(HWND owner, HINSTANCE instance)
 {
     GetStatusServices().ShowSceneInfoDialog(owner, instance);

@@ -83,6 +83,11 @@ class StatusServices {
 
     // ---- floaters and information dialogs ----
     virtual void OpenDisplayFloater() { NEUTRAL_ANSWER(); }
+    // The display floater follows the Display task's controls, and shows
+    // which of its hide, freeze and unfreeze by hit buttons is pressed.
+    virtual void UpdateDisplayFloater() { NEUTRAL_ANSWER(); }
+    virtual void SetDisplayFloaterHitButtons(int /*hide*/, int /*freeze*/, int /*unfreeze*/) { NEUTRAL_ANSWER(); }
+    virtual void ClearDisplayFloaterHitButtons() { NEUTRAL_ANSWER(); }
     // The modal Scene Info dialog.
     virtual void ShowSceneInfoDialog(HWND, HINSTANCE) { NEUTRAL_ANSWER(); }
     // The object properties dialog; nonzero when it changed something.
@@ -367,6 +372,9 @@ BOOL MainToolbarSetFlyout(int command, int entry);
 
 // ---- floaters and information dialogs ----
 void OpenDisplayFloater();
+void UpdateDisplayFloater();
+void SetDisplayFloaterHitButtons(int hide, int freeze, int unfreeze);
+void ClearDisplayFloaterHitButtons();
 void ShowSceneInfoDialog(HWND owner, HINSTANCE instance);
 int ShowObjectPropertiesDialog(HWND owner, HINSTANCE instance);
 void ShowUserPropertiesTestDialog();
