@@ -51,6 +51,13 @@ class AppShell : public AppShellServices {
     void EnableSceneRedraw() override { EnableAppSceneRedraw(); }
     int GetSceneRedrawDisableCount() override { return GetAppSceneRedrawDisableCount(); }
     void RedrawAllViewports() override { ::RedrawAllViewports(FALSE, TRUE); }
+    void SetUndoMenuEnabled(BOOL on) override
+    {
+        if (on)
+            EnableUndoMenu();
+        else
+            DisableUndoMenu();
+    }
     HWND GetAppMainWindow() override { return GetAppWindow(); }
     int GetSearchPathCount(int list) override
     {

@@ -198,6 +198,11 @@ void SelectServicesImpl::ExpandTabToGroups(Tab<INode*>& nodes, int openMode)
     Selection::ExpandTabToGroups(nodes, openMode);
 }
 
+void SelectServicesImpl::DeselectHiddenNodes()
+{
+    Selection::DeselectHiddenNodes();
+}
+
 void SelectServicesImpl::InvalidateGroupBoxes(INode* node)
 {
     Selection::InvalidateGroupBoxes(node);

@@ -53,6 +53,7 @@ class SelectServicesImpl : public SelectServices {
     INode* FindTopGroupHead(const Tab<INode*>& nodes) override;
     BOOL SelectionAllowsColorChange(const Tab<INode*>& nodes) override;
     void ExpandTabToGroups(Tab<INode*>& nodes, int openMode) override;
+    void DeselectHiddenNodes() override;
 
     // ---- selection commands ----
     void DeleteSelection(int keepChildPos, int expandRelated) override;
