@@ -5,6 +5,7 @@
 #include <cmdpanel/CommandPanelTask.h>
 #include <cmdpanel/ModifyTask.h>
 #include <cmdpanel/CreateTask.h>
+#include <cmdpanel/DisplayTask.h>
 #include <cmdpanel/StubTasks.h>
 #include <cmdpanel/intern/FrameIntern.h>
 

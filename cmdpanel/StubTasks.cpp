@@ -1,4 +1,4 @@
-// The stand-in tasks of Hierarchy, Motion, Display and Utilities.
+// The stand-in tasks of Hierarchy, Motion and Utilities.
 #include <cmdpanel/StubTasks.h>
 
 #include <cmdpanel/CommandPanelFrame.h>
@@ -17,7 +17,6 @@ constexpr int kTitleMargin = 6;
 // Tooltip strings of the tasks, whose first part names the task.
 constexpr int kHierarchyTitle = 39073;
 constexpr int kMotionTitle = 39074;
-constexpr int kDisplayTitle = 39075;
 constexpr int kUtilitiesTitle = 50050;
 
 HINSTANCE InstanceOf(HWND window)
@@ -110,11 +109,6 @@ CommandPanelTask* NewHierarchyTask(HWND parent)
 CommandPanelTask* NewMotionTask(HWND parent)
 {
     return NewStub(parent, "MotionTask", kMotionTitle);
-}
-
-CommandPanelTask* NewDisplayTask(HWND parent)
-{
-    return NewStub(parent, "DisplayTask", kDisplayTitle);
 }
 
 CommandPanelTask* NewUtilTask(HWND parent)

@@ -90,6 +90,13 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     void UnhideAndUnfreezeNodes(Tab<INode*>& nodes) override;
     BOOL AnyNodeInDisplayState(int kind) override;
     BOOL NoOpenGroupSelected() override;
+
+    // ---- Display task (DisplayTaskServices.cpp) ----
+    BOOL GetHideFrozenObjects() override;
+    void SetHideFrozenObjects(BOOL on) override;
+    void UpdateDisplayTaskControls() override;
+    void RefreshDisplayTask() override;
+    void SendDisplayTaskCommand(int id, int code, HWND control) override;
 };
 
 // InstallCmdPanelSubsystem (cmdpanel/CmdPanelSubsystem.h) installs the one

@@ -1,0 +1,425 @@
+// The Display task's page procedure: the buttons, the three-state boxes,
+// the category and filter controls, the display colour radio buttons, the
+// name field and the colour swatch.
+#include <cmdpanel/intern/DisplayTask.h>
+
+#include <cmdpanel/RollupContainer.h>
+#include <cmdpanel/intern/DisplayAttributes.h>
+#include <services/AppShellServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/SelectServices.h>
+#include <services/StatusServices.h>
+#include <services/ViewportServices.h>
+
+#include <scene/BaseNode.h>
+#include <scene/Scene.h>
+#include <scene/SceneServices.h>
+
+#include <baskel/DebugPrint.h>
+#include <lexari/ResourceManager.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/INode.h>
+#include <orvane/Interface.h>
+#include <orvane/Notify.h>
+#include <orvane/Object.h>
+#include <orvane/controls/ColorMan.h>
+#include <orvane/controls/ControlIds.h>
+#include <orvane/controls/CustCtrl.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+using namespace display_ids;
+using DisplayAttrib::SelectionProperty;
+
+namespace {
+
+constexpr int kRedrawAfterCommand = 2;
+constexpr int kMaxNameLength = 256;
+constexpr COLORREF kNoWireColor = 0x808080;
+constexpr int kEdgeWhenKnown = 20;
+constexpr int kEdgeWhenUnknown = 16;
+constexpr int kTooltipNotice = -520;
+constexpr int kAllCategories = 0xffff;
+
+// How a button's command is followed.
+enum class Redraw { kAll, kViews, kDisplayChange };
+
+struct DisplayButton {
+    int id;
+    void (*run)();
+    Redraw redraw;
+};
+const DisplayButton kDisplayButtons[] = {
+    {kHideSelected, [] { HideSelection(); }, Redraw::kAll},
+    {kHideUnselected, [] { HideUnselected(); }, Redraw::kViews},
+    {kUnhideAll, [] { UnhideAll(); }, Redraw::kViews},
+    {kFreezeSelected, [] { FreezeSelection(); }, Redraw::kViews},
+    {kFreezeUnselected, [] { FreezeUnselected(); }, Redraw::kViews},
+    {kUnfreezeAll, [] { UnfreezeAll(); }, Redraw::kViews},
+    {kFreezeByName, [] { FreezeByName(); }, Redraw::kViews},
+    {kUnfreezeByName, [] { UnfreezeByName(); }, Redraw::kViews},
+    {kHideByName, [] { HideByName(); }, Redraw::kDisplayChange},
+    {kUnhideByName, [] { UnhideByName(); }, Redraw::kDisplayChange},
+    {kHideByHit, [] { HideByHit(); }, Redraw::kViews},
+    {kFreezeByHit, [] { FreezeByHit(); }, Redraw::kViews},
+    {kUnfreezeByHit, [] { UnfreezeByHit(); }, Redraw::kViews},
+};
+
+// A three-state box: which summary decides, on which answer the first
+// action runs, and the two actions.
+struct PropertyBox {
+    int id;
+    SummaryProperty property;
+    bool whenAll; // true: the first action when all have it; false: when none has
+    void (*first)();
+    void (*otherwise)();
+};
+void SetProperty(SelectionProperty property, bool on)
+{
+    DisplayAttrib::SetSelectionProperty(property, on);
+}
+const PropertyBox kPropertyBoxes[] = {
+    {kDisplayAsBox, SummaryProperty::kBox, true, [] { SetProperty(SelectionProperty::kBoxMode, false); },
+     [] { SetProperty(SelectionProperty::kBoxMode, true); }},
+    {kBackfaceCull, SummaryProperty::kBackfaceCull, true, [] { SetProperty(SelectionProperty::kBackfaceCull, false); },
+     [] { SetProperty(SelectionProperty::kBackfaceCull, true); }},
+    {kShaded, SummaryProperty::kShadedVertexColors, true,
+     [] { SetProperty(SelectionProperty::kShadedVertexColors, false); },
+     [] { SetProperty(SelectionProperty::kShadedVertexColors, true); }},
+    {kVertexTicks, SummaryProperty::kVertexTicks, true, [] { SetProperty(SelectionProperty::kVertexTicks, false); },
+     [] { SetProperty(SelectionProperty::kVertexTicks, true); }},
+    {kVertexColors, SummaryProperty::kVertexColors, true, [] { SetProperty(SelectionProperty::kVertexColors, false); },
+     [] { SetProperty(SelectionProperty::kVertexColors, true); }},
+    {kSeeThrough, SummaryProperty::kSeeThrough, true, [] { SetProperty(SelectionProperty::kSeeThrough, false); },
+     [] { SetProperty(SelectionProperty::kSeeThrough, true); }},
+    {kIgnoreExtents, SummaryProperty::kIgnoreExtents, true,
+     [] { SetProperty(SelectionProperty::kIgnoreExtents, false); },
+     [] { SetProperty(SelectionProperty::kIgnoreExtents, true); }},
+    // Grey on clears the frozen-not-grey bit.
+    {kFrozenInGray, SummaryProperty::kFrozenNotGray, true, [] { SetProperty(SelectionProperty::kFrozenGray, true); },
+     [] { SetProperty(SelectionProperty::kFrozenGray, false); }},
+    // "Edges Only" off sets all edges.
+    {kEdgesOnly, SummaryProperty::kAllEdges, false, [] { SetProperty(SelectionProperty::kEdgesOnly, false); },
+     [] { SetProperty(SelectionProperty::kEdgesOnly, true); }},
+    {kTrajectory, SummaryProperty::kTrajectory, false, [] { ShowTrajectoryOnSelection(); },
+     [] { HideTrajectoryOnSelection(); }},
+    {kDisplayLinks, SummaryProperty::kDisplayLinks, false, [] { SetProperty(SelectionProperty::kDisplayLinks, true); },
+     [] {
+         SetProperty(SelectionProperty::kDisplayLinks, false);
+         SetProperty(SelectionProperty::kLinkReplacesObject, false);
+     }},
+    {kLinkReplaces, SummaryProperty::kLinkReplacesObject, false,
+     [] {
+         SetProperty(SelectionProperty::kLinkReplacesObject, true);
+         SetProperty(SelectionProperty::kDisplayLinks, true);
+     },
+     [] { SetProperty(SelectionProperty::kLinkReplacesObject, false); }},
+};
+
+template <class Row, std::size_t N> const Row* FindDisplayRow(const Row (&rows)[N], int id)
+{
+    const Row* row = std::find_if(std::begin(rows), std::end(rows), [id](const Row& r) { return r.id == id; });
+    return row == std::end(rows) ? nullptr : row;
+}
+
+int SceneCategoryFlags()
+{
+    Scene* scene = GetScene();
+    return scene ? scene->GetHideByCategoryFlags() : 0;
+}
+
+// What notification 30 carries: the old and the new name.
+struct DisplayRenameNotice {
+    const char* oldName;
+    const char* newName;
+};
+
+Tab<INode*> CommandSelectedNodes()
+{
+    Tab<INode*> nodes;
+    NodeSelection* selection = GetSelectionSet();
+    const int count = selection ? NodeSelGetCount(selection) : 0;
+    for (int i = 0; i < count; ++i) {
+        INode* node = NodeSelGetNode(selection, i);
+        nodes.Append(1, &node);
+    }
+    return nodes;
+}
+
+// The wire colour of the first selected node whose object takes one, at the
+// first node's validity start when it has one.
+bool FirstWireColor(const Tab<INode*>& nodes, COLORREF& colour)
+{
+    TimeValue t = CmdGetTime();
+    if (nodes.Count() > 0 && nodes[0]) {
+        const Interval valid = nodes[0]->EvalWorldState(t).Validity();
+        if (!valid.Empty())
+            t = valid.Start();
+    }
+    for (int i = 0; i < nodes.Count(); ++i) {
+        Object* object = nodes[i] ? nodes[i]->EvalWorldState(t).obj : nullptr;
+        if (object && object->AcceptsWireColorChange()) {
+            colour = nodes[i]->GetWireColour();
+            return true;
+        }
+    }
+    return false;
+}
+
+void DrawDisplaySwatchFrame(HDC dc, const RECT& rect, bool selection)
+{
+    IColorManager* colours = GetColorManager();
+    const COLORREF topLeft = colours->GetSysColor(selection ? kEdgeWhenKnown : kEdgeWhenUnknown);
+    const COLORREF bottomRight = colours->GetSysColor(selection ? kEdgeWhenUnknown : kEdgeWhenKnown);
+    HPEN topLeftPen = CreatePen(PS_SOLID, 1, topLeft);
+    HPEN bottomRightPen = CreatePen(PS_SOLID, 1, bottomRight);
+    HGDIOBJ old = SelectObject(dc, topLeftPen);
+    MoveToEx(dc, rect.left, rect.bottom - 1, nullptr);
+    LineTo(dc, rect.left, rect.top);
+    LineTo(dc, rect.right - 1, rect.top);
+    SelectObject(dc, bottomRightPen);
+    LineTo(dc, rect.right - 1, rect.bottom - 1);
+    LineTo(dc, rect.left, rect.bottom - 1);
+    SelectObject(dc, old);
+    DeleteObject(topLeftPen);
+    DeleteObject(bottomRightPen);
+}
+
+} // namespace
+
+void DisplayTask::FocusMainWindow()
+{
+    if (Interface* core = GetCOREInterface())
+        SetFocus(core->GetMainWindow());
+}
+
+bool DisplayTask::OnButton(int id, int code)
+{
+    const DisplayButton* row = FindDisplayRow(kDisplayButtons, id);
+    if (!row)
+        return false;
+    if (code != BN_CLICKED) {
+        if (id == kFreezeByHit)
+            FocusMainWindow();
+        return true;
+    }
+    row->run();
+    UpdateControls();
+    switch (row->redraw) {
+    case Redraw::kAll:
+        GetAppShellServices().RedrawAllViewports();
+        break;
+    case Redraw::kViews:
+        InvalidateAllViewports();
+        RedrawViews(CmdGetTime(), kRedrawAfterCommand);
+        break;
+    case Redraw::kDisplayChange:
+        DisplayAttrib::RefreshAfterDisplayChange();
+        break;
+    }
+    FocusMainWindow();
+    return true;
+}
+
+bool DisplayTask::OnPropertyBox(int id)
+{
+    const PropertyBox* box = FindDisplayRow(kPropertyBoxes, id);
+    if (!box)
+        return false;
+    const bool first = box->whenAll ? m_summary.All(box->property) : m_summary.None(box->property);
+    (first ? box->first : box->otherwise)();
+    UpdateControls();
+    RedrawViews(CmdGetTime(), kRedrawAfterCommand);
+    FocusMainWindow();
+    return true;
+}
+
+bool DisplayTask::OnCategoryControl(HWND dialog, int id)
+{
+    if ((id >= kGeometry && id <= kLastCategoryBox) || id == kOtherCategoryBox) {
+        const struct {
+            int id;
+            int bit;
+        } boxes[] = {{kGeometry, 0x1}, {kShapes, 0x2}, {kLights, 0x4}, {kCameras, 0x8}, {kHelpers, 0x10}};
+        int bits = 0;
+        for (const auto& box : boxes) {
+            if (IsDlgButtonChecked(dialog, box.id) == BST_CHECKED)
+                bits |= box.bit;
+        }
+        SetHideByCategory(bits, FALSE, TRUE, TRUE);
+        UpdateDisplayFloater();
+        return true;
+    }
+    HWND list = GetDlgItem(dialog, kFilterList);
+    switch (id) {
+    case kCategoryAll:
+        SetHideByCategory(kAllCategories, TRUE, TRUE, TRUE);
+        return true;
+    case kCategoryNone:
+        SetHideByCategory(0, TRUE, TRUE, TRUE);
+        return true;
+    case kCategoryInvert:
+        SetHideByCategory(~SceneCategoryFlags(), TRUE, TRUE, TRUE);
+        return true;
+    case kFilterList:
+        SetHideCategoryAndFilterList(SceneCategoryFlags(), FALSE, list);
+        return true;
+    case kFilterNone:
+        SendMessageA(list, LB_SETSEL, FALSE, -1);
+        SetHideCategoryAndFilterList(SceneCategoryFlags(), FALSE, list);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DisplayTask::OnColorRadio(HWND dialog, int id)
+{
+    const struct {
+        int first;
+        int second;
+        int bit;
+    } pairs[] = {{kWireObject, kWireMaterial, 1}, {kShadedObject, kShadedMaterial, 2}};
+    for (const auto& pair : pairs) {
+        if (id != pair.first && id != pair.second)
+            continue;
+        CheckRadioButton(dialog, pair.first, pair.second, id);
+        SetDisplayColorBit(pair.bit, id == pair.second);
+        DisplayAttrib::RefreshAfterDisplayChange();
+        return true;
+    }
+    return false;
+}
+
+void DisplayTask::OnNameChanged()
+{
+    Tab<INode*> nodes = CommandSelectedNodes();
+    INode* node = nodes.Count() > 0 ? FindSingleGroupHead(nodes) : nullptr;
+    if (!node || !m_nameEdit)
+        return;
+    char text[kMaxNameLength + 1] = {};
+    m_nameEdit->GetText(text, kMaxNameLength);
+    if (std::string(text) == node->GetNodeName())
+        return;
+    const std::string oldName = node->GetNodeName();
+    DisplayRenameNotice notice = {oldName.c_str(), text};
+    BroadcastNotification(NOTIFY_NODE_RENAMED, &notice);
+    if (auto* baseNode = dynamic_cast<BaseNode*>(node))
+        baseNode->SetNodeName(text);
+    else
+        node->SetNodeNameRaw(text);
+}
+
+void DisplayTask::OnSwatchClick()
+{
+    Tab<INode*> nodes = CommandSelectedNodes();
+    if (nodes.Count() > 0 && !SelectionAllowsColorChange(nodes))
+        return;
+    SetSelectionWireColor(m_header);
+    if (HWND swatch = GetDlgItem(m_header, kSwatch))
+        InvalidateRect(swatch, nullptr, TRUE);
+}
+
+void DisplayTask::DrawSwatch(const DRAWITEMSTRUCT& item)
+{
+    Tab<INode*> nodes = CommandSelectedNodes();
+    COLORREF colour = GetActiveObjectColor();
+    if (nodes.Count() > 0 && !FirstWireColor(nodes, colour))
+        colour = kNoWireColor;
+    HBRUSH brush = CreateSolidBrush(colour & 0xFFFFFF);
+    FillRect(item.hDC, &item.rcItem, brush);
+    DeleteObject(brush);
+    DrawDisplaySwatchFrame(item.hDC, item.rcItem, nodes.Count() > 0);
+}
+
+void DisplayTask::OnCommand(HWND dialog, int id, int code, HWND)
+{
+    if (OnButton(id, code))
+        return;
+    if (code == BN_CLICKED && OnPropertyBox(id))
+        return;
+    if (id == kHideFrozen) {
+        SetDisplayTaskHideFrozen(!GetDisplayTaskHideFrozen());
+        InvalidateAllViewports();
+        RedrawViews(CmdGetTime(), kRedrawAfterCommand);
+        UpdateControls();
+        UpdateDisplayFloater();
+        FocusMainWindow();
+        return;
+    }
+    if (OnCategoryControl(dialog, id))
+        return;
+    if (code == BN_CLICKED && OnColorRadio(dialog, id))
+        return;
+    if (id == kNameEdit && code == EN_CHANGE)
+        OnNameChanged();
+    else if (id == kSwatch)
+        OnSwatchClick();
+}
+
+void DisplayTask::SendCommand(int id, int code, HWND control)
+{
+    HWND page = PageOfControl(id);
+    if (!page)
+        return;
+    if (!control)
+        control = GetDlgItem(page, id);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+}
+
+INT_PTR DisplayTask::OnDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        OnCommand(dialog, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return TRUE;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header && static_cast<int>(header->code) == kTooltipNotice) {
+            auto* tip = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+            tip->lpszText = const_cast<char*>(getResMgr()->getString(static_cast<int>(header->idFrom)));
+        }
+        return FALSE;
+    }
+    case WM_DRAWITEM:
+        if (wParam == kSwatch && lParam) {
+            DrawSwatch(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        }
+        return FALSE;
+    case CC_EDIT_ENTER:
+        if (static_cast<int>(wParam) == kNameEdit)
+            FocusMainWindow();
+        return TRUE;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        if (m_rollups && dialog != m_header)
+            m_rollups->DlgMouseMessage(dialog, message, wParam, lParam);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR CALLBACK DisplayTaskDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* task = reinterpret_cast<DisplayTask*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    if (!task)
+        return FALSE;
+    try {
+        return task->OnDialogMessage(dialog, message, wParam, lParam);
+    } catch (...) {
+        DebugPrint("Display task: message %u failed\n", message);
+        return FALSE;
+    }
+}

@@ -1,0 +1,31 @@
+// The Display task's operations of the command panel's service set.
+#include <cmdpanel/intern/CmdPanelServicesImpl.h>
+
+#include <cmdpanel/intern/DisplayTask.h>
+
+BOOL CmdPanelServicesImpl::GetHideFrozenObjects()
+{
+    return GetDisplayTaskHideFrozen();
+}
+
+void CmdPanelServicesImpl::SetHideFrozenObjects(BOOL on)
+{
+    SetDisplayTaskHideFrozen(on);
+}
+
+void CmdPanelServicesImpl::UpdateDisplayTaskControls()
+{
+    if (DisplayTask* task = TheDisplayTask())
+        task->UpdateControls();
+}
+
+void CmdPanelServicesImpl::RefreshDisplayTask()
+{
+    UpdateDisplayTaskControls();
+}
+
+void CmdPanelServicesImpl::SendDisplayTaskCommand(int id, int code, HWND control)
+{
+    if (DisplayTask* task = TheDisplayTask())
+        task->SendCommand(id, code, control);
+}
