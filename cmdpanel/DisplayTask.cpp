@@ -125,6 +125,13 @@ DisplayTask::DisplayTask(HWND parent)
 
 DisplayTask::~DisplayTask()
 {
+    // At exit the main window may have taken the pages and their controls
+    // with it: their control objects went with their windows.
+    if (m_header && !IsWindow(m_header)) {
+        m_header = nullptr;
+        m_nameEdit = nullptr;
+        m_hideByHit = m_freezeByHit = m_unfreezeByHit = nullptr;
+    }
     if (m_active)
         Deactivate();
     ReleasePageControls();
