@@ -5,6 +5,7 @@
 
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/DisplayAttributes.h>
+#include <cmdpanel/intern/DisplayFilters.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
@@ -26,6 +27,8 @@
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/ControlIds.h>
 #include <orvane/controls/CustCtrl.h>
+
+#include <modal/ModalQuestion.h>
 
 #include <commctrl.h>
 
@@ -273,6 +276,19 @@ bool DisplayTask::OnCategoryControl(HWND dialog, int id)
         SendMessageA(list, LB_SETSEL, FALSE, -1);
         SetHideCategoryAndFilterList(SceneCategoryFlags(), FALSE, list);
         return true;
+    case kFilterAdd:
+    case kFilterRemove: {
+        const bool add = id == kFilterAdd;
+        HWND owner = GetCOREInterface() ? GetCOREInterface()->GetMainWindow() : nullptr;
+        ModalDialogBoxA(GetModuleHandleA(nullptr),
+                        MAKEINTRESOURCEA(add ? DisplayFilters::kAddFilterDialog : DisplayFilters::kRemoveFilterDialog),
+                        owner,
+                        add ? DisplayFilters::AddDisplayFilterDlgProc : DisplayFilters::RemoveDisplayFilterDlgProc,
+                        reinterpret_cast<LPARAM>(list));
+        SetHideCategoryAndFilterList(SceneCategoryFlags(), FALSE, list);
+        UpdateDisplayFloater();
+        return true;
+    }
     default:
         return false;
     }

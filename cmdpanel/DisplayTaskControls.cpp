@@ -3,6 +3,7 @@
 #include <cmdpanel/intern/DisplayTask.h>
 
 #include <cmdpanel/intern/DisplayAttributes.h>
+#include <cmdpanel/intern/DisplayFilters.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
@@ -230,15 +231,5 @@ void DisplayTask::UpdateEnabling(bool anySelected)
 void DisplayTask::FillFilterList()
 {
     HWND page = PageOfControl(kFilterList);
-    HWND list = page ? GetDlgItem(page, kFilterList) : nullptr;
-    Scene* scene = GetScene();
-    if (!list || !scene)
-        return;
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (DisplayFilterCallback* filter : scene->displayFilters)
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(filter->FilterName()));
-    for (std::size_t i = 0; i < scene->displayFilters.size(); ++i) {
-        if (scene->displayFilters[i]->on)
-            SendMessageA(list, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
-    }
+    DisplayFilters::FillDisplayFilterList(page ? GetDlgItem(page, kFilterList) : nullptr);
 }

@@ -1,6 +1,7 @@
 // The Display task's operations of the command panel's service set.
 #include <cmdpanel/intern/CmdPanelServicesImpl.h>
 
+#include <cmdpanel/intern/DisplayFilters.h>
 #include <cmdpanel/intern/DisplayTask.h>
 
 BOOL CmdPanelServicesImpl::GetHideFrozenObjects()
@@ -28,4 +29,19 @@ void CmdPanelServicesImpl::SendDisplayTaskCommand(int id, int code, HWND control
 {
     if (DisplayTask* task = TheDisplayTask())
         task->SendCommand(id, code, control);
+}
+
+void CmdPanelServicesImpl::SetHideByCategory(int bits, int redraw, int undo, int deselect)
+{
+    DisplayFilters::SetHideByCategory(bits, redraw, undo, deselect);
+}
+
+void CmdPanelServicesImpl::SetHideCategoryAndFilter(int bits, int redraw, int index, int on)
+{
+    DisplayFilters::SetHideCategoryAndFilter(bits, redraw, index, on);
+}
+
+void CmdPanelServicesImpl::SetHideCategoryAndFilterList(int bits, int redraw, HWND list)
+{
+    DisplayFilters::SetHideCategoryAndFilterList(bits, redraw, list);
 }

@@ -1,7 +1,8 @@
 // The display commands in the real program: a private copy opens the
 // fixture scene, selects everything and hides it through the main
 // window's commands, saves, undoes and saves again; fresh copies read
-// back what each save holds.
+// back what each save holds.  The Display task's own pages do the same
+// with their buttons and boxes, as a click on them does.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/RunSupport.h>
@@ -21,7 +22,11 @@ constexpr int kFileSaveCommand = 40006;
 constexpr int kUndoCommand = 40015;
 constexpr int kSelectAllCommand = 40021;
 constexpr int kHideSelectionCommand = 223;
-
+constexpr int kDisplayTaskCommand = 304;
+constexpr int kFreezeSelectedButton = 1206;
+constexpr int kDisplayAsBoxBox = 1023;
+constexpr int kHideGeometryCommand = 40190;
+constexpr int kGeometryBox = 1015;
 // How many report lines end in " hidden", and how many lines there are.
 std::pair<int, int> HiddenLines(const std::string& report)
 {
@@ -36,6 +41,50 @@ std::pair<int, int> HiddenLines(const std::string& report)
             ++hidden;
     }
     return {hidden, all};
+}
+
+// The first window below `parent` (at any depth) with control id `id`.
+HWND FindControl(HWND parent, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search = {id, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (GetDlgCtrlID(child) != s->id)
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindDisplayTaskControl(HWND mainWindow, int id)
+{
+    HWND task = nullptr;
+    EnumChildWindows(
+        mainWindow,
+        [](HWND child, LPARAM param) -> BOOL {
+            char name[64] = {};
+            GetClassNameA(child, name, sizeof name);
+            if (std::string(name) != "DisplayTask")
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&task));
+    return task ? FindControl(task, id) : nullptr;
+}
+
+// As a click on the control: its page hears BN_CLICKED.
+void ClickControl(HWND control)
+{
+    SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(control));
 }
 
 // Posts the commands, then File Save, and waits until the file is written.
@@ -75,6 +124,65 @@ TEST(DisplayRun, HideSelectedHidesEveryNodeAndUndoShowsThemAgain)
     const std::pair<int, int> shown = HiddenLines(fixture::SceneReport(scene, &error));
     EXPECT_EQ(shown.first, 0) << error;
     EXPECT_EQ(shown.second, hidden.second);
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ("", program.Transcript());
+}
+
+TEST(DisplayRun, TheDisplayTaskPagesBoxFreezeAndHideByCategory)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(WaitUntil([&] {
+        wchar_t caption[MAX_PATH] = {};
+        GetWindowTextW(window, caption, MAX_PATH);
+        return wcsstr(caption, L"fixture.lumo") != nullptr;
+    }));
+    PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
+    PostMessageW(window, WM_COMMAND, kDisplayTaskCommand, 0);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        box = FindDisplayTaskControl(window, kDisplayAsBoxBox);
+        return box && IsWindowVisible(box) && IsWindowEnabled(box);
+    }));
+    EXPECT_EQ(BST_UNCHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
+    ClickControl(box);
+    EXPECT_EQ(BST_CHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
+
+    // The main window's category command and its undo reach the task's box.
+    HWND geometry = FindDisplayTaskControl(window, kGeometryBox);
+    ASSERT_TRUE(geometry != nullptr);
+    PostMessageW(window, WM_COMMAND, kHideGeometryCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageW(geometry, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    PostMessageW(window, WM_COMMAND, kUndoCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageW(geometry, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+
+    HWND freeze = FindDisplayTaskControl(window, kFreezeSelectedButton);
+    ASSERT_TRUE(freeze != nullptr);
+    const ULONGLONG before = WriteTime(scene);
+    Sleep(1100);
+    ClickControl(freeze);
+    PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
+    ASSERT_TRUE(WaitUntil([&] { return WriteTime(scene) != before; }));
+    const std::string report = fixture::SceneReport(scene, &error);
+    std::istringstream lines(report);
+    std::string line;
+    int frozen = 0;
+    int all = 0;
+    while (std::getline(lines, line)) {
+        ++all;
+        frozen += line.find(" frozen") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GT(all, 0) << error;
+    EXPECT_EQ(frozen, all) << report;
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.Wait());

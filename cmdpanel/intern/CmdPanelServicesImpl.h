@@ -97,6 +97,11 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     void UpdateDisplayTaskControls() override;
     void RefreshDisplayTask() override;
     void SendDisplayTaskCommand(int id, int code, HWND control) override;
+
+    // ---- hide by category and display filters (DisplayTaskServices.cpp) ----
+    void SetHideByCategory(int bits, int redraw, int undo, int deselect) override;
+    void SetHideCategoryAndFilter(int bits, int redraw, int index, int on) override;
+    void SetHideCategoryAndFilterList(int bits, int redraw, HWND list) override;
 };
 
 // InstallCmdPanelSubsystem (cmdpanel/CmdPanelSubsystem.h) installs the one

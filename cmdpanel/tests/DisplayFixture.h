@@ -84,6 +84,18 @@ class DisplaySelection : public SelectServices {
         }
     }
     void UpdateSelectionFloater() override { ++floaterUpdates; }
+    // Deselects the selected nodes hidden under the scene's category bits.
+    void DeselectHiddenNodes() override
+    {
+        Scene* scene = GetScene();
+        Tab<INode*> hidden;
+        for (INode* node : Current()) {
+            if (node->IsNodeHidden(scene ? scene->GetHideByCategoryFlags() : 0, FALSE))
+                hidden.Append(1, &node);
+        }
+        if (hidden.Count() > 0)
+            DeselectNodes(hidden, 0, 0, 1, 1);
+    }
 
     std::vector<INode*> Current() const
     {

@@ -223,5 +223,21 @@ TEST_F(DisplayTaskTest, TheColourRadioButtonsSetTheSceneBits)
     getUndoMgr()->reset();
 }
 
+TEST_F(DisplayTaskTest, TheCategoryControlsSetTheSceneBits)
+{
+    CheckDlgButton(m_task->PageOfControl(kCameras), kCameras, BST_CHECKED);
+    Click(kCameras);
+    EXPECT_EQ(0x8, m_scene.GetHideByCategoryFlags());
+    Click(kCategoryAll);
+    EXPECT_EQ(0xffff, m_scene.GetHideByCategoryFlags()); // the kinds without a box too
+    EXPECT_EQ(BST_CHECKED, State(kHelpers));
+    Click(kCategoryInvert);
+    EXPECT_EQ(~0xffff, m_scene.GetHideByCategoryFlags());
+    EXPECT_EQ(BST_UNCHECKED, State(kGeometry));
+    Click(kCategoryNone);
+    EXPECT_EQ(0, m_scene.GetHideByCategoryFlags());
+    EXPECT_EQ(4u, steps.size());
+}
+
 } // namespace
 } // namespace displaytest
