@@ -6,6 +6,7 @@
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/DisplayAttributes.h>
 #include <cmdpanel/intern/DisplayFilters.h>
+#include <cmdpanel/intern/DisplayPicks.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
@@ -42,12 +43,23 @@ using DisplayAttrib::SelectionProperty;
 namespace {
 
 constexpr int kRedrawAfterCommand = 2;
-constexpr int kMaxNameLength = 256;
+constexpr int kDisplayNameLength = 256;
 constexpr COLORREF kNoWireColor = 0x808080;
 constexpr int kEdgeWhenKnown = 20;
 constexpr int kEdgeWhenUnknown = 16;
 constexpr int kTooltipNotice = -520;
 constexpr int kAllCategories = 0xffff;
+
+constexpr int kCommandsStandardMode = 1;
+
+// A pick button starts its mode, or ends it when it runs.
+void ToggleByHit(DisplayPicks::ByHit kind)
+{
+    if (DisplayPicks::IsByHitRunning(kind))
+        ModeStackSetStd(kCommandsStandardMode);
+    else
+        DisplayPicks::StartByHit(kind);
+}
 
 // How a button's command is followed.
 enum class Redraw { kAll, kViews, kDisplayChange };
@@ -68,9 +80,9 @@ const DisplayButton kDisplayButtons[] = {
     {kUnfreezeByName, [] { UnfreezeByName(); }, Redraw::kViews},
     {kHideByName, [] { HideByName(); }, Redraw::kDisplayChange},
     {kUnhideByName, [] { UnhideByName(); }, Redraw::kDisplayChange},
-    {kHideByHit, [] { HideByHit(); }, Redraw::kViews},
-    {kFreezeByHit, [] { FreezeByHit(); }, Redraw::kViews},
-    {kUnfreezeByHit, [] { UnfreezeByHit(); }, Redraw::kViews},
+    {kHideByHit, [] { ToggleByHit(DisplayPicks::ByHit::kHide); }, Redraw::kViews},
+    {kFreezeByHit, [] { ToggleByHit(DisplayPicks::ByHit::kFreeze); }, Redraw::kViews},
+    {kUnfreezeByHit, [] { ToggleByHit(DisplayPicks::ByHit::kUnfreeze); }, Redraw::kViews},
 };
 
 // A three-state box: which summary decides, on which answer the first
@@ -318,8 +330,8 @@ void DisplayTask::OnNameChanged()
     INode* node = nodes.Count() > 0 ? FindSingleGroupHead(nodes) : nullptr;
     if (!node || !m_nameEdit)
         return;
-    char text[kMaxNameLength + 1] = {};
-    m_nameEdit->GetText(text, kMaxNameLength);
+    char text[kDisplayNameLength + 1] = {};
+    m_nameEdit->GetText(text, kDisplayNameLength);
     if (std::string(text) == node->GetNodeName())
         return;
     const std::string oldName = node->GetNodeName();

@@ -23,7 +23,7 @@ using namespace display_ids;
 
 namespace {
 
-constexpr DWORD kTrajectoryBits = NODE_TRAJECTORY_DISPLAY | NODE_TRAJECTORY_MOTION;
+constexpr DWORD kSummaryTrajectoryBits = NODE_TRAJECTORY_DISPLAY | NODE_TRAJECTORY_MOTION;
 
 // The attribute code behind each summary property (the trajectory has none).
 constexpr int kSummaryCodes[kSummaryCount] = {
@@ -104,7 +104,7 @@ bool NodeHasSummaryProperty(INode* node, SummaryProperty property)
     const int index = static_cast<int>(property);
     if (property == SummaryProperty::kTrajectory) {
         BaseNode* base = AsBaseNode(node);
-        return base && (base->m_flags & kTrajectoryBits) != 0;
+        return base && (base->m_flags & kSummaryTrajectoryBits) != 0;
     }
     return index >= 0 && index < kSummaryCount && DisplayAttrib::IsOn(node, kSummaryCodes[index]);
 }

@@ -2,6 +2,7 @@
 #include <cmdpanel/intern/CmdPanelServicesImpl.h>
 
 #include <cmdpanel/intern/DisplayFilters.h>
+#include <cmdpanel/intern/DisplayPicks.h>
 #include <cmdpanel/intern/DisplayTask.h>
 
 BOOL CmdPanelServicesImpl::GetHideFrozenObjects()
@@ -44,4 +45,44 @@ void CmdPanelServicesImpl::SetHideCategoryAndFilter(int bits, int redraw, int in
 void CmdPanelServicesImpl::SetHideCategoryAndFilterList(int bits, int redraw, HWND list)
 {
     DisplayFilters::SetHideCategoryAndFilterList(bits, redraw, list);
+}
+
+void CmdPanelServicesImpl::HideByName()
+{
+    DisplayPicks::RunByName(DisplayPicks::ByName::kHide);
+}
+
+void CmdPanelServicesImpl::UnhideByName()
+{
+    DisplayPicks::RunByName(DisplayPicks::ByName::kUnhide);
+}
+
+void CmdPanelServicesImpl::FreezeByName()
+{
+    DisplayPicks::RunByName(DisplayPicks::ByName::kFreeze);
+}
+
+void CmdPanelServicesImpl::UnfreezeByName()
+{
+    DisplayPicks::RunByName(DisplayPicks::ByName::kUnfreeze);
+}
+
+void CmdPanelServicesImpl::HideByHit()
+{
+    DisplayPicks::ByHitCommand(DisplayPicks::ByHit::kHide);
+}
+
+void CmdPanelServicesImpl::FreezeByHit()
+{
+    DisplayPicks::ByHitCommand(DisplayPicks::ByHit::kFreeze);
+}
+
+void CmdPanelServicesImpl::UnfreezeByHit()
+{
+    DisplayPicks::ByHitCommand(DisplayPicks::ByHit::kUnfreeze);
+}
+
+void CmdPanelServicesImpl::CancelDisplayPickModes()
+{
+    DisplayPicks::CancelDisplayPickModes();
 }

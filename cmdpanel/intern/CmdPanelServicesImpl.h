@@ -102,6 +102,16 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     void SetHideByCategory(int bits, int redraw, int undo, int deselect) override;
     void SetHideCategoryAndFilter(int bits, int redraw, int index, int on) override;
     void SetHideCategoryAndFilterList(int bits, int redraw, HWND list) override;
+
+    // ---- hide and freeze by name and by hit (DisplayTaskServices.cpp) ----
+    void HideByName() override;
+    void UnhideByName() override;
+    void FreezeByName() override;
+    void UnfreezeByName() override;
+    void HideByHit() override;
+    void FreezeByHit() override;
+    void UnfreezeByHit() override;
+    void CancelDisplayPickModes() override;
 };
 
 // InstallCmdPanelSubsystem (cmdpanel/CmdPanelSubsystem.h) installs the one
