@@ -136,9 +136,7 @@ BOOL HitDisplayPickMode::HitTest(Interface* ip, HWND hwnd, ViewExp*, IPoint2 m, 
 
 BOOL HitDisplayPickMode::Pick(Interface*, ViewExp* vpt)
 {
-    INode* node = vpt ? vpt->GetCurrentNodeHit() : nullptr;
-    if (!node)
-        node = m_lastHit;
+    INode* node = m_lastHit ? m_lastHit : (vpt ? vpt->GetCurrentNodeHit() : nullptr);
     if (!node)
         return FALSE;
     return PickNode(node, ControlHeld()) ? TRUE : FALSE;

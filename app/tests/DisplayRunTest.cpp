@@ -27,6 +27,9 @@ constexpr int kFreezeSelectedButton = 1206;
 constexpr int kDisplayAsBoxBox = 1023;
 constexpr int kHideGeometryCommand = 40190;
 constexpr int kGeometryBox = 1015;
+constexpr int kHideByHitCommand = 345;
+// The grid of clicks laid over a viewport, in pixels.
+constexpr int kClickStep = 6;
 // How many report lines end in " hidden", and how many lines there are.
 std::pair<int, int> HiddenLines(const std::string& report)
 {
@@ -80,6 +83,30 @@ HWND FindDisplayTaskControl(HWND mainWindow, int id)
     return task ? FindControl(task, id) : nullptr;
 }
 
+// The first viewport of the main window.
+HWND FirstViewport(HWND mainWindow)
+{
+    HWND found = nullptr;
+    EnumChildWindows(
+        mainWindow,
+        [](HWND child, LPARAM param) -> BOOL {
+            char name[64] = {};
+            GetClassNameA(child, name, sizeof name);
+            if (std::string(name) != "Label" || !IsWindowVisible(child))
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void ClickAt(HWND window, int x, int y)
+{
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
 // As a click on the control: its page hears BN_CLICKED.
 void ClickControl(HWND control)
 {
@@ -119,6 +146,52 @@ TEST(DisplayRun, HideSelectedHidesEveryNodeAndUndoShowsThemAgain)
     const std::pair<int, int> hidden = HiddenLines(fixture::SceneReport(scene, &error));
     EXPECT_GT(hidden.second, 0) << error;
     EXPECT_EQ(hidden.first, hidden.second);
+
+    ASSERT_TRUE(PostAndSave(window, scene, {kUndoCommand}));
+    const std::pair<int, int> shown = HiddenLines(fixture::SceneReport(scene, &error));
+    EXPECT_EQ(shown.first, 0) << error;
+    EXPECT_EQ(shown.second, hidden.second);
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ("", program.Transcript());
+}
+
+// Hide by Hit over a grid of clicks in a viewport: the nodes hit are hidden,
+// and ending the mode records them as one step that a single undo takes
+// back.
+TEST(DisplayRun, HideByHitHidesTheNodesClickedAsOneStep)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(WaitUntil([&] {
+        wchar_t caption[MAX_PATH] = {};
+        GetWindowTextW(window, caption, MAX_PATH);
+        return wcsstr(caption, L"fixture.lumo") != nullptr;
+    }));
+    HWND view = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (view = FirstViewport(window)) != nullptr; }));
+    RECT client{};
+    GetClientRect(view, &client);
+    ASSERT_GT(client.right, 100);
+    ClickAt(view, 2, 2); // makes the viewport the active one
+    PostMessageW(window, WM_COMMAND, kHideByHitCommand, 0);
+    for (int y = kClickStep; y < client.bottom - kClickStep; y += kClickStep) {
+        for (int x = kClickStep; x < client.right - kClickStep; x += kClickStep)
+            ClickAt(view, x, y);
+    }
+    // The command again ends the mode when it still runs.
+    PostMessageW(window, WM_COMMAND, kHideByHitCommand, 0);
+    ASSERT_TRUE(PostAndSave(window, scene, {}));
+    const std::pair<int, int> hidden = HiddenLines(fixture::SceneReport(scene, &error));
+    EXPECT_GT(hidden.first, 0) << error;
 
     ASSERT_TRUE(PostAndSave(window, scene, {kUndoCommand}));
     const std::pair<int, int> shown = HiddenLines(fixture::SceneReport(scene, &error));
