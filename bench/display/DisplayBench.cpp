@@ -2,11 +2,14 @@
 // scene walk collecting the selected nodes, the group widening, the hide
 // of each node with its screen rectangle, the deselection and the undo
 // record.  Beside it, measured in the same run: the hidden bit set and
-// cleared on every node by a plain loop.  Prints milliseconds per command
-// for 1,000 and 10,000 selected nodes; asserts nothing.
+// cleared on every node by a plain loop.  Then the Display task's summary
+// of the selection's twelve display properties after a selection change,
+// against one read of each node's flag word.  Prints milliseconds per
+// command for 1,000 and 10,000 selected nodes; asserts nothing.
 //   display_bench [runs]   (default 10)
 #include <bench/BenchTiming.h>
 #include <cmdpanel/intern/DisplayAttributes.h>
+#include <cmdpanel/intern/DisplayTask.h>
 
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
@@ -134,6 +137,22 @@ int main(int argc, char** argv)
                     hide / runs, bitsOnly > 0.0 ? hide / runs / bitsOnly : 0.0);
         std::printf("  %6d nodes: its undo:                                 %10.3f  (%.2f x the baseline)\n", count,
                     undo / runs, bitsOnly > 0.0 ? undo / runs / bitsOnly : 0.0);
+
+        // The Display task's summary after a selection change.
+        Tab<INode*> selected;
+        for (INode* node : all)
+            selected.Append(1, &node);
+        DWORD sink = 0;
+        const double flagsOnly = TimeSteps(runs, [&](int) {
+            for (int i = 0; i < selected.Count(); ++i)
+                sink ^= AsBaseNode(selected[i])->m_flags;
+        });
+        int boxes = 0;
+        const double summary = TimeSteps(runs, [&](int) { boxes += SummarizeNodes(selected).allHave[0]; });
+        std::printf("  %6d nodes: baseline: one read of each flag word:     %10.3f  (%lu)\n", count, flagsOnly,
+                    static_cast<unsigned long>(sink & 1));
+        std::printf("  %6d nodes: Display task summary of the selection:    %10.3f  (%.2f x the baseline, %d)\n", count,
+                    summary, flagsOnly > 0.0 ? summary / flagsOnly : 0.0, boxes & 1);
     }
 
     delete g_lastStep;
