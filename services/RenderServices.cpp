@@ -22,6 +22,26 @@ void ShowEnvironmentDialog(HWND owner)
     GetRenderServices().ShowEnvironmentDialog(owner);
 }
 
+Point3 GetEnvironmentAmbient(TimeValue t, Interval& valid)
+{
+    return GetRenderServices().GetEnvironmentAmbient(t, valid);
+}
+
+Point3 GetEnvironmentLightTint(TimeValue t, Interval& valid)
+{
+    return GetRenderServices().GetEnvironmentLightTint(t, valid);
+}
+
+float GetEnvironmentLightLevel(TimeValue t, Interval& valid)
+{
+    return GetRenderServices().GetEnvironmentLightLevel(t, valid);
+}
+
+BOOL GetEnvironmentExposureValidity(TimeValue t, Interval& valid)
+{
+    return GetRenderServices().GetEnvironmentExposureValidity(t, valid);
+}
+
 // ---- render effects ----
 
 ReferenceTarget* NewRenderEffects()

@@ -6,7 +6,10 @@
 
 #include <services/ServiceSet.h>
 
+#include <orvane/Interval.h>
 #include <orvane/SceneFile.h>
+
+#include <tessal/Point3.h>
 
 #include <windows.h>
 
@@ -43,6 +46,30 @@ class RenderServices {
     // The scene render environment's render mode (0 production, 1 draft, 2 the third).
     virtual void SetCurrentRenderMode(int /*mode*/) { NEUTRAL_ANSWER(); }
     virtual void ShowEnvironmentDialog(HWND /*owner*/) { NEUTRAL_ANSWER(); }
+    // The scene environment's lighting at a time, each narrowing `valid`:
+    // the ambient colour, the light tint and the light level.
+    virtual Point3 GetEnvironmentAmbient(TimeValue, Interval& /*valid*/)
+    {
+        NEUTRAL_ANSWER();
+        return Point3(0.0f, 0.0f, 0.0f);
+    }
+    virtual Point3 GetEnvironmentLightTint(TimeValue, Interval& /*valid*/)
+    {
+        NEUTRAL_ANSWER();
+        return Point3(1.0f, 1.0f, 1.0f);
+    }
+    virtual float GetEnvironmentLightLevel(TimeValue, Interval& /*valid*/)
+    {
+        NEUTRAL_ANSWER();
+        return 1.0f;
+    }
+    // The validity at a time of the environment's exposure control, which
+    // scales what the lights give; false (and `valid` untouched) without one.
+    virtual BOOL GetEnvironmentExposureValidity(TimeValue, Interval& /*valid*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- render effects ----
     virtual ReferenceTarget* NewRenderEffects()
@@ -156,6 +183,10 @@ ReferenceTarget* NewRenderEnvironment();
 ClassDesc* GetRenderEnvironmentClassDesc();
 void SetCurrentRenderMode(int mode);
 void ShowEnvironmentDialog(HWND owner);
+Point3 GetEnvironmentAmbient(TimeValue t, Interval& valid);
+Point3 GetEnvironmentLightTint(TimeValue t, Interval& valid);
+float GetEnvironmentLightLevel(TimeValue t, Interval& valid);
+BOOL GetEnvironmentExposureValidity(TimeValue t, Interval& valid);
 
 // ---- render effects ----
 ReferenceTarget* NewRenderEffects();

@@ -629,6 +629,16 @@ void SetViewportDefaultLights(Viewport* vp, BOOL on)
     GetViewportServices().SetViewportDefaultLights(vp, on);
 }
 
+BOOL IsDisplayLevelLit(Viewport* vp)
+{
+    return GetViewportServices().IsDisplayLevelLit(vp);
+}
+
+void ResetViewportLights(Viewport* vp, const Point3& ambient)
+{
+    GetViewportServices().ResetViewportLights(vp, ambient);
+}
+
 // ---- hosted windows and LiveShade ----
 
 void OpenViewWindowInActiveViewport(int index)

@@ -517,6 +517,14 @@ class ViewportServices {
     virtual void ToggleViewportClipping(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
     // Default lighting on or off (the scene light list is refreshed when on).
     virtual void SetViewportDefaultLights(Viewport* /*vp*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // Whether the viewport's current display level shades with lights.
+    virtual BOOL IsDisplayLevelLit(Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Stores the ambient colour and hands it to the viewport's graphics window.
+    virtual void ResetViewportLights(Viewport* /*vp*/, const Point3& /*ambient*/) { NEUTRAL_ANSWER(); }
 
     // ---- hosted windows and LiveShade ----
     // Shows registered plug-in view window `index` in the active viewport slot.
@@ -941,6 +949,8 @@ BOOL GetViewportGridDisplay(Viewport* vp);
 void SetViewportGridDisplay(Viewport* vp, BOOL on);
 void ToggleViewportClipping(Viewport* vp);
 void SetViewportDefaultLights(Viewport* vp, BOOL on);
+BOOL IsDisplayLevelLit(Viewport* vp);
+void ResetViewportLights(Viewport* vp, const Point3& ambient);
 
 // ---- hosted windows and LiveShade ----
 void OpenViewWindowInActiveViewport(int index);
