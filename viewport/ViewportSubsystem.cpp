@@ -180,6 +180,12 @@ class PanelServices : public ViewportServices {
             ::AbortViewportRedraw(*vp);
     }
     BOOL IsTransparencyBlocking(Viewport* vp) override { return vp ? ::IsTransparencyBlocking(*vp) : FALSE; }
+    BOOL IsDisplayLevelLit(Viewport* vp) override { return vp ? ::IsDisplayLevelLit(*vp) : FALSE; }
+    void ResetViewportLights(Viewport* vp, const Point3& ambient) override
+    {
+        if (vp)
+            SetViewportAmbientLight(*vp, ambient.x, ambient.y, ambient.z);
+    }
 
     // ---- what the ViewExp adapter asks ----
     void SetViewportGridSpacing(Viewport* vp, float spacing) override
