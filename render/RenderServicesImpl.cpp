@@ -46,6 +46,37 @@ void RenderServicesImpl::ShowEnvironmentDialog(HWND)
     // The program has no environment dialog: the command does nothing.
 }
 
+// Without a scene environment the lights keep their own colour and
+// intensity over no ambient light.
+Point3 RenderServicesImpl::GetEnvironmentAmbient(TimeValue t, Interval& valid)
+{
+    RenderEnvironment* environment = SceneRenderEnvironment();
+    return environment ? Point3(environment->GetAmbient(t, valid)) : Point3(0.0f, 0.0f, 0.0f);
+}
+
+Point3 RenderServicesImpl::GetEnvironmentLightTint(TimeValue t, Interval& valid)
+{
+    RenderEnvironment* environment = SceneRenderEnvironment();
+    return environment ? Point3(environment->GetTint(t, valid)) : Point3(1.0f, 1.0f, 1.0f);
+}
+
+float RenderServicesImpl::GetEnvironmentLightLevel(TimeValue t, Interval& valid)
+{
+    RenderEnvironment* environment = SceneRenderEnvironment();
+    return environment ? environment->GetTintLevel(t, valid) : 1.0f;
+}
+
+BOOL RenderServicesImpl::GetEnvironmentExposureValidity(TimeValue t, Interval& valid)
+{
+    RenderEnvironment* environment = SceneRenderEnvironment();
+    ExposureControl* exposure = environment ? environment->GetExposureControl() : nullptr;
+    if (!exposure)
+        return FALSE;
+    valid = FOREVER;
+    exposure->Update(t, valid);
+    return TRUE;
+}
+
 void RenderServicesImpl::ResetRenderEnvironmentForLoad()
 {
     ResetEnvironmentAndEffects();

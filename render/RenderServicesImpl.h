@@ -13,6 +13,10 @@ class RenderServicesImpl : public RenderServices {
     ReferenceTarget* NewRenderEnvironment() override;
     ClassDesc* GetRenderEnvironmentClassDesc() override;
     void ShowEnvironmentDialog(HWND owner) override;
+    Point3 GetEnvironmentAmbient(TimeValue t, Interval& valid) override;
+    Point3 GetEnvironmentLightTint(TimeValue t, Interval& valid) override;
+    float GetEnvironmentLightLevel(TimeValue t, Interval& valid) override;
+    BOOL GetEnvironmentExposureValidity(TimeValue t, Interval& valid) override;
     void ResetRenderEnvironmentForLoad() override;
     void ResetRenderEnvironment(ReferenceTarget* environment) override;
     void ResetEnvironmentAndEffects() override;
