@@ -3,6 +3,7 @@
 #include <cmdpanel/intern/DisplayAttributes.h>
 
 #include <scene/BaseNode.h>
+#include <scene/LightRefs.h>
 #include <scene/SceneHooks.h>
 
 #include <services/CmdPanelServices.h>

@@ -10,6 +10,7 @@
 #include <files/properties/CompoundFileCheck.h>
 
 #include <scene/BaseNode.h>
+#include <scene/LightRefs.h>
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>

@@ -15,6 +15,7 @@
 #include <files/properties/FileProperties.h>
 #include <files/properties/FilePropertyStore.h>
 
+#include <scene/LightRefs.h>
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
 #include <services/AnimationServices.h>

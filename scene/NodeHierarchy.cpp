@@ -7,6 +7,7 @@
 // parent is null exactly while it is in no children table; a root has no
 // parent; a node is never its own descendant.
 #include <scene/BaseNode.h>
+#include <scene/LightRefs.h>
 #include <scene/NodeRestores.h>
 #include <orvane/NodeSaveEnum.h>
 #include <scene/Scene.h>

@@ -2,6 +2,7 @@
 
 #include <scene/BaseNode.h>
 #include "RedrawIntern.h"
+#include <scene/LightRefs.h>
 #include <scene/Scene.h>
 #include <scene/SceneEnumerator.h>
 #include <scene/SceneHooks.h>

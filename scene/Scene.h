@@ -8,6 +8,8 @@
 // Construct() builds the root node and the scene-wide objects.
 #pragma once
 
+#include <scene/LightRefs.h>
+
 #include <orvane/NodeDisplay.h>
 #include <orvane/Reference.h>
 
@@ -152,6 +154,8 @@ class Scene : public ReferenceTarget, public NodeDisplayControl {
     std::vector<ClassDisplayFilter*> classDisplayFilters;
     NodeDisplayCallback* currentNodeCallback = nullptr;
     std::vector<NodeDisplayCallback*> nodeCallbacks;
+    // The lights the shaded viewports draw with.
+    LightRefs lightRefs;
 
     // ---- redraw ----
     // The command mode's redraw handler, and the one the last complete

@@ -152,28 +152,6 @@ void SetDisplayLinksAll(BOOL on)
     GetSceneModelHooks().SetDisplayLinksAll(on);
 }
 
-// ---- scene light list ----
-
-void SetLightListChanged()
-{
-    GetSceneModelHooks().SetLightListChanged();
-}
-
-void BuildViewportLights(TimeValue t)
-{
-    GetSceneModelHooks().BuildViewportLights(t);
-}
-
-void ResetSceneLightList()
-{
-    GetSceneModelHooks().ResetSceneLightList();
-}
-
-void ResetLightEntryValidity()
-{
-    GetSceneModelHooks().ResetLightEntryValidity();
-}
-
 // ---- reduce caches ----
 
 void ReduceCachesPass()
@@ -206,13 +184,6 @@ void ShowPipelineTimerDialog()
 void SetSelectionDisplayFlag(int on)
 {
     GetSceneModelHooks().SetSelectionDisplayFlag(on);
-}
-
-// ---- key times and the scene lights: what the main UI shows ----
-
-int GetSceneLightCount()
-{
-    return GetSceneModelHooks().GetSceneLightCount();
 }
 
 // ---- main window ----

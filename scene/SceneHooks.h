@@ -137,17 +137,6 @@ class SceneModelHooks {
     // Sets the global display-links switch.
     virtual void SetDisplayLinksAll(BOOL) { NEUTRAL_ANSWER(); }
 
-    // ---- scene light list: the lights the viewports draw with ----
-    // Raises the light-list-changed switch so the list is rebuilt (a light
-    // left the scene).
-    virtual void SetLightListChanged() { NEUTRAL_ANSWER(); }
-    // Builds the viewports' light list for a time.
-    virtual void BuildViewportLights(TimeValue) { NEUTRAL_ANSWER(); }
-    // Rebuilds the list from the scene's lights (after an undo or redo).
-    virtual void ResetSceneLightList() { NEUTRAL_ANSWER(); }
-    // Marks every light entry of the list for re-evaluation (a viewport changed its default lighting).
-    virtual void ResetLightEntryValidity() { NEUTRAL_ANSWER(); }
-
     // ---- reduce caches: the debug pass after every redraw ----
     // It does something only while reducing caches is switched on.
     virtual void ReduceCachesPass() { NEUTRAL_ANSWER(); }
@@ -165,13 +154,6 @@ class SceneModelHooks {
     // Shows (1) or hides (0) the bones of the selected nodes.
     virtual void SetSelectionDisplayFlag(int) { NEUTRAL_ANSWER(); }
 
-    // ---- key times and the scene lights: what the main UI shows ----
-    // The number of lights in the scene light list.
-    virtual int GetSceneLightCount()
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
     // ---- main window ----
     // The snap hit display callback, registered once at start-up.
     virtual void RegisterSnapDisplayCallback() { NEUTRAL_ANSWER(); }
@@ -227,12 +209,6 @@ BOOL LinkHitTest(BaseNode* node, TimeValue t, int type, int crossing, int flags,
 void DisplayNodeLinks(BaseNode* node, TimeValue t, ViewExp* vpt, int flags);
 void SetDisplayLinksAll(BOOL on);
 
-// ---- scene light list ----
-void SetLightListChanged();
-void BuildViewportLights(TimeValue t);
-void ResetSceneLightList();
-void ResetLightEntryValidity();
-
 // ---- reduce caches ----
 void ReduceCachesPass();
 BOOL GetReduceCaches();
@@ -242,9 +218,6 @@ void SetReduceCaches(BOOL on);
 void ShowDebugPipelineDialog();
 void ShowPipelineTimerDialog();
 void SetSelectionDisplayFlag(int on);
-
-// ---- key times and the scene lights: what the main UI shows ----
-int GetSceneLightCount();
 
 // ---- main window ----
 void RegisterSnapDisplayCallback();

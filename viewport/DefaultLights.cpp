@@ -1,6 +1,6 @@
 #include <viewport/DefaultLights.h>
 
-#include <scene/SceneHooks.h>
+#include <scene/LightRefs.h>
 
 #include <baskel/Assert.h>
 

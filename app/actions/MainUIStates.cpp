@@ -10,6 +10,7 @@
 #include <app/actions/ActionsIntern.h>
 
 #include <scene/BaseNode.h>
+#include <scene/LightRefs.h>
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
 #include <services/AnimationServices.h>

@@ -6,6 +6,7 @@
 #include <app/MainWindowOps.h>
 #include <app/MessageLoop.h>
 
+#include <scene/LightRefs.h>
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
 #include <services/CmdPanelServices.h>

@@ -140,7 +140,6 @@ class TrajectoryHooks : public scenetest::RecordingSceneHooks {
     {
         node->m_flags = on ? (node->m_flags | NODE_TRAJECTORY_DISPLAY) : (node->m_flags & ~NODE_TRAJECTORY_DISPLAY);
     }
-    void ResetSceneLightList() override {}
 };
 
 class DisplayFixture : public scenetest::SceneFixture {

@@ -263,28 +263,19 @@ TEST_F(NodeHierarchyTest, RemovingANodeInAHoldIsUndoneRedoneAndFlushed)
     EXPECT_EQ(m_deletions, 1) << "flushing the undo list deletes the removed node";
 }
 
-class LightListHooks : public scenetest::RecordingSceneHooks {
-  public:
-    void SetLightListChanged() override { ++lightListChanges; }
-    int lightListChanges = 0;
-};
-
 TEST_F(NodeHierarchyTest, RemovingANodeWithoutAHoldDeletesItAtOnce)
 {
-    LightListHooks hooks;
-    InstallSceneModelHooks(&hooks);
     CountingNode* removed = NewCountingNode("removed", m_root);
     NewTestNode("child", removed);
     removed->RemoveNode(0, FALSE);
     EXPECT_EQ(m_deletions, 1);
     EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"child"}));
-    EXPECT_EQ(hooks.lightListChanges, 0);
+    EXPECT_EQ(m_scene.lightRefs.LightsChanged(), 0);
 
     CountingNode* light = NewCountingNode("light", m_root);
     light->m_cachedSuperClass = LIGHT_CLASS_ID;
     light->RemoveNode(0, TRUE);
-    EXPECT_EQ(hooks.lightListChanges, 1) << "the scene's light list is rebuilt without the light";
-    InstallSceneModelHooks(&m_hooks);
+    EXPECT_EQ(m_scene.lightRefs.LightsChanged(), 1) << "the scene's light list is rebuilt without the light";
 }
 
 TEST_F(NodeHierarchyTest, DeleteNodeTreeDeletesTheSubtreeAndDetachesItsTop)

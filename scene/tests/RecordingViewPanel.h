@@ -35,6 +35,7 @@ class RecordingViewPanel : public ViewportServices {
         int restoresFrame = 1;     // RestoreViewportFrame's answer
         int backgroundChanges = 0; // UpdateViewportBackground's answer
         int degradeLevel = 0;      // ChooseDegradeLevel's answer
+        int lit = 0;               // IsDisplayLevelLit's answer
     };
 
     explicit RecordingViewPanel(int count)
@@ -123,6 +124,16 @@ class RecordingViewPanel : public ViewportServices {
     void SpotRefUpdateView(Viewport*) override {}
     void GridViewRefUpdateView(Viewport*) override {}
     void ShapeViewRefUpdateView(Viewport*) override {}
+
+    // ---- lights ----
+    BOOL IsDisplayLevelLit(Viewport* vp) override { return SlotOf(vp).lit; }
+    void ResetViewportLights(Viewport* vp, const Point3& ambient) override
+    {
+        vp->ambientLight[0] = ambient.x;
+        vp->ambientLight[1] = ambient.y;
+        vp->ambientLight[2] = ambient.z;
+        Log("ResetViewportLights", vp);
+    }
 
     // ---- validity and rectangles ----
     BOOL IsViewportValid(Viewport* vp) override { return SlotOf(vp).valid; }

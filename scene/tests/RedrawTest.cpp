@@ -109,7 +109,6 @@ class TestRedrawViewsCallback : public RedrawViewsCallback {
 class RecordingHooks : public SceneModelHooks {
   public:
     explicit RecordingHooks(std::vector<std::string>* log) : m_log(log) {}
-    void BuildViewportLights(TimeValue) override { m_log->push_back("BuildViewportLights"); }
     void ReduceCachesPass() override { m_log->push_back("ReduceCachesPass"); }
 
   private:
@@ -436,10 +435,10 @@ TEST_F(RedrawTest, PassRunsCallbacksAroundNodesThenRedrawViewsCallbacks)
     RedrawSceneViews(0, kRedrawKindFull);
 
     EXPECT_EQ(Only({"Callback", "Nodes", "ReduceCachesPass", "UpdateSelectionPrompt", "RedrawViewsCallback",
-                    "BuildViewportLights", "StartRedrawTimer", "EndRedrawTimer"}),
-              (Lines{"BuildViewportLights", "StartRedrawTimer 0", "Callback first 1 8", "Callback stopper 1 8",
-                     "Nodes 1 8 0 0", "Callback post 1 8", "EndRedrawTimer 0", "ReduceCachesPass",
-                     "UpdateSelectionPrompt", "RedrawViewsCallback a", "RedrawViewsCallback b"}));
+                    "ResetViewportLights", "StartRedrawTimer", "EndRedrawTimer"}),
+              (Lines{"ResetViewportLights 0", "ResetViewportLights 1", "StartRedrawTimer 0", "Callback first 1 8",
+                     "Callback stopper 1 8", "Nodes 1 8 0 0", "Callback post 1 8", "EndRedrawTimer 0",
+                     "ReduceCachesPass", "UpdateSelectionPrompt", "RedrawViewsCallback a", "RedrawViewsCallback b"}));
     RemoveRedrawViewsCallback(&a);
     RemoveRedrawViewsCallback(&b);
 }

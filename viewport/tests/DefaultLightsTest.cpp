@@ -2,7 +2,9 @@
 // viewport's graphics window gets them.
 #include <viewport/DefaultLights.h>
 
-#include <scene/SceneHooks.h>
+#include <scene/Scene.h>
+
+#include <orvane/INode.h>
 
 #include <baskel/Assert.h>
 #include <drawsy/testing/RecordingGW.h>
@@ -24,9 +26,27 @@ class LightGW : public drawsytest::RecordingGW {
     }
 };
 
-class LitScene : public SceneModelHooks {
+class ListedNode : public INode {
   public:
-    int GetSceneLightCount() override { return 1; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+};
+
+// A current scene whose light list holds one node while it lasts.
+class LitScene {
+  public:
+    LitScene() : m_previous(GetScene())
+    {
+        SetCurrentScene(&m_scene);
+        m_scene.lightRefs.MakeRefByID(FOREVER, -1, &m_light);
+    }
+    ~LitScene() { SetCurrentScene(m_previous); }
+    LitScene(const LitScene&) = delete;
+    LitScene& operator=(const LitScene&) = delete;
+
+  private:
+    Scene* m_previous;
+    ListedNode m_light;
+    Scene m_scene;
 };
 
 int g_defaultLightsAsserts = 0;
@@ -72,13 +92,13 @@ TEST(DefaultLightsTest, AViewportGetsThemUnlessTheSceneIsLitAndTheOptionIsOff)
     LightGW gw;
     vp.gw = &gw;
 
-    LitScene lit;
-    InstallSceneModelHooks(&lit);
-    ApplyViewportDefaultLights(&vp);
-    EXPECT_TRUE(gw.lights.empty());
-    vp.useDefaultLights = 1;
-    ApplyViewportDefaultLights(&vp);
-    InstallSceneModelHooks(nullptr);
+    {
+        LitScene lit;
+        ApplyViewportDefaultLights(&vp);
+        EXPECT_TRUE(gw.lights.empty());
+        vp.useDefaultLights = 1;
+        ApplyViewportDefaultLights(&vp);
+    }
     // One light by default: the viewer's, and the second slot goes dark.
     EXPECT_EQ(gw.lights, (std::vector<std::string>{"0 type 2", "1 off"}));
 

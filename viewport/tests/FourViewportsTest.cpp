@@ -19,6 +19,7 @@
 
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
+#include <services/RenderServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
 
@@ -236,11 +237,22 @@ HWND MakeParent()
                            nullptr, nullptr, wc.hInstance, nullptr);
 }
 
+// The scene's environment: a 0.3 grey ambient light, which the scene
+// light list hands to the viewports.
+class GreyAmbientEnvironment : public RenderServices {
+  public:
+    Point3 GetEnvironmentAmbient(TimeValue, Interval&) override { return Point3(0.3f, 0.3f, 0.3f); }
+    Point3 GetEnvironmentLightTint(TimeValue, Interval&) override { return Point3(1.0f, 1.0f, 1.0f); }
+    float GetEnvironmentLightLevel(TimeValue, Interval&) override { return 1.0f; }
+    BOOL GetEnvironmentExposureValidity(TimeValue, Interval&) override { return FALSE; }
+};
+
 class FourViewportsTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
         InstallAppShellServices(&m_shell);
+        InstallRenderServices(&m_environment);
         InstallModeServices(&m_modes);
         SetCurrentScene(&m_scene);
         InstallViewportSubsystem();
@@ -258,6 +270,7 @@ class FourViewportsTest : public ::testing::Test {
         InstallViewportServices(nullptr);
         SetCurrentScene(nullptr);
         InstallModeServices(nullptr);
+        InstallRenderServices(nullptr);
         InstallAppShellServices(nullptr);
     }
 
@@ -278,6 +291,7 @@ class FourViewportsTest : public ::testing::Test {
     }
 
     InteractiveShell m_shell;
+    GreyAmbientEnvironment m_environment;
     HomeGridOn m_modes;
     Scene m_scene;
     HWND m_parent = nullptr;
@@ -403,7 +417,7 @@ TEST_F(FourViewportsTest, AShadedFaceNoDefaultLightReachesShowsTheAmbientLight)
     persp->gw->setTransform(Matrix3());
     persp->gw->wTransPoint(&at, &s);
     const Picture picture = ReadColorBuffer(*persp->gw);
-    // The white face takes the 0.3 grey of the viewport's ambient light.
+    // The white face takes the 0.3 grey of the environment's ambient light.
     constexpr int kAmbientGrey = 77;
     constexpr int kSlack = 6;
     EXPECT_NEAR(picture.Grey(s.x, s.y), kAmbientGrey, kSlack);

@@ -579,7 +579,6 @@ class RecordingSceneHooks : public SceneModelHooks {
 
     BOOL GetShowKeyTimes() override { return showKeyTimes; }
     void SetShowKeyTimes(BOOL on) override { m_log.Add("SetShowKeyTimes", on); }
-    void ResetLightEntryValidity() override { m_log.Add("ResetLightEntryValidity"); }
 
   private:
     CallLog& m_log;

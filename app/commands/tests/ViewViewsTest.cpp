@@ -75,7 +75,7 @@ TEST_F(ViewRows, EachCommandReachesItsViewportOperations)
         {374, "ToggleViewportClipping(vp0)"},
         {376, WithFullRedraw("SetCrossHairCursor(1)")},
         {216, WithFullRedraw("SetViewportBufferCaching(1)")},
-        {299, "SetViewportDefaultLights(vp0,1); ResetLightEntryValidity(); InvalidateViewport(vp0,0)"},
+        {299, "SetViewportDefaultLights(vp0,1); InvalidateViewport(vp0,0)"},
         {40077, "SetViewportGridDisplay(vp0,1); InvalidateViewport(vp0,0)"},
         {40078, "SetViewportGridDisplay(vp0,0); InvalidateViewport(vp0,0)"},
         {40196, "ShowTrackViewInActiveViewport(7); RefreshRenderDialog()", 0, 7},
