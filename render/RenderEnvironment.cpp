@@ -2,6 +2,7 @@
 
 #include <render/RenderDialog.h>
 
+#include <scene/LightRefs.h>
 #include <scene/Scene.h>
 #include <services/AppShellServices.h>
 #include <services/MtlEditorServices.h>
@@ -377,8 +378,7 @@ RefResult RenderEnvironment::NotifyRefChanged(Interval, RefTargetHandle target, 
 {
     switch (message) {
     case REFMSG_CHANGE:
-        // FIXME: the viewports keep no ambient, tint or exposure caches and
-        // no environment background yet, so a change has nothing to empty.
+        EmptyLightCacheOf(target);
         return REF_SUCCEED;
     case kEnvMapUseMessage:
         if (target && target == m_map)
@@ -596,8 +596,29 @@ void RenderEnvironment::ReplaceLightController(int ref, Control* controller)
 {
     ReplaceReference(ref, controller);
     NotifyStructureChanged();
-    // FIXME: the viewports keep no ambient or tint cache yet; once they do,
-    // it is emptied here and the views redrawn at the current time.
+    if (EmptyLightCacheOf(controller))
+        GetAppShellServices().RedrawAllViewports();
+}
+
+// The scene light list caches what the ambient, tint, level and exposure
+// give; a change to one of them empties its cache.  True when one was.
+bool RenderEnvironment::EmptyLightCacheOf(ReferenceTarget* target)
+{
+    if (!target)
+        return false;
+    if (target == m_ambient) {
+        InvalidateAmbientLightCache();
+        return true;
+    }
+    if (target == m_tint || target == m_tintLevel) {
+        InvalidateLightTintCache();
+        return true;
+    }
+    if (target == m_exposure) {
+        InvalidateLightLevelCache();
+        return true;
+    }
+    return false;
 }
 
 void RenderEnvironment::SetAmbientController(Control* controller)
@@ -648,6 +669,7 @@ void RenderEnvironment::SetRadiosity(RadiosityEffect* plugin)
 void RenderEnvironment::SetExposureControl(ExposureControl* plugin)
 {
     ReplaceReference(kEnvRefExposure, plugin);
+    InvalidateLightLevelCache();
 }
 
 void RenderEnvironment::ResetToDefaults()

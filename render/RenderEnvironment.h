@@ -181,6 +181,7 @@ class RenderEnvironment : public Atmospheric {
     void NotifyStructureChanged();
     void ReplaceDefaultControllers();
     void ReplaceLightController(int ref, Control* controller);
+    bool EmptyLightCacheOf(ReferenceTarget* target);
     IOResult LoadChunks(ILoad* iload, EnvironmentFixUp* fixUp);
 
     Texmap* m_map = nullptr;

@@ -5,6 +5,7 @@
 
 #include <render/RenderDialog.h>
 #include <render/testing/EnvironmentFakes.h>
+#include <scene/Scene.h>
 
 #include <orvane/ClassDesc.h>
 #include <orvane/Control.h>
@@ -330,6 +331,39 @@ TEST_F(RenderEnvironmentTest, ResetPutsBackTheDefaultsAndEmptiesTheList)
     EXPECT_EQ(12, env->NumRefs());
     EXPECT_EQ(nullptr, env->GetExposureControl());
     EXPECT_EQ(kRenderModeProduction, env->GetRenderMode()) << "the render dialog's state is reset";
+}
+
+// The scene light list keeps what the ambient, tint, level and exposure
+// gave it until the environment says one of them changed.
+TEST_F(RenderEnvironmentTest, ALightingChangeEmptiesOnlyItsCacheInTheSceneLightList)
+{
+    struct Case {
+        const char* what;
+        void (*change)(RenderEnvironment& env);
+        bool ambient;
+        bool tint;
+        bool level;
+    };
+    const Case cases[] = {
+        {"ambient", [](RenderEnvironment& env) { env.SetAmbient(0, Color(0.2f, 0.2f, 0.2f)); }, true, false, false},
+        {"tint", [](RenderEnvironment& env) { env.SetTint(0, Color(1.0f, 0.5f, 0.5f)); }, false, true, false},
+        {"level", [](RenderEnvironment& env) { env.SetTintLevel(0, 2.0f); }, false, true, false},
+        {"exposure", [](RenderEnvironment& env) { env.SetExposureControl(nullptr); }, false, false, true},
+        {"background", [](RenderEnvironment& env) { env.SetBackground(0, Color(1.0f, 0.0f, 0.0f)); }, false, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        SetCurrentScene(&scene);
+        EnvironmentPtr env = NewEnvironment();
+        scene.lightRefs.BuildViewportLights(0);
+        c.change(*env);
+        EXPECT_EQ(c.ambient, scene.lightRefs.AmbientValidity().Empty());
+        EXPECT_EQ(c.tint, scene.lightRefs.TintValidity().Empty());
+        EXPECT_EQ(c.level, scene.lightRefs.LevelValidity().Empty());
+        SetCurrentScene(nullptr);
+    }
 }
 
 } // namespace
