@@ -141,6 +141,7 @@ class ApplicationInterface final : public Interface {
     INode* CreateObjectNode(Object* object) override;                                         // 196
     BOOL IsCPEdgeOnInView() override;                                                         // 202
     void SelectSceneNode(INode* node, BOOL clear) override;                                   // 206
+    void AddLightToScene(INode* node) override;                                               // 210
     int ClearNodeSelection(BOOL redraw) override;                                             // 209
     void SetNodeTMRelConstPlane(INode* node, Matrix3& tm) override;                           // 212
     Object* NonMouseCreate(Matrix3 tm) override;                                              // 216

@@ -7,6 +7,7 @@
 
 #include <app/InterfaceBoundary.h>
 #include <modes/SceneOps.h>
+#include <scene/LightRefs.h>
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
 #include <services/ModeServices.h>
@@ -73,6 +74,11 @@ void ApplicationInterface::SelectSceneNode(INode* node, BOOL clear)
         ClearSelection(0, 1, 1);
     if (node)
         SelectNode(node, 1, 1, 1);
+}
+
+void ApplicationInterface::AddLightToScene(INode* node)
+{
+    AddLightReference(node);
 }
 
 int ApplicationInterface::ClearNodeSelection(BOOL redraw)
