@@ -35,6 +35,12 @@
 //                             (1 merge, 2 skip, 3 delete the old node;
 //                             default 1); the report then ends with
 //                             "merged=<result> selected=<count>";
+//   LUMO_FIXTURE_LIGHT=<r>,<g>,<b>  adds "Light01", a Test Light of that
+//                             colour above and in front of the scene,
+//                             handed to the scene's light list as a
+//                             creation tool does, and "White01", a white
+//                             test box in front of the scene that shows
+//                             the light's colour, then redraws the views;
 //   LUMO_FIXTURE_CRASH=1      marks the scene changed and, from the message
 //                             loop, writes through a null pointer, so that
 //                             the crash save writes the open scene.
@@ -55,6 +61,7 @@
 #include <orvane/Interface.h>
 #include <orvane/Object.h>
 #include <orvane/TriObject.h>
+#include <orvane/builtin/CameraLight.h>
 #include <orvane/ids.h>
 #include <orvane/plugin.h>
 #include <orvane/services/SceneState.h>
@@ -238,6 +245,32 @@ void AddNamedBoxes(const std::string& bases)
         AddNode(name.data(), root, NewTestBox(), At(Point3(0, 0, 0)));
         start = comma + 1;
     }
+}
+
+// ---- LUMO_FIXTURE_LIGHT ----
+
+const Point3 kFixtureLightPlace(0.0f, -150.0f, 150.0f);
+const Point3 kWhiteBoxPlace(0.0f, -60.0f, 0.0f);
+constexpr DWORD kWhite = RGB(255, 255, 255);
+
+void AddColouredLight(const std::string& colour)
+{
+    float rgb[3] = {1.0f, 1.0f, 1.0f};
+    if (std::sscanf(colour.c_str(), "%f,%f,%f", &rgb[0], &rgb[1], &rgb[2]) != 3)
+        return;
+    auto* light =
+        static_cast<LightObject*>(static_cast<ReferenceTarget*>(CreateOfClass(LIGHT_CLASS_ID, TEST_LIGHT_CLASS)));
+    INode* root = SceneRoot();
+    Interface* core = GetCOREInterface();
+    if (!light || !root || !core)
+        return;
+    light->SetRGBColor(0, Point3(rgb[0], rgb[1], rgb[2]));
+    if (INode* box = AddNode("White01", root, NewTestBox(), At(kWhiteBoxPlace)))
+        box->SetWireColour(kWhite);
+    INode* node = AddNode("Light01", root, light, At(kFixtureLightPlace));
+    if (node)
+        core->AddLightToScene(node);
+    core->ForceCompleteRedraw(FALSE);
 }
 
 // ---- LUMO_FIXTURE_PIVOT ----
@@ -472,6 +505,9 @@ class FixtureUtility final : public GUP {
         std::string names;
         if (EnvironmentSet("LUMO_FIXTURE_NAMES", &names))
             AddNamedBoxes(names);
+        std::string light;
+        if (EnvironmentSet("LUMO_FIXTURE_LIGHT", &light))
+            AddColouredLight(light);
         std::string pivot;
         if (EnvironmentSet("LUMO_FIXTURE_PIVOT", &pivot))
             ApplyPivotTool(pivot);
