@@ -73,6 +73,8 @@ class Application {
     HFONT m_uiFont = nullptr;
     int m_saveUIOnExit = 1;
     int m_uiLayoutReadResult = 0;
+    // Set through the second application interface by the core's layout code.
+    int m_layoutLoaded = 0;
     int m_animateMode = 0;
     int m_expertMode = 0;
     int m_panelsShownBeforeExpert = 1;

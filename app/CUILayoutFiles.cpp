@@ -28,6 +28,9 @@ const char kLayoutFilter[] = "UI Files (*.cui)\0*.cui\0";
 const char kLayoutExtension[] = ".CUI";
 // The layout file Save Custom UI writes when none is current.
 const char kDefaultLayoutFile[] = "KivUI.cui";
+// How long a docked frame's relayout is given to settle.
+constexpr DWORD kFrameRelayoutPauseMs = 250;
+FrameRelayoutPause s_frameRelayoutPause = nullptr;
 
 // The initial directory of the next dialog; the directory of the last file
 // chosen.
@@ -110,6 +113,14 @@ BOOL LoadCUILayoutFile(const char* name)
     return TRUE;
 }
 
+BOOL LoadCUILayoutPath(const char* path)
+{
+    if (!path || !DoesFileExist(path))
+        return FALSE;
+    LoadLayoutFromPath(path);
+    return TRUE;
+}
+
 void LoadCUILayoutAs()
 {
     const std::string path = AskLayoutFile(false);
@@ -161,4 +172,17 @@ void RememberStartupLayout(const char* current, const char* copy)
 {
     s_startupLayoutFile = current ? current : "";
     s_startupLayoutCopy = copy ? copy : "";
+}
+
+void SetFrameRelayoutPause(FrameRelayoutPause pause)
+{
+    s_frameRelayoutPause = pause;
+}
+
+void PauseAfterFrameRelayout()
+{
+    if (s_frameRelayoutPause)
+        s_frameRelayoutPause(kFrameRelayoutPauseMs);
+    else
+        Sleep(kFrameRelayoutPauseMs);
 }

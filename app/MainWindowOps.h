@@ -61,6 +61,9 @@ void RaiseMainWindowChildren();
 // is no such file.
 BOOL LoadCUILayoutFile(const char* name);
 void LoadCUILayoutAs();
+// Loads the layout file at `path`; FALSE (nothing changed) when there is no
+// such file.
+BOOL LoadCUILayoutPath(const char* path);
 void SaveCUILayoutAs();
 // Writes the layout to its current file; with none current, to the default
 // layout file in the CUI directory, which then becomes current.
@@ -68,6 +71,10 @@ BOOL SaveCUILayout();
 // Asks, then loads the start-up copy; changes nothing (and asks nothing)
 // when the copy is missing, since loading starts by removing the frames.
 void RevertToStartupUILayout();
+// The pause that lets a docked frame's relayout settle; tests put their own.
+using FrameRelayoutPause = void (*)(DWORD milliseconds);
+void SetFrameRelayoutPause(FrameRelayoutPause pause);
+void PauseAfterFrameRelayout();
 // Where start-up keeps its copy of the layout: resource string 20980 in
 // the CUI directory (never the working directory).
 std::string StartupLayoutCopyPath();

@@ -32,8 +32,6 @@ constexpr int kFirstTaskId = 60000;
 constexpr WPARAM kTaskChangeFromMainWindow = 0xABCD;
 // UI frames by name (resource strings).
 constexpr int kTabPanelFrameName = 20952;
-// How long a docked frame's relayout is given to settle.
-constexpr DWORD kFrameRelayoutPauseMs = 250;
 // Prompts of the switches.
 constexpr int kViewportTipsOnText = 20767;
 constexpr int kViewportTipsOffText = 20768;
@@ -235,7 +233,7 @@ LRESULT OnToggleFrame(const CommandMessage& message)
     frame->Hide(!frame->IsHidden());
     if (frame->GetCurPosition() & CUI_DOCK_MASK) {
         frames->RecalcLayout(TRUE);
-        Sleep(kFrameRelayoutPauseMs);
+        PauseAfterFrameRelayout();
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <app/ApplicationInterface.h>
 
 #include <cmdpanel/CommandPanelTask.h>
+#include <services/AnimationServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>
@@ -288,6 +289,80 @@ TEST(AppInternals, ForwardingPositionsReachTheirOwners)
     EXPECT_EQ(TRUE, internals.IsRenderBusy());
     internals.LeaveRenderBusy();
     EXPECT_EQ(FALSE, internals.IsRenderBusy());
+}
+
+// ---- the scale mode, playback and the saved track views ----
+
+class UIOwners : public StatusServices, public ModeServices, public AnimationServices {
+  public:
+    UIOwners()
+    {
+        InstallStatusServices(this);
+        InstallModeServices(this);
+        InstallAnimationServices(this);
+    }
+    ~UIOwners() override
+    {
+        InstallStatusServices(nullptr);
+        InstallModeServices(nullptr);
+        InstallAnimationServices(nullptr);
+    }
+    BOOL MainToolbarSetFlyout(int command, int entry) override
+    {
+        Note("flyout " + std::to_string(command), entry);
+        return TRUE;
+    }
+    void ModeStackSetStd(int mode) override { Note("mode", mode); }
+    BOOL CmdIsAnimPlaying() override { return playing; }
+    void CmdStartAnimPlayback(int mode) override { Note("play", mode); }
+    int GetPlayModeIndex() override { return playIndex; }
+    void SetPendingPlayModeIndex(int index) override { Note("pending", index); }
+    void SetPlayModeIndex(int index) override { Note("flyout", playIndex = index); }
+    void ApplyPendingPlayModeIndex() override { Note("restore", 0); }
+    int GetNumSavedTrackViews() override { return 2; }
+    void ClearAllTrackLists() override { Note("clear lists", 0); }
+    void RebuildAllTrackLists() override { Note("rebuild lists", 0); }
+    void DestroyAllTrackViewWindows() override { Note("destroy windows", 0); }
+
+    void Note(const std::string& what, int value) { log += what + " " + std::to_string(value) + "; "; }
+
+    BOOL playing = FALSE;
+    int playIndex = 0;
+    std::string log;
+};
+
+// Scale modes 3-5 pick their flyout entry and command mode, others nothing;
+// a playback in another mode gives the flyout back its entry; closing every
+// track view clears the lists before the windows go.
+TEST(AppInternals, ScaleModesPlaybackAndTrackViewsReachTheirOwners)
+{
+    UIOwners owners;
+    const ForwardCase cases[] = {
+        {"scale 3", [](IAppInternal& i) { return i.SetScaleMode(3); }, 1, "flyout 50003 1; mode 3; "},
+        {"scale 4", [](IAppInternal& i) { return i.SetScaleMode(4); }, 1, "flyout 50003 0; mode 4; "},
+        {"scale 5", [](IAppInternal& i) { return i.SetScaleMode(5); }, 1, "flyout 50003 2; mode 5; "},
+        {"scale 1", [](IAppInternal& i) { return i.SetScaleMode(1); }, 0, ""},
+        {"scale 6", [](IAppInternal& i) { return i.SetScaleMode(6); }, 0, ""},
+        {"play",
+         [](IAppInternal& i) {
+             i.PlayWithMode(2);
+             return 0;
+         },
+         0, "pending 0; flyout 2; play 2; restore 0; "},
+        {"close views", [](IAppInternal& i) { return i.CloseAllTrackViews(); }, 0,
+         "clear lists 0; destroy windows 0; "},
+        {"saved views", [](IAppInternal& i) { return i.GetSavedTrackViewCount(); }, 2, ""},
+    };
+    for (const ForwardCase& c : cases) {
+        owners.log.clear();
+        owners.playIndex = 0;
+        EXPECT_EQ(c.answer, c.call(GetApplicationInternals())) << c.what;
+        EXPECT_EQ(c.log, owners.log) << c.what;
+    }
+    owners.log.clear();
+    owners.playing = TRUE;
+    GetApplicationInternals().PlayWithMode(1);
+    EXPECT_EQ("", owners.log);
 }
 
 } // namespace

@@ -87,7 +87,15 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "i48 1\n"  // a viewport is active
               "i50 4\n"  // four viewports in the layout
               "i84 1\n"  // a snap type from 1 to 3
-              "i90 1\n", // a home grid spacing
+              "i90 1\n"  // a home grid spacing
+              "i32 1\n"  // the command panel is shown,
+              "i31 0\n"  // hidden,
+              "i32 1\n"  // and shown again
+              "i43 1\n"  // a map path added
+              "i44 1\n"  // one more in the list
+              "i45 1\n"  // and it is the last
+              "i67 0\n"  // no scale mode 6
+              "i98 8\n", // the snap marker's size
               answered)
         << lumotest::ReadFileBytes(program.File(L"lumo.log"));
     EXPECT_EQ("AutoCross=1 AutoCrossDir=1\n",

@@ -20,6 +20,8 @@ namespace {
 const Class_ID kInterfaceProbeClass(0x7E57C0A1, 0x1F0E);
 constexpr ULONG kUnknownHandle = 0x7FFFFFF0;
 constexpr int kAutoBackupDir = 13;
+constexpr int kMapPaths = 0;
+const char kProbeMapPath[] = "C:\\ProbeMaps";
 
 std::string Flag(bool on)
 {
@@ -71,6 +73,20 @@ std::string InternalsReport(IAppInternal* internals)
     const int snapType = internals->GetSnapType();
     line(84, Flag(snapType >= 1 && snapType <= 3));
     line(90, Flag(internals->GetHomeGridSpacing() > 0.0f));
+    // The command panel's frame hides and shows again.
+    line(32, std::to_string(internals->IsCommandPanelVisible()));
+    internals->ShowCommandPanel(FALSE);
+    line(31, std::to_string(internals->IsCommandPanelVisible()));
+    internals->ShowCommandPanel(TRUE);
+    line(32, std::to_string(internals->IsCommandPanelVisible()));
+    // A map path added without writing is the last of its list.
+    const int paths = internals->GetPathCount(kMapPaths);
+    line(43, std::to_string(internals->AddSearchPath(kProbeMapPath, kMapPaths, FALSE)));
+    line(44, std::to_string(internals->GetPathCount(kMapPaths) - paths));
+    const char* added = internals->GetPathAt(paths, kMapPaths);
+    line(45, Flag(added && std::string(added) == kProbeMapPath));
+    line(67, std::to_string(internals->SetScaleMode(6)));
+    line(98, std::to_string(internals->GetSnapMarkerSize()));
     return out;
 }
 
