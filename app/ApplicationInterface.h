@@ -115,38 +115,74 @@ class ApplicationInterface final : public Interface {
     BOOL HitTestNodesType2(ViewExp* vpt, const HitRegion* region, int crossing, HitLog& log) override;
     BOOL HitTestNodesType3(ViewExp* vpt, const HitRegion* region, int crossing, HitLog& log) override;
     BOOL HitTestNodesType5(ViewExp* vpt, const HitRegion* region, int crossing, HitLog& log) override;
-    INode* GetSelNode(int i) override;                                                        // 123
-    int GetSelNodeCount() override;                                                           // 124
-    ViewExp* GetViewExp(HWND window) override;                                                // 135
-    void ReleaseViewExp(ViewExp* vpt) override;                                               // 136
-    int RegisterCoordSysChangeCallback(CoordSysChangeCallback* callback) override;            // 140
-    void UnregisterCoordSysChangeCallback(CoordSysChangeCallback* callback) override;         // 141
-    int GetAxisConstraints() override;                                                        // 142
-    void SetAxisConstraints(int constraint) override;                                         // 143
-    void EnableAxisConstraints(int constraint, BOOL enable) override;                         // 144
-    void PushAxisConstraints(int constraint) override;                                        // 145
-    void PopAxisConstraints() override;                                                       // 146
-    int GetCoordCenter() override;                                                            // 147
-    void SetCoordCenter(int center) override;                                                 // 148
-    void EnableCoordCenter(BOOL enable) override;                                             // 149
-    int GetRefCoordSys() override;                                                            // 150
-    void SetRefCoordSys(int system) override;                                                 // 151
-    int RegisterTimeChangeCallback(TimeChangeCallback* callback) override;                    // 183
-    void UnregisterTimeChangeCallback(TimeChangeCallback* callback) override;                 // 184
-    int RegisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override;    // 185
-    void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override; // 186
-    int RegisterExitCallback(ExitCallback* callback) override;                                // 190
-    int UnregisterExitCallback(ExitCallback* callback) override;                              // 191
-    void MakeNameUnique(CStr& name) override;                                                 // 195
-    INode* CreateObjectNode(Object* object) override;                                         // 196
-    BOOL IsCPEdgeOnInView() override;                                                         // 202
-    void SelectSceneNode(INode* node, BOOL clear) override;                                   // 206
-    void AddLightToScene(INode* node) override;                                               // 210
-    int ClearNodeSelection(BOOL redraw) override;                                             // 209
-    void SetNodeTMRelConstPlane(INode* node, Matrix3& tm) override;                           // 212
-    Object* NonMouseCreate(Matrix3 tm) override;                                              // 216
-    void NonMouseCreateFinish(Matrix3 tm) override;                                           // 217
-    const char* GetDir(int which) override;                                                   // 218
+    void ClearCurNamedSelSet() override;                                                                      // 107
+    void SetCurNamedSelSet(const char* name) override;                                                        // 108
+    int RequestSubObjNamedSelRefresh() override;                                                              // 109
+    int GetSubObjectLevel() override;                                                                         // 110
+    int SetSubObjectLevel(int level, BOOL force) override;                                                    // 111
+    int GetNumSubObjectLevels() override;                                                                     // 112
+    int PassTaskText(const char* text) override;                                                              // 113
+    void InvalidateModifyStack() override;                                                                    // 115
+    int PassModifyText(const char* text) override;                                                            // 116
+    Object* GetCurEditObject() override;                                                                      // 118
+    BOOL IsSelectionLocked() override;                                                                        // 120
+    void LockSelection() override;                                                                            // 121
+    void UnlockSelection() override;                                                                          // 122
+    INode* GetSelNode(int i) override;                                                                        // 123
+    int GetSelNodeCount() override;                                                                           // 124
+    int EnableShowEndResult(BOOL available) override;                                                         // 125
+    BOOL GetShowEndResult() override;                                                                         // 126
+    int SetShowEndResult(BOOL on) override;                                                                   // 127
+    BOOL GetCrossing() override;                                                                              // 128
+    void SetToolButtonState(int kind, BOOL checked) override;                                                 // 129
+    BOOL GetToolButtonState(int kind) override;                                                               // 130
+    int EnableToolButton(int kind, BOOL enable) override;                                                     // 131
+    void EnableUndo(BOOL enable) override;                                                                    // 132
+    int GetCommandPanelTaskMode() override;                                                                   // 133
+    int SetCommandPanelTaskMode(int mode) override;                                                           // 134
+    ViewExp* GetViewExp(HWND window) override;                                                                // 135
+    void ReleaseViewExp(ViewExp* vpt) override;                                                               // 136
+    int SetAnimateButtonEnabled(BOOL enable) override;                                                        // 137
+    BOOL IsAnimateButtonEnabled() override;                                                                   // 138
+    int SetAnimateButtonState(BOOL on) override;                                                              // 139
+    int RegisterCoordSysChangeCallback(CoordSysChangeCallback* callback) override;                            // 140
+    void UnregisterCoordSysChangeCallback(CoordSysChangeCallback* callback) override;                         // 141
+    int GetAxisConstraints() override;                                                                        // 142
+    void SetAxisConstraints(int constraint) override;                                                         // 143
+    void EnableAxisConstraints(int constraint, BOOL enable) override;                                         // 144
+    void PushAxisConstraints(int constraint) override;                                                        // 145
+    void PopAxisConstraints() override;                                                                       // 146
+    int GetCoordCenter() override;                                                                            // 147
+    void SetCoordCenter(int center) override;                                                                 // 148
+    void EnableCoordCenter(BOOL enable) override;                                                             // 149
+    int GetRefCoordSys() override;                                                                            // 150
+    void SetRefCoordSys(int system) override;                                                                 // 151
+    int GetSelectFilter() override;                                                                           // 153
+    BOOL GetDisplayFilter(int index) override;                                                                // 157
+    void SetDisplayFilter(int index, BOOL on) override;                                                       // 158
+    int GetNumberDisplayFilters() override;                                                                   // 159
+    BOOL DisplayFilterIsNodeVisible(int index, SClass_ID superClass, Class_ID classId, INode* node) override; // 160
+    const char* GetDisplayFilterName(int index) override;                                                     // 161
+    Matrix3 GetTransformAxis(INode* node, int subObject, BOOL* locked) override;                              // 162
+    int GetNumAxis() override;                                                                                // 163
+    int LockAxisTripods(BOOL lock) override;                                                                  // 164
+    BOOL AxisTripodLocked() override;                                                                         // 165
+    int RegisterTimeChangeCallback(TimeChangeCallback* callback) override;                                    // 183
+    void UnregisterTimeChangeCallback(TimeChangeCallback* callback) override;                                 // 184
+    int RegisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override;                    // 185
+    void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override;                 // 186
+    int RegisterExitCallback(ExitCallback* callback) override;                                                // 190
+    int UnregisterExitCallback(ExitCallback* callback) override;                                              // 191
+    void MakeNameUnique(CStr& name) override;                                                                 // 195
+    INode* CreateObjectNode(Object* object) override;                                                         // 196
+    BOOL IsCPEdgeOnInView() override;                                                                         // 202
+    void SelectSceneNode(INode* node, BOOL clear) override;                                                   // 206
+    int ClearNodeSelection(BOOL redraw) override;                                                             // 209
+    void AddLightToScene(INode* node) override;                                                               // 210
+    void SetNodeTMRelConstPlane(INode* node, Matrix3& tm) override;                                           // 212
+    Object* NonMouseCreate(Matrix3 tm) override;                                                              // 216
+    void NonMouseCreateFinish(Matrix3 tm) override;                                                           // 217
+    const char* GetDir(int which) override;                                                                   // 218
     int MergeFromFile(const char* name, BOOL mergeAll, BOOL selectMerged, BOOL refresh, int duplicateAction,
                       NameTab* names) override;       // 256
     BitmapInfo& GetRendFileBI() override;             // 339

@@ -79,6 +79,10 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "536 0\n"
               "538 0\n" // nothing to clone
               "541 0\n" // no node to convert
+              "133 1\n" // the Create task
+              "134 2\n" // then the Modify task
+              "159 3\n" // the scene's three built-in display filters
+              "162 1\n" // no node: the identity, locked
               // The second interface.
               "i22 1\n"  // the Modify task is not current: the Create task's mode
               "i27 0\n"  // not in expert mode

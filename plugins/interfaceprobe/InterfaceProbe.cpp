@@ -54,6 +54,15 @@ std::string Report(Interface* ip)
     INodeTab nodes, actual, made;
     line(538, std::to_string(ip->CloneNodes(nodes, Point3(0.0f, 0.0f, 0.0f), FALSE, 0, actual, made)));
     line(541, std::to_string(ip->ConvertNode(nullptr, 0)));
+    // The command panel switches to the Modify task and back.
+    line(133, std::to_string(ip->GetCommandPanelTaskMode()));
+    ip->SetCommandPanelTaskMode(2);
+    line(134, std::to_string(ip->GetCommandPanelTaskMode()));
+    ip->SetCommandPanelTaskMode(1);
+    line(159, std::to_string(ip->GetNumberDisplayFilters()));
+    BOOL locked = FALSE;
+    ip->GetTransformAxis(nullptr, 0, &locked);
+    line(162, std::to_string(locked));
     return out;
 }
 
