@@ -167,6 +167,15 @@ class ApplicationInterface final : public Interface {
     int GetNumAxis() override;                                                                                // 163
     int LockAxisTripods(BOOL lock) override;                                                                  // 164
     BOOL AxisTripodLocked() override;                                                                         // 165
+    int RegisterDlgWnd(HWND dialog) override;                                                                 // 166
+    int UnRegisterDlgWnd(HWND dialog) override;                                                               // 167
+    int PushAccelTable(HWND window, HACCEL table) override;                                                   // 168
+    int RemoveAccelTable(HWND window, HACCEL table) override;                                                 // 169
+    BaseInterface* GetActionManagerInterface() override;                                                      // 170
+    BaseInterface* GetMenuInterface() override;                                                               // 171
+    TimeValue GetTime() override;                                                                             // 179
+    void SetTime(TimeValue t, BOOL redraw) override;                                                          // 180
+    int SetAnimRange(Interval range) override;                                                                // 182
     int RegisterTimeChangeCallback(TimeChangeCallback* callback) override;                                    // 183
     void UnregisterTimeChangeCallback(TimeChangeCallback* callback) override;                                 // 184
     int RegisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override;                    // 185
@@ -175,14 +184,34 @@ class ApplicationInterface final : public Interface {
     int UnregisterExitCallback(ExitCallback* callback) override;                                              // 191
     void MakeNameUnique(CStr& name) override;                                                                 // 195
     INode* CreateObjectNode(Object* object) override;                                                         // 196
+    Object* CreateCameraObject(int type) override;                                                            // 197
+    Object* CreateTargetObject() override;                                                                    // 198
+    Object* CreateLightObject(int type) override;                                                             // 199
+    void* CreateInstance(SClass_ID superClass, Class_ID classId) override;                                    // 200
     BOOL IsCPEdgeOnInView() override;                                                                         // 202
+    INode* GetRootNode() override;                                                                            // 204
+    int InvalidateNodeRectOnly(INode* node) override;                                                         // 205
     void SelectSceneNode(INode* node, BOOL clear) override;                                                   // 206
+    void DeselectSceneNode(INode* node) override;                                                             // 207
+    void SelectNodeTab(INodeTab& nodes, BOOL select, BOOL redraw) override;                                   // 208
     int ClearNodeSelection(BOOL redraw) override;                                                             // 209
     void AddLightToScene(INode* node) override;                                                               // 210
     void SetNodeTMRelConstPlane(INode* node, Matrix3& tm) override;                                           // 212
+    void SetActiveGrid(INode* grid) override;                                                                 // 213
+    INode* GetActiveGrid() override;                                                                          // 214
+    void StopCreating() override;                                                                             // 215
     Object* NonMouseCreate(Matrix3 tm) override;                                                              // 216
     void NonMouseCreateFinish(Matrix3 tm) override;                                                           // 217
     const char* GetDir(int which) override;                                                                   // 218
+    int GetPlugInEntryCount() override;                                                                       // 219
+    const char* GetPlugInDesc(int index) override;                                                            // 220
+    const char* GetPlugInDir(int index) override;                                                             // 221
+    int GetMapDirCount() override;                                                                            // 222
+    const char* GetMapDir(int index) override;                                                                // 223
+    int AddMapDir(const char* path) override;                                                                 // 224
+    float GetConeConstraint() override;                                                                       // 225
+    void PutMtlToMtlEditor(Mtl* mtl, int slot) override;                                                      // 229
+    Mtl* GetMtlFromMtlEditor(int slot) override;                                                              // 230
     int MergeFromFile(const char* name, BOOL mergeAll, BOOL selectMerged, BOOL refresh, int duplicateAction,
                       NameTab* names) override;       // 256
     BitmapInfo& GetRendFileBI() override;             // 339

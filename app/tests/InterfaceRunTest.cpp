@@ -83,6 +83,14 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "134 2\n" // then the Modify task
               "159 3\n" // the scene's three built-in display filters
               "162 1\n" // no node: the identity, locked
+              "170 1\n" // the action manager
+              "171 1\n" // the menu manager
+              "179 0\n" // the time
+              "204 1\n" // the root node
+              "219 1\n" // plug-in directories
+              "224 1\n" // a map directory added
+              "222 1\n" // one more
+              "223 1\n" // and it is the last
               // The second interface.
               "i22 1\n"  // the Modify task is not current: the Create task's mode
               "i27 0\n"  // not in expert mode

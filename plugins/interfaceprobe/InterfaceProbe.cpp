@@ -22,6 +22,7 @@ constexpr ULONG kUnknownHandle = 0x7FFFFFF0;
 constexpr int kAutoBackupDir = 13;
 constexpr int kMapPaths = 0;
 const char kProbeMapPath[] = "C:\\ProbeMaps";
+const char kProbeMapDir[] = "C:\\ProbeMapDir";
 
 std::string Flag(bool on)
 {
@@ -63,6 +64,17 @@ std::string Report(Interface* ip)
     BOOL locked = FALSE;
     ip->GetTransformAxis(nullptr, 0, &locked);
     line(162, std::to_string(locked));
+    line(170, Flag(ip->GetActionManagerInterface() != nullptr));
+    line(171, Flag(ip->GetMenuInterface() != nullptr));
+    line(179, std::to_string(ip->GetTime()));
+    line(204, Flag(ip->GetRootNode() != nullptr));
+    line(219, Flag(ip->GetPlugInEntryCount() >= 1));
+    // A map directory added is written and is the last of the list.
+    const int mapDirs = ip->GetMapDirCount();
+    line(224, std::to_string(ip->AddMapDir(kProbeMapDir)));
+    line(222, std::to_string(ip->GetMapDirCount() - mapDirs));
+    const char* mapDir = ip->GetMapDir(mapDirs);
+    line(223, Flag(mapDir && std::string(mapDir) == kProbeMapDir));
     return out;
 }
 

@@ -1,0 +1,292 @@
+// The application interface's positions for modeless dialogs and
+// accelerators, the core interfaces of the action and menu managers, time,
+// plug-in objects by class, the root node, node selection, the active grid,
+// the plug-in and map directories and the material editor's slots.
+#include <app/ApplicationInterface.h>
+
+#include <app/Application.h>
+#include <app/MainWindowOps.h>
+#include <app/MessageLoop.h>
+#include <app/Preferences.h>
+#include <app/init/AppDirectories.h>
+#include <app/init/PluginIni.h>
+
+#include <cmdpanel/CreateTask.h>
+#include <scene/BaseNode.h>
+#include <scene/Scene.h>
+#include <scene/SceneServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
+#include <services/SelectServices.h>
+
+#include <listro/Listro.h>
+#include <orvane/ClassDirectory.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/DllDir.h>
+#include <orvane/INode.h>
+#include <orvane/Object.h>
+#include <orvane/builtin/Mtl.h>
+
+#include <string>
+
+namespace {
+
+const Interface_ID kActionManagerInterfaceId(0x4BB71A79, 0x4E531E4F);
+
+// The classes the camera, target and light positions make.
+constexpr SClass_ID kCameraSuperClass = 32;
+constexpr SClass_ID kHelperSuperClass = 16;
+constexpr SClass_ID kLightSuperClass = 48;
+constexpr ULONG kFreeCameraClass = 0x1001;
+constexpr ULONG kTargetCameraClass = 0x1002;
+constexpr int kTargetCameraType = 1;
+constexpr ULONG kTargetObjectClass = 0x1020;
+constexpr ULONG kFirstLightClass = 0x1011;
+
+constexpr int kCreateTaskIdForScene = 60000;
+constexpr int kRedrawAllViews = 2;
+constexpr int kEveryViewportMask = 255;
+constexpr int kAskForSlot = -1;
+
+ClassDirectory* SceneClassDirectory()
+{
+    DllDir* plugins = GetPluginDirectories();
+    return plugins ? &plugins->ClassDir() : nullptr;
+}
+
+// A descriptor's object, made with a null argument; null for an unknown
+// class.
+void* CreateOfClass(SClass_ID superClass, Class_ID classId)
+{
+    ClassDirectory* directory = SceneClassDirectory();
+    ClassDesc* cd = directory ? directory->FindClass(superClass, classId) : nullptr;
+    return cd ? cd->Create(FALSE) : nullptr;
+}
+
+// Loads the plug-in file a deferred class entry belongs to; the entry's
+// descriptor afterwards, or null.
+ClassDesc* LoadDeferredClass(DllDir& plugins, ClassEntry& entry, SClass_ID superClass, Class_ID classId)
+{
+    const int dllIndex = entry.DllNumber();
+    const int classIndex = entry.ClassNumber();
+    if (dllIndex < 0 || dllIndex >= plugins.Count())
+        return nullptr;
+    const DllDesc& library = plugins[dllIndex];
+    const std::string path = library.directory + library.fileName;
+    if (!plugins.LoadADll(path.c_str(), TRUE))
+        return nullptr;
+    ClassEntry* loaded = plugins.ClassDir().FindClassEntry(superClass, classId);
+    if (!loaded || !loaded->IsLoaded())
+        return nullptr;
+    ClassDesc* cd = loaded->CD();
+    if (loaded != &entry)
+        entry.Set(cd, dllIndex, classIndex, true);
+    return cd;
+}
+
+AppDirectories* SceneDirectories()
+{
+    Application* app = GetApplication();
+    return app ? app->m_directories.get() : nullptr;
+}
+
+PluginIni* ScenePluginIni()
+{
+    Application* app = GetApplication();
+    return app ? app->m_pluginIni.get() : nullptr;
+}
+
+} // namespace
+
+// ---- 166-171: modeless dialogs, accelerators, core interfaces ----
+
+int ApplicationInterface::RegisterDlgWnd(HWND dialog)
+{
+    return RegisterModelessDialog(dialog);
+}
+
+int ApplicationInterface::UnRegisterDlgWnd(HWND dialog)
+{
+    return UnregisterModelessDialog(dialog);
+}
+
+int ApplicationInterface::PushAccelTable(HWND window, HACCEL table)
+{
+    RegisterAccelTable(window, table);
+    return 1;
+}
+
+int ApplicationInterface::RemoveAccelTable(HWND window, HACCEL table)
+{
+    return UnregisterAccelTable(window, table);
+}
+
+BaseInterface* ApplicationInterface::GetActionManagerInterface()
+{
+    return GetCOREInterface(kActionManagerInterfaceId);
+}
+
+BaseInterface* ApplicationInterface::GetMenuInterface()
+{
+    return GetCOREInterface(kMenuManagerInterfaceId);
+}
+
+// ---- 179, 180, 182: time ----
+
+TimeValue ApplicationInterface::GetTime()
+{
+    return CmdGetTime();
+}
+
+void ApplicationInterface::SetTime(TimeValue t, BOOL redraw)
+{
+    CmdSetTime(t, 0, redraw);
+}
+
+int ApplicationInterface::SetAnimRange(Interval range)
+{
+    CmdSetAnimRange(range);
+    return 1;
+}
+
+// ---- 197-200: plug-in objects by class ----
+
+Object* ApplicationInterface::CreateCameraObject(int type)
+{
+    const ULONG classA = type == kTargetCameraType ? kTargetCameraClass : kFreeCameraClass;
+    return static_cast<Object*>(CreateOfClass(kCameraSuperClass, Class_ID(classA, 0)));
+}
+
+Object* ApplicationInterface::CreateTargetObject()
+{
+    return static_cast<Object*>(CreateOfClass(kHelperSuperClass, Class_ID(kTargetObjectClass, 0)));
+}
+
+Object* ApplicationInterface::CreateLightObject(int type)
+{
+    const ULONG classA = kFirstLightClass + static_cast<ULONG>(type);
+    return static_cast<Object*>(CreateOfClass(kLightSuperClass, Class_ID(classA, 0)));
+}
+
+// A class whose plug-in file is not loaded yet has its file loaded first.
+void* ApplicationInterface::CreateInstance(SClass_ID superClass, Class_ID classId)
+{
+    DllDir* plugins = GetPluginDirectories();
+    ClassEntry* entry = plugins ? plugins->ClassDir().FindClassEntry(superClass, classId) : nullptr;
+    if (!entry)
+        return nullptr;
+    ClassDesc* cd = entry->IsLoaded() ? entry->CD() : LoadDeferredClass(*plugins, *entry, superClass, classId);
+    return cd ? cd->Create(FALSE) : nullptr;
+}
+
+// ---- 204, 205, 207, 208: the root node and node selection ----
+
+INode* ApplicationInterface::GetRootNode()
+{
+    Scene* scene = ::GetScene();
+    return scene ? scene->rootNode : nullptr;
+}
+
+int ApplicationInterface::InvalidateNodeRectOnly(INode* node)
+{
+    auto* base = dynamic_cast<BaseNode*>(node);
+    if (!base)
+        return 0;
+    base->InvalidateNodeRect(CmdGetTime(), 0, kEveryViewportMask);
+    return 1;
+}
+
+void ApplicationInterface::DeselectSceneNode(INode* node)
+{
+    if (node)
+        DeselectNode(node, 1, 0, 1);
+}
+
+void ApplicationInterface::SelectNodeTab(INodeTab& nodes, BOOL select, BOOL redraw)
+{
+    Tab<INode*> copy = nodes;
+    if (select)
+        SelectNodes(copy, redraw, 0, 1, 1);
+    else
+        DeselectNodes(copy, redraw, 0, 1, 1);
+}
+
+// ---- 213-215: the active grid and creation ----
+
+void ApplicationInterface::SetActiveGrid(INode* grid)
+{
+    GridActivate(grid);
+    RefreshGridViews();
+    RedrawViews(CmdGetTime(), kRedrawAllViews);
+}
+
+INode* ApplicationInterface::GetActiveGrid()
+{
+    return GridGetActiveNode();
+}
+
+void ApplicationInterface::StopCreating()
+{
+    if (auto* create = dynamic_cast<CreateTaskInterface*>(GetPanelTask(kCreateTaskIdForScene)))
+        create->StopCreating();
+}
+
+// ---- 219-225: plug-in and map directories, the cone constraint ----
+
+int ApplicationInterface::GetPlugInEntryCount()
+{
+    PluginIni* ini = ScenePluginIni();
+    return ini ? ini->GetPluginDirCount() : 0;
+}
+
+const char* ApplicationInterface::GetPlugInDesc(int index)
+{
+    PluginIni* ini = ScenePluginIni();
+    return ini ? ini->GetPluginDirName(index) : nullptr;
+}
+
+const char* ApplicationInterface::GetPlugInDir(int index)
+{
+    PluginIni* ini = ScenePluginIni();
+    return ini ? ini->GetPluginDirPath(index) : nullptr;
+}
+
+int ApplicationInterface::GetMapDirCount()
+{
+    AppDirectories* directories = SceneDirectories();
+    return directories ? directories->GetPathCount(kMapPathList) : 0;
+}
+
+const char* ApplicationInterface::GetMapDir(int index)
+{
+    AppDirectories* directories = SceneDirectories();
+    return directories ? directories->GetPathAt(index, kMapPathList) : nullptr;
+}
+
+// The list is written at once.
+int ApplicationInterface::AddMapDir(const char* path)
+{
+    AppDirectories* directories = SceneDirectories();
+    return directories && path ? directories->AddSearchPath(path, 1, kMapPathList) : 0;
+}
+
+float ApplicationInterface::GetConeConstraint()
+{
+    return GetConeConstraintPreference();
+}
+
+// ---- 229, 230: the material editor's sample slots ----
+
+void ApplicationInterface::PutMtlToMtlEditor(Mtl* mtl, int slot)
+{
+    if (slot == kAskForSlot || !mtl)
+        return;
+    MtlEditorPutMtlToSlot(slot, mtl);
+    MtlEditorUpdateBrackets();
+}
+
+Mtl* ApplicationInterface::GetMtlFromMtlEditor(int slot)
+{
+    return dynamic_cast<Mtl*>(MtlEditorGetSlotMtl(slot));
+}
