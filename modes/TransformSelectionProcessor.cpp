@@ -3,7 +3,6 @@
 #include <modes/intern/LaterParts.h>
 #include <services/SelectServices.h>
 #include <services/Viewport.h>
-#include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
 
 #include <orvane/CoreInterface.h>
@@ -76,30 +75,6 @@ TransformSelectionProcessor::~TransformSelectionProcessor()
 Interface* TransformSelectionProcessor::GetAppInterface() const
 {
     return GetCOREInterface();
-}
-
-ViewExp* TransformSelectionProcessor::AcquireView(HWND hwnd)
-{
-    if (ViewExp* vpt = SelectionProcessor::AcquireView(hwnd))
-        return vpt;
-    const int index = FindViewportIndex(hwnd);
-    Viewport* viewport = index >= 0 ? GetLayoutViewport(index) : nullptr;
-    if (!viewport)
-        return nullptr;
-    // A nested acquire (the drag procedure's own) finds this one in place.
-    if (!m_ownView)
-        m_ownView = new ViewExpAdapter(viewport);
-    return m_ownView;
-}
-
-void TransformSelectionProcessor::ReleaseView(ViewExp* vpt)
-{
-    if (vpt && vpt == m_ownView) {
-        delete m_ownView;
-        m_ownView = nullptr;
-        return;
-    }
-    SelectionProcessor::ReleaseView(vpt);
 }
 
 void TransformSelectionProcessor::DragEnd()

@@ -21,7 +21,6 @@ class Interface;
 class NodeSelection;
 class RemapDir;
 class Viewport;
-class ViewExpAdapter;
 
 class TransformSelectionProcessor : public SelectionProcessor {
   public:
@@ -71,13 +70,6 @@ class TransformSelectionProcessor : public SelectionProcessor {
     int& CloneNameIndex() { return m_nameIndex; }
     RemapDir*& CloneRemap() { return m_remap; }
 
-  protected:
-    // The view of a viewport window: the application interface's when it
-    // hands one out, else one made here over the panel's viewport of that
-    // window (and let go in ReleaseView).
-    ViewExp* AcquireView(HWND hwnd) override;
-    void ReleaseView(ViewExp* vpt) override;
-
   private:
     MouseCallBack* m_dragProc;
     int m_reservedA = 0;
@@ -94,7 +86,6 @@ class TransformSelectionProcessor : public SelectionProcessor {
     Tab<CStr*> m_names;
     int m_nameIndex = -1;
     RemapDir* m_remap = nullptr;
-    ViewExpAdapter* m_ownView = nullptr;
 };
 
 // The one processor the mirror tool clones through, made on first use.
