@@ -20,7 +20,6 @@
 #include <orvane/INodeTab.h>
 #include <orvane/Log.h>
 
-#include <pixmor/BitmapInfo.h>
 
 #include <app/init/SystemLog.h>
 
@@ -28,11 +27,6 @@ namespace {
 
 ApplicationInterface s_applicationInterface;
 ApplicationInternals s_applicationInternals;
-
-// The render output descriptions belong to the render settings; until they
-// exist, both positions answer records of their own.
-BitmapInfo s_renderFileInfo;
-BitmapInfo s_renderDeviceInfo;
 
 // The caller's redraw flags to the scene's redraw kinds, first match wins.
 struct RedrawFlagKind {
@@ -172,16 +166,6 @@ int ApplicationInterface::UnregisterExitCallback(ExitCallback* callback)
 void ApplicationInterface::MakeNameUnique(CStr& name)
 {
     MakeNodeNameUnique(name);
-}
-
-BitmapInfo& ApplicationInterface::GetRendFileBI()
-{
-    return s_renderFileInfo;
-}
-
-BitmapInfo& ApplicationInterface::GetRendDeviceBI()
-{
-    return s_renderDeviceInfo;
 }
 
 BOOL ApplicationInterface::IsBatchMode()

@@ -214,6 +214,68 @@ class ApplicationInterface final : public Interface {
     Mtl* GetMtlFromMtlEditor(int slot) override;                                                              // 230
     int MergeFromFile(const char* name, BOOL mergeAll, BOOL selectMerged, BOOL refresh, int duplicateAction,
                       NameTab* names) override;       // 256
+    int GetRendTimeType() override;                   // 323
+    void SetRendTimeType(int kind) override;          // 324
+    TimeValue GetRendStart() override;                // 325
+    void SetRendStart(TimeValue t) override;          // 326
+    TimeValue GetRendEnd() override;                  // 327
+    void SetRendEnd(TimeValue t) override;            // 328
+    int GetRendNThFrame() override;                   // 329
+    void SetRendNThFrame(int value) override;         // 330
+    int GetRendOption1() override;                    // 331
+    void SetRendOption1(int value) override;          // 332
+    BOOL GetRendSaveFile() override;                  // 333
+    void SetRendSaveFile(BOOL value) override;        // 334
+    BOOL GetRendUseDevice() override;                 // 335
+    void SetRendUseDevice(BOOL value) override;       // 336
+    int GetRendOption2() override;                    // 337
+    void SetRendOption2(int value) override;          // 338
+    int GetRendWidth() override;                      // 341
+    void SetRendWidth(int value) override;            // 342
+    int GetRendHeight() override;                     // 343
+    void SetRendHeight(int value) override;           // 344
+    float GetRendPixelAspect() override;              // 345
+    void SetRendPixelAspect(float value) override;    // 346
+    float GetRendImageAspect() override;              // 347
+    float GetRendApertureWidth() override;            // 348
+    void SetRendApertureWidth(float width) override;  // 349
+    int GetRendOption3() override;                    // 350
+    void SetRendOption3(int value) override;          // 351
+    int GetRendOption4() override;                    // 352
+    void SetRendOption4(int value) override;          // 353
+    int GetRendOption5() override;                    // 354
+    void SetRendOption5(int value) override;          // 355
+    int GetRendOption6() override;                    // 356
+    void SetRendOption6(int value) override;          // 357
+    int GetRendOption7() override;                    // 358
+    void SetRendOption7(int value) override;          // 359
+    int GetRendOption8() override;                    // 360
+    void SetRendOption8(int value) override;          // 361
+    int GetRendOption9() override;                    // 362
+    void SetRendOption9(int value) override;          // 363
+    int GetRendOption11() override;                   // 364
+    void SetRendOption11(int value) override;         // 365
+    const char* GetRendPickFramesString() override;   // 366
+    BOOL GetRendDitherA() override;                   // 367
+    void SetRendDitherA(BOOL on) override;            // 368
+    BOOL GetRendDitherB() override;                   // 369
+    void SetRendDitherB(BOOL on) override;            // 370
+    int GetRendGlobal1() override;                    // 371
+    void SetRendGlobal1(int value) override;          // 372
+    int GetRendGlobal2() override;                    // 373
+    void SetRendGlobal2(int value) override;          // 374
+    int GetRendGlobal3() override;                    // 375
+    void SetRendGlobal3(int value) override;          // 376
+    int GetRendGlobal4() override;                    // 377
+    void SetRendGlobal4(int value) override;          // 378
+    int GetRendGlobal5() override;                    // 379
+    void SetRendGlobal5(int value) override;          // 380
+    int GetRendGlobal6() override;                    // 381
+    void SetRendGlobal6(int value) override;          // 382
+    int GetRendFileNumberBase() override;             // 383
+    void SetRendFileNumberBase(int value) override;   // 384
+    int GetRendOption10() override;                   // 385
+    void SetRendOption10(int value) override;         // 386
     BitmapInfo& GetRendFileBI() override;             // 339
     BitmapInfo& GetRendDeviceBI() override;           // 340
     INode* GetINodeByName(const char* name) override; // 396

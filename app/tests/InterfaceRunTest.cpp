@@ -77,20 +77,24 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "506 0\n" // reserved positions keep their place
               "515 0\n"
               "536 0\n"
-              "538 0\n" // nothing to clone
-              "541 0\n" // no node to convert
-              "133 1\n" // the Create task
-              "134 2\n" // then the Modify task
-              "159 3\n" // the scene's three built-in display filters
-              "162 1\n" // no node: the identity, locked
-              "170 1\n" // the action manager
-              "171 1\n" // the menu manager
-              "179 0\n" // the time
-              "204 1\n" // the root node
-              "219 1\n" // plug-in directories
-              "224 1\n" // a map directory added
-              "222 1\n" // one more
-              "223 1\n" // and it is the last
+              "538 0\n"   // nothing to clone
+              "541 0\n"   // no node to convert
+              "133 1\n"   // the Create task
+              "134 2\n"   // then the Modify task
+              "159 3\n"   // the scene's three built-in display filters
+              "162 1\n"   // no node: the identity, locked
+              "170 1\n"   // the action manager
+              "171 1\n"   // the menu manager
+              "179 0\n"   // the time
+              "204 1\n"   // the root node
+              "219 1\n"   // plug-in directories
+              "224 1\n"   // a map directory added
+              "222 1\n"   // one more
+              "223 1\n"   // and it is the last
+              "341 640\n" // the render output's size
+              "343 480\n"
+              "347 1333\n"     // and its aspect, in thousandths
+              "366 1,3,5-12\n" // the frame list
               // The second interface.
               "i22 1\n"  // the Modify task is not current: the Create task's mode
               "i27 0\n"  // not in expert mode

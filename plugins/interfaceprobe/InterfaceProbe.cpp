@@ -75,6 +75,11 @@ std::string Report(Interface* ip)
     line(222, std::to_string(ip->GetMapDirCount() - mapDirs));
     const char* mapDir = ip->GetMapDir(mapDirs);
     line(223, Flag(mapDir && std::string(mapDir) == kProbeMapDir));
+    // The current render settings.
+    line(341, std::to_string(ip->GetRendWidth()));
+    line(343, std::to_string(ip->GetRendHeight()));
+    line(347, std::to_string(static_cast<int>(ip->GetRendImageAspect() * 1000.0f)));
+    line(366, ip->GetRendPickFramesString());
     return out;
 }
 
