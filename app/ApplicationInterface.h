@@ -278,8 +278,17 @@ class ApplicationInterface final : public Interface {
     void SetRendOption10(int value) override;         // 386
     BitmapInfo& GetRendFileBI() override;             // 339
     BitmapInfo& GetRendDeviceBI() override;           // 340
+    DWORD GetHideByCategoryMask() override;           // 387
+    void SetHideByCategoryMask(DWORD bits) override;  // 388
+    int GetViewLayoutCode() override;                 // 389
+    void SetViewLayoutCode(int code) override;        // 390
     INode* GetINodeByName(const char* name) override; // 396
     INode* getNodeByHandle(ULONG handle) override;    // 397
+    INode* GetINodeByShortID(ULONG id) override;      // 398
+    SoundObj* GetSceneSoundObject() override;         // 435
+    int SetSoundObject(SoundObj* sound) override;     // 436
+    OsnapManager* GetOsnapManager() override;         // 437
+    MouseManager* GetMouseManager() override;         // 438
     BOOL IsBatchMode() override;                      // 441
     void SetBatchMode() override;                     // 442
     LogSys* GetLogObject() override;                  // 443

@@ -95,6 +95,11 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "343 480\n"
               "347 1333\n"     // and its aspect, in thousandths
               "366 1,3,5-12\n" // the frame list
+              "388 4\n"        // lights hidden by category
+              "389 1\n"        // a layout code
+              "398 1\n"        // no node for an unknown short identifier
+              "437 1\n"        // the object snaps
+              "438 1\n"        // the mouse
               // The second interface.
               "i22 1\n"  // the Modify task is not current: the Create task's mode
               "i27 0\n"  // not in expert mode

@@ -21,6 +21,8 @@ const Class_ID kInterfaceProbeClass(0x7E57C0A1, 0x1F0E);
 constexpr ULONG kUnknownHandle = 0x7FFFFFF0;
 constexpr int kAutoBackupDir = 13;
 constexpr int kMapPaths = 0;
+constexpr DWORD kHideLights = 0x4;
+constexpr ULONG kUnknownShortId = 0x7FF0;
 const char kProbeMapPath[] = "C:\\ProbeMaps";
 const char kProbeMapDir[] = "C:\\ProbeMapDir";
 
@@ -80,6 +82,14 @@ std::string Report(Interface* ip)
     line(343, std::to_string(ip->GetRendHeight()));
     line(347, std::to_string(static_cast<int>(ip->GetRendImageAspect() * 1000.0f)));
     line(366, ip->GetRendPickFramesString());
+    // Scene-wide state.
+    ip->SetHideByCategoryMask(kHideLights);
+    line(388, std::to_string(ip->GetHideByCategoryMask()));
+    ip->SetHideByCategoryMask(0);
+    line(389, Flag(ip->GetViewLayoutCode() != 0));
+    line(398, Flag(ip->GetINodeByShortID(kUnknownShortId) == nullptr));
+    line(437, Flag(ip->GetOsnapManager() != nullptr));
+    line(438, Flag(ip->GetMouseManager() != nullptr));
     return out;
 }
 
