@@ -7,6 +7,7 @@
 #include <app/Startup.h>
 #include <app/StartupScreen.h>
 #include <services/AppShellServices.h>
+#include <services/SelectServices.h>
 #include "resource.h"
 
 #include <scene/SceneServices.h>
@@ -152,7 +153,7 @@ void Application::RegisterBuiltinClassesInOrder()
     RegisterBuiltinClasses(AddBuiltinClass);
     RegisterPolyObject(AddBuiltinClass);
     RegisterBuiltInClasses(AddBuiltinClass);
-    GetAppShellServices().RegisterNamedSelSetClasses(AddBuiltinClass);
+    RegisterNamedSelSetClasses(AddBuiltinClass);
     RegisterKIVScriptClasses(AddBuiltinClass);
     RegisterXRefClassDesc(AddBuiltinClass);
     RegisterParamBlock2Classes(AddBuiltinClass);

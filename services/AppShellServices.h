@@ -136,9 +136,6 @@ class AppShellServices {
         return FALSE;
     }
 
-    // The named selection set classes, through the built-in-class callback.
-    virtual void RegisterNamedSelSetClasses(void (*)(ClassDesc*)) { NEUTRAL_ANSWER(); }
-
     // Asks the registered exit callbacks; 0 when one refuses.
     virtual int AskExitCallbacks(int)
     {

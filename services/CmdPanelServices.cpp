@@ -370,6 +370,36 @@ void TaskFillNamedSelList()
     GetCmdPanelServices().TaskFillNamedSelList();
 }
 
+int TaskGetNumSubObjectNamedSets()
+{
+    return GetCmdPanelServices().TaskGetNumSubObjectNamedSets();
+}
+
+void TaskGetSubObjectNamedSetName(int index, char* name, int size)
+{
+    GetCmdPanelServices().TaskGetSubObjectNamedSetName(index, name, size);
+}
+
+void TaskRenameSubObjectNamedSet(int index, const char* newName)
+{
+    GetCmdPanelServices().TaskRenameSubObjectNamedSet(index, newName);
+}
+
+void TaskCombineSubObjectNamedSets(const char* newName, const int* sets, int count, int operation)
+{
+    GetCmdPanelServices().TaskCombineSubObjectNamedSets(newName, sets, count, operation);
+}
+
+void TaskRemoveNamedSubSel(const char* name)
+{
+    GetCmdPanelServices().TaskRemoveNamedSubSel(name);
+}
+
+void TaskSubObjectNamedSetsChanged()
+{
+    GetCmdPanelServices().TaskSubObjectNamedSetsChanged();
+}
+
 int UtilOpenByName(const char* name, const char* argument)
 {
     return GetCmdPanelServices().UtilOpenByName(name, argument);

@@ -243,6 +243,29 @@ class CmdPanelServices {
     }
     // The current task refills the main toolbar's named-selection list.
     virtual void TaskFillNamedSelList() { NEUTRAL_ANSWER(); }
+    // The current task's named sub-object selection sets, as the Edit Named
+    // Selections dialog edits them (operation 1 combine, 2 intersection,
+    // 3 subtraction).
+    virtual int TaskGetNumSubObjectNamedSets()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Copies set `index`'s name into `name` (`size` characters at most).
+    virtual void TaskGetSubObjectNamedSetName(int /*index*/, char* name, int size)
+    {
+        NEUTRAL_ANSWER();
+        if (name && size > 0)
+            name[0] = '\0';
+    }
+    virtual void TaskRenameSubObjectNamedSet(int /*index*/, const char* /*newName*/) { NEUTRAL_ANSWER(); }
+    virtual void TaskCombineSubObjectNamedSets(const char* /*newName*/, const int* /*sets*/, int /*count*/,
+                                               int /*operation*/)
+    {
+        NEUTRAL_ANSWER();
+    }
+    virtual void TaskRemoveNamedSubSel(const char* /*name*/) { NEUTRAL_ANSWER(); }
+    virtual void TaskSubObjectNamedSetsChanged() { NEUTRAL_ANSWER(); }
     // The Utilities task opens the utility of that name with its argument; 0
     // when there is none.
     virtual int UtilOpenByName(const char* /*name*/, const char* /*argument*/)
@@ -454,6 +477,12 @@ const char* GetSubObjectTypeName(BaseObject* object, int index);
 // ---- tasks of the main window ----
 int GetCurrentTask();
 void TaskFillNamedSelList();
+int TaskGetNumSubObjectNamedSets();
+void TaskGetSubObjectNamedSetName(int index, char* name, int size);
+void TaskRenameSubObjectNamedSet(int index, const char* newName);
+void TaskCombineSubObjectNamedSets(const char* newName, const int* sets, int count, int operation);
+void TaskRemoveNamedSubSel(const char* name);
+void TaskSubObjectNamedSetsChanged();
 int UtilOpenByName(const char* name, const char* argument);
 void UtilCloseCurrent();
 

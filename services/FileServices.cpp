@@ -252,6 +252,11 @@ void EnableXRefSceneDialogs(BOOL enable)
     GetFileServices().EnableXRefSceneDialogs(enable);
 }
 
+BOOL ContainsXRefObject(Object* object)
+{
+    return GetFileServices().ContainsXRefObject(object);
+}
+
 // ---- scene open ----
 
 void ClearXRefFilesForOpen()

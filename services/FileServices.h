@@ -12,6 +12,7 @@
 
 class ClassDesc;
 class INode;
+class Object;
 class Viewport;
 class MtlLib;
 class NameTab;
@@ -225,6 +226,13 @@ class FileServices {
         return 0;
     }
     virtual void EnableXRefSceneDialogs(BOOL /*enable*/) { NEUTRAL_ANSWER(); }
+    // Whether the object is an xref object or refers to one (recursively);
+    // false for null.
+    virtual BOOL ContainsXRefObject(Object* /*object*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- scene open ----
     // A scene open empties the xref file table.
@@ -427,6 +435,7 @@ void UpdatePendingXRefFiles();
 void MarkXRefFiles();
 int UpdateUnmarkedXRefFiles();
 void EnableXRefSceneDialogs(BOOL enable);
+BOOL ContainsXRefObject(Object* object);
 
 // ---- scene open ----
 void ClearXRefFilesForOpen();

@@ -567,3 +567,50 @@ void SetUseDCIPalette(BOOL on)
 {
     GetSelectServices().SetUseDCIPalette(on);
 }
+
+// ---- object colours ----
+
+COLORREF GetNewObjectColor()
+{
+    return GetSelectServices().GetNewObjectColor();
+}
+
+void SetUseXCIPalette(BOOL on)
+{
+    GetSelectServices().SetUseXCIPalette(on);
+}
+
+BOOL GetRandomObjectColors()
+{
+    return GetSelectServices().GetRandomObjectColors();
+}
+
+BOOL ShowObjectColorDialog(HWND owner, COLORREF& colour)
+{
+    return GetSelectServices().ShowObjectColorDialog(owner, colour);
+}
+
+COLORREF PickObjectColor(COLORREF colour, BOOL& picked)
+{
+    picked = GetSelectServices().ShowObjectColorDialog(nullptr, colour);
+    return colour;
+}
+
+// ---- named selection sets: the list and its classes ----
+
+ReferenceTarget* GetNamedSelSetList()
+{
+    return GetSelectServices().GetNamedSelSetList();
+}
+
+void RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*))
+{
+    GetSelectServices().RegisterNamedSelSetClasses(addClass);
+}
+
+// ---- include/exclude lists ----
+
+int RunExclusionListDialog(ExclList* list, int flags)
+{
+    return GetSelectServices().RunExclusionListDialog(list, flags);
+}

@@ -14,7 +14,9 @@
 
 #include <windows.h>
 
+class ClassDesc;
 class DragAndDropHandler;
+class ExclList;
 class HitByNameDlgCallback;
 class HitNodeFilter;
 class IPoint2;
@@ -471,6 +473,49 @@ class SelectServices {
     virtual void SetActiveColorIndex(int /*index*/) { NEUTRAL_ANSWER(); }
     virtual void LoadCustomColors() { NEUTRAL_ANSWER(); }
     virtual void SetUseDCIPalette(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+
+    // ---- object colours ----
+    // The wire colour of a new object: a random palette colour when random
+    // colours are on, else the active colour.
+    virtual COLORREF GetNewObjectColor()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // 0 the 64-colour palette, 1 the 255-colour one (no ini write).
+    virtual void SetUseXCIPalette(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL GetRandomObjectColors()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // The modal object colour dialog on the selection; true on OK with the
+    // chosen colour.
+    virtual BOOL ShowObjectColorDialog(HWND /*owner*/, COLORREF& /*colour*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+
+    // ---- named selection sets: the list and its classes ----
+    // The scene's named selection set list (null while there is none).
+    virtual ReferenceTarget* GetNamedSelSetList()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The named selection set classes, through the built-in-class callback.
+    virtual void RegisterNamedSelSetClasses(void (*)(ClassDesc*)) { NEUTRAL_ANSWER(); }
+
+    // ---- include/exclude lists ----
+    // The include/exclude dialog on a copy of the list (flag 0x2 the
+    // illumination list, 0x4 the shadow list, both when neither); the copy
+    // goes back on OK.  Nonzero on OK.
+    virtual int RunExclusionListDialog(ExclList* /*list*/, int /*flags*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline SelectServices& GetSelectServices()
@@ -640,3 +685,19 @@ void SetRandomObjectColors(BOOL on);
 void SetActiveColorIndex(int index);
 void LoadCustomColors();
 void SetUseDCIPalette(BOOL on);
+
+// ---- object colours ----
+COLORREF GetNewObjectColor();
+void SetUseXCIPalette(BOOL on);
+BOOL GetRandomObjectColors();
+BOOL ShowObjectColorDialog(HWND owner, COLORREF& colour);
+// The application interface's entry to the same dialog: the chosen colour,
+// or `colour` unchanged when cancelled (picked false).
+COLORREF PickObjectColor(COLORREF colour, BOOL& picked);
+
+// ---- named selection sets: the list and its classes ----
+ReferenceTarget* GetNamedSelSetList();
+void RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*));
+
+// ---- include/exclude lists ----
+int RunExclusionListDialog(ExclList* list, int flags);

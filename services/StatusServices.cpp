@@ -335,6 +335,16 @@ void MainToolbarSetNamedSelSetField(const char* name)
     GetStatusServices().MainToolbarSetNamedSelSetField(name);
 }
 
+void MainToolbarResetNamedSelSetList()
+{
+    GetStatusServices().MainToolbarResetNamedSelSetList();
+}
+
+void MainToolbarAddNamedSelSetName(const char* name)
+{
+    GetStatusServices().MainToolbarAddNamedSelSetName(name);
+}
+
 // ---- transform state: the reference coordinate system ----
 
 int SetRefCoordSysIndex(int index)

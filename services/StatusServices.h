@@ -256,6 +256,10 @@ class StatusServices {
     virtual void MainToolbarClearNamedSelSetField() { NEUTRAL_ANSWER(); }
     // Shows a set's name in the named-selection field.
     virtual void MainToolbarSetNamedSelSetField(const char* /*name*/) { NEUTRAL_ANSWER(); }
+    // Empties the named-selection field's drop-down list, and adds a name
+    // to it.
+    virtual void MainToolbarResetNamedSelSetList() { NEUTRAL_ANSWER(); }
+    virtual void MainToolbarAddNamedSelSetName(const char* /*name*/) { NEUTRAL_ANSWER(); }
 
     // ---- transform state: the reference coordinate system ----
     // Selects an entry of the reference coordinate list and remembers it
@@ -442,6 +446,8 @@ void StatusResetSnapToggles();
 void StatusSetSelectionText(const char* text);
 void MainToolbarClearNamedSelSetField();
 void MainToolbarSetNamedSelSetField(const char* name);
+void MainToolbarResetNamedSelSetList();
+void MainToolbarAddNamedSelSetName(const char* name);
 
 // ---- transform state: the reference coordinate system ----
 int SetRefCoordSysIndex(int index);

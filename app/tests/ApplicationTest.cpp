@@ -9,6 +9,7 @@
 #include <scene/SceneServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
+#include <services/SelectServices.h>
 #include <services/MtlEditorServices.h>
 #include <services/AnimationServices.h>
 #include <services/StatusServices.h>
@@ -315,7 +316,10 @@ int CountClasses(ClassDirectory& classes)
 
 // Each registration adds one marker class and notes how many classes the
 // directory held before it.
-class RecordingRegistrations : public SceneServices, public AppShellServices, public FileServices {
+class RecordingRegistrations : public SceneServices,
+                               public AppShellServices,
+                               public FileServices,
+                               public SelectServices {
   public:
     std::vector<std::string> calls;
     void Note(const char* who, void (*addClass)(ClassDesc*), ClassDesc* marker)
@@ -353,10 +357,12 @@ TEST(BuiltinClasses, RegisteredThroughTheCallbackInTheirOrder)
     InstallSceneServices(&recorder);
     InstallAppShellServices(&recorder);
     InstallFileServices(&recorder);
+    InstallSelectServices(&recorder);
     app.RegisterBuiltinClassesInOrder();
     InstallSceneServices(nullptr);
     InstallAppShellServices(nullptr);
     InstallFileServices(nullptr);
+    InstallSelectServices(nullptr);
 
     // The core's classes come first; each registration follows the one
     // before it.
