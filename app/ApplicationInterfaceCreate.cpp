@@ -49,6 +49,7 @@ INode* ApplicationInterface::CreateObjectNode(Object* object)
     return InterfaceBoundary<INode*>("CreateObjectNode", nullptr, [&]() -> INode* {
         Node* node = AddObjectNodeToScene(object);
         if (node) {
+            node->SetWireColour(GetNewObjectColor());
             CStr name(ClassNameOf(object, this).c_str());
             MakeNameUnique(name);
             node->SetNodeNameRaw(name.data());

@@ -153,12 +153,13 @@ const PreferenceKey kMiddleKeys[] = {
 };
 
 // The keys from random object colours to the sub-material assignment.
+// The palette comes first: the active colour's entry is read in it.
 const PreferenceKey kColourKeys[] = {
+    {"XCIPalette", [](int v) { SetUseXCIPalette(v); }, nullptr},
     {"RandomObjColors", [](int v) { SetRandomObjectColors(v); }, nullptr},
     {"ActiveColorIndex", [](int v) { SetActiveColorIndex(v); }, nullptr},
 };
 const PreferenceKey kDisplayKeys[] = {
-    {"XCIPalette", [](int v) { SetUseDCIPalette(v); }, nullptr},
     {"NonScaleObjSize", nullptr, [](float v) { SetNonScaleObjSize(v); }},
     {"ViewportTips", [](int v) { SetPreference(Preference::ViewportTips, v); }, nullptr},
     {"VertexDots", [](int v) { setUseVertexDots(v); }, nullptr},

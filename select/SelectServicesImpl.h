@@ -88,6 +88,16 @@ class SelectServicesImpl : public SelectServices {
     void HideAxisTripod() override;
     BOOL IsAxisTripodShown() override;
     void ClearGizmoHighlight() override;
+
+    // ---- object colours ----
+    COLORREF GetActiveObjectColor() override;
+    COLORREF GetNewObjectColor() override;
+    void SetRandomObjectColors(BOOL on) override;
+    BOOL GetRandomObjectColors() override;
+    void SetActiveColorIndex(int entry) override;
+    void LoadCustomColors() override;
+    void SetUseXCIPalette(BOOL on) override;
+    void SetUseDCIPalette(BOOL on) override;
 };
 
 // Installs the one instance (the program does at start-up).

@@ -1,0 +1,43 @@
+// The select set's object colour operations.
+#include <select/ObjectColors.h>
+#include <select/SelectServicesImpl.h>
+
+COLORREF SelectServicesImpl::GetActiveObjectColor()
+{
+    return ObjectColors::GetActiveObjectColor();
+}
+
+COLORREF SelectServicesImpl::GetNewObjectColor()
+{
+    return ObjectColors::GetNewObjectColor();
+}
+
+void SelectServicesImpl::SetRandomObjectColors(BOOL on)
+{
+    ObjectColors::SetRandomObjectColors(on);
+}
+
+BOOL SelectServicesImpl::GetRandomObjectColors()
+{
+    return ObjectColors::GetRandomObjectColors();
+}
+
+void SelectServicesImpl::SetActiveColorIndex(int entry)
+{
+    ObjectColors::SetActiveColorIndex(entry);
+}
+
+void SelectServicesImpl::LoadCustomColors()
+{
+    ObjectColors::LoadCustomColors();
+}
+
+void SelectServicesImpl::SetUseXCIPalette(BOOL on)
+{
+    ObjectColors::SetUseXCIPalette(on ? ObjectColors::kPaletteXci : ObjectColors::kPalette64);
+}
+
+void SelectServicesImpl::SetUseDCIPalette(BOOL on)
+{
+    SetUseXCIPalette(on);
+}
