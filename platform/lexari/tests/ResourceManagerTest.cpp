@@ -103,7 +103,9 @@ TEST(LexariResources, IniNameStringsEqualTheirLiterals)
                  {20495, "ABNFiles"},
                  {20496, "ABInterval"},
                  {20346, "RandomObjColors"},
-                 {20347, "ActiveColorIndex"}};
+                 {20347, "ActiveColorIndex"},
+                 {20348, "CustomColor0"},
+                 {20363, "CustomColor15"}};
     for (const auto& c : cases)
         EXPECT_STREQ(c.text, getResMgr()->getString(c.id)) << c.id;
 
