@@ -89,6 +89,9 @@ class SelectServicesImpl : public SelectServices {
     BOOL IsAxisTripodShown() override;
     void ClearGizmoHighlight() override;
 
+    // ---- link messages ----
+    void ShowLinkLoopMessage() override;
+
     // ---- object colours ----
     COLORREF GetActiveObjectColor() override;
     COLORREF GetNewObjectColor() override;

@@ -2,6 +2,9 @@
 #include <select/tests/SelectFixture.h>
 
 #include <select/SelectCommands.h>
+#include <select/SelectServicesImpl.h>
+
+#include <modal/ModalQuestion.h>
 
 #include <services/SelectServices.h>
 
@@ -287,6 +290,28 @@ TEST_F(SelectCommandsTest, UnlinkDetachesInPlaceSkippingClosedMembers)
     steps.back()->Undo();
     EXPECT_EQ(parent, child->GetParentNode());
     EXPECT_FLOAT_EQ(7.0f, WorldX(child));
+}
+
+// A link that would close a loop changes nothing and says so once, over the
+// main window, through the select set the scene calls.
+TEST_F(SelectCommandsTest, ALoopingLinkTellsTheUserAndChangesNothing)
+{
+    Node* top = NewTestNode("top");
+    Node* middle = NewTestNode("middle", top);
+    Node* bottom = NewTestNode("bottom", middle);
+    SelectServicesImpl select;
+    InstallSelectServices(&select);
+    Modal::TakeTranscript();
+    Modal::QueueAnswer(IDOK);
+    bottom->LinkChild(top, TRUE);
+    InstallSelectServices(nullptr);
+
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(L"Link", asked[0].caption);
+    EXPECT_EQ(static_cast<UINT>(MB_OK), asked[0].style & 0xf);
+    EXPECT_EQ(m_root, top->GetParentNode());
+    EXPECT_EQ(middle, bottom->GetParentNode());
 }
 
 } // namespace
