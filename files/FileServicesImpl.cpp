@@ -121,6 +121,21 @@ void SceneFileServices::SetLoadingFlag(int on)
     SceneFiles::SetLoadingFlag(on);
 }
 
+void SceneFileServices::ClearSceneFileName()
+{
+    SceneFiles::ClearCurrentFileName();
+}
+
+void SceneFileServices::SetSceneFileComments(const char* text)
+{
+    ::SetSceneComments(text);
+}
+
+void SceneFileServices::ClearSceneFileProperties()
+{
+    ::ClearFileProperties();
+}
+
 BOOL SceneFileServices::IsSceneLoading()
 {
     return SceneFiles::IsSceneLoading() ? TRUE : FALSE;

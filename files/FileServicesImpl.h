@@ -52,6 +52,9 @@ class SceneFileServices : public FileServices {
     BOOL DoesFileExist(const char* path) override;
     void ShowObsoleteFileWarning() override;
     void SetLoadingFlag(int on) override;
+    void ClearSceneFileName() override;
+    void SetSceneFileComments(const char* text) override;
+    void ClearSceneFileProperties() override;
     BOOL IsSceneLoading() override;
 
     // ---- scene save command ----

@@ -208,6 +208,21 @@ void SetLoadingFlag(int on)
     GetFileServices().SetLoadingFlag(on);
 }
 
+void ClearSceneFileName()
+{
+    GetFileServices().ClearSceneFileName();
+}
+
+void SetSceneFileComments(const char* text)
+{
+    GetFileServices().SetSceneFileComments(text);
+}
+
+void ClearSceneFileProperties()
+{
+    GetFileServices().ClearSceneFileProperties();
+}
+
 BOOL IsSceneLoading()
 {
     return GetFileServices().IsSceneLoading();

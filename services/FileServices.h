@@ -188,6 +188,10 @@ class FileServices {
     virtual void ShowObsoleteFileWarning() { NEUTRAL_ANSWER(); }
     // Raised while the program loads or closes, so that nothing redraws.
     virtual void SetLoadingFlag(int /*on*/) { NEUTRAL_ANSWER(); }
+    // ---- the open scene's file name, comments and properties (File > New) ----
+    virtual void ClearSceneFileName() { NEUTRAL_ANSWER(); }
+    virtual void SetSceneFileComments(const char* /*text*/) { NEUTRAL_ANSWER(); }
+    virtual void ClearSceneFileProperties() { NEUTRAL_ANSWER(); }
     // Whether that flag is raised: a scene open, reset or the program's
     // closing is under way.
     virtual BOOL IsSceneLoading()
@@ -423,6 +427,9 @@ BOOL DoesFileExist(const char* path);
 void LoadDefaultMatLibFile();
 void ShowObsoleteFileWarning();
 void SetLoadingFlag(int on);
+void ClearSceneFileName();
+void SetSceneFileComments(const char* text);
+void ClearSceneFileProperties();
 BOOL IsSceneLoading();
 
 // ---- scene save command ----
