@@ -313,6 +313,32 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
             m_constant = first;
         NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
+    // The keys inside the range go; with a finite range the later keys move
+    // back by its length.  A track left without keys keeps its value at the
+    // range's start (at time 0 for a range open to the left).
+    void DeleteTime(Interval range, DWORD) override
+    {
+        if (m_keys.empty() || range.Empty())
+            return;
+        HoldTrack();
+        Interval iv = FOREVER;
+        const bool openLeft = range.Start() == TIME_NegInfinity;
+        const T kept = ValueAt(openLeft ? 0 : range.Start(), iv);
+        const bool slide = !openLeft && range.End() != TIME_PosInfinity;
+        const TimeValue length = slide ? range.End() - range.Start() : 0;
+        std::vector<Key<T>> left;
+        for (Key<T> k : m_keys) {
+            if (range.InInterval(k.time))
+                continue;
+            if (k.time > range.End())
+                k.time -= length;
+            left.push_back(k);
+        }
+        m_keys.swap(left);
+        if (m_keys.empty())
+            m_constant = kept;
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
     void DeleteKeyByIndex(int i) override
     {
         if (!orvane::ValidKey(m_keys, i))
