@@ -44,6 +44,16 @@
 //   LUMO_FIXTURE_CRASH=1      marks the scene changed and, from the message
 //                             loop, writes through a null pointer, so that
 //                             the crash save writes the open scene.
+//   LUMO_FIXTURE_SCREEN=<file>  opens a hidden window of class
+//                             "LumoFixtureScreenWindow" that answers message
+//                             WM_APP + 19 (wParam a viewport window, lParam
+//                             the index of a node in kScreenNodeNames) with
+//                             the window point of that node's pivot in that
+//                             viewport, MAKELONG(x, y), or -1 when there is
+//                             no such viewport or node (a test aims its
+//                             posted mouse messages with it), and message
+//                             WM_APP + 20 by writing the scene report (as
+//                             LUMO_SCENE_REPORT) to <file> at that moment.
 //
 // The fixture scene: "Box01" and its child "Box02" (test boxes), "Bent01"
 // (a test box under a Test Bend), "Mesh01" (a core mesh object, a small
@@ -51,6 +61,7 @@
 // tests' helper (testsupport/FixtureScene.h) names the same.
 #include <plugins/testplugins/TestClasses.h>
 
+#include <drawsy/GraphicsWindow.h>
 #include <ombra/Ombra.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
@@ -63,6 +74,7 @@
 #include <orvane/TriObject.h>
 #include <orvane/builtin/CameraLight.h>
 #include <orvane/ids.h>
+#include <orvane/interact/ViewExp.h>
 #include <orvane/plugin.h>
 #include <orvane/services/SceneState.h>
 
@@ -464,6 +476,59 @@ void WriteReport(const std::string& path)
         MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
+// ---- LUMO_FIXTURE_SCREEN ----
+
+const char kScreenWindowClass[] = "LumoFixtureScreenWindow";
+constexpr UINT kScreenPointMessage = WM_APP + 19;
+constexpr UINT kScreenReportMessage = WM_APP + 20;
+std::string g_screenReport;
+const char* const kScreenNodeNames[] = {"Box01", "Box02", "Bent01", "Mesh01", "Mesh02"};
+
+LRESULT ScreenPointOf(HWND viewport, LPARAM index)
+{
+    constexpr LRESULT kNoPoint = -1;
+    const LPARAM count = static_cast<LPARAM>(sizeof kScreenNodeNames / sizeof kScreenNodeNames[0]);
+    Interface* ip = GetCOREInterface();
+    if (!ip || index < 0 || index >= count)
+        return kNoPoint;
+    INode* node = ip->GetINodeByName(kScreenNodeNames[index]);
+    ViewExp* view = node ? ip->GetViewExp(viewport) : nullptr;
+    if (!view)
+        return kNoPoint;
+    LRESULT answer = kNoPoint;
+    if (GraphicsWindow* gw = view->getGW()) {
+        const Point3 pivot = node->GetNodeTM(ip->GetTime()).GetTrans();
+        IPoint3 out;
+        gw->setTransform(Matrix3());
+        gw->wTransPoint(&pivot, &out);
+        answer = static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(out.x, out.y)));
+    }
+    ip->ReleaseViewExp(view);
+    return answer;
+}
+
+LRESULT CALLBACK ScreenWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kScreenPointMessage)
+        return ScreenPointOf(reinterpret_cast<HWND>(wParam), lParam);
+    if (message == kScreenReportMessage) {
+        WriteReport(g_screenReport);
+        return 1;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void OpenScreenWindow(const std::string& reportFile)
+{
+    g_screenReport = reportFile;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = ScreenWindowProc;
+    windowClass.hInstance = g_instance;
+    windowClass.lpszClassName = kScreenWindowClass;
+    RegisterClassA(&windowClass);
+    CreateWindowA(kScreenWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+}
+
 // ---- LUMO_FIXTURE_CRASH ----
 
 LRESULT CALLBACK CrashWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -516,6 +581,9 @@ class FixtureUtility final : public GUP {
             MergeFile(merged);
         if (EnvironmentSet("LUMO_SCENE_REPORT", &report))
             WriteReport(report);
+        std::string screen;
+        if (EnvironmentSet("LUMO_FIXTURE_SCREEN", &screen))
+            OpenScreenWindow(screen);
         if (EnvironmentSet("LUMO_FIXTURE_CRASH"))
             CrashFromTheMessageLoop();
         return kGUPNoKeep;
