@@ -107,6 +107,31 @@ TEST(KeyOps, DeleteSelectedOrAllKeysKeepsTheValue)
 
 // A copy drag: the selected keys are cloned in place and the selected ones
 // move; the clones stay where the keys were.
+// Keys at frames 0, 10, 15 and 30 (value = frame).
+TEST(KeyOps, DeletedTimeTakesItsKeysAndMovesTheLaterOnesBack)
+{
+    struct Case {
+        const char* name;
+        Interval range;
+        std::vector<int> frames;
+        float valueAfterwards; // at frame 40
+    };
+    const Case cases[] = {
+        {"a finite range", Interval(10 * kFrame, 20 * kFrame), {0, 20}, 30.0f},
+        {"a range with no key", Interval(1 * kFrame, 5 * kFrame), {0, 6, 11, 26}, 30.0f},
+        {"the whole time keeps the value at 0", FOREVER, {}, 0.0f},
+        {"from 12 on keeps the value at 12", Interval(12 * kFrame, TIME_PosInfinity), {0, 10}, 10.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Control* c = FloatTrack({0, 10, 15, 30});
+        c->DeleteTime(k.range, 0);
+        EXPECT_EQ(k.frames, KeyFrames(c));
+        EXPECT_FLOAT_EQ(k.valueAfterwards, ValueAt(c, 40 * kFrame));
+        c->DeleteThis();
+    }
+}
+
 TEST(KeyOps, CloneThenMapMovesTheSelectedCopies)
 {
     Control* c = FloatTrack({0, 10, 20});
