@@ -13,6 +13,7 @@
 #include <scene/Scene.h>
 
 #include <orvane/ClassDesc.h>
+#include <orvane/CoreInterface.h>
 #include <orvane/ExtInterfaces.h>
 #include <orvane/Hold.h>
 #include <orvane/INode.h>

@@ -7,6 +7,7 @@
 #include <modes/ModeStack.h>
 #include <modes/ModeStackWindow.h>
 #include <modes/Playback.h>
+#include <modes/NewScene.h>
 #include <modes/SceneOps.h>
 #include <modes/SnapSettings.h>
 #include <modes/StdModes.h>
@@ -274,6 +275,11 @@ class ModeSubsystemServices : public ModeServices {
     void CmdFlashNodes(TimeValue t, Tab<INode*>& nodes) override { FlashNodes(t, nodes); }
     void NotifyAndRedrawAll(Viewport*) override { NotifyViewportChangeAndRedraw(); }
     int GetAffectChildren() override { return ::GetAffectChildren(); }
+    void FileNew() override { FileNewCommand(); }
+    void ResetSceneGlobals(int closing) override { ResetSceneGlobalsFor(closing); }
+    void ClearNoteTracksAndAppData() override { ClearSceneNoteTracksAndAppData(); }
+    void UpdateObjectCount() override { CountSceneObjects(); }
+    void ResetAnimTree(INode* node) override { RemoveAllKeys(node); }
 
     // ---- object creation ----
     int StartObjectCreation(Interface* ip, ClassDesc* cd) override { return Creation().Start(ip, cd); }

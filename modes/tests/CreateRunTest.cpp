@@ -2,7 +2,11 @@
 // opens the fixture scene, the Create task's Test Box button is pressed
 // with posted mouse messages, a drag in a viewport makes a box and File
 // Save writes it; a fresh copy reads the saved scene back.  A right-click
-// in the active viewport in move mode opens the viewport menu.
+// in the active viewport in move mode opens the viewport menu.  In link
+// mode a drag from one fixture node to another links the first to the
+// second, aimed by the fixture plug-in's window points of the nodes.
+// File > New answered with OK (New All) empties the scene and forgets the
+// file name.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/RunSupport.h>
@@ -20,6 +24,13 @@ constexpr int kCreateRunTaskCommand = 300;
 constexpr int kCreateRunSaveCommand = 40006;
 constexpr int kCreateRunMoveCommand = 50001;
 constexpr int kCreateRunGroupList = 1062;
+constexpr int kCreateRunLinkCommand = 50010;
+constexpr UINT kCreateRunScreenPointMessage = WM_APP + 19;
+constexpr UINT kCreateRunReportMessage = WM_APP + 20;
+constexpr int kCreateRunNewCommand = 40004;
+// Indexes of the fixture plug-in's screen-point nodes.
+constexpr LPARAM kCreateRunBox02 = 1;
+constexpr LPARAM kCreateRunMesh01 = 3;
 
 std::wstring CreateRunClassName(HWND window)
 {
@@ -112,13 +123,17 @@ std::vector<std::string> CreateRunNewNodes(const std::string& report)
 class CreateRun : public ::testing::Test {
   protected:
     // Starts a copy on a copy of the fixture scene and waits for its caption.
-    void StartOnFixture()
+    // With `screen` the fixture plug-in answers the nodes' window points
+    // and writes the scene report on request; `answers` answer the
+    // program's questions.
+    void StartOnFixture(bool screen = false, const std::wstring& answers = L"")
     {
         std::string error;
-        program.AddPlugins(L"plugins", fixture::kPlugins);
+        program.AddPlugins(L"plugins", screen ? fixture::kReportPlugins : fixture::kPlugins);
         scene = fixture::CopyScene(dir.Path(), L"create.lumo", &error);
         ASSERT_FALSE(scene.empty()) << error;
-        ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+        const std::wstring environment = screen ? L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt") : L"";
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", answers, environment));
         main = program.WaitForMainWindow();
         ASSERT_TRUE(main != nullptr) << program.Transcript();
         ASSERT_TRUE(runtest::WaitUntil([&] { return CreateRunText(main).find(L"create.lumo") != std::wstring::npos; }));
@@ -131,6 +146,46 @@ class CreateRun : public ::testing::Test {
         ASSERT_GT(height, 100);
         // A click in empty space makes this viewport the active one.
         CreateRunClick(viewport, width * 3 / 4, height * 3 / 4);
+    }
+
+    // The window point of a fixture node in the first viewport.
+    bool PointOf(LPARAM node, POINT& at)
+    {
+        HWND answers = FindWindowW(L"LumoFixtureScreenWindow", nullptr);
+        DWORD_PTR packed = 0;
+        if (!answers || !SendMessageTimeoutW(answers, kCreateRunScreenPointMessage, reinterpret_cast<WPARAM>(viewport),
+                                             node, SMTO_ABORTIFHUNG, runtest::kWaitMs, &packed))
+            return false;
+        if (static_cast<LRESULT>(packed) == -1)
+            return false;
+        at = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+        return at.x > 0 && at.y > 0 && at.x < width && at.y < height;
+    }
+
+    // The fixture plug-in's report of the scene open now, "(no answer)"
+    // when the plug-in did not answer.
+    std::string ReportNow()
+    {
+        HWND answers = FindWindowW(L"LumoFixtureScreenWindow", nullptr);
+        DWORD_PTR written = 0;
+        if (!answers ||
+            !SendMessageTimeoutW(answers, kCreateRunReportMessage, 0, 0, SMTO_ABORTIFHUNG, runtest::kWaitMs, &written))
+            return "";
+        return lumotest::ReadFileBytes(dir.File(L"report.txt"));
+    }
+
+    // Saves the scene and closes the copy; answers its scene report.
+    std::string SaveCloseAndReport()
+    {
+        const ULONGLONG before = runtest::WriteTime(scene);
+        PostMessageW(main, WM_COMMAND, kCreateRunSaveCommand, 0);
+        EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
+        EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+        EXPECT_EQ("", program.Transcript());
+        std::string error;
+        const std::string report = fixture::SceneReport(scene, &error);
+        EXPECT_FALSE(report.empty()) << error;
+        return report;
     }
 
     lumotest::TempDir dir;
@@ -195,6 +250,44 @@ TEST_F(CreateRun, ARightClickInMoveModeOpensTheViewportMenu)
         return open == nullptr || !IsWindowVisible(open);
     }));
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+TEST_F(CreateRun, ADragInLinkModeFromOneNodeToAnotherLinksItAndIsSavedWithTheScene)
+{
+    StartOnFixture(true);
+    POINT child{};
+    POINT parent{};
+    ASSERT_TRUE(
+        runtest::WaitUntil([&] { return PointOf(kCreateRunBox02, child) && PointOf(kCreateRunMesh01, parent); }));
+    PostMessageW(main, WM_COMMAND, kCreateRunLinkCommand, 0);
+    // The press selects the node under it; the drag goes on to the parent.
+    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, CreateRunPoint(child.x, child.y));
+    for (int step = 1; step <= 4; ++step)
+        PostMessageW(
+            viewport, WM_MOUSEMOVE, MK_LBUTTON,
+            CreateRunPoint(child.x + (parent.x - child.x) * step / 4, child.y + (parent.y - child.y) * step / 4));
+    PostMessageW(viewport, WM_LBUTTONUP, 0, CreateRunPoint(parent.x, parent.y));
+    const std::string report = SaveCloseAndReport();
+    EXPECT_NE(std::string::npos, report.find("Box02 parent=Mesh01 ")) << report;
+    EXPECT_NE(std::string::npos, report.find("Mesh01 parent=- ")) << report;
+}
+
+// File > New answered with OK takes the question's first choice, New All.
+TEST_F(CreateRun, FileNewAnsweredWithOkEmptiesTheSceneAndForgetsTheFile)
+{
+    StartOnFixture(true, L"OK");
+    std::string before;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        before = ReportNow();
+        return before.find("Box02 parent=Box01 ") != std::string::npos;
+    })) << before;
+    PostMessageW(main, WM_COMMAND, kCreateRunNewCommand, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return CreateRunText(main).find(L"create.lumo") == std::wstring::npos; }))
+        << program.Transcript();
+    EXPECT_EQ("", ReportNow());
+    // The new scene counts as unchanged: closing asks nothing.
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_NE(std::string::npos, program.Transcript().find("#254")) << program.Transcript();
 }
 
 } // namespace
