@@ -3,6 +3,7 @@
 #include <modes/ClickProcs.h>
 #include <modes/CreationManager.h>
 #include <modes/GridManager.h>
+#include <modes/GridPrefs.h>
 #include <modes/HomeGrid.h>
 #include <modes/ModeStack.h>
 #include <modes/ModeStackWindow.h>
@@ -93,6 +94,7 @@ class ModeSubsystemServices : public ModeServices {
     {
         DestroyModeSelDependency();
         ShutdownCreationManager();
+        UnregisterGridPrefs();
     }
     int GetPanelTaskId() override { return Stack().GetPanelTaskId(); }
     void SetPanelTaskId(int id) override { Stack().SetPanelTaskId(id); }
@@ -120,6 +122,7 @@ class ModeSubsystemServices : public ModeServices {
     {
         Stack().InitCommandModes();
         InitCreationManager();
+        RegisterGridPrefs();
     }
     void InitTransformGizmo() override { Gizmo().Init(); }
 

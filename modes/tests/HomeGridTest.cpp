@@ -1,7 +1,9 @@
 // The home grid: the spacing it settles on at a zoom, the shades of its
 // lines, the origin lines, the grid plane and its ray hits, the screen area
 // it reports, the parameters' redraw and their refusal of values that would
-// never settle, and its place in the scene's pre-scene table.
+// never settle, the scripts' "gridPrefs", and its place in the scene's
+// pre-scene table.
+#include <modes/GridPrefs.h>
 #include <modes/HomeGrid.h>
 
 #include <services/ModeServices.h>
@@ -11,6 +13,8 @@
 
 #include <drawsy/UIColors.h>
 #include <drawsy/testing/RecordingGW.h>
+
+#include <quenta/Quenta.h>
 
 #include <gtest/gtest.h>
 
@@ -428,6 +432,41 @@ TEST_F(HomeGridTest, ApplyingParametersRedrawsTheViewportsOnlyWhenSomethingChang
     }
     EXPECT_TRUE(panel.log.empty());
     a.gw = b.gw = nullptr;
+}
+
+// "gridPrefs" from scripts: a change keeps the inhibit setting, the same
+// value still redraws, values that would never settle are errors.
+TEST_F(HomeGridTest, ScriptsSetTheGridThroughGridPrefs)
+{
+    Viewport a;
+    a.gw = &gw;
+    panel.viewports = {&a};
+    ApplyHomeGridParams(10.0f, 10, 0, 1, 0, 1);
+    RegisterGridPrefs();
+    std::string error;
+    panel.log.clear();
+    EXPECT_TRUE(quenta::RunScript("gridPrefs.majorLines = 4", "test", error)) << error;
+    EXPECT_EQ(4, GetHomeGridMajorLines());
+    EXPECT_EQ(0, GetHomeGridInhibit());
+    EXPECT_FALSE(panel.log.empty());
+    panel.log.clear();
+    EXPECT_TRUE(quenta::RunScript("gridPrefs.spacing = 10", "test", error)) << error;
+    EXPECT_FALSE(panel.log.empty()) << "the same spacing redraws";
+    for (const char* refused : {"gridPrefs.spacing = 0", "gridPrefs.spacing = -2.5", "gridPrefs.majorLines = 1"}) {
+        EXPECT_FALSE(quenta::RunScript(refused, "test", error)) << refused;
+        EXPECT_NE(std::string::npos, error.find("refused")) << error;
+    }
+    FPInterfaceDesc& prefs = GetGridPrefsInterface();
+    FPValue result;
+    EXPECT_EQ(FPS_OK, prefs.DispatchFunction(kGridPrefsGetSpacing, 0, result, nullptr));
+    EXPECT_EQ(10.0f, result.AsFloat());
+    EXPECT_EQ(FPS_OK, prefs.DispatchFunction(kGridPrefsGetMajorLines, 0, result, nullptr));
+    EXPECT_EQ(4, result.AsInt());
+    EXPECT_EQ(FPS_NO_SUCH_FUNCTION, prefs.DispatchFunction(-1, 0, result, nullptr));
+    EXPECT_EQ(FPS_NO_SUCH_FUNCTION, prefs.DispatchFunction(kGridPrefsSetSpacing, 0, result, nullptr));
+    UnregisterGridPrefs();
+    EXPECT_FALSE(quenta::RunScript("gridPrefs.majorLines = 5", "test", error));
+    a.gw = nullptr;
 }
 
 TEST_F(HomeGridTest, UIColourFourMirrorsTheIntensity)

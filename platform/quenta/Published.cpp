@@ -3,6 +3,7 @@
 #include "intern/Engine.h"
 
 #include <orvane/CoreInterface.h>
+#include <orvane/FPStatus.h>
 #include <orvane/INode.h>
 #include <orvane/INodeTab.h>
 #include <orvane/Interface.h>
@@ -265,6 +266,10 @@ CallStatus Dispatch(FPInterface* fpi, FunctionID fid, FPParams& params, FPValue&
     int status = fpi->Invoke(fid, CurrentTime(), result, &params);
     if (status == FPS_NO_SUCH_FUNCTION) {
         error = "no such function";
+        return CallStatus::Failed;
+    }
+    if (status == FPS_REFUSED) {
+        error = "value refused";
         return CallStatus::Failed;
     }
     return CallStatus::Done;
