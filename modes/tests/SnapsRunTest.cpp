@@ -2,7 +2,8 @@
 // open the fixture scene, switch snaps by their main-window commands and
 // save; the files' chunk walker, run as an outside tool, reads the
 // settings back from the saved file, and a fresh copy that opens it and
-// saves again writes the same settings.
+// saves again writes the same settings.  A start-up script sets the home
+// grid through gridPrefs.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
@@ -80,6 +81,24 @@ TEST(SnapsRun, SnapSwitchesTheHomeGridAndTheGridManagerSurviveSaveAndOpen)
     EXPECT_EQ(expected, host.SnapLines("second.lumo"));
     EXPECT_TRUE(host.HoldsGridManager("first.lumo"));
     EXPECT_TRUE(host.HoldsGridManager("second.lumo"));
+}
+
+// A start-up script sets the home grid through gridPrefs and saves: the
+// file holds the script's spacing and major lines.
+TEST(SnapsRun, AScriptSetsTheHomeGridThroughGridPrefs)
+{
+    SnapsHostFolder host;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    const std::wstring saved = host.File(L"prefs.lumo");
+    ASSERT_TRUE(runtest::WriteAutorun(dir, "gridPrefs.spacing = 25\ngridPrefs.majorLines = 4\nsaveKivFile(" +
+                                               runtest::ScriptString(saved) + ")\n"));
+    ASSERT_TRUE(program.Start(L""));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(saved); }));
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(0u, host.SnapLines("prefs.lumo").find("grid 25 4 1\n")) << host.SnapLines("prefs.lumo");
 }
 
 } // namespace
