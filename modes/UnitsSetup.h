@@ -3,12 +3,12 @@
 // the construction plane the status panel and the grid drawing use.
 #pragma once
 
+#include <windows.h>
+
 #include <orvane/TimeUnits.h>
 
 #include <tessal/IPoint2.h>
 #include <tessal/Point3.h>
-
-#include <windows.h>
 
 class Viewport;
 
