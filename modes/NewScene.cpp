@@ -1,5 +1,6 @@
 #include <modes/NewScene.h>
 
+#include <modes/ModeStack.h>
 #include <modes/SceneOps.h>
 
 #include <services/AnimationServices.h>
@@ -39,7 +40,6 @@ namespace {
 
 constexpr int kNotifyPreNewScene = 7;
 constexpr int kNotifyPostNewScene = 8;
-constexpr int kCreateTaskId = 60000;
 constexpr int kAnimateButton = 50024;
 constexpr int kLayoutViewports = 4;
 constexpr DWORD kLinkRangeToKeys = 1;
