@@ -125,6 +125,7 @@ LRESULT OnDestroy(HWND window)
         scene->DeleteAllRefsFromMe();
     }
     BroadcastNotification(kNotifyMainWindowGone);
+    DestroyViewControlPanel();
     PostQuitMessage(0);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <modes/SnapSettings.h>
 #include <modes/StdModes.h>
 #include <modes/UnitsSetup.h>
+#include <modes/ViewNavigation.h>
 #include <modes/TransformGizmo.h>
 #include <modes/TransformMouseProc.h>
 #include <modes/XformState.h>
@@ -117,6 +118,17 @@ class ModeSubsystemServices : public ModeServices {
     int GetMiddleMouseMode() override { return Stack().GetMiddleMouseMode(); }
     void SetMiddleMouseMode(int mode) override { Stack().SetMiddleMouseMode(mode); }
     void SetRightClickSelectedOnly(BOOL on) override { SetRightClickSelectedOnlySwitch(on); }
+    void CmdToggleSingleView() override { ToggleSingleView(); }
+
+    // ---- navigation preferences ----
+    void SetDollyMode(int mode) override { GetNavigationPreferences().dollyMode = mode; }
+    int GetDollyMode() override { return GetNavigationPreferences().dollyMode; }
+    void SetUseOrbit(BOOL on) override { GetNavigationPreferences().useOrbit = on ? TRUE : FALSE; }
+    BOOL GetUseOrbit() override { return GetNavigationPreferences().useOrbit; }
+    void SetPerspZoomRegion(int on) override { GetNavigationPreferences().perspZoomRegion = on; }
+    int GetPerspZoomRegion() override { return GetNavigationPreferences().perspZoomRegion; }
+    void SetRotUseSelSet(BOOL on) override { GetNavigationPreferences().rotUseSelSet = on; }
+    BOOL GetRotUseSelSet() override { return GetNavigationPreferences().rotUseSelSet; }
     CommandMode* GetStdCommandMode(int id) override { return GetStdCommandModeObject(id); }
     void InitCommandModes() override
     {

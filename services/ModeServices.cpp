@@ -1220,3 +1220,28 @@ void SetRightClickSelectedOnly(BOOL on)
 {
     GetModeServices().SetRightClickSelectedOnly(on);
 }
+
+int GetDollyMode()
+{
+    return GetModeServices().GetDollyMode();
+}
+
+BOOL GetUseOrbit()
+{
+    return GetModeServices().GetUseOrbit();
+}
+
+int GetPerspZoomRegion()
+{
+    return GetModeServices().GetPerspZoomRegion();
+}
+
+BOOL GetRotUseSelSet()
+{
+    return GetModeServices().GetRotUseSelSet();
+}
+
+void ShowTrackViewInViewport(int slot, int savedLayout)
+{
+    GetModeServices().ShowTrackViewInViewport(slot, savedLayout);
+}

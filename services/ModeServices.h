@@ -868,6 +868,30 @@ class ModeServices {
     virtual void SetUseOrbit(BOOL /*on*/) { NEUTRAL_ANSWER(); }
     virtual void SetDollyMode(int /*mode*/) { NEUTRAL_ANSWER(); }
     virtual void SetRightClickSelectedOnly(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // The navigation preferences as last set (the flyout choices of the
+    // navigation panel show them).
+    virtual int GetDollyMode()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual BOOL GetUseOrbit()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual int GetPerspZoomRegion()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual BOOL GetRotUseSelSet()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Puts the track view of a saved layout into a slot of the viewport panel.
+    virtual void ShowTrackViewInViewport(int /*slot*/, int /*savedLayout*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -1188,3 +1212,8 @@ void SetRotUseSelSet(BOOL on);
 void SetUseOrbit(BOOL on);
 void SetDollyMode(int mode);
 void SetRightClickSelectedOnly(BOOL on);
+int GetDollyMode();
+BOOL GetUseOrbit();
+int GetPerspZoomRegion();
+BOOL GetRotUseSelSet();
+void ShowTrackViewInViewport(int slot, int savedLayout);

@@ -991,3 +991,99 @@ void SetNonScaleObjSize(float size)
 {
     GetViewportServices().SetNonScaleObjSize(size);
 }
+
+// ---- navigation panel: what the navigation modes ask ----
+
+void SetViewControlButtonState(int id, int pressed)
+{
+    GetViewportServices().SetViewControlButtonState(id, pressed);
+}
+
+BOOL IsViewControlButtonPressed(int id)
+{
+    return GetViewportServices().IsViewControlButtonPressed(id);
+}
+
+HCURSOR GetNavigationCursor(int id)
+{
+    return GetViewportServices().GetNavigationCursor(id);
+}
+
+int GetViewControlViewportKind()
+{
+    return GetViewportServices().GetViewControlViewportKind();
+}
+
+void DestroyViewControlPanel()
+{
+    GetViewportServices().DestroyViewControlPanel();
+}
+
+// ---- view changes the navigation modes make ----
+
+void RecordViewUndo(Viewport* vp, int phase, int arg)
+{
+    GetViewportServices().RecordViewUndo(vp, phase, arg);
+}
+
+void SetViewportZoom(Viewport* vp, float zoom, BOOL rescale)
+{
+    GetViewportServices().SetViewportZoom(vp, zoom, rescale);
+}
+
+void ZoomViewport(Viewport* vp, float factor)
+{
+    GetViewportServices().ZoomViewport(vp, factor);
+}
+
+void ZoomViewportToBox2(Viewport* vp, int left, int top, int right, int bottom, float margin)
+{
+    GetViewportServices().ZoomViewportToBox2(vp, left, top, right, bottom, margin);
+}
+
+void ViewportPanBy(Viewport* vp, int dx, int dy)
+{
+    GetViewportServices().ViewportPanBy(vp, dx, dy);
+}
+
+void RotateViewByQuat(Viewport* vp, const Quat& q, const Point3& pivotOffset)
+{
+    GetViewportServices().RotateViewByQuat(vp, q, pivotOffset);
+}
+
+void SetViewportFocalDistance(Viewport* vp, float distance)
+{
+    GetViewportServices().SetViewportFocalDistance(vp, distance);
+}
+
+void SetViewportFOV(Viewport* vp, float radians)
+{
+    GetViewportServices().SetViewportFOV(vp, radians);
+}
+
+// ---- one viewport alone: maximize, hosted maximize, preview ----
+
+void ToggleMaximizeViewport()
+{
+    GetViewportServices().ToggleMaximizeViewport();
+}
+
+void ToggleMaximizeHostedWindow(int serial)
+{
+    GetViewportServices().ToggleMaximizeHostedWindow(serial);
+}
+
+BOOL IsHostedWindowMaximized()
+{
+    return GetViewportServices().IsHostedWindowMaximized();
+}
+
+void BeginPreviewLayout(int width, int height)
+{
+    GetViewportServices().BeginPreviewLayout(width, height);
+}
+
+void EndPreviewLayout()
+{
+    GetViewportServices().EndPreviewLayout();
+}

@@ -19,6 +19,7 @@ class Box3;
 class DefaultLight;
 class LiveShadeWindow;
 class Object;
+class Quat;
 class Viewport;
 struct ViewPanelGhosting;
 
@@ -142,6 +143,65 @@ class ViewportServices {
     }
     // Forces the zoom direction of zoom-button clicks (0 by the Alt key).
     virtual void SetZoomClickMode(int /*mode*/) { NEUTRAL_ANSWER(); }
+    // What the navigation modes ask of the navigation panel: a button shown
+    // pressed (1) or raised (0), its state, the cursor of the mode it
+    // starts, and the kind of view the buttons show (0 ordinary, 1 camera,
+    // 2 light).
+    virtual void SetViewControlButtonState(int /*id*/, int /*pressed*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL IsViewControlButtonPressed(int /*id*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual HCURSOR GetNavigationCursor(int /*id*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual int GetViewControlViewportKind()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Releases the navigation buttons and destroys the panel's window.
+    virtual void DestroyViewControlPanel() { NEUTRAL_ANSWER(); }
+
+    // ---- view changes the navigation modes make ----
+    // View undo: phase 0 takes the before view, phase 1 the after view and
+    // adds one step named by the string id `arg` (0: no name).
+    virtual void RecordViewUndo(Viewport* /*vp*/, int /*phase*/, int /*arg*/) { NEUTRAL_ANSWER(); }
+    // Orthographic views only; clamped to 0.00005-10000; the background
+    // offsets follow when `rescale` is set.
+    virtual void SetViewportZoom(Viewport* /*vp*/, float /*zoom*/, BOOL /*rescale*/) { NEUTRAL_ANSWER(); }
+    // Orthographic zoom, or field of view of perspective views, by a factor.
+    virtual void ZoomViewport(Viewport* /*vp*/, float /*factor*/) { NEUTRAL_ANSWER(); }
+    // Frames a screen rectangle (a reversed one resets the zoom).
+    virtual void ZoomViewportToBox2(Viewport* /*vp*/, int /*left*/, int /*top*/, int /*right*/, int /*bottom*/,
+                                    float /*margin*/)
+    {
+        NEUTRAL_ANSWER();
+    }
+    virtual void ViewportPanBy(Viewport* /*vp*/, int /*dx*/, int /*dy*/) { NEUTRAL_ANSWER(); }
+    virtual void RotateViewByQuat(Viewport* /*vp*/, const Quat& /*q*/, const Point3& /*pivotOffset*/)
+    {
+        NEUTRAL_ANSWER();
+    }
+    virtual void SetViewportFocalDistance(Viewport* /*vp*/, float /*distance*/) { NEUTRAL_ANSWER(); }
+    virtual void SetViewportFOV(Viewport* /*vp*/, float /*radians*/) { NEUTRAL_ANSWER(); }
+
+    // ---- one viewport alone: maximize, hosted maximize, preview ----
+    // Shows the active viewport alone, or the layout again.
+    virtual void ToggleMaximizeViewport() { NEUTRAL_ANSWER(); }
+    // Shows the hosted window of that serial alone, or the layout again.
+    virtual void ToggleMaximizeHostedWindow(int /*serial*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL IsHostedWindowMaximized()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // The active viewport alone at a fixed pixel size while a preview renders.
+    virtual void BeginPreviewLayout(int /*width*/, int /*height*/) { NEUTRAL_ANSWER(); }
+    virtual void EndPreviewLayout() { NEUTRAL_ANSWER(); }
     // The panel's no-degradation and adaptive degradation switches.
     virtual BOOL GetViewportsNoDegrade()
     {
@@ -1025,6 +1085,30 @@ void PrepareViewportMenuPopup(HWND window, HMENU menu);
 BOOL IsArcRotateGizmoEnabled();
 void SetSafeFrameMask(int mask);
 int SetupGraphicsDriver(HWND parent, int showDialog);
+
+// ---- navigation panel: what the navigation modes ask ----
+void SetViewControlButtonState(int id, int pressed);
+BOOL IsViewControlButtonPressed(int id);
+HCURSOR GetNavigationCursor(int id);
+int GetViewControlViewportKind();
+void DestroyViewControlPanel();
+
+// ---- view changes the navigation modes make ----
+void RecordViewUndo(Viewport* vp, int phase, int arg);
+void SetViewportZoom(Viewport* vp, float zoom, BOOL rescale);
+void ZoomViewport(Viewport* vp, float factor);
+void ZoomViewportToBox2(Viewport* vp, int left, int top, int right, int bottom, float margin);
+void ViewportPanBy(Viewport* vp, int dx, int dy);
+void RotateViewByQuat(Viewport* vp, const Quat& q, const Point3& pivotOffset);
+void SetViewportFocalDistance(Viewport* vp, float distance);
+void SetViewportFOV(Viewport* vp, float radians);
+
+// ---- one viewport alone: maximize, hosted maximize, preview ----
+void ToggleMaximizeViewport();
+void ToggleMaximizeHostedWindow(int serial);
+BOOL IsHostedWindowMaximized();
+void BeginPreviewLayout(int width, int height);
+void EndPreviewLayout();
 
 // ---- scene reset ----
 void ResetDefaultViews();

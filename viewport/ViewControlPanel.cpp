@@ -52,17 +52,6 @@ constexpr int kCarriedIds[] = {kNavDolly, kNavFieldOfView, kNavTruck, kNavOrbit}
 BYTE s_carriedPressed[std::size(kCarriedIds)] = {};
 int s_zoomClickMode = 0;
 
-// The flyout choices the panel last stored.  FIXME: the mode set takes these
-// preferences (and the start-up read hands them to it) but cannot give them
-// back yet; until it can, the flyouts start from the panel's own copy.
-struct NavPreferences {
-    int dollyMode = 0;
-    int useOrbit = 1;
-    int perspZoomRegion = 0;
-    int rotUseSelSet = 0;
-};
-NavPreferences s_navPreferences;
-
 bool IsNodeKind(int kind)
 {
     return kind == kViewControlCamera || kind == kViewControlLight;
@@ -106,13 +95,13 @@ int FlyoutStart(NavFlyoutStart start)
     case NavFlyoutStart::kExtAllUseSelSet:
         return GetExtAllUseSelSet() ? 1 : 0;
     case NavFlyoutStart::kPerspZoomRegion:
-        return s_navPreferences.perspZoomRegion;
+        return GetPerspZoomRegion();
     case NavFlyoutStart::kRotUseSelSet:
-        return s_navPreferences.rotUseSelSet;
+        return GetRotUseSelSet() ? 1 : 0;
     case NavFlyoutStart::kDollyMode:
-        return s_navPreferences.dollyMode;
+        return GetDollyMode();
     case NavFlyoutStart::kOrbit:
-        return s_navPreferences.useOrbit ? 0 : 1;
+        return GetUseOrbit() ? 0 : 1;
     }
     return 0;
 }
@@ -126,10 +115,8 @@ ViewControlPanel::~ViewControlPanel()
 
 bool ViewControlPanel::CreateViewControlPanel(HWND parent, DWORD style)
 {
-    // A new panel starts from the defaults: no carried pressed buttons, the
-    // flyouts at their first choices.
+    // A new panel starts with no carried pressed buttons.
     std::fill(std::begin(s_carriedPressed), std::end(s_carriedPressed), BYTE{0});
-    s_navPreferences = NavPreferences();
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
     RegisterViewControlClass(instance);
     InitCustomControls(instance);
@@ -238,7 +225,7 @@ void ViewControlPanel::BuildButtons()
 void ViewControlPanel::RefreshDollyFlyout()
 {
     const NavButtonSpec& dolly = kNodeNavButtons[0];
-    SetFlyout(kNavDolly, dolly.flyIcons, ActiveViewNodeHasTarget() ? dolly.flyCount : 1, s_navPreferences.dollyMode);
+    SetFlyout(kNavDolly, dolly.flyIcons, ActiveViewNodeHasTarget() ? dolly.flyCount : 1, GetDollyMode());
 }
 
 void ViewControlPanel::UpdateViewControlButtons(int kind, int viewType)
@@ -308,7 +295,7 @@ ICustButton* ViewControlPanel::GetViewControlButton(int id)
 
 HCURSOR ViewControlPanel::GetNavigationCursor(int id) const
 {
-    const int cursor = NavCursorId(id, m_kind, m_viewType, s_navPreferences.perspZoomRegion);
+    const int cursor = NavCursorId(id, m_kind, m_viewType, GetPerspZoomRegion());
     HCURSOR loaded = cursor ? getResMgr()->getCursor(cursor) : nullptr;
     return loaded ? loaded : LoadCursor(nullptr, IDC_ARROW);
 }
@@ -339,7 +326,7 @@ const char* ViewControlPanel::TooltipText(int id)
 {
     ICustButton* button = GetViewControlButton(id);
     const int entry = button ? button->GetCurFlyOff() : 0;
-    const int stringId = NavTooltipStringId(id, m_kind, m_viewType, entry, s_navPreferences.perspZoomRegion);
+    const int stringId = NavTooltipStringId(id, m_kind, m_viewType, entry, GetPerspZoomRegion());
     return stringId ? getResMgr()->getString(stringId) : nullptr;
 }
 
@@ -380,21 +367,16 @@ void ViewControlPanel::StoreFlyoutChoice(int id)
     const int entry = GetViewControlButton(id)->GetCurFlyOff();
     switch (id) {
     case kNavDolly:
-        s_navPreferences.dollyMode = entry;
         SetDollyMode(entry);
         break;
     case kNavOrbit:
-        s_navPreferences.useOrbit = entry == 0;
         SetUseOrbit(entry == 0);
         break;
     case kNavRegionZoom:
-        if (m_viewType == kPerspectiveView) {
-            s_navPreferences.perspZoomRegion = entry;
+        if (m_viewType == kPerspectiveView)
             SetPerspZoomRegion(entry);
-        }
         break;
     case kNavArcRotate:
-        s_navPreferences.rotUseSelSet = entry;
         SetRotUseSelSet(entry);
         break;
     case kNavZoomExtents:

@@ -5,7 +5,10 @@
 #include <viewport/ViewExpPositions.h>
 #include <viewport/ViewControlPanel.h>
 #include <viewport/ViewPanel.h>
+#include <viewport/ViewChanges.h>
 #include <viewport/ViewTypeSwitch.h>
+#include <viewport/ViewUndo.h>
+#include <viewport/ViewZoom.h>
 #include <viewport/ViewportRedraw.h>
 
 #include <services/AppShellServices.h>
@@ -283,6 +286,68 @@ class PanelServices : public ViewportServices {
             m_navigation->ResetViewControlButtons();
     }
     void SetZoomClickMode(int mode) override { ViewControlPanel::SetZoomClickMode(mode); }
+    void SetViewControlButtonState(int id, int pressed) override
+    {
+        if (m_navigation)
+            m_navigation->SetViewControlButtonState(id, pressed);
+    }
+    BOOL IsViewControlButtonPressed(int id) override
+    {
+        return m_navigation ? m_navigation->IsViewControlButtonPressed(id) : FALSE;
+    }
+    HCURSOR GetNavigationCursor(int id) override
+    {
+        return m_navigation ? m_navigation->GetNavigationCursor(id) : nullptr;
+    }
+    int GetViewControlViewportKind() override { return m_navigation ? m_navigation->GetKind() : kViewControlOrdinary; }
+    void DestroyViewControlPanel() override
+    {
+        delete m_navigation;
+        m_navigation = nullptr;
+    }
+
+    // ---- view changes the navigation modes make ----
+    void RecordViewUndo(Viewport* vp, int phase, int arg) override
+    {
+        if (vp)
+            ::RecordViewUndo(*vp, phase, arg);
+    }
+    void SetViewportZoom(Viewport* vp, float zoom, BOOL rescale) override
+    {
+        // Perspective views have no zoom: their field of view is the zoom.
+        if (vp && !vp->perspective)
+            ::SetViewportZoom(*vp, zoom, rescale ? vp : nullptr);
+    }
+    void ZoomViewport(Viewport* vp, float factor) override
+    {
+        if (vp)
+            ::ZoomViewport(*vp, factor);
+    }
+    void ZoomViewportToBox2(Viewport* vp, int left, int top, int right, int bottom, float margin) override
+    {
+        if (vp)
+            ::ZoomViewportToBox2(*vp, left, top, right, bottom, margin);
+    }
+    void ViewportPanBy(Viewport* vp, int dx, int dy) override
+    {
+        if (vp)
+            ::ViewportPanBy(*vp, dx, dy);
+    }
+    void RotateViewByQuat(Viewport* vp, const Quat& q, const Point3& pivotOffset) override
+    {
+        if (vp)
+            ::RotateViewByQuat(*vp, q, pivotOffset);
+    }
+    void SetViewportFocalDistance(Viewport* vp, float distance) override
+    {
+        if (vp)
+            ::SetViewportFocalDistance(*vp, distance);
+    }
+    void SetViewportFOV(Viewport* vp, float radians) override
+    {
+        if (vp)
+            ::SetViewportFOV(*vp, radians);
+    }
 
     // ---- frame cache and damage rectangles ----
     BOOL IsViewportValid(Viewport* vp) override { return vp ? ::IsViewportValid(*vp) : FALSE; }

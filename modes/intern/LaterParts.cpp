@@ -31,30 +31,7 @@ int DropPlaceMouseProc(MouseCallBack*, HWND, int, int, int, IPoint2)
     return 0;
 }
 
-// ---- navigation control panel, arc-rotate gizmo, render region edit ----
-
-void SetViewControlButtonState(int, int)
-{
-    NEUTRAL_ANSWER();
-}
-
-HCURSOR GetNavigationCursor(int)
-{
-    NEUTRAL_ANSWER();
-    return nullptr;
-}
-
-int GetViewControlViewportKind()
-{
-    NEUTRAL_ANSWER();
-    return 0;
-}
-
-BOOL GetUseOrbit()
-{
-    NEUTRAL_ANSWER();
-    return FALSE;
-}
+// ---- arc-rotate gizmo, render region edit ----
 
 void EnableArcRotateGizmo(int)
 {

@@ -14,13 +14,7 @@ void BeginDropPlacement(MouseCallBack* callback, BYTE on);
 void EndDropPlacement(MouseCallBack* callback);
 int DropPlaceMouseProc(MouseCallBack* callback, HWND hwnd, int msg, int point, int flags, IPoint2 m);
 
-// ---- navigation control panel, arc-rotate gizmo, render region edit ----
-// The navigation panel's button state and cursor, and the kind of view of
-// the active viewport (0 other, 1 camera, 2 light).
-void SetViewControlButtonState(int button, int state);
-HCURSOR GetNavigationCursor(int button);
-int GetViewControlViewportKind();
-BOOL GetUseOrbit();
+// ---- arc-rotate gizmo, render region edit ----
 void EnableArcRotateGizmo(int on);
 void RenderRegionEditEnter();
 void RenderRegionEditExit();

@@ -53,10 +53,34 @@ class NavigationModes : public ModeServices {
   public:
     std::vector<std::string> calls;
     BOOL playing = FALSE;
-    void SetDollyMode(int mode) override { calls.push_back("SetDollyMode " + std::to_string(mode)); }
-    void SetUseOrbit(BOOL on) override { calls.push_back("SetUseOrbit " + std::to_string(on)); }
-    void SetPerspZoomRegion(int on) override { calls.push_back("SetPerspZoomRegion " + std::to_string(on)); }
-    void SetRotUseSelSet(BOOL on) override { calls.push_back("SetRotUseSelSet " + std::to_string(on)); }
+    int dollyMode = 0;
+    BOOL useOrbit = TRUE;
+    int perspZoomRegion = 0;
+    BOOL rotUseSelSet = FALSE;
+    void SetDollyMode(int mode) override
+    {
+        dollyMode = mode;
+        calls.push_back("SetDollyMode " + std::to_string(mode));
+    }
+    void SetUseOrbit(BOOL on) override
+    {
+        useOrbit = on;
+        calls.push_back("SetUseOrbit " + std::to_string(on));
+    }
+    void SetPerspZoomRegion(int on) override
+    {
+        perspZoomRegion = on;
+        calls.push_back("SetPerspZoomRegion " + std::to_string(on));
+    }
+    void SetRotUseSelSet(BOOL on) override
+    {
+        rotUseSelSet = on;
+        calls.push_back("SetRotUseSelSet " + std::to_string(on));
+    }
+    int GetDollyMode() override { return dollyMode; }
+    BOOL GetUseOrbit() override { return useOrbit; }
+    int GetPerspZoomRegion() override { return perspZoomRegion; }
+    BOOL GetRotUseSelSet() override { return rotUseSelSet; }
     void SetExtUseSelSet(BOOL on) override { calls.push_back("SetExtUseSelSet " + std::to_string(on)); }
     void SetExtAllUseSelSet(BOOL on) override { calls.push_back("SetExtAllUseSelSet " + std::to_string(on)); }
     BOOL GetExtUseSelSet() override { return FALSE; }
