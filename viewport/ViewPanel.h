@@ -130,6 +130,20 @@ class ViewPanel {
     // timing thread.
     RedrawPass& GetRedrawPass() { return m_redrawPass; }
 
+    // ---- one viewport alone ----
+    // Maximizing moves the active viewport's record to index 0 (and the
+    // record there to the active index) and shows slot layout 0x01;
+    // restoring moves them back and reactivates the viewport by a click on
+    // its label.  Records move whole, so pointers to them stay right.
+    BOOL IsLayoutMaximized() const { return m_maximized; }
+    // The index the maximized viewport had before it moved to index 0.
+    int GetMaximizedIndex() const { return m_maximizedIndex; }
+    void ToggleMaximizeViewport();
+    // While maximized: brings the viewport showing the view type in; 1
+    // when one did (or the maximized one already shows it).
+    BOOL ActivateMaximizedViewType(int viewType);
+    void ShowHostedWindows(bool show);
+
   private:
     bool CreateGraphicsWindows();
     void LoadPanelColors();
@@ -142,6 +156,11 @@ class ViewPanel {
     void Deactivate(int index);
     void Activate(int index);
     void ChangeActiveViewport(int old, int index, int updateButtons);
+    void ExchangeAndRelabel(int index);
+    void Maximize();
+    void Restore();
+    void ApplyLayoutKeepingSplitters(int code);
+    void InvalidateShownViewports();
 
     int m_width = kLayoutMinPanelSize;
     int m_height = kLayoutMinPanelSize;
@@ -157,6 +176,8 @@ class ViewPanel {
     SplitterSet m_splitters;
     float m_aspectLock = 4.0f / 3.0f;
     int m_maximized = 0;
+    int m_maximizedIndex = 0;
+    int m_savedCode = kLayoutFour;
     int m_visibleSlot = 0;
     int m_hostedMaximized = 0;
     LayoutArea m_area = {0, 0, kLayoutMinPanelSize, kLayoutMinPanelSize};

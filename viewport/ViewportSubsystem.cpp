@@ -110,10 +110,19 @@ class PanelServices : public ViewportServices {
     }
     ViewPanelGhosting* GetViewPanelGhosting() override { return m_panel ? m_panel->GetGhosting() : nullptr; }
     BOOL GetGhostInWireframe() override { return m_panel ? m_panel->GetGhostInWireframe() : FALSE; }
-    BOOL IsViewLayoutMaximized() override { return FALSE; }
-    // The panel never shows one viewport alone yet, so no viewport is
-    // brought in by its type.
-    BOOL ActivateMaximizedViewType(int) override { return FALSE; }
+    BOOL IsViewLayoutMaximized() override { return m_panel ? m_panel->IsLayoutMaximized() : FALSE; }
+    BOOL ActivateMaximizedViewType(int viewType) override
+    {
+        return m_panel ? m_panel->ActivateMaximizedViewType(viewType) : FALSE;
+    }
+    void ToggleMaximizeViewport() override
+    {
+        if (!m_panel)
+            return;
+        m_panel->ToggleMaximizeViewport();
+        if (m_navigation)
+            m_navigation->SetViewControlButtonState(kNavMaximize, m_panel->IsLayoutMaximized());
+    }
     void SetActiveViewType(int viewType) override
     {
         Viewport* vp = m_panel ? m_panel->GetActiveViewport() : nullptr;

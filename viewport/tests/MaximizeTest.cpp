@@ -1,0 +1,144 @@
+// Maximize and restore on a real panel with headless graphics windows:
+// records move whole between indices, the one-slot layout, the click on the
+// label that gives the restored viewport its activation back, and bringing
+// another viewport in by its view type.
+#include <viewport/ViewPanel.h>
+
+#include <services/AppShellServices.h>
+#include <services/Viewport.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class MaximizeShell : public AppShellServices {
+  public:
+    BOOL IsAppBatchMode() override { return TRUE; }
+};
+
+HWND MakeMaximizeParent()
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "MaximizeTestParent";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr, wc.hInstance,
+                           nullptr);
+}
+
+class MaximizeTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        InstallAppShellServices(&m_shell);
+        m_parent = MakeMaximizeParent();
+        ASSERT_TRUE(m_panel.CreateViewPanel(m_parent, WS_CHILD | WS_VISIBLE));
+        m_panel.SetAspectLock(0.0f);
+        m_panel.ResizeViewPanel(400, 300);
+        for (int i = 0; i < 4; ++i) {
+            m_records[i] = m_panel.GetViewport(i);
+            m_labels[i] = m_panel.GetViewportLabel(i);
+        }
+    }
+    void TearDown() override
+    {
+        m_panel.DestroyViewPanel();
+        DestroyWindow(m_parent);
+        InstallAppShellServices(nullptr);
+    }
+    // The records now at indices 0-3, as indices of where each started.
+    std::string Order()
+    {
+        std::string order;
+        for (int i = 0; i < 4; ++i) {
+            for (int start = 0; start < 4; ++start) {
+                if (m_panel.GetViewport(i) == m_records[start])
+                    order += static_cast<char>('0' + start);
+            }
+        }
+        return order;
+    }
+
+    MaximizeShell m_shell;
+    HWND m_parent = nullptr;
+    ViewPanel m_panel;
+    Viewport* m_records[4] = {};
+    std::string m_labels[4];
+};
+
+TEST_F(MaximizeTest, MaximizeMovesTheActiveRecordToIndexZeroAndRestoreReactivatesItsSlot)
+{
+    m_panel.SetActiveViewportIndex(2);
+    m_panel.ToggleMaximizeViewport();
+
+    EXPECT_TRUE(m_panel.IsLayoutMaximized());
+    EXPECT_EQ(kLayoutOne, m_panel.GetLayoutCode());
+    EXPECT_EQ(1, m_panel.GetNumViewports());
+    EXPECT_EQ(2, m_panel.GetMaximizedIndex());
+    EXPECT_EQ("2103", Order());
+    EXPECT_EQ(m_labels[2], m_panel.GetViewportLabel(0));
+    EXPECT_EQ(m_labels[0], m_panel.GetViewportLabel(2));
+    // The one slot fills the panel but its margins.
+    EXPECT_EQ(396, m_panel.GetViewport(0)->width);
+    EXPECT_EQ(296, m_panel.GetViewport(0)->height);
+    EXPECT_EQ(0, m_panel.GetActiveViewportIndex());
+
+    m_panel.ToggleMaximizeViewport();
+
+    EXPECT_FALSE(m_panel.IsLayoutMaximized());
+    EXPECT_EQ(kLayoutFour, m_panel.GetLayoutCode());
+    EXPECT_EQ("0123", Order());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m_labels[i], m_panel.GetViewportLabel(i)) << i;
+    // The click on its label made the restored viewport active again.
+    EXPECT_EQ(2, m_panel.GetActiveViewportIndex());
+    EXPECT_EQ(194, m_panel.GetViewport(2)->width);
+}
+
+TEST_F(MaximizeTest, MaximizingIndexZeroMovesNothing)
+{
+    m_panel.SetActiveViewportIndex(0);
+    m_panel.ToggleMaximizeViewport();
+    EXPECT_EQ("0123", Order());
+    EXPECT_EQ(kLayoutOne, m_panel.GetLayoutCode());
+    m_panel.ToggleMaximizeViewport();
+    EXPECT_EQ(kLayoutFour, m_panel.GetLayoutCode());
+    EXPECT_EQ(0, m_panel.GetActiveViewportIndex());
+}
+
+TEST_F(MaximizeTest, AViewTypeBringsInTheViewportThatShowsIt)
+{
+    // Start: 0 top, 1 front, 2 left, 3 perspective; viewport 2 maximized.
+    struct Case {
+        int viewType;
+        BOOL answer;
+        const char* order;
+        int maximizedIndex;
+        int line;
+    };
+    const Case cases[] = {
+        {kViewLeft, TRUE, "2103", 2, __LINE__},        // the maximized one shows it: nothing moves
+        {kViewGrid, FALSE, "2103", 2, __LINE__},       // no viewport shows it
+        {kViewPerspective, TRUE, "3120", 3, __LINE__}, // found at index 3
+        {kViewTop, TRUE, "0123", 0, __LINE__},         // found at the maximized index: back in place
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        m_panel.SetActiveViewportIndex(2);
+        m_panel.ToggleMaximizeViewport();
+        EXPECT_EQ(c.answer, m_panel.ActivateMaximizedViewType(c.viewType));
+        EXPECT_EQ(c.order, Order());
+        EXPECT_EQ(c.maximizedIndex, m_panel.GetMaximizedIndex());
+        EXPECT_EQ(0, m_panel.GetActiveViewportIndex());
+        EXPECT_EQ(m_panel.GetViewportLabel(0), m_labels[c.order[0] - '0']);
+        m_panel.ToggleMaximizeViewport();
+        EXPECT_EQ("0123", Order());
+        EXPECT_EQ(c.maximizedIndex, m_panel.GetActiveViewportIndex());
+    }
+    EXPECT_FALSE(m_panel.ActivateMaximizedViewType(kViewTop)); // not maximized
+}
+
+} // namespace
