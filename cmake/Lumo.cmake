@@ -18,9 +18,12 @@ function(lumo_library name)
 endfunction()
 
 # Test code runs once a suite: compiled without optimisation it builds in a
-# third of the time.  The code under test keeps the build's own flags.
+# third of the time, and without the undefined-behaviour checks in about a
+# sixth less again.  The code under test keeps the build's own flags, the
+# checks with them.
+set(LUMO_TEST_CODE_OPTIONS "$<$<COMPILE_LANGUAGE:C,CXX>:-O0;-fno-sanitize=undefined>")
 function(lumo_test_code target)
-    target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:C,CXX>:-O0>")
+    target_compile_options(${target} PRIVATE "${LUMO_TEST_CODE_OPTIONS}")
 endfunction()
 
 # A GoogleTest program run under Wine.  Each test case becomes one CTest
@@ -224,9 +227,8 @@ function(lumo_target_pch target sources cSources)
     if(cSources)
         set(options "${options};c")
     endif()
-    set(testCode "$<$<COMPILE_LANGUAGE:C,CXX>:-O0>")
     if(target STREQUAL "lumo_test_main" OR "lumo_test_main" IN_LIST links)
-        if(options STREQUAL testCode)
+        if(options STREQUAL LUMO_TEST_CODE_OPTIONS)
             target_precompile_headers(${target} REUSE_FROM lumo_pch_tests)
             return()
         endif()
