@@ -40,7 +40,10 @@ fi
 
 lumo_env_start "$builds/$arch" "$arch" private-x
 trap lumo_env_stop EXIT
-jobs=$(nproc)
+# Most tests wait on Wine and the program copies more than they compute:
+# two jobs more than the cores keep the cores busy (on two cores the same
+# build's suite took 3.9 minutes at four jobs against 5.5 at two).
+jobs=$(($(nproc) + 2))
 # Without arguments, every test program runs once for all its cases
 # (tools/suite.py); with arguments, CTest runs the cases they select, each
 # in a process of its own.
