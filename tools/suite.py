@@ -25,7 +25,9 @@ runs once more.
 Each result is printed as it comes, the output of a failed case with it,
 and the run ends with CTest's closing lines, counting cases.  The results
 are also written to BUILD_DIR/suite-results.txt, one "name result seconds"
-line each.
+line each, and the processes to BUILD_DIR/suite-jobs.txt, one "start end
+kind name" line each, in seconds from the suite's start: where the cases'
+own times do not explain the run's, it shows what ran when.
 """
 import argparse
 import json
@@ -205,6 +207,8 @@ class Suite:
         self.fixture_state = {}  # name -> "ok" / "failed"
         self.fixture_users = {}  # name -> jobs still to finish that need it
         self.notes = []
+        self.start = time.monotonic()
+        self.jobs = []  # (start, end, kind, name), seconds from the start
 
     # ---- bookkeeping ----
     def add(self, job):
@@ -294,8 +298,10 @@ class Suite:
         self.lock.notify_all()
 
     def work(self, job):
+        began = time.monotonic() - self.start
         outcome, seconds = run_process(job)
         with self.lock:
+            self.jobs.append((began, began + seconds, job.kind, job.case or job.test.name))
             self.running.remove(job)
             {"plain": self.finish_plain, "alone": self.finish_alone, "batch": self.finish_batch}[job.kind](
                 job, outcome, seconds)
@@ -396,14 +402,17 @@ def main():
             continue
         suite.add(Job(test, "batch" if test.is_program else "plain"))
     suite.run()
-    write_results(build, suite.results)
+    write_results(build, suite.results, suite.jobs)
     return summarize(suite, time.monotonic() - start)
 
 
-def write_results(build, results):
+def write_results(build, results, jobs):
     with open(os.path.join(build, "suite-results.txt"), "w") as out:
         for name, result, seconds in sorted(results):
             out.write("%s %s %.3f\n" % (name, result, seconds))
+    with open(os.path.join(build, "suite-jobs.txt"), "w") as out:
+        for began, ended, kind, name in sorted(jobs):
+            out.write("%.2f %.2f %s %s\n" % (began, ended, kind, name))
 
 
 def summarize(suite, seconds):

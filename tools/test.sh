@@ -38,8 +38,11 @@ if [ "$stage" != suite ]; then
 fi
 [ "$stage" != build ] || exit 0
 
+began=$(date +%s)
 lumo_env_start "$builds/$arch" "$arch" private-x
 trap lumo_env_stop EXIT
+# A fresh clone creates its Wine prefix here, once.
+echo "test: Wine and the display were ready in $(($(date +%s) - began)) s" >&2
 # Most tests wait on Wine and the program copies more than they compute:
 # two jobs more than the cores keep the cores busy (on two cores the same
 # build's suite took 3.9 minutes at four jobs against 5.5 at two).
