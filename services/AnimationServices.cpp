@@ -24,6 +24,11 @@ void MergeAnimationCommand()
     GetAnimationServices().MergeAnimationCommand();
 }
 
+BOOL CanMergeAnimation()
+{
+    return GetAnimationServices().CanMergeAnimation();
+}
+
 // ---- trackbar ----
 
 BOOL IsTrackBarVisible()

@@ -64,6 +64,13 @@ class AnimationServices {
     // ---- merge animation ----
     // Merges the animation of a scene file into the selected nodes.
     virtual void MergeAnimationCommand() { NEUTRAL_ANSWER(); }
+    // True when the selection has a node to merge onto: the one selected
+    // node, or the selected node every other selected node descends from.
+    virtual BOOL CanMergeAnimation()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- trackbar ----
     virtual BOOL IsTrackBarVisible()
@@ -367,6 +374,7 @@ int ShowTrackPickDialog(HWND parent, TrackPickFilter filter, const char* title);
 
 // ---- merge animation ----
 void MergeAnimationCommand();
+BOOL CanMergeAnimation();
 
 // ---- trackbar ----
 BOOL IsTrackBarVisible();
