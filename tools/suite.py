@@ -26,8 +26,10 @@ Each result is printed as it comes, the output of a failed case with it,
 and the run ends with CTest's closing lines, counting cases.  The results
 are also written to BUILD_DIR/suite-results.txt, one "name result seconds"
 line each, and the processes to BUILD_DIR/suite-jobs.txt, one "start end
-kind name" line each, in seconds from the suite's start: where the cases'
-own times do not explain the run's, it shows what ran when.
+kind name before after" line each, in seconds from the suite's start, with
+a program's seconds before its first case and after its last report ("-"
+for none): where the cases' own times do not explain the run's, it shows
+what ran when.
 """
 import argparse
 import json
@@ -132,6 +134,8 @@ class Outcome:
         self.case_output = []
         self.returncode = None
         self.timed_out = False
+        self.first_case = None  # when the first case started
+        self.last_result = None  # when the last case reported
 
 
 def read_output(process, job, outcome, progress):
@@ -148,6 +152,8 @@ def read_output(process, job, outcome, progress):
             outcome.running = match.group(1)
             outcome.case_output = [line]
             progress[0] = time.monotonic()
+            if outcome.first_case is None:
+                outcome.first_case = progress[0]
             continue
         if outcome.running is not None:
             outcome.case_output.append(line)
@@ -157,6 +163,7 @@ def read_output(process, job, outcome, progress):
             outcome.results[outcome.running] = (match.group(1), seconds, outcome.case_output)
             outcome.running = None
             progress[0] = time.monotonic()
+            outcome.last_result = progress[0]
 
 
 def run_process(job):
@@ -298,10 +305,15 @@ class Suite:
         self.lock.notify_all()
 
     def work(self, job):
-        began = time.monotonic() - self.start
+        began = time.monotonic()
         outcome, seconds = run_process(job)
+        # A program's time before its first case and after its last report:
+        # its start and its exit, which no case's own time counts.
+        start = "-" if outcome.first_case is None else "%.2f" % (outcome.first_case - began)
+        end = "-" if outcome.last_result is None else "%.2f" % (began + seconds - outcome.last_result)
         with self.lock:
-            self.jobs.append((began, began + seconds, job.kind, job.case or job.test.name))
+            self.jobs.append((began - self.start, began - self.start + seconds, job.kind, job.case or job.test.name,
+                              start, end))
             self.running.remove(job)
             {"plain": self.finish_plain, "alone": self.finish_alone, "batch": self.finish_batch}[job.kind](
                 job, outcome, seconds)
@@ -411,8 +423,8 @@ def write_results(build, results, jobs):
         for name, result, seconds in sorted(results):
             out.write("%s %s %.3f\n" % (name, result, seconds))
     with open(os.path.join(build, "suite-jobs.txt"), "w") as out:
-        for began, ended, kind, name in sorted(jobs):
-            out.write("%.2f %.2f %s %s\n" % (began, ended, kind, name))
+        for began, ended, kind, name, start, end in sorted(jobs):
+            out.write("%.2f %.2f %s %s %s %s\n" % (began, ended, kind, name, start, end))
 
 
 def summarize(suite, seconds):
