@@ -392,6 +392,41 @@ DWORD FillViewsMenu(HMENU menu)
     return GetViewportServices().FillViewsMenu(menu);
 }
 
+RefResult ViewRefChanged(ViewportRefHolder* holder, RefTargetHandle target, RefMessage message)
+{
+    return GetViewportServices().ViewRefChanged(holder, target, message);
+}
+
+void CameraRefSetFOV(Viewport* vp, float radians)
+{
+    GetViewportServices().CameraRefSetFOV(vp, radians);
+}
+
+float CameraRefGetFOV(Viewport* vp)
+{
+    return GetViewportServices().CameraRefGetFOV(vp);
+}
+
+void CameraRefSetTargetDistance(Viewport* vp, float distance)
+{
+    GetViewportServices().CameraRefSetTargetDistance(vp, distance);
+}
+
+float CameraRefGetTargetDistance(Viewport* vp)
+{
+    return GetViewportServices().CameraRefGetTargetDistance(vp);
+}
+
+void SpotRefZoom(Viewport* vp, int flags, float factor)
+{
+    GetViewportServices().SpotRefZoom(vp, flags, factor);
+}
+
+CameraObject* GetNodeCameraObject(INode* node)
+{
+    return GetViewportServices().GetNodeCameraObject(node);
+}
+
 INode* GetNthCameraNode(int index)
 {
     return GetViewportServices().GetNthCameraNode(index);
@@ -627,6 +662,11 @@ void ToggleViewportClipping(Viewport* vp)
 void SetViewportDefaultLights(Viewport* vp, BOOL on)
 {
     GetViewportServices().SetViewportDefaultLights(vp, on);
+}
+
+void SetViewportOneDefaultLight(Viewport* vp, BOOL on)
+{
+    GetViewportServices().SetViewportOneDefaultLight(vp, on);
 }
 
 BOOL IsDisplayLevelLit(Viewport* vp)

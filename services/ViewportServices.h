@@ -7,6 +7,7 @@
 #include <services/ServiceSet.h>
 
 #include <orvane/Interval.h>
+#include <orvane/Reference.h>
 #include <orvane/SceneFile.h>
 
 #include <tessal/IPoint2.h>
@@ -16,6 +17,7 @@
 #include <windows.h>
 
 class Box3;
+class CameraObject;
 class DefaultLight;
 class LiveShadeWindow;
 class Object;
@@ -27,6 +29,7 @@ class INode;
 class IPoint2;
 class ViewControlPanel;
 class ViewPanel;
+class ViewportRefHolder;
 
 // The active viewport's background settings that decide whether its
 // background can be reset to fit the view.
@@ -419,6 +422,38 @@ class ViewportServices {
     virtual void ShapeViewRefUpdateView(Viewport*) { NEUTRAL_ANSWER(); }
     // Draws the horizon of a camera view whose camera shows it.
     virtual void CameraRefDrawHorizon(Viewport*) { NEUTRAL_ANSWER(); }
+    // What a node-view holder does on a message from what it refers to.
+    virtual RefResult ViewRefChanged(ViewportRefHolder* /*holder*/, RefTargetHandle /*target*/, RefMessage /*message*/)
+    {
+        NEUTRAL_ANSWER();
+        return REF_SUCCEED;
+    }
+    // The camera view's camera at the current time: its field of view (set
+    // to at most 175 degrees) and, for a camera without a target, its
+    // target distance; 0 without a camera.
+    virtual void CameraRefSetFOV(Viewport*, float /*radians*/) { NEUTRAL_ANSWER(); }
+    virtual float CameraRefGetFOV(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return 0.0f;
+    }
+    virtual void CameraRefSetTargetDistance(Viewport*, float /*distance*/) { NEUTRAL_ANSWER(); }
+    virtual float CameraRefGetTargetDistance(Viewport*)
+    {
+        NEUTRAL_ANSWER();
+        return 0.0f;
+    }
+    // Zooms the spot view's light cone by a factor: the falloff with flag
+    // bit 0, else the hotspot; bits 4-7 free the other angle, bit 7 moves it
+    // along.
+    virtual void SpotRefZoom(Viewport*, int /*flags*/, float /*factor*/) { NEUTRAL_ANSWER(); }
+    // The camera object a node shows (through a wrapper or a derived
+    // object); null when it is no camera.
+    virtual CameraObject* GetNodeCameraObject(INode*)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
     // Fills a menu with the scene's cameras and spot lights; without a menu answers the counts (cameras in the low
     // word, spot lights in the high word).
     virtual DWORD FillViewsMenu(HMENU /*menu*/)
@@ -577,6 +612,8 @@ class ViewportServices {
     virtual void ToggleViewportClipping(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
     // Default lighting on or off (the scene light list is refreshed when on).
     virtual void SetViewportDefaultLights(Viewport* /*vp*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // One default light at the viewer instead of two (refreshed when on).
+    virtual void SetViewportOneDefaultLight(Viewport* /*vp*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
     // Whether the viewport's current display level shades with lights.
     virtual BOOL IsDisplayLevelLit(Viewport* /*vp*/)
     {
@@ -949,6 +986,13 @@ BOOL CameraRefUsesNode(Viewport* vp, INode* node);
 void CameraRefUpdateView(Viewport* vp);
 void SpotRefUpdateView(Viewport* vp);
 void CameraRefDrawHorizon(Viewport* vp);
+RefResult ViewRefChanged(ViewportRefHolder* holder, RefTargetHandle target, RefMessage message);
+void CameraRefSetFOV(Viewport* vp, float radians);
+float CameraRefGetFOV(Viewport* vp);
+void CameraRefSetTargetDistance(Viewport* vp, float distance);
+float CameraRefGetTargetDistance(Viewport* vp);
+void SpotRefZoom(Viewport* vp, int flags, float factor);
+CameraObject* GetNodeCameraObject(INode* node);
 void GridViewRefUpdateView(Viewport* vp);
 void ShapeViewRefUpdateView(Viewport* vp);
 DWORD FillViewsMenu(HMENU menu);
@@ -1009,6 +1053,7 @@ BOOL GetViewportGridDisplay(Viewport* vp);
 void SetViewportGridDisplay(Viewport* vp, BOOL on);
 void ToggleViewportClipping(Viewport* vp);
 void SetViewportDefaultLights(Viewport* vp, BOOL on);
+void SetViewportOneDefaultLight(Viewport* vp, BOOL on);
 BOOL IsDisplayLevelLit(Viewport* vp);
 void ResetViewportLights(Viewport* vp, const Point3& ambient);
 
