@@ -41,6 +41,12 @@
 //                             creation tool does, and "White01", a white
 //                             test box in front of the scene that shows
 //                             the light's colour, then redraws the views;
+//   LUMO_FIXTURE_CAMERA=1     adds "Camera01", an orthographic Test Camera
+//                             200 units above the origin looking straight
+//                             down with a field of view of 90 degrees and
+//                             a target distance of 200 (so it shows what
+//                             the top view shows at zoom 1), and makes the
+//                             active viewport look through it;
 //   LUMO_FIXTURE_CRASH=1      marks the scene changed and, from the message
 //                             loop, writes through a null pointer, so that
 //                             the crash save writes the open scene.
@@ -59,6 +65,7 @@
 // (a test box under a Test Bend), "Mesh01" (a core mesh object, a small
 // pyramid) and its child "Mesh02" (a core mesh object, one quad).  The
 // tests' helper (testsupport/FixtureScene.h) names the same.
+#include <plugins/testplugins/TestCamera.h>
 #include <plugins/testplugins/TestClasses.h>
 
 #include <drawsy/GraphicsWindow.h>
@@ -282,6 +289,30 @@ void AddColouredLight(const std::string& colour)
     INode* node = AddNode("Light01", root, light, At(kFixtureLightPlace));
     if (node)
         core->AddLightToScene(node);
+    core->ForceCompleteRedraw(FALSE);
+}
+
+// ---- LUMO_FIXTURE_CAMERA ----
+
+constexpr float kTopCameraHeight = 200.0f;
+
+void AddTopCamera()
+{
+    auto* camera =
+        static_cast<TestCamera*>(static_cast<ReferenceTarget*>(CreateOfClass(CAMERA_CLASS_ID, TEST_CAMERA_CLASS)));
+    INode* root = SceneRoot();
+    Interface* core = GetCOREInterface();
+    if (!camera || !root || !core)
+        return;
+    camera->state.isOrtho = TRUE;
+    camera->state.fov = kQuarterTurn;
+    camera->state.tdist = kTopCameraHeight;
+    INode* node = AddNode("Camera01", root, camera, At(Point3(0.0f, 0.0f, kTopCameraHeight)));
+    ViewExp* view = node ? core->GetActiveViewExp() : nullptr;
+    if (!view)
+        return;
+    view->SetViewCamera(node);
+    core->ReleaseViewExp(view);
     core->ForceCompleteRedraw(FALSE);
 }
 
@@ -573,6 +604,8 @@ class FixtureUtility final : public GUP {
         std::string light;
         if (EnvironmentSet("LUMO_FIXTURE_LIGHT", &light))
             AddColouredLight(light);
+        if (EnvironmentSet("LUMO_FIXTURE_CAMERA"))
+            AddTopCamera();
         std::string pivot;
         if (EnvironmentSet("LUMO_FIXTURE_PIVOT", &pivot))
             ApplyPivotTool(pivot);

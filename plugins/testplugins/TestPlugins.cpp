@@ -1,8 +1,10 @@
 // The team's test plug-in library: the two classes start-up requires, the
-// test box (TestBox.h), the test modifier (TestBend.h), a material, a grid helper (TestGrid.h) and a light
-// (TestLight.h).  Its class list resource (TestPlugins.rc) lists the same classes in the same order.
+// test box (TestBox.h), the test modifier (TestBend.h), a material, a grid helper (TestGrid.h), a light
+// (TestLight.h) and a camera (TestCamera.h).  Its class list resource (TestPlugins.rc) lists the same classes in the
+// same order.
 #include "TestBend.h"
 #include "TestBox.h"
+#include "TestCamera.h"
 #include "TestClasses.h"
 #include "TestGrid.h"
 #include "TestLight.h"
@@ -43,6 +45,8 @@ class TestDesc : public ClassDesc {
             return static_cast<ReferenceTarget*>(new TestBend);
         if (m_cid == TEST_LIGHT_CLASS)
             return static_cast<ReferenceTarget*>(new TestLight);
+        if (m_cid == TEST_CAMERA_CLASS)
+            return static_cast<ReferenceTarget*>(new TestCamera);
         if (m_cid == TEST_GRID_CLASS)
             return static_cast<ReferenceTarget*>(static_cast<HelperObject*>(new TestGrid));
         return static_cast<ReferenceTarget*>(new TestTarget(m_sclass, m_cid));
@@ -67,9 +71,10 @@ TestDesc g_box(GEOMOBJECT_CLASS_ID, TEST_BOX_CLASS, "Test Box", "Test Objects");
 TestDesc g_bend(OSM_CLASS_ID, TEST_BEND_CLASS, "Test Bend", "Test Modifiers", TEST_BOX_CLASS);
 TestDesc g_grid(HELPER_CLASS_ID, TEST_GRID_CLASS, "Test Grid", "Test Helpers");
 TestDesc g_light(LIGHT_CLASS_ID, TEST_LIGHT_CLASS, "Test Light", "Test Lights");
+TestDesc g_camera(CAMERA_CLASS_ID, TEST_CAMERA_CLASS, "Test Camera", "Test Cameras");
 
-ClassDesc* const g_classes[] = {
-    &g_requiredMtlSide, &g_requiredService, &g_box, &g_bend, GetTestMaterialDesc(), &g_grid, &g_light};
+ClassDesc* const g_classes[] = {&g_requiredMtlSide, &g_requiredService, &g_box, &g_bend, GetTestMaterialDesc(), &g_grid,
+                                &g_light,           &g_camera};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace
