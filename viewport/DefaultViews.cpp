@@ -1,5 +1,6 @@
 #include <viewport/DefaultViews.h>
 
+#include <viewport/NodeViews.h>
 #include <viewport/ViewUndo.h>
 
 #include <services/Viewport.h>
@@ -23,6 +24,7 @@ void SetFixedView(Viewport& vp, int viewType, int recordUndo)
 {
     if (recordUndo)
         RecordViewUndo(vp, kViewUndoBefore, 0);
+    ReleaseNodeViews(vp, 0);
     Matrix3 tm;
     vp.projWords[0] = static_cast<float>(vp.width);
     vp.viewType = viewType;

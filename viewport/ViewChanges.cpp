@@ -1,5 +1,7 @@
 #include <viewport/ViewChanges.h>
 
+#include <viewport/NodeViews.h>
+
 #include <viewport/ViewZoom.h>
 
 #include <services/Viewport.h>
@@ -20,15 +22,17 @@ constexpr float kResetZoom = 1.0f;
 void SetViewportFocalDistance(Viewport& vp, float distance)
 {
     vp.focalDist = distance;
-    // FIXME: a camera view also gives its camera the target distance once
-    // views look through cameras.
+    // A camera view hands the distance to its camera.
+    if (vp.viewType == kViewCamera)
+        SetCameraViewTargetDistance(vp, distance);
     vp.UpdateViewportProjection();
 }
 
 void SetViewportFOV(Viewport& vp, float radians)
 {
     vp.projWords[2] = radians;
-    // FIXME: likewise the camera's field of view.
+    if (vp.viewType == kViewCamera)
+        SetCameraViewFOV(vp, radians);
     vp.UpdateViewportProjection();
 }
 

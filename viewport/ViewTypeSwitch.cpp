@@ -1,6 +1,7 @@
 #include <viewport/ViewTypeSwitch.h>
 
 #include <viewport/DefaultViews.h>
+#include <viewport/NodeViews.h>
 #include <viewport/ViewExpPositions.h>
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewZoom.h>
@@ -109,5 +110,6 @@ void SetActiveViewType(Viewport& vp, int viewType)
     }
     if (nodeView && vp.viewUndo)
         vp.viewUndo->reset(1, 0);
+    ReleaseNodeViews(vp, 0);
     RefreshViewDependentAxes();
 }

@@ -8,6 +8,8 @@
 #include <services/ViewportServices.h>
 
 #include <baskel/Assert.h>
+#include <orvane/INode.h>
+#include <orvane/builtin/CameraLight.h>
 
 #include <climits>
 #include <ctime>
@@ -54,6 +56,15 @@ bool IsNodeView(int viewType)
 int WireBit(int level)
 {
     return static_cast<int>(GetDisplayLevelFlags(level) & kGWWireframe);
+}
+
+// Set while a spot view has its light's cone shown for the redraw.
+bool s_coneForced = false;
+
+LightObject* SpotViewLight(Viewport& vp)
+{
+    INode* node = vp.viewType == kViewSpot && vp.spotRef ? vp.spotRef->GetNode() : nullptr;
+    return node ? dynamic_cast<LightObject*>(node->EvalWorldState(CmdGetTime()).obj) : nullptr;
 }
 
 } // namespace
@@ -143,14 +154,20 @@ void PrepareViewportRedraw(Viewport& vp, int redrawFlags)
         gw->setMagnifier(1, vp.magnifyFactor, vp.magnifyX, vp.magnifyY);
     gw->setDrawRect(0, 0, gw->getWinSizeX(), gw->getWinSizeY());
     ApplyViewportDefaultLights(&vp);
-    // FIXME: a spot view would show its light's cone while it draws; no
-    // view follows a light until the view holders bind nodes, and light
-    // objects have no cone display switch yet.
+    // A spot view shows its light's cone while it draws.
+    LightObject* light = SpotViewLight(vp);
+    if (light && !s_coneForced) {
+        vp.savedConeDisplay = light->GetConeDisplay();
+        if (!vp.savedConeDisplay)
+            light->SetConeDisplay(TRUE, FALSE);
+        s_coneForced = true;
+    }
 }
 
 void EndViewportRedraw(Viewport& vp, int finishScene)
 {
     vp.redrawState = 0;
+    s_coneForced = false;
     CameraRefDrawHorizon(&vp);
     if (GraphicsWindow* gw = vp.gw) {
         if (finishScene)
@@ -162,6 +179,8 @@ void EndViewportRedraw(Viewport& vp, int finishScene)
         ModeStackPop();
         ModeStackPushStd(kRedrawFollowingModeId);
     }
+    if (LightObject* light = SpotViewLight(vp))
+        light->SetConeDisplay(vp.savedConeDisplay, FALSE);
     if (!IsLevel(vp.currentLevel))
         return;
     const long dt = s_clock() - vp.redrawStartClock;

@@ -10,6 +10,7 @@
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewZoom.h>
 #include <viewport/ViewportRedraw.h>
+#include <viewport/intern/NodeViewServices.h>
 
 #include <services/AppShellServices.h>
 #include <services/ViewExpAdapter.h>
@@ -32,7 +33,7 @@ constexpr const char* kNoGraphicsWindowCaption = "Viewports";
 // Set by the tests of a run without graphics windows; makes createGW fail.
 constexpr const char* kCreateGWFailureVariable = "LUMO_TEST_CREATEGW_FAILURE";
 
-class PanelServices : public ViewportServices {
+class PanelServices : public NodeViewServices {
   public:
     ViewPanel* NewViewPanel(HWND parent, DWORD style) override
     {

@@ -1,0 +1,29 @@
+// The viewport set's answers for views through scene nodes and for the
+// default lights; the panel's set derives from it.
+#pragma once
+
+#include <services/ViewportServices.h>
+
+class NodeViewServices : public ViewportServices {
+  public:
+    BOOL CameraRefUsesNode(Viewport* vp, INode* node) override;
+    void CameraRefUpdateView(Viewport* vp) override;
+    void SpotRefUpdateView(Viewport* vp) override;
+    void GridViewRefUpdateView(Viewport* vp) override;
+    // Shape views are not built: no viewport follows a shape.
+    void ShapeViewRefUpdateView(Viewport*) override {}
+    void CameraRefDrawHorizon(Viewport* vp) override;
+    RefResult ViewRefChanged(ViewportRefHolder* holder, RefTargetHandle target, RefMessage message) override;
+    void CameraRefSetFOV(Viewport* vp, float radians) override;
+    float CameraRefGetFOV(Viewport* vp) override;
+    void CameraRefSetTargetDistance(Viewport* vp, float distance) override;
+    float CameraRefGetTargetDistance(Viewport* vp) override;
+    void SpotRefZoom(Viewport* vp, int flags, float factor) override;
+    CameraObject* GetNodeCameraObject(INode* node) override;
+    void SetCameraView(Viewport* vp, INode* camera) override;
+    void SetSpotView(Viewport* vp, INode* light) override;
+    void SetGridView(Viewport* vp) override;
+    void SetViewSubType(Viewport* vp, int subType) override;
+    void SetViewportDefaultLights(Viewport* vp, BOOL on) override;
+    void SetViewportOneDefaultLight(Viewport* vp, BOOL on) override;
+};

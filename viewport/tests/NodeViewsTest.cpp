@@ -1,0 +1,477 @@
+// Views through scene nodes: the camera, spot and grid views taken from
+// their nodes, what the views do when the node changes or goes, and the
+// formulas of the light views, the grid planes and the spot cone zoom.
+#include <viewport/DefaultViews.h>
+#include <viewport/NodeViews.h>
+#include <viewport/intern/NodeViewServices.h>
+
+#include <scene/tests/SceneFixture.h>
+
+#include <services/ModeServices.h>
+#include <services/Viewport.h>
+
+#include <drawsy/testing/RecordingGW.h>
+#include <orvane/builtin/CameraLight.h>
+#include <orvane/interact/CommandMode.h>
+#include <revoka/UndoManager.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ViewCamera : public CameraObject {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x7E570031, 0); }
+    RefResult EvalCameraState(TimeValue, Interval& valid, CameraState* cs) override
+    {
+        ++evaluations;
+        valid &= validity;
+        *cs = state;
+        return REF_SUCCEED;
+    }
+    void SetFOV(TimeValue, float fov) override { state.fov = fov; }
+    float GetFOV(TimeValue) override { return state.fov; }
+
+    CameraState state;
+    Interval validity = FOREVER;
+    int evaluations = 0;
+};
+
+class ViewLight : public LightObject {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x7E570032, 0); }
+    RefResult EvalLightState(TimeValue, Interval& valid, LightState* ls) override
+    {
+        ++evaluations;
+        valid &= validity;
+        *ls = state;
+        return REF_SUCCEED;
+    }
+
+    LightState state;
+    Interval validity = FOREVER;
+    int evaluations = 0;
+};
+
+class TopMode : public CommandMode {
+  public:
+    explicit TopMode(int modeClass) : m_class(modeClass) {}
+    int Class() override { return m_class; }
+    int ID() override { return 0; }
+    MouseCallBack* MouseProc(int*) override { return nullptr; }
+    SceneRedrawHandler* ChangeFGProc() override { return nullptr; }
+    BOOL ChangeFG(CommandMode*) override { return FALSE; }
+    void EnterMode() override {}
+    void ExitMode() override {}
+
+  private:
+    int m_class;
+};
+
+// The time, the active grid and the mode stack the views ask of the modes.
+class NodeViewModes : public ModeServices {
+  public:
+    TimeValue CmdGetTime() override { return time; }
+    INode* GridGetActiveNode() override { return activeGrid; }
+    CommandMode* ModeStackGetTop() override { return top; }
+    void ModeStackPop() override { ++pops; }
+    void ResetNodeDisplayCaches() override {}
+    void RefreshViewDependentAxes() override {}
+
+    TimeValue time = 0;
+    INode* activeGrid = nullptr;
+    CommandMode* top = nullptr;
+    int pops = 0;
+};
+
+// The node-view answers with what the panel would do recorded.
+class NodeViewPanel : public NodeViewServices {
+  public:
+    void InvalidateViewport(Viewport*, int) override { ++invalidations; }
+    BOOL IsViewportValid(Viewport*) override { return valid; }
+    void UpdateViewControlButtons(int kind, int mode) override
+    {
+        buttons.push_back(std::to_string(kind) + " " + std::to_string(mode));
+    }
+    void SetViewportLabel(int slot, const char* text) override
+    {
+        labels.push_back(std::to_string(slot) + " " + (text ? text : ""));
+    }
+    void CheckBkgEnvironmentChange(Viewport*) override {}
+    // Every viewport sits in slot 1.
+    int FindViewportIndex(HWND) override { return 1; }
+
+    int invalidations = 0;
+    BOOL valid = TRUE;
+    std::vector<std::string> buttons;
+    std::vector<std::string> labels;
+};
+
+constexpr float kPi = 3.14159265f;
+
+class NodeViewTest : public scenetest::SceneFixture {
+  protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        InstallModeServices(&m_modes);
+        InstallViewportServices(&m_panel);
+        m_vp.width = 400;
+        m_vp.height = 200;
+        SetPerspUserView(m_vp, GetDefaultPerspectiveTM(), kDefaultPerspFOV, kDefaultPerspDistance);
+    }
+    void TearDown() override
+    {
+        InstallViewportServices(nullptr);
+        InstallModeServices(nullptr);
+        SceneFixture::TearDown();
+    }
+
+    Node* NodeWith(const char* name, Object* object, const Matrix3& tm = Matrix3())
+    {
+        Node* node = NewTestNode(name, nullptr, false);
+        node->ReplaceReference(NODE_REF_OBJECT, object);
+        node->SetNodeTransform(0, tm);
+        return node;
+    }
+    // A camera 100 units up the y axis, turned a quarter about x.
+    Node* NewCamera(ViewCamera*& camera)
+    {
+        camera = new ViewCamera;
+        Matrix3 tm = RotateXMatrix(kPi / 2.0f);
+        tm.SetTrans(Point3(0.0f, 100.0f, 0.0f));
+        return NodeWith("Camera01", camera, tm);
+    }
+    Node* NewLight(ViewLight*& light, int type)
+    {
+        light = new ViewLight;
+        light->state.type = type;
+        return NodeWith("Spot01", light, TransMatrix(Point3(0.0f, 0.0f, 50.0f)));
+    }
+    void AddUndoStep()
+    {
+        m_vp.viewUndo->addOp([](void*, int) {}, 0, nullptr, [](void*, int) {}, 0, nullptr, 0);
+    }
+
+    NodeViewModes m_modes;
+    NodeViewPanel m_panel;
+    Viewport m_vp;
+};
+
+void ExpectSameMatrix(const Matrix3& expected, const Matrix3& actual, float tolerance = 1e-4f)
+{
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 3; ++col)
+            EXPECT_NEAR(expected.GetRow(row)[col], actual.GetRow(row)[col], tolerance) << row << "," << col;
+    }
+}
+
+TEST_F(NodeViewTest, ACameraViewTakesTheCamerasViewAgainOnlyWhenTheTimeLeavesItsValidity)
+{
+    ViewCamera* camera = nullptr;
+    Node* node = NewCamera(camera);
+    camera->state.fov = 1.0f;
+    camera->state.tdist = 80.0f;
+    camera->validity = Interval(0, 10);
+    SetCameraView(m_vp, node);
+    ASSERT_EQ(node, m_vp.cameraRef->GetNode());
+    EXPECT_EQ(node, m_vp.viewNode);
+    EXPECT_EQ(kViewCamera, m_vp.viewType);
+
+    UpdateCameraView(m_vp);
+    EXPECT_EQ(1, camera->evaluations);
+    EXPECT_FLOAT_EQ(1.0f, m_vp.projWords[2]);
+    EXPECT_FLOAT_EQ(2.0f, m_vp.projWords[1]) << "the aspect of 400 x 200";
+    EXPECT_FLOAT_EQ(80.0f, m_vp.focalDist) << "no target: the camera's target distance";
+    ExpectSameMatrix(Inverse(node->GetObjTransformAfterSpaceWarps(0)), m_vp.worldToView);
+
+    m_modes.time = 5;
+    UpdateCameraView(m_vp);
+    EXPECT_EQ(1, camera->evaluations) << "still valid";
+    m_modes.time = 20;
+    UpdateCameraView(m_vp);
+    EXPECT_EQ(2, camera->evaluations) << "another time";
+
+    // An orthographic camera with manual clipping.
+    camera->state.isOrtho = TRUE;
+    camera->state.manualClip = 1;
+    camera->state.hither = 5.0f;
+    camera->state.yon = 500.0f;
+    m_modes.time = 30;
+    UpdateCameraView(m_vp);
+    EXPECT_EQ(0, m_vp.perspective);
+    EXPECT_NEAR(std::tan(0.5f) * 80.0f * 0.005f, m_vp.zoom, 1e-6f);
+    EXPECT_TRUE(m_vp.cameraRef->UsesManualClipping());
+    EXPECT_FLOAT_EQ(5.0f, m_vp.hither);
+    EXPECT_FLOAT_EQ(500.0f, m_vp.yon);
+}
+
+TEST_F(NodeViewTest, OnlyACameraNodeIsTakenAndANullNodeOnlyInvalidates)
+{
+    ViewLight* light = nullptr;
+    Node* lightNode = NewLight(light, SPOT_LIGHT);
+    const int dependents = lightNode->NumDependents();
+    SetCameraView(m_vp, lightNode);
+    EXPECT_EQ(nullptr, m_vp.cameraRef->GetNode()) << "a light is no camera";
+    EXPECT_EQ(dependents, lightNode->NumDependents()) << "and is not referred to";
+
+    const int invalidations = m_panel.invalidations;
+    SetCameraView(m_vp, nullptr);
+    EXPECT_EQ(invalidations + 1, m_panel.invalidations);
+    EXPECT_EQ(kViewCamera, m_vp.viewType) << "the light node still switched the type";
+}
+
+TEST_F(NodeViewTest, DeletingTheCameraLeavesTheDefaultViewPopsTheCameraModeAndEmptiesTheViewUndo)
+{
+    ViewCamera* camera = nullptr;
+    Node* node = NewCamera(camera);
+    camera->state.isOrtho = TRUE;
+    SetCameraView(m_vp, node);
+    UpdateCameraView(m_vp);
+    ASSERT_EQ(0, m_vp.perspective);
+    m_vp.active = 1;
+    TopMode cameraMode(13);
+    m_modes.top = &cameraMode;
+    AddUndoStep();
+
+    node->NotifyDependents(FOREVER, PART_ALL, REFMSG_TARGET_DELETED);
+    EXPECT_EQ(nullptr, m_vp.cameraRef->GetNode());
+    EXPECT_EQ(nullptr, m_vp.viewNode);
+    EXPECT_EQ(kViewPerspective, m_vp.viewType);
+    EXPECT_EQ(1, m_vp.perspective);
+    ExpectSameMatrix(GetDefaultPerspectiveTM(), m_vp.worldToView);
+    EXPECT_FLOAT_EQ(kDefaultPerspDistance, m_vp.focalDist);
+    EXPECT_EQ(std::vector<std::string>{"0 7"}, m_panel.buttons);
+    EXPECT_EQ(1, m_modes.pops);
+    EXPECT_FALSE(m_vp.viewUndo->canUndo());
+}
+
+TEST_F(NodeViewTest, InBatchModeADeletedCameraIsOnlyForgotten)
+{
+    ViewCamera* camera = nullptr;
+    Node* node = NewCamera(camera);
+    SetCameraView(m_vp, node);
+    m_preferences.batchMode = TRUE;
+    node->NotifyDependents(FOREVER, PART_ALL, REFMSG_TARGET_DELETED);
+    EXPECT_EQ(nullptr, m_vp.cameraRef->GetNode());
+    EXPECT_EQ(nullptr, m_vp.viewNode);
+    EXPECT_EQ(kViewCamera, m_vp.viewType);
+}
+
+TEST_F(NodeViewTest, AChangedCameraIsTakenAgainAndARenamedOneRelabelsTheSlot)
+{
+    ViewCamera* camera = nullptr;
+    Node* node = NewCamera(camera);
+    SetCameraView(m_vp, node);
+    UpdateCameraView(m_vp);
+    const int evaluations = camera->evaluations;
+    UpdateCameraView(m_vp);
+    ASSERT_EQ(evaluations, camera->evaluations);
+
+    node->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    UpdateCameraView(m_vp);
+    EXPECT_EQ(evaluations + 2, camera->evaluations) << "once on the message, once on the update";
+
+    drawsytest::RecordingGW gw;
+    m_vp.gw = &gw;
+    node->SetNodeNameRaw("Overhead");
+    node->NotifyDependents(FOREVER, PART_ALL, REFMSG_NODE_NAMECHANGE);
+    EXPECT_EQ(std::vector<std::string>{"1 Overhead"}, m_panel.labels);
+    m_vp.gw = nullptr;
+}
+
+TEST_F(NodeViewTest, SwitchingToAFixedViewReleasesTheCamera)
+{
+    ViewCamera* camera = nullptr;
+    Node* node = NewCamera(camera);
+    SetCameraView(m_vp, node);
+    const int before = node->NumDependents();
+    SetFixedView(m_vp, kViewFront, 0);
+    EXPECT_EQ(nullptr, m_vp.cameraRef->GetNode());
+    EXPECT_EQ(before - 1, node->NumDependents());
+    EXPECT_FALSE(m_vp.cameraRef->UsesManualClipping());
+}
+
+TEST_F(NodeViewTest, TheHorizonIsDrawnBeyondTheFarPlaneWhichThenComesBack)
+{
+    ViewCamera* camera = nullptr;
+    Node* node = NewCamera(camera);
+    drawsytest::RecordingGW gw;
+    m_vp.gw = &gw;
+    SetCameraView(m_vp, node);
+    UpdateCameraView(m_vp);
+    const float yon = m_vp.yon;
+    DrawCameraHorizon(m_vp);
+    EXPECT_EQ(0, gw.Count("polyline")) << "the camera shows no horizon";
+    camera->state.horzLine = TRUE;
+    DrawCameraHorizon(m_vp);
+    EXPECT_EQ(8, gw.Count("polyline"));
+    EXPECT_FLOAT_EQ(yon, m_vp.yon);
+    m_vp.gw = nullptr;
+}
+
+TEST_F(NodeViewTest, ASpotViewIsPerspectiveAndADirectionalViewOrthographic)
+{
+    ViewLight* spot = nullptr;
+    Node* spotNode = NewLight(spot, SPOT_LIGHT);
+    spot->state.hotsize = 40.0f;
+    spot->state.fallsize = 45.0f;
+    SetSpotView(m_vp, spotNode);
+    UpdateSpotView(m_vp);
+    EXPECT_EQ(kViewSpot, m_vp.viewType);
+    EXPECT_EQ(1, m_vp.perspective);
+    EXPECT_NEAR(2.0f * std::atan(std::tan(22.5f * kPi / 180.0f) * 2.0f), m_vp.projWords[2], 1e-5f);
+    ExpectSameMatrix(Inverse(spotNode->GetObjTransformAfterSpaceWarps(0)), m_vp.worldToView);
+
+    // Still valid, but a viewport waiting for a full redraw takes it again.
+    UpdateSpotView(m_vp);
+    EXPECT_EQ(1, spot->evaluations);
+    m_panel.valid = FALSE;
+    UpdateSpotView(m_vp);
+    EXPECT_EQ(2, spot->evaluations);
+
+    ViewLight* direct = nullptr;
+    Node* directNode = NewLight(direct, DIRECT_LIGHT);
+    direct->state.fallsize = 50.0f;
+    const int spotDependents = spotNode->NumDependents();
+    SetSpotView(m_vp, directNode);
+    UpdateSpotView(m_vp);
+    EXPECT_EQ(0, m_vp.perspective);
+    EXPECT_FLOAT_EQ(0.5f, m_vp.zoom) << "50 x 400 x 2 / (200 x 400)";
+    EXPECT_EQ(spotDependents - 1, spotNode->NumDependents()) << "the spot was let go";
+}
+
+TEST_F(NodeViewTest, ALostLightLeavesThePerspectiveOrTheUserView)
+{
+    const struct {
+        int type;
+        RefMessage message;
+        int viewType;
+    } cases[] = {{SPOT_LIGHT, REFMSG_TARGET_DELETED, kViewPerspective},
+                 {DIRECT_LIGHT, REFMSG_TARGET_DELETED, kViewUser},
+                 {SPOT_LIGHT, kRefMsgLightTypeChanged, kViewPerspective}};
+    for (const auto& c : cases) {
+        ViewLight* light = nullptr;
+        Node* node = NewLight(light, c.type);
+        SetSpotView(m_vp, node);
+        UpdateSpotView(m_vp);
+        AddUndoStep();
+        node->NotifyDependents(FOREVER, PART_ALL, c.message);
+        EXPECT_EQ(c.viewType, m_vp.viewType) << c.type << " " << c.message;
+        EXPECT_EQ(nullptr, m_vp.spotRef->GetNode());
+        EXPECT_FALSE(m_vp.viewUndo->canUndo());
+    }
+}
+
+TEST_F(NodeViewTest, AGridViewLooksSquareOntoTheActiveGridOrTheHomeGrid)
+{
+    m_vp.SetViewSubType(3);
+    SetGridView(m_vp);
+    EXPECT_EQ(kViewGrid, m_vp.viewType);
+    EXPECT_EQ(0, m_vp.perspective);
+    ExpectSameMatrix(HomeGridViewTM(3), m_vp.worldToView);
+    EXPECT_TRUE(m_vp.viewUndo->canUndo()) << "one view undo step";
+
+    Matrix3 gridTM = RotateZMatrix(0.3f);
+    gridTM.SetTrans(Point3(10.0f, 20.0f, 30.0f));
+    Node* grid = NewTestNode("Grid01");
+    grid->SetNodeTransform(0, gridTM);
+    m_modes.activeGrid = grid;
+    m_vp.SetViewSubType(2);
+    UpdateGridView(m_vp);
+    EXPECT_EQ(grid, m_vp.gridViewRef->GetNode()) << "the activated grid is taken up";
+    ExpectSameMatrix(Inverse(GridPlaneRotation(2) * grid->GetObjectTransform(0)), m_vp.worldToView);
+
+    grid->NotifyDependents(FOREVER, PART_ALL, REFMSG_TARGET_DELETED);
+    EXPECT_EQ(nullptr, m_vp.gridViewRef->GetNode());
+    m_modes.activeGrid = nullptr;
+    UpdateGridView(m_vp);
+    ExpectSameMatrix(HomeGridViewTM(2), m_vp.worldToView);
+}
+
+TEST(NodeViewFormulaTest, LightViewsFieldOfViewAndZoom)
+{
+    const float deg = kPi / 180.0f;
+    const struct {
+        int shape;
+        float hotspot, falloff, aspect;
+        int width, height;
+        float fov;
+    } spots[] = {
+        {CONE_CIRCLE, 43.0f, 45.0f, 1.0f, 400, 200, 2.0f * std::atan(std::tan(22.5f * deg) * 2.0f)},
+        {CONE_CIRCLE, 45.0f, 30.0f, 1.0f, 200, 400, 45.0f * deg},
+        {CONE_RECTANGLE, 40.0f, 40.0f, 2.0f, 200, 200, 40.0f * kPi * 0.007222222f * std::atan(2.0f)},
+        {CONE_RECTANGLE, 40.0f, 40.0f, 0.5f, 200, 200, 40.0f * kPi * 0.007222222f * std::atan(2.0f)},
+    };
+    for (const auto& s : spots) {
+        LightState light;
+        light.shape = s.shape;
+        light.hotsize = s.hotspot;
+        light.fallsize = s.falloff;
+        light.aspect = s.aspect;
+        EXPECT_NEAR(s.fov, SpotViewFOV(light, s.width, s.height), 1e-5f) << s.shape << " " << s.aspect;
+    }
+    EXPECT_FLOAT_EQ(0.5f, LightViewZoom(50.0f, 400, 200));
+    EXPECT_FLOAT_EQ(0.25f, LightViewZoom(50.0f, 200, 400));
+}
+
+TEST(NodeViewFormulaTest, SpotConeZoomKeepsTheConstraint)
+{
+    const struct {
+        int flags;
+        float factor;
+        float hotspot, falloff, zoomed;
+    } cases[] = {
+        {0x01, 0.9f, 40.0f, 42.0f, 37.8f},                                    // falloff pushed back up to hotspot + 2
+        {0x01, 1.1f, 40.0f, 46.2f, 46.2f}, {0x11, 0.9f, 35.8f, 37.8f, 37.8f}, // free: the hotspot gives way
+        {0x81, 1.1f, 44.2f, 46.2f, 46.2f},                                    // the hotspot follows
+        {0x00, 1.1f, 40.0f, 42.0f, 44.0f},                                    // hotspot held below falloff - 2
+        {0x00, 0.5f, 20.0f, 42.0f, 20.0f}, {0x10, 1.1f, 44.0f, 46.0f, 44.0f}, // free: the falloff gives way
+        {0x80, 0.5f, 20.0f, 22.0f, 20.0f},                                    // the falloff follows
+    };
+    for (const auto& c : cases) {
+        float hotspot = 40.0f;
+        float falloff = 42.0f;
+        const float zoomed = ZoomSpotCone(hotspot, falloff, c.flags, c.factor, 2.0f);
+        EXPECT_NEAR(c.hotspot, hotspot, 1e-4f) << c.flags << " " << c.factor;
+        EXPECT_NEAR(c.falloff, falloff, 1e-4f) << c.flags << " " << c.factor;
+        EXPECT_NEAR(c.zoomed, zoomed, 1e-4f) << c.flags << " " << c.factor;
+    }
+}
+
+TEST(NodeViewFormulaTest, GridPlanesTurnByTheGridViewsOwnAngles)
+{
+    // The angles lie one unit in the last place below pi / 2 and pi.
+    const float quarter = 1.5707962f;
+    const float half = 3.1415925f;
+    Matrix3 one;
+    one.PreRotateX(quarter);
+    one.PreRotateY(-quarter);
+    Matrix3 four;
+    four.PreRotateX(quarter);
+    four.PreRotateY(quarter);
+    const struct {
+        int plane;
+        Matrix3 expected;
+    } cases[] = {{0, Matrix3()},           {1, one},  {2, RotateXMatrix(quarter)},
+                 {3, RotateXMatrix(half)}, {4, four}, {5, RotateXMatrix(-quarter)},
+                 {-1, Matrix3()}};
+    for (const auto& c : cases) {
+        const Matrix3 actual = GridPlaneRotation(c.plane);
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col)
+                EXPECT_EQ(c.expected.GetRow(row)[col], actual.GetRow(row)[col]) << c.plane << " " << row << col;
+        }
+    }
+    // The home grid's sub-type 3 looks from the opposite side of sub-type 2's
+    // turn; an unknown sub-type looks from the top.
+    EXPECT_NEAR(-1.0f, HomeGridViewTM(3).GetRow(2).z, 1e-6f);
+    EXPECT_NEAR(1.0f, HomeGridViewTM(-1).GetRow(2).z, 1e-6f);
+    EXPECT_NEAR(-1.0f, HomeGridViewTM(2).GetRow(1).z, 1e-6f);
+}
+
+} // namespace

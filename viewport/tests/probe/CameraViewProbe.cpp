@@ -1,0 +1,55 @@
+// A test helper for the screenshot check of a camera view.  It starts a
+// private copy of Lumo with a fresh ini file; FixtureScene.gup then adds
+// an orthographic Test Camera straight above the origin and makes the
+// active viewport (bottom right) look through it.  It finds the
+// "ViewPanel" window and prints, in screen pixels:
+//   panel <left> <top> <right> <bottom>
+//   slot <left> <top> <right> <bottom>     one line per viewport slot
+//   ready
+// It then waits for a line on standard input, closes the program and
+// prints "exit <code>".  Its own exit code is 0 when the program started,
+// showed its panel and ended with code 0.
+#include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeWindows.h>
+#include <testsupport/ProgramCopy.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kViewPanelClass = "ViewPanel";
+constexpr const char* kSlotWindowClass = "Label";
+constexpr size_t kSlotCount = 4;
+// The lower left of the screen, as the four viewports' probe uses it.
+constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\r\n";
+constexpr const wchar_t* kTopCamera = L"LUMO_FIXTURE_CAMERA=1";
+
+HWND FindLaidOutPanel(HWND mainWindow)
+{
+    HWND panel = probe::FindChild(mainWindow, kViewPanelClass);
+    return panel && probe::FindChildren(panel, kSlotWindowClass).size() == kSlotCount ? panel : nullptr;
+}
+
+} // namespace
+
+int main()
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    if (!lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni) || !program.Start(L"", L"", kTopCamera))
+        return probe::Fail(program, "the program did not start");
+    HWND mainWindow = probe::WaitForShownMainWindow(program);
+    HWND panel = mainWindow ? probe::WaitForWindow([mainWindow] { return FindLaidOutPanel(mainWindow); }) : nullptr;
+    if (!panel)
+        return probe::Fail(program, "no visible viewport panel", true);
+    probe::KeepOnTop(mainWindow);
+    probe::PrintWindowRect("panel", panel);
+    for (HWND slot : probe::FindChildren(panel, kSlotWindowClass))
+        probe::PrintWindowRect("slot", slot);
+    probe::PrintReady();
+
+    std::string line;
+    probe::ReadInputLine(line);
+    return probe::CloseAndReport(program, mainWindow);
+}
