@@ -12,6 +12,9 @@ namespace {
 constexpr DWORD kPollMs = 100;
 constexpr size_t kClassNameLength = 64;
 constexpr size_t kInputLineLength = 256;
+constexpr const char* kViewPanelClass = "ViewPanel";
+constexpr const char* kSlotWindowClass = "Label";
+constexpr size_t kSlotCount = 4;
 
 struct ChildSearch {
     const char* className;
@@ -100,6 +103,23 @@ void PrintClientRect(const char* name, HWND window)
     POINT topLeft{client.left, client.top};
     ClientToScreen(window, &topLeft);
     PrintRect(name, RECT{topLeft.x, topLeft.y, topLeft.x + client.right, topLeft.y + client.bottom});
+}
+
+HWND WaitForViewportPanel(HWND mainWindow, DWORD timeoutMs)
+{
+    return WaitForWindow(
+        [mainWindow] {
+            HWND panel = FindChild(mainWindow, kViewPanelClass);
+            return panel && FindChildren(panel, kSlotWindowClass).size() == kSlotCount ? panel : nullptr;
+        },
+        timeoutMs);
+}
+
+void PrintViewportPanel(HWND panel)
+{
+    PrintWindowRect("panel", panel);
+    for (HWND slot : FindChildren(panel, kSlotWindowClass))
+        PrintWindowRect("slot", slot);
 }
 
 void PrintReady()

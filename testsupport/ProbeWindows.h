@@ -40,6 +40,12 @@ HWND WaitForWindow(const std::function<HWND()>& find, DWORD timeoutMs = kWindowW
 // behind the ones its creation posted.
 HWND WaitForShownMainWindow(ProgramCopy& program, DWORD timeoutMs = kWindowWaitMs);
 
+// The viewport panel of the copy's main window once its four slot windows
+// are laid out, or null.
+HWND WaitForViewportPanel(HWND mainWindow, DWORD timeoutMs = kWindowWaitMs);
+// Prints "panel ..." for the viewport panel, then "slot ..." for each of its
+// slot windows (shown or not), as PrintWindowRect does.
+void PrintViewportPanel(HWND panel);
 // Keeps the window where it is but above the windows of parallel runs.
 void KeepOnTop(HWND window);
 // Prints "<name> <left> <top> <right> <bottom>", the window's rectangle in

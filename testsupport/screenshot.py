@@ -188,6 +188,17 @@ def rect_of(words):
     return tuple(int(w) for w in words[1:5])
 
 
+def panel_and_slots(found):
+    """The viewport panel's rectangle and its four slots' in reading order
+    (top row first), from the lines of a probe that printed one "panel" and
+    four "slot" lines; fails otherwise."""
+    panels = [rect_of(words) for words in found if words[0] == "panel"]
+    slots = sorted((rect_of(words) for words in found if words[0] == "slot"), key=lambda r: (r[1], r[0]))
+    if len(panels) != 1 or len(slots) != 4:
+        fail("expected a panel and four slots, got %r and %r" % (panels, slots))
+    return panels[0], slots
+
+
 def tell_probe(probe, lines, command, timeout_s, what):
     """Sends the probe a command line and waits for its "ready"; fails with
     `what` when it does not come."""

@@ -3,9 +3,10 @@
 
 usage: scene_light_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
 
-The probe (a Win32 helper run in the build's Wine prefix) starts a private
-copy of Lumo with the fixture scene, to which a test plug-in adds a pure red
-light and a white box, and prints the screen rectangles of the viewport panel and of its
+The probe (viewport/tests/probe/MeshSceneProbe.cpp, run in the build's Wine
+prefix with "--light 1,0,0") starts a private copy of Lumo with the fixture
+scene, to which a test plug-in adds a pure red light and a white box, and
+prints the screen rectangles of the viewport panel and of its
 four slots.  This script grabs the X screen and checks the perspective view
 (the lower right slot, shaded with lights): the white box's lit faces show
 in red alone.  The default lights are white and the default ambient grey,
@@ -19,10 +20,12 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, colours, crop, fail, read_until_ready,  # noqa: E402
-                        rect_of, running_probe, script_arguments)
+from screenshot import (capture_when_still, close_probe, colours, crop, panel_and_slots, read_until_ready,  # noqa: E402
+                        running_probe, script_arguments)
 
 READY_TIMEOUT_S = 180
+# The probe's arguments: the fixture plug-in adds a pure red light.
+LIGHT_ARGS = ["--light", "1,0,0"]
 # The middle of the view, clear of the label and the axis tripod.
 MARGIN = 0.2
 # Grey pixels (background, grid, black origin lines) differ this little
@@ -61,13 +64,10 @@ def check_picture(image, view):
 
 def main():
     winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    with running_probe(winerun, probe_exe, LIGHT_ARGS) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel")
-        panels = [rect_of(words) for words in found if words[0] == "panel"]
-        slots = sorted((rect_of(words) for words in found if words[0] == "slot"), key=lambda r: (r[1], r[0]))
-        if len(panels) != 1 or len(slots) != 4:
-            fail("expected a panel and four slots, got %r and %r" % (panels, slots))
-        capture_when_still(lambda image: crop(image, panels[0]), lambda image: check_picture(image, slots[3]),
+        panel, slots = panel_and_slots(found)
+        capture_when_still(lambda image: crop(image, panel), lambda image: check_picture(image, slots[3]),
                            "the panel never stopped changing", out_dir, "scene_light_actual.png")
         close_probe(probe, lines)
     print("scene light: the perspective view is lit by the scene's red light")

@@ -19,8 +19,8 @@ import sys
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, colours, crop, fail, pixel, read_until_ready,  # noqa: E402
-                        rect_of, running_probe, script_arguments)
+from screenshot import (capture_when_still, close_probe, colours, crop, panel_and_slots, pixel, read_until_ready,  # noqa: E402
+                        running_probe, script_arguments)
 
 READY_TIMEOUT_S = 120
 # The background grey 0.69 in 8 bits; grid lines are darker, origin lines black.
@@ -99,16 +99,11 @@ def main():
     winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
     with running_probe(winerun, probe_exe) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel")
-        panels = [rect_of(words) for words in found if words[0] == "panel"]
-        slots = [rect_of(words) for words in found if words[0] == "slot"]
-        if len(panels) != 1 or len(slots) != 4:
-            fail("expected a panel and four slots, got %r and %r" % (panels, slots))
-
+        panel, slots = panel_and_slots(found)
         # The start-up redraw may still be under way, and a start-up screen
         # of a parallel run may pass over the panel: look again until two
         # captures in a row are the same and show what is expected.
-        slots.sort(key=lambda r: (r[1], r[0]))
-        capture_when_still(lambda image: crop(image, panels[0]), lambda image: check_picture(image, slots),
+        capture_when_still(lambda image: crop(image, panel), lambda image: check_picture(image, slots),
                            "the panel never stopped changing", out_dir, "four_viewports_actual.png")
         close_probe(probe, lines)
     print("four viewports: as expected")

@@ -17,8 +17,8 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, colours, crop, fail, read_until_ready,  # noqa: E402
-                        rect_of, running_probe, script_arguments)
+from screenshot import (capture_when_still, close_probe, colours, crop, panel_and_slots, read_until_ready,  # noqa: E402
+                        running_probe, script_arguments)
 
 READY_TIMEOUT_S = 180
 ORTHO_UNITS_ACROSS = 400.0
@@ -68,11 +68,8 @@ def main():
     winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
     with running_probe(winerun, probe_exe) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel")
-        panels = [rect_of(words) for words in found if words[0] == "panel"]
-        slots = sorted((rect_of(words) for words in found if words[0] == "slot"), key=lambda r: (r[1], r[0]))
-        if len(panels) != 1 or len(slots) != 4:
-            fail("expected a panel and four slots, got %r and %r" % (panels, slots))
-        capture_when_still(lambda image: crop(image, panels[0]), lambda image: check_picture(image, slots[0]),
+        panel, slots = panel_and_slots(found)
+        capture_when_still(lambda image: crop(image, panel), lambda image: check_picture(image, slots[0]),
                            "the panel never stopped changing", out_dir, "mesh_scene_actual.png")
         close_probe(probe, lines)
     print("mesh scene: the top view shows the mesh objects")

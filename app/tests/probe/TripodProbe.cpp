@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr const char* kViewPanelClass = "ViewPanel";
-constexpr const char* kSlotWindowClass = "Label";
-constexpr size_t kSlotCount = 4;
 constexpr WPARAM kSelectAll = 40021;
 constexpr WPARAM kToggleTripod = 40105;
 constexpr int kAbsent = -1;
@@ -33,12 +30,6 @@ constexpr DWORD kPollMs = 100;
 // The lower left of the screen, clear of the start-up screens of parallel
 // runs (centred) and of the windows other tests place at the lower right.
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=760,520\r\nPlace=0,480\r\n";
-
-HWND FindLaidOutPanel(HWND mainWindow)
-{
-    HWND panel = probe::FindChild(mainWindow, kViewPanelClass);
-    return panel && probe::FindChildren(panel, kSlotWindowClass).size() == kSlotCount ? panel : nullptr;
-}
 
 int ShowAxisIcon(ProgramCopy& program)
 {
@@ -80,7 +71,7 @@ int main()
         !program.Start(L"\"" + scene + L"\"", kAnswers))
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
-    HWND panel = mainWindow ? probe::WaitForWindow([mainWindow] { return FindLaidOutPanel(mainWindow); }) : nullptr;
+    HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
     if (!panel)
         return probe::Fail(program, "no visible viewport panel");
     probe::KeepOnTop(mainWindow);

@@ -1,55 +1,48 @@
-// A test helper for the screenshot check of an opened scene.  It starts a
+// A test helper for the screenshot checks of an opened scene.  It starts a
 // private copy of Lumo with a fresh ini file and the fixture scene on its
 // command line, finds its "ViewPanel" window and prints, in screen pixels:
 //   panel <left> <top> <right> <bottom>
 //   slot <left> <top> <right> <bottom>     one line per viewport slot
 //   ready
-// It then waits for a line on standard input, closes the program and
-// prints "exit <code>".  Its own exit code is 0 when the program started,
-// showed its panel and ended with code 0.
+// With "--light R,G,B" FixtureScene.gup adds a Test Light of that colour in
+// front of the scene.  The probe then waits for a line on standard input,
+// closes the program and prints "exit <code>".  Its own exit code is 0 when
+// the program started, showed its panel and ended with code 0.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
+#include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr const char* kViewPanelClass = "ViewPanel";
-constexpr const char* kSlotWindowClass = "Label";
-constexpr size_t kSlotCount = 4;
 // The lower left of the screen, as the four-viewport probe places it, but
 // larger, so the scene's small objects cover enough pixels.
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,520\r\nPlace=0,500\r\n";
 
-HWND FindLaidOutPanel(HWND mainWindow)
-{
-    HWND panel = probe::FindChild(mainWindow, kViewPanelClass);
-    return panel && probe::FindChildren(panel, kSlotWindowClass).size() == kSlotCount ? panel : nullptr;
-}
-
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool light = argc == 3 && std::strcmp(argv[1], "--light") == 0;
     lumotest::TempDir dir;
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
+    program.AddPlugins(L"plugins", light ? fixture::kReportPlugins : fixture::kPlugins);
     std::string error;
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
     if (scene.empty())
         return probe::Fail(program, "no fixture scene: " + error);
-    if (!lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni) || !program.Start(L"\"" + scene + L"\""))
+    const std::wstring environment = light ? L"LUMO_FIXTURE_LIGHT=" + lumotest::Widen(argv[2]) : L"";
+    if (!lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni) ||
+        !program.Start(L"\"" + scene + L"\"", L"", environment))
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
-    HWND panel = mainWindow ? probe::WaitForWindow([mainWindow] { return FindLaidOutPanel(mainWindow); }) : nullptr;
+    HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
     if (!panel)
         return probe::Fail(program, "no visible viewport panel", true);
     probe::KeepOnTop(mainWindow);
-    probe::PrintWindowRect("panel", panel);
-    for (HWND slot : probe::FindChildren(panel, kSlotWindowClass))
-        probe::PrintWindowRect("slot", slot);
+    probe::PrintViewportPanel(panel);
     probe::PrintReady();
 
     std::string line;

@@ -12,24 +12,13 @@
 #include <testsupport/ProgramCopy.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr const char* kViewPanelClass = "ViewPanel";
-constexpr const char* kSlotWindowClass = "Label";
-constexpr size_t kSlotCount = 4;
 // The lower left of the screen: clear of the start-up screens of parallel
 // runs (centred) and of the window other tests place at the lower right;
 // kept above the windows of parallel runs.
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\r\n";
-
-// The panel once its slot windows are laid out.
-HWND FindLaidOutPanel(HWND mainWindow)
-{
-    HWND panel = probe::FindChild(mainWindow, kViewPanelClass);
-    return panel && probe::FindChildren(panel, kSlotWindowClass).size() == kSlotCount ? panel : nullptr;
-}
 
 } // namespace
 
@@ -40,13 +29,11 @@ int main()
     if (!probe::StartFreshCopy(program, L"TestPlugins.dlo", kFreshIni))
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
-    HWND panel = mainWindow ? probe::WaitForWindow([mainWindow] { return FindLaidOutPanel(mainWindow); }) : nullptr;
+    HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
     if (!panel)
         return probe::Fail(program, "no visible viewport panel");
     probe::KeepOnTop(mainWindow);
-    probe::PrintWindowRect("panel", panel);
-    for (HWND slot : probe::FindChildren(panel, kSlotWindowClass))
-        probe::PrintWindowRect("slot", slot);
+    probe::PrintViewportPanel(panel);
     probe::PrintReady();
 
     std::string line;
