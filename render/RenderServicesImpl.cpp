@@ -77,6 +77,37 @@ BOOL RenderServicesImpl::GetEnvironmentExposureValidity(TimeValue t, Interval& v
     return TRUE;
 }
 
+void RenderServicesImpl::SetEnvironmentMap(Texmap* map)
+{
+    if (RenderEnvironment* environment = SceneRenderEnvironment())
+        environment->SetEnvironmentMap(map);
+}
+
+void RenderServicesImpl::SetUseEnvironmentMap(BOOL on)
+{
+    if (RenderEnvironment* environment = SceneRenderEnvironment())
+        environment->SetUseEnvironmentMap(on);
+}
+
+void RenderServicesImpl::SetEnvironmentAmbient(TimeValue t, const Point3& colour)
+{
+    if (RenderEnvironment* environment = SceneRenderEnvironment())
+        environment->SetAmbient(t, Color(colour));
+}
+
+void RenderServicesImpl::SetEnvironmentBackground(TimeValue t, const Point3& colour)
+{
+    if (RenderEnvironment* environment = SceneRenderEnvironment())
+        environment->SetBackground(t, Color(colour));
+}
+
+void RenderServicesImpl::AddEnvironmentAtmospheric(Atmospheric* atmospheric)
+{
+    RenderEnvironment* environment = SceneRenderEnvironment();
+    if (environment && atmospheric)
+        environment->AddAtmospheric(atmospheric);
+}
+
 void RenderServicesImpl::ResetRenderEnvironmentForLoad()
 {
     ResetEnvironmentAndEffects();

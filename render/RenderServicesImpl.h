@@ -17,6 +17,11 @@ class RenderServicesImpl : public RenderServices {
     Point3 GetEnvironmentLightTint(TimeValue t, Interval& valid) override;
     float GetEnvironmentLightLevel(TimeValue t, Interval& valid) override;
     BOOL GetEnvironmentExposureValidity(TimeValue t, Interval& valid) override;
+    void SetEnvironmentMap(Texmap* map) override;
+    void SetUseEnvironmentMap(BOOL on) override;
+    void SetEnvironmentAmbient(TimeValue t, const Point3& colour) override;
+    void SetEnvironmentBackground(TimeValue t, const Point3& colour) override;
+    void AddEnvironmentAtmospheric(Atmospheric* atmospheric) override;
     void ResetRenderEnvironmentForLoad() override;
     void ResetRenderEnvironment(ReferenceTarget* environment) override;
     void ResetEnvironmentAndEffects() override;

@@ -1,5 +1,7 @@
 #include <services/MtlEditorServices.h>
 
+#include <orvane/builtin/MtlLib.h>
+
 // ---- material editor: the editor, its options and its sample slots ----
 
 ReferenceTarget* GetMtlEditor()
@@ -120,6 +122,19 @@ void MtlEditorEndLoad()
 MtlLib* GetMtlLibObject()
 {
     return GetMtlEditorServices().GetMtlLibObject();
+}
+
+MtlBaseLib* MtlEditorServices::GetMaterialLibrary()
+{
+    // Made once and kept for the process: the library's entries hold
+    // references that must not be released after the scene is gone.
+    static MtlBaseLib* library = new MtlBaseLib;
+    return library;
+}
+
+MtlBaseLib* GetMaterialLibrary()
+{
+    return GetMtlEditorServices().GetMaterialLibrary();
 }
 
 void RefreshSceneMaterials()

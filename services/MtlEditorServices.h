@@ -16,6 +16,7 @@ class ReferenceTarget;
 class INode;
 class Mtl;
 class MtlBase;
+class MtlBaseLib;
 class MtlLib;
 class Object;
 
@@ -105,6 +106,9 @@ class MtlEditorServices {
     }
     // Brings the scene's materials up to date after a scene was read.
     virtual void RefreshSceneMaterials() { NEUTRAL_ANSWER(); }
+    // The current material library that library files load into and save
+    // from; until the editor keeps its own, one library for the process.
+    virtual MtlBaseLib* GetMaterialLibrary();
 
     // ---- scene reset ----
     // The File Reset of the scene's material editor object.
@@ -182,6 +186,7 @@ void MtlEditorBeginLoad();
 void MtlEditorEndLoad();
 MtlLib* GetMtlLibObject();
 void RefreshSceneMaterials();
+MtlBaseLib* GetMaterialLibrary();
 
 // ---- scene reset ----
 void ResetMtlEditorObject(ReferenceTarget* editor);

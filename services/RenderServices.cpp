@@ -42,6 +42,31 @@ BOOL GetEnvironmentExposureValidity(TimeValue t, Interval& valid)
     return GetRenderServices().GetEnvironmentExposureValidity(t, valid);
 }
 
+void SetEnvironmentMap(Texmap* map)
+{
+    GetRenderServices().SetEnvironmentMap(map);
+}
+
+void SetUseEnvironmentMap(BOOL on)
+{
+    GetRenderServices().SetUseEnvironmentMap(on);
+}
+
+void SetEnvironmentAmbient(TimeValue t, const Point3& colour)
+{
+    GetRenderServices().SetEnvironmentAmbient(t, colour);
+}
+
+void SetEnvironmentBackground(TimeValue t, const Point3& colour)
+{
+    GetRenderServices().SetEnvironmentBackground(t, colour);
+}
+
+void AddEnvironmentAtmospheric(Atmospheric* atmospheric)
+{
+    GetRenderServices().AddEnvironmentAtmospheric(atmospheric);
+}
+
 // ---- render effects ----
 
 ReferenceTarget* NewRenderEffects()

@@ -13,8 +13,10 @@
 
 #include <windows.h>
 
+class Atmospheric;
 class ClassDesc;
 class ReferenceTarget;
+class Texmap;
 
 // The fields of the render settings the viewports read: the output size and
 // the pixel aspect.
@@ -70,6 +72,14 @@ class RenderServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // What an importer sets in the scene's environment: its map and whether
+    // it is used, the ambient and background colours at a time, and one more
+    // atmospheric (undoable while a hold is open).
+    virtual void SetEnvironmentMap(Texmap* /*map*/) { NEUTRAL_ANSWER(); }
+    virtual void SetUseEnvironmentMap(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void SetEnvironmentAmbient(TimeValue, const Point3& /*colour*/) { NEUTRAL_ANSWER(); }
+    virtual void SetEnvironmentBackground(TimeValue, const Point3& /*colour*/) { NEUTRAL_ANSWER(); }
+    virtual void AddEnvironmentAtmospheric(Atmospheric* /*atmospheric*/) { NEUTRAL_ANSWER(); }
 
     // ---- render effects ----
     virtual ReferenceTarget* NewRenderEffects()
@@ -187,6 +197,11 @@ Point3 GetEnvironmentAmbient(TimeValue t, Interval& valid);
 Point3 GetEnvironmentLightTint(TimeValue t, Interval& valid);
 float GetEnvironmentLightLevel(TimeValue t, Interval& valid);
 BOOL GetEnvironmentExposureValidity(TimeValue t, Interval& valid);
+void SetEnvironmentMap(Texmap* map);
+void SetUseEnvironmentMap(BOOL on);
+void SetEnvironmentAmbient(TimeValue t, const Point3& colour);
+void SetEnvironmentBackground(TimeValue t, const Point3& colour);
+void AddEnvironmentAtmospheric(Atmospheric* atmospheric);
 
 // ---- render effects ----
 ReferenceTarget* NewRenderEffects();

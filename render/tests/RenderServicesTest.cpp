@@ -14,6 +14,8 @@
 #include <services/AppShellServices.h>
 #include <services/RenderServices.h>
 
+#include <scene/Scene.h>
+
 #include "../../files/tests/ChunkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,28 @@ TEST_F(RenderServicesTest, TheScenesEnvironmentComesFromRenderAndResetsThroughTh
     EXPECT_EQ(0, env->NumAtmospherics());
     EXPECT_FALSE(env->GetUseEnvironmentMap());
     ShowEnvironmentDialog(nullptr); // there is no such dialog: nothing happens
+}
+
+// What an importer sets reaches the scene's environment; without one
+// nothing happens.
+TEST_F(RenderServicesTest, AnImportersSettingsReachTheScenesEnvironment)
+{
+    SetEnvironmentAmbient(0, Point3(0.5f, 0.5f, 0.5f)); // no scene
+    auto* scene = new Scene;                            // left for the process: the one scene is never deleted
+    auto* env = static_cast<RenderEnvironment*>(NewRenderEnvironment());
+    scene->ReplaceReference(SCENE_REF_RENDER_ENVIRONMENT, env);
+    SetCurrentScene(scene);
+    SetEnvironmentAmbient(0, Point3(0.1f, 0.2f, 0.3f));
+    SetEnvironmentBackground(0, Point3(0.4f, 0.5f, 0.6f));
+    SetUseEnvironmentMap(TRUE);
+    AddEnvironmentAtmospheric(new rendertest::FakeAtmospheric);
+    AddEnvironmentAtmospheric(nullptr);
+    Interval valid = FOREVER;
+    EXPECT_FLOAT_EQ(env->GetAmbient(0, valid).g, 0.2f);
+    EXPECT_FLOAT_EQ(env->GetBackground(0, valid).b, 0.6f);
+    EXPECT_TRUE(env->GetUseEnvironmentMap());
+    EXPECT_EQ(env->NumAtmospherics(), 1);
+    SetCurrentScene(nullptr);
 }
 
 } // namespace
