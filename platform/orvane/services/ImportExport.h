@@ -120,4 +120,7 @@ class ExporterPlugin {
         return 0;
     }
     virtual const char* ShortDesc() { return ""; }
+    // Nonzero when the exporter supports every bit of `options` for its
+    // extension `ext`.
+    virtual BOOL SupportsOptions(int /*ext*/, DWORD /*options*/) { return FALSE; }
 };

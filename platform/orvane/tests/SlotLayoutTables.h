@@ -3188,7 +3188,9 @@ struct ProbeExporterPlugin : ExporterPlugin {
                   &ProbeExporterPlugin::DoExport));
         t.Row(5, "ShortDesc", "const char*()",
               static_cast<const char* (ExporterPlugin::*)()>(&ProbeExporterPlugin::ShortDesc));
-        t.End(6, &ProbeExporterPlugin::SlotAfterLast);
+        t.Row(6, "SupportsOptions", "BOOL(int, DWORD)",
+              static_cast<BOOL (ExporterPlugin::*)(int, DWORD)>(&ProbeExporterPlugin::SupportsOptions));
+        t.End(7, &ProbeExporterPlugin::SlotAfterLast);
     }
 };
 
@@ -3591,6 +3593,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"Renderer", 5, 0xef510e85609088b3ull},
     {"Object", 6, 0xd368626b73824765ull},
     {"Control", 7, 0xbd7bc9e54ddc2edcull},
+    {"ExporterPlugin", 8, 0x3040b63b53a8a5afull},
 };
 
 } // namespace slotlayout
