@@ -1,6 +1,5 @@
 #include <files/ImpExpFormats.h>
 
-
 #include <baskel/Assert.h>
 #include <baskel/FilterList.h>
 #include <lexari/ResourceManager.h>
@@ -129,18 +128,30 @@ void BuildImporterList(PluginFormatList& list, DllDir& dir, const Class_ID* clas
     });
 }
 
-void BuildExporterList(PluginFormatList& list, DllDir& dir, const Class_ID* classFilter)
+namespace {
+
+void AddExporterExtensions(PluginFormatList& list, ClassDesc* cd, DllDesc* library, int number, DWORD options)
 {
-    WalkFormatClasses(dir, EXPORTER_CLASS_ID, classFilter, [&list](ClassDesc* cd, DllDesc* library, int number) {
-        auto* exporter = static_cast<ExporterPlugin*>(cd->Create(FALSE));
-        if (exporter) {
-            for (int i = 0; i < exporter->ExtCount(); ++i)
-                list.Add(exporter->Ext(i), exporter->ShortDesc(), cd, number, i, library);
-            delete exporter;
-        }
-        // An exporter that cannot be made still takes its number.
-        return true;
-    });
+    auto* exporter = static_cast<ExporterPlugin*>(cd->Create(FALSE));
+    if (!exporter)
+        return;
+    for (int i = 0; i < exporter->ExtCount(); ++i) {
+        if (options == 0 || exporter->SupportsOptions(i, options))
+            list.Add(exporter->Ext(i), exporter->ShortDesc(), cd, number, i, library);
+    }
+    delete exporter;
+}
+
+} // namespace
+
+void BuildExporterList(PluginFormatList& list, DllDir& dir, DWORD options, const Class_ID* classFilter)
+{
+    WalkFormatClasses(dir, EXPORTER_CLASS_ID, classFilter,
+                      [&list, options](ClassDesc* cd, DllDesc* library, int number) {
+                          AddExporterExtensions(list, cd, library, number, options);
+                          // An exporter that cannot be made still takes its number.
+                          return true;
+                      });
 }
 
 void BuildFormatFilter(PluginFormatList& list, FilterList& filters, bool withAllFiles)

@@ -57,9 +57,11 @@ class PluginFormatList {
 
 // The importers (exporters) of `dir`'s class directory, each public class
 // in directory order, only `classFilter`'s when given.  A class that
-// cannot be created is left out.
+// cannot be created is left out.  With a non-zero options word an
+// exporter's extension is listed only when the exporter supports every
+// bit of it.
 void BuildImporterList(PluginFormatList& list, DllDir& dir, const Class_ID* classFilter);
-void BuildExporterList(PluginFormatList& list, DllDir& dir, const Class_ID* classFilter);
+void BuildExporterList(PluginFormatList& list, DllDir& dir, DWORD options, const Class_ID* classFilter);
 
 // Appends one label and pattern pair per class ("Mesh (*.ABC,*.DEF)",
 // "*.ABC;*.DEF"), numbering the entries' groups by pair, then the

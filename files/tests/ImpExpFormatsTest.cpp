@@ -144,11 +144,45 @@ TEST(ImpExpFormats, AnExporterThatCannotBeMadeStillTakesItsNumber)
     dir.ClassDir().AddClass(&broken, BUILTIN_DLL_INDEX, 0);
     dir.ClassDir().AddClass(&text, BUILTIN_DLL_INDEX, 1);
     impexp::PluginFormatList list;
-    impexp::BuildExporterList(list, dir, nullptr);
+    impexp::BuildExporterList(list, dir, 0, nullptr);
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.At(0)->pluginNumber, 1);
     EXPECT_EQ(impexp::GetFormatClassDesc(list.At(0), dir), &text) << "a class of a loaded library";
     EXPECT_EQ(impexp::GetFormatClassDesc(nullptr, dir), nullptr);
+}
+
+// An options word lists only the extensions whose exporter supports every
+// bit of it; word 0 lists all.
+TEST(ImpExpFormats, TheOptionsWordListsOnlyTheExtensionsThatSupportIt)
+{
+    struct OptionsClass : ClassDesc {
+        struct Made : ExporterPlugin {
+            int ExtCount() override { return 2; }
+            const char* Ext(int i) override { return i == 0 ? "all" : "few"; }
+            BOOL SupportsOptions(int ext, DWORD options) override
+            {
+                const DWORD supported = ext == 0 ? 0x3 : 0x1;
+                return (options & supported) == options;
+            }
+        };
+        int IsPublic() override { return 1; }
+        void* Create(BOOL) override { return new Made; }
+        const char* ClassName() override { return "Options"; }
+        SClass_ID SuperClassID() override { return EXPORTER_CLASS_ID; }
+        Class_ID ClassID() override { return Class_ID(0x7E572003, 0); }
+        const char* Category() override { return ""; }
+    } exporter;
+    DllDir dir;
+    dir.ClassDir().AddClass(&exporter, BUILTIN_DLL_INDEX, 0);
+    const struct {
+        DWORD options;
+        std::vector<std::string> extensions;
+    } cases[] = {{0, {"ALL", "FEW"}}, {0x1, {"ALL", "FEW"}}, {0x3, {"ALL"}}, {0x4, {}}};
+    for (const auto& c : cases) {
+        impexp::PluginFormatList list;
+        impexp::BuildExporterList(list, dir, c.options, nullptr);
+        EXPECT_EQ(Extensions(list), c.extensions) << c.options;
+    }
 }
 
 // A class whose library is not loaded yet: the entry's library is loaded
