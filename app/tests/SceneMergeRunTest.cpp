@@ -4,6 +4,7 @@
 // is driven through its real file dialog and object list.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
@@ -96,57 +97,11 @@ constexpr int kFileNameCombo = 0x47c;
 constexpr int kFileNameEdit = 0x480;
 constexpr int kObjectList = 1107;
 constexpr int kSelectAllButton = 1108;
-constexpr DWORD kDialogWaitMs = 30000;
 const wchar_t kMergeHoldFile[] = L"autoback\\hold.lumo";
 
-struct DialogSearch {
-    DWORD process;
-    const wchar_t* title;
-    HWND found;
-};
-
-BOOL CALLBACK FindDialogOfProcess(HWND window, LPARAM data)
-{
-    auto* search = reinterpret_cast<DialogSearch*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    wchar_t className[64] = {};
-    wchar_t title[256] = {};
-    GetClassNameW(window, className, 64);
-    GetWindowTextW(window, title, 256);
-    if (process == search->process && IsWindowVisible(window) && wcscmp(className, L"#32770") == 0 &&
-        wcscmp(title, search->title) == 0) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The shown dialog of the copy with that title, or null after the wait.
-HWND WaitForDialog(const ProgramCopy& program, const wchar_t* title)
-{
-    for (DWORD waited = 0; waited < kDialogWaitMs && program.Running(); waited += kMergePollMs) {
-        DialogSearch search{program.ProcessId(), title, nullptr};
-        EnumWindows(FindDialogOfProcess, reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
-        Sleep(kMergePollMs);
-    }
-    return nullptr;
-}
-
-void PressButton(HWND dialog, int button)
-{
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
-}
-
-// Waits until the window's thread has handled everything posted before.
-bool Settle(HWND window)
-{
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kDialogWaitMs, &result) != 0;
-}
+using runtest::PressButton;
+using runtest::Settle;
+using runtest::WaitForDialog;
 
 // File Merge with nothing scripted: the file is typed into the real open
 // dialog, the object list shows the file's five nodes, Select All and OK

@@ -1,0 +1,24 @@
+// Driving the real dialogs of a private copy of the program from a test:
+// finding a shown dialog by its title, pressing its buttons and waiting
+// until a window has handled what was posted to it.
+#pragma once
+
+#include <windows.h>
+
+class ProgramCopy;
+
+namespace runtest {
+
+constexpr DWORD kDialogWaitMs = 30000;
+
+// The shown dialog of the copy with that title, or null once the wait is
+// over or the copy has ended.
+HWND WaitForDialog(const ProgramCopy& program, const wchar_t* title, DWORD timeoutMs = kDialogWaitMs);
+
+// Posts a button's click to the dialog.
+void PressButton(HWND dialog, int button);
+
+// Waits until the window's thread has handled everything posted before.
+bool Settle(HWND window);
+
+} // namespace runtest
