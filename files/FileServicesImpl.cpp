@@ -4,6 +4,7 @@
 #include <files/ConstructionPlane.h>
 #include <files/FileOptions.h>
 #include <files/ImpExpFormats.h>
+#include <files/ImportCommand.h>
 #include <files/OpenCommands.h>
 #include <files/OpenScene.h>
 #include <files/HoldFetch.h>
@@ -222,6 +223,12 @@ int SceneFileServices::ShowFilePropertiesDialog(HWND owner)
 {
     FilePropertyStore* store = GetFileProperties();
     return store ? fileprops::ShowFilePropertiesDialog(*store, owner) : 0;
+}
+
+// The set's word carries no importer class: every importer may read the file.
+int SceneFileServices::ImpExpImportFile(const char* path, BOOL suppressPrompts, DWORD)
+{
+    return SceneFiles::ImportFile(path, suppressPrompts, nullptr);
 }
 
 BOOL SceneFileServices::ImpExpIsImportable(const char* fileName)

@@ -66,6 +66,8 @@ class SceneFileServices : public FileServices {
                        NameTab* names, void* intoObject, int intoValue) override;
     int MergeIntoObjectDialog(INode* root) override;
     BOOL ImpExpIsImportable(const char* fileName) override;
+    // ---- import ----
+    int ImpExpImportFile(const char* path, BOOL suppressPrompts, DWORD options) override;
     int ShowFilePropertiesDialog(HWND owner) override;
 
     // ---- construction plane ----
