@@ -4,6 +4,7 @@
 #include <files/ConstructionPlane.h>
 #include <files/FileOptions.h>
 #include <files/ImpExpFormats.h>
+#include <files/ExportCommand.h>
 #include <files/ImportCommand.h>
 #include <files/OpenCommands.h>
 #include <files/OpenScene.h>
@@ -229,6 +230,13 @@ int SceneFileServices::ShowFilePropertiesDialog(HWND owner)
 int SceneFileServices::ImpExpImportFile(const char* path, BOOL suppressPrompts, DWORD)
 {
     return SceneFiles::ImportFile(path, suppressPrompts, nullptr);
+}
+
+// The options word (1: the selected nodes only) goes to the exporter; the
+// last word carries no exporter class.
+int SceneFileServices::ImpExpExportFile(const char* path, BOOL suppressPrompts, DWORD options, DWORD)
+{
+    return SceneFiles::ExportFile(path, suppressPrompts, options, nullptr);
 }
 
 BOOL SceneFileServices::ImpExpIsImportable(const char* fileName)

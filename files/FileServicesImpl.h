@@ -68,6 +68,7 @@ class SceneFileServices : public FileServices {
     BOOL ImpExpIsImportable(const char* fileName) override;
     // ---- import ----
     int ImpExpImportFile(const char* path, BOOL suppressPrompts, DWORD options) override;
+    int ImpExpExportFile(const char* path, BOOL suppressPrompts, DWORD options, DWORD) override;
     int ShowFilePropertiesDialog(HWND owner) override;
 
     // ---- construction plane ----
