@@ -1,11 +1,15 @@
-// Importing in the real program: File Import with nothing scripted, the
-// file typed into the real open dialog; the test importer library reads a
-// list of node names into the fixture scene, whose Box01 clashes and is
-// renamed in the real name-conflict dialog.  The scene the program then
-// holds is read back from its hold file.
+// Importing and exporting in the real program, nothing scripted, the file
+// typed into the real file dialogs.  File Import: the test importer
+// library reads a list of node names into the fixture scene, whose Box01
+// clashes and is renamed in the real name-conflict dialog; the scene the
+// program then holds is read back from its hold file.  File Export: the
+// test exporter writes the fixture's node names, read back by a python
+// reader.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/FullDisk.h>
 #include <testsupport/ProgramDialogs.h>
+#include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -15,11 +19,39 @@
 namespace {
 
 constexpr WORD kImportCommand = 40010;
+constexpr WORD kExportCommand = 40011;
 constexpr WORD kHoldCommand = 40087;
 constexpr int kFileNameCombo = 0x47c;
 constexpr int kFileNameEdit = 0x480;
 constexpr int kNewNameEdit = 1005;
 const wchar_t kImportHoldFile[] = L"autoback\\hold.lumo";
+
+// Starts a copy on the fixture scene with the test format library and
+// nothing scripted; answers its main window.
+HWND StartOnFixture(lumotest::TempDir& dir, ProgramCopy& program, std::string* error)
+{
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"scene.lumo", error);
+    if (scene.empty())
+        return nullptr;
+    program.AddPlugins(L"plugins", std::wstring(fixture::kReportPlugins) + L" TestImporters.dli");
+    program.LeaveQuestionsUnscripted();
+    if (!program.Start(L"\"" + scene + L"\""))
+        return nullptr;
+    HWND window = program.WaitForMainWindow();
+    return window && runtest::Settle(window) ? window : nullptr;
+}
+
+// Types the path into the file dialog of that title and presses OK.
+bool ChooseInFileDialog(const ProgramCopy& program, const wchar_t* title, const std::wstring& path)
+{
+    HWND dialog = runtest::WaitForDialog(program, title);
+    if (!dialog)
+        return false;
+    for (int field : {kFileNameCombo, kFileNameEdit})
+        SetDlgItemTextW(dialog, field, path.c_str());
+    runtest::PressButton(dialog, IDOK);
+    return true;
+}
 
 std::wstring DialogText(HWND dialog, int control)
 {
@@ -32,24 +64,13 @@ TEST(ImportRun, FileImportReadsTheNodesAndRenamesAClashInTheRealDialogs)
 {
     lumotest::TempDir dir;
     std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"scene.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
     const std::wstring list = dir.File(L"nodes.tnl");
     std::ofstream(lumotest::Narrow(list)) << "Imported\r\nBox01\r\n";
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", std::wstring(fixture::kReportPlugins) + L" TestImporters.dli");
-    program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(runtest::Settle(window));
+    HWND window = StartOnFixture(dir, program, &error);
+    ASSERT_NE(window, nullptr) << error;
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(kImportCommand, 0), 0);
-
-    HWND fileDialog = runtest::WaitForDialog(program, L"Select File to Import");
-    ASSERT_NE(fileDialog, nullptr) << "no file dialog";
-    for (int field : {kFileNameCombo, kFileNameEdit})
-        SetDlgItemTextW(fileDialog, field, list.c_str());
-    runtest::PressButton(fileDialog, IDOK);
+    ASSERT_TRUE(ChooseInFileDialog(program, L"Select File to Import", list)) << "no file dialog";
 
     HWND conflict = runtest::WaitForDialog(program, L"Import Name Conflict");
     ASSERT_NE(conflict, nullptr) << "no name-conflict dialog";
@@ -65,6 +86,26 @@ TEST(ImportRun, FileImportReadsTheNodesAndRenamesAClashInTheRealDialogs)
     for (const char* line : {"Imported parent=- object=Test Box", "Box03 parent=- object=Test Box",
                              "Box01 parent=- object=Test Box", "Box02 parent=Box01"})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+}
+
+TEST(ImportRun, FileExportWritesTheNodeNamesAnOutsideReaderReads)
+{
+    lumotest::TempDir dir;
+    runtest::HostFolder host("lumo-export");
+    std::string error;
+    ProgramCopy program(dir);
+    HWND window = StartOnFixture(dir, program, &error);
+    ASSERT_NE(window, nullptr) << error;
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kExportCommand, 0), 0);
+    ASSERT_TRUE(ChooseInFileDialog(program, L"Select File to Export", host.File(L"nodes.tnl"))) << "no file dialog";
+    ASSERT_TRUE(runtest::WaitUntil([&host] { return runtest::FileExists(host.File(L"nodes.tnl")); }));
+    ASSERT_TRUE(runtest::Settle(window));
+    EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+
+    ASSERT_TRUE(RunLinuxShell(std::string("python3 ") + READ_NODE_LIST + " " + host.Unix("nodes.tnl") + " > " +
+                              host.Unix("read.txt") + " 2>&1; echo exit $? >> " + host.Unix("read.txt")));
+    EXPECT_EQ(lumotest::ReadFileBytes(host.File(L"read.txt")),
+              "nodes 5\nBox01\nBox02\nBent01\nMesh01\nMesh02\nexit 0\n");
 }
 
 } // namespace
