@@ -1,5 +1,6 @@
 #include <viewport/ViewPanel.h>
 
+#include <services/AppShellServices.h>
 #include <services/StatusServices.h>
 #include <services/ViewportServices.h>
 
@@ -131,9 +132,7 @@ void ViewPanel::DrawViewportBorders(HDC dc)
     }
     for (int i = 0; i < GetNumViewports(); ++i) {
         if (m_viewports[i]->active)
-            // FIXME: the animate-mode switch is not offered to the panel yet; the
-            // active colour is drawn.
-            m_viewports[i]->DrawViewportBorderAt(dc, 0);
+            m_viewports[i]->DrawViewportBorderAt(dc, GetAppAnimateMode());
     }
 }
 

@@ -1,11 +1,13 @@
 // Maximize and restore on a real panel with headless graphics windows:
 // records move whole between indices, the one-slot layout, the click on the
 // label that gives the restored viewport its activation back, and bringing
-// another viewport in by its view type.
+// another viewport in by its view type; and the active border's colour.
 #include <viewport/ViewPanel.h>
 
 #include <services/AppShellServices.h>
 #include <services/Viewport.h>
+
+#include <drawsy/UIColors.h>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,12 @@ namespace {
 class MaximizeShell : public AppShellServices {
   public:
     BOOL IsAppBatchMode() override { return TRUE; }
+    int GetAppAnimateMode() override { return animate; }
+    int animate = 0;
 };
+
+// The colour of the active border while animating.
+constexpr int kAnimateBorderUIColor = 12;
 
 HWND MakeMaximizeParent()
 {
@@ -139,6 +146,39 @@ TEST_F(MaximizeTest, AViewTypeBringsInTheViewportThatShowsIt)
         EXPECT_EQ(c.maximizedIndex, m_panel.GetActiveViewportIndex());
     }
     EXPECT_FALSE(m_panel.ActivateMaximizedViewType(kViewTop)); // not maximized
+}
+
+} // namespace
+
+namespace {
+
+// The active viewport's border as drawn into a bitmap of the panel's size.
+COLORREF ActiveBorderPixel(ViewPanel& panel, int index)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, panel.GetWidth(), panel.GetHeight());
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    panel.DrawViewportBorders(dc);
+    const Viewport& vp = *panel.GetViewport(index);
+    const COLORREF pixel = GetPixel(dc, vp.x - 1, vp.y + vp.height / 2);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixel;
+}
+
+using PanelBorderTest = MaximizeTest;
+
+TEST_F(PanelBorderTest, TheActiveBorderTakesTheAnimateColourWhileAnimating)
+{
+    m_panel.SetActiveViewportIndex(1);
+    const COLORREF still = ActiveBorderPixel(m_panel, 1);
+    m_shell.animate = 1;
+    const COLORREF animating = ActiveBorderPixel(m_panel, 1);
+    EXPECT_EQ(UIColorToRGB(GetUIColor(kAnimateBorderUIColor)), animating);
+    EXPECT_NE(still, animating);
 }
 
 } // namespace
