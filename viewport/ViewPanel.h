@@ -18,6 +18,7 @@
 #include <services/ViewportSlotWindow.h>
 
 #include <orvane/AppServices.h>
+#include <orvane/SceneFile.h>
 
 #include <string>
 
@@ -144,6 +145,17 @@ class ViewPanel {
     BOOL ActivateMaximizedViewType(int viewType);
     void ShowHostedWindows(bool show);
 
+    // ---- the configuration in the scene file (ViewPanelConfig.cpp) ----
+    // Writes the chunks of the layout, the views, the viewport settings,
+    // the active viewport, the maximize state and the splitters; a
+    // maximized panel is written as the layout it came from, followed by
+    // the maximize.  Always IO_OK.
+    IOResult SaveViewportConfig(ISave* isave);
+    // Reads them back: the panel is unmaximized first, the viewports get
+    // the values a file without them gives.  A failed read of a layout
+    // code or a view record ends the reading with its result.
+    IOResult LoadViewportConfig(ILoad* iload);
+
   private:
     bool CreateGraphicsWindows();
     void LoadPanelColors();
@@ -161,6 +173,10 @@ class ViewPanel {
     void Restore();
     void ApplyLayoutKeepingSplitters(int code);
     void InvalidateShownViewports();
+    void ShowUnmaximizedArrangement(bool unmaximized);
+    IOResult LoadConfigChunk(ILoad* iload, USHORT id, int* fileLayout);
+    void LoadLayoutCode(int layout, int code);
+    void LoadSplitterFractions(ILoad* iload);
 
     int m_width = kLayoutMinPanelSize;
     int m_height = kLayoutMinPanelSize;

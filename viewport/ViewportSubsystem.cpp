@@ -66,6 +66,8 @@ class PanelServices : public NodeViewServices {
         GetClientRect(m_panel->GetWindow(), &client);
         m_panel->ResizeViewPanel(client.right, client.bottom);
     }
+    IOResult SaveViewportConfig(ISave* isave) override { return m_panel ? m_panel->SaveViewportConfig(isave) : IO_OK; }
+    IOResult LoadViewportConfig(ILoad* iload) override { return m_panel ? m_panel->LoadViewportConfig(iload) : IO_OK; }
     int GetActiveViewportIndex() override { return m_panel ? m_panel->GetActiveViewportIndex() : -1; }
     void SetActiveViewportIndex(int index) override
     {

@@ -1,0 +1,55 @@
+// The viewport panel's configuration in the scene file: the chunks inside
+// the Config stream's viewport chunk.  Ids are 16 bits; a per-layout id is
+// base + 0x100 x layout + index (layout 0 "Layout A", 1 "Layout B"), a
+// per-viewport id that does not depend on the layout is base + index.
+// Backgrounds, saved views, hosted windows, unit display and the stored
+// layout's slot records are not kept yet.
+#pragma once
+
+#include <orvane/SceneFile.h>
+
+#include <windows.h>
+
+class ILoad;
+class ISave;
+class Viewport;
+
+constexpr USHORT kCfgLayoutCode = 0x2800;
+constexpr USHORT kCfgCurrentLayout = 0x2801;
+constexpr USHORT kCfgViewRecord = 0x2810;
+constexpr USHORT kCfgActiveViewport = 0x2820;
+constexpr USHORT kCfgMaximized = 0x2821;
+constexpr USHORT kCfgMaskInactive = 0x2827;
+constexpr USHORT kCfgMaskActive = 0x2828;
+constexpr USHORT kCfgDeviceData = 0x3050;
+constexpr USHORT kCfgHideFrozen = 0x4114;
+constexpr USHORT kCfgSplitters = 0x4115;
+constexpr USHORT kCfgLayoutStep = 0x100;
+
+// The 80-byte view record of one viewport.
+struct ViewRecord {
+    int orthographic;
+    int viewType;
+    float matrix[12];
+    float fovOrZoom;
+    float focalDistance;
+    float focus[3];
+    int nodeRef;
+};
+static_assert(sizeof(ViewRecord) == 80, "the view record is 80 bytes in the file");
+
+// The record of a viewport's view (node views carry the saver's id of
+// their node).
+ViewRecord MakeViewRecord(Viewport& vp, ISave* isave);
+// Puts a record's view on the viewport, without view undo.  A view type the
+// panel does not know becomes the user or perspective view its
+// orthographic flag names; a node reference that is no node counts as none.
+void ApplyViewRecord(Viewport& vp, const ViewRecord& record, ILoad* iload, BOOL batchMode);
+
+// The per-viewport settings, in writing order.  `index` is the viewport k.
+void SaveViewportSettings(ISave* isave, Viewport& vp, int layout, int index);
+// True when the chunk id is one of the settings (of any layout and index).
+// A setting of viewport 0-3 is applied when it belongs to the layout that
+// was current when the file was written (`fileLayout`), its payload was
+// read whole and its value is one the viewport takes.
+bool LoadViewportSetting(ILoad* iload, USHORT id, int fileLayout, Viewport* const* viewports);
