@@ -88,6 +88,16 @@ CameraObject* NodeViewServices::GetNodeCameraObject(INode* node)
     return NodeCameraObject(node);
 }
 
+INode* NodeViewServices::GetViewportCameraNode(Viewport* vp)
+{
+    return vp && vp->cameraRef ? vp->cameraRef->GetNode() : nullptr;
+}
+
+INode* NodeViewServices::GetViewportLightNode(Viewport* vp)
+{
+    return vp && vp->spotRef ? vp->spotRef->GetNode() : nullptr;
+}
+
 void NodeViewServices::SetCameraView(Viewport* vp, INode* camera)
 {
     if (vp)

@@ -68,6 +68,7 @@ class PanelServices : public NodeViewServices {
     }
     IOResult SaveViewportConfig(ISave* isave) override { return m_panel ? m_panel->SaveViewportConfig(isave) : IO_OK; }
     IOResult LoadViewportConfig(ILoad* iload) override { return m_panel ? m_panel->LoadViewportConfig(iload) : IO_OK; }
+    BOOL IsSlotHosted(int slot) override { return m_panel ? m_panel->IsSlotHosted(slot) : FALSE; }
     int GetActiveViewportIndex() override { return m_panel ? m_panel->GetActiveViewportIndex() : -1; }
     void SetActiveViewportIndex(int index) override
     {

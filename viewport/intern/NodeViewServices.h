@@ -20,6 +20,8 @@ class NodeViewServices : public ViewportServices {
     float CameraRefGetTargetDistance(Viewport* vp) override;
     void SpotRefZoom(Viewport* vp, int flags, float factor) override;
     CameraObject* GetNodeCameraObject(INode* node) override;
+    INode* GetViewportCameraNode(Viewport* vp) override;
+    INode* GetViewportLightNode(Viewport* vp) override;
     void SetCameraView(Viewport* vp, INode* camera) override;
     void SetSpotView(Viewport* vp, INode* light) override;
     void SetGridView(Viewport* vp) override;

@@ -180,6 +180,8 @@ TEST_F(NodeViewTest, ACameraViewTakesTheCamerasViewAgainOnlyWhenTheTimeLeavesIts
     SetCameraView(m_vp, node);
     ASSERT_EQ(node, m_vp.cameraRef->GetNode());
     EXPECT_EQ(node, m_vp.viewNode);
+    EXPECT_EQ(node, m_panel.GetViewportCameraNode(&m_vp));
+    EXPECT_EQ(nullptr, m_panel.GetViewportLightNode(&m_vp));
     EXPECT_EQ(kViewCamera, m_vp.viewType);
 
     UpdateCameraView(m_vp);
