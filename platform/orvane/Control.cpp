@@ -2,6 +2,7 @@
 #include <orvane/ClassDesc.h>
 #include <orvane/Hold.h>
 #include <orvane/RefKind.h>
+#include <orvane/TrackClips.h>
 #include <orvane/builtin/DefaultControls.h>
 
 #include "intern/Builtins.h"
@@ -407,6 +408,9 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
         return c;
     }
 
+    // The clip when it is one of this kind of track, else null.
+    static orvane::KeyClip<Key<T>>* OwnClip(TrackClipObject* clip) { return dynamic_cast<Clip*>(clip); }
+
   private:
     // A clip of this kind of track only.
     class Clip : public orvane::KeyClip<Key<T>> {
@@ -428,6 +432,19 @@ typedef LinearControl<ScaleValue, CTRL_SCALE_CLASS_ID, LININTERP_SCALE_CLASS_A> 
 typedef LinearControl<Point3, CTRL_COLOR_CLASS_ID, LININTERP_COLOR_CLASS_A> LinearColor;
 
 } // namespace
+
+BOOL TurnPositionClip(TrackClipObject* clip, const Quat& turn)
+{
+    orvane::KeyClip<Key<Point3>>* keys = LinearPosition::OwnClip(clip);
+    if (!keys || keys->Keys().empty())
+        return FALSE;
+    const Matrix3 rotation = RotateMatrix(turn);
+    std::vector<Key<Point3>>& edited = keys->EditKeys();
+    const Point3 first = edited.front().value;
+    for (size_t i = 1; i < edited.size(); ++i)
+        edited[i].value = (edited[i].value - first) * rotation + first;
+    return TRUE;
+}
 
 namespace {
 

@@ -119,6 +119,7 @@ template <typename KeyT> class KeyClip : public TrackClipObject {
     KeyClip(Interval iv, std::vector<KeyT> keys) : TrackClipObject(iv), m_keys(std::move(keys)) {}
     void DeleteThis() override { delete this; }
     const std::vector<KeyT>& Keys() const { return m_keys; }
+    std::vector<KeyT>& EditKeys() { return m_keys; }
 
   private:
     std::vector<KeyT> m_keys;
