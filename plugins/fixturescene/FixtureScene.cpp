@@ -16,6 +16,9 @@
 //                             then " hidden" and " frozen" when they are,
 //                             and " base-of=<name>" when the base object
 //                             is the one of an earlier line's node;
+//   LUMO_SCENE_REPORT_TIMES=<ticks>,...  adds to each line of the report
+//                             " at<ticks>=<x y z>", the node's position at
+//                             each of those times;
 //   LUMO_FIXTURE_XREF=<file>  adds <file> as an xref scene of the scene
 //                             root, updated automatically;
 //                             the report then ends with a line per xref
@@ -419,6 +422,27 @@ bool HasObjectOffset(INode* node)
     return p != Point3(0, 0, 0) || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || s != Point3(1, 1, 1);
 }
 
+// The node's position at each time of LUMO_SCENE_REPORT_TIMES.
+std::string PositionsAtReportTimes(INode* node)
+{
+    std::string times;
+    if (!EnvironmentSet("LUMO_SCENE_REPORT_TIMES", &times))
+        return std::string();
+    std::string out;
+    for (size_t start = 0; start < times.size();) {
+        size_t comma = times.find(',', start);
+        if (comma == std::string::npos)
+            comma = times.size();
+        const std::string ticks = times.substr(start, comma - start);
+        const Point3 p = node->GetNodeTM(atoi(ticks.c_str())).GetTrans();
+        char text[128];
+        snprintf(text, sizeof text, " at%s=%.3f %.3f %.3f", ticks.c_str(), p.x + 0.0f, p.y + 0.0f, p.z + 0.0f);
+        out += text;
+        start = comma + 1;
+    }
+    return out;
+}
+
 // The first node of the report that showed each base object.
 std::map<Object*, std::string> s_baseShownBy;
 
@@ -446,6 +470,7 @@ std::string Describe(INode* node)
     }
     line += text;
     line += " tm=" + Numbers(node->GetNodeTM(0));
+    line += PositionsAtReportTimes(node);
     if (HasObjectOffset(node))
         line += " otm=" + Numbers(node->GetObjectTM(0));
     if (node->IsNodeHidden(0, FALSE))
