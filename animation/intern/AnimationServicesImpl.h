@@ -52,6 +52,10 @@ class AnimationServicesImpl : public AnimationServices {
     void SetSceneSoundEnabled(BOOL on) override;
     void ScrubSceneSound(TimeValue from, TimeValue to) override;
 
+    // ---- merge animation (MergeAnimation.cpp) ----
+    void MergeAnimationCommand() override;
+    BOOL CanMergeAnimation() override;
+
     // ---- MIDI time slider control (under the time slider's parent) ----
     void StartMIDITimeSliderControl(HINSTANCE instance) override;
     void StopMIDITimeSliderControl() override;

@@ -31,8 +31,6 @@
 #include <quenta/MacroRecorder.h>
 #include <revoka/UndoManager.h>
 
-#include <vector>
-
 namespace {
 
 using StateTest = BOOL (*)(int command);
@@ -166,42 +164,6 @@ bool AtObjectLevel()
     return TaskGetSubObjectLevel() == 0;
 }
 
-bool DescendsFrom(INode* node, INode* ancestor)
-{
-    for (INode* parent = node->GetParentNode(); parent; parent = parent->GetParentNode()) {
-        if (parent == ancestor)
-            return true;
-    }
-    return false;
-}
-
-// The only selected node, or else the first selected node that every other
-// selected node descends from.
-bool SelectionHasHeadNode()
-{
-    NodeSelection* selection = GetSelectionSet();
-    const int count = NodeSelGetCount(selection);
-    std::vector<INode*> nodes;
-    for (int i = 0; i < count; ++i) {
-        if (INode* node = NodeSelGetNode(selection, i))
-            nodes.push_back(node);
-    }
-    if (nodes.size() == 1)
-        return true;
-    for (INode* head : nodes) {
-        bool all = true;
-        for (INode* other : nodes) {
-            if (other != head && !DescendsFrom(other, head)) {
-                all = false;
-                break;
-            }
-        }
-        if (all)
-            return true;
-    }
-    return false;
-}
-
 // View types 8 to 15 are views through objects; of them only type 10 can
 // be saved.
 constexpr int kFirstObjectViewType = 8;
@@ -304,7 +266,7 @@ const StateRow kEnabledRows[] = {
          return GetActiveViewportBkgState(&state) && state.display;
      }},
     {40337, 40337, [](int) -> BOOL { return BackgroundCanBeReset(); }},
-    {40340, 40340, [](int) -> BOOL { return SelectionHasHeadNode(); }},
+    {40340, 40340, [](int) -> BOOL { return CanMergeAnimation(); }},
     {40379, 40379, [](int) -> BOOL { return CanAddDefaultLights(); }},
     {50001, 50001, [](int) -> BOOL { return StdModeDiffers(1); }},
     {50002, 50002, [](int) -> BOOL { return StdModeDiffers(2); }},
