@@ -167,6 +167,18 @@ void CmdPanelServicesImpl::TaskCommandModeChanged(CommandMode* oldMode, CommandM
     OnCurrentTask([oldMode, newMode](CommandPanelTask& task) { task.TaskCommandModeChanged(oldMode, newMode); });
 }
 
+// ---- scene open and merges: the current task's edited objects ----
+
+void CmdPanelServicesImpl::TaskEndEditing()
+{
+    OnCurrentTask([](CommandPanelTask& task) { task.TaskEndEditing(); });
+}
+
+void CmdPanelServicesImpl::TaskBeginEditing()
+{
+    OnCurrentTask([](CommandPanelTask& task) { task.TaskBeginEditing(); });
+}
+
 // ---- scene reset ----
 
 void CmdPanelServicesImpl::TaskReset(int taskId)

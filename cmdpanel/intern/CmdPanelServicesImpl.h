@@ -43,6 +43,10 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     // ---- command modes: the task's notices ----
     void TaskCommandModeChanged(CommandMode* oldMode, CommandMode* newMode) override;
 
+    // ---- scene open and merges: the current task's edited objects ----
+    void TaskEndEditing() override;
+    void TaskBeginEditing() override;
+
     // ---- scene reset ----
     void TaskReset(int taskId) override;
 

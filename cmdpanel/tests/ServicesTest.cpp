@@ -43,6 +43,8 @@ TEST_F(ServicesTest, AnswerThePanelAndItsTasksById)
     // Forwarders on a stand-in task give its base answers and do no harm.
     EXPECT_EQ(TaskGetSubObjectLevel(), 0);
     TaskBeforeUndo();
+    TaskEndEditing();
+    TaskBeginEditing();
     TaskReset(kModifyTaskId);
     TaskReset(12);
 
