@@ -10,6 +10,7 @@
 #include <files/OpenScene.h>
 #include <files/HoldFetch.h>
 #include <files/LoadingState.h>
+#include <files/MaterialLibrary.h>
 #include <files/ResetScene.h>
 #include <files/SaveCommands.h>
 #include <files/SaveScene.h>
@@ -17,6 +18,7 @@
 #include <files/properties/FilePropertiesDialog.h>
 
 #include <orvane/DllDir.h>
+#include <orvane/builtin/MtlLib.h>
 
 const char* SceneFileServices::GetSceneFileName()
 {
@@ -237,6 +239,16 @@ int SceneFileServices::ImpExpImportFile(const char* path, BOOL suppressPrompts, 
 int SceneFileServices::ImpExpExportFile(const char* path, BOOL suppressPrompts, DWORD options, DWORD)
 {
     return SceneFiles::ExportFile(path, suppressPrompts, options, nullptr);
+}
+
+int SceneFileServices::LoadMatLibFile(const char* path, MtlLib* library, int remember)
+{
+    return SceneFiles::LoadMatLibFile(path, library, remember);
+}
+
+void SceneFileServices::LoadDefaultMatLibFile()
+{
+    SceneFiles::LoadDefaultMatLibFile();
 }
 
 BOOL SceneFileServices::ImpExpIsImportable(const char* fileName)

@@ -69,6 +69,9 @@ class SceneFileServices : public FileServices {
     // ---- import ----
     int ImpExpImportFile(const char* path, BOOL suppressPrompts, DWORD options) override;
     int ImpExpExportFile(const char* path, BOOL suppressPrompts, DWORD options, DWORD) override;
+    // ---- material libraries ----
+    int LoadMatLibFile(const char* path, MtlLib* library, int remember) override;
+    void LoadDefaultMatLibFile() override;
     int ShowFilePropertiesDialog(HWND owner) override;
 
     // ---- construction plane ----

@@ -243,5 +243,7 @@ class SceneLoader : public ILoad {
 // Reads the directories and the stream `streamName` (top chunk `topId`) of
 // the compound file at `path` (a material library: "MatLib", 0x2005, file
 // kind 1).  True when the directories were read; the objects read are
-// then where their loads put them.
-bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topId, int fileKind);
+// then where their loads put them, and `root` (when given) receives the
+// stream's first object (null when none was read).
+bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topId, int fileKind,
+                        ReferenceTarget** root = nullptr);

@@ -689,8 +689,10 @@ void SceneLoader::LogRefusedReference(ReferenceMaker* maker, int index, Referenc
 
 // ---- material libraries and other single-stream files ----
 
-bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topId, int fileKind)
+bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topId, int fileKind, ReferenceTarget** root)
 {
+    if (root)
+        *root = nullptr;
     if (!path)
         return false;
     IStorage* storage = nullptr;
@@ -705,6 +707,8 @@ bool LoadStreamFromFile(const char* path, const wchar_t* streamName, USHORT topI
             // The stream's own result does not decide: what was read stays.
             loader.ReadSceneStream(streamName, topId, topId);
             loaded = true;
+            if (root)
+                *root = loader.ObjectById(0);
         }
         if (loaded) {
             loader.ReadConfigScriptData();
