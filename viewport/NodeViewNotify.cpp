@@ -141,8 +141,14 @@ void LoseLight(Viewport& vp, SpotRef& holder)
 RefResult SpotChanged(Viewport& vp, SpotRef& holder, RefTargetHandle target, RefMessage message)
 {
     INode* node = holder.GetNode();
-    if (IsAppBatchMode() || !node)
+    if (!node)
         return REF_SUCCEED;
+    if (IsAppBatchMode()) {
+        // A deleted light is still let go, so that no pointer to it stays.
+        if (message == REFMSG_TARGET_DELETED)
+            DropHolderNode(vp, holder);
+        return REF_SUCCEED;
+    }
     if (message == REFMSG_TARGET_DELETED || message == kRefMsgLightTypeChanged) {
         LoseLight(vp, holder);
         EndNodeLoss(vp);

@@ -252,7 +252,7 @@ TEST_F(NodeViewTest, DeletingTheCameraLeavesTheDefaultViewPopsTheCameraModeAndEm
     EXPECT_FALSE(m_vp.viewUndo->canUndo());
 }
 
-TEST_F(NodeViewTest, InBatchModeADeletedCameraIsOnlyForgotten)
+TEST_F(NodeViewTest, InBatchModeADeletedCameraOrLightIsOnlyForgotten)
 {
     ViewCamera* camera = nullptr;
     Node* node = NewCamera(camera);
@@ -262,6 +262,15 @@ TEST_F(NodeViewTest, InBatchModeADeletedCameraIsOnlyForgotten)
     EXPECT_EQ(nullptr, m_vp.cameraRef->GetNode());
     EXPECT_EQ(nullptr, m_vp.viewNode);
     EXPECT_EQ(kViewCamera, m_vp.viewType);
+
+    ViewLight* light = nullptr;
+    Node* lightNode = NewLight(light, SPOT_LIGHT);
+    SetSpotView(m_vp, lightNode);
+    ASSERT_EQ(lightNode, m_vp.viewNode);
+    lightNode->NotifyDependents(FOREVER, PART_ALL, REFMSG_TARGET_DELETED);
+    EXPECT_EQ(nullptr, m_vp.spotRef->GetNode());
+    EXPECT_EQ(nullptr, m_vp.viewNode) << "no pointer to the deleted light stays";
+    EXPECT_EQ(kViewSpot, m_vp.viewType);
 }
 
 TEST_F(NodeViewTest, AChangedCameraIsTakenAgainAndARenamedOneRelabelsTheSlot)
