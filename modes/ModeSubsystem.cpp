@@ -291,6 +291,7 @@ class ModeSubsystemServices : public ModeServices {
     void NotifyAndRedrawAll(Viewport*) override { NotifyViewportChangeAndRedraw(); }
     int GetAffectChildren() override { return ::GetAffectChildren(); }
     void FileNew() override { FileNewCommand(); }
+    void ResetSceneGlobals(int closing) override { ResetSceneGlobalsFor(closing); }
     void ClearNoteTracksAndAppData() override { ClearSceneNoteTracksAndAppData(); }
     void UpdateObjectCount() override { CountSceneObjects(); }
     void ResetAnimTree(INode* node) override { RemoveAllKeys(node); }

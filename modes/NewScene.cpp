@@ -1,5 +1,6 @@
 #include <modes/NewScene.h>
 
+#include <modes/CreationManager.h>
 #include <modes/ModeStack.h>
 #include <modes/SceneOps.h>
 
@@ -250,8 +251,20 @@ void ClearSceneNoteTracksAndAppData()
     }
 }
 
+// A creation still under way holds the object it made in advance, and
+// the Create task the node it names: it ends before the nodes go.  The
+// mode may sit under another one, whose exit alone the stack calls.
+static void EndCreationUnderWay()
+{
+    if (GetPanelTaskId() == kCreateTaskId)
+        StopCreating();
+    GetCommandModeStack().Remove(GetCreateCommandMode());
+    TheCreationManager().End();
+}
+
 void ResetSceneGlobalsFor(int closing)
 {
+    EndCreationUnderWay();
     ClearSelection(0, 1, 1);
     Scene* scene = GetScene();
     if (scene)

@@ -5,6 +5,7 @@
 // without the mouse; the right-click that ends the creation.
 #include <modes/CreationManager.h>
 #include <modes/ModeStack.h>
+#include <modes/NewScene.h>
 
 #include <services/CmdPanelServices.h>
 #include <services/ViewportServices.h>
@@ -482,6 +483,33 @@ TEST_F(CreationManagerTest, ARightClickWithAStartNewAnswerEndsTheCreationThrough
     static_cast<MadeGeom*>(TheCreationManager().CurrentObject())->creation.startNew = FALSE;
     EXPECT_EQ(1, Send(MOUSE_RIGHTCLICK, 0, 10));
     EXPECT_EQ(0, Nodes());
+}
+
+// The scene's globals reset (File > New, Reset, closing) while a box is
+// being dragged or has just been finished: the creation ends before the
+// nodes go, so that no notice of a deleted node reaches it and nothing it
+// made is left behind.
+TEST_F(CreationManagerTest, ResettingTheSceneGlobalsEndsTheCreationBeforeTheNodesGo)
+{
+    for (bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "finished" : "dragging");
+        MadeDesc desc(Kind::Geom);
+        const int live = s_liveObjects;
+        TheCreationManager().Start(&m_ip, &desc);
+        Send(MOUSE_POINT, 0, 10);
+        Send(MOUSE_MOVE, 1, 20);
+        if (finished)
+            Send(MOUSE_POINT, 1, 20);
+        ASSERT_EQ(1, Nodes());
+        ResetSceneGlobalsFor(1);
+        EXPECT_EQ(0, Nodes());
+        EXPECT_EQ(nullptr, TheCreationManager().CurrentObject());
+        EXPECT_FALSE(TheCreationManager().IsCreating());
+        EXPECT_EQ(1, desc.made) << "no object made in advance for a next click";
+        EXPECT_EQ(live, s_liveObjects);
+        while (theHold.Holding())
+            theHold.Accept("dragging");
+    }
 }
 
 } // namespace
