@@ -351,3 +351,20 @@ TEST(LexariResources, CreationTextsArePresentAndDistinct)
     EXPECT_FALSE(attach.empty());
     EXPECT_NE(create, attach);
 }
+
+// The Grid and Snap Settings floater: its frame and four page templates in
+// the default module, and its page titles, swatch title and tooltip, each
+// there and distinct.
+TEST(LexariResources, GridAndSnapFloaterResourcesArePresent)
+{
+    for (int id : {328, 333, 332, 363, 399})
+        EXPECT_NE(nullptr, FindResourceW(getResMgr()->getHInst(0), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5))) << id;
+    std::vector<std::string> seen;
+    for (int id : {50057, 50058, 50059, 50060, 50074, 60004}) {
+        const std::string text = getResMgr()->getString(id);
+        EXPECT_FALSE(text.empty()) << id;
+        for (const std::string& other : seen)
+            EXPECT_NE(other, text) << id;
+        seen.push_back(text);
+    }
+}
