@@ -4,6 +4,7 @@
 #include <modes/CreationManager.h>
 #include <modes/GridManager.h>
 #include <modes/GridPrefs.h>
+#include <modes/GridSnapFloater.h>
 #include <modes/HomeGrid.h>
 #include <modes/ModeStack.h>
 #include <modes/ModeStackWindow.h>
@@ -262,6 +263,13 @@ class ModeSubsystemServices : public ModeServices {
     // The grid stays once the user keeps it: it is no longer deleted by itself.
     void GridHideObjectDisplay(INode* grid) override { GridMgrClearAutoCreated(grid); }
     void GridToggleFloatingGrid() override { GridMgrToggleFloating(); }
+    BOOL IsGridAndSnapSettingsOpen() override { return GridSnapFloaterIsOpen(); }
+    void ShowGridAndSnapSettings(HWND owner, HINSTANCE instance, int page) override
+    {
+        ShowGridSnapFloater(owner, instance, page);
+    }
+    void CloseGridAndSnapSettings() override { CloseGridSnapFloater(); }
+    void RefreshGridAndSnapSettings() override { RefreshGridSnapFloater(); }
     DWORD GridManagerOptions() override { return TheGridManager().options; }
     void SetGridDisplayToggle(int on) override { GridMgrSetDisplayToggle(on); }
     BOOL GridManagerIsFloatingOnly() override { return GridMgrIsFloatingOnly(); }

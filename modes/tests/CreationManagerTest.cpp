@@ -506,9 +506,11 @@ TEST_F(CreationManagerTest, ResettingTheSceneGlobalsEndsTheCreationBeforeTheNode
         EXPECT_EQ(nullptr, TheCreationManager().CurrentObject());
         EXPECT_FALSE(TheCreationManager().IsCreating());
         EXPECT_EQ(1, desc.made) << "no object made in advance for a next click";
-        EXPECT_EQ(live, s_liveObjects);
+        // The callers then drop the undo records, which hold deleted nodes.
         while (theHold.Holding())
             theHold.Accept("dragging");
+        getUndoMgr()->reset();
+        EXPECT_EQ(live, s_liveObjects);
     }
 }
 
