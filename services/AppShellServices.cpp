@@ -110,6 +110,11 @@ int MainCommandIndexFromId(int command)
     return GetAppShellServices().MainCommandIndexFromId(command);
 }
 
+ClassDesc* ChoosePluginClass(HWND owner, const char* title, ULONG superClass, PluginClassFilter* filter)
+{
+    return GetAppShellServices().ChoosePluginClass(owner, title, superClass, filter);
+}
+
 // ---- shell dialogs ----
 
 void OpenPreferencesDialog(HWND owner)

@@ -41,6 +41,16 @@ class RollupStateCallback {
     ~RollupStateCallback() = default;
 };
 
+// Asked by the plug-in class chooser which classes to list; only the low
+// byte of the answer counts.
+class PluginClassFilter {
+  public:
+    virtual int ListClass(ClassDesc* cd) = 0;
+
+  protected:
+    ~PluginClassFilter() = default;
+};
+
 class AppShellServices {
   public:
     static constexpr const char* kServiceSetName = "application shell services";
@@ -159,12 +169,20 @@ class AppShellServices {
 
     // ---- main command indexes ----
     // The index scripts know a main-window command by; -1 for none.
-    // FIXME: every command answers -1 until the table of indexes exists, so
-    // the macro recorder records no main-window command yet.
     virtual int MainCommandIndexFromId(int)
     {
         NEUTRAL_ANSWER();
         return -1;
+    }
+
+    // ---- plug-in class chooser ----
+    // The modal list of the public classes of a superclass (those the
+    // filter lists, all without one); the chosen class, or null.
+    virtual ClassDesc* ChoosePluginClass(HWND /*owner*/, const char* /*title*/, ULONG /*superClass*/,
+                                         PluginClassFilter* /*filter*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
     }
 
     // ---- shell dialogs ----
@@ -503,6 +521,9 @@ void SetLockUILayoutPref(BOOL on);
 
 // ---- main command indexes ----
 int MainCommandIndexFromId(int command);
+
+// ---- plug-in class chooser ----
+ClassDesc* ChoosePluginClass(HWND owner, const char* title, ULONG superClass, PluginClassFilter* filter);
 
 // ---- shell dialogs ----
 void OpenPreferencesDialog(HWND owner);

@@ -405,3 +405,42 @@ void CheckXRefFileTime(int i)
 {
     GetFileServices().CheckXRefFileTime(i);
 }
+
+// ---- material library files: the commands and the current library's path ----
+
+const char* GetMatLibNameBuffer()
+{
+    return GetFileServices().GetMatLibNameBuffer();
+}
+
+int OpenMatLibDialog(HWND owner, int merge, MtlBaseLib* lib)
+{
+    return GetFileServices().OpenMatLibDialog(owner, merge, lib);
+}
+
+void SaveMatLibCommand(HWND owner)
+{
+    GetFileServices().SaveMatLibCommand(owner);
+}
+
+void SaveMatLibAsDialog(HWND owner)
+{
+    GetFileServices().SaveMatLibAsDialog(owner);
+}
+
+int SaveMatLibFile(const char* path, MtlBaseLib* lib)
+{
+    return GetFileServices().SaveMatLibFile(path, lib);
+}
+
+// ---- xref files: what plug-ins ask ----
+
+void SetDeferXRefUpdates(BOOL on)
+{
+    GetFileServices().SetDeferXRefUpdates(on);
+}
+
+BOOL IsInXRefScene(INode* node)
+{
+    return GetFileServices().IsInXRefScene(node);
+}

@@ -15,6 +15,7 @@ class INode;
 class Object;
 class Viewport;
 class MtlLib;
+class MtlBaseLib;
 class NameTab;
 
 // The built-in-class callback of the program's initialisation.
@@ -356,6 +357,41 @@ class FileServices {
     // its own functions of the plain names).
     virtual void SetCompressOnSaveOption(int /*on*/) { NEUTRAL_ANSWER(); }
     virtual void SetZoomExtentsOnImportOption(int /*on*/) { NEUTRAL_ANSWER(); }
+
+    // ---- material library files: the commands and the current library's path ----
+    // The current library's path; empty when the library has no file.
+    virtual const char* GetMatLibNameBuffer()
+    {
+        NEUTRAL_ANSWER();
+        return "";
+    }
+    // The open dialog for opening (merge 0) or merging a library into
+    // `lib` (null: the current library); 1 when a file was read.
+    virtual int OpenMatLibDialog(HWND /*owner*/, int /*merge*/, MtlBaseLib* /*lib*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Saves the current library to its file, or asks for one.
+    virtual void SaveMatLibCommand(HWND /*owner*/) { NEUTRAL_ANSWER(); }
+    virtual void SaveMatLibAsDialog(HWND /*owner*/) { NEUTRAL_ANSWER(); }
+    // Writes `lib` (null: the current library) to a library file; 1 when
+    // the write was attempted.
+    virtual int SaveMatLibFile(const char* /*path*/, MtlBaseLib* /*lib*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+
+    // ---- xref files: what plug-ins ask ----
+    // Holds back (or lets go) the automatic update of changed xref files.
+    virtual void SetDeferXRefUpdates(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // Whether the node belongs to an xref scene.
+    virtual BOOL IsInXRefScene(INode* /*node*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline FileServices& GetFileServices()
@@ -460,6 +496,17 @@ int IsConstructionPlaneEdgeOn();
 // ---- material libraries ----
 int LoadMatLibFile(const char* path, MtlLib* lib, int flags);
 void ShowMissingFilesDialog(const NameTab& names, HWND owner);
+
+// ---- material library files: the commands and the current library's path ----
+const char* GetMatLibNameBuffer();
+int OpenMatLibDialog(HWND owner, int merge, MtlBaseLib* lib);
+void SaveMatLibCommand(HWND owner);
+void SaveMatLibAsDialog(HWND owner);
+int SaveMatLibFile(const char* path, MtlBaseLib* lib);
+
+// ---- xref files: what plug-ins ask ----
+void SetDeferXRefUpdates(BOOL on);
+BOOL IsInXRefScene(INode* node);
 
 // ---- xref scenes: what the root node calls ----
 // (The xref object file operations keep the set's names; a root node calls

@@ -1245,3 +1245,10 @@ void ShowTrackViewInViewport(int slot, int savedLayout)
 {
     GetModeServices().ShowTrackViewInViewport(slot, savedLayout);
 }
+
+// ---- zoom to a box ----
+
+void CmdZoomToBounds(BOOL allViews, const Box3& box)
+{
+    GetModeServices().CmdZoomToBounds(allViews, box);
+}

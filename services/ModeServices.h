@@ -892,6 +892,10 @@ class ModeServices {
     }
     // Puts the track view of a saved layout into a slot of the viewport panel.
     virtual void ShowTrackViewInViewport(int /*slot*/, int /*savedLayout*/) { NEUTRAL_ANSWER(); }
+
+    // ---- zoom to a box ----
+    // Zooms the active view, or all views, to a world box.
+    virtual void CmdZoomToBounds(BOOL /*allViews*/, const Box3& /*box*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ModeServices& GetModeServices()
@@ -1217,3 +1221,6 @@ BOOL GetUseOrbit();
 int GetPerspZoomRegion();
 BOOL GetRotUseSelSet();
 void ShowTrackViewInViewport(int slot, int savedLayout);
+
+// ---- zoom to a box ----
+void CmdZoomToBounds(BOOL allViews, const Box3& box);

@@ -185,3 +185,15 @@ void MtlEditorUpdateBrackets()
 {
     GetMtlEditorServices().MtlEditorUpdateBrackets();
 }
+
+// ---- material browsers ----
+
+void RedrawLibraryBrowsers()
+{
+    GetMtlEditorServices().RedrawLibraryBrowsers();
+}
+
+void RepaintMtlBrowsers()
+{
+    GetMtlEditorServices().RepaintMtlBrowsers();
+}

@@ -140,6 +140,24 @@ class MtlEditorServices {
     virtual void ZirodNameDefaultMap(MtlBase* /*map*/) { NEUTRAL_ANSWER(); }
     // Redraws the corner marks of the slots used in the scene.
     virtual void MtlEditorUpdateBrackets() { NEUTRAL_ANSWER(); }
+
+    // ---- material browsers ----
+    // Redraws every browser that shows the material library.
+    virtual void RedrawLibraryBrowsers() { NEUTRAL_ANSWER(); }
+    // Repaints both browser windows and every browser that shows the library.
+    virtual void RepaintMtlBrowsers() { NEUTRAL_ANSWER(); }
+
+    // ---- maps shown in the viewports, scene users ----
+    // Starts or stops showing a map of a material in the viewports.  No
+    // free functions: the editor's own functions carry these names.
+    virtual void ZirodShowMapInViewport(MtlBase* /*mtl*/, MtlBase* /*map*/, INode* /*node*/) { NEUTRAL_ANSWER(); }
+    virtual void ZirodHideMapInViewport(MtlBase* /*mtl*/, MtlBase* /*map*/, INode* /*node*/) { NEUTRAL_ANSWER(); }
+    // How many of the material's dependents are real scene users.
+    virtual int CountMtlSceneUsers(MtlBase* /*mtl*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline MtlEditorServices& GetMtlEditorServices()
@@ -199,3 +217,7 @@ void MtlEditorSetActiveSlot(int slot);
 void MtlEditorSuspend();
 void MtlEditorResume();
 void MtlEditorUpdateBrackets();
+
+// ---- material browsers ----
+void RedrawLibraryBrowsers();
+void RepaintMtlBrowsers();

@@ -217,3 +217,15 @@ void ResetEnvironmentAndEffects()
 {
     GetRenderServices().ResetEnvironmentAndEffects();
 }
+
+// ---- make-preview settings ----
+
+void SetPreviewToggle(int on)
+{
+    GetRenderServices().SetPreviewToggle(on);
+}
+
+void SetPreviewShadingLevel(int level)
+{
+    GetRenderServices().SetPreviewShadingLevel(level);
+}

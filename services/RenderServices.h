@@ -176,6 +176,11 @@ class RenderServices {
     // The render part of a new scene, a reset and a load: the scene's render
     // environment and render effects to their defaults.
     virtual void ResetEnvironmentAndEffects() { NEUTRAL_ANSWER(); }
+
+    // ---- make-preview settings ----
+    // The preview option (0 or 1) and the preview's viewport shading level.
+    virtual void SetPreviewToggle(int /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void SetPreviewShadingLevel(int /*level*/) { NEUTRAL_ANSWER(); }
 };
 
 inline RenderServices& GetRenderServices()
@@ -250,3 +255,7 @@ void ResetPreviewSettings();
 void FreeRenderFrameBuffer();
 void ResetRenderEnvironment(ReferenceTarget* environment);
 void ResetEnvironmentAndEffects();
+
+// ---- make-preview settings ----
+void SetPreviewToggle(int on);
+void SetPreviewShadingLevel(int level);

@@ -1127,3 +1127,67 @@ void EndPreviewLayout()
 {
     GetViewportServices().EndPreviewLayout();
 }
+
+// ---- background image settings, one viewport at a time ----
+
+BOOL ViewportSetBkgFileName(Viewport* vp, const char* name)
+{
+    return GetViewportServices().ViewportSetBkgFileName(vp, name);
+}
+
+void ViewportSetBkgAspect(Viewport* vp, int mode)
+{
+    GetViewportServices().ViewportSetBkgAspect(vp, mode);
+}
+
+void ViewportSetBkgAnimate(Viewport* vp, BOOL on)
+{
+    GetViewportServices().ViewportSetBkgAnimate(vp, on);
+}
+
+void ViewportSetBkgFrameRange(Viewport* vp, int first, int last, int step)
+{
+    GetViewportServices().ViewportSetBkgFrameRange(vp, first, last, step);
+}
+
+void ViewportSetBkgOutOfRange(Viewport* vp, int which, int mode)
+{
+    GetViewportServices().ViewportSetBkgOutOfRange(vp, which, mode);
+}
+
+void ViewportSetBkgStartTime(Viewport* vp, TimeValue t)
+{
+    GetViewportServices().ViewportSetBkgStartTime(vp, t);
+}
+
+void ViewportSetBkgSyncFrame(Viewport* vp, int frame)
+{
+    GetViewportServices().ViewportSetBkgSyncFrame(vp, frame);
+}
+
+BOOL GetViewportBkgSettings(Viewport* vp, ViewportBkgSettings* out)
+{
+    return GetViewportServices().GetViewportBkgSettings(vp, out);
+}
+
+void SetViewportBackgroundColor(COLORREF colour)
+{
+    GetViewportServices().SetViewportBackgroundColor(colour);
+}
+
+// ---- plug-in view windows and the live shading service ----
+
+void RegisterViewWindowClass(ViewWindow* window)
+{
+    GetViewportServices().RegisterViewWindowClass(window);
+}
+
+int UnregisterViewWindowClass(ViewWindow* window)
+{
+    return GetViewportServices().UnregisterViewWindowClass(window);
+}
+
+BaseInterface* GetLiveShadeInterface()
+{
+    return GetViewportServices().GetLiveShadeInterface();
+}

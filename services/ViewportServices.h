@@ -40,7 +40,22 @@ struct ViewportBkgState {
     BOOL lock = FALSE;        // the background is locked to the view
     int projection = 0;
 };
+
+// A viewport's background image settings.
+struct ViewportBkgSettings {
+    const char* fileName = ""; // valid while the viewport keeps the name
+    int aspect = 0;            // 0 match the viewport, 1 the bitmap, 2 the rendering output
+    BOOL animate = FALSE;      // the image follows the time
+    int first = 0;             // the frame range of an image sequence
+    int last = 30;
+    int step = 1;
+    int outOfRange[2] = {0, 0}; // what shows before the start (0) and after the end (1)
+    TimeValue startTime = 0;    // when the sequence starts
+    int syncFrame = 0;          // the frame shown at the start time
+};
 class ViewExp;
+class ViewWindow;
+class BaseInterface;
 
 class ViewportServices {
   public:
@@ -887,6 +902,47 @@ class ViewportServices {
     virtual void SetBkgEnvFilter(BOOL /*on*/) { NEUTRAL_ANSWER(); }
     virtual void SetBkgEnvLowRes(BOOL /*on*/) { NEUTRAL_ANSWER(); }
     virtual void SetNonScaleObjSize(float /*size*/) { NEUTRAL_ANSWER(); }
+
+    // ---- background image settings, one viewport at a time ----
+    // The image file name (null clears it and hides the background); TRUE
+    // when the name was taken.
+    virtual BOOL ViewportSetBkgFileName(Viewport* /*vp*/, const char* /*name*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void ViewportSetBkgAspect(Viewport* /*vp*/, int /*mode*/) { NEUTRAL_ANSWER(); }
+    virtual void ViewportSetBkgAnimate(Viewport* /*vp*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void ViewportSetBkgFrameRange(Viewport* /*vp*/, int /*first*/, int /*last*/, int /*step*/)
+    {
+        NEUTRAL_ANSWER();
+    }
+    virtual void ViewportSetBkgOutOfRange(Viewport* /*vp*/, int /*which*/, int /*mode*/) { NEUTRAL_ANSWER(); }
+    virtual void ViewportSetBkgStartTime(Viewport* /*vp*/, TimeValue /*t*/) { NEUTRAL_ANSWER(); }
+    virtual void ViewportSetBkgSyncFrame(Viewport* /*vp*/, int /*frame*/) { NEUTRAL_ANSWER(); }
+    // The settings above; FALSE, with the record as it came, for no viewport.
+    virtual BOOL GetViewportBkgSettings(Viewport* /*vp*/, ViewportBkgSettings* /*out*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // UI colour 41 becomes the background colour of the four viewports.
+    virtual void SetViewportBackgroundColor(COLORREF /*colour*/) { NEUTRAL_ANSWER(); }
+
+    // ---- plug-in view windows and the live shading service ----
+    // A plug-in's view window class, offered in the viewports' view menus.
+    virtual void RegisterViewWindowClass(ViewWindow* /*window*/) { NEUTRAL_ANSWER(); }
+    virtual int UnregisterViewWindowClass(ViewWindow* /*window*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The program-wide live shading service object; null while there is none.
+    virtual BaseInterface* GetLiveShadeInterface()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -1172,3 +1228,19 @@ void SetViewportTransparencyLevel(Viewport* vp, float level);
 void SetBkgEnvFilter(BOOL on);
 void SetBkgEnvLowRes(BOOL on);
 void SetNonScaleObjSize(float size);
+
+// ---- background image settings, one viewport at a time ----
+BOOL ViewportSetBkgFileName(Viewport* vp, const char* name);
+void ViewportSetBkgAspect(Viewport* vp, int mode);
+void ViewportSetBkgAnimate(Viewport* vp, BOOL on);
+void ViewportSetBkgFrameRange(Viewport* vp, int first, int last, int step);
+void ViewportSetBkgOutOfRange(Viewport* vp, int which, int mode);
+void ViewportSetBkgStartTime(Viewport* vp, TimeValue t);
+void ViewportSetBkgSyncFrame(Viewport* vp, int frame);
+BOOL GetViewportBkgSettings(Viewport* vp, ViewportBkgSettings* out);
+void SetViewportBackgroundColor(COLORREF colour);
+
+// ---- plug-in view windows and the live shading service ----
+void RegisterViewWindowClass(ViewWindow* window);
+int UnregisterViewWindowClass(ViewWindow* window);
+BaseInterface* GetLiveShadeInterface();
