@@ -4,10 +4,13 @@
 #include <app/Application.h>
 #include <app/ApplicationInterface.h>
 #include <app/AutoBackup.h>
+#include <app/InterfaceSaveCallbacks.h>
+#include <app/MainCommandIndexes.h>
 #include <app/MainWindowOps.h>
 #include <app/MessageLoop.h>
 #include <app/Preferences.h>
 #include <app/RecentFiles.h>
+#include <app/RescaleWorldUnits.h>
 #include <app/SceneRedrawSwitch.h>
 #include <app/StartupPreferences.h>
 #include <app/actions/ActionManager.h>
@@ -149,6 +152,16 @@ class AppShell : public AppShellServices {
     void SetAutoBackupBaseName(const char* name) override { GetAutoBackup().SetBaseName(name); }
     void SetAutoBackupBusy(int busy) override { GetAutoBackup().SetBusy(busy); }
     void DoAutoBackup() override { GetAutoBackup().Run(); }
+
+    // ---- scene open and merge in other units ----
+    void RescaleWorldUnits(float factor) override { RescaleSceneWorldUnits(factor, FALSE, nullptr); }
+
+    // ---- main command indexes ----
+    int MainCommandIndexFromId(int command) override { return FindMainCommandIndex(command); }
+
+    // ---- save callbacks ----
+    void CallPreSaveCallbacks() override { CallInterfaceSaveCallbacks(true); }
+    void CallPostSaveCallbacks() override { CallInterfaceSaveCallbacks(false); }
 
     // ---- closing ----
     int AskExitCallbacks(int) override { return AskAppExitCallbacks(GetAppWindow()); }

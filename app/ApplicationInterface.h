@@ -212,90 +212,227 @@ class ApplicationInterface final : public Interface {
     float GetConeConstraint() override;                                                                       // 225
     void PutMtlToMtlEditor(Mtl* mtl, int slot) override;                                                      // 229
     Mtl* GetMtlFromMtlEditor(int slot) override;                                                              // 230
+    const char* GetCurFileName() override;                                                                    // 233
+    const char* GetCurFilePath() override;                                                                    // 234
+    const char* GetMatLibFileName() override;                                                                 // 235
+    void FileOpen() override;                                                                                 // 236
+    int FileSave() override;                                                                                  // 237
+    int FileSaveAs() override;                                                                                // 238
+    void SaveSelected(const char* name) override;                                                             // 239
+    int FileSaveSelected() override;                                                                          // 240
+    int FileReset(BOOL noPrompt) override;                                                                    // 241
+    void FileMerge() override;                                                                                // 242
+    void FileHold() override;                                                                                 // 243
+    void FileFetch() override;                                                                                // 244
+    void FileOpenMatLib(HWND parent) override;                                                                // 245
+    void FileSaveMatLib(HWND parent) override;                                                                // 246
+    void FileSaveMatLibAs(HWND parent) override;                                                              // 247
+    int FileImport() override;                                                                                // 248
+    int FileExport() override;                                                                                // 249
+    void LoadDefaultMatLib() override;                                                                        // 250
+    int LoadFromFile(const char* name, BOOL) override;                                                        // 251
+    BOOL SaveToFile(const char* name) override;                                                               // 252
+    void SaveNodes(INodeTab& nodes, const char* name) override;                                               // 253
+    int LoadMaterialLib(const char* name, MtlBaseLib& library) override;                                      // 254
+    int SaveMaterialLib(const char* name, MtlBaseLib& library) override;                                      // 255
     int MergeFromFile(const char* name, BOOL mergeAll, BOOL selectMerged, BOOL refresh, int duplicateAction,
-                      NameTab* names) override;       // 256
-    int GetRendTimeType() override;                   // 323
-    void SetRendTimeType(int kind) override;          // 324
-    TimeValue GetRendStart() override;                // 325
-    void SetRendStart(TimeValue t) override;          // 326
-    TimeValue GetRendEnd() override;                  // 327
-    void SetRendEnd(TimeValue t) override;            // 328
-    int GetRendNThFrame() override;                   // 329
-    void SetRendNThFrame(int value) override;         // 330
-    int GetRendOption1() override;                    // 331
-    void SetRendOption1(int value) override;          // 332
-    BOOL GetRendSaveFile() override;                  // 333
-    void SetRendSaveFile(BOOL value) override;        // 334
-    BOOL GetRendUseDevice() override;                 // 335
-    void SetRendUseDevice(BOOL value) override;       // 336
-    int GetRendOption2() override;                    // 337
-    void SetRendOption2(int value) override;          // 338
-    int GetRendWidth() override;                      // 341
-    void SetRendWidth(int value) override;            // 342
-    int GetRendHeight() override;                     // 343
-    void SetRendHeight(int value) override;           // 344
-    float GetRendPixelAspect() override;              // 345
-    void SetRendPixelAspect(float value) override;    // 346
-    float GetRendImageAspect() override;              // 347
-    float GetRendApertureWidth() override;            // 348
-    void SetRendApertureWidth(float width) override;  // 349
-    int GetRendOption3() override;                    // 350
-    void SetRendOption3(int value) override;          // 351
-    int GetRendOption4() override;                    // 352
-    void SetRendOption4(int value) override;          // 353
-    int GetRendOption5() override;                    // 354
-    void SetRendOption5(int value) override;          // 355
-    int GetRendOption6() override;                    // 356
-    void SetRendOption6(int value) override;          // 357
-    int GetRendOption7() override;                    // 358
-    void SetRendOption7(int value) override;          // 359
-    int GetRendOption8() override;                    // 360
-    void SetRendOption8(int value) override;          // 361
-    int GetRendOption9() override;                    // 362
-    void SetRendOption9(int value) override;          // 363
-    int GetRendOption11() override;                   // 364
-    void SetRendOption11(int value) override;         // 365
-    const char* GetRendPickFramesString() override;   // 366
-    BOOL GetRendDitherA() override;                   // 367
-    void SetRendDitherA(BOOL on) override;            // 368
-    BOOL GetRendDitherB() override;                   // 369
-    void SetRendDitherB(BOOL on) override;            // 370
-    int GetRendGlobal1() override;                    // 371
-    void SetRendGlobal1(int value) override;          // 372
-    int GetRendGlobal2() override;                    // 373
-    void SetRendGlobal2(int value) override;          // 374
-    int GetRendGlobal3() override;                    // 375
-    void SetRendGlobal3(int value) override;          // 376
-    int GetRendGlobal4() override;                    // 377
-    void SetRendGlobal4(int value) override;          // 378
-    int GetRendGlobal5() override;                    // 379
-    void SetRendGlobal5(int value) override;          // 380
-    int GetRendGlobal6() override;                    // 381
-    void SetRendGlobal6(int value) override;          // 382
-    int GetRendFileNumberBase() override;             // 383
-    void SetRendFileNumberBase(int value) override;   // 384
-    int GetRendOption10() override;                   // 385
-    void SetRendOption10(int value) override;         // 386
-    BitmapInfo& GetRendFileBI() override;             // 339
-    BitmapInfo& GetRendDeviceBI() override;           // 340
-    DWORD GetHideByCategoryMask() override;           // 387
-    void SetHideByCategoryMask(DWORD bits) override;  // 388
-    int GetViewLayoutCode() override;                 // 389
-    void SetViewLayoutCode(int code) override;        // 390
-    INode* GetINodeByName(const char* name) override; // 396
-    INode* getNodeByHandle(ULONG handle) override;    // 397
-    INode* GetINodeByShortID(ULONG id) override;      // 398
-    SoundObj* GetSceneSoundObject() override;         // 435
-    int SetSoundObject(SoundObj* sound) override;     // 436
-    OsnapManager* GetOsnapManager() override;         // 437
-    MouseManager* GetMouseManager() override;         // 438
-    BOOL IsBatchMode() override;                      // 441
-    void SetBatchMode() override;                     // 442
-    LogSys* GetLogObject() override;                  // 443
-    DllDir* GetDllDir() override;                     // 444
-    ReferenceTarget* GetScene() override;             // 447
-    BOOL DeferredPluginLoadingEnabled() override;     // 522
-    BOOL canImportBitmap(const char* name) override;  // 528
+                      NameTab* names) override;                                                        // 256
+    int ImportFromFile(const char* name, BOOL suppressPrompts, DWORD options) override;                // 257
+    int ExportToFile(const char* name, BOOL suppressPrompts, DWORD flags, DWORD options) override;     // 258
+    int GetBatchModeWord() override;                                                                   // 259
+    DWORD DoObjectColorDialog(DWORD colour, BOOL* picked) override;                                    // 260
+    INode* GroupNodes(INodeTab* nodes, const char* name, BOOL select) override;                        // 261
+    void UngroupNodes(INodeTab* nodes) override;                                                       // 262
+    void ExplodeNodes(INodeTab* nodes) override;                                                       // 263
+    void OpenGroup(INodeTab* nodes, BOOL flag) override;                                               // 264
+    void CloseGroup(INodeTab* nodes, BOOL reselectHeads) override;                                     // 265
+    void FlashNodes(INodeTab& nodes) override;                                                         // 266
+    int TranslateAndDispatchMessage(MSG& message) override;                                            // 267
+    int RealTimeMessagePump() override;                                                                // 268
+    int SetBkgImageName(const char* name) override;                                                    // 269
+    const char* GetBkgImageName() override;                                                            // 270
+    void SetBkgImageAspect(int mode) override;                                                         // 271
+    int GetBkgImageAspect() override;                                                                  // 272
+    void SetBkgImageAnimate(BOOL on) override;                                                         // 273
+    BOOL GetBkgImageAnimate() override;                                                                // 274
+    void SetBkgFrameRange(int first, int last, int step) override;                                     // 275
+    int GetBkgFrameRangeVal(int which) override;                                                       // 276
+    void SetBkgORType(int which, int kind) override;                                                   // 277
+    int GetBkgORType(int which) override;                                                              // 278
+    void SetBkgStartTime(TimeValue t) override;                                                        // 279
+    TimeValue GetBkgStartTime() override;                                                              // 280
+    void SetBkgSyncFrame(int frame) override;                                                          // 281
+    int GetBkgSyncFrame() override;                                                                    // 282
+    int GetBkgFrameNum(TimeValue t) override;                                                          // 283
+    BOOL GetRealTimePlayback() override;                                                               // 284
+    void SetRealTimePlayback(BOOL on) override;                                                        // 285
+    BOOL GetPlayActiveOnly() override;                                                                 // 286
+    void SetPlayActiveOnly(BOOL on) override;                                                          // 287
+    int StartAnimPlayback(int playMode) override;                                                      // 288
+    void EndAnimPlayback() override;                                                                   // 289
+    BOOL IsAnimPlaying() override;                                                                     // 290
+    int GetPlaybackSpeed() override;                                                                   // 291
+    void SetPlaybackSpeed(int speed) override;                                                         // 292
+    BOOL GetPlaybackLoop() override;                                                                   // 293
+    void SetPlaybackLoop(BOOL loop) override;                                                          // 294
+    void BumpChangeCounter() override;                                                                 // 295
+    int GetChangeCounter() override;                                                                   // 296
+    int OpenCurRendererNoView(ViewParams* viewParams, int renderType, int width, int height) override; // 297
+    int OpenCurRenderer(INode* camera, ViewExp* view, int renderType, int width, int height) override; // 298
+    void CloseCurRenderer() override;                                                                  // 299
+    int CurRendererRenderFrame(TimeValue t, Bitmap* bitmap, FrameRendParams& frame, HWND window,
+                               RendProgressCallback* progress, ViewParams* viewParams) override; // 300
+    Renderer* NewDefaultRenderer() override;                                                     // 301
+    int OpenRendererNoViewNode(Renderer* renderer, ViewParams* viewParams, int renderType, int width,
+                               int height) override; // 302
+    int OpenRenderer(Renderer* renderer, INode* camera, ViewExp* view, int renderType, int width,
+                     int height) override; // 303
+    int RendererRenderFrame(Renderer* renderer, TimeValue t, Bitmap* bitmap, FrameRendParams& frame, HWND window,
+                            RendProgressCallback* progress, ViewParams* viewParams) override;             // 304
+    void CloseRenderer(Renderer* renderer) override;                                                      // 305
+    Renderer* GetCurrentRenderer() override;                                                              // 306
+    Renderer* GetProductionRenderer() override;                                                           // 307
+    Renderer* GetDraftRenderer() override;                                                                // 308
+    Renderer* GetRendererByMode(int mode) override;                                                       // 309
+    int AssignCurRenderer(Renderer* renderer) override;                                                   // 310
+    int AssignProductionRenderer(Renderer* renderer) override;                                            // 311
+    int AssignDraftRenderer(Renderer* renderer) override;                                                 // 312
+    int AssignRendererByMode(int mode, Renderer* renderer) override;                                      // 313
+    int ChangeRenderModeFlag(BOOL draft) override;                                                        // 314
+    BOOL IsDraftRenderMode() override;                                                                    // 315
+    int ChangeRenderMode(int mode) override;                                                              // 316
+    int GetRenderMode() override;                                                                         // 317
+    BaseInterface* GetCurRenderElementMgr() override;                                                     // 318
+    BaseInterface* GetRenderElementMgr(int mode) override;                                                // 319
+    void SetupRendererParams(RendParams& params, ViewExp* view, int renderType) override;                 // 320
+    void GetViewParamsOfNode(INode* node, ViewParams& params, TimeValue t) override;                      // 321
+    BOOL CheckForRenderAbort() override;                                                                  // 322
+    int GetRendTimeType() override;                                                                       // 323
+    void SetRendTimeType(int kind) override;                                                              // 324
+    TimeValue GetRendStart() override;                                                                    // 325
+    void SetRendStart(TimeValue t) override;                                                              // 326
+    TimeValue GetRendEnd() override;                                                                      // 327
+    void SetRendEnd(TimeValue t) override;                                                                // 328
+    int GetRendNThFrame() override;                                                                       // 329
+    void SetRendNThFrame(int value) override;                                                             // 330
+    int GetRendOption1() override;                                                                        // 331
+    void SetRendOption1(int value) override;                                                              // 332
+    BOOL GetRendSaveFile() override;                                                                      // 333
+    void SetRendSaveFile(BOOL value) override;                                                            // 334
+    BOOL GetRendUseDevice() override;                                                                     // 335
+    void SetRendUseDevice(BOOL value) override;                                                           // 336
+    int GetRendOption2() override;                                                                        // 337
+    void SetRendOption2(int value) override;                                                              // 338
+    int GetRendWidth() override;                                                                          // 341
+    void SetRendWidth(int value) override;                                                                // 342
+    int GetRendHeight() override;                                                                         // 343
+    void SetRendHeight(int value) override;                                                               // 344
+    float GetRendPixelAspect() override;                                                                  // 345
+    void SetRendPixelAspect(float value) override;                                                        // 346
+    float GetRendImageAspect() override;                                                                  // 347
+    float GetRendApertureWidth() override;                                                                // 348
+    void SetRendApertureWidth(float width) override;                                                      // 349
+    int GetRendOption3() override;                                                                        // 350
+    void SetRendOption3(int value) override;                                                              // 351
+    int GetRendOption4() override;                                                                        // 352
+    void SetRendOption4(int value) override;                                                              // 353
+    int GetRendOption5() override;                                                                        // 354
+    void SetRendOption5(int value) override;                                                              // 355
+    int GetRendOption6() override;                                                                        // 356
+    void SetRendOption6(int value) override;                                                              // 357
+    int GetRendOption7() override;                                                                        // 358
+    void SetRendOption7(int value) override;                                                              // 359
+    int GetRendOption8() override;                                                                        // 360
+    void SetRendOption8(int value) override;                                                              // 361
+    int GetRendOption9() override;                                                                        // 362
+    void SetRendOption9(int value) override;                                                              // 363
+    int GetRendOption11() override;                                                                       // 364
+    void SetRendOption11(int value) override;                                                             // 365
+    const char* GetRendPickFramesString() override;                                                       // 366
+    BOOL GetRendDitherA() override;                                                                       // 367
+    void SetRendDitherA(BOOL on) override;                                                                // 368
+    BOOL GetRendDitherB() override;                                                                       // 369
+    void SetRendDitherB(BOOL on) override;                                                                // 370
+    int GetRendGlobal1() override;                                                                        // 371
+    void SetRendGlobal1(int value) override;                                                              // 372
+    int GetRendGlobal2() override;                                                                        // 373
+    void SetRendGlobal2(int value) override;                                                              // 374
+    int GetRendGlobal3() override;                                                                        // 375
+    void SetRendGlobal3(int value) override;                                                              // 376
+    int GetRendGlobal4() override;                                                                        // 377
+    void SetRendGlobal4(int value) override;                                                              // 378
+    int GetRendGlobal5() override;                                                                        // 379
+    void SetRendGlobal5(int value) override;                                                              // 380
+    int GetRendGlobal6() override;                                                                        // 381
+    void SetRendGlobal6(int value) override;                                                              // 382
+    int GetRendFileNumberBase() override;                                                                 // 383
+    void SetRendFileNumberBase(int value) override;                                                       // 384
+    int GetRendOption10() override;                                                                       // 385
+    void SetRendOption10(int value) override;                                                             // 386
+    BitmapInfo& GetRendFileBI() override;                                                                 // 339
+    BitmapInfo& GetRendDeviceBI() override;                                                               // 340
+    DWORD GetHideByCategoryMask() override;                                                               // 387
+    void SetHideByCategoryMask(DWORD bits) override;                                                      // 388
+    int GetViewLayoutCode() override;                                                                     // 389
+    void SetViewLayoutCode(int code) override;                                                            // 390
+    INode* GetINodeByName(const char* name) override;                                                     // 396
+    INode* getNodeByHandle(ULONG handle) override;                                                        // 397
+    BOOL IsSingleViewShown() override;                                                                    // 391
+    void SetSingleViewShown(BOOL shown) override;                                                         // 392
+    int ZoomToBounds(BOOL allViews, Box3& box) override;                                                  // 394
+    int GetSelectionBoundingBox(TimeValue t, Box3& box) override;                                         // 395
+    INode* GetINodeByShortID(ULONG id) override;                                                          // 398
+    Texmap* GetEnvironmentMap() override;                                                                 // 403
+    int SetEnvironmentMap(Texmap* map) override;                                                          // 404
+    BOOL GetUseEnvironmentMap() override;                                                                 // 405
+    int SetUseEnvironmentMap(BOOL on) override;                                                           // 406
+    Point3 GetBackGround(TimeValue t, Interval& valid) override;                                          // 407
+    int SetBackGround(TimeValue t, const Point3& colour) override;                                        // 408
+    Control* GetBackGroundController() override;                                                          // 409
+    int SetBackGroundController(Control* controller) override;                                            // 410
+    Point3 GetAmbient(TimeValue t, Interval& valid) override;                                             // 411
+    int SetAmbient(TimeValue t, const Point3& colour) override;                                           // 412
+    Control* GetAmbientController() override;                                                             // 413
+    int SetAmbientController(Control* controller) override;                                               // 414
+    float GetLightLevel(TimeValue t, Interval& valid) override;                                           // 415
+    int SetLightLevel(TimeValue t, float level) override;                                                 // 416
+    Control* GetLightLevelController() override;                                                          // 417
+    int SetLightLevelController(Control* controller) override;                                            // 418
+    int NumAtmospheric() override;                                                                        // 419
+    Atmospheric* GetAtmospheric(int index) override;                                                      // 420
+    int SetAtmospheric(int index, Atmospheric* atmospheric) override;                                     // 421
+    int AddAtmosphere(Atmospheric* atmospheric) override;                                                 // 422
+    int DeleteAtmosphere(int index) override;                                                             // 423
+    int EditAtmosphere(Atmospheric* atmospheric, INT_PTR gizmo) override;                                 // 424
+    Point3 GetLightTint(TimeValue t, Interval& valid) override;                                           // 431
+    int SetLightTint(TimeValue t, const Point3& colour) override;                                         // 432
+    Control* GetLightTintController() override;                                                           // 433
+    int SetLightTintController(Control* controller) override;                                             // 434
+    void ExecuteMainCommand(int code) override;                                                           // 399
+    void SetViewportBGColor(const Point3& colour) override;                                               // 401
+    Point3 GetViewportBGColor() override;                                                                 // 402
+    SoundObj* GetSceneSoundObject() override;                                                             // 435
+    int SetSoundObject(SoundObj* sound) override;                                                         // 436
+    OsnapManager* GetOsnapManager() override;                                                             // 437
+    MouseManager* GetMouseManager() override;                                                             // 438
+    MtlBaseLib* GetCurrentMaterialLibrary() override;                                                     // 440
+    BOOL IsBatchMode() override;                                                                          // 441
+    void SetBatchMode() override;                                                                         // 442
+    LogSys* GetLogObject() override;                                                                      // 443
+    DllDir* GetDllDir() override;                                                                         // 444
+    int ExecuteInterfaceCommand(int code, void* p1, void* p2, void* p3, int i1, int i2, int i3) override; // 445
+    BaseInterface* GetServiceInterface(ULONG id) override;                                                // 446
+    ReferenceTarget* GetScene() override;                                                                 // 447
+    BaseInterface* getTrackBar() override;                                                                // 508
+    INode* GetParticleViewTrackNode() override;                                                           // 448
+    void SceneRenderEnd() override;                                                                       // 449
+    DllDir* GetPlugInDirectory() override;                                                                // 450
+    void AssignNewNameMap(Texmap* map) override;                                                          // 461
+    void AssignNewNameMtl(Mtl* mtl) override;                                                             // 462
+    void RescaleScene(float factor, BOOL selectedOnly) override;                                          // 463
+    BOOL GetSnapSettings(SnapInfo* info) override;                                                        // 464
+    BOOL DeferredPluginLoadingEnabled() override;                                                         // 522
+    BOOL canImportBitmap(const char* name) override;                                                      // 528
     BOOL CloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType, INodeTab& actualNodes,
                     INodeTab& newNodes) override;                           // 538
     void CollapseNode(INode* node, BOOL noWarning) override;                // 539

@@ -1,6 +1,7 @@
 #include <app/ScriptHost.h>
 
 #include <app/Application.h>
+#include <app/MainCommandIndexes.h>
 
 #include <modes/TransformMouseProc.h>
 #include <scene/Node.h>
@@ -116,18 +117,6 @@ std::string Lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
-}
-
-// FIXME: the main command index table is not in the program yet, so no
-// script index names a command.
-int MainCommandIdFromIndex(int)
-{
-    static bool s_reported = false;
-    if (!s_reported) {
-        s_reported = true;
-        DebugPrint("FIXME: MainCommandIdFromIndex is neutral\n");
-    }
-    return -1;
 }
 
 class AppScriptHost : public quenta::IScriptHost {

@@ -1,16 +1,19 @@
-// The application interface's render settings positions, called by raw
-// position as a plug-in calls them.
+// The application interface's renderer and render settings positions,
+// called by raw position as a plug-in calls them.
 #include <app/ApplicationInterface.h>
 
 #include <render/RenderDialog.h>
+#include <render/RenderEnvironment.h>
 #include <render/RenderGlobals.h>
 #include <render/RenderSettings.h>
+#include <scene/Scene.h>
 
 #include <gtest/gtest.h>
 
 #include <baskel/Assert.h>
 #include <orvane/RawTable.h>
 
+#include <vector>
 
 // A namespace of its own: the tests of app_tests compile in batches.
 namespace airender {
@@ -117,6 +120,163 @@ TEST(AppRender, TheTimeTypeTakesKindsZeroToThreeOnly)
     EXPECT_EQ(3, ip.GetRendTimeType());
     ip.SetRendNThFrame(0);
     EXPECT_EQ(1, ip.GetRendNThFrame());
+}
+
+// ---- renderers ----
+
+class OpeningRenderer : public Renderer {
+  public:
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    int Open(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int) override
+    {
+        ++opens;
+        return 1;
+    }
+    void Close(HWND) override { ++closes; }
+    int Render(TimeValue, Bitmap*, FrameRendParams& frame, HWND, RendProgressCallback*, ViewParams* view) override
+    {
+        durations.push_back(frame.frameDuration);
+        views.push_back(view);
+        return 1;
+    }
+    int opens = 0;
+    int closes = 0;
+    std::vector<float> durations;
+    std::vector<ViewParams*> views;
+};
+
+// A scene whose render environment holds the renderers of the modes.
+class SceneWithEnvironment {
+  public:
+    SceneWithEnvironment()
+    {
+        SetCurrentScene(&m_scene);
+        m_scene.MakeRefByID(FOREVER, SCENE_REF_RENDER_ENVIRONMENT, new RenderEnvironment);
+    }
+    ~SceneWithEnvironment() { SetCurrentScene(nullptr); }
+
+  private:
+    ResetSettings m_reset;
+    Scene m_scene;
+};
+
+// The mode's renderers are the scene environment's: assignments by mode,
+// the current one following the render mode, and the draft flag made 0/1.
+TEST(AppRenderers, TheModesRenderersAreTheScenesEnvironments)
+{
+    SceneWithEnvironment world;
+    Interface& ip = GetApplicationInterface();
+    auto* production = new OpeningRenderer;
+    auto* draft = new OpeningRenderer;
+    auto* replacement = new OpeningRenderer;
+    EXPECT_EQ(1, ip.AssignProductionRenderer(production));
+    EXPECT_EQ(1, ip.AssignRendererByMode(1, draft));
+    EXPECT_EQ(1, ip.ChangeRenderModeFlag(7));
+    const struct {
+        const char* what;
+        Renderer* answer;
+        Renderer* expected;
+    } cases[] = {
+        {"production", ip.GetProductionRenderer(), production},
+        {"draft", ip.GetDraftRenderer(), draft},
+        {"mode 1", ip.GetRendererByMode(1), draft},
+        {"current in draft mode", ip.GetCurrentRenderer(), draft},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, c.answer) << c.what;
+    EXPECT_EQ(1, ip.GetRenderMode());
+    EXPECT_TRUE(ip.IsDraftRenderMode());
+
+    ip.ChangeRenderMode(0);
+    EXPECT_FALSE(ip.IsDraftRenderMode());
+    EXPECT_EQ(1, ip.AssignCurRenderer(replacement));
+    EXPECT_EQ(replacement, ip.GetProductionRenderer());
+    EXPECT_EQ(draft, ip.GetDraftRenderer());
+    EXPECT_EQ(nullptr, ip.GetCurRenderElementMgr());
+    EXPECT_EQ(nullptr, ip.GetRenderElementMgr(2));
+
+    // A plug-in opens and closes the current renderer itself.
+    // Each frame lasts one frame and keeps the caller's view.
+    ViewParams view;
+    FrameRendParams frame;
+    frame.frameDuration = 0.25f;
+    EXPECT_EQ(1, ip.OpenCurRendererNoView(&view, RENDTYPE_NORMAL, 64, 48));
+    EXPECT_EQ(1, ip.CurRendererRenderFrame(0, nullptr, frame, nullptr, nullptr, &view));
+    EXPECT_EQ(1, ip.RendererRenderFrame(replacement, 160, nullptr, frame, nullptr, nullptr, nullptr));
+    ip.CloseCurRenderer();
+    EXPECT_EQ(1, replacement->opens);
+    EXPECT_EQ(1, replacement->closes);
+    EXPECT_EQ((std::vector<float>{1.0f, 1.0f}), replacement->durations);
+    EXPECT_EQ((std::vector<ViewParams*>{&view, nullptr}), replacement->views);
+    EXPECT_EQ(0, production->opens + draft->opens);
+}
+
+// Outside a render session the abort test asks nothing and answers no;
+// without a scene the renderer positions answer nothing.
+TEST(AppRenderers, WithoutASessionOrASceneNothingIsAsked)
+{
+    ResetSettings reset;
+    Interface& ip = GetApplicationInterface();
+    EXPECT_FALSE(ip.CheckForRenderAbort());
+    EXPECT_EQ(nullptr, ip.GetCurrentRenderer());
+    EXPECT_EQ(0, ip.AssignDraftRenderer(nullptr));
+    EXPECT_EQ(0, ip.ChangeRenderMode(1));
+    EXPECT_EQ(0, ip.GetRenderMode());
+}
+
+// ---- the render environment ----
+
+class StillAtmosphere : public Atmospheric {
+  public:
+    SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void DeleteThis() override {}
+};
+
+// Colours and the light level reach the scene environment's values, and
+// the atmospherics its list; an index outside the list changes nothing.
+TEST(AppEnvironment, ColoursLevelsAndAtmosphericsAreTheScenesEnvironments)
+{
+    SceneWithEnvironment world;
+    Interface& ip = GetApplicationInterface();
+    EXPECT_EQ(1, ip.SetBackGround(0, Point3(0.25f, 0.5f, 0.75f)));
+    EXPECT_EQ(1, ip.SetAmbient(0, Point3(0.5f, 0.0f, 0.0f)));
+    EXPECT_EQ(1, ip.SetLightTint(0, Point3(0.0f, 0.0f, 1.0f)));
+    EXPECT_EQ(1, ip.SetLightLevel(0, 2.0f));
+    Interval valid = FOREVER;
+    const struct {
+        const char* what;
+        Point3 answer;
+        Point3 expected;
+    } colours[] = {
+        {"background", ip.GetBackGround(0, valid), Point3(0.25f, 0.5f, 0.75f)},
+        {"ambient", ip.GetAmbient(0, valid), Point3(0.5f, 0.0f, 0.0f)},
+        {"tint", ip.GetLightTint(0, valid), Point3(0.0f, 0.0f, 1.0f)},
+    };
+    for (const auto& c : colours)
+        EXPECT_EQ(c.expected, c.answer) << c.what;
+    EXPECT_FLOAT_EQ(2.0f, ip.GetLightLevel(0, valid));
+    EXPECT_NE(nullptr, ip.GetBackGroundController());
+
+    StillAtmosphere fog, haze;
+    EXPECT_EQ(1, ip.AddAtmosphere(&fog));
+    EXPECT_EQ(0, ip.SetAtmospheric(1, &haze));
+    EXPECT_EQ(0, ip.DeleteAtmosphere(1));
+    EXPECT_EQ(1, ip.NumAtmospheric());
+    EXPECT_EQ(&fog, ip.GetAtmospheric(0));
+    EXPECT_EQ(1, ip.DeleteAtmosphere(0));
+    EXPECT_EQ(0, ip.NumAtmospheric());
+}
+
+TEST(AppEnvironment, WithoutAnEnvironmentTheSettersChangeNothing)
+{
+    Interface& ip = GetApplicationInterface();
+    StillAtmosphere fog;
+    EXPECT_EQ(0, ip.SetBackGround(0, Point3(1.0f, 1.0f, 1.0f)));
+    EXPECT_EQ(0, ip.SetEnvironmentMap(nullptr));
+    EXPECT_EQ(0, ip.AddAtmosphere(&fog));
+    EXPECT_EQ(0, ip.NumAtmospheric());
+    EXPECT_EQ(nullptr, ip.GetEnvironmentMap());
 }
 
 } // namespace

@@ -11,14 +11,14 @@
 namespace interfacerun {
 namespace {
 
-constexpr int kPollCount = 100;
 constexpr DWORD kPollIntervalMs = 100;
-// A minute: an autorun script runs only once start-up is complete.
+// A minute: a plug-in's report and an autorun script come only once
+// start-up is complete, which a loaded machine makes slow.
 constexpr int kScriptPollCount = 600;
 
 std::string ReportOnceWritten(const std::wstring& path)
 {
-    for (int i = 0; i < kPollCount; ++i) {
+    for (int i = 0; i < kScriptPollCount; ++i) {
         if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
             Sleep(kPollIntervalMs);
             return lumotest::ReadFileBytes(path);
@@ -93,13 +93,27 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "223 1\n"   // and it is the last
               "341 640\n" // the render output's size
               "343 480\n"
-              "347 1333\n"     // and its aspect, in thousandths
-              "366 1,3,5-12\n" // the frame list
-              "388 4\n"        // lights hidden by category
-              "389 1\n"        // a layout code
-              "398 1\n"        // no node for an unknown short identifier
-              "437 1\n"        // the object snaps
-              "438 1\n"        // the mouse
+              "347 1333\n"        // and its aspect, in thousandths
+              "366 1,3,5-12\n"    // the frame list
+              "317 0\n"           // the production render mode
+              "306 1\n"           // whose renderer is the current one
+              "322 0\n"           // no render to stop
+              "388 4\n"           // lights hidden by category
+              "389 1\n"           // a layout code
+              "398 1\n"           // no node for an unknown short identifier
+              "437 1\n"           // the object snaps
+              "438 1\n"           // the mouse
+              "252 1\n"           // the scene saved by a relative name
+              "445 1,1\n"         // with one call of each save callback
+              "233 1\n"           // is the current file
+              "234 1\n"           // by its full path, and the file is there
+              "259 0\n"           // the batch-mode word
+              "290 0\n"           // nothing plays
+              "296 1\n"           // one change counted
+              "508 1\n"           // the trackbar
+              "408 1\n"           // the render environment's background
+              "407 250,500,750\n" // reads back
+              "419 0\n"           // no atmospherics
               // The second interface.
               "i22 1\n"  // the Modify task is not current: the Create task's mode
               "i27 0\n"  // not in expert mode

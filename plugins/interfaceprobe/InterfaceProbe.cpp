@@ -25,6 +25,20 @@ constexpr DWORD kHideLights = 0x4;
 constexpr ULONG kUnknownShortId = 0x7FF0;
 const char kProbeMapPath[] = "C:\\ProbeMaps";
 const char kProbeMapDir[] = "C:\\ProbeMapDir";
+const char kProbeSceneName[] = "probe-saved.lumo";
+
+// Codes of the interface's command position for the save callbacks.
+constexpr int kAddPostSaveCallback = 1001;
+constexpr int kRemovePostSaveCallback = 1002;
+constexpr int kAddPreSaveCallback = 1003;
+constexpr int kRemovePreSaveCallback = 1004;
+
+// A save callback: the program calls its first operation.
+class ProbeSaveCallback {
+  public:
+    virtual void Run() { ++runs; }
+    int runs = 0;
+};
 
 std::string Flag(bool on)
 {
@@ -82,6 +96,10 @@ std::string Report(Interface* ip)
     line(343, std::to_string(ip->GetRendHeight()));
     line(347, std::to_string(static_cast<int>(ip->GetRendImageAspect() * 1000.0f)));
     line(366, ip->GetRendPickFramesString());
+    // The renderers of the render modes.
+    line(317, std::to_string(ip->GetRenderMode()));
+    line(306, Flag(ip->GetCurrentRenderer() == ip->GetProductionRenderer()));
+    line(322, std::to_string(ip->CheckForRenderAbort()));
     // Scene-wide state.
     ip->SetHideByCategoryMask(kHideLights);
     line(388, std::to_string(ip->GetHideByCategoryMask()));
@@ -90,6 +108,33 @@ std::string Report(Interface* ip)
     line(398, Flag(ip->GetINodeByShortID(kUnknownShortId) == nullptr));
     line(437, Flag(ip->GetOsnapManager() != nullptr));
     line(438, Flag(ip->GetMouseManager() != nullptr));
+    // The scene saved by a relative name becomes the current file, by its
+    // full path; the save calls the callbacks registered around it.
+    ProbeSaveCallback beforeSave, afterSave;
+    ip->ExecuteInterfaceCommand(kAddPreSaveCallback, &beforeSave, nullptr, nullptr, 0, 0, 0);
+    ip->ExecuteInterfaceCommand(kAddPostSaveCallback, &afterSave, nullptr, nullptr, 0, 0, 0);
+    line(252, std::to_string(ip->SaveToFile(kProbeSceneName)));
+    ip->ExecuteInterfaceCommand(kRemovePreSaveCallback, &beforeSave, nullptr, nullptr, 0, 0, 0);
+    ip->ExecuteInterfaceCommand(kRemovePostSaveCallback, &afterSave, nullptr, nullptr, 0, 0, 0);
+    line(445, std::to_string(beforeSave.runs) + "," + std::to_string(afterSave.runs));
+    line(233, Flag(std::string(ip->GetCurFileName()) == kProbeSceneName));
+    const std::string saved = ip->GetCurFilePath();
+    line(234,
+         Flag(saved.size() > 2 && saved[1] == ':' && GetFileAttributesA(saved.c_str()) != INVALID_FILE_ATTRIBUTES));
+    line(259, std::to_string(ip->GetBatchModeWord()));
+    line(290, std::to_string(ip->IsAnimPlaying()));
+    const int changes = ip->GetChangeCounter();
+    ip->BumpChangeCounter();
+    line(296, std::to_string(ip->GetChangeCounter() - changes));
+    line(508, Flag(ip->getTrackBar() != nullptr));
+    // The render environment's background colour, in thousandths.
+    line(408, std::to_string(ip->SetBackGround(0, Point3(0.25f, 0.5f, 0.75f))));
+    Interval valid = FOREVER;
+    const Point3 background = ip->GetBackGround(0, valid);
+    line(407, std::to_string(static_cast<int>(background.x * 1000.0f + 0.5f)) + "," +
+                  std::to_string(static_cast<int>(background.y * 1000.0f + 0.5f)) + "," +
+                  std::to_string(static_cast<int>(background.z * 1000.0f + 0.5f)));
+    line(419, std::to_string(ip->NumAtmospheric()));
     return out;
 }
 

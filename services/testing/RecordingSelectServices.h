@@ -1,6 +1,7 @@
 // A select services double that records the calls the application
-// interface forwards, one "name(arguments)" entry each; installed while it
-// lives.
+// interface forwards, one "name(arguments)" entry each, and the nodes each
+// group operation was given; the selection is `selected`.  Installed while
+// it lives.
 #pragma once
 
 #include <services/SelectServices.h>
@@ -29,9 +30,39 @@ class RecordingSelectServices : public SelectServices {
         return answer;
     }
 
+    // ---- the selection and groups ----
+    NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(&selected); }
+    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(selected.size()); }
+    INode* NodeSelGetNode(NodeSelection*, int i) override { return selected[i]; }
+    INode* GroupSelection(INodeTab& nodes, const char* name) override
+    {
+        Group("GroupSelection(" + std::string(name ? name : "") + ")", nodes);
+        return groupHead;
+    }
+    void UngroupSelection(INodeTab& nodes) override { Group("UngroupSelection", nodes); }
+    void ExplodeSelection(INodeTab& nodes) override { Group("ExplodeSelection", nodes); }
+    void OpenGroups(INodeTab& nodes) override { Group("OpenGroups", nodes); }
+    void CloseGroups(INodeTab& nodes, BOOL reselectHeads) override
+    {
+        Group("CloseGroups(" + std::to_string(reselectHeads) + ")", nodes);
+    }
+
     std::vector<std::string> calls;
+    std::vector<INode*> selected;
+    std::vector<std::vector<INode*>> groupOperands;
+    INode* groupHead = nullptr;
     INodeTab* clonedInto = nullptr;
     INodeTab* madeInto = nullptr;
     BOOL answer = TRUE;
     bool throwOnCall = false;
+
+  private:
+    void Group(const std::string& call, INodeTab& nodes)
+    {
+        calls.push_back(call);
+        std::vector<INode*> operands;
+        for (int i = 0; i < nodes.Count(); ++i)
+            operands.push_back(nodes[i]);
+        groupOperands.push_back(operands);
+    }
 };
