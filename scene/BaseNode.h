@@ -20,6 +20,7 @@
 
 #include <baskel/CStr.h>
 #include <baskel/Tab.h>
+#include <tessal/BitArray.h>
 #include <tessal/Box2.h>
 #include <tessal/Box3.h>
 #include <tessal/Matrix3.h>
@@ -119,12 +120,14 @@ enum NodeRef {
 constexpr int kNodeViewSlots = 4;
 constexpr int kAllViewports = 0xFF;
 
-// The manipulators drawn and hit-tested with a node.
+// The manipulators drawn and hit-tested with a node (the node owns
+// them), with one enabled bit per manipulator, kept the same length.
 struct NodeManipulatorList {
     Tab<ReferenceTarget*>* manipulators = nullptr;
     Tab<ReferenceTarget*>* helpers = nullptr;
     Tab<void*>* interfaces = nullptr;
     INode* owner = nullptr;
+    BitArray enabled;
 };
 
 class BaseNode : public INode {
@@ -415,6 +418,13 @@ class BaseNode : public INode {
     static BOOL DerivedObjectListContains(Tab<Object*>* list, Object* obj);
     // Brings the node's manipulators up to t.
     void ManipulatorsUpdate(TimeValue t);
+    // Appends a manipulator (the node takes it over, its enabled bit
+    // clear) and redraws the node; an unselected node comes to the
+    // foreground first.  Clearing redraws a node that held any and
+    // deletes them all (NodeManipulators.cpp).
+    void AddNodeManipulator(ReferenceTarget* manip);
+    void ClearNodeManipulators();
+    int NumNodeManipulators() const;
 
     // ======== move, rotate and scale (NodeMoves.cpp) ========
     void Move(TimeValue t, const Matrix3& axisTM, const Point3& v, BOOL localOrigin = FALSE, BOOL affectKids = TRUE,

@@ -7,6 +7,7 @@
 
 #include <orvane/CoreInterface.h>
 #include <orvane/INodeTab.h>
+#include <orvane/builtin/Manipulator.h>
 #include <orvane/interact/CommandMode.h>
 
 namespace scenetest {
@@ -243,6 +244,62 @@ TEST_F(NodeMarksTest, TabCentreTakesObjectsLeftOutOfCentresOnlyInTheWorkingModes
         EXPECT_EQ(GetNodeTabCentre(both, 0, Vp(0)), c.centre);
     }
     SetCOREInterface(previous);
+}
+
+// A manipulator that counts its deletions.
+class CountedManipulator : public Manipulator {
+  public:
+    explicit CountedManipulator(int* deleted) : m_deleted(deleted) {}
+    ~CountedManipulator() override { ++*m_deleted; }
+
+  private:
+    int* m_deleted;
+};
+
+TEST_F(NodeMarksTest, ManipulatorsRedrawTheNodeWhenAddedAndAreDeletedWhenCleared)
+{
+    struct Case {
+        const char* what;
+        DWORD flags;
+        bool foreground;
+    };
+    const Case cases[] = {
+        {"unselected: comes to the foreground", 0, true},
+        {"selected: stays where it is drawn", NODE_SELECTED, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* node = NewDrawnNode(c.what, 100, 100, 200, 150);
+        node->m_flags |= c.flags | NODE_IN_BACKGROUND;
+        int deleted = 0;
+        node->ClearRedrawBits(kAllViewports);
+        Vp(1)->damageRect.SetEmpty();
+        Vp(1)->bkgDamageRect.SetEmpty();
+
+        node->AddNodeManipulator(new CountedManipulator(&deleted));
+        node->AddNodeManipulator(new CountedManipulator(&deleted));
+        EXPECT_EQ(node->NumNodeManipulators(), 2);
+        EXPECT_EQ(node->m_manipulators.enabled.GetSize(), 2);
+        EXPECT_EQ(node->m_manipulators.enabled.NumberSet(), 0);
+        EXPECT_EQ((node->m_flags & NODE_FOREGROUND) != 0, c.foreground);
+        EXPECT_TRUE(node->NeedsRedraw(kAllViewports) == kAllViewports);
+        // The fresh rectangle is damaged in every viewport (a background
+        // node damages the background).
+        const Box2 damaged = c.foreground ? Vp(1)->damageRect : Vp(1)->bkgDamageRect;
+        ExpectRect(damaged, 94, 94, 208, 158);
+
+        node->ClearRedrawBits(kAllViewports);
+        node->ClearNodeManipulators();
+        EXPECT_EQ(deleted, 2);
+        EXPECT_EQ(node->NumNodeManipulators(), 0);
+        EXPECT_EQ(node->m_manipulators.enabled.GetSize(), 0);
+        EXPECT_TRUE(node->NeedsRedraw(kAllViewports) == kAllViewports);
+
+        // Clearing an empty list redraws nothing.
+        node->ClearRedrawBits(kAllViewports);
+        node->ClearNodeManipulators();
+        EXPECT_FALSE(node->NeedsRedraw(kAllViewports));
+    }
 }
 
 } // namespace
