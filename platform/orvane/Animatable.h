@@ -9,8 +9,10 @@
 #include <orvane/Interval.h>
 
 #include <baskel/CStr.h>
+class BitArray;
 class Control;
 class TimeMap;
+template <class T> class Tab;
 class ParamDimension;
 class ISave;
 class ILoad;
@@ -85,6 +87,12 @@ class ORVANE_API Animatable {
     // ---- keys (flag words in AnimTrack.h); the defaults have no keys ----
     // The time of key i (0 when there is none).
     virtual TimeValue GetKeyTime(int i);
+    // The times of the keys within `range`, ascending; FALSE when the
+    // animatable keeps no keys.
+    virtual BOOL GetKeyTimes(Tab<TimeValue>& times, Interval range, DWORD flags);
+    // One bit per key within `range`, set for a selected key; answers the
+    // index of the first of those keys among all the keys.
+    virtual int GetKeySelState(BitArray& sel, Interval range, DWORD flags);
     // Selects or deselects the keys a hit test listed (SELKEYS_...).
     virtual void SelectKeys(TrackHitTab& hits, DWORD flags);
     // The same for the track of sub-animatable `subNum` drawn by this one.

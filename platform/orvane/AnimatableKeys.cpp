@@ -4,9 +4,45 @@
 #include <orvane/CustAttrib.h>
 #include <orvane/INode.h>
 
+#include <baskel/Tab.h>
+#include <tessal/BitArray.h>
+
 TimeValue Animatable::GetKeyTime(int)
 {
     return 0;
+}
+
+// Keys are kept in time order, so those within a range are one run.
+BOOL Animatable::GetKeyTimes(Tab<TimeValue>& times, Interval range, DWORD)
+{
+    times.SetCount(0);
+    const int count = NumKeys();
+    if (count < 0)
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        TimeValue t = GetKeyTime(i);
+        if (range.InInterval(t))
+            times.Append(1, &t);
+    }
+    return TRUE;
+}
+
+int Animatable::GetKeySelState(BitArray& sel, Interval range, DWORD)
+{
+    int first = -1;
+    int inRange = 0;
+    const int count = NumKeys();
+    for (int i = 0; i < count; ++i)
+        if (range.InInterval(GetKeyTime(i))) {
+            if (first < 0)
+                first = i;
+            ++inRange;
+        }
+    sel.SetSize(inRange);
+    for (int j = 0; j < inRange; ++j)
+        if (IsKeySelected(first + j))
+            sel.Set(j);
+    return first < 0 ? 0 : first;
 }
 void Animatable::SelectKeys(TrackHitTab&, DWORD) {}
 void Animatable::SelectSubKeys(int, TrackHitTab&, DWORD) {}

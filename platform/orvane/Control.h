@@ -44,6 +44,22 @@ class ORVANE_API SetXFormPacket {
     BOOL localOrigin = FALSE;
 };
 
+// What a transform controller shows of its inverse-kinematics joints, 85
+// 32-bit words: joints 0-2 slide along an axis, joints 3-5 turn about one.
+struct JointDisplayData {
+    int shown[6];
+    Point3 axis[6];
+    Point3 centre[6];
+    int limited[6];
+    float limitFrom[6];
+    float limitTo[6];
+    float current[6];
+    int colourChoice[6]; // non-zero: the first joint colour, else the second
+    int showFrame;
+    Point3 frame[4]; // the joint frame's rows x, y, z and its translation
+};
+static_assert(sizeof(JointDisplayData) == 85 * 4, "the joint display record is 85 words");
+
 class ORVANE_API Control : public ReferenceTarget {
   public:
     void* GetInterface(ULONG id) override;
@@ -114,6 +130,13 @@ class ORVANE_API Control : public ReferenceTarget {
     // that the clone's transform controller has been given its final form.
     virtual BOOL IsShareableOnClone() { return TRUE; }
     virtual void PostCloneNode() {}
+
+    // Fills the joints the controller shows at t for a node whose object
+    // transform is given; FALSE (the default) shows none.
+    virtual BOOL GetJointDisplayData(TimeValue, const Matrix3& /*objectTM*/, JointDisplayData&, BOOL /*selected*/)
+    {
+        return FALSE;
+    }
 };
 
 // Out-of-range sides and types.

@@ -5,6 +5,9 @@
 #include <orvane/Hold.h>
 #include <orvane/builtin/TimeMap.h>
 
+#include <baskel/Tab.h>
+#include <tessal/BitArray.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +90,31 @@ TEST(KeyOps, SelectionByHitListIndexAndInterval)
     TrackHitTab none;
     c->SelectKeys(none, SELKEYS_CLEARKEYS);
     EXPECT_EQ(c->NumSelKeys(), 0);
+    c->DeleteThis();
+}
+
+TEST(KeyOps, KeyTimesAndSelectionWithinARangeCountFromItsFirstKey)
+{
+    Control* c = FloatTrack({0, 10, 20, 30});
+    c->SelectKeyByIndex(2, TRUE);
+    Tab<TimeValue> times;
+    BitArray sel;
+    const Interval middle(5 * kFrame, 25 * kFrame);
+    ASSERT_TRUE(c->GetKeyTimes(times, middle, 0));
+    ASSERT_EQ(times.Count(), 2);
+    EXPECT_EQ(times[0], 10 * kFrame);
+    EXPECT_EQ(times[1], 20 * kFrame);
+    EXPECT_EQ(c->GetKeySelState(sel, middle, 0), 1);
+    ASSERT_EQ(sel.GetSize(), 2);
+    EXPECT_FALSE(sel[0]);
+    EXPECT_TRUE(sel[1]);
+
+    // No key in the range; a track without keys answers none at all.
+    const Interval past(40 * kFrame, 50 * kFrame);
+    EXPECT_TRUE(c->GetKeyTimes(times, past, 0));
+    EXPECT_EQ(times.Count(), 0);
+    EXPECT_EQ(c->GetKeySelState(sel, past, 0), 0);
+    EXPECT_EQ(sel.GetSize(), 0);
     c->DeleteThis();
 }
 

@@ -1403,111 +1403,115 @@ struct ProbeAnimatable : Animatable {
               static_cast<void (Animatable::*)(AuxFileEnumCallback&, DWORD)>(&ProbeAnimatable::EnumAuxFiles));
         t.Row(32, "GetKeyTime", "TimeValue(int)",
               static_cast<TimeValue (Animatable::*)(int)>(&ProbeAnimatable::GetKeyTime));
-        t.Row(33, "SelectKeys", "void(TrackHitTab&, DWORD)",
+        t.Row(33, "GetKeyTimes", "BOOL(Tab<TimeValue>&, Interval, DWORD)",
+              static_cast<BOOL (Animatable::*)(Tab<TimeValue>&, Interval, DWORD)>(&ProbeAnimatable::GetKeyTimes));
+        t.Row(34, "GetKeySelState", "int(BitArray&, Interval, DWORD)",
+              static_cast<int (Animatable::*)(BitArray&, Interval, DWORD)>(&ProbeAnimatable::GetKeySelState));
+        t.Row(35, "SelectKeys", "void(TrackHitTab&, DWORD)",
               static_cast<void (Animatable::*)(TrackHitTab&, DWORD)>(&ProbeAnimatable::SelectKeys));
-        t.Row(34, "SelectSubKeys", "void(int, TrackHitTab&, DWORD)",
+        t.Row(36, "SelectSubKeys", "void(int, TrackHitTab&, DWORD)",
               static_cast<void (Animatable::*)(int, TrackHitTab&, DWORD)>(&ProbeAnimatable::SelectSubKeys));
-        t.Row(35, "SelectKeyByIndex", "void(int, BOOL)",
+        t.Row(37, "SelectKeyByIndex", "void(int, BOOL)",
               static_cast<void (Animatable::*)(int, BOOL)>(&ProbeAnimatable::SelectKeyByIndex));
-        t.Row(36, "IsKeySelected", "BOOL(int)",
+        t.Row(38, "IsKeySelected", "BOOL(int)",
               static_cast<BOOL (Animatable::*)(int)>(&ProbeAnimatable::IsKeySelected));
-        t.Row(37, "NumSelKeys", "int()", static_cast<int (Animatable::*)()>(&ProbeAnimatable::NumSelKeys));
-        t.Row(38, "SelectKeysInInterval", "void(Interval, BOOL)",
+        t.Row(39, "NumSelKeys", "int()", static_cast<int (Animatable::*)()>(&ProbeAnimatable::NumSelKeys));
+        t.Row(40, "SelectKeysInInterval", "void(Interval, BOOL)",
               static_cast<void (Animatable::*)(Interval, BOOL)>(&ProbeAnimatable::SelectKeysInInterval));
-        t.Row(39, "DeleteKeys", "void(DWORD)", static_cast<void (Animatable::*)(DWORD)>(&ProbeAnimatable::DeleteKeys));
-        t.Row(40, "DeleteKeyByIndex", "void(int)",
+        t.Row(41, "DeleteKeys", "void(DWORD)", static_cast<void (Animatable::*)(DWORD)>(&ProbeAnimatable::DeleteKeys));
+        t.Row(42, "DeleteKeyByIndex", "void(int)",
               static_cast<void (Animatable::*)(int)>(&ProbeAnimatable::DeleteKeyByIndex));
-        t.Row(41, "CloneSelectedKeys", "void(BOOL)",
+        t.Row(43, "CloneSelectedKeys", "void(BOOL)",
               static_cast<void (Animatable::*)(BOOL)>(&ProbeAnimatable::CloneSelectedKeys));
-        t.Row(42, "AddNewKey", "void(TimeValue, DWORD)",
+        t.Row(44, "AddNewKey", "void(TimeValue, DWORD)",
               static_cast<void (Animatable::*)(TimeValue, DWORD)>(&ProbeAnimatable::AddNewKey));
-        t.Row(43, "GetSelKeyCoords", "int(TimeValue&, float&, DWORD)",
+        t.Row(45, "GetSelKeyCoords", "int(TimeValue&, float&, DWORD)",
               static_cast<int (Animatable::*)(TimeValue&, float&, DWORD)>(&ProbeAnimatable::GetSelKeyCoords));
-        t.Row(44, "SetSelKeyCoords", "void(TimeValue, float, DWORD)",
+        t.Row(46, "SetSelKeyCoords", "void(TimeValue, float, DWORD)",
               static_cast<void (Animatable::*)(TimeValue, float, DWORD)>(&ProbeAnimatable::SetSelKeyCoords));
-        t.Row(45, "SetSelKeyCoordsExpr", "int(ParamDimension*, const char*, const char*, DWORD)",
+        t.Row(47, "SetSelKeyCoordsExpr", "int(ParamDimension*, const char*, const char*, DWORD)",
               static_cast<int (Animatable::*)(ParamDimension*, const char*, const char*, DWORD)>(
                   &ProbeAnimatable::SetSelKeyCoordsExpr));
-        t.Row(46, "SetCurrentKey", "void(DWORD, DWORD)",
+        t.Row(48, "SetCurrentKey", "void(DWORD, DWORD)",
               static_cast<void (Animatable::*)(DWORD, DWORD)>(&ProbeAnimatable::SetCurrentKey));
-        t.Row(47, "KeyOperation", "void(int)", static_cast<void (Animatable::*)(int)>(&ProbeAnimatable::KeyOperation));
-        t.Row(48, "PrepareKeyInfo", "int(int, ParamDimension*, DWORD)",
+        t.Row(49, "KeyOperation", "void(int)", static_cast<void (Animatable::*)(int)>(&ProbeAnimatable::KeyOperation));
+        t.Row(50, "PrepareKeyInfo", "int(int, ParamDimension*, DWORD)",
               static_cast<int (Animatable::*)(int, ParamDimension*, DWORD)>(&ProbeAnimatable::PrepareKeyInfo));
-        t.Row(49, "ShowKeyInfo", "void(int, HWND, Interface*, DWORD)",
+        t.Row(51, "ShowKeyInfo", "void(int, HWND, Interface*, DWORD)",
               static_cast<void (Animatable::*)(int, HWND, Interface*, DWORD)>(&ProbeAnimatable::ShowKeyInfo));
-        t.Row(50, "DeleteTime", "void(Interval, DWORD)",
+        t.Row(52, "DeleteTime", "void(Interval, DWORD)",
               static_cast<void (Animatable::*)(Interval, DWORD)>(&ProbeAnimatable::DeleteTime));
-        t.Row(51, "ReverseTime", "void(Interval, DWORD)",
+        t.Row(53, "ReverseTime", "void(Interval, DWORD)",
               static_cast<void (Animatable::*)(Interval, DWORD)>(&ProbeAnimatable::ReverseTime));
-        t.Row(52, "ScaleTime", "void(Interval, float)",
+        t.Row(54, "ScaleTime", "void(Interval, float)",
               static_cast<void (Animatable::*)(Interval, float)>(&ProbeAnimatable::ScaleTime));
-        t.Row(53, "InsertTime", "void(TimeValue, TimeValue)",
+        t.Row(55, "InsertTime", "void(TimeValue, TimeValue)",
               static_cast<void (Animatable::*)(TimeValue, TimeValue)>(&ProbeAnimatable::InsertTime));
-        t.Row(54, "SupportTimeOperations", "BOOL()",
+        t.Row(56, "SupportTimeOperations", "BOOL()",
               static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::SupportTimeOperations));
-        t.Row(55, "EditTimeRange", "void(Interval, DWORD)",
+        t.Row(57, "EditTimeRange", "void(Interval, DWORD)",
               static_cast<void (Animatable::*)(Interval, DWORD)>(&ProbeAnimatable::EditTimeRange));
-        t.Row(56, "CanCopyTrack", "BOOL(Interval, DWORD)",
+        t.Row(58, "CanCopyTrack", "BOOL(Interval, DWORD)",
               static_cast<BOOL (Animatable::*)(Interval, DWORD)>(&ProbeAnimatable::CanCopyTrack));
-        t.Row(57, "CopyTrack", "TrackClipObject*(Interval, DWORD)",
+        t.Row(59, "CopyTrack", "TrackClipObject*(Interval, DWORD)",
               static_cast<TrackClipObject* (Animatable::*)(Interval, DWORD)>(&ProbeAnimatable::CopyTrack));
-        t.Row(58, "CanPasteTrack", "BOOL(TrackClipObject*, Interval, DWORD)",
+        t.Row(60, "CanPasteTrack", "BOOL(TrackClipObject*, Interval, DWORD)",
               static_cast<BOOL (Animatable::*)(TrackClipObject*, Interval, DWORD)>(&ProbeAnimatable::CanPasteTrack));
-        t.Row(59, "PasteTrack", "void(TrackClipObject*, Interval, DWORD)",
+        t.Row(61, "PasteTrack", "void(TrackClipObject*, Interval, DWORD)",
               static_cast<void (Animatable::*)(TrackClipObject*, Interval, DWORD)>(&ProbeAnimatable::PasteTrack));
-        t.Row(60, "CanCopySubTrack", "BOOL(int, Interval, DWORD)",
+        t.Row(62, "CanCopySubTrack", "BOOL(int, Interval, DWORD)",
               static_cast<BOOL (Animatable::*)(int, Interval, DWORD)>(&ProbeAnimatable::CanCopySubTrack));
-        t.Row(61, "CopySubTrack", "TrackClipObject*(int, Interval, DWORD)",
+        t.Row(63, "CopySubTrack", "TrackClipObject*(int, Interval, DWORD)",
               static_cast<TrackClipObject* (Animatable::*)(int, Interval, DWORD)>(&ProbeAnimatable::CopySubTrack));
-        t.Row(62, "CanPasteSubTrack", "BOOL(int, TrackClipObject*, Interval, DWORD)",
+        t.Row(64, "CanPasteSubTrack", "BOOL(int, TrackClipObject*, Interval, DWORD)",
               static_cast<BOOL (Animatable::*)(int, TrackClipObject*, Interval, DWORD)>(
                   &ProbeAnimatable::CanPasteSubTrack));
         t.Row(
-            63, "PasteSubTrack", "void(int, TrackClipObject*, Interval, DWORD)",
+            65, "PasteSubTrack", "void(int, TrackClipObject*, Interval, DWORD)",
             static_cast<void (Animatable::*)(int, TrackClipObject*, Interval, DWORD)>(&ProbeAnimatable::PasteSubTrack));
-        t.Row(64, "TrackParamsType", "int()", static_cast<int (Animatable::*)()>(&ProbeAnimatable::TrackParamsType));
-        t.Row(65, "EditTrackParams", "void(TimeValue, ParamDimension*, const char*, HWND, Interface*, DWORD)",
+        t.Row(66, "TrackParamsType", "int()", static_cast<int (Animatable::*)()>(&ProbeAnimatable::TrackParamsType));
+        t.Row(67, "EditTrackParams", "void(TimeValue, ParamDimension*, const char*, HWND, Interface*, DWORD)",
               static_cast<void (Animatable::*)(TimeValue, ParamDimension*, const char*, HWND, Interface*, DWORD)>(
                   &ProbeAnimatable::EditTrackParams));
-        t.Row(66, "CanCopyAnim", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::CanCopyAnim));
-        t.Row(67, "CanMakeUnique", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::CanMakeUnique));
-        t.Row(68, "BypassTreeView", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::BypassTreeView));
-        t.Row(69, "BypassTrackBar", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::BypassTrackBar));
-        t.Row(70, "HasOwnCurve", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::HasOwnCurve));
-        t.Row(71, "SubAnimIconAction", "void(int)",
+        t.Row(68, "CanCopyAnim", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::CanCopyAnim));
+        t.Row(69, "CanMakeUnique", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::CanMakeUnique));
+        t.Row(70, "BypassTreeView", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::BypassTreeView));
+        t.Row(71, "BypassTrackBar", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::BypassTrackBar));
+        t.Row(72, "HasOwnCurve", "BOOL()", static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::HasOwnCurve));
+        t.Row(73, "SubAnimIconAction", "void(int)",
               static_cast<void (Animatable::*)(int)>(&ProbeAnimatable::SubAnimIconAction));
-        t.Row(72, "PaintTrack", "int(ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD)",
+        t.Row(74, "PaintTrack", "int(ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD)",
               static_cast<int (Animatable::*)(ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD)>(
                   &ProbeAnimatable::PaintTrack));
-        t.Row(73, "PaintSubTrack", "int(int, ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD)",
+        t.Row(75, "PaintSubTrack", "int(int, ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD)",
               static_cast<int (Animatable::*)(int, ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD)>(
                   &ProbeAnimatable::PaintSubTrack));
-        t.Row(74, "PaintFCurves", "int(ParamDimension*, HDC, RECT&, RECT&, float, int, float, int, DWORD)",
+        t.Row(76, "PaintFCurves", "int(ParamDimension*, HDC, RECT&, RECT&, float, int, float, int, DWORD)",
               static_cast<int (Animatable::*)(ParamDimension*, HDC, RECT&, RECT&, float, int, float, int, DWORD)>(
                   &ProbeAnimatable::PaintFCurves));
-        t.Row(75, "PaintSubFCurves", "int(int, ParamDimension*, HDC, RECT&, RECT&, float, int, float, int, DWORD)",
+        t.Row(77, "PaintSubFCurves", "int(int, ParamDimension*, HDC, RECT&, RECT&, float, int, float, int, DWORD)",
               static_cast<int (Animatable::*)(int, ParamDimension*, HDC, RECT&, RECT&, float, int, float, int, DWORD)>(
                   &ProbeAnimatable::PaintSubFCurves));
-        t.Row(76, "GetFCurveExtents", "int(ParamDimension*, float&, float&, DWORD)",
+        t.Row(78, "GetFCurveExtents", "int(ParamDimension*, float&, float&, DWORD)",
               static_cast<int (Animatable::*)(ParamDimension*, float&, float&, DWORD)>(
                   &ProbeAnimatable::GetFCurveExtents));
-        t.Row(77, "GetSubFCurveExtents", "int(int, ParamDimension*, float&, float&, DWORD)",
+        t.Row(79, "GetSubFCurveExtents", "int(int, ParamDimension*, float&, float&, DWORD)",
               static_cast<int (Animatable::*)(int, ParamDimension*, float&, float&, DWORD)>(
                   &ProbeAnimatable::GetSubFCurveExtents));
-        t.Row(78, "HitTestTrack", "int(TrackHitTab&, RECT&, RECT&, float, int, DWORD)",
+        t.Row(80, "HitTestTrack", "int(TrackHitTab&, RECT&, RECT&, float, int, DWORD)",
               static_cast<int (Animatable::*)(TrackHitTab&, RECT&, RECT&, float, int, DWORD)>(
                   &ProbeAnimatable::HitTestTrack));
-        t.Row(79, "HitTestFCurves", "int(ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int, DWORD)",
+        t.Row(81, "HitTestFCurves", "int(ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int, DWORD)",
               static_cast<int (Animatable::*)(ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int,
                                               DWORD)>(&ProbeAnimatable::HitTestFCurves));
-        t.Row(80, "HitTestSubFCurves",
+        t.Row(82, "HitTestSubFCurves",
               "int(int, ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int, DWORD)",
               static_cast<int (Animatable::*)(int, ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int,
                                               DWORD)>(&ProbeAnimatable::HitTestSubFCurves));
-        t.Row(81, "DragTangent", "void(DWORD, DWORD, ParamDimension*, RECT&, float, int, float, int, int, int, DWORD)",
+        t.Row(83, "DragTangent", "void(DWORD, DWORD, ParamDimension*, RECT&, float, int, float, int, int, int, DWORD)",
               static_cast<void (Animatable::*)(DWORD, DWORD, ParamDimension*, RECT&, float, int, float, int, int, int,
                                                DWORD)>(&ProbeAnimatable::DragTangent));
-        t.End(82, &ProbeAnimatable::SlotAfterLast);
+        t.End(84, &ProbeAnimatable::SlotAfterLast);
     }
 };
 
@@ -1515,32 +1519,32 @@ struct ProbeReferenceMaker : ReferenceMaker {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(82, "NumRefs", "int()", static_cast<int (ReferenceMaker::*)()>(&ProbeReferenceMaker::NumRefs));
-        t.Row(83, "GetReference", "RefTargetHandle(int)",
+        t.Row(84, "NumRefs", "int()", static_cast<int (ReferenceMaker::*)()>(&ProbeReferenceMaker::NumRefs));
+        t.Row(85, "GetReference", "RefTargetHandle(int)",
               static_cast<RefTargetHandle (ReferenceMaker::*)(int)>(&ProbeReferenceMaker::GetReference));
-        t.Row(84, "SetReference", "void(int, RefTargetHandle)",
+        t.Row(86, "SetReference", "void(int, RefTargetHandle)",
               static_cast<void (ReferenceMaker::*)(int, RefTargetHandle)>(&ProbeReferenceMaker::SetReference));
-        t.Row(85, "SaveEnum", "void(void*, BOOL)",
+        t.Row(87, "SaveEnum", "void(void*, BOOL)",
               static_cast<void (ReferenceMaker::*)(void*, BOOL)>(&ProbeReferenceMaker::SaveEnum));
         t.Row(
-            86, "NotifyDependents", "RefResult(Interval, PartID, RefMessage, SClass_ID, BOOL, RefTargetHandle)",
+            88, "NotifyDependents", "RefResult(Interval, PartID, RefMessage, SClass_ID, BOOL, RefTargetHandle)",
             static_cast<RefResult (ReferenceMaker::*)(Interval, PartID, RefMessage, SClass_ID, BOOL, RefTargetHandle)>(
                 &ProbeReferenceMaker::NotifyDependents));
-        t.Row(87, "NotifyRefChanged", "RefResult(Interval, RefTargetHandle, PartID&, RefMessage)",
+        t.Row(89, "NotifyRefChanged", "RefResult(Interval, RefTargetHandle, PartID&, RefMessage)",
               static_cast<RefResult (ReferenceMaker::*)(Interval, RefTargetHandle, PartID&, RefMessage)>(
                   &ProbeReferenceMaker::NotifyRefChanged));
-        t.Row(88, "RefNoOpA", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpA));
-        t.Row(89, "RefNoOpB", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpB));
-        t.Row(90, "RefNoOpC", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpC));
-        t.Row(91, "RefNoOpD", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpD));
-        t.Row(92, "IsRefTarget", "BOOL()", static_cast<BOOL (ReferenceMaker::*)()>(&ProbeReferenceMaker::IsRefTarget));
-        t.Row(93, "IsRealDependency", "BOOL(ReferenceTarget*)",
+        t.Row(90, "RefNoOpA", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpA));
+        t.Row(91, "RefNoOpB", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpB));
+        t.Row(92, "RefNoOpC", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpC));
+        t.Row(93, "RefNoOpD", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpD));
+        t.Row(94, "IsRefTarget", "BOOL()", static_cast<BOOL (ReferenceMaker::*)()>(&ProbeReferenceMaker::IsRefTarget));
+        t.Row(95, "IsRealDependency", "BOOL(ReferenceTarget*)",
               static_cast<BOOL (ReferenceMaker::*)(ReferenceTarget*)>(&ProbeReferenceMaker::IsRealDependency));
-        t.Row(94, "Save", "int(ISave*)", static_cast<int (ReferenceMaker::*)(ISave*)>(&ProbeReferenceMaker::Save));
-        t.Row(95, "Load", "int(ILoad*)", static_cast<int (ReferenceMaker::*)(ILoad*)>(&ProbeReferenceMaker::Load));
-        t.Row(96, "RemapRefOnLoad", "int(int)",
+        t.Row(96, "Save", "int(ISave*)", static_cast<int (ReferenceMaker::*)(ISave*)>(&ProbeReferenceMaker::Save));
+        t.Row(97, "Load", "int(ILoad*)", static_cast<int (ReferenceMaker::*)(ILoad*)>(&ProbeReferenceMaker::Load));
+        t.Row(98, "RemapRefOnLoad", "int(int)",
               static_cast<int (ReferenceMaker::*)(int)>(&ProbeReferenceMaker::RemapRefOnLoad));
-        t.End(97, &ProbeReferenceMaker::SlotAfterLast);
+        t.End(99, &ProbeReferenceMaker::SlotAfterLast);
     }
 };
 
@@ -1548,18 +1552,18 @@ struct ProbeReferenceTarget : ReferenceTarget {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(97, "Clone", "RefTargetHandle(RemapDir&)",
+        t.Row(99, "Clone", "RefTargetHandle(RemapDir&)",
               static_cast<RefTargetHandle (ReferenceTarget::*)(RemapDir&)>(&ProbeReferenceTarget::Clone));
-        t.Row(98, "BaseClone", "void(ReferenceTarget*, ReferenceTarget*, RemapDir&)",
+        t.Row(100, "BaseClone", "void(ReferenceTarget*, ReferenceTarget*, RemapDir&)",
               static_cast<void (ReferenceTarget::*)(ReferenceTarget*, ReferenceTarget*, RemapDir&)>(
                   &ProbeReferenceTarget::BaseClone));
-        t.Row(99, "RefAdded", "void(ReferenceMaker*)",
+        t.Row(101, "RefAdded", "void(ReferenceMaker*)",
               static_cast<void (ReferenceTarget::*)(ReferenceMaker*)>(&ProbeReferenceTarget::RefAdded));
-        t.Row(100, "RefDeleted", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::RefDeleted));
-        t.Row(101, "MaybeAutoDelete", "void()",
+        t.Row(102, "RefDeleted", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::RefDeleted));
+        t.Row(103, "MaybeAutoDelete", "void()",
               static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::MaybeAutoDelete));
-        t.Row(102, "AutoDelete", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::AutoDelete));
-        t.End(103, &ProbeReferenceTarget::SlotAfterLast);
+        t.Row(104, "AutoDelete", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::AutoDelete));
+        t.End(105, &ProbeReferenceTarget::SlotAfterLast);
     }
 };
 
@@ -1567,347 +1571,347 @@ struct ProbeINode : INode {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(103, "AnswerSelf", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::AnswerSelf));
-        t.Row(104, "GetNodeName", "const char*()", static_cast<const char* (INode::*)()>(&ProbeINode::GetNodeName));
-        t.Row(105, "SetNodeNameRaw", "void(const char*)",
+        t.Row(105, "AnswerSelf", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::AnswerSelf));
+        t.Row(106, "GetNodeName", "const char*()", static_cast<const char* (INode::*)()>(&ProbeINode::GetNodeName));
+        t.Row(107, "SetNodeNameRaw", "void(const char*)",
               static_cast<void (INode::*)(const char*)>(&ProbeINode::SetNodeNameRaw));
-        t.Row(106, "GetNodeTransform", "Matrix3(TimeValue, Interval*)",
+        t.Row(108, "GetNodeTransform", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetNodeTransform));
-        t.Row(107, "SetNodeTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(109, "SetNodeTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetNodeTransform));
-        t.Row(108, "InvalidateSubtreeTransforms", "void()",
+        t.Row(110, "InvalidateSubtreeTransforms", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateSubtreeTransforms));
-        t.Row(109, "InvalidateNodeTM", "void()", static_cast<void (INode::*)()>(&ProbeINode::InvalidateNodeTM));
-        t.Row(110, "InvalidateDisplayState", "void()",
+        t.Row(111, "InvalidateNodeTM", "void()", static_cast<void (INode::*)()>(&ProbeINode::InvalidateNodeTM));
+        t.Row(112, "InvalidateDisplayState", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateDisplayState));
-        t.Row(111, "GetObjTransformAfterSpaceWarps", "Matrix3(TimeValue, Interval*)",
+        t.Row(113, "GetObjTransformAfterSpaceWarps", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjTransformAfterSpaceWarps));
-        t.Row(112, "GetObjTransformBeforeSpaceWarps", "Matrix3(TimeValue, Interval*)",
+        t.Row(114, "GetObjTransformBeforeSpaceWarps", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjTransformBeforeSpaceWarps));
-        t.Row(113, "GetObjectTransform", "Matrix3(TimeValue, Interval*)",
+        t.Row(115, "GetObjectTransform", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjectTransform));
-        t.Row(114, "EvalWorldStateAt", "const ObjectState&(TimeValue, BOOL)",
+        t.Row(116, "EvalWorldStateAt", "const ObjectState&(TimeValue, BOOL)",
               static_cast<const ObjectState& (INode::*)(TimeValue, BOOL)>(&ProbeINode::EvalWorldStateAt));
-        t.Row(115, "GetParentOfNode", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetParentOfNode));
-        t.Row(116, "LinkChild", "void(INode*, BOOL)",
+        t.Row(117, "GetParentOfNode", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetParentOfNode));
+        t.Row(118, "LinkChild", "void(INode*, BOOL)",
               static_cast<void (INode::*)(INode*, BOOL)>(&ProbeINode::LinkChild));
-        t.Row(117, "LinkToSceneRoot", "void(TimeValue, BOOL)",
+        t.Row(119, "LinkToSceneRoot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::LinkToSceneRoot));
-        t.Row(118, "CountChildren", "int()", static_cast<int (INode::*)()>(&ProbeINode::CountChildren));
-        t.Row(119, "ChildAt", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::ChildAt));
-        t.Row(120, "RemoveNode", "void(TimeValue, BOOL)",
+        t.Row(120, "CountChildren", "int()", static_cast<int (INode::*)()>(&ProbeINode::CountChildren));
+        t.Row(121, "ChildAt", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::ChildAt));
+        t.Row(122, "RemoveNode", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::RemoveNode));
-        t.Row(121, "SetNodeHidden", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeHidden));
-        t.Row(122, "IsNodeHidden", "BOOL(DWORD, BOOL)",
+        t.Row(123, "SetNodeHidden", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeHidden));
+        t.Row(124, "IsNodeHidden", "BOOL(DWORD, BOOL)",
               static_cast<BOOL (INode::*)(DWORD, BOOL)>(&ProbeINode::IsNodeHidden));
-        t.Row(123, "IsNodeHiddenByDisplay", "BOOL()",
+        t.Row(125, "IsNodeHiddenByDisplay", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeHiddenByDisplay));
-        t.Row(124, "SetNodeFrozen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeFrozen));
-        t.Row(125, "IsNodeFrozen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeFrozen));
-        t.Row(126, "SetDisplayFlag19", "DWORD(BOOL)",
+        t.Row(126, "SetNodeFrozen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeFrozen));
+        t.Row(127, "IsNodeFrozen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeFrozen));
+        t.Row(128, "SetDisplayFlag19", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag19));
-        t.Row(127, "GetDisplayFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayFlag19));
-        t.Row(128, "SetSeeThrough", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSeeThrough));
-        t.Row(129, "GetSeeThrough", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetSeeThrough));
-        t.Row(130, "SetLeftOutOfExtents", "DWORD(BOOL)",
+        t.Row(129, "GetDisplayFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayFlag19));
+        t.Row(130, "SetSeeThrough", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSeeThrough));
+        t.Row(131, "GetSeeThrough", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetSeeThrough));
+        t.Row(132, "SetLeftOutOfExtents", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLeftOutOfExtents));
-        t.Row(131, "IsLeftOutOfExtents", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLeftOutOfExtents));
-        t.Row(132, "SetDisplayAsBox", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayAsBox));
-        t.Row(133, "GetDisplayAsBox", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayAsBox));
-        t.Row(134, "SetAllEdges", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetAllEdges));
-        t.Row(135, "GetAllEdges", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetAllEdges));
-        t.Row(136, "SetVertexTicks", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetVertexTicks));
-        t.Row(137, "GetVertexTicks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetVertexTicks));
-        t.Row(138, "SetBackfaceCull", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetBackfaceCull));
-        t.Row(139, "GetBackfaceCull", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBackfaceCull));
-        t.Row(140, "SetRenderFlag9", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag9));
-        t.Row(141, "GetRenderFlag9", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag9));
-        t.Row(142, "SetRenderFlag10", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag10));
-        t.Row(143, "GetRenderFlag10", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag10));
-        t.Row(144, "SetRenderFlag23", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag23));
-        t.Row(145, "GetRenderFlag23", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag23));
-        t.Row(146, "SetRenderFlag24", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag24));
-        t.Row(147, "GetRenderFlag24", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag24));
-        t.Row(148, "SetApplyAtmospherics", "DWORD(BOOL)",
+        t.Row(133, "IsLeftOutOfExtents", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLeftOutOfExtents));
+        t.Row(134, "SetDisplayAsBox", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayAsBox));
+        t.Row(135, "GetDisplayAsBox", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayAsBox));
+        t.Row(136, "SetAllEdges", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetAllEdges));
+        t.Row(137, "GetAllEdges", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetAllEdges));
+        t.Row(138, "SetVertexTicks", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetVertexTicks));
+        t.Row(139, "GetVertexTicks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetVertexTicks));
+        t.Row(140, "SetBackfaceCull", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetBackfaceCull));
+        t.Row(141, "GetBackfaceCull", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBackfaceCull));
+        t.Row(142, "SetRenderFlag9", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag9));
+        t.Row(143, "GetRenderFlag9", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag9));
+        t.Row(144, "SetRenderFlag10", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag10));
+        t.Row(145, "GetRenderFlag10", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag10));
+        t.Row(146, "SetRenderFlag23", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag23));
+        t.Row(147, "GetRenderFlag23", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag23));
+        t.Row(148, "SetRenderFlag24", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag24));
+        t.Row(149, "GetRenderFlag24", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag24));
+        t.Row(150, "SetApplyAtmospherics", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetApplyAtmospherics));
-        t.Row(149, "GetApplyAtmospherics", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetApplyAtmospherics));
-        t.Row(150, "SetRenderFlag26", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag26));
-        t.Row(151, "GetRenderFlag26", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag26));
-        t.Row(152, "SetRenderFlag27", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag27));
-        t.Row(153, "GetRenderFlag27", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag27));
-        t.Row(154, "SetTriStateRenderMode", "void(int)",
+        t.Row(151, "GetApplyAtmospherics", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetApplyAtmospherics));
+        t.Row(152, "SetRenderFlag26", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag26));
+        t.Row(153, "GetRenderFlag26", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag26));
+        t.Row(154, "SetRenderFlag27", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag27));
+        t.Row(155, "GetRenderFlag27", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag27));
+        t.Row(156, "SetTriStateRenderMode", "void(int)",
               static_cast<void (INode::*)(int)>(&ProbeINode::SetTriStateRenderMode));
-        t.Row(155, "GetTriStateRenderMode", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetTriStateRenderMode));
-        t.Row(156, "GetFloatTrackValue", "float(TimeValue)",
+        t.Row(157, "GetTriStateRenderMode", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetTriStateRenderMode));
+        t.Row(158, "GetFloatTrackValue", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetFloatTrackValue));
-        t.Row(157, "SetFloatTrackValue", "void(TimeValue, float)",
+        t.Row(159, "SetFloatTrackValue", "void(TimeValue, float)",
               static_cast<void (INode::*)(TimeValue, float)>(&ProbeINode::SetFloatTrackValue));
-        t.Row(158, "SetFloatTrackController", "void(Control*)",
+        t.Row(160, "SetFloatTrackController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetFloatTrackController));
-        t.Row(159, "GetFloatTrackController", "Control*()",
+        t.Row(161, "GetFloatTrackController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetFloatTrackController));
-        t.Row(160, "GetOnOff", "BOOL(TimeValue)", static_cast<BOOL (INode::*)(TimeValue)>(&ProbeINode::GetOnOff));
-        t.Row(161, "SetOnOff", "void(TimeValue, BOOL)",
+        t.Row(162, "GetOnOff", "BOOL(TimeValue)", static_cast<BOOL (INode::*)(TimeValue)>(&ProbeINode::GetOnOff));
+        t.Row(163, "SetOnOff", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::SetOnOff));
-        t.Row(162, "GetOnOffController", "Control*()",
+        t.Row(164, "GetOnOffController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetOnOffController));
-        t.Row(163, "SetOnOffController", "void(Control*)",
+        t.Row(165, "SetOnOffController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetOnOffController));
-        t.Row(164, "SetRenderFlag15", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag15));
-        t.Row(165, "GetRenderFlag15", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag15));
-        t.Row(166, "SetPrimaryVisibility", "DWORD(BOOL)",
+        t.Row(166, "SetRenderFlag15", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag15));
+        t.Row(167, "GetRenderFlag15", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag15));
+        t.Row(168, "SetPrimaryVisibility", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetPrimaryVisibility));
-        t.Row(167, "GetPrimaryVisibility", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetPrimaryVisibility));
-        t.Row(168, "SetSecondaryVisibility", "DWORD(BOOL)",
+        t.Row(169, "GetPrimaryVisibility", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetPrimaryVisibility));
+        t.Row(170, "SetSecondaryVisibility", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSecondaryVisibility));
-        t.Row(169, "GetSecondaryVisibility", "BOOL()",
+        t.Row(171, "GetSecondaryVisibility", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetSecondaryVisibility));
-        t.Row(170, "SetShowVertexColors", "DWORD(BOOL)",
+        t.Row(172, "SetShowVertexColors", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetShowVertexColors));
-        t.Row(171, "GetShowVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShowVertexColors));
-        t.Row(172, "SetShadeVertexColors", "DWORD(BOOL)",
+        t.Row(173, "GetShowVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShowVertexColors));
+        t.Row(174, "SetShadeVertexColors", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetShadeVertexColors));
-        t.Row(173, "GetShadeVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShadeVertexColors));
-        t.Row(174, "GetVertexColorType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetVertexColorType));
-        t.Row(175, "SetVertexColorType", "void(int)",
+        t.Row(175, "GetShadeVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShadeVertexColors));
+        t.Row(176, "GetVertexColorType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetVertexColorType));
+        t.Row(177, "SetVertexColorType", "void(int)",
               static_cast<void (INode::*)(int)>(&ProbeINode::SetVertexColorType));
-        t.Row(176, "IsTrajectoryShown", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsTrajectoryShown));
-        t.Row(177, "SetTrajectoryShown", "void(BOOL)",
+        t.Row(178, "IsTrajectoryShown", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsTrajectoryShown));
+        t.Row(179, "SetTrajectoryShown", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetTrajectoryShown));
-        t.Row(178, "SetDisplayLinks", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayLinks));
-        t.Row(179, "SetDisplayFlag26", "DWORD(BOOL)",
+        t.Row(180, "SetDisplayLinks", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayLinks));
+        t.Row(181, "SetDisplayFlag26", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag26));
-        t.Row(180, "ShowsLinks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::ShowsLinks));
-        t.Row(181, "GetLinkReplacesObject", "BOOL()",
+        t.Row(182, "ShowsLinks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::ShowsLinks));
+        t.Row(183, "GetLinkReplacesObject", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetLinkReplacesObject));
-        t.Row(182, "SetRenderFlag19", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag19));
-        t.Row(183, "GetRenderFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag19));
-        t.Row(184, "GetWireColour", "DWORD()", static_cast<DWORD (INode::*)()>(&ProbeINode::GetWireColour));
-        t.Row(185, "SetWireColour", "void(DWORD)", static_cast<void (INode::*)(DWORD)>(&ProbeINode::SetWireColour));
-        t.Row(186, "IsSceneRoot", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSceneRoot));
-        t.Row(187, "IsSelectedNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSelectedNode));
-        t.Row(188, "GetSubObjectFlag", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetSubObjectFlag));
-        t.Row(189, "IsLookatTarget", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLookatTarget));
-        t.Row(190, "SetLookatTarget", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLookatTarget));
-        t.Row(191, "GetFlagGridBit", "BOOL(int, int)",
+        t.Row(184, "SetRenderFlag19", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag19));
+        t.Row(185, "GetRenderFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag19));
+        t.Row(186, "GetWireColour", "DWORD()", static_cast<DWORD (INode::*)()>(&ProbeINode::GetWireColour));
+        t.Row(187, "SetWireColour", "void(DWORD)", static_cast<void (INode::*)(DWORD)>(&ProbeINode::SetWireColour));
+        t.Row(188, "IsSceneRoot", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSceneRoot));
+        t.Row(189, "IsSelectedNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSelectedNode));
+        t.Row(190, "GetSubObjectFlag", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetSubObjectFlag));
+        t.Row(191, "IsLookatTarget", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLookatTarget));
+        t.Row(192, "SetLookatTarget", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLookatTarget));
+        t.Row(193, "GetFlagGridBit", "BOOL(int, int)",
               static_cast<BOOL (INode::*)(int, int)>(&ProbeINode::GetFlagGridBit));
-        t.Row(192, "SetFlagGridBit", "DWORD(int, int, BOOL)",
+        t.Row(194, "SetFlagGridBit", "DWORD(int, int, BOOL)",
               static_cast<DWORD (INode::*)(int, int, BOOL)>(&ProbeINode::SetFlagGridBit));
-        t.Row(193, "GetLookatTarget", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatTarget));
-        t.Row(194, "GetLookatOwner", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatOwner));
-        t.Row(195, "GetParentTransform", "Matrix3(TimeValue)",
+        t.Row(195, "GetLookatTarget", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatTarget));
+        t.Row(196, "GetLookatOwner", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatOwner));
+        t.Row(197, "GetParentTransform", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetParentTransform));
-        t.Row(196, "GetLookatTargetTM", "Matrix3(TimeValue)",
+        t.Row(198, "GetLookatTargetTM", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetLookatTargetTM));
-        t.Row(197, "GetObjectBelowSpaceWarps", "Object*()",
+        t.Row(199, "GetObjectBelowSpaceWarps", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectBelowSpaceWarps));
-        t.Row(198, "SetNodeObjectRef", "void(Object*)",
+        t.Row(200, "SetNodeObjectRef", "void(Object*)",
               static_cast<void (INode::*)(Object*)>(&ProbeINode::SetNodeObjectRef));
-        t.Row(199, "GetObjectField", "Object*()", static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectField));
-        t.Row(200, "GetTransformController", "Control*()",
+        t.Row(201, "GetObjectField", "Object*()", static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectField));
+        t.Row(202, "GetTransformController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetTransformController));
-        t.Row(201, "SetTMControllerRaw", "BOOL(Control*)",
+        t.Row(203, "SetTMControllerRaw", "BOOL(Control*)",
               static_cast<BOOL (INode::*)(Control*)>(&ProbeINode::SetTMControllerRaw));
-        t.Row(202, "GetVisibilityController", "Control*()",
+        t.Row(204, "GetVisibilityController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetVisibilityController));
-        t.Row(203, "SetVisibilityController", "void(Control*)",
+        t.Row(205, "SetVisibilityController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetVisibilityController));
-        t.Row(204, "GetViewVisibility", "float(TimeValue)",
+        t.Row(206, "GetViewVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetViewVisibility));
-        t.Row(205, "GetInheritedVisibility", "float(TimeValue)",
+        t.Row(207, "GetInheritedVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetInheritedVisibility));
-        t.Row(206, "SetVisibilityValue", "void(TimeValue, float)",
+        t.Row(208, "SetVisibilityValue", "void(TimeValue, float)",
               static_cast<void (INode::*)(TimeValue, float)>(&ProbeINode::SetVisibilityValue));
-        t.Row(207, "GetOwnVisibility", "float(TimeValue)",
+        t.Row(209, "GetOwnVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetOwnVisibility));
-        t.Row(208, "GetInheritsVisibility", "BOOL()",
+        t.Row(210, "GetInheritsVisibility", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetInheritsVisibility));
-        t.Row(209, "SetInheritsVisibility", "void(BOOL)",
+        t.Row(211, "SetInheritsVisibility", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetInheritsVisibility));
-        t.Row(210, "SetRenderFlag22", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag22));
-        t.Row(211, "GetRenderFlag22", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag22));
-        t.Row(212, "GetNodeMaterial", "Mtl*()", static_cast<Mtl* (INode::*)()>(&ProbeINode::GetNodeMaterial));
-        t.Row(213, "SetNodeMaterial", "void(Mtl*)", static_cast<void (INode::*)(Mtl*)>(&ProbeINode::SetNodeMaterial));
-        t.Row(214, "GetValueD", "INT_PTR()", static_cast<INT_PTR (INode::*)()>(&ProbeINode::GetValueD));
-        t.Row(215, "GetValueE", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetValueE));
-        t.Row(216, "SetObjOffsetPos", "void(const Point3&)",
+        t.Row(212, "SetRenderFlag22", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag22));
+        t.Row(213, "GetRenderFlag22", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag22));
+        t.Row(214, "GetNodeMaterial", "Mtl*()", static_cast<Mtl* (INode::*)()>(&ProbeINode::GetNodeMaterial));
+        t.Row(215, "SetNodeMaterial", "void(Mtl*)", static_cast<void (INode::*)(Mtl*)>(&ProbeINode::SetNodeMaterial));
+        t.Row(216, "GetValueD", "INT_PTR()", static_cast<INT_PTR (INode::*)()>(&ProbeINode::GetValueD));
+        t.Row(217, "GetValueE", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetValueE));
+        t.Row(218, "SetObjOffsetPos", "void(const Point3&)",
               static_cast<void (INode::*)(const Point3&)>(&ProbeINode::SetObjOffsetPos));
-        t.Row(217, "GetObjOffsetPos", "Point3()", static_cast<Point3 (INode::*)()>(&ProbeINode::GetObjOffsetPos));
-        t.Row(218, "SetObjOffsetRot", "void(const Quat&)",
+        t.Row(219, "GetObjOffsetPos", "Point3()", static_cast<Point3 (INode::*)()>(&ProbeINode::GetObjOffsetPos));
+        t.Row(220, "SetObjOffsetRot", "void(const Quat&)",
               static_cast<void (INode::*)(const Quat&)>(&ProbeINode::SetObjOffsetRot));
-        t.Row(219, "GetObjOffsetRot", "Quat()", static_cast<Quat (INode::*)()>(&ProbeINode::GetObjOffsetRot));
-        t.Row(220, "SetObjOffsetScale", "void(const ScaleValue&)",
+        t.Row(221, "GetObjOffsetRot", "Quat()", static_cast<Quat (INode::*)()>(&ProbeINode::GetObjOffsetRot));
+        t.Row(222, "SetObjOffsetScale", "void(const ScaleValue&)",
               static_cast<void (INode::*)(const ScaleValue&)>(&ProbeINode::SetObjOffsetScale));
-        t.Row(221, "GetObjOffsetScale", "ScaleValue()",
+        t.Row(223, "GetObjOffsetScale", "ScaleValue()",
               static_cast<ScaleValue (INode::*)()>(&ProbeINode::GetObjOffsetScale));
-        t.Row(222, "SetNodeForeground", "void(BOOL)",
+        t.Row(224, "SetNodeForeground", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeForeground));
-        t.Row(223, "IsActiveGridNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsActiveGridNode));
-        t.Row(224, "SetIntC", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntC));
-        t.Row(225, "GetIntC", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntC));
-        t.Row(226, "GetIntF", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntF));
-        t.Row(227, "SetIntF", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntF));
-        t.Row(228, "GetUserPropText", "void(CStr&)", static_cast<void (INode::*)(CStr&)>(&ProbeINode::GetUserPropText));
-        t.Row(229, "SetUserPropText", "void(const char*)",
+        t.Row(225, "IsActiveGridNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsActiveGridNode));
+        t.Row(226, "SetIntC", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntC));
+        t.Row(227, "GetIntC", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntC));
+        t.Row(228, "GetIntF", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntF));
+        t.Row(229, "SetIntF", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntF));
+        t.Row(230, "GetUserPropText", "void(CStr&)", static_cast<void (INode::*)(CStr&)>(&ProbeINode::GetUserPropText));
+        t.Row(231, "SetUserPropText", "void(const char*)",
               static_cast<void (INode::*)(const char*)>(&ProbeINode::SetUserPropText));
-        t.Row(230, "ReadUserPropString", "BOOL(const char*, CStr&)",
+        t.Row(232, "ReadUserPropString", "BOOL(const char*, CStr&)",
               static_cast<BOOL (INode::*)(const char*, CStr&)>(&ProbeINode::ReadUserPropString));
-        t.Row(231, "ReadUserPropInt", "BOOL(const char*, int&)",
+        t.Row(233, "ReadUserPropInt", "BOOL(const char*, int&)",
               static_cast<BOOL (INode::*)(const char*, int&)>(&ProbeINode::ReadUserPropInt));
-        t.Row(232, "ReadUserPropFloat", "BOOL(const char*, float&)",
+        t.Row(234, "ReadUserPropFloat", "BOOL(const char*, float&)",
               static_cast<BOOL (INode::*)(const char*, float&)>(&ProbeINode::ReadUserPropFloat));
-        t.Row(233, "ReadUserPropBool", "BOOL(const char*, BOOL&)",
+        t.Row(235, "ReadUserPropBool", "BOOL(const char*, BOOL&)",
               static_cast<BOOL (INode::*)(const char*, BOOL&)>(&ProbeINode::ReadUserPropBool));
-        t.Row(234, "WriteUserPropString", "void(const char*, const char*)",
+        t.Row(236, "WriteUserPropString", "void(const char*, const char*)",
               static_cast<void (INode::*)(const char*, const char*)>(&ProbeINode::WriteUserPropString));
-        t.Row(235, "WriteUserPropInt", "void(const char*, int)",
+        t.Row(237, "WriteUserPropInt", "void(const char*, int)",
               static_cast<void (INode::*)(const char*, int)>(&ProbeINode::WriteUserPropInt));
-        t.Row(236, "WriteUserPropFloat", "void(const char*, float)",
+        t.Row(238, "WriteUserPropFloat", "void(const char*, float)",
               static_cast<void (INode::*)(const char*, float)>(&ProbeINode::WriteUserPropFloat));
-        t.Row(237, "WriteUserPropBool", "void(const char*, BOOL)",
+        t.Row(239, "WriteUserPropBool", "void(const char*, BOOL)",
               static_cast<void (INode::*)(const char*, BOOL)>(&ProbeINode::WriteUserPropBool));
-        t.Row(238, "HasUserProp", "BOOL(const char*)",
+        t.Row(240, "HasUserProp", "BOOL(const char*)",
               static_cast<BOOL (INode::*)(const char*)>(&ProbeINode::HasUserProp));
-        t.Row(239, "GetShortA", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortA));
-        t.Row(240, "SetShortA", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortA));
-        t.Row(241, "GetShortB", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortB));
-        t.Row(242, "SetShortB", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortB));
-        t.Row(243, "GetNodeHandle", "ULONG()", static_cast<ULONG (INode::*)()>(&ProbeINode::GetNodeHandle));
-        t.Row(244, "Move", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
+        t.Row(241, "GetShortA", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortA));
+        t.Row(242, "SetShortA", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortA));
+        t.Row(243, "GetShortB", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortB));
+        t.Row(244, "SetShortB", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortB));
+        t.Row(245, "GetNodeHandle", "ULONG()", static_cast<ULONG (INode::*)()>(&ProbeINode::GetNodeHandle));
+        t.Row(246, "Move", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Move));
-        t.Row(245, "Rotate", "void(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)",
+        t.Row(247, "Rotate", "void(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Rotate));
-        t.Row(246, "RotateAngAxis", "void(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)",
+        t.Row(248, "RotateAngAxis", "void(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::RotateAngAxis));
-        t.Row(247, "Scale", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
+        t.Row(249, "Scale", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Scale));
-        t.Row(248, "IsInGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInGroup));
-        t.Row(249, "IsGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsGroupHeadNode));
-        t.Row(250, "IsInOpenGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInOpenGroup));
-        t.Row(251, "IsOpenGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsOpenGroupHeadNode));
-        t.Row(252, "SetInGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInGroup));
-        t.Row(253, "SetGroupHeadNode", "DWORD(BOOL)",
+        t.Row(250, "IsInGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInGroup));
+        t.Row(251, "IsGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsGroupHeadNode));
+        t.Row(252, "IsInOpenGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInOpenGroup));
+        t.Row(253, "IsOpenGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsOpenGroupHeadNode));
+        t.Row(254, "SetInGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInGroup));
+        t.Row(255, "SetGroupHeadNode", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetGroupHeadNode));
-        t.Row(254, "SetInOpenGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInOpenGroup));
-        t.Row(255, "SetOpenGroupHeadNode", "DWORD(BOOL)",
+        t.Row(256, "SetInOpenGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInOpenGroup));
+        t.Row(257, "SetOpenGroupHeadNode", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetOpenGroupHeadNode));
-        t.Row(256, "GetPosTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetPosTaskWeight));
-        t.Row(257, "GetRotTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetRotTaskWeight));
-        t.Row(258, "SetPosTaskWeight", "void(float)",
+        t.Row(258, "GetPosTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetPosTaskWeight));
+        t.Row(259, "GetRotTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetRotTaskWeight));
+        t.Row(260, "SetPosTaskWeight", "void(float)",
               static_cast<void (INode::*)(float)>(&ProbeINode::SetPosTaskWeight));
-        t.Row(259, "SetRotTaskWeight", "void(float)",
+        t.Row(261, "SetRotTaskWeight", "void(float)",
               static_cast<void (INode::*)(float)>(&ProbeINode::SetRotTaskWeight));
-        t.Row(260, "GetTaskAxisState", "BOOL(int, int)",
+        t.Row(262, "GetTaskAxisState", "BOOL(int, int)",
               static_cast<BOOL (INode::*)(int, int)>(&ProbeINode::GetTaskAxisState));
-        t.Row(261, "SetTaskAxisState", "void(int, int, BOOL)",
+        t.Row(263, "SetTaskAxisState", "void(int, int, BOOL)",
               static_cast<void (INode::*)(int, int, BOOL)>(&ProbeINode::SetTaskAxisState));
-        t.Row(262, "GetTaskAxisStateBits", "DWORD()",
+        t.Row(264, "GetTaskAxisStateBits", "DWORD()",
               static_cast<DWORD (INode::*)()>(&ProbeINode::GetTaskAxisStateBits));
-        t.Row(263, "GetOrCreateWSMDerivedObject", "Object*()",
+        t.Row(265, "GetOrCreateWSMDerivedObject", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetOrCreateWSMDerivedObject));
-        t.Row(264, "GetWSMDerivedObject", "Object*()",
+        t.Row(266, "GetWSMDerivedObject", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetWSMDerivedObject));
-        t.Row(265, "GetXRefFileName", "const char*(int)",
+        t.Row(267, "GetXRefFileName", "const char*(int)",
               static_cast<const char* (INode::*)(int)>(&ProbeINode::GetXRefFileName));
-        t.Row(266, "GetXRefFileCount", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetXRefFileCount));
-        t.Row(267, "SetXRefFileName", "BOOL(int, const char*, BOOL)",
+        t.Row(268, "GetXRefFileCount", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetXRefFileCount));
+        t.Row(269, "SetXRefFileName", "BOOL(int, const char*, BOOL)",
               static_cast<BOOL (INode::*)(int, const char*, BOOL)>(&ProbeINode::SetXRefFileName));
-        t.Row(268, "GetXRefTree", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefTree));
-        t.Row(269, "GetXRefParent", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefParent));
-        t.Row(270, "SetXRefParent", "void(int, INode*)",
+        t.Row(270, "GetXRefTree", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefTree));
+        t.Row(271, "GetXRefParent", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefParent));
+        t.Row(272, "SetXRefParent", "void(int, INode*)",
               static_cast<void (INode::*)(int, INode*)>(&ProbeINode::SetXRefParent));
-        t.Row(271, "GetXRefFlags", "DWORD(int)", static_cast<DWORD (INode::*)(int)>(&ProbeINode::GetXRefFlags));
-        t.Row(272, "SetXRefFlags", "void(int, DWORD, BOOL)",
+        t.Row(273, "GetXRefFlags", "DWORD(int)", static_cast<DWORD (INode::*)(int)>(&ProbeINode::GetXRefFlags));
+        t.Row(274, "SetXRefFlags", "void(int, DWORD, BOOL)",
               static_cast<void (INode::*)(int, DWORD, BOOL)>(&ProbeINode::SetXRefFlags));
-        t.Row(273, "AddNewXRefFile", "BOOL(const char*, BOOL)",
+        t.Row(275, "AddNewXRefFile", "BOOL(const char*, BOOL)",
               static_cast<BOOL (INode::*)(const char*, BOOL)>(&ProbeINode::AddNewXRefFile));
-        t.Row(274, "DeleteXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::DeleteXRefFile));
-        t.Row(275, "BindXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::BindXRefFile));
-        t.Row(276, "DeleteAllXRefs", "void()", static_cast<void (INode::*)()>(&ProbeINode::DeleteAllXRefs));
-        t.Row(277, "ReloadXRef", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::ReloadXRef));
-        t.Row(278, "FlagXrefChanged", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::FlagXrefChanged));
-        t.Row(279, "UpdateChangedXRefs", "BOOL(BOOL)",
+        t.Row(276, "DeleteXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::DeleteXRefFile));
+        t.Row(277, "BindXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::BindXRefFile));
+        t.Row(278, "DeleteAllXRefs", "void()", static_cast<void (INode::*)()>(&ProbeINode::DeleteAllXRefs));
+        t.Row(279, "ReloadXRef", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::ReloadXRef));
+        t.Row(280, "FlagXrefChanged", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::FlagXrefChanged));
+        t.Row(281, "UpdateChangedXRefs", "BOOL(BOOL)",
               static_cast<BOOL (INode::*)(BOOL)>(&ProbeINode::UpdateChangedXRefs));
-        t.Row(280, "GetXRefProxyName", "const char*(int)",
+        t.Row(282, "GetXRefProxyName", "const char*(int)",
               static_cast<const char* (INode::*)(int)>(&ProbeINode::GetXRefProxyName));
-        t.Row(281, "SetXRefProxy", "void(int, BOOL)",
+        t.Row(283, "SetXRefProxy", "void(int, BOOL)",
               static_cast<void (INode::*)(int, BOOL)>(&ProbeINode::SetXRefProxy));
-        t.Row(282, "SetBoneNodeOnOff", "void(BOOL, TimeValue)",
+        t.Row(284, "SetBoneNodeOnOff", "void(BOOL, TimeValue)",
               static_cast<void (INode::*)(BOOL, TimeValue)>(&ProbeINode::SetBoneNodeOnOff));
-        t.Row(283, "SetBoneAutoAlign", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAutoAlign));
-        t.Row(284, "SetBoneFreezeLen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneFreezeLen));
-        t.Row(285, "SetBoneScaleType", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneScaleType));
-        t.Row(286, "SetBoneAxis", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneAxis));
-        t.Row(287, "SetBoneAxisFlip", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAxisFlip));
-        t.Row(288, "GetBoneNodeOnOff", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneNodeOnOff));
-        t.Row(289, "GetBoneAutoAlign", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAutoAlign));
-        t.Row(290, "GetBoneFreezeLen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneFreezeLen));
-        t.Row(291, "GetBoneScaleType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneScaleType));
-        t.Row(292, "GetBoneAxis", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneAxis));
-        t.Row(293, "GetBoneAxisFlip", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAxisFlip));
-        t.Row(294, "RealignBoneToChild", "void(TimeValue)",
+        t.Row(285, "SetBoneAutoAlign", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAutoAlign));
+        t.Row(286, "SetBoneFreezeLen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneFreezeLen));
+        t.Row(287, "SetBoneScaleType", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneScaleType));
+        t.Row(288, "SetBoneAxis", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneAxis));
+        t.Row(289, "SetBoneAxisFlip", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAxisFlip));
+        t.Row(290, "GetBoneNodeOnOff", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneNodeOnOff));
+        t.Row(291, "GetBoneAutoAlign", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAutoAlign));
+        t.Row(292, "GetBoneFreezeLen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneFreezeLen));
+        t.Row(293, "GetBoneScaleType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneScaleType));
+        t.Row(294, "GetBoneAxis", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneAxis));
+        t.Row(295, "GetBoneAxisFlip", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAxisFlip));
+        t.Row(296, "RealignBoneToChild", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::RealignBoneToChild));
-        t.Row(295, "ResetBoneStretch", "void(TimeValue)",
+        t.Row(297, "ResetBoneStretch", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetBoneStretch));
-        t.Row(296, "GetStretchTM", "Matrix3(TimeValue, Interval*)",
+        t.Row(298, "GetStretchTM", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetStretchTM));
-        t.Row(297, "IsBoneShowing", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsBoneShowing));
-        t.Row(298, "NodeDisplay", "int(TimeValue, ViewExp*, int)",
+        t.Row(299, "IsBoneShowing", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsBoneShowing));
+        t.Row(300, "NodeDisplay", "int(TimeValue, ViewExp*, int)",
               static_cast<int (INode::*)(TimeValue, ViewExp*, int)>(&ProbeINode::NodeDisplay));
-        t.Row(299, "NodeDisplayTrajectory", "int(TimeValue, ViewExp*, int)",
+        t.Row(301, "NodeDisplayTrajectory", "int(TimeValue, ViewExp*, int)",
               static_cast<int (INode::*)(TimeValue, ViewExp*, int)>(&ProbeINode::NodeDisplayTrajectory));
         t.Row(
-            300, "NodeHitTest", "int(TimeValue, ViewExp*, int, int, int, const IPoint2*)",
+            302, "NodeHitTest", "int(TimeValue, ViewExp*, int, int, int, const IPoint2*)",
             static_cast<int (INode::*)(TimeValue, ViewExp*, int, int, int, const IPoint2*)>(&ProbeINode::NodeHitTest));
-        t.Row(301, "NodeSnap", "void(TimeValue, ViewExp*, void*, const IPoint2*)",
+        t.Row(303, "NodeSnap", "void(TimeValue, ViewExp*, void*, const IPoint2*)",
               static_cast<void (INode::*)(TimeValue, ViewExp*, void*, const IPoint2*)>(&ProbeINode::NodeSnap));
-        t.Row(302, "UpdateNodeTM", "void(TimeValue)",
+        t.Row(304, "UpdateNodeTM", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::UpdateNodeTM));
-        t.Row(303, "CenterPivot", "void(TimeValue, BOOL)",
+        t.Row(305, "CenterPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::CenterPivot));
-        t.Row(304, "AlignPivot", "void(TimeValue, BOOL)",
+        t.Row(306, "AlignPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::AlignPivot));
-        t.Row(305, "WorldAlignPivot", "void(TimeValue, BOOL)",
+        t.Row(307, "WorldAlignPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::WorldAlignPivot));
-        t.Row(306, "AlignToParent", "void(TimeValue)",
+        t.Row(308, "AlignToParent", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::AlignToParent));
-        t.Row(307, "AlignToWorld", "void(TimeValue)",
+        t.Row(309, "AlignToWorld", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::AlignToWorld));
-        t.Row(308, "ResetTransform", "void(TimeValue, BOOL)",
+        t.Row(310, "ResetTransform", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::ResetTransform));
-        t.Row(309, "ResetPivot", "void(TimeValue)", static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetPivot));
-        t.Row(310, "GetNodeTMCached", "Matrix3(TimeValue)",
+        t.Row(311, "ResetPivot", "void(TimeValue)", static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetPivot));
+        t.Row(312, "GetNodeTMCached", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetNodeTMCached));
-        t.Row(311, "EnumNodeTree", "int(ITreeEnumProc*)",
+        t.Row(313, "EnumNodeTree", "int(ITreeEnumProc*)",
               static_cast<int (INode::*)(ITreeEnumProc*)>(&ProbeINode::EnumNodeTree));
-        t.Row(312, "CopyNodeProperties", "void(INode*)",
+        t.Row(314, "CopyNodeProperties", "void(INode*)",
               static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeProperties));
-        t.Row(313, "CopyNodeTracks", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeTracks));
-        t.Row(314, "CopyNodeOffset", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeOffset));
-        t.Row(315, "EvalNodeWorldState", "void(TimeValue)",
+        t.Row(315, "CopyNodeTracks", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeTracks));
+        t.Row(316, "CopyNodeOffset", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeOffset));
+        t.Row(317, "EvalNodeWorldState", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::EvalNodeWorldState));
-        t.Row(316, "SetWorldTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(318, "SetWorldTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetWorldTransform));
-        t.Row(317, "SetLocalTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(319, "SetLocalTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetLocalTransform));
-        t.Row(318, "InvalidateWorldStateCache", "void()",
+        t.Row(320, "InvalidateWorldStateCache", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateWorldStateCache));
-        t.Row(319, "UpdateObjectOffsetTM", "void(TimeValue)",
+        t.Row(321, "UpdateObjectOffsetTM", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::UpdateObjectOffsetTM));
-        t.Row(320, "GetNodeScreenRect", "void(TimeValue, ViewExp*, RECT*)",
+        t.Row(322, "GetNodeScreenRect", "void(TimeValue, ViewExp*, RECT*)",
               static_cast<void (INode::*)(TimeValue, ViewExp*, RECT*)>(&ProbeINode::GetNodeScreenRect));
-        t.Row(321, "DumpNodeState", "void()", static_cast<void (INode::*)()>(&ProbeINode::DumpNodeState));
-        t.Row(322, "GetNodeWorldBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(323, "DumpNodeState", "void()", static_cast<void (INode::*)()>(&ProbeINode::DumpNodeState));
+        t.Row(324, "GetNodeWorldBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeWorldBox));
-        t.Row(323, "GetNodeLocalBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(325, "GetNodeLocalBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeLocalBox));
-        t.Row(324, "GetNodeDeformBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(326, "GetNodeDeformBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeDeformBox));
-        t.End(325, &ProbeINode::SlotAfterLast);
+        t.End(327, &ProbeINode::SlotAfterLast);
     }
 };
 
@@ -1915,65 +1919,68 @@ struct ProbeControl : Control {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(103, "GetValue", "void(TimeValue, void*, Interval&, int)",
+        t.Row(105, "GetValue", "void(TimeValue, void*, Interval&, int)",
               static_cast<void (Control::*)(TimeValue, void*, Interval&, int)>(&ProbeControl::GetValue));
-        t.Row(104, "SetValue", "void(TimeValue, void*, int, int)",
+        t.Row(106, "SetValue", "void(TimeValue, void*, int, int)",
               static_cast<void (Control::*)(TimeValue, void*, int, int)>(&ProbeControl::SetValue));
-        t.Row(105, "CommitValue", "void(TimeValue)",
+        t.Row(107, "CommitValue", "void(TimeValue)",
               static_cast<void (Control::*)(TimeValue)>(&ProbeControl::CommitValue));
-        t.Row(106, "RestoreValue", "void(TimeValue)",
+        t.Row(108, "RestoreValue", "void(TimeValue)",
               static_cast<void (Control::*)(TimeValue)>(&ProbeControl::RestoreValue));
-        t.Row(107, "Copy", "void(Control*)", static_cast<void (Control::*)(Control*)>(&ProbeControl::Copy));
-        t.Row(108, "InheritsParentTransform", "BOOL()",
+        t.Row(109, "Copy", "void(Control*)", static_cast<void (Control::*)(Control*)>(&ProbeControl::Copy));
+        t.Row(110, "InheritsParentTransform", "BOOL()",
               static_cast<BOOL (Control::*)()>(&ProbeControl::InheritsParentTransform));
-        t.Row(109, "ChangeParents", "BOOL(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&)",
+        t.Row(111, "ChangeParents", "BOOL(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&)",
               static_cast<BOOL (Control::*)(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&)>(
                   &ProbeControl::ChangeParents));
-        t.Row(110, "GetPositionController", "Control*()",
+        t.Row(112, "GetPositionController", "Control*()",
               static_cast<Control* (Control::*)()>(&ProbeControl::GetPositionController));
-        t.Row(111, "GetRotationController", "Control*()",
+        t.Row(113, "GetRotationController", "Control*()",
               static_cast<Control* (Control::*)()>(&ProbeControl::GetRotationController));
-        t.Row(112, "GetScaleController", "Control*()",
+        t.Row(114, "GetScaleController", "Control*()",
               static_cast<Control* (Control::*)()>(&ProbeControl::GetScaleController));
-        t.Row(113, "IsKeyable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsKeyable));
-        t.Row(114, "GetTarget", "INode*()", static_cast<INode* (Control::*)()>(&ProbeControl::GetTarget));
-        t.Row(115, "SetTarget", "BOOL(INode*)", static_cast<BOOL (Control::*)(INode*)>(&ProbeControl::SetTarget));
-        t.Row(116, "CreateKeys", "int(TimeValue, DWORD)",
+        t.Row(115, "IsKeyable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsKeyable));
+        t.Row(116, "GetTarget", "INode*()", static_cast<INode* (Control::*)()>(&ProbeControl::GetTarget));
+        t.Row(117, "SetTarget", "BOOL(INode*)", static_cast<BOOL (Control::*)(INode*)>(&ProbeControl::SetTarget));
+        t.Row(118, "CreateKeys", "int(TimeValue, DWORD)",
               static_cast<int (Control::*)(TimeValue, DWORD)>(&ProbeControl::CreateKeys));
-        t.Row(117, "CreateLockKey", "int(TimeValue, int)",
+        t.Row(119, "CreateLockKey", "int(TimeValue, int)",
               static_cast<int (Control::*)(TimeValue, int)>(&ProbeControl::CreateLockKey));
-        t.Row(118, "CopyKeysFromTime", "int(TimeValue, TimeValue, DWORD)",
+        t.Row(120, "CopyKeysFromTime", "int(TimeValue, TimeValue, DWORD)",
               static_cast<int (Control::*)(TimeValue, TimeValue, DWORD)>(&ProbeControl::CopyKeysFromTime));
-        t.Row(119, "IsKeyAtTime", "BOOL(TimeValue, DWORD)",
+        t.Row(121, "IsKeyAtTime", "BOOL(TimeValue, DWORD)",
               static_cast<BOOL (Control::*)(TimeValue, DWORD)>(&ProbeControl::IsKeyAtTime));
-        t.Row(120, "PreventNodeReset", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::PreventNodeReset));
-        t.Row(121, "IsReplaceable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsReplaceable));
-        t.Row(122, "IsColorController", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsColorController));
-        t.Row(123, "GetORT", "int(int)", static_cast<int (Control::*)(int)>(&ProbeControl::GetORT));
-        t.Row(124, "SetORT", "void(int, int)", static_cast<void (Control::*)(int, int)>(&ProbeControl::SetORT));
-        t.Row(125, "CanApplyEaseMultCurves", "BOOL()",
+        t.Row(122, "PreventNodeReset", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::PreventNodeReset));
+        t.Row(123, "IsReplaceable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsReplaceable));
+        t.Row(124, "IsColorController", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsColorController));
+        t.Row(125, "GetORT", "int(int)", static_cast<int (Control::*)(int)>(&ProbeControl::GetORT));
+        t.Row(126, "SetORT", "void(int, int)", static_cast<void (Control::*)(int, int)>(&ProbeControl::SetORT));
+        t.Row(127, "CanApplyEaseMultCurves", "BOOL()",
               static_cast<BOOL (Control::*)()>(&ProbeControl::CanApplyEaseMultCurves));
-        t.Row(126, "AppendEaseCurve", "void(Control*)",
+        t.Row(128, "AppendEaseCurve", "void(Control*)",
               static_cast<void (Control::*)(Control*)>(&ProbeControl::AppendEaseCurve));
-        t.Row(127, "NumEaseCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumEaseCurves));
-        t.Row(128, "DeleteEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteEaseCurve));
-        t.Row(129, "EnableEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableEaseCurve));
-        t.Row(130, "DisableEaseCurve", "void(int)",
+        t.Row(129, "NumEaseCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumEaseCurves));
+        t.Row(130, "DeleteEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteEaseCurve));
+        t.Row(131, "EnableEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableEaseCurve));
+        t.Row(132, "DisableEaseCurve", "void(int)",
               static_cast<void (Control::*)(int)>(&ProbeControl::DisableEaseCurve));
-        t.Row(131, "IsEaseEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsEaseEnabled));
-        t.Row(132, "AppendMultCurve", "void(Control*)",
+        t.Row(133, "IsEaseEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsEaseEnabled));
+        t.Row(134, "AppendMultCurve", "void(Control*)",
               static_cast<void (Control::*)(Control*)>(&ProbeControl::AppendMultCurve));
-        t.Row(133, "NumMultCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumMultCurves));
-        t.Row(134, "DeleteMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteMultCurve));
-        t.Row(135, "EnableMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableMultCurve));
-        t.Row(136, "DisableMultCurve", "void(int)",
+        t.Row(135, "NumMultCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumMultCurves));
+        t.Row(136, "DeleteMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteMultCurve));
+        t.Row(137, "EnableMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableMultCurve));
+        t.Row(138, "DisableMultCurve", "void(int)",
               static_cast<void (Control::*)(int)>(&ProbeControl::DisableMultCurve));
-        t.Row(137, "IsMultEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsMultEnabled));
-        t.Row(138, "RescaleTimeRange", "BOOL(Interval, Interval)",
+        t.Row(139, "IsMultEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsMultEnabled));
+        t.Row(140, "RescaleTimeRange", "BOOL(Interval, Interval)",
               static_cast<BOOL (Control::*)(Interval, Interval)>(&ProbeControl::RescaleTimeRange));
-        t.Row(139, "IsShareableOnClone", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsShareableOnClone));
-        t.Row(140, "PostCloneNode", "void()", static_cast<void (Control::*)()>(&ProbeControl::PostCloneNode));
-        t.End(141, &ProbeControl::SlotAfterLast);
+        t.Row(141, "IsShareableOnClone", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsShareableOnClone));
+        t.Row(142, "PostCloneNode", "void()", static_cast<void (Control::*)()>(&ProbeControl::PostCloneNode));
+        t.Row(143, "GetJointDisplayData", "BOOL(TimeValue, const Matrix3&, JointDisplayData&, BOOL)",
+              static_cast<BOOL (Control::*)(TimeValue, const Matrix3&, JointDisplayData&, BOOL)>(
+                  &ProbeControl::GetJointDisplayData));
+        t.End(144, &ProbeControl::SlotAfterLast);
     }
 };
 
@@ -1981,73 +1988,73 @@ struct ProbeBaseObject : BaseObject {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(103, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
+        t.Row(105, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
               static_cast<void (BaseObject::*)(Interface*, ULONG, Animatable*)>(&ProbeBaseObject::BeginEditParams));
-        t.Row(104, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
+        t.Row(106, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
               static_cast<void (BaseObject::*)(Interface*, ULONG, Animatable*)>(&ProbeBaseObject::EndEditParams));
-        t.Row(105, "GetObjectName", "CStr()", static_cast<CStr (BaseObject::*)()>(&ProbeBaseObject::GetObjectName));
-        t.Row(106, "NumSubObjTypes", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumSubObjTypes));
-        t.Row(107, "GetSubObjType", "SubObjType*(int)",
+        t.Row(107, "GetObjectName", "CStr()", static_cast<CStr (BaseObject::*)()>(&ProbeBaseObject::GetObjectName));
+        t.Row(108, "NumSubObjTypes", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumSubObjTypes));
+        t.Row(109, "GetSubObjType", "SubObjType*(int)",
               static_cast<SubObjType* (BaseObject::*)(int)>(&ProbeBaseObject::GetSubObjType));
-        t.Row(108, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
+        t.Row(110, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
               static_cast<void (BaseObject::*)(int, TransformModeRecord&)>(&ProbeBaseObject::ActivateSubobjSel));
-        t.Row(109, "ClearSelection", "void(int)",
+        t.Row(111, "ClearSelection", "void(int)",
               static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::ClearSelection));
-        t.Row(110, "SelectAll", "void(int)", static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::SelectAll));
-        t.Row(111, "InvertSelection", "void(int)",
+        t.Row(112, "SelectAll", "void(int)", static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::SelectAll));
+        t.Row(113, "InvertSelection", "void(int)",
               static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::InvertSelection));
-        t.Row(112, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
+        t.Row(114, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
               static_cast<void (BaseObject::*)(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)>(
                   &ProbeBaseObject::GetSubObjectCenters));
-        t.Row(113, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
+        t.Row(115, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
               static_cast<void (BaseObject::*)(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)>(
                   &ProbeBaseObject::GetSubObjectTMs));
-        t.Row(114, "Move", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
+        t.Row(116, "Move", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
               static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)>(&ProbeBaseObject::Move));
-        t.Row(115, "Rotate", "void(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)",
+        t.Row(117, "Rotate", "void(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)",
               static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)>(&ProbeBaseObject::Rotate));
-        t.Row(116, "Scale", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
+        t.Row(118, "Scale", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
               static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)>(&ProbeBaseObject::Scale));
-        t.Row(117, "TransformStart", "void(TimeValue)",
+        t.Row(119, "TransformStart", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformStart));
-        t.Row(118, "TransformHoldingStart", "void(TimeValue)",
+        t.Row(120, "TransformHoldingStart", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformHoldingStart));
-        t.Row(119, "TransformHoldingFinish", "void(TimeValue)",
+        t.Row(121, "TransformHoldingFinish", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformHoldingFinish));
-        t.Row(120, "TransformFinish", "void(TimeValue)",
+        t.Row(122, "TransformFinish", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformFinish));
-        t.Row(121, "TransformCancel", "void(TimeValue)",
+        t.Row(123, "TransformCancel", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformCancel));
-        t.Row(122, "SupportsNamedSubSels", "BOOL()",
+        t.Row(124, "SupportsNamedSubSels", "BOOL()",
               static_cast<BOOL (BaseObject::*)()>(&ProbeBaseObject::SupportsNamedSubSels));
-        t.Row(123, "ActivateSubSelSet", "void(const char*)",
+        t.Row(125, "ActivateSubSelSet", "void(const char*)",
               static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::ActivateSubSelSet));
-        t.Row(124, "NewSetFromCurSel", "void(const char*)",
+        t.Row(126, "NewSetFromCurSel", "void(const char*)",
               static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::NewSetFromCurSel));
-        t.Row(125, "RemoveSubSelSet", "void(const char*)",
+        t.Row(127, "RemoveSubSelSet", "void(const char*)",
               static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::RemoveSubSelSet));
-        t.Row(126, "SetupNamedSelDropDown", "void()",
+        t.Row(128, "SetupNamedSelDropDown", "void()",
               static_cast<void (BaseObject::*)()>(&ProbeBaseObject::SetupNamedSelDropDown));
-        t.Row(127, "NumNamedSelSets", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumNamedSelSets));
-        t.Row(128, "GetNamedSelSetName", "CStr(int)",
+        t.Row(129, "NumNamedSelSets", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumNamedSelSets));
+        t.Row(130, "GetNamedSelSetName", "CStr(int)",
               static_cast<CStr (BaseObject::*)(int)>(&ProbeBaseObject::GetNamedSelSetName));
-        t.Row(129, "SetNamedSelSetName", "void(int, const char*)",
+        t.Row(131, "SetNamedSelSetName", "void(int, const char*)",
               static_cast<void (BaseObject::*)(int, const char*)>(&ProbeBaseObject::SetNamedSelSetName));
-        t.Row(130, "NewSetByOperator", "void(const char*, const int*, int, int)",
+        t.Row(132, "NewSetByOperator", "void(const char*, const int*, int, int)",
               static_cast<void (BaseObject::*)(const char*, const int*, int, int)>(&ProbeBaseObject::NewSetByOperator));
-        t.Row(131, "DependsOnTopology", "BOOL()",
+        t.Row(133, "DependsOnTopology", "BOOL()",
               static_cast<BOOL (BaseObject::*)()>(&ProbeBaseObject::DependsOnTopology));
-        t.Row(132, "CopesWithTopologyChange", "BOOL(CStr&)",
+        t.Row(134, "CopesWithTopologyChange", "BOOL(CStr&)",
               static_cast<BOOL (BaseObject::*)(CStr&)>(&ProbeBaseObject::CopesWithTopologyChange));
-        t.Row(133, "ShowEndResultChanged", "void(BOOL)",
+        t.Row(135, "ShowEndResultChanged", "void(BOOL)",
               static_cast<void (BaseObject::*)(BOOL)>(&ProbeBaseObject::ShowEndResultChanged));
-        t.Row(134, "NumPipeBranches", "int(BOOL)",
+        t.Row(136, "NumPipeBranches", "int(BOOL)",
               static_cast<int (BaseObject::*)(BOOL)>(&ProbeBaseObject::NumPipeBranches));
-        t.Row(135, "GetPipeBranch", "Object*(int, BOOL)",
+        t.Row(137, "GetPipeBranch", "Object*(int, BOOL)",
               static_cast<Object* (BaseObject::*)(int, BOOL)>(&ProbeBaseObject::GetPipeBranch));
-        t.Row(136, "GetBranchINode", "INode*(TimeValue, INode*, int, BOOL)",
+        t.Row(138, "GetBranchINode", "INode*(TimeValue, INode*, int, BOOL)",
               static_cast<INode* (BaseObject::*)(TimeValue, INode*, int, BOOL)>(&ProbeBaseObject::GetBranchINode));
-        t.End(137, &ProbeBaseObject::SlotAfterLast);
+        t.End(139, &ProbeBaseObject::SlotAfterLast);
     }
 };
 
@@ -2055,48 +2062,48 @@ struct ProbeObject : Object {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(137, "Eval", "ObjectState(TimeValue)",
+        t.Row(139, "Eval", "ObjectState(TimeValue)",
               static_cast<ObjectState (Object::*)(TimeValue)>(&ProbeObject::Eval));
-        t.Row(138, "ObjectValidity", "Interval(TimeValue)",
+        t.Row(140, "ObjectValidity", "Interval(TimeValue)",
               static_cast<Interval (Object::*)(TimeValue)>(&ProbeObject::ObjectValidity));
-        t.Row(139, "FindBaseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::FindBaseObject));
-        t.Row(140, "GetWorldBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+        t.Row(141, "FindBaseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::FindBaseObject));
+        t.Row(142, "GetWorldBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
               static_cast<void (Object::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeObject::GetWorldBoundBox));
-        t.Row(141, "GetLocalBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+        t.Row(143, "GetLocalBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
               static_cast<void (Object::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeObject::GetLocalBoundBox));
-        t.Row(142, "GetDeformBBox", "void(TimeValue, Box3&, Matrix3*, BOOL)",
+        t.Row(144, "GetDeformBBox", "void(TimeValue, Box3&, Matrix3*, BOOL)",
               static_cast<void (Object::*)(TimeValue, Box3&, Matrix3*, BOOL)>(&ProbeObject::GetDeformBBox));
         t.Row(
-            143, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
+            145, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
             static_cast<int (Object::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)>(&ProbeObject::HitTest));
-        t.Row(144, "Display", "int(TimeValue, INode*, ViewExp*, int)",
+        t.Row(146, "Display", "int(TimeValue, INode*, ViewExp*, int)",
               static_cast<int (Object::*)(TimeValue, INode*, ViewExp*, int)>(&ProbeObject::Display));
-        t.Row(145, "CanConvertToType", "int(Class_ID)",
+        t.Row(147, "CanConvertToType", "int(Class_ID)",
               static_cast<int (Object::*)(Class_ID)>(&ProbeObject::CanConvertToType));
-        t.Row(146, "ConvertToType", "Object*(TimeValue, Class_ID)",
+        t.Row(148, "ConvertToType", "Object*(TimeValue, Class_ID)",
               static_cast<Object* (Object::*)(TimeValue, Class_ID)>(&ProbeObject::ConvertToType));
-        t.Row(147, "GetCreateMouseCallBack", "CreateMouseCallBack*()",
+        t.Row(149, "GetCreateMouseCallBack", "CreateMouseCallBack*()",
               static_cast<CreateMouseCallBack* (Object::*)()>(&ProbeObject::GetCreateMouseCallBack));
-        t.Row(148, "TargetNotify", "void(int, INode*)",
+        t.Row(150, "TargetNotify", "void(int, INode*)",
               static_cast<void (Object::*)(int, INode*)>(&ProbeObject::TargetNotify));
-        t.Row(149, "IsWorldSpaceObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsWorldSpaceObject));
-        t.Row(150, "IsParticleSystem", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsParticleSystem));
-        t.Row(151, "IsShapeObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsShapeObject));
-        t.Row(152, "LeaveOutOfCenters", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfCenters));
-        t.Row(153, "LeaveOutOfExtents", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfExtents));
-        t.Row(154, "BracketsWholeBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::BracketsWholeBox));
-        t.Row(155, "ShowsSelectionBrackets", "BOOL()",
+        t.Row(151, "IsWorldSpaceObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsWorldSpaceObject));
+        t.Row(152, "IsParticleSystem", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsParticleSystem));
+        t.Row(153, "IsShapeObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsShapeObject));
+        t.Row(154, "LeaveOutOfCenters", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfCenters));
+        t.Row(155, "LeaveOutOfExtents", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfExtents));
+        t.Row(156, "BracketsWholeBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::BracketsWholeBox));
+        t.Row(157, "ShowsSelectionBrackets", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::ShowsSelectionBrackets));
-        t.Row(156, "UsesWireColor", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::UsesWireColor));
-        t.Row(157, "AcceptsWireColorChange", "BOOL()",
+        t.Row(158, "UsesWireColor", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::UsesWireColor));
+        t.Row(159, "AcceptsWireColorChange", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::AcceptsWireColorChange));
-        t.Row(158, "IsExclusionCandidate", "BOOL()",
+        t.Row(160, "IsExclusionCandidate", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::IsExclusionCandidate));
-        t.Row(159, "CentersOnBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::CentersOnBox));
-        t.Row(160, "CopyForPipeline", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CopyForPipeline));
-        t.Row(161, "IntersectRay", "int(TimeValue, Ray&, float&, Point3&)",
+        t.Row(161, "CentersOnBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::CentersOnBox));
+        t.Row(162, "CopyForPipeline", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CopyForPipeline));
+        t.Row(163, "IntersectRay", "int(TimeValue, Ray&, float&, Point3&)",
               static_cast<int (Object::*)(TimeValue, Ray&, float&, Point3&)>(&ProbeObject::IntersectRay));
-        t.End(162, &ProbeObject::SlotAfterLast);
+        t.End(164, &ProbeObject::SlotAfterLast);
     }
 };
 
@@ -2104,16 +2111,16 @@ struct ProbeModifier : Modifier {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(137, "InputType", "Class_ID()", static_cast<Class_ID (Modifier::*)()>(&ProbeModifier::InputType));
-        t.Row(138, "LocalValidity", "Interval(TimeValue)",
+        t.Row(139, "InputType", "Class_ID()", static_cast<Class_ID (Modifier::*)()>(&ProbeModifier::InputType));
+        t.Row(140, "LocalValidity", "Interval(TimeValue)",
               static_cast<Interval (Modifier::*)(TimeValue)>(&ProbeModifier::LocalValidity));
-        t.Row(139, "ModifyObject", "void(TimeValue, ModContext&, ObjectState*, INode*)",
+        t.Row(141, "ModifyObject", "void(TimeValue, ModContext&, ObjectState*, INode*)",
               static_cast<void (Modifier::*)(TimeValue, ModContext&, ObjectState*, INode*)>(
                   &ProbeModifier::ModifyObject));
-        t.Row(140, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)",
+        t.Row(142, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)",
               static_cast<int (Modifier::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)>(
                   &ProbeModifier::HitTest));
-        t.End(141, &ProbeModifier::SlotAfterLast);
+        t.End(143, &ProbeModifier::SlotAfterLast);
     }
 };
 
@@ -2121,138 +2128,138 @@ struct ProbeLayerInterface : LayerInterface {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(103, "AttachNode", "BOOL(INode*)",
+        t.Row(105, "AttachNode", "BOOL(INode*)",
               static_cast<BOOL (LayerInterface::*)(INode*)>(&ProbeLayerInterface::AttachNode));
-        t.Row(104, "DetachNode", "BOOL(INode*)",
+        t.Row(106, "DetachNode", "BOOL(INode*)",
               static_cast<BOOL (LayerInterface::*)(INode*)>(&ProbeLayerInterface::DetachNode));
-        t.Row(105, "SetLayerName", "void(const char*)",
+        t.Row(107, "SetLayerName", "void(const char*)",
               static_cast<void (LayerInterface::*)(const char*)>(&ProbeLayerInterface::SetLayerName));
-        t.Row(106, "LayerName", "CStr()", static_cast<CStr (LayerInterface::*)()>(&ProbeLayerInterface::LayerName));
-        t.Row(107, "SetLayerColor", "void(DWORD)",
+        t.Row(108, "LayerName", "CStr()", static_cast<CStr (LayerInterface::*)()>(&ProbeLayerInterface::LayerName));
+        t.Row(109, "SetLayerColor", "void(DWORD)",
               static_cast<void (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::SetLayerColor));
-        t.Row(108, "LayerColor", "DWORD()", static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::LayerColor));
-        t.Row(109, "SetHiddenFlag", "void(int)",
+        t.Row(110, "LayerColor", "DWORD()", static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::LayerColor));
+        t.Row(111, "SetHiddenFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetHiddenFlag));
-        t.Row(110, "HiddenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::HiddenFlag));
-        t.Row(111, "SetFrozenFlag", "void(int)",
+        t.Row(112, "HiddenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::HiddenFlag));
+        t.Row(113, "SetFrozenFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetFrozenFlag));
-        t.Row(112, "FrozenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::FrozenFlag));
-        t.Row(113, "SetRenderBit15", "void(int)",
+        t.Row(114, "FrozenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::FrozenFlag));
+        t.Row(115, "SetRenderBit15", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit15));
-        t.Row(114, "RenderBit15", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit15));
-        t.Row(115, "SetPrimaryVisible", "void(int)",
+        t.Row(116, "RenderBit15", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit15));
+        t.Row(117, "SetPrimaryVisible", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetPrimaryVisible));
-        t.Row(116, "PrimaryVisible", "int()",
+        t.Row(118, "PrimaryVisible", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::PrimaryVisible));
-        t.Row(117, "SetSecondaryVisible", "void(int)",
+        t.Row(119, "SetSecondaryVisible", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetSecondaryVisible));
-        t.Row(118, "SecondaryVisible", "int()",
+        t.Row(120, "SecondaryVisible", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::SecondaryVisible));
-        t.Row(119, "SetSeeThroughFlag", "void(int)",
+        t.Row(121, "SetSeeThroughFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetSeeThroughFlag));
-        t.Row(120, "SeeThroughFlag", "int()",
+        t.Row(122, "SeeThroughFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::SeeThroughFlag));
-        t.Row(121, "SetIgnoreExtentsFlag", "void(int)",
+        t.Row(123, "SetIgnoreExtentsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetIgnoreExtentsFlag));
-        t.Row(122, "IgnoreExtentsFlag", "int()",
+        t.Row(124, "IgnoreExtentsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::IgnoreExtentsFlag));
-        t.Row(123, "SetBoxFlag", "void(int)",
+        t.Row(125, "SetBoxFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetBoxFlag));
-        t.Row(124, "BoxFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BoxFlag));
-        t.Row(125, "SetAllEdgesFlag", "void(int)",
+        t.Row(126, "BoxFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BoxFlag));
+        t.Row(127, "SetAllEdgesFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetAllEdgesFlag));
-        t.Row(126, "AllEdgesFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AllEdgesFlag));
-        t.Row(127, "SetVertexTicksFlag", "void(int)",
+        t.Row(128, "AllEdgesFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AllEdgesFlag));
+        t.Row(129, "SetVertexTicksFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetVertexTicksFlag));
-        t.Row(128, "VertexTicksFlag", "int()",
+        t.Row(130, "VertexTicksFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::VertexTicksFlag));
-        t.Row(129, "SetBackfaceCullFlag", "void(int)",
+        t.Row(131, "SetBackfaceCullFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetBackfaceCullFlag));
-        t.Row(130, "BackfaceCullFlag", "int()",
+        t.Row(132, "BackfaceCullFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BackfaceCullFlag));
-        t.Row(131, "SetShowVertexColorsFlag", "void(int)",
+        t.Row(133, "SetShowVertexColorsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetShowVertexColorsFlag));
-        t.Row(132, "ShowVertexColorsFlag", "int()",
+        t.Row(134, "ShowVertexColorsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ShowVertexColorsFlag));
-        t.Row(133, "SetShadeVertexColorsFlag", "void(int)",
+        t.Row(135, "SetShadeVertexColorsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetShadeVertexColorsFlag));
-        t.Row(134, "ShadeVertexColorsFlag", "int()",
+        t.Row(136, "ShadeVertexColorsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ShadeVertexColorsFlag));
-        t.Row(135, "SetRenderBit9", "void(int)",
+        t.Row(137, "SetRenderBit9", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit9));
-        t.Row(136, "RenderBit9", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit9));
-        t.Row(137, "SetRenderBit10", "void(int)",
+        t.Row(138, "RenderBit9", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit9));
+        t.Row(139, "SetRenderBit10", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit10));
-        t.Row(138, "RenderBit10", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit10));
-        t.Row(139, "SetAtmosphericsFlag", "void(int)",
+        t.Row(140, "RenderBit10", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit10));
+        t.Row(141, "SetAtmosphericsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetAtmosphericsFlag));
-        t.Row(140, "AtmosphericsFlag", "int()",
+        t.Row(142, "AtmosphericsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AtmosphericsFlag));
-        t.Row(141, "SetThreeWayValue", "void(int)",
+        t.Row(143, "SetThreeWayValue", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetThreeWayValue));
-        t.Row(142, "ThreeWayValue", "int()",
+        t.Row(144, "ThreeWayValue", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ThreeWayValue));
-        t.Row(143, "ApplyDisplayMode", "DWORD(DWORD)",
+        t.Row(145, "ApplyDisplayMode", "DWORD(DWORD)",
               static_cast<DWORD (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::ApplyDisplayMode));
-        t.Row(144, "DisplayModeLimits", "DWORD()",
+        t.Row(146, "DisplayModeLimits", "DWORD()",
               static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::DisplayModeLimits));
-        t.Row(145, "SetDisplayMode", "void(DWORD)",
+        t.Row(147, "SetDisplayMode", "void(DWORD)",
               static_cast<void (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::SetDisplayMode));
-        t.Row(146, "DisplayMode", "DWORD()",
+        t.Row(148, "DisplayMode", "DWORD()",
               static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::DisplayMode));
-        t.Row(147, "LayerQuery45", "int(INT_PTR)",
+        t.Row(149, "LayerQuery45", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery45));
-        t.Row(148, "LayerQuery46", "int(INT_PTR)",
+        t.Row(150, "LayerQuery46", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery46));
-        t.Row(149, "LayerQuery47", "int(INT_PTR)",
+        t.Row(151, "LayerQuery47", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery47));
-        t.Row(150, "HasNodes", "BOOL()", static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::HasNodes));
-        t.Row(151, "TestDisplayBits", "BOOL(DWORD)",
+        t.Row(152, "HasNodes", "BOOL()", static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::HasNodes));
+        t.Row(153, "TestDisplayBits", "BOOL(DWORD)",
               static_cast<BOOL (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::TestDisplayBits));
-        t.Row(152, "TestRenderBits", "BOOL(DWORD)",
+        t.Row(154, "TestRenderBits", "BOOL(DWORD)",
               static_cast<BOOL (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::TestRenderBits));
-        t.Row(153, "LayerNoOp51", "void()", static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::LayerNoOp51));
-        t.Row(154, "SetInheritVisibilityFlag", "void(int)",
+        t.Row(155, "LayerNoOp51", "void()", static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::LayerNoOp51));
+        t.Row(156, "SetInheritVisibilityFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetInheritVisibilityFlag));
-        t.Row(155, "InheritVisibilityFlag", "int()",
+        t.Row(157, "InheritVisibilityFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::InheritVisibilityFlag));
-        t.Row(156, "SetTrajectoryFlag", "void(int, int)",
+        t.Row(158, "SetTrajectoryFlag", "void(int, int)",
               static_cast<void (LayerInterface::*)(int, int)>(&ProbeLayerInterface::SetTrajectoryFlag));
-        t.Row(157, "TrajectoryFlag", "int()",
+        t.Row(159, "TrajectoryFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::TrajectoryFlag));
-        t.Row(158, "SyncNodeA", "void(TimeValue, INode*)",
+        t.Row(160, "SyncNodeA", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeA));
-        t.Row(159, "SyncNodeB", "void(TimeValue, INode*)",
+        t.Row(161, "SyncNodeB", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeB));
-        t.Row(160, "SyncNodeC", "void(TimeValue, INode*)",
+        t.Row(162, "SyncNodeC", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeC));
-        t.Row(161, "LayerQuery59", "int(INT_PTR)",
+        t.Row(163, "LayerQuery59", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery59));
-        t.Row(162, "LayerQuery60", "int(INT_PTR)",
+        t.Row(164, "LayerQuery60", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery60));
-        t.Row(163, "LayerQuery61", "int(INT_PTR)",
+        t.Row(165, "LayerQuery61", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery61));
-        t.Row(164, "SelectLayerNodes", "void()",
+        t.Row(166, "SelectLayerNodes", "void()",
               static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::SelectLayerNodes));
-        t.Row(165, "SetFloatValue1", "void(TimeValue, float)",
+        t.Row(167, "SetFloatValue1", "void(TimeValue, float)",
               static_cast<void (LayerInterface::*)(TimeValue, float)>(&ProbeLayerInterface::SetFloatValue1));
-        t.Row(166, "FloatValue1", "float(TimeValue, int, int)",
+        t.Row(168, "FloatValue1", "float(TimeValue, int, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int, int)>(&ProbeLayerInterface::FloatValue1));
-        t.Row(167, "FloatValue1", "float(TimeValue, int)",
+        t.Row(169, "FloatValue1", "float(TimeValue, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int)>(&ProbeLayerInterface::FloatValue1));
-        t.Row(168, "FloatValue2", "float(TimeValue)",
+        t.Row(170, "FloatValue2", "float(TimeValue)",
               static_cast<float (LayerInterface::*)(TimeValue)>(&ProbeLayerInterface::FloatValue2));
-        t.Row(169, "SetFloatValue2", "void(TimeValue, float)",
+        t.Row(171, "SetFloatValue2", "void(TimeValue, float)",
               static_cast<void (LayerInterface::*)(TimeValue, float)>(&ProbeLayerInterface::SetFloatValue2));
-        t.Row(170, "FlagValue", "BYTE(TimeValue)",
+        t.Row(172, "FlagValue", "BYTE(TimeValue)",
               static_cast<BYTE (LayerInterface::*)(TimeValue)>(&ProbeLayerInterface::FlagValue));
-        t.Row(171, "SetFlagValue", "void(TimeValue, BYTE)",
+        t.Row(173, "SetFlagValue", "void(TimeValue, BYTE)",
               static_cast<void (LayerInterface::*)(TimeValue, BYTE)>(&ProbeLayerInterface::SetFlagValue));
-        t.Row(172, "LayerQuery70", "BOOL()",
+        t.Row(174, "LayerQuery70", "BOOL()",
               static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::LayerQuery70));
-        t.Row(173, "FloatValue1Second", "float(TimeValue, int)",
+        t.Row(175, "FloatValue1Second", "float(TimeValue, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int)>(&ProbeLayerInterface::FloatValue1Second));
-        t.End(174, &ProbeLayerInterface::SlotAfterLast);
+        t.End(176, &ProbeLayerInterface::SlotAfterLast);
     }
 };
 
@@ -2260,48 +2267,48 @@ struct ProbeLayerManagerInterface : LayerManagerInterface {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(103, "InsertLayer", "BOOL(LayerInterface*)",
+        t.Row(105, "InsertLayer", "BOOL(LayerInterface*)",
               static_cast<BOOL (LayerManagerInterface::*)(LayerInterface*)>(&ProbeLayerManagerInterface::InsertLayer));
-        t.Row(104, "NewLayer", "LayerInterface*()",
+        t.Row(106, "NewLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayer));
-        t.Row(105, "RemoveLayerByName", "int(const char*)",
+        t.Row(107, "RemoveLayerByName", "int(const char*)",
               static_cast<int (LayerManagerInterface::*)(const char*)>(&ProbeLayerManagerInterface::RemoveLayerByName));
-        t.Row(106, "CurrentLayerFromSelection", "void()",
+        t.Row(108, "CurrentLayerFromSelection", "void()",
               static_cast<void (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CurrentLayerFromSelection));
-        t.Row(107, "MakeLayerCurrent", "void(const char*)",
+        t.Row(109, "MakeLayerCurrent", "void(const char*)",
               static_cast<void (LayerManagerInterface::*)(const char*)>(&ProbeLayerManagerInterface::MakeLayerCurrent));
-        t.Row(108, "CurrentLayer", "LayerInterface*()",
+        t.Row(110, "CurrentLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CurrentLayer));
-        t.Row(109, "LayerManagerNoOp7", "void(INT_PTR)",
+        t.Row(111, "LayerManagerNoOp7", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp7));
-        t.Row(110, "LayerManagerNoOp8", "void(INT_PTR)",
+        t.Row(112, "LayerManagerNoOp8", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp8));
-        t.Row(111, "NewLayerIterator", "LayerIterator*()",
+        t.Row(113, "NewLayerIterator", "LayerIterator*()",
               static_cast<LayerIterator* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayerIterator));
-        t.Row(112, "NewLayerIteratorB", "LayerIterator*()",
+        t.Row(114, "NewLayerIteratorB", "LayerIterator*()",
               static_cast<LayerIterator* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayerIteratorB));
-        t.Row(113, "CountLayers", "int()",
+        t.Row(115, "CountLayers", "int()",
               static_cast<int (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CountLayers));
-        t.Row(114, "LayerByName", "LayerInterface*(const char*)",
+        t.Row(116, "LayerByName", "LayerInterface*(const char*)",
               static_cast<LayerInterface* (LayerManagerInterface::*)(const char*)>(
                   &ProbeLayerManagerInterface::LayerByName));
-        t.Row(115, "LayerManagerNoOp13", "void(INT_PTR)",
+        t.Row(117, "LayerManagerNoOp13", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp13));
-        t.Row(116, "LayerManagerNoOp14", "void(INT_PTR, INT_PTR)",
+        t.Row(118, "LayerManagerNoOp14", "void(INT_PTR, INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR, INT_PTR)>(
                   &ProbeLayerManagerInterface::LayerManagerNoOp14));
-        t.Row(117, "LayerManagerNoOp15", "void(INT_PTR, INT_PTR, INT_PTR)",
+        t.Row(119, "LayerManagerNoOp15", "void(INT_PTR, INT_PTR, INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR, INT_PTR, INT_PTR)>(
                   &ProbeLayerManagerInterface::LayerManagerNoOp15));
-        t.Row(118, "EmptyLayerName", "CStr(int)",
+        t.Row(120, "EmptyLayerName", "CStr(int)",
               static_cast<CStr (LayerManagerInterface::*)(int)>(&ProbeLayerManagerInterface::EmptyLayerName));
-        t.Row(119, "FirstLayer", "LayerInterface*()",
+        t.Row(121, "FirstLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::FirstLayer));
-        t.Row(120, "ResetLayers", "void(int)",
+        t.Row(122, "ResetLayers", "void(int)",
               static_cast<void (LayerManagerInterface::*)(int)>(&ProbeLayerManagerInterface::ResetLayers));
-        t.Row(121, "LayerManagerNoOp19", "void(INT_PTR)",
+        t.Row(123, "LayerManagerNoOp19", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp19));
-        t.End(122, &ProbeLayerManagerInterface::SlotAfterLast);
+        t.End(124, &ProbeLayerManagerInterface::SlotAfterLast);
     }
 };
 
@@ -3269,25 +3276,25 @@ struct ProbeRenderer : Renderer {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(103, "Open", "int(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)",
+        t.Row(105, "Open", "int(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)",
               static_cast<int (Renderer::*)(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)>(
                   &ProbeRenderer::Open));
-        t.Row(104, "Render", "int(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*, ViewParams*)",
+        t.Row(106, "Render", "int(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*, ViewParams*)",
               static_cast<int (Renderer::*)(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*,
                                             ViewParams*)>(&ProbeRenderer::Render));
-        t.Row(105, "Close", "void(HWND)", static_cast<void (Renderer::*)(HWND)>(&ProbeRenderer::Close));
-        t.Row(106, "ApplyRenderEffects", "BOOL(TimeValue, Bitmap*, bool)",
+        t.Row(107, "Close", "void(HWND)", static_cast<void (Renderer::*)(HWND)>(&ProbeRenderer::Close));
+        t.Row(108, "ApplyRenderEffects", "BOOL(TimeValue, Bitmap*, bool)",
               static_cast<BOOL (Renderer::*)(TimeValue, Bitmap*, bool)>(&ProbeRenderer::ApplyRenderEffects));
-        t.Row(107, "CreateParamDialog", "RendParamDlg*(IRendParams*, BOOL)",
+        t.Row(109, "CreateParamDialog", "RendParamDlg*(IRendParams*, BOOL)",
               static_cast<RendParamDlg* (Renderer::*)(IRendParams*, BOOL)>(&ProbeRenderer::CreateParamDialog));
-        t.Row(108, "ResetParams", "void()", static_cast<void (Renderer::*)()>(&ProbeRenderer::ResetParams));
-        t.Row(109, "GetOptionA", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionA));
-        t.Row(110, "SetOptionA", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionA));
-        t.Row(111, "GetOptionB", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionB));
-        t.Row(112, "SetOptionB", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionB));
-        t.Row(113, "GetDisplayElements", "BOOL()",
+        t.Row(110, "ResetParams", "void()", static_cast<void (Renderer::*)()>(&ProbeRenderer::ResetParams));
+        t.Row(111, "GetOptionA", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionA));
+        t.Row(112, "SetOptionA", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionA));
+        t.Row(113, "GetOptionB", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionB));
+        t.Row(114, "SetOptionB", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionB));
+        t.Row(115, "GetDisplayElements", "BOOL()",
               static_cast<BOOL (Renderer::*)()>(&ProbeRenderer::GetDisplayElements));
-        t.End(114, &ProbeRenderer::SlotAfterLast);
+        t.End(116, &ProbeRenderer::SlotAfterLast);
     }
 };
 
@@ -3594,6 +3601,17 @@ const RecordedFingerprint kFingerprints[] = {
     {"Object", 6, 0xd368626b73824765ull},
     {"Control", 7, 0xbd7bc9e54ddc2edcull},
     {"ExporterPlugin", 8, 0x3040b63b53a8a5afull},
+    {"Animatable", 9, 0x426f220a3ff7b5dbull},
+    {"ReferenceMaker", 9, 0xd9f4fb75901623c4ull},
+    {"ReferenceTarget", 9, 0xac7370d631d1504cull},
+    {"INode", 9, 0x450ec4e43ec52935ull},
+    {"Control", 9, 0x978963339c2ae18cull},
+    {"BaseObject", 9, 0x635773e73ae37dedull},
+    {"Object", 9, 0x0dd54d66ba0666f3ull},
+    {"Modifier", 9, 0x6a66bac237610f75ull},
+    {"LayerInterface", 9, 0xf74b7829e0c6c2e5ull},
+    {"LayerManagerInterface", 9, 0x87c80a833a5e774full},
+    {"Renderer", 9, 0x80e614c58e409d63ull},
 };
 
 } // namespace slotlayout
