@@ -166,6 +166,13 @@ void DerivedObject::DropCache()
     m_cacheValid = NEVER;
 }
 
+Interval DerivedObject::CompNoEvalInterval(TimeValue t, Interval range, DWORD, int) const
+{
+    if (!m_cache || !m_cacheValid.InInterval(t))
+        return NEVER;
+    return m_cacheValid & range;
+}
+
 void DerivedObject::ReferenceObject(Object* obj)
 {
     ReplaceReference(0, obj);

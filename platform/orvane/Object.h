@@ -239,6 +239,10 @@ class ORVANE_API DerivedObject : public Object {
     ObjectState Eval(TimeValue t, Matrix3& objectTM, Interval& tmValid, DWORD channels, INode* node);
     // Drops what was evaluated with an earlier object transform.
     void InvalidateTM() { DropCache(); }
+    // How long, within `range`, the result kept for t holds without a new
+    // evaluation: never when none is kept for t.  The channels and flags
+    // ask for no more than the whole result.
+    Interval CompNoEvalInterval(TimeValue t, Interval range, DWORD channels, int flags) const;
 
   private:
     void DropCache();

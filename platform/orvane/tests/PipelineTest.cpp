@@ -150,6 +150,10 @@ TEST(Pipeline, TheResultServesEveryTimeOfItsValidity)
     EXPECT_EQ(order, "s");
     dobj->Eval(160);
     EXPECT_EQ(order, "ss");
+    // How long the kept result holds, within a range asked about.
+    EXPECT_EQ(dobj->CompNoEvalInterval(170, FOREVER, 0, 0), Interval(160, 319));
+    EXPECT_EQ(dobj->CompNoEvalInterval(170, Interval(0, 200), 0, 0), Interval(160, 200));
+    EXPECT_TRUE(dobj->CompNoEvalInterval(0, FOREVER, 0, 0).Empty());
     dobj->DeleteAllRefsFromMe();
     dobj->DeleteThis();
 }
