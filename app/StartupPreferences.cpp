@@ -11,6 +11,7 @@
 #include <services/StatusServices.h>
 #include <services/ViewportServices.h>
 
+#include <scene/LinkDisplay.h>
 #include <scene/SceneHooks.h>
 
 #include <drawsy/AutoCross.h>
@@ -292,6 +293,7 @@ void ReadPerformance()
     ReadKeys(ini, kColourKeys);
     LoadCustomColors();
     ReadKeys(ini, kDisplayKeys);
+    ReadZBufferWireframe();
     ReadFilterCombinations(ini);
     ReadClassFilters(ini);
     ReadKeys(ini, kGizmoKeys);

@@ -4,6 +4,7 @@
 // Getters answer 0 or 1 for a single bit.
 #include <scene/BaseNode.h>
 #include <scene/Scene.h>
+#include <scene/LinkDisplay.h>
 #include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
 

@@ -11,6 +11,7 @@
 #include <scene/Redraw.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
+#include <scene/LinkDisplay.h>
 #include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
 
@@ -539,7 +540,7 @@ int BaseNode::HitTestNodeTree(TimeValue t, int type, int crossing, int flags, Hi
         rect = Grown(rect, kHitRectMargin);
         if (ShowsLinks()) {
             Box3 links;
-            AddLinkBox(this, t, links);
+            AddLinkBox(this, t, links, ViewExpOfViewport(vp));
             if (!links.IsEmpty()) {
                 gw->setTransform(Matrix3());
                 for (int i = 0; i < 8; ++i) {
@@ -636,6 +637,8 @@ int BaseNode::NodeHitTest(TimeValue t, ViewExp* vpt, int type, int crossing, int
     }
     if (!hit && ShowsLinks())
         hit = LinkHitTest(this, t, type, crossing, flags, p, vpt);
+    if (!hit)
+        hit = HitTestPivotAxes(this, t, vpt, type, crossing, p) != 0;
     if (!hit && !IsClosedGroupMember(this))
         hit = BoneHitTest(this, t, type, crossing, flags, p, vpt);
     int answer = 0;

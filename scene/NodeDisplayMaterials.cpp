@@ -10,6 +10,7 @@
 #include <scene/BaseNode.h>
 #include <scene/Node.h>
 #include <scene/Scene.h>
+#include <scene/LinkDisplay.h>
 #include <scene/SceneHooks.h>
 
 #include <services/AppShellServices.h>
@@ -468,6 +469,7 @@ int Node::NodeDisplay(TimeValue t, ViewExp* vpt, int flags)
             DrawGhostFrameNumber(s, limits);
     }
     DisplayNodeLinks(this, t, vpt, flags);
+    DisplayPivotAxes(this, t, vpt);
     if ((m_flags & (NODE_GROUP_MEMBER | NODE_GROUP_MEMBER_OPEN)) != NODE_GROUP_MEMBER)
         DisplayNodeBone(this, t, vpt, flags);
     if (m_manipulators.manipulators && m_manipulators.manipulators->Count() > 0)

@@ -7,6 +7,7 @@
 #include <scene/NodeDisplay.h>
 #include <scene/Redraw.h>
 #include <scene/Scene.h>
+#include <scene/LinkDisplay.h>
 #include <scene/SceneHooks.h>
 
 #include <services/CmdPanelServices.h>
@@ -238,7 +239,8 @@ static void BuildWorldBox(BaseNode* node, TimeValue t, Box3& box, ViewExp* vpt, 
     if (!forScreenExtent)
         AddBoneBox(node, t, box);
     if (node->ShowsLinks())
-        AddLinkBox(node, t, box);
+        AddLinkBox(node, t, box, vpt);
+    PivotAxesBox(node, t, vpt ? ViewportOfViewExp(vpt) : GetActiveViewport(), box);
     if (node->IsTrajectoryShown())
         AddTrajectoryBox(node, t, box);
     Tab<ReferenceTarget*>* manipulators = node->m_manipulators.manipulators;

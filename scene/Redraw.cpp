@@ -5,6 +5,7 @@
 #include <scene/LightRefs.h>
 #include <scene/Scene.h>
 #include <scene/SceneEnumerator.h>
+#include <scene/LinkDisplay.h>
 #include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
 

@@ -125,50 +125,6 @@ void SetShowKeyTimes(BOOL on)
     GetSceneModelHooks().SetShowKeyTimes(on);
 }
 
-// ---- link display ----
-
-BOOL GetDisplayLinksSwitch()
-{
-    return GetSceneModelHooks().GetDisplayLinksSwitch();
-}
-
-void AddLinkBox(BaseNode* node, TimeValue t, Box3& box)
-{
-    GetSceneModelHooks().AddLinkBox(node, t, box);
-}
-
-BOOL LinkHitTest(BaseNode* node, TimeValue t, int type, int crossing, int flags, const IPoint2* p, ViewExp* vpt)
-{
-    return GetSceneModelHooks().LinkHitTest(node, t, type, crossing, flags, p, vpt);
-}
-
-void DisplayNodeLinks(BaseNode* node, TimeValue t, ViewExp* vpt, int flags)
-{
-    GetSceneModelHooks().DisplayNodeLinks(node, t, vpt, flags);
-}
-
-void SetDisplayLinksAll(BOOL on)
-{
-    GetSceneModelHooks().SetDisplayLinksAll(on);
-}
-
-// ---- reduce caches ----
-
-void ReduceCachesPass()
-{
-    GetSceneModelHooks().ReduceCachesPass();
-}
-
-BOOL GetReduceCaches()
-{
-    return GetSceneModelHooks().GetReduceCaches();
-}
-
-void SetReduceCaches(BOOL on)
-{
-    GetSceneModelHooks().SetReduceCaches(on);
-}
-
 // ---- pipeline debug dialogs ----
 
 void ShowDebugPipelineDialog()

@@ -117,37 +117,6 @@ class SceneModelHooks {
     }
     virtual void SetShowKeyTimes(BOOL /*on*/) { NEUTRAL_ANSWER(); }
 
-    // ---- link display: the lines from a node to its children ----
-    // The global display-links switch (links drawn for every node).
-    virtual BOOL GetDisplayLinksSwitch()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    // The box the links add to the node's world box, their hit test (true
-    // on a hit) and their drawing (and the link-replacing display).
-    virtual void AddLinkBox(BaseNode*, TimeValue, Box3&) { NEUTRAL_ANSWER(); }
-    virtual BOOL LinkHitTest(BaseNode*, TimeValue, int /*type*/, int /*crossing*/, int /*flags*/, const IPoint2*,
-                             ViewExp*)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    virtual void DisplayNodeLinks(BaseNode*, TimeValue, ViewExp*, int /*flags*/) { NEUTRAL_ANSWER(); }
-    // Sets the global display-links switch.
-    virtual void SetDisplayLinksAll(BOOL) { NEUTRAL_ANSWER(); }
-
-    // ---- reduce caches: the debug pass after every redraw ----
-    // It does something only while reducing caches is switched on.
-    virtual void ReduceCachesPass() { NEUTRAL_ANSWER(); }
-    // The switch itself (a debug command toggles it).
-    virtual BOOL GetReduceCaches()
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    virtual void SetReduceCaches(BOOL) { NEUTRAL_ANSWER(); }
-
     // ---- pipeline debug dialogs: what the debug menu opens ----
     virtual void ShowDebugPipelineDialog() { NEUTRAL_ANSWER(); }
     virtual void ShowPipelineTimerDialog() { NEUTRAL_ANSWER(); }
@@ -201,18 +170,6 @@ void AddTrajectoryBox(BaseNode* node, TimeValue t, Box3& box);
 void DrawNodeTrajectory(BaseNode* node, TimeValue t, ViewExp* vpt, BOOL selected);
 BOOL GetShowKeyTimes();
 void SetShowKeyTimes(BOOL on);
-
-// ---- link display ----
-BOOL GetDisplayLinksSwitch();
-void AddLinkBox(BaseNode* node, TimeValue t, Box3& box);
-BOOL LinkHitTest(BaseNode* node, TimeValue t, int type, int crossing, int flags, const IPoint2* p, ViewExp* vpt);
-void DisplayNodeLinks(BaseNode* node, TimeValue t, ViewExp* vpt, int flags);
-void SetDisplayLinksAll(BOOL on);
-
-// ---- reduce caches ----
-void ReduceCachesPass();
-BOOL GetReduceCaches();
-void SetReduceCaches(BOOL on);
 
 // ---- pipeline debug dialogs ----
 void ShowDebugPipelineDialog();

@@ -15,6 +15,14 @@ constexpr int IDS_NODE_SPACE_WARPS = 30063;
 constexpr int IDS_ROOT_NODE_NAME = 30178;
 constexpr int IDS_NODE_VISIBILITY = 30269;
 constexpr int IDS_NODE_LOAD_ERROR = 10154;
+// The default layer's name, the new layers' prefix and the refusal to
+// delete a layer.
+constexpr int IDS_LAYER_NOT_DELETED = 61047;
+constexpr int IDS_NEW_LAYER_PREFIX = 61049;
+constexpr int IDS_DEFAULT_LAYER_NAME = 61052;
+// The configuration section and key of the Z-buffered wireframe switch.
+constexpr int IDS_PERFORMANCE_SECTION = 20167;
+constexpr int IDS_ZBUFFER_WIREFRAME_KEY = 20334;
 
 constexpr int IDS_SCENE_ROOT_NAME = 20899;
 constexpr int IDS_SCENE_SOUND = 30170;

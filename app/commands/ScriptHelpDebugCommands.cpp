@@ -6,6 +6,7 @@
 #include <app/MessageLoop.h>
 
 #include <scene/Scene.h>
+#include <scene/LinkDisplay.h>
 #include <scene/SceneHooks.h>
 #include <services/AnimationServices.h>
 #include <services/AppShellServices.h>

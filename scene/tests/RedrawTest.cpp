@@ -106,15 +106,6 @@ class TestRedrawViewsCallback : public RedrawViewsCallback {
     std::vector<std::string>* m_log;
 };
 
-class RecordingHooks : public SceneModelHooks {
-  public:
-    explicit RecordingHooks(std::vector<std::string>* log) : m_log(log) {}
-    void ReduceCachesPass() override { m_log->push_back("ReduceCachesPass"); }
-
-  private:
-    std::vector<std::string>* m_log;
-};
-
 class BatchSwitch : public AppShellServices {
   public:
     BOOL IsAppBatchMode() override { return batch; }
@@ -146,12 +137,11 @@ class RedrawTest : public ::testing::Test {
   protected:
     static constexpr int kViewports = 2;
 
-    RedrawTest() : m_panel(kViewports), m_hooks(&m_panel.log), m_selection(&m_panel.log) {}
+    RedrawTest() : m_panel(kViewports), m_selection(&m_panel.log) {}
 
     void SetUp() override
     {
         m_panel.Install();
-        InstallSceneModelHooks(&m_hooks);
         InstallAppShellServices(&m_batch);
         InstallSelectServices(&m_selection);
         InstallModeServices(&m_range);
@@ -167,7 +157,6 @@ class RedrawTest : public ::testing::Test {
         InstallModeServices(nullptr);
         InstallSelectServices(nullptr);
         InstallAppShellServices(nullptr);
-        InstallSceneModelHooks(nullptr);
     }
 
     BaseNode* AddNode()
@@ -182,7 +171,6 @@ class RedrawTest : public ::testing::Test {
     Lines Only(const Lines& names) const { return m_panel.Lines(names); }
 
     RecordingViewPanel m_panel;
-    RecordingHooks m_hooks;
     BatchSwitch m_batch;
     RecordingSelection m_selection;
     AnimRange m_range;
@@ -434,11 +422,11 @@ TEST_F(RedrawTest, PassRunsCallbacksAroundNodesThenRedrawViewsCallbacks)
 
     RedrawSceneViews(0, kRedrawKindFull);
 
-    EXPECT_EQ(Only({"Callback", "Nodes", "ReduceCachesPass", "UpdateSelectionPrompt", "RedrawViewsCallback",
-                    "ResetViewportLights", "StartRedrawTimer", "EndRedrawTimer"}),
+    EXPECT_EQ(Only({"Callback", "Nodes", "UpdateSelectionPrompt", "RedrawViewsCallback", "ResetViewportLights",
+                    "StartRedrawTimer", "EndRedrawTimer"}),
               (Lines{"ResetViewportLights 0", "ResetViewportLights 1", "StartRedrawTimer 0", "Callback first 1 8",
                      "Callback stopper 1 8", "Nodes 1 8 0 0", "Callback post 1 8", "EndRedrawTimer 0",
-                     "ReduceCachesPass", "UpdateSelectionPrompt", "RedrawViewsCallback a", "RedrawViewsCallback b"}));
+                     "UpdateSelectionPrompt", "RedrawViewsCallback a", "RedrawViewsCallback b"}));
     RemoveRedrawViewsCallback(&a);
     RemoveRedrawViewsCallback(&b);
 }

@@ -57,7 +57,6 @@ TEST(AppCommandRows, EachFamilyReachesItsService)
         {"help: the support page", 40365, {"OpenInWebBrowser:http://www.lumo.example/support/"}},
         {"help: the asset browser", 40631, {"UtilOpenByName:Asset Browser"}},
         {"debug: group flags", 40201, {"DumpNodeGroupFlags"}},
-        {"debug: reduce caches", 40169, {"SetReduceCaches:1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.family);

@@ -63,7 +63,6 @@ class RecordingNeighbours : public FileServices,
     HWND commandPanel = nullptr;
     int currentTask = 0;
     BOOL trackBarVisible = FALSE;
-    BOOL reduceCaches = FALSE;
     BOOL selectionLocked = FALSE;
 
     void Record(const std::string& call) { calls.push_back(call); }
@@ -152,6 +151,4 @@ class RecordingNeighbours : public FileServices,
     void ToggleListenerFocus() override { Record("ToggleListenerFocus"); }
 
     // ---- scene hooks ----
-    BOOL GetReduceCaches() override { return reduceCaches; }
-    void SetReduceCaches(BOOL on) override { Record("SetReduceCaches:" + std::to_string(on)); }
 };
