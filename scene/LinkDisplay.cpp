@@ -3,6 +3,7 @@
 #include <scene/LinkDisplay.h>
 
 #include <scene/BaseNode.h>
+#include <scene/SceneHooks.h>
 #include <services/ModeServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <orvane/BaseTypes.h>
+#include <orvane/Interval.h>
 
 #include <tessal/Box3.h>
 #include <tessal/Matrix3.h>

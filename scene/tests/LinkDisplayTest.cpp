@@ -92,10 +92,10 @@ class LinkDisplayTest : public DisplayFixture {
     ViewExp* View() { return ViewExpOfViewport(Vp(0)); }
     // The polylines drawn since the last clear: closed ones (the marker's
     // triangles) and open ones (the link's sides).
-    int Polylines(bool closed) const
+    int Polylines(bool closed)
     {
         int n = 0;
-        for (const auto& c : m_panel.At(0).gw.calls)
+        for (const auto& c : Gw().calls)
             if (c.name == "polyline" && (c.values[1] != 0.0f) == closed)
                 ++n;
         return n;
@@ -338,9 +338,7 @@ TEST_F(LinkDisplayTest, AKeyBracketCubeShowsAtAKeyAndTheBoxesHoldWhatIsDrawn)
 TEST_F(LinkDisplayTest, PivotAxesShowForSelectedNodesWhilePivotsAreEdited)
 {
     Node* node = NodeAt("pivot", Point3(0, 0, 0));
-    Matrix3 scaled;
-    scaled.SetScale(Point3(3, 3, 3));
-    node->SetNodeTM(0, scaled);
+    node->SetNodeTM(0, ScaleMatrix(Point3(3, 3, 3)));
     struct Case {
         bool selected;
         BOOL editing;
@@ -356,8 +354,9 @@ TEST_F(LinkDisplayTest, PivotAxesShowForSelectedNodesWhilePivotsAreEdited)
         Box3 box;
         PivotAxesBox(node, 0, Vp(0), box);
         EXPECT_EQ(box.IsEmpty() != FALSE, c.polylines == 0);
-        if (!box.IsEmpty()) // 1.2 x 20 x 0.008 x 200 plus the diamond, scale left out
+        if (!box.IsEmpty()) { // 1.2 x 20 x 0.008 x 200 plus the diamond, scale left out
             EXPECT_NEAR(box.pmax.x, 38.4f + 4.0f, kTol);
+        }
     }
 }
 
