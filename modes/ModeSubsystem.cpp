@@ -298,6 +298,8 @@ class ModeSubsystemServices : public ModeServices {
     void CmdFlashNodes(TimeValue t, Tab<INode*>& nodes) override { FlashNodes(t, nodes); }
     void NotifyAndRedrawAll(Viewport*) override { NotifyViewportChangeAndRedraw(); }
     int GetAffectChildren() override { return ::GetAffectChildren(); }
+    int SetAffectChildren(int on) override { return ::SetAffectChildren(on); }
+    int SetPivotMode(int mode) override { return ::SetPivotMode(mode); }
     void FileNew() override { FileNewCommand(); }
     void ResetSceneGlobals(int closing) override { ResetSceneGlobalsFor(closing); }
     void ClearNoteTracksAndAppData() override { ClearSceneNoteTracksAndAppData(); }

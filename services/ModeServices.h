@@ -830,6 +830,21 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return 1;
     }
+    // Sets the switch and answers the previous value (app/ and modes/ call
+    // modes/' own SetAffectChildren).
+    virtual int SetAffectChildren(int /*on*/)
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
+    // The pivot mode node moves, rotations and scales get: 0 the node, 1 the
+    // pivot only, 2 the object only, 3 the hierarchy only.  Answers the
+    // previous mode.
+    virtual int SetPivotMode(int /*mode*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 
     // ---- object creation by clicks in the viewports ----
     // Starts creating objects of the class (the creation mode goes on the
