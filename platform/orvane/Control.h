@@ -15,6 +15,7 @@
 #include <tessal/Quat.h>
 
 class INode;
+class Interface;
 
 const int CTRL_RELATIVE = 0;
 const int CTRL_ABSOLUTE = 1;
@@ -137,7 +138,20 @@ class ORVANE_API Control : public ReferenceTarget {
     {
         return FALSE;
     }
+
+    // The controller shows its pages through `ip` until EndEditParams, for
+    // the panel that asks (flags: 2 motion, 4 inverse kinematics, 8 link
+    // information).  `prev`/`next`: the controller shown before or after,
+    // whose pages may be kept; may be null.  End flag 1: the pages are
+    // removed.  The defaults show none.
+    virtual void BeginEditParams(Interface* /*ip*/, ULONG /*flags*/, Animatable* /*prev*/) {}
+    virtual void EndEditParams(Interface* /*ip*/, ULONG /*flags*/, Animatable* /*next*/) {}
 };
+
+// Control::BeginEditParams flags: the panel that asks for the pages.
+const ULONG BEGIN_EDIT_MOTION = 2;
+const ULONG BEGIN_EDIT_IK = 4;
+const ULONG BEGIN_EDIT_LINKINFO = 8;
 
 // Out-of-range sides and types.
 const int ORT_BEFORE = 1;

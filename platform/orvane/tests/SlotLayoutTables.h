@@ -1980,7 +1980,11 @@ struct ProbeControl : Control {
         t.Row(143, "GetJointDisplayData", "BOOL(TimeValue, const Matrix3&, JointDisplayData&, BOOL)",
               static_cast<BOOL (Control::*)(TimeValue, const Matrix3&, JointDisplayData&, BOOL)>(
                   &ProbeControl::GetJointDisplayData));
-        t.End(144, &ProbeControl::SlotAfterLast);
+        t.Row(144, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
+              static_cast<void (Control::*)(Interface*, ULONG, Animatable*)>(&ProbeControl::BeginEditParams));
+        t.Row(145, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
+              static_cast<void (Control::*)(Interface*, ULONG, Animatable*)>(&ProbeControl::EndEditParams));
+        t.End(146, &ProbeControl::SlotAfterLast);
     }
 };
 
@@ -3612,6 +3616,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"LayerInterface", 9, 0xf74b7829e0c6c2e5ull},
     {"LayerManagerInterface", 9, 0x87c80a833a5e774full},
     {"Renderer", 9, 0x80e614c58e409d63ull},
+    {"Control", 10, 0x125271c112e1faedull},
 };
 
 } // namespace slotlayout
