@@ -6,6 +6,7 @@
 #include <cmdpanel/ModifyTask.h>
 #include <cmdpanel/CreateTask.h>
 #include <cmdpanel/DisplayTask.h>
+#include <cmdpanel/HierarchyTask.h>
 #include <cmdpanel/StubTasks.h>
 #include <cmdpanel/intern/FrameIntern.h>
 

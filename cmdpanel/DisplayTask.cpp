@@ -5,6 +5,7 @@
 #include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/DisplayAttributes.h>
+#include <cmdpanel/intern/TaskHeader.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
@@ -76,18 +77,6 @@ void RegisterDisplayTaskClass(HINSTANCE instance)
 HINSTANCE PageInstance(int module)
 {
     return module == 0 ? GetModuleHandleA(nullptr) : getResMgr()->getHInst(module);
-}
-
-Tab<INode*> DisplaySelectedNodes()
-{
-    Tab<INode*> nodes;
-    NodeSelection* selection = GetSelectionSet();
-    const int count = selection ? NodeSelGetCount(selection) : 0;
-    for (int i = 0; i < count; ++i) {
-        INode* node = NodeSelGetNode(selection, i);
-        nodes.Append(1, &node);
-    }
-    return nodes;
 }
 
 } // namespace
@@ -342,19 +331,7 @@ void DisplayTask::TaskRefresh()
 
 void DisplayTask::UpdateHeader()
 {
-    if (m_nameEdit) {
-        Tab<INode*> nodes = DisplaySelectedNodes();
-        INode* node = nodes.Count() > 0 ? FindSingleGroupHead(nodes) : nullptr;
-        if (node) {
-            m_nameEdit->SetText(node->GetNodeName());
-            m_nameEdit->SetOption(FindTopGroupHead(nodes) ? 1 : 0);
-            m_nameEdit->Enable();
-        } else {
-            m_nameEdit->SetOption(0);
-            m_nameEdit->SetText(nodes.Count() < 2 ? "" : getResMgr()->getString(kMultipleSelected));
-            m_nameEdit->Disable();
-        }
-    }
+    TaskHeader::ShowSelectionName(m_nameEdit);
     if (HWND swatch = m_header ? GetDlgItem(m_header, kSwatch) : nullptr)
         InvalidateRect(swatch, nullptr, TRUE);
 }

@@ -7,6 +7,7 @@
 #include <cmdpanel/intern/DisplayAttributes.h>
 #include <cmdpanel/intern/DisplayFilters.h>
 #include <cmdpanel/intern/DisplayPicks.h>
+#include <cmdpanel/intern/TaskHeader.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
@@ -43,11 +44,8 @@ using DisplayAttrib::SelectionProperty;
 namespace {
 
 constexpr int kRedrawAfterCommand = 2;
-constexpr int kDisplayNameLength = 256;
-constexpr COLORREF kNoWireColor = 0x808080;
-constexpr int kEdgeWhenKnown = 20;
-constexpr int kEdgeWhenUnknown = 16;
 constexpr int kTooltipNotice = -520;
+constexpr COLORREF kDisplayUnknownWireColor = 0x808080;
 constexpr int kAllCategories = 0xffff;
 
 constexpr int kCommandsStandardMode = 1;
@@ -146,63 +144,6 @@ int SceneCategoryFlags()
 {
     Scene* scene = GetScene();
     return scene ? scene->GetHideByCategoryFlags() : 0;
-}
-
-// What notification 30 carries: the old and the new name.
-struct DisplayRenameNotice {
-    const char* oldName;
-    const char* newName;
-};
-
-Tab<INode*> CommandSelectedNodes()
-{
-    Tab<INode*> nodes;
-    NodeSelection* selection = GetSelectionSet();
-    const int count = selection ? NodeSelGetCount(selection) : 0;
-    for (int i = 0; i < count; ++i) {
-        INode* node = NodeSelGetNode(selection, i);
-        nodes.Append(1, &node);
-    }
-    return nodes;
-}
-
-// The wire colour of the first selected node whose object takes one, at the
-// first node's validity start when it has one.
-bool FirstWireColor(const Tab<INode*>& nodes, COLORREF& colour)
-{
-    TimeValue t = CmdGetTime();
-    if (nodes.Count() > 0 && nodes[0]) {
-        const Interval valid = nodes[0]->EvalWorldState(t).Validity();
-        if (!valid.Empty())
-            t = valid.Start();
-    }
-    for (int i = 0; i < nodes.Count(); ++i) {
-        Object* object = nodes[i] ? nodes[i]->EvalWorldState(t).obj : nullptr;
-        if (object && object->AcceptsWireColorChange()) {
-            colour = nodes[i]->GetWireColour();
-            return true;
-        }
-    }
-    return false;
-}
-
-void DrawDisplaySwatchFrame(HDC dc, const RECT& rect, bool selection)
-{
-    IColorManager* colours = GetColorManager();
-    const COLORREF topLeft = colours->GetSysColor(selection ? kEdgeWhenKnown : kEdgeWhenUnknown);
-    const COLORREF bottomRight = colours->GetSysColor(selection ? kEdgeWhenUnknown : kEdgeWhenKnown);
-    HPEN topLeftPen = CreatePen(PS_SOLID, 1, topLeft);
-    HPEN bottomRightPen = CreatePen(PS_SOLID, 1, bottomRight);
-    HGDIOBJ old = SelectObject(dc, topLeftPen);
-    MoveToEx(dc, rect.left, rect.bottom - 1, nullptr);
-    LineTo(dc, rect.left, rect.top);
-    LineTo(dc, rect.right - 1, rect.top);
-    SelectObject(dc, bottomRightPen);
-    LineTo(dc, rect.right - 1, rect.bottom - 1);
-    LineTo(dc, rect.left, rect.bottom - 1);
-    SelectObject(dc, old);
-    DeleteObject(topLeftPen);
-    DeleteObject(bottomRightPen);
 }
 
 } // namespace
@@ -326,43 +267,25 @@ bool DisplayTask::OnColorRadio(HWND dialog, int id)
 
 void DisplayTask::OnNameChanged()
 {
-    Tab<INode*> nodes = CommandSelectedNodes();
-    INode* node = nodes.Count() > 0 ? FindSingleGroupHead(nodes) : nullptr;
-    if (!node || !m_nameEdit)
-        return;
-    char text[kDisplayNameLength + 1] = {};
-    m_nameEdit->GetText(text, kDisplayNameLength);
-    if (std::string(text) == node->GetNodeName())
-        return;
-    const std::string oldName = node->GetNodeName();
-    DisplayRenameNotice notice = {oldName.c_str(), text};
-    BroadcastNotification(NOTIFY_NODE_RENAMED, &notice);
-    if (auto* baseNode = dynamic_cast<BaseNode*>(node))
-        baseNode->SetNodeName(text);
-    else
-        node->SetNodeNameRaw(text);
+    TaskHeader::RenameSelection(m_nameEdit);
 }
 
 void DisplayTask::OnSwatchClick()
 {
-    Tab<INode*> nodes = CommandSelectedNodes();
-    if (nodes.Count() > 0 && !SelectionAllowsColorChange(nodes))
-        return;
-    SetSelectionWireColor(m_header);
-    if (HWND swatch = GetDlgItem(m_header, kSwatch))
-        InvalidateRect(swatch, nullptr, TRUE);
+    TaskHeader::ClickSwatch(m_header, kSwatch);
 }
 
+// The frame follows the selection: the known frame with one, even grey.
 void DisplayTask::DrawSwatch(const DRAWITEMSTRUCT& item)
 {
-    Tab<INode*> nodes = CommandSelectedNodes();
+    Tab<INode*> nodes = TaskHeader::SelectedNodes();
     COLORREF colour = GetActiveObjectColor();
-    if (nodes.Count() > 0 && !FirstWireColor(nodes, colour))
-        colour = kNoWireColor;
+    if (nodes.Count() > 0 && !TaskHeader::FirstWireColor(nodes, colour))
+        colour = kDisplayUnknownWireColor;
     HBRUSH brush = CreateSolidBrush(colour & 0xFFFFFF);
     FillRect(item.hDC, &item.rcItem, brush);
     DeleteObject(brush);
-    DrawDisplaySwatchFrame(item.hDC, item.rcItem, nodes.Count() > 0);
+    TaskHeader::DrawSwatchFrame(item.hDC, item.rcItem, nodes.Count() > 0);
 }
 
 void DisplayTask::OnCommand(HWND dialog, int id, int code, HWND)

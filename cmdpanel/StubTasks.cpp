@@ -1,4 +1,4 @@
-// The stand-in tasks of Hierarchy, Motion and Utilities.
+// The stand-in tasks of Motion and Utilities.
 #include <cmdpanel/StubTasks.h>
 
 #include <cmdpanel/CommandPanelFrame.h>
@@ -15,7 +15,6 @@ constexpr int kTitleHeight = 22;
 constexpr int kTitleMargin = 6;
 
 // Tooltip strings of the tasks, whose first part names the task.
-constexpr int kHierarchyTitle = 39073;
 constexpr int kMotionTitle = 39074;
 constexpr int kUtilitiesTitle = 50050;
 
@@ -99,11 +98,6 @@ void StubTask::TaskShow()
 void StubTask::TaskHide()
 {
     ShowWindow(m_window, SW_HIDE);
-}
-
-CommandPanelTask* NewHierarchyTask(HWND parent)
-{
-    return NewStub(parent, "HierarchyTask", kHierarchyTitle);
 }
 
 CommandPanelTask* NewMotionTask(HWND parent)

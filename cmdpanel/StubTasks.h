@@ -1,9 +1,9 @@
 // The stand-in tasks: the factories of the tasks whose own window and pages
-// are not built yet (Hierarchy, Motion and Utilities), and
+// are not built yet (Motion and Utilities), and
 // the plain task each of them makes: its window class, its rollup area, a
 // title over it and the base behaviour.  The frame calls the factories with
 // the tab control as parent; the Create and Modify tasks' factories are in
-// CreateTask.h, ModifyTask.h and DisplayTask.h.
+// CreateTask.h, ModifyTask.h, DisplayTask.h and HierarchyTask.h.
 #pragma once
 
 #include <cmdpanel/CommandPanelTask.h>
@@ -12,7 +12,6 @@
 
 #include <windows.h>
 
-CommandPanelTask* NewHierarchyTask(HWND parent);
 CommandPanelTask* NewMotionTask(HWND parent);
 CommandPanelTask* NewUtilTask(HWND parent);
 

@@ -10,7 +10,9 @@ after each for the task window of that command (its class, visibility and
 screen rectangle), and after command 301 grabs the X screen with xwd and
 checks that the Modify task's window is painted (not one colour
 throughout), and that the time slider under the viewports is shown, 18
-pixels high and painted.  Back in the Create task it chooses the test
+pixels high and painted; after command 302 it reads the Hierarchy task's
+first pivot button (the Pivot page opens first) and checks the task is
+painted.  Back in the Create task it chooses the test
 plug-ins' group in the group list, as a user would, and reads the first
 class button's text: the test box class, and checks the task is painted.
 Text is never compared: fonts differ between machines.  On a failure the
@@ -45,6 +47,9 @@ GROUP_LIST = 1062
 FIRST_CLASS_BUTTON = 2000
 TEST_GROUP = "Test Objects"
 TEST_CLASS = "Test Box"
+# The Hierarchy task opens its Pivot sub-panel first: its first mode button.
+PIVOT_BUTTON = 1001
+PIVOT_BUTTON_TEXT = "Affect Pivot Only"
 
 
 class WndCtl:
@@ -130,6 +135,21 @@ def check_create_buttons(wndctl, pid, out_dir):
                        "the Create task never stopped changing", out_dir, "command_panel_actual.png")
 
 
+def check_pivot_page(wndctl, pid, rect, out_dir):
+    """The Hierarchy task shows the Pivot page and is painted."""
+    deadline = time.time() + SHOWN_TIMEOUT_S
+    text = None
+    while time.time() < deadline:
+        code, text = wndctl("text", pid, "HierarchyTask", PIVOT_BUTTON)
+        if code == 0 and text == PIVOT_BUTTON_TEXT:
+            break
+        time.sleep(0.25)
+    if text != PIVOT_BUTTON_TEXT:
+        fail("the Hierarchy task's first pivot button reads %r, not %r" % (text, PIVOT_BUTTON_TEXT))
+    capture_when_still(lambda image: [crop(image, rect)], lambda image: check_painted(image, [("HierarchyTask", rect)]),
+                       "the Hierarchy task never stopped changing", out_dir, "command_panel_actual.png")
+
+
 def main():
     winerun, probe_exe, wndctl_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "WNDCTL_EXE"])
     with running_probe(winerun, probe_exe) as (probe, lines):
@@ -156,6 +176,8 @@ def main():
                 found = task_window(wndctl, pid, other)
                 if other != class_name and (not found or found[0]):
                     fail("after command %d the %s window is %r" % (FIRST_TASK_COMMAND + index, other, found))
+            if class_name == "HierarchyTask":
+                check_pivot_page(wndctl, pid, rect, out_dir)
             if class_name == "ModifyTask":
                 rects = [(class_name, rect), (SLIDER_CLASS, slider[1])]
                 capture_when_still(lambda image: [crop(image, r) for _, r in rects],
@@ -165,7 +187,7 @@ def main():
         wndctl.close()
         close_probe(probe, lines)
     print("command panel: every task command shows its task; the Modify task and the time slider are painted; "
-          "the Create task shows the test classes' buttons")
+          "the Hierarchy task shows its Pivot page; the Create task shows the test classes' buttons")
     return 0
 
 

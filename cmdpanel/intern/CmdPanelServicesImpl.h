@@ -116,6 +116,14 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     void FreezeByHit() override;
     void UnfreezeByHit() override;
     void CancelDisplayPickModes() override;
+
+    // ---- Hierarchy task (HierarchyTaskServices.cpp) ----
+    BOOL IsPivotEditActive() override;
+    BOOL HierarchyGetInteractiveIK() override;
+    void HierarchySetInteractiveIK(BOOL on) override;
+    void HierarchyToggleIKTerminator() override;
+    IOResult SaveHierarchyTask(ISave* isave) override;
+    IOResult LoadHierarchyTask(ILoad* iload) override;
 };
 
 // InstallCmdPanelSubsystem (cmdpanel/CmdPanelSubsystem.h) installs the one

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace displaytest {
@@ -84,6 +85,14 @@ class DisplaySelection : public SelectServices {
         }
     }
     void UpdateSelectionFloater() override { ++floaterUpdates; }
+    BOOL IsAncestorSelected(NodeSelection*, INode* node) override
+    {
+        for (INode* up = node ? node->GetParentNode() : nullptr; up; up = up->GetParentNode()) {
+            if (up->IsSelectedNode())
+                return TRUE;
+        }
+        return FALSE;
+    }
     // Deselects the selected nodes hidden under the scene's category bits.
     void DeselectHiddenNodes() override
     {
@@ -121,8 +130,21 @@ class DisplayModes : public ModeServices {
     void ModeStackSetStd(int id) override { standardModes.push_back(id); }
     void InvalidateAllViewports() override {}
     void ResetNodeDisplayCaches() override {}
+    int GetAffectChildren() override { return affectChildren; }
+    int SetAffectChildren(int on) override
+    {
+        std::swap(on, affectChildren);
+        return on;
+    }
+    int SetPivotMode(int mode) override
+    {
+        std::swap(mode, pivotMode);
+        return mode;
+    }
 
     int topId = 0;
+    int pivotMode = 0;
+    int affectChildren = 1;
     std::vector<int> standardModes;
 };
 

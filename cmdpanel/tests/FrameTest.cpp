@@ -70,7 +70,10 @@ TEST_F(FrameTest, TheThreeNotificationsOfATaskCommandSwitchTasks)
         EXPECT_TRUE(Shown(index));
         EXPECT_FALSE(Shown(previous));
         EXPECT_EQ(m_frame->GetCurrentTask(), m_frame->TaskAtIndex(index));
-        EXPECT_EQ(m_neighbours.redraws, std::vector<std::string>{"160/2"});
+        // The frame redraws once; a task that shows or hides pages may too.
+        EXPECT_FALSE(m_neighbours.redraws.empty());
+        for (const std::string& redraw : m_neighbours.redraws)
+            EXPECT_EQ(redraw, "160/2");
         EXPECT_EQ(GetFocus(), m_neighbours.viewWindow);
         previous = index;
     }

@@ -1,0 +1,144 @@
+// The Hierarchy task in the real program: a private copy opens the fixture
+// scene, selects everything, shows the task and centres the pivots with
+// the Pivot page's button, saves, undoes and saves again; fresh copies
+// read back each save.  The Link Info page's lock boxes answer a click.
+#include <testsupport/FixtureScene.h>
+#include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using runtest::WaitUntil;
+using runtest::WriteTime;
+
+constexpr int kFileSaveCommand = 40006;
+constexpr int kUndoCommand = 40015;
+constexpr int kSelectAllCommand = 40021;
+constexpr int kHierarchyTaskCommand = 302;
+constexpr int kCenterButton = 1190;
+constexpr int kAffectPivotOnlyButton = 1001;
+constexpr int kLinkInfoButton = 1195;
+constexpr int kMoveXLockBox = 1015;
+
+// Each node's transform as the report gives it ("tm=..." to the line's end).
+std::map<std::string, std::string> Transforms(const std::string& report)
+{
+    std::map<std::string, std::string> transforms;
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t at = line.find(" tm=");
+        if (at != std::string::npos)
+            transforms[line.substr(0, line.find(' '))] = line.substr(at + 4);
+    }
+    return transforms;
+}
+
+// The control with id `id` inside the shown "HierarchyTask" window.
+HWND FindHierarchyControl(HWND mainWindow, int id)
+{
+    struct Search {
+        int id;
+        HWND task;
+        HWND found;
+    } search = {id, nullptr, nullptr};
+    EnumChildWindows(
+        mainWindow,
+        [](HWND child, LPARAM param) -> BOOL {
+            char name[64] = {};
+            GetClassNameA(child, name, sizeof name);
+            auto* s = reinterpret_cast<Search*>(param);
+            if (std::string(name) == "HierarchyTask")
+                s->task = child;
+            return s->task == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.task)
+        return nullptr;
+    EnumChildWindows(
+        search.task,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child))
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// As a click on the control: its page hears BN_CLICKED.
+void ClickHierarchyControl(HWND control)
+{
+    SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(control));
+}
+
+bool SaveAndWait(HWND window, const std::wstring& scene)
+{
+    const ULONGLONG before = WriteTime(scene);
+    Sleep(1100); // a later write time than the last save's
+    PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
+    return WaitUntil([&] { return WriteTime(scene) != before; });
+}
+
+TEST(HierarchyRun, CenterMovesThePivotsAsOneStepAndTheLockBoxesAnswer)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::map<std::string, std::string> original = Transforms(fixture::SceneReport(scene, &error));
+    ASSERT_EQ(original.size(), std::size(fixture::kNodeNames)) << error;
+
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(WaitUntil([&] {
+        wchar_t caption[MAX_PATH] = {};
+        GetWindowTextW(window, caption, MAX_PATH);
+        return wcsstr(caption, L"fixture.lumo") != nullptr;
+    }));
+    PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
+    PostMessageW(window, WM_COMMAND, kHierarchyTaskCommand, 0);
+    HWND center = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (center = FindHierarchyControl(window, kCenterButton)) != nullptr; }));
+    // Off until a pivot mode is on.
+    EXPECT_FALSE(IsWindowEnabled(center));
+    ClickHierarchyControl(FindHierarchyControl(window, kAffectPivotOnlyButton));
+    EXPECT_TRUE(IsWindowEnabled(center));
+    ClickHierarchyControl(center);
+    ASSERT_TRUE(SaveAndWait(window, scene));
+    const std::map<std::string, std::string> centred = Transforms(fixture::SceneReport(scene, &error));
+    ASSERT_EQ(centred.size(), original.size()) << error;
+    EXPECT_NE(centred.at("Box01"), original.at("Box01"));
+
+    PostMessageW(window, WM_COMMAND, kUndoCommand, 0);
+    ASSERT_TRUE(SaveAndWait(window, scene));
+    EXPECT_EQ(Transforms(fixture::SceneReport(scene, &error)), original) << error;
+
+    HWND linkInfo = FindHierarchyControl(window, kLinkInfoButton);
+    ASSERT_TRUE(linkInfo != nullptr);
+    ClickHierarchyControl(linkInfo);
+    HWND lock = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (lock = FindHierarchyControl(window, kMoveXLockBox)) != nullptr; }));
+    EXPECT_TRUE(IsWindowEnabled(lock));
+    EXPECT_EQ(BST_UNCHECKED, SendMessageW(lock, BM_GETCHECK, 0, 0));
+    ClickHierarchyControl(lock);
+    EXPECT_EQ(BST_CHECKED, SendMessageW(lock, BM_GETCHECK, 0, 0));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ("", program.Transcript());
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// The name field and the colour swatch the task headers share.
+#include <cmdpanel/intern/TaskHeader.h>
+
+#include <services/ModeServices.h>
+#include <services/SelectServices.h>
+
+#include <scene/BaseNode.h>
+#include <scene/SceneServices.h>
+
+#include <lexari/ResourceManager.h>
+#include <orvane/INode.h>
+#include <orvane/Notify.h>
+#include <orvane/Object.h>
+#include <orvane/controls/ColorMan.h>
+#include <orvane/controls/CustCtrl.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kHeaderNameLength = 256;
+constexpr int kMultipleSelectedText = 30022;
+constexpr COLORREF kHeaderUnknownWireColor = 0x808080;
+constexpr int kFrameKnownEdge = 20;
+constexpr int kFrameUnknownEdge = 16;
+
+// What notification 30 carries: the old and the new name.
+struct HeaderRenameNotice {
+    const char* oldName;
+    const char* newName;
+};
+
+} // namespace
+
+namespace TaskHeader {
+
+Tab<INode*> SelectedNodes()
+{
+    Tab<INode*> nodes;
+    NodeSelection* selection = GetSelectionSet();
+    const int count = selection ? NodeSelGetCount(selection) : 0;
+    for (int i = 0; i < count; ++i) {
+        INode* node = NodeSelGetNode(selection, i);
+        nodes.Append(1, &node);
+    }
+    return nodes;
+}
+
+void ShowSelectionName(ICustEdit* field)
+{
+    if (!field)
+        return;
+    Tab<INode*> nodes = SelectedNodes();
+    INode* node = nodes.Count() > 0 ? FindSingleGroupHead(nodes) : nullptr;
+    if (node) {
+        field->SetText(node->GetNodeName());
+        field->SetOption(FindTopGroupHead(nodes) ? 1 : 0);
+        field->Enable();
+    } else {
+        field->SetOption(0);
+        field->SetText(nodes.Count() < 2 ? "" : getResMgr()->getString(kMultipleSelectedText));
+        field->Disable();
+    }
+}
+
+void RenameSelection(ICustEdit* field)
+{
+    Tab<INode*> nodes = SelectedNodes();
+    INode* node = nodes.Count() > 0 ? FindSingleGroupHead(nodes) : nullptr;
+    if (!node || !field)
+        return;
+    char text[kHeaderNameLength + 1] = {};
+    field->GetText(text, kHeaderNameLength);
+    if (std::string(text) == node->GetNodeName())
+        return;
+    const std::string oldName = node->GetNodeName();
+    HeaderRenameNotice notice = {oldName.c_str(), text};
+    BroadcastNotification(NOTIFY_NODE_RENAMED, &notice);
+    if (auto* baseNode = dynamic_cast<BaseNode*>(node))
+        baseNode->SetNodeName(text);
+    else
+        node->SetNodeNameRaw(text);
+}
+
+bool FirstWireColor(const Tab<INode*>& nodes, COLORREF& colour)
+{
+    TimeValue t = CmdGetTime();
+    if (nodes.Count() > 0 && nodes[0]) {
+        const Interval valid = nodes[0]->EvalWorldState(t).Validity();
+        if (!valid.Empty())
+            t = valid.Start();
+    }
+    for (int i = 0; i < nodes.Count(); ++i) {
+        Object* object = nodes[i] ? nodes[i]->EvalWorldState(t).obj : nullptr;
+        if (object && object->AcceptsWireColorChange()) {
+            colour = nodes[i]->GetWireColour();
+            return true;
+        }
+    }
+    return false;
+}
+
+void DrawSwatchFrame(HDC dc, const RECT& rect, bool known)
+{
+    IColorManager* colours = GetColorManager();
+    const COLORREF topLeft = colours->GetSysColor(known ? kFrameKnownEdge : kFrameUnknownEdge);
+    const COLORREF bottomRight = colours->GetSysColor(known ? kFrameUnknownEdge : kFrameKnownEdge);
+    HPEN topLeftPen = CreatePen(PS_SOLID, 1, topLeft);
+    HPEN bottomRightPen = CreatePen(PS_SOLID, 1, bottomRight);
+    HGDIOBJ old = SelectObject(dc, topLeftPen);
+    MoveToEx(dc, rect.left, rect.bottom - 1, nullptr);
+    LineTo(dc, rect.left, rect.top);
+    LineTo(dc, rect.right - 1, rect.top);
+    SelectObject(dc, bottomRightPen);
+    LineTo(dc, rect.right - 1, rect.bottom - 1);
+    LineTo(dc, rect.left, rect.bottom - 1);
+    SelectObject(dc, old);
+    DeleteObject(topLeftPen);
+    DeleteObject(bottomRightPen);
+}
+
+void DrawSelectionSwatch(const DRAWITEMSTRUCT& item)
+{
+    Tab<INode*> nodes = SelectedNodes();
+    COLORREF colour = GetActiveObjectColor();
+    bool known = true;
+    if (nodes.Count() > 0 && !FirstWireColor(nodes, colour)) {
+        colour = kHeaderUnknownWireColor;
+        known = false;
+    }
+    HBRUSH brush = CreateSolidBrush(colour & 0xFFFFFF);
+    FillRect(item.hDC, &item.rcItem, brush);
+    DeleteObject(brush);
+    DrawSwatchFrame(item.hDC, item.rcItem, known);
+}
+
+void ClickSwatch(HWND header, int swatchId)
+{
+    Tab<INode*> nodes = SelectedNodes();
+    if (nodes.Count() > 0 && !SelectionAllowsColorChange(nodes))
+        return;
+    SetSelectionWireColor(header);
+    if (HWND swatch = GetDlgItem(header, swatchId))
+        InvalidateRect(swatch, nullptr, TRUE);
+}
+
+void AnswerTooltip(LPARAM notice)
+{
+    auto* tip = reinterpret_cast<NMTTDISPINFOA*>(notice);
+    tip->lpszText = const_cast<char*>(getResMgr()->getString(static_cast<int>(tip->hdr.idFrom)));
+}
+
+} // namespace TaskHeader
