@@ -38,6 +38,10 @@ const SpinnerIds kRgbIds[3] = {
 const SpinnerIds kHsvIds[3] = {
     {IDC_CP_HUE_EDIT, IDC_CP_HUE_SPIN}, {IDC_CP_SAT_EDIT, IDC_CP_SAT_SPIN}, {IDC_CP_VAL_EDIT, IDC_CP_VAL_SPIN}};
 
+// What an object-colour picker's "Add Color" button sends its parent, the
+// colour in wParam.
+const UINT kAddColorMessage = 3345;
+
 // One open picker dialog (modeless or modal).
 class DefaultPicker final : public ColorPicker {
   public:
@@ -103,6 +107,10 @@ class DefaultPicker final : public ColorPicker {
 
   public:
     IPoint2* m_startPos = nullptr;
+    // An object-colour picker shows "Add Color", which hands the colour to
+    // the parent window.
+    bool m_objectColor = false;
+    HWND m_parent = nullptr;
 };
 
 ISpinnerControl* SpinnerOf(HWND dlg, int id)
@@ -118,6 +126,7 @@ void DefaultPicker::OnInit(HWND hwnd, IPoint2* pos)
         SetupIntSpinner(hwnd, kRgbIds[i].spin, kRgbIds[i].edit, 0, kByteMax, 0);
         SetupIntSpinner(hwnd, kHsvIds[i].spin, kHsvIds[i].edit, 0, kByteMax, 0);
     }
+    ShowWindow(GetDlgItem(hwnd, IDC_CP_ADD_COLOR), m_objectColor ? SW_SHOW : SW_HIDE);
     IPoint2 at = pos ? *pos : s_initPos;
     SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowColor(0);
@@ -178,6 +187,11 @@ void DefaultPicker::Finish(bool accept)
 
 bool DefaultPicker::OnCommand(int id)
 {
+    if (id == IDC_CP_ADD_COLOR) {
+        if (m_objectColor && m_parent)
+            SendMessageA(m_parent, kAddColorMessage, m_colour, 0);
+        return true;
+    }
     if (id != IDOK && id != IDCANCEL)
         return false;
     Finish(id == IDOK);
@@ -243,6 +257,8 @@ ColorPicker* CreateColorPicker(HWND parent, DWORD colour, IPoint2* pos, HSVCallb
     InitCustomControls(CoreModule());
     DefaultPicker* picker = new DefaultPicker(colour & 0xFFFFFF, callback, title, false);
     picker->m_startPos = pos;
+    picker->m_objectColor = isObjectColor != FALSE;
+    picker->m_parent = parent;
     HWND hwnd = CreateDialogParamA(CoreModule(), MAKEINTRESOURCEA(IDD_ORV_COLORPICKER), parent, DefaultPicker::DlgProc,
                                    reinterpret_cast<LPARAM>(picker));
     if (!hwnd) {

@@ -19,6 +19,8 @@ namespace {
 
 const int kCpRedSpin = 3112;
 const int kCpHueSpin = 3115;
+const int kCpAddColor = 3118;
+const UINT kAddColorMessage = 3345;
 
 TEST(ColorConversion, KnownColoursAndRoundTrips)
 {
@@ -161,6 +163,32 @@ TEST(ColorPicker, SwatchClickOpensAPickerThatFeedsTheSwatch)
     EXPECT_EQ(FindWindowA(nullptr, "Wire Color"), picker);
     DestroyWindow(hSwatch);
     EXPECT_FALSE(IsWindow(picker));
+}
+
+// Only an object-colour picker offers "Add Color", which hands its colour
+// to the parent as message 3345.
+TEST(ColorPicker, ObjectColourPickerAddsItsColourToTheParent)
+{
+    ASSERT_TRUE(InitCustomControls(GetModuleHandleA(nullptr)));
+    RecordingParent parent;
+    for (BOOL objectColour : {FALSE, TRUE}) {
+        IPoint2 at(0, 0);
+        ColorPicker* picker = CreateColorPicker(parent.Hwnd(), RGB(1, 2, 3), &at, nullptr, "Add", objectColour);
+        ASSERT_NE(picker, nullptr);
+        HWND add = GetDlgItem(picker->GetHwnd(), kCpAddColor);
+        EXPECT_EQ(IsWindowVisible(add) != FALSE, objectColour != FALSE);
+        parent.Take();
+        picker->ModifyColor(RGB(40, 50, 60));
+        SendMessageA(picker->GetHwnd(), WM_COMMAND, MAKEWPARAM(kCpAddColor, BN_CLICKED), reinterpret_cast<LPARAM>(add));
+        std::vector<Sent> added = parent.Take(kAddColorMessage);
+        if (objectColour) {
+            ASSERT_EQ(added.size(), 1u);
+            EXPECT_EQ(added[0].wParam, static_cast<WPARAM>(RGB(40, 50, 60)));
+        } else {
+            EXPECT_TRUE(added.empty());
+        }
+        picker->Destroy();
+    }
 }
 
 } // namespace

@@ -7,9 +7,12 @@ namespace {
 const char* kParentClass = "ControlTestParent";
 std::vector<Sent> s_sent;
 
+// The colour an object-colour picker adds.
+const UINT kAddColorMessage = 3345;
+
 bool Recorded(UINT msg)
 {
-    return msg == WM_COMMAND || msg == WM_NEXTDLGCTL || (msg >= 1600 && msg <= 1800);
+    return msg == WM_COMMAND || msg == WM_NEXTDLGCTL || (msg >= 1600 && msg <= 1800) || msg == kAddColorMessage;
 }
 
 LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
