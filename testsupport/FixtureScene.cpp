@@ -178,13 +178,14 @@ std::wstring CopyScene(const std::wstring& folder, const std::wstring& name, std
     return copy;
 }
 
-std::string SceneReport(const std::wstring& file, std::string* error)
+std::string SceneReport(const std::wstring& file, std::string* error, const std::wstring& environment)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", kReportPlugins);
     const std::wstring report = dir.File(L"scene-report.txt");
-    if (!program.Start(L"\"" + file + L"\"", L"", L"LUMO_SCENE_REPORT=" + report)) {
+    const std::wstring lines = L"LUMO_SCENE_REPORT=" + report + (environment.empty() ? L"" : L"\n" + environment);
+    if (!program.Start(L"\"" + file + L"\"", L"", lines)) {
         if (error)
             *error = "the program copy could not be started";
         return std::string();

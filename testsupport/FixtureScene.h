@@ -53,7 +53,9 @@ std::wstring CopyScene(const std::wstring& folder, const std::wstring& name = L"
 // node, parents before children, "<name> parent=<name|-> object=<class>
 // modifiers=<classes|-> mesh=<vertices>/<faces>|- tm=<12 numbers>".  Empty,
 // with the reason in `error`, when the copy did not open it cleanly (a
-// question, a time-out, an exit code other than 0).
-std::string SceneReport(const std::wstring& file, std::string* error = nullptr);
+// question, a time-out, an exit code other than 0).  `environment` adds
+// "NAME=value" lines to the copy's (LUMO_SCENE_REPORT_WIRE=1 adds each
+// node's wire colour).
+std::string SceneReport(const std::wstring& file, std::string* error = nullptr, const std::wstring& environment = L"");
 
 } // namespace fixture

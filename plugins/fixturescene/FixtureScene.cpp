@@ -16,6 +16,8 @@
 //                             then " hidden" and " frozen" when they are,
 //                             and " base-of=<name>" when the base object
 //                             is the one of an earlier line's node;
+//                             with LUMO_SCENE_REPORT_WIRE=1 each line has
+//                             " wire=<r>,<g>,<b>" before them;
 //   LUMO_SCENE_REPORT_TIMES=<ticks>,...  adds to each line of the report
 //                             " at<ticks>=<x y z>", the node's position at
 //                             each of those times;
@@ -473,6 +475,11 @@ std::string Describe(INode* node)
     line += PositionsAtReportTimes(node);
     if (HasObjectOffset(node))
         line += " otm=" + Numbers(node->GetObjectTM(0));
+    if (EnvironmentSet("LUMO_SCENE_REPORT_WIRE", nullptr)) {
+        const DWORD wire = node->GetWireColour();
+        snprintf(text, sizeof text, " wire=%d,%d,%d", GetRValue(wire), GetGValue(wire), GetBValue(wire));
+        line += text;
+    }
     if (node->IsNodeHidden(0, FALSE))
         line += " hidden";
     if (node->IsNodeFrozen())
