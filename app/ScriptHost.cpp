@@ -106,6 +106,16 @@ bool FollowsSelectedAncestor(INode* node)
            IsAncestorSelected(GetSelectionSet(), node);
 }
 
+// The node property the Object Color dialog's lines set, and the redraw
+// after it.
+constexpr const char* kWireColorProperty = "wirecolor";
+constexpr int kWireColorRedraw = 8;
+
+int ColourByte(float channel)
+{
+    return std::max(0, std::min(255, static_cast<int>(channel + 0.5f)));
+}
+
 // Commands the program sends itself carry this as lParam.
 constexpr LPARAM kProgramCommandSource = 65535;
 
@@ -153,13 +163,37 @@ class AppScriptHost : public quenta::IScriptHost {
         return CallStatus::Unknown;
     }
 
-    CallStatus GetProperty(const Value&, const std::string&, Value&, std::string&) override
+    // "wireColor" of a node (and, to set, of the selection $): the macro
+    // recorder writes it when the Object Color dialog colours nodes.
+    CallStatus GetProperty(const Value& target, const std::string& name, Value& result, std::string& error) override
     {
-        return CallStatus::Unknown;
+        if (Lower(name) != kWireColorProperty)
+            return CallStatus::Unknown;
+        std::vector<INode*> nodes;
+        if (target.type != ValueType::Node || !TargetNodes(target, nodes)) {
+            error = "wireColor: a node expected";
+            return CallStatus::Failed;
+        }
+        const DWORD colour = nodes[0]->GetWireColour();
+        result = Value::Vector(ValueType::Color, float(GetRValue(colour)), float(GetGValue(colour)),
+                               float(GetBValue(colour)));
+        return CallStatus::Done;
     }
-    CallStatus SetProperty(const Value&, const std::string&, const Value&, std::string&) override
+    CallStatus SetProperty(const Value& target, const std::string& name, const Value& value,
+                           std::string& error) override
     {
-        return CallStatus::Unknown;
+        if (Lower(name) != kWireColorProperty)
+            return CallStatus::Unknown;
+        std::vector<INode*> nodes;
+        if (!TargetNodes(target, nodes) || value.type != ValueType::Color) {
+            error = "wireColor: a node or the selection ($) and a color expected";
+            return CallStatus::Failed;
+        }
+        const COLORREF colour = RGB(ColourByte(value.v[0]), ColourByte(value.v[1]), ColourByte(value.v[2]));
+        for (INode* node : nodes)
+            node->SetWireColour(colour);
+        RedrawViews(CmdGetTime(), kWireColorRedraw);
+        return CallStatus::Done;
     }
     // "sliderTime" is the current time: the macro recorder writes it for
     // time slider drags and frame steps, so the lines it writes run back.

@@ -11,6 +11,8 @@
 #include <services/SelectServices.h>
 #include <services/StatusServices.h>
 
+#include <orvane/INode.h>
+
 #include <gtest/gtest.h>
 
 #include <quenta/MacroRecorder.h>
@@ -30,6 +32,17 @@ class ScriptNeighbours : public SelectServices, public StatusServices {
         calls.push_back("delete " + std::to_string(a) + " " + std::to_string(b));
     }
     void StatusSetVisible(BOOL visible) override { calls.push_back("status " + std::to_string(visible)); }
+    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(selected.size()); }
+    INode* NodeSelGetNode(NodeSelection*, int i) override { return selected[static_cast<size_t>(i)]; }
+    std::vector<INode*> selected;
+};
+
+class ColouredNode : public INode {
+  public:
+    DWORD GetWireColour() override { return colour; }
+    void SetWireColour(DWORD rgb) override { colour = rgb; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    DWORD colour = 0;
 };
 
 class ScriptHost : public ::testing::Test {
@@ -87,6 +100,19 @@ TEST_F(ScriptHost, BadCallsFailWithAMessageAndDoNothing)
         EXPECT_NE(m_error.find(c.message), std::string::npos) << m_error;
     }
     EXPECT_TRUE(m_neighbours.calls.empty());
+}
+
+// The line the Object Color dialog records runs back on the selection.
+TEST_F(ScriptHost, WireColorOfTheSelectionRunsBack)
+{
+    ColouredNode a, b;
+    m_neighbours.selected = {&a, &b};
+    EXPECT_TRUE(Run("$.wireColor = color(134.0,6.0,6.0)")) << m_error;
+    EXPECT_EQ(RGB(134, 6, 6), a.colour);
+    EXPECT_EQ(RGB(134, 6, 6), b.colour);
+    EXPECT_FALSE(Run("$.wireColor = 3"));
+    EXPECT_NE(m_error.find("a color expected"), std::string::npos) << m_error;
+    EXPECT_EQ(RGB(134, 6, 6), a.colour);
 }
 
 } // namespace
