@@ -1,4 +1,5 @@
 // The select set's object colour operations.
+#include <select/ObjectColorDialog.h>
 #include <select/ObjectColors.h>
 #include <select/SelectServicesImpl.h>
 
@@ -40,4 +41,14 @@ void SelectServicesImpl::SetUseXCIPalette(BOOL on)
 void SelectServicesImpl::SetUseDCIPalette(BOOL on)
 {
     SetUseXCIPalette(on);
+}
+
+BOOL SelectServicesImpl::ShowObjectColorDialog(HWND owner, COLORREF& colour)
+{
+    return ObjectColors::ShowObjectColorDialog(owner, colour) ? TRUE : FALSE;
+}
+
+void SelectServicesImpl::SetSelectionWireColor(HWND owner)
+{
+    ObjectColors::SetSelectionWireColor(owner, nullptr);
 }

@@ -101,6 +101,8 @@ class SelectServicesImpl : public SelectServices {
     void LoadCustomColors() override;
     void SetUseXCIPalette(BOOL on) override;
     void SetUseDCIPalette(BOOL on) override;
+    BOOL ShowObjectColorDialog(HWND owner, COLORREF& colour) override;
+    void SetSelectionWireColor(HWND owner) override;
 };
 
 // Installs the one instance (the program does at start-up).

@@ -368,3 +368,12 @@ TEST(LexariResources, GridAndSnapFloaterResourcesArePresent)
         seen.push_back(text);
     }
 }
+
+// The object colour dialog's picker titles, select-by-colour list and
+// tooltip.
+TEST(LexariResources, ObjectColourTextsArePresent)
+{
+    for (int id : {20529, 20530, 20531, 20532, 20597})
+        EXPECT_STRNE("", getResMgr()->getString(id)) << id;
+    EXPECT_STRNE(getResMgr()->getString(20531), getResMgr()->getString(20532));
+}
