@@ -54,19 +54,18 @@ HWND FindDialog()
 }
 
 // The Create task's colour swatch: a control 1109 on a shown page.
+BOOL CALLBACK TakeShownSwatch(HWND child, LPARAM out)
+{
+    if (GetDlgCtrlID(child) != kSwatchControl || !IsWindowVisible(GetParent(child)))
+        return TRUE;
+    *reinterpret_cast<HWND*>(out) = child;
+    return FALSE;
+}
+
 HWND FindSwatch(HWND mainWindow)
 {
     HWND found = nullptr;
-    EnumChildWindows(
-        mainWindow,
-        [](HWND child, LPARAM out) -> BOOL {
-            if (GetDlgCtrlID(child) == kSwatchControl && IsWindowVisible(GetParent(child))) {
-                *reinterpret_cast<HWND*>(out) = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(mainWindow, TakeShownSwatch, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
