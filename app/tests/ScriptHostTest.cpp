@@ -88,7 +88,7 @@ TEST_F(ScriptHost, BadCallsFailWithAMessageAndDoNothing)
         const char* message;
     } cases[] = {
         {"delete 3", "only the selection"},
-        {"executeMainCommand(0)", "no main command has index 0"},
+        {"executeMainCommand(49)", "no main command has index 49"},
         {"executeMainCommand \"x\"", "one command index expected"},
         {"noSuchCommand(1)", "no such function"},
         {"saveKivFile()", "one file name expected"},

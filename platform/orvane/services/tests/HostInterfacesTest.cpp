@@ -145,7 +145,7 @@ TEST(HostInterfaceOrder, ImportHostsAndPlugins)
             return access && options == 4;
         }
         const char* ShortDesc() override { return "desc"; }
-        virtual int NextFree() { return 6; }
+        virtual int NextFree() { return 7; }
     } exporter;
     ExporterPlugin* ep = &exporter;
     ExportSceneAccess access;
@@ -153,7 +153,7 @@ TEST(HostInterfaceOrder, ImportHostsAndPlugins)
                                                                                                  nullptr, FALSE, 4)),
               1);
     EXPECT_STREQ((CallRaw<const char*, ExporterPlugin>(ep, 5)), "desc");
-    EXPECT_EQ((CallRaw<int, ExporterPlugin>(ep, 6)), 6);
+    EXPECT_EQ((CallRaw<int, ExporterPlugin>(ep, 7)), 7);
 }
 
 TEST(HostInterfaceOrder, SetKeyHandlerStackAfterTheThreeBaseSlots)
