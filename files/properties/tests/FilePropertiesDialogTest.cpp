@@ -128,7 +128,6 @@ class FilePropertiesDialog : public ::testing::Test {
 
 TEST_F(FilePropertiesDialog, OkStoresTheEditedTextsAndTheCustomEntries)
 {
-    GTEST_SKIP() << "the frame dialog is not created in this program (DialogBoxParam answers -1): to be traced";
     std::vector<std::string> buttons;
     std::string shownTitle;
     size_t pageCount = 0;
@@ -168,7 +167,6 @@ TEST_F(FilePropertiesDialog, OkStoresTheEditedTextsAndTheCustomEntries)
 
 TEST_F(FilePropertiesDialog, CancelLeavesTheStoreAsItWas)
 {
-    GTEST_SKIP() << "the frame dialog is not created in this program (DialogBoxParam answers -1): to be traced";
     Queue([](HWND dialog) {
         const std::vector<HWND> pages = Pages(dialog);
         ASSERT_EQ(pages.size(), 3u);
