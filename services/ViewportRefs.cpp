@@ -34,8 +34,17 @@ RefTargetHandle ViewportRefHolder::GetReference(int i)
 
 void ViewportRefHolder::SetReference(int i, RefTargetHandle target)
 {
-    if (i >= 0 && i < NumRefs())
-        m_refs[i] = target;
+    if (i < 0 || i >= NumRefs())
+        return;
+    // A node deleted without a message (a whole scene emptied at once) drops
+    // its reference here: the holder and its viewport forget it too, so that
+    // nothing draws through the freed node.
+    if (i == NodeSlot() && !target && m_node && m_refs[i] == static_cast<RefTargetHandle>(m_node)) {
+        if (m_viewport && m_viewport->viewNode == m_node)
+            m_viewport->viewNode = nullptr;
+        m_node = nullptr;
+    }
+    m_refs[i] = target;
 }
 
 RefResult ViewportRefHolder::NotifyRefChanged(Interval, RefTargetHandle target, PartID&, RefMessage message)
