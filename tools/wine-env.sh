@@ -56,10 +56,12 @@ lumo_env_start() {
         touch "$lumo_env_prefix/.lumo-ready"
     fi
     "$loader" wineboot </dev/null >/dev/null 2>&1 || true
-    # Holds the desktop open until lumo_env_stop (testsupport/DesktopKeeper.cpp):
-    # otherwise each program waits for Wine's desktop process to start and to
-    # end, and its output is not closed until that process ends.
-    if [ -f "$build_dir/bin/desktop_keeper.exe" ]; then
+    # Test runs (on their private display) hold the desktop open until
+    # lumo_env_stop (testsupport/DesktopKeeper.cpp): otherwise each program
+    # waits for Wine's desktop process to start and to end, and its output is
+    # not closed until that process ends.  A caller's bare `wait` would wait
+    # for the holder too.
+    if [ "${3:-}" = "private-x" ] && [ -f "$build_dir/bin/desktop_keeper.exe" ]; then
         "$loader" "$build_dir/bin/desktop_keeper.exe" </dev/null >/dev/null 2>&1 &
     fi
 }
