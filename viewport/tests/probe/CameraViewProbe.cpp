@@ -17,18 +17,9 @@
 
 namespace {
 
-constexpr const char* kViewPanelClass = "ViewPanel";
-constexpr const char* kSlotWindowClass = "Label";
-constexpr size_t kSlotCount = 4;
 // The lower left of the screen, as the four viewports' probe uses it.
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\r\n";
 constexpr const wchar_t* kTopCamera = L"LUMO_FIXTURE_CAMERA=1";
-
-HWND FindLaidOutPanel(HWND mainWindow)
-{
-    HWND panel = probe::FindChild(mainWindow, kViewPanelClass);
-    return panel && probe::FindChildren(panel, kSlotWindowClass).size() == kSlotCount ? panel : nullptr;
-}
 
 } // namespace
 
@@ -40,13 +31,11 @@ int main()
     if (!lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni) || !program.Start(L"", L"", kTopCamera))
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
-    HWND panel = mainWindow ? probe::WaitForWindow([mainWindow] { return FindLaidOutPanel(mainWindow); }) : nullptr;
+    HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
     if (!panel)
         return probe::Fail(program, "no visible viewport panel", true);
     probe::KeepOnTop(mainWindow);
-    probe::PrintWindowRect("panel", panel);
-    for (HWND slot : probe::FindChildren(panel, kSlotWindowClass))
-        probe::PrintWindowRect("slot", slot);
+    probe::PrintViewportPanel(panel);
     probe::PrintReady();
 
     std::string line;
