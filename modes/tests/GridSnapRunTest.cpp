@@ -2,6 +2,7 @@
 // opens it with its four tabs and the snaps page's toolbar, 40098 again
 // closes it, and Debug > Modes... (40071) brings up the mode stack window.
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <commctrl.h>
@@ -63,7 +64,7 @@ TEST(GridSnapRun, TheCommandOpensTheFloaterOnItsTabsAndClosesIt)
     EXPECT_TRUE(runtest::WaitUntil([] { return FindWindowA("#32770", kGridSnapRunTitle) == nullptr; }));
 
     PostMessageA(main, WM_COMMAND, kGridSnapRunStackCommand, 0);
-    EXPECT_TRUE(runtest::WaitUntil([] { return FindWindowA(nullptr, "Command Mode Stack") != nullptr; }));
+    EXPECT_TRUE(runtest::WaitForDialog(program, L"Command Mode Stack") != nullptr);
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
     EXPECT_EQ("", program.Transcript());
 }

@@ -7,6 +7,7 @@
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
@@ -148,8 +149,8 @@ TEST(ModeStackRun, TheModesCommandOpensAndClosesTheStackWindow)
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr) << program.Transcript();
     PostMessageW(window, WM_COMMAND, kModesCommand, 0);
-    HWND stack = nullptr;
-    EXPECT_TRUE(runtest::WaitUntil([&] { return (stack = FindWindowA(nullptr, "Command Mode Stack")) != nullptr; }));
+    // This copy's window: another test's copy may show one of its own.
+    HWND stack = runtest::WaitForDialog(program, L"Command Mode Stack");
     HWND list = stack ? GetDlgItem(stack, 1069) : nullptr;
     ASSERT_TRUE(list != nullptr);
     // The move mode's command: the window follows the change.
@@ -165,7 +166,7 @@ TEST(ModeStackRun, TheModesCommandOpensAndClosesTheStackWindow)
         return line == "MOVE_COMMAND     \tCID_OBJMOVE";
     })) << line;
     PostMessageW(window, WM_COMMAND, kModesCommand, 0);
-    EXPECT_TRUE(runtest::WaitUntil([&] { return FindWindowA(nullptr, "Command Mode Stack") == nullptr; }));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(stack); }));
     EXPECT_EQ(0, runtest::CloseAndWait(program));
 }
 
