@@ -19,6 +19,7 @@
 
 namespace {
 
+constexpr DWORD kSettleMs = 500;
 constexpr const char* kViewPanelClass = "ViewPanel";
 constexpr const char* kSlotWindowClass = "Label";
 constexpr size_t kSlotCount = 4;
@@ -71,7 +72,15 @@ int main()
     if (!WaitForShownSlots(panel, kSlotCount))
         return probe::Fail(program, "restoring showed no four slots");
     PostMessageA(mainWindow, WM_COMMAND, kFetchCommand, 0);
-    if (!WaitForShownSlots(panel, 1))
+    // The fetch lays the panel out more than once: the single slot counts
+    // once it still shows a moment later.
+    bool single = false;
+    for (DWORD waited = 0; !single && waited < probe::kWindowWaitMs; waited += kSettleMs) {
+        single = WaitForShownSlots(panel, 1);
+        Sleep(kSettleMs);
+        single = single && ShownSlots(panel).size() == 1;
+    }
+    if (!single)
         return probe::Fail(program, "the fetched scene did not bring the maximized viewport back", true);
     probe::PrintWindowRect("panel", panel);
     for (HWND slot : ShownSlots(panel))
