@@ -35,7 +35,10 @@ stage() {
     CCACHE_DISABLE=1 CI=true LUMO_TEST_STAGE=$1 taskset -c "$cpus" \
         /usr/bin/time -f '%e %U %S' -o "$work/$1.time" sh "$work/lumo/.ci/run" \
         >"$work/$1.log" 2>&1 </dev/null || status=$?
-    read -r wall user system <"$work/$1.time"
+    # time writes "Command exited with non-zero status N" first on a failure.
+    read -r wall user system <<EOF
+$(tail -n 1 "$work/$1.time")
+EOF
     awk -v stage="$1" -v wall="$wall" -v cpu="$user + $system" -v load="$load" -v end="$(cut -d' ' -f1-3 /proc/loadavg)" \
         'BEGIN { split(cpu, t, " + "); printf "ci-time: %-5s %6.1f min wall %6.1f min CPU   load average %s -> %s\n", \
                  stage, wall / 60, (t[1] + t[2]) / 60, load, end }'
