@@ -8,23 +8,26 @@
 namespace runtest {
 namespace {
 
-struct DialogSearch {
+struct WindowSearch {
     DWORD process;
+    const wchar_t* className;
     const wchar_t* title;
+    bool shownOnly;
     HWND found;
 };
 
-BOOL CALLBACK FindDialogOfProcess(HWND window, LPARAM data)
+BOOL CALLBACK FindWindowOfSearch(HWND window, LPARAM data)
 {
-    auto* search = reinterpret_cast<DialogSearch*>(data);
+    auto* search = reinterpret_cast<WindowSearch*>(data);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
+    if (process != search->process || (search->shownOnly && !IsWindowVisible(window)))
+        return TRUE;
     wchar_t className[64] = {};
     wchar_t title[256] = {};
     GetClassNameW(window, className, 64);
     GetWindowTextW(window, title, 256);
-    if (process == search->process && IsWindowVisible(window) && wcscmp(className, L"#32770") == 0 &&
-        wcscmp(title, search->title) == 0) {
+    if (wcscmp(className, search->className) == 0 && (!search->title || wcscmp(title, search->title) == 0)) {
         search->found = window;
         return FALSE;
     }
@@ -33,13 +36,18 @@ BOOL CALLBACK FindDialogOfProcess(HWND window, LPARAM data)
 
 } // namespace
 
+HWND FindWindowOfProcess(DWORD process, const wchar_t* className, const wchar_t* title, bool shownOnly)
+{
+    WindowSearch search{process, className, title, shownOnly, nullptr};
+    EnumWindows(FindWindowOfSearch, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HWND WaitForDialog(const ProgramCopy& program, const wchar_t* title, DWORD timeoutMs)
 {
     for (DWORD waited = 0; waited < timeoutMs && program.Running(); waited += kPollMs) {
-        DialogSearch search{program.ProcessId(), title, nullptr};
-        EnumWindows(FindDialogOfProcess, reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
+        if (HWND found = FindWindowOfProcess(program.ProcessId(), L"#32770", title))
+            return found;
         Sleep(kPollMs);
     }
     return nullptr;

@@ -11,6 +11,11 @@ namespace runtest {
 
 constexpr DWORD kDialogWaitMs = 30000;
 
+// A top-level window of the process with that class and, unless null, that
+// title; only a shown one unless `shownOnly` is false.  Other programs run
+// beside a test on the same desktop and may show windows of the same kind.
+HWND FindWindowOfProcess(DWORD process, const wchar_t* className, const wchar_t* title, bool shownOnly = true);
+
 // The shown dialog of the copy with that title, or null once the wait is
 // over or the copy has ended.
 HWND WaitForDialog(const ProgramCopy& program, const wchar_t* title, DWORD timeoutMs = kDialogWaitMs);

@@ -9,6 +9,7 @@
 // file name.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
@@ -151,7 +152,7 @@ class CreateRun : public ::testing::Test {
     // The window point of a fixture node in the first viewport.
     bool PointOf(LPARAM node, POINT& at)
     {
-        HWND answers = FindWindowW(L"LumoFixtureScreenWindow", nullptr);
+        HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
         DWORD_PTR packed = 0;
         if (!answers || !SendMessageTimeoutW(answers, kCreateRunScreenPointMessage, reinterpret_cast<WPARAM>(viewport),
                                              node, SMTO_ABORTIFHUNG, runtest::kWaitMs, &packed))
@@ -166,7 +167,7 @@ class CreateRun : public ::testing::Test {
     // when the plug-in did not answer.
     std::string ReportNow()
     {
-        HWND answers = FindWindowW(L"LumoFixtureScreenWindow", nullptr);
+        HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
         DWORD_PTR written = 0;
         if (!answers ||
             !SendMessageTimeoutW(answers, kCreateRunReportMessage, 0, 0, SMTO_ABORTIFHUNG, runtest::kWaitMs, &written))
@@ -238,17 +239,15 @@ TEST_F(CreateRun, ARightClickInMoveModeOpensTheViewportMenu)
     PostMessageW(viewport, WM_RBUTTONDOWN, MK_RBUTTON, CreateRunPoint(x, y));
     HWND menu = nullptr;
     EXPECT_TRUE(runtest::WaitUntil([&] {
-        menu = FindWindowW(L"#32768", nullptr);
-        return menu != nullptr && IsWindowVisible(menu);
+        menu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr);
+        return menu != nullptr;
     }));
     // Escape closes it; the program goes on.
     if (menu)
         PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageW(viewport, WM_CANCELMODE, 0, 0);
-    EXPECT_TRUE(runtest::WaitUntil([&] {
-        HWND open = FindWindowW(L"#32768", nullptr);
-        return open == nullptr || !IsWindowVisible(open);
-    }));
+    EXPECT_TRUE(runtest::WaitUntil(
+        [&] { return runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr) == nullptr; }));
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 

@@ -14,13 +14,7 @@ namespace {
 
 constexpr WPARAM kGridSnapRunCommand = 40098;
 constexpr WPARAM kGridSnapRunStackCommand = 40071;
-constexpr const char* kGridSnapRunTitle = "Grid and Snap Settings";
-
-HWND GridSnapRunFloater()
-{
-    HWND floater = FindWindowA("#32770", kGridSnapRunTitle);
-    return floater && IsWindowVisible(floater) ? floater : nullptr;
-}
+constexpr const wchar_t* kGridSnapRunTitle = L"Grid and Snap Settings";
 
 int GridSnapRunTabCount(HWND floater)
 {
@@ -55,13 +49,14 @@ TEST(GridSnapRun, TheCommandOpensTheFloaterOnItsTabsAndClosesIt)
     ASSERT_TRUE(main != nullptr) << program.Transcript();
 
     PostMessageA(main, WM_COMMAND, kGridSnapRunCommand, 0);
-    HWND floater = nullptr;
-    ASSERT_TRUE(runtest::WaitUntil([&] { return (floater = GridSnapRunFloater()) != nullptr; }));
+    HWND floater = runtest::WaitForDialog(program, kGridSnapRunTitle);
+    ASSERT_TRUE(floater != nullptr);
     EXPECT_EQ(4, GridSnapRunTabCount(floater));
     EXPECT_TRUE(GridSnapRunHasToolbar(floater));
 
     PostMessageA(main, WM_COMMAND, kGridSnapRunCommand, 0);
-    EXPECT_TRUE(runtest::WaitUntil([] { return FindWindowA("#32770", kGridSnapRunTitle) == nullptr; }));
+    EXPECT_TRUE(runtest::WaitUntil(
+        [&] { return runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", kGridSnapRunTitle) == nullptr; }));
 
     PostMessageA(main, WM_COMMAND, kGridSnapRunStackCommand, 0);
     EXPECT_TRUE(runtest::WaitForDialog(program, L"Command Mode Stack") != nullptr);

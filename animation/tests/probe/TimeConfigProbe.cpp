@@ -20,6 +20,7 @@
 // program, prints "exit <code>" and ends.
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 
 #include <atomic>
 #include <cstdio>
@@ -29,8 +30,6 @@
 namespace {
 
 constexpr int kTimeConfigCommand = 329;
-constexpr const char* kDialogCaption = "Time Configuration";
-constexpr const char* kDialogClass = "#32770";
 constexpr int kEndEdit = 1240;
 constexpr const char* kPanelClass = "TimePanel";
 constexpr int kTimeField = 60007;
@@ -46,12 +45,6 @@ constexpr int kClearGap = 4;
 constexpr const wchar_t* kSeamDriveMessage = L"LumoModalDriveDialog";
 constexpr DWORD kDriveAgainMs = 3000;
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,560\r\nPlace=0,460\r\n";
-
-HWND FindDialog()
-{
-    HWND dialog = FindWindowA(kDialogClass, kDialogCaption);
-    return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
-}
 
 HWND FindTimeField(HWND mainWindow)
 {
@@ -147,7 +140,7 @@ int main()
     if (!field)
         return probe::Fail(program, "no main window with the time panel's field", true);
     PostMessageA(mainWindow, WM_COMMAND, kTimeConfigCommand, 0);
-    HWND dialog = probe::WaitForWindow(FindDialog);
+    HWND dialog = runtest::WaitForDialog(program, L"Time Configuration");
     if (!dialog)
         return probe::Fail(program, "Time Configuration did not open", true);
     KeepDriven driven(dialog);

@@ -16,6 +16,7 @@
 //   anything else closes the program and prints "exit <code>".
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeWindows.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <cstdio>
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr const char* kTrackBarClass = "TrackBar";
-constexpr const char* kPopupMenuClass = "#32768";
+constexpr const wchar_t* kPopupMenuClass = L"#32768";
 constexpr const wchar_t* kCloseAnswers = L"NO";
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=700,460\r\nPlace=0,560\r\n";
 constexpr const char* kScriptLines[] = {"select $Box01",       "set animate on",     "sliderTime = 0t",
@@ -69,10 +70,10 @@ HWND FindShown(HWND mainWindow, const char* className)
                                                                                                        : nullptr;
 }
 
-HWND ShownMenu()
+// The copy's own menu: a program beside the test may show one of its own.
+HWND ShownMenu(DWORD process)
 {
-    HWND menu = FindWindowA(kPopupMenuClass, nullptr);
-    return menu && IsWindowVisible(menu) ? menu : nullptr;
+    return runtest::FindWindowOfProcess(process, kPopupMenuClass, nullptr);
 }
 
 // The trackbar's column of a frame, as its layout maps time.
@@ -89,7 +90,7 @@ int ColumnOf(HWND bar, int frame)
     return half + static_cast<int>((width - 2 * half) * static_cast<double>(frame * kTicksPerFrame) / kRangeEnd + 0.5);
 }
 
-HWND RightClick(HWND bar, int frame)
+HWND RightClick(DWORD process, HWND bar, int frame)
 {
     const int x = ColumnOf(bar, frame);
     POINT screen = {x, kClickY};
@@ -97,16 +98,17 @@ HWND RightClick(HWND bar, int frame)
     std::printf("click %ld %ld\n", screen.x, screen.y);
     PostMessageA(bar, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, kClickY));
     PostMessageA(bar, WM_RBUTTONUP, 0, MAKELPARAM(x, kClickY));
-    return probe::WaitForWindow(ShownMenu, kMenuTimeoutMs);
+    return probe::WaitForWindow([process] { return ShownMenu(process); }, kMenuTimeoutMs);
 }
 
-bool Choose(HWND menu, const std::vector<WPARAM>& keys)
+bool Choose(DWORD process, HWND menu, const std::vector<WPARAM>& keys)
 {
     for (WPARAM key : keys) {
         PostMessageA(menu, WM_KEYDOWN, key, 0);
         Sleep(100);
     }
-    return probe::WaitForWindow([] { return ShownMenu() ? nullptr : GetDesktopWindow(); }, kMenuTimeoutMs) != nullptr;
+    return probe::WaitForWindow([process] { return ShownMenu(process) ? nullptr : GetDesktopWindow(); },
+                                kMenuTimeoutMs) != nullptr;
 }
 
 HWND FindTimeField(HWND mainWindow)
@@ -164,7 +166,7 @@ int main(int argc, char** argv)
     std::string line;
     while (probe::ReadInputLine(line)) {
         if (line == "menu") {
-            HWND menu = RightClick(bar, 50);
+            HWND menu = RightClick(program.ProcessId(), bar, 50);
             if (!menu)
                 return probe::Fail(program, "no menu after a right click on the trackbar", true);
             probe::PrintWindowRect("menu", menu);
@@ -174,14 +176,14 @@ int main(int argc, char** argv)
             RedrawWindow(menu, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
             probe::PrintWindowRect("shown", menu);
         } else if (line == "delete") {
-            HWND menu = ShownMenu();
-            if (!menu || !Choose(menu, kDeleteAllKeys))
+            HWND menu = ShownMenu(program.ProcessId());
+            if (!menu || !Choose(program.ProcessId(), menu, kDeleteAllKeys))
                 return probe::Fail(program, "the menu did not take Delete Key > All", true);
         } else if (line == "goto") {
             HWND field = FindTimeField(mainWindow);
             const std::string before = TextOf(field);
-            HWND menu = RightClick(bar, 30);
-            if (!menu || !Choose(menu, kGoToTimeKeys))
+            HWND menu = RightClick(program.ProcessId(), bar, 30);
+            if (!menu || !Choose(program.ProcessId(), menu, kGoToTimeKeys))
                 return probe::Fail(program, "the menu did not take Go to Time", true);
             std::printf("time %s\n", NewText(field, before).c_str());
         } else {

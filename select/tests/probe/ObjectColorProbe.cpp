@@ -16,6 +16,7 @@
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <atomic>
@@ -32,8 +33,6 @@ constexpr int kSwatchControl = 1109;
 constexpr int kPaletteRadio = 1000;
 constexpr int kXciRadio = 1001;
 constexpr int kChosenSwatch = 519;
-constexpr const char* kDialogClass = "#32770";
-constexpr const char* kDialogCaption = "Object Color";
 // The chosen swatch's colour: the palette's (150, 7, 7) after the start-up
 // adjustment.
 constexpr const char* kChosenWire = "134,6,6";
@@ -46,12 +45,6 @@ constexpr DWORD kDriveAgainMs = 3000;
 constexpr DWORD kSettleMs = 100;
 constexpr int kClearGap = 4;
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,560\r\nPlace=0,460\r\n";
-
-HWND FindDialog()
-{
-    HWND dialog = FindWindowA(kDialogClass, kDialogCaption);
-    return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
-}
 
 // The Create task's colour swatch: a control 1109 on a shown page.
 BOOL CALLBACK TakeShownSwatch(HWND child, LPARAM out)
@@ -167,7 +160,7 @@ int main()
     PostMessageA(mainWindow, WM_COMMAND, kSelectAll, 0);
     PostMessageA(GetParent(swatch), WM_COMMAND, MAKEWPARAM(kSwatchControl, BN_CLICKED),
                  reinterpret_cast<LPARAM>(swatch));
-    HWND dialog = probe::WaitForWindow(FindDialog);
+    HWND dialog = runtest::WaitForDialog(program, L"Object Color");
     if (!dialog)
         return probe::Fail(program, "the Object Color dialog did not open", true);
     bool saved = false;
