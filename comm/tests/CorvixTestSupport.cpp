@@ -2,6 +2,7 @@
 
 #include <tlhelp32.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace cxtest {
@@ -12,6 +13,13 @@ std::mutex s_reportLock;
 std::vector<Report> s_reports;
 constexpr DWORD kPollMs = 10;
 constexpr DWORD kConnectRetryMs = 5000;
+// Test servers listen below the system's range of ephemeral ports: a port
+// found free there (by binding port 0) can be taken by any outgoing
+// connection on the machine before the server binds it.
+constexpr unsigned int kTestPortFirst = 20000;
+constexpr unsigned int kTestPortCount = 12000;
+constexpr unsigned int kPortSpread = 7919;
+constexpr int kPortAttempts = 200;
 
 sockaddr_in Loopback(unsigned short port)
 {
@@ -59,12 +67,18 @@ std::vector<std::string> TextsOf(const std::vector<Report>& reports, int level)
 
 unsigned short FreePort(int type)
 {
-    SOCKET scratch = socket(AF_INET, type, 0);
-    sockaddr_in address = Loopback(0);
-    bind(scratch, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    unsigned short port = LocalPort(scratch);
-    closesocket(scratch);
-    return port;
+    // Spread the copies of the test program run side by side over the range.
+    static std::atomic<unsigned int> s_next{GetCurrentProcessId() * kPortSpread};
+    for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
+        const unsigned short port = static_cast<unsigned short>(kTestPortFirst + s_next++ % kTestPortCount);
+        SOCKET scratch = socket(AF_INET, type, 0);
+        sockaddr_in address = Loopback(port);
+        const bool free = bind(scratch, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        closesocket(scratch);
+        if (free)
+            return port;
+    }
+    return 0;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)

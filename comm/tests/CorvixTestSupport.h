@@ -24,7 +24,8 @@ std::vector<Report> TakeReports();
 // The texts of the reports of one level.
 std::vector<std::string> TextsOf(const std::vector<Report>& reports, int level);
 
-// A port nobody uses now, found by binding port 0 on a scratch socket.
+// A port nobody uses now, outside the range the system hands out to
+// outgoing connections; 0 when none was found.
 unsigned short FreePort(int type = SOCK_STREAM);
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
