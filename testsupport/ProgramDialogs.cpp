@@ -8,6 +8,12 @@
 namespace runtest {
 namespace {
 
+// The modal seam's message that makes it drive its dialog again.
+constexpr const wchar_t* kSeamDriveMessage = L"LumoModalDriveDialog";
+constexpr DWORD kDriveAgainMs = 3000;
+constexpr DWORD kDriveSleepMs = 100;
+constexpr int kClearGap = 4;
+
 struct WindowSearch {
     DWORD process;
     const wchar_t* className;
@@ -63,6 +69,34 @@ bool Settle(HWND window)
 {
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kDialogWaitMs, &result) != 0;
+}
+
+void MoveClearAbove(HWND dialog, HWND mainWindow)
+{
+    RECT dialogRect{};
+    RECT mainRect{};
+    GetWindowRect(dialog, &dialogRect);
+    GetWindowRect(mainWindow, &mainRect);
+    const int top = mainRect.top - (dialogRect.bottom - dialogRect.top) - kClearGap;
+    SetWindowPos(dialog, HWND_TOP, 0, top > 0 ? top : 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+KeepDialogDriven::KeepDialogDriven(HWND dialog)
+    : m_thread([this, dialog] {
+          const UINT drive = RegisterWindowMessageW(kSeamDriveMessage);
+          while (!m_stop && IsWindow(dialog)) {
+              PostMessageW(dialog, drive, 0, 0);
+              for (DWORD slept = 0; slept < kDriveAgainMs && !m_stop; slept += kDriveSleepMs)
+                  Sleep(kDriveSleepMs);
+          }
+      })
+{
+}
+
+KeepDialogDriven::~KeepDialogDriven()
+{
+    m_stop = true;
+    m_thread.join();
 }
 
 } // namespace runtest

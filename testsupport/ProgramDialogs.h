@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <thread>
+
 class ProgramCopy;
 
 namespace runtest {
@@ -25,5 +28,24 @@ void PressButton(HWND dialog, int button);
 
 // Waits until the window's thread has handled everything posted before.
 bool Settle(HWND window);
+
+// Moves a dialog to the screen's left edge just above the main window (a
+// test's fresh ini places the main window low enough), on top: under the
+// tests' display a window over the main window shows black.
+void MoveClearAbove(HWND dialog, HWND mainWindow);
+
+// While it lives, has the modal seam drive a dialog it shows with a
+// scripted answer again now and then, until the dialog closes.
+class KeepDialogDriven {
+  public:
+    explicit KeepDialogDriven(HWND dialog);
+    ~KeepDialogDriven();
+    KeepDialogDriven(const KeepDialogDriven&) = delete;
+    KeepDialogDriven& operator=(const KeepDialogDriven&) = delete;
+
+  private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 } // namespace runtest

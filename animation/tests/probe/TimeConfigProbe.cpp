@@ -22,10 +22,8 @@
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
 
-#include <atomic>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -41,9 +39,6 @@ constexpr int kSettleTries = 50;
 // The dialog's answer, a command no control of it has, and No to saving
 // the changed scene when the program closes.
 constexpr const wchar_t* kAnswers = L"0,NO";
-constexpr int kClearGap = 4;
-constexpr const wchar_t* kSeamDriveMessage = L"LumoModalDriveDialog";
-constexpr DWORD kDriveAgainMs = 3000;
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,560\r\nPlace=0,460\r\n";
 
 HWND FindTimeField(HWND mainWindow)
@@ -77,45 +72,6 @@ std::string Type(HWND field, const std::string& text)
     return shown;
 }
 
-// Has the seam drive the dialog again now and then until it closes.
-class KeepDriven {
-  public:
-    explicit KeepDriven(HWND dialog)
-        : m_thread([this, dialog] {
-              const UINT drive = RegisterWindowMessageW(kSeamDriveMessage);
-              while (!m_stop && IsWindow(dialog)) {
-                  PostMessageW(dialog, drive, 0, 0);
-                  for (DWORD slept = 0; slept < kDriveAgainMs && !m_stop; slept += kSettleMs)
-                      Sleep(kSettleMs);
-              }
-          })
-    {
-    }
-    ~KeepDriven()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    KeepDriven(const KeepDriven&) = delete;
-    KeepDriven& operator=(const KeepDriven&) = delete;
-
-  private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
-// Moves the dialog to the screen's left edge, above the main window, which
-// the fresh ini placed low enough for it.
-void MoveClearAbove(HWND dialog, HWND mainWindow)
-{
-    RECT dialogRect{};
-    RECT mainRect{};
-    GetWindowRect(dialog, &dialogRect);
-    GetWindowRect(mainWindow, &mainRect);
-    const int top = mainRect.top - (dialogRect.bottom - dialogRect.top) - kClearGap;
-    SetWindowPos(dialog, nullptr, 0, top > 0 ? top : 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void SetEndAndClose(HWND dialog, const std::string& text)
 {
     Type(GetDlgItem(dialog, kEndEdit), text);
@@ -143,10 +99,10 @@ int main()
     HWND dialog = runtest::WaitForDialog(program, L"Time Configuration");
     if (!dialog)
         return probe::Fail(program, "Time Configuration did not open", true);
-    KeepDriven driven(dialog);
+    runtest::KeepDialogDriven driven(dialog);
     probe::PrintWindowRect("placed", dialog);
     probe::PrintWindowRect("main", mainWindow);
-    MoveClearAbove(dialog, mainWindow);
+    runtest::MoveClearAbove(dialog, mainWindow);
     probe::PrintWindowRect("dialog", dialog);
     probe::PrintReady();
 

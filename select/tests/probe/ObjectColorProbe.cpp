@@ -19,11 +19,9 @@
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
-#include <atomic>
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -40,10 +38,7 @@ constexpr int kFixtureNodes = 5;
 // The dialog's answer, a command no control of it has, and No to any
 // question about saving the scene.
 constexpr const wchar_t* kAnswers = L"0,NO";
-constexpr const wchar_t* kSeamDriveMessage = L"LumoModalDriveDialog";
-constexpr DWORD kDriveAgainMs = 3000;
 constexpr DWORD kSettleMs = 100;
-constexpr int kClearGap = 4;
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,560\r\nPlace=0,460\r\n";
 
 // The Create task's colour swatch: a control 1109 on a shown page.
@@ -60,43 +55,6 @@ HWND FindSwatch(HWND mainWindow)
     HWND found = nullptr;
     EnumChildWindows(mainWindow, TakeShownSwatch, reinterpret_cast<LPARAM>(&found));
     return found;
-}
-
-// Has the seam drive the dialog again now and then until it closes.
-class KeepDialogDriven {
-  public:
-    explicit KeepDialogDriven(HWND dialog)
-        : m_thread([this, dialog] {
-              const UINT drive = RegisterWindowMessageW(kSeamDriveMessage);
-              while (!m_stop && IsWindow(dialog)) {
-                  PostMessageW(dialog, drive, 0, 0);
-                  for (DWORD slept = 0; slept < kDriveAgainMs && !m_stop; slept += kSettleMs)
-                      Sleep(kSettleMs);
-              }
-          })
-    {
-    }
-    ~KeepDialogDriven()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    KeepDialogDriven(const KeepDialogDriven&) = delete;
-    KeepDialogDriven& operator=(const KeepDialogDriven&) = delete;
-
-  private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
-void MoveClearAbove(HWND dialog, HWND mainWindow)
-{
-    RECT dialogRect{};
-    RECT mainRect{};
-    GetWindowRect(dialog, &dialogRect);
-    GetWindowRect(mainWindow, &mainRect);
-    const int top = mainRect.top - (dialogRect.bottom - dialogRect.top) - kClearGap;
-    SetWindowPos(dialog, HWND_TOP, 0, top > 0 ? top : 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Click(HWND dialog, int id)
@@ -165,8 +123,8 @@ int main()
         return probe::Fail(program, "the Object Color dialog did not open", true);
     bool saved = false;
     {
-        KeepDialogDriven driven(dialog);
-        MoveClearAbove(dialog, mainWindow);
+        runtest::KeepDialogDriven driven(dialog);
+        runtest::MoveClearAbove(dialog, mainWindow);
         probe::PrintWindowRect("dialog", dialog);
         probe::PrintReady();
         std::string line;
