@@ -3,6 +3,8 @@
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
 
+#include <cwchar>
+
 namespace runtest {
 
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs)
@@ -44,6 +46,20 @@ bool WriteAutorun(const lumotest::TempDir& dir, const std::string& lines)
     CreateDirectoryW(dir.File(L"scripts").c_str(), nullptr);
     CreateDirectoryW(dir.File(L"scripts\\autorun").c_str(), nullptr);
     return lumotest::WriteFileBytes(dir.File(L"scripts\\autorun\\test.ks"), lines);
+}
+
+bool WriteAutorunLines(const lumotest::TempDir& dir, const std::vector<std::string>& lines)
+{
+    CreateDirectoryW(dir.File(L"scripts").c_str(), nullptr);
+    CreateDirectoryW(dir.File(L"scripts\\autorun").c_str(), nullptr);
+    int index = 0;
+    for (const std::string& line : lines) {
+        wchar_t name[64];
+        swprintf(name, 64, L"scripts\\autorun\\line%03d.ks", index++);
+        if (!lumotest::WriteFileBytes(dir.File(name), line + "\n"))
+            return false;
+    }
+    return true;
 }
 
 long CloseAndWait(ProgramCopy& program)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class ProgramCopy;
 
@@ -30,6 +31,8 @@ std::string ScriptString(const std::wstring& text);
 
 // Writes the lines the copy in `dir` runs once its start-up is complete.
 bool WriteAutorun(const lumotest::TempDir& dir, const std::string& lines);
+// The same with each line a start-up script of its own, run in order.
+bool WriteAutorunLines(const lumotest::TempDir& dir, const std::vector<std::string>& lines);
 
 // Closes the copy's main window and answers its exit code.
 long CloseAndWait(ProgramCopy& program);

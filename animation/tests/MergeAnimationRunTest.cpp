@@ -22,21 +22,6 @@ constexpr int kFileNameEdit = 0x480;
 constexpr int kNodeList = 1652;
 const wchar_t kHoldFile[] = L"autoback\\hold.lumo";
 
-// One start-up script file per line, run in order.
-bool WriteScripts(const lumotest::TempDir& dir, std::initializer_list<std::string> lines)
-{
-    CreateDirectoryW(dir.File(L"scripts").c_str(), nullptr);
-    CreateDirectoryW(dir.File(L"scripts\\autorun").c_str(), nullptr);
-    int index = 0;
-    for (const std::string& line : lines) {
-        wchar_t name[64];
-        swprintf(name, 64, L"scripts\\autorun\\merge%02d.ks", index++);
-        if (!lumotest::WriteFileBytes(dir.File(name), line + "\n"))
-            return false;
-    }
-    return true;
-}
-
 // Box01 keyed at frame 0 at (-40, 5, 0) and at frame 50 at (-30, 5, 0).
 std::wstring SaveKeyedSource(const lumotest::TempDir& dir)
 {
@@ -47,9 +32,9 @@ std::wstring SaveKeyedSource(const lumotest::TempDir& dir)
     lumotest::TempDir programDir;
     ProgramCopy program(programDir);
     program.AddPlugins(L"plugins", fixture::kPlugins);
-    EXPECT_TRUE(WriteScripts(programDir, {"set animate on", "sliderTime = 0t", "move $Box01 [0,5,0]",
-                                          "sliderTime = 8000t", "move $Box01 [10,0,0]", "set animate off",
-                                          "saveKivFile(" + runtest::ScriptString(saved) + ")"}));
+    EXPECT_TRUE(runtest::WriteAutorunLines(programDir, {"set animate on", "sliderTime = 0t", "move $Box01 [0,5,0]",
+                                                        "sliderTime = 8000t", "move $Box01 [10,0,0]", "set animate off",
+                                                        "saveKivFile(" + runtest::ScriptString(saved) + ")"}));
     EXPECT_TRUE(program.Start(L"\"" + scene + L"\""));
     EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(saved); }));
     EXPECT_EQ(0, runtest::CloseAndWait(program));
@@ -97,7 +82,7 @@ TEST(MergeAnimationRun, TheCommandPastesTheFilesKeysOntoTheSelectedNode)
     ProgramCopy program(programDir);
     program.AddPlugins(L"plugins", fixture::kPlugins);
     program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(WriteScripts(programDir, {"select $Box01", "sliderTime = 1600t"}));
+    ASSERT_TRUE(runtest::WriteAutorunLines(programDir, {"select $Box01", "sliderTime = 1600t"}));
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
     HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);

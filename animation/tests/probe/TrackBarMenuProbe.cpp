@@ -18,6 +18,7 @@
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -30,9 +31,9 @@ constexpr const char* kTrackBarClass = "TrackBar";
 constexpr const wchar_t* kPopupMenuClass = L"#32768";
 constexpr const wchar_t* kCloseAnswers = L"NO";
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=700,460\r\nPlace=0,560\r\n";
-constexpr const char* kScriptLines[] = {"select $Box01",       "set animate on",     "sliderTime = 0t",
-                                        "move $Box01 [0,5,0]", "sliderTime = 8000t", "move $Box01 [10,0,0]",
-                                        "set animate off",     "sliderTime = 12000t"};
+const std::vector<std::string> kScriptLines = {"select $Box01",       "set animate on",     "sliderTime = 0t",
+                                               "move $Box01 [0,5,0]", "sliderTime = 8000t", "move $Box01 [10,0,0]",
+                                               "set animate off",     "sliderTime = 12000t"};
 constexpr int kTimePanelField = 60007;
 constexpr int kRangeEnd = 16000;
 constexpr int kTicksPerFrame = 160;
@@ -47,20 +48,6 @@ constexpr int kFieldPollMs = 100;
 // from none, into its submenu, one up to its last item "All".
 const std::vector<WPARAM> kDeleteAllKeys = {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_UP, VK_RETURN};
 const std::vector<WPARAM> kGoToTimeKeys = {VK_UP, VK_RETURN};
-
-bool WriteScript(const lumotest::TempDir& dir)
-{
-    CreateDirectoryW(dir.File(L"scripts").c_str(), nullptr);
-    CreateDirectoryW(dir.File(L"scripts\\autorun").c_str(), nullptr);
-    int index = 0;
-    for (const char* line : kScriptLines) {
-        wchar_t name[64];
-        swprintf(name, 64, L"scripts\\autorun\\menu%02d.ks", index++);
-        if (!lumotest::WriteFileBytes(dir.File(name), std::string(line) + "\n"))
-            return false;
-    }
-    return true;
-}
 
 HWND FindShown(HWND mainWindow, const char* className)
 {
@@ -151,7 +138,8 @@ int main(int argc, char** argv)
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
     if (scene.empty())
         return probe::Fail(program, "no fixture scene: " + error);
-    if (!WriteScript(dir) || !lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni) ||
+    if (!runtest::WriteAutorunLines(dir, kScriptLines) ||
+        !lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni) ||
         !program.Start(L"\"" + scene + L"\"", kCloseAnswers))
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);

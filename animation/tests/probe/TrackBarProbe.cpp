@@ -13,6 +13,7 @@
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
 
 #include <cwchar>
 #include <string>
@@ -27,30 +28,16 @@ constexpr const char* kFreshIni = "[WindowState]\r\nSize=700,460\r\nPlace=0,560\
 // Keys at frames 0 and 50 (8000 ticks); the time cursor goes to frame 75,
 // clear of both.  One line per script file, run in name order, so that a
 // line that fails shows by its missing effect alone.
-constexpr const char* kScriptLines[] = {"select $Box01",
-                                        "set animate on",
-                                        "sliderTime = 0t",
-                                        "move $Box01 [0,5,0]",
-                                        "sliderTime = 8000t",
-                                        "move $Box01 [10,0,0]",
-                                        "set animate off",
-                                        "sliderTime = 12000t",
-                                        "trackbar.keyTransparency = 300",
-                                        "trackbar.redraw(forceRedraw:true)"};
-
-bool WriteScript(const lumotest::TempDir& dir)
-{
-    CreateDirectoryW(dir.File(L"scripts").c_str(), nullptr);
-    CreateDirectoryW(dir.File(L"scripts\\autorun").c_str(), nullptr);
-    int index = 0;
-    for (const char* line : kScriptLines) {
-        wchar_t name[64];
-        swprintf(name, 64, L"scripts\\autorun\\trackbar%02d.ks", index++);
-        if (!lumotest::WriteFileBytes(dir.File(name), std::string(line) + "\n"))
-            return false;
-    }
-    return true;
-}
+const std::vector<std::string> kScriptLines = {"select $Box01",
+                                               "set animate on",
+                                               "sliderTime = 0t",
+                                               "move $Box01 [0,5,0]",
+                                               "sliderTime = 8000t",
+                                               "move $Box01 [10,0,0]",
+                                               "set animate off",
+                                               "sliderTime = 12000t",
+                                               "trackbar.keyTransparency = 300",
+                                               "trackbar.redraw(forceRedraw:true)"};
 
 HWND FindShown(HWND mainWindow, const char* className)
 {
@@ -71,7 +58,8 @@ int main(int argc, char** argv)
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
     if (scene.empty())
         return probe::Fail(program, "no fixture scene: " + error);
-    if (!WriteScript(dir) || !lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni) ||
+    if (!runtest::WriteAutorunLines(dir, kScriptLines) ||
+        !lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni) ||
         !program.Start(L"\"" + scene + L"\"", kCloseAnswers))
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
