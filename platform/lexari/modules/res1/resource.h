@@ -53,6 +53,10 @@
 #define IDC_MERGE_MATERIAL_USE_SCENE 1184
 #define IDC_MERGE_MATERIAL_USE_MERGED 1185
 
+// The materials of a library merge: list 1107, all 1108, none 1109 as in
+// the object list.
+#define IDD_MERGE_MATERIALS 201
+
 // The merge's object list.
 #define IDD_MERGE_LIST 124
 #define IDC_MERGE_LIST_SORT_NAME 1000
