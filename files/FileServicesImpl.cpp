@@ -251,6 +251,31 @@ void SceneFileServices::LoadDefaultMatLibFile()
     SceneFiles::LoadDefaultMatLibFile();
 }
 
+const char* SceneFileServices::GetMatLibNameBuffer()
+{
+    return SceneFiles::GetMatLibNameBuffer();
+}
+
+int SceneFileServices::OpenMatLibDialog(HWND owner, int merge, MtlBaseLib* library)
+{
+    return SceneFiles::OpenMatLibDialog(owner, merge, library);
+}
+
+void SceneFileServices::SaveMatLibCommand(HWND owner)
+{
+    SceneFiles::SaveMatLibCommand(owner);
+}
+
+void SceneFileServices::SaveMatLibAsDialog(HWND owner)
+{
+    SceneFiles::SaveMatLibAsDialog(owner);
+}
+
+int SceneFileServices::SaveMatLibFile(const char* path, MtlBaseLib* library)
+{
+    return SceneFiles::SaveMatLibFile(path, library);
+}
+
 BOOL SceneFileServices::ImpExpIsImportable(const char* fileName)
 {
     DllDir* dir = GetCoreDllDir();

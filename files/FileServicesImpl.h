@@ -72,6 +72,11 @@ class SceneFileServices : public FileServices {
     // ---- material libraries ----
     int LoadMatLibFile(const char* path, MtlLib* library, int remember) override;
     void LoadDefaultMatLibFile() override;
+    const char* GetMatLibNameBuffer() override;
+    int OpenMatLibDialog(HWND owner, int merge, MtlBaseLib* library) override;
+    void SaveMatLibCommand(HWND owner) override;
+    void SaveMatLibAsDialog(HWND owner) override;
+    int SaveMatLibFile(const char* path, MtlBaseLib* library) override;
     int ShowFilePropertiesDialog(HWND owner) override;
 
     // ---- construction plane ----

@@ -141,6 +141,18 @@ const std::string& GetMatLibPath()
     return s_matLibPath;
 }
 
+const char* GetMatLibNameBuffer()
+{
+    return s_matLibPath.c_str();
+}
+
+void SetMatLibPaths(const std::string& path, const std::string& directory)
+{
+    s_matLibPath = path;
+    s_matLibDirectory = directory;
+    s_matLibDirectorySet = true;
+}
+
 void ResetMatLibPaths()
 {
     s_matLibPath.clear();

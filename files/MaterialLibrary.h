@@ -22,6 +22,15 @@ int LoadMatLibFile(const char* path, MtlBaseLib* library, int remember);
 // 1 when the file was written; a failure is reported by the writer and
 // leaves the file that was there.
 int SaveMatLibFile(const char* path, MtlBaseLib* library);
+// The materials and maps a scene file's nodes and scene object use, each
+// tree once, into the library (emptied first; null: the current one),
+// between notifications 36 and 37 as a library load.  True when read.
+bool LoadSceneMaterialsAsLibrary(const char* path, MtlBaseLib* library);
+// The open dialog for opening (merge 0) or merging into `library` (null:
+// the current one) a library file or a scene file's materials; a merge
+// lets the user pick the materials and settle each name the library
+// already has.  1 when a file was read.
+int OpenMatLibDialog(HWND owner, int merge, MtlBaseLib* library);
 // At start-up: the default library file of the library folder, when there.
 void LoadDefaultMatLibFile();
 // Saves to the current library path, or asks for one.
@@ -34,6 +43,8 @@ int SaveMatLibAsDialog(HWND owner);
 // dialogs start in (application folder 14 until a file is picked).
 const std::string& GetMatLibPath();
 const std::string& GetMatLibDirectory();
+const char* GetMatLibNameBuffer();
+void SetMatLibPaths(const std::string& path, const std::string& directory);
 // Forgets both (tests).
 void ResetMatLibPaths();
 

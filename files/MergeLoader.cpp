@@ -462,6 +462,16 @@ bool MergeLoader::LoadNeeded(bool mergeData)
     return true;
 }
 
+bool MergeLoader::LoadMarkedRecords()
+{
+    if (!SeekTo(0) || !OpenSceneTopChunk(kSceneChunk, kSceneChunk))
+        return false;
+    const bool loaded = LoadNeeded(false);
+    CloseChunk();
+    ResolveBackpatches();
+    return loaded;
+}
+
 bool MergeLoader::LoadRecord(int index, bool mergeData)
 {
     MergeRecord& merge = m_merge[index];

@@ -117,6 +117,10 @@ class MergeLoader : public SceneLoader {
     // materials) of the chosen records; 0 or 2.
     int ReplaceMarkedRecords(bool materials);
     bool LoadRecord(int index, bool mergeData);
+    // Loads every needed record (and what loading them marks) without the
+    // node handling of a merge, then fills the references; false when an
+    // object could not be read, which ends the loading.
+    bool LoadMarkedRecords();
 
     // Marks every node of the target root as there before the merge.
     void MarkExistingNodes();
