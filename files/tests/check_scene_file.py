@@ -5,6 +5,7 @@ the contents list a whole-scene save puts in the document summary.
 
     check_scene_file.py <folder with scene.lumo, scene-compressed.lumo, library.mat>
     check_scene_file.py --objects <scene file>
+    check_scene_file.py --library <material library file>
     check_scene_file.py --snaps <scene file>
     check_scene_file.py --time <scene file> [<chunk id>=<value>...]
 
@@ -14,12 +15,15 @@ object chunks of its Scene stream, by class, derived objects as "(derived
 object)"; it fails when a chunk does not fit its parent or an object
 chunk names no record of the class directory.
 
-The third form prints the snap and home grid settings of the Config
+The third form does the same for the "MatLib" stream (top chunk 0x2005)
+of a material library.
+
+The fourth form prints the snap and home grid settings of the Config
 stream's block 0x20E0: "grid <spacing> <major lines> <inhibit>" from its
 chunk 0x100 and "snaps <angle step> <percent step> <type> <strength>
 <switch 1-4> <object snap> <angle snap> <percent snap>" from its 0x200.
 
-The fourth form prints the time configuration block 0x20B0 of the Config
+The fifth form prints the time configuration block 0x20B0 of the Config
 stream, one line per chunk: "<id> <value>" for a chunk of one int, the id
 alone otherwise; given "<id>=<value>" pairs it rewrites those chunks in
 place instead (a file with settings no menu of the program reaches).
@@ -276,12 +280,13 @@ def any_chunks(data, what):
         return scrambled_chunks(data, what)
 
 
-def list_objects(path):
-    """The object chunks of a plain scene file, counted by class name."""
-    _, data = read_streams(path, ["Scene", "ClassDirectory3"])
+def list_objects(path, stream="Scene", top=0x2000):
+    """The object chunks of a plain scene file (or library), counted by
+    class name."""
+    _, data = read_streams(path, [stream, "ClassDirectory3"])
     classes = check_class_directory(any_chunks(data["ClassDirectory3"], "ClassDirectory3"))
-    (scene,) = any_chunks(data["Scene"], "Scene")
-    expect("Scene top chunk", (scene.id, scene.children is not None), (0x2000, True))
+    (scene,) = any_chunks(data[stream], stream)
+    expect(stream + " top chunk", (scene.id, scene.children is not None), (top, True))
     counts = {}
     for chunk in scene.children or []:
         if chunk.id == 0x21E0:
@@ -294,9 +299,9 @@ def list_objects(path):
     return counts
 
 
-def main_objects(path):
+def main_objects(path, stream="Scene", top=0x2000):
     try:
-        counts = list_objects(path)
+        counts = list_objects(path, stream, top)
     except (ValueError, KeyError, struct.error, OSError) as error:
         failures.append(f"unreadable: {error}")
         counts = {}
@@ -416,6 +421,8 @@ def main(folder):
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "--objects":
         sys.exit(main_objects(sys.argv[2]))
+    if len(sys.argv) == 3 and sys.argv[1] == "--library":
+        sys.exit(main_objects(sys.argv[2], "MatLib", 0x2005))
     if len(sys.argv) == 3 and sys.argv[1] == "--snaps":
         sys.exit(main_snaps(sys.argv[2]))
     if len(sys.argv) >= 3 and sys.argv[1] == "--time":
