@@ -8,6 +8,9 @@
 namespace runtest {
 namespace {
 
+constexpr int kFileDialogNameCombo = 0x47c;
+constexpr int kFileDialogNameEdit = 0x480;
+
 // The modal seam's message that makes it drive its dialog again.
 constexpr const wchar_t* kSeamDriveMessage = L"LumoModalDriveDialog";
 constexpr DWORD kDriveAgainMs = 3000;
@@ -97,6 +100,17 @@ KeepDialogDriven::~KeepDialogDriven()
 {
     m_stop = true;
     m_thread.join();
+}
+
+bool ChooseInFileDialog(const ProgramCopy& program, const wchar_t* title, const std::wstring& path)
+{
+    HWND dialog = WaitForDialog(program, title);
+    if (!dialog)
+        return false;
+    for (int field : {kFileDialogNameCombo, kFileDialogNameEdit})
+        SetDlgItemTextW(dialog, field, path.c_str());
+    PressButton(dialog, IDOK);
+    return true;
 }
 
 } // namespace runtest

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 class ProgramCopy;
@@ -25,6 +26,10 @@ HWND WaitForDialog(const ProgramCopy& program, const wchar_t* title, DWORD timeo
 
 // Posts a button's click to the dialog.
 void PressButton(HWND dialog, int button);
+
+// Types the path into the shown file dialog of that title (its name combo
+// and edit) and presses OK; false when no such dialog showed.
+bool ChooseInFileDialog(const ProgramCopy& program, const wchar_t* title, const std::wstring& path);
 
 // Waits until the window's thread has handled everything posted before.
 bool Settle(HWND window);

@@ -21,8 +21,6 @@ namespace {
 constexpr WORD kImportCommand = 40010;
 constexpr WORD kExportCommand = 40011;
 constexpr WORD kHoldCommand = 40087;
-constexpr int kFileNameCombo = 0x47c;
-constexpr int kFileNameEdit = 0x480;
 constexpr int kNewNameEdit = 1005;
 const wchar_t kImportHoldFile[] = L"autoback\\hold.lumo";
 
@@ -39,18 +37,6 @@ HWND StartOnFixture(lumotest::TempDir& dir, ProgramCopy& program, std::string* e
         return nullptr;
     HWND window = program.WaitForMainWindow();
     return window && runtest::Settle(window) ? window : nullptr;
-}
-
-// Types the path into the file dialog of that title and presses OK.
-bool ChooseInFileDialog(const ProgramCopy& program, const wchar_t* title, const std::wstring& path)
-{
-    HWND dialog = runtest::WaitForDialog(program, title);
-    if (!dialog)
-        return false;
-    for (int field : {kFileNameCombo, kFileNameEdit})
-        SetDlgItemTextW(dialog, field, path.c_str());
-    runtest::PressButton(dialog, IDOK);
-    return true;
 }
 
 std::wstring DialogText(HWND dialog, int control)
@@ -70,7 +56,7 @@ TEST(ImportRun, FileImportReadsTheNodesAndRenamesAClashInTheRealDialogs)
     HWND window = StartOnFixture(dir, program, &error);
     ASSERT_NE(window, nullptr) << error;
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(kImportCommand, 0), 0);
-    ASSERT_TRUE(ChooseInFileDialog(program, L"Select File to Import", list)) << "no file dialog";
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Select File to Import", list)) << "no file dialog";
 
     HWND conflict = runtest::WaitForDialog(program, L"Import Name Conflict");
     ASSERT_NE(conflict, nullptr) << "no name-conflict dialog";
@@ -97,7 +83,8 @@ TEST(ImportRun, FileExportWritesTheNodeNamesAnOutsideReaderReads)
     HWND window = StartOnFixture(dir, program, &error);
     ASSERT_NE(window, nullptr) << error;
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(kExportCommand, 0), 0);
-    ASSERT_TRUE(ChooseInFileDialog(program, L"Select File to Export", host.File(L"nodes.tnl"))) << "no file dialog";
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Select File to Export", host.File(L"nodes.tnl")))
+        << "no file dialog";
     ASSERT_TRUE(runtest::WaitUntil([&host] { return runtest::FileExists(host.File(L"nodes.tnl")); }));
     ASSERT_TRUE(runtest::Settle(window));
     EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
