@@ -52,6 +52,13 @@
 //                             a target distance of 200 (so it shows what
 //                             the top view shows at zoom 1), and makes the
 //                             active viewport look through it;
+//   LUMO_FIXTURE_MATLIB=<file>  from the message loop, opens a material
+//                             library through the interface's File Open
+//                             Material Library, then saves it through
+//                             File Save Material Library As (both the real
+//                             dialogs), then writes "matlib <path>" with
+//                             the library path the program then keeps to
+//                             <file>;
 //   LUMO_FIXTURE_CRASH=1      marks the scene changed and, from the message
 //                             loop, writes through a null pointer, so that
 //                             the crash save writes the open scene.
@@ -592,6 +599,45 @@ void OpenScreenWindow(const std::string& reportFile)
     CreateWindowA(kScreenWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
 }
 
+// ---- LUMO_FIXTURE_MATLIB ----
+
+const char kLibraryWindowClass[] = "LumoFixtureLibraryWindow";
+constexpr UINT kLibraryMessage = WM_APP + 21;
+std::string g_libraryReport;
+
+LRESULT CALLBACK LibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != kLibraryMessage)
+        return DefWindowProcA(window, message, wParam, lParam);
+    Interface* ip = GetCOREInterface();
+    if (!ip)
+        return 0;
+    ip->FileOpenMatLib(ip->GetMainWindow());
+    ip->FileSaveMatLibAs(ip->GetMainWindow());
+    const char* path = ip->GetMatLibFileName();
+    const std::string text = std::string("matlib ") + (path ? path : "") + "\n";
+    const std::string temp = g_libraryReport + ".part";
+    if (FILE* file = fopen(temp.c_str(), "wb")) {
+        const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (fclose(file) == 0 && written)
+            MoveFileExA(temp.c_str(), g_libraryReport.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    DestroyWindow(window);
+    return 0;
+}
+
+void OpenAndSaveLibraryFromTheMessageLoop(const std::string& reportFile)
+{
+    g_libraryReport = reportFile;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = LibraryWindowProc;
+    windowClass.hInstance = g_instance;
+    windowClass.lpszClassName = kLibraryWindowClass;
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowA(kLibraryWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    PostMessageA(window, kLibraryMessage, 0, 0);
+}
+
 // ---- LUMO_FIXTURE_CRASH ----
 
 LRESULT CALLBACK CrashWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -649,6 +695,9 @@ class FixtureUtility final : public GUP {
         std::string screen;
         if (EnvironmentSet("LUMO_FIXTURE_SCREEN", &screen))
             OpenScreenWindow(screen);
+        std::string library;
+        if (EnvironmentSet("LUMO_FIXTURE_MATLIB", &library))
+            OpenAndSaveLibraryFromTheMessageLoop(library);
         if (EnvironmentSet("LUMO_FIXTURE_CRASH"))
             CrashFromTheMessageLoop();
         return kGUPNoKeep;
