@@ -5,8 +5,10 @@
 // program then holds, read by the outside chunk walker, keeps them.
 #include <files/MaterialLibrary.h>
 
+#include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <orvane/ClassDesc.h>
@@ -64,10 +66,14 @@ TEST(MaterialLibraryRun, TheEditorsSlotsComeFromTheLibraryFileAtStartUp)
     lumotest::TempDir dir;
     runtest::HostFolder host("lumo-library");
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", L"TestPlugins.dlo");
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
     ASSERT_TRUE(CreateDirectoryW(program.File(L"matlibs").c_str(), nullptr));
     ASSERT_TRUE(WriteTestLibrary(lumotest::Narrow(program.File(L"matlibs\\Zirod.mat")), {"Brick", "Glass"}));
-    ASSERT_TRUE(program.Start(L""));
+    // The report is written once start-up is complete, the editor's slots
+    // filled from the library by then.
+    const std::wstring report = dir.File(L"scene-report.txt");
+    ASSERT_TRUE(program.Start(L"", L"", L"LUMO_SCENE_REPORT=" + report));
+    ASSERT_TRUE(runtest::WaitUntil([&report] { return runtest::FileExists(report); })) << program.Transcript();
     HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
     const std::wstring hold = program.File(L"autoback\\hold.lumo");
@@ -78,6 +84,38 @@ TEST(MaterialLibraryRun, TheEditorsSlotsComeFromTheLibraryFileAtStartUp)
 
     ASSERT_TRUE(RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --objects " +
                               host.Unix("hold.lumo") + " > " + host.Unix("objects.txt") + " 2>&1; echo exit $? >> " +
+                              host.Unix("objects.txt")));
+    const std::string objects = "\n" + lumotest::ReadFileBytes(host.File(L"objects.txt"));
+    EXPECT_NE(objects.find("exit 0\n"), std::string::npos) << objects;
+    EXPECT_NE(objects.find("\n2 Test Material\n"), std::string::npos) << objects;
+    CoUninitialize();
+}
+
+// File Open Material Library and Save As, asked by a plug-in through the
+// application interface: the real dialogs read a library file and write it
+// under a new name, which becomes the library's path; the outside walker
+// finds both materials in the written file.
+TEST(MaterialLibraryRun, TheLibraryDialogsOpenAFileAndSaveItUnderANewName)
+{
+    CoInitialize(nullptr);
+    lumotest::TempDir dir;
+    runtest::HostFolder host("lumo-library-save");
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring source = dir.File(L"two.mat");
+    ASSERT_TRUE(WriteTestLibrary(lumotest::Narrow(source), {"Brick", "Glass"}));
+    const std::wstring report = dir.File(L"library.txt");
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"", L"", L"LUMO_FIXTURE_MATLIB=" + report));
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open Material Library", source)) << "no open dialog";
+    const std::wstring saved = host.File(L"saved.mat");
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save Material Library", saved)) << "no save dialog";
+    ASSERT_TRUE(runtest::WaitUntil([&report] { return runtest::FileExists(report); }));
+    EXPECT_EQ(lumotest::ReadFileBytes(report), "matlib " + lumotest::Narrow(saved) + "\n");
+    EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+
+    ASSERT_TRUE(RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --library " +
+                              host.Unix("saved.mat") + " > " + host.Unix("objects.txt") + " 2>&1; echo exit $? >> " +
                               host.Unix("objects.txt")));
     const std::string objects = "\n" + lumotest::ReadFileBytes(host.File(L"objects.txt"));
     EXPECT_NE(objects.find("exit 0\n"), std::string::npos) << objects;
