@@ -102,7 +102,7 @@ LRESULT CALLBACK ResizeHandleProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 // The procedure of dialogs 125 and 126.  What the Modify task's own Part
 // states of it is built: message 1515 carries out a requested rebuild.
-INT_PTR CALLBACK ModifyPanelDlgProc(HWND dialog, UINT message, WPARAM, LPARAM)
+INT_PTR CALLBACK ModifyPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     ModifyTask* task = ModifyTaskOfWindow(dialog);
     if (!task)
@@ -112,6 +112,8 @@ INT_PTR CALLBACK ModifyPanelDlgProc(HWND dialog, UINT message, WPARAM, LPARAM)
             task->OnRebuildMessage();
             return TRUE;
         }
+        if (message == WM_COMMAND)
+            return task->OnSetsCommand(LOWORD(wParam));
     } catch (...) {
         DebugPrint("Modify task: the stack rollup's message %u failed\n", message);
     }
@@ -139,6 +141,7 @@ ModifyTask::ModifyTask(HWND parent) : m_refs(*this), m_table(this)
         m_worldModifiers = dir->ClassDir().GetClassList(WSM_CLASS_ID);
     }
     MeasureButtons();
+    LoadModifierSets();
     if (m_showEndResultButton)
         m_showEndResultButton->SetCheck(TRUE);
     LayoutModifierButtons();
@@ -376,7 +379,7 @@ void ModifyTask::LayoutTaskWindows()
 
 int ModifyTask::CurrentSetButtonCount()
 {
-    return m_buttonSet ? m_buttonSet->NumButtons() : 0;
+    return m_buttonSet ? m_buttonSet->NumButtons() : m_sets.GetButtonCount();
 }
 
 void ModifyTask::ComputeStackRollupHeights(int& listHeight, int& buttonArea)
@@ -438,8 +441,8 @@ void ModifyTask::LayoutModifierButtons()
         if (i < count) {
             InvalidateRect(button, nullptr, TRUE);
             ShowWindow(button, SW_SHOW);
-            const char* label = m_buttonSet->ButtonLabel(i);
-            SetWindowTextA(button, label ? label : "");
+            const char* label = m_buttonSet ? m_buttonSet->ButtonLabel(i) : nullptr;
+            SetWindowTextA(button, m_buttonSet ? (label ? label : "") : m_sets.GetButtonText(i).c_str());
         } else {
             ShowWindow(button, SW_HIDE);
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmdpanel/ModStackTable.h>
+#include <cmdpanel/ModifierSets.h>
 #include <cmdpanel/ModifyTask.h>
 
 #include <orvane/Reference.h>
@@ -24,9 +25,7 @@ class Interface;
 
 class ModifyTask;
 
-// The current modifier button set as the task lays out its buttons.  The
-// button sets come with a class of their own; until then the task shows
-// an empty set unless it is given one.
+// A button set a test gives the task in place of its own modifier sets.
 class ModifierButtonSet {
   public:
     virtual ~ModifierButtonSet() = default;
@@ -174,6 +173,19 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     void UpdateModifierButtons();
     void FillModifierList();
 
+    // ---- the modifier button sets ----
+    ModifierSets& Sets() { return m_sets; }
+    // The ini section of the sets (text 30272).
+    static const char* SetsSection();
+    // Set `index` becomes current (1 when past the last), is saved, and the
+    // buttons are laid out again.
+    void ChooseModifierSet(int index);
+    // The popup menu of the sets and their switches at a screen point.
+    void ModifierSetsMenu(POINT at);
+    // The sets menu's commands and the Configure Modifier Sets tool; FALSE
+    // for any other id.
+    BOOL OnSetsCommand(int id);
+
     // ---- what the stack rollup's dialog procedure calls ----
     // Message 1515: carries out a requested rebuild.
     void OnRebuildMessage();
@@ -195,7 +207,7 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     BOOL RebuildRequested() const { return m_rebuildRequested; }
     // The buttons of the current modifier set.
     int CurrentSetButtonCount();
-    // Not owned; null: an empty set.
+    // Not owned; null: the task's own modifier sets.
     void SetButtonSet(ModifierButtonSet* set) { m_buttonSet = set; }
     // The embedded application interface handed to edited objects.
     Interface* EditInterface();
@@ -226,6 +238,10 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     void StackRedrawViews() override { RedrawViews(); }
 
     void ReadIniSettings();
+    void LoadModifierSets();
+    void ModifierSetsMenuAtTool();
+    void ConfigureModifierSets();
+    static void ToggleModstackKey(int& value, const char* key);
     void RegisterWindowClasses();
     void CreateWindows(HWND parent);
     void SetUpStackToolbar();
@@ -278,4 +294,5 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     int m_showAllIcons = 0;
     int m_refillPending = 0;
     ModifierButtonSet* m_buttonSet = nullptr;
+    ModifierSets m_sets;
 };

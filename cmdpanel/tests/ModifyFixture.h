@@ -18,6 +18,7 @@
 #include <modal/ModalQuestion.h>
 #include <orvane/BaseObject.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/DllDir.h>
 #include <orvane/Hold.h>
 #include <orvane/INodeTab.h>
 #include <orvane/Notify.h>
@@ -172,8 +173,12 @@ class TaskCore : public scenetest::TestCore {
     }
     BOOL IsBatchMode() override { return batchMode; }
     TimeValue GetTime() override { return 0; }
+    // The class directory the task takes its modifier classes from; null:
+    // none.
+    DllDir* GetDllDir() override { return dir; }
 
     IRollupWindow* rollups = nullptr;
+    DllDir* dir = nullptr;
     BOOL batchMode = FALSE;
 };
 
