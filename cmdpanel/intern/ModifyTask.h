@@ -6,6 +6,7 @@
 
 #include <cmdpanel/ModStackTable.h>
 #include <cmdpanel/ModifierSets.h>
+#include <cmdpanel/intern/ModStackClip.h>
 #include <cmdpanel/ModifyTask.h>
 
 #include <orvane/Reference.h>
@@ -175,6 +176,8 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
 
     // ---- the modifier button sets ----
     ModifierSets& Sets() { return m_sets; }
+    // The modifier clipboard, also the drag source of stack entries.
+    ModStackClip& Clip() { return m_clip; }
     // The ini section of the sets (text 30272).
     static const char* SetsSection();
     // Set `index` becomes current (1 when past the last), is saved, and the
@@ -295,4 +298,5 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     int m_refillPending = 0;
     ModifierButtonSet* m_buttonSet = nullptr;
     ModifierSets m_sets;
+    ModStackClip m_clip;
 };
