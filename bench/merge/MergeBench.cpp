@@ -3,14 +3,24 @@
 // object list shows, nothing created) and merging every node into an empty
 // scene (the interface's merge all).  Beside them the baseline of the same
 // run, a plain read of as many bytes through the file system, timed in the
-// same rounds.  Prints the best and the median milliseconds of the rounds,
-// each with its ratio to the baseline's best or median.  Asserts nothing.
+// same rounds.  Then the cost of importing as many named nodes (through an
+// importer class of the bench's own, by the import command) into a scene
+// of as many, whose names each imported name is checked against, beside
+// its baseline: making the same nodes directly under the root of such a
+// scene.  Prints the best and the median milliseconds of the rounds, each
+// with its ratio to the baseline's best or median.  Asserts nothing.
 //   merge_bench [rounds] [nodes]   (defaults 7 and 10000)
-// A merge leaves its nodes alive, so each is timed in a child run.
+// A merge or an import leaves its nodes alive, so each is timed in a child
+// run, and so is its baseline.
 #include <bench/SceneBench.h>
 #include <files/FileFormats.h>
 #include <files/MergeLoader.h>
+#include <files/ImportCommand.h>
 #include <files/MergeScene.h>
+
+#include <orvane/ClassDesc.h>
+#include <orvane/ids.h>
+#include <orvane/services/ImportExport.h>
 
 #include <cstdlib>
 
@@ -20,8 +30,95 @@ using namespace scenebench;
 
 constexpr int kDefaultRounds = 7;
 constexpr int kDefaultNodes = 10000;
-// The bench runs itself with this switch to time one merge.
+// The bench runs itself with these switches to time one merge, one import
+// or the import's baseline.
 constexpr const char* kMergeSwitch = "--merge";
+constexpr const char* kImportSwitch = "--import";
+constexpr const char* kCreateSwitch = "--create";
+
+// ---- the import ----
+
+const Class_ID kBenchImporterClass(0x7E5700B1, 0x1);
+constexpr const char* kBenchImportExtension = "BNI";
+
+TriObject* NewImportedBox()
+{
+    return NewBoxMesh();
+}
+
+// Reads the count its file holds and makes as many nodes "Imported00000"
+// ..., each with a box.
+class BenchImporter : public ImporterPlugin {
+  public:
+    int ExtCount() override { return 1; }
+    const char* Ext(int i) override { return i == 0 ? kBenchImportExtension : nullptr; }
+    const char* ShortDesc() override { return "Bench Node Count"; }
+    int ZoomExtents() override { return 0; }
+    int DoImport(const char* name, ImportInterfaceImpl* ii, Interface*, BOOL) override
+    {
+        FILE* file = name ? std::fopen(name, "r") : nullptr;
+        int count = 0;
+        const bool read = file && std::fscanf(file, "%d", &count) == 1;
+        if (file)
+            std::fclose(file);
+        if (!read || !ii)
+            return IMPEXP_FAIL;
+        for (int i = 0; i < count; ++i) {
+            ImportNode* node = ii->NewNode();
+            if (!node)
+                return IMPEXP_FAIL;
+            node->SetObject(NewImportedBox());
+            char nodeName[32];
+            std::snprintf(nodeName, sizeof nodeName, "Imported%05d", i);
+            node->SetName(nodeName);
+            ii->AddNodeToScene(node);
+        }
+        return IMPEXP_SUCCESS;
+    }
+};
+
+class BenchImporterDesc : public ClassDesc {
+  public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<ImporterPlugin*>(new BenchImporter); }
+    const char* ClassName() override { return "Bench Node Count Import"; }
+    SClass_ID SuperClassID() override { return IMPORTER_CLASS_ID; }
+    Class_ID ClassID() override { return kBenchImporterClass; }
+    const char* Category() override { return ""; }
+};
+
+BenchImporterDesc s_benchImporterDesc;
+
+// A scene of `nodes` boxes, current, and its root.
+RootNode* SceneToImportInto(int nodes)
+{
+    BuildScene(nodes);
+    Scene* scene = GetScene();
+    return scene ? static_cast<RootNode*>(scene->GetRootNode()) : nullptr;
+}
+
+bool ImportInto(RootNode* root, const char* path, int nodes)
+{
+    return root && SceneFiles::ImportFile(path, TRUE, nullptr) == 1 && root->NumChildren() == 2 * nodes;
+}
+
+// The import's baseline: the same nodes made directly under the root.
+bool CreateInto(RootNode* root, int nodes)
+{
+    if (!root)
+        return false;
+    for (int i = 0; i < nodes; ++i) {
+        Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+        if (!node->GetTransformController())
+            node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
+        node->ReplaceReference(NODE_REF_OBJECT, NewImportedBox());
+        char name[32];
+        std::snprintf(name, sizeof name, "Imported%05d", i);
+        node->SetNodeNameRaw(name);
+        root->AddChild(node, -1);
+    }
+    return root->NumChildren() == 2 * nodes;
+}
 
 // The node directory of the file, as the object list reads it.
 bool ReadNodeDirectory(const std::string& path, int nodes)
@@ -59,12 +156,22 @@ bool MergeAll(const std::string& path, int nodes)
     return merged == 1 && root->NumChildren() == nodes;
 }
 
-// The child's side of TimeChildRuns: times one merge and writes the figure.
-int TimeOneMerge(const char* path, int nodes, const char* resultPath)
+// The child's side of TimeChildRuns: times one merge, import or baseline
+// and writes the figure.
+int TimeOneRun(const std::string& what, const char* path, int nodes, const char* resultPath)
 {
     BenchSetup setup;
     Samples one;
-    TimeOnce(one, [&] { return MergeAll(path, nodes); });
+    if (what == kMergeSwitch) {
+        TimeOnce(one, [&] { return MergeAll(path, nodes); });
+    } else {
+        GetCoreDllDir()->ClassDir().AddClass(&s_benchImporterDesc, BUILTIN_DLL_INDEX, 2);
+        RootNode* root = SceneToImportInto(nodes);
+        if (what == kImportSwitch)
+            TimeOnce(one, [&] { return ImportInto(root, path, nodes); });
+        else
+            TimeOnce(one, [&] { return CreateInto(root, nodes); });
+    }
     FILE* file = std::fopen(resultPath, "w");
     if (!file)
         return 1;
@@ -77,8 +184,8 @@ int TimeOneMerge(const char* path, int nodes, const char* resultPath)
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::string(argv[1]) == kMergeSwitch)
-        return TimeOneMerge(argv[2], std::atoi(argv[3]), argv[4]);
+    if (argc == 5)
+        return TimeOneRun(argv[1], argv[2], std::atoi(argv[3]), argv[4]);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : kDefaultRounds;
     const int nodes = argc > 2 ? std::atoi(argv[2]) : kDefaultNodes;
     if (rounds <= 0 || nodes <= 0) {
@@ -102,11 +209,27 @@ int main(int argc, char** argv)
         TimeOnce(directory, [&] { return ReadNodeDirectory(source, nodes); });
     }
     const Samples merged = TimeChildRuns(rounds, kMergeSwitch, source, nodes);
+    const std::string list = std::string(temp) + "merge_bench.bni";
+    FILE* countFile = std::fopen(list.c_str(), "w");
+    const bool listed = countFile && std::fprintf(countFile, "%d\n", nodes) > 0;
+    if (countFile)
+        std::fclose(countFile);
+    if (!listed) {
+        std::fprintf(stderr, "merge_bench: the import file could not be written\n");
+        return 1;
+    }
+    const Samples created = TimeChildRuns(rounds, kCreateSwitch, list, nodes);
+    const Samples imported = TimeChildRuns(rounds, kImportSwitch, list, nodes);
 
     std::printf("merge, a file of %d nodes with a box each (%llu bytes), %d rounds\n", nodes, size, rounds);
     std::printf("  baseline: read best %.2f ms, median %.2f ms of as many bytes\n", read.Best(), read.Median());
     Report("node directory", directory, read);
     Report("merge all", merged, read);
+    std::printf("import of %d named nodes into a scene of %d, %d rounds\n", nodes, nodes, rounds);
+    std::printf("  baseline: the same nodes made directly, best %.2f ms, median %.2f ms\n", created.Best(),
+                created.Median());
+    Report("import", imported, created);
     DeleteFileA(source.c_str());
-    return read.Ok() && directory.Ok() && merged.Ok() ? 0 : 1;
+    DeleteFileA(list.c_str());
+    return read.Ok() && directory.Ok() && merged.Ok() && created.Ok() && imported.Ok() ? 0 : 1;
 }
