@@ -6,6 +6,7 @@
 
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
+#include <services/ShapeViewTracker.h>
 #include <services/StatusServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
@@ -177,6 +178,27 @@ RefResult GridChanged(Viewport& vp, GridViewRef& holder, RefMessage message)
     return REF_SUCCEED;
 }
 
+// The shape view hears its node and the tracker; other views stop the
+// messages.
+RefResult ShapeChanged(Viewport& vp, ShapeViewRef& holder, RefTargetHandle target, RefMessage message)
+{
+    if (vp.viewType != kViewShape)
+        return REF_STOP;
+    const bool fromTracker = message >= kRefMsgShapeViewFirst && message <= kRefMsgShapeViewLast;
+    const bool dropsNode = message >= kRefMsgShapeViewFirst && message <= kRefMsgShapeViewLastDrop;
+    if (message == REFMSG_TARGET_DELETED && target && target == static_cast<RefTargetHandle>(holder.GetNode())) {
+        DropHolderNode(vp, holder);
+        ClearNodeViewUndo(vp);
+    } else if (dropsNode) {
+        DropHolderNode(vp, holder);
+    }
+    if (message == REFMSG_TARGET_DELETED || message == REFMSG_CHANGE || fromTracker) {
+        ResetNodeDisplayCaches();
+        InvalidateViewport(&vp, 0);
+    }
+    return REF_SUCCEED;
+}
+
 } // namespace
 
 RefResult NodeViewChanged(ViewportRefHolder& holder, RefTargetHandle target, RefMessage message)
@@ -191,6 +213,8 @@ RefResult NodeViewChanged(ViewportRefHolder& holder, RefTargetHandle target, Ref
         return SpotChanged(*vp, static_cast<SpotRef&>(holder), target, message);
     case kViewRefGrid:
         return GridChanged(*vp, static_cast<GridViewRef&>(holder), message);
+    case kViewRefShape:
+        return ShapeChanged(*vp, static_cast<ShapeViewRef&>(holder), target, message);
     default:
         return REF_SUCCEED;
     }

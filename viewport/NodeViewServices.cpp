@@ -44,6 +44,12 @@ void NodeViewServices::GridViewRefUpdateView(Viewport* vp)
         UpdateGridView(*vp);
 }
 
+void NodeViewServices::ShapeViewRefUpdateView(Viewport* vp)
+{
+    if (vp)
+        UpdateShapeView(*vp);
+}
+
 void NodeViewServices::CameraRefDrawHorizon(Viewport* vp)
 {
     if (vp)
@@ -114,6 +120,12 @@ void NodeViewServices::SetGridView(Viewport* vp)
 {
     if (vp)
         ::SetGridView(*vp);
+}
+
+void NodeViewServices::SetShapeView(Viewport* vp)
+{
+    if (vp)
+        ::SetShapeView(*vp);
 }
 
 void NodeViewServices::SetViewSubType(Viewport* vp, int subType)

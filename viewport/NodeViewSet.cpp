@@ -42,20 +42,6 @@ void ClearViewUndo(Viewport& vp)
         vp.viewUndo->reset();
 }
 
-// The screen rectangle of the node in the viewport, fitted with the margin.
-void FitNodeInView(Viewport& vp, INode* node)
-{
-    BaseNode* base = dynamic_cast<BaseNode*>(node);
-    if (!base)
-        return;
-    float box[4];
-    base->ComputeNodeScreenRect(CmdGetTime(), &vp, box);
-    if (box[0] > box[2] || box[1] > box[3])
-        return;
-    ZoomViewportToBox2(vp, static_cast<int>(box[0]), static_cast<int>(box[1]), static_cast<int>(box[2]),
-                       static_cast<int>(box[3]), kNodeViewFitMargin);
-}
-
 // Forgets the node the holder refers to, dropping the reference.
 void ReleaseHolder(Viewport& vp, ViewportRefHolder* holder)
 {
@@ -142,6 +128,19 @@ void SetGridView(Viewport& vp)
     RefreshViewDependentAxes();
 }
 
+void FitNodeView(Viewport& vp, INode* node)
+{
+    BaseNode* base = dynamic_cast<BaseNode*>(node);
+    if (!base)
+        return;
+    float box[4];
+    base->ComputeNodeScreenRect(CmdGetTime(), &vp, box);
+    if (box[0] > box[2] || box[1] > box[3])
+        return;
+    ZoomViewportToBox2(vp, static_cast<int>(box[0]), static_cast<int>(box[1]), static_cast<int>(box[2]),
+                       static_cast<int>(box[3]), kNodeViewFitMargin);
+}
+
 void ReleaseNodeViews(Viewport& vp, int keep)
 {
     ViewportRefHolder* holders[] = {vp.cameraRef, vp.spotRef, vp.gridViewRef, vp.shapeViewRef};
@@ -174,7 +173,7 @@ void GridViewRefSetGrid(Viewport& vp, INode* grid)
         return;
     holder.SetNode(grid);
     UpdateGridView(vp);
-    FitNodeInView(vp, grid);
+    FitNodeView(vp, grid);
 }
 
 CameraObject* NodeCameraObject(INode* node)

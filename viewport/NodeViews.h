@@ -1,6 +1,7 @@
 // Views through scene nodes: a viewport looks through a camera (view type
-// 8), along a spot or directional light (12) or square onto a construction
-// grid or the home grid (9).  The viewport's holders (services/
+// 8), along a spot or directional light (12), square onto a construction
+// grid or the home grid (9) or onto the shape the shape-view tracker
+// follows (13).  The viewport's holders (services/
 // ViewportRefs.h) refer to the node; before each redraw the update steps
 // take the view from it again, the camera and the light only once the
 // current time leaves the range over which the last view holds.  What the
@@ -32,6 +33,8 @@ void SetSpotView(Viewport& vp, INode* light);
 // The active grid node, or the home grid without one; the view sub-type
 // chooses the plane.
 void SetGridView(Viewport& vp);
+// The shape the registered tracker follows; none without a tracker.
+void SetShapeView(Viewport& vp);
 // Releases every node view but `keep` (a ViewRefKind, 0 for none).
 void ReleaseNodeViews(Viewport& vp, int keep);
 
@@ -39,6 +42,11 @@ void ReleaseNodeViews(Viewport& vp, int keep);
 void CameraRefSetNode(Viewport& vp, INode* camera);
 void SpotRefSetNode(Viewport& vp, INode* light);
 void GridViewRefSetGrid(Viewport& vp, INode* grid);
+// Refers the shape holder to the node and frames it; false when it took
+// nothing (the same node still referred to, or no node).
+bool ShapeViewRefSetNode(Viewport& vp, INode* node);
+// Zooms the viewport to the node's screen rectangle with the fit margin.
+void FitNodeView(Viewport& vp, INode* node);
 // The camera object of a node (through the wrapper class and a derived
 // object); null when the node shows no camera.
 CameraObject* NodeCameraObject(INode* node);
@@ -54,6 +62,8 @@ float GetCameraViewTargetDistance(Viewport& vp);
 void UpdateCameraView(Viewport& vp);
 void UpdateSpotView(Viewport& vp);
 void UpdateGridView(Viewport& vp);
+// Follows the tracker's choice and looks square onto the chosen shape.
+void UpdateShapeView(Viewport& vp);
 // Draws the camera's horizon when its camera shows one (after the scene).
 void DrawCameraHorizon(Viewport& vp);
 

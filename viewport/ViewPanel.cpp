@@ -2,6 +2,7 @@
 
 #include <viewport/DefaultViews.h>
 #include <viewport/ViewportRedraw.h>
+#include <viewport/ViewportTips.h>
 #include <viewport/intern/ViewPanelIntern.h>
 
 #include <viewport/ViewportRedraw.h>
@@ -84,6 +85,7 @@ void RegisterPanelClasses(HINSTANCE instance)
     label.hInstance = instance;
     label.lpszClassName = kLabelClass;
     RegisterClassA(&label);
+    RegisterViewportTipClasses(instance);
     s_registered = true;
 }
 
@@ -113,6 +115,7 @@ bool ViewPanel::CreateViewPanel(HWND parent, DWORD style)
     SetupGraphicsDriver(parent, 0);
     AddTimeChangeCallback(&m_timeChange);
     m_timeChangeAdded = true;
+    m_splitters.AttachSplitterSet(this);
     m_window = CreateWindowExA(0, kViewPanelClass, "", style, 0, 0, 0, 0, parent, nullptr, instance, nullptr);
     if (!m_window)
         return false;
@@ -288,6 +291,11 @@ void ViewPanel::DestroyViewPanel()
         }
         delete vp;
         vp = nullptr;
+    }
+    m_splitters.DestroySplitterSet();
+    if (m_staticBrush) {
+        DeleteObject(m_staticBrush);
+        m_staticBrush = nullptr;
     }
     if (m_window) {
         SetWindowLongPtrA(m_window, 0, 0);

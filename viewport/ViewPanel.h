@@ -116,6 +116,10 @@ class ViewPanel {
     // Redraws the borders on the panel's own DC.
     void RedrawBorders();
     LayoutArea GetFittedArea() const { return m_area; }
+    // Lays the current code out again keeping the split fractions; with
+    // `redraw`, every viewport is drawn again.
+    void RelayoutWithSplitters(int redraw);
+    SplitterSet& GetSplitterSet() { return m_splitters; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
 
@@ -123,6 +127,9 @@ class ViewPanel {
     int GetBufferCaching() const { return m_bufferCaching; }
     int GetLightAttenuation() const { return m_lightAttenuation; }
     int GetTimingInterval() const { return m_redrawPass.GetTimingInterval(); }
+
+    // The brush static controls on the panel are drawn with, made once.
+    HBRUSH GetStaticBrush();
 
     ViewPanelGhosting* GetGhosting() { return &m_ghosting; }
     BOOL GetGhostInWireframe() const { return m_ghostWire; }
@@ -144,6 +151,12 @@ class ViewPanel {
     // when one did (or the maximized one already shows it).
     BOOL ActivateMaximizedViewType(int viewType);
     void ShowHostedWindows(bool show);
+    // The active viewport alone at a fixed pixel size (layout 0xC1),
+    // centred in the panel, for preview rendering; the end brings the
+    // layout and the active viewport's index back.
+    void BeginPreviewLayout(int width, int height);
+    void EndPreviewLayout();
+    BOOL IsPreviewLayout() const { return m_preview; }
 
     // ---- the configuration in the scene file (ViewPanelConfig.cpp) ----
     // Writes the chunks of the layout, the views, the viewport settings,
@@ -196,6 +209,12 @@ class ViewPanel {
     int m_savedCode = kLayoutFour;
     int m_visibleSlot = 0;
     int m_hostedMaximized = 0;
+    HBRUSH m_staticBrush = nullptr;
+    int m_preview = 0;
+    int m_previewSavedActive = 0;
+    int m_previewSavedCode = kLayoutFour;
+    int m_previewWidth = 0;
+    int m_previewHeight = 0;
     LayoutArea m_area = {0, 0, kLayoutMinPanelSize, kLayoutMinPanelSize};
     ViewPanelGhosting m_ghosting;
     BOOL m_ghostWire = TRUE;

@@ -209,7 +209,5 @@ void ViewPanel::LoadSplitterFractions(ILoad* iload)
         return;
     for (int i = 0; i < kSplitterCount; ++i)
         m_splitters.SetSplitterFraction(i, fractions[i]);
-    m_splitters.LockSplitterSet();
-    SetViewportLayout(GetLayoutCode(), 1);
-    m_splitters.UnlockSplitterSet();
+    RelayoutWithSplitters(0);
 }

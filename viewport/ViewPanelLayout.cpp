@@ -24,7 +24,7 @@ void ViewPanel::SetViewportLayout(int code, int force)
     }
     if (code == GetLayoutCode() && !force)
         return;
-    m_splitters.ResetSplitterFractions(code);
+    m_splitters.BuildSplitterBars(code, m_window);
     int index = GetActiveViewportIndex();
     m_layouts.SetCurrentCode(code);
     if (index >= GetNumViewports() && index > 0) {
@@ -59,6 +59,8 @@ void ViewPanel::ResizeViewPanel(int width, int height)
 void ViewPanel::LayoutViewports(int code, int x, int y, int width, int height)
 {
     m_area = {x, y, width, height};
+    m_splitters.ShowSplitterBars(false);
+    m_splitters.SetSplitterArea(m_area);
     for (int i = 0; i < kViewportSlotCount; ++i) {
         if (m_viewports[i]->gw)
             ShowWindow(m_viewports[i]->gw->getHWnd(), SW_HIDE);
@@ -69,11 +71,16 @@ void ViewPanel::LayoutViewports(int code, int x, int y, int width, int height)
     situation.fractions = m_splitters.GetSplitterFractions();
     situation.maximized = m_maximized;
     situation.visibleSlot = m_visibleSlot;
+    situation.previewWidth = m_previewWidth;
+    situation.previewHeight = m_previewHeight;
     const LayoutPlacement placement = ComputeViewportLayout(code, x, y, width, height, situation);
     for (int slot = 0; slot < kLayoutSlotCount; ++slot) {
         const SlotPlacement& p = placement.slots[slot];
         PositionSlotWindow(p.shown, slot, p.x, p.y, p.width, p.height);
     }
+    m_splitters.SetSplitterLimits(code, width, height);
+    m_splitters.PlaceSplitterBars(placement.bars);
+    m_splitters.ShowSplitterBars(true);
     if (m_hostedMaximized)
         return;
     const int shown = GetNumViewports();
@@ -81,6 +88,15 @@ void ViewPanel::LayoutViewports(int code, int x, int y, int width, int height)
         if (m_viewports[i]->gw)
             ShowWindow(m_viewports[i]->gw->getHWnd(), SW_SHOW);
     }
+}
+
+void ViewPanel::RelayoutWithSplitters(int redraw)
+{
+    m_splitters.LockSplitterSet();
+    SetViewportLayout(GetLayoutCode(), 1);
+    m_splitters.UnlockSplitterSet();
+    if (redraw)
+        GetAppShellServices().RedrawAllViewports();
 }
 
 void ViewPanel::PositionSlotWindow(int show, int slot, int x, int y, int width, int height)
@@ -134,6 +150,13 @@ void ViewPanel::DrawViewportBorders(HDC dc)
         if (m_viewports[i]->active)
             m_viewports[i]->DrawViewportBorderAt(dc, GetAppAnimateMode());
     }
+}
+
+HBRUSH ViewPanel::GetStaticBrush()
+{
+    if (!m_staticBrush)
+        m_staticBrush = CreateSolidBrush(GetColorManager()->GetColor(ColorId(kLetterboxColor)));
+    return m_staticBrush;
 }
 
 void ViewPanel::RedrawBorders()

@@ -117,6 +117,49 @@ BOOL ViewPanel::ActivateMaximizedViewType(int viewType)
     return TRUE;
 }
 
+void ViewPanel::BeginPreviewLayout(int width, int height)
+{
+    const int active = GetActiveViewportIndex();
+    if (m_preview || active < 0)
+        return;
+    const int slot = GetSlotOfViewport(0);
+    m_visibleSlot = slot < 0 ? 0 : slot;
+    ExchangeAndRelabel(active);
+    m_previewSavedActive = active;
+    m_previewSavedCode = GetLayoutCode();
+    m_preview = 1;
+    ShowHostedWindows(false);
+    m_previewWidth = width;
+    m_previewHeight = height;
+    m_layouts.SetCurrentCode(kLayoutPreview);
+    // The dragged split lines come back with the layout.
+    m_splitters.LockSplitterSet();
+    m_splitters.BuildSplitterBars(kLayoutPreview, m_window);
+    m_splitters.UnlockSplitterSet();
+    int index = GetActiveViewportIndex();
+    if (index >= GetNumViewports()) {
+        m_viewports[index]->SetViewportActive(0);
+        index = 0;
+    }
+    ResizeViewPanel(m_width, m_height);
+    if (index >= 0)
+        SetActiveViewportIndex(index);
+    InvalidateShownViewports();
+    ResetNodeDisplayCaches();
+    RedrawBorders();
+}
+
+void ViewPanel::EndPreviewLayout()
+{
+    if (!m_preview)
+        return;
+    ExchangeAndRelabel(m_previewSavedActive);
+    m_preview = 0;
+    ApplyLayoutKeepingSplitters(m_previewSavedCode);
+    ShowHostedWindows(true);
+    InvalidateShownViewports();
+}
+
 void ViewPanel::ShowHostedWindows(bool show)
 {
     for (int slot = 0; slot < kViewportSlotCount; ++slot) {

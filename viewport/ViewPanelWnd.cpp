@@ -3,11 +3,14 @@
 #include <viewport/ViewportRedraw.h>
 #include <viewport/intern/ViewPanelIntern.h>
 
+#include <scene/SceneServices.h>
+
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 #include <services/ViewportServices.h>
 
 #include <drawsy/UIColors.h>
+#include <orvane/controls/UIServices.h>
 
 namespace {
 
@@ -78,6 +81,54 @@ LRESULT OnPaint(ViewPanel& panel, HWND window)
     return 0;
 }
 
+// The first slot without a hosted window names the viewport (by the same
+// index) whose graphics window hears about sizing and the palette.
+void TellFirstGraphicsWindow(ViewPanel& panel, UINT message)
+{
+    for (int slot = 0; slot < kViewportSlotCount; ++slot) {
+        if (panel.IsSlotHosted(slot))
+            continue;
+        GraphicsWindow* gw = panel.GetViewport(slot)->gw;
+        HWND target = gw ? gw->getHWnd() : nullptr;
+        if (target)
+            SendMessageA(target, message, reinterpret_cast<WPARAM>(target), 0);
+        return;
+    }
+}
+
+BOOL CALLBACK SendToVisibleChild(HWND child, LPARAM message)
+{
+    if (IsWindowVisible(child))
+        SendMessageA(child, static_cast<UINT>(message), reinterpret_cast<WPARAM>(child), 0);
+    return TRUE;
+}
+
+LRESULT OnSizeMoveOrPalette(ViewPanel& panel, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_EXITSIZEMOVE) {
+        for (int i = 0; i < kViewportSlotCount; ++i)
+            InvalidateViewport(panel.GetViewport(i), 0);
+    }
+    if (message == WM_PALETTEISCHANGING || message == WM_PALETTECHANGED)
+        EnumChildWindows(window, SendToVisibleChild, static_cast<LPARAM>(message));
+    else
+        TellFirstGraphicsWindow(panel, message);
+    InvalidateRect(window, nullptr, TRUE);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT OnPrivateMessage(ViewPanel& panel, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kPanelMsgChooserClosed) {
+        // FIXME: the slot view chooser comes with the layout page; until
+        // then there is no chooser window to close.
+        RedrawViews(CmdGetTime(), kRedrawAllViews);
+        return 0;
+    }
+    (void)panel;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 } // namespace
 
 LRESULT CALLBACK ViewPanelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -90,6 +141,21 @@ LRESULT CALLBACK ViewPanelWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         return OnSize(*panel, lParam);
     case WM_PAINT:
         return OnPaint(*panel, window);
+    case WM_MOUSEACTIVATE:
+        // FIXME: hosted windows are deactivated here once they answer
+        // activation.
+        EnableAccelerators();
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(panel->GetStaticBrush());
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITSIZEMOVE:
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTEISCHANGING:
+    case WM_PALETTECHANGED:
+        return OnSizeMoveOrPalette(*panel, window, message, wParam, lParam);
+    case kPanelMsgChooserClosed:
+        return OnPrivateMessage(*panel, window, message, wParam, lParam);
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

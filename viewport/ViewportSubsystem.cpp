@@ -9,6 +9,8 @@
 #include <viewport/ViewTypeSwitch.h>
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewZoom.h>
+#include <viewport/ViewsMenu.h>
+#include <viewport/ViewportTips.h>
 #include <viewport/ViewportRedraw.h>
 #include <viewport/intern/NodeViewServices.h>
 
@@ -126,6 +128,34 @@ class PanelServices : public NodeViewServices {
         m_panel->ToggleMaximizeViewport();
         if (m_navigation)
             m_navigation->SetViewControlButtonState(kNavMaximize, m_panel->IsLayoutMaximized());
+    }
+    DWORD FillViewsMenu(HMENU menu) override { return FillViewsMenuItems(menu, true); }
+    INode* GetNthCameraNode(int index) override { return FindNthViewCamera(index); }
+    INode* GetNthSpotLightNode(int index) override { return FindNthViewLight(index); }
+    BOOL IsSpotLightObject(Object* object) override { return IsViewLightObject(object); }
+    void ScheduleViewportTooltip(HWND window, int keyState, LPARAM position) override
+    {
+        ScheduleViewportTip(window, keyState, position);
+    }
+    void ShowViewportTooltip(HWND window) override
+    {
+        if (Viewport* vp = m_panel ? m_panel->FindViewport(window) : nullptr)
+            ShowViewportTip(*vp, window);
+    }
+    void RemoveViewportTooltip(HWND window) override
+    {
+        if (Viewport* vp = m_panel ? m_panel->FindViewport(window) : nullptr)
+            RemoveViewportTip(*vp);
+    }
+    void BeginPreviewLayout(int width, int height) override
+    {
+        if (m_panel)
+            m_panel->BeginPreviewLayout(width, height);
+    }
+    void EndPreviewLayout() override
+    {
+        if (m_panel)
+            m_panel->EndPreviewLayout();
     }
     void SetActiveViewType(int viewType) override
     {

@@ -10,8 +10,7 @@ class NodeViewServices : public ViewportServices {
     void CameraRefUpdateView(Viewport* vp) override;
     void SpotRefUpdateView(Viewport* vp) override;
     void GridViewRefUpdateView(Viewport* vp) override;
-    // Shape views are not built: no viewport follows a shape.
-    void ShapeViewRefUpdateView(Viewport*) override {}
+    void ShapeViewRefUpdateView(Viewport* vp) override;
     void CameraRefDrawHorizon(Viewport* vp) override;
     RefResult ViewRefChanged(ViewportRefHolder* holder, RefTargetHandle target, RefMessage message) override;
     void CameraRefSetFOV(Viewport* vp, float radians) override;
@@ -25,6 +24,7 @@ class NodeViewServices : public ViewportServices {
     void SetCameraView(Viewport* vp, INode* camera) override;
     void SetSpotView(Viewport* vp, INode* light) override;
     void SetGridView(Viewport* vp) override;
+    void SetShapeView(Viewport* vp) override;
     void SetViewSubType(Viewport* vp, int subType) override;
     void SetViewportDefaultLights(Viewport* vp, BOOL on) override;
     void SetViewportOneDefaultLight(Viewport* vp, BOOL on) override;

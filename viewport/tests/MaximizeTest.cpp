@@ -6,6 +6,7 @@
 
 #include <services/AppShellServices.h>
 #include <services/Viewport.h>
+#include <services/ViewportServices.h>
 
 #include <drawsy/UIColors.h>
 
@@ -148,6 +149,40 @@ TEST_F(MaximizeTest, AViewTypeBringsInTheViewportThatShowsIt)
     EXPECT_FALSE(m_panel.ActivateMaximizedViewType(kViewTop)); // not maximized
 }
 
+TEST_F(MaximizeTest, APreviewShowsTheActiveViewportAloneAtItsSizeUntilItEnds)
+{
+    m_panel.SetActiveViewportIndex(2);
+    m_panel.GetSplitterSet().SetSplitterFraction(1, 0.25f);
+    m_panel.BeginPreviewLayout(160, 120);
+
+    EXPECT_TRUE(m_panel.IsPreviewLayout());
+    EXPECT_EQ(kLayoutPreview, m_panel.GetLayoutCode());
+    EXPECT_EQ(1, m_panel.GetNumViewports());
+    EXPECT_EQ("2103", Order());
+    EXPECT_EQ(m_labels[2], m_panel.GetViewportLabel(0));
+    EXPECT_EQ(0, m_panel.GetActiveViewportIndex());
+    const Viewport& shown = *m_panel.GetViewport(0);
+    EXPECT_EQ(160, shown.width);
+    EXPECT_EQ(120, shown.height);
+    RECT slot;
+    GetWindowRect(m_panel.GetLabelWindow(0), &slot);
+    MapWindowPoints(nullptr, m_panel.GetWindow(), reinterpret_cast<POINT*>(&slot), 2);
+    EXPECT_EQ((400 - 160) / 2, slot.left) << "centred";
+    EXPECT_EQ((300 - 120) / 2, slot.top);
+
+    m_panel.BeginPreviewLayout(80, 60); // already in preview: nothing
+    EXPECT_EQ(160, m_panel.GetViewport(0)->width);
+
+    m_panel.EndPreviewLayout();
+    EXPECT_FALSE(m_panel.IsPreviewLayout());
+    EXPECT_EQ(kLayoutFour, m_panel.GetLayoutCode());
+    EXPECT_EQ("0123", Order());
+    EXPECT_EQ(2, m_panel.GetActiveViewportIndex());
+    EXPECT_FLOAT_EQ(0.25f, m_panel.GetSplitterSet().GetSplitterFraction(1));
+    m_panel.EndPreviewLayout(); // not in preview: nothing
+    EXPECT_EQ("0123", Order());
+}
+
 } // namespace
 
 namespace {
@@ -179,6 +214,39 @@ TEST_F(PanelBorderTest, TheActiveBorderTakesTheAnimateColourWhileAnimating)
     const COLORREF animating = ActiveBorderPixel(m_panel, 1);
     EXPECT_EQ(UIColorToRGB(GetUIColor(kAnimateBorderUIColor)), animating);
     EXPECT_NE(still, animating);
+}
+
+} // namespace
+
+namespace {
+
+class InvalidationCount : public ViewportServices {
+  public:
+    void InvalidateViewport(Viewport*, int) override { ++count; }
+    int count = 0;
+};
+
+using PanelWindowTest = MaximizeTest;
+
+TEST_F(PanelWindowTest, TheEndOfASizeMoveMarksEveryViewportAndStaticsShareOneBrush)
+{
+    InvalidationCount invalidations;
+    InstallViewportServices(&invalidations);
+    SendMessageA(m_panel.GetWindow(), WM_ENTERSIZEMOVE, 0, 0);
+    EXPECT_EQ(0, invalidations.count);
+    SendMessageA(m_panel.GetWindow(), WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(4, invalidations.count);
+    InstallViewportServices(nullptr);
+
+    // One brush for every static control, released with the panel.
+    const LRESULT first = SendMessageA(m_panel.GetWindow(), WM_CTLCOLORSTATIC, 0, 0);
+    const LRESULT second = SendMessageA(m_panel.GetWindow(), WM_CTLCOLORSTATIC, 0, 0);
+    EXPECT_NE(0, first);
+    EXPECT_EQ(first, second);
+    LOGBRUSH brush = {};
+    ASSERT_NE(0, GetObjectA(reinterpret_cast<HBRUSH>(first), sizeof brush, &brush));
+    m_panel.DestroyViewPanel();
+    EXPECT_EQ(0, GetObjectA(reinterpret_cast<HBRUSH>(first), sizeof brush, &brush));
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // formulas of the light views, the grid planes and the spot cone zoom.
 #include <viewport/DefaultViews.h>
 #include <viewport/NodeViews.h>
+#include <viewport/ViewsMenu.h>
 #include <viewport/intern/NodeViewServices.h>
 
 #include <scene/tests/SceneFixture.h>
 
 #include <services/ModeServices.h>
+#include <services/ShapeViewTracker.h>
 #include <services/Viewport.h>
 
 #include <drawsy/testing/RecordingGW.h>
@@ -402,6 +404,186 @@ TEST_F(NodeViewTest, AGridViewLooksSquareOntoTheActiveGridOrTheHomeGrid)
     m_modes.activeGrid = nullptr;
     UpdateGridView(m_vp);
     ExpectSameMatrix(HomeGridViewTM(2), m_vp.worldToView);
+}
+
+// A tracker that follows the node it is given; the transform of the
+// chosen sub-shape is set by the test.
+class FakeShapeTracker : public ShapeViewTracker {
+  public:
+    ~FakeShapeTracker() override { DeleteAllRefsToMe(); }
+    SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    INode* ShapeViewTrackerGetNode() override { return node; }
+    Matrix3 ShapeViewTrackerGetSplineTM(TimeValue) override { return spline; }
+    void Tell(RefMessage message) { NotifyDependents(FOREVER, PART_ALL, message); }
+
+    INode* node = nullptr;
+    Matrix3 spline;
+};
+
+class ShapeViewTest : public NodeViewTest {
+  protected:
+    void SetUp() override
+    {
+        NodeViewTest::SetUp();
+        SetShapeViewTracker(&m_tracker);
+    }
+    void TearDown() override
+    {
+        SetShapeViewTracker(nullptr);
+        m_vp.shapeViewRef->DeleteAllRefsFromMe();
+        NodeViewTest::TearDown();
+    }
+    Matrix3 ShapeTM()
+    {
+        Matrix3 tm = RotateYMatrix(0.4f);
+        tm.Scale(Point3(2.0f, 2.0f, 2.0f));
+        tm.SetTrans(Point3(30.0f, -10.0f, 5.0f));
+        return tm;
+    }
+
+    FakeShapeTracker m_tracker;
+};
+
+TEST_F(ShapeViewTest, AShapeViewLooksSquareOntoTheTrackedShapeWithoutItsScale)
+{
+    Node* shape = NewTestNode("Line01");
+    shape->SetNodeTransform(0, ShapeTM());
+    m_tracker.node = shape;
+    m_tracker.spline = TransMatrix(Point3(1.0f, 2.0f, 0.0f));
+    AddUndoStep();
+    SetShapeView(m_vp);
+
+    EXPECT_EQ(kViewShape, m_vp.viewType);
+    EXPECT_EQ(0, m_vp.perspective);
+    EXPECT_EQ(shape, m_vp.shapeViewRef->GetNode());
+    Matrix3 unscaled = shape->GetObjectTransform(0);
+    unscaled.NoScale();
+    ExpectSameMatrix(Inverse(m_tracker.spline * unscaled), m_vp.worldToView);
+    EXPECT_TRUE(m_vp.viewUndo->canUndo()) << "one view undo step";
+
+    // The pan moves the view; deleting the shape leaves the view on no node.
+    m_vp.panOffset = Point3(5.0f, 0.0f, 0.0f);
+    UpdateShapeView(m_vp);
+    Matrix3 panned = Inverse(m_tracker.spline * unscaled);
+    panned.Translate(m_vp.panOffset);
+    ExpectSameMatrix(panned, m_vp.worldToView);
+    shape->NotifyDependents(FOREVER, PART_ALL, REFMSG_TARGET_DELETED);
+    EXPECT_EQ(nullptr, m_vp.shapeViewRef->GetNode());
+    EXPECT_FALSE(m_vp.viewUndo->canUndo());
+}
+
+TEST_F(ShapeViewTest, TheViewFollowsTheTrackersChoiceAndItsMessages)
+{
+    Node* first = NewTestNode("Line01");
+    Node* second = NewTestNode("Circle01");
+    second->SetNodeTransform(0, ShapeTM());
+    SetShapeView(m_vp);
+    EXPECT_EQ(nullptr, m_vp.shapeViewRef->GetNode()) << "nothing chosen yet";
+
+    m_tracker.node = first;
+    UpdateShapeView(m_vp);
+    EXPECT_EQ(first, m_vp.shapeViewRef->GetNode());
+    const int held = first->NumDependents();
+    m_tracker.node = second;
+    m_vp.zoom = 3.0f;
+    UpdateShapeView(m_vp);
+    EXPECT_EQ(second, m_vp.shapeViewRef->GetNode());
+    EXPECT_EQ(held - 1, first->NumDependents()) << "the first shape is let go";
+    EXPECT_NE(3.0f, m_vp.zoom) << "a newly chosen shape is framed anew";
+
+    // 291-294 drop the node (the next update takes the choice again); 295
+    // only redraws; another view type stops the messages.
+    struct Case {
+        RefMessage message;
+        int viewType;
+        bool keepsNode;
+        int line;
+    };
+    const Case cases[] = {
+        {kRefMsgShapeViewFirst, kViewShape, false, __LINE__},
+        {kRefMsgShapeViewLastDrop, kViewShape, false, __LINE__},
+        {kRefMsgShapeViewLast, kViewShape, true, __LINE__},
+        {kRefMsgShapeViewFirst, kViewTop, true, __LINE__},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        m_vp.viewType = kViewShape;
+        UpdateShapeView(m_vp);
+        m_vp.viewType = c.viewType;
+        const int before = m_panel.invalidations;
+        m_tracker.Tell(c.message);
+        EXPECT_EQ(c.keepsNode, m_vp.shapeViewRef->GetNode() == second);
+        EXPECT_EQ(c.viewType == kViewShape, m_panel.invalidations > before);
+    }
+}
+
+TEST_F(ShapeViewTest, WithoutATrackerAShapeViewFollowsNothing)
+{
+    SetShapeViewTracker(nullptr);
+    SetShapeView(m_vp);
+    EXPECT_EQ(kViewShape, m_vp.viewType);
+    EXPECT_EQ(0, m_vp.perspective);
+    EXPECT_FLOAT_EQ(1.0f, m_vp.zoom);
+    EXPECT_EQ(nullptr, m_vp.shapeViewRef->GetNode());
+    UpdateShapeView(m_vp);
+    EXPECT_EQ(nullptr, m_vp.shapeViewRef->GetNode());
+}
+
+// The menu's items as "id:text", a separator as "-".
+std::vector<std::string> MenuItems(HMENU menu)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[64] = {};
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = sizeof text;
+        GetMenuItemInfoA(menu, i, TRUE, &info);
+        items.push_back(info.fType & MFT_SEPARATOR ? "-" : std::to_string(info.wID) + ":" + text);
+    }
+    return items;
+}
+
+TEST_F(NodeViewTest, TheViewsMenuListsTenCamerasThenMoreAndOnlySpotAndDirectionalLights)
+{
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1, "stale");
+    std::vector<std::string> items = (FillViewsMenuItems(menu, true), MenuItems(menu));
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ("40182:Perspective", items.front()) << "no cameras or lights: no separators";
+    EXPECT_EQ(9u, items.size());
+
+    std::vector<Node*> cameras;
+    for (int i = 0; i < 12; ++i) {
+        ViewCamera* camera = nullptr;
+        cameras.push_back(NewCamera(camera));
+        cameras.back()->SetNodeNameRaw(("Cam" + std::to_string(i)).c_str());
+    }
+    for (int type : {OMNI_LIGHT, SPOT_LIGHT, DIRECT_LIGHT, 3}) {
+        ViewLight* light = nullptr;
+        NewLight(light, type)->SetNodeNameRaw(("Light" + std::to_string(type)).c_str());
+    }
+    EXPECT_EQ(MAKELONG(12, 2), FillViewsMenuItems(nullptr, true)) << "counting only";
+    const DWORD counts = FillViewsMenuItems(menu, true);
+    EXPECT_EQ(MAKELONG(12, 2), counts);
+    items = MenuItems(menu);
+    ASSERT_EQ(11u + 1u + 2u + 1u + 9u, items.size());
+    EXPECT_EQ("160:Cam0", items[0]);
+    EXPECT_EQ("169:Cam9", items[9]);
+    EXPECT_EQ(std::string("317:More Cameras..."), items[10]);
+    EXPECT_EQ("-", items[11]);
+    EXPECT_EQ("228:Light1", items[12]);
+    EXPECT_EQ("229:Light2", items[13]);
+    EXPECT_EQ("-", items[14]);
+    EXPECT_EQ("40215:Shape", items.back());
+    DestroyMenu(menu);
+
+    EXPECT_EQ(cameras[11], FindNthViewCamera(11)) << "the ones beyond the menu are reached too";
+    EXPECT_EQ(nullptr, FindNthViewCamera(12));
+    EXPECT_STREQ("Light2", FindNthViewLight(1)->GetNodeName());
 }
 
 TEST(NodeViewFormulaTest, LightViewsFieldOfViewAndZoom)
