@@ -103,6 +103,15 @@ class SelectServicesImpl : public SelectServices {
     void SetUseDCIPalette(BOOL on) override;
     BOOL ShowObjectColorDialog(HWND owner, COLORREF& colour) override;
     void SetSelectionWireColor(HWND owner) override;
+
+    // ---- named selection sets ----
+    ReferenceTarget* NewNamedSelSetList() override;
+    ReferenceTarget* GetNamedSelSetList() override;
+    void RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*)) override;
+    void NamedSelSetSelectByName(const char* name) override;
+    void NamedSelSetAddFromSelection(const char* name) override;
+    void NamedSelSetFillToolbarList() override;
+    void RefreshNamedSelSetList() override;
 };
 
 // Installs the one instance (the program does at start-up).

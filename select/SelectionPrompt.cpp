@@ -2,7 +2,7 @@
 #include <select/NodeSelection.h>
 
 #include <select/Groups.h>
-#include <select/SelectHooks.h>
+#include <select/NamedSelSets.h>
 
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
@@ -108,8 +108,10 @@ void UpdateNamedSelSetField()
 {
     if (GetCurrentTask() != 0 && TaskGetSubObjectLevel() > 0)
         return;
-    if (const char* name = GetSelectHooks().FindNamedSelSetMatching(GetSelectionSet()->m_nodes))
-        MainToolbarSetNamedSelSetField(name);
+    NamedSelSetList* list = GetNamedSelSetList();
+    CStr name;
+    if (list && list->FindSetEqualTo(GetSelectionSet()->m_nodes, name))
+        MainToolbarSetNamedSelSetField(name.data());
 }
 
 } // namespace Selection

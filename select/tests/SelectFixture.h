@@ -8,7 +8,6 @@
 
 #include <select/Groups.h>
 #include <select/NodeSelection.h>
-#include <select/SelectHooks.h>
 
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>

@@ -370,10 +370,10 @@ TEST(LexariResources, GridAndSnapFloaterResourcesArePresent)
 }
 
 // The object colour dialog's picker titles, select-by-colour list and
-// tooltip.
+// tooltip, and the named selection sets' question before unhiding.
 TEST(LexariResources, ObjectColourTextsArePresent)
 {
-    for (int id : {20529, 20530, 20531, 20532, 20597})
+    for (int id : {20529, 20530, 20531, 20532, 20597, 20754})
         EXPECT_STRNE("", getResMgr()->getString(id)) << id;
     EXPECT_STRNE(getResMgr()->getString(20531), getResMgr()->getString(20532));
 }

@@ -1,0 +1,41 @@
+// The named selection sets' side of the select set.
+#include <select/NamedSelSets.h>
+#include <select/SelectServicesImpl.h>
+
+ReferenceTarget* SelectServicesImpl::NewNamedSelSetList()
+{
+    return Selection::NewNamedSelSetList();
+}
+
+ReferenceTarget* SelectServicesImpl::GetNamedSelSetList()
+{
+    return Selection::GetNamedSelSetList();
+}
+
+void SelectServicesImpl::RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*))
+{
+    Selection::RegisterNamedSelSetClasses(addClass);
+}
+
+void SelectServicesImpl::NamedSelSetSelectByName(const char* name)
+{
+    if (NamedSelSetList* list = Selection::GetNamedSelSetList())
+        list->SelectSetByName(name);
+}
+
+void SelectServicesImpl::NamedSelSetAddFromSelection(const char* name)
+{
+    if (NamedSelSetList* list = Selection::GetNamedSelSetList())
+        list->AddSetFromSelection(name);
+}
+
+void SelectServicesImpl::NamedSelSetFillToolbarList()
+{
+    RefreshNamedSelSetList();
+}
+
+void SelectServicesImpl::RefreshNamedSelSetList()
+{
+    if (NamedSelSetList* list = Selection::GetNamedSelSetList())
+        list->RefreshNamedSelSetList();
+}
