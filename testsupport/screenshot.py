@@ -15,6 +15,7 @@ import contextlib
 import ctypes
 import os
 import queue
+import re
 import signal
 import subprocess
 import sys
@@ -64,10 +65,48 @@ def parse_ppm(data):
     return width, height, data[at + 1:at + 1 + width * height * 3]
 
 
-def capture():
-    xwd = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True).stdout
+def grab(window):
+    """The image xwd reads of an X window ("-root" for the screen), or None
+    when the window cannot be read (unmapped, or gone meanwhile)."""
+    args = ["xwd", "-root", "-silent"] if window == "-root" else ["xwd", "-id", window, "-silent"]
+    xwd = subprocess.run(args, capture_output=True, check=window == "-root").stdout
+    if not xwd:
+        return None
     ppm = subprocess.run([convert_tool(), "xwd:-", "ppm:-"], input=xwd, capture_output=True, check=True).stdout
     return parse_ppm(ppm)
+
+
+# A top-level window in `xwininfo -root -children`: id, size and place.
+TOP_LEVEL = re.compile(r"^\s+(0x[0-9a-f]+) .*?\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s")
+
+
+def paste(screen, image, left, top):
+    """The screen image with `image` laid over it at (left, top), clipped."""
+    width, height, pixels = screen
+    into = bytearray(pixels)
+    w, h, rows = image
+    x0, x1 = max(0, left), min(width, left + w)
+    for y in range(max(0, top), min(height, top + h)):
+        source = ((y - top) * w + (x0 - left)) * 3
+        into[(y * width + x0) * 3:(y * width + x1) * 3] = rows[source:source + (x1 - x0) * 3]
+    return width, height, bytes(into)
+
+
+def capture(compose=False):
+    """The X screen.  Under the tests' Xvfb the screen keeps black where a
+    window of the program lies over its main window, though the window
+    itself holds what it drew; with `compose` each top-level window read on
+    its own is laid over the screen, bottom first, as a display shows them."""
+    screen = grab("-root")
+    if not compose:
+        return screen
+    listing = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
+    windows = [m.groups() for m in map(TOP_LEVEL.match, listing.splitlines()) if m]
+    for window, width, height, left, top in reversed(windows):
+        image = grab(window) if int(width) > 1 and int(height) > 1 else None
+        if image:
+            screen = paste(screen, image, int(left), int(top))
+    return screen
 
 
 SCREEN = "1280x1024x24"
@@ -208,14 +247,14 @@ def tell_probe(probe, lines, command, timeout_s, what):
         fail(what)
 
 
-def capture_when_still(region, check, never_still, out_dir, name):
+def capture_when_still(region, check, never_still, out_dir, name, compose=False):
     """Captures until two captures in a row agree in region(image) and
     check(image) finds nothing wrong (None); fails with the last problem
-    when that does not happen in time."""
+    when that does not happen in time.  `compose` as capture's."""
     previous, image, problem = None, None, never_still
     deadline = time.time() + STABLE_TIMEOUT_S
     while time.time() < deadline:
-        image = capture()
+        image = capture(compose)
         current = region(image)
         if current == previous:
             problem = check(image)
