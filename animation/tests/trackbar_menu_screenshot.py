@@ -7,9 +7,8 @@ The probe starts a private copy of Lumo on the fixture scene with a start-up
 script that keys Box01 at frames 0 and 50 and selects it.  This script
 checks that both keys show on the trackbar, has the probe right-click the
 key at frame 50: a menu opens with its bottom left corner at the click
-point.  The probe moves it clear of the main window (under the tests'
-Xvfb a window over the viewports stays black) and this script grabs the X
-screen: the menu is drawn light with dark text.  The probe then
+point.  It lies over the main window, so this script composes the screen
+from the windows read one by one: the menu is drawn light with dark text.  The probe then
 chooses "Delete Key" > "All" from the keyboard: the key at frame 50 is gone
 from the trackbar and the one at frame 0 stays.  Last, "Go to Time" on
 frame 30's column puts 30 into the time panel's field.  Text in the
@@ -101,11 +100,10 @@ def main():
         click = tuple(int(w) for w in shown["click"][:2])
         if abs(menu[0] - click[0]) > CORNER_SLACK or abs(menu[3] - click[1]) > CORNER_SLACK:
             fail("the menu %r does not stand with its bottom left at the click %r" % (menu, click))
-        # Under the tests' Xvfb a window over the viewports stays black: the
-        # probe has moved the menu clear of the main window to be looked at.
-        moved = tuple(int(w) for w in shown["shown"][:4])
-        capture_when_still(lambda image: colours(image, moved), menu_check(moved), "the menu never settled",
-                           out_dir, "trackbar_menu_open.png")
+        # The menu lies over the main window: the screen is composed of the
+        # windows read one by one.
+        capture_when_still(lambda image: colours(image, menu), menu_check(menu), "the menu never settled", out_dir,
+                           "trackbar_menu_open.png", compose=True)
 
         step(probe, lines, "delete", "Delete Key > All was not taken")
         capture_when_still(region, keys_check(bar, {0: True, 50: False}), "the key at frame 50 stayed", out_dir,

@@ -7,8 +7,7 @@
 // Then, one step per line on standard input:
 //   "menu"   right-clicks the trackbar at frame 50's column and prints
 //            "click <x> <y>", "menu <left> <top> <right> <bottom>" once the
-//            menu shows, then moves it clear of the main window and prints
-//            "shown <left> <top> <right> <bottom>", "ready";
+//            menu shows, "ready";
 //   "delete" chooses "Delete Key" > "All" with the keyboard, waits for the
 //            menu to close and prints "ready";
 //   "goto"   right-clicks at frame 30's column, chooses "Go to Time" and
@@ -38,9 +37,6 @@ constexpr int kTimePanelField = 60007;
 constexpr int kRangeEnd = 16000;
 constexpr int kTicksPerFrame = 160;
 constexpr int kClickY = 8;
-// Where the menu is moved to be looked at: above the main window.
-constexpr int kClearX = 20;
-constexpr int kClearY = 20;
 constexpr int kMenuTimeoutMs = 20000;
 constexpr int kFieldPolls = 50;
 constexpr int kFieldPollMs = 100;
@@ -158,11 +154,6 @@ int main(int argc, char** argv)
             if (!menu)
                 return probe::Fail(program, "no menu after a right click on the trackbar", true);
             probe::PrintWindowRect("menu", menu);
-            // Under the tests' Xvfb a window over the main window's
-            // viewports stays black: the menu is looked at moved clear.
-            SetWindowPos(menu, HWND_TOPMOST, kClearX, kClearY, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-            RedrawWindow(menu, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-            probe::PrintWindowRect("shown", menu);
         } else if (line == "delete") {
             HWND menu = ShownMenu(program.ProcessId());
             if (!menu || !Choose(program.ProcessId(), menu, kDeleteAllKeys))
