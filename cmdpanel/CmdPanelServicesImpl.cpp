@@ -4,13 +4,20 @@
 #include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/CommandPanelTask.h>
 
+#include <cmdpanel/ModifyTask.h>
 #include <services/ModeServices.h>
+#include <services/ViewportServices.h>
 
 #include <orvane/BaseObject.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
 
 namespace {
 
 CmdPanelServicesImpl s_cmdPanelServices;
+
+// The redraw after a sub-object level cycle: interactive.
+constexpr int kCycleRedrawMode = 2;
 
 CommandPanelTask* CurrentTask()
 {
@@ -58,6 +65,19 @@ int CmdPanelServicesImpl::GetModifyPanelSubObjectLevel()
     CommandPanelFrame* frame = GetCommandPanelFrame();
     CommandPanelTask* modify = frame ? frame->GetModifyTask() : nullptr;
     return modify ? modify->TaskGetSubObjectLevel() : 0;
+}
+
+void CmdPanelServicesImpl::ModifyStepStackSelection(int up)
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    if (CommandPanelTask* modify = frame ? frame->GetModifyTask() : nullptr)
+        StepModifyTaskStack(*modify, up);
+}
+
+void StepModifyTaskStack(CommandPanelTask& modifyTask, int up)
+{
+    if (auto* task = dynamic_cast<ModifyTaskInterface*>(&modifyTask))
+        task->TaskStepStackLevel(up ? TRUE : FALSE);
 }
 
 // ---- current task operations ----
@@ -128,6 +148,23 @@ void CmdPanelServicesImpl::CommandPanelFrontEndOp()
 void CmdPanelServicesImpl::TaskSubObjectCommand()
 {
     OnCurrentTask([](CommandPanelTask& task) { task.TaskToggleSubObjectMode(); });
+}
+
+void CmdPanelServicesImpl::CycleSubObjectLevel()
+{
+    OnCurrentTask([](CommandPanelTask& task) { CycleTaskSubObjectLevel(task); });
+}
+
+void CycleTaskSubObjectLevel(CommandPanelTask& task)
+{
+    const int count = task.TaskGetNumSubObjectLevels();
+    if (count <= 0)
+        return;
+    task.TaskSetSubObjectLevel(task.TaskGetSubObjectLevel() % count + 1, FALSE);
+    if (HWND view = GetViewportWindow(GetActiveViewportIndex()))
+        SetFocus(view);
+    if (Interface* ip = GetCOREInterface())
+        ip->RedrawViewsAt(ip->GetTime(), kCycleRedrawMode, nullptr);
 }
 
 // ---- current task: sub-object levels and the dependency switch ----

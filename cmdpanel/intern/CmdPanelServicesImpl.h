@@ -5,6 +5,15 @@
 
 #include <services/CmdPanelServices.h>
 
+class CommandPanelTask;
+
+// A task at sub-object level a goes to level (a mod n) + 1 of its n levels
+// (never back to object level); the active viewport takes the focus and
+// the views are redrawn.  Nothing without sub-object levels.
+void CycleTaskSubObjectLevel(CommandPanelTask& task);
+// The Modify task's stack selection one level up (1) or down (0).
+void StepModifyTaskStack(CommandPanelTask& modifyTask, int up);
+
 class CmdPanelServicesImpl : public CmdPanelServices {
   public:
     // ---- command panel frame and its current object ----
@@ -13,6 +22,7 @@ class CmdPanelServicesImpl : public CmdPanelServices {
 
     // ---- Modify task ----
     int GetModifyPanelSubObjectLevel() override;
+    void ModifyStepStackSelection(int up) override;
 
     // ---- current task operations ----
     void TaskBeforeUndo() override;
@@ -31,6 +41,7 @@ class CmdPanelServicesImpl : public CmdPanelServices {
 
     // ---- current task ----
     void TaskSubObjectCommand() override;
+    void CycleSubObjectLevel() override;
 
     // ---- current task: sub-object levels and the dependency switch ----
     void TaskSetSubObjectLevel(int level, BOOL force) override;

@@ -3,6 +3,8 @@
 // the object under edit.
 #include <cmdpanel/tests/ModifyFixture.h>
 
+#include <cmdpanel/intern/CmdPanelServicesImpl.h>
+
 #include <drawsy/testing/RecordingGW.h>
 #include <orvane/interact/testing/FakeView.h>
 
@@ -83,6 +85,30 @@ TEST_F(SubObjectLevelTest, ALevelIsActivatedOnTheObjectRecordedAndRememberedOnIt
     EXPECT_EQ(2, ReadSubObjectLevelChunk(m_modifier, true));
     EXPECT_EQ(0, ReadSubObjectLevelChunk(m_modifier, false));
     EXPECT_TRUE(m_toolbar.namedField.back());
+}
+
+TEST_F(SubObjectLevelTest, CyclingGoesToTheNextLevelAndNeverBackToObjectLevel)
+{
+    // The test modifier has two sub-object levels.
+    std::vector<int> levels;
+    for (int i = 0; i < 4; ++i) {
+        CycleTaskSubObjectLevel(*m_task);
+        levels.push_back(m_task->TaskGetSubObjectLevel());
+    }
+    EXPECT_EQ((std::vector<int>{1, 2, 1, 2}), levels);
+}
+
+TEST_F(SubObjectLevelTest, TheStackSelectionStepsDownAndUpThroughTheLevels)
+{
+    // The modifier (1), its derived object's end (2), the base object (3).
+    ASSERT_EQ(1, m_task->Table().CurrentLevel());
+    const int bottom = m_task->Table().ShownLevels() - 1;
+    StepModifyTaskStack(*m_task, 0);
+    EXPECT_EQ(bottom, m_task->Table().CurrentLevel());
+    StepModifyTaskStack(*m_task, 0);
+    EXPECT_EQ(bottom, m_task->Table().CurrentLevel());
+    StepModifyTaskStack(*m_task, 1);
+    EXPECT_LT(m_task->Table().CurrentLevel(), bottom);
 }
 
 TEST_F(SubObjectLevelTest, AViewModeOnTopIsPoppedByALevelChange)
