@@ -6,6 +6,9 @@
 //   panel <left> <top> <right> <bottom>
 //   slot <left> <top> <right> <bottom>     one line per viewport slot
 //   ready
+// With LUMO_CAMERA_PROBE_VIA_COMMAND set, it first turns that viewport
+// back into the perspective view and then looks through the scene's one
+// camera again by the camera view command, as a user would.
 // It then waits for a line on standard input, closes the program and
 // prints "exit <code>".  Its own exit code is 0 when the program started,
 // showed its panel and ended with code 0.
@@ -13,6 +16,7 @@
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -20,6 +24,9 @@ namespace {
 // The lower left of the screen, as the four viewports' probe uses it.
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\r\n";
 constexpr const wchar_t* kTopCamera = L"LUMO_FIXTURE_CAMERA=1";
+constexpr const char* kViaCommandVariable = "LUMO_CAMERA_PROBE_VIA_COMMAND";
+constexpr WPARAM kPerspectiveViewCommand = 40182;
+constexpr WPARAM kCameraViewCommand = 40068;
 
 } // namespace
 
@@ -35,6 +42,11 @@ int main()
     if (!panel)
         return probe::Fail(program, "no visible viewport panel", true);
     probe::KeepOnTop(mainWindow);
+    if (std::getenv(kViaCommandVariable)) {
+        // Sent, not posted: each is done when the call returns.
+        SendMessageA(mainWindow, WM_COMMAND, kPerspectiveViewCommand, 0);
+        SendMessageA(mainWindow, WM_COMMAND, kCameraViewCommand, 0);
+    }
     probe::PrintViewportPanel(panel);
     probe::PrintReady();
 
