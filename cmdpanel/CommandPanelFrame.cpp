@@ -7,6 +7,7 @@
 #include <cmdpanel/CreateTask.h>
 #include <cmdpanel/DisplayTask.h>
 #include <cmdpanel/HierarchyTask.h>
+#include <cmdpanel/MotionTask.h>
 #include <cmdpanel/StubTasks.h>
 #include <cmdpanel/intern/FrameIntern.h>
 

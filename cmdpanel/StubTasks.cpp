@@ -1,4 +1,4 @@
-// The stand-in tasks of Motion and Utilities.
+// The stand-in task of Utilities.
 #include <cmdpanel/StubTasks.h>
 
 #include <cmdpanel/CommandPanelFrame.h>
@@ -14,8 +14,7 @@ namespace {
 constexpr int kTitleHeight = 22;
 constexpr int kTitleMargin = 6;
 
-// Tooltip strings of the tasks, whose first part names the task.
-constexpr int kMotionTitle = 39074;
+// The tooltip string of the task, whose first part names the task.
 constexpr int kUtilitiesTitle = 50050;
 
 HINSTANCE InstanceOf(HWND window)
@@ -98,11 +97,6 @@ void StubTask::TaskShow()
 void StubTask::TaskHide()
 {
     ShowWindow(m_window, SW_HIDE);
-}
-
-CommandPanelTask* NewMotionTask(HWND parent)
-{
-    return NewStub(parent, "MotionTask", kMotionTitle);
 }
 
 CommandPanelTask* NewUtilTask(HWND parent)

@@ -1,9 +1,9 @@
-// The stand-in tasks: the factories of the tasks whose own window and pages
-// are not built yet (Motion and Utilities), and
-// the plain task each of them makes: its window class, its rollup area, a
-// title over it and the base behaviour.  The frame calls the factories with
-// the tab control as parent; the Create and Modify tasks' factories are in
-// CreateTask.h, ModifyTask.h, DisplayTask.h and HierarchyTask.h.
+// The stand-in task: the factory of the task whose own window and pages
+// are not built yet (Utilities), and the plain task it makes: its window
+// class, its rollup area, a title over it and the base behaviour.  The
+// frame calls the factories with the tab control as parent; the other
+// tasks' factories are in CreateTask.h, ModifyTask.h, DisplayTask.h,
+// HierarchyTask.h and MotionTask.h.
 #pragma once
 
 #include <cmdpanel/CommandPanelTask.h>
@@ -12,7 +12,6 @@
 
 #include <windows.h>
 
-CommandPanelTask* NewMotionTask(HWND parent);
 CommandPanelTask* NewUtilTask(HWND parent);
 
 class StubTask : public CommandPanelTask, public ReferenceMaker {

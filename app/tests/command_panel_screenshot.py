@@ -12,7 +12,8 @@ checks that the Modify task's window is painted (not one colour
 throughout), and that the time slider under the viewports is shown, 18
 pixels high and painted; after command 302 it reads the Hierarchy task's
 first pivot button (the Pivot page opens first) and checks the task is
-painted.  Back in the Create task it chooses the test
+painted; after command 303 it reads the Motion task's "Parameters" header
+button and checks the task is painted.  Back in the Create task it chooses the test
 plug-ins' group in the group list, as a user would, and reads the first
 class button's text: the test box class, and checks the task is painted.
 Text is never compared: fonts differ between machines.  On a failure the
@@ -50,6 +51,9 @@ TEST_CLASS = "Test Box"
 # The Hierarchy task opens its Pivot sub-panel first: its first mode button.
 PIVOT_BUTTON = 1001
 PIVOT_BUTTON_TEXT = "Affect Pivot Only"
+# The Motion task's header: its first sub-panel button.
+PARAMETERS_BUTTON = 1249
+PARAMETERS_BUTTON_TEXT = "Parameters"
 
 
 class WndCtl:
@@ -135,19 +139,19 @@ def check_create_buttons(wndctl, pid, out_dir):
                        "the Create task never stopped changing", out_dir, "command_panel_actual.png")
 
 
-def check_pivot_page(wndctl, pid, rect, out_dir):
-    """The Hierarchy task shows the Pivot page and is painted."""
+def check_task_control(wndctl, pid, class_name, rect, control, expected, out_dir):
+    """The task shows `control` reading `expected` and is painted."""
     deadline = time.time() + SHOWN_TIMEOUT_S
     text = None
     while time.time() < deadline:
-        code, text = wndctl("text", pid, "HierarchyTask", PIVOT_BUTTON)
-        if code == 0 and text == PIVOT_BUTTON_TEXT:
+        code, text = wndctl("text", pid, class_name, control)
+        if code == 0 and text == expected:
             break
         time.sleep(0.25)
-    if text != PIVOT_BUTTON_TEXT:
-        fail("the Hierarchy task's first pivot button reads %r, not %r" % (text, PIVOT_BUTTON_TEXT))
-    capture_when_still(lambda image: [crop(image, rect)], lambda image: check_painted(image, [("HierarchyTask", rect)]),
-                       "the Hierarchy task never stopped changing", out_dir, "command_panel_actual.png")
+    if text != expected:
+        fail("the %s's control %d reads %r, not %r" % (class_name, control, text, expected))
+    capture_when_still(lambda image: [crop(image, rect)], lambda image: check_painted(image, [(class_name, rect)]),
+                       "the %s never stopped changing" % class_name, out_dir, "command_panel_actual.png")
 
 
 def main():
@@ -177,7 +181,9 @@ def main():
                 if other != class_name and (not found or found[0]):
                     fail("after command %d the %s window is %r" % (FIRST_TASK_COMMAND + index, other, found))
             if class_name == "HierarchyTask":
-                check_pivot_page(wndctl, pid, rect, out_dir)
+                check_task_control(wndctl, pid, class_name, rect, PIVOT_BUTTON, PIVOT_BUTTON_TEXT, out_dir)
+            if class_name == "MotionTask":
+                check_task_control(wndctl, pid, class_name, rect, PARAMETERS_BUTTON, PARAMETERS_BUTTON_TEXT, out_dir)
             if class_name == "ModifyTask":
                 rects = [(class_name, rect), (SLIDER_CLASS, slider[1])]
                 capture_when_still(lambda image: [crop(image, r) for _, r in rects],
@@ -187,7 +193,7 @@ def main():
         wndctl.close()
         close_probe(probe, lines)
     print("command panel: every task command shows its task; the Modify task and the time slider are painted; "
-          "the Hierarchy task shows its Pivot page; the Create task shows the test classes' buttons")
+          "the Hierarchy task shows its Pivot page; the Motion task its header; the Create task shows the test classes' buttons")
     return 0
 
 

@@ -1,0 +1,237 @@
+// The Parameters sub-panel of the Motion task: the "Assign Controller"
+// page and, below it, the motion pages of the transform controller the
+// selection shares.  The page's embedded track view and its Assign
+// Controller button wait for the track view; until then the frame stays
+// empty and the button disabled.
+#include <cmdpanel/intern/MotionTask.h>
+
+#include <cmdpanel/ModStackTable.h>
+#include <cmdpanel/RollupContainer.h>
+#include <cmdpanel/intern/HierarchyTask.h>
+#include <cmdpanel/intern/TaskHeader.h>
+#include <services/ModeServices.h>
+
+#include <scene/BaseNode.h>
+#include <scene/SceneServices.h>
+
+#include <baskel/DebugPrint.h>
+#include <lexari/ResourceManager.h>
+#include <orvane/Control.h>
+#include <orvane/INode.h>
+#include <orvane/Interface.h>
+
+namespace {
+
+constexpr int kParametersPanelName = 30192;
+constexpr int kAssignPageTitle = 30193;
+constexpr int kFirstControllerPage = 1;
+constexpr int kParametersRedrawFlag = 8;
+
+bool IsMotionClosedGroupMember(INode* node)
+{
+    auto* base = dynamic_cast<BaseNode*>(node);
+    return base && (base->m_flags & NODE_GROUP_MEMBER) && !(base->m_flags & NODE_GROUP_MEMBER_OPEN);
+}
+
+bool IsMotionClosedGroupHead(INode* node)
+{
+    auto* base = dynamic_cast<BaseNode*>(node);
+    return base && (base->m_flags & (NODE_GROUP_HEAD | NODE_GROUP_HEAD_OPEN)) == NODE_GROUP_HEAD;
+}
+
+// Whether `controller` refers to `animatable`, directly or further down.
+class MotionDependencyWalk : public RefEnumProc {
+  public:
+    explicit MotionDependencyWalk(Animatable* sought) : m_sought(sought) {}
+    int proc(ReferenceMaker* maker) override
+    {
+        if (static_cast<Animatable*>(maker) != m_sought)
+            return REF_ENUM_CONTINUE;
+        found = true;
+        return REF_ENUM_HALT;
+    }
+    bool found = false;
+
+  private:
+    Animatable* m_sought;
+};
+
+bool ControllerDependsOn(Control* controller, Animatable* animatable)
+{
+    MotionDependencyWalk walk(animatable);
+    controller->EnumRefHierarchy(walk);
+    return walk.found;
+}
+
+void SayTrackViewNeutral()
+{
+    static bool said = false;
+    if (!said) {
+        said = true;
+        DebugPrint("FIXME: Motion task: the embedded track view is neutral\n");
+    }
+}
+
+} // namespace
+
+INode* GetMotionSingleNode()
+{
+    Tab<INode*> nodes = TaskHeader::SelectedNodes();
+    if (nodes.Count() == 1)
+        return nodes[0];
+    INode* single = nullptr;
+    for (int i = 0; i < nodes.Count(); ++i) {
+        if (IsMotionClosedGroupMember(nodes[i]))
+            continue;
+        if (single)
+            return nullptr;
+        single = nodes[i];
+    }
+    return single && IsMotionClosedGroupHead(single) ? single : nullptr;
+}
+
+Control* GetMotionController()
+{
+    if (Control* common = GetCommonTMController())
+        return common;
+    INode* single = GetMotionSingleNode();
+    return single ? single->GetTMController() : nullptr;
+}
+
+const char* MotionParametersPanel::Name()
+{
+    return getResMgr()->getString(kParametersPanelName);
+}
+
+void MotionParametersPanel::Begin()
+{
+    m_open = true;
+    m_page = m_task->AddTaskRollupPage(motion_ids::kParametersPage, kAssignPageTitle, this);
+    if (RollupContainer* rollups = m_task->Rollups(); rollups && m_page)
+        rollups->SetPanelOpen(rollups->GetPanelIndex(m_page), m_keptOpen);
+    SetAssignViewRoot();
+    BeginController(GetMotionController(), nullptr);
+}
+
+void MotionParametersPanel::End()
+{
+    if (!m_open)
+        return;
+    if (RollupContainer* rollups = m_task->Rollups(); rollups && m_page)
+        m_keptOpen = rollups->IsPanelOpen(rollups->GetPanelIndex(m_page)) != FALSE;
+    EndController(nullptr);
+    m_open = false;
+    m_task->DeleteTaskRollupPage(m_page);
+    m_page = nullptr;
+}
+
+void MotionParametersPanel::Update()
+{
+    if (!m_open)
+        return;
+    if (!m_frozen)
+        SetAssignViewRoot();
+    Control* next = GetMotionController();
+    Control* previous = m_controller;
+    EndController(next);
+    BeginController(next, previous);
+}
+
+// The embedded view's root is the single node's controller; the button
+// assigns a controller to the view's chosen track.
+void MotionParametersPanel::SetAssignViewRoot()
+{
+    SayTrackViewNeutral();
+    if (m_page)
+        EnableWindow(GetDlgItem(m_page, motion_ids::kAssignButton), FALSE);
+}
+
+void MotionParametersPanel::BeginController(Control* controller, Control* previous)
+{
+    m_controller = controller;
+    if (!controller)
+        return;
+    RollupContainer* rollups = m_task->Rollups();
+    if (rollups)
+        rollups->SetLayoutSuspended(true);
+    controller->BeginEditParams(m_task->EditInterface(), BEGIN_EDIT_MOTION, previous);
+    if (rollups) {
+        RestoreClassRollupState(controller, rollups, kFirstControllerPage);
+        rollups->SetLayoutSuspended(false);
+        rollups->Layout(false);
+    }
+}
+
+void MotionParametersPanel::EndController(Control* next)
+{
+    if (!m_controller)
+        return;
+    if (RollupContainer* rollups = m_task->Rollups())
+        StoreClassRollupState(m_controller, rollups, kFirstControllerPage);
+    Control* shown = m_controller;
+    m_controller = nullptr;
+    shown->EndEditParams(m_task->EditInterface(), END_EDIT_REMOVEUI, next);
+}
+
+// The controller's own sub-object levels come with its sub-object
+// operations; at level 0 the toolbar's transform modes are the standard
+// ones again.
+void MotionParametersPanel::SetLevel(int level, BOOL, BOOL redraw)
+{
+    if (level == 0)
+        GetModeServices().SetTransformModeOverrides(nullptr);
+    if (redraw)
+        RedrawViews(CmdGetTime(), kParametersRedrawFlag);
+}
+
+// A change of the shown controller takes its pages away until the page is
+// painted again.
+void MotionParametersPanel::AnimatableChanged(Animatable* animatable)
+{
+    if (!m_open || !animatable || !m_controller)
+        return;
+    if (animatable != m_controller && !ControllerDependsOn(m_controller, animatable))
+        return;
+    EndController(nullptr);
+    m_upToDate = false;
+    if (m_page)
+        InvalidateRect(m_page, nullptr, TRUE);
+}
+
+void MotionParametersPanel::AfterUndo()
+{
+    m_frozen = false;
+    SetAssignViewRoot();
+}
+
+void MotionParametersPanel::AfterRedo()
+{
+    m_frozen = false;
+    SetAssignViewRoot();
+}
+
+INT_PTR MotionParametersPanel::PageProc(HWND, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_PAINT:
+        if (!m_upToDate) {
+            m_upToDate = true;
+            Update();
+        }
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == motion_ids::kAssignButton) {
+            SayTrackViewNeutral();
+            return 1;
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        return 1;
+    default:
+        return 0;
+    }
+}

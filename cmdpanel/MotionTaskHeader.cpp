@@ -1,0 +1,204 @@
+// The Motion task's header (name field, colour swatch, "Sub-Object" with
+// the level list, the two sub-panel buttons) and the pages its sub-panels
+// add and delete.
+#include <cmdpanel/intern/MotionTask.h>
+
+#include <cmdpanel/RollupContainer.h>
+#include <cmdpanel/intern/TaskHeader.h>
+
+#include <baskel/DebugPrint.h>
+#include <lexari/ResourceManager.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
+#include <orvane/controls/ControlIds.h>
+#include <orvane/controls/CustCtrl.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kMotionTooltipNotice = -520;
+constexpr int kMotionPageCategory = 2000;
+
+bool IsMotionMouseMessage(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK ||
+           message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
+}
+
+} // namespace
+
+void MotionTask::UpdateHeader()
+{
+    TaskHeader::ShowSelectionName(m_nameEdit);
+    if (HWND swatch = m_header ? GetDlgItem(m_header, motion_ids::kSwatch) : nullptr)
+        InvalidateRect(swatch, nullptr, TRUE);
+}
+
+bool MotionTask::HeaderButtonPressed(int id) const
+{
+    ICustButton* button = m_header ? GetICustButton(GetDlgItem(m_header, id)) : nullptr;
+    const bool pressed = button && button->IsChecked();
+    ReleaseICustButton(button);
+    return pressed;
+}
+
+void MotionTask::SetHeaderButton(int id, bool pressed)
+{
+    if (m_header)
+        SendDlgItemMessageA(m_header, id, CC_COMMAND, CC_CMD_SET_STATE, pressed);
+}
+
+void MotionTask::EnableSubObjectButton(bool on)
+{
+    if (m_header)
+        EnableWindow(GetDlgItem(m_header, motion_ids::kSubObjectButton), on);
+}
+
+void MotionTask::ClearLevelList()
+{
+    if (!m_header)
+        return;
+    HWND list = GetDlgItem(m_header, motion_ids::kLevelList);
+    SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    SendMessageA(list, CB_SETCURSEL, 0, 0);
+    EnableWindow(list, FALSE);
+}
+
+void MotionTask::OnHeaderCommand(int id, int code)
+{
+    HWND list = GetDlgItem(m_header, motion_ids::kLevelList);
+    const int chosen = static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0));
+    switch (id) {
+    case motion_ids::kNameEdit:
+        if (code == EN_CHANGE)
+            TaskHeader::RenameSelection(m_nameEdit);
+        break;
+    case motion_ids::kSwatch:
+        TaskHeader::ClickSwatch(m_header, motion_ids::kSwatch);
+        break;
+    case motion_ids::kLevelList:
+        if (code == CBN_SELCHANGE)
+            SetMotionSubObjectLevel(chosen + 1, TRUE, TRUE);
+        break;
+    case motion_ids::kSubObjectButton:
+        if (HeaderButtonPressed(id)) {
+            EnableWindow(list, TRUE);
+            SetMotionSubObjectLevel(chosen + 1, TRUE, TRUE);
+        } else {
+            EnableWindow(list, FALSE);
+            SetMotionSubObjectLevel(0, TRUE, TRUE);
+        }
+        break;
+    case motion_ids::kParametersButton:
+        SelectSubPanel(motion_ids::kParametersPanel);
+        break;
+    case motion_ids::kTrajectoriesButton:
+        SelectSubPanel(motion_ids::kTrajectoriesPanel);
+        break;
+    default:
+        break;
+    }
+}
+
+INT_PTR MotionTask::OnHeaderMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (IsMotionMouseMessage(message)) {
+        if (m_rollups)
+            m_rollups->DlgMouseMessage(dialog, message, wParam, lParam);
+        return TRUE;
+    }
+    switch (message) {
+    case WM_COMMAND:
+        OnHeaderCommand(LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    case WM_NOTIFY: {
+        auto* notice = reinterpret_cast<NMHDR*>(lParam);
+        if (notice && static_cast<int>(notice->code) == kMotionTooltipNotice)
+            TaskHeader::AnswerTooltip(lParam);
+        return FALSE;
+    }
+    case WM_DRAWITEM:
+        if (wParam == motion_ids::kSwatch && lParam) {
+            TaskHeader::DrawSelectionSwatch(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        }
+        return FALSE;
+    case CC_EDIT_ENTER:
+        if (static_cast<int>(wParam) == motion_ids::kNameEdit) {
+            if (Interface* core = GetCOREInterface())
+                SetFocus(core->GetMainWindow());
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR CALLBACK MotionHeaderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    auto* task = reinterpret_cast<MotionTask*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
+    if (!task)
+        return FALSE;
+    try {
+        return task->OnHeaderMessage(dialog, message, wParam, lParam);
+    } catch (...) {
+        DebugPrint("Motion task: header message %u failed\n", message);
+        return FALSE;
+    }
+}
+
+// ---- the sub-panels' pages ----
+
+HWND MotionTask::AddTaskRollupPage(int dialog, int titleId, MotionSubPanel* owner)
+{
+    if (!m_rollups)
+        return nullptr;
+    const std::string title = getResMgr()->getString(titleId);
+    const int index = m_rollups->AppendRollup(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(dialog), MotionRollupPageProc,
+                                              title.c_str(), 0, 0, kMotionPageCategory);
+    HWND page = index >= 0 ? m_rollups->GetPanelDlg(index) : nullptr;
+    if (!page) {
+        DebugPrint("Motion task: page %d is missing\n", dialog);
+        return nullptr;
+    }
+    if (Interface* core = GetCOREInterface())
+        core->RegisterDlgWnd(page);
+    SetWindowLongPtrA(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+    return page;
+}
+
+// As the Hierarchy task's pages: the page leaves the dialog list with its
+// window.
+void MotionTask::DeleteTaskRollupPage(HWND page)
+{
+    if (!page || !m_rollups)
+        return;
+    if (Interface* core = GetCOREInterface())
+        core->UnRegisterDlgWnd(page);
+    SetWindowLongPtrA(page, GWLP_USERDATA, 0);
+    const int index = m_rollups->GetPanelIndex(page);
+    if (index != ROLLUP_NO_PAGE)
+        m_rollups->DeleteRollup(index, 1);
+}
+
+INT_PTR CALLBACK MotionRollupPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    auto* owner = reinterpret_cast<MotionSubPanel*>(GetWindowLongPtrA(page, GWLP_USERDATA));
+    if (!owner)
+        return FALSE;
+    if (IsMotionMouseMessage(message)) {
+        if (RollupContainer* rollups = owner->Task()->Rollups())
+            rollups->DlgMouseMessage(page, message, wParam, lParam);
+    }
+    try {
+        return owner->PageProc(page, message, wParam, lParam);
+    } catch (...) {
+        DebugPrint("Motion task: page message %u failed\n", message);
+        return FALSE;
+    }
+}

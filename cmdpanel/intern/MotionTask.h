@@ -1,0 +1,225 @@
+// The Motion task's classes.  MotionTask.cpp makes the windows, lays them
+// out, switches sub-panels, keeps the sub-object level and hears the
+// selection; MotionTaskHeader.cpp answers the header's controls and keeps
+// the sub-panels' pages; MotionParameters.cpp and MotionTrajectories.cpp
+// are the two sub-panels.
+#pragma once
+
+#include <cmdpanel/MotionTask.h>
+
+#include <baskel/Tab.h>
+#include <orvane/Reference.h>
+
+#include <windows.h>
+
+class Control;
+class ICustButton;
+class ICustEdit;
+class INode;
+class Interface;
+
+namespace motion_ids {
+// Dialogs: the header and the Parameters page (program resources).
+constexpr int kHeader = 208;
+constexpr int kParametersPage = 220;
+// Header controls.
+constexpr int kNameEdit = 1054;
+constexpr int kSwatch = 1109;
+constexpr int kLevelList = 1048;
+constexpr int kSubObjectButton = 1248;
+constexpr int kParametersButton = 1249;
+constexpr int kTrajectoriesButton = 1251;
+// Parameters page.
+constexpr int kAssignButton = 1145;
+constexpr int kTrackViewFrame = 1148;
+// Sub-panel indexes.
+constexpr int kNoSubPanel = -1;
+constexpr int kParametersPanel = 0;
+constexpr int kTrajectoriesPanel = 1;
+constexpr int kSubPanelCount = 2;
+} // namespace motion_ids
+
+class MotionTask;
+
+// One sub-panel: it owns every page of the task's rollups while current,
+// and the task passes it the sub-object operations.
+class MotionSubPanel {
+  public:
+    explicit MotionSubPanel(MotionTask* task) : m_task(task) {}
+    virtual ~MotionSubPanel() = default;
+    MotionSubPanel(const MotionSubPanel&) = delete;
+    MotionSubPanel& operator=(const MotionSubPanel&) = delete;
+
+    virtual void Begin() = 0;
+    virtual void End() = 0;
+    virtual const char* Name() = 0;
+    virtual INT_PTR PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // The selection changed.
+    virtual void Update() = 0;
+    virtual Control* ShownController() { return nullptr; }
+    virtual int RightClickHitTest(ViewExp*, const IPoint2&, int) { return 0; }
+    virtual int HitTest(TimeValue, int, int, int, IPoint2*, ViewExp*) { return 0; }
+    virtual void SetLevel(int level, BOOL apply, BOOL redraw) = 0;
+    virtual void GetCenters(SubObjectAxisCallback*, int) {}
+    virtual void GetTMs(SubObjectAxisCallback*, int) {}
+    virtual void AnimatableChanged(Animatable*) {}
+    virtual void SelectionOpA() {}
+    virtual void SelectionOpB() {}
+    virtual void SelectionOpC() {}
+    virtual void BeforeUndo() {}
+    virtual void AfterUndo() {}
+    virtual void BeforeRedo() {}
+    virtual void AfterRedo() {}
+
+    MotionTask* Task() const { return m_task; }
+
+  protected:
+    MotionTask* m_task;
+};
+
+class MotionTask : public MotionTaskInterface, public ReferenceMaker {
+  public:
+    explicit MotionTask(HWND parent);
+    ~MotionTask() override;
+
+    // ---- task operations ----
+    void TaskMove(int x, int y, int width, int height) override;
+    void TaskShow() override;
+    void TaskHide() override;
+    HWND TaskGetWindow() override { return m_window; }
+    void TaskCommandModeChanged(CommandMode*, CommandMode*) override {}
+    int TaskRegisterSubObjectTypes(const char** names, int count, int start) override;
+    int TaskHitTestSubObjects(TimeValue t, int type, int crossing, int flags, IPoint2* point, ViewExp* view) override;
+    int TaskGetSubObjectLevel() override { return m_level; }
+    void TaskSetSubObjectLevel(int level, BOOL force) override;
+    int TaskGetNumSubObjectLevels() override;
+    void TaskGetSubObjectCenters(SubObjectAxisCallback* callback, int index) override;
+    void TaskGetSubObjectTMs(SubObjectAxisCallback* callback, int index) override;
+    void TaskSelectionOpA() override;
+    void TaskSelectionOpB() override;
+    void TaskSelectionOpC() override;
+    void TaskEndEditing() override;
+    void TaskBeginEditing() override;
+    void TaskToggleSubObjectMode() override;
+    void TaskReset() override;
+    void TaskBeforeUndo() override;
+    void TaskAfterUndo() override;
+    void TaskBeforeRedo() override;
+    void TaskAfterRedo() override;
+    BOOL TaskGetShownClass(SClass_ID& superClassId, Class_ID& classId) override;
+    void TaskRefresh() override;
+
+    // ---- the task's own operations ----
+    int TaskRightClickHitTest(ViewExp* view, const IPoint2& point, int flags) override;
+    void TaskAnimatableChanged(Animatable* animatable) override;
+
+    // ---- reference part: the selection ----
+    SClass_ID SuperClassID() override { return REF_MAKER_CLASS_ID; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return m_selection; }
+    void SetReference(int, RefTargetHandle target) override { m_selection = target; }
+    RefResult NotifyRefChanged(Interval changeInt, RefTargetHandle target, PartID& partID, RefMessage message) override;
+
+    // ---- sub-panels and their pages ----
+    void SelectSubPanel(int index);
+    // Ends editing as the task hides: level 0, no sub-panel, the index kept.
+    void SuspendSubPanel();
+    void SetMotionSubObjectLevel(int level, BOOL apply, BOOL redraw);
+    int CurrentSubPanel() const { return m_current; }
+    MotionSubPanel* SubPanel(int index) const;
+    HWND AddTaskRollupPage(int dialog, int titleId, MotionSubPanel* owner);
+    void DeleteTaskRollupPage(HWND page);
+    RollupContainer* Rollups() const { return m_rollups; }
+    Interface* EditInterface();
+    void OnSelectionChanged();
+
+    // ---- header ----
+    void UpdateHeader();
+    INT_PTR OnHeaderMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND Header() const { return m_header; }
+    // The pressed and enabled states of a header button.
+    bool HeaderButtonPressed(int id) const;
+    void SetHeaderButton(int id, bool pressed);
+    void EnableSubObjectButton(bool on);
+
+  private:
+    void OnHeaderCommand(int id, int code);
+    void ClearLevelList();
+
+    HWND m_window = nullptr;
+    HWND m_header = nullptr;
+    ICustEdit* m_nameEdit = nullptr;
+    MotionSubPanel* m_panels[motion_ids::kSubPanelCount] = {};
+    Interface* m_editInterface = nullptr;
+    RefTargetHandle m_selection = nullptr;
+    int m_current = motion_ids::kNoSubPanel;
+    int m_saved = motion_ids::kParametersPanel;
+    int m_level = 0;
+    bool m_shown = false;
+};
+
+INT_PTR CALLBACK MotionHeaderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK MotionRollupPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The Motion task of the current frame; null without a frame.
+MotionTask* TheMotionTask();
+
+// ---- the sub-panels ----
+
+// The one node of the selection: the node itself, or the one selected
+// closed-group head whose members are the rest; else null.
+INode* GetMotionSingleNode();
+// The transform controller the selection shares, else the single node's.
+Control* GetMotionController();
+
+class MotionParametersPanel : public MotionSubPanel {
+  public:
+    using MotionSubPanel::MotionSubPanel;
+    void Begin() override;
+    void End() override;
+    const char* Name() override;
+    INT_PTR PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Update() override;
+    Control* ShownController() override { return m_controller; }
+    void SetLevel(int level, BOOL apply, BOOL redraw) override;
+    void AnimatableChanged(Animatable* animatable) override;
+    void BeforeUndo() override { m_frozen = true; }
+    void AfterUndo() override;
+    void BeforeRedo() override { m_frozen = true; }
+    void AfterRedo() override;
+
+    HWND Page() const { return m_page; }
+    bool Frozen() const { return m_frozen; }
+
+  private:
+    void BeginController(Control* controller, Control* previous);
+    void EndController(Control* next);
+    void SetAssignViewRoot();
+
+    HWND m_page = nullptr;
+    Control* m_controller = nullptr;
+    bool m_open = false;
+    bool m_upToDate = true;
+    bool m_frozen = false;
+    bool m_keptOpen = false;
+};
+
+// The trajectories of the selection while the sub-panel is open, and its
+// one sub-object level of keys.
+class MotionTrajectoriesPanel : public MotionSubPanel {
+  public:
+    using MotionSubPanel::MotionSubPanel;
+    void Begin() override;
+    void End() override;
+    const char* Name() override;
+    INT_PTR PageProc(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    void Update() override;
+    void SetLevel(int level, BOOL apply, BOOL redraw) override;
+    void Reset();
+
+  private:
+    void RegisterKeyLevel();
+    void ShowTrajectories(bool on);
+
+    bool m_open = false;
+};
