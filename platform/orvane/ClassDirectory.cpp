@@ -127,16 +127,18 @@ int ClassDirectory::AddClass(ClassDesc* cd, int dllIndex, int classIndex, bool s
     return 1;
 }
 
-void ClassDirectory::DeleteClass(ClassDesc* cd)
+int ClassDirectory::DeleteClass(ClassDesc* cd)
 {
     if (!cd)
-        return;
+        return 0;
     SubClassList* list = GetClassList(cd->SuperClassID());
     if (!list)
-        return;
+        return 0;
     int i = list->FindClass(cd->ClassID());
-    if (i >= 0 && (*list)[i].CD() == cd)
-        list->Remove(i);
+    if (i < 0 || (*list)[i].CD() != cd)
+        return 0;
+    list->Remove(i);
+    return 1;
 }
 
 ClassDesc* ClassDirectory::FindClass(SClass_ID superClassId, Class_ID cid)

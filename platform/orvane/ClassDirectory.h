@@ -86,7 +86,8 @@ class ORVANE_API ClassDirectory {
     // 1 when added; a class already present (same superclass and id) is not
     // added twice.  A superclass not yet listed is added on the way.
     int AddClass(ClassDesc* cd, int dllIndex, int classIndex, bool shown = true);
-    void DeleteClass(ClassDesc* cd);
+    // 1 when the class was listed and is removed, else 0.
+    int DeleteClass(ClassDesc* cd);
     ClassDesc* FindClass(SClass_ID superClassId, Class_ID cid);
     ClassEntry* FindClassEntry(SClass_ID superClassId, Class_ID cid);
     SubClassList* GetClassList(SClass_ID superClassId);
