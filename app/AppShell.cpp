@@ -7,6 +7,7 @@
 #include <app/InterfaceSaveCallbacks.h>
 #include <app/MainCommandIndexes.h>
 #include <app/MainWindowOps.h>
+#include <app/PluginClassChooser.h>
 #include <app/MessageLoop.h>
 #include <app/Preferences.h>
 #include <app/RecentFiles.h>
@@ -158,6 +159,13 @@ class AppShell : public AppShellServices {
 
     // ---- main command indexes ----
     int MainCommandIndexFromId(int command) override { return FindMainCommandIndex(command); }
+
+    // ---- the plug-in class chooser ----
+    ClassDesc* ChoosePluginClass(HWND owner, const char* title, ULONG superClass, PluginClassFilter* filter) override
+    {
+        ClassDirectory* classes = GetSecondWord();
+        return classes ? RunPluginClassChooser(*classes, owner, title, superClass, filter) : nullptr;
+    }
 
     // ---- save callbacks ----
     void CallPreSaveCallbacks() override { CallInterfaceSaveCallbacks(true); }

@@ -117,11 +117,13 @@ class ApplicationInterface final : public Interface {
     BOOL HitTestNodesType5(ViewExp* vpt, const HitRegion* region, int crossing, HitLog& log) override;
     void ClearCurNamedSelSet() override;                                                                      // 107
     void SetCurNamedSelSet(const char* name) override;                                                        // 108
+    int CheckObsoleteCall(const char* text, BOOL flag, int argument) override;                                // 104
     int RequestSubObjNamedSelRefresh() override;                                                              // 109
     int GetSubObjectLevel() override;                                                                         // 110
     int SetSubObjectLevel(int level, BOOL force) override;                                                    // 111
     int GetNumSubObjectLevels() override;                                                                     // 112
     int PassTaskText(const char* text) override;                                                              // 113
+    int GetTaskOption() override;                                                                             // 114
     void InvalidateModifyStack() override;                                                                    // 115
     int PassModifyText(const char* text) override;                                                            // 116
     Object* GetCurEditObject() override;                                                                      // 118
@@ -182,12 +184,16 @@ class ApplicationInterface final : public Interface {
     void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override;                 // 186
     int RegisterExitCallback(ExitCallback* callback) override;                                                // 190
     int UnregisterExitCallback(ExitCallback* callback) override;                                              // 191
+    RightClickMenuManager* GetRightClickMenuHandler() override;                                               // 192
+    void RegisterDeleteUser(EventUser* user) override;                                                        // 193
+    void UnregisterDeleteUser(EventUser* user) override;                                                      // 194
     void MakeNameUnique(CStr& name) override;                                                                 // 195
     INode* CreateObjectNode(Object* object) override;                                                         // 196
     Object* CreateCameraObject(int type) override;                                                            // 197
     Object* CreateTargetObject() override;                                                                    // 198
     Object* CreateLightObject(int type) override;                                                             // 199
     void* CreateInstance(SClass_ID superClass, Class_ID classId) override;                                    // 200
+    BOOL BindToTarget(INode* node, INode* target) override;                                                   // 201
     BOOL IsCPEdgeOnInView() override;                                                                         // 202
     INode* GetRootNode() override;                                                                            // 204
     int InvalidateNodeRectOnly(INode* node) override;                                                         // 205
@@ -196,6 +202,7 @@ class ApplicationInterface final : public Interface {
     void SelectNodeTab(INodeTab& nodes, BOOL select, BOOL redraw) override;                                   // 208
     int ClearNodeSelection(BOOL redraw) override;                                                             // 209
     void AddLightToScene(INode* node) override;                                                               // 210
+    void AddGridToScene(INode* node) override;                                                                // 211
     void SetNodeTMRelConstPlane(INode* node, Matrix3& tm) override;                                           // 212
     void SetActiveGrid(INode* grid) override;                                                                 // 213
     INode* GetActiveGrid() override;                                                                          // 214
@@ -212,6 +219,7 @@ class ApplicationInterface final : public Interface {
     float GetConeConstraint() override;                                                                       // 225
     void PutMtlToMtlEditor(Mtl* mtl, int slot) override;                                                      // 229
     Mtl* GetMtlFromMtlEditor(int slot) override;                                                              // 230
+    MtlBaseLib* GetSceneMtls() override;                                                                      // 231
     const char* GetCurFileName() override;                                                                    // 233
     const char* GetCurFilePath() override;                                                                    // 234
     const char* GetMatLibFileName() override;                                                                 // 235
@@ -409,6 +417,7 @@ class ApplicationInterface final : public Interface {
     Control* GetLightTintController() override;                                                           // 433
     int SetLightTintController(Control* controller) override;                                             // 434
     void ExecuteMainCommand(int code) override;                                                           // 399
+    NameMaker* CreateNameMaker(BOOL fillFromScene) override;                                              // 400
     void SetViewportBGColor(const Point3& colour) override;                                               // 401
     Point3 GetViewportBGColor() override;                                                                 // 402
     SoundObj* GetSceneSoundObject() override;                                                             // 435
@@ -423,6 +432,47 @@ class ApplicationInterface final : public Interface {
     int ExecuteInterfaceCommand(int code, void* p1, void* p2, void* p3, int i1, int i2, int i3) override; // 445
     BaseInterface* GetServiceInterface(ULONG id) override;                                                // 446
     ReferenceTarget* GetScene() override;                                                                 // 447
+    BOOL GetKeyStepsSwitch1() override;                                                                   // 465
+    void SetKeyStepsSwitch1(BOOL on) override;                                                            // 466
+    BOOL GetKeyStepsSwitch2() override;                                                                   // 467
+    void SetKeyStepsSwitch2(BOOL on) override;                                                            // 468
+    BOOL GetKeyStepsSwitch3() override;                                                                   // 469
+    void SetKeyStepsSwitch3(BOOL on) override;                                                            // 470
+    BOOL GetKeyStepsSwitch4() override;                                                                   // 471
+    void SetKeyStepsSwitch4(BOOL on) override;                                                            // 472
+    BOOL GetKeyStepsSwitch5() override;                                                                   // 473
+    void SetKeyStepsSwitch5(BOOL on) override;                                                            // 474
+    BOOL GetKeyStepsSwitch6() override;                                                                   // 475
+    void SetKeyStepsSwitch6(BOOL on) override;                                                            // 476
+    BOOL GetTransformGizmo() override;                                                                    // 477
+    void SetTransformGizmo(BOOL on) override;                                                             // 478
+    void SetGizmoRestoreAxis(BOOL on) override;                                                           // 479
+    BOOL GetGizmoRestoreAxis() override;                                                                  // 480
+    BOOL GetConstantAxisRestriction() override;                                                           // 481
+    void SetConstantAxisRestriction(BOOL on) override;                                                    // 482
+    int HitTestTransformGizmo(const IPoint2& point, ViewExp* view, int hitType) override;                 // 483
+    void DeactivateTransformGizmo() override;                                                             // 484
+    int DoSpacingTool(void* settings) override;                                                           // 486
+    int AddClass(ClassDesc* cd) override;                                                                 // 487
+    int DeleteClass(ClassDesc* cd) override;                                                              // 488
+    int GetCommandStackSize() override;                                                                   // 489
+    CommandMode* GetCommandStackEntry(int index) override;                                                // 490
+    INode* GetModifiedNode(INT_PTR unused) override;                                                      // 491
+    HWND TakeEffectListWindow() override;                                                                 // 492
+    void RefreshSceneEffectList() override;                                                               // 493
+    int GetNumProperties(int set) override;                                                               // 494
+    int FindProperty(int set, const PROPSPEC* spec) override;                                             // 495
+    const PROPVARIANT* GetPropertyVariant(int set, int index) override;                                   // 496
+    const PROPSPEC* GetPropertySpec(int set, int index) override;                                         // 497
+    int AddProperty(int set, const PROPSPEC* spec, const PROPVARIANT* value) override;                    // 498
+    int DeleteProperty(int set, const PROPSPEC* spec) override;                                           // 499
+    void RegisterViewWindow(ViewWindow* window) override;                                                 // 500
+    int UnRegisterViewWindow(ViewWindow* window) override;                                                // 501
+    ShadowType* GetGlobalShadowGenerator() override;                                                      // 502
+    int SetGlobalShadowGenerator(ShadowType* shadowType) override;                                        // 503
+    BOOL GetImportZoomExtents() override;                                                                 // 504
+    void SetImportZoomExtents(BOOL on) override;                                                          // 505
+    BOOL CheckForSave() override;                                                                         // 507
     BaseInterface* getTrackBar() override;                                                                // 508
     INode* GetParticleViewTrackNode() override;                                                           // 448
     void SceneRenderEnd() override;                                                                       // 449
@@ -431,8 +481,24 @@ class ApplicationInterface final : public Interface {
     void AssignNewNameMtl(Mtl* mtl) override;                                                             // 462
     void RescaleScene(float factor, BOOL selectedOnly) override;                                          // 463
     BOOL GetSnapSettings(SnapInfo* info) override;                                                        // 464
+    void SetIncludeXRefsInHierarchy(BOOL on) override;                                                    // 509
+    BOOL GetIncludeXRefsInHierarchy() override;                                                           // 510
+    BOOL IsXRefAutoUpdateSuspended() override;                                                            // 511
+    void SetXRefAutoUpdateSuspended(BOOL on) override;                                                    // 512
+    MacroRecorder* GetMacroRecorder() override;                                                           // 513
+    void UpdateMtlEditorBrackets() override;                                                              // 514
+    void* SetFileOpenDialogHook(void* replacement) override;                                              // 518
+    void* SetFileSaveDialogHook(void* replacement) override;                                              // 519
+    void FlushUndoBuffer() override;                                                                      // 521
     BOOL DeferredPluginLoadingEnabled() override;                                                         // 522
+    void EnableDeferredPluginLoading(BOOL on) override;                                                   // 523
+    BOOL IsXRefNode(INode* node) override;                                                                // 524
+    BOOL CanImportFile(const char* name) override;                                                        // 525
+    BOOL IsValidSceneFile(const char* name) override;                                                     // 526
+    BOOL IsInInternetCache(const char* url) override;                                                     // 527
     BOOL canImportBitmap(const char* name) override;                                                      // 528
+    BOOL SetCallLock(BOOL lock, DWORD key1, DWORD key2) override;                                         // 529
+    int DownloadUrl(HWND parent, const char* url, const char* fileName, DWORD flags) override;            // 530
     BOOL CloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType, INodeTab& actualNodes,
                     INodeTab& newNodes) override;                           // 538
     void CollapseNode(INode* node, BOOL noWarning) override;                // 539
@@ -581,3 +647,7 @@ CommandMode* GetPickCommandMode();
 // The program's static objects, registered with the core at start-up.
 ApplicationInterface& GetApplicationInterface();
 ApplicationInternals& GetApplicationInternals();
+
+// Whether the Create task lists the classes of that superclass (so that a
+// class added or removed at run time rebuilds its lists).
+bool IsCreateTaskSuperClass(SClass_ID superClass);

@@ -7,6 +7,7 @@
 
 #include <app/InterfaceBoundary.h>
 #include <modes/SceneOps.h>
+#include <scene/BaseNode.h>
 #include <scene/LightRefs.h>
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
@@ -17,8 +18,10 @@
 #include <orvane/ClassDirectory.h>
 #include <orvane/DllDir.h>
 #include <orvane/Object.h>
+#include <orvane/builtin/DefaultControls.h>
 #include <orvane/interact/ViewExp.h>
 
+#include <baskel/Assert.h>
 #include <baskel/CStr.h>
 
 #include <cmath>
@@ -130,4 +133,26 @@ INode* ApplicationInterface::GetINodeByName(const char* name)
 INode* ApplicationInterface::getNodeByHandle(ULONG handle)
 {
     return FindSceneNodeByHandle(handle);
+}
+
+// The node's transform becomes a look-at controller aimed at the target,
+// which is marked as a look-at target.  Without both nodes, or without a
+// controller, nothing changes.
+BOOL ApplicationInterface::BindToTarget(INode* node, INode* target)
+{
+    auto* bound = dynamic_cast<BaseNode*>(node);
+    auto* aimedAt = dynamic_cast<BaseNode*>(target);
+    if (!bound || !aimedAt) {
+        DbgAssert(!"a node and its target are needed to bind them");
+        return FALSE;
+    }
+    Control* lookat = CreateLookatControl();
+    if (!lookat) {
+        DbgAssert(!"no look-at controller could be made");
+        return FALSE;
+    }
+    bound->SetNodeTMController(lookat);
+    lookat->SetTarget(aimedAt);
+    aimedAt->m_flags |= NODE_LOOKAT_TARGET;
+    return TRUE;
 }

@@ -144,6 +144,12 @@ int ApplicationInterface::PassTaskText(const char* text)
     return 1;
 }
 
+int ApplicationInterface::GetTaskOption()
+{
+    CommandPanelTask* task = PanelCurrentTask();
+    return task ? task->TaskSubObjectSwitch() : 0;
+}
+
 // ---- 115, 116, 118, 125-127: the Modify task ----
 
 void ApplicationInterface::InvalidateModifyStack()

@@ -12,6 +12,7 @@
 #include <app/init/PluginIni.h>
 
 #include <cmdpanel/CreateTask.h>
+#include <modes/GridManager.h>
 #include <scene/BaseNode.h>
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
@@ -27,6 +28,9 @@
 #include <orvane/INode.h>
 #include <orvane/Object.h>
 #include <orvane/builtin/Mtl.h>
+#include <orvane/builtin/MtlLib.h>
+#include <orvane/interact/KeyRouters.h>
+#include <orvane/interact/RightClickMenu.h>
 
 #include <string>
 
@@ -289,4 +293,36 @@ void ApplicationInterface::PutMtlToMtlEditor(Mtl* mtl, int slot)
 Mtl* ApplicationInterface::GetMtlFromMtlEditor(int slot)
 {
     return dynamic_cast<Mtl*>(MtlEditorGetSlotMtl(slot));
+}
+
+MtlBaseLib* ApplicationInterface::GetSceneMtls()
+{
+    Scene* scene = ::GetScene();
+    return scene ? dynamic_cast<MtlBaseLib*>(scene->GetReference(SCENE_REF_SCENE_MATERIALS)) : nullptr;
+}
+
+// ---- 192-194: the right-click menus and the Delete key ----
+
+RightClickMenuManager* ApplicationInterface::GetRightClickMenuHandler()
+{
+    return GetRightClickMenuManager();
+}
+
+void ApplicationInterface::RegisterDeleteUser(EventUser* user)
+{
+    deleteRouter.Register(user);
+}
+
+void ApplicationInterface::UnregisterDeleteUser(EventUser* user)
+{
+    deleteRouter.UnRegister(user);
+}
+
+// ---- 211: a grid object made in the scene ----
+
+// With automatic activation on, a new grid becomes the active one.
+void ApplicationInterface::AddGridToScene(INode* node)
+{
+    if (GridMgrOptions() & kGridOptAutoActivation)
+        SetActiveGrid(node);
 }

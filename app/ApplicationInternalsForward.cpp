@@ -77,15 +77,6 @@ AppDirectories* InternalsDirectories()
     return app ? app->m_directories.get() : nullptr;
 }
 
-bool IsCreatableSuperClass(SClass_ID superClass)
-{
-    for (SClass_ID creatable : kCreatableSuperClasses) {
-        if (creatable == superClass)
-            return true;
-    }
-    return false;
-}
-
 ICUIFrame* CommandPanelFrameOfInternals()
 {
     ICUIFrameMgr* frames = GetCUIFrameMgr();
@@ -188,7 +179,7 @@ int ApplicationInternals::AddClassToDirectory(ClassDesc* cd, int dllIndex, int c
     if (!plugins || !cd)
         return 0;
     const int added = plugins->ClassDir().AddClass(cd, dllIndex, classIndex, shown != 0);
-    if (added == 1 && IsCreatableSuperClass(cd->SuperClassID()))
+    if (added == 1 && IsCreateTaskSuperClass(cd->SuperClassID()))
         RebuildCreateLists();
     return added;
 }
@@ -384,4 +375,13 @@ void ApplicationInternals::PlayWithMode(int playModeIndex)
     SetPlayModeIndex(playModeIndex);
     CmdStartAnimPlayback(playModeIndex);
     ApplyPendingPlayModeIndex();
+}
+
+bool IsCreateTaskSuperClass(SClass_ID superClass)
+{
+    for (SClass_ID creatable : kCreatableSuperClasses) {
+        if (creatable == superClass)
+            return true;
+    }
+    return false;
 }

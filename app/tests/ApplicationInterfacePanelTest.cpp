@@ -189,9 +189,16 @@ class LevelTask : public CommandPanelTask {
     void TaskSetSubObjectLevel(int value, BOOL) override { level = value; }
     int TaskGetNumSubObjectLevels() override { return 3; }
     void TaskPassText(const char* text) override { passed = text; }
+    int TaskSubObjectSwitch() override { return 7; }
+    int TaskRegisterSubObjectTypes(const char**, int count, int third) override
+    {
+        ++obsoleteCalls;
+        return count * 10 + third;
+    }
 
     int level = 0;
     std::string passed;
+    int obsoleteCalls = 0;
 };
 
 // Without a current task, and without a Modify task, every position that
@@ -210,6 +217,8 @@ TEST(AppPanel, TaskPositionsReachTheCurrentTaskAndAnswerNothingWithoutOne)
     EXPECT_EQ(0, ip.EnableShowEndResult(TRUE));
     EXPECT_EQ(FALSE, ip.GetShowEndResult());
     EXPECT_EQ(0, ip.SetShowEndResult(TRUE));
+    EXPECT_EQ(0, ip.GetTaskOption());
+    EXPECT_EQ(0, ip.CheckObsoleteCall("x", 2, 5));
 
     LevelTask task;
     owners.current = &task;
@@ -218,6 +227,13 @@ TEST(AppPanel, TaskPositionsReachTheCurrentTaskAndAnswerNothingWithoutOne)
     EXPECT_EQ(3, ip.GetNumSubObjectLevels());
     EXPECT_EQ(1, ip.PassTaskText("text"));
     EXPECT_EQ("text", task.passed);
+    EXPECT_EQ(7, ip.GetTaskOption());
+    EXPECT_EQ(25, ip.CheckObsoleteCall("x", 2, 5));
+    // While the call lock is held the task is not asked.
+    ASSERT_TRUE(ip.SetCallLock(TRUE, 5, 6));
+    EXPECT_EQ(TRUE, ip.CheckObsoleteCall("x", 2, 5));
+    ASSERT_TRUE(ip.SetCallLock(FALSE, 5, 6));
+    EXPECT_EQ(1, task.obsoleteCalls);
 }
 
 // ---- the selection filter and the display filters ----

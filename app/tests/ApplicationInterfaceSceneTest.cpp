@@ -3,6 +3,8 @@
 #include <app/Application.h>
 #include <app/ApplicationInterface.h>
 
+#include <modes/GridManager.h>
+#include <scene/Scene.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 
@@ -12,8 +14,12 @@
 #include <orvane/ClassDirectory.h>
 #include <orvane/INode.h>
 #include <orvane/INodeTab.h>
+#include <orvane/builtin/MtlLib.h>
+#include <orvane/interact/KeyRouters.h>
+#include <orvane/interact/RightClickMenu.h>
 
 #include <string>
+#include <vector>
 
 // A namespace of its own: the tests of app_tests compile in batches.
 namespace aiscene {
@@ -154,6 +160,70 @@ TEST(AppScene, SelectionAndTimeReachTheirOwnersWithTheirFlags)
     ip.SetTime(160, TRUE);
     EXPECT_EQ("deselect 1 1 0 1 0; select 2 0 0 1 1; deselect 2 1 0 1 1; time 160 0 1 0 0; ", owners.log);
     EXPECT_EQ(2, nodes.Count());
+}
+
+class CountingDeleteUser : public EventUser {
+  public:
+    void Notify() override { ++notified; }
+    int notified = 0;
+};
+
+// The Delete key goes to the last user registered through the interface,
+// and no longer once it is unregistered; the right-click menus have the
+// program's one manager.
+TEST(AppScene, DeleteUsersAndRightClickMenusAreTheProgramsRouters)
+{
+    Interface& ip = GetApplicationInterface();
+    EXPECT_EQ(GetRightClickMenuManager(), ip.GetRightClickMenuHandler());
+    CountingDeleteUser first, second;
+    ip.RegisterDeleteUser(&first);
+    ip.RegisterDeleteUser(&second);
+    EXPECT_TRUE(deleteRouter.Process());
+    ip.UnregisterDeleteUser(&second);
+    EXPECT_TRUE(deleteRouter.Process());
+    ip.UnregisterDeleteUser(&first);
+    EXPECT_FALSE(deleteRouter.Process());
+    EXPECT_EQ(1, first.notified);
+    EXPECT_EQ(1, second.notified);
+}
+
+class GridActivations : public ModeServices {
+  public:
+    GridActivations() { InstallModeServices(this); }
+    ~GridActivations() override { InstallModeServices(nullptr); }
+    void GridActivate(INode* grid) override { activated.push_back(grid); }
+    std::vector<INode*> activated;
+};
+
+// A grid made in the scene becomes the active grid only with the grid
+// manager's automatic activation on.
+TEST(AppScene, ANewGridIsActivatedOnlyWithAutomaticActivation)
+{
+    GridActivations modes;
+    GridManager& grids = TheGridManager();
+    const DWORD kept = grids.options;
+    INode* grid = nullptr;
+    grids.options = kept & ~kGridOptAutoActivation;
+    GetApplicationInterface().AddGridToScene(grid);
+    EXPECT_TRUE(modes.activated.empty());
+    grids.options = kept | kGridOptAutoActivation;
+    GetApplicationInterface().AddGridToScene(grid);
+    EXPECT_EQ(1u, modes.activated.size());
+    grids.options = kept;
+}
+
+// The scene's materials are its library reference, when it holds one.
+TEST(AppScene, TheSceneMaterialsAreTheScenesLibrary)
+{
+    Interface& ip = GetApplicationInterface();
+    EXPECT_EQ(nullptr, ip.GetSceneMtls());
+    Scene scene;
+    SetCurrentScene(&scene);
+    EXPECT_EQ(nullptr, ip.GetSceneMtls());
+    auto* library = new MtlBaseLib;
+    scene.MakeRefByID(FOREVER, SCENE_REF_SCENE_MATERIALS, library);
+    EXPECT_EQ(library, ip.GetSceneMtls());
+    SetCurrentScene(nullptr);
 }
 
 } // namespace

@@ -114,6 +114,24 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "408 1\n"           // the render environment's background
               "407 250,500,750\n" // reads back
               "419 0\n"           // no atmospherics
+              "475 0,1\n"         // the sixth key-step switch cleared, the first still set
+              "489 1\n"           // the command stack holds a mode
+              "490 1\n"           // and answers it
+              "491 1\n"           // no node in the Modify task
+              "492 1\n"           // the effect list holds no window
+              "513 1\n"           // the macro recorder
+              "529 1,0,1\n"       // the call lock opens with its own keys only
+              "104 1\n"           // an obsolete call while the lock is held
+              "114 1\n"           // the Create task's option
+              "487 1\n"           // a class added at run time
+              "488 1,0\n"         // removed once
+              "498 1\n"           // a user-defined property added
+              "496 42\n"          // found by its name in other capitals
+              "499 1,0\n"         // and deleted; no set 3
+              "400 ProbeBox08\n"  // a name maker counts on from the names it knows
+              "192 1\n"           // the right-click menus' manager
+              "527 0\n"           // no URL
+              "530 0\n"           // no downloader
               // The second interface.
               "i22 1\n"  // the Modify task is not current: the Create task's mode
               "i27 0\n"  // not in expert mode

@@ -9,8 +9,10 @@
 #include <orvane/INodeTab.h>
 #include <orvane/Interface.h>
 #include <orvane/plugin.h>
+#include <orvane/services/NameMaker.h>
 
 #include <windows.h>
+#include <propidl.h>
 
 #include <cstdio>
 #include <string>
@@ -39,6 +41,20 @@ class ProbeSaveCallback {
     virtual void Run() { ++runs; }
     int runs = 0;
 };
+
+// A class a plug-in adds at run time: a global utility, which the Create
+// task does not list.
+class RunTimeClassDesc : public ClassDesc {
+  public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return nullptr; }
+    const char* ClassName() override { return "Run-time Probe Class"; }
+    SClass_ID SuperClassID() override { return kGUPSuperClassId; }
+    Class_ID ClassID() override { return Class_ID(0x7E57C0A2, 0x1F0E); }
+    const char* Category() override { return ""; }
+};
+
+RunTimeClassDesc g_runTimeClass;
 
 std::string Flag(bool on)
 {
@@ -135,6 +151,56 @@ std::string Report(Interface* ip)
                   std::to_string(static_cast<int>(background.y * 1000.0f + 0.5f)) + "," +
                   std::to_string(static_cast<int>(background.z * 1000.0f + 0.5f)));
     line(419, std::to_string(ip->NumAtmospheric()));
+    // Preferences, the command stack and the call lock.
+    ip->SetKeyStepsSwitch6(FALSE);
+    line(475, std::to_string(ip->GetKeyStepsSwitch6()) + "," + std::to_string(ip->GetKeyStepsSwitch1()));
+    ip->SetKeyStepsSwitch6(TRUE);
+    line(489, Flag(ip->GetCommandStackSize() >= 1));
+    line(490, Flag(ip->GetCommandStackEntry(0) != nullptr));
+    line(491, Flag(ip->GetModifiedNode(0) == nullptr));
+    line(492, Flag(ip->TakeEffectListWindow() == nullptr));
+    line(513, Flag(ip->GetMacroRecorder() != nullptr));
+    const BOOL lockTaken = ip->SetCallLock(TRUE, 5, 6);
+    const BOOL otherKeys = ip->SetCallLock(FALSE, 5, 7);
+    const BOOL ownKeys = ip->SetCallLock(FALSE, 5, 6);
+    line(529, std::to_string(lockTaken) + "," + std::to_string(otherKeys) + "," + std::to_string(ownKeys));
+    ip->SetCallLock(TRUE, 5, 6);
+    line(104, std::to_string(ip->CheckObsoleteCall("", 0, 0)));
+    ip->SetCallLock(FALSE, 5, 6);
+    line(114, std::to_string(ip->GetTaskOption()));
+    // A class added at run time, then removed.
+    line(487, std::to_string(ip->AddClass(&g_runTimeClass)));
+    const int removed = ip->DeleteClass(&g_runTimeClass);
+    const int removedAgain = ip->DeleteClass(&g_runTimeClass);
+    line(488, std::to_string(removed) + "," + std::to_string(removedAgain));
+    // A user-defined file property, by name in other capitals.
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = 42;
+    wchar_t name[] = L"ProbeCount";
+    wchar_t otherCase[] = L"PROBECOUNT";
+    PROPSPEC spec{}, asked{};
+    spec.ulKind = asked.ulKind = PRSPEC_LPWSTR;
+    spec.lpwstr = name;
+    asked.lpwstr = otherCase;
+    line(498, std::to_string(ip->AddProperty(4, &spec, &value)));
+    const int found = ip->FindProperty(4, &asked);
+    const PROPVARIANT* stored = found >= 0 ? ip->GetPropertyVariant(4, found) : nullptr;
+    line(496, std::to_string(stored ? stored->lVal : -1));
+    const int deleted = ip->DeleteProperty(4, &asked);
+    line(499, std::to_string(deleted) + "," + std::to_string(ip->GetNumProperties(3)));
+    // A name maker over the scene's names.
+    if (NameMaker* names = ip->CreateNameMaker(TRUE)) {
+        names->AddName("ProbeBox07");
+        CStr unique("ProbeBox");
+        names->MakeUniqueName(unique);
+        line(400, unique.data());
+        delete names;
+    }
+    line(192, Flag(ip->GetRightClickMenuHandler() != nullptr));
+    line(527, std::to_string(ip->IsInInternetCache(nullptr)));
+    line(530, std::to_string(ip->DownloadUrl(nullptr, "http://example.invalid/x", "x", 0)));
     return out;
 }
 

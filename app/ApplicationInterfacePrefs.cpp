@@ -1,0 +1,397 @@
+// The application interface's preference, gizmo, command stack, scene
+// option and xref positions: the key-step switches of the time
+// configuration, the transform gizmo, the spacing tool, the command mode
+// stack, the node the Modify task works on, plug-in view windows, the
+// global shadow type, zoom extents after an import, the save question, xref
+// roots and updates, the macro recorder, the material editor's brackets,
+// the file dialog hooks, the undo buffer, deferred plug-in loading and
+// scene file checks.
+#include <app/Application.h>
+#include <app/ApplicationInterface.h>
+#include <app/MainWindowOps.h>
+#include <app/Preferences.h>
+#include <app/UrlCache.h>
+
+#include <cmdpanel/CommandPanelTask.h>
+
+#include <files/FileOptions.h>
+#include <files/OpenCommands.h>
+#include <files/SaveCommands.h>
+#include <scene/RootNode.h>
+#include <scene/Scene.h>
+#include <services/AppShellServices.h>
+#include <services/CmdPanelServices.h>
+#include <services/FileServices.h>
+#include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
+#include <services/SelectServices.h>
+#include <services/ViewExpAdapter.h>
+#include <services/ViewportServices.h>
+
+#include <lexari/ResourceManager.h>
+#include <orvane/ClassDesc.h>
+#include <orvane/DllDir.h>
+#include <orvane/interact/DragAndDrop.h>
+#include <orvane/services/SceneState.h>
+#include <pravel/ConfigManager.h>
+#include <quenta/MacroRecorder.h>
+#include <revoka/UndoManager.h>
+#include <tessal/IPoint2.h>
+
+namespace {
+
+enum KeyStepSwitch : int {
+    kKeyStepFirst = 0,
+    kKeyStepSecond,
+    kKeyStepThird,
+    kKeyStepFourth,
+    kKeyStepFifth,
+    kKeyStepSixth,
+};
+
+constexpr int kModifiedNodeTaskId = 60001;
+constexpr char kDeferredPluginLoadingKey[] = "DeferredPluginLoading";
+constexpr int kPerformanceSectionString = 20167;
+// A class added at run time belongs to no plug-in library.
+constexpr int kNoLibraryIndex = -1;
+
+// The call lock: locked with a pair of key words, which only the same pair
+// opens again.
+struct InterfaceCallLock {
+    BYTE locked = 0;
+    DWORD key1 = 0;
+    DWORD key2 = 0;
+};
+
+InterfaceCallLock s_interfaceCallLock;
+
+} // namespace
+
+// ---- 465-476: the key-step switches ----
+
+BOOL ApplicationInterface::GetKeyStepsSwitch1()
+{
+    return GetKeyStepSwitch(kKeyStepFirst);
+}
+
+void ApplicationInterface::SetKeyStepsSwitch1(BOOL on)
+{
+    SetKeyStepSwitch(kKeyStepFirst, on);
+}
+
+BOOL ApplicationInterface::GetKeyStepsSwitch2()
+{
+    return GetKeyStepSwitch(kKeyStepSecond);
+}
+
+void ApplicationInterface::SetKeyStepsSwitch2(BOOL on)
+{
+    SetKeyStepSwitch(kKeyStepSecond, on);
+}
+
+BOOL ApplicationInterface::GetKeyStepsSwitch3()
+{
+    return GetKeyStepSwitch(kKeyStepThird);
+}
+
+void ApplicationInterface::SetKeyStepsSwitch3(BOOL on)
+{
+    SetKeyStepSwitch(kKeyStepThird, on);
+}
+
+BOOL ApplicationInterface::GetKeyStepsSwitch4()
+{
+    return GetKeyStepSwitch(kKeyStepFourth);
+}
+
+void ApplicationInterface::SetKeyStepsSwitch4(BOOL on)
+{
+    SetKeyStepSwitch(kKeyStepFourth, on);
+}
+
+BOOL ApplicationInterface::GetKeyStepsSwitch5()
+{
+    return GetKeyStepSwitch(kKeyStepFifth);
+}
+
+void ApplicationInterface::SetKeyStepsSwitch5(BOOL on)
+{
+    SetKeyStepSwitch(kKeyStepFifth, on);
+}
+
+BOOL ApplicationInterface::GetKeyStepsSwitch6()
+{
+    return GetKeyStepSwitch(kKeyStepSixth);
+}
+
+void ApplicationInterface::SetKeyStepsSwitch6(BOOL on)
+{
+    SetKeyStepSwitch(kKeyStepSixth, on);
+}
+
+// ---- 477-484: the transform gizmo ----
+
+BOOL ApplicationInterface::GetTransformGizmo()
+{
+    return GetPreference(Preference::TransformGizmo) ? TRUE : FALSE;
+}
+
+void ApplicationInterface::SetTransformGizmo(BOOL on)
+{
+    SetPreference(Preference::TransformGizmo, on ? 1 : 0);
+}
+
+void ApplicationInterface::SetGizmoRestoreAxis(BOOL on)
+{
+    GizmoSetRestoreAxis(on);
+}
+
+BOOL ApplicationInterface::GetGizmoRestoreAxis()
+{
+    return GetTransformGizmoRestoreAxis() ? TRUE : FALSE;
+}
+
+BOOL ApplicationInterface::GetConstantAxisRestriction()
+{
+    return GetPreference(Preference::ConstantAxisRestriction) ? TRUE : FALSE;
+}
+
+void ApplicationInterface::SetConstantAxisRestriction(BOOL on)
+{
+    SetPreference(Preference::ConstantAxisRestriction, on ? 1 : 0);
+}
+
+int ApplicationInterface::HitTestTransformGizmo(const IPoint2& point, ViewExp* view, int hitType)
+{
+    Viewport* vp = view ? ViewportOfViewExp(view) : nullptr;
+    if (!vp)
+        return 0;
+    IPoint2 at = point;
+    return GizmoHitTestAxes(&at, vp, hitType);
+}
+
+void ApplicationInterface::DeactivateTransformGizmo()
+{
+    GizmoRestoreSnapState();
+}
+
+// ---- 487, 488: plug-in classes added and removed at run time ----
+
+int ApplicationInterface::AddClass(ClassDesc* cd)
+{
+    return GetApplicationInternals().AddClassToDirectory(cd, kNoLibraryIndex, kNoLibraryIndex, TRUE);
+}
+
+int ApplicationInterface::DeleteClass(ClassDesc* cd)
+{
+    DllDir* plugins = GetDllDir();
+    if (!plugins || !cd)
+        return 0;
+    const int removed = plugins->ClassDir().DeleteClass(cd);
+    if (removed == 1 && IsCreateTaskSuperClass(cd->SuperClassID()))
+        GetApplicationInternals().RebuildCreateLists();
+    return removed;
+}
+
+// ---- 486, 489-493: the spacing tool, the command stack, the Modify node ----
+
+int ApplicationInterface::DoSpacingTool(void* settings)
+{
+    ShowSpacingTool(GetMainWindow(), settings);
+    return 1;
+}
+
+int ApplicationInterface::GetCommandStackSize()
+{
+    return ModeStackGetSize();
+}
+
+CommandMode* ApplicationInterface::GetCommandStackEntry(int index)
+{
+    return ModeStackGetEntry(index);
+}
+
+// Only in the Modify task with exactly one node selected.
+INode* ApplicationInterface::GetModifiedNode(INT_PTR)
+{
+    if (GetPanelTaskId() != kModifiedNodeTaskId || GetSelNodeCount() != 1)
+        return nullptr;
+    return GetSelNode(0);
+}
+
+// The effect list's refresher never holds a window.
+HWND ApplicationInterface::TakeEffectListWindow()
+{
+    return nullptr;
+}
+
+void ApplicationInterface::RefreshSceneEffectList() {}
+
+// ---- 500-505, 507: view windows, the shadow type, imports, saving ----
+
+void ApplicationInterface::RegisterViewWindow(ViewWindow* window)
+{
+    RegisterViewWindowClass(window);
+}
+
+int ApplicationInterface::UnRegisterViewWindow(ViewWindow* window)
+{
+    return UnregisterViewWindowClass(window);
+}
+
+ShadowType* ApplicationInterface::GetGlobalShadowGenerator()
+{
+    Scene* scene = ::GetScene();
+    return scene ? reinterpret_cast<ShadowType*>(scene->GetReference(SCENE_REF_SHADOW_TYPE)) : nullptr;
+}
+
+int ApplicationInterface::SetGlobalShadowGenerator(ShadowType* shadowType)
+{
+    Scene* scene = ::GetScene();
+    if (!scene)
+        return 0;
+    scene->SetSceneShadowType(shadowType);
+    return 1;
+}
+
+BOOL ApplicationInterface::GetImportZoomExtents()
+{
+    return SceneFiles::GetZoomExtentsOnImport() ? TRUE : FALSE;
+}
+
+void ApplicationInterface::SetImportZoomExtents(BOOL on)
+{
+    SceneFiles::SetZoomExtentsOnImport(on ? 1 : 0);
+}
+
+BOOL ApplicationInterface::CheckForSave()
+{
+    return AskSaveChanges();
+}
+
+// ---- 509-514: xrefs, the macro recorder, the material editor ----
+
+void ApplicationInterface::SetIncludeXRefsInHierarchy(BOOL on)
+{
+    SetIncludeXRefRoots(on);
+}
+
+BOOL ApplicationInterface::GetIncludeXRefsInHierarchy()
+{
+    return GetIncludeXRefRoots();
+}
+
+BOOL ApplicationInterface::IsXRefAutoUpdateSuspended()
+{
+    return GetDeferXRefUpdates();
+}
+
+void ApplicationInterface::SetXRefAutoUpdateSuspended(BOOL on)
+{
+    SetDeferXRefUpdates(on);
+}
+
+MacroRecorder* ApplicationInterface::GetMacroRecorder()
+{
+    return macroRecorder;
+}
+
+void ApplicationInterface::UpdateMtlEditorBrackets()
+{
+    GetMtlEditorServices().MtlEditorUpdateBrackets();
+}
+
+// ---- 518, 519: the scene file dialogs' replacements ----
+
+void* ApplicationInterface::SetFileOpenDialogHook(void* replacement)
+{
+    void* previous = SceneFiles::GetOpenDialogReplacement();
+    SceneFiles::SetOpenDialogReplacement(static_cast<SceneFiles::OpenDialogReplacement*>(replacement));
+    return previous;
+}
+
+void* ApplicationInterface::SetFileSaveDialogHook(void* replacement)
+{
+    void* previous = SceneFiles::GetSaveDialogReplacement();
+    SceneFiles::SetSaveDialogReplacement(static_cast<SceneFiles::SaveDialogReplacement*>(replacement));
+    return previous;
+}
+
+// ---- 521, 523: the undo buffer and deferred plug-in loading ----
+
+// Emptying the undo lists is no change to the scene: the flag stays.
+void ApplicationInterface::FlushUndoBuffer()
+{
+    const BOOL needsSaving = GetSaveRequiredFlag();
+    if (UndoManager* undo = getUndoMgr())
+        undo->reset(1, 0);
+    SetSaveRequiredFlag(needsSaving);
+}
+
+void ApplicationInterface::EnableDeferredPluginLoading(BOOL on)
+{
+    const int value = on ? 1 : 0;
+    if (GetDeferredPluginLoadingPref() == value)
+        return;
+    SetDeferredPluginLoadingPref(value);
+    ConfigManager* config = getCfgMgr();
+    config->setSection(getResMgr()->getString(kPerformanceSectionString));
+    config->putInt(kDeferredPluginLoadingKey, value);
+}
+
+// ---- 524-526: xref nodes, importable and scene files ----
+
+BOOL ApplicationInterface::IsXRefNode(INode* node)
+{
+    return node ? IsInXRefScene(node) : FALSE;
+}
+
+BOOL ApplicationInterface::CanImportFile(const char* name)
+{
+    return name ? ImpExpIsImportable(name) : FALSE;
+}
+
+BOOL ApplicationInterface::IsValidSceneFile(const char* name)
+{
+    return name && SceneFiles::ReadSceneFileDirectories(name) ? TRUE : FALSE;
+}
+
+// ---- 527, 530: the internet cache and downloads ----
+
+BOOL ApplicationInterface::IsInInternetCache(const char* url)
+{
+    return IsUrlInInternetCache(url) ? TRUE : FALSE;
+}
+
+// This build has no downloader: the drop manager's fetch fails.
+int ApplicationInterface::DownloadUrl(HWND parent, const char* url, const char* fileName, DWORD flags)
+{
+    return FileDropType::DownloadUrlToDisk(parent ? parent : GetMainWindow(), url, fileName, flags) ? 1 : 0;
+}
+
+// ---- 529: the call lock, and 104, which it answers while held ----
+
+BOOL ApplicationInterface::SetCallLock(BOOL lock, DWORD key1, DWORD key2)
+{
+    InterfaceCallLock& state = s_interfaceCallLock;
+    const bool sameKeys = state.key1 == key1 && state.key2 == key2;
+    if (static_cast<BYTE>(lock)) {
+        if (state.locked)
+            return sameKeys ? TRUE : FALSE;
+        state = InterfaceCallLock{1, key1, key2};
+        return TRUE;
+    }
+    if (state.locked && !sameKeys)
+        return FALSE;
+    state = InterfaceCallLock{};
+    return TRUE;
+}
+
+int ApplicationInterface::CheckObsoleteCall(const char*, BOOL flag, int argument)
+{
+    if (s_interfaceCallLock.locked)
+        return TRUE;
+    CommandPanelTask* task = GetCurrentPanelTask();
+    // The task looks at the count alone, never at the names.
+    return task ? task->TaskRegisterSubObjectTypes(nullptr, flag, argument) : 0;
+}
