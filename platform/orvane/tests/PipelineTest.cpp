@@ -1,11 +1,14 @@
 #include <orvane/Control.h>
 #include <orvane/DllDir.h>
+#include <orvane/GeomPipeline.h>
+#include <orvane/INode.h>
 #include <orvane/TriObject.h>
 #include <orvane/builtin/ModApp.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -281,6 +284,74 @@ TEST(Pipeline, DummyValidityStartsEmptyAndHoldsWhatIsSet)
     dummy->SetValidity(NEVER);
     EXPECT_FALSE(dummy->GetValidity().InInterval(0));
     dummy->DeleteThis();
+}
+
+// Records each entry as "name@index"; stops after `stopAfter` entries.
+class PipelineLog : public GeomPipelineEnumProc {
+  public:
+    int proc(ReferenceTarget* object, DerivedObject* derived, int index) override
+    {
+        std::string name = object == base ? "base" : (object == empty ? "empty" : "mod");
+        if (derived)
+            name += "@" + std::to_string(index);
+        entries.push_back(name);
+        return static_cast<int>(entries.size()) == stopAfter ? PIPE_ENUM_STOP : PIPE_ENUM_CONTINUE;
+    }
+    ReferenceTarget* base = nullptr;
+    ReferenceTarget* empty = nullptr;
+    std::vector<std::string> entries;
+    int stopAfter = -1;
+};
+
+class WarpedNode : public INode {
+  public:
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    Object* GetWSMDerivedObject() override { return warps; }
+    Object* GetObjectBelowSpaceWarps() override { return warps ? warps->GetObjRef() : nullptr; }
+    DerivedObject* warps = nullptr;
+};
+
+// Space warps over two modifiers over an empty derived object over the
+// base: top of each stack first, the empty one only when asked for, and
+// a stop ends the walk.
+TEST(Pipeline, TheGeomPipelineIsWalkedFromTheSpaceWarpsDownToTheBase)
+{
+    std::string order;
+    TriObject* base = OneVertex(1.0f);
+    DerivedObject* empty = CreateDerivedObject(base);
+    DerivedObject* dobj = CreateDerivedObject(empty);
+    ASSERT_TRUE(dobj->AddModifier(new ShiftX(1.0f, &order, 'b')));
+    ASSERT_TRUE(dobj->AddModifier(new ShiftX(1.0f, &order, 't')));
+    WarpedNode node;
+    node.warps = new DerivedObject(dobj, true);
+    node.warps->SetAFlag(A_LOCK_TARGET);
+    ASSERT_TRUE(node.warps->AddModifier(new ShiftX(1.0f, &order, 'w')));
+
+    const struct {
+        bool includeEmpty;
+        int stopAfter;
+        std::vector<std::string> entries;
+        bool finished;
+    } cases[] = {
+        {false, -1, {"mod@0", "mod@0", "mod@1", "base"}, true},
+        {true, -1, {"mod@0", "mod@0", "mod@1", "empty", "base"}, true},
+        {false, 2, {"mod@0", "mod@0"}, false},
+        {true, 4, {"mod@0", "mod@0", "mod@1", "empty"}, false},
+    };
+    for (const auto& c : cases) {
+        PipelineLog log;
+        log.base = base;
+        log.empty = empty;
+        log.stopAfter = c.stopAfter;
+        EXPECT_EQ(c.finished, EnumGeomPipeline(&log, &node, c.includeEmpty));
+        EXPECT_EQ(c.entries, log.entries) << c.includeEmpty << " " << c.stopAfter;
+    }
+    PipelineLog fromObject;
+    fromObject.base = base;
+    EXPECT_TRUE(EnumGeomPipeline(&fromObject, static_cast<Object*>(base)));
+    EXPECT_EQ(std::vector<std::string>{"base"}, fromObject.entries);
+    EXPECT_TRUE(EnumGeomPipeline(&fromObject, static_cast<INode*>(nullptr)));
+    node.warps->DeleteThis();
 }
 
 } // namespace
