@@ -5,14 +5,16 @@
 #pragma once
 
 #include <orvane/Object.h>
+#include <orvane/interact/HitLog.h>
 
 class Manipulator;
 
-// What a hit on a manipulator found: the manipulator and its part.
-class ORVANE_API ManipHitData {
+// What a hit on a manipulator found: the manipulator and its part.  A
+// manipulator's hit test logs one with each hit in the view's hit log.
+class ORVANE_API ManipHitData : public HitData {
   public:
     explicit ManipHitData(Manipulator* manip = nullptr, int part = -1) : m_manip(manip), m_part(part) {}
-    virtual ~ManipHitData() = default;
+    ~ManipHitData() override = default;
     virtual ManipHitData* Copy() { return new ManipHitData(m_manip, m_part); }
     virtual void DeleteThis() { delete this; }
     Manipulator* GetManip() const { return m_manip; }
