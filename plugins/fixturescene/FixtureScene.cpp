@@ -17,7 +17,9 @@
 //                             and " base-of=<name>" when the base object
 //                             is the one of an earlier line's node;
 //                             with LUMO_SCENE_REPORT_WIRE=1 each line has
-//                             " wire=<r>,<g>,<b>" before them;
+//                             " wire=<r>,<g>,<b>" before them, and with
+//                             LUMO_SCENE_REPORT_SIZE=1 each test box's
+//                             line " size=<size>";
 //   LUMO_SCENE_REPORT_TIMES=<ticks>,...  adds to each line of the report
 //                             " at<ticks>=<x y z>", the node's position at
 //                             each of those times;
@@ -77,6 +79,7 @@
 // (a test box under a Test Bend), "Mesh01" (a core mesh object, a small
 // pyramid) and its child "Mesh02" (a core mesh object, one quad).  The
 // tests' helper (testsupport/FixtureScene.h) names the same.
+#include <plugins/testplugins/TestBox.h>
 #include <plugins/testplugins/TestCamera.h>
 #include <plugins/testplugins/TestClasses.h>
 
@@ -482,6 +485,10 @@ std::string Describe(INode* node)
     line += PositionsAtReportTimes(node);
     if (HasObjectOffset(node))
         line += " otm=" + Numbers(node->GetObjectTM(0));
+    if (EnvironmentSet("LUMO_SCENE_REPORT_SIZE", nullptr) && base && base->ClassID() == TEST_BOX_CLASS) {
+        snprintf(text, sizeof text, " size=%.1f", static_cast<TestBox*>(base)->GetSize());
+        line += text;
+    }
     if (EnvironmentSet("LUMO_SCENE_REPORT_WIRE", nullptr)) {
         const DWORD wire = node->GetWireColour();
         snprintf(text, sizeof text, " wire=%d,%d,%d", GetRValue(wire), GetGValue(wire), GetBValue(wire));

@@ -11,5 +11,7 @@ const Class_ID TEST_BEND_CLASS(0x7E570002, 0);
 const Class_ID TEST_MATERIAL_CLASS(0x7E570003, 0);
 const Class_ID TEST_LIGHT_CLASS(0x7E570004, 0);
 const Class_ID TEST_CAMERA_CLASS(0x7E570005, 0);
+// The manipulator class offering a size handle for every test box.
+const Class_ID TEST_MANIP_CLASS(0x7E570006, 0);
 // The grid helper class the program makes for AutoGrid.
 const Class_ID TEST_GRID_CLASS(0x2010, 0);

@@ -1,13 +1,14 @@
 // The team's test plug-in library: the two classes start-up requires, the
 // test box (TestBox.h), the test modifier (TestBend.h), a material, a grid helper (TestGrid.h), a light
-// (TestLight.h) and a camera (TestCamera.h).  Its class list resource (TestPlugins.rc) lists the same classes in the
-// same order.
+// (TestLight.h), a camera (TestCamera.h) and a manipulator class (TestManip.h).  Its class list resource
+// (TestPlugins.rc) lists the same classes in the same order.
 #include "TestBend.h"
 #include "TestBox.h"
 #include "TestCamera.h"
 #include "TestClasses.h"
 #include "TestGrid.h"
 #include "TestLight.h"
+#include "TestManip.h"
 #include "TestMaterial.h"
 
 #include <orvane/ClassDesc.h>
@@ -72,9 +73,11 @@ TestDesc g_bend(OSM_CLASS_ID, TEST_BEND_CLASS, "Test Bend", "Test Modifiers", TE
 TestDesc g_grid(HELPER_CLASS_ID, TEST_GRID_CLASS, "Test Grid", "Test Helpers");
 TestDesc g_light(LIGHT_CLASS_ID, TEST_LIGHT_CLASS, "Test Light", "Test Lights");
 TestDesc g_camera(CAMERA_CLASS_ID, TEST_CAMERA_CLASS, "Test Camera", "Test Cameras");
+TestSizeManipDesc g_sizeManip;
 
-ClassDesc* const g_classes[] = {&g_requiredMtlSide, &g_requiredService, &g_box, &g_bend, GetTestMaterialDesc(), &g_grid,
-                                &g_light,           &g_camera};
+ClassDesc* const g_classes[] = {
+    &g_requiredMtlSide, &g_requiredService, &g_box,      &g_bend, GetTestMaterialDesc(), &g_grid,
+    &g_light,           &g_camera,          &g_sizeManip};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace
