@@ -6,6 +6,7 @@
 #include <modes/GridPrefs.h>
 #include <modes/GridSnapFloater.h>
 #include <modes/HomeGrid.h>
+#include <modes/ManipulateMode.h>
 #include <modes/ModeStack.h>
 #include <modes/ModeStackWindow.h>
 #include <modes/Playback.h>
@@ -21,6 +22,8 @@
 #include <modes/intern/LaterParts.h>
 
 #include <services/ModeServices.h>
+
+#include <scene/BaseNode.h>
 
 #include <orvane/BaseObject.h>
 #include <orvane/CoreInterface.h>
@@ -212,6 +215,24 @@ class ModeSubsystemServices : public ModeServices {
     void SetTransformGizmoSize(int size) override { Gizmo().SetSize(size); }
     int GetTransformGizmoRestoreAxis() override { return Gizmo().GetRestoreAxis(); }
     void GizmoSetRestoreAxis(int on) override { Gizmo().SetRestoreAxis(on); }
+
+    // ---- manipulate mode ----
+    BOOL IsManipulateModeOn() override { return TheManipulateMode().IsOn(); }
+    void ToggleManipulateMode() override { TheManipulateMode().Toggle(); }
+    BOOL ManipulatorsGetBoundBox(INode* node, TimeValue t, Box3& box) override
+    {
+        return ::ManipulatorsGetBoundBox(AsBaseNode(node), t, box);
+    }
+    BOOL ManipulatorsHitTest(INode* node, TimeValue t, int type, int crossing, int flags, const IPoint2* p,
+                             ViewExp* vpt) override
+    {
+        // The objects' hit tests take the region's points unchanged.
+        return ::ManipulatorsHitTest(AsBaseNode(node), t, type, crossing, flags, const_cast<IPoint2*>(p), vpt);
+    }
+    void ManipulatorsDisplay(INode* node, TimeValue t, ViewExp* vpt, int flags) override
+    {
+        ::ManipulatorsDisplay(AsBaseNode(node), t, vpt, flags);
+    }
 
     // ---- home grid display: the settings of the UI layout file ----
     void GridSetIntensity(float intensity) override { ::GridSetIntensity(intensity); }

@@ -6,7 +6,8 @@
 // mode a drag from one fixture node to another links the first to the
 // second, aimed by the fixture plug-in's window points of the nodes.
 // File > New answered with OK (New All) empties the scene and forgets the
-// file name.
+// file name.  With the manipulate mode on, a drag on the test manipulator
+// of a selected box resizes the box in one undo step.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -29,6 +30,8 @@ constexpr int kCreateRunLinkCommand = 50010;
 constexpr UINT kCreateRunScreenPointMessage = WM_APP + 19;
 constexpr UINT kCreateRunReportMessage = WM_APP + 20;
 constexpr int kCreateRunNewCommand = 40004;
+constexpr int kCreateRunManipulateCommand = 59225;
+constexpr int kCreateRunUndoCommand = 40015;
 // Indexes of the fixture plug-in's screen-point nodes.
 constexpr LPARAM kCreateRunBox02 = 1;
 constexpr LPARAM kCreateRunMesh01 = 3;
@@ -127,13 +130,15 @@ class CreateRun : public ::testing::Test {
     // With `screen` the fixture plug-in answers the nodes' window points
     // and writes the scene report on request; `answers` answer the
     // program's questions.
-    void StartOnFixture(bool screen = false, const std::wstring& answers = L"")
+    void StartOnFixture(bool screen = false, const std::wstring& answers = L"", const std::wstring& more = L"")
     {
         std::string error;
         program.AddPlugins(L"plugins", screen ? fixture::kReportPlugins : fixture::kPlugins);
         scene = fixture::CopyScene(dir.Path(), L"create.lumo", &error);
         ASSERT_FALSE(scene.empty()) << error;
-        const std::wstring environment = screen ? L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt") : L"";
+        std::wstring environment = screen ? L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt") : L"";
+        if (!more.empty())
+            environment += (environment.empty() ? L"" : L"\n") + more;
         ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", answers, environment));
         main = program.WaitForMainWindow();
         ASSERT_TRUE(main != nullptr) << program.Transcript();
@@ -287,6 +292,45 @@ TEST_F(CreateRun, FileNewAnsweredWithOkEmptiesTheSceneAndForgetsTheFile)
     // The new scene counts as unchanged: closing asks nothing.
     EXPECT_EQ(0, runtest::CloseAndWait(program));
     EXPECT_NE(std::string::npos, program.Transcript().find("#254")) << program.Transcript();
+}
+
+// The report's " size=" of a node's test box, or -1.
+float CreateRunSizeOf(const std::string& report, const std::string& node)
+{
+    const size_t line = report.find(node + " parent=");
+    const size_t size = line == std::string::npos ? line : report.find(" size=", line);
+    const size_t end = line == std::string::npos ? line : report.find('\n', line);
+    if (size == std::string::npos || size > end)
+        return -1.0f;
+    return std::stof(report.substr(size + 6));
+}
+
+TEST_F(CreateRun, ADragOnAManipulatorResizesTheBoxInOneUndoStep)
+{
+    StartOnFixture(true, L"NO", L"LUMO_SCENE_REPORT_SIZE=1"); // no save at the end
+    POINT box{};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return PointOf(kCreateRunBox02, box); }));
+    float before = -1.0f;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (before = CreateRunSizeOf(ReportNow(), "Box02")) > 0.0f; }));
+    CreateRunClick(viewport, box.x, box.y); // selects the box
+    PostMessageW(main, WM_COMMAND, kCreateRunManipulateCommand, 0);
+    PostMessageW(viewport, WM_MOUSEMOVE, 0, CreateRunPoint(box.x, box.y));
+    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, CreateRunPoint(box.x, box.y));
+    PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON, CreateRunPoint(box.x + 15, box.y));
+    PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON, CreateRunPoint(box.x + 30, box.y));
+    PostMessageW(viewport, WM_LBUTTONUP, 0, CreateRunPoint(box.x + 30, box.y));
+    std::string report;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return CreateRunSizeOf(report, "Box02") == before + 30.0f;
+    })) << before
+        << "\n"
+        << report;
+    EXPECT_NE(std::string::npos, report.find("Box02 parent=Box01 ")) << "the press did not move the box: " << report;
+    PostMessageW(main, WM_COMMAND, kCreateRunUndoCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return CreateRunSizeOf(ReportNow(), "Box02") == before; }));
+    PostMessageW(main, WM_COMMAND, kCreateRunManipulateCommand, 0);
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
 } // namespace
