@@ -4,6 +4,7 @@
 #include <files/LoadingState.h>
 #include <files/SaveCommands.h>
 
+#include <scene/Layers.h>
 #include <scene/SceneHooks.h>
 #include <services/AppShellServices.h>
 #include <scene/SceneServices.h>

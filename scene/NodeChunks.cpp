@@ -17,6 +17,7 @@
 // names no node (or the node itself, or one of its descendants) hangs the
 // node under the load root, and a broken chunk header ends the run with
 // what was read so far.  Both repairs are logged.
+#include <scene/Layers.h>
 #include <scene/Node.h>
 #include <scene/NodeChunks.h>
 #include <scene/NodeProperties.h>

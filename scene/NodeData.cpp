@@ -11,6 +11,7 @@
 #include <orvane/Control.h>
 #include <orvane/RefKind.h>
 #include <orvane/builtin/Mtl.h>
+#include <orvane/services/Layer.h>
 
 #include <cstring>
 
@@ -352,7 +353,8 @@ void BaseNode::SetReference(int i, RefTargetHandle target)
         StoreTyped(m_floatTrack, target, CTRL_FLOAT_CLASS_ID);
         break;
     case NODE_REF_LAYER:
-        m_layer = target;
+        if (RefFitsKind<LayerInterface>(target))
+            m_layer = target;
         break;
     case NODE_REF_ONOFF:
         StoreTyped(m_onOffTrack, target, CTRL_FLOAT_CLASS_ID);

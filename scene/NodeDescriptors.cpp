@@ -1,3 +1,4 @@
+#include <scene/Layers.h>
 #include <scene/NodeDescriptors.h>
 
 #include <scene/Node.h>
@@ -83,6 +84,10 @@ Node* AddObjectNodeToScene(Object* object)
         node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
     node->ReplaceReference(NODE_REF_OBJECT, object);
     root->AddChild(node, -1);
+    // A new node joins the current layer (no step of its own).
+    if (LayerManagerInterface* layers = GetLayerManager())
+        if (LayerInterface* current = layers->CurrentLayer())
+            current->AttachNode(node);
     if (theHold.Holding())
         theHold.Put(new NodeCreateRestore(node, root, root->NumChildren() - 1));
     BroadcastNotification(NOTIFY_SCENE_ADDED_NODE, node);

@@ -1,3 +1,4 @@
+#include <scene/Layers.h>
 #include <scene/Scene.h>
 
 #include <scene/BaseNode.h>

@@ -64,16 +64,6 @@ void DisplayNodeBone(BaseNode* node, TimeValue t, ViewExp* vpt, int flags)
 
 // ---- layers ----
 
-LayerManagerInterface* GetLayerManager()
-{
-    return GetSceneModelHooks().GetLayerManager();
-}
-
-ClassDesc* GetLayerClassDesc(int which)
-{
-    return GetSceneModelHooks().GetLayerClassDesc(which);
-}
-
 // ---- node scripting ----
 
 void RecordNodeProperty(BaseNode* node, const char* name, const char* value)

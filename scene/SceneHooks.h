@@ -19,9 +19,7 @@
 
 class BaseNode;
 class Box3;
-class ClassDesc;
 class IPoint2;
-class LayerManagerInterface;
 class Matrix3;
 class Mtl;
 class ViewExp;
@@ -73,20 +71,6 @@ class SceneModelHooks {
         return FALSE;
     }
     virtual void DisplayNodeBone(BaseNode*, TimeValue, ViewExp*, int /*flags*/) { NEUTRAL_ANSWER(); }
-
-    // ---- layers: without a manager a node's layer reference stays empty ----
-    virtual LayerManagerInterface* GetLayerManager()
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
-    // The two layer class descriptors handed to the built-in class
-    // registration (index 0 and 1).
-    virtual ClassDesc* GetLayerClassDesc(int)
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
 
     // ---- node scripting: the node's published properties ----
     // The macro record of one property change of a node.
@@ -151,10 +135,6 @@ void ClearBoneObjectTMDirty(BaseNode* node);
 void AddBoneBox(BaseNode* node, TimeValue t, Box3& box);
 BOOL BoneHitTest(BaseNode* node, TimeValue t, int type, int crossing, int flags, const IPoint2* p, ViewExp* vpt);
 void DisplayNodeBone(BaseNode* node, TimeValue t, ViewExp* vpt, int flags);
-
-// ---- layers ----
-LayerManagerInterface* GetLayerManager();
-ClassDesc* GetLayerClassDesc(int which);
 
 // ---- node scripting ----
 void RecordNodeProperty(BaseNode* node, const char* name, const char* value);

@@ -1,3 +1,4 @@
+#include <scene/Layers.h>
 #include <scene/SceneServices.h>
 
 #include <scene/NodeDescriptors.h>

@@ -18,6 +18,7 @@
 #include <plugins/testplugins/TestClasses.h>
 #include <render/RenderEnvironment.h>
 #include <scene/BaseNode.h>
+#include <scene/Layers.h>
 #include <scene/NodeChunks.h>
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
@@ -57,6 +58,7 @@ enum Kind {
     kSoundKind,
     kShadowKind,
     kTrackNodeKind,
+    kLayerKind,
     kKindCount
 };
 const char* const kKindNames[kKindCount] = {"node",
@@ -72,7 +74,8 @@ const char* const kKindNames[kKindCount] = {"node",
                                             "texture map",
                                             "sound",
                                             "shadow type",
-                                            "track view node"};
+                                            "track view node",
+                                            "layer"};
 
 using Kinds = unsigned;
 constexpr Kinds Of(Kind kind)
@@ -150,6 +153,15 @@ Bytes NodeBody()
     return U32Chunk(NODE_VERSION_CHUNK, kNodeFileVersion);
 }
 
+// A layer of a name no other has: one whose name the scene's layers hold
+// already dissolves into that one once the load ends.
+Bytes LayerBody()
+{
+    static int s_layers = 0;
+    const std::string name = "Kinds" + std::to_string(++s_layers);
+    return Chunk(kLayerChunkName, Bytes(name.begin(), name.end()), false);
+}
+
 class ReferenceKinds : public ::testing::Test {
   protected:
     void SetUp() override
@@ -220,6 +232,8 @@ class ReferenceKinds : public ::testing::Test {
             return Find(SHADOW_TYPE_CLASS_ID, shadowMapClassID);
         case kTrackNodeKind:
             return Find(REF_TARGET_CLASS_ID, trackViewNodeClassID);
+        case kLayerKind:
+            return GetLayerClassDesc(0);
         case kKindCount:
             break;
         }
@@ -240,7 +254,8 @@ class ReferenceKinds : public ::testing::Test {
               {NODE_REF_MATERIAL, Of(kMaterialKind)},
               {NODE_REF_VISIBILITY, Of(kFloatKind)},
               {NODE_REF_FLOAT_TRACK, Of(kFloatKind)},
-              {NODE_REF_ONOFF, Of(kFloatKind)}}},
+              {NODE_REF_ONOFF, Of(kFloatKind)},
+              {NODE_REF_LAYER, Of(kLayerKind)}}},
             {"transform controller",
              KindClass(kTransformKind),
              {},
@@ -274,6 +289,13 @@ class ReferenceKinds : public ::testing::Test {
         };
     }
 
+    Bytes TargetBody(ClassDesc* kind)
+    {
+        if (kind == GetNodeClassDesc())
+            return NodeBody();
+        return kind == GetLayerClassDesc(0) ? LayerBody() : Bytes();
+    }
+
     // Reads a Scene stream of the maker and an object of `kind` whose id
     // the maker's slot names; the target comes first or last.
     struct Placed {
@@ -287,8 +309,7 @@ class ReferenceKinds : public ::testing::Test {
         const int makerId = targetFirst ? 1 : 0;
         const int targetId = targetFirst ? 0 : 1;
         const Bytes maker = ObjectChunk(static_cast<USHORT>(makerId), slot, targetId, row.body);
-        const Bytes target =
-            ObjectChunk(static_cast<USHORT>(targetId), -1, -1, kind == GetNodeClassDesc() ? NodeBody() : Bytes());
+        const Bytes target = ObjectChunk(static_cast<USHORT>(targetId), -1, -1, TargetBody(kind));
         Bytes objects = targetFirst ? target : maker;
         const Bytes& second = targetFirst ? maker : target;
         objects.insert(objects.end(), second.begin(), second.end());

@@ -260,6 +260,27 @@ TEST(SceneSaveRun, NewNodesTakeTheSmallestFreeNumberOfTheirBase)
         EXPECT_TRUE(Contains(report, std::string("\n") + name + " parent=-")) << name << "\n" << report << error;
 }
 
+// A plug-in puts two nodes on a new layer of its colour and makes it
+// current: a fresh copy opens the saved scene with both layers, the nodes on
+// theirs in the layer's colour, and the first layer current again.
+TEST(SceneSaveRun, LayersTravelWithTheSceneAndTheFirstIsCurrentOnceOpened)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring saved = dir.File(L"layers.lumo");
+    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "", saved, L"LUMO_FIXTURE_LAYER=Walls:255,0,0:Box01,Mesh02"));
+
+    std::string error;
+    const std::string report =
+        fixture::SceneReport(saved, &error, L"LUMO_SCENE_REPORT_LAYERS=1\nLUMO_SCENE_REPORT_WIRE=1");
+    EXPECT_TRUE(Contains(report, "\nlayers=0,Walls current=0\n")) << report << error;
+    for (const char* name : {"Box01", "Mesh02"})
+        EXPECT_TRUE(Contains(ReportLine(report, name), " wire=255,0,0 layer=Walls")) << name << "\n" << report;
+    for (const char* name : {"Box02", "Bent01", "Mesh01"})
+        EXPECT_TRUE(Contains(ReportLine(report, name), " layer=0")) << name << "\n" << report;
+}
+
 // A script copies, instances and references the pyramid: the clones stand
 // beside it under the next free numbers; the copy has a mesh of its own, the
 // instance and the reference show the pyramid's, also after a save.

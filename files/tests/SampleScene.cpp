@@ -5,6 +5,7 @@
 #include <files/SaveScene.h>
 #include <files/SceneSaver.h>
 
+#include <scene/Layers.h>
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
@@ -22,6 +23,7 @@ namespace filesample {
 namespace {
 
 constexpr TimeValue kKeyTime = 4800;
+const char kLidLayerName[] = "Lids";
 
 class HolderDesc : public ClassDesc {
   public:
@@ -56,6 +58,7 @@ Node* NewNode(const char* name, BaseNode* parent, Object* object)
     node->ReplaceReference(NODE_REF_OBJECT, object);
     node->SetNodeNameRaw(name);
     parent->AddChild(node, -1);
+    GetLayerManager()->CurrentLayer()->AttachNode(node);
     return node;
 }
 
@@ -81,6 +84,8 @@ SampleDirectory::SampleDirectory(const std::string& pluginPath)
     m_dir.AddBuiltinClasses();
     m_dir.ClassDir().AddClass(GetNodeClassDesc(), BUILTIN_DLL_INDEX, 0);
     m_dir.ClassDir().AddClass(&s_holderDesc, BUILTIN_DLL_INDEX, 1);
+    m_dir.ClassDir().AddClass(GetLayerClassDesc(0), BUILTIN_DLL_INDEX, 2);
+    m_dir.ClassDir().AddClass(GetLayerClassDesc(1), BUILTIN_DLL_INDEX, 3);
     if (!pluginPath.empty())
         m_dir.LoadADll(pluginPath.c_str());
     RegisterDllDirWithCore(&m_dir);
@@ -103,6 +108,9 @@ SampleScene::SampleScene() : m_scene(new Scene)
     dummy->SetBox(Box3(Point3(-1.0f, -1.0f, -1.0f), Point3(1.0f, 1.0f, 1.0f)));
     dummy->SetColor(0x0000FF80);
     Node* lid = NewNode("Lid", m_box, dummy);
+    LayerInterface* lids = GetLayerManager()->NewLayer();
+    lids->SetLayerName(kLidLayerName);
+    lids->AttachNode(lid);
     Matrix3 raised(TRUE);
     raised.SetTrans(Point3(0.0f, 0.0f, 4.0f));
     lid->SetNodeTransform(0, raised);

@@ -134,6 +134,23 @@ def check_class_directory(tree):
     return classes
 
 
+def check_layers(layers):
+    """The sample's two layers: the default one and the lid's, each with its
+    chunks in writing order and the default settings."""
+    expect("layer objects", len(layers), 2)
+    names = []
+    for layer in layers:
+        own = [c for c in layer.children if c.id >= 0x1000 and c.id <= 0x1060]
+        by_id = {c.id: c.body for c in own}
+        expect("layer chunk order", [c.id for c in own], [0x1000, 0x1010, 0x1030, 0x1020, 0x1040, 0x1050, 0x1060])
+        expect("layer version", struct.unpack("<I", by_id[0x1000]), (1,))
+        expect("layer colour", struct.unpack("<I", by_id[0x1030]), (0x00FCFCFC,))
+        expect("layer render flags", struct.unpack("<I", by_id[0x1050]), (0x02008600,))
+        expect("layer values", struct.unpack("<ffB", by_id[0x1060]), (1.0, 1.0, 1))
+        names.append(by_id[0x1010].decode("latin-1"))
+    expect("layer names", sorted(names), ["0", "Lids"])
+
+
 def check_scene_file(folder):
     path = os.path.join(folder, "scene.lumo")
     expect("compound file", olefile.isOleFile(path), True)
@@ -161,6 +178,8 @@ def check_scene_file(folder):
     names = [classes[c.id][2] for c in objects if c.id in classes]
     for name in ("Node", "Test Crate"):
         expect(f"objects of class {name}", names.count(name), 2 if name == "Node" else 1)
+
+    check_layers([c for c in objects if classes.get(c.id, (0, 0, ""))[2] == "Base Layer"])
 
     config_tree = chunks(data["Config"], "Config")
     config = [c.id for c in config_tree]

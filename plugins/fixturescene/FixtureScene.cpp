@@ -42,6 +42,12 @@
 //                             (1 merge, 2 skip, 3 delete the old node;
 //                             default 1); the report then ends with
 //                             "merged=<result> selected=<count>";
+//   LUMO_FIXTURE_LAYER=<layer>:<r>,<g>,<b>:<node>,...  adds a layer of
+//                             that name, puts the named nodes on it, gives
+//                             it that wire colour and makes it current;
+//                             with LUMO_SCENE_REPORT_LAYERS=1 each line of
+//                             the report has " layer=<name>" and the report
+//                             ends with "layers=<name>,... current=<name>";
 //   LUMO_FIXTURE_LIGHT=<r>,<g>,<b>  adds "Light01", a Test Light of that
 //                             colour above and in front of the scene,
 //                             handed to the scene's light list as a
@@ -98,6 +104,7 @@
 #include <orvane/ids.h>
 #include <orvane/interact/ViewExp.h>
 #include <orvane/plugin.h>
+#include <orvane/services/Layer.h>
 #include <orvane/services/SceneState.h>
 
 #include <windows.h>
@@ -145,6 +152,16 @@ INode* SceneRoot()
     return static_cast<INode*>(static_cast<ReferenceTarget*>(CreateOfClass(NODE_CLASS_ID, kRootNodeClass)));
 }
 
+// The program's one layer manager (its class answers the one there is).
+const Class_ID kLayerManagerClass(0x0D7374FC, 0x51FF028E);
+constexpr SClass_ID kLayerManagerSuperClass = 0;
+
+LayerManagerInterface* Layers()
+{
+    return static_cast<LayerManagerInterface*>(
+        static_cast<ReferenceTarget*>(CreateOfClass(kLayerManagerSuperClass, kLayerManagerClass)));
+}
+
 // ---- LUMO_FIXTURE_BUILD ----
 
 INode* AddNode(const char* name, INode* parent, Object* object, const Matrix3& world)
@@ -155,6 +172,10 @@ INode* AddNode(const char* name, INode* parent, Object* object, const Matrix3& w
     node->SetNodeNameRaw(name);
     node->SetObjectRef(object);
     parent->AttachChild(node, FALSE);
+    // As the program's creation does, the node joins the current layer.
+    LayerManagerInterface* layers = Layers();
+    if (LayerInterface* layer = layers ? layers->CurrentLayer() : nullptr)
+        layer->AttachNode(node);
     node->SetNodeTM(0, world);
     return node;
 }
@@ -279,6 +300,55 @@ void AddNamedBoxes(const std::string& bases)
         AddNode(name.data(), root, NewTestBox(), At(Point3(0, 0, 0)));
         start = comma + 1;
     }
+}
+
+// ---- LUMO_FIXTURE_LAYER ----
+
+void AddLayer(const std::string& request)
+{
+    const size_t nameEnd = request.find(':');
+    const size_t colourEnd = request.find(':', nameEnd + 1);
+    int rgb[3] = {};
+    LayerManagerInterface* layers = Layers();
+    Interface* core = GetCOREInterface();
+    if (nameEnd == std::string::npos || colourEnd == std::string::npos || !layers || !core ||
+        std::sscanf(request.c_str() + nameEnd + 1, "%d,%d,%d", &rgb[0], &rgb[1], &rgb[2]) != 3)
+        return;
+    LayerInterface* layer = layers->NewLayer();
+    layer->SetLayerName(request.substr(0, nameEnd).c_str());
+    const std::string nodes = request.substr(colourEnd + 1);
+    for (size_t start = 0; start < nodes.size();) {
+        const size_t comma = std::min(nodes.find(',', start), nodes.size());
+        if (INode* node = core->GetINodeByName(nodes.substr(start, comma - start).c_str()))
+            layer->AttachNode(node);
+        start = comma + 1;
+    }
+    layer->SetLayerColor(RGB(rgb[0], rgb[1], rgb[2]));
+    layers->MakeLayerCurrent(layer->LayerName());
+}
+
+// The name of the layer a node is on (its reference 6).
+std::string LayerNameOf(INode* node)
+{
+    constexpr int kNodeLayerRef = 6;
+    ReferenceTarget* target = node->GetReference(kNodeLayerRef);
+    if (!target || target->SuperClassID() != LAYER_CLASS_ID)
+        return "-";
+    return static_cast<LayerInterface*>(target)->LayerName().data();
+}
+
+std::string LayersLine()
+{
+    LayerManagerInterface* layers = Layers();
+    if (!layers)
+        return "layers=- current=-\n";
+    std::string names;
+    LayerIterator* it = layers->NewLayerIterator();
+    for (it->Start(); !it->AtEnd(); it->Next())
+        names += (names.empty() ? "" : ",") + std::string(it->Current()->LayerName().data());
+    delete it;
+    LayerInterface* current = layers->CurrentLayer();
+    return "layers=" + names + " current=" + (current ? current->LayerName().data() : "-") + "\n";
 }
 
 // ---- LUMO_FIXTURE_LIGHT ----
@@ -494,6 +564,8 @@ std::string Describe(INode* node)
         snprintf(text, sizeof text, " wire=%d,%d,%d", GetRValue(wire), GetGValue(wire), GetBValue(wire));
         line += text;
     }
+    if (EnvironmentSet("LUMO_SCENE_REPORT_LAYERS", nullptr))
+        line += " layer=" + LayerNameOf(node);
     if (node->IsNodeHidden(0, FALSE))
         line += " hidden";
     if (node->IsNodeFrozen())
@@ -540,6 +612,8 @@ void WriteReport(const std::string& path)
             snprintf(flags, sizeof flags, " flags=0x%lx\n", static_cast<unsigned long>(root->GetXRefFlags(i)));
             text += std::string("xref ") + root->GetXRefFileName(i) + flags;
         }
+        if (EnvironmentSet("LUMO_SCENE_REPORT_LAYERS", nullptr))
+            text += LayersLine();
         if (g_mergeResult >= 0)
             text +=
                 "merged=" + std::to_string(g_mergeResult) + " selected=" + std::to_string(CountSelected(root)) + "\n";
@@ -686,6 +760,9 @@ class FixtureUtility final : public GUP {
         std::string names;
         if (EnvironmentSet("LUMO_FIXTURE_NAMES", &names))
             AddNamedBoxes(names);
+        std::string layer;
+        if (EnvironmentSet("LUMO_FIXTURE_LAYER", &layer))
+            AddLayer(layer);
         std::string light;
         if (EnvironmentSet("LUMO_FIXTURE_LIGHT", &light))
             AddColouredLight(light);

@@ -2,6 +2,7 @@
 // repairs of older files and the two post-load passes.
 #include "NodeChunkFixture.h"
 
+#include <scene/Layers.h>
 #include <scene/SceneStrings.h>
 
 #include <modal/ModalQuestion.h>
@@ -156,6 +157,8 @@ TEST_F(NodeChunksTest, RoundTripRestoresEveryFieldAndRecord)
     load->objects[0] = m_root;
     Node* loaded = LoadRun(*load);
     loaded->ReplaceReference(NODE_REF_OBJECT, new TestObject);
+    // The file's reference list puts the node on its layer.
+    GetLayerManager()->FirstLayer()->AttachNode(loaded);
     load->RunPostLoad();
 
     EXPECT_EQ(m_root, loaded->m_parent);
@@ -369,6 +372,7 @@ TEST_F(NodeChunksTest, OlderFilesAreRepairedByVersion)
         Control* visibility = NewDefaultFloatController();
         node->ReplaceReference(NODE_REF_VISIBILITY, visibility);
         node->ReplaceReference(NODE_REF_OBJECT, new TestObject);
+        GetLayerManager()->FirstLayer()->AttachNode(node);
         load->RunPostLoad();
 
         if (c.newHandle) {
@@ -444,57 +448,24 @@ TEST_F(NodeChunksTest, ANodeLeftWithoutObjectGetsADummyAndAReport)
     }
 }
 
-class RecordingLayer : public LayerInterface {
-  public:
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-    BOOL AttachNode(INode* node) override
-    {
-        calls.push_back("attach");
-        static_cast<BaseNode*>(node)->m_layer = this;
-        return TRUE;
-    }
-    void SyncNodeA(TimeValue, INode*) override { calls.push_back("A"); }
-    void SyncNodeB(TimeValue, INode*) override { calls.push_back("B"); }
-    void SyncNodeC(TimeValue, INode*) override { calls.push_back("C"); }
-    std::vector<std::string> calls;
-};
-
-class OneLayerManager : public LayerManagerInterface {
-  public:
-    SClass_ID SuperClassID() override { return REF_MAKER_CLASS_ID; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-    LayerInterface* FirstLayer() override { return &layer; }
-    RecordingLayer layer;
-};
-
-class LayerHooks : public RecordingSceneHooks {
-  public:
-    LayerManagerInterface* GetLayerManager() override { return &manager; }
-    OneLayerManager manager;
-};
-
 TEST_F(NodeChunksTest, ANodeWithoutLayerJoinsTheFirstLayer)
 {
-    LayerHooks hooks;
-    InstallSceneModelHooks(&hooks);
+    LayerManagerInterface* layers = GetLayerManager();
+    layers->ResetLayers(0);
     const Chunks run = ChunksIn(SaveRun(NewTestNode("Box01")));
     Node* node = LoadChunks(run);
-    EXPECT_EQ(&hooks.manager.layer, node->m_layer);
-    EXPECT_EQ((std::vector<std::string>{"attach", "A", "B", "C"}), hooks.manager.layer.calls);
+    EXPECT_EQ(layers->FirstLayer(), node->m_layer);
     EXPECT_EQ(1, m_changedMarks);
 
     // One whose layer the file restored stays on it.
     auto load = Reader(ChunkBytes(run));
     Node* onLayer = LoadRun(*load);
-    RecordingLayer own;
-    onLayer->m_layer = &own;
+    LayerInterface* own = layers->NewLayer();
+    own->AttachNode(onLayer);
     onLayer->ReplaceReference(NODE_REF_OBJECT, new TestObject);
     load->RunPostLoad();
-    EXPECT_EQ(&own, onLayer->m_layer);
+    EXPECT_EQ(own, onLayer->m_layer);
     EXPECT_EQ(0, load->changedMarks);
-    onLayer->m_layer = nullptr;
-    node->m_layer = nullptr;
-    InstallSceneModelHooks(&m_hooks);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the node display callbacks.
 #include "SceneFixture.h"
 
+#include <scene/Layers.h>
 #include <scene/SceneServices.h>
 #include <scene/SceneStrings.h>
 #include <scene/SceneWalks.h>
@@ -33,12 +34,6 @@ namespace {
 class Marker : public ReferenceTarget {
   public:
     SClass_ID SuperClassID() override { return 0x7E57; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-};
-
-class TestLayers : public LayerManagerInterface {
-  public:
-    SClass_ID SuperClassID() override { return 0x7E58; }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
 };
 
@@ -77,7 +72,6 @@ class SceneNeighbours : public ModeServices,
     ReferenceTarget* NewRenderEnvironment() override { return new Marker; }
     ReferenceTarget* NewRenderEffects() override { return new Marker; }
     ReferenceTarget* NewNamedSelSetList() override { return new Marker; }
-    LayerManagerInterface* GetLayerManager() override { return new TestLayers; }
     int MainToolbarGetRenderType() override { return renderType; }
     void MainToolbarSetRenderType(int type) override { renderTypesSet.push_back(type); }
 
@@ -196,8 +190,9 @@ TEST(SceneObject, CopesWithNeighboursThatHaveNoObjectsYet)
     Scene scene;
     SetCurrentScene(&scene);
     scene.Construct();
-    for (int ref : {0, 1, 4, 5, 7, 8, 9, 10})
+    for (int ref : {0, 1, 4, 5, 7, 8, 9})
         EXPECT_EQ(nullptr, scene.GetReference(ref)) << ref;
+    EXPECT_EQ(GetLayerManager(), scene.GetReference(SCENE_REF_LAYER_MANAGER)) << "the scene's own layers";
     ASSERT_NE(nullptr, scene.GetRootNode());
     Box3 box = GetSceneBoundBox(&scene, 0, nullptr);
     EXPECT_TRUE(box.IsEmpty());
@@ -559,7 +554,8 @@ TEST(SceneObject, BuiltInClassesWithAndWithoutTheParticleViewLibrary)
         RegisterBuiltInClasses(RecordClass);
         // Neighbours without descriptors add nothing; the library's export
         // answers none yet either way.
-        const std::vector<ClassDesc*> expected = {GetSceneClassDesc(), GetNodeClassDesc(), GetRootNodeClassDesc()};
+        const std::vector<ClassDesc*> expected = {GetSceneClassDesc(), GetNodeClassDesc(), GetRootNodeClassDesc(),
+                                                  GetLayerClassDesc(0), GetLayerClassDesc(1)};
         EXPECT_EQ(expected, g_added);
         EXPECT_EQ(std::string(library) == "Flockr.dll", GetModuleHandleA(library) != nullptr);
     }
