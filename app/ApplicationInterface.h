@@ -183,6 +183,9 @@ class ApplicationInterface final : public Interface {
     int RegisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override;                    // 185
     void UnregisterCommandModeChangedCallback(CommandModeChangedCallback* callback) override;                 // 186
     int RegisterExitCallback(ExitCallback* callback) override;                                                // 190
+    int RegisterViewportDisplayCallback(BOOL preScene, ViewportDisplayCallback* callback) override;           // 187
+    void UnRegisterViewportDisplayCallback(BOOL preScene, ViewportDisplayCallback* callback) override;        // 188
+    void NotifyViewportDisplayCallbackChanged(BOOL preScene, ViewportDisplayCallback* callback) override;     // 189
     int UnregisterExitCallback(ExitCallback* callback) override;                                              // 191
     RightClickMenuManager* GetRightClickMenuHandler() override;                                               // 192
     void RegisterDeleteUser(EventUser* user) override;                                                        // 193

@@ -129,6 +129,7 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "496 42\n"          // found by its name in other capitals
               "499 1,0\n"         // and deleted; no set 3
               "400 ProbeBox08\n"  // a name maker counts on from the names it knows
+              "187 1\n"           // a viewport display callback added to the scene's list
               "192 1\n"           // the right-click menus' manager
               "527 0\n"           // no URL
               "530 0\n"           // no downloader

@@ -10,6 +10,7 @@
 #include <orvane/Interface.h>
 #include <orvane/plugin.h>
 #include <orvane/services/NameMaker.h>
+#include <orvane/services/ViewportDisplay.h>
 
 #include <windows.h>
 #include <propidl.h>
@@ -55,6 +56,11 @@ class RunTimeClassDesc : public ClassDesc {
 };
 
 RunTimeClassDesc g_runTimeClass;
+
+// Draws nothing in the viewports; registered and removed again.
+class ProbeViewportDisplay : public ViewportDisplayCallback {};
+
+ProbeViewportDisplay g_probeDisplay;
 
 std::string Flag(bool on)
 {
@@ -198,6 +204,9 @@ std::string Report(Interface* ip)
         line(400, unique.data());
         delete names;
     }
+    line(187, std::to_string(ip->RegisterViewportDisplayCallback(FALSE, &g_probeDisplay)));
+    ip->NotifyViewportDisplayCallbackChanged(FALSE, &g_probeDisplay);
+    ip->UnRegisterViewportDisplayCallback(FALSE, &g_probeDisplay);
     line(192, Flag(ip->GetRightClickMenuHandler() != nullptr));
     line(527, std::to_string(ip->IsInInternetCache(nullptr)));
     line(530, std::to_string(ip->DownloadUrl(nullptr, "http://example.invalid/x", "x", 0)));

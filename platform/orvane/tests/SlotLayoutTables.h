@@ -38,6 +38,7 @@
 #include <orvane/services/SceneState.h>
 #include <orvane/services/TrackViewPlugin.h>
 #include <orvane/services/UtilityPlugin.h>
+#include <orvane/services/ViewportDisplay.h>
 #include <pixmor/BitmapManager.h>
 #include <quenta/KivScriptPrefs.h>
 #include <viewra/Viewra.h>
@@ -2983,6 +2984,22 @@ struct ProbeSceneDisplayCallback : SceneDisplayCallback {
     }
 };
 
+struct ProbeViewportDisplayCallback : ViewportDisplayCallback {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(0, "Display", "void(TimeValue, ViewExp*, DWORD)",
+              static_cast<void (ViewportDisplayCallback::*)(TimeValue, ViewExp*, DWORD)>(
+                  &ProbeViewportDisplayCallback::Display));
+        t.Row(1, "GetViewportRect", "void(TimeValue, ViewExp*, RECT*)",
+              static_cast<void (ViewportDisplayCallback::*)(TimeValue, ViewExp*, RECT*)>(
+                  &ProbeViewportDisplayCallback::GetViewportRect));
+        t.Row(2, "Foreground", "BOOL()",
+              static_cast<BOOL (ViewportDisplayCallback::*)()>(&ProbeViewportDisplayCallback::Foreground));
+        t.End(3, &ProbeViewportDisplayCallback::SlotAfterLast);
+    }
+};
+
 struct ProbeNameMaker : NameMaker {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
@@ -3509,6 +3526,7 @@ const Layout kLayouts[] = {
     {"IUIExtension", "platform/orvane/AppServices.h", &ProbeIUIExtension::Rows},
     {"LogSys", "platform/orvane/Log.h", &ProbeLogSys::Rows},
     {"SceneDisplayCallback", "platform/orvane/services/SceneDisplay.h", &ProbeSceneDisplayCallback::Rows},
+    {"ViewportDisplayCallback", "platform/orvane/services/ViewportDisplay.h", &ProbeViewportDisplayCallback::Rows},
     {"NameMaker", "platform/orvane/services/NameMaker.h", &ProbeNameMaker::Rows},
     {"UtilityPlugin", "platform/orvane/services/UtilityPlugin.h", &ProbeUtilityPlugin::Rows},
     {"TrackViewPluginHost", "platform/orvane/services/TrackViewPlugin.h", &ProbeTrackViewPluginHost::Rows},
@@ -3617,6 +3635,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"LayerManagerInterface", 9, 0x87c80a833a5e774full},
     {"Renderer", 9, 0x80e614c58e409d63ull},
     {"Control", 10, 0x125271c112e1faedull},
+    {"ViewportDisplayCallback", 10, 0x706711fa7cf496ceull},
 };
 
 } // namespace slotlayout
