@@ -101,7 +101,7 @@ bool ChunkStream::FlushBuffer()
     return ok;
 }
 
-int ChunkStream::Write(const void* data, DWORD count, DWORD* written)
+int ChunkStream::Write(const void* data, DWORD count, DWORD* written, BYTE key)
 {
     *written = 0;
     if (m_mode != Mode::Writing) {
@@ -114,13 +114,27 @@ int ChunkStream::Write(const void* data, DWORD count, DWORD* written)
     if (capacity > 0 && m_bufferPos + static_cast<ULONGLONG>(count) > capacity && !FlushBuffer())
         return 1;
     if (capacity == 0 || count > capacity) {
+        std::vector<BYTE> combined;
+        if (key) {
+            combined.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + count);
+            for (BYTE& byte : combined)
+                byte ^= key;
+            data = combined.data();
+        }
         if (!WriteTarget(data, count))
             return 1;
         m_base += count;
         *written = count;
         return 0;
     }
-    std::memcpy(m_buffer.data() + m_bufferPos, data, count);
+    BYTE* into = m_buffer.data() + m_bufferPos;
+    if (key) {
+        const BYTE* from = static_cast<const BYTE*>(data);
+        for (DWORD i = 0; i < count; ++i)
+            into[i] = from[i] ^ key;
+    } else {
+        std::memcpy(into, data, count);
+    }
     m_bufferPos += count;
     m_bufferLength = std::max(m_bufferLength, m_bufferPos);
     *written = count;

@@ -47,7 +47,8 @@ class ChunkStream {
     // `compress` is the compress-on-save option at the time of the call.
     void OpenForWriting(IStream* stream, const wchar_t* name, bool compress);
     // 0 ok, nonzero failure; `*written` is the count taken.
-    int Write(const void* data, DWORD count, DWORD* written);
+    // A nonzero `key` is combined with every byte on the way in.
+    int Write(const void* data, DWORD count, DWORD* written, BYTE key = 0);
     // 0 ok, 1 failure.  The final flush makes the compressed copy.
     int Flush(bool final);
 

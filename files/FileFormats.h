@@ -64,6 +64,9 @@ class FileFormatTable {
     bool ProfileScrambles(int kind) const;
     USHORT MapChunkId(USHORT id) const;
     void ScrambleChunkData(USHORT id, BYTE* bytes, DWORD count);
+    // The byte ScrambleChunkData combines each byte of the chunk with; 0
+    // when the current profile does not scramble.
+    BYTE ChunkDataKey(USHORT id) { return Scrambling() ? ChunkKey(id) : 0; }
 
     int CurrentProfile() const { return m_current; }
     int DefaultProfile() const { return m_default; }

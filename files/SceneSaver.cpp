@@ -181,14 +181,11 @@ IOResult SceneSaver::Write(const void* buf, ULONG nbytes, ULONG* nwritten)
     if (chunk.kind == ChunkKind::Container)
         DbgAssert(!"data written into a container chunk");
     chunk.kind = ChunkKind::Data;
-    const void* bytes = buf;
-    if (m_fileKind == kSceneFileKind && Scrambling()) {
-        m_scratch.assign(static_cast<const BYTE*>(buf), static_cast<const BYTE*>(buf) + nbytes);
-        GetFileFormatTable().ScrambleChunkData(chunk.id, m_scratch.data(), nbytes);
-        bytes = m_scratch.data();
-    }
+    // Scrambled bytes are combined with the chunk's key as the stream takes
+    // them in.
+    const BYTE key = m_fileKind == kSceneFileKind ? GetFileFormatTable().ChunkDataKey(chunk.id) : 0;
     DWORD written = 0;
-    const int failed = m_chunkStream.Write(bytes, nbytes, &written);
+    const int failed = m_chunkStream.Write(buf, nbytes, &written, key);
     if (nwritten)
         *nwritten = written;
     if (failed) {

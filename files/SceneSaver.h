@@ -128,7 +128,6 @@ class SceneSaver : public ISave {
     ObjectTable m_objects;
     std::vector<ClassRecord> m_classes;
     std::vector<DllRecord> m_dlls;
-    std::vector<BYTE> m_scratch;
     std::vector<wchar_t> m_wide;
     // The reference slots of the object being written.
     std::vector<ReferenceTarget*> m_references;
