@@ -17,15 +17,7 @@
 
 namespace {
 
-constexpr int kHierarchyTooltipNotice = -520;
-constexpr int kTaskPageCategory = 2000;
 constexpr int kMostRememberedPages = 32;
-
-bool IsRollupMouseMessage(UINT message)
-{
-    return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK ||
-           message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
-}
 
 } // namespace
 
@@ -59,31 +51,14 @@ void HierarchyTask::OnHeaderCommand(int id, int code)
 
 INT_PTR HierarchyTask::OnHeaderMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_COMMAND:
+    if (message == WM_COMMAND) {
         OnHeaderCommand(LOWORD(wParam), HIWORD(wParam));
         return TRUE;
-    case WM_NOTIFY: {
-        auto* notice = reinterpret_cast<NMHDR*>(lParam);
-        if (notice && static_cast<int>(notice->code) == kHierarchyTooltipNotice)
-            TaskHeader::AnswerTooltip(lParam);
-        return FALSE;
     }
-    case WM_DRAWITEM:
-        if (wParam == hierarchy_ids::kSwatch && lParam) {
-            TaskHeader::DrawSelectionSwatch(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        }
-        return FALSE;
-    case CC_EDIT_ENTER:
-        if (static_cast<int>(wParam) == hierarchy_ids::kNameEdit) {
-            if (Interface* core = GetCOREInterface())
-                SetFocus(core->GetMainWindow());
-        }
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    INT_PTR result = FALSE;
+    TaskHeader::AnswerHeaderMessage({hierarchy_ids::kNameEdit, hierarchy_ids::kSwatch}, message, wParam, lParam,
+                                    &result);
+    return result;
 }
 
 INT_PTR CALLBACK HierarchyHeaderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -105,35 +80,12 @@ INT_PTR CALLBACK HierarchyHeaderProc(HWND dialog, UINT message, WPARAM wParam, L
 
 HWND HierarchyTask::AddTaskRollupPage(int dialog, int titleId, HierarchySubPanel* owner)
 {
-    if (!m_rollups)
-        return nullptr;
-    const std::string title = getResMgr()->getString(titleId);
-    const int index = m_rollups->AppendRollup(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(dialog), TaskRollupPageProc,
-                                              title.c_str(), 0, 0, kTaskPageCategory);
-    HWND page = index >= 0 ? m_rollups->GetPanelDlg(index) : nullptr;
-    if (!page) {
-        DebugPrint("Hierarchy task: page %d is missing\n", dialog);
-        return nullptr;
-    }
-    if (Interface* core = GetCOREInterface())
-        core->RegisterDlgWnd(page);
-    SetWindowLongPtrA(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
-    return page;
+    return TaskHeader::AddTaskPage(m_rollups, dialog, titleId, TaskRollupPageProc, owner, "Hierarchy");
 }
 
-// The page leaves the main loop's dialog list with its window, so that
-// the list does not grow with every switch and a recycled handle never
-// gets another dialog's keys.
 void HierarchyTask::DeleteTaskRollupPage(HWND page)
 {
-    if (!page || !m_rollups)
-        return;
-    if (Interface* core = GetCOREInterface())
-        core->UnRegisterDlgWnd(page);
-    SetWindowLongPtrA(page, GWLP_USERDATA, 0);
-    const int index = m_rollups->GetPanelIndex(page);
-    if (index != ROLLUP_NO_PAGE)
-        m_rollups->DeleteRollup(index, 1);
+    TaskHeader::DeleteTaskPage(m_rollups, page);
 }
 
 INT_PTR CALLBACK TaskRollupPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
@@ -143,7 +95,7 @@ INT_PTR CALLBACK TaskRollupPageProc(HWND page, UINT message, WPARAM wParam, LPAR
     auto* owner = reinterpret_cast<HierarchySubPanel*>(GetWindowLongPtrA(page, GWLP_USERDATA));
     if (!owner)
         return FALSE;
-    if (IsRollupMouseMessage(message)) {
+    if (TaskHeader::IsRollupMouseMessage(message)) {
         if (RollupContainer* rollups = owner->Task()->Rollups())
             rollups->DlgMouseMessage(page, message, wParam, lParam);
     }

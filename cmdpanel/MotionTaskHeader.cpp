@@ -15,19 +15,6 @@
 
 #include <string>
 
-namespace {
-
-constexpr int kMotionTooltipNotice = -520;
-constexpr int kMotionPageCategory = 2000;
-
-bool IsMotionMouseMessage(UINT message)
-{
-    return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK ||
-           message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
-}
-
-} // namespace
-
 void MotionTask::UpdateHeader()
 {
     TaskHeader::ShowSelectionName(m_nameEdit);
@@ -103,36 +90,18 @@ void MotionTask::OnHeaderCommand(int id, int code)
 
 INT_PTR MotionTask::OnHeaderMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (IsMotionMouseMessage(message)) {
+    if (TaskHeader::IsRollupMouseMessage(message)) {
         if (m_rollups)
             m_rollups->DlgMouseMessage(dialog, message, wParam, lParam);
         return TRUE;
     }
-    switch (message) {
-    case WM_COMMAND:
+    if (message == WM_COMMAND) {
         OnHeaderCommand(LOWORD(wParam), HIWORD(wParam));
         return TRUE;
-    case WM_NOTIFY: {
-        auto* notice = reinterpret_cast<NMHDR*>(lParam);
-        if (notice && static_cast<int>(notice->code) == kMotionTooltipNotice)
-            TaskHeader::AnswerTooltip(lParam);
-        return FALSE;
     }
-    case WM_DRAWITEM:
-        if (wParam == motion_ids::kSwatch && lParam) {
-            TaskHeader::DrawSelectionSwatch(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        }
-        return FALSE;
-    case CC_EDIT_ENTER:
-        if (static_cast<int>(wParam) == motion_ids::kNameEdit) {
-            if (Interface* core = GetCOREInterface())
-                SetFocus(core->GetMainWindow());
-        }
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    INT_PTR result = FALSE;
+    TaskHeader::AnswerHeaderMessage({motion_ids::kNameEdit, motion_ids::kSwatch}, message, wParam, lParam, &result);
+    return result;
 }
 
 INT_PTR CALLBACK MotionHeaderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -154,34 +123,12 @@ INT_PTR CALLBACK MotionHeaderProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 HWND MotionTask::AddTaskRollupPage(int dialog, int titleId, MotionSubPanel* owner)
 {
-    if (!m_rollups)
-        return nullptr;
-    const std::string title = getResMgr()->getString(titleId);
-    const int index = m_rollups->AppendRollup(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(dialog), MotionRollupPageProc,
-                                              title.c_str(), 0, 0, kMotionPageCategory);
-    HWND page = index >= 0 ? m_rollups->GetPanelDlg(index) : nullptr;
-    if (!page) {
-        DebugPrint("Motion task: page %d is missing\n", dialog);
-        return nullptr;
-    }
-    if (Interface* core = GetCOREInterface())
-        core->RegisterDlgWnd(page);
-    SetWindowLongPtrA(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
-    return page;
+    return TaskHeader::AddTaskPage(m_rollups, dialog, titleId, MotionRollupPageProc, owner, "Motion");
 }
 
-// As the Hierarchy task's pages: the page leaves the dialog list with its
-// window.
 void MotionTask::DeleteTaskRollupPage(HWND page)
 {
-    if (!page || !m_rollups)
-        return;
-    if (Interface* core = GetCOREInterface())
-        core->UnRegisterDlgWnd(page);
-    SetWindowLongPtrA(page, GWLP_USERDATA, 0);
-    const int index = m_rollups->GetPanelIndex(page);
-    if (index != ROLLUP_NO_PAGE)
-        m_rollups->DeleteRollup(index, 1);
+    TaskHeader::DeleteTaskPage(m_rollups, page);
 }
 
 INT_PTR CALLBACK MotionRollupPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
@@ -191,7 +138,7 @@ INT_PTR CALLBACK MotionRollupPageProc(HWND page, UINT message, WPARAM wParam, LP
     auto* owner = reinterpret_cast<MotionSubPanel*>(GetWindowLongPtrA(page, GWLP_USERDATA));
     if (!owner)
         return FALSE;
-    if (IsMotionMouseMessage(message)) {
+    if (TaskHeader::IsRollupMouseMessage(message)) {
         if (RollupContainer* rollups = owner->Task()->Rollups())
             rollups->DlgMouseMessage(page, message, wParam, lParam);
     }

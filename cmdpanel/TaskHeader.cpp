@@ -1,17 +1,23 @@
 // The name field and the colour swatch the task headers share.
 #include <cmdpanel/intern/TaskHeader.h>
 
+#include <cmdpanel/RollupContainer.h>
+
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 
 #include <scene/BaseNode.h>
 #include <scene/SceneServices.h>
 
+#include <baskel/DebugPrint.h>
 #include <lexari/ResourceManager.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
 #include <orvane/INode.h>
 #include <orvane/Notify.h>
 #include <orvane/Object.h>
 #include <orvane/controls/ColorMan.h>
+#include <orvane/controls/ControlIds.h>
 #include <orvane/controls/CustCtrl.h>
 
 #include <commctrl.h>
@@ -25,6 +31,9 @@ constexpr int kMultipleSelectedText = 30022;
 constexpr COLORREF kHeaderUnknownWireColor = 0x808080;
 constexpr int kFrameKnownEdge = 20;
 constexpr int kFrameUnknownEdge = 16;
+// The tooltip control's request for a text, as the headers' tips send it.
+constexpr int kHeaderTooltipNotice = -520;
+constexpr int kTaskPageCategory = 2000;
 
 // What notification 30 carries: the old and the new name.
 struct HeaderRenameNotice {
@@ -150,6 +159,70 @@ void AnswerTooltip(LPARAM notice)
 {
     auto* tip = reinterpret_cast<NMTTDISPINFOA*>(notice);
     tip->lpszText = const_cast<char*>(getResMgr()->getString(static_cast<int>(tip->hdr.idFrom)));
+}
+
+bool AnswerHeaderMessage(const HeaderIds& ids, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result)
+{
+    *result = FALSE;
+    switch (message) {
+    case WM_NOTIFY: {
+        auto* notice = reinterpret_cast<NMHDR*>(lParam);
+        if (notice && static_cast<int>(notice->code) == kHeaderTooltipNotice)
+            AnswerTooltip(lParam);
+        return true;
+    }
+    case WM_DRAWITEM:
+        if (static_cast<int>(wParam) == ids.swatch && lParam) {
+            DrawSelectionSwatch(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+            *result = TRUE;
+        }
+        return true;
+    case CC_EDIT_ENTER:
+        if (static_cast<int>(wParam) == ids.nameEdit) {
+            if (Interface* core = GetCOREInterface())
+                SetFocus(core->GetMainWindow());
+        }
+        *result = TRUE;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsRollupMouseMessage(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK ||
+           message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
+}
+
+HWND AddTaskPage(RollupContainer* rollups, int dialog, int titleId, DLGPROC proc, void* owner, const char* task)
+{
+    if (!rollups)
+        return nullptr;
+    const std::string title = getResMgr()->getString(titleId);
+    const int index = rollups->AppendRollup(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(dialog), proc, title.c_str(), 0,
+                                            0, kTaskPageCategory);
+    HWND page = index >= 0 ? rollups->GetPanelDlg(index) : nullptr;
+    if (!page) {
+        DebugPrint("%s task: page %d is missing\n", task, dialog);
+        return nullptr;
+    }
+    if (Interface* core = GetCOREInterface())
+        core->RegisterDlgWnd(page);
+    SetWindowLongPtrA(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+    return page;
+}
+
+void DeleteTaskPage(RollupContainer* rollups, HWND page)
+{
+    if (!page || !rollups)
+        return;
+    if (Interface* core = GetCOREInterface())
+        core->UnRegisterDlgWnd(page);
+    SetWindowLongPtrA(page, GWLP_USERDATA, 0);
+    const int index = rollups->GetPanelIndex(page);
+    if (index != ROLLUP_NO_PAGE)
+        rollups->DeleteRollup(index, 1);
 }
 
 } // namespace TaskHeader

@@ -1,6 +1,6 @@
 // What the headers of the Display, Hierarchy and Motion tasks share: the
-// name field that follows the selection and renames it, and the colour
-// swatch of the selection.
+// name field that follows the selection and renames it, the colour swatch
+// of the selection, and the pages their sub-panels add and delete.
 #pragma once
 
 #include <baskel/Tab.h>
@@ -9,6 +9,7 @@
 
 class ICustEdit;
 class INode;
+class RollupContainer;
 
 namespace TaskHeader {
 
@@ -36,5 +37,30 @@ void DrawSelectionSwatch(const DRAWITEMSTRUCT& item);
 void ClickSwatch(HWND header, int swatchId);
 // The tooltip of a header control: the program's string of its id.
 void AnswerTooltip(LPARAM notice);
+
+// The ids of a header's name field and colour swatch.
+struct HeaderIds {
+    int nameEdit;
+    int swatch;
+};
+
+// The header messages every task answers alike: the tooltips, the swatch's
+// drawing and Enter in the name field (the focus goes back to the main
+// window).  True when `message` was one of them, with the dialog's answer
+// in `*result`.
+bool AnswerHeaderMessage(const HeaderIds& ids, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result);
+
+// The mouse messages a page passes on to its container (dragging, the
+// right-click menu).
+bool IsRollupMouseMessage(UINT message);
+// Appends a sub-panel's page to the task's container in the task pages'
+// category, puts it on the main loop's dialog list and gives it `owner` as
+// its window data; null (with a debug line naming `task`) when the page
+// could not be made.
+HWND AddTaskPage(RollupContainer* rollups, int dialog, int titleId, DLGPROC proc, void* owner, const char* task);
+// Takes the page off the dialog list and out of the container, so that the
+// list does not grow with every switch and a recycled handle never gets
+// another dialog's keys.
+void DeleteTaskPage(RollupContainer* rollups, HWND page);
 
 } // namespace TaskHeader
