@@ -6,6 +6,7 @@
 #include <cmdpanel/RollupContainer.h>
 
 #include <baskel/CStr.h>
+#include <baskel/DebugPrint.h>
 #include <orvane/controls/CUIFrame.h>
 #include <orvane/controls/ColorMan.h>
 
@@ -99,6 +100,23 @@ int CommandPanelTask::TaskGetDockedExtraWidth()
     RECT client = {};
     GetClientRect(window, &client);
     return client.right + 2 * GetSystemMetrics(SM_CXFRAME) - GetRollupColumnWidth() + 1;
+}
+
+void RegisterTaskWindowClass(HINSTANCE instance, const char* className, int extraBytes)
+{
+    WNDCLASSA existing = {};
+    if (GetClassInfoA(instance, className, &existing))
+        return;
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = TaskWindowProc;
+    windowClass.cbWndExtra = extraBytes;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetColorManager()->GetSysBrush(kTaskBackgroundColour);
+    windowClass.lpszClassName = className;
+    if (!RegisterClassA(&windowClass))
+        DebugPrint("%s: window class not registered (%lu)\n", className, GetLastError());
 }
 
 LRESULT CALLBACK TaskWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

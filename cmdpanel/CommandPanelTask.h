@@ -132,6 +132,9 @@ class CommandPanelTask : public PanelTaskInterface {
 
 // The window procedure of every task window class.
 LRESULT CALLBACK TaskWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Registers a task window class with TaskWindowProc and the tasks'
+// background, with `extraBytes` of window data, once per instance.
+void RegisterTaskWindowClass(HINSTANCE instance, const char* className, int extraBytes = 0);
 
 // Sent to a task window (by rollup controls or plug-ins) to have the task
 // lay its rollup pages out again.

@@ -27,7 +27,6 @@ namespace {
 
 constexpr const char* kCreateTaskClass = "CreateTask";
 constexpr DWORD kCreateHelpId = 6100;
-constexpr int kCreateBackground = 15;
 // Page flags and categories of the two pages.
 constexpr DWORD kCreatePageFlags = 2;
 constexpr int kObjectTypeCategory = 1;
@@ -61,23 +60,6 @@ RECT CreateChildRect(HWND child)
     GetWindowRect(child, &rect);
     MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
     return rect;
-}
-
-void RegisterCreateTaskClass(HINSTANCE instance)
-{
-    WNDCLASSA existing = {};
-    if (GetClassInfoA(instance, kCreateTaskClass, &existing))
-        return;
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = TaskWindowProc;
-    windowClass.cbWndExtra = sizeof(LONG_PTR);
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetColorManager()->GetSysBrush(kCreateBackground);
-    windowClass.lpszClassName = kCreateTaskClass;
-    if (!RegisterClassA(&windowClass))
-        DebugPrint("Create task: window class not registered (%lu)\n", GetLastError());
 }
 
 // Our own category pictures when no scheme has the icon file: a shape of
@@ -171,7 +153,7 @@ CommandPanelTask* NewCreateTask(HWND parent)
 void CreateTask::CreateWindows(HWND parent)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterCreateTaskClass(instance);
+    RegisterTaskWindowClass(instance, kCreateTaskClass, sizeof(LONG_PTR));
     m_window = CreateWindowExA(0, kCreateTaskClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
                                nullptr, instance, nullptr);
     if (!m_window)

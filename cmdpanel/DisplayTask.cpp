@@ -29,7 +29,6 @@ namespace {
 
 constexpr const char* kDisplayTaskClass = "DisplayTask";
 constexpr DWORD kDisplayHelpId = 6700;
-constexpr int kDisplayBackground = 15;
 constexpr int kPageCategory = 2000;
 constexpr int kPickHighlightColor = 4;
 constexpr int kPickMode = 710;
@@ -56,22 +55,6 @@ const DisplayPageRow kDisplayPages[kPageCount] = {
     {kLinkPage, 0, 20327, true},
 };
 
-void RegisterDisplayTaskClass(HINSTANCE instance)
-{
-    WNDCLASSA existing = {};
-    if (GetClassInfoA(instance, kDisplayTaskClass, &existing))
-        return;
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = TaskWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetColorManager()->GetSysBrush(kDisplayBackground);
-    windowClass.lpszClassName = kDisplayTaskClass;
-    if (!RegisterClassA(&windowClass))
-        DebugPrint("Display task: window class not registered (%lu)\n", GetLastError());
-}
-
 // The page templates live in the program (the tests' own executable), the
 // display colour page in resource module 1.
 HINSTANCE PageInstance(int module)
@@ -84,7 +67,7 @@ HINSTANCE PageInstance(int module)
 DisplayTask::DisplayTask(HWND parent)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterDisplayTaskClass(instance);
+    RegisterTaskWindowClass(instance, kDisplayTaskClass);
     m_window = CreateWindowExA(0, kDisplayTaskClass, "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, parent, nullptr,
                                instance, nullptr);
     if (!m_window)

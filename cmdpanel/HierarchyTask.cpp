@@ -5,6 +5,7 @@
 
 #include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/RollupContainer.h>
+#include <cmdpanel/intern/TaskHeader.h>
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
@@ -26,29 +27,12 @@ namespace {
 
 constexpr const char* kHierarchyTaskClass = "HierarchyTask";
 constexpr DWORD kHierarchyHelpId = 6500;
-constexpr int kHierarchyBackground = 15;
 constexpr ULONG kHierarchyShownClassA = 0x5d6c08d4;
 constexpr ULONG kHierarchyShownClassB = 0x7e5e2c2b;
 constexpr int kHierarchyRedrawAll = 2;
 // The header's place: left of the column by five pixels, one pixel up.
 constexpr int kHierarchyHeaderInset = 5;
 constexpr int kEmptyPanel = 3;
-
-void RegisterHierarchyTaskClass(HINSTANCE instance)
-{
-    WNDCLASSA existing = {};
-    if (GetClassInfoA(instance, kHierarchyTaskClass, &existing))
-        return;
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = TaskWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetColorManager()->GetSysBrush(kHierarchyBackground);
-    windowClass.lpszClassName = kHierarchyTaskClass;
-    if (!RegisterClassA(&windowClass))
-        DebugPrint("Hierarchy task: window class not registered (%lu)\n", GetLastError());
-}
 
 } // namespace
 
@@ -61,7 +45,7 @@ HierarchyTask::HierarchyTask(HWND parent)
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (ReferenceTarget* selection = GetSelectionSetTarget())
         MakeRefByID(FOREVER, 0, selection);
-    RegisterHierarchyTaskClass(instance);
+    RegisterTaskWindowClass(instance, kHierarchyTaskClass);
     m_window = CreateWindowExA(0, kHierarchyTaskClass, "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, parent, nullptr,
                                instance, nullptr);
     if (!m_window)
@@ -144,18 +128,8 @@ void HierarchyTask::TaskMove(int x, int y, int width, int height)
 {
     if (width == 0 || height == 0)
         return;
-    MoveWindow(m_window, x, y, width, height, TRUE);
-    int headerHeight = 0;
-    if (m_header) {
-        RECT own = {};
-        GetClientRect(m_header, &own);
-        headerHeight = own.bottom;
-        MoveWindow(m_header, TaskGetDockedExtraWidth() - kHierarchyHeaderInset, -1, own.right, headerHeight, TRUE);
-    }
-    RECT client = {};
-    GetClientRect(m_window, &client);
-    if (m_rollups)
-        m_rollups->MoveColumns(0, headerHeight, client.right, client.bottom - headerHeight - 1, -1, TRUE);
+    TaskHeader::LayOutTask(m_window, m_header, m_rollups, TaskGetDockedExtraWidth() - kHierarchyHeaderInset,
+                           {x, y, x + width, y + height});
 }
 
 void HierarchyTask::TaskShow()

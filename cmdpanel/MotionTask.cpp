@@ -5,6 +5,7 @@
 
 #include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/RollupContainer.h>
+#include <cmdpanel/intern/TaskHeader.h>
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
@@ -25,28 +26,11 @@ namespace {
 
 constexpr const char* kMotionTaskClass = "MotionTask";
 constexpr DWORD kMotionHelpId = 6600;
-constexpr int kMotionBackground = 15;
 constexpr ULONG kMotionShownClassA = 0x0bea1816;
 constexpr ULONG kMotionShownClassB = 0x50de0291;
 constexpr int kMotionRedrawAll = 2;
 constexpr int kMotionHeaderInset = 5;
 constexpr COLORREF kSubObjectPressedColor = RGB(0xF0, 0xF0, 0x80);
-
-void RegisterMotionTaskClass(HINSTANCE instance)
-{
-    WNDCLASSA existing = {};
-    if (GetClassInfoA(instance, kMotionTaskClass, &existing))
-        return;
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = TaskWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetColorManager()->GetSysBrush(kMotionBackground);
-    windowClass.lpszClassName = kMotionTaskClass;
-    if (!RegisterClassA(&windowClass))
-        DebugPrint("Motion task: window class not registered (%lu)\n", GetLastError());
-}
 
 } // namespace
 
@@ -58,7 +42,7 @@ MotionTask::MotionTask(HWND parent)
         MakeRefByID(FOREVER, 0, selection);
     m_panels[motion_ids::kParametersPanel] = new MotionParametersPanel(this);
     m_panels[motion_ids::kTrajectoriesPanel] = new MotionTrajectoriesPanel(this);
-    RegisterMotionTaskClass(instance);
+    RegisterTaskWindowClass(instance, kMotionTaskClass);
     m_window = CreateWindowExA(0, kMotionTaskClass, "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, parent, nullptr,
                                instance, nullptr);
     if (!m_window)
@@ -153,18 +137,8 @@ void MotionTask::TaskMove(int x, int y, int width, int height)
 {
     if (width == 0 || height == 0)
         return;
-    MoveWindow(m_window, x, y, width, height, TRUE);
-    int headerHeight = 0;
-    if (m_header) {
-        RECT own = {};
-        GetClientRect(m_header, &own);
-        headerHeight = own.bottom;
-        MoveWindow(m_header, TaskGetDockedExtraWidth() - kMotionHeaderInset, -1, own.right, headerHeight, TRUE);
-    }
-    RECT client = {};
-    GetClientRect(m_window, &client);
-    if (m_rollups)
-        m_rollups->MoveColumns(0, headerHeight, client.right, client.bottom - headerHeight - 1, -1, TRUE);
+    TaskHeader::LayOutTask(m_window, m_header, m_rollups, TaskGetDockedExtraWidth() - kMotionHeaderInset,
+                           {x, y, x + width, y + height});
 }
 
 void MotionTask::TaskShow()

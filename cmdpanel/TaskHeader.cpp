@@ -213,6 +213,22 @@ HWND AddTaskPage(RollupContainer* rollups, int dialog, int titleId, DLGPROC proc
     return page;
 }
 
+void LayOutTask(HWND window, HWND header, RollupContainer* rollups, int headerLeft, const RECT& place)
+{
+    MoveWindow(window, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+    int headerHeight = 0;
+    if (header) {
+        RECT own = {};
+        GetClientRect(header, &own);
+        headerHeight = own.bottom;
+        MoveWindow(header, headerLeft, -1, own.right, headerHeight, TRUE);
+    }
+    RECT client = {};
+    GetClientRect(window, &client);
+    if (rollups)
+        rollups->MoveColumns(0, headerHeight, client.right, client.bottom - headerHeight - 1, -1, TRUE);
+}
+
 void DeleteTaskPage(RollupContainer* rollups, HWND page)
 {
     if (!page || !rollups)

@@ -58,6 +58,9 @@ bool IsRollupMouseMessage(UINT message);
 // its window data; null (with a debug line naming `task`) when the page
 // could not be made.
 HWND AddTaskPage(RollupContainer* rollups, int dialog, int titleId, DLGPROC proc, void* owner, const char* task);
+// Lays a task window out at the place given: its header at the top, from
+// `headerLeft`, and the rollup columns below it.
+void LayOutTask(HWND window, HWND header, RollupContainer* rollups, int headerLeft, const RECT& place);
 // Takes the page off the dialog list and out of the container, so that the
 // list does not grow with every switch and a recycled handle never gets
 // another dialog's keys.
