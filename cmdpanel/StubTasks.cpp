@@ -22,22 +22,6 @@ HINSTANCE InstanceOf(HWND window)
     return reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
 }
 
-// Each class once per instance; a second registration fails harmlessly.
-void RegisterTaskClass(HINSTANCE instance, const char* className)
-{
-    WNDCLASSA existing = {};
-    if (GetClassInfoA(instance, className, &existing))
-        return;
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = TaskWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = className;
-    RegisterClassA(&windowClass);
-}
-
 // The part of a tooltip text before its status text.
 std::string TitleOf(int stringId)
 {
@@ -55,7 +39,7 @@ CommandPanelTask* NewStub(HWND parent, const char* className, int titleId)
 StubTask::StubTask(HWND parent, const char* className, const char* title)
 {
     HINSTANCE instance = InstanceOf(parent);
-    RegisterTaskClass(instance, className);
+    RegisterTaskWindowClass(instance, className);
     m_window = CreateWindowExA(0, className, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
                                nullptr, instance, nullptr);
     SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<CommandPanelTask*>(this)));
