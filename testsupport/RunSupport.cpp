@@ -62,6 +62,41 @@ bool WriteAutorunLines(const lumotest::TempDir& dir, const std::vector<std::stri
     return true;
 }
 
+HWND FindTaskControl(HWND mainWindow, const char* taskClass, int id, bool shownOnly)
+{
+    struct Search {
+        const char* taskClass;
+        int id;
+        bool shownOnly;
+        HWND task;
+        HWND found;
+    } search = {taskClass, id, shownOnly, nullptr, nullptr};
+    EnumChildWindows(
+        mainWindow,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            char name[64] = {};
+            GetClassNameA(child, name, sizeof name);
+            if (std::string(name) == s->taskClass && (!s->shownOnly || IsWindowVisible(child)))
+                s->task = child;
+            return s->task == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.task)
+        return nullptr;
+    EnumChildWindows(
+        search.task,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (GetDlgCtrlID(child) != s->id || (s->shownOnly && !IsWindowVisible(child)))
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 long CloseAndWait(ProgramCopy& program)
 {
     if (HWND window = program.WaitForMainWindow())

@@ -34,6 +34,11 @@ bool WriteAutorun(const lumotest::TempDir& dir, const std::string& lines);
 // The same with each line a start-up script of its own, run in order.
 bool WriteAutorunLines(const lumotest::TempDir& dir, const std::vector<std::string>& lines);
 
+// The control with id `id` inside the main window's command panel task
+// window of class `taskClass`; with `shownOnly`, only a shown control of
+// the task while it shows.
+HWND FindTaskControl(HWND mainWindow, const char* taskClass, int id, bool shownOnly = true);
+
 // Closes the copy's main window and answers its exit code.
 long CloseAndWait(ProgramCopy& program);
 

@@ -46,43 +46,6 @@ std::pair<int, int> HiddenLines(const std::string& report)
     return {hidden, all};
 }
 
-// The first window below `parent` (at any depth) with control id `id`.
-HWND FindControl(HWND parent, int id)
-{
-    struct Search {
-        int id;
-        HWND found;
-    } search = {id, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (GetDlgCtrlID(child) != s->id)
-                return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND FindDisplayTaskControl(HWND mainWindow, int id)
-{
-    HWND task = nullptr;
-    EnumChildWindows(
-        mainWindow,
-        [](HWND child, LPARAM param) -> BOOL {
-            char name[64] = {};
-            GetClassNameA(child, name, sizeof name);
-            if (std::string(name) != "DisplayTask")
-                return TRUE;
-            *reinterpret_cast<HWND*>(param) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&task));
-    return task ? FindControl(task, id) : nullptr;
-}
-
 // The first viewport of the main window.
 HWND FirstViewport(HWND mainWindow)
 {
@@ -223,7 +186,7 @@ TEST(DisplayRun, TheDisplayTaskPagesBoxFreezeAndHideByCategory)
     PostMessageW(window, WM_COMMAND, kDisplayTaskCommand, 0);
     HWND box = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
-        box = FindDisplayTaskControl(window, kDisplayAsBoxBox);
+        box = runtest::FindTaskControl(window, "DisplayTask", kDisplayAsBoxBox, false);
         return box && IsWindowVisible(box) && IsWindowEnabled(box);
     }));
     EXPECT_EQ(BST_UNCHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
@@ -231,14 +194,14 @@ TEST(DisplayRun, TheDisplayTaskPagesBoxFreezeAndHideByCategory)
     EXPECT_EQ(BST_CHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
 
     // The main window's category command and its undo reach the task's box.
-    HWND geometry = FindDisplayTaskControl(window, kGeometryBox);
+    HWND geometry = runtest::FindTaskControl(window, "DisplayTask", kGeometryBox, false);
     ASSERT_TRUE(geometry != nullptr);
     PostMessageW(window, WM_COMMAND, kHideGeometryCommand, 0);
     EXPECT_TRUE(WaitUntil([&] { return SendMessageW(geometry, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
     PostMessageW(window, WM_COMMAND, kUndoCommand, 0);
     EXPECT_TRUE(WaitUntil([&] { return SendMessageW(geometry, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
 
-    HWND freeze = FindDisplayTaskControl(window, kFreezeSelectedButton);
+    HWND freeze = runtest::FindTaskControl(window, "DisplayTask", kFreezeSelectedButton, false);
     ASSERT_TRUE(freeze != nullptr);
     const ULONGLONG before = WriteTime(scene);
     Sleep(1100);

@@ -6,6 +6,7 @@
 
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
@@ -23,25 +24,6 @@ constexpr int kSubjectEdit = 1643;
 constexpr int kCustomName = 1032;
 constexpr int kCustomValue = 1002;
 constexpr int kCustomAdd = 1649;
-constexpr DWORD kSettleMs = 30000;
-
-bool SettleWindow(HWND window)
-{
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kSettleMs, &result) != 0;
-}
-
-HWND FindPropertiesDialog(DWORD process)
-{
-    for (HWND window = FindWindowExW(nullptr, nullptr, L"#32770", L"File Properties"); window;
-         window = FindWindowExW(nullptr, window, L"#32770", L"File Properties")) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == process && IsWindowVisible(window))
-            return window;
-    }
-    return nullptr;
-}
 
 HWND PageWith(HWND dialog, int control)
 {
@@ -70,12 +52,11 @@ TEST(FilePropertiesRun, TheDialogsEditsReachTheSavedFile)
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
     HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(SettleWindow(window));
+    ASSERT_TRUE(runtest::Settle(window));
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(kFilePropertiesCommand, 0), 0);
 
-    HWND dialog = nullptr;
-    ASSERT_TRUE(runtest::WaitUntil([&] { return (dialog = FindPropertiesDialog(program.ProcessId())) != nullptr; }))
-        << "no File Properties dialog";
+    HWND dialog = runtest::WaitForDialog(program, L"File Properties");
+    ASSERT_TRUE(dialog != nullptr) << "no File Properties dialog";
     HWND tab = FindWindowExW(dialog, nullptr, L"SysTabControl32", nullptr);
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0), 3);
@@ -90,9 +71,9 @@ TEST(FilePropertiesRun, TheDialogsEditsReachTheSavedFile)
                  reinterpret_cast<LPARAM>(GetDlgItem(custom, kCustomAdd)));
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
-    ASSERT_TRUE(SettleWindow(window));
+    ASSERT_TRUE(runtest::Settle(window));
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(kSaveCommand, 0), 0);
-    ASSERT_TRUE(SettleWindow(window));
+    ASSERT_TRUE(runtest::Settle(window));
     EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
 
     CoInitialize(nullptr);

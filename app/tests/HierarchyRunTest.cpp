@@ -40,40 +40,6 @@ std::map<std::string, std::string> Transforms(const std::string& report)
     return transforms;
 }
 
-// The control with id `id` inside the shown "HierarchyTask" window.
-HWND FindHierarchyControl(HWND mainWindow, int id)
-{
-    struct Search {
-        int id;
-        HWND task;
-        HWND found;
-    } search = {id, nullptr, nullptr};
-    EnumChildWindows(
-        mainWindow,
-        [](HWND child, LPARAM param) -> BOOL {
-            char name[64] = {};
-            GetClassNameA(child, name, sizeof name);
-            auto* s = reinterpret_cast<Search*>(param);
-            if (std::string(name) == "HierarchyTask")
-                s->task = child;
-            return s->task == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (!search.task)
-        return nullptr;
-    EnumChildWindows(
-        search.task,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child))
-                return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // As a click on the control: its page hears BN_CLICKED.
 void ClickHierarchyControl(HWND control)
 {
@@ -111,10 +77,11 @@ TEST(HierarchyRun, CenterMovesThePivotsAsOneStepAndTheLockBoxesAnswer)
     PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
     PostMessageW(window, WM_COMMAND, kHierarchyTaskCommand, 0);
     HWND center = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (center = FindHierarchyControl(window, kCenterButton)) != nullptr; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (center = runtest::FindTaskControl(window, "HierarchyTask", kCenterButton)) != nullptr; }));
     // Off until a pivot mode is on.
     EXPECT_FALSE(IsWindowEnabled(center));
-    ClickHierarchyControl(FindHierarchyControl(window, kAffectPivotOnlyButton));
+    ClickHierarchyControl(runtest::FindTaskControl(window, "HierarchyTask", kAffectPivotOnlyButton));
     EXPECT_TRUE(IsWindowEnabled(center));
     ClickHierarchyControl(center);
     ASSERT_TRUE(SaveAndWait(window, scene));
@@ -126,11 +93,12 @@ TEST(HierarchyRun, CenterMovesThePivotsAsOneStepAndTheLockBoxesAnswer)
     ASSERT_TRUE(SaveAndWait(window, scene));
     EXPECT_EQ(Transforms(fixture::SceneReport(scene, &error)), original) << error;
 
-    HWND linkInfo = FindHierarchyControl(window, kLinkInfoButton);
+    HWND linkInfo = runtest::FindTaskControl(window, "HierarchyTask", kLinkInfoButton);
     ASSERT_TRUE(linkInfo != nullptr);
     ClickHierarchyControl(linkInfo);
     HWND lock = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (lock = FindHierarchyControl(window, kMoveXLockBox)) != nullptr; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (lock = runtest::FindTaskControl(window, "HierarchyTask", kMoveXLockBox)) != nullptr; }));
     EXPECT_TRUE(IsWindowEnabled(lock));
     EXPECT_EQ(BST_UNCHECKED, SendMessageW(lock, BM_GETCHECK, 0, 0));
     ClickHierarchyControl(lock);

@@ -20,40 +20,6 @@ constexpr int kFirstSetButton = 1055;
 constexpr int kThirdSetButton = 1057;
 constexpr int kChooseSetTwoCommand = 25106;
 
-// The shown control with id `id` inside the copy's "ModifyTask" window.
-HWND FindModifyControl(HWND mainWindow, int id)
-{
-    struct Search {
-        int id;
-        HWND task;
-        HWND found;
-    } search = {id, nullptr, nullptr};
-    EnumChildWindows(
-        mainWindow,
-        [](HWND child, LPARAM param) -> BOOL {
-            char name[64] = {};
-            GetClassNameA(child, name, sizeof name);
-            auto* s = reinterpret_cast<Search*>(param);
-            if (std::string(name) == "ModifyTask")
-                s->task = child;
-            return s->task == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (!search.task)
-        return nullptr;
-    EnumChildWindows(
-        search.task,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child))
-                return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 std::string TextOf(HWND window)
 {
     char text[128] = {};
@@ -94,14 +60,15 @@ TEST(ModifyRun, TheTaskShowsTheCurrentSetsButtonsAndTheMenuChoosesAnother)
     PostMessageW(window, WM_COMMAND, kModifyTaskCommand, 0);
     HWND first = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
-        first = FindModifyControl(window, kFirstSetButton);
+        first = runtest::FindTaskControl(window, "ModifyTask", kFirstSetButton);
         return TextOf(first) == "Test Bend";
     })) << TextOf(first);
-    EXPECT_EQ(nullptr, FindModifyControl(window, kThirdSetButton));
+    EXPECT_EQ(nullptr, runtest::FindTaskControl(window, "ModifyTask", kThirdSetButton));
 
     PostMessageW(GetParent(first), WM_COMMAND, kChooseSetTwoCommand, 0);
-    ASSERT_TRUE(WaitUntil([&] { return TextOf(FindModifyControl(window, kThirdSetButton)) == "Test Bend"; }));
-    EXPECT_EQ("", TextOf(FindModifyControl(window, kFirstSetButton)));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return TextOf(runtest::FindTaskControl(window, "ModifyTask", kThirdSetButton)) == "Test Bend"; }));
+    EXPECT_EQ("", TextOf(runtest::FindTaskControl(window, "ModifyTask", kFirstSetButton)));
 
     EXPECT_EQ(0, runtest::CloseAndWait(program));
     EXPECT_EQ("", program.Transcript());

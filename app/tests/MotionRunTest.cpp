@@ -23,40 +23,6 @@ constexpr int kSubObjectButton = 1248;
 constexpr int kParametersButton = 1249;
 constexpr int kTrajectoriesButton = 1251;
 
-// The visible control with id `id` inside the shown "MotionTask" window.
-HWND FindMotionControl(HWND mainWindow, int id)
-{
-    struct Search {
-        int id;
-        HWND task;
-        HWND found;
-    } search = {id, nullptr, nullptr};
-    EnumChildWindows(
-        mainWindow,
-        [](HWND child, LPARAM param) -> BOOL {
-            char name[64] = {};
-            GetClassNameA(child, name, sizeof name);
-            auto* s = reinterpret_cast<Search*>(param);
-            if (std::string(name) == "MotionTask" && IsWindowVisible(child))
-                s->task = child;
-            return s->task == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (!search.task)
-        return nullptr;
-    EnumChildWindows(
-        search.task,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child))
-                return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 TEST(MotionRun, TrajectoriesOfferTheKeyLevelAndTheSubObjectCommandEntersIt)
 {
     lumotest::TempDir dir;
@@ -77,10 +43,13 @@ TEST(MotionRun, TrajectoriesOfferTheKeyLevelAndTheSubObjectCommandEntersIt)
     PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
     PostMessageW(window, WM_COMMAND, kMotionTaskCommand, 0);
     HWND trajectories = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (trajectories = FindMotionControl(window, kTrajectoriesButton)) != nullptr; }));
-    HWND subObject = FindMotionControl(window, kSubObjectButton);
-    HWND levels = FindMotionControl(window, kLevelList);
-    ASSERT_TRUE(subObject != nullptr && levels != nullptr && FindMotionControl(window, kParametersButton) != nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        return (trajectories = runtest::FindTaskControl(window, "MotionTask", kTrajectoriesButton)) != nullptr;
+    }));
+    HWND subObject = runtest::FindTaskControl(window, "MotionTask", kSubObjectButton);
+    HWND levels = runtest::FindTaskControl(window, "MotionTask", kLevelList);
+    ASSERT_TRUE(subObject != nullptr && levels != nullptr &&
+                runtest::FindTaskControl(window, "MotionTask", kParametersButton) != nullptr);
     // Parameters first: no sub-object levels.
     EXPECT_FALSE(IsWindowEnabled(subObject));
 
