@@ -6,6 +6,9 @@ namespace {
 
 // One WriteFile or ReadFile call takes a DWORD count.
 const DWORD kIoChunk = 1u << 24;
+// How long a replacement waits for a target another program holds open.
+const int kReplaceTries = 20;
+const DWORD kReplacePauseMs = 50;
 
 // Unique per process, so two instances writing the same file never share a
 // temporary file.
@@ -43,6 +46,26 @@ DWORD CheckSize(const std::string& path, size_t size)
     return onDisk == size ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
+// Errors of a target that is open elsewhere for the moment.
+bool HeldElsewhere(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+}
+
+DWORD MoveOver(const std::string& temp, const char* path)
+{
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < kReplaceTries; ++attempt) {
+        if (MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return ERROR_SUCCESS;
+        error = GetLastError();
+        if (!HeldElsewhere(error))
+            break;
+        Sleep(kReplacePauseMs);
+    }
+    return error;
+}
+
 } // namespace
 
 FileReplaceResult ReplaceFileContents(const char* path, const void* data, size_t size)
@@ -64,8 +87,8 @@ FileReplaceResult ReplaceFileContents(const char* path, const void* data, size_t
         result.error = GetLastError();
     if (result.Ok())
         result.error = CheckSize(temp, size);
-    if (result.Ok() && !MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        result.error = GetLastError();
+    if (result.Ok())
+        result.error = MoveOver(temp, path);
     if (!result.Ok())
         DeleteFileA(temp.c_str());
     return result;

@@ -26,6 +26,8 @@ struct FileReplaceResult {
 BASKEL_API DWORD ReadFileContents(const char* path, std::string* bytes, size_t maxSize);
 
 // On failure the target is untouched and no temporary file is left behind.
+// A target another program holds open for a moment (a reader, a scanner)
+// is replaced once it lets go, within about a second.
 BASKEL_API FileReplaceResult ReplaceFileContents(const char* path, const void* data, size_t size);
 inline FileReplaceResult ReplaceFileContents(const char* path, const std::string& bytes)
 {

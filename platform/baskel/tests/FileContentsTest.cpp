@@ -1,5 +1,6 @@
-// Whole-file reads and replacements: bytes as they are, and a failed
-// replacement that leaves the old file and no temporary file behind.
+// Whole-file reads and replacements: bytes as they are, a target held open
+// for a moment, and a failed replacement that leaves the old file and no
+// temporary file behind.
 #include <gtest/gtest.h>
 
 #include <baskel/FileContents.h>
@@ -8,6 +9,7 @@
 #include <testsupport/LumoTest.h>
 
 #include <string>
+#include <thread>
 
 using lumotest::Narrow;
 
@@ -36,6 +38,27 @@ TEST(BaskelFileContents, ReadsEveryByteAndRefusesHugeFiles)
     EXPECT_EQ(ERROR_FILE_TOO_LARGE, ReadFileContents(Narrow(dir.File(L"f.ini")).c_str(), &read, bytes.size() - 1));
     EXPECT_EQ("", read);
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, ReadFileContents(Narrow(dir.File(L"none.ini")).c_str(), &read, 100));
+}
+
+// A reader holding the file open without sharing its deletion makes the
+// replacement wait for it, not fail and lose the new contents.
+TEST(BaskelFileContents, ATargetHeldOpenForAMomentIsReplacedOnceLetGo)
+{
+    lumotest::TempDir dir;
+    const std::wstring path = dir.File(L"held.ini");
+    lumotest::WriteFileBytes(path, "old");
+    HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+    std::thread letGo([reader] {
+        Sleep(200);
+        CloseHandle(reader);
+    });
+    const FileReplaceResult result = ReplaceFileContents(Narrow(path).c_str(), std::string("new"));
+    letGo.join();
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), result.error);
+    EXPECT_EQ("new", lumotest::ReadFileBytes(path));
+    EXPECT_FALSE(HasTempFiles(dir.Path()));
 }
 
 TEST(BaskelFileContents, AFailedReplacementLeavesTheOldFile)
