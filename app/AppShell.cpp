@@ -48,6 +48,11 @@ class AppShell : public AppShellServices {
     void UpdateAllViewTransforms() override { ::UpdateAllViewTransforms(); }
     int GetDisplayDriverChoice() override { return ::GetDisplayDriverChoice(); }
     const char* GetAppDir(int id) override { return ::GetAppDir(id); }
+    const char* GetArchiveProgram() override
+    {
+        Application* app = GetApplication();
+        return app ? app->m_archiveProgram.c_str() : "";
+    }
 
     // ---- title and scene redraw ----
     const char* GetAppTitleText() override { return AppTitle(); }

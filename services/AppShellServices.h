@@ -342,6 +342,13 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+    // The archiver program the preferences name ("ArchiveProgram"), as
+    // typed there: a full path or one relative to the program directory.
+    virtual const char* GetArchiveProgram()
+    {
+        NEUTRAL_ANSWER();
+        return "";
+    }
 
     // ---- scene reset ----
     // The Animate button's mode (app/'s own function is SetAnimateMode).

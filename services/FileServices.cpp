@@ -433,6 +433,18 @@ int SaveMatLibFile(const char* path, MtlBaseLib* lib)
     return GetFileServices().SaveMatLibFile(path, lib);
 }
 
+// ---- render effects and render elements from a scene file ----
+
+void MergeRenderEffectsDialog(HWND owner)
+{
+    GetFileServices().MergeRenderEffectsDialog(owner);
+}
+
+void MergeRenderElementsDialog(HWND owner)
+{
+    GetFileServices().MergeRenderElementsDialog(owner);
+}
+
 // ---- xref files: what plug-ins ask ----
 
 void SetDeferXRefUpdates(BOOL on)

@@ -383,6 +383,13 @@ class FileServices {
         return 0;
     }
 
+    // ---- render effects and render elements from a scene file ----
+    // The Merge buttons of the render effects dialog and of the render
+    // elements rollup: a file dialog, a pick list of the file's items, and
+    // the chosen items added to the scene's lists.
+    virtual void MergeRenderEffectsDialog(HWND /*owner*/) { NEUTRAL_ANSWER(); }
+    virtual void MergeRenderElementsDialog(HWND /*owner*/) { NEUTRAL_ANSWER(); }
+
     // ---- xref files: what plug-ins ask ----
     // Holds back (or lets go) the automatic update of changed xref files.
     virtual void SetDeferXRefUpdates(BOOL /*on*/) { NEUTRAL_ANSWER(); }
@@ -503,6 +510,10 @@ int OpenMatLibDialog(HWND owner, int merge, MtlBaseLib* lib);
 void SaveMatLibCommand(HWND owner);
 void SaveMatLibAsDialog(HWND owner);
 int SaveMatLibFile(const char* path, MtlBaseLib* lib);
+
+// ---- render effects and render elements from a scene file ----
+void MergeRenderEffectsDialog(HWND owner);
+void MergeRenderElementsDialog(HWND owner);
 
 // ---- xref files: what plug-ins ask ----
 void SetDeferXRefUpdates(BOOL on);

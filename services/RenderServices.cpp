@@ -84,11 +84,21 @@ void ShowEffectsDialog(HWND owner)
     GetRenderServices().ShowEffectsDialog(owner);
 }
 
+void AddRenderEffect(ReferenceTarget* effect)
+{
+    GetRenderServices().AddRenderEffect(effect);
+}
+
 // ---- render elements ----
 
 ClassDesc* GetRenderElementMgrClassDesc()
 {
     return GetRenderServices().GetRenderElementMgrClassDesc();
+}
+
+void AddRenderElement(ReferenceTarget* element)
+{
+    GetRenderServices().AddRenderElement(element);
 }
 
 // ---- render dialog and session ----

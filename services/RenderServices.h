@@ -94,6 +94,8 @@ class RenderServices {
     }
     // Opens the modeless Effects dialog, or raises it.
     virtual void ShowEffectsDialog(HWND /*owner*/) { NEUTRAL_ANSWER(); }
+    // Appends a render effect to the scene's render effects (a merge's).
+    virtual void AddRenderEffect(ReferenceTarget* /*effect*/) { NEUTRAL_ANSWER(); }
 
     // ---- render elements ----
     virtual ClassDesc* GetRenderElementMgrClassDesc()
@@ -101,6 +103,9 @@ class RenderServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+    // Appends a render element to the current render elements manager's
+    // (a merge's).
+    virtual void AddRenderElement(ReferenceTarget* /*element*/) { NEUTRAL_ANSWER(); }
 
     // ---- render dialog and session ----
     // Opens the render window a main command asks for (40026, 40049, 60010).
@@ -212,9 +217,11 @@ void AddEnvironmentAtmospheric(Atmospheric* atmospheric);
 ReferenceTarget* NewRenderEffects();
 ClassDesc* GetRenderEffectsClassDesc();
 void ShowEffectsDialog(HWND owner);
+void AddRenderEffect(ReferenceTarget* effect);
 
 // ---- render elements ----
 ClassDesc* GetRenderElementMgrClassDesc();
+void AddRenderElement(ReferenceTarget* element);
 
 // ---- render dialog and session ----
 void OpenRenderDialog(HWND owner, int command);
