@@ -13,5 +13,6 @@ const Class_ID TEST_LIGHT_CLASS(0x7E570004, 0);
 const Class_ID TEST_CAMERA_CLASS(0x7E570005, 0);
 // The manipulator class offering a size handle for every test box.
 const Class_ID TEST_MANIP_CLASS(0x7E570006, 0);
+const Class_ID TEST_WARP_CLASS(0x7E570007, 0);
 // The grid helper class the program makes for AutoGrid.
 const Class_ID TEST_GRID_CLASS(0x2010, 0);
