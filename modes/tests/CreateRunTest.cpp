@@ -7,7 +7,9 @@
 // second, aimed by the fixture plug-in's window points of the nodes.
 // File > New answered with OK (New All) empties the scene and forgets the
 // file name.  With the manipulate mode on, a drag on the test manipulator
-// of a selected box resizes the box in one undo step.
+// of a selected box resizes the box in one undo step.  In bind mode a drag
+// from a selected space warp to an object binds the object and leaves the
+// warp selected.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -27,6 +29,7 @@ constexpr int kCreateRunSaveCommand = 40006;
 constexpr int kCreateRunMoveCommand = 50001;
 constexpr int kCreateRunGroupList = 1062;
 constexpr int kCreateRunLinkCommand = 50010;
+constexpr int kCreateRunBindCommand = 50036;
 constexpr UINT kCreateRunScreenPointMessage = WM_APP + 19;
 constexpr UINT kCreateRunReportMessage = WM_APP + 20;
 constexpr int kCreateRunNewCommand = 40004;
@@ -35,6 +38,7 @@ constexpr int kCreateRunUndoCommand = 40015;
 // Indexes of the fixture plug-in's screen-point nodes.
 constexpr LPARAM kCreateRunBox02 = 1;
 constexpr LPARAM kCreateRunMesh01 = 3;
+constexpr LPARAM kCreateRunWarp01 = 5;
 
 std::wstring CreateRunClassName(HWND window)
 {
@@ -274,6 +278,48 @@ TEST_F(CreateRun, ADragInLinkModeFromOneNodeToAnotherLinksItAndIsSavedWithTheSce
     const std::string report = SaveCloseAndReport();
     EXPECT_NE(std::string::npos, report.find("Box02 parent=Mesh01 ")) << report;
     EXPECT_NE(std::string::npos, report.find("Mesh01 parent=- ")) << report;
+}
+
+// The report line of `node`, or empty.
+std::string CreateRunLineOf(const std::string& report, const std::string& node)
+{
+    const size_t line = report.find(node + " parent=");
+    if (line == std::string::npos)
+        return "";
+    return report.substr(line, report.find('\n', line) - line);
+}
+
+bool CreateRunSelected(const std::string& line)
+{
+    return line.find(" selected") != std::string::npos;
+}
+
+TEST_F(CreateRun, ADragInBindModeFromASpaceWarpToAnObjectBindsTheObjectAndKeepsTheWarpSelected)
+{
+    StartOnFixture(true, L"NO", L"LUMO_FIXTURE_WARP=1\nLUMO_SCENE_REPORT_SELECTED=1");
+    POINT warp{};
+    POINT object{};
+    ASSERT_TRUE(
+        runtest::WaitUntil([&] { return PointOf(kCreateRunWarp01, warp) && PointOf(kCreateRunMesh01, object); }));
+    PostMessageW(main, WM_COMMAND, kCreateRunBindCommand, 0);
+    // The press selects the warp; the release over the object binds it to
+    // the warp with the object selected, then selects the warp again (the
+    // bind itself is the command panel's).
+    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, CreateRunPoint(warp.x, warp.y));
+    for (int step = 1; step <= 4; ++step)
+        PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON,
+                     CreateRunPoint(warp.x + (object.x - warp.x) * step / 4, warp.y + (object.y - warp.y) * step / 4));
+    PostMessageW(viewport, WM_LBUTTONUP, 0, CreateRunPoint(object.x, object.y));
+    std::string report;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return CreateRunSelected(CreateRunLineOf(report, "Warp01")) &&
+               !CreateRunSelected(CreateRunLineOf(report, "Mesh01")) &&
+               CreateRunLineOf(report, "Mesh01").find(" parent=- ") != std::string::npos;
+    })) << report;
+    // A bind is no link: neither node became the other's child.
+    EXPECT_NE(std::string::npos, CreateRunLineOf(report, "Warp01").find(" parent=- ")) << report;
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
 // File > New answered with OK takes the question's first choice, New All.

@@ -19,7 +19,9 @@
 //                             with LUMO_SCENE_REPORT_WIRE=1 each line has
 //                             " wire=<r>,<g>,<b>" before them, and with
 //                             LUMO_SCENE_REPORT_SIZE=1 each test box's
-//                             line " size=<size>";
+//                             line " size=<size>", with
+//                             LUMO_SCENE_REPORT_SELECTED=1 each selected
+//                             node's line " selected";
 //   LUMO_SCENE_REPORT_TIMES=<ticks>,...  adds to each line of the report
 //                             " at<ticks>=<x y z>", the node's position at
 //                             each of those times;
@@ -60,6 +62,8 @@
 //                             a target distance of 200 (so it shows what
 //                             the top view shows at zoom 1), and makes the
 //                             active viewport look through it;
+//   LUMO_FIXTURE_WARP=1       adds "Warp01", a Test Space Warp at
+//                             (0, 35, 0), between Box02 and Mesh02;
 //   LUMO_FIXTURE_MATLIB=<file>  from the message loop, opens a material
 //                             library through the interface's File Open
 //                             Material Library, then saves it through
@@ -401,6 +405,22 @@ void AddTopCamera()
     core->ForceCompleteRedraw(FALSE);
 }
 
+// ---- LUMO_FIXTURE_WARP ----
+
+const Point3 kFixtureWarpPlace(0.0f, 35.0f, 0.0f);
+
+void AddSpaceWarp()
+{
+    Object* warp =
+        static_cast<Object*>(static_cast<ReferenceTarget*>(CreateOfClass(WSM_OBJECT_CLASS_ID, TEST_WARP_CLASS)));
+    INode* root = SceneRoot();
+    if (!warp || !root)
+        return;
+    AddNode("Warp01", root, warp, At(kFixtureWarpPlace));
+    if (Interface* core = GetCOREInterface())
+        core->ForceCompleteRedraw(FALSE);
+}
+
 // ---- LUMO_FIXTURE_PIVOT ----
 
 struct PivotTool {
@@ -566,6 +586,8 @@ std::string Describe(INode* node)
     }
     if (EnvironmentSet("LUMO_SCENE_REPORT_LAYERS", nullptr))
         line += " layer=" + LayerNameOf(node);
+    if (EnvironmentSet("LUMO_SCENE_REPORT_SELECTED", nullptr) && node->Selected())
+        line += " selected";
     if (node->IsNodeHidden(0, FALSE))
         line += " hidden";
     if (node->IsNodeFrozen())
@@ -633,7 +655,7 @@ const char kScreenWindowClass[] = "LumoFixtureScreenWindow";
 constexpr UINT kScreenPointMessage = WM_APP + 19;
 constexpr UINT kScreenReportMessage = WM_APP + 20;
 std::string g_screenReport;
-const char* const kScreenNodeNames[] = {"Box01", "Box02", "Bent01", "Mesh01", "Mesh02"};
+const char* const kScreenNodeNames[] = {"Box01", "Box02", "Bent01", "Mesh01", "Mesh02", "Warp01"};
 
 LRESULT ScreenPointOf(HWND viewport, LPARAM index)
 {
@@ -768,6 +790,8 @@ class FixtureUtility final : public GUP {
             AddColouredLight(light);
         if (EnvironmentSet("LUMO_FIXTURE_CAMERA"))
             AddTopCamera();
+        if (EnvironmentSet("LUMO_FIXTURE_WARP"))
+            AddSpaceWarp();
         std::string pivot;
         if (EnvironmentSet("LUMO_FIXTURE_PIVOT", &pivot))
             ApplyPivotTool(pivot);
