@@ -381,7 +381,7 @@ void ViewPanel::ExchangeViewports(int a, int b)
     std::swap(m_labelRects[a], m_labelRects[b]);
 }
 
-void ViewPanel::SetSlotWindow(int viewport, ViewportSlotWindow* hosted)
+void ViewPanel::SetSlotWindow(int viewport, HostedSlotWindow* hosted)
 {
     const int slot = GetSlotOfViewport(viewport);
     if (!IsIndex(slot)) {
@@ -400,6 +400,8 @@ void ViewPanel::SetSlotWindow(int viewport, ViewportSlotWindow* hosted)
     }
     m_hosted[slot] = hosted;
     ResizeViewPanel(m_width, m_height);
+    if (HWND window = hosted ? hosted->GetHostedHwnd() : nullptr)
+        SendMessageA(window, kHostedMsgPlacedInSlot, 0, 0);
     UpdateGraphicsWindowStates();
 }
 
@@ -420,7 +422,7 @@ void ViewPanel::RemoveSlotWindow(int slot)
 
 void ViewPanel::DeleteHostedWindows()
 {
-    for (ViewportSlotWindow*& hosted : m_hosted) {
+    for (HostedSlotWindow*& hosted : m_hosted) {
         delete hosted;
         hosted = nullptr;
     }

@@ -15,6 +15,7 @@
 #include <viewport/ViewportLayout.h>
 
 #include <services/Viewport.h>
+#include <services/HostedSlotWindow.h>
 #include <services/ViewportSlotWindow.h>
 
 #include <orvane/AppServices.h>
@@ -80,9 +81,22 @@ class ViewPanel {
     int GetSlotOfViewport(int viewport) const;
     ViewportSlotWindow* GetSlotObject(int slot);
     // The panel takes ownership of the hosted window.
-    void SetSlotWindow(int viewport, ViewportSlotWindow* hosted);
+    void SetSlotWindow(int viewport, HostedSlotWindow* hosted);
     void RemoveSlotWindow(int slot);
     void DeleteHostedWindows();
+    // The hosted window of a slot; null for a viewport slot or another index.
+    HostedSlotWindow* GetHostedSlotWindow(int slot) const;
+    // The first hosted window (in slot order) that has the focus: its slot
+    // (-1), the window object or its window (null).
+    int FindFocusedHostedIndex() const;
+    HostedSlotWindow* FindFocusedHostedWindow() const;
+    HWND FindFocusedHostedHwnd() const;
+    // The hosted window whose window is the handle, and its slot (-1).
+    HostedSlotWindow* FindHostedWindowByHwnd(HWND window, int* slot) const;
+    // Deactivates every hosted window (or every one but the serial's), then
+    // redraws the borders.
+    void DeactivateHostedWindows();
+    void DeactivateOtherHostedWindows(int serial);
 
     // ---- viewports ----
     // Viewport 0-3; null (after a report) for another index.
@@ -151,6 +165,10 @@ class ViewPanel {
     // when one did (or the maximized one already shows it).
     BOOL ActivateMaximizedViewType(int viewType);
     void ShowHostedWindows(bool show);
+    // Shows the hosted window of the serial alone (layout 0x01, every
+    // viewport hidden), or the layout again; the window is made active.
+    void ToggleMaximizeHostedWindow(int serial);
+    BOOL IsHostedWindowMaximized() const { return m_hostedMaximized; }
     // The active viewport alone at a fixed pixel size (layout 0xC1),
     // centred in the panel, for preview rendering; the end brings the
     // layout and the active viewport's index back.
@@ -185,6 +203,7 @@ class ViewPanel {
     void Maximize();
     void Restore();
     void ApplyLayoutKeepingSplitters(int code);
+    void ShowHostedWindowsBut(int slot, bool show);
     void InvalidateShownViewports();
     void ShowUnmaximizedArrangement(bool unmaximized);
     IOResult LoadConfigChunk(ILoad* iload, USHORT id, int* fileLayout);
@@ -196,7 +215,7 @@ class ViewPanel {
     HWND m_window = nullptr;
     HWND m_parent = nullptr;
     Viewport* m_viewports[kViewportSlotCount] = {};
-    ViewportSlotWindow* m_hosted[kViewportSlotCount] = {};
+    HostedSlotWindow* m_hosted[kViewportSlotCount] = {};
     HWND m_labelWindows[kViewportSlotCount] = {};
     std::string m_labels[kViewportSlotCount];
     RECT m_labelRects[kViewportSlotCount] = {};

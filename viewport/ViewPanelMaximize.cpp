@@ -53,6 +53,7 @@ void ViewPanel::InvalidateShownViewports()
 
 void ViewPanel::Maximize()
 {
+    DeactivateHostedWindows();
     const int active = GetActiveViewportIndex();
     if (active < 0)
         return;
@@ -79,6 +80,7 @@ void ViewPanel::Restore()
     Viewport* active = GetActiveViewport();
     if (active && active->magnifyOn)
         return;
+    DeactivateHostedWindows();
     const int last = LastActiveIndex();
     if (last >= 0)
         Deactivate(last);
@@ -158,16 +160,4 @@ void ViewPanel::EndPreviewLayout()
     ApplyLayoutKeepingSplitters(m_previewSavedCode);
     ShowHostedWindows(true);
     InvalidateShownViewports();
-}
-
-void ViewPanel::ShowHostedWindows(bool show)
-{
-    for (int slot = 0; slot < kViewportSlotCount; ++slot) {
-        if (!m_hosted[slot])
-            continue;
-        if (show)
-            m_hosted[slot]->ShowViewport();
-        else
-            m_hosted[slot]->HideViewport();
-    }
 }

@@ -119,14 +119,22 @@ LRESULT OnSizeMoveOrPalette(ViewPanel& panel, HWND window, UINT message, WPARAM 
 
 LRESULT OnPrivateMessage(ViewPanel& panel, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kPanelMsgChooserClosed) {
+    switch (message) {
+    case kPanelMsgChooserClosed:
         // FIXME: the slot view chooser comes with the layout page; until
         // then there is no chooser window to close.
         RedrawViews(CmdGetTime(), kRedrawAllViews);
         return 0;
+    case kPanelMsgMaximizeHosted:
+        panel.ToggleMaximizeHostedWindow(static_cast<int>(wParam));
+        RedrawViews(CmdGetTime(), kRedrawAllViews);
+        return 0;
+    case kPanelMsgDeactivateOthers:
+        panel.DeactivateOtherHostedWindows(static_cast<int>(wParam));
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
     }
-    (void)panel;
-    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 } // namespace
@@ -142,8 +150,7 @@ LRESULT CALLBACK ViewPanelWndProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_PAINT:
         return OnPaint(*panel, window);
     case WM_MOUSEACTIVATE:
-        // FIXME: hosted windows are deactivated here once they answer
-        // activation.
+        panel->DeactivateHostedWindows();
         EnableAccelerators();
         return DefWindowProcA(window, message, wParam, lParam);
     case WM_CTLCOLORSTATIC:
@@ -155,6 +162,8 @@ LRESULT CALLBACK ViewPanelWndProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_PALETTECHANGED:
         return OnSizeMoveOrPalette(*panel, window, message, wParam, lParam);
     case kPanelMsgChooserClosed:
+    case kPanelMsgMaximizeHosted:
+    case kPanelMsgDeactivateOthers:
         return OnPrivateMessage(*panel, window, message, wParam, lParam);
     default:
         return DefWindowProcA(window, message, wParam, lParam);

@@ -169,6 +169,18 @@ class PanelServices : public NodeViewServices {
         if (m_panel)
             m_panel->DeleteHostedWindows();
     }
+    int FindFocusedHostedIndex() override { return m_panel ? m_panel->FindFocusedHostedIndex() : -1; }
+    HWND GetHostedWindow(int slot) override
+    {
+        HostedSlotWindow* hosted = m_panel ? m_panel->GetHostedSlotWindow(slot) : nullptr;
+        return hosted ? hosted->GetHostedHwnd() : nullptr;
+    }
+    void ToggleMaximizeHostedWindow(int serial) override
+    {
+        if (m_panel)
+            m_panel->ToggleMaximizeHostedWindow(serial);
+    }
+    BOOL IsHostedWindowMaximized() override { return m_panel ? m_panel->IsHostedWindowMaximized() : FALSE; }
 
     BOOL GetViewportsNoDegrade() override { return m_panel ? m_panel->GetRedrawPass().GetViewportsNoDegrade() : FALSE; }
     void SetViewportsNoDegrade(BOOL on) override

@@ -1,10 +1,13 @@
 // Maximize and restore on a real panel with headless graphics windows:
 // records move whole between indices, the one-slot layout, the click on the
 // label that gives the restored viewport its activation back, and bringing
-// another viewport in by its view type; and the active border's colour.
+// another viewport in by its view type; a hosted window alone and the
+// hosted windows' focus; and the active border's colour.
 #include <viewport/ViewPanel.h>
 
 #include <services/AppShellServices.h>
+#include <services/HostedSlotWindow.h>
+#include <services/ModeServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
@@ -247,6 +250,153 @@ TEST_F(PanelWindowTest, TheEndOfASizeMoveMarksEveryViewportAndStaticsShareOneBru
     ASSERT_NE(0, GetObjectA(reinterpret_cast<HBRUSH>(first), sizeof brush, &brush));
     m_panel.DestroyViewPanel();
     EXPECT_EQ(0, GetObjectA(reinterpret_cast<HBRUSH>(first), sizeof brush, &brush));
+}
+
+} // namespace
+
+namespace {
+
+BOOL ShownStyle(HWND window)
+{
+    return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// A hosted window with a window of its own that counts the panel's
+// placement message, and an activation the panel can read and change.
+class FakeHostedSlot : public HostedSlotWindow {
+  public:
+    FakeHostedSlot(HWND panel, int serial) : m_serial(serial)
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "FakeHostedSlotWindow";
+        RegisterClassA(&wc);
+        m_window =
+            CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD, 0, 0, 10, 10, panel, nullptr, wc.hInstance, nullptr);
+        SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~FakeHostedSlot() override { DestroyWindow(m_window); }
+    void DrawViewportBorder(HDC) override {}
+    void SetViewportPosition(int x, int y, int width, int height) override { rect = {x, y, x + width, y + height}; }
+    void ShowViewport() override { ShowWindow(m_window, SW_SHOWNA); }
+    void HideViewport() override { ShowWindow(m_window, SW_HIDE); }
+    // The test's main window is never shown: the window's own style says.
+    BOOL IsViewportVisible() override { return ShownStyle(m_window); }
+    int GetViewType() override { return kViewTypeTrackView; }
+    int GetHostedSerial() override { return m_serial; }
+    const char* GetHostedName() override { return "Track View"; }
+    void DeactivateHosted() override { active = FALSE; }
+    BOOL IsHostedActive() override { return active; }
+    void SetHostedActive(BOOL on) override { active = on; }
+    HWND GetHostedHwnd() override { return m_window; }
+
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<FakeHostedSlot*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (self && message == kHostedMsgPlacedInSlot)
+            ++self->placedMessages;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    BOOL active = FALSE;
+    RECT rect = {};
+    int placedMessages = 0;
+
+  private:
+    int m_serial;
+    HWND m_window = nullptr;
+};
+
+class PlayingModes : public ModeServices {
+  public:
+    BOOL CmdIsAnimPlaying() override { return playing; }
+    void CmdStopAnimPlayback() override
+    {
+        playing = FALSE;
+        ++stops;
+    }
+    BOOL playing = TRUE;
+    int stops = 0;
+};
+
+using HostedWindowTest = MaximizeTest;
+
+TEST_F(HostedWindowTest, AHostedWindowMaximizesAloneAndComesBackIntoItsSlot)
+{
+    PlayingModes modes;
+    InstallModeServices(&modes);
+    auto* track = new FakeHostedSlot(m_panel.GetWindow(), 7);
+    auto* other = new FakeHostedSlot(m_panel.GetWindow(), 9);
+    m_panel.SetSlotWindow(1, track);
+    m_panel.SetSlotWindow(2, other);
+    EXPECT_EQ(1, track->placedMessages);
+    const RECT slotRect = track->rect;
+    HWND panel = m_panel.GetWindow();
+
+    // An unknown serial changes nothing (playback still stops).
+    SendMessageA(panel, kPanelMsgMaximizeHosted, 42, 0);
+    EXPECT_FALSE(m_panel.IsHostedWindowMaximized());
+    EXPECT_EQ(1, modes.stops);
+
+    SendMessageA(panel, kPanelMsgMaximizeHosted, 7, 0);
+    EXPECT_TRUE(m_panel.IsHostedWindowMaximized());
+    EXPECT_EQ(kLayoutOne, m_panel.GetLayoutCode());
+    EXPECT_EQ(0, m_panel.GetNumViewports());
+    EXPECT_TRUE(track->IsViewportVisible());
+    EXPECT_TRUE(track->active);
+    EXPECT_FALSE(other->IsViewportVisible());
+    EXPECT_GT(track->rect.right - track->rect.left, slotRect.right - slotRect.left);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(ShownStyle(m_panel.GetViewport(i)->gw->getHWnd())) << i;
+    // The viewport maximize waits while a hosted window is alone.
+    m_panel.ToggleMaximizeViewport();
+    EXPECT_FALSE(ShownStyle(m_panel.GetViewport(0)->gw->getHWnd()));
+
+    SendMessageA(panel, kPanelMsgMaximizeHosted, 7, 0);
+    EXPECT_FALSE(m_panel.IsHostedWindowMaximized());
+    EXPECT_FALSE(m_panel.IsLayoutMaximized());
+    EXPECT_EQ(kLayoutFour, m_panel.GetLayoutCode());
+    EXPECT_EQ(2, m_panel.GetNumViewports());
+    EXPECT_TRUE(EqualRect(&slotRect, &track->rect));
+    EXPECT_TRUE(other->IsViewportVisible());
+    EXPECT_TRUE(ShownStyle(m_panel.GetViewport(1)->gw->getHWnd()));
+    InstallModeServices(nullptr);
+}
+
+TEST_F(HostedWindowTest, ClicksOnThePanelAndOtherHostedWindowsTakeTheFocusAway)
+{
+    auto* first = new FakeHostedSlot(m_panel.GetWindow(), 3);
+    auto* second = new FakeHostedSlot(m_panel.GetWindow(), 4);
+    m_panel.SetSlotWindow(0, first);
+    m_panel.SetSlotWindow(1, second); // viewport 1 now shows in slot 2
+    HWND panel = m_panel.GetWindow();
+    EXPECT_EQ(-1, m_panel.FindFocusedHostedIndex());
+    EXPECT_EQ(nullptr, m_panel.FindFocusedHostedHwnd());
+
+    first->active = second->active = TRUE;
+    EXPECT_EQ(0, m_panel.FindFocusedHostedIndex());
+    SendMessageA(panel, kPanelMsgDeactivateOthers, 4, 0);
+    EXPECT_FALSE(first->active);
+    EXPECT_TRUE(second->active);
+    EXPECT_EQ(2, m_panel.FindFocusedHostedIndex());
+    EXPECT_EQ(second->GetHostedHwnd(), m_panel.FindFocusedHostedHwnd());
+
+    SendMessageA(panel, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m_parent), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    EXPECT_FALSE(second->active);
+    EXPECT_EQ(-1, m_panel.FindFocusedHostedIndex());
+
+    int slot = -1;
+    EXPECT_EQ(second, m_panel.FindHostedWindowByHwnd(second->GetHostedHwnd(), &slot));
+    EXPECT_EQ(2, slot);
+    EXPECT_EQ(nullptr, m_panel.FindHostedWindowByHwnd(panel, &slot));
+    EXPECT_EQ(-1, slot);
+
+    // Maximizing a viewport takes the focus from the hosted windows too.
+    first->active = TRUE;
+    m_panel.SetActiveViewportIndex(0);
+    m_panel.ToggleMaximizeViewport();
+    EXPECT_FALSE(first->active);
 }
 
 } // namespace

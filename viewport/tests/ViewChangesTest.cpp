@@ -9,6 +9,7 @@
 #include <viewport/ViewZoom.h>
 #include <viewport/ViewportSubsystem.h>
 
+#include <services/HostedSlotWindow.h>
 #include <services/AppShellServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
@@ -276,7 +277,7 @@ TEST_F(ViewChangesTest, LeavingANodeViewEmptiesItsViewUndo)
 }
 
 // A hosted window in slot 0 moves viewport 0's record to the end.
-class HostedStub : public ViewportSlotWindow {
+class HostedStub : public HostedSlotWindow {
   public:
     void DrawViewportBorder(HDC) override {}
     void SetViewportPosition(int, int, int, int) override {}
@@ -284,6 +285,12 @@ class HostedStub : public ViewportSlotWindow {
     void HideViewport() override {}
     BOOL IsViewportVisible() override { return TRUE; }
     int GetViewType() override { return kViewTypeTrackView; }
+    int GetHostedSerial() override { return 0; }
+    const char* GetHostedName() override { return ""; }
+    void DeactivateHosted() override {}
+    BOOL IsHostedActive() override { return FALSE; }
+    void SetHostedActive(BOOL) override {}
+    HWND GetHostedHwnd() override { return nullptr; }
 };
 
 class BatchRun : public AppShellServices {

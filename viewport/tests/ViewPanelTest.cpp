@@ -5,6 +5,7 @@
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportSubsystem.h>
 
+#include <services/HostedSlotWindow.h>
 #include <services/ViewportServices.h>
 
 #include <services/AppShellServices.h>
@@ -32,7 +33,7 @@ class BatchShell : public AppShellServices {
 };
 
 // A hosted window that records where the panel puts it.
-class FakeHostedWindow : public ViewportSlotWindow {
+class FakeHostedWindow : public HostedSlotWindow {
   public:
     explicit FakeHostedWindow(int* deleted = nullptr) : m_deleted(deleted) {}
     ~FakeHostedWindow() override
@@ -46,6 +47,12 @@ class FakeHostedWindow : public ViewportSlotWindow {
     void HideViewport() override { m_visible = FALSE; }
     BOOL IsViewportVisible() override { return m_visible; }
     int GetViewType() override { return kViewTypeTrackView; }
+    int GetHostedSerial() override { return 0; }
+    const char* GetHostedName() override { return ""; }
+    void DeactivateHosted() override {}
+    BOOL IsHostedActive() override { return FALSE; }
+    void SetHostedActive(BOOL) override {}
+    HWND GetHostedHwnd() override { return nullptr; }
 
     RECT m_rect = {};
     BOOL m_visible = FALSE;
