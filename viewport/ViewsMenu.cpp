@@ -2,6 +2,7 @@
 
 #include <scene/SceneServices.h>
 
+#include <services/AnimationServices.h>
 #include <services/ModeServices.h>
 
 #include <lexari/ResourceManager.h>
@@ -20,11 +21,29 @@ struct StandardView {
     int text;
 };
 
-// Perspective, User, Front, Back, Top, Bottom, Left, Right, Shape.
+// Perspective, User, Front, Back, Top, Bottom, Left, Right; the shape view
+// comes last, after the popups.
 const StandardView kStandardViews[] = {
-    {40182, 20073}, {40183, 20074}, {40060, 20069}, {40064, 20064}, {40059, 20065},
-    {40063, 20066}, {40061, 20067}, {40062, 20068}, {40215, 40051},
+    {40182, 20073}, {40183, 20074}, {40060, 20069}, {40064, 20064},
+    {40059, 20065}, {40063, 20066}, {40061, 20067}, {40062, 20068},
 };
+const StandardView kShapeView = {40215, 40051};
+
+// The building blocks of the views menu in the viewport menus' template.
+constexpr int kViewportMenusId = 152;
+constexpr int kTrackViewsBlock = 9;
+constexpr int kGridViewsBlock = 11;
+constexpr int kViewWindowsBlock = 14;
+constexpr int kTrackViewsTitle = 20861;
+constexpr int kGridViewsTitle = 20026;
+constexpr int kViewWindowsTitle = 20944;
+constexpr UINT kNewTrackViewId = 40196;
+constexpr UINT kFirstSavedTrackViewId = 40299;
+constexpr UINT kSavedTrackViewIds = 13;
+constexpr UINT kFirstViewWindowId = 40404;
+constexpr UINT kViewWindowIds = 20;
+// Saved track views follow "New" and a separator.
+constexpr int kFirstSavedTrackViewPosition = 2;
 
 bool IsViewCamera(INode* node)
 {
@@ -88,14 +107,97 @@ int ListViewNodes(ViewNodeLister& lister)
     return lister.Count();
 }
 
+const char* ResourceText(int id)
+{
+    const char* text = getResMgr()->getString(id);
+    return text ? text : "";
+}
+
+void AppendView(HMENU menu, const StandardView& view)
+{
+    AppendMenuA(menu, MF_STRING, view.command, ResourceText(view.text));
+}
+
+// A fresh popup with the items of a template popup (its popups copied too),
+// so that the template can go at once and the filled menu owns all it
+// shows.
+HMENU CopyPopupMenu(HMENU source)
+{
+    HMENU copy = CreatePopupMenu();
+    const int count = GetMenuItemCount(source);
+    for (int i = 0; i < count; ++i) {
+        char text[256] = {};
+        MENUITEMINFOA item = {};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_STRING | MIIM_SUBMENU;
+        item.dwTypeData = text;
+        item.cch = sizeof text;
+        if (!GetMenuItemInfoA(source, static_cast<UINT>(i), TRUE, &item))
+            continue;
+        if (item.hSubMenu)
+            item.hSubMenu = CopyPopupMenu(item.hSubMenu);
+        item.dwTypeData = text;
+        InsertMenuItemA(copy, static_cast<UINT>(i), TRUE, &item);
+    }
+    return copy;
+}
+
+void DeleteCommandRange(HMENU menu, UINT first, UINT count)
+{
+    for (UINT id = first; id < first + count; ++id)
+        DeleteMenu(menu, id, MF_BYCOMMAND);
+}
+
+void InsertAt(HMENU menu, int position, UINT flags, UINT id, const char* text)
+{
+    InsertMenuA(menu, static_cast<UINT>(position), MF_BYPOSITION | flags, id, text);
+}
+
+// "New" and the saved track view layouts.
+void FillTrackViews(HMENU popup)
+{
+    DeleteCommandRange(popup, kFirstSavedTrackViewId, kSavedTrackViewIds);
+    const int saved = GetNumSavedTrackViews();
+    if (saved > 0)
+        AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+    for (int i = 0; i < saved && i < static_cast<int>(kSavedTrackViewIds); ++i) {
+        const char* name = GetSavedTrackViewName(i);
+        // FIXME: a saved layout that is open is grayed once the track views
+        // say which are.
+        InsertAt(popup, i + kFirstSavedTrackViewPosition, MF_STRING, kFirstSavedTrackViewId + i, name ? name : "");
+    }
+    if (!CanAddSavedTrackView())
+        EnableMenuItem(popup, kNewTrackViewId, MF_BYCOMMAND | MF_GRAYED);
+}
+
+// The plug-in view window classes.
+void FillViewWindows(HMENU popup)
+{
+    DeleteCommandRange(popup, kFirstViewWindowId, kViewWindowIds);
+    // FIXME: the registered view window classes are listed here once
+    // plug-ins can register them.
+}
+
+void AppendBlock(HMENU menu, HMENU templ, int position, int title, void (*fill)(HMENU))
+{
+    HMENU source = templ ? GetSubMenu(templ, position) : nullptr;
+    HMENU popup = source ? CopyPopupMenu(source) : CreatePopupMenu();
+    if (fill)
+        fill(popup);
+    AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), ResourceText(title));
+}
+
 void AppendStandardViews(HMENU menu)
 {
-    for (const StandardView& view : kStandardViews) {
-        const char* text = getResMgr()->getString(view.text);
-        AppendMenuA(menu, MF_STRING, view.command, text ? text : "");
-    }
-    // FIXME: the saved track views, grid views and plug-in views popups
-    // come with the label menu's template.
+    for (const StandardView& view : kStandardViews)
+        AppendView(menu, view);
+    HMENU templ = LoadMenuA(getResMgr()->getHInst(), MAKEINTRESOURCEA(kViewportMenusId));
+    AppendBlock(menu, templ, kTrackViewsBlock, kTrackViewsTitle, FillTrackViews);
+    AppendBlock(menu, templ, kGridViewsBlock, kGridViewsTitle, nullptr);
+    AppendBlock(menu, templ, kViewWindowsBlock, kViewWindowsTitle, FillViewWindows);
+    if (templ)
+        DestroyMenu(templ);
+    AppendView(menu, kShapeView);
 }
 
 } // namespace

@@ -26,3 +26,9 @@ INode* FindNthViewCamera(int index);
 INode* FindNthViewLight(int index);
 // Appends the names to a list box, in scene order.
 void FillListWithViewNodes(HWND list, bool lights);
+
+// Choose a View (dialog 304): the cameras, or the lights with `lights`, in
+// a list.  True when an entry was chosen; its index is then the chosen
+// view index (-1 after a cancel).
+bool ChooseViewDialog(HWND owner, HINSTANCE instance, bool lights);
+int GetChosenViewIndex();

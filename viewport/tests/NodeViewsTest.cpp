@@ -8,11 +8,13 @@
 
 #include <scene/tests/SceneFixture.h>
 
+#include <services/AnimationServices.h>
 #include <services/ModeServices.h>
 #include <services/ShapeViewTracker.h>
 #include <services/Viewport.h>
 
 #include <drawsy/testing/RecordingGW.h>
+#include <modal/ModalQuestion.h>
 #include <orvane/builtin/CameraLight.h>
 #include <orvane/interact/CommandMode.h>
 #include <revoka/UndoManager.h>
@@ -530,7 +532,8 @@ TEST_F(ShapeViewTest, WithoutATrackerAShapeViewFollowsNothing)
     EXPECT_EQ(nullptr, m_vp.shapeViewRef->GetNode());
 }
 
-// The menu's items as "id:text", a separator as "-".
+// The menu's items as "id:text", a grayed one with a "~" in front, a popup
+// as ">text", a separator as "-".
 std::vector<std::string> MenuItems(HMENU menu)
 {
     std::vector<std::string> items;
@@ -538,11 +541,17 @@ std::vector<std::string> MenuItems(HMENU menu)
         char text[64] = {};
         MENUITEMINFOA info = {};
         info.cbSize = sizeof info;
-        info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING;
+        info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING | MIIM_STATE | MIIM_SUBMENU;
         info.dwTypeData = text;
         info.cch = sizeof text;
         GetMenuItemInfoA(menu, i, TRUE, &info);
-        items.push_back(info.fType & MFT_SEPARATOR ? "-" : std::to_string(info.wID) + ":" + text);
+        const std::string grayed = info.fState & MFS_GRAYED ? "~" : "";
+        if (info.fType & MFT_SEPARATOR)
+            items.push_back("-");
+        else if (info.hSubMenu)
+            items.push_back(">" + std::string(text));
+        else
+            items.push_back(grayed + std::to_string(info.wID) + ":" + text);
     }
     return items;
 }
@@ -554,7 +563,7 @@ TEST_F(NodeViewTest, TheViewsMenuListsTenCamerasThenMoreAndOnlySpotAndDirectiona
     std::vector<std::string> items = (FillViewsMenuItems(menu, true), MenuItems(menu));
     ASSERT_FALSE(items.empty());
     EXPECT_EQ("40182:Perspective", items.front()) << "no cameras or lights: no separators";
-    EXPECT_EQ(9u, items.size());
+    EXPECT_EQ(12u, items.size());
 
     std::vector<Node*> cameras;
     for (int i = 0; i < 12; ++i) {
@@ -570,7 +579,7 @@ TEST_F(NodeViewTest, TheViewsMenuListsTenCamerasThenMoreAndOnlySpotAndDirectiona
     const DWORD counts = FillViewsMenuItems(menu, true);
     EXPECT_EQ(MAKELONG(12, 2), counts);
     items = MenuItems(menu);
-    ASSERT_EQ(11u + 1u + 2u + 1u + 9u, items.size());
+    ASSERT_EQ(11u + 1u + 2u + 1u + 12u, items.size());
     EXPECT_EQ("160:Cam0", items[0]);
     EXPECT_EQ("169:Cam9", items[9]);
     EXPECT_EQ(std::string("317:More Cameras..."), items[10]);
@@ -584,6 +593,89 @@ TEST_F(NodeViewTest, TheViewsMenuListsTenCamerasThenMoreAndOnlySpotAndDirectiona
     EXPECT_EQ(cameras[11], FindNthViewCamera(11)) << "the ones beyond the menu are reached too";
     EXPECT_EQ(nullptr, FindNthViewCamera(12));
     EXPECT_STREQ("Light2", FindNthViewLight(1)->GetNodeName());
+}
+
+class SavedTrackViews : public AnimationServices {
+  public:
+    int GetNumSavedTrackViews() override { return 2; }
+    const char* GetSavedTrackViewName(int index) override { return index == 0 ? "Keys" : "Curves"; }
+    BOOL CanAddSavedTrackView() override { return FALSE; }
+};
+
+std::vector<std::string> PopupItems(HMENU menu, int position)
+{
+    HMENU popup = GetSubMenu(menu, position);
+    return popup ? MenuItems(popup) : std::vector<std::string>{"no popup"};
+}
+
+TEST_F(NodeViewTest, TheStandardViewsEndWithTrackGridAndPluginViewPopupsOwnedByTheMenu)
+{
+    SavedTrackViews trackViews;
+    InstallAnimationServices(&trackViews);
+    HMENU menu = CreatePopupMenu();
+    FillViewsMenuItems(menu, true);
+    const std::vector<std::string> items = MenuItems(menu);
+    ASSERT_EQ(12u, items.size());
+    EXPECT_EQ("40062:Right", items[7]);
+    EXPECT_EQ(">Track View", items[8]);
+    EXPECT_EQ(">Grid", items[9]);
+    EXPECT_EQ(">Extended", items[10]);
+    EXPECT_EQ("40215:Shape", items[11]);
+    // The saved layouts after "New" (grayed: no more can be added) and a
+    // separator; the template's placeholders are gone.
+    const std::vector<std::string> track = {"~40196:New", "-", "40299:Keys", "40300:Curves"};
+    EXPECT_EQ(track, PopupItems(menu, 8));
+    const std::vector<std::string> grid = {"40135:Active Plane", "40315:Top",   "40316:Left", "40317:Right",
+                                           "40318:Bottom",       "40319:Front", "40320:Back"};
+    EXPECT_EQ(grid, PopupItems(menu, 9));
+    EXPECT_TRUE(PopupItems(menu, 10).empty());
+
+    // Filling again replaces the popups: the old ones are destroyed with
+    // their items, the new ones belong to the menu.
+    HMENU oldGrid = GetSubMenu(menu, 9);
+    FillViewsMenuItems(menu, true);
+    EXPECT_FALSE(IsMenu(oldGrid));
+    EXPECT_TRUE(IsMenu(GetSubMenu(menu, 9)));
+    DestroyMenu(menu);
+    InstallAnimationServices(nullptr);
+}
+
+TEST_F(NodeViewTest, ChooseAViewListsEveryCameraAndGivesTheChosenIndex)
+{
+    for (int i = 0; i < 12; ++i) {
+        ViewCamera* camera = nullptr;
+        NewCamera(camera)->SetNodeNameRaw(("Cam" + std::to_string(i)).c_str());
+    }
+    ViewLight* light = nullptr;
+    NewLight(light, SPOT_LIGHT)->SetNodeNameRaw("Spot");
+    struct Case {
+        bool lights;
+        int select;
+        UINT command;
+        bool chosen;
+        int index;
+        int listed;
+    } cases[] = {
+        {false, 11, IDOK, true, 11, 12},
+        {false, 3, IDCANCEL, false, -1, 12},
+        {false, -1, IDOK, false, -1, 12},
+        {true, 0, IDOK, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.select);
+        int listed = 0;
+        ModalAnswer answer;
+        answer.drive = [&](HWND dialog) {
+            HWND list = GetDlgItem(dialog, 1104);
+            listed = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(c.select), 0);
+            SendMessageA(dialog, WM_COMMAND, c.command, 0);
+        };
+        Modal::QueueAnswer(answer);
+        EXPECT_EQ(c.chosen, ChooseViewDialog(nullptr, nullptr, c.lights));
+        EXPECT_EQ(c.index, GetChosenViewIndex());
+        EXPECT_EQ(c.listed, listed);
+    }
 }
 
 TEST(NodeViewFormulaTest, LightViewsFieldOfViewAndZoom)

@@ -279,6 +279,7 @@ TEST(LexariResources, DialogTemplatesHoldTheirControls)
     ExpectDialogControls(3, 224, {1725, IDOK, IDCANCEL, 1726});
     ExpectDialogControls(0, 261, {1095});
     ExpectDialogControls(0, 318, {0x480, IDOK, IDCANCEL, 1088});
+    ExpectDialogControls(0, 304, {1104, IDOK, IDCANCEL});
 
     // The rollup page template sets the rollup column width.
     HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 400, nullptr, nullptr, nullptr, nullptr);
@@ -293,6 +294,22 @@ TEST(LexariResources, DialogTemplatesHoldTheirControls)
 }
 
 } // namespace
+
+// The viewports find their menus by position in menu 152.
+TEST(LexariResources, ViewportMenusKeepTheirBlocksAtTheirPositions)
+{
+    HMENU menus = LoadMenuW(getResMgr()->getHInst(0), MAKEINTRESOURCEW(152));
+    ASSERT_NE(nullptr, menus);
+    HMENU label = GetSubMenu(menus, 0);
+    ASSERT_NE(nullptr, label);
+    EXPECT_EQ(22, GetMenuItemCount(label));
+    EXPECT_NE(nullptr, GetSubMenu(label, 13)) << "the Views popup";
+    EXPECT_EQ(40127u, GetMenuItemID(label, 21));
+    EXPECT_EQ(40196u, GetMenuItemID(GetSubMenu(menus, 9), 0));
+    EXPECT_EQ(40135u, GetMenuItemID(GetSubMenu(menus, 11), 0));
+    EXPECT_EQ(40404u, GetMenuItemID(GetSubMenu(menus, 14), 0));
+    DestroyMenu(menus);
+}
 
 // The main window finds its UI frames by these names, so each must be there
 // and none may stand for another.
