@@ -393,6 +393,16 @@ class ApplicationInterface final : public Interface {
     int ZoomToBounds(BOOL allViews, Box3& box) override;                                                  // 394
     int GetSelectionBoundingBox(TimeValue t, Box3& box) override;                                         // 395
     INode* GetINodeByShortID(ULONG id) override;                                                          // 398
+    void ViewportZoomExtents(BOOL allViews, BOOL selectedOnly) override;                                  // 393
+    void EnumSceneAuxFiles(NameEnumCallback& names, DWORD flags) override;                                // 451
+    int GetNumNamedSelSets() override;                                                                    // 453
+    const char* GetNamedSelSetName(int index) override;                                                   // 454
+    int GetNamedSelSetItemCount(int index) override;                                                      // 455
+    INode* GetNamedSelSetItem(int index, int item) override;                                              // 456
+    void AddNewNamedSelSet(INodeTab& nodes, const char* name) override;                                   // 457
+    int RemoveNamedSelSet(const char* name) override;                                                     // 458
+    void ReplaceNamedSelSet(INodeTab& nodes, int index) override;                                         // 459
+    void GetNamedSelSetNodes(INodeTab& nodes, int index) override;                                        // 460
     Texmap* GetEnvironmentMap() override;                                                                 // 403
     int SetEnvironmentMap(Texmap* map) override;                                                          // 404
     BOOL GetUseEnvironmentMap() override;                                                                 // 405

@@ -103,6 +103,10 @@ class SceneWideOwners : public ModeServices, public ViewportServices, public Mtl
         InstallMtlEditorServices(nullptr);
     }
     void CmdToggleSingleView() override { log.push_back("toggle single view"); }
+    void CmdZoomExtents(BOOL allViews, BOOL skipPerspective) override
+    {
+        log.push_back("zoom extents " + std::to_string(allViews) + " " + std::to_string(skipPerspective));
+    }
     void CmdZoomToBounds(BOOL allViews, const Box3& box) override
     {
         log.push_back("zoom to bounds " + std::to_string(allViews) + " " + std::to_string(box.pmax.x));
@@ -139,16 +143,22 @@ TEST(AppSceneWide, PositionsReachTheModesViewportsAndMaterialEditor)
     ip.SetSingleViewShown(TRUE);
     Box3 box(Point3(0.0f, 0.0f, 0.0f), Point3(5.0f, 5.0f, 5.0f));
     EXPECT_EQ(1, ip.ZoomToBounds(TRUE, box));
+    ip.ViewportZoomExtents(FALSE, TRUE);
     EXPECT_TRUE(ip.GetSnapSettings(nullptr));
     ip.SetViewportBGColor(Point3(1.0f, 0.5f, 2.0f));
     ip.ExecuteInterfaceCommand(1, nullptr, nullptr, nullptr, 0, 0, 0);
     ip.ExecuteInterfaceCommand(2, nullptr, nullptr, nullptr, 0, 0, 0);
     ip.AssignNewNameMap(nullptr);
     ip.AssignNewNameMtl(nullptr);
-    const std::vector<std::string> expected = {"toggle single view", "zoom to bounds 1 5.000000",
-                                               "snap settings",      "background 255,128,255",
-                                               "show map",           "hide map",
-                                               "name map",           "name material"};
+    const std::vector<std::string> expected = {"toggle single view",
+                                               "zoom to bounds 1 5.000000",
+                                               "zoom extents 0 1",
+                                               "snap settings",
+                                               "background 255,128,255",
+                                               "show map",
+                                               "hide map",
+                                               "name map",
+                                               "name material"};
     EXPECT_EQ(expected, owners.log);
     EXPECT_EQ(3, ip.ExecuteInterfaceCommand(8193, nullptr, nullptr, nullptr, 0, 0, 0));
     EXPECT_EQ(&owners.library, ip.GetCurrentMaterialLibrary());

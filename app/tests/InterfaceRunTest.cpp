@@ -129,6 +129,11 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "496 42\n"          // found by its name in other capitals
               "499 1,0\n"         // and deleted; no set 3
               "400 ProbeBox08\n"  // a name maker counts on from the names it knows
+              "196 1\n"           // a node for a test box
+              "457 2,ProbeSet\n"  // in two named selection sets
+              "459 ProbeSet,1\n"  // the replaced set moves to the end, with its node
+              "458 1,0,0\n"       // removed once by name
+              "451 0\n"           // no background image in the active view
               "187 1\n"           // a viewport display callback added to the scene's list
               "192 1\n"           // the right-click menus' manager
               "527 0\n"           // no URL

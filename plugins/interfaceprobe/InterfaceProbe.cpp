@@ -11,11 +11,13 @@
 #include <orvane/plugin.h>
 #include <orvane/services/NameMaker.h>
 #include <orvane/services/ViewportDisplay.h>
+#include <pixmor/BitmapInfo.h>
 
 #include <windows.h>
 #include <propidl.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace {
@@ -65,6 +67,48 @@ ProbeViewportDisplay g_probeDisplay;
 std::string Flag(bool on)
 {
     return on ? "1" : "0";
+}
+
+const Class_ID kTestBoxClass(0x7E570001, 0);
+
+// Counts the file names the program hands it.
+class ProbeNameCounter : public NameEnumCallback {
+  public:
+    void RecordName(const char*) override { ++names; }
+    int names = 0;
+};
+
+// A node of the test plug-ins' box in a named selection set: found by
+// index, replaced (it moves to the end) and removed by name.
+void ReportNamedSets(Interface* ip, const std::function<void(int, const std::string&)>& line)
+{
+    Object* box = static_cast<Object*>(ip->CreateInstance(GEOMOBJECT_CLASS_ID, kTestBoxClass));
+    INode* node = box ? ip->CreateObjectNode(box) : nullptr;
+    line(196, Flag(node != nullptr));
+    if (!node)
+        return;
+    INodeTab nodes;
+    nodes.Append(1, &node);
+    const int before = ip->GetNumNamedSelSets();
+    ip->AddNewNamedSelSet(nodes, "ProbeSet");
+    ip->AddNewNamedSelSet(nodes, "ProbeOther");
+    const int added = ip->GetNumNamedSelSets() - before;
+    const std::string name = ip->GetNamedSelSetName(before);
+    line(457, std::to_string(added) + "," + name);
+    ip->ReplaceNamedSelSet(nodes, before);
+    const std::string last = ip->GetNamedSelSetName(before + 1);
+    INodeTab found;
+    ip->GetNamedSelSetNodes(found, before + 1);
+    line(459, last + "," + Flag(found.Count() == 1 && found[0] == node));
+    const int removed = ip->RemoveNamedSelSet("ProbeSet");
+    const int removedAgain = ip->RemoveNamedSelSet("ProbeSet");
+    ip->RemoveNamedSelSet("ProbeOther");
+    line(458, std::to_string(removed) + "," + std::to_string(removedAgain) + "," +
+                  std::to_string(ip->GetNumNamedSelSets() - before));
+    ip->ViewportZoomExtents(TRUE, FALSE);
+    ProbeNameCounter backgrounds;
+    ip->EnumSceneAuxFiles(backgrounds, 0x1);
+    line(451, std::to_string(backgrounds.names));
 }
 
 std::string Report(Interface* ip)
@@ -204,6 +248,7 @@ std::string Report(Interface* ip)
         line(400, unique.data());
         delete names;
     }
+    ReportNamedSets(ip, line);
     line(187, std::to_string(ip->RegisterViewportDisplayCallback(FALSE, &g_probeDisplay)));
     ip->NotifyViewportDisplayCallbackChanged(FALSE, &g_probeDisplay);
     ip->UnRegisterViewportDisplayCallback(FALSE, &g_probeDisplay);
