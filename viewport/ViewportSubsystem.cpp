@@ -9,6 +9,7 @@
 #include <viewport/ViewTypeSwitch.h>
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewZoom.h>
+#include <viewport/LabelMenu.h>
 #include <viewport/ViewsMenu.h>
 #include <viewport/ViewportTips.h>
 #include <viewport/ViewportRedraw.h>
@@ -168,6 +169,22 @@ class PanelServices : public NodeViewServices {
     {
         if (m_panel)
             m_panel->DeleteHostedWindows();
+    }
+    void OpenViewportLabelMenu(HWND window, int x, int y) override { OpenLabelMenu(window, x, y); }
+    void ViewportMenuCommand(HWND window, WPARAM wParam, LPARAM) override
+    {
+        if (Viewport* vp = m_panel ? m_panel->FindViewport(window) : nullptr)
+            RunLabelMenuCommand(*vp, window, LOWORD(wParam));
+    }
+    void PrepareViewportMenuPopup(HWND window, HMENU menu) override
+    {
+        if (Viewport* vp = m_panel ? m_panel->FindViewport(window) : nullptr)
+            PrepareLabelMenu(*vp, m_panel->GetRedrawPass().GetViewportsNoDegrade(), menu);
+    }
+    void ToggleViewportClipping(Viewport* vp) override
+    {
+        if (vp)
+            ::ToggleViewportClipping(*vp);
     }
     int FindFocusedHostedIndex() override { return m_panel ? m_panel->FindFocusedHostedIndex() : -1; }
     HWND GetHostedWindow(int slot) override

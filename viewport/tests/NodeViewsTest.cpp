@@ -2,6 +2,7 @@
 // their nodes, what the views do when the node changes or goes, and the
 // formulas of the light views, the grid planes and the spot cone zoom.
 #include <viewport/DefaultViews.h>
+#include <viewport/LabelMenu.h>
 #include <viewport/NodeViews.h>
 #include <viewport/ViewsMenu.h>
 #include <viewport/intern/NodeViewServices.h>
@@ -10,11 +11,14 @@
 
 #include <services/AnimationServices.h>
 #include <services/ModeServices.h>
+#include <services/SelectServices.h>
 #include <services/ShapeViewTracker.h>
 #include <services/Viewport.h>
 
 #include <drawsy/testing/RecordingGW.h>
+#include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
+#include <orvane/Hold.h>
 #include <orvane/builtin/CameraLight.h>
 #include <orvane/interact/CommandMode.h>
 #include <revoka/UndoManager.h>
@@ -676,6 +680,188 @@ TEST_F(NodeViewTest, ChooseAViewListsEveryCameraAndGivesTheChosenIndex)
         EXPECT_EQ(c.index, GetChosenViewIndex());
         EXPECT_EQ(c.listed, listed);
     }
+}
+
+// The label menu as the template gives it; destroyed with the fixture.
+class LabelMenuTest : public NodeViewTest {
+  protected:
+    void SetUp() override
+    {
+        NodeViewTest::SetUp();
+        InstallSelectServices(&m_select);
+        m_menus = LoadMenuA(getResMgr()->getHInst(), MAKEINTRESOURCEA(kViewportMenusTemplateId));
+        ASSERT_NE(nullptr, m_menus);
+        m_label = GetSubMenu(m_menus, 0);
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = RecordCommand;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "LabelMenuTestMain";
+        RegisterClassA(&wc);
+        m_main = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
+                                 nullptr);
+        s_commands.clear();
+    }
+    void TearDown() override
+    {
+        DestroyWindow(m_main);
+        DestroyMenu(m_menus);
+        InstallSelectServices(nullptr);
+        NodeViewTest::TearDown();
+    }
+    static LRESULT CALLBACK RecordCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_COMMAND)
+            s_commands.push_back(wParam);
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    // "+" checked, "~" grayed, "x" gone, else "".
+    std::string State(UINT id)
+    {
+        const UINT state = GetMenuState(m_label, id, MF_BYCOMMAND);
+        if (state == static_cast<UINT>(-1))
+            return "x";
+        return std::string(state & MF_CHECKED ? "+" : "") + (state & MF_GRAYED ? "~" : "");
+    }
+    std::string Text(UINT id)
+    {
+        char text[64] = {};
+        GetMenuStringA(m_label, id, text, sizeof text, MF_BYCOMMAND);
+        return text;
+    }
+
+    class Selection : public SelectServices {
+      public:
+        int ClearSelection(int, int, int) override
+        {
+            log += theHold.Holding() ? "clear " : "clear(outside) ";
+            return 1;
+        }
+        int SelectNode(INode* node, int, int, int) override
+        {
+            log += std::string("select ") + node->GetNodeName();
+            return 1;
+        }
+        std::string log;
+    };
+
+    static std::vector<WPARAM> s_commands;
+    Selection m_select;
+    HMENU m_menus = nullptr;
+    HMENU m_label = nullptr;
+    HWND m_main = nullptr;
+};
+std::vector<WPARAM> LabelMenuTest::s_commands;
+
+TEST_F(LabelMenuTest, PreparingTheMenuFollowsTheViewportsState)
+{
+    struct Case {
+        const char* name;
+        int level;
+        int enabled;
+        int clipping;
+        BOOL noDegrade;
+        std::vector<std::pair<UINT, std::string>> states;
+    } cases[] = {
+        {"wireframe user view",
+         6,
+         1,
+         0,
+         FALSE,
+         {{40120, "+"},
+          {40118, ""},
+          {40121, "+"},
+          {40126, ""},
+          {40297, "~"},
+          {40122, "x"},
+          {40182, "+"},
+          {40247, "x"},
+          {40248, "x"},
+          {40137, "~"},
+          {40369, ""}}},
+        {"facets, disabled, clipped",
+         3,
+         0,
+         1,
+         FALSE,
+         {{40260, "+"}, {40120, ""}, {40126, "+"}, {40297, ""}, {40369, "+"}}},
+        {"bounding box without degradation", 7, 1, 0, TRUE, {{40263, "+"}, {40297, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DestroyMenu(m_menus);
+        m_menus = LoadMenuA(getResMgr()->getHInst(), MAKEINTRESOURCEA(kViewportMenusTemplateId));
+        m_label = GetSubMenu(m_menus, 0);
+        m_vp.displayLevel = c.level;
+        m_vp.enabled = c.enabled;
+        m_vp.clippingOn = c.clipping;
+        PrepareLabelMenu(m_vp, c.noDegrade, m_label);
+        for (const auto& [id, state] : c.states)
+            EXPECT_EQ(state, State(id)) << id;
+    }
+    // Neither "Select" item nor their separator: "Undo" follows the views.
+    EXPECT_EQ(kLabelMenuViewsPosition - 1, GetSubMenu(m_label, 12) ? 12 : -1) << "the safe frame item is gone";
+    EXPECT_EQ(40137u, GetMenuItemID(m_label, 14)) << "views, separator, undo";
+    EXPECT_EQ("Undo", Text(40137));
+    EXPECT_NE(nullptr, GetSubMenu(m_label, 2)) << "the other levels stay reachable";
+}
+
+TEST_F(LabelMenuTest, ACameraViewNamesItsCameraAndOffersNoTargetItLacks)
+{
+    ViewCamera* camera = nullptr;
+    Node* node = NewCamera(camera);
+    SetCameraView(m_vp, node);
+    AddUndoStep();
+    HMENU views = GetSubMenu(m_label, kLabelMenuViewsPosition);
+    ASSERT_NE(nullptr, views);
+    PrepareLabelMenu(m_vp, FALSE, m_label);
+    EXPECT_EQ("Select Camera", Text(40247));
+    EXPECT_EQ("", State(40247));
+    EXPECT_EQ("~", State(40248));
+    EXPECT_EQ("", State(40137)) << "the view undo can undo";
+    EXPECT_EQ("~", State(40138));
+    EXPECT_EQ(MF_CHECKED, GetMenuState(views, 160, MF_BYCOMMAND) & MF_CHECKED);
+    // The separator after "Select Target" is gone.
+    const int select = 14;
+    EXPECT_EQ(40247u, GetMenuItemID(m_label, select));
+    EXPECT_EQ(40248u, GetMenuItemID(m_label, select + 1));
+    EXPECT_EQ(40137u, GetMenuItemID(m_label, select + 2));
+
+    RunLabelMenuCommand(m_vp, m_main, 40247);
+    EXPECT_EQ("clear select Camera01", m_select.log) << "one hold for the clear and the select";
+}
+
+TEST_F(LabelMenuTest, CommandsChangeTheViewportOrGoToTheMainWindow)
+{
+    m_vp.displayLevel = m_vp.currentLevel = kDisplayLevelWireframe;
+    RunLabelMenuCommand(m_vp, m_main, 40120);
+    EXPECT_EQ(0, m_panel.invalidations) << "the same level redraws nothing";
+    RunLabelMenuCommand(m_vp, m_main, 40259);
+    EXPECT_EQ(2, m_vp.displayLevel);
+    EXPECT_EQ(2, m_vp.currentLevel);
+    EXPECT_EQ(1, m_panel.invalidations);
+
+    RunLabelMenuCommand(m_vp, m_main, 40121);
+    EXPECT_EQ(0, m_vp.showGrid);
+    RunLabelMenuCommand(m_vp, m_main, 40126);
+    EXPECT_EQ(0, m_vp.enabled);
+    EXPECT_EQ(1, m_vp.configApplied);
+    const int before = m_panel.invalidations;
+    RunLabelMenuCommand(m_vp, m_main, 40297);
+    EXPECT_EQ(0x80, m_vp.edgesOnShaded);
+    EXPECT_EQ(before, m_panel.invalidations) << "a disabled view is not redrawn";
+    RunLabelMenuCommand(m_vp, m_main, 40126);
+    EXPECT_EQ(1, m_vp.enabled);
+    EXPECT_EQ(before + 1, m_panel.invalidations);
+    RunLabelMenuCommand(m_vp, m_main, 40369);
+    EXPECT_EQ(1, m_vp.clippingOn);
+
+    // The main window's own commands: forwarded ones carry high word 1.
+    for (UINT id : {160u, 40315u, 40404u, 40127u, 40161u, 12345u, 13344u})
+        RunLabelMenuCommand(m_vp, m_main, id);
+    const std::vector<WPARAM> expected = {MAKEWPARAM(160, 1), MAKEWPARAM(40315, 1), MAKEWPARAM(40404, 1),
+                                          MAKEWPARAM(40023, 0), MAKEWPARAM(50001, 0)};
+    EXPECT_EQ(expected, s_commands) << "plug-ins' menu commands reach none of them";
+    EXPECT_EQ("", m_select.log);
 }
 
 TEST(NodeViewFormulaTest, LightViewsFieldOfViewAndZoom)

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Uses the real program's viewport label menu as a user does and looks at it.
+
+usage: label_menu_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+
+The probe starts a fresh private copy of Lumo.  This script checks that the
+top view shows its grid, has the probe right-click the view's label: a menu
+opens at the click point, drawn light with dark text and tall enough for
+the label menu's items (the screen is composed from the windows, as the
+menu lies over the main window).  The probe then chooses "Show Grid" from
+the keyboard: the top view shows its background without grid lines.  Text
+in the picture is never compared: fonts differ between machines.
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
+from screenshot import (capture_when_still, close_probe, colours, fail, read_until_ready, rect_of,  # noqa: E402
+                        running_probe, script_arguments)
+
+READY_TIMEOUT_S = 120
+STEP_TIMEOUT_S = 60
+CORNER_SLACK = 8
+LIGHT = 170
+DARK = 90
+MIN_TEXT_PIXELS = 100
+# The label menu holds more than a dozen items.
+MIN_MENU_HEIGHT = 150
+# Leave out the label and the border at the view's edges.
+INSET = 24
+# The background grey 0.69; grid lines are darker by at least this.
+GRID_DARKER_BY = 8
+MIN_GRID_SHARE = 0.01
+
+
+def grid_share(image, rect):
+    left, top, right, bottom = rect
+    counts = colours(image, (left + INSET, top + INSET, right - INSET, bottom - INSET))
+    total = sum(counts.values())
+    fill = counts.most_common(1)[0][0]
+    darker = sum(n for c, n in counts.items() if sum(c) <= sum(fill) - 3 * GRID_DARKER_BY)
+    return darker / float(total)
+
+
+def grid_check(rect, shown):
+    def check(image):
+        share = grid_share(image, rect)
+        if shown and share < MIN_GRID_SHARE:
+            return "the top view shows no grid (%.4f of its pixels are lines)" % share
+        if not shown and share >= MIN_GRID_SHARE / 4:
+            return "the top view still shows lines (%.4f of its pixels)" % share
+        return None
+    return check
+
+
+def menu_check(rect):
+    def check(image):
+        counts = colours(image, rect)
+        total = sum(counts.values())
+        light = sum(n for c, n in counts.items() if min(c) >= LIGHT)
+        dark = sum(n for c, n in counts.items() if max(c) <= DARK)
+        if light * 2 < total:
+            return "the menu is not drawn light (%d of %d pixels)" % (light, total)
+        if dark < MIN_TEXT_PIXELS:
+            return "the menu shows no text (%d dark pixels)" % dark
+        return None
+    return check
+
+
+def step(probe, lines, command, what):
+    probe.stdin.write(command.encode() + b"\n")
+    probe.stdin.flush()
+    return {words[0]: words[1:] for words in read_until_ready(lines, STEP_TIMEOUT_S, what)}
+
+
+def main():
+    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
+    with running_probe(winerun, probe_exe) as (probe, lines):
+        found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no top view")
+        view = rect_of(found[0])
+        region = lambda image: colours(image, view)  # noqa: E731
+        capture_when_still(region, grid_check(view, True), "the top view never showed its grid", out_dir,
+                           "label_menu_grid.png")
+
+        shown = step(probe, lines, "menu", "no menu after the right click")
+        menu = tuple(int(w) for w in shown["menu"][:4])
+        click = tuple(int(w) for w in shown["click"][:2])
+        if abs(menu[0] - click[0]) > CORNER_SLACK or abs(menu[1] - click[1]) > CORNER_SLACK:
+            fail("the menu %r does not open at the click %r" % (menu, click))
+        if menu[3] - menu[1] < MIN_MENU_HEIGHT:
+            fail("the menu %r is too short for the label menu" % (menu,))
+        capture_when_still(lambda image: colours(image, menu), menu_check(menu), "the menu never settled", out_dir,
+                           "label_menu_open.png", compose=True)
+
+        step(probe, lines, "grid", "Show Grid was not taken")
+        capture_when_still(region, grid_check(view, False), "the grid stayed after Show Grid", out_dir,
+                           "label_menu_no_grid.png")
+        close_probe(probe, lines)
+    print("label menu: opens on the label and switches the grid")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
