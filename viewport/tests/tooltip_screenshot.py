@@ -6,8 +6,8 @@ usage: tooltip_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
 The probe opens the fixture scene in a private copy of Lumo, rests the
 mouse on an edge of the quad Mesh02 in the top view and prints the tip
 that came up.  This script checks that the tip names Mesh02 and that the
-screen shows it: a box of one fill colour with the darker pixels of its
-text.  On a failure the capture is written to OUTPUT_DIR as
+screen shows it: a box of one fill colour with the pixels of its text in
+another.  On a failure the capture is written to OUTPUT_DIR as
 tooltip_actual.png.
 """
 import os
@@ -31,7 +31,8 @@ def check_tip(image, rect):
     counts = colours(image, inner)
     total = sum(counts.values())
     fill, filled = counts.most_common(1)[0]
-    text = sum(n for colour, n in counts.items() if sum(colour) < sum(fill) - 60)
+    # The text colour stands apart from the fill, lighter or darker.
+    text = sum(n for colour, n in counts.items() if abs(sum(colour) - sum(fill)) > 60)
     if filled < MIN_FILL_SHARE * total or text < MIN_TEXT_PIXELS:
         return "the tip %r shows no text on one fill (%r)" % (rect, counts.most_common(4))
     return None
