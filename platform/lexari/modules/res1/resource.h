@@ -21,6 +21,8 @@
 #define IDC_UNIT_SYSTEM 1419
 #define IDC_MISSING_LIST 1179
 #define IDC_MISSING_BROWSE 3
+// The files an archive leaves out, in list IDC_MISSING_LIST.
+#define IDD_ARCHIVE_MISSING 195
 #define IDC_OBSOLETE_DONT_SHOW 1446
 #define IDC_PATH_LIST 1000
 #define IDC_PATH_ADD 1001
@@ -56,6 +58,8 @@
 // The materials of a library merge: list 1107, all 1108, none 1109 as in
 // the object list.
 #define IDD_MERGE_MATERIALS 201
+// The render effects of a render-item merge, with the same three controls.
+#define IDD_MERGE_EFFECTS 214
 
 // The merge's object list.
 #define IDD_MERGE_LIST 124

@@ -111,3 +111,9 @@
 #define IDC_MERGE_START_LABEL 1661
 #define IDC_MERGE_END_LABEL 1662
 #define IDC_MERGE_TARGET_TIME_LABEL 1663
+
+// The render elements of a render-item merge: the list, all, none.
+#define IDD_MERGE_ELEMENTS 1056
+#define IDC_MERGE_ITEM_LIST 1107
+#define IDC_MERGE_ITEM_ALL 1108
+#define IDC_MERGE_ITEM_NONE 1109
