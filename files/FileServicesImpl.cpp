@@ -11,6 +11,7 @@
 #include <files/HoldFetch.h>
 #include <files/LoadingState.h>
 #include <files/MaterialLibrary.h>
+#include <files/MergeRenderItems.h>
 #include <files/ResetScene.h>
 #include <files/SaveCommands.h>
 #include <files/SaveScene.h>
@@ -274,6 +275,16 @@ void SceneFileServices::SaveMatLibAsDialog(HWND owner)
 int SceneFileServices::SaveMatLibFile(const char* path, MtlBaseLib* library)
 {
     return SceneFiles::SaveMatLibFile(path, library);
+}
+
+void SceneFileServices::MergeRenderEffectsDialog(HWND owner)
+{
+    SceneFiles::MergeRenderEffectsDialog(owner);
+}
+
+void SceneFileServices::MergeRenderElementsDialog(HWND owner)
+{
+    SceneFiles::MergeRenderElementsDialog(owner);
 }
 
 BOOL SceneFileServices::ImpExpIsImportable(const char* fileName)

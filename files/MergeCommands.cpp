@@ -124,4 +124,9 @@ const char* GetMergeFileName()
     return s_mergeFileName.c_str();
 }
 
+void SetMergeDirectory(const char* folder)
+{
+    s_mergeDirectory = folder ? folder : "";
+}
+
 } // namespace SceneFiles

@@ -51,6 +51,9 @@ constexpr int IDS_TARGET_SUFFIX = 20607;
 constexpr RefMessage kReplacedMessages[] = {0x200, 0x102, 0x50};
 constexpr PartID kReplacedPart = 0x800037FF;
 constexpr size_t kNameLimit = 256;
+// Where a render item keeps its name.
+constexpr USHORT kItemBaseChunk = 0x39BF;
+constexpr USHORT kItemNameChunk = 0x0100;
 
 bool ReadMergeWord(ILoad* iload, DWORD* value)
 {
@@ -222,6 +225,8 @@ int MergeLoader::ReadObjectDirectory(USHORT topId, USHORT alternativeId)
         const int index = static_cast<int>(records.size()) - 1;
         if (result == IO_OK && IsNodeRecord(index))
             ReadNodeData(index);
+        else if (result == IO_OK && IsItemRecord(index))
+            ReadItemName(index);
         else if (result == IO_OK)
             ReadSceneUnits();
         if (CloseChunk() != IO_OK || result != IO_OK)
@@ -293,6 +298,125 @@ void MergeLoader::ReadNodeData(int index)
     // counts as a child of the root.
     const int parent = merge.parent;
     merge.depth = parent >= 0 && parent < index && m_merge[parent].listed ? m_merge[parent].depth + 1 : 1;
+}
+
+void MergeLoader::SetItemFilter(SClass_ID superClass, const Class_ID& refused, const char* defaultName)
+{
+    m_itemFilter = true;
+    m_itemSuperClass = superClass;
+    m_refusedItemClass = refused;
+    m_defaultItemName = defaultName ? defaultName : "";
+}
+
+bool MergeLoader::IsItemRecord(int index) const
+{
+    const USHORT classIndex = const_cast<MergeLoader*>(this)->Records()[index].classIndex;
+    const std::vector<LoaderClassRecord>& classes = ClassRecords();
+    if (!m_itemFilter || classIndex >= classes.size())
+        return false;
+    const LoaderClassRecord& cls = classes[classIndex];
+    return cls.superClassId == m_itemSuperClass && Class_ID(cls.classIdA, cls.classIdB) != m_refusedItemClass;
+}
+
+void MergeLoader::ReadItemName(int index)
+{
+    MergeRecord& merge = m_merge[index];
+    merge.item = true;
+    merge.name = m_defaultItemName;
+    while (OpenChunk() == IO_OK) {
+        if (CurrentChunkId() == kItemBaseChunk) {
+            while (OpenChunk() == IO_OK) {
+                char* name = nullptr;
+                if (CurrentChunkId() == kItemNameChunk && ReadWideAsNarrow(&name) == IO_OK && name)
+                    merge.name = name;
+                CloseChunk();
+            }
+        }
+        CloseChunk();
+    }
+}
+
+// An item needs what it reaches up to the nodes: a node's own closure is
+// marked once its name clash is settled, and a look-at target comes with
+// its owner.
+void MergeLoader::MarkItem(int index)
+{
+    std::vector<ObjectRecord>& records = Records();
+    std::vector<int> pending{index};
+    while (!pending.empty()) {
+        const int id = pending.back();
+        pending.pop_back();
+        if (id < 0 || id >= static_cast<int>(records.size()) || records[id].needed)
+            continue;
+        if (IsNodeRecord(id) && (m_merge[id].nodeFlags & kLookAtTarget))
+            continue;
+        records[id].needed = true;
+        if (m_merge[id].listed)
+            continue;
+        for (int next : records[id].references)
+            pending.push_back(next);
+    }
+}
+
+// False when the duplicate-name dialog was cancelled.
+bool MergeLoader::SettleItemClashes()
+{
+    std::vector<ObjectRecord>& records = Records();
+    std::vector<int> nodes;
+    for (size_t i = 0; i < m_merge.size(); ++i) {
+        if (records[i].needed && m_merge[i].listed)
+            nodes.push_back(static_cast<int>(i));
+    }
+    bool applyToAll = false;
+    int lastChoice = kMergeDuplicate;
+    for (int i : nodes) {
+        MergeRecord& record = m_merge[i];
+        record.sceneMatch = FindSceneNodeForRecord(record.name.c_str(), record.type);
+        if (!record.sceneMatch)
+            continue;
+        record.chosen = true;
+        if (!SettleClash(i, kAskDuplicate, applyToAll, lastChoice)) {
+            m_deleteList.clear();
+            return false;
+        }
+        if (!record.chosen)
+            records[i].needed = false;
+    }
+    // The nodes still needed bring their whole closure.
+    for (int i : nodes) {
+        if (records[i].needed) {
+            records[i].needed = false;
+            MarkRecord(i);
+        }
+    }
+    return true;
+}
+
+bool MergeLoader::LoadChosenItems(std::vector<ReferenceTarget*>& items)
+{
+    for (size_t i = 0; i < m_merge.size(); ++i) {
+        if (m_merge[i].item && m_merge[i].chosen)
+            MarkItem(static_cast<int>(i));
+    }
+    if (!SettleItemClashes()) {
+        ResolveBackpatches();
+        return false;
+    }
+    if (!SeekTo(0) || !OpenSceneTopChunk(kSceneChunk, kSceneChunk))
+        return false;
+    const bool loaded = LoadNeeded(true);
+    CloseChunk();
+    if (!loaded)
+        ModalMessageBoxA(FilesMainWindow(), FileString(IDS_SCENE_LOAD_ERROR), FileString(IDS_CHUNK_ERROR_TITLE),
+                         MB_OK | MB_ICONEXCLAMATION);
+    DeleteOldNodes();
+    ResolveBackpatches();
+    std::vector<ObjectRecord>& records = Records();
+    for (size_t i = 0; i < m_merge.size(); ++i) {
+        if (m_merge[i].item && m_merge[i].loaded && records[i].object)
+            items.push_back(records[i].object);
+    }
+    return loaded;
 }
 
 void MergeLoader::MarkRecord(int index)

@@ -67,6 +67,9 @@ struct MergeRecord {
     INode* sceneMatch = nullptr;
     int objectIndex = -1;
     int materialIndex = -1;
+    // A render item of the kind a render-item merge asks for; `name` is
+    // its item name.
+    bool item = false;
 };
 
 // The object list's settings (MergeList.h), kept for the loader's life.
@@ -122,6 +125,18 @@ class MergeLoader : public SceneLoader {
     // object could not be read, which ends the loading.
     bool LoadMarkedRecords();
 
+    // Render-item merges: a record of class `superClass` (other than
+    // `refused`) becomes an item, named by the text its object saved in
+    // chunk 0x0100 of its chunk 0x39BF, else `defaultName`.  Set before
+    // ReadObjectDirectory.
+    void SetItemFilter(SClass_ID superClass, const Class_ID& refused, const char* defaultName);
+    // Loads the chosen items with what they reference; the nodes they reach
+    // are merged as nodes, name clashes settled with the duplicate-name
+    // dialog.  The items' objects are appended to `items` in file order.
+    // False when the dialog was cancelled or an object could not be read
+    // (which the user is told); what was read stays.
+    bool LoadChosenItems(std::vector<ReferenceTarget*>& items);
+
     // Marks every node of the target root as there before the merge.
     void MarkExistingNodes();
     // Clears both merge marks of every node of the target root.
@@ -129,6 +144,10 @@ class MergeLoader : public SceneLoader {
 
   private:
     bool IsNodeRecord(int index) const;
+    bool IsItemRecord(int index) const;
+    void ReadItemName(int index);
+    void MarkItem(int index);
+    bool SettleItemClashes();
     void ReadNodeData(int index);
     void ReadSceneUnits();
     bool SettleClash(int index, int duplicateAction, bool& applyToAll, int& lastChoice);
@@ -144,6 +163,10 @@ class MergeLoader : public SceneLoader {
     bool m_anyNodeClass;
     int m_unitType = -1;
     float m_unitScale = 1.0f;
+    bool m_itemFilter = false;
+    SClass_ID m_itemSuperClass = 0;
+    Class_ID m_refusedItemClass;
+    std::string m_defaultItemName;
 };
 
 // Gives `node` (and every scene node that shared the old object) the new

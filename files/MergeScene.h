@@ -59,5 +59,7 @@ int MergeIntoObjectDialog(INode* root);
 // The folder and name the merge dialogs chose last (empty at start).
 const char* GetMergeDirectory();
 const char* GetMergeFileName();
+// The render-item merges share the folder.
+void SetMergeDirectory(const char* folder);
 
 } // namespace SceneFiles
