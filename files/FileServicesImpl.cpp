@@ -1,6 +1,7 @@
 #include <files/FileServicesImpl.h>
 #include <files/MergeScene.h>
 
+#include <files/ArchiveScene.h>
 #include <files/ConstructionPlane.h>
 #include <files/FileOptions.h>
 #include <files/ImpExpFormats.h>
@@ -275,6 +276,11 @@ void SceneFileServices::SaveMatLibAsDialog(HWND owner)
 int SceneFileServices::SaveMatLibFile(const char* path, MtlBaseLib* library)
 {
     return SceneFiles::SaveMatLibFile(path, library);
+}
+
+void SceneFileServices::ArchiveScene()
+{
+    SceneFiles::ArchiveScene();
 }
 
 void SceneFileServices::MergeRenderEffectsDialog(HWND owner)

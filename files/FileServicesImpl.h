@@ -77,6 +77,7 @@ class SceneFileServices : public FileServices {
     void SaveMatLibCommand(HWND owner) override;
     void SaveMatLibAsDialog(HWND owner) override;
     int SaveMatLibFile(const char* path, MtlBaseLib* library) override;
+    void ArchiveScene() override;
     void MergeRenderEffectsDialog(HWND owner) override;
     void MergeRenderElementsDialog(HWND owner) override;
     int ShowFilePropertiesDialog(HWND owner) override;
