@@ -19,6 +19,7 @@
 #include <modes/ModeSubsystem.h>
 #include <render/RenderServicesImpl.h>
 #include <select/SelectServicesImpl.h>
+#include <status/StatusPanel.h>
 #include <viewport/ViewportSubsystem.h>
 #include <zirod/ZirodServices.h>
 
@@ -249,6 +250,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     InstallRenderSubsystem();
     InstallMtlEditorSubsystem();
     InstallAnimationSubsystem();
+    InstallStatusSubsystem();
     if (!MatrixSelfTest()) {
         CloseStartupScreen();
         ModalMessageBoxA(nullptr, getResMgr()->getString(kMatrixSelfTestText), getResMgr()->getString(kStartupCaption),

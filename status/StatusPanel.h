@@ -1,0 +1,145 @@
+// The status panel: the strip under the viewports with the listener area,
+// its separator and two rows of toolbar items (selection text, lock, the
+// X/Y/Z fields and the grid readout above; the prompt line, the time-tag
+// field and the selection, degradation and snap toggles below).  There is
+// one panel, made by StatusCreateWindows and gone with its window.
+#pragma once
+
+#include <tessal/Point3.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+class ICustToolbar;
+class ICustButton;
+
+// Ids of the panel's items and messages.
+namespace statusids {
+constexpr int kSelectionField = 19;
+constexpr int kGridField = 6;
+constexpr int kPromptField = 7;
+constexpr int kTimeTagField = 25;
+constexpr int kFirstFpsField = 20; // 20-23 one per viewport, 24 overall
+constexpr int kOverallFpsField = 24;
+constexpr int kTypeInEdits[3] = {1, 2, 3};
+constexpr int kTypeInSpinners[3] = {26, 27, 28};
+constexpr int kTypeInLabels[3] = {29, 30, 31};
+constexpr int kLockButton = 59231;
+constexpr int kTypeInModeButton = 40716;
+constexpr int kPluginKeysButton = 30761;
+constexpr int kCrossingButton = 202;
+constexpr int kDualPlaneButton = 216;
+constexpr int kDegradeButton = 40184;
+constexpr int kSnapButton = 40072;
+constexpr int kAngleSnapButton = 40074;
+constexpr int kPercentSnapButton = 40223;
+constexpr int kSpinnerSnapButton = 280;
+// The cursor's screen position, sent by the mouse hook.
+constexpr UINT kCursorMessage = 2259;
+constexpr UINT_PTR kTempPromptTimer = 21567;
+constexpr int kMinimumWidth = 500;
+constexpr int kDefaultListenerWidth = 302;
+} // namespace statusids
+
+class StatusPanel {
+  public:
+    // Makes the one panel on the main window; the panel deletes itself
+    // when its window goes.
+    static StatusPanel* Create(HWND mainWindow, DWORD style);
+    static StatusPanel* Get();
+
+    HWND Window() const { return m_window; }
+    HWND Row(int which) const { return which ? m_lowerWindow : m_upperWindow; }
+    ICustToolbar* Toolbar(int which) const { return which ? m_lower : m_upper; }
+    int ListenerWidth() const { return m_listenerWidth; }
+    int Width() const { return m_width; }
+
+    // ---- windows and layout ----
+    void SetRect(int x, int y, int width, int height);
+    void Layout(int width);
+    void SetListenerWidth(int width);
+    void SetListenerWindow(HWND window);
+    void SetVisible(BOOL visible);
+    BOOL IsVisible() const;
+    void ToggleListenerFocus();
+
+    // ---- fields ----
+    void SetSelectionText(const char* text);
+    // 1-3: the type-in edits; others: a status field of either row.
+    void SetFieldText(int index, const char* text);
+    void ShowGridSpacing();
+    void SetFpsField(int index, const char* text); // 0-3 a viewport, 4 overall
+    BOOL FpsReadoutOn() const { return m_showFps; }
+    void ShowCursorPosition(POINT screen);
+    void ShowWorldPoint(const Point3& point);
+    void SuspendTypeIn(bool on) { m_typeInSuspended = on; }
+    bool TypeInSuspended() const { return m_typeInSuspended; }
+
+    // ---- buttons by command id (lower row first, then upper) ----
+    ICustButton* Button(int id) const;
+    void SetButtonCheck(int id, BOOL checked);
+    BOOL IsButtonChecked(int id) const;
+    void EnableButton(int id, BOOL enabled);
+    BOOL IsButtonEnabled(int id) const;
+    BOOL SetButtonFlyout(int id, int entry);
+    int GetButtonFlyout(int id) const;
+    void UpdateSnapToggle();
+    void ResetSnapToggles();
+
+    // ---- prompts ----
+    void SetPromptText(const char* text);
+    void PushPrompt(const char* text);
+    void PopPrompt();
+    void ReplacePrompt(const char* text);
+    void DisplayTempPrompt(const char* text, int milliseconds);
+    void RemoveTempPrompt();
+    void OnTempPromptTimer();
+    void SetMode(int mode);
+    int Mode() const { return m_mode; }
+    size_t PromptDepth() const { return m_prompts.size(); }
+    std::string FieldText(int id) const;
+
+    // ---- messages ----
+    LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNotify(LPARAM lParam);
+    LRESULT Proc(UINT message, WPARAM wParam, LPARAM lParam);
+
+  private:
+    StatusPanel() = default;
+    ~StatusPanel();
+    void Build(HWND mainWindow, DWORD style);
+    void BuildUpperRow();
+    void BuildLowerRow();
+    void HandOn(WPARAM wParam, LPARAM lParam);
+    bool RightClick(int id);
+    void EndTempPrompt();
+    std::string TooltipText(int id) const;
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam);
+
+    HWND m_main = nullptr;
+    HWND m_window = nullptr;
+    HWND m_upperWindow = nullptr;
+    HWND m_lowerWindow = nullptr;
+    HWND m_separator = nullptr;
+    HWND m_listener = nullptr;
+    ICustToolbar* m_upper = nullptr;
+    ICustToolbar* m_lower = nullptr;
+    HHOOK m_hook = nullptr;
+    HIMAGELIST m_images = nullptr;
+    int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
+    int m_listenerWidth = statusids::kDefaultListenerWidth;
+    std::vector<std::string> m_prompts;
+    bool m_tempPending = false;
+    bool m_tipShowing = false;
+    int m_mode = 1;
+    bool m_showFps = false;
+    bool m_typeInSuspended = false;
+    int m_displayDriverValue = 0;
+};
+
+// Installs the status panel's service set (app/ at start-up).
+void InstallStatusSubsystem();

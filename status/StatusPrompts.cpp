@@ -1,0 +1,85 @@
+// The prompt line: the prompt stack and temporary prompts.
+#include <status/StatusPanel.h>
+
+#include <orvane/controls/CustCtrl.h>
+
+void StatusPanel::SetPromptText(const char* text)
+{
+    ICustStatus* field = m_lower ? m_lower->GetICustStatus(statusids::kPromptField) : nullptr;
+    if (!field)
+        return;
+    field->SetText(text ? text : "");
+    field->Repaint();
+    UpdateWindow(field->GetHwnd());
+}
+
+void StatusPanel::EndTempPrompt()
+{
+    if (!m_tempPending)
+        return;
+    KillTimer(m_window, statusids::kTempPromptTimer);
+    m_tempPending = false;
+}
+
+void StatusPanel::PushPrompt(const char* text)
+{
+    EndTempPrompt();
+    m_prompts.emplace_back(text ? text : "");
+    SetPromptText(m_prompts.back().c_str());
+}
+
+// Popping the last entry leaves its text shown.
+void StatusPanel::PopPrompt()
+{
+    if (m_prompts.empty())
+        return;
+    EndTempPrompt();
+    m_prompts.pop_back();
+    if (!m_prompts.empty())
+        SetPromptText(m_prompts.back().c_str());
+}
+
+void StatusPanel::ReplacePrompt(const char* text)
+{
+    EndTempPrompt();
+    if (m_prompts.empty())
+        return;
+    m_prompts.back() = text ? text : "";
+    SetPromptText(m_prompts.back().c_str());
+}
+
+// Zero milliseconds: shown until something else replaces it.
+void StatusPanel::DisplayTempPrompt(const char* text, int milliseconds)
+{
+    EndTempPrompt();
+    if (milliseconds) {
+        SetTimer(m_window, statusids::kTempPromptTimer, static_cast<UINT>(milliseconds), nullptr);
+        m_tempPending = true;
+    }
+    SetPromptText(text);
+}
+
+void StatusPanel::RemoveTempPrompt()
+{
+    if (m_mode == 1 && !m_prompts.empty())
+        SetPromptText(m_prompts.back().c_str());
+    EndTempPrompt();
+}
+
+// Any timer of the panel ends the temporary prompt; outside prompt mode 1
+// its text stays.
+void StatusPanel::OnTempPromptTimer()
+{
+    if (m_mode == 1 && !m_prompts.empty())
+        SetPromptText(m_prompts.back().c_str());
+    m_tempPending = false;
+    KillTimer(m_window, statusids::kTempPromptTimer);
+}
+
+// 1 prompt mode showing the stack top again, 2 prompt mode as it is.
+void StatusPanel::SetMode(int mode)
+{
+    m_mode = mode;
+    if (mode == 1 && !m_prompts.empty())
+        SetPromptText(m_prompts.back().c_str());
+}

@@ -1,0 +1,285 @@
+// The status panel on a real window: its rows, layout, fields, prompts,
+// command routing, tooltips and the cursor readout.
+#include <status/StatusPanel.h>
+
+#include <services/ModeServices.h>
+
+#include <orvane/controls/ControlIds.h>
+#include <orvane/controls/CustCtrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace statusids;
+
+constexpr int kNoPage = -1;
+
+struct Command {
+    int id;
+    int high;
+};
+
+std::vector<Command> g_mainCommands;
+
+LRESULT CALLBACK StatusTestMainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND) {
+        g_mainCommands.push_back({LOWORD(wParam), HIWORD(wParam)});
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class SnapSettingsRecorder : public ModeServices {
+  public:
+    void ShowGridAndSnapSettings(HWND, HINSTANCE, int page) override { pages.push_back(page); }
+    std::vector<int> pages;
+};
+
+class StatusPanelTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        g_mainCommands.clear();
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = StatusTestMainProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "StatusTestMain";
+        RegisterClassA(&wc);
+        main = CreateWindowExA(0, "StatusTestMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 1000, 300, nullptr, nullptr,
+                               wc.hInstance, nullptr);
+        ASSERT_TRUE(main);
+        panel = StatusPanel::Create(main, WS_CHILD | WS_VISIBLE);
+        ASSERT_TRUE(panel);
+        panel->SetRect(0, 0, 900, 51);
+        InstallModeServices(&modes);
+    }
+    void TearDown() override
+    {
+        InstallModeServices(nullptr);
+        DestroyWindow(main);
+        EXPECT_EQ(StatusPanel::Get(), nullptr) << "the panel goes with its window";
+    }
+
+    std::string ClassOf(HWND window)
+    {
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        return name;
+    }
+
+    HWND main = nullptr;
+    StatusPanel* panel = nullptr;
+    SnapSettingsRecorder modes;
+};
+
+TEST_F(StatusPanelTest, EachRowHoldsItsItemsOfTheirClasses)
+{
+    struct Item {
+        int row;
+        int id;
+        const char* className;
+    };
+    const Item items[] = {
+        {0, kSelectionField, CUSTSTATUSWINDOWCLASS},
+        {0, kLockButton, CUSTBUTTONWINDOWCLASS},
+        {0, kTypeInModeButton, CUSTBUTTONWINDOWCLASS},
+        {0, 29, "Static"},
+        {0, 1, CUSTEDITWINDOWCLASS},
+        {0, 26, SPINNERWINDOWCLASS},
+        {0, 3, CUSTEDITWINDOWCLASS},
+        {0, 28, SPINNERWINDOWCLASS},
+        {0, kGridField, CUSTSTATUSWINDOWCLASS},
+        {1, kPromptField, CUSTSTATUSWINDOWCLASS},
+        {1, kTimeTagField, CUSTSTATUSWINDOWCLASS},
+        {1, kPluginKeysButton, CUSTBUTTONWINDOWCLASS},
+        {1, kCrossingButton, CUSTBUTTONWINDOWCLASS},
+        {1, kDegradeButton, CUSTBUTTONWINDOWCLASS},
+        {1, kSnapButton, CUSTBUTTONWINDOWCLASS},
+        {1, kAngleSnapButton, CUSTBUTTONWINDOWCLASS},
+        {1, kPercentSnapButton, CUSTBUTTONWINDOWCLASS},
+        {1, kSpinnerSnapButton, CUSTBUTTONWINDOWCLASS},
+    };
+    for (const Item& item : items) {
+        HWND window = panel->Toolbar(item.row)->GetItemHwnd(item.id);
+        ASSERT_TRUE(window) << item.id;
+        EXPECT_EQ(_stricmp(ClassOf(window).c_str(), item.className), 0) << item.id << " " << ClassOf(window);
+        EXPECT_EQ(GetParent(window), panel->Row(item.row)) << item.id;
+    }
+    // Without "ShowFPS" and "DPButton" their items are absent.
+    EXPECT_EQ(panel->Toolbar(1)->GetItemHwnd(kFirstFpsField), nullptr);
+    EXPECT_EQ(panel->Toolbar(1)->GetItemHwnd(kDualPlaneButton), nullptr);
+    EXPECT_EQ(ClassOf(panel->Row(0)), CUSTTOOLBARWINDOWCLASS);
+    // The snap toggle's flyout has three entries and the panel answers it.
+    EXPECT_TRUE(panel->SetButtonFlyout(kSnapButton, 2));
+    EXPECT_EQ(panel->GetButtonFlyout(kSnapButton), 2);
+    panel->EnableButton(kSnapButton, FALSE);
+    EXPECT_FALSE(panel->SetButtonFlyout(kSnapButton, 1)) << "a disabled button refuses";
+    EXPECT_EQ(panel->GetButtonFlyout(kSnapButton), 2);
+    // Absent buttons change nothing and answer 0.
+    panel->SetButtonCheck(12345, TRUE);
+    EXPECT_FALSE(panel->IsButtonChecked(12345));
+    EXPECT_FALSE(panel->SetButtonFlyout(12345, 1));
+}
+
+TEST_F(StatusPanelTest, LayoutKeepsAMinimumWidthAndTheSeparatorStaysInside)
+{
+    SendMessageA(panel->Window(), WM_SIZE, 0, MAKELPARAM(300, 51));
+    EXPECT_EQ(panel->Width(), kMinimumWidth);
+    RECT row{};
+    GetWindowRect(panel->Row(1), &row);
+    EXPECT_EQ(row.right - row.left, kMinimumWidth - panel->ListenerWidth() - 6);
+
+    SendMessageA(panel->Window(), WM_SIZE, 0, MAKELPARAM(900, 51));
+    HWND separator = FindWindowExA(panel->Window(), nullptr, SEPWINDOWCLASS, nullptr);
+    ASSERT_TRUE(separator);
+    // Points of the drag in the panel's coordinates; the separator sends
+    // them in its own, as a word each.
+    struct Drag {
+        int x;
+        int width;
+    };
+    const Drag drags[] = {{-400, 2}, {2000, 900 - 6}, {50, 50}};
+    for (const Drag& drag : drags) {
+        const int x = drag.x - panel->ListenerWidth();
+        SendMessageA(separator, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(x), 0));
+        EXPECT_EQ(panel->ListenerWidth(), drag.width) << drag.x;
+    }
+}
+
+TEST_F(StatusPanelTest, AFieldTextEqualButForCaseIsKept)
+{
+    panel->SetSelectionText("Box01");
+    panel->SetSelectionText("BOX01");
+    EXPECT_EQ(panel->FieldText(kSelectionField), "Box01");
+    panel->SetSelectionText("Box02");
+    EXPECT_EQ(panel->FieldText(kSelectionField), "Box02");
+    // A text over 255 characters is cut, and a missing field changes nothing.
+    panel->SetFieldText(kGridField, std::string(400, 'g').c_str());
+    EXPECT_EQ(panel->FieldText(kGridField), std::string(255, 'g'));
+    panel->SetFieldText(4321, "none");
+    panel->SetFieldText(2, "12.5");
+    EXPECT_EQ(panel->FieldText(2), "12.5");
+}
+
+TEST_F(StatusPanelTest, PromptsFollowTheStackAndTemporaryPromptsEnd)
+{
+    HWND window = panel->Window();
+    auto shown = [&] { return panel->FieldText(kPromptField); };
+    const size_t base = panel->PromptDepth(); // the first prompt
+    ASSERT_EQ(base, 1u);
+    panel->PopPrompt();
+    ASSERT_EQ(panel->PromptDepth(), 0u);
+
+    panel->PushPrompt("A");
+    panel->PushPrompt("B");
+    panel->PopPrompt();
+    EXPECT_EQ(shown(), "A");
+    panel->PopPrompt();
+    EXPECT_EQ(shown(), "A") << "the last pop leaves its text";
+    EXPECT_EQ(panel->PromptDepth(), 0u);
+    panel->PopPrompt();
+    EXPECT_EQ(shown(), "A");
+    panel->ReplacePrompt("R");
+    EXPECT_EQ(shown(), "A") << "a replace on an empty stack shows nothing new";
+
+    panel->DisplayTempPrompt("T", 2000);
+    panel->PushPrompt("C");
+    EXPECT_FALSE(KillTimer(window, kTempPromptTimer)) << "the push ended the temporary prompt";
+    EXPECT_EQ(shown(), "C");
+
+    panel->DisplayTempPrompt("Z", 0);
+    EXPECT_FALSE(KillTimer(window, kTempPromptTimer));
+    EXPECT_EQ(shown(), "Z");
+    panel->RemoveTempPrompt();
+    EXPECT_EQ(shown(), "C");
+
+    panel->DisplayTempPrompt("T", 2000);
+    SendMessageA(window, WM_TIMER, kTempPromptTimer, 0);
+    EXPECT_EQ(shown(), "C") << "the expiry shows the stack top again";
+    EXPECT_FALSE(KillTimer(window, kTempPromptTimer));
+
+    panel->SetMode(3);
+    panel->DisplayTempPrompt("P", 2000);
+    SendMessageA(window, WM_TIMER, kTempPromptTimer, 0);
+    EXPECT_EQ(shown(), "P") << "outside prompt mode the temporary text stays";
+    panel->SetMode(1);
+    EXPECT_EQ(shown(), "C");
+}
+
+TEST_F(StatusPanelTest, CommandsGoToTheMainWindowOrTheirSettings)
+{
+    struct Case {
+        int id;
+        int code;
+        std::vector<int> forwarded; // commands the main window hears (high word 1)
+        int snapPage;
+    };
+    const Case cases[] = {
+        {kDualPlaneButton, BN_RIGHTCLICK, {40023}, kNoPage},
+        {kDegradeButton, BN_RIGHTCLICK, {40023}, kNoPage},
+        {kSpinnerSnapButton, BN_RIGHTCLICK, {60222}, kNoPage},
+        {kSnapButton, BN_RIGHTCLICK, {}, 0},
+        {kAngleSnapButton, BN_RIGHTCLICK, {}, 1},
+        {kPercentSnapButton, BN_RIGHTCLICK, {}, 1},
+        {40224, BN_RIGHTCLICK, {}, 1},
+        {kSpinnerSnapButton, BN_CLICKED, {280}, kNoPage},
+        {kSnapButton, BN_FLYOFF, {40072}, kNoPage}, // object snap off: a command
+        {kCrossingButton, BN_CLICKED, {202}, kNoPage},
+        {1, EN_CHANGE, {}, kNoPage},
+        {kGridField, BN_CLICKED, {}, kNoPage},
+        {7500, BN_CLICKED, {}, kNoPage},
+    };
+    for (const Case& c : cases) {
+        g_mainCommands.clear();
+        modes.pages.clear();
+        SendMessageA(panel->Window(), WM_COMMAND, MAKEWPARAM(c.id, c.code), 0);
+        std::vector<int> heard;
+        for (const Command& command : g_mainCommands) {
+            heard.push_back(command.id);
+            EXPECT_EQ(command.high, 1) << c.id;
+        }
+        EXPECT_EQ(heard, c.forwarded) << c.id << " code " << c.code;
+        EXPECT_EQ(modes.pages, c.snapPage == kNoPage ? std::vector<int>{} : std::vector<int>{c.snapPage}) << c.id;
+    }
+}
+
+TEST_F(StatusPanelTest, ATooltipShowsAsATemporaryPromptUntilItPops)
+{
+    panel->PushPrompt("Pick a node");
+    HWND button = panel->Toolbar(1)->GetItemHwnd(kPercentSnapButton);
+    NMTTDISPINFOA info = {};
+    info.hdr.hwndFrom = button;
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(button);
+    info.hdr.code = static_cast<UINT>(-520);
+    SendMessageA(panel->Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_STREQ(info.lpszText, "Percent Snap");
+    EXPECT_EQ(panel->FieldText(kPromptField), "Percent Snap");
+    NMHDR pop = {button, reinterpret_cast<UINT_PTR>(button), static_cast<UINT>(-522)};
+    SendMessageA(panel->Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&pop));
+    EXPECT_EQ(panel->FieldText(kPromptField), "Pick a node");
+
+    // The selection toggle's tip follows its state.
+    HWND crossing = panel->Toolbar(1)->GetItemHwnd(kCrossingButton);
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(crossing);
+    panel->SetButtonCheck(kCrossingButton, TRUE);
+    SendMessageA(panel->Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_STREQ(info.lpszText, "Window Selection");
+}
+
+TEST_F(StatusPanelTest, TheCursorReadoutEmptiesOffTheViewportsAndWaitsWhileSuspended)
+{
+    panel->SetFieldText(1, "5");
+    panel->SuspendTypeIn(true);
+    SendMessageA(panel->Window(), kCursorMessage, 10, 10);
+    EXPECT_EQ(panel->FieldText(1), "5");
+    panel->SuspendTypeIn(false);
+    SendMessageA(panel->Window(), kCursorMessage, 10, 10);
+    EXPECT_EQ(panel->FieldText(1), "") << "no active viewport: the fields empty";
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// The status panel in the real program: a private copy opens the fixture
+// scene; its panel holds the two rows, the prompt line shows the prompt of
+// the mode in force and follows a mode change, and Select All shows the
+// count of the selection in the selection field.
+#include <testsupport/FixtureScene.h>
+#include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
+#include <testsupport/RunSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kStatusRunSelectAll = 40021;
+constexpr int kStatusRunLinkMode = 50010;
+constexpr int kStatusRunPromptField = 7;
+constexpr int kStatusRunSelectionField = 19;
+
+std::vector<HWND> StatusRunChildrenOfClass(HWND parent, const char* className)
+{
+    struct Search {
+        const char* className;
+        std::vector<HWND> found;
+    } search{className, {}};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            char name[64] = {};
+            GetClassNameA(child, name, sizeof name);
+            if (std::string(name) == s->className)
+                s->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The text of the field with `id` in either row.
+std::string StatusRunFieldText(HWND panel, int id)
+{
+    for (HWND row : StatusRunChildrenOfClass(panel, "CustToolbar")) {
+        if (HWND field = GetDlgItem(row, id)) {
+            char text[256] = {};
+            GetWindowTextA(field, text, sizeof text);
+            return text;
+        }
+    }
+    return "(no field)";
+}
+
+TEST(StatusRun, ThePanelShowsTheModesPromptAndTheSelection)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"status.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
+    HWND main = program.WaitForMainWindow();
+    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    HWND panel = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
+        panel = panels.size() == 1 ? panels[0] : nullptr;
+        return panel != nullptr;
+    }));
+    EXPECT_EQ(GetParent(panel), main);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return StatusRunChildrenOfClass(panel, "CustToolbar").size() == 2u; }));
+    // The main layout gives it the strip under the viewports.
+    RECT place{};
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        GetWindowRect(panel, &place);
+        return place.right - place.left > 400 && IsWindowVisible(panel);
+    }));
+
+    std::string first;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        first = StatusRunFieldText(panel, kStatusRunPromptField);
+        return !first.empty() && first != "(no field)";
+    })) << first;
+    PostMessageW(main, WM_COMMAND, kStatusRunLinkMode, 0);
+    std::string linking;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        linking = StatusRunFieldText(panel, kStatusRunPromptField);
+        return !linking.empty() && linking != first;
+    })) << first;
+
+    PostMessageW(main, WM_COMMAND, kStatusRunSelectAll, 0);
+    std::string selection;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        selection = StatusRunFieldText(panel, kStatusRunSelectionField);
+        return selection.find('5') != std::string::npos;
+    })) << selection;
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+} // namespace
