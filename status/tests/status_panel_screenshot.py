@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Looks at the real program's status panel as a user would.
+
+usage: status_panel_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+
+The probe (a Win32 helper run in the build's Wine prefix) starts a private
+copy of Lumo and prints the status panel's rectangle and each of its
+buttons'.  This script checks that every button shows its picture (dark
+strokes on the panel's face, none left blank) and that the angle snap
+command checks its button on screen and a second one gives the picture
+back.  Text is never compared: fonts differ between machines.  On a
+failure the capture is written to OUTPUT_DIR as status_panel_actual.png.
+"""
+import os
+import sys
+
+# The shared screenshot helpers, without leaving a compiled copy beside them.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
+from screenshot import (capture_when_still, close_probe, crop, fail, read_until_ready, rect_of,  # noqa: E402
+                        running_probe, script_arguments)
+
+READY_TIMEOUT_S = 120
+STEP_TIMEOUT_S = 30
+ANGLE_BUTTON = 40074
+# A picture's strokes cover at least this many dark pixels inside a
+# button's edges (this many pixels in from its rectangle).
+MIN_INK_PIXELS = 6
+EDGE = 3
+INK_LEVEL = 90
+# A checked button looks unlike an unchecked one in more pixels than this;
+# a picture brought back differs in no more than a few.
+MIN_CHECK_PIXELS = 20
+MAX_STRAY_PIXELS = 4
+ACTUAL = "status_panel_actual.png"
+
+
+def ink(image):
+    """The dark pixels of a crop."""
+    data = image[2] if isinstance(image, tuple) else image
+    return sum(1 for i in range(0, len(data), 3) if max(data[i:i + 3]) < INK_LEVEL)
+
+
+def inside(rect):
+    left, top, right, bottom = rect
+    return (left + EDGE, top + EDGE, right - EDGE, bottom - EDGE)
+
+
+def differing(a, b):
+    return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+
+
+def step(probe, lines, command):
+    probe.stdin.write(command.encode() + b"\n")
+    probe.stdin.flush()
+    return read_until_ready(lines, STEP_TIMEOUT_S, "the probe did not answer %r" % command)
+
+
+def main():
+    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
+    with running_probe(winerun, probe_exe) as (probe, lines):
+        found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no status panel")
+        panels = [rect_of(words) for words in found if words[0] == "panel"]
+        buttons = {int(words[1]): rect_of(words[1:]) for words in found if words[0] == "button"}
+        if len(panels) != 1 or len(buttons) < 9:
+            fail("expected the panel and nine buttons, got %r" % found)
+        panel = panels[0]
+        region = lambda image: crop(image, panel)  # noqa: E731
+
+        def pictures_shown(image):
+            blank = [b for b, rect in buttons.items() if ink(crop(image, inside(rect))) < MIN_INK_PIXELS]
+            return "buttons without their picture: %r" % blank if blank else None
+
+        before = capture_when_still(region, pictures_shown, "the panel never stopped changing", out_dir, ACTUAL)
+        angle = buttons[ANGLE_BUTTON]
+        unchecked = crop(before, angle)
+
+        step(probe, lines, "angle")
+        capture_when_still(region, lambda image: None if differing(unchecked, crop(image, angle)) >= MIN_CHECK_PIXELS
+                           else "the angle snap command left its button as it was",
+                           "the panel never stopped changing", out_dir, ACTUAL)
+        step(probe, lines, "angle")
+        capture_when_still(region, lambda image: None if differing(unchecked, crop(image, angle)) <= MAX_STRAY_PIXELS
+                           else "the second angle snap command did not give the button's picture back",
+                           "the panel never stopped changing", out_dir, ACTUAL)
+        close_probe(probe, lines)
+    print("status panel: every button shows its picture; the angle snap command checks its button and unchecks it")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
