@@ -115,51 +115,58 @@ class ApplicationInterface final : public Interface {
     BOOL HitTestNodesType2(ViewExp* vpt, const HitRegion* region, int crossing, HitLog& log) override;
     BOOL HitTestNodesType3(ViewExp* vpt, const HitRegion* region, int crossing, HitLog& log) override;
     BOOL HitTestNodesType5(ViewExp* vpt, const HitRegion* region, int crossing, HitLog& log) override;
-    void ClearCurNamedSelSet() override;                                                                      // 107
-    void SetCurNamedSelSet(const char* name) override;                                                        // 108
-    int CheckObsoleteCall(const char* text, BOOL flag, int argument) override;                                // 104
-    int RequestSubObjNamedSelRefresh() override;                                                              // 109
-    int GetSubObjectLevel() override;                                                                         // 110
-    int SetSubObjectLevel(int level, BOOL force) override;                                                    // 111
-    int GetNumSubObjectLevels() override;                                                                     // 112
-    int PassTaskText(const char* text) override;                                                              // 113
-    int GetTaskOption() override;                                                                             // 114
-    void InvalidateModifyStack() override;                                                                    // 115
-    int PassModifyText(const char* text) override;                                                            // 116
-    Object* GetCurEditObject() override;                                                                      // 118
-    BOOL IsSelectionLocked() override;                                                                        // 120
-    void LockSelection() override;                                                                            // 121
-    void UnlockSelection() override;                                                                          // 122
-    INode* GetSelNode(int i) override;                                                                        // 123
-    int GetSelNodeCount() override;                                                                           // 124
-    int EnableShowEndResult(BOOL available) override;                                                         // 125
-    BOOL GetShowEndResult() override;                                                                         // 126
-    int SetShowEndResult(BOOL on) override;                                                                   // 127
-    BOOL GetCrossing() override;                                                                              // 128
-    void SetToolButtonState(int kind, BOOL checked) override;                                                 // 129
-    BOOL GetToolButtonState(int kind) override;                                                               // 130
-    int EnableToolButton(int kind, BOOL enable) override;                                                     // 131
-    void EnableUndo(BOOL enable) override;                                                                    // 132
-    int GetCommandPanelTaskMode() override;                                                                   // 133
-    int SetCommandPanelTaskMode(int mode) override;                                                           // 134
-    ViewExp* GetViewExp(HWND window) override;                                                                // 135
-    void ReleaseViewExp(ViewExp* vpt) override;                                                               // 136
-    int SetAnimateButtonEnabled(BOOL enable) override;                                                        // 137
-    BOOL IsAnimateButtonEnabled() override;                                                                   // 138
-    int SetAnimateButtonState(BOOL on) override;                                                              // 139
-    int RegisterCoordSysChangeCallback(CoordSysChangeCallback* callback) override;                            // 140
-    void UnregisterCoordSysChangeCallback(CoordSysChangeCallback* callback) override;                         // 141
-    int GetAxisConstraints() override;                                                                        // 142
-    void SetAxisConstraints(int constraint) override;                                                         // 143
-    void EnableAxisConstraints(int constraint, BOOL enable) override;                                         // 144
-    void PushAxisConstraints(int constraint) override;                                                        // 145
-    void PopAxisConstraints() override;                                                                       // 146
-    int GetCoordCenter() override;                                                                            // 147
-    void SetCoordCenter(int center) override;                                                                 // 148
-    void EnableCoordCenter(BOOL enable) override;                                                             // 149
-    int GetRefCoordSys() override;                                                                            // 150
-    void SetRefCoordSys(int system) override;                                                                 // 151
+    void ClearCurNamedSelSet() override;                                              // 107
+    void SetCurNamedSelSet(const char* name) override;                                // 108
+    int CheckObsoleteCall(const char* text, BOOL flag, int argument) override;        // 104
+    int RequestSubObjNamedSelRefresh() override;                                      // 109
+    int GetSubObjectLevel() override;                                                 // 110
+    int SetSubObjectLevel(int level, BOOL force) override;                            // 111
+    int GetNumSubObjectLevels() override;                                             // 112
+    int PassTaskText(const char* text) override;                                      // 113
+    int GetTaskOption() override;                                                     // 114
+    void InvalidateModifyStack() override;                                            // 115
+    int PassModifyText(const char* text) override;                                    // 116
+    Object* GetCurEditObject() override;                                              // 118
+    BOOL IsSelectionLocked() override;                                                // 120
+    void LockSelection() override;                                                    // 121
+    void UnlockSelection() override;                                                  // 122
+    INode* GetSelNode(int i) override;                                                // 123
+    int GetSelNodeCount() override;                                                   // 124
+    int EnableShowEndResult(BOOL available) override;                                 // 125
+    BOOL GetShowEndResult() override;                                                 // 126
+    int SetShowEndResult(BOOL on) override;                                           // 127
+    BOOL GetCrossing() override;                                                      // 128
+    void SetToolButtonState(int kind, BOOL checked) override;                         // 129
+    BOOL GetToolButtonState(int kind) override;                                       // 130
+    int EnableToolButton(int kind, BOOL enable) override;                             // 131
+    void EnableUndo(BOOL enable) override;                                            // 132
+    int GetCommandPanelTaskMode() override;                                           // 133
+    int SetCommandPanelTaskMode(int mode) override;                                   // 134
+    ViewExp* GetViewExp(HWND window) override;                                        // 135
+    void ReleaseViewExp(ViewExp* vpt) override;                                       // 136
+    int SetAnimateButtonEnabled(BOOL enable) override;                                // 137
+    BOOL IsAnimateButtonEnabled() override;                                           // 138
+    int SetAnimateButtonState(BOOL on) override;                                      // 139
+    int RegisterCoordSysChangeCallback(CoordSysChangeCallback* callback) override;    // 140
+    void UnregisterCoordSysChangeCallback(CoordSysChangeCallback* callback) override; // 141
+    int GetAxisConstraints() override;                                                // 142
+    void SetAxisConstraints(int constraint) override;                                 // 143
+    void EnableAxisConstraints(int constraint, BOOL enable) override;                 // 144
+    void PushAxisConstraints(int constraint) override;                                // 145
+    void PopAxisConstraints() override;                                               // 146
+    int GetCoordCenter() override;                                                    // 147
+    void SetCoordCenter(int center) override;                                         // 148
+    void EnableCoordCenter(BOOL enable) override;                                     // 149
+    int GetRefCoordSys() override;                                                    // 150
+    void SetRefCoordSys(int system) override;                                         // 151
+    int AddNamedSelSetToToolbar(const char* name) override;                           // 105
+    void ClearNamedSelSetList() override;                                             // 106
+    int GetModContexts(ModContextList& contexts, INodeTab& nodes) override;           // 117
+    BOOL SubObHitTest(TimeValue t, int type, int crossing, int flags, const HitRegion* region,
+                      ViewExp* view) override;                                                                // 119
     int GetSelectFilter() override;                                                                           // 153
+    int GetNumberSelectFilters() override;                                                                    // 155
+    const char* GetSelectFilterName(int index) override;                                                      // 156
     BOOL GetDisplayFilter(int index) override;                                                                // 157
     void SetDisplayFilter(int index, BOOL on) override;                                                       // 158
     int GetNumberDisplayFilters() override;                                                                   // 159

@@ -19,7 +19,10 @@
 #include <services/StatusServices.h>
 #include <viewport/ViewPanel.h>
 
+#include <drawsy/HitRegion.h>
 #include <orvane/INode.h>
+#include <orvane/INodeTab.h>
+#include <orvane/ModContextList.h>
 #include <orvane/NodeDisplay.h>
 #include <orvane/Object.h>
 
@@ -52,6 +55,30 @@ constexpr int kAnimateButtonCommand = 50024;
 // the combinations entry before the stored filters.
 constexpr int kFixedSelectFilters = 6;
 constexpr int kSelectFilterListGap = 3;
+
+// The points a hit region was made from, as the objects' hit tests take
+// them: a point, two corners, a centre and an edge point, or the fence's
+// own list.  Null for a region of no kind.
+IPoint2* HitRegionPoints(const HitRegion& region, IPoint2 (&points)[2])
+{
+    switch (region.type) {
+    case kHitRegionPoint:
+        points[0] = IPoint2(region.point.x, region.point.y);
+        return points;
+    case kHitRegionRect:
+        points[0] = IPoint2(region.rect.left, region.rect.top);
+        points[1] = IPoint2(region.rect.right, region.rect.bottom);
+        return points;
+    case kHitRegionCircle:
+        points[0] = IPoint2(region.center.x, region.center.y);
+        points[1] = IPoint2(region.center.x + region.radius, region.center.y);
+        return points;
+    case kHitRegionFence:
+        return const_cast<IPoint2*>(region.fence);
+    default:
+        return nullptr;
+    }
+}
 
 CommandPanelTask* PanelCurrentTask()
 {
@@ -165,6 +192,29 @@ int ApplicationInterface::PassModifyText(const char* text)
         return 0;
     modify->TaskPassModifyText(text);
     return 1;
+}
+
+// The contexts and nodes of the Modify task's current stack entry; 0
+// without a Modify task.
+int ApplicationInterface::GetModContexts(ModContextList& contexts, INodeTab& nodes)
+{
+    ModifyTaskInterface* modify = PanelModifyTask();
+    if (!modify)
+        return 0;
+    modify->TaskGetModContexts(contexts, nodes);
+    return 1;
+}
+
+// The current task hit-tests its sub-objects against the region's points.
+BOOL ApplicationInterface::SubObHitTest(TimeValue t, int type, int crossing, int flags, const HitRegion* region,
+                                        ViewExp* view)
+{
+    CommandPanelTask* task = PanelCurrentTask();
+    if (!task || !region)
+        return FALSE;
+    IPoint2 points[2];
+    IPoint2* regionPoints = HitRegionPoints(*region, points);
+    return regionPoints && task->TaskHitTestSubObjects(t, type, crossing, flags, regionPoints, view) ? TRUE : FALSE;
 }
 
 Object* ApplicationInterface::GetCurEditObject()

@@ -1,6 +1,7 @@
 // The application interface's command panel and toolbar positions: the
 // transform buttons by kind, the task switch, the current and Modify tasks
-// (also when there is none), the display filters and the transform axes.
+// (also when there is none), the toolbar's lists, the display filters and
+// the transform axes.
 #include <app/Application.h>
 #include <app/ApplicationInterface.h>
 
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <drawsy/HitRegion.h>
 #include <orvane/INode.h>
+#include <orvane/INodeTab.h>
+#include <orvane/ModContextList.h>
 #include <orvane/NodeDisplay.h>
 
 #include <string>
@@ -47,6 +51,10 @@ class PanelOwners : public StatusServices, public ModeServices, public CmdPanelS
         return 1;
     }
     int MainToolbarGetSelectFilter() override { return selectFilterEntry; }
+    void MainToolbarResetNamedSelSetList() override { log += "reset sets; "; }
+    void MainToolbarAddNamedSelSetName(const char* name) override { log += std::string("add set ") + name + "; "; }
+    int SelectFilterComboCount() override { return 2; }
+    int GetSelectFilterCount() override { return 1; }
     int GetPanelTaskId() override { return taskId; }
     CommandPanelTask* GetCurrentPanelTask() override { return current; }
     CommandPanelTask* GetPanelTask(int) override { return nullptr; }
@@ -195,7 +203,17 @@ class LevelTask : public CommandPanelTask {
         ++obsoleteCalls;
         return count * 10 + third;
     }
+    int TaskHitTestSubObjects(TimeValue, int type, int, int, IPoint2* points, ViewExp*) override
+    {
+        hitPoints.clear();
+        // The tests pass the region's kind as the hit type.
+        const int count = type == kHitRegionPoint ? 1 : (type == kHitRegionFence ? 3 : 2);
+        for (int i = 0; i < count; ++i)
+            hitPoints.push_back(std::to_string(points[i].x) + "," + std::to_string(points[i].y));
+        return 1;
+    }
 
+    std::vector<std::string> hitPoints;
     int level = 0;
     std::string passed;
     int obsoleteCalls = 0;
@@ -219,6 +237,12 @@ TEST(AppPanel, TaskPositionsReachTheCurrentTaskAndAnswerNothingWithoutOne)
     EXPECT_EQ(0, ip.SetShowEndResult(TRUE));
     EXPECT_EQ(0, ip.GetTaskOption());
     EXPECT_EQ(0, ip.CheckObsoleteCall("x", 2, 5));
+    ModContextList contexts;
+    INodeTab nodes;
+    EXPECT_EQ(0, ip.GetModContexts(contexts, nodes));
+    HitRegion region;
+    region.type = kHitRegionPoint;
+    EXPECT_FALSE(ip.SubObHitTest(0, kHitRegionPoint, 0, 0, &region, nullptr));
 
     LevelTask task;
     owners.current = &task;
@@ -236,7 +260,62 @@ TEST(AppPanel, TaskPositionsReachTheCurrentTaskAndAnswerNothingWithoutOne)
     EXPECT_EQ(1, task.obsoleteCalls);
 }
 
-// ---- the selection filter and the display filters ----
+// The task hit-tests against the points the region was made from.
+TEST(AppPanel, ASubObjectHitTestHandsTheTaskTheRegionsPoints)
+{
+    PanelOwners owners;
+    LevelTask task;
+    owners.current = &task;
+    const IPoint2 fence[] = {IPoint2(1, 2), IPoint2(3, 4), IPoint2(5, 6), IPoint2(-1, 0)};
+    HitRegion point, rect, circle, fenced, none;
+    point.type = kHitRegionPoint;
+    point.point = {7, 8};
+    rect.type = kHitRegionRect;
+    rect.rect = {10, 20, 30, 40};
+    circle.type = kHitRegionCircle;
+    circle.center = {50, 60};
+    circle.radius = 5;
+    fenced.type = kHitRegionFence;
+    fenced.fence = fence;
+    fenced.fenceCount = 3;
+    const struct {
+        const HitRegion* region;
+        std::vector<std::string> points;
+    } cases[] = {
+        {&point, {"7,8"}},
+        {&rect, {"10,20", "30,40"}},
+        {&circle, {"50,60", "55,60"}},
+        {&fenced, {"1,2", "3,4", "5,6"}},
+    };
+    Interface& ip = GetApplicationInterface();
+    for (const auto& c : cases) {
+        EXPECT_TRUE(ip.SubObHitTest(0, c.region->type, 1, 0, c.region, nullptr));
+        EXPECT_EQ(c.points, task.hitPoints) << c.region->type;
+    }
+    task.hitPoints.clear();
+    EXPECT_FALSE(ip.SubObHitTest(0, 1, 1, 0, &none, nullptr));
+    EXPECT_FALSE(ip.SubObHitTest(0, 1, 1, 0, nullptr, nullptr));
+    EXPECT_TRUE(task.hitPoints.empty());
+}
+
+// ---- the toolbar's lists, the selection filter and the display filters ----
+
+// The fixed filters are named by the program's strings, after them come
+// the stored combinations and the registered filter objects.
+TEST(AppPanel, TheToolbarListsReachTheToolbarAndTheFixedFiltersHaveNames)
+{
+    PanelOwners owners;
+    Interface& ip = GetApplicationInterface();
+    ip.ClearNamedSelSetList();
+    EXPECT_EQ(1, ip.AddNamedSelSetToToolbar("Front"));
+    EXPECT_EQ(0, ip.AddNamedSelSetToToolbar(nullptr));
+    EXPECT_EQ("reset sets; add set Front; ", owners.log);
+    EXPECT_EQ(9, ip.GetNumberSelectFilters());
+    EXPECT_STREQ("All", ip.GetSelectFilterName(0));
+    EXPECT_STREQ("Helpers", ip.GetSelectFilterName(5));
+    EXPECT_EQ(nullptr, ip.GetSelectFilterName(-1));
+    EXPECT_EQ(nullptr, ip.GetSelectFilterName(9));
+}
 
 TEST(AppPanel, TheSelectFilterSkipsTheListsDividers)
 {

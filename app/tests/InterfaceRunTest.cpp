@@ -81,6 +81,11 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "541 0\n"   // no node to convert
               "133 1\n"   // the Create task
               "134 2\n"   // then the Modify task
+              "117 1,0\n" // whose stack holds no context
+              "119 0\n"   // the Create task hits no sub-object
+              "155 1\n"   // the fixed selection filters at least
+              "156 Geometry\n"
+              "105 1\n"   // a name for the toolbar's named sets
               "159 3\n"   // the scene's three built-in display filters
               "162 1\n"   // no node: the identity, locked
               "170 1\n"   // the action manager

@@ -6,7 +6,9 @@
 #include <orvane/ClassDesc.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/IAppInternal.h>
+#include <drawsy/HitRegion.h>
 #include <orvane/INodeTab.h>
+#include <orvane/ModContextList.h>
 #include <orvane/Interface.h>
 #include <orvane/plugin.h>
 #include <orvane/services/NameMaker.h>
@@ -141,7 +143,20 @@ std::string Report(Interface* ip)
     line(133, std::to_string(ip->GetCommandPanelTaskMode()));
     ip->SetCommandPanelTaskMode(2);
     line(134, std::to_string(ip->GetCommandPanelTaskMode()));
+    ModContextList contexts;
+    INodeTab contextNodes;
+    const int reached = ip->GetModContexts(contexts, contextNodes);
+    line(117, std::to_string(reached) + "," + std::to_string(contexts.Count()));
     ip->SetCommandPanelTaskMode(1);
+    HitRegion region;
+    region.type = kHitRegionPoint;
+    ViewExp* view = ip->GetActiveViewExp();
+    line(119, std::to_string(ip->SubObHitTest(0, kHitRegionPoint, 0, 0, &region, view)));
+    ip->ReleaseViewExp(view);
+    line(155, Flag(ip->GetNumberSelectFilters() >= 6));
+    line(156, ip->GetSelectFilterName(1));
+    line(105, std::to_string(ip->AddNamedSelSetToToolbar("ProbeSet")));
+    ip->ClearNamedSelSetList();
     line(159, std::to_string(ip->GetNumberDisplayFilters()));
     BOOL locked = FALSE;
     ip->GetTransformAxis(nullptr, 0, &locked);
