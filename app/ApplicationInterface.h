@@ -184,6 +184,7 @@ class ApplicationInterface final : public Interface {
     BaseInterface* GetMenuInterface() override;                                                               // 171
     TimeValue GetTime() override;                                                                             // 179
     void SetTime(TimeValue t, BOOL redraw) override;                                                          // 180
+    Interval GetAnimRange() override;                                                                         // 181
     int SetAnimRange(Interval range) override;                                                                // 182
     int RegisterTimeChangeCallback(TimeChangeCallback* callback) override;                                    // 183
     void UnregisterTimeChangeCallback(TimeChangeCallback* callback) override;                                 // 184
@@ -205,6 +206,7 @@ class ApplicationInterface final : public Interface {
     void* CreateInstance(SClass_ID superClass, Class_ID classId) override;                                    // 200
     BOOL BindToTarget(INode* node, INode* target) override;                                                   // 201
     BOOL IsCPEdgeOnInView() override;                                                                         // 202
+    void RecomputeNode(INode* node, int argument, BOOL force) override;                                       // 203
     INode* GetRootNode() override;                                                                            // 204
     int InvalidateNodeRectOnly(INode* node) override;                                                         // 205
     void SelectSceneNode(INode* node, BOOL clear) override;                                                   // 206

@@ -1,8 +1,6 @@
-// The application interface's node making and the selection it reads and
-// changes while objects are created: a new node for an object (named after
-// its class, made unique in the scene), the selection, the node's place on the
-// construction plane, whether the plane is seen edge-on, and the node made
-// without the mouse.
+// The application interface's selection as objects are created: the
+// selection, the node's place on the construction plane, whether the plane
+// is seen edge-on, and the node made without the mouse.
 #include <app/ApplicationInterface.h>
 
 #include <app/InterfaceBoundary.h>
@@ -33,33 +31,7 @@ namespace {
 // below which the plane is seen edge-on.
 constexpr float kEdgeOnCosine = 0.001f;
 
-// The object's own class name, else its class's in the class directory.
-std::string ClassNameOf(Object* object, Interface* ip)
-{
-    CStr className;
-    object->GetClassName(className);
-    if (className.Length())
-        return className.data();
-    ClassDesc* desc =
-        ip->GetDllDir() ? ip->GetDllDir()->ClassDir().FindClass(object->SuperClassID(), object->ClassID()) : nullptr;
-    return desc && desc->ClassName() && *desc->ClassName() ? desc->ClassName() : "Object";
-}
-
 } // namespace
-
-INode* ApplicationInterface::CreateObjectNode(Object* object)
-{
-    return InterfaceBoundary<INode*>("CreateObjectNode", nullptr, [&]() -> INode* {
-        Node* node = AddObjectNodeToScene(object);
-        if (node) {
-            node->SetWireColour(GetNewObjectColor());
-            CStr name(ClassNameOf(object, this).c_str());
-            MakeNameUnique(name);
-            node->SetNodeNameRaw(name.data());
-        }
-        return node;
-    });
-}
 
 int ApplicationInterface::GetSelNodeCount()
 {

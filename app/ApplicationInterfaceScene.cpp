@@ -23,6 +23,7 @@
 
 #include <listro/Listro.h>
 #include <orvane/ClassDirectory.h>
+#include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/DllDir.h>
 #include <orvane/INode.h>
@@ -148,10 +149,39 @@ void ApplicationInterface::SetTime(TimeValue t, BOOL redraw)
     CmdSetTime(t, 0, redraw);
 }
 
+Interval ApplicationInterface::GetAnimRange()
+{
+    return Interval(CmdGetAnimStart(), CmdGetAnimEnd());
+}
+
 int ApplicationInterface::SetAnimRange(Interval range)
 {
     CmdSetAnimRange(range);
     return 1;
+}
+
+// ---- 203: a node evaluated again ----
+
+// Unless forced, a node whose transform controller keeps it from being
+// reset is left as it is.  A selected node is taken out of the selection
+// while it evaluates, so that the selection's state follows it.
+void ApplicationInterface::RecomputeNode(INode* node, int, BOOL force)
+{
+    auto* base = dynamic_cast<BaseNode*>(node);
+    if (!base)
+        return;
+    Control* transform = base->GetTMController();
+    if (!force && transform && transform->PreventNodeReset())
+        return;
+    const TimeValue t = GetTime();
+    const BOOL selected = base->Selected();
+    if (selected)
+        DeselectSceneNode(base);
+    base->InvalidateWorldState();
+    base->EvalWorldState(t);
+    if (selected)
+        SelectSceneNode(base, FALSE);
+    RedrawViews(t, kRedrawAllViews);
 }
 
 // ---- 197-200: plug-in objects by class ----

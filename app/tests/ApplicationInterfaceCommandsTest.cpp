@@ -103,6 +103,8 @@ class SceneWideOwners : public ModeServices, public ViewportServices, public Mtl
         InstallMtlEditorServices(nullptr);
     }
     void CmdToggleSingleView() override { log.push_back("toggle single view"); }
+    TimeValue CmdGetAnimStart() override { return 10; }
+    TimeValue CmdGetAnimEnd() override { return 90; }
     void CmdZoomExtents(BOOL allViews, BOOL skipPerspective) override
     {
         log.push_back("zoom extents " + std::to_string(allViews) + " " + std::to_string(skipPerspective));
@@ -162,6 +164,7 @@ TEST(AppSceneWide, PositionsReachTheModesViewportsAndMaterialEditor)
     EXPECT_EQ(expected, owners.log);
     EXPECT_EQ(3, ip.ExecuteInterfaceCommand(8193, nullptr, nullptr, nullptr, 0, 0, 0));
     EXPECT_EQ(&owners.library, ip.GetCurrentMaterialLibrary());
+    EXPECT_EQ(Interval(10, 90), ip.GetAnimRange());
     EXPECT_EQ(nullptr, ip.GetServiceInterface(0x1000)) << "no application object";
     EXPECT_EQ(nullptr, ip.GetServiceInterface(0x3000));
 }

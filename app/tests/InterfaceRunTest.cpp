@@ -91,6 +91,7 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "170 1\n"   // the action manager
               "171 1\n"   // the menu manager
               "179 0\n"   // the time
+              "181 1\n"   // the animation range
               "204 1\n"   // the root node
               "219 1\n"   // plug-in directories
               "224 1\n"   // a map directory added

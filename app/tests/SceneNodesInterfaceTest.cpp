@@ -6,8 +6,13 @@
 #include <app/ApplicationInterface.h>
 
 #include <select/NamedSelSets.h>
+#include <services/CmdPanelServices.h>
+#include <services/FileServices.h>
 
 #include <baskel/Assert.h>
+#include <drawsy/UIColors.h>
+#include <orvane/Hold.h>
+#include <orvane/Notify.h>
 #include <orvane/INodeTab.h>
 #include <orvane/ids.h>
 #include <orvane/services/NameMaker.h>
@@ -192,6 +197,138 @@ TEST_F(SceneNodesTest, TheScenesFilesReachThePluginsCallbackWhenAskedFor)
     EXPECT_TRUE(background.names.empty());
     EXPECT_EQ(std::vector<std::string>{"maps\\brick.png"}, scene.names);
     m_scene.DeleteReference(SCENE_REF_RENDER_EFFECTS);
+}
+
+// ---- a new node for a plug-in's object ----
+
+class NewNodeOwners : public FileServices, public CmdPanelServices {
+  public:
+    NewNodeOwners()
+    {
+        InstallFileServices(this);
+        InstallCmdPanelServices(this);
+        RegisterNotification(Hear, this, NOTIFY_SCENE_ADDED_NODE);
+        RegisterNotification(Hear, this, NOTIFY_NODE_CREATED);
+        theHold.SetStepSink(KeepStep, this);
+    }
+    ~NewNodeOwners() override
+    {
+        theHold.SetStepSink(nullptr, nullptr);
+        UnRegisterNotification(Hear, this);
+        InstallFileServices(nullptr);
+        InstallCmdPanelServices(nullptr);
+        delete step;
+    }
+    void GetActiveConstructionTM(Matrix3& out) override
+    {
+        out = Matrix3(1);
+        out.SetTrans(Point3(1.0f, 2.0f, 3.0f));
+    }
+    void SetHideByCategory(int bits, int redraw, int undo, int deselect) override
+    {
+        hides.push_back({bits, redraw, undo, deselect});
+    }
+    static void Hear(void* owners, NotifyInfo* info)
+    {
+        static_cast<NewNodeOwners*>(owners)->heard.push_back(info->intcode);
+    }
+    static void KeepStep(HoldStep* made, const char*, void* owners)
+    {
+        static_cast<NewNodeOwners*>(owners)->step = made;
+    }
+
+    std::vector<int> heard;
+    std::vector<std::vector<int>> hides;
+    HoldStep* step = nullptr;
+};
+
+class GridHelperObject : public HelperObject {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x8A63C0, 0); }
+};
+
+// One step: undo takes the node out and keeps it, redo puts it back last;
+// the node stands on the construction plane, told as added then created.
+TEST_F(SceneNodesTest, ANewNodeIsOneUndoStepOnTheConstructionPlane)
+{
+    NewNodeOwners owners;
+    Interface& ip = GetApplicationInterface();
+    theHold.Begin();
+    INode* node = ip.CreateObjectNode(new scenetest::TestObject);
+    theHold.Accept("Create");
+    ASSERT_NE(nullptr, node);
+    EXPECT_EQ((std::vector<int>{NOTIFY_SCENE_ADDED_NODE, NOTIFY_NODE_CREATED}), owners.heard);
+    EXPECT_EQ(Point3(1.0f, 2.0f, 3.0f), node->GetNodeTM(0).GetTrans());
+    ASSERT_NE(nullptr, owners.step);
+
+    owners.step->Undo();
+    EXPECT_EQ(0, m_root->NumberOfChildren());
+    Node* other = NewTestNode("Other", nullptr, false);
+    owners.step->Redo();
+    ASSERT_EQ(2, m_root->NumberOfChildren());
+    EXPECT_EQ(other, m_root->GetChildNode(0));
+    EXPECT_EQ(node, m_root->GetChildNode(1));
+}
+
+// Cancelling the hold loses the node; a null object makes none.
+TEST_F(SceneNodesTest, ACancelledNewNodeIsGoneAndANullObjectMakesNone)
+{
+    NewNodeOwners owners;
+    Interface& ip = GetApplicationInterface();
+    theHold.Begin();
+    ip.CreateObjectNode(new scenetest::TestObject);
+    theHold.Cancel();
+    EXPECT_EQ(0, m_root->NumberOfChildren());
+    const AssertHook previous = SetAssertHook([](int, const char*) {});
+    const int reportsBefore = GetAssertCount();
+    EXPECT_EQ(nullptr, ip.CreateObjectNode(nullptr));
+    SetAssertHook(previous);
+    EXPECT_EQ(reportsBefore + 1, GetAssertCount());
+    EXPECT_EQ(0, m_root->NumberOfChildren());
+}
+
+// The grid helper takes the grid colour; a node of a hidden category shows
+// its category again, undoably, the other hidden categories staying so.
+TEST_F(SceneNodesTest, AGridTakesTheGridColourAndAHiddenCategoryIsShown)
+{
+    NewNodeOwners owners;
+    Interface& ip = GetApplicationInterface();
+    const Point3 grid = GetUIColor(23);
+    const auto byte = [](float v) { return static_cast<DWORD>(static_cast<BYTE>(v * 255.0f + 0.5f)); };
+    INode* gridNode = ip.CreateObjectNode(new GridHelperObject);
+    ASSERT_NE(nullptr, gridNode);
+    EXPECT_EQ(byte(grid.x) | byte(grid.y) << 8 | byte(grid.z) << 16, gridNode->GetWireColour());
+    EXPECT_TRUE(owners.hides.empty());
+
+    m_scene.SetHideByCategoryFlags(0x1 | 0x4);
+    ASSERT_NE(nullptr, ip.CreateObjectNode(new scenetest::TestObject));
+    EXPECT_EQ((std::vector<std::vector<int>>{{0x4, 1, 1, 1}}), owners.hides);
+}
+
+// A transform controller that keeps its node from being reset.
+class KeepingControl : public scenetest::LookatControl {
+  public:
+    KeepingControl() : LookatControl(nullptr) {}
+    BOOL PreventNodeReset() override { return TRUE; }
+};
+
+// A node is evaluated again unless its controller keeps it, which only
+// forcing overrides.
+TEST_F(SceneNodesTest, ARecomputedNodeIsEvaluatedUnlessItsControllerKeepsIt)
+{
+    Interface& ip = GetApplicationInterface();
+    Node* free = NewTestNode("Free");
+    Node* kept = NewTestNode("Kept");
+    kept->ReplaceReference(NODE_REF_TM, new KeepingControl);
+    const int freeBefore = TestObjectOf(free)->evalCount;
+    const int keptBefore = TestObjectOf(kept)->evalCount;
+    ip.RecomputeNode(free, 0, FALSE);
+    ip.RecomputeNode(kept, 0, FALSE);
+    EXPECT_GT(TestObjectOf(free)->evalCount, freeBefore);
+    EXPECT_EQ(keptBefore, TestObjectOf(kept)->evalCount);
+    ip.RecomputeNode(kept, 0, TRUE);
+    EXPECT_GT(TestObjectOf(kept)->evalCount, keptBefore);
+    ip.RecomputeNode(nullptr, 0, TRUE);
 }
 
 } // namespace

@@ -89,6 +89,7 @@ void ReportNamedSets(Interface* ip, const std::function<void(int, const std::str
     line(196, Flag(node != nullptr));
     if (!node)
         return;
+    ip->RecomputeNode(node, 0, TRUE);
     INodeTab nodes;
     nodes.Append(1, &node);
     const int before = ip->GetNumNamedSelSets();
@@ -164,6 +165,8 @@ std::string Report(Interface* ip)
     line(170, Flag(ip->GetActionManagerInterface() != nullptr));
     line(171, Flag(ip->GetMenuInterface() != nullptr));
     line(179, std::to_string(ip->GetTime()));
+    const Interval range = ip->GetAnimRange();
+    line(181, Flag(range.End() > range.Start()));
     line(204, Flag(ip->GetRootNode() != nullptr));
     line(219, Flag(ip->GetPlugInEntryCount() >= 1));
     // A map directory added is written and is the last of the list.
