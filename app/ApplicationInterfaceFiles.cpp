@@ -232,10 +232,10 @@ DWORD ApplicationInterface::DoObjectColorDialog(DWORD colour, BOOL* picked)
 
 // ---- 261-266: groups and flashing nodes ----
 
-INode* ApplicationInterface::GroupNodes(INodeTab* nodes, const char* name, BOOL)
+INode* ApplicationInterface::GroupNodes(INodeTab* nodes, const char* name, BOOL selectHead)
 {
     INodeTab operands = GroupOperands(nodes);
-    return GroupSelection(operands, name);
+    return GroupSelection(operands, name, selectHead);
 }
 
 void ApplicationInterface::UngroupNodes(INodeTab* nodes)
@@ -250,10 +250,10 @@ void ApplicationInterface::ExplodeNodes(INodeTab* nodes)
     ExplodeSelection(operands);
 }
 
-void ApplicationInterface::OpenGroup(INodeTab* nodes, BOOL)
+void ApplicationInterface::OpenGroup(INodeTab* nodes, BOOL clearSelection)
 {
     INodeTab operands = GroupOperands(nodes);
-    OpenGroups(operands);
+    OpenGroups(operands, clearSelection);
 }
 
 void ApplicationInterface::CloseGroup(INodeTab* nodes, BOOL reselectHeads)

@@ -12,8 +12,6 @@
 
 namespace {
 
-BOOL s_groupBoxInvalidation = TRUE;
-
 // The drop-placement mode's mouse callback: subsystem 5's drag of dropped
 // objects, a hook until that lands.
 class DropPlaceMouseCallBack : public MouseCallBack {
@@ -151,12 +149,7 @@ Point3* GetViewportPanOffset(Viewport* viewport)
 
 void EnableGroupBoxInvalidation(BOOL on)
 {
-    s_groupBoxInvalidation = on;
-}
-
-BOOL IsGroupBoxInvalidationEnabled()
-{
-    return s_groupBoxInvalidation;
+    SetGroupBoxInvalidation(on);
 }
 
 int IsLightNode(INode* node)

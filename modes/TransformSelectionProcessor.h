@@ -103,8 +103,8 @@ GraphicsWindow* GetViewportGraphicsWindow(Viewport* viewport);
 void OffsetViewFocus(Viewport* viewport, float dx, float dy, float dz);
 // The pan offset, changed in place by the pan procedure.
 Point3* GetViewportPanOffset(Viewport* viewport);
-// Turned off while a group is built; the group-box invalidation reads it.
+// Turned off while a group is built: the selection's group boxes are then
+// left alone.
 void EnableGroupBoxInvalidation(BOOL on);
-BOOL IsGroupBoxInvalidationEnabled();
 // 1 when the node's object is a light, else 0 (also without an object).
 int IsLightNode(INode* node);

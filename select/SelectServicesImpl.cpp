@@ -208,6 +208,11 @@ void SelectServicesImpl::InvalidateGroupBoxes(INode* node)
     Selection::InvalidateGroupBoxes(node);
 }
 
+void SelectServicesImpl::SetGroupBoxInvalidation(BOOL on)
+{
+    Selection::EnableGroupBoxInvalidation(on);
+}
+
 void SelectServicesImpl::RecalcGroupHeadBox(INode* head)
 {
     Selection::RecalcGroupHeadBox(CmdGetTime(), head, FALSE);

@@ -43,6 +43,7 @@ class SelectServicesImpl : public SelectServices {
     // ---- groups ----
     void InvalidateGroupBoxes(INode* node) override;
     void RecalcGroupHeadBox(INode* head) override;
+    void SetGroupBoxInvalidation(BOOL on) override;
     INode* FindCommonGroupParent(NodeSelection* selection) override;
     BOOL HasGroupHead(NodeSelection* selection, BOOL open) override;
     BOOL HasGroupMember(NodeSelection* selection, BOOL open) override;

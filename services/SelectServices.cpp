@@ -44,9 +44,14 @@ void RecalcGroupHeadBox(INode* node)
     GetSelectServices().RecalcGroupHeadBox(node);
 }
 
-INode* GroupSelection(INodeTab& nodes, const char* name)
+void SetGroupBoxInvalidation(BOOL on)
 {
-    return GetSelectServices().GroupSelection(nodes, name);
+    GetSelectServices().SetGroupBoxInvalidation(on);
+}
+
+INode* GroupSelection(INodeTab& nodes, const char* name, BOOL selectHead)
+{
+    return GetSelectServices().GroupSelection(nodes, name, selectHead);
 }
 
 void UngroupSelection(INodeTab& nodes)
@@ -59,9 +64,9 @@ void ExplodeSelection(INodeTab& nodes)
     GetSelectServices().ExplodeSelection(nodes);
 }
 
-void OpenGroups(INodeTab& nodes)
+void OpenGroups(INodeTab& nodes, BOOL clearSelection)
 {
-    GetSelectServices().OpenGroups(nodes);
+    GetSelectServices().OpenGroups(nodes, clearSelection);
 }
 
 void CloseGroups(INodeTab& nodes, BOOL reselectHeads)

@@ -84,15 +84,19 @@ class SelectServices {
     virtual void InvalidateGroupBoxes(INode*) { NEUTRAL_ANSWER(); }
     // Recomputes a group head's box from its members.
     virtual void RecalcGroupHeadBox(INode*) { NEUTRAL_ANSWER(); }
-    // Groups the nodes; a null or empty name asks for one.
-    virtual INode* GroupSelection(INodeTab&, const char*)
+    // Turns the invalidation of group boxes off while a group is built.
+    virtual void SetGroupBoxInvalidation(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // Groups the nodes; a null or empty name asks for one.  The new head is
+    // selected with `selectHead`.
+    virtual INode* GroupSelection(INodeTab&, const char*, BOOL /*selectHead*/)
     {
         NEUTRAL_ANSWER();
         return nullptr;
     }
     virtual void UngroupSelection(INodeTab&) { NEUTRAL_ANSWER(); }
     virtual void ExplodeSelection(INodeTab&) { NEUTRAL_ANSWER(); }
-    virtual void OpenGroups(INodeTab&) { NEUTRAL_ANSWER(); }
+    // Opens the closed groups; `clearSelection` empties the selection after.
+    virtual void OpenGroups(INodeTab&, BOOL /*clearSelection*/) { NEUTRAL_ANSWER(); }
     virtual void CloseGroups(INodeTab&, BOOL) { NEUTRAL_ANSWER(); }
     virtual void DetachFromGroups() { NEUTRAL_ANSWER(); }
     virtual void StartGroupAttach() { NEUTRAL_ANSWER(); }
@@ -539,10 +543,11 @@ void UnlinkSelection();
 // ---- groups ----
 void InvalidateGroupBoxes(INode* node);
 void RecalcGroupHeadBox(INode* node);
-INode* GroupSelection(INodeTab& nodes, const char* name);
+void SetGroupBoxInvalidation(BOOL on);
+INode* GroupSelection(INodeTab& nodes, const char* name, BOOL selectHead);
 void UngroupSelection(INodeTab& nodes);
 void ExplodeSelection(INodeTab& nodes);
-void OpenGroups(INodeTab& nodes);
+void OpenGroups(INodeTab& nodes, BOOL clearSelection);
 void CloseGroups(INodeTab& nodes, BOOL reselectHeads);
 void DetachFromGroups();
 void StartGroupAttach();

@@ -350,7 +350,7 @@ LRESULT OnObjectProperties(const CommandMessage& message)
 LRESULT OnGroup(const CommandMessage&)
 {
     INodeTab nodes = SelectedNodes();
-    GroupSelection(nodes, "");
+    GroupSelection(nodes, "", TRUE);
     return 0;
 }
 
@@ -364,7 +364,7 @@ LRESULT OnUngroup(const CommandMessage&)
 LRESULT OnOpenGroup(const CommandMessage&)
 {
     INodeTab nodes = SelectedNodes();
-    OpenGroups(nodes);
+    OpenGroups(nodes, TRUE);
     return 0;
 }
 

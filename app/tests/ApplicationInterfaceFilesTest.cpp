@@ -85,11 +85,11 @@ TEST(AppFiles, GroupPositionsTakeTheTablesActualNodesElseTheSelection)
     EXPECT_EQ(&plain, ip.GroupNodes(&table, "Crate", TRUE));
     ip.UngroupNodes(nullptr);
     ip.ExplodeNodes(&empty);
-    ip.OpenGroup(&table, TRUE);
+    ip.OpenGroup(&table, FALSE);
     ip.CloseGroup(nullptr, TRUE);
 
-    const std::vector<std::string> calls = {"GroupSelection(Crate)", "UngroupSelection", "ExplodeSelection",
-                                            "OpenGroups", "CloseGroups(1)"};
+    const std::vector<std::string> calls = {"GroupSelection(Crate,1)", "UngroupSelection", "ExplodeSelection",
+                                            "OpenGroups(0)", "CloseGroups(1)"};
     const std::vector<std::vector<INode*>> operands = {
         {&actual, &plain}, {&selectedA, &selectedB}, {}, {&actual, &plain}, {&selectedA, &selectedB}};
     EXPECT_EQ(calls, select.calls);

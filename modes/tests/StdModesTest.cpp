@@ -10,6 +10,7 @@
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
 #include <services/ModeServices.h>
+#include <services/testing/RecordingSelectServices.h>
 
 #include <orvane/INode.h>
 #include <orvane/Object.h>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using modetest::JoinLog;
 using modetest::Log;
@@ -211,9 +213,13 @@ TEST(SelectionProcessorPieces, LightTestClonerAndDropPlacement)
     CStr* name = new CStr("Box01");
     named->CloneNames().Append(1, &name);
     delete named;
+
+    // The group-box switch is the selection's own.
+    RecordingSelectServices select;
+    InstallSelectServices(&select);
     EnableGroupBoxInvalidation(FALSE);
-    EXPECT_FALSE(IsGroupBoxInvalidationEnabled());
-    EnableGroupBoxInvalidation(TRUE);
+    InstallSelectServices(nullptr);
+    EXPECT_EQ(std::vector<std::string>{"SetGroupBoxInvalidation(0)"}, select.calls);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Group membership: widening tables to groups, the queries, the heads'
 // boxes and linking under an open head.
+#include <select/SelectServicesImpl.h>
 #include <select/tests/SelectFixture.h>
 
 #include <scene/NodeGroups.h>
@@ -178,10 +179,14 @@ TEST_F(GroupsTest, HeadBoxIsTheUnionOfItsMembersUntilInvalidated)
     Selection::RecalcGroupHeadBox(0, outer, 0);
     EXPECT_FLOAT_EQ(21.0f, dummy->GetBox().pmax.x);
 
-    // With the switch off nothing is invalidated.
-    Selection::EnableGroupBoxInvalidation(FALSE);
+    // With the switch off (as the transform modes turn it off through the
+    // select set) nothing is invalidated.
+    SelectServicesImpl select;
+    InstallSelectServices(&select);
+    SetGroupBoxInvalidation(FALSE);
     Selection::InvalidateGroupBoxes(m1);
-    Selection::EnableGroupBoxInvalidation(TRUE);
+    SetGroupBoxInvalidation(TRUE);
+    InstallSelectServices(nullptr);
     EXPECT_TRUE(dummy->GetValidity().InInterval(0));
 }
 

@@ -34,14 +34,21 @@ class RecordingSelectServices : public SelectServices {
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(&selected); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(selected.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override { return selected[i]; }
-    INode* GroupSelection(INodeTab& nodes, const char* name) override
+    INode* GroupSelection(INodeTab& nodes, const char* name, BOOL selectHead) override
     {
-        Group("GroupSelection(" + std::string(name ? name : "") + ")", nodes);
+        Group("GroupSelection(" + std::string(name ? name : "") + "," + std::to_string(selectHead) + ")", nodes);
         return groupHead;
     }
     void UngroupSelection(INodeTab& nodes) override { Group("UngroupSelection", nodes); }
     void ExplodeSelection(INodeTab& nodes) override { Group("ExplodeSelection", nodes); }
-    void OpenGroups(INodeTab& nodes) override { Group("OpenGroups", nodes); }
+    void OpenGroups(INodeTab& nodes, BOOL clearSelection) override
+    {
+        Group("OpenGroups(" + std::to_string(clearSelection) + ")", nodes);
+    }
+    void SetGroupBoxInvalidation(BOOL on) override
+    {
+        calls.push_back("SetGroupBoxInvalidation(" + std::to_string(on) + ")");
+    }
     void CloseGroups(INodeTab& nodes, BOOL reselectHeads) override
     {
         Group("CloseGroups(" + std::to_string(reselectHeads) + ")", nodes);
