@@ -84,6 +84,13 @@
 //                             posted mouse messages with it), and message
 //                             WM_APP + 20 by writing the scene report (as
 //                             LUMO_SCENE_REPORT) to <file> at that moment.
+//   LUMO_FIXTURE_NAMED_SET=<name>  opens a hidden window of class
+//                             "LumoFixtureFieldWindow" that, on message
+//                             WM_APP + 22, tells the main window what the
+//                             toolbar's named-selection field tells it:
+//                             wParam 0 <name> typed and entered, wParam 1
+//                             <name> picked from its list (the field's
+//                             windows are stand-ins of this process).
 //
 // The fixture scene: "Box01" and its child "Box02" (test boxes), "Bent01"
 // (a test box under a Test Bend), "Mesh01" (a core mesh object, a small
@@ -741,6 +748,51 @@ void OpenAndSaveLibraryFromTheMessageLoop(const std::string& reportFile)
     PostMessageA(window, kLibraryMessage, 0, 0);
 }
 
+// ---- LUMO_FIXTURE_NAMED_SET ----
+
+const char kFieldWindowClass[] = "LumoFixtureFieldWindow";
+constexpr UINT kFieldMessage = WM_APP + 22;
+constexpr WORD kNamedSelectionField = 50037;
+constexpr WORD kFieldNameEntered = 10000;
+std::string g_fieldName;
+
+LRESULT TellFieldCommand(bool picked)
+{
+    Interface* ip = GetCOREInterface();
+    if (!ip)
+        return 0;
+    HWND standIn =
+        picked ? CreateWindowA("COMBOBOX", "", CBS_DROPDOWNLIST, 0, 0, 100, 100, nullptr, nullptr, g_instance, nullptr)
+               : CreateWindowA("STATIC", g_fieldName.c_str(), 0, 0, 0, 10, 10, nullptr, nullptr, g_instance, nullptr);
+    if (picked) {
+        SendMessageA(standIn, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(g_fieldName.c_str()));
+        SendMessageA(standIn, CB_SETCURSEL, 0, 0);
+    }
+    const WORD code = picked ? static_cast<WORD>(CBN_SELCHANGE) : kFieldNameEntered;
+    SendMessageA(ip->GetMainWindow(), WM_COMMAND, MAKEWPARAM(kNamedSelectionField, code),
+                 reinterpret_cast<LPARAM>(standIn));
+    DestroyWindow(standIn);
+    return 1;
+}
+
+LRESULT CALLBACK FieldWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kFieldMessage)
+        return TellFieldCommand(wParam != 0);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void OpenFieldWindow(const std::string& name)
+{
+    g_fieldName = name;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = FieldWindowProc;
+    windowClass.hInstance = g_instance;
+    windowClass.lpszClassName = kFieldWindowClass;
+    RegisterClassA(&windowClass);
+    CreateWindowA(kFieldWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+}
+
 // ---- LUMO_FIXTURE_CRASH ----
 
 LRESULT CALLBACK CrashWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -803,6 +855,9 @@ class FixtureUtility final : public GUP {
         std::string screen;
         if (EnvironmentSet("LUMO_FIXTURE_SCREEN", &screen))
             OpenScreenWindow(screen);
+        std::string namedSet;
+        if (EnvironmentSet("LUMO_FIXTURE_NAMED_SET", &namedSet))
+            OpenFieldWindow(namedSet);
         std::string library;
         if (EnvironmentSet("LUMO_FIXTURE_MATLIB", &library))
             OpenAndSaveLibraryFromTheMessageLoop(library);
