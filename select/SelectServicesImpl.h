@@ -113,6 +113,12 @@ class SelectServicesImpl : public SelectServices {
     void NamedSelSetAddFromSelection(const char* name) override;
     void NamedSelSetFillToolbarList() override;
     void RefreshNamedSelSetList() override;
+
+    // ---- select by name and the selection floater ----
+    int RunSelectObjectsDialog(HWND owner, HINSTANCE instance, HitByNameDlgCallback* callback) override;
+    void ShowSelectionFloater() override;
+    void UpdateSelectionFloater() override;
+    void CloseSelectionFloater() override;
 };
 
 // Installs the one instance (the program does at start-up).

@@ -394,3 +394,11 @@ TEST(LexariResources, ObjectColourTextsArePresent)
         EXPECT_STRNE("", getResMgr()->getString(id)) << id;
     EXPECT_STRNE(getResMgr()->getString(20531), getResMgr()->getString(20532));
 }
+
+// The selection floater's caption and close button, and the group
+// commands' names, undo labels, prompt and warning.
+TEST(LexariResources, SelectionAndGroupTextsArePresent)
+{
+    for (int id : {10177, 20805, 10020, 10021, 10022, 10023, 10024, 10025, 10026, 10179, 10186, 10187, 10309, 10330})
+        EXPECT_STRNE("", getResMgr()->getString(id)) << id;
+}

@@ -1,0 +1,25 @@
+// The select set's side of the Select Objects dialog and the floater.
+#include <select/SelectServicesImpl.h>
+
+#include <select/SelectByName.h>
+#include <select/SelectionFloater.h>
+
+int SelectServicesImpl::RunSelectObjectsDialog(HWND owner, HINSTANCE instance, HitByNameDlgCallback* callback)
+{
+    return SelectByName::RunSelectObjectsDialog(owner, instance, callback);
+}
+
+void SelectServicesImpl::ShowSelectionFloater()
+{
+    SelectByName::ShowSelectionFloater();
+}
+
+void SelectServicesImpl::UpdateSelectionFloater()
+{
+    SelectByName::UpdateSelectionFloater();
+}
+
+void SelectServicesImpl::CloseSelectionFloater()
+{
+    SelectByName::CloseSelectionFloater();
+}
