@@ -11,6 +11,7 @@
 #pragma once
 
 #include <viewport/RedrawPass.h>
+#include <viewport/SavedViews.h>
 #include <viewport/SplitterSet.h>
 #include <viewport/ViewportLayout.h>
 
@@ -176,6 +177,9 @@ class ViewPanel {
     void EndPreviewLayout();
     BOOL IsPreviewLayout() const { return m_preview; }
 
+    // The saved view of each view type 0-7.
+    SavedViews& GetSavedViews() { return m_savedViews; }
+
     // ---- the configuration in the scene file (ViewPanelConfig.cpp) ----
     // Writes the chunks of the layout, the views, the viewport settings,
     // the active viewport, the maximize state and the splitters; a
@@ -242,6 +246,7 @@ class ViewPanel {
     GraphicsDriverChoice m_driver;
     int m_bufferCaching = 1;
     int m_lightAttenuation = 0;
+    SavedViews m_savedViews;
     ViewPanelTimeChange m_timeChange;
     bool m_timeChangeAdded = false;
 };

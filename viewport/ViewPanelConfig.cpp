@@ -130,6 +130,7 @@ IOResult ViewPanel::LoadViewportConfig(ILoad* iload)
     for (Viewport* vp : m_viewports)
         PrepareViewportForLoad(*vp);
     SetHideFrozenObjects(FALSE);
+    m_savedViews.Invalidate();
     int fileLayout = 0;
     while (iload->OpenChunk() == IO_OK) {
         const IOResult result = LoadConfigChunk(iload, iload->CurrentChunkId(), &fileLayout);

@@ -186,6 +186,34 @@ class PanelServices : public NodeViewServices {
         if (vp)
             ::ToggleViewportClipping(*vp);
     }
+    void SaveActiveView() override
+    {
+        if (m_panel && m_panel->GetActiveViewportIndex() >= 0)
+            m_panel->GetSavedViews().Save(*m_panel->GetActiveViewport());
+    }
+    void RestoreActiveView() override
+    {
+        if (m_panel && m_panel->GetActiveViewportIndex() >= 0)
+            m_panel->GetSavedViews().Restore(*m_panel->GetActiveViewport());
+    }
+    BOOL HasSavedActiveView() override
+    {
+        if (!m_panel || m_panel->GetActiveViewportIndex() < 0)
+            return FALSE;
+        return m_panel->GetSavedViews().Has(*m_panel->GetActiveViewport());
+    }
+    void SetViewportConfigApplied(Viewport* vp, BOOL applied) override
+    {
+        if (vp)
+            vp->configApplied = applied ? 1 : 0;
+    }
+    // A scene is about to be read: the viewport is drawn whole afterwards.
+    void ResetViewportForLoad(int index) override
+    {
+        Viewport* vp = m_panel && index >= 0 && index < kViewportSlotCount ? m_panel->GetViewport(index) : nullptr;
+        if (vp)
+            vp->backgroundDirty = vp->foregroundDirty = 1;
+    }
     int FindFocusedHostedIndex() override { return m_panel ? m_panel->FindFocusedHostedIndex() : -1; }
     HWND GetHostedWindow(int slot) override
     {

@@ -2,6 +2,7 @@
 // orbit, region zoom, and the view undo steps around them.
 #include <viewport/DefaultViews.h>
 #include <viewport/ViewChanges.h>
+#include <viewport/SavedViews.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewTypeSwitch.h>
 #include <viewport/ViewUndo.h>
@@ -195,6 +196,45 @@ TEST_F(ViewChangesTest, ViewUndoRestoresBeforeAndRedoAfterInOneStep)
     RecordViewUndo(top, kViewUndoAfter, 20015);
     RecordViewUndo(top, 2, 20015);
     EXPECT_EQ(1, top.viewUndo->undoCount());
+}
+
+TEST_F(ViewChangesTest, ASavedViewComesBackPerViewTypeAsOneViewUndoStep)
+{
+    Viewport top, persp;
+    SavedViews saved;
+    for (Viewport* vp : {TopView(top), PerspectiveView(persp, 120.0f)}) {
+        SCOPED_TRACE(vp->viewType);
+        const Matrix3 tm = vp->worldToView;
+        const float zoom = vp->zoom, fov = vp->projWords[2], focal = vp->focalDist;
+        EXPECT_FALSE(saved.Restore(*vp)) << "nothing saved yet";
+        EXPECT_EQ(0, vp->viewUndo->undoCount());
+        saved.Save(*vp);
+        ASSERT_TRUE(saved.Has(*vp));
+        ZoomViewport(*vp, 0.5f);
+        ViewportPanBy(*vp, 30, -12);
+        SetViewportFocalDistance(*vp, 40.0f);
+        ASSERT_TRUE(saved.Restore(*vp));
+        EXPECT_TRUE(tm == vp->worldToView);
+        EXPECT_FLOAT_EQ(zoom, vp->zoom);
+        EXPECT_FLOAT_EQ(fov, vp->projWords[2]);
+        EXPECT_FLOAT_EQ(focal, vp->focalDist);
+        ASSERT_EQ(1, vp->viewUndo->undoCount());
+        EXPECT_EQ(20450, vp->viewUndo->getUndoNameId());
+    }
+    // Each type keeps its own; a camera view is not savable, type 10 saves
+    // nothing.
+    Viewport front;
+    SetFixedView(front, kViewFront, 0);
+    EXPECT_FALSE(saved.Has(front));
+    Viewport camera;
+    camera.viewType = 8;
+    EXPECT_FALSE(SavedViews::CanSave(camera));
+    camera.viewType = 10;
+    EXPECT_TRUE(SavedViews::CanSave(camera));
+    saved.Save(camera);
+    EXPECT_FALSE(saved.Has(camera));
+    saved.Invalidate();
+    EXPECT_FALSE(saved.Has(top));
 }
 
 TEST_F(ViewChangesTest, UserAndPerspectiveSwitchesTurnZoomIntoFieldOfViewAndBack)

@@ -1,0 +1,37 @@
+// The saved views: one per view type 0-7, so that the view commands save
+// and restore the active view by its type.
+#pragma once
+
+#include <tessal/Matrix3.h>
+#include <tessal/Point3.h>
+
+class Viewport;
+
+constexpr int kSavedViewCount = 8;
+
+struct SavedViewRecord {
+    int orthographic = 1;
+    int viewType = 0;
+    Matrix3 tm;
+    Point3 focusOffset{0.0f, 0.0f, 0.0f};
+    float zoomOrFov = 0.0f; // zoom when orthographic, field of view when perspective
+    float focalDistance = 0.0f;
+    int valid = 0;
+};
+
+class SavedViews {
+  public:
+    // Views of types 0-7, above 15 and 10 count as savable (type 10 saves
+    // nothing).
+    static bool CanSave(const Viewport& vp);
+    void Save(const Viewport& vp);
+    bool Has(const Viewport& vp) const;
+    // Puts the saved view of the viewport's type back as one view undo step;
+    // false (nothing recorded) when there is none.
+    bool Restore(Viewport& vp) const;
+    void Invalidate();
+    const SavedViewRecord& Record(int viewType) const { return m_records[viewType]; }
+
+  private:
+    SavedViewRecord m_records[kSavedViewCount];
+};
