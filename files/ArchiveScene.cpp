@@ -215,7 +215,7 @@ int ArchiveRun::Run(DWORD fileTypes)
     }
     std::vector<std::string> missing;
     if (!WriteList(names.names, missing))
-        return 0;
+        return kArchiveListFailed;
     if (!missing.empty() &&
         ModalDialogBox(getResMgr()->getHInst(kArchiveDialogsModule), MAKEINTRESOURCEW(kArchiveMissingDialog),
                        FilesMainWindow(), ArchiveMissingDlgProc, reinterpret_cast<LPARAM>(&missing)) == IDCANCEL)

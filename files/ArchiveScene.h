@@ -19,6 +19,7 @@ namespace SceneFiles {
 constexpr int kArchiveNoTempFolder = -1;
 constexpr int kArchiveSaveFailed = -2;
 constexpr int kArchiverNotFound = -3;
+constexpr int kArchiveListFailed = -4;
 // The file types File Archive lists.
 constexpr DWORD kArchiveFileTypes = 7;
 

@@ -181,6 +181,8 @@ TEST_F(Archive, ListsFailuresAndStopsLeaveNothingBehind)
         {"a missing file, then Cancel", "pack.zip", true, IDCANCEL, TRUE, kStubArchiver, nullptr, 0, false, "old"},
         {"a missing file, then OK", "pack.zip", true, IDOK, TRUE, kStubArchiver, nullptr, 0, true,
          "archive\n" + SceneCopy("pack") + "\n" + TempFolder() + "\\KIVFILES.TXT\n" + m_bitmap + "\n"},
+        {"a list that cannot be written", "nowhere\\files.txt", false, 0, TRUE, kStubArchiver, nullptr,
+         SceneFiles::kArchiveListFailed, false, ""},
         {"no saver", "pack.zip", false, 0, FALSE, kStubArchiver, nullptr, SceneFiles::kArchiveSaveFailed, false, "old"},
         {"no archiver named", "pack.zip", false, 0, TRUE, "", nullptr, SceneFiles::kArchiverNotFound, false, "old"},
         {"an archiver that is not there", "pack.zip", false, 0, TRUE, "nothing-here.exe", nullptr,
@@ -190,7 +192,7 @@ TEST_F(Archive, ListsFailuresAndStopsLeaveNothingBehind)
     };
     for (const Case& c : cases) {
         const std::string path = m_folder + "\\" + c.file;
-        WriteFile(path, "old");
+        WriteFile(path, "old"); // (nothing is written into a missing folder)
         DeleteFileA(m_log.c_str());
         m_core.files = {m_bitmap};
         if (c.missingFile)
