@@ -229,6 +229,7 @@ class ApplicationInterface final : public Interface {
     const char* GetMapDir(int index) override;                                                                // 223
     int AddMapDir(const char* path) override;                                                                 // 224
     float GetConeConstraint() override;                                                                       // 225
+    int DoExclusionListDialog(ExclList& list, BOOL flags) override;                                           // 226
     void PutMtlToMtlEditor(Mtl* mtl, int slot) override;                                                      // 229
     Mtl* GetMtlFromMtlEditor(int slot) override;                                                              // 230
     MtlBaseLib* GetSceneMtls() override;                                                                      // 231

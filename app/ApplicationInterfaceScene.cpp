@@ -310,6 +310,13 @@ float ApplicationInterface::GetConeConstraint()
     return GetConeConstraintPreference();
 }
 
+// ---- 226: the exclusion list dialog ----
+
+int ApplicationInterface::DoExclusionListDialog(ExclList& list, BOOL flags)
+{
+    return RunExclusionListDialog(&list, flags);
+}
+
 // ---- 229, 230: the material editor's sample slots ----
 
 void ApplicationInterface::PutMtlToMtlEditor(Mtl* mtl, int slot)
