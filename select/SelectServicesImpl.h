@@ -44,6 +44,14 @@ class SelectServicesImpl : public SelectServices {
     void InvalidateGroupBoxes(INode* node) override;
     void RecalcGroupHeadBox(INode* head) override;
     void SetGroupBoxInvalidation(BOOL on) override;
+    INode* GroupSelection(INodeTab& nodes, const char* name, BOOL selectHead) override;
+    void UngroupSelection(INodeTab& nodes) override;
+    void ExplodeSelection(INodeTab& nodes) override;
+    void OpenGroups(INodeTab& nodes, BOOL clearSelection) override;
+    void CloseGroups(INodeTab& nodes, BOOL reselect) override;
+    void DetachFromGroups() override;
+    void StartGroupAttach() override;
+    HitByNameDlgCallback* GetGroupAttachPickMode() override;
     INode* FindCommonGroupParent(NodeSelection* selection) override;
     BOOL HasGroupHead(NodeSelection* selection, BOOL open) override;
     BOOL HasGroupMember(NodeSelection* selection, BOOL open) override;
