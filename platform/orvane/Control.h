@@ -16,6 +16,10 @@
 
 class INode;
 class Interface;
+class IPoint2;
+class SubObjectAxisCallback;
+class ViewExp;
+struct TransformModeRecord;
 
 const int CTRL_RELATIVE = 0;
 const int CTRL_ABSOLUTE = 1;
@@ -60,6 +64,20 @@ struct JointDisplayData {
     Point3 frame[4]; // the joint frame's rows x, y, z and its translation
 };
 static_assert(sizeof(JointDisplayData) == 85 * 4, "the joint display record is 85 words");
+
+// The two kinds of inverse-kinematics joint parameters a controller may
+// keep: sliding joints (along axes) and rotational joints (about them).
+const int JOINT_PARAMS_SLIDING = 1;
+const int JOINT_PARAMS_ROTATIONAL = 2;
+
+// A copy of one kind of a controller's joint parameters, made by
+// Control::CopyJointParams for pasting onto another controller; the
+// caller owns it and ends it with DeleteThis.
+class ORVANE_API JointParams {
+  public:
+    virtual ~JointParams() = default;
+    virtual void DeleteThis() { delete this; }
+};
 
 class ORVANE_API Control : public ReferenceTarget {
   public:
@@ -146,6 +164,40 @@ class ORVANE_API Control : public ReferenceTarget {
     // removed.  The defaults show none.
     virtual void BeginEditParams(Interface* /*ip*/, ULONG /*flags*/, Animatable* /*prev*/) {}
     virtual void EndEditParams(Interface* /*ip*/, ULONG /*flags*/, Animatable* /*next*/) {}
+
+    // ---- inverse-kinematics joints and bindings ----
+    // Whether the controller keeps joint parameters of `kind`; a copy of
+    // them (null when it keeps none); whether it takes `params` of `kind`
+    // (a copy another controller made); taking them; mirroring its own
+    // about axis 0, 1 or 2.  The defaults keep none.
+    virtual BOOL HasJointParams(int /*kind*/) { return FALSE; }
+    virtual JointParams* CopyJointParams(int /*kind*/) { return nullptr; }
+    virtual BOOL CanPasteJointParams(int /*kind*/, JointParams* /*params*/) { return FALSE; }
+    virtual void PasteJointParams(int /*kind*/, JointParams* /*params*/) {}
+    virtual void MirrorJointParams(int /*kind*/, int /*axis*/) {}
+    // Whether the controller's node may follow `follow` (null: none);
+    // every one by default.
+    virtual BOOL AcceptsFollowObject(INode* /*follow*/) { return TRUE; }
+    // The word that its node's inverse-kinematics settings changed.
+    virtual void NodeIKParamsChanged() {}
+
+    // ---- sub-object levels, shown through the motion panel ----
+    // Level 0 is the controller as a whole; a level above 0 fills `modes`
+    // with the working modes it offers.  The hit test logs hits on `vpt`
+    // and answers whether there were any; the centres and transforms are
+    // reported for `node` at t; the three selection operations act on the
+    // active level.  The defaults offer no level.
+    virtual void ActivateSubobjSel(int /*level*/, TransformModeRecord& /*modes*/) {}
+    virtual int HitTest(TimeValue /*t*/, INode* /*node*/, int /*type*/, int /*crossing*/, int /*flags*/, IPoint2* /*p*/,
+                        ViewExp* /*vpt*/)
+    {
+        return 0;
+    }
+    virtual void GetSubObjectCenters(SubObjectAxisCallback* /*cb*/, TimeValue /*t*/, INode* /*node*/) {}
+    virtual void GetSubObjectTMs(SubObjectAxisCallback* /*cb*/, TimeValue /*t*/, INode* /*node*/) {}
+    virtual void ClearSelection(int /*level*/) {}
+    virtual void SelectAll(int /*level*/) {}
+    virtual void InvertSelection(int /*level*/) {}
 };
 
 // Control::BeginEditParams flags: the panel that asks for the pages.

@@ -1985,7 +1985,34 @@ struct ProbeControl : Control {
               static_cast<void (Control::*)(Interface*, ULONG, Animatable*)>(&ProbeControl::BeginEditParams));
         t.Row(145, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
               static_cast<void (Control::*)(Interface*, ULONG, Animatable*)>(&ProbeControl::EndEditParams));
-        t.End(146, &ProbeControl::SlotAfterLast);
+        t.Row(146, "HasJointParams", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::HasJointParams));
+        t.Row(147, "CopyJointParams", "JointParams*(int)",
+              static_cast<JointParams* (Control::*)(int)>(&ProbeControl::CopyJointParams));
+        t.Row(148, "CanPasteJointParams", "BOOL(int, JointParams*)",
+              static_cast<BOOL (Control::*)(int, JointParams*)>(&ProbeControl::CanPasteJointParams));
+        t.Row(149, "PasteJointParams", "void(int, JointParams*)",
+              static_cast<void (Control::*)(int, JointParams*)>(&ProbeControl::PasteJointParams));
+        t.Row(150, "MirrorJointParams", "void(int, int)",
+              static_cast<void (Control::*)(int, int)>(&ProbeControl::MirrorJointParams));
+        t.Row(151, "AcceptsFollowObject", "BOOL(INode*)",
+              static_cast<BOOL (Control::*)(INode*)>(&ProbeControl::AcceptsFollowObject));
+        t.Row(152, "NodeIKParamsChanged", "void()",
+              static_cast<void (Control::*)()>(&ProbeControl::NodeIKParamsChanged));
+        t.Row(153, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
+              static_cast<void (Control::*)(int, TransformModeRecord&)>(&ProbeControl::ActivateSubobjSel));
+        t.Row(154, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
+              static_cast<int (Control::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)>(
+                  &ProbeControl::HitTest));
+        t.Row(155, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*)",
+              static_cast<void (Control::*)(SubObjectAxisCallback*, TimeValue, INode*)>(
+                  &ProbeControl::GetSubObjectCenters));
+        t.Row(
+            156, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*)",
+            static_cast<void (Control::*)(SubObjectAxisCallback*, TimeValue, INode*)>(&ProbeControl::GetSubObjectTMs));
+        t.Row(157, "ClearSelection", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::ClearSelection));
+        t.Row(158, "SelectAll", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::SelectAll));
+        t.Row(159, "InvertSelection", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::InvertSelection));
+        t.End(160, &ProbeControl::SlotAfterLast);
     }
 };
 
@@ -3636,6 +3663,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"Renderer", 9, 0x80e614c58e409d63ull},
     {"Control", 10, 0x125271c112e1faedull},
     {"ViewportDisplayCallback", 10, 0x706711fa7cf496ceull},
+    {"Control", 11, 0xc6cf998bdd0e9735ull},
 };
 
 } // namespace slotlayout
