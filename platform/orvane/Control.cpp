@@ -142,9 +142,72 @@ template <typename T> class KeysRestore : public RestoreObj {
     T m_undoConstant, m_redoConstant;
 };
 
+// The joint parameters of the default position (sliding joints) and
+// rotation (rotational joints) controllers: per axis whether the joint
+// moves and its limits.  They live for the session; scene files do not
+// keep them yet.
+class AxisJointParams : public JointParams {
+  public:
+    explicit AxisJointParams(int kind) : m_kind(kind) {}
+    struct Axis {
+        BOOL active = TRUE;
+        BOOL limited = FALSE;
+        float from = 0.0f;
+        float to = 0.0f;
+    };
+    int Kind() const { return m_kind; }
+    // Mirrored in the plane across `axis`: a slide along it, or turns
+    // about the two other axes, go the other way.
+    void Mirror(int axis)
+    {
+        for (int i = 0; i < 3; ++i) {
+            const bool flips = m_kind == JOINT_PARAMS_SLIDING ? i == axis : i != axis;
+            if (flips) {
+                const float from = axes[i].from;
+                axes[i].from = -axes[i].to;
+                axes[i].to = -from;
+            }
+        }
+    }
+    Axis axes[3];
+
+  private:
+    int m_kind;
+};
+
+constexpr int JointKindOf(SClass_ID sclass)
+{
+    return sclass == CTRL_POSITION_CLASS_ID   ? JOINT_PARAMS_SLIDING
+           : sclass == CTRL_ROTATION_CLASS_ID ? JOINT_PARAMS_ROTATIONAL
+                                              : 0;
+}
+
 template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : public Control {
   public:
     explicit LinearControl(const T& initial = T()) : m_constant(initial) {}
+
+    BOOL HasJointParams(int kind) override { return kind != 0 && kind == JointKindOf(SCLASS); }
+    JointParams* CopyJointParams(int kind) override
+    {
+        return HasJointParams(kind) ? new AxisJointParams(m_joints) : nullptr;
+    }
+    BOOL CanPasteJointParams(int kind, JointParams* params) override
+    {
+        auto* joints = dynamic_cast<AxisJointParams*>(params);
+        return HasJointParams(kind) && joints && joints->Kind() == kind;
+    }
+    void PasteJointParams(int kind, JointParams* params) override
+    {
+        if (CanPasteJointParams(kind, params))
+            m_joints = *static_cast<AxisJointParams*>(params);
+    }
+    void MirrorJointParams(int kind, int axis) override
+    {
+        if (HasJointParams(kind) && axis >= 0 && axis < 3)
+            m_joints.Mirror(axis);
+    }
+    const AxisJointParams& Joints() const { return m_joints; }
+    AxisJointParams& Joints() { return m_joints; }
 
     SClass_ID SuperClassID() override { return SCLASS; }
     Class_ID ClassID() override { return Class_ID(CLASS_A, 0); }
@@ -422,6 +485,7 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     T m_constant;
     // The hold level whose record of the track is open, 0 when none.
     DWORD m_heldIn = 0;
+    AxisJointParams m_joints = AxisJointParams(JointKindOf(SCLASS));
 };
 
 typedef LinearControl<float, CTRL_FLOAT_CLASS_ID, LININTERP_FLOAT_CLASS_A> LinearFloat;
@@ -482,6 +546,27 @@ class PRSControl : public Control {
     Control* GetPositionController() override { return m_sub[0]; }
     Control* GetRotationController() override { return m_sub[1]; }
     Control* GetScaleController() override { return m_sub[2]; }
+    // Sliding joints are the position controller's, rotational ones the
+    // rotation controller's.
+    BOOL HasJointParams(int kind) override { return JointsOf(kind) && JointsOf(kind)->HasJointParams(kind); }
+    JointParams* CopyJointParams(int kind) override
+    {
+        return JointsOf(kind) ? JointsOf(kind)->CopyJointParams(kind) : nullptr;
+    }
+    BOOL CanPasteJointParams(int kind, JointParams* params) override
+    {
+        return JointsOf(kind) && JointsOf(kind)->CanPasteJointParams(kind, params);
+    }
+    void PasteJointParams(int kind, JointParams* params) override
+    {
+        if (Control* sub = JointsOf(kind))
+            sub->PasteJointParams(kind, params);
+    }
+    void MirrorJointParams(int kind, int axis) override
+    {
+        if (Control* sub = JointsOf(kind))
+            sub->MirrorJointParams(kind, axis);
+    }
     int CreateKeys(TimeValue t, DWORD channels) override { return CopyKeysFromTime(t, t, channels); }
     int CopyKeysFromTime(TimeValue src, TimeValue dst, DWORD channels) override
     {
@@ -581,6 +666,10 @@ class PRSControl : public Control {
     }
 
   private:
+    Control* JointsOf(int kind) const
+    {
+        return kind == JOINT_PARAMS_SLIDING ? m_sub[0] : kind == JOINT_PARAMS_ROTATIONAL ? m_sub[1] : nullptr;
+    }
     // `change` (a rotation or scaling in the axes of `axis`) as a change in
     // world axes.
     static Matrix3 InAxes(const Matrix3& axis, const Matrix3& change)

@@ -316,3 +316,27 @@ TEST(Controllers, RotateAndScalePacketsActAboutTheAxisCentreInItsAxes)
         prs->DeleteThis();
     }
 }
+
+// Sliding joints are the position controller's, rotational ones the
+// rotation controller's; a copy pastes only as its own kind.
+TEST(Controllers, TransformControllersCopyAndPasteJointParametersOfTheirKinds)
+{
+    Control* from = NewDefaultMatrix3Controller();
+    Control* to = NewDefaultMatrix3Controller();
+    EXPECT_FALSE(from->HasJointParams(0));
+    EXPECT_FALSE(from->GetScaleController()->HasJointParams(JOINT_PARAMS_SLIDING));
+    for (int kind : {JOINT_PARAMS_SLIDING, JOINT_PARAMS_ROTATIONAL}) {
+        const int other = kind == JOINT_PARAMS_SLIDING ? JOINT_PARAMS_ROTATIONAL : JOINT_PARAMS_SLIDING;
+        EXPECT_TRUE(from->HasJointParams(kind)) << kind;
+        JointParams* copy = from->CopyJointParams(kind);
+        ASSERT_NE(copy, nullptr) << kind;
+        EXPECT_TRUE(to->CanPasteJointParams(kind, copy)) << kind;
+        EXPECT_FALSE(to->CanPasteJointParams(other, copy)) << kind;
+        to->PasteJointParams(kind, copy);
+        to->MirrorJointParams(kind, 1);
+        copy->DeleteThis();
+    }
+    EXPECT_EQ(from->GetScaleController()->CopyJointParams(JOINT_PARAMS_SLIDING), nullptr);
+    from->DeleteThis();
+    to->DeleteThis();
+}
