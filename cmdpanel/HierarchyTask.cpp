@@ -209,23 +209,27 @@ RefResult HierarchyTask::NotifyRefChanged(Interval, RefTargetHandle target, Part
 
 void HierarchyTask::HierarchyToggleIKTerminator()
 {
-    static_cast<HierarchyIKPanel*>(m_panels[hierarchy_ids::kIKPanel])->ToggleIKTerminator();
+    IKPanel()->ToggleIKTerminator();
 }
 
-void HierarchyTask::HierarchyBindFollowObject(INode*)
+void HierarchyTask::HierarchyBindFollowObject(INode* node)
 {
-    // Binding needs the IK sub-panel's pages, which are not built yet.
-    DebugPrint("Hierarchy task: binding a follow object is not available\n");
+    IKPanel()->BindIKFollowObject(node);
 }
 
 void HierarchyTask::HierarchySetInteractiveIK(BOOL on)
 {
-    static_cast<HierarchyIKPanel*>(m_panels[hierarchy_ids::kIKPanel])->SetInteractiveIK(on);
+    IKPanel()->SetInteractiveIK(on);
 }
 
 BOOL HierarchyTask::HierarchyIsInteractiveIK()
 {
-    return static_cast<HierarchyIKPanel*>(m_panels[hierarchy_ids::kIKPanel])->IsInteractiveIK();
+    return IKPanel()->IsInteractiveIK();
+}
+
+HierarchyIKPanel* HierarchyTask::IKPanel() const
+{
+    return static_cast<HierarchyIKPanel*>(m_panels[hierarchy_ids::kIKPanel]);
 }
 
 HierarchyTask* TheHierarchyTask()

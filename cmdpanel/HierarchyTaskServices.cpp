@@ -8,6 +8,13 @@ BOOL CmdPanelServicesImpl::IsPivotEditActive()
     return PivotEditActive();
 }
 
+// Runs on the IK sub-panel whether it is open or not.
+void CmdPanelServicesImpl::ApplyIKCommand()
+{
+    if (HierarchyTask* task = TheHierarchyTask())
+        task->IKPanel()->ApplyIK();
+}
+
 BOOL CmdPanelServicesImpl::HierarchyGetInteractiveIK()
 {
     HierarchyTask* task = TheHierarchyTask();

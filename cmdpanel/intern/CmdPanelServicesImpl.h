@@ -130,6 +130,7 @@ class CmdPanelServicesImpl : public CmdPanelServices {
 
     // ---- Hierarchy task (HierarchyTaskServices.cpp) ----
     BOOL IsPivotEditActive() override;
+    void ApplyIKCommand() override;
     BOOL HierarchyGetInteractiveIK() override;
     void HierarchySetInteractiveIK(BOOL on) override;
     void HierarchyToggleIKTerminator() override;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cmdpanel/HierarchyTask.h>
+#include <cmdpanel/intern/HierarchyIK.h>
 
 #include <orvane/Reference.h>
 
@@ -58,6 +59,7 @@ constexpr USHORT kLinkInfoChunk = 0x120;
 } // namespace hierarchy_ids
 
 class HierarchyTask;
+class HierarchyIKPanel;
 
 // One sub-panel: it owns every page of the task's rollups while current.
 class HierarchySubPanel {
@@ -138,6 +140,7 @@ class HierarchyTask : public HierarchyTaskInterface, public ReferenceMaker {
     void SelectSubPanel(int index);
     int CurrentSubPanel() const { return m_current; }
     HierarchySubPanel* SubPanel(int index) const;
+    HierarchyIKPanel* IKPanel() const;
     // Adds the program's dialog as a page owned by `owner`.
     HWND AddTaskRollupPage(int dialog, int titleId, HierarchySubPanel* owner);
     void DeleteTaskRollupPage(HWND page);
@@ -227,31 +230,91 @@ class HierarchyLinkInfoPanel : public HierarchySubPanel {
     Control* m_controller = nullptr;
 };
 
-// The IK sub-panel as far as the task needs it: the kept Apply IK range
-// and options, saved in the task's chunk, and the interactive IK switch.
-// It adds no pages yet.
+class IKBindMode;
+class ISpinnerControl;
+class JointParams;
+
+// The IK sub-panel: the selection's bindings, weights, axes and precedence
+// on page 212, interactive IK and Apply IK on page 214, the automatic
+// termination preferences on page 350, or instead of the three the IK
+// pages of a transform controller that brings its own; the Bind mode; the
+// copied joint parameters; the kept Apply IK range and options, saved in
+// the task's chunk.
 class HierarchyIKPanel : public HierarchySubPanel {
   public:
-    using HierarchySubPanel::HierarchySubPanel;
-    void Begin() override {}
-    void End() override {}
+    explicit HierarchyIKPanel(HierarchyTask* task);
+    ~HierarchyIKPanel() override;
+    void Begin() override;
+    void End() override;
     const char* Name() override;
-    INT_PTR PageProc(HWND, UINT, WPARAM, LPARAM) override { return 0; }
-    void Update() override {}
+    INT_PTR PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Update() override;
     IOResult Load(ILoad* iload) override;
     IOResult Save(ISave* isave) override;
     void Reset() override;
 
+    // ---- commands ----
     void ToggleIKTerminator();
-    void SetInteractiveIK(BOOL on) { m_interactive = on; }
+    void SetInteractiveIK(BOOL on);
     BOOL IsInteractiveIK() const { return m_interactive; }
-    TimeValue StartTime() const { return m_start; }
-    TimeValue EndTime() const { return m_end; }
+    void SetIKNodeFlag(int box, BOOL on);
+    void SetBindRelative(int button, BOOL on);
+    void SetIKAxisOnSelection(int box, BOOL on);
+    void SetPrecedenceByDepth(bool childrenFirst);
+    // Binds the selection to `follow` (null: none): one message per
+    // refusing node, the others keep the binding.
+    void BindIKFollowObject(INode* follow);
+    void UnbindIKFollowObject();
+    void CopyJoints(int kind);
+    void PasteJoints(int kind);
+    void ToggleBindMode();
+    // Runs Apply IK with the range and options of the pages, or the kept
+    // ones without pages.
+    void ApplyIK();
+
+    // ---- state ----
+    TimeValue StartTime() const { return m_settings.start; }
+    TimeValue EndTime() const { return m_settings.end; }
+    const ApplyIKSettings& KeptSettings() const { return m_settings; }
+    bool RangeTaken() const { return m_rangeTaken; }
+    int MirrorButton() const { return m_mirrorButton; }
+    HWND IKPage() const { return m_ikPage; }
+    HWND ParamsPage() const { return m_paramsPage; }
+    HWND TerminationPage() const { return m_terminationPage; }
+    Control* ShownController() const { return m_controller; }
+    bool OwnPages() const { return m_ownPages; }
+    JointParams* CopiedJoints(int kind) const;
+    IKBindMode* BindMode() const { return m_bindMode; }
+    // The page 212 view of the selection.
+    void UpdateIKObjectParams();
 
   private:
-    TimeValue m_start = 0;
-    TimeValue m_end = 0;
+    void CreateIKPages();
+    void DestroyIKPages();
+    void SetUpIKControls();
+    void ReleaseIKControls();
+    void ReadKeptSettings();
+    void BeginIKController(Control* controller, Control* previous);
+    void EndIKController(Control* next);
+    void EnableJointButtons();
+    void ShowFollowText(const char* text);
+    INT_PTR OnIKCommand(HWND page, int id, int code);
+    void OnSpinnerChange(int id);
+
+    ApplyIKSettings m_settings;
+    bool m_rangeTaken = false;
+    int m_mirrorButton;
     BOOL m_interactive = FALSE;
+    bool m_open = false;
+    bool m_ownPages = false;
+    Control* m_controller = nullptr;
+    JointParams* m_joints[2] = {};
+    HWND m_ikPage = nullptr;
+    HWND m_paramsPage = nullptr;
+    HWND m_terminationPage = nullptr;
+    ICustButton* m_buttons[12] = {};
+    ISpinnerControl* m_spinners[6] = {};
+    IKBindMode* m_bindMode = nullptr;
 };
 
 // The fourth sub-panel, which no header button opens: no pages, no data.

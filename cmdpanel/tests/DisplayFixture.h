@@ -127,7 +127,16 @@ class DisplayModes : public ModeServices {
   public:
     TimeValue CmdGetTime() override { return 0; }
     int ModeStackGetTopID() override { return topId; }
-    void ModeStackSetStd(int id) override { standardModes.push_back(id); }
+    void ModeStackSetStd(int id) override
+    {
+        standardModes.push_back(id);
+        top = nullptr;
+    }
+    CommandMode* ModeStackGetTop() override { return top; }
+    void ModeStackSet(CommandMode* mode) override { top = mode; }
+    TimeValue CmdGetAnimStart() override { return animStart; }
+    TimeValue CmdGetAnimEnd() override { return animEnd; }
+    void CmdFlashNodes(TimeValue, Tab<INode*>& nodes) override { flashed += nodes.Count(); }
     void InvalidateAllViewports() override {}
     void ResetNodeDisplayCaches() override {}
     int GetAffectChildren() override { return affectChildren; }
@@ -146,6 +155,10 @@ class DisplayModes : public ModeServices {
     int pivotMode = 0;
     int affectChildren = 1;
     std::vector<int> standardModes;
+    CommandMode* top = nullptr;
+    TimeValue animStart = 0;
+    TimeValue animEnd = 0;
+    int flashed = 0;
 };
 
 class DisplayPanel : public CmdPanelServices {
