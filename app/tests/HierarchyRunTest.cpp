@@ -2,6 +2,8 @@
 // scene, selects everything, shows the task and centres the pivots with
 // the Pivot page's button, saves, undoes and saves again; fresh copies
 // read back each save.  The Link Info page's lock boxes answer a click.
+// The IK pages show the selection's bindings and bind its orientation, and
+// Apply IK asks for a selection when there is none and runs when there is.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/RunSupport.h>
@@ -25,6 +27,18 @@ constexpr int kCenterButton = 1190;
 constexpr int kAffectPivotOnlyButton = 1001;
 constexpr int kLinkInfoButton = 1195;
 constexpr int kMoveXLockBox = 1015;
+constexpr int kApplyIKCommand = 318;
+constexpr int kIKButton = 1196;
+constexpr int kFollowText = 1209;
+constexpr int kBindOrientationBox = 1003;
+constexpr int kApplyIKButton = 1212;
+
+std::wstring ControlText(HWND control)
+{
+    wchar_t text[64] = {};
+    GetWindowTextW(control, text, 64);
+    return text;
+}
 
 // Each node's transform as the report gives it ("tm=..." to the line's end).
 std::map<std::string, std::string> Transforms(const std::string& report)
@@ -107,6 +121,51 @@ TEST(HierarchyRun, CenterMovesThePivotsAsOneStepAndTheLockBoxesAnswer)
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.Wait());
     EXPECT_EQ("", program.Transcript());
+}
+
+TEST(HierarchyRun, IKPagesBindTheSelectionAndApplyIKAsksOnlyWithoutOne)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    // The save question at the end: no.
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,NO"));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(WaitUntil([&] {
+        wchar_t caption[MAX_PATH] = {};
+        GetWindowTextW(window, caption, MAX_PATH);
+        return wcsstr(caption, L"fixture.lumo") != nullptr;
+    }));
+    PostMessageW(window, WM_COMMAND, kApplyIKCommand, 0);
+    ASSERT_TRUE(WaitUntil([&] { return program.Transcript().find("Apply IK") != std::string::npos; }))
+        << "nothing selected: " << program.Transcript();
+
+    PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
+    PostMessageW(window, WM_COMMAND, kHierarchyTaskCommand, 0);
+    HWND ik = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (ik = runtest::FindTaskControl(window, "HierarchyTask", kIKButton)) != nullptr; }));
+    ClickHierarchyControl(ik);
+    HWND follow = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (follow = runtest::FindTaskControl(window, "HierarchyTask", kFollowText)) != nullptr; }));
+    EXPECT_EQ(ControlText(follow), L"None");
+    HWND bindOrientation = runtest::FindTaskControl(window, "HierarchyTask", kBindOrientationBox);
+    ASSERT_TRUE(bindOrientation != nullptr);
+    EXPECT_EQ(BST_UNCHECKED, SendMessageW(bindOrientation, BM_GETCHECK, 0, 0));
+    ClickHierarchyControl(bindOrientation);
+    EXPECT_EQ(BST_CHECKED, SendMessageW(bindOrientation, BM_GETCHECK, 0, 0));
+
+    const std::string asked = program.Transcript();
+    ClickHierarchyControl(runtest::FindTaskControl(window, "HierarchyTask", kApplyIKButton));
+    EXPECT_EQ(program.Transcript(), asked) << "with a selection Apply IK runs without a question";
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.Wait());
 }
 
 } // namespace
