@@ -403,6 +403,18 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
             m_constant = kept;
         NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
+    // The keys after `at` move later by `amount`.
+    void InsertTime(TimeValue at, TimeValue amount) override
+    {
+        if (m_keys.empty() || amount == 0)
+            return;
+        HoldTrack();
+        for (Key<T>& k : m_keys) {
+            if (k.time > at)
+                k.time += amount;
+        }
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
     void DeleteKeyByIndex(int i) override
     {
         if (!orvane::ValidKey(m_keys, i))

@@ -340,3 +340,21 @@ TEST(Controllers, TransformControllersCopyAndPasteJointParametersOfTheirKinds)
     from->DeleteThis();
     to->DeleteThis();
 }
+
+// Deleting a span of time and inserting it again keeps the later keys.
+TEST(Controllers, InsertedTimeMovesOnlyTheLaterKeys)
+{
+    Control* c = NewDefaultPositionController();
+    AnimateOn();
+    for (TimeValue t : {0, 160, 320}) {
+        Point3 p(static_cast<float>(t), 0.0f, 0.0f);
+        c->SetValue(t, &p, 1, CTRL_ABSOLUTE);
+    }
+    AnimateOff();
+    c->DeleteTime(Interval(0, 160), 0);
+    ASSERT_EQ(c->NumKeys(), 1);
+    EXPECT_EQ(c->GetKeyTime(0), 160);
+    c->InsertTime(0, 160);
+    EXPECT_EQ(c->GetKeyTime(0), 320);
+    c->DeleteThis();
+}
