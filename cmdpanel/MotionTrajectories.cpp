@@ -1,6 +1,7 @@
 // The Trajectories sub-panel of the Motion task: while it is open the
-// selected nodes show their trajectories, and it offers the task one
-// sub-object level, the trajectory keys.
+// selected nodes show their trajectories; it offers the task one
+// sub-object level, the trajectory keys, and its page samples the
+// selection's motion into a spline or into keys.
 #include <cmdpanel/intern/MotionTask.h>
 
 #include <cmdpanel/intern/TaskHeader.h>
@@ -11,23 +12,34 @@
 #include <scene/SceneServices.h>
 
 #include <lexari/ResourceManager.h>
+#include <orvane/Hold.h>
+#include <orvane/CoreInterface.h>
 #include <orvane/INode.h>
+#include <orvane/Interface.h>
+#include <orvane/controls/ControlIds.h>
+#include <orvane/controls/CustCtrl.h>
 
 namespace {
 
 constexpr int kTrajectoriesPanelName = 30248;
+constexpr int kTrajectoriesPageTitle = 30248;
 constexpr int kKeyLevelName = 30249;
+constexpr int kConvertToText = 30649;
+constexpr int kCollapseText = 30710;
+constexpr int kConvertFromText = 30650;
 constexpr int kTrajectoriesRedrawFlag = 2;
+constexpr int kTrajectoryButtonPressedColor = 4;
+constexpr int kLeastSamples = 2;
+constexpr int kMostSamples = 999999999;
+constexpr int kTrajectoryTimeLimit = 999999999;
+constexpr float kTimeSpinnerScale = 10.0f;
+constexpr int kCollapseBoxes[3] = {motion_ids::kPositionBox, motion_ids::kRotationBox, motion_ids::kScaleBox};
 
 void SetMotionTrajectoryBit(INode* node, bool on)
 {
     auto* base = dynamic_cast<BaseNode*>(node);
-    if (!base)
-        return;
-    const DWORD flags = on ? (base->m_flags | NODE_TRAJECTORY_MOTION) : (base->m_flags & ~NODE_TRAJECTORY_MOTION);
-    if (flags == base->m_flags)
-        return;
-    base->m_flags = flags;
+    if (base)
+        base->m_flags = on ? (base->m_flags | NODE_TRAJECTORY_MOTION) : (base->m_flags & ~NODE_TRAJECTORY_MOTION);
 }
 
 // Every node of the scene, so that a node deleted from the selection
@@ -41,6 +53,33 @@ void ClearMotionTrajectories(INode* node)
         ClearMotionTrajectories(node->GetChildNode(i));
 }
 
+ISpinnerControl* SetupTimeSpinner(HWND page, int spinnerId, int editId, TimeValue value)
+{
+    ISpinnerControl* spinner = GetISpinner(GetDlgItem(page, spinnerId));
+    if (!spinner)
+        return nullptr;
+    spinner->LinkToEdit(GetDlgItem(page, editId), EDITTYPE_TIME);
+    spinner->SetLimits(-kTrajectoryTimeLimit, kTrajectoryTimeLimit, FALSE);
+    spinner->SetScale(kTimeSpinnerScale);
+    spinner->SetValue(static_cast<int>(value), FALSE);
+    return spinner;
+}
+
+void MakeTrajectoryCheckButton(HWND page, int id)
+{
+    if (ICustButton* button = GetICustButton(GetDlgItem(page, id))) {
+        button->SetType(CBT_CHECK);
+        button->SetHighlightColorId(kTrajectoryButtonPressedColor);
+        ReleaseICustButton(button);
+    }
+}
+
+void ReleaseTrajectorySpinner(ISpinnerControl*& spinner)
+{
+    ReleaseISpinner(spinner);
+    spinner = nullptr;
+}
+
 } // namespace
 
 const char* MotionTrajectoriesPanel::Name()
@@ -50,15 +89,49 @@ const char* MotionTrajectoriesPanel::Name()
 
 void MotionTrajectoriesPanel::Begin()
 {
+    m_page = m_task->AddTaskRollupPage(motion_ids::kTrajectoriesPage, kTrajectoriesPageTitle, this);
+    if (m_page) {
+        m_samples = SetupIntSpinner(m_page, motion_ids::kSamplesSpinner, motion_ids::kSamplesEdit, kLeastSamples,
+                                    kMostSamples, m_sampling.samples);
+        m_start = SetupTimeSpinner(m_page, motion_ids::kStartSpinner, motion_ids::kStartEdit, m_sampling.start);
+        m_end = SetupTimeSpinner(m_page, motion_ids::kEndSpinner, motion_ids::kEndEdit, m_sampling.end);
+        for (int i = 0; i < 3; ++i)
+            CheckDlgButton(m_page, kCollapseBoxes[i], m_collapse[i] ? BST_CHECKED : BST_UNCHECKED);
+        MakeTrajectoryCheckButton(m_page, motion_ids::kAddKeyButton);
+        MakeTrajectoryCheckButton(m_page, motion_ids::kConvertFromButton);
+        EnableWindow(GetDlgItem(m_page, motion_ids::kAddKeyButton), FALSE);
+        EnableWindow(GetDlgItem(m_page, motion_ids::kDeleteKeyButton), FALSE);
+    }
     m_open = true;
     ShowTrajectories(true);
     RegisterKeyLevel();
+    UpdateTrajectoryButtons();
 }
 
 void MotionTrajectoriesPanel::End()
 {
+    if (m_pick.Running()) {
+        if (Interface* core = GetCOREInterface())
+            core->ClearPickMode();
+    }
+    if (m_keyLevel)
+        SetLevel(0, TRUE, FALSE);
+    ReadPage();
+    ReleaseTrajectorySpinner(m_samples);
+    ReleaseTrajectorySpinner(m_start);
+    ReleaseTrajectorySpinner(m_end);
+    m_task->DeleteTaskRollupPage(m_page);
+    m_page = nullptr;
     m_open = false;
     ShowTrajectories(false);
+}
+
+void MotionTrajectoriesPanel::Reset()
+{
+    m_sampling = TrajectorySampling();
+    m_collapse[0] = true;
+    m_collapse[1] = true;
+    m_collapse[2] = false;
 }
 
 void MotionTrajectoriesPanel::Update()
@@ -67,6 +140,7 @@ void MotionTrajectoriesPanel::Update()
         return;
     if (TaskHeader::SelectedNodes().Count() > 0)
         RegisterKeyLevel();
+    UpdateTrajectoryButtons();
     ShowTrajectories(true);
 }
 
@@ -88,14 +162,145 @@ void MotionTrajectoriesPanel::ShowTrajectories(bool on)
         SetMotionTrajectoryBit(nodes[i], true);
 }
 
-// The key modes replace the toolbar's transform modes at the key level;
-// at level 0 the standard ones come back.
+void MotionTrajectoriesPanel::ReadPage()
+{
+    if (!m_page)
+        return;
+    if (m_samples)
+        m_sampling.samples = m_samples->GetIVal();
+    if (m_start)
+        m_sampling.start = m_start->GetIVal();
+    if (m_end)
+        m_sampling.end = m_end->GetIVal();
+    for (int i = 0; i < 3; ++i)
+        m_collapse[i] = IsDlgButtonChecked(m_page, kCollapseBoxes[i]) == BST_CHECKED;
+}
+
+// With a selection the conversions, the range and Collapse are enabled,
+// Collapse only while one of its switches is on.
+void MotionTrajectoriesPanel::UpdateTrajectoryButtons()
+{
+    if (!m_page)
+        return;
+    ReadPage();
+    const bool any = TaskHeader::SelectedNodes().Count() > 0;
+    for (int id : {motion_ids::kConvertToButton, motion_ids::kSamplesEdit, motion_ids::kSamplesSpinner,
+                   motion_ids::kStartEdit, motion_ids::kStartSpinner, motion_ids::kEndEdit, motion_ids::kEndSpinner})
+        EnableWindow(GetDlgItem(m_page, id), any);
+    EnableWindow(GetDlgItem(m_page, motion_ids::kConvertFromButton), any);
+    const bool collapse = any && (m_collapse[0] || m_collapse[1] || m_collapse[2]);
+    EnableWindow(GetDlgItem(m_page, motion_ids::kCollapseButton), collapse);
+}
+
+// At the key level Delete Key and the main window's Delete apply to the
+// selected keys.  The toolbar keeps its standard transform modes until the
+// key modes exist.
 void MotionTrajectoriesPanel::SetLevel(int level, BOOL, BOOL redraw)
 {
-    if (level == 0)
+    m_keyLevel = level != 0;
+    if (m_keyLevel) {
+        deleteRouter.Register(&m_deleteUser);
+    } else {
         GetModeServices().SetTransformModeOverrides(nullptr);
+        deleteRouter.UnRegister(&m_deleteUser);
+    }
+    if (m_page)
+        EnableWindow(GetDlgItem(m_page, motion_ids::kDeleteKeyButton), m_keyLevel);
     if (redraw)
         RedrawViews(CmdGetTime(), kTrajectoriesRedrawFlag);
 }
 
-void MotionTrajectoriesPanel::Reset() {}
+INT_PTR MotionTrajectoriesPanel::PageProc(HWND, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message != WM_COMMAND)
+        return 0;
+    switch (LOWORD(wParam)) {
+    case motion_ids::kDeleteKeyButton:
+        DeleteTrajectoryKeys();
+        break;
+    case motion_ids::kConvertToButton:
+        ReadPage();
+        theHold.Begin();
+        ConvertToSpline(m_sampling);
+        theHold.Accept(kConvertToText);
+        break;
+    case motion_ids::kConvertFromButton:
+        ReadPage();
+        if (Interface* core = GetCOREInterface())
+            core->SetPickMode(&m_pick);
+        break;
+    case motion_ids::kCollapseButton:
+        ReadPage();
+        theHold.Begin();
+        CollapseTransform(m_sampling, m_collapse);
+        theHold.Accept(kCollapseText);
+        break;
+    case motion_ids::kPositionBox:
+    case motion_ids::kRotationBox:
+    case motion_ids::kScaleBox:
+        UpdateTrajectoryButtons();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+const TrajectorySampling& MotionTrajectoriesPanel::Sampling()
+{
+    ReadPage();
+    return m_sampling;
+}
+
+void MotionTrajectoriesPanel::SetConvertFromPressed(bool on)
+{
+    if (!m_page)
+        return;
+    if (ICustButton* button = GetICustButton(GetDlgItem(m_page, motion_ids::kConvertFromButton))) {
+        button->SetCheck(on);
+        ReleaseICustButton(button);
+    }
+}
+
+// ---- Convert From's pick ----
+
+BOOL ConvertFromPickCallback::Filter(INode* node)
+{
+    return IsShapeNode(node, CmdGetTime()) ? TRUE : FALSE;
+}
+
+BOOL ConvertFromPickCallback::HitTest(Interface* ip, HWND hwnd, ViewExp*, IPoint2 m, int)
+{
+    m_hit = ip ? ip->PickNode(hwnd, m, this) : nullptr;
+    return m_hit ? TRUE : FALSE;
+}
+
+BOOL ConvertFromPickCallback::Pick(Interface*, ViewExp*)
+{
+    PickShape(m_hit);
+    return TRUE;
+}
+
+void ConvertFromPickCallback::PickShape(INode* node)
+{
+    theHold.Begin();
+    ConvertFromSpline(node, m_panel->Sampling());
+    theHold.Accept(kConvertFromText);
+}
+
+void ConvertFromPickCallback::EnterMode(Interface*)
+{
+    m_running = true;
+    m_panel->SetConvertFromPressed(true);
+}
+
+void ConvertFromPickCallback::ExitMode(Interface*)
+{
+    m_running = false;
+    m_panel->SetConvertFromPressed(false);
+}
+
+void TrajectoryKeyDeleteUser::Notify()
+{
+    DeleteTrajectoryKeys();
+}

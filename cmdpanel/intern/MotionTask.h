@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cmdpanel/MotionTask.h>
+#include <cmdpanel/intern/MotionTrajectoryTools.h>
 
 #include <baskel/Tab.h>
 #include <orvane/Reference.h>
+#include <orvane/interact/KeyRouters.h>
+#include <orvane/interact/PickMode.h>
 
 #include <windows.h>
 
@@ -17,6 +20,7 @@ class ICustButton;
 class ICustEdit;
 class INode;
 class Interface;
+class ISpinnerControl;
 
 namespace motion_ids {
 // Dialogs: the header and the Parameters page (program resources).
@@ -32,6 +36,22 @@ constexpr int kTrajectoriesButton = 1251;
 // Parameters page.
 constexpr int kAssignButton = 1145;
 constexpr int kTrackViewFrame = 1148;
+// Trajectories page.
+constexpr int kTrajectoriesPage = 228;
+constexpr int kDeleteKeyButton = 1249;
+constexpr int kAddKeyButton = 1250;
+constexpr int kConvertToButton = 1251;
+constexpr int kConvertFromButton = 1252;
+constexpr int kCollapseButton = 1253;
+constexpr int kSamplesEdit = 1333;
+constexpr int kSamplesSpinner = 1334;
+constexpr int kEndEdit = 1337;
+constexpr int kEndSpinner = 1338;
+constexpr int kStartEdit = 1339;
+constexpr int kStartSpinner = 1340;
+constexpr int kPositionBox = 1383;
+constexpr int kRotationBox = 1386;
+constexpr int kScaleBox = 1387;
 // Sub-panel indexes.
 constexpr int kNoSubPanel = -1;
 constexpr int kParametersPanel = 0;
@@ -204,22 +224,71 @@ class MotionParametersPanel : public MotionSubPanel {
     bool m_keptOpen = false;
 };
 
-// The trajectories of the selection while the sub-panel is open, and its
-// one sub-object level of keys.
+class MotionTrajectoriesPanel;
+
+// Convert From's pick: a shape node, whose first curve the selection's
+// position keys then follow.
+class ConvertFromPickCallback : public PickModeCallback, public PickNodeCallback {
+  public:
+    explicit ConvertFromPickCallback(MotionTrajectoriesPanel* panel) : m_panel(panel) {}
+    BOOL HitTest(Interface* ip, HWND hwnd, ViewExp* vpt, IPoint2 m, int flags) override;
+    BOOL Pick(Interface* ip, ViewExp* vpt) override;
+    void EnterMode(Interface* ip) override;
+    void ExitMode(Interface* ip) override;
+    PickNodeCallback* GetFilter() override { return this; }
+    BOOL Filter(INode* node) override;
+    // The pick itself: one undo step, changed or not.
+    void PickShape(INode* node);
+    bool Running() const { return m_running; }
+
+  private:
+    MotionTrajectoriesPanel* m_panel;
+    INode* m_hit = nullptr;
+    bool m_running = false;
+};
+
+// The main window's Delete at the key level deletes the selected keys.
+class TrajectoryKeyDeleteUser : public EventUser {
+  public:
+    void Notify() override;
+};
+
+// The trajectories of the selection while the sub-panel is open, its one
+// sub-object level of keys, and the page that samples, converts and
+// collapses the selection's motion.
 class MotionTrajectoriesPanel : public MotionSubPanel {
   public:
-    using MotionSubPanel::MotionSubPanel;
+    explicit MotionTrajectoriesPanel(MotionTask* task) : MotionSubPanel(task), m_pick(this) {}
     void Begin() override;
     void End() override;
     const char* Name() override;
-    INT_PTR PageProc(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    INT_PTR PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
     void Update() override;
     void SetLevel(int level, BOOL apply, BOOL redraw) override;
+    // Samples 10 over 0-16000, Position and Rotation on, Scale off.
     void Reset();
+
+    HWND Page() const { return m_page; }
+    // The range of the page's spinners, or the kept one without the page.
+    const TrajectorySampling& Sampling();
+    ConvertFromPickCallback& ConvertFromPick() { return m_pick; }
+    void SetConvertFromPressed(bool on);
 
   private:
     void RegisterKeyLevel();
     void ShowTrajectories(bool on);
+    void UpdateTrajectoryButtons();
+    // The spinners and boxes into the kept values.
+    void ReadPage();
 
+    HWND m_page = nullptr;
+    ISpinnerControl* m_samples = nullptr;
+    ISpinnerControl* m_start = nullptr;
+    ISpinnerControl* m_end = nullptr;
+    TrajectorySampling m_sampling;
+    bool m_collapse[3] = {true, true, false};
     bool m_open = false;
+    bool m_keyLevel = false;
+    ConvertFromPickCallback m_pick;
+    TrajectoryKeyDeleteUser m_deleteUser;
 };
