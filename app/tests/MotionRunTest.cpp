@@ -2,7 +2,8 @@
 // scene, selects everything and shows the task; the Trajectories button
 // offers the key level, the main window's sub-object command switches
 // sub-object mode on and off again.  Closing answers No to saving the
-// changed selection.
+// changed selection.  The Trajectories page's Convert To adds one shape
+// node of the selection's paths, which a save shows and undo takes back.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/RunSupport.h>
@@ -22,6 +23,28 @@ constexpr int kLevelList = 1048;
 constexpr int kSubObjectButton = 1248;
 constexpr int kParametersButton = 1249;
 constexpr int kTrajectoriesButton = 1251;
+constexpr int kConvertToButton = 1251; // on the Trajectories page
+constexpr int kCollapseButton = 1253;
+constexpr int kFileSaveCommand = 40006;
+constexpr int kUndoCommand = 40015;
+
+// The nodes a scene report lists (one " tm=" line each).
+size_t ReportedNodes(const std::wstring& scene)
+{
+    const std::string report = fixture::SceneReport(scene);
+    size_t count = 0;
+    for (size_t at = report.find(" tm="); at != std::string::npos; at = report.find(" tm=", at + 1))
+        ++count;
+    return count;
+}
+
+bool SaveAndWaitForWrite(HWND window, const std::wstring& scene)
+{
+    const ULONGLONG before = runtest::WriteTime(scene);
+    Sleep(1100); // a later write time than the last save's
+    PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
+    return WaitUntil([&] { return runtest::WriteTime(scene) != before; });
+}
 
 TEST(MotionRun, TrajectoriesOfferTheKeyLevelAndTheSubObjectCommandEntersIt)
 {
@@ -68,6 +91,50 @@ TEST(MotionRun, TrajectoriesOfferTheKeyLevelAndTheSubObjectCommandEntersIt)
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.Wait());
     EXPECT_NE(std::string::npos, program.Transcript().find("save your changes"));
+}
+
+TEST(MotionRun, ConvertToAddsOneShapeNodeThatUndoTakesBack)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const size_t nodes = ReportedNodes(scene);
+    ASSERT_EQ(nodes, std::size(fixture::kNodeNames));
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(WaitUntil([&] {
+        wchar_t caption[MAX_PATH] = {};
+        GetWindowTextW(window, caption, MAX_PATH);
+        return wcsstr(caption, L"fixture.lumo") != nullptr;
+    }));
+    PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
+    PostMessageW(window, WM_COMMAND, kMotionTaskCommand, 0);
+    HWND trajectories = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        return (trajectories = runtest::FindTaskControl(window, "MotionTask", kTrajectoriesButton)) != nullptr;
+    }));
+    SendMessageW(GetParent(trajectories), WM_COMMAND, MAKEWPARAM(kTrajectoriesButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(trajectories));
+    HWND collapse = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (collapse = runtest::FindTaskControl(window, "MotionTask", kCollapseButton)) != nullptr; }));
+    EXPECT_TRUE(IsWindowEnabled(collapse)) << "a selection and Position, Rotation on";
+    HWND page = GetParent(collapse);
+    HWND convertTo = GetDlgItem(page, kConvertToButton);
+    ASSERT_TRUE(convertTo != nullptr);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(kConvertToButton, BN_CLICKED), reinterpret_cast<LPARAM>(convertTo));
+    ASSERT_TRUE(SaveAndWaitForWrite(window, scene));
+    EXPECT_EQ(ReportedNodes(scene), nodes + 1);
+    PostMessageW(window, WM_COMMAND, kUndoCommand, 0);
+    ASSERT_TRUE(SaveAndWaitForWrite(window, scene));
+    EXPECT_EQ(ReportedNodes(scene), nodes);
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.Wait());
 }
 
 } // namespace
