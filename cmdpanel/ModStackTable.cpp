@@ -349,6 +349,57 @@ int ModStackTable::ModifierLevelState(int level) const
     return kModifierOn;
 }
 
+namespace {
+
+// An application's level: 1 while it still holds its modifier.
+int ModAppLevelValue(ModApp* app)
+{
+    return app->GetModifier() ? 1 : 0;
+}
+
+// An application takes part in what the views show: enabled, and its
+// modifier neither off nor off in the views.
+bool ModAppShowsInViews(ModApp* app)
+{
+    Modifier* modifier = app->GetModifier();
+    return app->IsEnabled() && modifier && !modifier->TestAFlag(A_MOD_DISABLED) &&
+           !modifier->TestAFlag(A_MOD_DISABLED_IN_VIEWS);
+}
+
+} // namespace
+
+int ModStackTable::LevelValue(int level) const
+{
+    if (IsObjectLevel(level))
+        return 1;
+    ModStackLevel* stackLevel = Level(level);
+    int value = -1;
+    for (int i = 0; stackLevel && i < stackLevel->Count(); ++i) {
+        const ModStackEntry& entry = stackLevel->Entry(i);
+        const bool application = entry.derived && entry.object != entry.derived;
+        ModApp* app = application ? EntryModApp(entry) : nullptr;
+        if (app)
+            value = ModAppLevelValue(app);
+        else
+            value = application ? 0 : 1;
+    }
+    return value;
+}
+
+bool ModStackTable::LevelFlag(int level) const
+{
+    if (IsObjectLevel(level))
+        return true;
+    ModStackLevel* stackLevel = Level(level);
+    for (int i = 0; stackLevel && i < stackLevel->Count(); ++i) {
+        const ModStackEntry& entry = stackLevel->Entry(i);
+        ModApp* app = entry.derived && entry.object != entry.derived ? EntryModApp(entry) : nullptr;
+        if (app && ModAppShowsInViews(app))
+            return true;
+    }
+    return false;
+}
+
 int ModStackTable::VisibleIndexToLevel(int n) const
 {
     int listed = 0;

@@ -165,6 +165,13 @@ class ModStackTable {
     bool IsObjectLevel(int level) const;
     // kModifierOn .. kModifierOffInRenderer; kModifierOn for other levels.
     int ModifierLevelState(int level) const;
+    // What the stack list shows of a level.  The value: 1 for an object
+    // level; otherwise the last entry's (an application's answer, 1 for an
+    // entry without one, 0 where a derived object lacks the application at
+    // the entry's index); -1 without entries.  The flag: an object level,
+    // or some application of the level takes part in the views.
+    int LevelValue(int level) const;
+    bool LevelFlag(int level) const;
 
     // The n-th listed level (from 0) among 1 .. shown - 1, skipping
     // derived-object levels that are not reference levels and space-warp

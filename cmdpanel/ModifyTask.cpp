@@ -61,6 +61,15 @@ void LoadStackListImages()
         s_noDropCursor = LoadCursorA(module, MAKEINTRESOURCEA(kNoDropCursor));
 }
 
+} // namespace
+
+HIMAGELIST StackListImages()
+{
+    return s_stackImages;
+}
+
+namespace {
+
 RECT ClientRectOf(HWND window)
 {
     RECT rect = {};
@@ -102,7 +111,7 @@ LRESULT CALLBACK ResizeHandleProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 // The procedure of dialogs 125 and 126.  What the Modify task's own Part
 // states of it is built: message 1515 carries out a requested rebuild.
-INT_PTR CALLBACK ModifyPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK ModifyPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ModifyTask* task = ModifyTaskOfWindow(dialog);
     if (!task)
@@ -114,6 +123,12 @@ INT_PTR CALLBACK ModifyPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
         }
         if (message == WM_COMMAND)
             return task->OnSetsCommand(LOWORD(wParam));
+        if (message == WM_MEASUREITEM && wParam == kStackList)
+            return task->MeasureStackItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        if (message == WM_DRAWITEM && wParam == kStackList) {
+            task->DrawStackRow(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        }
     } catch (...) {
         DebugPrint("Modify task: the stack rollup's message %u failed\n", message);
     }
@@ -171,6 +186,7 @@ ModifyTask::~ModifyTask()
         ImageList_Destroy(m_setImages);
     if (m_toolbarImages)
         ImageList_Destroy(m_toolbarImages);
+    DestroyStackListItems();
     m_table.Clear();
     m_refs.DeleteAllRefsFromMe();
     if (m_editInterface)

@@ -263,20 +263,7 @@ void ModifyTask::TaskStepStackLevel(BOOL up)
     RedrawViews();
 }
 
-// ---- later parts: the stack list and the modifier buttons ----
-
-void ModifyTask::BuildStackList()
-{
-    // The stack list's rows come with a part of their own.
-    static bool said = false;
-    SayNeutral(said, "BuildStackList");
-}
-
-void ModifyTask::RebuildStackList(BOOL, BOOL)
-{
-    static bool said = false;
-    SayNeutral(said, "RebuildStackList");
-}
+// ---- later parts: the modifier buttons ----
 
 void ModifyTask::UpdateModifierButtons()
 {

@@ -7,6 +7,7 @@
 #include <cmdpanel/ModStackTable.h>
 #include <cmdpanel/ModifierSets.h>
 #include <cmdpanel/intern/ModStackClip.h>
+#include <cmdpanel/intern/StackListItems.h>
 #include <cmdpanel/ModifyTask.h>
 
 #include <orvane/Reference.h>
@@ -15,8 +16,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <vector>
 
+class Animatable;
 class BaseObject;
 class ICustButton;
 class ICustEdit;
@@ -25,6 +28,15 @@ class SubClassList;
 class Interface;
 
 class ModifyTask;
+
+// One of the two level chunks of a stack object (the level a change began
+// at, or the level last activated with force); 0 when missing.
+int ReadSubObjectLevelChunk(Animatable* object, bool previous);
+// The stack list's images (on/off states, open box, sub-object types);
+// null until the first task is made.
+HIMAGELIST StackListImages();
+// A solid line of `width` and `colour` along the rectangle's bottom - 1.
+void DrawItemUnderline(HDC dc, const RECT& rect, int width, COLORREF colour);
 
 // A button set a test gives the task in place of its own modifier sets.
 class ModifierButtonSet {
@@ -168,9 +180,29 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     void EnterModifyStack();
     void LeaveModifyStack();
     void EndStackEditing();
-    // Hooks of the stack list and the modifier buttons, built later.
+    // ---- the stack list ----
+    // Makes every row again from the stack table.
     void BuildStackList();
+    // Refills the rows from the existing items; `names`: their names and
+    // sub-object rows are made again.
     void RebuildStackList(BOOL keepSelection, BOOL names);
+    void AssignStackListIcons();
+    // WM_MEASUREITEM of the list: thin rows for reference levels.
+    int MeasureStackItem(MEASUREITEMSTRUCT* measure);
+    // WM_DRAWITEM of the list: background, icon and name of a row.
+    void DrawStackRow(const DRAWITEMSTRUCT* draw);
+    void SelectCurrentRows(HWND list);
+    void SelectGatheredRows(HWND list, const std::vector<StackListItem*>& items);
+    std::vector<StackListItem*> SelectedStackItems(HWND list);
+    void UpdateStackToolbar(HWND list);
+    HWND StackListWindow();
+    const std::vector<std::unique_ptr<StackObjectItem>>& ListItems() const { return m_listItems; }
+    // While set, the list's builds and refills only mark themselves pending.
+    void SetListUpdatesDeferred(BOOL on) { m_listUpdatesDeferred = on ? 1 : 0; }
+    BOOL RebuildPending() const { return m_rebuildPending; }
+    BOOL RefillPending() const { return m_refillPending; }
+    void SetShowAllIcons(int on) { m_showAllIcons = on; }
+    // Hooks of the modifier buttons, built later.
     void UpdateModifierButtons();
     void FillModifierList();
 
@@ -254,6 +286,14 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     void NotifyRefChangedImpl(RefTargetHandle target, PartID partID, RefMessage message);
     void BroadcastSelectionChanged();
     void RedrawViews();
+    void DestroyStackListItems();
+    void AddLevelItem(HWND list, int level);
+    int CurrentSubObjectImage(BaseObject* object);
+    int ActiveSubObjectLevelOf(const StackObjectItem& item);
+    // The row a level item selects for itself: its own, or at a sub-object
+    // level the row of that type under an open item.
+    StackListItem* OwnRowItem(StackObjectItem& item);
+    void SelectOwnRowOfCurrentLevel(HWND list);
 
     ModifyTaskRefs m_refs;
     ModifyRedrawCallback m_redrawCallback;
@@ -296,6 +336,11 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     int m_stackHeight = 0;
     int m_showAllIcons = 0;
     int m_refillPending = 0;
+    int m_rebuildPending = 0;
+    int m_listUpdatesDeferred = 0;
+    // The stack list's rows of levels, top first; each owns its sub-object
+    // rows.
+    std::vector<std::unique_ptr<StackObjectItem>> m_listItems;
     ModifierButtonSet* m_buttonSet = nullptr;
     ModifierSets m_sets;
     ModStackClip m_clip;
