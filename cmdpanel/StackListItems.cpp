@@ -29,17 +29,13 @@ int StackListItem::ListRow(HWND list) const
 
 bool StackListItem::IsModifier() const
 {
-    BaseObject* object = GetObject();
-    if (!object)
-        return false;
-    const SClass_ID superClass = object->SuperClassID();
+    const SClass_ID superClass = ObjectSuperClass();
     return superClass == OSM_CLASS_ID || superClass == WSM_CLASS_ID;
 }
 
 bool StackListItem::IsWorldSpaceModifier() const
 {
-    BaseObject* object = GetObject();
-    return object && object->SuperClassID() == WSM_CLASS_ID;
+    return ObjectSuperClass() == WSM_CLASS_ID;
 }
 
 int SubObjectStackItem::LevelIndex() const
@@ -50,6 +46,16 @@ int SubObjectStackItem::LevelIndex() const
 BaseObject* SubObjectStackItem::GetObject() const
 {
     return parent ? parent->GetObject() : nullptr;
+}
+
+SClass_ID SubObjectStackItem::ObjectSuperClass() const
+{
+    return parent ? parent->ObjectSuperClass() : 0;
+}
+
+StackObjectItem::StackObjectItem(ModifyTask* owner, const char* name, BaseObject* object, int level)
+    : StackListItem(owner, name), object(object), superClass(object ? object->SuperClassID() : 0), level(level)
+{
 }
 
 StackObjectItem::~StackObjectItem() = default;

@@ -1,7 +1,9 @@
 // The Modify task in the real program: a private copy starts with an ini
 // holding modifier sets, shows the current set's buttons in the Modify
 // task, chooses another set through the sets menu's command, and the ini
-// it leaves is read back with python's configparser.
+// it leaves is read back with python's configparser.  A copy that opens the
+// fixture scene and selects its bent box lists the bend and the box in the
+// task's stack list.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
@@ -19,6 +21,7 @@ constexpr int kModifyTaskCommand = 301;
 constexpr int kFirstSetButton = 1055;
 constexpr int kThirdSetButton = 1057;
 constexpr int kChooseSetTwoCommand = 25106;
+constexpr int kStackList = 1689;
 
 std::string TextOf(HWND window)
 {
@@ -74,6 +77,48 @@ TEST(ModifyRun, TheTaskShowsTheCurrentSetsButtonsAndTheMenuChoosesAnother)
     EXPECT_EQ("", program.Transcript());
     EXPECT_EQ("2", ConfigParserValue(program.File(L"lumo.ini"), "Modifier Sets", "CurrentSet"));
     EXPECT_EQ("Later", ConfigParserValue(program.File(L"lumo.ini"), "Modifier Sets", "SetName2"));
+}
+
+// The rows of a list box of another process, one per line.
+std::string ListRows(HWND list)
+{
+    std::string rows;
+    const int count = list ? static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) : 0;
+    for (int row = 0; row < count; ++row) {
+        // The text comes across processes as wide characters.
+        wchar_t text[256] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, row, 0) < static_cast<LRESULT>(sizeof text / sizeof text[0]))
+            SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
+        rows += lumotest::Narrow(text) + (SendMessageA(list, LB_GETSEL, row, 0) > 0 ? "*" : "") + "\n";
+    }
+    return rows;
+}
+
+TEST(ModifyRun, TheStackListShowsTheSelectedNodesModifierAndBaseObject)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    // The saved copy says the selection is made.
+    const std::wstring selected = dir.File(L"selected.lumo");
+    ASSERT_TRUE(runtest::WriteAutorun(dir, "select $Bent01\nsaveKivFile(" + runtest::ScriptString(selected) + ")\n"));
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(WaitUntil([&] { return runtest::FileExists(selected); })) << program.Transcript();
+    PostMessageW(window, WM_COMMAND, kModifyTaskCommand, 0);
+    std::string rows;
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(runtest::FindTaskControl(window, "ModifyTask", kStackList));
+        return rows == "Test Bend*\nTest Box\n";
+    })) << rows;
+
+    // An exit with the bend still edited ends cleanly.
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
 }
 
 } // namespace

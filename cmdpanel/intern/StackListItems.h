@@ -58,6 +58,9 @@ class StackListItem {
     virtual BaseObject* GetObject() const { return nullptr; }
     virtual int GetStateIcon() const { return kStackStateOn; }
     virtual void SetStateIcon(int) {}
+    // The super class of the object, as it was when the row was made: the
+    // row is drawn without reaching the object.
+    virtual SClass_ID ObjectSuperClass() const { return 0; }
     // A modifier of either space (super class 0x810 or 0x820).
     bool IsModifier() const;
     bool IsWorldSpaceModifier() const;
@@ -80,6 +83,7 @@ class SubObjectStackItem : public StackListItem {
     bool IsSubObjectRow() const override { return true; }
     int LevelIndex() const override;
     BaseObject* GetObject() const override;
+    SClass_ID ObjectSuperClass() const override;
 
     ModifierStackItem* parent;
     // 0-based; the sub-object level is index + 1.
@@ -88,13 +92,11 @@ class SubObjectStackItem : public StackListItem {
 
 class StackObjectItem : public StackListItem {
   public:
-    StackObjectItem(ModifyTask* owner, const char* name, BaseObject* object, int level)
-        : StackListItem(owner, name), object(object), level(level)
-    {
-    }
+    StackObjectItem(ModifyTask* owner, const char* name, BaseObject* object, int level);
     ~StackObjectItem() override;
 
     int LevelIndex() const override { return level; }
+    SClass_ID ObjectSuperClass() const override { return superClass; }
     BaseObject* GetObject() const override { return object; }
     // Frees the sub-object rows and makes one per sub-object type of the
     // object.  Only modifier and object rows have them.
@@ -104,6 +106,7 @@ class StackObjectItem : public StackListItem {
     void OwnClassIcon(KivBmpFileIcon* icon);
 
     BaseObject* object;
+    SClass_ID superClass;
     int level;
     std::vector<std::unique_ptr<SubObjectStackItem>> subObjectRows;
     Box2 rowRect;
