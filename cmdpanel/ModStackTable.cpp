@@ -4,6 +4,7 @@
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 
+#include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
 #include <orvane/CustAttrib.h>
 #include <orvane/DllDir.h>
@@ -297,7 +298,17 @@ void ModStackTable::CollectLevelNodes(int level, INodeTab& nodes) const
 CStr ModStackTable::LevelDisplayName(int level) const
 {
     BaseObject* object = LevelObject(level);
-    return object ? object->GetObjectName() : CStr();
+    if (!object)
+        return CStr();
+    CStr name = object->GetObjectName();
+    if (name.Length() == 0) {
+        // A class that gives no name of its own: its class directory's.
+        ClassEntry* entry = FindObjectClassEntry(object);
+        ClassDesc* cd = entry ? entry->CD() : nullptr;
+        if (cd && cd->ClassName())
+            name = cd->ClassName();
+    }
+    return name;
 }
 
 // ---- kinds of levels ----
@@ -611,6 +622,14 @@ void ModStackTable::EndStackEditing()
     EndEditCurrentLevel();
     if (m_host)
         m_host->StackHoldRollupRedraw(false);
+    m_editingActive = false;
+}
+
+void ModStackTable::ForgetEditing()
+{
+    if (s_editOwner == this)
+        s_editOwner = nullptr;
+    m_edited = nullptr;
     m_editingActive = false;
 }
 

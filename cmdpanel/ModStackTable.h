@@ -152,7 +152,8 @@ class ModStackTable {
     // reference; the caller owns it.
     ModStackLevel* NodeObjectLevel() const;
     void CollectLevelNodes(int level, INodeTab& nodes) const;
-    // A modifier's own name, else the object's name.
+    // A modifier's own name, else the object's name; the class
+    // directory's class name when the object gives none.
     CStr LevelDisplayName(int level) const;
 
     // ---- kinds of levels (all false for level 0 and out of range) ----
@@ -195,6 +196,10 @@ class ModStackTable {
     void EndEditCurrentLevel();
     // Ends the open edit with the rollup area's redraw held.
     void EndStackEditing();
+    // Forgets the open edit without a word to the object or the host: for
+    // a task whose windows, and the edited object's pages with them, are
+    // already gone.
+    void ForgetEditing();
     bool EditingActive() const { return m_editingActive; }
     BaseObject* EditedObject() const { return m_edited; }
     // Enables the modifier applications at and below the current level

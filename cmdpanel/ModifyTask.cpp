@@ -170,8 +170,13 @@ ModifyTask::~ModifyTask()
 {
     // The core must not call a freed task at shutdown.
     UnRegisterModifyPanelCallback(this);
-    // An object still being edited takes its pages away first.
-    m_table.EndStackEditing();
+    // An object still being edited takes its pages away first, unless the
+    // main window already took the task's windows, and the pages and
+    // rollup columns with them, as it does when the program closes.
+    if (m_window && !IsWindow(m_window))
+        m_table.ForgetEditing();
+    else
+        m_table.EndStackEditing();
     ICustButton** buttons[] = {&m_showEndResultButton, &m_removeButton, &m_makeUniqueButton, &m_pinStackButton,
                                &m_configureSetsButton};
     for (ICustButton** button : buttons) {

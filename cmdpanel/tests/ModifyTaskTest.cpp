@@ -171,6 +171,22 @@ TEST_F(ModifyTaskTest, ShowingEditsTheTopOfTheStackAndHidingEndsIt)
     EXPECT_FALSE(IsWindowVisible(task.TaskGetWindow()));
 }
 
+// When the program closes, the main window takes the task's windows, with
+// the rollup columns and the edited object's pages, before the task goes:
+// the task then forgets the edit, and never reaches the freed columns.
+TEST_F(ModifyTaskTest, ATaskWhoseWindowsAreGoneForgetsItsEdit)
+{
+    TestModifier* modifier = new TestModifier;
+    NodeWithModifier("box", modifier);
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    ASSERT_TRUE(task.EditingActive());
+    DestroyWindow(m_panelWindow);
+    m_panelWindow = nullptr;
+    DeleteTask();
+    EXPECT_EQ(0, modifier->endEdits);
+}
+
 // The task refers to the nodes it shows, so it hears of their changes;
 // a selection change drops them again, and the scene keeps the nodes.
 TEST_F(ModifyTaskTest, TheShownNodesAreReferencedUntilTheSelectionChanges)
