@@ -436,6 +436,30 @@ class BaseNode : public INode {
     void Scale(TimeValue t, const Matrix3& axisTM, const Point3& s, BOOL localOrigin = FALSE, BOOL affectKids = TRUE,
                int pivotMode = 0, BOOL ignoreLocks = FALSE) override;
 
+    // ======== bones and IK task settings (NodeBones.cpp, NodeBones.h) ========
+    void SetBoneNodeOnOff(BOOL on, TimeValue t) override;
+    void SetBoneAutoAlign(BOOL on) override;
+    void SetBoneFreezeLen(BOOL on) override;
+    void SetBoneScaleType(int type) override;
+    void SetBoneAxis(int axis) override;
+    void SetBoneAxisFlip(BOOL on) override;
+    BOOL GetBoneNodeOnOff() override;
+    BOOL GetBoneAutoAlign() override;
+    BOOL GetBoneFreezeLen() override;
+    int GetBoneScaleType() override;
+    int GetBoneAxis() override;
+    BOOL GetBoneAxisFlip() override;
+    void RealignBoneToChild(TimeValue t) override;
+    void ResetBoneStretch(TimeValue t) override;
+    Matrix3 GetStretchTM(TimeValue t, Interval* valid = nullptr) override;
+    float GetPosTaskWeight() override;
+    float GetRotTaskWeight() override;
+    void SetPosTaskWeight(float weight) override;
+    void SetRotTaskWeight(float weight) override;
+    BOOL GetTaskAxisState(int row, int column) override;
+    void SetTaskAxisState(int row, int column, BOOL on) override;
+    DWORD GetTaskAxisStateBits() override;
+
     // ======== redraw marks, screen rectangles, boxes (NodeMarks.cpp) ========
     void MarkNodeForRedraw(int mask);
     int NeedsRedraw(int mask) const { return m_redrawBits & mask; }

@@ -3,6 +3,7 @@
 #include <scene/LinkDisplay.h>
 
 #include <scene/BaseNode.h>
+#include <scene/NodeBones.h>
 #include <scene/SceneHooks.h>
 #include <services/ModeServices.h>
 #include <services/Viewport.h>

@@ -1,4 +1,5 @@
 #include <scene/Node.h>
+#include <scene/NodeBones.h>
 
 #include <scene/NodeTMRestore.h>
 #include <scene/Scene.h>
@@ -169,14 +170,14 @@ void Node::UpdateTMCaches(TimeValue t)
     // The bone code below asks for transforms and may land here again.
     if (TestAFlag(NODE_AFLAG_OBJECT_TM_BUSY))
         return;
-    if (!changed && !IsBoneObjectTMDirty(this))
+    if (!changed && !IsBoneDirty(this))
         return;
 
     objectTM = m_nodeTM;
     const Matrix3 keptTM = m_nodeTM;
     const Interval keptValid = m_nodeTMValid;
     SetAFlag(NODE_AFLAG_OBJECT_TM_BUSY);
-    AdjustBoneObjectTM(this, t, objectTM, m_nodeTMValid);
+    ApplyBoneStretch(this, t, objectTM, m_nodeTMValid);
     ClearAFlag(NODE_AFLAG_OBJECT_TM_BUSY);
     m_nodeTM = keptTM;
     m_nodeTMValid = keptValid;
@@ -186,7 +187,7 @@ void Node::UpdateTMCaches(TimeValue t)
         objectTM = RotateMatrix(objectOffsetRotation) * objectTM;
     if (!IsIdentityScale(objectOffsetScale.s))
         ApplyScaling(objectTM, objectOffsetScale);
-    ClearBoneObjectTMDirty(this);
+    ClearBoneDirty(this);
     NotifyDependents(m_nodeTMValid, PART_TM, REFMSG_NODE_TRANSFORM, NOTIFY_FILTER_NODE_TM, FALSE);
 }
 

@@ -3,6 +3,7 @@
 // inherit visibility, wire colour, look-at targets) are spelled out.
 // Getters answer 0 or 1 for a single bit.
 #include <scene/BaseNode.h>
+#include <scene/NodeBones.h>
 #include <scene/Scene.h>
 #include <scene/LinkDisplay.h>
 #include <scene/SceneHooks.h>

@@ -8,6 +8,7 @@
 #include <scene/NodeDisplay.h>
 
 #include <scene/BaseNode.h>
+#include <scene/NodeBones.h>
 #include <scene/Redraw.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
@@ -83,11 +84,6 @@ SClass_ID NodeSuperClassAt(BaseNode* node, TimeValue t)
 bool IsClosedGroupHead(BaseNode* node)
 {
     return (node->m_flags & (NODE_GROUP_HEAD | NODE_GROUP_HEAD_OPEN)) == NODE_GROUP_HEAD;
-}
-
-bool IsClosedGroupMember(BaseNode* node)
-{
-    return (node->m_flags & (NODE_GROUP_MEMBER | NODE_GROUP_MEMBER_OPEN)) == NODE_GROUP_MEMBER;
 }
 
 int SceneHideFlags()
@@ -639,8 +635,6 @@ int BaseNode::NodeHitTest(TimeValue t, ViewExp* vpt, int type, int crossing, int
         hit = LinkHitTest(this, t, type, crossing, flags, p, vpt);
     if (!hit)
         hit = HitTestPivotAxes(this, t, vpt, type, crossing, p) != 0;
-    if (!hit && !IsClosedGroupMember(this))
-        hit = BoneHitTest(this, t, type, crossing, flags, p, vpt);
     int answer = 0;
     if (hit) {
         LogViewExpNodeHit(vpt, this, gw ? gw->getHitDistance() : 0);

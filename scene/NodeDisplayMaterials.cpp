@@ -470,8 +470,6 @@ int Node::NodeDisplay(TimeValue t, ViewExp* vpt, int flags)
     }
     DisplayNodeLinks(this, t, vpt, flags);
     DisplayPivotAxes(this, t, vpt);
-    if ((m_flags & (NODE_GROUP_MEMBER | NODE_GROUP_MEMBER_OPEN)) != NODE_GROUP_MEMBER)
-        DisplayNodeBone(this, t, vpt, flags);
     if (m_manipulators.manipulators && m_manipulators.manipulators->Count() > 0)
         ManipulatorsDisplay(this, t, vpt, flags);
     if (m_flags & (NODE_TRAJECTORY_DISPLAY | NODE_TRAJECTORY_MOTION))

@@ -7,6 +7,7 @@
 // parent is null exactly while it is in no children table; a root has no
 // parent; a node is never its own descendant.
 #include <scene/BaseNode.h>
+#include <scene/NodeBones.h>
 #include <scene/LightRefs.h>
 #include <scene/NodeRestores.h>
 #include <orvane/NodeSaveEnum.h>
@@ -219,7 +220,7 @@ void BaseNode::RemoveNode(TimeValue t, BOOL keepChildPosition)
     if (parent) {
         childIndex = IndexOfChild(parent, this);
         if (::HasBoneData(parent))
-            ::ResetBoneStretch(parent);
+            ::ResetBoneStretch(parent, t);
         BroadcastNotification(NOTIFY_NODE_UNLINKED, this);
         parent->DetachChild(this);
     }

@@ -236,8 +236,6 @@ static void BuildWorldBox(BaseNode* node, TimeValue t, Box3& box, ViewExp* vpt, 
         }
         node->m_flags &= ~NODE_OBJECT_CALL;
     }
-    if (!forScreenExtent)
-        AddBoneBox(node, t, box);
     if (node->ShowsLinks())
         AddLinkBox(node, t, box, vpt);
     PivotAxesBox(node, t, vpt ? ViewportOfViewExp(vpt) : GetActiveViewport(), box);

@@ -1,4 +1,5 @@
 #include <scene/BaseNode.h>
+#include <scene/NodeBones.h>
 
 #include <scene/NodeProperties.h>
 #include <scene/Redraw.h>

@@ -22,6 +22,7 @@
 // FIXME: the parent bone turning to follow a moved bone and the children
 // kept in their stored poses wait for the bone operations.
 #include <scene/BaseNode.h>
+#include <scene/NodeBones.h>
 #include <scene/NodeMoves.h>
 #include <scene/SceneHooks.h>
 

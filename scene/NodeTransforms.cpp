@@ -2,6 +2,7 @@
 // them, their invalidation, the object and its derived objects, the
 // material, the transform controller and the three tracks.
 #include <scene/BaseNode.h>
+#include <scene/NodeBones.h>
 
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>

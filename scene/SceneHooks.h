@@ -19,8 +19,6 @@
 
 class BaseNode;
 class Box3;
-class IPoint2;
-class Matrix3;
 class Mtl;
 class ViewExp;
 
@@ -29,48 +27,6 @@ class SceneModelHooks {
     static constexpr const char* kServiceSetName = "scene model hooks";
 
     virtual ~SceneModelHooks() = default;
-
-    // ---- bones: the bone data of a node ----
-    virtual bool HasBoneData(BaseNode*)
-    {
-        NEUTRAL_ANSWER();
-        return false;
-    }
-    virtual void UpdateBones(BaseNode*, TimeValue) { NEUTRAL_ANSWER(); }
-    virtual void ResetBoneStretch(BaseNode*) { NEUTRAL_ANSWER(); }
-    // The bone stretch type (0 = none), the bone's dirty mark and setting it.
-    virtual int GetBoneStretchType(BaseNode*)
-    {
-        NEUTRAL_ANSWER();
-        return 0;
-    }
-    virtual bool IsBoneDirty(BaseNode*)
-    {
-        NEUTRAL_ANSWER();
-        return false;
-    }
-    virtual void MarkBoneDirty(BaseNode*) { NEUTRAL_ANSWER(); }
-    // Whether the object transform must be rebuilt although the node
-    // transform did not change, the stretch adjustment of the object
-    // transform (whatever it does to the validity is discarded), and
-    // clearing the mark once the object transform is rebuilt.
-    virtual bool IsBoneObjectTMDirty(BaseNode*)
-    {
-        NEUTRAL_ANSWER();
-        return false;
-    }
-    virtual void AdjustBoneObjectTM(BaseNode*, TimeValue, Matrix3&, Interval&) { NEUTRAL_ANSWER(); }
-    virtual void ClearBoneObjectTMDirty(BaseNode*) { NEUTRAL_ANSWER(); }
-    // The box the bone adds to the node's world box, its hit test (true on
-    // a hit) and its drawing.
-    virtual void AddBoneBox(BaseNode*, TimeValue, Box3&) { NEUTRAL_ANSWER(); }
-    virtual BOOL BoneHitTest(BaseNode*, TimeValue, int /*type*/, int /*crossing*/, int /*flags*/, const IPoint2*,
-                             ViewExp*)
-    {
-        NEUTRAL_ANSWER();
-        return FALSE;
-    }
-    virtual void DisplayNodeBone(BaseNode*, TimeValue, ViewExp*, int /*flags*/) { NEUTRAL_ANSWER(); }
 
     // ---- node scripting: the node's published properties ----
     // The macro record of one property change of a node.
@@ -121,20 +77,6 @@ inline void InstallSceneModelHooks(SceneModelHooks* hooks)
 {
     ServiceSet<SceneModelHooks>::Install(hooks);
 }
-
-// ---- bones ----
-bool HasBoneData(BaseNode* node);
-void UpdateBones(BaseNode* node, TimeValue t);
-void ResetBoneStretch(BaseNode* node);
-int GetBoneStretchType(BaseNode* node);
-bool IsBoneDirty(BaseNode* node);
-void MarkBoneDirty(BaseNode* node);
-bool IsBoneObjectTMDirty(BaseNode* node);
-void AdjustBoneObjectTM(BaseNode* node, TimeValue t, Matrix3& tm, Interval& valid);
-void ClearBoneObjectTMDirty(BaseNode* node);
-void AddBoneBox(BaseNode* node, TimeValue t, Box3& box);
-BOOL BoneHitTest(BaseNode* node, TimeValue t, int type, int crossing, int flags, const IPoint2* p, ViewExp* vpt);
-void DisplayNodeBone(BaseNode* node, TimeValue t, ViewExp* vpt, int flags);
 
 // ---- node scripting ----
 void RecordNodeProperty(BaseNode* node, const char* name, const char* value);

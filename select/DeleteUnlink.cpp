@@ -5,8 +5,8 @@
 #include <select/NodeSelection.h>
 
 #include <scene/BaseNode.h>
+#include <scene/NodeBones.h>
 #include <scene/NodeGroups.h>
-#include <scene/SceneHooks.h>
 #include <scene/SceneServices.h>
 
 #include <services/ModeServices.h>

@@ -6,6 +6,7 @@
 #include <select/NodeSelection.h>
 
 #include <scene/BaseNode.h>
+#include <scene/NodeBones.h>
 #include <scene/Scene.h>
 #include <scene/SceneHooks.h>
 

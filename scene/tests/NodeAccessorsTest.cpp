@@ -43,12 +43,6 @@ class FrozenDrawingSwitch : public ViewportServices {
     BOOL on = FALSE;
 };
 
-class HidingHooks : public scenetest::RecordingSceneHooks {
-  public:
-    bool HasBoneData(BaseNode* node) override { return node == boneNode; }
-    BaseNode* boneNode = nullptr;
-};
-
 // A display filter that hides one super class and notes the class ids it
 // was asked about.
 class SuperClassFilter : public DisplayFilterCallback {
@@ -63,15 +57,7 @@ class SuperClassFilter : public DisplayFilterCallback {
     ULONG askedClassA = 0;
 };
 
-class NodeAccessorsTest : public SceneFixture {
-  protected:
-    void SetUp() override
-    {
-        SceneFixture::SetUp();
-        InstallSceneModelHooks(&m_hiding);
-    }
-    HidingHooks m_hiding;
-};
+class NodeAccessorsTest : public SceneFixture {};
 
 TEST_F(NodeAccessorsTest, EachLockIkFlagAndGroupBitMovesOnlyItsOwnBit)
 {
@@ -284,7 +270,7 @@ TEST_F(NodeAccessorsTest, HideTestFollowsCategoriesTargetsVisibilityAndFilters)
     target->m_cachedSuperClass = HELPER_CLASS_ID;
     helper->m_cachedSuperClass = HELPER_CLASS_ID;
     bone->m_cachedSuperClass = GEOMOBJECT_CLASS_ID;
-    m_hiding.boneNode = bone;
+    bone->SetBoneNodeOnOff(TRUE, 0);
     target->SetLookatTarget(TRUE);
     camera->ReplaceReference(NODE_REF_TM, new LookatControl(target));
     ASSERT_EQ(target->GetLookatOwner(), static_cast<INode*>(camera));

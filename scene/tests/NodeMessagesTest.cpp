@@ -1,5 +1,7 @@
 #include "SceneFixture.h"
 
+#include <scene/NodeBones.h>
+
 #include <services/SelectServices.h>
 
 #include <orvane/Hold.h>
@@ -206,48 +208,54 @@ TEST_F(NodeMessagesTest, DeletedReferencesAreForgotten)
     EXPECT_EQ(node->GetPropertyList().FindProperty(0x10000), nullptr);
 }
 
-// Records group-box invalidations and the bone marks.
-class GroupAndBoneRecorder : public SelectServices, public scenetest::RecordingSceneHooks {
+// Records group-box invalidations.
+class GroupBoxRecorder : public SelectServices {
   public:
     void InvalidateGroupBoxes(INode* node) override { groupBoxes.push_back(node); }
-    bool HasBoneData(BaseNode* node) override { return node->GetNodeName()[0] == 'B'; }
-    int GetBoneStretchType(BaseNode*) override { return stretchType; }
-    bool IsBoneDirty(BaseNode* node) override { return node == alreadyDirty; }
-    void MarkBoneDirty(BaseNode* node) override { dirtied.push_back(node); }
-
     std::vector<INode*> groupBoxes;
-    std::vector<BaseNode*> dirtied;
-    int stretchType = 1;
-    BaseNode* alreadyDirty = nullptr;
 };
+
+// How often a node told its dependents its transform changed.
+int TransformChanges(const RecordingRefMaker& watcher)
+{
+    int count = 0;
+    for (size_t i = 0; i < watcher.messages.size(); ++i)
+        count += watcher.messages[i] == REFMSG_CHANGE && watcher.parts[i] == PART_TM ? 1 : 0;
+    return count;
+}
 
 TEST_F(NodeMessagesTest, ChangesTellGroupBoxesAndParentBones)
 {
-    GroupAndBoneRecorder recorder;
+    GroupBoxRecorder recorder;
     InstallSelectServices(&recorder);
-    InstallSceneModelHooks(&recorder);
     Node* parentBone = NewTestNode("Bone01");
     Node* bone = NewTestNode("Bone02", parentBone);
     Node* plainParent = NewTestNode("Plain");
     Node* boneOfPlain = NewTestNode("Bone03", plainParent);
+    for (Node* node : {bone, parentBone, boneOfPlain})
+        node->SetBoneNodeOnOff(TRUE, 0);
     bone->SetInGroup(TRUE);
+    ClearBoneDirty(parentBone);
+    RecordingRefMaker watcher(parentBone);
 
     Send(bone, bone->GetTransformController(), PART_TM, REFMSG_CHANGE);
     EXPECT_EQ(recorder.groupBoxes, std::vector<INode*>{bone});
-    EXPECT_EQ(recorder.dirtied, std::vector<BaseNode*>{parentBone});
+    EXPECT_TRUE(IsBoneDirty(parentBone));
+    EXPECT_EQ(1, TransformChanges(watcher));
 
     Send(bone, bone->m_object, PART_GEOM, REFMSG_CHANGE_LIKE);
     EXPECT_EQ(recorder.groupBoxes.size(), 2u) << "an object change of a group member";
     EXPECT_EQ(bone->m_flags2 & NODE2_NO_BASE_NOTICE, 0u) << "raised only while the world state is invalidated";
 
-    recorder.dirtied.clear();
     Send(boneOfPlain, boneOfPlain->GetTransformController(), PART_TM, REFMSG_CHANGE);
-    recorder.alreadyDirty = parentBone;
+    EXPECT_FALSE(IsBoneDirty(plainParent)) << "a parent without bone data";
+    watcher.Clear();
     Send(bone, bone->GetTransformController(), PART_TM, REFMSG_CHANGE);
-    recorder.alreadyDirty = nullptr;
-    recorder.stretchType = 0;
+    EXPECT_EQ(0, TransformChanges(watcher)) << "already marked";
+    parentBone->SetBoneScaleType(0);
+    ClearBoneDirty(parentBone);
     Send(bone, bone->GetTransformController(), PART_TM, REFMSG_CHANGE);
-    EXPECT_TRUE(recorder.dirtied.empty()) << "a parent without bone data, already marked, or without stretch";
+    EXPECT_FALSE(IsBoneDirty(parentBone)) << "a parent bone without stretch";
     EXPECT_EQ(recorder.groupBoxes.size(), 4u) << "every change of the member itself";
 
     InstallSelectServices(nullptr);

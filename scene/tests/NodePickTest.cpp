@@ -78,14 +78,10 @@ TEST_F(NodePickTest, ChosenCustomSelectFilterDecidesAlone)
 
 TEST_F(NodePickTest, NodesWithBonesAreRefusedByTheGeometryFilter)
 {
-    struct BoneHooks : RecordingSceneHooks {
-        bool HasBoneData(BaseNode*) override { return true; }
-    } hooks;
-    InstallSceneModelHooks(&hooks);
     Node* node = NewDrawnNode("bone", 0, 0, 10, 10);
+    node->SetBoneNodeOnOff(TRUE, 0);
     EXPECT_FALSE(PickFilterAccepts(kGeometryOnly, 16, Class_ID(1, 0), node));
     EXPECT_TRUE(PickFilterAccepts(kAnyClass | kGeometryOnly, 16, Class_ID(1, 0), node));
-    InstallSceneModelHooks(&m_hooks);
 }
 
 TEST_F(NodePickTest, PickFrozenOnlySwitchesWhichNodesArePickable)

@@ -168,23 +168,11 @@ TEST_F(NodePivotModesTest, ObjectOnlyScalingKeepsTheStretchInTheOffset)
     ExpectMatrixNear(node, m_node->GetNodeTM(0), "scaled about its own pivot, the node stays");
 }
 
-namespace {
-
-class BoneHooks : public scenetest::RecordingSceneHooks {
-  public:
-    bool HasBoneData(BaseNode* node) override { return node == bone; }
-    BaseNode* bone = nullptr;
-};
-
-} // namespace
-
 // A bone moves and turns as a whole: pivot-only carries its object along
 // and keeps the children in place, object-only changes nothing, and
 // hierarchy-only is the plain change.
 TEST_F(NodePivotModesTest, ABoneMovesAsAWholeAndNeverItsObjectAlone)
 {
-    BoneHooks hooks;
-    InstallSceneModelHooks(&hooks);
     const Matrix3 axisTM = TurnedAt(0.4f, Point3(3, 1, 0));
     const Point3 v(2, -1, 0.5f);
     const struct {
@@ -199,7 +187,7 @@ TEST_F(NodePivotModesTest, ABoneMovesAsAWholeAndNeverItsObjectAlone)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.rotate ? "rotate" : "move") << " mode " << c.mode);
         Build();
-        hooks.bone = m_node;
+        m_node->SetBoneNodeOnOff(TRUE, 0);
         const Matrix3 node = m_node->GetNodeTM(0);
         const Matrix3 object = m_node->GetObjectTM(0);
         const Matrix3 kid = m_kids[0]->GetNodeTM(0);
@@ -218,5 +206,4 @@ TEST_F(NodePivotModesTest, ABoneMovesAsAWholeAndNeverItsObjectAlone)
         m_parent->DeleteNodeTree(0, TRUE, FALSE);
     }
     Build();
-    InstallSceneModelHooks(&m_hooks);
 }

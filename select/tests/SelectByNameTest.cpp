@@ -60,12 +60,6 @@ class FacedObject : public scenetest::TestObject {
     int m_faces;
 };
 
-class BoneHooks : public scenetest::RecordingSceneHooks {
-  public:
-    bool HasBoneData(BaseNode* node) override { return bones.count(node) != 0; }
-    std::set<BaseNode*> bones;
-};
-
 class XRefFiles : public FileServices {
   public:
     BOOL ContainsXRefObject(Object* object) override { return xrefs.count(object) != 0; }
@@ -104,7 +98,6 @@ class SelectByNameTest : public seltest::SelectFixture {
     {
         SelectFixture::SetUp();
         InstallAppShellServices(&redraws);
-        InstallSceneModelHooks(&bones);
         InstallFileServices(&files);
         InitCustomControls(GetModuleHandleA(nullptr));
         m_scene.MakeRefByID(FOREVER, SCENE_REF_NAMED_SEL_SETS, new NamedSelSetList);
@@ -113,7 +106,7 @@ class SelectByNameTest : public seltest::SelectFixture {
         box1 = NewTestNode("Box01");
         box2 = NewTestNode("Box02", box1);
         bone = NewTestNode("Bone01");
-        bones.bones.insert(bone);
+        bone->SetBoneNodeOnOff(TRUE, 0);
         light = NewTestNode("Light01", nullptr, false);
         light->ReplaceReference(NODE_REF_OBJECT, new ClassedObject(LIGHT_CLASS_ID));
         group = NewTestNode("BoxGroup", nullptr, false);
@@ -133,7 +126,6 @@ class SelectByNameTest : public seltest::SelectFixture {
             DestroyWindow(dialog);
         m_scene.DeleteReference(SCENE_REF_NAMED_SEL_SETS);
         InstallFileServices(nullptr);
-        InstallSceneModelHooks(&m_hooks);
         SelectFixture::TearDown();
     }
 
@@ -210,7 +202,6 @@ class SelectByNameTest : public seltest::SelectFixture {
     }
 
     RedrawCounter redraws;
-    BoneHooks bones;
     XRefFiles files;
     State state;
     HWND dialog = nullptr;
