@@ -114,6 +114,9 @@ SampleScene::SampleScene() : m_scene(new Scene)
     Matrix3 raised(TRUE);
     raised.SetTrans(Point3(0.0f, 0.0f, 4.0f));
     lid->SetNodeTransform(0, raised);
+    // The lid is the box's bone child: the box keeps where it sits.
+    lid->SetBoneNodeOnOff(TRUE, 0);
+    m_box->SetBoneNodeOnOff(TRUE, 0);
     {
         AnimateOn();
         Matrix3 moved(TRUE);

@@ -151,6 +151,21 @@ def check_layers(layers):
     expect("layer names", sorted(names), ["0", "Lids"])
 
 
+def check_bones(nodes):
+    """The box and its lid are bones: the box keeps its bone child 4 units up
+    its Z axis, the lid (no bone child) the world origin 4 below it; both
+    keep the default settings."""
+    bones = []
+    for node in nodes:
+        for record in [c for c in node.children or [] if c.id == 2700]:
+            parts = {c.id: c.body for c in record.children or []}
+            expect("bone record parts", sorted(parts), [256, 272])
+            (flags,) = struct.unpack("<I", parts[272])
+            expect("bone settings", flags & 0x7FFFFFFF, 7)
+            bones.append(struct.unpack("<fff", parts[256]))
+    expect("bone vectors", sorted(bones), [(0.0, 0.0, -4.0), (0.0, 0.0, 4.0)])
+
+
 def check_scene_file(folder):
     path = os.path.join(folder, "scene.lumo")
     expect("compound file", olefile.isOleFile(path), True)
@@ -180,6 +195,7 @@ def check_scene_file(folder):
         expect(f"objects of class {name}", names.count(name), 2 if name == "Node" else 1)
 
     check_layers([c for c in objects if classes.get(c.id, (0, 0, ""))[2] == "Base Layer"])
+    check_bones([c for c in objects if classes.get(c.id, (0, 0, ""))[2] == "Node"])
 
     config_tree = chunks(data["Config"], "Config")
     config = [c.id for c in config_tree]
