@@ -281,6 +281,33 @@ TEST(SceneSaveRun, LayersTravelWithTheSceneAndTheFirstIsCurrentOnceOpened)
         EXPECT_TRUE(Contains(ReportLine(report, name), " layer=0")) << name << "\n" << report;
 }
 
+// A plug-in makes Box02 a bone and Box01 a bone that squashes along its Y
+// axis, then moves Box02 twice as far from Box01: a fresh copy opening the
+// saved scene finds both bones with their settings, and Box01's object
+// stretched twice along Y and squashed to half across it.
+TEST(SceneSaveRun, BonesTravelWithTheSceneAndStretchTowardsTheirChildren)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring saved = dir.File(L"bones.lumo");
+    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "", saved,
+                                           L"LUMO_FIXTURE_BONES=Box02,Box01:2:1\nLUMO_FIXTURE_PLACE=Box02:-40,70,0"));
+
+    std::string error;
+    const std::string report = fixture::SceneReport(saved, &error, L"LUMO_SCENE_REPORT_BONES=1");
+    const char* const squashed = " bone=1,2,110 stretch=0.500 0.000 0.000 0.000 2.000 0.000 0.000 0.000 0.500 0.000 "
+                                 "0.000 0.000 otm=0.500 0.000 0.000 0.000 2.000 0.000 0.000 0.000 0.500 -40.000 "
+                                 "0.000 0.000";
+    EXPECT_TRUE(Contains(ReportLine(report, "Box01"), squashed)) << report << error;
+    EXPECT_TRUE(Contains(ReportLine(report, "Box02"), " bone=0,1,110 stretch=1.000 0.000 0.000 0.000 1.000 0.000 "
+                                                      "0.000 0.000 1.000 0.000 0.000 0.000 otm="))
+        << "no bone child, no stretch\n"
+        << report;
+    for (const char* name : {"Bent01", "Mesh01", "Mesh02"})
+        EXPECT_FALSE(Contains(ReportLine(report, name), " bone=")) << name << "\n" << report;
+}
+
 // A script copies, instances and references the pyramid: the clones stand
 // beside it under the next free numbers; the copy has a mesh of its own, the
 // instance and the reference show the pyramid's, also after a save.

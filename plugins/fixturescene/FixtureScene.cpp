@@ -50,6 +50,18 @@
 //                             with LUMO_SCENE_REPORT_LAYERS=1 each line of
 //                             the report has " layer=<name>" and the report
 //                             ends with "layers=<name>,... current=<name>";
+//   LUMO_FIXTURE_BONES=<node>[:<stretch>:<axis>],...  turns the named
+//                             nodes into bones in that order (children
+//                             first, so their parents find them), and
+//                             gives a bone its stretch type (0 none, 1
+//                             scale, 2 squash) and axis (0-2) when named;
+//   LUMO_FIXTURE_PLACE=<node>:<x>,<y>,<z>  then moves the named node to
+//                             that world place (its turn kept); with
+//                             LUMO_SCENE_REPORT_BONES=1 each bone's line has
+//                             " bone=<axis>,<stretch>,<auto-align><freeze
+//                             length><flip> stretch=<12 numbers>
+//                             otm=<12 numbers>" (its stretch and object
+//                             transforms);
 //   LUMO_FIXTURE_LIGHT=<r>,<g>,<b>  adds "Light01", a Test Light of that
 //                             colour above and in front of the scene,
 //                             handed to the scene's light list as a
@@ -362,6 +374,48 @@ std::string LayersLine()
     return "layers=" + names + " current=" + (current ? current->LayerName().data() : "-") + "\n";
 }
 
+// ---- LUMO_FIXTURE_BONES, LUMO_FIXTURE_PLACE ----
+
+void MakeBone(const std::string& request)
+{
+    const size_t nameEnd = request.find(':');
+    Interface* core = GetCOREInterface();
+    INode* node = core ? core->GetINodeByName(request.substr(0, nameEnd).c_str()) : nullptr;
+    if (!node)
+        return;
+    node->SetBoneNodeOnOff(TRUE, 0);
+    int stretch = 0;
+    int axis = 0;
+    if (nameEnd != std::string::npos && std::sscanf(request.c_str() + nameEnd + 1, "%d:%d", &stretch, &axis) == 2) {
+        node->SetBoneScaleType(stretch);
+        node->SetBoneAxis(axis);
+    }
+}
+
+void MakeBones(const std::string& list)
+{
+    for (size_t start = 0; start < list.size();) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        MakeBone(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+void PlaceNode(const std::string& request)
+{
+    const size_t nameEnd = request.find(':');
+    Interface* core = GetCOREInterface();
+    Point3 at;
+    if (nameEnd == std::string::npos || !core ||
+        std::sscanf(request.c_str() + nameEnd + 1, "%f,%f,%f", &at.x, &at.y, &at.z) != 3)
+        return;
+    if (INode* node = core->GetINodeByName(request.substr(0, nameEnd).c_str())) {
+        Matrix3 tm = node->GetNodeTM(0);
+        tm.SetTrans(at);
+        node->SetNodeTM(0, tm);
+    }
+}
+
 // ---- LUMO_FIXTURE_LIGHT ----
 
 const Point3 kFixtureLightPlace(0.0f, -150.0f, 150.0f);
@@ -555,6 +609,17 @@ std::string PositionsAtReportTimes(INode* node)
 // The first node of the report that showed each base object.
 std::map<Object*, std::string> s_baseShownBy;
 
+// The bone settings, stretch and object transform of a bone; nothing else.
+std::string BoneReport(INode* node)
+{
+    if (!node->GetBoneNodeOnOff())
+        return "";
+    char text[64];
+    snprintf(text, sizeof text, " bone=%d,%d,%d%d%d", node->GetBoneAxis(), node->GetBoneScaleType(),
+             node->GetBoneAutoAlign() ? 1 : 0, node->GetBoneFreezeLen() ? 1 : 0, node->GetBoneAxisFlip() ? 1 : 0);
+    return text + std::string(" stretch=") + Numbers(node->GetStretchTM(0)) + " otm=" + Numbers(node->GetObjectTM(0));
+}
+
 std::string Describe(INode* node)
 {
     INode* parent = node->GetParentNode();
@@ -595,6 +660,8 @@ std::string Describe(INode* node)
         line += " layer=" + LayerNameOf(node);
     if (EnvironmentSet("LUMO_SCENE_REPORT_SELECTED", nullptr) && node->Selected())
         line += " selected";
+    if (EnvironmentSet("LUMO_SCENE_REPORT_BONES", nullptr))
+        line += BoneReport(node);
     if (node->IsNodeHidden(0, FALSE))
         line += " hidden";
     if (node->IsNodeFrozen())
@@ -837,6 +904,12 @@ class FixtureUtility final : public GUP {
         std::string layer;
         if (EnvironmentSet("LUMO_FIXTURE_LAYER", &layer))
             AddLayer(layer);
+        std::string bones;
+        if (EnvironmentSet("LUMO_FIXTURE_BONES", &bones))
+            MakeBones(bones);
+        std::string place;
+        if (EnvironmentSet("LUMO_FIXTURE_PLACE", &place))
+            PlaceNode(place);
         std::string light;
         if (EnvironmentSet("LUMO_FIXTURE_LIGHT", &light))
             AddColouredLight(light);
