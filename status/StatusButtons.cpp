@@ -110,6 +110,7 @@ void StatusPanel::ResetSnapToggles()
     SnapSetType(kDefaultSnapType);
     SetSnapSpinner(FALSE);
     SetButtonCheck(kSpinnerSnapButton, GetSnapSpinner());
+    SetPollInterval(kDefaultPollInterval);
 }
 
 // ---- commands ----

@@ -153,6 +153,7 @@ void StatusPanel::Build(HWND mainWindow, DWORD style)
     m_images = MakeStatusImages();
     BuildUpperRow();
     BuildLowerRow();
+    BuildProgressWindows();
     m_hook = SetWindowsHookExA(WH_MOUSE, MouseHook, nullptr, GetWindowThreadProcessId(mainWindow, nullptr));
     PushPrompt(StatusText(kFirstPromptText).c_str());
     RegisterNotification(OnUnitsChanged, this, kNotifyUnitsChanged);
@@ -163,6 +164,7 @@ void StatusPanel::Build(HWND mainWindow, DWORD style)
 StatusPanel::~StatusPanel()
 {
     UnRegisterNotification(OnUnitsChanged, this, kNotifyUnitsChanged);
+    StopPollThread();
     if (m_hook)
         UnhookWindowsHookEx(m_hook);
     if (m_upper)
@@ -268,6 +270,9 @@ LRESULT StatusPanel::Proc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_SIZE:
         Layout(LOWORD(lParam));
+        return 0;
+    case WM_PAINT:
+        PaintProgressText();
         return 0;
     case WM_COMMAND:
         return OnCommand(wParam, lParam);

@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ constexpr UINT kCursorMessage = 2259;
 constexpr UINT_PTR kTempPromptTimer = 21567;
 constexpr int kMinimumWidth = 500;
 constexpr int kDefaultListenerWidth = 302;
+constexpr int kDefaultPollInterval = 250;
+constexpr int kCancelButton = 2;
+constexpr int kTextMax = 255;
 } // namespace statusids
 
 class StatusPanel {
@@ -102,6 +106,34 @@ class StatusPanel {
     size_t PromptDepth() const { return m_prompts.size(); }
     std::string FieldText(int id) const;
 
+    // ---- progress (modes 3 and 4) and the interrupt poll ----
+    // Enters progress (only the outermost of nested starts hides windows,
+    // frames and accelerators), runs `job` and answers 1.
+    int ProgressStart(const char* title, LPTHREAD_START_ROUTINE job, LPVOID argument);
+    // 0 once a WM_QUIT was met (posted again for the main loop), else 1.
+    int ProgressUpdate(float percent, BOOL showPercent, const char* text);
+    void ProgressEnd();
+    void SetProgressPercent(int percent, BOOL showPercent);
+    bool InProgress() const { return m_progressDepth > 0; }
+    int Percent() const { return m_percent; }
+    const std::string& PercentText() const { return m_percentText; }
+    const std::string& ProgressTitle() const { return m_title; }
+    BOOL CancelFlag() const { return m_cancel; }
+    void SetCancelFlag(BOOL on) { m_cancel = on ? TRUE : FALSE; }
+    HWND EatInputWindow() const { return m_eatInput; }
+    HWND ProgressBar() const { return m_progressBar; }
+    BOOL CheckForInterrupt();
+    // What the poll thread does once per interval (tests step it).
+    void PollTick();
+    void SetPollInterval(int milliseconds) { m_pollInterval = milliseconds; }
+    int PollState() const { return m_pollFlag; }
+    void SetPollState(int state) { m_pollFlag = state; }
+    // Off: panels made from now on start no poll thread (tests step it).
+    static void SetPollThreadEnabled(bool on);
+    // Hides the visible windows the main window owns (not the docked
+    // frames), or shows again those it hid.
+    void HideWindowsForProgress(bool hide);
+
     // ---- messages ----
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnNotify(LPARAM lParam);
@@ -119,6 +151,13 @@ class StatusPanel {
     std::string TooltipText(int id) const;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam);
+    void BuildProgressWindows();
+    void ProgressLayout();
+    void PromptLayout();
+    void PaintProgressText();
+    void StartPollThread();
+    void StopPollThread();
+    static DWORD WINAPI PollThread(LPVOID panel);
 
     HWND m_main = nullptr;
     HWND m_window = nullptr;
@@ -139,6 +178,20 @@ class StatusPanel {
     bool m_showFps = false;
     bool m_typeInSuspended = false;
     int m_displayDriverValue = 0;
+    HWND m_progressBar = nullptr;
+    HWND m_eatInput = nullptr;
+    HWND m_cancelButton = nullptr;
+    int m_progressDepth = 0;
+    int m_percent = 0;
+    std::string m_title;
+    std::string m_percentText;
+    BOOL m_cancel = FALSE;
+    bool m_acceleratorsWereOn = false;
+    std::vector<HWND> m_hidden;
+    HANDLE m_pollThread = nullptr;
+    HANDLE m_pollStop = nullptr;
+    std::atomic<int> m_pollFlag{0};
+    std::atomic<int> m_pollInterval{statusids::kDefaultPollInterval};
 };
 
 // Installs the status panel's service set (app/ at start-up).

@@ -76,10 +76,13 @@ void StatusPanel::OnTempPromptTimer()
     KillTimer(m_window, statusids::kTempPromptTimer);
 }
 
-// 1 prompt mode showing the stack top again, 2 prompt mode as it is.
+// 1 prompt layout showing the stack top again, 2 prompt layout as it is,
+// 3 progress layout with the Cancel button placed, 4 leaving it where it is.
 void StatusPanel::SetMode(int mode)
 {
     m_mode = mode;
-    if (mode == 1 && !m_prompts.empty())
-        SetPromptText(m_prompts.back().c_str());
+    if (mode >= 3)
+        ProgressLayout();
+    else
+        PromptLayout();
 }

@@ -154,6 +154,49 @@ class StatusSubsystem final : public StatusServices {
         if (StatusPanel* p = StatusPanel::Get())
             p->ShowWorldPoint(values);
     }
+
+    // ---- progress and the interrupt poll ----
+    int StatusProgressStart(const char* title, BOOL, LPTHREAD_START_ROUTINE job, LPVOID argument) override
+    {
+        StatusPanel* p = StatusPanel::Get();
+        return p ? p->ProgressStart(title, job, argument) : 0;
+    }
+    int StatusProgressUpdate(float percent, BOOL showPercent, const char* text) override
+    {
+        StatusPanel* p = StatusPanel::Get();
+        return p ? p->ProgressUpdate(percent, showPercent, text) : 1;
+    }
+    void StatusProgressEnd() override
+    {
+        if (StatusPanel* p = StatusPanel::Get())
+            p->ProgressEnd();
+    }
+    BOOL StatusGetCancelFlag() override
+    {
+        StatusPanel* p = StatusPanel::Get();
+        return p ? p->CancelFlag() : FALSE;
+    }
+    void StatusSetCancelFlag(BOOL on) override
+    {
+        if (StatusPanel* p = StatusPanel::Get())
+            p->SetCancelFlag(on);
+    }
+    BOOL StatusInProgressMode() override
+    {
+        StatusPanel* p = StatusPanel::Get();
+        return p && p->InProgress() ? TRUE : FALSE;
+    }
+    BOOL StatusIsProgressMode() override { return StatusInProgressMode(); }
+    BOOL CheckForInterrupt() override
+    {
+        StatusPanel* p = StatusPanel::Get();
+        return p ? p->CheckForInterrupt() : FALSE;
+    }
+    void StatusSetInterruptPollState(int state) override
+    {
+        if (StatusPanel* p = StatusPanel::Get())
+            p->SetPollState(state);
+    }
 };
 
 StatusSubsystem s_statusSubsystem;

@@ -83,6 +83,12 @@
 //                             dialogs), then writes "matlib <path>" with
 //                             the library path the program then keeps to
 //                             <file>;
+//   LUMO_FIXTURE_PROGRESS=<file>  from the message loop, runs a job in the
+//                             interface's progress mode ("Fixture job"):
+//                             it updates the percent until the user
+//                             cancels (at most a minute), then writes
+//                             "cancelled=<0|1>" to <file> and ends
+//                             progress;
 //   LUMO_FIXTURE_CRASH=1      marks the scene changed and, from the message
 //                             loop, writes through a null pointer, so that
 //                             the crash save writes the open scene.
@@ -860,6 +866,57 @@ void OpenFieldWindow(const std::string& name)
     CreateWindowA(kFieldWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
 }
 
+// ---- LUMO_FIXTURE_PROGRESS ----
+
+const char kProgressWindowClass[] = "LumoFixtureProgressWindow";
+constexpr UINT kProgressMessage = WM_APP + 23;
+constexpr DWORD kProgressLimitMs = 60000;
+constexpr DWORD kProgressStepMs = 20;
+std::string g_progressReport;
+
+DWORD WINAPI FixtureProgressJob(LPVOID)
+{
+    Interface* ip = GetCOREInterface();
+    const DWORD start = GetTickCount();
+    int step = 0;
+    while (!ip->GetCancel() && GetTickCount() - start < kProgressLimitMs) {
+        if (!ip->ProgressUpdate(static_cast<float>(step++ % 100), TRUE, nullptr))
+            break;
+        Sleep(kProgressStepMs);
+    }
+    const std::string text = std::string("cancelled=") + (ip->GetCancel() ? "1" : "0") + "\n";
+    const std::string temp = g_progressReport + ".part";
+    if (FILE* file = fopen(temp.c_str(), "wb")) {
+        const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (fclose(file) == 0 && written)
+            MoveFileExA(temp.c_str(), g_progressReport.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    ip->ProgressEnd();
+    return 0;
+}
+
+LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != kProgressMessage)
+        return DefWindowProcA(window, message, wParam, lParam);
+    DestroyWindow(window);
+    if (Interface* ip = GetCOREInterface())
+        ip->ProgressStart("Fixture job", TRUE, FixtureProgressJob, nullptr);
+    return 0;
+}
+
+void RunProgressJobFromTheMessageLoop(const std::string& reportFile)
+{
+    g_progressReport = reportFile;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = ProgressWindowProc;
+    windowClass.hInstance = g_instance;
+    windowClass.lpszClassName = kProgressWindowClass;
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowA(kProgressWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    PostMessageA(window, kProgressMessage, 0, 0);
+}
+
 // ---- LUMO_FIXTURE_CRASH ----
 
 LRESULT CALLBACK CrashWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -934,6 +991,9 @@ class FixtureUtility final : public GUP {
         std::string library;
         if (EnvironmentSet("LUMO_FIXTURE_MATLIB", &library))
             OpenAndSaveLibraryFromTheMessageLoop(library);
+        std::string progress;
+        if (EnvironmentSet("LUMO_FIXTURE_PROGRESS", &progress))
+            RunProgressJobFromTheMessageLoop(progress);
         if (EnvironmentSet("LUMO_FIXTURE_CRASH"))
             CrashFromTheMessageLoop();
         return kGUPNoKeep;

@@ -6,6 +6,7 @@
 
 #include <orvane/controls/ControlIds.h>
 #include <orvane/controls/CustCtrl.h>
+#include <orvane/controls/UIServices.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,18 @@ LRESULT CALLBACK StatusTestMainProc(HWND window, UINT message, WPARAM wParam, LP
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// A main window that records the commands it hears.
+HWND MakeStatusTestMain()
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = StatusTestMainProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "StatusTestMain";
+    RegisterClassA(&wc); // fails harmlessly once registered
+    return CreateWindowExA(0, "StatusTestMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 1000, 300, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+}
+
 class SnapSettingsRecorder : public ModeServices {
   public:
     void ShowGridAndSnapSettings(HWND, HINSTANCE, int page) override { pages.push_back(page); }
@@ -45,15 +58,11 @@ class StatusPanelTest : public ::testing::Test {
     void SetUp() override
     {
         g_mainCommands.clear();
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = StatusTestMainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "StatusTestMain";
-        RegisterClassA(&wc);
-        main = CreateWindowExA(0, "StatusTestMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 1000, 300, nullptr, nullptr,
-                               wc.hInstance, nullptr);
+        main = MakeStatusTestMain();
         ASSERT_TRUE(main);
+        StatusPanel::SetPollThreadEnabled(false); // the cases step the poll
         panel = StatusPanel::Create(main, WS_CHILD | WS_VISIBLE);
+        StatusPanel::SetPollThreadEnabled(true);
         ASSERT_TRUE(panel);
         panel->SetRect(0, 0, 900, 51);
         InstallModeServices(&modes);
@@ -280,6 +289,172 @@ TEST_F(StatusPanelTest, TheCursorReadoutEmptiesOffTheViewportsAndWaitsWhileSuspe
     panel->SuspendTypeIn(false);
     SendMessageA(panel->Window(), kCursorMessage, 10, 10);
     EXPECT_EQ(panel->FieldText(1), "") << "no active viewport: the fields empty";
+}
+
+bool Shown(HWND window)
+{
+    return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+int s_jobRuns = 0;
+DWORD WINAPI CountingJob(LPVOID)
+{
+    ++s_jobRuns;
+    return 0;
+}
+
+TEST_F(StatusPanelTest, NestedProgressHidesAndRestoresOnlyAtTheOutermostPair)
+{
+    HWND owned = CreateWindowExA(0, "StatusTestMain", "owned", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, main, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    EnableAccelerators();
+    s_jobRuns = 0;
+    EXPECT_EQ(panel->ProgressStart("Outer", CountingJob, nullptr), 1);
+    EXPECT_EQ(s_jobRuns, 1);
+    EXPECT_EQ(panel->Mode(), 3);
+    EXPECT_FALSE(Shown(owned));
+    EXPECT_FALSE(AcceleratorsEnabled());
+    EXPECT_TRUE(Shown(panel->EatInputWindow()));
+    EXPECT_TRUE(Shown(panel->ProgressBar()));
+    EXPECT_FALSE(Shown(panel->Row(0)));
+
+    panel->ProgressStart(std::string(300, 't').c_str(), CountingJob, nullptr);
+    EXPECT_EQ(s_jobRuns, 2) << "an inner start runs its job";
+    EXPECT_EQ(panel->ProgressTitle(), std::string(255, 't'));
+    panel->ProgressEnd();
+    EXPECT_FALSE(Shown(owned)) << "the inner end shows nothing yet";
+    EXPECT_FALSE(AcceleratorsEnabled());
+    EXPECT_TRUE(panel->InProgress());
+
+    panel->ProgressEnd();
+    EXPECT_TRUE(Shown(owned));
+    EXPECT_TRUE(AcceleratorsEnabled());
+    EXPECT_EQ(panel->Mode(), 1);
+    EXPECT_FALSE(Shown(panel->EatInputWindow()));
+    EXPECT_TRUE(Shown(panel->Row(0)));
+    panel->ProgressEnd(); // one end too many changes nothing
+    EXPECT_TRUE(AcceleratorsEnabled());
+
+    // Ending in mode 4 leaves the progress layout to the caller.
+    panel->ProgressStart("Own cancel", nullptr, nullptr);
+    panel->SetMode(4);
+    panel->ProgressEnd();
+    EXPECT_EQ(panel->Mode(), 4);
+    EXPECT_TRUE(Shown(panel->EatInputWindow()));
+    panel->SetMode(1);
+    DestroyWindow(owned);
+}
+
+TEST_F(StatusPanelTest, ProgressUpdatesClampTheirPercentAndHandBackAQuit)
+{
+    panel->ProgressStart("Job", nullptr, nullptr);
+    struct Case {
+        float percent;
+        BOOL showPercent;
+        const char* text;
+        int shown;
+        std::string percentText;
+    };
+    const Case cases[] = {
+        {-5.0f, TRUE, nullptr, 0, "0%"}, {150.0f, TRUE, nullptr, 100, "100%"},     {42.0f, TRUE, "ignored", 42, "42%"},
+        {10.0f, FALSE, nullptr, 10, ""}, {10.0f, FALSE, "Frame 3", 10, "Frame 3"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(panel->ProgressUpdate(c.percent, c.showPercent, c.text), 1);
+        EXPECT_EQ(panel->Percent(), c.shown) << c.percent;
+        EXPECT_EQ(panel->PercentText(), c.percentText) << c.percent;
+        EXPECT_EQ(SendMessageA(panel->ProgressBar(), PBM_GETPOS, 0, 0), c.shown);
+    }
+    PostQuitMessage(7);
+    EXPECT_EQ(panel->ProgressUpdate(50.0f, TRUE, nullptr), 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit is posted again";
+    EXPECT_EQ(msg.wParam, 7u);
+    panel->ProgressEnd();
+}
+
+TEST_F(StatusPanelTest, CancelEscapeAndARightPressOnTheEatingWindowSetTheCancelFlag)
+{
+    panel->ProgressStart("Job", nullptr, nullptr);
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        BOOL cancels;
+    };
+    const Case cases[] = {
+        {WM_COMMAND, MAKEWPARAM(kCancelButton, 0), TRUE},
+        {WM_CHAR, VK_ESCAPE, TRUE},
+        {WM_RBUTTONDOWN, MK_RBUTTON, TRUE},
+        {WM_LBUTTONDOWN, MK_LBUTTON, FALSE},
+        {WM_CHAR, 'a', FALSE},
+    };
+    for (const Case& c : cases) {
+        panel->SetCancelFlag(FALSE);
+        SendMessageA(panel->EatInputWindow(), c.message, c.wParam, 0);
+        EXPECT_EQ(panel->CancelFlag(), c.cancels) << c.message << " " << c.wParam;
+    }
+    panel->ProgressEnd();
+    EXPECT_FALSE(panel->CancelFlag()) << "the prompt layout clears it";
+}
+
+TEST_F(StatusPanelTest, TheInterruptTestLooksAtTheQueueOncePerTickForButtonPresses)
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    auto drop = [&] {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    };
+    struct Case {
+        const char* name;
+        int state;
+        UINT waiting; // 0: nothing
+        BOOL answer;
+        int after;
+    };
+    const Case cases[] = {
+        {"no poll due", 0, WM_LBUTTONDOWN, FALSE, 0},      {"due, nothing waits", 1, 0, FALSE, 0},
+        {"due, a left press", 1, WM_LBUTTONDOWN, TRUE, 2}, {"due, a right press", 1, WM_RBUTTONDOWN, TRUE, 2},
+        {"due, a key", 1, WM_KEYDOWN, FALSE, 0},           {"interrupted, nothing waits any more", 2, 0, TRUE, 2},
+    };
+    for (const Case& c : cases) {
+        drop();
+        if (c.waiting)
+            PostMessageA(main, c.waiting, 0, 0);
+        panel->SetPollState(c.state);
+        EXPECT_EQ(panel->CheckForInterrupt(), c.answer) << c.name;
+        EXPECT_EQ(panel->PollState(), c.after) << c.name;
+        if (c.waiting) {
+            EXPECT_TRUE(PeekMessageA(&msg, nullptr, c.waiting, c.waiting, PM_NOREMOVE)) << c.name << ": left waiting";
+        }
+    }
+    drop();
+    panel->PollTick();
+    EXPECT_FALSE(panel->CheckForInterrupt()) << "the tick after the press was taken ends the interruption";
+    panel->SetPollInterval(0);
+    panel->PollTick();
+    EXPECT_EQ(panel->PollState(), 0);
+}
+
+TEST(StatusPanelPoll, ThePollThreadTicksAndStopsWithThePanel)
+{
+    HWND main = MakeStatusTestMain();
+    ASSERT_TRUE(main);
+    StatusPanel* panel = StatusPanel::Create(main, WS_CHILD);
+    ASSERT_TRUE(panel);
+    panel->SetPollInterval(10);
+    const DWORD start = GetTickCount();
+    while (panel->PollState() != 1 && GetTickCount() - start < 5000)
+        Sleep(5);
+    EXPECT_EQ(panel->PollState(), 1);
+    panel->SetPollInterval(0);
+    panel->SetPollState(1);
+    while (panel->PollState() != 0 && GetTickCount() - start < 10000)
+        Sleep(5);
+    EXPECT_EQ(panel->PollState(), 0) << "interval 0: the poll stays idle";
+    DestroyWindow(main); // ends the thread
+    EXPECT_EQ(StatusPanel::Get(), nullptr);
 }
 
 } // namespace

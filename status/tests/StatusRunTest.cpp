@@ -1,7 +1,9 @@
 // The status panel in the real program: a private copy opens the fixture
 // scene; its panel holds the two rows, the prompt line shows the prompt of
 // the mode in force and follows a mode change, and Select All shows the
-// count of the selection in the selection field.
+// count of the selection in the selection field.  A plug-in's job in
+// progress mode shows the progress bar and a Cancel button over the main
+// window; pressing it ends the job as cancelled.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -96,6 +98,39 @@ TEST(StatusRun, ThePanelShowsTheModesPromptAndTheSelection)
         selection = StatusRunFieldText(panel, kStatusRunSelectionField);
         return selection.find('5') != std::string::npos;
     })) << selection;
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+TEST(StatusRun, CancelOnTheProgressWindowEndsAPluginsJob)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"progress.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring report = dir.File(L"progress.txt");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_FIXTURE_PROGRESS=" + report));
+    HWND main = program.WaitForMainWindow();
+    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    HWND eater = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        const std::vector<HWND> found = StatusRunChildrenOfClass(main, "EatInput");
+        eater = found.size() == 1 && IsWindowVisible(found[0]) ? found[0] : nullptr;
+        return eater != nullptr;
+    }));
+    HWND cancel = GetDlgItem(eater, 2);
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(IsWindowVisible(cancel));
+    const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(StatusRunChildrenOfClass(panels[0], "msctls_progress32").size(), 1u);
+    EXPECT_FALSE(runtest::FileExists(report)) << "the job runs until cancelled";
+
+    PostMessageW(cancel, BM_CLICK, 0, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(report); }));
+    EXPECT_EQ(lumotest::ReadFileBytes(report), "cancelled=1\n");
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindowVisible(eater); })) << "progress ended";
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
