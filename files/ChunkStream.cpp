@@ -101,7 +101,7 @@ bool ChunkStream::FlushBuffer()
     return ok;
 }
 
-int ChunkStream::Write(const void* data, DWORD count, DWORD* written, BYTE key)
+int ChunkStream::WriteThrough(const void* data, DWORD count, DWORD* written, BYTE key)
 {
     *written = 0;
     if (m_mode != Mode::Writing) {

@@ -21,6 +21,7 @@
 #include <objidl.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,37 @@ class ChunkStream {
     // `compress` is the compress-on-save option at the time of the call.
     void OpenForWriting(IStream* stream, const wchar_t* name, bool compress);
     // 0 ok, nonzero failure; `*written` is the count taken.
-    // A nonzero `key` is combined with every byte on the way in.
-    int Write(const void* data, DWORD count, DWORD* written, BYTE key = 0);
+    // A nonzero `key` is combined with every byte on the way in.  A save
+    // writes a few bytes at a time, hundreds of thousands of times: what
+    // fits the buffer is taken here, the rest by WriteThrough.
+    int Write(const void* data, DWORD count, DWORD* written, BYTE key = 0)
+    {
+        if (m_mode != Mode::Writing || count == 0 || m_bufferPos + static_cast<ULONGLONG>(count) > m_buffer.size())
+            return WriteThrough(data, count, written, key);
+        BYTE* into = m_buffer.data() + m_bufferPos;
+        if (key) {
+            const BYTE* from = static_cast<const BYTE*>(data);
+            for (DWORD i = 0; i < count; ++i)
+                into[i] = from[i] ^ key;
+        } else {
+            std::memcpy(into, data, count);
+        }
+        m_bufferPos += count;
+        if (m_bufferLength < m_bufferPos)
+            m_bufferLength = m_bufferPos;
+        *written = count;
+        return 0;
+    }
+    // Overwrites `count` bytes at `position` when they are still in the
+    // buffer, leaving the position where it was (a chunk length patched
+    // after its data); false, with nothing changed, when they are not.
+    bool OverwriteBuffered(ULONGLONG position, const void* data, DWORD count)
+    {
+        if (m_mode != Mode::Writing || position < m_base || position + count > m_base + m_bufferLength)
+            return false;
+        std::memcpy(m_buffer.data() + (position - m_base), data, count);
+        return true;
+    }
     // 0 ok, 1 failure.  The final flush makes the compressed copy.
     int Flush(bool final);
 
@@ -73,6 +103,8 @@ class ChunkStream {
     enum class Mode { Closed, Writing, Reading };
 
     bool Compressing() const { return m_mode == Mode::Writing && m_temp.IsOpen(); }
+    // Write for what does not fit the buffer (and for the errors).
+    int WriteThrough(const void* data, DWORD count, DWORD* written, BYTE key);
     // Writes straight to the target at m_base (no buffer involved).
     bool WriteTarget(const void* data, DWORD count);
     // Places the target at `position` (writing).

@@ -196,11 +196,6 @@ DWORD FileFormatTable::CurrentFormatId()
     return m_currentFormat;
 }
 
-bool FileFormatTable::Scrambling() const
-{
-    return m_current >= 0 && m_profiles[m_current].scrambleMode != 0;
-}
-
 bool FileFormatTable::ProfileScrambles(int kind) const
 {
     if (kind != kScrambleFormatChunk && kind != kScrambleChunks && kind != kScrambleForSaver)
@@ -226,8 +221,8 @@ USHORT FileFormatTable::MapChunkId(USHORT id) const
 BYTE FileFormatTable::ChunkKey(USHORT id)
 {
     const Profile& profile = m_profiles[m_current];
-    const bool opaque = m_opaqueBlock && !m_force;
-    const DWORD inputs = static_cast<DWORD>(id) | static_cast<DWORD>(m_perFileValue) << 16;
+    const bool opaque = KeyIsOpaque();
+    const DWORD inputs = KeyInputs(id);
     if (m_stateValid && m_stateInputs == inputs && (m_scramblerState >> 8 & 1) == (opaque ? 1u : 0u))
         return static_cast<BYTE>(m_scramblerState);
     DWORD h = static_cast<DWORD>(profile.scrambleMode) << 30;
@@ -252,9 +247,9 @@ BYTE FileFormatTable::ChunkKey(USHORT id)
 
 void FileFormatTable::ScrambleChunkData(USHORT id, BYTE* bytes, DWORD count)
 {
-    if (!Scrambling() || count == 0)
+    const BYTE key = ChunkDataKey(id);
+    if (key == 0 || count == 0)
         return;
-    const BYTE key = ChunkKey(id);
     for (DWORD i = 0; i < count; ++i)
         bytes[i] ^= key;
 }

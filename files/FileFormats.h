@@ -65,8 +65,17 @@ class FileFormatTable {
     USHORT MapChunkId(USHORT id) const;
     void ScrambleChunkData(USHORT id, BYTE* bytes, DWORD count);
     // The byte ScrambleChunkData combines each byte of the chunk with; 0
-    // when the current profile does not scramble.
-    BYTE ChunkDataKey(USHORT id) { return Scrambling() ? ChunkKey(id) : 0; }
+    // when the current profile does not scramble.  A save asks for it on
+    // every write, so the common answers (no scrambling, or the key of the
+    // chunk asked for last) come without a call.
+    BYTE ChunkDataKey(USHORT id)
+    {
+        if (!Scrambling())
+            return 0;
+        if (m_stateValid && m_stateInputs == KeyInputs(id) && (m_scramblerState >> 8 & 1) == (KeyIsOpaque() ? 1u : 0u))
+            return static_cast<BYTE>(m_scramblerState);
+        return ChunkKey(id);
+    }
 
     int CurrentProfile() const { return m_current; }
     int DefaultProfile() const { return m_default; }
@@ -88,7 +97,10 @@ class FileFormatTable {
     bool PlainProfileSwitch() const { return m_plainSwitch; }
 
   private:
-    bool Scrambling() const;
+    bool Scrambling() const { return m_current >= 0 && m_profiles[m_current].scrambleMode != 0; }
+    DWORD KeyInputs(USHORT id) const { return static_cast<DWORD>(id) | static_cast<DWORD>(m_perFileValue) << 16; }
+    // Under the force flag the opaque-block flag stays out of the key.
+    bool KeyIsOpaque() const { return m_opaqueBlock && !m_force; }
     BYTE ChunkKey(USHORT id);
 
     Profile m_profiles[kProfileCount];

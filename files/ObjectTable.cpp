@@ -35,6 +35,8 @@ void ObjectTable::Index(int index)
     const size_t at = Probe(object);
     if (m_slots[at] == kEmpty)
         m_slots[at] = index;
+    else if (m_slots[at] != index)
+        m_repeats = true;
 }
 
 void ObjectTable::Reserve()
@@ -74,6 +76,7 @@ bool ObjectTable::AddOnce(ReferenceTarget* object)
 void ObjectTable::Clear()
 {
     m_objects.clear();
+    m_repeats = false;
     std::fill(m_slots.begin(), m_slots.end(), kEmpty);
 }
 
@@ -81,6 +84,7 @@ void ObjectTable::Swap(ObjectTable& other)
 {
     m_objects.swap(other.m_objects);
     m_slots.swap(other.m_slots);
+    std::swap(m_repeats, other.m_repeats);
 }
 
 int ObjectTable::IndexOf(ReferenceTarget* object) const
@@ -88,4 +92,16 @@ int ObjectTable::IndexOf(ReferenceTarget* object) const
     if (!object || m_slots.empty())
         return -1;
     return m_slots[Probe(object)];
+}
+
+int ObjectTable::IndexNear(ReferenceTarget* object, int from) const
+{
+    if (object && !m_repeats && from >= 0) {
+        const int end = std::min(Count(), from + 1 + kNearObjects);
+        for (int i = from + 1; i < end; ++i) {
+            if (m_objects[i] == object)
+                return i;
+        }
+    }
+    return IndexOf(object);
 }

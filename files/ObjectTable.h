@@ -30,6 +30,11 @@ class ObjectTable {
 
     // -1 for null or an object not in the table.
     int IndexOf(ReferenceTarget* object) const;
+    // IndexOf, looking first at the few objects listed right after `from`:
+    // a save asks for the references of the object it writes, and the walk
+    // that made the table listed most of them there, so the answer mostly
+    // comes from memory just read instead of the index.
+    int IndexNear(ReferenceTarget* object, int from) const;
     int Count() const { return static_cast<int>(m_objects.size()); }
     ReferenceTarget* At(int index) const { return m_objects[index]; }
     // The size of the index, which depends on the count of objects alone.
@@ -40,6 +45,8 @@ class ObjectTable {
 
   private:
     static constexpr int kEmpty = -1;
+    // How many objects after `from` IndexNear looks at.
+    static constexpr int kNearObjects = 16;
 
     // The slot that holds `object`, else the empty slot where it would go.
     size_t Probe(const ReferenceTarget* object) const;
@@ -50,4 +57,7 @@ class ObjectTable {
 
     std::vector<ReferenceTarget*> m_objects;
     std::vector<int> m_slots;
+    // True once an object was appended a second time: its later places do
+    // not answer, so IndexNear may not take them.
+    bool m_repeats = false;
 };

@@ -16,7 +16,10 @@
 
 namespace {
 
+// Every byte of the placeholder is the same, so it reads the same either
+// way round.
 constexpr DWORD kLengthPlaceholder = 0xCCCCCCCC;
+constexpr DWORD kChunkHeaderBytes = 6;
 constexpr const char* kBeginInDataChunk = "Can't begin chunk inside Data chunk";
 constexpr const char* kUnbalancedEndChunk = "Unbalanced EndChunk";
 
@@ -45,7 +48,7 @@ ObjectTable& SpareObjectTable()
 } // namespace
 
 SceneSaver::SceneSaver(IStorage* storage, int fileKind, bool compress)
-    : m_storage(storage), m_fileKind(fileKind), m_compress(compress)
+    : m_storage(storage), m_formats(GetFileFormatTable()), m_fileKind(fileKind), m_compress(compress)
 {
     m_objects.Swap(SpareObjectTable());
 }
@@ -57,11 +60,6 @@ SceneSaver::~SceneSaver()
     m_objects.Clear();
     if (m_objects.SlotCount() > SpareObjectTable().SlotCount())
         m_objects.Swap(SpareObjectTable());
-}
-
-bool SceneSaver::Scrambling() const
-{
-    return m_fileKind == kSceneFileKind && GetFileFormatTable().ProfileScrambles(FileFormatTable::kScrambleChunks);
 }
 
 HRESULT SceneSaver::OpenWriteStream(const wchar_t* name)
@@ -104,7 +102,7 @@ void SceneSaver::WriteHeaderBytes(const void* bytes, DWORD count)
 void SceneSaver::BeginChunk(USHORT id)
 {
     const bool scrambled = Scrambling();
-    const USHORT stored = m_fileKind == kSceneFileKind ? GetFileFormatTable().MapChunkId(id) : id;
+    const USHORT stored = scrambled ? m_formats.MapChunkId(id) : id;
     if (!m_open.empty()) {
         OpenChunk& parent = m_open.back();
         if (parent.kind == ChunkKind::Data) {
@@ -114,20 +112,19 @@ void SceneSaver::BeginChunk(USHORT id)
         }
         parent.kind = ChunkKind::Container;
     }
-    BYTE idBytes[2] = {static_cast<BYTE>(stored), static_cast<BYTE>(stored >> 8)};
+    // The id, then the length to come; scrambled, the other way round.
+    const BYTE idLow = static_cast<BYTE>(stored);
+    const BYTE idHigh = static_cast<BYTE>(stored >> 8);
+    const BYTE lengthByte = static_cast<BYTE>(kLengthPlaceholder);
+    const BYTE plain[kChunkHeaderBytes] = {idLow, idHigh, lengthByte, lengthByte, lengthByte, lengthByte};
+    const BYTE swapped[kChunkHeaderBytes] = {lengthByte, lengthByte, lengthByte, lengthByte, idLow, idHigh};
     OpenChunk chunk;
     chunk.id = id;
-    if (!scrambled) {
-        WriteHeaderBytes(idBytes, sizeof idBytes);
-        chunk.position = m_chunkStream.Tell();
-    } else {
-        chunk.position = m_chunkStream.Tell();
-    }
+    // Plain headers record the length word's place, 2 bytes into the chunk;
+    // scrambled ones the chunk's start.
+    chunk.position = m_chunkStream.Tell() + (scrambled ? 0 : sizeof idLow + sizeof idHigh);
     m_open.push_back(chunk);
-    const DWORD placeholder = kLengthPlaceholder;
-    WriteHeaderBytes(&placeholder, sizeof placeholder);
-    if (scrambled)
-        WriteHeaderBytes(idBytes, sizeof idBytes);
+    WriteHeaderBytes(scrambled ? swapped : plain, kChunkHeaderBytes);
 }
 
 void SceneSaver::EndChunk()
@@ -155,9 +152,14 @@ void SceneSaver::EndChunk()
     BYTE lengthBytes[4] = {static_cast<BYTE>(length), static_cast<BYTE>(length >> 8), static_cast<BYTE>(length >> 16),
                            static_cast<BYTE>(length >> 24)};
     if (m_fileKind == kSceneFileKind) {
-        ForceScramble force;
-        GetFileFormatTable().ScrambleChunkData(chunk.id, lengthBytes, sizeof lengthBytes);
+        const bool forced = m_formats.Force();
+        m_formats.SetForce(true);
+        m_formats.ScrambleChunkData(chunk.id, lengthBytes, sizeof lengthBytes);
+        m_formats.SetForce(forced);
     }
+    // A chunk of less than the buffer is patched where it still lies.
+    if (m_chunkStream.OverwriteBuffered(chunk.position, lengthBytes, sizeof lengthBytes))
+        return;
     if (m_chunkStream.Seek(static_cast<LONGLONG>(chunk.position), 0) != 0) {
         m_error = kStreamError;
         return;
@@ -183,7 +185,7 @@ IOResult SceneSaver::Write(const void* buf, ULONG nbytes, ULONG* nwritten)
     chunk.kind = ChunkKind::Data;
     // Scrambled bytes are combined with the chunk's key as the stream takes
     // them in.
-    const BYTE key = m_fileKind == kSceneFileKind ? GetFileFormatTable().ChunkDataKey(chunk.id) : 0;
+    const BYTE key = m_fileKind == kSceneFileKind ? m_formats.ChunkDataKey(chunk.id) : 0;
     DWORD written = 0;
     const int failed = m_chunkStream.Write(buf, nbytes, &written, key);
     if (nwritten)
@@ -244,7 +246,7 @@ IOResult SceneSaver::WriteNarrowString(const char* str)
 
 int SceneSaver::RefIdOf(ReferenceTarget* target)
 {
-    return m_objects.IndexOf(target);
+    return m_objects.IndexNear(target, m_writing);
 }
 
 void SceneSaver::WritePerFileValue(bool closing)

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <files/ChunkStream.h>
+#include <files/FileFormats.h>
 #include <files/ObjectTable.h>
 
 #include <orvane/SceneFile.h>
@@ -106,7 +107,10 @@ class SceneSaver : public ISave {
         USHORT id = 0;
     };
 
-    bool Scrambling() const;
+    bool Scrambling() const
+    {
+        return m_fileKind == kSceneFileKind && m_formats.ProfileScrambles(FileFormatTable::kScrambleChunks);
+    }
     IOResult WriteObjects(USHORT topId);
     void WriteObject(ReferenceTarget* object);
     void WriteReferences(ReferenceTarget* object);
@@ -118,6 +122,8 @@ class SceneSaver : public ISave {
     void WriteHeaderBytes(const void* bytes, DWORD count);
 
     IStorage* m_storage;
+    // The program's one table, asked about every chunk.
+    FileFormatTable& m_formats;
     IStream* m_stream = nullptr;
     ChunkStream m_chunkStream;
     std::vector<OpenChunk> m_open;
@@ -126,6 +132,8 @@ class SceneSaver : public ISave {
     bool m_compress;
     int m_targetVersion = 0;
     ObjectTable m_objects;
+    // The table index of the object being written, -1 between objects.
+    int m_writing = -1;
     std::vector<ClassRecord> m_classes;
     std::vector<DllRecord> m_dlls;
     std::vector<wchar_t> m_wide;

@@ -277,8 +277,11 @@ IOResult SceneSaver::WriteObjects(USHORT topId)
         WriteDword(this, table.CurrentFormatId());
         EndChunk();
     }
-    for (int i = 0; i < m_objects.Count() && m_error == kWriteOk; ++i)
+    for (int i = 0; i < m_objects.Count() && m_error == kWriteOk; ++i) {
+        m_writing = i;
         WriteObject(m_objects.At(i));
+    }
+    m_writing = -1;
     EndChunk();
     return m_error == kWriteOk ? IO_OK : IO_ERROR;
 }
