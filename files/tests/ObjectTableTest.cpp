@@ -1,5 +1,6 @@
-// The saver's object table: the hashed lookup answers what a linear search
-// answers, for pointers that collide and for the high bits of 64-bit ones.
+// The saver's object table: the hashed lookup, and the lookup that looks
+// after a given object first, answer what a linear search answers, for
+// pointers that collide and for the high bits of 64-bit ones.
 #include <files/ObjectTable.h>
 
 #include <gtest/gtest.h>
@@ -57,8 +58,13 @@ TEST(ObjectTable, HashedLookupEqualsLinearSearch)
     std::vector<ReferenceTarget*> probes(objects);
     probes.push_back(Fake(0x7FFF0000));
     probes.push_back(Fake(0x00400000 + 301 * 0x38));
-    for (ReferenceTarget* probe : probes)
+    for (ReferenceTarget* probe : probes) {
         ASSERT_EQ(LinearIndex(objects, probe), table.IndexOf(probe)) << probe;
+        // Looking after an object first answers the same, even where a
+        // later place repeats the object (index 340 repeats index 5).
+        for (int from : {-1, 0, 4, 330, 339, 341})
+            ASSERT_EQ(LinearIndex(objects, probe), table.IndexNear(probe, from)) << probe << " after " << from;
+    }
 }
 
 // The save's walk lists each object once in the order met; a cleared table
@@ -82,6 +88,9 @@ TEST(ObjectTable, AddOnceListsEachObjectOnceInOrder)
     for (int i = 0; i < table.Count(); ++i) {
         EXPECT_EQ(table.At(i), kExpected[i]);
         EXPECT_EQ(table.IndexOf(kExpected[i]), i);
+        for (int from = -1; from < table.Count(); ++from)
+            EXPECT_EQ(table.IndexNear(kExpected[i], from), i) << "after " << from;
     }
+    EXPECT_EQ(table.IndexNear(Fake(0x20000040), 0), -1);
     EXPECT_EQ(table.IndexOf(Fake(0x20000040)), -1);
 }
