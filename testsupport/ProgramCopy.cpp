@@ -4,14 +4,23 @@
 
 namespace {
 
-void CopyMatching(const std::wstring& from, const std::wstring& pattern, const std::wstring& to)
+enum class Placing { Copy, Link };
+
+// Puts the files of `from` matching `pattern` into `to`.  The program's
+// modules are linked, not copied (some 50 MB a copy, made by most run
+// tests, one or two copies each): nothing writes to them.  Where a link
+// cannot be made (another volume) they are copied.
+void PlaceMatching(const std::wstring& from, const std::wstring& pattern, const std::wstring& to, Placing placing)
 {
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((from + L"\\" + pattern).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        CopyFileW((from + L"\\" + found.cFileName).c_str(), (to + L"\\" + found.cFileName).c_str(), FALSE);
+        const std::wstring source = from + L"\\" + found.cFileName;
+        const std::wstring target = to + L"\\" + found.cFileName;
+        if (placing == Placing::Copy || !CreateHardLinkW(target.c_str(), source.c_str(), nullptr))
+            CopyFileW(source.c_str(), target.c_str(), FALSE);
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
@@ -21,10 +30,10 @@ void CopyMatching(const std::wstring& from, const std::wstring& pattern, const s
 ProgramCopy::ProgramCopy(const lumotest::TempDir& dir) : m_dir(dir.Path())
 {
     const std::wstring bin = lumotest::BinDir();
-    CopyMatching(bin, L"Lumo.exe", m_dir);
-    CopyMatching(bin, L"*.dll", m_dir);
-    // The data files the program ships beside itself.
-    CopyMatching(bin, L"*.mnu", m_dir);
+    PlaceMatching(bin, L"Lumo.exe", m_dir, Placing::Link);
+    PlaceMatching(bin, L"*.dll", m_dir, Placing::Link);
+    // The data files the program ships beside itself, which it may rewrite.
+    PlaceMatching(bin, L"*.mnu", m_dir, Placing::Copy);
 }
 
 ProgramCopy::~ProgramCopy()
@@ -45,7 +54,7 @@ void ProgramCopy::AddPlugins(const std::wstring& folder, const std::wstring& fil
     CreateDirectoryW(target.c_str(), nullptr);
     std::wistringstream names(fileNames);
     for (std::wstring name; names >> name;)
-        CopyMatching(lumotest::BinDir(), name, target);
+        PlaceMatching(lumotest::BinDir(), name, target, Placing::Link);
 }
 
 bool ProgramCopy::Start(const std::wstring& arguments, const std::wstring& answers, const std::wstring& environment)
