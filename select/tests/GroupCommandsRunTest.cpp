@@ -35,6 +35,13 @@ TEST(GroupCommandsRun, GroupPutsTheSelectionUnderANamedHead)
         ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", kGroupRunAnswers));
         HWND mainWindow = probe::WaitForShownMainWindow(program);
         ASSERT_NE(nullptr, mainWindow) << program.Transcript();
+        // The scene opens after the window shows: commands posted before
+        // would select and group nothing, and the open replace the scene.
+        ASSERT_TRUE(runtest::WaitUntil([&] {
+            wchar_t caption[MAX_PATH] = {};
+            GetWindowTextW(mainWindow, caption, MAX_PATH);
+            return wcsstr(caption, L"fixture.lumo") != nullptr;
+        })) << program.Transcript();
         PostMessageW(mainWindow, WM_COMMAND, kGroupRunSelectAll, 0);
         PostMessageW(mainWindow, WM_COMMAND, kGroupRunGroup, 0);
         const ULONGLONG before = runtest::WriteTime(scene);
