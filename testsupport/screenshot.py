@@ -247,6 +247,36 @@ def tell_probe(probe, lines, command, timeout_s, what):
         fail(what)
 
 
+def ask_probe(probe, lines, command, timeout_s, what):
+    """Sends the probe a command line and answers the lines it prints up to
+    its "ready", by their first word; fails with `what` when "ready" does
+    not come."""
+    probe.stdin.write(command.encode() + b"\n")
+    probe.stdin.flush()
+    return {words[0]: words[1:] for words in read_until_ready(lines, timeout_s, what)}
+
+
+# A popup menu is drawn light, with dark text: its pixels at least this
+# light (every channel) or this dark.
+MENU_LIGHT = 170
+MENU_DARK = 90
+
+
+def menu_check(rect, min_text_pixels):
+    """A check that the menu in `rect` is drawn light with some dark text."""
+    def check(image):
+        counts = colours(image, rect)
+        total = sum(counts.values())
+        light = sum(n for c, n in counts.items() if min(c) >= MENU_LIGHT)
+        dark = sum(n for c, n in counts.items() if max(c) <= MENU_DARK)
+        if light * 2 < total:
+            return "the menu is not drawn light (%d of %d pixels)" % (light, total)
+        if dark < min_text_pixels:
+            return "the menu shows no text (%d dark pixels)" % dark
+        return None
+    return check
+
+
 def capture_when_still(region, check, never_still, out_dir, name, compose=False):
     """Captures until two captures in a row agree in region(image) and
     check(image) finds nothing wrong (None); fails with the last problem

@@ -19,8 +19,8 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, colours, fail, read_until_ready, rect_of,  # noqa: E402
-                        running_probe, script_arguments)
+from screenshot import (ask_probe, capture_when_still, close_probe, colours, fail, menu_check,  # noqa: E402
+                        read_until_ready, rect_of, running_probe, script_arguments)
 
 READY_TIMEOUT_S = 120
 STEP_TIMEOUT_S = 60
@@ -32,8 +32,6 @@ MIN_STEM_PIXELS = 6
 BLACK = (0, 0, 0)
 # The menu's corner may sit a few pixels off the click point (its frame).
 CORNER_SLACK = 4
-LIGHT = 170
-DARK = 90
 MIN_TEXT_PIXELS = 50
 
 
@@ -66,26 +64,6 @@ def keys_check(bar, expected):
     return check
 
 
-def menu_check(shown):
-    def check(image):
-        counts = colours(image, shown)
-        total = sum(counts.values())
-        light = sum(n for c, n in counts.items() if min(c) >= LIGHT)
-        dark = sum(n for c, n in counts.items() if max(c) <= DARK)
-        if light * 2 < total:
-            return "the menu is not drawn light (%d of %d pixels)" % (light, total)
-        if dark < MIN_TEXT_PIXELS:
-            return "the menu shows no text (%d dark pixels)" % dark
-        return None
-    return check
-
-
-def step(probe, lines, command, what):
-    probe.stdin.write(command.encode() + b"\n")
-    probe.stdin.flush()
-    return {words[0]: words[1:] for words in read_until_ready(lines, STEP_TIMEOUT_S, what)}
-
-
 def main():
     winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
     with running_probe(winerun, probe_exe) as (probe, lines):
@@ -95,21 +73,21 @@ def main():
         capture_when_still(region, keys_check(bar, {0: True, 50: True}), "the trackbar never showed both keys",
                            out_dir, "trackbar_menu_keys.png")
 
-        shown = step(probe, lines, "menu", "no menu after the right click")
+        shown = ask_probe(probe, lines, "menu", STEP_TIMEOUT_S, "no menu after the right click")
         menu = tuple(int(w) for w in shown["menu"][:4])
         click = tuple(int(w) for w in shown["click"][:2])
         if abs(menu[0] - click[0]) > CORNER_SLACK or abs(menu[3] - click[1]) > CORNER_SLACK:
             fail("the menu %r does not stand with its bottom left at the click %r" % (menu, click))
         # The menu lies over the main window: the screen is composed of the
         # windows read one by one.
-        capture_when_still(lambda image: colours(image, menu), menu_check(menu), "the menu never settled", out_dir,
+        capture_when_still(lambda image: colours(image, menu), menu_check(menu, MIN_TEXT_PIXELS), "the menu never settled", out_dir,
                            "trackbar_menu_open.png", compose=True)
 
-        step(probe, lines, "delete", "Delete Key > All was not taken")
+        ask_probe(probe, lines, "delete", STEP_TIMEOUT_S, "Delete Key > All was not taken")
         capture_when_still(region, keys_check(bar, {0: True, 50: False}), "the key at frame 50 stayed", out_dir,
                            "trackbar_menu_deleted.png")
 
-        time = step(probe, lines, "goto", "Go to Time was not taken").get("time", [])
+        time = ask_probe(probe, lines, "goto", STEP_TIMEOUT_S, "Go to Time was not taken").get("time", [])
         if time != ["30"]:
             fail("after Go to Time on frame 30 the time field shows %r" % " ".join(time))
         close_probe(probe, lines)

@@ -16,14 +16,12 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, colours, fail, read_until_ready, rect_of,  # noqa: E402
-                        running_probe, script_arguments)
+from screenshot import (ask_probe, capture_when_still, close_probe, colours, fail, menu_check,  # noqa: E402
+                        read_until_ready, rect_of, running_probe, script_arguments)
 
 READY_TIMEOUT_S = 120
 STEP_TIMEOUT_S = 60
 CORNER_SLACK = 8
-LIGHT = 170
-DARK = 90
 MIN_TEXT_PIXELS = 100
 # The label menu holds more than a dozen items.
 MIN_MENU_HEIGHT = 150
@@ -54,26 +52,6 @@ def grid_check(rect, shown):
     return check
 
 
-def menu_check(rect):
-    def check(image):
-        counts = colours(image, rect)
-        total = sum(counts.values())
-        light = sum(n for c, n in counts.items() if min(c) >= LIGHT)
-        dark = sum(n for c, n in counts.items() if max(c) <= DARK)
-        if light * 2 < total:
-            return "the menu is not drawn light (%d of %d pixels)" % (light, total)
-        if dark < MIN_TEXT_PIXELS:
-            return "the menu shows no text (%d dark pixels)" % dark
-        return None
-    return check
-
-
-def step(probe, lines, command, what):
-    probe.stdin.write(command.encode() + b"\n")
-    probe.stdin.flush()
-    return {words[0]: words[1:] for words in read_until_ready(lines, STEP_TIMEOUT_S, what)}
-
-
 def main():
     winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
     with running_probe(winerun, probe_exe) as (probe, lines):
@@ -83,17 +61,17 @@ def main():
         capture_when_still(region, grid_check(view, True), "the top view never showed its grid", out_dir,
                            "label_menu_grid.png")
 
-        shown = step(probe, lines, "menu", "no menu after the right click")
+        shown = ask_probe(probe, lines, "menu", STEP_TIMEOUT_S, "no menu after the right click")
         menu = tuple(int(w) for w in shown["menu"][:4])
         click = tuple(int(w) for w in shown["click"][:2])
         if abs(menu[0] - click[0]) > CORNER_SLACK or abs(menu[1] - click[1]) > CORNER_SLACK:
             fail("the menu %r does not open at the click %r" % (menu, click))
         if menu[3] - menu[1] < MIN_MENU_HEIGHT:
             fail("the menu %r is too short for the label menu" % (menu,))
-        capture_when_still(lambda image: colours(image, menu), menu_check(menu), "the menu never settled", out_dir,
+        capture_when_still(lambda image: colours(image, menu), menu_check(menu, MIN_TEXT_PIXELS), "the menu never settled", out_dir,
                            "label_menu_open.png", compose=True)
 
-        step(probe, lines, "grid", "Show Grid was not taken")
+        ask_probe(probe, lines, "grid", STEP_TIMEOUT_S, "Show Grid was not taken")
         capture_when_still(region, grid_check(view, False), "the grid stayed after Show Grid", out_dir,
                            "label_menu_no_grid.png")
         close_probe(probe, lines)
