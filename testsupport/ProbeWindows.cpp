@@ -115,6 +115,25 @@ HWND WaitForViewportPanel(HWND mainWindow, DWORD timeoutMs)
         timeoutMs);
 }
 
+HWND CornerViewSlot(HWND panel, SlotCorner corner)
+{
+    const int sign = corner == SlotCorner::TopLeft ? 1 : -1;
+    HWND best = nullptr;
+    RECT bestRect = {};
+    for (HWND slot : FindChildren(panel, kSlotWindowClass)) {
+        RECT r;
+        GetWindowRect(slot, &r);
+        if (!IsWindowVisible(slot))
+            continue;
+        if (!best || sign * r.top < sign * bestRect.top ||
+            (r.top == bestRect.top && sign * r.left < sign * bestRect.left)) {
+            best = slot;
+            bestRect = r;
+        }
+    }
+    return best;
+}
+
 void PrintViewportPanel(HWND panel)
 {
     PrintWindowRect("panel", panel);

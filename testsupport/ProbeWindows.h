@@ -43,6 +43,10 @@ HWND WaitForShownMainWindow(ProgramCopy& program, DWORD timeoutMs = kWindowWaitM
 // The viewport panel of the copy's main window once its four slot windows
 // are laid out, or null.
 HWND WaitForViewportPanel(HWND mainWindow, DWORD timeoutMs = kWindowWaitMs);
+// The panel's shown viewport slot highest and leftmost (the top view at
+// start-up), or lowest and rightmost (the perspective view); null without one.
+enum class SlotCorner { TopLeft, BottomRight };
+HWND CornerViewSlot(HWND panel, SlotCorner corner);
 // Prints "panel ..." for the viewport panel, then "slot ..." for each of its
 // slot windows (shown or not), as PrintWindowRect does.
 void PrintViewportPanel(HWND panel);

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,520\r\nPlace=0,500\r\n";
-constexpr const char* kSlotWindowClass = "Label";
 constexpr const wchar_t* kPopupMenuClass = L"#32768";
 // Inside the label "Top" at the view's top-left corner.
 constexpr int kLabelX = 8;
@@ -28,23 +27,6 @@ constexpr DWORD kMenuTimeoutMs = 20000;
 constexpr DWORD kKeyGapMs = 100;
 // "Show Grid" is the fifth item that is not a separator.
 const std::vector<WPARAM> kShowGridKeys = {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN};
-
-HWND TopLeftView(HWND panel)
-{
-    HWND best = nullptr;
-    RECT bestRect = {};
-    for (HWND slot : probe::FindChildren(panel, kSlotWindowClass)) {
-        RECT r;
-        GetWindowRect(slot, &r);
-        if (!IsWindowVisible(slot))
-            continue;
-        if (!best || r.top < bestRect.top || (r.top == bestRect.top && r.left < bestRect.left)) {
-            best = slot;
-            bestRect = r;
-        }
-    }
-    return best;
-}
 
 // The copy's own menu: a program beside the test may show one of its own.
 HWND ShownLabelMenu(DWORD process)
@@ -82,7 +64,7 @@ int main()
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
     HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
-    HWND view = panel ? TopLeftView(panel) : nullptr;
+    HWND view = panel ? probe::CornerViewSlot(panel, probe::SlotCorner::TopLeft) : nullptr;
     if (!view)
         return probe::Fail(program, "no visible top view", true);
     probe::KeepOnTop(mainWindow);

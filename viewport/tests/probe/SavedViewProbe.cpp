@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,520\r\nPlace=0,500\r\n";
-constexpr const char* kSlotWindowClass = "Label";
 constexpr UINT kSaveActiveViewCommand = 40227;
 constexpr UINT kRestoreActiveViewCommand = 40228;
 constexpr const char* kNavigationPanelClass = "ViewControlPanel";
@@ -25,24 +24,6 @@ constexpr WORD kZoomButton = 50013;
 constexpr WORD kRightClickCode = 8183;
 constexpr DWORD kInputSettleMs = 200;
 constexpr UINT kSendTimeoutMs = 20000;
-
-// The bottom-right slot: the perspective view at start-up.
-HWND BottomRightView(HWND panel)
-{
-    HWND best = nullptr;
-    RECT bestRect = {};
-    for (HWND slot : probe::FindChildren(panel, kSlotWindowClass)) {
-        RECT r;
-        GetWindowRect(slot, &r);
-        if (!IsWindowVisible(slot))
-            continue;
-        if (!best || r.top > bestRect.top || (r.top == bestRect.top && r.left > bestRect.left)) {
-            best = slot;
-            bestRect = r;
-        }
-    }
-    return best;
-}
 
 void Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -84,7 +65,7 @@ int main()
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
     HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
-    HWND view = panel ? BottomRightView(panel) : nullptr;
+    HWND view = panel ? probe::CornerViewSlot(panel, probe::SlotCorner::BottomRight) : nullptr;
     if (!view)
         return probe::Fail(program, "no visible perspective view", true);
     probe::KeepOnTop(mainWindow);

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,520\r\nPlace=0,500\r\n";
-constexpr const char* kSlotWindowClass = "Label";
 constexpr const char* kTipClass = "VptTip";
 // The top view shows 400 world units across its slot.
 constexpr float kOrthoUnitsAcross = 400.0f;
@@ -24,23 +23,6 @@ constexpr float kEdgeX = 40.0f;
 constexpr float kEdgeY = 43.0f;
 constexpr int kNudges[] = {0, -1, 1, -2, 2};
 constexpr DWORD kTipWaitMs = 4000;
-
-HWND TopView(HWND panel)
-{
-    HWND best = nullptr;
-    RECT bestRect = {};
-    for (HWND slot : probe::FindChildren(panel, kSlotWindowClass)) {
-        RECT r;
-        GetWindowRect(slot, &r);
-        if (!IsWindowVisible(slot))
-            continue;
-        if (!best || r.top < bestRect.top || (r.top == bestRect.top && r.left < bestRect.left)) {
-            best = slot;
-            bestRect = r;
-        }
-    }
-    return best;
-}
 
 // Rests the cursor at the client point of the view and waits for a tip.
 HWND RestAt(HWND mainWindow, HWND view, POINT client)
@@ -72,7 +54,7 @@ int main()
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
     HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
-    HWND view = panel ? TopView(panel) : nullptr;
+    HWND view = panel ? probe::CornerViewSlot(panel, probe::SlotCorner::TopLeft) : nullptr;
     if (!view)
         return probe::Fail(program, "no visible top view", true);
     probe::KeepOnTop(mainWindow);
