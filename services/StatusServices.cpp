@@ -444,3 +444,43 @@ void AddClassIdFilter(ULONG superClassId, ULONG classA, ULONG classB)
 {
     GetStatusServices().AddClassIdFilter(superClassId, classA, classB);
 }
+
+int FilterCombinationCount()
+{
+    return GetStatusServices().FilterCombinationCount();
+}
+
+DWORD FilterCombinationBits(int index)
+{
+    return GetStatusServices().FilterCombinationBits(index);
+}
+
+const char* FilterCombinationName(DWORD bits)
+{
+    return GetStatusServices().FilterCombinationName(bits);
+}
+
+void MainToolbarSetSelectFilter(int entry)
+{
+    GetStatusServices().MainToolbarSetSelectFilter(entry);
+}
+
+BOOL MainToolbarEnableRefCoordSys(BOOL enable)
+{
+    return GetStatusServices().MainToolbarEnableRefCoordSys(enable);
+}
+
+BOOL MainToolbarIsButtonEnabled(int command)
+{
+    return GetStatusServices().MainToolbarIsButtonEnabled(command);
+}
+
+void StatusPanelDestroy()
+{
+    GetStatusServices().StatusPanelDestroy();
+}
+
+void MainToolbarDestroy()
+{
+    GetStatusServices().MainToolbarDestroy();
+}

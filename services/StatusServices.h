@@ -338,6 +338,46 @@ class StatusServices {
     virtual void ClearFilterCombinations() { NEUTRAL_ANSWER(); }
     virtual void AddFilterCombination(int /*combination*/) { NEUTRAL_ANSWER(); }
     virtual void AddClassIdFilter(ULONG /*superClassId*/, ULONG /*classA*/, ULONG /*classB*/) { NEUTRAL_ANSWER(); }
+    // The stored combinations as the selection reads them: their count, the
+    // category bits of one (0 for no such index) and the name of a set of
+    // bits (the letters of its categories).
+    virtual int FilterCombinationCount()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual DWORD FilterCombinationBits(int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual const char* FilterCombinationName(DWORD /*bits*/)
+    {
+        NEUTRAL_ANSWER();
+        return "";
+    }
+
+    // ---- main toolbar: the selection filter and reference coordinate lists ----
+    // Makes an entry of the selection filter list current (the list's own
+    // entry index: 0-5 fixed, 6-8 dividers and the combinations entry).
+    virtual void MainToolbarSetSelectFilter(int /*entry*/) { NEUTRAL_ANSWER(); }
+    // Enables or disables the reference coordinate list; FALSE without it.
+    virtual BOOL MainToolbarEnableRefCoordSys(BOOL /*enable*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL MainToolbarIsButtonEnabled(int /*command*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+
+    // ---- shutdown ----
+    // The status panel's and the main toolbar's windows, hook, thread and
+    // image lists go.
+    virtual void StatusPanelDestroy() { NEUTRAL_ANSWER(); }
+    virtual void MainToolbarDestroy() { NEUTRAL_ANSWER(); }
 
   protected:
     // What the toolbar will keep once it exists: the reference coordinate
@@ -478,3 +518,15 @@ void StatusShowCoordValues(const Point3& values);
 void ClearFilterCombinations();
 void AddFilterCombination(int combination);
 void AddClassIdFilter(ULONG superClassId, ULONG classA, ULONG classB);
+int FilterCombinationCount();
+DWORD FilterCombinationBits(int index);
+const char* FilterCombinationName(DWORD bits);
+
+// ---- main toolbar: the selection filter and reference coordinate lists ----
+void MainToolbarSetSelectFilter(int entry);
+BOOL MainToolbarEnableRefCoordSys(BOOL enable);
+BOOL MainToolbarIsButtonEnabled(int command);
+
+// ---- shutdown ----
+void StatusPanelDestroy();
+void MainToolbarDestroy();
