@@ -460,6 +460,21 @@ const char* FilterCombinationName(DWORD bits)
     return GetStatusServices().FilterCombinationName(bits);
 }
 
+int SelectFilterClassCount()
+{
+    return GetStatusServices().SelectFilterClassCount();
+}
+
+const char* SelectFilterClassName(int index)
+{
+    return GetStatusServices().SelectFilterClassName(index);
+}
+
+BOOL SelectFilterClassAccepts(int index, ULONG superClass, ULONG classA, ULONG classB)
+{
+    return GetStatusServices().SelectFilterClassAccepts(index, superClass, classA, classB);
+}
+
 void MainToolbarSetSelectFilter(int entry)
 {
     GetStatusServices().MainToolbarSetSelectFilter(entry);

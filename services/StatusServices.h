@@ -356,6 +356,24 @@ class StatusServices {
         NEUTRAL_ANSWER();
         return "";
     }
+    // The class filters of the selection filter list (after the
+    // combinations): their count, the name of one (null past the end) and
+    // whether one lets a node of that class be picked.
+    virtual int SelectFilterClassCount()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual const char* SelectFilterClassName(int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual BOOL SelectFilterClassAccepts(int /*index*/, ULONG /*superClass*/, ULONG /*classA*/, ULONG /*classB*/)
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
 
     // ---- main toolbar: the selection filter and reference coordinate lists ----
     // Makes an entry of the selection filter list current (the list's own
@@ -521,6 +539,9 @@ void AddClassIdFilter(ULONG superClassId, ULONG classA, ULONG classB);
 int FilterCombinationCount();
 DWORD FilterCombinationBits(int index);
 const char* FilterCombinationName(DWORD bits);
+int SelectFilterClassCount();
+const char* SelectFilterClassName(int index);
+BOOL SelectFilterClassAccepts(int index, ULONG superClass, ULONG classA, ULONG classB);
 
 // ---- main toolbar: the selection filter and reference coordinate lists ----
 void MainToolbarSetSelectFilter(int entry);
