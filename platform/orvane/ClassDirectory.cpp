@@ -1,6 +1,7 @@
 #include <orvane/ClassDirectory.h>
 
 #include "intern/CoreAssert.h"
+#include "intern/DeferredClassDesc.h"
 
 #include <cstring>
 
@@ -24,7 +25,19 @@ void ClassEntry::Set(ClassDesc* cd, int dllIndex, int classIndex, bool shown)
     m_dllIndex = dllIndex;
     m_classIndex = classIndex;
     m_shown = shown;
+    m_deferred = false;
     m_public = cd ? cd->IsPublic() : 0;
+}
+
+void ClassEntry::SetDeferred(DeferredClassDesc* deferred, int dllIndex, int classIndex)
+{
+    Set(deferred, dllIndex, classIndex, true);
+    m_deferred = deferred != nullptr;
+}
+
+ClassDesc* ClassEntry::FullCD() const
+{
+    return m_deferred ? static_cast<DeferredClassDesc*>(m_cd)->Load() : m_cd;
 }
 
 const char* ClassEntry::ClassName() const
@@ -124,6 +137,15 @@ int ClassDirectory::AddClass(ClassDesc* cd, int dllIndex, int classIndex, bool s
     if (list->FindClass(cd->ClassID()) >= 0)
         return 0;
     list->Add(ClassEntry(cd, dllIndex, classIndex, shown));
+    return 1;
+}
+
+int ClassDirectory::AddDeferredClass(DeferredClassDesc* deferred, int dllIndex, int classIndex)
+{
+    ClassDesc* cd = deferred;
+    if (!AddClass(cd, dllIndex, classIndex))
+        return 0;
+    FindClassEntry(cd->SuperClassID(), cd->ClassID())->SetDeferred(deferred, dllIndex, classIndex);
     return 1;
 }
 

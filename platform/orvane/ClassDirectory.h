@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class DeferredClassDesc;
+
 // Access masks of SubClassList queries.
 const int ACC_PUBLIC = 1;
 const int ACC_PRIVATE = 2;
@@ -18,18 +20,25 @@ class ORVANE_API ClassEntry {
     ClassEntry() = default;
     ClassEntry(ClassDesc* cd, int dllIndex, int classIndex, bool shown);
 
-    // The descriptor (a deferred one while its library is not loaded).
+    // The descriptor (a deferred one while its library is not loaded: it
+    // answers the names, ids and listed texts from the library's class
+    // list, and its Create loads the library first).
     ClassDesc* CD() const { return m_cd; }
-    // The real descriptor; null when it cannot be had.
-    ClassDesc* FullCD() const { return m_cd; }
+    // The real descriptor, loading a deferred library first; null when it
+    // cannot be had.
+    ClassDesc* FullCD() const;
     int IsPublic() const { return m_public; }
     const char* ClassName() const;
     int DllNumber() const { return m_dllIndex; }
     int ClassNumber() const { return m_classIndex; }
-    bool IsLoaded() const { return m_cd != nullptr; }
+    bool IsLoaded() const { return m_cd != nullptr && !m_deferred; }
+    bool IsDeferred() const { return m_deferred; }
     // 0 marks an entry that cannot be used.
     int IsUsable() const { return m_cd != nullptr && m_shown ? 1 : 0; }
+    // Gives the entry a real (loaded) descriptor.
     void Set(ClassDesc* cd, int dllIndex, int classIndex, bool shown);
+    // Gives the entry the deferred descriptor of a library not loaded yet.
+    void SetDeferred(DeferredClassDesc* deferred, int dllIndex, int classIndex);
 
     int UseCount() const { return m_useCount; }
     void SetUseCount(int n) { m_useCount = n; }
@@ -46,6 +55,7 @@ class ORVANE_API ClassEntry {
     int m_classIndex = 0;
     int m_public = 0;
     bool m_shown = true;
+    bool m_deferred = false;
     int m_useCount = 0;
     DWORD m_pageState = 0x7FFFFFFF;
     int m_scrollPos = 0;
@@ -86,6 +96,8 @@ class ORVANE_API ClassDirectory {
     // 1 when added; a class already present (same superclass and id) is not
     // added twice.  A superclass not yet listed is added on the way.
     int AddClass(ClassDesc* cd, int dllIndex, int classIndex, bool shown = true);
+    // The same for the deferred descriptor of a library not loaded yet.
+    int AddDeferredClass(DeferredClassDesc* deferred, int dllIndex, int classIndex);
     // 1 when the class was listed and is removed, else 0.
     int DeleteClass(ClassDesc* cd);
     ClassDesc* FindClass(SClass_ID superClassId, Class_ID cid);

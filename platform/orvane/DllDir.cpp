@@ -1,8 +1,11 @@
+#include <orvane/CoreInterface.h>
 #include <orvane/DllDir.h>
+#include <orvane/Interface.h>
 #include <orvane/Log.h>
 #include <orvane/plugin.h>
 
 #include "intern/CoreAssert.h"
+#include "intern/DeferredClassDesc.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +76,36 @@ const char* ReadLibrary(HMODULE mod, LoadedLibrary& lib)
     return nullptr;
 }
 
+// Same superclasses and ids in the same order.
+bool SameClasses(const std::vector<ClassDesc*>& described, const std::vector<ClassDesc*>& loaded)
+{
+    if (described.size() != loaded.size())
+        return false;
+    for (size_t i = 0; i < described.size(); ++i) {
+        if (described[i]->SuperClassID() != loaded[i]->SuperClassID() ||
+            described[i]->ClassID() != loaded[i]->ClassID())
+            return false;
+    }
+    return true;
+}
+
+bool Deferrable(const PluginClassList& list)
+{
+    if (list.classes.empty())
+        return false;
+    for (const PluginClassRecord& rec : list.classes) {
+        if (!(rec.flags & ORVANE_CLASS_DEFERRABLE))
+            return false;
+    }
+    return true;
+}
+
+bool DeferringEnabled()
+{
+    Interface* ip = GetCOREInterface();
+    return ip && ip->DeferredPluginLoadingEnabled();
+}
+
 std::string FolderOf(const std::string& path)
 {
     size_t slash = path.find_last_of("\\/");
@@ -126,24 +159,73 @@ DllDir::~DllDir()
     delete m_libraries;
 }
 
-bool DllDir::IsLoaded(const std::string& path) const
+int DllDir::Find(const std::string& path) const
 {
-    for (const DllDesc* d : *m_libraries) {
-        std::string known = d->directory + "\\" + d->fileName;
-        if (lstrcmpiA(known.c_str(), path.c_str()) == 0)
-            return true;
+    for (int i = 0; i < Count(); ++i) {
+        if (lstrcmpiA((*m_libraries)[i]->Path().c_str(), path.c_str()) == 0)
+            return i;
     }
-    return false;
+    return -1;
 }
 
-BOOL DllDir::LoadADll(const char* path, BOOL)
+std::string DllDesc::Path() const
+{
+    const bool separated = directory.empty() || directory.back() == '\\' || directory.back() == '/';
+    return separated ? directory + fileName : directory + "\\" + fileName;
+}
+
+BOOL DllDir::LoadADll(const char* path, BOOL loadNow)
 {
     if (!ORV_CHECK(path != nullptr))
         return FALSE;
     std::string full(path);
     std::replace(full.begin(), full.end(), '/', '\\');
-    if (IsLoaded(full))
+    const int known = Find(full);
+    if (known >= 0 && ((*m_libraries)[known]->loaded || !loadNow))
         return TRUE;
+    if (known < 0 && !loadNow && DeferringEnabled()) {
+        const DeferResult described = Describe(full);
+        if (described != kNotDeferrable)
+            return described == kDescribed ? TRUE : FALSE;
+    }
+    return LoadNow(full, known);
+}
+
+// Enters the classes of a library from its class list alone, when the list
+// is sound and marks every class deferrable; anything else is left to the
+// real load, which reports it.
+DllDir::DeferResult DllDir::Describe(const std::string& path)
+{
+    HMODULE data = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!data) {
+        LogSkip(path, "it could not be loaded");
+        return kDescribeFailed;
+    }
+    PluginClassList list;
+    const bool sound = ReadPluginClassList(data, list) && list.version == ORVANE_PLUGIN_API_VERSION;
+    FreeLibrary(data);
+    if (!sound || !Deferrable(list))
+        return kNotDeferrable;
+    DllDesc* desc = new DllDesc;
+    desc->loaded = false;
+    desc->directory = FolderOf(path);
+    desc->fileName = NameOf(path);
+    const int index = Count();
+    m_libraries->push_back(desc);
+    for (int i = 0; i < static_cast<int>(list.classes.size()); ++i) {
+        DeferredClassDesc* deferred = new DeferredClassDesc(*this, index, list.classes[i]);
+        m_deferred.push_back(deferred);
+        desc->classes.push_back(deferred);
+        if (!m_classDir.AddDeferredClass(deferred, index, i))
+            LogDuplicateOf(path, deferred);
+    }
+    return kDescribed;
+}
+
+// Loads and checks the library; a described one (`describedIndex`) keeps
+// its record, and its class entries take the real descriptors in place.
+BOOL DllDir::LoadNow(const std::string& full, int describedIndex)
+{
     // Dependencies of a plug-in resolve from its own folder first.
     HMODULE mod = LoadLibraryExA(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!mod) {
@@ -157,10 +239,26 @@ BOOL DllDir::LoadADll(const char* path, BOOL)
     } catch (...) {
         reason = "it threw an exception while describing itself";
     }
+    DllDesc* described = describedIndex >= 0 ? (*m_libraries)[describedIndex] : nullptr;
+    if (!reason && described && !SameClasses(described->classes, lib.classes))
+        reason = "its classes changed since it was described";
     if (reason) {
         LogSkip(full, reason);
         FreeLibrary(mod);
         return FALSE;
+    }
+    if (described) {
+        for (int i = 0; i < described->NumberOfClasses(); ++i) {
+            ClassDesc* deferred = described->classes[i];
+            ClassEntry* entry = m_classDir.FindClassEntry(deferred->SuperClassID(), deferred->ClassID());
+            if (entry && entry->CD() == deferred)
+                entry->Set(lib.classes[i], describedIndex, i, true);
+        }
+        described->loaded = true;
+        described->description = lib.description;
+        described->handle = mod;
+        described->classes = lib.classes;
+        return TRUE;
     }
     DllDesc* desc = new DllDesc;
     desc->loaded = true;
@@ -172,13 +270,33 @@ BOOL DllDir::LoadADll(const char* path, BOOL)
     int index = Count();
     m_libraries->push_back(desc);
     for (int i = 0; i < desc->NumberOfClasses(); ++i) {
-        ClassDesc* cd = desc->classes[i];
-        if (m_classDir.AddClass(cd, index, i))
-            continue;
-        ClassEntry* first = m_classDir.FindClassEntry(cd->SuperClassID(), cd->ClassID());
-        LogDuplicate(full, cd, first ? LibraryName(first->DllNumber()) : std::string("another class"));
+        if (!m_classDir.AddClass(desc->classes[i], index, i))
+            LogDuplicateOf(full, desc->classes[i]);
     }
     return TRUE;
+}
+
+void DllDir::LogDuplicateOf(const std::string& path, ClassDesc* cd)
+{
+    ClassEntry* first = m_classDir.FindClassEntry(cd->SuperClassID(), cd->ClassID());
+    LogDuplicate(path, cd, first ? LibraryName(first->DllNumber()) : std::string("another class"));
+}
+
+ClassDesc* DeferredClassDesc::Load()
+{
+    if (m_dllIndex < 0 || m_dllIndex >= m_owner.Count())
+        return nullptr;
+    DllDesc& library = m_owner[m_dllIndex];
+    if (!library.loaded && !m_owner.LoadADll(library.Path().c_str(), TRUE))
+        return nullptr;
+    ClassEntry* entry = m_owner.ClassDir().FindClassEntry(SuperClassID(), ClassID());
+    return entry && entry->IsLoaded() ? entry->CD() : nullptr;
+}
+
+void* DeferredClassDesc::Create(BOOL loading)
+{
+    ClassDesc* cd = Load();
+    return cd ? cd->Create(loading) : nullptr;
 }
 
 int DllDir::LoadDllsFromDir(const char* directory, const char* pattern, HWND)
@@ -187,7 +305,7 @@ int DllDir::LoadDllsFromDir(const char* directory, const char* pattern, HWND)
         return 1;
     const std::string dir = WithoutTrailingSlashes(directory);
     for (const std::string& name : ListLibraryFiles(directory, pattern))
-        LoadADll((dir + "\\" + name).c_str(), TRUE);
+        LoadADll((dir + "\\" + name).c_str(), FALSE);
     return 1;
 }
 
@@ -221,6 +339,9 @@ void DllDir::UnloadAllDlls()
         delete d;
     }
     m_libraries->clear();
+    for (DeferredClassDesc* deferred : m_deferred)
+        delete deferred;
+    m_deferred.clear();
 }
 
 namespace {

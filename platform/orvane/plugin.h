@@ -9,7 +9,7 @@
 // ORVANE_CLASS_LIST_RESOURCE, all numbers little-endian:
 //   header  {u32 magic 0x4C50524F, u32 api version, u32 class count}
 //   records {u32 superclass id, u32 class id A, u32 class id B,
-//            u32 flags (bit 0 public), u32 options mask,
+//            u32 flags (bit 0 public, bit 1 deferrable), u32 options mask,
 //            u32 input type class id A, u32 input type class id B,
 //            four zero-terminated 8-bit texts: class name, category,
 //            extension list, description}, each record padded with zero
@@ -25,10 +25,14 @@
 
 class ClassDesc;
 
-
 const int ORVANE_CLASS_LIST_RESOURCE = 7001;
 const DWORD ORVANE_CLASS_LIST_MAGIC = 0x4C50524F;
 const DWORD ORVANE_CLASS_PUBLIC = 1;
+// A library may be described from its class list without being loaded
+// (deferred loading) only when every class of the list carries this bit:
+// it says that loading the library does nothing the program relies on
+// before one of its classes is used (no interfaces published at load).
+const DWORD ORVANE_CLASS_DEFERRABLE = 2;
 
 #define ORVANE_EXPORT_DESCRIPTION "orv_plugin_description"
 #define ORVANE_EXPORT_CLASS_COUNT "orv_plugin_class_count"

@@ -1,14 +1,17 @@
 #include <baskel/Assert.h>
 #include <orvane/DllDir.h>
+#include <orvane/services/ImportExport.h>
 #include <orvane/Log.h>
 #include <orvane/Reference.h>
 #include <orvane/plugin.h>
+#include <orvane/testing/DeferringInterface.h>
 #include <orvane/testing/RecordingLog.h>
 
 #include <testsupport/LumoTest.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 using lumotest::Narrow;
@@ -166,6 +169,108 @@ TEST_F(LoaderTest, LibraryIndexOutOfRangeAnswersAnEmptyRecord)
     EXPECT_EQ(GetAssertCount() - reportsBefore, 3);
     SetAssertHook(previous);
     EXPECT_EQ(dir[0].fileName, "only.dlo");
+}
+
+const Class_ID kTestImporter(0x7E570010, 0);
+const Class_ID kTestExporter(0x7E570011, 0);
+
+class DeferredLoaderTest : public LoaderTest {
+  protected:
+    // The test format library (every class deferrable) and the test classes
+    // (not deferrable), described or loaded as start-up does.
+    void StartUp(DllDir& dir)
+    {
+        Plant(L"TestImporters.dli", L"formats.dli");
+        Plant(L"TestPlugins.dlo", L"classes.dlo");
+        dir.LoadDllsFromDir(Dir().c_str(), "*.dli");
+        dir.LoadDllsFromDir(Dir().c_str(), "*.dlo");
+    }
+    static bool ModuleMapped(const char* name) { return GetModuleHandleA(name) != nullptr; }
+
+    DeferringInterface m_interface;
+};
+
+TEST_F(DeferredLoaderTest, ADeferrableLibraryIsOnlyDescribedUntilAClassOfItIsUsed)
+{
+    DllDir dir;
+    StartUp(dir);
+    ASSERT_EQ(dir.Count(), 2);
+    EXPECT_FALSE(dir[0].loaded);
+    EXPECT_EQ(dir[0].handle, nullptr);
+    EXPECT_FALSE(ModuleMapped("formats.dli"));
+    EXPECT_TRUE(dir[1].loaded); // its classes do not allow it
+    ClassEntry* importer = dir.ClassDir().FindClassEntry(IMPORTER_CLASS_ID, kTestImporter);
+    ClassEntry* exporter = dir.ClassDir().FindClassEntry(EXPORTER_CLASS_ID, kTestExporter);
+    ASSERT_TRUE(importer && exporter);
+    EXPECT_FALSE(importer->IsLoaded());
+    EXPECT_TRUE(importer->IsDeferred());
+    EXPECT_TRUE(importer->IsPublic());
+    EXPECT_STREQ(importer->ClassName(), "Test Node Importer");
+    // What the list describes is what the host reads of a deferred class.
+    ClassDesc* deferred = exporter->CD();
+    EXPECT_STREQ(deferred->Ext(), "TNL");
+    EXPECT_STREQ(deferred->Description(), "Test Node List");
+    EXPECT_EQ(deferred->SupportedOptions(), 1u);
+    EXPECT_TRUE(m_log.entries.empty());
+
+    // The first real use loads the library; every entry of it takes its real
+    // descriptor in place, and nothing is entered twice.
+    ClassDesc* full = importer->FullCD();
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(importer->IsLoaded());
+    EXPECT_EQ(importer->CD(), full);
+    EXPECT_TRUE(exporter->IsLoaded());
+    EXPECT_NE(exporter->CD(), deferred);
+    EXPECT_TRUE(dir[0].loaded);
+    EXPECT_EQ(dir[0].description, "Lumo test importer and exporter");
+    EXPECT_TRUE(ModuleMapped("formats.dli"));
+    EXPECT_EQ(dir.ClassDir().GetClassList(IMPORTER_CLASS_ID)->Count(ACC_ALL), 1);
+    EXPECT_EQ(importer->FullCD(), full);
+    EXPECT_TRUE(m_log.entries.empty());
+    dir.UnloadAllDlls();
+    EXPECT_EQ(dir.ClassDir().FindClass(EXPORTER_CLASS_ID, kTestExporter), nullptr);
+}
+
+TEST_F(DeferredLoaderTest, EachWayOfUsingADeferredClassLoadsItsLibrary)
+{
+    const std::function<bool(DllDir&, ClassEntry&)> uses[] = {
+        [](DllDir&, ClassEntry& e) { return e.FullCD() != nullptr; },
+        [](DllDir&, ClassEntry& e) {
+            auto* made = static_cast<ExporterPlugin*>(e.CD()->Create(FALSE));
+            delete made;
+            return made != nullptr;
+        },
+        [](DllDir& dir, ClassEntry&) { return dir.LoadADll(dir[0].Path().c_str(), TRUE) == TRUE; },
+    };
+    for (size_t i = 0; i < sizeof(uses) / sizeof(uses[0]); ++i) {
+        DllDir dir;
+        StartUp(dir);
+        ClassEntry* exporter = dir.ClassDir().FindClassEntry(EXPORTER_CLASS_ID, kTestExporter);
+        ASSERT_TRUE(exporter && !exporter->IsLoaded()) << i;
+        // Describing again (a second start-up pass) changes nothing.
+        EXPECT_TRUE(dir.LoadADll(dir[0].Path().c_str(), FALSE)) << i;
+        EXPECT_FALSE(dir[0].loaded) << i;
+        EXPECT_TRUE(uses[i](dir, *exporter)) << i;
+        EXPECT_TRUE(exporter->IsLoaded()) << i;
+        EXPECT_TRUE(dir[0].loaded) << i;
+        EXPECT_TRUE(m_log.entries.empty()) << i;
+    }
+}
+
+TEST_F(DeferredLoaderTest, ALibraryThatCannotBeLoadedOnUseAnswersNullWithOneLogEntry)
+{
+    DllDir dir;
+    StartUp(dir);
+    ClassEntry* importer = dir.ClassDir().FindClassEntry(IMPORTER_CLASS_ID, kTestImporter);
+    ASSERT_NE(importer, nullptr);
+    // The file changed since start-up.
+    ASSERT_TRUE(lumotest::WriteFileBytes(m_dir.File(L"formats.dli"), "not a library any more"));
+    EXPECT_EQ(importer->FullCD(), nullptr);
+    ASSERT_EQ(m_log.entries.size(), 1u);
+    EXPECT_NE(m_log.entries[0].text.find("formats.dli"), std::string::npos) << m_log.entries[0].text;
+    EXPECT_EQ(importer->CD()->Create(FALSE), nullptr);
+    EXPECT_FALSE(importer->IsLoaded());
+    EXPECT_FALSE(dir[0].loaded);
 }
 
 TEST(PluginClassList, TestLibraryListAgreesWithItsDescriptors)
