@@ -1,7 +1,6 @@
 // Integer extension interfaces answered through Animatable::GetInterface
-// (ULONG); ids in ids.h.  The controller (I_CONTROL) is Control itself, the
-// stand-in's (I_STANDIN) and the master controller's (I_MASTER) come with
-// their classes.
+// (ULONG); ids in ids.h.  The controller (I_CONTROL) is Control itself and
+// the stand-in's (I_STANDIN) comes with its class.
 #pragma once
 
 #include <orvane/BaseTypes.h>
@@ -10,6 +9,7 @@
 class Texmap;
 class IRenderElement;
 class Point3;
+class INodeTab;
 
 typedef USHORT MtlID;
 
@@ -22,6 +22,23 @@ class IFaceMtlID {
 
   protected:
     ~IFaceMtlID() = default;
+};
+
+// The list kinds of INodeSystem::GetSystemNodes.
+const int NODE_SYSTEM_LIST_ALL = 0;
+const int NODE_SYSTEM_LIST_WITH_MISSING = 2;
+
+// I_MASTER: the node-system interface of the transform controller that
+// drives the nodes of a multi-node system.  A controller that answers the id
+// answers this interface.
+class INodeSystem {
+  public:
+    // Appends the nodes of the system; kind NODE_SYSTEM_LIST_WITH_MISSING
+    // appends a null entry for each member that is missing.
+    virtual void GetSystemNodes(INodeTab& nodes, int listKind) = 0;
+
+  protected:
+    ~INodeSystem() = default;
 };
 
 // I_SUBMAP: the texture maps a material, map or custom attribute holds.
