@@ -104,6 +104,11 @@ void ModeStackPushStd(int id)
     GetModeServices().ModeStackPushStd(id);
 }
 
+BOOL RepeatTransformStep()
+{
+    return GetModeServices().RepeatTransformStep();
+}
+
 void SetRegionHitType(int type)
 {
     GetModeServices().SetRegionHitType(type);

@@ -120,6 +120,14 @@ class ModeServices {
     // The debug window that lists the command-mode stack.
     virtual void ToggleModeStackWindow() { NEUTRAL_ANSWER(); }
     virtual void ModeStackPushStd(int /*id*/) { NEUTRAL_ANSWER(); }
+    // The current transform mode applies its last drag's change once more
+    // to the selection, without undo records (the further copies of a
+    // Shift-drag); FALSE when the current mode is no transform mode.
+    virtual BOOL RepeatTransformStep()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // The region kind of the select mode's band (the selection processor's hit type).
     virtual void SetRegionHitType(int /*type*/) { NEUTRAL_ANSWER(); }
     // The middle-mouse mode, 1 or 2.
@@ -946,6 +954,7 @@ int ModeStackGetTopID();
 void ModeStackSetStd(int id);
 void ToggleModeStackWindow();
 void ModeStackPushStd(int id);
+BOOL RepeatTransformStep();
 void SetRegionHitType(int type);
 int GetMiddleMouseMode();
 void SetMiddleMouseMode(int mode);

@@ -553,6 +553,55 @@ BOOL DoCloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, i
     return GetSelectServices().DoCloneNodes(nodes, offset, expandHierarchy, cloneType, actualNodes, newNodes);
 }
 
+// ---- cloning the selection (the Shift-drag) ----
+
+void MakeSelectionClones(SelCloneState& state, int initial)
+{
+    GetSelectServices().MakeSelectionClones(state, initial);
+}
+
+void CancelSelectionClones(SelCloneState& state)
+{
+    GetSelectServices().CancelSelectionClones(state);
+}
+
+void FinishSelectionClones(SelCloneState& state, int cloneKind)
+{
+    GetSelectServices().FinishSelectionClones(state, cloneKind);
+}
+
+void AcceptSelectionClones(SelCloneState& state)
+{
+    GetSelectServices().AcceptSelectionClones(state);
+}
+
+// ---- drag and drop: placing dropped objects, the drop in progress ----
+
+void BeginDropPlacement(MouseCallBack* callback, BYTE singleNode)
+{
+    GetSelectServices().BeginDropPlacement(callback, singleNode);
+}
+
+void EndDropPlacement(MouseCallBack* callback)
+{
+    GetSelectServices().EndDropPlacement(callback);
+}
+
+int DropPlaceMouseProc(MouseCallBack* callback, HWND hwnd, int msg, int point, int flags, IPoint2 m)
+{
+    return GetSelectServices().DropPlaceMouseProc(callback, hwnd, msg, point, flags, m);
+}
+
+INode* ImportContextNode()
+{
+    return GetSelectServices().ImportContextNode();
+}
+
+BOOL DownloadUrlToDisk(HWND window, const char* url, const char* fileName, DWORD flags)
+{
+    return GetSelectServices().DownloadUrlToDisk(window, url, fileName, flags);
+}
+
 void SetRandomObjectColors(BOOL on)
 {
     GetSelectServices().SetRandomObjectColors(on);

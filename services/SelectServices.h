@@ -6,10 +6,12 @@
 
 #include <services/ServiceSet.h>
 
+#include <orvane/INodeTab.h>
 #include <orvane/Interval.h>
 
 #include <baskel/Tab.h>
 
+#include <tessal/IPoint2.h>
 #include <tessal/Point3.h>
 
 #include <windows.h>
@@ -17,6 +19,9 @@
 class ClassDesc;
 class DragAndDropHandler;
 class ExclList;
+class MouseCallBack;
+class NameCache;
+class RemapDir;
 class HitByNameDlgCallback;
 class HitNodeFilter;
 class IPoint2;
@@ -42,6 +47,32 @@ struct SelProcState {
 };
 class ViewExp;
 class IPoint2;
+
+// What the clone operations keep from the first copies of a Shift-drag to
+// its end; the transform modes' processor (and the mirror tool's cloner)
+// owns it, the selection side fills and empties it.
+struct SelCloneState {
+    // The selection to clone; null for the scene selection.
+    NodeSelection* selection = nullptr;
+    // FALSE makes the three clone operations do nothing.
+    BOOL enabled = TRUE;
+    // A light is among the sources (its list is rebuilt after cloning).
+    BOOL anyLight = FALSE;
+    // The selection was locked when cloning started.
+    BOOL wasLocked = FALSE;
+    // The nodes selected when cloning started.
+    INodeTab sources;
+    // The copies of the nodes that were selected, rebuilt at every pass.
+    INodeTab clonesToSelect;
+    // Every copy of the last pass, parallel to the list it copied.
+    INodeTab clones;
+    // The list the first pass copied: the selection and the look-at
+    // partners it added.
+    INodeTab copiedSources;
+    // Owned by the selection side while a clone runs; null between.
+    NameCache* nameCache = nullptr;
+    RemapDir* remap = nullptr;
+};
 
 class SelectServices {
   public:
@@ -470,6 +501,44 @@ class SelectServices {
         return FALSE;
     }
 
+    // ---- cloning the selection (the Shift-drag) ----
+    // The first copies (initial 1) or the next set of copies (0) of the
+    // selection, which they replace; undo is off while they exist.
+    virtual void MakeSelectionClones(SelCloneState& /*state*/, int /*initial*/) { NEUTRAL_ANSWER(); }
+    // Deletes the copies and selects the sources again (locked when they
+    // were).
+    virtual void CancelSelectionClones(SelCloneState& /*state*/) { NEUTRAL_ANSWER(); }
+    // Ends a clone with that kind (0 copy, 1 instance, 2 reference) and
+    // the controllers copied, without asking: one set of copies, one undo
+    // step.
+    virtual void FinishSelectionClones(SelCloneState& /*state*/, int /*cloneKind*/) { NEUTRAL_ANSWER(); }
+    // Ends a Shift-drag: the Clone Options dialog chooses kind, name and
+    // number of copies; its Cancel cancels the clone.
+    virtual void AcceptSelectionClones(SelCloneState& /*state*/) { NEUTRAL_ANSWER(); }
+
+    // ---- drag and drop: placing dropped objects, the drop in progress ----
+    // The drop-placement mode's enter, exit and mouse procedure.
+    virtual void BeginDropPlacement(MouseCallBack* /*callback*/, BYTE /*singleNode*/) { NEUTRAL_ANSWER(); }
+    virtual void EndDropPlacement(MouseCallBack* /*callback*/) { NEUTRAL_ANSWER(); }
+    virtual int DropPlaceMouseProc(MouseCallBack* /*callback*/, HWND /*hwnd*/, int /*msg*/, int /*point*/,
+                                   int /*flags*/, IPoint2 /*m*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // The node under the drop in progress, else null.
+    virtual INode* ImportContextNode()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Fetches an address into a file; FALSE when it could not.
+    virtual BOOL DownloadUrlToDisk(HWND /*window*/, const char* /*url*/, const char* /*fileName*/, DWORD /*flags*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+
     // ---- start-up preferences: object colours ----
     // New objects' colours: random or the active one of the palette, the palette's custom colours (read
     // from the ini file) and the palette choice.
@@ -684,6 +753,19 @@ void RefreshNamedSelSetList();
 // ---- cloning ----
 BOOL DoCloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType, INodeTab* actualNodes,
                   INodeTab* newNodes);
+
+// ---- cloning the selection (the Shift-drag) ----
+void MakeSelectionClones(SelCloneState& state, int initial);
+void CancelSelectionClones(SelCloneState& state);
+void FinishSelectionClones(SelCloneState& state, int cloneKind);
+void AcceptSelectionClones(SelCloneState& state);
+
+// ---- drag and drop: placing dropped objects, the drop in progress ----
+void BeginDropPlacement(MouseCallBack* callback, BYTE singleNode);
+void EndDropPlacement(MouseCallBack* callback);
+int DropPlaceMouseProc(MouseCallBack* callback, HWND hwnd, int msg, int point, int flags, IPoint2 m);
+INode* ImportContextNode();
+BOOL DownloadUrlToDisk(HWND window, const char* url, const char* fileName, DWORD flags);
 
 // ---- start-up preferences: object colours ----
 void SetRandomObjectColors(BOOL on);
