@@ -57,6 +57,15 @@ HWND TabbedDialog::CreateModeless(int startPage)
                               reinterpret_cast<LPARAM>(this));
 }
 
+INT_PTR TabbedDialog::RunTabbedDialog(int startPage)
+{
+    if (m_pages.empty())
+        return 0;
+    m_start = startPage >= 0 && startPage < PageCount() ? startPage : 0;
+    return ModalDialogBoxA(m_instance, MAKEINTRESOURCEA(m_templateId), m_owner, FrameProc,
+                           reinterpret_cast<LPARAM>(this));
+}
+
 HWND TabbedDialog::PageWindow(int i) const
 {
     return i >= 0 && i < PageCount() ? m_pages[static_cast<size_t>(i)].window : nullptr;

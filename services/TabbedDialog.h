@@ -5,9 +5,10 @@
 // shown or asked to apply its values through the three messages below;
 // only pages that were shown are applied.
 //
-// The frame is created modeless here (a floater); the object forgets its
-// windows on the frame's last message, then the owner's procedure decides
-// what becomes of it.
+// The frame runs modally through the modal-question seam (RunTabbedDialog)
+// or is created modeless (a floater); the object forgets its windows on the
+// frame's last message, then the owner's procedure decides what becomes of
+// it.
 #pragma once
 
 #include <string>
@@ -33,6 +34,9 @@ class TabbedDialog {
     // The frame on `startPage` (a page outside the pages means page 0);
     // null without pages or when the frame's template cannot be created.
     HWND CreateModeless(int startPage);
+    // The frame as a modal dialog on `startPage` (as above); the result the
+    // owner's procedure ended it with, 0 at once without pages.
+    INT_PTR RunTabbedDialog(int startPage);
     // Sends the apply message to every page that was shown.
     void ApplyPages();
     // Makes page i current as a click on its tab does.

@@ -1,6 +1,7 @@
 // The tabbed dialog on real windows: tabs in page order, the start page,
 // the show and hide messages as a user switches tabs, the apply message
-// to shown pages only, and a page whose template is missing.
+// to shown pages only, a page whose template is missing, and the modal
+// form.
 #include <services/TabbedDialog.h>
 
 #include <modal/ModalQuestion.h>
@@ -41,12 +42,17 @@ INT_PTR CALLBACK LoggingPageProc(HWND page, UINT msg, WPARAM, LPARAM)
 
 std::vector<std::string> s_ownerLog;
 
-INT_PTR CALLBACK OwnerProc(HWND, UINT msg, WPARAM, LPARAM)
+// Ends a modal frame with the command's id.
+INT_PTR CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
 {
     if (msg == WM_INITDIALOG)
         s_ownerLog.push_back("init");
     if (msg == WM_NCDESTROY)
         s_ownerLog.push_back("gone");
+    if (msg == WM_COMMAND) {
+        EndDialog(hwnd, LOWORD(wParam));
+        return TRUE;
+    }
     return FALSE;
 }
 
@@ -147,6 +153,31 @@ TEST_F(TabbedDialogTest, APageThatCannotBeCreatedIsReportedAndTheOthersWork)
 TEST_F(TabbedDialogTest, NoPagesNoFrame)
 {
     EXPECT_EQ(nullptr, dialog.CreateModeless(0));
+    EXPECT_EQ(0, dialog.RunTabbedDialog(0)); // asks nothing
+}
+
+// The modal form goes through the modal seam, starts on its start page and
+// answers what the owner's procedure ended it with.
+TEST_F(TabbedDialogTest, TheModalFormStartsOnItsPageAndAnswersTheOwnersResult)
+{
+    AddThree();
+    Modal::TakeTranscript();
+    int current = -1;
+    ModalAnswer answer;
+    answer.drive = [&](HWND frame) {
+        current = dialog.CurrentPage();
+        SendMessageA(dialog.TabControl(), TCM_SETCURFOCUS, 0, 0);
+        dialog.ApplyPages();
+        SendMessageA(frame, WM_COMMAND, IDRETRY, 0);
+    };
+    Modal::QueueAnswer(answer);
+    EXPECT_EQ(IDRETRY, dialog.RunTabbedDialog(2));
+    EXPECT_EQ(2, current);
+    EXPECT_EQ((std::vector<std::string>{"2 1026", "2 1025", "0 1026", "0 1027", "2 1027"}), PageLog());
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(L"#900", asked[0].text);
+    EXPECT_EQ(nullptr, dialog.Window());
 }
 
 } // namespace
