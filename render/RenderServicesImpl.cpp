@@ -89,6 +89,18 @@ void RenderServicesImpl::SetUseEnvironmentMap(BOOL on)
         environment->SetUseEnvironmentMap(on);
 }
 
+Texmap* RenderServicesImpl::GetEnvironmentMap()
+{
+    RenderEnvironment* environment = SceneRenderEnvironment();
+    return environment ? environment->GetEnvironmentMap() : nullptr;
+}
+
+BOOL RenderServicesImpl::GetUseEnvironmentMap()
+{
+    RenderEnvironment* environment = SceneRenderEnvironment();
+    return environment ? environment->GetUseEnvironmentMap() : FALSE;
+}
+
 void RenderServicesImpl::SetEnvironmentAmbient(TimeValue t, const Point3& colour)
 {
     if (RenderEnvironment* environment = SceneRenderEnvironment())

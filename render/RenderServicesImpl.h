@@ -19,6 +19,8 @@ class RenderServicesImpl : public RenderServices {
     BOOL GetEnvironmentExposureValidity(TimeValue t, Interval& valid) override;
     void SetEnvironmentMap(Texmap* map) override;
     void SetUseEnvironmentMap(BOOL on) override;
+    Texmap* GetEnvironmentMap() override;
+    BOOL GetUseEnvironmentMap() override;
     void SetEnvironmentAmbient(TimeValue t, const Point3& colour) override;
     void SetEnvironmentBackground(TimeValue t, const Point3& colour) override;
     void AddEnvironmentAtmospheric(Atmospheric* atmospheric) override;

@@ -770,6 +770,11 @@ BOOL IsModeStackBusy()
     return GetModeServices().IsModeStackBusy();
 }
 
+void AbortViewNavigationDrags()
+{
+    GetModeServices().AbortViewNavigationDrags();
+}
+
 // ---- current time and playback: range, time callbacks and playback switches ----
 
 void CmdSetAnimStart(TimeValue t)

@@ -558,6 +558,9 @@ class ModeServices {
     // Make-preview marks the modes busy while it runs.
     virtual void SetModeStackBusy(int /*busy*/) { NEUTRAL_ANSWER(); }
     // The busy flag, else whether playback runs.
+    // The rotate, zoom and pan procedures each abandon a drag under way (a
+    // viewport background is about to ask a question).
+    virtual void AbortViewNavigationDrags() { NEUTRAL_ANSWER(); }
     virtual BOOL IsModeStackBusy()
     {
         NEUTRAL_ANSWER();
@@ -1122,6 +1125,7 @@ CommandMode* ModeStackGetEntry(int index);
 void SetPanelTaskId(int taskId);
 void SetModeStackBusy(int busy);
 BOOL IsModeStackBusy();
+void AbortViewNavigationDrags();
 
 // ---- current time and playback: range, time callbacks and playback switches ----
 void CmdSetAnimStart(TimeValue t);

@@ -197,3 +197,13 @@ void RepaintMtlBrowsers()
 {
     GetMtlEditorServices().RepaintMtlBrowsers();
 }
+
+BOOL HasBackgroundMap()
+{
+    return GetMtlEditorServices().HasBackgroundMap();
+}
+
+BOOL RenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int filter)
+{
+    return GetMtlEditorServices().RenderBackgroundMapToBitmap(t, vp, bitmap, filter);
+}

@@ -13,12 +13,14 @@
 class ClassDesc;
 class ReferenceTarget;
 
+class Bitmap;
 class INode;
 class Mtl;
 class MtlBase;
 class MtlBaseLib;
 class MtlLib;
 class Object;
+class Viewport;
 
 class MtlEditorServices {
   public:
@@ -158,6 +160,21 @@ class MtlEditorServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+
+    // ---- viewport backgrounds ----
+    // True when the scene uses an environment map and one is set.
+    virtual BOOL HasBackgroundMap()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Renders the scene's environment map at a time for the viewport's view
+    // (the active one for null) into the bitmap; FALSE on failure.
+    virtual BOOL RenderBackgroundMapToBitmap(TimeValue, Viewport* /*vp*/, Bitmap* /*bitmap*/, int /*filter*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline MtlEditorServices& GetMtlEditorServices()
@@ -221,3 +238,7 @@ void MtlEditorUpdateBrackets();
 // ---- material browsers ----
 void RedrawLibraryBrowsers();
 void RepaintMtlBrowsers();
+
+// ---- viewport backgrounds ----
+BOOL HasBackgroundMap();
+BOOL RenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int filter);

@@ -52,6 +52,16 @@ void SetUseEnvironmentMap(BOOL on)
     GetRenderServices().SetUseEnvironmentMap(on);
 }
 
+Texmap* GetEnvironmentMap()
+{
+    return GetRenderServices().GetEnvironmentMap();
+}
+
+BOOL GetUseEnvironmentMap()
+{
+    return GetRenderServices().GetUseEnvironmentMap();
+}
+
 void SetEnvironmentAmbient(TimeValue t, const Point3& colour)
 {
     GetRenderServices().SetEnvironmentAmbient(t, colour);

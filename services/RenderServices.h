@@ -77,6 +77,18 @@ class RenderServices {
     // atmospheric (undoable while a hold is open).
     virtual void SetEnvironmentMap(Texmap* /*map*/) { NEUTRAL_ANSWER(); }
     virtual void SetUseEnvironmentMap(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // The scene's environment map and whether it is used (a viewport
+    // background can show it).
+    virtual Texmap* GetEnvironmentMap()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual BOOL GetUseEnvironmentMap()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     virtual void SetEnvironmentAmbient(TimeValue, const Point3& /*colour*/) { NEUTRAL_ANSWER(); }
     virtual void SetEnvironmentBackground(TimeValue, const Point3& /*colour*/) { NEUTRAL_ANSWER(); }
     virtual void AddEnvironmentAtmospheric(Atmospheric* /*atmospheric*/) { NEUTRAL_ANSWER(); }
@@ -209,6 +221,8 @@ float GetEnvironmentLightLevel(TimeValue t, Interval& valid);
 BOOL GetEnvironmentExposureValidity(TimeValue t, Interval& valid);
 void SetEnvironmentMap(Texmap* map);
 void SetUseEnvironmentMap(BOOL on);
+Texmap* GetEnvironmentMap();
+BOOL GetUseEnvironmentMap();
 void SetEnvironmentAmbient(TimeValue t, const Point3& colour);
 void SetEnvironmentBackground(TimeValue t, const Point3& colour);
 void AddEnvironmentAtmospheric(Atmospheric* atmospheric);

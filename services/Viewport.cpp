@@ -4,6 +4,7 @@
 
 #include <services/ModeServices.h>
 #include <services/StatusServices.h>
+#include <services/ViewportBackground.h>
 #include <services/ViewportServices.h>
 
 #include <baskel/Assert.h>
@@ -68,6 +69,7 @@ Viewport::Viewport() : serial(s_nextSerial++)
     gridViewRef = new GridViewRef(this);
     shapeViewRef = new ShapeViewRef(this);
     viewUndo = new UndoManager();
+    background = new ViewportBackground();
 }
 
 Viewport::~Viewport()
@@ -79,6 +81,7 @@ Viewport::~Viewport()
     delete gridViewRef;
     delete shapeViewRef;
     delete viewUndo;
+    delete background;
     free(frameColorBuffer);
     free(frameDepthBuffer);
 }

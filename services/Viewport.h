@@ -33,6 +33,7 @@
 
 class INode;
 class UndoManager;
+struct ViewportBackground;
 
 // The viewport panel's layout slots, each showing one viewport.
 constexpr int kViewportSlotCount = 4;
@@ -280,6 +281,10 @@ class Viewport : public ViewportSlotWindow {
     float blowupRegion[4] = {0.1f, 0.1f, 0.9f, 0.9f};
 
     UndoManager* viewUndo = nullptr;
+
+    // The background image: its settings and its pixel block, owned
+    // (services/ViewportBackground.h).
+    ViewportBackground* background = nullptr;
 
     // Frame cache.
     void* frameColorBuffer = nullptr;

@@ -529,9 +529,9 @@ BOOL ViewportGetBkgDisplay(Viewport* vp)
     return GetViewportServices().ViewportGetBkgDisplay(vp);
 }
 
-void ViewportSetBkgDisplay(Viewport* vp, BOOL on)
+BOOL ViewportSetBkgDisplay(Viewport* vp, BOOL on)
 {
-    GetViewportServices().ViewportSetBkgDisplay(vp, on);
+    return GetViewportServices().ViewportSetBkgDisplay(vp, on);
 }
 
 BOOL ViewportUsesEnvironmentBkg(Viewport* vp)
@@ -1027,6 +1027,16 @@ void SetBkgEnvLowRes(BOOL on)
     GetViewportServices().SetBkgEnvLowRes(on);
 }
 
+BOOL GetBkgEnvFilter()
+{
+    return GetViewportServices().GetBkgEnvFilter();
+}
+
+BOOL GetBkgEnvLowRes()
+{
+    return GetViewportServices().GetBkgEnvLowRes();
+}
+
 void SetNonScaleObjSize(float size)
 {
     GetViewportServices().SetNonScaleObjSize(size);
@@ -1163,6 +1173,41 @@ void ViewportSetBkgStartTime(Viewport* vp, TimeValue t)
 void ViewportSetBkgSyncFrame(Viewport* vp, int frame)
 {
     GetViewportServices().ViewportSetBkgSyncFrame(vp, frame);
+}
+
+void ViewportSetBkgUseEnvironment(Viewport* vp, BOOL on)
+{
+    GetViewportServices().ViewportSetBkgUseEnvironment(vp, on);
+}
+
+void ViewportSetBkgDeviceFlag(Viewport* vp, BOOL on)
+{
+    GetViewportServices().ViewportSetBkgDeviceFlag(vp, on);
+}
+
+void ViewportSetBkgDeviceData(Viewport* vp, int length, const void* data)
+{
+    GetViewportServices().ViewportSetBkgDeviceData(vp, length, data);
+}
+
+void ViewportSetBkgGamma(Viewport* vp, float gamma)
+{
+    GetViewportServices().ViewportSetBkgGamma(vp, gamma);
+}
+
+void ViewportSetBkgBitmapFlags(Viewport* vp, int flags)
+{
+    GetViewportServices().ViewportSetBkgBitmapFlags(vp, flags);
+}
+
+void SetViewportBkgOffsets(Viewport* vp, float x, float y, float z)
+{
+    GetViewportServices().SetViewportBkgOffsets(vp, x, y, z);
+}
+
+void ResetBkgPanZoom(Viewport* vp)
+{
+    GetViewportServices().ResetBkgPanZoom(vp);
 }
 
 BOOL GetViewportBkgSettings(Viewport* vp, ViewportBkgSettings* out)

@@ -49,9 +49,15 @@ struct ViewportBkgSettings {
     int first = 0;             // the frame range of an image sequence
     int last = 30;
     int step = 1;
-    int outOfRange[2] = {0, 0}; // what shows before the start (0) and after the end (1)
-    TimeValue startTime = 0;    // when the sequence starts
-    int syncFrame = 0;          // the frame shown at the start time
+    int outOfRange[2] = {0, 0};  // what shows before the start (0) and after the end (1)
+    TimeValue startTime = 0;     // when the sequence starts
+    int syncFrame = 0;           // the frame shown at the start time
+    BOOL display = FALSE;        // the background shows
+    BOOL device = FALSE;         // the name names an image device
+    BOOL useEnvironment = FALSE; // the environment map is the background
+    BOOL lock = FALSE;           // locked to the view's zoom and pan
+    int bitmapFlags = 16;        // ORed into the load request's flags
+    float gamma = 1.0f;          // the load request's gamma (0 means 1)
 };
 class ViewExp;
 class ViewWindow;
@@ -542,7 +548,13 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    virtual void ViewportSetBkgDisplay(Viewport* /*vp*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // TRUE when taken; turning it on answers FALSE when the image could
+    // not be loaded.
+    virtual BOOL ViewportSetBkgDisplay(Viewport* /*vp*/, BOOL /*on*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // True when the viewport shows the environment map as its background.
     virtual BOOL ViewportUsesEnvironmentBkg(Viewport* /*vp*/)
     {
@@ -901,6 +913,16 @@ class ViewportServices {
     // one scale, as the start-up reads them.
     virtual void SetBkgEnvFilter(BOOL /*on*/) { NEUTRAL_ANSWER(); }
     virtual void SetBkgEnvLowRes(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual BOOL GetBkgEnvFilter()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL GetBkgEnvLowRes()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
     virtual void SetNonScaleObjSize(float /*size*/) { NEUTRAL_ANSWER(); }
 
     // ---- background image settings, one viewport at a time ----
@@ -920,6 +942,16 @@ class ViewportServices {
     virtual void ViewportSetBkgOutOfRange(Viewport* /*vp*/, int /*which*/, int /*mode*/) { NEUTRAL_ANSWER(); }
     virtual void ViewportSetBkgStartTime(Viewport* /*vp*/, TimeValue /*t*/) { NEUTRAL_ANSWER(); }
     virtual void ViewportSetBkgSyncFrame(Viewport* /*vp*/, int /*frame*/) { NEUTRAL_ANSWER(); }
+    virtual void ViewportSetBkgUseEnvironment(Viewport* /*vp*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void ViewportSetBkgDeviceFlag(Viewport* /*vp*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // A copy of the image device's private data (none for length 0).
+    virtual void ViewportSetBkgDeviceData(Viewport* /*vp*/, int /*length*/, const void* /*data*/) { NEUTRAL_ANSWER(); }
+    virtual void ViewportSetBkgGamma(Viewport* /*vp*/, float /*gamma*/) { NEUTRAL_ANSWER(); }
+    virtual void ViewportSetBkgBitmapFlags(Viewport* /*vp*/, int /*flags*/) { NEUTRAL_ANSWER(); }
+    // The image offsets as fractions of the viewport size, nothing else.
+    virtual void SetViewportBkgOffsets(Viewport* /*vp*/, float /*x*/, float /*y*/, float /*z*/) { NEUTRAL_ANSWER(); }
+    // Puts the image back unlocked, centred and unscaled.
+    virtual void ResetBkgPanZoom(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
     // The settings above; FALSE, with the record as it came, for no viewport.
     virtual BOOL GetViewportBkgSettings(Viewport* /*vp*/, ViewportBkgSettings* /*out*/)
     {
@@ -1074,7 +1106,7 @@ void ShowViewportBkgDialog(HWND owner, HINSTANCE instance);
 void MarkBackgroundDirty(Viewport* vp);
 void FitBkgToViewport(Viewport* vp);
 BOOL ViewportGetBkgDisplay(Viewport* vp);
-void ViewportSetBkgDisplay(Viewport* vp, BOOL on);
+BOOL ViewportSetBkgDisplay(Viewport* vp, BOOL on);
 BOOL ViewportUsesEnvironmentBkg(Viewport* vp);
 BOOL GetBkgLockZoomPan(Viewport* vp);
 void SetBkgLockZoomPan(Viewport* vp, BOOL on);
@@ -1227,6 +1259,8 @@ void SetViewportTransparencyLevel(Viewport* vp, float level);
 // ---- start-up preferences ----
 void SetBkgEnvFilter(BOOL on);
 void SetBkgEnvLowRes(BOOL on);
+BOOL GetBkgEnvFilter();
+BOOL GetBkgEnvLowRes();
 void SetNonScaleObjSize(float size);
 
 // ---- background image settings, one viewport at a time ----
@@ -1237,6 +1271,13 @@ void ViewportSetBkgFrameRange(Viewport* vp, int first, int last, int step);
 void ViewportSetBkgOutOfRange(Viewport* vp, int which, int mode);
 void ViewportSetBkgStartTime(Viewport* vp, TimeValue t);
 void ViewportSetBkgSyncFrame(Viewport* vp, int frame);
+void ViewportSetBkgUseEnvironment(Viewport* vp, BOOL on);
+void ViewportSetBkgDeviceFlag(Viewport* vp, BOOL on);
+void ViewportSetBkgDeviceData(Viewport* vp, int length, const void* data);
+void ViewportSetBkgGamma(Viewport* vp, float gamma);
+void ViewportSetBkgBitmapFlags(Viewport* vp, int flags);
+void SetViewportBkgOffsets(Viewport* vp, float x, float y, float z);
+void ResetBkgPanZoom(Viewport* vp);
 BOOL GetViewportBkgSettings(Viewport* vp, ViewportBkgSettings* out);
 void SetViewportBackgroundColor(COLORREF colour);
 

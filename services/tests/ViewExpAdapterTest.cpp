@@ -189,9 +189,10 @@ struct RecordingViews : ViewportServices {
         calls.push_back("UpdateViewControlButtons " + std::to_string(kind) + " " + std::to_string(mode));
     }
     float GetNonScaleObjSize() override { return 3.5f; }
-    void ViewportSetBkgDisplay(Viewport*, BOOL on) override
+    BOOL ViewportSetBkgDisplay(Viewport*, BOOL on) override
     {
         calls.push_back("ViewportSetBkgDisplay " + std::to_string(on));
+        return TRUE;
     }
     BOOL ViewportGetBkgDisplay(Viewport*) override { return TRUE; }
     int FindViewportIndex(HWND) override { return panelIndex; }

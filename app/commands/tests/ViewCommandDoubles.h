@@ -216,7 +216,11 @@ class RecordingViewports : public ViewportServices {
     void MarkBackgroundDirty(Viewport* vp) override { m_log.Add("MarkBackgroundDirty", Name(vp)); }
     void FitBkgToViewport(Viewport* vp) override { m_log.Add("FitBkgToViewport", Name(vp)); }
     BOOL ViewportGetBkgDisplay(Viewport*) override { return bkgDisplay; }
-    void ViewportSetBkgDisplay(Viewport* vp, BOOL on) override { m_log.Add("ViewportSetBkgDisplay", Name(vp), on); }
+    BOOL ViewportSetBkgDisplay(Viewport* vp, BOOL on) override
+    {
+        m_log.Add("ViewportSetBkgDisplay", Name(vp), on);
+        return TRUE;
+    }
     BOOL ViewportUsesEnvironmentBkg(Viewport* vp) override { return envBkg[vp->panelSlot]; }
     BOOL GetBkgLockZoomPan(Viewport* vp) override { return bkgLock[vp->panelSlot]; }
     void SetBkgLockZoomPan(Viewport* vp, BOOL on) override { m_log.Add("SetBkgLockZoomPan", Name(vp), on); }
