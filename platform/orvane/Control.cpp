@@ -5,6 +5,8 @@
 #include <orvane/TrackClips.h>
 #include <orvane/builtin/DefaultControls.h>
 
+#include <tessal/BitArray.h>
+
 #include "intern/Builtins.h"
 #include "intern/CoreAssert.h"
 #include "intern/KeyChunks.h"
@@ -558,6 +560,23 @@ class PRSControl : public Control {
     Control* GetPositionController() override { return m_sub[0]; }
     Control* GetRotationController() override { return m_sub[1]; }
     Control* GetScaleController() override { return m_sub[2]; }
+    // The keys a trajectory marks are the position's.
+    BOOL GetKeyTimes(Tab<TimeValue>& times, Interval range, DWORD flags) override
+    {
+        if (!m_sub[0]) {
+            times.SetCount(0);
+            return FALSE;
+        }
+        return m_sub[0]->GetKeyTimes(times, range, flags);
+    }
+    int GetKeySelState(BitArray& sel, Interval range, DWORD flags) override
+    {
+        if (!m_sub[0]) {
+            sel.SetSize(0);
+            return 0;
+        }
+        return m_sub[0]->GetKeySelState(sel, range, flags);
+    }
     // Sliding joints are the position controller's, rotational ones the
     // rotation controller's.
     BOOL HasJointParams(int kind) override { return JointsOf(kind) && JointsOf(kind)->HasJointParams(kind); }
