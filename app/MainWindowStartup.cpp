@@ -10,6 +10,7 @@
 #include <app/RecentFiles.h>
 #include <app/Startup.h>
 
+#include <scene/SnapHitDisplay.h>
 #include <scene/SceneHooks.h>
 #include <scene/SceneServices.h>
 #include <services/AppShellServices.h>

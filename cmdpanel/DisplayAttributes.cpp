@@ -4,6 +4,7 @@
 
 #include <scene/BaseNode.h>
 #include <scene/Scene.h>
+#include <scene/NodeTrajectory.h>
 #include <scene/SceneHooks.h>
 
 #include <services/CmdPanelServices.h>

@@ -4,6 +4,7 @@
 
 #include <scene/BaseNode.h>
 #include <scene/LightRefs.h>
+#include <scene/NodeTrajectory.h>
 #include <scene/SceneHooks.h>
 
 #include <services/CmdPanelServices.h>

@@ -7,6 +7,7 @@
 
 #include <scene/BaseNode.h>
 #include <scene/Scene.h>
+#include <scene/NodeTrajectory.h>
 #include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
 #include <services/AnimationServices.h>

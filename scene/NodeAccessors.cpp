@@ -6,6 +6,7 @@
 #include <scene/NodeBones.h>
 #include <scene/Scene.h>
 #include <scene/LinkDisplay.h>
+#include <scene/NodeTrajectory.h>
 #include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
 

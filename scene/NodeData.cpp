@@ -1,6 +1,7 @@
 #include <scene/BaseNode.h>
 
 #include <scene/NodeProperties.h>
+#include <scene/NodeTrajectory.h>
 #include <scene/SceneHooks.h>
 #include <scene/SceneStrings.h>
 
@@ -12,6 +13,7 @@
 #include <orvane/RefKind.h>
 #include <orvane/builtin/Mtl.h>
 #include <orvane/services/Layer.h>
+#include <quenta/MacroRecorder.h>
 
 #include <cstring>
 
@@ -127,6 +129,7 @@ BaseNode::~BaseNode()
     delete m_manipulators.interfaces;
     delete m_manipulators.helpers;
     delete m_manipulators.manipulators;
+    FreeNodeTrajectory(this);
 }
 
 void BaseNode::InitBaseNode()
@@ -372,6 +375,13 @@ const char* BaseNode::GetNodeName()
 void BaseNode::SetNodeNameRaw(const char* name)
 {
     m_name = name ? name : "";
+}
+
+// The macro record of one text property change of a node.
+static void RecordNodeProperty(BaseNode* node, const char* property, const char* value)
+{
+    if (macroRecorder)
+        macroRecorder->PropertyAssignment(mr_target_node, static_cast<INode*>(node), property, mr_string, value);
 }
 
 void BaseNode::SetNodeName(const char* name)

@@ -11,6 +11,7 @@
 #include <scene/Node.h>
 #include <scene/Scene.h>
 #include <scene/LinkDisplay.h>
+#include <scene/NodeTrajectory.h>
 #include <scene/SceneHooks.h>
 
 #include <services/AppShellServices.h>
@@ -472,7 +473,9 @@ int Node::NodeDisplay(TimeValue t, ViewExp* vpt, int flags)
     DisplayPivotAxes(this, t, vpt);
     if (m_manipulators.manipulators && m_manipulators.manipulators->Count() > 0)
         ManipulatorsDisplay(this, t, vpt, flags);
-    if (m_flags & (NODE_TRAJECTORY_DISPLAY | NODE_TRAJECTORY_MOTION))
-        DrawNodeTrajectory(this, t, vpt, selected);
+    if (m_flags & (NODE_TRAJECTORY_DISPLAY | NODE_TRAJECTORY_MOTION)) {
+        EnsureNodeTrajectory(this);
+        DrawTrajectory(this, vpt, selected);
+    }
     return 0;
 }

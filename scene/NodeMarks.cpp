@@ -8,6 +8,7 @@
 #include <scene/Redraw.h>
 #include <scene/Scene.h>
 #include <scene/LinkDisplay.h>
+#include <scene/NodeTrajectory.h>
 #include <scene/SceneHooks.h>
 
 #include <services/CmdPanelServices.h>
@@ -239,8 +240,10 @@ static void BuildWorldBox(BaseNode* node, TimeValue t, Box3& box, ViewExp* vpt, 
     if (node->ShowsLinks())
         AddLinkBox(node, t, box, vpt);
     PivotAxesBox(node, t, vpt ? ViewportOfViewExp(vpt) : GetActiveViewport(), box);
-    if (node->IsTrajectoryShown())
-        AddTrajectoryBox(node, t, box);
+    if (node->IsTrajectoryShown()) {
+        EnsureNodeTrajectory(node);
+        GetTrajectoryBox(node, vpt, box);
+    }
     Tab<ReferenceTarget*>* manipulators = node->m_manipulators.manipulators;
     Box3 manipBox;
     if (manipulators && manipulators->Count() > 0 && ManipulatorsGetBoundBox(node, t, manipBox) && !manipBox.IsEmpty())

@@ -5,6 +5,7 @@
 #include <scene/NodeBones.h>
 
 #include <scene/Scene.h>
+#include <scene/NodeTrajectory.h>
 #include <scene/SceneHooks.h>
 
 #include <services/AppShellServices.h>
@@ -263,8 +264,7 @@ void BaseNode::InvalidateWorldState()
 void BaseNode::InvalidateNodeTM()
 {
     m_nodeTMValid.SetEmpty();
-    if (m_trajectoryCache)
-        ResetTrajectoryCache(this);
+    InvalidateNodeTrajectory(this);
     if (Object* wsm = GetWSMDerivedObject()) {
         m_objectValid.SetEmpty();
         static_cast<DerivedObject*>(wsm)->InvalidateTM();

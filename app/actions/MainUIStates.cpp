@@ -12,6 +12,7 @@
 #include <scene/BaseNode.h>
 #include <scene/LightRefs.h>
 #include <scene/Scene.h>
+#include <scene/NodeTrajectory.h>
 #include <scene/SceneHooks.h>
 #include <services/AnimationServices.h>
 #include <services/AppShellServices.h>

@@ -5,6 +5,7 @@
 #include <app/MainWindowOps.h>
 
 #include <scene/Scene.h>
+#include <scene/NodeTrajectory.h>
 #include <scene/SceneHooks.h>
 
 #include <services/CmdPanelServices.h>

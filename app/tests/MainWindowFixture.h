@@ -223,7 +223,6 @@ class WindowNeighbours : public ModeServices,
 
     // ---- scene ----
     void RedrawViews(int, int type) override { Log("redraw " + std::to_string(type)); }
-    void RegisterSnapDisplayCallback() override {}
 };
 
 // Installs the neighbours, a test application and a plain top-level window

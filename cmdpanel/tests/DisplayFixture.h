@@ -167,22 +167,11 @@ class DisplayPanel : public CmdPanelServices {
     int controlUpdates = 0;
 };
 
-// The scene's trajectory switch, as the scene model does it: the display
-// panel's bit only.
-class TrajectoryHooks : public scenetest::RecordingSceneHooks {
-  public:
-    void SetNodeTrajectoryDisplay(BaseNode* node, BOOL on) override
-    {
-        node->m_flags = on ? (node->m_flags | NODE_TRAJECTORY_DISPLAY) : (node->m_flags & ~NODE_TRAJECTORY_DISPLAY);
-    }
-};
-
 class DisplayFixture : public scenetest::SceneFixture {
   protected:
     void SetUp() override
     {
         scenetest::SceneFixture::SetUp();
-        InstallSceneModelHooks(&m_trajectoryHooks);
         InstallSelectServices(&selection);
         InstallModeServices(&modes);
         InstallCmdPanelServices(&panel);
@@ -230,7 +219,6 @@ class DisplayFixture : public scenetest::SceneFixture {
 
     int LastRecords() const { return steps.empty() ? 0 : steps.back()->NumRecords(); }
 
-    TrajectoryHooks m_trajectoryHooks;
     DisplaySelection selection;
     DisplayModes modes;
     DisplayPanel panel;

@@ -3,6 +3,7 @@
 #include <scene/NodeTab.h>
 #include <scene/SceneStrings.h>
 
+#include <quenta/MacroRecorder.h>
 #include <orvane/Hold.h>
 #include <orvane/RawTable.h>
 #include <orvane/builtin/DefaultControls.h>
@@ -322,19 +323,25 @@ TEST_F(NodeRenameTest, RenamesTheTargetNamedAfterItsOnlyOwner)
 
 TEST_F(NodeRenameTest, RenameIsRecordedAndAnnounced)
 {
+    InitMacroRecorder();
+    macroRecorder->SetEnabled(TRUE);
+    macroRecorder->TakeLines();
     Node* node = NewTestNode("Box01");
     RecordingRefMaker recorder(node);
     node->SetNodeName("Crate");
-    ASSERT_EQ(m_hooks.properties.size(), 1u);
-    EXPECT_EQ(m_hooks.properties[0].node, node);
-    EXPECT_EQ(m_hooks.properties[0].name, "name");
-    EXPECT_EQ(m_hooks.properties[0].value, "Crate");
+    macroRecorder->EmitPending();
+    // The recorder names the node its own way; the property and value are
+    // the rename's.
+    const std::string line = macroRecorder->TakeLines();
+    EXPECT_NE(line.find(".name = \"Crate\"\n"), std::string::npos) << line;
     EXPECT_EQ(recorder.messages, std::vector<RefMessage>{REFMSG_NODE_NAMECHANGE});
 
     node->SetNodeNameRaw("Quiet");
     EXPECT_STREQ(node->NodeName(), "Quiet");
     EXPECT_EQ(recorder.messages.size(), 1u) << "the raw setter tells no one";
-    EXPECT_EQ(m_hooks.properties.size(), 1u);
+    macroRecorder->EmitPending();
+    EXPECT_EQ(macroRecorder->TakeLines(), "");
+    macroRecorder->SetEnabled(FALSE);
 }
 
 // ---- undo of dropped references ----

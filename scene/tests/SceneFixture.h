@@ -71,21 +71,9 @@ class TestCore : public Interface {
     alignas(8) char m_bitmapInfo[8] = {};
 };
 
-class RecordingSceneHooks : public SceneModelHooks {
-  public:
-    struct PropertyRecord {
-        BaseNode* node;
-        std::string name;
-        std::string value;
-    };
-
-    void RecordNodeProperty(BaseNode* node, const char* name, const char* value) override
-    {
-        properties.push_back({node, name ? name : "", value ? value : ""});
-    }
-
-    std::vector<PropertyRecord> properties;
-};
+// The scene model's hooks with their neutral answers, installed so that no
+// earlier test's double stays.
+class RecordingSceneHooks : public SceneModelHooks {};
 
 // The application's batch mode and preferences the scene reads.
 class ScenePreferences : public AppShellServices {

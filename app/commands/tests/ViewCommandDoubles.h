@@ -7,7 +7,7 @@
 #include <app/commands/intern/ViewCommandsIntern.h>
 
 #include <scene/Scene.h>
-#include <scene/SceneHooks.h>
+#include <scene/NodeTrajectory.h>
 #include <scene/SceneServices.h>
 
 #include <services/AnimationServices.h>
@@ -575,19 +575,6 @@ class RecordingScene : public SceneServices {
     CallLog& m_log;
 };
 
-class RecordingSceneHooks : public SceneModelHooks {
-  public:
-    explicit RecordingSceneHooks(CallLog& log) : m_log(log) {}
-
-    BOOL showKeyTimes = FALSE;
-
-    BOOL GetShowKeyTimes() override { return showKeyTimes; }
-    void SetShowKeyTimes(BOOL on) override { m_log.Add("SetShowKeyTimes", on); }
-
-  private:
-    CallLog& m_log;
-};
-
 // A hidden window that keeps the WM_COMMAND messages it receives, for the
 // commands that pass a command on to another window.
 class CommandCapture {
@@ -650,7 +637,6 @@ class ViewCommandFixture : public ::testing::Test {
         InstallStatusServices(&status);
         InstallAppShellServices(&shell);
         InstallSceneServices(&sceneServices);
-        InstallSceneModelHooks(&hooks);
         SetCurrentScene(&scene);
         s_log = &log;
         SetViewCommandPause([](DWORD milliseconds) { s_log->Add("Pause", milliseconds); });
@@ -665,7 +651,6 @@ class ViewCommandFixture : public ::testing::Test {
         SetViewCommandPause(nullptr);
         SetViewCommandPlayer(nullptr);
         SetCurrentScene(nullptr);
-        InstallSceneModelHooks(nullptr);
         InstallSceneServices(nullptr);
         InstallAppShellServices(nullptr);
         InstallStatusServices(nullptr);
@@ -737,7 +722,6 @@ class ViewCommandFixture : public ::testing::Test {
     RecordingStatus status{log};
     RecordingShell shell{log};
     RecordingScene sceneServices{log};
-    RecordingSceneHooks hooks{log};
     Scene scene;
     HWND window = nullptr;
 };

@@ -31,9 +31,18 @@ TEST_F(DisplayRows, EachCommandReachesItsDisplayOperation)
         {332, "RefreshDisplayTask(); ToggleEdgesOnlyOnSelection()"},
         {334, "RefreshDisplayTask(); ToggleVertexTicksOnSelection()"},
         {372, "SendDisplayTaskCommand(1629,0)"},
-        {40276, WithFullRedraw("SetShowKeyTimes(1)")},
         {40139, "ModifySetShowDependencies(0)"},
     });
+}
+
+TEST_F(DisplayRows, ShowKeyTimesFlipsTheSwitchAndRedraws)
+{
+    SetShowKeyTimes(FALSE);
+    Run(40276);
+    EXPECT_TRUE(GetShowKeyTimes());
+    EXPECT_EQ(WithFullRedraw("").substr(2), log.Joined());
+    Run(40276);
+    EXPECT_FALSE(GetShowKeyTimes());
 }
 
 TEST_F(DisplayRows, HideAndFreezeLeaveASubObjectLevelToItsTask)
