@@ -69,27 +69,6 @@ void* CreateOfClass(SClass_ID superClass, Class_ID classId)
     return cd ? cd->Create(FALSE) : nullptr;
 }
 
-// Loads the plug-in file a deferred class entry belongs to; the entry's
-// descriptor afterwards, or null.
-ClassDesc* LoadDeferredClass(DllDir& plugins, ClassEntry& entry, SClass_ID superClass, Class_ID classId)
-{
-    const int dllIndex = entry.DllNumber();
-    const int classIndex = entry.ClassNumber();
-    if (dllIndex < 0 || dllIndex >= plugins.Count())
-        return nullptr;
-    const DllDesc& library = plugins[dllIndex];
-    const std::string path = library.directory + library.fileName;
-    if (!plugins.LoadADll(path.c_str(), TRUE))
-        return nullptr;
-    ClassEntry* loaded = plugins.ClassDir().FindClassEntry(superClass, classId);
-    if (!loaded || !loaded->IsLoaded())
-        return nullptr;
-    ClassDesc* cd = loaded->CD();
-    if (loaded != &entry)
-        entry.Set(cd, dllIndex, classIndex, true);
-    return cd;
-}
-
 AppDirectories* SceneDirectories()
 {
     Application* app = GetApplication();
@@ -203,14 +182,13 @@ Object* ApplicationInterface::CreateLightObject(int type)
     return static_cast<Object*>(CreateOfClass(kLightSuperClass, Class_ID(classA, 0)));
 }
 
-// A class whose plug-in file is not loaded yet has its file loaded first.
+// A class whose plug-in file is not loaded yet has its file loaded first
+// (the entry takes the loaded descriptor).
 void* ApplicationInterface::CreateInstance(SClass_ID superClass, Class_ID classId)
 {
     DllDir* plugins = GetPluginDirectories();
     ClassEntry* entry = plugins ? plugins->ClassDir().FindClassEntry(superClass, classId) : nullptr;
-    if (!entry)
-        return nullptr;
-    ClassDesc* cd = entry->IsLoaded() ? entry->CD() : LoadDeferredClass(*plugins, *entry, superClass, classId);
+    ClassDesc* cd = entry ? entry->FullCD() : nullptr;
     return cd ? cd->Create(FALSE) : nullptr;
 }
 

@@ -40,6 +40,24 @@ DllDesc* LibraryOf(DllDir& dir, const ClassEntry& entry)
     return index >= 0 && index < dir.Count() ? &dir[index] : nullptr;
 }
 
+// A library known only from its class list: its classes' extensions come
+// from the list, so listing them loads nothing.
+bool IsDescribedOnly(const DllDesc* library)
+{
+    return library && !library->loaded;
+}
+
+// Each token of a deferred class's extension text, when its options mask
+// holds every bit of `options`.
+void AddDeferredExtensions(PluginFormatList& list, ClassDesc* cd, DllDesc* library, int number, DWORD options)
+{
+    if ((cd->SupportedOptions() & options) != options)
+        return;
+    const char* text = cd->Ext();
+    for (int i = 0; i < DeferredExtensionCount(text); ++i)
+        list.Add(DeferredExtensionAt(text, i).c_str(), cd->Description(), cd, number, i, library);
+}
+
 // Calls `add` for each public class of `superClass` that passes the filter,
 // with its descriptor, library and running number.
 template <class AddClass>
@@ -118,6 +136,10 @@ PluginFormatEntry* PluginFormatList::FindByClass(SClass_ID superClass, Class_ID 
 void BuildImporterList(PluginFormatList& list, DllDir& dir, const Class_ID* classFilter)
 {
     WalkFormatClasses(dir, IMPORTER_CLASS_ID, classFilter, [&list](ClassDesc* cd, DllDesc* library, int number) {
+        if (IsDescribedOnly(library)) {
+            AddDeferredExtensions(list, cd, library, number, 0);
+            return true;
+        }
         auto* importer = static_cast<ImporterPlugin*>(cd->Create(FALSE));
         if (!importer)
             return false;
@@ -148,7 +170,10 @@ void BuildExporterList(PluginFormatList& list, DllDir& dir, DWORD options, const
 {
     WalkFormatClasses(dir, EXPORTER_CLASS_ID, classFilter,
                       [&list, options](ClassDesc* cd, DllDesc* library, int number) {
-                          AddExporterExtensions(list, cd, library, number, options);
+                          if (IsDescribedOnly(library))
+                              AddDeferredExtensions(list, cd, library, number, options);
+                          else
+                              AddExporterExtensions(list, cd, library, number, options);
                           // An exporter that cannot be made still takes its number.
                           return true;
                       });
@@ -224,8 +249,7 @@ ClassDesc* GetFormatClassDesc(PluginFormatEntry* entry, DllDir& dir)
         return entry->classDesc;
     const SClass_ID superClass = entry->classDesc->SuperClassID();
     const Class_ID classId = entry->classDesc->ClassID();
-    const std::string path = entry->library->directory + entry->library->fileName;
-    if (!dir.LoadADll(path.c_str(), TRUE))
+    if (!dir.LoadADll(entry->library->Path().c_str(), TRUE))
         return nullptr;
     return dir.ClassDir().FindClass(superClass, classId);
 }

@@ -257,8 +257,7 @@ IOResult SceneLoader::ReadClassDirectory()
         if (entry && !entry->IsLoaded()) {
             // The library was deferred: load it now, from the program's folder
             // when its own path fails.
-            const DllDesc& library = (*dir)[entry->DllNumber()];
-            const std::string path = library.directory + "\\" + library.fileName;
+            const std::string path = (*dir)[entry->DllNumber()].Path();
             BOOL loaded = dir->LoadADll(path.c_str());
             if (!loaded) {
                 char current[MAX_PATH] = {};

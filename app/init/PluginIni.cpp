@@ -357,6 +357,7 @@ int PluginIni::LoadPlugins(DllDir& dllDir)
 {
     PluginLoadCalls calls;
     calls.listFolder = [](const std::string& directory) { return ListLibraryFiles(directory.c_str(), "*"); };
-    calls.loadLibrary = [&dllDir](const std::string& path) { dllDir.LoadADll(path.c_str(), TRUE); };
+    // A library that allows it is only described while deferred loading is on.
+    calls.loadLibrary = [&dllDir](const std::string& path) { dllDir.LoadADll(path.c_str(), FALSE); };
     return LoadPlugins(calls);
 }

@@ -1,5 +1,7 @@
 // Importing and exporting in the real program, nothing scripted, the file
-// typed into the real file dialogs.  File Import: the test importer
+// typed into the real file dialogs.  The test format library allows
+// deferred loading (on by default): the program maps it only when the file
+// is chosen.  File Import: the test importer
 // library reads a list of node names into the fixture scene, whose Box01
 // clashes and is renamed in the real name-conflict dialog; the scene the
 // program then holds is read back from its hold file.  File Export: the
@@ -12,6 +14,8 @@
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
+
+#include <tlhelp32.h>
 
 #include <fstream>
 #include <string>
@@ -39,6 +43,25 @@ HWND StartOnFixture(lumotest::TempDir& dir, ProgramCopy& program, std::string* e
     return window && runtest::Settle(window) ? window : nullptr;
 }
 
+// Whether the process has the module of that file name mapped.
+bool HasModule(DWORD processId, const wchar_t* name)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    MODULEENTRY32W module = {};
+    module.dwSize = sizeof(module);
+    bool found = false;
+    for (BOOL more = Module32FirstW(snapshot, &module); more && !found; more = Module32NextW(snapshot, &module))
+        found = lstrcmpiW(module.szModule, name) == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+// The library is listed only from its class list until a format of it is
+// chosen.
+const wchar_t kFormatLibrary[] = L"TestImporters.dli";
+
 std::wstring DialogText(HWND dialog, int control)
 {
     wchar_t text[256] = {};
@@ -55,6 +78,8 @@ TEST(ImportRun, FileImportReadsTheNodesAndRenamesAClashInTheRealDialogs)
     ProgramCopy program(dir);
     HWND window = StartOnFixture(dir, program, &error);
     ASSERT_NE(window, nullptr) << error;
+    ASSERT_TRUE(HasModule(program.ProcessId(), L"Lumo.exe")) << "no module list of the program";
+    EXPECT_FALSE(HasModule(program.ProcessId(), kFormatLibrary)) << "loaded at start-up";
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(kImportCommand, 0), 0);
     ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Select File to Import", list)) << "no file dialog";
 
@@ -63,6 +88,7 @@ TEST(ImportRun, FileImportReadsTheNodesAndRenamesAClashInTheRealDialogs)
     EXPECT_EQ(DialogText(conflict, kNewNameEdit), L"Box03") << "the fixture has Box01 and Box02";
     runtest::PressButton(conflict, IDOK);
     ASSERT_TRUE(runtest::Settle(window));
+    EXPECT_TRUE(HasModule(program.ProcessId(), kFormatLibrary)) << "not loaded for the import";
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(kHoldCommand, 0), 0);
     ASSERT_TRUE(runtest::Settle(window));
     program.Wait(1000); // ended unasked: closing would ask about the changed scene

@@ -9,6 +9,7 @@
 #include <orvane/DllDir.h>
 #include <orvane/ids.h>
 #include <orvane/services/ImportExport.h>
+#include <orvane/testing/DeferringInterface.h>
 
 #include <gtest/gtest.h>
 
@@ -185,40 +186,44 @@ TEST(ImpExpFormats, TheOptionsWordListsOnlyTheExtensionsThatSupportIt)
     }
 }
 
-// A class whose library is not loaded yet: the entry's library is loaded
-// from its folder and the class looked up again; a library that cannot be
-// loaded answers null.
-TEST(ImpExpFormats, AClassOfALibraryNotLoadedIsLoadedOnDemand)
+// The test format library, only described while deferred loading is on:
+// both lists take its classes' extensions (and the exporter's options
+// mask) from its class list, loading nothing; the class of a chosen entry
+// loads it.  A library that cannot be loaded answers null.
+TEST(ImpExpFormats, ADescribedLibraryIsListedFromItsClassListAndLoadedOnDemand)
 {
+    DeferringInterface deferring;
     char module[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, module, MAX_PATH);
     std::string folder = module;
-    folder = folder.substr(0, folder.find_last_of('\\') + 1);
-    // Stands for the class until its library is loaded.
-    struct BoxKind : ImporterClass {
-        using ImporterClass::ImporterClass;
-        SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
-    } deferredBox(0x7E570001, {"box"}, "Test Box");
+    folder = folder.substr(0, folder.find_last_of('\\'));
     DllDir dir;
-    const struct {
-        const char* fileName;
-        bool found;
-    } cases[] = {{"TestPlugins.dlo", true}, {"NoSuchLibrary.dlo", false}};
-    for (const auto& c : cases) {
-        DllDesc library;
-        library.directory = folder;
-        library.fileName = c.fileName;
-        impexp::PluginFormatEntry entry;
-        entry.classDesc = &deferredBox;
-        entry.library = &library;
-        ClassDesc* loaded = impexp::GetFormatClassDesc(&entry, dir);
-        EXPECT_EQ(loaded != nullptr, c.found) << c.fileName;
-        if (loaded) {
-            EXPECT_NE(loaded, &deferredBox);
-            EXPECT_EQ(loaded->ClassID(), Class_ID(0x7E570001, 0));
-            EXPECT_EQ(loaded->SuperClassID(), GEOMOBJECT_CLASS_ID);
-        }
-    }
+    ASSERT_TRUE(dir.LoadADll((folder + "\\TestImporters.dli").c_str(), FALSE));
+    ASSERT_FALSE(dir[0].loaded);
+
+    impexp::PluginFormatList importers, exporters, unsupported;
+    impexp::BuildImporterList(importers, dir, nullptr);
+    impexp::BuildExporterList(exporters, dir, 1, nullptr);
+    impexp::BuildExporterList(unsupported, dir, 3, nullptr);
+    EXPECT_EQ(Extensions(importers), std::vector<std::string>{"TNL"});
+    EXPECT_EQ(Extensions(exporters), std::vector<std::string>{"TNL"});
+    EXPECT_EQ(unsupported.Count(), 0);
+    ASSERT_EQ(importers.Count(), 1);
+    EXPECT_STREQ(importers.At(0)->description.data(), "Test Node List");
+    EXPECT_FALSE(dir[0].loaded);
+
+    ClassDesc* loaded = impexp::GetFormatClassDesc(importers.At(0), dir);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(dir[0].loaded);
+    EXPECT_NE(loaded, importers.At(0)->classDesc);
+    EXPECT_EQ(loaded->ClassID(), Class_ID(0x7E570010, 0));
+
+    DllDesc missing;
+    missing.directory = folder;
+    missing.fileName = "NoSuchLibrary.dli";
+    impexp::PluginFormatEntry entry = *exporters.At(0);
+    entry.library = &missing;
+    EXPECT_EQ(impexp::GetFormatClassDesc(&entry, dir), nullptr);
 }
 
 TEST(ImpExpFormats, DeferredExtensionTextsSplitAtEveryOtherCharacter)

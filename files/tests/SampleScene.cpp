@@ -79,7 +79,7 @@ TriObject* NewQuad()
 
 } // namespace
 
-SampleDirectory::SampleDirectory(const std::string& pluginPath)
+SampleDirectory::SampleDirectory(const std::string& pluginPath, BOOL loadNow)
 {
     m_dir.AddBuiltinClasses();
     m_dir.ClassDir().AddClass(GetNodeClassDesc(), BUILTIN_DLL_INDEX, 0);
@@ -87,7 +87,7 @@ SampleDirectory::SampleDirectory(const std::string& pluginPath)
     m_dir.ClassDir().AddClass(GetLayerClassDesc(0), BUILTIN_DLL_INDEX, 2);
     m_dir.ClassDir().AddClass(GetLayerClassDesc(1), BUILTIN_DLL_INDEX, 3);
     if (!pluginPath.empty())
-        m_dir.LoadADll(pluginPath.c_str());
+        m_dir.LoadADll(pluginPath.c_str(), loadNow);
     RegisterDllDirWithCore(&m_dir);
 }
 

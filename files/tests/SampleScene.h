@@ -42,10 +42,11 @@ class SampleHolder : public ReferenceTarget {
 
 // The class directory of the sample: the core's built-in classes, nodes,
 // the holder and, when `pluginPath` is given, the test plug-in library
-// loaded from there.  Registered with the core for its lifetime.
+// loaded from there (`loadNow` false: only described while deferred
+// loading is on).  Registered with the core for its lifetime.
 class SampleDirectory {
   public:
-    explicit SampleDirectory(const std::string& pluginPath);
+    explicit SampleDirectory(const std::string& pluginPath, BOOL loadNow = TRUE);
     ~SampleDirectory();
     SampleDirectory(const SampleDirectory&) = delete;
     SampleDirectory& operator=(const SampleDirectory&) = delete;

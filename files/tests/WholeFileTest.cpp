@@ -17,7 +17,10 @@
 #include <modal/ModalQuestion.h>
 #include <orvane/ChunkIO.h>
 #include <orvane/Log.h>
+#include <orvane/ClassDirectory.h>
+#include <orvane/testing/DeferringInterface.h>
 #include <orvane/testing/RecordingLog.h>
+#include <plugins/filetestplugin/FileTestClasses.h>
 #include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
@@ -166,6 +169,25 @@ TEST_F(WholeFile, BothFilesLoadWhole)
         EXPECT_GE(result.objects, 8u);
         EXPECT_EQ(IO_OK, result.saved);
     }
+}
+
+// A scene naming a class of a library that start-up only described
+// (deferred loading) loads the library while its class directory is read:
+// the object comes back as itself, not as a stand-in.
+TEST_F(WholeFile, AClassOfADescribedLibraryIsLoadedWhenTheSceneNamesIt)
+{
+    m_directory.reset();
+    DeferringInterface deferring;
+    m_directory.reset(new filesample::SampleDirectory(filesample::ProgramFolder() + "FileTestPlugin.dlo", FALSE));
+    ClassEntry* crate = m_directory->Dir().ClassDir().FindClassEntry(TEST_CRATE_SUPER_CLASS, TEST_CRATE_CLASS);
+    ASSERT_TRUE(crate && crate->IsDeferred());
+    MemoryFile file(ReadFile(Folder() + filesample::kPlainScene));
+    const LoadResult result = Load(file.Get());
+    EXPECT_EQ(0, result.directories);
+    EXPECT_EQ(IO_OK, result.scene);
+    EXPECT_TRUE(crate->IsLoaded());
+    EXPECT_TRUE(m_directory->Dir()[0].loaded);
+    EXPECT_TRUE(m_log.entries.empty()) << m_log.entries.front().text;
 }
 
 namespace {
