@@ -25,8 +25,11 @@
 #include <baskel/CStr.h>
 #include <baskel/WStr.h>
 #include <modal/ModalQuestion.h>
+#include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/ExtInterfaces.h>
 #include <orvane/INodeTab.h>
+#include <orvane/ids.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/Interface.h>
 #include <orvane/Notify.h>
@@ -48,9 +51,28 @@ constexpr int IDS_REPLACE_MATERIALS = 10314;
 constexpr int IDS_REPLACE_CAPTION = 10523;
 constexpr int IDS_NO_SAME_NAMED_OBJECT = 10217;
 constexpr int IDS_REPLACE_TITLE = 10215;
+constexpr int IDS_INCOMPLETE_SYSTEMS = 10210;
+constexpr int IDS_INCOMPLETE_SYSTEMS_CAPTION = 10211;
 constexpr const wchar_t kMergeSceneStream[] = L"Scene";
 constexpr USHORT kMergeSceneChunk = 0x2000;
 constexpr int kRedrawAll = 2;
+
+// A node driven by the master controller of a node system that lists a
+// member as missing: the system was merged in part.
+bool InIncompleteNodeSystem(INode* node)
+{
+    Control* tm = node->GetTMController();
+    auto* system = tm ? static_cast<INodeSystem*>(tm->GetInterface(I_MASTER)) : nullptr;
+    if (!system)
+        return false;
+    INodeTab members;
+    system->GetSystemNodes(members, NODE_SYSTEM_LIST_WITH_MISSING);
+    for (int i = 0; i < members.Count(); ++i) {
+        if (!members[i])
+            return true;
+    }
+    return false;
+}
 
 BaseNode* SceneRootNode()
 {
@@ -77,6 +99,7 @@ class MergeRun {
     void ChooseSample();
     bool ChooseInList();
     bool Merge(int select);
+    void DeleteIncompleteNodeSystems();
     void SelectMerged(const std::vector<INode*>& merged);
     void AfterMerge();
     void RescaleToSystemUnits();
@@ -238,8 +261,9 @@ bool MergeRun::Merge(int select)
     m_loader->RunPostLoadCallbacks();
     SetLoadingMtlBaseLib(previousLibrary);
     m_temporaryLibrary.DeleteAll();
-    m_loader->DeleteDeletionList();
     m_mergedNodes = MergedNodes();
+    DeleteIncompleteNodeSystems();
+    m_loader->DeleteDeletionList();
     if (select)
         SelectMerged(m_mergedNodes);
     return true;
@@ -294,6 +318,28 @@ std::vector<INode*> MergeRun::MergedNodes() const
             pending.push_back(node->m_children[i]);
     }
     return merged;
+}
+
+// The merged nodes of systems merged in part go again, their children
+// kept where they are, with one message for all.
+void MergeRun::DeleteIncompleteNodeSystems()
+{
+    std::vector<INode*> incomplete, kept;
+    for (INode* node : m_mergedNodes)
+        (InIncompleteNodeSystem(node) ? incomplete : kept).push_back(node);
+    if (incomplete.empty())
+        return;
+    for (INode* node : incomplete) {
+        // The record must not keep the node once it is gone.
+        for (ObjectRecord& record : m_loader->Records()) {
+            if (record.object == static_cast<ReferenceTarget*>(node))
+                record.object = nullptr;
+        }
+        AsBaseNode(node)->RemoveNode(0, TRUE);
+    }
+    m_mergedNodes.swap(kept);
+    ModalMessageBoxA(FilesMainWindow(), FileString(IDS_INCOMPLETE_SYSTEMS), FileString(IDS_INCOMPLETE_SYSTEMS_CAPTION),
+                     MB_OK | MB_TASKMODAL);
 }
 
 void MergeRun::SelectMerged(const std::vector<INode*>& merged)

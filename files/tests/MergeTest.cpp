@@ -10,15 +10,21 @@
 #include <files/properties/CompoundFileCheck.h>
 
 #include <scene/Node.h>
+#include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 
 #include <baskel/WStr.h>
 #include <modal/ModalQuestion.h>
+#include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/ExtInterfaces.h>
+#include <orvane/INodeTab.h>
 #include <orvane/Log.h>
 #include <orvane/Notify.h>
 #include <orvane/Object.h>
+#include <orvane/TriObject.h>
+#include <orvane/ids.h>
 #include <orvane/testing/RecordingLog.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
@@ -34,6 +40,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -220,6 +227,111 @@ TEST_F(Merge, AFileThatCannotBeReadMergesNothingAndStillSendsTwelve)
         EXPECT_EQ(m_notes, (std::vector<int>{kMergeStarting, kMergeDone}));
     }
     EXPECT_EQ(m_root->m_children.Count(), 0);
+}
+
+// The master controller of a node system one of whose members is missing.
+const Class_ID kPartialSystemClass(0x7E570031, 0x1);
+
+class PartialSystemControl : public Control, public INodeSystem {
+  public:
+    SClass_ID SuperClassID() override { return CTRL_MATRIX3_CLASS_ID; }
+    Class_ID ClassID() override { return kPartialSystemClass; }
+    void GetValue(TimeValue, void* val, Interval&, int method) override
+    {
+        if (method != CTRL_RELATIVE)
+            static_cast<Matrix3*>(val)->IdentityMatrix();
+    }
+    void SetValue(TimeValue, void*, int, int) override {}
+    RefTargetHandle Clone(RemapDir&) override { return new PartialSystemControl; }
+    void* GetInterface(ULONG id) override
+    {
+        return id == I_MASTER ? static_cast<INodeSystem*>(this) : Control::GetInterface(id);
+    }
+    using Control::GetInterface;
+    void GetSystemNodes(INodeTab& nodes, int listKind) override
+    {
+        INode* missing = nullptr;
+        if (listKind == NODE_SYSTEM_LIST_WITH_MISSING)
+            nodes.Append(1, &missing);
+    }
+};
+
+class PartialSystemDesc : public ClassDesc {
+  public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return static_cast<Control*>(new PartialSystemControl); }
+    const char* ClassName() override { return "Partial System"; }
+    SClass_ID SuperClassID() override { return CTRL_MATRIX3_CLASS_ID; }
+    Class_ID ClassID() override { return kPartialSystemClass; }
+    const char* Category() override { return ""; }
+};
+
+// The sample's scene object with a slot for each node of a test scene (the
+// root's save does not reach its children).
+class SourceHolder : public ReferenceTarget {
+  public:
+    explicit SourceHolder(std::vector<RefTargetHandle> nodes) : m_refs(nodes.size(), nullptr)
+    {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            ReplaceReference(static_cast<int>(i), nodes[i]);
+    }
+    SClass_ID SuperClassID() override { return filesample::kHolderSuperClass; }
+    Class_ID ClassID() override { return filesample::kHolderClass; }
+    int NumRefs() override { return static_cast<int>(m_refs.size()); }
+    RefTargetHandle GetReference(int i) override { return m_refs[i]; }
+    void SetReference(int i, RefTargetHandle target) override { m_refs[i] = target; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void DeleteThis() override {}
+
+  private:
+    std::vector<RefTargetHandle> m_refs;
+};
+
+Node* NewDummyNode(const char* name, BaseNode* parent, Control* tm)
+{
+    Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+    node->ReplaceReference(NODE_REF_TM, tm ? tm : NewDefaultMatrix3Controller());
+    node->ReplaceReference(NODE_REF_OBJECT, new DummyObject);
+    node->SetNodeNameRaw(name);
+    parent->AddChild(node, -1);
+    return node;
+}
+
+// A node of a system merged in part goes again (its child stays, at the
+// root), with one message however many go.
+TEST_F(Merge, NodesOfASystemMergedInPartAreDeletedWithOneMessage)
+{
+    static PartialSystemDesc s_partialSystem;
+    m_directory.Dir().ClassDir().AddClass(&s_partialSystem, BUILTIN_DLL_INDEX, 20);
+    lumotest::TempDir dir;
+    const std::string path = lumotest::Narrow(dir.File(L"system.lumo"));
+    {
+        Scene* source = new Scene; // left for the process with its nodes
+        RootNode* sourceRoot = new RootNode;
+        source->rootNode = sourceRoot;
+        SetCurrentScene(source);
+        Node* leg = NewDummyNode("Leg01", sourceRoot, new PartialSystemControl);
+        // Left for the process with the nodes.
+        auto* holder = new SourceHolder({sourceRoot, leg, NewDummyNode("Foot01", leg, nullptr),
+                                         NewDummyNode("Leg02", sourceRoot, new PartialSystemControl),
+                                         NewDummyNode("Plain01", sourceRoot, nullptr)});
+        ASSERT_TRUE(filesample::SaveThroughSaver(holder, path, false));
+        SetCurrentScene(m_scene);
+    }
+    Modal::TakeTranscript();
+    // The saver wrote the plain profile.
+    GetFileFormatTable().SetPlainProfileSwitch(true);
+    EXPECT_EQ(SceneFiles::MergeSceneFile(SceneFiles::kMergeAll, path.c_str(), nullptr, 0, 0, 0, nullptr, nullptr, 0),
+              1);
+    GetFileFormatTable().SetPlainProfileSwitch(false);
+    std::vector<std::string> tree = Tree(m_root);
+    std::sort(tree.begin(), tree.end());
+    EXPECT_EQ(tree, (std::vector<std::string>{"Foot01<", "Plain01<"}));
+    int messages = 0;
+    for (const ModalQuestion& question : Modal::TakeTranscript())
+        messages += question.kind == ModalKind::MessageBox ? 1 : 0;
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(m_notes, (std::vector<int>{kMergeStarting, kMergeDone}));
 }
 
 // Damaged reference data: a cycle and a chain of 100,000 records are marked
