@@ -20,6 +20,9 @@
 #include <orvane/INode.h>
 #include <orvane/Interface.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int kParametersPanelName = 30192;
@@ -173,15 +176,84 @@ void MotionParametersPanel::EndController(Control* next)
     shown->EndEditParams(m_task->EditInterface(), END_EDIT_REMOVEUI, next);
 }
 
-// The controller's own sub-object levels come with its sub-object
-// operations; at level 0 the toolbar's transform modes are the standard
-// ones again.
-void MotionParametersPanel::SetLevel(int level, BOOL, BOOL redraw)
+// At a level above 0 the toolbar's transform modes are those the shown
+// controller offers for it; at level 0 the standard ones again, before
+// the controller hears it.  `apply` clear: only the modes change.
+void MotionParametersPanel::SetLevel(int level, BOOL apply, BOOL redraw)
 {
-    if (level == 0)
+    if (level != 0) {
+        if (apply && m_controller) {
+            m_levelModes = TransformModeRecord();
+            m_controller->ActivateSubobjSel(level, m_levelModes);
+            GetModeServices().SetTransformModeOverrides(&m_levelModes);
+        }
+    } else {
         GetModeServices().SetTransformModeOverrides(nullptr);
+        if (apply && m_controller) {
+            m_levelModes = TransformModeRecord();
+            m_controller->ActivateSubobjSel(0, m_levelModes);
+        }
+    }
     if (redraw)
         RedrawViews(CmdGetTime(), kParametersRedrawFlag);
+}
+
+// The controllers log their hits on the view; the task reads the log.
+int MotionParametersPanel::HitTest(TimeValue t, int type, int crossing, int flags, IPoint2* point, ViewExp* view)
+{
+    Tab<INode*> nodes = TaskHeader::SelectedNodes();
+    for (int i = 0; i < nodes.Count(); ++i) {
+        if (Control* controller = nodes[i]->GetTMController())
+            controller->HitTest(t, nodes[i], type, crossing, flags, point, view);
+    }
+    return 0;
+}
+
+void MotionParametersPanel::GetCenters(SubObjectAxisCallback* callback, int index)
+{
+    Tab<INode*> nodes = TaskHeader::SelectedNodes();
+    if (m_controller && callback && index >= 0 && index < nodes.Count())
+        m_controller->GetSubObjectCenters(callback, CmdGetTime(), nodes[index]);
+}
+
+void MotionParametersPanel::GetTMs(SubObjectAxisCallback* callback, int index)
+{
+    Tab<INode*> nodes = TaskHeader::SelectedNodes();
+    if (m_controller && callback && index >= 0 && index < nodes.Count())
+        m_controller->GetSubObjectTMs(callback, CmdGetTime(), nodes[index]);
+}
+
+// ---- selection operations: A is Select All, B None, C Invert ----
+
+// A controller the nodes share acts once: twice would undo an Invert.
+void MotionParametersPanel::SelectionOp(void (Control::*op)(int))
+{
+    const int level = m_task->TaskGetSubObjectLevel();
+    Tab<INode*> nodes = TaskHeader::SelectedNodes();
+    std::vector<Control*> done;
+    for (int i = 0; i < nodes.Count(); ++i) {
+        Control* controller = nodes[i]->GetTMController();
+        if (!controller || std::find(done.begin(), done.end(), controller) != done.end())
+            continue;
+        done.push_back(controller);
+        (controller->*op)(level);
+    }
+    RedrawViews(CmdGetTime(), kParametersRedrawFlag);
+}
+
+void MotionParametersPanel::SelectionOpA()
+{
+    SelectionOp(&Control::SelectAll);
+}
+
+void MotionParametersPanel::SelectionOpB()
+{
+    SelectionOp(&Control::ClearSelection);
+}
+
+void MotionParametersPanel::SelectionOpC()
+{
+    SelectionOp(&Control::InvertSelection);
 }
 
 // A change of the shown controller takes its pages away until the page is

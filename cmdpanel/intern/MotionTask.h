@@ -9,6 +9,7 @@
 #include <cmdpanel/intern/MotionTrajectoryTools.h>
 
 #include <baskel/Tab.h>
+#include <orvane/BaseObject.h>
 #include <orvane/Reference.h>
 #include <orvane/interact/KeyRouters.h>
 #include <orvane/interact/PickMode.h>
@@ -201,8 +202,14 @@ class MotionParametersPanel : public MotionSubPanel {
     INT_PTR PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
     void Update() override;
     Control* ShownController() override { return m_controller; }
+    int HitTest(TimeValue t, int type, int crossing, int flags, IPoint2* point, ViewExp* view) override;
     void SetLevel(int level, BOOL apply, BOOL redraw) override;
+    void GetCenters(SubObjectAxisCallback* callback, int index) override;
+    void GetTMs(SubObjectAxisCallback* callback, int index) override;
     void AnimatableChanged(Animatable* animatable) override;
+    void SelectionOpA() override;
+    void SelectionOpB() override;
+    void SelectionOpC() override;
     void BeforeUndo() override { m_frozen = true; }
     void AfterUndo() override;
     void BeforeRedo() override { m_frozen = true; }
@@ -215,9 +222,14 @@ class MotionParametersPanel : public MotionSubPanel {
     void BeginController(Control* controller, Control* previous);
     void EndController(Control* next);
     void SetAssignViewRoot();
+    // Each selected node's transform controller acts on the task's level.
+    void SelectionOp(void (Control::*op)(int));
 
     HWND m_page = nullptr;
     Control* m_controller = nullptr;
+    // The modes the shown controller offers at its level; installed as the
+    // toolbar's transform modes while the level is on.
+    TransformModeRecord m_levelModes;
     bool m_open = false;
     bool m_upToDate = true;
     bool m_frozen = false;

@@ -6,6 +6,7 @@
 
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/MotionTask.h>
+#include <services/SubObjectAxisCallback.h>
 
 #include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
@@ -31,11 +32,47 @@ class MotionPageControl : public Control {
     std::vector<std::string> calls;
 };
 
-// The transform mode overrides as the task installs them.
+// A transform controller with sub-object levels: its level offers one
+// move mode; it records what the Parameters sub-panel passes on.
+class MotionLevelControl : public MotionPageControl {
+  public:
+    void ActivateSubobjSel(int level, TransformModeRecord& modes) override
+    {
+        calls.push_back("level " + std::to_string(level));
+        if (level != 0)
+            modes.modes[TransformModeRecord::kMove] = moveMode;
+    }
+    int HitTest(TimeValue, INode* node, int, int, int, IPoint2*, ViewExp*) override
+    {
+        calls.push_back("hit " + std::string(node->GetNodeName()));
+        return 1;
+    }
+    void GetSubObjectCenters(SubObjectAxisCallback*, TimeValue, INode* node) override
+    {
+        calls.push_back("centres " + std::string(node->GetNodeName()));
+    }
+    void GetSubObjectTMs(SubObjectAxisCallback*, TimeValue, INode* node) override
+    {
+        calls.push_back("tms " + std::string(node->GetNodeName()));
+    }
+    void SelectAll(int level) override { calls.push_back("all " + std::to_string(level)); }
+    void ClearSelection(int level) override { calls.push_back("none " + std::to_string(level)); }
+    void InvertSelection(int level) override { calls.push_back("invert " + std::to_string(level)); }
+
+    CommandMode* moveMode = reinterpret_cast<CommandMode*>(&calls);
+};
+
+// The transform mode overrides as the task installs them: whether one was
+// installed, and its move mode.
 class MotionModes : public DisplayModes {
   public:
-    void SetTransformModeOverrides(TransformModeRecord* record) override { overrides.push_back(record != nullptr); }
+    void SetTransformModeOverrides(TransformModeRecord* record) override
+    {
+        overrides.push_back(record != nullptr);
+        moveModes.push_back(record ? record->modes[TransformModeRecord::kMove] : nullptr);
+    }
     std::vector<bool> overrides;
+    std::vector<CommandMode*> moveModes;
 };
 
 class MotionTaskTest : public DisplayFixture {
@@ -202,6 +239,52 @@ TEST_F(MotionTaskTest, ParametersShowTheSharedOrTheGroupHeadsController)
     EXPECT_EQ(parameters->ShownController(), headControl);
     m_task->TaskHide();
     EXPECT_EQ(headControl->calls.back(), "end 1");
+}
+
+// The task's sub-object operations reach the shown controller, or every
+// selected node's controller, through the Parameters sub-panel.
+TEST_F(MotionTaskTest, ParametersPassTheSubObjectOperationsToTheControllers)
+{
+    auto* shared = new MotionLevelControl;
+    a->ReplaceReference(NODE_REF_TM, shared);
+    b->ReplaceReference(NODE_REF_TM, shared);
+    Select({a, b});
+    m_task->TaskShow();
+    // The controller offers its levels as its pages come up.
+    const char* names[] = {"Keys"};
+    m_task->TaskRegisterSubObjectTypes(names, 1, 0);
+    shared->calls.clear();
+
+    m_task->TaskToggleSubObjectMode();
+    EXPECT_EQ(m_task->TaskGetSubObjectLevel(), 1);
+    EXPECT_EQ(shared->calls, (std::vector<std::string>{"level 1"}));
+    ASSERT_FALSE(m_modes.moveModes.empty());
+    EXPECT_EQ(m_modes.moveModes.back(), shared->moveMode);
+
+    shared->calls.clear();
+    EXPECT_EQ(m_task->TaskHitTestSubObjects(0, 0, 0, 0, nullptr, nullptr), 0) << "the hits are in the view's log";
+    m_task->TaskGetSubObjectCenters(nullptr, 0);
+    SubObjectAxisCallback callback(SubObjectAxisCallback::kPerElement);
+    m_task->TaskGetSubObjectCenters(&callback, 1);
+    m_task->TaskGetSubObjectTMs(&callback, 0);
+    m_task->TaskGetSubObjectTMs(&callback, 2); // past the selection
+    // Shared by both nodes, the controller acts once: Invert twice would
+    // leave the selection as it was.
+    m_task->TaskSelectionOpA();
+    m_task->TaskSelectionOpB();
+    m_task->TaskSelectionOpC();
+    EXPECT_EQ(shared->calls,
+              (std::vector<std::string>{"hit a", "hit b", "centres b", "tms a", "all 1", "none 1", "invert 1"}));
+
+    // Level 0: the standard modes first, then the controller hears it.
+    shared->calls.clear();
+    const size_t installed = m_modes.overrides.size();
+    m_task->TaskToggleSubObjectMode();
+    EXPECT_EQ(m_task->TaskGetSubObjectLevel(), 0);
+    EXPECT_EQ(shared->calls, (std::vector<std::string>{"level 0"}));
+    ASSERT_GT(m_modes.overrides.size(), installed);
+    EXPECT_FALSE(m_modes.overrides.back());
+    m_task->TaskHide();
 }
 
 TEST_F(MotionTaskTest, TheAssignPageOpensClosedThenAsTheUserLeftIt)
