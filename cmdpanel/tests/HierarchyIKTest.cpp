@@ -333,10 +333,10 @@ TEST_F(HierarchyIKTest, ApplyIKSolvesEachFrameOrKeyTimeUntilCancelOrQuit)
     }
 }
 
-// Nodes keep no axis bits until the scene's node answers them, so the
-// core's solver turns no joint yet: the run goes through and makes at
-// most one undo step.
-TEST_F(HierarchyIKTest, ApplyIKOnTheCoreSolverIsOneStepAtMostAndNothingSelectedAsks)
+// The core's own solver: the nodes answer their axis bits (all on until
+// set), so the parent turns until the bound child sits on its follow
+// object at every frame of the run, in one undo step.
+TEST_F(HierarchyIKTest, ApplyIKOnTheCoreSolverBringsTheChainToItsGoalAndNothingSelectedAsks)
 {
     Modal::TakeTranscript();
     Modal::QueueAnswer(IDOK);
@@ -357,8 +357,16 @@ TEST_F(HierarchyIKTest, ApplyIKOnTheCoreSolverIsOneStepAtMostAndNothingSelectedA
     ApplyIKSettings range;
     range.end = 4 * GetTicksPerFrame();
     ApplyIKToSelection(range);
-    EXPECT_LE(steps.size(), 1u);
+    EXPECT_EQ(steps.size(), 1u);
     EXPECT_FALSE(theHold.Holding()) << "the step is closed";
+    // Within the solver's position threshold.
+    const float kReach = TheIKPreferences().posThreshold;
+    for (TimeValue t : {TimeValue(0), range.end}) {
+        const Point3 reached = child->GetNodeTM(t).GetTrans();
+        EXPECT_NEAR(reached.x, 0.0f, kReach) << t;
+        EXPECT_NEAR(reached.y, 10.0f, kReach) << t;
+        EXPECT_NEAR(reached.z, 0.0f, kReach) << t;
+    }
 }
 
 } // namespace
