@@ -122,7 +122,7 @@ INT_PTR CALLBACK ModifyPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
             return TRUE;
         }
         if (message == WM_COMMAND)
-            return task->OnSetsCommand(LOWORD(wParam));
+            return task->OnStackCommand(LOWORD(wParam), HIWORD(wParam)) || task->OnSetsCommand(LOWORD(wParam));
         if (message == WM_MEASUREITEM && wParam == kStackList)
             return task->MeasureStackItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
         if (message == WM_DRAWITEM && wParam == kStackList) {
@@ -162,7 +162,7 @@ ModifyTask::ModifyTask(HWND parent) : m_refs(*this), m_table(this)
     LayoutModifierButtons();
     m_colorKnown = 0;
     m_swatchColor = GetActiveObjectColor();
-    FillModifierList();
+    FillModifierList(false);
     LoadStackListImages();
 }
 

@@ -341,24 +341,6 @@ void ModifyTask::TaskToggleSubObjectMode()
     }
 }
 
-void ModifyTask::TaskBindSpaceWarp(INode*)
-{
-    static bool said = false;
-    if (!said) {
-        said = true;
-        DebugPrint("FIXME: Modify task: binding to a space warp is neutral\n");
-    }
-}
-
-void ModifyTask::AddModifierToSelection(Modifier*)
-{
-    static bool said = false;
-    if (!said) {
-        said = true;
-        DebugPrint("FIXME: Modify task: adding a modifier is neutral\n");
-    }
-}
-
 // ---- the obsolete sub-object registration ----
 
 int ModifyTask::TaskRegisterSubObjectTypes(const char**, int count, int)

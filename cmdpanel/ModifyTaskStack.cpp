@@ -28,15 +28,6 @@ namespace {
 // another.
 bool s_rebuilding = false;
 
-// A piece of the task that comes with a later part says so once per run.
-void SayNeutral(bool& said, const char* what)
-{
-    if (said)
-        return;
-    said = true;
-    DebugPrint("FIXME: Modify task: %s is neutral\n", what);
-}
-
 // Suspends the hold for the references the task makes and drops: they are
 // the panel's view of the scene, not an edit.
 class ModifyTaskStackHoldSuspended {
@@ -261,18 +252,4 @@ void ModifyTask::TaskStepStackLevel(BOOL up)
             m_table.UpdateModifierEnables(m_table.CurrentLevel() - 1, m_table.CurrentLevel(), false);
     }
     RedrawViews();
-}
-
-// ---- later parts: the modifier buttons ----
-
-void ModifyTask::UpdateModifierButtons()
-{
-    static bool said = false;
-    SayNeutral(said, "UpdateModifierButtons");
-}
-
-void ModifyTask::FillModifierList()
-{
-    static bool said = false;
-    SayNeutral(said, "FillModifierList");
 }

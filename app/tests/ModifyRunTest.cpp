@@ -3,7 +3,7 @@
 // task, chooses another set through the sets menu's command, and the ini
 // it leaves is read back with python's configparser.  A copy that opens the
 // fixture scene and selects its bent box lists the bend and the box in the
-// task's stack list.
+// task's stack list; the toolbar removes the bend and a set button adds one.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
@@ -22,6 +22,8 @@ constexpr int kFirstSetButton = 1055;
 constexpr int kThirdSetButton = 1057;
 constexpr int kChooseSetTwoCommand = 25106;
 constexpr int kStackList = 1689;
+constexpr int kModifierList = 1104;
+constexpr int kRemoveModifierTool = 1108;
 
 std::string TextOf(HWND window)
 {
@@ -94,6 +96,20 @@ std::string ListRows(HWND list)
     return rows;
 }
 
+// The rows of a combo box of another process, one per line.
+std::string ComboRows(HWND combo)
+{
+    std::string rows;
+    const int count = combo ? static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0)) : 0;
+    for (int row = 0; row < count; ++row) {
+        wchar_t text[256] = {};
+        if (SendMessageW(combo, CB_GETLBTEXTLEN, row, 0) < static_cast<LRESULT>(sizeof text / sizeof text[0]))
+            SendMessageW(combo, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(text));
+        rows += lumotest::Narrow(text) + "\n";
+    }
+    return rows;
+}
+
 TEST(ModifyRun, TheStackListShowsTheSelectedNodesModifierAndBaseObject)
 {
     lumotest::TempDir dir;
@@ -117,6 +133,65 @@ TEST(ModifyRun, TheStackListShowsTheSelectedNodesModifierAndBaseObject)
     })) << rows;
 
     // An exit with the bend still edited ends cleanly.
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
+}
+
+// The stack toolbar's Remove Modifier takes the bend off the selected box;
+// the set button of the bend puts a new one back on top, and the modifier
+// list dropped down offers the bend among the classes the box takes.
+TEST(ModifyRun, RemoveModifierTakesTheBendOffAndItsSetButtonPutsOneBack)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[Modstack]\r\nVisible=1\r\nShowAllSets=1\r\n"
+                                                        "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
+                                                        "SetName1=Bends\r\nSetButtons1=2119630850,0\r\n"
+                                                        "CurrentSet=1\r\n");
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring selected = dir.File(L"selected.lumo");
+    ASSERT_TRUE(runtest::WriteAutorun(dir, "select $Bent01\nsaveKivFile(" + runtest::ScriptString(selected) + ")\n"));
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(WaitUntil([&] { return runtest::FileExists(selected); }))
+        << program.Transcript() << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+    PostMessageW(window, WM_COMMAND, kModifyTaskCommand, 0);
+    HWND list = nullptr;
+    std::string rows;
+    ASSERT_TRUE(WaitUntil([&] {
+        list = runtest::FindTaskControl(window, "ModifyTask", kStackList);
+        rows = ListRows(list);
+        return rows == "Test Bend*\nTest Box\n";
+    })) << rows;
+    HWND rollup = GetParent(list);
+
+    PostMessageW(rollup, WM_COMMAND, kRemoveModifierTool, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Test Box*\n";
+    })) << rows;
+
+    PostMessageW(rollup, WM_COMMAND, MAKEWPARAM(kFirstSetButton, BN_CLICKED), 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Test Bend*\nTest Box\n";
+    })) << rows;
+
+    // Dropped down, the list offers the bend under its set's name.
+    HWND modifierList = GetDlgItem(rollup, kModifierList);
+    PostMessageW(rollup, WM_COMMAND, MAKEWPARAM(kModifierList, CBN_DROPDOWN), 0);
+    std::string offered;
+    EXPECT_TRUE(WaitUntil([&] {
+        offered = ComboRows(modifierList);
+        return offered.find("Bends\n     Test Bend\n") != std::string::npos;
+    })) << offered;
+    PostMessageW(rollup, WM_COMMAND, MAKEWPARAM(kModifierList, CBN_CLOSEUP), 0);
+    EXPECT_TRUE(WaitUntil([&] { return ComboRows(modifierList) == "Modifier List\n"; }));
+
     EXPECT_EQ(0, runtest::CloseAndWait(program));
     EXPECT_EQ("", program.Transcript());
 }

@@ -20,6 +20,15 @@
 #include <vector>
 
 class Animatable;
+class BaseNode;
+class Box3;
+class ClassDesc;
+class ClassEntry;
+class INodeTab;
+class Modifier;
+class ModContext;
+class Object;
+class Point3;
 class BaseObject;
 class ICustButton;
 class ICustEdit;
@@ -202,9 +211,55 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     BOOL RebuildPending() const { return m_rebuildPending; }
     BOOL RefillPending() const { return m_refillPending; }
     void SetShowAllIcons(int on) { m_showAllIcons = on; }
-    // Hooks of the modifier buttons, built later.
+    // ---- adding modifiers ----
+    // Enables the set buttons by what the current level takes, and the
+    // stack toolbar's buttons by the current level.
     void UpdateModifierButtons();
-    void FillModifierList();
+    // The modifier list dropped down (`open`) or closed up.
+    void FillModifierList(bool open);
+    // The rows of one set's classes the current level takes, under the
+    // set's name.
+    void AddModifierSetSection(int set, HWND list);
+    // The row chosen in the dropped list: a class applied, or Use Pivot
+    // Points switched.
+    void ModifierListSelected();
+    BOOL ListDropped() const { return m_listDropped; }
+    // A set button: its class applied to the edited nodes.
+    void OnSetButton(int slot);
+    // A new modifier of the class for the edited nodes (a world-space one
+    // in its own hold).
+    void ApplyModifierClass(ClassEntry* entry);
+    bool CanApplyModifierClass(ClassEntry* entry);
+    // The node's own space-warp bindings or a new world-space modifier of
+    // `cd` on every edited node; 0 when refused.
+    int AddWorldSpaceModifier(INode* warpNode, ClassDesc* cd);
+    BOOL UsePivotPoints();
+    BOOL UsePivotPointsSwitch() const { return m_usePivotPoints; }
+    // Whether `object` already has an application of `modifier` right above
+    // it, or depends on it.
+    static bool WouldCreateLoop(Modifier* modifier, ReferenceTarget* object);
+    void ApplyModifierToBranches(Object* object, Modifier* modifier, ModContext* context);
+    // Shows the categories of selected nodes the hide-by-category bits hid.
+    void RefreshHideByCategory();
+    static BOOL ModifierUsesSubSelection(const ModStackLevel& level, int entry);
+    static Point3 BoxCenter(const Box3& box);
+
+    // ---- deleting and making unique ----
+    // The current modifier out of every edited node, in its own hold.
+    void DeleteCurrentModifier(BOOL makeCurrent, BOOL buildList);
+    // The current level's modifier or object unique to each holder; in the
+    // caller's hold.
+    void MakeUniqueCurrentLevel(BOOL makeCurrent);
+    // The derived object or node whose reference an object level's entry
+    // is; null for none.  `nodeOwner` tells which.
+    ReferenceTarget* FindObjectOwner(int level, int entry, BOOL& nodeOwner);
+    // The stack toolbar's Remove Modifier and Make Unique over the rows
+    // selected in the list.
+    void RemoveSelectedModifiers();
+    void MakeSelectedUnique();
+    // The set buttons, the modifier list and the stack toolbar's tools;
+    // FALSE for any other id.
+    BOOL OnStackCommand(int id, int code);
 
     // ---- the modifier button sets ----
     ModifierSets& Sets() { return m_sets; }
@@ -271,6 +326,14 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     void StackUpdateTaskWindow() override;
     void StackShowEndResultButton(BOOL checked, BOOL pushButton) override;
     void StackRedrawViews() override { RedrawViews(); }
+
+    // The pinned nodes, else the selection's.
+    void CollectEditedNodes(INodeTab& nodes);
+    // The table made again for the edited nodes with `level` current.
+    void RebuildTableKeepingLevel(int level);
+    void BindWorldSpaceModifier(BaseNode* node, Modifier* modifier);
+    // The levels of the rows selected in the list, top first.
+    std::vector<int> SelectedLevels();
 
     void ReadIniSettings();
     void LoadModifierSets();
@@ -344,4 +407,6 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     ModifierButtonSet* m_buttonSet = nullptr;
     ModifierSets m_sets;
     ModStackClip m_clip;
+    int m_usePivotPoints = 0;
+    int m_listDropped = 0;
 };

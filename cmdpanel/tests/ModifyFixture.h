@@ -92,6 +92,11 @@ class RecordingSelection : public SelectServices {
     }
     INode* FindTopGroupHead(const Tab<INode*>&) override { return nullptr; }
     COLORREF GetActiveObjectColor() override { return activeColor; }
+    Point3 GetSelectionCenter(TimeValue, ViewExp*, Point3& centre, int) override
+    {
+        centre = selectionCentre;
+        return centre;
+    }
     int ClearSelection(int, int, int) override
     {
         calls.push_back("clear");
@@ -111,6 +116,7 @@ class RecordingSelection : public SelectServices {
     std::vector<INode*> nodes;
     std::vector<std::string> calls;
     COLORREF activeColor = RGB(10, 20, 30);
+    Point3 selectionCentre = Point3(0.0f, 0.0f, 0.0f);
     // One per rebuild of the stack (its group-head update).
     int groupHeadQueries = 0;
 };

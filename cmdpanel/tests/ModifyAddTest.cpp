@@ -1,0 +1,491 @@
+// Adding modifiers to the edited nodes, removing the current one and making
+// it unique: where a new modifier goes and where its gizmo sits, the nodes
+// refused, the classes the modifier list offers, what a removal leaves in
+// the node, the copies Make Unique gives, and the undo of each change.
+#include <cmdpanel/tests/ModifyFixture.h>
+
+#include <orvane/ClassDesc.h>
+#include <orvane/ClassDirectory.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace modifytest;
+
+namespace {
+
+constexpr int kModifierList = 1104;
+const Class_ID kBoxClass(0x7E570001, 0);
+
+bool Near(const Point3& a, const Point3& b)
+{
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f && std::fabs(a.z - b.z) < 1e-4f;
+}
+
+// A test modifier that copies itself.
+class CopyingModifier : public TestModifier {
+  public:
+    RefTargetHandle Clone(RemapDir& remap) override
+    {
+        auto* copy = new CopyingModifier;
+        BaseClone(this, copy, remap);
+        return copy;
+    }
+};
+
+// An object whose deformation box follows the transform it is given, and
+// optionally asks for its gizmo around that box.
+class BoxedObject : public scenetest::TestObject {
+  public:
+    BOOL CentersOnBox() override { return centred; }
+    void GetDeformBBox(TimeValue, Box3& out, Matrix3* tm, BOOL) override
+    {
+        out = Box3(tm ? tm->PointTransform(box.pmin) : box.pmin, tm ? tm->PointTransform(box.pmax) : box.pmax);
+    }
+    BOOL centred = FALSE;
+};
+
+class OtherObject : public scenetest::TestObject {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x4d6f6499, 0); }
+};
+
+class WorldSpaceObject : public scenetest::TestObject {
+  public:
+    BOOL IsWorldSpaceObject() override { return TRUE; }
+};
+
+// A modifier that takes only test boxes.
+class BoxModifier : public TestModifier {
+  public:
+    Class_ID InputType() override { return kBoxClass; }
+};
+
+template <typename ModifierClass> class ModifierDesc : public ClassDesc {
+  public:
+    explicit ModifierDesc(const char* name, ULONG id) : m_name(name), m_id(id) {}
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<Animatable*>(new ModifierClass); }
+    const char* ClassName() override { return m_name; }
+    SClass_ID SuperClassID() override { return OSM_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(m_id, 0x11); }
+    const char* Category() override { return ""; }
+
+  private:
+    const char* m_name;
+    ULONG m_id;
+};
+
+ModifierDesc<CopyingModifier> g_genericDesc("Generic Twist", 0x4d6f6410);
+ModifierDesc<BoxModifier> g_boxDesc("box squeeze", 0x4d6f6411);
+
+class ModifyAddTest : public ModifyFixture {
+  protected:
+    void SetUp() override
+    {
+        ModifyFixture::SetUp();
+        m_dir.ClassDir().AddClass(&g_genericDesc, BUILTIN_DLL_INDEX, 0);
+        m_dir.ClassDir().AddClass(&g_boxDesc, BUILTIN_DLL_INDEX, 1);
+        m_core.dir = &m_dir;
+        theHold.SetStepSink(&ModifyAddTest::TakeStep, this);
+    }
+    void TearDown() override
+    {
+        theHold.SetStepSink(nullptr, nullptr);
+        DeleteTask();
+        m_core.dir = nullptr;
+        ModifyFixture::TearDown();
+    }
+
+    static void TakeStep(HoldStep* step, const char* name, void* context)
+    {
+        auto* self = static_cast<ModifyAddTest*>(context);
+        self->steps.emplace_back(step);
+        self->stepNames.push_back(name ? name : "");
+    }
+
+    // A selected node over `object` at `x`, with the modifiers, top first,
+    // in a derived object of its own (none: the object itself).
+    Node* Selected(Object* object, std::initializer_list<Modifier*> modifiers = {}, float x = 0.0f)
+    {
+        Node* node = NewTestNode("node", nullptr, false);
+        Matrix3 tm;
+        tm.SetTrans(Point3(x, 0.0f, 0.0f));
+        node->SetNodeTransform(0, tm);
+        node->ReplaceReference(NODE_REF_OBJECT, modifiers.size() ? Derived(object, modifiers) : object);
+        m_selection.nodes.push_back(node);
+        return node;
+    }
+    static DerivedObject* Derived(Object* below, std::initializer_list<Modifier*> modifiers)
+    {
+        DerivedObject* derived = CreateDerivedObject(below);
+        for (auto it = modifiers.end(); it != modifiers.begin();) {
+            --it;
+            derived->AddModifier(*it);
+        }
+        return derived;
+    }
+    ModifyTask& ShownTask()
+    {
+        ModifyTask& task = MakeTask();
+        task.TaskShow();
+        return task;
+    }
+    static std::vector<Modifier*> StackOf(INode* node)
+    {
+        std::vector<Modifier*> modifiers;
+        auto* derived = dynamic_cast<DerivedObject*>(node->GetObjectRef());
+        for (int i = 0; derived && i < derived->NumModifiers(); ++i)
+            modifiers.push_back(derived->GetModifier(i));
+        return modifiers;
+    }
+    static ModContext* ContextOf(INode* node, Modifier* modifier)
+    {
+        auto* derived = dynamic_cast<DerivedObject*>(node->GetObjectRef());
+        for (int i = 0; derived && i < derived->NumModifiers(); ++i)
+            if (derived->GetModifier(i) == modifier)
+                return derived->GetModContext(i);
+        return nullptr;
+    }
+    static ClassEntry EntryOf(ClassDesc& cd) { return ClassEntry(&cd, BUILTIN_DLL_INDEX, 0, true); }
+
+    DllDir m_dir;
+    std::vector<std::unique_ptr<HoldStep>> steps;
+    std::vector<std::string> stepNames;
+};
+
+// Each placement: the ModContext transform and box each node's new
+// modifier gets.
+TEST_F(ModifyAddTest, ANewModifierIsPlacedAtThePivotTheBoxCentreOrAroundTheSelection)
+{
+    {
+        SCOPED_TRACE("one node: its pivot in object space");
+        Node* node = Selected(new BoxedObject);
+        node->SetObjOffsetPos(Point3(5.0f, 0.0f, 0.0f));
+        ModifyTask& task = ShownTask();
+        auto* added = new TestModifier;
+        task.AddModifierToSelection(added);
+        ModContext* context = ContextOf(node, added);
+        ASSERT_TRUE(context && context->tm);
+        EXPECT_TRUE(Near(context->tm->GetTrans(), Point3(5.0f, 0.0f, 0.0f)));
+        EXPECT_EQ(nullptr, context->box);
+        m_selection.nodes.clear();
+    }
+    {
+        SCOPED_TRACE("one box-centring node: its box centre");
+        auto* object = new BoxedObject;
+        object->centred = TRUE;
+        object->box = Box3(Point3(2.0f, 2.0f, 2.0f), Point3(4.0f, 6.0f, 8.0f));
+        Node* node = Selected(object);
+        ModifyTask& task = ShownTask();
+        auto* added = new TestModifier;
+        task.AddModifierToSelection(added);
+        ModContext* context = ContextOf(node, added);
+        ASSERT_TRUE(context && context->tm && context->box);
+        EXPECT_TRUE(Near(context->tm->GetTrans(), Point3(-3.0f, -4.0f, -5.0f)));
+        EXPECT_EQ(Point3(4.0f, 6.0f, 8.0f), context->box->pmax);
+        m_selection.nodes.clear();
+    }
+    {
+        SCOPED_TRACE("two nodes without pivot points: one common box");
+        Node* left = Selected(new BoxedObject, {}, 10.0f);
+        Node* right = Selected(new BoxedObject, {}, 30.0f);
+        m_selection.selectionCentre = Point3(20.0f, 0.0f, 0.0f);
+        ModifyTask& task = ShownTask();
+        ASSERT_FALSE(task.UsePivotPoints());
+        auto* added = new TestModifier;
+        task.AddModifierToSelection(added);
+        ModContext* first = ContextOf(left, added);
+        ModContext* second = ContextOf(right, added);
+        ASSERT_TRUE(first && first->box && second && second->box);
+        EXPECT_TRUE(Near(first->tm->GetTrans(), Point3(-10.0f, 0.0f, 0.0f)));
+        EXPECT_TRUE(Near(second->tm->GetTrans(), Point3(10.0f, 0.0f, 0.0f)));
+        for (ModContext* context : {first, second}) {
+            EXPECT_TRUE(Near(context->box->pmin, Point3(-11.0f, -1.0f, -1.0f)));
+            EXPECT_TRUE(Near(context->box->pmax, Point3(11.0f, 1.0f, 1.0f)));
+        }
+        m_selection.nodes.clear();
+    }
+    {
+        SCOPED_TRACE("two instances of one derived object: added once");
+        auto* below = new TestModifier;
+        DerivedObject* shared = Derived(new BoxedObject, {below});
+        Node* one = Selected(new BoxedObject);
+        Node* two = Selected(new BoxedObject);
+        one->ReplaceReference(NODE_REF_OBJECT, shared);
+        two->ReplaceReference(NODE_REF_OBJECT, shared);
+        ModifyTask& task = ShownTask();
+        auto* added = new TestModifier;
+        task.AddModifierToSelection(added);
+        ASSERT_EQ(2, shared->NumModifiers());
+        EXPECT_EQ(added, shared->GetModifier(0));
+        EXPECT_EQ(below, shared->GetModifier(1));
+    }
+}
+
+TEST_F(ModifyAddTest, AModifierGoesRightAboveTheCurrentLevel)
+{
+    auto* top = new TestModifier;
+    auto* bottom = new TestModifier;
+    Node* node = Selected(new BoxedObject, {top, bottom});
+    ModifyTask& task = ShownTask();
+    // Level 1 the top, 2 the bottom modifier, 3 the derived object's end,
+    // 4 the object.
+    struct Case {
+        int current;
+        size_t position;
+    };
+    // Each case's levels count the modifiers the cases before it added.
+    for (const Case c : {Case{2, 1}, Case{5, 3}, Case{1, 0}}) {
+        SCOPED_TRACE(c.current);
+        task.Table().SetCurrentStackLevel(c.current, false, true);
+        ASSERT_EQ(c.current, task.Table().CurrentLevel());
+        auto* added = new TestModifier;
+        task.AddModifierToSelection(added);
+        std::vector<Modifier*> stack = StackOf(node);
+        ASSERT_GT(stack.size(), c.position);
+        EXPECT_EQ(added, stack[c.position]);
+    }
+    EXPECT_EQ(5u, StackOf(node).size());
+}
+
+// A node that has the modifier already is refused; the other gets it, and
+// one message says so.
+TEST_F(ModifyAddTest, ADoubleApplicationIsRefusedForThatNodeAlone)
+{
+    auto* shared = new TestModifier;
+    Node* has = Selected(new BoxedObject, {shared});
+    Node* lacks = Selected(new BoxedObject);
+    ModifyTask& task = ShownTask();
+    Modal::QueueAnswer(IDOK);
+    task.AddModifierToSelection(shared);
+    EXPECT_EQ(std::vector<Modifier*>{shared}, StackOf(has));
+    EXPECT_EQ(std::vector<Modifier*>{shared}, StackOf(lacks));
+    std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(UINT(MB_TASKMODAL | MB_ICONEXCLAMATION | MB_OK), asked[0].style);
+    EXPECT_EQ(L"Add Modifier", asked[0].caption);
+}
+
+TEST_F(ModifyAddTest, AddingIsOneUndoStepWithItsMacroLine)
+{
+    InitMacroRecorder();
+    macroRecorder->SetEnabled(TRUE);
+    macroRecorder->TakeLines();
+    auto* object = new BoxedObject;
+    Node* node = Selected(object);
+    ModifyTask& task = ShownTask();
+    auto* added = new CopyingModifier;
+    task.AddModifierToSelection(added);
+    macroRecorder->EmitPending();
+    EXPECT_NE(std::string::npos,
+              macroRecorder->TakeLines().find("modPanel.addModToSelection(newClassInstance(1299145729,17,2064,0), "
+                                              "ui:true)"));
+    macroRecorder->SetEnabled(FALSE);
+    ASSERT_EQ(std::vector<std::string>{"Add Modifier"}, stepNames);
+    EXPECT_EQ(std::vector<Modifier*>{added}, StackOf(node));
+
+    steps.back()->Undo();
+    EXPECT_EQ(object, node->GetObjectRef());
+    steps.back()->Redo();
+    EXPECT_EQ(std::vector<Modifier*>{added}, StackOf(node));
+}
+
+// Which objects a class applies to: a generic class to any object but a
+// world-space one; a class of a given input to objects that convert to it.
+TEST_F(ModifyAddTest, AClassIsOfferedWhenEveryEditedObjectTakesIt)
+{
+    struct Case {
+        const char* name;
+        Object* (*make)();
+        bool generic;
+        bool box;
+    };
+    const Case cases[] = {
+        {"test box", [] { return static_cast<Object*>(new BoxedObject); }, true, true},
+        {"other object", [] { return static_cast<Object*>(new OtherObject); }, true, false},
+        {"world-space object", [] { return static_cast<Object*>(new WorldSpaceObject); }, false, false},
+    };
+    ClassEntry generic = EntryOf(g_genericDesc);
+    ClassEntry box = EntryOf(g_boxDesc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_selection.nodes.clear();
+        Selected(c.make());
+        ModifyTask& task = ShownTask();
+        EXPECT_EQ(c.generic, task.CanApplyModifierClass(&generic));
+        EXPECT_EQ(c.box, task.CanApplyModifierClass(&box));
+    }
+    // A box and another object together: the box class no longer applies.
+    m_selection.nodes.clear();
+    Selected(new BoxedObject);
+    Selected(new OtherObject);
+    EXPECT_FALSE(ShownTask().CanApplyModifierClass(&box));
+    m_selection.nodes.clear();
+    EXPECT_FALSE(ShownTask().CanApplyModifierClass(&generic));
+}
+
+std::vector<std::string> ListRows(HWND list)
+{
+    std::vector<std::string> rows;
+    const int count = static_cast<int>(SendMessageA(list, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[128] = {};
+        SendMessageA(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+TEST_F(ModifyAddTest, TheDroppedListOffersTheClassesAndAChosenRowAddsOne)
+{
+    Node* node = Selected(new OtherObject);
+    ModifyTask& task = ShownTask();
+    HWND list = GetDlgItem(task.StackRollup(), kModifierList);
+    EXPECT_EQ(std::vector<std::string>{"Modifier List"}, ListRows(list));
+
+    SendMessageA(task.StackRollup(), WM_COMMAND, MAKEWPARAM(kModifierList, CBN_DROPDOWN), 0);
+    const std::vector<std::string> offered = {"     Use Pivot Points", "____________________", "Unassigned Modifiers",
+                                              "     Generic Twist"};
+    EXPECT_EQ(offered, ListRows(list));
+    // Row 0 with one node selected switches nothing.
+    SendMessageA(list, CB_SETCURSEL, 0, 0);
+    SendMessageA(task.StackRollup(), WM_COMMAND, MAKEWPARAM(kModifierList, CBN_SELENDOK), 0);
+    EXPECT_FALSE(task.UsePivotPointsSwitch());
+
+    SendMessageA(task.StackRollup(), WM_COMMAND, MAKEWPARAM(kModifierList, CBN_DROPDOWN), 0);
+    SendMessageA(list, CB_SETCURSEL, 3, 0);
+    SendMessageA(task.StackRollup(), WM_COMMAND, MAKEWPARAM(kModifierList, CBN_SELENDOK), 0);
+    SendMessageA(task.StackRollup(), WM_COMMAND, MAKEWPARAM(kModifierList, CBN_CLOSEUP), 0);
+    ASSERT_EQ(1u, StackOf(node).size());
+    EXPECT_TRUE(dynamic_cast<CopyingModifier*>(StackOf(node)[0]));
+    EXPECT_EQ(std::vector<std::string>{"Modifier List"}, ListRows(list));
+
+    // A box also takes the box class; the names sort without case.
+    m_selection.nodes.clear();
+    Selected(new BoxedObject);
+    ModifyTask& boxTask = ShownTask();
+    SendMessageA(boxTask.StackRollup(), WM_COMMAND, MAKEWPARAM(kModifierList, CBN_DROPDOWN), 0);
+    const std::vector<std::string> both = {"     Use Pivot Points", "____________________", "Unassigned Modifiers",
+                                           "     box squeeze", "     Generic Twist"};
+    EXPECT_EQ(both, ListRows(GetDlgItem(boxTask.StackRollup(), kModifierList)));
+}
+
+// Removing the current modifier: what stays in the node, and undo.
+TEST_F(ModifyAddTest, RemovingTheCurrentModifierLeavesTheRightObjectAndUndoes)
+{
+    struct Case {
+        const char* name;
+        bool referenceKept;
+        bool twoInstances;
+        bool derivedStays;
+        int modifiersLeft;
+        // The kept empty derived object is only a boundary: the object
+        // below it becomes current.
+        int currentAfter;
+    };
+    const Case cases[] = {
+        {"the only modifier", false, false, false, 0, 1},
+        {"the only modifier of a kept reference", true, false, true, 0, 2},
+        {"the top of two, shared by two nodes", false, true, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_selection.nodes.clear();
+        steps.clear();
+        stepNames.clear();
+        auto* object = new BoxedObject;
+        auto* top = new TestModifier;
+        Node* node = c.twoInstances ? Selected(object, {top, new TestModifier}) : Selected(object, {top});
+        auto* derived = static_cast<DerivedObject*>(node->GetObjectRef());
+        if (c.referenceKept)
+            derived->SetAFlag(0x200);
+        if (c.twoInstances)
+            Selected(new BoxedObject)->ReplaceReference(NODE_REF_OBJECT, derived);
+        ModifyTask& task = ShownTask();
+        ASSERT_EQ(1, task.Table().CurrentLevel());
+
+        task.DeleteCurrentModifier(TRUE, TRUE);
+        ASSERT_EQ(std::vector<std::string>{"Delete Modifier"}, stepNames);
+        if (c.derivedStays) {
+            EXPECT_EQ(derived, node->GetObjectRef());
+            EXPECT_EQ(c.modifiersLeft, derived->NumModifiers());
+        } else {
+            EXPECT_EQ(object, node->GetObjectRef());
+        }
+        EXPECT_EQ(c.currentAfter, task.Table().CurrentLevel());
+
+        steps.back()->Undo();
+        ASSERT_EQ(derived, node->GetObjectRef());
+        EXPECT_EQ(top, derived->GetModifier(0));
+        EXPECT_EQ(c.modifiersLeft + 1, derived->NumModifiers());
+    }
+}
+
+// The toolbar: Remove Modifier over two selected rows takes both in one
+// step; Show End Result follows its push-button notifications.
+TEST_F(ModifyAddTest, TheToolbarRemovesEverySelectedModifierAndSwitchesTheEndResult)
+{
+    auto* object = new BoxedObject;
+    auto* kept = new TestModifier;
+    Node* node = Selected(object, {new TestModifier, new TestModifier, kept});
+    ModifyTask& task = ShownTask();
+    HWND list = task.StackListWindow();
+    ASSERT_EQ(4, SendMessageA(list, LB_GETCOUNT, 0, 0));
+    SendMessageA(list, LB_SETSEL, TRUE, 0);
+    SendMessageA(list, LB_SETSEL, TRUE, 1);
+    SendMessageA(task.StackRollup(), WM_COMMAND, 1108, 0);
+    EXPECT_EQ(std::vector<Modifier*>{kept}, StackOf(node));
+    EXPECT_EQ(std::vector<std::string>{"Delete Modifier"}, stepNames);
+    steps.back()->Undo();
+    EXPECT_EQ(3u, StackOf(node).size());
+
+    SendMessageA(task.StackRollup(), WM_COMMAND, MAKEWPARAM(1090, 8174), 0);
+    EXPECT_FALSE(task.TaskGetShowEndResult());
+    SendMessageA(task.StackRollup(), WM_COMMAND, MAKEWPARAM(1090, 8173), 0);
+    EXPECT_TRUE(task.TaskGetShowEndResult());
+}
+
+// A modifier shared by three nodes: No gives them one common copy, Yes one
+// copy each; with one holder nothing is asked.
+TEST_F(ModifyAddTest, MakeUniqueGivesOneCommonCopyOrOneEach)
+{
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        m_selection.nodes.clear();
+        auto* shared = new CopyingModifier;
+        Node* nodes[] = {Selected(new BoxedObject, {shared}), Selected(new BoxedObject, {shared}),
+                         Selected(new BoxedObject, {shared})};
+        ModifyTask& task = ShownTask();
+        Modal::QueueAnswer(answer);
+        theHold.Begin();
+        task.MakeUniqueCurrentLevel(TRUE);
+        theHold.Accept("Make Unique");
+        EXPECT_EQ(1u, Modal::TakeTranscript().size());
+        std::vector<Modifier*> now;
+        for (Node* node : nodes) {
+            ASSERT_EQ(1u, StackOf(node).size());
+            now.push_back(StackOf(node)[0]);
+            EXPECT_NE(shared, now.back());
+        }
+        EXPECT_EQ(answer == IDNO, now[0] == now[1] && now[1] == now[2]);
+        EXPECT_EQ(answer == IDYES, now[0] != now[1] && now[1] != now[2] && now[0] != now[2]);
+    }
+    {
+        SCOPED_TRACE("one holder");
+        m_selection.nodes.clear();
+        auto* shared = new CopyingModifier;
+        Node* edited = Selected(new BoxedObject, {shared});
+        Node* other = Selected(new BoxedObject, {shared});
+        m_selection.nodes.pop_back();
+        ModifyTask& task = ShownTask();
+        task.MakeUniqueCurrentLevel(TRUE);
+        EXPECT_TRUE(Modal::TakeTranscript().empty());
+        EXPECT_NE(shared, StackOf(edited)[0]);
+        EXPECT_EQ(shared, StackOf(other)[0]);
+    }
+}
+
+} // namespace
