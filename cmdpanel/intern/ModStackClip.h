@@ -57,6 +57,8 @@ class ModStackClip : public ReferenceMaker, public DropType, public IDataObject 
     RefTargetHandle GetReference(int i) override;
     void SetReference(int i, RefTargetHandle target) override;
     RefResult NotifyRefChanged(Interval changeInt, RefTargetHandle target, PartID& partID, RefMessage message) override;
+    // A copied modifier is not shared by being in the clipboard.
+    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
 
     // ---- IUnknown of both parts (the clip lives as long as the task) ----
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;

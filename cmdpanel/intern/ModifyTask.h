@@ -81,6 +81,8 @@ class ModifyTaskRefs : public ReferenceMaker {
     RefTargetHandle GetReference(int i) override;
     void SetReference(int i, RefTargetHandle target) override;
     RefResult NotifyRefChanged(Interval changeInt, RefTargetHandle target, PartID& partID, RefMessage message) override;
+    // The panel's view of the scene: it makes nothing shared.
+    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
 
     ReferenceTarget* m_selection = nullptr;
     ReferenceTarget* m_edited = nullptr;
