@@ -18,6 +18,7 @@
 #include <pravel/ConfigManager.h>
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <new>
 
@@ -123,6 +124,13 @@ INT_PTR CALLBACK ModifyPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
         }
         if (message == WM_COMMAND)
             return task->OnStackCommand(LOWORD(wParam), HIWORD(wParam)) || task->OnSetsCommand(LOWORD(wParam));
+        if (message == WM_CONTEXTMENU && reinterpret_cast<HWND>(wParam) == GetDlgItem(dialog, kStackList)) {
+            HWND list = reinterpret_cast<HWND>(wParam);
+            POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ScreenToClient(list, &at);
+            task->ShowStackContextMenu(list, at);
+            return TRUE;
+        }
         if (message == WM_MEASUREITEM && wParam == kStackList)
             return task->MeasureStackItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
         if (message == WM_DRAWITEM && wParam == kStackList) {

@@ -229,60 +229,19 @@ void ModifyTask::MakeUniqueCurrentLevel(BOOL makeCurrent)
 
 // ---- the stack toolbar ----
 
-std::vector<int> ModifyTask::SelectedLevels()
-{
-    std::vector<int> levels;
-    HWND list = StackListWindow();
-    if (!list)
-        return levels;
-    for (StackListItem* item : SelectedStackItems(list)) {
-        const int level = item->LevelIndex();
-        if (level >= 1 && (levels.empty() || levels.back() != level))
-            levels.push_back(level);
-    }
-    return levels;
-}
-
 void ModifyTask::RemoveSelectedModifiers()
 {
+    HWND list = StackListWindow();
     theHold.Begin();
-    const int remembered = m_table.CurrentLevel();
-    EndStackEditing();
-    const std::vector<int> levels = SelectedLevels();
-    // Bottom rows first: a deletion never moves the levels above it.
-    for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
-        if (!m_table.IsModifierLevel(*it))
-            continue;
-        m_table.SetCurrentStackLevel(*it, false, true);
-        DeleteCurrentModifier(FALSE, TRUE);
-    }
-    BuildStackList();
-    m_table.SetCurrentStackLevel(remembered, false, true);
+    DeleteModifierLevels(LevelsOf(list ? SelectedStackItems(list) : std::vector<StackListItem*>()), TRUE);
     RedrawViews();
     theHold.Accept(DeleteText(kDeleteModifierUndo));
 }
 
 void ModifyTask::MakeSelectedUnique()
 {
+    HWND list = StackListWindow();
     theHold.Begin();
-    const int remembered = m_table.CurrentLevel();
-    EndStackEditing();
-    const std::vector<int> levels = SelectedLevels();
-    if (!levels.empty()) {
-        const int first = levels.front();
-        BaseObject* object = m_table.LevelObject(first);
-        if (m_table.IsModifierLevel(first) && IsShared(object)) {
-            m_table.SetCurrentStackLevel(first, false, true);
-            MakeUniqueCurrentLevel(FALSE);
-        } else {
-            for (int level = 1; level < m_table.ShownLevels(); ++level)
-                if (m_table.Level(level)->shared && m_table.IsDerivedObjectLevel(level)) {
-                    m_table.SetCurrentStackLevel(level, false, true);
-                    break;
-                }
-            MakeUniqueCurrentLevel(FALSE);
-        }
-        m_table.SetCurrentStackLevel(remembered, false, true);
-    }
+    MakeUniqueEntries(list ? SelectedStackItems(list) : std::vector<StackListItem*>());
     theHold.Accept(DeleteText(kMakeUniqueUndo));
 }

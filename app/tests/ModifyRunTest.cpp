@@ -7,6 +7,7 @@
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
@@ -110,27 +111,45 @@ std::string ComboRows(HWND combo)
     return rows;
 }
 
+const char kBendAndBoxRows[] = "Test Bend*\nTest Box\n";
+const char kSaveQuestion[] = "0|lumo|The scene has been modified.\\nDo you want to save your changes?\n";
+
+// Starts the copy on the fixture scene with the bent box selected and shows
+// the Modify task; answers the stack list once it lists the bend and the
+// box, else null with the reason in `why`.
+HWND ShowBentBoxInModifyTask(lumotest::TempDir& dir, ProgramCopy& program, const std::wstring& answers,
+                             std::string& why)
+{
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &why);
+    // The saved copy says the selection is made.
+    const std::wstring selected = dir.File(L"selected.lumo");
+    if (scene.empty() ||
+        !runtest::WriteAutorun(dir, "select $Bent01\nsaveKivFile(" + runtest::ScriptString(selected) + ")\n") ||
+        !program.Start(L"\"" + scene + L"\"", answers))
+        return nullptr;
+    HWND window = program.WaitForMainWindow();
+    if (!window || !WaitUntil([&] { return runtest::FileExists(selected); })) {
+        why = "no selection saved: " + program.Transcript();
+        return nullptr;
+    }
+    PostMessageW(window, WM_COMMAND, kModifyTaskCommand, 0);
+    HWND list = nullptr;
+    if (!WaitUntil([&] {
+            list = runtest::FindTaskControl(window, "ModifyTask", kStackList);
+            why = ListRows(list);
+            return why == kBendAndBoxRows;
+        }))
+        return nullptr;
+    return list;
+}
+
 TEST(ModifyRun, TheStackListShowsTheSelectedNodesModifierAndBaseObject)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    // The saved copy says the selection is made.
-    const std::wstring selected = dir.File(L"selected.lumo");
-    ASSERT_TRUE(runtest::WriteAutorun(dir, "select $Bent01\nsaveKivFile(" + runtest::ScriptString(selected) + ")\n"));
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(WaitUntil([&] { return runtest::FileExists(selected); })) << program.Transcript();
-    PostMessageW(window, WM_COMMAND, kModifyTaskCommand, 0);
-    std::string rows;
-    EXPECT_TRUE(WaitUntil([&] {
-        rows = ListRows(runtest::FindTaskControl(window, "ModifyTask", kStackList));
-        return rows == "Test Bend*\nTest Box\n";
-    })) << rows;
+    std::string why;
+    EXPECT_TRUE(ShowBentBoxInModifyTask(dir, program, L"", why)) << why;
 
     // An exit with the bend still edited ends cleanly.
     EXPECT_EQ(0, runtest::CloseAndWait(program));
@@ -139,34 +158,19 @@ TEST(ModifyRun, TheStackListShowsTheSelectedNodesModifierAndBaseObject)
 
 // The stack toolbar's Remove Modifier takes the bend off the selected box;
 // the set button of the bend puts a new one back on top, and the modifier
-// list dropped down offers the bend among the classes the box takes.
+// list dropped down offers the bend under its set's name.
 TEST(ModifyRun, RemoveModifierTakesTheBendOffAndItsSetButtonPutsOneBack)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
     lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[Modstack]\r\nVisible=1\r\nShowAllSets=1\r\n"
                                                         "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
                                                         "SetName1=Bends\r\nSetButtons1=2119630850,0\r\n"
                                                         "CurrentSet=1\r\n");
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    const std::wstring selected = dir.File(L"selected.lumo");
-    ASSERT_TRUE(runtest::WriteAutorun(dir, "select $Bent01\nsaveKivFile(" + runtest::ScriptString(selected) + ")\n"));
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(WaitUntil([&] { return runtest::FileExists(selected); }))
-        << program.Transcript() << lumotest::ReadFileBytes(program.File(L"lumo.log"));
-    PostMessageW(window, WM_COMMAND, kModifyTaskCommand, 0);
-    HWND list = nullptr;
     std::string rows;
-    ASSERT_TRUE(WaitUntil([&] {
-        list = runtest::FindTaskControl(window, "ModifyTask", kStackList);
-        rows = ListRows(list);
-        return rows == "Test Bend*\nTest Box\n";
-    })) << rows;
+    // The changed scene is not saved at the end.
+    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    ASSERT_TRUE(list) << rows;
     HWND rollup = GetParent(list);
 
     PostMessageW(rollup, WM_COMMAND, kRemoveModifierTool, 0);
@@ -178,10 +182,9 @@ TEST(ModifyRun, RemoveModifierTakesTheBendOffAndItsSetButtonPutsOneBack)
     PostMessageW(rollup, WM_COMMAND, MAKEWPARAM(kFirstSetButton, BN_CLICKED), 0);
     EXPECT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
-        return rows == "Test Bend*\nTest Box\n";
+        return rows == kBendAndBoxRows;
     })) << rows;
 
-    // Dropped down, the list offers the bend under its set's name.
     HWND modifierList = GetDlgItem(rollup, kModifierList);
     PostMessageW(rollup, WM_COMMAND, MAKEWPARAM(kModifierList, CBN_DROPDOWN), 0);
     std::string offered;
@@ -193,7 +196,38 @@ TEST(ModifyRun, RemoveModifierTakesTheBendOffAndItsSetButtonPutsOneBack)
     EXPECT_TRUE(WaitUntil([&] { return ComboRows(modifierList) == "Modifier List\n"; }));
 
     EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(kSaveQuestion, program.Transcript());
+}
+
+// The stack list's right-click menu, answered with the keyboard: its first
+// item, Delete, takes the bend off.
+TEST(ModifyRun, TheStackMenusDeleteTakesTheBendOff)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string rows;
+    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    ASSERT_TRUE(list) << rows;
+
+    RECT row = {};
+    SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    POINT at = {row.left + 40, (row.top + row.bottom) / 2};
+    ClientToScreen(list, &at);
+    PostMessageW(GetParent(list), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(at.x, at.y));
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        menu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr);
+        return menu != nullptr;
+    })) << program.Transcript();
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Test Box*\n";
+    })) << rows;
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ(kSaveQuestion, program.Transcript());
 }
 
 } // namespace

@@ -47,6 +47,20 @@ HIMAGELIST StackListImages();
 // A solid line of `width` and `colour` along the rectangle's bottom - 1.
 void DrawItemUnderline(HDC dc, const RECT& rect, int width, COLORREF colour);
 
+// What the rows chosen for a stack operation hold and allow.
+struct StackSelectionInfo {
+    std::vector<StackListItem*> items;
+    bool hasSubObject = false;
+    bool hasModifier = false;
+    bool hasBaseObject = false;
+    bool hasObjectSpace = false;
+    bool hasOtherModifier = false;
+    // -1 without modifier rows; their on/off state when they share one,
+    // else 0.
+    int commonState = -1;
+    bool canMakeUnique = false;
+};
+
 // A button set a test gives the task in place of its own modifier sets.
 class ModifierButtonSet {
   public:
@@ -259,6 +273,28 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     // selected in the list.
     void RemoveSelectedModifiers();
     void MakeSelectedUnique();
+
+    // ---- the stack list's right-click menu ----
+    // The menu at a point of the list (client coordinates), run.
+    void ShowStackContextMenu(HWND list, POINT at);
+    StackSelectionInfo AnalyseStackSelection(const std::vector<StackListItem*>& items);
+    bool CanCopyStackSelection(const StackSelectionInfo& info);
+    bool CanPasteStackSelection(const StackSelectionInfo& info);
+    // The caller destroys it.
+    HMENU BuildStackMenu(const StackSelectionInfo& info);
+    // One menu command over the rows, in a hold of its own unless one is
+    // open.
+    void RunStackMenuChoice(int choice, const StackSelectionInfo& info);
+    // The levels of the rows, in row order, each once.
+    static std::vector<int> LevelsOf(const std::vector<StackListItem*>& items);
+    // Each modifier level once, bottom first; the current level kept.
+    void DeleteModifierLevels(const std::vector<int>& levels, BOOL buildList);
+    void CopyModifiers(const std::vector<StackListItem*>& items);
+    // Onto the one row given, else on top of every edited node.
+    void PasteModifiers(const std::vector<StackListItem*>& items, BOOL instance);
+    void MakeUniqueEntries(const std::vector<StackListItem*>& items);
+    void SetModifierEntriesState(const std::vector<StackListItem*>& items, int state);
+    void MakeStackReference();
     // The set buttons, the modifier list and the stack toolbar's tools;
     // FALSE for any other id.
     BOOL OnStackCommand(int id, int code);
@@ -334,8 +370,6 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     // The table made again for the edited nodes with `level` current.
     void RebuildTableKeepingLevel(int level);
     void BindWorldSpaceModifier(BaseNode* node, Modifier* modifier);
-    // The levels of the rows selected in the list, top first.
-    std::vector<int> SelectedLevels();
 
     void ReadIniSettings();
     void LoadModifierSets();

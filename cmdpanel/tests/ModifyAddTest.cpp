@@ -118,15 +118,6 @@ class ModifyAddTest : public ModifyFixture {
         m_selection.nodes.push_back(node);
         return node;
     }
-    static DerivedObject* Derived(Object* below, std::initializer_list<Modifier*> modifiers)
-    {
-        DerivedObject* derived = CreateDerivedObject(below);
-        for (auto it = modifiers.end(); it != modifiers.begin();) {
-            --it;
-            derived->AddModifier(*it);
-        }
-        return derived;
-    }
     ModifyTask& ShownTask()
     {
         ModifyTask& task = MakeTask();
@@ -486,6 +477,91 @@ TEST_F(ModifyAddTest, MakeUniqueGivesOneCommonCopyOrOneEach)
         EXPECT_NE(shared, StackOf(edited)[0]);
         EXPECT_EQ(shared, StackOf(other)[0]);
     }
+}
+
+// The right-click menu's items by the rows they act on: a modifier row, the
+// base object's row, and a modifier row with something in the clipboard.
+TEST_F(ModifyAddTest, TheStackMenuEnablesItsItemsByTheRowsAndTheClipboard)
+{
+    Selected(new BoxedObject, {new TestModifier});
+    ModifyTask& task = ShownTask();
+    const std::vector<std::unique_ptr<StackObjectItem>>& items = task.ListItems();
+    ASSERT_EQ(2u, items.size());
+    StackListItem* modifierRow = items[0].get();
+    StackListItem* baseRow = items[1].get();
+    const int commands[] = {63113, 63114, 63115, 63116, 63117, 63118, 63121, 63122};
+    struct Case {
+        const char* name;
+        StackListItem* row;
+        bool copied;
+        // Enabled, in the order of `commands`.
+        std::string enabled;
+    };
+    const Case cases[] = {
+        {"modifier", modifierRow, false, "11100011"},
+        {"base object", baseRow, false, "00000000"},
+        {"modifier, clip filled", modifierRow, true, "11111011"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.copied)
+            task.CopyModifiers({modifierRow});
+        HMENU menu = task.BuildStackMenu(task.AnalyseStackSelection({c.row}));
+        ASSERT_TRUE(menu);
+        std::string enabled;
+        for (int command : commands)
+            enabled += (GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) ? "0" : "1";
+        EXPECT_EQ(c.enabled, enabled);
+        char text[32] = {};
+        GetMenuStringA(menu, 63117, text, sizeof text, MF_BYCOMMAND);
+        EXPECT_STREQ("Paste Instanced", text);
+        DestroyMenu(menu);
+    }
+}
+
+// Copy, then Paste Instanced below the object's modifiers shares the
+// modifier and Paste copies it; Off and On switch it; Make Reference marks
+// the node's derived object.
+TEST_F(ModifyAddTest, TheStackMenuCopiesPastesSwitchesAndMakesAReference)
+{
+    auto* copied = new CopyingModifier;
+    auto* object = new BoxedObject;
+    Node* node = Selected(object, {copied});
+    auto* derived = static_cast<DerivedObject*>(node->GetObjectRef());
+    ModifyTask& task = ShownTask();
+    auto row = [&](size_t i) { return task.ListItems().at(i).get(); };
+    auto run = [&](int command, StackListItem* item) {
+        task.RunStackMenuChoice(command, task.AnalyseStackSelection({item}));
+    };
+    run(63115, row(0));
+    ASSERT_EQ(1, task.Clip().NumEntries());
+
+    // The base object's row: a new derived object right above it.
+    run(63117, row(task.ListItems().size() - 1));
+    auto* below = dynamic_cast<DerivedObject*>(derived->GetObjRef());
+    ASSERT_TRUE(below);
+    EXPECT_EQ(copied, below->GetModifier(0));
+    EXPECT_EQ(object, below->GetObjRef());
+    run(63116, row(task.ListItems().size() - 1));
+    auto* lowest = dynamic_cast<DerivedObject*>(below->GetObjRef());
+    ASSERT_TRUE(lowest);
+    EXPECT_TRUE(dynamic_cast<CopyingModifier*>(lowest->GetModifier(0)));
+    EXPECT_NE(copied, lowest->GetModifier(0));
+
+    run(63122, row(0));
+    EXPECT_TRUE(copied->TestAFlag(A_MOD_DISABLED));
+    run(63121, row(0));
+    EXPECT_FALSE(copied->TestAFlag(A_MOD_DISABLED));
+
+    run(63312, row(0));
+    EXPECT_TRUE(derived->TestAFlag(0x200));
+    // Copy, On and Off change nothing undo keeps: their holds stay empty.
+    const std::vector<std::string> names = {"Paste Modifier", "Paste Modifier", "Make Reference"};
+    ASSERT_EQ(names, stepNames);
+
+    // Undo of the copy's paste takes the new derived object out again.
+    steps[1]->Undo();
+    EXPECT_EQ(object, below->GetObjRef());
 }
 
 } // namespace

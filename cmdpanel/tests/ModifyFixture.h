@@ -262,6 +262,17 @@ class ModifyFixture : public scenetest::SceneFixture {
         return node;
     }
 
+    // A derived object over `below` with the modifiers, top first.
+    static DerivedObject* Derived(Object* below, std::initializer_list<Modifier*> modifiers)
+    {
+        DerivedObject* derived = CreateDerivedObject(below);
+        for (auto it = modifiers.end(); it != modifiers.begin();) {
+            --it;
+            derived->AddModifier(*it);
+        }
+        return derived;
+    }
+
     static void PumpMessages()
     {
         MSG msg;

@@ -68,15 +68,6 @@ class StackListTest : public ModifyFixture {
         m_selection.nodes.push_back(node);
         return node;
     }
-    static DerivedObject* Derived(Object* below, std::initializer_list<Modifier*> modifiers)
-    {
-        DerivedObject* derived = CreateDerivedObject(below);
-        for (auto it = modifiers.end(); it != modifiers.begin();) {
-            --it;
-            derived->AddModifier(*it);
-        }
-        return derived;
-    }
 
     // The rows as "name" (thin rows ":8", sub-object rows "  name"), and
     // selected rows marked "*".
