@@ -18,6 +18,7 @@
 #include <modes/ViewNavigation.h>
 #include <modes/TransformGizmo.h>
 #include <modes/TransformMouseProc.h>
+#include <modes/TransformSelectionProcessor.h>
 #include <modes/XformState.h>
 #include <modes/intern/LaterParts.h>
 
@@ -107,6 +108,16 @@ class ModeSubsystemServices : public ModeServices {
     int ModeStackGetTopID() override { return Stack().GetTop() ? Stack().GetTopID() : 0; }
     void ModeStackSetStd(int id) override { Stack().SetStd(id); }
     void ModeStackPushStd(int id) override { Stack().PushStd(id); }
+    BOOL RepeatTransformStep() override
+    {
+        CommandMode* mode = Stack().GetTop();
+        auto* processor = mode ? dynamic_cast<TransformSelectionProcessor*>(mode->MouseProc(nullptr)) : nullptr;
+        auto* drag = processor ? dynamic_cast<TransformMouseProc*>(processor->GetDragProc()) : nullptr;
+        if (!drag)
+            return FALSE;
+        drag->RepeatStep();
+        return TRUE;
+    }
     void ToggleModeStackWindow() override { ToggleModeStackWindowOpen(); }
     void ModeStackRemoveStd(int id) override { Stack().RemoveStd(id); }
     void ModeStackSet(CommandMode* mode) override { Stack().Set(mode); }

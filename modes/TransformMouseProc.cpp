@@ -245,6 +245,16 @@ int TransformMouseProc::proc(HWND, int msg, int point, int flags, IPoint2 m)
     return 1;
 }
 
+void TransformMouseProc::RepeatStep()
+{
+    Viewport* active = GetActiveViewport();
+    ViewExpAdapter adapter(active);
+    ViewExp* view = DragView(active ? &adapter : nullptr);
+    const TimeValue t = CmdGetTime();
+    AnimateModeScope animate(s_pivotMode != 0);
+    Step(view, t);
+}
+
 void TransformMouseProc::Press(ViewExp*, TimeValue t, IPoint2 m)
 {
     NodeSelection* selection = GetSelectionSet();

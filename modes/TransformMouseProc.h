@@ -59,6 +59,9 @@ class TransformMouseProc : public TransformModeProc {
     virtual int BeginHook() { return 0; }
 
     BOOL IsDragging() const { return m_dragging; }
+    // Applies the last drag's change once more to the selection (the next
+    // copies of a Shift-drag clone), in the active viewport.
+    void RepeatStep();
 
   protected:
     // The view the drag is measured in: the active viewport's (null when

@@ -6,6 +6,7 @@
 #include <services/ViewportServices.h>
 
 #include <orvane/CoreInterface.h>
+#include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/Object.h>
 #include <orvane/ids.h>
@@ -22,6 +23,8 @@ class DropPlaceMouseCallBack : public MouseCallBack {
     }
 };
 
+// The undo name of a clone (resource string).
+constexpr int kCloneUndoNameId = 10009;
 constexpr int kDropPlacementClass = 10;
 constexpr int kDropPlacementId = 78642;
 constexpr int kTransformSelectionProcessorOnePoint = 1;
@@ -64,11 +67,7 @@ TransformSelectionProcessor::TransformSelectionProcessor(MouseCallBack* dragProc
 {
 }
 
-TransformSelectionProcessor::~TransformSelectionProcessor()
-{
-    for (int i = 0; i < m_names.Count(); ++i)
-        delete m_names[i];
-}
+TransformSelectionProcessor::~TransformSelectionProcessor() = default;
 
 Interface* TransformSelectionProcessor::GetAppInterface() const
 {
@@ -113,6 +112,39 @@ void TransformSelectionProcessor::ClearSelection()
 void TransformSelectionProcessor::SelectChildren(ViewExp* vpt)
 {
     SelProcSelectChildren(m_selState, vpt);
+}
+
+void TransformSelectionProcessor::CloneSelected()
+{
+    m_cloneHoldLevel = theHold.HoldLevel();
+    theHold.Begin();
+    m_clone.selection = m_selState.selection;
+    MakeSelectionClones(m_clone, 1);
+}
+
+void TransformSelectionProcessor::AbortClone()
+{
+    // Cancelling takes the clone's hold with it.
+    CancelSelectionClones(m_clone);
+    CloseCloneHold(false);
+}
+
+void TransformSelectionProcessor::AcceptClone()
+{
+    // The dialog's Cancel cancels the clone's hold; OK leaves the step.
+    AcceptSelectionClones(m_clone);
+    CloseCloneHold(true);
+}
+
+void TransformSelectionProcessor::CloseCloneHold(bool accept)
+{
+    if (m_cloneHoldLevel >= 0 && theHold.HoldLevel() > m_cloneHoldLevel) {
+        if (accept)
+            theHold.Accept(kCloneUndoNameId);
+        else
+            theHold.Cancel();
+    }
+    m_cloneHoldLevel = -1;
 }
 
 TransformSelectionProcessor* GetSelectionCloner()

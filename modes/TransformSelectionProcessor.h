@@ -45,8 +45,12 @@ class TransformSelectionProcessor : public SelectionProcessor {
     void DeSelect(ViewExp* vpt, BOOL all) override;
     void ClearSelection() override;
     void SelectChildren(ViewExp* vpt) override;
-    // The outer-hold and clone hooks stay empty: a drag's own hold names
-    // its undo step, and cloning comes with the clone operations.
+    // A Shift-drag clones: the copies are made as the drag starts, inside
+    // a hold of their own that the drag's hold nests in, so that the clone
+    // and its move are one undo step; the end accepts or cancels both.
+    void CloneSelected() override;
+    void AbortClone() override;
+    void AcceptClone() override;
 
     // ---- fields the selection side reads and sets ----
     MouseCallBack* GetDragProc() const { return m_dragProc; }
@@ -61,16 +65,12 @@ class TransformSelectionProcessor : public SelectionProcessor {
     // Set when a gizmo press started the drag; cleared at its end.
     BOOL GetGizmoDragFlag() const { return m_selState.gizmoMark; }
     void SetGizmoDragFlag(BOOL on) { m_selState.gizmoMark = on; }
-    INodeTab& Originals() { return m_originals; }
-    INodeTab& Clones() { return m_clones; }
-    INodeTab& OriginalHeads() { return m_originalHeads; }
-    INodeTab& CloneHeads() { return m_cloneHeads; }
-    // Names for the clones, owned; and the index of the next.
-    Tab<CStr*>& CloneNames() { return m_names; }
-    int& CloneNameIndex() { return m_nameIndex; }
-    RemapDir*& CloneRemap() { return m_remap; }
+    // What the clone operations keep while a clone runs.
+    SelCloneState& CloneState() { return m_clone; }
 
   private:
+    void CloseCloneHold(bool accept);
+
     MouseCallBack* m_dragProc;
     int m_reservedA = 0;
     int m_reservedB = 0;
@@ -79,13 +79,9 @@ class TransformSelectionProcessor : public SelectionProcessor {
     BOOL m_gizmoSupport = FALSE;
     // The selection override and the gizmo mark, which the selection side reads and sets.
     SelProcState m_selState;
-    INodeTab m_originals;
-    INodeTab m_clones;
-    INodeTab m_originalHeads;
-    INodeTab m_cloneHeads;
-    Tab<CStr*> m_names;
-    int m_nameIndex = -1;
-    RemapDir* m_remap = nullptr;
+    SelCloneState m_clone;
+    // The hold level the clone's own hold was opened above.
+    int m_cloneHoldLevel = -1;
 };
 
 // The one processor the mirror tool clones through, made on first use.

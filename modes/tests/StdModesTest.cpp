@@ -192,7 +192,8 @@ TEST(SelectionProcessorPieces, LightTestClonerAndDropPlacement)
     EXPECT_EQ(cloner, GetSelectionCloner());
     EXPECT_EQ(cloner->GetDragProc(), nullptr);
     EXPECT_EQ(cloner->GetSecondArg(), 1);
-    EXPECT_EQ(cloner->CloneNameIndex(), -1);
+    EXPECT_EQ(cloner->CloneState().remap, nullptr);
+    EXPECT_EQ(cloner->CloneState().clones.Count(), 0);
 
     CommandMode* drop = GetDropPlacementMode();
     EXPECT_EQ(drop->Class(), 10);
@@ -206,13 +207,8 @@ TEST(SelectionProcessorPieces, LightTestClonerAndDropPlacement)
     drop->EnterMode();
     drop->ExitMode();
 
-    // A processor whose tables were never filled goes without harm, and
-    // one with clone names frees them.
+    // A processor whose tables were never filled goes without harm.
     delete new TransformSelectionProcessor(nullptr, 0, nullptr);
-    auto* named = new TransformSelectionProcessor(nullptr, 0, nullptr);
-    CStr* name = new CStr("Box01");
-    named->CloneNames().Append(1, &name);
-    delete named;
 
     // The group-box switch is the selection's own.
     RecordingSelectServices select;
