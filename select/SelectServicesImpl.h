@@ -122,6 +122,14 @@ class SelectServicesImpl : public SelectServices {
     void NamedSelSetFillToolbarList() override;
     void RefreshNamedSelSetList() override;
 
+    // ---- cloning ----
+    BOOL DoCloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType, INodeTab* actualNodes,
+                      INodeTab* newNodes) override;
+    void MakeSelectionClones(SelCloneState& state, int initial) override;
+    void CancelSelectionClones(SelCloneState& state) override;
+    void FinishSelectionClones(SelCloneState& state, int cloneKind) override;
+    void AcceptSelectionClones(SelCloneState& state) override;
+
     // ---- select by name and the selection floater ----
     int RunSelectObjectsDialog(HWND owner, HINSTANCE instance, HitByNameDlgCallback* callback) override;
     void ShowSelectionFloater() override;

@@ -88,6 +88,14 @@ class TestCameraObject : public scenetest::TestObject {
     SClass_ID SuperClassID() override { return CAMERA_CLASS_ID; }
 };
 
+// A look-at controller that clones itself (aiming at the same target until
+// the clone's references are re-pointed), as a camera's does.
+class CloningLookat : public scenetest::LookatControl {
+  public:
+    explicit CloningLookat(INode* target) : LookatControl(target) {}
+    RefTargetHandle Clone(RemapDir&) override { return new CloningLookat(GetTarget()); }
+};
+
 class SelectFixture : public scenetest::SceneFixture {
   protected:
     void SetUp() override

@@ -1,0 +1,31 @@
+// The cloning block of select/'s services.
+#include <select/SelectServicesImpl.h>
+
+#include <select/CloneNodes.h>
+#include <select/SelectionClones.h>
+
+BOOL SelectServicesImpl::DoCloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType,
+                                      INodeTab* actualNodes, INodeTab* newNodes)
+{
+    return Cloning::DoCloneNodes(nodes, offset, expandHierarchy, cloneType, actualNodes, newNodes);
+}
+
+void SelectServicesImpl::MakeSelectionClones(SelCloneState& state, int initial)
+{
+    Selection::MakeSelectionClones(state, initial);
+}
+
+void SelectServicesImpl::CancelSelectionClones(SelCloneState& state)
+{
+    Selection::CancelSelectionClones(state);
+}
+
+void SelectServicesImpl::FinishSelectionClones(SelCloneState& state, int cloneKind)
+{
+    Selection::FinishSelectionClones(state, cloneKind);
+}
+
+void SelectServicesImpl::AcceptSelectionClones(SelCloneState& state)
+{
+    Selection::AcceptSelectionClones(state);
+}

@@ -1,0 +1,178 @@
+// Shift-drag cloning in the real program: a private copy opens the fixture
+// scene, move mode is chosen and Box01 is dragged to the right with Shift
+// held, aimed by the fixture plug-in's window point of the node.  The
+// Clone Options dialog is answered OK; the saved scene then holds Box01
+// where it was and its copy Box03 to its right, and one undo takes the
+// copy away again.
+#include <testsupport/FixtureScene.h>
+#include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCloneRunMoveCommand = 50001;
+constexpr int kCloneRunSaveCommand = 40006;
+constexpr int kCloneRunUndoCommand = 40015;
+constexpr UINT kCloneRunScreenPointMessage = WM_APP + 19;
+constexpr UINT kCloneRunReportMessage = WM_APP + 20;
+constexpr LPARAM kCloneRunBox01 = 0;
+constexpr int kCloneRunDragPixels = 40;
+constexpr int kCloneRunDragSteps = 4;
+
+HWND CloneRunFirstViewport(HWND main)
+{
+    HWND found = nullptr;
+    EnumChildWindows(
+        main,
+        [](HWND child, LPARAM param) -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(child, name, 64);
+            if (std::wstring(name) != L"Label" || !IsWindowVisible(child))
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::wstring CloneRunCaption(HWND window)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// The report line of `node`, or empty.
+std::string CloneRunLineOf(const std::string& report, const std::string& node)
+{
+    const size_t line = report.find(node + " parent=");
+    if (line == std::string::npos || (line > 0 && report[line - 1] != '\n'))
+        return "";
+    return report.substr(line, report.find('\n', line) - line);
+}
+
+// The world position (the last row of "tm=") of a report line.
+std::vector<float> CloneRunPosition(const std::string& line)
+{
+    std::vector<float> numbers;
+    const size_t at = line.find(" tm=");
+    if (at == std::string::npos)
+        return numbers;
+    std::string list = line.substr(at + 4);
+    for (char& c : list) {
+        if (c == ',')
+            c = ' ';
+    }
+    std::istringstream in(list);
+    float value = 0.0f;
+    while (numbers.size() < 12 && in >> value)
+        numbers.push_back(value);
+    if (numbers.size() != 12)
+        return {};
+    return {numbers[9], numbers[10], numbers[11]};
+}
+
+class CloneRun : public ::testing::Test {
+  protected:
+    void Start()
+    {
+        std::string error;
+        program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        scene = fixture::CopyScene(dir.Path(), L"clone.lumo", &error);
+        ASSERT_FALSE(scene.empty()) << error;
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK", L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
+        main = program.WaitForMainWindow();
+        ASSERT_TRUE(main != nullptr) << program.Transcript();
+        ASSERT_TRUE(
+            runtest::WaitUntil([&] { return CloneRunCaption(main).find(L"clone.lumo") != std::wstring::npos; }));
+        ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = CloneRunFirstViewport(main)) != nullptr; }));
+    }
+
+    bool PointOf(LPARAM node, POINT& at)
+    {
+        HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+        DWORD_PTR packed = 0;
+        if (!answers || !SendMessageTimeoutW(answers, kCloneRunScreenPointMessage, reinterpret_cast<WPARAM>(viewport),
+                                             node, SMTO_ABORTIFHUNG, runtest::kWaitMs, &packed))
+            return false;
+        if (static_cast<LRESULT>(packed) == -1)
+            return false;
+        at = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+        RECT client{};
+        GetClientRect(viewport, &client);
+        return at.x > 0 && at.y > 0 && at.x + kCloneRunDragPixels < client.right && at.y < client.bottom;
+    }
+
+    std::string ReportNow()
+    {
+        HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+        DWORD_PTR written = 0;
+        if (!answers ||
+            !SendMessageTimeoutW(answers, kCloneRunReportMessage, 0, 0, SMTO_ABORTIFHUNG, runtest::kWaitMs, &written))
+            return "";
+        return lumotest::ReadFileBytes(dir.File(L"report.txt"));
+    }
+
+    lumotest::TempDir dir;
+    ProgramCopy program{dir};
+    std::wstring scene;
+    HWND main = nullptr;
+    HWND viewport = nullptr;
+};
+
+TEST_F(CloneRun, AShiftDragInMoveModeClonesTheNodeWhereTheDragEnds)
+{
+    Start();
+    POINT box{};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return PointOf(kCloneRunBox01, box); }));
+    PostMessageW(main, WM_COMMAND, kCloneRunMoveCommand, 0);
+    const WPARAM held = MK_LBUTTON | MK_SHIFT;
+    PostMessageW(viewport, WM_LBUTTONDOWN, held, MAKELPARAM(box.x, box.y));
+    for (int step = 1; step <= kCloneRunDragSteps; ++step)
+        PostMessageW(viewport, WM_MOUSEMOVE, held,
+                     MAKELPARAM(box.x + kCloneRunDragPixels * step / kCloneRunDragSteps, box.y));
+    PostMessageW(viewport, WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(box.x + kCloneRunDragPixels, box.y));
+
+    // The copy exists from the press on, sharing Box01's object; once the
+    // dialog's OK made it a copy of its own, the clone has ended.
+    std::string report;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        const std::string line = CloneRunLineOf(report, "Box03");
+        return !line.empty() && line.find(" base-of=") == std::string::npos;
+    })) << report
+        << program.Transcript();
+    const std::vector<float> source = CloneRunPosition(CloneRunLineOf(report, "Box01"));
+    const std::vector<float> copy = CloneRunPosition(CloneRunLineOf(report, "Box03"));
+    ASSERT_EQ(3u, source.size()) << report;
+    ASSERT_EQ(3u, copy.size()) << report;
+    EXPECT_FLOAT_EQ(-40.0f, source[0]);
+    EXPECT_GT(copy[0], source[0] + 1.0f) << report;
+    EXPECT_NEAR(source[1], copy[1], 0.01f) << report;
+    EXPECT_NE(std::string::npos, CloneRunLineOf(report, "Box03").find(" parent=- object=Test Box ")) << report;
+    // Box01's child stays with Box01 alone.
+    EXPECT_NE(std::string::npos, CloneRunLineOf(report, "Box02").find(" parent=Box01 ")) << report;
+
+    // One undo takes the copy away.
+    PostMessageW(main, WM_COMMAND, kCloneRunUndoCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return !report.empty() && CloneRunLineOf(report, "Box03").empty();
+    })) << report;
+    EXPECT_EQ(-40.0f, CloneRunPosition(CloneRunLineOf(report, "Box01")).at(0));
+
+    const ULONGLONG before = runtest::WriteTime(scene);
+    PostMessageW(main, WM_COMMAND, kCloneRunSaveCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+    EXPECT_NE(std::string::npos, program.Transcript().find("#134")) << program.Transcript();
+}
+
+} // namespace
