@@ -148,6 +148,7 @@ class SoftGW final : public GraphicsWindow {
     void PickPolygon(const std::vector<ScreenVertex>& poly);
     void PickPoint(float x, float y);
     void PickShape(const std::vector<POINTFLOAT>& shape, bool filled);
+    void DrawBackgroundImage(const RECT& r);
 
     int m_type;
     DWORD m_thread;
@@ -187,6 +188,16 @@ class SoftGW final : public GraphicsWindow {
     Point3 m_lineColor{1.0f, 1.0f, 1.0f};
     Point3 m_textColor{1.0f, 1.0f, 1.0f};
     Point3 m_background{0.69f, 0.69f, 0.69f};
+    // The background image a clear may draw: its pixels (0x00RRGGBB, top row
+    // first) at their own size, the size it is drawn at (centred, then moved
+    // by the offset) and the offset.
+    std::vector<DWORD> m_bkgPixels;
+    int m_bkgImageW = 0;
+    int m_bkgImageH = 0;
+    int m_bkgDrawW = 0;
+    int m_bkgDrawH = 0;
+    int m_bkgOffsetX = 0;
+    int m_bkgOffsetY = 0;
     Material m_material;
     Point3 m_ambient{0.0f, 0.0f, 0.0f};
     PlacedLight m_lights[kGWMaxLights];

@@ -5,6 +5,7 @@
 #include <baskel/DebugPrint.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace drawsy {
@@ -262,9 +263,8 @@ void SoftGW::invalidateRect(const RECT* rect)
         UnionRect(&m_damage, &m_damage, &add);
 }
 
-void SoftGW::clearScreen(RECT* rect, int)
+void SoftGW::clearScreen(RECT* rect, int useBackground)
 {
-    // Background images are not drawn yet: every clear is plain.
     if (!OnOwnerThread())
         return;
     const RECT r = ClampToBuffer(rect ? *rect : WholeRect());
@@ -272,6 +272,28 @@ void SoftGW::clearScreen(RECT* rect, int)
     for (LONG y = r.top; y < r.bottom; ++y) {
         std::fill(m_pixels + y * m_width + r.left, m_pixels + y * m_width + r.right, fill);
         std::fill(m_depth.begin() + y * m_width + r.left, m_depth.begin() + y * m_width + r.right, kFarDepth);
+    }
+    if (useBackground)
+        DrawBackgroundImage(r);
+}
+
+// Nearest-pixel scaling from the image's own size to the drawn size.
+void SoftGW::DrawBackgroundImage(const RECT& r)
+{
+    if (m_bkgPixels.empty() || m_bkgDrawW <= 0 || m_bkgDrawH <= 0)
+        return;
+    const long long left = (static_cast<long long>(m_width) - m_bkgDrawW) / 2 + m_bkgOffsetX;
+    const long long top = (static_cast<long long>(m_height) - m_bkgDrawH) / 2 + m_bkgOffsetY;
+    const long long x0 = std::max<long long>(r.left, left);
+    const long long x1 = std::min<long long>(r.right, left + m_bkgDrawW);
+    const long long y0 = std::max<long long>(r.top, top);
+    const long long y1 = std::min<long long>(r.bottom, top + m_bkgDrawH);
+    for (long long y = y0; y < y1; ++y) {
+        const long long sy = (y - top) * m_bkgImageH / m_bkgDrawH;
+        const DWORD* source = m_bkgPixels.data() + sy * m_bkgImageW;
+        DWORD* target = m_pixels + y * m_width;
+        for (long long x = x0; x < x1; ++x)
+            target[x] = source[(x - left) * m_bkgImageW / m_bkgDrawW];
     }
 }
 
@@ -543,11 +565,38 @@ int SoftGW::getMagnifier(float* factor, float* centerX, float* centerY)
     return m_magnifierOn;
 }
 
-void SoftGW::setBkgOffset(int, int) {}
-
-int SoftGW::setBackgroundImage(BITMAPINFO*, int, int)
+void SoftGW::setBkgOffset(int x, int y)
 {
-    return 0;
+    m_bkgOffsetX = x;
+    m_bkgOffsetY = y;
+}
+
+// `image` is a 32-bit top-down block of width x height pixels, or -1 to
+// draw the image already kept at the new size; null forgets it.
+int SoftGW::setBackgroundImage(BITMAPINFO* image, int width, int height)
+{
+    if (!image || width <= 0 || height <= 0) {
+        m_bkgPixels.clear();
+        m_bkgDrawW = m_bkgDrawH = 0;
+        return 0;
+    }
+    if (image == reinterpret_cast<BITMAPINFO*>(-1)) {
+        if (m_bkgPixels.empty())
+            return 0;
+        m_bkgDrawW = width;
+        m_bkgDrawH = height;
+        return 1;
+    }
+    const BITMAPINFOHEADER& header = image->bmiHeader;
+    if (header.biBitCount != 32 || header.biWidth != width || std::abs(header.biHeight) != height)
+        return 0;
+    const DWORD* pixels = reinterpret_cast<const DWORD*>(reinterpret_cast<const BYTE*>(image) + header.biSize);
+    m_bkgPixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (DWORD& p : m_bkgPixels)
+        p &= 0x00FFFFFF;
+    m_bkgImageW = m_bkgDrawW = width;
+    m_bkgImageH = m_bkgDrawH = height;
+    return 1;
 }
 
 int SoftGW::setTexture(int, BITMAPINFO*)

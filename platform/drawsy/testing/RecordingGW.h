@@ -58,6 +58,12 @@ class RecordingGW : public GraphicsWindow {
     int windowCount = 0;
     int magnifierOn = 0;
     float magnifier[3] = {1.0f, 0.5f, 0.5f};
+    // The background image handed over: its pixels (empty for none), the
+    // size it is drawn at and whether the last call only rescaled it.
+    std::vector<DWORD> bkgPixels;
+    int bkgWidth = 0;
+    int bkgHeight = 0;
+    int bkgRescaled = 0;
 
     // ---- Reading the list ----
     int Count(const std::string& name) const
@@ -299,10 +305,20 @@ class RecordingGW : public GraphicsWindow {
         return magnifierOn;
     }
     void setBkgOffset(int x, int y) override { Add("setBkgOffset", {float(x), float(y)}); }
-    int setBackgroundImage(BITMAPINFO*, int w, int h) override
+    int setBackgroundImage(BITMAPINFO* image, int w, int h) override
     {
         Add("setBackgroundImage", {float(w), float(h)});
-        return 0;
+        bkgWidth = w;
+        bkgHeight = h;
+        bkgRescaled = image == reinterpret_cast<BITMAPINFO*>(-1);
+        if (!image) {
+            bkgPixels.clear();
+        } else if (!bkgRescaled) {
+            const DWORD* pixels =
+                reinterpret_cast<const DWORD*>(reinterpret_cast<const BYTE*>(image) + image->bmiHeader.biSize);
+            bkgPixels.assign(pixels, pixels + size_t(w) * size_t(h));
+        }
+        return image ? 1 : 0;
     }
     int setTexture(int stage, BITMAPINFO*) override
     {
