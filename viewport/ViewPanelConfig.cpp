@@ -1,10 +1,12 @@
 #include <viewport/ViewPanel.h>
 
+#include <viewport/BkgImage.h>
 #include <viewport/ViewportConfig.h>
 
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
+#include <services/ViewportBackground.h>
 #include <services/ViewportServices.h>
 
 #include <revoka/UndoManager.h>
@@ -69,6 +71,14 @@ void PrepareViewportForLoad(Viewport& vp)
     vp.magnifyY = kLoadMagnifyCentre;
     vp.SetDegradeLevels(kDegradeStateInactive, kDegradeMaskInactive);
     vp.SetDegradeLevels(kDegradeStateActive, kDegradeMaskActive);
+    // The background: hidden, of no device and not the environment, placed
+    // afresh; the file's chunks set what it keeps.
+    ViewportBackground& b = *vp.background;
+    b.shown = 0;
+    b.device = 0;
+    b.useEnvironment = 0;
+    b.deviceData.clear();
+    ResetBkgPlacement(vp);
 }
 
 int ButtonsKindOf(Viewport& vp)
@@ -140,6 +150,7 @@ IOResult ViewPanel::LoadViewportConfig(ILoad* iload)
     }
     ResetNodeDisplayCaches();
     for (Viewport* vp : m_viewports) {
+        vp->background->reload = 1;
         if (vp->viewUndo)
             vp->viewUndo->reset(1, 0);
     }
@@ -184,8 +195,7 @@ IOResult ViewPanel::LoadConfigChunk(ILoad* iload, USHORT id, int* fileLayout)
     } else if (id == kCfgSplitters) {
         LoadSplitterFractions(iload);
     } else {
-        // Anything else is a viewport setting or skipped; a device data
-        // block (no background keeps one yet) is never sized from the file.
+        // Anything else is a viewport setting or skipped.
         LoadViewportSetting(iload, id, *fileLayout, m_viewports);
     }
     return IO_OK;

@@ -7,6 +7,7 @@
 #include <viewport/ViewportSubsystem.h>
 
 #include <services/ModeServices.h>
+#include <services/ViewportBackground.h>
 #include <services/ViewportServices.h>
 
 #include <revoka/UndoManager.h>
@@ -35,9 +36,9 @@ ViewSnapshot TakeSnapshot(Viewport& vp)
     s.fovOrZoom = vp.IsPerspective() ? vp.projWords[2] : vp.zoom;
     s.focalDist = vp.focalDist;
     s.serial = vp.GetViewportSerial();
-    // FIXME: the background offsets and scale join once the viewport has
-    // a background image.
-    s.bkgScale = 1.0f;
+    for (int i = 0; i < 3; ++i)
+        s.bkgOffsets[i] = vp.background->offsets[i];
+    s.bkgScale = vp.background->scalePerZoom;
     s.clipFractions[0] = vp.nearClipFraction;
     s.clipFractions[1] = vp.farClipFraction;
     return s;
@@ -100,8 +101,12 @@ int RestoreViewSnapshot(const ViewSnapshot& snapshot)
     SetViewportFocalDistance(vp, s.focalDist);
     vp.panOffset = vp.panOffset + s.panOffset;
     vp.ViewChanged();
+    for (int i = 0; i < 3; ++i)
+        vp.background->offsets[i] = s.bkgOffsets[i];
+    vp.background->scalePerZoom = s.bkgScale;
     ResetNodeDisplayCaches();
     InvalidateViewport(&vp, 0);
+    CheckBkgEnvironmentChange(&vp);
     vp.nearClipFraction = s.clipFractions[0];
     vp.farClipFraction = s.clipFractions[1];
     return 1;

@@ -1,18 +1,24 @@
 #include <viewport/ViewZoom.h>
 
 #include <services/Viewport.h>
+#include <services/ViewportBackground.h>
 
 #include <baskel/Assert.h>
 
 #include <algorithm>
 #include <cmath>
 
-void SetViewportZoom(Viewport& vp, float zoom, const void* /*rescale*/)
+void SetViewportZoom(Viewport& vp, float zoom, const void* rescale)
 {
     DbgAssert(!vp.IsPerspective());
     if (vp.IsPerspective())
         return;
-    vp.zoom = std::min(std::max(zoom, kMinViewportZoom), kMaxViewportZoom);
+    const float clamped = std::min(std::max(zoom, kMinViewportZoom), kMaxViewportZoom);
+    if (rescale && vp.zoom > 0.0f) {
+        for (float& offset : vp.background->offsets)
+            offset *= clamped / vp.zoom;
+    }
+    vp.zoom = clamped;
     vp.UpdateViewportProjection();
 }
 
@@ -21,6 +27,8 @@ void ZoomViewport(Viewport& vp, float factor)
     const bool nodeView = vp.viewType == kViewCamera || vp.viewType == kViewSpot;
     if (!vp.IsPerspective() && !nodeView) {
         SetViewportZoom(vp, vp.zoom * factor, nullptr);
+        for (float& offset : vp.background->offsets)
+            offset /= factor;
         return;
     }
     if (vp.IsPerspective())

@@ -10,7 +10,7 @@ constexpr float kMaxViewportZoom = 10000.0f;
 
 // Orthographic viewports only (a perspective one is an assertion report and
 // keeps its view).  `rescale` not null: the background offsets follow the
-// zoom (no background yet).
+// zoom.
 void SetViewportZoom(Viewport& vp, float zoom, const void* rescale);
 // Factor above 1 widens the view (zooms out), below 1 narrows it.
 void ZoomViewport(Viewport& vp, float factor);

@@ -2,8 +2,8 @@
 // the Config stream's viewport chunk.  Ids are 16 bits; a per-layout id is
 // base + 0x100 x layout + index (layout 0 "Layout A", 1 "Layout B"), a
 // per-viewport id that does not depend on the layout is base + index.
-// Backgrounds, saved views, hosted windows, unit display and the stored
-// layout's slot records are not kept yet.
+// Saved views, hosted windows, unit display and the stored layout's slot
+// records are not kept yet.
 #pragma once
 
 #include <orvane/SceneFile.h>

@@ -1,17 +1,25 @@
 #include <viewport/ViewportConfig.h>
 
+#include <viewport/BkgImage.h>
 #include <viewport/ViewportRedraw.h>
 
+#include <services/AppShellServices.h>
 #include <services/Viewport.h>
+#include <services/ViewportBackground.h>
 #include <services/ViewportServices.h>
 
 #include <drawsy/GraphicsWindow.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
-constexpr int kMaxSettingWords = 4;
+constexpr int kMaxSettingWords = 10;
+// The background's variable-length chunks: its file name and its device
+// data (an int n, then n bytes), both per layout.
+constexpr USHORT kCfgBkgFileName = 0x2876;
+constexpr USHORT kCfgMagnifier = 0x3040;
 constexpr int kSettingIndexes = kViewportSlotCount;
 constexpr int kEdgedFacesWord = 0x80;
 constexpr int kTexturesWord = 0x10;
@@ -67,13 +75,48 @@ void LoadFloats(float* values, int count, const DWORD* w)
         values[i] = WordFloat(w[i]);
 }
 
+// The background record: aspect, lock (never on for the environment),
+// animate, first, last, step, before and after the range, start time and
+// sync frame.
+void SaveBkgRecord(Viewport& vp, DWORD* w)
+{
+    const ViewportBackground& b = *vp.background;
+    const int values[10] = {b.aspect,        b.locked && !b.useEnvironment ? 1 : 0,
+                            b.animate,       b.first,
+                            b.last,          b.step,
+                            b.outOfRange[0], b.outOfRange[1],
+                            b.startTime,     b.syncFrame};
+    for (int i = 0; i < 10; ++i)
+        w[i] = static_cast<DWORD>(values[i]);
+}
+
+bool LoadBkgRecord(Viewport& vp, const DWORD* w)
+{
+    SetBkgAspect(vp, WordInt(w[0]));
+    // On then off resets the lock's reference values; a stored lock is then
+    // taken again around an image placed for time 0.
+    SetBkgLock(vp, TRUE);
+    SetBkgLock(vp, FALSE);
+    if (w[1]) {
+        UpdateBkgImage(vp, GetBkgFrameAtTime(vp, 0));
+        SetBkgLock(vp, TRUE);
+    }
+    SetBkgAnimate(vp, w[2] ? TRUE : FALSE);
+    SetBkgFrameRange(vp, WordInt(w[3]), WordInt(w[4]), WordInt(w[5]));
+    SetBkgOutOfRange(vp, 0, WordInt(w[6]));
+    SetBkgOutOfRange(vp, 1, WordInt(w[7]));
+    SetBkgStartTime(vp, WordInt(w[8]));
+    SetBkgSyncFrame(vp, WordInt(w[9]));
+    return true;
+}
+
 bool ZBufferShown(Viewport& vp)
 {
     return vp.zBufferWireframe || vp.forceDepthBuffer || (vp.gw && vp.gw->querySupport(kGWCapZBuffered));
 }
 
 const ConfigSetting kConfigSettings[] = {
-    {0x3040, false, 3,
+    {kCfgMagnifier, false, 3,
      [](Viewport& vp, DWORD* w) {
          w[0] = FloatWord(vp.magnifyFactor);
          w[1] = FloatWord(vp.magnifyX);
@@ -83,6 +126,11 @@ const ConfigSetting kConfigSettings[] = {
          vp.magnifyFactor = WordFloat(w[0]);
          vp.magnifyX = WordFloat(w[1]);
          vp.magnifyY = WordFloat(w[2]);
+         return true;
+     }},
+    {0x3000, true, 1, [](Viewport& vp, DWORD* w) { w[0] = static_cast<DWORD>(vp.background->useEnvironment); },
+     [](Viewport& vp, const DWORD* w) {
+         SetBkgUseEnvironment(vp, w[0] ? TRUE : FALSE);
          return true;
      }},
     {0x2830, true, 1, [](Viewport& vp, DWORD* w) { w[0] = static_cast<DWORD>(vp.displayLevel); },
@@ -124,6 +172,12 @@ const ConfigSetting kConfigSettings[] = {
     {0x2870, true, 1, [](Viewport& vp, DWORD* w) { w[0] = static_cast<DWORD>(vp.showGrid); },
      [](Viewport& vp, const DWORD* w) {
          vp.showGrid = w[0] ? 1 : 0;
+         return true;
+     }},
+    // A batch run shows no background: nobody looks, and loading costs.
+    {0x2861, true, 1, [](Viewport& vp, DWORD* w) { w[0] = static_cast<DWORD>(vp.background->shown); },
+     [](Viewport& vp, const DWORD* w) {
+         SetBkgDisplay(vp, w[0] && !IsAppBatchMode() ? TRUE : FALSE);
          return true;
      }},
     {0x2890, false, 4, [](Viewport& vp, DWORD* w) { SaveFloats(vp.blowupRegion, 4, w); },
@@ -208,6 +262,37 @@ const ConfigSetting kConfigSettings[] = {
          vp.farClipFraction = WordFloat(w[0]);
          return true;
      }},
+    {0x4080, false, 1, [](Viewport& vp, DWORD* w) { w[0] = static_cast<DWORD>(vp.background->device); },
+     [](Viewport& vp, const DWORD* w) {
+         SetBkgDeviceFlag(vp, w[0] ? TRUE : FALSE);
+         return true;
+     }},
+    {0x4000, false, 1, [](Viewport& vp, DWORD* w) { w[0] = static_cast<DWORD>(vp.background->bitmapFlags); },
+     [](Viewport& vp, const DWORD* w) {
+         SetBkgBitmapFlags(vp, WordInt(w[0]));
+         return true;
+     }},
+    {0x4040, false, 1, [](Viewport& vp, DWORD* w) { w[0] = FloatWord(vp.background->gamma); },
+     [](Viewport& vp, const DWORD* w) {
+         SetBkgGamma(vp, WordFloat(w[0]));
+         return true;
+     }},
+    {0x4100, false, 10, SaveBkgRecord, LoadBkgRecord},
+    {0x3004, true, 3, [](Viewport& vp, DWORD* w) { SaveFloats(vp.background->offsets, 3, w); },
+     [](Viewport& vp, const DWORD* w) {
+         LoadFloats(vp.background->offsets, 3, w);
+         return true;
+     }},
+    {0x3008, true, 1, [](Viewport& vp, DWORD* w) { w[0] = FloatWord(vp.background->scalePerZoom); },
+     [](Viewport& vp, const DWORD* w) {
+         vp.background->scalePerZoom = WordFloat(w[0]);
+         return true;
+     }},
+    {0x4110, true, 1, [](Viewport& vp, DWORD* w) { w[0] = FloatWord(vp.background->imageScale); },
+     [](Viewport& vp, const DWORD* w) {
+         vp.background->imageScale = WordFloat(w[0]);
+         return true;
+     }},
 };
 
 void WriteSettingChunk(ISave* isave, USHORT id, const DWORD* words, int count)
@@ -218,19 +303,74 @@ void WriteSettingChunk(ISave* isave, USHORT id, const DWORD* words, int count)
     isave->EndChunk();
 }
 
+// Whether the id is base's, and its layout and index parts.
+bool SplitId(USHORT id, USHORT base, bool perLayout, int* layout, int* index)
+{
+    const int offset = static_cast<int>(id) - base;
+    const int layouts = perLayout ? 2 : 1;
+    if (offset < 0 || offset >= layouts * kCfgLayoutStep || offset % kCfgLayoutStep >= kSettingIndexes)
+        return false;
+    *layout = offset / kCfgLayoutStep;
+    *index = offset % kCfgLayoutStep;
+    return true;
+}
+
 // The setting the id names, with the layout and index parts of the id.
 const ConfigSetting* FindSetting(USHORT id, int* layout, int* index)
 {
     for (const ConfigSetting& setting : kConfigSettings) {
-        const int offset = static_cast<int>(id) - setting.base;
-        const int layouts = setting.perLayout ? 2 : 1;
-        if (offset < 0 || offset >= layouts * kCfgLayoutStep || offset % kCfgLayoutStep >= kSettingIndexes)
-            continue;
-        *layout = offset / kCfgLayoutStep;
-        *index = offset % kCfgLayoutStep;
-        return &setting;
+        if (SplitId(id, setting.base, setting.perLayout, layout, index))
+            return &setting;
     }
     return nullptr;
+}
+
+void SaveBkgVariableChunks(ISave* isave, Viewport& vp, int layout, int index)
+{
+    const ViewportBackground& b = *vp.background;
+    const USHORT layoutPart = static_cast<USHORT>(layout * kCfgLayoutStep + index);
+    isave->BeginChunk(static_cast<USHORT>(kCfgBkgFileName + layoutPart));
+    isave->WriteWideFromNarrow(b.fileName.c_str());
+    isave->EndChunk();
+    if (b.deviceData.empty())
+        return;
+    const int length = static_cast<int>(b.deviceData.size());
+    ULONG written = 0;
+    isave->BeginChunk(static_cast<USHORT>(kCfgDeviceData + layoutPart));
+    isave->Write(&length, sizeof length, &written);
+    isave->Write(b.deviceData.data(), static_cast<ULONG>(length), &written);
+    isave->EndChunk();
+}
+
+// The file name or device data chunk; false for any other id.
+bool LoadBkgVariableChunk(ILoad* iload, USHORT id, int fileLayout, Viewport* const* viewports)
+{
+    int layout = 0;
+    int index = 0;
+    if (SplitId(id, kCfgBkgFileName, true, &layout, &index)) {
+        char* name = nullptr;
+        if (iload->ReadWideAsNarrow(&name) == IO_OK && name && layout == fileLayout && viewports[index])
+            SetBkgFileName(*viewports[index], *name ? name : nullptr);
+        return true;
+    }
+    if (!SplitId(id, kCfgDeviceData, true, &layout, &index))
+        return false;
+    int length = 0;
+    ULONG got = 0;
+    if (iload->Read(&length, sizeof length, &got) != IO_OK || got != sizeof length)
+        return true;
+    // The length comes from the file: only what the chunk really holds is
+    // taken, never an allocation it sizes beyond that.
+    const ULONG chunk = iload->CurrentChunkLength();
+    if (length < 0 || chunk < sizeof length || static_cast<ULONG>(length) > chunk - sizeof length)
+        return true;
+    std::vector<BYTE> data(static_cast<size_t>(length));
+    if (length > 0 &&
+        (iload->Read(data.data(), static_cast<ULONG>(length), &got) != IO_OK || got != static_cast<ULONG>(length)))
+        return true;
+    if (layout == fileLayout && viewports[index])
+        SetBkgDeviceData(*viewports[index], length, data.data());
+    return true;
 }
 
 } // namespace
@@ -242,11 +382,15 @@ void SaveViewportSettings(ISave* isave, Viewport& vp, int layout, int index)
         setting.save(vp, words);
         const int layoutPart = setting.perLayout ? layout * kCfgLayoutStep : 0;
         WriteSettingChunk(isave, static_cast<USHORT>(setting.base + layoutPart + index), words, setting.words);
+        if (setting.base == kCfgMagnifier)
+            SaveBkgVariableChunks(isave, vp, layout, index);
     }
 }
 
 bool LoadViewportSetting(ILoad* iload, USHORT id, int fileLayout, Viewport* const* viewports)
 {
+    if (LoadBkgVariableChunk(iload, id, fileLayout, viewports))
+        return true;
     int layout = 0;
     int index = 0;
     const ConfigSetting* setting = FindSetting(id, &layout, &index);

@@ -13,7 +13,7 @@
 #include <viewport/ViewsMenu.h>
 #include <viewport/ViewportTips.h>
 #include <viewport/ViewportRedraw.h>
-#include <viewport/intern/NodeViewServices.h>
+#include <viewport/intern/BackgroundServices.h>
 
 #include <services/AppShellServices.h>
 #include <services/ViewExpAdapter.h>
@@ -36,7 +36,7 @@ constexpr const char* kNoGraphicsWindowCaption = "Viewports";
 // Set by the tests of a run without graphics windows; makes createGW fail.
 constexpr const char* kCreateGWFailureVariable = "LUMO_TEST_CREATEGW_FAILURE";
 
-class PanelServices : public NodeViewServices {
+class PanelServices : public BackgroundServices {
   public:
     ViewPanel* NewViewPanel(HWND parent, DWORD style) override
     {

@@ -74,6 +74,10 @@
 //                             a target distance of 200 (so it shows what
 //                             the top view shows at zoom 1), and makes the
 //                             active viewport look through it;
+//   LUMO_FIXTURE_BACKGROUND=<file>  gives every viewport of the panel the
+//                             image <file> as its background through the
+//                             interface, shows it in the active viewport
+//                             and redraws the views;
 //   LUMO_FIXTURE_WARP=1       adds "Warp01", a Test Space Warp at
 //                             (0, 35, 0), between Box02 and Mesh02;
 //   LUMO_FIXTURE_MATLIB=<file>  from the message loop, opens a material
@@ -468,6 +472,22 @@ void AddTopCamera()
     if (!view)
         return;
     view->SetViewCamera(node);
+    core->ReleaseViewExp(view);
+    core->ForceCompleteRedraw(FALSE);
+}
+
+// ---- LUMO_FIXTURE_BACKGROUND ----
+
+void ShowBackground(const std::string& file)
+{
+    Interface* core = GetCOREInterface();
+    if (!core)
+        return;
+    core->SetBkgImageName(file.c_str());
+    ViewExp* view = core->GetActiveViewExp();
+    if (!view)
+        return;
+    view->SetBkgDisplay(TRUE);
     core->ReleaseViewExp(view);
     core->ForceCompleteRedraw(FALSE);
 }
@@ -974,6 +994,9 @@ class FixtureUtility final : public GUP {
             AddTopCamera();
         if (EnvironmentSet("LUMO_FIXTURE_WARP"))
             AddSpaceWarp();
+        std::string background;
+        if (EnvironmentSet("LUMO_FIXTURE_BACKGROUND", &background))
+            ShowBackground(background);
         std::string pivot;
         if (EnvironmentSet("LUMO_FIXTURE_PIVOT", &pivot))
             ApplyPivotTool(pivot);

@@ -1,6 +1,7 @@
 // The viewport panel's configuration chunks on a real panel with headless
 // graphics windows: what a save writes, that a load brings it back, a
 // maximized panel saved and loaded, and files with bad or short values.
+#include <viewport/BkgImage.h>
 #include <viewport/DefaultViews.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewZoom.h>
@@ -10,6 +11,7 @@
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/Viewport.h>
+#include <services/ViewportBackground.h>
 #include <services/ViewportServices.h>
 
 #include <orvane/testing/MemoryChunks.h>
@@ -240,6 +242,66 @@ TEST_F(ViewportConfigTest, BadValuesFromTheFileLeaveTheViewportAsItWas)
     EXPECT_EQ(kViewFront, Vp(1).viewType) << "a camera view of no node keeps the view";
     EXPECT_EQ(nullptr, Vp(1).cameraRef->GetNode());
     EXPECT_EQ(2, Vp(3).displayLevel) << "reading goes on after the device block";
+}
+
+TEST_F(ViewportConfigTest, BackgroundSettingsComeBackWithTheirDeviceBlock)
+{
+    Viewport& vp = Vp(1);
+    SetBkgFileName(vp, "C:\\maps\\clouds.bmp");
+    const BYTE block[3] = {7, 8, 9};
+    SetBkgDeviceData(vp, 3, block);
+    SetBkgDeviceFlag(vp, TRUE);
+    SetBkgBitmapFlags(vp, 0x24);
+    SetBkgGamma(vp, 1.8f);
+    SetBkgAspect(vp, kBkgAspectRenderOutput);
+    SetBkgAnimate(vp, TRUE);
+    SetBkgFrameRange(vp, 2, 40, 2);
+    SetBkgOutOfRange(vp, 1, 2);
+    SetBkgStartTime(vp, 320);
+    SetBkgSyncFrame(vp, 5);
+    vp.background->offsets[2] = 0.5f;
+    vp.background->scalePerZoom = 4.0f;
+    vp.background->imageScale = 2.5f;
+    vp.background->shown = 1;
+    const Chunks saved = Save();
+
+    SetBkgFileName(vp, nullptr);
+    SetBkgDeviceData(vp, 0, nullptr);
+    SetBkgAnimate(vp, FALSE);
+    SetBkgFrameRange(vp, 0, 30, 1);
+    vp.background->scalePerZoom = 1.0f;
+    ASSERT_EQ(IO_OK, Load(saved));
+
+    const ViewportBackground& b = *vp.background;
+    EXPECT_EQ("C:\\maps\\clouds.bmp", b.fileName);
+    EXPECT_EQ((std::vector<BYTE>{7, 8, 9}), b.deviceData);
+    EXPECT_EQ(1, b.device);
+    EXPECT_EQ(0x24, b.bitmapFlags);
+    EXPECT_FLOAT_EQ(1.8f, b.gamma);
+    EXPECT_EQ(kBkgAspectRenderOutput, b.aspect);
+    EXPECT_EQ(1, b.animate);
+    EXPECT_EQ(2, b.first);
+    EXPECT_EQ(40, b.last);
+    EXPECT_EQ(2, b.step);
+    EXPECT_EQ(2, b.outOfRange[1]);
+    EXPECT_EQ(320, b.startTime);
+    EXPECT_EQ(5, b.syncFrame);
+    EXPECT_FLOAT_EQ(0.5f, b.offsets[2]);
+    EXPECT_FLOAT_EQ(4.0f, b.scalePerZoom);
+    EXPECT_FLOAT_EQ(2.5f, b.imageScale);
+    EXPECT_EQ(0, b.shown) << "a batch run shows no background";
+    EXPECT_EQ(1, b.reload);
+    EXPECT_TRUE(Vp(0).background->fileName.empty());
+
+    // A device block longer than its chunk is skipped; an empty one is
+    // taken.
+    std::vector<BYTE> longer = IntPayload(5);
+    longer.insert(longer.end(), {1, 2, 3});
+    const Chunks blocks = {{kCfgDeviceData + 1, longer}, {kCfgDeviceData + 2, IntPayload(0)}};
+    SetBkgDeviceData(Vp(2), 3, block);
+    ASSERT_EQ(IO_OK, Load(blocks));
+    EXPECT_TRUE(Vp(1).background->deviceData.empty());
+    EXPECT_TRUE(Vp(2).background->deviceData.empty());
 }
 
 TEST_F(ViewportConfigTest, AShortLayoutCodeOrViewRecordEndsTheReader)

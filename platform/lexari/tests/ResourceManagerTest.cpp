@@ -186,7 +186,7 @@ TEST(LexariResources, FormatStringsTakeTheCallersArguments)
                  {31132, "s"},    {31134, "ss"}, {31136, "s"},  {31137, "s"}, {50158, "s"},    {50159, "s"},
                  {61028, "dsss"}, {10157, ""},   {30910, "d"},  {30660, "s"}, {30687, "ssss"}, {60203, "s"},
                  {60204, "s"},    {60205, "ss"}, {10311, "s"},  {10312, "s"}, {50156, "s"},    {10170, "s"},
-                 {10390, "s"}};
+                 {10390, "s"},    {20558, "dd"}, {20912, "f"}};
     for (const auto& c : cases) {
         const char* text = getResMgr()->getString(c.id);
         EXPECT_STRNE("", text) << c.id;
