@@ -2,6 +2,7 @@
 
 #include <viewport/DefaultViews.h>
 #include <viewport/ViewportRedraw.h>
+#include <viewport/ViewportConfigDialog.h>
 #include <viewport/ViewportTips.h>
 #include <viewport/intern/ViewPanelIntern.h>
 
@@ -86,6 +87,7 @@ void RegisterPanelClasses(HINSTANCE instance)
     label.lpszClassName = kLabelClass;
     RegisterClassA(&label);
     RegisterViewportTipClasses(instance);
+    RegisterCamSelectClass(instance);
     s_registered = true;
 }
 

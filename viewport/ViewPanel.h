@@ -121,6 +121,9 @@ class ViewPanel {
 
     // ---- layout ----
     int GetLayoutCode() const { return m_layouts.GetCurrentCode(); }
+    // Which of the two layouts (0 "Layout A", 1 "Layout B") is current.
+    int GetLayoutIndex() const { return m_layouts.GetCurrentIndex(); }
+    void SetLayoutIndex(int which) { m_layouts.SetCurrentIndex(which); }
     void SetAspectLock(float ratio) { m_aspectLock = ratio; }
     void SetViewportLayout(int code, int force);
     void ResizeViewPanel(int width, int height);

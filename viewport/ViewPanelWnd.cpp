@@ -1,5 +1,6 @@
 // The panel window's procedure.
 #include <viewport/ViewPanel.h>
+#include <viewport/ViewportConfigDialog.h>
 #include <viewport/ViewportRedraw.h>
 #include <viewport/intern/ViewPanelIntern.h>
 
@@ -120,10 +121,19 @@ LRESULT OnSizeMoveOrPalette(ViewPanel& panel, HWND window, UINT message, WPARAM 
 LRESULT OnPrivateMessage(ViewPanel& panel, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case kPanelMsgChooserClosed:
-        // FIXME: the slot view chooser comes with the layout page; until
-        // then there is no chooser window to close.
+    case kPanelMsgChoiceMade:
+        ApplyHostedSlotChoice(panel);
         RedrawViews(CmdGetTime(), kRedrawAllViews);
+        return 0;
+    case kPanelMsgChooserClosed:
+        CloseHostedSlotChooser();
+        RedrawViews(CmdGetTime(), kRedrawAllViews);
+        return 0;
+    case kPanelMsgChooseForTrackView:
+    case kPanelMsgChooseForViewWindow:
+    case kPanelMsgChooseForLiveShade:
+        OpenHostedSlotChooser(panel, reinterpret_cast<HWND>(lParam), static_cast<short>(LOWORD(wParam)),
+                              static_cast<short>(HIWORD(wParam)), message);
         return 0;
     case kPanelMsgMaximizeHosted:
         panel.ToggleMaximizeHostedWindow(static_cast<int>(wParam));
@@ -161,7 +171,11 @@ LRESULT CALLBACK ViewPanelWndProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_PALETTEISCHANGING:
     case WM_PALETTECHANGED:
         return OnSizeMoveOrPalette(*panel, window, message, wParam, lParam);
+    case kPanelMsgChoiceMade:
     case kPanelMsgChooserClosed:
+    case kPanelMsgChooseForTrackView:
+    case kPanelMsgChooseForViewWindow:
+    case kPanelMsgChooseForLiveShade:
     case kPanelMsgMaximizeHosted:
     case kPanelMsgDeactivateOthers:
         return OnPrivateMessage(*panel, window, message, wParam, lParam);

@@ -7,6 +7,7 @@
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewChanges.h>
 #include <viewport/ViewTypeSwitch.h>
+#include <viewport/ViewportConfigDialog.h>
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewZoom.h>
 #include <viewport/LabelMenu.h>
@@ -68,6 +69,10 @@ class PanelServices : public BackgroundServices {
         RECT client;
         GetClientRect(m_panel->GetWindow(), &client);
         m_panel->ResizeViewPanel(client.right, client.bottom);
+    }
+    int ShowViewportConfigDialog(HWND owner, HINSTANCE instance) override
+    {
+        return m_panel ? RunViewportConfigDialog(owner, instance) : 0;
     }
     IOResult SaveViewportConfig(ISave* isave) override { return m_panel ? m_panel->SaveViewportConfig(isave) : IO_OK; }
     IOResult LoadViewportConfig(ILoad* iload) override { return m_panel ? m_panel->LoadViewportConfig(iload) : IO_OK; }
