@@ -1,5 +1,7 @@
 #include <viewport/ViewPanel.h>
 
+#include <viewport/BkgImage.h>
+#include <viewport/DefaultLights.h>
 #include <viewport/DefaultViews.h>
 #include <viewport/ViewportRedraw.h>
 #include <viewport/ViewportConfigDialog.h>
@@ -13,6 +15,7 @@
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 #include <services/RenderServices.h>
+#include <services/ViewportBackground.h>
 #include <services/ViewportServices.h>
 
 #include <baskel/Assert.h>
@@ -21,6 +24,7 @@
 
 #include <orvane/controls/CUIFrame.h>
 #include <pravel/ConfigManager.h>
+#include <revoka/UndoManager.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -47,6 +51,9 @@ constexpr const char* kGhostTypeKey = "GhostType";
 // The configuration manager's read type (accepted and ignored).
 constexpr int kConfigReadType = 2;
 constexpr int kPerspectiveViewport = 3;
+constexpr int kDefaultNthFaces = 5;
+constexpr float kResetMagnifyFactor = 2.0f;
+constexpr float kResetMagnifyCentre = 0.5f;
 constexpr int kColorChannels = 3;
 constexpr int kColorValueMax = 128;
 constexpr int kSeparatorMax = 8;
@@ -276,6 +283,100 @@ bool ViewPanel::CreateGraphicsWindows()
     if (!windows[0]->querySupport(kGWCapDepthBufferKeepable))
         m_redrawPass.SetTimingInterval(0);
     return true;
+}
+
+namespace {
+
+// A viewport's settings as a new scene has them.
+void ResetViewportSettings(Viewport& vp)
+{
+    SetBkgDisplay(vp, FALSE);
+    SetBkgFileName(vp, nullptr);
+    SetBkgDeviceFlag(vp, FALSE);
+    SetBkgUseEnvironment(vp, FALSE);
+    SetBkgAspect(vp, kBkgAspectViewport);
+    SetBkgAnimate(vp, FALSE);
+    SetBkgFrameRange(vp, 0, 30, 1);
+    SetBkgOutOfRange(vp, 0, kBkgRangeBlank);
+    SetBkgOutOfRange(vp, 1, kBkgRangeBlank);
+    SetBkgStartTime(vp, 0);
+    SetBkgSyncFrame(vp, 0);
+    ResetBkgPlacement(vp);
+    SetBkgLock(vp, FALSE);
+    FitBkgImage(vp);
+    vp.showGrid = 1;
+    vp.displayLevel = vp.currentLevel = kDisplayLevelWireframe;
+    vp.ResetDegradeTimes();
+    vp.enabled = 1;
+    SetViewportDefaultLights(&vp, FALSE);
+    SetViewportOneDefaultLight(&vp, TRUE);
+    vp.zBufferWireframe = 0;
+    vp.textures = kGWTextures;
+    vp.textureCorrection = 0;
+    vp.edgesOnShaded = 0;
+    vp.forceTwoSided = 0;
+    vp.suppressBrackets = 0;
+    vp.edgesOnSelected = 0;
+    vp.shadeSelectedFaces = 0;
+    vp.fastView = 0;
+    vp.fastViewNthFace = kDefaultNthFaces;
+    vp.clippingOn = 0;
+    vp.nearClipFraction = 0.0f;
+    vp.farClipFraction = 1.0f;
+    vp.clipDragState = 0;
+    vp.clipFractions2[0] = 0.0f;
+    vp.clipFractions2[1] = 1.0f;
+    vp.SetDegradeLevels(kDegradeStateInactive, kDegradeMaskInactive);
+    vp.SetDegradeLevels(kDegradeStateActive, kDegradeMaskActive);
+    vp.magnifyOn = 0;
+    vp.magnifyFactor = kResetMagnifyFactor;
+    vp.magnifyX = vp.magnifyY = kResetMagnifyCentre;
+    if (vp.gw) {
+        vp.gw->setNthFaces(1);
+        vp.gw->setMaterial(Material());
+        vp.gw->setTransform(Matrix3());
+        for (int slot = 0; slot < vp.gw->getMaxLights(); ++slot)
+            vp.gw->setLight(slot, nullptr);
+        vp.gw->setBkgOffset(0, 0);
+    }
+    if (vp.viewUndo)
+        vp.viewUndo->reset(1, 0);
+    ApplyViewportDefaultLights(&vp);
+}
+
+} // namespace
+
+void ViewPanel::ResetDefaultViews()
+{
+    if (m_maximized)
+        ToggleMaximizeViewport();
+    if (m_hostedMaximized) {
+        if (HostedSlotWindow* hosted = GetHostedSlotWindow(m_visibleSlot))
+            ToggleMaximizeHostedWindow(hosted->GetHostedSerial());
+    }
+    for (int i = 0; i < kViewportSlotCount; ++i) {
+        m_viewports[i]->enabled = 1;
+        if (IsSlotHosted(i))
+            RemoveSlotWindow(i);
+    }
+    SetDefaultViewportViews(m_viewports, kViewportSlotCount);
+    SetViewportLayout(kLayoutFour, 0);
+    for (int i = 0; i < kViewportSlotCount; ++i)
+        SetViewportLabel(i, getResMgr()->getString(kLabelStringIds[i]));
+    SetActiveViewportIndex(kPerspectiveViewport);
+    m_splitters.ResetSplitterFractions(GetLayoutCode());
+    RelayoutWithSplitters(0);
+    for (Viewport* vp : m_viewports)
+        ResetViewportSettings(*vp);
+    Viewport& perspective = *m_viewports[kPerspectiveViewport];
+    perspective.displayLevel = perspective.currentLevel = 0;
+    perspective.ResetDegradeTimes();
+    m_redrawPass.SetViewportsNoDegrade(FALSE);
+    m_ghosting.ghostingOn = 0;
+    UpdateViewControlButtons(0, 0);
+    m_redrawPass.SetTimingInterval(kTimingIntervalMs);
+    m_layouts.SetCode(1, kLayoutThreeTopFull);
+    m_savedViews.Invalidate();
 }
 
 void ViewPanel::DestroyViewPanel()

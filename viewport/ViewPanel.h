@@ -56,6 +56,10 @@ class ViewPanel {
     // the panel is then unusable and the caller ends the program.
     bool CreateViewPanel(HWND parent, DWORD style);
     void DestroyViewPanel();
+    // The panel as a new scene finds it: the four default views in layout
+    // 0x74 with the perspective view active, every viewport's settings and
+    // background as at start, no hosted windows, no saved views.
+    void ResetDefaultViews();
 
     // The graphics driver from the ini file's "GFXRenderer", "GFXDevice"
     // and "GFXType" (the files joined to the drivers directory), where a

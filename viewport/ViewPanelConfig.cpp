@@ -2,6 +2,7 @@
 
 #include <viewport/BkgImage.h>
 #include <viewport/ViewportConfig.h>
+#include <viewport/ViewportRedraw.h>
 
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int kSplitterCount = 3;
 constexpr int kOtherLayout = 1;
-constexpr int kDegradeStateInactive = 0;
-constexpr int kDegradeStateActive = 1;
 constexpr int kLargestLevelMask = 0xFF;
 constexpr float kLoadMagnifyFactor = 2.0f;
 constexpr float kLoadMagnifyCentre = 0.5f;

@@ -14,6 +14,10 @@
 // Bits of the redraw flags handed to the steps.
 constexpr int kRedrawFullQuality = 0x02;
 constexpr int kRedrawNoDegrade = 0x08;
+// The two states whose allowed display levels Viewport::SetDegradeLevels
+// sets.
+constexpr int kDegradeStateInactive = 0;
+constexpr int kDegradeStateActive = 1;
 constexpr int kRedrawAddNodeViewTime = 0x10;
 // Bits of Viewport::redrawState.
 constexpr int kRedrawPrepared = 0x1;

@@ -74,6 +74,11 @@ class PanelServices : public BackgroundServices {
     {
         return m_panel ? RunViewportConfigDialog(owner, instance) : 0;
     }
+    void ResetDefaultViews() override
+    {
+        if (m_panel)
+            m_panel->ResetDefaultViews();
+    }
     IOResult SaveViewportConfig(ISave* isave) override { return m_panel ? m_panel->SaveViewportConfig(isave) : IO_OK; }
     IOResult LoadViewportConfig(ILoad* iload) override { return m_panel ? m_panel->LoadViewportConfig(iload) : IO_OK; }
     BOOL IsSlotHosted(int slot) override { return m_panel ? m_panel->IsSlotHosted(slot) : FALSE; }

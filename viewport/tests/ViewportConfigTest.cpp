@@ -304,6 +304,37 @@ TEST_F(ViewportConfigTest, BackgroundSettingsComeBackWithTheirDeviceBlock)
     EXPECT_TRUE(Vp(2).background->deviceData.empty());
 }
 
+TEST_F(ViewportConfigTest, ResettingTheViewsGivesTheNewScenePanel)
+{
+    m_panel.SetViewportLayout(kLayoutThreeLeftFull, 1);
+    m_panel.SetActiveViewportIndex(0);
+    m_panel.ToggleMaximizeViewport();
+    Vp(1).displayLevel = 2;
+    Vp(2).enabled = 0;
+    Vp(2).clippingOn = 1;
+    SetBkgFileName(Vp(0), "C:\\maps\\clouds.bmp");
+    Vp(0).background->shown = 1;
+
+    m_panel.ResetDefaultViews();
+    EXPECT_FALSE(m_panel.IsLayoutMaximized());
+    EXPECT_EQ(kLayoutFour, m_panel.GetLayoutCode());
+    EXPECT_EQ(3, m_panel.GetActiveViewportIndex());
+    const int types[4] = {kViewTop, kViewFront, kViewLeft, kViewPerspective};
+    const int levels[4] = {6, 6, 6, 0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(types[i], Vp(i).viewType) << i;
+        EXPECT_EQ(levels[i], Vp(i).displayLevel) << i;
+        EXPECT_EQ(1, Vp(i).enabled) << i;
+        EXPECT_EQ(0, Vp(i).clippingOn) << i;
+        EXPECT_EQ(0, Vp(i).background->shown) << i;
+        EXPECT_TRUE(Vp(i).background->fileName.empty()) << i;
+    }
+    // Layout B is the three-slot layout again.
+    m_panel.SetLayoutIndex(1);
+    EXPECT_EQ(kLayoutThreeTopFull, m_panel.GetLayoutCode());
+    m_panel.SetLayoutIndex(0);
+}
+
 TEST_F(ViewportConfigTest, AShortLayoutCodeOrViewRecordEndsTheReader)
 {
     const struct {
