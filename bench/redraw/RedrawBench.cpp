@@ -5,8 +5,10 @@
 // handler, and the time of the heap compaction alone; then flat and smooth
 // triangles per second of the software graphics window beside a plain fill
 // of the same pixels; then whole passes over the real viewport panel with
-// 100 to 10,000 boxes (PanelBench.h).  Asserts nothing.
+// 100 to 10,000 boxes (PanelBench.h); then a background image's frame load
+// and panel passes with backgrounds (BkgBench.h).  Asserts nothing.
 //   redraw_bench [passes] [nodes] [frames]   (defaults 200, 2000 and 20)
+#include "BkgBench.h"
 #include "PanelBench.h"
 #include "TriangleBench.h"
 
@@ -160,5 +162,6 @@ int main(int argc, char** argv)
 
     RunTriangleBench(frames);
     RunPanelBench();
+    RunBkgBench();
     return 0;
 }
