@@ -17,6 +17,7 @@
 #include <pixmor/BitmapManager.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,17 +35,21 @@ bool WriteFrame(const std::string& path, int width, int height)
 {
     const int stride = (width * 3 + 3) & ~3;
     std::vector<BYTE> bytes(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + static_cast<size_t>(stride) * height);
-    auto* file = reinterpret_cast<BITMAPFILEHEADER*>(bytes.data());
-    auto* info = reinterpret_cast<BITMAPINFOHEADER*>(bytes.data() + sizeof(BITMAPFILEHEADER));
-    file->bfType = 0x4D42;
-    file->bfSize = static_cast<DWORD>(bytes.size());
-    file->bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    info->biSize = sizeof(BITMAPINFOHEADER);
-    info->biWidth = width;
-    info->biHeight = height;
-    info->biPlanes = 1;
-    info->biBitCount = 24;
-    BYTE* rows = bytes.data() + file->bfOffBits;
+    // The info header follows the 14-byte file header unaligned: both are
+    // copied in whole.
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    file.bfType = 0x4D42;
+    file.bfSize = static_cast<DWORD>(bytes.size());
+    file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    info.biSize = sizeof(BITMAPINFOHEADER);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    memcpy(bytes.data(), &file, sizeof file);
+    memcpy(bytes.data() + sizeof file, &info, sizeof info);
+    BYTE* rows = bytes.data() + file.bfOffBits;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             BYTE* p = rows + static_cast<size_t>(y) * stride + x * 3;
