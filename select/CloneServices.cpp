@@ -1,6 +1,7 @@
 // The cloning block of select/'s services.
 #include <select/SelectServicesImpl.h>
 
+#include <select/ArrayTool.h>
 #include <select/CloneNodes.h>
 #include <select/SelectionClones.h>
 
@@ -28,4 +29,14 @@ void SelectServicesImpl::FinishSelectionClones(SelCloneState& state, int cloneKi
 void SelectServicesImpl::AcceptSelectionClones(SelCloneState& state)
 {
     Selection::AcceptSelectionClones(state);
+}
+
+void SelectServicesImpl::DoArray(HWND owner, int cloneMode)
+{
+    Selection::DoArray(owner, cloneMode);
+}
+
+void SelectServicesImpl::ResetArrayParams()
+{
+    Selection::ResetArrayParams(Selection::GetArrayParams());
 }

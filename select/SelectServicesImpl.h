@@ -129,6 +129,8 @@ class SelectServicesImpl : public SelectServices {
     void CancelSelectionClones(SelCloneState& state) override;
     void FinishSelectionClones(SelCloneState& state, int cloneKind) override;
     void AcceptSelectionClones(SelCloneState& state) override;
+    void DoArray(HWND owner, int cloneMode) override;
+    void ResetArrayParams() override;
 
     // ---- select by name and the selection floater ----
     int RunSelectObjectsDialog(HWND owner, HINSTANCE instance, HitByNameDlgCallback* callback) override;

@@ -24,6 +24,8 @@ constexpr UINT kCloneRunReportMessage = WM_APP + 20;
 constexpr LPARAM kCloneRunBox01 = 0;
 constexpr int kCloneRunDragPixels = 40;
 constexpr int kCloneRunDragSteps = 4;
+constexpr int kCloneRunCloneCommand = 40213;
+constexpr int kCloneRunArrayCommand = 40114;
 
 HWND CloneRunFirstViewport(HWND main)
 {
@@ -81,13 +83,13 @@ std::vector<float> CloneRunPosition(const std::string& line)
 
 class CloneRun : public ::testing::Test {
   protected:
-    void Start()
+    void Start(const wchar_t* answers = L"OK")
     {
         std::string error;
         program.AddPlugins(L"plugins", fixture::kReportPlugins);
         scene = fixture::CopyScene(dir.Path(), L"clone.lumo", &error);
         ASSERT_FALSE(scene.empty()) << error;
-        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK", L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", answers, L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
         main = program.WaitForMainWindow();
         ASSERT_TRUE(main != nullptr) << program.Transcript();
         ASSERT_TRUE(
@@ -173,6 +175,53 @@ TEST_F(CloneRun, AShiftDragInMoveModeClonesTheNodeWhereTheDragEnds)
     EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
     EXPECT_NE(std::string::npos, program.Transcript().find("#134")) << program.Transcript();
+}
+
+// The number of report lines naming a node of that base name.
+int CloneRunCountOf(const std::string& report, const std::string& base)
+{
+    int count = 0;
+    std::istringstream in(report);
+    std::string line;
+    while (std::getline(in, line))
+        count += line.rfind(base, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+TEST_F(CloneRun, EditCloneThenArrayCopyTheSelectedNodeInPlace)
+{
+    Start(L"OK,OK");
+    POINT box{};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return PointOf(kCloneRunBox01, box); }));
+    PostMessageW(main, WM_COMMAND, kCloneRunMoveCommand, 0);
+    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(box.x, box.y));
+    PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(box.x, box.y));
+    // Clone's dialog keeps the kind (copy) and takes the offered name.
+    PostMessageW(main, WM_COMMAND, kCloneRunCloneCommand, 0);
+    std::string report;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return !CloneRunLineOf(report, "Box03").empty();
+    })) << report
+        << program.Transcript();
+    EXPECT_NE(std::string::npos, CloneRunLineOf(report, "Box03").find(" parent=- object=Test Box ")) << report;
+    EXPECT_FLOAT_EQ(-40.0f, CloneRunPosition(CloneRunLineOf(report, "Box03")).at(0));
+
+    // Array with its defaults: ten elements in place, the copy the first.
+    PostMessageW(main, WM_COMMAND, kCloneRunArrayCommand, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return CloneRunCountOf(report, "Box") == 12;
+    })) << report
+        << program.Transcript();
+    EXPECT_FALSE(CloneRunLineOf(report, "Box12").empty()) << report;
+    EXPECT_NE(std::string::npos, program.Transcript().find("#113")) << program.Transcript();
+    EXPECT_NE(std::string::npos, program.Transcript().find("#110")) << program.Transcript();
+
+    const ULONGLONG before = runtest::WriteTime(scene);
+    PostMessageW(main, WM_COMMAND, kCloneRunSaveCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
 }
 
 } // namespace
