@@ -13,6 +13,7 @@
 #include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>
 #include <services/SelectServices.h>
+#include <services/StatusServices.h>
 #include <services/ViewportServices.h>
 
 #include <modal/ModalQuestion.h>
@@ -126,6 +127,8 @@ LRESULT OnDestroy(HWND window)
     }
     BroadcastNotification(kNotifyMainWindowGone);
     DestroyViewControlPanel();
+    StatusPanelDestroy();
+    MainToolbarDestroy();
     PostQuitMessage(0);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The panel's buttons by command id, its command routing and its
 // tooltips.
 #include <status/StatusPanel.h>
+#include <status/TimeTags.h>
 #include <status/intern/StatusIntern.h>
 
 #include <services/ModeServices.h>
@@ -20,20 +21,14 @@ namespace {
 
 using namespace statusids;
 
-constexpr int kFirstTimeTagCommand = 7000;
 constexpr int kLastTimeTagCommand = 8999;
 constexpr int kViewportConfigCommand = 40023;
 constexpr int kPreferencesCommand = 60222;
 constexpr int kAxisSnapCommand = 40224;
-constexpr int kRotateButton = 50002;
-constexpr int kScaleButton = 50003;
+constexpr int kRotateToolButton = 50002;
+constexpr int kScaleToolButton = 50003;
 constexpr int kDefaultSnapType = 3;
 constexpr WORD kAsAccelerator = 1;
-// Tooltip notifications of the rows' tips (TTN_GETDISPINFOA, TTN_SHOW,
-// TTN_POP).
-const UINT kTipGetText = static_cast<UINT>(-520);
-const UINT kTipShow = static_cast<UINT>(-521);
-const UINT kTipPop = static_cast<UINT>(-522);
 
 bool ObjectSnapActive()
 {
@@ -94,7 +89,7 @@ int StatusPanel::GetButtonFlyout(int id) const
 // The snap toggle is off while an animation plays with rotate or scale on.
 void StatusPanel::UpdateSnapToggle()
 {
-    const bool turning = MainToolbarIsButtonChecked(kRotateButton) || MainToolbarIsButtonChecked(kScaleButton);
+    const bool turning = MainToolbarIsButtonChecked(kRotateToolButton) || MainToolbarIsButtonChecked(kScaleToolButton);
     EnableButton(kSnapButton, !(Animating() && turning));
 }
 
@@ -150,8 +145,11 @@ LRESULT StatusPanel::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (id >= kFirstTimeTagCommand && id <= kLastTimeTagCommand)
+    if ((id >= kFirstTimeTagCommand && id <= kLastTimeTagCommand) || id == kAddTimeTagCommand ||
+        id == kEditTimeTagCommand) {
+        TimeTagMenuCommand(id);
         return 0;
+    }
     if (id == kTypeInEdits[0] || id == kTypeInEdits[1] || id == kTypeInEdits[2] || id == kGridField)
         return 1;
     if (code == BN_RIGHTCLICK && RightClick(id))

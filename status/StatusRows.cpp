@@ -1,6 +1,9 @@
 // The two rows of the status panel, item by item.
 #include <status/StatusPanel.h>
+#include <status/TimeTags.h>
 #include <status/intern/StatusIntern.h>
+
+#include <services/ModeServices.h>
 
 #include <orvane/controls/CustCtrl.h>
 
@@ -120,6 +123,10 @@ void StatusPanel::BuildLowerRow()
     }
     m_lower->AddTool(ToolSeparatorItem(2));
     m_lower->AddTool(ToolStatusItem(kTimeTagField, kFixedFieldWidth, TRUE));
+    if (HWND field = m_lower->GetItemHwnd(kTimeTagField)) {
+        TimeTagBindField(field);
+        SetWindowTextA(field, TimeTagFieldText(CmdGetTime()).c_str());
+    }
     m_lower->AddTool(ToolSeparatorItem(4));
     m_lower->AddTool(ButtonItem({kPluginKeysButton, 0, 30, 30}));
     m_lower->AddTool(ToolSeparatorItem(6));

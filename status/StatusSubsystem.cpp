@@ -1,11 +1,21 @@
-// The status panel's answers to the status service set.  The main
-// toolbar's operations keep the set's own answers until the toolbar is
-// built here.
+// The status panel's and the main toolbar's answers to the status service
+// set.
+#include <status/MainToolbar.h>
 #include <status/StatusPanel.h>
+#include <status/TimeTags.h>
+#include <status/ToolbarFilters.h>
+#include <status/intern/StatusIntern.h>
+#include <status/intern/ToolbarIntern.h>
 
+#include <services/ModeServices.h>
 #include <services/StatusServices.h>
 
+#include <baskel/CStr.h>
+
+#include <tessal/Matrix3.h>
 #include <tessal/Point3.h>
+
+#include <cstring>
 
 namespace {
 
@@ -196,6 +206,206 @@ class StatusSubsystem final : public StatusServices {
     {
         if (StatusPanel* p = StatusPanel::Get())
             p->SetPollState(state);
+    }
+
+    // The toggle shows the checked state of the main action table's action
+    // of the same id.
+    void StatusSyncActionToggleButton(int command) override
+    {
+        if (StatusPanel* p = StatusPanel::Get())
+            p->SetButtonCheck(command, MainActionChecked(command));
+    }
+
+    // ---- time tags ----
+    void StatusUpdateTimeTagField() override
+    {
+        if (StatusPanel* p = StatusPanel::Get())
+            p->SetFieldText(statusids::kTimeTagField, TimeTagFieldText(CmdGetTime()).c_str());
+    }
+    void ClearTimeTags() override
+    {
+        ClearAllTimeTags();
+        StatusUpdateTimeTagField();
+    }
+    IOResult SaveTimeTags(ISave* isave) override { return SaveAllTimeTags(isave); }
+    IOResult LoadTimeTags(ILoad* iload) override { return LoadAllTimeTags(iload); }
+    void RemapTimeTags(TimeMap* map) override { RemapAllTimeTags(map); }
+
+    // ---- shutdown ----
+    void StatusPanelDestroy() override
+    {
+        if (StatusPanel* p = StatusPanel::Get())
+            DestroyWindow(p->Window());
+    }
+    void MainToolbarDestroy() override { MainToolbar::Destroy(); }
+    BOOL IsInCUIFrame(HWND window) override
+    {
+        for (HWND w = window; w; w = GetParent(w)) {
+            char name[32] = {};
+            GetClassNameA(w, name, sizeof name);
+            if (std::strcmp(name, CUIFRAMEWINDOWCLASS) == 0)
+                return TRUE;
+        }
+        return FALSE;
+    }
+
+    // ---- the main toolbar ----
+    MainToolbar* NewMainToolbar(HWND parent, DWORD) override { return MainToolbar::Create(parent); }
+    HWND MainToolbarGetWindow() override
+    {
+        MainToolbar* t = MainToolbar::Get();
+        return t ? t->FrameWindow() : nullptr;
+    }
+    void MainToolbarInitControls() override
+    {
+        if (MainToolbar* t = MainToolbar::Get())
+            t->InitControls();
+    }
+    void MainToolbarResetState() override
+    {
+        if (MainToolbar* t = MainToolbar::Get())
+            t->ResetState();
+    }
+    BOOL MainToolbarIsButtonChecked(int id) override
+    {
+        MainToolbar* t = MainToolbar::Get();
+        return t ? t->IsButtonChecked(id) : FALSE;
+    }
+    void MainToolbarSetButtonCheck(int id, BOOL checked) override
+    {
+        if (MainToolbar* t = MainToolbar::Get())
+            t->SetButtonCheck(id, checked);
+    }
+    int MainToolbarEnableButton(int id, BOOL enabled) override
+    {
+        MainToolbar* t = MainToolbar::Get();
+        return t ? t->EnableButton(id, enabled) : 0;
+    }
+    BOOL MainToolbarIsButtonEnabled(int id) override
+    {
+        MainToolbar* t = MainToolbar::Get();
+        return t ? t->IsButtonEnabled(id) : FALSE;
+    }
+    void MainToolbarEnableCenterFlyout(BOOL enabled) override
+    {
+        if (MainToolbar* t = MainToolbar::Get())
+            t->EnableButton(toolbarids::kCenterFlyout, enabled);
+    }
+    void MainToolbarEnableAxisButton(int which, BOOL enabled) override
+    {
+        if (MainToolbar* t = MainToolbar::Get())
+            t->EnableAxisButton(which, enabled);
+    }
+    int MainToolbarGetFlyout(int id) override
+    {
+        MainToolbar* t = MainToolbar::Get();
+        return t ? t->GetFlyout(id) : StatusServices::MainToolbarGetFlyout(id);
+    }
+    BOOL MainToolbarSetFlyout(int id, int entry) override
+    {
+        MainToolbar* t = MainToolbar::Get();
+        return t ? t->SetFlyout(id, entry) : StatusServices::MainToolbarSetFlyout(id, entry);
+    }
+    int MainToolbarGetRenderType() override
+    {
+        MainToolbar* t = MainToolbar::Get();
+        return t ? t->GetRenderType() : 0;
+    }
+    void MainToolbarSetRenderType(int entry) override
+    {
+        if (MainToolbar* t = MainToolbar::Get())
+            t->SetRenderType(entry);
+    }
+
+    // ---- the named selection field ----
+    void MainToolbarClearNamedSelSetField() override
+    {
+        if (MainToolbar* t = MainToolbar::Get())
+            t->ClearNamedSelSetField();
+    }
+    void MainToolbarSetNamedSelSetField(const char* name) override
+    {
+        if (MainToolbar* t = MainToolbar::Get())
+            t->SetNamedSelSetField(name);
+    }
+    void MainToolbarResetNamedSelSetList() override
+    {
+        if (MainToolbar* t = MainToolbar::Get())
+            t->ResetNamedSelSetList();
+    }
+    void MainToolbarAddNamedSelSetName(const char* name) override
+    {
+        if (MainToolbar* t = MainToolbar::Get())
+            t->AddNamedSelSet(name);
+    }
+    void MainToolbarEnableNamedSelSetField(BOOL on) override
+    {
+        if (MainToolbar* t = MainToolbar::Get())
+            t->EnableNamedSelSetField(on);
+    }
+
+    // ---- the reference coordinate list ----
+    int MainToolbarGetRefCoordSysIndex() override
+    {
+        MainToolbar* t = MainToolbar::Get();
+        return t ? t->GetRefCoordSysIndex() : StatusServices::MainToolbarGetRefCoordSysIndex();
+    }
+    int SetRefCoordSysIndex(int index) override
+    {
+        MainToolbar* t = MainToolbar::Get();
+        return t ? t->SetRefCoordSysIndex(index) : StatusServices::SetRefCoordSysIndex(index);
+    }
+    BOOL MainToolbarEnableRefCoordSys(BOOL enable) override
+    {
+        MainToolbar* t = MainToolbar::Get();
+        return t ? t->EnableRefCoordSys(enable) : FALSE;
+    }
+    void GetRefCoordSysName(int index, CStr& name) override
+    {
+        std::string text;
+        if (GetRefCoordSysNameAt(index, text))
+            name = text.c_str();
+    }
+    void GetRefCoordSysTM(int index, Matrix3& tm) override { GetRefCoordSysTMAt(index, tm); }
+
+    // ---- the selection filter list ----
+    int MainToolbarGetSelectFilter() override
+    {
+        MainToolbar* t = MainToolbar::Get();
+        return t ? t->GetSelectFilter() : 0;
+    }
+    void MainToolbarSetSelectFilter(int entry) override
+    {
+        if (MainToolbar* t = MainToolbar::Get())
+            t->SetSelectFilter(entry);
+    }
+    void MainToolbarFillSelectFilterList() override
+    {
+        if (MainToolbar* t = MainToolbar::Get())
+            t->FillSelectFilterList(0);
+    }
+    void ClearFilterCombinations() override { ClearStoredCombinations(); }
+    void AddFilterCombination(int bits) override { AddStoredCombination(static_cast<DWORD>(bits)); }
+    void AddClassIdFilter(ULONG superClassId, ULONG classA, ULONG classB) override
+    {
+        AddStoredClassFilter(superClassId, classA, classB);
+    }
+    int FilterCombinationCount() override { return StoredCombinationCount(); }
+    DWORD FilterCombinationBits(int index) override { return StoredCombination(index); }
+    const char* FilterCombinationName(DWORD bits) override { return SharedCombinationName(bits); }
+    int SelectFilterClassCount() override { return static_cast<int>(StoredClassFilters().size()); }
+    const char* SelectFilterClassName(int index) override
+    {
+        const std::vector<ClassFilter>& filters = StoredClassFilters();
+        return index >= 0 && index < static_cast<int>(filters.size()) ? filters[index].name.c_str() : nullptr;
+    }
+    BOOL SelectFilterClassAccepts(int index, ULONG superClass, ULONG classA, ULONG classB) override
+    {
+        const std::vector<ClassFilter>& filters = StoredClassFilters();
+        if (index < 0 || index >= static_cast<int>(filters.size()))
+            return TRUE;
+        const ClassFilter& f = filters[index];
+        return f.superClass == superClass && f.classA == classA && f.classB == classB;
     }
 };
 

@@ -36,3 +36,13 @@ constexpr int kStatusIconCount = 36;
 // The remembered integer of the display-driver section.
 int ReadDisplayDriverValue();
 void WriteDisplayDriverValue(int value);
+
+// The checked state of the main action table's action of that id; FALSE
+// when there is none.
+BOOL MainActionChecked(int command);
+
+// Tooltip notifications of the rows' and the toolbar's tips
+// (TTN_GETDISPINFOA, TTN_SHOW, TTN_POP).
+const UINT kTipGetText = static_cast<UINT>(-520);
+const UINT kTipShow = static_cast<UINT>(-521);
+const UINT kTipPop = static_cast<UINT>(-522);

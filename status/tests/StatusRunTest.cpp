@@ -9,6 +9,8 @@
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
+#include "StatusRunWindows.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,26 +22,9 @@ constexpr int kStatusRunSelectAll = 40021;
 constexpr int kStatusRunLinkMode = 50010;
 constexpr int kStatusRunPromptField = 7;
 constexpr int kStatusRunSelectionField = 19;
-
-std::vector<HWND> StatusRunChildrenOfClass(HWND parent, const char* className)
-{
-    struct Search {
-        const char* className;
-        std::vector<HWND> found;
-    } search{className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            char name[64] = {};
-            GetClassNameA(child, name, sizeof name);
-            if (std::string(name) == s->className)
-                s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+constexpr int kStatusRunTimeTagField = 25;
+constexpr int kStatusRunAddTimeTag = 41005;
+constexpr int kStatusRunTagName = 1597;
 
 // The text of the field with `id` in either row.
 std::string StatusRunFieldText(HWND panel, int id)
@@ -131,6 +116,39 @@ TEST(StatusRun, CancelOnTheProgressWindowEndsAPluginsJob)
     EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(report); }));
     EXPECT_EQ(lumotest::ReadFileBytes(report), "cancelled=1\n");
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindowVisible(eater); })) << "progress ended";
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+// The time-tag field's Add command opens the dialog; the tag made at the
+// current time then names the field.
+TEST(StatusRun, AnAddedTimeTagNamesTheFieldAtItsTime)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"tags.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
+    HWND main = program.WaitForMainWindow();
+    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    HWND panel = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
+        panel = panels.size() == 1 ? panels[0] : nullptr;
+        return panel && StatusRunFieldText(panel, kStatusRunTimeTagField) != "(no field)";
+    }));
+    const std::string empty = StatusRunFieldText(panel, kStatusRunTimeTagField);
+    EXPECT_FALSE(empty.empty());
+
+    PostMessageA(panel, WM_COMMAND, kStatusRunAddTimeTag, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Add Time Tag");
+    ASSERT_TRUE(dialog);
+    SetDlgItemTextA(dialog, kStatusRunTagName, "Impact");
+    runtest::PressButton(dialog, IDOK);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return StatusRunFieldText(panel, kStatusRunTimeTagField) == "Impact"; }))
+        << StatusRunFieldText(panel, kStatusRunTimeTagField);
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 

@@ -4,16 +4,23 @@
 // pixels,
 //   panel <left> <top> <right> <bottom>
 //   button <command id> <left> <top> <right> <bottom>   (one per button)
+//   toolbar <left> <top> <right> <bottom>               (the main toolbar)
+//   tool <command id> <left> <top> <right> <bottom>     (its buttons)
 //   ready
 // Then, one line of standard input at a time:
 //   angle    posts the angle snap toggle (40074), lets the program handle
 //            it and prints "ready";
+//   history  right-clicks the toolbar's Undo button, waits for the history
+//            list and prints "list <left> <top> <right> <bottom>" and
+//            "ready";
 // any other line closes the program and prints "exit <code>".  Its own exit
 // code is 0 when the program started, showed its panel and ended with 0.
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
+
+#include "../StatusRunWindows.h"
 
 #include <cstdio>
 #include <string>
@@ -26,39 +33,24 @@ const int kButtons[] = {59231, 40716, 30761, 202, 40184, 40072, 40074, 40223, 28
 // Wide enough for the whole lower row, clear of the screen's lower right.
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=1260,640\r\nPlace=0,300\r\n";
 constexpr int kMinimumPanelWidth = 400;
-
-std::vector<HWND> ChildrenOfClass(HWND parent, const char* className)
-{
-    struct Search {
-        const char* className;
-        std::vector<HWND> found;
-    } search{className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            char name[64] = {};
-            GetClassNameA(child, name, sizeof name);
-            if (std::string(name) == s->className)
-                s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+const int kToolbarButtons[] = {40208, 50034, 50035, 50011, 50036, 50027, 50028, 50029, 50001,
+                               50002, 50003, 50009, 50004, 50006, 50007, 50005, 50040, 40210,
+                               60120, 50012, 50025, 50061, 50048, 60010, 50031, 50030};
+constexpr int kUndoButton = 50034;
+constexpr WORD kRightClick = 8183;
 
 // The panel once it shows both rows at its full width.
 HWND WaitForPanel(HWND mainWindow)
 {
     HWND panel = nullptr;
     runtest::WaitUntil([&] {
-        const std::vector<HWND> panels = ChildrenOfClass(mainWindow, "StatusPanel");
+        const std::vector<HWND> panels = StatusRunChildrenOfClass(mainWindow, "StatusPanel");
         panel = panels.size() == 1 ? panels[0] : nullptr;
         RECT place{};
         if (panel)
             GetWindowRect(panel, &place);
         return panel && IsWindowVisible(panel) && place.right - place.left > kMinimumPanelWidth &&
-               ChildrenOfClass(panel, "CustToolbar").size() == 2;
+               StatusRunChildrenOfClass(panel, "CustToolbar").size() == 2;
     });
     return panel;
 }
@@ -66,7 +58,7 @@ HWND WaitForPanel(HWND mainWindow)
 void PrintButtons(HWND panel)
 {
     for (int id : kButtons) {
-        for (HWND row : ChildrenOfClass(panel, "CustToolbar")) {
+        for (HWND row : StatusRunChildrenOfClass(panel, "CustToolbar")) {
             if (HWND button = GetDlgItem(row, id)) {
                 RECT r{};
                 GetWindowRect(button, &r);
@@ -75,6 +67,52 @@ void PrintButtons(HWND panel)
         }
     }
     std::fflush(stdout);
+}
+
+// The main toolbar's frame, once its tools are laid out.
+HWND WaitForToolbar(HWND mainWindow)
+{
+    HWND toolbar = nullptr;
+    runtest::WaitUntil([&] {
+        for (HWND frame : StatusRunChildrenOfClass(mainWindow, "CUIFrame")) {
+            char name[64] = {};
+            GetWindowTextA(frame, name, sizeof name);
+            const std::vector<HWND> bars = StatusRunChildrenOfClass(frame, "CustToolbar");
+            if (std::string(name) == "Main Toolbar" && IsWindowVisible(frame) && bars.size() == 1 &&
+                GetDlgItem(bars[0], kUndoButton))
+                toolbar = bars[0];
+        }
+        return toolbar != nullptr;
+    });
+    return toolbar;
+}
+
+void PrintTools(HWND toolbar)
+{
+    probe::PrintWindowRect("toolbar", toolbar);
+    for (int id : kToolbarButtons) {
+        if (HWND button = GetDlgItem(toolbar, id)) {
+            RECT r{};
+            GetWindowRect(button, &r);
+            std::printf("tool %d %ld %ld %ld %ld\n", id, r.left, r.top, r.right, r.bottom);
+        }
+    }
+    std::fflush(stdout);
+}
+
+void ShowHistory(const ProgramCopy& program, HWND toolbar)
+{
+    HWND undo = GetDlgItem(toolbar, kUndoButton);
+    PostMessageA(toolbar, WM_COMMAND, MAKEWPARAM(kUndoButton, kRightClick), reinterpret_cast<LPARAM>(undo));
+    HWND list = nullptr;
+    runtest::WaitUntil([&] {
+        list = runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", nullptr);
+        return list != nullptr;
+    });
+    if (list) {
+        runtest::Settle(list);
+        probe::PrintWindowRect("list", list);
+    }
 }
 
 } // namespace
@@ -92,12 +130,19 @@ int main()
     probe::KeepOnTop(mainWindow);
     probe::PrintWindowRect("panel", panel);
     PrintButtons(panel);
+    HWND toolbar = WaitForToolbar(mainWindow);
+    if (toolbar)
+        PrintTools(toolbar);
     probe::PrintReady();
 
     std::string line;
-    while (probe::ReadInputLine(line) && line == "angle") {
-        PostMessageA(mainWindow, WM_COMMAND, kAngleSnap, 0);
-        runtest::Settle(mainWindow);
+    while (probe::ReadInputLine(line) && (line == "angle" || (line == "history" && toolbar))) {
+        if (line == "angle") {
+            PostMessageA(mainWindow, WM_COMMAND, kAngleSnap, 0);
+            runtest::Settle(mainWindow);
+        } else {
+            ShowHistory(program, toolbar);
+        }
         probe::PrintReady();
     }
     return probe::CloseAndReport(program, mainWindow);

@@ -1,0 +1,333 @@
+// Time tags: the table, absolute times, the scene-file chunks, rescaling,
+// the status field's text and its menu.
+#include <status/TimeTags.h>
+#include <status/intern/StatusIntern.h>
+
+#include <services/ModeServices.h>
+#include <services/StatusServices.h>
+
+#include <modal/ModalQuestion.h>
+
+#include <baskel/CStr.h>
+#include <lexari/ResourceManager.h>
+#include <orvane/TimeUnits.h>
+#include <orvane/builtin/TimeMap.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kAddTimeTagText = 63363;
+constexpr int kTimeTagMenu = 215;
+constexpr int kMenuModule = 3;
+constexpr int kFixedMenuItems = 3;
+constexpr USHORT kCountChunk = 0x90;
+constexpr USHORT kIdChunk = 0x100;
+constexpr USHORT kTimeChunk = 0x110;
+constexpr USHORT kRelativeChunk = 0x120;
+constexpr USHORT kRescaleChunk = 0x130;
+constexpr USHORT kNameChunk = 0x140;
+constexpr int kAddDialog = 216;
+constexpr int kNameEdit = 1597;
+constexpr int kTimeText = 1598;
+constexpr int kFollowsBox = 1599;
+constexpr int kRelativeList = 1600;
+constexpr int kNoRelationText = 30137;
+constexpr int kNameMax = 511;
+const char kFieldProcProp[] = "LumoTimeTagFieldProc";
+
+std::vector<TimeTag> s_tags;
+HMENU s_menu = nullptr;
+
+const TimeTag* FindTag(int id)
+{
+    for (const TimeTag& tag : s_tags) {
+        if (tag.id == id)
+            return &tag;
+    }
+    return nullptr;
+}
+
+int FreeId()
+{
+    for (int id = 1;; ++id) {
+        if (!FindTag(id))
+            return id;
+    }
+}
+
+IOResult WriteInt(ISave* isave, USHORT id, int value)
+{
+    ULONG written = 0;
+    isave->BeginChunk(id);
+    const IOResult r = isave->Write(&value, sizeof value, &written);
+    isave->EndChunk();
+    return r == IO_OK && written == sizeof value ? IO_OK : IO_ERROR;
+}
+
+IOResult ReadInt(ILoad* iload, int* value)
+{
+    ULONG read = 0;
+    const IOResult r = iload->Read(value, sizeof *value, &read);
+    return r == IO_OK && read == sizeof *value ? IO_OK : IO_ERROR;
+}
+
+std::string MenuText(const TimeTag& tag)
+{
+    CStr time;
+    TimeToString(TimeTagAbsoluteTime(tag), time);
+    return std::string(time.data() ? time.data() : "") + " " + tag.name;
+}
+
+} // namespace
+
+std::vector<TimeTag>& TimeTags()
+{
+    return s_tags;
+}
+
+int TimeTagAbsoluteTime(const TimeTag& tag)
+{
+    long long time = tag.time;
+    const TimeTag* at = &tag;
+    for (size_t links = 0; at->relativeTo && links < s_tags.size(); ++links) {
+        at = FindTag(at->relativeTo);
+        if (!at)
+            break;
+        time += at->time;
+    }
+    return static_cast<int>(time);
+}
+
+bool TimeTagIsRelated(int a, int b)
+{
+    if (a == b)
+        return true;
+    const TimeTag* at = FindTag(a);
+    for (size_t links = 0; at && at->relativeTo && links < s_tags.size(); ++links) {
+        if (at->relativeTo == b)
+            return true;
+        at = FindTag(at->relativeTo);
+    }
+    return false;
+}
+
+void SortTimeTags()
+{
+    std::stable_sort(s_tags.begin(), s_tags.end(), [](const TimeTag& x, const TimeTag& y) {
+        return TimeTagAbsoluteTime(x) < TimeTagAbsoluteTime(y);
+    });
+}
+
+int AddTimeTag(const char* name, int time, int relativeTo, int followsRescale)
+{
+    if (static_cast<int>(s_tags.size()) >= kMaxTimeTags)
+        return 0;
+    TimeTag tag;
+    tag.id = FreeId();
+    tag.relativeTo = relativeTo;
+    tag.followsRescale = followsRescale;
+    tag.name = name ? name : "";
+    const TimeTag* base = relativeTo ? FindTag(relativeTo) : nullptr;
+    tag.time = base ? time - TimeTagAbsoluteTime(*base) : time;
+    s_tags.push_back(tag);
+    SortTimeTags();
+    StatusUpdateTimeTagField();
+    return tag.id;
+}
+
+void ClearAllTimeTags()
+{
+    s_tags.clear();
+}
+
+IOResult SaveAllTimeTags(ISave* isave)
+{
+    if (WriteInt(isave, kCountChunk, static_cast<int>(s_tags.size())) != IO_OK)
+        return IO_ERROR;
+    for (const TimeTag& tag : s_tags) {
+        if (WriteInt(isave, kIdChunk, tag.id) != IO_OK || WriteInt(isave, kTimeChunk, tag.time) != IO_OK ||
+            WriteInt(isave, kRelativeChunk, tag.relativeTo) != IO_OK ||
+            WriteInt(isave, kRescaleChunk, tag.followsRescale) != IO_OK)
+            return IO_ERROR;
+        isave->BeginChunk(kNameChunk);
+        const IOResult r = isave->WriteNarrowString(tag.name.c_str());
+        isave->EndChunk();
+        if (r != IO_OK)
+            return IO_ERROR;
+    }
+    return IO_OK;
+}
+
+// The stored count is capped at 2000 and never below 0; records beyond it
+// are skipped and fields a record lacks stay 0 or empty.
+IOResult LoadAllTimeTags(ILoad* iload)
+{
+    int count = 0;
+    int filled = -1;
+    std::vector<TimeTag> loaded;
+    IOResult r;
+    while ((r = iload->OpenChunk()) == IO_OK) {
+        const USHORT id = iload->CurrentChunkId();
+        TimeTag* tag = filled >= 0 && filled < count ? &loaded[filled] : nullptr;
+        int value = 0;
+        if (id == kCountChunk) {
+            r = ReadInt(iload, &value);
+            count = std::clamp(value, 0, kMaxTimeTags);
+            loaded.assign(static_cast<size_t>(count), TimeTag());
+        } else if (id == kIdChunk) {
+            ++filled;
+            r = ReadInt(iload, &value);
+            if (filled < count)
+                loaded[filled].id = value;
+        } else if (tag && id == kTimeChunk) {
+            r = ReadInt(iload, &tag->time);
+        } else if (tag && id == kRelativeChunk) {
+            r = ReadInt(iload, &tag->relativeTo);
+        } else if (tag && id == kRescaleChunk) {
+            r = ReadInt(iload, &tag->followsRescale);
+        } else if (tag && id == kNameChunk) {
+            char* name = nullptr;
+            r = iload->ReadNarrowString(&name);
+            if (r == IO_OK && name)
+                tag->name = name;
+        }
+        iload->CloseChunk();
+        if (r != IO_OK)
+            return r;
+    }
+    s_tags.insert(s_tags.end(), loaded.begin(), loaded.end());
+    StatusUpdateTimeTagField();
+    return IO_OK;
+}
+
+void RemapAllTimeTags(TimeMap* map)
+{
+    if (!map)
+        return;
+    for (TimeTag& tag : s_tags) {
+        if (tag.followsRescale)
+            tag.time = map->map(tag.time);
+    }
+    SortTimeTags();
+    StatusUpdateTimeTagField();
+}
+
+std::string TimeTagFieldText(int time)
+{
+    for (const TimeTag& tag : s_tags) {
+        if (TimeTagAbsoluteTime(tag) == time)
+            return tag.name;
+    }
+    return StatusText(kAddTimeTagText);
+}
+
+void TimeTagPopupMenu(HWND owner, HWND field)
+{
+    if (!s_menu) {
+        ResourceManager* resources = getResMgr();
+        HMENU loaded = resources ? LoadMenuA(resources->getHInst(kMenuModule), MAKEINTRESOURCEA(kTimeTagMenu)) : nullptr;
+        s_menu = loaded ? GetSubMenu(loaded, 0) : nullptr;
+    }
+    if (!s_menu)
+        return;
+    while (GetMenuItemCount(s_menu) > kFixedMenuItems)
+        DeleteMenu(s_menu, kFixedMenuItems, MF_BYPOSITION);
+    for (size_t i = 0; i < s_tags.size(); ++i)
+        AppendMenuA(s_menu, MF_STRING, kFirstTimeTagCommand + i, MenuText(s_tags[i]).c_str());
+    RECT place{};
+    GetWindowRect(field, &place);
+    TrackPopupMenu(s_menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, place.left, place.bottom, 0, owner, nullptr);
+}
+
+// A jump widens the animation range to take the tag's time.
+void TimeTagMenuCommand(int id)
+{
+    if (id == kAddTimeTagCommand) {
+        TimeTagAddDialog(GetActiveWindow());
+        return;
+    }
+    const int index = id - kFirstTimeTagCommand;
+    if (index < 0 || index >= static_cast<int>(s_tags.size()))
+        return;
+    const int t = TimeTagAbsoluteTime(s_tags[index]);
+    if (t < CmdGetAnimStart())
+        CmdSetAnimStart(t);
+    if (t > CmdGetAnimEnd())
+        CmdSetAnimEnd(t);
+    CmdSetTime(t, TRUE, TRUE);
+}
+
+// ---- the Add Time Tag dialog ----
+
+namespace {
+
+INT_PTR CALLBACK AddTimeTagProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        CStr now;
+        TimeToString(CmdGetTime(), now);
+        SetDlgItemTextA(dialog, kTimeText, now.data() ? now.data() : "");
+        HWND list = GetDlgItem(dialog, kRelativeList);
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(StatusResText(kNoRelationText).c_str()));
+        for (const TimeTag& tag : s_tags)
+            SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(MenuText(tag).c_str()));
+        SendMessageA(list, CB_SETCURSEL, 0, 0);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            char name[kNameMax + 1] = {};
+            GetDlgItemTextA(dialog, kNameEdit, name, sizeof name);
+            const int entry = static_cast<int>(SendDlgItemMessageA(dialog, kRelativeList, CB_GETCURSEL, 0, 0));
+            const int relativeTo = entry > 0 && entry <= static_cast<int>(s_tags.size()) ? s_tags[entry - 1].id : 0;
+            const int follows = IsDlgButtonChecked(dialog, kFollowsBox) == BST_CHECKED ? 0 : 1;
+            AddTimeTag(name, CmdGetTime(), relativeTo, follows);
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+LRESULT CALLBACK TimeTagFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto previous = reinterpret_cast<WNDPROC>(GetPropA(field, kFieldProcProp));
+    if (message == WM_LBUTTONUP && IsWindowEnabled(field))
+        TimeTagPopupMenu(GetAncestor(field, GA_PARENT) ? GetParent(GetParent(field)) : nullptr, field);
+    if (message == WM_NCDESTROY) {
+        RemovePropA(field, kFieldProcProp);
+        SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    }
+    return previous ? CallWindowProcA(previous, field, message, wParam, lParam)
+                    : DefWindowProcA(field, message, wParam, lParam);
+}
+
+} // namespace
+
+void TimeTagAddDialog(HWND owner)
+{
+    if (static_cast<int>(s_tags.size()) >= kMaxTimeTags)
+        return;
+    ResourceManager* resources = getResMgr();
+    if (!resources)
+        return;
+    ModalDialogBoxA(resources->getHInst(kMenuModule), MAKEINTRESOURCEA(kAddDialog), owner, AddTimeTagProc, 0);
+}
+
+void TimeTagBindField(HWND field)
+{
+    if (!field || GetPropA(field, kFieldProcProp))
+        return;
+    const LONG_PTR previous = SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TimeTagFieldProc));
+    SetPropA(field, kFieldProcProp, reinterpret_cast<HANDLE>(previous));
+}

@@ -1,0 +1,127 @@
+// Time tags: relations, rescaling, ids, the cap and the scene-file chunks,
+// damaged ones included.
+#include <status/TimeTags.h>
+
+#include <orvane/builtin/TimeMap.h>
+#include <orvane/testing/MemoryChunks.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class DoubleTimes : public TimeMap {
+  public:
+    TimeValue map(TimeValue t) override { return t * 2; }
+};
+
+const TimeTag* TagNamed(const char* name)
+{
+    for (const TimeTag& tag : TimeTags()) {
+        if (tag.name == name)
+            return &tag;
+    }
+    return nullptr;
+}
+
+class TimeTagsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ClearAllTimeTags(); }
+    void TearDown() override { ClearAllTimeTags(); }
+};
+
+TEST_F(TimeTagsTest, RelativeTagsFollowTheirBaseAndRescaleMovesOnlyFlaggedTimes)
+{
+    const int first = AddTimeTag("first", 10, 0, 1);
+    const int second = AddTimeTag("second", 30, first, 1);
+    const int fixed = AddTimeTag("fixed", 50, 0, 0);
+    EXPECT_EQ(TagNamed("second")->time, 20) << "kept as the offset from its base";
+    for (TimeTag& tag : TimeTags()) {
+        if (tag.id == first)
+            tag.time = 15;
+    }
+    EXPECT_EQ(TimeTagAbsoluteTime(*TagNamed("second")), 35);
+    EXPECT_TRUE(TimeTagIsRelated(second, first));
+    EXPECT_TRUE(TimeTagIsRelated(first, first));
+    EXPECT_FALSE(TimeTagIsRelated(first, second)) << "making the base hang on its dependant is a circle";
+
+    DoubleTimes twice;
+    RemapAllTimeTags(&twice);
+    EXPECT_EQ(TagNamed("first")->time, 30);
+    EXPECT_EQ(TagNamed("second")->time, 40) << "the offset is doubled too";
+    EXPECT_EQ(TagNamed("fixed")->time, 50);
+    EXPECT_EQ(TimeTags().front().id, first) << "kept in order of absolute time";
+    EXPECT_EQ(TimeTags().back().id, second);
+    (void)fixed;
+}
+
+TEST_F(TimeTagsTest, IdsAreReusedAndTheTableStopsAt2000)
+{
+    AddTimeTag("a", 0, 0, 1);
+    AddTimeTag("b", 5, 0, 1);
+    TimeTags().erase(TimeTags().begin());
+    EXPECT_EQ(AddTimeTag("c", 9, 0, 1), 1);
+    while (static_cast<int>(TimeTags().size()) < kMaxTimeTags)
+        AddTimeTag("n", 1, 0, 0);
+    EXPECT_EQ(AddTimeTag("over", 1, 0, 0), 0);
+    EXPECT_EQ(static_cast<int>(TimeTags().size()), kMaxTimeTags);
+}
+
+TEST_F(TimeTagsTest, ARoundTripKeepsIdsRelationsFlagsNamesAndOrder)
+{
+    const int base = AddTimeTag("base", 100, 0, 1);
+    AddTimeTag("late", 40, 0, 0);
+    AddTimeTag("hangs", 130, base, 1);
+    const std::vector<TimeTag> saved = TimeTags();
+    MemorySave out;
+    ASSERT_EQ(SaveAllTimeTags(&out), IO_OK);
+    ClearAllTimeTags();
+    MemoryLoad in(out.bytes);
+    ASSERT_EQ(LoadAllTimeTags(&in), IO_OK);
+    ASSERT_EQ(TimeTags().size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) {
+        const TimeTag& a = saved[i];
+        const TimeTag& b = TimeTags()[i];
+        EXPECT_EQ(std::vector<int>({a.id, a.time, a.relativeTo, a.followsRescale}),
+                  std::vector<int>({b.id, b.time, b.relativeTo, b.followsRescale}));
+        EXPECT_EQ(a.name, b.name);
+    }
+}
+
+// A count below 0 or beyond the records, records past the count, missing
+// fields and a circle of relations: the table stays within what was read.
+TEST_F(TimeTagsTest, DamagedChunksGiveABoundedTableAndACircleEnds)
+{
+    struct Case {
+        const char* what;
+        Chunks chunks;
+        size_t tags;
+    };
+    const std::vector<Case> cases = {
+        {"negative count", {{0x90, Int32Bytes(-5)}, {0x100, Int32Bytes(1)}}, 0},
+        {"extra records", {{0x90, Int32Bytes(1)}, {0x100, Int32Bytes(1)}, {0x100, Int32Bytes(2)}}, 1},
+        {"missing fields", {{0x90, Int32Bytes(2)}, {0x100, Int32Bytes(4)}}, 2},
+        {"no count", {{0x100, Int32Bytes(1)}, {0x110, Int32Bytes(7)}}, 0},
+    };
+    for (const Case& c : cases) {
+        ClearAllTimeTags();
+        MemoryLoad in(c.chunks);
+        EXPECT_EQ(LoadAllTimeTags(&in), IO_OK) << c.what;
+        EXPECT_EQ(TimeTags().size(), c.tags) << c.what;
+        for (const TimeTag& tag : TimeTags())
+            EXPECT_TRUE(tag.name.empty()) << c.what;
+    }
+
+    ClearAllTimeTags();
+    MemoryLoad circle(Chunks{{0x90, Int32Bytes(2)},
+                             {0x100, Int32Bytes(1)}, {0x110, Int32Bytes(5)}, {0x120, Int32Bytes(2)},
+                             {0x100, Int32Bytes(2)}, {0x110, Int32Bytes(7)}, {0x120, Int32Bytes(1)}});
+    ASSERT_EQ(LoadAllTimeTags(&circle), IO_OK);
+    ASSERT_EQ(TimeTags().size(), 2u);
+    EXPECT_EQ(TimeTagAbsoluteTime(TimeTags()[0]), 5 + 7 + 5) << "at most as many links as tags";
+    EXPECT_TRUE(TimeTagIsRelated(1, 2));
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Looks at the real program's main toolbar as a user would.
+
+usage: main_toolbar_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+
+The probe (the status panel's, run in the build's Wine prefix) starts a
+private copy of Lumo without a UI layout file and prints the main toolbar's
+rectangle and each of its buttons'.  This script checks that the toolbar
+lies across the top of the main window with every button showing its
+picture (dark strokes on the button's face, none left blank), and that a
+right click on Undo drops the history list down under the button, drawn
+(its list and buttons) over what was there.  Text is never compared: fonts
+differ between machines.  On a failure the capture is written to
+OUTPUT_DIR as main_toolbar_actual.png.
+"""
+import os
+import sys
+
+# The shared screenshot helpers, without leaving a compiled copy beside them.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
+from screenshot import (ask_probe, capture_when_still, close_probe, crop, fail, read_until_ready, rect_of,  # noqa: E402
+                        running_probe, script_arguments)
+
+READY_TIMEOUT_S = 180
+STEP_TIMEOUT_S = 30
+UNDO = 50034
+MIN_TOOLS = 26
+MIN_INK_PIXELS = 6
+EDGE = 3
+INK_LEVEL = 90
+# The history list covers the toolbar's area below Undo with a window of
+# its own: at least this many of its pixels differ from the capture before.
+MIN_LIST_CHANGE = 200
+ACTUAL = "main_toolbar_actual.png"
+
+
+def ink(image):
+    data = image[2] if isinstance(image, tuple) else image
+    return sum(1 for i in range(0, len(data), 3) if max(data[i:i + 3]) < INK_LEVEL)
+
+
+def inside(rect):
+    left, top, right, bottom = rect
+    return (left + EDGE, top + EDGE, right - EDGE, bottom - EDGE)
+
+
+def differing(a, b):
+    a = a[2] if isinstance(a, tuple) else a
+    b = b[2] if isinstance(b, tuple) else b
+    return sum(1 for i in range(0, min(len(a), len(b)), 3) if a[i:i + 3] != b[i:i + 3])
+
+
+def main():
+    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
+    with running_probe(winerun, probe_exe) as (probe, lines):
+        found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no status panel")
+        toolbars = [rect_of(words) for words in found if words[0] == "toolbar"]
+        tools = {int(words[1]): rect_of(words[1:]) for words in found if words[0] == "tool"}
+        panels = [rect_of(words) for words in found if words[0] == "panel"]
+        if len(toolbars) != 1 or len(tools) < MIN_TOOLS or len(panels) != 1:
+            fail("expected the toolbar and its %d buttons, got %r" % (MIN_TOOLS, found))
+        toolbar = toolbars[0]
+        if toolbar[3] > panels[0][1]:
+            fail("the toolbar %r is not above the status panel %r" % (toolbar, panels[0]))
+        region = lambda image: crop(image, toolbar)  # noqa: E731
+
+        def pictures_shown(image):
+            blank = [t for t, rect in tools.items() if ink(crop(image, inside(rect))) < MIN_INK_PIXELS]
+            return "tools without their picture: %r" % blank if blank else None
+
+        before = capture_when_still(region, pictures_shown, "the toolbar never stopped changing", out_dir, ACTUAL)
+
+        answer = ask_probe(probe, lines, "history", STEP_TIMEOUT_S, "the probe did not answer 'history'")
+        if "list" not in answer:
+            fail("no history list showed", before, out_dir, ACTUAL)
+        listed = rect_of(["list"] + answer["list"])
+        undo = tools[UNDO]
+        if not (undo[0] <= listed[0] <= undo[2] + 4 and undo[3] <= listed[1] <= undo[3] + 6):
+            fail("the history list %r is not under Undo %r" % (listed, undo), before, out_dir, ACTUAL)
+        old = crop(before, listed)
+
+        def list_drawn(image):
+            now = crop(image, listed)
+            changed = differing(old, now)
+            if changed < MIN_LIST_CHANGE:
+                return "the history list is not drawn (%d pixels changed)" % changed
+            if ink(now) < MIN_INK_PIXELS:
+                return "the history list shows no buttons or text"
+            return None
+
+        capture_when_still(lambda image: crop(image, listed), list_drawn, "the history list never stopped changing",
+                           out_dir, ACTUAL, compose=True)
+        close_probe(probe, lines)
+    print("main toolbar: every tool shows its picture; Undo's right click drops the history list under it")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
