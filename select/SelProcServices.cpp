@@ -7,6 +7,8 @@
 #include <select/SelectFilters.h>
 #include <select/SelectServicesImpl.h>
 
+#include <services/StatusServices.h>
+
 // ---- selection processor ----
 
 void SelectServicesImpl::SelProcEndDrag(SelProcState& state)
@@ -84,6 +86,21 @@ int SelectServicesImpl::GetSelectFilterCount()
 SelectFilterCallback* SelectServicesImpl::GetSelectFilter(int index)
 {
     return Selection::GetSelectFilter(index);
+}
+
+int SelectServicesImpl::SelectFilterComboCount()
+{
+    return FilterCombinationCount();
+}
+
+DWORD SelectServicesImpl::SelectFilterComboHitFlags(int combo)
+{
+    return FilterCombinationBits(combo);
+}
+
+BOOL SelectServicesImpl::SelectFilterEntryAccepts(int index, ULONG superClass, ULONG classA, ULONG classB, INode*)
+{
+    return SelectFilterClassAccepts(index, superClass, classA, classB);
 }
 
 void SelectServicesImpl::ShowAxisTripod()

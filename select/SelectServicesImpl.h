@@ -93,6 +93,10 @@ class SelectServicesImpl : public SelectServices {
     void UnRegisterSelectFilter(SelectFilterCallback* filter) override;
     int GetSelectFilterCount() override;
     SelectFilterCallback* GetSelectFilter(int index) override;
+    // The stored combinations and class filters are the toolbar's list.
+    int SelectFilterComboCount() override;
+    DWORD SelectFilterComboHitFlags(int combo) override;
+    BOOL SelectFilterEntryAccepts(int index, ULONG superClass, ULONG classA, ULONG classB, INode* node) override;
     void ShowAxisTripod() override;
     void HideAxisTripod() override;
     BOOL IsAxisTripodShown() override;
