@@ -164,7 +164,9 @@ class ApplicationInterface final : public Interface {
     int GetModContexts(ModContextList& contexts, INodeTab& nodes) override;           // 117
     BOOL SubObHitTest(TimeValue t, int type, int crossing, int flags, const HitRegion* region,
                       ViewExp* view) override;                                                                // 119
+    int EnableRefCoordSys(BOOL enable) override;                                                              // 152
     int GetSelectFilter() override;                                                                           // 153
+    int SetSelectFilter(int index) override;                                                                  // 154
     int GetNumberSelectFilters() override;                                                                    // 155
     const char* GetSelectFilterName(int index) override;                                                      // 156
     BOOL GetDisplayFilter(int index) override;                                                                // 157

@@ -53,8 +53,6 @@ constexpr int kAnimateButtonCommand = 50024;
 
 // The selection-filter list: six fixed filters, then two dividers around
 // the combinations entry before the stored filters.
-constexpr int kFixedSelectFilters = 6;
-constexpr int kSelectFilterListGap = 3;
 
 // The points a hit region was made from, as the objects' hit tests take
 // them: a point, two corners, a centre and an edge point, or the fence's
@@ -345,10 +343,11 @@ int ApplicationInterface::SetAnimateButtonState(BOOL on)
 
 // ---- 153: the selection filter ----
 
+// The toolbar already gives the filters after its dividers as their
+// interface index (the list entry less the three dividing entries).
 int ApplicationInterface::GetSelectFilter()
 {
-    const int entry = MainToolbarGetSelectFilter();
-    return entry >= kFixedSelectFilters + kSelectFilterListGap ? entry - kSelectFilterListGap : entry;
+    return MainToolbarGetSelectFilter();
 }
 
 // ---- 157-161: the display filters ----

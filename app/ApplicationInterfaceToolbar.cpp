@@ -12,6 +12,7 @@ namespace {
 // The six fixed selection filters and the strings that name them.
 constexpr int kToolbarFixedFilters = 6;
 constexpr int kFirstFixedFilterString = 30340;
+constexpr int kToolbarDividingEntries = 3;
 
 } // namespace
 
@@ -30,20 +31,41 @@ void ApplicationInterface::ClearNamedSelSetList()
     MainToolbarResetNamedSelSetList();
 }
 
-// ---- 155, 156: the selection filters ----
+// ---- 152: the reference coordinate list ----
 
-// The fixed filters, the stored combinations, then the filter objects
-// plug-ins registered.
-int ApplicationInterface::GetNumberSelectFilters()
+int ApplicationInterface::EnableRefCoordSys(BOOL enable)
 {
-    return kToolbarFixedFilters + SelectFilterComboCount() + GetSelectFilterCount();
+    return MainToolbarEnableRefCoordSys(enable);
 }
 
-// Only the fixed filters have names here: the combinations are named by
-// the toolbar and the registered objects by themselves.
+// ---- 154-156: the selection filters ----
+
+// The list holds the six fixed filters, two dividers round the
+// combinations entry, then the stored combinations and the class filters:
+// an index from 6 on is the list entry less those three.
+int ApplicationInterface::SetSelectFilter(int index)
+{
+    if (index < 0 || index >= GetNumberSelectFilters())
+        return 0;
+    MainToolbarSetSelectFilter(index < kToolbarFixedFilters ? index : index + kToolbarDividingEntries);
+    return 1;
+}
+
+int ApplicationInterface::GetNumberSelectFilters()
+{
+    return kToolbarFixedFilters + FilterCombinationCount() + SelectFilterClassCount();
+}
+
+// The fixed filters by their strings, the combinations by their category
+// letters, the class filters by their classes' names.
 const char* ApplicationInterface::GetSelectFilterName(int index)
 {
-    if (index < 0 || index >= kToolbarFixedFilters)
+    if (index < 0)
         return nullptr;
-    return getResMgr()->getString(kFirstFixedFilterString + index);
+    if (index < kToolbarFixedFilters)
+        return getResMgr()->getString(kFirstFixedFilterString + index);
+    const int combination = index - kToolbarFixedFilters;
+    if (combination < FilterCombinationCount())
+        return FilterCombinationName(FilterCombinationBits(combination));
+    return SelectFilterClassName(combination - FilterCombinationCount());
 }

@@ -53,8 +53,12 @@ class PanelOwners : public StatusServices, public ModeServices, public CmdPanelS
     int MainToolbarGetSelectFilter() override { return selectFilterEntry; }
     void MainToolbarResetNamedSelSetList() override { log += "reset sets; "; }
     void MainToolbarAddNamedSelSetName(const char* name) override { log += std::string("add set ") + name + "; "; }
-    int SelectFilterComboCount() override { return 2; }
-    int GetSelectFilterCount() override { return 1; }
+    void MainToolbarSetSelectFilter(int entry) override { Note("filter entry", entry, 0); }
+    int FilterCombinationCount() override { return 2; }
+    DWORD FilterCombinationBits(int index) override { return index == 1 ? 0x2800 : 0; }
+    const char* FilterCombinationName(DWORD bits) override { return bits == 0x2800 ? "GL" : "?"; }
+    int SelectFilterClassCount() override { return 1; }
+    const char* SelectFilterClassName(int index) override { return index == 0 ? "Box" : nullptr; }
     int GetPanelTaskId() override { return taskId; }
     CommandPanelTask* GetCurrentPanelTask() override { return current; }
     CommandPanelTask* GetPanelTask(int) override { return nullptr; }
@@ -313,18 +317,32 @@ TEST(AppPanel, TheToolbarListsReachTheToolbarAndTheFixedFiltersHaveNames)
     EXPECT_EQ(9, ip.GetNumberSelectFilters());
     EXPECT_STREQ("All", ip.GetSelectFilterName(0));
     EXPECT_STREQ("Helpers", ip.GetSelectFilterName(5));
+    EXPECT_STREQ("GL", ip.GetSelectFilterName(7));
+    EXPECT_STREQ("Box", ip.GetSelectFilterName(8));
     EXPECT_EQ(nullptr, ip.GetSelectFilterName(-1));
     EXPECT_EQ(nullptr, ip.GetSelectFilterName(9));
 }
 
-TEST(AppPanel, TheSelectFilterSkipsTheListsDividers)
+// The toolbar answers the filters after its dividers by their interface
+// index already; setting one skips the three dividing entries.
+TEST(AppPanel, TheSelectFilterSkipsTheListsDividersOnlyWhenSetting)
 {
     PanelOwners owners;
-    const int entries[][2] = {{0, 0}, {5, 5}, {9, 6}, {12, 9}};
-    for (const auto& e : entries) {
-        owners.selectFilterEntry = e[0];
-        EXPECT_EQ(e[1], GetApplicationInterface().GetSelectFilter()) << e[0];
+    Interface& ip = GetApplicationInterface();
+    for (int index : {0, 5, 6, 8}) {
+        owners.selectFilterEntry = index;
+        EXPECT_EQ(index, ip.GetSelectFilter()) << index;
     }
+    const int set[][2] = {{0, 0}, {5, 5}, {6, 9}, {8, 11}};
+    for (const auto& e : set) {
+        owners.log.clear();
+        EXPECT_EQ(1, ip.SetSelectFilter(e[0]));
+        EXPECT_NE(owners.log.find("filter entry " + std::to_string(e[1])), std::string::npos) << owners.log;
+    }
+    owners.log.clear();
+    EXPECT_EQ(0, ip.SetSelectFilter(9));
+    EXPECT_EQ(0, ip.SetSelectFilter(-1));
+    EXPECT_EQ("", owners.log);
 }
 
 class NamedFilter : public DisplayFilterCallback {
