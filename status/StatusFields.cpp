@@ -115,6 +115,8 @@ void StatusPanel::SetFieldText(int index, const char* text)
         return;
     }
     ICustStatus* field = m_upper->GetICustStatus(index);
+    if (!field && m_lower)
+        field = m_lower->GetICustStatus(index);
     if (SetStatusText(field, text, kFieldTextMax))
         UpdateWindow(field->GetHwnd());
 }

@@ -72,7 +72,7 @@ class StatusPanel {
 
     // ---- fields ----
     void SetSelectionText(const char* text);
-    // 1-3: the type-in edits; others: a status field of either row.
+    // 1-3: the type-in edits; others: a status field of either row (upper first).
     void SetFieldText(int index, const char* text);
     void ShowGridSpacing();
     void SetFpsField(int index, const char* text); // 0-3 a viewport, 4 overall
