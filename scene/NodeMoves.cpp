@@ -17,10 +17,11 @@
 //
 // A bone moves and turns as a whole: pivot-only becomes a change of node
 // and object that leaves the children in place, object-only does nothing
-// and hierarchy-only is the plain change.
-//
-// FIXME: the parent bone turning to follow a moved bone and the children
-// kept in their stored poses wait for the bone operations.
+// and hierarchy-only is the plain change.  A bone moved under a parent bone
+// that aligns itself turns the parent towards the new place instead (the
+// bone keeps its length from the parent's pivot unless that is frozen);
+// children whose poses were stored before the change are put back into
+// them afterwards.
 #include <scene/BaseNode.h>
 #include <scene/NodeBones.h>
 #include <scene/NodeMoves.h>
@@ -38,6 +39,10 @@ constexpr int kPivotNodeAndObject = 0;
 constexpr int kPivotOnly = 1;
 constexpr int kPivotObjectOnly = 2;
 constexpr int kPivotHierarchyOnly = 3;
+constexpr float kPi = 3.1415927f;
+// The inverse-kinematics controller: a parent bone it drives does not
+// follow its moved child.
+const Class_ID kIKControllerClass(0xbe380a31, 0x310dc9e4);
 
 // Set while a change moves children on behalf of their parent (pivot-only
 // moves, hierarchy-only rotations and scales).
@@ -128,6 +133,123 @@ void CarryPivot(BaseNode* node, TimeValue t, const Matrix3& worldChange)
         children[i]->Move(t, world, -diff, FALSE, TRUE, kPivotNodeAndObject, TRUE);
 }
 
+// The turn that brings the angle between the directions a and b to 0 (a
+// onto b), by the angle's sine, with the obtuse case told by the cosine.
+float AngleBetween(const Point3& a, const Point3& b, const Point3& cross)
+{
+    float sine = Length(cross) / (Length(b) * Length(a));
+    float angle = std::asin(sine > 1.0f ? 1.0f : sine);
+    return DotProd(a, b) < 0.0f ? kPi - angle : angle;
+}
+
+// Turns a child back to its stored orientation about its own position: a
+// child with bone children by the turn about its direction towards them
+// that restores it, any other by the whole difference.
+void TurnBackToPose(BaseNode* child, TimeValue t, const Quat& stored)
+{
+    AffineParts parts;
+    decomp_affine(child->GetNodeTMCachedValid(t, nullptr), &parts);
+    Quat turn = Inverse(parts.q) * stored;
+    if (CountBoneChildren(child) > 0) {
+        const Point3 towards = BoneChildCentre(child, t) - parts.t;
+        if (Length(towards) == 0.0f)
+            return;
+        turn = RotationBetween(parts.q, stored, Normalize(towards));
+    }
+    Matrix3 about;
+    about.SetTrans(parts.t);
+    child->Rotate(t, about, turn, TRUE, FALSE, kPivotNodeAndObject, FALSE);
+}
+
+// Puts each child of `node` with a stored pose back into it.
+void RestoreChildPoses(BaseNode* node, TimeValue t)
+{
+    Tab<BaseNode*> children = node->m_children;
+    for (int i = 0; i < children.Count(); ++i) {
+        Point3 position;
+        Quat rotation;
+        if (!TakeChildPose(node, i, position, rotation))
+            continue;
+        BaseNode* child = children[i];
+        const Point3 now = child->GetNodeTMCachedValid(t, nullptr).GetTrans();
+        child->Move(t, Matrix3(), position - now, FALSE, FALSE, kPivotNodeAndObject, FALSE);
+        child->InvalidateNodeTM();
+        TurnBackToPose(child, t, rotation);
+    }
+}
+
+// Whether a selected bone among the parent's children before `node` turns
+// the parent already.
+bool EarlierSelectedBone(BaseNode* node)
+{
+    BaseNode* parent = node->m_parent;
+    for (int i = 0; i < parent->m_children.Count(); ++i) {
+        BaseNode* sibling = parent->m_children[i];
+        if (sibling == node)
+            return false;
+        if (sibling->IsSelectedNode() && HasBoneData(sibling))
+            return true;
+    }
+    return false;
+}
+
+// A bone moved while its parent bone aligns itself: the parent turns so
+// that it points where the bone was moved, and the bone slides along the
+// parent's direction to the new distance.  Answers false when the move is
+// an ordinary one after all (the bone or its new place at the parent's
+// pivot).
+bool FollowWithParentBone(BaseNode* node, TimeValue t, const Matrix3& axisTM, const Point3& v, BOOL affectKids,
+                          bool hierarchy)
+{
+    BaseNode* parent = node->m_parent;
+    const bool turnsParent = !EarlierSelectedBone(node);
+    if (!affectKids && turnsParent) {
+        for (int i = 0; i < parent->m_children.Count(); ++i)
+            StoreChildPoses(parent->m_children[i], t);
+    }
+    const Matrix3 parentTM = parent->GetNodeTMCachedValid(t, nullptr);
+    const Point3 a = node->GetNodeTMCachedValid(t, nullptr).GetTrans() - parentTM.GetTrans();
+    const Point3 b = a + axisTM.VectorTransform(v);
+    if (Length(a) == 0.0f || Length(b) == 0.0f)
+        return false;
+    Quat turn;
+    if (turnsParent) {
+        const Point3 cross = CrossProd(a, b);
+        if (Length(cross) > 0.0f)
+            turn = TransformQuat(Inverse(parentTM), QFromAngAxis(AngleBetween(a, b, cross), Normalize(cross)));
+    }
+    if (!(parent->GetBoneFreezeLen() && affectKids)) {
+        SetXFormPacket packet;
+        packet.command = XFORM_MOVE;
+        packet.tmParent = parentTM;
+        packet.p = a * ((Length(b) - Length(a)) / Length(a));
+        SetControllerValue(node->m_tmControl, t, packet);
+    }
+    if (turnsParent) {
+        parent->Rotate(t, parentTM, turn, TRUE, TRUE, kPivotNodeAndObject, FALSE);
+        if (!hierarchy) {
+            Tab<BaseNode*> children = parent->m_children;
+            for (int i = 0; i < children.Count(); ++i)
+                children[i]->Rotate(t, parentTM, Inverse(turn), TRUE, TRUE, kPivotNodeAndObject, FALSE);
+        }
+    }
+    if (!affectKids) {
+        node->InvalidateNodeTM();
+        RestoreChildPoses(node, t);
+        if (turnsParent) {
+            Tab<BaseNode*> children = parent->m_children;
+            for (int i = 0; i < children.Count(); ++i) {
+                if (children[i]->IsSelectedNode())
+                    continue;
+                children[i]->InvalidateNodeTM();
+                RestoreChildPoses(children[i], t);
+            }
+        }
+    }
+    node->InvalidateNodeTM();
+    return true;
+}
+
 Point3 Reciprocal(const Point3& s)
 {
     return Point3(s.x != 0.0f ? 1.0f / s.x : 1.0f, s.y != 0.0f ? 1.0f / s.y : 1.0f, s.z != 0.0f ? 1.0f / s.z : 1.0f);
@@ -216,6 +338,37 @@ int ApplyTransformLocks(Point3& value, const Matrix3& axisTM, const Matrix3& nod
     return 1;
 }
 
+Quat RotationBetween(const Quat& from, const Quat& to, const Point3& d)
+{
+    Matrix3 fromTM;
+    Matrix3 toTM;
+    from.MakeMatrix(fromTM);
+    to.MakeMatrix(toTM);
+    int best = 0;
+    float longest = -1.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float length = Length(CrossProd(d, toTM.GetRow(k)));
+        if (length > longest) {
+            longest = length;
+            best = k;
+        }
+    }
+    const Point3 b = CrossProd(d, toTM.GetRow(best));
+    const Point3 a = CrossProd(d, fromTM.GetRow(best));
+    if (Length(a) == 0.0f || Length(b) == 0.0f)
+        return Quat();
+    const Point3 n1 = Normalize(b);
+    const Point3 n2 = Normalize(a);
+    const Point3 axis = CrossProd(n2, n1);
+    const float sine = Length(axis);
+    float angle = std::asin(sine > 1.0f ? 1.0f : sine);
+    if (DotProd(n2, n1) < 0.0f)
+        angle = kPi - angle;
+    if (sine == 0.0f)
+        return angle == 0.0f ? Quat() : QFromAngAxis(angle, d);
+    return QFromAngAxis(angle, Normalize(axis));
+}
+
 BOOL IsBoneFollowSuspended()
 {
     return s_boneFollowSuspended;
@@ -224,7 +377,19 @@ BOOL IsBoneFollowSuspended()
 void BaseNode::Move(TimeValue t, const Matrix3& axisTM, const Point3& v, BOOL, BOOL affectKids, int pivotMode,
                     BOOL ignoreLocks)
 {
+    const bool hierarchy = pivotMode != kPivotHierarchyOnly;
     pivotMode = BonePivotMode(this, pivotMode, affectKids);
+    if (!s_boneFollowSuspended && pivotMode == kPivotNodeAndObject) {
+        BaseNode* parent = m_parent;
+        if (parent && HasBoneData(this) && HasBoneData(parent) && parent->GetBoneAutoAlign()) {
+            Control* drive = parent->m_tmControl;
+            if (!(drive && drive->ClassID() == kIKControllerClass) &&
+                FollowWithParentBone(this, t, axisTM, v, affectKids, hierarchy))
+                return;
+        } else if (!affectKids && HasBoneData(this) && GetBoneAutoAlign()) {
+            StoreChildPoses(this, t);
+        }
+    }
     Point3 move = v;
     const Matrix3 nodeTM = GetNodeTMCachedValid(t, nullptr);
     // The offset position changes in the node's own (stretched) space.
@@ -253,11 +418,19 @@ void BaseNode::Move(TimeValue t, const Matrix3& axisTM, const Point3& v, BOOL, B
     if (affectKids)
         return;
     BoneFollowSuspension suspended(pivotMode == kPivotOnly);
+    const bool aligning = HasBoneData(this) && GetBoneAutoAlign() && !s_boneFollowSuspended;
     // A copy: a child's move may not change the table, but a controller
     // may tell others who do.
     Tab<BaseNode*> children = m_children;
-    for (int i = 0; i < children.Count(); ++i)
-        children[i]->Move(t, axisTM, -move, FALSE, TRUE, kPivotNodeAndObject, TRUE);
+    for (int i = 0; i < children.Count(); ++i) {
+        children[i]->Move(t, axisTM, -move, FALSE, aligning ? FALSE : TRUE, kPivotNodeAndObject, TRUE);
+        Point3 position;
+        Quat rotation;
+        if (TakeChildPose(this, i, position, rotation)) {
+            children[i]->InvalidateNodeTM();
+            TurnBackToPose(children[i], t, rotation);
+        }
+    }
 }
 
 void BaseNode::Rotate(TimeValue t, const Matrix3& axisTM, const Quat& q, BOOL localOrigin, BOOL affectKids,

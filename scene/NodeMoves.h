@@ -5,6 +5,7 @@
 #pragma once
 
 #include <tessal/Matrix3.h>
+#include <tessal/Quat.h>
 
 #include <windows.h>
 
@@ -26,6 +27,9 @@ int ApplyTransformLocks(Point3& value, const Matrix3& axisTM, const Matrix3& nod
 // parent (pivot-only moves, hierarchy-only rotations and scales); the bone
 // behaviours are skipped meanwhile.
 BOOL IsBoneFollowSuspended();
+// The turn about the direction d that brings `from` onto `to` (seen across
+// d), for turning a bone back towards its children.
+Quat RotationBetween(const Quat& from, const Quat& to, const Point3& d);
 
 // The component of largest magnitude, with its sign (the first of equal
 // ones in x, y, z order).

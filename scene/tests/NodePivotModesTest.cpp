@@ -9,6 +9,8 @@
 
 #include <tessal/Decomp.h>
 
+#include <cmath>
+
 using scenetest::SceneFixture;
 
 namespace {
@@ -204,6 +206,42 @@ TEST_F(NodePivotModesTest, ABoneMovesAsAWholeAndNeverItsObjectAlone)
         ExpectMatrixNear(c.changes ? object * world : object, m_node->GetObjectTM(0), "its object");
         ExpectMatrixNear(c.kidsFollow ? kid * world : kid, m_kids[0]->GetNodeTM(0), "child");
         m_parent->DeleteNodeTree(0, TRUE, FALSE);
+    }
+    Build();
+}
+
+// A bone moved under a parent bone that aligns itself turns the parent to
+// point at its new place; it keeps its new distance from the parent's
+// pivot unless the parent freezes its length while children follow.
+TEST_F(NodePivotModesTest, AMovedBoneTurnsItsAligningParentTowardsItsNewPlace)
+{
+    const float moved = std::sqrt(200.0f);
+    const struct {
+        BOOL freeze;
+        BOOL affectKids;
+        float distance;
+    } cases[] = {{FALSE, TRUE, moved}, {TRUE, TRUE, 10.0f}, {TRUE, FALSE, moved}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "freeze " << c.freeze << " affectKids " << c.affectKids);
+        Node* upper = NewTestNode("upper");
+        Node* lower = NewTestNode("lower", upper);
+        lower->SetNodeTransform(0, TurnedAt(0.0f, Point3(10, 0, 0)));
+        lower->SetBoneNodeOnOff(TRUE, 0);
+        upper->SetBoneNodeOnOff(TRUE, 0);
+        upper->SetBoneAutoAlign(TRUE);
+        upper->SetBoneFreezeLen(c.freeze);
+        theHold.Begin();
+        lower->Move(0, Matrix3(), Point3(0, 10, 0), FALSE, c.affectKids, 0, FALSE);
+        theHold.Accept("Move");
+        const Matrix3 upperTM = upper->GetNodeTM(0);
+        const Point3 along = Normalize(upperTM.GetRow(0));
+        EXPECT_NEAR(along.x, 0.70710678f, 1e-5f);
+        EXPECT_NEAR(along.y, 0.70710678f, 1e-5f);
+        EXPECT_NEAR(upperTM.GetTrans().x, 0.0f, 1e-5f);
+        const Point3 at = lower->GetNodeTM(0).GetTrans();
+        EXPECT_NEAR(at.x, 0.70710678f * c.distance, 1e-4f);
+        EXPECT_NEAR(at.y, 0.70710678f * c.distance, 1e-4f);
+        upper->DeleteNodeTree(0, TRUE, FALSE);
     }
     Build();
 }
