@@ -125,10 +125,17 @@ BaseNode::BaseNode(const char* name) : BaseNode()
 
 BaseNode::~BaseNode()
 {
-    // The interface entries belong to the manipulators that published them.
+    // The interface entries belong to the manipulators that published them;
+    // the manipulators are the node's own.
     delete m_manipulators.interfaces;
     delete m_manipulators.helpers;
-    delete m_manipulators.manipulators;
+    if (Tab<ReferenceTarget*>* manipulators = m_manipulators.manipulators) {
+        m_manipulators.manipulators = nullptr;
+        for (int i = 0; i < manipulators->Count(); ++i)
+            if ((*manipulators)[i])
+                (*manipulators)[i]->DeleteMe();
+        delete manipulators;
+    }
     FreeNodeTrajectory(this);
 }
 

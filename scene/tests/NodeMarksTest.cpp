@@ -299,6 +299,11 @@ TEST_F(NodeMarksTest, ManipulatorsRedrawTheNodeWhenAddedAndAreDeletedWhenCleared
         node->ClearRedrawBits(kAllViewports);
         node->ClearNodeManipulators();
         EXPECT_FALSE(node->NeedsRedraw(kAllViewports));
+
+        // A deleted node takes its manipulators with it.
+        node->AddNodeManipulator(new CountedManipulator(&deleted));
+        node->DeleteNodeTree(0, TRUE, FALSE);
+        EXPECT_EQ(deleted, 3);
     }
 }
 
