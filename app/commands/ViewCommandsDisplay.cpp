@@ -117,6 +117,7 @@ LRESULT OnToggleSelectionProperty(const CommandMessage& message)
         property->turnOff();
     else
         property->turnOn();
+    RedrawAtCurrentTime();
     return 0;
 }
 

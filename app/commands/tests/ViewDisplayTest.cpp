@@ -59,11 +59,14 @@ TEST_F(DisplayRows, SelectionPropertiesSwitchByTheFirstSelectedNode)
         std::string whenOff;
     };
     const PropertyCase cases[] = {
-        {274, "DisableBoxModeOnSelection()", "EnableBoxModeOnSelection()"},
-        {275, "DisableBackfaceCullOnSelection()", "EnableBackfaceCullOnSelection()"},
-        {276, "HideTrajectoryOnSelection()", "ShowTrajectoryOnSelection()"},
-        {373, "DisableSeeThroughOnSelection()", "EnableSeeThroughOnSelection()"},
-        {377, "DisableIgnoreExtentsOnSelection()", "EnableIgnoreExtentsOnSelection()"},
+        {274, "DisableBoxModeOnSelection(); RedrawViews(160,2)", "EnableBoxModeOnSelection(); RedrawViews(160,2)"},
+        {275, "DisableBackfaceCullOnSelection(); RedrawViews(160,2)",
+         "EnableBackfaceCullOnSelection(); RedrawViews(160,2)"},
+        {276, "HideTrajectoryOnSelection(); RedrawViews(160,2)", "ShowTrajectoryOnSelection(); RedrawViews(160,2)"},
+        {373, "DisableSeeThroughOnSelection(); RedrawViews(160,2)",
+         "EnableSeeThroughOnSelection(); RedrawViews(160,2)"},
+        {377, "DisableIgnoreExtentsOnSelection(); RedrawViews(160,2)",
+         "EnableIgnoreExtentsOnSelection(); RedrawViews(160,2)"},
     };
     selection.selected = {&first, &second};
     second.on = TRUE;
