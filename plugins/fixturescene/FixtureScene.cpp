@@ -113,6 +113,13 @@
 //                             wParam 0 <name> typed and entered, wParam 1
 //                             <name> picked from its list (the field's
 //                             windows are stand-ins of this process).
+//   LUMO_FIXTURE_WIRE=<r>,<g>,<b>:<node>,...  gives the named nodes that
+//                             wire colour;
+//   LUMO_FIXTURE_EXCLUSION=<file>  from the message loop, runs the
+//                             interface's include/exclude list dialog
+//                             (with shadow options) over a list holding
+//                             "Box01", then writes "result=<0|1>
+//                             flags=<hex> nodes=<name>,..." to <file>.
 //
 // The fixture scene: "Box01" and its child "Box02" (test boxes), "Bent01"
 // (a test box under a Test Bend), "Mesh01" (a core mesh object, a small
@@ -128,6 +135,7 @@
 #include <orvane/ClassDirectory.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/DllDir.h>
+#include <orvane/ExclList.h>
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/Interface.h>
@@ -331,6 +339,25 @@ void AddNamedBoxes(const std::string& bases)
         CStr name(bases.substr(start, comma - start).c_str());
         core->MakeNameUnique(name);
         AddNode(name.data(), root, NewTestBox(), At(Point3(0, 0, 0)));
+        start = comma + 1;
+    }
+}
+
+// ---- LUMO_FIXTURE_WIRE ----
+
+void PaintWires(const std::string& request)
+{
+    const size_t colourEnd = request.find(':');
+    int rgb[3] = {};
+    Interface* core = GetCOREInterface();
+    if (colourEnd == std::string::npos || !core ||
+        std::sscanf(request.c_str(), "%d,%d,%d", &rgb[0], &rgb[1], &rgb[2]) != 3)
+        return;
+    const std::string nodes = request.substr(colourEnd + 1);
+    for (size_t start = 0; start < nodes.size();) {
+        const size_t comma = std::min(nodes.find(',', start), nodes.size());
+        if (INode* node = core->GetINodeByName(nodes.substr(start, comma - start).c_str()))
+            node->SetWireColour(RGB(rgb[0], rgb[1], rgb[2]));
         start = comma + 1;
     }
 }
@@ -937,6 +964,53 @@ void RunProgressJobFromTheMessageLoop(const std::string& reportFile)
     PostMessageA(window, kProgressMessage, 0, 0);
 }
 
+// ---- LUMO_FIXTURE_EXCLUSION ----
+
+const char kExclusionWindowClass[] = "LumoFixtureExclusionWindow";
+constexpr UINT kExclusionMessage = WM_APP + 23;
+std::string g_exclusionReport;
+
+LRESULT CALLBACK ExclusionWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != kExclusionMessage)
+        return DefWindowProcA(window, message, wParam, lParam);
+    Interface* core = GetCOREInterface();
+    if (!core)
+        return 0;
+    ExclList list;
+    if (INode* box = core->GetINodeByName("Box01"))
+        list.AddNode(box);
+    const int result = core->DoExclusionListDialog(list, TRUE);
+    std::string names;
+    for (int i = 0; i < list.Count(); ++i) {
+        const char* name = list[i] ? list[i]->GetNodeName() : "<null>";
+        names += (names.empty() ? "" : ",") + std::string(name ? name : "");
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "result=%d flags=%lx nodes=", result, static_cast<unsigned long>(list.Flags()));
+    const std::string text = line + names + "\n";
+    const std::string temp = g_exclusionReport + ".part";
+    if (FILE* file = fopen(temp.c_str(), "wb")) {
+        const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (fclose(file) == 0 && written)
+            MoveFileExA(temp.c_str(), g_exclusionReport.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    DestroyWindow(window);
+    return 0;
+}
+
+void RunExclusionDialogFromTheMessageLoop(const std::string& reportFile)
+{
+    g_exclusionReport = reportFile;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = ExclusionWindowProc;
+    windowClass.hInstance = g_instance;
+    windowClass.lpszClassName = kExclusionWindowClass;
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowA(kExclusionWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    PostMessageA(window, kExclusionMessage, 0, 0);
+}
+
 // ---- LUMO_FIXTURE_CRASH ----
 
 LRESULT CALLBACK CrashWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -981,6 +1055,9 @@ class FixtureUtility final : public GUP {
         std::string layer;
         if (EnvironmentSet("LUMO_FIXTURE_LAYER", &layer))
             AddLayer(layer);
+        std::string wires;
+        if (EnvironmentSet("LUMO_FIXTURE_WIRE", &wires))
+            PaintWires(wires);
         std::string bones;
         if (EnvironmentSet("LUMO_FIXTURE_BONES", &bones))
             MakeBones(bones);
@@ -1017,6 +1094,9 @@ class FixtureUtility final : public GUP {
         std::string progress;
         if (EnvironmentSet("LUMO_FIXTURE_PROGRESS", &progress))
             RunProgressJobFromTheMessageLoop(progress);
+        std::string exclusion;
+        if (EnvironmentSet("LUMO_FIXTURE_EXCLUSION", &exclusion))
+            RunExclusionDialogFromTheMessageLoop(exclusion);
         if (EnvironmentSet("LUMO_FIXTURE_CRASH"))
             CrashFromTheMessageLoop();
         return kGUPNoKeep;
