@@ -1,5 +1,9 @@
 // The named selection sets' side of the select set.
+#include <select/NamedSelSetEdit.h>
 #include <select/NamedSelSets.h>
+
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
 #include <select/SelectServicesImpl.h>
 
 ReferenceTarget* SelectServicesImpl::NewNamedSelSetList()
@@ -38,4 +42,10 @@ void SelectServicesImpl::RefreshNamedSelSetList()
 {
     if (NamedSelSetList* list = Selection::GetNamedSelSetList())
         list->RefreshNamedSelSetList();
+}
+
+void SelectServicesImpl::ShowEditNamedSelections()
+{
+    Interface* ip = GetCOREInterface();
+    NamedSelEdit::ShowEditNamedSelections(ip ? ip->GetMainWindow() : nullptr);
 }

@@ -157,6 +157,48 @@ void NodeNamedSelSet::LiveNodes(Tab<INode*>& out) const
     }
 }
 
+int NodeNamedSelSet::FindNode(INode* node) const
+{
+    for (int i = 0; node && i < m_nodes.Count(); ++i) {
+        if (m_nodes[i] == node)
+            return i;
+    }
+    return -1;
+}
+
+void NodeNamedSelSet::AppendNode(INode* node)
+{
+    ReferenceTarget* target = AsTarget(node);
+    if (!target)
+        return;
+    INode* none = nullptr;
+    const int at = m_nodes.Append(1, &none);
+    if (theHold.Holding())
+        theHold.Put(new AddNamedSelItem(this, at));
+    MakeRefByID(FOREVER, at, target);
+}
+
+// The entry goes at once, the reference first (the core's record points
+// it back on undo, after the item record has made room for it).
+void NodeNamedSelSet::RemoveEntry(int i)
+{
+    if (i < 0 || i >= m_nodes.Count())
+        return;
+    m_dropping = true;
+    DeleteReference(i);
+    m_dropping = false;
+    m_nodes.Delete(i, 1);
+    if (theHold.Holding())
+        theHold.Put(new DeleteNamedSelItem(this, i));
+}
+
+void NodeNamedSelSet::Rename(const char* name)
+{
+    if (theHold.Holding())
+        theHold.Put(new ChangeSelSetName(this, m_name.data(), name ? name : ""));
+    m_name = name ? name : "";
+}
+
 bool NodeNamedSelSet::EqualsNodeTable(const Tab<INode*>& nodes) const
 {
     if (nodes.Count() != CountNodes())

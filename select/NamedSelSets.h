@@ -57,6 +57,14 @@ class NodeNamedSelSet : public ReferenceTarget {
     bool HasAnyNode() const;
     INode* NodeAt(int j) const;
     void LiveNodes(Tab<INode*>& out) const;
+    // The entry of the node, or -1.
+    int FindNode(INode* node) const;
+    // The editor's changes, each recorded under the hold: a node appended,
+    // entry i dropped (a set left empty stays until RemoveEmptySets), a new
+    // name.
+    void AppendNode(INode* node);
+    void RemoveEntry(int i);
+    void Rename(const char* name);
 
     Tab<INode*> m_nodes;
     CStr m_name;
@@ -102,15 +110,14 @@ class NamedSelSetList : public ReferenceTarget {
     virtual bool RemoveEmptySets();
     bool GetSetNodesByName(const char* name, Tab<INode*>& nodes);
     NodeNamedSelSet* FindSet(const char* name);
-
-    Tab<NodeNamedSelSet*> m_sets;
-    HWND m_dialog = nullptr;
-
-  private:
     // Appends the set as a new entry, recorded under the hold.
     void AppendSet(NodeNamedSelSet* set);
     // Drops entry i, recorded under the hold.
     void DeleteSetAt(int i);
+
+    Tab<NodeNamedSelSet*> m_sets;
+    // The Edit Named Selections dialog while it is open.
+    HWND m_dialog = nullptr;
 };
 
 // Undo records.  The list records and the rename ask the main window to

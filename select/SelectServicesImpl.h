@@ -125,6 +125,7 @@ class SelectServicesImpl : public SelectServices {
     void NamedSelSetAddFromSelection(const char* name) override;
     void NamedSelSetFillToolbarList() override;
     void RefreshNamedSelSetList() override;
+    void ShowEditNamedSelections() override;
 
     // ---- cloning ----
     BOOL DoCloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType, INodeTab* actualNodes,

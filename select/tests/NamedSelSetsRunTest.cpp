@@ -2,6 +2,8 @@
 // from the toolbar's field is saved with the scene, and picking it from the
 // field in the next run selects its nodes again.  The fixture plug-in
 // stands in for the field inside the program (LUMO_FIXTURE_NAMED_SET).
+// Edit Named Selections renames a set in the real dialog, and the renamed
+// set is what the dialog lists when it opens again.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
@@ -18,6 +20,12 @@ constexpr WPARAM kFileSave = 40006;
 constexpr WPARAM kDelete = 40020;
 constexpr WPARAM kSelectAll = 40021;
 constexpr WPARAM kSelectNone = 40043;
+constexpr WPARAM kEditNamedSelections = 40092;
+constexpr int kSetList = 1104;
+constexpr int kObjectList = 1105;
+constexpr int kSetNameField = 1398;
+constexpr UINT kFieldEnter = 1709;
+constexpr int kFixtureNodes = 5;
 constexpr UINT kFieldMessage = WM_APP + 22;
 constexpr WPARAM kNameEntered = 0;
 constexpr WPARAM kNamePicked = 1;
@@ -34,7 +42,7 @@ class NamedSelSetsRun : public ::testing::Test {
     {
         program.AddPlugins(L"plugins", fixture::kReportPlugins);
         if (!lumotest::WriteFileBytes(program.File(L"lumo.ini"), kIni) ||
-            !program.Start(L"\"" + scene + L"\"", kAnswers, std::wstring(L"LUMO_FIXTURE_NAMED_SET=") + kSetName))
+            !program.Start(L"\"" + scene + L"\"", m_answers, std::wstring(L"LUMO_FIXTURE_NAMED_SET=") + kSetName))
             return nullptr;
         HWND mainWindow = probe::WaitForShownMainWindow(program);
         if (mainWindow)
@@ -61,7 +69,65 @@ class NamedSelSetsRun : public ::testing::Test {
     }
 
     HWND m_field = nullptr;
+    std::wstring m_answers = kAnswers;
 };
+
+// The text of one entry of a list box of another process.
+std::wstring ListText(HWND list, int row)
+{
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+    if (length < 0)
+        return L"";
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+TEST_F(NamedSelSetsRun, EditNamedSelectionsRenamesASet)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    lumotest::TempDir copyDir;
+    ProgramCopy program(copyDir);
+    // Each dialog's scripted answer is a command it ignores, so it stays
+    // open for the test; No to saving at the end.
+    m_answers = L"0,0,NO,NO";
+    HWND mainWindow = Open(program, scene);
+    ASSERT_NE(nullptr, mainWindow) << program.Transcript();
+    PostMessageW(mainWindow, WM_COMMAND, kSelectAll, 0);
+    Field(kNameEntered);
+    PostMessageW(mainWindow, WM_COMMAND, kEditNamedSelections, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Edit Named Selections");
+    ASSERT_NE(nullptr, dialog) << program.Transcript();
+    {
+        runtest::KeepDialogDriven driven(dialog);
+        HWND sets = GetDlgItem(dialog, kSetList);
+        ASSERT_EQ(1, SendMessageW(sets, LB_GETCOUNT, 0, 0));
+        EXPECT_EQ(kSetName, ListText(sets, 0));
+        SendMessageW(sets, LB_SETSEL, TRUE, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kSetList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(sets));
+        EXPECT_EQ(kFixtureNodes, SendDlgItemMessageW(dialog, kObjectList, LB_GETCOUNT, 0, 0));
+        SetDlgItemTextW(dialog, kSetNameField, L"Renamed Boxes");
+        SendMessageW(dialog, kFieldEnter, kSetNameField, 0);
+        runtest::PressButton(dialog, IDOK);
+        EXPECT_TRUE(runtest::WaitUntil([dialog] { return !IsWindow(dialog); })) << program.Transcript();
+    }
+    PostMessageW(mainWindow, WM_COMMAND, kEditNamedSelections, 0);
+    dialog = runtest::WaitForDialog(program, L"Edit Named Selections");
+    ASSERT_NE(nullptr, dialog) << program.Transcript();
+    {
+        runtest::KeepDialogDriven driven(dialog);
+        HWND sets = GetDlgItem(dialog, kSetList);
+        ASSERT_EQ(1, SendMessageW(sets, LB_GETCOUNT, 0, 0));
+        EXPECT_EQ(L"Renamed Boxes", ListText(sets, 0));
+        runtest::PressButton(dialog, IDCANCEL);
+        EXPECT_TRUE(runtest::WaitUntil([dialog] { return !IsWindow(dialog); })) << program.Transcript();
+    }
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
 
 TEST_F(NamedSelSetsRun, ASavedSetIsRecalledInTheNextRun)
 {
