@@ -94,6 +94,9 @@ struct State {
 // The options every dialog starts from; the floater's go back on close.
 Options& SharedOptions();
 
+// Centres a dialog over its owner (over the work area without one).
+void CentreOverOwner(HWND dialog);
+
 // The dialog's procedure; WM_INITDIALOG's lParam is the State.
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,8 +1,12 @@
 // The select set's side of the Select Objects dialog and the floater.
 #include <select/SelectServicesImpl.h>
 
+#include <select/ExclusionListDialog.h>
 #include <select/SelectByName.h>
 #include <select/SelectionFloater.h>
+
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
 
 int SelectServicesImpl::RunSelectObjectsDialog(HWND owner, HINSTANCE instance, HitByNameDlgCallback* callback)
 {
@@ -22,4 +26,10 @@ void SelectServicesImpl::UpdateSelectionFloater()
 void SelectServicesImpl::CloseSelectionFloater()
 {
     SelectByName::CloseSelectionFloater();
+}
+
+int SelectServicesImpl::RunExclusionListDialog(ExclList* list, int flags)
+{
+    Interface* ip = GetCOREInterface();
+    return ExclusionList::RunExclusionListDialog(list, flags, ip ? ip->GetMainWindow() : nullptr);
 }

@@ -126,6 +126,7 @@ class SelectServicesImpl : public SelectServices {
     void NamedSelSetFillToolbarList() override;
     void RefreshNamedSelSetList() override;
     void ShowEditNamedSelections() override;
+    int RunExclusionListDialog(ExclList* list, int flags) override;
 
     // ---- cloning ----
     BOOL DoCloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType, INodeTab* actualNodes,
