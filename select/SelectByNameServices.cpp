@@ -2,6 +2,7 @@
 #include <select/SelectServicesImpl.h>
 
 #include <select/ExclusionListDialog.h>
+#include <select/SelectByColor.h>
 #include <select/SelectByName.h>
 #include <select/SelectionFloater.h>
 
@@ -32,4 +33,9 @@ int SelectServicesImpl::RunExclusionListDialog(ExclList* list, int flags)
 {
     Interface* ip = GetCOREInterface();
     return ExclusionList::RunExclusionListDialog(list, flags, ip ? ip->GetMainWindow() : nullptr);
+}
+
+void SelectServicesImpl::StartSelectByColor()
+{
+    Selection::StartSelectByColor();
 }

@@ -126,6 +126,7 @@ class SelectServicesImpl : public SelectServices {
     void NamedSelSetFillToolbarList() override;
     void RefreshNamedSelSetList() override;
     void ShowEditNamedSelections() override;
+    void StartSelectByColor() override;
     int RunExclusionListDialog(ExclList* list, int flags) override;
 
     // ---- cloning ----
