@@ -22,6 +22,7 @@
 #include <orvane/INodeTab.h>
 #include <orvane/Interface.h>
 #include <orvane/Object.h>
+#include <orvane/builtin/ModApp.h>
 #include <orvane/controls/CustCtrl.h>
 #include <quenta/MacroRecorder.h>
 
