@@ -2,10 +2,9 @@
 // sub-object button and level list across sub-panels and selection
 // changes, the Parameters sub-panel's controller pages and its page's kept
 // open state, and the trajectories the Trajectories sub-panel shows.
-#include "DisplayFixture.h"
+#include "MotionFixture.h"
 
 #include <cmdpanel/RollupContainer.h>
-#include <cmdpanel/intern/MotionTask.h>
 #include <services/SubObjectAxisCallback.h>
 
 #include <orvane/Control.h>
@@ -60,70 +59,6 @@ class MotionLevelControl : public MotionPageControl {
     void InvertSelection(int level) override { calls.push_back("invert " + std::to_string(level)); }
 
     CommandMode* moveMode = reinterpret_cast<CommandMode*>(&calls);
-};
-
-// The transform mode overrides as the task installs them: whether one was
-// installed, and its move mode.
-class MotionModes : public DisplayModes {
-  public:
-    void SetTransformModeOverrides(TransformModeRecord* record) override
-    {
-        overrides.push_back(record != nullptr);
-        moveModes.push_back(record ? record->modes[TransformModeRecord::kMove] : nullptr);
-    }
-    std::vector<bool> overrides;
-    std::vector<CommandMode*> moveModes;
-};
-
-class MotionTaskTest : public DisplayFixture {
-  protected:
-    void SetUp() override
-    {
-        DisplayFixture::SetUp();
-        InstallModeServices(&m_modes);
-        InitCustomControls(GetModuleHandleA(nullptr));
-        m_parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 240, 900, nullptr, nullptr,
-                                   GetModuleHandleA(nullptr), nullptr);
-        m_task = new MotionTask(m_parent);
-        m_task->TaskMove(0, 0, 240, 900);
-        a = NewNode("a");
-        b = NewNode("b");
-    }
-
-    void TearDown() override
-    {
-        delete m_task;
-        DestroyWindow(m_parent);
-        DisplayFixture::TearDown();
-    }
-
-    void ClickHeader(int id)
-    {
-        SendMessageA(m_task->Header(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(m_task->Header(), id)));
-    }
-    void ChooseLevelItem(int item)
-    {
-        HWND list = GetDlgItem(m_task->Header(), motion_ids::kLevelList);
-        SendMessageA(list, CB_SETCURSEL, item, 0);
-        SendMessageA(m_task->Header(), WM_COMMAND, MAKEWPARAM(motion_ids::kLevelList, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(list));
-    }
-    void Deselect(std::initializer_list<Node*> nodes)
-    {
-        for (Node* node : nodes)
-            node->ClearNodeSelectedBit();
-        m_task->OnSelectionChanged();
-    }
-    bool Enabled(int id) { return IsWindowEnabled(GetDlgItem(m_task->Header(), id)) != FALSE; }
-    int LevelItems() { return m_task->TaskGetNumSubObjectLevels(); }
-    static bool ShowsTrajectory(Node* node) { return (node->m_flags & NODE_TRAJECTORY_MOTION) != 0; }
-
-    MotionModes m_modes;
-    HWND m_parent = nullptr;
-    MotionTask* m_task = nullptr;
-    Node* a = nullptr;
-    Node* b = nullptr;
 };
 
 TEST_F(MotionTaskTest, SubObjectModeFollowsTheLevelsTheSubPanelOffers)
