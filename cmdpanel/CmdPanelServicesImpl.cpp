@@ -5,7 +5,9 @@
 #include <cmdpanel/CommandPanelTask.h>
 
 #include <cmdpanel/ModifyTask.h>
+#include <cmdpanel/MotionTask.h>
 #include <services/ModeServices.h>
+#include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
 
 #include <orvane/BaseObject.h>
@@ -222,6 +224,21 @@ void CmdPanelServicesImpl::TaskReset(int taskId)
 {
     if (CommandPanelTask* task = GetPanelTask(taskId))
         task->TaskReset();
+}
+
+// ---- viewports: the current task's part in a right-click ----
+
+// Of the tasks only the Motion task claims a right-click, on a trajectory
+// key at its key level.
+int CmdPanelServicesImpl::CommandPanelRightClick(HWND window, int x, int y, int flags)
+{
+    auto* motion = dynamic_cast<MotionTaskInterface*>(CurrentTask());
+    const int index = motion && window ? FindViewportIndex(window) : -1;
+    Viewport* vp = index >= 0 ? GetLayoutViewport(index) : nullptr;
+    if (!vp)
+        return 0;
+    ViewExpAdapter view(vp);
+    return motion->TaskRightClickHitTest(&view, IPoint2(x, y), flags);
 }
 
 // ---- current task: sub-object selection commands ----

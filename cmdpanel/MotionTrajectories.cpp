@@ -9,6 +9,7 @@
 
 #include <scene/BaseNode.h>
 #include <scene/Scene.h>
+#include <scene/NodeTrajectory.h>
 #include <scene/SceneServices.h>
 
 #include <lexari/ResourceManager.h>
@@ -18,6 +19,8 @@
 #include <orvane/Interface.h>
 #include <orvane/controls/ControlIds.h>
 #include <orvane/controls/CustCtrl.h>
+#include <orvane/interact/RightClickMenu.h>
+#include <services/SubObjectAxisCallback.h>
 
 namespace {
 
@@ -35,11 +38,12 @@ constexpr int kTrajectoryTimeLimit = 999999999;
 constexpr float kTimeSpinnerScale = 10.0f;
 constexpr int kCollapseBoxes[3] = {motion_ids::kPositionBox, motion_ids::kRotationBox, motion_ids::kScaleBox};
 
+// Through the scene, which frees the path of a node that shows it no more.
 void SetMotionTrajectoryBit(INode* node, bool on)
 {
     auto* base = dynamic_cast<BaseNode*>(node);
-    if (base)
-        base->m_flags = on ? (base->m_flags | NODE_TRAJECTORY_MOTION) : (base->m_flags & ~NODE_TRAJECTORY_MOTION);
+    if (base && ((base->m_flags & NODE_TRAJECTORY_MOTION) != 0) != on)
+        SetNodeTrajectoryDisplay(base, on ? TRUE : FALSE, kTrajectoryFromMotion);
 }
 
 // Every node of the scene, so that a node deleted from the selection
@@ -101,6 +105,7 @@ void MotionTrajectoriesPanel::Begin()
         MakeTrajectoryCheckButton(m_page, motion_ids::kConvertFromButton);
         EnableWindow(GetDlgItem(m_page, motion_ids::kAddKeyButton), FALSE);
         EnableWindow(GetDlgItem(m_page, motion_ids::kDeleteKeyButton), FALSE);
+        SetTrajectoryAddKeyButton(GetDlgItem(m_page, motion_ids::kAddKeyButton));
     }
     m_open = true;
     ShowTrajectories(true);
@@ -110,6 +115,8 @@ void MotionTrajectoriesPanel::Begin()
 
 void MotionTrajectoriesPanel::End()
 {
+    ModeStackDelete(TrajectoryAddKeyMode());
+    SetTrajectoryAddKeyButton(nullptr);
     if (m_pick.Running()) {
         if (Interface* core = GetCOREInterface())
             core->ClearPickMode();
@@ -192,20 +199,30 @@ void MotionTrajectoriesPanel::UpdateTrajectoryButtons()
     EnableWindow(GetDlgItem(m_page, motion_ids::kCollapseButton), collapse);
 }
 
-// At the key level Delete Key and the main window's Delete apply to the
-// selected keys.  The toolbar keeps its standard transform modes until the
-// key modes exist.
+// At the key level the toolbar's transform modes act on the selected
+// keys, Delete Key and the main window's Delete delete them, Add Key keys
+// a clicked sample and the viewport menu offers a clicked key's
+// information.
 void MotionTrajectoriesPanel::SetLevel(int level, BOOL, BOOL redraw)
 {
     m_keyLevel = level != 0;
+    RightClickMenuManager* menus = GetRightClickMenuManager();
     if (m_keyLevel) {
+        GetModeServices().SetTransformModeOverrides(&TrajectoryKeyModes());
         deleteRouter.Register(&m_deleteUser);
+        if (menus)
+            menus->Register(&m_keyInfo);
     } else {
         GetModeServices().SetTransformModeOverrides(nullptr);
         deleteRouter.UnRegister(&m_deleteUser);
+        if (menus)
+            menus->Unregister(&m_keyInfo);
+        m_keyInfo.Forget();
     }
-    if (m_page)
+    if (m_page) {
         EnableWindow(GetDlgItem(m_page, motion_ids::kDeleteKeyButton), m_keyLevel);
+        EnableWindow(GetDlgItem(m_page, motion_ids::kAddKeyButton), m_keyLevel);
+    }
     if (redraw)
         RedrawViews(CmdGetTime(), kTrajectoriesRedrawFlag);
 }
@@ -217,6 +234,12 @@ INT_PTR MotionTrajectoriesPanel::PageProc(HWND, UINT message, WPARAM wParam, LPA
     switch (LOWORD(wParam)) {
     case motion_ids::kDeleteKeyButton:
         DeleteTrajectoryKeys();
+        break;
+    case motion_ids::kAddKeyButton:
+        if (ModeStackGetTopID() == MODE_ID_ADD_KEY)
+            ModeStackSetStd(MODE_ID_MOVE);
+        else
+            ModeStackSet(TrajectoryAddKeyMode());
         break;
     case motion_ids::kConvertToButton:
         ReadPage();
@@ -244,6 +267,38 @@ INT_PTR MotionTrajectoriesPanel::PageProc(HWND, UINT message, WPARAM wParam, LPA
         break;
     }
     return 0;
+}
+
+// The key the right-click found is offered by the viewport menu; only at
+// the key level.
+int MotionTrajectoriesPanel::RightClickHitTest(ViewExp* view, const IPoint2& point, int)
+{
+    if (!m_open || !m_keyLevel || m_task->TaskGetSubObjectLevel() != 1) {
+        m_keyInfo.Forget();
+        return 0;
+    }
+    return m_keyInfo.HitTest(view, point);
+}
+
+// The centre of the node's selected keys; its transform there.
+void MotionTrajectoriesPanel::GetCenters(SubObjectAxisCallback* callback, int index)
+{
+    Tab<INode*> nodes = TaskHeader::SelectedNodes();
+    if (!callback || index < 0 || index >= nodes.Count())
+        return;
+    callback->Center(GetTrajectorySelectionCenter(AsBaseNode(nodes[index])), 0);
+}
+
+void MotionTrajectoriesPanel::GetTMs(SubObjectAxisCallback* callback, int index)
+{
+    Tab<INode*> nodes = TaskHeader::SelectedNodes();
+    if (!callback || index < 0 || index >= nodes.Count())
+        return;
+    const Point3 centre = GetTrajectorySelectionCenter(AsBaseNode(nodes[index]));
+    callback->Center(centre, 0);
+    Matrix3 tm = nodes[index]->GetNodeTM(CmdGetTime());
+    tm.SetTrans(centre);
+    callback->TM(tm, 0);
 }
 
 const TrajectorySampling& MotionTrajectoriesPanel::Sampling()

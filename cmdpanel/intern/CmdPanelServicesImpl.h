@@ -62,6 +62,7 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     void TaskReset(int taskId) override;
 
     // ---- current task: sub-object selection commands ----
+    int CommandPanelRightClick(HWND window, int x, int y, int flags) override;
     void TaskSelectAllSubObjects() override;
     void TaskSelectNoSubObjects() override;
     void TaskInvertSubObjectSelection() override;

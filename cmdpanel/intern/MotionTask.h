@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmdpanel/MotionTask.h>
+#include <cmdpanel/intern/MotionTrajectoryModes.h>
 #include <cmdpanel/intern/MotionTrajectoryTools.h>
 
 #include <baskel/Tab.h>
@@ -276,7 +277,10 @@ class MotionTrajectoriesPanel : public MotionSubPanel {
     const char* Name() override;
     INT_PTR PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
     void Update() override;
+    int RightClickHitTest(ViewExp* view, const IPoint2& point, int flags) override;
     void SetLevel(int level, BOOL apply, BOOL redraw) override;
+    void GetCenters(SubObjectAxisCallback* callback, int index) override;
+    void GetTMs(SubObjectAxisCallback* callback, int index) override;
     // Samples 10 over 0-16000, Position and Rotation on, Scale off.
     void Reset();
 
@@ -284,6 +288,7 @@ class MotionTrajectoriesPanel : public MotionSubPanel {
     // The range of the page's spinners, or the kept one without the page.
     const TrajectorySampling& Sampling();
     ConvertFromPickCallback& ConvertFromPick() { return m_pick; }
+    TrajectoryKeyInfoMenu& KeyInfoMenu() { return m_keyInfo; }
     void SetConvertFromPressed(bool on);
 
   private:
@@ -303,4 +308,5 @@ class MotionTrajectoriesPanel : public MotionSubPanel {
     bool m_keyLevel = false;
     ConvertFromPickCallback m_pick;
     TrajectoryKeyDeleteUser m_deleteUser;
+    TrajectoryKeyInfoMenu m_keyInfo;
 };
