@@ -115,25 +115,7 @@ void ArrayPass(ArrayParams& p, bool firstPass, const Point3& offset, bool applyI
     }
     INodeTab set;
     std::vector<bool> selected;
-    auto take = [&](INode* node, bool isSelected) {
-        if (!node || Cloning::HasWorkFlag(node))
-            return;
-        node->SetAFlag(Cloning::kCloneWorkFlag);
-        AppendNode(set, node);
-        selected.push_back(isSelected);
-    };
-    for (int i = 0; i < count; ++i) {
-        INode* node = NodeSelGetNode(i);
-        take(node, true);
-        if (node->IsLookatTarget()) {
-            INode* owner = node->GetLookatOwner();
-            if (owner && !owner->IsSelectedNode())
-                take(owner, false);
-        }
-        INode* target = node->GetTarget();
-        if (target && !target->IsSelectedNode() && target->IsLookatTarget())
-            take(target, false);
-    }
+    Cloning::CollectSelectionSet(set, selected);
     if (firstPass)
         p.firstPassSources = set;
 

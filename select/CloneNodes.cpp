@@ -245,6 +245,29 @@ void PutCloneRestores(const INodeTab& clones)
         theHold.Put(new CloneNodeRestore(clones[i], CloneParent(clones[i])));
 }
 
+void CollectSelectionSet(INodeTab& set, std::vector<bool>& selected)
+{
+    auto take = [&](INode* node, bool isSelected) {
+        if (!node || HasWorkFlag(node))
+            return;
+        node->SetAFlag(kCloneWorkFlag);
+        Append(set, node);
+        selected.push_back(isSelected);
+    };
+    for (int i = 0; i < Selection::NodeSelGetCount(); ++i) {
+        INode* node = Selection::NodeSelGetNode(i);
+        take(node, true);
+        if (node->IsLookatTarget()) {
+            INode* owner = node->GetLookatOwner();
+            if (owner && !owner->IsSelectedNode())
+                take(owner, false);
+        }
+        INode* target = node->GetTarget();
+        if (target && !target->IsSelectedNode() && target->IsLookatTarget())
+            take(target, false);
+    }
+}
+
 BOOL IsLight(INode* node)
 {
     Object* object = node ? node->GetObjectRef() : nullptr;

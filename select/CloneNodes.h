@@ -18,6 +18,8 @@
 
 #include <tessal/Point3.h>
 
+#include <vector>
+
 class BaseNode;
 class RemapDir;
 
@@ -70,6 +72,10 @@ void FinishClones(const INodeTab& clones, int cloneType, int controllerOption, B
 void MoveClonesByOffset(const INodeTab& clones, const Point3& offset);
 // One CloneNodeRestore per clone, with its parent now.
 void PutCloneRestores(const INodeTab& clones);
+// The selected nodes and the look-at partners that travel with them (a
+// look-at node whose target is selected, a target whose look-at node is),
+// each once and taken (work flag); `selected` tells which were selected.
+void CollectSelectionSet(INodeTab& set, std::vector<bool>& selected);
 // Whether the node's object is a light.
 BOOL IsLight(INode* node);
 

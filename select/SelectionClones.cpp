@@ -198,25 +198,7 @@ void MakeSelectionClones(SelCloneState& state, int initial)
     // The selection and the look-at partners that must travel with it.
     INodeTab list;
     std::vector<bool> wasSelected;
-    auto take = [&](INode* node, bool selected) {
-        if (!node || Cloning::HasWorkFlag(node))
-            return;
-        node->SetAFlag(Cloning::kCloneWorkFlag);
-        Append(list, node);
-        wasSelected.push_back(selected);
-    };
-    for (int i = 0; i < count; ++i) {
-        INode* node = NodeSelGetNode(i);
-        take(node, true);
-        if (node->IsLookatTarget()) {
-            INode* owner = node->GetLookatOwner();
-            if (owner && !owner->IsSelectedNode())
-                take(owner, false);
-        }
-        INode* target = node->GetTarget();
-        if (target && !target->IsSelectedNode() && target->IsLookatTarget())
-            take(target, false);
-    }
+    Cloning::CollectSelectionSet(list, wasSelected);
     if (initial) {
         state.copiedSources.ZeroCount();
         for (int i = 0; i < list.Count(); ++i)
