@@ -14,7 +14,7 @@
 
 namespace {
 
-class BatchWord : public AppShellServices {
+class GlobalsBatchWord : public AppShellServices {
   public:
     BOOL IsAppBatchMode() override { return word; }
     BOOL word = 0;
@@ -75,7 +75,7 @@ class RenderGlobalsTest : public ::testing::Test {
                 {0x800, {}}};
     }
 
-    BatchWord m_batch;
+    GlobalsBatchWord m_batch;
     GammaMgr m_gamma;
     int m_hotTable = 0;
     int m_layerDepth = 0;

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kRegionsWidth = 640;
+constexpr int kRegionsHeight = 480;
 // Indices of the region fractions (top, left, bottom, right).
 constexpr int kLeftIndex = 1;
 constexpr int kRightIndex = 3;
@@ -31,8 +31,8 @@ RendParams Record(int type)
 {
     RendParams rend;
     rend.rendType = type;
-    rend.width = kWidth;
-    rend.height = kHeight;
+    rend.width = kRegionsWidth;
+    rend.height = kRegionsHeight;
     return rend;
 }
 

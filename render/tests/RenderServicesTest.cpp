@@ -22,7 +22,7 @@
 
 namespace {
 
-class BatchWord : public AppShellServices {
+class ServicesBatchWord : public AppShellServices {
   public:
     BOOL IsAppBatchMode() override { return word; }
     BOOL word = 0;
@@ -42,7 +42,7 @@ class RenderServicesTest : public ::testing::Test {
         InstallAppShellServices(nullptr);
         ShutdownRenderSubsystem();
     }
-    BatchWord m_batch;
+    ServicesBatchWord m_batch;
 };
 
 TEST_F(RenderServicesTest, CurrentModeSettingsAnswerAndReset)
