@@ -382,6 +382,8 @@ TEST_F(SceneWalks, HitTestAddsTheSelectionFiltersHitFlag)
         {6, {}, 0, 0},
         {6, {0x20, 0x40, 0x80}, 0x20, -3},
         {10, {0x20, 0x40, 0x80}, 0x40, 1},
+        // A plain entry after a custom one drops the custom filter.
+        {0, {}, 0x400, -1},
     };
     HitNeighbours neighbours;
     HitNode* first = new HitNode;
