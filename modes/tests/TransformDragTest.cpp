@@ -85,7 +85,7 @@ class ModesDouble : public ModeServices {
     SelectionDouble& m_selection;
 };
 
-class PanelDouble : public CmdPanelServices {
+class DragPanelDouble : public CmdPanelServices {
   public:
     BOOL HierarchyGetInteractiveIK() override { return ik; }
     BOOL ik = FALSE;
@@ -187,7 +187,7 @@ class TransformDragTest : public ::testing::Test {
 
     SelectionDouble m_selection;
     ModesDouble m_modes{m_selection};
-    PanelDouble m_panel;
+    DragPanelDouble m_panel;
     ShellDouble m_shell;
     Scene m_scene;
     RootNode* m_root = nullptr;
