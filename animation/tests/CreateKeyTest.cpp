@@ -21,7 +21,7 @@ constexpr int kChecks[3] = {1139, 1140, 1141};
 constexpr TimeValue kSource = 160;
 constexpr TimeValue kDestination = 800;
 
-class Selected : public SelectServices {
+class CreateKeySelection : public SelectServices {
   public:
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override { return nodes[static_cast<size_t>(i)]; }
@@ -96,7 +96,7 @@ class CreateKeyTest : public SliderTest {
         Modal::QueueAnswer(answer);
     }
 
-    Selected m_selection;
+    CreateKeySelection m_selection;
     Steps m_steps;
     std::string m_opened;
 };
