@@ -22,6 +22,12 @@ MainWindowState s_state;
 LRESULT HandleMainMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        // The batch flag is in place before another instance can find the
+        // window: it is found from here on, while WM_CREATE builds the panels.
+        SetWindowLongPtrA(window, 0,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams));
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_CREATE:
         return OnCreate(window);
     case kStartupMessage:
