@@ -58,6 +58,10 @@ constexpr TimeValue kInitialRangeEnd = 16000;
 // The status panel's snap button, whose fly-off shows the snap type.
 constexpr int kSnapButtonCommand = 40072;
 constexpr int kExpertModeCommand = 40264;
+// The render button's flyout shows the render mode; the program starts in
+// the production mode (entry 0) until a scene's render settings name another.
+constexpr int kRenderFlyout = 50031;
+constexpr int kProductionRenderEntry = 0;
 
 // Resource strings: frame names, the expert-mode button text and the ini
 // section and key names.
@@ -295,6 +299,7 @@ int Application::CreateMainPanels(HWND window)
     ActionManagerApplyKeyboardFile();
     DropToolbarFrameShownInTab(frames);
     MainToolbarInitControls();
+    MainToolbarSetFlyout(kRenderFlyout, kProductionRenderEntry);
     return 1;
 }
 
