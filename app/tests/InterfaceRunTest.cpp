@@ -77,7 +77,7 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "506 0\n" // reserved positions keep their place
               "515 0\n"
               "536 0\n"
-              "538 0\n"   // nothing to clone
+              "538 1\n"   // nothing to clone: done, no error
               "541 0\n"   // no node to convert
               "133 1\n"   // the Create task
               "134 2\n"   // then the Modify task
