@@ -35,16 +35,27 @@ std::vector<HWND> ShownSlots(HWND panel)
     return shown;
 }
 
-// The panel once exactly `count` slot windows show.
-HWND WaitForShownSlots(HWND panel, size_t count)
+// The slots once exactly `count` of them show, the same ones at two looks
+// in a row: the layout hides and shows slots one by one.
+std::vector<HWND> WaitForShownSlots(HWND panel, size_t count)
 {
-    return probe::WaitForWindow([panel, count] { return ShownSlots(panel).size() == count ? panel : nullptr; });
+    std::vector<HWND> last;
+    std::vector<HWND> settled;
+    probe::WaitForWindow([&] {
+        std::vector<HWND> now = ShownSlots(panel);
+        const bool same = now.size() == count && now == last;
+        last = now;
+        if (same)
+            settled = now;
+        return same ? panel : nullptr;
+    });
+    return settled;
 }
 
-void PrintPanel(HWND panel)
+void PrintPanel(HWND panel, const std::vector<HWND>& slots)
 {
     probe::PrintWindowRect("panel", panel);
-    for (HWND slot : ShownSlots(panel))
+    for (HWND slot : slots)
         probe::PrintWindowRect("slot", slot);
     probe::PrintReady();
 }
@@ -66,15 +77,16 @@ int main()
     if (!panel)
         return probe::Fail(program, "no visible viewport panel");
     probe::KeepOnTop(mainWindow);
-    PrintPanel(panel);
+    PrintPanel(panel, WaitForShownSlots(panel, kSlotCount));
 
     std::string line;
     while (probe::ReadInputLine(line) && line.rfind("toggle ", 0) == 0) {
         const size_t count = std::strtoul(line.c_str() + 7, nullptr, 10);
         PostMessageA(mainWindow, WM_COMMAND, kMaximizeCommand, 0);
-        if (!WaitForShownSlots(panel, count))
+        const std::vector<HWND> slots = WaitForShownSlots(panel, count);
+        if (slots.empty())
             return probe::Fail(program, "the maximize command did not show " + std::to_string(count) + " slots");
-        PrintPanel(panel);
+        PrintPanel(panel, slots);
     }
     return probe::CloseAndReport(program, mainWindow);
 }
