@@ -197,8 +197,7 @@ int ApplicationInterface::DeleteClass(ClassDesc* cd)
 
 int ApplicationInterface::DoSpacingTool(void* settings)
 {
-    ShowSpacingTool(GetMainWindow(), settings);
-    return 1;
+    return ShowSpacingTool(GetMainWindow(), settings);
 }
 
 int ApplicationInterface::GetCommandStackSize()

@@ -88,6 +88,11 @@ int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet
     return GetFileServices().SceneIOLoadFromFile(path, makeCurrent, redraw, quiet);
 }
 
+BOOL IsKnownSceneExtension(const char* path)
+{
+    return GetFileServices().IsKnownSceneExtension(path);
+}
+
 int SceneIOMergeFromFile(const char* path, int mergeAll, int replace, int refresh, int select, int duplicateAction,
                          NameTab* names)
 {
@@ -139,6 +144,16 @@ void AddXRefObjectsFromFile(const char* path, DWORD options)
 void BrowseAddXRefScene()
 {
     GetFileServices().BrowseAddXRefScene();
+}
+
+BOOL AddXRefScene(const char* path, BOOL showDialog)
+{
+    return GetFileServices().AddXRefScene(path, showDialog);
+}
+
+void SetXRefSceneBindNode(int index, INode* node)
+{
+    GetFileServices().SetXRefSceneBindNode(index, node);
 }
 
 // ---- import and export ----

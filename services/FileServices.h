@@ -102,6 +102,12 @@ class FileServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // True when the name's extension is one of the loadable scene formats.
+    virtual BOOL IsKnownSceneExtension(const char* /*path*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // Merges nodes of a file into the scene: every node (or those a name
     // table names) with `mergeAll`, else the ones the user picks; `replace`
     // gives same-named scene nodes the file's objects.  1 when merged.
@@ -132,6 +138,15 @@ class FileServices {
     virtual void AddXRefObjectsFromFile(const char*, DWORD) { NEUTRAL_ANSWER(); }
     // Asks for a scene file and adds it as an xref scene.
     virtual void BrowseAddXRefScene() { NEUTRAL_ANSWER(); }
+    // Adds the file as an xref scene (with its settings dialog when
+    // `showDialog`); true when added.
+    virtual BOOL AddXRefScene(const char* /*path*/, BOOL /*showDialog*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Binds the xref scene at `index` to a node that then carries it.
+    virtual void SetXRefSceneBindNode(int /*index*/, INode* /*node*/) { NEUTRAL_ANSWER(); }
 
     // ---- import and export ----
     // A null name asks for the file; answers the importer's result.
@@ -436,6 +451,7 @@ int SceneIOMergeFromFile(const char* path, int mergeAll, int replace, int refres
                          NameTab* names);
 void ReplaceSceneCommand();
 int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet);
+BOOL IsKnownSceneExtension(const char* path);
 void ArchiveScene();
 void HoldSceneCommand();
 void FetchSceneCommand();
@@ -447,6 +463,8 @@ void ShowXRefObjectsDialog();
 void ShowXRefScenesDialog();
 void AddXRefObjectsFromFile(const char* path, DWORD options);
 void BrowseAddXRefScene();
+BOOL AddXRefScene(const char* path, BOOL showDialog);
+void SetXRefSceneBindNode(int index, INode* node);
 
 // ---- import and export ----
 int ImpExpImportFile(const char* path, BOOL suppressPrompts, DWORD options);

@@ -235,9 +235,9 @@ void DoArray(HWND owner, int cloneOnce)
     GetSelectServices().DoArray(owner, cloneOnce);
 }
 
-void ShowSpacingTool(HWND owner, void* settings)
+int ShowSpacingTool(HWND owner, void* settings)
 {
-    GetSelectServices().ShowSpacingTool(owner, settings);
+    return GetSelectServices().ShowSpacingTool(owner, settings);
 }
 
 void ShowSelectionFloater()

@@ -230,8 +230,13 @@ class SelectServices {
     // ---- cloning, array and spacing ----
     // Second argument 1 clones the selection once, 0 opens the Array dialog.
     virtual void DoArray(HWND, int) { NEUTRAL_ANSWER(); }
-    // The spacing tool; null settings for the interactive tool.
-    virtual void ShowSpacingTool(HWND, void*) { NEUTRAL_ANSWER(); }
+    // The spacing tool; null settings for the interactive tool.  0 when a
+    // modal caller cancelled or the open tool was only brought forward.
+    virtual int ShowSpacingTool(HWND, void*)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
     virtual void ShowSelectionFloater() { NEUTRAL_ANSWER(); }
 
     // ---- axis tripod ----
@@ -663,7 +668,7 @@ HitByNameDlgCallback* GetGroupAttachPickMode();
 
 // ---- cloning, array and spacing ----
 void DoArray(HWND owner, int cloneOnce);
-void ShowSpacingTool(HWND owner, void* settings);
+int ShowSpacingTool(HWND owner, void* settings);
 void ShowSelectionFloater();
 
 // ---- axis tripod ----

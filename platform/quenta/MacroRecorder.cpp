@@ -176,6 +176,10 @@ BOOL MacroRecorder::MainCommands() const
 
 void MacroRecorder::Emit(const std::string& line)
 {
+    if (m_groupDepth > 0) {
+        m_groupLines.push_back(line);
+        return;
+    }
     m_lines += line;
     m_lines += '\n';
     quenta::ListenerAppendMacro(line);
@@ -359,12 +363,26 @@ void MacroRecorder::NodeTransform(INode*, const Matrix3& tm)
 
 void MacroRecorder::BeginGroup()
 {
-    LaterShapeUsed("BeginGroup");
+    ++m_groupDepth;
 }
 
 void MacroRecorder::EndGroup()
 {
-    LaterShapeUsed("EndGroup");
+    if (m_groupDepth == 0) {
+        return;
+    }
+    if (m_groupDepth == 1) {
+        // The group's last line may still be pending: it belongs to it.
+        EmitPending();
+    }
+    if (--m_groupDepth > 0) {
+        return;
+    }
+    std::vector<std::string> lines;
+    lines.swap(m_groupLines);
+    for (const std::string& line : lines) {
+        Emit(line);
+    }
 }
 
 int MacroRecorder::ElementAssign(const char*, int, int, ...)

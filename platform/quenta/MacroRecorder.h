@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class INode;
 class ClassDesc;
@@ -82,15 +83,18 @@ class QUENTA_API MacroRecorder {
     void EmitPending();
     void Cancel();
 
-    // Shapes of later features (object creation, clone groups, material
-    // slots and libraries).  Callers link against them now; they record
-    // nothing until the script words that replay them exist.
+    // Lines recorded between BeginGroup and EndGroup are written together
+    // when the outermost group ends (nested groups flatten into it).
+    void BeginGroup();
+    void EndGroup();
+
+    // Shapes of later features (object creation, material slots and
+    // libraries).  Callers link against them now; they record nothing until
+    // the script words that replay them exist.
     void CreationStart(ClassDesc* cd, int flags);
     void CreationEnd();
     void CreationCancel();
     void NodeTransform(INode* node, const Matrix3& tm);
-    void BeginGroup();
-    void EndGroup();
     int ElementAssign(const char* array, int index1, int type, ...);
     int KeyedStore(const char* var, const char* key, int type, ...);
 
@@ -109,6 +113,8 @@ class QUENTA_API MacroRecorder {
     int m_nextHandle = 1;
     int m_pendingHandle = 0;
     std::string m_lines;
+    int m_groupDepth = 0;
+    std::vector<std::string> m_groupLines;
 };
 
 // Created by InitMacroRecorder; null before.

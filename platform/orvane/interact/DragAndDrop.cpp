@@ -258,14 +258,16 @@ bool FileDropType::Load(bool forDrop)
 
 void* DropScriptDropType::current_dropscript = nullptr;
 
-bool DropScriptDropType::RunDropScriptDragEnter(FPParams*)
+DropScriptDropType::DragQuestion DropScriptDropType::dragQuestion = nullptr;
+
+bool DropScriptDropType::RunDropScriptDragEnter(FPParams* params)
 {
-    return false;
+    return dragQuestion && current_dropscript && dragQuestion(current_dropscript, params, false);
 }
 
-bool DropScriptDropType::RunDropScriptDragOver(FPParams*)
+bool DropScriptDropType::RunDropScriptDragOver(FPParams* params)
 {
-    return false;
+    return dragQuestion && current_dropscript && dragQuestion(current_dropscript, params, true);
 }
 
 // ---- DropClipFormat ----

@@ -107,16 +107,19 @@ class ORVANE_API FileDropType : public DropType {
 
 // A drop script: a script that receives the drop point and decides itself
 // whether it may be dropped there.  The scripting engine answers the two
-// questions; until it is hooked in they answer false.
+// questions through the hook the program installs at start-up; without it
+// they answer false.
 class ORVANE_API DropScriptDropType : public DropType {
   public:
     int TypeCode() override { return DROPSCRIPT_DROPTYPE; }
-
     bool RunDropScriptDragEnter(FPParams* params);
     bool RunDropScriptDragOver(FPParams* params);
-
     // The script of the drag in progress, or null.
     static void* current_dropscript;
+    // Asks `script` whether it may be dropped with `params` (drag over when
+    // `over`).
+    using DragQuestion = bool (*)(void* script, FPParams* params, bool over);
+    static DragQuestion dragQuestion;
 };
 
 // A clip format of this program: recognises its own data objects.  The
