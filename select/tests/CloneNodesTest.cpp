@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr DWORD kHead = NODE_GROUP_HEAD;
-constexpr DWORD kOpenHead = NODE_GROUP_HEAD | NODE_GROUP_HEAD_OPEN;
-constexpr DWORD kMember = NODE_GROUP_MEMBER;
-constexpr DWORD kOpenMember = NODE_GROUP_MEMBER | NODE_GROUP_MEMBER_OPEN;
+constexpr DWORD kCloneHead = NODE_GROUP_HEAD;
+constexpr DWORD kCloneOpenHead = NODE_GROUP_HEAD | NODE_GROUP_HEAD_OPEN;
+constexpr DWORD kCloneMember = NODE_GROUP_MEMBER;
+constexpr DWORD kCloneOpenMember = NODE_GROUP_MEMBER | NODE_GROUP_MEMBER_OPEN;
 
 class CloneNodesTest : public seltest::SelectFixture {
   protected:
@@ -109,15 +109,15 @@ TEST_F(CloneNodesTest, ClonesTakeTheNextNumberOfTheirBaseName)
 TEST_F(CloneNodesTest, GroupsHierarchiesAndRepeatsWidenTheSetOnce)
 {
     Node* group = NewTestNode("G", nullptr, false);
-    SetGroupBits(group, kHead);
+    SetGroupBits(group, kCloneHead);
     Node* m1 = NewTestNode("m1", group);
     Node* m2 = NewTestNode("m2", group);
-    SetGroupBits(m1, kMember);
-    SetGroupBits(m2, kMember);
+    SetGroupBits(m1, kCloneMember);
+    SetGroupBits(m2, kCloneMember);
     Node* open = NewTestNode("O", nullptr, false);
-    SetGroupBits(open, kOpenHead);
+    SetGroupBits(open, kCloneOpenHead);
     Node* o1 = NewTestNode("o1", open);
-    SetGroupBits(o1, kOpenMember);
+    SetGroupBits(o1, kCloneOpenMember);
     Node* parent = NewTestNode("P");
     Node* child = NewTestNode("C", parent);
     NewTestNode("D", child);

@@ -19,7 +19,16 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace objectcolordialogtest {
+
+// The colour settings' own operations, not the service set's forwarders of
+// the same names.
+using ObjectColors::GetActiveObjectColor;
+using ObjectColors::GetNewObjectColor;
+using ObjectColors::LoadCustomColors;
+using ObjectColors::SetActiveColorIndex;
+using ObjectColors::SetRandomObjectColors;
+using ObjectColors::SetUseXCIPalette;
 
 using namespace ObjectColors;
 using namespace ObjectColors::ColorDialog;
@@ -352,4 +361,4 @@ TEST_F(ObjectColorDialogTest, SetSelectionWireColorColoursTheNodesAndRecordsOnce
     EXPECT_EQ((std::vector<int>{8, 8}), redraws.redraws);
 }
 
-} // namespace
+} // namespace objectcolordialogtest

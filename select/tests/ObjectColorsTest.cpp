@@ -8,7 +8,16 @@
 
 #include <string>
 
-namespace {
+namespace objectcolorstest {
+
+// The colour settings' own operations, not the service set's forwarders of
+// the same names.
+using ObjectColors::GetActiveObjectColor;
+using ObjectColors::GetNewObjectColor;
+using ObjectColors::LoadCustomColors;
+using ObjectColors::SetActiveColorIndex;
+using ObjectColors::SetRandomObjectColors;
+using ObjectColors::SetUseXCIPalette;
 
 using namespace ObjectColors;
 
@@ -190,4 +199,4 @@ TEST_F(ObjectColorsTest, SceneHasColorLooksAtEveryNodesWireColour)
     EXPECT_FALSE(SceneHasColor(ColorIndex::kPaletteFirst + 10));
 }
 
-} // namespace
+} // namespace objectcolorstest

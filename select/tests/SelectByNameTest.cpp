@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace selectbynametest {
 
 using namespace SelectByName;
 
@@ -501,4 +501,4 @@ TEST_F(SelectionFloaterTest, ItKeepsItsPlaceAndItsOptionsWhenClosed)
     EXPECT_EQ(nullptr, FloaterWindow());
 }
 
-} // namespace
+} // namespace selectbynametest
