@@ -208,9 +208,10 @@ TEST_F(BkgImageTest, AHugeImageIsMadeOnlyWhenTheUserAgreesAndNeverInABatchRun)
         BOOL batch;
         INT_PTR answer; // 0: no question expected
     } cases[] = {{TRUE, 0}, {FALSE, IDNO}, {FALSE, IDYES}};
+    const bool scripted = Modal::IsScripted();
+    Modal::SetScripted(true);
     for (const auto& c : cases) {
         m_shell.batch = c.batch;
-        Modal::SetScripted(true);
         if (c.answer)
             Modal::QueueAnswer(c.answer);
         SetBkgFileName(m_vp, path.c_str());
@@ -225,8 +226,8 @@ TEST_F(BkgImageTest, AHugeImageIsMadeOnlyWhenTheUserAgreesAndNeverInABatchRun)
         EXPECT_EQ(0, Bkg().shown) << c.answer;
         EXPECT_EQ(c.answer ? 1u : 0u, Modal::TakeTranscript().size()) << c.answer;
         EXPECT_EQ(0u, Modal::PendingAnswers());
-        Modal::SetScripted(false);
     }
+    Modal::SetScripted(scripted);
 }
 
 TEST_F(BkgImageTest, LockingResettingAndFittingPlaceTheImage)

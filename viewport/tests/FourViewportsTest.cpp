@@ -40,8 +40,8 @@
 
 namespace {
 
-constexpr int kPanelWidth = 640;
-constexpr int kPanelHeight = 480;
+constexpr int kFourPanelWidth = 640;
+constexpr int kFourPanelHeight = 480;
 // The background grey 0.69 in 8 bits, and how far a grid line must be
 // darker to count (the grid is drawn at intensity 0.62 and fainter).
 constexpr int kBackgroundLevel = 176;
@@ -226,14 +226,14 @@ bool IsBlack(int grey)
     return grey < kBlackBelow;
 }
 
-HWND MakeParent()
+HWND MakeFourViewsParent()
 {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "FourViewportsTestParent";
     RegisterClassA(&wc);
-    return CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, kPanelWidth + 40, kPanelHeight + 60,
+    return CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, kFourPanelWidth + 40, kFourPanelHeight + 60,
                            nullptr, nullptr, wc.hInstance, nullptr);
 }
 
@@ -257,10 +257,10 @@ class FourViewportsTest : public ::testing::Test {
         SetCurrentScene(&m_scene);
         InstallViewportSubsystem();
         RegisterHomeGridDisplay();
-        m_parent = MakeParent();
+        m_parent = MakeFourViewsParent();
         m_panel = NewViewPanel(m_parent, WS_CHILD | WS_VISIBLE);
         ASSERT_NE(nullptr, m_panel);
-        MoveWindow(m_panel->GetWindow(), 0, 0, kPanelWidth, kPanelHeight, FALSE);
+        MoveWindow(m_panel->GetWindow(), 0, 0, kFourPanelWidth, kFourPanelHeight, FALSE);
         m_panel->SetActiveViewportIndex(3);
     }
     void TearDown() override
@@ -335,7 +335,7 @@ TEST_F(FourViewportsTest, OneRedrawShowsTheHomeGridInEveryViewport)
 TEST_F(FourViewportsTest, MeshObjectsDrawAtEachViewportsLevel)
 {
     // Smaller windows keep the stored pictures small.
-    MoveWindow(m_panel->GetWindow(), 0, 0, kPanelWidth / 2, kPanelHeight / 2, FALSE);
+    MoveWindow(m_panel->GetWindow(), 0, 0, kFourPanelWidth / 2, kFourPanelHeight / 2, FALSE);
     Matrix3 boxTM;
     boxTM.RotateZ(0.5f);
     boxTM.SetTrans(Point3(-45.0f, -10.0f, 0.0f));

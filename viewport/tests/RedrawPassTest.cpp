@@ -67,7 +67,7 @@ long FakeClock()
     return s_now;
 }
 
-HWND MakeParent()
+HWND MakePassParent()
 {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;
@@ -98,7 +98,7 @@ class RedrawPassTest : public ::testing::Test {
         InstallStatusServices(&m_status);
         InstallModeServices(&m_modes);
         SetViewportRedrawClock(FakeClock);
-        m_parent = MakeParent();
+        m_parent = MakePassParent();
     }
     void TearDown() override
     {

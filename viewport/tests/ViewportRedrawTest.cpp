@@ -23,10 +23,10 @@ long TestClock()
     return g_now;
 }
 
-int g_asserts = 0;
-void CountAssert(int, const char*)
+int g_redrawAsserts = 0;
+void CountRedrawAssert(int, const char*)
 {
-    ++g_asserts;
+    ++g_redrawAsserts;
 }
 
 // The panel's answers the steps ask for, and the invalidations they make.
@@ -268,12 +268,12 @@ TEST_F(ViewportRedrawTest, BoxModeTogglesBackToTheFormerLevel)
 
 TEST_F(ViewportRedrawTest, DisplayLevelOutsideTheEightIsRefused)
 {
-    const AssertHook previous = SetAssertHook(CountAssert);
-    g_asserts = 0;
+    const AssertHook previous = SetAssertHook(CountRedrawAssert);
+    g_redrawAsserts = 0;
     SetViewportDisplayLevel(vp, 2);
     SetViewportDisplayLevel(vp, 9);
     SetViewportDisplayLevel(vp, -1);
-    EXPECT_EQ(g_asserts, 2);
+    EXPECT_EQ(g_redrawAsserts, 2);
     EXPECT_EQ(vp.displayLevel, 2);
     EXPECT_EQ(vp.currentLevel, 2);
     SetAssertHook(previous);

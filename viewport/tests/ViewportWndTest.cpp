@@ -110,7 +110,7 @@ struct TestInput {
 };
 const ViewportInputSystem s_testInput = {TestInput::IsOwn, TestInput::Send, TestInput::CursorOver, TestInput::Time};
 
-HWND MakeParent()
+HWND MakeWndParent()
 {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;
@@ -153,7 +153,7 @@ class ViewportWndTest : public ::testing::Test {
         TestInput::s_cursorOver = TRUE;
         TestInput::s_time = 100000;
         TestInput::s_events.clear();
-        m_parent = MakeParent();
+        m_parent = MakeWndParent();
         ASSERT_TRUE(m_panel.CreateViewPanel(m_parent, WS_CHILD | WS_VISIBLE));
         m_panel.SetAspectLock(0.0f);
         m_panel.ResizeViewPanel(400, 300);
