@@ -491,6 +491,48 @@ void TaskGetSubObjectTMs(int node, SubObjectAxisCallback* callback)
     GetCmdPanelServices().TaskGetSubObjectTMs(node, callback);
 }
 
+// ---- current task: transforms of the sub-object selection ----
+
+void TaskMoveSubObjects(TimeValue t, Matrix3& axis, Point3& offset)
+{
+    GetCmdPanelServices().TaskMoveSubObjects(t, axis, offset);
+}
+
+void TaskRotateSubObjects(TimeValue t, Matrix3& axis, AngAxis& rotation)
+{
+    GetCmdPanelServices().TaskRotateSubObjects(t, axis, rotation);
+}
+
+void TaskScaleSubObjects(TimeValue t, Matrix3& axis, Point3& factors)
+{
+    GetCmdPanelServices().TaskScaleSubObjects(t, axis, factors);
+}
+
+void TaskTransformBegin(TimeValue t)
+{
+    GetCmdPanelServices().TaskTransformBegin(t);
+}
+
+void TaskTransformHeld(TimeValue t)
+{
+    GetCmdPanelServices().TaskTransformHeld(t);
+}
+
+void TaskTransformEnd(TimeValue t)
+{
+    GetCmdPanelServices().TaskTransformEnd(t);
+}
+
+void TaskTransformEnded(TimeValue t)
+{
+    GetCmdPanelServices().TaskTransformEnded(t);
+}
+
+void TaskTransformCancel(TimeValue t)
+{
+    GetCmdPanelServices().TaskTransformCancel(t);
+}
+
 // ---- current task: rollup pages ----
 
 IRollupWindow* CurrentTaskRollupWindow()

@@ -6,6 +6,7 @@
 
 #include <services/ServiceSet.h>
 
+#include <orvane/Interval.h>
 #include <orvane/SceneFile.h>
 
 #include <baskel/Tab.h>
@@ -23,6 +24,9 @@ class CommandMode;
 class IRollupWindow;
 class INodeTab;
 class INode;
+class Matrix3;
+class Point3;
+class AngAxis;
 
 class CmdPanelServices {
   public:
@@ -324,6 +328,21 @@ class CmdPanelServices {
     virtual void TaskGetSubObjectCenters(int /*node*/, SubObjectAxisCallback* /*callback*/) { NEUTRAL_ANSWER(); }
     virtual void TaskGetSubObjectTMs(int /*node*/, SubObjectAxisCallback* /*callback*/) { NEUTRAL_ANSWER(); }
 
+    // ---- current task: transforms of the sub-object selection ----
+    // Move, rotate (the angle-axis counts) and scale the current task's
+    // sub-object selection in the axis matrix's space.
+    virtual void TaskMoveSubObjects(TimeValue /*t*/, Matrix3& /*axis*/, Point3& /*offset*/) { NEUTRAL_ANSWER(); }
+    virtual void TaskRotateSubObjects(TimeValue /*t*/, Matrix3& /*axis*/, AngAxis& /*rotation*/) { NEUTRAL_ANSWER(); }
+    virtual void TaskScaleSubObjects(TimeValue /*t*/, Matrix3& /*axis*/, Point3& /*factors*/) { NEUTRAL_ANSWER(); }
+    // The notices around a sub-object transform, passed to the edited
+    // object: before the hold begins, after it began, before it is
+    // accepted, after it was accepted, and before it is cancelled.
+    virtual void TaskTransformBegin(TimeValue /*t*/) { NEUTRAL_ANSWER(); }
+    virtual void TaskTransformHeld(TimeValue /*t*/) { NEUTRAL_ANSWER(); }
+    virtual void TaskTransformEnd(TimeValue /*t*/) { NEUTRAL_ANSWER(); }
+    virtual void TaskTransformEnded(TimeValue /*t*/) { NEUTRAL_ANSWER(); }
+    virtual void TaskTransformCancel(TimeValue /*t*/) { NEUTRAL_ANSWER(); }
+
     // ---- current task: rollup pages ----
     // The current task's rollup window (its rollup container); null without
     // a panel or a current task.
@@ -511,6 +530,16 @@ void TaskInvertSubObjectSelection();
 // ---- transform axes: sub-object axes of the current task ----
 void TaskGetSubObjectCenters(int node, SubObjectAxisCallback* callback);
 void TaskGetSubObjectTMs(int node, SubObjectAxisCallback* callback);
+
+// ---- current task: transforms of the sub-object selection ----
+void TaskMoveSubObjects(TimeValue t, Matrix3& axis, Point3& offset);
+void TaskRotateSubObjects(TimeValue t, Matrix3& axis, AngAxis& rotation);
+void TaskScaleSubObjects(TimeValue t, Matrix3& axis, Point3& factors);
+void TaskTransformBegin(TimeValue t);
+void TaskTransformHeld(TimeValue t);
+void TaskTransformEnd(TimeValue t);
+void TaskTransformEnded(TimeValue t);
+void TaskTransformCancel(TimeValue t);
 
 // ---- current task: rollup pages ----
 IRollupWindow* CurrentTaskRollupWindow();

@@ -856,6 +856,12 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // The pivot mode in force.
+    virtual int GetPivotMode()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 
     // ---- object creation by clicks in the viewports ----
     // Starts creating objects of the class (the creation mode goes on the

@@ -662,6 +662,11 @@ void RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*))
     GetSelectServices().RegisterNamedSelSetClasses(addClass);
 }
 
+void DeleteAllNamedSelSets()
+{
+    GetSelectServices().DeleteAllNamedSelSets();
+}
+
 // ---- include/exclude lists ----
 
 int RunExclusionListDialog(ExclList* list, int flags)

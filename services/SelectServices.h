@@ -584,6 +584,9 @@ class SelectServices {
     }
     // The named selection set classes, through the built-in-class callback.
     virtual void RegisterNamedSelSetClasses(void (*)(ClassDesc*)) { NEUTRAL_ANSWER(); }
+    // Removes every named selection set of the scene (a scene reset), not
+    // as an undo step.
+    virtual void DeleteAllNamedSelSets() { NEUTRAL_ANSWER(); }
 
     // ---- include/exclude lists ----
     // The include/exclude dialog on a copy of the list (flag 0x2 the
@@ -790,6 +793,7 @@ COLORREF PickObjectColor(COLORREF colour, BOOL& picked);
 // ---- named selection sets: the list and its classes ----
 ReferenceTarget* GetNamedSelSetList();
 void RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*));
+void DeleteAllNamedSelSets();
 
 // ---- include/exclude lists ----
 int RunExclusionListDialog(ExclList* list, int flags);
