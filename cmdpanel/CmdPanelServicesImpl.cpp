@@ -270,6 +270,60 @@ void CmdPanelServicesImpl::TaskGetSubObjectTMs(int node, SubObjectAxisCallback* 
     OnCurrentTask([node, callback](CommandPanelTask& task) { task.TaskGetSubObjectTMs(callback, node); });
 }
 
+// ---- current task: transforms of the sub-object selection ----
+// The task's part matrix is its own business (it takes the edited
+// object's); the rotation goes as the angle-axis and its quaternion.
+
+void CmdPanelServicesImpl::TaskMoveSubObjects(TimeValue t, Matrix3& axis, Point3& offset)
+{
+    OnCurrentTask([&](CommandPanelTask& task) {
+        Matrix3 part(1);
+        task.TaskMoveSubObjects(t, part, axis, offset, FALSE);
+    });
+}
+
+void CmdPanelServicesImpl::TaskRotateSubObjects(TimeValue t, Matrix3& axis, AngAxis& rotation)
+{
+    OnCurrentTask([&](CommandPanelTask& task) {
+        Matrix3 part(1);
+        Quat q(rotation);
+        task.TaskRotateSubObjects(t, part, axis, q, rotation, FALSE);
+    });
+}
+
+void CmdPanelServicesImpl::TaskScaleSubObjects(TimeValue t, Matrix3& axis, Point3& factors)
+{
+    OnCurrentTask([&](CommandPanelTask& task) {
+        Matrix3 part(1);
+        task.TaskScaleSubObjects(t, part, axis, factors, FALSE);
+    });
+}
+
+void CmdPanelServicesImpl::TaskTransformBegin(TimeValue t)
+{
+    OnCurrentTask([t](CommandPanelTask& task) { task.TaskTransformBegin(t); });
+}
+
+void CmdPanelServicesImpl::TaskTransformHeld(TimeValue t)
+{
+    OnCurrentTask([t](CommandPanelTask& task) { task.TaskTransformHeld(t); });
+}
+
+void CmdPanelServicesImpl::TaskTransformEnd(TimeValue t)
+{
+    OnCurrentTask([t](CommandPanelTask& task) { task.TaskTransformEnd(t); });
+}
+
+void CmdPanelServicesImpl::TaskTransformEnded(TimeValue t)
+{
+    OnCurrentTask([t](CommandPanelTask& task) { task.TaskTransformEnded(t); });
+}
+
+void CmdPanelServicesImpl::TaskTransformCancel(TimeValue t)
+{
+    OnCurrentTask([t](CommandPanelTask& task) { task.TaskTransformCancel(t); });
+}
+
 // ---- command panel frame: its tasks and its end ----
 
 CommandPanelTask* CmdPanelServicesImpl::GetCurrentPanelTask()

@@ -332,6 +332,7 @@ class ModeSubsystemServices : public ModeServices {
     int GetAffectChildren() override { return ::GetAffectChildren(); }
     int SetAffectChildren(int on) override { return ::SetAffectChildren(on); }
     int SetPivotMode(int mode) override { return ::SetPivotMode(mode); }
+    int GetPivotMode() override { return ::GetPivotMode(); }
     void FileNew() override { FileNewCommand(); }
     void ResetSceneGlobals(int closing) override { ResetSceneGlobalsFor(closing); }
     void ClearNoteTracksAndAppData() override { ClearSceneNoteTracksAndAppData(); }

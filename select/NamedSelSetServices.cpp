@@ -21,6 +21,12 @@ void SelectServicesImpl::RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*)
     Selection::RegisterNamedSelSetClasses(addClass);
 }
 
+void SelectServicesImpl::DeleteAllNamedSelSets()
+{
+    if (NamedSelSetList* list = Selection::GetNamedSelSetList())
+        list->DeleteAllSets();
+}
+
 void SelectServicesImpl::NamedSelSetSelectByName(const char* name)
 {
     if (NamedSelSetList* list = Selection::GetNamedSelSetList())

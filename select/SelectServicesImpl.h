@@ -121,6 +121,7 @@ class SelectServicesImpl : public SelectServices {
     ReferenceTarget* NewNamedSelSetList() override;
     ReferenceTarget* GetNamedSelSetList() override;
     void RegisterNamedSelSetClasses(void (*addClass)(ClassDesc*)) override;
+    void DeleteAllNamedSelSets() override;
     void NamedSelSetSelectByName(const char* name) override;
     void NamedSelSetAddFromSelection(const char* name) override;
     void NamedSelSetFillToolbarList() override;

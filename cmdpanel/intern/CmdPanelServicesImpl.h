@@ -71,6 +71,16 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     void TaskGetSubObjectCenters(int node, SubObjectAxisCallback* callback) override;
     void TaskGetSubObjectTMs(int node, SubObjectAxisCallback* callback) override;
 
+    // ---- current task: transforms of the sub-object selection ----
+    void TaskMoveSubObjects(TimeValue t, Matrix3& axis, Point3& offset) override;
+    void TaskRotateSubObjects(TimeValue t, Matrix3& axis, AngAxis& rotation) override;
+    void TaskScaleSubObjects(TimeValue t, Matrix3& axis, Point3& factors) override;
+    void TaskTransformBegin(TimeValue t) override;
+    void TaskTransformHeld(TimeValue t) override;
+    void TaskTransformEnd(TimeValue t) override;
+    void TaskTransformEnded(TimeValue t) override;
+    void TaskTransformCancel(TimeValue t) override;
+
     // ---- command panel frame: its tasks and its end ----
     CommandPanelTask* GetCurrentPanelTask() override;
     CommandPanelTask* GetPanelTask(int taskId) override;
