@@ -133,6 +133,8 @@ class AppShell : public AppShellServices {
     void SetViewportTipsPref(BOOL on) override { SetPreference(Preference::ViewportTips, on); }
     BOOL GetTopoMessagePref() override { return GetPreference(Preference::TopoMessage); }
     void SetTopoMessagePref(BOOL on) override { SetPreference(Preference::TopoMessage, on); }
+    BOOL GetCollapseMessagePref() override { return GetPreference(Preference::CollapseMessage); }
+    void SetCollapseMessagePref(BOOL on) override { SetPreference(Preference::CollapseMessage, on); }
     int GetAutoSubMtlAssignmentPref() override { return GetPreference(Preference::AutoSubMtlAssignment); }
     int GetTransformGizmoPref() override { return GetPreference(Preference::TransformGizmo); }
     void SetTransformGizmoPref(int on) override { SetPreference(Preference::TransformGizmo, on); }

@@ -388,6 +388,16 @@ void SetTopoMessagePref(BOOL on)
     GetAppShellServices().SetTopoMessagePref(on);
 }
 
+BOOL GetCollapseMessagePref()
+{
+    return GetAppShellServices().GetCollapseMessagePref();
+}
+
+void SetCollapseMessagePref(BOOL on)
+{
+    GetAppShellServices().SetCollapseMessagePref(on);
+}
+
 // ---- viewports: the application's click handler ----
 
 ViewportClickHandler* GetViewportClickHandler()

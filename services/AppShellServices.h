@@ -449,7 +449,7 @@ class AppShellServices {
     }
     virtual void DeleteTaskInterface(Interface* /*ip*/) { NEUTRAL_ANSWER(); }
 
-    // ---- modifier stack: the topology warning ----
+    // ---- modifier stack: the topology and collapse warnings ----
     // "TopoMessage": warn before a change below a modifier that depends on
     // the topology.
     virtual BOOL GetTopoMessagePref()
@@ -458,6 +458,13 @@ class AppShellServices {
         return TRUE;
     }
     virtual void SetTopoMessagePref(BOOL) { NEUTRAL_ANSWER(); }
+    // "CollapseMessage": warn before a modifier stack is collapsed.
+    virtual BOOL GetCollapseMessagePref()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    virtual void SetCollapseMessagePref(BOOL) { NEUTRAL_ANSWER(); }
 
     // ---- viewports: the application's click handler ----
     // The object that gets viewport clicks, label clicks and time changes
@@ -618,9 +625,11 @@ RollupStateCallback* SetRollupStateCallback(RollupStateCallback* callback, int b
 Interface* NewTaskInterface(EditedObjectRedrawCallback* redraw);
 void DeleteTaskInterface(Interface* ip);
 
-// ---- modifier stack: the topology warning ----
+// ---- modifier stack: the topology and collapse warnings ----
 BOOL GetTopoMessagePref();
 void SetTopoMessagePref(BOOL on);
+BOOL GetCollapseMessagePref();
+void SetCollapseMessagePref(BOOL on);
 
 // ---- viewports: the application's click handler ----
 ViewportClickHandler* GetViewportClickHandler();
