@@ -168,6 +168,9 @@ class BaseNode : public INode {
     const char* GetNodeName() override;
     void SetNodeNameRaw(const char* name) override;
     void SetNodeName(const char* name);
+    const char* GetMergeSourceName() override;
+    void ClearMergeSourceName() override;
+    void SetMergeSourceName(const char* name) override;
     // Renames a look-at target named after this node (the node's name plus
     // the target suffix) when it serves this node alone.
     void RenameLookatTarget(const char* newName);
@@ -490,6 +493,7 @@ class BaseNode : public INode {
     DWORD m_flags2 = NODE2_DEFAULT; // flag word B
     int m_reserved[2] = {0, 0};     // kept in the scene file only
     CStr m_name;
+    CStr m_mergeSourceName; // empty when a merge kept none
     int m_vertexColorType = 0;
     WORD m_shortA = 0;
     short m_shortB = -1;

@@ -384,6 +384,21 @@ void BaseNode::SetNodeNameRaw(const char* name)
     m_name = name ? name : "";
 }
 
+const char* BaseNode::GetMergeSourceName()
+{
+    return m_mergeSourceName.Length() > 0 ? m_mergeSourceName.data() : nullptr;
+}
+
+void BaseNode::ClearMergeSourceName()
+{
+    m_mergeSourceName = "";
+}
+
+void BaseNode::SetMergeSourceName(const char* name)
+{
+    m_mergeSourceName = name ? name : "";
+}
+
 // The macro record of one text property change of a node.
 static void RecordNodeProperty(BaseNode* node, const char* property, const char* value)
 {

@@ -313,6 +313,14 @@ class ORVANE_API INode : public ReferenceTarget {
     virtual void GetNodeLocalBox(TimeValue, Box3&, ViewExp* = nullptr) {}
     virtual void GetNodeDeformBox(TimeValue, Box3&, ViewExp* = nullptr) {}
 
+    // The name the node had in its source file before a merge renamed it
+    // (null when none is kept).  The setter keeps its own copy (a name
+    // allocated by a plug-in's runtime is never freed by another); null or
+    // an empty name clears it, as the clear does.
+    virtual const char* GetMergeSourceName() { return nullptr; }
+    virtual void ClearMergeSourceName() {}
+    virtual void SetMergeSourceName(const char*) {}
+
     // The names callers use for some of the operations above (plain
     // forwarders, so they take no position of their own).
     Matrix3 GetNodeTM(TimeValue t, Interval* valid = nullptr) { return GetNodeTransform(t, valid); }

@@ -1912,7 +1912,12 @@ struct ProbeINode : INode {
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeLocalBox));
         t.Row(326, "GetNodeDeformBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeDeformBox));
-        t.End(327, &ProbeINode::SlotAfterLast);
+        t.Row(327, "GetMergeSourceName", "const char*()",
+              static_cast<const char* (INode::*)()>(&ProbeINode::GetMergeSourceName));
+        t.Row(328, "ClearMergeSourceName", "void()", static_cast<void (INode::*)()>(&ProbeINode::ClearMergeSourceName));
+        t.Row(329, "SetMergeSourceName", "void(const char*)",
+              static_cast<void (INode::*)(const char*)>(&ProbeINode::SetMergeSourceName));
+        t.End(330, &ProbeINode::SlotAfterLast);
     }
 };
 
@@ -3664,6 +3669,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"Control", 10, 0x125271c112e1faedull},
     {"ViewportDisplayCallback", 10, 0x706711fa7cf496ceull},
     {"Control", 11, 0xc6cf998bdd0e9735ull},
+    {"INode", 12, 0x559fe1acc1137215ull},
 };
 
 } // namespace slotlayout
