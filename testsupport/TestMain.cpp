@@ -23,9 +23,14 @@ INT_PTR FailOnUnexpectedQuestion(const ModalQuestion& question)
     return question.kind == ModalKind::MessageBox ? IDCANCEL : 0;
 }
 
+// Each case starts on the seam as the run set it up, whatever an earlier
+// case of the same program did with it: scripted, failing on a question it
+// queued no answer for, nothing queued.
 class ModalSeamGuard : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override
     {
+        Modal::SetScripted(true);
+        Modal::SetUnexpectedHandler(FailOnUnexpectedQuestion);
         Modal::ClearAnswers();
         Modal::TakeTranscript();
     }
