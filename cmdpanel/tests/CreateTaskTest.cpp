@@ -12,7 +12,7 @@ using namespace createtest;
 
 namespace {
 
-constexpr SClass_ID kGeometry = 16;
+constexpr SClass_ID kGeometryClass = 16;
 constexpr SClass_ID kLights = 48;
 constexpr SClass_ID kShapes = 64;
 
@@ -23,7 +23,7 @@ class CreateTaskTest : public CreateFixture {
     void AddStandardClasses()
     {
         for (int i = 0; i < 21; ++i)
-            AddClass(kGeometry, Class_ID(0x7200 + i, 0), "Many " + std::to_string(i), "Many");
+            AddClass(kGeometryClass, Class_ID(0x7200 + i, 0), "Many " + std::to_string(i), "Many");
         // Without a category text: the lights' standard group.
         AddClass(kLights, Class_ID(0x7300, 0), "Lamp", "");
         AddClass(kLights, Class_ID(0x7301, 0), "Torch", "");

@@ -7,6 +7,7 @@
 
 #include <drawsy/testing/RecordingGW.h>
 #include <orvane/interact/testing/FakeView.h>
+#include <orvane/testing/RecordingRefMaker.h>
 
 using namespace modifytest;
 
