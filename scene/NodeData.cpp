@@ -1,8 +1,8 @@
 #include <scene/BaseNode.h>
 
 #include <scene/NodeProperties.h>
+#include <scene/NodeScript.h>
 #include <scene/NodeTrajectory.h>
-#include <scene/SceneHooks.h>
 #include <scene/SceneStrings.h>
 
 #include <services/AppShellServices.h>
@@ -137,6 +137,7 @@ BaseNode::~BaseNode()
         delete manipulators;
     }
     FreeNodeTrajectory(this);
+    FreeNodeScriptInterface(this);
 }
 
 void BaseNode::InitBaseNode()

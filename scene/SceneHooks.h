@@ -26,13 +26,6 @@ class SceneModelHooks {
 
     virtual ~SceneModelHooks() = default;
 
-    // ---- node scripting: the node's published interface ----
-    virtual BaseInterface* GetNodeScriptInterface(BaseNode*)
-    {
-        NEUTRAL_ANSWER();
-        return nullptr;
-    }
-
     // ---- scene materials: the scene's list of the materials in use ----
     virtual void AddSceneMaterial(Mtl*) { NEUTRAL_ANSWER(); }
 };
@@ -46,9 +39,6 @@ inline void InstallSceneModelHooks(SceneModelHooks* hooks)
 {
     ServiceSet<SceneModelHooks>::Install(hooks);
 }
-
-// ---- node scripting ----
-BaseInterface* GetNodeScriptInterface(BaseNode* node);
 
 // ---- scene materials ----
 void AddSceneMaterial(Mtl* mtl);

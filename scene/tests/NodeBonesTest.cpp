@@ -5,8 +5,10 @@
 
 #include <scene/NodeBones.h>
 #include <scene/NodeProperties.h>
+#include <scene/NodeScript.h>
 
 #include <holdra/ParamBlock.h>
+#include <orvane/FunctionPublishing.h>
 #include <orvane/Hold.h>
 #include <orvane/Object.h>
 
@@ -249,6 +251,85 @@ TEST_F(NodeBonesTest, TaskSettingsDefaultUntilSetAndAClearedBitMakesTheMask)
     EXPECT_FALSE(node->GetTaskAxisState(1, 0));
     node->SetTaskAxisState(2, 2, TRUE);
     EXPECT_EQ(0x177u, node->GetTaskAxisStateBits());
+}
+
+// Counts the deletions a scripting part tells its listeners of.
+struct PartDeletions : FPInterfaceCallback {
+    void InterfaceDeleted(FPMixinInterface*) override { ++count; }
+    int count = 0;
+};
+
+FPValue Invoked(BaseInterface* fpi, FunctionID fid, TimeValue t = 0)
+{
+    FPValue result;
+    FPParams none;
+    EXPECT_EQ(FPS_OK, fpi->Invoke(fid, t, result, &none)) << "id " << fid;
+    return result;
+}
+
+void InvokeWith(BaseInterface* fpi, FunctionID fid, const FPValue& value, TimeValue t = 0)
+{
+    FPParams params;
+    params.Add(value);
+    FPValue ignored;
+    EXPECT_EQ(FPS_OK, fpi->Invoke(fid, t, ignored, &params)) << "id " << fid;
+}
+
+TEST_F(NodeBonesTest, ScriptsReachTheBoneSettingsThroughTheNodesInterface)
+{
+    Node* child = nullptr;
+    Node* bone = BoneWithChild(Point3(0, 0, 0), Point3(10, 0, 0), &child);
+    Node* box = NewTestNode("Box01");
+    BaseInterface* fpi = box->GetInterface(NODE_FP_INTERFACE_ID);
+    ASSERT_NE(nullptr, fpi);
+    EXPECT_EQ(fpi, box->GetInterface(NODE_FP_INTERFACE_ID)) << "one part per node";
+    EXPECT_NE(fpi, bone->GetInterface(NODE_FP_INTERFACE_ID));
+    ASSERT_NE(nullptr, fpi->GetDescriptor());
+    EXPECT_EQ(static_cast<BaseInterface*>(fpi->GetDescriptor()), FindCOREInterfaceByName("INode"));
+
+    // A node without a record answers the defaults.
+    EXPECT_EQ(1, Invoked(fpi, kNodeGetBoneScaleType).i);
+    EXPECT_EQ(0, Invoked(fpi, kNodeGetBoneAxis).i);
+    EXPECT_EQ(1.0f, Invoked(fpi, kNodeGetPosTaskWeight).f);
+    EXPECT_EQ(0, Invoked(fpi, kNodeGetBoneEnable).i);
+    EXPECT_EQ(box->GetNodeHandle(), Invoked(fpi, kNodeGetHandle).d);
+    FPValue ignored;
+    FPParams none;
+    EXPECT_EQ(FPS_NO_SUCH_FUNCTION, DispatchNodeInterface(box, 99, 0, ignored, &none));
+
+    // Setters and functions reach the node.
+    FPValue on;
+    on.Load(TYPE_BOOL, TRUE);
+    FPValue later;
+    later.Load(TYPE_TIMEVALUE, 100);
+    FPParams enable;
+    enable.Add(on);
+    enable.Add(later);
+    EXPECT_EQ(FPS_OK, fpi->Invoke(kNodeSetBoneEnable, 0, ignored, &enable));
+    EXPECT_TRUE(box->GetBoneNodeOnOff());
+    FPValue axisZ;
+    axisZ.Load(TYPE_ENUM, 2);
+    InvokeWith(fpi, kNodeSetBoneAxis, axisZ);
+    EXPECT_EQ(2, box->GetBoneAxis());
+    FPValue weight;
+    weight.Load(TYPE_FLOAT, 0.5);
+    InvokeWith(fpi, kNodeSetRotTaskWeight, weight);
+    EXPECT_EQ(0.5f, box->GetRotTaskWeight());
+
+    BaseInterface* boneScript = bone->GetInterface(NODE_FP_INTERFACE_ID);
+    child->SetNodeTM(0, At(Point3(20, 0, 0)));
+    const FPValue stretch = Invoked(boneScript, kNodeGetStretchTM);
+    ASSERT_NE(nullptr, stretch.p3);
+    EXPECT_NEAR(bone->GetStretchTM(0).GetRow(0).x, stretch.p3[0], kTolerance);
+    EXPECT_NEAR(2.0f, stretch.p3[0], kTolerance) << "the child twice as far stretches the bone twice";
+    Invoked(boneScript, kNodeResetBoneStretch);
+    EXPECT_NEAR(1.0f, Invoked(boneScript, kNodeGetStretchTM).p3[0], kTolerance);
+
+    // The part goes with its node and tells its listeners.
+    PartDeletions deletions;
+    static_cast<FPMixinInterface*>(fpi)->RegisterNotifyCallback(&deletions);
+    box->DeleteNodeTree(0, TRUE, FALSE);
+    EXPECT_EQ(1, deletions.count);
 }
 
 } // namespace
