@@ -203,6 +203,18 @@ Value InterfaceValue(BaseInterface* bi)
     return Value::InterfaceOf(desc->internal_name);
 }
 
+// A matrix comes back as its four rows (three axes, then the
+// translation), each a point.
+Value MatrixRows(const float* m)
+{
+    Value rows;
+    rows.type = ValueType::Array;
+    for (int row = 0; row < 4; ++row) {
+        rows.items.push_back(Value::Vector(ValueType::Point3, m[3 * row], m[3 * row + 1], m[3 * row + 2]));
+    }
+    return rows;
+}
+
 Value FromFPValue(const FPValue& fp, int enumID, FPInterfaceDesc* desc)
 {
     // A value the function never loaded is undefined, not a float 0.
@@ -243,6 +255,8 @@ Value FromFPValue(const FPValue& fp, int enumID, FPInterfaceDesc* desc)
         return Value::NameOf(fp.AsString());
     case TYPE_POINT3:
         return fp.p3 != nullptr ? Value::Vector(ValueType::Point3, fp.p3[0], fp.p3[1], fp.p3[2]) : Value();
+    case TYPE_MATRIX3:
+        return fp.p3 != nullptr ? MatrixRows(fp.p3) : Value();
     case TYPE_VOID:
         return Value::OkValue();
     case TYPE_INTERFACE:
@@ -261,7 +275,7 @@ FPInterface* Find(const std::string& name)
     return FindCOREInterfaceByName(name.c_str());
 }
 
-CallStatus Dispatch(FPInterface* fpi, FunctionID fid, FPParams& params, FPValue& result, std::string& error)
+CallStatus Dispatch(BaseInterface* fpi, FunctionID fid, FPParams& params, FPValue& result, std::string& error)
 {
     int status = fpi->Invoke(fid, CurrentTime(), result, &params);
     if (status == FPS_NO_SUCH_FUNCTION) {
@@ -275,26 +289,12 @@ CallStatus Dispatch(FPInterface* fpi, FunctionID fid, FPParams& params, FPValue&
     return CallStatus::Done;
 }
 
-} // namespace
-
-bool IsPublishedInterface(const std::string& name)
+// The function `def` of `fpi` with the script's arguments converted by the
+// declared types.
+CallStatus CallFunction(BaseInterface* fpi, FPFunctionDef* def, const std::string& fn, const std::vector<Value>& args,
+                        const std::vector<KeywordArg>& keywords, Value& result, std::string& error)
 {
-    return Find(name) != nullptr;
-}
-
-CallStatus CallPublished(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
-                         const std::vector<KeywordArg>& keywords, Value& result, std::string& error)
-{
-    FPInterface* fpi = Find(iface);
-    if (fpi == nullptr) {
-        return CallStatus::Unknown;
-    }
     FPInterfaceDesc* desc = fpi->GetDescriptor();
-    FPFunctionDef* def = desc != nullptr ? desc->GetFnDef(fn.c_str()) : nullptr;
-    if (def == nullptr) {
-        error = "no such function: " + iface + "." + fn;
-        return CallStatus::Failed;
-    }
     ArgStorage store;
     FPParams params;
     size_t positional = 0;
@@ -344,6 +344,79 @@ CallStatus CallPublished(const std::string& iface, const std::string& fn, const 
     return status;
 }
 
+CallStatus GetProperty(BaseInterface* fpi, FPPropDef* def, Value& result, std::string& error)
+{
+    FPParams params;
+    FPValue fpResult;
+    CallStatus status = Dispatch(fpi, def->getter_ID, params, fpResult, error);
+    if (status == CallStatus::Done) {
+        result = FromFPValue(fpResult, def->enumID, fpi->GetDescriptor());
+    }
+    return status;
+}
+
+CallStatus SetProperty(BaseInterface* fpi, FPPropDef* def, const Value& value, std::string& error)
+{
+    const std::string& prop = def->internal_name;
+    if (def->setter_ID == FP_NO_FUNCTION) {
+        error = "read-only property: " + prop;
+        return CallStatus::Failed;
+    }
+    ArgStorage store;
+    FPValue fp;
+    if (!ToFPValue(value, def->prop_type, def->enumID, fpi->GetDescriptor(), store, fp)) {
+        error = prop + ": cannot convert the value";
+        return CallStatus::Failed;
+    }
+    FPParams params;
+    params.Add(fp);
+    FPValue ignored;
+    return Dispatch(fpi, def->setter_ID, params, ignored, error);
+}
+
+// The "INode" interface of each node a node value or the selection stands
+// for; false when the target is of another kind, names no node or a node
+// publishes no such interface.
+bool NodeInterfaces(const Value& target, std::vector<BaseInterface*>& out)
+{
+    std::vector<INode*> nodes;
+    if ((target.type != ValueType::Node && target.type != ValueType::Selection) || !CollectNodes(target, nodes) ||
+        nodes.empty()) {
+        return false;
+    }
+    for (INode* node : nodes) {
+        BaseInterface* fpi = node->GetInterface(NODE_FP_INTERFACE_ID);
+        if (fpi == nullptr || fpi->GetDescriptor() == nullptr) {
+            return false;
+        }
+        out.push_back(fpi);
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsPublishedInterface(const std::string& name)
+{
+    return Find(name) != nullptr;
+}
+
+CallStatus CallPublished(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
+                         const std::vector<KeywordArg>& keywords, Value& result, std::string& error)
+{
+    FPInterface* fpi = Find(iface);
+    if (fpi == nullptr) {
+        return CallStatus::Unknown;
+    }
+    FPInterfaceDesc* desc = fpi->GetDescriptor();
+    FPFunctionDef* def = desc != nullptr ? desc->GetFnDef(fn.c_str()) : nullptr;
+    if (def == nullptr) {
+        error = "no such function: " + iface + "." + fn;
+        return CallStatus::Failed;
+    }
+    return CallFunction(fpi, def, fn, args, keywords, result, error);
+}
+
 CallStatus GetPublishedProperty(const std::string& iface, const std::string& prop, Value& result, std::string& error)
 {
     FPInterface* fpi = Find(iface);
@@ -356,13 +429,7 @@ CallStatus GetPublishedProperty(const std::string& iface, const std::string& pro
         error = "no such property: " + prop;
         return CallStatus::Failed;
     }
-    FPParams params;
-    FPValue fpResult;
-    CallStatus status = Dispatch(fpi, def->getter_ID, params, fpResult, error);
-    if (status == CallStatus::Done) {
-        result = FromFPValue(fpResult, def->enumID, desc);
-    }
-    return status;
+    return GetProperty(fpi, def, result, error);
 }
 
 CallStatus SetPublishedProperty(const std::string& iface, const std::string& prop, const Value& value,
@@ -378,20 +445,56 @@ CallStatus SetPublishedProperty(const std::string& iface, const std::string& pro
         error = "no such property: " + prop;
         return CallStatus::Failed;
     }
-    if (def->setter_ID == FP_NO_FUNCTION) {
-        error = "read-only property: " + prop;
-        return CallStatus::Failed;
+    return SetProperty(fpi, def, value, error);
+}
+
+CallStatus CallNodeFunction(const Value& target, const std::string& fn, const std::vector<Value>& args,
+                            const std::vector<KeywordArg>& keywords, Value& result, std::string& error)
+{
+    std::vector<BaseInterface*> interfaces;
+    if (!NodeInterfaces(target, interfaces)) {
+        return CallStatus::Unknown;
     }
-    ArgStorage store;
-    FPValue fp;
-    if (!ToFPValue(value, def->prop_type, def->enumID, desc, store, fp)) {
-        error = prop + ": cannot convert the value";
-        return CallStatus::Failed;
+    for (BaseInterface* fpi : interfaces) {
+        FPFunctionDef* def = fpi->GetDescriptor()->GetFnDef(fn.c_str());
+        if (def == nullptr) {
+            return CallStatus::Unknown;
+        }
+        CallStatus status = CallFunction(fpi, def, fn, args, keywords, result, error);
+        if (status != CallStatus::Done) {
+            return status;
+        }
     }
-    FPParams params;
-    params.Add(fp);
-    FPValue ignored;
-    return Dispatch(fpi, def->setter_ID, params, ignored, error);
+    return CallStatus::Done;
+}
+
+CallStatus GetNodeProperty(const Value& target, const std::string& prop, Value& result, std::string& error)
+{
+    std::vector<BaseInterface*> interfaces;
+    if (!NodeInterfaces(target, interfaces) || interfaces.size() != 1) {
+        return CallStatus::Unknown;
+    }
+    FPPropDef* def = interfaces[0]->GetDescriptor()->GetPropDef(prop.c_str());
+    return def != nullptr ? GetProperty(interfaces[0], def, result, error) : CallStatus::Unknown;
+}
+
+CallStatus SetNodeProperty(const Value& target, const std::string& prop, const Value& value, std::string& error)
+{
+    std::vector<BaseInterface*> interfaces;
+    if (!NodeInterfaces(target, interfaces)) {
+        return CallStatus::Unknown;
+    }
+    for (BaseInterface* fpi : interfaces) {
+        FPPropDef* def = fpi->GetDescriptor()->GetPropDef(prop.c_str());
+        if (def == nullptr) {
+            return CallStatus::Unknown;
+        }
+        CallStatus status = SetProperty(fpi, def, value, error);
+        if (status != CallStatus::Done) {
+            return status;
+        }
+    }
+    return CallStatus::Done;
 }
 
 } // namespace quenta

@@ -89,6 +89,8 @@ class Interpreter {
     void Args(std::vector<Value>& args, std::vector<KeywordArg>& keywords);
     Value Call(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
                const std::vector<KeywordArg>& keywords);
+    Value CallOnNodes(const Value& target, const std::string& fn, const std::vector<Value>& args,
+                      const std::vector<KeywordArg>& keywords);
     Value GetProperty(const Value& target, const std::string& prop);
     void SetProperty(const Value& target, const std::string& prop, const Value& value);
     void AssignGlobal(const std::string& name, const Value& value);
@@ -294,6 +296,10 @@ Value Interpreter::Postfix()
             std::vector<Value> args;
             std::vector<KeywordArg> keywords;
             Args(args, keywords);
+            if (v.type == ValueType::Node || v.type == ValueType::Selection) {
+                v = CallOnNodes(v, member, args, keywords);
+                continue;
+            }
             if (v.type != ValueType::Interface) {
                 throw ScriptError("no such function: " + member);
             }
@@ -425,6 +431,25 @@ Value Interpreter::Call(const std::string& iface, const std::string& fn, const s
     return result;
 }
 
+// A function of the interface the nodes publish: `$Bone01.resetBoneStretch()`.
+Value Interpreter::CallOnNodes(const Value& target, const std::string& fn, const std::vector<Value>& args,
+                               const std::vector<KeywordArg>& keywords)
+{
+    if (m_literalOnly) {
+        throw ScriptError("literal expected: " + fn);
+    }
+    Value result;
+    std::string error;
+    CallStatus status;
+    try {
+        status = CallNodeFunction(target, fn, args, keywords, result, error);
+    } catch (const KivException& e) {
+        throw ScriptError(e.message.data());
+    }
+    CheckStatus(status, "no such function: " + fn, error);
+    return result;
+}
+
 Value Interpreter::GetProperty(const Value& target, const std::string& prop)
 {
     if (m_literalOnly) {
@@ -435,7 +460,7 @@ Value Interpreter::GetProperty(const Value& target, const std::string& prop)
     CallStatus status;
     try {
         status = target.type == ValueType::Interface ? GetPublishedProperty(target.text, prop, result, error)
-                                                     : CallStatus::Unknown;
+                                                     : GetNodeProperty(target, prop, result, error);
         if (status == CallStatus::Unknown) {
             status = HostOf(m_engine).GetProperty(target, prop, result, error);
         }
@@ -452,7 +477,7 @@ void Interpreter::SetProperty(const Value& target, const std::string& prop, cons
     CallStatus status;
     try {
         status = target.type == ValueType::Interface ? SetPublishedProperty(target.text, prop, value, error)
-                                                     : CallStatus::Unknown;
+                                                     : SetNodeProperty(target, prop, value, error);
         if (status == CallStatus::Unknown) {
             status = HostOf(m_engine).SetProperty(target, prop, value, error);
         }

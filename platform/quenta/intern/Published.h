@@ -17,4 +17,13 @@ CallStatus GetPublishedProperty(const std::string& iface, const std::string& pro
 CallStatus SetPublishedProperty(const std::string& iface, const std::string& prop, const Value& value,
                                 std::string& error);
 
+// Functions and properties of the "INode" interface each node publishes,
+// on a node value or the selection ($): a call or a write reaches every
+// node, a read needs exactly one.  Unknown when the target is no node or
+// the interface has no such name (the application adapter is asked next).
+CallStatus CallNodeFunction(const Value& target, const std::string& fn, const std::vector<Value>& args,
+                            const std::vector<KeywordArg>& keywords, Value& result, std::string& error);
+CallStatus GetNodeProperty(const Value& target, const std::string& prop, Value& result, std::string& error);
+CallStatus SetNodeProperty(const Value& target, const std::string& prop, const Value& value, std::string& error);
+
 } // namespace quenta

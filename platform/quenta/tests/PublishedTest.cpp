@@ -284,6 +284,120 @@ TEST(QuentaPublished, NodesPassByNameOrSelectionAndComeBackAsNodeValues)
     SetCOREInterface(previous);
 }
 
+// A node that publishes the node interface: an axis property, a read-only
+// handle, a matrix and a function taking a time it counts calls of.
+enum { propGetAxis = 0, propSetAxis = 1, propGetHandle = 2, propGetStretch = 3, fnRealign = 4 };
+const int kAxisEnum = 1;
+
+class NodeInterfaceShape : public FPInterfaceDesc {
+  public:
+    // clang-format off
+    NodeInterfaceShape()
+        : FPInterfaceDesc(NODE_FP_INTERFACE_ID, "testNodeInterface", 0, nullptr, 0,
+                          fnRealign, "realign", 0, TYPE_VOID, 0, 1,
+                              "time", 0, TYPE_TIMEVALUE,
+                          properties,
+                              propGetAxis, propSetAxis, "boneAxis", 0, TYPE_ENUM, kAxisEnum,
+                              propGetHandle, -1, "handle", 0, TYPE_DWORD,
+                              propGetStretch, -1, "stretchTM", 0, TYPE_MATRIX3 | TYPE_BY_VAL,
+                          enums,
+                              kAxisEnum, 3, "X", 0, "Y", 1, "Z", 2,
+                          p_end)
+    {
+    }
+    // clang-format on
+};
+
+NodeInterfaceShape s_nodeInterface;
+
+// The node's scripting part holds what the script changes.
+class ScriptPart : public FPMixinInterface {
+  public:
+    explicit ScriptPart(DWORD handle) : m_handle(handle) {}
+    FPInterfaceDesc* GetDescriptor() override { return &s_nodeInterface; }
+    int DispatchFunction(FunctionID fid, TimeValue, FPValue& result, FPParams* p) override
+    {
+        const float stretch[13] = {2, 0, 0, 0, 0.5f, 0, 0, 0, 0.5f, 1, 2, 3, 0};
+        switch (fid) {
+        case propGetAxis:
+            result.Load(TYPE_ENUM, axis);
+            return FPS_OK;
+        case propSetAxis:
+            axis = FPParamsGetValue(p, 0).AsInt();
+            return FPS_OK;
+        case propGetHandle:
+            result.Load(TYPE_DWORD, m_handle);
+            return FPS_OK;
+        case propGetStretch:
+            result.Load(TYPE_MATRIX3 | TYPE_BY_VAL, stretch);
+            return FPS_OK;
+        case fnRealign:
+            ++realigned;
+            return FPS_OK;
+        default:
+            return FPS_NO_SUCH_FUNCTION;
+        }
+    }
+
+    int axis = 0;
+    int realigned = 0;
+
+  private:
+    DWORD m_handle;
+};
+
+class ScriptedNode : public NamedNode {
+  public:
+    ScriptedNode(const char* name, DWORD handle) : NamedNode(name), part(handle) {}
+    BaseInterface* GetInterface(Interface_ID id) override
+    {
+        return id == NODE_FP_INTERFACE_ID ? &part : NamedNode::GetInterface(id);
+    }
+    using NamedNode::GetInterface;
+
+    ScriptPart part;
+};
+
+TEST(QuentaPublished, NodesAnswerTheirOwnInterfaceByPropertyAndFunction)
+{
+    NodeScene scene;
+    auto bone = std::make_unique<ScriptedNode>("Bone01", 7);
+    auto tip = std::make_unique<ScriptedNode>("Bone02", 8);
+    ScriptedNode& first = *bone;
+    ScriptedNode& second = *tip;
+    scene.nodes.push_back(std::move(bone));
+    scene.nodes.push_back(std::move(tip));
+    scene.nodes.push_back(std::make_unique<NamedNode>("Box01"));
+    scene.selected = {&first, &second};
+    Interface* previous = GetCOREInterface();
+    SetCOREInterface(&scene);
+    const ScriptCase cases[] = {
+        {"$Bone01.boneAxis = #Z\nprint $Bone01.boneAxis", 0, "#Z\n"},
+        {"$Bone02.boneAxis = 1\nprint $Bone02.boneAxis", 0, "#Y\n"},
+        {"print $Bone02.handle", 0, "8\n"},
+        {"print $Bone01.stretchTM", 0, "#([2.0,0.0,0.0], [0.0,0.5,0.0], [0.0,0.0,0.5], [1.0,2.0,3.0])\n"},
+        {"$.realign(100t)\n$Bone01.realign(5t)", 0, ""},
+        {"$Bone01.handle = 3", 1, "read-only property: handle"},
+        {"$Bone01.boneAxis = #W", 1, "boneAxis: cannot convert the value"},
+        {"$Bone01.realign()", 1, "realign: too few arguments"},
+        {"$Bone01.unknownFn()", 1, "no such function: unknownFn"},
+        {"$Box01.realign(0)", 1, "no such function: realign"},
+        {"print $.boneAxis", 1, ""},
+    };
+    for (const ScriptCase& c : cases) {
+        RunResult r = RunQuenta(c.script);
+        EXPECT_EQ(c.status, r.status) << c.script << ": " << r.text;
+        if (c.status == 0 || *c.text) {
+            EXPECT_EQ(c.text, r.text) << c.script;
+        }
+    }
+    EXPECT_EQ(2, first.part.axis);
+    EXPECT_EQ(1, second.part.axis);
+    EXPECT_EQ(2, first.part.realigned) << "the selection's call and the node's own";
+    EXPECT_EQ(1, second.part.realigned);
+    SetCOREInterface(previous);
+}
+
 // The program's preference record, as the engine reads it in place.
 class ProgramPrefs : public KivScriptPrefs {
   public:
