@@ -308,6 +308,34 @@ TEST(SceneSaveRun, BonesTravelWithTheSceneAndStretchTowardsTheirChildren)
         EXPECT_FALSE(Contains(ReportLine(report, name), " bone=")) << name << "\n" << report;
 }
 
+// A script makes Box02 and Box01 bones and sets Box01's settings by name
+// through the interface every node publishes, reads them back and calls
+// its functions; the saved scene holds the settings.
+TEST(SceneSaveRun, ScriptsSetBoneSettingsThroughTheNodeInterface)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring saved = dir.File(L"scripted-bones.lumo");
+    const std::string script = "$Box02.boneEnable = true\n"
+                               "$Box01.setBoneEnable(true, 100t)\n"
+                               "$Box01.boneAxis = #Z\n"
+                               "$Box01.boneScaleType = #squash\n"
+                               "$Box01.boneAutoAlign = false\n"
+                               "$Box01.resetBoneStretch()\n"
+                               "assert($Box01.boneEnable)\n"
+                               "assert($Box01.boneAxis == #Z)\n"
+                               "assert($Box01.posTaskWeight == 1.0)\n"
+                               "assert($Box01.handle != $Box02.handle)\n";
+    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, script, saved));
+
+    std::string error;
+    const std::string report = fixture::SceneReport(saved, &error, L"LUMO_SCENE_REPORT_BONES=1");
+    EXPECT_TRUE(Contains(ReportLine(report, "Box01"), " bone=2,2,010 ")) << report << error;
+    EXPECT_TRUE(Contains(ReportLine(report, "Box02"), " bone=0,1,110 ")) << report;
+    EXPECT_FALSE(Contains(ReportLine(report, "Bent01"), " bone=")) << report;
+}
+
 // A script copies, instances and references the pyramid: the clones stand
 // beside it under the next free numbers; the copy has a mesh of its own, the
 // instance and the reference show the pyramid's, also after a save.
