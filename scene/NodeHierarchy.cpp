@@ -250,6 +250,13 @@ void BaseNode::DeleteNodeTree(TimeValue t, BOOL detach, BOOL damage)
     if (detach && m_parent)
         m_parent->DetachChild(this);
     m_parent = nullptr;
+    // No undo brings the node back: whatever refers to it (the scene's
+    // light list, an xref scene placed under it, a panel showing it) hears
+    // that it is deleted while it can still look at it, before its
+    // reference goes.
+    theHold.Suspend();
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_TARGET_DELETED, NOTIFY_ALL, FALSE);
+    theHold.Resume();
     DeleteThis();
 }
 

@@ -283,11 +283,19 @@ TEST_F(NodeHierarchyTest, DeleteNodeTreeDeletesTheSubtreeAndDetachesItsTop)
     BaseNode* keep = NewTestNode("keep");
     CountingNode* top = NewCountingNode("top", keep);
     CountingNode* mid = NewCountingNode("mid", top);
-    NewCountingNode("leaf", mid);
+    CountingNode* leaf = NewCountingNode("leaf", mid);
     NewCountingNode("other", top);
+    RecordingRefMaker watchesLeaf(leaf);
+    RecordingRefMaker watchesTop(top);
     top->DeleteNodeTree(0, TRUE, TRUE);
     EXPECT_EQ(m_deletions, 4);
     EXPECT_EQ(keep->CountChildren(), 0);
+    // What referred to a deleted node was told before its reference went.
+    for (RecordingRefMaker* watcher : {&watchesLeaf, &watchesTop}) {
+        EXPECT_TRUE(watcher->Got(REFMSG_TARGET_DELETED));
+        EXPECT_EQ(watcher->GetReference(0), nullptr);
+    }
+    EXPECT_FALSE(theHold.Holding());
 }
 
 class NamedAnswers : public ITreeEnumProc {
