@@ -118,6 +118,10 @@ TEST_F(ViewportConfigDialogTest, TheRenderingMethodGoesToTheViewportsItsApplyToC
         DestroyWindow(m_page);
         m_page = nullptr;
     }
+    // The apply-to choice outlives the page (the next opening shows it):
+    // put back the program's first choice, "Active Viewport Only".
+    ASSERT_TRUE(OpenPage(kRenderMethodPage, ViewportConfigPage));
+    Command(1000);
 }
 
 TEST_F(ViewportConfigDialogTest, APerspectiveViewTakesTheFieldOfViewAndCancelChangesNothing)
@@ -128,6 +132,7 @@ TEST_F(ViewportConfigDialogTest, APerspectiveViewTakesTheFieldOfViewAndCancelCha
     ASSERT_TRUE(OpenPage(kRenderMethodPage, ViewportConfigPage));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_page, 1111)));
     EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(m_page, 1341)) << "texture correction counts as textures on";
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(m_page, 1000)) << "\"Active Viewport Only\" until another is chosen";
     const int level = Vp(3).displayLevel;
     Command(1028); // "Bounding Box"
     Command(IDCANCEL);
