@@ -9,6 +9,8 @@
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
+#include <cstring>
+
 namespace {
 
 constexpr int kRestoreViewUndoName = 20450;
@@ -16,6 +18,28 @@ constexpr int kSavableNoRecordType = 10;
 constexpr int kLastHostedViewType = 15;
 // The field of view of a perspective view.
 constexpr int kFovWord = 2;
+
+// Offsets of a record's fields in the file's block.
+constexpr int kSavedOrthoOffset = 4;
+constexpr int kSavedTypeOffset = 8;
+constexpr int kSavedMatrixOffset = 12;
+constexpr int kSavedFlagsOffset = 60;
+constexpr int kSavedFocusOffset = 64;
+constexpr int kSavedZoomOffset = 76;
+constexpr int kSavedFocalOffset = 80;
+constexpr int kSavedValidOffset = 84;
+
+template <typename T> void PutSavedField(BYTE* at, T value)
+{
+    std::memcpy(at, &value, sizeof value);
+}
+
+template <typename T> T TakeSavedField(const BYTE* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
 
 } // namespace
 
@@ -57,8 +81,7 @@ bool SavedViews::Restore(Viewport& vp) const
         SetViewportZoom(vp, r.zoomOrFov, nullptr);
     }
     SetViewportFocalDistance(vp, r.focalDistance);
-    // FIXME: a focus offset read from a scene file moves the focus once the
-    // file keeps saved views.
+    vp.panOffset = vp.panOffset + r.focusOffset;
     vp.ViewChanged();
     ResetNodeDisplayCaches();
     InvalidateViewport(&vp, 0);
@@ -71,4 +94,51 @@ void SavedViews::Invalidate()
 {
     for (SavedViewRecord& r : m_records)
         r.valid = 0;
+}
+
+void SavedViews::WriteBlock(BYTE* block) const
+{
+    std::memset(block, 0, kSavedViewsBlockBytes);
+    for (int i = 0; i < kSavedViewCount; ++i) {
+        const SavedViewRecord& r = m_records[i];
+        BYTE* at = block + i * kSavedViewBytes;
+        PutSavedField(at + kSavedOrthoOffset, r.orthographic);
+        PutSavedField(at + kSavedTypeOffset, r.viewType);
+        for (int row = 0; row < 4; ++row) {
+            const Point3 p = r.tm.GetRow(row);
+            const float values[3] = {p.x, p.y, p.z};
+            std::memcpy(at + kSavedMatrixOffset + row * sizeof values, values, sizeof values);
+        }
+        PutSavedField(at + kSavedFlagsOffset, r.tm.GetIdentFlags());
+        PutSavedField(at + kSavedFocusOffset, r.focusOffset.x);
+        PutSavedField(at + kSavedFocusOffset + 4, r.focusOffset.y);
+        PutSavedField(at + kSavedFocusOffset + 8, r.focusOffset.z);
+        PutSavedField(at + kSavedZoomOffset, r.zoomOrFov);
+        PutSavedField(at + kSavedFocalOffset, r.focalDistance);
+        PutSavedField(at + kSavedValidOffset, r.valid);
+    }
+}
+
+void SavedViews::ReadBlock(const BYTE* block)
+{
+    for (int i = 0; i < kSavedViewCount; ++i) {
+        SavedViewRecord& r = m_records[i];
+        const BYTE* at = block + i * kSavedViewBytes;
+        r.orthographic = TakeSavedField<int>(at + kSavedOrthoOffset);
+        r.viewType = TakeSavedField<int>(at + kSavedTypeOffset);
+        for (int row = 0; row < 4; ++row) {
+            const BYTE* p = at + kSavedMatrixOffset + row * 3 * sizeof(float);
+            r.tm.SetRow(row,
+                        Point3(TakeSavedField<float>(p), TakeSavedField<float>(p + 4), TakeSavedField<float>(p + 8)));
+        }
+        r.tm.ValidateFlags();
+        r.focusOffset =
+            Point3(TakeSavedField<float>(at + kSavedFocusOffset), TakeSavedField<float>(at + kSavedFocusOffset + 4),
+                   TakeSavedField<float>(at + kSavedFocusOffset + 8));
+        r.zoomOrFov = TakeSavedField<float>(at + kSavedZoomOffset);
+        r.focalDistance = TakeSavedField<float>(at + kSavedFocalOffset);
+        // A record kept under another type would restore that type's view
+        // in this type's viewports: it counts as none.
+        r.valid = TakeSavedField<int>(at + kSavedValidOffset) && r.viewType == i ? 1 : 0;
+    }
 }

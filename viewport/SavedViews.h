@@ -5,9 +5,18 @@
 #include <tessal/Matrix3.h>
 #include <tessal/Point3.h>
 
+#include <windows.h>
+
 class Viewport;
 
 constexpr int kSavedViewCount = 8;
+// In the scene file the eight records are one block of 112-byte records in
+// view type order: +0 int 0, +4 orthographic flag, +8 view type, +12 the
+// matrix's 12 floats and its flag word, +64 the focus offset (3 floats),
+// +76 zoom or field of view, +80 focal distance, +84 valid flag, +88 24
+// bytes of 0.
+constexpr int kSavedViewBytes = 112;
+constexpr int kSavedViewsBlockBytes = kSavedViewCount * kSavedViewBytes;
 
 struct SavedViewRecord {
     int orthographic = 1;
@@ -30,6 +39,11 @@ class SavedViews {
     // false (nothing recorded) when there is none.
     bool Restore(Viewport& vp) const;
     void Invalidate();
+    // The records as the file's block, written field by field.
+    void WriteBlock(BYTE* block) const;
+    // Takes the records from a block; each matrix gets its flag word
+    // recomputed from its values.
+    void ReadBlock(const BYTE* block);
     const SavedViewRecord& Record(int viewType) const { return m_records[viewType]; }
 
   private:

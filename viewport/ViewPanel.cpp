@@ -153,6 +153,7 @@ bool ViewPanel::CreateViewPanel(HWND parent, DWORD style)
     m_viewports[kPerspectiveViewport]->ResetDegradeTimes();
     m_layouts.SetCurrentIndex(0);
     m_layouts.SetCode(1, kLayoutThreeTopFull);
+    m_storedSlots.SetLayoutBDefaults(true);
     SetViewportLayout(kLayoutFour, 1);
     LoadGhostingSettings();
     LoadAdaptiveDegradation();
@@ -376,6 +377,7 @@ void ViewPanel::ResetDefaultViews()
     UpdateViewControlButtons(0, 0);
     m_redrawPass.SetTimingInterval(kTimingIntervalMs);
     m_layouts.SetCode(1, kLayoutThreeTopFull);
+    m_storedSlots.SetLayoutBDefaults(false);
     m_savedViews.Invalidate();
 }
 

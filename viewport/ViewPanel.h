@@ -13,6 +13,7 @@
 #include <viewport/RedrawPass.h>
 #include <viewport/SavedViews.h>
 #include <viewport/SplitterSet.h>
+#include <viewport/StoredSlots.h>
 #include <viewport/ViewportLayout.h>
 
 #include <services/Viewport.h>
@@ -42,6 +43,8 @@ class ViewPanelTimeChange : public TimeChangeCallback {
   public:
     void TimeChanged(TimeValue t) override;
 };
+
+struct ConfigLoadState;
 
 class ViewPanel {
   public:
@@ -186,6 +189,11 @@ class ViewPanel {
 
     // The saved view of each view type 0-7.
     SavedViews& GetSavedViews() { return m_savedViews; }
+    // The slot views of both layouts as the stored layout keeps them.
+    StoredLayoutSlots& GetStoredSlots() { return m_storedSlots; }
+    // Keeps what the slots of the layout now shown hold as `layout`'s
+    // stored slots (before another layout takes the viewports).
+    void StoreShownSlots(int layout);
 
     // ---- the configuration in the scene file (ViewPanelConfig.cpp) ----
     // Writes the chunks of the layout, the views, the viewport settings,
@@ -197,6 +205,9 @@ class ViewPanel {
     // the values a file without them gives.  A failed read of a layout
     // code or a view record ends the reading with its result.
     IOResult LoadViewportConfig(ILoad* iload);
+    // Whether a load applies the file's unit display (on unless the scene
+    // file's reader asks otherwise for a load of its own).
+    void SetRestoreUnits(BOOL on) { m_restoreUnits = on; }
 
   private:
     bool CreateGraphicsWindows();
@@ -217,8 +228,10 @@ class ViewPanel {
     void ShowHostedWindowsBut(int slot, bool show);
     void InvalidateShownViewports();
     void ShowUnmaximizedArrangement(bool unmaximized);
-    IOResult LoadConfigChunk(ILoad* iload, USHORT id, int* fileLayout);
+    IOResult LoadConfigChunk(ILoad* iload, USHORT id, ConfigLoadState& state);
+    bool LoadStoredSlotChunk(ILoad* iload, USHORT id, IOResult* result);
     void LoadLayoutCode(int layout, int code);
+    void SaveStoredSlots(ISave* isave, int layout);
     void LoadSplitterFractions(ILoad* iload);
 
     int m_width = kLayoutMinPanelSize;
@@ -254,6 +267,8 @@ class ViewPanel {
     int m_bufferCaching = 1;
     int m_lightAttenuation = 0;
     SavedViews m_savedViews;
+    StoredLayoutSlots m_storedSlots;
+    BOOL m_restoreUnits = TRUE;
     ViewPanelTimeChange m_timeChange;
     bool m_timeChangeAdded = false;
 };

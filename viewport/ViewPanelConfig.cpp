@@ -1,6 +1,7 @@
 #include <viewport/ViewPanel.h>
 
 #include <viewport/BkgImage.h>
+#include <viewport/StoredSlots.h>
 #include <viewport/ViewportConfig.h>
 #include <viewport/ViewportRedraw.h>
 
@@ -24,6 +25,7 @@ constexpr float kLoadMagnifyCentre = 0.5f;
 constexpr int kButtonsPlain = 0;
 constexpr int kButtonsCamera = 1;
 constexpr int kButtonsLight = 2;
+constexpr USHORT kCfgStoredSlotType = 0x4230;
 
 USHORT LayoutId(USHORT base, int layout, int index = 0)
 {
@@ -80,6 +82,22 @@ void PrepareViewportForLoad(Viewport& vp)
     ResetBkgPlacement(vp);
 }
 
+bool IsTrackOrPluginViewType(int type)
+{
+    return type == kSlotTrackView || type >= kSlotFirstPluginView;
+}
+
+// A stored slot that holds a hosted window keeps its name.
+void SaveStoredHostedName(ISave* isave, const StoredLayoutSlots& slots, int layout, int slot)
+{
+    const int type = slots.records[layout][slot].viewType;
+    if (!IsTrackOrPluginViewType(type) && type != kSlotLiveShade)
+        return;
+    isave->BeginChunk(LayoutId(type == kSlotLiveShade ? kCfgLiveShadeName : kCfgHostedName, layout, slot));
+    isave->WriteWideFromNarrow(slots.hostedNames[layout][slot].c_str());
+    isave->EndChunk();
+}
+
 int ButtonsKindOf(Viewport& vp)
 {
     if (vp.cameraRef->GetNode())
@@ -98,8 +116,21 @@ IOResult ViewPanel::SaveViewportConfig(ISave* isave)
     const int stored = kOtherLayout - current;
     WriteConfigInt(isave, kCfgCurrentLayout, current);
     WriteConfigInt(isave, LayoutId(kCfgLayoutCode, stored), m_layouts.GetCode(stored));
+    const int storedSlots = GetLayoutCodeSlotCount(m_layouts.GetCode(stored));
+    for (int i = 0; i < storedSlots && i < kViewportSlotCount; ++i)
+        SaveStoredHostedName(isave, m_storedSlots, stored, i);
     WriteConfigInt(isave, kCfgMaskInactive, m_viewports[0]->degradeEnabled[kDegradeStateInactive]);
     WriteConfigInt(isave, kCfgMaskActive, m_viewports[0]->degradeEnabled[kDegradeStateActive]);
+    BYTE savedViews[kSavedViewsBlockBytes];
+    m_savedViews.WriteBlock(savedViews);
+    WriteConfigBytes(isave, kCfgSavedViews, savedViews, sizeof savedViews);
+    for (int i = 0; i < storedSlots && i < kViewportSlotCount; ++i) {
+        const ViewRecord record =
+            MakeStoredViewRecord(m_storedSlots.records[stored][i], m_storedSlots.nodeNumbers[stored][i], isave);
+        WriteConfigBytes(isave, LayoutId(kCfgViewRecord, stored, i), &record, sizeof record);
+    }
+    for (int i = 0; i < storedSlots && i < kViewportSlotCount; ++i)
+        WriteConfigInt(isave, LayoutId(kCfgSlotLevel, stored, i), m_storedSlots.records[stored][i].level);
     WriteConfigInt(isave, LayoutId(kCfgLayoutCode, current), GetLayoutCode());
     for (int j = 0; j < kViewportSlotCount && j < GetNumViewports(); ++j) {
         const ViewRecord record = MakeViewRecord(*m_viewports[j], isave);
@@ -112,12 +143,34 @@ IOResult ViewPanel::SaveViewportConfig(ISave* isave)
         WriteConfigBytes(isave, kCfgMaximized, nullptr, 0);
         ShowUnmaximizedArrangement(false);
     }
+    SaveUnitDisplay(isave);
+    // FIXME: the preview settings are not kept yet; the chunk stays empty.
+    WriteConfigBytes(isave, kCfgPreview, nullptr, 0);
     WriteConfigInt(isave, kCfgHideFrozen, GetHideFrozenObjects() ? 1 : 0);
     float fractions[kSplitterCount];
     for (int i = 0; i < kSplitterCount; ++i)
         fractions[i] = m_splitters.GetSplitterFraction(i);
     WriteConfigBytes(isave, kCfgSplitters, fractions, sizeof fractions);
     return IO_OK;
+}
+
+void ViewPanel::StoreShownSlots(int layout)
+{
+    if (layout < 0 || layout >= kLayoutCount)
+        return;
+    const int slots = GetLayoutSlotCount();
+    for (int slot = 0; slot < slots && slot < kViewportSlotCount; ++slot) {
+        if (IsSlotHosted(slot)) {
+            HostedSlotWindow* hosted = GetHostedSlotWindow(slot);
+            StoredSlotRecord& r = m_storedSlots.records[layout][slot];
+            r = StoredSlotRecord();
+            r.viewType = hosted ? hosted->GetViewType() : kSlotTrackView;
+            const char* name = hosted && r.viewType != kSlotLiveShade ? hosted->GetHostedName() : nullptr;
+            m_storedSlots.hostedNames[layout][slot] = name ? name : "";
+        } else if (Viewport* vp = GetViewport(GetViewportOfSlot(slot))) {
+            m_storedSlots.Capture(layout, slot, *vp);
+        }
+    }
 }
 
 void ViewPanel::ShowUnmaximizedArrangement(bool unmaximized)
@@ -140,9 +193,11 @@ IOResult ViewPanel::LoadViewportConfig(ILoad* iload)
         PrepareViewportForLoad(*vp);
     SetHideFrozenObjects(FALSE);
     m_savedViews.Invalidate();
-    int fileLayout = 0;
+    ConfigLoadState state;
+    GetUnitDisplayInfo(&state.units);
+    state.restoreUnits = m_restoreUnits;
     while (iload->OpenChunk() == IO_OK) {
-        const IOResult result = LoadConfigChunk(iload, iload->CurrentChunkId(), &fileLayout);
+        const IOResult result = LoadConfigChunk(iload, iload->CurrentChunkId(), state);
         iload->CloseChunk();
         if (result != IO_OK)
             return result;
@@ -158,12 +213,19 @@ IOResult ViewPanel::LoadViewportConfig(ILoad* iload)
     return IO_OK;
 }
 
-IOResult ViewPanel::LoadConfigChunk(ILoad* iload, USHORT id, int* fileLayout)
+IOResult ViewPanel::LoadConfigChunk(ILoad* iload, USHORT id, ConfigLoadState& state)
 {
     int value = 0;
+    IOResult stored = IO_OK;
+    if (LoadStoredSlotChunk(iload, id, &stored))
+        return stored;
     if (id == kCfgCurrentLayout) {
         if (ReadConfigInt(iload, &value) && (value == 0 || value == kOtherLayout))
-            *fileLayout = value;
+            state.fileLayout = value;
+    } else if (id == kCfgSavedViews) {
+        BYTE block[kSavedViewsBlockBytes];
+        if (ReadConfigBytes(iload, block, sizeof block) == IO_OK)
+            m_savedViews.ReadBlock(block);
     } else if (id == kCfgLayoutCode || id == LayoutId(kCfgLayoutCode, kOtherLayout)) {
         const IOResult result = ReadConfigBytes(iload, &value, sizeof value);
         if (result != IO_OK)
@@ -175,9 +237,12 @@ IOResult ViewPanel::LoadConfigChunk(ILoad* iload, USHORT id, int* fileLayout)
         const IOResult result = ReadConfigBytes(iload, &record, sizeof record);
         if (result != IO_OK)
             return result;
-        // The stored layout's slot views are not kept.
+        // Layout A's views go on the viewports, Layout B's into its stored
+        // slots.
         if (id < kCfgViewRecord + kViewportSlotCount)
             ApplyViewRecord(*m_viewports[id - kCfgViewRecord], record, iload, IsAppBatchMode());
+        else
+            StoreViewRecord(m_storedSlots.records[kOtherLayout][id - LayoutId(kCfgViewRecord, kOtherLayout)], record);
     } else if (id == kCfgActiveViewport) {
         if (ReadConfigInt(iload, &value) && value >= 0 && value < GetNumViewports())
             SetActiveViewportIndex(value);
@@ -193,11 +258,43 @@ IOResult ViewPanel::LoadConfigChunk(ILoad* iload, USHORT id, int* fileLayout)
             SetHideFrozenObjects(value ? TRUE : FALSE);
     } else if (id == kCfgSplitters) {
         LoadSplitterFractions(iload);
-    } else {
+    } else if (id >= kCfgSlotLevel && id < kCfgSlotLevel + kViewportSlotCount) {
+        // Layout A's slot levels: they follow the views that Layout A's
+        // records put on the viewports, whichever layout was current.
+        LoadViewportSetting(iload, id, 0, m_viewports);
+    } else if (!LoadUnitDisplayChunk(iload, id, state) && !LoadOlderBkgChunk(iload, id, state, m_viewports)) {
         // Anything else is a viewport setting or skipped.
-        LoadViewportSetting(iload, id, *fileLayout, m_viewports);
+        LoadViewportSetting(iload, id, state.fileLayout, m_viewports);
     }
     return IO_OK;
+}
+
+// Layout B's stored slots: their display levels and what hosted slots
+// hold.  True when the id is one of them.
+bool ViewPanel::LoadStoredSlotChunk(ILoad* iload, USHORT id, IOResult* result)
+{
+    const int offset = static_cast<int>(id) - LayoutId(0, kOtherLayout);
+    const int slot = offset & (kViewportSlotCount - 1);
+    const int base = offset - slot;
+    if (offset < 0 || (base != kCfgSlotLevel && base != kCfgOlderTrackView && base != kCfgHostedName &&
+                       static_cast<int>(id) - slot != kCfgStoredSlotType))
+        return false;
+    *result = IO_OK;
+    StoredSlotRecord& record = m_storedSlots.records[kOtherLayout][slot];
+    if (base == kCfgSlotLevel) {
+        int level = 0;
+        if (ReadConfigInt(iload, &level) && level >= 0 && level < kDisplayLevelCount)
+            record.level = level;
+    } else if (base == kCfgHostedName) {
+        char* name = nullptr;
+        if (iload->ReadWideAsNarrow(&name) != IO_OK)
+            return true;
+        record.viewType = kSlotTrackView;
+        m_storedSlots.hostedNames[kOtherLayout][slot] = name ? name : "";
+    } else {
+        record.viewType = base == kCfgOlderTrackView ? kSlotTrackView : kSlotLiveShade;
+    }
+    return true;
 }
 
 void ViewPanel::LoadLayoutCode(int layout, int code)

@@ -2,8 +2,10 @@
 
 #include <viewport/DefaultViews.h>
 #include <viewport/NodeViews.h>
+#include <viewport/StoredSlots.h>
 #include <viewport/ViewChanges.h>
 #include <viewport/ViewZoom.h>
+#include <viewport/ViewsMenu.h>
 
 #include <services/Viewport.h>
 
@@ -122,4 +124,35 @@ void ApplyViewRecord(Viewport& vp, const ViewRecord& record, ILoad* iload, BOOL 
         break;
     }
     vp.ViewChanged();
+}
+
+ViewRecord MakeStoredViewRecord(const StoredSlotRecord& slot, int nodeNumber, ISave* isave)
+{
+    ViewRecord record;
+    std::memset(&record, 0, sizeof record);
+    record.viewType = slot.viewType;
+    CopyMatrixOut(slot.tm, record.matrix);
+    record.focalDistance = slot.focalDistance;
+    if (slot.viewType == kViewCamera || slot.viewType == kViewSpot) {
+        INode* node = slot.viewType == kViewCamera ? FindNthViewCamera(nodeNumber) : FindNthViewLight(nodeNumber);
+        record.nodeRef = isave ? isave->RefIdOf(node) : 0;
+    } else if (slot.viewType == kViewGrid || slot.viewType == kViewShape) {
+        record.fovOrZoom = slot.fovOrZoom;
+        record.focus[0] = slot.focus.x;
+        record.focus[1] = slot.focus.y;
+        record.focus[2] = slot.focus.z;
+    } else {
+        record.orthographic = slot.orthographic;
+        record.fovOrZoom = slot.fovOrZoom;
+    }
+    return record;
+}
+
+void StoreViewRecord(StoredSlotRecord& slot, const ViewRecord& record)
+{
+    slot.orthographic = record.orthographic;
+    slot.viewType = record.viewType;
+    slot.tm = MatrixOf(record.matrix);
+    slot.fovOrZoom = record.fovOrZoom;
+    slot.focalDistance = record.focalDistance;
 }

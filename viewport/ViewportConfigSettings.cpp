@@ -407,3 +407,152 @@ bool LoadViewportSetting(ILoad* iload, USHORT id, int fileLayout, Viewport* cons
         setting->load(*viewports[index], words);
     return true;
 }
+
+namespace {
+
+constexpr USHORT kOlderBkgFileName = 0x2860;
+constexpr USHORT kOlderBkgAspect = 0x2865;
+constexpr USHORT kOlderBkgFirst = 0x2866;
+constexpr USHORT kOlderBkgLast = 0x2867;
+constexpr USHORT kOlderBkgStep = 0x2868;
+constexpr USHORT kOlderBkgStartTime = 0x2869;
+constexpr USHORT kOlderBkgSyncFrame = 0x286a;
+constexpr USHORT kOlderBkgAnimate = 0x286b;
+constexpr USHORT kOlderBkgBefore = 0x286c;
+constexpr USHORT kOlderBkgAfter = 0x286d;
+constexpr USHORT kOlderBkgDevice = 0x286e;
+constexpr USHORT kOlderBkgFlags = 0x28f0;
+constexpr USHORT kOlderBkgGamma = 0x28f1;
+
+// The unit display record in the file: display type, metric display, US
+// display, US fraction, 0 for the name, custom value, custom unit.
+constexpr int kUnitRecordWords = 7;
+constexpr int kDispTypeLast = UNITDISP_CUSTOM;
+constexpr int kMetricDispLast = UNIT_METRIC_DISP_KM;
+constexpr int kUSDispLast = UNIT_US_DISP_DEC_FT;
+
+bool ReadSettingWords(ILoad* iload, DWORD* words, int count)
+{
+    const ULONG bytes = static_cast<ULONG>(count) * sizeof(DWORD);
+    ULONG got = 0;
+    return iload->Read(words, bytes, &got) == IO_OK && got == bytes;
+}
+
+bool IsCodeInRange(int value, int last)
+{
+    return value >= 0 && value <= last;
+}
+
+// The display code words index tables of unit names and formats: a record
+// holding one outside its range is refused whole.
+bool IsUnitRecordValid(const DispInfo& info)
+{
+    return IsCodeInRange(info.dispType, kDispTypeLast) && IsCodeInRange(info.metricDisp, kMetricDispLast) &&
+           IsCodeInRange(info.usDisp, kUSDispLast) && info.usFrac > 0 &&
+           IsCodeInRange(info.customUnit, UNITS_COUNT - 1);
+}
+
+} // namespace
+
+bool LoadOlderBkgChunk(ILoad* iload, USHORT id, ConfigLoadState& state, Viewport* const* viewports)
+{
+    if (id == kOlderBkgFileName) {
+        char* name = nullptr;
+        if (iload->ReadWideAsNarrow(&name) != IO_OK || !name)
+            return true;
+        for (int k = 0; k < kViewportSlotCount; ++k)
+            SetBkgFileName(*viewports[k], *name ? name : nullptr);
+        return true;
+    }
+    if (id != kOlderBkgGamma && (id < kOlderBkgAspect || id > kOlderBkgDevice) && id != kOlderBkgFlags)
+        return false;
+    DWORD word = 0;
+    if (!ReadSettingWords(iload, &word, 1))
+        return true;
+    const int value = WordInt(word);
+    if (id == kOlderBkgFirst || id == kOlderBkgLast) {
+        (id == kOlderBkgFirst ? state.olderFirst : state.olderLast) = value;
+        return true;
+    }
+    for (int k = 0; k < kViewportSlotCount; ++k) {
+        Viewport& vp = *viewports[k];
+        switch (id) {
+        case kOlderBkgAspect:
+            SetBkgAspect(vp, value);
+            break;
+        case kOlderBkgStep:
+            SetBkgFrameRange(vp, state.olderFirst, state.olderLast, value);
+            break;
+        case kOlderBkgStartTime:
+            SetBkgStartTime(vp, value);
+            break;
+        case kOlderBkgSyncFrame:
+            SetBkgSyncFrame(vp, value);
+            break;
+        case kOlderBkgAnimate:
+            SetBkgAnimate(vp, value ? TRUE : FALSE);
+            break;
+        case kOlderBkgBefore:
+        case kOlderBkgAfter:
+            SetBkgOutOfRange(vp, id == kOlderBkgBefore ? 0 : 1, value);
+            break;
+        case kOlderBkgDevice:
+            SetBkgDeviceFlag(vp, value ? TRUE : FALSE);
+            break;
+        case kOlderBkgFlags:
+            SetBkgBitmapFlags(vp, value);
+            break;
+        case kOlderBkgGamma:
+            SetBkgGamma(vp, WordFloat(word));
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+void SaveUnitDisplay(ISave* isave)
+{
+    DispInfo info;
+    GetUnitDisplayInfo(&info);
+    isave->BeginChunk(kCfgUnitName);
+    isave->WriteWideFromNarrow(info.customName.data());
+    isave->EndChunk();
+    const DWORD words[kUnitRecordWords] = {static_cast<DWORD>(info.dispType),
+                                           static_cast<DWORD>(info.metricDisp),
+                                           static_cast<DWORD>(info.usDisp),
+                                           static_cast<DWORD>(info.usFrac),
+                                           0,
+                                           FloatWord(info.customValue),
+                                           static_cast<DWORD>(info.customUnit)};
+    WriteSettingChunk(isave, kCfgUnitDisplay, words, kUnitRecordWords);
+}
+
+bool LoadUnitDisplayChunk(ILoad* iload, USHORT id, ConfigLoadState& state)
+{
+    if (id == kCfgUnitName) {
+        char* name = nullptr;
+        if (iload->ReadWideAsNarrow(&name) == IO_OK)
+            state.units.customName = name ? name : "";
+        return true;
+    }
+    if (id != kCfgUnitDisplay)
+        return false;
+    DWORD w[kUnitRecordWords] = {};
+    if (!ReadSettingWords(iload, w, kUnitRecordWords))
+        return true;
+    DispInfo info = state.units;
+    info.dispType = WordInt(w[0]);
+    info.metricDisp = WordInt(w[1]);
+    info.usDisp = WordInt(w[2]);
+    info.usFrac = WordInt(w[3]);
+    info.customValue = WordFloat(w[5]);
+    info.customUnit = WordInt(w[6]);
+    if (!IsUnitRecordValid(info))
+        return true;
+    state.units = info;
+    if (state.restoreUnits)
+        SetUnitDisplayInfo(&state.units);
+    return true;
+}

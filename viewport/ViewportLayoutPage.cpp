@@ -246,8 +246,12 @@ void ApplyLayoutPage()
     if (panel->IsLayoutMaximized())
         panel->ToggleMaximizeViewport();
     const int active = panel->GetActiveViewportIndex();
-    if (!s_reload[0] && !s_reload[1])
+    if (!s_reload[0] && !s_reload[1]) {
         ApplyLayout(*panel, 1 - s_editedLayout);
+        // That layout is the stored one from now on: its slots keep what
+        // they show, so that a save writes them.
+        panel->StoreShownSlots(1 - s_editedLayout);
+    }
     ApplyLayout(*panel, s_editedLayout);
     const int count = panel->GetNumViewports();
     panel->SetActiveViewportIndex(active >= 0 && active < count ? active : 0);

@@ -3,6 +3,7 @@
 // maximized panel saved and loaded, and files with bad or short values.
 #include <viewport/BkgImage.h>
 #include <viewport/DefaultViews.h>
+#include <viewport/SavedViews.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewZoom.h>
 #include <viewport/ViewportConfig.h>
@@ -14,6 +15,7 @@
 #include <services/ViewportBackground.h>
 #include <services/ViewportServices.h>
 
+#include <orvane/TimeUnits.h>
 #include <orvane/testing/MemoryChunks.h>
 
 #include <gtest/gtest.h>
@@ -54,6 +56,32 @@ std::vector<BYTE> RecordPayload(const ViewRecord& record)
 {
     const BYTE* p = reinterpret_cast<const BYTE*>(&record);
     return std::vector<BYTE>(p, p + sizeof record);
+}
+
+std::vector<BYTE> FloatPayload(float value)
+{
+    std::vector<BYTE> bytes(sizeof value);
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
+
+std::vector<BYTE> WidePayload(const char* text)
+{
+    std::vector<BYTE> bytes;
+    for (const char* c = text; *c; ++c) {
+        bytes.push_back(static_cast<BYTE>(*c));
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+ViewRecord RecordOf(const std::vector<BYTE>& data)
+{
+    ViewRecord record;
+    std::memset(&record, 0, sizeof record);
+    if (data.size() == sizeof record)
+        std::memcpy(&record, data.data(), sizeof record);
+    return record;
 }
 
 const Chunk* FindChunk(const Chunks& chunks, USHORT id)
@@ -345,6 +373,234 @@ TEST_F(ViewportConfigTest, AShortLayoutCodeOrViewRecordEndsTheReader)
         const Chunks chunks = {{c.id, {1, 2}}, {0x2830 + 3, IntPayload(1)}};
         EXPECT_NE(IO_OK, Load(chunks)) << c.id;
         EXPECT_EQ(6, Vp(3).displayLevel) << c.id;
+    }
+}
+
+TEST_F(ViewportConfigTest, AResetPanelSavesBothLayoutsAndItsViewportSettings)
+{
+    m_panel.ResetDefaultViews();
+    const Chunks saved = Save();
+    auto intOf = [&](USHORT id) {
+        const Chunk* c = FindChunk(saved, id);
+        int value = -99;
+        if (c && c->data.size() == sizeof value)
+            std::memcpy(&value, c->data.data(), sizeof value);
+        return value;
+    };
+    auto floatsOf = [&](USHORT id, int i) {
+        const Chunk* c = FindChunk(saved, id);
+        float value = -99.0f;
+        if (c && c->data.size() >= (i + 1) * sizeof value)
+            std::memcpy(&value, c->data.data() + i * sizeof value, sizeof value);
+        return value;
+    };
+    EXPECT_EQ(0, intOf(kCfgCurrentLayout));
+    EXPECT_EQ(kLayoutFour, intOf(kCfgLayoutCode));
+    EXPECT_EQ(kLayoutThreeTopFull, intOf(kCfgLayoutCode + 0x100));
+    EXPECT_EQ(3, intOf(kCfgActiveViewport));
+    const int types[4] = {kViewTop, kViewFront, kViewLeft, kViewPerspective};
+    const int levels[4] = {6, 6, 6, 0};
+    for (int k = 0; k < 4; ++k) {
+        const USHORT id = static_cast<USHORT>(kCfgViewRecord + k);
+        ASSERT_NE(nullptr, FindChunk(saved, id)) << k;
+        EXPECT_EQ(types[k], RecordOf(FindChunk(saved, id)->data).viewType) << k;
+        EXPECT_EQ(levels[k], intOf(static_cast<USHORT>(kCfgSlotLevel + k))) << k;
+        EXPECT_FLOAT_EQ(2.0f, floatsOf(static_cast<USHORT>(0x3040 + k), 0)) << k;
+        EXPECT_FLOAT_EQ(0.5f, floatsOf(static_cast<USHORT>(0x3040 + k), 1)) << k;
+        EXPECT_FLOAT_EQ(0.1f, floatsOf(static_cast<USHORT>(0x28a0 + k), 0)) << k;
+        EXPECT_FLOAT_EQ(0.9f, floatsOf(static_cast<USHORT>(0x28a0 + k), 3)) << k;
+        EXPECT_FLOAT_EQ(0.9f, floatsOf(static_cast<USHORT>(0x2890 + k), 2)) << k;
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(0.5f, floatsOf(kCfgSplitters, i)) << i;
+
+    // Layout B (three slots): a track view with no name, the top view at
+    // zoom 1 and the default perspective view, each at wireframe.
+    const struct {
+        int type;
+        int orthographic;
+        float fovOrZoom;
+        float focal;
+        int level;
+    } layoutB[] = {{11, 1, 0.0f, 0.0f, 0}, {kViewTop, 1, 1.0f, 0.0f, 6}, {kViewPerspective, 0, 0.7853982f, 250.0f, 6}};
+    for (int i = 0; i < 3; ++i) {
+        const Chunk* c = FindChunk(saved, static_cast<USHORT>(kCfgViewRecord + 0x100 + i));
+        ASSERT_NE(nullptr, c) << i;
+        const ViewRecord r = RecordOf(c->data);
+        EXPECT_EQ(layoutB[i].type, r.viewType) << i;
+        EXPECT_EQ(layoutB[i].orthographic, r.orthographic) << i;
+        EXPECT_FLOAT_EQ(layoutB[i].fovOrZoom, r.fovOrZoom) << i;
+        EXPECT_FLOAT_EQ(layoutB[i].focal, r.focalDistance) << i;
+        EXPECT_EQ(layoutB[i].level, intOf(static_cast<USHORT>(kCfgSlotLevel + 0x100 + i))) << i;
+    }
+    EXPECT_EQ(nullptr, FindChunk(saved, kCfgViewRecord + 0x103)) << "0x63 has three slots";
+    ASSERT_NE(nullptr, FindChunk(saved, kCfgHostedName + 0x100));
+    EXPECT_TRUE(FindChunk(saved, kCfgHostedName + 0x100)->data.empty());
+    ASSERT_NE(nullptr, FindChunk(saved, kCfgSavedViews));
+    EXPECT_EQ(static_cast<size_t>(kSavedViewsBlockBytes), FindChunk(saved, kCfgSavedViews)->data.size());
+}
+
+TEST_F(ViewportConfigTest, SavedWhileLayoutBIsCurrentLayoutAComesBackCurrentAndBIsStored)
+{
+    // Layout A: a front view zoomed in the first slot of 0x74.  Then Layout
+    // B becomes current with three slots of its own.
+    SetFixedView(Vp(0), kViewFront, 0);
+    SetViewportZoom(Vp(0), 4.0f, nullptr);
+    Vp(0).displayLevel = 2;
+    m_panel.StoreShownSlots(0);
+    m_panel.SetLayoutIndex(1);
+    m_panel.SetViewportLayout(kLayoutThreeTopFull, 1);
+    SetFixedView(Vp(0), kViewBack, 0);
+    Vp(0).displayLevel = 3;
+    Vp(0).edgesOnShaded = 0x80;
+    SetViewportZoom(Vp(1), 2.0f, nullptr);
+    const Chunks saved = Save();
+    EXPECT_EQ(IntPayload(1), FindChunk(saved, kCfgCurrentLayout)->data);
+    EXPECT_EQ(IntPayload(kLayoutFour), FindChunk(saved, kCfgLayoutCode)->data);
+    EXPECT_EQ(IntPayload(kLayoutThreeTopFull), FindChunk(saved, kCfgLayoutCode + 0x100)->data);
+
+    ASSERT_EQ(IO_OK, Load(saved));
+    EXPECT_EQ(0, m_panel.GetLayoutIndex());
+    EXPECT_EQ(kLayoutFour, m_panel.GetLayoutCode());
+    EXPECT_EQ(kViewFront, Vp(0).viewType);
+    EXPECT_FLOAT_EQ(4.0f, Vp(0).zoom);
+    const StoredLayoutSlots& stored = m_panel.GetStoredSlots();
+    EXPECT_EQ(kViewBack, stored.records[1][0].viewType);
+    EXPECT_EQ(3, stored.records[1][0].level);
+    EXPECT_FLOAT_EQ(2.0f, stored.records[1][1].fovOrZoom);
+    EXPECT_EQ(2, Vp(0).displayLevel) << "Layout A's slot level";
+    EXPECT_EQ(0x80, Vp(0).edgesOnShaded) << "the settings saved under Layout B's ids are read back";
+    m_panel.SetLayoutIndex(1);
+    EXPECT_EQ(kLayoutThreeTopFull, m_panel.GetLayoutCode());
+    m_panel.SetLayoutIndex(0);
+}
+
+TEST_F(ViewportConfigTest, SavedViewsComeBackFromTheFileAndAFileWithoutThemClearsThem)
+{
+    Viewport& persp = Vp(3);
+    m_panel.SetActiveViewportIndex(3);
+    Matrix3 tm = RotateXMatrix(-0.7f);
+    tm.SetTrans(Point3(5.0f, 0.0f, -120.0f));
+    SetPerspUserView(persp, tm, 0.5f, 120.0f);
+    m_panel.GetSavedViews().Save(persp);
+    const Chunks saved = Save();
+    ASSERT_NE(nullptr, FindChunk(saved, kCfgSavedViews));
+
+    // The block carries a focus offset the program never writes itself.
+    Chunks withFocus = saved;
+    for (Chunk& c : withFocus) {
+        if (c.id != kCfgSavedViews)
+            continue;
+        const float offset = 2.0f;
+        std::memcpy(c.data.data() + kViewPerspective * kSavedViewBytes + 64, &offset, sizeof offset);
+    }
+    m_panel.GetSavedViews().Invalidate();
+    SetPerspUserView(persp, Matrix3(), 0.9f, 80.0f);
+    ASSERT_EQ(IO_OK, Load(withFocus));
+    const SavedViewRecord& r = m_panel.GetSavedViews().Record(kViewPerspective);
+    EXPECT_EQ(1, r.valid);
+    EXPECT_FLOAT_EQ(0.5f, r.zoomOrFov);
+    EXPECT_FLOAT_EQ(120.0f, r.focalDistance);
+    EXPECT_TRUE(r.tm == tm) << "the same matrix and flag word";
+    EXPECT_FALSE(m_panel.GetSavedViews().Record(kViewTop).valid);
+
+    const Point3 pan = persp.panOffset;
+    ASSERT_TRUE(m_panel.GetSavedViews().Restore(persp));
+    EXPECT_FLOAT_EQ(0.5f, persp.projWords[2]);
+    EXPECT_FLOAT_EQ(pan.x + 2.0f, persp.panOffset.x) << "the focus moves by the saved offset";
+
+    // A record under another type's place is none; a file without the
+    // block leaves no saved view.
+    Chunks misplaced = saved;
+    const int otherType = kViewTop;
+    for (Chunk& c : misplaced) {
+        if (c.id == kCfgSavedViews)
+            std::memcpy(c.data.data() + kViewPerspective * kSavedViewBytes + 8, &otherType, sizeof otherType);
+    }
+    ASSERT_EQ(IO_OK, Load(misplaced));
+    EXPECT_FALSE(m_panel.GetSavedViews().Record(kViewPerspective).valid);
+    m_panel.GetSavedViews().Save(persp);
+    ASSERT_EQ(IO_OK, Load({{kCfgLayoutCode, IntPayload(kLayoutFour)}}));
+    EXPECT_FALSE(m_panel.GetSavedViews().Record(kViewPerspective).valid);
+}
+
+TEST_F(ViewportConfigTest, TheUnitDisplayComesBackUnlessTheLoadKeepsTheCurrentOne)
+{
+    DispInfo before;
+    GetUnitDisplayInfo(&before);
+    DispInfo metric = before;
+    metric.dispType = UNITDISP_CUSTOM;
+    metric.customName = "furlong";
+    metric.customValue = 660.0f;
+    metric.customUnit = UNITS_FEET;
+    metric.usFrac = 16;
+    SetUnitDisplayInfo(&metric);
+    const Chunks saved = Save();
+    ASSERT_NE(nullptr, FindChunk(saved, kCfgUnitDisplay));
+    EXPECT_EQ(28u, FindChunk(saved, kCfgUnitDisplay)->data.size()) << "field by field, 0 for the name";
+
+    SetUnitDisplayInfo(&before);
+    ASSERT_EQ(IO_OK, Load(saved));
+    DispInfo loaded;
+    GetUnitDisplayInfo(&loaded);
+    EXPECT_EQ(UNITDISP_CUSTOM, loaded.dispType);
+    EXPECT_STREQ("furlong", loaded.customName.data());
+    EXPECT_FLOAT_EQ(660.0f, loaded.customValue);
+    EXPECT_EQ(16, loaded.usFrac);
+
+    // Kept when the load is told to; refused whole when a code is out of
+    // range.
+    SetUnitDisplayInfo(&before);
+    m_panel.SetRestoreUnits(FALSE);
+    ASSERT_EQ(IO_OK, Load(saved));
+    m_panel.SetRestoreUnits(TRUE);
+    GetUnitDisplayInfo(&loaded);
+    EXPECT_EQ(before.dispType, loaded.dispType);
+    Chunks bad = saved;
+    for (Chunk& c : bad) {
+        if (c.id == kCfgUnitDisplay)
+            c.data[0] = 9;
+    }
+    ASSERT_EQ(IO_OK, Load(bad));
+    GetUnitDisplayInfo(&loaded);
+    EXPECT_EQ(before.dispType, loaded.dispType);
+    EXPECT_STREQ(before.customName.data(), loaded.customName.data());
+    SetUnitDisplayInfo(&before);
+}
+
+TEST_F(ViewportConfigTest, OlderFilesBackgroundChunksReachAllFourViewports)
+{
+    const Chunks older = {
+        {0x2860, WidePayload("C:\\maps\\sky.bmp")},
+        {0x2865, IntPayload(kBkgAspectRenderOutput)},
+        {0x2866, IntPayload(3)},
+        {0x2867, IntPayload(12)},
+        {0x2868, IntPayload(3)},
+        {0x2869, IntPayload(160)},
+        {0x286a, IntPayload(4)},
+        {0x286b, IntPayload(1)},
+        {0x286c, IntPayload(1)},
+        {0x286d, IntPayload(2)},
+        {0x286e, IntPayload(1)},
+        {0x28f0, IntPayload(0x24)},
+        {0x28f1, FloatPayload(2.2f)},
+    };
+    ASSERT_EQ(IO_OK, Load(older));
+    for (int k = 0; k < 4; ++k) {
+        const ViewportBackground& b = *Vp(k).background;
+        EXPECT_EQ("C:\\maps\\sky.bmp", b.fileName) << k;
+        EXPECT_EQ(kBkgAspectRenderOutput, b.aspect) << k;
+        EXPECT_EQ(3, b.first) << k;
+        EXPECT_EQ(12, b.last) << k;
+        EXPECT_EQ(3, b.step) << k;
+        EXPECT_EQ(160, b.startTime) << k;
+        EXPECT_EQ(4, b.syncFrame) << k;
+        EXPECT_EQ(1, b.animate) << k;
+        EXPECT_EQ(1, b.outOfRange[0]) << k;
+        EXPECT_EQ(2, b.outOfRange[1]) << k;
+        EXPECT_EQ(1, b.device) << k;
+        EXPECT_EQ(0x24, b.bitmapFlags) << k;
+        EXPECT_FLOAT_EQ(2.2f, b.gamma) << k;
     }
 }
 
