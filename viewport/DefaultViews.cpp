@@ -96,3 +96,10 @@ void SetDefaultViewportViews(Viewport* const* viewports, int n)
             SetPerspUserView(*viewports[i], GetDefaultPerspectiveTM(), kDefaultPerspFOV, kDefaultPerspDistance);
     }
 }
+
+void ResetRenderRegions(Viewport& vp)
+{
+    static const float kDefaultRegion[4] = {0.1f, 0.1f, 0.9f, 0.9f};
+    for (int i = 0; i < 4; ++i)
+        vp.renderRegion[i] = vp.blowupRegion[i] = kDefaultRegion[i];
+}

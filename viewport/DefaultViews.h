@@ -21,3 +21,6 @@ Matrix3 GetDefaultPerspectiveTM();
 // Viewport 0 top, 1 front, 2 left, 3 the default perspective view, for the
 // first n (at most 4) of the viewports.
 void SetDefaultViewportViews(Viewport* const* viewports, int n);
+// The render region and the blow-up region back to 0.1, 0.1, 0.9, 0.9 (top,
+// left, bottom, right as fractions of the render frame).
+void ResetRenderRegions(Viewport& vp);

@@ -5,10 +5,9 @@
 #include <viewport/DefaultViews.h>
 #include <viewport/ViewportRedraw.h>
 #include <viewport/ViewportConfigDialog.h>
+#include <viewport/NodeViews.h>
 #include <viewport/ViewportTips.h>
 #include <viewport/intern/ViewPanelIntern.h>
-
-#include <viewport/ViewportRedraw.h>
 
 #include <scene/SceneServices.h>
 
@@ -329,6 +328,9 @@ void ResetViewportSettings(Viewport& vp)
     vp.clipFractions2[1] = 1.0f;
     vp.SetDegradeLevels(kDegradeStateInactive, kDegradeMaskInactive);
     vp.SetDegradeLevels(kDegradeStateActive, kDegradeMaskActive);
+    CameraRefSetNode(vp, nullptr);
+    vp.FitClipPlanesToBox(Box3());
+    ResetRenderRegions(vp);
     vp.magnifyOn = 0;
     vp.magnifyFactor = kResetMagnifyFactor;
     vp.magnifyX = vp.magnifyY = kResetMagnifyCentre;

@@ -342,8 +342,12 @@ TEST_F(ViewportConfigTest, ResettingTheViewsGivesTheNewScenePanel)
     Vp(2).clippingOn = 1;
     SetBkgFileName(Vp(0), "C:\\maps\\clouds.bmp");
     Vp(0).background->shown = 1;
+    Vp(1).renderRegion[0] = 0.3f;
+    Vp(1).blowupRegion[3] = 0.4f;
 
     m_panel.ResetDefaultViews();
+    EXPECT_FLOAT_EQ(0.1f, Vp(1).renderRegion[0]);
+    EXPECT_FLOAT_EQ(0.9f, Vp(1).blowupRegion[3]);
     EXPECT_FALSE(m_panel.IsLayoutMaximized());
     EXPECT_EQ(kLayoutFour, m_panel.GetLayoutCode());
     EXPECT_EQ(3, m_panel.GetActiveViewportIndex());
