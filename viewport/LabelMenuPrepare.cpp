@@ -2,7 +2,11 @@
 #include <viewport/LabelMenu.h>
 #include <viewport/ViewsMenu.h>
 
+#include <scene/BaseNode.h>
+#include <scene/Scene.h>
+
 #include <services/ModeServices.h>
+#include <services/StatusServices.h>
 #include <services/ViewportServices.h>
 #include <services/Viewport.h>
 
@@ -188,12 +192,54 @@ void UpdateSelectItems(HMENU menu, const Viewport& vp)
     DeleteMenu(menu, kSelectItem, MF_BYCOMMAND);
 }
 
+// The scale item names the scale mode that is current.
+const struct {
+    int modeClass;
+    int text;
+} kScaleTexts[] = {{SCALE_COMMAND, 20048}, {USCALE_COMMAND, 20047}, {SQUASH_COMMAND, 20049}};
+
+// The transform items follow the main toolbar's buttons.
+const struct {
+    UINT item;
+    int button;
+} kToolbarItems[] = {{40161, 50001}, {40162, 50002}, {40167, 50003}};
+
+// Whether some node below `node` is `selected` and has a selected ancestor.
+bool AnyWithSelectedAncestor(BaseNode* node, bool selected)
+{
+    for (int i = 0; i < node->CountChildren(); ++i) {
+        BaseNode* child = dynamic_cast<BaseNode*>(node->ChildAt(i));
+        if (!child)
+            continue;
+        if ((child->IsSelectedNode() != FALSE) == selected && child->HasSelectedAncestor())
+            return true;
+        if (AnyWithSelectedAncestor(child, selected))
+            return true;
+    }
+    return false;
+}
+
+void UpdateChildrenItems(HMENU menu)
+{
+    Scene* scene = GetScene();
+    BaseNode* root = scene ? scene->GetRootNode() : nullptr;
+    Gray(menu, 40180, !root || !AnyWithSelectedAncestor(root, false));
+    Gray(menu, 40181, !root || !AnyWithSelectedAncestor(root, true));
+}
+
 void UpdateTransformItems(HMENU menu)
 {
     CommandMode* mode = ModeStackGetTop();
     const int modeClass = mode ? mode->Class() : 0;
     Check(menu, 40161, modeClass == MOVE_COMMAND);
     Check(menu, 40162, modeClass == ROTATE_COMMAND);
+    for (const auto& scale : kScaleTexts) {
+        if (scale.modeClass == modeClass)
+            ModifyMenuA(menu, 40167, MF_BYCOMMAND | MF_STRING | MF_CHECKED, 40167, LabelText(scale.text));
+    }
+    for (const auto& item : kToolbarItems)
+        Gray(menu, item.item, !MainToolbarIsButtonEnabled(item.button));
+    UpdateChildrenItems(menu);
     const int axis = XformGetAxisConstraint();
     Check(menu, 40250, axis == 50004);
     Check(menu, 40251, axis == 50006);

@@ -12,6 +12,7 @@
 #include <services/AnimationServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
+#include <services/StatusServices.h>
 #include <services/ShapeViewTracker.h>
 #include <services/Viewport.h>
 
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -803,6 +805,57 @@ TEST_F(LabelMenuTest, PreparingTheMenuFollowsTheViewportsState)
     EXPECT_EQ(40137u, GetMenuItemID(m_label, 14)) << "views, separator, undo";
     EXPECT_EQ("Undo", Text(40137));
     EXPECT_NE(nullptr, GetSubMenu(m_label, 2)) << "the other levels stay reachable";
+}
+
+// The main toolbar's buttons, enabled unless listed.
+class LabelMenuToolbar : public StatusServices {
+  public:
+    BOOL MainToolbarIsButtonEnabled(int id) override { return disabled.count(id) ? FALSE : TRUE; }
+    std::set<int> disabled;
+};
+
+TEST_F(LabelMenuTest, ObjectMenusShowTheTransformModeTheToolbarAllowsAndTheChildrenThereAre)
+{
+    LabelMenuToolbar toolbar;
+    InstallStatusServices(&toolbar);
+    // A selected parent with an unselected child: both children items.
+    Node* parent = NewTestNode("Parent");
+    Node* child = NewTestNode("Child", parent);
+    parent->SetNodeSelectedBit();
+    struct Case {
+        int modeClass;
+        std::set<int> disabled;
+        bool childSelected;
+        const char* scaleText;
+        std::string move, rotate, scale, selectChildren, deselectChildren;
+    } cases[] = {
+        {MOVE_COMMAND, {}, false, "Scale", "+", "", "", "", "~"},
+        {SCALE_COMMAND, {50002}, true, "Non-uniform Scale", "", "~", "+", "~", ""},
+        {USCALE_COMMAND, {}, false, "Uniform Scale", "", "", "+", "", "~"},
+        {SQUASH_COMMAND, {50001, 50003}, false, "Squash", "~", "", "+~", "", "~"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scaleText);
+        TopMode mode(c.modeClass);
+        m_modes.top = &mode;
+        toolbar.disabled = c.disabled;
+        if (c.childSelected)
+            child->SetNodeSelectedBit();
+        else
+            child->ClearNodeSelectedBit();
+        DestroyMenu(m_menus);
+        m_menus = LoadMenuA(getResMgr()->getHInst(), MAKEINTRESOURCEA(kViewportMenusTemplateId));
+        m_label = GetSubMenu(m_menus, 1); // "Geometry"
+        PrepareLabelMenu(m_vp, FALSE, m_label);
+        EXPECT_EQ(c.scaleText, Text(40167));
+        EXPECT_EQ(c.move, State(40161));
+        EXPECT_EQ(c.rotate, State(40162));
+        EXPECT_EQ(c.scale, State(40167));
+        EXPECT_EQ(c.selectChildren, State(40180));
+        EXPECT_EQ(c.deselectChildren, State(40181));
+    }
+    m_modes.top = nullptr;
+    InstallStatusServices(nullptr);
 }
 
 TEST_F(LabelMenuTest, ACameraViewNamesItsCameraAndOffersNoTargetItLacks)
