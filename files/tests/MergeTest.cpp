@@ -324,6 +324,9 @@ TEST_F(Merge, NodesOfASystemMergedInPartAreDeletedWithOneMessage)
     EXPECT_EQ(SceneFiles::MergeSceneFile(SceneFiles::kMergeAll, path.c_str(), nullptr, 0, 0, 0, nullptr, nullptr, 0),
               1);
     GetFileFormatTable().SetPlainProfileSwitch(false);
+    // The merge left the plain profile current; the cases after read the
+    // fixture under its own.
+    GetFileFormatTable().SelectProfileForFile(false, Path().c_str());
     std::vector<std::string> tree = Tree(m_root);
     std::sort(tree.begin(), tree.end());
     EXPECT_EQ(tree, (std::vector<std::string>{"Foot01<", "Plain01<"}));
@@ -517,6 +520,7 @@ TEST_F(Merge, AFileInOtherUnitsIsRescaledToTheSystemUnits)
     IStorage* storage = nullptr;
     ASSERT_TRUE(
         SUCCEEDED(compoundfile::OpenCheckedStorage(m_fixture.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE, &storage)));
+    GetFileFormatTable().SelectProfileForFile(false, Path().c_str());
     int fileType = -1;
     float fileScale = 0.0f;
     {
