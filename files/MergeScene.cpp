@@ -39,6 +39,7 @@
 
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace SceneFiles {
@@ -104,6 +105,7 @@ class MergeRun {
     void AfterMerge();
     void RescaleToSystemUnits();
     std::vector<INode*> MergedNodes() const;
+    void KeepSourceNames();
     void Finish();
 
     DWORD m_flags;
@@ -136,6 +138,8 @@ int MergeRun::Run(int refresh, int select)
         if (refresh)
             RedrawViews(GetCOREInterface() ? GetCOREInterface()->GetTime() : 0, kRedrawAll);
         SetSaveRequiredFlag(1);
+        if (m_flags & kMergeKeepSourceNames)
+            KeepSourceNames();
     }
     Finish();
     return m_merged ? 1 : 0;
@@ -318,6 +322,26 @@ std::vector<INode*> MergeRun::MergedNodes() const
             pending.push_back(node->m_children[i]);
     }
     return merged;
+}
+
+// Each merged node this merge renamed keeps the name it had in the file.
+// The nodes are matched to their records by address only: a record may
+// still name an object the merge has deleted.
+void MergeRun::KeepSourceNames()
+{
+    std::unordered_map<const ReferenceTarget*, const merge::MergeRecord*> renamed;
+    const std::vector<merge::MergeRecord>& merges = m_loader->Merge();
+    const std::vector<ObjectRecord>& records = m_loader->Records();
+    for (size_t i = 0; i < merges.size() && i < records.size(); ++i) {
+        const merge::MergeRecord& record = merges[i];
+        if (records[i].object && record.renamed && !record.sourceName.empty() && record.sourceName != record.name)
+            renamed[records[i].object] = &record;
+    }
+    for (INode* node : m_mergedNodes) {
+        auto found = renamed.find(node);
+        if (found != renamed.end())
+            node->SetMergeSourceName(found->second->sourceName.c_str());
+    }
 }
 
 // The merged nodes of systems merged in part go again, their children

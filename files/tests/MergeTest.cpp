@@ -337,6 +337,69 @@ TEST_F(Merge, NodesOfASystemMergedInPartAreDeletedWithOneMessage)
     EXPECT_EQ(m_notes, (std::vector<int>{kMergeStarting, kMergeDone}));
 }
 
+// A node renamed in the duplicate-name dialog keeps its name in the file
+// when the caller asks for it; nodes merged under their own name keep none.
+TEST_F(Merge, ARenamedNodeKeepsItsSourceNameWhenAsked)
+{
+    constexpr int kClashName = 1186;
+    const auto nodes = [this] {
+        std::vector<BaseNode*> all, pending{m_root};
+        while (!pending.empty()) {
+            BaseNode* node = pending.back();
+            pending.pop_back();
+            for (int i = 0; i < node->m_children.Count(); ++i)
+                pending.push_back(node->m_children[i]);
+            if (node != m_root)
+                all.push_back(node);
+        }
+        return all;
+    };
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        m_scene = new Scene;
+        m_root = new RootNode;
+        m_scene->rootNode = m_root;
+        SetCurrentScene(m_scene);
+        ASSERT_EQ(MergeAll(), 1);
+        const std::vector<BaseNode*> before = nodes();
+        std::string asked;
+        ModalAnswer rename;
+        rename.drive = [&asked](HWND dialog) {
+            char text[256] = {};
+            GetDlgItemTextA(dialog, kClashName, text, sizeof text);
+            asked = text;
+            SetDlgItemTextA(dialog, kClashName, "Renamed01");
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        };
+        // The test program lacks plug-ins of the fixture: the load goes on.
+        Modal::QueueAnswer(IDOK);
+        Modal::QueueAnswer(rename);
+        for (size_t i = 1; i < kFixtureTree.size(); ++i) {
+            ModalAnswer same;
+            same.drive = [](HWND dialog) { SendMessageA(dialog, WM_COMMAND, IDOK, 0); };
+            Modal::QueueAnswer(same);
+        }
+        const DWORD flags = SceneFiles::kMergeAll | (keep ? SceneFiles::kMergeKeepSourceNames : 0);
+        ASSERT_EQ(SceneFiles::MergeSceneFile(flags, Path().c_str(), nullptr, 0, 0, merge::kAskDuplicate, nullptr,
+                                             nullptr, 0),
+                  1);
+        ASSERT_FALSE(asked.empty());
+        int renamed = 0;
+        for (BaseNode* node : nodes()) {
+            if (std::find(before.begin(), before.end(), node) != before.end())
+                continue;
+            const char* source = node->GetMergeSourceName();
+            if (std::string(node->GetNodeName()) == "Renamed01") {
+                ++renamed;
+                EXPECT_EQ(source ? std::string(source) : std::string(), keep ? asked : std::string());
+            } else {
+                EXPECT_EQ(source, nullptr) << node->GetNodeName();
+            }
+        }
+        EXPECT_EQ(renamed, 1);
+    }
+}
+
 // Damaged reference data: a cycle and a chain of 100,000 records are marked
 // without recursion; ids outside the directory are skipped.
 TEST_F(Merge, MarkingEndsOnCyclesLongChainsAndIdsOutsideTheDirectory)
