@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <functional>
 #include <string>
 
@@ -103,6 +104,17 @@ using runtest::PressButton;
 using runtest::Settle;
 using runtest::WaitForDialog;
 
+// Holds the scene the copy then has, ends the copy and answers the scene
+// report of the hold file.
+std::string HoldAndReport(ProgramCopy& program, HWND window, std::string* error)
+{
+    Settle(window);
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kHoldCommand, 0), 0);
+    Settle(window);
+    program.Wait(1000); // ended unasked: closing would ask about the changed scene
+    return fixture::SceneReport(program.File(kMergeHoldFile), error);
+}
+
 // File Merge with nothing scripted: the file is typed into the real open
 // dialog, the object list shows the file's five nodes, Select All and OK
 // merge them; the scene the program then holds is read back from its hold
@@ -134,16 +146,90 @@ TEST(SceneMergeRun, FileMergeChoosesTheFileAndTheNodesInTheRealDialogs)
     PressButton(list, kSelectAllButton);
     PressButton(list, IDOK);
     ASSERT_TRUE(Settle(list) || !IsWindow(list));
-    ASSERT_TRUE(Settle(window));
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kHoldCommand, 0), 0);
-    ASSERT_TRUE(Settle(window));
-    program.Wait(1000); // ended unasked: closing would ask about the changed scene
-
-    const std::string report = fixture::SceneReport(program.File(kMergeHoldFile), &error);
+    const std::string report = HoldAndReport(program, window, &error);
     EXPECT_TRUE(error.empty()) << error;
     for (const char* line : {"Box01 parent=- object=Test Box", "Box02 parent=Box01", "Bent01 parent=- object=Test Box",
                              "Mesh02 parent=Mesh01"})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+}
+
+// The texts of a message box's static controls, one after another.
+std::wstring BoxText(HWND box)
+{
+    std::wstring text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[32] = {};
+        wchar_t part[512] = {};
+        GetClassNameW(child, className, 32);
+        if (_wcsicmp(className, L"Static") == 0 && GetWindowTextW(child, part, 512) > 0)
+            text += part;
+    }
+    return text;
+}
+
+// A shown message box of the process whose text holds `part`.
+HWND ShownBoxSaying(DWORD process, const wchar_t* part)
+{
+    struct Search {
+        DWORD process;
+        const wchar_t* part;
+        HWND found;
+    } search{process, part, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            if (owner != search->process || !IsWindowVisible(window) || wcscmp(className, L"#32770") != 0 ||
+                BoxText(window).find(search->part) == std::wstring::npos)
+                return TRUE;
+            search->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// File Replace with nothing scripted: a scene whose only node is a test box
+// named Mesh01; the object list of the fixture shows only its same-named
+// node, and after the question about materials the scene's Mesh01 holds the
+// file's mesh, with no node added.
+TEST(SceneMergeRun, FileReplaceSwapsTheObjectOfTheSameNamedNodeInTheRealDialogs)
+{
+    constexpr WORD kReplaceCommand = 40245;
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring source = fixture::CopyScene(dir.Path(), L"source.lumo", &error);
+    ASSERT_FALSE(source.empty()) << error;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"", L"", L"LUMO_FIXTURE_NAMES=Mesh"));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Settle(window));
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kReplaceCommand, 0), 0);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Replace", source)) << "no file dialog";
+
+    HWND list = WaitForDialog(program, L"Replace - source.lumo");
+    ASSERT_NE(list, nullptr) << "no object list";
+    EXPECT_EQ(SendDlgItemMessageW(list, kObjectList, LB_GETCOUNT, 0, 0), 1);
+    PressButton(list, kSelectAllButton);
+    PressButton(list, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([list] { return !IsWindow(list); }));
+    HWND question = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&program, &question] {
+        question = ShownBoxSaying(program.ProcessId(), L"materials");
+        return question != nullptr;
+    })) << "no question about the materials";
+    PressButton(question, IDNO);
+    ASSERT_TRUE(runtest::WaitUntil([question] { return !IsWindow(question); }));
+    const std::string report = HoldAndReport(program, window, &error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_NE(report.find("Mesh01 parent=- object=Editable Mesh"), std::string::npos) << report;
+    EXPECT_EQ(CountOf(report, "parent="), 1u) << report;
 }
 
 } // namespace
