@@ -95,19 +95,6 @@ ModifyTask* ModifyTaskOfWindow(HWND window)
     return reinterpret_cast<ModifyTask*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
-// The stack list's tooltip window: its drawing comes with the stack view.
-LRESULT CALLBACK StackTipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// The resize handle below the stack list: its dragging comes with the
-// stack view; until then it is a plain bar.
-LRESULT CALLBACK ResizeHandleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 } // namespace
 
 // The procedure of dialogs 125 and 126.  What the Modify task's own Part
@@ -199,6 +186,7 @@ ModifyTask::~ModifyTask()
         ImageList_Destroy(m_setImages);
     if (m_toolbarImages)
         ImageList_Destroy(m_toolbarImages);
+    DestroyStackTip();
     DestroyStackListItems();
     m_table.Clear();
     m_refs.DeleteAllRefsFromMe();
@@ -269,8 +257,8 @@ void ModifyTask::RegisterWindowClasses()
     };
     const ClassRow rows[] = {
         {kTaskClass, kTaskClassStyle, TaskWindowProc, IDC_ARROW, background},
-        {kResizeHandleClass, kResizeHandleClassStyle, ResizeHandleProc, IDC_SIZENS, background},
-        {kStackTipClass, kStackTipClassStyle, StackTipProc, IDC_ARROW, nullptr},
+        {kResizeHandleClass, kResizeHandleClassStyle, ResizeHandleWndProc, IDC_SIZENS, background},
+        {kStackTipClass, kStackTipClassStyle, StackTipWndProc, IDC_ARROW, nullptr},
     };
     for (const ClassRow& row : rows) {
         WNDCLASSEXA existing = {};
@@ -312,8 +300,14 @@ void ModifyTask::CreateWindows(HWND parent)
     SetWindowLongPtrA(m_stackRollup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_resizeHandle = CreateWindowExA(0, kResizeHandleClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, kResizeHandleHeight,
                                      m_stackRollup, nullptr, instance, nullptr);
-    if (m_resizeHandle)
+    if (m_resizeHandle) {
         SetWindowLongPtrA(m_resizeHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        // The custom controls register a class of this name that only
+        // paints, and the first registration stays: the handle takes its own
+        // procedure either way.
+        SetWindowLongPtrA(m_resizeHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ResizeHandleWndProc));
+    }
+    SubclassStackList();
 
     m_setImages = LoadImages(kSetImages, kSetMask, kSetImageSize, kSetImageSize, kSetImageCount);
     m_toolbarImages =

@@ -615,6 +615,10 @@ BOOL ModifyTask::OnStackCommand(int id, int code)
         RedrawViews();
         return TRUE;
     }
+    case kStackList:
+        if (code == LBN_SELCHANGE)
+            OnStackSelectionChanged(StackListWindow());
+        return TRUE;
     case kPinStack:
         TaskRebuildStack();
         return TRUE;

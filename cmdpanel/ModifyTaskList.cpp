@@ -76,6 +76,14 @@ void AddItemRows(HWND list, StackObjectItem* item)
 
 } // namespace
 
+void WriteStackLevelOpenChunk(Animatable* object, BYTE open)
+{
+    AppDataChunk* chunk =
+        object ? object->GetAppDataChunk(kStackLevelOpenChunk, kAppDataSuperClass, kAppDataSubId) : nullptr;
+    if (chunk && !chunk->data.empty())
+        chunk->data[0] = open;
+}
+
 HWND ModifyTask::StackListWindow()
 {
     return m_stackRollup ? GetDlgItem(m_stackRollup, kStackList) : nullptr;

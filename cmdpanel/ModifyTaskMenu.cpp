@@ -1,6 +1,7 @@
-// The stack list's right-click menu and the operations behind it: delete,
-// cut, copy and paste of modifiers, Make Unique, switching modifiers on and
-// off, and Make Reference.
+// The stack list's right-click menu and the operations behind it: rename,
+// delete, cut, copy and paste of modifiers, Make Unique, switching
+// modifiers on and off, Make Reference, and showing or hiding every level's
+// sub-object rows.
 #include <cmdpanel/intern/ModifyTask.h>
 
 #include <cmdpanel/intern/ModifyTaskIds.h>
@@ -24,6 +25,7 @@ using namespace modify_ids;
 namespace {
 
 // The menu's commands, also the ids of their texts.
+constexpr int kMenuRename = 63112;
 constexpr int kMenuDelete = 63113;
 constexpr int kMenuCut = 63114;
 constexpr int kMenuCopy = 63115;
@@ -33,6 +35,8 @@ constexpr int kMenuMakeUnique = 63118;
 constexpr int kMenuOn = 63121;
 constexpr int kMenuOff = 63122;
 constexpr int kMenuMakeReference = 63312;
+constexpr int kMenuShowAllSubtrees = 63342;
+constexpr int kMenuHideAllSubtrees = 63343;
 
 // The undo steps: the default module's texts, and the program's own.
 constexpr int kDeleteUndoText = 63355;
@@ -179,6 +183,7 @@ HMENU ModifyTask::BuildStackMenu(const StackSelectionInfo& info)
     const bool copyBlocked = count < 1 || info.hasSubObject || info.hasBaseObject || !CanCopyStackSelection(info);
     const bool pasteBlocked = count != 1 || info.hasSubObject || !CanPasteStackSelection(info);
     const bool stateBlocked = count < 1 || info.hasSubObject || info.hasBaseObject;
+    item(kMenuRename, count != 1 || info.hasSubObject || info.hasBaseObject);
     item(kMenuDelete, count < 1 || info.hasBaseObject);
     separator();
     item(kMenuCut, copyBlocked);
@@ -197,6 +202,9 @@ HMENU ModifyTask::BuildStackMenu(const StackSelectionInfo& info)
         asked = m_table.IsModifierLevel(1) ? static_cast<ReferenceTarget*>(entry.derived) : entry.object;
     }
     item(kMenuMakeReference, !IsInstanced(asked));
+    separator();
+    item(kMenuShowAllSubtrees, false);
+    item(kMenuHideAllSubtrees, false);
     return menu;
 }
 
@@ -237,6 +245,7 @@ void ModifyTask::RunStackMenuChoice(int choice, const StackSelectionInfo& info)
         bool fullRebuild;
     };
     const Choice choices[] = {
+        {kMenuRename, kStackOperationUndo, true},
         {kMenuDelete, ModuleText(kDeleteUndoText), true},
         {kMenuCut, ProgramText(kCutUndoText), true},
         {kMenuCopy, kStackOperationUndo, false},
@@ -246,6 +255,8 @@ void ModifyTask::RunStackMenuChoice(int choice, const StackSelectionInfo& info)
         {kMenuOn, kStackOperationUndo, false},
         {kMenuOff, kStackOperationUndo, false},
         {kMenuMakeReference, ProgramText(kMakeReferenceUndoText), true},
+        {kMenuShowAllSubtrees, kStackOperationUndo, true},
+        {kMenuHideAllSubtrees, kStackOperationUndo, true},
     };
     const Choice* chosen = nullptr;
     for (const Choice& c : choices)
@@ -258,6 +269,9 @@ void ModifyTask::RunStackMenuChoice(int choice, const StackSelectionInfo& info)
     if (ownHold)
         theHold.Begin();
     switch (choice) {
+    case kMenuRename:
+        RenameStackEntry(info.items);
+        break;
     case kMenuDelete:
         DeleteModifierLevels(LevelsOf(info.items), FALSE);
         break;
@@ -281,6 +295,10 @@ void ModifyTask::RunStackMenuChoice(int choice, const StackSelectionInfo& info)
         break;
     case kMenuMakeReference:
         MakeStackReference();
+        break;
+    case kMenuShowAllSubtrees:
+    case kMenuHideAllSubtrees:
+        ShowAllSubtrees(choice == kMenuShowAllSubtrees);
         break;
     default:
         break;

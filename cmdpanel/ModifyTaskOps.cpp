@@ -333,12 +333,7 @@ BOOL ModifyTask::TaskGetShownClass(SClass_ID& superClassId, Class_ID& classId)
 
 void ModifyTask::TaskToggleSubObjectMode()
 {
-    // The stack list's selection handler comes with the stack view.
-    static bool said = false;
-    if (!said) {
-        said = true;
-        DebugPrint("FIXME: Modify task: the stack list's selection handler is neutral\n");
-    }
+    OnStackSelectionChanged(StackListWindow());
 }
 
 // ---- the obsolete sub-object registration ----

@@ -29,6 +29,7 @@
 #include <quenta/MacroRecorder.h>
 #include <tessal/Quat.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace modify_ids;
@@ -82,6 +83,19 @@ int ReadSubObjectLevelChunk(Animatable* object, bool previous)
     return value;
 }
 
+int ReadOrCreateSubObjectLevelChunk(Animatable* object, bool previous)
+{
+    const Class_ID& chunk = previous ? kPrevSubObjectLevelChunk : kSubObjectLevelChunk;
+    if (object && !object->GetAppDataChunk(chunk, kAppDataSuperClass, kAppDataSubId))
+        WriteLevelChunk(object, chunk, 0);
+    return ReadSubObjectLevelChunk(object, previous);
+}
+
+void WriteSubObjectLevelChunk(Animatable* object, bool previous, int level)
+{
+    WriteLevelChunk(object, previous ? kPrevSubObjectLevelChunk : kSubObjectLevelChunk, level);
+}
+
 // ---- the level ----
 
 void ModifyTask::ModifySetSubObjectLevel(int level, BOOL force, BOOL redraw)
@@ -130,12 +144,25 @@ void ModifyTask::TaskSetSubObjectLevel(int level, BOOL force)
 {
     if (m_levelLocked || (level == m_subObjectLevel && !force))
         return;
-    // The row of the level in the stack list comes with the list's
-    // contents; until then the level is set without choosing a row.
-    if (m_table.CurrentLevel() < 1)
+    // The level's own row in the stack list, or the row of the sub-object
+    // type under an open level, becomes the only selected row.
+    StackObjectItem* current = nullptr;
+    for (auto& item : m_listItems)
+        if (item->level == m_table.CurrentLevel())
+            current = item.get();
+    if (!current)
         return;
+    HWND list = StackListWindow();
+    if (list)
+        SendMessageA(list, LB_SETSEL, FALSE, -1);
     if (level > 0 && !SubObjectEditingAllowed())
         return;
+    StackListItem* chosen = current;
+    if (level > 0 && current->IsOpen() && !current->subObjectRows.empty())
+        chosen = current->subObjectRows[std::min(level, static_cast<int>(current->subObjectRows.size())) - 1].get();
+    const int row = list ? chosen->ListRow(list) : -1;
+    if (row >= 0)
+        SendMessageA(list, LB_SETSEL, TRUE, row);
     ModifySetSubObjectLevel(level, TRUE, FALSE);
 }
 

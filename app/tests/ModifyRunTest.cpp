@@ -3,7 +3,8 @@
 // task, chooses another set through the sets menu's command, and the ini
 // it leaves is read back with python's configparser.  A copy that opens the
 // fixture scene and selects its bent box lists the bend and the box in the
-// task's stack list; the toolbar removes the bend and a set button adds one.
+// task's stack list; the toolbar removes the bend and a set button adds one,
+// and clicks on the list open the bend's row and enter its gizmo.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
@@ -199,7 +200,28 @@ TEST(ModifyRun, RemoveModifierTakesTheBendOffAndItsSetButtonPutsOneBack)
     EXPECT_EQ(kSaveQuestion, program.Transcript());
 }
 
-// The stack list's right-click menu, answered with the keyboard: its first
+// Opens the stack list's right-click menu over the bend's row and chooses
+// its item `item` (from 1) with the keyboard; false when no menu came.
+bool ChooseFromStackMenu(ProgramCopy& program, HWND list, int item)
+{
+    RECT row = {};
+    SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    POINT at = {row.left + 40, (row.top + row.bottom) / 2};
+    ClientToScreen(list, &at);
+    PostMessageW(GetParent(list), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(at.x, at.y));
+    HWND menu = nullptr;
+    if (!WaitUntil([&] {
+            menu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr);
+            return menu != nullptr;
+        }))
+        return false;
+    for (int i = 0; i < item; ++i)
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    return true;
+}
+
+// The stack list's right-click menu, answered with the keyboard: its second
 // item, Delete, takes the bend off.
 TEST(ModifyRun, TheStackMenusDeleteTakesTheBendOff)
 {
@@ -209,18 +231,7 @@ TEST(ModifyRun, TheStackMenusDeleteTakesTheBendOff)
     HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
     ASSERT_TRUE(list) << rows;
 
-    RECT row = {};
-    SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
-    POINT at = {row.left + 40, (row.top + row.bottom) / 2};
-    ClientToScreen(list, &at);
-    PostMessageW(GetParent(list), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(at.x, at.y));
-    HWND menu = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        menu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr);
-        return menu != nullptr;
-    })) << program.Transcript();
-    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(ChooseFromStackMenu(program, list, 2)) << program.Transcript();
     EXPECT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
         return rows == "Test Box*\n";
@@ -228,6 +239,76 @@ TEST(ModifyRun, TheStackMenusDeleteTakesTheBendOff)
 
     EXPECT_EQ(0, runtest::CloseAndWait(program));
     EXPECT_EQ(kSaveQuestion, program.Transcript());
+}
+
+// A click posted to a row of the stack list of another process.
+void ClickRow(HWND list, int row, int x)
+{
+    RECT rect = {};
+    SendMessageW(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+    const LPARAM at = MAKELPARAM(rect.left + x, (rect.top + rect.bottom) / 2);
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
+// The bend's open box shows its gizmo's row; a click on the bend's name
+// enters the gizmo, whose row the list then selects, and a second click
+// leaves it.
+TEST(ModifyRun, TheStackListsOpenBoxAndAClickOnTheBendEnterItsGizmo)
+{
+    constexpr int kOpenBoxX = 28;
+    constexpr int kNameX = 60;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string rows;
+    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    ASSERT_TRUE(list) << rows;
+
+    ClickRow(list, 0, kOpenBoxX);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Test Bend*\nGizmo\nTest Box\n";
+    })) << rows;
+    ClickRow(list, 0, kNameX);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Test Bend\nGizmo*\nTest Box\n";
+    })) << rows;
+    ClickRow(list, 1, kNameX);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Test Bend*\nGizmo\nTest Box\n";
+    })) << rows;
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+}
+
+// The menu's Rename puts an edit over the bend's row; the new name typed
+// there shows in the list once Enter ends the edit.
+TEST(ModifyRun, TheStackMenusRenameGivesTheBendANewName)
+{
+    constexpr int kNameEditor = 1695;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string rows;
+    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    ASSERT_TRUE(list) << rows;
+
+    ASSERT_TRUE(ChooseFromStackMenu(program, list, 1)) << program.Transcript();
+    HWND editor = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        editor = GetDlgItem(list, kNameEditor);
+        return editor != nullptr;
+    })) << program.Transcript();
+    SendMessageW(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Bent twice"));
+    PostMessageW(editor, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Bent twice*\nTest Box\n";
+    })) << rows;
+    EXPECT_FALSE(IsWindow(editor));
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
 }
 
 } // namespace

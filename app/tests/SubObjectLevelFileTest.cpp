@@ -175,7 +175,10 @@ TEST_F(SubObjectLevelFile, TheRememberedLevelsComeBackWithTheScene)
         EXPECT_EQ(1, task.TaskGetNumSubObjectLevels());
         EXPECT_EQ(c.previous, StoredLevel(loaded, kPrevLevelChunk));
         EXPECT_EQ(c.current, StoredLevel(loaded, kLevelChunk));
-        task.TaskSetSubObjectLevel(1, FALSE);
+        // The toggle command clicks the bend's row: at object level it
+        // enters the level the bend remembers, or its first.
+        task.TaskToggleSubObjectMode();
+        EXPECT_EQ(1, task.TaskGetSubObjectLevel());
         EXPECT_EQ(0, StoredLevel(loaded, kPrevLevelChunk));
         EXPECT_EQ(1, StoredLevel(loaded, kLevelChunk));
         task.TaskHide();

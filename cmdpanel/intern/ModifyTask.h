@@ -41,11 +41,23 @@ class ModifyTask;
 // One of the two level chunks of a stack object (the level a change began
 // at, or the level last activated with force); 0 when missing.
 int ReadSubObjectLevelChunk(Animatable* object, bool previous);
+// The same, the chunk made with 0 when it is missing.
+int ReadOrCreateSubObjectLevelChunk(Animatable* object, bool previous);
+void WriteSubObjectLevelChunk(Animatable* object, bool previous, int level);
+// Keeps whether the object's sub-object rows are shown, in the one-byte
+// chunk its first listing made; nothing when it has none.
+void WriteStackLevelOpenChunk(Animatable* object, BYTE open);
 // The stack list's images (on/off states, open box, sub-object types);
 // null until the first task is made.
 HIMAGELIST StackListImages();
 // A solid line of `width` and `colour` along the rectangle's bottom - 1.
 void DrawItemUnderline(HDC dc, const RECT& rect, int width, COLORREF colour);
+
+// The window procedures of the stack list's tooltip ("ModStackTip") and of
+// the resize handle under the list ("STResizeHandle", the task in its user
+// data).
+LRESULT CALLBACK StackTipWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ResizeHandleWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // What the rows chosen for a stack operation hold and allow.
 struct StackSelectionInfo {
@@ -295,9 +307,41 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     void MakeUniqueEntries(const std::vector<StackListItem*>& items);
     void SetModifierEntriesState(const std::vector<StackListItem*>& items, int state);
     void MakeStackReference();
+    // An edit over the one modifier row given takes its new name.
+    void RenameStackEntry(const std::vector<StackListItem*>& items);
+    // The editor reported Enter (message 1709 to the list).
+    void OnStackNameEntered(HWND list);
+    // The modifier under name editing takes `name`.
+    void ApplyStackEntryName(HWND list, const char* name);
+    // The editor goes and the modifier is forgotten.
+    void EndStackRename();
+    HWND NameEditor() const { return m_nameEditor; }
     // The set buttons, the modifier list and the stack toolbar's tools;
     // FALSE for any other id.
     BOOL OnStackCommand(int id, int code);
+
+    // ---- the stack view ----
+    // The list's own messages, from its subclass procedure; `previous` is
+    // the list's procedure before it.
+    LRESULT OnStackListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC previous);
+    // The list's selection change: a single selected row's level (or
+    // sub-object level) becomes current.
+    void OnStackSelectionChanged(HWND list);
+    // The on/off box of a modifier row: on becomes off, any other state
+    // fully on.  No hold.
+    void ToggleStackItemState(StackObjectItem& item);
+    // Shows or hides the item's sub-object rows and keeps the choice in
+    // its object's open chunk.
+    void SetStackItemOpen(StackObjectItem& item, bool open);
+    void ShowAllSubtrees(bool open);
+    // The selected rows dragged out of the list.
+    void DragModifier(HWND list);
+    // Timer 37: the full name of the row under the mouse when it was cut.
+    void ShowStackTip(HWND list);
+    void DestroyStackTip();
+    HWND StackTip() const { return m_stackTip; }
+    // The resize handle's own messages.
+    LRESULT OnResizeHandleMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 
     // ---- the modifier button sets ----
     ModifierSets& Sets() { return m_sets; }
@@ -358,7 +402,13 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     BOOL StackEditNotify() override { return m_editNotify; }
     void StackReferenceEditedObject(BaseObject* object) override;
     void StackSetRedrawObject(BaseObject* object) override;
-    void StackLeaveSubObjectLevel() override { ModifySetSubObjectLevel(0, FALSE, FALSE); }
+    // At object level already there is nothing to leave, and the level the
+    // object remembers for its next click stays as it is.
+    void StackLeaveSubObjectLevel() override
+    {
+        if (m_subObjectLevel != 0)
+            ModifySetSubObjectLevel(0, FALSE, FALSE);
+    }
     void StackLevelChanged() override;
     void StackHoldRollupRedraw(bool hold) override;
     void StackUpdateTaskWindow() override;
@@ -393,6 +443,15 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     // level the row of that type under an open item.
     StackListItem* OwnRowItem(StackObjectItem& item);
     void SelectOwnRowOfCurrentLevel(HWND list);
+    // What a click that selects only this row does to the current level
+    // and sub-object level.
+    void RunStackSelectAction(StackListItem& item);
+    void SubclassStackList();
+    // A press in the list: TRUE when it was taken here, else the list's
+    // own handling follows.
+    BOOL OnStackListPress(HWND list, POINT at, WPARAM keys);
+    void OnStackListRelease(HWND list, POINT at, WPARAM keys);
+    void OnStackListMouseMove(HWND list, POINT at, WPARAM keys);
 
     ModifyTaskRefs m_refs;
     ModifyRedrawCallback m_redrawCallback;
@@ -445,4 +504,17 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     ModStackClip m_clip;
     int m_usePivotPoints = 0;
     int m_listDropped = 0;
+    // The stack view's mouse: the last point over the list, the press
+    // that may start a drag, and a selection change left to the release.
+    POINT m_lastMouse = {-1, -1};
+    POINT m_pressPoint = {0, 0};
+    int m_pressArmed = 0;
+    int m_selectionDeferred = 0;
+    HWND m_stackTip = nullptr;
+    // The inline name editor over a modifier's row, and its modifier.
+    HWND m_nameEditor = nullptr;
+    BaseObject* m_renaming = nullptr;
+    // The resize handle's drag.
+    int m_resizing = 0;
+    int m_resizePressY = 0;
 };

@@ -7,7 +7,6 @@
 
 #include <baskel/CStr.h>
 #include <orvane/BaseTypes.h>
-#include <tessal/Box2.h>
 
 #include <windows.h>
 
@@ -35,6 +34,17 @@ constexpr int kStackStateOn = 1;
 constexpr int kStackStateOff = 2;
 constexpr int kStackStateOffInRenderer = 3;
 constexpr int kStackStateOffInViewport = 4;
+
+// Where a row's parts go (from the row's left and top): a modifier's on/off
+// box, the open box at the running x, the name 20 further right.
+constexpr int kStackRowNameX = 22;
+constexpr int kStackOnOffLeft = 5;
+constexpr int kStackOnOffRight = 20;
+constexpr int kStackRowBoxWidth = 15;
+constexpr int kStackRowBoxHeight = 13;
+constexpr int kSubObjectIndent = 10;
+// Shift-JIS: the stack list's emphasised fonts take its character set.
+constexpr UINT kShiftJisCodePage = 932;
 
 // The text of a reference level's row, also what makes a row thin.
 constexpr char kRefObjRowName[] = "RefObj";
@@ -70,6 +80,8 @@ class StackListItem {
     ModifyTask* owner;
     DWORD spare = 0;
     StackRowIcon icon;
+    // The name did not fit in its row when last drawn: the tooltip shows it.
+    bool nameCut = false;
 };
 
 class ModifierStackItem;
@@ -109,8 +121,6 @@ class StackObjectItem : public StackListItem {
     SClass_ID superClass;
     int level;
     std::vector<std::unique_ptr<SubObjectStackItem>> subObjectRows;
-    Box2 rowRect;
-    Box2 secondRect;
 
   private:
     std::unique_ptr<KivBmpFileIcon> m_ownIcon;
@@ -145,3 +155,16 @@ class RefObjItem : public StackObjectItem {
 int StackStateIconOf(BaseObject* modifier);
 // The stack image of an object's sub-object type, -1 for none.
 int SubObjectTypeImage(BaseObject* object, int typeIndex);
+
+// The hit boxes and the name's x of a row drawn in `row`; a box is empty
+// when the row has none.  `x` is the running x the lines are drawn from.
+struct StackRowLayout {
+    RECT onOffBox = {0, 0, 0, 0};
+    RECT openBox = {0, 0, 0, 0};
+    int x = 0;
+    int nameX = 0;
+};
+StackRowLayout LayOutStackRow(const StackListItem& item, const RECT& row);
+// A copy of the dc's font, bold and or italic, in the character set of the
+// code page; the caller selects and deletes it.
+HFONT CreateStackFont(HDC dc, bool bold, bool italic, UINT codePage);

@@ -1,7 +1,9 @@
 // The stack list's rows made from the shown stack: one row per listed
 // level with thin rows at reference boundaries, sub-object rows under open
 // levels, the open chunk each listed object gains, the rows' icons, and a
-// refill that takes new names and keeps the selection.
+// refill that takes new names and keeps the selection; the mouse over the
+// rows (selection, the on/off and open boxes, the press that may start a
+// drag), the tooltip of a cut name and the resize handle under the list.
 #include <cmdpanel/tests/ModifyFixture.h>
 
 #include <orvane/AnimChunks.h>
@@ -239,6 +241,299 @@ TEST_F(StackListTest, DeferredUpdatesOnlyMarkThemselvesPending)
     EXPECT_FALSE(task.RebuildPending());
     EXPECT_FALSE(task.RefillPending());
     EXPECT_EQ((RowList{"Later*", "Base"}), Rows());
+}
+
+// ---- the stack view: the mouse over the rows ----
+
+// Mouse messages sent to the list as the user's hand would make them.
+class StackViewTest : public StackListTest {
+  protected:
+    HWND List() { return m_task->StackListWindow(); }
+
+    POINT RowPoint(int row, int x)
+    {
+        RECT rect = {};
+        SendMessageA(List(), LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+        return POINT{rect.left + x, (rect.top + rect.bottom) / 2};
+    }
+
+    void Press(POINT at, WPARAM keys = 0)
+    {
+        SendMessageA(List(), WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    }
+    void Release(POINT at, WPARAM keys = 0) { SendMessageA(List(), WM_LBUTTONUP, keys, MAKELPARAM(at.x, at.y)); }
+    void Click(int row, int x = kNameX, WPARAM keys = 0)
+    {
+        const POINT at = RowPoint(row, x);
+        Press(at, keys);
+        Release(at, keys);
+    }
+
+    int Level() { return m_task->TaskGetSubObjectLevel(); }
+    BaseObject* Current() { return m_task->Table().LevelObject(m_task->Table().CurrentLevel()); }
+
+    // Well right of the boxes, on the name.
+    static constexpr int kNameX = 60;
+    static constexpr int kOnOffX = 10;
+    // A modifier's open box; a base object's is 20 further left.
+    static constexpr int kOpenBoxX = 28;
+};
+
+TEST_F(StackViewTest, AClickMakesARowsLevelCurrentAndOnTheCurrentModifierTogglesItsSubObjectLevel)
+{
+    auto* twist = new ListedModifier("Twist", 3);
+    auto* bend = new ListedModifier("Bend", 2);
+    Stack({twist, bend});
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    ASSERT_EQ(twist, Current());
+
+    Click(1);
+    EXPECT_EQ(bend, Current());
+    EXPECT_EQ(0, Level());
+    Click(1);
+    EXPECT_EQ(1, Level()) << "the first time: level 1";
+    Click(1);
+    EXPECT_EQ(0, Level());
+    task.TaskSetSubObjectLevel(2, FALSE);
+    Click(1);
+    EXPECT_EQ(0, Level());
+    Click(1);
+    EXPECT_EQ(2, Level()) << "back to the level last used on it";
+    task.TaskToggleSubObjectMode();
+    EXPECT_EQ(0, Level()) << "the toggle command clicks the selected row";
+    Click(0);
+    EXPECT_EQ(twist, Current());
+    EXPECT_EQ((RowList{"Twist*", "Bend", "Base"}), Rows());
+
+    // Below the last row: nothing is selected and nothing changes.
+    RECT last = {};
+    SendMessageA(List(), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&last));
+    Press(POINT{kNameX, last.bottom + 4});
+    EXPECT_EQ((RowList{"Twist", "Bend", "Base"}), Rows());
+    EXPECT_EQ(twist, Current());
+}
+
+TEST_F(StackViewTest, TheLevelLastUsedOnAModifierOutlivesHidingTheTask)
+{
+    Stack({new ListedModifier("Bend", 2)});
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    task.TaskSetSubObjectLevel(2, FALSE);
+    task.TaskHide();
+    task.TaskShow();
+    ASSERT_EQ(0, Level());
+    Click(0);
+    EXPECT_EQ(2, Level());
+}
+
+TEST_F(StackViewTest, AShiftOrControlClickOnASelectedRowWaitsForTheReleaseUnlessADragStarts)
+{
+    struct Case {
+        const char* name;
+        WPARAM keys;
+        int moved;
+        RowList rows;
+    } cases[] = {
+        {"Shift, no move", MK_SHIFT, 0, {"a", "b*", "c", "Base"}},
+        {"Shift, 7 pixels", MK_SHIFT, 7, {"a", "b*", "c", "Base"}},
+        {"Shift, 8 pixels: a drag keeps the selection", MK_SHIFT, 8, {"a*", "b*", "c", "Base"}},
+        {"Control, no move", MK_CONTROL, 0, {"a*", "b", "c", "Base"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_selection.nodes.clear();
+        Stack({new ListedModifier("a", 0), new ListedModifier("b", 0), new ListedModifier("c", 0)});
+        MakeTask().TaskShow();
+        SendMessageA(List(), LB_SETSEL, TRUE, 1);
+        ASSERT_EQ((RowList{"a*", "b*", "c", "Base"}), Rows());
+        const POINT at = RowPoint(1, kNameX);
+        Press(at, c.keys);
+        const POINT to = {at.x + c.moved, at.y};
+        SendMessageA(List(), WM_MOUSEMOVE, c.keys | MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        Release(to, c.keys);
+        EXPECT_EQ(c.rows, Rows());
+    }
+}
+
+TEST_F(StackViewTest, TheOnOffIconTurnsAnOnModifierOffAndAnyOtherFullyOnWithoutUndo)
+{
+    struct Case {
+        DWORD before;
+        DWORD after;
+    } cases[] = {
+        {0, A_MOD_DISABLED},
+        {A_MOD_DISABLED, 0},
+        {A_MOD_DISABLED_IN_RENDER, 0},
+        {A_MOD_DISABLED_IN_VIEWS, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        m_selection.nodes.clear();
+        auto* top = new ListedModifier("Top", 0);
+        auto* lower = new ListedModifier("Lower", 0);
+        lower->SetAFlag(c.before);
+        Stack({top, lower});
+        MakeTask().TaskShow();
+        const DWORD puts = theHold.GetGlobalPutCount();
+        Click(1, kOnOffX);
+        DWORD after = 0;
+        for (DWORD bit : {A_MOD_DISABLED, A_MOD_DISABLED_IN_VIEWS, A_MOD_DISABLED_IN_RENDER})
+            after |= lower->TestAFlag(bit) ? bit : 0;
+        EXPECT_EQ(c.after, after);
+        EXPECT_EQ(c.after ? kStackStateOff : kStackStateOn, m_task->ListItems()[1]->GetStateIcon());
+        EXPECT_EQ(puts, theHold.GetGlobalPutCount());
+        EXPECT_EQ(top, Current()) << "the click selects nothing";
+    }
+}
+
+TEST_F(StackViewTest, TheOpenBoxShowsOrHidesTheSubObjectRowsAndKeepsTheChoiceWithTheObject)
+{
+    auto* twist = new ListedModifier("Twist", 3);
+    Stack({twist});
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    task.TaskSetSubObjectLevel(2, FALSE);
+    ASSERT_EQ((RowList{"Twist*", "Base"}), Rows());
+
+    Click(0, kOpenBoxX);
+    EXPECT_EQ((RowList{"Twist", "  Twist type 1", "  Twist type 2*", "  Twist type 3", "Base"}), Rows())
+        << "the current level's selection moves to its type's row";
+    AppDataChunk* chunk = twist->GetAppDataChunk(kOpenChunk, kOpenChunkSuperClass, 0);
+    ASSERT_TRUE(chunk);
+    EXPECT_EQ(1, chunk->data[0]);
+    EXPECT_EQ(2, Level());
+
+    Click(0, kOpenBoxX);
+    EXPECT_EQ((RowList{"Twist*", "Base"}), Rows());
+    EXPECT_EQ(0, chunk->data[0]);
+
+    // Every level at once.
+    task.ShowAllSubtrees(true);
+    EXPECT_EQ(5u, Rows().size());
+    task.ShowAllSubtrees(false);
+    EXPECT_EQ(2u, Rows().size());
+}
+
+TEST_F(StackViewTest, TheTimerShowsTheFullNameOfARowThatCutsIt)
+{
+    const char* kLong = "A modifier whose name is far too long for the stack list";
+    Stack({new ListedModifier(kLong, 0), new ListedModifier("Short", 0)});
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    RedrawWindow(List(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_TRUE(task.ListItems()[0]->nameCut);
+    ASSERT_FALSE(task.ListItems()[1]->nameCut);
+
+    for (int row : {1, 0}) {
+        const POINT at = RowPoint(row, kNameX);
+        POINT screen = at;
+        ClientToScreen(List(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessageA(List(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        SendMessageA(List(), WM_TIMER, 37, 0);
+    }
+    ASSERT_TRUE(task.StackTip());
+    char title[128] = {};
+    GetWindowTextA(task.StackTip(), title, sizeof title);
+    EXPECT_STREQ(kLong, title);
+
+    const POINT away = RowPoint(1, kNameX);
+    SendMessageA(List(), WM_MOUSEMOVE, 0, MAKELPARAM(away.x, away.y));
+    EXPECT_EQ(nullptr, task.StackTip()) << "a move takes the tip away";
+}
+
+TEST_F(StackViewTest, TheResizeHandleStopsAtFourPixelsAndKeepsTheHeightOnRelease)
+{
+    Stack({new ListedModifier("Bend", 0)});
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    HWND handle = task.ResizeHandle();
+    auto listHeight = [&] {
+        RECT rect = {};
+        GetWindowRect(List(), &rect);
+        return static_cast<int>(rect.bottom - rect.top);
+    };
+    auto storedHeight = [] {
+        int height = 0;
+        getCfgMgr()->setSection("Modstack");
+        getCfgMgr()->getInt("ModStackHeight", &height);
+        return height;
+    };
+    const int before = listHeight();
+    const int stored = storedHeight();
+
+    SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+    SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 35));
+    EXPECT_EQ(before + 30, listHeight());
+    SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, -2000));
+    EXPECT_EQ(4, listHeight());
+    EXPECT_EQ(stored, storedHeight()) << "nothing is written while dragging";
+
+    SendMessageA(handle, WM_LBUTTONUP, 0, MAKELPARAM(10, -2000));
+    EXPECT_EQ(5, task.StackHeight());
+    EXPECT_EQ(5, storedHeight());
+    EXPECT_TRUE(IsWindowVisible(handle));
+}
+
+TEST_F(StackViewTest, RenameEditsAModifiersNameOverItsRowEnterKeepsItAndEscapeDropsIt)
+{
+    constexpr int kRename = 63112;
+    constexpr int kNameEditor = 1695;
+    auto* bend = new ListedModifier("Bend", 0);
+    Stack({bend});
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    StackListItem* base = task.ListItems()[1].get();
+    HMENU menu = task.BuildStackMenu(task.AnalyseStackSelection({base}));
+    EXPECT_TRUE(GetMenuState(menu, kRename, MF_BYCOMMAND) & MF_GRAYED) << "a base object keeps its name";
+    DestroyMenu(menu);
+    task.RenameStackEntry({base});
+    EXPECT_EQ(nullptr, task.NameEditor());
+
+    const DWORD puts = theHold.GetGlobalPutCount();
+    task.RunStackMenuChoice(kRename, task.AnalyseStackSelection({task.ListItems()[0].get()}));
+    HWND editor = GetDlgItem(List(), kNameEditor);
+    ASSERT_TRUE(editor);
+    char text[64] = {};
+    GetWindowTextA(editor, text, sizeof text);
+    EXPECT_STREQ("Bend", text);
+    SetWindowTextA(editor, "Bent");
+    SendMessageA(editor, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(IsWindow(editor));
+    EXPECT_EQ((RowList{"Bent*", "Base"}), Rows());
+    EXPECT_EQ(puts, theHold.GetGlobalPutCount()) << "a new name is not undone";
+
+    task.RenameStackEntry({task.ListItems()[0].get()});
+    editor = GetDlgItem(List(), kNameEditor);
+    ASSERT_TRUE(editor);
+    SetWindowTextA(editor, "Dropped");
+    SendMessageA(editor, WM_CHAR, 27, 0);
+    EXPECT_FALSE(IsWindow(editor));
+    task.RebuildStackList(TRUE, TRUE);
+    EXPECT_EQ((RowList{"Bent*", "Base"}), Rows());
+}
+
+TEST(StackFont, TheEmphasisedFontTakesTheCodePagesCharacterSet)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    struct Case {
+        bool bold;
+        bool italic;
+        UINT codePage;
+        BYTE charSet;
+    } cases[] = {{true, false, 1252, ANSI_CHARSET}, {false, true, 932, SHIFTJIS_CHARSET}};
+    for (const Case& c : cases) {
+        HFONT font = CreateStackFont(dc, c.bold, c.italic, c.codePage);
+        LOGFONTA made = {};
+        ASSERT_TRUE(GetObjectA(font, sizeof made, &made));
+        EXPECT_EQ(c.charSet, made.lfCharSet);
+        EXPECT_EQ(c.bold, made.lfWeight == FW_BOLD);
+        EXPECT_EQ(c.italic, made.lfItalic != 0);
+        DeleteObject(font);
+    }
+    DeleteDC(dc);
 }
 
 } // namespace
