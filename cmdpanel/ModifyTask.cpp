@@ -69,17 +69,6 @@ HIMAGELIST StackListImages()
     return s_stackImages;
 }
 
-namespace {
-
-RECT ClientRectOf(HWND window)
-{
-    RECT rect = {};
-    if (window)
-        GetClientRect(window, &rect);
-    return rect;
-}
-
-// The rectangle of a child in its parent's client coordinates.
 RECT ModifyTaskChildRect(HWND child)
 {
     RECT rect = {};
@@ -87,6 +76,16 @@ RECT ModifyTaskChildRect(HWND child)
         return rect;
     GetWindowRect(child, &rect);
     MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+namespace {
+
+RECT ClientRectOf(HWND window)
+{
+    RECT rect = {};
+    if (window)
+        GetClientRect(window, &rect);
     return rect;
 }
 

@@ -27,15 +27,13 @@ constexpr int kHandleBevelTop = 5;
 // another move.
 bool s_resizeMoving = false;
 
-RECT RectInParent(HWND child)
-{
-    RECT rect = {};
-    if (!child)
-        return rect;
-    GetWindowRect(child, &rect);
-    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
+class ResizeMoveGuard {
+  public:
+    ResizeMoveGuard() { s_resizeMoving = true; }
+    ~ResizeMoveGuard() { s_resizeMoving = false; }
+    ResizeMoveGuard(const ResizeMoveGuard&) = delete;
+    ResizeMoveGuard& operator=(const ResizeMoveGuard&) = delete;
+};
 
 } // namespace
 
@@ -75,10 +73,10 @@ LRESULT ModifyTask::OnResizeHandleMessage(HWND handle, UINT message, WPARAM wPar
     case WM_MOUSEMOVE: {
         if (!m_resizing || s_resizeMoving)
             break;
-        s_resizeMoving = true;
+        ResizeMoveGuard moving;
         const int y = GET_Y_LPARAM(lParam);
         HWND list = StackListWindow();
-        const RECT listRect = RectInParent(list);
+        const RECT listRect = ModifyTaskChildRect(list);
         const int height = listRect.bottom - listRect.top;
         int wanted = height + y - m_resizePressY;
         if (wanted < kMinDraggedListHeight)
@@ -93,7 +91,7 @@ LRESULT ModifyTask::OnResizeHandleMessage(HWND handle, UINT message, WPARAM wPar
             SetWindowPos(m_stackRollup, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top + change,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             HWND toolbar = GetDlgItem(m_stackRollup, kStackToolbar);
-            const RECT toolbarRect = RectInParent(toolbar);
+            const RECT toolbarRect = ModifyTaskChildRect(toolbar);
             SetWindowPos(toolbar, nullptr, toolbarRect.left, toolbarRect.top + change, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             // The rollup columns under the stack rollup follow its bottom.
@@ -102,7 +100,6 @@ LRESULT ModifyTask::OnResizeHandleMessage(HWND handle, UINT message, WPARAM wPar
             if (m_rollups)
                 m_rollups->Layout(false);
         }
-        s_resizeMoving = false;
         return 0;
     }
     case WM_LBUTTONUP: {
@@ -110,7 +107,7 @@ LRESULT ModifyTask::OnResizeHandleMessage(HWND handle, UINT message, WPARAM wPar
             break;
         ReleaseCapture();
         m_resizing = 0;
-        const RECT listRect = RectInParent(StackListWindow());
+        const RECT listRect = ModifyTaskChildRect(StackListWindow());
         m_stackHeight = std::abs(listRect.bottom - listRect.top) + 1;
         LayoutStackRollup();
         ShowWindow(handle, SW_SHOW);

@@ -50,6 +50,8 @@ void WriteStackLevelOpenChunk(Animatable* object, BYTE open);
 // The stack list's images (on/off states, open box, sub-object types);
 // null until the first task is made.
 HIMAGELIST StackListImages();
+// The rectangle of a child in its parent's client coordinates.
+RECT ModifyTaskChildRect(HWND child);
 // A solid line of `width` and `colour` along the rectangle's bottom - 1.
 void DrawItemUnderline(HDC dc, const RECT& rect, int width, COLORREF colour);
 
