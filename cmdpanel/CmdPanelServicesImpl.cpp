@@ -5,6 +5,7 @@
 #include <cmdpanel/CommandPanelTask.h>
 
 #include <cmdpanel/ModifyTask.h>
+#include <cmdpanel/intern/ModifyTask.h>
 #include <cmdpanel/MotionTask.h>
 #include <services/ModeServices.h>
 #include <services/ViewExpAdapter.h>
@@ -74,6 +75,13 @@ void CmdPanelServicesImpl::ModifyStepStackSelection(int up)
     CommandPanelFrame* frame = GetCommandPanelFrame();
     if (CommandPanelTask* modify = frame ? frame->GetModifyTask() : nullptr)
         StepModifyTaskStack(*modify, up);
+}
+
+void CmdPanelServicesImpl::ModifyCollapseStack(INodeTab& nodes, BOOL noWarning)
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    if (auto* task = dynamic_cast<ModifyTask*>(frame ? frame->GetModifyTask() : nullptr))
+        task->ModifyCollapseStack(nodes, noWarning);
 }
 
 void StepModifyTaskStack(CommandPanelTask& modifyTask, int up)

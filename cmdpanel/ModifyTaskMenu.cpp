@@ -1,5 +1,5 @@
 // The stack list's right-click menu and the operations behind it: rename,
-// delete, cut, copy and paste of modifiers, Make Unique, switching
+// delete, cut, copy and paste of modifiers, Make Unique, Collapse All, switching
 // modifiers on and off, Make Reference, and showing or hiding every level's
 // sub-object rows.
 #include <cmdpanel/intern/ModifyTask.h>
@@ -32,6 +32,7 @@ constexpr int kMenuCopy = 63115;
 constexpr int kMenuPaste = 63116;
 constexpr int kMenuPasteInstanced = 63117;
 constexpr int kMenuMakeUnique = 63118;
+constexpr int kMenuCollapseAll = 63119;
 constexpr int kMenuOn = 63121;
 constexpr int kMenuOff = 63122;
 constexpr int kMenuMakeReference = 63312;
@@ -44,6 +45,7 @@ constexpr int kMakeUniqueUndoText = 63358;
 constexpr int kCutUndoText = 63356;
 constexpr int kPasteUndoText = 63357;
 constexpr int kMakeReferenceUndoText = 63361;
+constexpr int kCollapseAllUndoText = 63360;
 constexpr char kStackOperationUndo[] = "Stack Operation";
 
 // A derived object made by Make Reference.
@@ -95,19 +97,6 @@ void ChangeModifierFlag(BaseObject* modifier, DWORD flag, bool on)
         modifier->ClearAFlag(flag);
     modifier->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
 }
-
-// Undo of Make Reference: the list follows the restored objects.
-class StackRebuildRestore : public RestoreObj {
-  public:
-    explicit StackRebuildRestore(ModifyTaskInterface* task) : m_task(task) {}
-    void Restore(int) override { m_task->TaskRequestStackRebuild(); }
-    void Redo() override {}
-    int Size() override { return 1; }
-    void Description(CStr& text) override { text = "---"; }
-
-  private:
-    ModifyTaskInterface* m_task;
-};
 
 } // namespace
 
@@ -192,6 +181,8 @@ HMENU ModifyTask::BuildStackMenu(const StackSelectionInfo& info)
     item(kMenuPasteInstanced, pasteBlocked);
     item(kMenuMakeUnique, count < 1 || info.hasSubObject || !info.canMakeUnique);
     separator();
+    item(kMenuCollapseAll, info.hasSubObject);
+    separator();
     item(kMenuOn, stateBlocked, info.commonState == kStackStateOn);
     item(kMenuOff, stateBlocked, info.commonState == kStackStateOff);
     separator();
@@ -243,6 +234,8 @@ void ModifyTask::RunStackMenuChoice(int choice, const StackSelectionInfo& info)
         int command;
         std::string undo;
         bool fullRebuild;
+        // The operation rebuilds the stack itself.
+        bool rebuilds = false;
     };
     const Choice choices[] = {
         {kMenuRename, kStackOperationUndo, true},
@@ -252,6 +245,7 @@ void ModifyTask::RunStackMenuChoice(int choice, const StackSelectionInfo& info)
         {kMenuPaste, ProgramText(kPasteUndoText), true},
         {kMenuPasteInstanced, ProgramText(kPasteUndoText), true},
         {kMenuMakeUnique, ModuleText(kMakeUniqueUndoText), true},
+        {kMenuCollapseAll, ProgramText(kCollapseAllUndoText), false, true},
         {kMenuOn, kStackOperationUndo, false},
         {kMenuOff, kStackOperationUndo, false},
         {kMenuMakeReference, ProgramText(kMakeReferenceUndoText), true},
@@ -296,6 +290,9 @@ void ModifyTask::RunStackMenuChoice(int choice, const StackSelectionInfo& info)
     case kMenuMakeReference:
         MakeStackReference();
         break;
+    case kMenuCollapseAll:
+        CollapseSelectionStack();
+        break;
     case kMenuShowAllSubtrees:
     case kMenuHideAllSubtrees:
         ShowAllSubtrees(choice == kMenuShowAllSubtrees);
@@ -308,6 +305,8 @@ void ModifyTask::RunStackMenuChoice(int choice, const StackSelectionInfo& info)
     if (HWND list = StackListWindow())
         InvalidateRect(list, nullptr, TRUE);
     RedrawViews();
+    if (chosen->rebuilds)
+        return;
     if (chosen->fullRebuild)
         BuildStackList();
     else
@@ -481,7 +480,7 @@ void ModifyTask::MakeStackReference()
             node->SetNodeObjectRef(derived);
     }
     if (theHold.Holding())
-        theHold.Put(new StackRebuildRestore(this));
+        theHold.Put(new StackRebuildRestore(this, "---", false));
     TaskRebuildStack();
     EndStackEditing();
 }

@@ -2,6 +2,8 @@
 // deleted or replaced modifier of a derived object.
 #include <cmdpanel/intern/StackEdits.h>
 
+#include <cmdpanel/ModifyTask.h>
+
 #include <orvane/Hold.h>
 #include <orvane/Object.h>
 
@@ -156,4 +158,16 @@ BOOL ReplaceStackModifier(DerivedObject* derived, int index, Modifier* replaceme
         return FALSE;
     }
     return AddStackModifier(derived, replacement, copy, index);
+}
+
+void StackRebuildRestore::Restore(int isUndo)
+{
+    if (isUndo || !m_onRedo)
+        m_task->TaskRequestStackRebuild();
+}
+
+void StackRebuildRestore::Redo()
+{
+    if (m_onRedo)
+        m_task->TaskRequestStackRebuild();
 }

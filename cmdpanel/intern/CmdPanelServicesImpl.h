@@ -23,6 +23,7 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     // ---- Modify task ----
     int GetModifyPanelSubObjectLevel() override;
     void ModifyStepStackSelection(int up) override;
+    void ModifyCollapseStack(INodeTab& nodes, BOOL noWarning) override;
 
     // ---- current task operations ----
     void TaskBeforeUndo() override;

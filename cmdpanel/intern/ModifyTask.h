@@ -309,6 +309,11 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     void MakeUniqueEntries(const std::vector<StackListItem*>& items);
     void SetModifierEntriesState(const std::vector<StackListItem*>& items, int state);
     void MakeStackReference();
+    // Collapse All over the edited nodes.
+    void CollapseSelectionStack();
+    // Each node's whole stack becomes the object it evaluates to now, after
+    // the warning unless `noWarning`; in the caller's hold.
+    void ModifyCollapseStack(INodeTab& nodes, BOOL noWarning);
     // An edit over the one modifier row given takes its new name.
     void RenameStackEntry(const std::vector<StackListItem*>& items);
     // The editor reported Enter (message 1709 to the list).

@@ -47,6 +47,17 @@ class BoxedObject : public scenetest::TestObject {
     BOOL centred = FALSE;
 };
 
+// A boxed object that copies itself, as a collapse needs.
+class CopyingObject : public BoxedObject {
+  public:
+    RefTargetHandle Clone(RemapDir& remap) override
+    {
+        auto* copy = new CopyingObject;
+        BaseClone(this, copy, remap);
+        return copy;
+    }
+};
+
 class OtherObject : public scenetest::TestObject {
   public:
     Class_ID ClassID() override { return Class_ID(0x4d6f6499, 0); }
@@ -562,6 +573,76 @@ TEST_F(ModifyAddTest, TheStackMenuCopiesPastesSwitchesAndMakesAReference)
     // Undo of the copy's paste takes the new derived object out again.
     steps[1]->Undo();
     EXPECT_EQ(object, below->GetObjRef());
+}
+
+// Collapse All from the stack menu: the warning's answers, the node's
+// object afterwards, the undo step with its macro line, and undo giving the
+// stack back.
+TEST_F(ModifyAddTest, CollapseAllLeavesEachNodeItsResultAfterTheWarning)
+{
+    constexpr int kCollapseAll = 63119;
+    constexpr int kDontShowAgain = 1663;
+    auto checkAndAnswer = [](INT_PTR button) {
+        ModalAnswer answer;
+        answer.drive = [button](HWND dialog) {
+            CheckDlgButton(dialog, kDontShowAgain, BST_CHECKED);
+            SendMessageA(dialog, WM_COMMAND, button, 0);
+        };
+        return answer;
+    };
+    struct Case {
+        const char* name;
+        BOOL warn;
+        std::vector<ModalAnswer> answers;
+        bool collapsed;
+        BOOL warnAfter;
+    } cases[] = {
+        {"No", TRUE, {ModalAnswer{IDCANCEL, L"", nullptr}}, false, TRUE},
+        {"No with the box checked", TRUE, {checkAndAnswer(IDCANCEL)}, false, TRUE},
+        {"Yes", TRUE, {ModalAnswer{IDOK, L"", nullptr}}, true, TRUE},
+        {"Yes with the box checked", TRUE, {checkAndAnswer(IDOK)}, true, FALSE},
+        {"no warning", FALSE, {}, true, FALSE},
+    };
+    InitMacroRecorder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_selection.nodes.clear();
+        steps.clear();
+        stepNames.clear();
+        auto* object = new CopyingObject;
+        Node* node = Selected(object, {new CopyingModifier});
+        Object* stack = node->GetObjectRef();
+        ModifyTask& task = ShownTask();
+        m_shell.collapseMessage = c.warn;
+        for (const ModalAnswer& answer : c.answers)
+            Modal::QueueAnswer(answer);
+        Modal::TakeTranscript();
+        macroRecorder->SetEnabled(TRUE);
+        macroRecorder->TakeLines();
+
+        task.RunStackMenuChoice(kCollapseAll, task.AnalyseStackSelection({task.ListItems()[0].get()}));
+        macroRecorder->SetEnabled(FALSE);
+        EXPECT_EQ(c.answers.size(), Modal::TakeTranscript().size());
+        EXPECT_EQ(0u, Modal::PendingAnswers());
+        EXPECT_EQ(c.warnAfter, m_shell.collapseMessage);
+        if (!c.collapsed) {
+            EXPECT_EQ(stack, node->GetObjectRef());
+            continue;
+        }
+        auto* made = dynamic_cast<CopyingObject*>(node->GetObjectRef());
+        ASSERT_TRUE(made);
+        EXPECT_NE(object, made);
+        EXPECT_TRUE(made->TestObjectFlag(OBJECT_LOCKED));
+        EXPECT_EQ(1u, task.ListItems().size()) << "the list shows the one object left";
+        EXPECT_NE(std::string::npos, macroRecorder->TakeLines().find("kivOps.CollapseNode("));
+        ASSERT_EQ(std::vector<std::string>{"Collapse All"}, stepNames);
+
+        steps.back()->Undo();
+        EXPECT_EQ(stack, node->GetObjectRef());
+        EXPECT_TRUE(task.RebuildRequested()) << "the list follows the restored stack";
+        steps.back()->Redo();
+        EXPECT_EQ(made, node->GetObjectRef());
+    }
 }
 
 } // namespace

@@ -192,7 +192,10 @@ class Shell : public scenetest::ScenePreferences {
   public:
     Interface* NewTaskInterface(EditedObjectRedrawCallback*) override { return core; }
     void DeleteTaskInterface(Interface*) override {}
+    BOOL GetCollapseMessagePref() override { return collapseMessage; }
+    void SetCollapseMessagePref(BOOL on) override { collapseMessage = on; }
     Interface* core = nullptr;
+    BOOL collapseMessage = TRUE;
 };
 
 class ModifyFixture : public scenetest::SceneFixture {
