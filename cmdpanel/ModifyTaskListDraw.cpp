@@ -6,6 +6,7 @@
 
 #include <cmdpanel/intern/StackListItems.h>
 
+#include <orvane/BaseObject.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/IconLoad.h>
 #include <orvane/services/InstanceQuery.h>
