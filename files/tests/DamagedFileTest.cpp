@@ -100,13 +100,13 @@ class DamagedFile : public ::testing::Test {
     Modal::UnexpectedHandler m_previousHandler = nullptr;
 };
 
-struct DamageCase {
+struct FileDamageCase {
     const char* name;
     std::function<bool(Bytes&)> damage;
 };
 
 // The damage seen in the field, each made from the fixture scene.
-std::vector<DamageCase> FieldDamage()
+std::vector<FileDamageCase> FieldDamage()
 {
     using namespace damaged;
     return {
@@ -135,7 +135,7 @@ std::vector<DamageCase> FieldDamage()
 // Each damage is refused by the check, before the storage library sees it.
 TEST_F(DamagedFile, TheCheckRefusesEachDamage)
 {
-    for (const DamageCase& c : FieldDamage()) {
+    for (const FileDamageCase& c : FieldDamage()) {
         SCOPED_TRACE(c.name);
         Bytes bytes = m_fixture;
         ASSERT_TRUE(c.damage(bytes));

@@ -17,7 +17,7 @@ using merge::ListItem;
 using merge::MergeListOptions;
 using merge::MergeRecord;
 
-MergeRecord Node(const char* name, DWORD type, int parent = -1, DWORD flags = 0, DWORD colour = 0)
+MergeRecord MergeNode(const char* name, DWORD type, int parent = -1, DWORD flags = 0, DWORD colour = 0)
 {
     MergeRecord record;
     record.listed = true;
@@ -57,17 +57,17 @@ std::vector<std::string> List(std::vector<MergeRecord>& records, const MergeList
 std::vector<MergeRecord> EveryKind()
 {
     std::vector<MergeRecord> records = {
-        Node("Box", merge::kGeometryType),
-        Node("Line", merge::kShapeType),
-        Node("Omni", merge::kLightType),
-        Node("Cam", merge::kCameraType),
-        Node("Dummy", merge::kHelperType),
-        Node("Wind", merge::kSpaceWarpType),
-        Node("Group", merge::kHelperType, -1, merge::kGroupHead),
-        Node("Member", merge::kGeometryType, 6, merge::kGroupMember),
-        Node("Cam.Target", merge::kHelperType, -1, merge::kLookAtTarget),
-        Node("Bone", merge::kGeometryType, -1, merge::kShownWithoutGeometry),
-        Node("Odd", 0x999),
+        MergeNode("Box", merge::kGeometryType),
+        MergeNode("Line", merge::kShapeType),
+        MergeNode("Omni", merge::kLightType),
+        MergeNode("Cam", merge::kCameraType),
+        MergeNode("Dummy", merge::kHelperType),
+        MergeNode("Wind", merge::kSpaceWarpType),
+        MergeNode("Group", merge::kHelperType, -1, merge::kGroupHead),
+        MergeNode("Member", merge::kGeometryType, 6, merge::kGroupMember),
+        MergeNode("Cam.Target", merge::kHelperType, -1, merge::kLookAtTarget),
+        MergeNode("Bone", merge::kGeometryType, -1, merge::kShownWithoutGeometry),
+        MergeNode("Odd", 0x999),
     };
     records[8].listed = false;
     return WithDepths(records);
@@ -107,10 +107,10 @@ TEST(MergeList, EachTypeFilterHidesItsOwnRecords)
 TEST(MergeList, SortModesOrderTheFlatList)
 {
     std::vector<MergeRecord> records = WithDepths({
-        Node("box10", merge::kGeometryType, -1, 0, 3),
-        Node("Cam", merge::kCameraType, -1, 0, 1),
-        Node("Box2", merge::kGeometryType, -1, 0, 2),
-        Node("apple", merge::kLightType, -1, 0, 2),
+        MergeNode("box10", merge::kGeometryType, -1, 0, 3),
+        MergeNode("Cam", merge::kCameraType, -1, 0, 1),
+        MergeNode("Box2", merge::kGeometryType, -1, 0, 2),
+        MergeNode("apple", merge::kLightType, -1, 0, 2),
     });
     struct Case {
         int mode;
@@ -137,12 +137,12 @@ TEST(MergeList, SortModesOrderTheFlatList)
 TEST(MergeList, SubtreeDisplayIndentsInHierarchyOrderWhateverTheSortMode)
 {
     std::vector<MergeRecord> records = WithDepths({
-        Node("Zed", merge::kGeometryType),
-        Node("Arm", merge::kCameraType, 0),
-        Node("Group01", merge::kHelperType, -1, merge::kGroupHead),
-        Node("Inner", merge::kGeometryType, 2, merge::kGroupMember),
-        Node("Base", merge::kLightType),
-        Node("Hand", merge::kGeometryType, 1),
+        MergeNode("Zed", merge::kGeometryType),
+        MergeNode("Arm", merge::kCameraType, 0),
+        MergeNode("Group01", merge::kHelperType, -1, merge::kGroupHead),
+        MergeNode("Inner", merge::kGeometryType, 2, merge::kGroupMember),
+        MergeNode("Base", merge::kLightType),
+        MergeNode("Hand", merge::kGeometryType, 1),
     });
     for (int mode = 0; mode < 4; ++mode) {
         MergeListOptions options;
@@ -161,7 +161,7 @@ TEST(MergeList, DisplayPathsAreCutAtTheirBuffer)
     std::vector<MergeRecord> records;
     const std::string longName(300, 'n');
     for (int i = 0; i < 8; ++i)
-        records.push_back(Node(longName.c_str(), merge::kGeometryType, i - 1));
+        records.push_back(MergeNode(longName.c_str(), merge::kGeometryType, i - 1));
     records = WithDepths(records);
     EXPECT_EQ(merge::DisplayPath(records, 7, true).size(), merge::kDisplayPathLimit);
 }
@@ -203,12 +203,12 @@ TEST(MergeList, APatternSelectsByPrefixIgnoringIndentAndCaseUnlessAsked)
 TEST(MergeList, SelectSubtreeTakesEveryDescendantBelowTheSelectedItem)
 {
     std::vector<MergeRecord> records = WithDepths({
-        Node("A", merge::kGeometryType),
-        Node("A1", merge::kGeometryType, 0),
-        Node("A1a", merge::kGeometryType, 1),
-        Node("A2", merge::kGeometryType, 0),
-        Node("B", merge::kGeometryType),
-        Node("B1", merge::kGeometryType, 4),
+        MergeNode("A", merge::kGeometryType),
+        MergeNode("A1", merge::kGeometryType, 0),
+        MergeNode("A1a", merge::kGeometryType, 1),
+        MergeNode("A2", merge::kGeometryType, 0),
+        MergeNode("B", merge::kGeometryType),
+        MergeNode("B1", merge::kGeometryType, 4),
     });
     MergeListOptions options;
     const std::vector<ListItem> items = merge::BuildMergeList(records, options, nullptr);
