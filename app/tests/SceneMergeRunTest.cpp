@@ -104,6 +104,19 @@ using runtest::PressButton;
 using runtest::Settle;
 using runtest::WaitForDialog;
 
+// Starts the copy with the report plug-ins and no scripted answers, and
+// answers its main window once it has handled its start-up (null when it
+// did not come up).
+HWND StartUnscripted(ProgramCopy& program, const std::wstring& environment)
+{
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    program.LeaveQuestionsUnscripted();
+    if (!program.Start(L"", L"", environment))
+        return nullptr;
+    HWND window = program.WaitForMainWindow();
+    return window && Settle(window) ? window : nullptr;
+}
+
 // Holds the scene the copy then has, ends the copy and answers the scene
 // report of the hold file.
 std::string HoldAndReport(ProgramCopy& program, HWND window, std::string* error)
@@ -126,12 +139,8 @@ TEST(SceneMergeRun, FileMergeChoosesTheFileAndTheNodesInTheRealDialogs)
     const std::wstring source = fixture::CopyScene(dir.Path(), L"source.lumo", &error);
     ASSERT_FALSE(source.empty()) << error;
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L""));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(Settle(window));
+    HWND window = StartUnscripted(program, L"");
+    ASSERT_NE(window, nullptr) << program.Transcript();
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(kMergeCommand, 0), 0);
 
     HWND fileDialog = WaitForDialog(program, L"Merge File");
@@ -204,12 +213,8 @@ TEST(SceneMergeRun, FileReplaceSwapsTheObjectOfTheSameNamedNodeInTheRealDialogs)
     const std::wstring source = fixture::CopyScene(dir.Path(), L"source.lumo", &error);
     ASSERT_FALSE(source.empty()) << error;
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"", L"", L"LUMO_FIXTURE_NAMES=Mesh"));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(Settle(window));
+    HWND window = StartUnscripted(program, L"LUMO_FIXTURE_NAMES=Mesh");
+    ASSERT_NE(window, nullptr) << program.Transcript();
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(kReplaceCommand, 0), 0);
     ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Replace", source)) << "no file dialog";
 
