@@ -184,6 +184,17 @@ def colours(image, rect):
     return collections.Counter(pixel(image, x, y) for y in range(top, bottom) for x in range(left, right))
 
 
+def changed_pixels(before, after, width):
+    """(x, y, rgb after) of every pixel that differs between two crops of
+    the same width."""
+    out = []
+    for i in range(0, len(before), 3):
+        if before[i:i + 3] != after[i:i + 3]:
+            n = i // 3
+            out.append((n % width, n // width, tuple(after[i:i + 3])))
+    return out
+
+
 def start_probe(winerun, probe_exe, args=()):
     """The running probe (given `args`) and its lines, read by a thread so
     that waiting can time out."""

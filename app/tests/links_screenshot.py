@@ -19,8 +19,8 @@ import sys
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, crop, fail, read_until_ready, rect_of,  # noqa: E402
-                        running_probe, script_arguments)
+from screenshot import (capture_when_still, changed_pixels as changed, close_probe, crop, fail,  # noqa: E402
+                        read_until_ready, rect_of, running_probe, script_arguments)
 
 READY_TIMEOUT_S = 120
 STEP_TIMEOUT_S = 30
@@ -34,16 +34,6 @@ MAX_STRAY_PIXELS = 8
 DARK_BELOW = 40
 MIN_WIRE_SHARE = 0.9
 ACTUAL = "links_actual.png"
-
-
-def changed(before, after, width):
-    """(x, y, rgb after) of every pixel that differs between two crops."""
-    out = []
-    for i in range(0, len(before), 3):
-        if before[i:i + 3] != after[i:i + 3]:
-            n = i // 3
-            out.append((n % width, n // width, tuple(after[i:i + 3])))
-    return out
 
 
 def step(probe, lines, command):

@@ -62,6 +62,10 @@
 //                             length><flip> stretch=<12 numbers>
 //                             otm=<12 numbers>" (its stretch and object
 //                             transforms);
+//   LUMO_FIXTURE_TRAJECTORY=<node>:<x>,<y>,<z>  keys the named node to
+//                             move by that offset from the animation's
+//                             start to its end, and selects it alone with
+//                             a redraw, as a click does;
 //   LUMO_FIXTURE_LIGHT=<r>,<g>,<b>  adds "Light01", a Test Light of that
 //                             colour above and in front of the scene,
 //                             handed to the scene's light list as a
@@ -133,7 +137,10 @@
 #include <ombra/Ombra.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
+#include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/INodeTab.h>
+#include <orvane/TimeUnits.h>
 #include <orvane/DllDir.h>
 #include <orvane/ExclList.h>
 #include <orvane/Hold.h>
@@ -451,6 +458,28 @@ void PlaceNode(const std::string& request)
         tm.SetTrans(at);
         node->SetNodeTM(0, tm);
     }
+}
+
+// ---- LUMO_FIXTURE_TRAJECTORY ----
+
+void AnimateAndSelect(const std::string& request)
+{
+    const size_t nameEnd = request.find(':');
+    Interface* core = GetCOREInterface();
+    Point3 offset;
+    if (nameEnd == std::string::npos || !core ||
+        std::sscanf(request.c_str() + nameEnd + 1, "%f,%f,%f", &offset.x, &offset.y, &offset.z) != 3)
+        return;
+    INode* node = core->GetINodeByName(request.substr(0, nameEnd).c_str());
+    if (!node)
+        return;
+    AnimateOn();
+    node->Move(GetAnimStart(), Matrix3(), Point3(0, 0, 0), FALSE, TRUE, 0, TRUE);
+    node->Move(GetAnimEnd(), Matrix3(), offset, FALSE, TRUE, 0, TRUE);
+    AnimateOff();
+    INodeTab selection;
+    selection.Append(1, &node);
+    core->SelectNodeTab(selection, TRUE, TRUE);
 }
 
 // ---- LUMO_FIXTURE_LIGHT ----
@@ -1064,6 +1093,9 @@ class FixtureUtility final : public GUP {
         std::string place;
         if (EnvironmentSet("LUMO_FIXTURE_PLACE", &place))
             PlaceNode(place);
+        std::string trajectory;
+        if (EnvironmentSet("LUMO_FIXTURE_TRAJECTORY", &trajectory))
+            AnimateAndSelect(trajectory);
         std::string light;
         if (EnvironmentSet("LUMO_FIXTURE_LIGHT", &light))
             AddColouredLight(light);
