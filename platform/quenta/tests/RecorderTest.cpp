@@ -101,6 +101,27 @@ TEST_F(RecorderTest, PendingRecordIsReplacedForItsTargetEmittedOrCancelled)
     EXPECT_EQ(0, rec->FunctionCall("move", 2, 0, mr_sel, mr_point3, a));
 }
 
+TEST_F(RecorderTest, AGroupsLinesAreWrittenTogetherWhenTheOutermostGroupEnds)
+{
+    float a[3] = {1, 0, 0};
+    rec->LiteralLine("before");
+    EXPECT_EQ("before\n", TakeRecorded());
+    rec->BeginGroup();
+    rec->LiteralLine("first");
+    rec->BeginGroup();
+    rec->LiteralLine("second");
+    rec->EndGroup();
+    rec->FunctionCall("move", 2, 0, mr_sel, mr_point3, a); // still pending at the end
+    EXPECT_EQ("", TakeRecorded());
+    rec->EndGroup();
+    EXPECT_EQ("first\nsecond\nmove($, [1.0,0.0,0.0])\n", TakeRecorded());
+
+    // An unbalanced end changes nothing.
+    rec->EndGroup();
+    rec->LiteralLine("after");
+    EXPECT_EQ("after\n", TakeRecorded());
+}
+
 TEST_F(RecorderTest, MainCommandsAreRecordedOnlyWithMenuOrToolSelections)
 {
     EXPECT_FALSE(rec->MainCommands());
