@@ -264,10 +264,47 @@ float SplineShape::CurveLength(TimeValue, int curve)
     return s ? s->SplineLength() : 0.0f;
 }
 
-Point3 SplineShape::InterpCurve3D(TimeValue, int curve, float u, int)
+namespace {
+
+// The point at fraction u of the spline's length, found on a fine polyline
+// of the curve.
+Point3 InterpByLength(const Spline3D& s, float u)
+{
+    constexpr int kSamples = 256;
+    const int segs = s.Segments();
+    if (segs == 0)
+        return s.InterpCurve3D(0.0f);
+    std::vector<float> lengths(1, 0.0f);
+    Point3 last = s.InterpBezier3D(0, 0.0f);
+    for (int seg = 0; seg < segs; ++seg) {
+        for (int i = 1; i <= kSamples; ++i) {
+            const Point3 p = s.InterpBezier3D(seg, float(i) / kSamples);
+            lengths.push_back(lengths.back() + (p - last).Length());
+            last = p;
+        }
+    }
+    const float total = lengths.back();
+    if (total <= 0.0f)
+        return s.InterpCurve3D(0.0f);
+    const float wanted = std::min(1.0f, std::max(0.0f, u)) * total;
+    const size_t at = std::lower_bound(lengths.begin(), lengths.end(), wanted) - lengths.begin();
+    if (at == 0)
+        return s.InterpBezier3D(0, 0.0f);
+    const size_t k = at - 1;
+    const float step = lengths[at] - lengths[k];
+    const float f = step > 0.0f ? (wanted - lengths[k]) / step : 0.0f;
+    const int seg = static_cast<int>(k / kSamples);
+    return s.InterpBezier3D(seg, (float(k % kSamples) + f) / kSamples);
+}
+
+} // namespace
+
+Point3 SplineShape::InterpCurve3D(TimeValue, int curve, float u, int ptype)
 {
     Spline3D* s = shape.GetSpline(curve);
-    return s ? s->InterpCurve3D(u) : Point3(0.0f, 0.0f, 0.0f);
+    if (!s)
+        return Point3(0.0f, 0.0f, 0.0f);
+    return ptype == PARAM_NORMALIZED ? InterpByLength(*s, u) : s->InterpCurve3D(u);
 }
 
 void SplineShape::MakePolyShape(TimeValue, PolyShape& out, int steps)
