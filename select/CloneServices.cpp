@@ -4,6 +4,7 @@
 #include <select/ArrayTool.h>
 #include <select/CloneNodes.h>
 #include <select/SelectionClones.h>
+#include <select/SpacingTool.h>
 
 BOOL SelectServicesImpl::DoCloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType,
                                       INodeTab* actualNodes, INodeTab* newNodes)
@@ -39,4 +40,14 @@ void SelectServicesImpl::DoArray(HWND owner, int cloneMode)
 void SelectServicesImpl::ResetArrayParams()
 {
     Selection::ResetArrayParams(Selection::GetArrayParams());
+}
+
+int SelectServicesImpl::ShowSpacingTool(HWND owner, void* settings)
+{
+    return Spacing::ShowSpacingTool(owner, static_cast<SpacingToolState*>(settings));
+}
+
+void SelectServicesImpl::ResetSpacingTool()
+{
+    Spacing::ResetSpacingTool();
 }

@@ -1,5 +1,7 @@
 #include <select/SelectServicesImpl.h>
 
+#include <select/SpacingTool.h>
+
 #include <select/Groups.h>
 #include <select/NodeSelection.h>
 #include <select/SelectCommands.h>
@@ -24,6 +26,7 @@ void InstallSelectSubsystem()
     InstallSelectServices(&s_selectServices);
     // Once, at start-up: the cursors are asked for on every mouse move.
     Selection::LoadSelectCursors();
+    Spacing::SpacingToolInit();
 }
 
 // ---- selection: the one node selection and its prompt ----

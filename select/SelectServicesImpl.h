@@ -139,6 +139,8 @@ class SelectServicesImpl : public SelectServices {
     void AcceptSelectionClones(SelCloneState& state) override;
     void DoArray(HWND owner, int cloneMode) override;
     void ResetArrayParams() override;
+    int ShowSpacingTool(HWND owner, void* settings) override;
+    void ResetSpacingTool() override;
 
     // ---- select by name and the selection floater ----
     int RunSelectObjectsDialog(HWND owner, HINSTANCE instance, HitByNameDlgCallback* callback) override;
