@@ -77,6 +77,11 @@ int SceneFileServices::SceneIOLoadFromFile(const char* path, int makeCurrent, in
     return SceneFiles::SceneIOLoadFromFile(path, makeCurrent, redraw, quiet);
 }
 
+BOOL SceneFileServices::IsKnownSceneExtension(const char* path)
+{
+    return SceneFiles::IsKnownSceneExtension(path);
+}
+
 int SceneFileServices::SaveSelectedToFile(const char* path)
 {
     return SceneFiles::SaveSelectedToFile(path);

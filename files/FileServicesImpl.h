@@ -23,6 +23,7 @@ class SceneFileServices : public FileServices {
     // ---- main window file commands ----
     void OpenSceneCommand() override;
     int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet) override;
+    BOOL IsKnownSceneExtension(const char* path) override;
     int SceneIOMergeFromFile(const char* path, int mergeAll, int replace, int refresh, int select, int duplicateAction,
                              NameTab* names) override;
     void MergeSceneCommand() override;
