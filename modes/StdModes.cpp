@@ -297,6 +297,9 @@ CommandMode* GetStdCommandModeObject(int id)
         if (mode.ID() == id)
             return &mode;
     }
+    // Dropped objects follow the mouse in it (pushed by the drop handler).
+    if (id == MODE_ID_DROP_PLACE)
+        return GetDropPlacementMode();
     return nullptr;
 }
 
