@@ -678,8 +678,11 @@ int ShowSpacingTool(HWND owner, SpacingToolState* settings)
     SpacingToolState& s = settings ? *settings : tool.own;
     HINSTANCE module = getResMgr()->getHInst(kModule);
     if (!s.isModal()) {
-        CreateDialogParamA(module, MAKEINTRESOURCEA(kDialog), owner, SpacingDlgProc, reinterpret_cast<LPARAM>(&s));
-        return 1;
+        HWND dialog =
+            CreateDialogParamA(module, MAKEINTRESOURCEA(kDialog), owner, SpacingDlgProc, reinterpret_cast<LPARAM>(&s));
+        if (dialog)
+            ShowWindow(dialog, SW_SHOW);
+        return dialog ? 1 : 0;
     }
     if (s.computeOnly()) {
         if (s.path) {
