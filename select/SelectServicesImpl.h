@@ -142,6 +142,16 @@ class SelectServicesImpl : public SelectServices {
     int ShowSpacingTool(HWND owner, void* settings) override;
     void ResetSpacingTool() override;
 
+    // ---- drag and drop ----
+    BOOL enableDragAndDrop(HWND window, BOOL on, DragAndDropHandler* handler) override;
+    void EnableDragAndDrop(HWND window, BOOL on) override;
+    void HandleDroppedFiles(HWND window, HDROP drop) override;
+    void BeginDropPlacement(MouseCallBack* callback, BYTE singleNode) override;
+    void EndDropPlacement(MouseCallBack* callback) override;
+    int DropPlaceMouseProc(MouseCallBack* callback, HWND hwnd, int msg, int point, int flags, IPoint2 m) override;
+    INode* ImportContextNode() override;
+    BOOL DownloadUrlToDisk(HWND window, const char* url, const char* fileName, DWORD flags) override;
+
     // ---- select by name and the selection floater ----
     int RunSelectObjectsDialog(HWND owner, HINSTANCE instance, HitByNameDlgCallback* callback) override;
     void ShowSelectionFloater() override;

@@ -124,6 +124,13 @@
 //                             (with shadow options) over a list holding
 //                             "Box01", then writes "result=<0|1>
 //                             flags=<hex> nodes=<name>,..." to <file>.
+//   LUMO_FIXTURE_DROP=<file>  opens a hidden window of class
+//                             "LumoFixtureDropWindow" that, on message
+//                             WM_APP + 24 (lParam a client point of the main
+//                             window, MAKELONG(x, y)), posts the main window
+//                             a shell drop of <file> at that point, its file
+//                             list made in this process as the shell makes
+//                             one.
 //
 // The fixture scene: "Box01" and its child "Box02" (test boxes), "Bent01"
 // (a test box under a Test Bend), "Mesh01" (a core mesh object, a small
@@ -156,6 +163,8 @@
 #include <orvane/services/SceneState.h>
 
 #include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -1040,6 +1049,46 @@ void RunExclusionDialogFromTheMessageLoop(const std::string& reportFile)
     PostMessageA(window, kExclusionMessage, 0, 0);
 }
 
+// ---- LUMO_FIXTURE_DROP ----
+
+const char kDropWindowClass[] = "LumoFixtureDropWindow";
+constexpr UINT kDropMessage = WM_APP + 24;
+std::string g_dropFile;
+
+LRESULT CALLBACK DropWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != kDropMessage)
+        return DefWindowProcA(window, message, wParam, lParam);
+    Interface* core = GetCOREInterface();
+    HWND main = core ? core->GetMainWindow() : nullptr;
+    if (!main)
+        return 0;
+    // DROPFILES, the name, and the list's closing empty name.
+    const size_t bytes = sizeof(DROPFILES) + g_dropFile.size() + 2;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    if (!block)
+        return 0;
+    auto* header = static_cast<DROPFILES*>(GlobalLock(block));
+    header->pFiles = sizeof(DROPFILES);
+    header->pt = POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    std::copy(g_dropFile.begin(), g_dropFile.end(), reinterpret_cast<char*>(header + 1));
+    GlobalUnlock(block);
+    if (!PostMessageA(main, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0))
+        GlobalFree(block);
+    return 1;
+}
+
+void OpenDropWindow(const std::string& file)
+{
+    g_dropFile = file;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DropWindowProc;
+    windowClass.hInstance = g_instance;
+    windowClass.lpszClassName = kDropWindowClass;
+    RegisterClassA(&windowClass);
+    CreateWindowA(kDropWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+}
+
 // ---- LUMO_FIXTURE_CRASH ----
 
 LRESULT CALLBACK CrashWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -1129,6 +1178,9 @@ class FixtureUtility final : public GUP {
         std::string exclusion;
         if (EnvironmentSet("LUMO_FIXTURE_EXCLUSION", &exclusion))
             RunExclusionDialogFromTheMessageLoop(exclusion);
+        std::string drop;
+        if (EnvironmentSet("LUMO_FIXTURE_DROP", &drop))
+            OpenDropWindow(drop);
         if (EnvironmentSet("LUMO_FIXTURE_CRASH"))
             CrashFromTheMessageLoop();
         return kGUPNoKeep;

@@ -6,10 +6,12 @@
 // copy away again.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +28,12 @@ constexpr int kCloneRunDragPixels = 40;
 constexpr int kCloneRunDragSteps = 4;
 constexpr int kCloneRunCloneCommand = 40213;
 constexpr int kCloneRunArrayCommand = 40114;
+constexpr int kCloneRunSpacingCommand = 30;
+constexpr int kCloneRunPickPoints = 1004;
+constexpr int kCloneRunApply = 1026;
+constexpr int kCloneRunLinePixels = 80;
+constexpr UINT kCloneRunSpacingRefresh = 2662;
+constexpr UINT kCloneRunDropMessage = WM_APP + 24;
 
 HWND CloneRunFirstViewport(HWND main)
 {
@@ -83,13 +91,14 @@ std::vector<float> CloneRunPosition(const std::string& line)
 
 class CloneRun : public ::testing::Test {
   protected:
-    void Start(const wchar_t* answers = L"OK")
+    void Start(const wchar_t* answers = L"OK", const std::wstring& environment = L"")
     {
         std::string error;
         program.AddPlugins(L"plugins", fixture::kReportPlugins);
         scene = fixture::CopyScene(dir.Path(), L"clone.lumo", &error);
         ASSERT_FALSE(scene.empty()) << error;
-        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", answers, L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", answers,
+                                  L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt") + environment));
         main = program.WaitForMainWindow();
         ASSERT_TRUE(main != nullptr) << program.Transcript();
         ASSERT_TRUE(
@@ -221,6 +230,91 @@ TEST_F(CloneRun, EditCloneThenArrayCopyTheSelectedNodeInPlace)
     const ULONGLONG before = runtest::WriteTime(scene);
     PostMessageW(main, WM_COMMAND, kCloneRunSaveCommand, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+}
+
+// The spacing tool: Box01 is selected, the tool opened from the main
+// window, two points picked by a drag in the viewport; the dialog's next
+// refresh builds the preview, and Apply keeps three copies along the line,
+// from its start to its end, with no trace of the line itself.
+TEST_F(CloneRun, TheSpacingToolLaysCopiesAlongTwoPickedPoints)
+{
+    Start();
+    POINT box{};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return PointOf(kCloneRunBox01, box); }));
+    RECT client{};
+    GetClientRect(viewport, &client);
+    ASSERT_LT(box.x + kCloneRunLinePixels, client.right);
+    PostMessageW(main, WM_COMMAND, kCloneRunMoveCommand, 0);
+    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(box.x, box.y));
+    PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(box.x, box.y));
+    const std::string before = ReportNow();
+
+    PostMessageW(main, WM_COMMAND, kCloneRunSpacingCommand, 0);
+    HWND tool = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        return (tool = runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", L"Spacing Tool")) != nullptr;
+    })) << program.Transcript();
+    SendMessageW(tool, WM_ACTIVATE, WA_ACTIVE, 0);
+    PostMessageW(tool, WM_COMMAND, MAKEWPARAM(kCloneRunPickPoints, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(tool, kCloneRunPickPoints)));
+    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(box.x, box.y));
+    for (int step = 1; step <= kCloneRunDragSteps; ++step)
+        PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON,
+                     MAKELPARAM(box.x + kCloneRunLinePixels * step / kCloneRunDragSteps, box.y));
+    PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(box.x + kCloneRunLinePixels, box.y));
+
+    // The dialog's refresh, queued behind the clicks: the preview stands.
+    PostMessageW(tool, kCloneRunSpacingRefresh, 0, 0);
+    std::string report;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return !CloneRunLineOf(report, "Box05").empty();
+    })) << report
+        << program.Transcript();
+    PostMessageW(tool, WM_COMMAND, MAKEWPARAM(kCloneRunApply, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(tool, kCloneRunApply)));
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return std::count(report.begin(), report.end(), '\n') == std::count(before.begin(), before.end(), '\n') + 3;
+    })) << report;
+    std::vector<float> xs;
+    for (const char* name : {"Box03", "Box04", "Box05"}) {
+        const std::vector<float> at = CloneRunPosition(CloneRunLineOf(report, name));
+        ASSERT_EQ(3u, at.size()) << name << "\n" << report;
+        xs.push_back(at[0]);
+    }
+    EXPECT_NEAR(-40.0f, xs[0], 1.0f) << report;
+    EXPECT_NEAR(xs[1] - xs[0], xs[2] - xs[1], 0.1f) << report;
+    EXPECT_GT(xs[2], xs[0] + 1.0f) << report;
+
+    // Apply left the tool open for the next run.
+    EXPECT_TRUE(IsWindow(tool));
+    const ULONGLONG saved = runtest::WriteTime(scene);
+    PostMessageW(main, WM_COMMAND, kCloneRunSaveCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != saved; }));
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+}
+
+// A scene file dropped on the main window outside the viewports is merged
+// whole: the shell drop (its file list made in the program, as the shell
+// makes one) doubles the fixture's boxes, and the program asks nothing.
+TEST_F(CloneRun, ASceneFileDroppedOnTheMainWindowIsMerged)
+{
+    std::string error;
+    const std::wstring dropped = fixture::CopyScene(dir.Path(), L"dropped.lumo", &error);
+    ASSERT_FALSE(dropped.empty()) << error;
+    Start(L"NO", L"\nLUMO_FIXTURE_DROP=" + dropped);
+    std::string report;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return CloneRunCountOf(report = ReportNow(), "Box") == 2; })) << report;
+
+    HWND dropper = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureDropWindow", nullptr, false);
+    ASSERT_TRUE(dropper != nullptr);
+    // The top left corner of the main window's client area: no viewport.
+    PostMessageW(dropper, kCloneRunDropMessage, 0, MAKELPARAM(1, 1));
+    ASSERT_TRUE(runtest::WaitUntil([&] { return CloneRunCountOf(report = ReportNow(), "Box") == 4; }))
+        << report << program.Transcript();
+    EXPECT_EQ("", program.Transcript());
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
 }
 

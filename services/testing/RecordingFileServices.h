@@ -23,7 +23,34 @@ class RecordingFileServices : public FileServices {
         return answer;
     }
 
+    // Merges, imports and xref scenes: "merge path all dup", "import path
+    // suppress", "xref path dialog".
+    int SceneIOMergeFromFile(const char* path, int mergeAll, int, int, int, int duplicateAction, NameTab*) override
+    {
+        calls.push_back("merge " + std::string(path ? path : "") + " " + std::to_string(mergeAll) + " " +
+                        std::to_string(duplicateAction));
+        return fileAnswer;
+    }
+    int ImpExpImportFile(const char* path, BOOL suppressPrompts, DWORD) override
+    {
+        calls.push_back("import " + std::string(path ? path : "") + " " + std::to_string(suppressPrompts));
+        return fileAnswer;
+    }
+    BOOL AddXRefScene(const char* path, BOOL showDialog) override
+    {
+        calls.push_back("xref " + std::string(path ? path : "") + " " + std::to_string(showDialog));
+        return fileAnswer;
+    }
+    // Scene files end in ".lumo".
+    BOOL IsKnownSceneExtension(const char* path) override
+    {
+        const std::string name = path ? path : "";
+        return name.size() > 5 && name.compare(name.size() - 5, 5, ".lumo") == 0;
+    }
+
     std::vector<std::string> saves;
+    std::vector<std::string> calls;
+    int fileAnswer = 1;
     std::function<void()> duringSave;
     BOOL answer = TRUE;
 };

@@ -1,0 +1,265 @@
+// Drag and drop: the manager's handler chains, parent forwarding and the
+// global switch (OLE drags driven through the drop target, shell drops
+// through a hand-built file list), the default handler's file drops, a
+// package's script that asks first, and the placement of dropped objects.
+#include "SelectFixture.h"
+
+#include <select/DragAndDrop.h>
+#include <select/Groups.h>
+
+#include <services/testing/RecordingFileServices.h>
+
+#include <modal/ModalQuestion.h>
+
+#include <orvane/interact/CommandMode.h>
+#include <orvane/testing/FakeDataObject.h>
+
+#include <shlobj.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Takes or refuses every drop, counting them.
+class CountingHandler : public DragAndDropHandler {
+  public:
+    explicit CountingHandler(HRESULT answer) : m_answer(answer) {}
+    HRESULT DragEnter(HWND hwnd, IDataObject*, DWORD, POINT, DWORD*) override
+    {
+        windows.push_back(hwnd);
+        ++enters;
+        return m_answer;
+    }
+    HRESULT Drop(HWND, DropType* type, DWORD, POINT, DWORD*) override
+    {
+        drops.push_back(type ? type->TypeCode() : 0);
+        return m_answer;
+    }
+    HRESULT Drop(HWND, IDataObject*, DWORD, POINT, DWORD*) override
+    {
+        drops.push_back(-1);
+        return m_answer;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+
+    int enters = 0;
+    int refs = 0;
+    std::vector<HWND> windows;
+    std::vector<int> drops;
+
+  private:
+    HRESULT m_answer;
+};
+
+HWND DropWindow(HWND parent = nullptr)
+{
+    return CreateWindowExA(0, "STATIC", "", parent ? WS_CHILD : WS_POPUP, 0, 0, 50, 50, parent, nullptr, nullptr,
+                           nullptr);
+}
+
+// A shell file list (DROPFILES with ANSI names) in global memory.
+HDROP FileList(const std::vector<std::string>& names, POINT at)
+{
+    size_t bytes = sizeof(DROPFILES) + 1;
+    for (const std::string& name : names)
+        bytes += name.size() + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* header = static_cast<DROPFILES*>(GlobalLock(block));
+    header->pFiles = sizeof(DROPFILES);
+    header->pt = at;
+    char* text = reinterpret_cast<char*>(header + 1);
+    for (const std::string& name : names) {
+        std::memcpy(text, name.c_str(), name.size() + 1);
+        text += name.size() + 1;
+    }
+    GlobalUnlock(block);
+    return static_cast<HDROP>(block);
+}
+
+std::vector<char> FileListBytes(const std::string& name)
+{
+    std::vector<char> bytes(sizeof(DROPFILES) + name.size() + 2, '\0');
+    auto* header = reinterpret_cast<DROPFILES*>(bytes.data());
+    header->pFiles = sizeof(DROPFILES);
+    std::memcpy(bytes.data() + sizeof(DROPFILES), name.c_str(), name.size());
+    return bytes;
+}
+
+class DragAndDropTest : public seltest::SelectFixture {
+  protected:
+    void SetUp() override
+    {
+        SelectFixture::SetUp();
+        OleInitialize(nullptr);
+        char folder[MAX_PATH] = {};
+        GetTempPathA(sizeof(folder), folder);
+        dir = std::string(folder) + "dnd-" + std::to_string(GetCurrentProcessId()) + "\\";
+        CreateDirectoryA(dir.c_str(), nullptr);
+        DragDrop::Manager().globalEnableDragAndDrop(TRUE);
+    }
+
+    void TearDown() override
+    {
+        for (HWND window : windows)
+            DestroyWindow(window);
+        for (const std::string& file : files)
+            DeleteFileA(file.c_str());
+        RemoveDirectoryA(dir.c_str());
+        DragDrop::Manager().globalEnableDragAndDrop(FALSE);
+        OleUninitialize();
+        SelectFixture::TearDown();
+    }
+
+    HWND Window(HWND parent = nullptr)
+    {
+        HWND window = DropWindow(parent);
+        windows.push_back(window);
+        return window;
+    }
+
+    std::string File(const char* name)
+    {
+        const std::string path = dir + name;
+        std::ofstream(path) << "x";
+        files.push_back(path);
+        return path;
+    }
+
+    std::string dir;
+    std::vector<HWND> windows;
+    std::vector<std::string> files;
+};
+
+TEST_F(DragAndDropTest, ChainsHoldHandlersInOrderAndRefusedDragsGoToTheNearestRegisteredAncestor)
+{
+    IDragAndDropMgr& manager = DragDrop::Manager();
+    HWND top = Window();
+    HWND middle = Window(top);
+    HWND child = Window(middle);
+    CountingHandler refuses(E_FAIL);
+    CountingHandler takes(S_OK);
+    ASSERT_TRUE(manager.enableDragAndDrop(top, TRUE, &takes));
+    ASSERT_TRUE(manager.enableDragAndDrop(child, TRUE, &refuses));
+    ASSERT_TRUE(manager.enableDragAndDrop(child, TRUE, &refuses));
+    EXPECT_EQ(2, manager.NumHandlers(child));
+    EXPECT_EQ(2, refuses.refs);
+    EXPECT_EQ(0, manager.NumHandlers(middle));
+
+    // Off without a handler keeps both; with it, one goes.
+    manager.enableDragAndDrop(child, FALSE, nullptr);
+    EXPECT_EQ(2, manager.NumHandlers(child));
+    manager.enableDragAndDrop(child, FALSE, &refuses);
+    EXPECT_EQ(1, manager.NumHandlers(child));
+    EXPECT_EQ(1, refuses.refs);
+
+    // The child's handler refuses: the top window's takes it.
+    FakeData data(CF_HDROP, FileListBytes(File("a.bmp")));
+    DWORD effect = 0;
+    IDropTarget* target = DragDrop::TargetOf(child);
+    ASSERT_TRUE(target != nullptr);
+    EXPECT_EQ(S_OK, target->DragEnter(&data, 0, POINTL{1, 1}, &effect));
+    EXPECT_EQ((std::vector<HWND>{child, top}), (std::vector<HWND>{refuses.windows.at(0), takes.windows.at(0)}));
+
+    // The switch off refuses OLE drags and drops, not shell drops.
+    manager.globalEnableDragAndDrop(FALSE);
+    EXPECT_EQ(E_FAIL, target->DragEnter(&data, 0, POINTL{1, 1}, &effect));
+    EXPECT_EQ(E_FAIL, target->Drop(&data, 0, POINTL{1, 1}, &effect));
+    EXPECT_TRUE(DragDrop::HandleDroppedFiles(top, FileList({File("b.lumo")}, POINT{3, 4})));
+    EXPECT_EQ(std::vector<int>{IMPORTFILE_DROPTYPE}, takes.drops);
+    EXPECT_FALSE(DragDrop::HandleDroppedFiles(top, FileList({}, POINT{0, 0})));
+
+    // A window that goes takes its target along.
+    DestroyWindow(child);
+    EXPECT_TRUE(DragDrop::TargetOf(child) == nullptr);
+    EXPECT_EQ(0, refuses.refs);
+    EXPECT_EQ(0, manager.NumHandlers(child));
+    DestroyWindow(top);
+    EXPECT_EQ(0, takes.refs);
+}
+
+TEST_F(DragAndDropTest, TheDefaultHandlerMergesSceneFilesAndImportsOthersOutsideTheViewports)
+{
+    RecordingFileServices fileServices;
+    IDragAndDropMgr& manager = DragDrop::Manager();
+    HWND main = Window();
+    ASSERT_TRUE(manager.enableDragAndDrop(main, TRUE, nullptr));
+    // The program's switching around every command keeps one default.
+    manager.enableDragAndDrop(main, FALSE, nullptr);
+    manager.enableDragAndDrop(main, TRUE, nullptr);
+    EXPECT_EQ(1, manager.NumHandlers(main));
+
+    const std::string scene = File("drop.lumo");
+    const std::string model = File("model.obj");
+    EXPECT_TRUE(DragDrop::HandleDroppedFiles(main, FileList({scene}, POINT{-5000, -5000})));
+    EXPECT_TRUE(DragDrop::HandleDroppedFiles(main, FileList({model}, POINT{-5000, -5000})));
+    EXPECT_EQ((std::vector<std::string>{"merge " + scene + " 1 1", "import " + model + " 1"}), fileServices.calls);
+    EXPECT_TRUE(manager.isEnabled());
+    EXPECT_TRUE(manager.ImportContextNode() == nullptr);
+
+    // A failed merge is a refused drop.
+    fileServices.fileAnswer = 0;
+    EXPECT_FALSE(DragDrop::HandleDroppedFiles(main, FileList({scene}, POINT{-5000, -5000})));
+}
+
+// A package whose main file is a script.
+class PackageDropType : public FileDropType {
+  public:
+    int TypeCode() override { return PACKAGEFILE_DROPTYPE; }
+};
+
+TEST_F(DragAndDropTest, AScriptFromAPackageRunsOnlyAfterTheUserAgreed)
+{
+    const std::string script = File("run.ks");
+    PackageDropType package;
+    FileDropType::current_package.Clear();
+    FileDropType::current_package.Add(script.c_str());
+    Modal::TakeTranscript();
+    Modal::QueueAnswer(IDNO);
+    EXPECT_EQ(S_OK, DragDrop::DefaultHandler().Drop(nullptr, &package, 0, POINT{-5000, -5000}, nullptr));
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_NE(std::wstring::npos, asked[0].text.find(L"run.ks"));
+    EXPECT_EQ(static_cast<UINT>(MB_YESNO), asked[0].style & MB_TYPEMASK);
+    FileDropType::current_package.Clear();
+}
+
+TEST_F(DragAndDropTest, DroppedNodesAreGroupedWhilePlacedAndUngroupedOrDeletedAfter)
+{
+    Node* a = NewTestNode("Box01");
+    Node* b = NewTestNode("Box02");
+    auto selectBoth = [&] {
+        Tab<INode*> both = TabOf({a, b});
+        Selection::ClearSelection(0, 1, 0);
+        Selection::SelectNodes(both, 0, 1, 0, 0);
+    };
+    selectBoth();
+    DragDrop::BeginDropPlacement(nullptr, 0);
+    INode* head = a->GetParentNode();
+    ASSERT_TRUE(head != nullptr && head != m_root);
+    EXPECT_EQ(0, std::strncmp(head->GetNodeName(), DragDrop::kPlaceGroupName, std::strlen(DragDrop::kPlaceGroupName)));
+    EXPECT_TRUE(Selection::IsGroupHead(head));
+    // A click puts the group down; the mode's end dissolves it.
+    EXPECT_EQ(0, DragDrop::DropPlaceMouseProc(nullptr, nullptr, MOUSE_POINT, 0, 0, IPoint2(0, 0)));
+    DragDrop::EndDropPlacement(nullptr);
+    EXPECT_EQ(m_root, a->GetParentNode());
+    EXPECT_EQ(m_root, b->GetParentNode());
+
+    // Cancelled, everything the drop brought goes.
+    selectBoth();
+    DragDrop::BeginDropPlacement(nullptr, 0);
+    EXPECT_EQ(0, DragDrop::DropPlaceMouseProc(nullptr, nullptr, MOUSE_ABORT, 0, 0, IPoint2(0, 0)));
+    EXPECT_EQ(0, DragDrop::DropPlaceMouseProc(nullptr, nullptr, MOUSE_MOVE, 0, 0, IPoint2(0, 0)));
+    DragDrop::EndDropPlacement(nullptr);
+    EXPECT_EQ(0, m_root->NumberOfChildren());
+
+    // Nothing selected: no group, the mode ends at once.
+    Selection::ClearSelection(0, 1, 0);
+    DragDrop::BeginDropPlacement(nullptr, 0);
+    EXPECT_EQ(0, m_root->NumberOfChildren());
+}
+
+} // namespace
