@@ -40,8 +40,7 @@ void SelectServicesImpl::EndDropPlacement(MouseCallBack* callback)
     DragDrop::EndDropPlacement(callback);
 }
 
-int SelectServicesImpl::DropPlaceMouseProc(MouseCallBack* callback, HWND hwnd, int msg, int point, int flags,
-                                           IPoint2 m)
+int SelectServicesImpl::DropPlaceMouseProc(MouseCallBack* callback, HWND hwnd, int msg, int point, int flags, IPoint2 m)
 {
     return DragDrop::DropPlaceMouseProc(callback, hwnd, msg, point, flags, m);
 }

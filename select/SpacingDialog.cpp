@@ -174,8 +174,8 @@ void CloneTypeEnabling(Tool& tool)
 {
     HWND dialog = tool.dialog;
     SpacingToolState& s = *tool.settings;
-    const bool applyOn = s.isModal() || !s.canPick() ||
-                         (Selection::NodeSelGetCount() > 0 && (PickedPathNode() || PickedLineNode()));
+    const bool applyOn =
+        s.isModal() || !s.canPick() || (Selection::NodeSelGetCount() > 0 && (PickedPathNode() || PickedLineNode()));
     EnableItem(dialog, kApply, applyOn);
     if (!s.allowCloneType())
         return;
@@ -218,8 +218,8 @@ void ShowLock(Tool& tool, int id, bool locked)
     if (!tool.locks)
         return;
     HICON icon = ImageList_GetIcon(tool.locks, locked ? 1 : 0, ILD_NORMAL);
-    HICON old = reinterpret_cast<HICON>(SendDlgItemMessageA(tool.dialog, id, BM_SETIMAGE, IMAGE_ICON,
-                                                             reinterpret_cast<LPARAM>(icon)));
+    HICON old = reinterpret_cast<HICON>(
+        SendDlgItemMessageA(tool.dialog, id, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon)));
     if (old)
         DestroyIcon(old);
 }

@@ -82,8 +82,7 @@ int FindPreset(int flags)
 
 // ---- SpacingPath ----
 
-SpacingPath::SpacingPath(ShapeObject* shape, const Matrix3& tm, bool owned)
-    : m_shape(shape), m_owned(owned), m_tm(tm)
+SpacingPath::SpacingPath(ShapeObject* shape, const Matrix3& tm, bool owned) : m_shape(shape), m_owned(owned), m_tm(tm)
 {
 }
 

@@ -62,6 +62,14 @@ struct BenchScene {
     RootNode* root;
 };
 
+// The baseline: making `count` boxes in a scene of their own.
+double MakeBoxesBaseline(int count)
+{
+    BenchScene bench;
+    INodeTab made;
+    return TimeSteps(1, [&](int) { AddBoxes(bench.root, count, made); });
+}
+
 std::unique_ptr<HoldStep> s_step;
 
 void TakeStep(HoldStep* step, const char*, void*)
@@ -76,19 +84,13 @@ void Report(const char* what, double baseline, double measured)
 
 void BenchCloneNodes(int count)
 {
-    double baseline = 0.0;
-    {
-        BenchScene bench;
-        INodeTab made;
-        baseline = TimeSteps(1, [&](int) { AddBoxes(bench.root, count, made); });
-    }
+    const double baseline = MakeBoxesBaseline(count);
     BenchScene bench;
     INodeTab boxes;
     AddBoxes(bench.root, count, boxes);
     INodeTab clones;
-    const double clone = TimeSteps(1, [&](int) {
-        Cloning::DoCloneNodes(boxes, Point3(10.0f, 0.0f, 0.0f), FALSE, 0, nullptr, &clones);
-    });
+    const double clone =
+        TimeSteps(1, [&](int) { Cloning::DoCloneNodes(boxes, Point3(10.0f, 0.0f, 0.0f), FALSE, 0, nullptr, &clones); });
     const double undo = TimeSteps(1, [&](int) {
         if (s_step)
             s_step->Undo();
@@ -108,12 +110,7 @@ void BenchCloneNodes(int count)
 void BenchArray()
 {
     const int total = kArraySide * kArraySide * kArraySide;
-    double baseline = 0.0;
-    {
-        BenchScene bench;
-        INodeTab made;
-        baseline = TimeSteps(1, [&](int) { AddBoxes(bench.root, total, made); });
-    }
+    const double baseline = MakeBoxesBaseline(total);
     BenchScene bench;
     INodeTab one;
     AddBoxes(bench.root, 1, one);
@@ -134,12 +131,7 @@ void BenchArray()
 
 void BenchSpacing(int count)
 {
-    double baseline = 0.0;
-    {
-        BenchScene bench;
-        INodeTab made;
-        baseline = TimeSteps(1, [&](int) { AddBoxes(bench.root, count, made); });
-    }
+    const double baseline = MakeBoxesBaseline(count);
     BenchScene bench;
     INodeTab one;
     AddBoxes(bench.root, 1, one);

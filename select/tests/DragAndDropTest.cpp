@@ -11,6 +11,9 @@
 
 #include <modal/ModalQuestion.h>
 
+#include <orvane/CoreInterface.h>
+#include <orvane/FunctionPublishing.h>
+#include <orvane/ids.h>
 #include <orvane/interact/CommandMode.h>
 #include <orvane/testing/FakeDataObject.h>
 
@@ -179,6 +182,22 @@ TEST_F(DragAndDropTest, ChainsHoldHandlersInOrderAndRefusedDragsGoToTheNearestRe
     EXPECT_EQ(0, manager.NumHandlers(child));
     DestroyWindow(top);
     EXPECT_EQ(0, takes.refs);
+}
+
+TEST_F(DragAndDropTest, ScriptsReachTheManagerAsTheCoreInterfaceDragAndDrop)
+{
+    FPInterface* published = GetCOREInterface(DRAG_AND_DROP_INTERFACE_ID);
+    ASSERT_TRUE(published == static_cast<FPInterface*>(&DragDrop::Manager()));
+    FPParams params;
+    FPValue off;
+    off.Load(TYPE_BOOL, FALSE);
+    params.Add(off);
+    FPValue result;
+    EXPECT_EQ(FPS_OK, published->Invoke(1, result, &params));
+    FPValue enabled;
+    EXPECT_EQ(FPS_OK, published->Invoke(2, enabled, nullptr));
+    EXPECT_EQ(0, enabled.AsInt());
+    EXPECT_EQ(-1, published->DispatchFunction(99, 0, result, nullptr));
 }
 
 TEST_F(DragAndDropTest, TheDefaultHandlerMergesSceneFilesAndImportsOthersOutsideTheViewports)

@@ -164,8 +164,8 @@ TEST_F(SpacingTest, SplinesThatMeetBecomeOneCurveWithoutADoubledKnot)
     EXPECT_NEAR(100.0f, path->TotalLength(), 1e-2f);
     SpacingToolState s;
     s.count = 5;
-    ExpectXs({0.0f, 25.0f, 50.0f, 75.0f, 100.0f}, XsOf(Spacing::ComputeSpacingLayout(*path, 1, s, 0.0f).distributor.Items(*path)),
-             "joined");
+    ExpectXs({0.0f, 25.0f, 50.0f, 75.0f, 100.0f},
+             XsOf(Spacing::ComputeSpacingLayout(*path, 1, s, 0.0f).distributor.Items(*path)), "joined");
     EXPECT_TRUE(SpacingPath::FromNode(NewTestNode("Box01"), 0) == nullptr);
 }
 
@@ -245,8 +245,10 @@ TEST_F(SpacingTest, TheDialogKeepsOneOrTwoOfCountAndSpacingAndAtMostThreeBoxes)
     bool fourthRefused = false;
     bool lastKept = false;
     answer.drive = [&](HWND dialog) {
-        auto preset = [&] { presets.push_back(static_cast<int>(SendDlgItemMessageA(dialog, kPreset, CB_GETCURSEL, 0, 0))); };
-        preset();                     // count alone
+        auto preset = [&] {
+            presets.push_back(static_cast<int>(SendDlgItemMessageA(dialog, kPreset, CB_GETCURSEL, 0, 0)));
+        };
+        preset();                              // count alone
         SpacingClick(dialog, kCountCheck + 1); // + spacing
         preset();
         SpacingClick(dialog, kCountCheck + 2); // + start
