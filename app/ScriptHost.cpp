@@ -134,7 +134,7 @@ class AppScriptHost : public quenta::IScriptHost {
     bool HasInterface(const std::string& name) override { return FindCOREInterfaceByName(name.c_str()) != nullptr; }
 
     CallStatus Call(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
-                    const std::vector<KeywordArg>&, Value& result, std::string& error) override
+                    const std::vector<KeywordArg>& keywords, Value& result, std::string& error) override
     {
         // Published interfaces are the engine's own business; only the
         // scene commands reach here.
@@ -159,7 +159,7 @@ class AppScriptHost : public quenta::IScriptHost {
         if (name == "move" || name == "rotate" || name == "scale")
             return Transform(name, args, result, error);
         if (name == "copy" || name == "instance" || name == "reference")
-            return CloneNodes(name, args, result, error);
+            return CloneNodes(name, args, keywords, result, error);
         return CallStatus::Unknown;
     }
 
@@ -328,9 +328,10 @@ class AppScriptHost : public quenta::IScriptHost {
 
     // copy, instance and reference of a node or the selection, beside the
     // originals under the next free names, as one undo step; answers the
-    // last clone made.
-    static CallStatus CloneNodes(const std::string& name, const std::vector<Value>& args, Value& result,
-                                 std::string& error)
+    // last clone made.  As the Clone command records them: "name:" names
+    // the first clone, "isSelected:true" makes the clones the selection.
+    static CallStatus CloneNodes(const std::string& name, const std::vector<Value>& args,
+                                 const std::vector<KeywordArg>& keywords, Value& result, std::string& error)
     {
         std::vector<INode*> nodes;
         if (args.size() != 1 || !TargetNodes(args[0], nodes)) {
@@ -345,6 +346,16 @@ class AppScriptHost : public quenta::IScriptHost {
         const int cloneType = name == "copy" ? kCloneCopy : (name == "instance" ? kCloneInstance : kCloneReference);
         theHold.Begin();
         const std::vector<Node*> clones = CloneNodesInScene(originals, cloneType);
+        for (const KeywordArg& keyword : keywords) {
+            const std::string key = Lower(keyword.name);
+            if (key == "name" && keyword.value.type == ValueType::String && !clones.empty()) {
+                clones.front()->SetNodeName(keyword.value.text.c_str());
+            } else if (key == "isselected" && keyword.value.type == ValueType::Bool && keyword.value.flag) {
+                ClearSelection(0, kScriptIgnoreLock, kScriptClearNamedField);
+                for (Node* clone : clones)
+                    SelectNode(clone, 0, kScriptIgnoreLock, kScriptWholeGroups);
+            }
+        }
         theHold.Accept(kCloneUndoName);
         RedrawViews(CmdGetTime(), kRedrawAll);
         result = clones.empty() ? Value::Undefined() : Value::NodeOf(clones.back()->GetNodeName());

@@ -338,14 +338,17 @@ TEST(SceneSaveRun, ScriptsSetBoneSettingsThroughTheNodeInterface)
 
 // A script copies, instances and references the pyramid: the clones stand
 // beside it under the next free numbers; the copy has a mesh of its own, the
-// instance and the reference show the pyramid's, also after a save.
+// instance and the reference show the pyramid's, also after a save.  The
+// Clone command's recorded line (a name given) runs back too.
 TEST(SceneSaveRun, ScriptedClonesCopyShareOrReferenceTheirObject)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
     const std::wstring saved = dir.File(L"clones.lumo");
-    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "copy $Mesh01\ninstance $Mesh01\nreference $Mesh01\n", saved));
+    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "copy $Mesh01\ninstance $Mesh01\nreference $Mesh01\n"
+                                                  "select $Mesh01\ncopy($, isSelected:true, name:\"Pyramid01\")\n",
+                                            saved));
 
     std::string error;
     const std::string report = fixture::SceneReport(saved, &error);
@@ -354,7 +357,8 @@ TEST(SceneSaveRun, ScriptedClonesCopyShareOrReferenceTheirObject)
     const struct {
         const char* name;
         const char* sharing;
-    } clones[] = {{"Mesh03", ""}, {"Mesh04", " base-of=Mesh01"}, {"Mesh05", " base-of=Mesh01"}};
+    } clones[] = {
+        {"Mesh03", ""}, {"Mesh04", " base-of=Mesh01"}, {"Mesh05", " base-of=Mesh01"}, {"Pyramid01", ""}};
     for (const auto& clone : clones) {
         SCOPED_TRACE(clone.name);
         EXPECT_EQ(std::string(clone.name) + " parent=-" + place + clone.sharing, ReportLine(report, clone.name))
