@@ -72,4 +72,21 @@ int CountDifferentPixels(const BmpImage& a, const BmpImage& b, int channelTolera
     return different;
 }
 
+std::string FlatBmp(int width, int height, unsigned char red, unsigned char green, unsigned char blue)
+{
+    BmpImage image;
+    image.width = width;
+    image.height = height;
+    image.rows.assign(static_cast<size_t>(image.Stride() * height), '\0');
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            char* p = &image.rows[static_cast<size_t>(y * image.Stride() + x * 3)];
+            p[0] = static_cast<char>(blue);
+            p[1] = static_cast<char>(green);
+            p[2] = static_cast<char>(red);
+        }
+    }
+    return EncodeBmp(image);
+}
+
 } // namespace lumotest

@@ -22,5 +22,7 @@ bool DecodeBmp(const std::string& bytes, BmpImage& image);
 // Pixels of two images of one size where a channel moves by more than
 // `channelTolerance`.
 int CountDifferentPixels(const BmpImage& a, const BmpImage& b, int channelTolerance);
+// The BMP file of an image of one colour.
+std::string FlatBmp(int width, int height, unsigned char red, unsigned char green, unsigned char blue);
 
 } // namespace lumotest

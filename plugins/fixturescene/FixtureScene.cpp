@@ -72,6 +72,9 @@
 //                             creation tool does, and "White01", a white
 //                             test box in front of the scene that shows
 //                             the light's colour, then redraws the views;
+//   LUMO_FIXTURE_LAYOUT=<code>  gives the viewport panel that layout code
+//                             (decimal) before the camera and background
+//                             options below;
 //   LUMO_FIXTURE_CAMERA=1     adds "Camera01", an orthographic Test Camera
 //                             200 units above the origin looking straight
 //                             down with a field of view of 90 degrees and
@@ -82,6 +85,8 @@
 //                             image <file> as its background through the
 //                             interface, shows it in the active viewport
 //                             and redraws the views;
+//   LUMO_FIXTURE_MAXIMIZE=1   then shows the active viewport alone, as the
+//                             maximize command does;
 //   LUMO_FIXTURE_WARP=1       adds "Warp01", a Test Space Warp at
 //                             (0, 35, 0), between Box02 and Mesh02;
 //   LUMO_FIXTURE_MATLIB=<file>  from the message loop, opens a material
@@ -1148,6 +1153,9 @@ class FixtureUtility final : public GUP {
         std::string light;
         if (EnvironmentSet("LUMO_FIXTURE_LIGHT", &light))
             AddColouredLight(light);
+        std::string layout;
+        if (EnvironmentSet("LUMO_FIXTURE_LAYOUT", &layout) && GetCOREInterface())
+            GetCOREInterface()->SetViewLayoutCode(std::atoi(layout.c_str()));
         if (EnvironmentSet("LUMO_FIXTURE_CAMERA"))
             AddTopCamera();
         if (EnvironmentSet("LUMO_FIXTURE_WARP"))
@@ -1155,6 +1163,8 @@ class FixtureUtility final : public GUP {
         std::string background;
         if (EnvironmentSet("LUMO_FIXTURE_BACKGROUND", &background))
             ShowBackground(background);
+        if (EnvironmentSet("LUMO_FIXTURE_MAXIMIZE") && GetCOREInterface())
+            GetCOREInterface()->SetSingleViewShown(TRUE);
         std::string pivot;
         if (EnvironmentSet("LUMO_FIXTURE_PIVOT", &pivot))
             ApplyPivotTool(pivot);

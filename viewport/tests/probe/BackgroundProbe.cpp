@@ -25,26 +25,9 @@ constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\
 constexpr const wchar_t* kAnswers = L"NO";
 constexpr int kImageWidth = 64;
 constexpr int kImageHeight = 48;
-constexpr char kRed = static_cast<char>(220);
-constexpr char kGreen = static_cast<char>(60);
-constexpr char kBlue = static_cast<char>(160);
-
-std::string FlatBmp()
-{
-    lumotest::BmpImage image;
-    image.width = kImageWidth;
-    image.height = kImageHeight;
-    image.rows.assign(static_cast<size_t>(image.Stride() * kImageHeight), '\0');
-    for (int y = 0; y < kImageHeight; ++y) {
-        for (int x = 0; x < kImageWidth; ++x) {
-            char* p = &image.rows[static_cast<size_t>(y * image.Stride() + x * 3)];
-            p[0] = kBlue;
-            p[1] = kGreen;
-            p[2] = kRed;
-        }
-    }
-    return lumotest::EncodeBmp(image);
-}
+constexpr unsigned char kRed = 220;
+constexpr unsigned char kGreen = 60;
+constexpr unsigned char kBlue = 160;
 
 } // namespace
 
@@ -54,7 +37,7 @@ int main()
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
     const std::wstring image = dir.File(L"flat.bmp");
-    if (!lumotest::WriteFileBytes(image, FlatBmp()) ||
+    if (!lumotest::WriteFileBytes(image, lumotest::FlatBmp(kImageWidth, kImageHeight, kRed, kGreen, kBlue)) ||
         !lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni) ||
         !program.Start(L"", kAnswers, L"LUMO_FIXTURE_BACKGROUND=" + image))
         return probe::Fail(program, "the program did not start");
