@@ -154,6 +154,8 @@ LRESULT StatusPanel::OnCommand(WPARAM wParam, LPARAM lParam)
         return 1;
     if (code == BN_RIGHTCLICK && RightClick(id))
         return 0;
+    if (id == kTypeInModeButton && code != BN_RIGHTCLICK)
+        SetTypeInAbsolute(!IsButtonChecked(kTypeInModeButton));
     if (code == BN_FLYOFF && id == kSnapButton && ObjectSnapActive()) {
         SnapSetType(GetButtonFlyout(kSnapButton) + 1);
         return 0;

@@ -150,7 +150,7 @@ void StatusPanel::ShowWorldPoint(const Point3& point)
 // active viewport's construction plane; elsewhere the fields empty.
 void StatusPanel::ShowCursorPosition(POINT screen)
 {
-    if (m_typeInSuspended)
+    if (m_typeInSuspended || (m_typeIn && m_typeIn->Showing()))
         return;
     Interface* core = GetCOREInterface();
     OsnapManager* snaps = core ? core->GetOsnapManager() : nullptr;

@@ -12,6 +12,7 @@
 #include <orvane/Interface.h>
 #include <orvane/Notify.h>
 #include <orvane/controls/ColorMan.h>
+#include <orvane/controls/ControlIds.h>
 #include <orvane/controls/CustCtrl.h>
 
 #include <pravel/ConfigManager.h>
@@ -148,6 +149,7 @@ void StatusPanel::Build(HWND mainWindow, DWORD style)
     SetWindowContextHelpId(m_window, kPanelHelpId);
     m_separator =
         CreateWindowExA(0, SEPWINDOWCLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_window, nullptr, instance, nullptr);
+    m_typeIn = std::make_unique<StatusTransformTypeIn>(m_window);
     m_listenerWidth = ConfigInt(kWindowStateSection, kListenerWidthKey, m_listenerWidth);
     m_showFps = ConfigInt("Performance", "ShowFPS", 0) != 0;
     m_images = MakeStatusImages();
@@ -156,6 +158,15 @@ void StatusPanel::Build(HWND mainWindow, DWORD style)
     BuildProgressWindows();
     m_hook = SetWindowsHookExA(WH_MOUSE, MouseHook, nullptr, GetWindowThreadProcessId(mainWindow, nullptr));
     PushPrompt(StatusText(kFirstPromptText).c_str());
+    if (m_upper) {
+        HWND edits[3] = {};
+        HWND spinners[3] = {};
+        for (int axis = 0; axis < 3; ++axis) {
+            edits[axis] = m_upper->GetItemHwnd(statusids::kTypeInEdits[axis]);
+            spinners[axis] = m_upper->GetItemHwnd(statusids::kTypeInSpinners[axis]);
+        }
+        m_typeIn->SetControls(edits, spinners);
+    }
     RegisterNotification(OnUnitsChanged, this, kNotifyUnitsChanged);
     Interface* core = GetCOREInterface();
     SetButtonCheck(statusids::kCrossingButton, core && !core->GetCrossing());
@@ -163,6 +174,7 @@ void StatusPanel::Build(HWND mainWindow, DWORD style)
 
 StatusPanel::~StatusPanel()
 {
+    m_typeIn.reset();
     UnRegisterNotification(OnUnitsChanged, this, kNotifyUnitsChanged);
     StopPollThread();
     if (m_hook)
@@ -175,6 +187,18 @@ StatusPanel::~StatusPanel()
         ImageList_Destroy(m_images);
     if (s_thePanel == this)
         s_thePanel = nullptr;
+}
+
+void StatusPanel::SuspendTypeIn(bool on)
+{
+    m_typeInSuspended = on;
+    m_typeIn->SetSuspended(on);
+}
+
+void StatusPanel::SetTypeInAbsolute(bool absolute)
+{
+    m_typeIn->SetAbsolute(absolute);
+    SetButtonCheck(statusids::kTypeInModeButton, absolute ? FALSE : TRUE);
 }
 
 // ---- layout ----
@@ -293,6 +317,22 @@ LRESULT StatusPanel::Proc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case statusids::kCursorMessage:
         ShowCursorPosition(POINT{static_cast<LONG>(wParam), static_cast<LONG>(lParam)});
+        return 0;
+    case statusids::kTypeInRefreshMessage:
+        m_typeIn->Refresh(false);
+        return 0;
+    case statusids::kTypeInTabMessage:
+        m_typeIn->Tab(reinterpret_cast<HWND>(lParam), wParam == 1);
+        return 0;
+    case CC_SPINNER_BUTTONDOWN:
+        m_typeIn->Begin();
+        return 0;
+    case CC_SPINNER_CHANGE:
+        m_typeIn->Change(LOWORD(wParam), HIWORD(wParam) != 0);
+        return 0;
+    case CC_SPINNER_BUTTONUP:
+        // The spinner reports 0 in the high word when it was cancelled.
+        m_typeIn->End(LOWORD(wParam), HIWORD(wParam) == 0);
         return 0;
     default:
         return DefWindowProcA(m_window, message, wParam, lParam);

@@ -5,12 +5,15 @@
 // one panel, made by StatusCreateWindows and gone with its window.
 #pragma once
 
+#include <status/StatusTypeIn.h>
+
 #include <tessal/Point3.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,8 +82,12 @@ class StatusPanel {
     BOOL FpsReadoutOn() const { return m_showFps; }
     void ShowCursorPosition(POINT screen);
     void ShowWorldPoint(const Point3& point);
-    void SuspendTypeIn(bool on) { m_typeInSuspended = on; }
+    // Suspends the type-in's updates; resuming refreshes it in full.
+    void SuspendTypeIn(bool on);
     bool TypeInSuspended() const { return m_typeInSuspended; }
+    StatusTransformTypeIn* TypeIn() const { return m_typeIn.get(); }
+    // Absolute (true) or offset mode; button 40716 is checked in offset mode.
+    void SetTypeInAbsolute(bool absolute);
 
     // ---- buttons by command id (lower row first, then upper) ----
     ICustButton* Button(int id) const;
@@ -192,6 +199,7 @@ class StatusPanel {
     HANDLE m_pollStop = nullptr;
     std::atomic<int> m_pollFlag{0};
     std::atomic<int> m_pollInterval{statusids::kDefaultPollInterval};
+    std::unique_ptr<StatusTransformTypeIn> m_typeIn;
 };
 
 // Installs the status panel's service set (app/ at start-up).

@@ -25,6 +25,40 @@ constexpr int kStatusRunSelectionField = 19;
 constexpr int kStatusRunTimeTagField = 25;
 constexpr int kStatusRunAddTimeTag = 41005;
 constexpr int kStatusRunTagName = 1597;
+constexpr int kStatusRunMoveMode = 50001;
+constexpr int kStatusRunUndo = 40015;
+constexpr int kStatusRunSave = 40006;
+constexpr int kStatusRunTypeInX = 1;
+constexpr int kStatusRunSpinnerX = 26;
+
+// Each node's world X from a scene report's "tm=" (the translation is the
+// tenth of the twelve numbers).
+std::vector<float> StatusRunNodeXs(const std::wstring& scene)
+{
+    std::vector<float> xs;
+    const std::string report = fixture::SceneReport(scene);
+    for (size_t at = report.find(" tm="); at != std::string::npos; at = report.find(" tm=", at + 1)) {
+        const char* p = report.c_str() + at + 4;
+        float numbers[12] = {};
+        for (float& n : numbers) {
+            char* end = nullptr;
+            n = strtof(p, &end);
+            p = end;
+            while (*p == ',' || *p == ' ')
+                ++p;
+        }
+        xs.push_back(numbers[9]);
+    }
+    return xs;
+}
+
+bool StatusRunSave(HWND main, const std::wstring& scene)
+{
+    const ULONGLONG before = runtest::WriteTime(scene);
+    Sleep(1100); // a later write time than the file's
+    PostMessageW(main, WM_COMMAND, kStatusRunSave, 0);
+    return runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; });
+}
 
 // The text of the field with `id` in either row.
 std::string StatusRunFieldText(HWND panel, int id)
@@ -149,6 +183,64 @@ TEST(StatusRun, AnAddedTimeTagNamesTheFieldAtItsTime)
     runtest::PressButton(dialog, IDOK);
     EXPECT_TRUE(runtest::WaitUntil([&] { return StatusRunFieldText(panel, kStatusRunTimeTagField) == "Impact"; }))
         << StatusRunFieldText(panel, kStatusRunTimeTagField);
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+// In move mode with the whole fixture selected the X/Y/Z fields are blank;
+// typing 10 into X moves every node (children with their parents) to world
+// X 10 as one undo step.
+TEST(StatusRun, TypingIntoTheTypeInMovesTheSelectionAsOneUndoStep)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"typein.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::vector<float> before = StatusRunNodeXs(scene);
+    ASSERT_EQ(before.size(), std::size(fixture::kNodeNames));
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
+    HWND main = program.WaitForMainWindow();
+    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        wchar_t caption[MAX_PATH] = {};
+        GetWindowTextW(main, caption, MAX_PATH);
+        return wcsstr(caption, L"typein.lumo") != nullptr;
+    }));
+    HWND row = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        for (HWND r : StatusRunChildrenOfClass(main, "CustToolbar")) {
+            if (GetDlgItem(r, kStatusRunTypeInX) && GetDlgItem(r, kStatusRunSpinnerX))
+                row = r;
+        }
+        return row != nullptr;
+    }));
+    HWND edit = GetDlgItem(row, kStatusRunTypeInX);
+    HWND spinner = GetDlgItem(row, kStatusRunSpinnerX);
+    PostMessageW(main, WM_COMMAND, kStatusRunSelectAll, 0);
+    PostMessageW(main, WM_COMMAND, kStatusRunMoveMode, 0);
+    // Several nodes in absolute mode: blank fields without their spinners.
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        char text[64] = {};
+        GetWindowTextA(edit, text, sizeof text);
+        return text[0] == '\0' && !IsWindowVisible(spinner) && IsWindowEnabled(edit);
+    }));
+
+    SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("10"), SMTO_NORMAL, 60000, nullptr);
+    SendMessageTimeoutA(edit, WM_KEYDOWN, VK_RETURN, 0, SMTO_NORMAL, 60000, nullptr);
+    ASSERT_TRUE(StatusRunSave(main, scene));
+    const std::vector<float> moved = StatusRunNodeXs(scene);
+    ASSERT_EQ(moved.size(), before.size());
+    for (size_t i = 0; i < moved.size(); ++i)
+        EXPECT_NEAR(moved[i], 10.0f, 1e-3f) << fixture::kNodeNames[i];
+
+    PostMessageW(main, WM_COMMAND, kStatusRunUndo, 0);
+    ASSERT_TRUE(StatusRunSave(main, scene));
+    const std::vector<float> undone = StatusRunNodeXs(scene);
+    ASSERT_EQ(undone.size(), before.size());
+    for (size_t i = 0; i < undone.size(); ++i)
+        EXPECT_NEAR(undone[i], before[i], 1e-3f) << fixture::kNodeNames[i];
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
