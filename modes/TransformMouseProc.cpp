@@ -32,6 +32,9 @@ int s_pivotMode = 0;
 constexpr int kRedrawStep = 0;
 constexpr int kRedrawEnd = 8;
 
+// The type-in's kind for world units (ShowTypeInValues).
+constexpr int kTypeInWorldUnits = 1;
+
 // Modes that may drive interactive IK.
 constexpr int kModeMove = 1;
 constexpr int kModeRotate = 2;
@@ -404,9 +407,10 @@ void MoveMouseProc::Step(ViewExp* vpt, TimeValue t)
     const Point3 world = GetNodeTransformAxis(0, -1, nullptr).VectorTransform(offset);
     RecordStep("move", mr_point3, &world);
     m_accumulatedOffset = m_accumulatedOffset + offset;
-    // FIXME: the accumulated offset of an IK drag is not shown in the
-    // status panel's type-in yet.
     Interface* ip = GetCOREInterface();
+    // An IK drag accumulates, so the type-in shows the sum in world units.
+    if (m_ik && ip)
+        ip->ShowTypeInValues(m_accumulatedOffset, kTypeInWorldUnits);
     OsnapManager* snaps = ip ? ip->GetOsnapManager() : nullptr;
     INode* last = nullptr;
     for (const KeptNode& k : KeptNodes(true)) {
@@ -449,6 +453,10 @@ void RotateMouseProc::Step(ViewExp* vpt, TimeValue t)
     Matrix3 turn;
     q.MakeMatrix(turn);
     m_accumulatedRotation = m_accumulatedRotation * q;
+    if (m_ik) {
+        if (Interface* ip = GetCOREInterface())
+            ip->ShowTypeInRotation(AngAxis(m_accumulatedRotation));
+    }
     // Every axis is taken before the first node turns.
     const int count = NodeSelGetCount(GetSelectionSet());
     Tab<Matrix3> axes;

@@ -14,7 +14,9 @@
 #include <services/SelectServices.h>
 
 #include <orvane/Control.h>
+#include <orvane/CoreInterface.h>
 #include <orvane/Hold.h>
+#include <orvane/Interface.h>
 #include <orvane/builtin/IKSystem.h>
 #include <orvane/interact/testing/FakeView.h>
 
@@ -333,11 +335,33 @@ TEST_F(TransformDragTest, TheDragRecordsOneLineUnlessShiftIsHeld)
     macroRecorder->SetEnabled(FALSE);
 }
 
+// The type-in fields as the interface shows them.
+class TypeInCore : public Interface {
+  public:
+    void ShowTypeInValues(const Point3& values, int kind) override
+    {
+        shown = values;
+        shownKind = kind;
+    }
+    // Never asked for here.
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_unused); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_unused); }
+    Point3 shown{0, 0, 0};
+    int shownKind = 0;
+
+  private:
+    alignas(8) char m_unused[8] = {};
+};
+
 // With the panel's IK switch on, a move drag in the move mode builds an IK
 // system with the interactive defaults at the press, steps accumulate
-// without restoring, and the system goes at the release.
+// without restoring (the type-in shows their sum in world units), and the
+// system goes at the release.
 TEST_F(TransformDragTest, InteractiveIKBuildsASystemForTheDrag)
 {
+    TypeInCore core;
+    Interface* previousCore = GetCOREInterface();
+    SetCOREInterface(&core);
     Node* node = NewNode("n", Point3(0, 0, 0));
     m_selection.nodes = {node};
     m_panel.ik = TRUE;
@@ -371,9 +395,12 @@ TEST_F(TransformDragTest, InteractiveIKBuildsASystemForTheDrag)
     move.proc(nullptr, MOUSE_MOVE, 1, 0, IPoint2(4, 0));
     move.proc(nullptr, MOUSE_MOVE, 1, 0, IPoint2(6, 0));
     ExpectNear(move.GetAccumulatedOffset(), Point3(6, 0, 0)); // each step goes on from the last solve
+    ExpectNear(core.shown, Point3(6, 0, 0));
+    EXPECT_EQ(core.shownKind, 1);
     move.proc(nullptr, MOUSE_POINT, 1, 0, IPoint2(6, 0));
     EXPECT_EQ(move.GetIKSystem(), nullptr);
     EXPECT_EQ(m_steps.names.size(), 1u);
+    SetCOREInterface(previousCore);
 }
 
 } // namespace
