@@ -11,9 +11,12 @@
 #include <baskel/CStr.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/TimeUnits.h>
+#include <orvane/controls/ControlIds.h>
+#include <orvane/controls/CustCtrl.h>
 #include <orvane/builtin/TimeMap.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -36,6 +39,16 @@ constexpr int kFollowsBox = 1599;
 constexpr int kRelativeList = 1600;
 constexpr int kNoRelationText = 30137;
 constexpr int kNameMax = 511;
+constexpr int kEditDialog = 217;
+constexpr int kTagList = 1601;
+constexpr int kNameLabel = 1605;
+constexpr int kTimeLabel = 1602;
+constexpr int kTimeSpinner = 1603;
+constexpr int kRelativeLabel = 1606;
+constexpr int kDeleteButton = 1604;
+constexpr int kTimeSpinnerScale = 10;
+const char kCircularText[] = "Cannot create circular dependencies";
+const char kEditCaption[] = "Edit Time Tag";
 const char kFieldProcProp[] = "LumoTimeTagFieldProc";
 
 std::vector<TimeTag> s_tags;
@@ -249,6 +262,10 @@ void TimeTagMenuCommand(int id)
         TimeTagAddDialog(GetActiveWindow());
         return;
     }
+    if (id == kEditTimeTagCommand) {
+        TimeTagEditDialog(GetActiveWindow());
+        return;
+    }
     const int index = id - kFirstTimeTagCommand;
     if (index < 0 || index >= static_cast<int>(s_tags.size()))
         return;
@@ -299,6 +316,198 @@ INT_PTR CALLBACK AddTimeTagProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     }
 }
 
+// ---- the Edit Time Tag dialog: it edits the live table and keeps a copy
+// for Cancel ----
+
+struct EditTimeTags {
+    std::vector<TimeTag> saved;
+    ISpinnerControl* spinner = nullptr;
+    bool filling = false; // the dialog's own text changes
+};
+
+int SelectedTag(HWND dialog)
+{
+    const LRESULT at = SendDlgItemMessageA(dialog, kTagList, LB_GETCURSEL, 0, 0);
+    return at >= 0 && at < static_cast<LRESULT>(s_tags.size()) ? static_cast<int>(at) : -1;
+}
+
+// Both lists in table order, keeping their selections.
+void FillEditLists(HWND dialog, EditTimeTags& state)
+{
+    state.filling = true;
+    HWND list = GetDlgItem(dialog, kTagList);
+    HWND combo = GetDlgItem(dialog, kRelativeList);
+    const LRESULT listAt = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    const LRESULT comboAt = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(StatusResText(kNoRelationText).c_str()));
+    for (const TimeTag& tag : s_tags) {
+        const std::string text = MenuText(tag);
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(listAt), 0);
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(comboAt), 0);
+    state.filling = false;
+}
+
+void RefreshEditFields(HWND dialog, EditTimeTags& state)
+{
+    state.filling = true;
+    const int at = SelectedTag(dialog);
+    for (int id : {kNameLabel, kNameEdit, kTimeLabel, kTimeSpinner, kFollowsBox, kRelativeLabel, kRelativeList,
+                   kDeleteButton})
+        EnableWindow(GetDlgItem(dialog, id), at >= 0);
+    if (state.spinner)
+        state.spinner->Enable(at >= 0);
+    if (at < 0) {
+        SetDlgItemTextA(dialog, kNameEdit, "");
+        if (state.spinner)
+            state.spinner->SetValue(0, FALSE);
+        CheckDlgButton(dialog, kFollowsBox, BST_UNCHECKED);
+        SendDlgItemMessageA(dialog, kRelativeList, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        state.filling = false;
+        return;
+    }
+    const TimeTag& tag = s_tags[static_cast<size_t>(at)];
+    SetDlgItemTextA(dialog, kNameEdit, tag.name.c_str());
+    if (state.spinner)
+        state.spinner->SetValue(tag.time, FALSE);
+    CheckDlgButton(dialog, kFollowsBox, tag.followsRescale ? BST_UNCHECKED : BST_CHECKED);
+    int entry = 0;
+    for (size_t i = 0; i < s_tags.size() && tag.relativeTo; ++i) {
+        if (s_tags[i].id == tag.relativeTo)
+            entry = static_cast<int>(i) + 1;
+    }
+    SendDlgItemMessageA(dialog, kRelativeList, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    state.filling = false;
+}
+
+// A new relation keeps the tag's absolute time; one that would close a
+// circle is refused.
+void ChooseRelation(HWND dialog, EditTimeTags& state, int at)
+{
+    const int entry = static_cast<int>(SendDlgItemMessageA(dialog, kRelativeList, CB_GETCURSEL, 0, 0));
+    TimeTag& tag = s_tags[static_cast<size_t>(at)];
+    const int absolute = TimeTagAbsoluteTime(tag);
+    if (entry > 0 && entry <= static_cast<int>(s_tags.size())) {
+        const TimeTag& chosen = s_tags[static_cast<size_t>(entry - 1)];
+        if (TimeTagIsRelated(chosen.id, tag.id)) {
+            ModalMessageBoxA(dialog, kCircularText, kEditCaption, MB_OK | MB_ICONERROR);
+            RefreshEditFields(dialog, state);
+            return;
+        }
+        tag.relativeTo = chosen.id;
+        tag.time = absolute - TimeTagAbsoluteTime(chosen);
+    } else {
+        tag.relativeTo = 0;
+        tag.time = absolute;
+    }
+    FillEditLists(dialog, state);
+}
+
+// The tags hanging on the deleted one keep their absolute times.
+void DeleteEditedTag(HWND dialog, EditTimeTags& state, int at)
+{
+    const TimeTag gone = s_tags[static_cast<size_t>(at)];
+    const int absolute = TimeTagAbsoluteTime(gone);
+    for (TimeTag& tag : s_tags) {
+        if (tag.relativeTo == gone.id) {
+            tag.relativeTo = 0;
+            tag.time += absolute;
+        }
+    }
+    s_tags.erase(s_tags.begin() + at);
+    FillEditLists(dialog, state);
+    RefreshEditFields(dialog, state);
+}
+
+INT_PTR CALLBACK EditTimeTagProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* state = reinterpret_cast<EditTimeTags*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (message == WM_INITDIALOG) {
+        state = reinterpret_cast<EditTimeTags*>(lParam);
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        state->saved = s_tags;
+        state->spinner = GetISpinner(GetDlgItem(dialog, kTimeSpinner));
+        if (state->spinner) {
+            state->spinner->SetLimits(INT_MIN, INT_MAX, FALSE);
+            state->spinner->SetScale(kTimeSpinnerScale);
+            state->spinner->LinkToEdit(GetDlgItem(dialog, kTimeText), EDITTYPE_TIME);
+        }
+        FillEditLists(dialog, *state);
+        const int now = CmdGetTime();
+        for (size_t i = 0; i < s_tags.size(); ++i) {
+            if (TimeTagAbsoluteTime(s_tags[i]) == now) {
+                SendDlgItemMessageA(dialog, kTagList, LB_SETCURSEL, i, 0);
+                break;
+            }
+        }
+        RefreshEditFields(dialog, *state);
+        return TRUE;
+    }
+    if (!state)
+        return FALSE;
+    const int at = SelectedTag(dialog);
+    switch (message) {
+    case CC_SPINNER_CHANGE:
+        if (LOWORD(wParam) == kTimeSpinner && at >= 0 && state->spinner && !state->filling) {
+            s_tags[static_cast<size_t>(at)].time = state->spinner->GetIVal();
+            FillEditLists(dialog, *state);
+        }
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case kNameEdit:
+            if (HIWORD(wParam) == EN_CHANGE && at >= 0 && !state->filling) {
+                char name[kNameMax + 1] = {};
+                GetDlgItemTextA(dialog, kNameEdit, name, sizeof name);
+                s_tags[static_cast<size_t>(at)].name = name;
+                FillEditLists(dialog, *state);
+            }
+            return TRUE;
+        case kFollowsBox:
+            if (at >= 0)
+                s_tags[static_cast<size_t>(at)].followsRescale =
+                    IsDlgButtonChecked(dialog, kFollowsBox) == BST_CHECKED ? 0 : 1;
+            return TRUE;
+        case kRelativeList:
+            if (HIWORD(wParam) == CBN_SELCHANGE && at >= 0 && !state->filling)
+                ChooseRelation(dialog, *state, at);
+            return TRUE;
+        case kDeleteButton:
+            if (at >= 0)
+                DeleteEditedTag(dialog, *state, at);
+            return TRUE;
+        case kTagList:
+            if (HIWORD(wParam) == LBN_SELCHANGE)
+                RefreshEditFields(dialog, *state);
+            return TRUE;
+        case IDOK:
+            SortTimeTags();
+            StatusUpdateTimeTagField();
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        case IDCANCEL:
+            s_tags = state->saved;
+            StatusUpdateTimeTagField();
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    case WM_DESTROY:
+        if (state->spinner) {
+            ReleaseISpinner(state->spinner);
+            state->spinner = nullptr;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
 LRESULT CALLBACK TimeTagFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto previous = reinterpret_cast<WNDPROC>(GetPropA(field, kFieldProcProp));
@@ -322,6 +531,16 @@ void TimeTagAddDialog(HWND owner)
     if (!resources)
         return;
     ModalDialogBoxA(resources->getHInst(kMenuModule), MAKEINTRESOURCEA(kAddDialog), owner, AddTimeTagProc, 0);
+}
+
+void TimeTagEditDialog(HWND owner)
+{
+    ResourceManager* resources = getResMgr();
+    if (!resources)
+        return;
+    EditTimeTags state;
+    ModalDialogBoxA(resources->getHInst(kMenuModule), MAKEINTRESOURCEA(kEditDialog), owner, EditTimeTagProc,
+                    reinterpret_cast<LPARAM>(&state));
 }
 
 void TimeTagBindField(HWND field)

@@ -49,5 +49,8 @@ void TimeTagPopupMenu(HWND owner, HWND field);
 void TimeTagMenuCommand(int id);
 // The Add Time Tag dialog (through the modal seam); nothing with 2000 tags.
 void TimeTagAddDialog(HWND owner);
+// The Edit Time Tag dialog (through the modal seam): it edits the table in
+// place and Cancel puts back the table it opened on.
+void TimeTagEditDialog(HWND owner);
 // Clicks on the status panel's time-tag field open the menu.
 void TimeTagBindField(HWND field);

@@ -25,6 +25,7 @@ constexpr int kStatusRunSelectionField = 19;
 constexpr int kStatusRunTimeTagField = 25;
 constexpr int kStatusRunAddTimeTag = 41005;
 constexpr int kStatusRunTagName = 1597;
+constexpr int kStatusRunEditTimeTag = 41006;
 constexpr int kStatusRunMoveMode = 50001;
 constexpr int kStatusRunUndo = 40015;
 constexpr int kStatusRunSave = 40006;
@@ -154,8 +155,8 @@ TEST(StatusRun, CancelOnTheProgressWindowEndsAPluginsJob)
 }
 
 // The time-tag field's Add command opens the dialog; the tag made at the
-// current time then names the field.
-TEST(StatusRun, AnAddedTimeTagNamesTheFieldAtItsTime)
+// current time then names the field, and a save and open keep it.
+TEST(StatusRun, AnAddedTimeTagNamesTheFieldAndAnEditedNameOpensAgainFromTheFile)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -184,7 +185,31 @@ TEST(StatusRun, AnAddedTimeTagNamesTheFieldAtItsTime)
     EXPECT_TRUE(runtest::WaitUntil([&] { return StatusRunFieldText(panel, kStatusRunTimeTagField) == "Impact"; }))
         << StatusRunFieldText(panel, kStatusRunTimeTagField);
 
+    // The Edit dialog opens on the tag at the current time; a new name
+    // shows once it closes, and the scene file keeps it.
+    PostMessageA(panel, WM_COMMAND, kStatusRunEditTimeTag, 0);
+    HWND edit = runtest::WaitForDialog(program, L"Edit Time Tag");
+    ASSERT_TRUE(edit);
+    char shown[64] = {};
+    GetDlgItemTextA(edit, kStatusRunTagName, shown, sizeof shown);
+    EXPECT_STREQ(shown, "Impact");
+    SetDlgItemTextA(edit, kStatusRunTagName, "Hit");
+    runtest::PressButton(edit, IDOK);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return StatusRunFieldText(panel, kStatusRunTimeTagField) == "Hit"; }))
+        << StatusRunFieldText(panel, kStatusRunTimeTagField);
+    ASSERT_TRUE(StatusRunSave(main, scene));
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+
+    ProgramCopy reopened(dir);
+    reopened.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(reopened.Start(L"\"" + scene + L"\"", L"NO"));
+    HWND again = reopened.WaitForMainWindow();
+    ASSERT_TRUE(again != nullptr) << reopened.Transcript();
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        const std::vector<HWND> panels = StatusRunChildrenOfClass(again, "StatusPanel");
+        return panels.size() == 1 && StatusRunFieldText(panels[0], kStatusRunTimeTagField) == "Hit";
+    })) << "the tag came back from the file";
+    EXPECT_EQ(0, runtest::CloseAndWait(reopened)) << reopened.Transcript();
 }
 
 // In move mode with the whole fixture selected the X/Y/Z fields are blank;

@@ -2,11 +2,15 @@
 // damaged ones included.
 #include <status/TimeTags.h>
 
+#include <modal/ModalQuestion.h>
+
 #include <orvane/builtin/TimeMap.h>
+#include <orvane/controls/CustCtrl.h>
 #include <orvane/testing/MemoryChunks.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +126,71 @@ TEST_F(TimeTagsTest, DamagedChunksGiveABoundedTableAndACircleEnds)
     ASSERT_EQ(TimeTags().size(), 2u);
     EXPECT_EQ(TimeTagAbsoluteTime(TimeTags()[0]), 5 + 7 + 5) << "at most as many links as tags";
     EXPECT_TRUE(TimeTagIsRelated(1, 2));
+}
+
+// The Edit Time Tag dialog on tags at 10 and 30 (the second hanging on the
+// first): moving the first to 15 moves the second to 35, hanging the first
+// on its dependant is refused with an error box, and deleting the first
+// leaves the second absolute at 35.  Cancel puts back the table the dialog
+// opened on.
+TEST_F(TimeTagsTest, TheEditDialogMovesDependantsRefusesACircleAndDeletesToAbsolute)
+{
+    const int base = AddTimeTag("base", 10, 0, 1);
+    const int hang = AddTimeTag("hang", 30, base, 1);
+    constexpr int kList = 1601, kSpinner = 1603, kRelative = 1600, kDelete = 1604, kName = 1597;
+    InitCustomControls(GetModuleHandleA(nullptr)); // the time field and its spinner
+    Modal::SetScripted(true);
+    ModalAnswer edit;
+    edit.drive = [&](HWND dialog) {
+        SendDlgItemMessageA(dialog, kList, LB_SETCURSEL, 0, 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kList, LBN_SELCHANGE), 0);
+        ISpinnerControl* spinner = GetISpinner(GetDlgItem(dialog, kSpinner));
+        ASSERT_TRUE(spinner);
+        EXPECT_EQ(spinner->GetIVal(), 10);
+        spinner->SetValue(15, TRUE);
+        ReleaseISpinner(spinner);
+        EXPECT_EQ(TimeTagAbsoluteTime(*TagNamed("hang")), 35);
+
+        SendDlgItemMessageA(dialog, kRelative, CB_SETCURSEL, 2, 0); // "hang"
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kRelative, CBN_SELCHANGE), 0);
+        EXPECT_EQ(TagNamed("base")->relativeTo, 0) << "a circle is refused";
+        EXPECT_EQ(SendDlgItemMessageA(dialog, kRelative, CB_GETCURSEL, 0, 0), 0) << "the fields show it again";
+
+        SendMessageA(dialog, WM_COMMAND, kDelete, 0);
+        ASSERT_EQ(TimeTags().size(), 1u);
+        EXPECT_EQ(TimeTags()[0].relativeTo, 0);
+        EXPECT_EQ(TimeTags()[0].time, 35);
+        char shown[64] = {};
+        GetDlgItemTextA(dialog, kName, shown, sizeof shown);
+        EXPECT_STREQ(shown, "hang") << "the place in the list keeps its selection";
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    };
+    Modal::QueueAnswer(edit);
+    Modal::QueueAnswer(IDOK); // the error box
+    Modal::TakeTranscript();
+    TimeTagEditDialog(nullptr);
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const ModalQuestion& q) {
+        return q.text == L"Cannot create circular dependencies" && q.caption == L"Edit Time Tag";
+    }));
+    ASSERT_EQ(TimeTags().size(), 1u);
+    EXPECT_EQ(TimeTags()[0].id, hang);
+
+    ModalAnswer cancel;
+    cancel.drive = [&](HWND dialog) {
+        SendDlgItemMessageA(dialog, kList, LB_SETCURSEL, 0, 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kList, LBN_SELCHANGE), 0);
+        SetDlgItemTextA(dialog, kName, "renamed");
+        EXPECT_EQ(TimeTags()[0].name, "renamed") << "the table is edited in place";
+        SendMessageA(dialog, WM_COMMAND, kDelete, 0);
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    Modal::QueueAnswer(cancel);
+    TimeTagEditDialog(nullptr);
+    Modal::SetScripted(false);
+    ASSERT_EQ(TimeTags().size(), 1u);
+    EXPECT_EQ(TimeTags()[0].name, "hang");
+    EXPECT_EQ(TimeTags()[0].time, 35);
 }
 
 } // namespace
