@@ -7,6 +7,7 @@
 #include <status/intern/ToolbarIntern.h>
 
 #include <services/ModeServices.h>
+#include <services/SelectServices.h>
 #include <services/StatusServices.h>
 
 #include <modal/ModalQuestion.h>
@@ -225,6 +226,30 @@ TEST_F(MainToolbarTest, AbsentToolsRememberTheirFlyoutsAndTheTransformButtonsSta
     EXPECT_EQ(toolbar->GetRenderType(), 0);
     EXPECT_FALSE(toolbar->SetRefCoordSysIndex(3)) << "no list";
     EXPECT_EQ(toolbar->RememberedRefCoordSysIndex(), 3);
+}
+
+class ToolbarNamedSets : public SelectServices {
+  public:
+    void DeleteAllNamedSelSets() override { ++deletions; }
+    int deletions = 0;
+};
+
+// A scene reset puts the lists and flyouts back and empties the scene's
+// named selection sets with the field.
+TEST_F(MainToolbarTest, ResetStatePutsTheListsBackAndDeletesTheNamedSelectionSets)
+{
+    ToolbarNamedSets sets;
+    InstallSelectServices(&sets);
+    toolbar->AddNamedSelSet("Front");
+    ASSERT_TRUE(toolbar->SetFlyout(kScaleFlyout, 2));
+    Choose(kRefCoordSysList, 3);
+    toolbar->ResetState();
+    InstallSelectServices(nullptr);
+    EXPECT_EQ(sets.deletions, 1);
+    EXPECT_TRUE(Entries(kNamedSelField).empty());
+    EXPECT_EQ(toolbar->GetFlyout(kScaleFlyout), 0);
+    EXPECT_EQ(Current(kRefCoordSysList), 0);
+    EXPECT_EQ(modes.system, 0);
 }
 
 // Enter in the field: a new name (case counts) is added and announced with
