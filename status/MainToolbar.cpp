@@ -814,9 +814,9 @@ LRESULT MainToolbar::OnNotify(LPARAM lParam)
     const std::string text = TooltipText(IsWindow(tool) ? GetDlgCtrlID(tool) : static_cast<int>(header->idFrom));
     if (text.empty())
         return 0;
-    const size_t bar = text.find('|');
-    m_tipText = text.substr(0, bar);
-    StatusDisplayTempPrompt(bar == std::string::npos ? text.c_str() : text.substr(bar + 1).c_str(), 0);
+    std::string prompt;
+    m_tipText = SplitTipText(text, prompt);
+    StatusDisplayTempPrompt(prompt.c_str(), 0);
     info->lpszText = const_cast<char*>(m_tipText.c_str());
     return 1;
 }

@@ -182,6 +182,13 @@ std::string StatusPanel::TooltipText(int id) const
     }
 }
 
+std::string SplitTipText(const std::string& text, std::string& prompt)
+{
+    const size_t bar = text.find('|');
+    prompt = bar == std::string::npos ? text : text.substr(bar + 1);
+    return text.substr(0, bar);
+}
+
 // The part before '|' is the tip; the part after it (or the whole text)
 // shows as a temporary prompt while the tip shows.
 LRESULT StatusPanel::OnNotify(LPARAM lParam)
@@ -204,9 +211,9 @@ LRESULT StatusPanel::OnNotify(LPARAM lParam)
     const std::string text = TooltipText(GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
     if (text.empty())
         return 0;
-    const size_t bar = text.find('|');
-    const std::string tip = text.substr(0, bar);
-    DisplayTempPrompt(bar == std::string::npos ? text.c_str() : text.substr(bar + 1).c_str(), 0);
+    std::string prompt;
+    const std::string tip = SplitTipText(text, prompt);
+    DisplayTempPrompt(prompt.c_str(), 0);
     lstrcpynA(info->szText, tip.c_str(), sizeof info->szText);
     info->lpszText = info->szText;
     return 1;

@@ -46,3 +46,8 @@ BOOL MainActionChecked(int command);
 const UINT kTipGetText = static_cast<UINT>(-520);
 const UINT kTipShow = static_cast<UINT>(-521);
 const UINT kTipPop = static_cast<UINT>(-522);
+
+// A tip text of the panel or the toolbar: answers the tooltip, the part
+// before '|'; `prompt` gets the part after it, or the whole text when it has
+// none, shown as a temporary prompt while the tip shows.
+std::string SplitTipText(const std::string& text, std::string& prompt);
