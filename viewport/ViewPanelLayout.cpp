@@ -13,6 +13,8 @@ constexpr int kLetterboxColor = 12;
 constexpr int kGWStateHidden = 3;
 constexpr int kGWStateSingle = 1;
 constexpr int kGWStateShared = 2;
+// The status panel's per-viewport frame-rate fields.
+constexpr int kViewportFPSFields = 4;
 
 } // namespace
 
@@ -43,8 +45,12 @@ void ViewPanel::SetViewportLayout(int code, int force)
         }
     }
     RedrawBorders();
-    // FIXME: the status panel's frame-rate fields are cleared once the
-    // status panel offers them.
+    // The frame rates measured in the old layout no longer hold.
+    if (StatusGetWindow()) {
+        StatusSetFPSField("");
+        for (int i = 0; i < kViewportFPSFields; ++i)
+            StatusSetViewportFPSField(i, "");
+    }
     UpdateGraphicsWindowStates();
 }
 

@@ -37,6 +37,7 @@ class RecordingStatus : public StatusServices {
     {
         m_fields.push_back(std::to_string(index) + ":" + text);
     }
+    HWND StatusGetWindow() override { return m_window; }
     void StatusSetButtonCheck(int command, BOOL checked) override
     {
         if (command != kAdaptiveDegradationButton)
@@ -44,6 +45,7 @@ class RecordingStatus : public StatusServices {
         m_checks.push_back(std::to_string(command) + (checked ? "+" : "-"));
     }
 
+    HWND m_window = nullptr;
     int m_interruptCalls = 0;
     int m_interruptAt = 1000;
     BOOL m_readoutOn = TRUE;
@@ -279,6 +281,24 @@ TEST_F(RedrawPassTest, ShowsTheFrameRatesOfThePass)
     pass250ms();
     EXPECT_TRUE(m_status.m_fields.empty());
     EXPECT_TRUE(m_status.m_overall.empty());
+}
+
+// A new layout clears the rates measured in the old one, once the status
+// panel is there.
+TEST_F(RedrawPassTest, ALayoutChangeClearsTheFrameRateFields)
+{
+    CreatePanel();
+    for (HWND window : {static_cast<HWND>(nullptr), GetDesktopWindow()}) {
+        m_status.m_window = window;
+        m_status.m_fields.clear();
+        m_status.m_overall.clear();
+        m_panel.SetViewportLayout(kLayoutFour, 1);
+        const bool panel = window != nullptr;
+        EXPECT_EQ(m_status.m_fields,
+                  panel ? (std::vector<std::string>{"0:", "1:", "2:", "3:"}) : std::vector<std::string>{});
+        EXPECT_EQ(m_status.m_overall, panel ? std::vector<std::string>{""} : std::vector<std::string>{});
+    }
+    m_status.m_window = nullptr;
 }
 
 TEST_F(RedrawPassTest, InterruptedPassStillShowsItsRates)
