@@ -192,12 +192,14 @@ StatusPanel::~StatusPanel()
 void StatusPanel::SuspendTypeIn(bool on)
 {
     m_typeInSuspended = on;
-    m_typeIn->SetSuspended(on);
+    if (m_typeIn)
+        m_typeIn->SetSuspended(on);
 }
 
 void StatusPanel::SetTypeInAbsolute(bool absolute)
 {
-    m_typeIn->SetAbsolute(absolute);
+    if (m_typeIn)
+        m_typeIn->SetAbsolute(absolute);
     SetButtonCheck(statusids::kTypeInModeButton, absolute ? FALSE : TRUE);
 }
 
@@ -318,21 +320,30 @@ LRESULT StatusPanel::Proc(UINT message, WPARAM wParam, LPARAM lParam)
     case statusids::kCursorMessage:
         ShowCursorPosition(POINT{static_cast<LONG>(wParam), static_cast<LONG>(lParam)});
         return 0;
+    case WM_DESTROY:
+        // The type-in lets its fields go while they still exist.
+        m_typeIn.reset();
+        return 0;
     case statusids::kTypeInRefreshMessage:
-        m_typeIn->Refresh(false);
+        if (m_typeIn)
+            m_typeIn->Refresh(false);
         return 0;
     case statusids::kTypeInTabMessage:
-        m_typeIn->Tab(reinterpret_cast<HWND>(lParam), wParam == 1);
+        if (m_typeIn)
+            m_typeIn->Tab(reinterpret_cast<HWND>(lParam), wParam == 1);
         return 0;
     case CC_SPINNER_BUTTONDOWN:
-        m_typeIn->Begin();
+        if (m_typeIn)
+            m_typeIn->Begin();
         return 0;
     case CC_SPINNER_CHANGE:
-        m_typeIn->Change(LOWORD(wParam), HIWORD(wParam) != 0);
+        if (m_typeIn)
+            m_typeIn->Change(LOWORD(wParam), HIWORD(wParam) != 0);
         return 0;
     case CC_SPINNER_BUTTONUP:
         // The spinner reports 0 in the high word when it was cancelled.
-        m_typeIn->End(LOWORD(wParam), HIWORD(wParam) == 0);
+        if (m_typeIn)
+            m_typeIn->End(LOWORD(wParam), HIWORD(wParam) == 0);
         return 0;
     default:
         return DefWindowProcA(m_window, message, wParam, lParam);
