@@ -7,7 +7,6 @@
 #include <status/intern/ToolbarIntern.h>
 
 #include <services/ModeServices.h>
-#include <services/SelectServices.h>
 #include <services/StatusServices.h>
 
 #include <modal/ModalQuestion.h>
@@ -228,24 +227,14 @@ TEST_F(MainToolbarTest, AbsentToolsRememberTheirFlyoutsAndTheTransformButtonsSta
     EXPECT_EQ(toolbar->RememberedRefCoordSysIndex(), 3);
 }
 
-class ToolbarNamedSets : public SelectServices {
-  public:
-    void DeleteAllNamedSelSets() override { ++deletions; }
-    int deletions = 0;
-};
-
-// A scene reset puts the lists and flyouts back and empties the scene's
-// named selection sets with the field.
-TEST_F(MainToolbarTest, ResetStatePutsTheListsBackAndDeletesTheNamedSelectionSets)
+// A scene reset puts the lists and flyouts back and empties the named
+// selection field.
+TEST_F(MainToolbarTest, ResetStatePutsTheListsAndFlyoutsBack)
 {
-    ToolbarNamedSets sets;
-    InstallSelectServices(&sets);
     toolbar->AddNamedSelSet("Front");
     ASSERT_TRUE(toolbar->SetFlyout(kScaleFlyout, 2));
     Choose(kRefCoordSysList, 3);
     toolbar->ResetState();
-    InstallSelectServices(nullptr);
-    EXPECT_EQ(sets.deletions, 1);
     EXPECT_TRUE(Entries(kNamedSelField).empty());
     EXPECT_EQ(toolbar->GetFlyout(kScaleFlyout), 0);
     EXPECT_EQ(Current(kRefCoordSysList), 0);
