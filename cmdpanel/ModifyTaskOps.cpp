@@ -131,7 +131,12 @@ void ModifyTask::NotifyRefChangedImpl(RefTargetHandle target, PartID partID, Ref
     switch (message) {
     case kMsgTargetDeleted:
         SetPinStack(FALSE, IsPinStackEnabled());
-        TaskRebuildStack();
+        // A shown node tells of its deletion while the selection may still
+        // hold it: the stack is built again once it has gone.
+        if (dynamic_cast<INode*>(target))
+            TaskRequestStackRebuild();
+        else
+            TaskRebuildStack();
         break;
     case kMsgRebuild:
         TaskRebuildStack();

@@ -297,6 +297,14 @@ TEST_F(ModifyTaskTest, ReferenceMessagesRebuildUncheckPinAndAnnounceSelectionCha
         EXPECT_EQ(c.announcements, s_selectionChanges);
     }
     UnRegisterNotification(CountSelectionChange, nullptr, 33);
+
+    // A shown node tells of its deletion while the selection still holds
+    // it: the stack is built again later, not at once.
+    const int before = m_selection.groupHeadQueries;
+    PartID part = 0;
+    task.Refs().NotifyRefChanged(FOREVER, m_selection.nodes[0], part, 32);
+    EXPECT_EQ(before, m_selection.groupHeadQueries);
+    EXPECT_TRUE(task.RebuildRequested());
 }
 
 TEST_F(ModifyTaskTest, TheEditNotifySwitchTellsTheEditedObjectOnlyWhileItIsEdited)
