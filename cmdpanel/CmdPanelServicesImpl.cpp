@@ -84,6 +84,13 @@ void CmdPanelServicesImpl::ModifyCollapseStack(INodeTab& nodes, BOOL noWarning)
         task->ModifyCollapseStack(nodes, noWarning);
 }
 
+int CmdPanelServicesImpl::ModifyCollapseStackTo(INodeTab& nodes, int entry, BOOL noWarning)
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    auto* task = dynamic_cast<ModifyTask*>(frame ? frame->GetModifyTask() : nullptr);
+    return task ? task->ModifyCollapseStackTo(nodes, entry, noWarning) : 0;
+}
+
 void StepModifyTaskStack(CommandPanelTask& modifyTask, int up)
 {
     if (auto* task = dynamic_cast<ModifyTaskInterface*>(&modifyTask))

@@ -1,27 +1,33 @@
 // Collapse All: each edited node's whole stack becomes one object, the
-// pipeline's result at the current time, after the warning (unless the
-// user switched it off).  Undo gives the node its stack back.
+// pipeline's result at the current time; Collapse To: the stack from its
+// base up to a modifier does.  Both ask first (unless the user switched
+// the warning off); undo gives the node its stack back.
 #include <cmdpanel/intern/ModifyTask.h>
 
+#include <cmdpanel/ModStackTable.h>
 #include <cmdpanel/TopologyWarning.h>
 #include <cmdpanel/intern/StackEdits.h>
 #include <services/AppShellServices.h>
 
 #include <orvane/CoreInterface.h>
+#include <orvane/GeomPipeline.h>
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/INodeTab.h>
 #include <orvane/Interface.h>
 #include <orvane/Object.h>
+#include <orvane/builtin/ModApp.h>
 #include <quenta/MacroRecorder.h>
+
+#include <vector>
 
 namespace {
 
 // The old object stays alive while the node's reference moves off it.
-constexpr DWORD kKeepAlive = A_LOCK_TARGET;
+constexpr DWORD kCollapseKeepAlive = A_LOCK_TARGET;
 constexpr char kCollapseAllUndo[] = "Collapse All";
 
-TimeValue Now()
+TimeValue CollapseTime()
 {
     Interface* ip = GetCOREInterface();
     return ip ? ip->GetTime() : 0;
@@ -34,13 +40,48 @@ Object* CollapsedObject(INode* node)
     Object* top = node->GetObjectRef();
     if (!top)
         return nullptr;
-    ObjectState state = top->Eval(Now());
+    ObjectState state = top->Eval(CollapseTime());
     if (!state.obj)
         return nullptr;
     auto* made = dynamic_cast<Object*>(state.obj->Clone(NoRemap()));
     if (made)
         made->SetObjectFlag(OBJECT_LOCKED);
     return made;
+}
+
+// Derived objects met twice are collapsed once.
+constexpr DWORD kCollapseWorkMark = 0x10000000;
+constexpr char kCollapseToUndo[] = "Collapse To";
+
+// The derived object's pipeline down to and including modifier `index`
+// becomes its object: the modifiers from there down leave it.
+void CollapseDerivedObjectTo(DerivedObject* derived, int index)
+{
+    // The applications above the position stay out of the evaluation.
+    for (int i = 0; i < index; ++i)
+        if (ModApp* app = derived->GetModApp(i))
+            app->Disable();
+    ObjectState state = derived->Eval(CollapseTime());
+    auto* result = state.obj ? dynamic_cast<Object*>(state.obj->Clone(NoRemap())) : nullptr;
+    for (int i = 0; i < index; ++i)
+        if (ModApp* app = derived->GetModApp(i))
+            app->Enable();
+    if (!result)
+        return;
+    result->SetObjectFlag(OBJECT_LOCKED);
+    for (int i = derived->NumModifiers() - 1; i >= index; --i)
+        DeleteStackModifier(derived, i);
+    derived->ReferenceObject(result);
+    result->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    if (derived->NumModifiers() > 0)
+        return;
+    // Nothing left above the result: the result takes the derived object's
+    // place.
+    derived->SetAFlag(kCollapseKeepAlive);
+    TransferReferences(derived, result, FALSE);
+    result->NotifyDependents(FOREVER, PART_ALL, REFMSG_SUBANIM_STRUCTURE_CHANGED);
+    derived->ClearAFlag(kCollapseKeepAlive);
+    derived->CheckAutoDeleteFromCore();
 }
 
 } // namespace
@@ -62,11 +103,11 @@ void ModifyTask::ModifyCollapseStack(INodeTab& nodes, BOOL noWarning)
         Object* made = old ? CollapsedObject(node) : nullptr;
         if (!made)
             continue;
-        old->SetAFlag(kKeepAlive);
+        old->SetAFlag(kCollapseKeepAlive);
         node->SetObjectRef(made);
         node->InvalidateWorldStateCache();
         node->NotifyDependents(FOREVER, PART_ALL, REFMSG_SUBANIM_STRUCTURE_CHANGED);
-        old->ClearAFlag(kKeepAlive);
+        old->ClearAFlag(kCollapseKeepAlive);
         old->CheckAutoDeleteFromCore();
         if (macroRecorder) {
             macroRecorder->FunctionCall("kivOps.CollapseNode", 2, 0, mr_reftarg, node, mr_bool, noWarning ? 1 : 0);
@@ -76,4 +117,114 @@ void ModifyTask::ModifyCollapseStack(INodeTab& nodes, BOOL noWarning)
     if (theHold.Holding())
         theHold.Put(new StackRebuildRestore(this, kCollapseAllUndo, true));
     TaskRebuildStack();
+}
+
+namespace {
+
+// A node's modifier application at a position counted from 1 at the top of
+// its pipeline: the derived object and the index in it.
+class PositionFinder : public GeomPipelineEnumProc {
+  public:
+    explicit PositionFinder(int position) : m_position(position) {}
+    int proc(ReferenceTarget*, DerivedObject* derived, int index) override
+    {
+        if (!derived || ++m_count < m_position)
+            return PIPE_ENUM_CONTINUE;
+        found = derived;
+        foundIndex = index;
+        return PIPE_ENUM_STOP;
+    }
+
+    DerivedObject* found = nullptr;
+    int foundIndex = -1;
+
+  private:
+    int m_position;
+    int m_count = 0;
+};
+
+// The position (from 1 at the top) of `modifier` among the node's modifier
+// applications; 0 when it has none there.
+class ModifierCounter : public GeomPipelineEnumProc {
+  public:
+    explicit ModifierCounter(ReferenceTarget* modifier) : m_modifier(modifier) {}
+    int proc(ReferenceTarget* object, DerivedObject* derived, int) override
+    {
+        if (!derived)
+            return PIPE_ENUM_CONTINUE;
+        ++m_count;
+        if (object != m_modifier)
+            return PIPE_ENUM_CONTINUE;
+        position = m_count;
+        return PIPE_ENUM_STOP;
+    }
+
+    int position = 0;
+
+  private:
+    ReferenceTarget* m_modifier;
+    int m_count = 0;
+};
+
+struct CollapsePair {
+    INode* node;
+    DerivedObject* derived;
+    int index;
+};
+
+} // namespace
+
+void ModifyTask::CollapseSelectionStackTo(int level)
+{
+    INodeTab nodes;
+    m_table.CollectLevelNodes(0, nodes);
+    if (nodes.Count() == 0 || !nodes[0])
+        return;
+    ModifierCounter counter(m_table.LevelObject(level));
+    EnumGeomPipeline(&counter, nodes[0]);
+    if (counter.position > 0)
+        ModifyCollapseStackTo(nodes, counter.position, FALSE);
+}
+
+BOOL ModifyTask::ModifyCollapseStackTo(INodeTab& nodes, int position, BOOL noWarning)
+{
+    std::vector<CollapsePair> pairs;
+    for (int i = 0; i < nodes.Count(); ++i) {
+        PositionFinder finder(position);
+        if (!nodes[i])
+            return FALSE;
+        EnumGeomPipeline(&finder, nodes[i]);
+        if (!finder.found)
+            return FALSE;
+        pairs.push_back({nodes[i], finder.found, finder.foundIndex});
+    }
+    if (pairs.empty())
+        return FALSE;
+    if (!noWarning && GetCollapseMessagePref()) {
+        Modifier* top = pairs[0].derived->GetModifier(pairs[0].index);
+        CStr name = StackObjectOwnName(top);
+        if (name.Length() == 0 && top)
+            name = top->GetObjectName();
+        if (!ShowCollapseWarning(name.data()))
+            return FALSE;
+    }
+    for (const CollapsePair& pair : pairs)
+        pair.derived->SetAFlag(kCollapseWorkMark);
+    for (const CollapsePair& pair : pairs) {
+        DerivedObject* derived = pair.derived;
+        if (!derived->TestAFlag(kCollapseWorkMark))
+            continue;
+        derived->ClearAFlag(kCollapseWorkMark);
+        CollapseDerivedObjectTo(derived, pair.index);
+        if (macroRecorder) {
+            macroRecorder->FunctionCall("kivOps.CollapseNodeTo", 3, 0, mr_reftarg, pair.node, mr_int, position, mr_bool,
+                                        noWarning ? 1 : 0);
+            macroRecorder->EmitPending();
+        }
+    }
+    // The list follows the restored objects on undo.
+    if (theHold.Holding())
+        theHold.Put(new StackRebuildRestore(this, kCollapseToUndo, true));
+    TaskRebuildStack();
+    return TRUE;
 }

@@ -1,5 +1,5 @@
 // The stack list's right-click menu and the operations behind it: rename,
-// delete, cut, copy and paste of modifiers, Make Unique, Collapse All, switching
+// delete, cut, copy and paste of modifiers, Make Unique, Collapse To and Collapse All, switching
 // modifiers on and off, Make Reference, and showing or hiding every level's
 // sub-object rows.
 #include <cmdpanel/intern/ModifyTask.h>
@@ -33,6 +33,7 @@ constexpr int kMenuPaste = 63116;
 constexpr int kMenuPasteInstanced = 63117;
 constexpr int kMenuMakeUnique = 63118;
 constexpr int kMenuCollapseAll = 63119;
+constexpr int kMenuCollapseTo = 63120;
 constexpr int kMenuOn = 63121;
 constexpr int kMenuOff = 63122;
 constexpr int kMenuMakeReference = 63312;
@@ -46,6 +47,7 @@ constexpr int kCutUndoText = 63356;
 constexpr int kPasteUndoText = 63357;
 constexpr int kMakeReferenceUndoText = 63361;
 constexpr int kCollapseAllUndoText = 63360;
+constexpr int kCollapseToUndoText = 63359;
 constexpr char kStackOperationUndo[] = "Stack Operation";
 
 // A derived object made by Make Reference.
@@ -181,6 +183,7 @@ HMENU ModifyTask::BuildStackMenu(const StackSelectionInfo& info)
     item(kMenuPasteInstanced, pasteBlocked);
     item(kMenuMakeUnique, count < 1 || info.hasSubObject || !info.canMakeUnique);
     separator();
+    item(kMenuCollapseTo, count != 1 || info.hasSubObject || info.hasBaseObject);
     item(kMenuCollapseAll, info.hasSubObject);
     separator();
     item(kMenuOn, stateBlocked, info.commonState == kStackStateOn);
@@ -245,6 +248,7 @@ void ModifyTask::RunStackMenuChoice(int choice, const StackSelectionInfo& info)
         {kMenuPaste, ProgramText(kPasteUndoText), true},
         {kMenuPasteInstanced, ProgramText(kPasteUndoText), true},
         {kMenuMakeUnique, ModuleText(kMakeUniqueUndoText), true},
+        {kMenuCollapseTo, ProgramText(kCollapseToUndoText), false, true},
         {kMenuCollapseAll, ProgramText(kCollapseAllUndoText), false, true},
         {kMenuOn, kStackOperationUndo, false},
         {kMenuOff, kStackOperationUndo, false},
@@ -289,6 +293,10 @@ void ModifyTask::RunStackMenuChoice(int choice, const StackSelectionInfo& info)
         break;
     case kMenuMakeReference:
         MakeStackReference();
+        break;
+    case kMenuCollapseTo:
+        if (!info.items.empty())
+            CollapseSelectionStackTo(info.items[0]->LevelIndex());
         break;
     case kMenuCollapseAll:
         CollapseSelectionStack();

@@ -311,26 +311,33 @@ TEST(ModifyRun, TheStackMenusRenameGivesTheBendANewName)
     EXPECT_EQ(0, runtest::CloseAndWait(program));
 }
 
-// The menu's Collapse All, after its warning is answered Yes, leaves the
-// box the bend made as the node's only object.
-TEST(ModifyRun, TheStackMenusCollapseAllLeavesTheBentBoxAlone)
+// The menu's Collapse To (on the bend) and Collapse All, each after its own
+// warning is answered Yes, leave the box the bend made as the node's only
+// object.
+TEST(ModifyRun, TheStackMenusCollapseToAndCollapseAllLeaveTheBentBoxAlone)
 {
-    constexpr int kCollapseAllItem = 8;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    std::string rows;
-    HWND list = ShowBentBoxInModifyTask(dir, program, L"OK,NO", rows);
-    ASSERT_TRUE(list) << rows;
+    struct Case {
+        int item;
+        const char* dialog;
+    } cases[] = {{8, "#250"}, {9, "#249"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        lumotest::TempDir dir;
+        ProgramCopy program(dir);
+        std::string rows;
+        HWND list = ShowBentBoxInModifyTask(dir, program, L"OK,NO", rows);
+        ASSERT_TRUE(list) << rows;
 
-    ASSERT_TRUE(ChooseFromStackMenu(program, list, kCollapseAllItem)) << program.Transcript();
-    EXPECT_TRUE(WaitUntil([&] {
-        rows = ListRows(list);
-        return rows == "Test Box*\n";
-    })) << rows
-        << program.Transcript();
+        ASSERT_TRUE(ChooseFromStackMenu(program, list, c.item)) << program.Transcript();
+        EXPECT_TRUE(WaitUntil([&] {
+            rows = ListRows(list);
+            return rows == "Test Box*\n";
+        })) << rows
+            << program.Transcript();
 
-    EXPECT_EQ(0, runtest::CloseAndWait(program));
-    EXPECT_NE(std::string::npos, program.Transcript().find("#249")) << program.Transcript();
+        EXPECT_EQ(0, runtest::CloseAndWait(program));
+        EXPECT_NE(std::string::npos, program.Transcript().find(c.dialog)) << program.Transcript();
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     int GetModifyPanelSubObjectLevel() override;
     void ModifyStepStackSelection(int up) override;
     void ModifyCollapseStack(INodeTab& nodes, BOOL noWarning) override;
+    int ModifyCollapseStackTo(INodeTab& nodes, int entry, BOOL noWarning) override;
 
     // ---- current task operations ----
     void TaskBeforeUndo() override;

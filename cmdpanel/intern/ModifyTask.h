@@ -314,6 +314,13 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     // Each node's whole stack becomes the object it evaluates to now, after
     // the warning unless `noWarning`; in the caller's hold.
     void ModifyCollapseStack(INodeTab& nodes, BOOL noWarning);
+    // Collapse To the level's modifier over the edited nodes.
+    void CollapseSelectionStackTo(int level);
+    // Each node's stack from its base up to and including the modifier
+    // application at `position` (1 the top one) becomes one object; a
+    // derived object the nodes share is collapsed once.  FALSE when some
+    // node has no application there or the warning is refused.
+    BOOL ModifyCollapseStackTo(INodeTab& nodes, int position, BOOL noWarning);
     // An edit over the one modifier row given takes its new name.
     void RenameStackEntry(const std::vector<StackListItem*>& items);
     // The editor reported Enter (message 1709 to the list).

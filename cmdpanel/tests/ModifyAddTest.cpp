@@ -6,6 +6,7 @@
 
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
+#include <orvane/builtin/ModApp.h>
 
 #include <cmath>
 #include <memory>
@@ -642,6 +643,49 @@ TEST_F(ModifyAddTest, CollapseAllLeavesEachNodeItsResultAfterTheWarning)
         EXPECT_TRUE(task.RebuildRequested()) << "the list follows the restored stack";
         steps.back()->Redo();
         EXPECT_EQ(made, node->GetObjectRef());
+    }
+}
+
+// Collapse To from the stack menu on the middle of three modifiers: the
+// two lower ones and the object become one object under the top one, once
+// for a derived object two nodes share; undo gives the stack back.
+TEST_F(ModifyAddTest, CollapseToLeavesTheModifiersAboveOverOneObject)
+{
+    constexpr int kCollapseTo = 63120;
+    for (int nodeCount : {1, 2}) {
+        SCOPED_TRACE(nodeCount);
+        m_selection.nodes.clear();
+        steps.clear();
+        stepNames.clear();
+        auto* object = new CopyingObject;
+        auto* top = new CopyingModifier;
+        DerivedObject* derived = Derived(object, {top, new CopyingModifier, new CopyingModifier});
+        std::vector<Node*> nodes;
+        for (int i = 0; i < nodeCount; ++i) {
+            nodes.push_back(NewTestNode("node", nullptr, false));
+            nodes.back()->ReplaceReference(NODE_REF_OBJECT, derived);
+            m_selection.nodes.push_back(nodes.back());
+        }
+        ModifyTask& task = ShownTask();
+        m_shell.collapseMessage = FALSE;
+
+        task.RunStackMenuChoice(kCollapseTo, task.AnalyseStackSelection({task.ListItems()[1].get()}));
+        ASSERT_EQ(std::vector<std::string>{"Collapse To"}, stepNames);
+        for (Node* node : nodes) {
+            EXPECT_EQ(std::vector<Modifier*>{top}, StackOf(node));
+            auto* made = dynamic_cast<CopyingObject*>(derived->GetObjRef());
+            ASSERT_TRUE(made);
+            EXPECT_NE(object, made);
+            EXPECT_TRUE(made->TestObjectFlag(OBJECT_LOCKED));
+        }
+        ModApp* app = derived->GetModApp(0);
+        ASSERT_TRUE(app);
+        EXPECT_TRUE(app->IsEnabled()) << "the applications above come back enabled";
+
+        steps.back()->Undo();
+        EXPECT_EQ(3u, StackOf(nodes[0]).size());
+        EXPECT_EQ(object, derived->GetObjRef());
+        EXPECT_TRUE(task.RebuildRequested());
     }
 }
 
