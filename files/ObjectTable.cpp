@@ -4,26 +4,34 @@
 #include <cstdint>
 
 namespace {
-constexpr uintptr_t kHashShift = 65536;
-constexpr uintptr_t kHashMask = 0x7FFFFFFF;
+// Objects are larger than this: the address bits below it tell little.
+constexpr unsigned kAlignmentBits = 4;
 // The objects the first index has room for.
 constexpr size_t kFirstIndexObjects = 256;
 } // namespace
 
 size_t ObjectTable::HashSlot(const void* object, size_t slotCount)
 {
-    // All of a 64-bit pointer takes part: the high bits fold in through the
-    // division.
-    const uintptr_t p = reinterpret_cast<uintptr_t>(object);
-    return static_cast<size_t>(((p / kHashShift) ^ (p & kHashMask)) % slotCount);
+    const unsigned bits = slotCount > 1 ? static_cast<unsigned>(__builtin_ctzll(slotCount)) : 0;
+    const uintptr_t mask = slotCount - 1;
+    uintptr_t p = reinterpret_cast<uintptr_t>(object) >> kAlignmentBits;
+    // All of a 64-bit pointer takes part: each run of `bits` above the
+    // slot's own folds in.
+    uintptr_t hash = p;
+    if (bits > 0) {
+        for (p >>= bits; p != 0; p >>= bits)
+            hash += p;
+    }
+    return static_cast<size_t>(hash & mask);
 }
 
 size_t ObjectTable::Probe(const ReferenceTarget* object) const
 {
-    size_t at = HashSlot(object, m_slots.size());
-    // The index is at most one third full, so an empty slot ends the probe.
-    while (m_slots[at] != kEmpty && m_objects[m_slots[at]] != object)
-        at = at + 1 == m_slots.size() ? 0 : at + 1;
+    const size_t mask = m_keys.size() - 1;
+    size_t at = HashSlot(object, m_keys.size());
+    // The index is at most half full, so an empty slot ends the probe.
+    while (m_keys[at] && m_keys[at] != object)
+        at = (at + 1) & mask;
     return at;
 }
 
@@ -33,21 +41,24 @@ void ObjectTable::Index(int index)
     if (!object)
         return;
     const size_t at = Probe(object);
-    if (m_slots[at] == kEmpty)
-        m_slots[at] = index;
-    else if (m_slots[at] != index)
+    if (!m_keys[at]) {
+        m_keys[at] = object;
+        m_indices[at] = index;
+    } else if (m_indices[at] != index) {
         m_repeats = true;
+    }
 }
 
 void ObjectTable::Reserve()
 {
     const size_t needed = (m_objects.size() + 1) * kSlotsPerObject;
-    if (needed <= m_slots.size())
+    if (needed <= m_keys.size())
         return;
-    // An odd count of slots: objects lie at addresses a power of two apart,
-    // which an even count would crowd into a fraction of the slots.
-    const size_t slots = std::max(needed, std::max(m_slots.size() * 2, kFirstIndexObjects * kSlotsPerObject)) | 1;
-    m_slots.assign(slots, kEmpty);
+    size_t slots = std::max(m_keys.size() * 2, kFirstIndexObjects * kSlotsPerObject);
+    while (slots < needed)
+        slots *= 2;
+    m_keys.assign(slots, nullptr);
+    m_indices.assign(slots, -1);
     for (int i = 0; i < Count(); ++i)
         Index(i);
 }
@@ -66,10 +77,11 @@ bool ObjectTable::AddOnce(ReferenceTarget* object)
         return false;
     Reserve();
     const size_t at = Probe(object);
-    if (m_slots[at] != kEmpty)
+    if (m_keys[at])
         return false;
     m_objects.push_back(object);
-    m_slots[at] = Count() - 1;
+    m_keys[at] = object;
+    m_indices[at] = Count() - 1;
     return true;
 }
 
@@ -77,21 +89,23 @@ void ObjectTable::Clear()
 {
     m_objects.clear();
     m_repeats = false;
-    std::fill(m_slots.begin(), m_slots.end(), kEmpty);
+    std::fill(m_keys.begin(), m_keys.end(), nullptr);
 }
 
 void ObjectTable::Swap(ObjectTable& other)
 {
     m_objects.swap(other.m_objects);
-    m_slots.swap(other.m_slots);
+    m_keys.swap(other.m_keys);
+    m_indices.swap(other.m_indices);
     std::swap(m_repeats, other.m_repeats);
 }
 
 int ObjectTable::IndexOf(ReferenceTarget* object) const
 {
-    if (!object || m_slots.empty())
+    if (!object || m_keys.empty())
         return -1;
-    return m_slots[Probe(object)];
+    const size_t at = Probe(object);
+    return m_keys[at] ? m_indices[at] : -1;
 }
 
 int ObjectTable::IndexNear(ReferenceTarget* object, int from) const

@@ -94,3 +94,29 @@ TEST(ObjectTable, AddOnceListsEachObjectOnceInOrder)
     EXPECT_EQ(table.IndexNear(Fake(0x20000040), 0), -1);
     EXPECT_EQ(table.IndexOf(Fake(0x20000040)), -1);
 }
+
+// The index keeps nearby objects in nearby slots, yet objects a multiple of
+// the index's span apart (or apart only above bit 32) do not pile up in one
+// slot, where every probe would walk the whole pile.
+TEST(ObjectTable, NearbyAddressesStayTogetherAndStridesSpread)
+{
+    constexpr size_t kSlots = 1024;
+    const size_t first = ObjectTable::HashSlot(Fake(0x30000000), kSlots);
+    for (uintptr_t i = 1; i < 64; ++i)
+        EXPECT_EQ(ObjectTable::HashSlot(Fake(0x30000000 + i * 16), kSlots), (first + i) % kSlots) << i;
+
+    std::vector<uintptr_t> strides = {16 * kSlots, 16 * kSlots * kSlots};
+#if UINTPTR_MAX > 0xFFFFFFFFu
+    strides.push_back(uintptr_t{1} << 32);
+#endif
+    for (uintptr_t stride : strides) {
+        std::vector<bool> used(kSlots, false);
+        int distinct = 0;
+        for (uintptr_t k = 0; k < 256; ++k) {
+            const size_t slot = ObjectTable::HashSlot(Fake(0x10000 + k * stride), kSlots);
+            distinct += used[slot] ? 0 : 1;
+            used[slot] = true;
+        }
+        EXPECT_EQ(distinct, 256) << "stride " << stride;
+    }
+}
