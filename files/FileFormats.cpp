@@ -196,13 +196,6 @@ DWORD FileFormatTable::CurrentFormatId()
     return m_currentFormat;
 }
 
-bool FileFormatTable::ProfileScrambles(int kind) const
-{
-    if (kind != kScrambleFormatChunk && kind != kScrambleChunks && kind != kScrambleForSaver)
-        return false;
-    return Scrambling();
-}
-
 USHORT FileFormatTable::MapChunkId(USHORT id) const
 {
     if (!Scrambling())

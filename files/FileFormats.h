@@ -61,7 +61,11 @@ class FileFormatTable {
     // From the "." of the current profile's pattern (profile 0's without one).
     CStr DefaultSceneExtension() const;
     DWORD CurrentFormatId();
-    bool ProfileScrambles(int kind) const;
+    // Asked about every chunk a save writes, so it is answered inline.
+    bool ProfileScrambles(int kind) const
+    {
+        return (kind == kScrambleFormatChunk || kind == kScrambleChunks || kind == kScrambleForSaver) && Scrambling();
+    }
     USHORT MapChunkId(USHORT id) const;
     void ScrambleChunkData(USHORT id, BYTE* bytes, DWORD count);
     // The byte ScrambleChunkData combines each byte of the chunk with; 0
