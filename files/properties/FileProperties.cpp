@@ -74,7 +74,9 @@ struct SceneCounts {
     int spaceWarps = 0;
     int faces = 0;
     int vertices = 0;
-    std::vector<std::string> nodeNames;
+    // The nodes' own names, read while the scene stands still: a save
+    // lists every node, and a copy of each name cost more than the rest.
+    std::vector<const char*> nodeNames;
 };
 
 // Counts the nodes by the superclass of their evaluated objects and keeps
@@ -147,11 +149,22 @@ void AddCount(FilePropertyStore* store, int labelId, int value)
     store->AddContentsItem(line);
 }
 
-void AddItems(FilePropertyStore* store, int headingId, const std::vector<std::string>& items)
+const char* ItemText(const std::string& item)
+{
+    return item.c_str();
+}
+
+const char* ItemText(const char* item)
+{
+    return item;
+}
+
+template <typename Item>
+void AddItems(FilePropertyStore* store, int headingId, const std::vector<Item>& items)
 {
     store->AddContentsHeading(Text(headingId));
-    for (const std::string& item : items)
-        store->AddContentsItem(item.c_str());
+    for (const Item& item : items)
+        store->AddContentsItem(ItemText(item));
 }
 
 void AddSceneContents(FilePropertyStore* store, const FilePropertiesSaveInfo& info)
