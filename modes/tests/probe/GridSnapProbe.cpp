@@ -1,7 +1,9 @@
 // A test helper for the screenshot check of the Grid and Snap Settings
 // floater.  It starts a private copy of Lumo, posts command 40098 and
 // prints, in screen pixels,
-//   tab <left> <top> <right> <bottom>       each tab of the tab strip
+//   strip <left> <top> <right> <bottom>     the tab strip (the top of the
+//                                           tab control; item rectangles
+//                                           cannot be asked across processes)
 //   toolbar <left> <top> <right> <bottom>   the snaps page's vertical toolbar
 //   ready
 // Then it reads a line: "close" posts 40098 again, waits until the floater
@@ -28,15 +30,13 @@ HWND FindFloater(DWORD process)
     return runtest::FindWindowOfProcess(process, L"#32770", kTitle);
 }
 
-void PrintTabs(HWND tabs)
+constexpr int kStripHeight = 20;
+
+void PrintStrip(HWND tabs)
 {
-    const int count = static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        RECT item{};
-        SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&item), 2);
-        std::printf("tab %ld %ld %ld %ld\n", item.left, item.top, item.right, item.bottom);
-    }
+    RECT r{};
+    GetWindowRect(tabs, &r);
+    std::printf("strip %ld %ld %ld %ld\n", r.left, r.top, r.right, r.top + kStripHeight);
     std::fflush(stdout);
 }
 
@@ -61,7 +61,7 @@ int main()
     HWND toolbar = probe::FindChild(floater, "VertToolbar");
     if (!tabs || !toolbar)
         return probe::Fail(program, "the floater has no tab strip or no snaps toolbar", true);
-    PrintTabs(tabs);
+    PrintStrip(tabs);
     probe::PrintWindowRect("toolbar", toolbar);
     probe::PrintReady();
     std::string line;
