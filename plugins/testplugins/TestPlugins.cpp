@@ -1,6 +1,6 @@
 // The team's test plug-in library: the two classes start-up requires, the
 // test box (TestBox.h), the test modifier (TestBend.h), a material, a grid helper (TestGrid.h), a light
-// (TestLight.h), a camera (TestCamera.h), a manipulator class (TestManip.h) and a space warp (TestWarp.h).  Its class
+// (TestLight.h), a camera (TestCamera.h), a manipulator class (TestManip.h), a space warp (TestWarp.h) and an object snap (TestSnap.h).  Its class
 // list resource (TestPlugins.rc) lists the same classes in the same order.
 #include "TestBend.h"
 #include "TestBox.h"
@@ -10,6 +10,7 @@
 #include "TestLight.h"
 #include "TestManip.h"
 #include "TestMaterial.h"
+#include "TestSnap.h"
 #include "TestWarp.h"
 
 #include <orvane/ClassDesc.h>
@@ -53,6 +54,8 @@ class TestDesc : public ClassDesc {
             return static_cast<ReferenceTarget*>(static_cast<HelperObject*>(new TestGrid));
         if (m_cid == TEST_WARP_CLASS)
             return static_cast<ReferenceTarget*>(new TestSpaceWarp);
+        if (m_cid == TEST_SNAP_CLASS)
+            return static_cast<Osnap*>(new TestSnap);
         return static_cast<ReferenceTarget*>(new TestTarget(m_sclass, m_cid));
     }
     const char* ClassName() override { return m_name; }
@@ -78,10 +81,11 @@ TestDesc g_light(LIGHT_CLASS_ID, TEST_LIGHT_CLASS, "Test Light", "Test Lights");
 TestDesc g_camera(CAMERA_CLASS_ID, TEST_CAMERA_CLASS, "Test Camera", "Test Cameras");
 TestSizeManipDesc g_sizeManip;
 TestDesc g_warp(WSM_OBJECT_CLASS_ID, TEST_WARP_CLASS, "Test Space Warp", "Test Space Warps");
+TestDesc g_snap(OSNAP_CLASS_ID, TEST_SNAP_CLASS, "Test Snap", "Test Snaps");
 
 ClassDesc* const g_classes[] = {
     &g_requiredMtlSide, &g_requiredService, &g_box,       &g_bend, GetTestMaterialDesc(), &g_grid,
-    &g_light,           &g_camera,          &g_sizeManip, &g_warp};
+    &g_light,           &g_camera,          &g_sizeManip, &g_warp, &g_snap};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace
