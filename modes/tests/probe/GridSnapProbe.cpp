@@ -5,6 +5,8 @@
 //                                           tab control; item rectangles
 //                                           cannot be asked across processes)
 //   toolbar <left> <top> <right> <bottom>   the snaps page's vertical toolbar
+//   tool <left> <top> <right> <bottom>      each button of that toolbar (the
+//                                           test plug-ins' snap types)
 //   ready
 // Then it reads a line: "close" posts 40098 again, waits until the floater
 // is gone and prints "closed" and "ready".  "quit" (or the end of the input)
@@ -63,6 +65,8 @@ int main()
         return probe::Fail(program, "the floater has no tab strip or no snaps toolbar", true);
     PrintStrip(tabs);
     probe::PrintWindowRect("toolbar", toolbar);
+    for (HWND tool : probe::FindChildren(toolbar, "CustButton"))
+        probe::PrintWindowRect("tool", tool);
     probe::PrintReady();
     std::string line;
     while (probe::ReadInputLine(line) && line == "close") {
