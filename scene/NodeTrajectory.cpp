@@ -75,18 +75,24 @@ class BusyMark {
     int m_was;
 };
 
-// Animation suspended, then forced on, for the length of a scope: key
-// moves always key.
+// Animate mode forced on for the length of a scope, as it was after: key
+// moves always key.  (A suspension would stop keying altogether.)
 class ForcedAnimate {
   public:
-    ForcedAnimate()
+    ForcedAnimate() : m_wasOn(Animating())
     {
-        SuspendAnimate();
         AnimateOn();
     }
-    ~ForcedAnimate() { ResumeAnimate(); }
+    ~ForcedAnimate()
+    {
+        if (!m_wasOn)
+            AnimateOff();
+    }
     ForcedAnimate(const ForcedAnimate&) = delete;
     ForcedAnimate& operator=(const ForcedAnimate&) = delete;
+
+  private:
+    BOOL m_wasOn;
 };
 
 // Moves each selected key by the offset `offsetOf` gives for its point.

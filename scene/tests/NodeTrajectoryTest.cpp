@@ -31,6 +31,7 @@ class KeyedControl : public Control {
         XFormCommand command;
         Point3 p;
         Matrix3 axis;
+        BOOL animating;
     };
 
     SClass_ID SuperClassID() override { return CTRL_MATRIX3_CLASS_ID; }
@@ -45,7 +46,7 @@ class KeyedControl : public Control {
     void SetValue(TimeValue t, void* v, int, int) override
     {
         const auto* packet = static_cast<SetXFormPacket*>(v);
-        handed.push_back({t, packet->command, packet->p, packet->tmAxis});
+        handed.push_back({t, packet->command, packet->p, packet->tmAxis, Animating()});
     }
     BOOL GetKeyTimes(Tab<TimeValue>& times, Interval range, DWORD) override
     {
@@ -308,8 +309,12 @@ TEST_F(NodeTrajectoryTest, KeyTransformsMoveEachSelectedKeyAtItsTimeAndKeepTheTa
     Node* node = KeyedNode({10, 20, 30}, {1, 0, 1}, &control);
     Matrix3 axis = RotateZMatrix(0.5f);
     axis.SetTrans(Point3(1, 2, 3));
+    ASSERT_FALSE(Animating());
     MoveTrajectoryKeys(node, axis, Point3(4, 5, 6));
     ASSERT_EQ(control->handed.size(), 2u);
+    // Each move keys, in animate mode, which is off again afterwards.
+    EXPECT_TRUE(control->handed[0].animating && control->handed[1].animating);
+    EXPECT_FALSE(Animating());
     EXPECT_EQ(control->handed[0].t, 10 * GetTicksPerFrame());
     EXPECT_EQ(control->handed[1].t, 30 * GetTicksPerFrame());
     EXPECT_EQ(control->handed[0].command, XFORM_MOVE);
