@@ -241,8 +241,11 @@ int MotionTask::TaskRegisterSubObjectTypes(const char** names, int count, int st
         EnableSubObjectButton(true);
     HWND list = GetDlgItem(m_header, motion_ids::kLevelList);
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < count && names; ++i)
-        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names[i] ? names[i] : ""));
+    // A controller registering through the application interface passes
+    // no names: its levels still get their entries, or Sub-Object could
+    // never reach them.
+    for (int i = 0; i < count; ++i)
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names && names[i] ? names[i] : ""));
     SendMessageA(list, CB_SETCURSEL, start, 0);
     return count;
 }

@@ -185,9 +185,10 @@ TEST_F(MotionTaskTest, ParametersPassTheSubObjectOperationsToTheControllers)
     b->ReplaceReference(NODE_REF_TM, shared);
     Select({a, b});
     m_task->TaskShow();
-    // The controller offers its levels as its pages come up.
-    const char* names[] = {"Keys"};
-    m_task->TaskRegisterSubObjectTypes(names, 1, 0);
+    // The controller offers its levels as its pages come up, through the
+    // application interface, which passes no names.
+    m_task->TaskRegisterSubObjectTypes(nullptr, 1, 0);
+    EXPECT_EQ(LevelItems(), 1);
     shared->calls.clear();
 
     m_task->TaskToggleSubObjectMode();
