@@ -81,7 +81,11 @@ Control* PositionControllerOf(INode* node)
     return transform ? transform->GetPositionController() : nullptr;
 }
 
-void SelectKeyList(Control* position, const std::vector<DWORD>& keys, DWORD flags)
+// Selects keys of the node's position controller.  The controller does not
+// tell its dependents of a key selection, so the node's trajectory, which
+// keeps the selection it was built with (for drawing, and for the keys a
+// drag moves), is rebuilt.
+void SelectKeyList(INode* node, Control* position, const std::vector<DWORD>& keys, DWORD flags)
 {
     TrackHitTab hits;
     for (DWORD key : keys) {
@@ -89,6 +93,7 @@ void SelectKeyList(Control* position, const std::vector<DWORD>& keys, DWORD flag
         hits.Append(1, &record);
     }
     position->SelectKeys(hits, flags);
+    InvalidateNodeTrajectory(AsBaseNode(node));
 }
 
 HCURSOR StandardCursor(int type)
@@ -139,11 +144,11 @@ void SelectTrajectoryKeys(ViewExp* vpt, BOOL all, DWORD flags)
             for (int i = 0; i < nodes.Count(); ++i) {
                 Control* position = nodes[i] != first->m_node ? PositionControllerOf(nodes[i]) : nullptr;
                 if (position)
-                    SelectKeyList(position, {}, kTrajectoryKeysReplace);
+                    SelectKeyList(nodes[i], position, {}, kTrajectoryKeysReplace);
             }
         }
         if (Control* position = PositionControllerOf(first->m_node))
-            SelectKeyList(position, {static_cast<DWORD>(first->m_info)}, flags);
+            SelectKeyList(first->m_node, position, {static_cast<DWORD>(first->m_info)}, flags);
         return;
     }
     for (int i = 0; i < nodes.Count(); ++i) {
@@ -155,7 +160,7 @@ void SelectTrajectoryKeys(ViewExp* vpt, BOOL all, DWORD flags)
             if (hit->m_node == nodes[i])
                 keys.push_back(static_cast<DWORD>(hit->m_info));
         }
-        SelectKeyList(position, keys, flags);
+        SelectKeyList(nodes[i], position, keys, flags);
     }
 }
 
@@ -164,7 +169,7 @@ void ClearTrajectoryKeySelection()
     Tab<INode*> nodes = TaskHeader::SelectedNodes();
     for (int i = 0; i < nodes.Count(); ++i) {
         if (Control* position = PositionControllerOf(nodes[i]))
-            SelectKeyList(position, {}, kTrajectoryKeysReplace);
+            SelectKeyList(nodes[i], position, {}, kTrajectoryKeysReplace);
     }
 }
 
@@ -501,7 +506,8 @@ int TrajectoryKeyInfoMenu::HitTest(ViewExp* vpt, const IPoint2& p)
     const int key = static_cast<int>(closest->m_info);
     if (!position->IsKeySelected(key)) {
         theHold.Begin();
-        SelectKeyList(position, {static_cast<DWORD>(key)}, kTrajectoryKeysSelect | kTrajectoryKeysReplace);
+        SelectKeyList(closest->m_node, position, {static_cast<DWORD>(key)},
+                      kTrajectoryKeysSelect | kTrajectoryKeysReplace);
         theHold.Accept(kSelectKeyText);
         RedrawViews(t, kRedrawAll);
     }

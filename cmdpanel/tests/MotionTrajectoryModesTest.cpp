@@ -8,6 +8,7 @@
 #include <cmdpanel/intern/MotionTrajectoryModes.h>
 #include <services/SubObjectAxisCallback.h>
 #include <services/ViewExpAdapter.h>
+#include <scene/NodeTrajectory.h>
 
 #include <orvane/AnimTrack.h>
 #include <orvane/Control.h>
@@ -130,6 +131,9 @@ TEST_F(MotionTrajectoryModesTest, ClicksAndRegionsSelectTheKeysTheHitLogNames)
         std::vector<std::string> aCalls;
         std::vector<std::string> bCalls;
     };
+    // The trajectories keep the key selection they were built with: a
+    // selection builds them again.
+    ASSERT_TRUE(EnsureNodeTrajectory(b) != nullptr);
     const Row rows[] = {
         {"click, replace", FALSE, 5, {"[] 4"}, {"[2,] 5"}},
         {"click, add", FALSE, 1, {}, {"[2,] 1"}},
@@ -141,6 +145,8 @@ TEST_F(MotionTrajectoryModesTest, ClicksAndRegionsSelectTheKeysTheHitLogNames)
         SelectTrajectoryKeys(&view, row.all, row.flags);
         EXPECT_EQ(aKeys->position.calls, row.aCalls) << row.name;
         EXPECT_EQ(bKeys->position.calls, row.bCalls) << row.name;
+        EXPECT_FALSE(GetNodeTrajectory(b)->valid) << row.name;
+        EnsureNodeTrajectory(b);
     }
 
     view.LogHit(a, nullptr, 3, 1, nullptr);
