@@ -16,5 +16,8 @@ const Class_ID TEST_MANIP_CLASS(0x7E570006, 0);
 const Class_ID TEST_WARP_CLASS(0x7E570007, 0);
 // An object snap with two types (TestSnap.h).
 const Class_ID TEST_SNAP_CLASS(0x7E570008, 0);
+// A transform controller with a motion page and a sub-object level
+// (TestControl.h).
+const Class_ID TEST_CONTROL_CLASS(0x7E570009, 0);
 // The grid helper class the program makes for AutoGrid.
 const Class_ID TEST_GRID_CLASS(0x2010, 0);

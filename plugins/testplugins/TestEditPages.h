@@ -14,6 +14,10 @@
 // the tests that show the pages include).
 constexpr int kTestBoxPage = 7101;
 constexpr int kTestBendPage = 7102;
+// The test controller's motion page (TestControl.h) and the text control
+// it shows the last sub-object operation in.
+constexpr int kTestControlPage = 7103;
+constexpr int kTestControlLabel = 7131;
 // The text control each page shows its object's name in.
 constexpr int kTestPageLabel = 1001;
 

@@ -1,11 +1,13 @@
 // The team's test plug-in library: the two classes start-up requires, the
 // test box (TestBox.h), the test modifier (TestBend.h), a material, a grid helper (TestGrid.h), a light
-// (TestLight.h), a camera (TestCamera.h), a manipulator class (TestManip.h), a space warp (TestWarp.h) and an object snap (TestSnap.h).  Its class
+// (TestLight.h), a camera (TestCamera.h), a manipulator class (TestManip.h), a space warp (TestWarp.h), an object snap (TestSnap.h) and a transform controller
+// (TestControl.h).  Its class
 // list resource (TestPlugins.rc) lists the same classes in the same order.
 #include "TestBend.h"
 #include "TestBox.h"
 #include "TestCamera.h"
 #include "TestClasses.h"
+#include "TestControl.h"
 #include "TestGrid.h"
 #include "TestLight.h"
 #include "TestManip.h"
@@ -54,6 +56,8 @@ class TestDesc : public ClassDesc {
             return static_cast<ReferenceTarget*>(static_cast<HelperObject*>(new TestGrid));
         if (m_cid == TEST_WARP_CLASS)
             return static_cast<ReferenceTarget*>(new TestSpaceWarp);
+        if (m_cid == TEST_CONTROL_CLASS)
+            return static_cast<ReferenceTarget*>(new TestMotionControl);
         if (m_cid == TEST_SNAP_CLASS)
             return static_cast<Osnap*>(new TestSnap);
         return static_cast<ReferenceTarget*>(new TestTarget(m_sclass, m_cid));
@@ -82,10 +86,11 @@ TestDesc g_camera(CAMERA_CLASS_ID, TEST_CAMERA_CLASS, "Test Camera", "Test Camer
 TestSizeManipDesc g_sizeManip;
 TestDesc g_warp(WSM_OBJECT_CLASS_ID, TEST_WARP_CLASS, "Test Space Warp", "Test Space Warps");
 TestDesc g_snap(OSNAP_CLASS_ID, TEST_SNAP_CLASS, "Test Snap", "Test Snaps");
+TestDesc g_control(CTRL_MATRIX3_CLASS_ID, TEST_CONTROL_CLASS, "Test Control", "");
 
 ClassDesc* const g_classes[] = {
     &g_requiredMtlSide, &g_requiredService, &g_box,       &g_bend, GetTestMaterialDesc(), &g_grid,
-    &g_light,           &g_camera,          &g_sizeManip, &g_warp, &g_snap};
+    &g_light,           &g_camera,          &g_sizeManip, &g_warp, &g_snap, &g_control};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace

@@ -1,0 +1,63 @@
+#include "TestControl.h"
+
+#include "TestClasses.h"
+
+Class_ID TestMotionControl::ClassID()
+{
+    return TEST_CONTROL_CLASS;
+}
+
+RefTargetHandle TestMotionControl::Clone(RemapDir& remap)
+{
+    auto* copy = new TestMotionControl;
+    copy->m_position = m_position;
+    BaseClone(this, copy, remap);
+    return copy;
+}
+
+void TestMotionControl::GetValue(TimeValue, void* val, Interval&, int method)
+{
+    Matrix3* tm = static_cast<Matrix3*>(val);
+    if (method == CTRL_RELATIVE)
+        *tm = TransMatrix(m_position) * *tm;
+    else
+        *tm = TransMatrix(m_position);
+}
+
+void TestMotionControl::SetValue(TimeValue, void* val, int, int method)
+{
+    if (method == CTRL_ABSOLUTE && val)
+        m_position = static_cast<Matrix3*>(val)->GetTrans();
+}
+
+void TestMotionControl::BeginEditParams(Interface* ip, ULONG flags, Animatable*)
+{
+    if (!(flags & BEGIN_EDIT_MOTION))
+        return;
+    m_record.Begin(ip, flags, kTestControlPage, "Test Control");
+    if (m_record.page)
+        SetDlgItemTextA(m_record.page, kTestControlLabel, m_last.c_str());
+    // The level registration of the application interface (one level, the
+    // first shown); it passes no names.
+    if (ip)
+        ip->CheckObsoleteCall(nullptr, 1, 0);
+}
+
+void TestMotionControl::EndEditParams(Interface* ip, ULONG flags, Animatable*)
+{
+    if (m_record.page)
+        m_record.End(ip, flags);
+}
+
+void TestMotionControl::ActivateSubobjSel(int level, TransformModeRecord&)
+{
+    m_record.subObjectLevel = level;
+    Show("level", level);
+}
+
+void TestMotionControl::Show(const char* operation, int level)
+{
+    m_last = std::string(operation) + " " + std::to_string(level);
+    if (m_record.page)
+        SetDlgItemTextA(m_record.page, kTestControlLabel, m_last.c_str());
+}
