@@ -124,6 +124,18 @@
 //                             windows are stand-ins of this process).
 //   LUMO_FIXTURE_WIRE=<r>,<g>,<b>:<node>,...  gives the named nodes that
 //                             wire colour;
+//   LUMO_FIXTURE_KEYS=<node>  gives the node position keys at frames 0, 50
+//                             and 100 (where it is, then 30,20,30 and
+//                             60,40,0 further) and selects it alone; the
+//                             screen window then also answers message
+//                             WM_APP + 23 (wParam a viewport window, lParam
+//                             a frame) with the window point of that node's
+//                             pivot at that frame, or -1;
+//   LUMO_FIXTURE_CONTROL=<node>  gives the node (a child of the root) a
+//                             Test Control where it is and selects it alone;
+//   LUMO_SCENE_REPORT_KEYS=1  adds to the report's line of each node with
+//                             transform keys " keys=<frame>[*],...", each
+//                             key's frame, "*" when it is selected;
 //   LUMO_FIXTURE_EXCLUSION=<file>  from the message loop, runs the
 //                             interface's include/exclude list dialog
 //                             (with shadow options) over a list holding
@@ -159,6 +171,7 @@
 #include <orvane/INode.h>
 #include <orvane/Interface.h>
 #include <orvane/Object.h>
+#include <orvane/TimeUnits.h>
 #include <orvane/TriObject.h>
 #include <orvane/builtin/CameraLight.h>
 #include <orvane/ids.h>
@@ -166,6 +179,8 @@
 #include <orvane/plugin.h>
 #include <orvane/services/Layer.h>
 #include <orvane/services/SceneState.h>
+
+#include <tessal/BitArray.h>
 
 #include <windows.h>
 #include <shellapi.h>
@@ -496,6 +511,82 @@ void AnimateAndSelect(const std::string& request)
     core->SelectNodeTab(selection, TRUE, TRUE);
 }
 
+// ---- LUMO_FIXTURE_KEYS ----
+
+// The node LUMO_FIXTURE_KEYS keyed, looked up by name each time (the test
+// may delete it).
+std::string g_keyedNode;
+constexpr int kKeyFrames[] = {0, 50, 100};
+const Point3 kKeyOffsets[] = {Point3(0, 0, 0), Point3(30, 20, 30), Point3(60, 40, 0)};
+
+void SelectAlone(INode* node)
+{
+    Interface* core = GetCOREInterface();
+    core->ClearNodeSelection(FALSE);
+    INodeTab selection;
+    selection.Append(1, &node);
+    core->SelectNodeTab(selection, TRUE, TRUE);
+}
+
+void KeyNode(const std::string& name)
+{
+    Interface* core = GetCOREInterface();
+    INode* node = core ? core->GetINodeByName(name.c_str()) : nullptr;
+    Control* transform = node ? node->GetTMController() : nullptr;
+    Control* position = transform ? transform->GetPositionController() : nullptr;
+    if (!position)
+        return;
+    g_keyedNode = name;
+    Point3 start;
+    Interval valid = FOREVER;
+    position->GetValue(0, &start, valid, CTRL_ABSOLUTE);
+    const BOOL animating = Animating();
+    AnimateOn();
+    for (size_t i = 0; i < std::size(kKeyFrames); ++i) {
+        Point3 at = start + kKeyOffsets[i];
+        position->SetValue(kKeyFrames[i] * GetTicksPerFrame(), &at, 1, CTRL_ABSOLUTE);
+    }
+    if (!animating)
+        AnimateOff();
+    SelectAlone(node);
+}
+
+// ---- LUMO_FIXTURE_CONTROL ----
+
+void GiveTestControl(const std::string& name)
+{
+    Interface* core = GetCOREInterface();
+    INode* node = core ? core->GetINodeByName(name.c_str()) : nullptr;
+    auto* control = static_cast<Control*>(
+        static_cast<ReferenceTarget*>(CreateOfClass(CTRL_MATRIX3_CLASS_ID, TEST_CONTROL_CLASS)));
+    if (!node || !control)
+        return;
+    Matrix3 tm = node->GetNodeTM(0);
+    control->SetValue(0, &tm, 1, CTRL_ABSOLUTE);
+    node->SetTMControllerRaw(control);
+    SelectAlone(node);
+}
+
+// " keys=<frame>[*],..." of the node's transform keys; nothing without keys.
+std::string KeysOf(INode* node)
+{
+    Control* transform = node->GetTMController();
+    Tab<TimeValue> times;
+    if (!transform || !transform->GetKeyTimes(times, FOREVER, 0) || times.Count() == 0)
+        return "";
+    BitArray selected;
+    selected.SetSize(times.Count());
+    transform->GetKeySelState(selected, FOREVER, 0);
+    selected.SetSize(times.Count(), 1);
+    std::string out = " keys=";
+    for (int i = 0; i < times.Count(); ++i) {
+        out += (i ? "," : "") + std::to_string(times[i] / GetTicksPerFrame());
+        if (selected[i])
+            out += "*";
+    }
+    return out;
+}
+
 // ---- LUMO_FIXTURE_LIGHT ----
 
 const Point3 kFixtureLightPlace(0.0f, -150.0f, 150.0f);
@@ -758,6 +849,8 @@ std::string Describe(INode* node)
         line += " selected";
     if (EnvironmentSet("LUMO_SCENE_REPORT_BONES", nullptr))
         line += BoneReport(node);
+    if (EnvironmentSet("LUMO_SCENE_REPORT_KEYS", nullptr))
+        line += KeysOf(node);
     if (node->IsNodeHidden(0, FALSE))
         line += " hidden";
     if (node->IsNodeFrozen())
@@ -824,23 +917,22 @@ void WriteReport(const std::string& path)
 const char kScreenWindowClass[] = "LumoFixtureScreenWindow";
 constexpr UINT kScreenPointMessage = WM_APP + 19;
 constexpr UINT kScreenReportMessage = WM_APP + 20;
+constexpr UINT kScreenKeyedPointMessage = WM_APP + 23;
 std::string g_screenReport;
 const char* const kScreenNodeNames[] = {"Box01", "Box02", "Bent01", "Mesh01", "Mesh02", "Warp01"};
 
-LRESULT ScreenPointOf(HWND viewport, LPARAM index)
+constexpr LRESULT kNoPoint = -1;
+
+// The window point of the node's pivot at time t in the viewport.
+LRESULT WindowPointOf(HWND viewport, INode* node, TimeValue t)
 {
-    constexpr LRESULT kNoPoint = -1;
-    const LPARAM count = static_cast<LPARAM>(sizeof kScreenNodeNames / sizeof kScreenNodeNames[0]);
     Interface* ip = GetCOREInterface();
-    if (!ip || index < 0 || index >= count)
-        return kNoPoint;
-    INode* node = ip->GetINodeByName(kScreenNodeNames[index]);
-    ViewExp* view = node ? ip->GetViewExp(viewport) : nullptr;
+    ViewExp* view = node && ip ? ip->GetViewExp(viewport) : nullptr;
     if (!view)
         return kNoPoint;
     LRESULT answer = kNoPoint;
     if (GraphicsWindow* gw = view->getGW()) {
-        const Point3 pivot = node->GetNodeTM(ip->GetTime()).GetTrans();
+        const Point3 pivot = node->GetNodeTM(t).GetTrans();
         IPoint3 out;
         gw->setTransform(Matrix3());
         gw->wTransPoint(&pivot, &out);
@@ -850,10 +942,30 @@ LRESULT ScreenPointOf(HWND viewport, LPARAM index)
     return answer;
 }
 
+LRESULT ScreenPointOf(HWND viewport, LPARAM index)
+{
+    const LPARAM count = static_cast<LPARAM>(sizeof kScreenNodeNames / sizeof kScreenNodeNames[0]);
+    Interface* ip = GetCOREInterface();
+    if (!ip || index < 0 || index >= count)
+        return kNoPoint;
+    return WindowPointOf(viewport, ip->GetINodeByName(kScreenNodeNames[index]), ip->GetTime());
+}
+
+LRESULT KeyedPointOf(HWND viewport, LPARAM frame)
+{
+    Interface* ip = GetCOREInterface();
+    if (!ip || g_keyedNode.empty())
+        return kNoPoint;
+    return WindowPointOf(viewport, ip->GetINodeByName(g_keyedNode.c_str()),
+                         static_cast<TimeValue>(frame) * GetTicksPerFrame());
+}
+
 LRESULT CALLBACK ScreenWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kScreenPointMessage)
         return ScreenPointOf(reinterpret_cast<HWND>(wParam), lParam);
+    if (message == kScreenKeyedPointMessage)
+        return KeyedPointOf(reinterpret_cast<HWND>(wParam), lParam);
     if (message == kScreenReportMessage) {
         WriteReport(g_screenReport);
         return 1;
@@ -1150,6 +1262,12 @@ class FixtureUtility final : public GUP {
         std::string trajectory;
         if (EnvironmentSet("LUMO_FIXTURE_TRAJECTORY", &trajectory))
             AnimateAndSelect(trajectory);
+        std::string keyed;
+        if (EnvironmentSet("LUMO_FIXTURE_KEYS", &keyed))
+            KeyNode(keyed);
+        std::string controlled;
+        if (EnvironmentSet("LUMO_FIXTURE_CONTROL", &controlled))
+            GiveTestControl(controlled);
         std::string light;
         if (EnvironmentSet("LUMO_FIXTURE_LIGHT", &light))
             AddColouredLight(light);
