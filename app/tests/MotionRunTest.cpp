@@ -4,6 +4,9 @@
 // sub-object mode on and off again.  Closing answers No to saving the
 // changed selection.  The Trajectories page's Convert To adds one shape
 // node of the selection's paths, which a save shows and undo takes back.
+// At the key level the keys of a node the fixture plug-in keyed are
+// dragged, added and right-clicked in a viewport, aimed by the plug-in's
+// window points of the node's path.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -11,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -210,6 +216,234 @@ TEST(MotionRun, TheKeyLevelPutsTheTrajectoryKeyModesInPlace)
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.Wait());
+}
+
+// ---- the keys of a path in a viewport ----
+
+constexpr UINT kKeysRunScreenReportMessage = WM_APP + 20;
+constexpr UINT kKeysRunPathPointMessage = WM_APP + 23;
+// The fixture keys Bent01 (no children whose paths would follow) at
+// frames 0, 50 and 100; the report gives its place at frames 0, 25, 50 and
+// 100 (160 ticks a frame).
+constexpr const wchar_t* kKeysRunEnvironment = L"LUMO_FIXTURE_KEYS=Bent01\nLUMO_SCENE_REPORT_KEYS=1"
+                                               L"\nLUMO_SCENE_REPORT_TIMES=0,4000,8000,16000";
+constexpr int kKeysRunDragPixels = 30;
+constexpr int kKeysRunMoveCommand = 50001;
+constexpr int kKeysRunDragSteps = 3;
+
+// The Bent01 line of a scene report, or empty.
+std::string KeysRunLine(const std::string& report)
+{
+    const size_t line = report.find("Bent01 parent=");
+    if (line == std::string::npos)
+        return "";
+    return report.substr(line, report.find('\n', line) - line);
+}
+
+// The "keys=" list of a report line ("0,50*,100"), or empty.
+std::string KeysRunKeys(const std::string& line)
+{
+    const size_t at = line.find(" keys=");
+    return at == std::string::npos ? "" : line.substr(at + 6, line.find(' ', at + 1) - at - 6);
+}
+
+// The place " at<ticks>=x y z" of a report line, or empty.
+std::string KeysRunPlace(const std::string& line, const std::string& ticks)
+{
+    const size_t at = line.find(" at" + ticks + "=");
+    if (at == std::string::npos)
+        return "";
+    std::istringstream in(line.substr(at + 4 + ticks.size()));
+    std::string x, y, z;
+    in >> x >> y >> z;
+    return x + " " + y + " " + z;
+}
+
+HWND KeysRunFirstViewport(HWND main)
+{
+    HWND found = nullptr;
+    EnumChildWindows(
+        main,
+        [](HWND child, LPARAM param) -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(child, name, 64);
+            if (std::wstring(name) != L"Label" || !IsWindowVisible(child))
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A copy on the fixture scene with Bent01 keyed and selected, the Motion
+// task's Trajectories sub-panel at the key level, the first viewport
+// active.
+class MotionKeysRun : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        std::string error;
+        const std::wstring scene = fixture::CopyScene(dir.Path(), L"keys.lumo", &error);
+        ASSERT_FALSE(scene.empty()) << error;
+        program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO",
+                                  L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt") + L"\n" + kKeysRunEnvironment));
+        main = program.WaitForMainWindow();
+        ASSERT_TRUE(main != nullptr) << program.Transcript();
+        ASSERT_TRUE(WaitUntil([&] {
+            wchar_t caption[MAX_PATH] = {};
+            GetWindowTextW(main, caption, MAX_PATH);
+            return wcsstr(caption, L"keys.lumo") != nullptr;
+        }));
+        ASSERT_TRUE(WaitUntil([&] { return (viewport = KeysRunFirstViewport(main)) != nullptr; }));
+        ASSERT_TRUE(WaitUntil([&] { return KeysRunKeys(KeysRunLine(ReportNow())) == "0,50,100"; }))
+            << ReportNow();
+        PostMessageW(main, WM_COMMAND, kMotionTaskCommand, 0);
+        HWND trajectories = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            return (trajectories = runtest::FindTaskControl(main, "MotionTask", kTrajectoriesButton)) != nullptr;
+        }));
+        SendMessageW(GetParent(trajectories), WM_COMMAND, MAKEWPARAM(kTrajectoriesButton, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(trajectories));
+        PostMessageW(main, WM_COMMAND, kSubObjectCommand, 0);
+        ASSERT_TRUE(WaitUntil([&] {
+            addKey = runtest::FindTaskControl(main, "MotionTask", kAddKeyButton);
+            return addKey && IsWindowEnabled(addKey);
+        })) << "the key level";
+        // A left click away from the path makes the viewport active (or, when
+        // it was, clears the key selection).
+        RECT client{};
+        GetClientRect(viewport, &client);
+        Click(WM_LBUTTONDOWN, WM_LBUTTONUP, POINT{client.right / 8, client.bottom * 7 / 8});
+    }
+
+    void TearDown() override
+    {
+        if (main) {
+            EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+        }
+    }
+
+    // The window point of Bent01's pivot at `frame`.
+    POINT PathPoint(int frame)
+    {
+        POINT at{-1, -1};
+        WaitUntil([&] {
+            HWND answers =
+                runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+            DWORD_PTR packed = 0;
+            if (!answers || !SendMessageTimeoutW(answers, kKeysRunPathPointMessage, reinterpret_cast<WPARAM>(viewport),
+                                                 frame, SMTO_ABORTIFHUNG, runtest::kWaitMs, &packed) ||
+                static_cast<LRESULT>(packed) == -1)
+                return false;
+            at = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+            RECT client{};
+            GetClientRect(viewport, &client);
+            return at.x > 0 && at.y > 0 && at.x + kKeysRunDragPixels < client.right && at.y < client.bottom;
+        });
+        return at;
+    }
+
+    std::string ReportNow()
+    {
+        HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+        DWORD_PTR written = 0;
+        if (!answers || !SendMessageTimeoutW(answers, kKeysRunScreenReportMessage, 0, 0, SMTO_ABORTIFHUNG,
+                                             runtest::kWaitMs, &written))
+            return "";
+        return lumotest::ReadFileBytes(dir.File(L"report.txt"));
+    }
+
+    // Waits until Bent01's report line satisfies `wanted`; answers the line.
+    std::string WaitForLine(const std::function<bool(const std::string&)>& wanted)
+    {
+        std::string line;
+        WaitUntil([&] { return wanted(line = KeysRunLine(ReportNow())); });
+        return line;
+    }
+
+    void Click(UINT down, UINT up, POINT at)
+    {
+        const WPARAM held = down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON;
+        PostMessageW(viewport, down, held, MAKELPARAM(at.x, at.y));
+        PostMessageW(viewport, up, 0, MAKELPARAM(at.x, at.y));
+    }
+
+    lumotest::TempDir dir;
+    ProgramCopy program{dir};
+    HWND main = nullptr;
+    HWND viewport = nullptr;
+    HWND addKey = nullptr;
+};
+
+// A click picks the key at frame 50; dragging it moves that key alone, as
+// one step that undo takes back.
+TEST_F(MotionKeysRun, ADraggedKeyMovesAloneAndUndoPutsItBack)
+{
+    const std::string before = WaitForLine([](const std::string& line) { return !line.empty(); });
+    const POINT key = PathPoint(50);
+    ASSERT_GT(key.x, 0) << before;
+    Click(WM_LBUTTONDOWN, WM_LBUTTONUP, key);
+    ASSERT_EQ("0,50*,100", KeysRunKeys(WaitForLine([](const std::string& line) {
+                  return KeysRunKeys(line) == "0,50*,100";
+              })));
+
+    // The toolbar's Move: at the key level, the trajectory keys' move.
+    PostMessageW(main, WM_COMMAND, kKeysRunMoveCommand, 0);
+    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(key.x, key.y));
+    for (int step = 1; step <= kKeysRunDragSteps; ++step)
+        PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON,
+                     MAKELPARAM(key.x + kKeysRunDragPixels * step / kKeysRunDragSteps, key.y));
+    PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(key.x + kKeysRunDragPixels, key.y));
+    const std::string moved = WaitForLine([&](const std::string& line) {
+        return KeysRunPlace(line, "8000") != KeysRunPlace(before, "8000");
+    });
+    EXPECT_NE(KeysRunPlace(moved, "8000"), KeysRunPlace(before, "8000")) << moved;
+    EXPECT_EQ(KeysRunPlace(moved, "0"), KeysRunPlace(before, "0")) << moved;
+    EXPECT_EQ(KeysRunPlace(moved, "16000"), KeysRunPlace(before, "16000")) << moved;
+    EXPECT_EQ("0,50*,100", KeysRunKeys(moved));
+
+    PostMessageW(main, WM_COMMAND, kUndoCommand, 0);
+    const std::string undone = WaitForLine([&](const std::string& line) {
+        return KeysRunPlace(line, "8000") == KeysRunPlace(before, "8000");
+    });
+    EXPECT_EQ(KeysRunPlace(undone, "8000"), KeysRunPlace(before, "8000")) << undone;
+}
+
+// Add Key, then a click on the path's tick at frame 25, adds a key there,
+// on the path where it was.
+TEST_F(MotionKeysRun, AddKeyOnAFramesTickAddsAKeyAtThatFrame)
+{
+    const std::string before = WaitForLine([](const std::string& line) { return !line.empty(); });
+    const POINT tick = PathPoint(25);
+    ASSERT_GT(tick.x, 0) << before;
+    SendMessageW(GetParent(addKey), WM_COMMAND, MAKEWPARAM(kAddKeyButton, BN_CLICKED), reinterpret_cast<LPARAM>(addKey));
+    Click(WM_LBUTTONDOWN, WM_LBUTTONUP, tick);
+    const std::string added = WaitForLine([](const std::string& line) {
+        const std::string keys = KeysRunKeys(line);
+        return keys.rfind("0,25", 0) == 0;
+    });
+    const std::string keys = KeysRunKeys(added);
+    EXPECT_TRUE(keys == "0,25,50,100" || keys == "0,25*,50,100") << added;
+    EXPECT_EQ(KeysRunPlace(added, "4000"), KeysRunPlace(before, "4000")) << "the new key keeps the path";
+}
+
+// A right click on an unselected key selects it alone and opens the
+// viewport's menu (with the key's Key Info entry); Escape closes the menu.
+TEST_F(MotionKeysRun, ARightClickOnAKeySelectsItAndOpensTheMenu)
+{
+    const POINT key = PathPoint(100);
+    ASSERT_GT(key.x, 0);
+    Click(WM_RBUTTONDOWN, WM_RBUTTONUP, key);
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        return (menu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr)) != nullptr;
+    })) << program.Transcript();
+    const std::string line = WaitForLine([](const std::string& l) { return KeysRunKeys(l) == "0,50,100*"; });
+    EXPECT_EQ("0,50,100*", KeysRunKeys(line)) << line;
+    PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr) == nullptr; }));
 }
 
 } // namespace
