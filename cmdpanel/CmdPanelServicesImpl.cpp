@@ -7,6 +7,7 @@
 #include <cmdpanel/ModifyTask.h>
 #include <cmdpanel/intern/ModifyTask.h>
 #include <cmdpanel/MotionTask.h>
+#include <cmdpanel/RollupContainer.h>
 #include <services/ModeServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
@@ -344,6 +345,13 @@ void CmdPanelServicesImpl::TaskTransformCancel(TimeValue t)
 CommandPanelTask* CmdPanelServicesImpl::GetCurrentPanelTask()
 {
     return CurrentTask();
+}
+
+// Where plug-ins' pages go through the application interface.
+IRollupWindow* CmdPanelServicesImpl::CurrentTaskRollupWindow()
+{
+    CommandPanelTask* task = CurrentTask();
+    return task ? task->TaskGetRollupWindow() : nullptr;
 }
 
 CommandPanelTask* CmdPanelServicesImpl::GetPanelTask(int taskId)

@@ -85,6 +85,7 @@ class CmdPanelServicesImpl : public CmdPanelServices {
 
     // ---- command panel frame: its tasks and its end ----
     CommandPanelTask* GetCurrentPanelTask() override;
+    IRollupWindow* CurrentTaskRollupWindow() override;
     CommandPanelTask* GetPanelTask(int taskId) override;
     void DeleteCommandPanelFrame(CommandPanelFrame* frame) override;
 
