@@ -6,7 +6,9 @@
 // node of the selection's paths, which a save shows and undo takes back.
 // At the key level the keys of a node the fixture plug-in keyed are
 // dragged, added and right-clicked in a viewport, aimed by the plug-in's
-// window points of the node's path.
+// window points of the node's path.  A node with the test plug-ins'
+// controller shows its motion page, and the task passes sub-object mode
+// and the selection commands on to the controller.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -444,6 +446,71 @@ TEST_F(MotionKeysRun, ARightClickOnAKeySelectsItAndOpensTheMenu)
     EXPECT_EQ("0,50,100*", KeysRunKeys(line)) << line;
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(WaitUntil([&] { return runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr) == nullptr; }));
+}
+
+// ---- a plug-in controller's motion page and sub-object level ----
+
+constexpr int kControlRunLabel = 7131; // on the Test Control's motion page
+constexpr int kSelectNoneCommand = 40043;
+constexpr int kSelectInvertCommand = 40044;
+
+std::string ControlRunText(HWND label)
+{
+    char text[64] = {};
+    GetWindowTextA(label, text, 64);
+    return text;
+}
+
+TEST(MotionRun, AControllersLevelAndSelectionCommandsReachItThroughTheParametersPanel)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"control.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring reportFile = dir.File(L"report.txt");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO",
+                              L"LUMO_FIXTURE_CONTROL=Bent01\nLUMO_SCENE_REPORT_SELECTED=1\nLUMO_SCENE_REPORT=" +
+                                  reportFile));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(WaitUntil([&] {
+        wchar_t caption[MAX_PATH] = {};
+        GetWindowTextW(window, caption, MAX_PATH);
+        return wcsstr(caption, L"control.lumo") != nullptr;
+    }));
+    // The fixture has given Bent01 the controller and selected it.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string report = lumotest::ReadFileBytes(reportFile);
+        const size_t line = report.find("Bent01 ");
+        return line != std::string::npos && report.find(" selected", line) < report.find('\n', line);
+    })) << lumotest::ReadFileBytes(reportFile);
+    PostMessageW(window, WM_COMMAND, kMotionTaskCommand, 0);
+    HWND label = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        return (label = runtest::FindTaskControl(window, "MotionTask", kControlRunLabel)) != nullptr;
+    })) << "the controller's motion page" << program.Transcript();
+    HWND subObject = runtest::FindTaskControl(window, "MotionTask", kSubObjectButton);
+    HWND levels = runtest::FindTaskControl(window, "MotionTask", kLevelList);
+    ASSERT_TRUE(subObject != nullptr && levels != nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(subObject) != FALSE; }));
+    EXPECT_EQ(1, SendMessageW(levels, CB_GETCOUNT, 0, 0));
+
+    const struct {
+        int command;
+        const char* shown;
+    } steps[] = {
+        {kSubObjectCommand, "level 1"},  {kSelectAllCommand, "all 1"},  {kSelectInvertCommand, "invert 1"},
+        {kSelectNoneCommand, "none 1"},  {kSubObjectCommand, "level 0"},
+    };
+    for (const auto& step : steps) {
+        PostMessageW(window, WM_COMMAND, step.command, 0);
+        EXPECT_TRUE(WaitUntil([&] { return ControlRunText(label) == step.shown; }))
+            << "after " << step.command << ": " << ControlRunText(label);
+    }
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
 } // namespace
