@@ -3,6 +3,7 @@
 // window's commands, saves, undoes and saves again; fresh copies read
 // back what each save holds.  The Display task's own pages do the same
 // with their buttons and boxes, as a click on them does.
+#include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/RunSupport.h>
@@ -15,12 +16,11 @@
 
 namespace {
 
+using namespace runids;
+
 using runtest::WaitUntil;
 using runtest::WriteTime;
 
-constexpr int kFileSaveCommand = 40006;
-constexpr int kUndoCommand = 40015;
-constexpr int kSelectAllCommand = 40021;
 constexpr int kHideSelectionCommand = 223;
 constexpr int kDisplayTaskCommand = 304;
 constexpr int kFreezeSelectedButton = 1206;

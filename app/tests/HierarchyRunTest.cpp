@@ -4,6 +4,7 @@
 // read back each save.  The Link Info page's lock boxes answer a click.
 // The IK pages show the selection's bindings and bind its orientation, and
 // Apply IK asks for a selection when there is none and runs when there is.
+#include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/RunSupport.h>
@@ -16,19 +17,16 @@
 
 namespace {
 
+using namespace runids;
+
 using runtest::WaitUntil;
 using runtest::WriteTime;
 
-constexpr int kFileSaveCommand = 40006;
-constexpr int kUndoCommand = 40015;
-constexpr int kSelectAllCommand = 40021;
-constexpr int kHierarchyTaskCommand = 302;
 constexpr int kCenterButton = 1190;
 constexpr int kAffectPivotOnlyButton = 1001;
 constexpr int kLinkInfoButton = 1195;
 constexpr int kMoveXLockBox = 1015;
 constexpr int kApplyIKCommand = 318;
-constexpr int kIKButton = 1196;
 constexpr int kFollowText = 1209;
 constexpr int kBindOrientationBox = 1003;
 constexpr int kApplyIKButton = 1212;

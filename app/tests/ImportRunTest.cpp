@@ -7,6 +7,7 @@
 // program then holds is read back from its hold file.  File Export: the
 // test exporter writes the fixture's node names, read back by a python
 // reader.
+#include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/FullDisk.h>
@@ -22,9 +23,10 @@
 
 namespace {
 
+using namespace runids;
+
 constexpr WORD kImportCommand = 40010;
 constexpr WORD kExportCommand = 40011;
-constexpr WORD kHoldCommand = 40087;
 constexpr int kNewNameEdit = 1005;
 const wchar_t kImportHoldFile[] = L"autoback\\hold.lumo";
 

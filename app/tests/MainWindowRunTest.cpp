@@ -5,6 +5,7 @@
 // test once with LUMO_UPDATE_BASELINE=1 in the environment: it then writes
 // the capture as the new baseline instead of comparing.  Review the new
 // image before committing it.
+#include <app/tests/RunIds.h>
 #include <testsupport/BmpImage.h>
 #include <testsupport/ProgramCopy.h>
 
@@ -15,6 +16,8 @@
 #include <string>
 
 namespace {
+
+using namespace runids;
 
 const char kSceneLoadFailed[] = "The scene named on the command line could not be opened.";
 const char kSaveQuestion[] = "0|lumo|The scene has been modified.\\nDo you want to save your changes?\n";
@@ -33,19 +36,6 @@ const DWORD kCaptureIntervalMs = 250;
 int MaxDifferentPixels(const lumotest::BmpImage& image)
 {
     return image.width * image.height / kDifferentPixelsDivisor;
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-size_t CountOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 // Showing is the last step of start-up before the loop: waits for it, at

@@ -9,6 +9,7 @@
 // window points of the node's path.  A node with the test plug-ins'
 // controller shows its motion page, and the task passes sub-object mode
 // and the selection commands on to the controller.
+#include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -23,19 +24,14 @@
 
 namespace {
 
+using namespace runids;
+
 using runtest::WaitUntil;
 
-constexpr int kSelectAllCommand = 40021;
-constexpr int kSubObjectCommand = 40205;
-constexpr int kMotionTaskCommand = 303;
-constexpr int kLevelList = 1048;
 constexpr int kSubObjectButton = 1248;
 constexpr int kParametersButton = 1249;
-constexpr int kTrajectoriesButton = 1251;
 constexpr int kConvertToButton = 1251; // on the Trajectories page
 constexpr int kCollapseButton = 1253;
-constexpr int kFileSaveCommand = 40006;
-constexpr int kUndoCommand = 40015;
 constexpr int kModeStackCommand = 40071;
 constexpr int kModeStackList = 1069;
 constexpr int kAddKeyButton = 1250; // on the Trajectories page

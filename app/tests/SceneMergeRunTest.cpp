@@ -2,6 +2,7 @@
 // the application interface (merge all, merged nodes selected), and the
 // scene the program then holds is reported by FixtureScene.gup; File Merge
 // is driven through its real file dialog and object list.
+#include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -14,6 +15,8 @@
 #include <string>
 
 namespace {
+
+using namespace runids;
 
 constexpr DWORD kMergePollMs = 100;
 constexpr DWORD kMergeWaitMs = 60000;
@@ -44,14 +47,6 @@ std::string MergeAndReport(const std::wstring& scene, const std::wstring& source
         *error = "exit " + std::to_string(code) + ", questions: " + program.Transcript() + "\nlog:\n" +
                  lumotest::ReadFileBytes(program.File(L"lumo.log"));
     return text;
-}
-
-size_t CountOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 // Into an empty scene every node comes with its object, modifier and
@@ -93,7 +88,6 @@ TEST(SceneMergeRun, NameClashesTakeTheCallersAction)
 // ---- File Merge through the real dialogs ----
 
 constexpr WORD kMergeCommand = 40195;
-constexpr WORD kHoldCommand = 40087;
 constexpr int kFileNameCombo = 0x47c;
 constexpr int kFileNameEdit = 0x480;
 constexpr int kObjectList = 1107;

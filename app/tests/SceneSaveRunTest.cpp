@@ -5,6 +5,7 @@
 // chunk walker, run as an outside tool, finds every object of a saved file.
 // A save given no file name is refused with a message and lists nothing
 // among the recent files.
+#include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
@@ -18,23 +19,19 @@
 
 namespace {
 
+using namespace runids;
+
 using runtest::CloseAndWait;
 using runtest::ScriptString;
 using runtest::WaitUntil;
 using runtest::WriteAutorun;
 using runtest::WriteTime;
 
-constexpr int kFileSaveCommand = 40006;
 constexpr int kFileSaveAsCommand = 40007;
 const char kNoFileName[] = "|The scene was not saved: no file name was given.\n";
 const char kErrorQuestion[] =
     "0|Application Error|An error has occurred and the application will now close.\\nDo you want to attempt to save "
     "a copy of the current scene?\n";
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // The first line where two long reports differ, both forms of it, or empty
 // when they are the same.

@@ -3,6 +3,7 @@
 // Reset, Hold and Fetch, closing with plug-in objects in the scene, the
 // Display task's selection switches with nothing selected, and saving the
 // UI layout when none is current.
+#include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 
@@ -15,11 +16,12 @@
 namespace shellrun {
 namespace {
 
+using namespace runids;
+
 const wchar_t kMenuFile[] = L"KivMenu.mnu";
 const wchar_t kHoldFile[] = L"autoback\\hold.lumo";
 const wchar_t kDefaultLayoutFile[] = L"KivUI.cui";
 constexpr WORD kResetCommand = 40005;
-constexpr WORD kHoldCommand = 40087;
 constexpr WORD kFetchCommand = 40088;
 constexpr WORD kSaveCustomUICommand = 40371;
 constexpr WORD kSaveMenuFileCommand = 58219;
@@ -28,11 +30,6 @@ const char kResetQuestion[] = "1||#456\n";
 const char kFetchQuestion[] = "Fetch the held scene?";
 constexpr int kPollCount = 100;
 constexpr DWORD kPollIntervalMs = 100;
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 bool Exists(const std::wstring& path)
 {

@@ -1,5 +1,6 @@
 // Runs private copies of the real program through start-up, its message
 // loop and shutdown.
+#include <app/tests/RunIds.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using namespace runids;
 
 const char kErrorQuestion[] =
     "0|Application Error|An error has occurred and the application will now close.\\nDo you want to attempt to save "
@@ -42,11 +45,6 @@ bool HasSceneStream(const std::wstring& file)
         stream->Release();
     storage->Release();
     return found;
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 // Opens a copy of the scene file from the command line of a fresh program

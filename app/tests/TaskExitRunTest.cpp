@@ -3,6 +3,7 @@
 // the Hierarchy task, the trajectory key level and Convert From's pick in
 // the Motion task.  The main window takes the task windows first, then
 // the tasks go; each copy must still exit with code 0.
+#include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/RunSupport.h>
@@ -14,19 +15,14 @@
 
 namespace {
 
+using namespace runids;
+
 using runtest::WaitUntil;
 
-constexpr int kSelectAllCommand = 40021;
-constexpr int kSubObjectCommand = 40205;
 constexpr int kCreateTaskCommand = 300;
-constexpr int kHierarchyTaskCommand = 302;
-constexpr int kMotionTaskCommand = 303;
 constexpr int kGroupList = 1062;
 constexpr int kFirstClassButton = 2000;
-constexpr int kIKButton = 1196;
 constexpr int kBindButton = 1110;
-constexpr int kTrajectoriesButton = 1251;
-constexpr int kLevelList = 1048;
 constexpr int kConvertFromButton = 1252;
 
 // As a click on the control: its parent hears BN_CLICKED.
