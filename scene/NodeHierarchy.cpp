@@ -253,10 +253,16 @@ void BaseNode::DeleteNodeTree(TimeValue t, BOOL detach, BOOL damage)
     // No undo brings the node back: whatever refers to it (the scene's
     // light list, an xref scene placed under it, a panel showing it) hears
     // that it is deleted while it can still look at it, before its
-    // reference goes.
+    // reference goes.  A dependent that drops its reference as it hears
+    // (a named selection set) must not leave the node without dependents
+    // and so delete it here: it is deleted once, below.
+    const BOOL locked = TestAFlag(A_LOCK_TARGET);
+    SetAFlag(A_LOCK_TARGET);
     theHold.Suspend();
     NotifyDependents(FOREVER, PART_ALL, REFMSG_TARGET_DELETED, NOTIFY_ALL, FALSE);
     theHold.Resume();
+    if (!locked)
+        ClearAFlag(A_LOCK_TARGET);
     DeleteThis();
 }
 

@@ -35,6 +35,26 @@ class CountingNode : public Node {
     int* m_deletions;
 };
 
+// Drops its reference to a node as soon as it hears the node is deleted,
+// as a named selection set does, and notes how many deletions had happened
+// by then.
+class DroppingMaker : public RecordingRefMaker {
+  public:
+    DroppingMaker(ReferenceTarget* target, const int* deletions) : RecordingRefMaker(target), m_deletions(deletions) {}
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage message) override
+    {
+        if (message == REFMSG_TARGET_DELETED) {
+            DeleteReference(0);
+            deletionsWhenTold = *m_deletions;
+        }
+        return REF_SUCCEED;
+    }
+    int deletionsWhenTold = -1;
+
+  private:
+    const int* m_deletions;
+};
+
 struct CapturedStep {
     ~CapturedStep() { delete step; }
     static void Take(HoldStep* taken, const char*, void* context)
@@ -296,6 +316,16 @@ TEST_F(NodeHierarchyTest, DeleteNodeTreeDeletesTheSubtreeAndDetachesItsTop)
         EXPECT_EQ(watcher->GetReference(0), nullptr);
     }
     EXPECT_FALSE(theHold.Holding());
+}
+
+TEST_F(NodeHierarchyTest, ANodeWhoseLastDependentLetsGoAsItHearsIsDeletedOnce)
+{
+    CountingNode* node = NewCountingNode("held", m_root);
+    DroppingMaker set(node, &m_deletions);
+    node->DeleteNodeTree(0, TRUE, FALSE);
+    EXPECT_EQ(set.deletionsWhenTold, 0);
+    EXPECT_EQ(m_deletions, 1);
+    EXPECT_EQ(set.GetReference(0), nullptr);
 }
 
 class NamedAnswers : public ITreeEnumProc {
