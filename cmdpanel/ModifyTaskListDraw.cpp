@@ -118,9 +118,9 @@ HFONT CreateStackFont(HDC dc, bool bold, bool italic, UINT codePage)
 {
     TEXTMETRICA metrics = {};
     GetTextMetricsA(dc, &metrics);
-    char face[200] = {};
-    GetTextFaceA(dc, sizeof face, face);
     LOGFONTA font = {};
+    // The face name as long as the font record holds it, always ended.
+    GetTextFaceA(dc, sizeof font.lfFaceName, font.lfFaceName);
     font.lfHeight = metrics.tmHeight;
     font.lfWeight = bold ? FW_BOLD : metrics.tmWeight;
     font.lfItalic = italic ? TRUE : FALSE;
@@ -129,7 +129,6 @@ HFONT CreateStackFont(HDC dc, bool bold, bool italic, UINT codePage)
     font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     font.lfQuality = PROOF_QUALITY;
     font.lfPitchAndFamily = metrics.tmPitchAndFamily;
-    std::strncpy(font.lfFaceName, face, sizeof font.lfFaceName - 1);
     return CreateFontIndirectA(&font);
 }
 
