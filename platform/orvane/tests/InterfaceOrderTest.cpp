@@ -203,6 +203,9 @@ TEST(InterfaceOrder, NodeBasePartThenNodeOperations)
     const int nodeOps = 222;
     EXPECT_EQ(VirtualIndex(&INode::AnswerSelf), base);
     EXPECT_EQ(VirtualIndex(&INode::GetNodeDeformBox), base + nodeOps - 1);
+    // The merge's source name follows the published operations.
+    EXPECT_EQ(VirtualIndex(&INode::GetMergeSourceName), base + nodeOps);
+    EXPECT_EQ(VirtualIndex(&INode::SetMergeSourceName), base + nodeOps + 2);
 
     MinimalNode node;
     INode* n = &node;
@@ -216,7 +219,7 @@ TEST(InterfaceOrder, NodeBasePartThenNodeOperations)
     // The node part, by position.
     EXPECT_EQ((CallRaw<INode*, INode>(n, base)), n);
     EXPECT_STREQ((CallRaw<const char*, INode>(n, base + 1)), "Box01");
-    EXPECT_EQ((CallRaw<int, INode>(n, base + nodeOps)), 222);
+    EXPECT_EQ((CallRaw<int, INode>(n, base + nodeOps + 3)), 222);
     // Safe defaults of a minimal node.
     EXPECT_EQ(n->GetFloatTrackValue(0), 1.0f);
     EXPECT_EQ(n->GetShortB(), -1);
