@@ -17,6 +17,17 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs)
     return done();
 }
 
+bool WaitForCaption(HWND window, const wchar_t* part, DWORD timeoutMs)
+{
+    return WaitUntil(
+        [&] {
+            wchar_t caption[MAX_PATH] = {};
+            GetWindowTextW(window, caption, MAX_PATH);
+            return wcsstr(caption, part) != nullptr;
+        },
+        timeoutMs);
+}
+
 bool FileExists(const std::wstring& path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;

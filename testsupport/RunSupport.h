@@ -21,6 +21,9 @@ constexpr DWORD kWaitMs = 60000;
 
 // Polls until `done` answers true, at most `timeoutMs`.
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kWaitMs);
+// Polls until the window's caption holds `part` (a scene's file name once
+// the copy has opened it), at most `timeoutMs`.
+bool WaitForCaption(HWND window, const wchar_t* part, DWORD timeoutMs = kWaitMs);
 
 bool FileExists(const std::wstring& path);
 // The file's last write time, 0 when it does not exist.

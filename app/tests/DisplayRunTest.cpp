@@ -99,11 +99,7 @@ TEST(DisplayRun, HideSelectedHidesEveryNodeAndUndoShowsThemAgain)
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(WaitUntil([&] {
-        wchar_t caption[MAX_PATH] = {};
-        GetWindowTextW(window, caption, MAX_PATH);
-        return wcsstr(caption, L"fixture.lumo") != nullptr;
-    }));
+    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
 
     ASSERT_TRUE(PostAndSave(window, scene, {kSelectAllCommand, kHideSelectionCommand}));
     const std::pair<int, int> hidden = HiddenLines(fixture::SceneReport(scene, &error));
@@ -134,11 +130,7 @@ TEST(DisplayRun, HideByHitHidesTheNodesClickedAsOneStep)
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(WaitUntil([&] {
-        wchar_t caption[MAX_PATH] = {};
-        GetWindowTextW(window, caption, MAX_PATH);
-        return wcsstr(caption, L"fixture.lumo") != nullptr;
-    }));
+    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
     HWND view = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (view = FirstViewport(window)) != nullptr; }));
     RECT client{};
@@ -177,11 +169,7 @@ TEST(DisplayRun, TheDisplayTaskPagesBoxFreezeAndHideByCategory)
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(WaitUntil([&] {
-        wchar_t caption[MAX_PATH] = {};
-        GetWindowTextW(window, caption, MAX_PATH);
-        return wcsstr(caption, L"fixture.lumo") != nullptr;
-    }));
+    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
     PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
     PostMessageW(window, WM_COMMAND, kDisplayTaskCommand, 0);
     HWND box = nullptr;

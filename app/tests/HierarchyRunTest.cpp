@@ -81,11 +81,7 @@ TEST(HierarchyRun, CenterMovesThePivotsAsOneStepAndTheLockBoxesAnswer)
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(WaitUntil([&] {
-        wchar_t caption[MAX_PATH] = {};
-        GetWindowTextW(window, caption, MAX_PATH);
-        return wcsstr(caption, L"fixture.lumo") != nullptr;
-    }));
+    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
     PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
     PostMessageW(window, WM_COMMAND, kHierarchyTaskCommand, 0);
     HWND center = nullptr;
@@ -133,11 +129,7 @@ TEST(HierarchyRun, IKPagesBindTheSelectionAndApplyIKAsksOnlyWithoutOne)
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,NO"));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(WaitUntil([&] {
-        wchar_t caption[MAX_PATH] = {};
-        GetWindowTextW(window, caption, MAX_PATH);
-        return wcsstr(caption, L"fixture.lumo") != nullptr;
-    }));
+    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
     PostMessageW(window, WM_COMMAND, kApplyIKCommand, 0);
     ASSERT_TRUE(WaitUntil([&] { return program.Transcript().find("Apply IK") != std::string::npos; }))
         << "nothing selected: " << program.Transcript();

@@ -70,11 +70,7 @@ TEST(MotionRun, TrajectoriesOfferTheKeyLevelAndTheSubObjectCommandEntersIt)
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(WaitUntil([&] {
-        wchar_t caption[MAX_PATH] = {};
-        GetWindowTextW(window, caption, MAX_PATH);
-        return wcsstr(caption, L"fixture.lumo") != nullptr;
-    }));
+    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
     PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
     PostMessageW(window, WM_COMMAND, kMotionTaskCommand, 0);
     HWND trajectories = nullptr;
@@ -118,11 +114,7 @@ TEST(MotionRun, ConvertToAddsOneShapeNodeThatUndoTakesBack)
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(WaitUntil([&] {
-        wchar_t caption[MAX_PATH] = {};
-        GetWindowTextW(window, caption, MAX_PATH);
-        return wcsstr(caption, L"fixture.lumo") != nullptr;
-    }));
+    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
     PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
     PostMessageW(window, WM_COMMAND, kMotionTaskCommand, 0);
     HWND trajectories = nullptr;
@@ -176,11 +168,7 @@ TEST(MotionRun, TheKeyLevelPutsTheTrajectoryKeyModesInPlace)
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(WaitUntil([&] {
-        wchar_t caption[MAX_PATH] = {};
-        GetWindowTextW(window, caption, MAX_PATH);
-        return wcsstr(caption, L"fixture.lumo") != nullptr;
-    }));
+    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
     PostMessageW(window, WM_COMMAND, kModeStackCommand, 0);
     HWND stack = runtest::WaitForDialog(program, L"Command Mode Stack");
     ASSERT_TRUE(stack != nullptr) << program.Transcript();
@@ -471,11 +459,7 @@ TEST(MotionRun, AControllersLevelAndSelectionCommandsReachItThroughTheParameters
                                   reportFile));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr) << program.Transcript();
-    ASSERT_TRUE(WaitUntil([&] {
-        wchar_t caption[MAX_PATH] = {};
-        GetWindowTextW(window, caption, MAX_PATH);
-        return wcsstr(caption, L"control.lumo") != nullptr;
-    }));
+    ASSERT_TRUE(runtest::WaitForCaption(window, L"control.lumo"));
     // The fixture has given Bent01 the controller and selected it.
     ASSERT_TRUE(WaitUntil([&] {
         const std::string report = lumotest::ReadFileBytes(reportFile);

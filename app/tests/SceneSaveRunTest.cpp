@@ -98,11 +98,7 @@ void ExpectSavedSceneComesBack(bool script)
     ASSERT_TRUE(window != nullptr) << program.Transcript();
     if (!script) {
         // The command-line scene is open once its name is in the caption.
-        ASSERT_TRUE(WaitUntil([&] {
-            wchar_t caption[MAX_PATH] = {};
-            GetWindowTextW(window, caption, MAX_PATH);
-            return wcsstr(caption, L"fixture.lumo") != nullptr;
-        }));
+        ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
         PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
     }
     EXPECT_TRUE(WaitUntil([&] { return runtest::FileExists(saved) && WriteTime(saved) != opened; }));

@@ -98,11 +98,7 @@ TEST(TaskExitRun, ClosingWhileATaskIsBusyExitsCleanly)
         ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
         HWND window = program.WaitForMainWindow();
         ASSERT_TRUE(window != nullptr) << program.Transcript();
-        ASSERT_TRUE(WaitUntil([&] {
-            wchar_t caption[MAX_PATH] = {};
-            GetWindowTextW(window, caption, MAX_PATH);
-            return wcsstr(caption, L"fixture.lumo") != nullptr;
-        }));
+        ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
         PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
         PostMessageW(window, WM_COMMAND, row.taskCommand, 0);
         ASSERT_TRUE(row.busy(window)) << row.taskClass;

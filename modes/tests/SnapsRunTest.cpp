@@ -56,11 +56,7 @@ TEST(SnapsRun, SnapSwitchesTheHomeGridAndTheGridManagerSurviveSaveAndOpen)
         ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
         HWND window = program.WaitForMainWindow();
         ASSERT_TRUE(window != nullptr) << program.Transcript();
-        ASSERT_TRUE(runtest::WaitUntil([&] {
-            wchar_t caption[MAX_PATH] = {};
-            GetWindowTextW(window, caption, MAX_PATH);
-            return wcsstr(caption, L"first.lumo") != nullptr;
-        }));
+        ASSERT_TRUE(runtest::WaitForCaption(window, L"first.lumo"));
         PostMessageW(window, WM_COMMAND, kAngleSnapCommand, 0);
         PostMessageW(window, WM_COMMAND, kPercentSnapCommand, 0);
         PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
