@@ -9,6 +9,7 @@
 #include <orvane/BaseObject.h>
 #include <orvane/Reference.h>
 
+#include <tessal/BitArray.h>
 #include <tessal/Box3.h>
 #include <tessal/IPoint2.h>
 #include <tessal/Matrix3.h>
@@ -100,6 +101,13 @@ class ORVANE_API Object : public BaseObject {
     // distance along the ray (`at`, which the caller starts large) and the
     // surface normal there.  The default hits nothing.
     virtual int IntersectRay(TimeValue, Ray&, float& /*at*/, Point3& /*normal*/) { return FALSE; }
+    // An object made of shapes (the shape view shows one of them): how many
+    // it contains, -1 for an object that is not made of shapes; which of
+    // them are selected; and where shape `index` lies in the object, which
+    // the object writes into `tm` (the caller starts it as the identity).
+    virtual int NumContainedShapes() { return -1; }
+    virtual BitArray ContainedShapeSelection() { return BitArray(); }
+    virtual void GetContainedShapeMatrix(TimeValue, int /*index*/, Matrix3& /*tm*/) {}
 
     // The object flags word (OBJECT_... bits).
     void SetObjectFlag(DWORD mask) { m_objectFlags |= mask; }

@@ -2140,7 +2140,12 @@ struct ProbeObject : Object {
         t.Row(162, "CopyForPipeline", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CopyForPipeline));
         t.Row(163, "IntersectRay", "int(TimeValue, Ray&, float&, Point3&)",
               static_cast<int (Object::*)(TimeValue, Ray&, float&, Point3&)>(&ProbeObject::IntersectRay));
-        t.End(164, &ProbeObject::SlotAfterLast);
+        t.Row(164, "NumContainedShapes", "int()", static_cast<int (Object::*)()>(&ProbeObject::NumContainedShapes));
+        t.Row(165, "ContainedShapeSelection", "BitArray()",
+              static_cast<BitArray (Object::*)()>(&ProbeObject::ContainedShapeSelection));
+        t.Row(166, "GetContainedShapeMatrix", "void(TimeValue, int, Matrix3&)",
+              static_cast<void (Object::*)(TimeValue, int, Matrix3&)>(&ProbeObject::GetContainedShapeMatrix));
+        t.End(167, &ProbeObject::SlotAfterLast);
     }
 };
 
@@ -3670,6 +3675,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"ViewportDisplayCallback", 10, 0x706711fa7cf496ceull},
     {"Control", 11, 0xc6cf998bdd0e9735ull},
     {"INode", 12, 0x559fe1acc1137215ull},
+    {"Object", 13, 0xa0f39d3f06974720ull},
 };
 
 } // namespace slotlayout
