@@ -76,6 +76,7 @@ class ApplicationInterface final : public Interface {
     int SetPickMode(PickModeCallback* callback) override;
     void ClearPickMode() override;
     PickModeCallback* GetCurPickCallback() override;
+    int DoSelectByNameDialog(SelectByNameFilter* filter) override; // 64
     void PushPrompt(const char* text) override;
     void PopPrompt() override;
     void ReplacePrompt(const char* text) override;
@@ -232,6 +233,7 @@ class ApplicationInterface final : public Interface {
     int AddMapDir(const char* path) override;                                                                 // 224
     float GetConeConstraint() override;                                                                       // 225
     int DoExclusionListDialog(ExclList& list, BOOL flags) override;                                           // 226
+    void ConvertNameTabToExclList(NameTab& names, ExclList& list) override;                                   // 227
     void PutMtlToMtlEditor(Mtl* mtl, int slot) override;                                                      // 229
     Mtl* GetMtlFromMtlEditor(int slot) override;                                                              // 230
     MtlBaseLib* GetSceneMtls() override;                                                                      // 231

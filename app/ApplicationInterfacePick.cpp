@@ -1,16 +1,50 @@
 // The node pick mode a plug-in starts through the application interface
 // (positions 61 to 63): one command mode of the pick class that hands the
-// viewport mouse to the plug-in's pick callback.
+// viewport mouse to the plug-in's pick callback; and the select-by-name
+// dialog run with a plug-in's filter (64).
 #include <app/ApplicationInterface.h>
 
 #include <app/InterfaceBoundary.h>
 #include <services/ModeServices.h>
+#include <services/SelectServices.h>
+
+#include <lexari/ResourceManager.h>
+#include <orvane/HitByNameDlg.h>
 
 #include <orvane/interact/CommandMode.h>
 #include <orvane/interact/PickMode.h>
 #include <orvane/interact/ViewExp.h>
 
 namespace {
+
+// The dialog asks a plug-in's filter through this: each operation goes to
+// the filter's own; the highlighted nodes reach it as a table of its own,
+// and neither table outlives the call.
+class SelectByNameFilterAdapter final : public HitByNameDlgCallback {
+  public:
+    explicit SelectByNameFilterAdapter(SelectByNameFilter& filter) : m_filter(filter) {}
+    virtual ~SelectByNameFilterAdapter() = default;
+
+    const char* Title() override { return m_filter.Title(); }
+    const char* ButtonText() override { return m_filter.ButtonText(); }
+    BOOL SingleSelection() override { return m_filter.SingleSelection(); }
+    BOOL UseFilter() override { return m_filter.UseFilter(); }
+    BOOL Filter(INode* node) override { return m_filter.Filter(node); }
+    BOOL UseProcedure() override { return m_filter.UseProcedure(); }
+    void Procedure(Tab<INode*>& nodes) override
+    {
+        Tab<INode*> copy = nodes;
+        m_filter.Procedure(copy);
+        copy.Init();
+        nodes.Init();
+    }
+    BOOL CustomHighlight() override { return m_filter.CustomHighlight(); }
+    BOOL Highlight(INode* node) override { return m_filter.Highlight(node); }
+    BOOL ShowHidden() override { return m_filter.ShowHidden(); }
+
+  private:
+    SelectByNameFilter& m_filter;
+};
 
 constexpr int kPickModeId = 710;
 constexpr int kSelectStdMode = 1;
@@ -154,4 +188,17 @@ PickModeCallback* ApplicationInterface::GetCurPickCallback()
 CommandMode* GetPickCommandMode()
 {
     return &s_pickMode;
+}
+
+// ---- 64: select by name ----
+
+// Without a filter the dialog selects what the user highlights.
+int ApplicationInterface::DoSelectByNameDialog(SelectByNameFilter* filter)
+{
+    return InterfaceBoundary("DoSelectByNameDialog", 0, [&] {
+        if (!filter)
+            return RunSelectObjectsDialog(GetMainWindow(), getResMgr()->getHInst(), nullptr);
+        SelectByNameFilterAdapter adapter(*filter);
+        return RunSelectObjectsDialog(GetMainWindow(), getResMgr()->getHInst(), &adapter);
+    });
 }

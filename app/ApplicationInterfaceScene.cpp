@@ -16,6 +16,7 @@
 #include <scene/BaseNode.h>
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
+#include <scene/SceneWalks.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>
@@ -26,6 +27,7 @@
 #include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/DllDir.h>
+#include <orvane/ExclList.h>
 #include <orvane/INode.h>
 #include <orvane/Object.h>
 #include <orvane/builtin/Mtl.h>
@@ -33,6 +35,7 @@
 #include <orvane/interact/KeyRouters.h>
 #include <orvane/interact/RightClickMenu.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -53,6 +56,28 @@ constexpr int kCreateTaskIdForScene = 60000;
 constexpr int kRedrawAllViews = 2;
 constexpr int kEveryViewportMask = 255;
 constexpr int kAskForSlot = -1;
+
+// The low word of a name table's flags is what an exclusion list's flag
+// word takes from it.
+constexpr ULONG kExclListFlagBits = 0xFFFF;
+
+// The first scene node whose name is exactly the given one.
+class ExactNameLookup final : public ITreeEnumProc {
+  public:
+    explicit ExactNameLookup(const char* name) : m_name(name) {}
+    int callback(INode* node) override
+    {
+        const char* name = node->GetNodeName();
+        if (!name || std::strcmp(name, m_name) != 0)
+            return TREE_CONTINUE;
+        found = node;
+        return TREE_ABORT;
+    }
+    INode* found = nullptr;
+
+  private:
+    const char* m_name;
+};
 
 ClassDirectory* SceneClassDirectory()
 {
@@ -293,6 +318,24 @@ float ApplicationInterface::GetConeConstraint()
 int ApplicationInterface::DoExclusionListDialog(ExclList& list, BOOL flags)
 {
     return RunExclusionListDialog(&list, flags);
+}
+
+// ---- 227: an exclusion list from node names ----
+
+// Names no scene node has are left out.
+void ApplicationInterface::ConvertNameTabToExclList(NameTab& names, ExclList& list)
+{
+    list.SetSize(0);
+    list.SetFlags((list.Flags() & ~kExclListFlagBits) | (names.Flags() & kExclListFlagBits));
+    Scene* scene = ::GetScene();
+    if (!scene)
+        return;
+    for (int i = 0; i < names.Count(); ++i) {
+        ExactNameLookup lookup(names[i]);
+        EnumSceneNodes(scene, &lookup, 1, 0);
+        if (lookup.found)
+            list.AddNode(lookup.found);
+    }
 }
 
 // ---- 229, 230: the material editor's sample slots ----

@@ -1,6 +1,7 @@
 // The application interface's views and command-mode family: the region
-// selection keys, the node pick mode, the coordinate type-ins, cursors and
-// the directory chooser's neutral answer.
+// selection keys, the node pick mode, the select-by-name dialog with a
+// plug-in's filter, the coordinate type-ins, cursors and the directory
+// chooser's neutral answer.
 #include <app/ApplicationInterface.h>
 
 #include <modes/ModeSubsystem.h>
@@ -8,12 +9,14 @@
 #include <services/StatusServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
+#include <services/testing/RecordingSelectServices.h>
 
 #include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
 
 #include <drawsy/AutoCross.h>
+#include <orvane/HitByNameDlg.h>
 #include <orvane/interact/CommandMode.h>
 #include <orvane/interact/PickMode.h>
 #include <pravel/ConfigManager.h>
@@ -283,6 +286,70 @@ TEST(SysCursors, FourAndFiveAreTheSameAndUnknownIdsAreNone)
     EXPECT_EQ(nullptr, ip.GetSysCursor(9));
     EXPECT_EQ(nullptr, ip.GetSysCursor(0));
     UninstallModeSubsystem();
+}
+
+// ---- select by name with a plug-in's filter ----
+
+INode* const kFirstNode = reinterpret_cast<INode*>(0x1000);
+INode* const kSecondNode = reinterpret_cast<INode*>(0x2000);
+
+// Answers what no default does, so that each forwarded operation shows.
+class PluginFilter final : public SelectByNameFilter {
+  public:
+    const char* Title() override { return "Pick a Bone"; }
+    const char* ButtonText() override { return "Link"; }
+    BOOL SingleSelection() override { return TRUE; }
+    BOOL UseFilter() override { return TRUE; }
+    BOOL Filter(INode* node) override { return node == kFirstNode; }
+    BOOL UseProcedure() override { return TRUE; }
+    void Procedure(Tab<INode*>& nodes) override
+    {
+        for (int i = 0; i < nodes.Count(); ++i)
+            handed.push_back(nodes[i]);
+        // A plug-in may change the table it was given.
+        nodes.Append(1, &kFirstNode);
+    }
+    BOOL CustomHighlight() override { return TRUE; }
+    BOOL Highlight(INode* node) override { return node == kSecondNode; }
+    BOOL ShowHidden() override { return TRUE; }
+
+    std::vector<INode*> handed;
+};
+
+// The dialog asks the plug-in's filter for everything; the highlighted
+// nodes reach it as a copy and the dialog's table is freed after the call.
+TEST(SelectByName, APluginsFilterAnswersTheDialogAndGetsTheChosenNodes)
+{
+    RecordingSelectServices select;
+    PluginFilter filter;
+    std::vector<std::string> answers;
+    int tableAfterProcedure = -1;
+    select.dialog = [&](HitByNameDlgCallback* callback) {
+        answers = {callback->Title(), callback->ButtonText(),
+                   std::to_string(callback->SingleSelection()) + std::to_string(callback->UseFilter()) +
+                       std::to_string(callback->Filter(kFirstNode)) + std::to_string(callback->Filter(kSecondNode)) +
+                       std::to_string(callback->UseProcedure()) + std::to_string(callback->CustomHighlight()) +
+                       std::to_string(callback->Highlight(kFirstNode)) +
+                       std::to_string(callback->Highlight(kSecondNode)) + std::to_string(callback->ShowHidden())};
+        Tab<INode*> chosen;
+        chosen.Append(1, &kSecondNode);
+        chosen.Append(1, &kFirstNode);
+        callback->Procedure(chosen);
+        tableAfterProcedure = chosen.Count();
+        return 1;
+    };
+    Interface& ip = GetApplicationInterface();
+
+    EXPECT_EQ(1, ip.DoSelectByNameDialog(&filter));
+    EXPECT_EQ((std::vector<std::string>{"Pick a Bone", "Link", "111011011"}), answers);
+    EXPECT_EQ((std::vector<INode*>{kSecondNode, kFirstNode}), filter.handed);
+    EXPECT_EQ(0, tableAfterProcedure);
+
+    // Without a filter the dialog runs on its own.
+    select.dialog = [](HitByNameDlgCallback* callback) { return callback ? 7 : 3; };
+    EXPECT_EQ(3, ip.DoSelectByNameDialog(nullptr));
+    EXPECT_EQ((std::vector<std::string>{"RunSelectObjectsDialog(callback)", "RunSelectObjectsDialog(none)"}),
+              select.calls);
 }
 
 TEST(DirectoryChooser, UntilTheChooserExistsTheDirectoryComesBackEmpty)

@@ -1,6 +1,6 @@
 // The application interface over a scene of nodes: name makers over the
 // nodes' names, a node bound to a target, named selection sets and the
-// files the scene uses.
+// files the scene uses, an exclusion list from node names.
 #include <scene/tests/SceneFixture.h>
 
 #include <app/ApplicationInterface.h>
@@ -11,6 +11,7 @@
 
 #include <baskel/Assert.h>
 #include <drawsy/UIColors.h>
+#include <orvane/ExclList.h>
 #include <orvane/Hold.h>
 #include <orvane/Notify.h>
 #include <orvane/INodeTab.h>
@@ -66,6 +67,31 @@ TEST_F(SceneNodesTest, AMakerCountsOnFromTheNamesItKnows)
     EXPECT_TRUE(empty->NameExists("Cone"));
     EXPECT_EQ("Cone08", Unique(*empty, "Cone"));
     EXPECT_EQ("Box01", Unique(*empty, "Box"));
+}
+
+// Names match exactly, the first node of a name wins and names without a
+// node are left out; the list takes the low sixteen bits of the table's
+// flags and keeps its own above them.
+TEST_F(SceneNodesTest, AnExclusionListIsFilledFromNodeNamesAndTheTablesFlags)
+{
+    Node* upper = NewTestNode("Lamp", nullptr, false);
+    Node* lower = NewTestNode("lamp", nullptr, false);
+    Node* first = NewTestNode("Box01", nullptr, false);
+    NewTestNode("Box01", nullptr, false);
+    ExclList list;
+    list.AddNode(upper);
+    list.SetFlags(0x30006);
+    NameTab names;
+    for (const char* name : {"lamp", "Ghost", "Box01"})
+        names.AddName(name);
+    names.SetFlags(0x40001);
+
+    GetApplicationInterface().ConvertNameTabToExclList(names, list);
+
+    ASSERT_EQ(2, list.Count());
+    EXPECT_EQ(lower, list[0]);
+    EXPECT_EQ(first, list[1]);
+    EXPECT_EQ(0x30001u, list.Flags());
 }
 
 // The node's transform aims at the target, which is marked; without a

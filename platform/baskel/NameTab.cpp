@@ -29,6 +29,7 @@ NameTab& NameTab::operator=(const NameTab& n)
     FreeAll();
     for (int i = 0; i < n.Count(); i++)
         AddName(n[i]);
+    m_flags = n.m_flags;
     return *this;
 }
 

@@ -4,6 +4,8 @@
 #include <baskel/BaskelExport.h>
 #include <baskel/Tab.h>
 
+#include <windows.h>
+
 class NameTab : public Tab<char*> {
   public:
     NameTab() {}
@@ -21,4 +23,12 @@ class NameTab : public Tab<char*> {
     // Name i, or "" (with a report) for a bad index.
     BASKEL_API const char* operator[](int i) const;
     BASKEL_API void FreeAll();
+
+    // A word of flags the table carries for its user (a light's exclusion
+    // list keeps what it governs here); copies carry it along.
+    ULONG Flags() const { return m_flags; }
+    void SetFlags(ULONG flags) { m_flags = flags; }
+
+  private:
+    ULONG m_flags = 0;
 };

@@ -33,3 +33,23 @@ class HitByNameDlgCallback {
   protected:
     ~HitByNameDlgCallback() = default;
 };
+
+// What a plug-in hands the application interface's select-by-name
+// position: the same ten operations in the same slot order, which the
+// program forwards one to one (the node table as a copy of its own).
+class SelectByNameFilter {
+  public:
+    virtual const char* Title() { return ""; }
+    virtual const char* ButtonText() { return ""; }
+    virtual BOOL SingleSelection() { return FALSE; }
+    virtual BOOL UseFilter() { return FALSE; }
+    virtual BOOL Filter(INode*) { return TRUE; }
+    virtual BOOL UseProcedure() { return FALSE; }
+    virtual void Procedure(Tab<INode*>&) {}
+    virtual BOOL CustomHighlight() { return FALSE; }
+    virtual BOOL Highlight(INode*) { return FALSE; }
+    virtual BOOL ShowHidden() { return FALSE; }
+
+  protected:
+    ~SelectByNameFilter() = default;
+};

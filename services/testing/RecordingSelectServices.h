@@ -1,13 +1,14 @@
 // A select services double that records the calls the application
 // interface forwards, one "name(arguments)" entry each, and the nodes each
-// group operation was given; the selection is `selected`.  Installed while
-// it lives.
+// group operation was given; the selection is `selected`; the select-by-name
+// dialog is `dialog` (none: answers 0).  Installed while it lives.
 #pragma once
 
 #include <services/SelectServices.h>
 
 #include <orvane/INodeTab.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ class RecordingSelectServices : public SelectServices {
         clonedInto = actualNodes;
         madeInto = newNodes;
         return answer;
+    }
+
+    int RunSelectObjectsDialog(HWND, HINSTANCE, HitByNameDlgCallback* callback) override
+    {
+        calls.push_back(std::string("RunSelectObjectsDialog(") + (callback ? "callback" : "none") + ")");
+        return dialog ? dialog(callback) : 0;
     }
 
     // ---- the selection and groups ----
@@ -54,6 +61,7 @@ class RecordingSelectServices : public SelectServices {
         Group("CloseGroups(" + std::to_string(reselectHeads) + ")", nodes);
     }
 
+    std::function<int(HitByNameDlgCallback*)> dialog;
     std::vector<std::string> calls;
     std::vector<INode*> selected;
     std::vector<std::vector<INode*>> groupOperands;

@@ -82,12 +82,14 @@ TEST(BaskelNameTab, OwnsItsStrings)
     EXPECT_EQ(1, names.FindName("second"));
     EXPECT_EQ(-1, names.FindName("Second"));
     EXPECT_TRUE(names.SetName(0, "renamed"));
+    names.SetFlags(0x5);
     const NameTab copy = names;
     names.RemoveName(0);
     EXPECT_EQ(1, names.Count());
     EXPECT_STREQ("second", names[0]);
     EXPECT_EQ(2, copy.Count());
     EXPECT_STREQ("renamed", copy[0]);
+    EXPECT_EQ(0x5u, copy.Flags());
 }
 
 } // namespace
