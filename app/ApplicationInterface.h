@@ -237,6 +237,7 @@ class ApplicationInterface final : public Interface {
     void PutMtlToMtlEditor(Mtl* mtl, int slot) override;                                                      // 229
     Mtl* GetMtlFromMtlEditor(int slot) override;                                                              // 230
     MtlBaseLib* GetSceneMtls() override;                                                                      // 231
+    BOOL OkMtlForScene(Mtl* mtl) override;                                                                    // 232
     const char* GetCurFileName() override;                                                                    // 233
     const char* GetCurFilePath() override;                                                                    // 234
     const char* GetMatLibFileName() override;                                                                 // 235
@@ -451,6 +452,7 @@ class ApplicationInterface final : public Interface {
     int SetSoundObject(SoundObj* sound) override;                                                         // 436
     OsnapManager* GetOsnapManager() override;                                                             // 437
     MouseManager* GetMouseManager() override;                                                             // 438
+    void InvalidateOsnapdraw() override;                                                                  // 439
     MtlBaseLib* GetCurrentMaterialLibrary() override;                                                     // 440
     BOOL IsBatchMode() override;                                                                          // 441
     void SetBatchMode() override;                                                                         // 442
@@ -526,6 +528,10 @@ class ApplicationInterface final : public Interface {
     BOOL canImportBitmap(const char* name) override;                                                      // 528
     BOOL SetCallLock(BOOL lock, DWORD key1, DWORD key2) override;                                         // 529
     int DownloadUrl(HWND parent, const char* url, const char* fileName, DWORD flags) override;            // 530
+    INode* GetImportContextNode() override;                                                               // 531
+    void GetNodeViewMaterial(INT_PTR node, INT_PTR out, INT_PTR mtl, INT_PTR withTextures, INT_PTR subIndex,
+                             INT_PTR opacity, INT_PTR untiledTexture, INT_PTR owner, INT_PTR channels,
+                             INT_PTR gw) override; // 533
     BOOL CloneNodes(INodeTab& nodes, const Point3& offset, BOOL expandHierarchy, int cloneType, INodeTab& actualNodes,
                     INodeTab& newNodes) override;                           // 538
     void CollapseNode(INode* node, BOOL noWarning) override;                // 539

@@ -4,8 +4,8 @@
 // stack, the node the Modify task works on, plug-in view windows, the
 // global shadow type, zoom extents after an import, the save question, xref
 // roots and updates, the macro recorder, the material editor's brackets,
-// the file dialog hooks, the undo buffer, deferred plug-in loading and
-// scene file checks.
+// the file dialog hooks, the undo buffer, deferred plug-in loading, scene
+// file checks, the node an import adds to and a node's viewport material.
 #include <app/Application.h>
 #include <app/ApplicationInterface.h>
 #include <app/MainWindowOps.h>
@@ -17,6 +17,8 @@
 #include <files/FileOptions.h>
 #include <files/OpenCommands.h>
 #include <files/SaveCommands.h>
+#include <scene/BaseNode.h>
+#include <scene/NodeDisplay.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/AppShellServices.h>
@@ -37,6 +39,8 @@
 #include <quenta/MacroRecorder.h>
 #include <revoka/UndoManager.h>
 #include <tessal/IPoint2.h>
+
+#include <cstring>
 
 namespace {
 
@@ -393,4 +397,31 @@ int ApplicationInterface::CheckObsoleteCall(const char*, BOOL flag, int argument
     CommandPanelTask* task = GetCurrentPanelTask();
     // The task looks at the count alone, never at the names.
     return task ? task->TaskRegisterSubObjectTypes(nullptr, flag, argument) : 0;
+}
+
+// ---- 531: the node a dropped file is imported into ----
+
+INode* ApplicationInterface::GetImportContextNode()
+{
+    return ImportContextNode();
+}
+
+// ---- 533: a scene material as a viewport draws it ----
+
+// The ten words are the display conversion's arguments as they stand:
+// node, out material, scene material, texture flag, sub-material index,
+// opacity (a float's bits in the low 32), untiled-texture word, owner
+// node, map channels and graphics window.
+void ApplicationInterface::GetNodeViewMaterial(INT_PTR node, INT_PTR out, INT_PTR mtl, INT_PTR withTextures,
+                                               INT_PTR subIndex, INT_PTR opacity, INT_PTR untiledTexture, INT_PTR owner,
+                                               INT_PTR channels, INT_PTR gw)
+{
+    const auto opacityBits = static_cast<DWORD>(opacity);
+    float opacityValue = 0.0f;
+    std::memcpy(&opacityValue, &opacityBits, sizeof opacityValue);
+    ConvertNodeDisplayMaterial(dynamic_cast<BaseNode*>(reinterpret_cast<INode*>(node)),
+                               reinterpret_cast<Material*>(out), reinterpret_cast<Mtl*>(mtl),
+                               static_cast<int>(withTextures), static_cast<int>(subIndex), opacityValue,
+                               reinterpret_cast<int*>(untiledTexture), reinterpret_cast<INode*>(owner),
+                               reinterpret_cast<BitArray*>(channels), reinterpret_cast<GraphicsWindow*>(gw));
 }

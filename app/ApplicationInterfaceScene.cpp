@@ -359,6 +359,13 @@ MtlBaseLib* ApplicationInterface::GetSceneMtls()
     return scene ? dynamic_cast<MtlBaseLib*>(scene->GetReference(SCENE_REF_SCENE_MATERIALS)) : nullptr;
 }
 
+// ---- 232: whether a material's name is free in the scene ----
+
+BOOL ApplicationInterface::OkMtlForScene(Mtl* mtl)
+{
+    return MtlEditorOkMtlForScene(mtl);
+}
+
 // ---- 192-194: the right-click menus and the Delete key ----
 
 RightClickMenuManager* ApplicationInterface::GetRightClickMenuHandler()

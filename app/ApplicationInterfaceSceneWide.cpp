@@ -1,7 +1,8 @@
 // The application interface's positions for scene-wide state: the hidden
 // categories, the viewport layout and the enlarged view, zooming to a box,
 // the selection's box, nodes by short identifier, the viewport background
-// colour, the scene's sound object, object snaps, the mouse manager, the
+// colour, the scene's sound object, object snaps and their hit marks, the
+// mouse manager, the
 // material library, service objects by identifier, the scene's particle
 // node and render end, default names and the snap settings.
 #include <app/ApplicationInterface.h>
@@ -13,6 +14,7 @@
 
 #include <scene/Scene.h>
 #include <scene/SceneWalks.h>
+#include <scene/SnapHitDisplay.h>
 #include <select/NodeSelection.h>
 #include <services/ModeServices.h>
 #include <services/RenderServices.h>
@@ -29,6 +31,8 @@
 #include <orvane/services/SceneState.h>
 
 namespace {
+
+constexpr BYTE kEveryViewportBits = 255;
 
 // Layout codes beyond this are not layouts the panel knows.
 constexpr int kLastViewLayoutCode = 180;
@@ -181,6 +185,13 @@ OsnapManager* ApplicationInterface::GetOsnapManager()
 MouseManager* ApplicationInterface::GetMouseManager()
 {
     return ::GetMouseManager();
+}
+
+// ---- 439: the object snap's hit marks are drawn again everywhere ----
+
+void ApplicationInterface::InvalidateOsnapdraw()
+{
+    InvalidateSnapHitDisplay(kEveryViewportBits);
 }
 
 // ---- 399: main commands by index ----

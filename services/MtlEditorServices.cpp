@@ -186,6 +186,11 @@ void MtlEditorUpdateBrackets()
     GetMtlEditorServices().MtlEditorUpdateBrackets();
 }
 
+BOOL MtlEditorOkMtlForScene(MtlBase* mtl)
+{
+    return GetMtlEditorServices().MtlEditorOkMtlForScene(mtl);
+}
+
 // ---- material browsers ----
 
 void RedrawLibraryBrowsers()

@@ -142,6 +142,13 @@ class MtlEditorServices {
     virtual void ZirodNameDefaultMap(MtlBase* /*map*/) { NEUTRAL_ANSWER(); }
     // Redraws the corner marks of the slots used in the scene.
     virtual void MtlEditorUpdateBrackets() { NEUTRAL_ANSWER(); }
+    // Whether a material may be assigned in the scene (false when its
+    // name clashes with a different scene material's).
+    virtual BOOL MtlEditorOkMtlForScene(MtlBase* /*mtl*/)
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
 
     // ---- material browsers ----
     // Redraws every browser that shows the material library.
@@ -234,6 +241,7 @@ void MtlEditorSetActiveSlot(int slot);
 void MtlEditorSuspend();
 void MtlEditorResume();
 void MtlEditorUpdateBrackets();
+BOOL MtlEditorOkMtlForScene(MtlBase* mtl);
 
 // ---- material browsers ----
 void RedrawLibraryBrowsers();

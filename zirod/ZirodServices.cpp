@@ -103,6 +103,11 @@ void ZirodServices::MtlEditorUpdateBrackets()
     GetTheMtlEditor()->MtlEditorUpdateBrackets();
 }
 
+BOOL ZirodServices::MtlEditorOkMtlForScene(MtlBase* mtl)
+{
+    return GetTheMtlEditor()->MtlEditorOkMtlForScene(mtl);
+}
+
 void InstallMtlEditorSubsystem()
 {
     static ZirodServices s_services;

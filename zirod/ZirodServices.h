@@ -24,6 +24,7 @@ class ZirodServices : public MtlEditorServices {
     void ZirodNameDefaultMtl(MtlBase* mtl) override;
     void ZirodNameDefaultMap(MtlBase* map) override;
     void MtlEditorUpdateBrackets() override;
+    BOOL MtlEditorOkMtlForScene(MtlBase* mtl) override;
 };
 
 // Installs the editor's set (one for the program run).

@@ -1,5 +1,5 @@
 // The application interface's plug-in objects by class, node selection and
-// time positions.
+// time positions, and a scene material as the viewports draw it.
 #include <app/Application.h>
 #include <app/ApplicationInterface.h>
 
@@ -14,10 +14,12 @@
 #include <orvane/ClassDirectory.h>
 #include <orvane/INode.h>
 #include <orvane/INodeTab.h>
+#include <orvane/builtin/Mtl.h>
 #include <orvane/builtin/MtlLib.h>
 #include <orvane/interact/KeyRouters.h>
 #include <orvane/interact/RightClickMenu.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,46 @@ TEST(AppScene, TheSceneMaterialsAreTheScenesLibrary)
     scene.MakeRefByID(FOREVER, SCENE_REF_SCENE_MATERIALS, library);
     EXPECT_EQ(library, ip.GetSceneMtls());
     SetCurrentScene(nullptr);
+}
+
+// A material half see-through.
+class HalfClearMtl : public Mtl {
+  public:
+    float GetXParency(int, BOOL) override { return 0.5f; }
+    void Update(TimeValue, Interval&) override {}
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    void Shade(ShadeContext&) override {}
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+};
+
+INT_PTR FloatWord(float value)
+{
+    DWORD bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return static_cast<INT_PTR>(bits);
+}
+
+// The ten words reach the display conversion as they stand, the opacity as
+// a float's bits: the material's own opacity times the one given; without a
+// material the grey stands in and the untiled word is cleared.
+TEST(AppScene, ANodesViewMaterialIsTheDisplayConversionOfTheTenWords)
+{
+    Interface& ip = GetApplicationInterface();
+    HalfClearMtl mtl;
+    Material out;
+    int untiled = 5;
+    ip.GetNodeViewMaterial(0, reinterpret_cast<INT_PTR>(&out), reinterpret_cast<INT_PTR>(&mtl), 0, 0, FloatWord(0.5f),
+                           reinterpret_cast<INT_PTR>(&untiled), 0, 0, 0);
+    EXPECT_FLOAT_EQ(0.25f, out.opacity);
+    EXPECT_EQ(0, untiled);
+
+    Material grey;
+    grey.opacity = 0.0f;
+    ip.GetNodeViewMaterial(0, reinterpret_cast<INT_PTR>(&grey), 0, 0, 0, FloatWord(1.0f), 0, 0, 0, 0);
+    EXPECT_FLOAT_EQ(1.0f, grey.opacity);
+    // Without an out record nothing is written.
+    ip.GetNodeViewMaterial(0, 0, reinterpret_cast<INT_PTR>(&mtl), 0, 0, FloatWord(1.0f), 0, 0, 0, 0);
 }
 
 } // namespace
