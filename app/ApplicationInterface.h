@@ -572,6 +572,7 @@ class ApplicationInternals : public IAppInternal {
     void ClearTrackViewLists() override;                                                      // 14
     void RebuildTrackViewLists() override;                                                    // 15
     int CloseAllTrackViews() override;                                                        // 16
+    void TaskShowObjectInStack(Object* object, INode* node) override;                         // 17
     Object* TaskGetEditedObject() override;                                                   // 18
     int AddModifierToSelection(Modifier* modifier) override;                                  // 19
     void InvalidateNodeWorldState(INode* node) override;                                      // 20
@@ -595,6 +596,8 @@ class ApplicationInternals : public IAppInternal {
     void SetMtlEditorSlotMtl(int slot, Mtl* mtl) override;                                    // 38
     int GetMtlEditorActiveSlot() override;                                                    // 39
     void SetMtlEditorActiveSlot(int slot) override;                                           // 40
+    ReferenceTarget* HoldMtlEditorSlot() override;                                            // 41
+    void ReleaseMtlEditorSlot() override;                                                     // 42
     int AddSearchPath(const char* path, int list, BOOL rewrite) override;                     // 43
     int GetPathCount(int list) override;                                                      // 44
     const char* GetPathAt(int index, int list) override;                                      // 45
@@ -607,6 +610,10 @@ class ApplicationInternals : public IAppInternal {
     void ResetDefaultViews() override;                                                        // 52
     const char* GetActiveViewportLabel() override;                                            // 53
     const char* GetViewportLabel(int index) override;                                         // 54
+    int SetRegionRect(int index, int left, int top, int right, int bottom) override;          // 55
+    Box2& GetRegionRect(Box2& box, int index) override;                                       // 56
+    int SetBlowupRect(int index, int left, int top, int right, int bottom) override;          // 57
+    Box2& GetBlowupRect(Box2& box, int index) override;                                       // 58
     void SetRegionPixels(int index, int left, int top, int right, int bottom) override;       // 59
     Box2& GetRegionPixels(Box2& box, int index) override;                                     // 60
     void SetBlowupPixels(int index, int left, int top, int, int bottom) override;             // 61
@@ -620,6 +627,7 @@ class ApplicationInternals : public IAppInternal {
     int SetCenterType(int index) override;                                                    // 69
     int AddClassToDirectory(ClassDesc* cd, int dllIndex, int classIndex, int shown) override; // 70
     int RebuildCreateLists() override;                                                        // 71
+    int GetDefaultLights(DefaultLight*, int, int, ViewExp*, BOOL) override;                   // 74
     void EnterRenderBusy() override;                                                          // 75
     void LeaveRenderBusy() override;                                                          // 76
     BOOL IsRenderBusy() override;                                                             // 77

@@ -17,12 +17,15 @@
 #include <services/RenderServices.h>
 #include <services/StatusServices.h>
 #include <services/Viewport.h>
+#include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
+#include <viewport/DefaultLights.h>
 #include <viewport/ViewPanel.h>
 
 #include <orvane/INode.h>
 #include <orvane/Object.h>
 #include <orvane/Reference.h>
+#include <orvane/services/DefaultLight.h>
 
 namespace {
 
@@ -124,6 +127,54 @@ void SetFractions(float* fractions, int left, int top, float right, int bottom, 
     fractions[kFractionRight] = right / size.width;
 }
 
+// The rectangle the rendered frame takes in the viewport's window: the
+// output's aspect centred in it, as high as the window when the safe frame
+// shows and the window is the wider, else as wide.
+constexpr float kDefaultFrameAspect = 1.3333334f;
+
+RECT RenderFrameRect(const Viewport& vp)
+{
+    const RenderOutputSettings settings = GetCurrentRenderSettings();
+    const float aspect =
+        settings.height > 0 ? settings.width * settings.pixelAspect / settings.height : kDefaultFrameAspect;
+    const int cx = vp.width / 2;
+    const int cy = vp.height / 2;
+    int halfWidth = cx;
+    int halfHeight = static_cast<int>(cx / aspect);
+    if (vp.safeFrameOn && vp.height > 0 && static_cast<float>(vp.width) / vp.height > aspect) {
+        halfHeight = cy;
+        halfWidth = static_cast<int>(aspect * cy);
+    }
+    return RECT{cx - halfWidth, cy - halfHeight, cx + halfWidth, cy + halfHeight};
+}
+
+// Window pixels to fractions of the frame rectangle, and back (truncated).
+int SetFractionsOfFrame(Viewport* vp, float* fractions, int left, int top, int right, int bottom)
+{
+    const RECT frame = RenderFrameRect(*vp);
+    const float width = static_cast<float>(frame.right - frame.left);
+    const float height = static_cast<float>(frame.bottom - frame.top);
+    if (width <= 0.0f || height <= 0.0f)
+        return 0;
+    fractions[kFractionTop] = (top - frame.top) / height;
+    fractions[kFractionLeft] = (left - frame.left) / width;
+    fractions[kFractionBottom] = (bottom - frame.top) / height;
+    fractions[kFractionRight] = (right - frame.left) / width;
+    return 1;
+}
+
+Box2& FrameRectOfFractions(Box2& box, const Viewport& vp, const float* fractions)
+{
+    const RECT frame = RenderFrameRect(vp);
+    const float width = static_cast<float>(frame.right - frame.left);
+    const float height = static_cast<float>(frame.bottom - frame.top);
+    box.left = frame.left + static_cast<int>(width * fractions[kFractionLeft]);
+    box.top = frame.top + static_cast<int>(height * fractions[kFractionTop]);
+    box.right = frame.left + static_cast<int>(width * fractions[kFractionRight]);
+    box.bottom = frame.top + static_cast<int>(height * fractions[kFractionBottom]);
+    return box;
+}
+
 Box2& PixelsOfFractions(Box2& box, const float* fractions)
 {
     const OutputSize size = CurrentOutputSize();
@@ -136,11 +187,23 @@ Box2& PixelsOfFractions(Box2& box, const float* fractions)
 
 } // namespace
 
-// ---- 0, 39, 40: the status panel and the material editor ----
+// ---- 0, 39-42: the status panel and the material editor ----
 
 HWND ApplicationInternals::GetStatusPanelHwnd()
 {
     return StatusGetWindow();
+}
+
+// While held, the editor leaves the changes of what its slots show alone.
+ReferenceTarget* ApplicationInternals::HoldMtlEditorSlot()
+{
+    MtlEditorSuspend();
+    return GetMtlEditor();
+}
+
+void ApplicationInternals::ReleaseMtlEditorSlot()
+{
+    MtlEditorResume();
 }
 
 int ApplicationInternals::GetMtlEditorActiveSlot()
@@ -153,7 +216,14 @@ void ApplicationInternals::SetMtlEditorActiveSlot(int slot)
     MtlEditorSetActiveSlot(slot);
 }
 
-// ---- 18, 19, 22-24, 71, 124, 125: the command panel's tasks ----
+// ---- 17-19, 22-24, 71, 124, 125: the command panel's tasks ----
+
+// Only the Modify task shows an object in its stack; the others ignore it.
+void ApplicationInternals::TaskShowObjectInStack(Object* object, INode* node)
+{
+    if (CommandPanelTask* task = GetCurrentPanelTask())
+        task->TaskSetCurEditObject(object, node);
+}
 
 Object* ApplicationInternals::TaskGetEditedObject()
 {
@@ -285,6 +355,36 @@ const char* ApplicationInternals::GetActiveViewportLabel()
     return ::GetActiveViewportLabel();
 }
 
+// ---- 55-58: the regions in the viewport window's pixels ----
+
+// A slot without a viewport, or a window without a frame, changes nothing
+// and answers 0.
+int ApplicationInternals::SetRegionRect(int index, int left, int top, int right, int bottom)
+{
+    Viewport* vp = SlotViewport(index);
+    return vp ? SetFractionsOfFrame(vp, vp->renderRegion, left, top, right, bottom) : 0;
+}
+
+Box2& ApplicationInternals::GetRegionRect(Box2& box, int index)
+{
+    Viewport* vp = SlotViewport(index);
+    return vp ? FrameRectOfFractions(box, *vp, vp->renderRegion) : box;
+}
+
+int ApplicationInternals::SetBlowupRect(int index, int left, int top, int right, int bottom)
+{
+    Viewport* vp = SlotViewport(index);
+    return vp ? SetFractionsOfFrame(vp, vp->blowupRegion, left, top, right, bottom) : 0;
+}
+
+Box2& ApplicationInternals::GetBlowupRect(Box2& box, int index)
+{
+    Viewport* vp = SlotViewport(index);
+    return vp ? FrameRectOfFractions(box, *vp, vp->blowupRegion) : box;
+}
+
+// ---- 59-62: the regions in output pixels ----
+
 void ApplicationInternals::SetRegionPixels(int index, int left, int top, int right, int bottom)
 {
     if (Viewport* vp = SlotViewport(index))
@@ -337,7 +437,31 @@ const char* ApplicationInternals::GetViewportLabel(int index)
     return layout ? layout->GetViewportLabel(index) : nullptr;
 }
 
-// ---- 63, 64, 75-79: rendering ----
+// ---- 63, 64, 74-79: rendering ----
+
+// The renderer's records of the viewport's default lights.  A table of
+// fewer than two gets none (the lights' own report), so that nothing is
+// written past it.
+int ApplicationInternals::GetDefaultLights(DefaultLight* lights, int count, int useEnvironment, ViewExp* view,
+                                           BOOL zeroMatrix)
+{
+    if (!lights)
+        return 0;
+    DefaultLightDesc made[kMaxDefaultLights];
+    const int n = ::GetDefaultLights(made, count < kMaxDefaultLights ? count : kMaxDefaultLights, useEnvironment,
+                                     ViewportOfViewExp(view), zeroMatrix);
+    for (int i = 0; i < n; ++i) {
+        LightState& state = lights[i].ls;
+        state.type = made[i].type;
+        state.color = Color(made[i].color.x, made[i].color.y, made[i].color.z);
+        state.intens = made[i].intensity;
+        state.aspect = made[i].aspect;
+        state.shape = made[i].shape;
+        state.tm = made[i].tm;
+        lights[i].tm = made[i].tm;
+    }
+    return n;
+}
 
 int ApplicationInternals::GetRenderType()
 {

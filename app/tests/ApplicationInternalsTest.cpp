@@ -1,6 +1,6 @@
 // The second application interface: the pixel forms of the render and
-// blow-up regions, the task editing positions and the node an object
-// belongs to.
+// blow-up regions, the task editing positions, the node an object belongs
+// to and the default lights a renderer gets.
 #include <app/ApplicationInterface.h>
 
 #include <cmdpanel/CommandPanelTask.h>
@@ -11,11 +11,15 @@
 #include <services/RenderServices.h>
 #include <services/StatusServices.h>
 #include <services/Viewport.h>
+#include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
 
 #include <gtest/gtest.h>
 
+#include <baskel/Assert.h>
 #include <orvane/INode.h>
+#include <orvane/Object.h>
+#include <orvane/services/DefaultLight.h>
 #include <orvane/Reference.h>
 #include <tessal/Box2.h>
 
@@ -40,9 +44,10 @@ class OneViewport : public ViewportServices, public RenderServices {
     }
     int GetNumViewports() override { return 1; }
     Viewport* GetLayoutViewport(int index) override { return index == 0 ? &viewport : nullptr; }
-    RenderOutputSettings GetCurrentRenderSettings() override { return RenderOutputSettings{640, 480, 1.0f}; }
+    RenderOutputSettings GetCurrentRenderSettings() override { return output; }
 
     Viewport viewport;
+    RenderOutputSettings output{640, 480, 1.0f};
 };
 
 struct PixelCase {
@@ -100,6 +105,56 @@ TEST(AppInternals, TheBlowUpTakesItsWidthFromItsHeight)
     EXPECT_EQ(7, box.left);
 }
 
+constexpr int kFractionRightIndex = 3;
+
+struct FrameCase {
+    const char* what;
+    int width, height, safeFrame;
+    RECT rect;          // window pixels
+    float fractions[4]; // top, left, bottom, right
+};
+
+// Window pixels measure against the frame the output takes in the window:
+// as wide as the window, or, with the safe frame in a wider window, as
+// high; the rectangle comes back as it went in.  A window without a size
+// keeps the region.
+TEST(AppInternals, RegionRectanglesAreFractionsOfTheRenderFrameInTheWindow)
+{
+    OneViewport services;
+    IAppInternal& internals = GetApplicationInternals();
+    Viewport& vp = services.viewport;
+    const FrameCase cases[] = {
+        {"as wide", 400, 300, 0, {40, 70, 200, 150}, {0.1f, 0.1f, 0.5f, 0.5f}},
+        {"safe frame", 600, 200, 1, {100, 0, 300, 100}, {0.0f, 0.0f, 0.5f, 0.5f}},
+        {"no safe frame", 600, 200, 0, {0, -50, 300, 100}, {0.0f, 0.0f, 0.5f, 0.5f}},
+    };
+    services.output = RenderOutputSettings{800, 400, 1.0f}; // aspect 2
+    for (const FrameCase& c : cases) {
+        vp.width = c.width;
+        vp.height = c.height;
+        vp.safeFrameOn = c.safeFrame;
+        for (const bool blowup : {false, true}) {
+            const float* fractions = blowup ? vp.blowupRegion : vp.renderRegion;
+            const RECT& r = c.rect;
+            EXPECT_EQ(1, blowup ? internals.SetBlowupRect(0, r.left, r.top, r.right, r.bottom)
+                                : internals.SetRegionRect(0, r.left, r.top, r.right, r.bottom))
+                << c.what;
+            for (int i = 0; i < 4; ++i)
+                EXPECT_FLOAT_EQ(c.fractions[i], fractions[i]) << c.what << " " << i;
+            Box2 box;
+            blowup ? internals.GetBlowupRect(box, 0) : internals.GetRegionRect(box, 0);
+            EXPECT_EQ(r.left, box.left) << c.what;
+            EXPECT_EQ(r.top, box.top) << c.what;
+            EXPECT_EQ(r.right, box.right) << c.what;
+            EXPECT_EQ(r.bottom, box.bottom) << c.what;
+        }
+    }
+    vp.width = 0;
+    EXPECT_EQ(0, internals.SetRegionRect(0, 1, 2, 3, 4));
+    EXPECT_FLOAT_EQ(0.5f, vp.renderRegion[kFractionRightIndex]);
+    EXPECT_EQ(0, internals.SetRegionRect(2, 1, 2, 3, 4));
+}
+
 // ---- the tasks' editing positions ----
 
 class EditingTask : public CommandPanelTask {
@@ -112,6 +167,10 @@ class EditingTask : public CommandPanelTask {
     void TaskCommandModeChanged(CommandMode*, CommandMode*) override {}
     void TaskEndEditing() override { *m_log += "end "; }
     void TaskBeginEditing() override { *m_log += "begin "; }
+    void TaskSetCurEditObject(BaseObject* object, INode* node) override
+    {
+        *m_log += std::string("show ") + (object ? "object" : "none") + (node ? " node " : " no node ");
+    }
 
   private:
     std::string* m_log;
@@ -168,6 +227,23 @@ TEST(AppInternals, TaskEditingRunsOnlyOnItsOwnCurrentTask)
         EXPECT_EQ(c.answers[3], internals.MotionTaskBeginEditing()) << c.taskId;
         EXPECT_EQ(c.log, log) << c.taskId;
     }
+}
+
+// Showing an object in the stack is the current task's business (only the
+// Modify task does something); without a task nothing happens.
+TEST(AppInternals, AnObjectIsShownInTheStackOfTheCurrentTask)
+{
+    PanelTasks panel;
+    std::string log;
+    EditingTask task(&log);
+    IAppInternal& internals = GetApplicationInternals();
+    auto* object = reinterpret_cast<Object*>(0x3000);
+    panel.current = &task;
+    internals.TaskShowObjectInStack(object, nullptr);
+    EXPECT_EQ("show object no node ", log);
+    panel.current = nullptr;
+    internals.TaskShowObjectInStack(object, nullptr);
+    EXPECT_EQ("show object no node ", log);
 }
 
 // ---- the node an object belongs to ----
@@ -239,6 +315,9 @@ class Owners : public StatusServices, public ModeServices, public MtlEditorServi
     void XformSetRefCoordSys(int index) override { Note("coordinate system", index); }
     int MtlEditorGetActiveSlot() override { return slot; }
     void MtlEditorSetActiveSlot(int index) override { Note("slot", slot = index); }
+    ReferenceTarget* GetMtlEditor() override { return editor; }
+    void MtlEditorSuspend() override { Note("suspend", 0); }
+    void MtlEditorResume() override { Note("resume", 0); }
 
     void Note(const std::string& what, int value) { log += what + " " + std::to_string(value) + "; "; }
 
@@ -246,6 +325,7 @@ class Owners : public StatusServices, public ModeServices, public MtlEditorServi
     int renderType = 0;
     int center = 0;
     int slot = 0;
+    ReferenceTarget* editor = reinterpret_cast<ReferenceTarget*>(0x7710);
     std::string log;
 };
 
@@ -277,6 +357,15 @@ TEST(AppInternals, ForwardingPositionsReachTheirOwners)
              return i.GetMtlEditorActiveSlot();
          },
          5, "slot 5; "},
+        {"slots held",
+         [](IAppInternal& i) { return int(i.HoldMtlEditorSlot() == reinterpret_cast<ReferenceTarget*>(0x7710)); }, 1,
+         "suspend 0; "},
+        {"slots released",
+         [](IAppInternal& i) {
+             i.ReleaseMtlEditorSlot();
+             return 0;
+         },
+         0, "resume 0; "},
     };
     for (const ForwardCase& c : cases) {
         owners.log.clear();
@@ -289,6 +378,35 @@ TEST(AppInternals, ForwardingPositionsReachTheirOwners)
     EXPECT_EQ(TRUE, internals.IsRenderBusy());
     internals.LeaveRenderBusy();
     EXPECT_EQ(FALSE, internals.IsRenderBusy());
+}
+
+// ---- default lights ----
+
+// Two omni lights without a view; one directional light at the viewer of a
+// view that asks for one; a table too small for two gets nothing.
+TEST(AppInternals, DefaultLightsFillTheRenderersRecords)
+{
+    IAppInternal& internals = GetApplicationInternals();
+    DefaultLight lights[2];
+    EXPECT_EQ(2, internals.GetDefaultLights(lights, 2, 0, nullptr, FALSE));
+    EXPECT_EQ(OMNI_LIGHT, lights[0].ls.type);
+    EXPECT_EQ(OMNI_LIGHT, lights[1].ls.type);
+    EXPECT_FALSE(lights[0].tm.GetTrans() == lights[1].tm.GetTrans());
+
+    Viewport vp;
+    vp.oneDefaultLight = 1;
+    vp.viewToWorld.SetTrans(Point3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(1, internals.GetDefaultLights(lights, 2, 0, ViewExpOfViewport(&vp), FALSE));
+    EXPECT_EQ(DIRECT_LIGHT, lights[0].ls.type);
+    EXPECT_EQ(Point3(1.0f, 2.0f, 3.0f), lights[0].tm.GetTrans());
+    ReleaseViewExpOfViewport(&vp);
+
+    DefaultLight one[1];
+    one[0].ls.intens = 0.25f;
+    const AssertHook previous = SetAssertHook([](int, const char*) {});
+    EXPECT_EQ(0, internals.GetDefaultLights(one, 1, 0, nullptr, FALSE));
+    SetAssertHook(previous);
+    EXPECT_EQ(0.25f, one[0].ls.intens);
 }
 
 // ---- the scale mode, playback and the saved track views ----
