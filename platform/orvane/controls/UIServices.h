@@ -34,3 +34,11 @@ ORVANE_API UINT TrackControlMenu(HMENU menu, HWND owner, POINT screen, UINT alig
 ORVANE_API PopupMenuChooser SetPopupMenuChooser(PopupMenuChooser chooser);
 // A Yes/No question with an icon, through the modal-question seam.
 ORVANE_API int KivMsgBox(HWND owner, const char* text, const char* caption, UINT icon = MB_ICONQUESTION);
+// KivMsgBoxEx's extra option: a "Do not show this message again" box.
+const int KIVMB_DONTSHOWAGAIN = 2;
+// A message box of `type` (MB_ buttons, icon and MB_HELP) through the
+// modal-question seam.  With KIVMB_DONTSHOWAGAIN among `options` it is a
+// dialog with that check box: `inOut` goes in as the help topic the Help
+// button hands the owner (WM_HELP) and comes back KIVMB_DONTSHOWAGAIN when
+// the box was checked, else 0.  Answers the button's id (IDYES, IDNO ...).
+ORVANE_API int KivMsgBoxEx(HWND owner, const char* text, const char* caption, UINT type, int options, DWORD* inOut);

@@ -18,3 +18,12 @@
 #define IDC_CP_SAT_SPIN 3116
 #define IDC_CP_VAL_SPIN 3117
 #define IDC_CP_ADD_COLOR 3118
+
+// The message box with a "do not show again" box (KivMsgBoxEx).
+#define IDD_ORV_MSGBOX 3120
+#define IDC_MB_ICON 3121
+#define IDC_MB_TEXT 3122
+#define IDC_MB_DONTSHOW 3123
+#define IDC_MB_BUTTON1 3124
+#define IDC_MB_BUTTON2 3125
+#define IDC_MB_BUTTON3 3126

@@ -5,12 +5,15 @@
 
 #include <orvane/controls/ColorPick.h>
 #include <orvane/controls/CustCtrl.h>
+#include <orvane/controls/UIServices.h>
 
 #include <modal/ModalQuestion.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using controltest::RecordingParent;
 using controltest::Sent;
@@ -133,6 +136,56 @@ TEST(ColorPicker, ModalPickerReturnsTheAcceptedColourOnly)
     EXPECT_FALSE(HSVDlg_Do(nullptr, &colour, nullptr, &callback, "Lights"));
     EXPECT_EQ(colour, RGB(200, 0, 0));
     EXPECT_EQ(callback.last, RGB(200, 0, 0)); // cancelling puts the start colour back
+    EXPECT_EQ(Modal::PendingAnswers(), 0u);
+    Modal::SetScripted(false);
+}
+
+// The message box with the "do not show again" box: its buttons follow the
+// type, the answer is the button pressed (Escape declines), and the in-out
+// word comes back 2 exactly when the box was checked.  Without the option
+// it is a plain message box.
+TEST(KivMessageBox, TheAnswerIsTheButtonAndTheWordTellsTheCheckBox)
+{
+    constexpr int kDontShow = 3123;
+    struct Case {
+        const char* name;
+        bool check;
+        int command;
+        int answer;
+        DWORD word;
+    } cases[] = {
+        {"Yes", false, IDYES, IDYES, 0},
+        {"Yes, checked", true, IDYES, IDYES, 2},
+        {"No, checked", true, IDNO, IDNO, 2},
+        {"Escape", false, IDCANCEL, IDNO, 0},
+    };
+    Modal::SetScripted(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string buttons;
+        ModalAnswer answer;
+        answer.drive = [&](HWND dlg) {
+            for (int id : {IDYES, IDNO, IDHELP, IDOK})
+                buttons += (GetWindowLongA(GetDlgItem(dlg, id), GWL_STYLE) & WS_VISIBLE) ? "1" : "0";
+            if (c.check)
+                CheckDlgButton(dlg, kDontShow, BST_CHECKED);
+            SendMessageA(dlg, WM_COMMAND, c.command, 0);
+        };
+        Modal::QueueAnswer(answer);
+        DWORD word = 5065;
+        EXPECT_EQ(c.answer, KivMsgBoxEx(nullptr, "Scale?", "Lumo", MB_YESNO | MB_ICONQUESTION | MB_HELP,
+                                        KIVMB_DONTSHOWAGAIN, &word));
+        EXPECT_EQ(c.word, word);
+        EXPECT_EQ("1110", buttons);
+    }
+    Modal::TakeTranscript();
+    Modal::QueueAnswer(IDNO);
+    DWORD word = 5065;
+    EXPECT_EQ(IDNO, KivMsgBoxEx(nullptr, "Scale?", "Lumo", MB_YESNO, 0, &word));
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(ModalKind::MessageBox, asked[0].kind);
+    EXPECT_EQ(5065u, word);
     EXPECT_EQ(Modal::PendingAnswers(), 0u);
     Modal::SetScripted(false);
 }
