@@ -135,6 +135,8 @@ class AppShell : public AppShellServices {
     void SetTopoMessagePref(BOOL on) override { SetPreference(Preference::TopoMessage, on); }
     BOOL GetCollapseMessagePref() override { return GetPreference(Preference::CollapseMessage); }
     void SetCollapseMessagePref(BOOL on) override { SetPreference(Preference::CollapseMessage, on); }
+    BOOL GetNUMessagePref() override { return GetPreference(Preference::NUMessage); }
+    void SetNUMessagePref(BOOL on) override { SetPreference(Preference::NUMessage, on); }
     int GetAutoSubMtlAssignmentPref() override { return GetPreference(Preference::AutoSubMtlAssignment); }
     int GetTransformGizmoPref() override { return GetPreference(Preference::TransformGizmo); }
     void SetTransformGizmoPref(int on) override { SetPreference(Preference::TransformGizmo, on); }

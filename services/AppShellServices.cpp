@@ -398,6 +398,16 @@ void SetCollapseMessagePref(BOOL on)
     GetAppShellServices().SetCollapseMessagePref(on);
 }
 
+BOOL GetNUMessagePref()
+{
+    return GetAppShellServices().GetNUMessagePref();
+}
+
+void SetNUMessagePref(BOOL on)
+{
+    GetAppShellServices().SetNUMessagePref(on);
+}
+
 // ---- viewports: the application's click handler ----
 
 ViewportClickHandler* GetViewportClickHandler()

@@ -465,6 +465,13 @@ class AppShellServices {
         return TRUE;
     }
     virtual void SetCollapseMessagePref(BOOL) { NEUTRAL_ANSWER(); }
+    // "NUMessage": warn before a non-uniform scale mode starts.
+    virtual BOOL GetNUMessagePref()
+    {
+        NEUTRAL_ANSWER();
+        return TRUE;
+    }
+    virtual void SetNUMessagePref(BOOL) { NEUTRAL_ANSWER(); }
 
     // ---- viewports: the application's click handler ----
     // The object that gets viewport clicks, label clicks and time changes
@@ -630,6 +637,8 @@ BOOL GetTopoMessagePref();
 void SetTopoMessagePref(BOOL on);
 BOOL GetCollapseMessagePref();
 void SetCollapseMessagePref(BOOL on);
+BOOL GetNUMessagePref();
+void SetNUMessagePref(BOOL on);
 
 // ---- viewports: the application's click handler ----
 ViewportClickHandler* GetViewportClickHandler();
