@@ -3,6 +3,7 @@
 #include "TestClasses.h"
 
 #include <orvane/INode.h>
+#include <orvane/TriObject.h>
 #include <orvane/interact/CommandMode.h>
 #include <orvane/interact/ViewExp.h>
 
@@ -47,6 +48,33 @@ void TestBox::SetSize(float size)
     m_size = size;
     m_box = Box3(Point3(-size / 2.0f, -size / 2.0f, 0.0f), Point3(size / 2.0f, size / 2.0f, size));
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+int TestBox::CanConvertToType(Class_ID cid)
+{
+    return cid == triObjectClassID || GeomObject::CanConvertToType(cid);
+}
+
+Object* TestBox::ConvertToType(TimeValue t, Class_ID cid)
+{
+    if (cid != triObjectClassID)
+        return GeomObject::ConvertToType(t, cid);
+    TriObject* made = CreateNewTriObject();
+    Mesh& mesh = made->GetMesh();
+    mesh.setNumVerts(kCorners);
+    for (int i = 0; i < kCorners; ++i)
+        mesh.setVert(i, m_box[i]);
+    mesh.setNumFaces(2 * kFaceCount);
+    for (int f = 0; f < kFaceCount; ++f) {
+        const int* q = kFaces[f];
+        Face first;
+        first.setVerts(q[0], q[1], q[2]);
+        Face second;
+        second.setVerts(q[0], q[2], q[3]);
+        mesh.setFace(2 * f, first);
+        mesh.setFace(2 * f + 1, second);
+    }
+    return made;
 }
 
 CreateMouseCallBack* TestBox::GetCreateMouseCallBack()

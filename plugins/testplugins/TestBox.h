@@ -46,6 +46,9 @@ class TestBox : public GeomObject {
     int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
     // The nearest face the ray enters, with that face's outward normal.
     int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& normal) override;
+    // A box becomes a mesh of its six faces, two triangles each.
+    int CanConvertToType(Class_ID cid) override;
+    Object* ConvertToType(TimeValue t, Class_ID cid) override;
 
     void BeginEditParams(Interface* ip, ULONG flags, Animatable* prev) override;
     void EndEditParams(Interface* ip, ULONG flags, Animatable* next) override;

@@ -13,4 +13,7 @@ class TestSpaceWarp : public TestBox {
     Class_ID ClassID() override;
     RefTargetHandle Clone(RemapDir& remap) override;
     Object* CopyForPipeline() override { return new TestSpaceWarp; }
+    // A space warp is no mesh.
+    int CanConvertToType(Class_ID cid) override { return Object::CanConvertToType(cid); }
+    Object* ConvertToType(TimeValue t, Class_ID cid) override { return Object::ConvertToType(t, cid); }
 };

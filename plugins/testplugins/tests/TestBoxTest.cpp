@@ -7,6 +7,7 @@
 #include <services/Viewport.h>
 
 #include <orvane/ClassDesc.h>
+#include <orvane/TriObject.h>
 #include <orvane/plugin.h>
 
 #include <drawsy/GraphicsWindow.h>
@@ -265,4 +266,29 @@ TEST(TestBoxRay, RaysEnterTheNearestFaceWithItsNormal)
         EXPECT_FLOAT_EQ(c.at, at);
         EXPECT_EQ(c.normal, normal);
     }
+}
+
+// Converted to a mesh the box keeps its eight corners and gives two
+// triangles per face, each wound to face outwards as the box's own faces
+// are; it offers no other conversion.
+TEST(TestBoxMesh, AConvertedBoxIsAnOutwardFacingMeshOfTwelveTriangles)
+{
+    TestBox box; // x and y from -10 to 10, z from 0 to 20
+    ASSERT_TRUE(box.CanConvertToType(triObjectClassID));
+    EXPECT_FALSE(box.CanConvertToType(Class_ID(0x4d6f6499, 0)));
+    EXPECT_EQ(nullptr, box.ConvertToType(0, Class_ID(0x4d6f6499, 0)));
+    auto* mesh = dynamic_cast<TriObject*>(box.ConvertToType(0, triObjectClassID));
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(8, mesh->GetMesh().getNumVerts());
+    ASSERT_EQ(12, mesh->GetMesh().getNumFaces());
+    const Point3 centre(0, 0, 10);
+    for (int f = 0; f < 12; ++f) {
+        SCOPED_TRACE(f);
+        const Face face = mesh->GetMesh().getFace(f);
+        const Point3 a = mesh->GetMesh().getVert(face.v[0]);
+        const Point3 b = mesh->GetMesh().getVert(face.v[1]);
+        const Point3 c = mesh->GetMesh().getVert(face.v[2]);
+        EXPECT_GT(DotProd(CrossProd(b - a, c - a), a - centre), 0.0f);
+    }
+    mesh->DeleteThis();
 }
