@@ -8,6 +8,7 @@
 #include <cmdpanel/intern/ModifyTask.h>
 #include <cmdpanel/MotionTask.h>
 #include <cmdpanel/RollupContainer.h>
+#include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
@@ -15,6 +16,10 @@
 #include <orvane/BaseObject.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
+#include <orvane/controls/UIServices.h>
+#include <lexari/ResourceManager.h>
+
+#include <string>
 
 namespace {
 
@@ -34,6 +39,18 @@ HWND PanelWindow()
     CommandPanelFrame* frame = GetCommandPanelFrame();
     return frame ? frame->GetCommandPanelWindow() : nullptr;
 }
+
+CommandPanelTask* ModifyTaskOfPanel()
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    return frame ? frame->GetModifyTask() : nullptr;
+}
+
+// The non-uniform scale question: three texts joined, under the program's
+// name, with its help topic.
+constexpr int kNonUniformScaleText = 20917;
+constexpr int kProductNameText = 60218;
+constexpr DWORD kNonUniformScaleHelp = 5065;
 
 // Runs `call` on the current task when there is one.
 template <class Call> void OnCurrentTask(Call call)
@@ -71,6 +88,48 @@ int CmdPanelServicesImpl::GetModifyPanelSubObjectLevel()
     return modify ? modify->TaskGetSubObjectLevel() : 0;
 }
 
+// Before a non-uniform scale mode: at object level, and while the user has
+// not switched the warning off, the question with its "do not show again"
+// box; a checked box switches the warning off whatever the answer.
+BOOL CmdPanelServicesImpl::ConfirmNonUniformScale()
+{
+    if (GetModifyPanelSubObjectLevel() != 0 || !GetNUMessagePref())
+        return TRUE;
+    std::string text;
+    for (int id : {kNonUniformScaleText, kNonUniformScaleText + 1, kNonUniformScaleText + 2})
+        if (const char* part = getResMgr()->getString(id))
+            text += part;
+    char caption[64] = {};
+    LoadStringA(GetModuleHandleA(nullptr), kProductNameText, caption, sizeof caption);
+    Interface* ip = GetCOREInterface();
+    DWORD word = kNonUniformScaleHelp;
+    const int answer = KivMsgBoxEx(ip ? ip->GetMainWindow() : nullptr, text.c_str(), caption,
+                                   MB_YESNO | MB_ICONQUESTION | MB_HELP, KIVMB_DONTSHOWAGAIN, &word);
+    if (word == KIVMB_DONTSHOWAGAIN)
+        SetNUMessagePref(FALSE);
+    return answer == IDYES ? TRUE : FALSE;
+}
+
+// The Modify task's show-dependencies switch is its edit-notify switch: the
+// objects that depend on the edited one show while it is on.
+BOOL CmdPanelServicesImpl::ModifyGetShowDependencies()
+{
+    auto* task = dynamic_cast<ModifyTaskInterface*>(ModifyTaskOfPanel());
+    return task ? task->TaskGetEditNotify() : FALSE;
+}
+
+void CmdPanelServicesImpl::ModifySetShowDependencies(BOOL on)
+{
+    if (auto* task = dynamic_cast<ModifyTaskInterface*>(ModifyTaskOfPanel()))
+        task->TaskSetEditNotify(on ? 1 : 0);
+}
+
+void CmdPanelServicesImpl::BindSelectionToSpaceWarp(INode* warp)
+{
+    if (auto* task = dynamic_cast<ModifyTaskInterface*>(ModifyTaskOfPanel()))
+        task->TaskBindSpaceWarp(warp);
+}
+
 void CmdPanelServicesImpl::ModifyStepStackSelection(int up)
 {
     CommandPanelFrame* frame = GetCommandPanelFrame();
@@ -90,6 +149,13 @@ int CmdPanelServicesImpl::ModifyCollapseStackTo(INodeTab& nodes, int entry, BOOL
     CommandPanelFrame* frame = GetCommandPanelFrame();
     auto* task = dynamic_cast<ModifyTask*>(frame ? frame->GetModifyTask() : nullptr);
     return task ? task->ModifyCollapseStackTo(nodes, entry, noWarning) : 0;
+}
+
+int CmdPanelServicesImpl::ModifyConvertToBaseObject(int conversion, INodeTab& nodes)
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    auto* task = dynamic_cast<ModifyTask*>(frame ? frame->GetModifyTask() : nullptr);
+    return task ? task->ModifyConvertToBaseObject(Class_ID(static_cast<ULONG>(conversion), 0), nodes) : 0;
 }
 
 void StepModifyTaskStack(CommandPanelTask& modifyTask, int up)

@@ -12,6 +12,7 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
+#include <orvane/INodeTab.h>
 #include <orvane/Interface.h>
 #include <orvane/Object.h>
 #include <orvane/services/InstanceQuery.h>
@@ -174,20 +175,41 @@ HMENU ModifyTask::BuildStackMenu(const StackSelectionInfo& info)
     const bool copyBlocked = count < 1 || info.hasSubObject || info.hasBaseObject || !CanCopyStackSelection(info);
     const bool pasteBlocked = count != 1 || info.hasSubObject || !CanPasteStackSelection(info);
     const bool stateBlocked = count < 1 || info.hasSubObject || info.hasBaseObject;
-    item(kMenuRename, count != 1 || info.hasSubObject || info.hasBaseObject);
-    item(kMenuDelete, count < 1 || info.hasBaseObject);
-    separator();
-    item(kMenuCut, copyBlocked);
-    item(kMenuCopy, copyBlocked);
-    item(kMenuPaste, pasteBlocked);
-    item(kMenuPasteInstanced, pasteBlocked);
-    item(kMenuMakeUnique, count < 1 || info.hasSubObject || !info.canMakeUnique);
-    separator();
-    item(kMenuCollapseTo, count != 1 || info.hasSubObject || info.hasBaseObject);
-    item(kMenuCollapseAll, info.hasSubObject);
-    separator();
-    item(kMenuOn, stateBlocked, info.commonState == kStackStateOn);
-    item(kMenuOff, stateBlocked, info.commonState == kStackStateOff);
+    const bool uniqueBlocked = count < 1 || info.hasSubObject || !info.canMakeUnique;
+    // Nodes without modifiers whose objects can become another class get
+    // the object layout: the conversion items in place of the modifier
+    // operations.
+    HMENU conversions = CreatePopupMenu();
+    INodeTab nodes;
+    const bool modifierLayout = AppendConvertToItems(conversions, m_convertClasses, nodes, false);
+    if (modifierLayout) {
+        item(kMenuRename, count != 1 || info.hasSubObject || info.hasBaseObject);
+        item(kMenuDelete, count < 1 || info.hasBaseObject);
+        separator();
+        item(kMenuCut, copyBlocked);
+        item(kMenuCopy, copyBlocked);
+        item(kMenuPaste, pasteBlocked);
+        item(kMenuPasteInstanced, pasteBlocked);
+        item(kMenuMakeUnique, uniqueBlocked);
+        separator();
+        item(kMenuCollapseTo, count != 1 || info.hasSubObject || info.hasBaseObject);
+        item(kMenuCollapseAll, info.hasSubObject);
+        separator();
+        item(kMenuOn, stateBlocked, info.commonState == kStackStateOn);
+        item(kMenuOff, stateBlocked, info.commonState == kStackStateOff);
+    } else {
+        item(kMenuPaste, pasteBlocked);
+        item(kMenuPasteInstanced, pasteBlocked);
+        item(kMenuMakeUnique, uniqueBlocked);
+        separator();
+        for (int i = 0; i < GetMenuItemCount(conversions); ++i) {
+            char text[256] = {};
+            GetMenuStringA(conversions, i, text, sizeof text, MF_BYPOSITION);
+            const UINT state = GetMenuState(conversions, i, MF_BYPOSITION) & MF_GRAYED;
+            AppendMenuA(menu, MF_STRING | state, GetMenuItemID(conversions, i), text);
+        }
+    }
+    DestroyMenu(conversions);
     separator();
     ModStackLevel* top = m_table.Level(1);
     ReferenceTarget* asked = nullptr;
@@ -260,6 +282,11 @@ void ModifyTask::RunStackMenuChoice(int choice, const StackSelectionInfo& info)
     for (const Choice& c : choices)
         if (c.command == choice)
             chosen = &c;
+    const int conversion = choice - kConvertToFirstCommand;
+    if (conversion >= 0 && conversion < static_cast<int>(m_convertClasses.size())) {
+        RunConvertToChoice(m_convertClasses[conversion]);
+        return;
+    }
     if (!chosen)
         return;
     // A hold already open belongs to whoever opened it.

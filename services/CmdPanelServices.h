@@ -389,7 +389,9 @@ class CmdPanelServices {
         NEUTRAL_ANSWER();
         return 0;
     }
-    // Converts the nodes' current objects to base objects.
+    // Converts the nodes' current objects to base objects of the class
+    // whose id is (conversion, 0), as the core's own classes are numbered;
+    // 0 when some node's object could not be converted.
     virtual int ModifyConvertToBaseObject(int /*conversion*/, INodeTab& /*nodes*/)
     {
         NEUTRAL_ANSWER();

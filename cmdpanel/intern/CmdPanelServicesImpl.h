@@ -22,9 +22,14 @@ class CmdPanelServicesImpl : public CmdPanelServices {
 
     // ---- Modify task ----
     int GetModifyPanelSubObjectLevel() override;
+    BOOL ConfirmNonUniformScale() override;
+    BOOL ModifyGetShowDependencies() override;
+    void ModifySetShowDependencies(BOOL on) override;
+    void BindSelectionToSpaceWarp(INode* warp) override;
     void ModifyStepStackSelection(int up) override;
     void ModifyCollapseStack(INodeTab& nodes, BOOL noWarning) override;
     int ModifyCollapseStackTo(INodeTab& nodes, int entry, BOOL noWarning) override;
+    int ModifyConvertToBaseObject(int conversion, INodeTab& nodes) override;
 
     // ---- current task operations ----
     void TaskBeforeUndo() override;

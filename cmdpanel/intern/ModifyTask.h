@@ -321,6 +321,19 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     // derived object the nodes share is collapsed once.  FALSE when some
     // node has no application there or the warning is refused.
     BOOL ModifyCollapseStackTo(INodeTab& nodes, int position, BOOL noWarning);
+    // Fills `nodes` with the stack's nodes and `classes` with the classes
+    // their objects can become; true (the modifier layout) when the menu
+    // gets no conversion part.  Unless `namesOnly`, a disabled header and
+    // one item per class (command 20000 + i) are appended to `menu`.
+    bool AppendConvertToItems(HMENU menu, std::vector<Class_ID>& classes, INodeTab& nodes, bool namesOnly);
+    // Each node's object becomes a base object of class `cid`, in one undo
+    // step "Convert to Base Object".  The first node whose object cannot
+    // convert ends the pass, the nodes before it staying converted; FALSE
+    // then.
+    BOOL ModifyConvertToBaseObject(Class_ID cid, INodeTab& nodes);
+    // The menu's conversion item: the stack's nodes converted, the list
+    // built again.
+    void RunConvertToChoice(Class_ID cid);
     // An edit over the one modifier row given takes its new name.
     void RenameStackEntry(const std::vector<StackListItem*>& items);
     // The editor reported Enter (message 1709 to the list).
@@ -528,6 +541,8 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     // The inline name editor over a modifier's row, and its modifier.
     HWND m_nameEditor = nullptr;
     BaseObject* m_renaming = nullptr;
+    // The classes of the last menu's conversion items.
+    std::vector<Class_ID> m_convertClasses;
     // The resize handle's drag.
     int m_resizing = 0;
     int m_resizePressY = 0;

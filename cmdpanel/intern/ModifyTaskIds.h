@@ -48,6 +48,8 @@ constexpr int kShowEndResult = 1090;
 constexpr int kMakeUnique = 1154;
 constexpr int kRemoveModifier = 1108;
 constexpr int kConfigureSets = 63310;
+// The stack menu's conversion items: the first class's command.
+constexpr int kConvertToFirstCommand = 20000;
 constexpr int kToolWidth = 24;
 constexpr int kToolHeight = 23;
 constexpr int kFirstSeparatorWidth = 12;

@@ -4,11 +4,15 @@
 // the node, the copies Make Unique gives, and the undo of each change.
 #include <cmdpanel/tests/ModifyFixture.h>
 
+#include <cmdpanel/intern/StackEdits.h>
+
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
+#include <orvane/TriObject.h>
 #include <orvane/builtin/ModApp.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +66,22 @@ class CopyingObject : public BoxedObject {
 class OtherObject : public scenetest::TestObject {
   public:
     Class_ID ClassID() override { return Class_ID(0x4d6f6499, 0); }
+};
+
+// A boxed object that becomes a mesh.
+class MeshableObject : public BoxedObject {
+  public:
+    int CanConvertToType(Class_ID cid) override { return cid == triObjectClassID; }
+    Object* ConvertToType(TimeValue, Class_ID cid) override
+    {
+        return cid == triObjectClassID ? CreateNewTriObject() : nullptr;
+    }
+};
+
+// The same class, refusing every conversion.
+class StubbornObject : public MeshableObject {
+  public:
+    int CanConvertToType(Class_ID) override { return FALSE; }
 };
 
 class WorldSpaceObject : public scenetest::TestObject {
@@ -687,6 +707,112 @@ TEST_F(ModifyAddTest, CollapseToLeavesTheModifiersAboveOverOneObject)
         EXPECT_EQ(object, derived->GetObjRef());
         EXPECT_TRUE(task.RebuildRequested());
     }
+}
+
+// The menu's layout by the stack's nodes: the object layout, with the
+// conversion items, only when no node has modifiers and the first node's
+// object can become a class it is not already.
+TEST_F(ModifyAddTest, TheStackMenuOffersConversionsOnlyForObjectsWithoutModifiers)
+{
+    m_dir.AddBuiltinClasses();
+    const std::string modifierLayout = "63112 63113 - 63114 63115 63116 63117 63118 - 63120 63119 - 63121 63122 - "
+                                       "63312 - 63342 63343";
+    const std::string objectLayout = "63116 63117 63118 - 0 20000 - 63312 - 63342 63343";
+    struct Case {
+        const char* name;
+        std::vector<std::function<Object*()>> objects;
+        bool modifiers;
+        std::string layout;
+    } cases[] = {
+        {"an object that becomes a mesh", {[] { return new MeshableObject; }}, false, objectLayout},
+        {"the same with a modifier", {[] { return new MeshableObject; }}, true, modifierLayout},
+        {"a mesh already", {[] { return CreateNewTriObject(); }}, false, modifierLayout},
+        {"an object with no conversion", {[] { return new OtherObject; }}, false, modifierLayout},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_selection.nodes.clear();
+        for (const auto& make : c.objects) {
+            if (c.modifiers)
+                Selected(make(), {new TestModifier});
+            else
+                Selected(make());
+        }
+        ModifyTask& task = ShownTask();
+        HMENU menu = task.BuildStackMenu(task.AnalyseStackSelection({task.ListItems()[0].get()}));
+        ASSERT_TRUE(menu);
+        std::string layout;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            const bool separator = GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR;
+            layout += (i ? " " : "") + (separator ? std::string("-") : std::to_string(GetMenuItemID(menu, i)));
+        }
+        EXPECT_EQ(c.layout, layout);
+        if (c.layout == objectLayout) {
+            char text[64] = {};
+            GetMenuStringA(menu, 4, text, sizeof text, MF_BYPOSITION);
+            EXPECT_STREQ("Convert To:", text);
+            EXPECT_TRUE(GetMenuState(menu, 4, MF_BYPOSITION) & MF_GRAYED);
+            GetMenuStringA(menu, 20000, text, sizeof text, MF_BYCOMMAND);
+            EXPECT_STREQ("Editable Mesh", text);
+        }
+        DestroyMenu(menu);
+    }
+}
+
+// Convert To over three nodes whose second object cannot become a mesh:
+// the first node is converted and the pass stops there, in one closed undo
+// step of its own whose undo gives the first node its object back.
+TEST_F(ModifyAddTest, ConvertToStopsAtANodeThatCannotConvertAndClosesItsStep)
+{
+    m_dir.AddBuiltinClasses();
+    auto* first = new MeshableObject;
+    auto* other = new StubbornObject;
+    auto* third = new MeshableObject;
+    Node* converted = Selected(first);
+    Node* refused = Selected(other, {}, 10.0f);
+    Node* left = Selected(third, {}, 20.0f);
+    ModifyTask& task = ShownTask();
+    InitMacroRecorder();
+    macroRecorder->SetEnabled(TRUE);
+    macroRecorder->TakeLines();
+
+    // Three objects of their own share no row: the menu acts on no row.
+    const StackSelectionInfo info = task.AnalyseStackSelection({});
+    DestroyMenu(task.BuildStackMenu(info));
+    task.RunStackMenuChoice(20000, info);
+    macroRecorder->SetEnabled(FALSE);
+    auto* mesh = dynamic_cast<TriObject*>(converted->GetObjectRef());
+    ASSERT_TRUE(mesh);
+    EXPECT_TRUE(mesh->TestObjectFlag(OBJECT_LOCKED));
+    EXPECT_EQ(other, refused->GetObjectRef());
+    EXPECT_EQ(third, left->GetObjectRef());
+    EXPECT_FALSE(theHold.Holding()) << "the step is closed";
+    ASSERT_EQ(std::vector<std::string>{"Convert to Base Object"}, stepNames);
+    const std::string lines = macroRecorder->TakeLines();
+    const size_t line = lines.find("convertTo(");
+    EXPECT_NE(std::string::npos, line) << lines;
+    EXPECT_EQ(std::string::npos, lines.find("convertTo(", line + 1)) << "one line, for the converted node";
+    EXPECT_NE(std::string::npos, lines.find("newClassInstance(9,0,16,0)")) << lines;
+    EXPECT_FALSE(task.IsPinStackChecked());
+
+    // The next change is a step of its own.
+    theHold.Begin();
+    theHold.Put(new StackRebuildRestore(&task, "---", false));
+    theHold.Accept("Next");
+    ASSERT_EQ((std::vector<std::string>{"Convert to Base Object", "Next"}), stepNames);
+
+    steps[0]->Undo();
+    EXPECT_EQ(first, converted->GetObjectRef());
+    EXPECT_TRUE(task.RebuildRequested()) << "the list follows the restored object";
+    steps[0]->Redo();
+    EXPECT_EQ(mesh, converted->GetObjectRef());
+
+    // Called the way scripts call it, the refusal is reported.
+    INodeTab nodes;
+    INode* node = refused;
+    nodes.Append(1, &node);
+    EXPECT_FALSE(task.ModifyConvertToBaseObject(triObjectClassID, nodes));
+    EXPECT_FALSE(theHold.Holding());
 }
 
 } // namespace

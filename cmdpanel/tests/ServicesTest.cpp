@@ -7,6 +7,7 @@
 
 #include <services/AppShellServices.h>
 
+#include <modal/ModalQuestion.h>
 #include <quenta/MacroRecorder.h>
 #include <quenta/QuentaPrefs.h>
 
@@ -88,6 +89,64 @@ TEST_F(ServicesTest, ATaskSwitchIsRecordedAsItsMainCommand)
     macroRecorder->EmitPending();
     EXPECT_EQ(macroRecorder->TakeLines(), "");
     QuentaTestSetPrefsOverride(nullptr);
+    InstallAppShellServices(nullptr);
+}
+
+struct NonUniformScalePref : AppShellServices {
+    BOOL GetNUMessagePref() override { return warn; }
+    void SetNUMessagePref(BOOL on) override { warn = on; }
+    BOOL warn = TRUE;
+};
+
+// The question before a non-uniform scale: none while the warning is off;
+// the answer decides, and a checked "do not show again" box switches the
+// warning off whatever the answer.
+TEST_F(ServicesTest, ANonUniformScaleGoesAheadOnYesAndTheBoxSwitchesTheWarningOff)
+{
+    constexpr int kDontShow = 3123;
+    NonUniformScalePref prefs;
+    InstallAppShellServices(&prefs);
+    struct Case {
+        const char* name;
+        BOOL warn;
+        bool asked;
+        bool check;
+        int button;
+        BOOL confirmed;
+        BOOL warnAfter;
+    } cases[] = {
+        {"warning off", FALSE, false, false, 0, TRUE, FALSE},
+        {"Yes", TRUE, true, false, IDYES, TRUE, TRUE},
+        {"No", TRUE, true, false, IDNO, FALSE, TRUE},
+        {"No with the box checked", TRUE, true, true, IDNO, FALSE, FALSE},
+    };
+    Modal::SetScripted(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.warn = c.warn;
+        std::string text;
+        if (c.asked) {
+            ModalAnswer answer;
+            answer.drive = [&](HWND dialog) {
+                char shown[512] = {};
+                GetDlgItemTextA(dialog, 3122, shown, sizeof shown);
+                text = shown;
+                if (c.check)
+                    CheckDlgButton(dialog, kDontShow, BST_CHECKED);
+                SendMessageA(dialog, WM_COMMAND, c.button, 0);
+            };
+            Modal::QueueAnswer(answer);
+        }
+        Modal::TakeTranscript();
+        EXPECT_EQ(c.confirmed, ConfirmNonUniformScale());
+        EXPECT_EQ(c.asked ? 1u : 0u, Modal::TakeTranscript().size());
+        EXPECT_EQ(0u, Modal::PendingAnswers());
+        EXPECT_EQ(c.warnAfter, prefs.warn);
+        if (c.asked) {
+            EXPECT_NE(std::string::npos, text.find("Do you want to use non-uniform scaling?")) << text;
+        }
+    }
+    Modal::SetScripted(false);
     InstallAppShellServices(nullptr);
 }
 
