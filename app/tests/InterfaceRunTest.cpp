@@ -140,10 +140,14 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "459 ProbeSet,1\n"  // the replaced set moves to the end, with its node
               "458 1,0,0\n"       // removed once by name
               "451 0\n"           // no background image in the active view
+              "227 1,1,3\n"       // an exclusion list holds the box, with the table's flags
               "187 1\n"           // a viewport display callback added to the scene's list
               "192 1\n"           // the right-click menus' manager
               "527 0\n"           // no URL
               "530 0\n"           // no downloader
+              "439 1\n"           // the snap marks redrawn
+              "531 1\n"           // no import under way: no node to add to
+              "533 1000\n"        // a node without a material draws opaque
               // The second interface.
               "i22 1\n"  // the Modify task is not current: the Create task's mode
               "i27 0\n"  // not in expert mode
@@ -160,7 +164,9 @@ TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
               "i44 1\n"  // one more in the list
               "i45 1\n"  // and it is the last
               "i67 0\n"  // no scale mode 6
-              "i98 8\n", // the snap marker's size
+              "i98 8\n"  // the snap marker's size
+              "i41 1\n"  // the material editor, held
+              "i74 2\n", // the two default lights
               answered)
         << lumotest::ReadFileBytes(program.File(L"lumo.log"));
     EXPECT_EQ("AutoCross=1 AutoCrossDir=1\n",

@@ -5,12 +5,16 @@
 #include <ombra/Ombra.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/ExclList.h>
 #include <orvane/IAppInternal.h>
+#include <drawsy/GraphicsWindow.h>
 #include <drawsy/HitRegion.h>
+#include <orvane/INode.h>
 #include <orvane/INodeTab.h>
 #include <orvane/ModContextList.h>
 #include <orvane/Interface.h>
 #include <orvane/plugin.h>
+#include <orvane/services/DefaultLight.h>
 #include <orvane/services/NameMaker.h>
 #include <orvane/services/ViewportDisplay.h>
 #include <pixmor/BitmapInfo.h>
@@ -19,6 +23,7 @@
 #include <propidl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -112,6 +117,14 @@ void ReportNamedSets(Interface* ip, const std::function<void(int, const std::str
     ProbeNameCounter backgrounds;
     ip->EnumSceneAuxFiles(backgrounds, 0x1);
     line(451, std::to_string(backgrounds.names));
+    // An exclusion list from the box's name and one no node has.
+    NameTab names;
+    names.AddName(node->GetNodeName());
+    names.AddName("NoSuchProbeNode");
+    names.SetFlags(0x3);
+    ExclList list;
+    ip->ConvertNameTabToExclList(names, list);
+    line(227, std::to_string(list.Count()) + "," + Flag(list[0] == node) + "," + std::to_string(list.Flags()));
 }
 
 std::string Report(Interface* ip)
@@ -273,6 +286,18 @@ std::string Report(Interface* ip)
     line(192, Flag(ip->GetRightClickMenuHandler() != nullptr));
     line(527, std::to_string(ip->IsInInternetCache(nullptr)));
     line(530, std::to_string(ip->DownloadUrl(nullptr, "http://example.invalid/x", "x", 0)));
+    ip->InvalidateOsnapdraw();
+    line(439, "1");
+    line(531, Flag(ip->GetImportContextNode() == nullptr));
+    // Without a scene material a node draws grey and opaque.
+    Material material;
+    material.opacity = 0.0f;
+    const float opaque = 1.0f;
+    DWORD opaqueBits = 0;
+    std::memcpy(&opaqueBits, &opaque, sizeof opaqueBits);
+    ip->GetNodeViewMaterial(0, reinterpret_cast<INT_PTR>(&material), 0, 0, 0, static_cast<INT_PTR>(opaqueBits), 0, 0, 0,
+                            0);
+    line(533, std::to_string(static_cast<int>(material.opacity * 1000.0f)));
     return out;
 }
 
@@ -306,6 +331,11 @@ std::string InternalsReport(IAppInternal* internals)
     line(45, Flag(added && std::string(added) == kProbeMapPath));
     line(67, std::to_string(internals->SetScaleMode(6)));
     line(98, std::to_string(internals->GetSnapMarkerSize()));
+    // The material editor held and released.
+    line(41, Flag(internals->HoldMtlEditorSlot() != nullptr));
+    internals->ReleaseMtlEditorSlot();
+    DefaultLight lights[2];
+    line(74, std::to_string(internals->GetDefaultLights(lights, 2, 0, nullptr, FALSE)));
     return out;
 }
 
