@@ -1,10 +1,11 @@
 // File Properties in the real program: command 40374 shows the dialog with
 // its three pages over the opened fixture; a title and a custom property
 // typed in and OK, then File Save, and the saved file's property sets hold
-// them.
+// them, as our reader and an outside one (python's olefile) read them.
 #include <files/properties/FilePropertyStore.h>
 
 #include <testsupport/FixtureScene.h>
+#include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
@@ -91,6 +92,14 @@ TEST(FilePropertiesRun, TheDialogsEditsReachTheSavedFile)
     ASSERT_GE(at, 0) << "the custom property was saved";
     EXPECT_EQ(StoredText(store.GetUserPropValue(at)), "Acme");
     CoUninitialize();
+
+    runtest::HostFolder host("lumo-properties");
+    ASSERT_TRUE(CopyFileW(scene.c_str(), host.File(L"props.lumo").c_str(), FALSE));
+    ASSERT_TRUE(RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_PROPERTIES + " --user " +
+                              host.Unix("props.lumo") + " Client=Acme > " + host.Unix("check.txt") +
+                              " 2>&1; echo exit $? >> " + host.Unix("check.txt")));
+    const std::string checked = lumotest::ReadFileBytes(host.File(L"check.txt"));
+    EXPECT_EQ(checked, "exit 0\n");
 }
 
 } // namespace

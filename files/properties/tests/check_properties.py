@@ -11,6 +11,11 @@ counted in the size shows in the text (olefile itself then strips every
 NUL of a single string, which would hide it).
 
     check_properties.py <scene file> <scene file without user properties>
+    check_properties.py --user <scene file> NAME=TEXT ...
+
+The second form checks a file another program wrote (the real program's
+File Properties, then a save): its user-defined section holds each named
+property with that text.
 """
 import struct
 import sys
@@ -175,9 +180,26 @@ def check_empty_user_set(path):
         expect("empty user set", (sorted(values), names, codepage is not None), ([1], {}, True))
 
 
+def check_user_texts(path, pairs):
+    """The user-defined section holds each NAME with the text TEXT."""
+    ole = olefile.OleFileIO(path)
+    raw = sections(ole.openstream("\x05DocumentSummaryInformation").read())
+    if USER_DEFINED_FMTID not in raw:
+        failures.append("no user-defined section")
+        return
+    values, names, _ = properties(raw[USER_DEFINED_FMTID])
+    user = {names[pid]: value for pid, value in values.items() if pid in names}
+    for pair in pairs:
+        name, _, expected = pair.partition("=")
+        expect(f"user property {name}", user.get(name), expected)
+
+
 if __name__ == "__main__":
-    check_sample(sys.argv[1])
-    check_empty_user_set(sys.argv[2])
+    if sys.argv[1] == "--user":
+        check_user_texts(sys.argv[2], sys.argv[3:])
+    else:
+        check_sample(sys.argv[1])
+        check_empty_user_set(sys.argv[2])
     for failure in failures:
         print("FAIL", failure)
     sys.exit(1 if failures else 0)
