@@ -105,6 +105,15 @@ class ORVANE_API FileDropType : public DropType {
     static URLTab current_package;
 };
 
+// A drop script of this program: a macro script of the program's
+// macro-script directory, named by its category and name.  Its "droppable"
+// handler says whether it may be dropped at a point, its "drop" handler
+// takes the drop.  DropScriptDropType::current_dropscript points at one.
+struct DropScriptMacro {
+    const char* category;
+    const char* name;
+};
+
 // A drop script: a script that receives the drop point and decides itself
 // whether it may be dropped there.  The scripting engine answers the two
 // questions through the hook the program installs at start-up; without it
@@ -114,7 +123,7 @@ class ORVANE_API DropScriptDropType : public DropType {
     int TypeCode() override { return DROPSCRIPT_DROPTYPE; }
     bool RunDropScriptDragEnter(FPParams* params);
     bool RunDropScriptDragOver(FPParams* params);
-    // The script of the drag in progress, or null.
+    // The script of the drag in progress (a DropScriptMacro), or null.
     static void* current_dropscript;
     // Asks `script` whether it may be dropped with `params` (drag over when
     // `over`).
