@@ -18,6 +18,7 @@
 
 #include <scene/Node.h>
 #include <services/AnimationServices.h>
+#include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
@@ -737,11 +738,23 @@ constexpr int kLibraryScriptData = 1;
 
 using BlockReader = IOResult (*)(ILoad*);
 
+// The start-up scene leaves the unit display the user chose as it is; any
+// other file brings its own.
+IOResult LoadViewportBlock(ILoad* iload)
+{
+    const BOOL keepUnits = IsAppLoadingStartupScene();
+    if (keepUnits)
+        SetViewportRestoreUnits(FALSE);
+    const IOResult result = LoadViewportConfig(iload);
+    SetViewportRestoreUnits(TRUE);
+    return result;
+}
+
 const struct {
     USHORT id;
     BlockReader read;
 } kSceneReadersServiceBlocks[] = {
-    {kViewportChunk, LoadViewportConfig},
+    {kViewportChunk, LoadViewportBlock},
     {kTrackViewLayoutsChunk, LoadTrackViewLayouts},
     {kTimeConfigurationChunk, LoadTimeConfiguration},
     {kSnapChunk, LoadSnapSettings},

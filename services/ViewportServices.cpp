@@ -895,6 +895,11 @@ IOResult LoadViewportConfig(ILoad* iload)
     return GetViewportServices().LoadViewportConfig(iload);
 }
 
+void SetViewportRestoreUnits(BOOL on)
+{
+    GetViewportServices().SetViewportRestoreUnits(on);
+}
+
 // ---- current time and playback: the viewports' play state ----
 
 void SetViewportBkgUpdateSuspended(Viewport* vp, BOOL suspended)

@@ -828,6 +828,10 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return IO_OK;
     }
+    // Whether the next LoadViewportConfig puts the file's unit display on
+    // the scene (on by default; the scene reader turns it off around a
+    // load that must keep the user's units).
+    virtual void SetViewportRestoreUnits(BOOL /*on*/) { NEUTRAL_ANSWER(); }
     // ---- current time and playback: the viewports' play state ----
     // Playback and time scrubs suspend a viewport's background update.
     virtual void SetViewportBkgUpdateSuspended(Viewport* /*vp*/, BOOL /*suspended*/) { NEUTRAL_ANSWER(); }
@@ -1197,6 +1201,7 @@ void SetViewportLabel(int slot, const char* text);
 // ---- scene file configuration ----
 IOResult SaveViewportConfig(ISave* isave);
 IOResult LoadViewportConfig(ILoad* iload);
+void SetViewportRestoreUnits(BOOL on);
 
 // ---- current time and playback: the viewports' play state ----
 void SetViewportBkgUpdateSuspended(Viewport* vp, BOOL suspended);

@@ -81,6 +81,11 @@ class PanelServices : public BackgroundServices {
     }
     IOResult SaveViewportConfig(ISave* isave) override { return m_panel ? m_panel->SaveViewportConfig(isave) : IO_OK; }
     IOResult LoadViewportConfig(ILoad* iload) override { return m_panel ? m_panel->LoadViewportConfig(iload) : IO_OK; }
+    void SetViewportRestoreUnits(BOOL on) override
+    {
+        if (m_panel)
+            m_panel->SetRestoreUnits(on);
+    }
     BOOL IsSlotHosted(int slot) override { return m_panel ? m_panel->IsSlotHosted(slot) : FALSE; }
     int GetActiveViewportIndex() override { return m_panel ? m_panel->GetActiveViewportIndex() : -1; }
     void SetActiveViewportIndex(int index) override

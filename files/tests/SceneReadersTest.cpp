@@ -17,11 +17,13 @@
 #include <orvane/testing/RecordingRefMaker.h>
 #include <pravel/ConfigManager.h>
 #include <services/AnimationServices.h>
+#include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
 #include <services/ViewportServices.h>
 #include <testsupport/LumoTest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -614,9 +616,17 @@ class RecordingViewports : public ViewportServices {
   public:
     IOResult LoadViewportConfig(ILoad*) override
     {
-        g_blocks->push_back("viewports");
+        g_blocks->push_back(restoreUnits ? "viewports" : "viewports keeping units");
         return IO_OK;
     }
+    void SetViewportRestoreUnits(BOOL on) override { restoreUnits = on; }
+    BOOL restoreUnits = TRUE;
+};
+
+class StartupSceneShell : public AppShellServices {
+  public:
+    BOOL IsAppLoadingStartupScene() override { return loadingStartup; }
+    BOOL loadingStartup = FALSE;
 };
 
 class RecordingAnimation : public AnimationServices {
@@ -678,4 +688,38 @@ TEST_F(SceneReaders, ConfigBlocksGoToTheirSubsystems)
     InstallViewportServices(nullptr);
     g_blocks = nullptr;
     EXPECT_EQ((std::vector<std::string>{"hide 0 100", "track views", "time", "hierarchy", "viewports"}), blocks);
+}
+
+// The start-up scene keeps the user's unit display: the viewports read its
+// configuration with unit restoring off, and have it on again afterwards.
+TEST_F(SceneReaders, TheStartupSceneIsReadWithoutItsUnits)
+{
+    {
+        ProfileScope plain(true);
+        SceneSaver saver(m_storage.Get(), kSceneFileKind, false);
+        ASSERT_EQ(IO_OK, saver.WriteConfigStream());
+    }
+    const struct {
+        BOOL startup;
+        const char* block;
+    } cases[] = {{FALSE, "viewports"}, {TRUE, "viewports keeping units"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> blocks;
+        g_blocks = &blocks;
+        RecordingViewports viewports;
+        StartupSceneShell shell;
+        shell.loadingStartup = c.startup;
+        InstallViewportServices(&viewports);
+        InstallAppShellServices(&shell);
+        {
+            ProfileScope plain(true, false);
+            SceneLoader loader(m_storage.Get(), kSceneFileKind, nullptr);
+            EXPECT_EQ(IO_OK, loader.ReadConfigStream());
+        }
+        InstallAppShellServices(nullptr);
+        InstallViewportServices(nullptr);
+        g_blocks = nullptr;
+        EXPECT_NE(blocks.end(), std::find(blocks.begin(), blocks.end(), std::string(c.block))) << c.block;
+        EXPECT_TRUE(viewports.restoreUnits);
+    }
 }
