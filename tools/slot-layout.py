@@ -81,6 +81,7 @@ INTERFACES = [
     ("ViewportDisplayCallback", "platform/orvane/services/ViewportDisplay.h", 0, None),
     ("NameMaker", "platform/orvane/services/NameMaker.h", 0, None),
     ("UtilityPlugin", "platform/orvane/services/UtilityPlugin.h", 0, None),
+    ("ViewWindow", "platform/orvane/services/ViewWindow.h", 0, None),
     ("TrackViewPluginHost", "platform/orvane/services/TrackViewPlugin.h", 0, None),
     ("TrackViewUtility", "platform/orvane/services/TrackViewPlugin.h", 0, None),
     ("ImportNode", "platform/orvane/services/ImportExport.h", 0, None),

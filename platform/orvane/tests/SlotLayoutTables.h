@@ -38,6 +38,7 @@
 #include <orvane/services/SceneState.h>
 #include <orvane/services/TrackViewPlugin.h>
 #include <orvane/services/UtilityPlugin.h>
+#include <orvane/services/ViewWindow.h>
 #include <orvane/services/ViewportDisplay.h>
 #include <pixmor/BitmapManager.h>
 #include <quenta/KivScriptPrefs.h>
@@ -3068,6 +3069,21 @@ struct ProbeUtilityPlugin : UtilityPlugin {
     }
 };
 
+struct ProbeViewWindow : ViewWindow {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(0, "GetName", "const char*()", static_cast<const char* (ViewWindow::*)()>(&ProbeViewWindow::GetName));
+        t.Row(1, "CreateViewWindow", "HWND(HWND, int, int, int, int)",
+              static_cast<HWND (ViewWindow::*)(HWND, int, int, int, int)>(&ProbeViewWindow::CreateViewWindow));
+        t.Row(2, "DestroyViewWindow", "void(HWND)",
+              static_cast<void (ViewWindow::*)(HWND)>(&ProbeViewWindow::DestroyViewWindow));
+        t.Row(3, "CanCreate", "BOOL()", static_cast<BOOL (ViewWindow::*)()>(&ProbeViewWindow::CanCreate));
+        t.Row(4, "NumberCanCreate", "int()", static_cast<int (ViewWindow::*)()>(&ProbeViewWindow::NumberCanCreate));
+        t.End(5, &ProbeViewWindow::SlotAfterLast);
+    }
+};
+
 struct ProbeTrackViewPluginHost : TrackViewPluginHost {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
@@ -3566,6 +3582,7 @@ const Layout kLayouts[] = {
     {"ViewportDisplayCallback", "platform/orvane/services/ViewportDisplay.h", &ProbeViewportDisplayCallback::Rows},
     {"NameMaker", "platform/orvane/services/NameMaker.h", &ProbeNameMaker::Rows},
     {"UtilityPlugin", "platform/orvane/services/UtilityPlugin.h", &ProbeUtilityPlugin::Rows},
+    {"ViewWindow", "platform/orvane/services/ViewWindow.h", &ProbeViewWindow::Rows},
     {"TrackViewPluginHost", "platform/orvane/services/TrackViewPlugin.h", &ProbeTrackViewPluginHost::Rows},
     {"TrackViewUtility", "platform/orvane/services/TrackViewPlugin.h", &ProbeTrackViewUtility::Rows},
     {"ImportNode", "platform/orvane/services/ImportExport.h", &ProbeImportNode::Rows},
@@ -3676,6 +3693,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"Control", 11, 0xc6cf998bdd0e9735ull},
     {"INode", 12, 0x559fe1acc1137215ull},
     {"Object", 13, 0xa0f39d3f06974720ull},
+    {"ViewWindow", 13, 0x4fd5ec1b87a09a8dull},
 };
 
 } // namespace slotlayout
