@@ -26,7 +26,7 @@ bool IsNodeViewType(int type)
 // views and the node views.
 bool IsKnownViewType(int type)
 {
-    return (type >= kViewTop && type <= kViewPerspective) || IsNodeViewType(type);
+    return (type >= kViewLeft && type <= kViewPerspective) || IsNodeViewType(type);
 }
 
 void CopyMatrixOut(const Matrix3& tm, float* out)

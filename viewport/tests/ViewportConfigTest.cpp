@@ -5,6 +5,7 @@
 #include <viewport/DefaultViews.h>
 #include <viewport/SavedViews.h>
 #include <viewport/ViewPanel.h>
+#include <viewport/ViewTypeSwitch.h>
 #include <viewport/ViewZoom.h>
 #include <viewport/ViewportConfig.h>
 #include <viewport/ViewportSubsystem.h>
@@ -605,6 +606,20 @@ TEST_F(ViewportConfigTest, OlderFilesBackgroundChunksReachAllFourViewports)
         EXPECT_EQ(1, b.device) << k;
         EXPECT_EQ(0x24, b.bitmapFlags) << k;
         EXPECT_FLOAT_EQ(2.2f, b.gamma) << k;
+    }
+}
+
+// Every fixed view comes back as itself (Left and Right came back as user
+// views), and so do the user and perspective views.
+TEST_F(ViewportConfigTest, EveryFixedViewTypeComesBackFromItsRecord)
+{
+    for (int type = kViewLeft; type <= kViewPerspective; ++type) {
+        SCOPED_TRACE(type);
+        SetActiveViewType(Vp(0), type);
+        const Chunks saved = Save();
+        m_panel.ResetDefaultViews();
+        ASSERT_EQ(IO_OK, Load(saved));
+        EXPECT_EQ(type, Vp(0).viewType);
     }
 }
 
