@@ -105,6 +105,13 @@ class ViewPanel {
     // redraws the borders.
     void DeactivateHostedWindows();
     void DeactivateOtherHostedWindows(int serial);
+    // Puts a view kind (a choice of the layout page's kinds, sub-kind -1)
+    // into a slot of the current layout (-1: the slot of viewport 0) and
+    // redraws the views.
+    void SetSlotKind(int kind, int slot);
+    // The same for the active viewport's slot, else the slot of the
+    // hosted window that has the focus, else slot 0.
+    void SetActiveSlotKind(int kind);
 
     // ---- viewports ----
     // Viewport 0-3; null (after a report) for another index.
@@ -231,6 +238,8 @@ class ViewPanel {
     IOResult LoadConfigChunk(ILoad* iload, USHORT id, ConfigLoadState& state);
     bool LoadStoredSlotChunk(ILoad* iload, USHORT id, IOResult* result);
     void LoadLayoutCode(int layout, int code);
+    void ReopenHostedWindow(int slot, const char* name);
+    void OpenHostedByCommand(int slot, WORD command, LPARAM lParam);
     void SaveStoredSlots(ISave* isave, int layout);
     void LoadSplitterFractions(ILoad* iload);
 

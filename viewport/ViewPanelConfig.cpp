@@ -4,7 +4,9 @@
 #include <viewport/StoredSlots.h>
 #include <viewport/ViewportConfig.h>
 #include <viewport/ViewportRedraw.h>
+#include <viewport/ViewWindows.h>
 
+#include <services/AnimationServices.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
@@ -12,6 +14,8 @@
 #include <services/ViewportServices.h>
 
 #include <revoka/UndoManager.h>
+
+#include <cstring>
 
 namespace {
 
@@ -26,6 +30,15 @@ constexpr int kButtonsPlain = 0;
 constexpr int kButtonsCamera = 1;
 constexpr int kButtonsLight = 2;
 constexpr USHORT kCfgStoredSlotType = 0x4230;
+// The main-window commands that open a hosted window in the active slot,
+// as a reopened slot sends them (notification code 1).
+constexpr WORD kNewTrackViewCommand = 40196;
+constexpr LPARAM kNewTrackViewParam = 0xFFFF;
+constexpr WORD kFirstViewWindowCommand = 40404;
+constexpr int kViewWindowCommands = 20;
+constexpr WORD kLiveShadeCommand = 40702;
+constexpr LPARAM kLiveShadeInSlotParam = 0x1234;
+constexpr WORD kCommandFromConfig = 1;
 
 USHORT LayoutId(USHORT base, int layout, int index = 0)
 {
@@ -132,7 +145,27 @@ IOResult ViewPanel::SaveViewportConfig(ISave* isave)
     for (int i = 0; i < storedSlots && i < kViewportSlotCount; ++i)
         WriteConfigInt(isave, LayoutId(kCfgSlotLevel, stored, i), m_storedSlots.records[stored][i].level);
     WriteConfigInt(isave, LayoutId(kCfgLayoutCode, current), GetLayoutCode());
-    for (int j = 0; j < kViewportSlotCount && j < GetNumViewports(); ++j) {
+    // The last slot first: reading opens each hosted window in the slot
+    // while the slots below it still show viewports.
+    for (int slot = GetLayoutSlotCount() - 1; slot >= 0; --slot) {
+        HostedSlotWindow* hosted = GetHostedSlotWindow(slot);
+        if (!hosted)
+            continue;
+        const bool liveShade = hosted->GetViewType() == kSlotLiveShade;
+        const char* name = hosted->GetHostedName();
+        isave->BeginChunk(LayoutId(liveShade ? kCfgLiveShadeName : kCfgHostedName, current, slot));
+        isave->WriteWideFromNarrow(name ? name : "");
+        isave->EndChunk();
+    }
+    // A hosted window shown alone hides every viewport, but the layout the
+    // file keeps shows them.
+    int viewports = GetNumViewports();
+    if (m_hostedMaximized) {
+        viewports = 0;
+        for (int slot = 0; slot < GetLayoutSlotCount() && slot < kViewportSlotCount; ++slot)
+            viewports += m_hosted[slot] ? 0 : 1;
+    }
+    for (int j = 0; j < kViewportSlotCount && j < viewports; ++j) {
         const ViewRecord record = MakeViewRecord(*m_viewports[j], isave);
         WriteConfigBytes(isave, LayoutId(kCfgViewRecord, current, j), &record, sizeof record);
     }
@@ -177,12 +210,17 @@ void ViewPanel::ShowUnmaximizedArrangement(bool unmaximized)
 {
     // The records only: the windows stay as they are for the save.
     m_layouts.SetCurrentCode(unmaximized ? m_savedCode : kLayoutOne);
-    if (m_maximizedIndex > 0 && m_maximizedIndex < kViewportSlotCount)
+    // A hosted window shown alone moved no viewport.
+    if (!m_hostedMaximized && m_maximizedIndex > 0 && m_maximizedIndex < kViewportSlotCount)
         ExchangeViewports(0, m_maximizedIndex);
 }
 
 IOResult ViewPanel::LoadViewportConfig(ILoad* iload)
 {
+    if (m_hostedMaximized) {
+        if (HostedSlotWindow* hosted = GetHostedSlotWindow(m_visibleSlot))
+            ToggleMaximizeHostedWindow(hosted->GetHostedSerial());
+    }
     if (m_maximized)
         ToggleMaximizeViewport();
     for (int slot = 0; slot < kViewportSlotCount; ++slot) {
@@ -246,6 +284,14 @@ IOResult ViewPanel::LoadConfigChunk(ILoad* iload, USHORT id, ConfigLoadState& st
     } else if (id == kCfgActiveViewport) {
         if (ReadConfigInt(iload, &value) && value >= 0 && value < GetNumViewports())
             SetActiveViewportIndex(value);
+    } else if (id >= kCfgHostedName && id < kCfgHostedName + kViewportSlotCount) {
+        char* name = nullptr;
+        if (iload->ReadWideAsNarrow(&name) == IO_OK)
+            ReopenHostedWindow(id - kCfgHostedName, name ? name : "");
+    } else if (id >= kCfgOlderTrackView && id < kCfgOlderTrackView + kViewportSlotCount) {
+        OpenHostedByCommand(id - kCfgOlderTrackView, kNewTrackViewCommand, kNewTrackViewParam);
+    } else if (id >= kCfgLiveShadeName && id < kCfgLiveShadeName + kViewportSlotCount) {
+        OpenHostedByCommand(id - kCfgLiveShadeName, kLiveShadeCommand, kLiveShadeInSlotParam);
     } else if (id == kCfgMaximized) {
         ToggleMaximizeViewport();
     } else if (id == kCfgMaskInactive || id == kCfgMaskActive) {
@@ -295,6 +341,37 @@ bool ViewPanel::LoadStoredSlotChunk(ILoad* iload, USHORT id, IOResult* result)
         record.viewType = base == kCfgOlderTrackView ? kSlotTrackView : kSlotLiveShade;
     }
     return true;
+}
+
+// A hosted window read back by name: a plug-in view window kind of that
+// name, else the saved track view of that name (0 when there is none).
+void ViewPanel::ReopenHostedWindow(int slot, const char* name)
+{
+    const int kind = viewwindows::Find(name);
+    if (kind >= 0 && kind < kViewWindowCommands) {
+        OpenHostedByCommand(slot, static_cast<WORD>(kFirstViewWindowCommand + kind), 0);
+        return;
+    }
+    int found = 0;
+    for (int i = 0; i < GetNumSavedTrackViews(); ++i) {
+        const char* saved = GetSavedTrackViewName(i);
+        if (saved && std::strcmp(saved, name) == 0)
+            found = i + 1;
+    }
+    OpenHostedByCommand(slot, kNewTrackViewCommand, found);
+}
+
+// The slot's viewport becomes active and the main window opens the window
+// there; the slots below hold no hosted window yet, so the viewport of
+// the slot has the slot's own index.
+void ViewPanel::OpenHostedByCommand(int slot, WORD command, LPARAM lParam)
+{
+    const int viewport = GetViewportOfSlot(slot);
+    if (viewport < 0 || viewport >= GetNumViewports())
+        return;
+    SetActiveViewportIndex(viewport);
+    if (HWND main = GetAppMainWindow())
+        SendMessageA(main, WM_COMMAND, MAKEWPARAM(command, kCommandFromConfig), lParam);
 }
 
 void ViewPanel::LoadLayoutCode(int layout, int code)

@@ -1,6 +1,9 @@
-// The panel's hosted windows: finding the focused one, deactivating them and
-// showing one alone.
+// The panel's hosted windows: finding the focused one, deactivating them,
+// showing one alone, and a view kind chosen for a slot.
 #include <viewport/ViewPanel.h>
+#include <viewport/ViewportConfigDialog.h>
+
+#include <scene/SceneServices.h>
 
 #include <services/ModeServices.h>
 #include <services/ViewportServices.h>
@@ -60,6 +63,35 @@ void ViewPanel::DeactivateOtherHostedWindows(int serial)
             hosted->DeactivateHosted();
     }
     RedrawBorders();
+}
+
+namespace {
+
+constexpr int kRedrawAllViews = 2;
+
+} // namespace
+
+void ViewPanel::SetSlotKind(int kind, int slot)
+{
+    if (slot < 0)
+        slot = GetSlotOfViewport(0);
+    if (slot < 0 || slot >= GetLayoutSlotCount())
+        return;
+    GetSlotViewChoices()[slot] = {kind, -1};
+    ApplySlotView(*this, slot, GetLayoutIndex(), 0);
+    RedrawViews(CmdGetTime(), kRedrawAllViews);
+}
+
+// A focused hosted window gets the kind in its own slot, slot 0 too.
+void ViewPanel::SetActiveSlotKind(int kind)
+{
+    const int active = GetActiveViewportIndex();
+    int slot = 0;
+    if (active >= 0)
+        slot = GetSlotOfViewport(active);
+    else if (FindFocusedHostedIndex() >= 0)
+        slot = FindFocusedHostedIndex();
+    SetSlotKind(kind, slot);
 }
 
 void ViewPanel::ShowHostedWindows(bool show)

@@ -7,6 +7,7 @@
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewChanges.h>
 #include <viewport/ViewTypeSwitch.h>
+#include <viewport/ViewWindows.h>
 #include <viewport/ViewportConfigDialog.h>
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewZoom.h>
@@ -85,6 +86,13 @@ class PanelServices : public BackgroundServices {
     {
         if (m_panel)
             m_panel->SetRestoreUnits(on);
+    }
+    void RegisterViewWindowClass(ViewWindow* window) override { viewwindows::Register(window); }
+    int UnregisterViewWindowClass(ViewWindow* window) override { return viewwindows::Unregister(window) ? 1 : 0; }
+    void OpenViewWindowInActiveViewport(int index) override
+    {
+        if (m_panel)
+            viewwindows::OpenInActiveSlot(*m_panel, index);
     }
     BOOL IsSlotHosted(int slot) override { return m_panel ? m_panel->IsSlotHosted(slot) : FALSE; }
     int GetActiveViewportIndex() override { return m_panel ? m_panel->GetActiveViewportIndex() : -1; }
@@ -178,6 +186,11 @@ class PanelServices : public BackgroundServices {
         Viewport* vp = m_panel ? m_panel->GetActiveViewport() : nullptr;
         if (vp && !ActivateMaximizedViewType(viewType))
             ::SetActiveViewType(*vp, viewType);
+    }
+    void SetActiveSlotKind(int kind) override
+    {
+        if (m_panel)
+            m_panel->SetActiveSlotKind(kind);
     }
     BOOL GetViewportBufferCaching() override { return m_panel ? m_panel->GetBufferCaching() != 0 : FALSE; }
     void DeleteHostedWindows() override

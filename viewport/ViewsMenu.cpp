@@ -1,5 +1,7 @@
 #include <viewport/ViewsMenu.h>
 
+#include <viewport/ViewWindows.h>
+
 #include <scene/SceneServices.h>
 
 #include <services/AnimationServices.h>
@@ -8,6 +10,7 @@
 #include <lexari/ResourceManager.h>
 #include <orvane/INode.h>
 #include <orvane/builtin/CameraLight.h>
+#include <orvane/services/ViewWindow.h>
 
 namespace {
 
@@ -174,8 +177,12 @@ void FillTrackViews(HMENU popup)
 void FillViewWindows(HMENU popup)
 {
     DeleteCommandRange(popup, kFirstViewWindowId, kViewWindowIds);
-    // FIXME: the registered view window classes are listed here once
-    // plug-ins can register them.
+    for (int i = 0; i < viewwindows::Count() && i < static_cast<int>(kViewWindowIds); ++i) {
+        ViewWindow* kind = viewwindows::Get(i);
+        const char* name = kind->GetName();
+        const UINT grayed = viewwindows::CanOpenAnother(kind) ? 0 : MF_GRAYED;
+        InsertAt(popup, i, MF_STRING | grayed, kFirstViewWindowId + static_cast<UINT>(i), name ? name : "");
+    }
 }
 
 void AppendBlock(HMENU menu, HMENU templ, int position, int title, void (*fill)(HMENU))

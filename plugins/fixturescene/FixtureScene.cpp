@@ -148,6 +148,12 @@
 //                             a shell drop of <file> at that point, its file
 //                             list made in this process as the shell makes
 //                             one.
+//   LUMO_FIXTURE_VIEW_WINDOW=1  first of all, registers the view window kind
+//                             "Fixture View" with the interface: its
+//                             windows (class "LumoFixtureViewWindow") are
+//                             filled with RGB 40, 200, 90;
+//   LUMO_FIXTURE_OPEN=<file>  then opens the scene <file> through the
+//                             interface's LoadFromFile, as a plug-in can.
 //
 // The fixture scene: "Box01" and its child "Box02" (test boxes), "Bent01"
 // (a test box under a Test Bend), "Mesh01" (a core mesh object, a small
@@ -179,6 +185,7 @@
 #include <orvane/plugin.h>
 #include <orvane/services/Layer.h>
 #include <orvane/services/SceneState.h>
+#include <orvane/services/ViewWindow.h>
 
 #include <tessal/BitArray.h>
 
@@ -1206,6 +1213,42 @@ void OpenDropWindow(const std::string& file)
     CreateWindowA(kDropWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
 }
 
+// ---- LUMO_FIXTURE_VIEW_WINDOW ----
+
+const char kViewWindowClass[] = "LumoFixtureViewWindow";
+const COLORREF kViewWindowColour = RGB(40, 200, 90);
+
+LRESULT CALLBACK FixtureViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ERASEBKGND) {
+        RECT client;
+        GetClientRect(window, &client);
+        HBRUSH brush = CreateSolidBrush(kViewWindowColour);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class FixtureViewKind : public ViewWindow {
+  public:
+    const char* GetName() override { return "Fixture View"; }
+    HWND CreateViewWindow(HWND parent, int x, int y, int width, int height) override
+    {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = FixtureViewProc;
+        windowClass.hInstance = g_instance;
+        windowClass.lpszClassName = kViewWindowClass;
+        RegisterClassA(&windowClass);
+        return CreateWindowA(kViewWindowClass, "", WS_CHILD | WS_VISIBLE, x, y, width, height, parent, nullptr,
+                             g_instance, nullptr);
+    }
+    void DestroyViewWindow(HWND window) override { DestroyWindow(window); }
+};
+
+FixtureViewKind g_fixtureView;
+
 // ---- LUMO_FIXTURE_CRASH ----
 
 LRESULT CALLBACK CrashWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -1236,6 +1279,11 @@ class FixtureUtility final : public GUP {
     DWORD Start() override
     {
         std::string report;
+        if (EnvironmentSet("LUMO_FIXTURE_VIEW_WINDOW") && GetCOREInterface())
+            GetCOREInterface()->RegisterViewWindow(&g_fixtureView);
+        std::string opened;
+        if (EnvironmentSet("LUMO_FIXTURE_OPEN", &opened) && GetCOREInterface())
+            GetCOREInterface()->LoadFromFile(opened.c_str(), TRUE);
         if (EnvironmentSet("LUMO_FIXTURE_BUILD"))
             BuildFixture();
         std::string many;

@@ -1,8 +1,11 @@
-// Real runs of the program whose panel can make no graphics window at all
-// (the test hook of the graphics window library): the run must not end as a
-// success.
+// Real runs of the program: a panel that can make no graphics window at all
+// (the test hook of the graphics window library) must not end the run as a
+// success; a plug-in's view window in a slot is kept in the scene file.
+#include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,84 @@ TEST(ViewPanelRun, NoGraphicsWindowEndsTheRunWithAFailureCode)
         const std::string transcript = program.Transcript();
         EXPECT_EQ(c.asks, transcript.find(kFailureText) != std::string::npos) << transcript;
     }
+}
+
+// The fixture plug-in's view window kind and its windows' class.
+constexpr const char* kFixtureViewClass = "LumoFixtureViewWindow";
+constexpr WPARAM kViewWindowCommand = 40404; // the first registered kind
+constexpr WPARAM kFileSaveCommand = 40006;
+constexpr WPARAM kTopViewCommand = 40059;
+constexpr const char* kSlotLabelClass = "Label";
+
+// The fixture view window of the copy's panel once it shows, with its
+// rectangle in the panel's client coordinates; null when none shows.
+HWND ShownFixtureView(HWND panel, RECT* rect)
+{
+    HWND view = probe::FindChild(panel, kFixtureViewClass);
+    if (!view || !IsWindowVisible(view))
+        return nullptr;
+    GetWindowRect(view, rect);
+    MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(rect), 2);
+    return view;
+}
+
+int ShownLabels(HWND panel)
+{
+    int shown = 0;
+    for (HWND label : probe::FindChildren(panel, kSlotLabelClass))
+        shown += IsWindowVisible(label) ? 1 : 0;
+    return shown;
+}
+
+// A plug-in's view window opened in the active slot by its command is
+// saved with the scene; a copy that knows the kind and opens the scene
+// shows the window again in the same slot, beside three viewports.
+TEST(HostedViewRun, AViewWindowInASlotComesBackInItsSlotFromTheSavedScene)
+{
+    lumotest::TempDir firstDir;
+    RECT placed = {};
+    std::wstring scene;
+    {
+        ProgramCopy program(firstDir);
+        program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        std::string error;
+        scene = fixture::CopyScene(firstDir.Path(), L"fixture.lumo", &error);
+        ASSERT_FALSE(scene.empty()) << error;
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_FIXTURE_VIEW_WINDOW=1"));
+        HWND mainWindow = probe::WaitForShownMainWindow(program);
+        ASSERT_TRUE(mainWindow != nullptr) << program.Transcript();
+        HWND panel = probe::WaitForViewportPanel(mainWindow);
+        ASSERT_TRUE(panel != nullptr);
+        // Posted behind the start-up, which registers the kind.
+        PostMessageW(mainWindow, WM_COMMAND, kViewWindowCommand, 0);
+        EXPECT_TRUE(runtest::WaitUntil([&] { return ShownFixtureView(panel, &placed) != nullptr; }));
+        EXPECT_EQ(3, ShownLabels(panel));
+        const ULONGLONG before = runtest::WriteTime(scene);
+        PostMessageW(mainWindow, WM_COMMAND, kFileSaveCommand, 0);
+        EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
+        EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    }
+
+    lumotest::TempDir secondDir;
+    ProgramCopy program(secondDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    ASSERT_TRUE(program.Start(L"", L"NO", L"LUMO_FIXTURE_VIEW_WINDOW=1\nLUMO_FIXTURE_OPEN=" + scene));
+    HWND mainWindow = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(mainWindow != nullptr) << program.Transcript();
+    HWND panel = probe::WaitForViewportPanel(mainWindow);
+    ASSERT_TRUE(panel != nullptr);
+    RECT reopened = {};
+    EXPECT_TRUE(runtest::WaitUntil([&] { return ShownFixtureView(panel, &reopened) != nullptr; }));
+    EXPECT_TRUE(EqualRect(&placed, &reopened))
+        << placed.left << "," << placed.top << " " << reopened.left << "," << reopened.top;
+    EXPECT_EQ(3, ShownLabels(panel));
+
+    // The reopened window has the focus: a view type chosen now replaces
+    // it with a viewport in its slot.
+    PostMessageW(mainWindow, WM_COMMAND, kTopViewCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return ShownLabels(panel) == 4; }));
+    EXPECT_TRUE(probe::FindChild(panel, kFixtureViewClass) == nullptr);
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
 } // namespace

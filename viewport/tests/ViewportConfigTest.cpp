@@ -9,6 +9,8 @@
 #include <viewport/ViewZoom.h>
 #include <viewport/ViewportConfig.h>
 #include <viewport/ViewportSubsystem.h>
+#include <viewport/ViewWindows.h>
+#include <viewport/ViewsMenu.h>
 
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
@@ -17,17 +19,22 @@
 #include <services/ViewportServices.h>
 
 #include <orvane/TimeUnits.h>
+#include <orvane/services/ViewWindow.h>
 #include <orvane/testing/MemoryChunks.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
 class ConfigShell : public AppShellServices {
   public:
     BOOL IsAppBatchMode() override { return TRUE; }
+    HWND GetAppMainWindow() override { return mainWindow; }
+    HWND mainWindow = nullptr;
 };
 
 class ConfigCmdPanel : public CmdPanelServices {
@@ -609,6 +616,7 @@ TEST_F(ViewportConfigTest, OlderFilesBackgroundChunksReachAllFourViewports)
     }
 }
 
+
 // Every fixed view comes back as itself (Left and Right came back as user
 // views), and so do the user and perspective views.
 TEST_F(ViewportConfigTest, EveryFixedViewTypeComesBackFromItsRecord)
@@ -621,6 +629,263 @@ TEST_F(ViewportConfigTest, EveryFixedViewTypeComesBackFromItsRecord)
         ASSERT_EQ(IO_OK, Load(saved));
         EXPECT_EQ(type, Vp(0).viewType);
     }
+}
+
+// A view window kind whose windows are plain static controls.
+class StaticViewKind : public ViewWindow {
+  public:
+    const char* GetName() override { return "Static View"; }
+    HWND CreateViewWindow(HWND parent, int x, int y, int width, int height) override
+    {
+        return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x, y, width, height, parent, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    }
+    void DestroyViewWindow(HWND window) override { DestroyWindow(window); }
+};
+
+// A hosted window of another kind (a track view's place) with a name.
+class NamedHostedWindow : public HostedSlotWindow {
+  public:
+    NamedHostedWindow(int type, const char* name) : m_type(type), m_name(name) {}
+    void DrawViewportBorder(HDC) override {}
+    void SetViewportPosition(int, int, int, int) override {}
+    void ShowViewport() override {}
+    void HideViewport() override {}
+    BOOL IsViewportVisible() override { return TRUE; }
+    int GetViewType() override { return m_type; }
+    int GetHostedSerial() override { return 1; }
+    const char* GetHostedName() override { return m_name; }
+    void DeactivateHosted() override {}
+    BOOL IsHostedActive() override { return FALSE; }
+    void SetHostedActive(BOOL) override {}
+    HWND GetHostedHwnd() override { return nullptr; }
+
+  private:
+    int m_type;
+    const char* m_name;
+};
+
+// The main window as a load reaches it: each command with its
+// notification code, lParam and the active viewport at the time; the view
+// window commands open their kind as the program's command does.
+struct SentCommand {
+    int id;
+    int code;
+    LPARAM lParam;
+    int active;
+    bool operator==(const SentCommand& o) const
+    {
+        return id == o.id && code == o.code && lParam == o.lParam && active == o.active;
+    }
+};
+std::vector<SentCommand>* g_sent = nullptr;
+ViewPanel* g_commandPanel = nullptr;
+
+LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_COMMAND || !g_sent || !g_commandPanel)
+        return DefWindowProcA(window, message, wParam, lParam);
+    const int id = LOWORD(wParam);
+    g_sent->push_back({id, HIWORD(wParam), lParam, g_commandPanel->GetActiveViewportIndex()});
+    if (id >= 40404 && id < 40424)
+        viewwindows::OpenInActiveSlot(*g_commandPanel, id - 40404);
+    return 0;
+}
+
+class HostedConfigTest : public ViewportConfigTest {
+  protected:
+    void SetUp() override
+    {
+        ViewportConfigTest::SetUp();
+        viewwindows::Clear();
+        viewwindows::Register(&m_kind);
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = CommandWindowProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ConfigTestCommands";
+        RegisterClassA(&wc);
+        m_shell.mainWindow = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                             wc.hInstance, nullptr);
+        g_sent = &m_sent;
+        g_commandPanel = &m_panel;
+    }
+    void TearDown() override
+    {
+        g_sent = nullptr;
+        g_commandPanel = nullptr;
+        ViewportConfigTest::TearDown();
+        DestroyWindow(m_shell.mainWindow);
+        viewwindows::Clear();
+    }
+
+    StaticViewKind m_kind;
+    std::vector<SentCommand> m_sent;
+};
+
+// Hosted windows of the current layout are written from the last slot
+// down and opened again by the main window's commands in their slots, so
+// the viewports' views land in the slots they were saved from.
+TEST_F(HostedConfigTest, HostedWindowsComeBackInTheirSlotsThroughTheMainWindowsCommands)
+{
+    m_panel.SetViewportLayout(kLayoutFour, 1);
+    m_panel.SetActiveViewportIndex(1);
+    viewwindows::OpenInActiveSlot(m_panel, 0);
+    ASSERT_EQ(kSlotFirstPluginView, m_panel.GetSlotObject(1)->GetViewType());
+    m_panel.SetSlotWindow(m_panel.GetViewportOfSlot(3), new NamedHostedWindow(kSlotTrackView, "Curves"));
+    ASSERT_EQ(2, m_panel.GetNumViewports());
+    const int slot2View = m_panel.GetViewport(m_panel.GetViewportOfSlot(2))->viewType;
+    m_panel.SetActiveViewportIndex(0);
+
+    const Chunks saved = Save();
+    std::vector<USHORT> hostedIds;
+    for (const Chunk& c : saved) {
+        if (c.id == 0x2855 || c.id == 0x2857)
+            hostedIds.push_back(c.id);
+    }
+    EXPECT_EQ((std::vector<USHORT>{0x2857, 0x2855}), hostedIds);
+    EXPECT_EQ(WidePayload("Static View"), FindChunk(saved, 0x2855)->data);
+
+    m_panel.ResetDefaultViews();
+    ASSERT_EQ(4, m_panel.GetNumViewports());
+    ASSERT_EQ(IO_OK, Load(saved));
+    // The unknown name goes to the track views as a new one (no saved
+    // track view of that name); the kind's name to the kind's command.
+    EXPECT_EQ((std::vector<SentCommand>{{40196, 1, 0, 3}, {40404, 1, 0, 1}}), m_sent);
+    ASSERT_TRUE(m_panel.IsSlotHosted(1));
+    EXPECT_EQ(kSlotFirstPluginView, m_panel.GetSlotObject(1)->GetViewType());
+    EXPECT_STREQ("Static View", m_panel.GetHostedSlotWindow(1)->GetHostedName());
+    EXPECT_EQ(slot2View, m_panel.GetViewport(m_panel.GetViewportOfSlot(2))->viewType);
+    EXPECT_EQ(0, m_panel.GetActiveViewportIndex());
+}
+
+// Older track view slots and LiveShade slots ask for their windows with
+// their own commands; an open refused by a kind leaves the viewport.
+TEST_F(HostedConfigTest, OlderTrackViewAndLiveShadeSlotsSendTheirCommands)
+{
+    const struct {
+        USHORT id;
+        std::vector<BYTE> payload;
+        SentCommand sent;
+    } cases[] = {
+        {0x2852, {}, {40196, 1, 0xFFFF, 2}},
+        {0x4131, WidePayload(""), {40702, 1, 0x1234, 1}},
+        {0x2857, WidePayload("Static View"), {40404, 1, 0, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        m_sent.clear();
+        ASSERT_EQ(IO_OK, Load({{0x2800, IntPayload(kLayoutFour)}, {c.id, c.payload}}));
+        EXPECT_EQ((std::vector<SentCommand>{c.sent}), m_sent);
+    }
+    EXPECT_TRUE(m_panel.IsSlotHosted(3));
+    EXPECT_EQ(1, viewwindows::CountOpen(&m_kind));
+}
+
+
+// A hosted window shown alone moved no viewport: the save writes the
+// viewports where they are (an earlier viewport maximize leaves its index
+// behind), and a load first shows the layout again.
+TEST_F(HostedConfigTest, AHostedWindowShownAloneIsSavedAsItsLayoutAndALoadEndsIt)
+{
+    m_panel.SetViewportLayout(kLayoutFour, 1);
+    m_panel.SetActiveViewportIndex(2);
+    m_panel.ToggleMaximizeViewport();
+    m_panel.ToggleMaximizeViewport();
+    int types[4];
+    for (int i = 0; i < 4; ++i)
+        types[i] = Vp(i).viewType;
+    m_panel.SetActiveViewportIndex(1);
+    viewwindows::OpenInActiveSlot(m_panel, 0);
+    m_panel.ToggleMaximizeHostedWindow(m_panel.GetHostedSlotWindow(1)->GetHostedSerial());
+    ASSERT_TRUE(m_panel.IsHostedWindowMaximized());
+
+    const Chunks saved = Save();
+    EXPECT_EQ(types[0], RecordOf(FindChunk(saved, 0x2810)->data).viewType);
+    EXPECT_EQ(types[2], RecordOf(FindChunk(saved, 0x2811)->data).viewType);
+    EXPECT_EQ(types[3], RecordOf(FindChunk(saved, 0x2812)->data).viewType);
+
+    ASSERT_EQ(IO_OK, Load({{0x2800, IntPayload(kLayoutThreeTopFull)}}));
+    EXPECT_FALSE(m_panel.IsHostedWindowMaximized());
+    EXPECT_FALSE(m_panel.IsLayoutMaximized());
+    EXPECT_EQ(kLayoutThreeTopFull, m_panel.GetLayoutCode());
+    EXPECT_EQ(3, m_panel.GetNumViewports());
+}
+
+
+// A view type chosen while no viewport is active goes to the slot of the
+// hosted window that has the focus (slot 0 too), else to slot 0; with a
+// viewport active, to its slot.
+TEST_F(HostedConfigTest, AChosenViewTypeGoesToTheActiveOrFocusedSlot)
+{
+    const struct {
+        int hostedSlot; // -1 none
+        bool focused;
+        int activeSlot; // -1 none
+        int target;
+    } cases[] = {
+        {-1, false, 2, 2},
+        {0, true, -1, 0},
+        {2, true, -1, 2},
+        {1, false, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hostedSlot * 10 + c.target);
+        m_panel.ResetDefaultViews();
+        if (c.hostedSlot >= 0) {
+            m_panel.SetActiveViewportIndex(m_panel.GetViewportOfSlot(c.hostedSlot));
+            viewwindows::OpenInActiveSlot(m_panel, 0);
+            ASSERT_TRUE(m_panel.IsSlotHosted(c.hostedSlot));
+            if (!c.focused)
+                m_panel.DeactivateHostedWindows();
+        }
+        if (c.activeSlot >= 0)
+            m_panel.SetActiveViewportIndex(m_panel.GetViewportOfSlot(c.activeSlot));
+        ASSERT_EQ(c.activeSlot >= 0, m_panel.GetActiveViewportIndex() >= 0);
+        m_panel.SetActiveSlotKind(kViewBottom);
+        ASSERT_FALSE(m_panel.IsSlotHosted(c.target));
+        EXPECT_EQ(kViewBottom, m_panel.GetViewport(m_panel.GetViewportOfSlot(c.target))->viewType);
+        EXPECT_EQ(c.hostedSlot >= 0 && c.hostedSlot != c.target, m_panel.IsSlotHosted(c.hostedSlot) != 0);
+    }
+}
+
+
+// A kind that allows one window at a time.
+class SingleViewKind : public StaticViewKind {
+  public:
+    int NumberCanCreate() override { return 1; }
+};
+
+// The views menu offers each registered kind by name, grayed once it shows
+// as many windows as it allows; a kind registered twice and removed once
+// stays listed.
+TEST_F(HostedConfigTest, TheViewsMenuOffersAKindUntilItShowsItsMostWindows)
+{
+    SingleViewKind single;
+    viewwindows::Clear();
+    viewwindows::Register(&single);
+    viewwindows::Register(&single);
+    EXPECT_TRUE(viewwindows::Unregister(&single));
+    EXPECT_FALSE(viewwindows::Unregister(&m_kind));
+    ASSERT_EQ(1, viewwindows::Count());
+    EXPECT_EQ(nullptr, viewwindows::Get(1));
+
+    const auto offered = [] {
+        HMENU menu = CreatePopupMenu();
+        FillViewsMenuItems(menu, true);
+        char text[64] = {};
+        GetMenuStringA(menu, 40404, text, sizeof text, MF_BYCOMMAND);
+        const UINT state = GetMenuState(menu, 40404, MF_BYCOMMAND);
+        DestroyMenu(menu);
+        return std::string(text) + ((state & MF_GRAYED) ? " grayed" : "");
+    };
+    EXPECT_EQ("Static View", offered());
+    m_panel.SetActiveViewportIndex(1);
+    viewwindows::OpenInActiveSlot(m_panel, 0);
+    EXPECT_EQ("Static View grayed", offered());
+    m_panel.SetActiveViewportIndex(0);
+    viewwindows::OpenInActiveSlot(m_panel, 0);
+    EXPECT_EQ(1, viewwindows::CountOpen(&single));
+    EXPECT_EQ(1, m_panel.CountHostedWindows());
 }
 
 } // namespace
