@@ -154,6 +154,10 @@
 //                             filled with RGB 40, 200, 90;
 //   LUMO_FIXTURE_OPEN=<file>  then opens the scene <file> through the
 //                             interface's LoadFromFile, as a plug-in can.
+//   LUMO_FIXTURE_UNITS=<type>  gives the unit display that type (0 generic,
+//                             1 metric, 2 US, 3 custom);
+//   LUMO_SCENE_REPORT_UNITS=1  ends the report with "units <type>", the
+//                             unit display's type.
 //
 // The fixture scene: "Box01" and its child "Box02" (test boxes), "Bent01"
 // (a test box under a Test Bend), "Mesh01" (a core mesh object, a small
@@ -906,6 +910,8 @@ void WriteReport(const std::string& path)
         }
         if (EnvironmentSet("LUMO_SCENE_REPORT_LAYERS", nullptr))
             text += LayersLine();
+        if (EnvironmentSet("LUMO_SCENE_REPORT_UNITS", nullptr))
+            text += "units " + std::to_string(GetUnitDisplayType()) + "\n";
         if (g_mergeResult >= 0)
             text +=
                 "merged=" + std::to_string(g_mergeResult) + " selected=" + std::to_string(CountSelected(root)) + "\n";
@@ -1319,6 +1325,13 @@ class FixtureUtility final : public GUP {
         std::string light;
         if (EnvironmentSet("LUMO_FIXTURE_LIGHT", &light))
             AddColouredLight(light);
+        std::string units;
+        if (EnvironmentSet("LUMO_FIXTURE_UNITS", &units)) {
+            DispInfo display;
+            GetUnitDisplayInfo(&display);
+            display.dispType = std::atoi(units.c_str());
+            SetUnitDisplayInfo(&display);
+        }
         std::string layout;
         if (EnvironmentSet("LUMO_FIXTURE_LAYOUT", &layout) && GetCOREInterface())
             GetCOREInterface()->SetViewLayoutCode(std::atoi(layout.c_str()));

@@ -119,4 +119,43 @@ TEST(HostedViewRun, AViewWindowInASlotComesBackInItsSlotFromTheSavedScene)
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
+// The unit display kept in a scene file: a scene opened by name brings
+// its own, the start-up scene leaves the user's as it is.
+TEST(UnitsRestoreRun, AnOpenedSceneBringsItsUnitDisplayAndTheStartupSceneLeavesTheUsers)
+{
+    constexpr const char* kMetricLine = "units 1\n";
+    constexpr const char* kGenericLine = "units 0\n";
+    lumotest::TempDir firstDir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(firstDir.Path(), L"metric.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    {
+        ProgramCopy program(firstDir);
+        program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        ASSERT_TRUE(runtest::WriteAutorun(firstDir, "saveKivFile(" + runtest::ScriptString(scene) + ")\n"));
+        const ULONGLONG before = runtest::WriteTime(scene);
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_FIXTURE_UNITS=1"));
+        EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
+        EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    }
+
+    const std::string opened = fixture::SceneReport(scene, &error, L"LUMO_SCENE_REPORT_UNITS=1");
+    EXPECT_NE(std::string::npos, opened.find(kMetricLine)) << opened << error;
+
+    lumotest::TempDir startupDir;
+    ProgramCopy program(startupDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    ASSERT_TRUE(CreateDirectoryW(program.File(L"startup").c_str(), nullptr) ||
+                GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(CopyFileW(scene.c_str(), program.File(L"startup\\startup.lumo").c_str(), FALSE));
+    const std::wstring report = startupDir.File(L"report.txt");
+    ASSERT_TRUE(program.Start(L"", L"NO", L"LUMO_SCENE_REPORT=" + report + L"\nLUMO_SCENE_REPORT_UNITS=1"));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(report); })) << program.Transcript();
+    const std::string fromStartup = lumotest::ReadFileBytes(report);
+    EXPECT_NE(std::string::npos, fromStartup.find(kGenericLine)) << fromStartup;
+    // The start-up scene itself was read: its nodes are there.
+    EXPECT_NE(std::string::npos, fromStartup.find("Box01 ")) << fromStartup;
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
 } // namespace
