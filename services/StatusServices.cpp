@@ -405,6 +405,21 @@ void StatusProgressEnd()
     GetStatusServices().StatusProgressEnd();
 }
 
+void StatusSetProgressPercent(int percent, BOOL showPercent)
+{
+    GetStatusServices().StatusSetProgressPercent(percent, showPercent);
+}
+
+void StatusSetProgressTitle(const char* title)
+{
+    GetStatusServices().StatusSetProgressTitle(title);
+}
+
+HWND StatusGetProgressWindow()
+{
+    return GetStatusServices().StatusGetProgressWindow();
+}
+
 BOOL StatusGetCancelFlag()
 {
     return GetStatusServices().StatusGetCancelFlag();

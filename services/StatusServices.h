@@ -318,6 +318,19 @@ class StatusServices {
         return 0;
     }
     virtual void StatusProgressEnd() { NEUTRAL_ANSWER(); }
+    // Sets the bar (and with showPercent the "%d%%" text) without pumping
+    // messages: for callers that pump their own filtered queue.
+    virtual void StatusSetProgressPercent(int /*percent*/, BOOL /*showPercent*/) { NEUTRAL_ANSWER(); }
+    // A new title for the progress in force.
+    virtual void StatusSetProgressTitle(const char* /*title*/) { NEUTRAL_ANSWER(); }
+    // The window that eats input during progress, with its Cancel button;
+    // null outside progress.  A caller filtering input lets its messages
+    // through so that Cancel can be pressed.
+    virtual HWND StatusGetProgressWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
     // The cancel flag of progress mode.
     virtual BOOL StatusGetCancelFlag()
     {
@@ -526,6 +539,9 @@ void MainToolbarEnableNamedSelSetField(BOOL on);
 int StatusProgressStart(const char* title, BOOL allowCancel, LPTHREAD_START_ROUTINE fn, LPVOID argument);
 int StatusProgressUpdate(float percent, BOOL showPercent, const char* text);
 void StatusProgressEnd();
+void StatusSetProgressPercent(int percent, BOOL showPercent);
+void StatusSetProgressTitle(const char* title);
+HWND StatusGetProgressWindow();
 BOOL StatusGetCancelFlag();
 void StatusSuspendCoordUpdates();
 void StatusResumeCoordUpdates();

@@ -121,6 +121,8 @@ class StatusPanel {
     int ProgressUpdate(float percent, BOOL showPercent, const char* text);
     void ProgressEnd();
     void SetProgressPercent(int percent, BOOL showPercent);
+    // The title of the progress in force (cut at 255 characters).
+    void SetProgressTitle(const char* title);
     bool InProgress() const { return m_progressDepth > 0; }
     int Percent() const { return m_percent; }
     const std::string& PercentText() const { return m_percentText; }

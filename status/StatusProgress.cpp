@@ -197,12 +197,17 @@ int StatusPanel::ProgressStart(const char* title, LPTHREAD_START_ROUTINE job, LP
         if (m_acceleratorsWereOn)
             DisableAccelerators();
     }
-    m_title = Cut(title);
-    InvalidateRect(m_window, nullptr, TRUE);
+    SetProgressTitle(title);
     m_cancel = FALSE;
     if (job)
         job(argument);
     return 1;
+}
+
+void StatusPanel::SetProgressTitle(const char* title)
+{
+    m_title = Cut(title);
+    InvalidateRect(m_window, nullptr, TRUE);
 }
 
 void StatusPanel::ProgressEnd()

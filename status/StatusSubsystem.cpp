@@ -181,6 +181,21 @@ class StatusSubsystem final : public StatusServices {
         if (StatusPanel* p = StatusPanel::Get())
             p->ProgressEnd();
     }
+    void StatusSetProgressPercent(int percent, BOOL showPercent) override
+    {
+        if (StatusPanel* p = StatusPanel::Get())
+            p->SetProgressPercent(percent, showPercent);
+    }
+    void StatusSetProgressTitle(const char* title) override
+    {
+        if (StatusPanel* p = StatusPanel::Get())
+            p->SetProgressTitle(title);
+    }
+    HWND StatusGetProgressWindow() override
+    {
+        StatusPanel* p = StatusPanel::Get();
+        return p && p->InProgress() ? p->EatInputWindow() : nullptr;
+    }
     BOOL StatusGetCancelFlag() override
     {
         StatusPanel* p = StatusPanel::Get();
