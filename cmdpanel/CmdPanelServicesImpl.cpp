@@ -6,6 +6,7 @@
 
 #include <cmdpanel/ModifyTask.h>
 #include <cmdpanel/intern/ModifyTask.h>
+#include <cmdpanel/intern/UtilTask.h>
 #include <cmdpanel/MotionTask.h>
 #include <cmdpanel/RollupContainer.h>
 #include <services/AppShellServices.h>
@@ -162,6 +163,22 @@ void StepModifyTaskStack(CommandPanelTask& modifyTask, int up)
 {
     if (auto* task = dynamic_cast<ModifyTaskInterface*>(&modifyTask))
         task->TaskStepStackLevel(up ? TRUE : FALSE);
+}
+
+// ---- Utilities task ----
+
+int CmdPanelServicesImpl::UtilOpenByName(const char* name, const char* argument)
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    auto* task = dynamic_cast<UtilTask*>(frame ? frame->GetUtilTask() : nullptr);
+    return task && task->OpenUtilityByName(name, argument) ? 1 : 0;
+}
+
+void CmdPanelServicesImpl::UtilCloseCurrent()
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    if (auto* task = dynamic_cast<UtilTask*>(frame ? frame->GetUtilTask() : nullptr))
+        task->CloseUtility();
 }
 
 // ---- current task operations ----

@@ -8,7 +8,7 @@
 #include <cmdpanel/DisplayTask.h>
 #include <cmdpanel/HierarchyTask.h>
 #include <cmdpanel/MotionTask.h>
-#include <cmdpanel/StubTasks.h>
+#include <cmdpanel/UtilTask.h>
 #include <cmdpanel/intern/FrameIntern.h>
 
 #include <services/ModeServices.h>

@@ -31,6 +31,10 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     int ModifyCollapseStackTo(INodeTab& nodes, int entry, BOOL noWarning) override;
     int ModifyConvertToBaseObject(int conversion, INodeTab& nodes) override;
 
+    // ---- Utilities task ----
+    int UtilOpenByName(const char* name, const char* argument) override;
+    void UtilCloseCurrent() override;
+
     // ---- current task operations ----
     void TaskBeforeUndo() override;
     void TaskAfterUndo() override;
