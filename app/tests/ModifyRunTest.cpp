@@ -115,18 +115,18 @@ std::string ComboRows(HWND combo)
 const char kBendAndBoxRows[] = "Test Bend*\nTest Box\n";
 const char kSaveQuestion[] = "0|lumo|The scene has been modified.\\nDo you want to save your changes?\n";
 
-// Starts the copy on the fixture scene with the bent box selected and shows
-// the Modify task; answers the stack list once it lists the bend and the
-// box, else null with the reason in `why`.
-HWND ShowBentBoxInModifyTask(lumotest::TempDir& dir, ProgramCopy& program, const std::wstring& answers,
-                             std::string& why)
+// Starts the copy on the fixture scene with the node selected and shows the
+// Modify task; answers the stack list once it lists `shownRows`, else null
+// with the reason in `why`.
+HWND ShowNodeInModifyTask(lumotest::TempDir& dir, ProgramCopy& program, const std::string& node,
+                          const std::string& shownRows, const std::wstring& answers, std::string& why)
 {
     program.AddPlugins(L"plugins", fixture::kPlugins);
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &why);
     // The saved copy says the selection is made.
     const std::wstring selected = dir.File(L"selected.lumo");
     if (scene.empty() ||
-        !runtest::WriteAutorun(dir, "select $Bent01\nsaveKivFile(" + runtest::ScriptString(selected) + ")\n") ||
+        !runtest::WriteAutorun(dir, "select $" + node + "\nsaveKivFile(" + runtest::ScriptString(selected) + ")\n") ||
         !program.Start(L"\"" + scene + L"\"", answers))
         return nullptr;
     HWND window = program.WaitForMainWindow();
@@ -139,10 +139,17 @@ HWND ShowBentBoxInModifyTask(lumotest::TempDir& dir, ProgramCopy& program, const
     if (!WaitUntil([&] {
             list = runtest::FindTaskControl(window, "ModifyTask", kStackList);
             why = ListRows(list);
-            return why == kBendAndBoxRows;
+            return why == shownRows;
         }))
         return nullptr;
     return list;
+}
+
+// The same with the bent box, whose list shows the bend and the box.
+HWND ShowBentBoxInModifyTask(lumotest::TempDir& dir, ProgramCopy& program, const std::wstring& answers,
+                             std::string& why)
+{
+    return ShowNodeInModifyTask(dir, program, "Bent01", kBendAndBoxRows, answers, why);
 }
 
 TEST(ModifyRun, TheStackListShowsTheSelectedNodesModifierAndBaseObject)
@@ -338,6 +345,76 @@ TEST(ModifyRun, TheStackMenusCollapseToAndCollapseAllLeaveTheBentBoxAlone)
         EXPECT_EQ(0, runtest::CloseAndWait(program));
         EXPECT_NE(std::string::npos, program.Transcript().find(c.dialog)) << program.Transcript();
     }
+}
+
+// The stack menu of a box without modifiers offers its conversion: the box
+// becomes an editable mesh, and the main window's Undo gives it back.
+TEST(ModifyRun, TheStackMenusConvertToMakesTheBoxAMeshAndUndoGivesItBack)
+{
+    // Paste, Paste Instanced, Make Unique, the heading, then the mesh.
+    constexpr int kEditableMeshItem = 5;
+    constexpr int kUndoCommand = 40015;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string rows;
+    HWND list = ShowNodeInModifyTask(dir, program, "Box01", "Test Box*\n", L"NO", rows);
+    ASSERT_TRUE(list) << rows;
+
+    ASSERT_TRUE(ChooseFromStackMenu(program, list, kEditableMeshItem)) << program.Transcript();
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Editable Mesh*\n";
+    })) << rows
+        << program.Transcript();
+    PostMessageW(GetAncestor(list, GA_ROOT), WM_COMMAND, kUndoCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows.rfind("Test Box", 0) == 0;
+    })) << rows;
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+}
+
+// The /u switch opens the test utility with its argument in the Utilities
+// task, whose buttons hold the current set; a click on the open utility's
+// button closes it and another opens it again, and leaving the task and
+// coming back reopens it.
+TEST(ModifyRun, TheStartUpSwitchOpensAUtilityAndItsButtonClosesIt)
+{
+    constexpr int kUtilitiesTaskCommand = 305;
+    constexpr int kCreateTaskCommand = 300;
+    constexpr int kMoreButton = 1412;
+    constexpr int kUtilityParameter = 7211;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", std::wstring(fixture::kPlugins) + L" TestUtilities.dlu");
+    lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[UtilitySets]\r\nSetName0=\r\nSetButtons0=\r\n"
+                                                        "SetName1=Tests\r\nSetButtons1=2119630858,0,2119630859,0\r\n"
+                                                        "CurrentSet=1\r\n");
+    ASSERT_TRUE(program.Start(L"/u \"Test Utility\" hello"));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    auto parameter = [&](bool shownOnly) {
+        return runtest::FindTaskControl(window, "UtilTask", kUtilityParameter, shownOnly);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(parameter(true)) == "hello"; })) << program.Transcript();
+    HWND first = runtest::FindTaskControl(window, "UtilTask", kFirstSetButton);
+    EXPECT_EQ("Test Utility", TextOf(first));
+    EXPECT_EQ("Test Broken Utility", TextOf(runtest::FindTaskControl(window, "UtilTask", kFirstSetButton + 1)));
+    EXPECT_FALSE(IsWindowEnabled(runtest::FindTaskControl(window, "UtilTask", kMoreButton)))
+        << "every utility is on a button";
+
+    PostMessageW(GetParent(first), WM_COMMAND, MAKEWPARAM(kFirstSetButton, BN_CLICKED), 0);
+    EXPECT_TRUE(WaitUntil([&] { return parameter(false) == nullptr; }));
+    PostMessageW(GetParent(first), WM_COMMAND, MAKEWPARAM(kFirstSetButton, BN_CLICKED), 0);
+    EXPECT_TRUE(WaitUntil([&] { return parameter(true) != nullptr; }));
+    PostMessageW(window, WM_COMMAND, kCreateTaskCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] { return parameter(false) == nullptr; }));
+    PostMessageW(window, WM_COMMAND, kUtilitiesTaskCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] { return parameter(true) != nullptr; }));
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
 }
 
 } // namespace
