@@ -307,6 +307,7 @@ void ModifyTask::CreateWindows(HWND parent)
         SetWindowLongPtrA(m_resizeHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ResizeHandleWndProc));
     }
     SubclassStackList();
+    SubclassModifierList();
 
     m_setImages = LoadImages(kSetImages, kSetMask, kSetImageSize, kSetImageSize, kSetImageCount);
     m_toolbarImages =

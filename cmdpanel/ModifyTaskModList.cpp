@@ -1,11 +1,14 @@
 // The Modify task's modifier list: closed it shows its title; dropped down
 // it offers Use Pivot Points, the sets' classes and the other classes the
-// current level takes, world-space ones first.
+// current level takes, world-space ones first.  A typed letter selects the
+// next class row of that letter, a right click opens the sets menu, and the
+// dropped list is kept clear of the desktop's edges.
 #include <cmdpanel/intern/ModifyTask.h>
 
 #include <cmdpanel/intern/ModifyTaskIds.h>
 #include <services/SelectServices.h>
 
+#include <baskel/DebugPrint.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
@@ -63,6 +66,7 @@ void ModifyTask::FillModifierList(bool open)
     if (!list)
         return;
     m_listDropped = open ? 1 : 0;
+    m_placeDropDown = open ? 1 : 0;
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
     if (!open) {
         AddRow(list, ListText(kListTitleText), nullptr);
@@ -145,4 +149,128 @@ void ModifyTask::ModifierListSelected()
     if (!entry || reinterpret_cast<LRESULT>(entry) == CB_ERR)
         return;
     ApplyModifierClass(entry);
+}
+
+// ---- typing in the list and placing it ----
+
+namespace modlist_input {
+
+constexpr char kPreviousProcProp[] = "LumoModifierListProc";
+// The dropped list keeps this far from the desktop's edges.
+constexpr int kDropDownMargin = 50;
+
+LRESULT CALLBACK ModifierListWndProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto previous = reinterpret_cast<WNDPROC>(GetPropA(combo, kPreviousProcProp));
+    if (!previous)
+        return DefWindowProcA(combo, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropA(combo, kPreviousProcProp);
+        return CallWindowProcA(previous, combo, message, wParam, lParam);
+    }
+    HWND dialog = GetParent(combo);
+    auto* task = dialog ? reinterpret_cast<ModifyTask*>(GetWindowLongPtrA(dialog, GWLP_USERDATA)) : nullptr;
+    if (!task)
+        return CallWindowProcA(previous, combo, message, wParam, lParam);
+    try {
+        return task->OnModifierListMessage(combo, message, wParam, lParam, previous);
+    } catch (...) {
+        DebugPrint("Modify task: the modifier list's message %u failed\n", message);
+        return 0;
+    }
+}
+
+} // namespace modlist_input
+
+bool SearchListByLetter(HWND window, char letter, bool isListBox)
+{
+    const UINT count = isListBox ? LB_GETCOUNT : CB_GETCOUNT;
+    const UINT current = isListBox ? LB_GETCURSEL : CB_GETCURSEL;
+    const UINT textLength = isListBox ? LB_GETTEXTLEN : CB_GETLBTEXTLEN;
+    const UINT getText = isListBox ? LB_GETTEXT : CB_GETLBTEXT;
+    const UINT getData = isListBox ? LB_GETITEMDATA : CB_GETITEMDATA;
+    const UINT select = isListBox ? LB_SETCURSEL : CB_SETCURSEL;
+    const int rows = static_cast<int>(SendMessageA(window, count, 0, 0));
+    if (rows <= 0)
+        return false;
+    const int selected = static_cast<int>(SendMessageA(window, current, 0, 0));
+    // One character goes through CharUpperA in the pointer's low word.
+    const char wanted = static_cast<char>(reinterpret_cast<UINT_PTR>(
+        CharUpperA(reinterpret_cast<LPSTR>(static_cast<UINT_PTR>(static_cast<unsigned char>(letter))))));
+    std::string text(80, '\0');
+    for (int step = 1; step <= rows; ++step) {
+        const int row = ((selected < 0 ? -1 : selected) + step) % rows;
+        const LRESULT data = SendMessageA(window, getData, row, 0);
+        if (data == 0 || data == -1)
+            continue;
+        const LRESULT length = SendMessageA(window, textLength, row, 0);
+        if (length < 0)
+            continue;
+        if (static_cast<size_t>(length) + 1 > text.size())
+            text.resize(static_cast<size_t>(length) + 1);
+        SendMessageA(window, getText, row, reinterpret_cast<LPARAM>(&text[0]));
+        CharUpperA(&text[0]);
+        const size_t first = text.find_first_not_of(" *");
+        if (first == std::string::npos || first >= static_cast<size_t>(length) || text[first] != wanted)
+            continue;
+        SendMessageA(window, select, row, 0);
+        return true;
+    }
+    return false;
+}
+
+void ModifyTask::SubclassModifierList()
+{
+    HWND combo = m_stackRollup ? GetDlgItem(m_stackRollup, kModifierList) : nullptr;
+    if (!combo || GetPropA(combo, modlist_input::kPreviousProcProp))
+        return;
+    const LONG_PTR previous = GetWindowLongPtrA(combo, GWLP_WNDPROC);
+    SetPropA(combo, modlist_input::kPreviousProcProp, reinterpret_cast<HANDLE>(previous));
+    SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(modlist_input::ModifierListWndProc));
+}
+
+LRESULT ModifyTask::OnModifierListMessage(HWND combo, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC previous)
+{
+    switch (message) {
+    case WM_CHAR:
+        if (SearchListByLetter(combo, static_cast<char>(wParam), false))
+            return 0;
+        break;
+    case WM_CTLCOLORLISTBOX:
+        PlaceModifierDropDown(combo, reinterpret_cast<HWND>(lParam));
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: {
+        POINT at = {};
+        GetCursorPos(&at);
+        ModifierSetsMenu(at);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return CallWindowProcA(previous, combo, message, wParam, lParam);
+}
+
+void ModifyTask::PlaceModifierDropDown(HWND combo, HWND list)
+{
+    if (!m_placeDropDown || !combo || !list)
+        return;
+    m_placeDropDown = 0;
+    RECT comboRect = {};
+    RECT listRect = {};
+    RECT desktop = {};
+    GetWindowRect(combo, &comboRect);
+    GetWindowRect(list, &listRect);
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const int width = listRect.right - listRect.left;
+    if (listRect.top >= comboRect.bottom) {
+        MoveWindow(list, listRect.left, listRect.top, width,
+                   std::max(0, static_cast<int>(desktop.bottom - modlist_input::kDropDownMargin - listRect.top)), TRUE);
+        return;
+    }
+    const int top = desktop.top + modlist_input::kDropDownMargin;
+    MoveWindow(list, listRect.left, top, width,
+               std::max(0, static_cast<int>(comboRect.top - modlist_input::kDropDownMargin - top)), TRUE);
 }

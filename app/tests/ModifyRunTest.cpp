@@ -4,7 +4,9 @@
 // it leaves is read back with python's configparser.  A copy that opens the
 // fixture scene and selects its bent box lists the bend and the box in the
 // task's stack list; the toolbar removes the bend and a set button adds one,
-// and clicks on the list open the bend's row and enter its gizmo.
+// and clicks on the list open the bend's row and enter its gizmo.  The stack
+// menu converts a plain box to a mesh, and the /u switch opens a test
+// utility in the Utilities task.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
@@ -166,7 +168,8 @@ TEST(ModifyRun, TheStackListShowsTheSelectedNodesModifierAndBaseObject)
 
 // The stack toolbar's Remove Modifier takes the bend off the selected box;
 // the set button of the bend puts a new one back on top, and the modifier
-// list dropped down offers the bend under its set's name.
+// list dropped down offers the bend under its set's name, where a typed "t"
+// selects it.
 TEST(ModifyRun, RemoveModifierTakesTheBendOffAndItsSetButtonPutsOneBack)
 {
     lumotest::TempDir dir;
@@ -200,6 +203,15 @@ TEST(ModifyRun, RemoveModifierTakesTheBendOffAndItsSetButtonPutsOneBack)
         offered = ComboRows(modifierList);
         return offered.find("Bends\n     Test Bend\n") != std::string::npos;
     })) << offered;
+    // A typed letter selects the class row of that letter.
+    PostMessageW(modifierList, WM_CHAR, 't', 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        const LRESULT row = SendMessageW(modifierList, CB_GETCURSEL, 0, 0);
+        wchar_t text[64] = {};
+        if (row >= 0 && SendMessageW(modifierList, CB_GETLBTEXTLEN, row, 0) < 64)
+            SendMessageW(modifierList, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(text));
+        return lumotest::Narrow(text) == "     Test Bend";
+    }));
     PostMessageW(rollup, WM_COMMAND, MAKEWPARAM(kModifierList, CBN_CLOSEUP), 0);
     EXPECT_TRUE(WaitUntil([&] { return ComboRows(modifierList) == "Modifier List\n"; }));
 

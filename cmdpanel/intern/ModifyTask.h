@@ -55,6 +55,12 @@ RECT ModifyTaskChildRect(HWND child);
 // A solid line of `width` and `colour` along the rectangle's bottom - 1.
 void DrawItemUnderline(HDC dc, const RECT& rect, int width, COLORREF colour);
 
+// The next row after the selection (wrapping) whose text, blanks and "*"
+// skipped, starts with `letter` in any case and whose item data is neither
+// 0 (a heading) nor -1 becomes the selection of the combo box (or list box
+// when `isListBox`); false when there is none.
+bool SearchListByLetter(HWND window, char letter, bool isListBox);
+
 // The window procedures of the stack list's tooltip ("ModStackTip") and of
 // the resize handle under the list ("STResizeHandle", the task in its user
 // data).
@@ -253,6 +259,14 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     // The row chosen in the dropped list: a class applied, or Use Pivot
     // Points switched.
     void ModifierListSelected();
+    // Once after each drop-down: a list opening below the modifier list
+    // reaches to 50 pixels above the desktop's bottom; one opening above it
+    // moves to 50 pixels below the desktop's top.
+    void PlaceModifierDropDown(HWND combo, HWND list);
+    // The modifier list's own messages, from its subclass procedure: a
+    // typed letter selects the next class row, a right click opens the
+    // sets menu.
+    LRESULT OnModifierListMessage(HWND combo, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC previous);
     BOOL ListDropped() const { return m_listDropped; }
     // A set button: its class applied to the edited nodes.
     void OnSetButton(int slot);
@@ -474,6 +488,7 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     // and sub-object level.
     void RunStackSelectAction(StackListItem& item);
     void SubclassStackList();
+    void SubclassModifierList();
     // A press in the list: TRUE when it was taken here, else the list's
     // own handling follows.
     BOOL OnStackListPress(HWND list, POINT at, WPARAM keys);
@@ -531,6 +546,8 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     ModStackClip m_clip;
     int m_usePivotPoints = 0;
     int m_listDropped = 0;
+    // The dropped list still waits to be placed.
+    int m_placeDropDown = 0;
     // The stack view's mouse: the last point over the list, the press
     // that may start a drag, and a selection change left to the release.
     POINT m_lastMouse = {-1, -1};

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace modifytest;
@@ -813,6 +814,86 @@ TEST_F(ModifyAddTest, ConvertToStopsAtANodeThatCannotConvertAndClosesItsStep)
     nodes.Append(1, &node);
     EXPECT_FALSE(task.ModifyConvertToBaseObject(triObjectClassID, nodes));
     EXPECT_FALSE(theHold.Holding());
+}
+
+// A letter typed in the list selects the next row, wrapping, whose name
+// starts with it past blanks and "*", never a heading; a letter no row has
+// leaves the selection.
+TEST(ModifierListKeys, ALetterSelectsTheNextClassRowStartingWithIt)
+{
+    HWND combo = CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 100, 200, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(combo);
+    // Item data 0 marks a heading, -1 a row that is not a class.
+    const std::pair<const char*, LPARAM> rows[] = {
+        {"     Use Pivot Points", 0},
+        {"Bends", 0},
+        {"     bend", 1},
+        {"   * Bomb", 2},
+        {"*Bx", -1},
+        {"     apple", 3},
+        {"Boxes", 0},
+    };
+    for (const auto& row : rows) {
+        const LRESULT index = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.first));
+        SendMessageA(combo, CB_SETITEMDATA, index, row.second);
+    }
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    const struct {
+        char letter;
+        bool found;
+        int selected;
+    } typed[] = {{'b', true, 2}, {'B', true, 3}, {'b', true, 2}, {'a', true, 5}, {'z', false, 5}, {'b', true, 2}};
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.letter);
+        EXPECT_EQ(t.found, SearchListByLetter(combo, t.letter, false));
+        EXPECT_EQ(t.selected, SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    }
+    DestroyWindow(combo);
+}
+
+// The dropped list is placed once per drop-down: opening below the list it
+// reaches to 50 pixels above the desktop's bottom, opening above it starts
+// 50 pixels below the desktop's top.
+TEST_F(ModifyAddTest, TheDroppedListKeepsClearOfTheDesktopsEdges)
+{
+    Selected(new OtherObject);
+    ModifyTask& task = ShownTask();
+    RECT desktop = {};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const int middle = static_cast<int>(desktop.bottom) / 2;
+    auto popup = [](int y) {
+        return CreateWindowExA(0, "STATIC", "", WS_POPUP, 10, y, 100, 20, nullptr, nullptr, GetModuleHandleA(nullptr),
+                               nullptr);
+    };
+    HWND combo = popup(middle);
+    struct Case {
+        const char* name;
+        int listTop;
+        int top;
+        int bottom;
+    } cases[] = {
+        {"below", middle + 20, middle + 20, static_cast<int>(desktop.bottom) - 50},
+        {"above", middle - 200, 50, middle - 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND list = popup(c.listTop);
+        SendMessageA(task.StackRollup(), WM_COMMAND, MAKEWPARAM(kModifierList, CBN_DROPDOWN), 0);
+        task.PlaceModifierDropDown(combo, list);
+        RECT placed = {};
+        GetWindowRect(list, &placed);
+        EXPECT_EQ(c.top, placed.top);
+        EXPECT_EQ(c.bottom, placed.bottom);
+        EXPECT_EQ(100, placed.right - placed.left);
+        // Only once per drop-down.
+        MoveWindow(list, 10, c.listTop, 100, 20, FALSE);
+        task.PlaceModifierDropDown(combo, list);
+        GetWindowRect(list, &placed);
+        EXPECT_EQ(c.listTop, placed.top);
+        DestroyWindow(list);
+    }
+    DestroyWindow(combo);
 }
 
 } // namespace
