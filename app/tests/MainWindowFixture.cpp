@@ -4,6 +4,7 @@
 
 #include <testsupport/LumoTest.h>
 
+#include <listro/MenuContexts.h>
 #include <orvane/controls/CUIFrame.h>
 #include <orvane/services/SceneState.h>
 #include <pravel/ConfigManager.h>
@@ -76,6 +77,10 @@ void MainWindowTest::TearDown()
     GetCUIFrameMgr()->SetConfigFile("");
     getCfgMgr()->setIniFile(nullptr);
     GetSystemLog()->SetLogPath(nullptr);
+    // The window's creation registered the viewports' right-click menu with
+    // the menu library, which keeps it for the process: a right-click in a
+    // later test's viewport would open it and wait in its modal loop.
+    ClearMenuContexts();
     InstallModeServices(nullptr);
     InstallFileServices(nullptr);
     InstallViewportServices(nullptr);

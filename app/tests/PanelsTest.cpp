@@ -21,6 +21,7 @@
 
 #include <baskel/Assert.h>
 #include <listro/Listro.h>
+#include <listro/MenuContexts.h>
 #include <orvane/AppServices.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/controls/CUIFrame.h>
@@ -213,6 +214,9 @@ class Panels : public ::testing::Test {
         quenta::QuentaSetHost(nullptr);
         // The frame manager is one per process; it forgets the test window.
         GetCUIFrameMgr()->SetAppHWnd(nullptr);
+        // So is the menu library, which the panels gave the viewports'
+        // right-click menu: a later test's right-click must not open it.
+        ClearMenuContexts();
         SetApplication(nullptr);
         m_app.reset();
         getCfgMgr()->setIniFile(nullptr);
