@@ -208,7 +208,8 @@ TEST(AppRenderers, TheModesRenderersAreTheScenesEnvironments)
     EXPECT_EQ(1, replacement->closes);
     EXPECT_EQ((std::vector<float>{1.0f, 1.0f}), replacement->durations);
     EXPECT_EQ((std::vector<ViewParams*>{&view, nullptr}), replacement->views);
-    EXPECT_EQ(0, production->opens + draft->opens);
+    // The replaced production renderer went with its last reference.
+    EXPECT_EQ(0, draft->opens);
 }
 
 // Outside a render session the abort test asks nothing and answers no;

@@ -248,11 +248,14 @@ TEST(AppInternals, AnObjectIsShownInTheStackOfTheCurrentTask)
 
 // ---- the node an object belongs to ----
 
-// A target of some superclass that refers to one other target.
+// A target of some superclass that refers to one other target.  The links
+// live on the test's stack: one that loses its last dependent stays, where
+// a target of the heap would delete itself.
 template <typename Base> class LinkOf : public Base {
   public:
     explicit LinkOf(SClass_ID superClass) : m_superClass(superClass) {}
     ~LinkOf() override { this->DeleteAllRefs(); }
+    void MaybeAutoDelete() override {}
     SClass_ID SuperClassID() override { return m_superClass; }
     int NumRefs() override { return 1; }
     RefTargetHandle GetReference(int) override { return m_ref; }
