@@ -41,6 +41,15 @@ function(lumo_test name)
     lumo_discover_tests(${name} ALONE ${ARG_ALONE} PROPERTIES TIMEOUT 120)
 endfunction()
 
+# A folder's Win32 probes of the real-program screen tests as one program
+# (testsupport/ProbeMain.h): its first argument names the probe to run, so
+# the folder links one probe program, not one each.
+function(lumo_probes name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE lumo_probe_main lumo_test_main)
+    lumo_test_code(${name})
+endfunction()
+
 # Cases that start a real program (suites named "...Run") each run in a
 # process of their own; every other case shares its program's one run.
 set(LUMO_ALONE_CASES "*Run.*")
