@@ -567,6 +567,7 @@ class ApplicationInterface final : public Interface {
 class ApplicationInternals : public IAppInternal {
   public:
     HWND GetStatusPanelHwnd() override;                                                       // 0
+    int ShowScriptHelp(int topic) override;                                                   // 3
     int GetSavedTrackViewCount() override;                                                    // 9
     const char* GetSavedTrackViewName(int index) override;                                    // 10
     void ClearTrackViewLists() override;                                                      // 14

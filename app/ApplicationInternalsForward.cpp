@@ -1,5 +1,6 @@
 // The second application interface, continued: the saved track views'
-// lists, the command panel's tasks and frame, the UI layout, directories and
+// lists, the scripting reference, the command panel's tasks and frame, the
+// UI layout, directories and
 // search paths, the scale mode, the snap steps, node visibility, menus, the
 // time slider, the file dialogs and playback.  Each position forwards to the
 // code that owns the work.
@@ -24,6 +25,7 @@
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
+#include <aidra/HelpSys.h>
 #include <dialma/Dialma.h>
 #include <lexari/ResourceManager.h>
 #include <listro/IMenu.h>
@@ -37,6 +39,8 @@
 namespace {
 
 constexpr int kCreateTaskIdOfInternals = 60000;
+// The scripting help's reference, shown for topic 0.
+constexpr int kScriptReferenceTopic = 1;
 
 // The command panel's UI frame, by name (a resource string).
 constexpr int kCommandPanelFrameName = 20959;
@@ -112,6 +116,14 @@ int ApplicationInternals::CloseAllTrackViews()
     ClearAllTrackLists();
     DestroyAllTrackViewWindows();
     return 0;
+}
+
+// ---- 3: the scripting help ----
+
+int ApplicationInternals::ShowScriptHelp(int topic)
+{
+    HelpSys* help = getHelpSys();
+    return help ? help->help(HELP_TYPE_SCRIPT, static_cast<DWORD_PTR>(topic ? topic : kScriptReferenceTopic)) : 0;
 }
 
 // ---- 20, 100-104: nodes ----

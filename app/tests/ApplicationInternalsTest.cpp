@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <aidra/HelpSys.h>
 #include <baskel/Assert.h>
 #include <orvane/INode.h>
 #include <orvane/Object.h>
@@ -24,6 +25,7 @@
 #include <tessal/Box2.h>
 
 #include <string>
+#include <vector>
 
 // A namespace of its own: the tests of app_tests compile in batches.
 namespace aiinternals {
@@ -381,6 +383,25 @@ TEST(AppInternals, ForwardingPositionsReachTheirOwners)
     EXPECT_EQ(TRUE, internals.IsRenderBusy());
     internals.LeaveRenderBusy();
     EXPECT_EQ(FALSE, internals.IsRenderBusy());
+}
+
+// ---- the scripting help ----
+
+// Topic 0 shows the scripting reference (topic 1); others show themselves.
+TEST(AppInternals, ScriptHelpShowsTheTopicAndTheReferenceForNone)
+{
+    HelpSys* help = getHelpSys();
+    ASSERT_NE(nullptr, help);
+    help->clearRecordedCalls();
+    IAppInternal& internals = GetApplicationInternals();
+    EXPECT_EQ(1, internals.ShowScriptHelp(0));
+    EXPECT_EQ(1, internals.ShowScriptHelp(2));
+    const std::vector<HelpCall> calls = help->getRecordedCalls();
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ(HELP_TYPE_SCRIPT, calls[0].type);
+    EXPECT_EQ(1u, calls[0].data);
+    EXPECT_EQ(2u, calls[1].data);
+    help->clearRecordedCalls();
 }
 
 // ---- default lights ----
