@@ -26,21 +26,23 @@ struct MsgBoxState {
     HWND owner;
 };
 
+// Each list is built whole and moved in: copying a list into the empty
+// vector makes the optimising compiler warn of a null copy target.
 std::vector<MsgBoxButton> ButtonsOf(UINT type)
 {
     std::vector<MsgBoxButton> buttons;
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
-        buttons = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+        buttons = std::vector<MsgBoxButton>{{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
         break;
     case MB_YESNOCANCEL:
-        buttons = {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+        buttons = std::vector<MsgBoxButton>{{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
         break;
     case MB_YESNO:
-        buttons = {{IDYES, "&Yes"}, {IDNO, "&No"}};
+        buttons = std::vector<MsgBoxButton>{{IDYES, "&Yes"}, {IDNO, "&No"}};
         break;
     default:
-        buttons = {{IDOK, "OK"}};
+        buttons = std::vector<MsgBoxButton>{{IDOK, "OK"}};
         break;
     }
     if ((type & MB_HELP) && buttons.size() < 3)
