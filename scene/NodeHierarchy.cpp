@@ -37,9 +37,12 @@ BaseNode* SceneRootNode()
     return scene ? scene->GetRootNode() : nullptr;
 }
 
+// From the newest child back: the children taken away most often (the
+// undo of a creation, a clone or a merge) are the ones added last, so
+// taking thousands away one by one does not walk the list each time.
 int IndexOfChild(BaseNode* parent, BaseNode* child)
 {
-    for (int i = 0; i < parent->m_children.Count(); ++i) {
+    for (int i = parent->m_children.Count() - 1; i >= 0; --i) {
         if (parent->m_children[i] == child)
             return i;
     }
@@ -89,7 +92,8 @@ INode* BaseNode::ChildAt(int i)
 
 void BaseNode::AddChild(BaseNode* child, int index)
 {
-    if (!child || IsDirectChild(child))
+    // Only a node whose parent is this one can be in the list already.
+    if (!child || (child->m_parent == this && IsDirectChild(child)))
         return;
     if (index < 0 || index > m_children.Count())
         m_children.Append(1, &child);

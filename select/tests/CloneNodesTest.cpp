@@ -196,28 +196,42 @@ TEST_F(CloneNodesTest, TheOffsetMovesEachCloneOnceAndTheRedrawFlagComesBack)
 
 TEST_F(CloneNodesTest, OneUndoStepRemovesTheClonesAndRedoBringsThemBack)
 {
-    Node* box = NewTestNode("Box01");
+    Node* first = NewTestNode("Box01");
+    Node* middle = NewTestNode("Box02");
+    Node* last = NewTestNode("Box03");
     steps.clear();
     stepNames.clear();
-    auto made = Clone({box});
-    ASSERT_EQ(1, made.second.Count());
-    INode* clone = made.second[0];
+    auto made = Clone({first, last});
+    ASSERT_EQ(2, made.second.Count());
     ASSERT_EQ(1u, steps.size());
     EXPECT_EQ("ResID:10009", stepNames[0]);
-    EXPECT_EQ(2, m_root->NumberOfChildren());
+    const auto children = [&] {
+        std::vector<INode*> list;
+        for (int i = 0; i < m_root->NumberOfChildren(); ++i)
+            list.push_back(m_root->GetChildNode(i));
+        return list;
+    };
+    const std::vector<INode*> originals{first, middle, last};
+    const std::vector<INode*> all{first, middle, last, made.second[0], made.second[1]};
+    EXPECT_EQ(all, children());
 
+    // The originals keep their order; the clones come back where they were.
     steps[0]->Undo();
-    EXPECT_EQ(1, m_root->NumberOfChildren());
-    EXPECT_TRUE(clone->TestAFlag(A_IS_DELETED));
+    EXPECT_EQ(originals, children());
+    EXPECT_TRUE(made.second[0]->TestAFlag(A_IS_DELETED));
+    EXPECT_TRUE(made.second[1]->TestAFlag(A_IS_DELETED));
     steps[0]->Redo();
-    EXPECT_EQ(2, m_root->NumberOfChildren());
-    EXPECT_EQ(clone, m_root->GetChildNode(1));
-    EXPECT_FALSE(clone->TestAFlag(A_IS_DELETED));
+    EXPECT_EQ(all, children());
+    EXPECT_FALSE(made.second[1]->TestAFlag(A_IS_DELETED));
+    steps[0]->Undo();
+    EXPECT_EQ(originals, children());
+    steps[0]->Redo();
+    EXPECT_EQ(all, children());
 
     // An empty table still makes its step, without records or harm.
     INodeTab none;
     EXPECT_TRUE(Cloning::DoCloneNodes(none, Point3(0.0f, 0.0f, 0.0f), FALSE, kCloneCopy, nullptr, nullptr));
-    EXPECT_EQ(2, m_root->NumberOfChildren());
+    EXPECT_EQ(all, children());
 }
 
 TEST_F(CloneNodesTest, TheCreateRecordUndoesRedoesDescribesAndDeletesWhatItHolds)
