@@ -1,8 +1,11 @@
 // Costs of copying nodes: DoCloneNodes of a thousand and of ten thousand
-// boxes with the undo and redo of its step, a 10 x 10 x 10 array of one
-// box, and one spacing preview of a thousand copies along a line, each
-// against the baseline of making as many boxes (node, controller, object,
-// name) in the same run.  Prints milliseconds; asserts nothing.
+// boxes with the undo and redo of its step (the two sizes side by side,
+// with their ratio: ten is linear), a 10 x 10 x 10 array of one box, and
+// one spacing preview of a thousand copies along a line, each against the
+// baseline of making as many boxes (node, controller, object, name) in
+// the same run.  Each measurement runs in a process of its own: nodes of
+// an earlier one stay alive and would slow the next.  Prints
+// milliseconds; asserts nothing.
 //   clone_bench [boxes]     (default 1000; the large run is ten times it)
 #include <bench/BenchTiming.h>
 
@@ -22,10 +25,12 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,12 +82,10 @@ void TakeStep(HoldStep* step, const char*, void*)
     s_step.reset(step);
 }
 
-void Report(const char* what, double baseline, double measured)
-{
-    std::printf("  %-48s %10.3f  (%.2f x the baseline)\n", what, measured, baseline > 0.0 ? measured / baseline : 0.0);
-}
+// The figures of one measurement: the baseline first.
+using Figures = std::vector<double>;
 
-void BenchCloneNodes(int count)
+Figures CloneNodesFigures(int count)
 {
     const double baseline = MakeBoxesBaseline(count);
     BenchScene bench;
@@ -99,15 +102,11 @@ void BenchCloneNodes(int count)
         if (s_step)
             s_step->Redo();
     });
-    std::printf("DoCloneNodes of %d boxes (ms)\n", count);
-    std::printf("  baseline: make %d boxes:                          %10.3f\n", count, baseline);
-    Report("clone them (one undo step)", baseline, clone);
-    Report("undo the step", baseline, undo);
-    Report("redo the step", baseline, redo);
     s_step.reset();
+    return {baseline, clone, undo, redo};
 }
 
-void BenchArray()
+Figures ArrayFigures(int)
 {
     const int total = kArraySide * kArraySide * kArraySide;
     const double baseline = MakeBoxesBaseline(total);
@@ -122,14 +121,12 @@ void BenchArray()
     params.rowOffset2D = Point3(0.0f, kArrayStep, 0.0f);
     params.rowOffset3D = Point3(0.0f, 0.0f, kArrayStep);
     const double array = TimeSteps(1, [&](int) { Selection::RunArray(params); });
-    std::printf("Array %d x %d x %d of one box (ms)\n", kArraySide, kArraySide, kArraySide);
-    std::printf("  baseline: make %d boxes:                          %10.3f\n", total, baseline);
-    Report("build the array (one undo step)", baseline, array);
     s_step.reset();
     Selection::DestroySelectionSets();
+    return {baseline, array};
 }
 
-void BenchSpacing(int count)
+Figures SpacingFigures(int count)
 {
     const double baseline = MakeBoxesBaseline(count);
     BenchScene bench;
@@ -141,23 +138,133 @@ void BenchSpacing(int count)
         items.push_back({Point3(static_cast<float>(i), 0.0f, 0.0f), Point3(1.0f, 0.0f, 0.0f)});
     const double preview = TimeSteps(1, [&](int) { Spacing::PlaceSpacingCopies(items, 0, FALSE); });
     const double cancel = TimeSteps(1, [&](int) { Spacing::CancelSpacingPreview(); });
-    std::printf("Spacing preview of %d copies along a line (ms)\n", count);
-    std::printf("  baseline: make %d boxes:                          %10.3f\n", count, baseline);
-    Report("build the preview", baseline, preview);
-    Report("cancel it (the next refresh's first step)", baseline, cancel);
     Selection::DestroySelectionSets();
+    return {baseline, preview, cancel};
+}
+
+struct Measurement {
+    const char* name;
+    Figures (*run)(int count);
+};
+
+const Measurement kMeasurements[] = {
+    {"clone", CloneNodesFigures},
+    {"array", ArrayFigures},
+    {"spacing", SpacingFigures},
+};
+
+const char kChildSwitch[] = "--child";
+
+// The child's side: one measurement, its figures written to `result`.
+int RunChild(const char* name, int count, const char* result)
+{
+    for (const Measurement& m : kMeasurements) {
+        if (std::strcmp(m.name, name) != 0)
+            continue;
+        theHold.SetStepSink(TakeStep, nullptr);
+        const Figures figures = m.run(count);
+        theHold.SetStepSink(nullptr, nullptr);
+        FILE* file = std::fopen(result, "w");
+        if (!file)
+            return 1;
+        for (double ms : figures)
+            std::fprintf(file, "%.6f\n", ms);
+        std::fclose(file);
+        return 0;
+    }
+    return 1;
+}
+
+// One measurement in a child process of this program; empty on a failure.
+Figures InChild(const char* name, int count)
+{
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string result =
+        std::string(folder) + "clone_bench_" + std::to_string(GetCurrentProcessId()) + "_" + name + ".ms";
+    std::string command = std::string("\"") + program + "\" " + kChildSwitch + " " + name + " " +
+                          std::to_string(count) + " \"" + result + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return {};
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    Figures figures;
+    if (FILE* file = std::fopen(result.c_str(), "r")) {
+        double ms = 0.0;
+        while (std::fscanf(file, "%lf", &ms) == 1)
+            figures.push_back(ms);
+        std::fclose(file);
+    }
+    DeleteFileA(result.c_str());
+    return figures;
+}
+
+double Ratio(double measured, double baseline)
+{
+    return baseline > 0.0 ? measured / baseline : 0.0;
+}
+
+void Report(const char* what, double baseline, double measured)
+{
+    std::printf("  %-48s %10.3f  (%.2f x the baseline)\n", what, measured, Ratio(measured, baseline));
+}
+
+void PrintCloneNodes(int boxes)
+{
+    const Figures small = InChild("clone", boxes);
+    const Figures large = InChild("clone", boxes * kLargeFactor);
+    std::printf("DoCloneNodes (ms)                    %8d boxes %8d boxes   large / small\n", boxes,
+                boxes * kLargeFactor);
+    if (small.size() != 4 || large.size() != 4) {
+        std::printf("  failed\n");
+        return;
+    }
+    const char* rows[] = {"baseline: make the boxes", "clone them (one undo step)", "undo the step", "redo the step"};
+    for (int i = 0; i < 4; ++i)
+        std::printf("  %-34s %14.3f %14.3f %10.1f x\n", rows[i], small[i], large[i], Ratio(large[i], small[i]));
+}
+
+void PrintArray()
+{
+    const Figures f = InChild("array", 0);
+    const int total = kArraySide * kArraySide * kArraySide;
+    std::printf("Array %d x %d x %d of one box (ms)\n", kArraySide, kArraySide, kArraySide);
+    if (f.size() != 2) {
+        std::printf("  failed\n");
+        return;
+    }
+    std::printf("  baseline: make %d boxes:                          %10.3f\n", total, f[0]);
+    Report("build the array (one undo step)", f[0], f[1]);
+}
+
+void PrintSpacing(int count)
+{
+    const Figures f = InChild("spacing", count);
+    std::printf("Spacing preview of %d copies along a line (ms)\n", count);
+    if (f.size() != 3) {
+        std::printf("  failed\n");
+        return;
+    }
+    std::printf("  baseline: make %d boxes:                          %10.3f\n", count, f[0]);
+    Report("build the preview", f[0], f[1]);
+    Report("cancel it (the next refresh's first step)", f[0], f[2]);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], kChildSwitch) == 0)
+        return RunChild(argv[2], std::atoi(argv[3]), argv[4]);
     const int boxes = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultBoxes;
-    theHold.SetStepSink(TakeStep, nullptr);
-    BenchCloneNodes(boxes);
-    BenchCloneNodes(boxes * kLargeFactor);
-    BenchArray();
-    BenchSpacing(boxes);
-    theHold.SetStepSink(nullptr, nullptr);
+    PrintCloneNodes(boxes);
+    PrintArray();
+    PrintSpacing(boxes);
     return 0;
 }
