@@ -3,8 +3,8 @@
 // viewport the "Drag And Drop" settings (or a menu) choose merge, xref or
 // open, and the new objects then follow the mouse (unless Ctrl is held).
 // A bitmap on empty viewport space becomes its background; a script file
-// from a local folder runs.  A script that came in a package runs only
-// after the user agreed.
+// from a local folder runs, and a drop script takes the drop itself.  A script that came in a package runs
+// only after the user agreed.
 #include <select/DragAndDrop.h>
 
 #include <select/GroupCommands.h>
@@ -23,6 +23,7 @@
 
 #include <lexari/ResourceManager.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/FunctionPublishing.h>
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/Interface.h>
@@ -103,12 +104,15 @@ INode* SceneRootNode()
 
 class DefaultDropHandlerImpl : public DragAndDropHandler {
   public:
-    HRESULT DragEnter(HWND, DropType* type, DWORD, POINT, DWORD* effect) override
+    HRESULT DragEnter(HWND, DropType* type, DWORD, POINT point, DWORD* effect) override
     {
         if (effect)
             *effect = DROPEFFECT_NONE;
         const int code = type ? type->TypeCode() : 0;
         m_type = type;
+        m_dropScript = nullptr;
+        if (IsDropScriptType(code))
+            return DropScriptCheck(type, point, effect, true);
         if (code == SCENEFILE_DROPTYPE || code == IMAGEFILE_DROPTYPE) {
             if (effect)
                 *effect = DROPEFFECT_COPY;
@@ -118,9 +122,11 @@ class DefaultDropHandlerImpl : public DragAndDropHandler {
     }
     using DragAndDropHandler::DragEnter;
 
-    HRESULT DragOver(HWND, DWORD, POINT, DWORD* effect) override
+    HRESULT DragOver(HWND, DWORD, POINT point, DWORD* effect) override
     {
         const int code = m_type && DropType::IsLive(m_type) ? m_type->TypeCode() : 0;
+        if (IsDropScriptType(code))
+            return DropScriptCheck(m_type, point, effect, false);
         const bool accepted = code == SCENEFILE_DROPTYPE || code == IMAGEFILE_DROPTYPE;
         if (effect)
             *effect = accepted ? DROPEFFECT_COPY : DROPEFFECT_NONE;
@@ -130,6 +136,7 @@ class DefaultDropHandlerImpl : public DragAndDropHandler {
     HRESULT DragLeave(HWND) override
     {
         m_type = nullptr;
+        m_dropScript = nullptr;
         return E_FAIL;
     }
 
@@ -141,12 +148,21 @@ class DefaultDropHandlerImpl : public DragAndDropHandler {
             return E_FAIL;
         HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
         const bool loaded = type->Load(true);
+        const int code = type->TypeCode();
+        auto* script = static_cast<const DropScriptMacro*>(DropScriptDropType::current_dropscript);
         bool done = false;
-        if (loaded && FileDropType::current_package.Count() > 0) {
+        if (loaded && IsDropScriptType(code) && script) {
+            FindContext(point);
+            // A package's script came from elsewhere: it runs only when the
+            // user agrees (declining takes the drop and runs nothing).
+            done = code != PACKAGEFILE_DROPTYPE || AgreeToRunScript(script->name)
+                       ? RunDropScript(script, DropParams(point))
+                       : true;
+        } else if (loaded && FileDropType::current_package.Count() > 0) {
             m_placement = (GetKeyState(VK_CONTROL) & 0x8000) == 0;
             FindContext(point);
             const char* file = FileDropType::current_package[0];
-            switch (type->TypeCode()) {
+            switch (code) {
             case SCENEFILE_DROPTYPE:
             case IMPORTFILE_DROPTYPE:
                 done = FileDrop(window, point, file);
@@ -174,6 +190,45 @@ class DefaultDropHandlerImpl : public DragAndDropHandler {
     INode* ContextNode() const { return m_contextNode; }
 
   private:
+    static bool IsDropScriptType(int code)
+    {
+        return code == DROPSCRIPT_DROPTYPE || code == DROPSCRIPTFILE_DROPTYPE || code == PACKAGEFILE_DROPTYPE;
+    }
+
+    // The parameters of a drop script at a screen point (FindContext first).
+    FPParams* DropParams(POINT screen)
+    {
+        DropScriptParams(m_params, m_viewport != nullptr, m_contextNode, m_viewport ? m_client : screen);
+        return &m_params;
+    }
+
+    // Drag enter and drag over of a drop script: the drop is taken (S_OK)
+    // and the script says whether it may go where the mouse is (move
+    // effect).  Drag over asks only when drag enter found a script.  A
+    // package's script runs nothing before the drop's question: it is
+    // let through as it is.
+    HRESULT DropScriptCheck(DropType* type, POINT point, DWORD* effect, bool enter)
+    {
+        if (effect)
+            *effect = DROPEFFECT_NONE;
+        if (enter && type->Load(false))
+            m_dropScript = DropScriptDropType::current_dropscript;
+        if (!m_dropScript)
+            return S_OK;
+        if (type->TypeCode() == PACKAGEFILE_DROPTYPE) {
+            if (effect)
+                *effect = DROPEFFECT_MOVE;
+            return S_OK;
+        }
+        FindContext(point);
+        FPParams* params = DropParams(point);
+        const bool accepted =
+            enter ? m_question.RunDropScriptDragEnter(params) : m_question.RunDropScriptDragOver(params);
+        if (accepted && effect)
+            *effect = DROPEFFECT_MOVE;
+        return S_OK;
+    }
+
     // The viewport under the screen point, and the node under it there.
     void FindContext(POINT screen)
     {
@@ -369,6 +424,9 @@ class DefaultDropHandlerImpl : public DragAndDropHandler {
     }
 
     DropType* m_type = nullptr;
+    void* m_dropScript = nullptr;
+    DropScriptDropType m_question;
+    FPParams m_params;
     std::unordered_set<INode*> m_snapshot;
     INode* m_contextNode = nullptr;
     HWND m_viewport = nullptr;

@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+class FPParams;
 class INode;
 class MouseCallBack;
 
@@ -45,5 +46,24 @@ constexpr char kPlaceGroupName[] = "DADPLACEGROUP";
 // A script that came in a package or from an address runs only after the
 // user agreed (Yes/No through the modal seam).
 bool AgreeToRunScript(const char* path);
+
+// ---- drop scripts (macro scripts with "droppable" and "drop" handlers) ----
+// Where a drop is, as the scripts' first argument.
+constexpr char kDropPlaceViewport[] = "viewport";
+constexpr char kDropPlaceOutside[] = "kiv";
+constexpr int kDropScriptParamCount = 3;
+// The scripts' parameters: the place, the node under the point (or null)
+// and the point (client coordinates over a viewport, else screen ones).
+void DropScriptParams(FPParams& params, bool overViewport, INode* node, POINT point);
+// Runs one handler of the script: the macro-script directory's status
+// (1 ran, -1 missing, else an error); `answer` takes a true result.
+int RunDropScriptHandler(const DropScriptMacro* script, const char* handler, FPParams* params, bool* answer);
+// The drag question the program installs at start-up
+// (DropScriptDropType::dragQuestion): "droppable" answered true, or the
+// script has no such handler.
+bool AskDropScript(void* script, FPParams* params, bool over);
+// A drop: "droppable", then "drop" when it answered true or is missing.
+// Done exactly when "droppable" ran.
+bool RunDropScript(const DropScriptMacro* script, FPParams* params);
 
 } // namespace DragDrop

@@ -1,7 +1,8 @@
 // Drag and drop: the manager's handler chains, parent forwarding and the
 // global switch (OLE drags driven through the drop target, shell drops
-// through a hand-built file list), the default handler's file drops, a
-// package's script that asks first, and the placement of dropped objects.
+// through a hand-built file list), the default handler's file drops, drop
+// scripts and a package's script that asks first, and the placement of
+// dropped objects.
 #include "SelectFixture.h"
 
 #include <select/DragAndDrop.h>
@@ -16,6 +17,8 @@
 #include <orvane/ids.h>
 #include <orvane/interact/CommandMode.h>
 #include <orvane/testing/FakeDataObject.h>
+#include <quenta/MacroScriptDir.h>
+#include <quenta/Quenta.h>
 
 #include <shlobj.h>
 
@@ -244,6 +247,111 @@ TEST_F(DragAndDropTest, AScriptFromAPackageRunsOnlyAfterTheUserAgreed)
     EXPECT_NE(std::wstring::npos, asked[0].text.find(L"run.ks"));
     EXPECT_EQ(static_cast<UINT>(MB_YESNO), asked[0].style & MB_TYPEMASK);
     FileDropType::current_package.Clear();
+}
+
+// A drop of a drop script: its Load makes the script current, as a data
+// object carrying one (2), a file holding one (7) or a package (9) would.
+class ScriptDropType : public DropScriptDropType {
+  public:
+    ScriptDropType(int code, const char* name) : m_code(code), m_script{"LumoDrops", name} {}
+    int TypeCode() override { return m_code; }
+    bool Load(bool) override
+    {
+        current_dropscript = &m_script;
+        loaded = true;
+        return true;
+    }
+
+  private:
+    int m_code;
+    DropScriptMacro m_script;
+};
+
+bool ScriptRuns(const std::string& text)
+{
+    char out[256] = {};
+    return QuentaTestRun(text.c_str(), out, sizeof out) == 0;
+}
+
+bool ScriptHolds(const char* condition)
+{
+    return ScriptRuns(std::string("assert(") + condition + ")");
+}
+
+TEST_F(DragAndDropTest, DropScriptsDecideThemselvesAndAPackagesScriptAsksFirst)
+{
+    const auto write = [&](const char* name, const char* text) {
+        const std::string path = dir + name;
+        std::ofstream(path) << text;
+        files.push_back(path);
+    };
+    write("takes.ks", "macroscript Takes category:\"LumoDrops\"\n"
+                      "on droppable\n  asked = arg1\n  arg1 == #kiv\nend\n"
+                      "on drop\n  ran = true\n  place = arg1\n  at = point\n  under = node\nend\n");
+    write("refuses.ks", "macroscript Refuses category:\"LumoDrops\"\n"
+                        "on droppable\n  false\nend\non drop\n  ran = true\nend\n");
+    write("noquestion.ks", "macroscript NoQuestion category:\"LumoDrops\"\non drop\n  ran = true\nend\n");
+    init_KIVScript();
+    InitMacroScriptDir();
+    GetMacroScriptDir()->SetDirectory(dir.c_str());
+    ASSERT_EQ(3, GetMacroScriptDir()->LoadMacroScripts());
+    DropScriptDropType::dragQuestion = DragDrop::AskDropScript;
+    const POINT outside{-5000, -5000};
+
+    // Drag enter: the script's question sets the move effect; a package's
+    // script is not run before its drop.
+    struct Enter {
+        int code;
+        const char* name;
+        DWORD effect;
+        bool asked;
+    };
+    for (const Enter& c : {Enter{DROPSCRIPTFILE_DROPTYPE, "Takes", DROPEFFECT_MOVE, true},
+                           Enter{DROPSCRIPT_DROPTYPE, "Refuses", DROPEFFECT_NONE, false},
+                           Enter{PACKAGEFILE_DROPTYPE, "Takes", DROPEFFECT_MOVE, false}}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.code));
+        ScriptRuns("asked = undefined");
+        ScriptDropType type(c.code, c.name);
+        DWORD effect = 99;
+        EXPECT_EQ(S_OK, DragDrop::DefaultHandler().DragEnter(nullptr, &type, 0, outside, &effect));
+        EXPECT_EQ(c.effect, effect);
+        EXPECT_EQ(c.effect, (DragDrop::DefaultHandler().DragOver(nullptr, 0, outside, &effect), effect));
+        DragDrop::DefaultHandler().DragLeave(nullptr);
+        EXPECT_EQ(c.asked, ScriptHolds("asked == #kiv"));
+    }
+
+    // The drop: "drop" runs after a true "droppable" or none; done only when
+    // "droppable" ran; a package's script runs only after Yes.
+    struct Drop {
+        int code;
+        const char* name;
+        int answer;
+        HRESULT result;
+        bool ran;
+    };
+    for (const Drop& c : {Drop{DROPSCRIPTFILE_DROPTYPE, "Takes", 0, S_OK, true},
+                          Drop{DROPSCRIPT_DROPTYPE, "Refuses", 0, S_OK, false},
+                          Drop{DROPSCRIPTFILE_DROPTYPE, "NoQuestion", 0, E_FAIL, true},
+                          Drop{PACKAGEFILE_DROPTYPE, "Takes", IDNO, S_OK, false},
+                          Drop{PACKAGEFILE_DROPTYPE, "Takes", IDYES, S_OK, true}}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.code) + " " + std::to_string(c.answer));
+        ScriptRuns("ran = false");
+        ScriptDropType type(c.code, c.name);
+        Modal::TakeTranscript();
+        if (c.answer)
+            Modal::QueueAnswer(c.answer);
+        EXPECT_EQ(c.result, DragDrop::DefaultHandler().Drop(nullptr, &type, 0, outside, nullptr));
+        EXPECT_EQ(c.ran, ScriptHolds("ran == true"));
+        const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+        ASSERT_EQ(c.answer ? 1u : 0u, asked.size());
+        if (c.answer) {
+            EXPECT_NE(std::wstring::npos, asked[0].text.find(L"Takes"));
+        }
+    }
+    // Outside every viewport: "kiv", no node, the screen point.
+    EXPECT_TRUE(ScriptRuns("assert(place == #kiv)\nassert(under == undefined)\nassert(at == [-5000, -5000])"));
+    DropScriptDropType::current_dropscript = nullptr;
+    DropScriptDropType::dragQuestion = nullptr;
 }
 
 TEST_F(DragAndDropTest, DroppedNodesAreGroupedWhilePlacedAndUngroupedOrDeletedAfter)
