@@ -2,8 +2,9 @@
 // viewports a scene file is merged and another format imported; on a
 // viewport the "Drag And Drop" settings (or a menu) choose merge, xref or
 // open, and the new objects then follow the mouse (unless Ctrl is held).
-// A bitmap on empty viewport space becomes its background; a script file
-// from a local folder runs, and a drop script takes the drop itself.  A script that came in a package runs
+// A bitmap on a node becomes the node's material, on empty viewport space
+// the view's background; a script file from a local folder runs, and a
+// drop script takes the drop itself.  A script that came in a package runs
 // only after the user agreed.
 #include <select/DragAndDrop.h>
 
@@ -16,6 +17,7 @@
 
 #include <services/AppShellServices.h>
 #include <services/FileServices.h>
+#include <services/MtlEditorServices.h>
 #include <services/ModeServices.h>
 #include <services/ViewportServices.h>
 
@@ -27,6 +29,7 @@
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/Interface.h>
+#include <orvane/builtin/Mtl.h>
 #include <orvane/controls/UIServices.h>
 #include <orvane/interact/CommandMode.h>
 #include <pravel/ConfigManager.h>
@@ -54,6 +57,8 @@ constexpr int kMergeAsking = 0;
 constexpr int kDefaultOnDropFile = 3;
 constexpr int kRedrawAfterDrop = 8;
 constexpr int kRedrawBackground = 2;
+constexpr int kRedrawMaterial = 4;
+constexpr int kBitmapDropUndoId = 10332;
 const char kSection[] = "Drag And Drop";
 const char kOnDropFileKey[] = "OnDropFile";
 const char kShowImportKey[] = "ShowImportSettings";
@@ -101,6 +106,29 @@ INode* SceneRootNode()
     Interface* ip = GetCOREInterface();
     return ip ? ip->GetRootNode() : nullptr;
 }
+
+// The material editor refreshes after a dropped bitmap's step in both
+// directions: the step's first record when it is undone, its last when it
+// is redone.  (The replaced material itself is kept by the node's own
+// reference record.)
+class MtlDropRestore : public RestoreObj {
+  public:
+    explicit MtlDropRestore(bool first) : m_first(first) {}
+    void Restore(int) override
+    {
+        if (m_first)
+            MtlEditorUpdateBrackets();
+    }
+    void Redo() override
+    {
+        if (!m_first)
+            MtlEditorUpdateBrackets();
+    }
+    void Description(CStr& text) override { text = m_first ? "MtlRestore1" : "MtlRestore2"; }
+
+  private:
+    bool m_first;
+};
 
 class DefaultDropHandlerImpl : public DragAndDropHandler {
   public:
@@ -371,10 +399,13 @@ class DefaultDropHandlerImpl : public DragAndDropHandler {
         }
     }
 
-    // Over empty viewport space a bitmap may become the view's background.
+    // A bitmap on a node becomes its material; over empty viewport space it
+    // may become the view's background.
     bool BitmapDrop(const char* file)
     {
-        if (!m_viewport || m_contextNode)
+        if (m_contextNode)
+            return AssignDroppedBitmap(m_contextNode, file);
+        if (!m_viewport)
             return false;
         const INT_PTR answer = ModalDialogBoxA(getResMgr()->getHInst(0), MAKEINTRESOURCEA(kBackgroundQuestion),
                                                GetCOREInterface() ? GetCOREInterface()->GetMainWindow() : nullptr,
@@ -453,6 +484,32 @@ bool AgreeToRunScript(const char* path)
     std::snprintf(text, sizeof(text), kRunPackageScriptText, path ? path : "");
     HWND owner = GetCOREInterface() ? GetCOREInterface()->GetMainWindow() : nullptr;
     return ModalMessageBoxA(owner, text, kRunPackageScriptTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool AssignDroppedBitmap(INode* node, const char* file)
+{
+    if (!node || !file)
+        return false;
+    Texmap* map = NewDefaultBitmapTex();
+    if (auto* bitmap = dynamic_cast<BitmapTexBase*>(map))
+        bitmap->SetMapName(file);
+    map->ActivateTexDisplay(TRUE);
+    Mtl* mtl = NewDefaultStdMat();
+    GetMtlEditorServices().ZirodNameDefaultMtl(mtl);
+    mtl->SetSubTexmap(STD_MAP_DIFFUSE, map);
+    mtl->SetActiveTexmap(map);
+    mtl->SetMtlFlag(MTL_TEX_DISPLAY_ENABLED);
+    theHold.Begin();
+    theHold.Put(new MtlDropRestore(true));
+    node->SetNodeMaterial(mtl);
+    Interface* ip = GetCOREInterface();
+    if (ip) {
+        ip->InvalidateNodeRectOnly(node);
+        ip->RedrawViewsAt(CmdGetTime(), kRedrawMaterial, nullptr);
+    }
+    theHold.Put(new MtlDropRestore(false));
+    theHold.Accept(kBitmapDropUndoId);
+    return true;
 }
 
 INode* ImportContextNodeOfDrop()

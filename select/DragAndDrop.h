@@ -27,6 +27,9 @@ DragAndDropHandler& DefaultHandler();
 
 // Shell drops on a registered window (WM_DROPFILES).
 BOOL HandleDroppedFiles(HWND window, HDROP drop);
+// A bitmap dropped on a node: a standard material showing the bitmap as its
+// diffuse map replaces the node's material, as one undo step.
+bool AssignDroppedBitmap(INode* node, const char* file);
 // The node under the drop in progress, else null.
 INode* ImportContextNodeOfDrop();
 // The window's drop target as OLE sees it, or null (for tests).

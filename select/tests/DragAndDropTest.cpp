@@ -8,12 +8,14 @@
 #include <select/DragAndDrop.h>
 #include <select/Groups.h>
 
+#include <services/testing/NamingMtlEditorServices.h>
 #include <services/testing/RecordingFileServices.h>
 
 #include <modal/ModalQuestion.h>
 
 #include <orvane/CoreInterface.h>
 #include <orvane/FunctionPublishing.h>
+#include <orvane/builtin/Mtl.h>
 #include <orvane/ids.h>
 #include <orvane/interact/CommandMode.h>
 #include <orvane/testing/FakeDataObject.h>
@@ -352,6 +354,43 @@ TEST_F(DragAndDropTest, DropScriptsDecideThemselvesAndAPackagesScriptAsksFirst)
     EXPECT_TRUE(ScriptRuns("assert(place == #kiv)\nassert(under == undefined)\nassert(at == [-5000, -5000])"));
     DropScriptDropType::current_dropscript = nullptr;
     DropScriptDropType::dragQuestion = nullptr;
+}
+
+// Names materials and counts the editor's refreshes.
+class RefreshCountingMtlEditor : public NamingMtlEditorServices {
+  public:
+    void MtlEditorUpdateBrackets() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+TEST_F(DragAndDropTest, ABitmapDroppedOnANodeBecomesItsMaterialAsOneUndoStep)
+{
+    RefreshCountingMtlEditor editor;
+    Node* node = NewTestNode("Box01");
+    Mtl* old = NewDefaultStdMat();
+    node->SetNodeMaterial(old);
+    const std::string bitmap = File("wood.bmp");
+
+    ASSERT_TRUE(DragDrop::AssignDroppedBitmap(node, bitmap.c_str()));
+    ASSERT_EQ(1u, steps.size());
+    EXPECT_EQ("ResID:10332", stepNames[0]);
+    Mtl* made = node->GetNodeMaterial();
+    ASSERT_TRUE(made != nullptr && made != old);
+    EXPECT_TRUE(made->ClassID() == stdMtlClassID);
+    EXPECT_STREQ("Material #1", made->GetName());
+    auto* map = dynamic_cast<BitmapTexBase*>(made->GetSubTexmap(STD_MAP_DIFFUSE));
+    ASSERT_TRUE(map != nullptr);
+    EXPECT_EQ(bitmap, map->GetMapName());
+    EXPECT_TRUE(made->TestMtlFlag(MTL_TEX_DISPLAY_ENABLED));
+
+    // Undo gives the old material back, redo the new one; the editor
+    // refreshes once after each.
+    steps[0]->Undo();
+    EXPECT_EQ(old, node->GetNodeMaterial());
+    EXPECT_EQ(1, editor.refreshes);
+    steps[0]->Redo();
+    EXPECT_EQ(made, node->GetNodeMaterial());
+    EXPECT_EQ(2, editor.refreshes);
 }
 
 TEST_F(DragAndDropTest, DroppedNodesAreGroupedWhilePlacedAndUngroupedOrDeletedAfter)
