@@ -123,9 +123,12 @@ inline NodeHolder* BuildScene(int count)
     return holder;
 }
 
-// The times of a measurement's rounds; empty when a run failed.
+// The times of a measurement's rounds, by the clock and, for the runs
+// timed in this process, by the processor time they used; empty when a
+// run failed.
 struct Samples {
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     bool failed = false;
 
     bool Ok() const { return !failed && !ms.empty(); }
@@ -139,6 +142,17 @@ struct Samples {
         const size_t half = sorted.size() / 2;
         return sorted.size() % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2.0;
     }
+    // The mean processor time of a run; the 10 ms steps of the counter
+    // even out over the rounds.  -1 when nothing was timed so.
+    double CpuMean() const
+    {
+        if (failed || cpuMs.empty())
+            return -1.0;
+        double sum = 0.0;
+        for (double ms : cpuMs)
+            sum += ms;
+        return sum / static_cast<double>(cpuMs.size());
+    }
 };
 
 // Times one run into `samples`; false from the run marks them failed.
@@ -148,13 +162,34 @@ inline void TimeOnce(Samples& samples, const std::function<bool()>& run)
         return;
     LARGE_INTEGER start;
     LARGE_INTEGER end;
+    const double cpuStart = ProcessCpuMilliseconds();
     QueryPerformanceCounter(&start);
     const bool ok = run();
     QueryPerformanceCounter(&end);
-    if (ok)
+    const double cpuEnd = ProcessCpuMilliseconds();
+    if (ok) {
         samples.ms.push_back(Milliseconds(start, end));
-    else
+        samples.cpuMs.push_back(cpuEnd - cpuStart);
+    } else {
         samples.failed = true;
+    }
+}
+
+// Times `repeats` runs together by the processor time alone and records
+// the mean of one into `samples`: for a run far shorter than the counter's
+// steps.
+inline void TimeCpuOfRepeats(Samples& samples, int repeats, const std::function<bool()>& run)
+{
+    if (samples.failed)
+        return;
+    const double start = ProcessCpuMilliseconds();
+    for (int i = 0; i < repeats; ++i) {
+        if (!run()) {
+            samples.failed = true;
+            return;
+        }
+    }
+    samples.cpuMs.push_back((ProcessCpuMilliseconds() - start) / repeats);
 }
 
 inline ULONGLONG FileSize(const std::string& path)
@@ -252,15 +287,22 @@ inline double Ratio(double ms, double baseline)
     return baseline > 0.0 ? ms / baseline : 0.0;
 }
 
-// Best and median, each against the baseline's best and median.
-inline void Report(const char* what, const Samples& samples, const Samples& baseline)
+// Best and median, each against the baseline's best and median; for runs
+// timed in this process also the mean processor time against the
+// baseline's (or `cpuBaseline`'s, when given).
+inline void Report(const char* what, const Samples& samples, const Samples& baseline,
+                   const Samples* cpuBaseline = nullptr)
 {
     if (!samples.Ok()) {
         std::printf("  %-24s failed\n", what);
         return;
     }
-    std::printf("  %-24s best %8.2f ms (%5.1f x)   median %8.2f ms (%5.1f x)\n", what, samples.Best(),
+    std::printf("  %-24s best %8.2f ms (%5.1f x)   median %8.2f ms (%5.1f x)", what, samples.Best(),
                 Ratio(samples.Best(), baseline.Best()), samples.Median(), Ratio(samples.Median(), baseline.Median()));
+    if (samples.CpuMean() >= 0.0)
+        std::printf("   cpu %8.2f ms (%5.1f x)", samples.CpuMean(),
+                    Ratio(samples.CpuMean(), (cpuBaseline ? *cpuBaseline : baseline).CpuMean()));
+    std::printf("\n");
 }
 
 // The class directory and the core interface of a bench process.

@@ -6,7 +6,9 @@
 // alone.  Beside them the baseline of the same run, plain writes and reads
 // of as many bytes through the file system, timed in the same rounds.
 // Prints the best and the median milliseconds of the rounds, each with its
-// ratio to the baseline's best or median.  Asserts nothing.
+// ratio to the baseline's best or median, and the mean processor time of
+// the runs timed here against the baseline's (the figure a loaded machine
+// moves least).  Asserts nothing.
 //   scenefiles_bench [rounds] [nodes ...]   (defaults 7, 1000 and 10000)
 // A second load in one process pays for the nodes the first left alive,
 // so each open is timed in a child run of this program.
@@ -24,6 +26,9 @@ namespace {
 using namespace scenebench;
 
 constexpr int kDefaultRounds = 7;
+// The plain write of a round is timed by the processor again, as the mean
+// of this many: one write takes about one step of that counter.
+constexpr int kWriteCpuRepeats = 10;
 constexpr int kDefaultSizes[] = {1000, 10000};
 
 // The bench runs itself with this switch to time one open.
@@ -130,9 +135,10 @@ int main(int argc, char** argv)
         const ULONGLONG size = FileSize(plain);
         // Each round times every save beside its own baseline, so that a
         // change in the machine's load falls on both.
-        Samples write, read, save, savePacked, holdSave, propertiesSave;
+        Samples write, writeCpu, read, save, savePacked, holdSave, propertiesSave;
         for (int round = 0; round < rounds; ++round) {
             TimeOnce(write, [&] { return WriteBytes(bytes, size); });
+            TimeCpuOfRepeats(writeCpu, kWriteCpuRepeats, [&] { return WriteBytes(bytes, size); });
             TimeOnce(read, [&] { return ReadBytes(bytes); });
             TimeOnce(save, [&] { return Save(setup.core, holder, plain, false, false); });
             TimeOnce(savePacked, [&] { return Save(setup.core, holder, packed, true, false); });
@@ -144,18 +150,19 @@ int main(int argc, char** argv)
 
         std::printf("scene files, %d nodes with a box each, %d rounds (plain file %llu bytes, compressed %llu)\n",
                     nodes, rounds, size, FileSize(packed));
-        std::printf("  baseline: write best %.2f ms, median %.2f ms; read best %.2f ms, median %.2f ms of as many "
-                    "bytes\n",
-                    write.Best(), write.Median(), read.Best(), read.Median());
-        Report("save, plain", save, write);
-        Report("save, compressed", savePacked, write);
-        Report("hold", holdSave, write);
-        Report("file properties alone", propertiesSave, write);
+        std::printf("  baseline: write best %.2f ms, median %.2f ms, cpu %.2f ms; read best %.2f ms, median %.2f ms, "
+                    "cpu %.2f ms of as many bytes\n",
+                    write.Best(), write.Median(), writeCpu.CpuMean(), read.Best(), read.Median(), read.CpuMean());
+        Report("save, plain", save, write, &writeCpu);
+        Report("save, compressed", savePacked, write, &writeCpu);
+        Report("hold", holdSave, write, &writeCpu);
+        Report("file properties alone", propertiesSave, write, &writeCpu);
         Report("open, plain", open, read);
         Report("open, compressed", openPacked, read);
         const Samples* all[] = {&write, &read, &save, &savePacked, &holdSave, &propertiesSave, &open, &openPacked};
         for (const Samples* samples : all)
             status = samples->Ok() ? status : 1;
+        status = writeCpu.failed ? 1 : status;
     }
     for (const std::string& path : {plain, packed, hold, bytes, properties})
         DeleteFileA(path.c_str());
