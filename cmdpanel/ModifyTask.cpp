@@ -13,6 +13,7 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/DllDir.h>
 #include <orvane/Interface.h>
+#include <orvane/controls/ControlIds.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/CustCtrl.h>
 #include <pravel/ConfigManager.h>
@@ -96,8 +97,9 @@ ModifyTask* ModifyTaskOfWindow(HWND window)
 
 } // namespace
 
-// The procedure of dialogs 125 and 126.  What the Modify task's own Part
-// states of it is built: message 1515 carries out a requested rebuild.
+// The procedure of dialogs 125 and 126: their commands, the stack list's
+// drawing and menu, Enter in the name box, and message 1515, which carries
+// out a requested rebuild.
 INT_PTR CALLBACK ModifyPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ModifyTask* task = ModifyTaskOfWindow(dialog);
@@ -110,6 +112,13 @@ INT_PTR CALLBACK ModifyPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
         }
         if (message == WM_COMMAND)
             return task->OnStackCommand(LOWORD(wParam), HIWORD(wParam)) || task->OnSetsCommand(LOWORD(wParam));
+        // Enter in the name box gives the keyboard back to the main window.
+        if (message == CC_EDIT_ENTER && LOWORD(wParam) == kNameEdit) {
+            Interface* core = GetCOREInterface();
+            if (HWND main = core ? core->GetMainWindow() : nullptr)
+                SetFocus(main);
+            return TRUE;
+        }
         if (message == WM_CONTEXTMENU && reinterpret_cast<HWND>(wParam) == GetDlgItem(dialog, kStackList)) {
             HWND list = reinterpret_cast<HWND>(wParam);
             POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -6,6 +6,7 @@
 
 #include <cmdpanel/intern/ModifyTaskIds.h>
 #include <cmdpanel/intern/StackEdits.h>
+#include <cmdpanel/intern/TaskHeader.h>
 #include <modal/ModalQuestion.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
@@ -596,6 +597,11 @@ BOOL ModifyTask::OnStackCommand(int id, int code)
         return TRUE;
     }
     switch (id) {
+    case kNameEdit:
+        // The name box names the one node or closed group shown.
+        if (code == EN_CHANGE && m_groupHead)
+            TaskHeader::RenameSelection(m_nameEdit);
+        return TRUE;
     case kModifierList:
         if (code == CBN_DROPDOWN)
             FillModifierList(true);

@@ -429,4 +429,33 @@ TEST(ModifyRun, TheStartUpSwitchOpensAUtilityAndItsButtonClosesIt)
     EXPECT_EQ("", program.Transcript());
 }
 
+// A name typed in the task's name box renames the one node shown, as the
+// saved scene tells.
+TEST(ModifyRun, TheNameBoxRenamesTheSelectedBox)
+{
+    constexpr int kNameBox = 1054;
+    constexpr int kFileSaveCommand = 40006;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string rows;
+    HWND list = ShowNodeInModifyTask(dir, program, "Box01", "Test Box*\n", L"", rows);
+    ASSERT_TRUE(list) << rows;
+    HWND window = GetAncestor(list, GA_ROOT);
+    HWND nameBox = runtest::FindTaskControl(window, "ModifyTask", kNameBox);
+    ASSERT_TRUE(nameBox != nullptr);
+    // File Save writes the scene the copy opened.
+    const std::wstring scene = dir.File(L"fixture.lumo");
+    const ULONGLONG before = runtest::WriteTime(scene);
+    Sleep(1100); // a later write time than the copy's
+    SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Renamed01"));
+    PostMessageW(window, WM_COMMAND, kFileSaveCommand, 0);
+    ASSERT_TRUE(WaitUntil([&] { return runtest::WriteTime(scene) != before; })) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+
+    std::string error;
+    const std::string report = fixture::SceneReport(scene, &error);
+    EXPECT_NE(std::string::npos, report.find("Renamed01 parent=-")) << report << error;
+    EXPECT_EQ(std::string::npos, report.find("Box01 ")) << report;
+}
+
 } // namespace

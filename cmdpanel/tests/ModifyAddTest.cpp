@@ -896,4 +896,20 @@ TEST_F(ModifyAddTest, TheDroppedListKeepsClearOfTheDesktopsEdges)
     DestroyWindow(combo);
 }
 
+// The name box renames the one node shown; with two nodes it shows none and
+// renames nothing.
+TEST_F(ModifyAddTest, TheNameBoxRenamesTheOneNodeShown)
+{
+    for (int count : {1, 2}) {
+        SCOPED_TRACE(count);
+        m_selection.nodes.clear();
+        std::vector<Node*> nodes;
+        for (int i = 0; i < count; ++i)
+            nodes.push_back(Selected(new BoxedObject, {}, 10.0f * i));
+        ModifyTask& task = ShownTask();
+        SetWindowTextA(GetDlgItem(task.NameRollup(), 1054), "Renamed");
+        EXPECT_EQ(count == 1 ? "Renamed" : "node", std::string(nodes[0]->GetNodeName()));
+    }
+}
+
 } // namespace
