@@ -8,6 +8,7 @@
 #include <app/StartupScreen.h>
 #include <services/AppShellServices.h>
 #include <services/SelectServices.h>
+#include <select/DragAndDrop.h>
 #include "resource.h"
 
 #include <scene/SceneServices.h>
@@ -254,6 +255,8 @@ int Application::InitApplication(HINSTANCE previousInstance)
     RegisterDllDirWithCore(&m_dllDir);
     InitSceneShadowType(&m_scene);
     InitMacroScriptDir();
+    // Drop scripts answer the drag questions through the macro scripts.
+    DropScriptDropType::dragQuestion = DragDrop::AskDropScript;
     CreateFrontEnd();
     CreateObjectSnaps();
     RegisterClassActionTables();

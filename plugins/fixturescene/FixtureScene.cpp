@@ -147,7 +147,16 @@
 //                             window, MAKELONG(x, y)), posts the main window
 //                             a shell drop of <file> at that point, its file
 //                             list made in this process as the shell makes
-//                             one.
+//                             one.  On WM_APP + 25 (the same point) it
+//                             drops a package carrying the drop script
+//                             LUMO_FIXTURE_DROPSCRIPT ("<category>/<name>",
+//                             a macro script) on the main window through
+//                             the main window's first drop handler, as a
+//                             dropped package with a drop script would
+//                             arrive, answering 1 when the handler took
+//                             it; on WM_APP + 26 it has the same handler
+//                             meet the drag of a file holding that drop
+//                             script there, answering the drag's effect.
 //   LUMO_FIXTURE_VIEW_WINDOW=1  first of all, registers the view window kind
 //                             "Fixture View" with the interface: its
 //                             windows (class "LumoFixtureViewWindow") are
@@ -185,6 +194,7 @@
 #include <orvane/TriObject.h>
 #include <orvane/builtin/CameraLight.h>
 #include <orvane/ids.h>
+#include <orvane/interact/DragAndDrop.h>
 #include <orvane/interact/ViewExp.h>
 #include <orvane/plugin.h>
 #include <orvane/services/Layer.h>
@@ -1183,10 +1193,66 @@ void RunExclusionDialogFromTheMessageLoop(const std::string& reportFile)
 
 const char kDropWindowClass[] = "LumoFixtureDropWindow";
 constexpr UINT kDropMessage = WM_APP + 24;
+constexpr UINT kDropScriptMessage = WM_APP + 25;
+constexpr UINT kDragScriptMessage = WM_APP + 26;
 std::string g_dropFile;
+
+// A dropped package or file whose drop script is the macro script named
+// by LUMO_FIXTURE_DROPSCRIPT.
+class FixtureScriptDrop : public DropScriptDropType {
+  public:
+    explicit FixtureScriptDrop(int code) : m_code(code) {}
+    int TypeCode() override { return m_code; }
+    bool Load(bool) override
+    {
+        current_dropscript = &script;
+        loaded = true;
+        return true;
+    }
+    DropScriptMacro script{"", ""};
+
+  private:
+    int m_code;
+};
+
+std::string g_dropScriptCategory;
+std::string g_dropScriptName;
+
+// A drop (or, with `enter`, a drag enter) of the drop script on the main
+// window at a client point, through the main window's first handler.  The
+// drop answers 1 when the handler took it; the drag enter answers the
+// effect the handler gave.
+LRESULT DropScriptOnMain(LPARAM lParam, int code, bool enter)
+{
+    Interface* core = GetCOREInterface();
+    HWND main = core ? core->GetMainWindow() : nullptr;
+    auto* manager = static_cast<IDragAndDropMgr*>(GetCOREInterface(DRAG_AND_DROP_INTERFACE_ID));
+    DragAndDropHandler* handler = manager && main ? manager->GetHandler(main, 0) : nullptr;
+    if (!handler)
+        return 0;
+    FixtureScriptDrop type(code);
+    type.script = {g_dropScriptCategory.c_str(), g_dropScriptName.c_str()};
+    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(main, &at);
+    DWORD effect = 0;
+    LRESULT answer = 0;
+    if (enter) {
+        handler->DragEnter(main, &type, 0, at, &effect);
+        handler->DragLeave(main);
+        answer = static_cast<LRESULT>(effect);
+    } else {
+        answer = handler->Drop(main, &type, 0, at, &effect) == S_OK ? 1 : 0;
+    }
+    DropScriptDropType::current_dropscript = nullptr;
+    return answer;
+}
 
 LRESULT CALLBACK DropWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kDropScriptMessage)
+        return DropScriptOnMain(lParam, PACKAGEFILE_DROPTYPE, false);
+    if (message == kDragScriptMessage)
+        return DropScriptOnMain(lParam, DROPSCRIPTFILE_DROPTYPE, true);
     if (message != kDropMessage)
         return DefWindowProcA(window, message, wParam, lParam);
     Interface* core = GetCOREInterface();
@@ -1368,6 +1434,12 @@ class FixtureUtility final : public GUP {
         if (EnvironmentSet("LUMO_FIXTURE_EXCLUSION", &exclusion))
             RunExclusionDialogFromTheMessageLoop(exclusion);
         std::string drop;
+        std::string dropScript;
+        if (EnvironmentSet("LUMO_FIXTURE_DROPSCRIPT", &dropScript)) {
+            const size_t slash = dropScript.find('/');
+            g_dropScriptCategory = dropScript.substr(0, slash);
+            g_dropScriptName = slash == std::string::npos ? "" : dropScript.substr(slash + 1);
+        }
         if (EnvironmentSet("LUMO_FIXTURE_DROP", &drop))
             OpenDropWindow(drop);
         if (EnvironmentSet("LUMO_FIXTURE_CRASH"))

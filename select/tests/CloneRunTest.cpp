@@ -34,6 +34,8 @@ constexpr int kCloneRunApply = 1026;
 constexpr int kCloneRunLinePixels = 80;
 constexpr UINT kCloneRunSpacingRefresh = 2662;
 constexpr UINT kCloneRunDropMessage = WM_APP + 24;
+constexpr UINT kCloneRunDropScriptMessage = WM_APP + 25;
+constexpr UINT kCloneRunDragScriptMessage = WM_APP + 26;
 
 HWND CloneRunFirstViewport(HWND main)
 {
@@ -315,6 +317,40 @@ TEST_F(CloneRun, ASceneFileDroppedOnTheMainWindowIsMerged)
     ASSERT_TRUE(runtest::WaitUntil([&] { return CloneRunCountOf(report = ReportNow(), "Box") == 4; }))
         << report << program.Transcript();
     EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+}
+
+// Drop scripts in the real program.  The drag of a file holding one asks
+// its "droppable" handler through the question the program installs at
+// start-up, which takes a drop outside the viewports ("kiv"): the move
+// effect.  A dropped package that carries one asks Yes/No first (answered
+// Yes), then its handler runs and the drop is taken; the handler's assert
+// fails, and the drop is refused, unless it saw the place "kiv".
+TEST_F(CloneRun, DropScriptsAnswerTheDragAndAPackagesScriptRunsAfterTheQuestion)
+{
+    ASSERT_TRUE(CreateDirectoryW(program.File(L"MacroScripts").c_str(), nullptr));
+    ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"MacroScripts\\droptest.ks"),
+                                         "macroscript DropTest category:\"LumoTest\"\n"
+                                         "on droppable\n  assert(arg1 == #kiv)\n  true\nend\n"
+                                         "on drop\n  true\nend\n"));
+    Start(L"YES,NO", L"\nLUMO_FIXTURE_DROP=unused.lumo\nLUMO_FIXTURE_DROPSCRIPT=LumoTest/DropTest");
+    std::string report;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return CloneRunCountOf(report = ReportNow(), "Box") == 2; })) << report;
+    HWND dropper = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureDropWindow", nullptr, false);
+    ASSERT_TRUE(dropper != nullptr);
+
+    DWORD_PTR effect = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(dropper, kCloneRunDragScriptMessage, 0, MAKELPARAM(1, 1), SMTO_ABORTIFHUNG,
+                                    runtest::kWaitMs, &effect));
+    EXPECT_EQ(static_cast<DWORD_PTR>(DROPEFFECT_MOVE), effect);
+    EXPECT_EQ("", program.Transcript());
+
+    DWORD_PTR taken = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(dropper, kCloneRunDropScriptMessage, 0, MAKELPARAM(1, 1), SMTO_ABORTIFHUNG,
+                                    runtest::kWaitMs, &taken));
+    EXPECT_EQ(1u, taken) << program.Transcript() << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+    EXPECT_NE(std::string::npos, program.Transcript().find("Drag and Drop|The dropped package holds a script"))
+        << program.Transcript();
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
 }
 
