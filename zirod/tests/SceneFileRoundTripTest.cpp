@@ -42,7 +42,7 @@ class ZirodSceneFileTest : public ZirodTest {
     MemoryStorage m_storage;
 };
 
-std::string NameOf(MtlBase* mtl)
+std::string SlotName(MtlBase* mtl)
 {
     return mtl ? mtl->GetName().data() : "(none)";
 }
@@ -55,11 +55,11 @@ TEST_F(ZirodSceneFileTest, ASavedEditorComesBackWithItsSlotsAndActiveSlot)
 
     m_editor->MtlEditorReset(1);
     ASSERT_EQ(0, m_editor->ActiveSlot());
-    ASSERT_EQ("Mtl #4", NameOf(m_editor->MtlEditorGetSlotMtl(3)));
+    ASSERT_EQ("Mtl #4", SlotName(m_editor->MtlEditorGetSlotMtl(3)));
 
     EXPECT_FALSE(Load());
-    EXPECT_EQ("Brick", NameOf(m_editor->MtlEditorGetSlotMtl(3)));
-    EXPECT_EQ("Mtl #24", NameOf(m_editor->MtlEditorGetSlotMtl(23)));
+    EXPECT_EQ("Brick", SlotName(m_editor->MtlEditorGetSlotMtl(3)));
+    EXPECT_EQ("Mtl #24", SlotName(m_editor->MtlEditorGetSlotMtl(23)));
     EXPECT_EQ(9, m_editor->ActiveSlot());
     EXPECT_EQ(m_editor->MtlEditorGetSlotMtl(9), m_editor->EditedMtl());
     auto* first = static_cast<Mtl*>(m_editor->MtlEditorGetSlotMtl(0));
@@ -73,7 +73,7 @@ TEST_F(ZirodSceneFileTest, AResetAfterALoadGivesTheDefaultsAgain)
     ASSERT_NO_FATAL_FAILURE(Save());
     Load();
     m_editor->MtlEditorReset(1);
-    EXPECT_EQ("Mtl #1", NameOf(m_editor->MtlEditorGetSlotMtl(0)));
+    EXPECT_EQ("Mtl #1", SlotName(m_editor->MtlEditorGetSlotMtl(0)));
     EXPECT_EQ(0, m_editor->ActiveSlot());
     EXPECT_EQ(m_editor->MtlEditorGetSlotMtl(0), m_editor->EditedMtl());
 }
