@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Looks at the real program's time panel as a user sees it.
 
-usage: time_panel_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: time_panel_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe starts a private copy of Lumo with a fresh ini file and prints
 the screen rectangles of the time panel, the main window's client area and
@@ -71,8 +71,8 @@ def check_animate(image, rects):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         rects = {words[0]: rect_of(words) for words in read_until_ready(lines, READY_TIMEOUT_S,
                                                                         "the probe found no time panel")}
         if set(rects) != {"panel", "client", "animate"}:

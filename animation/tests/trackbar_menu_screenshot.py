@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Uses the real program's trackbar menu as a user does and looks at it.
 
-usage: trackbar_menu_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: trackbar_menu_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe starts a private copy of Lumo on the fixture scene with a start-up
 script that keys Box01 at frames 0 and 50 and selects it.  This script
@@ -65,8 +65,8 @@ def keys_check(bar, expected):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no trackbar")
         bar = rect_of(found[0])
         region = lambda image: colours(image, bar)  # noqa: E731

@@ -2,7 +2,7 @@
 """Looks at the real program's trackbar as a user sees it, and reads the
 ini file it wrote with an outside reader.
 
-usage: trackbar_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: trackbar_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe starts a private copy of Lumo on the fixture scene with a start-up
 script that keys Box01 at frames 0 and 50, selects it, puts the time at
@@ -70,11 +70,11 @@ def check(image, rects):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
     folder = tempfile.mkdtemp(prefix="lumo-trackbar-")
     try:
         ini = os.path.join(folder, "lumo.ini")
-        with running_probe(winerun, probe_exe, ["Z:" + ini.replace("/", "\\")]) as (probe, lines):
+        with running_probe(winerun, probe_exe, [probe_name, "Z:" + ini.replace("/", "\\")]) as (probe, lines):
             rects = {words[0]: rect_of(words) for words in read_until_ready(lines, READY_TIMEOUT_S,
                                                                             "the probe found no trackbar")}
             if set(rects) != {"slider", "trackbar"}:

@@ -18,6 +18,7 @@
 // time field, presses Enter and prints "field <text>" with what the field
 // shows once it settles; each ends with "ready".  Anything else closes the
 // program, prints "exit <code>" and ends.
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <string>
 
+namespace TimeConfigProbe {
 namespace {
 
 constexpr int kTimeConfigCommand = 329;
@@ -84,7 +86,7 @@ void SetEndAndClose(HWND dialog, const std::string& text)
 
 } // namespace
 
-int main()
+LUMO_PROBE(TimeConfig)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -120,3 +122,5 @@ int main()
     }
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace TimeConfigProbe

@@ -10,12 +10,14 @@
 // time field and presses Enter, then prints "field <text>" with what the
 // field shows once it settles; each ends with "ready".  Anything else
 // closes the program, prints "exit <code>" and ends.
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <cstdio>
 #include <string>
 
+namespace TimePanelProbe {
 namespace {
 
 constexpr const char* kPanelClass = "TimePanel";
@@ -78,7 +80,7 @@ void EnterTime(HWND field, const std::string& text)
 
 } // namespace
 
-int main()
+LUMO_PROBE(TimePanel)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -108,3 +110,5 @@ int main()
     }
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace TimePanelProbe

@@ -11,11 +11,13 @@
 // command (code 1, as the time panel sends it) and prints "ready" again;
 // anything else closes the program, prints "exit <code>" and ends (0 when
 // the program started, showed its slider and ended with code 0).
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <string>
 
+namespace TimeSliderProbe {
 namespace {
 
 constexpr const char* kSliderClass = "TimeSlider";
@@ -40,7 +42,7 @@ HWND FindShownSlider(HWND mainWindow)
 
 } // namespace
 
-int main()
+LUMO_PROBE(TimeSlider)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -64,3 +66,5 @@ int main()
     }
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace TimeSliderProbe

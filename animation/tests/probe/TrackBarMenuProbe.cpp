@@ -14,9 +14,10 @@
 //            prints "time <text of the time field>", "ready";
 //   anything else closes the program and prints "exit <code>".
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
-#include <testsupport/ProgramDialogs.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+namespace TrackBarMenuProbe {
 namespace {
 
 constexpr const char* kTrackBarClass = "TrackBar";
@@ -125,7 +127,7 @@ std::string NewText(HWND field, const std::string& before)
 
 } // namespace
 
-int main(int argc, char** argv)
+LUMO_PROBE(TrackBarMenu)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -175,3 +177,5 @@ int main(int argc, char** argv)
         CopyFileW(program.File(L"lumo.log").c_str(), lumotest::Widen(argv[1]).c_str(), FALSE);
     return result;
 }
+
+} // namespace TrackBarMenuProbe

@@ -11,6 +11,7 @@
 // host's ini reader) and its lumo.log to the second when given, and prints
 // "exit <code>".
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/RunSupport.h>
@@ -18,6 +19,7 @@
 #include <cwchar>
 #include <string>
 
+namespace TrackBarProbe {
 namespace {
 
 constexpr const char* kSliderClass = "TimeSlider";
@@ -49,7 +51,7 @@ HWND FindShown(HWND mainWindow, const char* className)
 
 } // namespace
 
-int main(int argc, char** argv)
+LUMO_PROBE(TrackBar)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -83,3 +85,5 @@ int main(int argc, char** argv)
         CopyFileW(program.File(L"lumo.log").c_str(), lumotest::Widen(argv[2]).c_str(), FALSE);
     return result;
 }
+
+} // namespace TrackBarProbe
