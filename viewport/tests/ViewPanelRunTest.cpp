@@ -89,8 +89,11 @@ TEST(HostedViewRun, AViewWindowInASlotComesBackInItsSlotFromTheSavedScene)
         ASSERT_TRUE(panel != nullptr);
         // Posted behind the start-up, which registers the kind.
         PostMessageW(mainWindow, WM_COMMAND, kViewWindowCommand, 0);
-        EXPECT_TRUE(runtest::WaitUntil([&] { return ShownFixtureView(panel, &placed) != nullptr; }));
-        EXPECT_EQ(3, ShownLabels(panel));
+        // The window shows from its creation (empty, at the corner) until
+        // the panel has placed it in the slot.
+        EXPECT_TRUE(runtest::WaitUntil([&] {
+            return ShownFixtureView(panel, &placed) && !IsRectEmpty(&placed) && ShownLabels(panel) == 3;
+        }));
         const ULONGLONG before = runtest::WriteTime(scene);
         PostMessageW(mainWindow, WM_COMMAND, kFileSaveCommand, 0);
         EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
@@ -106,10 +109,10 @@ TEST(HostedViewRun, AViewWindowInASlotComesBackInItsSlotFromTheSavedScene)
     HWND panel = probe::WaitForViewportPanel(mainWindow);
     ASSERT_TRUE(panel != nullptr);
     RECT reopened = {};
-    EXPECT_TRUE(runtest::WaitUntil([&] { return ShownFixtureView(panel, &reopened) != nullptr; }));
-    EXPECT_TRUE(EqualRect(&placed, &reopened))
-        << placed.left << "," << placed.top << " " << reopened.left << "," << reopened.top;
-    EXPECT_EQ(3, ShownLabels(panel));
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        return ShownFixtureView(panel, &reopened) && EqualRect(&placed, &reopened) && ShownLabels(panel) == 3;
+    })) << placed.left << "," << placed.top << " " << reopened.left << "," << reopened.top << " labels "
+        << ShownLabels(panel);
 
     // The reopened window has the focus: a view type chosen now replaces
     // it with a viewport in its slot.
