@@ -49,6 +49,7 @@ constexpr int kFolderCannotCreate = 10170;
 constexpr int kFrameWord = 10317;
 constexpr int kLastFrameTimeText = 30365;
 constexpr int kStepTooLong = 10390;
+constexpr int kRenderingTitle = 30360;
 
 // View types of panel slots that host windows a renderer cannot draw.
 constexpr int kHostedSlotTypeA = 10;
@@ -127,15 +128,37 @@ RenderSession::~RenderSession()
 
 void RenderSession::SetTitle(const char* text)
 {
-    // No progress display is opened; the text is kept for whoever shows it.
     m_progressTitle = text ? text : "";
+    if (m_progressShown)
+        StatusSetProgressTitle(m_progressTitle.data());
 }
 
-int RenderSession::Progress(int /*done*/, int /*total*/)
+// The status panel's progress bar moves without pumping the queue: the
+// abort check takes the messages itself and lets through only those of the
+// progress window (its Cancel button), the frame buffer and paints.
+int RenderSession::Progress(int done, int total)
 {
+    if (m_progressShown && total != 0)
+        StatusSetProgressPercent(static_cast<int>(static_cast<long long>(done) * 100 / total), TRUE);
     if (m_abort)
         return RENDPROG_ABORT;
-    return CheckAbort(nullptr) ? RENDPROG_CONTINUE : RENDPROG_ABORT;
+    if (!CheckAbort(m_progressShown ? StatusGetProgressWindow() : nullptr))
+        return RENDPROG_ABORT;
+    if (m_progressShown && StatusGetCancelFlag()) {
+        m_abort = 1;
+        return RENDPROG_ABORT;
+    }
+    return RENDPROG_CONTINUE;
+}
+
+std::string RenderSession::ProgressTitle(int fileNumber) const
+{
+    const char* rendering = RenderSessionRes(kRenderingTitle);
+    if (!m_outputOpen || !m_settings)
+        return rendering;
+    const std::string path = OutputFileName(m_settings->m_output, fileNumber);
+    const size_t cut = path.find_last_of("\\/:");
+    return std::string(rendering) + " - " + (cut == std::string::npos ? path : path.substr(cut + 1));
 }
 
 void RenderSession::ReportError(int stringId, BOOL showBox, const char* argument)
@@ -448,6 +471,11 @@ int RenderSession::Open(HWND owner, RenderSettings* settings, Renderer* renderer
         return 0;
     }
     m_rendererOpen = true;
+    // The frame buffer's window is closed above, so progress, which hides
+    // the main window's other owned windows, never hides it; one the
+    // renderer shows during the render stays shown.
+    StatusProgressStart(ProgressTitle(kBmmNoFrameNumber).c_str(), TRUE, nullptr, nullptr);
+    m_progressShown = true;
     Progress(0, 100);
     return 1;
 }
@@ -476,6 +504,8 @@ int RenderSession::RenderFrame(int index, HWND owner, BOOL /*preview*/)
     std::snprintf(title, sizeof title, "%s, %s %d", m_view ? GetViewportName(m_view) : "", RenderSessionRes(kFrameWord),
                   m_frameNumber);
     m_title = title;
+    if (m_progressShown)
+        StatusSetProgressTitle(ProgressTitle(fileNumber).c_str());
 
     // The file looked for is the one this frame would be written to.
     if (settings.m_skipExistingFiles && m_outputOpen && !IsMultiFrameOutput(settings.m_output) &&
@@ -558,6 +588,9 @@ int RenderSession::Close(HWND /*owner*/, int success)
     if (!m_settings)
         return 0;
     RenderSettings& settings = *m_settings;
+    if (m_progressShown)
+        StatusProgressEnd();
+    m_progressShown = false;
     if (m_rendererOpen)
         m_renderer->Close(m_owner);
     m_rendererOpen = false;

@@ -97,6 +97,8 @@ class RenderSession : public RendProgressCallback {
     // multi-frame format, else numbered.
     std::string OutputFileName(const BitmapInfo& info, int fileNumber) const;
     bool IsOwnWindow(HWND window, HWND given) const;
+    // The status panel's progress title for a frame's file number.
+    std::string ProgressTitle(int fileNumber) const;
     void ReportError(int stringId, BOOL showBox, const char* argument = nullptr);
     bool CheckStep(const RenderSettings& settings, bool currentOnly);
 
@@ -136,6 +138,7 @@ class RenderSession : public RendProgressCallback {
     RenderEnvironmentAccess* m_environment = nullptr;
     CStr m_title;
     CStr m_progressTitle;
+    bool m_progressShown = false; // the status panel is in progress for this session
     int m_renderType = RENDTYPE_NORMAL;
     bool m_viewGiven = false;
     bool m_xrefsInRenderState = false;

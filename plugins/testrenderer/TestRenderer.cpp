@@ -12,8 +12,19 @@
 namespace {
 
 const Class_ID kTestRendererClass(1, 0);
+// Between the reports of a frame that renders until it is stopped.
+constexpr DWORD kUntilStoppedPauseMs = 20;
 
-TestRendererControl g_control;
+TestRendererControl ControlFromEnvironment()
+{
+    TestRendererControl control;
+    char value[8] = {};
+    const DWORD length = GetEnvironmentVariableA("LUMO_TESTRENDERER_UNTIL_STOPPED", value, sizeof value);
+    control.untilStopped = length > 0 && length < sizeof value && value[0] == '1';
+    return control;
+}
+
+TestRendererControl g_control = ControlFromEnvironment();
 
 // What the renderer answers for the render elements interface: any
 // non-null pointer will do, the session only tests it.
@@ -74,6 +85,14 @@ class TestRenderer : public Renderer {
                     g_control.frames.push_back(record);
                     return 0;
                 }
+            }
+        }
+        while (g_control.untilStopped && progress) {
+            Sleep(kUntilStoppedPauseMs);
+            ++g_control.progressCalls;
+            if (progress->Progress(height, height) == RENDPROG_ABORT) {
+                g_control.frames.push_back(record);
+                return 0;
             }
         }
         record.completed = true;

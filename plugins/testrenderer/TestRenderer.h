@@ -59,6 +59,10 @@ struct TestRendererControl {
     // Called before the progress report of each row (frame number, row):
     // tests post their keys and messages here.
     void (*rowHook)(int frame, int row) = nullptr;
+    // After drawing, a frame goes on reporting its last row until the
+    // callback stops it: a render that lasts until it is cancelled.  A real
+    // run sets it with LUMO_TESTRENDERER_UNTIL_STOPPED=1.
+    bool untilStopped = false;
 
     // ---- what the renderers were given ----
     std::vector<TestRendererOpen> opens;

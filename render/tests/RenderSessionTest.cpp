@@ -4,7 +4,9 @@
 
 #include <orvane/controls/UIServices.h>
 #include <pixmor/testing/RecordingDevice.h>
+#include <services/testing/RecordingStatusServices.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -381,6 +383,94 @@ TEST_F(SessionTest, MessagesForTheMainLoopStayQueuedThroughARender)
     SaveTo("keep2.bmp");
     ASSERT_EQ(1, Run());
     EXPECT_FALSE(PeekMessageA(&msg, mainWindow.Get(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+}
+
+RecordingStatusServices* g_status = nullptr;
+
+// Stands for the status panel's input-eating window: a right press asks
+// to cancel.
+LRESULT CALLBACK CancellingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_RBUTTONDOWN && g_status) {
+        g_status->cancel = TRUE;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND NewCancellingWindow()
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = CancellingWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "SessionTestCancelling";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+size_t CountOf(const std::vector<std::string>& calls, const std::string& call)
+{
+    return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+}
+
+// One status-panel progress spans the session: the output's name in the
+// title, each frame's file once it starts, the bar at every row, and never
+// the update that would pump every message.
+TEST_F(SessionTest, TheStatusPanelShowsOneProgressFromTheOpenToTheClose)
+{
+    RecordingStatusServices status;
+    Range(0, 1);
+    SaveTo("shown.bmp");
+    ASSERT_EQ(1, Run());
+    const std::vector<std::string>& calls = status.calls;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "StatusProgressStart(Rendering - shown.bmp)");
+    EXPECT_EQ(calls.back(), "StatusProgressEnd");
+    EXPECT_EQ(1u, CountOf(calls, "StatusProgressStart(Rendering - shown.bmp)"));
+    EXPECT_EQ(1u, CountOf(calls, "StatusProgressEnd"));
+    EXPECT_EQ(1u, CountOf(calls, "StatusSetProgressTitle(Rendering - shown0001.bmp)"));
+    EXPECT_EQ(2u, CountOf(calls, "StatusSetProgressPercent(100,1)")) << "each frame's last row";
+    for (const std::string& call : calls)
+        EXPECT_EQ(std::string::npos, call.find("StatusProgressUpdate")) << call;
+}
+
+// During the render only the progress window's input is dispatched: a
+// right press there cancels the render at that row; the same press on any
+// other window is dropped and the render goes on.
+TEST_F(SessionTest, OnlyTheProgressWindowsInputCanCancelTheRender)
+{
+    RecordingStatusServices status;
+    g_status = &status;
+    HWND progress = NewCancellingWindow();
+    HWND other = NewCancellingWindow();
+    status.progressWindow = progress;
+    const struct {
+        HWND target;
+        int result;
+        std::vector<int> frames;
+    } cases[] = {{progress, 0, {0, 1}}, {other, 1, {0, 1, 2, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target == progress ? "progress window" : "other window");
+        TestRendererReset();
+        status.calls.clear();
+        status.cancel = FALSE;
+        g_target = c.target;
+        g_message = WM_RBUTTONDOWN;
+        Renderer().rowHook = PostDuringFrameOne;
+        Range(0, 3);
+        SaveTo(c.target == progress ? "cancelled.bmp" : "goes_on.bmp");
+        EXPECT_EQ(c.result, Run());
+        EXPECT_EQ(c.frames, RenderedFrames());
+        EXPECT_EQ(c.result == 0, GetRenderSession().WasAborted() != FALSE);
+        EXPECT_EQ(status.calls.back(), "StatusProgressEnd");
+        EXPECT_EQ(0, status.depth);
+    }
+    MSG msg;
+    while (PeekMessageA(&msg, other, 0, 0, PM_REMOVE)) {
+    }
+    DestroyWindow(progress);
+    DestroyWindow(other);
+    g_status = nullptr;
 }
 
 TEST_F(SessionTest, WriteFailureIsLoggedWithTheNameAndStopsTheRender)

@@ -1,9 +1,9 @@
 // The status panel in the real program: a private copy opens the fixture
 // scene; its panel holds the two rows, the prompt line shows the prompt of
 // the mode in force and follows a mode change, and Select All shows the
-// count of the selection in the selection field.  A plug-in's job in
-// progress mode shows the progress bar and a Cancel button over the main
-// window; pressing it ends the job as cancelled.
+// count of the selection in the selection field.  A plug-in's job and a
+// render in progress mode show the progress bar and a Cancel button over
+// the main window; pressing it ends the job as cancelled.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -12,6 +12,8 @@
 #include "StatusRunWindows.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -31,6 +33,9 @@ constexpr int kStatusRunUndo = 40015;
 constexpr int kStatusRunSave = 40006;
 constexpr int kStatusRunTypeInX = 1;
 constexpr int kStatusRunSpinnerX = 26;
+
+constexpr int kStatusRunRender = 50031;
+constexpr int kStatusRunCancelButton = 2;
 
 // Each node's world X from a scene report's "tm=" (the translation is the
 // tenth of the twelve numbers).
@@ -151,6 +156,49 @@ TEST(StatusRun, CancelOnTheProgressWindowEndsAPluginsJob)
     EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(report); }));
     EXPECT_EQ(lumotest::ReadFileBytes(report), "cancelled=1\n");
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindowVisible(eater); })) << "progress ended";
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+// A render shows its progress in the status panel: the bar and Cancel over
+// the main window (the test renderer renders until it is stopped); Cancel
+// stops the render and the panel goes back to its prompt layout.
+TEST(StatusRun, ARenderShowsItsProgressAndCancelStopsIt)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"render.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo TestRenderer.dlo");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_TESTRENDERER_UNTIL_STOPPED=1"));
+    HWND main = program.WaitForMainWindow();
+    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitForCaption(main, L"render.lumo")) << program.Transcript();
+    PostMessageW(main, WM_COMMAND, kStatusRunRender, 0);
+
+    HWND eater = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        const std::vector<HWND> found = StatusRunChildrenOfClass(main, "EatInput");
+        eater = found.size() == 1 && IsWindowVisible(found[0]) ? found[0] : nullptr;
+        return eater != nullptr;
+    })) << program.Transcript();
+    HWND cancel = GetDlgItem(eater, kStatusRunCancelButton);
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(IsWindowVisible(cancel));
+    const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
+    ASSERT_EQ(panels.size(), 1u);
+    const std::vector<HWND> bars = StatusRunChildrenOfClass(panels[0], "msctls_progress32");
+    ASSERT_EQ(bars.size(), 1u);
+    // The frame is drawn: the bar stands at 100 while the render goes on.
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        DWORD_PTR position = 0;
+        SendMessageTimeoutW(bars[0], PBM_GETPOS, 0, 0, SMTO_NORMAL, 5000, &position);
+        return IsWindowVisible(bars[0]) && position == 100;
+    }));
+
+    PostMessageW(cancel, BM_CLICK, 0, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindowVisible(eater) && !IsWindowVisible(bars[0]); }))
+        << "the render stopped and progress ended";
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
