@@ -6,6 +6,7 @@
 #include <status/intern/ToolbarIntern.h>
 
 #include <services/ModeServices.h>
+#include <services/SelectServices.h>
 #include <services/StatusServices.h>
 
 #include <orvane/CoreInterface.h>
@@ -460,6 +461,7 @@ void MainToolbar::ResetState()
     XformResetModeTables();
     SetRenderType(0);
     ResetNamedSelSetList();
+    DeleteAllNamedSelSets();
     SetButtonCheck(kManipulateButton, FALSE);
     SetRegionHitType(2);
     for (int id : {kRegionFlyout, kScaleFlyout, kArrayFlyout, kAlignFlyout, kPlaneFlyout, kCenterFlyout, kRenderFlyout})

@@ -36,6 +36,7 @@ class RecordingSelectServices : public SelectServices {
         calls.push_back(std::string("RunSelectObjectsDialog(") + (callback ? "callback" : "none") + ")");
         return dialog ? dialog(callback) : 0;
     }
+    void DeleteAllNamedSelSets() override { calls.push_back("DeleteAllNamedSelSets"); }
 
     // ---- the selection and groups ----
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(&selected); }

@@ -7,6 +7,7 @@
 #include <status/intern/ToolbarIntern.h>
 
 #include <services/ModeServices.h>
+#include <services/testing/RecordingSelectServices.h>
 #include <services/StatusServices.h>
 
 #include <modal/ModalQuestion.h>
@@ -227,14 +228,20 @@ TEST_F(MainToolbarTest, AbsentToolsRememberTheirFlyoutsAndTheTransformButtonsSta
     EXPECT_EQ(toolbar->RememberedRefCoordSysIndex(), 3);
 }
 
-// A scene reset puts the lists and flyouts back and empties the named
-// selection field.
-TEST_F(MainToolbarTest, ResetStatePutsTheListsAndFlyoutsBack)
+// A scene reset puts the lists and flyouts back and empties the scene's
+// named selection sets with the field.
+TEST_F(MainToolbarTest, ResetStatePutsTheListsBackAndDeletesTheNamedSelectionSets)
 {
-    toolbar->AddNamedSelSet("Front");
-    ASSERT_TRUE(toolbar->SetFlyout(kScaleFlyout, 2));
-    Choose(kRefCoordSysList, 3);
-    toolbar->ResetState();
+    std::vector<std::string> selectCalls;
+    {
+        RecordingSelectServices sets;
+        toolbar->AddNamedSelSet("Front");
+        ASSERT_TRUE(toolbar->SetFlyout(kScaleFlyout, 2));
+        Choose(kRefCoordSysList, 3);
+        toolbar->ResetState();
+        selectCalls = sets.calls;
+    }
+    EXPECT_EQ(selectCalls, std::vector<std::string>{"DeleteAllNamedSelSets"});
     EXPECT_TRUE(Entries(kNamedSelField).empty());
     EXPECT_EQ(toolbar->GetFlyout(kScaleFlyout), 0);
     EXPECT_EQ(Current(kRefCoordSysList), 0);

@@ -3,8 +3,10 @@
 // the mode in force and follows a mode change, and Select All shows the
 // count of the selection in the selection field.  A plug-in's job and a
 // render in progress mode show the progress bar and a Cancel button over
-// the main window; pressing it ends the job as cancelled.
+// the main window; pressing it ends the job as cancelled.  File Reset
+// deletes the named selection sets.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
@@ -36,6 +38,11 @@ constexpr int kStatusRunSpinnerX = 26;
 
 constexpr int kStatusRunRender = 50031;
 constexpr int kStatusRunCancelButton = 2;
+constexpr int kStatusRunHold = 40087;
+constexpr int kStatusRunReset = 40005;
+constexpr int kStatusRunEditNamedSelections = 40092;
+constexpr int kStatusRunNamedSetList = 1104;
+constexpr UINT kStatusRunFixtureFieldMessage = WM_APP + 22;
 
 // Each node's world X from a scene report's "tm=" (the translation is the
 // tenth of the twelve numbers).
@@ -156,6 +163,77 @@ TEST(StatusRun, CancelOnTheProgressWindowEndsAPluginsJob)
     EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(report); }));
     EXPECT_EQ(lumotest::ReadFileBytes(report), "cancelled=1\n");
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindowVisible(eater); })) << "progress ended";
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+// The number of named selection sets Edit Named Selections lists (its
+// scripted answer keeps it open for the test), or -1.
+LRESULT StatusRunNamedSetCount(const ProgramCopy& program, HWND main)
+{
+    PostMessageW(main, WM_COMMAND, kStatusRunEditNamedSelections, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Edit Named Selections");
+    if (!dialog)
+        return -1;
+    runtest::KeepDialogDriven driven(dialog);
+    const LRESULT count = SendDlgItemMessageW(dialog, kStatusRunNamedSetList, LB_GETCOUNT, 0, 0);
+    runtest::PressButton(dialog, IDCANCEL);
+    runtest::WaitUntil([dialog] { return !IsWindow(dialog); });
+    return count;
+}
+
+// File Reset, answered through the modal seam, empties the scene's named
+// selection sets: Edit Named Selections lists the set made before the
+// reset and none after, the scene held after the reset opens with none,
+// and the program closes cleanly.
+TEST(StatusRun, FileResetDeletesTheNamedSelectionSets)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"sets.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring held = dir.File(L"held.lumo");
+    {
+        lumotest::TempDir copyDir;
+        ProgramCopy program(copyDir);
+        program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        // Edit Named Selections is left open for the test (a command it
+        // ignores); no save before the reset, whose own dialog takes OK.
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"0,NO,OK,0,NO", L"LUMO_FIXTURE_NAMED_SET=Reset Boxes"));
+        // Shown: start-up has ended and the File menu takes Reset.
+        HWND main = probe::WaitForShownMainWindow(program);
+        ASSERT_TRUE(main != nullptr) << program.Transcript();
+        ASSERT_TRUE(runtest::WaitForCaption(main, L"sets.lumo")) << program.Transcript();
+        HWND field = nullptr;
+        ASSERT_TRUE(runtest::WaitUntil([&] {
+            field = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureFieldWindow", nullptr, false);
+            return field != nullptr;
+        }));
+        PostMessageW(main, WM_COMMAND, kStatusRunSelectAll, 0);
+        PostMessageW(field, kStatusRunFixtureFieldMessage, 0, 0); // the name entered in the field
+        EXPECT_EQ(1, StatusRunNamedSetCount(program, main)) << program.Transcript();
+        PostMessageW(main, WM_COMMAND, kStatusRunReset, 0);
+        // Hold once the reset has ended (the caption no longer names the
+        // file): posted at once, it would run inside the reset's questions.
+        ASSERT_TRUE(runtest::WaitUntil([&] {
+            wchar_t caption[MAX_PATH] = {};
+            GetWindowTextW(main, caption, MAX_PATH);
+            return caption[0] && !wcsstr(caption, L"sets.lumo");
+        })) << program.Transcript();
+        PostMessageW(main, WM_COMMAND, kStatusRunHold, 0);
+        const std::wstring hold = program.File(L"autoback\\hold.lumo");
+        ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(hold); })) << program.Transcript();
+        EXPECT_EQ(0, StatusRunNamedSetCount(program, main)) << program.Transcript();
+        EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+        ASSERT_TRUE(CopyFileW(hold.c_str(), held.c_str(), FALSE));
+    }
+    lumotest::TempDir copyDir;
+    ProgramCopy program(copyDir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(program.Start(L"\"" + held + L"\"", L"0,NO"));
+    HWND main = program.WaitForMainWindow();
+    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitForCaption(main, L"held.lumo")) << program.Transcript();
+    EXPECT_EQ(0, StatusRunNamedSetCount(program, main)) << program.Transcript();
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
