@@ -3,6 +3,8 @@
 #include <status/StatusPanel.h>
 #include <status/intern/StatusIntern.h>
 
+#include <services/CmdPanelServices.h>
+
 #include <orvane/Notify.h>
 #include <orvane/controls/CUIFrame.h>
 #include <orvane/controls/ColorMan.h>
@@ -193,6 +195,7 @@ int StatusPanel::ProgressStart(const char* title, LPTHREAD_START_ROUTINE job, LP
             frames->EnableAllCUIWindows(FALSE);
         SetMode(3);
         HideWindowsForProgress(true);
+        TaskEndEditing();
         m_acceleratorsWereOn = AcceleratorsEnabled() != FALSE;
         if (m_acceleratorsWereOn)
             DisableAccelerators();
@@ -217,6 +220,7 @@ void StatusPanel::ProgressEnd()
     if (ICUIFrameMgr* frames = GetCUIFrameMgr())
         frames->EnableAllCUIWindows(TRUE);
     HideWindowsForProgress(false);
+    TaskBeginEditing();
     if (m_mode == 3)
         SetMode(1);
     if (m_acceleratorsWereOn)

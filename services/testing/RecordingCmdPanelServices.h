@@ -1,5 +1,6 @@
 // A command panel services double that records the Modify task calls the
-// application interface forwards, one "name(arguments)" entry each, with
+// application interface forwards and the current task's editing calls, one
+// "name(arguments)" entry each, with
 // the first node of each table; installed while it lives.
 #pragma once
 
@@ -29,6 +30,9 @@ class RecordingCmdPanelServices : public CmdPanelServices {
         Record("ModifyConvertToBaseObject", nodes, std::to_string(conversion));
         return answer;
     }
+
+    void TaskEndEditing() override { calls.push_back("TaskEndEditing"); }
+    void TaskBeginEditing() override { calls.push_back("TaskBeginEditing"); }
 
     std::vector<std::string> calls;
     std::vector<INode*> firstNodes;

@@ -3,6 +3,7 @@
 #include <status/StatusPanel.h>
 
 #include <services/ModeServices.h>
+#include <services/testing/RecordingCmdPanelServices.h>
 
 #include <orvane/controls/ControlIds.h>
 #include <orvane/controls/CustCtrl.h>
@@ -309,6 +310,7 @@ TEST_F(StatusPanelTest, NestedProgressHidesAndRestoresOnlyAtTheOutermostPair)
                                  GetModuleHandleA(nullptr), nullptr);
     EnableAccelerators();
     s_jobRuns = 0;
+    RecordingCmdPanelServices tasks;
     EXPECT_EQ(panel->ProgressStart("Outer", CountingJob, nullptr), 1);
     EXPECT_EQ(s_jobRuns, 1);
     EXPECT_EQ(panel->Mode(), 3);
@@ -325,8 +327,10 @@ TEST_F(StatusPanelTest, NestedProgressHidesAndRestoresOnlyAtTheOutermostPair)
     EXPECT_FALSE(Shown(owned)) << "the inner end shows nothing yet";
     EXPECT_FALSE(AcceleratorsEnabled());
     EXPECT_TRUE(panel->InProgress());
+    EXPECT_EQ(tasks.calls, std::vector<std::string>{"TaskEndEditing"}) << "the current task lets go once";
 
     panel->ProgressEnd();
+    EXPECT_EQ(tasks.calls, (std::vector<std::string>{"TaskEndEditing", "TaskBeginEditing"}));
     EXPECT_TRUE(Shown(owned));
     EXPECT_TRUE(AcceleratorsEnabled());
     EXPECT_EQ(panel->Mode(), 1);
