@@ -1,6 +1,7 @@
 // The selection filter list of the main toolbar: six fixed filters, the
 // stored combinations of object categories, the class filters, and the
 // Filter Combinations dialog that edits them and keeps them in the ini file.
+#include <status/ClassFilterEntry.h>
 #include <status/MainToolbar.h>
 #include <status/ToolbarFilters.h>
 #include <status/intern/StatusIntern.h>
@@ -65,11 +66,9 @@ char Letter(const Category& c)
 
 std::string ClassNameOf(SClass_ID superClass, ULONG a, ULONG b)
 {
-    Interface* core = GetCOREInterface();
-    DllDir* plugins = core ? core->GetDllDir() : nullptr;
-    ClassDesc* cd = plugins ? plugins->ClassDir().FindClass(superClass, Class_ID(a, b)) : nullptr;
-    const char* name = cd ? cd->ClassName() : nullptr;
-    return name ? name : "Error";
+    ClassFilterEntry entry;
+    InitClassFilterEntry(&entry, superClass, a, b);
+    return entry.ClassFilterEntryName();
 }
 
 } // namespace

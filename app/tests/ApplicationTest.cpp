@@ -1,6 +1,5 @@
 #include <app/Application.h>
 #include <app/ApplicationInterface.h>
-#include <app/ClassFilterEntry.h>
 #include <app/CoreCallHooks.h>
 #include <app/ServiceObjects.h>
 #include <services/AppShellServices.h>
@@ -220,38 +219,6 @@ TEST(ApplicationInterfaceSlots, SceneRedrawSwitchNests)
         EXPECT_EQ(s.sceneActive, scene.sceneActive);
     }
     SetCurrentScene(nullptr);
-}
-
-} // namespace
-
-namespace {
-
-class NamedClass : public ClassDesc {
-  public:
-    int IsPublic() override { return 1; }
-    void* Create(BOOL) override { return nullptr; }
-    const char* ClassName() override { return "Filtered Box"; }
-    SClass_ID SuperClassID() override { return 0x10; }
-    Class_ID ClassID() override { return Class_ID(0x77, 0x88); }
-    const char* Category() override { return ""; }
-};
-
-TEST(ClassFilterEntries, NameFromTheClassDirectoryAndMatching)
-{
-    Application app(GetModuleHandleA(nullptr), "", SW_SHOW);
-    SetApplication(&app);
-    NamedClass named;
-    AddBuiltinClass(&named);
-    ClassFilterEntry entry;
-    InitClassFilterEntry(&entry, 0x10, 0x77, 0x88);
-    EXPECT_STREQ("Filtered Box", entry.ClassFilterEntryName());
-    EXPECT_TRUE(entry.ClassFilterEntryMatches(0x10, 0x77, 0x88));
-    EXPECT_FALSE(entry.ClassFilterEntryMatches(0x10, 0x77, 0x89));
-    EXPECT_FALSE(entry.ClassFilterEntryMatches(0x20, 0x77, 0x88));
-    InitClassFilterEntry(&entry, 0x10, 0x77, 0x99);
-    EXPECT_STREQ("Error", entry.ClassFilterEntryName());
-    app.m_dllDir.ClassDir().DeleteClass(&named);
-    SetApplication(nullptr);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
-#include <app/ClassFilterEntry.h>
+#include <status/ClassFilterEntry.h>
 
-#include <app/Application.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/DllDir.h>
+#include <orvane/Interface.h>
 
 #include <cstdio>
 
 const char* ClassFilterEntry::ClassFilterEntryName()
 {
-    DllDir* plugins = GetPluginDirectories();
+    Interface* core = GetCOREInterface();
+    DllDir* plugins = core ? core->GetDllDir() : nullptr;
     ClassDesc* cd = plugins ? plugins->ClassDir().FindClass(m_superClassId, Class_ID(m_classA, m_classB)) : nullptr;
     const char* name = cd ? cd->ClassName() : nullptr;
     std::snprintf(m_displayName, sizeof m_displayName, "%s", name ? name : "Error");
