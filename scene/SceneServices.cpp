@@ -5,6 +5,7 @@
 #include <scene/Redraw.h>
 #include <scene/SceneHooks.h>
 #include <scene/SceneWalks.h>
+#include <scene/ShapeTracker.h>
 
 #include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>
@@ -98,6 +99,22 @@ class SceneModelServices : public SceneServices {
         return SceneEvaluateAndSave(root, path, badNode);
     }
     void RedrawViews(int time, int type) override { RedrawSceneViews(time, type); }
+    void* CreateShapeViewTracker() override
+    {
+        auto* tracker = new SceneShapeViewTracker;
+        SetShapeViewTracker(tracker);
+        return tracker;
+    }
+    // The shape views are told and let go before the tracker goes.
+    void DeleteShapeViewTracker(void* made) override
+    {
+        auto* tracker = static_cast<SceneShapeViewTracker*>(made);
+        if (!tracker)
+            return;
+        if (GetShapeViewTracker() == tracker)
+            SetShapeViewTracker(nullptr);
+        tracker->DeleteMe();
+    }
 };
 
 } // namespace

@@ -42,6 +42,7 @@ class RecordingSelectServices : public SelectServices {
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(&selected); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(selected.size()); }
     INode* NodeSelGetNode(NodeSelection*, int i) override { return selected[i]; }
+    ReferenceTarget* GetSelectionSetTarget() override { return selectionTarget; }
     INode* GroupSelection(INodeTab& nodes, const char* name, BOOL selectHead) override
     {
         Group("GroupSelection(" + std::string(name ? name : "") + "," + std::to_string(selectHead) + ")", nodes);
@@ -65,6 +66,8 @@ class RecordingSelectServices : public SelectServices {
     std::function<int(HitByNameDlgCallback*)> dialog;
     std::vector<std::string> calls;
     std::vector<INode*> selected;
+    // What watchers of the selection refer to; null by default.
+    ReferenceTarget* selectionTarget = nullptr;
     std::vector<std::vector<INode*>> groupOperands;
     INode* groupHead = nullptr;
     INodeTab* clonedInto = nullptr;
