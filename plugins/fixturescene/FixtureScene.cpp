@@ -133,6 +133,13 @@
 //                             pivot at that frame, or -1;
 //   LUMO_FIXTURE_CONTROL=<node>  gives the node (a child of the root) a
 //                             Test Control where it is and selects it alone;
+//   LUMO_FIXTURE_SHAPES=<node>,...  adds an editable spline of that name
+//                             for each, a straight line 40 units along its
+//                             x axis (the first at y = 60, each next 30
+//                             further), and selects the last alone; the
+//                             screen window then also answers message
+//                             WM_APP + 24 with the active viewport's
+//                             window;
 //   LUMO_SCENE_REPORT_KEYS=1  adds to the report's line of each node with
 //                             transform keys " keys=<frame>[*],...", each
 //                             key's frame, "*" when it is selected;
@@ -193,6 +200,7 @@
 #include <orvane/TimeUnits.h>
 #include <orvane/TriObject.h>
 #include <orvane/builtin/CameraLight.h>
+#include <orvane/builtin/Shape.h>
 #include <orvane/ids.h>
 #include <orvane/interact/DragAndDrop.h>
 #include <orvane/interact/ViewExp.h>
@@ -578,14 +586,48 @@ void GiveTestControl(const std::string& name)
 {
     Interface* core = GetCOREInterface();
     INode* node = core ? core->GetINodeByName(name.c_str()) : nullptr;
-    auto* control = static_cast<Control*>(
-        static_cast<ReferenceTarget*>(CreateOfClass(CTRL_MATRIX3_CLASS_ID, TEST_CONTROL_CLASS)));
+    auto* control =
+        static_cast<Control*>(static_cast<ReferenceTarget*>(CreateOfClass(CTRL_MATRIX3_CLASS_ID, TEST_CONTROL_CLASS)));
     if (!node || !control)
         return;
     Matrix3 tm = node->GetNodeTM(0);
     control->SetValue(0, &tm, 1, CTRL_ABSOLUTE);
     node->SetTMControllerRaw(control);
     SelectAlone(node);
+}
+
+// ---- LUMO_FIXTURE_SHAPES ----
+
+constexpr float kShapeLength = 40.0f;
+constexpr float kShapeFirstY = 60.0f;
+constexpr float kShapeSpacing = 30.0f;
+
+SplineShape* NewLineShape()
+{
+    auto* shape = new SplineShape;
+    Spline3D* line = shape->shape.NewSpline();
+    const Point3 ends[] = {Point3(0, 0, 0), Point3(kShapeLength, 0, 0)};
+    for (const Point3& p : ends)
+        line->AddKnot(SplineKnot(KTYPE_CORNER, LTYPE_LINE, p, p, p));
+    line->ComputeBezPoints();
+    return shape;
+}
+
+void AddShapes(const std::string& names)
+{
+    INode* root = SceneRoot();
+    INode* last = nullptr;
+    float y = kShapeFirstY;
+    for (size_t start = 0; root && start < names.size();) {
+        const size_t comma = std::min(names.find(',', start), names.size());
+        const std::string name = names.substr(start, comma - start);
+        if (INode* node = AddNode(name.c_str(), root, NewLineShape(), At(Point3(-kShapeLength / 2, y, 0))))
+            last = node;
+        y += kShapeSpacing;
+        start = comma + 1;
+    }
+    if (last)
+        SelectAlone(last);
 }
 
 // " keys=<frame>[*],..." of the node's transform keys; nothing without keys.
@@ -941,6 +983,7 @@ const char kScreenWindowClass[] = "LumoFixtureScreenWindow";
 constexpr UINT kScreenPointMessage = WM_APP + 19;
 constexpr UINT kScreenReportMessage = WM_APP + 20;
 constexpr UINT kScreenKeyedPointMessage = WM_APP + 23;
+constexpr UINT kScreenActiveViewportMessage = WM_APP + 24;
 std::string g_screenReport;
 const char* const kScreenNodeNames[] = {"Box01", "Box02", "Bent01", "Mesh01", "Mesh02", "Warp01"};
 
@@ -983,8 +1026,18 @@ LRESULT KeyedPointOf(HWND viewport, LPARAM frame)
                          static_cast<TimeValue>(frame) * GetTicksPerFrame());
 }
 
+LRESULT ActiveViewportWindow()
+{
+    Interface* ip = GetCOREInterface();
+    ViewExp* view = ip ? ip->GetActiveViewExp() : nullptr;
+    GraphicsWindow* gw = view ? view->getGW() : nullptr;
+    return gw ? reinterpret_cast<LRESULT>(gw->getHWnd()) : 0;
+}
+
 LRESULT CALLBACK ScreenWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kScreenActiveViewportMessage)
+        return ActiveViewportWindow();
     if (message == kScreenPointMessage)
         return ScreenPointOf(reinterpret_cast<HWND>(wParam), lParam);
     if (message == kScreenKeyedPointMessage)
@@ -1388,6 +1441,9 @@ class FixtureUtility final : public GUP {
         std::string controlled;
         if (EnvironmentSet("LUMO_FIXTURE_CONTROL", &controlled))
             GiveTestControl(controlled);
+        std::string shapes;
+        if (EnvironmentSet("LUMO_FIXTURE_SHAPES", &shapes))
+            AddShapes(shapes);
         std::string light;
         if (EnvironmentSet("LUMO_FIXTURE_LIGHT", &light))
             AddColouredLight(light);
