@@ -4,12 +4,9 @@
 // its pixels depend on the fonts installed.
 #include "DrawsyTestSupport.h"
 
-#include <testsupport/BmpImage.h>
-#include <testsupport/LumoTest.h>
+#include <drawsy/testing/GoldenPicture.h>
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 using namespace drawsytest;
 
@@ -17,48 +14,10 @@ namespace {
 
 constexpr int kPictureW = 128;
 constexpr int kPictureH = 96;
-constexpr int kChannelTolerance = 4;
-constexpr double kMaxDifferentShare = 0.005;
-
-lumotest::BmpImage ToBmp(GraphicsWindow& gw)
-{
-    const std::vector<DWORD> pixels = ReadPixels(gw);
-    lumotest::BmpImage image;
-    image.width = gw.getWinSizeX();
-    image.height = gw.getWinSizeY();
-    image.rows.assign(static_cast<size_t>(image.Stride()) * image.height, '\0');
-    for (int y = 0; y < image.height; ++y) {
-        char* row = &image.rows[static_cast<size_t>(image.height - 1 - y) * image.Stride()];
-        for (int x = 0; x < image.width; ++x) {
-            const DWORD p = pixels[static_cast<size_t>(y) * image.width + x];
-            row[x * 3 + 0] = static_cast<char>(p & 0xFF);
-            row[x * 3 + 1] = static_cast<char>((p >> 8) & 0xFF);
-            row[x * 3 + 2] = static_cast<char>((p >> 16) & 0xFF);
-        }
-    }
-    return image;
-}
 
 void ExpectPicture(GraphicsWindow& gw, const char* name)
 {
-    const std::string path = std::string(DRAWSY_GOLDEN_DIR) + "/" + name + ".bmp";
-    const lumotest::BmpImage actual = ToBmp(gw);
-    const char* update = std::getenv("LUMO_UPDATE_BASELINE");
-    if (update && std::strcmp(update, "1") == 0) {
-        EXPECT_TRUE(lumotest::WriteFileBytes(lumotest::Widen(path), lumotest::EncodeBmp(actual))) << path;
-        return;
-    }
-    lumotest::BmpImage golden;
-    ASSERT_TRUE(lumotest::DecodeBmp(lumotest::ReadFileBytes(lumotest::Widen(path)), golden))
-        << "no readable picture at " << path << "; run with LUMO_UPDATE_BASELINE=1 to make it";
-    ASSERT_EQ(golden.width, actual.width);
-    ASSERT_EQ(golden.height, actual.height);
-    const int different = lumotest::CountDifferentPixels(golden, actual, kChannelTolerance);
-    const std::wstring actualPath = lumotest::BinDir() + L"\\" + lumotest::Widen(name) + L"_actual.bmp";
-    if (different > actual.width * actual.height * kMaxDifferentShare)
-        lumotest::WriteFileBytes(actualPath, lumotest::EncodeBmp(actual));
-    EXPECT_LE(different, actual.width * actual.height * kMaxDifferentShare)
-        << name << " differs from its stored picture; the drawing is in " << lumotest::Narrow(actualPath);
+    ExpectGoldenPicture(gw, DRAWSY_GOLDEN_DIR, name);
 }
 
 GWPtr MakeScene(float r, float g, float b)
