@@ -4,17 +4,26 @@
 // MakeNodeNameUnique, which walks the whole scene per name.  The scene
 // holds n nodes over ten bases.  Lights: a redraw's build of the
 // viewports' lights with eight listed lights all still valid, against the
-// baseline of converting all eight again.  Prints milliseconds; asserts
-// nothing.
+// baseline of converting all eight again.  Trajectories: the cache of a
+// keyed node's path over 1,000 frames, against the baseline of only
+// evaluating its transform at each frame.  Layers: moving every node to
+// another layer (one undo record each, inside one step and with a step of
+// its own each), against the baseline of every node joining its first
+// layer.  Prints milliseconds; asserts nothing.
 //   sceneops_bench [nodes] [names]       (default 10000 and 1000)
 #include <bench/BenchTiming.h>
+#include <scene/Layers.h>
 #include <scene/LightRefs.h>
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
 #include <scene/NodeNames.h>
+#include <scene/NodeTrajectory.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 
+#include <orvane/Control.h>
+#include <orvane/Hold.h>
+#include <orvane/TimeUnits.h>
 #include <orvane/builtin/CameraLight.h>
 
 #include <windows.h>
@@ -23,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +85,97 @@ void TimeLightBuilds(RootNode* root)
                 converted > 0.0 ? valid / converted : 0.0);
 }
 
+constexpr int kTrajectoryFrames = 1000;
+constexpr int kTrajectoryKeyStep = 10;
+constexpr int kTrajectoryRuns = 20;
+
+// Moves its node along a curve, with a key every kTrajectoryKeyStep frames.
+class BenchPathControl : public Control {
+  public:
+    SClass_ID SuperClassID() override { return CTRL_MATRIX3_CLASS_ID; }
+    void GetValue(TimeValue t, void* v, Interval& valid, int method) override
+    {
+        const float frame = static_cast<float>(t) / static_cast<float>(GetTicksPerFrame());
+        Matrix3 own;
+        own.SetTrans(Point3(frame, 0.01f * frame * frame, 0.0f));
+        Matrix3& tm = *static_cast<Matrix3*>(v);
+        tm = method == CTRL_RELATIVE ? own * tm : own;
+        valid &= Interval(t, t);
+    }
+    void SetValue(TimeValue, void*, int, int) override {}
+    BOOL GetKeyTimes(Tab<TimeValue>& times, Interval range, DWORD) override
+    {
+        for (int frame = 0; frame <= kTrajectoryFrames; frame += kTrajectoryKeyStep) {
+            TimeValue t = frame * GetTicksPerFrame();
+            if (range.InInterval(t))
+                times.Append(1, &t);
+        }
+        return TRUE;
+    }
+};
+
+void TimeTrajectory(RootNode* root)
+{
+    Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+    node->ReplaceReference(NODE_REF_TM, new BenchPathControl);
+    root->AddChild(node, -1);
+    const int tpf = GetTicksPerFrame();
+    const TimeValue end = kTrajectoryFrames * tpf;
+    float sink = 0.0f;
+    const double evaluated = TimeSteps(kTrajectoryRuns, [&](int) {
+        for (TimeValue t = 0; t <= end; t += tpf)
+            sink += node->GetNodeTM(t).GetTrans().y;
+    });
+    const double built = TimeSteps(kTrajectoryRuns, [&](int) {
+        TrajectoryCache cache;
+        BuildTrajectory(node, cache, 0, end, tpf);
+        sink += static_cast<float>(cache.samples.size());
+    });
+    std::printf("scene ops: the trajectory of a keyed node over %d frames (ms per path)\n", kTrajectoryFrames);
+    std::printf("  baseline: its transform evaluated at every frame:      %10.3f\n", evaluated);
+    std::printf("  the path built (samples, key times and points):        %10.3f  (%.3f x the baseline)\n", built,
+                evaluated > 0.0 ? built / evaluated : 0.0);
+    if (sink < 0.0f)
+        std::printf("%f\n", sink);
+}
+
+void TimeLayerAttach(RootNode* root, int count)
+{
+    LayerManager* manager = static_cast<LayerManager*>(GetLayerManager());
+    LayerInterface* first = manager->FirstLayer();
+    LayerInterface* second = manager->NewLayer();
+    LayerInterface* third = manager->NewLayer();
+    std::vector<Node*> nodes;
+    for (int i = 0; i < count; ++i) {
+        Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+        root->AddChild(node, -1);
+        nodes.push_back(node);
+    }
+    // New nodes may already have joined the current layer: take them off.
+    for (Node* node : nodes)
+        node->DeleteReference(NODE_REF_LAYER);
+    const double joined = TimeSteps(1, [&](int) {
+        for (Node* node : nodes)
+            first->AttachNode(node);
+    });
+    const double oneStep = TimeSteps(1, [&](int) {
+        theHold.Begin();
+        for (Node* node : nodes)
+            second->AttachNode(node);
+        theHold.Accept("Change Layers");
+    });
+    const double ownSteps = TimeSteps(1, [&](int) {
+        for (Node* node : nodes)
+            third->AttachNode(node);
+    });
+    std::printf("scene ops: AttachNode of %d nodes (ms for all)\n", count);
+    std::printf("  baseline: each joins its first layer (no undo record): %10.3f\n", joined);
+    std::printf("  moved to another layer inside one undo step:           %10.3f  (%.3f x the baseline)\n", oneStep,
+                joined > 0.0 ? oneStep / joined : 0.0);
+    std::printf("  moved to another layer, an undo step each:             %10.3f  (%.3f x the baseline)\n", ownSteps,
+                joined > 0.0 ? ownSteps / joined : 0.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,6 +205,8 @@ int main(int argc, char** argv)
     std::printf("  one fill of the name cache, then a name each:         %10.3f  (%.3f x the baseline)\n", cached,
                 walked > 0.0 ? cached / (walked * names) : 0.0);
     TimeLightBuilds(root);
+    TimeTrajectory(root);
+    TimeLayerAttach(root, nodes);
     SetCurrentScene(nullptr);
     return 0;
 }
