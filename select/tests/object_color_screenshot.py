@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Opens the real program's Object Color dialog as a user would.
 
-usage: object_color_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: object_color_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe (a Win32 helper run in the build's Wine prefix) opens the fixture
 scene in a private copy of Lumo, selects everything, clicks the Create
@@ -76,8 +76,8 @@ def step(probe, lines, command):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the Object Color dialog did not open")
         dialogs = [rect_of(words) for words in found if words[0] == "dialog"]
         if len(dialogs) != 1:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Opens the real program's selection floater as a user would.
 
-usage: selection_floater_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: selection_floater_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe (a Win32 helper run in the build's Wine prefix) opens the fixture
 scene of five nodes in a private copy of Lumo, selects everything, opens
@@ -51,9 +51,9 @@ def to_wine(path):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
     with tempfile.TemporaryDirectory(prefix="floater") as folder:
-        with running_probe(winerun, probe_exe, [to_wine(folder)]) as (probe, lines):
+        with running_probe(winerun, probe_exe, [probe_name, to_wine(folder)]) as (probe, lines):
             found = read_until_ready(lines, READY_TIMEOUT_S, "the selection floater did not open")
             named = {words[0]: words[1:] for words in found}
             if not all(k in named for k in ("list", "row", "highlight")):

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Opens the real program's spacing tool as a user would.
 
-usage: spacing_tool_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: spacing_tool_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe (a Win32 helper run in the build's Wine prefix) opens the fixture
 scene in a private copy of Lumo, selects everything, opens the spacing tool
@@ -50,8 +50,8 @@ def pictures_check(locks):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = {words[0]: words[1:] for words in read_until_ready(lines, READY_TIMEOUT_S,
                                                                    "the spacing tool did not open")}
         if not all(k in found for k in ("dialog", "startlock", "endlock")):

@@ -14,6 +14,7 @@
 // own exit code is 0 only when the copy ended cleanly and every node of the
 // saved scene has the chosen colour.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -23,6 +24,7 @@
 #include <sstream>
 #include <string>
 
+namespace ObjectColorProbe {
 namespace {
 
 constexpr WPARAM kSelectAll = 40021;
@@ -99,7 +101,7 @@ bool ReportWires(const std::wstring& scene)
 
 } // namespace
 
-int main()
+LUMO_PROBE(ObjectColor)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -145,3 +147,5 @@ int main()
     const bool wires = saved && ReportWires(scene);
     return closed == 0 && wires ? 0 : probe::kFailed;
 }
+
+} // namespace ObjectColorProbe

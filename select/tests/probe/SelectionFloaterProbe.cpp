@@ -13,6 +13,7 @@
 // Anything else just closes the program.  Its exit code is 0 only when the
 // copy ended cleanly.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <string>
 
+namespace SelectionFloaterProbe {
 namespace {
 
 constexpr WPARAM kSelectAll = 40021;
@@ -53,7 +55,7 @@ bool MoveAndClose(HWND floater, POINT& moved)
 
 } // namespace
 
-int main(int argc, char** argv)
+LUMO_PROBE(SelectionFloater)
 {
     const std::string outFolder = argc > 1 ? argv[1] : "";
     lumotest::TempDir dir;
@@ -98,3 +100,5 @@ int main(int argc, char** argv)
     }
     return closed;
 }
+
+} // namespace SelectionFloaterProbe

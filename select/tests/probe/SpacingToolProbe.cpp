@@ -10,6 +10,7 @@
 // (answering No to saving), printing "exit <code>".  Its exit code is 0
 // only when the copy ended cleanly.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <string>
 
+namespace SpacingToolProbe {
 namespace {
 
 constexpr WPARAM kSelectAll = 40021;
@@ -34,7 +36,7 @@ HWND FindSpacingTool(DWORD process)
 
 } // namespace
 
-int main()
+LUMO_PROBE(SpacingTool)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -71,3 +73,5 @@ int main()
         return probe::Fail(program, "the spacing tool did not close", true);
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace SpacingToolProbe
