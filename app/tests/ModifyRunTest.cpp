@@ -458,4 +458,21 @@ TEST(ModifyRun, TheNameBoxRenamesTheSelectedBox)
     EXPECT_EQ(std::string::npos, report.find("Box01 ")) << report;
 }
 
+// Cycling the scale flyout onto the non-uniform scale asks first, with its
+// "do not show again" box, while the preference is on (as it is by default).
+TEST(ModifyRun, TheNonUniformScaleModeAsksFirst)
+{
+    constexpr int kCycleScaleCommand = 278;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(program.Start(L"", L"NO"));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    PostMessageW(window, WM_COMMAND, kCycleScaleCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] { return program.Transcript().find("#3120") != std::string::npos; }))
+        << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+}
+
 } // namespace
