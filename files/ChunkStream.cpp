@@ -116,9 +116,8 @@ int ChunkStream::WriteThrough(const void* data, DWORD count, DWORD* written, BYT
     if (capacity == 0 || count > capacity) {
         std::vector<BYTE> combined;
         if (key) {
-            combined.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + count);
-            for (BYTE& byte : combined)
-                byte ^= key;
+            combined.resize(count);
+            CopyCombined(combined.data(), static_cast<const BYTE*>(data), count, key);
             data = combined.data();
         }
         if (!WriteTarget(data, count))
@@ -128,13 +127,10 @@ int ChunkStream::WriteThrough(const void* data, DWORD count, DWORD* written, BYT
         return 0;
     }
     BYTE* into = m_buffer.data() + m_bufferPos;
-    if (key) {
-        const BYTE* from = static_cast<const BYTE*>(data);
-        for (DWORD i = 0; i < count; ++i)
-            into[i] = from[i] ^ key;
-    } else {
+    if (key)
+        CopyCombined(into, static_cast<const BYTE*>(data), count, key);
+    else
         std::memcpy(into, data, count);
-    }
     m_bufferPos += count;
     m_bufferLength = std::max(m_bufferLength, m_bufferPos);
     *written = count;

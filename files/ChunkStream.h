@@ -56,13 +56,10 @@ class ChunkStream {
         if (m_mode != Mode::Writing || count == 0 || m_bufferPos + static_cast<ULONGLONG>(count) > m_buffer.size())
             return WriteThrough(data, count, written, key);
         BYTE* into = m_buffer.data() + m_bufferPos;
-        if (key) {
-            const BYTE* from = static_cast<const BYTE*>(data);
-            for (DWORD i = 0; i < count; ++i)
-                into[i] = from[i] ^ key;
-        } else {
+        if (key)
+            CopyCombined(into, static_cast<const BYTE*>(data), count, key);
+        else
             std::memcpy(into, data, count);
-        }
         m_bufferPos += count;
         if (m_bufferLength < m_bufferPos)
             m_bufferLength = m_bufferPos;
@@ -81,6 +78,22 @@ class ChunkStream {
     }
     // 0 ok, 1 failure.  The final flush makes the compressed copy.
     int Flush(bool final);
+
+    // Copies `count` bytes, each combined with `key`, eight at a time
+    // where it can: a save's meshes pass through here byte by byte.
+    static void CopyCombined(BYTE* into, const BYTE* from, DWORD count, BYTE key)
+    {
+        const unsigned long long wide = 0x0101010101010101ull * key;
+        DWORD i = 0;
+        for (; i + sizeof wide <= count; i += sizeof wide) {
+            unsigned long long word;
+            std::memcpy(&word, from + i, sizeof word);
+            word ^= wide;
+            std::memcpy(into + i, &word, sizeof word);
+        }
+        for (; i < count; ++i)
+            into[i] = from[i] ^ key;
+    }
 
     // ---- reading ----
     // 0 ok, 1 failure (no temporary file, a broken or oversized stream).
