@@ -218,6 +218,21 @@ BYTE FileFormatTable::ChunkKey(USHORT id)
     const DWORD inputs = KeyInputs(id);
     if (m_stateValid && m_stateInputs == inputs && (m_scramblerState >> 8 & 1) == (opaque ? 1u : 0u))
         return static_cast<BYTE>(m_scramblerState);
+    KeySlot& slot = m_keySlots[(id ^ id >> 6) % kKeySlots];
+    if (slot.profile != m_current || slot.inputs != inputs || slot.opaque != opaque) {
+        slot.key = DeriveKey(profile, id, opaque);
+        slot.profile = m_current;
+        slot.inputs = inputs;
+        slot.opaque = opaque;
+    }
+    m_stateInputs = inputs;
+    m_scramblerState = slot.key | (opaque ? 0x100u : 0u);
+    m_stateValid = true;
+    return slot.key;
+}
+
+BYTE FileFormatTable::DeriveKey(const Profile& profile, USHORT id, bool opaque) const
+{
     DWORD h = static_cast<DWORD>(profile.scrambleMode) << 30;
     h ^= (profile.scramblerParameter & 0xFFFF) * kMixParameter;
     h ^= static_cast<DWORD>(m_perFileValue) * kMixPerFile;
@@ -229,13 +244,8 @@ BYTE FileFormatTable::ChunkKey(USHORT id)
     h ^= h >> 12;
     h *= kMixRound2;
     h ^= h >> 15;
-    BYTE key = static_cast<BYTE>(h >> 24);
-    if (key == 0)
-        key = kNonZeroKey;
-    m_stateInputs = inputs;
-    m_scramblerState = key | (opaque ? 0x100u : 0u);
-    m_stateValid = true;
-    return key;
+    const BYTE key = static_cast<BYTE>(h >> 24);
+    return key ? key : kNonZeroKey;
 }
 
 void FileFormatTable::ScrambleChunkData(USHORT id, BYTE* bytes, DWORD count)

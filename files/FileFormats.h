@@ -106,6 +106,8 @@ class FileFormatTable {
     // Under the force flag the opaque-block flag stays out of the key.
     bool KeyIsOpaque() const { return m_opaqueBlock && !m_force; }
     BYTE ChunkKey(USHORT id);
+    // The key of `id` under `profile` and the file's per-file value.
+    BYTE DeriveKey(const Profile& profile, USHORT id, bool opaque) const;
 
     Profile m_profiles[kProfileCount];
     int m_current = -1;
@@ -121,6 +123,17 @@ class FileFormatTable {
     DWORD m_scramblerState = 0;
     DWORD m_stateInputs = 0;
     bool m_stateValid = false;
+    // The keys derived lately, by chunk id: a save goes round a few dozen
+    // ids, and each chunk asks for its key when its data comes and again
+    // for its length, after other ids have come between.
+    struct KeySlot {
+        DWORD inputs = 0;
+        int profile = -1;
+        bool opaque = false;
+        BYTE key = 0;
+    };
+    static constexpr int kKeySlots = 64;
+    KeySlot m_keySlots[kKeySlots];
     Random m_random;
 };
 

@@ -152,10 +152,13 @@ void SceneSaver::EndChunk()
     BYTE lengthBytes[4] = {static_cast<BYTE>(length), static_cast<BYTE>(length >> 8), static_cast<BYTE>(length >> 16),
                            static_cast<BYTE>(length >> 24)};
     if (m_fileKind == kSceneFileKind) {
+        // The length takes the chunk's key without the opaque-block flag.
         const bool forced = m_formats.Force();
         m_formats.SetForce(true);
-        m_formats.ScrambleChunkData(chunk.id, lengthBytes, sizeof lengthBytes);
+        const BYTE key = m_formats.ChunkDataKey(chunk.id);
         m_formats.SetForce(forced);
+        for (BYTE& byte : lengthBytes)
+            byte ^= key;
     }
     // A chunk of less than the buffer is patched where it still lies.
     if (m_chunkStream.OverwriteBuffered(chunk.position, lengthBytes, sizeof lengthBytes))
