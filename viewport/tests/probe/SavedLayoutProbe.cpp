@@ -10,6 +10,10 @@
 //   panel <left> <top> <right> <bottom>
 //   slot <left> <top> <right> <bottom>     one line per shown slot
 //   ready
+// Both copies carry the fixture plug-in with a scene report: the report's
+// file appears at the end of the copy's start-up, once the scene is open
+// and the plug-in has done what it was asked.  The slots are looked at only
+// from then on: while a layout is applied its slots show one by one.
 // It then waits for a line on standard input, closes the second copy and
 // prints "exit <code>".  Its own exit code is 0 when both copies ran, the
 // scene was saved and the second copy showed its panel and ended with 0.
@@ -63,8 +67,9 @@ std::wstring WriteScene(const lumotest::TempDir& dir, bool maximized, std::strin
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", error);
     const std::wstring image = dir.File(L"flat.bmp");
-    std::wstring environment =
-        std::wstring(kThreeVerticalRight) + L"\nLUMO_FIXTURE_CAMERA=1\nLUMO_FIXTURE_BACKGROUND=" + image;
+    const std::wstring started = dir.File(L"started.txt");
+    std::wstring environment = std::wstring(kThreeVerticalRight) + L"\nLUMO_FIXTURE_CAMERA=1\nLUMO_FIXTURE_BACKGROUND=" +
+                               image + L"\nLUMO_SCENE_REPORT=" + started;
     if (maximized)
         environment += L"\nLUMO_FIXTURE_MAXIMIZE=1";
     if (scene.empty() ||
@@ -76,6 +81,8 @@ std::wstring WriteScene(const lumotest::TempDir& dir, bool maximized, std::strin
         return L"";
     }
     HWND mainWindow = probe::WaitForShownMainWindow(program);
+    if (mainWindow && !runtest::WaitUntil([&started] { return runtest::FileExists(started); }))
+        mainWindow = nullptr;
     HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
     const int slots = maximized ? 1 : kThreeSlots;
     const bool laidOut = panel && runtest::WaitUntil([panel, slots] { return ShownSlots(panel) == slots; });
@@ -115,16 +122,17 @@ int main(int argc, char** argv)
 
     lumotest::TempDir second;
     ProgramCopy program(second);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring started = second.File(L"started.txt");
     if (!lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni) ||
-        !program.Start(L"\"" + saved + L"\"", kAnswers))
+        !program.Start(L"\"" + saved + L"\"", kAnswers, L"LUMO_SCENE_REPORT=" + started))
         return probe::Fail(program, "the second copy did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
+    if (mainWindow && !runtest::WaitUntil([&started] { return runtest::FileExists(started); }))
+        return probe::Fail(program, "the second copy never ended its start-up", true);
     HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
     if (!panel)
         return probe::Fail(program, "no visible viewport panel", true);
-    // The panel shows the start-up layout until the scene is read: its
-    // slots are printed once the saved layout shows (or never does).
     const int slots = maximized ? 1 : kThreeSlots;
     runtest::WaitUntil([panel, slots] { return ShownSlots(panel) == slots; });
     probe::KeepOnTop(mainWindow);
