@@ -14,12 +14,14 @@ places.
 """
 import configparser
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
-WRITER_TIMEOUT_S = 120
+# The writer runs through the bitmap library's readback helper, without
+# leaving a compiled copy beside it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "pixmor", "tests"))
+from check_images import run_readback  # noqa: E402
+
 BOX_CLASS = [16, 0, 0x28BF6E8D, 0, 0x2ECCA840, 0]
 
 
@@ -27,7 +29,8 @@ def integers(text):
     return [int(part) for part in text.split(",") if part.strip()]
 
 
-def check(path, problems):
+def check(folder, problems):
+    path = os.path.join(folder, "lumo.ini")
     parser = configparser.ConfigParser(interpolation=None, strict=True)
     try:
         with open(path, encoding="latin-1") as file:
@@ -49,30 +52,5 @@ def check(path, problems):
         problems.append("CustomClassIDFilters is %r, expected %r" % (words, BOX_CLASS))
 
 
-def main():
-    if len(sys.argv) < 3:
-        print(__doc__)
-        return 2
-    winerun, writer = sys.argv[1], sys.argv[2]
-    folder = tempfile.mkdtemp(prefix="status_ini_")
-    try:
-        windows_folder = "Z:" + folder.replace("/", "\\")
-        result = subprocess.run([winerun, writer, windows_folder], capture_output=True, text=True,
-                                timeout=WRITER_TIMEOUT_S, check=False)
-        if result.returncode != 0 or "ok" not in result.stdout.split():
-            print("the writer failed (%d): %s %s" % (result.returncode, result.stdout, result.stderr))
-            return 1
-        problems = []
-        check(os.path.join(folder, "lumo.ini"), problems)
-        for problem in problems:
-            print(problem)
-        if problems:
-            return 1
-        print("configparser reads the listener width and the three filter keys")
-        return 0
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_readback([], "status_ini_", [check], "configparser reads the listener width and the three filter keys"))
