@@ -35,6 +35,10 @@ extern const wchar_t kPlugins[];
 // The same and FixtureScene.gup, which reports the open scene.
 extern const wchar_t kReportPlugins[];
 
+// The main window property FixtureScene.gup gives once it has done what its
+// environment asked (at the end of the program's start-up).
+inline constexpr const char* kStartedProperty = "LumoFixtureStarted";
+
 // The fixture's nodes, parents before children.
 inline constexpr const char* kNodeNames[] = {"Box01", "Box02", "Bent01", "Mesh01", "Mesh02"};
 

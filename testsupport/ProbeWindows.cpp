@@ -1,5 +1,6 @@
 #include <testsupport/ProbeWindows.h>
 
+#include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
 
 #include <cstdio>
@@ -82,6 +83,12 @@ HWND WaitForShownMainWindow(ProgramCopy& program, DWORD timeoutMs)
     if (!mainWindow)
         return nullptr;
     return WaitForWindow([mainWindow] { return IsWindowVisible(mainWindow) ? mainWindow : nullptr; }, timeoutMs);
+}
+
+HWND WaitForFixtureStarted(HWND mainWindow, DWORD timeoutMs)
+{
+    return WaitForWindow([mainWindow] { return GetPropA(mainWindow, fixture::kStartedProperty) ? mainWindow : nullptr; },
+                         timeoutMs);
 }
 
 void KeepOnTop(HWND window)

@@ -21,6 +21,9 @@ namespace probe {
 constexpr int kFailed = 1;
 // How long a probe waits for a window by default.
 constexpr DWORD kWindowWaitMs = 10000;
+// How long a probe waits for the program's start-up (opening a scene on a
+// loaded machine) to end.
+constexpr DWORD kFixtureWaitMs = 60000;
 
 // Fills the copy's "plugins" folder with `plugins` (file names as
 // ProgramCopy::AddPlugins takes them), writes `ini` as its lumo.ini and
@@ -39,6 +42,12 @@ HWND WaitForWindow(const std::function<HWND()>& find, DWORD timeoutMs = kWindowW
 // after its creation has returned, so a message posted from then on queues
 // behind the ones its creation posted.
 HWND WaitForShownMainWindow(ProgramCopy& program, DWORD timeoutMs = kWindowWaitMs);
+
+// The main window once FixtureScene.gup has done what the copy's
+// environment asked of it at start-up (the opened scene keyed, a camera
+// added ...), or null.  The program's start-up ends then: messages posted
+// from then on find the scene as the fixture left it.
+HWND WaitForFixtureStarted(HWND mainWindow, DWORD timeoutMs = kFixtureWaitMs);
 
 // The viewport panel of the copy's main window once its four slot windows
 // are laid out, or null.

@@ -175,6 +175,10 @@
 //   LUMO_SCENE_REPORT_UNITS=1  ends the report with "units <type>", the
 //                             unit display's type.
 //
+// Whatever it was asked, it ends its start by giving the main window the
+// property "LumoFixtureStarted" (1): a probe reads it before it looks at
+// the screen or posts commands that need what the options above made.
+//
 // The fixture scene: "Box01" and its child "Box02" (test boxes), "Bent01"
 // (a test box under a Test Bend), "Mesh01" (a core mesh object, a small
 // pyramid) and its child "Mesh02" (a core mesh object, one quad).  The
@@ -230,6 +234,7 @@ const Class_ID kFixtureClass(0x7E57F100, 0);
 const Class_ID kNodeClass(1, 0);
 const Class_ID kRootNodeClass(2, 0);
 const char kWindowClass[] = "LumoFixtureSceneWindow";
+const char kStartedProperty[] = "LumoFixtureStarted";
 constexpr UINT kCrashMessage = WM_APP + 18;
 constexpr float kQuarterTurn = 1.5707964f;
 
@@ -1399,6 +1404,15 @@ void CrashFromTheMessageLoop()
     PostMessageA(window, kCrashMessage, 0, 0);
 }
 
+// Tells probes in other processes that the fixture is in place: a window
+// property of the main window, which they read before they look or post.
+void MarkStarted()
+{
+    Interface* core = GetCOREInterface();
+    if (HWND main = core ? core->GetMainWindow() : nullptr)
+        SetPropA(main, kStartedProperty, reinterpret_cast<HANDLE>(1));
+}
+
 class FixtureUtility final : public GUP {
   public:
     DWORD Start() override
@@ -1500,6 +1514,7 @@ class FixtureUtility final : public GUP {
             OpenDropWindow(drop);
         if (EnvironmentSet("LUMO_FIXTURE_CRASH"))
             CrashFromTheMessageLoop();
+        MarkStarted();
         return kGUPNoKeep;
     }
     void Stop() override {}

@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kViewPanelClass = "ViewPanel";
 constexpr const char* kSlotWindowClass = "Label";
 constexpr size_t kSlotCount = 4;
+constexpr WPARAM kRedrawAllViewsCommand = 40130;
 const std::map<std::string, WPARAM> kCommands = {{"trajectory", 276}, {"times", 40276}};
 constexpr const wchar_t* kAnimated = L"LUMO_FIXTURE_TRAJECTORY=Box01:20,-30,0";
 // The keys make the scene modified: closing answers "No" to saving it.
@@ -51,10 +52,15 @@ int main()
         !program.Start(L"\"" + scene + L"\"", kNoSave, kAnimated))
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
+    if (mainWindow)
+        mainWindow = probe::WaitForFixtureStarted(mainWindow);
     HWND panel = mainWindow ? probe::WaitForWindow([mainWindow] { return FindLaidOutPanel(mainWindow); }) : nullptr;
     if (!panel)
         return probe::Fail(program, "no visible viewport panel");
     probe::KeepOnTop(mainWindow);
+    // Sent, so done when the call returns: the views are drawn whole, with
+    // the keyed selection, before the script takes its first picture.
+    SendMessageA(mainWindow, WM_COMMAND, kRedrawAllViewsCommand, 0);
     probe::PrintWindowRect("panel", panel);
     for (HWND slot : probe::FindChildren(panel, kSlotWindowClass))
         probe::PrintWindowRect("slot", slot);

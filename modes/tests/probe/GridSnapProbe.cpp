@@ -33,6 +33,8 @@ HWND FindFloater(DWORD process)
 }
 
 constexpr int kStripHeight = 20;
+// The snap types the test plug-ins register ("Test Snap" has two).
+constexpr size_t kTestSnapTypes = 2;
 
 void PrintStrip(HWND tabs)
 {
@@ -55,14 +57,19 @@ int main()
         return probe::Fail(program, "no main window", true);
     PostMessageA(mainWindow, WM_COMMAND, kGridSnapCommand, 0);
     const DWORD process = program.ProcessId();
-    HWND floater = probe::WaitForWindow([process] { return FindFloater(process); });
+    // The command waits behind the program's start-up, which a loaded
+    // machine makes long.
+    HWND floater = probe::WaitForWindow([process] { return FindFloater(process); }, runtest::kWaitMs);
     if (!floater)
         return probe::Fail(program, "the floater did not open", true);
     runtest::MoveClearAbove(floater, mainWindow);
     HWND tabs = probe::FindChild(floater, WC_TABCONTROLA);
-    HWND toolbar = probe::FindChild(floater, "VertToolbar");
+    HWND toolbar = probe::WaitForWindow([floater] { return probe::FindChild(floater, "VertToolbar"); });
     if (!tabs || !toolbar)
         return probe::Fail(program, "the floater has no tab strip or no snaps toolbar", true);
+    // The page fills its toolbar after the floater shows.
+    runtest::WaitUntil([toolbar] { return probe::FindChildren(toolbar, "CustButton").size() >= kTestSnapTypes; },
+                       probe::kWindowWaitMs);
     PrintStrip(tabs);
     probe::PrintWindowRect("toolbar", toolbar);
     for (HWND tool : probe::FindChildren(toolbar, "CustButton"))

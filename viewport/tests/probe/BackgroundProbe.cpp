@@ -42,6 +42,8 @@ int main()
         !program.Start(L"", kAnswers, L"LUMO_FIXTURE_BACKGROUND=" + image))
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
+    if (mainWindow)
+        mainWindow = probe::WaitForFixtureStarted(mainWindow);
     HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
     if (!panel)
         return probe::Fail(program, "no visible viewport panel", true);

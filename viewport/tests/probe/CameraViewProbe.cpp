@@ -38,6 +38,8 @@ int main()
     if (!lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni) || !program.Start(L"", L"", kTopCamera))
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
+    if (mainWindow)
+        mainWindow = probe::WaitForFixtureStarted(mainWindow);
     HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
     if (!panel)
         return probe::Fail(program, "no visible viewport panel", true);

@@ -38,6 +38,8 @@ int main(int argc, char** argv)
         !program.Start(L"\"" + scene + L"\"", L"", environment))
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
+    if (mainWindow && light)
+        mainWindow = probe::WaitForFixtureStarted(mainWindow);
     HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
     if (!panel)
         return probe::Fail(program, "no visible viewport panel", true);
