@@ -15,6 +15,10 @@ void ResetObsoleteCallWarning();
 
 namespace {
 
+// The fixture's selection counts its group head questions: a stack rebuild
+// asks once for the stack and twice for the name box it refreshes.
+constexpr int kGroupHeadQueriesPerRebuild = 3;
+
 class ModifyTaskTest : public ModifyFixture {};
 
 int IniValue(const std::string& ini, const char* key)
@@ -229,7 +233,7 @@ TEST_F(ModifyTaskTest, TwoRebuildRequestsGiveOneRebuildOnceMessagesArePumped)
     EXPECT_TRUE(task.RebuildRequested());
 
     PumpMessages();
-    EXPECT_EQ(before + 1, m_selection.groupHeadQueries);
+    EXPECT_EQ(before + kGroupHeadQueriesPerRebuild, m_selection.groupHeadQueries);
     EXPECT_FALSE(task.RebuildRequested());
 }
 
@@ -275,13 +279,15 @@ TEST_F(ModifyTaskTest, ReferenceMessagesRebuildUncheckPinAndAnnounceSelectionCha
         int rebuilds;
         bool pinAfter;
         int announcements;
+        // A name or colour refresh only refreshes the name box, which asks once.
+        int nameBoxQueries;
     };
     const Case cases[] = {
-        {__LINE__, 32, &other, true, 1, false, 0},
-        {__LINE__, 266, &other, false, 1, false, 0},
-        {__LINE__, 80, &m_selection.target, false, 1, false, 1},
-        {__LINE__, 80, &other, false, 0, false, 0},
-        {__LINE__, 528, &other, true, 0, true, 0},
+        {__LINE__, 32, &other, true, 1, false, 0, 0},
+        {__LINE__, 266, &other, false, 1, false, 0, 0},
+        {__LINE__, 80, &m_selection.target, false, 1, false, 1, 0},
+        {__LINE__, 80, &other, false, 0, false, 0, 0},
+        {__LINE__, 528, &other, true, 0, true, 0, 1},
     };
     ICustButton* pin = GetICustButton(GetDlgItem(GetDlgItem(task.StackRollup(), 1697), 1401));
     ASSERT_TRUE(pin);
@@ -292,7 +298,7 @@ TEST_F(ModifyTaskTest, ReferenceMessagesRebuildUncheckPinAndAnnounceSelectionCha
         s_selectionChanges = 0;
         PartID part = 0;
         EXPECT_EQ(REF_SUCCEED, task.Refs().NotifyRefChanged(FOREVER, c.target, part, c.message));
-        EXPECT_EQ(c.rebuilds, m_selection.groupHeadQueries - before);
+        EXPECT_EQ(c.rebuilds * kGroupHeadQueriesPerRebuild + c.nameBoxQueries, m_selection.groupHeadQueries - before);
         EXPECT_EQ(c.pinAfter, pin->IsChecked() != FALSE);
         EXPECT_EQ(c.announcements, s_selectionChanges);
     }
