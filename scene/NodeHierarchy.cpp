@@ -92,8 +92,7 @@ INode* BaseNode::ChildAt(int i)
 
 void BaseNode::AddChild(BaseNode* child, int index)
 {
-    // Only a node whose parent is this one can be in the list already.
-    if (!child || (child->m_parent == this && IsDirectChild(child)))
+    if (!child || IsDirectChild(child))
         return;
     if (index < 0 || index > m_children.Count())
         m_children.Append(1, &child);
