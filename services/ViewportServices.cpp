@@ -321,6 +321,11 @@ void SetViewportGridSpacing(Viewport* vp, float spacing)
     GetViewportServices().SetViewportGridSpacing(vp, spacing);
 }
 
+BOOL GetActiveViewportGridSpacing(float& out)
+{
+    return GetViewportServices().GetActiveViewportGridSpacing(out);
+}
+
 void GetPointOnPlane(Viewport* vp, Point3& out, const float* screen, const Matrix3& plane)
 {
     GetViewportServices().GetPointOnPlane(vp, out, screen, plane);
@@ -634,6 +639,16 @@ void MagnifyCommand(Viewport* vp, int command)
     GetViewportServices().MagnifyCommand(vp, command);
 }
 
+void SetViewportMagnifyParams(Viewport* vp, float factor, float centreX, float centreY)
+{
+    GetViewportServices().SetViewportMagnifyParams(vp, factor, centreX, centreY);
+}
+
+float GetViewportMagnifyParam(Viewport* vp, int which)
+{
+    return GetViewportServices().GetViewportMagnifyParam(vp, which);
+}
+
 int GetViewportDisplaySwitch(Viewport* vp, int chunk)
 {
     return GetViewportServices().GetViewportDisplaySwitch(vp, chunk);
@@ -882,6 +897,11 @@ int FindViewportIndex(HWND window)
 void SetViewportLabel(int slot, const char* text)
 {
     GetViewportServices().SetViewportLabel(slot, text);
+}
+
+void BroadcastViewportName(const char* text)
+{
+    GetViewportServices().BroadcastViewportName(text);
 }
 
 // ---- scene file configuration ----

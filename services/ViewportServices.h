@@ -389,6 +389,13 @@ class ViewportServices {
     // Stores the grid spacing the viewport shows; the active one's goes to
     // the status panel.
     virtual void SetViewportGridSpacing(Viewport*, float /*spacing*/) { NEUTRAL_ANSWER(); }
+    // The active viewport's grid spacing; false, `out` untouched, when no
+    // viewport is active.
+    virtual BOOL GetActiveViewportGridSpacing(float& /*out*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // The point where the ray through a float screen point meets a plane, in
     // the plane's coordinates.
     virtual void GetPointOnPlane(Viewport*, Point3& out, const float* /*screen*/, const Matrix3& /*plane*/)
@@ -622,6 +629,18 @@ class ViewportServices {
     }
     virtual void SetViewportMagnify(Viewport* /*vp*/, BOOL /*on*/) { NEUTRAL_ANSWER(); }
     virtual void MagnifyCommand(Viewport* /*vp*/, int /*command*/) { NEUTRAL_ANSWER(); }
+    // The magnifier's factor and centre (fractions of the viewport's size),
+    // applied to the viewport's window at once.
+    virtual void SetViewportMagnifyParams(Viewport* /*vp*/, float /*factor*/, float /*centreX*/, float /*centreY*/)
+    {
+        NEUTRAL_ANSWER();
+    }
+    // 0 the factor, 1 the centre's x, 2 its y; 0 for any other.
+    virtual float GetViewportMagnifyParam(Viewport* /*vp*/, int /*which*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0.0f;
+    }
     // A display switch kept in the viewport's scene chunk of that id (0x2836, 0x3054, 0x3058, 0x305C).
     virtual int GetViewportDisplaySwitch(Viewport* /*vp*/, int /*chunk*/)
     {
@@ -814,6 +833,8 @@ class ViewportServices {
     }
     // Sets the label text of a slot.
     virtual void SetViewportLabel(int /*slot*/, const char* /*text*/) { NEUTRAL_ANSWER(); }
+    // Hands a name to each shown viewport.
+    virtual void BroadcastViewportName(const char* /*text*/) { NEUTRAL_ANSWER(); }
 
     // ---- scene file configuration ----
     // The viewport layout and views, inside Config chunk 0x2080.
@@ -1062,6 +1083,7 @@ void TestViewportFrameCache(Viewport* vp);
 // ---- construction plane and grid spacing ----
 void GetPointOnConstructionPlane(Viewport* vp, const IPoint2& screen, Point3* out);
 void SetViewportGridSpacing(Viewport* vp, float spacing);
+BOOL GetActiveViewportGridSpacing(float& out);
 void GetPointOnPlane(Viewport* vp, Point3& out, const float* screen, const Matrix3& plane);
 void ViewportSnapPoint(Viewport* vp, Point3& out, const IPoint2& screenIn, IPoint2& screenOut, const Matrix3* plane,
                        DWORD flags);
@@ -1139,6 +1161,8 @@ void ToggleActiveViewportBoxMode();
 BOOL GetViewportMagnify(Viewport* vp);
 void SetViewportMagnify(Viewport* vp, BOOL on);
 void MagnifyCommand(Viewport* vp, int command);
+void SetViewportMagnifyParams(Viewport* vp, float factor, float centreX, float centreY);
+float GetViewportMagnifyParam(Viewport* vp, int which);
 int GetViewportDisplaySwitch(Viewport* vp, int chunk);
 void SetViewportDisplaySwitch(Viewport* vp, int chunk, int value);
 BOOL GetViewportGridDisplay(Viewport* vp);
@@ -1197,6 +1221,7 @@ float GetViewportFocalDistance(Viewport* vp);
 // ---- viewport panel: the slots of its viewports ----
 int FindViewportIndex(HWND window);
 void SetViewportLabel(int slot, const char* text);
+void BroadcastViewportName(const char* text);
 
 // ---- scene file configuration ----
 IOResult SaveViewportConfig(ISave* isave);
