@@ -324,6 +324,13 @@ class PanelServices : public BackgroundServices {
         if (vp)
             ::SetViewportGridSpacing(*vp, spacing);
     }
+    BOOL GetActiveViewportGridSpacing(float& out) override
+    {
+        if (!m_panel || m_panel->GetActiveViewportIndex() < 0)
+            return FALSE;
+        out = m_panel->GetActiveViewport()->gridSpacing;
+        return TRUE;
+    }
     void ViewportResetView(Viewport* vp, int perspective) override
     {
         if (vp)
@@ -364,6 +371,7 @@ class PanelServices : public BackgroundServices {
     {
         return vp ? ::ViewExpGetCPDisplacement(*vp, base, direction, screen1, screen2, snap) : 0.0f;
     }
+    float ViewportSnapLength(Viewport*, float length) override { return ::ViewportSnapLength(length); }
 
     // ---- view undo ----
     void ViewportUndoViewChange(Viewport* vp) override

@@ -1,13 +1,21 @@
 // Points on the construction plane under the mouse in parallel and
-// perspective views, a ray that never meets the plane, the unsnapped snap
-// point, and the displacement a one-axis drag measures, reached through the
-// viewport services as the command modes and the view adapter reach them.
+// perspective views, a ray that never meets the plane, the snap point with
+// snapping off and through the scene's snap traversal, lengths rounded to
+// the grid, and the displacement a one-axis drag measures (also as the snap
+// manager measures it), reached through the viewport services as the
+// command modes and the view adapter reach them.
 #include <viewport/ConstructionPlanePoints.h>
 #include <viewport/ViewportSubsystem.h>
 
+#include <scene/RootNode.h>
+#include <scene/Scene.h>
+
 #include <services/FileServices.h>
+#include <services/ModeServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
+
+#include <orvane/interact/OsnapManager.h>
 
 #include <gtest/gtest.h>
 
@@ -23,11 +31,47 @@ constexpr float kQuarterTurn = 1.5707964f;
 class PlaneOfFiles : public FileServices {
   public:
     Matrix3 plane;
+    Matrix3 activePlane;
     Viewport* asked = nullptr;
     void GetConstructionPlaneTM(Viewport* vp, Matrix3& out) override
     {
         asked = vp;
         out = plane;
+    }
+    void GetActiveConstructionTM(Matrix3& out) override { out = activePlane; }
+};
+
+// The snap switches and the home grid as the mode set would answer them.
+class SnapModes : public ModeServices {
+  public:
+    BOOL osnapOn = FALSE;
+    BOOL settingsApply = FALSE;
+    int snapType = 3;
+    float gridSpacing = 10.0f;
+    int settingsAsked = 0;
+    BOOL IsOsnapActive() override { return osnapOn; }
+    BOOL SnapGetSettings(SnapInfo* info) override
+    {
+        ++settingsAsked;
+        info->snapType = snapType;
+        info->strength = 8;
+        return settingsApply;
+    }
+    float HomeGridGetSpacing() override { return gridSpacing; }
+    TimeValue CmdGetTime() override { return 0; }
+};
+
+// A snap that finds one point wherever the cursor is.
+class PointSnap : public Osnap {
+  public:
+    bool found = false;
+    Point3 world;
+    IPoint2 screen;
+    void Init() override
+    {
+        Osnap::Init();
+        if (found)
+            AddCandidate(world, 0, &screen);
     }
 };
 
@@ -44,13 +88,32 @@ class ConstructionPlanePointsTest : public ::testing::Test {
     {
         InstallViewportSubsystem();
         InstallFileServices(&files);
+        InstallModeServices(&modes);
+        m_previousScene = GetScene();
+        SetCurrentScene(&scene);
+        scene.rootNode = &m_root;
+        manager = NewOsnapManager();
+        manager->RegisterSnap(&snap);
+        scene.osnapManager = manager;
         vp.width = kW;
         vp.height = kH;
     }
     void TearDown() override
     {
+        scene.osnapManager = nullptr;
+        DestroyOsnapManager(manager);
+        scene.rootNode = nullptr;
+        SetCurrentScene(m_previousScene);
+        InstallModeServices(nullptr);
         InstallFileServices(nullptr);
         InstallViewportServices(nullptr);
+    }
+    // Snapping on as the status button switches it: the switch and the
+    // scene's snap manager together.
+    void SnapOn()
+    {
+        modes.osnapOn = TRUE;
+        manager->setactive(1);
     }
     // An orthographic view of `unit` world units per pixel through `tm`.
     void SetOrtho(const Matrix3& tm, float unit)
@@ -75,7 +138,15 @@ class ConstructionPlanePointsTest : public ::testing::Test {
     }
 
     PlaneOfFiles files;
+    SnapModes modes;
+    PointSnap snap;
+    Scene scene;
+    OsnapManager* manager = nullptr;
     Viewport vp;
+
+  private:
+    RootNode m_root;
+    Scene* m_previousScene = nullptr;
 };
 
 TEST_F(ConstructionPlanePointsTest, PixelsMapOntoThePlaneInParallelAndPerspectiveViews)
@@ -151,6 +222,162 @@ TEST_F(ConstructionPlanePointsTest, WithSnappingOffTheSnapPointIsThePlanePointAn
     ExpectNear(plain, snapped, "unsnapped");
     EXPECT_EQ(in.x, out.x);
     EXPECT_EQ(in.y, out.y);
+}
+
+TEST_F(ConstructionPlanePointsTest, ASnappedPointComesBackInThePlanesCoordinatesOrProjectedOntoIt)
+{
+    Matrix3 lifted;
+    lifted.SetTrans(Point3(0.0f, 0.0f, 50.0f));
+    Matrix3 above;
+    above.SetTrans(Point3(0.0f, 0.0f, -100.0f));
+    const IPoint2 in(kW / 2 + 10, kH / 2 - 5);
+    struct Case {
+        const char* what;
+        bool perspective;
+        int snapType;
+        bool found;
+        const Matrix3* plane; // null: the active construction plane
+        Point3 want;
+        IPoint2 wantScreen;
+    };
+    const Point3 hit(12.0f, 7.0f, 4.0f);
+    const IPoint2 hitScreen(kW / 2 + 20, kH / 2 - 10);
+    // The snap found the point at a pixel of its own: perspective from 100
+    // above takes the plane point under that pixel (20 right, 10 up, one
+    // unit per pixel at the plane's depth), not the point moved down.
+    const Point3 underHitPixel(20.0f * 2.0f * 100.0f / kW, 10.0f * 2.0f * 100.0f / kW, 0.0f);
+    const Case cases[] = {
+        {"a point snap: the found point as it is", false, 3, true, nullptr, hit, hitScreen},
+        {"on a given plane, in its coordinates", false, 3, true, &lifted, hit - Point3(0.0f, 0.0f, 50.0f), hitScreen},
+        {"snap type 2 in a parallel view: along the view onto the plane", false, 2, true, nullptr,
+         Point3(12.0f, 7.0f, 0.0f), hitScreen},
+        {"snap type 2 onto a lifted plane", false, 2, true, &lifted, Point3(12.0f, 7.0f, 0.0f), hitScreen},
+        {"snap type 2 in perspective: the plane point under the snapped pixel", true, 2, true, nullptr, underHitPixel,
+         hitScreen},
+        {"nothing found: the plane point and the pixel", false, 3, false, nullptr, Point3(10.5f, 4.5f, 0.0f), in},
+    };
+    SnapOn();
+    for (const Case& c : cases) {
+        if (c.perspective)
+            SetPerspective(above);
+        else
+            SetOrtho(Matrix3(), 1.0f);
+        files.plane = c.plane ? *c.plane : Matrix3();
+        files.activePlane = files.plane;
+        modes.snapType = c.snapType;
+        snap.found = c.found;
+        snap.world = hit;
+        snap.screen = hitScreen;
+        Point3 out;
+        IPoint2 screenOut(-1, -1);
+        ViewportSnapPoint(&vp, out, in, screenOut, c.plane, 0);
+        ExpectNear(c.want, out, c.what);
+        EXPECT_EQ(c.wantScreen.x, screenOut.x) << c.what;
+        EXPECT_EQ(c.wantScreen.y, screenOut.y) << c.what;
+    }
+}
+
+TEST_F(ConstructionPlanePointsTest, SnappingAppliesOnlyWhenSwitchedOnForcedOrAskedOfTheSettings)
+{
+    SetOrtho(Matrix3(), 1.0f);
+    snap.found = true;
+    snap.world = Point3(3.0f, 4.0f, 0.0f);
+    snap.screen = IPoint2(kW / 2 + 3, kH / 2 - 4);
+    const IPoint2 in(kW / 2 + 10, kH / 2 + 10);
+    Point3 plain;
+    GetPointOnConstructionPlane(&vp, in, &plain);
+    struct Case {
+        const char* what;
+        BOOL osnapOn;
+        int managerOn;
+        BOOL settingsApply;
+        DWORD flags;
+        bool snapped;
+    };
+    const Case cases[] = {
+        {"all off", FALSE, 0, TRUE, 0, false},
+        {"the switch on, the settings say snapping does not apply", TRUE, 0, FALSE, 0, false},
+        {"the snap manager on", FALSE, 1, FALSE, 0, true},
+        {"forced while off: the manager is off, so nothing is found", FALSE, 0, FALSE, kSnapForce, false},
+        {"the switch and the manager on", TRUE, 1, FALSE, 0, true},
+    };
+    for (const Case& c : cases) {
+        modes.osnapOn = c.osnapOn;
+        modes.settingsApply = c.settingsApply;
+        manager->setactive(c.managerOn);
+        modes.settingsAsked = 0;
+        Point3 out;
+        IPoint2 screenOut;
+        ViewportSnapPoint(&vp, out, in, screenOut, nullptr, c.flags);
+        ExpectNear(c.snapped ? snap.world : plain, out, c.what);
+        EXPECT_EQ(c.snapped ? snap.screen.x : in.x, screenOut.x) << c.what;
+        const bool asks = c.osnapOn || c.managerOn || c.flags;
+        EXPECT_EQ(asks ? 1 : 0, modes.settingsAsked) << c.what;
+    }
+}
+
+TEST_F(ConstructionPlanePointsTest, LengthsRoundToTheHomeGridWhileSnappingIsOn)
+{
+    struct Case {
+        const char* what;
+        bool on;
+        bool managerAsIs; // the manager's option 64
+        float spacing;
+        float length;
+        float want;
+    };
+    const Case cases[] = {
+        {"off", false, false, 10.0f, 13.0f, 13.0f},
+        {"on, 13 to 10", true, false, 10.0f, 13.0f, 10.0f},
+        {"on, 16 to 20", true, false, 10.0f, 16.0f, 20.0f},
+        {"on, halves away from zero", true, false, 10.0f, -15.0f, -20.0f},
+        {"on, the manager takes lengths as they are", true, true, 10.0f, 13.0f, 13.0f},
+        {"on, no grid spacing", true, false, 0.0f, 13.0f, 13.0f},
+    };
+    for (const Case& c : cases) {
+        modes.osnapOn = c.on;
+        manager->setactive(c.on);
+        modes.gridSpacing = c.spacing;
+        if (c.managerAsIs)
+            manager->SetAFlag(OSNAP_OPT_64);
+        else
+            manager->ClearAFlag(OSNAP_OPT_64);
+        EXPECT_FLOAT_EQ(c.want, ViewportSnapLength(&vp, c.length)) << c.what;
+    }
+}
+
+TEST_F(ConstructionPlanePointsTest, TheSnapManagerMeasuresADragByTheSnappedPointAlongTheDirection)
+{
+    SetOrtho(Matrix3(), 3.0f);
+    SnapOn();
+    snap.found = true;
+    snap.world = Point3(30.0f, 0.0f, 0.0f);
+    snap.screen = IPoint2(kW / 2 + 10, kH / 2);
+    const IPoint2 from(kW / 2, kH / 2);
+    const IPoint2 to(kW / 2 + 40, kH / 2 + 20);
+    const Point3 base(0.0f, 0.0f, 0.0f);
+    const Point3 direction(10.0f, 0.0f, 0.0f);
+    struct Case {
+        const char* what;
+        DWORD options;
+        BOOL snap;
+        float want;
+    };
+    // Unsnapped: 40 pixels of 3 units along a direction 10 long.
+    const float plain = 40.0f * 3.0f * 10.0f;
+    const Case cases[] = {
+        {"the snapped point's parameter along the direction", OSNAP_OPT_256 | OSNAP_OPT_64, TRUE, 3.0f},
+        {"no snap asked", OSNAP_OPT_256 | OSNAP_OPT_64, FALSE, plain},
+        {"the manager does not measure drags", OSNAP_OPT_64, TRUE, plain},
+        {"without option 64 the drag is measured unsnapped", OSNAP_OPT_256, TRUE, plain},
+    };
+    for (const Case& c : cases) {
+        manager->ClearAFlag(OSNAP_OPT_256 | OSNAP_OPT_64);
+        manager->SetAFlag(c.options | OSNAP_OPT_DISPLACEMENT);
+        EXPECT_NEAR(c.want, ViewExpGetCPDisplacement(&vp, base, direction, from, to, c.snap), 1e-3f) << c.what;
+        const bool measured = c.snap && (c.options & OSNAP_OPT_256);
+        EXPECT_EQ(measured ? FALSE : TRUE, manager->TestAFlag(OSNAP_OPT_DISPLACEMENT)) << c.what;
+    }
 }
 
 TEST_F(ConstructionPlanePointsTest, AOneAxisDragMeasuresTheWorldLengthOfThePixelsAlongIt)

@@ -396,6 +396,9 @@ TEST(ViewportSubsystemTest, InstalledServicesAnswerFromThePanelTheMainWindowMade
     BatchShell shell;
     InstallAppShellServices(&shell);
     InstallViewportSubsystem();
+    float spacing = 7.0f;
+    EXPECT_FALSE(GetActiveViewportGridSpacing(spacing));
+    EXPECT_FLOAT_EQ(7.0f, spacing);
     HWND parent = MakeParent();
     ASSERT_NE(nullptr, NewViewPanel(parent, WS_CHILD | WS_VISIBLE));
     ViewPanel* panel = GetViewPanel();
@@ -409,6 +412,10 @@ TEST(ViewportSubsystemTest, InstalledServicesAnswerFromThePanelTheMainWindowMade
     EXPECT_EQ(4, GetNumViewports());
     EXPECT_EQ(panel->GetViewport(3), GetActiveViewport());
     EXPECT_EQ(kViewPerspective, GetActiveViewType());
+    SetViewportGridSpacing(panel->GetViewport(2), 5.0f);
+    SetViewportGridSpacing(panel->GetViewport(3), 2.5f);
+    EXPECT_TRUE(GetActiveViewportGridSpacing(spacing));
+    EXPECT_FLOAT_EQ(2.5f, spacing);
     EXPECT_STREQ("Perspective", GetActiveViewportLabel());
     EXPECT_EQ(panel->GetLabelWindow(3), GetViewportWindow(GetActiveViewportIndex()));
     EXPECT_EQ(2, FindViewportIndex(panel->GetLabelWindow(2)));
