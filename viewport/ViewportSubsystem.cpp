@@ -9,6 +9,7 @@
 #include <viewport/ViewTypeSwitch.h>
 #include <viewport/ViewWindows.h>
 #include <viewport/ViewportConfigDialog.h>
+#include <viewport/ViewportMagnifier.h>
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewZoom.h>
 #include <viewport/LabelMenu.h>
@@ -372,6 +373,28 @@ class PanelServices : public BackgroundServices {
         return vp ? ::ViewExpGetCPDisplacement(*vp, base, direction, screen1, screen2, snap) : 0.0f;
     }
     float ViewportSnapLength(Viewport*, float length) override { return ::ViewportSnapLength(length); }
+
+    // ---- the 2D magnifier ----
+    BOOL GetViewportMagnify(Viewport* vp) override { return vp ? vp->magnifyOn : FALSE; }
+    void SetViewportMagnify(Viewport* vp, BOOL on) override
+    {
+        if (vp)
+            ::SetViewportMagnify(*vp, on);
+    }
+    void MagnifyCommand(Viewport* vp, int command) override
+    {
+        if (vp)
+            ::MagnifyCommand(*vp, command);
+    }
+    void SetViewportMagnifyParams(Viewport* vp, float factor, float centreX, float centreY) override
+    {
+        if (vp)
+            ::SetViewportMagnifyParams(*vp, factor, centreX, centreY);
+    }
+    float GetViewportMagnifyParam(Viewport* vp, int which) override
+    {
+        return vp ? ::GetViewportMagnifyParam(*vp, which) : 0.0f;
+    }
 
     // ---- view undo ----
     void ViewportUndoViewChange(Viewport* vp) override

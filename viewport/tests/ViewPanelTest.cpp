@@ -3,6 +3,7 @@
 // views.
 #include <viewport/DefaultViews.h>
 #include <viewport/ViewPanel.h>
+#include <viewport/ViewportMagnifier.h>
 #include <viewport/ViewportSubsystem.h>
 
 #include <services/HostedSlotWindow.h>
@@ -211,6 +212,91 @@ TEST_F(ViewPanelTest, IndexesOutsideTheSlotsAreReportedAndAnswerNeutrally)
     m_panel.SetViewportLayout(0x75, 1);
     EXPECT_EQ(7, GetAssertCount());
     EXPECT_EQ(kLayoutFour, m_panel.GetLayoutCode());
+}
+
+TEST_F(ViewPanelTest, MagnifierStepsStayWithinTheirLimits)
+{
+    Viewport& vp = *m_panel.GetViewport(0);
+    struct Case {
+        const char* what;
+        float f, x, y;
+        int command;
+        float wantF, wantX, wantY;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"more at 4 stays 4", 4.0f, 0.5f, 0.5f, 367, 4.0f, 0.5f, 0.5f},
+        {"less at 1 stays 1", 1.0f, 0.5f, 0.5f, 366, 1.0f, 0.5f, 0.5f},
+        {"more", 2.0f, 0.5f, 0.5f, 367, 2.5f, 0.5f, 0.5f},
+        {"right by a quarter at factor 2", 2.0f, 0.5f, 0.5f, 365, 2.0f, 0.75f, 0.5f},
+        {"right stops at 1", 2.0f, 0.875f, 0.5f, 365, 2.0f, 1.0f, 0.5f},
+        {"left stops at 0", 2.0f, 0.125f, 0.5f, 364, 2.0f, 0.0f, 0.5f},
+        {"up", 2.0f, 0.5f, 0.5f, 362, 2.0f, 0.5f, 0.75f},
+        {"down by half at factor 1", 1.0f, 0.5f, 0.75f, 363, 1.0f, 0.5f, 0.25f},
+        {"another command only mends the values", nan, 0.5f, nan, 999, 1.0f, 0.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SetViewportMagnifyParams(vp, c.f, c.x, c.y);
+        MagnifyCommand(vp, c.command);
+        EXPECT_FLOAT_EQ(c.wantF, GetViewportMagnifyParam(vp, 0)) << c.what;
+        EXPECT_FLOAT_EQ(c.wantX, GetViewportMagnifyParam(vp, 1)) << c.what;
+        EXPECT_FLOAT_EQ(c.wantY, GetViewportMagnifyParam(vp, 2)) << c.what;
+    }
+    EXPECT_EQ(0, GetAssertCount());
+    EXPECT_FLOAT_EQ(0.0f, GetViewportMagnifyParam(vp, 3));
+    EXPECT_EQ(1, GetAssertCount());
+}
+
+TEST_F(ViewPanelTest, TheMagnifierScalesItsSlotWindowOnlyWhenTheGraphicsWindowHasOne)
+{
+    Viewport& vp = *m_panel.GetViewport(1);
+    HDC dc = GetDC(m_panel.GetLabelWindow(1));
+    ASSERT_NE(nullptr, dc);
+    auto transform = [&] {
+        XFORM xf{};
+        GetWorldTransform(dc, &xf);
+        return xf;
+    };
+    // Without a magnifier in the graphics window it stays off.
+    SetViewportMagnify(vp, 1);
+    EXPECT_EQ(0, vp.magnifyOn);
+    EXPECT_EQ(0, vp.gw->getMagnifier(nullptr, nullptr, nullptr));
+    EXPECT_EQ(GM_COMPATIBLE, GetGraphicsMode(dc));
+
+    SetGWSupportOverride(kGWCapMagnifier, 1);
+    vp.width = 400;
+    vp.height = 300;
+    SetViewportMagnifyParams(vp, 2.0f, 0.5f, 0.5f);
+    SetViewportMagnify(vp, 1);
+    EXPECT_EQ(1, vp.magnifyOn);
+    float factor = 0.0f;
+    EXPECT_EQ(1, vp.gw->getMagnifier(&factor, nullptr, nullptr));
+    EXPECT_FLOAT_EQ(2.0f, factor);
+    EXPECT_EQ(GM_ADVANCED, GetGraphicsMode(dc));
+    XFORM xf = transform();
+    EXPECT_NEAR(1.3937008f, xf.eM11, 1e-5f);
+    EXPECT_NEAR(1.3937008f, xf.eM22, 1e-5f);
+    EXPECT_FLOAT_EQ(0.0f, xf.eM12);
+    EXPECT_NEAR(-78.74016f, xf.eDx, 1e-3f);
+    EXPECT_NEAR(-59.05512f, xf.eDy, 1e-3f);
+    // New parameters reach the window at once; the other slots stay plain.
+    SetViewportMagnifyParams(vp, 3.0f, 0.0f, 1.0f);
+    xf = transform();
+    EXPECT_NEAR(1.7874016f, xf.eM11, 1e-5f);
+    EXPECT_FLOAT_EQ(0.0f, xf.eDx);
+    EXPECT_FLOAT_EQ(0.0f, xf.eDy);
+    HDC other = GetDC(m_panel.GetLabelWindow(0));
+    EXPECT_EQ(GM_COMPATIBLE, GetGraphicsMode(other));
+    ReleaseDC(m_panel.GetLabelWindow(0), other);
+
+    SetViewportMagnify(vp, 0);
+    EXPECT_EQ(0, vp.magnifyOn);
+    xf = transform();
+    EXPECT_FLOAT_EQ(1.0f, xf.eM11);
+    EXPECT_FLOAT_EQ(0.0f, xf.eDx);
+    EXPECT_EQ(GM_COMPATIBLE, GetGraphicsMode(dc));
+    SetGWSupportOverride(kGWCapMagnifier, -1);
+    ReleaseDC(m_panel.GetLabelWindow(1), dc);
 }
 
 TEST_F(ViewPanelTest, BatchPanelUsesHeadlessWindows)
