@@ -125,6 +125,9 @@ class PanelServices : public BackgroundServices {
         if (m_panel)
             m_panel->SetViewportLabel(index, text);
     }
+    // A viewport keeps no name apart from its label: the name handed to
+    // each shown viewport changes nothing.
+    void BroadcastViewportName(const char*) override {}
     int GetViewPanelLayoutCode() override { return m_panel ? m_panel->GetLayoutCode() : 0; }
     int GetViewportViewType(Viewport* vp) override { return vp ? vp->viewType : 0; }
     int GetActiveViewType() override
