@@ -245,10 +245,16 @@ void TransformGizmo::GizmoBuildCommonAxis()
     Viewport* vp = GetAppActiveViewport();
     Matrix3 axis = CoordSysAxis(coordSys);
     if (coordSys == kRefCoordScreen && vp) {
-        // FIXME: a camera view whose camera has a target puts the origin on
-        // the target; camera views are not built yet.
-        const float depth = vp->IsPerspective() ? kScreenOriginDepth : 0.0f;
-        axis.SetTrans(axis.PointTransform(Point3(0.0f, 0.0f, depth)));
+        // A perspective camera that aims at a target turns about it;
+        // another perspective view about a point before the eye.
+        INode* camera = vp->IsPerspective() ? GetViewportCameraNode(vp) : nullptr;
+        INode* target = camera ? camera->GetTarget() : nullptr;
+        if (target) {
+            axis.SetTrans(target->GetNodeTM(t).GetTrans());
+        } else {
+            const float depth = vp->IsPerspective() ? kScreenOriginDepth : 0.0f;
+            axis.SetTrans(axis.PointTransform(Point3(0.0f, 0.0f, depth)));
+        }
     }
     if (state.GetCenterType() == kCenterSelection) {
         if (SubObjectLevel() > 0) {
@@ -269,8 +275,7 @@ void TransformGizmo::GizmoBuildCommonAxis()
                 m_shown = 0; // nothing to transform
         } else {
             Point3 centre;
-            // The node boxes do not depend on the view here.
-            GetSelectionCenter(t, nullptr, centre, 0);
+            GetSelectionCenter(t, vp ? ViewExpOfViewport(vp) : nullptr, centre, 0);
             axis.SetTrans(centre);
         }
     }

@@ -6,6 +6,7 @@
 
 #include <services/SelectServices.h>
 #include <services/SubObjectAxisCallback.h>
+#include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
@@ -31,9 +32,11 @@ class AxisNode : public INode {
     Matrix3 GetNodeTransform(TimeValue, Interval*) override { return tm; }
     INode* GetParentOfNode() override { return parent; }
     void GetNodeWorldBox(TimeValue, Box3& out, ViewExp*) override { out = box; }
+    INode* GetLookatTarget() override { return target; }
     Matrix3 tm;
     Box3 box;
     INode* parent = nullptr;
+    INode* target = nullptr;
 };
 
 // The selection: a table of nodes; its centre is the mean of their box
@@ -46,8 +49,9 @@ class TransformAxesSelectionDouble : public SelectServices {
         EXPECT_TRUE(i >= 0 && i < static_cast<int>(nodes.size())) << "asked for node " << i;
         return i >= 0 && i < static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(i)] : nullptr;
     }
-    Point3 GetSelectionCenter(TimeValue, ViewExp*, Point3& centre, int) override
+    Point3 GetSelectionCenter(TimeValue, ViewExp* view, Point3& centre, int) override
     {
+        askedView = view;
         centre = Point3(0.0f, 0.0f, 0.0f);
         for (INode* node : nodes) {
             Box3 box;
@@ -57,6 +61,7 @@ class TransformAxesSelectionDouble : public SelectServices {
         return centre;
     }
     std::vector<INode*> nodes;
+    ViewExp* askedView = nullptr;
 };
 
 // The current task at a sub-object level: per node, sub-object elements
@@ -79,7 +84,9 @@ class TaskDouble : public PanelDouble {
 class ActiveViewport : public ViewportServices {
   public:
     Viewport* GetActiveViewport() override { return &vp; }
+    INode* GetViewportCameraNode(Viewport* asked) override { return asked == &vp ? camera : nullptr; }
     Viewport vp;
+    INode* camera = nullptr;
 };
 
 // The toolbar accepts every choice.
@@ -190,6 +197,40 @@ TEST(TransformAxesTest, AxesBySystemCentreAndLevel)
              Matrix3 axis;
              fx.Gizmo().GetTransformAxisByIndex(axis, 0);
              EXPECT_TRUE(axis.Equals(TransMatrix(Point3(0, 0, 200))));
+         }},
+        {"screen in a view through a camera with a target: the target in perspective only",
+         [](AxesFixture& fx) {
+             AxisNode target(TransMatrix(Point3(5, 6, 7)), Box3());
+             AxisNode camera(TransMatrix(Point3(0, 0, 300)), Box3());
+             camera.target = &target;
+             fx.viewports.camera = &camera;
+             fx.viewports.vp.perspective = 1;
+             fx.viewports.vp.worldToView = TransMatrix(Point3(0, 0, -300));
+             fx.viewports.vp.viewToWorld = Inverse(fx.viewports.vp.worldToView);
+             fx.Use(kRefCoordScreen, kCenterCoordSys);
+             Matrix3 axis;
+             fx.Gizmo().GetTransformAxisByIndex(axis, 0);
+             EXPECT_TRUE(axis.Equals(TransMatrix(Point3(5, 6, 7))));
+             // An orthographic camera view keeps the view's own origin.
+             fx.viewports.vp.perspective = 0;
+             fx.Use(kRefCoordScreen, kCenterCoordSys);
+             fx.Gizmo().GetTransformAxisByIndex(axis, 0);
+             EXPECT_TRUE(axis.Equals(TransMatrix(Point3(0, 0, 300))));
+             // Without a target, 100 units before the eye.
+             camera.target = nullptr;
+             fx.viewports.vp.perspective = 1;
+             fx.Use(kRefCoordScreen, kCenterCoordSys);
+             fx.Gizmo().GetTransformAxisByIndex(axis, 0);
+             EXPECT_TRUE(axis.Equals(TransMatrix(Point3(0, 0, 200))));
+             fx.viewports.camera = nullptr;
+         }},
+        {"screen with the selection centre: asked of the active viewport's view",
+         [](AxesFixture& fx) {
+             fx.Use(kRefCoordScreen, kCenterSelection);
+             Matrix3 axis;
+             fx.Gizmo().GetTransformAxisByIndex(axis, 0);
+             EXPECT_EQ(Point3(5, 10.5f, 0), axis.GetTrans());
+             EXPECT_EQ(ViewExpOfViewport(&fx.viewports.vp), fx.selection.askedView);
          }},
         {"sub-object pivot: one entry per element, keyed by its id; a missing key gives the first",
          [](AxesFixture& fx) {
