@@ -11,6 +11,7 @@
 // and the selection commands on to the controller.
 #include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
@@ -282,6 +283,9 @@ class MotionKeysRun : public ::testing::Test {
             GetWindowTextW(main, caption, MAX_PATH);
             return wcsstr(caption, L"keys.lumo") != nullptr;
         }));
+        // The views are laid out for good once the program's start-up has
+        // ended, which the fixture plug-in marks.
+        ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
         ASSERT_TRUE(WaitUntil([&] { return (viewport = KeysRunFirstViewport(main)) != nullptr; }));
         ASSERT_TRUE(WaitUntil([&] { return KeysRunKeys(KeysRunLine(ReportNow())) == "0,50,100"; }))
             << ReportNow();

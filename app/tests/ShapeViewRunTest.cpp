@@ -6,6 +6,7 @@
 #include "RunIds.h"
 
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -59,6 +60,9 @@ class ShapeViewRun : public ::testing::Test {
         main = program.WaitForMainWindow();
         ASSERT_TRUE(main != nullptr) << program.Transcript();
         ASSERT_TRUE(runtest::WaitForCaption(main, L"shapes.lumo"));
+        // The views are laid out for good once the program's start-up has
+        // ended, which the fixture plug-in marks.
+        ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
         ASSERT_TRUE(WaitForSelection({"Line02"})) << Report();
     }
     void TearDown() override

@@ -12,6 +12,7 @@
 // warp selected.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
@@ -147,6 +148,11 @@ class CreateRun : public ::testing::Test {
         main = program.WaitForMainWindow();
         ASSERT_TRUE(main != nullptr) << program.Transcript();
         ASSERT_TRUE(runtest::WaitUntil([&] { return CreateRunText(main).find(L"create.lumo") != std::wstring::npos; }));
+        // The views are laid out for good once the program's start-up has
+        // ended, which the fixture plug-in marks.
+        if (screen) {
+            ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
+        }
         ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = CreateRunFirstViewport(main)) != nullptr; }));
         RECT client{};
         GetClientRect(viewport, &client);

@@ -5,6 +5,7 @@
 // where it was and its copy Box03 to its right, and one undo takes the
 // copy away again.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
@@ -105,6 +106,9 @@ class CloneRun : public ::testing::Test {
         ASSERT_TRUE(main != nullptr) << program.Transcript();
         ASSERT_TRUE(
             runtest::WaitUntil([&] { return CloneRunCaption(main).find(L"clone.lumo") != std::wstring::npos; }));
+        // The views are laid out for good once the program's start-up has
+        // ended, which the fixture plug-in marks.
+        ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
         ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = CloneRunFirstViewport(main)) != nullptr; }));
     }
 

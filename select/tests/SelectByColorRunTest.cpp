@@ -4,6 +4,7 @@
 // colour, answers where a node is on screen and reports each node's colour
 // and selection.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
@@ -82,6 +83,9 @@ TEST(SelectByColorRun, APickSelectsEveryNodeOfThePickedColour)
                                   L"\nLUMO_SCENE_REPORT_WIRE=1\nLUMO_SCENE_REPORT_SELECTED=1"));
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(nullptr, main) << program.Transcript();
+    // The views are laid out for good once the program's start-up has ended,
+    // which the fixture plug-in marks.
+    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(main)) << program.Transcript();
     HWND viewport = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = ColourRunViewport(main)) != nullptr; }));
     HWND answers = nullptr;
