@@ -411,6 +411,9 @@ TEST_F(StatusTypeInTest, TabCyclesTheFieldsAndRefreshRequestsCollapse)
     Node* node = NewNode("node", Point3(0, 0, 0));
     m_selection.nodes = {node};
     SetMode(MOVE_COMMAND);
+    // Other programs on the display may have taken the foreground since
+    // the window was shown; focus only moves inside the active window.
+    SetForegroundWindow(m_main);
     SetFocus(Edit(0));
     SendMessageA(Edit(0), WM_KEYDOWN, VK_TAB, 0);
     PumpTypeIn();
