@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Looks at a scene lit by its own light as a user sees it.
 
-usage: scene_light_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: scene_light_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe (viewport/tests/probe/MeshSceneProbe.cpp, run in the build's Wine
 prefix with "--light 1,0,0") starts a private copy of Lumo with the fixture
@@ -63,8 +63,8 @@ def check_picture(image, view):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe, LIGHT_ARGS) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name] + LIGHT_ARGS) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel")
         panel, slots = panel_and_slots(found)
         capture_when_still(lambda image: crop(image, panel), lambda image: check_picture(image, slots[3]),

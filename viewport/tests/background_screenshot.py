@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Looks at a viewport background image of the real program.
 
-usage: background_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: background_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe writes a flat-coloured BMP and starts a private copy of Lumo
 whose fixture plug-in makes it the viewports' background image through the
@@ -44,8 +44,8 @@ def counts(image, rect):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel")
         panel, slots = panel_and_slots(found)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Looks at a camera view of the real program as a user sees it.
 
-usage: camera_view_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: camera_view_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe starts a private copy of Lumo whose fixture plug-in adds an
 orthographic camera straight above the origin, framed as the top view
@@ -55,8 +55,8 @@ def same_places(a, b):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel")
         panel = [rect_of(words) for words in found if words[0] == "panel"][0]
         slots = sorted((rect_of(words) for words in found if words[0] == "slot"), key=lambda r: (r[1], r[0]))

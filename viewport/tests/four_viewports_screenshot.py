@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Looks at the real program's four viewports as a user sees them.
 
-usage: four_viewports_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: four_viewports_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe (a Win32 helper run in the build's Wine prefix) starts a private
 copy of Lumo with a fresh ini file and prints the screen rectangles of the
@@ -96,8 +96,8 @@ def check_picture(image, slots):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel")
         panel, slots = panel_and_slots(found)
         # The start-up redraw may still be under way, and a start-up screen

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Looks at a maximized panel brought back from a scene file as a user sees it.
 
-usage: hold_fetch_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: hold_fetch_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe starts a private copy of Lumo, maximizes the active viewport,
 holds the scene, restores the four viewports and fetches the scene, then
@@ -24,8 +24,8 @@ READY_TIMEOUT_S = 180
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         panel, slots = panel_and_slots(read_until_ready(lines, READY_TIMEOUT_S, "the probe's steps did not end"))
         if len(slots) != 1:
             fail("expected one slot after the fetch, got %r" % slots)

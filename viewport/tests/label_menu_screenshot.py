@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Uses the real program's viewport label menu as a user does and looks at it.
 
-usage: label_menu_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: label_menu_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe starts a fresh private copy of Lumo.  This script checks that the
 top view shows its grid, has the probe right-click the view's label: a menu
@@ -53,8 +53,8 @@ def grid_check(rect, shown):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no top view")
         view = rect_of(found[0])
         region = lambda image: colours(image, view)  # noqa: E731

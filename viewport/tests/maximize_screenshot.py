@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Looks at the real program's maximize button command as a user sees it.
 
-usage: maximize_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: maximize_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe starts a private copy of Lumo and prints the viewport panel and
 its four slots; then, told "toggle 1", it sends the maximize command and
@@ -48,8 +48,8 @@ def check_fills(panel, slot):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         panel, four = panel_and_slots(read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel"))
         if len(four) != 4:
             fail("expected four slots at start, got %r" % four)

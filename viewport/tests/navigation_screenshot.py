@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Looks at the real program's navigation panel as a user sees it.
 
-usage: navigation_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: navigation_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe starts a private copy of Lumo with a fresh ini file and prints the
 screen rectangles of the navigation panel and of its buttons.  This script
@@ -79,8 +79,8 @@ def check_pressed(image, buttons, released_face):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no navigation panel")
         panels = [tuple(int(w) for w in words[1:5]) for words in found if words[0] == "panel"]
         buttons = {int(words[1]): tuple(int(w) for w in words[2:6]) for words in found if words[0] == "button"}

@@ -2,7 +2,7 @@
 """Looks at a viewport layout, camera view and background kept in a scene
 file, as the real program shows the scene again.
 
-usage: saved_layout_screenshot.py WINERUN PROBE_EXE KIND [OUTPUT_DIR]
+usage: saved_layout_screenshot.py WINERUN PROBE_EXE PROBE KIND [OUTPUT_DIR]
 
 KIND is "plain" or "maximized".  The probe has a first copy of Lumo give
 the fixture scene layout 0x43, a camera view and a flat-coloured
@@ -52,8 +52,8 @@ def check_plain(image, slots):
 
 
 def main():
-    winerun, probe_exe, kind, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "KIND"])
-    with running_probe(winerun, probe_exe, (kind,)) as (probe, lines):
+    winerun, probe_exe, probe_name, kind, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE", "KIND"])
+    with running_probe(winerun, probe_exe, [probe_name, kind]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel")
         panels = [rect_of(words) for words in found if words[0] == "panel"]
         slots = sorted((rect_of(words) for words in found if words[0] == "slot"), key=lambda r: (r[1], r[0]))

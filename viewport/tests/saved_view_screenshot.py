@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Saves the real program's perspective view, moves it and restores it.
 
-usage: saved_view_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: saved_view_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe starts a fresh private copy of Lumo, whose active viewport is the
 perspective view.  This script has it save the active view, zoom the view
@@ -39,8 +39,8 @@ def step(probe, lines, command, what):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no perspective view")
         left, top, right, bottom = rect_of(found[0])
         inner = (left + INSET, top + INSET, right - INSET, bottom - INSET)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Looks at the real program's splitter bars as a user sees and uses them.
 
-usage: splitter_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: splitter_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe starts a private copy of Lumo and prints the viewport panel, its
 four slots and its splitter bars.  This script checks that the two bars
@@ -65,8 +65,8 @@ def check_bars(image, bars):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         panel, slots, bars = layout(read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel"))
         problem = check_gaps(slots, bars)
         if problem:

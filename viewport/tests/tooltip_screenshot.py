@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Looks at a viewport tooltip of the real program as a user sees it.
 
-usage: tooltip_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: tooltip_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe opens the fixture scene in a private copy of Lumo, rests the
 mouse on an edge of the quad Mesh02 in the top view and prints the tip
@@ -39,8 +39,8 @@ def check_tip(image, rect):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "no tooltip came up")
         tips = [words for words in found if words[0] == "tip"]
         if len(tips) != 1 or tips[0][5:] != ["Mesh02"]:

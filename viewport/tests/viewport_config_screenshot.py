@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Looks at the Viewport Configuration dialog of the real program.
 
-usage: viewport_config_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: viewport_config_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe opens the dialog in a private copy of Lumo by its main-window
 command and turns to its layout page.  This script checks that the page
@@ -58,8 +58,8 @@ def check_three_vertical_right(slots):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no dialog")
         dialog = [rect_of(words) for words in found if words[0] == "dialog"][0]
         capture_when_still(lambda image: crop(image, dialog), lambda image: check_preview(image, dialog),

@@ -13,11 +13,13 @@
 #include <testsupport/BmpImage.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <string>
 
+namespace BackgroundProbe {
 namespace {
 
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\r\n";
@@ -31,7 +33,7 @@ constexpr unsigned char kBlue = 160;
 
 } // namespace
 
-int main()
+LUMO_PROBE(Background)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -55,3 +57,5 @@ int main()
     probe::ReadInputLine(line);
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace BackgroundProbe

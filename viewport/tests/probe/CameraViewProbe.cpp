@@ -13,12 +13,14 @@
 // prints "exit <code>".  Its own exit code is 0 when the program started,
 // showed its panel and ended with code 0.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <cstdlib>
 #include <string>
 
+namespace CameraViewProbe {
 namespace {
 
 // The lower left of the screen, as the four viewports' probe uses it.
@@ -30,7 +32,7 @@ constexpr WPARAM kCameraViewCommand = 40068;
 
 } // namespace
 
-int main()
+LUMO_PROBE(CameraView)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -56,3 +58,5 @@ int main()
     probe::ReadInputLine(line);
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace CameraViewProbe

@@ -11,12 +11,14 @@
 // and waits for a line on standard input, closes the program and prints
 // "exit <code>".  Its own exit code is 0 when every step showed the slots
 // it should and the program ended with code 0.
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <string>
 #include <vector>
 
+namespace HoldFetchProbe {
 namespace {
 
 constexpr DWORD kSettleMs = 500;
@@ -48,7 +50,7 @@ bool WaitForShownSlots(HWND panel, size_t count)
 
 } // namespace
 
-int main()
+LUMO_PROBE(HoldFetch)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -91,3 +93,5 @@ int main()
     probe::ReadInputLine(line);
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace HoldFetchProbe

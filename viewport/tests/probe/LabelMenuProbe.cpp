@@ -8,6 +8,7 @@
 //   "grid" chooses "Show Grid" with the keyboard, waits for the menu to
 //          close and prints "ready";
 //   anything else closes the program and prints "exit <code>".
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace LabelMenuProbe {
 namespace {
 
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,520\r\nPlace=0,500\r\n";
@@ -56,7 +58,7 @@ bool ChooseWithKeys(DWORD process, HWND menu, const std::vector<WPARAM>& keys)
 
 } // namespace
 
-int main()
+LUMO_PROBE(LabelMenu)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -89,3 +91,5 @@ int main()
     }
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace LabelMenuProbe

@@ -9,6 +9,7 @@
 // again the same way.  Any other line closes the program and prints "exit
 // <code>".  Its own exit code is 0 when the program started, showed its
 // panel and ended with code 0.
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace MaximizeProbe {
 namespace {
 
 constexpr const char* kViewPanelClass = "ViewPanel";
@@ -62,7 +64,7 @@ void PrintPanel(HWND panel, const std::vector<HWND>& slots)
 
 } // namespace
 
-int main()
+LUMO_PROBE(Maximize)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -90,3 +92,5 @@ int main()
     }
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace MaximizeProbe

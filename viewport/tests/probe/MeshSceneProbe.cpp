@@ -9,12 +9,14 @@
 // closes the program and prints "exit <code>".  Its own exit code is 0 when
 // the program started, showed its panel and ended with code 0.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <cstring>
 #include <string>
 
+namespace MeshSceneProbe {
 namespace {
 
 // The lower left of the screen, as the four-viewport probe places it, but
@@ -23,7 +25,7 @@ constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,520\r\nPlace=0,500\
 
 } // namespace
 
-int main(int argc, char** argv)
+LUMO_PROBE(MeshScene)
 {
     const bool light = argc == 3 && std::strcmp(argv[1], "--light") == 0;
     lumotest::TempDir dir;
@@ -51,3 +53,5 @@ int main(int argc, char** argv)
     probe::ReadInputLine(line);
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace MeshSceneProbe

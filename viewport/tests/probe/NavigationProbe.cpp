@@ -7,6 +7,7 @@
 // On the line "press <id>" it clicks that button with the left mouse button
 // (posted to the button's window) and prints "ready" again; any other line
 // closes the program and prints "exit <code>".
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace NavigationProbe {
 namespace {
 
 constexpr const char* kPanelClass = "ViewControlPanel";
@@ -91,7 +93,7 @@ void Press(HWND panel, int id)
 
 } // namespace
 
-int main()
+LUMO_PROBE(Navigation)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -122,3 +124,5 @@ int main()
     }
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace NavigationProbe

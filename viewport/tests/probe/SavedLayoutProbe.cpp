@@ -20,6 +20,7 @@
 #include <testsupport/BmpImage.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/RunSupport.h>
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <string>
 
+namespace SavedLayoutProbe {
 namespace {
 
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\r\n";
@@ -109,7 +111,7 @@ std::wstring WriteScene(const lumotest::TempDir& dir, bool maximized, std::strin
 
 } // namespace
 
-int main(int argc, char** argv)
+LUMO_PROBE(SavedLayout)
 {
     const bool maximized = argc > 1 && std::string(argv[1]) == "maximized";
     lumotest::TempDir first;
@@ -147,3 +149,5 @@ int main(int argc, char** argv)
     probe::ReadInputLine(line);
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace SavedLayoutProbe

@@ -9,12 +9,14 @@
 //             whichever program side by side had the focus);
 //   "restore" the Restore Active View command;
 //   anything else closes the program and prints "exit <code>".
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <cstdio>
 #include <string>
 
+namespace SavedViewProbe {
 namespace {
 
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,520\r\nPlace=0,500\r\n";
@@ -31,7 +33,7 @@ void Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-int main()
+LUMO_PROBE(SavedView)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -60,3 +62,5 @@ int main()
     }
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace SavedViewProbe

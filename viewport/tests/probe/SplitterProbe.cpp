@@ -9,6 +9,7 @@
 // the panel's left edge as a mouse would (press on the bar, move, release),
 // waits until the slots follow and prints them again.  Any other line
 // closes the program and prints "exit <code>".
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace SplitterProbe {
 namespace {
 
 constexpr const char* kViewPanelClass = "ViewPanel";
@@ -90,7 +92,7 @@ bool DragVerticalBar(HWND panel, int x)
 
 } // namespace
 
-int main()
+LUMO_PROBE(Splitter)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -116,3 +118,5 @@ int main()
     }
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace SplitterProbe

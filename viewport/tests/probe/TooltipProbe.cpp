@@ -7,12 +7,14 @@
 // A line on standard input then closes the program and prints "exit
 // <code>".
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <cstdio>
 #include <string>
 
+namespace TooltipProbe {
 namespace {
 
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,520\r\nPlace=0,500\r\n";
@@ -41,7 +43,7 @@ HWND RestAt(HWND mainWindow, HWND view, POINT client)
 
 } // namespace
 
-int main()
+LUMO_PROBE(Tooltip)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -84,3 +86,5 @@ int main()
     probe::ReadInputLine(line);
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace TooltipProbe

@@ -14,6 +14,7 @@
 // own exit code is 0 when the program started, showed the dialog and the
 // panel and ended with code 0.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -23,6 +24,7 @@
 
 #include <string>
 
+namespace ViewportConfigProbe {
 namespace {
 
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\r\n";
@@ -60,7 +62,7 @@ void PrintShownSlots(HWND panel)
 
 } // namespace
 
-int main()
+LUMO_PROBE(ViewportConfig)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -101,3 +103,5 @@ int main()
     probe::ReadInputLine(line);
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace ViewportConfigProbe

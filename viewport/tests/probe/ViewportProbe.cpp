@@ -8,11 +8,13 @@
 // It then waits for a line on standard input, closes the program and
 // prints "exit <code>".  Its own exit code is 0 when the program started,
 // showed its panel and ended with code 0.
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <string>
 
+namespace ViewportProbe {
 namespace {
 
 // The lower left of the screen: clear of the start-up screens of parallel
@@ -22,7 +24,7 @@ constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\
 
 } // namespace
 
-int main()
+LUMO_PROBE(Viewport)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -40,3 +42,5 @@ int main()
     probe::ReadInputLine(line);
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace ViewportProbe
