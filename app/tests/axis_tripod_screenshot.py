@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Toggles the real program's axis tripod as a user would.
 
-usage: axis_tripod_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: axis_tripod_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe (a Win32 helper run in the build's Wine prefix) opens the fixture
 scene in a private copy of Lumo and prints the viewport panel's rectangle
@@ -60,8 +60,8 @@ def toggled(probe, lines, region, out_dir, key, check):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel")
         panels = [rect_of(words) for words in found if words[0] == "panel"]
         if len(panels) != 1:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Switches the real program's command panel tasks as a user would.
 
-usage: command_panel_screenshot.py WINERUN PROBE_EXE WNDCTL_EXE [OUTPUT_DIR]
+usage: command_panel_screenshot.py WINERUN PROBE_EXE PROBE WNDCTL_EXE [OUTPUT_DIR]
 
 The probe (a Win32 helper run in the build's Wine prefix) starts a private
 copy of Lumo with a fresh ini file and prints its process id.  This script
@@ -155,8 +155,9 @@ def check_task_control(wndctl, pid, class_name, rect, control, expected, out_dir
 
 
 def main():
-    winerun, probe_exe, wndctl_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "WNDCTL_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, wndctl_exe, out_dir = script_arguments(
+        __doc__, ["WINERUN", "PROBE_EXE", "PROBE", "WNDCTL_EXE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         wndctl = WndCtl(winerun, wndctl_exe)
         pids = [int(words[1]) for words in read_until_ready(lines, READY_TIMEOUT_S, "the probe started no program")
                 if words[0] == "pid"]

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Shows and hides the nodes' links in the real program as a user would.
 
-usage: links_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: links_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe (a Win32 helper run in the build's Wine prefix) opens the fixture
 scene in a private copy of Lumo and prints the rectangles of the viewport
@@ -64,8 +64,8 @@ def links_shown(plain, view):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel")
         panels = [rect_of(words) for words in found if words[0] == "panel"]
         slots = sorted((rect_of(words) for words in found if words[0] == "slot"), key=lambda r: (r[1], r[0]))

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Shows a node's trajectory in the real program as a user would.
 
-usage: trajectory_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: trajectory_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe (a Win32 helper run in the build's Wine prefix) opens the fixture
 scene in a private copy of Lumo with "Box01" keyed to move over the
@@ -68,8 +68,8 @@ def labelled(shown, view):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel")
         _, slots = panel_and_slots(found)
         view = slots[0]

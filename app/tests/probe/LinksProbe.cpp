@@ -10,11 +10,13 @@
 // the program and prints "exit <code>".  Its own exit code is 0 when the
 // program started, showed its panel and ended with 0.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <string>
 
+namespace LinksProbe {
 namespace {
 
 constexpr const char* kViewPanelClass = "ViewPanel";
@@ -33,7 +35,7 @@ HWND FindLaidOutPanel(HWND mainWindow)
 
 } // namespace
 
-int main()
+LUMO_PROBE(Links)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -61,3 +63,5 @@ int main()
     }
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace LinksProbe

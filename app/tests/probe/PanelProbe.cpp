@@ -6,12 +6,14 @@
 // The test then drives the program through wndctl.  On a line on standard
 // input the helper closes the program and prints "exit <code>"; its own
 // exit code is 0 when the program started and ended with code 0.
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <cstdio>
 #include <string>
 
+namespace PanelProbe {
 namespace {
 
 // The lower left of the screen, clear of the start-up screens of parallel
@@ -20,7 +22,7 @@ constexpr const char* kFreshIni = "[WindowState]\r\nSize=760,520\r\nPlace=0,480\
 
 } // namespace
 
-int main()
+LUMO_PROBE(Panel)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -37,3 +39,5 @@ int main()
     probe::ReadInputLine(line);
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace PanelProbe

@@ -11,12 +11,14 @@
 // closes the program and prints "exit <code>".  Its own exit code is 0
 // when the program started, showed its panel and ended with 0.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <map>
 #include <string>
 
+namespace TrajectoryProbe {
 namespace {
 
 constexpr const char* kViewPanelClass = "ViewPanel";
@@ -39,7 +41,7 @@ HWND FindLaidOutPanel(HWND mainWindow)
 
 } // namespace
 
-int main()
+LUMO_PROBE(Trajectory)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -73,3 +75,5 @@ int main()
     }
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace TrajectoryProbe

@@ -12,12 +12,14 @@
 // any other line closes the program and prints "exit <code>".  Its own exit
 // code is 0 when the program started, showed its panel and ended with 0.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
 #include <cstdio>
 #include <string>
 
+namespace TripodProbe {
 namespace {
 
 constexpr WPARAM kSelectAll = 40021;
@@ -58,7 +60,7 @@ int Toggle(ProgramCopy& program, HWND mainWindow)
 
 } // namespace
 
-int main()
+LUMO_PROBE(Tripod)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -92,3 +94,5 @@ int main()
     }
     return probe::CloseAndReport(program, mainWindow);
 }
+
+} // namespace TripodProbe
