@@ -51,6 +51,8 @@ enum GWDriverType {
     kGWDriverCustom = 5,
 };
 constexpr int kGWDriverTypeCount = 6;
+// The texture size of a driver that has no setting of its own.
+constexpr int kGWDefaultTextureSize = 256;
 
 // Capability numbers of GraphicsWindow::querySupport.
 enum GWCapability {
@@ -279,6 +281,12 @@ class GraphicsWindow {
     // The material setMaterial installed last (the window's own copy), so
     // an object draws its wireframe in the colour its node chose for it.
     virtual const Material& getMaterial() = 0;
+
+    // The driver's viewport texture settings: the size map textures are
+    // made at, and whether they take the closest power of two of the
+    // bitmap's own size instead.
+    virtual int getTextureSize() = 0;
+    virtual int getTextureFromBitmapSize() = 0;
 
   protected:
     ~GraphicsWindow() = default; // freed by DeleteThis only

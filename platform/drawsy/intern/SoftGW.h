@@ -106,6 +106,8 @@ class SoftGW final : public GraphicsWindow {
     void setNthFaces(int n) override;
     void setPassMode(int mode) override;
     void* getDriverConfig() override;
+    int getTextureSize() override { return kGWDefaultTextureSize; }
+    int getTextureFromBitmapSize() override { return 0; }
     const Material& getMaterial() override;
 
     // The window procedure's paint: copies `rect` of the DIB to `dc`.

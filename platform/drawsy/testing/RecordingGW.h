@@ -40,6 +40,8 @@ class RecordingGW : public GraphicsWindow {
     int hitCode = 0; // checkHitCode answer (kept until clearHitCode)
     DWORD hitDistance = 0;
     int hitOnDraw = 0; // when set, every primitive drawn in pick mode sets the hit code
+    int textureSize = kGWDefaultTextureSize;
+    int textureFromBitmapSize = 0;
 
     // ---- What the window holds ----
     std::vector<Call> calls;
@@ -336,6 +338,8 @@ class RecordingGW : public GraphicsWindow {
     void setPassMode(int mode) override { Add("setPassMode", {float(mode)}); }
     void* getDriverConfig() override { return nullptr; }
     const Material& getMaterial() override { return material; }
+    int getTextureSize() override { return textureSize; }
+    int getTextureFromBitmapSize() override { return textureFromBitmapSize; }
 
   private:
     void Add(const char* name, std::vector<float> values) { calls.push_back(Call{name, std::move(values), {}}); }
