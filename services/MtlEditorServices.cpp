@@ -212,3 +212,13 @@ BOOL RenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int 
 {
     return GetMtlEditorServices().RenderBackgroundMapToBitmap(t, vp, bitmap, filter);
 }
+
+void SetViewportTexSize(int size)
+{
+    GetMtlEditorServices().SetViewportTexSize(size);
+}
+
+void SetViewportTexFromBitmapSize(int on)
+{
+    GetMtlEditorServices().SetViewportTexFromBitmapSize(on);
+}

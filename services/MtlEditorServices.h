@@ -182,6 +182,10 @@ class MtlEditorServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // The size viewport map textures are made at, and whether they take
+    // the closest power of two of the bitmap's own size instead.
+    virtual void SetViewportTexSize(int /*size*/) { NEUTRAL_ANSWER(); }
+    virtual void SetViewportTexFromBitmapSize(int /*on*/) { NEUTRAL_ANSWER(); }
 };
 
 inline MtlEditorServices& GetMtlEditorServices()
@@ -250,3 +254,5 @@ void RepaintMtlBrowsers();
 // ---- viewport backgrounds ----
 BOOL HasBackgroundMap();
 BOOL RenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int filter);
+void SetViewportTexSize(int size);
+void SetViewportTexFromBitmapSize(int on);
