@@ -13,6 +13,7 @@
 
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
 #include <services/RenderServices.h>
 #include <services/ViewportBackground.h>
 #include <services/ViewportServices.h>
@@ -280,6 +281,9 @@ bool ViewPanel::CreateGraphicsWindows()
         gw->setColor(kGWColorBackground, background.x, background.y, background.z);
         gw->endUpdate();
     }
+    // Map textures are made as the driver sets them.
+    SetViewportTexFromBitmapSize(windows[0]->getTextureFromBitmapSize());
+    SetViewportTexSize(windows[0]->getTextureSize());
     if (!windows[0]->querySupport(kGWCapDepthBufferKeepable))
         m_redrawPass.SetTimingInterval(0);
     return true;

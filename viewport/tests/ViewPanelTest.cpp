@@ -11,6 +11,7 @@
 
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
 
 #include <baskel/Assert.h>
 #include <drawsy/GraphicsWindow.h>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -476,6 +478,31 @@ TEST(ViewPanelColorsTest, BackgroundIsReadWithTheCheckedSeparator)
 } // namespace
 
 namespace {
+
+// What the panel tells the material editor of the driver's textures.
+class TextureSettings : public MtlEditorServices {
+  public:
+    void SetViewportTexSize(int size) override { calls.push_back("size " + std::to_string(size)); }
+    void SetViewportTexFromBitmapSize(int on) override { calls.push_back("from bitmap " + std::to_string(on)); }
+    std::vector<std::string> calls;
+};
+
+TEST(ViewPanelCreationTest, TheFirstGraphicsWindowsTextureSettingsGoToTheMaterialEditor)
+{
+    BatchShell shell;
+    InstallAppShellServices(&shell);
+    TextureSettings textures;
+    InstallMtlEditorServices(&textures);
+    HWND parent = MakeParent();
+    ViewPanel panel;
+    ASSERT_TRUE(panel.CreateViewPanel(parent, WS_CHILD | WS_VISIBLE));
+    const std::vector<std::string> want = {"from bitmap 0", "size " + std::to_string(kGWDefaultTextureSize)};
+    EXPECT_EQ(want, textures.calls);
+    panel.DestroyViewPanel();
+    DestroyWindow(parent);
+    InstallMtlEditorServices(nullptr);
+    InstallAppShellServices(nullptr);
+}
 
 TEST(ViewportSubsystemTest, InstalledServicesAnswerFromThePanelTheMainWindowMade)
 {
