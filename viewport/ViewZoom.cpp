@@ -1,5 +1,7 @@
 #include <viewport/ViewZoom.h>
 
+#include <viewport/NodeViews.h>
+
 #include <services/Viewport.h>
 #include <services/ViewportBackground.h>
 
@@ -7,6 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// A parallel camera view's zoom is the half-width of its view at the
+// target distance over half this many units.
+constexpr double kNodeViewZoomWidth = 400.0;
+
+} // namespace
 
 void SetViewportZoom(Viewport& vp, float zoom, const void* rescale)
 {
@@ -31,9 +41,18 @@ void ZoomViewport(Viewport& vp, float factor)
             offset /= factor;
         return;
     }
-    if (vp.IsPerspective())
+    // The angle the camera or light looked through takes; a parallel node
+    // view keeps its own field of view.
+    float angle = vp.projWords[2];
+    if (vp.IsPerspective()) {
         vp.projWords[2] = static_cast<float>(2.0 * std::atan(factor * std::tan(vp.projWords[2] * 0.5)));
-    // FIXME: a camera or spot view hands the new angle to its camera or
-    // light once those views look through their nodes.
+        angle = vp.projWords[2];
+    } else if (vp.focalDist > 0.0f) {
+        angle = static_cast<float>(2.0 * std::atan(factor * vp.zoom * kNodeViewZoomWidth / (2.0 * vp.focalDist)));
+    }
+    if (vp.viewType == kViewCamera && (vp.IsPerspective() || vp.focalDist > 0.0f))
+        SetCameraViewFOV(vp, angle);
+    if (vp.viewType == kViewSpot)
+        ZoomSpotView(vp, vp.spotZoomFlags, factor);
     vp.UpdateViewportProjection();
 }

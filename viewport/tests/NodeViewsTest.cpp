@@ -4,6 +4,7 @@
 #include <viewport/DefaultViews.h>
 #include <viewport/LabelMenu.h>
 #include <viewport/NodeViews.h>
+#include <viewport/ViewZoom.h>
 #include <viewport/ViewsMenu.h>
 #include <viewport/intern/NodeViewServices.h>
 
@@ -220,6 +221,34 @@ TEST_F(NodeViewTest, ACameraViewTakesTheCamerasViewAgainOnlyWhenTheTimeLeavesIts
     EXPECT_TRUE(m_vp.cameraRef->UsesManualClipping());
     EXPECT_FLOAT_EQ(5.0f, m_vp.hither);
     EXPECT_FLOAT_EQ(500.0f, m_vp.yon);
+}
+
+TEST_F(NodeViewTest, ZoomingACameraViewGivesItsCameraTheNewFieldOfView)
+{
+    ViewCamera* camera = nullptr;
+    Node* node = NewCamera(camera);
+    camera->state.fov = 1.0f;
+    camera->state.tdist = 80.0f;
+    camera->validity = Interval(0, 0);
+    SetCameraView(m_vp, node);
+    UpdateCameraView(m_vp);
+    ZoomViewport(m_vp, 0.5f);
+    const float narrower = 2.0f * std::atan(0.5f * std::tan(0.5f));
+    EXPECT_NEAR(narrower, m_vp.projWords[2], 1e-6f);
+    EXPECT_NEAR(narrower, camera->state.fov, 1e-6f);
+
+    // A parallel camera: the angle that shows twice the width at the
+    // target distance; the viewport's own field of view stays.
+    camera->state.isOrtho = TRUE;
+    m_modes.time = 10;
+    UpdateCameraView(m_vp);
+    ASSERT_EQ(0, m_vp.perspective);
+    const float fovBefore = m_vp.projWords[2];
+    const float zoom = m_vp.zoom;
+    ZoomViewport(m_vp, 2.0f);
+    EXPECT_NEAR(2.0f * std::atan(2.0f * zoom * 400.0f / (2.0f * 80.0f)), camera->state.fov, 1e-6f);
+    EXPECT_NEAR(2.0f * std::atan(2.0f * std::tan(narrower / 2.0f)), camera->state.fov, 1e-5f);
+    EXPECT_FLOAT_EQ(fovBefore, m_vp.projWords[2]);
 }
 
 TEST_F(NodeViewTest, OnlyACameraNodeIsTakenAndANullNodeOnlyInvalidates)
