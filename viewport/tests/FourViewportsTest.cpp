@@ -24,18 +24,14 @@
 #include <services/ViewportServices.h>
 
 #include <drawsy/GraphicsWindow.h>
+#include <drawsy/testing/GoldenPicture.h>
 #include <orvane/Control.h>
 #include <orvane/TriObject.h>
-
-#include <testsupport/BmpImage.h>
-#include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -95,51 +91,6 @@ Picture ReadColorBuffer(GraphicsWindow& gw)
     picture.pixels.resize(static_cast<size_t>(size) / sizeof(uint32_t));
     EXPECT_TRUE(gw.getBuffer(kGWColorBuffer, size, picture.pixels.data()));
     return picture;
-}
-
-lumotest::BmpImage ToBmp(const Picture& picture)
-{
-    lumotest::BmpImage image;
-    image.width = picture.width;
-    image.height = picture.height;
-    image.rows.assign(static_cast<size_t>(image.Stride()) * image.height, '\0');
-    for (int y = 0; y < image.height; ++y) {
-        char* row = &image.rows[static_cast<size_t>(image.height - 1 - y) * image.Stride()];
-        for (int x = 0; x < image.width; ++x) {
-            const uint32_t p = picture.pixels[static_cast<size_t>(y) * image.width + x];
-            row[x * 3 + 0] = static_cast<char>(p & 0xFF);
-            row[x * 3 + 1] = static_cast<char>((p >> 8) & 0xFF);
-            row[x * 3 + 2] = static_cast<char>((p >> 16) & 0xFF);
-        }
-    }
-    return image;
-}
-
-// Within 4 per channel, at most 0.5 % of the pixels off.
-constexpr int kChannelTolerance = 4;
-constexpr double kMaxDifferentShare = 0.005;
-
-void ExpectStoredPicture(const Picture& picture, const std::string& name)
-{
-    const std::string path = std::string(VIEWPORT_GOLDEN_DIR) + "/" + name + ".bmp";
-    const lumotest::BmpImage actual = ToBmp(picture);
-    const char* update = std::getenv("LUMO_UPDATE_BASELINE");
-    if (update && std::strcmp(update, "1") == 0) {
-        EXPECT_TRUE(lumotest::WriteFileBytes(lumotest::Widen(path), lumotest::EncodeBmp(actual))) << path;
-        return;
-    }
-    lumotest::BmpImage golden;
-    ASSERT_TRUE(lumotest::DecodeBmp(lumotest::ReadFileBytes(lumotest::Widen(path)), golden))
-        << "no readable picture at " << path << "; run with LUMO_UPDATE_BASELINE=1 to make it";
-    ASSERT_EQ(golden.width, actual.width);
-    ASSERT_EQ(golden.height, actual.height);
-    const int different = lumotest::CountDifferentPixels(golden, actual, kChannelTolerance);
-    const int allowed = static_cast<int>(actual.width * actual.height * kMaxDifferentShare);
-    const std::wstring actualPath = lumotest::BinDir() + L"\\" + lumotest::Widen(name) + L"_actual.bmp";
-    if (different > allowed)
-        lumotest::WriteFileBytes(actualPath, lumotest::EncodeBmp(actual));
-    EXPECT_LE(different, allowed) << name << " differs from its stored picture; the drawing is in "
-                                  << lumotest::Narrow(actualPath);
 }
 
 // ---- mesh objects ----
@@ -233,8 +184,8 @@ HWND MakeFourViewsParent()
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "FourViewportsTestParent";
     RegisterClassA(&wc);
-    return CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, kFourPanelWidth + 40, kFourPanelHeight + 60,
-                           nullptr, nullptr, wc.hInstance, nullptr);
+    return CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, kFourPanelWidth + 40,
+                           kFourPanelHeight + 60, nullptr, nullptr, wc.hInstance, nullptr);
 }
 
 // The scene's environment: a 0.3 grey ambient light, which the scene
@@ -349,7 +300,8 @@ TEST_F(FourViewportsTest, MeshObjectsDrawAtEachViewportsLevel)
     RedrawSceneViews(0, kRedrawKindForced);
     for (int i = 0; i < kViewportSlotCount; ++i) {
         SCOPED_TRACE(i);
-        ExpectStoredPicture(ReadColorBuffer(*m_panel->GetViewport(i)->gw), "mesh_objects_" + std::to_string(i));
+        drawsytest::ExpectGoldenPicture(*m_panel->GetViewport(i)->gw, VIEWPORT_GOLDEN_DIR,
+                                        "mesh_objects_" + std::to_string(i));
     }
 }
 
