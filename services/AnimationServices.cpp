@@ -287,6 +287,11 @@ void EnableAllTrackViewWindows(BOOL enable)
     GetAnimationServices().EnableAllTrackViewWindows(enable);
 }
 
+void ShowAllTrackViewWindows(int showCommand)
+{
+    GetAnimationServices().ShowAllTrackViewWindows(showCommand);
+}
+
 void ScrubSceneSound(TimeValue from, TimeValue to)
 {
     GetAnimationServices().ScrubSceneSound(from, to);

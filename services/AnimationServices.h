@@ -251,6 +251,9 @@ class AnimationServices {
     // ---- main window ----
     virtual void DestroyAllTrackViewWindows() { NEUTRAL_ANSWER(); }
     virtual void EnableAllTrackViewWindows(BOOL /*enable*/) { NEUTRAL_ANSWER(); }
+    // ShowWindow with the command (SW_HIDE, SW_SHOW) on every track view
+    // pop-up window; the status panel hides them around long jobs.
+    virtual void ShowAllTrackViewWindows(int /*showCommand*/) { NEUTRAL_ANSWER(); }
     // The scene's sound object plays the range of a backward scrub.
     virtual void ScrubSceneSound(TimeValue /*from*/, TimeValue /*to*/) { NEUTRAL_ANSWER(); }
 
@@ -441,6 +444,7 @@ BOOL HasClosedSavedTrackView();
 // ---- main window ----
 void DestroyAllTrackViewWindows();
 void EnableAllTrackViewWindows(BOOL enable);
+void ShowAllTrackViewWindows(int showCommand);
 void ScrubSceneSound(TimeValue from, TimeValue to);
 
 // ---- scene file configuration ----

@@ -502,6 +502,11 @@ void ShowTransformTypeIn()
     GetModeServices().ShowTransformTypeIn();
 }
 
+void HideTransformTypeIn(BOOL hide)
+{
+    GetModeServices().HideTransformTypeIn(hide);
+}
+
 void MirrorCommand()
 {
     GetModeServices().MirrorCommand();

@@ -407,6 +407,9 @@ class ModeServices {
 
     // ---- tools: transform dialogs, mirror, snapshot and align ----
     virtual void ShowTransformTypeIn() { NEUTRAL_ANSWER(); }
+    // Hides (non-zero) or shows again (zero) the transform type-in dialog
+    // when it is open; the status panel's long jobs use it.
+    virtual void HideTransformTypeIn(BOOL /*hide*/) { NEUTRAL_ANSWER(); }
     virtual void MirrorCommand() { NEUTRAL_ANSWER(); }
     virtual void SnapshotCommand() { NEUTRAL_ANSWER(); }
     // The align flyout's commands.
@@ -1057,6 +1060,7 @@ void ManipulatorsDisplay(INode* node, TimeValue t, ViewExp* vpt, int flags);
 
 // ---- tools: transform dialogs, mirror, snapshot and align ----
 void ShowTransformTypeIn();
+void HideTransformTypeIn(BOOL hide);
 void MirrorCommand();
 void SnapshotCommand();
 void AlignCommand();
