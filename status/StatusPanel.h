@@ -149,6 +149,8 @@ class StatusPanel {
     LRESULT Proc(UINT message, WPARAM wParam, LPARAM lParam);
 
   private:
+    // The editor, type-in and track view windows, through their owners.
+    void HideFloatersForProgress(bool hide);
     StatusPanel() = default;
     ~StatusPanel();
     void Build(HWND mainWindow, DWORD style);

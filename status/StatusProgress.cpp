@@ -3,7 +3,10 @@
 #include <status/StatusPanel.h>
 #include <status/intern/StatusIntern.h>
 
+#include <services/AnimationServices.h>
 #include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
 
 #include <orvane/Notify.h>
 #include <orvane/controls/CUIFrame.h>
@@ -180,6 +183,17 @@ void StatusPanel::PaintProgressText()
 
 // ---- the job runner ----
 
+// The floating windows that have owners of their own to hide and show
+// them: the material editor, the transform type-in dialog and the track
+// views, each when it is open.
+void StatusPanel::HideFloatersForProgress(bool hide)
+{
+    if (HWND editor = GetMtlEditorWindow())
+        ShowWindow(editor, hide ? SW_HIDE : SW_SHOWNA);
+    HideTransformTypeIn(hide ? TRUE : FALSE);
+    ShowAllTrackViewWindows(hide ? SW_HIDE : SW_SHOW);
+}
+
 void StatusPanel::HideWindowsForProgress(bool hide)
 {
     if (hide)
@@ -194,6 +208,7 @@ int StatusPanel::ProgressStart(const char* title, LPTHREAD_START_ROUTINE job, LP
         if (ICUIFrameMgr* frames = GetCUIFrameMgr())
             frames->EnableAllCUIWindows(FALSE);
         SetMode(3);
+        HideFloatersForProgress(true);
         HideWindowsForProgress(true);
         TaskEndEditing();
         m_acceleratorsWereOn = AcceleratorsEnabled() != FALSE;
@@ -219,6 +234,7 @@ void StatusPanel::ProgressEnd()
         return;
     if (ICUIFrameMgr* frames = GetCUIFrameMgr())
         frames->EnableAllCUIWindows(TRUE);
+    HideFloatersForProgress(false);
     HideWindowsForProgress(false);
     TaskBeginEditing();
     if (m_mode == 3)

@@ -2,7 +2,9 @@
 // command routing, tooltips and the cursor readout.
 #include <status/StatusPanel.h>
 
+#include <services/AnimationServices.h>
 #include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
 #include <services/testing/RecordingCmdPanelServices.h>
 
 #include <orvane/controls/ControlIds.h>
@@ -51,7 +53,35 @@ HWND MakeStatusTestMain()
 class SnapSettingsRecorder : public ModeServices {
   public:
     void ShowGridAndSnapSettings(HWND, HINSTANCE, int page) override { pages.push_back(page); }
+    void HideTransformTypeIn(BOOL hide) override
+    {
+        floaterCalls.push_back("HideTransformTypeIn(" + std::to_string(hide) + ")");
+    }
     std::vector<int> pages;
+    std::vector<std::string> floaterCalls;
+};
+
+// An open material editor and the track views' owner, which writes into the
+// mode recorder's list so that one list keeps the order of both.
+class ProgressFloaterOwners : public AnimationServices, public MtlEditorServices {
+  public:
+    ProgressFloaterOwners(HWND editorWindow, std::vector<std::string>& calls) : editor(editorWindow), calls(calls)
+    {
+        InstallAnimationServices(this);
+        InstallMtlEditorServices(this);
+    }
+    ~ProgressFloaterOwners() override
+    {
+        InstallMtlEditorServices(nullptr);
+        InstallAnimationServices(nullptr);
+    }
+    HWND GetMtlEditorWindow() override { return editor; }
+    void ShowAllTrackViewWindows(int showCommand) override
+    {
+        calls.push_back("ShowAllTrackViewWindows(" + std::to_string(showCommand) + ")");
+    }
+    HWND editor;
+    std::vector<std::string>& calls;
 };
 
 class StatusPanelTest : public ::testing::Test {
@@ -347,6 +377,35 @@ TEST_F(StatusPanelTest, NestedProgressHidesAndRestoresOnlyAtTheOutermostPair)
     EXPECT_TRUE(Shown(panel->EatInputWindow()));
     panel->SetMode(1);
     DestroyWindow(owned);
+}
+
+// The editor is not owned by the main window here, so only its owner's
+// window handle can hide it.
+TEST_F(StatusPanelTest, TheOutermostProgressHidesTheEditorTheTypeInAndTheTrackViewsAndShowsThemAgain)
+{
+    HWND editor = CreateWindowExA(0, "StatusTestMain", "editor", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ProgressFloaterOwners owners(editor, modes.floaterCalls);
+    panel->ProgressStart("Outer", nullptr, nullptr);
+    EXPECT_FALSE(Shown(editor));
+    const std::vector<std::string> hidden{"HideTransformTypeIn(1)", "ShowAllTrackViewWindows(0)"};
+    EXPECT_EQ(modes.floaterCalls, hidden);
+    panel->ProgressStart("Inner", nullptr, nullptr);
+    panel->ProgressEnd();
+    EXPECT_FALSE(Shown(editor)) << "an inner pair leaves them hidden";
+    EXPECT_EQ(modes.floaterCalls, hidden);
+    panel->ProgressEnd();
+    EXPECT_TRUE(Shown(editor));
+    EXPECT_EQ(modes.floaterCalls, (std::vector<std::string>{"HideTransformTypeIn(1)", "ShowAllTrackViewWindows(0)",
+                                                            "HideTransformTypeIn(0)", "ShowAllTrackViewWindows(5)"}));
+
+    // A closed editor is left alone.
+    owners.editor = nullptr;
+    ShowWindow(editor, SW_HIDE);
+    panel->ProgressStart("Closed", nullptr, nullptr);
+    panel->ProgressEnd();
+    EXPECT_FALSE(Shown(editor));
+    DestroyWindow(editor);
 }
 
 TEST_F(StatusPanelTest, ProgressUpdatesClampTheirPercentAndHandBackAQuit)
