@@ -122,23 +122,27 @@ HWND WaitForViewportPanel(HWND mainWindow, DWORD timeoutMs)
         timeoutMs);
 }
 
-HWND CornerViewSlot(HWND panel, SlotCorner corner)
+HWND WaitForCornerViewSlot(HWND panel, SlotCorner corner, DWORD timeoutMs)
 {
     const int sign = corner == SlotCorner::TopLeft ? 1 : -1;
-    HWND best = nullptr;
-    RECT bestRect = {};
-    for (HWND slot : FindChildren(panel, kSlotWindowClass)) {
-        RECT r;
-        GetWindowRect(slot, &r);
-        if (!IsWindowVisible(slot))
-            continue;
-        if (!best || sign * r.top < sign * bestRect.top ||
-            (r.top == bestRect.top && sign * r.left < sign * bestRect.left)) {
-            best = slot;
-            bestRect = r;
-        }
-    }
-    return best;
+    return WaitForWindow(
+        [panel, sign]() -> HWND {
+            HWND best = nullptr;
+            RECT bestRect = {};
+            for (HWND slot : FindChildren(panel, kSlotWindowClass)) {
+                if (!IsWindowVisible(slot))
+                    return nullptr;
+                RECT r;
+                GetWindowRect(slot, &r);
+                if (!best || sign * r.top < sign * bestRect.top ||
+                    (r.top == bestRect.top && sign * r.left < sign * bestRect.left)) {
+                    best = slot;
+                    bestRect = r;
+                }
+            }
+            return best;
+        },
+        timeoutMs);
 }
 
 void PrintViewportPanel(HWND panel)

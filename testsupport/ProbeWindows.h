@@ -52,10 +52,12 @@ HWND WaitForFixtureStarted(HWND mainWindow, DWORD timeoutMs = kFixtureWaitMs);
 // The viewport panel of the copy's main window once its four slot windows
 // are laid out, or null.
 HWND WaitForViewportPanel(HWND mainWindow, DWORD timeoutMs = kWindowWaitMs);
-// The panel's shown viewport slot highest and leftmost (the top view at
-// start-up), or lowest and rightmost (the perspective view); null without one.
+// Once each of the panel's slot windows is shown, the highest and leftmost
+// (the top view at start-up) or the lowest and rightmost (the perspective
+// view); null if they are not all shown by `timeoutMs`.  The panel has its
+// slots before it shows them, so a slot looked for at once may be hidden.
 enum class SlotCorner { TopLeft, BottomRight };
-HWND CornerViewSlot(HWND panel, SlotCorner corner);
+HWND WaitForCornerViewSlot(HWND panel, SlotCorner corner, DWORD timeoutMs = kWindowWaitMs);
 // Prints "panel ..." for the viewport panel, then "slot ..." for each of its
 // slot windows (shown or not), as PrintWindowRect does.
 void PrintViewportPanel(HWND panel);

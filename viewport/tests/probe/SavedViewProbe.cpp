@@ -41,7 +41,7 @@ LUMO_PROBE(SavedView)
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
     HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
-    HWND view = panel ? probe::CornerViewSlot(panel, probe::SlotCorner::BottomRight) : nullptr;
+    HWND view = panel ? probe::WaitForCornerViewSlot(panel, probe::SlotCorner::BottomRight) : nullptr;
     if (!view)
         return probe::Fail(program, "no visible perspective view", true);
     probe::KeepOnTop(mainWindow);

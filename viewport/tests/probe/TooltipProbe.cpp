@@ -56,7 +56,7 @@ LUMO_PROBE(Tooltip)
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
     HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
-    HWND view = panel ? probe::CornerViewSlot(panel, probe::SlotCorner::TopLeft) : nullptr;
+    HWND view = panel ? probe::WaitForCornerViewSlot(panel, probe::SlotCorner::TopLeft) : nullptr;
     if (!view)
         return probe::Fail(program, "no visible top view", true);
     probe::KeepOnTop(mainWindow);
