@@ -89,7 +89,8 @@ int TestBoxCreateProc::proc(ViewExp* vpt, int msg, int point, int, IPoint2 m, Ma
         return CREATE_ABORT;
     if (msg != MOUSE_POINT && msg != MOUSE_MOVE)
         return CREATE_CONTINUE;
-    const Point3 onPlane = vpt->GetPointOnCP(m);
+    IPoint2 snapped;
+    const Point3 onPlane = vpt->SnapPoint(m, snapped, nullptr, 0);
     if (msg == MOUSE_POINT && point == 0) {
         m_base = onPlane;
         mat.SetTrans(onPlane);
