@@ -9,7 +9,8 @@
 // file name.  With the manipulate mode on, a drag on the test manipulator
 // of a selected box resizes the box in one undo step.  In bind mode a drag
 // from a selected space warp to an object binds the object and leaves the
-// warp selected.
+// warp selected.  With snapping switched on, a box created just beside a
+// node stands on the node's pivot, which the test snap offers.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProbeWindows.h>
@@ -36,6 +37,7 @@ constexpr UINT kCreateRunReportMessage = WM_APP + 20;
 constexpr int kCreateRunNewCommand = 40004;
 constexpr int kCreateRunManipulateCommand = 59225;
 constexpr int kCreateRunUndoCommand = 40015;
+constexpr int kCreateRunSnapCommand = 40072;
 // Indexes of the fixture plug-in's screen-point nodes.
 constexpr LPARAM kCreateRunBox02 = 1;
 constexpr LPARAM kCreateRunMesh01 = 3;
@@ -127,6 +129,22 @@ std::vector<std::string> CreateRunNewNodes(const std::string& report)
             lines.push_back(line);
     }
     return lines;
+}
+
+// The twelve numbers of the transform a report line gives its node
+// ("tm=<12 numbers>") as written, or empty.
+std::vector<std::string> CreateRunTransformOf(const std::string& line)
+{
+    const size_t at = line.find(" tm=");
+    if (at == std::string::npos)
+        return {};
+    std::istringstream in(line.substr(at + 4));
+    std::vector<std::string> numbers(12);
+    for (std::string& number : numbers) {
+        if (!(in >> number))
+            return {};
+    }
+    return numbers;
 }
 
 class CreateRun : public ::testing::Test {
@@ -243,6 +261,41 @@ TEST_F(CreateRun, ATestBoxPressedInTheCreateTaskAndDraggedInAViewportIsSavedWith
     const std::vector<std::string> added = CreateRunNewNodes(report);
     ASSERT_EQ(1u, added.size()) << report;
     EXPECT_NE(std::string::npos, added[0].find(" parent=- object=Test Box ")) << added[0];
+}
+
+TEST_F(CreateRun, WithSnappingOnABoxCreatedBesideANodeStandsOnItsPivot)
+{
+    StartOnFixture(true);
+    POINT mesh{};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return PointOf(kCreateRunMesh01, mesh); }));
+    PostMessageW(main, WM_COMMAND, kCreateRunSnapCommand, 0);
+    PostMessageW(main, WM_COMMAND, kCreateRunTaskCommand, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return CreateRunChooseGroup(main, L"Test Objects"); }));
+    HWND button = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        std::vector<HWND> found = CreateRunFind(main, [](HWND w) { return CreateRunText(w) == L"Test Box"; });
+        button = found.empty() ? nullptr : found[0];
+        return button != nullptr;
+    }));
+    CreateRunClick(button, 5, 5);
+    // Three pixels beside the pyramid's pivot, within the snap's reach.
+    const int x = mesh.x + 3;
+    const int y = mesh.y + 3;
+    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, CreateRunPoint(x, y));
+    PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON, CreateRunPoint(x + 30, y + 20));
+    PostMessageW(viewport, WM_LBUTTONUP, 0, CreateRunPoint(x + 30, y + 20));
+    const std::string report = SaveCloseAndReport();
+    const std::vector<std::string> added = CreateRunNewNodes(report);
+    ASSERT_EQ(1u, added.size()) << report;
+    std::string meshLine;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Mesh01 ", 0) == 0)
+            meshLine = line;
+    }
+    const std::vector<std::string> pivot = CreateRunTransformOf(meshLine);
+    ASSERT_FALSE(pivot.empty()) << report;
+    EXPECT_EQ(pivot, CreateRunTransformOf(added[0])) << report;
 }
 
 TEST_F(CreateRun, ARightClickInMoveModeOpensTheViewportMenu)
