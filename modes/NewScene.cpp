@@ -16,6 +16,7 @@
 #include <services/ViewportServices.h>
 
 #include <scene/BaseNode.h>
+#include <scene/NodeNames.h>
 #include <scene/Redraw.h>
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
@@ -280,7 +281,7 @@ void ResetSceneGlobalsFor(int closing)
 
 void CountSceneObjects()
 {
-    SetCurObjectCount(static_cast<int>(SceneNodesInOrder().size()));
+    SetCurObjectCount(CountOwnSceneNodes(GetScene()));
 }
 
 void MakeNewScene(int choice)

@@ -1,4 +1,5 @@
 #include <scene/BaseNode.h>
+#include <scene/NodeNameIndex.h>
 
 #include <scene/NodeProperties.h>
 #include <scene/NodeScript.h>
@@ -125,6 +126,7 @@ BaseNode::BaseNode(const char* name) : BaseNode()
 
 BaseNode::~BaseNode()
 {
+    NameIndexForget(this);
     // The interface entries belong to the manipulators that published them;
     // the manipulators are the node's own.
     delete m_manipulators.interfaces;
@@ -382,7 +384,10 @@ const char* BaseNode::GetNodeName()
 
 void BaseNode::SetNodeNameRaw(const char* name)
 {
-    m_name = name ? name : "";
+    if (!name)
+        name = "";
+    NameIndexRenaming(this, name);
+    m_name = name;
 }
 
 const char* BaseNode::GetMergeSourceName()

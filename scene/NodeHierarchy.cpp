@@ -8,6 +8,7 @@
 // parent; a node is never its own descendant.
 #include <scene/BaseNode.h>
 #include <scene/NodeBones.h>
+#include <scene/NodeNameIndex.h>
 #include <scene/LightRefs.h>
 #include <scene/NodeRestores.h>
 #include <orvane/NodeSaveEnum.h>
@@ -24,6 +25,9 @@
 #include <orvane/Notify.h>
 
 #include <baskel/Assert.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -53,8 +57,10 @@ int IndexOfChild(BaseNode* parent, BaseNode* child)
 void RemoveFromChildren(BaseNode* parent, BaseNode* child)
 {
     int index = IndexOfChild(parent, child);
-    if (index >= 0)
+    if (index >= 0) {
+        NameIndexChildRemoved(parent, child);
         parent->m_children.Delete(index, 1);
+    }
 }
 
 // Step 8 of a keep-position link: re-express the child under its new
@@ -99,6 +105,7 @@ void BaseNode::AddChild(BaseNode* child, int index)
     else
         m_children.Insert(index, 1, &child);
     child->m_parent = this;
+    NameIndexChildAdded(this, child);
     child->InvalidateSubtreeTransforms();
     NotifyDependents(FOREVER, PART_ALL, REFMSG_NODE_LINK);
 }
@@ -245,9 +252,20 @@ void BaseNode::DeleteNodeTree(TimeValue t, BOOL detach, BOOL damage)
 {
     if (damage)
         InvalidateNodeRect(t, FALSE, kAllViewports);
+    // A deleted subtree's names leave the index once, at its top: below it
+    // each node still names its parent while it goes, though its parent no
+    // longer lists it.
+    static std::vector<BaseNode*> s_leaving;
+    const bool leftAlready = std::find(s_leaving.begin(), s_leaving.end(), this) != s_leaving.end();
     for (int i = m_children.Count() - 1; i >= 0; --i) {
         BaseNode* child = m_children[i];
+        if (!leftAlready)
+            NameIndexChildRemoved(this, child);
         m_children.Delete(i, 1);
+        struct Leaving {
+            explicit Leaving(BaseNode* node) { s_leaving.push_back(node); }
+            ~Leaving() { s_leaving.pop_back(); }
+        } leaving(child);
         child->DeleteNodeTree(t, FALSE, damage);
     }
     if (detach && m_parent)

@@ -1,5 +1,7 @@
 #include <scene/NodeNames.h>
 
+#include <scene/BaseNode.h>
+#include <scene/NodeNameIndex.h>
 #include <scene/Scene.h>
 #include <scene/SceneStrings.h>
 #include <scene/SceneWalks.h>
@@ -10,28 +12,151 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <unordered_map>
 
 namespace {
 
-constexpr int kFirstFreeNumberNone = 0;
-
-// Collects the number of every node whose base matches.
-class UsedNumberProc : public ITreeEnumProc {
+// The numbers one base uses: how many nodes use each (two may share a
+// name) and the runs of consecutive numbers (first -> last), so that the
+// smallest free number is one look-up however many are in use.
+class UsedNumbers {
   public:
-    explicit UsedNumberProc(const char* base) : m_base(base) {}
-    int callback(INode* node) override
+    void Add(int number)
     {
-        CStr name(node->GetNodeName());
-        const int number = StripTrailingNumber(name);
-        if (m_base == name.data() && std::find(used.begin(), used.end(), number) == used.end())
-            used.push_back(number);
-        return 0;
+        if (m_counts[number]++ > 0)
+            return;
+        int last = number;
+        auto after = m_runs.find(number + 1);
+        if (after != m_runs.end()) {
+            last = after->second;
+            m_runs.erase(after);
+        }
+        auto next = m_runs.lower_bound(number);
+        if (next != m_runs.begin()) {
+            auto before = std::prev(next);
+            if (before->second == number - 1) {
+                before->second = last;
+                return;
+            }
+        }
+        m_runs[number] = last;
     }
-    std::vector<int> used;
+
+    // False when no node used the number.
+    bool Remove(int number)
+    {
+        auto count = m_counts.find(number);
+        if (count == m_counts.end())
+            return false;
+        if (--count->second > 0)
+            return true;
+        m_counts.erase(count);
+        auto run = std::prev(m_runs.upper_bound(number));
+        const int first = run->first;
+        const int last = run->second;
+        m_runs.erase(run);
+        if (first < number)
+            m_runs[first] = number - 1;
+        if (number < last)
+            m_runs[number + 1] = last;
+        return true;
+    }
+
+    bool Empty() const { return m_counts.empty(); }
+
+    // The smallest number from 1 up that no node uses (0, a name without
+    // digits, never blocks 1).
+    int SmallestFree() const
+    {
+        auto run = m_runs.upper_bound(1);
+        if (run == m_runs.begin())
+            return 1;
+        --run;
+        return run->second >= 1 ? run->second + 1 : 1;
+    }
 
   private:
-    std::string m_base;
+    std::map<int, int> m_counts;
+    std::map<int, int> m_runs;
 };
+
+// The numbers in use per base among the own nodes of one scene's tree,
+// kept as nodes join it, leave it and are renamed, so that naming a new
+// node does not walk the scene.  Built at the first question about a tree
+// after it was forgotten; a question about another tree rebuilds it.
+struct NameIndex {
+    BaseNode* root = nullptr; // null: nothing indexed
+    std::unordered_map<std::string, UsedNumbers> bases;
+    int nodes = 0;
+};
+
+NameIndex s_index;
+
+std::string SplitName(const char* name, int& number)
+{
+    CStr base(name ? name : "");
+    number = StripTrailingNumber(base);
+    return base.data();
+}
+
+void IndexName(const char* name)
+{
+    int number = 0;
+    const std::string base = SplitName(name, number);
+    s_index.bases[base].Add(number);
+    ++s_index.nodes;
+}
+
+void UnindexName(const char* name)
+{
+    int number = 0;
+    const std::string base = SplitName(name, number);
+    auto it = s_index.bases.find(base);
+    if (it == s_index.bases.end())
+        return;
+    if (it->second.Remove(number))
+        --s_index.nodes;
+    if (it->second.Empty())
+        s_index.bases.erase(it);
+}
+
+// Whether the node stands in the indexed tree (the root itself is not one
+// of its own nodes).
+bool InIndexedTree(BaseNode* node)
+{
+    if (!s_index.root || !node)
+        return false;
+    while (node->m_parent)
+        node = node->m_parent;
+    return node == s_index.root;
+}
+
+void IndexSubtree(BaseNode* node, bool add)
+{
+    if (add)
+        IndexName(node->m_name.data());
+    else
+        UnindexName(node->m_name.data());
+    for (int i = 0; i < node->m_children.Count(); ++i) {
+        if (node->m_children[i])
+            IndexSubtree(node->m_children[i], add);
+    }
+}
+
+void UseIndexOf(BaseNode* root)
+{
+    if (s_index.root == root)
+        return;
+    s_index.bases.clear();
+    s_index.nodes = 0;
+    s_index.root = root;
+    for (int i = 0; i < root->m_children.Count(); ++i) {
+        if (root->m_children[i])
+            IndexSubtree(root->m_children[i], true);
+    }
+}
 
 class NameCacheFillProc : public ITreeEnumProc {
   public:
@@ -89,17 +214,53 @@ void MakeNodeNameUniqueIn(Scene* scene, CStr& name)
 {
     CStr base(name);
     StripTrailingNumber(base);
-    UsedNumberProc proc(base.data());
-    if (scene)
-        EnumSceneNodes(scene, &proc, TRUE, FALSE);
-    std::sort(proc.used.begin(), proc.used.end());
-    int free = kFirstFreeNumberNone;
-    for (int v : proc.used) {
-        if (v > free + 1)
-            break;
-        free = v;
+    BaseNode* root = scene ? scene->GetRootNode() : nullptr;
+    int free = 1;
+    if (root) {
+        UseIndexOf(root);
+        auto it = s_index.bases.find(base.data());
+        if (it != s_index.bases.end())
+            free = it->second.SmallestFree();
     }
-    FormatNumberedName(name, base.data(), free + 1);
+    FormatNumberedName(name, base.data(), free);
+}
+
+int CountOwnSceneNodes(Scene* scene)
+{
+    BaseNode* root = scene ? scene->GetRootNode() : nullptr;
+    if (!root)
+        return 0;
+    UseIndexOf(root);
+    return s_index.nodes;
+}
+
+void NameIndexChildAdded(BaseNode* parent, BaseNode* child)
+{
+    if (child && InIndexedTree(parent))
+        IndexSubtree(child, true);
+}
+
+void NameIndexChildRemoved(BaseNode* parent, BaseNode* child)
+{
+    if (child && InIndexedTree(parent))
+        IndexSubtree(child, false);
+}
+
+void NameIndexRenaming(BaseNode* node, const char* newName)
+{
+    if (node == s_index.root || !InIndexedTree(node))
+        return;
+    UnindexName(node->m_name.data());
+    IndexName(newName);
+}
+
+void NameIndexForget(BaseNode* root)
+{
+    if (!root || root == s_index.root) {
+        s_index.root = nullptr;
+        s_index.bases.clear();
+        s_index.nodes = 0;
+    }
 }
 
 void MakeNodeNameUnique(CStr& name)

@@ -1,10 +1,11 @@
 // Unique node names: a base name and a number of at least two digits
 // (Box01, Box02 ...).  One rule splits a name into base and number,
 // looking through the look-at target suffix (a target's number is its
-// owner's); MakeNodeNameUnique picks the smallest free number by walking
-// the scene, and a NameCache, filled once, hands out numbers above the
-// highest in use for operations that name many nodes in a row (cloning,
-// merging, arrays).  The cache never looks for gaps.
+// owner's); MakeNodeNameUnique picks the smallest free number from an
+// index of the names in use that the scene keeps as it changes, and a
+// NameCache, filled once, hands out numbers above the highest in use for
+// operations that name many nodes in a row (cloning, merging, arrays).
+// The cache never looks for gaps.
 #pragma once
 
 #include <baskel/CStr.h>
@@ -29,6 +30,9 @@ void FormatNumberedName(CStr& out, const char* base, int number);
 // that base.
 void MakeNodeNameUnique(CStr& name);
 void MakeNodeNameUniqueIn(Scene* scene, CStr& name);
+// The number of the scene's own nodes (the root's descendants, not the
+// xref scenes'), which the index of names in use keeps as it goes.
+int CountOwnSceneNodes(Scene* scene);
 
 struct NameCacheEntry {
     std::string base;

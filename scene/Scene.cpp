@@ -2,6 +2,7 @@
 #include <scene/Scene.h>
 
 #include <scene/BaseNode.h>
+#include <scene/NodeNameIndex.h>
 #include <scene/RootNode.h>
 #include <scene/SceneHooks.h>
 #include <scene/SceneStrings.h>
@@ -642,6 +643,7 @@ void Scene::DeleteAllSceneNodes()
 {
     BaseNode* root = GetRootNode();
     if (root) {
+        NameIndexForget(root);
         const TimeValue t = CmdGetTime();
         while (root->m_children.Count() > 0) {
             const int last = root->m_children.Count() - 1;
@@ -650,6 +652,7 @@ void Scene::DeleteAllSceneNodes()
                 child->DeleteNodeTree(t, FALSE, FALSE);
             root->m_children.SetCount(last);
         }
+        NameIndexForget(root);
         if (auto* sceneRoot = dynamic_cast<RootNode*>(root))
             sceneRoot->DeleteAllXRefScenes();
     }
