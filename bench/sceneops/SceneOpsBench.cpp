@@ -1,8 +1,10 @@
-// Costs of the scene model's batch operations.  Naming: a batch of new
-// nodes (a clone of many, a merge) named through the name cache, filled
-// once from the scene, against the baseline of naming each with
-// MakeNodeNameUnique, which walks the whole scene per name.  The scene
-// holds n nodes over ten bases.  Lights: a redraw's build of the
+// Costs of the scene model's batch operations.  Naming: a new node's name
+// from the index of names in use the scene keeps, while the scene grows,
+// against the baseline of walking the scene for the numbers in use (what
+// each name cost before the index); and a batch of new nodes (a clone of
+// many, a merge) named through the name cache, filled once from the scene,
+// against the baseline of MakeNodeNameUnique for each.  The scene holds n
+// nodes over ten bases.  Lights: a redraw's build of the
 // viewports' lights with eight listed lights all still valid, against the
 // baseline of converting all eight again.  Trajectories: the cache of a
 // keyed node's path over 1,000 frames, against the baseline of only
@@ -20,6 +22,7 @@
 #include <scene/NodeTrajectory.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
+#include <scene/SceneWalks.h>
 
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
@@ -57,6 +60,71 @@ void AddNodes(RootNode* root, int count)
         std::snprintf(name, sizeof name, "%s%02d", kBases[i % kBaseCount], i / kBaseCount + 1);
         node->SetNodeNameRaw(name);
         root->AddChild(node, -1);
+    }
+}
+
+// The smallest free number of a base found by walking the scene, as every
+// name was found before the scene kept an index of its names.
+class WalkedNumbers : public ITreeEnumProc {
+  public:
+    explicit WalkedNumbers(const char* base) : m_base(base) {}
+    int callback(INode* node) override
+    {
+        CStr name(node->GetNodeName());
+        const int number = StripTrailingNumber(name);
+        if (m_base == name.data())
+            used.push_back(number);
+        return 0;
+    }
+    int SmallestFree()
+    {
+        std::sort(used.begin(), used.end());
+        int free = 0;
+        for (int v : used) {
+            if (v > free + 1)
+                break;
+            free = v;
+        }
+        return free + 1;
+    }
+    std::vector<int> used;
+
+  private:
+    std::string m_base;
+};
+
+constexpr int kGrowthSteps = 4;
+constexpr int kNamesPerStep = 200;
+
+// Names new nodes while the scene grows to `count`; each named node joins
+// the scene, so the next name sees it.
+void TimeNamingAsTheSceneGrows(RootNode* root, int count)
+{
+    std::printf("scene ops: a new node's name while the scene grows (microseconds per name)\n");
+    std::printf("  %-14s %22s %22s %10s\n", "scene nodes", "baseline: a walk", "MakeNodeNameUnique", "ratio");
+    constexpr double kMicrosecondsPerMs = 1000.0;
+    int made = root->NumberOfChildren();
+    for (int step = 1; step <= kGrowthSteps; ++step) {
+        AddNodes(root, std::max(0, count * step / kGrowthSteps - made - kNamesPerStep));
+        int free = 0;
+        const double walked = TimeSteps(kNamesPerStep, [&](int i) {
+            WalkedNumbers walk(kBases[i % kBaseCount]);
+            EnumSceneNodes(GetScene(), &walk, TRUE, FALSE);
+            free += walk.SmallestFree();
+        });
+        CStr name;
+        const double indexed = TimeSteps(kNamesPerStep, [&](int i) {
+            name = kBases[i % kBaseCount];
+            MakeNodeNameUnique(name);
+            Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+            node->SetNodeNameRaw(name.data());
+            root->AddChild(node, -1);
+        });
+        made = root->NumberOfChildren();
+        std::printf("  %-14d %22.3f %22.3f %10.3f\n", made, walked * kMicrosecondsPerMs,
+                    indexed * kMicrosecondsPerMs, walked > 0.0 ? indexed / walked : 0.0);
+        if (free < 0)
+            std::printf("?");
     }
 }
 
@@ -186,7 +254,7 @@ int main(int argc, char** argv)
     RootNode* root = new RootNode;
     scene.rootNode = root;
     SetCurrentScene(&scene);
-    AddNodes(root, nodes);
+    TimeNamingAsTheSceneGrows(root, nodes);
 
     CStr out;
     const double walked = TimeSteps(names, [&](int i) {
@@ -201,7 +269,7 @@ int main(int argc, char** argv)
         DestroyNameCache(cache);
     });
     std::printf("scene ops: naming %d new nodes in a scene of %d (ms for the batch)\n", names, nodes);
-    std::printf("  baseline: a scene walk per name (MakeNodeNameUnique): %10.3f\n", walked * names);
+    std::printf("  baseline: MakeNodeNameUnique per name:                %10.3f\n", walked * names);
     std::printf("  one fill of the name cache, then a name each:         %10.3f  (%.3f x the baseline)\n", cached,
                 walked > 0.0 ? cached / (walked * names) : 0.0);
     TimeLightBuilds(root);
