@@ -23,6 +23,8 @@
 
 #include <modal/ModalQuestion.h>
 
+#include <ombra/Ombra.h>
+
 #include <lexari/ResourceManager.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/FunctionPublishing.h>
@@ -311,10 +313,13 @@ class DefaultDropHandlerImpl : public DragAndDropHandler {
                 choice = AskByMenu(screen, scene);
             if (choice == kMenuMerge) {
                 done = MergeOrImport(window, file, scene, showImport);
+            } else if (choice == kMenuXRef && !scene) {
+                // The nodes the linker makes follow the mouse as a merge's do.
+                done = LinkDrawing(file, showImport == 1);
             } else if (choice == kMenuXRef) {
-                // Xref scenes and the drawing linker belong to the file
-                // subsystem; a drop adds the scene as an xref scene there.
-                done = scene && AddXRefScene(file, showImport == 1 ? TRUE : FALSE);
+                // Xref scenes belong to the file subsystem; a drop adds the
+                // scene as an xref scene there.
+                done = AddXRefScene(file, showImport == 1 ? TRUE : FALSE);
                 m_placement = false;
             } else if (choice == kMenuOpen && scene) {
                 done = OpenDropped(window, file);
@@ -484,6 +489,15 @@ bool AgreeToRunScript(const char* path)
     std::snprintf(text, sizeof(text), kRunPackageScriptText, path ? path : "");
     HWND owner = GetCOREInterface() ? GetCOREInterface()->GetMainWindow() : nullptr;
     return ModalMessageBoxA(owner, text, kRunPackageScriptTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool LinkDrawing(const char* file, bool showSettings)
+{
+    if (!gupManager || !file)
+        return false;
+    GUP* plugin = gupManager->Get(gupManager->IndexOf(DRAWING_LINKER_CLASS_ID));
+    auto* linker = plugin ? reinterpret_cast<DrawingLinker*>(plugin->Control(DRAWING_LINKER_INTERFACE_ID)) : nullptr;
+    return linker && linker->LinkFile(file, -1, showSettings ? FALSE : TRUE, 1) == 1;
 }
 
 bool AssignDroppedBitmap(INode* node, const char* file)

@@ -30,6 +30,11 @@ BOOL HandleDroppedFiles(HWND window, HDROP drop);
 // A bitmap dropped on a node: a standard material showing the bitmap as its
 // diffuse map replaces the node's material, as one undo step.
 bool AssignDroppedBitmap(INode* node, const char* file);
+// Hands a drawing file to the drawing linker (the global utility plug-in
+// of DRAWING_LINKER_CLASS_ID and its interface), quiet unless the import
+// settings are to be shown.  True when it linked the file; false when
+// there is no linker.
+bool LinkDrawing(const char* file, bool showSettings);
 // The node under the drop in progress, else null.
 INode* ImportContextNodeOfDrop();
 // The window's drop target as OLE sees it, or null (for tests).

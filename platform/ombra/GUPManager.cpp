@@ -123,6 +123,15 @@ GUP* GUPManager::Find(Class_ID id) const
     return nullptr;
 }
 
+int GUPManager::IndexOf(Class_ID id) const
+{
+    for (size_t i = 0; i < m_running.size(); ++i) {
+        if (m_running[i].id == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 int GUPManager::Count() const
 {
     return static_cast<int>(m_running.size());

@@ -64,6 +64,8 @@ class GUP {
   public:
     virtual DWORD Start() = 0;
     virtual void Stop() = 0;
+    // A plug-in that offers an interface answers its id with the
+    // interface (0 when it offers none of that id).
     virtual DWORD_PTR Control(DWORD parameter) = 0;
     virtual void DeleteThis() = 0;
     // The plug-in's own data in scene files; a plug-in without data
@@ -99,6 +101,9 @@ class GUPManager {
 
     OMBRA_API int Count() const;
     OMBRA_API GUP* Get(int i) const;
+    // The index of the running plug-in of class `id` (for Get), -1 when
+    // none runs.
+    OMBRA_API int IndexOf(Class_ID id) const;
     GUPInterface* Interface() const { return m_interface; }
 
   private:

@@ -12,8 +12,11 @@
 #include <services/testing/RecordingFileServices.h>
 
 #include <modal/ModalQuestion.h>
+#include <ombra/Ombra.h>
 
+#include <orvane/ClassDirectory.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/DllDir.h>
 #include <orvane/FunctionPublishing.h>
 #include <orvane/builtin/Mtl.h>
 #include <orvane/ids.h>
@@ -227,6 +230,79 @@ TEST_F(DragAndDropTest, TheDefaultHandlerMergesSceneFilesAndImportsOthersOutside
     // A failed merge is a refused drop.
     fileServices.fileAnswer = 0;
     EXPECT_FALSE(DragDrop::HandleDroppedFiles(main, FileList({scene}, POINT{-5000, -5000})));
+}
+
+// The drawing linker as a global utility plug-in: offers its interface
+// unless told not to and records each link.
+class RecordingLinker final : public GUP, public DrawingLinker {
+  public:
+    DWORD Start() override { return kGUPKeep; }
+    void Stop() override {}
+    DWORD_PTR Control(DWORD id) override
+    {
+        return id == DRAWING_LINKER_INTERFACE_ID && offers ? reinterpret_cast<DWORD_PTR>(static_cast<DrawingLinker*>(this))
+                                                           : 0;
+    }
+    void DeleteThis() override { delete this; }
+    bool SaveData(std::vector<BYTE>&) override { return true; }
+    bool LoadData(const BYTE*, size_t) override { return true; }
+    int LinkFile(const char* file, int part, BOOL quiet, int flags) override
+    {
+        calls.push_back(std::string(file) + " " + std::to_string(part) + " " + std::to_string(quiet) + " " +
+                        std::to_string(flags));
+        return answer;
+    }
+    bool offers = true;
+    int answer = 1;
+    std::vector<std::string> calls;
+};
+
+class LinkerDesc : public ClassDesc {
+  public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override { return static_cast<GUP*>(new RecordingLinker); }
+    const char* ClassName() override { return "Drawing Linker"; }
+    SClass_ID SuperClassID() override { return kGUPSuperClassId; }
+    Class_ID ClassID() override { return DRAWING_LINKER_CLASS_ID; }
+    const char* Category() override { return ""; }
+};
+
+class LinkerProgram : public GUPInterface {
+  public:
+    HINSTANCE AppInst() override { return GetModuleHandleW(nullptr); }
+    HWND AppWnd() override { return nullptr; }
+    DllDir* AppDllDir() override { return &dir; }
+    FPInterface* GetFPInterface() override { return nullptr; }
+    BOOL EnumSceneNodes(GUPNodeCallback*, int, int) override { return TRUE; }
+    DllDir dir;
+};
+
+// A drawing to be linked goes to the running plug-in of the linker's
+// class through its interface: the file, the whole drawing (-1), quiet
+// unless the import settings are shown, flags 1; linked when it answers 1.
+// Without the plug-in, or when it offers no such interface, nothing is
+// linked.
+TEST_F(DragAndDropTest, ADrawingToBeLinkedGoesToTheDrawingLinkerPlugin)
+{
+    const std::string drawing = File("model.DRW");
+    EXPECT_FALSE(DragDrop::LinkDrawing(drawing.c_str(), false)) << "no plug-in manager";
+    LinkerDesc desc;
+    LinkerProgram program;
+    program.dir.ClassDir().AddClass(&desc, BUILTIN_DLL_INDEX, 0);
+    OpenGUP(&program);
+    ASSERT_TRUE(gupManager && gupManager->Init());
+    auto* linker = dynamic_cast<RecordingLinker*>(gupManager->Get(gupManager->IndexOf(DRAWING_LINKER_CLASS_ID)));
+    ASSERT_TRUE(linker != nullptr);
+
+    EXPECT_TRUE(DragDrop::LinkDrawing(drawing.c_str(), false));
+    EXPECT_TRUE(DragDrop::LinkDrawing(drawing.c_str(), true));
+    linker->answer = 0;
+    EXPECT_FALSE(DragDrop::LinkDrawing(drawing.c_str(), false));
+    EXPECT_EQ((std::vector<std::string>{drawing + " -1 1 1", drawing + " -1 0 1", drawing + " -1 1 1"}), linker->calls);
+    linker->offers = false;
+    EXPECT_FALSE(DragDrop::LinkDrawing(drawing.c_str(), false));
+    EXPECT_EQ(3u, linker->calls.size());
+    CloseGUP();
 }
 
 // A package whose main file is a script.

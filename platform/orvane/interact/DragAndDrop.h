@@ -114,6 +114,24 @@ struct DropScriptMacro {
     const char* name;
 };
 
+// The drawing linker: the global utility plug-in of class
+// DRAWING_LINKER_CLASS_ID, which answers its Control entry with
+// DRAWING_LINKER_INTERFACE_ID by this interface.  A drawing file dropped
+// to be linked goes to it; what linking does is the plug-in's business.
+#define DRAWING_LINKER_CLASS_ID Class_ID(0xA20BBE82, 0x070C763D)
+const ULONG DRAWING_LINKER_INTERFACE_ID = 0x11738;
+
+class DrawingLinker {
+  public:
+    // Links `file`: the program passes part -1 (the whole drawing), quiet
+    // TRUE unless the import settings are to be shown, and flags 1.
+    // Answers 1 when linked.
+    virtual int LinkFile(const char* file, int part, BOOL quiet, int flags) = 0;
+
+  protected:
+    ~DrawingLinker() = default;
+};
+
 // A drop script: a script that receives the drop point and decides itself
 // whether it may be dropped there.  The scripting engine answers the two
 // questions through the hook the program installs at start-up; without it
