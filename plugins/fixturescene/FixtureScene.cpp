@@ -21,7 +21,10 @@
 //                             LUMO_SCENE_REPORT_SIZE=1 each test box's
 //                             line " size=<size>", with
 //                             LUMO_SCENE_REPORT_SELECTED=1 each selected
-//                             node's line " selected";
+//                             node's line " selected", with
+//                             LUMO_SCENE_REPORT_MTL=1 each line
+//                             " mtl=<class>|-" and, when its map 1 is a
+//                             bitmap, " map=<file>";
 //   LUMO_SCENE_REPORT_TIMES=<ticks>,...  adds to each line of the report
 //                             " at<ticks>=<x y z>", the node's position at
 //                             each of those times;
@@ -204,6 +207,7 @@
 #include <orvane/TimeUnits.h>
 #include <orvane/TriObject.h>
 #include <orvane/builtin/CameraLight.h>
+#include <orvane/builtin/Mtl.h>
 #include <orvane/builtin/Shape.h>
 #include <orvane/ids.h>
 #include <orvane/interact/DragAndDrop.h>
@@ -875,6 +879,21 @@ std::string BoneReport(INode* node)
     return text + std::string(" stretch=") + Numbers(node->GetStretchTM(0)) + " otm=" + Numbers(node->GetObjectTM(0));
 }
 
+// The node's material and the file of its first map when that is a bitmap.
+std::string MaterialOf(INode* node)
+{
+    Mtl* mtl = node->GetNodeMaterial();
+    if (!mtl)
+        return " mtl=-";
+    std::string text = " mtl=" + ClassNameOf(mtl);
+    Texmap* map = mtl->NumSubTexmaps() > 1 ? mtl->GetSubTexmap(1) : nullptr;
+    if (map && map->ClassID() == bitmapTexClassID) {
+        const char* file = static_cast<BitmapTexBase*>(map)->GetMapName();
+        text += std::string(" map=") + (file ? file : "");
+    }
+    return text;
+}
+
 std::string Describe(INode* node)
 {
     INode* parent = node->GetParentNode();
@@ -915,6 +934,8 @@ std::string Describe(INode* node)
         line += " layer=" + LayerNameOf(node);
     if (EnvironmentSet("LUMO_SCENE_REPORT_SELECTED", nullptr) && node->Selected())
         line += " selected";
+    if (EnvironmentSet("LUMO_SCENE_REPORT_MTL", nullptr))
+        line += MaterialOf(node);
     if (EnvironmentSet("LUMO_SCENE_REPORT_BONES", nullptr))
         line += BoneReport(node);
     if (EnvironmentSet("LUMO_SCENE_REPORT_KEYS", nullptr))

@@ -358,4 +358,63 @@ TEST_F(CloneRun, DropScriptsAnswerTheDragAndAPackagesScriptRunsAfterTheQuestion)
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
 }
 
+// A 2 x 2 24-bit bitmap file.
+bool CloneRunWriteBitmap(const std::wstring& path)
+{
+    const unsigned char pixels[16] = {0x20, 0x60, 0xA0, 0x20, 0x60, 0xA0, 0, 0, 0x20, 0x60, 0xA0, 0x20, 0x60, 0xA0, 0, 0};
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + sizeof pixels;
+    info.biSize = sizeof info;
+    info.biWidth = 2;
+    info.biHeight = 2;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biSizeImage = sizeof pixels;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+    bytes.append(reinterpret_cast<const char*>(pixels), sizeof pixels);
+    return lumotest::WriteFileBytes(path, bytes);
+}
+
+// A bitmap file dropped on a node in a viewport becomes the node's
+// material: the shell drop of wood.bmp at Box01's pivot in the first
+// viewport gives Box01 a standard material showing the bitmap, Box02 keeps
+// none, and one undo takes the material away again.  Nothing is asked.
+TEST_F(CloneRun, ABitmapDroppedOnANodeBecomesItsMaterialAndOneUndoTakesItAway)
+{
+    const std::wstring bitmap = dir.File(L"wood.bmp");
+    ASSERT_TRUE(CloneRunWriteBitmap(bitmap));
+    Start(L"NO", L"\nLUMO_FIXTURE_DROP=" + bitmap + L"\nLUMO_SCENE_REPORT_MTL=1");
+    POINT box{};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return PointOf(kCloneRunBox01, box); }));
+    std::string report = ReportNow();
+    ASSERT_NE(std::string::npos, CloneRunLineOf(report, "Box01").find(" mtl=-")) << report;
+    HWND dropper = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureDropWindow", nullptr, false);
+    ASSERT_TRUE(dropper != nullptr);
+
+    POINT at = box;
+    MapWindowPoints(viewport, main, &at, 1);
+    PostMessageW(dropper, kCloneRunDropMessage, 0, MAKELPARAM(at.x, at.y));
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return CloneRunLineOf(report, "Box01").find(" map=") != std::string::npos;
+    })) << report
+        << program.Transcript();
+    const std::string line = CloneRunLineOf(report, "Box01");
+    EXPECT_NE(std::string::npos, line.find(" mtl=Standard ")) << line;
+    EXPECT_NE(std::string::npos, line.find("wood.bmp")) << line;
+    EXPECT_NE(std::string::npos, CloneRunLineOf(report, "Box02").find(" mtl=-")) << report;
+
+    PostMessageW(main, WM_COMMAND, kCloneRunUndoCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return CloneRunLineOf(report, "Box01").find(" mtl=-") != std::string::npos;
+    })) << report;
+    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+}
+
 } // namespace
