@@ -18,6 +18,8 @@
 
 #include <tessal/Matrix3.h>
 
+#include <cstring>
+
 namespace {
 
 using namespace statusids;
@@ -110,7 +112,13 @@ void StatusPanel::SetFieldText(int index, const char* text)
     if (!text || !m_upper)
         return;
     if (index >= 1 && index <= 3) {
-        if (ICustEdit* edit = m_upper->GetICustEdit(kTypeInEdits[index - 1]))
+        // The cursor readout writes these on every mouse move: an edit
+        // given its own text again would still redraw and notify.
+        ICustEdit* edit = m_upper->GetICustEdit(kTypeInEdits[index - 1]);
+        char shown[kFieldTextMax + 1] = {};
+        if (edit)
+            edit->GetText(shown, sizeof shown);
+        if (edit && std::strcmp(shown, text) != 0)
             edit->SetText(text);
         return;
     }

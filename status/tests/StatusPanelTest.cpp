@@ -311,6 +311,15 @@ TEST_F(StatusPanelTest, ATooltipShowsAsATemporaryPromptUntilItPops)
     EXPECT_STREQ(info.lpszText, "Window Selection");
 }
 
+int s_setTexts = 0;
+WNDPROC s_editProc = nullptr;
+LRESULT CALLBACK CountingSetTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SETTEXT)
+        ++s_setTexts;
+    return CallWindowProcA(s_editProc, window, message, wParam, lParam);
+}
+
 TEST_F(StatusPanelTest, TheCursorReadoutEmptiesOffTheViewportsAndWaitsWhileSuspended)
 {
     panel->SetFieldText(1, "5");
@@ -320,6 +329,19 @@ TEST_F(StatusPanelTest, TheCursorReadoutEmptiesOffTheViewportsAndWaitsWhileSuspe
     panel->SuspendTypeIn(false);
     SendMessageA(panel->Window(), kCursorMessage, 10, 10);
     EXPECT_EQ(panel->FieldText(1), "") << "no active viewport: the fields empty";
+
+    // Every mouse move comes here: a field that already shows the text is
+    // not written again (an edit written redraws and notifies).
+    HWND edit = panel->Toolbar(0)->GetItemHwnd(1);
+    ASSERT_TRUE(edit);
+    s_setTexts = 0;
+    s_editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingSetTextProc)));
+    SendMessageA(panel->Window(), kCursorMessage, 10, 10);
+    EXPECT_EQ(s_setTexts, 0);
+    panel->SetFieldText(1, "7");
+    EXPECT_EQ(s_setTexts, 1);
+    SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_editProc));
 }
 
 bool Shown(HWND window)
