@@ -13,9 +13,7 @@
 
 #include <status/StatusPanel.h>
 
-#include <services/FileServices.h>
-#include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/testing/PlaneViewServices.h>
 
 #include <orvane/controls/CustCtrl.h>
 
@@ -34,23 +32,8 @@ constexpr int kMoves = 20000;
 constexpr int kInterruptChecks = 10000000;
 constexpr int kPrompts = 20000;
 constexpr int kViewSide = 400;
+constexpr float kUnitsPerPixel = 0.25f;
 constexpr double kMicrosecondsPerMillisecond = 1000.0;
-
-// One active viewport whose window covers the screen's upper left corner,
-// with a construction plane that answers the pixel as a point.
-class BenchViews : public ViewportServices, public FileServices {
-  public:
-    int GetActiveViewportIndex() override { return 0; }
-    HWND GetViewportWindow(int) override { return window; }
-    Viewport* GetActiveViewport() override { return &view; }
-    void GetPointOnConstructionPlane(Viewport*, const IPoint2& at, Point3* out) override
-    {
-        *out = Point3(static_cast<float>(at.x) * 0.25f, static_cast<float>(at.y) * 0.25f, 0.0f);
-    }
-    void GetActiveConstructionTM(Matrix3& out) override { out.IdentityMatrix(); }
-    Viewport view;
-    HWND window = nullptr;
-};
 
 HWND MakeWindow(HWND parent, DWORD style, int width, int height)
 {
@@ -81,13 +64,9 @@ int main(int argc, char** argv)
 {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRepeats;
     InitCustomControls(GetModuleHandleA(nullptr));
-    BenchViews views;
-    InstallViewportServices(&views);
-    InstallFileServices(&views);
+    PlaneViewServices views(kViewSide, kUnitsPerPixel);
     HWND main = MakeWindow(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 1000, 600);
     views.window = MakeWindow(main, WS_CHILD | WS_VISIBLE, kViewSide, kViewSide);
-    views.view.width = kViewSide;
-    views.view.height = kViewSide;
     StatusPanel::SetPollThreadEnabled(false); // no tick: no poll is ever due
     StatusPanel* panel = StatusPanel::Create(main, WS_CHILD | WS_VISIBLE);
     if (!panel) {
@@ -137,7 +116,5 @@ int main(int argc, char** argv)
                     1.0 / (pushPop / kMicrosecondsPerMillisecond), Microseconds(fieldOnly));
     }
     DestroyWindow(main);
-    InstallFileServices(nullptr);
-    InstallViewportServices(nullptr);
     return 0;
 }

@@ -7,9 +7,7 @@
 // themselves.
 #include <status/StatusPanel.h>
 
-#include <services/FileServices.h>
-#include <services/Viewport.h>
-#include <services/ViewportServices.h>
+#include <services/testing/PlaneViewServices.h>
 
 #include <orvane/TimeUnits.h>
 
@@ -25,32 +23,6 @@ namespace {
 constexpr int kViewSide = 300;
 constexpr float kUnitsPerPixel = 0.25f;
 constexpr DWORD kStateWaitMs = 20000;
-
-// One active viewport whose window fills the main window's client area,
-// with a construction plane that answers a pixel as a point.
-class OneView : public ViewportServices, public FileServices {
-  public:
-    OneView()
-    {
-        InstallViewportServices(this);
-        InstallFileServices(this);
-    }
-    ~OneView() override
-    {
-        InstallFileServices(nullptr);
-        InstallViewportServices(nullptr);
-    }
-    int GetActiveViewportIndex() override { return 0; }
-    HWND GetViewportWindow(int) override { return window; }
-    Viewport* GetActiveViewport() override { return &view; }
-    void GetPointOnConstructionPlane(Viewport*, const IPoint2& at, Point3* out) override
-    {
-        *out = Point3(static_cast<float>(at.x) * kUnitsPerPixel, static_cast<float>(at.y) * kUnitsPerPixel, 0.0f);
-    }
-    void GetActiveConstructionTM(Matrix3& out) override { out.IdentityMatrix(); }
-    Viewport view;
-    HWND window = nullptr;
-};
 
 void PumpPending()
 {
@@ -113,8 +85,6 @@ class StatusInput : public ::testing::Test {
         ASSERT_TRUE(main);
         views.window = CreateWindowExA(0, "StatusInputMain", "", WS_CHILD | WS_VISIBLE, 0, 0, kViewSide, kViewSide,
                                        main, nullptr, wc.hInstance, nullptr);
-        views.view.width = kViewSide;
-        views.view.height = kViewSide;
         StatusPanel::SetPollThreadEnabled(false); // the cases step the poll
         panel = StatusPanel::Create(main, WS_CHILD | WS_VISIBLE);
         StatusPanel::SetPollThreadEnabled(true);
@@ -139,7 +109,7 @@ class StatusInput : public ::testing::Test {
         return at;
     }
 
-    OneView views;
+    PlaneViewServices views{kViewSide, kUnitsPerPixel};
     HWND main = nullptr;
     StatusPanel* panel = nullptr;
 };
