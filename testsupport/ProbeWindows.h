@@ -19,8 +19,10 @@ namespace probe {
 // The probe's own exit code when the copy did not start, did not show what
 // was looked for or did not end with code 0.
 constexpr int kFailed = 1;
-// How long a probe waits for a window by default.
-constexpr DWORD kWindowWaitMs = 10000;
+// How long a probe waits for a window by default: the program's windows
+// come up late on a loaded machine, and no probe waits for a window it
+// expects to stay away.
+constexpr DWORD kWindowWaitMs = 60000;
 // How long a probe waits for the program's start-up (opening a scene on a
 // loaded machine) to end.
 constexpr DWORD kFixtureWaitMs = 60000;
