@@ -566,116 +566,119 @@ class ApplicationInterface final : public Interface {
 
 class ApplicationInternals : public IAppInternal {
   public:
-    HWND GetStatusPanelHwnd() override;                                                       // 0
-    int ShowScriptHelp(int topic) override;                                                   // 3
-    int GetSavedTrackViewCount() override;                                                    // 9
-    const char* GetSavedTrackViewName(int index) override;                                    // 10
-    void ClearTrackViewLists() override;                                                      // 14
-    void RebuildTrackViewLists() override;                                                    // 15
-    int CloseAllTrackViews() override;                                                        // 16
-    void TaskShowObjectInStack(Object* object, INode* node) override;                         // 17
-    Object* TaskGetEditedObject() override;                                                   // 18
-    int AddModifierToSelection(Modifier* modifier) override;                                  // 19
-    void InvalidateNodeWorldState(INode* node) override;                                      // 20
-    INode* FindDependentNode(ReferenceTarget* target) override;                               // 21
-    int ModifyTaskRebuild() override;                                                         // 22
-    int ModifyTaskEndEditing() override;                                                      // 23
-    int ModifyTaskBeginEditing() override;                                                    // 24
-    int CreateTaskPickClass(ClassDesc* cd) override;                                          // 25
-    int CreateTaskTestClass(ClassDesc* cd) override;                                          // 26
-    BOOL GetExpertMode() override;                                                            // 27
-    void SetLayoutLoaded(int value) override;                                                 // 28
-    void LoadCUIConfig(const char* path) override;                                            // 29
-    void SaveCUIConfig() override;                                                            // 30
-    void ShowCommandPanel(BOOL show) override;                                                // 31
-    BOOL IsCommandPanelVisible() override;                                                    // 32
-    int SetAppDir(int id, const char* path) override;                                         // 33
-    KivScriptPrefs* GetScriptPrefs() override;                                                // 34
-    BOOL GetSceneRedrawEnabled() override;                                                    // 35
-    BOOL IsSceneLoading() override;                                                           // 36
-    BOOL IsAppExiting() override;                                                             // 37
-    void SetMtlEditorSlotMtl(int slot, Mtl* mtl) override;                                    // 38
-    int GetMtlEditorActiveSlot() override;                                                    // 39
-    void SetMtlEditorActiveSlot(int slot) override;                                           // 40
-    ReferenceTarget* HoldMtlEditorSlot() override;                                            // 41
-    void ReleaseMtlEditorSlot() override;                                                     // 42
-    int AddSearchPath(const char* path, int list, BOOL rewrite) override;                     // 43
-    int GetPathCount(int list) override;                                                      // 44
-    const char* GetPathAt(int index, int list) override;                                      // 45
-    BOOL DeleteSearchPath(int index, BOOL rewrite, int list) override;                        // 46
-    void WriteSearchPaths(int list) override;                                                 // 47
-    int GetActiveViewportIndex() override;                                                    // 48
-    int SetActiveViewportIndex(int index) override;                                           // 49
-    int GetNumViewports() override;                                                           // 50
-    ViewExp* NewViewExpForSlot(int index) override;                                           // 51
-    void ResetDefaultViews() override;                                                        // 52
-    const char* GetActiveViewportLabel() override;                                            // 53
-    const char* GetViewportLabel(int index) override;                                         // 54
-    int SetRegionRect(int index, int left, int top, int right, int bottom) override;          // 55
-    Box2& GetRegionRect(Box2& box, int index) override;                                       // 56
-    int SetBlowupRect(int index, int left, int top, int right, int bottom) override;          // 57
-    Box2& GetBlowupRect(Box2& box, int index) override;                                       // 58
-    void SetRegionPixels(int index, int left, int top, int right, int bottom) override;       // 59
-    Box2& GetRegionPixels(Box2& box, int index) override;                                     // 60
-    void SetBlowupPixels(int index, int left, int top, int, int bottom) override;             // 61
-    Box2& GetBlowupPixels(Box2& box, int index) override;                                     // 62
-    int GetRenderType() override;                                                             // 63
-    int SetRenderType(int type) override;                                                     // 64
-    int SetViewportGrid(int index, BOOL on) override;                                         // 65
-    BOOL GetViewportGrid(int index) override;                                                 // 66
-    int SetScaleMode(int mode) override;                                                      // 67
-    void SetRefCoordSys(int index) override;                                                  // 68
-    int SetCenterType(int index) override;                                                    // 69
-    int AddClassToDirectory(ClassDesc* cd, int dllIndex, int classIndex, int shown) override; // 70
-    int RebuildCreateLists() override;                                                        // 71
-    int GetDefaultLights(DefaultLight*, int, int, ViewExp*, BOOL) override;                   // 74
-    void EnterRenderBusy() override;                                                          // 75
-    void LeaveRenderBusy() override;                                                          // 76
-    BOOL IsRenderBusy() override;                                                             // 77
-    int XRefsBeginRender() override;                                                          // 78
-    void XRefsEndRender() override;                                                           // 79
-    BOOL IsOsnapActive() override;                                                            // 82
-    void SetOsnapActive(BOOL on) override;                                                    // 83
-    int GetSnapType() override;                                                               // 84
-    BOOL SetSnapType(int type) override;                                                      // 85
-    void ToggleAngleSnap() override;                                                          // 86
-    BOOL IsAngleSnapOn() override;                                                            // 87
-    void TogglePercentSnap() override;                                                        // 88
-    BOOL IsPercentSnapOn() override;                                                          // 89
-    float GetHomeGridSpacing() override;                                                      // 90
-    void SetHomeGridSpacing(float spacing) override;                                          // 91
-    int GetHomeGridMajorLines() override;                                                     // 92
-    void SetHomeGridMajorLines(int lines) override;                                           // 93
-    float GetSnapAngle() override;                                                            // 94
-    void SetSnapAngle(float degrees) override;                                                // 95
-    float GetSnapPercent() override;                                                          // 96
-    void SetSnapPercent(float percent) override;                                              // 97
-    int GetSnapMarkerSize() override;                                                         // 98
-    void SetSnapMarkerSize(int size) override;                                                // 99
-    BOOL GetNodePrimaryVisibility(INode* node) override;                                      // 100
-    INode* SetNodePrimaryVisibility(INode* node, BOOL on) override;                           // 101
-    BOOL GetNodeSecondaryVisibility(INode* node) override;                                    // 102
-    INode* SetNodeSecondaryVisibility(INode* node, BOOL on) override;                         // 103
-    void InvalidateNodeRectAll(INode* node, int t, int useStored) override;                   // 104
-    void SaveCUILayoutAs() override;                                                          // 107
-    void LoadCUILayoutAs() override;                                                          // 108
-    void RevertToStartupUILayout() override;                                                  // 109
-    void DoUICustomization(int page) override;                                                // 110
-    IMenu* GetIMenu() override;                                                               // 111
-    IMenuItem* GetIMenuItem() override;                                                       // 112
-    float GetGridIntensity() override;                                                        // 114
-    void SetGridIntensity(float intensity) override;                                          // 115
-    BOOL GetGridWhiteOrigin() override;                                                       // 116
-    void SetGridWhiteOrigin(BOOL on) override;                                                // 117
-    BOOL GetUseGridColor() override;                                                          // 118
-    void SetUseGridColor(BOOL on) override;                                                   // 119
-    void SetExpertMode(BOOL on) override;                                                     // 120
-    int RedrawTimeSlider() override;                                                          // 121
-    BOOL DoSaveFileDialog(CStr& name) override;                                               // 122
-    BOOL DoOpenFileDialog(CStr& name, const char* directory, const char* title) override;     // 123
-    int MotionTaskEndEditing() override;                                                      // 124
-    int MotionTaskBeginEditing() override;                                                    // 125
-    void PlayWithMode(int playModeIndex) override;                                            // 126
+    HWND GetStatusPanelHwnd() override;                                                                    // 0
+    int ShowScriptHelp(int topic) override;                                                                // 3
+    int GetSavedTrackViewCount() override;                                                                 // 9
+    const char* GetSavedTrackViewName(int index) override;                                                 // 10
+    void ClearTrackViewLists() override;                                                                   // 14
+    void RebuildTrackViewLists() override;                                                                 // 15
+    int CloseAllTrackViews() override;                                                                     // 16
+    void TaskShowObjectInStack(Object* object, INode* node) override;                                      // 17
+    Object* TaskGetEditedObject() override;                                                                // 18
+    int AddModifierToSelection(Modifier* modifier) override;                                               // 19
+    void InvalidateNodeWorldState(INode* node) override;                                                   // 20
+    INode* FindDependentNode(ReferenceTarget* target) override;                                            // 21
+    int ModifyTaskRebuild() override;                                                                      // 22
+    int ModifyTaskEndEditing() override;                                                                   // 23
+    int ModifyTaskBeginEditing() override;                                                                 // 24
+    int CreateTaskPickClass(ClassDesc* cd) override;                                                       // 25
+    int CreateTaskTestClass(ClassDesc* cd) override;                                                       // 26
+    BOOL GetExpertMode() override;                                                                         // 27
+    void SetLayoutLoaded(int value) override;                                                              // 28
+    void LoadCUIConfig(const char* path) override;                                                         // 29
+    void SaveCUIConfig() override;                                                                         // 30
+    void ShowCommandPanel(BOOL show) override;                                                             // 31
+    BOOL IsCommandPanelVisible() override;                                                                 // 32
+    int SetAppDir(int id, const char* path) override;                                                      // 33
+    KivScriptPrefs* GetScriptPrefs() override;                                                             // 34
+    BOOL GetSceneRedrawEnabled() override;                                                                 // 35
+    BOOL IsSceneLoading() override;                                                                        // 36
+    BOOL IsAppExiting() override;                                                                          // 37
+    void SetMtlEditorSlotMtl(int slot, Mtl* mtl) override;                                                 // 38
+    int GetMtlEditorActiveSlot() override;                                                                 // 39
+    void SetMtlEditorActiveSlot(int slot) override;                                                        // 40
+    ReferenceTarget* HoldMtlEditorSlot() override;                                                         // 41
+    void ReleaseMtlEditorSlot() override;                                                                  // 42
+    int AddSearchPath(const char* path, int list, BOOL rewrite) override;                                  // 43
+    int GetPathCount(int list) override;                                                                   // 44
+    const char* GetPathAt(int index, int list) override;                                                   // 45
+    BOOL DeleteSearchPath(int index, BOOL rewrite, int list) override;                                     // 46
+    void WriteSearchPaths(int list) override;                                                              // 47
+    int GetActiveViewportIndex() override;                                                                 // 48
+    int SetActiveViewportIndex(int index) override;                                                        // 49
+    int GetNumViewports() override;                                                                        // 50
+    ViewExp* NewViewExpForSlot(int index) override;                                                        // 51
+    void ResetDefaultViews() override;                                                                     // 52
+    const char* GetActiveViewportLabel() override;                                                         // 53
+    const char* GetViewportLabel(int index) override;                                                      // 54
+    int SetRegionRect(int index, int left, int top, int right, int bottom) override;                       // 55
+    Box2& GetRegionRect(Box2& box, int index) override;                                                    // 56
+    int SetBlowupRect(int index, int left, int top, int right, int bottom) override;                       // 57
+    Box2& GetBlowupRect(Box2& box, int index) override;                                                    // 58
+    void SetRegionPixels(int index, int left, int top, int right, int bottom) override;                    // 59
+    Box2& GetRegionPixels(Box2& box, int index) override;                                                  // 60
+    void SetBlowupPixels(int index, int left, int top, int, int bottom) override;                          // 61
+    Box2& GetBlowupPixels(Box2& box, int index) override;                                                  // 62
+    int GetRenderType() override;                                                                          // 63
+    int SetRenderType(int type) override;                                                                  // 64
+    int SetViewportGrid(int index, BOOL on) override;                                                      // 65
+    BOOL GetViewportGrid(int index) override;                                                              // 66
+    int SetScaleMode(int mode) override;                                                                   // 67
+    void SetRefCoordSys(int index) override;                                                               // 68
+    int SetCenterType(int index) override;                                                                 // 69
+    int AddClassToDirectory(ClassDesc* cd, int dllIndex, int classIndex, int shown) override;              // 70
+    int RebuildCreateLists() override;                                                                     // 71
+    int ComputeRenderRegion(FrameRendParams* frame, RendParams* rend, ViewExp* view, RECT* rect) override; // 72
+    int ComputeRenderRegionEx(FrameRendParams* frame, RendParams* rend, ViewExp* view, RECT* rect,
+                              BOOL selected) override;                                    // 73
+    int GetDefaultLights(DefaultLight*, int, int, ViewExp*, BOOL) override;               // 74
+    void EnterRenderBusy() override;                                                      // 75
+    void LeaveRenderBusy() override;                                                      // 76
+    BOOL IsRenderBusy() override;                                                         // 77
+    int XRefsBeginRender() override;                                                      // 78
+    void XRefsEndRender() override;                                                       // 79
+    BOOL IsOsnapActive() override;                                                        // 82
+    void SetOsnapActive(BOOL on) override;                                                // 83
+    int GetSnapType() override;                                                           // 84
+    BOOL SetSnapType(int type) override;                                                  // 85
+    void ToggleAngleSnap() override;                                                      // 86
+    BOOL IsAngleSnapOn() override;                                                        // 87
+    void TogglePercentSnap() override;                                                    // 88
+    BOOL IsPercentSnapOn() override;                                                      // 89
+    float GetHomeGridSpacing() override;                                                  // 90
+    void SetHomeGridSpacing(float spacing) override;                                      // 91
+    int GetHomeGridMajorLines() override;                                                 // 92
+    void SetHomeGridMajorLines(int lines) override;                                       // 93
+    float GetSnapAngle() override;                                                        // 94
+    void SetSnapAngle(float degrees) override;                                            // 95
+    float GetSnapPercent() override;                                                      // 96
+    void SetSnapPercent(float percent) override;                                          // 97
+    int GetSnapMarkerSize() override;                                                     // 98
+    void SetSnapMarkerSize(int size) override;                                            // 99
+    BOOL GetNodePrimaryVisibility(INode* node) override;                                  // 100
+    INode* SetNodePrimaryVisibility(INode* node, BOOL on) override;                       // 101
+    BOOL GetNodeSecondaryVisibility(INode* node) override;                                // 102
+    INode* SetNodeSecondaryVisibility(INode* node, BOOL on) override;                     // 103
+    void InvalidateNodeRectAll(INode* node, int t, int useStored) override;               // 104
+    void SaveCUILayoutAs() override;                                                      // 107
+    void LoadCUILayoutAs() override;                                                      // 108
+    void RevertToStartupUILayout() override;                                              // 109
+    void DoUICustomization(int page) override;                                            // 110
+    IMenu* GetIMenu() override;                                                           // 111
+    IMenuItem* GetIMenuItem() override;                                                   // 112
+    float GetGridIntensity() override;                                                    // 114
+    void SetGridIntensity(float intensity) override;                                      // 115
+    BOOL GetGridWhiteOrigin() override;                                                   // 116
+    void SetGridWhiteOrigin(BOOL on) override;                                            // 117
+    BOOL GetUseGridColor() override;                                                      // 118
+    void SetUseGridColor(BOOL on) override;                                               // 119
+    void SetExpertMode(BOOL on) override;                                                 // 120
+    int RedrawTimeSlider() override;                                                      // 121
+    BOOL DoSaveFileDialog(CStr& name) override;                                           // 122
+    BOOL DoOpenFileDialog(CStr& name, const char* directory, const char* title) override; // 123
+    int MotionTaskEndEditing() override;                                                  // 124
+    int MotionTaskBeginEditing() override;                                                // 125
+    void PlayWithMode(int playModeIndex) override;                                        // 126
 };
 
 // The page-state callback the rollup page adder asks while a task has one

@@ -9,6 +9,7 @@
 #include <cmdpanel/ModifyTask.h>
 #include <modes/HomeGrid.h>
 #include <render/RenderCommands.h>
+#include <render/RenderRegions.h>
 #include <scene/Scene.h>
 #include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
@@ -26,6 +27,7 @@
 #include <orvane/Object.h>
 #include <orvane/Reference.h>
 #include <orvane/services/DefaultLight.h>
+#include <orvane/services/Render.h>
 
 namespace {
 
@@ -437,7 +439,26 @@ const char* ApplicationInternals::GetViewportLabel(int index)
     return layout ? layout->GetViewportLabel(index) : nullptr;
 }
 
-// ---- 63, 64, 74-79: rendering ----
+// ---- 63, 64, 72-79: rendering ----
+
+// The pixel region of a render from the renderer's record and the view's
+// region rectangle, or the one given; 0 without both records.
+int ApplicationInternals::ComputeRenderRegion(FrameRendParams* frame, RendParams* rend, ViewExp* view, RECT* rect)
+{
+    if (!frame || !rend)
+        return 0;
+    RenderDlgComputeRegion(*frame, *rend, ViewportOfViewExp(view), rect);
+    return 1;
+}
+
+int ApplicationInternals::ComputeRenderRegionEx(FrameRendParams* frame, RendParams* rend, ViewExp* view, RECT* rect,
+                                                BOOL selected)
+{
+    if (!frame || !rend)
+        return 0;
+    RenderDlgComputeRegionEx(*frame, *rend, ViewportOfViewExp(view), rect, selected);
+    return 1;
+}
 
 // The renderer's records of the viewport's default lights.  A table of
 // fewer than two gets none (the lights' own report), so that nothing is

@@ -21,9 +21,11 @@
 #include <orvane/INode.h>
 #include <orvane/Object.h>
 #include <orvane/services/DefaultLight.h>
+#include <orvane/services/Render.h>
 #include <orvane/Reference.h>
 #include <tessal/Box2.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -383,6 +385,39 @@ TEST(AppInternals, ForwardingPositionsReachTheirOwners)
     EXPECT_EQ(TRUE, internals.IsRenderBusy());
     internals.LeaveRenderBusy();
     EXPECT_EQ(FALSE, internals.IsRenderBusy());
+}
+
+// ---- render regions ----
+
+// The caller's records reach the region computation whole (pointer-sized
+// on every build): a region from the view's fractions, a blow-up of a
+// given rectangle; without a record nothing is computed.
+TEST(AppInternals, RenderRegionsAreComputedInTheCallersRecords)
+{
+    IAppInternal& internals = GetApplicationInternals();
+    Viewport vp;
+    const float fractions[4] = {0.25f, 0.5f, 0.75f, 1.0f}; // top, left, bottom, right
+    std::copy(fractions, fractions + 4, vp.renderRegion);
+    RendParams rend;
+    rend.width = 640;
+    rend.height = 480;
+    rend.rendType = RENDTYPE_REGION;
+    FrameRendParams frame;
+    EXPECT_EQ(1, internals.ComputeRenderRegion(&frame, &rend, ViewExpOfViewport(&vp), nullptr));
+    EXPECT_EQ(320, frame.regxmin);
+    EXPECT_EQ(120, frame.regymin);
+    ReleaseViewExpOfViewport(&vp);
+
+    rend.rendType = RENDTYPE_BLOWUP;
+    RECT rect{100, 50, 420, 290};
+    FrameRendParams blowup;
+    EXPECT_EQ(1, internals.ComputeRenderRegionEx(&blowup, &rend, nullptr, &rect, FALSE));
+    EXPECT_FLOAT_EQ(2.0f, blowup.blowupFactorX);
+    EXPECT_FLOAT_EQ(260.0f, blowup.blowupCenterX);
+    EXPECT_FLOAT_EQ(170.0f, blowup.blowupCenterY);
+
+    EXPECT_EQ(0, internals.ComputeRenderRegion(nullptr, &rend, nullptr, &rect));
+    EXPECT_EQ(0, internals.ComputeRenderRegionEx(&blowup, nullptr, nullptr, &rect, FALSE));
 }
 
 // ---- the scripting help ----

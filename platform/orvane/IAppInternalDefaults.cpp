@@ -310,12 +310,12 @@ int IAppInternal::RebuildCreateLists()
     return 0;
 }
 
-int IAppInternal::ComputeRenderRegion(int, int, ViewExp*, RECT*)
+int IAppInternal::ComputeRenderRegion(FrameRendParams*, RendParams*, ViewExp*, RECT*)
 {
     return 0;
 }
 
-int IAppInternal::ComputeRenderRegionEx(int, int, ViewExp*, RECT*, BOOL)
+int IAppInternal::ComputeRenderRegionEx(FrameRendParams*, RendParams*, ViewExp*, RECT*, BOOL)
 {
     return 0;
 }

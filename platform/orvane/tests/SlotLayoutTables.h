@@ -1236,10 +1236,11 @@ struct ProbeIAppInternal : IAppInternal {
               static_cast<int (IAppInternal::*)(ClassDesc*, int, int, int)>(&ProbeIAppInternal::AddClassToDirectory));
         t.Row(71, "RebuildCreateLists", "int()",
               static_cast<int (IAppInternal::*)()>(&ProbeIAppInternal::RebuildCreateLists));
-        t.Row(72, "ComputeRenderRegion", "int(int, int, ViewExp*, RECT*)",
-              static_cast<int (IAppInternal::*)(int, int, ViewExp*, RECT*)>(&ProbeIAppInternal::ComputeRenderRegion));
-        t.Row(73, "ComputeRenderRegionEx", "int(int, int, ViewExp*, RECT*, BOOL)",
-              static_cast<int (IAppInternal::*)(int, int, ViewExp*, RECT*, BOOL)>(
+        t.Row(72, "ComputeRenderRegion", "int(FrameRendParams*, RendParams*, ViewExp*, RECT*)",
+              static_cast<int (IAppInternal::*)(FrameRendParams*, RendParams*, ViewExp*, RECT*)>(
+                  &ProbeIAppInternal::ComputeRenderRegion));
+        t.Row(73, "ComputeRenderRegionEx", "int(FrameRendParams*, RendParams*, ViewExp*, RECT*, BOOL)",
+              static_cast<int (IAppInternal::*)(FrameRendParams*, RendParams*, ViewExp*, RECT*, BOOL)>(
                   &ProbeIAppInternal::ComputeRenderRegionEx));
         t.Row(74, "GetDefaultLights", "int(DefaultLight*, int, int, ViewExp*, BOOL)",
               static_cast<int (IAppInternal::*)(DefaultLight*, int, int, ViewExp*, BOOL)>(
@@ -3694,6 +3695,7 @@ const RecordedFingerprint kFingerprints[] = {
     {"INode", 12, 0x559fe1acc1137215ull},
     {"Object", 13, 0xa0f39d3f06974720ull},
     {"ViewWindow", 13, 0x4fd5ec1b87a09a8dull},
+    {"IAppInternal", 14, 0x7881c54533d3a74bull},
 };
 
 } // namespace slotlayout
