@@ -234,6 +234,7 @@ class ApplicationInterface final : public Interface {
     float GetConeConstraint() override;                                                                       // 225
     int DoExclusionListDialog(ExclList& list, BOOL flags) override;                                           // 226
     void ConvertNameTabToExclList(NameTab& names, ExclList& list) override;                                   // 227
+    Mtl* DoMaterialBrowseDialog(HWND parent, DWORD flags, BOOL& newMtl, BOOL& second) override;               // 228
     void PutMtlToMtlEditor(Mtl* mtl, int slot) override;                                                      // 229
     Mtl* GetMtlFromMtlEditor(int slot) override;                                                              // 230
     MtlBaseLib* GetSceneMtls() override;                                                                      // 231
@@ -410,6 +411,7 @@ class ApplicationInterface final : public Interface {
     INode* GetINodeByShortID(ULONG id) override;                                                          // 398
     void ViewportZoomExtents(BOOL allViews, BOOL selectedOnly) override;                                  // 393
     void EnumSceneAuxFiles(NameEnumCallback& names, DWORD flags) override;                                // 451
+    int RenderTexmap(Texmap* map, Bitmap* bitmap, int scale, int filter, int display, int w) override;    // 452
     int GetNumNamedSelSets() override;                                                                    // 453
     const char* GetNamedSelSetName(int index) override;                                                   // 454
     int GetNamedSelSetItemCount(int index) override;                                                      // 455
@@ -440,6 +442,12 @@ class ApplicationInterface final : public Interface {
     int AddAtmosphere(Atmospheric* atmospheric) override;                                                 // 422
     int DeleteAtmosphere(int index) override;                                                             // 423
     int EditAtmosphere(Atmospheric* atmospheric, INT_PTR gizmo) override;                                 // 424
+    int NumEffects() override;                                                                            // 425
+    Effect* GetEffect(int index) override;                                                                // 426
+    int SetEffect(int index, Effect* effect) override;                                                    // 427
+    int AddEffect(Effect* effect) override;                                                               // 428
+    int DeleteEffect(int index) override;                                                                 // 429
+    int EditEffect(Effect* effect, INT_PTR argument) override;                                            // 430
     Point3 GetLightTint(TimeValue t, Interval& valid) override;                                           // 431
     int SetLightTint(TimeValue t, const Point3& colour) override;                                         // 432
     Control* GetLightTintController() override;                                                           // 433
@@ -481,6 +489,7 @@ class ApplicationInterface final : public Interface {
     void SetConstantAxisRestriction(BOOL on) override;                                                    // 482
     int HitTestTransformGizmo(const IPoint2& point, ViewExp* view, int hitType) override;                 // 483
     void DeactivateTransformGizmo() override;                                                             // 484
+    int DoMapPathsDialog() override;                                                                      // 485
     int DoSpacingTool(void* settings) override;                                                           // 486
     int AddClass(ClassDesc* cd) override;                                                                 // 487
     int DeleteClass(ClassDesc* cd) override;                                                              // 488
@@ -529,6 +538,8 @@ class ApplicationInterface final : public Interface {
     BOOL SetCallLock(BOOL lock, DWORD key1, DWORD key2) override;                                         // 529
     int DownloadUrl(HWND parent, const char* url, const char* fileName, DWORD flags) override;            // 530
     INode* GetImportContextNode() override;                                                               // 531
+    ITreeView* CreateTreeViewChild(ReferenceTarget* root, HWND parent, DWORD style, ULONG id,
+                                   DWORD flags) override; // 532
     void GetNodeViewMaterial(INT_PTR node, INT_PTR out, INT_PTR mtl, INT_PTR withTextures, INT_PTR subIndex,
                              INT_PTR opacity, INT_PTR untiledTexture, INT_PTR owner, INT_PTR channels,
                              INT_PTR gw) override; // 533
@@ -567,9 +578,19 @@ class ApplicationInterface final : public Interface {
 class ApplicationInternals : public IAppInternal {
   public:
     HWND GetStatusPanelHwnd() override;                                                                    // 0
+    void SetListenerWindow(HWND window) override;                                                          // 1
+    HWND GetStatusPanelWindow() override;                                                                  // 2
     int ShowScriptHelp(int topic) override;                                                                // 3
+    BOOL OpenTrackViewByName(const char* name) override;                                                   // 4
+    BOOL ShowTrackViewByName(const char* name) override;                                                   // 5
+    BOOL ZoomSelectedTrackView(const char* name) override;                                                 // 6
+    BOOL ZoomOnTrackInTrackView(const char* name, int parent, int sub) override;                           // 7
+    BOOL CloseTrackViewByName(const char* name) override;                                                  // 8
     int GetSavedTrackViewCount() override;                                                                 // 9
     const char* GetSavedTrackViewName(int index) override;                                                 // 10
+    BOOL SetTrackViewFilter(const char* name, int mask, BOOL secondWord, BOOL rebuild) override;           // 11
+    BOOL ClearTrackViewFilter(const char* name, int mask, BOOL secondWord, BOOL rebuild) override;         // 12
+    BOOL TestTrackViewFilter(const char* name, int mask, BOOL secondWord) override;                        // 13
     void ClearTrackViewLists() override;                                                                   // 14
     void RebuildTrackViewLists() override;                                                                 // 15
     int CloseAllTrackViews() override;                                                                     // 16
@@ -630,55 +651,60 @@ class ApplicationInternals : public IAppInternal {
     int RebuildCreateLists() override;                                                                     // 71
     int ComputeRenderRegion(FrameRendParams* frame, RendParams* rend, ViewExp* view, RECT* rect) override; // 72
     int ComputeRenderRegionEx(FrameRendParams* frame, RendParams* rend, ViewExp* view, RECT* rect,
-                              BOOL selected) override;                                    // 73
-    int GetDefaultLights(DefaultLight*, int, int, ViewExp*, BOOL) override;               // 74
-    void EnterRenderBusy() override;                                                      // 75
-    void LeaveRenderBusy() override;                                                      // 76
-    BOOL IsRenderBusy() override;                                                         // 77
-    int XRefsBeginRender() override;                                                      // 78
-    void XRefsEndRender() override;                                                       // 79
-    BOOL IsOsnapActive() override;                                                        // 82
-    void SetOsnapActive(BOOL on) override;                                                // 83
-    int GetSnapType() override;                                                           // 84
-    BOOL SetSnapType(int type) override;                                                  // 85
-    void ToggleAngleSnap() override;                                                      // 86
-    BOOL IsAngleSnapOn() override;                                                        // 87
-    void TogglePercentSnap() override;                                                    // 88
-    BOOL IsPercentSnapOn() override;                                                      // 89
-    float GetHomeGridSpacing() override;                                                  // 90
-    void SetHomeGridSpacing(float spacing) override;                                      // 91
-    int GetHomeGridMajorLines() override;                                                 // 92
-    void SetHomeGridMajorLines(int lines) override;                                       // 93
-    float GetSnapAngle() override;                                                        // 94
-    void SetSnapAngle(float degrees) override;                                            // 95
-    float GetSnapPercent() override;                                                      // 96
-    void SetSnapPercent(float percent) override;                                          // 97
-    int GetSnapMarkerSize() override;                                                     // 98
-    void SetSnapMarkerSize(int size) override;                                            // 99
-    BOOL GetNodePrimaryVisibility(INode* node) override;                                  // 100
-    INode* SetNodePrimaryVisibility(INode* node, BOOL on) override;                       // 101
-    BOOL GetNodeSecondaryVisibility(INode* node) override;                                // 102
-    INode* SetNodeSecondaryVisibility(INode* node, BOOL on) override;                     // 103
-    void InvalidateNodeRectAll(INode* node, int t, int useStored) override;               // 104
-    void SaveCUILayoutAs() override;                                                      // 107
-    void LoadCUILayoutAs() override;                                                      // 108
-    void RevertToStartupUILayout() override;                                              // 109
-    void DoUICustomization(int page) override;                                            // 110
-    IMenu* GetIMenu() override;                                                           // 111
-    IMenuItem* GetIMenuItem() override;                                                   // 112
-    float GetGridIntensity() override;                                                    // 114
-    void SetGridIntensity(float intensity) override;                                      // 115
-    BOOL GetGridWhiteOrigin() override;                                                   // 116
-    void SetGridWhiteOrigin(BOOL on) override;                                            // 117
-    BOOL GetUseGridColor() override;                                                      // 118
-    void SetUseGridColor(BOOL on) override;                                               // 119
-    void SetExpertMode(BOOL on) override;                                                 // 120
-    int RedrawTimeSlider() override;                                                      // 121
-    BOOL DoSaveFileDialog(CStr& name) override;                                           // 122
-    BOOL DoOpenFileDialog(CStr& name, const char* directory, const char* title) override; // 123
-    int MotionTaskEndEditing() override;                                                  // 124
-    int MotionTaskBeginEditing() override;                                                // 125
-    void PlayWithMode(int playModeIndex) override;                                        // 126
+                              BOOL selected) override;                                        // 73
+    int GetDefaultLights(DefaultLight*, int, int, ViewExp*, BOOL) override;                   // 74
+    void EnterRenderBusy() override;                                                          // 75
+    void LeaveRenderBusy() override;                                                          // 76
+    BOOL IsRenderBusy() override;                                                             // 77
+    int XRefsBeginRender() override;                                                          // 78
+    void XRefsEndRender() override;                                                           // 79
+    void MakeXRefObjects(INT_PTR file, INT_PTR node, INodeTab& made, INT_PTR proxy) override; // 80
+    void SetMtlBrowserSource(int source) override;                                            // 81
+    BOOL IsOsnapActive() override;                                                            // 82
+    void SetOsnapActive(BOOL on) override;                                                    // 83
+    int GetSnapType() override;                                                               // 84
+    BOOL SetSnapType(int type) override;                                                      // 85
+    void ToggleAngleSnap() override;                                                          // 86
+    BOOL IsAngleSnapOn() override;                                                            // 87
+    void TogglePercentSnap() override;                                                        // 88
+    BOOL IsPercentSnapOn() override;                                                          // 89
+    float GetHomeGridSpacing() override;                                                      // 90
+    void SetHomeGridSpacing(float spacing) override;                                          // 91
+    int GetHomeGridMajorLines() override;                                                     // 92
+    void SetHomeGridMajorLines(int lines) override;                                           // 93
+    float GetSnapAngle() override;                                                            // 94
+    void SetSnapAngle(float degrees) override;                                                // 95
+    float GetSnapPercent() override;                                                          // 96
+    void SetSnapPercent(float percent) override;                                              // 97
+    int GetSnapMarkerSize() override;                                                         // 98
+    void SetSnapMarkerSize(int size) override;                                                // 99
+    BOOL GetNodePrimaryVisibility(INode* node) override;                                      // 100
+    INode* SetNodePrimaryVisibility(INode* node, BOOL on) override;                           // 101
+    BOOL GetNodeSecondaryVisibility(INode* node) override;                                    // 102
+    INode* SetNodeSecondaryVisibility(INode* node, BOOL on) override;                         // 103
+    void InvalidateNodeRectAll(INode* node, int t, int useStored) override;                   // 104
+    int GetClassIconIndex(SClass_ID superClass, Class_ID id) override;                        // 105
+    const char* GetClassIconFile(SClass_ID superClass, Class_ID id) override;                 // 106
+    void SaveCUILayoutAs() override;                                                          // 107
+    void LoadCUILayoutAs() override;                                                          // 108
+    void RevertToStartupUILayout() override;                                                  // 109
+    void DoUICustomization(int page) override;                                                // 110
+    IMenu* GetIMenu() override;                                                               // 111
+    IMenuItem* GetIMenuItem() override;                                                       // 112
+    void RefreshUIColors(int a, int b, int c) override;                                       // 113
+    float GetGridIntensity() override;                                                        // 114
+    void SetGridIntensity(float intensity) override;                                          // 115
+    BOOL GetGridWhiteOrigin() override;                                                       // 116
+    void SetGridWhiteOrigin(BOOL on) override;                                                // 117
+    BOOL GetUseGridColor() override;                                                          // 118
+    void SetUseGridColor(BOOL on) override;                                                   // 119
+    void SetExpertMode(BOOL on) override;                                                     // 120
+    int RedrawTimeSlider() override;                                                          // 121
+    BOOL DoSaveFileDialog(CStr& name) override;                                               // 122
+    BOOL DoOpenFileDialog(CStr& name, const char* directory, const char* title) override;     // 123
+    int MotionTaskEndEditing() override;                                                      // 124
+    int MotionTaskBeginEditing() override;                                                    // 125
+    void PlayWithMode(int playModeIndex) override;                                            // 126
 };
 
 // The page-state callback the rollup page adder asks while a task has one

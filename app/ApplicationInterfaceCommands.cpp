@@ -1,12 +1,20 @@
 // The application interface's multi-purpose command position: maps shown
-// in the viewports, the Modify task's refresh, the save callback lists,
-// scene users of a material and one held pointer.
+// in the viewports, a material's stamp image, a map rendered into a bitmap,
+// the Modify task's refresh, the save callback lists, scene users of a
+// material and one held pointer; and the map render of position 452.
 #include <app/ApplicationInterface.h>
 #include <app/InterfaceSaveCallbacks.h>
 
 #include <cmdpanel/CommandPanelTask.h>
+#include <render/RenderCommands.h>
 #include <services/CmdPanelServices.h>
+#include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>
+
+#include <orvane/services/Render.h>
+#include <pixmor/Bitmap.h>
+#include <pixmor/BitmapInfo.h>
+#include <pixmor/BitmapManager.h>
 
 #include <algorithm>
 #include <vector>
@@ -16,6 +24,8 @@ namespace {
 enum InterfaceCommandCode : int {
     kShowMapInViewport = 1,
     kHideMapInViewport = 2,
+    kStampMtlImage = 3,
+    kRenderMapIntoBitmap = 4,
     kRefreshModifyTask = 86,
     kAddPostSaveCallback = 1001,
     kRemovePostSaveCallback = 1002,
@@ -27,6 +37,37 @@ enum InterfaceCommandCode : int {
 };
 
 constexpr int kModifyTaskId = 60001;
+
+// The temporary bitmap a map is rendered into before it is copied into the
+// caller's, and the scale of that render.
+constexpr const char* kMapRenderBitmapName = "x47645df4";
+constexpr float kMapRenderScale = 100.0f;
+
+// The stamp image reports its progress to nobody.
+class SilentProgress final : public RendProgressCallback {};
+
+// The map p1 rendered at the size asked (the target's own where 0) and
+// copied into the target bitmap; the copy's answer, 0 without a map or a
+// target.
+int RenderMapIntoBitmap(Texmap* map, BOOL filter, Bitmap* target, float w, int width, int height)
+{
+    if (!map || !target || !TheManager)
+        return 0;
+    BitmapInfo info;
+    info.SetName(kMapRenderBitmapName);
+    info.SetType(kBitmapTypeRGBA32);
+    info.SetFlags(kBitmapFlagAlpha);
+    info.SetWidth(width ? width : target->Width());
+    info.SetHeight(height ? height : target->Height());
+    Bitmap* rendered = TheManager->Create(&info);
+    if (!rendered)
+        return 0;
+    GetMtlEditorServices().RenderTexmapToBitmap(nullptr, map, rendered, kMapRenderScale, filter, FALSE, CmdGetTime(),
+                                                nullptr, w, FALSE);
+    const bool copied = target->CopyImage(rendered, kCopyResizeLowQuality);
+    rendered->DeleteThis();
+    return copied ? 1 : 0;
+}
 
 // The object a plug-in registers: only its first operation is called.
 class InterfaceSaveCallback {
@@ -73,7 +114,7 @@ void ClearInterfaceSaveCallbacks()
 }
 
 // Unknown codes do nothing and answer 0.
-int ApplicationInterface::ExecuteInterfaceCommand(int code, void* p1, void* p2, void* p3, int, int, int)
+int ApplicationInterface::ExecuteInterfaceCommand(int code, void* p1, void* p2, void* p3, int i1, int i2, int i3)
 {
     switch (code) {
     case kShowMapInViewport:
@@ -84,6 +125,15 @@ int ApplicationInterface::ExecuteInterfaceCommand(int code, void* p1, void* p2, 
         GetMtlEditorServices().ZirodHideMapInViewport(static_cast<MtlBase*>(p1), static_cast<MtlBase*>(p2),
                                                       static_cast<INode*>(p3));
         return 0;
+    case kStampMtlImage: {
+        if (IsRenderBusy() || !p3)
+            return 0;
+        SilentProgress progress;
+        return GetMtlEditorServices().MtlEditorStampImage(static_cast<MtlBase*>(p1), CmdGetTime(), p2, p3, &progress);
+    }
+    case kRenderMapIntoBitmap:
+        return RenderMapIntoBitmap(static_cast<Texmap*>(p1), p2 ? TRUE : FALSE, static_cast<Bitmap*>(p3),
+                                   static_cast<float>(i1), i2, i3);
     case kRefreshModifyTask:
         if (CommandPanelTask* task = GetPanelTask(kModifyTaskId))
             task->TaskRefresh();
@@ -109,4 +159,12 @@ int ApplicationInterface::ExecuteInterfaceCommand(int code, void* p1, void* p2, 
     default:
         return 0;
     }
+}
+
+// ---- 452: a map rendered flat into a bitmap ----
+
+int ApplicationInterface::RenderTexmap(Texmap* map, Bitmap* bitmap, int scale, int filter, int display, int w)
+{
+    return GetMtlEditorServices().RenderTexmapToBitmap(nullptr, map, bitmap, static_cast<float>(scale), filter, display,
+                                                       CmdGetTime(), nullptr, static_cast<float>(w), FALSE);
 }

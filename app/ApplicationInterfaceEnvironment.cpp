@@ -5,6 +5,7 @@
 #include <app/ApplicationInterface.h>
 
 #include <render/RenderEnvironment.h>
+#include <services/RenderServices.h>
 
 #include <tessal/Color.h>
 
@@ -224,4 +225,36 @@ int ApplicationInterface::EditAtmosphere(Atmospheric* atmospheric, INT_PTR gizmo
         return 0;
     environment->EditAtmosphericGizmo(atmospheric, reinterpret_cast<INode*>(gizmo));
     return 1;
+}
+
+// ---- 425-430: the scene's render effects, kept by the render effects list ----
+
+int ApplicationInterface::NumEffects()
+{
+    return GetRenderServices().RenderEffectsCount();
+}
+
+Effect* ApplicationInterface::GetEffect(int index)
+{
+    return GetRenderServices().RenderEffectsGet(index);
+}
+
+int ApplicationInterface::SetEffect(int index, Effect* effect)
+{
+    return GetRenderServices().RenderEffectsSet(index, effect);
+}
+
+int ApplicationInterface::AddEffect(Effect* effect)
+{
+    return GetRenderServices().RenderEffectsAppend(effect);
+}
+
+int ApplicationInterface::DeleteEffect(int index)
+{
+    return GetRenderServices().RenderEffectsDelete(index);
+}
+
+int ApplicationInterface::EditEffect(Effect* effect, INT_PTR argument)
+{
+    return GetRenderServices().RenderEffectsEdit(effect, argument);
 }

@@ -21,6 +21,7 @@
 #include <scene/NodeDisplay.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
+#include <services/AnimationServices.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
@@ -195,6 +196,13 @@ int ApplicationInterface::DeleteClass(ClassDesc* cd)
     if (removed == 1 && IsCreateTaskSuperClass(cd->SuperClassID()))
         GetApplicationInternals().RebuildCreateLists();
     return removed;
+}
+
+// ---- 485: the bitmap search paths' dialog ----
+
+int ApplicationInterface::DoMapPathsDialog()
+{
+    return GetAppShellServices().RunMapPathsDialog(GetMainWindow());
 }
 
 // ---- 486, 489-493: the spacing tool, the command stack, the Modify node ----
@@ -404,6 +412,14 @@ int ApplicationInterface::CheckObsoleteCall(const char*, BOOL flag, int argument
 INode* ApplicationInterface::GetImportContextNode()
 {
     return ImportContextNode();
+}
+
+// ---- 532: a track view inside another window ----
+
+ITreeView* ApplicationInterface::CreateTreeViewChild(ReferenceTarget* root, HWND parent, DWORD style, ULONG id,
+                                                     DWORD flags)
+{
+    return GetAnimationServices().CreateEmbeddedTrackView(root, parent, style, id, flags);
 }
 
 // ---- 533: a scene material as a viewport draws it ----

@@ -338,6 +338,15 @@ void ApplicationInterface::ConvertNameTabToExclList(NameTab& names, ExclList& li
     }
 }
 
+// ---- 228: the modal material and map browser ----
+
+// The browser's third out word is not the caller's: it is discarded.
+Mtl* ApplicationInterface::DoMaterialBrowseDialog(HWND parent, DWORD flags, BOOL& newMtl, BOOL& second)
+{
+    BOOL discarded = FALSE;
+    return static_cast<Mtl*>(GetMtlEditorServices().BrowseForMtl(parent, flags, newMtl, second, discarded));
+}
+
 // ---- 229, 230: the material editor's sample slots ----
 
 void ApplicationInterface::PutMtlToMtlEditor(Mtl* mtl, int slot)

@@ -189,11 +189,21 @@ Box2& PixelsOfFractions(Box2& box, const float* fractions)
 
 } // namespace
 
-// ---- 0, 39-42: the status panel and the material editor ----
+// ---- 0-2, 39-42: the status panel and the material editor ----
 
 HWND ApplicationInternals::GetStatusPanelHwnd()
 {
     return StatusGetWindow();
+}
+
+void ApplicationInternals::SetListenerWindow(HWND window)
+{
+    GetStatusServices().StatusSetListenerWindow(window);
+}
+
+HWND ApplicationInternals::GetStatusPanelWindow()
+{
+    return GetStatusServices().StatusGetPromptWindow();
 }
 
 // While held, the editor leaves the changes of what its slots show alone.
@@ -518,6 +528,26 @@ int ApplicationInternals::XRefsBeginRender()
 void ApplicationInternals::XRefsEndRender()
 {
     ::XRefsEndRender();
+}
+
+// ---- 80, 81: xref objects from a tree, the material browser's source ----
+
+// The words are the file name, the tree's top node and the proxy flag; the
+// nodes made are appended to the caller's table.
+void ApplicationInternals::MakeXRefObjects(INT_PTR file, INT_PTR node, INodeTab& made, INT_PTR proxy)
+{
+    INodeTab fromTree;
+    GetFileServices().MakeXRefObjectsFromTree(reinterpret_cast<const char*>(file), reinterpret_cast<INode*>(node),
+                                              fromTree, proxy ? TRUE : FALSE);
+    for (int i = 0; i < fromTree.Count(); ++i) {
+        INode* each = fromTree[i];
+        made.Append(1, &each);
+    }
+}
+
+void ApplicationInternals::SetMtlBrowserSource(int source)
+{
+    GetMtlEditorServices().SetMtlBrowserSource(source);
 }
 
 // ---- 68, 69, 82-93, 114-119: transform, snaps and grids ----

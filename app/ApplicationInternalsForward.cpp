@@ -89,6 +89,48 @@ ICUIFrame* CommandPanelFrameOfInternals()
 
 } // namespace
 
+// ---- 4-8, 11-13: track views by name ----
+
+BOOL ApplicationInternals::OpenTrackViewByName(const char* name)
+{
+    return GetAnimationServices().OpenTrackViewByName(name);
+}
+
+BOOL ApplicationInternals::ShowTrackViewByName(const char* name)
+{
+    return GetAnimationServices().ShowTrackViewByName(name);
+}
+
+BOOL ApplicationInternals::ZoomSelectedTrackView(const char* name)
+{
+    return GetAnimationServices().ZoomSelectedTrackView(name);
+}
+
+BOOL ApplicationInternals::ZoomOnTrackInTrackView(const char* name, int parent, int sub)
+{
+    return GetAnimationServices().ZoomOnTrackInTrackView(name, parent, sub);
+}
+
+BOOL ApplicationInternals::CloseTrackViewByName(const char* name)
+{
+    return GetAnimationServices().CloseTrackViewByName(name);
+}
+
+BOOL ApplicationInternals::SetTrackViewFilter(const char* name, int mask, BOOL secondWord, BOOL rebuild)
+{
+    return GetAnimationServices().SetTrackViewFilter(name, mask, secondWord, rebuild);
+}
+
+BOOL ApplicationInternals::ClearTrackViewFilter(const char* name, int mask, BOOL secondWord, BOOL rebuild)
+{
+    return GetAnimationServices().ClearTrackViewFilter(name, mask, secondWord, rebuild);
+}
+
+BOOL ApplicationInternals::TestTrackViewFilter(const char* name, int mask, BOOL secondWord)
+{
+    return GetAnimationServices().TestTrackViewFilter(name, mask, secondWord);
+}
+
 // ---- 9, 10, 14-16: the saved track views ----
 
 int ApplicationInternals::GetSavedTrackViewCount()
@@ -396,4 +438,21 @@ bool IsCreateTaskSuperClass(SClass_ID superClass)
             return true;
     }
     return false;
+}
+
+// ---- 105, 106, 113: class icons and UI colours ----
+
+int ApplicationInternals::GetClassIconIndex(SClass_ID superClass, Class_ID id)
+{
+    return GetAppShellServices().FindClassIconIndex(superClass, id);
+}
+
+const char* ApplicationInternals::GetClassIconFile(SClass_ID superClass, Class_ID id)
+{
+    return GetAppShellServices().FindClassIconFile(superClass, id);
+}
+
+void ApplicationInternals::RefreshUIColors(int a, int b, int c)
+{
+    GetAppShellServices().RefreshUIColors(a, b, c);
 }

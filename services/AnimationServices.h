@@ -13,6 +13,8 @@
 #include <windows.h>
 
 class Animatable;
+class ITreeView;
+class ReferenceTarget;
 
 // Accepts the animatables a track pick may offer.
 using TrackPickFilter = BOOL (*)(Animatable*);
@@ -357,6 +359,66 @@ class AnimationServices {
     {
         NEUTRAL_ANSWER();
         return 0;
+    }
+
+    // ---- application internals: track views by name ----
+    // Opens the view of that name: an open one comes to the front, a saved
+    // closed one opens, an unknown name opens a new view under that name;
+    // false when no window could be opened.
+    virtual BOOL OpenTrackViewByName(const char* /*name*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Shows an open view and gives it the focus (true); a saved closed one
+    // is opened and answers false.
+    virtual BOOL ShowTrackViewByName(const char* /*name*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL ZoomSelectedTrackView(const char* /*name*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Zooms the view on the sub-animatable `sub` of `parent`.
+    virtual BOOL ZoomOnTrackInTrackView(const char* /*name*/, int /*parent*/, int /*sub*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Closes the view's window unless the view keeps itself open.
+    virtual BOOL CloseTrackViewByName(const char* /*name*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // Sets, clears or tests the mask's bits in the view's first filter word
+    // (the second with `secondWord`); setting and clearing rebuild the
+    // track list when asked.
+    virtual BOOL SetTrackViewFilter(const char* /*name*/, int /*mask*/, BOOL /*secondWord*/, BOOL /*rebuild*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL ClearTrackViewFilter(const char* /*name*/, int /*mask*/, BOOL /*secondWord*/, BOOL /*rebuild*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual BOOL TestTrackViewFilter(const char* /*name*/, int /*mask*/, BOOL /*secondWord*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    // A track view inside another window, owned by the caller; null when
+    // none can be made.
+    virtual ITreeView* CreateEmbeddedTrackView(ReferenceTarget* /*root*/, HWND /*parent*/, DWORD /*style*/,
+                                               ULONG /*id*/, DWORD /*flags*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
     }
 };
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <services/ServiceSet.h>
+#include <orvane/BaseTypes.h>
 #include <orvane/Log.h>
 
 #include <baskel/CStr.h>
@@ -194,6 +195,28 @@ class AppShellServices {
     // The about box and the Additional Help list, modal over `owner`.
     virtual void ShowAboutBox(HWND) { NEUTRAL_ANSWER(); }
     virtual void ShowAdditionalHelpDialog(HWND) { NEUTRAL_ANSWER(); }
+    // The bitmap search paths' dialog, modal over `owner`; its answer.
+    virtual int RunMapPathsDialog(HWND /*owner*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+
+    // ---- class icons and UI colours ----
+    // The icon index and icon file the class icon table gives a class;
+    // -1 and null when it has no entry.
+    virtual int FindClassIconIndex(SClass_ID, Class_ID)
+    {
+        NEUTRAL_ANSWER();
+        return -1;
+    }
+    virtual const char* FindClassIconFile(SClass_ID, Class_ID)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Applies changed UI colours to the program's windows.
+    virtual void RefreshUIColors(int, int, int) { NEUTRAL_ANSWER(); }
 
     // ---- pick-by-name callbacks ----
     // The select-by-name callback that serves the command mode of that id

@@ -12,6 +12,7 @@
 
 class ClassDesc;
 class INode;
+class INodeTab;
 class Object;
 class Viewport;
 class MtlLib;
@@ -136,6 +137,12 @@ class FileServices {
     virtual void ShowXRefScenesDialog() { NEUTRAL_ANSWER(); }
     // Adds xref objects from a scene file (null: asks for one).
     virtual void AddXRefObjectsFromFile(const char*, DWORD) { NEUTRAL_ANSWER(); }
+    // Turns the marked nodes of the tree under `node` into xref objects of
+    // `file`, depth first, and appends the nodes made to `made`.
+    virtual void MakeXRefObjectsFromTree(const char* /*file*/, INode* /*node*/, INodeTab& /*made*/, BOOL /*proxy*/)
+    {
+        NEUTRAL_ANSWER();
+    }
     // Asks for a scene file and adds it as an xref scene.
     virtual void BrowseAddXRefScene() { NEUTRAL_ANSWER(); }
     // Adds the file as an xref scene (with its settings dialog when

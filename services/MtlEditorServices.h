@@ -20,6 +20,8 @@ class MtlBase;
 class MtlBaseLib;
 class MtlLib;
 class Object;
+class RendProgressCallback;
+class Texmap;
 class Viewport;
 
 class MtlEditorServices {
@@ -150,7 +152,35 @@ class MtlEditorServices {
         return TRUE;
     }
 
+    // The editor's stamp-image operation for a material at a time, with
+    // the caller's two values; its answer.
+    virtual int MtlEditorStampImage(MtlBase* /*mtl*/, TimeValue, void* /*a*/, void* /*b*/,
+                                    RendProgressCallback* /*progress*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Renders a map flat into a bitmap, row by row (pumping `pumpWindow`'s
+    // queue when given); true when complete, false when stopped.
+    virtual BOOL RenderTexmapToBitmap(HWND /*pumpWindow*/, Texmap* /*map*/, Bitmap* /*bitmap*/, float /*scale*/,
+                                      BOOL /*filter*/, BOOL /*display*/, TimeValue, const char* /*title*/, float /*w*/,
+                                      BOOL /*mono*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+
     // ---- material browsers ----
+    // The modal material and map browser over `parent`; the choice, or null.
+    // `newMtl` tells whether the choice is a new material.
+    virtual MtlBase* BrowseForMtl(HWND /*parent*/, DWORD /*flags*/, BOOL& /*newMtl*/, BOOL& /*second*/, BOOL& /*third*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The modeless browser's browse-from source (radio 40042-40064); kept
+    // for its next opening while it is closed.
+    virtual void SetMtlBrowserSource(int /*source*/) { NEUTRAL_ANSWER(); }
     // Redraws every browser that shows the material library.
     virtual void RedrawLibraryBrowsers() { NEUTRAL_ANSWER(); }
     // Repaints both browser windows and every browser that shows the library.

@@ -15,6 +15,7 @@
 
 class Atmospheric;
 class ClassDesc;
+class Effect;
 class ReferenceTarget;
 class Texmap;
 
@@ -108,6 +109,39 @@ class RenderServices {
     virtual void ShowEffectsDialog(HWND /*owner*/) { NEUTRAL_ANSWER(); }
     // Appends a render effect to the scene's render effects (a merge's).
     virtual void AddRenderEffect(ReferenceTarget* /*effect*/) { NEUTRAL_ANSWER(); }
+    // The scene's render effects list as plug-ins see it: its count, an
+    // entry, replacing, appending and deleting an entry (the last two
+    // undoable), and the Effects dialog opened on an entry.
+    virtual int RenderEffectsCount()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual Effect* RenderEffectsGet(int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual int RenderEffectsSet(int /*index*/, Effect* /*effect*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual int RenderEffectsAppend(Effect* /*effect*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual int RenderEffectsDelete(int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual int RenderEffectsEdit(Effect* /*effect*/, INT_PTR /*argument*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 
     // ---- render elements ----
     virtual ClassDesc* GetRenderElementMgrClassDesc()

@@ -41,6 +41,15 @@ class StatusServices {
     virtual void StatusDisplayTempPrompt(const char*, int) { NEUTRAL_ANSWER(); }
     // Moves the focus between the mini listener and the active viewport.
     virtual void ToggleListenerFocus() { NEUTRAL_ANSWER(); }
+    // Embeds the mini listener's window in the left area of the status
+    // panel; null takes it out.
+    virtual void StatusSetListenerWindow(HWND) { NEUTRAL_ANSWER(); }
+    // The window of the status panel's prompt area.
+    virtual HWND StatusGetPromptWindow()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 
     // ---- main toolbar ----
     // Checked state of a main toolbar button; 0 when absent.

@@ -6,6 +6,7 @@
 #include <app/InterfaceSaveCallbacks.h>
 #include <app/MainCommandIndexes.h>
 
+#include <render/RenderCommands.h>
 #include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>
 #include <services/RenderServices.h>
@@ -18,6 +19,10 @@
 #include <orvane/INode.h>
 #include <orvane/builtin/Mtl.h>
 #include <orvane/builtin/MtlLib.h>
+#include <orvane/services/Render.h>
+#include <pixmor/Bitmap.h>
+#include <pixmor/BitmapInfo.h>
+#include <pixmor/BitmapManager.h>
 #include <tessal/Box3.h>
 
 #include <string>
@@ -84,6 +89,83 @@ TEST(AppCommands, TheHeldPointerComesBackThroughTheGivenWord)
     EXPECT_EQ(0, ip.ExecuteInterfaceCommand(0x11002, nullptr, nullptr, nullptr, 0, 0, 0));
     EXPECT_EQ(0, ip.ExecuteInterfaceCommand(12345, &word, nullptr, nullptr, 1, 2, 3));
     ip.ExecuteInterfaceCommand(0x11001, nullptr, nullptr, nullptr, 0, 0, 0);
+}
+
+// ---- a material's stamp image and a map rendered into a bitmap ----
+
+// The editor's map render paints its bitmap one colour and notes the size
+// and w it got; its stamp image notes what it was handed.
+class MapRenderingEditor : public MtlEditorServices, public ModeServices {
+  public:
+    MapRenderingEditor()
+    {
+        InstallMtlEditorServices(this);
+        InstallModeServices(this);
+    }
+    ~MapRenderingEditor() override
+    {
+        InstallMtlEditorServices(nullptr);
+        InstallModeServices(nullptr);
+    }
+    TimeValue CmdGetTime() override { return 160; }
+    BOOL RenderTexmapToBitmap(HWND, Texmap*, Bitmap* bitmap, float scale, BOOL filter, BOOL display, TimeValue t,
+                              const char*, float w, BOOL) override
+    {
+        log.push_back("map " + std::to_string(bitmap->Width()) + "x" + std::to_string(bitmap->Height()) + " scale " +
+                      std::to_string(int(scale)) + " filter " + std::to_string(filter) + " display " +
+                      std::to_string(display) + " t " + std::to_string(t) + " w " + std::to_string(int(w)));
+        const BMM_Color_64 colour{0x1010, 0x2020, 0x3030, 0xFFFF};
+        for (int y = 0; y < bitmap->Height(); ++y)
+            for (int x = 0; x < bitmap->Width(); ++x)
+                bitmap->PutPixels(x, y, 1, &colour);
+        return TRUE;
+    }
+    int MtlEditorStampImage(MtlBase*, TimeValue t, void* a, void* b, RendProgressCallback* progress) override
+    {
+        log.push_back("stamp t " + std::to_string(t) + (a && b && progress ? " with values" : " missing"));
+        return 5;
+    }
+
+    std::vector<std::string> log;
+};
+
+Bitmap* NewBitmap(int width, int height)
+{
+    BitmapInfo info;
+    info.SetWidth(width);
+    info.SetHeight(height);
+    return TheManager->Create(&info);
+}
+
+// Code 4 renders at the size asked (the target's own when 0) and copies
+// into the target; without a map or a target nothing renders.  Code 3
+// stamps unless a render is busy or the second value is missing.
+TEST(AppCommands, AMapRendersIntoTheTargetAndAStampWaitsForRendering)
+{
+    MapRenderingEditor editor;
+    Interface& ip = GetApplicationInterface();
+    Bitmap* target = NewBitmap(8, 4);
+    ASSERT_NE(nullptr, target);
+    int map = 0, filter = 0;
+    Texmap* texmap = reinterpret_cast<Texmap*>(&map);
+    EXPECT_EQ(1, ip.ExecuteInterfaceCommand(4, texmap, nullptr, target, 7, 0, 0));
+    EXPECT_EQ(1, ip.ExecuteInterfaceCommand(4, texmap, &filter, target, 0, 2, 2));
+    EXPECT_EQ(0, ip.ExecuteInterfaceCommand(4, texmap, nullptr, nullptr, 0, 0, 0));
+    EXPECT_EQ(0, ip.ExecuteInterfaceCommand(4, nullptr, nullptr, target, 0, 0, 0));
+    BMM_Color_64 corner{};
+    ASSERT_TRUE(target->GetPixels(7, 3, 1, &corner));
+    EXPECT_EQ(0x2020, corner.g);
+    target->DeleteThis();
+
+    int a = 0, b = 0;
+    EXPECT_EQ(5, ip.ExecuteInterfaceCommand(3, texmap, &a, &b, 0, 0, 0));
+    EXPECT_EQ(0, ip.ExecuteInterfaceCommand(3, texmap, &a, nullptr, 0, 0, 0));
+    EnterRenderBusy();
+    EXPECT_EQ(0, ip.ExecuteInterfaceCommand(3, texmap, &a, &b, 0, 0, 0));
+    LeaveRenderBusy();
+    EXPECT_EQ((std::vector<std::string>{"map 8x4 scale 100 filter 0 display 0 t 160 w 7",
+                                        "map 2x2 scale 100 filter 1 display 0 t 160 w 0", "stamp t 160 with values"}),
+              editor.log);
 }
 
 // ---- the owners the positions hand on to ----

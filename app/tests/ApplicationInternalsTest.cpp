@@ -6,6 +6,7 @@
 #include <cmdpanel/CommandPanelTask.h>
 #include <services/AnimationServices.h>
 #include <services/CmdPanelServices.h>
+#include <services/FileServices.h>
 #include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>
 #include <services/RenderServices.h>
@@ -310,6 +311,8 @@ class Owners : public StatusServices, public ModeServices, public MtlEditorServi
         InstallMtlEditorServices(nullptr);
     }
     HWND StatusGetWindow() override { return window; }
+    void StatusSetListenerWindow(HWND listener) override { Note("listener", int(listener != nullptr)); }
+    HWND StatusGetPromptWindow() override { return prompt; }
     int MainToolbarGetRenderType() override { return renderType; }
     void MainToolbarSetRenderType(int type) override { Note("render type", renderType = type); }
     BOOL MainToolbarSetFlyout(int command, int entry) override
@@ -329,6 +332,7 @@ class Owners : public StatusServices, public ModeServices, public MtlEditorServi
     void Note(const std::string& what, int value) { log += what + " " + std::to_string(value) + "; "; }
 
     HWND window = reinterpret_cast<HWND>(0x5150);
+    HWND prompt = reinterpret_cast<HWND>(0x5160);
     int renderType = 0;
     int center = 0;
     int slot = 0;
@@ -350,6 +354,14 @@ TEST(AppInternals, ForwardingPositionsReachTheirOwners)
     Owners owners;
     const ForwardCase cases[] = {
         {"status window", [](IAppInternal& i) { return int(i.GetStatusPanelHwnd() != nullptr); }, 1, ""},
+        {"prompt window", [](IAppInternal& i) { return int(i.GetStatusPanelWindow() == HWND(0x5160)); }, 1, ""},
+        {"listener",
+         [](IAppInternal& i) {
+             i.SetListenerWindow(HWND(0x5170));
+             i.SetListenerWindow(nullptr);
+             return 0;
+         },
+         0, "listener 1; listener 0; "},
         {"render type", [](IAppInternal& i) { return i.SetRenderType(4); }, 4, "render type 4; "},
         {"centre", [](IAppInternal& i) { return i.SetCenterType(2); }, 2, "flyout 50009 2; centre 2; "},
         {"coordinate system",
@@ -387,7 +399,7 @@ TEST(AppInternals, ForwardingPositionsReachTheirOwners)
     EXPECT_EQ(FALSE, internals.IsRenderBusy());
 }
 
-// ---- render regions ----
+// ---- render regions and xref objects ----
 
 // The caller's records reach the region computation whole (pointer-sized
 // on every build): a region from the view's fractions, a blow-up of a
@@ -418,6 +430,39 @@ TEST(AppInternals, RenderRegionsAreComputedInTheCallersRecords)
 
     EXPECT_EQ(0, internals.ComputeRenderRegion(nullptr, &rend, nullptr, &rect));
     EXPECT_EQ(0, internals.ComputeRenderRegionEx(&blowup, nullptr, nullptr, &rect, FALSE));
+}
+
+// Makes one node per call for the file and tree it is given.
+class XRefMaker : public FileServices {
+  public:
+    XRefMaker() { InstallFileServices(this); }
+    ~XRefMaker() override { InstallFileServices(nullptr); }
+    void MakeXRefObjectsFromTree(const char* file, INode* node, INodeTab& made, BOOL proxy) override
+    {
+        seen = std::string(file) + (node == top ? " top" : " other") + (proxy ? " proxy" : "");
+        made.Append(1, &result);
+    }
+
+    INode* top = reinterpret_cast<INode*>(0x4400);
+    INode* result = reinterpret_cast<INode*>(0x4410);
+    std::string seen;
+};
+
+// The words are the file, the tree's top and the proxy flag; what the tree
+// made comes after what the caller's table held.
+TEST(AppInternals, XRefObjectsMadeFromATreeFollowTheCallersNodes)
+{
+    XRefMaker maker;
+    INodeTab nodes;
+    INode* held = reinterpret_cast<INode*>(0x4420);
+    nodes.Append(1, &held);
+    const char* file = "parts.lum";
+    GetApplicationInternals().MakeXRefObjects(reinterpret_cast<INT_PTR>(file), reinterpret_cast<INT_PTR>(maker.top),
+                                              nodes, 1);
+    EXPECT_EQ("parts.lum top proxy", maker.seen);
+    ASSERT_EQ(2, nodes.Count());
+    EXPECT_EQ(held, nodes[0]);
+    EXPECT_EQ(maker.result, nodes[1]);
 }
 
 // ---- the scripting help ----
