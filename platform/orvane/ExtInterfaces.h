@@ -10,6 +10,8 @@ class Texmap;
 class IRenderElement;
 class Point3;
 class INodeTab;
+class INode;
+class Modifier;
 
 typedef USHORT MtlID;
 
@@ -81,4 +83,20 @@ class IGridObject {
 
   protected:
     ~IGridObject() = default;
+};
+
+// The id of ISpaceWarpModifierMaker.
+const ULONG I_SPACEWARP_MODIFIER = 0x1013;
+
+// I_SPACEWARP_MODIFIER: a space-warp object's making of the world-space
+// modifier that binds a node to it.  Each bound node gets a modifier of its
+// own; a warp that does not answer binds nothing.
+class ISpaceWarpModifierMaker {
+  public:
+    // A new modifier that applies the warp of `warpNode` (the node the
+    // warp object belongs to); null when it makes none.
+    virtual Modifier* CreateWSMMod(INode* warpNode) = 0;
+
+  protected:
+    ~ISpaceWarpModifierMaker() = default;
 };
