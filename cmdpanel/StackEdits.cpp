@@ -90,7 +90,10 @@ class StackModifierRestore : public RestoreObj {
     }
     void PutBack()
     {
-        if (FindModifier(m_derived, m_modifier, m_index) >= 0)
+        // Already in its slot.  Another slot may hold the same modifier (an
+        // instance pasted or dropped into the same stack): that one is not
+        // this one's place.
+        if (m_index < m_derived->NumModifiers() && m_derived->GetModifier(m_index) == m_modifier)
             return;
         const int at = m_index <= m_derived->NumModifiers() ? m_index : m_derived->NumModifiers();
         auto* context = new ModContext(CopyOf(m_tm.get()).release(), CopyOf(m_box.get()).release());
