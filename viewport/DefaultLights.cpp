@@ -2,6 +2,9 @@
 
 #include <scene/LightRefs.h>
 
+#include <services/ModeServices.h>
+#include <services/RenderServices.h>
+
 #include <baskel/Assert.h>
 
 namespace {
@@ -26,13 +29,16 @@ int GetDefaultLights(DefaultLightDesc out[], int count, int useEnvironment, View
         DbgAssert(!"GetDefaultLights needs room for two lights");
         return 0;
     }
-    // FIXME: useEnvironment should take the render environment's light
-    // tint and level at the current time; until the render environment
-    // answers them, every default light is white at intensity 1.
-    (void)useEnvironment;
+    DefaultLightDesc lit;
+    if (useEnvironment) {
+        const TimeValue t = CmdGetTime();
+        Interval valid = FOREVER;
+        lit.color = GetEnvironmentLightTint(t, valid);
+        lit.intensity = GetEnvironmentLightLevel(t, valid);
+    }
     const int lights = vp && vp->oneDefaultLight ? 1 : 2;
     for (int i = 0; i < lights; ++i)
-        out[i] = DefaultLightDesc();
+        out[i] = lit;
     if (lights == 1) {
         out[0].type = kGWLightDirectional;
         out[0].overshoot = 1;

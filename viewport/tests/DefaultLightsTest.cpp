@@ -1,8 +1,11 @@
-// The default lights: two far lights or one at the viewer, and when a
-// viewport's graphics window gets them.
+// The default lights: two far lights or one at the viewer, lit as the render
+// environment asks, and when a viewport's graphics window gets them.
 #include <viewport/DefaultLights.h>
 
 #include <scene/Scene.h>
+
+#include <services/ModeServices.h>
+#include <services/RenderServices.h>
 
 #include <orvane/INode.h>
 
@@ -84,6 +87,45 @@ TEST(DefaultLightsTest, TwoFarLightsOrOneAtTheViewer)
     EXPECT_EQ(GetDefaultLights(desc, 1, 1, nullptr, 0), 0);
     EXPECT_EQ(g_defaultLightsAsserts, 1);
     SetAssertHook(previous);
+}
+
+// The environment's light tint and level, and the time they were asked at.
+class TintedEnvironment : public RenderServices {
+  public:
+    Point3 GetEnvironmentLightTint(TimeValue t, Interval&) override
+    {
+        askedAt = t;
+        return Point3(0.5f, 0.25f, 1.0f);
+    }
+    float GetEnvironmentLightLevel(TimeValue, Interval&) override { return 2.0f; }
+    TimeValue askedAt = -1;
+};
+
+class AtFrameTen : public ModeServices {
+  public:
+    TimeValue CmdGetTime() override { return 1600; }
+};
+
+TEST(DefaultLightsTest, TheEnvironmentTintsThemAtTheCurrentTimeWhenAsked)
+{
+    TintedEnvironment environment;
+    AtFrameTen modes;
+    InstallRenderServices(&environment);
+    InstallModeServices(&modes);
+    DefaultLightDesc desc[2];
+    ASSERT_EQ(2, GetDefaultLights(desc, 2, 1, nullptr, 0));
+    EXPECT_EQ(1600, environment.askedAt);
+    for (const DefaultLightDesc& light : desc) {
+        EXPECT_EQ(Point3(0.5f, 0.25f, 1.0f), light.color);
+        EXPECT_FLOAT_EQ(2.0f, light.intensity);
+    }
+    environment.askedAt = -1;
+    ASSERT_EQ(2, GetDefaultLights(desc, 2, 0, nullptr, 0));
+    EXPECT_EQ(-1, environment.askedAt);
+    EXPECT_EQ(Point3(1.0f, 1.0f, 1.0f), desc[1].color);
+    EXPECT_FLOAT_EQ(1.0f, desc[1].intensity);
+    InstallModeServices(nullptr);
+    InstallRenderServices(nullptr);
 }
 
 TEST(DefaultLightsTest, AViewportGetsThemUnlessTheSceneIsLitAndTheOptionIsOff)
