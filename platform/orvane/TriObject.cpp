@@ -9,7 +9,9 @@
 #include <drawsy/GraphicsWindow.h>
 
 #include <climits>
+#include <cstddef>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -136,8 +138,9 @@ const USHORT kDummyChunk = 0x5900;
 
 const size_t kVertBytes = 3 * 4;
 const size_t kFaceBytes = 5 * 4;
-// Records packed and written per Write call: bounds the scratch memory.
-const int kRecordsPerBlock = 4096;
+// Records written per Write call, and read per block: a block of either
+// kind stays within the chunk stream's buffer.
+const int kRecordsPerBlock = 2048;
 
 void PutVert(orvane::ByteWriter& w, const Point3& p)
 {
@@ -153,14 +156,6 @@ Point3 GetVert(orvane::ByteReader& r)
     return Point3(x, y, r.F32());
 }
 
-void PutFace(orvane::ByteWriter& w, const Face& f)
-{
-    for (DWORD v : f.v)
-        w.U32(v);
-    w.U32(f.smGroup);
-    w.U32(f.flags);
-}
-
 Face GetFace(orvane::ByteReader& r)
 {
     Face f;
@@ -171,19 +166,25 @@ Face GetFace(orvane::ByteReader& r)
     return f;
 }
 
-// Writes `count` records in blocks, packing each with `put(writer, i)`.
-template <typename Put> IOResult WriteRecords(ISave* isave, USHORT id, int count, Put put)
+// Vertices and faces lie in memory as the file holds them (little-endian
+// fields without padding), so their arrays are written as they are.
+static_assert(std::is_standard_layout<Point3>::value && sizeof(Point3) == kVertBytes, "a vertex is its file record");
+static_assert(std::is_standard_layout<Face>::value && sizeof(Face) == kFaceBytes && offsetof(Face, smGroup) == 12 &&
+                  offsetof(Face, flags) == 16,
+              "a face is its file record");
+
+// Writes `count` records of `size` bytes from `records` as one chunk, a
+// block at a time.
+IOResult WriteRecords(ISave* isave, USHORT id, const void* records, int count, size_t size)
 {
     isave->BeginChunk(id);
     IOResult result = IO_OK;
-    orvane::ByteWriter w;
+    const BYTE* bytes = static_cast<const BYTE*>(records);
     for (int first = 0; first < count && result == IO_OK; first += kRecordsPerBlock) {
-        w.Clear();
-        for (int i = first; i < count && i < first + kRecordsPerBlock; ++i)
-            put(w, i);
+        const int n = count - first < kRecordsPerBlock ? count - first : kRecordsPerBlock;
+        const ULONG length = static_cast<ULONG>(size_t(n) * size);
         ULONG written = 0;
-        const ULONG n = static_cast<ULONG>(w.Size());
-        if (isave->Write(w.Data(), n, &written) != IO_OK || written != n)
+        if (isave->Write(bytes + size_t(first) * size, length, &written) != IO_OK || written != length)
             result = IO_ERROR;
     }
     isave->EndChunk();
@@ -279,12 +280,10 @@ int TriObject::Save(ISave* isave)
     if (WriteBytesChunk(isave, kMeshCountsChunk, counts) != IO_OK)
         return IO_ERROR;
     if (mesh.getNumVerts() > 0 &&
-        WriteRecords(isave, kMeshVertsChunk, mesh.getNumVerts(),
-                     [this](orvane::ByteWriter& w, int i) { PutVert(w, mesh.verts()[i]); }) != IO_OK)
+        WriteRecords(isave, kMeshVertsChunk, mesh.verts(), mesh.getNumVerts(), kVertBytes) != IO_OK)
         return IO_ERROR;
     if (mesh.getNumFaces() > 0 &&
-        WriteRecords(isave, kMeshFacesChunk, mesh.getNumFaces(),
-                     [this](orvane::ByteWriter& w, int i) { PutFace(w, mesh.faces()[i]); }) != IO_OK)
+        WriteRecords(isave, kMeshFacesChunk, mesh.faces(), mesh.getNumFaces(), kFaceBytes) != IO_OK)
         return IO_ERROR;
     return IO_OK;
 }
