@@ -67,7 +67,7 @@ class Payload {
     {
         const BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
                                static_cast<BYTE>(value >> 24)};
-        return Append(bytes, sizeof bytes);
+        return Append(bytes);
     }
     Payload& Float(float value)
     {
@@ -79,18 +79,21 @@ class Payload {
     Payload& Short(WORD value)
     {
         const BYTE bytes[2] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8)};
-        return Append(bytes, sizeof bytes);
+        return Append(bytes);
     }
     const BYTE* Data() const { return m_bytes; }
     size_t Size() const { return m_size; }
 
   private:
-    Payload& Append(const BYTE* bytes, size_t count)
+    // A field of `count` bytes, a size known here, so that its copy is a
+    // move or two rather than a call.
+    template <size_t count> Payload& Append(const BYTE (&bytes)[count])
     {
         DbgAssert(m_size + count <= kCapacity);
-        const size_t taken = std::min(count, kCapacity - m_size);
-        std::memcpy(m_bytes + m_size, bytes, taken);
-        m_size += taken;
+        if (m_size + count <= kCapacity) {
+            std::memcpy(m_bytes + m_size, bytes, count);
+            m_size += count;
+        }
         return *this;
     }
 
