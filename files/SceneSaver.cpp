@@ -90,7 +90,8 @@ int SceneSaver::CloseWriteStream()
     return flushed ? kStreamError : 0;
 }
 
-void SceneSaver::WriteHeaderBytes(const void* bytes, DWORD count)
+// Inline, so that a chunk header's copy is one of a known size.
+inline void SceneSaver::WriteHeaderBytes(const void* bytes, DWORD count)
 {
     DWORD written = 0;
     if (m_chunkStream.Write(bytes, count, &written) != 0 || written != count) {
