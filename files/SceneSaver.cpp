@@ -216,9 +216,21 @@ IOResult SceneSaver::WriteWideString(const wchar_t* str)
 
 IOResult SceneSaver::WriteWideFromNarrow(const char* str)
 {
+    if (!str || !*str)
+        return IO_OK;
     // Converted as WStr converts, into the saver's own buffer: a save
-    // writes a name or two per node.
-    const int units = str && *str ? MultiByteToWideChar(CP_ACP, 0, str, -1, nullptr, 0) : 0;
+    // writes a name or two per node.  Every code page a system can have
+    // as its own reads the bytes below 0x80 as the same characters, so a
+    // name of those alone is widened here, without the system's two calls.
+    m_wide.clear();
+    const char* c = str;
+    for (; *c && static_cast<unsigned char>(*c) < 0x80; ++c)
+        m_wide.push_back(static_cast<wchar_t>(*c));
+    if (!*c) {
+        ULONG written = 0;
+        return Write(m_wide.data(), static_cast<ULONG>(m_wide.size() * sizeof(wchar_t)), &written);
+    }
+    const int units = MultiByteToWideChar(CP_ACP, 0, str, -1, nullptr, 0);
     if (units <= 1)
         return IO_OK;
     m_wide.resize(static_cast<size_t>(units));

@@ -42,6 +42,20 @@ void WriteChunk(SceneSaver& saver, USHORT id, const std::function<void()>& body)
     saver.EndChunk();
 }
 
+// A data chunk `id` holding `text` widened by the system's own conversion.
+Bytes SystemWidenedChunk(USHORT id, const char* text)
+{
+    wchar_t wide[64] = {};
+    const int units = MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 64) - 1;
+    const DWORD length = 6 + 2 * units;
+    Bytes bytes = {BYTE(id), BYTE(id >> 8), BYTE(length), BYTE(length >> 8), 0, 0};
+    for (int i = 0; i < units; ++i) {
+        bytes.push_back(BYTE(wide[i]));
+        bytes.push_back(BYTE(wide[i] >> 8));
+    }
+    return bytes;
+}
+
 class AssertWatch {
   public:
     AssertWatch() : m_previous(SetAssertHook([](int, const char*) {})) { ResetAssertCount(); }
@@ -77,6 +91,17 @@ TEST(SceneSaver, WritesChunksOfTheExpectedSize)
         {"wide from narrow",
          [](SceneSaver& s) { WriteChunk(s, 0x10, [&] { s.WriteWideFromNarrow("ab"); }); },
          {0x10, 0, 10, 0, 0, 0, 'a', 0, 'b', 0}},
+        // Bytes past 0x7F, first or later in a name, are the system's to convert (a byte taken as
+        // its code point would get 0x80 and 0x8A wrong under the usual code pages).
+        {"wide from narrow past 0x7F",
+         [](SceneSaver& s) { WriteChunk(s, 0x10, [&] { s.WriteWideFromNarrow("Box\x80\xE9 01"); }); },
+         SystemWidenedChunk(0x10, "Box\x80\xE9 01")},
+        {"wide from narrow starting past 0x7F",
+         [](SceneSaver& s) { WriteChunk(s, 0x10, [&] { s.WriteWideFromNarrow("\x8At\xE9"); }); },
+         SystemWidenedChunk(0x10, "\x8At\xE9")},
+        {"wide from empty narrow",
+         [](SceneSaver& s) { WriteChunk(s, 0x10, [&] { s.WriteWideFromNarrow(""); }); },
+         {0x10, 0, 6, 0, 0, 0}},
         {"narrow from wide",
          [](SceneSaver& s) { WriteChunk(s, 0x10, [&] { s.WriteNarrowFromWide(L"ab"); }); },
          {0x10, 0, 8, 0, 0, 0, 'a', 'b'}},
