@@ -149,10 +149,16 @@ HWND MakeTypeInMain()
                            wc.hInstance, nullptr);
 }
 
+// Dispatches what the fields posted.  The tests send their mouse input;
+// mouse messages in the queue come from the display's real pointer, which
+// other programs on the display move, and a spinner holding the capture
+// would take them for the drag: they are dropped.
 void PumpTypeIn()
 {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
+            continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
