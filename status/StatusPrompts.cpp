@@ -3,14 +3,25 @@
 
 #include <orvane/controls/CustCtrl.h>
 
+#include <cstring>
+#include <string>
+
 void StatusPanel::SetPromptText(const char* text)
 {
     ICustStatus* field = m_lower ? m_lower->GetICustStatus(statusids::kPromptField) : nullptr;
     if (!field)
         return;
-    field->SetText(text ? text : "");
-    field->Repaint();
-    UpdateWindow(field->GetHwnd());
+    // A text already shown is not written again (a push over the same
+    // prompt, a pop back to it): only what is still to be painted is.
+    HWND window = field->GetHwnd();
+    const char* shown = text ? text : "";
+    std::string current(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    GetWindowTextA(window, current.data(), static_cast<int>(current.size()));
+    if (std::strcmp(current.c_str(), shown) != 0) {
+        field->SetText(shown);
+        field->Repaint();
+    }
+    UpdateWindow(window);
 }
 
 void StatusPanel::EndTempPrompt()

@@ -6,7 +6,8 @@
 //   - the same move where the fields already show that point (a text equal
 //     but for case is kept, so nothing repaints);
 //   - CheckForInterrupt with no poll due, beside reading an atomic word;
-//   - a prompt push and pop, beside setting the prompt field's text alone.
+//   - a prompt push and pop, beside setting the prompt field's text alone,
+//     and a push and pop of the prompt already shown (nothing to paint).
 // Prints microseconds per call; asserts nothing.
 //   statusbar_bench [repeats]   (default 5)
 #include <bench/BenchTiming.h>
@@ -108,12 +109,19 @@ int main(int argc, char** argv)
             panel->PushPrompt("Click and drag to select and move objects");
             panel->PopPrompt();
         });
+        panel->PushPrompt("Select objects");
+        const double samePushPop = TimeSteps(kPrompts, [&](int) {
+            panel->PushPrompt("Select objects");
+            panel->PopPrompt();
+        });
+        panel->PopPrompt();
         std::printf("run %d: cursor move %.2f (still point %.2f; ignored message %.2f)\n", r + 1, Microseconds(moving),
                     Microseconds(still), Microseconds(ignored));
         std::printf("       CheckForInterrupt %.4f (%.0f calls/s; atomic read %.4f)%s\n", Microseconds(checking),
                     1.0 / (checking / kMicrosecondsPerMillisecond), Microseconds(reading), seen ? " !" : "");
         std::printf("       prompt push and pop %.2f (%.0f pairs/s; prompt text alone %.2f)\n", Microseconds(pushPop),
                     1.0 / (pushPop / kMicrosecondsPerMillisecond), Microseconds(fieldOnly));
+        std::printf("       push and pop of the prompt shown %.2f\n", Microseconds(samePushPop));
     }
     DestroyWindow(main);
     return 0;

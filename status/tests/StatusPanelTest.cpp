@@ -344,6 +344,25 @@ TEST_F(StatusPanelTest, TheCursorReadoutEmptiesOffTheViewportsAndWaitsWhileSuspe
     SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_editProc));
 }
 
+TEST_F(StatusPanelTest, APromptAlreadyShownIsNotWrittenAgain)
+{
+    HWND field = panel->Toolbar(1)->GetItemHwnd(kPromptField);
+    ASSERT_TRUE(field);
+    panel->PushPrompt("Pick a node");
+    s_setTexts = 0;
+    s_editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingSetTextProc)));
+    panel->PushPrompt("Pick a node");
+    panel->PopPrompt();
+    panel->ReplacePrompt("Pick a node");
+    EXPECT_EQ(s_setTexts, 0);
+    panel->PushPrompt("Pick a face");
+    panel->PopPrompt();
+    EXPECT_EQ(s_setTexts, 2);
+    EXPECT_EQ(panel->FieldText(kPromptField), "Pick a node");
+    SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_editProc));
+}
+
 bool Shown(HWND window)
 {
     return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
