@@ -3,6 +3,7 @@
 // by its own table and reports what they answered.
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,32 @@ TEST(InterfaceRun, AnAutorunScriptSetsTheSelectionTypeThroughKivOps)
     EXPECT_EQ(0, program.Wait());
     EXPECT_EQ("AutoCross=1 AutoCrossDir=1\n", ConfigParserValues(ini, "Performance", "AutoCross AutoCrossDir"))
         << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+}
+
+// A plug-in renders the active view's frame through the current renderer
+// (the test renderer, the default class) at the render settings' size
+// (640 x 480 after a reset) into a PNG file, which ImageMagick reads back
+// on the host: the test renderer's picture runs from black at the top left
+// to full red and green at the bottom right.
+TEST(InterfaceRun, APluginRendersAFrameThroughTheRenderSettingsIntoAPicture)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo TestRenderer.dlo InterfaceProbe.gup");
+    const std::wstring picture = program.File(L"frame.png");
+    ASSERT_TRUE(program.Start(L"", L"", L"LUMO_INTERFACE_RENDER=" + picture));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(nullptr, window);
+    const std::string answered = ReportOnceWritten(picture + L".txt");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.Wait());
+    ASSERT_EQ("1,1,1\n", answered) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+    runtest::HostFolder host("lumo-render");
+    ASSERT_TRUE(CopyFileW(picture.c_str(), host.File(L"frame.png").c_str(), FALSE));
+    RunLinuxShell("convert png:" + host.Unix("frame.png") +
+                  " -format '%m %w %h %[fx:p{0,0}.r] %[fx:p{0,0}.g] %[fx:p{639,479}.r] %[fx:p{639,479}.g]' info: > " +
+                  host.Unix("seen.txt") + " 2>&1");
+    EXPECT_EQ("PNG 640 480 0 0 1 1", lumotest::ReadFileBytes(host.File(L"seen.txt")));
 }
 
 } // namespace

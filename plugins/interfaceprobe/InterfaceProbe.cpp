@@ -1,7 +1,10 @@
 // Calls a dozen positions of the application interface the way a plug-in
 // compiled against the core's declaration does, once the program has
 // started its global utilities, and writes one "position answer" line per
-// call to the file LUMO_INTERFACE_REPORT names.
+// call to the file LUMO_INTERFACE_REPORT names.  With LUMO_INTERFACE_RENDER
+// it renders the active view's current frame through the current renderer
+// at the render settings' output size into that picture file instead, and
+// writes what the render and the write answered beside it (".txt").
 #include <ombra/Ombra.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/CoreInterface.h>
@@ -17,7 +20,10 @@
 #include <orvane/services/DefaultLight.h>
 #include <orvane/services/NameMaker.h>
 #include <orvane/services/ViewportDisplay.h>
+#include <orvane/services/Render.h>
+#include <pixmor/Bitmap.h>
 #include <pixmor/BitmapInfo.h>
+#include <pixmor/BitmapManager.h>
 
 #include <windows.h>
 #include <propidl.h>
@@ -339,21 +345,65 @@ std::string InternalsReport(IAppInternal* internals)
     return out;
 }
 
+// "opened,rendered,written" for a frame of the active view rendered into
+// the picture file `path`.
+std::string RenderFrameToFile(Interface* ip, const char* path)
+{
+    const int width = ip->GetRendWidth();
+    const int height = ip->GetRendHeight();
+    ViewExp* view = ip->GetActiveViewExp();
+    const int opened = ip->OpenCurRenderer(nullptr, view, RENDTYPE_NORMAL, width, height);
+    int rendered = 0;
+    BOOL written = FALSE;
+    if (opened) {
+        BitmapInfo info;
+        info.SetWidth(width);
+        info.SetHeight(height);
+        info.SetType(kBitmapTypeRGBA64);
+        info.SetFlags(kBitmapFlagAlpha);
+        Bitmap* bitmap = TheManager ? TheManager->Create(&info) : nullptr;
+        if (bitmap) {
+            FrameRendParams frame;
+            rendered = ip->CurRendererRenderFrame(ip->GetTime(), bitmap, frame, ip->GetMainWindow(), nullptr, nullptr);
+            BitmapInfo output;
+            output.SetName(path);
+            if (bitmap->OpenOutput(&output)) {
+                written = bitmap->Write(&output);
+                bitmap->Close(&output);
+            }
+            bitmap->DeleteThis();
+        }
+        ip->CloseCurRenderer();
+    }
+    ip->ReleaseViewExp(view);
+    return std::to_string(opened) + "," + std::to_string(rendered) + "," + std::to_string(written) + "\n";
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+}
+
 class InterfaceProbe final : public GUP {
   public:
     DWORD Start() override
     {
         char path[MAX_PATH] = "";
+        if (GetEnvironmentVariableA("LUMO_INTERFACE_RENDER", path, MAX_PATH)) {
+            Interface* ip = GetCOREInterface();
+            WriteText(std::string(path) + ".txt", ip ? RenderFrameToFile(ip, path) : std::string("no interface\n"));
+            return kGUPNoKeep;
+        }
         if (!GetEnvironmentVariableA("LUMO_INTERFACE_REPORT", path, MAX_PATH))
             return kGUPNoKeep;
         Interface* ip = GetCOREInterface();
         std::string text = ip ? Report(ip) : std::string("no interface\n");
         if (IAppInternal* internals = GetIAppInternal())
             text += InternalsReport(internals);
-        if (FILE* file = std::fopen(path, "wb")) {
-            std::fwrite(text.data(), 1, text.size(), file);
-            std::fclose(file);
-        }
+        WriteText(path, text);
         return kGUPNoKeep;
     }
     void Stop() override {}
