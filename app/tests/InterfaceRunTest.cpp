@@ -223,6 +223,25 @@ TEST(InterfaceRun, AnAutorunScriptSetsTheSelectionTypeThroughKivOps)
         << lumotest::ReadFileBytes(program.File(L"lumo.log"));
 }
 
+// A plug-in opens the select-by-name dialog with its own filter: the real
+// dialog is made and asks the filter for the box it lists; OK hands the
+// selected box to the filter's own procedure and answers 1, Cancel 0.
+TEST(InterfaceRun, APluginsFilterTakesTheNodesChosenInTheSelectByNameDialog)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo InterfaceProbe.gup");
+    const std::wstring report = program.File(L"select.txt");
+    ASSERT_TRUE(program.Start(L"", L"1,2", L"LUMO_INTERFACE_SELECT=" + report));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(nullptr, window);
+    const std::string answered = ReportOnceWritten(report);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ("64 1 0 2 1\n", answered) << program.Transcript();
+    EXPECT_EQ("1||#494\n1||#494\n", program.Transcript());
+}
+
 // A plug-in renders the active view's frame through the current renderer
 // (the test renderer, the default class) at the render settings' size
 // (640 x 480 after a reset) into a PNG file, which ImageMagick reads back

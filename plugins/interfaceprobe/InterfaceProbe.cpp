@@ -4,10 +4,13 @@
 // call to the file LUMO_INTERFACE_REPORT names.  With LUMO_INTERFACE_RENDER
 // it renders the active view's current frame through the current renderer
 // at the render settings' output size into that picture file instead, and
-// writes what the render and the write answered beside it (".txt").
+// writes what the render and the write answered beside it (".txt").  With
+// LUMO_INTERFACE_SELECT it opens the select-by-name dialog with a filter of
+// its own twice and writes what each answered.
 #include <ombra/Ombra.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/HitByNameDlg.h>
 #include <orvane/ExclList.h>
 #include <orvane/IAppInternal.h>
 #include <drawsy/GraphicsWindow.h>
@@ -387,6 +390,41 @@ void WriteText(const std::string& path, const std::string& text)
     }
 }
 
+// A plug-in's own filter for the select-by-name dialog: it counts the
+// nodes the dialog offers it and takes the chosen ones itself.
+class ProbeSelectFilter final : public SelectByNameFilter {
+  public:
+    const char* Title() override { return "Probe Pick"; }
+    BOOL UseFilter() override { return TRUE; }
+    BOOL Filter(INode*) override
+    {
+        ++offered;
+        return TRUE;
+    }
+    BOOL UseProcedure() override { return TRUE; }
+    void Procedure(Tab<INode*>& nodes) override { chosen += nodes.Count(); }
+
+    int offered = 0;
+    int chosen = 0;
+};
+
+// "64 first second offered chosen": what two select-by-name dialogs with
+// the plug-in's filter answered over a scene of one selected box, how many
+// nodes they offered the filter and how many it was handed.
+std::string SelectByNameReport(Interface* ip)
+{
+    Object* box = static_cast<Object*>(ip->CreateInstance(GEOMOBJECT_CLASS_ID, kTestBoxClass));
+    INode* node = box ? ip->CreateObjectNode(box) : nullptr;
+    if (!node)
+        return "no box\n";
+    ip->SelectSceneNode(node, TRUE);
+    ProbeSelectFilter filter;
+    const int first = ip->DoSelectByNameDialog(&filter);
+    const int second = ip->DoSelectByNameDialog(&filter);
+    return "64 " + std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(filter.offered) + " " +
+           std::to_string(filter.chosen) + "\n";
+}
+
 class InterfaceProbe final : public GUP {
   public:
     DWORD Start() override
@@ -395,6 +433,11 @@ class InterfaceProbe final : public GUP {
         if (GetEnvironmentVariableA("LUMO_INTERFACE_RENDER", path, MAX_PATH)) {
             Interface* ip = GetCOREInterface();
             WriteText(std::string(path) + ".txt", ip ? RenderFrameToFile(ip, path) : std::string("no interface\n"));
+            return kGUPNoKeep;
+        }
+        if (GetEnvironmentVariableA("LUMO_INTERFACE_SELECT", path, MAX_PATH)) {
+            Interface* ip = GetCOREInterface();
+            WriteText(path, ip ? SelectByNameReport(ip) : std::string("no interface\n"));
             return kGUPNoKeep;
         }
         if (!GetEnvironmentVariableA("LUMO_INTERFACE_REPORT", path, MAX_PATH))
