@@ -227,13 +227,25 @@ bool Interpreter::TryAssignment()
 bool Interpreter::TryCommandForm()
 {
     // A command word followed directly by a bare word or literal, with no
-    // operator in between: "set animate on", "unhide objects", "print 3".
+    // operator in between: "set animate on", "unhide objects", "print 3";
+    // keyword arguments may follow ("copy $Box01 name:\"Copy\"").
     if (Peek().kind != Tok::Ident || Peek(1).kind == Tok::End || (Peek(1).kind == Tok::Punct && !IsPunct("[", 1))) {
         return false;
     }
     std::string command = m_toks[m_pos++].text;
     std::vector<Value> args;
+    std::vector<KeywordArg> keywords;
     while (Peek().kind != Tok::End) {
+        // "name:value" is a keyword argument, as in a call with parentheses
+        // ("copy $Box01 name:\"Copy\"").
+        if (Peek().kind == Tok::Ident && IsPunct(":", 1)) {
+            KeywordArg kw;
+            kw.name = m_toks[m_pos].text;
+            m_pos += 2;
+            kw.value = Postfix();
+            keywords.push_back(kw);
+            continue;
+        }
         // A bare word is a variable's value when one exists by that name,
         // else a name literal (the "animate", "on" of "set animate on").
         if (Peek().kind == Tok::Ident && !IsPunct("(", 1) && !IsPunct(".", 1)) {
@@ -244,7 +256,7 @@ bool Interpreter::TryCommandForm()
         }
         args.push_back(Postfix());
     }
-    Call("", command, args, {});
+    Call("", command, args, keywords);
     return true;
 }
 

@@ -103,11 +103,16 @@ std::vector<FakeNode*> FakeScene::Targets(const Value& target)
 }
 
 CallStatus FakeScene::Call(const std::string& iface, const std::string& fn, const std::vector<Value>& args,
-                           const std::vector<quenta::KeywordArg>&, Value& result, std::string& error)
+                           const std::vector<quenta::KeywordArg>& keywords, Value& result, std::string& error)
 {
     std::string i = Lower(iface);
     std::string f = Lower(fn);
     if (i.empty()) {
+        lastKeywords.clear();
+        for (const quenta::KeywordArg& kw : keywords) {
+            const bool isBool = kw.value.type == ValueType::Bool;
+            lastKeywords.push_back(kw.name + "=" + (isBool ? (kw.value.flag ? "true" : "false") : kw.value.text));
+        }
         return SceneCall(f, args, error);
     }
     if (i == "statuspanel" && f == "setvisible" && args.size() == 1 && args[0].type == ValueType::Bool) {

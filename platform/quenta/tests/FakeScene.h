@@ -41,6 +41,8 @@ class FakeScene : public quenta::IScriptHost {
     std::vector<std::string> savedFiles;
     bool statusPanelVisible = true;
     int rollupThreshold = 30;
+    // The keyword arguments of the last scene call, "name=value" each.
+    std::vector<std::string> lastKeywords;
 
     bool SameState(const FakeScene& other, std::string& why) const;
 

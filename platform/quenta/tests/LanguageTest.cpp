@@ -123,6 +123,27 @@ TEST(QuentaLanguage, KivExceptionFromAnotherModuleBecomesAScriptError)
     quenta::QuentaSetHost(nullptr);
 }
 
+TEST(QuentaLanguage, TheCommandFormTakesKeywordArgumentsAsACallWithParenthesesDoes)
+{
+    FakeScene scene;
+    quenta::QuentaSetHost(&scene);
+    const struct {
+        const char* line;
+        std::vector<std::string> keywords;
+    } cases[] = {
+        {"selectMore $Box01 name:\"Copy\" isSelected:true", {"name=Copy", "isSelected=true"}},
+        {"selectMore($Box01, name:\"Copy\", isSelected:true)", {"name=Copy", "isSelected=true"}},
+        {"selectMore $Box01", {}},
+    };
+    for (const auto& c : cases) {
+        scene.lastKeywords = {"unset"};
+        RunResult r = RunQuenta(c.line);
+        EXPECT_EQ(0, r.status) << c.line << ": " << r.text;
+        EXPECT_EQ(c.keywords, scene.lastKeywords) << c.line;
+    }
+    quenta::QuentaSetHost(nullptr);
+}
+
 TEST(QuentaLanguage, ProgramRunsSwallowErrors)
 {
     std::string error;
