@@ -112,16 +112,21 @@ void TimeNamingAsTheSceneGrows(RootNode* root, int count)
             EnumSceneNodes(GetScene(), &walk, TRUE, FALSE);
             free += walk.SmallestFree();
         });
+        // Only the naming is timed; the named node joins untimed.
         CStr name;
-        const double indexed = TimeSteps(kNamesPerStep, [&](int i) {
-            name = kBases[i % kBaseCount];
-            MakeNodeNameUnique(name);
+        double indexed = 0.0;
+        for (int i = 0; i < kNamesPerStep; ++i) {
+            indexed += TimeSteps(1, [&](int) {
+                name = kBases[i % kBaseCount];
+                MakeNodeNameUnique(name);
+            });
             Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
             node->SetNodeNameRaw(name.data());
             root->AddChild(node, -1);
-        });
+        }
+        indexed /= kNamesPerStep;
         made = root->NumberOfChildren();
-        std::printf("  %-14d %22.3f %22.3f %10.3f\n", made, walked * kMicrosecondsPerMs,
+        std::printf("  %-14d %22.3f %22.3f %10.4f\n", made, walked * kMicrosecondsPerMs,
                     indexed * kMicrosecondsPerMs, walked > 0.0 ? indexed / walked : 0.0);
         if (free < 0)
             std::printf("?");
