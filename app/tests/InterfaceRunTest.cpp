@@ -52,18 +52,34 @@ std::string ConfigParserValues(const std::wstring& ini, const std::string& secti
     return out;
 }
 
+// Starts the copy with `environment` (the probe's switch) and the scripted
+// `answers`, waits for the probe's `report` and closes the program; what
+// the report holds, "" when the run went wrong.
+std::string RunProbe(ProgramCopy& program, const std::wstring& environment, const std::wstring& report,
+                     const std::wstring& answers = L"")
+{
+    if (!program.Start(L"", answers, environment)) {
+        ADD_FAILURE() << "the copy did not start";
+        return "";
+    }
+    HWND window = program.WaitForMainWindow();
+    if (!window) {
+        ADD_FAILURE() << "no main window: " << program.Transcript();
+        return "";
+    }
+    const std::string answered = ReportOnceWritten(report);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.Wait());
+    return answered;
+}
+
 TEST(InterfaceRun, APluginReachesThePositionsThroughItsOwnTable)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", L"TestPlugins.dlo InterfaceProbe.gup");
     const std::wstring report = program.File(L"interface.txt");
-    ASSERT_TRUE(program.Start(L"", L"", L"LUMO_INTERFACE_REPORT=" + report));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_NE(nullptr, window);
-    const std::string answered = ReportOnceWritten(report);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
+    const std::string answered = RunProbe(program, L"LUMO_INTERFACE_REPORT=" + report, report);
     // Position, answer: 1 for "as expected" where the answer is a pointer.
     EXPECT_EQ("1 1\n"   // GetInterface (0, 4): the object itself
               "33 1\n"  // GetThisInterface
@@ -232,12 +248,7 @@ TEST(InterfaceRun, APluginsFilterTakesTheNodesChosenInTheSelectByNameDialog)
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", L"TestPlugins.dlo InterfaceProbe.gup");
     const std::wstring report = program.File(L"select.txt");
-    ASSERT_TRUE(program.Start(L"", L"1,2", L"LUMO_INTERFACE_SELECT=" + report));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_NE(nullptr, window);
-    const std::string answered = ReportOnceWritten(report);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
+    const std::string answered = RunProbe(program, L"LUMO_INTERFACE_SELECT=" + report, report, L"1,2");
     EXPECT_EQ("64 1 0 2 1\n", answered) << program.Transcript();
     EXPECT_EQ("1||#494\n1||#494\n", program.Transcript());
 }
@@ -253,12 +264,7 @@ TEST(InterfaceRun, APluginRendersAFrameThroughTheRenderSettingsIntoAPicture)
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", L"TestPlugins.dlo TestRenderer.dlo InterfaceProbe.gup");
     const std::wstring picture = program.File(L"frame.png");
-    ASSERT_TRUE(program.Start(L"", L"", L"LUMO_INTERFACE_RENDER=" + picture));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_NE(nullptr, window);
-    const std::string answered = ReportOnceWritten(picture + L".txt");
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, program.Wait());
+    const std::string answered = RunProbe(program, L"LUMO_INTERFACE_RENDER=" + picture, picture + L".txt");
     ASSERT_EQ("1,1,1\n", answered) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
     runtest::HostFolder host("lumo-render");
     ASSERT_TRUE(CopyFileW(picture.c_str(), host.File(L"frame.png").c_str(), FALSE));
