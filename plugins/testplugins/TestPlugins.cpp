@@ -1,8 +1,10 @@
 // The team's test plug-in library: the two classes start-up requires, the
-// test box (TestBox.h), the test modifier (TestBend.h), a material, a grid helper (TestGrid.h), a light
-// (TestLight.h), a camera (TestCamera.h), a manipulator class (TestManip.h), a space warp (TestWarp.h), an object snap (TestSnap.h) and a transform controller
-// (TestControl.h).  Its class
-// list resource (TestPlugins.rc) lists the same classes in the same order.
+// test box (TestBox.h), the test modifier (TestBend.h), a material, a grid
+// helper (TestGrid.h), a light (TestLight.h), a camera (TestCamera.h), a
+// manipulator class (TestManip.h), a space warp and its binding
+// (TestWarp.h), an object snap (TestSnap.h) and a transform controller
+// (TestControl.h).  Its class list resource (TestPlugins.rc) lists the same
+// classes in the same order.
 #include "TestBend.h"
 #include "TestBox.h"
 #include "TestCamera.h"
@@ -88,9 +90,19 @@ TestDesc g_warp(WSM_OBJECT_CLASS_ID, TEST_WARP_CLASS, "Test Space Warp", "Test S
 TestDesc g_snap(OSNAP_CLASS_ID, TEST_SNAP_CLASS, "Test Snap", "Test Snaps");
 TestDesc g_control(CTRL_MATRIX3_CLASS_ID, TEST_CONTROL_CLASS, "Test Control", "");
 
-ClassDesc* const g_classes[] = {
-    &g_requiredMtlSide, &g_requiredService, &g_box,       &g_bend, GetTestMaterialDesc(), &g_grid,
-    &g_light,           &g_camera,          &g_sizeManip, &g_warp, &g_snap, &g_control};
+ClassDesc* const g_classes[] = {&g_requiredMtlSide,
+                                &g_requiredService,
+                                &g_box,
+                                &g_bend,
+                                GetTestMaterialDesc(),
+                                &g_grid,
+                                &g_light,
+                                &g_camera,
+                                &g_sizeManip,
+                                &g_warp,
+                                &g_snap,
+                                &g_control,
+                                GetTestWarpBindingDesc()};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace

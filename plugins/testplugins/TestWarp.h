@@ -1,13 +1,18 @@
 // The test plug-ins' space warp: drawn, sized and hit-tested as a test box,
 // it answers the space-warp super class, so the bind mode takes it as the
-// warp to bind objects to.
+// warp to bind objects to.  Each node bound to it gets a "Test Warp
+// Binding", a world-space modifier that leaves the geometry as it is.
 #pragma once
 
 #include "TestBox.h"
 
+#include <orvane/ExtInterfaces.h>
+#include <orvane/Object.h>
 #include <orvane/ids.h>
 
-class TestSpaceWarp : public TestBox {
+class ClassDesc;
+
+class TestSpaceWarp : public TestBox, public ISpaceWarpModifierMaker {
   public:
     SClass_ID SuperClassID() override { return WSM_OBJECT_CLASS_ID; }
     Class_ID ClassID() override;
@@ -16,4 +21,20 @@ class TestSpaceWarp : public TestBox {
     // A space warp is no mesh.
     int CanConvertToType(Class_ID cid) override { return Object::CanConvertToType(cid); }
     Object* ConvertToType(TimeValue t, Class_ID cid) override { return Object::ConvertToType(t, cid); }
+    void* GetInterface(ULONG id) override;
+    Modifier* CreateWSMMod(INode* warpNode) override;
 };
+
+// The world-space modifier a node bound to the test space warp gets.
+class TestWarpBinding : public Modifier {
+  public:
+    SClass_ID SuperClassID() override { return WSM_CLASS_ID; }
+    Class_ID ClassID() override;
+    void GetClassName(CStr& name) override { name = "Test Warp Binding"; }
+    CStr GetObjectName() override { return "Test Warp Binding"; }
+    RefTargetHandle Clone(RemapDir& remap) override;
+    void ModifyObject(TimeValue, ModContext&, ObjectState*, INode*) override {}
+};
+
+// The binding's class, kept out of the lists the user picks classes from.
+ClassDesc* GetTestWarpBindingDesc();

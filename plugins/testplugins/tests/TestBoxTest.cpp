@@ -1,5 +1,6 @@
 // The test box: what it draws into a real (headless) graphics window, what
-// its pick answers, its boxes, and that the plug-in library hands it out.
+// its pick answers, its boxes, and that the plug-in library hands it out;
+// the library's space warp and the modifiers it makes.
 #include "../TestBox.h"
 #include "../TestClasses.h"
 
@@ -7,6 +8,8 @@
 #include <services/Viewport.h>
 
 #include <orvane/ClassDesc.h>
+#include <orvane/ExtInterfaces.h>
+#include <orvane/Object.h>
 #include <orvane/TriObject.h>
 #include <orvane/plugin.h>
 
@@ -291,4 +294,40 @@ TEST(TestBoxMesh, AConvertedBoxIsAnOutwardFacingMeshOfTwelveTriangles)
         EXPECT_GT(DotProd(CrossProd(b - a, c - a), a - centre), 0.0f);
     }
     mesh->DeleteThis();
+}
+
+// The library's space warp makes a new world-space modifier for each node
+// bound to it, of a class the library lists but keeps out of the users'
+// lists.
+TEST(TestWarpPlugin, TheWarpMakesAModifierOfItsOwnForEachBoundNode)
+{
+    HMODULE mod = LoadLibraryW((lumotest::BinDir() + L"\\TestPlugins.dlo").c_str());
+    ASSERT_NE(mod, nullptr);
+    auto count = GetPluginExport<OrvPluginClassCountFn>(mod, ORVANE_EXPORT_CLASS_COUNT);
+    auto classAt = GetPluginExport<OrvPluginClassFn>(mod, ORVANE_EXPORT_CLASS);
+    ASSERT_TRUE(count && classAt);
+    ClassDesc* warpClass = nullptr;
+    ClassDesc* bindingClass = nullptr;
+    for (int i = 0; i < count(); ++i) {
+        if (classAt(i)->ClassID() == TEST_WARP_CLASS)
+            warpClass = classAt(i);
+        if (classAt(i)->ClassID() == TEST_WARP_BINDING_CLASS)
+            bindingClass = classAt(i);
+    }
+    ASSERT_TRUE(warpClass && bindingClass);
+    EXPECT_EQ(WSM_CLASS_ID, bindingClass->SuperClassID());
+    EXPECT_FALSE(bindingClass->IsPublic());
+
+    auto* warp = static_cast<Object*>(static_cast<ReferenceTarget*>(warpClass->Create(FALSE)));
+    auto* maker = static_cast<ISpaceWarpModifierMaker*>(warp->GetInterface(I_SPACEWARP_MODIFIER));
+    ASSERT_NE(maker, nullptr);
+    Modifier* first = maker->CreateWSMMod(nullptr);
+    Modifier* second = maker->CreateWSMMod(nullptr);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(WSM_CLASS_ID, first->SuperClassID());
+    EXPECT_EQ(TEST_WARP_BINDING_CLASS, first->ClassID());
+    first->DeleteThis();
+    second->DeleteThis();
+    warp->DeleteThis();
 }
