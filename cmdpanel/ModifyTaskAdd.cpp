@@ -13,11 +13,11 @@
 #include <services/SelectServices.h>
 #include <scene/BaseNode.h>
 
-#include <baskel/DebugPrint.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/ExtInterfaces.h>
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/INodeTab.h>
@@ -41,6 +41,9 @@ constexpr DWORD kModAppUsesSubSelection = 0x80;
 constexpr int kRefusedText = 30647;
 constexpr int kRefusedCaption = 30648;
 constexpr UINT kRefusedStyle = MB_TASKMODAL | MB_ICONEXCLAMATION | MB_OK;
+// A space warp asked to bind itself.
+constexpr int kSelfBindText = 30370;
+constexpr int kSelfBindCaption = 30371;
 // A push button's notifications while it is held down and when released.
 constexpr int kButtonDown = 8173;
 constexpr int kButtonUp = 8174;
@@ -404,45 +407,66 @@ int ModifyTask::AddWorldSpaceModifier(INode* warpNode, ClassDesc* cd)
     StopPlayback();
     const TimeValue t = AddNow();
     Modifier* created = nullptr;
+    ISpaceWarpModifierMaker* maker = nullptr;
     if (warpNode) {
         Object* warp = warpNode->EvalWorldState(t).obj;
         if (!warp || warp->SuperClassID() != WSM_OBJECT_CLASS_ID)
             return 0;
-        // Binding to a space warp needs the warp's own modifier, which no
-        // space-warp object makes yet.
-        static bool said = false;
-        if (!said) {
-            said = true;
-            DebugPrint("FIXME: Modify task: binding to a space warp is neutral\n");
-        }
-        return 0;
+        // Each bound node gets a modifier of its own from the warp.
+        maker = static_cast<ISpaceWarpModifierMaker*>(warp->GetInterface(I_SPACEWARP_MODIFIER));
+        if (!maker)
+            return 0;
+    } else {
+        if (!cd)
+            return 0;
+        created = dynamic_cast<Modifier*>(static_cast<Animatable*>(cd->Create(FALSE)));
+        if (!created)
+            return 0;
     }
-    if (!cd)
-        return 0;
-    created = dynamic_cast<Modifier*>(static_cast<Animatable*>(cd->Create(FALSE)));
-    if (!created)
-        return 0;
+    auto modifierFor = [&]() { return maker ? maker->CreateWSMMod(warpNode) : created; };
     const int current = m_table.CurrentLevel();
     if (CanEditSubObjects() && current >= 1 && current < m_table.ShownLevels()) {
         const ModStackLevel level = *m_table.Level(current);
+        for (int i = 0; warpNode && i < level.Count(); ++i)
+            if (level.Entry(i).node == warpNode) {
+                ShowSelfBindMessage();
+                return 0;
+            }
         for (int i = 0; i < level.Count(); ++i) {
             const ModStackEntry& entry = level.Entry(i);
+            Modifier* modifier = modifierFor();
+            if (!modifier)
+                continue;
             if (entry.derived && entry.derived->ClassID() == WSMDerivObjClassID) {
-                AddStackModifier(entry.derived, created, nullptr, entry.index);
+                AddStackModifier(entry.derived, modifier, nullptr, entry.index);
             } else if (auto* node = dynamic_cast<BaseNode*>(entry.node)) {
-                BindWorldSpaceModifier(node, created);
+                BindWorldSpaceModifier(node, modifier);
                 node->EvalWorldState(t);
             }
         }
     } else if (NodeSelection* selection = Selection()) {
-        for (int i = 0; i < NodeSelGetCount(selection); ++i)
-            if (auto* node = dynamic_cast<BaseNode*>(NodeSelGetNode(selection, i)))
-                BindWorldSpaceModifier(node, created);
+        const int count = NodeSelGetCount(selection);
+        for (int i = 0; warpNode && i < count; ++i)
+            if (NodeSelGetNode(selection, i) == warpNode) {
+                ShowSelfBindMessage();
+                return 0;
+            }
+        for (int i = 0; i < count; ++i) {
+            auto* node = dynamic_cast<BaseNode*>(NodeSelGetNode(selection, i));
+            Modifier* modifier = node ? modifierFor() : nullptr;
+            if (modifier)
+                BindWorldSpaceModifier(node, modifier);
+        }
     }
     if (IsPinStackChecked())
         SetPinStack(FALSE, IsPinStackEnabled());
     TaskRebuildStack();
     return 1;
+}
+
+void ModifyTask::ShowSelfBindMessage()
+{
+    ModalMessageBoxA(MainWindow(), AddText(kSelfBindText), AddText(kSelfBindCaption), MB_OK);
 }
 
 void ModifyTask::BindWorldSpaceModifier(BaseNode* node, Modifier* modifier)

@@ -277,6 +277,8 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     // The node's own space-warp bindings or a new world-space modifier of
     // `cd` on every edited node; 0 when refused.
     int AddWorldSpaceModifier(INode* warpNode, ClassDesc* cd);
+    // A space warp cannot be bound to itself: the message, OK only.
+    void ShowSelfBindMessage();
     BOOL UsePivotPoints();
     BOOL UsePivotPointsSwitch() const { return m_usePivotPoints; }
     // Whether `object` already has an application of `modifier` right above

@@ -8,6 +8,7 @@
 
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
+#include <orvane/ExtInterfaces.h>
 #include <orvane/TriObject.h>
 #include <orvane/builtin/ModApp.h>
 
@@ -83,6 +84,30 @@ class MeshableObject : public BoxedObject {
 class StubbornObject : public MeshableObject {
   public:
     int CanConvertToType(Class_ID) override { return FALSE; }
+};
+
+// The world-space modifier a node bound to the test warp gets.
+class WarpBinding : public TestModifier {
+  public:
+    SClass_ID SuperClassID() override { return WSM_CLASS_ID; }
+};
+
+// A space warp that makes a binding for each node bound to it, or none.
+class WarpObject : public scenetest::TestObject, public ISpaceWarpModifierMaker {
+  public:
+    SClass_ID SuperClassID() override { return WSM_OBJECT_CLASS_ID; }
+    void* GetInterface(ULONG id) override
+    {
+        return id == I_SPACEWARP_MODIFIER && makes ? static_cast<ISpaceWarpModifierMaker*>(this)
+                                                   : scenetest::TestObject::GetInterface(id);
+    }
+    Modifier* CreateWSMMod(INode* warpNode) override
+    {
+        askedFor.push_back(warpNode);
+        return new WarpBinding;
+    }
+    bool makes = true;
+    std::vector<INode*> askedFor;
 };
 
 class WorldSpaceObject : public scenetest::TestObject {
@@ -315,6 +340,65 @@ TEST_F(ModifyAddTest, AddingIsOneUndoStepWithItsMacroLine)
     EXPECT_EQ(object, node->GetObjectRef());
     steps.back()->Redo();
     EXPECT_EQ(std::vector<Modifier*>{added}, StackOf(node));
+}
+
+// Binding the selection to a space warp: each node gets a world-space
+// modifier of its own from the warp, in the caller's undo step; the warp
+// itself among the nodes gets the self-bind message and nothing changes; a
+// warp that makes no modifiers binds nothing.
+TEST_F(ModifyAddTest, BindingToASpaceWarpGivesEachNodeItsOwnModifierButNeverTheWarpItself)
+{
+    struct Case {
+        const char* name;
+        bool selectWarp;
+        bool makes;
+        int answer;
+        size_t bindings;
+        size_t messages;
+    } cases[] = {
+        {"two boxes", false, true, 1, 2, 0},
+        {"the warp among them", true, true, 0, 0, 1},
+        {"a warp that makes none", false, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_selection.nodes.clear();
+        Node* first = Selected(new BoxedObject);
+        Node* second = Selected(new BoxedObject, {new TestModifier});
+        auto* warp = new WarpObject;
+        warp->makes = c.makes;
+        Node* warpNode = NewTestNode("warp", nullptr, false);
+        warpNode->ReplaceReference(NODE_REF_OBJECT, warp);
+        if (c.selectWarp)
+            m_selection.nodes.push_back(warpNode);
+        ModifyTask& task = ShownTask();
+        for (size_t i = 0; i < c.messages; ++i)
+            Modal::QueueAnswer(IDOK);
+        Modal::TakeTranscript();
+
+        theHold.Begin();
+        EXPECT_EQ(c.answer, task.AddWorldSpaceModifier(warpNode, nullptr));
+        theHold.Accept("Bind");
+        std::vector<Modifier*> bound;
+        for (Node* node : {first, second}) {
+            auto* derived = dynamic_cast<DerivedObject*>(node->GetWSMDerivedObject());
+            for (int i = 0; derived && i < derived->NumModifiers(); ++i)
+                bound.push_back(derived->GetModifier(i));
+        }
+        ASSERT_EQ(c.bindings, bound.size());
+        if (c.bindings == 2) {
+            EXPECT_NE(bound[0], bound[1]) << "one modifier per node";
+            EXPECT_TRUE(dynamic_cast<WarpBinding*>(bound[0]));
+            EXPECT_EQ((std::vector<INode*>{warpNode, warpNode}), warp->askedFor);
+        }
+        const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+        ASSERT_EQ(c.messages, asked.size());
+        if (!asked.empty()) {
+            EXPECT_EQ(L"A space warp cannot be bound to itself.", asked[0].text);
+            EXPECT_EQ(L"Bind to Space Warp", asked[0].caption);
+            EXPECT_EQ(UINT(MB_OK), asked[0].style);
+        }
+    }
 }
 
 // Which objects a class applies to: a generic class to any object but a
