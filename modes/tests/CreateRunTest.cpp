@@ -8,9 +8,10 @@
 // File > New answered with OK (New All) empties the scene and forgets the
 // file name.  With the manipulate mode on, a drag on the test manipulator
 // of a selected box resizes the box in one undo step.  In bind mode a drag
-// from a selected space warp to an object binds the object and leaves the
-// warp selected.  With snapping switched on, a box created just beside a
-// node stands on the node's pivot, which the test snap offers.
+// from a selected space warp to an object binds the object (it gets the
+// warp's own modifier) and leaves the warp selected.  With snapping switched
+// on, a box created just beside a node stands on the node's pivot, which the
+// test snap offers.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProbeWindows.h>
@@ -363,7 +364,7 @@ TEST_F(CreateRun, ADragInBindModeFromASpaceWarpToAnObjectBindsTheObjectAndKeepsT
     PostMessageW(main, WM_COMMAND, kCreateRunBindCommand, 0);
     // The press selects the warp; the release over the object binds it to
     // the warp with the object selected, then selects the warp again (the
-    // bind itself is the command panel's).
+    // bind itself is the Modify task's).
     PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, CreateRunPoint(warp.x, warp.y));
     for (int step = 1; step <= 4; ++step)
         PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON,
@@ -378,6 +379,9 @@ TEST_F(CreateRun, ADragInBindModeFromASpaceWarpToAnObjectBindsTheObjectAndKeepsT
     })) << report;
     // A bind is no link: neither node became the other's child.
     EXPECT_NE(std::string::npos, CreateRunLineOf(report, "Warp01").find(" parent=- ")) << report;
+    // The object carries the warp's own world-space modifier.
+    EXPECT_NE(std::string::npos, CreateRunLineOf(report, "Mesh01").find(" bindings=Test Warp Binding ")) << report;
+    EXPECT_EQ(std::string::npos, CreateRunLineOf(report, "Warp01").find(" bindings=")) << report;
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 

@@ -11,7 +11,8 @@
 //   LUMO_SCENE_REPORT=<file>  writes one line per node of the open scene,
 //                             parents before children:
 //                             "<name> parent=<name|-> object=<class>
-//                             modifiers=<class,...|-> mesh=<verts>/<faces>|-
+//                             modifiers=<class,...|->[ bindings=<class,...>]
+//                             mesh=<verts>/<faces>|-
 //                             tm=<12 numbers, rows then translation>",
 //                             then " hidden" and " frozen" when they are,
 //                             and " base-of=<name>" when the base object
@@ -909,6 +910,12 @@ std::string Describe(INode* node)
     for (int i = 0; derived && i < derived->NumModifiers(); ++i)
         modifiers += (modifiers.empty() ? "" : ",") + ClassNameOf(derived->GetModifier(i));
     line += " modifiers=" + (modifiers.empty() ? std::string("-") : modifiers);
+    std::string bindings;
+    auto* warps = dynamic_cast<DerivedObject*>(node->GetWSMDerivedObject());
+    for (int i = 0; warps && i < warps->NumModifiers(); ++i)
+        bindings += (bindings.empty() ? "" : ",") + ClassNameOf(warps->GetModifier(i));
+    if (!bindings.empty())
+        line += " bindings=" + bindings;
     char text[256];
     if (base && base->ClassID() == triObjectClassID) {
         Mesh& mesh = static_cast<TriObject*>(base)->GetMesh();
