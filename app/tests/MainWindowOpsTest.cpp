@@ -12,6 +12,7 @@
 #include <orvane/builtin/CameraLight.h>
 #include <orvane/RawTable.h>
 #include <orvane/controls/CUIFrame.h>
+#include <orvane/interact/OsnapManager.h>
 #include <orvane/services/SceneState.h>
 #include <revoka/UndoManager.h>
 
@@ -471,13 +472,29 @@ TEST(PlaybackWrapFlags, StartWrapAlsoSetsTurnWrap)
     EXPECT_EQ(0, GetPlaybackTurnWrap());
 }
 
-TEST(ProgramExports, TheUndoLockIsExportedByTheProgram)
+#if defined(__i386__)
+using ProgramNumCandidates = int(__attribute__((thiscall)) *)(const Osnap*);
+#else
+using ProgramNumCandidates = int (*)(const Osnap*);
+#endif
+
+TEST(ProgramExports, TheUndoLockAndTheSnapCountAreExportedByTheProgram)
 {
     HMODULE program =
         LoadLibraryExW((lumotest::BinDir() + L"\\Lumo.exe").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_TRUE(program != nullptr);
     for (const char* name : {"_Z15DisableUndoMenuv", "_Z14EnableUndoMenuv"})
         EXPECT_TRUE(GetProcAddress(program, name) != nullptr) << name;
+
+    // The program's own copy answers a snap's candidate count.
+    auto numCandidates = reinterpret_cast<ProgramNumCandidates>(
+        reinterpret_cast<void*>(GetProcAddress(program, "_ZNK5Osnap13NumCandidatesEv")));
+    ASSERT_TRUE(numCandidates != nullptr);
+    Osnap snap;
+    EXPECT_EQ(0, numCandidates(&snap));
+    snap.AddCandidate(Point3(1.0f, 2.0f, 3.0f));
+    snap.AddCandidate(Point3(4.0f, 5.0f, 6.0f));
+    EXPECT_EQ(2, numCandidates(&snap));
     FreeLibrary(program);
 }
 

@@ -1,0 +1,17 @@
+// Functions of the scene core's headers that the program itself exports, for
+// plug-ins that import them from the program rather than from the core.
+//
+// The snap class's candidate count is an inline member of a class the core
+// library exports.  The program emits its own copy here (taking its address
+// keeps that copy) and names it in the object's linker directives, as
+// `__declspec(dllexport)` would for a function declared in this program.
+// This file is linked into Lumo.exe only.
+#include <orvane/interact/OsnapManager.h>
+
+namespace {
+
+__attribute__((used)) int (Osnap::*const s_numCandidates)() const = &Osnap::NumCandidates;
+
+} // namespace
+
+__asm__(".section .drectve\n\t.ascii \" -export:\\\"_ZNK5Osnap13NumCandidatesEv\\\"\"\n\t.text");
