@@ -395,7 +395,8 @@ RefResult TransformGizmo::NotifyRefChanged(Interval, RefTargetHandle target, Par
         }
         GizmoRebuild();
         break;
-    case REFMSG_TARGET_SELECTIONCHANGE:
+    case REFMSG_CHANGE:
+        // From the selection: its contents changed.
         if (target && target == m_selection)
             BuildNodeReferences();
         GizmoRebuild();

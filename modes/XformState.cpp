@@ -407,7 +407,7 @@ class ModeSelDependency : public ReferenceMaker {
     }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage message) override
     {
-        if (message == REFMSG_TARGET_SELECTIONCHANGE)
+        if (message == REFMSG_CHANGE)
             GetXformState().SelectionCountChanged(NodeSelGetCount(GetSelectionSet()));
         return REF_SUCCEED;
     }

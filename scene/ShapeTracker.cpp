@@ -10,14 +10,6 @@
 
 namespace {
 
-// The selection's change message.  The selection tells its dependents of a
-// new selection by 0x80; the plain change (0x50) is taken the same way, so
-// the tracker follows either.
-bool IsSelectionChange(RefMessage message)
-{
-    return message == REFMSG_CHANGE || message == REFMSG_TARGET_SELECTIONCHANGE;
-}
-
 // The world-state object of the node, hidden nodes included.
 Object* EvaluatedObject(INode* node, TimeValue t)
 {
@@ -75,7 +67,7 @@ RefResult SceneShapeViewTracker::NotifyRefChanged(Interval, RefTargetHandle targ
             m_valid = false;
             Tell(kRefMsgShapeViewNodeDeleted);
         }
-    } else if (IsSelectionChange(message)) {
+    } else if (message == REFMSG_CHANGE) {
         if (target && target == m_selection) {
             ShapeViewTrackerDropNode();
             m_valid = false;

@@ -476,7 +476,7 @@ void DoArray(HWND owner, int cloneMode)
     RedrawViews(CmdGetTime(), kRedrawAfterArray);
     TaskBeginEditing();
     NodeSelection* selection = GetSelectionSet();
-    selection->NotifySelectionDependents(REFMSG_TARGET_SELECTIONCHANGE);
+    selection->AnnounceSelectionChange();
 }
 
 } // namespace Selection

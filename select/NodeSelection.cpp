@@ -64,7 +64,7 @@ void AnnounceChange(bool repaintPanel)
     NodeSelection& sel = Sel();
     if (!sel.m_notify)
         return;
-    sel.NotifySelectionDependents(REFMSG_TARGET_SELECTIONCHANGE);
+    sel.AnnounceSelectionChange();
     CallAppSelectionHook();
     if (!repaintPanel)
         return;
@@ -168,15 +168,16 @@ RefResult NodeSelection::NotifyRefChanged(Interval, RefTargetHandle target, Part
         }
         if (m_nodes.Count() == 0 && m_lockCount > 0)
             Selection::NodeSelUnlock();
-        NotifySelectionDependents(REFMSG_TARGET_SELECTIONCHANGE);
+        AnnounceSelectionChange();
         return REF_STOP;
     }
-    case REFMSG_TARGET_SELECTIONCHANGE:
+    case REFMSG_CHANGE:
+        // A selected node changed: the selection itself did not.
         NotifySelectionDependents(REFMSG_SEL_SET_CHANGED);
         return REF_STOP;
     case REFMSG_NODE_NAMECHANGE:
         if (partID == static_cast<PartID>(REFMSG_NODE_NAMECHANGE))
-            NotifySelectionDependents(REFMSG_TARGET_SELECTIONCHANGE);
+            AnnounceSelectionChange();
         return REF_STOP;
     case REFMSG_NAME_COLOR_REFRESH:
         return REF_SUCCEED;

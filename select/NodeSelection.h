@@ -71,6 +71,11 @@ class NodeSelection : public ReferenceTarget {
 
     // Sends one of the selection's messages to its dependents over all time.
     void NotifySelectionDependents(RefMessage message);
+    // Tells the dependents that the selection's contents changed.  That is
+    // the core's plain change message (80), which every listener of the
+    // selection takes as "the selection changed"; a selected node that
+    // changes reaches them as REFMSG_SEL_SET_CHANGED (262) instead.
+    void AnnounceSelectionChange() { NotifySelectionDependents(REFMSG_CHANGE); }
     // Appends the node, registers as its dependent and sets its bit.
     void AddNode(INode* node);
     // Removes entry i, unregisters and clears the node's bit.

@@ -327,7 +327,7 @@ void FinishSelectionClones(SelCloneState& state, int presetKind)
     EmptyTables(state);
     TaskBeginEditing();
     NodeSelection* selection = GetSelectionSet();
-    selection->NotifySelectionDependents(REFMSG_TARGET_SELECTIONCHANGE);
+    selection->AnnounceSelectionChange();
 }
 
 void AcceptSelectionClones(SelCloneState& state)

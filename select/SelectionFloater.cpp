@@ -166,7 +166,7 @@ SelectionFloater::~SelectionFloater()
 
 RefResult SelectionFloater::NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage message)
 {
-    if ((message == REFMSG_TARGET_SELECTIONCHANGE || message == REFMSG_SEL_SET_CHANGED) && m_window)
+    if ((message == REFMSG_CHANGE || message == REFMSG_SEL_SET_CHANGED) && m_window)
         InvalidateRect(m_window, &kRefreshCorner, FALSE);
     return REF_SUCCEED;
 }

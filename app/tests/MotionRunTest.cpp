@@ -1,14 +1,15 @@
 // The Motion task in the real program: a private copy opens the fixture
 // scene, selects everything and shows the task; the Trajectories button
-// offers the key level, the main window's sub-object command switches
-// sub-object mode on and off again.  Closing answers No to saving the
-// changed selection.  The Trajectories page's Convert To adds one shape
-// node of the selection's paths, which a save shows and undo takes back.
-// At the key level the keys of a node the fixture plug-in keyed are
-// dragged, added and right-clicked in a viewport, aimed by the plug-in's
-// window points of the node's path.  A node with the test plug-ins'
-// controller shows its motion page, and the task passes sub-object mode
-// and the selection commands on to the controller.
+// offers the key level (none after Select None, again after Select All),
+// the main window's sub-object command switches sub-object mode on and off
+// again.  Closing answers No to saving the changed selection.  The
+// Trajectories page's Convert To adds one shape node of the selection's
+// paths, which a save shows and undo takes back.  At the key level the
+// keys of a node the fixture plug-in keyed are dragged, added and
+// right-clicked in a viewport, aimed by the plug-in's window points of the
+// node's path.  A node with the test plug-ins' controller shows its motion
+// page, and the task passes sub-object mode and the selection commands on
+// to the controller.
 #include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeWindows.h>
@@ -36,6 +37,7 @@ constexpr int kCollapseButton = 1253;
 constexpr int kModeStackCommand = 40071;
 constexpr int kModeStackList = 1069;
 constexpr int kAddKeyButton = 1250; // on the Trajectories page
+constexpr int kSelectNoneCommand = 40043;
 // The mode stack window names a mode of the program's own by its offset
 // from the first user id: the trajectory modes 74336-74341, Add Key 74342.
 constexpr const char* kTrajectoryModePrefix = "CID_USER + 880";
@@ -90,6 +92,15 @@ TEST(MotionRun, TrajectoriesOfferTheKeyLevelAndTheSubObjectCommandEntersIt)
     EXPECT_TRUE(IsWindowEnabled(subObject));
     EXPECT_EQ(1, SendMessageW(levels, CB_GETCOUNT, 0, 0));
     EXPECT_FALSE(IsWindowEnabled(levels));
+    // The task hears the selection change: Select None leaves no level to
+    // offer, Select All brings it back.
+    PostMessageW(window, WM_COMMAND, kSelectNoneCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(subObject); }));
+    EXPECT_EQ(0, SendMessageW(levels, CB_GETCOUNT, 0, 0));
+    PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(subObject) != FALSE; }));
+    EXPECT_EQ(1, SendMessageW(levels, CB_GETCOUNT, 0, 0));
+
     PostMessageW(window, WM_COMMAND, kSubObjectCommand, 0);
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(levels) != FALSE; }));
 
@@ -439,7 +450,6 @@ TEST_F(MotionKeysRun, ARightClickOnAKeySelectsItAndOpensTheMenu)
 // ---- a plug-in controller's motion page and sub-object level ----
 
 constexpr int kControlRunLabel = 7131; // on the Test Control's motion page
-constexpr int kSelectNoneCommand = 40043;
 constexpr int kSelectInvertCommand = 40044;
 
 std::string ControlRunText(HWND label)

@@ -70,7 +70,7 @@ class TransformGizmoSelectionTarget : public ReferenceTarget {
     // Owned by the test, never deleted by its last dependent leaving.
     void MaybeAutoDelete() override {}
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-    void Changed() { NotifyDependents(FOREVER, PART_ALL, REFMSG_TARGET_SELECTIONCHANGE); }
+    void Changed() { NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE); }
 };
 
 class TransformGizmoSelectionDouble : public SelectServices {

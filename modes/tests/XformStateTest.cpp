@@ -62,7 +62,7 @@ class SelectionTarget : public ReferenceTarget {
     void SetCount(int n)
     {
         count = n;
-        NotifyDependents(FOREVER, PART_ALL, REFMSG_TARGET_SELECTIONCHANGE);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
     int count = 0;
 };

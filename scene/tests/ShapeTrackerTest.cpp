@@ -51,7 +51,7 @@ class SelectionTarget : public ReferenceTarget {
     SClass_ID SuperClassID() override { return 0; }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
     void MaybeAutoDelete() override {}
-    void Changed() { NotifyDependents(FOREVER, PART_ALL, REFMSG_TARGET_SELECTIONCHANGE); }
+    void Changed() { NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE); }
 };
 
 class TrackerTime : public ModeServices {

@@ -153,6 +153,38 @@ TEST_F(NodeSelectionTest, BatchWithTheNotifySwitchOffAnnouncesOnce)
     EXPECT_EQ(1, SelectionMessages());
 }
 
+// What a selected node tells the selection reaches the selection's
+// dependents as: a change of the selection is the plain change message, a
+// change of a selected node is 262, its selected bit alone nothing.
+TEST_F(NodeSelectionTest, DependentsHearAChangedSelectionApartFromAChangedNode)
+{
+    Selection::SelectNode(a, 0, 0, 0);
+    const PartID kNamePart = static_cast<PartID>(REFMSG_NODE_NAMECHANGE);
+    struct Case {
+        RefMessage fromNode;
+        PartID part;
+        std::vector<RefMessage> heard;
+        int line;
+    };
+    const Case cases[] = {
+        {REFMSG_CHANGE, PART_ALL, {REFMSG_SEL_SET_CHANGED}, __LINE__},
+        {REFMSG_TARGET_SELECTIONCHANGE, PART_ALL, {}, __LINE__},
+        {REFMSG_NODE_NAMECHANGE, kNamePart, {REFMSG_CHANGE}, __LINE__},
+        {REFMSG_NODE_NAMECHANGE, PART_ALL, {}, __LINE__},
+        {REFMSG_NAME_COLOR_REFRESH, PART_ALL, {REFMSG_NAME_COLOR_REFRESH}, __LINE__}, // passed on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        watcher->Clear();
+        a->NotifyDependents(FOREVER, c.part, c.fromNode);
+        EXPECT_EQ(c.heard, watcher->messages);
+    }
+
+    watcher->Clear();
+    Selection::ClearSelection(0, 0, 0);
+    EXPECT_EQ(std::vector<RefMessage>{REFMSG_CHANGE}, watcher->messages) << "Select None";
+}
+
 TEST_F(NodeSelectionTest, LockGreysTheMenuUntilTheSelectionEmpties)
 {
     Selection::NodeSelLock(); // an empty selection cannot be locked
