@@ -86,6 +86,7 @@ SampleDirectory::SampleDirectory(const std::string& pluginPath, BOOL loadNow)
     m_dir.ClassDir().AddClass(&s_holderDesc, BUILTIN_DLL_INDEX, 1);
     m_dir.ClassDir().AddClass(GetLayerClassDesc(0), BUILTIN_DLL_INDEX, 2);
     m_dir.ClassDir().AddClass(GetLayerClassDesc(1), BUILTIN_DLL_INDEX, 3);
+    m_dir.ClassDir().AddClass(GetRootNodeClassDesc(), BUILTIN_DLL_INDEX, 4);
     if (!pluginPath.empty())
         m_dir.LoadADll(pluginPath.c_str(), loadNow);
     RegisterDllDirWithCore(&m_dir);
@@ -125,6 +126,10 @@ SampleScene::SampleScene() : m_scene(new Scene)
         m_box->SetNodeTransform(kKeyTime, moved);
         AnimateOff();
     }
+    root->AddXRefSceneFile(kXRefScenePath, FALSE);
+    root->SetXRefSceneFlags(0, XREF_DISABLED, TRUE);
+    root->xrefOffsets[0].SetTrans(Point3(5.0f, 0.0f, 0.0f));
+    m_holder.ReplaceReference(kRootSlot, root);
     m_holder.ReplaceReference(kBoxSlot, m_box);
     m_holder.ReplaceReference(kLidSlot, lid);
     DllDir* dir = GetCoreDllDir();

@@ -1,7 +1,9 @@
 // A small whole scene for the outside checks and the damaged-file tests: a
-// box mesh with an animated position, a dummy lid linked under it and a
-// crate of the test plug-in library, held by a scene object that refers to
-// each of them (the walk from a root node does not reach its children).
+// box mesh with an animated position, a dummy lid linked under it, a crate
+// of the test plug-in library and the scene's root node with one xref
+// scene entry, held by a scene object that refers to each of them (the
+// walk from a root node does not reach its children).  Loading it needs a
+// current scene: the root node's class answers that scene's root.
 // SampleFiles writes it through the saver library under the plain profile,
 // as a plain and as a compressed scene file, and as a single-stream file.
 #pragma once
@@ -21,8 +23,14 @@ constexpr const char* kPlainScene = "scene.lumo";
 constexpr const char* kCompressedScene = "scene-compressed.lumo";
 constexpr const char* kLibrary = "library.mat";
 
-// The scene object's slots: the box node, the lid node, the crate.
-enum HolderSlot { kBoxSlot = 0, kLidSlot = 1, kCrateSlot = 2, kHolderSlots = 3 };
+// The scene object's slots: the scene's root node (with its one xref scene
+// entry), the box node, the lid node, the crate.  The root comes first, as
+// it does in the program's scene object, so that it is read before the
+// nodes that name it as their parent.
+enum HolderSlot { kRootSlot = 0, kBoxSlot = 1, kLidSlot = 2, kCrateSlot = 3, kHolderSlots = 4 };
+// The root's xref scene entry: switched off, so that a load of the sample
+// never looks for the file; placed 5 units along X.
+constexpr const char* kXRefScenePath = "props.lumo";
 const Class_ID kHolderClass(0x7E570020, 0x1);
 constexpr SClass_ID kHolderSuperClass = 0x100;
 

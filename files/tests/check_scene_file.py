@@ -166,6 +166,30 @@ def check_bones(nodes):
     expect("bone vectors", sorted(bones), [(0.0, 0.0, -4.0), (0.0, 0.0, 4.0)])
 
 
+ROOT_CHUNKS = (0x100, 0x110, 0x120, 0x140, 0x150)
+
+
+def check_root_chunks(roots):
+    """The sample's root node with its one xref scene entry: the count, the
+    path, the offset (52 bytes: four rows of three floats and the identity
+    flags, 5 units along X), the flag words (switched off: 8), then the
+    name, in that order."""
+    expect("root node objects", len(roots), 1)
+    for root in roots[:1]:
+        own = [c for c in root.children or [] if c.id in ROOT_CHUNKS]
+        expect("root chunk order", [c.id for c in own], [0x100, 0x110, 0x150, 0x140, 0x120])
+        if [c.id for c in own] != [0x100, 0x110, 0x150, 0x140, 0x120]:
+            continue
+        count, path, offset, flags, _name = own
+        expect("xref entry count", struct.unpack("<i", count.body), (1,))
+        expect("xref entry path", wide(path.body), "props.lumo")
+        expect("xref entry offset size", len(offset.body), 52)
+        if len(offset.body) == 52:
+            expect("xref entry offset", struct.unpack_from("<12f", offset.body),
+                   (1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 5.0, 0.0, 0.0))
+        expect("xref entry flags", struct.unpack("<I", flags.body), (8,))
+
+
 def check_scene_file(folder):
     path = os.path.join(folder, "scene.lumo")
     expect("compound file", olefile.isOleFile(path), True)
@@ -180,7 +204,7 @@ def check_scene_file(folder):
     classes = check_class_directory(chunks(data["ClassDirectory3"], "ClassDirectory3"))
     by_name = {name: (library, super_id) for library, super_id, name in classes.values()}
     expect("the plug-in class names its library", by_name.get("Test Crate"), (0, 0x100))
-    for name in ("Node", "Sample Scene"):
+    for name in ("Node", "RootNode", "Sample Scene"):
         expect(f"{name} is built in", by_name.get(name, (None,))[0], -1)
 
     (scene,) = chunks(data["Scene"], "Scene")
@@ -196,6 +220,7 @@ def check_scene_file(folder):
 
     check_layers([c for c in objects if classes.get(c.id, (0, 0, ""))[2] == "Base Layer"])
     check_bones([c for c in objects if classes.get(c.id, (0, 0, ""))[2] == "Node"])
+    check_root_chunks([c for c in objects if classes.get(c.id, (0, 0, ""))[2] == "RootNode"])
 
     config_tree = chunks(data["Config"], "Config")
     config = [c.id for c in config_tree]
