@@ -21,8 +21,8 @@ end; the file keeps every fingerprint with the ORVANE_PLUGIN_API_VERSION it
 was recorded under, oldest first.  When a layout changes, raise
 ORVANE_PLUGIN_API_VERSION in platform/orvane/PluginApiVersion.h and run the script: it
 records the changed interfaces' new fingerprints under the new version.  It
-refuses to record a changed layout under a version that already has
-another one for that interface.  An interface new to the list is recorded
+refuses to record a changed layout under a version that is already
+recorded for any interface, as plug-ins may have been built against it.  An interface new to the list is recorded
 under the current version.  Run it by hand; the test SlotLayout.* checks the
 compiled layout against what it wrote.
 """
@@ -307,12 +307,15 @@ def main():
             history = [(c, int(v), int(h, 16))
                        for c, v, h in re.findall(r'\{"(\w+)",\s*(\d+),\s*0x([0-9a-f]+)ull\}', f.read())]
     latest = {cls: (v, fp) for cls, v, fp in history}
+    # Plug-ins may have been built against any version already recorded, for
+    # whichever interface: a changed layout needs a version none has used.
+    used = max((v for _, v, _ in history), default=0)
     changed, refused = [], []
     for table in tables:
         cls, fp = table[0], fnv1a64(canonical(table))
         if cls in latest and latest[cls][1] == fp:
             continue
-        if cls in latest and latest[cls][0] >= version:
+        if cls in latest and version <= used:
             refused.append(cls)
         else:
             changed.append(cls)
