@@ -197,6 +197,17 @@ class CreateRun : public ::testing::Test {
         return at.x > 0 && at.y > 0 && at.x < width && at.y < height;
     }
 
+    // A left-button drag in the first viewport from `from` to `to` in four
+    // moves.
+    void Drag(POINT from, POINT to)
+    {
+        PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, CreateRunPoint(from.x, from.y));
+        for (int step = 1; step <= 4; ++step)
+            PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON,
+                         CreateRunPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4));
+        PostMessageW(viewport, WM_LBUTTONUP, 0, CreateRunPoint(to.x, to.y));
+    }
+
     // The fixture plug-in's report of the scene open now, "(no answer)"
     // when the plug-in did not answer.
     std::string ReportNow()
@@ -329,12 +340,7 @@ TEST_F(CreateRun, ADragInLinkModeFromOneNodeToAnotherLinksItAndIsSavedWithTheSce
         runtest::WaitUntil([&] { return PointOf(kCreateRunBox02, child) && PointOf(kCreateRunMesh01, parent); }));
     PostMessageW(main, WM_COMMAND, kCreateRunLinkCommand, 0);
     // The press selects the node under it; the drag goes on to the parent.
-    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, CreateRunPoint(child.x, child.y));
-    for (int step = 1; step <= 4; ++step)
-        PostMessageW(
-            viewport, WM_MOUSEMOVE, MK_LBUTTON,
-            CreateRunPoint(child.x + (parent.x - child.x) * step / 4, child.y + (parent.y - child.y) * step / 4));
-    PostMessageW(viewport, WM_LBUTTONUP, 0, CreateRunPoint(parent.x, parent.y));
+    Drag(child, parent);
     const std::string report = SaveCloseAndReport();
     EXPECT_NE(std::string::npos, report.find("Box02 parent=Mesh01 ")) << report;
     EXPECT_NE(std::string::npos, report.find("Mesh01 parent=- ")) << report;
@@ -365,11 +371,7 @@ TEST_F(CreateRun, ADragInBindModeFromASpaceWarpToAnObjectBindsTheObjectAndKeepsT
     // The press selects the warp; the release over the object binds it to
     // the warp with the object selected, then selects the warp again (the
     // bind itself is the Modify task's).
-    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, CreateRunPoint(warp.x, warp.y));
-    for (int step = 1; step <= 4; ++step)
-        PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON,
-                     CreateRunPoint(warp.x + (object.x - warp.x) * step / 4, warp.y + (object.y - warp.y) * step / 4));
-    PostMessageW(viewport, WM_LBUTTONUP, 0, CreateRunPoint(object.x, object.y));
+    Drag(warp, object);
     std::string report;
     EXPECT_TRUE(runtest::WaitUntil([&] {
         report = ReportNow();
