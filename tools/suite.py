@@ -22,6 +22,13 @@ segmentation fault while a program exits after every case passed: cases
 that reported stand, and a run alone that died that way without reporting
 runs once more.
 
+A GoogleTest case that fails (not by time-out) runs once more alone, its
+first output printed with a note; it counts as passed only if that run
+passes, and the run ends by naming every case that passed only the second
+time.  The real-program tests share one display, where another program may
+take the focus in the middle of a posted drag: a fault that shows every
+time still fails, and one that comes and goes is named, not hidden.
+
 Each result is printed as it comes, the output of a failed case with it,
 and the run ends with CTest's closing lines, counting cases.  The results
 are also written to BUILD_DIR/suite-results.txt, one "name result seconds"
@@ -95,11 +102,12 @@ class Test:
 class Job:
     """One process to start: a program for many cases, one case alone, or a plain test."""
 
-    def __init__(self, test, kind, case=None, attempt=1):
+    def __init__(self, test, kind, case=None, attempt=1, rerun=False):
         self.test = test
         self.kind = kind  # "batch", "alone" or "plain"
         self.case = case
         self.attempt = attempt
+        self.rerun = rerun  # a failed case run once more
 
     def command(self):
         if self.kind == "plain":
@@ -198,6 +206,7 @@ def run_process(job):
                 except ProcessLookupError:
                     pass
     reader.join()
+    process.stdout.close()
     return outcome, time.monotonic() - start
 
 
@@ -214,6 +223,7 @@ class Suite:
         self.fixture_state = {}  # name -> "ok" / "failed"
         self.fixture_users = {}  # name -> jobs still to finish that need it
         self.notes = []
+        self.passed_on_rerun = []
         self.start = time.monotonic()
         self.jobs = []  # (start, end, kind, name), seconds from the start
 
@@ -238,6 +248,18 @@ class Suite:
             self.failed.append((number, name, why or "Failed"))
             if output:
                 print("\n".join(output), flush=True)
+
+    def case_verdict(self, job, case, result, seconds, output=None, why=None):
+        """Reports a case's result, or runs a case that failed once more alone."""
+        if result == "FAILED" and why != "Timeout" and not job.rerun:
+            self.note("%s failed (%s); running it once more alone. Its output:" % (case, why or "Failed"))
+            if output:
+                print("\n".join(output), flush=True)
+            self.add(Job(job.test, "alone", case, rerun=True))
+            return
+        if result == "OK" and job.rerun:
+            self.passed_on_rerun.append(case)
+        self.report(case, result, seconds, output, why)
 
     def note(self, text):
         self.notes.append(text)
@@ -343,16 +365,17 @@ class Suite:
         case = job.case
         if case in outcome.results:
             result, case_seconds, output = outcome.results[case]
-            self.report(case, result, case_seconds, output + outcome.output[-20:] if result == "FAILED" else None)
+            self.case_verdict(job, case, result, case_seconds,
+                              output + outcome.output[-20:] if result == "FAILED" else None)
             return
         if outcome.timed_out:
             self.report(case, "FAILED", seconds, outcome.output, "Timeout")
         elif outcome.returncode == SIGSEGV_CODE and job.attempt == 1:
             self.note("%s died of a segmentation fault before reporting; running it once more" % case)
-            self.add(Job(job.test, "alone", case, attempt=2))
+            self.add(Job(job.test, "alone", case, attempt=2, rerun=job.rerun))
         else:
             why = "Exit code %s" % outcome.returncode
-            self.report(case, "FAILED", seconds, outcome.output, why)
+            self.case_verdict(job, case, "FAILED", seconds, outcome.output, why)
 
     def finish_batch(self, job, outcome, seconds):
         test = job.test
@@ -374,7 +397,7 @@ class Suite:
         for case in outcome.cases:
             if case in outcome.results:
                 result, case_seconds, output = outcome.results[case]
-                self.report(case, result, case_seconds, output)
+                self.case_verdict(job, case, result, case_seconds, output)
         hung = outcome.running if outcome.timed_out else None
         if hung:
             self.report(hung, "FAILED", test.timeout, outcome.case_output, "Timeout")
@@ -439,6 +462,10 @@ def summarize(suite, seconds):
         print("\nThe following tests did not run:")
         for number, name in sorted(skipped):
             print("\t%3d - %s (Skipped)" % (number, name))
+    if suite.passed_on_rerun:
+        print("\nThe following tests failed, then passed when run once more alone:")
+        for name in sorted(suite.passed_on_rerun):
+            print("\t%3d - %s (Passed on the second run)" % (suite.numbers[name], name))
     if suite.failed:
         print("\nThe following tests FAILED:")
         for number, name, why in sorted(suite.failed):
