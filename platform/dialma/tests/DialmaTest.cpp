@@ -47,8 +47,24 @@ bool ParseColor(std::string value, const std::string& separator, Point3* out)
     return true;
 }
 
+// Puts a colour the case changes back as it was, so that later cases of the
+// same process find the table as the program starts with it.
+class KeptColor {
+  public:
+    explicit KeptColor(int id) : m_id(id), m_was(GetUIColor(id)) {}
+    ~KeptColor() { SetUIColor(m_id, m_was); }
+    KeptColor(const KeptColor&) = delete;
+    KeptColor& operator=(const KeptColor&) = delete;
+
+  private:
+    int m_id;
+    Point3 m_was;
+};
+
 TEST(DialmaColors, EverySavedColourReadsBackWithEitherSeparator)
 {
+    KeptColor keptSelection(kUIColorSelection);
+    KeptColor keptSoft(kUIColorSubSelectionSoft);
     lumotest::TempDir dir;
     std::wstring wfile = dir.File(L"layout.cui");
     s_layoutFile.assign(wfile.begin(), wfile.end());

@@ -67,6 +67,7 @@ TEST(UIColors, SetChangesTheCurrentColourOnlyAndClampsToTheUnitRange)
     }
     EXPECT_TRUE(GetDefaultUIColor(kUIColorGrid) == before);
     EXPECT_TRUE(GetUIColor(kUIColorSelection) == GetDefaultUIColor(kUIColorSelection));
+    SetUIColor(kUIColorGrid, before); // later cases find the colours the program starts with
 }
 
 TEST(UIColors, IdsOutsideTheTableAreReportedAndAnswerBlack)

@@ -17,11 +17,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& w)
-{
-    return std::string(w.begin(), w.end());
-}
-
 TEST(QuentaLifeCycle, InitialisesOnceAndShutsDownSafely)
 {
     uninit_KIVScript(); // never initialised: harmless
@@ -39,6 +34,7 @@ TEST(QuentaLifeCycle, InitialisesOnceAndShutsDownSafely)
 
 TEST(QuentaLifeCycle, StartupSceneOpenedObeysThePreferences)
 {
+    uninit_KIVScript(); // an earlier case may have left an engine running
     QuentaPrefsFields prefs = QuentaCurrentPrefs();
     prefs.autoStart = 0;
     prefs.openListener = 0;
@@ -56,6 +52,7 @@ TEST(QuentaLifeCycle, StartupSceneOpenedObeysThePreferences)
 
 TEST(QuentaLifeCycle, TheStartupNotificationStartsTheEngineOnce)
 {
+    uninit_KIVScript(); // an earlier case may have left an engine running
     QuentaPrefsFields prefs = QuentaCurrentPrefs();
     prefs.loadStartupScripts = 0;
     QuentaTestSetPrefsOverride(&prefs);
@@ -109,7 +106,7 @@ TEST(QuentaFiles, FolderScriptsRunInNameOrderAndABadOneDoesNotStopTheRest)
     lumotest::WriteFileBytes(dir.File(L"e.ks"), "assert(second == \"b\")\nstatusPanel.setVisible(false)\n");
     FakeScene scene;
     quenta::QuentaSetHost(&scene);
-    EXPECT_EQ(3, QuentaRunScriptFolder(Narrow(dir.Path()).c_str()));
+    EXPECT_EQ(3, QuentaRunScriptFolder(lumotest::Narrow(dir.Path()).c_str()));
     EXPECT_FALSE(scene.statusPanelVisible);
     EXPECT_EQ(1, RunQuenta("print(third)").status);
     EXPECT_EQ(1, RunQuenta("print(fourth)").status);
@@ -119,14 +116,14 @@ TEST(QuentaFiles, FolderScriptsRunInNameOrderAndABadOneDoesNotStopTheRest)
 TEST(QuentaFiles, FileinReportsErrorsAndAsksThroughTheSeamWithoutAName)
 {
     lumotest::TempDir dir;
-    std::string path = Narrow(dir.File(L"run.ks"));
+    std::string path = lumotest::Narrow(dir.File(L"run.ks"));
     lumotest::WriteFileBytes(dir.File(L"run.ks"), "ran = 7\nassert(false, \"stop here\")\nran = 8\n");
     filein_script(path.c_str());
     EXPECT_EQ("7\n", RunQuenta("print ran").text);
 
     // A file that runs itself stops at the nesting limit instead of
     // exhausting the stack.
-    std::string self = Narrow(dir.File(L"self.ks"));
+    std::string self = lumotest::Narrow(dir.File(L"self.ks"));
     std::string escaped;
     for (char c : self) {
         escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
@@ -159,7 +156,7 @@ class MacroDirTest : public testing::Test {
         lumotest::WriteFileBytes(m_dir.File(L"broken.ks"), "macroscript Broken category:\"File\"\non execute\n");
         InitMacroScriptDir();
         dir = GetMacroScriptDir();
-        dir->SetDirectory(Narrow(m_dir.Path()).c_str());
+        dir->SetDirectory(lumotest::Narrow(m_dir.Path()).c_str());
     }
 
     lumotest::TempDir m_dir;
@@ -203,6 +200,7 @@ TEST_F(MacroDirTest, HandlerStatusAndParameters)
 TEST(QuentaSceneData, AttributeDefsAndPersistentGlobalsRoundTrip)
 {
     QuentaTestSetPrefsOverride(nullptr);
+    uninit_KIVScript(); // no attribute definitions left from an earlier case
     EXPECT_FALSE(HaveScriptedCustAttribDefs());
     ASSERT_EQ(0, RunQuenta("attributes Weights \"on create do\\nweight = 1\"\n"
                            "persistent gName = \"q\\\"uote\"\n"
