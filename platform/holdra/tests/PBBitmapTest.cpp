@@ -43,16 +43,16 @@ TEST(HoldraPBBitmap, CloneCopiesTheDescriptionButNotTheRenderedBitmap)
     original->DeleteThis();
 }
 
-int s_added = 0;
+int s_blockClasses = 0;
 
-void CountClass(ClassDesc*)
+void CountBlockClass(ClassDesc*)
 {
-    ++s_added;
+    ++s_blockClasses;
 }
 
 TEST(HoldraRegistration, HandsOverAsManyClassesAsItReports)
 {
-    EXPECT_EQ(s_added, RegisterParamBlock2Classes(CountClass));
+    EXPECT_EQ(s_blockClasses, RegisterParamBlock2Classes(CountBlockClass));
 }
 
 } // namespace

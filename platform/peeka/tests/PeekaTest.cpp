@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& w)
-{
-    return std::string(w.begin(), w.end());
-}
-
 TEST(Peeka, TextStaysTextAndAnythingElseBecomesAHexDump)
 {
     EXPECT_EQ("one\r\ntwo\r\n\tthree", ViewFile::Format("one\ntwo\r\n\tthree"));
@@ -75,7 +70,7 @@ TEST(Peeka, ViewShowsTheChosenFileUpToOneMegabyte)
     Modal::QueueAnswer(ReadAndClose(&shown));
     viewer->View(nullptr);
     EXPECT_EQ("hello\r\nworld", shown.text);
-    EXPECT_EQ(Narrow(small), shown.title);
+    EXPECT_EQ(lumotest::Narrow(small), shown.title);
 
     Modal::QueueAnswer(ChooseFile(big));
     Modal::QueueAnswer(ReadAndClose(&shown));

@@ -131,15 +131,10 @@ class Names : public NameEnumCallback {
     std::vector<std::string> list;
 };
 
-std::string Narrow(const std::wstring& w)
-{
-    return std::string(w.begin(), w.end());
-}
-
 TEST(BitmapInfo, EnumAuxFilesListsTheFilesANameStandsFor)
 {
     lumotest::TempDir dir;
-    std::string d = Narrow(dir.Path()) + "\\";
+    std::string d = lumotest::Narrow(dir.Path()) + "\\";
     for (const char* f : {"shot0001.bmp", "shot0003.bmp", "shot0002.txt", "shotabcd.bmp", "single.bmp"})
         ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(std::wstring(f, f + strlen(f))), "x"));
 

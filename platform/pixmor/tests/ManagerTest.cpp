@@ -15,7 +15,7 @@ std::string NarrowPath(const std::wstring& w)
 }
 
 // The program's side as a test double: only the map paths matter here.
-class FakeProgram : public BMMInterface {
+class FakeBitmapProgram : public BMMInterface {
   public:
     HINSTANCE AppInst() override { return GetModuleHandleW(nullptr); }
     HWND AppWnd() override { return nullptr; }
@@ -50,7 +50,7 @@ class Manager : public testing::Test {
 
     lumotest::TempDir m_dir;
     std::string m_root;
-    FakeProgram m_program;
+    FakeBitmapProgram m_program;
 };
 
 TEST(BitmapNames, NumberedFileNames)
@@ -203,7 +203,7 @@ TEST(BitmapManagerLife, TheManagerExistsBeforeOpenAndKeepsTheInterfaceUntilClose
 {
     ASSERT_NE(nullptr, TheManager);
     EXPECT_EQ(nullptr, TheManager->Interface());
-    FakeProgram program;
+    FakeBitmapProgram program;
     OpenBMM(&program);
     EXPECT_EQ(&program, TheManager->Interface());
     EXPECT_TRUE(TheManager->IsInitialized());

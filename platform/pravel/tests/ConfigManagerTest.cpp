@@ -11,14 +11,9 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 class PravelConfig : public testing::Test {
   protected:
-    PravelConfig() : m_path(Narrow(m_dir.File(L"test.ini"))), m_cfg(m_path.c_str()) {}
+    PravelConfig() : m_path(lumotest::Narrow(m_dir.File(L"test.ini"))), m_cfg(m_path.c_str()) {}
 
     std::string FileText() const { return lumotest::ReadFileBytes(m_dir.File(L"test.ini")); }
 
@@ -201,7 +196,7 @@ TEST_F(PravelConfig, FileSwitchKeepsTheDefaultFileApart)
     // Two managers on two files keep their own values.
     m_cfg.setSection("S");
     m_cfg.putInt("K", 1);
-    ConfigManager second(Narrow(m_dir.File(L"second.ini")).c_str());
+    ConfigManager second(lumotest::Narrow(m_dir.File(L"second.ini")).c_str());
     second.setSection("S");
     int v = 0;
     EXPECT_FALSE(second.getInt("K", &v));
@@ -310,7 +305,7 @@ TEST_F(PravelConfig, AFailedWriteLeavesTheFileAsItWas)
     const std::wstring path = disk.File(L"lumo.ini");
     const std::string user = FullDisk::FillingPages(UserFile() + "\r\n", "[Mine]\r\nLast=section\r\n");
     ASSERT_TRUE(lumotest::WriteFileBytes(path, user));
-    ConfigManager cfg(Narrow(path).c_str());
+    ConfigManager cfg(lumotest::Narrow(path).c_str());
     cfg.setSection("Directories");
     ASSERT_TRUE(disk.Fill());
 
