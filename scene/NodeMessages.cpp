@@ -139,6 +139,13 @@ RefResult BaseNode::NotifyRefChanged(Interval changeInt, RefTargetHandle target,
     case REFMSG_NODE_DISPLAY_STATE:
         InvalidateDisplayState();
         return REF_SUCCEED;
+    case REFMSG_SUBANIM_STRUCTURE_CHANGED:
+        // A modifier went into or out of the pipeline: the derived object
+        // has freed the result it last gave, which may be the world state
+        // the node keeps.
+        if (target && target == m_object)
+            InvalidateWorldState();
+        return REF_SUCCEED;
     case REFMSG_NODE_RECT:
         InvalidateNodeRect(0, TRUE, kAllViewports);
         return REF_SUCCEED;

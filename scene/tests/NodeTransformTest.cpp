@@ -9,6 +9,7 @@
 
 #include <orvane/ExtInterfaces.h>
 #include <orvane/Notify.h>
+#include <orvane/TriObject.h>
 #include <orvane/builtin/DefaultControls.h>
 #include <orvane/builtin/Mtl.h>
 #include <orvane/testing/RecordingRefMaker.h>
@@ -503,6 +504,43 @@ TEST_F(NodeTransformTest, AddingModifiersAnswersWhereTheyWent)
 
     Node* none = NewTestNode("none", nullptr, false);
     EXPECT_EQ(none->NodeAddModifier(new NullModifier, nullptr, TRUE, FALSE, nullptr), 0);
+}
+
+// The derived object frees the result of its last evaluation whenever a
+// modifier goes in or out; the node must not go on drawing that result.
+TEST_F(NodeTransformTest, AModifierAddedOrDeletedInTheDerivedObjectDropsTheNodesWorldState)
+{
+    struct Case {
+        const char* name;
+        int modifiersBefore;
+        bool add;
+        bool baseAfter;
+    } cases[] = {
+        {"the only modifier deleted", 1, false, true},
+        {"one of two deleted", 2, false, false},
+        {"one added to an emptied stack", 0, true, false},
+        {"a second one added", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* node = NodeWith(CreateNewTriObject());
+        Object* base = node->GetObjectField();
+        auto* derived = CreateDerivedObject(base);
+        node->SetNodeObjectRef(derived);
+        for (int i = 0; i < c.modifiersBefore; ++i)
+            ASSERT_TRUE(derived->AddModifier(new NullModifier, nullptr, 0));
+        const Object* before = node->EvalWorldStateAt(0).obj;
+        ASSERT_EQ(before == base, c.modifiersBefore == 0);
+
+        if (c.add)
+            ASSERT_TRUE(derived->AddModifier(new NullModifier, nullptr, 0));
+        else
+            ASSERT_TRUE(derived->DeleteModifier(0));
+        EXPECT_TRUE(node->m_objectValid.Empty());
+        const Object* after = node->EvalWorldStateAt(0).obj;
+        EXPECT_EQ(after == base, c.baseAfter);
+        EXPECT_EQ(after, derived->Eval(0).obj) << "the node shows what its pipeline gives now";
+    }
 }
 
 TEST_F(NodeTransformTest, SpaceWarpGoesIntoOneDerivedObjectAboveThePipeline)
