@@ -3,6 +3,7 @@
 // which the saved scene keeps.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeWindows.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/RunSupport.h>
 
@@ -42,9 +43,15 @@ TEST(GroupCommandsRun, GroupPutsTheSelectionUnderANamedHead)
             GetWindowTextW(mainWindow, caption, MAX_PATH);
             return wcsstr(caption, L"fixture.lumo") != nullptr;
         })) << program.Transcript();
+        const ULONGLONG before = runtest::WriteTime(scene);
         PostMessageW(mainWindow, WM_COMMAND, kGroupRunSelectAll, 0);
         PostMessageW(mainWindow, WM_COMMAND, kGroupRunGroup, 0);
-        const ULONGLONG before = runtest::WriteTime(scene);
+        // The name dialog runs a message loop of its own: a save posted
+        // while it is up would run inside it, before the group is made.
+        EXPECT_TRUE(runtest::WaitUntil([&] {
+            return program.Transcript().find("#154") != std::string::npos &&
+                   !runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", nullptr, false);
+        })) << program.Transcript();
         Sleep(kGroupRunSaveSettleMs); // a later write time than the one before
         PostMessageW(mainWindow, WM_COMMAND, kGroupRunFileSave, 0);
         EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; })) << program.Transcript();
