@@ -47,6 +47,7 @@ class AppShell : public AppShellServices {
     MouseManager* GetMouseManager() override { return ::GetMouseManager(); }
     void UpdateAllViewTransforms() override { ::UpdateAllViewTransforms(); }
     int GetDisplayDriverChoice() override { return ::GetDisplayDriverChoice(); }
+    BOOL GetAskGraphicsDriver() override { return ::GetAskGraphicsDriver() ? TRUE : FALSE; }
     const char* GetAppDir(int id) override { return ::GetAppDir(id); }
     const char* GetArchiveProgram() override
     {

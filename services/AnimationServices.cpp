@@ -275,6 +275,11 @@ BOOL HasClosedSavedTrackView()
     return GetAnimationServices().HasClosedSavedTrackView();
 }
 
+BOOL IsSavedTrackViewOpen(int index)
+{
+    return GetAnimationServices().IsSavedTrackViewOpen(index);
+}
+
 // ---- main window ----
 
 void DestroyAllTrackViewWindows()

@@ -250,6 +250,12 @@ class AnimationServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // Whether saved track view `index` is open now.
+    virtual BOOL IsSavedTrackViewOpen(int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // ---- main window ----
     virtual void DestroyAllTrackViewWindows() { NEUTRAL_ANSWER(); }
     virtual void EnableAllTrackViewWindows(BOOL /*enable*/) { NEUTRAL_ANSWER(); }
@@ -502,6 +508,7 @@ int GetNumSavedTrackViews();
 const char* GetSavedTrackViewName(int index);
 BOOL CanAddSavedTrackView();
 BOOL HasClosedSavedTrackView();
+BOOL IsSavedTrackViewOpen(int index);
 
 // ---- main window ----
 void DestroyAllTrackViewWindows();

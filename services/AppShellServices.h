@@ -359,6 +359,13 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return -1;
     }
+    // True when the command line asks for the graphics driver dialog at
+    // start-up (/h).
+    virtual BOOL GetAskGraphicsDriver()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // An application directory (12 the graphics drivers), null when unknown.
     virtual const char* GetAppDir(int /*id*/)
     {
