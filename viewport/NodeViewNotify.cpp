@@ -1,6 +1,7 @@
 #include <viewport/NodeViews.h>
 
 #include <viewport/DefaultViews.h>
+#include <viewport/ViewUndo.h>
 
 #include <scene/SceneServices.h>
 
@@ -17,7 +18,6 @@
 #include <orvane/Interface.h>
 #include <orvane/builtin/CameraLight.h>
 #include <orvane/interact/CommandMode.h>
-#include <revoka/UndoManager.h>
 
 #include <cstdio>
 
@@ -38,16 +38,10 @@ constexpr int kSpotZoomFalloff = 0x01;
 constexpr int kSpotZoomFree = 0xF0;
 constexpr int kSpotZoomFollow = 0x80;
 
-void ClearNodeViewUndo(Viewport& vp)
-{
-    if (vp.viewUndo)
-        vp.viewUndo->reset();
-}
-
 void EndNodeLoss(Viewport& vp)
 {
     InvalidateViewport(&vp, 0);
-    ClearNodeViewUndo(vp);
+    ClearViewUndo(vp);
     ResetNodeDisplayCaches();
 }
 
@@ -169,7 +163,7 @@ RefResult GridChanged(Viewport& vp, GridViewRef& holder, RefMessage message)
 {
     if (message == REFMSG_TARGET_DELETED) {
         DropHolderNode(vp, holder);
-        ClearNodeViewUndo(vp);
+        ClearViewUndo(vp);
     }
     if (message == REFMSG_TARGET_DELETED || message == REFMSG_CHANGE) {
         ResetNodeDisplayCaches();
@@ -188,7 +182,7 @@ RefResult ShapeChanged(Viewport& vp, ShapeViewRef& holder, RefTargetHandle targe
     const bool dropsNode = message >= kRefMsgShapeViewFirst && message <= kRefMsgShapeViewLastDrop;
     if (message == REFMSG_TARGET_DELETED && target && target == static_cast<RefTargetHandle>(holder.GetNode())) {
         DropHolderNode(vp, holder);
-        ClearNodeViewUndo(vp);
+        ClearViewUndo(vp);
     } else if (dropsNode) {
         DropHolderNode(vp, holder);
     }

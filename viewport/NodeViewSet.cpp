@@ -11,7 +11,6 @@
 
 #include <orvane/INode.h>
 #include <orvane/builtin/CameraLight.h>
-#include <revoka/UndoManager.h>
 
 #include <algorithm>
 
@@ -34,12 +33,6 @@ Object* UnwrapCameraObject(Object* obj)
     if (obj && obj->SuperClassID() == kCameraWrapperSuperClass && obj->ClassID() == kCameraWrapperClass)
         return dynamic_cast<Object*>(obj->GetReference(0));
     return obj;
-}
-
-void ClearViewUndo(Viewport& vp)
-{
-    if (vp.viewUndo)
-        vp.viewUndo->reset();
 }
 
 // Forgets the node the holder refers to, dropping the reference.
@@ -126,6 +119,12 @@ void SetGridView(Viewport& vp)
     vp.ViewChanged();
     RecordViewUndo(vp, kViewUndoAfter, 0);
     RefreshViewDependentAxes();
+}
+
+void RestoreGridView(Viewport& vp)
+{
+    ViewUndoHold hold(vp);
+    SetGridView(vp);
 }
 
 void FitNodeView(Viewport& vp, INode* node)

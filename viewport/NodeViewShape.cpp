@@ -12,17 +12,10 @@
 
 #include <baskel/Assert.h>
 #include <orvane/INode.h>
-#include <revoka/UndoManager.h>
 
 namespace {
 
 constexpr int kTrackerSlot = 0;
-
-void ClearShapeViewUndo(Viewport& vp)
-{
-    if (vp.viewUndo)
-        vp.viewUndo->reset();
-}
 
 ShapeViewTracker* HeldTracker(Viewport& vp)
 {
@@ -70,11 +63,17 @@ void SetShapeView(Viewport& vp)
     RefreshViewDependentAxes();
 }
 
+void RestoreShapeView(Viewport& vp)
+{
+    ViewUndoHold hold(vp);
+    SetShapeView(vp);
+}
+
 bool ShapeViewRefSetNode(Viewport& vp, INode* node)
 {
     ShapeViewRef& holder = *vp.shapeViewRef;
     if (node != holder.GetNode())
-        ClearShapeViewUndo(vp);
+        ClearViewUndo(vp);
     else if (node && holder.GetReference(holder.NodeSlot()) == node)
         return false;
     holder.DeleteReference(holder.NodeSlot());

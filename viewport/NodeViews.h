@@ -35,6 +35,10 @@ void SetSpotView(Viewport& vp, INode* light);
 void SetGridView(Viewport& vp);
 // The shape the registered tracker follows; none without a tracker.
 void SetShapeView(Viewport& vp);
+// SetGridView and SetShapeView as the view undo puts such a view back: they
+// record no view undo step and leave the view undo history as it is.
+void RestoreGridView(Viewport& vp);
+void RestoreShapeView(Viewport& vp);
 // Releases every node view but `keep` (a ViewRefKind, 0 for none).
 void ReleaseNodeViews(Viewport& vp, int keep);
 

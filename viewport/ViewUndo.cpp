@@ -1,6 +1,7 @@
 #include <viewport/ViewUndo.h>
 
 #include <viewport/DefaultViews.h>
+#include <viewport/NodeViews.h>
 #include <viewport/ViewChanges.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewZoom.h>
@@ -23,6 +24,13 @@ std::map<int, ViewSnapshot>& PendingSnapshots()
 {
     static std::map<int, ViewSnapshot> s_pending;
     return s_pending;
+}
+
+// The viewport a hold is on (see ViewUndoHold).
+Viewport*& HeldViewport()
+{
+    static Viewport* s_held = nullptr;
+    return s_held;
 }
 
 ViewSnapshot TakeSnapshot(Viewport& vp)
@@ -64,8 +72,26 @@ void RestoreViewUndoStep(void* data, int)
 
 } // namespace
 
+ViewUndoHold::ViewUndoHold(Viewport& vp) : m_previous(HeldViewport())
+{
+    HeldViewport() = &vp;
+}
+
+ViewUndoHold::~ViewUndoHold()
+{
+    HeldViewport() = m_previous;
+}
+
+void ClearViewUndo(Viewport& vp)
+{
+    if (vp.viewUndo && &vp != HeldViewport())
+        vp.viewUndo->reset();
+}
+
 void RecordViewUndo(Viewport& vp, int phase, int arg)
 {
+    if (&vp == HeldViewport())
+        return;
     if (phase == kViewUndoBefore) {
         PendingSnapshots()[vp.GetViewportSerial()] = TakeSnapshot(vp);
         return;
@@ -85,14 +111,22 @@ int RestoreViewSnapshot(const ViewSnapshot& snapshot)
 {
     const ViewSnapshot s = snapshot;
     Viewport& vp = SnapshotViewport(s);
+    // The step runs inside its own manager: letting go of a node view
+    // here must not empty that manager.
+    ViewUndoHold hold(vp);
     vp.perspective = s.orthographic ? 0 : 1;
-    if (s.orthographic) {
-        // FIXME: grid (9) and shape (13) views are set again through their
-        // node views once those exist; until then their view is restored as
-        // it was.
-        if (s.viewType != kViewGrid && s.viewType != kViewShape)
-            SetFixedView(vp, s.viewType, 0);
-        vp.viewType = s.viewType;
+    if (s.viewType == kViewGrid || s.viewType == kViewShape) {
+        // The view is taken from the grid or shape again (its holder may
+        // have let go of it since).  Its fit pans too: the saved pan
+        // offset already holds that pan, so it is not added twice.
+        if (s.viewType == kViewGrid)
+            RestoreGridView(vp);
+        else
+            RestoreShapeView(vp);
+        vp.panOffset = Point3(0.0f, 0.0f, 0.0f);
+        SetViewportZoom(vp, s.fovOrZoom, nullptr);
+    } else if (s.orthographic) {
+        SetFixedView(vp, s.viewType, 0);
         vp.SetViewportTM(s.tm);
         SetViewportZoom(vp, s.fovOrZoom, nullptr);
     } else {

@@ -33,3 +33,20 @@ constexpr int kViewUndoAfter = 1;
 void RecordViewUndo(Viewport& vp, int phase, int arg);
 // The view of a snapshot put back (the undo and redo routine); 1.
 int RestoreViewSnapshot(const ViewSnapshot& snapshot);
+// Empties the viewport's view undo history (its node view changed or went),
+// except while one of its own steps is put back.
+void ClearViewUndo(Viewport& vp);
+
+// While a hold lives, the viewport's view changes record no step and leave
+// its history as it is: a step being undone or redone may not add or drop
+// steps of its own manager.
+class ViewUndoHold {
+  public:
+    explicit ViewUndoHold(Viewport& vp);
+    ~ViewUndoHold();
+    ViewUndoHold(const ViewUndoHold&) = delete;
+    ViewUndoHold& operator=(const ViewUndoHold&) = delete;
+
+  private:
+    Viewport* m_previous;
+};

@@ -4,6 +4,9 @@
 #include <viewport/DefaultViews.h>
 #include <viewport/LabelMenu.h>
 #include <viewport/NodeViews.h>
+#include <viewport/ViewChanges.h>
+#include <viewport/ViewTypeSwitch.h>
+#include <viewport/ViewUndo.h>
 #include <viewport/ViewZoom.h>
 #include <viewport/ViewsMenu.h>
 #include <viewport/intern/NodeViewServices.h>
@@ -17,6 +20,7 @@
 #include <services/ShapeViewTracker.h>
 #include <services/Viewport.h>
 
+#include <baskel/Assert.h>
 #include <drawsy/testing/RecordingGW.h>
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
@@ -568,6 +572,56 @@ TEST_F(ShapeViewTest, WithoutATrackerAShapeViewFollowsNothing)
     EXPECT_EQ(nullptr, m_vp.shapeViewRef->GetNode());
     UpdateShapeView(m_vp);
     EXPECT_EQ(nullptr, m_vp.shapeViewRef->GetNode());
+}
+
+// Undo puts a grid or shape view back through its node (the top view let
+// the node go): within the undo it records no step and empties nothing,
+// and the next redraw finds the node already held, so redo survives.
+TEST_F(ShapeViewTest, UndoingBackToAGridOrShapeViewTakesItsNodeAgainAndKeepsTheHistory)
+{
+    Node* grid = NewTestNode("Grid01");
+    Matrix3 gridTM = RotateZMatrix(0.3f);
+    gridTM.SetTrans(Point3(10.0f, 20.0f, 30.0f));
+    grid->SetNodeTransform(0, gridTM);
+    Node* shape = NewTestNode("Line01");
+    shape->SetNodeTransform(0, ShapeTM());
+    m_modes.activeGrid = grid;
+    m_tracker.node = shape;
+
+    const struct {
+        int viewType;
+        void (*set)(Viewport&);
+        void (*update)(Viewport&);
+    } cases[] = {{kViewGrid, SetGridView, UpdateGridView}, {kViewShape, SetShapeView, UpdateShapeView}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewType);
+        SetActiveViewType(m_vp, kViewPerspective);
+        c.set(m_vp);
+        RecordViewUndo(m_vp, kViewUndoBefore, 0);
+        SetViewportZoom(m_vp, 2.0f, nullptr);
+        PanViewportBy(m_vp, 30.0f, -10.0f);
+        RecordViewUndo(m_vp, kViewUndoAfter, 0);
+        c.update(m_vp);
+        const Matrix3 zoomedTM = m_vp.worldToView;
+        SetFixedView(m_vp, kViewTop, 1);
+        ASSERT_EQ(nullptr, c.viewType == kViewGrid ? m_vp.gridViewRef->GetNode() : m_vp.shapeViewRef->GetNode());
+        const int undos = m_vp.viewUndo->undoCount();
+        const int asserts = GetAssertCount();
+
+        ASSERT_TRUE(m_vp.viewUndo->undo());
+        EXPECT_EQ(c.viewType, m_vp.viewType);
+        EXPECT_EQ(c.viewType == kViewGrid ? static_cast<INode*>(grid) : shape,
+                  c.viewType == kViewGrid ? m_vp.gridViewRef->GetNode() : m_vp.shapeViewRef->GetNode());
+        EXPECT_FLOAT_EQ(2.0f, m_vp.zoom);
+        c.update(m_vp);
+        ExpectSameMatrix(zoomedTM, m_vp.worldToView);
+        EXPECT_EQ(undos - 1, m_vp.viewUndo->undoCount());
+        EXPECT_EQ(1, m_vp.viewUndo->redoCount()) << "the redraw kept the history";
+
+        ASSERT_TRUE(m_vp.viewUndo->redo());
+        EXPECT_EQ(kViewTop, m_vp.viewType);
+        EXPECT_EQ(asserts, GetAssertCount()) << "no step added or list emptied while undoing";
+    }
 }
 
 // The menu's items as "id:text", a grayed one with a "~" in front, a popup

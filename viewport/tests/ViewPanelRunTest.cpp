@@ -1,10 +1,12 @@
 // Real runs of the program: a panel that can make no graphics window at all
 // (the test hook of the graphics window library) must not end the run as a
-// success; a plug-in's view window in a slot is kept in the scene file.
+// success; a plug-in's view window in a slot is kept in the scene file;
+// a grid view's zoom step is undone and redone from its label menu.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
@@ -162,3 +164,108 @@ TEST(UnitsRestoreRun, AnOpenedSceneBringsItsUnitDisplayAndTheStartupSceneLeavesT
 }
 
 } // namespace
+
+namespace topviewrun {
+
+constexpr WPARAM kFrontGridCommand = 40319;
+constexpr WPARAM kZoomInStepCommand = 298;
+constexpr WPARAM kLabelUndoCommand = 40137;
+constexpr WPARAM kLabelRedoCommand = 40138;
+constexpr UINT kScreenPointMessage = WM_APP + 19;
+constexpr LPARAM kBox02 = 1; // off the view's centre in the front plane
+constexpr const wchar_t* kScreenWindow = L"LumoFixtureScreenWindow";
+
+// A copy on the fixture scene whose fixture plug-in answers questions
+// about the screen, with the top-left view made the active one.
+class TopViewRun : public ::testing::Test {
+  protected:
+    void Start(const std::wstring& environment)
+    {
+        program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        std::string error;
+        const std::wstring scene = fixture::CopyScene(dir.Path(), L"topview.lumo", &error);
+        ASSERT_FALSE(scene.empty()) << error;
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO",
+                                  environment + L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
+        mainWindow = program.WaitForMainWindow();
+        ASSERT_TRUE(mainWindow != nullptr) << program.Transcript();
+        ASSERT_TRUE(runtest::WaitForCaption(mainWindow, L"topview.lumo"));
+        ASSERT_TRUE(probe::WaitForFixtureStarted(mainWindow) != nullptr) << program.Transcript();
+        HWND panel = probe::WaitForViewportPanel(mainWindow);
+        ASSERT_TRUE(panel != nullptr);
+        view = probe::WaitForCornerViewSlot(panel, probe::SlotCorner::TopLeft);
+        ASSERT_TRUE(view != nullptr);
+        RECT client{};
+        GetClientRect(view, &client);
+        // A click in the view makes it the active one.
+        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 5, client.bottom - 5));
+        PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(client.right - 5, client.bottom - 5));
+    }
+    void TearDown() override
+    {
+        if (!mainWindow)
+            return;
+        const std::string transcript = program.Transcript();
+        EXPECT_EQ(std::string::npos, transcript.find("Assertion failed")) << transcript;
+        EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    }
+    // The fixture's answer to `message` about the top-left view, -1 when
+    // there is none.
+    LRESULT Ask(UINT message, LPARAM lParam)
+    {
+        HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), kScreenWindow, nullptr, false);
+        DWORD_PTR answer = 0;
+        if (!answers || !SendMessageTimeoutW(answers, message, reinterpret_cast<WPARAM>(view), lParam,
+                                             SMTO_ABORTIFHUNG, runtest::kWaitMs, &answer))
+            return -1;
+        return static_cast<LRESULT>(answer);
+    }
+    // The two signed words of an answer, false for -1.
+    bool AskPair(UINT message, LPARAM lParam, POINT& out)
+    {
+        const LRESULT packed = Ask(message, lParam);
+        if (packed == -1)
+            return false;
+        out = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+        return true;
+    }
+
+    lumotest::TempDir dir;
+    ProgramCopy program{dir};
+    HWND mainWindow = nullptr;
+    HWND view = nullptr;
+};
+
+bool SamePoint(const POINT& a, const POINT& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+// A grid view's zoom step goes onto its viewport's own view undo; the
+// label menu's Undo puts the grid view back where it was and Redo zooms
+// it again.  Box02's window point tells where the view looks.
+TEST_F(TopViewRun, TheLabelMenuUndoesAndRedoesAZoomStepOfAGridView)
+{
+    Start(L"");
+    auto pointNow = [&](POINT& at) { return AskPair(kScreenPointMessage, kBox02, at); };
+    POINT top{};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return pointNow(top); }));
+    PostMessageW(mainWindow, WM_COMMAND, kFrontGridCommand, 0);
+    POINT grid{};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return pointNow(grid) && !SamePoint(grid, top); }))
+        << "the top view did not become the front grid view";
+    PostMessageW(mainWindow, WM_COMMAND, kZoomInStepCommand, 0);
+    POINT zoomed{};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return pointNow(zoomed) && !SamePoint(zoomed, grid); }))
+        << "the zoom step did not zoom the grid view";
+
+    PostMessageW(view, WM_COMMAND, kLabelUndoCommand, 0);
+    POINT now{};
+    EXPECT_TRUE(runtest::WaitUntil([&] { return pointNow(now) && SamePoint(now, grid); }))
+        << now.x << "," << now.y << " after undo, " << grid.x << "," << grid.y << " before the zoom";
+    PostMessageW(view, WM_COMMAND, kLabelRedoCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return pointNow(now) && SamePoint(now, zoomed); }))
+        << now.x << "," << now.y << " after redo, " << zoomed.x << "," << zoomed.y << " zoomed";
+}
+
+} // namespace topviewrun
