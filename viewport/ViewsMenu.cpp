@@ -165,9 +165,9 @@ void FillTrackViews(HMENU popup)
         AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
     for (int i = 0; i < saved && i < static_cast<int>(kSavedTrackViewIds); ++i) {
         const char* name = GetSavedTrackViewName(i);
-        // FIXME: a saved layout that is open is grayed once the track views
-        // say which are.
-        InsertAt(popup, i + kFirstSavedTrackViewPosition, MF_STRING, kFirstSavedTrackViewId + i, name ? name : "");
+        const UINT grayed = IsSavedTrackViewOpen(i) ? MF_GRAYED : 0;
+        InsertAt(popup, i + kFirstSavedTrackViewPosition, MF_STRING | grayed, kFirstSavedTrackViewId + i,
+                 name ? name : "");
     }
     if (!CanAddSavedTrackView())
         EnableMenuItem(popup, kNewTrackViewId, MF_BYCOMMAND | MF_GRAYED);

@@ -692,6 +692,7 @@ class SavedTrackViews : public AnimationServices {
     int GetNumSavedTrackViews() override { return 2; }
     const char* GetSavedTrackViewName(int index) override { return index == 0 ? "Keys" : "Curves"; }
     BOOL CanAddSavedTrackView() override { return FALSE; }
+    BOOL IsSavedTrackViewOpen(int index) override { return index == 1; }
 };
 
 std::vector<std::string> PopupItems(HMENU menu, int position)
@@ -714,8 +715,8 @@ TEST_F(NodeViewTest, TheStandardViewsEndWithTrackGridAndPluginViewPopupsOwnedByT
     EXPECT_EQ(">Extended", items[10]);
     EXPECT_EQ("40215:Shape", items[11]);
     // The saved layouts after "New" (grayed: no more can be added) and a
-    // separator; the template's placeholders are gone.
-    const std::vector<std::string> track = {"~40196:New", "-", "40299:Keys", "40300:Curves"};
+    // separator, an open one grayed; the template's placeholders are gone.
+    const std::vector<std::string> track = {"~40196:New", "-", "40299:Keys", "~40300:Curves"};
     EXPECT_EQ(track, PopupItems(menu, 8));
     const std::vector<std::string> grid = {"40135:Active Plane", "40315:Top",   "40316:Left", "40317:Right",
                                            "40318:Bottom",       "40319:Front", "40320:Back"};
