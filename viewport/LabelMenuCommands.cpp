@@ -18,6 +18,7 @@
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/interact/CommandMode.h>
+#include <orvane/interact/RightClickMenu.h>
 #include <revoka/UndoManager.h>
 
 namespace {
@@ -264,8 +265,8 @@ void ToggleViewportClipping(Viewport& vp)
 void RunLabelMenuCommand(Viewport& vp, HWND window, UINT id)
 {
     if (id >= kFirstRightClickCommand && id <= kLastRightClickCommand) {
-        // FIXME: plug-ins' right-click menu commands go to the scene's
-        // right-click menu manager once it takes them.
+        // An item a plug-in added to the object right-click menu.
+        GetRightClickMenuManager()->Process(id);
         return;
     }
     if (InRanges(id)) {

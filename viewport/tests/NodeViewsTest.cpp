@@ -27,6 +27,7 @@
 #include <orvane/Hold.h>
 #include <orvane/builtin/CameraLight.h>
 #include <orvane/interact/CommandMode.h>
+#include <orvane/interact/RightClickMenu.h>
 #include <revoka/UndoManager.h>
 
 #include <gtest/gtest.h>
@@ -1002,6 +1003,32 @@ TEST_F(LabelMenuTest, CommandsChangeTheViewportOrGoToTheMainWindow)
                                           MAKEWPARAM(40023, 0), MAKEWPARAM(50001, 0)};
     EXPECT_EQ(expected, s_commands) << "plug-ins' menu commands reach none of them";
     EXPECT_EQ("", m_select.log);
+}
+
+// A provider that adds two items and hears which of its own ids is chosen.
+class TwoItemProvider : public RightClickMenu {
+  public:
+    void Init(RightClickMenuManager* manager, HWND, IPoint2) override
+    {
+        manager->AddMenu(this, 0, 7, "Seven");
+        manager->AddMenu(this, 0, 8, "Eight");
+    }
+    void Selected(UINT id) override { chosen.push_back(id); }
+    std::vector<UINT> chosen;
+};
+
+TEST_F(LabelMenuTest, APluginsRightClickItemGoesToTheProviderThatAddedIt)
+{
+    TwoItemProvider provider;
+    RightClickMenuManager* manager = GetRightClickMenuManager();
+    manager->Register(&provider);
+    manager->Init(nullptr, m_main, IPoint2(0, 0));
+    RunLabelMenuCommand(m_vp, m_main, 12346);
+    RunLabelMenuCommand(m_vp, m_main, 13344); // no such item
+    manager->Unregister(&provider);
+    manager->Init(nullptr, m_main, IPoint2(0, 0));
+    EXPECT_EQ(std::vector<UINT>{8u}, provider.chosen);
+    EXPECT_TRUE(s_commands.empty());
 }
 
 TEST(NodeViewFormulaTest, LightViewsFieldOfViewAndZoom)
