@@ -119,9 +119,7 @@ bool ViewPanel::CreateViewPanel(HWND parent, DWORD style)
     m_parent = parent;
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
     RegisterPanelClasses(instance);
-    // FIXME: the command line's switch that asks for the driver dialog is
-    // not among the shell services yet; the dialog is never asked for here.
-    SetupGraphicsDriver(parent, 0);
+    SetupGraphicsDriver(parent, GetAppShellServices().GetAskGraphicsDriver() ? 1 : 0);
     AddTimeChangeCallback(&m_timeChange);
     m_timeChangeAdded = true;
     m_splitters.AttachSplitterSet(this);

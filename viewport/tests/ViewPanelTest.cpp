@@ -504,6 +504,45 @@ TEST(ViewPanelCreationTest, TheFirstGraphicsWindowsTextureSettingsGoToTheMateria
     InstallAppShellServices(nullptr);
 }
 
+// The command line's /h as the shell hands it on, and what the driver
+// set-up is asked.
+class DriverSwitchShell : public BatchShell {
+  public:
+    BOOL GetAskGraphicsDriver() override { return ask; }
+    BOOL ask = FALSE;
+};
+
+class DriverSetup : public ViewportServices {
+  public:
+    int SetupGraphicsDriver(HWND, int showDialog) override
+    {
+        asked.push_back(showDialog);
+        return 0;
+    }
+    std::vector<int> asked;
+};
+
+TEST(ViewPanelCreationTest, TheDriverDialogIsAskedForOnlyWhenTheCommandLineSaysSo)
+{
+    for (BOOL ask : {FALSE, TRUE}) {
+        DriverSwitchShell shell;
+        shell.ask = ask;
+        InstallAppShellServices(&shell);
+        DriverSetup driver;
+        InstallViewportServices(&driver);
+        HWND parent = MakeParent();
+        {
+            ViewPanel panel;
+            ASSERT_TRUE(panel.CreateViewPanel(parent, WS_CHILD | WS_VISIBLE));
+            panel.DestroyViewPanel();
+        }
+        DestroyWindow(parent);
+        InstallViewportServices(nullptr);
+        InstallAppShellServices(nullptr);
+        EXPECT_EQ(std::vector<int>{ask ? 1 : 0}, driver.asked);
+    }
+}
+
 TEST(ViewportSubsystemTest, InstalledServicesAnswerFromThePanelTheMainWindowMade)
 {
     BatchShell shell;
