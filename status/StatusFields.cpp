@@ -131,10 +131,11 @@ void StatusPanel::SetFieldText(int index, const char* text)
 
 void StatusPanel::ShowGridSpacing()
 {
-    Viewport* vp = GetActiveViewport();
-    if (!vp || vp->gridSpacing <= 0.0f)
+    // A viewport that has drawn no grid yet has no spacing to show.
+    float spacing = 0.0f;
+    if (!GetActiveViewportGridSpacing(spacing) || !(spacing > 0.0f))
         return;
-    std::string text = StatusText(kGridFieldText) + " = " + FormatUniverseValue(vp->gridSpacing).data();
+    std::string text = StatusText(kGridFieldText) + " = " + FormatUniverseValue(spacing).data();
     SetFieldText(kGridField, text.substr(0, kGridTextMax).c_str());
 }
 

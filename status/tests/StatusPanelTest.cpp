@@ -5,6 +5,7 @@
 #include <services/AnimationServices.h>
 #include <services/ModeServices.h>
 #include <services/MtlEditorServices.h>
+#include <services/ViewportServices.h>
 #include <services/testing/RecordingCmdPanelServices.h>
 
 #include <orvane/controls/ControlIds.h>
@@ -204,6 +205,43 @@ TEST_F(StatusPanelTest, AFieldTextEqualButForCaseIsKept)
     panel->SetFieldText(4321, "none");
     panel->SetFieldText(2, "12.5");
     EXPECT_EQ(panel->FieldText(2), "12.5");
+}
+
+// The active viewport's grid spacing as the viewports answer it.
+class GridSpacingViewports : public ViewportServices {
+  public:
+    BOOL GetActiveViewportGridSpacing(float& out) override
+    {
+        if (active)
+            out = spacing;
+        return active;
+    }
+    BOOL active = FALSE;
+    float spacing = 0.0f;
+};
+
+TEST_F(StatusPanelTest, TheGridFieldShowsTheActiveViewportsSpacingOnceItHasOne)
+{
+    GridSpacingViewports viewports;
+    InstallViewportServices(&viewports);
+    const struct {
+        BOOL active;
+        float spacing;
+        bool shown;
+    } cases[] = {{FALSE, 25.0f, false}, {TRUE, 0.0f, false}, {TRUE, 25.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        panel->SetFieldText(kGridField, "before");
+        viewports.active = c.active;
+        viewports.spacing = c.spacing;
+        panel->ShowGridSpacing();
+        const std::string text = panel->FieldText(kGridField);
+        if (c.shown)
+            EXPECT_NE(std::string::npos, text.find(" = 25")) << text;
+        else
+            EXPECT_EQ("before", text);
+    }
+    InstallViewportServices(nullptr);
 }
 
 TEST_F(StatusPanelTest, PromptsFollowTheStackAndTemporaryPromptsEnd)

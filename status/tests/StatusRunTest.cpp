@@ -1,9 +1,10 @@
 // The status panel in the real program: a private copy opens the fixture
 // scene; its panel holds the two rows, the prompt line shows the prompt of
-// the mode in force and follows a mode change, and Select All shows the
-// count of the selection in the selection field.  A plug-in's job and a
-// render in progress mode show the progress bar and a Cancel button over
-// the main window; pressing it ends the job as cancelled.  File Reset
+// the mode in force and follows a mode change, the grid field the active
+// viewport's grid spacing, and Select All shows the count of the selection
+// in the selection field.  A plug-in's job and a render in progress mode
+// show the progress bar and a Cancel button over the main window; pressing
+// it ends the job as cancelled.  File Reset
 // deletes the named selection sets.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeWindows.h>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kStatusRunSelectAll = 40021;
 constexpr int kStatusRunLinkMode = 50010;
+constexpr int kStatusRunGridField = 6;
 constexpr int kStatusRunPromptField = 7;
 constexpr int kStatusRunSelectionField = 19;
 constexpr int kStatusRunTimeTagField = 25;
@@ -123,6 +125,14 @@ TEST(StatusRun, ThePanelShowsTheModesPromptAndTheSelection)
         linking = StatusRunFieldText(panel, kStatusRunPromptField);
         return !linking.empty() && linking != first;
     })) << first;
+
+    // The grid field shows the spacing the active viewport's grid was
+    // drawn with.
+    std::string grid;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        grid = StatusRunFieldText(panel, kStatusRunGridField);
+        return grid.find(" = ") != std::string::npos;
+    })) << grid;
 
     PostMessageW(main, WM_COMMAND, kStatusRunSelectAll, 0);
     std::string selection;
