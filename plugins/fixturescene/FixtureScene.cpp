@@ -178,6 +178,13 @@
 //                             1 metric, 2 US, 3 custom);
 //   LUMO_SCENE_REPORT_UNITS=1  ends the report with "units <type>", the
 //                             unit display's type.
+//   LUMO_FIXTURE_MAGNIFIER=1  makes every graphics window report that it
+//                             has a magnifier; the screen window then also
+//                             answers message WM_APP + 27 (wParam a viewport
+//                             window) with the world transform of that
+//                             window's own device context, MAKELONG(the
+//                             scale in thousandths, the x shift in pixels),
+//                             or -1.
 //
 // Whatever it was asked, it ends its start by giving the main window the
 // property "LumoFixtureStarted" (1): a probe reads it before it looks at
@@ -225,6 +232,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -1017,6 +1025,7 @@ constexpr UINT kScreenPointMessage = WM_APP + 19;
 constexpr UINT kScreenReportMessage = WM_APP + 20;
 constexpr UINT kScreenKeyedPointMessage = WM_APP + 23;
 constexpr UINT kScreenActiveViewportMessage = WM_APP + 24;
+constexpr UINT kScreenMagnifierMessage = WM_APP + 27;
 std::string g_screenReport;
 const char* const kScreenNodeNames[] = {"Box01", "Box02", "Bent01", "Mesh01", "Mesh02", "Warp01"};
 
@@ -1067,8 +1076,27 @@ LRESULT ActiveViewportWindow()
     return gw ? reinterpret_cast<LRESULT>(gw->getHWnd()) : 0;
 }
 
+// The world transform the viewport window's own device context draws
+// with (the magnifier sets it).
+LRESULT MagnifierTransformOf(HWND viewport)
+{
+    HDC dc = viewport ? GetDC(viewport) : nullptr;
+    if (!dc)
+        return kNoPoint;
+    XFORM xf{};
+    const BOOL read = GetWorldTransform(dc, &xf);
+    ReleaseDC(viewport, dc);
+    if (!read)
+        return kNoPoint;
+    const int scale = static_cast<int>(std::lround(xf.eM11 * 1000.0f));
+    const int shift = static_cast<int>(std::lround(xf.eDx));
+    return static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(scale, shift)));
+}
+
 LRESULT CALLBACK ScreenWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kScreenMagnifierMessage)
+        return MagnifierTransformOf(reinterpret_cast<HWND>(wParam));
     if (message == kScreenActiveViewportMessage)
         return ActiveViewportWindow();
     if (message == kScreenPointMessage)
@@ -1506,6 +1534,8 @@ class FixtureUtility final : public GUP {
         std::string background;
         if (EnvironmentSet("LUMO_FIXTURE_BACKGROUND", &background))
             ShowBackground(background);
+        if (EnvironmentSet("LUMO_FIXTURE_MAGNIFIER"))
+            SetGWSupportOverride(kGWCapMagnifier, 1);
         if (EnvironmentSet("LUMO_FIXTURE_MAXIMIZE") && GetCOREInterface())
             GetCOREInterface()->SetSingleViewShown(TRUE);
         std::string pivot;

@@ -1,7 +1,8 @@
 // Real runs of the program: a panel that can make no graphics window at all
 // (the test hook of the graphics window library) must not end the run as a
 // success; a plug-in's view window in a slot is kept in the scene file;
-// a grid view's zoom step is undone and redone from its label menu.
+// a grid view's zoom step is undone and redone from its label menu; the
+// magnifier's commands scale and shift the active viewport's window.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProbeWindows.h>
@@ -171,9 +172,14 @@ constexpr WPARAM kFrontGridCommand = 40319;
 constexpr WPARAM kZoomInStepCommand = 298;
 constexpr WPARAM kLabelUndoCommand = 40137;
 constexpr WPARAM kLabelRedoCommand = 40138;
+constexpr WPARAM kToggleMagnifierCommand = 368;
+constexpr WPARAM kMagnifyRightCommand = 365;
+constexpr WPARAM kMagnifyMoreCommand = 367;
 constexpr UINT kScreenPointMessage = WM_APP + 19;
+constexpr UINT kMagnifierMessage = WM_APP + 27;
 constexpr LPARAM kBox02 = 1; // off the view's centre in the front plane
 constexpr const wchar_t* kScreenWindow = L"LumoFixtureScreenWindow";
+constexpr int kIdentityScale = 1000;
 
 // A copy on the fixture scene whose fixture plug-in answers questions
 // about the screen, with the top-left view made the active one.
@@ -266,6 +272,35 @@ TEST_F(TopViewRun, TheLabelMenuUndoesAndRedoesAZoomStepOfAGridView)
     PostMessageW(view, WM_COMMAND, kLabelRedoCommand, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return pointNow(now) && SamePoint(now, zoomed); }))
         << now.x << "," << now.y << " after redo, " << zoomed.x << "," << zoomed.y << " zoomed";
+}
+
+// With a graphics window that has a magnifier (the fixture makes the
+// software one say so), the magnifier's commands scale and shift the active
+// viewport window's picture, and turning it off puts it back.  The fixture
+// answers the window's world transform: x the scale in thousandths, y the
+// shift along x in pixels.
+TEST_F(TopViewRun, TheMagnifierCommandsScaleAndShiftTheActiveViewportsWindow)
+{
+    Start(L"LUMO_FIXTURE_MAGNIFIER=1\n");
+    POINT now{};
+    auto read = [&] { return AskPair(kMagnifierMessage, 0, now); };
+    ASSERT_TRUE(runtest::WaitUntil([&] { return read() && now.x == kIdentityScale && now.y == 0; }))
+        << now.x << " " << now.y;
+
+    PostMessageW(mainWindow, WM_COMMAND, kToggleMagnifierCommand, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return read() && now.x > kIdentityScale; })) << now.x;
+    const POINT on = now;
+    EXPECT_LT(on.y, 0) << "centred: shifted back by half the growth";
+    PostMessageW(mainWindow, WM_COMMAND, kMagnifyMoreCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return read() && now.x > on.x; })) << now.x;
+    const POINT more = now;
+    PostMessageW(mainWindow, WM_COMMAND, kMagnifyRightCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return read() && now.y < more.y; })) << now.y;
+    EXPECT_EQ(more.x, now.x);
+
+    PostMessageW(mainWindow, WM_COMMAND, kToggleMagnifierCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return read() && now.x == kIdentityScale && now.y == 0; }))
+        << now.x << " " << now.y;
 }
 
 } // namespace topviewrun
