@@ -14,6 +14,7 @@
 #include <lexari/ResourceManager.h>
 #include <orvane/BaseObject.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/Interface.h>
 #include <orvane/Notify.h>
@@ -166,6 +167,12 @@ void ModifyTask::NotifyRefChangedImpl(RefTargetHandle target, PartID partID, Ref
         }
         break;
     }
+    case kMsgStructureChanged:
+        // Undo and redo put modifiers back or take them out behind the
+        // task's back: the list follows once the step is over.
+        if (theHold.Restoring() || theHold.Redoing())
+            TaskRequestStackRebuild();
+        break;
     case kMsgNameColor:
         RefreshNameAndColor();
         break;

@@ -219,12 +219,13 @@ TEST(ModifyRun, RemoveModifierTakesTheBendOffAndItsSetButtonPutsOneBack)
     EXPECT_EQ(kSaveQuestion, program.Transcript());
 }
 
-// Opens the stack list's right-click menu over the bend's row and chooses
-// its item `item` (from 1) with the keyboard; false when no menu came.
-bool ChooseFromStackMenu(ProgramCopy& program, HWND list, int item)
+// Opens the stack list's right-click menu over the row `rowIndex` (the
+// bend's by default) and chooses its item `item` (from 1) with the
+// keyboard; false when no menu came.
+bool ChooseFromStackMenu(ProgramCopy& program, HWND list, int item, int rowIndex = 0)
 {
     RECT row = {};
-    SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    SendMessageW(list, LB_GETITEMRECT, rowIndex, reinterpret_cast<LPARAM>(&row));
     POINT at = {row.left + 40, (row.top + row.bottom) / 2};
     ClientToScreen(list, &at);
     PostMessageW(GetParent(list), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(at.x, at.y));
@@ -237,7 +238,8 @@ bool ChooseFromStackMenu(ProgramCopy& program, HWND list, int item)
     for (int i = 0; i < item; ++i)
         PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    return true;
+    // Gone before the next menu is looked for.
+    return WaitUntil([&] { return !IsWindowVisible(menu); });
 }
 
 // The stack list's right-click menu, answered with the keyboard: its second
@@ -357,6 +359,46 @@ TEST(ModifyRun, TheStackMenusCollapseToAndCollapseAllLeaveTheBentBoxAlone)
         EXPECT_EQ(0, runtest::CloseAndWait(program));
         EXPECT_NE(std::string::npos, program.Transcript().find(c.dialog)) << program.Transcript();
     }
+}
+
+// The bend copied and pasted as an instance onto the box's row goes in
+// below itself, and both its rows are current; the menu's Delete takes
+// both off, the viewports drawing the box alone, and the main window's
+// Undo brings them back.
+TEST(ModifyRun, TheBendPastedInstancedOntoTheBoxAndDeletedLeavesTheBoxAndUndoBringsItBack)
+{
+    constexpr int kCopyItem = 4;
+    constexpr int kPasteInstancedItem = 6;
+    constexpr int kDeleteItem = 2;
+    constexpr int kUndoCommand = 40015;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string rows;
+    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    ASSERT_TRUE(list) << rows;
+
+    ASSERT_TRUE(ChooseFromStackMenu(program, list, kCopyItem)) << program.Transcript();
+    ASSERT_TRUE(ChooseFromStackMenu(program, list, kPasteInstancedItem, 1)) << program.Transcript();
+    ASSERT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Test Bend*\nTest Bend*\nTest Box\n";
+    })) << rows
+        << program.Transcript();
+    ASSERT_TRUE(ChooseFromStackMenu(program, list, kDeleteItem)) << program.Transcript();
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Test Box*\n";
+    })) << rows
+        << program.Transcript();
+    PostMessageW(GetAncestor(list, GA_ROOT), WM_COMMAND, kUndoCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        rows.erase(std::remove(rows.begin(), rows.end(), '*'), rows.end());
+        return rows == "Test Bend\nTest Bend\nTest Box\n";
+    })) << rows;
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ(kSaveQuestion, program.Transcript());
 }
 
 // The stack menu of a box without modifiers offers its conversion: the box

@@ -114,6 +114,7 @@ constexpr RefMessage kMsgNodeName = 247;
 constexpr RefMessage kMsgListRefresh = 529;
 constexpr RefMessage kMsgRefDeleted = 259;
 constexpr RefMessage kMsgStackChanged = 261;
+constexpr RefMessage kMsgStructureChanged = 258;
 constexpr RefMessage kMsgNameColor = 528;
 constexpr RefMessage kMsgEndParamEdit = 560;
 constexpr RefMessage kMsgBeginParamEdit = 561;
