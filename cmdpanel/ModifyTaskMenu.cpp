@@ -7,7 +7,6 @@
 #include <cmdpanel/intern/ModifyTaskIds.h>
 #include <cmdpanel/intern/StackEdits.h>
 
-#include <baskel/DebugPrint.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Hold.h>
@@ -16,6 +15,7 @@
 #include <orvane/Interface.h>
 #include <orvane/Object.h>
 #include <orvane/services/InstanceQuery.h>
+#include <scene/BaseNode.h>
 
 #include <algorithm>
 #include <memory>
@@ -395,17 +395,9 @@ void ModifyTask::CopyModifiers(const std::vector<StackListItem*>& items)
 
 void ModifyTask::PasteModifiers(const std::vector<StackListItem*>& items, BOOL instance)
 {
-    if (m_clip.NumEntries() == 0)
+    if (m_clip.NumEntries() == 0 || !m_clip.GetEntry(0).modifier)
         return;
-    Modifier* first = m_clip.GetEntry(0).modifier;
-    if (!first || first->SuperClassID() != OSM_CLASS_ID) {
-        static bool said = false;
-        if (!said) {
-            said = true;
-            DebugPrint("FIXME: Modify task: pasting world-space modifiers is neutral\n");
-        }
-        return;
-    }
+    const bool worldSpace = m_clip.GetEntry(0).modifier->SuperClassID() == WSM_CLASS_ID;
     RemapDir* remap = instance ? nullptr : NewRemapDir(FALSE);
     auto modifierOf = [&](const ModStackClip::Entry& pair) {
         if (instance)
@@ -422,6 +414,28 @@ void ModifyTask::PasteModifiers(const std::vector<StackListItem*>& items, BOOL i
         return new ModContext(source->tm ? new Matrix3(*source->tm) : nullptr,
                               source->box ? new Box3(*source->box) : nullptr);
     };
+    // In order at one place: the clip's last pair ends up on top, as it
+    // was copied.
+    auto insertClip = [&](DerivedObject* derived, int index, int node) {
+        for (int p = 0; p < m_clip.NumEntries(); ++p)
+            if (Modifier* modifier = modifierOf(m_clip.GetEntry(p)))
+                AddStackModifier(derived, modifier, contextOf(m_clip.GetEntry(p), node), index);
+    };
+    // World-space modifiers go to the bottom of the node's space warps,
+    // binding the node when it has none yet.
+    auto bindClip = [&](INode* target, int node) {
+        auto* bound = dynamic_cast<BaseNode*>(target);
+        for (int p = 0; bound && p < m_clip.NumEntries(); ++p) {
+            Modifier* modifier = modifierOf(m_clip.GetEntry(p));
+            if (!modifier)
+                continue;
+            if (auto* warps = static_cast<DerivedObject*>(bound->GetWSMDerivedObject()))
+                AddStackModifier(warps, modifier, contextOf(m_clip.GetEntry(p), node),
+                                 std::max(0, warps->NumModifiers() - p));
+            else
+                BindWorldSpaceModifier(bound, modifier);
+        }
+    };
     if (items.size() == 1 && !items[0]->IsSubObjectRow()) {
         EndStackEditing();
         const ModStackLevel level = *m_table.Level(items[0]->LevelIndex());
@@ -429,17 +443,27 @@ void ModifyTask::PasteModifiers(const std::vector<StackListItem*>& items, BOOL i
             const ModStackEntry& entry = level.Entry(j);
             DerivedObject* derived = entry.derived;
             int index = entry.index;
-            if (derived && derived->ClassID() == WSMDerivObjClassID)
-                continue;
-            if (derived) {
-                // Insert in order at the entry's place: the clip's last
-                // pair ends up on top, as it was copied.
-                for (int p = 0; p < m_clip.NumEntries(); ++p)
-                    if (Modifier* modifier = modifierOf(m_clip.GetEntry(p)))
-                        AddStackModifier(derived, modifier, contextOf(m_clip.GetEntry(p), j), index);
+            const bool warpRow = derived && derived->ClassID() == WSMDerivObjClassID;
+            if (worldSpace) {
+                if (warpRow)
+                    insertClip(derived, index, j);
+                else
+                    bindClip(entry.node, j);
                 continue;
             }
             auto* object = dynamic_cast<Object*>(entry.object);
+            if (warpRow) {
+                // Object-space modifiers stay under the space warps, on
+                // top of the node's own stack.
+                object = derived->GetObjRef();
+                derived =
+                    object && object->ClassID() == derivObjClassID ? static_cast<DerivedObject*>(object) : nullptr;
+                index = 0;
+            }
+            if (derived) {
+                insertClip(derived, index, j);
+                continue;
+            }
             if (!object)
                 continue;
             derived = CreateDerivedObject();
@@ -449,6 +473,10 @@ void ModifyTask::PasteModifiers(const std::vector<StackListItem*>& items, BOOL i
                 if (Modifier* modifier = modifierOf(m_clip.GetEntry(p)))
                     AddStackModifier(derived, modifier, contextOf(m_clip.GetEntry(p), j), derived->NumModifiers());
         }
+    } else if (worldSpace) {
+        const ModStackLevel* nodes = m_table.Level(0);
+        for (int j = 0; nodes && j < nodes->Count(); ++j)
+            bindClip(nodes->Entry(j).node, j);
     } else {
         for (int p = m_clip.NumEntries() - 1; p >= 0; --p)
             if (Modifier* modifier = modifierOf(m_clip.GetEntry(p)))

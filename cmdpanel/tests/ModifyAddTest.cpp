@@ -92,6 +92,17 @@ class WarpBinding : public TestModifier {
     SClass_ID SuperClassID() override { return WSM_CLASS_ID; }
 };
 
+// A binding that copies itself, as Paste needs.
+class CopyingWarpBinding : public WarpBinding {
+  public:
+    RefTargetHandle Clone(RemapDir& remap) override
+    {
+        auto* copy = new CopyingWarpBinding;
+        BaseClone(this, copy, remap);
+        return copy;
+    }
+};
+
 // A space warp that makes a binding for each node bound to it, or none.
 class WarpObject : public scenetest::TestObject, public ISpaceWarpModifierMaker {
   public:
@@ -679,6 +690,73 @@ TEST_F(ModifyAddTest, TheStackMenuCopiesPastesSwitchesAndMakesAReference)
     // Undo of the copy's paste takes the new derived object out again.
     steps[1]->Undo();
     EXPECT_EQ(object, below->GetObjRef());
+}
+
+// A world-space modifier in the clip is pasted into space warps: onto its
+// own row at that row (shared or copied); onto a row of the node's own
+// stack, or with no single row for every edited node, at the bottom of
+// each node's space warps, binding a node that has none.  One undo step
+// takes the paste back.
+TEST_F(ModifyAddTest, PastedWorldSpaceModifiersGoIntoEachNodesSpaceWarps)
+{
+    constexpr int kPaste = 63116;
+    constexpr int kPasteInstanced = 63117;
+    enum Target { kNoRow, kBindingRow, kModifierRow };
+    struct Case {
+        const char* name;
+        bool plainSelected;
+        Target target;
+        int command;
+        // The bound node's space warps afterwards, top first: B the copied
+        // binding, C a copy of it; and the plain node's.
+        std::string boundWarps;
+        std::string plainWarps;
+    } cases[] = {
+        {"instanced onto its own row", false, kBindingRow, kPasteInstanced, "BB", ""},
+        {"copied onto its own row", false, kBindingRow, kPaste, "CB", ""},
+        {"onto the plain node's modifier", true, kModifierRow, kPasteInstanced, "B", "B"},
+        {"no single row: every node", true, kNoRow, kPaste, "BC", "C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteTask();
+        m_selection.nodes.clear();
+        steps.clear();
+        stepNames.clear();
+        auto* binding = new CopyingWarpBinding;
+        auto* modifier = new TestModifier;
+        Node* bound = Selected(new BoxedObject);
+        bound->NodeAddSpaceWarpModifier(binding);
+        Node* plain = Selected(new BoxedObject, {modifier});
+        if (c.target != kNoRow)
+            m_selection.nodes = {c.plainSelected ? plain : bound};
+        ModifyTask& task = ShownTask();
+        task.Clip().AddToClip(binding, ModContext());
+        StackSelectionInfo info;
+        for (const auto& item : task.ListItems())
+            if ((c.target == kBindingRow && item->GetObject() == binding) ||
+                (c.target == kModifierRow && item->GetObject() == modifier))
+                info = task.AnalyseStackSelection({item.get()});
+        ASSERT_EQ(c.target != kNoRow, info.items.size() == 1u);
+
+        task.RunStackMenuChoice(c.command, info);
+        auto warpsOf = [&](Node* node) {
+            std::string warps;
+            auto* derived = dynamic_cast<DerivedObject*>(node->GetWSMDerivedObject());
+            for (int i = 0; derived && i < derived->NumModifiers(); ++i) {
+                Modifier* got = derived->GetModifier(i);
+                warps += got == binding ? "B" : dynamic_cast<CopyingWarpBinding*>(got) ? "C" : "?";
+            }
+            return warps;
+        };
+        EXPECT_EQ(c.boundWarps, warpsOf(bound));
+        EXPECT_EQ(c.plainWarps, warpsOf(plain));
+        EXPECT_EQ(std::vector<Modifier*>{modifier}, StackOf(plain)) << "the object's own stack is left alone";
+        ASSERT_EQ(std::vector<std::string>{"Paste Modifier"}, stepNames);
+        steps.back()->Undo();
+        EXPECT_EQ("B", warpsOf(bound));
+        EXPECT_EQ("", warpsOf(plain));
+    }
 }
 
 // Collapse All from the stack menu: the warning's answers, the node's
