@@ -47,8 +47,6 @@ class SceneShapeViewTracker : public ShapeViewTracker {
     SceneShapeViewTracker& operator=(const SceneShapeViewTracker&) = delete;
 
     SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
-    // Deleted by its maker only, never when the last shape view lets go.
-    void MaybeAutoDelete() override {}
 
     int NumRefs() override { return 2; }
     RefTargetHandle GetReference(int i) override;

@@ -20,6 +20,11 @@ constexpr RefMessage kRefMsgShapeViewLast = 295;
 
 class ShapeViewTracker : public ReferenceTarget {
   public:
+    // A tracker belongs to whoever made and registered it, and is deleted
+    // by its maker only: the last shape view letting go of it must not
+    // delete it while it is still registered (or a member of something).
+    void MaybeAutoDelete() override {}
+
     // Brings the choice up to date and answers the followed node; null
     // when it follows none, or when it follows an object of shapes of
     // which none is chosen.

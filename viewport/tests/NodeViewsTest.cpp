@@ -452,10 +452,9 @@ TEST_F(NodeViewTest, AGridViewLooksSquareOntoTheActiveGridOrTheHomeGrid)
 // chosen sub-shape is set by the test.
 class FakeShapeTracker : public ShapeViewTracker {
   public:
+    // A member of the fixture: like every tracker, it is not deleted when
+    // the last shape view lets go.
     ~FakeShapeTracker() override { DeleteAllRefsToMe(); }
-    // A member of the fixture, as the scene's tracker belongs to its maker:
-    // the last shape view letting go must not delete it.
-    void MaybeAutoDelete() override {}
     SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
     INode* ShapeViewTrackerGetNode() override { return node; }
