@@ -10,12 +10,21 @@ using namespace orvane_controls;
 
 namespace {
 
+// A press held this long on a button with fly-off entries opens them, when
+// the button was given no delay of its own.
+constexpr UINT kDefaultFlyOffDelayMs = 300;
+constexpr UINT_PTR kFlyOffTimer = 1;
+// The window that shows the entries while the press is held: one cell the
+// size of the button per entry, from the button's place in its direction.
+constexpr char kFlyOffClass[] = "CustButtonFlyOff";
+
 class CustButton final : public ICustButton {
   public:
     explicit CustButton(HWND hwnd) : m_hwnd(hwnd)
     {
         m_highlight = GetColorManager()->GetColor(ColorId(kColorButtonHighlight));
     }
+    ~CustButton() { CloseFlyOff(); }
 
     LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -97,6 +106,15 @@ class CustButton final : public ICustButton {
     void OnCommand(WPARAM which, LPARAM value);
     void OnPaint();
     void DrawFace(HDC dc, const RECT& rc, bool in);
+    void DrawImage(HDC dc, const RECT& rc, int image, bool in);
+    // ---- the held-press fly-off ----
+    void OpenFlyOff();
+    void CloseFlyOff();
+    // The entry whose cell holds the point (button client coordinates),
+    // -1 when none does.
+    int FlyOffCellAt(LPARAM lParam) const;
+    static LRESULT CALLBACK FlyOffProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void PaintFlyOff(HWND flyOff);
 
     HWND m_hwnd;
     HFONT m_font = nullptr;
@@ -117,6 +135,8 @@ class CustButton final : public ICustButton {
     int m_flyDirection = FLY_DOWN;
     int m_flyOffSetting = 0;
     int m_curFlyOff = 0;
+    HWND m_flyOff = nullptr;
+    int m_flyHot = -1;
 };
 
 void CustButton::SetFlyOff(int count, const FlyOffData* data, int timeOut, int init, int dir)
@@ -153,6 +173,9 @@ void CustButton::OnButtonDown()
     m_pressed = TRUE;
     SetCapture(m_hwnd);
     Redraw();
+    if (m_flyOffs.size() > 1)
+        SetTimer(m_hwnd, kFlyOffTimer, m_flyTimeOut > 0 ? static_cast<UINT>(m_flyTimeOut) : kDefaultFlyOffDelayMs,
+                 nullptr);
     if (m_buttonDownNotify)
         SendCommand(m_hwnd, BN_BUTTONDOWN);
 }
@@ -161,6 +184,14 @@ void CustButton::OnMouseMove(LPARAM lParam)
 {
     if (!m_tracking)
         return;
+    if (m_flyOff) {
+        const int hot = FlyOffCellAt(lParam);
+        if (hot != m_flyHot) {
+            m_flyHot = hot;
+            InvalidateRect(m_flyOff, nullptr, TRUE);
+        }
+        return;
+    }
     BOOL in = Inside(lParam) ? TRUE : FALSE;
     if (in != m_pressed) {
         m_pressed = in;
@@ -175,8 +206,22 @@ void CustButton::OnButtonUp(LPARAM lParam)
         return;
     m_tracking = false;
     m_pressed = FALSE;
+    KillTimer(m_hwnd, kFlyOffTimer);
+    const bool flownOff = m_flyOff != nullptr;
+    const int chosen = flownOff ? FlyOffCellAt(lParam) : -1;
+    CloseFlyOff();
     if (GetCapture() == m_hwnd)
         ReleaseCapture();
+    if (flownOff) {
+        // Released over an entry: that entry becomes the button's; elsewhere
+        // the press ends without a click.
+        Redraw();
+        if (m_buttonDownNotify)
+            SendCommand(m_hwnd, BN_BUTTONUP);
+        if (chosen >= 0)
+            SetCurFlyOff(chosen, TRUE);
+        return;
+    }
     bool clicked = Inside(lParam);
     if (clicked && m_type == CBT_CHECK)
         m_checked = !m_checked;
@@ -218,6 +263,109 @@ void CustButton::DrawFace(HDC dc, const RECT& rc, bool in)
     DrawEdge(dc, &face, in ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
 }
 
+void CustButton::DrawImage(HDC dc, const RECT& rc, int image, bool in)
+{
+    const int x = rc.left + (rc.right - rc.left - m_imageW) / 2 + (in ? 1 : 0);
+    const int y = rc.top + (rc.bottom - rc.top - m_imageH) / 2 + (in ? 1 : 0);
+    ImageList_Draw(m_images, image, dc, x, y, ILD_TRANSPARENT);
+}
+
+int CustButton::FlyOffCellAt(LPARAM lParam) const
+{
+    if (!m_flyOff)
+        return -1;
+    POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(m_hwnd, &pt);
+    RECT area;
+    GetWindowRect(m_flyOff, &area);
+    if (!PtInRect(&area, pt))
+        return -1;
+    RECT button;
+    GetClientRect(m_hwnd, &button);
+    const int height = button.bottom > 0 ? button.bottom : 1;
+    const int fromTop = (pt.y - area.top) / height;
+    const int count = static_cast<int>(m_flyOffs.size());
+    const int cell = m_flyDirection == FLY_UP ? count - 1 - fromTop : fromTop;
+    return cell >= 0 && cell < count ? cell : -1;
+}
+
+void CustButton::OpenFlyOff()
+{
+    static const bool registered = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = FlyOffProc;
+        wc.hInstance = CoreModule();
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.lpszClassName = kFlyOffClass;
+        return RegisterClassA(&wc) != 0;
+    }();
+    if (!registered || m_flyOff)
+        return;
+    RECT button;
+    GetWindowRect(m_hwnd, &button);
+    const int width = button.right - button.left;
+    const int height = button.bottom - button.top;
+    const int count = static_cast<int>(m_flyOffs.size());
+    const int top = m_flyDirection == FLY_UP ? button.bottom - count * height : button.top;
+    // Shown without taking the activation: the press keeps its capture.
+    m_flyOff = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kFlyOffClass, "", WS_POPUP, button.left, top,
+                               width, count * height, GetAncestor(m_hwnd, GA_ROOT), nullptr, CoreModule(), nullptr);
+    if (!m_flyOff)
+        return;
+    SetWindowLongPtrA(m_flyOff, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_flyHot = -1;
+    ShowWindow(m_flyOff, SW_SHOWNOACTIVATE);
+    UpdateWindow(m_flyOff);
+}
+
+void CustButton::CloseFlyOff()
+{
+    if (!m_flyOff)
+        return;
+    HWND flyOff = m_flyOff;
+    m_flyOff = nullptr;
+    m_flyHot = -1;
+    SetWindowLongPtrA(flyOff, GWLP_USERDATA, 0);
+    DestroyWindow(flyOff);
+}
+
+LRESULT CALLBACK CustButton::FlyOffProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto* button = reinterpret_cast<CustButton*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    switch (msg) {
+    case WM_PAINT:
+        if (button) {
+            button->PaintFlyOff(hwnd);
+            return 0;
+        }
+        break;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void CustButton::PaintFlyOff(HWND flyOff)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(flyOff, &ps);
+    RECT button;
+    GetClientRect(m_hwnd, &button);
+    const int count = static_cast<int>(m_flyOffs.size());
+    for (int i = 0; i < count; ++i) {
+        const int row = m_flyDirection == FLY_UP ? count - 1 - i : i;
+        RECT cell = {0, row * button.bottom, button.right, (row + 1) * button.bottom};
+        const bool hot = i == m_flyHot;
+        DrawFace(dc, cell, hot);
+        const int image = hot ? m_flyOffs[i].iInEn : m_flyOffs[i].iOutEn;
+        if (m_images && image >= 0)
+            DrawImage(dc, cell, image, hot);
+    }
+    EndPaint(flyOff, &ps);
+}
+
 void CustButton::OnPaint()
 {
     PAINTSTRUCT ps;
@@ -229,9 +377,7 @@ void CustButton::OnPaint()
     DrawFace(dc, rc, in);
     int image = m_imageIndex[(enabled ? 0 : 2) + (in ? 1 : 0)];
     if (m_images && image >= 0) {
-        int x = (rc.right - m_imageW) / 2 + (in ? 1 : 0);
-        int y = (rc.bottom - m_imageH) / 2 + (in ? 1 : 0);
-        ImageList_Draw(m_images, image, dc, x, y, ILD_TRANSPARENT);
+        DrawImage(dc, rc, image, in);
     } else {
         char text[256] = {};
         GetWindowTextA(m_hwnd, text, sizeof(text));
@@ -266,9 +412,18 @@ LRESULT CustButton::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         OnButtonUp(lParam);
         return 0;
     case WM_CAPTURECHANGED:
+        KillTimer(m_hwnd, kFlyOffTimer);
+        CloseFlyOff();
         m_tracking = false;
         m_pressed = FALSE;
         Redraw();
+        return 0;
+    case WM_TIMER:
+        if (wParam != kFlyOffTimer)
+            break;
+        KillTimer(m_hwnd, kFlyOffTimer);
+        if (m_tracking && m_pressed)
+            OpenFlyOff();
         return 0;
     case WM_RBUTTONUP:
         if (m_rightClickNotify && IsWindowEnabled(m_hwnd))

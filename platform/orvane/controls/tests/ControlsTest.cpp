@@ -340,6 +340,67 @@ TEST_F(ButtonTest, FlyOffChoiceIsKeptInRangeAndNotified)
     EXPECT_TRUE(Codes().empty());
 }
 
+// The fly-off window the held press opens, once the delay has run in the
+// message loop; null when none shows.
+HWND WaitForFlyOff(bool shown)
+{
+    const DWORD start = GetTickCount();
+    HWND flyOff = nullptr;
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        flyOff = FindWindowA("CustButtonFlyOff", nullptr);
+        if ((flyOff != nullptr) == shown)
+            return flyOff;
+        Sleep(10);
+    } while (GetTickCount() - start < 5000);
+    return flyOff;
+}
+
+TEST_F(ButtonTest, AHeldPressOpensTheFlyOffAndTheReleaseChoosesTheEntryUnderIt)
+{
+    const FlyOffData flyOffs[3] = {{0, 1, 0, 1}, {2, 3, 2, 3}, {4, 5, 4, 5}};
+    struct Case {
+        int direction;
+        LPARAM release; // button client coordinates
+        int entry;      // chosen, -1 for none
+    } cases[] = {
+        {FLY_DOWN, At(5, 2 * 24 + 5), 2}, // the third cell below the button's own
+        {FLY_DOWN, At(5, 5), 0},          // the button's own place is the first
+        {FLY_UP, At(5, -24 + 5), 1},      // upwards the cells rise from the button
+        {FLY_DOWN, At(200, 5), -1},       // beside them: no entry, no click
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        m_button->SetFlyOff(3, flyOffs, 50, 1, c.direction);
+        SendMessageA(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+        HWND flyOff = WaitForFlyOff(true);
+        ASSERT_NE(flyOff, nullptr);
+        RECT area, button;
+        GetWindowRect(flyOff, &area);
+        GetWindowRect(m_hwnd, &button);
+        EXPECT_EQ(area.bottom - area.top, 3 * (button.bottom - button.top));
+        EXPECT_EQ(c.direction == FLY_UP ? area.bottom : area.top, c.direction == FLY_UP ? button.bottom : button.top);
+        EXPECT_NE(GetForegroundWindow(), flyOff) << "the press keeps the activation where it was";
+        SendMessageA(m_hwnd, WM_MOUSEMOVE, MK_LBUTTON, c.release);
+        SendMessageA(m_hwnd, WM_LBUTTONUP, 0, c.release);
+        EXPECT_FALSE(IsWindow(flyOff));
+        EXPECT_EQ(m_button->GetCurFlyOff(), c.entry >= 0 ? c.entry : 1);
+        EXPECT_EQ(Codes(), c.entry >= 0 ? std::vector<int>{BN_FLYOFF} : std::vector<int>{});
+    }
+
+    // A quick click is a click, and a single entry never flies off.
+    Click();
+    EXPECT_EQ(Codes(), std::vector<int>{BN_CLICKED});
+    m_button->SetFlyOff(1, flyOffs, 50, 0, FLY_DOWN);
+    SendMessageA(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+    Sleep(100);
+    EXPECT_EQ(WaitForFlyOff(false), nullptr);
+    SendMessageA(m_hwnd, WM_LBUTTONUP, 0, At(5, 5));
+    EXPECT_EQ(Codes(), std::vector<int>{BN_CLICKED});
+}
+
 TEST_F(ControlsTest, AccessorsAnswerOnlyForTheirOwnClass)
 {
     RecordingParent parent;
