@@ -8,7 +8,9 @@ screen rectangles of the navigation panel and of its buttons.  This script
 checks that the buttons stand in two rows of four inside the panel, each
 showing a picture (dark pixels on its face), then has the probe click the pan
 button: the pan mode starts and the button shows pressed in the highlight
-colour, which no other button shows.  On a failure the capture is written to
+colour, which no other button shows.  Then the probe holds the region zoom
+button down: its fly-off shows two cells of the button's size rising from
+it; released over the second, the button shows that entry's other picture.  On a failure the capture is written to
 OUTPUT_DIR as navigation_actual.png.
 """
 import collections
@@ -17,12 +19,18 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, colours, crop, fail, read_until_ready,  # noqa: E402
-                        running_probe, script_arguments, tell_probe)
+from screenshot import (ask_probe, capture_when_still, close_probe, colours, crop, fail, pixel,  # noqa: E402
+                        read_until_ready, running_probe, script_arguments, tell_probe)
 
 READY_TIMEOUT_S = 120
 PRESS_TIMEOUT_S = 30
 PAN_BUTTON = 50017
+# In the perspective view a fresh copy starts with, the region zoom button
+# flies off to field of view (its first entry) and region zoom, whose
+# pictures differ.
+FLYOFF_BUTTON = 50014
+FLYOFF_ENTRIES = 2
+CHOSEN_ENTRY = 1
 ORDINARY_BUTTONS = {50013, 1, 50016, 50100, 50014, 50017, 50018, 50026}
 # A picture's ink is dark; a face is light grey.
 INK_BELOW = 60
@@ -78,6 +86,22 @@ def check_pressed(image, buttons, released_face):
     return None
 
 
+def ink(image, rect):
+    """The positions of the dark pixels inside rect, relative to its corner."""
+    left, top, right, bottom = inside(rect)
+    return {(x - left, y - top) for y in range(top, bottom) for x in range(left, right)
+            if max(pixel(image, x, y)) < INK_BELOW}
+
+
+def check_flyoff(flyoff, button):
+    width, height = button[2] - button[0], button[3] - button[1]
+    if (flyoff[2] - flyoff[0], flyoff[3] - flyoff[1]) != (width, FLYOFF_ENTRIES * height):
+        return "the fly-off %r is not %d cells of the button %r" % (flyoff, FLYOFF_ENTRIES, button)
+    if flyoff[3] != button[3] or flyoff[0] != button[0]:
+        return "the fly-off %r does not rise from the button %r" % (flyoff, button)
+    return None
+
+
 def main():
     winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
     with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
@@ -94,7 +118,28 @@ def main():
                                    "the panel never stopped changing", out_dir, "navigation_actual.png")
         released = face_colour(image, buttons[PAN_BUTTON])
         tell_probe(probe, lines, "press %d" % PAN_BUTTON, PRESS_TIMEOUT_S, "the probe did not press the button")
-        capture_when_still(lambda image: crop(image, panel), lambda image: check_pressed(image, buttons, released),
+        image = capture_when_still(lambda image: crop(image, panel),
+                                   lambda image: check_pressed(image, buttons, released),
+                                   "the panel never stopped changing", out_dir, "navigation_actual.png")
+
+        # The fly-off's cells are placed by the probe's report: a window over
+        # the main window shows black under Xvfb (a known fault of the test
+        # display), so its pictures are not looked at.
+        flying = buttons[FLYOFF_BUTTON]
+        before = ink(image, flying)
+        shown = ask_probe(probe, lines, "hold %d" % FLYOFF_BUTTON, PRESS_TIMEOUT_S,
+                          "the probe saw no fly-off while holding the button")
+        problem = check_flyoff(tuple(int(w) for w in shown["flyoff"]), flying)
+        if problem:
+            fail(problem)
+        tell_probe(probe, lines, "release %d %d" % (FLYOFF_BUTTON, CHOSEN_ENTRY), PRESS_TIMEOUT_S,
+                   "the fly-off did not close on the release")
+        # The button may show pressed now (its mode started): a picture then
+        # sits one pixel lower right.
+        own = (before, {(x + 1, y + 1) for x, y in before})
+        capture_when_still(lambda image: crop(image, panel),
+                           lambda image: None if len(ink(image, flying)) >= MIN_INK_PIXELS and ink(image, flying) not in own
+                           else "the button does not show another entry's picture",
                            "the panel never stopped changing", out_dir, "navigation_actual.png")
         close_probe(probe, lines)
     print("navigation panel: as expected")

@@ -5,11 +5,16 @@
 //   button <id> <left> <top> <right> <bottom>     one line per button
 //   ready
 // On the line "press <id>" it clicks that button with the left mouse button
-// (posted to the button's window) and prints "ready" again; any other line
-// closes the program and prints "exit <code>".
+// (posted to the button's window) and prints "ready" again.  On "hold <id>"
+// it presses that button and keeps it down until the button's fly-off shows,
+// prints "flyoff <left> <top> <right> <bottom>" and "ready"; on
+// "release <id> <entry>" it releases the press over that entry's cell (the
+// cells rise from the button) and prints "ready" once the fly-off is gone.
+// Any other line closes the program and prints "exit <code>".
 #include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +32,8 @@ constexpr size_t kButtonsPerRow = 4;
 // The lower left of the screen, as the other viewport probes place it.
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,520\r\nPlace=0,500\r\n";
 constexpr DWORD kPressSettleMs = 300;
+constexpr const wchar_t* kFlyOffClass = L"CustButtonFlyOff";
+constexpr DWORD kFlyOffTimeoutMs = 20000;
 
 std::vector<HWND> Buttons(HWND panel)
 {
@@ -77,6 +84,46 @@ std::vector<std::string> ButtonLines(HWND panel)
     return lines.size() == 2 * kButtonsPerRow ? lines : std::vector<std::string>();
 }
 
+HWND ButtonOf(HWND panel, int id)
+{
+    for (HWND button : Buttons(panel))
+        if (GetDlgCtrlID(button) == id)
+            return button;
+    return nullptr;
+}
+
+HWND ShownFlyOff(DWORD process)
+{
+    return runtest::FindWindowOfProcess(process, kFlyOffClass, nullptr);
+}
+
+// Presses the button and waits for its fly-off: the press's timer runs in
+// the program's message loop.
+HWND Hold(DWORD process, HWND panel, int id)
+{
+    HWND button = ButtonOf(panel, id);
+    if (!button)
+        return nullptr;
+    RECT rc;
+    GetClientRect(button, &rc);
+    PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right / 2, rc.bottom / 2));
+    return probe::WaitForWindow([process] { return ShownFlyOff(process); }, kFlyOffTimeoutMs);
+}
+
+bool Release(DWORD process, HWND panel, int id, int entry)
+{
+    HWND button = ButtonOf(panel, id);
+    if (!button)
+        return false;
+    RECT rc;
+    GetClientRect(button, &rc);
+    const LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2 - entry * rc.bottom);
+    PostMessageA(button, WM_MOUSEMOVE, MK_LBUTTON, at);
+    PostMessageA(button, WM_LBUTTONUP, 0, at);
+    return probe::WaitForWindow([process] { return ShownFlyOff(process) ? nullptr : GetDesktopWindow(); },
+                                kFlyOffTimeoutMs) != nullptr;
+}
+
 void Press(HWND panel, int id)
 {
     for (HWND button : Buttons(panel)) {
@@ -118,8 +165,23 @@ LUMO_PROBE(Navigation)
     probe::PrintReady();
 
     std::string line;
-    while (probe::ReadInputLine(line) && line.rfind("press ", 0) == 0) {
-        Press(panel, std::atoi(line.c_str() + 6));
+    while (probe::ReadInputLine(line)) {
+        if (line.rfind("press ", 0) == 0) {
+            Press(panel, std::atoi(line.c_str() + 6));
+        } else if (line.rfind("hold ", 0) == 0) {
+            HWND flyOff = Hold(program.ProcessId(), panel, std::atoi(line.c_str() + 5));
+            if (!flyOff)
+                return probe::Fail(program, "no fly-off while the button was held", true);
+            probe::PrintWindowRect("flyoff", flyOff);
+        } else if (line.rfind("release ", 0) == 0) {
+            int id = 0;
+            int entry = 0;
+            if (std::sscanf(line.c_str() + 8, "%d %d", &id, &entry) != 2 ||
+                !Release(program.ProcessId(), panel, id, entry))
+                return probe::Fail(program, "the fly-off did not close on the release", true);
+        } else {
+            break;
+        }
         probe::PrintReady();
     }
     return probe::CloseAndReport(program, mainWindow);
