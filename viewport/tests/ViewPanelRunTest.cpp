@@ -1,8 +1,9 @@
 // Real runs of the program: a panel that can make no graphics window at all
 // (the test hook of the graphics window library) must not end the run as a
 // success; a plug-in's view window in a slot is kept in the scene file;
-// a grid view's zoom step is undone and redone from its label menu; the
-// magnifier's commands scale and shift the active viewport's window.
+// a grid view's zoom step is undone and redone from its label menu, whose
+// views choose a camera; the magnifier's commands scale and shift the active
+// viewport's window.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProbeWindows.h>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -169,6 +171,8 @@ TEST(UnitsRestoreRun, AnOpenedSceneBringsItsUnitDisplayAndTheStartupSceneLeavesT
 namespace topviewrun {
 
 constexpr WPARAM kFrontGridCommand = 40319;
+constexpr WPARAM kFrontViewCommand = 40060;
+constexpr WPARAM kFirstCameraEntry = 160;
 constexpr WPARAM kZoomInStepCommand = 298;
 constexpr WPARAM kLabelUndoCommand = 40137;
 constexpr WPARAM kLabelRedoCommand = 40138;
@@ -177,6 +181,7 @@ constexpr WPARAM kMagnifyRightCommand = 365;
 constexpr WPARAM kMagnifyMoreCommand = 367;
 constexpr UINT kScreenPointMessage = WM_APP + 19;
 constexpr UINT kMagnifierMessage = WM_APP + 27;
+constexpr LPARAM kBox01 = 0;
 constexpr LPARAM kBox02 = 1; // off the view's centre in the front plane
 constexpr const wchar_t* kScreenWindow = L"LumoFixtureScreenWindow";
 constexpr int kIdentityScale = 1000;
@@ -197,7 +202,7 @@ class TopViewRun : public ::testing::Test {
         ASSERT_TRUE(mainWindow != nullptr) << program.Transcript();
         ASSERT_TRUE(runtest::WaitForCaption(mainWindow, L"topview.lumo"));
         ASSERT_TRUE(probe::WaitForFixtureStarted(mainWindow) != nullptr) << program.Transcript();
-        HWND panel = probe::WaitForViewportPanel(mainWindow);
+        panel = probe::WaitForViewportPanel(mainWindow);
         ASSERT_TRUE(panel != nullptr);
         view = probe::WaitForCornerViewSlot(panel, probe::SlotCorner::TopLeft);
         ASSERT_TRUE(view != nullptr);
@@ -215,21 +220,21 @@ class TopViewRun : public ::testing::Test {
         EXPECT_EQ(std::string::npos, transcript.find("Assertion failed")) << transcript;
         EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
     }
-    // The fixture's answer to `message` about the top-left view, -1 when
-    // there is none.
-    LRESULT Ask(UINT message, LPARAM lParam)
+    // The fixture's answer to `message` about a view (the top-left one by
+    // default), -1 when there is none.
+    LRESULT Ask(UINT message, LPARAM lParam, HWND about = nullptr)
     {
         HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), kScreenWindow, nullptr, false);
         DWORD_PTR answer = 0;
-        if (!answers || !SendMessageTimeoutW(answers, message, reinterpret_cast<WPARAM>(view), lParam,
-                                             SMTO_ABORTIFHUNG, runtest::kWaitMs, &answer))
+        if (!answers || !SendMessageTimeoutW(answers, message, reinterpret_cast<WPARAM>(about ? about : view),
+                                             lParam, SMTO_ABORTIFHUNG, runtest::kWaitMs, &answer))
             return -1;
         return static_cast<LRESULT>(answer);
     }
     // The two signed words of an answer, false for -1.
-    bool AskPair(UINT message, LPARAM lParam, POINT& out)
+    bool AskPair(UINT message, LPARAM lParam, POINT& out, HWND about = nullptr)
     {
-        const LRESULT packed = Ask(message, lParam);
+        const LRESULT packed = Ask(message, lParam, about);
         if (packed == -1)
             return false;
         out = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
@@ -239,6 +244,7 @@ class TopViewRun : public ::testing::Test {
     lumotest::TempDir dir;
     ProgramCopy program{dir};
     HWND mainWindow = nullptr;
+    HWND panel = nullptr;
     HWND view = nullptr;
 };
 
@@ -272,6 +278,35 @@ TEST_F(TopViewRun, TheLabelMenuUndoesAndRedoesAZoomStepOfAGridView)
     PostMessageW(view, WM_COMMAND, kLabelRedoCommand, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return pointNow(now) && SamePoint(now, zoomed); }))
         << now.x << "," << now.y << " after redo, " << zoomed.x << "," << zoomed.y << " zoomed";
+}
+
+// The views menu's first camera entry (160), chosen from the top-left
+// view's label menu, makes that view look through the fixture's camera, as
+// the perspective view at the bottom right already does.  Box02 stands 35
+// units behind Box01: in the front view both are one point, looking down
+// Box02 stands above Box01, as far as in the other camera view (the two
+// views' sizes differ by a pixel or so).
+TEST_F(TopViewRun, TheViewsMenusCameraEntryLooksThroughTheCamera)
+{
+    Start(L"LUMO_FIXTURE_CAMERA=1\n");
+    HWND throughCamera = probe::WaitForCornerViewSlot(panel, probe::SlotCorner::BottomRight);
+    ASSERT_TRUE(throughCamera != nullptr);
+    // Box02 above Box01, in pixels; 0 when the two are not one above the other.
+    auto rise = [&](HWND about, int& pixels) {
+        POINT box01{}, box02{};
+        if (!AskPair(kScreenPointMessage, kBox01, box01, about) || !AskPair(kScreenPointMessage, kBox02, box02, about))
+            return false;
+        pixels = box01.x == box02.x ? box01.y - box02.y : 0;
+        return true;
+    };
+    int expected = 0;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return rise(throughCamera, expected) && expected > 0; })) << expected;
+    PostMessageW(mainWindow, WM_COMMAND, kFrontViewCommand, 0);
+    int now = -1;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return rise(nullptr, now) && now == 0; })) << now;
+    PostMessageW(view, WM_COMMAND, kFirstCameraEntry, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return rise(nullptr, now) && std::abs(now - expected) * 30 <= expected; }))
+        << now << " pixels in the view, " << expected << " in the other camera view";
 }
 
 // With a graphics window that has a magnifier (the fixture makes the
