@@ -2,8 +2,8 @@
 // (the test hook of the graphics window library) must not end the run as a
 // success; a plug-in's view window in a slot is kept in the scene file;
 // a grid view's zoom step is undone and redone from its label menu, whose
-// views choose a camera; the magnifier's commands scale and shift the active
-// viewport's window.
+// views and Choose a View pick a camera; the magnifier's commands scale and
+// shift the active viewport's window.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProbeWindows.h>
@@ -173,6 +173,8 @@ namespace topviewrun {
 constexpr WPARAM kFrontGridCommand = 40319;
 constexpr WPARAM kFrontViewCommand = 40060;
 constexpr WPARAM kFirstCameraEntry = 160;
+constexpr WPARAM kMoreCamerasEntry = 317;
+constexpr int kChooseViewList = 1104;
 constexpr WPARAM kZoomInStepCommand = 298;
 constexpr WPARAM kLabelUndoCommand = 40137;
 constexpr WPARAM kLabelRedoCommand = 40138;
@@ -190,9 +192,12 @@ constexpr int kIdentityScale = 1000;
 // about the screen, with the top-left view made the active one.
 class TopViewRun : public ::testing::Test {
   protected:
-    void Start(const std::wstring& environment)
+    // `unscripted`: dialogs show for real, for the test to drive.
+    void Start(const std::wstring& environment, bool unscripted = false)
     {
         program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        if (unscripted)
+            program.LeaveQuestionsUnscripted();
         std::string error;
         const std::wstring scene = fixture::CopyScene(dir.Path(), L"topview.lumo", &error);
         ASSERT_FALSE(scene.empty()) << error;
@@ -230,6 +235,16 @@ class TopViewRun : public ::testing::Test {
                                              lParam, SMTO_ABORTIFHUNG, runtest::kWaitMs, &answer))
             return -1;
         return static_cast<LRESULT>(answer);
+    }
+    // Box02 above Box01 in a view, in pixels; 0 when the two are not one
+    // above the other.
+    bool Rise(HWND about, int& pixels)
+    {
+        POINT box01{}, box02{};
+        if (!AskPair(kScreenPointMessage, kBox01, box01, about) || !AskPair(kScreenPointMessage, kBox02, box02, about))
+            return false;
+        pixels = box01.x == box02.x ? box01.y - box02.y : 0;
+        return true;
     }
     // The two signed words of an answer, false for -1.
     bool AskPair(UINT message, LPARAM lParam, POINT& out, HWND about = nullptr)
@@ -291,21 +306,41 @@ TEST_F(TopViewRun, TheViewsMenusCameraEntryLooksThroughTheCamera)
     Start(L"LUMO_FIXTURE_CAMERA=1\n");
     HWND throughCamera = probe::WaitForCornerViewSlot(panel, probe::SlotCorner::BottomRight);
     ASSERT_TRUE(throughCamera != nullptr);
-    // Box02 above Box01, in pixels; 0 when the two are not one above the other.
-    auto rise = [&](HWND about, int& pixels) {
-        POINT box01{}, box02{};
-        if (!AskPair(kScreenPointMessage, kBox01, box01, about) || !AskPair(kScreenPointMessage, kBox02, box02, about))
-            return false;
-        pixels = box01.x == box02.x ? box01.y - box02.y : 0;
-        return true;
-    };
     int expected = 0;
-    ASSERT_TRUE(runtest::WaitUntil([&] { return rise(throughCamera, expected) && expected > 0; })) << expected;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return Rise(throughCamera, expected) && expected > 0; })) << expected;
     PostMessageW(mainWindow, WM_COMMAND, kFrontViewCommand, 0);
     int now = -1;
-    ASSERT_TRUE(runtest::WaitUntil([&] { return rise(nullptr, now) && now == 0; })) << now;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && now == 0; })) << now;
     PostMessageW(view, WM_COMMAND, kFirstCameraEntry, 0);
-    EXPECT_TRUE(runtest::WaitUntil([&] { return rise(nullptr, now) && std::abs(now - expected) * 30 <= expected; }))
+    EXPECT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && std::abs(now - expected) * 30 <= expected; }))
+        << now << " pixels in the view, " << expected << " in the other camera view";
+}
+
+// "More cameras" (317) from the label menu opens Choose a View with the
+// scene's camera listed; choosing it and OK make the view look through it.
+TEST_F(TopViewRun, ChooseAViewListsTheCameraAndTheChosenOneIsLookedThrough)
+{
+    Start(L"LUMO_FIXTURE_CAMERA=1\n", true);
+    HWND throughCamera = probe::WaitForCornerViewSlot(panel, probe::SlotCorner::BottomRight);
+    ASSERT_TRUE(throughCamera != nullptr);
+    int expected = 0;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return Rise(throughCamera, expected) && expected > 0; })) << expected;
+    PostMessageW(mainWindow, WM_COMMAND, kFrontViewCommand, 0);
+    int now = -1;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && now == 0; })) << now;
+
+    PostMessageW(view, WM_COMMAND, kMoreCamerasEntry, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        return (dialog = runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", nullptr)) != nullptr;
+    })) << "no Choose a View dialog";
+    HWND list = GetDlgItem(dialog, kChooseViewList);
+    ASSERT_TRUE(list != nullptr);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 1; }));
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && std::abs(now - expected) * 30 <= expected; }))
         << now << " pixels in the view, " << expected << " in the other camera view";
 }
 
