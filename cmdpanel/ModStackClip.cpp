@@ -186,6 +186,15 @@ RefResult ModStackClip::NotifyRefChanged(Interval, RefTargetHandle target, PartI
 
 // ---- the data object ----
 
+HRESULT ModStackClip::QueryContinueDrag(BOOL escapePressed, DWORD keyState)
+{
+    if (escapePressed || (keyState & MK_RBUTTON))
+        return DRAGDROP_S_CANCEL;
+    if (!(keyState & MK_LBUTTON))
+        return DRAGDROP_S_DROP;
+    return S_OK;
+}
+
 HRESULT ModStackClip::QueryInterface(REFIID iid, void** out)
 {
     if (!out)

@@ -173,6 +173,8 @@ ModifyTask::~ModifyTask()
 {
     // The core must not call a freed task at shutdown.
     UnRegisterModifyPanelCallback(this);
+    // Nor the drop handlers.
+    ReleaseDropHandlers();
     // An object still being edited takes its pages away first, unless the
     // main window already took the task's windows, and the pages and
     // rollup columns with them, as it does when the program closes.
@@ -317,6 +319,9 @@ void ModifyTask::CreateWindows(HWND parent)
     }
     SubclassStackList();
     SubclassModifierList();
+    // Stack rows dragged onto the list land through its drop handler;
+    // files dropped there mean nothing.
+    TakeStackListDropHandler();
 
     m_setImages = LoadImages(kSetImages, kSetMask, kSetImageSize, kSetImageSize, kSetImageCount);
     m_toolbarImages =

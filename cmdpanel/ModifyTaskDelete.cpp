@@ -80,8 +80,13 @@ class MakeUniqueRestore : public RestoreObj {
 
 void ModifyTask::DeleteCurrentModifier(BOOL makeCurrent, BOOL buildList)
 {
+    DeleteLevelModifier(m_table.CurrentLevel(), makeCurrent, buildList);
+}
+
+void ModifyTask::DeleteLevelModifier(int at, BOOL makeCurrent, BOOL buildList)
+{
     theHold.Begin();
-    int remembered = m_table.CurrentLevel();
+    int remembered = at;
     if (remembered >= 1 && remembered < m_table.ShownLevels()) {
         EndStackEditing();
         const ModStackLevel level = *m_table.Level(remembered);

@@ -393,7 +393,7 @@ void ModifyTask::CopyModifiers(const std::vector<StackListItem*>& items)
     }
 }
 
-void ModifyTask::PasteModifiers(const std::vector<StackListItem*>& items, BOOL instance)
+void ModifyTask::PasteModifiers(const std::vector<StackListItem*>& items, BOOL instance, BOOL rebuildAll, BOOL goToTop)
 {
     if (m_clip.NumEntries() == 0 || !m_clip.GetEntry(0).modifier)
         return;
@@ -485,8 +485,10 @@ void ModifyTask::PasteModifiers(const std::vector<StackListItem*>& items, BOOL i
     if (remap)
         remap->DeleteThis();
     RebuildTableKeepingLevel(0);
-    BuildStackList();
-    m_table.SetCurrentStackLevel(1, false, true);
+    if (rebuildAll)
+        BuildStackList();
+    if (goToTop)
+        m_table.SetCurrentStackLevel(1, false, true);
 }
 
 void ModifyTask::MakeUniqueEntries(const std::vector<StackListItem*>& items)

@@ -176,6 +176,12 @@ void ModifyTask::OnStackListMouseMove(HWND list, POINT at, WPARAM keys)
         return;
     m_pressArmed = 0;
     m_selectionDeferred = 0;
+    // The list box tracks the press as well and reports its choice when it
+    // lets go, or loses the focus to a page the drop opens: its tracking
+    // ends here, and no choice of its counts while the drag runs, since
+    // the drop moves the rows under it.
+    SelectionChangeGuard guard;
+    SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     DragModifier(list);
 }
 
@@ -233,15 +239,6 @@ void ModifyTask::OnStackListRelease(HWND list, POINT at, WPARAM keys)
     }
     // The list tells nothing of a selection it did not make itself.
     OnStackSelectionChanged(list);
-}
-
-void ModifyTask::DragModifier(HWND)
-{
-    static bool said = false;
-    if (!said) {
-        said = true;
-        DebugPrint("FIXME: Modify task: dragging stack rows is neutral\n");
-    }
 }
 
 // ---- the selection handler ----

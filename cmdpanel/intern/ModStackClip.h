@@ -67,6 +67,9 @@ class ModStackClip : public ReferenceMaker, public DropType, public IDataObject 
 
     // ---- DropType ----
     int TypeCode() override { return MODSTACKCLIP_DROPTYPE; }
+    // The drag of stack rows: Escape or the right button cancels it, the
+    // left button's release drops.
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override;
 
     // ---- IDataObject ----
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override;

@@ -81,6 +81,46 @@ struct StackSelectionInfo {
     bool canMakeUnique = false;
 };
 
+// The drop effects of a drag of stack rows, from the key state (MK_*
+// bits).  On the stack list: move, Shift adds copy, Control adds link.
+DWORD StackListDropEffect(DWORD keys);
+// Over a viewport: none without a node; for one of the stack's own nodes as
+// on the list; for another node copy, Shift adds move, Control adds link.
+DWORD ViewportDropEffect(DWORD keys, bool node, bool ownNode);
+
+// The two handlers that take dragged stack rows: one on the stack list,
+// one on each viewport.  Both are the program's only ones, their task set
+// by the Modify task that lives; they take the modifier clip's drops only.
+// The clip is remembered from the drag's enter to its leave.
+class StackListDropHandler : public DragAndDropHandler {
+  public:
+    using DragAndDropHandler::DragEnter;
+    using DragAndDropHandler::Drop;
+    HRESULT DragEnter(HWND hwnd, DropType* type, DWORD keyState, POINT pt, DWORD* effect) override;
+    HRESULT DragOver(HWND hwnd, DWORD keyState, POINT pt, DWORD* effect) override;
+    HRESULT DragLeave(HWND hwnd) override;
+    HRESULT Drop(HWND hwnd, DropType* type, DWORD keyState, POINT pt, DWORD* effect) override;
+
+    ModifyTask* task = nullptr;
+    ModStackClip* clip = nullptr;
+};
+
+class ViewportDropHandler : public DragAndDropHandler {
+  public:
+    using DragAndDropHandler::DragEnter;
+    using DragAndDropHandler::Drop;
+    HRESULT DragEnter(HWND hwnd, DropType* type, DWORD keyState, POINT pt, DWORD* effect) override;
+    HRESULT DragOver(HWND hwnd, DWORD keyState, POINT pt, DWORD* effect) override;
+    HRESULT DragLeave(HWND hwnd) override;
+    HRESULT Drop(HWND hwnd, DropType* type, DWORD keyState, POINT pt, DWORD* effect) override;
+
+    ModifyTask* task = nullptr;
+    ModStackClip* clip = nullptr;
+};
+
+StackListDropHandler& TheStackListDropHandler();
+ViewportDropHandler& TheViewportDropHandler();
+
 // A button set a test gives the task in place of its own modifier sets.
 class ModifierButtonSet {
   public:
@@ -293,6 +333,8 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     // ---- deleting and making unique ----
     // The current modifier out of every edited node, in its own hold.
     void DeleteCurrentModifier(BOOL makeCurrent, BOOL buildList);
+    // The same for the modifier of `level`, which need not be current.
+    void DeleteLevelModifier(int level, BOOL makeCurrent, BOOL buildList);
     // The current level's modifier or object unique to each holder; in the
     // caller's hold.
     void MakeUniqueCurrentLevel(BOOL makeCurrent);
@@ -320,8 +362,11 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     // Each modifier level once, bottom first; the current level kept.
     void DeleteModifierLevels(const std::vector<int>& levels, BOOL buildList);
     void CopyModifiers(const std::vector<StackListItem*>& items);
-    // Onto the one row given, else on top of every edited node.
-    void PasteModifiers(const std::vector<StackListItem*>& items, BOOL instance);
+    // Onto the one row given, else on top of every edited node.  The table
+    // is built again; `rebuildAll` builds the list too and `goToTop` makes
+    // level 1 current.
+    void PasteModifiers(const std::vector<StackListItem*>& items, BOOL instance, BOOL rebuildAll = TRUE,
+                        BOOL goToTop = TRUE);
     void MakeUniqueEntries(const std::vector<StackListItem*>& items);
     void SetModifierEntriesState(const std::vector<StackListItem*>& items, int state);
     void MakeStackReference();
@@ -377,8 +422,28 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     // its object's open chunk.
     void SetStackItemOpen(StackObjectItem& item, bool open);
     void ShowAllSubtrees(bool open);
-    // The selected rows dragged out of the list.
+    // The selected rows dragged out of the list: copied to the clip and
+    // dragged in one undo step (when none is open), whatever the drop
+    // does with them.
     void DragModifier(HWND list);
+    // The drag image of the selected rows (one image of their union).
+    void BuildDragImage(HWND list, const std::vector<StackListItem*>& items);
+    // Makes the viewports drop targets of stack rows, once.
+    void RegisterViewportDropTargets();
+    // The stack list's handler becomes this task's, the list a drop target
+    // (of no files); at the task's end both handlers let it go.
+    void TakeStackListDropHandler();
+    void ReleaseDropHandlers();
+    // The drops the two handlers take; points in screen coordinates.
+    // `effect` takes the drop's effect.
+    HRESULT DropOnStackList(HWND list, ModStackClip& clip, DWORD keys, POINT at, DWORD* effect);
+    HRESULT DropOnViewport(HWND view, ModStackClip& clip, DWORD keys, POINT at, DWORD* effect);
+    // The effect over a stack row (none over a world-space row when the
+    // clip holds object-space modifiers); the row's list index in `row`.
+    DWORD StackRowDropEffect(HWND list, ModStackClip& clip, DWORD keys, POINT client, int& row);
+    // The node under a viewport point (screen coordinates) the clip's
+    // modifiers may go on, else null; `own`: one of the stack's nodes.
+    INode* ViewportDropNode(HWND view, ModStackClip& clip, POINT at, bool& own);
     // Timer 37: the full name of the row under the mouse when it was cut.
     void ShowStackTip(HWND list);
     void DestroyStackTip();
@@ -562,6 +627,8 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     BaseObject* m_renaming = nullptr;
     // The classes of the last menu's conversion items.
     std::vector<Class_ID> m_convertClasses;
+    // The viewports were made drop targets of stack rows.
+    int m_dropTargetsRegistered = 0;
     // The resize handle's drag.
     int m_resizing = 0;
     int m_resizePressY = 0;
