@@ -5,8 +5,8 @@
 // fixture scene and selects its bent box lists the bend and the box in the
 // task's stack list; the toolbar removes the bend and a set button adds one,
 // and clicks on the list open the bend's row and enter its gizmo.  The stack
-// menu converts a plain box to a mesh, and the /u switch opens a test
-// utility in the Utilities task.
+// menu converts a plain box to a mesh, a dragged row moves a bend, and the
+// /u switch opens a test utility in the Utilities task.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -498,6 +499,71 @@ TEST(ModifyRun, TheNameBoxRenamesTheSelectedBox)
     const std::string report = fixture::SceneReport(scene, &error);
     EXPECT_NE(std::string::npos, report.find("Renamed01 parent=-")) << report << error;
     EXPECT_EQ(std::string::npos, report.find("Box01 ")) << report;
+}
+
+// A stack row dragged in the real program.  The bend, renamed "Moved",
+// gets a second bend above it from its set button; "Moved" dragged onto the
+// top row lands above the new bend and becomes current; the main window's
+// Undo takes the whole drag back as one step.  OLE's drag loop reads the
+// real pointer and buttons: the pointer waits on the top row and no button
+// is really down, so the drag drops there at its first look.
+TEST(ModifyRun, AStackRowDraggedOntoTheTopRowMovesTheBendThereAndUndoTakesItBack)
+{
+    constexpr int kNameEditor = 1695;
+    constexpr int kUndoCommand = 40015;
+    constexpr int kNameX = 60;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[Modstack]\r\nVisible=1\r\n"
+                                                        "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
+                                                        "SetName1=Bends\r\nSetButtons1=2119630850,0\r\n"
+                                                        "CurrentSet=1\r\n");
+    std::string rows;
+    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    ASSERT_TRUE(list) << rows;
+    ASSERT_TRUE(ChooseFromStackMenu(program, list, 1)) << program.Transcript();
+    HWND editor = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        editor = GetDlgItem(list, kNameEditor);
+        return editor != nullptr;
+    })) << program.Transcript();
+    SendMessageW(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Moved"));
+    PostMessageW(editor, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Moved*\nTest Box\n";
+    })) << rows;
+    PostMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kFirstSetButton, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Test Bend*\nMoved\nTest Box\n";
+    })) << rows;
+
+    RECT moved = {};
+    RECT top = {};
+    SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&moved));
+    SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&top));
+    POINT over = {top.left + kNameX, (top.top + top.bottom) / 2};
+    ClientToScreen(list, &over);
+    ASSERT_TRUE(SetCursorPos(over.x, over.y));
+    const int pressY = (moved.top + moved.bottom) / 2;
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(moved.left + kNameX, pressY));
+    PostMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(moved.left + kNameX, pressY - 10));
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Moved*\nTest Bend\nTest Box\n";
+    })) << rows
+        << program.Transcript();
+
+    PostMessageW(GetAncestor(list, GA_ROOT), WM_COMMAND, kUndoCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        rows.erase(std::remove(rows.begin(), rows.end(), '*'), rows.end());
+        return rows == "Test Bend\nMoved\nTest Box\n";
+    })) << rows;
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ(kSaveQuestion, program.Transcript());
 }
 
 // Cycling the scale flyout onto the non-uniform scale asks first, with its
