@@ -2,7 +2,9 @@
 // (40215), shows the selected shape, and follows when the selection
 // changes.  Which node it shows is read back through its label menu's
 // "Select Shape" (40247), which selects that node alone (or nothing when
-// the view shows none), and the fixture's report of the selection.
+// the view shows none), and the fixture's report of the selection.  An
+// object made of shapes (the fixture's shape group) is shown through the
+// shape chosen inside it, which the fixture can change.
 #include "RunIds.h"
 
 #include <testsupport/FixtureScene.h>
@@ -26,6 +28,7 @@ constexpr int kSelectViewedCommand = 40247;
 constexpr int kSelectNoneCommand = 40043;
 constexpr UINT kReportMessage = WM_APP + 20;
 constexpr UINT kActiveViewportMessage = WM_APP + 24;
+constexpr UINT kChooseShapeMessage = WM_APP + 28;
 constexpr const wchar_t* kScreenWindow = L"LumoFixtureScreenWindow";
 
 // The names of the report's selected nodes, in report order.
@@ -47,15 +50,16 @@ std::vector<std::string> SelectedIn(const std::string& report)
 
 class ShapeViewRun : public ::testing::Test {
   protected:
-    void SetUp() override
+    // Starts the program on the fixture scene with what `fixtureOptions`
+    // adds to it, and waits until `selected` is the selection.
+    void StartWith(const std::wstring& fixtureOptions, const std::vector<std::string>& selected)
     {
         std::string error;
         const std::wstring scene = fixture::CopyScene(dir.Path(), L"shapes.lumo", &error);
         ASSERT_FALSE(scene.empty()) << error;
         program.AddPlugins(L"plugins", fixture::kReportPlugins);
         ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO",
-                                  L"LUMO_FIXTURE_SHAPES=Line01,Line02\nLUMO_SCENE_REPORT_SELECTED=1\n"
-                                  L"LUMO_FIXTURE_SCREEN=" +
+                                  fixtureOptions + L"LUMO_SCENE_REPORT_SELECTED=1\nLUMO_FIXTURE_SCREEN=" +
                                       dir.File(L"report.txt")));
         main = program.WaitForMainWindow();
         ASSERT_TRUE(main != nullptr) << program.Transcript();
@@ -63,7 +67,7 @@ class ShapeViewRun : public ::testing::Test {
         // The views are laid out for good once the program's start-up has
         // ended, which the fixture plug-in marks.
         ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
-        ASSERT_TRUE(WaitForSelection({"Line02"})) << Report();
+        ASSERT_TRUE(WaitForSelection(selected)) << Report();
     }
     void TearDown() override
     {
@@ -139,6 +143,7 @@ class ShapeViewRun : public ::testing::Test {
 
 TEST_F(ShapeViewRun, TheShapeViewShowsTheSelectedShapeAndFollowsTheSelection)
 {
+    ASSERT_NO_FATAL_FAILURE(StartWith(L"LUMO_FIXTURE_SHAPES=Line01,Line02\n", {"Line02"}));
     PostMessageW(main, WM_COMMAND, kShapeViewCommand, 0);
     HWND view = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (view = ActiveViewport()) != nullptr; }));
@@ -153,6 +158,34 @@ TEST_F(ShapeViewRun, TheShapeViewShowsTheSelectedShapeAndFollowsTheSelection)
     PostMessageW(main, WM_COMMAND, kSelectNoneCommand, 0);
     ASSERT_TRUE(WaitForSelection({})) << Report();
     EXPECT_EQ(std::vector<std::string>{}, SelectViewedShape(view));
+}
+
+// An object made of shapes is followed through the shape chosen inside it:
+// with none chosen the view shows nothing, and when the object's choice
+// changes the view follows it.
+TEST_F(ShapeViewRun, TheShapeViewFollowsAnObjectMadeOfShapesThroughItsChosenShape)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWith(L"LUMO_FIXTURE_SHAPE_GROUP=Group01\n", {"Group01"}));
+    PostMessageW(main, WM_COMMAND, kShapeViewCommand, 0);
+    HWND view = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (view = ActiveViewport()) != nullptr; }));
+    const auto choose = [&](int line) {
+        DWORD_PTR found = 0;
+        return SendMessageTimeoutW(ScreenWindow(), kChooseShapeMessage, 0, line, SMTO_ABORTIFHUNG, runtest::kWaitMs,
+                                   &found) &&
+               found == 1;
+    };
+
+    // The group alone, its second line chosen: the view shows the group.
+    EXPECT_EQ(std::vector<std::string>{"Group01"}, SelectViewedShape(view));
+    // Still selected alone, now with no line chosen: the view shows none.
+    ASSERT_TRUE(choose(-1));
+    EXPECT_EQ(std::vector<std::string>{}, SelectViewedShape(view));
+    // Among everything selected, the one object with a chosen shape.
+    ASSERT_TRUE(choose(2));
+    PostMessageW(main, WM_COMMAND, runids::kSelectAllCommand, 0);
+    ASSERT_TRUE(WaitUntil([&] { return SelectedIn(Report()).size() > 2; })) << Report();
+    EXPECT_EQ(std::vector<std::string>{"Group01"}, SelectViewedShape(view));
 }
 
 } // namespace shapeviewrun

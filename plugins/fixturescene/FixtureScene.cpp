@@ -144,6 +144,14 @@
 //                             screen window then also answers message
 //                             WM_APP + 24 with the active viewport's
 //                             window;
+//   LUMO_FIXTURE_SHAPE_GROUP=<node>  adds a Test Shape Group (an object made
+//                             of three lines) of that name, its second
+//                             line chosen, and selects it alone; the
+//                             screen window then also answers message
+//                             WM_APP + 28 (lParam a line, -1 none) by
+//                             choosing that line of the group and
+//                             redrawing the viewports, as the object's own
+//                             sub-object selection would;
 //   LUMO_SCENE_REPORT_KEYS=1  adds to the report's line of each node with
 //                             transform keys " keys=<frame>[*],...", each
 //                             key's frame, "*" when it is selected;
@@ -197,6 +205,7 @@
 #include <plugins/testplugins/TestBox.h>
 #include <plugins/testplugins/TestCamera.h>
 #include <plugins/testplugins/TestClasses.h>
+#include <plugins/testplugins/TestShapeGroup.h>
 
 #include <drawsy/GraphicsWindow.h>
 #include <ombra/Ombra.h>
@@ -648,6 +657,39 @@ void AddShapes(const std::string& names)
         SelectAlone(last);
 }
 
+// ---- LUMO_FIXTURE_SHAPE_GROUP ----
+
+const Point3 kShapeGroupPlace(-20.0f, -90.0f, 0.0f);
+std::string g_shapeGroupNode;
+
+void AddShapeGroup(const std::string& name)
+{
+    auto* group = static_cast<Object*>(
+        static_cast<ReferenceTarget*>(CreateOfClass(GEOMOBJECT_CLASS_ID, TEST_SHAPE_GROUP_CLASS)));
+    INode* root = SceneRoot();
+    if (!group || !root)
+        return;
+    static_cast<TestShapeGroup*>(group)->ChooseShape(1);
+    if (INode* node = AddNode(name.c_str(), root, group, At(kShapeGroupPlace))) {
+        g_shapeGroupNode = name;
+        SelectAlone(node);
+    }
+}
+
+// Chooses line `line` (-1: none) of the group and redraws: answers 1 when
+// the group was found.
+LRESULT ChooseGroupShape(LPARAM line)
+{
+    Interface* ip = GetCOREInterface();
+    INode* node = ip && !g_shapeGroupNode.empty() ? ip->GetINodeByName(g_shapeGroupNode.c_str()) : nullptr;
+    Object* object = node ? node->GetObjectRef() : nullptr;
+    if (!object || object->ClassID() != TEST_SHAPE_GROUP_CLASS)
+        return 0;
+    static_cast<TestShapeGroup*>(object)->ChooseShape(static_cast<int>(line));
+    ip->RedrawViewsAt(ip->GetTime(), 0, nullptr);
+    return 1;
+}
+
 // " keys=<frame>[*],..." of the node's transform keys; nothing without keys.
 std::string KeysOf(INode* node)
 {
@@ -1026,6 +1068,7 @@ constexpr UINT kScreenReportMessage = WM_APP + 20;
 constexpr UINT kScreenKeyedPointMessage = WM_APP + 23;
 constexpr UINT kScreenActiveViewportMessage = WM_APP + 24;
 constexpr UINT kScreenMagnifierMessage = WM_APP + 27;
+constexpr UINT kScreenChooseShapeMessage = WM_APP + 28;
 std::string g_screenReport;
 const char* const kScreenNodeNames[] = {"Box01", "Box02", "Bent01", "Mesh01", "Mesh02", "Warp01"};
 
@@ -1099,6 +1142,8 @@ LRESULT CALLBACK ScreenWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         return MagnifierTransformOf(reinterpret_cast<HWND>(wParam));
     if (message == kScreenActiveViewportMessage)
         return ActiveViewportWindow();
+    if (message == kScreenChooseShapeMessage)
+        return ChooseGroupShape(lParam);
     if (message == kScreenPointMessage)
         return ScreenPointOf(reinterpret_cast<HWND>(wParam), lParam);
     if (message == kScreenKeyedPointMessage)
@@ -1514,6 +1559,9 @@ class FixtureUtility final : public GUP {
         std::string shapes;
         if (EnvironmentSet("LUMO_FIXTURE_SHAPES", &shapes))
             AddShapes(shapes);
+        std::string shapeGroup;
+        if (EnvironmentSet("LUMO_FIXTURE_SHAPE_GROUP", &shapeGroup))
+            AddShapeGroup(shapeGroup);
         std::string light;
         if (EnvironmentSet("LUMO_FIXTURE_LIGHT", &light))
             AddColouredLight(light);

@@ -22,5 +22,7 @@ const Class_ID TEST_CONTROL_CLASS(0x7E570009, 0);
 // The world-space modifier of a node bound to the test space warp
 // (TestWarp.h).
 const Class_ID TEST_WARP_BINDING_CLASS(0x7E57000C, 0);
+// An object made of shapes, for the shape view (TestShapeGroup.h).
+const Class_ID TEST_SHAPE_GROUP_CLASS(0x7E57000D, 0);
 // The grid helper class the program makes for AutoGrid.
 const Class_ID TEST_GRID_CLASS(0x2010, 0);

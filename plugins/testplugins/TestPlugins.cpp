@@ -2,8 +2,8 @@
 // test box (TestBox.h), the test modifier (TestBend.h), a material, a grid
 // helper (TestGrid.h), a light (TestLight.h), a camera (TestCamera.h), a
 // manipulator class (TestManip.h), a space warp and its binding
-// (TestWarp.h), an object snap (TestSnap.h) and a transform controller
-// (TestControl.h).  Its class list resource (TestPlugins.rc) lists the same
+// (TestWarp.h), an object snap (TestSnap.h), a transform controller
+// (TestControl.h) and an object made of shapes (TestShapeGroup.h).  Its class list resource (TestPlugins.rc) lists the same
 // classes in the same order.
 #include "TestBend.h"
 #include "TestBox.h"
@@ -14,6 +14,7 @@
 #include "TestLight.h"
 #include "TestManip.h"
 #include "TestMaterial.h"
+#include "TestShapeGroup.h"
 #include "TestSnap.h"
 #include "TestWarp.h"
 
@@ -39,11 +40,12 @@ class TestTarget : public ReferenceTarget {
 class TestDesc : public ClassDesc {
   public:
     TestDesc(SClass_ID sclass, Class_ID cid, const char* name, const char* category,
-             Class_ID inputType = Class_ID(0, 0))
-        : m_sclass(sclass), m_cid(cid), m_name(name), m_category(category), m_inputType(inputType)
+             Class_ID inputType = Class_ID(0, 0), int isPublic = 1)
+        : m_sclass(sclass), m_cid(cid), m_name(name), m_category(category), m_inputType(inputType),
+          m_public(isPublic)
     {
     }
-    int IsPublic() override { return 1; }
+    int IsPublic() override { return m_public; }
     void* Create(BOOL) override
     {
         if (m_cid == TEST_BOX_CLASS)
@@ -60,6 +62,8 @@ class TestDesc : public ClassDesc {
             return static_cast<ReferenceTarget*>(new TestSpaceWarp);
         if (m_cid == TEST_CONTROL_CLASS)
             return static_cast<ReferenceTarget*>(new TestMotionControl);
+        if (m_cid == TEST_SHAPE_GROUP_CLASS)
+            return static_cast<ReferenceTarget*>(new TestShapeGroup);
         if (m_cid == TEST_SNAP_CLASS)
             return static_cast<Osnap*>(new TestSnap);
         return static_cast<ReferenceTarget*>(new TestTarget(m_sclass, m_cid));
@@ -76,6 +80,7 @@ class TestDesc : public ClassDesc {
     const char* m_name;
     const char* m_category;
     Class_ID m_inputType;
+    int m_public;
 };
 
 TestDesc g_requiredMtlSide(REQUIRED_MTL_SIDE_CLASS_ID, REQUIRED_MTL_SIDE_CLASS, "Required Material Service", "");
@@ -89,6 +94,8 @@ TestSizeManipDesc g_sizeManip;
 TestDesc g_warp(WSM_OBJECT_CLASS_ID, TEST_WARP_CLASS, "Test Space Warp", "Test Space Warps");
 TestDesc g_snap(OSNAP_CLASS_ID, TEST_SNAP_CLASS, "Test Snap", "Test Snaps");
 TestDesc g_control(CTRL_MATRIX3_CLASS_ID, TEST_CONTROL_CLASS, "Test Control", "");
+// Made by the fixture scene only: the Create task does not offer it.
+TestDesc g_shapeGroup(GEOMOBJECT_CLASS_ID, TEST_SHAPE_GROUP_CLASS, "Test Shape Group", "", Class_ID(0, 0), 0);
 
 ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_requiredService,
@@ -102,7 +109,8 @@ ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_warp,
                                 &g_snap,
                                 &g_control,
-                                GetTestWarpBindingDesc()};
+                                GetTestWarpBindingDesc(),
+                                &g_shapeGroup};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace
