@@ -295,40 +295,50 @@ TEST_F(TopViewRun, TheLabelMenuUndoesAndRedoesAZoomStepOfAGridView)
         << now.x << "," << now.y << " after redo, " << zoomed.x << "," << zoomed.y << " zoomed";
 }
 
-// The views menu's first camera entry (160), chosen from the top-left
-// view's label menu, makes that view look through the fixture's camera, as
-// the perspective view at the bottom right already does.  Box02 stands 35
+// The top-left view in the front view beside the fixture's camera, which
+// the perspective view at the bottom right looks through.  Box02 stands 35
 // units behind Box01: in the front view both are one point, looking down
-// Box02 stands above Box01, as far as in the other camera view (the two
-// views' sizes differ by a pixel or so).
-TEST_F(TopViewRun, TheViewsMenusCameraEntryLooksThroughTheCamera)
+// Box02 stands above Box01.  `rise` is that height in the camera view.
+class CameraChoiceRun : public TopViewRun {
+  protected:
+    void StartInFrontView(bool unscripted)
+    {
+        Start(L"LUMO_FIXTURE_CAMERA=1\n", unscripted);
+        HWND throughCamera = probe::WaitForCornerViewSlot(panel, probe::SlotCorner::BottomRight);
+        ASSERT_TRUE(throughCamera != nullptr);
+        ASSERT_TRUE(runtest::WaitUntil([&] { return Rise(throughCamera, rise) && rise > 0; })) << rise;
+        PostMessageW(mainWindow, WM_COMMAND, kFrontViewCommand, 0);
+        int now = -1;
+        ASSERT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && now == 0; })) << now;
+    }
+    // The top-left view shows Box02 above Box01 as the camera view does (the
+    // two views' sizes differ by a pixel or so).
+    bool LooksThroughTheCamera()
+    {
+        int now = -1;
+        const bool same = runtest::WaitUntil([&] { return Rise(nullptr, now) && std::abs(now - rise) * 30 <= rise; });
+        if (!same)
+            ADD_FAILURE() << now << " pixels in the view, " << rise << " in the camera view";
+        return same;
+    }
+
+    int rise = 0;
+};
+
+// The views menu's first camera entry (160), chosen from the view's label
+// menu, makes the view look through the camera.
+TEST_F(CameraChoiceRun, TheViewsMenusCameraEntryLooksThroughTheCamera)
 {
-    Start(L"LUMO_FIXTURE_CAMERA=1\n");
-    HWND throughCamera = probe::WaitForCornerViewSlot(panel, probe::SlotCorner::BottomRight);
-    ASSERT_TRUE(throughCamera != nullptr);
-    int expected = 0;
-    ASSERT_TRUE(runtest::WaitUntil([&] { return Rise(throughCamera, expected) && expected > 0; })) << expected;
-    PostMessageW(mainWindow, WM_COMMAND, kFrontViewCommand, 0);
-    int now = -1;
-    ASSERT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && now == 0; })) << now;
+    StartInFrontView(false);
     PostMessageW(view, WM_COMMAND, kFirstCameraEntry, 0);
-    EXPECT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && std::abs(now - expected) * 30 <= expected; }))
-        << now << " pixels in the view, " << expected << " in the other camera view";
+    EXPECT_TRUE(LooksThroughTheCamera());
 }
 
 // "More cameras" (317) from the label menu opens Choose a View with the
 // scene's camera listed; choosing it and OK make the view look through it.
-TEST_F(TopViewRun, ChooseAViewListsTheCameraAndTheChosenOneIsLookedThrough)
+TEST_F(CameraChoiceRun, ChooseAViewListsTheCameraAndTheChosenOneIsLookedThrough)
 {
-    Start(L"LUMO_FIXTURE_CAMERA=1\n", true);
-    HWND throughCamera = probe::WaitForCornerViewSlot(panel, probe::SlotCorner::BottomRight);
-    ASSERT_TRUE(throughCamera != nullptr);
-    int expected = 0;
-    ASSERT_TRUE(runtest::WaitUntil([&] { return Rise(throughCamera, expected) && expected > 0; })) << expected;
-    PostMessageW(mainWindow, WM_COMMAND, kFrontViewCommand, 0);
-    int now = -1;
-    ASSERT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && now == 0; })) << now;
-
+    StartInFrontView(true);
     PostMessageW(view, WM_COMMAND, kMoreCamerasEntry, 0);
     HWND dialog = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
@@ -340,8 +350,7 @@ TEST_F(TopViewRun, ChooseAViewListsTheCameraAndTheChosenOneIsLookedThrough)
     SendMessageW(list, LB_SETCURSEL, 0, 0);
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
-    EXPECT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && std::abs(now - expected) * 30 <= expected; }))
-        << now << " pixels in the view, " << expected << " in the other camera view";
+    EXPECT_TRUE(LooksThroughTheCamera());
 }
 
 // With a graphics window that has a magnifier (the fixture makes the
