@@ -372,17 +372,19 @@ TEST_F(CreateRun, ADragInBindModeFromASpaceWarpToAnObjectBindsTheObjectAndKeepsT
     // the warp with the object selected, then selects the warp again (the
     // bind itself is the Modify task's).
     Drag(warp, object);
+    // The report is sent, so the copy may answer it before it has taken
+    // every posted move, and the press alone leaves the warp selected: the
+    // wait is for the object carrying the warp's own world-space modifier.
     std::string report;
     EXPECT_TRUE(runtest::WaitUntil([&] {
         report = ReportNow();
-        return CreateRunSelected(CreateRunLineOf(report, "Warp01")) &&
-               !CreateRunSelected(CreateRunLineOf(report, "Mesh01")) &&
-               CreateRunLineOf(report, "Mesh01").find(" parent=- ") != std::string::npos;
+        return CreateRunLineOf(report, "Mesh01").find(" bindings=Test Warp Binding ") != std::string::npos &&
+               CreateRunSelected(CreateRunLineOf(report, "Warp01")) &&
+               !CreateRunSelected(CreateRunLineOf(report, "Mesh01"));
     })) << report;
     // A bind is no link: neither node became the other's child.
+    EXPECT_NE(std::string::npos, CreateRunLineOf(report, "Mesh01").find(" parent=- ")) << report;
     EXPECT_NE(std::string::npos, CreateRunLineOf(report, "Warp01").find(" parent=- ")) << report;
-    // The object carries the warp's own world-space modifier.
-    EXPECT_NE(std::string::npos, CreateRunLineOf(report, "Mesh01").find(" bindings=Test Warp Binding ")) << report;
     EXPECT_EQ(std::string::npos, CreateRunLineOf(report, "Warp01").find(" bindings=")) << report;
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
