@@ -9,7 +9,10 @@ namespace runtest {
 
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {
-    for (DWORD waited = 0; waited < timeoutMs; waited += kPollMs) {
+    // By the clock: a check that asks a busy copy can take longer than the
+    // pause between checks, and counting pauses then waited minutes.
+    const ULONGLONG start = GetTickCount64();
+    while (GetTickCount64() - start < timeoutMs) {
         if (done())
             return true;
         Sleep(kPollMs);
