@@ -76,6 +76,9 @@
 //                             creation tool does, and "White01", a white
 //                             test box in front of the scene that shows
 //                             the light's colour, then redraws the views;
+//   LUMO_FIXTURE_SPOT=1       with LUMO_FIXTURE_LIGHT, makes "Light01" a spot
+//                             light (hotspot 43, falloff 45) looking
+//                             straight down;
 //   LUMO_FIXTURE_LAYOUT=<code>  gives the viewport panel that layout code
 //                             (decimal) before the camera and background
 //                             options below;
@@ -205,6 +208,7 @@
 #include <plugins/testplugins/TestBox.h>
 #include <plugins/testplugins/TestCamera.h>
 #include <plugins/testplugins/TestClasses.h>
+#include <plugins/testplugins/TestLight.h>
 #include <plugins/testplugins/TestShapeGroup.h>
 
 #include <drawsy/GraphicsWindow.h>
@@ -713,6 +717,8 @@ std::string KeysOf(INode* node)
 // ---- LUMO_FIXTURE_LIGHT ----
 
 const Point3 kFixtureLightPlace(0.0f, -150.0f, 150.0f);
+constexpr float kFixtureSpotHotspot = 43.0f;
+constexpr float kFixtureSpotFalloff = 45.0f;
 const Point3 kWhiteBoxPlace(0.0f, -60.0f, 0.0f);
 constexpr DWORD kWhite = RGB(255, 255, 255);
 
@@ -728,6 +734,11 @@ void AddColouredLight(const std::string& colour)
     if (!light || !root || !core)
         return;
     light->SetRGBColor(0, Point3(rgb[0], rgb[1], rgb[2]));
+    if (EnvironmentSet("LUMO_FIXTURE_SPOT")) {
+        static_cast<TestLight*>(light)->state.type = SPOT_LIGHT;
+        light->SetHotspot(0, kFixtureSpotHotspot);
+        light->SetFallsize(0, kFixtureSpotFalloff);
+    }
     if (INode* box = AddNode("White01", root, NewTestBox(), At(kWhiteBoxPlace)))
         box->SetWireColour(kWhite);
     INode* node = AddNode("Light01", root, light, At(kFixtureLightPlace));

@@ -2,8 +2,8 @@
 // (the test hook of the graphics window library) must not end the run as a
 // success; a plug-in's view window in a slot is kept in the scene file;
 // a grid view's zoom step is undone and redone from its label menu, whose
-// views and Choose a View pick a camera; the magnifier's commands scale and
-// shift the active viewport's window.
+// views and Choose a View pick a camera or a spot light; the magnifier's
+// commands scale and shift the active viewport's window.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProbeWindows.h>
@@ -174,6 +174,7 @@ constexpr WPARAM kFrontGridCommand = 40319;
 constexpr WPARAM kFrontViewCommand = 40060;
 constexpr WPARAM kFirstCameraEntry = 160;
 constexpr WPARAM kMoreCamerasEntry = 317;
+constexpr WPARAM kFirstLightEntry = 228;
 constexpr int kChooseViewList = 1104;
 constexpr WPARAM kZoomInStepCommand = 298;
 constexpr WPARAM kLabelUndoCommand = 40137;
@@ -351,6 +352,19 @@ TEST_F(CameraChoiceRun, ChooseAViewListsTheCameraAndTheChosenOneIsLookedThrough)
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
     EXPECT_TRUE(LooksThroughTheCamera());
+}
+
+// The views menu's first light entry (228) makes the view look along the
+// fixture's spot light, which looks straight down: Box02 then stands above
+// Box01.
+TEST_F(CameraChoiceRun, TheViewsMenusLightEntryLooksAlongTheSpotLight)
+{
+    Start(L"LUMO_FIXTURE_LIGHT=1,1,1\nLUMO_FIXTURE_SPOT=1\n");
+    PostMessageW(mainWindow, WM_COMMAND, kFrontViewCommand, 0);
+    int now = -1;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && now == 0; })) << now;
+    PostMessageW(view, WM_COMMAND, kFirstLightEntry, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && now > 0; })) << now;
 }
 
 // With a graphics window that has a magnifier (the fixture makes the
