@@ -24,33 +24,6 @@ constexpr int kNotifyActiveViewportChanged = 3;
 constexpr DWORD kFlashLookBit = NODE_SEL_INVERT;
 constexpr int kAllViewportsMask = 255;
 
-class NodeLookup : public ITreeEnumProc {
-  public:
-    NodeLookup(const char* name, ULONG handle) : m_name(name), m_handle(handle) {}
-    int callback(INode* node) override
-    {
-        const bool byName = m_name && node->GetNodeName() && lstrcmpiA(node->GetNodeName(), m_name) == 0;
-        const bool byHandle = m_handle && node->GetNodeHandle() == m_handle;
-        if (!byName && !byHandle)
-            return TREE_CONTINUE;
-        found = node;
-        return TREE_ABORT;
-    }
-    INode* found = nullptr;
-
-  private:
-    const char* m_name;
-    ULONG m_handle;
-};
-
-INode* LookUp(const char* name, ULONG handle)
-{
-    NodeLookup lookup(name, handle);
-    if (Scene* scene = GetScene())
-        EnumSceneNodes(scene, &lookup, 1, 0);
-    return lookup.found;
-}
-
 void BusyWaitUntil(DWORD until)
 {
     while (static_cast<LONG>(GetTickCount() - until) < 0) {
@@ -75,12 +48,12 @@ void DeleteSceneNode(INode* node, BOOL notify)
 
 INode* FindSceneNodeByName(const char* name)
 {
-    return name ? LookUp(name, 0) : nullptr;
+    return FindSceneNodeNamed(GetScene(), name);
 }
 
 INode* FindSceneNodeByHandle(ULONG handle)
 {
-    return handle ? LookUp(nullptr, handle) : nullptr;
+    return FindSceneNodeWithHandle(GetScene(), handle);
 }
 
 void ResetUndoKeepingSaveFlag()

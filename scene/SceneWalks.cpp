@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -185,6 +187,102 @@ void EvaluateTreeGuarded(BaseNode* parent, BOOL* badNode)
 }
 
 } // namespace
+
+// ---- look-ups ----
+
+namespace {
+
+bool IsPlainText(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7F;
+}
+
+unsigned char FoldPlainLetter(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+bool IsPlainName(const char* name)
+{
+    for (const char* c = name; *c; ++c) {
+        if (!IsPlainText(static_cast<unsigned char>(*c)))
+            return false;
+    }
+    return true;
+}
+
+// SameNodeName where `b` is known to be printable ASCII alone.  For two
+// such names the system's compare regardless of case is a byte compare
+// with the letters folded: done here, as the system's locale-aware compare
+// costs many times the rest of a look-up.  A name with any other character
+// is left to the system.
+bool SameAsPlainName(const char* a, const char* b)
+{
+    const char* x = a;
+    const char* y = b;
+    for (; *x && *y; ++x, ++y) {
+        const auto cx = static_cast<unsigned char>(*x);
+        const auto cy = static_cast<unsigned char>(*y);
+        if (!IsPlainText(cx))
+            return lstrcmpiA(a, b) == 0;
+        if (cx != cy && FoldPlainLetter(cx) != FoldPlainLetter(cy))
+            return IsPlainName(x) ? false : lstrcmpiA(a, b) == 0;
+    }
+    if (!*x && !*y)
+        return true;
+    return IsPlainName(x) ? false : lstrcmpiA(a, b) == 0;
+}
+
+// The first node below the scene's root, depth first in child order, that
+// `matches`; a walk without the nodes' virtual walk and callback.
+template <typename Match> BaseNode* FirstNodeBelowRoot(Scene* scene, Match matches)
+{
+    BaseNode* root = scene ? scene->GetRootNode() : nullptr;
+    if (!root)
+        return nullptr;
+    // Each node on the way down with the index of its next child.
+    std::vector<std::pair<BaseNode*, int>> path{{root, 0}};
+    while (!path.empty()) {
+        BaseNode* parent = path.back().first;
+        const int next = path.back().second++;
+        if (next >= parent->m_children.Count()) {
+            path.pop_back();
+            continue;
+        }
+        BaseNode* child = parent->m_children[next];
+        if (!child)
+            continue;
+        if (matches(child))
+            return child;
+        path.emplace_back(child, 0);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool SameNodeName(const char* a, const char* b)
+{
+    if (!a || !b)
+        return false;
+    return IsPlainName(b) ? SameAsPlainName(a, b) : lstrcmpiA(a, b) == 0;
+}
+
+BaseNode* FindSceneNodeNamed(Scene* scene, const char* name)
+{
+    if (!name)
+        return nullptr;
+    if (IsPlainName(name))
+        return FirstNodeBelowRoot(scene, [name](BaseNode* node) { return SameAsPlainName(node->m_name.data(), name); });
+    return FirstNodeBelowRoot(scene, [name](BaseNode* node) { return lstrcmpiA(node->m_name.data(), name) == 0; });
+}
+
+BaseNode* FindSceneNodeWithHandle(Scene* scene, ULONG handle)
+{
+    if (!handle)
+        return nullptr;
+    return FirstNodeBelowRoot(scene, [handle](BaseNode* node) { return node->BaseNode::GetNodeHandle() == handle; });
+}
 
 int WalkRootTree(BaseNode* root, ITreeEnumProc* callback, int flags)
 {

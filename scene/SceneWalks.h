@@ -68,6 +68,16 @@ int WalkRootTree(BaseNode* root, ITreeEnumProc* callback, int flags);
 // and 0x2 when includeXRefRoots is nonzero.  Nonzero when the callback
 // stopped the walk (answered 2).
 int EnumSceneNodes(Scene* scene, ITreeEnumProc* callback, int skipRoot, int includeXRefRoots);
+// The first node below the scene's root, in the order EnumSceneNodes
+// visits them (the root and the xref scenes left out), named `name`
+// regardless of case, or with the handle `handle`; null for none (and for
+// a null name or a zero handle).  They walk the child lists directly, so a
+// look-up costs about one pass over the nodes.
+BaseNode* FindSceneNodeNamed(Scene* scene, const char* name);
+BaseNode* FindSceneNodeWithHandle(Scene* scene, ULONG handle);
+// Whether two node names match as the system compares text regardless of
+// case.
+bool SameNodeName(const char* a, const char* b);
 // The union of the nodes' world boxes (root skipped, xref scenes in).
 Box3 GetSceneBoundBox(Scene* scene, TimeValue t, Viewport* vp);
 // Marks the selected nodes (or, while only the pivot moves, their top

@@ -100,6 +100,18 @@ TEST_F(SceneOpsTest, NodesAreFoundByNameInAnyCaseAndByHandle)
     EXPECT_EQ(nullptr, FindSceneNodeByName(nullptr));
     EXPECT_EQ(child, FindSceneNodeByHandle(child->GetNodeHandle()));
     EXPECT_EQ(nullptr, FindSceneNodeByHandle(0));
+
+    // Names of plain ASCII and names with other characters side by side:
+    // prefixes, longer names and case never match the wrong node.
+    Node* longer = NewNode("Box011");
+    Node* accented = NewNode("Box01\xE8");
+    const struct {
+        const char* wanted;
+        Node* found;
+    } cases[] = {{"BOX011", longer}, {"box01\xC8", accented}, {"Box01", box},   {"Box0", nullptr},
+                 {"Box01 ", nullptr},  {"sph\xE8RE", child},   {"Sph", nullptr}, {"", nullptr}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.found, FindSceneNodeByName(c.wanted)) << c.wanted;
 }
 
 TEST_F(SceneOpsTest, TheUndoResetKeepsTheModifiedFlag)
