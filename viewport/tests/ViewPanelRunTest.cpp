@@ -2,8 +2,9 @@
 // (the test hook of the graphics window library) must not end the run as a
 // success; a plug-in's view window in a slot is kept in the scene file;
 // a grid view's zoom step is undone and redone from its label menu, whose
-// views and Choose a View pick a camera or a spot light; the magnifier's
-// commands scale and shift the active viewport's window.
+// views and Choose a View pick a camera or a spot light; Viewport
+// Configuration's field of view reaches the perspective view; the
+// magnifier's commands scale and shift the active viewport's window.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProbeWindows.h>
@@ -175,6 +176,8 @@ constexpr WPARAM kFrontViewCommand = 40060;
 constexpr WPARAM kFirstCameraEntry = 160;
 constexpr WPARAM kMoreCamerasEntry = 317;
 constexpr WPARAM kFirstLightEntry = 228;
+constexpr WPARAM kViewportConfigCommand = 40023;
+constexpr int kFovEdit = 1005;
 constexpr int kChooseViewList = 1104;
 constexpr WPARAM kZoomInStepCommand = 298;
 constexpr WPARAM kLabelUndoCommand = 40137;
@@ -365,6 +368,59 @@ TEST_F(CameraChoiceRun, TheViewsMenusLightEntryLooksAlongTheSpotLight)
     ASSERT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && now == 0; })) << now;
     PostMessageW(view, WM_COMMAND, kFirstLightEntry, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && now > 0; })) << now;
+}
+
+// A descendant window of `parent` with the control id, null when none.
+HWND FindControl(HWND parent, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (GetDlgCtrlID(child) != s->id)
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Viewport Configuration (40023) on the active perspective view: a field of
+// view typed on the Rendering Method page reaches the view on OK, which
+// then shows Box02 elsewhere.
+TEST_F(TopViewRun, TheRenderingMethodPagesFieldOfViewReachesThePerspectiveView)
+{
+    Start(L"", true);
+    HWND perspective = probe::WaitForCornerViewSlot(panel, probe::SlotCorner::BottomRight);
+    ASSERT_TRUE(perspective != nullptr);
+    RECT client{};
+    GetClientRect(perspective, &client);
+    PostMessageW(perspective, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 5, client.bottom - 5));
+    PostMessageW(perspective, WM_LBUTTONUP, 0, MAKELPARAM(client.right - 5, client.bottom - 5));
+    POINT before{};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return AskPair(kScreenPointMessage, kBox02, before, perspective); }));
+
+    PostMessageW(mainWindow, WM_COMMAND, kViewportConfigCommand, 0);
+    HWND dialog = nullptr;
+    HWND edit = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        dialog = runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", nullptr);
+        edit = dialog ? FindControl(dialog, kFovEdit) : nullptr;
+        return edit != nullptr && IsWindowEnabled(edit);
+    })) << "no Rendering Method page with a field of view to edit";
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"90"));
+    PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+    POINT after{};
+    EXPECT_TRUE(runtest::WaitUntil(
+        [&] { return AskPair(kScreenPointMessage, kBox02, after, perspective) && !SamePoint(after, before); }))
+        << "Box02 stayed at " << before.x << "," << before.y;
 }
 
 // With a graphics window that has a magnifier (the fixture makes the
