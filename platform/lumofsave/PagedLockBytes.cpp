@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -13,14 +14,54 @@ bool SeekFile(HANDLE file, ULONGLONG offset)
     return SetFilePointerEx(file, to, nullptr, FILE_BEGIN) != 0;
 }
 
+// The page memory of the last set of pages, for the next: every save
+// would otherwise take its pages afresh, the system mapping and zeroing
+// them a page fault at a time, and give them back at its end.  One set
+// at a time takes them; a set made meanwhile takes memory of its own.
+struct SparePages {
+    SRWLOCK lock = SRWLOCK_INIT;
+    ULONG pageSize = 0;
+    std::vector<std::unique_ptr<BYTE[]>> buffers;
+};
+
+SparePages& Spare()
+{
+    static SparePages s_spare;
+    return s_spare;
+}
+
 } // namespace
 
 PagedLockBytes::PagedLockBytes(HANDLE file, ULONG pageSize, int pageCount)
     : m_file(file), m_pageSize(pageSize), m_pages(static_cast<size_t>(std::max(pageCount, 1)))
 {
+    SparePages& spare = Spare();
+    AcquireSRWLockExclusive(&spare.lock);
+    if (spare.pageSize == m_pageSize) {
+        for (size_t i = 0; i < m_pages.size() && !spare.buffers.empty(); ++i) {
+            m_pages[i].bytes = std::move(spare.buffers.back());
+            spare.buffers.pop_back();
+        }
+    }
+    ReleaseSRWLockExclusive(&spare.lock);
 }
 
-PagedLockBytes::~PagedLockBytes() = default;
+PagedLockBytes::~PagedLockBytes()
+{
+    std::vector<std::unique_ptr<BYTE[]>> buffers;
+    for (Page& page : m_pages) {
+        if (page.bytes)
+            buffers.push_back(std::move(page.bytes));
+    }
+    SparePages& spare = Spare();
+    AcquireSRWLockExclusive(&spare.lock);
+    // The larger set is kept; the other goes back to the system.
+    if (buffers.size() >= spare.buffers.size()) {
+        spare.buffers.swap(buffers);
+        spare.pageSize = m_pageSize;
+    }
+    ReleaseSRWLockExclusive(&spare.lock);
+}
 
 // ---- IUnknown ----
 

@@ -8,7 +8,8 @@
 // the cached pages (the file's end, its first page, the table sector of
 // the region being written), and each page goes to the file once, whole,
 // when it leaves the cache or at the end.  The cache is small and fixed,
-// so a save of any size touches little fresh memory.
+// and its memory passes from one save's pages to the next, so a save of
+// any size touches little fresh memory.
 //
 // Bytes past what was written read as zeros, as a file's do, so the file
 // is byte for byte the one the layer writes over a file.

@@ -175,4 +175,46 @@ TEST(PagedLockBytesTest, EvictedBytesComeBackAndCutBytesReadAsZeros)
     EXPECT_TRUE(lumotest::ReadFileBytes(path) == expected);
 }
 
+// The pages' memory passes from one save to the next: what an earlier
+// save left in it never shows in a later file, where the bytes past what
+// was written read as zeros.
+TEST(PagedLockBytesTest, ALaterSaveSeesNothingAnEarlierLeftInThePages)
+{
+    lumotest::TempDir dir;
+    const std::vector<BYTE> earlier(3 * PagedLockBytes::kPageSize, 0xAB);
+    const std::vector<BYTE> data = Pattern(10, 7);
+    const std::wstring path = dir.File(L"bytes");
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    PagedLockBytes* bytes = new PagedLockBytes(file);
+    ULARGE_INTEGER at;
+    at.QuadPart = 0;
+    ULONG count = 0;
+    EXPECT_EQ(bytes->WriteAt(at, earlier.data(), static_cast<ULONG>(earlier.size()), &count), S_OK);
+    bytes->Finish();
+    bytes->Release();
+    CloseHandle(file);
+
+    file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    bytes = new PagedLockBytes(file);
+    at.QuadPart = 5;
+    EXPECT_EQ(bytes->WriteAt(at, data.data(), static_cast<ULONG>(data.size()), &count), S_OK);
+    ULARGE_INTEGER size;
+    size.QuadPart = 2 * PagedLockBytes::kPageSize + 100;
+    EXPECT_EQ(bytes->SetSize(size), S_OK);
+    std::vector<BYTE> read(static_cast<size_t>(size.QuadPart), 0xEE);
+    at.QuadPart = 0;
+    EXPECT_EQ(bytes->ReadAt(at, read.data(), static_cast<ULONG>(read.size()), &count), S_OK);
+    std::vector<BYTE> expected(read.size(), 0);
+    std::copy(data.begin(), data.end(), expected.begin() + 5);
+    EXPECT_TRUE(read == expected);
+    EXPECT_TRUE(bytes->Finish());
+    bytes->Release();
+    CloseHandle(file);
+    EXPECT_TRUE(lumotest::ReadFileBytes(path) == std::string(expected.begin(), expected.end()));
+}
+
 } // namespace
