@@ -49,6 +49,14 @@ void ChunkStream::SetCapacity(DWORD capacity)
     m_bufferPos = m_bufferLength = 0;
 }
 
+bool ChunkStream::SwapBuffer(std::vector<BYTE>& other)
+{
+    if (m_bufferPos != 0 || m_bufferLength != 0)
+        return false;
+    m_buffer.swap(other);
+    return true;
+}
+
 void ChunkStream::ResetBuffer()
 {
     m_base = 0;
@@ -157,17 +165,22 @@ bool ChunkStream::CopyCompressed()
     void* handle = z->open(m_stream, m_name.c_str(), 0, kWriteMode);
     if (!handle)
         return false;
-    std::vector<BYTE> block(m_buffer.empty() ? kCopyBlockSize : m_buffer.size());
+    // The buffer, flushed by now, carries the copy.
+    std::vector<BYTE> own;
+    if (m_buffer.empty())
+        own.resize(kCopyBlockSize);
+    BYTE* const block = m_buffer.empty() ? own.data() : m_buffer.data();
+    const DWORD blockSize = m_buffer.empty() ? kCopyBlockSize : Capacity();
     bool ok = true;
     for (;;) {
         DWORD got = 0;
-        if (!m_temp.Read(block.data(), static_cast<DWORD>(block.size()), &got)) {
+        if (!m_temp.Read(block, blockSize, &got)) {
             ok = false;
             break;
         }
         if (got == 0)
             break;
-        if (z->write(handle, block.data(), static_cast<int>(got)) != static_cast<int>(got)) {
+        if (z->write(handle, block, static_cast<int>(got)) != static_cast<int>(got)) {
             ok = false;
             break;
         }

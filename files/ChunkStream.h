@@ -43,6 +43,9 @@ class ChunkStream {
     // call it right after opening.
     void SetCapacity(DWORD capacity);
     DWORD Capacity() const { return static_cast<DWORD>(m_buffer.size()); }
+    // Trades the buffer's memory with `other` (a saver keeps it from save
+    // to save); false, with nothing traded, while bytes are buffered.
+    bool SwapBuffer(std::vector<BYTE>& other);
 
     // ---- writing ----
     // `compress` is the compress-on-save option at the time of the call.

@@ -45,12 +45,21 @@ ObjectTable& SpareObjectTable()
     return s_spare;
 }
 
+// The chunk stream's buffer of the last save, kept the same way: taken
+// afresh, the system maps and zeroes it for every save.
+std::vector<BYTE>& SpareChunkBuffer()
+{
+    static std::vector<BYTE> s_spare;
+    return s_spare;
+}
+
 } // namespace
 
 SceneSaver::SceneSaver(IStorage* storage, int fileKind, bool compress)
     : m_storage(storage), m_formats(GetFileFormatTable()), m_fileKind(fileKind), m_compress(compress)
 {
     m_objects.Swap(SpareObjectTable());
+    m_chunkStream.SwapBuffer(SpareChunkBuffer());
 }
 
 SceneSaver::~SceneSaver()
@@ -60,6 +69,8 @@ SceneSaver::~SceneSaver()
     m_objects.Clear();
     if (m_objects.SlotCount() > SpareObjectTable().SlotCount())
         m_objects.Swap(SpareObjectTable());
+    if (m_chunkStream.Capacity() > SpareChunkBuffer().size())
+        m_chunkStream.SwapBuffer(SpareChunkBuffer());
 }
 
 HRESULT SceneSaver::OpenWriteStream(const wchar_t* name)
