@@ -213,21 +213,27 @@ USHORT FileFormatTable::MapChunkId(USHORT id) const
 // chunk before it knows that the chunk is an opaque block.
 BYTE FileFormatTable::ChunkKey(USHORT id)
 {
-    const Profile& profile = m_profiles[m_current];
     const bool opaque = KeyIsOpaque();
     const DWORD inputs = KeyInputs(id);
     if (m_stateValid && m_stateInputs == inputs && (m_scramblerState >> 8 & 1) == (opaque ? 1u : 0u))
         return static_cast<BYTE>(m_scramblerState);
-    KeySlot& slot = m_keySlots[(id ^ id >> 6) % kKeySlots];
+    const BYTE key = SlotKey(id, opaque);
+    m_stateInputs = inputs;
+    m_scramblerState = key | (opaque ? 0x100u : 0u);
+    m_stateValid = true;
+    return key;
+}
+
+BYTE FileFormatTable::SlotKey(USHORT id, bool opaque)
+{
+    const DWORD inputs = KeyInputs(id);
+    KeySlot& slot = m_keySlots[SlotOf(id)];
     if (slot.profile != m_current || slot.inputs != inputs || slot.opaque != opaque) {
-        slot.key = DeriveKey(profile, id, opaque);
+        slot.key = DeriveKey(m_profiles[m_current], id, opaque);
         slot.profile = m_current;
         slot.inputs = inputs;
         slot.opaque = opaque;
     }
-    m_stateInputs = inputs;
-    m_scramblerState = slot.key | (opaque ? 0x100u : 0u);
-    m_stateValid = true;
     return slot.key;
 }
 

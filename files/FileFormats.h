@@ -80,6 +80,19 @@ class FileFormatTable {
             return static_cast<BYTE>(m_scramblerState);
         return ChunkKey(id);
     }
+    // The byte a chunk's length word is combined with: the chunk's key
+    // without the opaque-block flag, as under the force flag; 0 when the
+    // current profile does not scramble.  Leaves the key of the writes in
+    // hand where it is.
+    BYTE ChunkLengthKey(USHORT id)
+    {
+        if (!Scrambling())
+            return 0;
+        const KeySlot& slot = m_keySlots[SlotOf(id)];
+        if (slot.profile == m_current && slot.inputs == KeyInputs(id) && !slot.opaque)
+            return slot.key;
+        return SlotKey(id, false);
+    }
 
     int CurrentProfile() const { return m_current; }
     int DefaultProfile() const { return m_default; }
@@ -106,6 +119,8 @@ class FileFormatTable {
     // Under the force flag the opaque-block flag stays out of the key.
     bool KeyIsOpaque() const { return m_opaqueBlock && !m_force; }
     BYTE ChunkKey(USHORT id);
+    // The key of `id` from the recent keys, derived when missing.
+    BYTE SlotKey(USHORT id, bool opaque);
     // The key of `id` under `profile` and the file's per-file value.
     BYTE DeriveKey(const Profile& profile, USHORT id, bool opaque) const;
 
@@ -133,6 +148,7 @@ class FileFormatTable {
         BYTE key = 0;
     };
     static constexpr int kKeySlots = 64;
+    static int SlotOf(USHORT id) { return (id ^ id >> 6) % kKeySlots; }
     KeySlot m_keySlots[kKeySlots];
     Random m_random;
 };

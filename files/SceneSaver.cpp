@@ -165,10 +165,7 @@ void SceneSaver::EndChunk()
                            static_cast<BYTE>(length >> 24)};
     if (m_fileKind == kSceneFileKind) {
         // The length takes the chunk's key without the opaque-block flag.
-        const bool forced = m_formats.Force();
-        m_formats.SetForce(true);
-        const BYTE key = m_formats.ChunkDataKey(chunk.id);
-        m_formats.SetForce(forced);
+        const BYTE key = m_formats.ChunkLengthKey(chunk.id);
         for (BYTE& byte : lengthBytes)
             byte ^= key;
     }

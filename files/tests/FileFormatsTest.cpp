@@ -148,6 +148,12 @@ TEST(FileFormats, ConstantsStayAsTheFirstBuildWroteThem)
         BYTE forced = 0;
         Table().ScrambleChunkData(k.id, &forced, 1);
         Table().SetForce(false);
+        // The length key, asked between the data's writes, is the forced
+        // key and leaves the data's key as it was.
+        EXPECT_EQ(forced, Table().ChunkLengthKey(k.id));
+        BYTE again = 0;
+        Table().ScrambleChunkData(k.id, &again, 1);
+        EXPECT_EQ(k.scrambledZero, again);
         Table().SetOpaqueBlock(false);
         BYTE plainKey = 0;
         Table().ScrambleChunkData(k.id, &plainKey, 1);
