@@ -499,6 +499,10 @@ class BaseNode : public INode {
     short m_shortB = -1;
     BaseNode* m_parent = nullptr;
     Tab<BaseNode*> m_children;
+    // How many children tables list this node (one while the tree is
+    // sound; AddChild keeps it): a node no table lists is added without a
+    // look through the list.
+    int m_listings = 0;
     Matrix3 m_nodeTM;               // node transform cache
     Control* m_tmControl = nullptr; // reference 0
     Interval m_nodeTMValid = NEVER;

@@ -60,6 +60,7 @@ void RemoveFromChildren(BaseNode* parent, BaseNode* child)
     if (index >= 0) {
         NameIndexChildRemoved(parent, child);
         parent->m_children.Delete(index, 1);
+        --child->m_listings;
     }
 }
 
@@ -98,12 +99,20 @@ INode* BaseNode::ChildAt(int i)
 
 void BaseNode::AddChild(BaseNode* child, int index)
 {
-    if (!child || IsDirectChild(child))
+    // Whatever its parent field says, a node some table lists may be in
+    // this one already; one that none lists (every new node, every node
+    // of a scene being read) is not, so a parent given thousands of
+    // children one at a time does not look through its list for each.
+    if (!child || (child->m_listings > 0 && IsDirectChild(child)))
         return;
+    // The list's room grows with it, so that it is not copied whole for
+    // every child added.
+    const int room = m_children.Count() / 2;
     if (index < 0 || index > m_children.Count())
-        m_children.Append(1, &child);
+        m_children.Append(1, &child, room);
     else
-        m_children.Insert(index, 1, &child);
+        m_children.Insert(index, 1, &child, room);
+    ++child->m_listings;
     child->m_parent = this;
     NameIndexChildAdded(this, child);
     child->InvalidateSubtreeTransforms();
@@ -262,6 +271,7 @@ void BaseNode::DeleteNodeTree(TimeValue t, BOOL detach, BOOL damage)
         if (!leftAlready)
             NameIndexChildRemoved(this, child);
         m_children.Delete(i, 1);
+        --child->m_listings;
         struct Leaving {
             explicit Leaving(BaseNode* node) { s_leaving.push_back(node); }
             ~Leaving() { s_leaving.pop_back(); }

@@ -480,6 +480,46 @@ void CountAssert(int, const char*)
     ++s_asserts;
 }
 
+// A node some children table lists is looked for in the list whatever its
+// parent field says; a node taken out and added again, or moved between
+// parents, is listed once, where it was put.
+TEST_F(NodeHierarchyTest, AChildIsListedOnceWhateverItsParentFieldSays)
+{
+    BaseNode* a = NewTestNode("a");
+    BaseNode* b = NewTestNode("b");
+    m_root->AddChild(a, -1);
+    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"a", "b"}));
+
+    a->m_parent = b;
+    m_root->AddChild(a, 0);
+    a->m_parent = m_root;
+    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"a", "b"}));
+
+    m_root->DetachChild(a);
+    m_root->AddChild(a, 0);
+    m_root->AddChild(a, -1);
+    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"a", "b"}));
+
+    b->LinkChild(a);
+    b->LinkChild(a);
+    m_root->LinkChild(a);
+    b->LinkChild(a);
+    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(ChildNames(b), (std::vector<std::string>{"a"}));
+    b->AddChild(a, 0);
+    EXPECT_EQ(ChildNames(b), (std::vector<std::string>{"a"}));
+
+    // A flat parent of many, each added once, in order.
+    BaseNode* flat = NewTestNode("flat");
+    std::vector<BaseNode*> added;
+    for (int i = 0; i < 300; ++i)
+        added.push_back(NewTestNode(("n" + std::to_string(i)).c_str(), flat));
+    flat->AddChild(added[7], -1);
+    ASSERT_EQ(flat->CountChildren(), 300);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(flat->ChildAt(i), static_cast<INode*>(added[i]));
+}
+
 TEST_F(NodeHierarchyTest, ChildAtOutOfRangeReportsAndAnswersNull)
 {
     BaseNode* parent = NewTestNode("parent");
