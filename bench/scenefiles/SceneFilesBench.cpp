@@ -3,12 +3,14 @@
 // saved through the saver library and read back through the stream
 // readers, plain and compressed, and saved as a hold; the file properties
 // a save writes (the contents list names every node) are also timed
-// alone.  Beside them the baseline of the same run, plain writes and reads
-// of as many bytes through the file system, timed in the same rounds.
-// Prints the best and the median milliseconds of the rounds, each with its
-// ratio to the baseline's best or median, and the mean processor time of
-// the runs timed here against the baseline's (the figure a loaded machine
-// moves least).  Asserts nothing.
+// alone, and so is linking every node under one parent one at a time (as
+// the load of a flat scene does), against taking them off again.  Beside
+// them the baseline of the same run, plain writes and reads of as many
+// bytes through the file system, timed in the same rounds.  Prints the
+// best and the median milliseconds of the rounds, each with its ratio to
+// the baseline's best or median, and the mean processor time of the runs
+// timed here against the baseline's (the figure a loaded machine moves
+// least).  Asserts nothing.
 //   scenefiles_bench [rounds] [nodes ...]   (defaults 7, 1000 and 10000)
 //   scenefiles_bench --plain-saves count nodes [file]
 // The second form only saves, plain, `count` times, for a profiler to
@@ -87,6 +89,35 @@ bool Open(const std::string& path, int nodes)
     }
     storage->Release();
     return ok;
+}
+
+// The nodes taken off their root, the last first, as the baseline; then
+// linked one at a time under a fresh root, as the load of a flat scene
+// links them, and put back under their own untimed.
+bool RelinkFlat(NodeHolder* holder, int nodes, Samples& detach, Samples& link)
+{
+    std::vector<BaseNode*> list;
+    for (int i = 0; i < nodes; ++i)
+        list.push_back(dynamic_cast<BaseNode*>(holder->GetReference(i)));
+    BaseNode* root = list.empty() || !list[0] ? nullptr : list[0]->m_parent;
+    if (!root)
+        return false;
+    BaseNode* fresh = new RootNode;
+    TimeOnce(detach, [&] {
+        for (int i = nodes - 1; i >= 0; --i)
+            root->DetachChild(list[i]);
+        return root->NumChildren() == 0;
+    });
+    TimeOnce(link, [&] {
+        for (BaseNode* node : list)
+            fresh->AddChild(node, -1);
+        return fresh->NumChildren() == nodes;
+    });
+    for (int i = nodes - 1; i >= 0; --i)
+        fresh->DetachChild(list[i]);
+    for (BaseNode* node : list)
+        root->AddChild(node, -1);
+    return root->NumChildren() == nodes;
 }
 
 // The child's side of TimeChildRuns: times one open and writes the figure.
@@ -173,6 +204,9 @@ int main(int argc, char** argv)
             TimeOnce(holdSave, [&] { return Save(setup.core, holder, hold, false, true); });
             TimeOnce(propertiesSave, [&] { return SaveProperties(setup.core, holder, properties); });
         }
+        Samples detach, link;
+        for (int round = 0; round < rounds; ++round)
+            status = RelinkFlat(holder, nodes, detach, link) ? status : 1;
         const Samples open = TimeChildRuns(rounds, kOpenSwitch, plain, nodes);
         const Samples openPacked = TimeChildRuns(rounds, kOpenSwitch, packed, nodes);
 
@@ -187,7 +221,11 @@ int main(int argc, char** argv)
         Report("file properties alone", propertiesSave, write, &writeCpu);
         Report("open, plain", open, read);
         Report("open, compressed", openPacked, read);
-        const Samples* all[] = {&write, &read, &save, &savePacked, &holdSave, &propertiesSave, &open, &openPacked};
+        std::printf("  flat links: every node taken off the root (baseline) best %.2f ms, median %.2f ms\n",
+                    detach.Best(), detach.Median());
+        Report("linked one at a time", link, detach);
+        const Samples* all[] = {&write,          &read, &save,       &savePacked, &holdSave,
+                                &propertiesSave, &open, &openPacked, &detach,     &link};
         for (const Samples* samples : all)
             status = samples->Ok() ? status : 1;
         status = writeCpu.failed ? 1 : status;
