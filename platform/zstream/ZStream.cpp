@@ -3,6 +3,7 @@
 // uncompressed length as the trailer.
 #include "ZStream.h"
 
+#include <windows.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -119,8 +120,36 @@ Content ClassifyMember(IStream* stream, unsigned char* in)
     return complete ? Content::Gzip : Content::Plain;
 }
 
+// The write handle of the last stream written, its deflate state reset,
+// for the next: a save deflates several streams, and a fresh state is a
+// few hundred kilobytes the system maps and zeroes anew for each.
+struct SpareWriter {
+    ZHandle* handle = nullptr;
+    ~SpareWriter()
+    {
+        if (handle) {
+            deflateEnd(&handle->z);
+            delete handle;
+        }
+    }
+    ZHandle* Take()
+    {
+        return static_cast<ZHandle*>(InterlockedExchangePointer(reinterpret_cast<PVOID volatile*>(&handle), nullptr));
+    }
+    // False when a handle is kept already.
+    bool Keep(ZHandle* h)
+    {
+        return InterlockedCompareExchangePointer(reinterpret_cast<PVOID volatile*>(&handle), h, nullptr) == nullptr;
+    }
+};
+SpareWriter g_spareWriter;
+
 ZHandle* OpenForWriting(IStream* stream)
 {
+    if (ZHandle* kept = g_spareWriter.Take()) {
+        kept->stream = stream;
+        return kept;
+    }
     ZHandle* h = new (std::nothrow) ZHandle;
     if (!h)
         return nullptr;
@@ -279,6 +308,9 @@ extern "C" ZSTREAM_API int __cdecl ZStreamClose(void* handle)
         h->z.next_in = nullptr;
         h->z.avail_in = 0;
         ok = ok && Deflate(h, Z_FINISH);
+        // A handle that wrote its stream whole starts the next one afresh.
+        if (ok && deflateReset(&h->z) == Z_OK && g_spareWriter.Keep(h))
+            return 0;
         deflateEnd(&h->z);
     } else if (h->zReady) {
         inflateEnd(&h->z);

@@ -155,6 +155,22 @@ TEST_F(ZStreamTest, RoundTripsAcrossBufferBoundaries)
     }
 }
 
+// The state a stream leaves is taken by the next: a stream written after
+// others, larger and smaller, is byte for byte the one written first.
+TEST_F(ZStreamTest, AStreamWrittenAfterOthersIsTheSameBytes)
+{
+    const Bytes data = Sample(100000);
+    const Bytes first = GzipOf(data);
+    GzipOf(Sample(size_t{1} << 20));
+    GzipOf(Sample(10));
+    EXPECT_TRUE(GzipOf(data) == first);
+    IStream* s = NewStream();
+    PutRaw(s, first);
+    Rewind(s);
+    EXPECT_EQ(data, ReadAll(s));
+    s->Release();
+}
+
 TEST_F(ZStreamTest, ReadsFromTheStreamsCurrentPosition)
 {
     Bytes data = Sample(5000);
