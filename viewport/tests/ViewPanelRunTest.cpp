@@ -370,23 +370,27 @@ TEST_F(CameraChoiceRun, TheViewsMenusLightEntryLooksAlongTheSpotLight)
     EXPECT_TRUE(runtest::WaitUntil([&] { return Rise(nullptr, now) && now > 0; })) << now;
 }
 
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+// A named callback: on i686 a lambda does not convert to the system's
+// calling convention.
+BOOL CALLBACK MatchControl(HWND child, LPARAM param)
+{
+    auto* search = reinterpret_cast<ControlSearch*>(param);
+    if (GetDlgCtrlID(child) != search->id)
+        return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
 // A descendant window of `parent` with the control id, null when none.
 HWND FindControl(HWND parent, int id)
 {
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (GetDlgCtrlID(child) != s->id)
-                return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ControlSearch search{id, nullptr};
+    EnumChildWindows(parent, MatchControl, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
