@@ -8,6 +8,7 @@
 #include <orvane/ids.h>
 #include <pravel/ConfigManager.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -49,6 +50,22 @@ void ModifierSets::SetCurrentSet(int i)
 {
     if (i >= 0 && i < NumSets())
         m_current = i;
+}
+
+void ModifierSets::InsertSet(int at, const ModifierSet& set)
+{
+    at = std::max(0, std::min(at, NumSets()));
+    m_sets.insert(m_sets.begin() + at, set);
+    if (m_current >= at)
+        ++m_current;
+}
+
+void ModifierSets::DeleteSet(int i)
+{
+    if (i <= 0 || i >= NumSets())
+        return;
+    m_sets.erase(m_sets.begin() + i);
+    m_current = 0;
 }
 
 int ModifierSets::FindSet(const char* name) const

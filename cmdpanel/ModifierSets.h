@@ -57,6 +57,11 @@ class ModifierSets {
     int GetCurrentSet() const { return m_current; }
     // An index outside the table is ignored.
     void SetCurrentSet(int i);
+    // A set put in before index `at` (clamped to the table).
+    void InsertSet(int at, const ModifierSet& set);
+    // Removes set i (never the working set 0); the working set becomes
+    // current.
+    void DeleteSet(int i);
     // The index of the first set of that name, or -1.
     int FindSet(const char* name) const;
     // Whether a button of any set, within that set's count, holds `entry`.

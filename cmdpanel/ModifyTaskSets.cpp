@@ -2,9 +2,9 @@
 // sets menu and its commands.
 #include <cmdpanel/intern/ModifyTask.h>
 
+#include <cmdpanel/intern/ButtonSetsDialog.h>
 #include <cmdpanel/intern/ModifyTaskIds.h>
 
-#include <baskel/DebugPrint.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/CustCtrl.h>
 #include <pravel/ConfigManager.h>
@@ -179,8 +179,7 @@ BOOL ModifyTask::OnSetsCommand(int id)
 
 void ModifyTask::ConfigureModifierSets()
 {
-    static bool said = false;
-    if (!said)
-        DebugPrint("FIXME: Modify task: the button set configuration dialog is neutral\n");
-    said = true;
+    ConfigureButtonSets(m_objectModifiers, m_worldModifiers, m_sets, SetsSection());
+    LayoutModifierButtons();
+    UpdateModifierButtons();
 }

@@ -4,6 +4,7 @@
 
 #include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/RollupContainer.h>
+#include <cmdpanel/intern/ButtonSetsDialog.h>
 #include <cmdpanel/intern/TaskHeader.h>
 #include <services/AppShellServices.h>
 #include <services/SelectServices.h>
@@ -572,10 +573,8 @@ void UtilTask::OnPageCommand(int id, int code)
         if (code == BN_RIGHTCLICK) {
             m_sets.ShowSetsMenu(m_page, GetDlgItem(m_page, kSetsButton), nullptr, nullptr);
         } else {
-            static bool said = false;
-            if (!said)
-                DebugPrint("FIXME: Utilities task: the button set configuration dialog is neutral\n");
-            said = true;
+            ConfigureButtonSets(m_classes, nullptr, m_sets, SetsSection());
+            LayoutUtilityButtons();
         }
         AfterSetsChanged();
         return;

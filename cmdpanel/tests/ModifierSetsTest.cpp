@@ -3,8 +3,12 @@
 // earlier save, the button queries and the sets menu.
 #include <cmdpanel/ModifierSets.h>
 
+#include <cmdpanel/intern/ButtonSetsDialog.h>
+#include <modal/ModalQuestion.h>
+
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
+#include <orvane/controls/CustCtrl.h>
 #include <orvane/ids.h>
 #include <pravel/ConfigManager.h>
 
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -201,6 +206,194 @@ TEST_F(ModifierSetsTest, TheMenuOffersTheNamedSetsAndMarksTheCurrentOne)
     }
     DestroyMenu(menu);
     EXPECT_EQ((std::vector<std::string>{"25105 First", "25106 >Second"}), items);
+}
+
+// ---- the configuration dialog ----
+
+SetsTestDesc g_letterDescs[] = {
+    {OSM_CLASS_ID, Class_ID(0x41, 0), "A"}, {OSM_CLASS_ID, Class_ID(0x42, 0), "B"},
+    {OSM_CLASS_ID, Class_ID(0x43, 0), "C"}, {OSM_CLASS_ID, Class_ID(0x44, 0), "D"},
+    {OSM_CLASS_ID, Class_ID(0x45, 0), "E"}, {OSM_CLASS_ID, Class_ID(0x46, 0), "F"},
+};
+
+constexpr int kSetsClassList = 1255;
+constexpr int kSetsFirstSlot = 1256;
+constexpr int kSetsNames = 1275;
+constexpr int kSetsDelete = 1276;
+constexpr int kSetsSave = 1285;
+
+// Six more classes, A to F, and the dialog run over a loaded store with a
+// driver; the working set [A B C D E F] unless the ini says otherwise.
+class ButtonSetsDialogTest : public ModifierSetsTest {
+  protected:
+    void SetUp() override
+    {
+        ModifierSetsTest::SetUp();
+        Modal::SetScripted(true);
+        Modal::ClearAnswers();
+        InitCustomControls(GetModuleHandleA(nullptr));
+        for (int i = 0; i < 6; ++i)
+            m_objectSpace.Add(ClassEntry(&g_letterDescs[i], 0, 10 + i, true));
+    }
+    static constexpr char kLetters[] =
+        "[Modifier Sets]\nSetName0=\nSetButtons0=65,0,66,0,67,0,68,0,69,0,70,0\nCurrentSet=0\n";
+
+    // Runs the dialog; `drive` acts on it and ends it.
+    BOOL Run(ModifierSets& sets, const std::function<void(HWND)>& drive)
+    {
+        ModalAnswer answer;
+        answer.drive = drive;
+        Modal::QueueAnswer(answer);
+        Modal::TakeTranscript();
+        const BOOL saved = ConfigureButtonSets(&m_objectSpace, &m_worldSpace, sets, kSection);
+        const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+        EXPECT_EQ(1u, asked.size());
+        if (!asked.empty()) {
+            EXPECT_EQ(L"#167", asked[0].text);
+        }
+        return saved;
+    }
+    static void Command(HWND dialog, int id, int code = BN_CLICKED)
+    {
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), 0);
+    }
+    static void SetName(HWND dialog, const char* name) { SetDlgItemTextA(dialog, kSetsNames, name); }
+};
+
+// Drops (message 2662) and double-clicks edit the working set: a slot
+// moved onto another shifts those between, a slot dropped on the class list
+// empties it, a class dropped on a slot fills it; a double-click fills the
+// selected slot and selects the next, slot 0 after the last.
+TEST_F(ButtonSetsDialogTest, DropsAndDoubleClicksFillAndReorderTheWorkingSet)
+{
+    const WORD list = kSetsDropClassList;
+    struct Case {
+        int line;
+        std::function<void(HWND)> act;
+        std::string buttons;
+    };
+    auto drop = [](WORD from, WORD to) {
+        return [=](HWND dialog) { SendMessageA(dialog, kSetsDropMessage, MAKEWPARAM(from, to), 0); };
+    };
+    auto chooseClass = [](HWND dialog, const char* row) {
+        HWND classes = GetDlgItem(dialog, kSetsClassList);
+        SendMessageA(classes, LB_SETSEL, FALSE, -1);
+        const LRESULT at = SendMessageA(classes, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(row));
+        SendMessageA(classes, LB_SETSEL, TRUE, at);
+        SendMessageA(classes, LB_SETCARETINDEX, at, FALSE);
+    };
+    const Case cases[] = {
+        {__LINE__, drop(2, 5), ":A|B|D|E|F|C"},
+        {__LINE__, drop(5, 2), ":A|B|F|C|D|E"},
+        {__LINE__, drop(2, list), ":A|B||D|E|F"},
+        {__LINE__,
+         [&](HWND dialog) {
+             chooseClass(dialog, "    Twist");
+             SendMessageA(dialog, kSetsDropMessage, MAKEWPARAM(list, 1), 0);
+         },
+         ":A|Twist|C|D|E|F"},
+        {__LINE__,
+         [&](HWND dialog) {
+             Command(dialog, kSetsFirstSlot + 5);
+             chooseClass(dialog, "    Bend");
+             Command(dialog, kSetsClassList, LBN_DBLCLK);
+             chooseClass(dialog, "    * Ripple");
+             Command(dialog, kSetsClassList, LBN_DBLCLK);
+         },
+         ":* Ripple|B|C|D|E|Bend"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteIni(kLetters);
+        ModifierSets sets;
+        Load(sets);
+        EXPECT_TRUE(Run(sets, [&](HWND dialog) {
+            c.act(dialog);
+            Command(dialog, IDOK);
+        }));
+        EXPECT_EQ(c.buttons + " current=0", Describe(sets));
+    }
+}
+
+// The class list: each category's name, then its classes sorted and
+// indented, a space warp's marked; the shorter name stands for the
+// object-space modifiers' own.
+TEST_F(ButtonSetsDialogTest, TheClassListShowsTheCategoriesAndTheirSortedClasses)
+{
+    WriteIni(kLetters);
+    ModifierSets sets;
+    Load(sets);
+    std::string rows;
+    Run(sets, [&](HWND dialog) {
+        HWND classes = GetDlgItem(dialog, kSetsClassList);
+        for (int row = 0; row < SendMessageA(classes, LB_GETCOUNT, 0, 0); ++row) {
+            char text[64] = {};
+            SendMessageA(classes, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
+            rows += std::string(text) + (SendMessageA(classes, LB_GETITEMDATA, row, 0) ? "" : " (heading)") + "\n";
+        }
+        Command(dialog, IDCANCEL);
+    });
+    EXPECT_EQ("Object Modifiers (heading)\n    A\n    B\n    Bend\n    C\n    D\n    E\n    F\n    Twist\n"
+              "World-Space Modifiers (heading)\n    * Ripple\n",
+              rows);
+}
+
+// Save and OK: a new name goes first, an existing one keeps its place; a
+// named set chosen and saved unedited keeps its own buttons, not the older
+// ones of the working set; Cancel after edits, a save and a delete gives
+// every set back and writes nothing.
+TEST_F(ButtonSetsDialogTest, SavesKeepOrAddNamedSetsAndCancelGivesEverySetBack)
+{
+    const std::string ini = "[Modifier Sets]\nSetName0=\nSetButtons0=17,0\nSetName1=Mine\nSetButtons1=18,52\n"
+                            "SetName2=Other\nSetButtons2=33,0,65,0\nCurrentSet=1\n";
+    struct Case {
+        int line;
+        std::function<void(HWND)> act;
+        BOOL saved;
+        std::string sets;
+    };
+    const Case cases[] = {
+        {__LINE__, [](HWND dialog) { Command(dialog, IDOK); }, TRUE, ":Twist Mine:Twist Other:* Ripple|A current=1"},
+        {__LINE__,
+         [](HWND dialog) {
+             SendMessageA(dialog, kSetsDropMessage, MAKEWPARAM(0, kSetsDropClassList), 0);
+             SetName(dialog, "New");
+             Command(dialog, kSetsSave);
+             Command(dialog, IDOK);
+         },
+         TRUE, ": New: Mine:Twist Other:* Ripple|A current=1"},
+        {__LINE__,
+         [](HWND dialog) {
+             SetName(dialog, "Other");
+             Command(dialog, IDOK);
+         },
+         TRUE, ":Twist Mine:Twist Other:Twist current=2"},
+        {__LINE__,
+         [](HWND dialog) {
+             SendMessageA(dialog, kSetsDropMessage, MAKEWPARAM(0, kSetsDropClassList), 0);
+             SetName(dialog, "New");
+             Command(dialog, kSetsSave);
+             Command(dialog, kSetsDelete);
+             Command(dialog, kSetsDelete);
+             Command(dialog, IDCANCEL);
+         },
+         FALSE, ":Bend Mine:Twist Other:* Ripple|A current=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteIni(ini);
+        ModifierSets sets;
+        Load(sets);
+        EXPECT_EQ(c.saved, Run(sets, c.act));
+        EXPECT_EQ(c.sets, Describe(sets));
+        if (!c.saved) {
+            EXPECT_EQ(ini, ReadIni()) << "nothing written";
+            continue;
+        }
+        ModifierSets reread;
+        Load(reread);
+        EXPECT_EQ(c.sets, Describe(reread)) << "as saved";
+    }
 }
 
 } // namespace

@@ -1,0 +1,508 @@
+// The button set configuration dialog (see intern/ButtonSetsDialog.h).
+#include <cmdpanel/intern/ButtonSetsDialog.h>
+
+#include <modal/ModalQuestion.h>
+
+#include <baskel/DebugPrint.h>
+#include <lexari/ResourceManager.h>
+#include <orvane/ClassDesc.h>
+#include <orvane/ClassDirectory.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
+#include <orvane/controls/ColorMan.h>
+#include <orvane/controls/ControlIds.h>
+#include <orvane/controls/CustCtrl.h>
+#include <orvane/ids.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int kSetsResourceModule = 3;
+
+constexpr int kClassList = 1255;
+constexpr int kFirstSlot = 1256;
+constexpr int kSetNames = 1275;
+constexpr int kDeleteSet = 1276;
+constexpr int kCountEdit = 1277;
+constexpr int kCountSpinner = 1278;
+constexpr int kSaveSet = 1285;
+constexpr int kSlotScroll = 1577;
+constexpr DWORD kHelpTopic = 11210;
+
+constexpr int kVisibleRows = 8;
+constexpr int kPageRows = 16;
+constexpr int kFrameOutset = 2;
+constexpr int kSelectedFrameColour = 13;
+constexpr int kFrameColour = 15;
+
+// Category names of classes that give none, and the shorter names some
+// categories are shown under.
+constexpr int kWorldSpaceCategory = 30916;
+constexpr int kObjectSpaceCategory = 30917;
+constexpr int kUtilitiesCategory = 30918;
+constexpr int kModifiersCategory = 30271;
+constexpr int kSpaceWarpsCategory = 30298;
+constexpr int kShownModifiers = 31228;
+constexpr int kShownSpaceWarps = 31229;
+constexpr int kShownObjectSpace = 31230;
+constexpr int kShownUtilities = 31231;
+
+constexpr char kClassIndent[] = "    ";
+constexpr char kSpaceWarpIndent[] = "    * ";
+
+std::string Text(int id)
+{
+    const char* text = getResMgr()->getString(id);
+    return text ? text : "";
+}
+
+std::string CategoryName(ClassDesc* cd)
+{
+    const char* own = cd->Category();
+    std::string name = own ? own : "";
+    if (name.empty()) {
+        switch (cd->SuperClassID()) {
+        case OSM_CLASS_ID:
+            name = Text(kObjectSpaceCategory);
+            break;
+        case WSM_CLASS_ID:
+            name = Text(kWorldSpaceCategory);
+            break;
+        case UTILITY_CLASS_ID:
+            name = Text(kUtilitiesCategory);
+            break;
+        default:
+            break;
+        }
+    }
+    const std::pair<int, int> folds[] = {{kUtilitiesCategory, kShownUtilities},
+                                         {kObjectSpaceCategory, kShownObjectSpace},
+                                         {kModifiersCategory, kShownModifiers},
+                                         {kSpaceWarpsCategory, kShownSpaceWarps}};
+    for (const auto& fold : folds)
+        if (name == Text(fold.first))
+            return Text(fold.second);
+    return name;
+}
+
+void AddClasses(std::vector<SetsCategory>& categories, SubClassList* list)
+{
+    if (!list)
+        return;
+    for (int i = list->GetFirst(ACC_PUBLIC); i >= 0; i = list->GetNext(ACC_PUBLIC)) {
+        ClassEntry& entry = (*list)[i];
+        if (!entry.CD() || !entry.IsPublic() || !entry.IsUsable())
+            continue;
+        const std::string name = CategoryName(entry.CD());
+        auto found = std::find_if(categories.begin(), categories.end(),
+                                  [&](const SetsCategory& category) { return category.name == name; });
+        if (found == categories.end()) {
+            categories.push_back({name, {}});
+            found = categories.end() - 1;
+        }
+        found->entries.push_back(&entry);
+    }
+}
+
+bool NameBefore(const ClassEntry* a, const ClassEntry* b)
+{
+    const char* first = a->ClassName();
+    const char* second = b->ClassName();
+    return _stricmp(first ? first : "", second ? second : "") < 0;
+}
+
+HWND Item(HWND dialog, int id)
+{
+    return GetDlgItem(dialog, id);
+}
+
+} // namespace
+
+std::vector<SetsCategory> BuildSetsCategories(SubClassList* primary, SubClassList* secondary)
+{
+    std::vector<SetsCategory> categories;
+    AddClasses(categories, primary);
+    AddClasses(categories, secondary);
+    for (SetsCategory& category : categories)
+        std::stable_sort(category.entries.begin(), category.entries.end(), NameBefore);
+    return categories;
+}
+
+BOOL ConfigureButtonSets(SubClassList* primary, SubClassList* secondary, ModifierSets& sets, const char* section)
+{
+    const ModifierSets before = sets;
+    ButtonSetsDialog dialog(sets, BuildSetsCategories(primary, secondary));
+    Interface* core = GetCOREInterface();
+    const int id = sets.IsSingleColumn() ? kSingleColumnSetsDialog : kTwoColumnSetsDialog;
+    const INT_PTR answer = ModalDialogBoxA(getResMgr()->getHInst(kSetsResourceModule), MAKEINTRESOURCEA(id),
+                                           core ? core->GetMainWindow() : nullptr, ButtonSetsDialog::Proc,
+                                           reinterpret_cast<LPARAM>(&dialog));
+    if (answer == IDOK) {
+        sets.SaveSets(section);
+        return TRUE;
+    }
+    sets = before;
+    return FALSE;
+}
+
+// ---- the dialog ----
+
+INT_PTR CALLBACK ButtonSetsDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
+        reinterpret_cast<ButtonSetsDialog*>(lParam)->m_dialog = dialog;
+    }
+    auto* self = reinterpret_cast<ButtonSetsDialog*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
+    if (!self)
+        return FALSE;
+    try {
+        return self->OnMessage(message, wParam, lParam);
+    } catch (...) {
+        DebugPrint("Button sets dialog: message %u failed\n", message);
+        return FALSE;
+    }
+}
+
+INT_PTR ButtonSetsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        OnInit();
+        return FALSE;
+    case WM_DESTROY:
+        OnDestroy();
+        return FALSE;
+    case WM_COMMAND:
+        return OnCommand(LOWORD(wParam), HIWORD(wParam));
+    case CC_SPINNER_CHANGE:
+        OnCountChanged();
+        return TRUE;
+    case WM_VSCROLL:
+        OnScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return TRUE;
+    case kSetsDropMessage:
+        OnDrop(LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    case WM_PAINT:
+        DrawFrames();
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+void ButtonSetsDialog::OnInit()
+{
+    SetWindowContextHelpId(m_dialog, kHelpTopic);
+    m_spinner = GetISpinner(Item(m_dialog, kCountSpinner));
+    if (m_spinner) {
+        m_spinner->SetLimits(0, kMaxSetButtons, FALSE);
+        m_spinner->SetScale(0.1f);
+        m_spinner->LinkToEdit(Item(m_dialog, kCountEdit), EDITTYPE_INT);
+    }
+    FillClassList();
+    m_selected = 0;
+    Refresh();
+    RECT own = {};
+    RECT parent = {};
+    HWND owner = GetParent(m_dialog);
+    GetWindowRect(m_dialog, &own);
+    if (owner && GetWindowRect(owner, &parent))
+        SetWindowPos(m_dialog, nullptr, (parent.left + parent.right - (own.right - own.left)) / 2,
+                     (parent.top + parent.bottom - (own.bottom - own.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetFocus(Item(m_dialog, kClassList));
+}
+
+void ButtonSetsDialog::OnDestroy()
+{
+    if (m_spinner)
+        ReleaseISpinner(m_spinner);
+    m_spinner = nullptr;
+}
+
+BOOL ButtonSetsDialog::OnCommand(int id, int code)
+{
+    if (id >= kFirstSlot && id < kFirstSlot + VisibleSlots()) {
+        if (code == BN_CLICKED) {
+            m_selected = FirstShownSlot() + id - kFirstSlot;
+            InvalidateRect(m_dialog, nullptr, TRUE);
+        }
+        return TRUE;
+    }
+    switch (id) {
+    case kClassList:
+        if (code == LBN_DBLCLK) {
+            OnClassesChosen();
+        } else if (code == LBN_SELCHANGE) {
+            // Category rows are headings, never chosen.
+            HWND list = Item(m_dialog, kClassList);
+            const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            for (int row = 0; row < count; ++row)
+                if (SendMessageA(list, LB_GETITEMDATA, row, 0) == 0 && SendMessageA(list, LB_GETSEL, row, 0) > 0)
+                    SendMessageA(list, LB_SETSEL, FALSE, row);
+        }
+        return TRUE;
+    case kSetNames:
+        if (code == CBN_SELCHANGE)
+            OnSetChosen();
+        return TRUE;
+    case kSaveSet:
+        OnSave();
+        return TRUE;
+    case IDOK:
+        OnSave();
+        EndDialog(m_dialog, IDOK);
+        return TRUE;
+    case kDeleteSet:
+        OnDelete();
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(m_dialog, IDCANCEL);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void ButtonSetsDialog::FillClassList()
+{
+    HWND list = Item(m_dialog, kClassList);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    for (const SetsCategory& category : m_categories) {
+        const LRESULT heading = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(category.name.c_str()));
+        SendMessageA(list, LB_SETITEMDATA, heading, 0);
+        for (ClassEntry* entry : category.entries) {
+            const bool spaceWarp = entry->CD() && entry->CD()->SuperClassID() == WSM_CLASS_ID;
+            const char* name = entry->ClassName();
+            const std::string row = std::string(spaceWarp ? kSpaceWarpIndent : kClassIndent) + (name ? name : "");
+            const LRESULT at = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+            SendMessageA(list, LB_SETITEMDATA, at, reinterpret_cast<LPARAM>(entry));
+        }
+    }
+}
+
+int ButtonSetsDialog::Columns() const
+{
+    return m_sets.IsSingleColumn() ? 1 : 2;
+}
+
+int ButtonSetsDialog::VisibleSlots() const
+{
+    return kVisibleRows * Columns();
+}
+
+void ButtonSetsDialog::Refresh()
+{
+    HWND names = Item(m_dialog, kSetNames);
+    SendMessageA(names, CB_RESETCONTENT, 0, 0);
+    for (int i = 1; i < m_sets.NumSets(); ++i)
+        SendMessageA(names, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_sets.GetSetName(i)));
+    if (m_spinner)
+        m_spinner->SetValue(m_sets.GetButtonCount(), FALSE);
+    const int current = m_sets.GetCurrentSet();
+    SetWindowTextA(names, current > 0 ? m_sets.GetSetName(current) : "");
+    EnableWindow(Item(m_dialog, kDeleteSet), current > 0);
+    Layout();
+}
+
+void ButtonSetsDialog::Layout()
+{
+    const int columns = Columns();
+    const int count = m_sets.GetButtonCount();
+    const int rows = (count + columns - 1) / columns;
+    const int last = std::max(0, rows - kVisibleRows);
+    m_scroll = std::max(0, std::min(m_scroll, last));
+    HWND scroll = Item(m_dialog, kSlotScroll);
+    SetScrollRange(scroll, SB_CTL, 0, last, FALSE);
+    SetScrollPos(scroll, SB_CTL, m_scroll, TRUE);
+    for (int k = 0; k < VisibleSlots(); ++k) {
+        HWND control = Item(m_dialog, kFirstSlot + k);
+        const int slot = FirstShownSlot() + k;
+        if (slot >= count) {
+            ShowWindow(control, SW_HIDE);
+            continue;
+        }
+        SetWindowTextA(control, m_sets.GetButtonText(slot).c_str());
+        ShowWindow(control, SW_SHOW);
+    }
+    InvalidateRect(m_dialog, nullptr, TRUE);
+}
+
+void ButtonSetsDialog::MakeWorkingSet()
+{
+    const int current = m_sets.GetCurrentSet();
+    if (m_sets.NumSets() == 0)
+        m_sets.InsertSet(0, ModifierSet());
+    if (current < 0) {
+        m_sets.GetSet(0) = ModifierSet();
+    } else if (current > 0) {
+        m_sets.GetSet(0) = m_sets.GetSet(current);
+        m_sets.GetSet(0).name[0] = '\0';
+    }
+    m_sets.SetCurrentSet(0);
+    EnableWindow(Item(m_dialog, kDeleteSet), FALSE);
+    SetWindowTextA(Item(m_dialog, kSetNames), "");
+}
+
+void ButtonSetsDialog::OnClassesChosen()
+{
+    MakeWorkingSet();
+    ModifierSet& working = m_sets.GetSet(0);
+    if (working.count <= 0)
+        return;
+    HWND list = Item(m_dialog, kClassList);
+    const int rows = static_cast<int>(SendMessageA(list, LB_GETSELCOUNT, 0, 0));
+    std::vector<int> chosen(static_cast<size_t>(std::max(rows, 0)));
+    if (rows > 0)
+        SendMessageA(list, LB_GETSELITEMS, rows, reinterpret_cast<LPARAM>(chosen.data()));
+    const int start = std::min(m_selected, working.count - 1);
+    int slot = start;
+    for (int row : chosen) {
+        auto* entry = reinterpret_cast<ClassEntry*>(SendMessageA(list, LB_GETITEMDATA, row, 0));
+        if (!entry || reinterpret_cast<LRESULT>(entry) == LB_ERR)
+            continue;
+        working.buttons[slot] = entry;
+        slot = (slot + 1) % working.count;
+        if (slot == start)
+            break;
+    }
+    m_selected = slot;
+    Layout();
+}
+
+void ButtonSetsDialog::OnCountChanged()
+{
+    MakeWorkingSet();
+    const int count = m_spinner ? m_spinner->GetIVal() : m_sets.GetButtonCount();
+    m_sets.SetButtonCount(std::max(0, std::min(count, kMaxSetButtons)));
+    Layout();
+    m_selected = std::max(0, std::min(m_selected, m_sets.GetButtonCount() - 1));
+}
+
+void ButtonSetsDialog::OnScroll(int code, int thumb)
+{
+    switch (code) {
+    case SB_LINEUP:
+        --m_scroll;
+        break;
+    case SB_LINEDOWN:
+        ++m_scroll;
+        break;
+    case SB_PAGEUP:
+        m_scroll -= kPageRows;
+        break;
+    case SB_PAGEDOWN:
+        m_scroll += kPageRows;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        m_scroll = thumb;
+        break;
+    default:
+        return;
+    }
+    Layout();
+}
+
+void ButtonSetsDialog::OnSetChosen()
+{
+    HWND names = Item(m_dialog, kSetNames);
+    const LRESULT row = SendMessageA(names, CB_GETCURSEL, 0, 0);
+    char name[kSetNameLength] = {};
+    if (row < 0 || SendMessageA(names, CB_GETLBTEXTLEN, row, 0) >= kSetNameLength)
+        return;
+    SendMessageA(names, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(name));
+    const int found = m_sets.FindSet(name);
+    if (found < 0 || found == m_sets.GetCurrentSet())
+        return;
+    m_sets.SetCurrentSet(found);
+    m_selected = 0;
+    Refresh();
+}
+
+void ButtonSetsDialog::OnSave()
+{
+    char name[kSetNameLength] = {};
+    GetWindowTextA(Item(m_dialog, kSetNames), name, sizeof name);
+    if (!name[0])
+        return;
+    // The working set is refreshed only when an edit begins: a named set
+    // chosen and saved unedited is copied into it first, so the save keeps
+    // that set's buttons rather than older ones.
+    MakeWorkingSet();
+    const int found = m_sets.FindSet(name);
+    if (found > 0) {
+        ModifierSet& named = m_sets.GetSet(found);
+        std::copy(std::begin(m_sets.GetSet(0).buttons), std::end(m_sets.GetSet(0).buttons), std::begin(named.buttons));
+        named.count = m_sets.GetSet(0).count;
+        m_sets.SetCurrentSet(found);
+    } else {
+        ModifierSet copy = m_sets.GetSet(0);
+        std::strncpy(copy.name, name, kSetNameLength - 1);
+        copy.name[kSetNameLength - 1] = '\0';
+        m_sets.InsertSet(1, copy);
+        m_sets.SetCurrentSet(1);
+    }
+    Refresh();
+}
+
+void ButtonSetsDialog::OnDelete()
+{
+    m_sets.DeleteSet(m_sets.GetCurrentSet());
+    m_selected = 0;
+    Refresh();
+}
+
+void ButtonSetsDialog::OnDrop(WORD source, WORD target)
+{
+    MakeWorkingSet();
+    ModifierSet& working = m_sets.GetSet(0);
+    const int first = FirstShownSlot();
+    const int from = source == kSetsDropClassList ? -1 : first + source;
+    const int to = target == kSetsDropClassList ? -1 : first + target;
+    if ((from >= working.count) || (to >= working.count) || (from < 0 && to < 0))
+        return;
+    if (from < 0) {
+        HWND list = Item(m_dialog, kClassList);
+        const LRESULT row = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
+        const LRESULT data = row >= 0 ? SendMessageA(list, LB_GETITEMDATA, row, 0) : 0;
+        if (data == 0 || data == LB_ERR)
+            return;
+        working.buttons[to] = reinterpret_cast<ClassEntry*>(data);
+    } else if (to < 0) {
+        working.buttons[from] = nullptr;
+    } else {
+        ClassEntry* moving = working.buttons[from];
+        if (from < to)
+            std::copy(working.buttons + from + 1, working.buttons + to + 1, working.buttons + from);
+        else
+            std::copy_backward(working.buttons + to, working.buttons + from, working.buttons + from + 1);
+        working.buttons[to] = moving;
+    }
+    m_selected = to >= 0 ? to : from;
+    Layout();
+}
+
+void ButtonSetsDialog::DrawFrames()
+{
+    HDC dc = GetDC(m_dialog);
+    if (!dc)
+        return;
+    const int count = m_sets.GetButtonCount();
+    for (int k = 0; k < VisibleSlots() && FirstShownSlot() + k < count; ++k) {
+        RECT rect = {};
+        GetWindowRect(Item(m_dialog, kFirstSlot + k), &rect);
+        MapWindowPoints(nullptr, m_dialog, reinterpret_cast<POINT*>(&rect), 2);
+        InflateRect(&rect, kFrameOutset, kFrameOutset);
+        const bool selected = FirstShownSlot() + k == m_selected;
+        HBRUSH brush = CreateSolidBrush(GetColorManager()->GetSysColor(selected ? kSelectedFrameColour : kFrameColour));
+        FrameRect(dc, &rect, brush);
+        DeleteObject(brush);
+    }
+    ReleaseDC(m_dialog, dc);
+}
