@@ -53,26 +53,40 @@ std::string ConfigParserValue(const std::wstring& ini, const std::string& sectio
     return lumotest::ReadFileBytes(folder.File(L"out.txt"));
 }
 
+// Starts the copy with the ini and shows the Modify task; answers its
+// first set button once it shows the Test Bend, else null.
+HWND ShowFirstSetButton(ProgramCopy& program, const std::string& ini, const std::wstring& answers)
+{
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    lumotest::WriteFileBytes(program.File(L"lumo.ini"), ini);
+    if (!program.Start(L"", answers))
+        return nullptr;
+    HWND window = program.WaitForMainWindow();
+    if (!window)
+        return nullptr;
+    PostMessageW(window, WM_COMMAND, kModifyTaskCommand, 0);
+    HWND first = nullptr;
+    WaitUntil([&] {
+        first = runtest::FindTaskControl(window, "ModifyTask", kFirstSetButton);
+        return TextOf(first) == "Test Bend";
+    });
+    return TextOf(first) == "Test Bend" ? first : nullptr;
+}
+
 TEST(ModifyRun, TheTaskShowsTheCurrentSetsButtonsAndTheMenuChoosesAnother)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
     // 0x7E570002: the test plug-ins' Test Bend.
-    lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[Modstack]\r\nVisible=1\r\n"
-                                                        "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
-                                                        "SetName1=Bends\r\nSetButtons1=2119630850,0,0,0\r\n"
-                                                        "SetName2=Later\r\nSetButtons2=0,0,0,0,2119630850,0\r\n"
-                                                        "CurrentSet=1\r\n");
-    ASSERT_TRUE(program.Start(L""));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr) << program.Transcript();
-    PostMessageW(window, WM_COMMAND, kModifyTaskCommand, 0);
-    HWND first = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        first = runtest::FindTaskControl(window, "ModifyTask", kFirstSetButton);
-        return TextOf(first) == "Test Bend";
-    })) << TextOf(first);
+    HWND first = ShowFirstSetButton(program,
+                                    "[Modstack]\r\nVisible=1\r\n"
+                                    "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
+                                    "SetName1=Bends\r\nSetButtons1=2119630850,0,0,0\r\n"
+                                    "SetName2=Later\r\nSetButtons2=0,0,0,0,2119630850,0\r\n"
+                                    "CurrentSet=1\r\n",
+                                    L"");
+    ASSERT_TRUE(first != nullptr) << program.Transcript();
+    HWND window = GetAncestor(first, GA_ROOT);
     EXPECT_EQ(nullptr, runtest::FindTaskControl(window, "ModifyTask", kThirdSetButton));
 
     PostMessageW(GetParent(first), WM_COMMAND, kChooseSetTwoCommand, 0);
@@ -84,6 +98,34 @@ TEST(ModifyRun, TheTaskShowsTheCurrentSetsButtonsAndTheMenuChoosesAnother)
     EXPECT_EQ("", program.Transcript());
     EXPECT_EQ("2", ConfigParserValue(program.File(L"lumo.ini"), "Modifier Sets", "CurrentSet"));
     EXPECT_EQ("Later", ConfigParserValue(program.File(L"lumo.ini"), "Modifier Sets", "SetName2"));
+}
+
+// The sets menu's Configure command opens the button set dialog; its OK,
+// with the current named set chosen and unedited, saves the sets and
+// leaves that set's buttons as they were, as configparser reads them back.
+TEST(ModifyRun, TheConfigureCommandOpensTheSetsDialogAndItsOkKeepsTheChosenSet)
+{
+    constexpr int kConfigureSetsCommand = 25103;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    HWND first = ShowFirstSetButton(program,
+                                    "[Modstack]\r\nVisible=1\r\n"
+                                    "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=0,0\r\n"
+                                    "SetName1=Bends\r\nSetButtons1=2119630850,0,0,0\r\n"
+                                    "CurrentSet=1\r\n",
+                                    L"OK");
+    ASSERT_TRUE(first != nullptr) << program.Transcript();
+
+    PostMessageW(GetParent(first), WM_COMMAND, kConfigureSetsCommand, 0);
+    // OK saves at once: the working set takes the chosen set's buttons.
+    EXPECT_TRUE(WaitUntil([&] {
+        return lumotest::ReadFileBytes(program.File(L"lumo.ini")).find("SetButtons0=2119630850") != std::string::npos;
+    })) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_NE(std::string::npos, program.Transcript().find("#167")) << program.Transcript();
+    EXPECT_EQ("2119630850,0,0,0", ConfigParserValue(program.File(L"lumo.ini"), "Modifier Sets", "SetButtons1"));
+    EXPECT_EQ("2119630850,0,0,0", ConfigParserValue(program.File(L"lumo.ini"), "Modifier Sets", "SetButtons0"));
+    EXPECT_EQ("1", ConfigParserValue(program.File(L"lumo.ini"), "Modifier Sets", "CurrentSet"));
 }
 
 // The rows of a list box of another process, one per line.
