@@ -25,6 +25,8 @@
 #include <services/ModeServices.h>
 
 #include <scene/BaseNode.h>
+#include <scene/Scene.h>
+#include <scene/SceneWalks.h>
 
 #include <orvane/BaseObject.h>
 #include <orvane/CoreInterface.h>
@@ -338,6 +340,7 @@ class ModeSubsystemServices : public ModeServices {
     void ClearNoteTracksAndAppData() override { ClearSceneNoteTracksAndAppData(); }
     void UpdateObjectCount() override { CountSceneObjects(); }
     void ResetAnimTree(INode* node) override { RemoveAllKeys(node); }
+    void ResetNodeDisplayCaches() override { ResetSceneNodeDisplayCaches(GetScene()); }
 
     // ---- object creation ----
     int StartObjectCreation(Interface* ip, ClassDesc* cd) override { return Creation().Start(ip, cd); }

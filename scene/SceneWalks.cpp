@@ -110,6 +110,16 @@ class ManipulatorProc : public ITreeEnumProc {
     }
 };
 
+class DisplayCacheProc : public ITreeEnumProc {
+  public:
+    int callback(INode* node) override
+    {
+        if (BaseNode* base = AsBaseNode(node))
+            base->m_cachedRectViewport = nullptr;
+        return kWalkContinue;
+    }
+};
+
 class AnimatedProc : public ITreeEnumProc {
   public:
     explicit AnimatedProc(TimeValue t) : m_time(t), m_range(CmdGetAnimStart(), CmdGetAnimEnd()) {}
@@ -413,6 +423,12 @@ void UpdateSelectedNodes(Scene* scene, TimeValue t)
         ManipulatorProc manipulators;
         EnumSceneNodes(scene, &manipulators, TRUE, FALSE);
     }
+}
+
+void ResetSceneNodeDisplayCaches(Scene* scene)
+{
+    DisplayCacheProc proc;
+    EnumSceneNodes(scene, &proc, TRUE, TRUE);
 }
 
 void UpdateAnimatedNodes(Scene* scene, TimeValue t)

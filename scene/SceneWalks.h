@@ -84,6 +84,10 @@ Box3 GetSceneBoundBox(Scene* scene, TimeValue t, Viewport* vp);
 // ancestors), their look-at owners and the nodes with manipulators as
 // foreground.
 void UpdateSelectedNodes(Scene* scene, TimeValue t);
+// Forgets every node's screen rectangle kept for a viewport (as marking it
+// for redraw does), the xref scenes' nodes too: after a view changes, the
+// next redraw measures each node again.
+void ResetSceneNodeDisplayCaches(Scene* scene);
 // Marks every node whose world state changes within the animation range as
 // foreground.
 void UpdateAnimatedNodes(Scene* scene, TimeValue t);

@@ -11,6 +11,7 @@
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/StatusServices.h>
+#include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
 #include <orvane/CoreInterface.h>
@@ -143,6 +144,25 @@ TEST_F(SceneWalks, TheSceneEnumeratorWalksBelowTheRootWithoutXRefScenes)
         EXPECT_EQ(c.visited, proc.visited);
     }
     EXPECT_EQ(0, enumerator.EnumTree(nullptr));
+}
+
+TEST_F(SceneWalks, ResettingTheDisplayCachesForgetsEveryNodesScreenRectangle)
+{
+    Node* a = NewTestNode("A");
+    Node* child = NewTestNode("A1", a);
+    RootNode* xref = new RootNode;
+    Node* x = CreateNodeInstance(FALSE);
+    x->SetNodeNameRaw("X1");
+    xref->AddChild(x, -1);
+    m_root->xrefRoots.Append(1, &xref);
+    Viewport view;
+    for (BaseNode* node : {static_cast<BaseNode*>(a), static_cast<BaseNode*>(child), static_cast<BaseNode*>(x)})
+        node->m_cachedRectViewport = &view;
+
+    ResetSceneNodeDisplayCaches(&m_scene);
+    for (BaseNode* node : {static_cast<BaseNode*>(a), static_cast<BaseNode*>(child), static_cast<BaseNode*>(x)})
+        EXPECT_EQ(nullptr, node->m_cachedRectViewport) << node->GetNodeName();
+    ResetSceneNodeDisplayCaches(nullptr);
 }
 
 class PlainTarget : public ReferenceTarget {
