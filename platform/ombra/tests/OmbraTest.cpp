@@ -104,6 +104,35 @@ TEST_F(Ombra, InitStartsEveryClassAndCloseStopsTheKeptOnes)
     EXPECT_EQ((std::vector<std::string>{"keeper stop", "keeper delete"}), s_events);
 }
 
+// IndexOf finds a running plug-in by its whole class id; a plug-in that
+// ended at its start, a class not installed, one that differs in the second
+// half of the id, and every class before Init are not found, and Get of
+// the -1 answer is null.
+TEST_F(Ombra, IndexOfFindsOnlyRunningPluginsByTheirWholeClassId)
+{
+    Open({&s_keeper, &s_oneShot, &s_other});
+    EXPECT_EQ(-1, gupManager->IndexOf(s_keeper.ClassID())) << "before Init";
+    ASSERT_TRUE(gupManager->Init());
+    const struct {
+        Class_ID id;
+        const char* found;
+    } cases[] = {
+        {s_keeper.ClassID(), "keeper"}, {s_other.ClassID(), "other"}, {s_oneShot.ClassID(), nullptr},
+        {s_refuser.ClassID(), nullptr}, {Class_ID(1, 0x78), nullptr},
+    };
+    for (const auto& c : cases) {
+        const int index = gupManager->IndexOf(c.id);
+        auto* plugin = static_cast<TestGUP*>(gupManager->Get(index));
+        if (c.found) {
+            ASSERT_TRUE(plugin != nullptr) << c.found;
+            EXPECT_EQ(c.found, plugin->m_name);
+        } else {
+            EXPECT_EQ(-1, index) << c.id.PartA();
+            EXPECT_EQ(nullptr, plugin);
+        }
+    }
+}
+
 TEST_F(Ombra, APluginThatRefusesMakesInitFail)
 {
     Open({&s_keeper, &s_refuser});
