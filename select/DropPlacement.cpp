@@ -32,6 +32,8 @@ struct Placement {
     Matrix3 start;
     bool aborted = false;
     bool grouped = false;
+    // The press the drop handler sends at the drop point has come.
+    bool started = false;
 };
 
 Placement& ThePlacement()
@@ -115,6 +117,17 @@ int DropPlaceMouseProc(MouseCallBack*, HWND hwnd, int msg, int, int flags, IPoin
         p.aborted = true;
         EndPlacementMode();
         return 0;
+    }
+    // The press at the drop point starts the placement: the nodes go to
+    // the point and follow the mouse, with the button up (the drop ended
+    // the user's drag), until the next click puts them down.  A one-point
+    // mode's press ends the mouse manager's interaction at once, so the
+    // moves after it come as free moves.
+    if (msg == MOUSE_POINT && !p.started) {
+        p.started = true;
+        msg = MOUSE_MOVE;
+    } else if (msg == MOUSE_FREEMOVE && p.started) {
+        msg = MOUSE_MOVE;
     }
     if (msg != MOUSE_MOVE && msg != MOUSE_POINT)
         return 1;

@@ -484,8 +484,14 @@ TEST_F(DragAndDropTest, DroppedNodesAreGroupedWhilePlacedAndUngroupedOrDeletedAf
     ASSERT_TRUE(head != nullptr && head != m_root);
     EXPECT_EQ(0, std::strncmp(head->GetNodeName(), DragDrop::kPlaceGroupName, std::strlen(DragDrop::kPlaceGroupName)));
     EXPECT_TRUE(Selection::IsGroupHead(head));
-    // A click puts the group down; the mode's end dissolves it.
-    EXPECT_EQ(0, DragDrop::DropPlaceMouseProc(nullptr, nullptr, MOUSE_POINT, 0, 0, IPoint2(0, 0)));
+    // The drop handler's press starts the placement, the group follows the
+    // mouse (the button is up: free moves), and the next click puts it
+    // down; the mode's end dissolves the group.
+    EXPECT_EQ(1, DragDrop::DropPlaceMouseProc(nullptr, nullptr, MOUSE_POINT, 0, 0, IPoint2(0, 0)));
+    EXPECT_EQ(1, DragDrop::DropPlaceMouseProc(nullptr, nullptr, MOUSE_FREEMOVE, 0, 0, IPoint2(5, 0)));
+    EXPECT_EQ(1, DragDrop::DropPlaceMouseProc(nullptr, nullptr, MOUSE_MOVE, 0, 0, IPoint2(9, 0)));
+    EXPECT_EQ(m_root, head->GetParentNode()) << "still placing";
+    EXPECT_EQ(0, DragDrop::DropPlaceMouseProc(nullptr, nullptr, MOUSE_POINT, 0, 0, IPoint2(9, 0)));
     DragDrop::EndDropPlacement(nullptr);
     EXPECT_EQ(m_root, a->GetParentNode());
     EXPECT_EQ(m_root, b->GetParentNode());
