@@ -417,4 +417,80 @@ TEST_F(CloneRun, ABitmapDroppedOnANodeBecomesItsMaterialAndOneUndoTakesItAway)
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
 }
 
+// The number of " selected" report lines.
+int CloneRunSelectedCount(const std::string& report)
+{
+    int count = 0;
+    for (size_t at = report.find(" selected"); at != std::string::npos; at = report.find(" selected", at + 1))
+        ++count;
+    return count;
+}
+
+// A drawing dropped on a viewport with the settings' "OnDropFile" 1 (xref)
+// goes to the drawing linker plug-in, quiet, the whole drawing; the node it
+// brings in is selected, grouped while placed, and follows the mouse until
+// a click puts it down, here on Box01 (at x = -40); it then stands alone
+// again, no placement group left.  Nothing is asked.
+TEST_F(CloneRun, ADrawingDroppedOnAViewportIsLinkedAndItsNodeFollowsTheMouseUntilAClick)
+{
+    program.AddPlugins(L"plugins", L"TestDrawingLinker.gup");
+    ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[Drag And Drop]\r\nOnDropFile=1\r\n"));
+    const std::wstring drawing = dir.File(L"model.DRW");
+    ASSERT_TRUE(lumotest::WriteFileBytes(drawing, "drawing"));
+    const std::wstring linked = dir.File(L"linked.txt");
+    Start(L"NO",
+          L"\nLUMO_FIXTURE_DROP=" + drawing + L"\nLUMO_TEST_LINKER_LOG=" + linked + L"\nLUMO_SCENE_REPORT_SELECTED=1");
+    POINT box{};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return PointOf(kCloneRunBox01, box); }));
+    HWND dropper = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureDropWindow", nullptr, false);
+    ASSERT_TRUE(dropper != nullptr);
+
+    POINT at = box;
+    MapWindowPoints(viewport, main, &at, 1);
+    PostMessageW(dropper, kCloneRunDropMessage, 0, MAKELPARAM(at.x, at.y));
+    std::string log;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !(log = lumotest::ReadFileBytes(linked)).empty(); }))
+        << program.Transcript();
+    const std::string drawingName(drawing.begin(), drawing.end());
+    EXPECT_EQ("link " + drawingName + " part=-1 quiet=1 flags=1\n", log);
+
+    // The linked node is held in the placement group.
+    std::string report;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return CloneRunLineOf(report, "Drawing01").find(" parent=DADPLACEGROUP") != std::string::npos;
+    })) << report
+        << program.Transcript();
+
+    // It follows the mouse (the button up, the drop ended the drag) ...
+    const std::vector<float> dropped = CloneRunPosition(CloneRunLineOf(report, "Drawing01"));
+    ASSERT_EQ(3u, dropped.size()) << report;
+    PostMessageW(viewport, WM_MOUSEMOVE, 0, MAKELPARAM(box.x + kCloneRunDragPixels, box.y));
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        const std::vector<float> now = CloneRunPosition(CloneRunLineOf(report, "Drawing01"));
+        return now.size() == 3 && now[0] > dropped[0] + 1.0f;
+    })) << report
+        << program.Transcript();
+
+    // ... until a click puts it down, here back on Box01.
+    PostMessageW(viewport, WM_MOUSEMOVE, 0, MAKELPARAM(box.x, box.y));
+    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(box.x, box.y));
+    PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(box.x, box.y));
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return CloneRunLineOf(report, "Drawing01").find(" parent=- ") != std::string::npos;
+    })) << report
+        << program.Transcript();
+    EXPECT_EQ(std::string::npos, report.find("DADPLACEGROUP")) << report;
+    EXPECT_NE(std::string::npos, CloneRunLineOf(report, "Drawing01").find(" selected")) << report;
+    EXPECT_EQ(1, CloneRunSelectedCount(report)) << report;
+    const std::vector<float> placed = CloneRunPosition(CloneRunLineOf(report, "Drawing01"));
+    ASSERT_EQ(3u, placed.size()) << report;
+    EXPECT_NEAR(-40.0f, placed[0], 10.0f) << report;
+    EXPECT_NEAR(0.0f, placed[1], 10.0f) << report;
+    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+}
+
 } // namespace
