@@ -112,12 +112,16 @@ class CloneRun : public ::testing::Test {
         ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = CloneRunFirstViewport(main)) != nullptr; }));
     }
 
+    // The questions to the program wait for its answer (SMTO_NORMAL):
+    // with SMTO_NORMAL a program that has not read its queue for a
+    // few seconds, as one that has just run a drop script on a loaded
+    // machine, counts as hung and the question fails at once.
     bool PointOf(LPARAM node, POINT& at)
     {
         HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
         DWORD_PTR packed = 0;
         if (!answers || !SendMessageTimeoutW(answers, kCloneRunScreenPointMessage, reinterpret_cast<WPARAM>(viewport),
-                                             node, SMTO_ABORTIFHUNG, runtest::kWaitMs, &packed))
+                                             node, SMTO_NORMAL, runtest::kWaitMs, &packed))
             return false;
         if (static_cast<LRESULT>(packed) == -1)
             return false;
@@ -132,7 +136,7 @@ class CloneRun : public ::testing::Test {
         HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
         DWORD_PTR written = 0;
         if (!answers ||
-            !SendMessageTimeoutW(answers, kCloneRunReportMessage, 0, 0, SMTO_ABORTIFHUNG, runtest::kWaitMs, &written))
+            !SendMessageTimeoutW(answers, kCloneRunReportMessage, 0, 0, SMTO_NORMAL, runtest::kWaitMs, &written))
             return "";
         return lumotest::ReadFileBytes(dir.File(L"report.txt"));
     }
@@ -329,14 +333,15 @@ TEST_F(CloneRun, ASceneFileDroppedOnTheMainWindowIsMerged)
 // start-up, which takes a drop outside the viewports ("kiv"): the move
 // effect.  A dropped package that carries one asks Yes/No first (answered
 // Yes), then its handler runs and the drop is taken; the handler's assert
-// fails, and the drop is refused, unless it saw the place "kiv".
+// fails, and the drop is refused, unless it saw the place "kiv".  The
+// "drop" handler copies Box01 under a name of its own.
 TEST_F(CloneRun, DropScriptsAnswerTheDragAndAPackagesScriptRunsAfterTheQuestion)
 {
     ASSERT_TRUE(CreateDirectoryW(program.File(L"MacroScripts").c_str(), nullptr));
     ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"MacroScripts\\droptest.ks"),
                                          "macroscript DropTest category:\"LumoTest\"\n"
                                          "on droppable\n  assert(arg1 == #kiv)\n  true\nend\n"
-                                         "on drop\n  true\nend\n"));
+                                         "on drop\n  copy $Box01 name:\"DropCopy\"\n  true\nend\n"));
     Start(L"YES,NO", L"\nLUMO_FIXTURE_DROP=unused.lumo\nLUMO_FIXTURE_DROPSCRIPT=LumoTest/DropTest");
     std::string report;
     ASSERT_TRUE(runtest::WaitUntil([&] { return CloneRunCountOf(report = ReportNow(), "Box") == 2; })) << report;
@@ -344,17 +349,23 @@ TEST_F(CloneRun, DropScriptsAnswerTheDragAndAPackagesScriptRunsAfterTheQuestion)
     ASSERT_TRUE(dropper != nullptr);
 
     DWORD_PTR effect = 0;
-    ASSERT_TRUE(SendMessageTimeoutW(dropper, kCloneRunDragScriptMessage, 0, MAKELPARAM(1, 1), SMTO_ABORTIFHUNG,
+    ASSERT_TRUE(SendMessageTimeoutW(dropper, kCloneRunDragScriptMessage, 0, MAKELPARAM(1, 1), SMTO_NORMAL,
                                     runtest::kWaitMs, &effect));
     EXPECT_EQ(static_cast<DWORD_PTR>(DROPEFFECT_MOVE), effect);
     EXPECT_EQ("", program.Transcript());
 
     DWORD_PTR taken = 0;
-    ASSERT_TRUE(SendMessageTimeoutW(dropper, kCloneRunDropScriptMessage, 0, MAKELPARAM(1, 1), SMTO_ABORTIFHUNG,
+    ASSERT_TRUE(SendMessageTimeoutW(dropper, kCloneRunDropScriptMessage, 0, MAKELPARAM(1, 1), SMTO_NORMAL,
                                     runtest::kWaitMs, &taken));
     EXPECT_EQ(1u, taken) << program.Transcript() << lumotest::ReadFileBytes(program.File(L"lumo.log"));
     EXPECT_NE(std::string::npos, program.Transcript().find("Drag and Drop|The dropped package holds a script"))
         << program.Transcript();
+    // The handler's copy of Box01, under the name it gave.
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return CloneRunLineOf(report, "DropCopy").find(" parent=- object=Test Box ") != std::string::npos;
+    })) << report
+        << lumotest::ReadFileBytes(program.File(L"lumo.log"));
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
 }
 
