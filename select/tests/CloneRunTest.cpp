@@ -131,6 +131,24 @@ class CloneRun : public ::testing::Test {
         return at.x > 0 && at.y > 0 && at.x + kCloneRunDragPixels < client.right && at.y < client.bottom;
     }
 
+    // A drop on a viewport finds it as the window under the screen point,
+    // as the shell's drop does; another program on the shared display may
+    // cover the point.  Raises the main window until the window under the
+    // point is one of the program's.
+    bool OnTopAt(POINT client)
+    {
+        POINT screen = client;
+        ClientToScreen(viewport, &screen);
+        return runtest::WaitUntil([&] {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(WindowFromPoint(screen), &owner);
+            if (owner == program.ProcessId())
+                return true;
+            SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            return false;
+        });
+    }
+
     std::string ReportNow()
     {
         HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
@@ -406,6 +424,7 @@ TEST_F(CloneRun, ABitmapDroppedOnANodeBecomesItsMaterialAndOneUndoTakesItAway)
     HWND dropper = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureDropWindow", nullptr, false);
     ASSERT_TRUE(dropper != nullptr);
 
+    ASSERT_TRUE(OnTopAt(box));
     POINT at = box;
     MapWindowPoints(viewport, main, &at, 1);
     PostMessageW(dropper, kCloneRunDropMessage, 0, MAKELPARAM(at.x, at.y));
@@ -456,6 +475,7 @@ TEST_F(CloneRun, ADrawingDroppedOnAViewportIsLinkedAndItsNodeFollowsTheMouseUnti
     HWND dropper = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureDropWindow", nullptr, false);
     ASSERT_TRUE(dropper != nullptr);
 
+    ASSERT_TRUE(OnTopAt(box));
     POINT at = box;
     MapWindowPoints(viewport, main, &at, 1);
     PostMessageW(dropper, kCloneRunDropMessage, 0, MAKELPARAM(at.x, at.y));
