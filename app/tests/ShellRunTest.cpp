@@ -6,6 +6,7 @@
 #include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,6 @@ constexpr WORD kSaveMenuFileCommand = 58219;
 // The reset question is a dialog of the program's own.
 const char kResetQuestion[] = "1||#456\n";
 const char kFetchQuestion[] = "Fetch the held scene?";
-constexpr int kPollCount = 100;
 constexpr DWORD kPollIntervalMs = 100;
 
 bool Exists(const std::wstring& path)
@@ -36,12 +36,11 @@ bool Exists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Waits, at most ten seconds, until `done` answers true.
+// Waits until `done` answers true, as long as a loaded machine may need
+// for a copy's start-up.
 template <class Done> bool WaitUntil(Done done)
 {
-    for (int i = 0; i < kPollCount && !done(); ++i)
-        Sleep(kPollIntervalMs);
-    return done();
+    return runtest::WaitUntil(done);
 }
 
 void PostCommand(HWND window, WORD command)
