@@ -87,7 +87,7 @@ HWND FindTaskControl(HWND mainWindow, const char* taskClass, int id, bool shownO
     } search = {taskClass, id, shownOnly, nullptr, nullptr};
     EnumChildWindows(
         mainWindow,
-        [](HWND child, LPARAM param) -> BOOL {
+        [](HWND child, LPARAM param) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(param);
             char name[64] = {};
             GetClassNameA(child, name, sizeof name);
@@ -100,7 +100,7 @@ HWND FindTaskControl(HWND mainWindow, const char* taskClass, int id, bool shownO
         return nullptr;
     EnumChildWindows(
         search.task,
-        [](HWND child, LPARAM param) -> BOOL {
+        [](HWND child, LPARAM param) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(param);
             if (GetDlgCtrlID(child) != s->id || (s->shownOnly && !IsWindowVisible(child)))
                 return TRUE;

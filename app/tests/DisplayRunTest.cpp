@@ -52,7 +52,7 @@ HWND FirstViewport(HWND mainWindow)
     HWND found = nullptr;
     EnumChildWindows(
         mainWindow,
-        [](HWND child, LPARAM param) -> BOOL {
+        [](HWND child, LPARAM param) CALLBACK -> BOOL {
             char name[64] = {};
             GetClassNameA(child, name, sizeof name);
             if (std::string(name) != "Label" || !IsWindowVisible(child))

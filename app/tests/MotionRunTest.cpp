@@ -262,7 +262,7 @@ HWND KeysRunFirstViewport(HWND main)
     HWND found = nullptr;
     EnumChildWindows(
         main,
-        [](HWND child, LPARAM param) -> BOOL {
+        [](HWND child, LPARAM param) CALLBACK -> BOOL {
             wchar_t name[64] = {};
             GetClassNameW(child, name, 64);
             if (std::wstring(name) != L"Label" || !IsWindowVisible(child))

@@ -179,7 +179,7 @@ HWND ShownBoxSaying(DWORD process, const wchar_t* part)
         HWND found;
     } search{process, part, nullptr};
     EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
+        [](HWND window, LPARAM data) CALLBACK -> BOOL {
             auto* search = reinterpret_cast<Search*>(data);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);

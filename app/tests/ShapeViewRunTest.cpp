@@ -108,7 +108,7 @@ class ShapeViewRun : public ::testing::Test {
         } search{{(area.left + area.right) / 2, (area.top + area.bottom) / 2}, nullptr};
         EnumChildWindows(
             main,
-            [](HWND child, LPARAM param) -> BOOL {
+            [](HWND child, LPARAM param) CALLBACK -> BOOL {
                 auto* s = reinterpret_cast<Search*>(param);
                 wchar_t name[16] = {};
                 GetClassNameW(child, name, 16);

@@ -226,7 +226,7 @@ bool RunBounded(const std::function<void()>& body, DWORD timeoutMs)
     auto* task = new std::function<void()>(body);
     HANDLE thread = CreateThread(
         nullptr, 0,
-        [](LPVOID parameter) -> DWORD {
+        [](LPVOID parameter) WINAPI -> DWORD {
             std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(parameter));
             (*owned)();
             return 0;

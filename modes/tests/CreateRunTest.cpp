@@ -67,7 +67,7 @@ std::vector<HWND> CreateRunFind(HWND parent, const std::function<bool(HWND)>& ma
     } search{&match, {}};
     EnumChildWindows(
         parent,
-        [](HWND child, LPARAM data) -> BOOL {
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             if (IsWindowVisible(child) && (*s->match)(child))
                 s->found.push_back(child);

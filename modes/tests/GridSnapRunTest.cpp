@@ -28,7 +28,7 @@ bool GridSnapRunHasToolbar(HWND floater)
     bool found = false;
     EnumChildWindows(
         floater,
-        [](HWND child, LPARAM data) -> BOOL {
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
             char name[32] = {};
             GetClassNameA(child, name, sizeof name);
             if (std::string(name) == "VertToolbar" && IsWindowVisible(child))

@@ -43,7 +43,7 @@ HWND CloneRunFirstViewport(HWND main)
     HWND found = nullptr;
     EnumChildWindows(
         main,
-        [](HWND child, LPARAM param) -> BOOL {
+        [](HWND child, LPARAM param) CALLBACK -> BOOL {
             wchar_t name[64] = {};
             GetClassNameW(child, name, 64);
             if (std::wstring(name) != L"Label" || !IsWindowVisible(child))

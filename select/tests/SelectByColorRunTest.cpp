@@ -31,7 +31,7 @@ HWND ColourRunViewport(HWND main)
     } search;
     EnumChildWindows(
         main,
-        [](HWND child, LPARAM data) -> BOOL {
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
             wchar_t name[32] = {};
             GetClassNameW(child, name, 32);
             if (!IsWindowVisible(child) || std::wstring(name) != L"Label")

@@ -16,7 +16,7 @@ inline std::vector<HWND> StatusRunChildrenOfClass(HWND parent, const char* class
     } search{className, {}};
     EnumChildWindows(
         parent,
-        [](HWND child, LPARAM data) -> BOOL {
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             char name[64] = {};
             GetClassNameA(child, name, sizeof name);
