@@ -22,8 +22,9 @@ segmentation fault while a program exits after every case passed: cases
 that reported stand, and a run alone that died that way without reporting
 runs once more.
 
-A GoogleTest case that fails (not by time-out) runs once more alone, its
-first output printed with a note; it counts as passed only if that run
+A GoogleTest case or a plain test (one that sets up no fixture) that
+fails, not by time-out, runs once more (a case alone), its first output
+printed with a note; it counts as passed only if that run
 passes, and the run ends by naming every case that passed only the second
 time.  The real-program tests share one display, where another program may
 take the focus in the middle of a posted drag: a fault that shows every
@@ -347,7 +348,7 @@ class Suite:
         code = outcome.returncode
         if code == SIGSEGV_CODE and job.attempt == 1:
             self.note("%s died of a segmentation fault; running it once more" % test.name)
-            self.add(Job(test, "plain", attempt=2))
+            self.add(Job(test, "plain", attempt=2, rerun=job.rerun))
             return
         if outcome.timed_out:
             result, why = "FAILED", "Timeout"
@@ -357,6 +358,13 @@ class Suite:
             result, why = "OK", None
         else:
             result, why = "FAILED", "Failed"
+        if result == "FAILED" and why != "Timeout" and not test.setup and not job.rerun:
+            self.note("%s failed; running it once more. Its output:" % test.name)
+            print("\n".join(outcome.output), flush=True)
+            self.add(Job(test, "plain", rerun=True))
+            return
+        if result == "OK" and job.rerun:
+            self.passed_on_rerun.append(test.name)
         for fixture in test.setup:
             self.fixture_state[fixture] = "ok" if result == "OK" else "failed"
         self.report(test.name, result, seconds, outcome.output, why)
@@ -463,7 +471,7 @@ def summarize(suite, seconds):
         for number, name in sorted(skipped):
             print("\t%3d - %s (Skipped)" % (number, name))
     if suite.passed_on_rerun:
-        print("\nThe following tests failed, then passed when run once more alone:")
+        print("\nThe following tests failed, then passed when run once more:")
         for name in sorted(suite.passed_on_rerun):
             print("\t%3d - %s (Passed on the second run)" % (suite.numbers[name], name))
     if suite.failed:

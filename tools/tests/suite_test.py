@@ -48,21 +48,28 @@ class SuiteRerun(unittest.TestCase):
                 out.write(PROGRAM)
             entry = {"name": "program", "command": [sys.executable, program],
                      "properties": [{"name": "LABELS", "value": [suite.GTEST_LABEL]}]}
+            # A plain test (a host script) that fails only on its first run.
+            plain = os.path.join(folder, "plain.py")
+            with open(plain, "w") as out:
+                out.write("import os, sys\nmarker = %r\nfirst = not os.path.exists(marker)\n"
+                          "open(marker, 'w').close()\nsys.exit(1 if first else 0)\n" % (plain + ".ran"))
             runner = suite.Suite(folder, 2)
             runner.add(suite.Job(suite.Test(entry), "batch"))
+            runner.add(suite.Job(suite.Test({"name": "Plain.Flaky", "command": [sys.executable, plain]}), "plain"))
             printed = io.StringIO()
             with redirect_stdout(printed):
                 runner.run()
                 code = suite.summarize(runner, 0.0)
             results = {name: result for name, result, _ in runner.results}
-            self.assertEqual({"Good.Passes": "OK", "Bad.FailsEveryTime": "FAILED", "Once.Flaky": "OK"}, results)
+            self.assertEqual({"Good.Passes": "OK", "Bad.FailsEveryTime": "FAILED", "Once.Flaky": "OK",
+                              "Plain.Flaky": "OK"}, results)
             self.assertEqual(["Bad.FailsEveryTime"], [name for _, name, _ in runner.failed])
-            self.assertEqual(["Once.Flaky"], runner.passed_on_rerun)
+            self.assertEqual(["Once.Flaky", "Plain.Flaky"], sorted(runner.passed_on_rerun))
             self.assertEqual(1, code)
             log = printed.getvalue()
             self.assertIn("Once.Flaky failed (Failed); running it once more alone", log)
             self.assertIn("Once.Flaky (Passed on the second run)", log)
-            self.assertIn("1 tests failed out of 3", log)
+            self.assertIn("1 tests failed out of 4", log)
 
 
 if __name__ == "__main__":
