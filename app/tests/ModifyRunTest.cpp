@@ -588,10 +588,16 @@ TEST(ModifyRun, AStackRowDraggedOntoTheTopRowMovesTheBendThereAndUndoTakesItBack
     POINT over = {top.left + kNameX, (top.top + top.bottom) / 2};
     ClientToScreen(list, &over);
     ASSERT_TRUE(SetCursorPos(over.x, over.y));
+    // The display's pointer is shared: wait until it rests where it was put.
+    ASSERT_TRUE(WaitUntil([&] {
+        POINT at = {};
+        return GetCursorPos(&at) && at.x == over.x && at.y == over.y;
+    }));
     const int pressY = (moved.top + moved.bottom) / 2;
     PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(moved.left + kNameX, pressY));
     PostMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(moved.left + kNameX, pressY - 10));
-    EXPECT_TRUE(WaitUntil([&] {
+    // Without the drop the undo below has nothing to check: end here.
+    ASSERT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
         return rows == "Moved*\nTest Bend\nTest Box\n";
     })) << rows
