@@ -48,6 +48,19 @@ bool WaitForShownSlots(HWND panel, size_t count)
            nullptr;
 }
 
+// The panel lays itself out more than once after a maximize, a restore or a
+// fetch: `count` slots count once they still show a moment later.
+bool WaitForSteadySlots(HWND panel, size_t count)
+{
+    bool steady = false;
+    for (DWORD waited = 0; !steady && waited < probe::kWindowWaitMs; waited += kSettleMs) {
+        steady = WaitForShownSlots(panel, count);
+        Sleep(kSettleMs);
+        steady = steady && ShownSlots(panel).size() == count;
+    }
+    return steady;
+}
+
 } // namespace
 
 LUMO_PROBE(HoldFetch)
@@ -67,22 +80,14 @@ LUMO_PROBE(HoldFetch)
         return probe::Fail(program, "no visible viewport panel");
     probe::KeepOnTop(mainWindow);
     PostMessageA(mainWindow, WM_COMMAND, kMaximizeCommand, 0);
-    if (!WaitForShownSlots(panel, 1))
+    if (!WaitForSteadySlots(panel, 1))
         return probe::Fail(program, "the maximize command showed no single slot");
     SendMessageA(mainWindow, WM_COMMAND, kHoldCommand, 0);
     PostMessageA(mainWindow, WM_COMMAND, kMaximizeCommand, 0);
-    if (!WaitForShownSlots(panel, kSlotCount))
+    if (!WaitForSteadySlots(panel, kSlotCount))
         return probe::Fail(program, "restoring showed no four slots");
     PostMessageA(mainWindow, WM_COMMAND, kFetchCommand, 0);
-    // The fetch lays the panel out more than once: the single slot counts
-    // once it still shows a moment later.
-    bool single = false;
-    for (DWORD waited = 0; !single && waited < probe::kWindowWaitMs; waited += kSettleMs) {
-        single = WaitForShownSlots(panel, 1);
-        Sleep(kSettleMs);
-        single = single && ShownSlots(panel).size() == 1;
-    }
-    if (!single)
+    if (!WaitForSteadySlots(panel, 1))
         return probe::Fail(program, "the fetched scene did not bring the maximized viewport back", true);
     probe::PrintWindowRect("panel", panel);
     for (HWND slot : ShownSlots(panel))
