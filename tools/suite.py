@@ -11,7 +11,9 @@ GoogleTest program is then one CTest test (labelled "lumo-gtest", with an
 "alone=FILTER" label naming the cases that run one per process) instead of
 one test per case, so listing starts no Wine process.  Other tests (host
 scripts, fixtures) run as CTest would run them, with their working folder,
-environment, time-out, serial flag, resource locks and fixtures.
+environment, time-out, serial flag, resource locks and fixtures.  Cases of
+suites named `...PointerRun` move the display's one pointer: each runs
+alone while nothing else runs.
 
 A program runs with LUMO_LIST_CASES=1, which makes the tests' main print
 every case it holds ("lumo-case: Suite.Name") before running; GoogleTest's
@@ -57,6 +59,10 @@ RESULT_LINE = re.compile(r"^\[ +(OK|FAILED|SKIPPED) +\] (\S+)(?: \((\d+) ms\))?"
 RUN_LINE = re.compile(r"^\[ RUN +\] (\S+)")
 END_LINE = re.compile(r"^\[=+\] \d+ tests? from .* ran\.")
 SIGSEGV_CODE = -signal.SIGSEGV
+# Real-program cases that move the display's one pointer (a drag that
+# the system's drag loop follows by the real pointer) run alone and while
+# nothing else runs, as a RUN_SERIAL program does.
+SERIAL_CASE = re.compile(r"^\w*PointerRun\.")
 
 
 def list_tests(build):
@@ -110,6 +116,9 @@ class Job:
         self.attempt = attempt
         self.rerun = rerun  # a failed case run once more
 
+    def serial(self):
+        return self.test.serial or (self.kind == "alone" and bool(SERIAL_CASE.match(self.case)))
+
     def command(self):
         if self.kind == "plain":
             return list(self.test.command)
@@ -125,7 +134,7 @@ class Job:
         # is left to run on its own at the end; then the cases alone, as
         # soon as they are known, since each starts a program of its own;
         # then the biggest programs.
-        if self.test.serial:
+        if self.serial():
             return (2, 0, 0)
         if self.kind == "plain" and self.test.cost > 0:
             return (0, -self.test.cost, 0)
@@ -269,9 +278,9 @@ class Suite:
     # ---- scheduling ----
     def ready(self, job):
         test = job.test
-        if test.serial and self.running:
+        if job.serial() and self.running:
             return False
-        if any(other.test.serial for other in self.running):
+        if any(other.serial() for other in self.running):
             return False
         held = set()
         for other in self.running:

@@ -549,7 +549,7 @@ TEST(ModifyRun, TheNameBoxRenamesTheSelectedBox)
 // Undo takes the whole drag back as one step.  OLE's drag loop reads the
 // real pointer and buttons: the pointer waits on the top row and no button
 // is really down, so the drag drops there at its first look.
-TEST(ModifyRun, AStackRowDraggedOntoTheTopRowMovesTheBendThereAndUndoTakesItBack)
+TEST(ModifyPointerRun, AStackRowDraggedOntoTheTopRowMovesTheBendThereAndUndoTakesItBack)
 {
     constexpr int kNameEditor = 1695;
     constexpr int kUndoCommand = 40015;
