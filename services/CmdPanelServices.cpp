@@ -29,6 +29,11 @@ BOOL ConfirmNonUniformScale()
     return GetCmdPanelServices().ConfirmNonUniformScale();
 }
 
+void LeaveModifySubObjectLevel()
+{
+    GetCmdPanelServices().LeaveModifySubObjectLevel();
+}
+
 void ModifyStepStackSelection(int up)
 {
     GetCmdPanelServices().ModifyStepStackSelection(up);

@@ -68,6 +68,8 @@ class CmdPanelServices {
         NEUTRAL_ANSWER();
         return TRUE;
     }
+    // The Modify task goes back to object level, whichever task is current.
+    virtual void LeaveModifySubObjectLevel() { NEUTRAL_ANSWER(); }
     // Moves the modifier stack selection one entry (1 up, 0 down).
     virtual void ModifyStepStackSelection(int /*up*/) { NEUTRAL_ANSWER(); }
     virtual BOOL ModifyGetShowDependencies()
@@ -417,6 +419,7 @@ int GetCurrentTaskId();
 // ---- Modify task ----
 int GetModifyPanelSubObjectLevel();
 BOOL ConfirmNonUniformScale();
+void LeaveModifySubObjectLevel();
 void ModifyStepStackSelection(int up);
 BOOL ModifyGetShowDependencies();
 void ModifySetShowDependencies(BOOL on);
