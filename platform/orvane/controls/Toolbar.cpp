@@ -303,6 +303,10 @@ void CustToolbar::RefreshMacros()
     }
 }
 
+// Only the tools whose place changes are moved: a toolbar is laid out again
+// after every tool added, and moving each tool to where it already is costs
+// a round of window messages per tool, most of a program start's window
+// traffic for toolbars of many tools.
 void CustToolbar::Layout()
 {
     RECT rc;
@@ -316,15 +320,18 @@ void CustToolbar::Layout()
         GetWindowRect(tool.hwnd, &child);
         int w = child.right - child.left;
         int h = child.bottom - child.top;
+        POINT at;
         if (m_vertical) {
-            int x = ((rc.right - rc.left) - w) / 2;
-            SetWindowPos(tool.hwnd, nullptr, x, along, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            at = {((rc.right - rc.left) - w) / 2, along};
             along += h + kGap;
         } else {
-            SetWindowPos(tool.hwnd, nullptr, along, across + tool.Item().yOffset, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            at = {along, across + tool.Item().yOffset};
             along += w + kGap;
         }
+        POINT now = {child.left, child.top};
+        ScreenToClient(m_hwnd, &now);
+        if (now.x != at.x || now.y != at.y)
+            SetWindowPos(tool.hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
