@@ -3,6 +3,7 @@
 
 #include <modal/ModalQuestion.h>
 
+#include <aidra/HelpSys.h>
 #include <baskel/DebugPrint.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/ClassDesc.h>
@@ -14,7 +15,10 @@
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/ids.h>
 
+#include <windowsx.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -32,6 +36,10 @@ constexpr int kCountSpinner = 1278;
 constexpr int kSaveSet = 1285;
 constexpr int kSlotScroll = 1577;
 constexpr DWORD kHelpTopic = 11210;
+// The drag's cursors, of the same module: nothing to drop on, and a slot
+// (or, from a slot, the class list) under the pointer.
+constexpr int kSetsNoDropCursor = 225;
+constexpr int kSetsDropCursor = 226;
 
 constexpr int kVisibleRows = 8;
 constexpr int kPageRows = 16;
@@ -120,6 +128,23 @@ HWND Item(HWND dialog, int id)
     return GetDlgItem(dialog, id);
 }
 
+// Loaded once per run.
+HCURSOR SetsDragCursor(int id)
+{
+    static HCURSOR noDrop = nullptr;
+    static HCURSOR drop = nullptr;
+    HCURSOR& cursor = id == kSetsDropCursor ? drop : noDrop;
+    if (!cursor)
+        cursor = LoadCursorA(getResMgr()->getHInst(kSetsResourceModule), MAKEINTRESOURCEA(id));
+    return cursor ? cursor : LoadCursor(nullptr, IDC_ARROW);
+}
+
+bool SetsControlShown(HWND control)
+{
+    // The dialog itself shows only once its message loop first idles.
+    return (GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 } // namespace
 
 std::vector<SetsCategory> BuildSetsCategories(SubClassList* primary, SubClassList* secondary)
@@ -177,6 +202,9 @@ INT_PTR ButtonSetsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM)
     case WM_DESTROY:
         OnDestroy();
         return FALSE;
+    case WM_HELP:
+        OnHelp();
+        return TRUE;
     case WM_COMMAND:
         return OnCommand(LOWORD(wParam), HIWORD(wParam));
     case CC_SPINNER_CHANGE:
@@ -205,6 +233,7 @@ void ButtonSetsDialog::OnInit()
         m_spinner->SetScale(0.1f);
         m_spinner->LinkToEdit(Item(m_dialog, kCountEdit), EDITTYPE_INT);
     }
+    SubclassControls();
     FillClassList();
     m_selected = 0;
     Refresh();
@@ -220,6 +249,7 @@ void ButtonSetsDialog::OnInit()
 
 void ButtonSetsDialog::OnDestroy()
 {
+    RestoreControls();
     if (m_spinner)
         ReleaseISpinner(m_spinner);
     m_spinner = nullptr;
@@ -505,4 +535,188 @@ void ButtonSetsDialog::DrawFrames()
         DeleteObject(brush);
     }
     ReleaseDC(m_dialog, dc);
+}
+
+void ButtonSetsDialog::OnHelp()
+{
+    if (HelpSys* help = getHelpSys())
+        help->help(HELP_TYPE_CONTEXT, kHelpTopic);
+}
+
+// ---- the controls' own messages ----
+
+LRESULT CALLBACK ButtonSetsDialog::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* record = reinterpret_cast<ControlRecord*>(GetWindowLongPtrA(control, GWLP_USERDATA));
+    if (!record || !record->owner || !record->original)
+        return DefWindowProcA(control, message, wParam, lParam);
+    try {
+        return record->owner->OnControlMessage(*record, message, wParam, lParam);
+    } catch (...) {
+        DebugPrint("Button sets dialog: control message %u failed\n", message);
+        return 0;
+    }
+}
+
+void ButtonSetsDialog::SubclassControls()
+{
+    for (int k = 0; k <= kMaxSlotControls; ++k) {
+        const bool list = k == kMaxSlotControls;
+        HWND control =
+            list ? Item(m_dialog, kClassList) : (k < VisibleSlots() ? Item(m_dialog, kFirstSlot + k) : nullptr);
+        if (!control)
+            continue;
+        ControlRecord& record = m_records[k];
+        record.owner = this;
+        record.control = control;
+        record.index = list ? kSetsDropClassList : static_cast<WORD>(k);
+        SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&record));
+        record.original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ButtonSetsDialog::ControlProc)));
+    }
+}
+
+void ButtonSetsDialog::RestoreControls()
+{
+    EndDrag();
+    for (ControlRecord& record : m_records) {
+        if (record.control && record.original && IsWindow(record.control)) {
+            SetWindowLongPtrA(record.control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record.original));
+            SetWindowLongPtrA(record.control, GWLP_USERDATA, 0);
+        }
+        record = ControlRecord();
+    }
+}
+
+LRESULT ButtonSetsDialog::OnControlMessage(ControlRecord& record, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool dragging = m_dragSource == &record;
+    switch (message) {
+    case WM_LBUTTONDOWN: {
+        // The control's own press first: the list selects the row under
+        // the pointer, a slot shows itself pressed and takes the mouse.
+        const LRESULT result = CallWindowProcA(record.original, record.control, message, wParam, lParam);
+        if (m_dialog && IsWindow(record.control))
+            BeginDrag(record);
+        return result;
+    }
+    case WM_MOUSEMOVE:
+        if (!dragging)
+            break;
+        {
+            POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(record.control, &at);
+            TrackDrag(at);
+        }
+        return 0;
+    case WM_SETCURSOR:
+        if (!m_dragSource)
+            break;
+        SetCursor(SetsDragCursor(m_dragTarget ? kSetsDropCursor : kSetsNoDropCursor));
+        return TRUE;
+    case WM_LBUTTONUP: {
+        if (!dragging)
+            break;
+        const ControlRecord* target = m_dragTarget;
+        const WORD source = record.index;
+        EndDrag();
+        // A slot ends its own press: released over itself, that is its
+        // click, which selects it.
+        const LRESULT result = source == kSetsDropClassList
+                                   ? 0
+                                   : CallWindowProcA(record.original, record.control, message, wParam, lParam);
+        if (target)
+            SendMessageA(m_dialog, kSetsDropMessage, MAKEWPARAM(source, target->index), 0);
+        return result;
+    }
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse: the drag ends without a drop.
+        if (dragging && reinterpret_cast<HWND>(lParam) != record.control)
+            EndDrag();
+        break;
+    case WM_CHAR:
+        if (record.index != kSetsDropClassList || wParam < ' ' || wParam > 0xff)
+            break;
+        SelectClassByLetter(static_cast<char>(wParam));
+        return 0;
+    default:
+        break;
+    }
+    return CallWindowProcA(record.original, record.control, message, wParam, lParam);
+}
+
+void ButtonSetsDialog::BeginDrag(const ControlRecord& source)
+{
+    if (source.index == kSetsDropClassList) {
+        HWND list = source.control;
+        const LRESULT row = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
+        const LRESULT data = row >= 0 ? SendMessageA(list, LB_GETITEMDATA, row, 0) : 0;
+        if (data == 0 || data == LB_ERR)
+            return;
+        // The list's own tracking of the press ends here, so that the moves
+        // that follow belong to the drag and select nothing more.
+        CallWindowProcA(source.original, list, WM_LBUTTONUP, 0, 0);
+    }
+    m_dragSource = &source;
+    m_dragTarget = nullptr;
+    if (GetCapture() != source.control)
+        SetCapture(source.control);
+    SetCursor(SetsDragCursor(kSetsNoDropCursor));
+}
+
+void ButtonSetsDialog::TrackDrag(POINT screen)
+{
+    m_dragTarget = DropTargetAt(screen);
+    SetCursor(SetsDragCursor(m_dragTarget ? kSetsDropCursor : kSetsNoDropCursor));
+}
+
+const ButtonSetsDialog::ControlRecord* ButtonSetsDialog::DropTargetAt(POINT screen) const
+{
+    // Every shown slot but the source; the class list only for a slot (it
+    // is the source of any other drag).
+    for (const ControlRecord& record : m_records) {
+        if (!record.control || &record == m_dragSource || !SetsControlShown(record.control))
+            continue;
+        RECT rect = {};
+        if (GetWindowRect(record.control, &rect) && PtInRect(&rect, screen))
+            return &record;
+    }
+    return nullptr;
+}
+
+void ButtonSetsDialog::EndDrag()
+{
+    const ControlRecord* source = m_dragSource;
+    m_dragSource = nullptr;
+    m_dragTarget = nullptr;
+    if (!source)
+        return;
+    if (source->index == kSetsDropClassList && GetCapture() == source->control)
+        ReleaseCapture();
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
+
+void ButtonSetsDialog::SelectClassByLetter(char letter)
+{
+    HWND list = Item(m_dialog, kClassList);
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    const int caret = std::max(-1, static_cast<int>(SendMessageA(list, LB_GETCARETINDEX, 0, 0)));
+    const int wanted = std::toupper(static_cast<unsigned char>(letter));
+    for (int step = 1; step <= count; ++step) {
+        const int row = (caret + step) % count;
+        // Headings are never chosen.
+        const LRESULT data = SendMessageA(list, LB_GETITEMDATA, row, 0);
+        const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, row, 0);
+        if (data == 0 || data == LB_ERR || length <= 0)
+            continue;
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(&text[0]));
+        const size_t first = text.find_first_not_of(" *");
+        if (first == std::string::npos || std::toupper(static_cast<unsigned char>(text[first])) != wanted)
+            continue;
+        SendMessageA(list, LB_SETSEL, FALSE, -1);
+        SendMessageA(list, LB_SETSEL, TRUE, row);
+        SendMessageA(list, LB_SETCARETINDEX, row, FALSE);
+        return;
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ constexpr int kSingleColumnSetsDialog = 1050;
 constexpr int kTwoColumnSetsDialog = 167;
 // A drop onto the dialog: the source slot in the low word of WPARAM, the
 // target slot in the high word; kSetsDropClassList stands for the class
-// list.
+// list.  A mouse drag inside the dialog ends in this message.
 constexpr UINT kSetsDropMessage = 2662;
 constexpr WORD kSetsDropClassList = 0xffff;
 
@@ -47,6 +48,17 @@ class ButtonSetsDialog {
     static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
   private:
+    // What each slot control and the class list carry in their user data
+    // while the dialog runs: the slot's index within the grid
+    // (kSetsDropClassList for the list) and the procedure the control had.
+    struct ControlRecord {
+        ButtonSetsDialog* owner = nullptr;
+        HWND control = nullptr;
+        WNDPROC original = nullptr;
+        WORD index = 0;
+    };
+    static constexpr int kMaxSlotControls = 16;
+
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInit();
     void OnDestroy();
@@ -63,6 +75,22 @@ class ButtonSetsDialog {
     void OnDelete();
     void OnDrop(WORD source, WORD target);
     void DrawFrames();
+    void OnHelp();
+
+    // ---- the controls' own messages: drags and typed letters ----
+    static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnControlMessage(ControlRecord& record, UINT message, WPARAM wParam, LPARAM lParam);
+    void SubclassControls();
+    void RestoreControls();
+    // A press on a slot, or on a class row of the list, starts a drag.
+    void BeginDrag(const ControlRecord& source);
+    // The pointer at a screen point: the slot or list it would drop on.
+    void TrackDrag(POINT screen);
+    const ControlRecord* DropTargetAt(POINT screen) const;
+    void EndDrag();
+    // The next class row after the caret (wrapping) whose name starts
+    // with the letter, selected alone.
+    void SelectClassByLetter(char letter);
     int Columns() const;
     int VisibleSlots() const;
     int FirstShownSlot() const { return m_scroll * Columns(); }
@@ -75,4 +103,8 @@ class ButtonSetsDialog {
     int m_selected = 0;
     // In rows.
     int m_scroll = 0;
+    // The slot controls first, the class list last.
+    std::array<ControlRecord, kMaxSlotControls + 1> m_records{};
+    const ControlRecord* m_dragSource = nullptr;
+    const ControlRecord* m_dragTarget = nullptr;
 };

@@ -6,6 +6,8 @@
 #include <cmdpanel/intern/ButtonSetsDialog.h>
 #include <modal/ModalQuestion.h>
 
+#include <aidra/HelpSys.h>
+#include <lexari/ResourceManager.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
 #include <orvane/controls/CustCtrl.h>
@@ -394,6 +396,135 @@ TEST_F(ButtonSetsDialogTest, SavesKeepOrAddNamedSetsAndCancelGivesEverySetBack)
         Load(reread);
         EXPECT_EQ(c.sets, Describe(reread)) << "as saved";
     }
+}
+
+// The mouse inside the dialog: a press on a slot or a class row takes the
+// mouse with cursor 225; over another shown slot (or, from a slot, the
+// class list) the cursor is 226 and the release drops there; released
+// anywhere else nothing changes.  A heading row starts no drag.
+TEST_F(ButtonSetsDialogTest, AMouseDragDropsWhereItIsReleasedAndNowhereElse)
+{
+    HINSTANCE module = getResMgr()->getHInst(3);
+    const HCURSOR noDrop = LoadCursorA(module, MAKEINTRESOURCEA(225));
+    const HCURSOR drop = LoadCursorA(module, MAKEINTRESOURCEA(226));
+    ASSERT_TRUE(noDrop && drop && noDrop != drop);
+    struct Case {
+        int line;
+        // A slot index, or the list row of that text.
+        int fromSlot;
+        const char* fromRow;
+        // A control id to release over.
+        int over;
+        HCURSOR pressCursor;
+        HCURSOR overCursor;
+        std::string buttons;
+    };
+    const Case cases[] = {
+        {__LINE__, 2, nullptr, kSetsFirstSlot + 5, noDrop, drop, ":A|B|D|E|F|C"},
+        {__LINE__, 5, nullptr, kSetsFirstSlot + 2, noDrop, drop, ":A|B|F|C|D|E"},
+        {__LINE__, 2, nullptr, kSetsClassList, noDrop, drop, ":A|B||D|E|F"},
+        {__LINE__, -1, "    Twist", kSetsFirstSlot + 1, noDrop, drop, ":A|Twist|C|D|E|F"},
+        // Released elsewhere: over a button that is no slot, over the
+        // source itself, over a slot hidden past the count, and from the
+        // list over the list.
+        {__LINE__, 2, nullptr, kSetsSave, noDrop, noDrop, ":A|B|C|D|E|F"},
+        {__LINE__, 2, nullptr, kSetsFirstSlot + 2, noDrop, noDrop, ":A|B|C|D|E|F"},
+        {__LINE__, 2, nullptr, kSetsFirstSlot + 7, noDrop, noDrop, ":A|B|C|D|E|F"},
+        {__LINE__, -1, "    Twist", kSetsClassList, noDrop, noDrop, ":A|B|C|D|E|F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteIni(kLetters);
+        ModifierSets sets;
+        Load(sets);
+        HCURSOR pressed = nullptr;
+        HCURSOR over = nullptr;
+        HWND captured = nullptr;
+        EXPECT_TRUE(Run(sets, [&](HWND dialog) {
+            HWND list = GetDlgItem(dialog, kSetsClassList);
+            HWND source = c.fromRow ? list : GetDlgItem(dialog, kSetsFirstSlot + c.fromSlot);
+            RECT press = {};
+            if (c.fromRow) {
+                const LRESULT row = SendMessageA(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(c.fromRow));
+                SendMessageA(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&press));
+            } else {
+                GetClientRect(source, &press);
+            }
+            SendMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON,
+                         MAKELPARAM((press.left + press.right) / 2, (press.top + press.bottom) / 2));
+            pressed = GetCursor();
+            captured = GetCapture();
+            RECT target = {};
+            GetWindowRect(GetDlgItem(dialog, c.over), &target);
+            POINT at = {target.left + 4, (target.top + target.bottom) / 2};
+            ScreenToClient(source, &at);
+            SendMessageA(source, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            over = GetCursor();
+            SendMessageA(source, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            EXPECT_EQ(nullptr, GetCapture()) << "the release lets the mouse go";
+            Command(dialog, IDOK);
+        }));
+        EXPECT_EQ(c.pressCursor, pressed);
+        EXPECT_NE(nullptr, captured);
+        EXPECT_EQ(c.overCursor, over);
+        EXPECT_EQ(c.buttons + " current=0", Describe(sets));
+    }
+
+    // A press on a heading row takes nothing and drags nothing.
+    WriteIni(kLetters);
+    ModifierSets sets;
+    Load(sets);
+    Run(sets, [&](HWND dialog) {
+        HWND list = GetDlgItem(dialog, kSetsClassList);
+        RECT heading = {};
+        SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&heading));
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(heading.left + 4, heading.top + 2));
+        EXPECT_NE(noDrop, GetCursor());
+        SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(heading.left + 4, heading.top + 2));
+        EXPECT_EQ(0, SendMessageA(list, LB_GETSELCOUNT, 0, 0)) << "a heading is never selected";
+        Command(dialog, IDOK);
+    });
+    EXPECT_EQ(":A|B|C|D|E|F current=0", Describe(sets));
+}
+
+// Typing a letter in the class list selects the next class whose name
+// starts with it (blanks and "*" skipped, headings never), wrapping round;
+// F1 asks for the dialog's help topic.
+TEST_F(ButtonSetsDialogTest, TypedLettersSelectTheNextClassAndF1AsksForTheTopic)
+{
+    WriteIni(kLetters);
+    ModifierSets sets;
+    Load(sets);
+    std::vector<std::string> chosen;
+    getHelpSys()->clearRecordedCalls();
+    Run(sets, [&](HWND dialog) {
+        HWND list = GetDlgItem(dialog, kSetsClassList);
+        for (char typed : std::string("bBbrwoT")) {
+            SendMessageA(list, WM_CHAR, static_cast<WPARAM>(typed), 0);
+            std::string selected;
+            const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            for (int row = 0; row < count; ++row) {
+                if (SendMessageA(list, LB_GETSEL, row, 0) <= 0)
+                    continue;
+                char text[64] = {};
+                SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
+                selected += (selected.empty() ? "" : "+") + std::string(text);
+            }
+            chosen.push_back(selected);
+        }
+        HELPINFO info = {};
+        info.cbSize = sizeof info;
+        SendMessageA(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        Command(dialog, IDCANCEL);
+    });
+    EXPECT_EQ((std::vector<std::string>{"    B", "    Bend", "    B", "    * Ripple", "    * Ripple", "    * Ripple",
+                                        "    Twist"}),
+              chosen);
+    const std::vector<HelpCall> helped = getHelpSys()->getRecordedCalls();
+    ASSERT_EQ(1u, helped.size());
+    EXPECT_EQ(HELP_TYPE_CONTEXT, helped[0].type);
+    EXPECT_EQ(11210u, helped[0].data);
 }
 
 } // namespace
