@@ -110,9 +110,10 @@ ClassDesc* SelectedMoreClass(HWND dialog)
     return data == LB_ERR ? nullptr : reinterpret_cast<ClassDesc*>(data);
 }
 
-// The saved rectangle, moved back onto the screen and no lower than the
-// least height; false when there is none to take.
-bool ReadMoreRect(RECT& rect)
+// The saved rectangle at the dialog's own width (which never changes),
+// moved back onto the screen and no lower than the least height; false
+// when there is none to take.
+bool ReadMoreRect(int width, RECT& rect)
 {
     ConfigManager* config = getCfgMgr();
     if (!config)
@@ -126,7 +127,7 @@ bool ReadMoreRect(RECT& rect)
         return false;
     const int screenWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    const int width = std::clamp(values[2], 1, std::max(1, screenWidth));
+    width = std::clamp(width, 1, std::max(1, screenWidth));
     const int height = std::clamp(values[3], kMoreMinHeight, std::max(kMoreMinHeight, screenHeight));
     const int left = std::clamp(values[0], 0, std::max(0, screenWidth - width));
     const int top = std::clamp(values[1], 0, std::max(0, screenHeight - height));
@@ -174,7 +175,7 @@ INT_PTR CALLBACK MoreUtilitiesDlgProc(HWND dialog, UINT message, WPARAM wParam, 
             if (row >= 0)
                 SendMessageA(list, LB_SETITEMDATA, row, reinterpret_cast<LPARAM>(cd));
         }
-        if (ReadMoreRect(rect))
+        if (ReadMoreRect(state->width, rect))
             MoveWindow(dialog, rect.left, rect.top, state->width, rect.bottom - rect.top, TRUE);
         FitMoreList(dialog);
         return TRUE;

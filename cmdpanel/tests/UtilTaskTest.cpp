@@ -270,4 +270,48 @@ TEST_F(UtilTaskTest, MoreListsTheUtilitiesOffTheButtonsAndKeepsItsRectangle)
     EXPECT_EQ(0u, Modal::PendingAnswers());
 }
 
+// Saved rectangles that are damaged or lie off the screen: the dialog
+// opens whole on the screen, at its own width and at least 100 pixels
+// high.
+TEST_F(UtilTaskTest, MoreOpensOnTheScreenWhateverRectangleWasSaved)
+{
+    MakeUtilTask({kFirstUtility});
+    const int screenWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const std::string farRight = std::to_string(screenWidth - 2) + ",10,1,150";
+    struct Case {
+        int line;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {__LINE__, "not,a,rectangle,!"}, {__LINE__, "10,10"},          {__LINE__, "10,10,300,-40"},
+        {__LINE__, "-500,-500,0,0"},     {__LINE__, farRight.c_str()}, {__LINE__, "20,20,300,900000"},
+    };
+    int width = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ConfigManager* config = getCfgMgr();
+        config->setSection("MoreUtilitiesDlgSize");
+        config->putString("Size", c.saved);
+        RECT shown = {};
+        ModalAnswer look;
+        look.drive = [&](HWND dialog) {
+            GetWindowRect(dialog, &shown);
+            SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        };
+        Modal::QueueAnswer(look);
+        Click(util_ids::kMoreButton);
+        EXPECT_EQ(0u, Modal::PendingAnswers());
+        if (!width)
+            width = shown.right - shown.left;
+        EXPECT_EQ(width, shown.right - shown.left) << "the width is the dialog's own";
+        EXPECT_GE(shown.bottom - shown.top, 100);
+        EXPECT_GE(shown.left, 0);
+        EXPECT_GE(shown.top, 0);
+        EXPECT_LE(shown.right, screenWidth);
+        EXPECT_LE(shown.bottom, screenHeight);
+    }
+    EXPECT_TRUE(TakeCalls().empty());
+}
+
 } // namespace utiltest
