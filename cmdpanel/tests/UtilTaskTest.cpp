@@ -1,9 +1,11 @@
 // The Utilities task over test utility classes: which buttons open and
 // close which utility, hiding and showing the task, a class that cannot be
 // made, opening by name with the start-up argument, choosing a set, and
-// the "More..." list with its remembered rectangle.
+// the "More..." list with its remembered rectangle, and the configure
+// button's one-column sets dialog.
 #include <cmdpanel/tests/ModifyFixture.h>
 
+#include <cmdpanel/intern/ButtonSetsDialog.h>
 #include <cmdpanel/intern/UtilTask.h>
 
 #include <orvane/ClassDesc.h>
@@ -312,6 +314,62 @@ TEST_F(UtilTaskTest, MoreOpensOnTheScreenWhateverRectangleWasSaved)
         EXPECT_LE(shown.bottom, screenHeight);
     }
     EXPECT_TRUE(TakeCalls().empty());
+}
+
+// The configure button opens the one-column sets dialog over the utility
+// classes; its OK saves the edited sets in the utilities' section and the
+// task shows the new buttons, the open utility closed; Cancel changes
+// nothing.
+TEST_F(UtilTaskTest, TheConfigureButtonEditsTheUtilitySetsInTheOneColumnDialog)
+{
+    struct Case {
+        int line;
+        INT_PTR ending;
+        std::string buttons;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {__LINE__, IDOK, "Second Utility|First Utility", "1433665538,0,1433665537,0"},
+        {__LINE__, IDCANCEL, "First Utility|Second Utility", "1433665537,0,1433665538,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        delete m_util;
+        m_util = nullptr;
+        UtilTask& task = MakeUtilTask({kFirstUtility, kSecondUtility});
+        Click(util_ids::kFirstButton);
+        TakeCalls();
+        bool oneColumn = false;
+        ModalAnswer answer;
+        answer.drive = [&](HWND dialog) {
+            oneColumn = GetDlgItem(dialog, 1263) != nullptr && GetDlgItem(dialog, 1264) == nullptr;
+            SendMessageA(dialog, kSetsDropMessage, MAKEWPARAM(0, 1), 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(c.ending, BN_CLICKED), 0);
+        };
+        Modal::QueueAnswer(answer);
+        Modal::TakeTranscript();
+        Click(util_ids::kConfigureButton);
+        const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+        ASSERT_EQ(1u, asked.size());
+        EXPECT_EQ(L"#1050", asked[0].text);
+        EXPECT_TRUE(oneColumn);
+
+        std::string buttons;
+        for (int i = 0; i < 2; ++i) {
+            char text[64] = {};
+            GetDlgItemTextA(task.Page(), util_ids::kFirstButton + i, text, sizeof text);
+            buttons += (i ? "|" : "") + std::string(text);
+        }
+        EXPECT_EQ(c.buttons, buttons);
+        EXPECT_EQ((Calls{"First Utility end", "First Utility deleted"}), TakeCalls()) << "the open utility closes";
+        EXPECT_EQ("00", Checked(2));
+        char saved[128] = {};
+        const char* key = c.ending == IDOK ? "SetButtons0" : "SetButtons1";
+        GetPrivateProfileStringA("UtilitySets", key, "-", saved, sizeof saved, m_ini.c_str());
+        EXPECT_STREQ(c.saved, saved);
+        EXPECT_EQ(c.ending == IDOK ? 0 : 1,
+                  static_cast<int>(GetPrivateProfileIntA("UtilitySets", "CurrentSet", -1, m_ini.c_str())));
+    }
 }
 
 } // namespace utiltest
