@@ -5,8 +5,9 @@
 // fixture scene and selects its bent box lists the bend and the box in the
 // task's stack list; the toolbar removes the bend and a set button adds one,
 // and clicks on the list open the bend's row and enter its gizmo.  The stack
-// menu converts a plain box to a mesh, a dragged row moves a bend, and the
-// /u switch opens a test utility in the Utilities task.
+// menu converts a plain box to a mesh, a dragged row moves a bend, the
+// /u switch opens a test utility in the Utilities task, and the Utilities
+// task's sets dialog reorders its buttons by a mouse drag.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
@@ -472,22 +473,30 @@ TEST(ModifyRun, TheStackMenusConvertToMakesTheBoxAMeshAndUndoGivesItBack)
     EXPECT_EQ(0, runtest::CloseAndWait(program));
 }
 
+constexpr int kUtilitiesTaskCommand = 305;
+
+// The test utilities, and a current set whose buttons are the test utility
+// (0x7E57000A) and the broken one (0x7E57000B).
+void AddTestUtilities(ProgramCopy& program)
+{
+    program.AddPlugins(L"plugins", std::wstring(fixture::kPlugins) + L" TestUtilities.dlu");
+    lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[UtilitySets]\r\nSetName0=\r\nSetButtons0=\r\n"
+                                                        "SetName1=Tests\r\nSetButtons1=2119630858,0,2119630859,0\r\n"
+                                                        "CurrentSet=1\r\n");
+}
+
 // The /u switch opens the test utility with its argument in the Utilities
 // task, whose buttons hold the current set; a click on the open utility's
 // button closes it and another opens it again, and leaving the task and
 // coming back reopens it.
 TEST(ModifyRun, TheStartUpSwitchOpensAUtilityAndItsButtonClosesIt)
 {
-    constexpr int kUtilitiesTaskCommand = 305;
     constexpr int kCreateTaskCommand = 300;
     constexpr int kMoreButton = 1412;
     constexpr int kUtilityParameter = 7211;
     lumotest::TempDir dir;
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", std::wstring(fixture::kPlugins) + L" TestUtilities.dlu");
-    lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[UtilitySets]\r\nSetName0=\r\nSetButtons0=\r\n"
-                                                        "SetName1=Tests\r\nSetButtons1=2119630858,0,2119630859,0\r\n"
-                                                        "CurrentSet=1\r\n");
+    AddTestUtilities(program);
     ASSERT_TRUE(program.Start(L"/u \"Test Utility\" hello"));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr) << program.Transcript();
@@ -512,6 +521,57 @@ TEST(ModifyRun, TheStartUpSwitchOpensAUtilityAndItsButtonClosesIt)
 
     EXPECT_EQ(0, runtest::CloseAndWait(program));
     EXPECT_EQ("", program.Transcript());
+}
+
+// The Utilities task's configure button opens the one-column button set
+// dialog for real; a slot pressed, moved over the next slot and released
+// there moves its utility down one, and OK saves the working set, which the
+// task's buttons then show and configparser reads back.  The mouse goes to
+// the slot as posted messages, so the display's pointer plays no part.
+TEST(ModifyRun, TheUtilitiesSetsDialogMovesADraggedSlotAndOkSavesIt)
+{
+    constexpr int kConfigureButton = 1411;
+    constexpr int kFirstSlot = 1256;
+    constexpr int kSecondSlot = 1257;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    AddTestUtilities(program);
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    PostMessageW(window, WM_COMMAND, kUtilitiesTaskCommand, 0);
+    HWND first = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        first = runtest::FindTaskControl(window, "UtilTask", kFirstSetButton);
+        return TextOf(first) == "Test Utility";
+    })) << program.Transcript();
+
+    PostMessageW(GetParent(first), WM_COMMAND, MAKEWPARAM(kConfigureButton, BN_CLICKED), 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Configure Button Sets");
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND source = GetDlgItem(dialog, kFirstSlot);
+    HWND target = GetDlgItem(dialog, kSecondSlot);
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(source) == "Test Utility" && TextOf(target) == "Test Broken Utility"; }));
+    RECT pressed = {};
+    RECT over = {};
+    GetClientRect(source, &pressed);
+    GetWindowRect(target, &over);
+    POINT drop = {over.left + 5, (over.top + over.bottom) / 2};
+    ScreenToClient(source, &drop);
+    PostMessageW(source, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pressed.right / 2, pressed.bottom / 2));
+    PostMessageW(source, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(drop.x, drop.y));
+    PostMessageW(source, WM_LBUTTONUP, 0, MAKELPARAM(drop.x, drop.y));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(target) == "Test Utility"; })) << TextOf(target);
+    EXPECT_EQ("Test Broken Utility", TextOf(source));
+
+    runtest::PressButton(dialog, IDOK);
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(first) == "Test Broken Utility"; })) << TextOf(first);
+    EXPECT_EQ("Test Utility", TextOf(runtest::FindTaskControl(window, "UtilTask", kFirstSetButton + 1)));
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_NE(std::string::npos, program.Transcript().find("#1050")) << program.Transcript();
+    EXPECT_EQ("2119630859,0,2119630858,0", ConfigParserValue(program.File(L"lumo.ini"), "UtilitySets", "SetButtons0"));
+    EXPECT_EQ("0", ConfigParserValue(program.File(L"lumo.ini"), "UtilitySets", "CurrentSet"));
 }
 
 // A name typed in the task's name box renames the one node shown, as the
