@@ -31,6 +31,8 @@ class ChunkStream {
     static constexpr DWORD kChunkBufferSize = 65536;
     // The block of the compressed copy when the stream has no buffer.
     static constexpr DWORD kCopyBlockSize = 32768;
+    // From this many bytes on CopyCombined takes eight at a time.
+    static constexpr DWORD kWideCombineBytes = 64;
     // The largest stream the chunk format addresses.
     static constexpr ULONGLONG kMaxStreamSize = 0x7FFFFFFFull;
 
@@ -82,16 +84,28 @@ class ChunkStream {
     // 0 ok, 1 failure.  The final flush makes the compressed copy.
     int Flush(bool final);
 
-    // Copies `count` bytes, each combined with `key`, eight at a time
-    // where it can: a save's meshes pass through here byte by byte.
+    // Copies `count` bytes, each combined with `key`, a word at a time
+    // where it can: a save's meshes pass through here byte by byte.  A
+    // short run is mostly fields its writer stored a moment ago, a 32-bit
+    // word at a time; read back in words of that size they come straight
+    // from the store, where a wider read would wait for them to land.
     static void CopyCombined(BYTE* into, const BYTE* from, DWORD count, BYTE key)
     {
-        const unsigned long long wide = 0x0101010101010101ull * key;
         DWORD i = 0;
-        for (; i + sizeof wide <= count; i += sizeof wide) {
-            unsigned long long word;
+        if (count >= kWideCombineBytes) {
+            const unsigned long long wide = 0x0101010101010101ull * key;
+            for (; i + sizeof wide <= count; i += sizeof wide) {
+                unsigned long long word;
+                std::memcpy(&word, from + i, sizeof word);
+                word ^= wide;
+                std::memcpy(into + i, &word, sizeof word);
+            }
+        }
+        const DWORD narrow = 0x01010101u * key;
+        for (; i + sizeof narrow <= count; i += sizeof narrow) {
+            DWORD word;
             std::memcpy(&word, from + i, sizeof word);
-            word ^= wide;
+            word ^= narrow;
             std::memcpy(into + i, &word, sizeof word);
         }
         for (; i < count; ++i)

@@ -124,19 +124,21 @@ void SceneSaver::BeginChunk(USHORT id)
         }
         parent.kind = ChunkKind::Container;
     }
-    // The id, then the length to come; scrambled, the other way round.
-    const BYTE idLow = static_cast<BYTE>(stored);
-    const BYTE idHigh = static_cast<BYTE>(stored >> 8);
-    const BYTE lengthByte = static_cast<BYTE>(kLengthPlaceholder);
-    const BYTE plain[kChunkHeaderBytes] = {idLow, idHigh, lengthByte, lengthByte, lengthByte, lengthByte};
-    const BYTE swapped[kChunkHeaderBytes] = {lengthByte, lengthByte, lengthByte, lengthByte, idLow, idHigh};
-    OpenChunk chunk;
+    // The id, then the length to come; scrambled, the other way round.  The
+    // header's six bytes are the low ones of one word (the file and every
+    // target of this program are little-endian), so the copy into the
+    // stream reads back what one store wrote.
+    const ULONGLONG header = scrambled ? kLengthPlaceholder | static_cast<ULONGLONG>(stored) << 32
+                                       : stored | static_cast<ULONGLONG>(kLengthPlaceholder) << 16;
+    // Made in place: a record built aside and copied in whole is read back
+    // before its pieces have left the store buffer, a stall per chunk.
+    m_open.emplace_back();
+    OpenChunk& chunk = m_open.back();
     chunk.id = id;
     // Plain headers record the length word's place, 2 bytes into the chunk;
     // scrambled ones the chunk's start.
-    chunk.position = m_chunkStream.Tell() + (scrambled ? 0 : sizeof idLow + sizeof idHigh);
-    m_open.push_back(chunk);
-    WriteHeaderBytes(scrambled ? swapped : plain, kChunkHeaderBytes);
+    chunk.position = m_chunkStream.Tell() + (scrambled ? 0 : sizeof stored);
+    WriteHeaderBytes(&header, kChunkHeaderBytes);
 }
 
 void SceneSaver::EndChunk()
@@ -161,22 +163,19 @@ void SceneSaver::EndChunk()
     }
     if (chunk.kind == ChunkKind::Container)
         length |= scenechunks::kContainerBit;
-    BYTE lengthBytes[4] = {static_cast<BYTE>(length), static_cast<BYTE>(length >> 8), static_cast<BYTE>(length >> 16),
-                           static_cast<BYTE>(length >> 24)};
     if (m_fileKind == kSceneFileKind) {
         // The length takes the chunk's key without the opaque-block flag.
-        const BYTE key = m_formats.ChunkLengthKey(chunk.id);
-        for (BYTE& byte : lengthBytes)
-            byte ^= key;
+        length ^= 0x01010101u * m_formats.ChunkLengthKey(chunk.id);
     }
-    // A chunk of less than the buffer is patched where it still lies.
-    if (m_chunkStream.OverwriteBuffered(chunk.position, lengthBytes, sizeof lengthBytes))
+    // A chunk of less than the buffer is patched where it still lies (the
+    // word is little-endian, as the file stores it).
+    if (m_chunkStream.OverwriteBuffered(chunk.position, &length, sizeof length))
         return;
     if (m_chunkStream.Seek(static_cast<LONGLONG>(chunk.position), 0) != 0) {
         m_error = kStreamError;
         return;
     }
-    WriteHeaderBytes(lengthBytes, sizeof lengthBytes);
+    WriteHeaderBytes(&length, sizeof length);
     if (m_chunkStream.Seek(static_cast<LONGLONG>(end), 0) != 0)
         m_error = kStreamError;
 }
