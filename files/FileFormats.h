@@ -147,8 +147,10 @@ class FileFormatTable {
         bool opaque = false;
         BYTE key = 0;
     };
-    static constexpr int kKeySlots = 64;
-    static int SlotOf(USHORT id) { return (id ^ id >> 6) % kKeySlots; }
+    // A node's save meets about thirty ids; with 64 slots a fourth of
+    // them shared one, and each chunk of such a pair derived its key again.
+    static constexpr int kKeySlots = 128;
+    static int SlotOf(USHORT id) { return (id ^ id >> 7) % kKeySlots; }
     KeySlot m_keySlots[kKeySlots];
     Random m_random;
 };
