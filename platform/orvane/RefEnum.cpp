@@ -45,6 +45,11 @@ class NodesBelow : public NodeSaveEnumProc {
     std::vector<ReferenceMaker*>* m_found;
 };
 
+// What the walk asks for ahead of each maker it will visit: the lines a
+// scene node's references lie in.
+constexpr size_t kCacheLine = 64;
+constexpr size_t kPrefetchBytes = 576;
+
 // Answers false when the visitor halted.  Iterative, so a deep hierarchy
 // cannot exhaust the stack; children are visited in slot order.  One list
 // of children serves every maker of the walk, so a walk allocates only as
@@ -77,6 +82,14 @@ bool Walk(ReferenceMaker* start, RefEnumProc& proc, bool includeCustAttribs)
         NodesBelow below(m, &children);
         m->SaveEnum(&below, TRUE);
         pending.insert(pending.end(), children.rbegin(), children.rend());
+        // A large walk meets most makers for the first time, each a miss
+        // per line it reads; their first lines are asked for now, while
+        // the walk is still busy with the makers before them.
+        for (ReferenceMaker* child : children) {
+            const char* at = reinterpret_cast<const char*>(child);
+            for (size_t line = 0; line < kPrefetchBytes; line += kCacheLine)
+                __builtin_prefetch(at + line);
+        }
     }
     return true;
 }
