@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -24,6 +25,18 @@ void DiskErrorBox(const char* text)
     ModalMessageBoxA(nullptr, text, kDiskErrorCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
+// The held memory of the last compressed stream, for the next: taken
+// afresh, the system maps and zeroes megabytes for every save.  A stream
+// made while another holds it takes its own.
+std::vector<BYTE>& SpareHeldBytes()
+{
+    static std::vector<BYTE> s_spare;
+    return s_spare;
+}
+
+// The piece of held bytes handed to the library at a time.
+constexpr size_t kHeldCopyBlock = 1u << 20;
+
 bool SeekStream(IStream* stream, ULONGLONG position)
 {
     LARGE_INTEGER to;
@@ -36,6 +49,7 @@ bool SeekStream(IStream* stream, ULONGLONG position)
 ChunkStream::~ChunkStream()
 {
     m_temp.Delete();
+    ReleaseHeld();
 }
 
 void ChunkStream::SetCapacity(DWORD capacity)
@@ -68,29 +82,90 @@ void ChunkStream::ResetBuffer()
 void ChunkStream::OpenForWriting(IStream* stream, const wchar_t* name, bool compress)
 {
     m_temp.Delete();
+    ReleaseHeld();
     m_stream = stream;
     m_name = name ? name : L"";
     m_mode = Mode::Writing;
     m_readSize = 0;
     ResetBuffer();
-    if (compress && !m_temp.Create(kWritePrefix) && !m_warningShown) {
+    if (!compress)
+        return;
+    if (m_temp.Create(kWritePrefix)) {
+        m_held.swap(SpareHeldBytes());
+        m_held.clear();
+        m_holding = true;
+    } else if (!m_warningShown) {
         DiskErrorBox(kNoTempForWriting);
         m_warningShown = true;
     }
 }
 
+bool ChunkStream::Hold(const void* data, DWORD count)
+{
+    const ULONGLONG end = m_heldPos + count;
+    if (end > m_heldLimit)
+        return false;
+    try {
+        if (m_heldPos > m_held.size())
+            m_held.resize(static_cast<size_t>(m_heldPos));
+        const BYTE* from = static_cast<const BYTE*>(data);
+        const size_t over = std::min<size_t>(count, m_held.size() - static_cast<size_t>(m_heldPos));
+        if (over > 0)
+            std::memcpy(m_held.data() + static_cast<size_t>(m_heldPos), from, over);
+        m_held.insert(m_held.end(), from + over, from + count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_heldPos = end;
+    return true;
+}
+
+bool ChunkStream::SpillHeld()
+{
+    const bool ok = m_temp.SeekTo(0) &&
+                    (m_held.empty() || m_temp.Write(m_held.data(), static_cast<DWORD>(m_held.size()))) &&
+                    m_temp.SeekTo(m_heldPos);
+    ReleaseHeld();
+    return ok;
+}
+
+void ChunkStream::ReleaseHeld()
+{
+    m_holding = false;
+    m_heldPos = 0;
+    m_held.clear();
+    if (m_held.capacity() == 0)
+        return;
+    std::vector<BYTE>& spare = SpareHeldBytes();
+    if (m_held.capacity() > spare.capacity() && m_held.capacity() <= kHeldKept)
+        m_held.swap(spare);
+    std::vector<BYTE>().swap(m_held);
+}
+
 bool ChunkStream::WriteTarget(const void* data, DWORD count)
 {
-    if (Compressing())
+    if (Compressing()) {
+        if (m_holding) {
+            if (Hold(data, count))
+                return true;
+            if (!SpillHeld())
+                return false;
+        }
         return m_temp.Write(data, count);
+    }
     ULONG written = 0;
     return m_stream && SUCCEEDED(m_stream->Write(data, count, &written)) && written == count;
 }
 
 bool ChunkStream::SeekTarget(ULONGLONG position)
 {
-    if (Compressing())
+    if (Compressing()) {
+        if (m_holding) {
+            m_heldPos = position;
+            return true;
+        }
         return m_temp.SeekTo(position);
+    }
     return m_stream && SeekStream(m_stream, position);
 }
 
@@ -153,6 +228,7 @@ int ChunkStream::Flush(bool final)
     if (final && m_temp.IsOpen()) {
         ok = ok && CopyCompressed();
         m_temp.Delete();
+        ReleaseHeld();
     }
     return ok ? 0 : 1;
 }
@@ -160,11 +236,19 @@ int ChunkStream::Flush(bool final)
 bool ChunkStream::CopyCompressed()
 {
     const ZStreamCalls* z = GetZStreamCalls();
-    if (!z || !m_stream || !m_temp.SeekTo(0))
+    if (!z || !m_stream || (!m_holding && !m_temp.SeekTo(0)))
         return false;
     void* handle = z->open(m_stream, m_name.c_str(), 0, kWriteMode);
     if (!handle)
         return false;
+    if (m_holding) {
+        bool ok = true;
+        for (size_t at = 0; at < m_held.size() && ok; at += kHeldCopyBlock) {
+            const int piece = static_cast<int>(std::min(kHeldCopyBlock, m_held.size() - at));
+            ok = z->write(handle, m_held.data() + at, piece) == piece;
+        }
+        return z->close(handle) == 0 && ok;
+    }
     // The buffer, flushed by now, carries the copy.
     std::vector<BYTE> own;
     if (m_buffer.empty())

@@ -2,10 +2,12 @@
 // read-ahead buffer over one stream of a compound file.
 //
 // Writing: with compress-on-save off the bytes go to the storage stream;
-// with it on they go to a temporary file ("uw" prefix) and the final flush
-// copies that file through the compressed-stream library into the storage
-// stream.  When no temporary file can be made the stream warns once per
-// ChunkStream ("Disk Error") and writes plain data instead.
+// with it on a temporary file ("uw" prefix) is made for them and the final
+// flush copies them through the compressed-stream library into the storage
+// stream.  They are held in memory as long as they fit kHeldLimit and the
+// memory can be had, and go on in the temporary file from there.  When no
+// temporary file can be made the stream warns once per ChunkStream ("Disk
+// Error") and writes plain data instead.
 //
 // Reading: every stream is first copied through the library into a
 // temporary file ("cr" prefix); the library passes plain data through
@@ -31,6 +33,11 @@ class ChunkStream {
     static constexpr DWORD kChunkBufferSize = 65536;
     // The block of the compressed copy when the stream has no buffer.
     static constexpr DWORD kCopyBlockSize = 32768;
+    // The most of a compressed stream held in memory; the rest goes to the
+    // temporary file.
+    static constexpr ULONGLONG kHeldLimit = 64ull << 20;
+    // The held memory kept for the next compressed stream, at most.
+    static constexpr size_t kHeldKept = 16u << 20;
     // From this many bytes on CopyCombined takes eight at a time.
     static constexpr DWORD kWideCombineBytes = 64;
     // The largest stream the chunk format addresses.
@@ -83,6 +90,9 @@ class ChunkStream {
     }
     // 0 ok, 1 failure.  The final flush makes the compressed copy.
     int Flush(bool final);
+    // How much of a compressed stream is held in memory before the rest
+    // goes to the temporary file (kHeldLimit unless set).
+    void SetHeldLimit(ULONGLONG limit) { m_heldLimit = limit; }
 
     // Copies `count` bytes, each combined with `key`, a word at a time
     // where it can: a save's meshes pass through here byte by byte.  A
@@ -144,6 +154,15 @@ class ChunkStream {
     bool FlushBuffer();
     bool CopyCompressed();
     void ResetBuffer();
+    // Puts bytes at the held position; false when they would pass the
+    // limit or the memory cannot be had.
+    bool Hold(const void* data, DWORD count);
+    // Moves the held bytes to the temporary file, which goes on from the
+    // held position.
+    bool SpillHeld();
+    // Ends holding; the memory is kept for the next stream when it is not
+    // too large.
+    void ReleaseHeld();
 
     Mode m_mode = Mode::Closed;
     IStream* m_stream = nullptr;
@@ -157,4 +176,10 @@ class ChunkStream {
     DWORD m_bufferLength = 0;
     ULONGLONG m_readSize = 0;
     bool m_warningShown = false;
+    // A compressed stream's bytes while they are held, and the position
+    // the next goes to.
+    std::vector<BYTE> m_held;
+    ULONGLONG m_heldPos = 0;
+    ULONGLONG m_heldLimit = kHeldLimit;
+    bool m_holding = false;
 };

@@ -62,13 +62,27 @@ const Bytes kGzipMagic = {0x1F, 0x8B, 0x08};
 } // namespace
 
 // The chunk writer patches a length after the bytes behind it left the
-// buffer: the patch lands in the flushed bytes and the stream stays whole.
+// buffer: the patch lands in the flushed bytes and the stream stays whole,
+// plain, compressed from memory, and compressed from the temporary file
+// that takes over from memory at the start or midway.
 TEST(ChunkStream, PatchesBytesThatWereAlreadyFlushed)
 {
-    for (bool compress : {false, true}) {
-        SCOPED_TRACE(compress ? "compressed" : "plain");
+    const struct {
+        const char* name;
+        bool compress;
+        ULONGLONG heldLimit;
+    } kCases[] = {
+        {"plain", false, ChunkStream::kHeldLimit},
+        {"compressed", true, ChunkStream::kHeldLimit},
+        {"compressed, the temporary file from the start", true, 0},
+        {"compressed, the temporary file taking over after the first bytes", true, 1000},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const bool compress = c.compress;
         IStream* stream = NewStream();
         ChunkStream chunks;
+        chunks.SetHeldLimit(c.heldLimit);
         chunks.OpenForWriting(stream, L"Scene", compress);
         chunks.SetCapacity(ChunkStream::kChunkBufferSize);
         Bytes expected = Pattern(100, 1);
