@@ -13,9 +13,10 @@
 // least).  Asserts nothing.
 //   scenefiles_bench [rounds] [nodes ...]   (defaults 7, 1000 and 10000)
 //   scenefiles_bench --plain-saves count nodes [file]
-// The second form only saves, plain, `count` times, for a profiler to
-// watch, and prints the mean; given a file, it saves there and keeps it
-// (to compare the saves of two builds).
+//   scenefiles_bench --compressed-saves count nodes [file]
+// The other forms only save, plain or compressed, `count` times, for a
+// profiler to watch, and print the times; given a file, they save there
+// and keep it (to compare the saves of two builds).
 // A second load in one process pays for the nodes the first left alive,
 // so each open is timed in a child run of this program.
 #include <bench/SceneBench.h>
@@ -40,6 +41,7 @@ constexpr int kDefaultSizes[] = {1000, 10000};
 // The bench runs itself with this switch to time one open.
 constexpr const char* kOpenSwitch = "--open";
 constexpr const char* kPlainSavesSwitch = "--plain-saves";
+constexpr const char* kCompressedSavesSwitch = "--compressed-saves";
 
 // The file properties a whole-scene save writes, alone, into a compound
 // file of their own, built as a save builds it (through the saver
@@ -134,9 +136,9 @@ int TimeOneOpen(const char* path, int nodes, const char* resultPath)
     return one.Ok() ? 0 : 1;
 }
 
-// Plain saves of one scene and nothing else, so that a sampling profile
-// of this process is the profile of a save.
-int TimePlainSaves(int count, int nodes, const char* keptFile)
+// Saves of one scene and nothing else, so that a sampling profile of this
+// process is the profile of a save.
+int TimeSaves(int count, int nodes, bool compressed, const char* keptFile)
 {
     if (count <= 0 || nodes <= 0)
         return 1;
@@ -147,11 +149,11 @@ int TimePlainSaves(int count, int nodes, const char* keptFile)
     NodeHolder* holder = BuildScene(nodes);
     Samples saves;
     for (int i = 0; i < count; ++i)
-        TimeOnce(saves, [&] { return Save(setup.core, holder, path, false, false); });
+        TimeOnce(saves, [&] { return Save(setup.core, holder, path, compressed, false); });
     if (!keptFile)
         DeleteFileA(path.c_str());
-    std::printf("%d plain saves of %d nodes: best %.2f ms, median %.2f ms, cpu %.2f ms\n", count, nodes, saves.Best(),
-                saves.Median(), saves.CpuMean());
+    std::printf("%d %s saves of %d nodes: best %.2f ms, median %.2f ms, cpu %.2f ms\n", count,
+                compressed ? "compressed" : "plain", nodes, saves.Best(), saves.Median(), saves.CpuMean());
     return saves.Ok() ? 0 : 1;
 }
 
@@ -161,8 +163,10 @@ int main(int argc, char** argv)
 {
     if (argc == 5 && std::string(argv[1]) == kOpenSwitch)
         return TimeOneOpen(argv[2], std::atoi(argv[3]), argv[4]);
-    if ((argc == 4 || argc == 5) && std::string(argv[1]) == kPlainSavesSwitch)
-        return TimePlainSaves(std::atoi(argv[2]), std::atoi(argv[3]), argc == 5 ? argv[4] : nullptr);
+    if ((argc == 4 || argc == 5) &&
+        (std::string(argv[1]) == kPlainSavesSwitch || std::string(argv[1]) == kCompressedSavesSwitch))
+        return TimeSaves(std::atoi(argv[2]), std::atoi(argv[3]), std::string(argv[1]) == kCompressedSavesSwitch,
+                         argc == 5 ? argv[4] : nullptr);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : kDefaultRounds;
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i)
