@@ -45,7 +45,6 @@ namespace {
 
 constexpr int kRedrawAfterCommand = 2;
 constexpr int kTooltipNotice = -520;
-constexpr COLORREF kDisplayUnknownWireColor = 0x808080;
 constexpr int kAllCategories = 0xffff;
 
 constexpr int kCommandsStandardMode = 1;
@@ -275,17 +274,9 @@ void DisplayTask::OnSwatchClick()
     TaskHeader::ClickSwatch(m_header, kSwatch);
 }
 
-// The frame follows the selection: the known frame with one, even grey.
 void DisplayTask::DrawSwatch(const DRAWITEMSTRUCT& item)
 {
-    Tab<INode*> nodes = TaskHeader::SelectedNodes();
-    COLORREF colour = GetActiveObjectColor();
-    if (nodes.Count() > 0 && !TaskHeader::FirstWireColor(nodes, colour))
-        colour = kDisplayUnknownWireColor;
-    HBRUSH brush = CreateSolidBrush(colour & 0xFFFFFF);
-    FillRect(item.hDC, &item.rcItem, brush);
-    DeleteObject(brush);
-    TaskHeader::DrawSwatchFrame(item.hDC, item.rcItem, nodes.Count() > 0);
+    TaskHeader::DrawSelectionSwatch(item);
 }
 
 void DisplayTask::OnCommand(HWND dialog, int id, int code, HWND)

@@ -97,9 +97,10 @@ ModifyTask* ModifyTaskOfWindow(HWND window)
 
 } // namespace
 
-// The procedure of dialogs 125 and 126: their commands, the stack list's
-// drawing and menu, Enter in the name box, and message 1515, which carries
-// out a requested rebuild.
+// The procedure of dialogs 125 and 126: their commands, the owner-drawn
+// stack list, modifier list and colour swatch, the stack toolbar's tips,
+// the stack list's menu, Enter in the name box, and message 1515, which
+// carries out a requested rebuild.
 INT_PTR CALLBACK ModifyPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ModifyTask* task = ModifyTaskOfWindow(dialog);
@@ -128,10 +129,22 @@ INT_PTR CALLBACK ModifyPanelDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
         }
         if (message == WM_MEASUREITEM && wParam == kStackList)
             return task->MeasureStackItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        if (message == WM_DRAWITEM && wParam == kStackList) {
-            task->DrawStackRow(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        if (message == WM_MEASUREITEM && wParam == kModifierList) {
+            MeasureModifierListItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
             return TRUE;
         }
+        if (message == WM_DRAWITEM && lParam) {
+            const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (wParam == kStackList)
+                task->DrawStackRow(draw);
+            else if (wParam == kModifierList)
+                task->DrawModifierListItem(draw);
+            else
+                task->DrawColorSwatch(draw);
+            return TRUE;
+        }
+        if (message == WM_NOTIFY && lParam)
+            return task->AnswerToolTip(reinterpret_cast<NMHDR*>(lParam));
     } catch (...) {
         DebugPrint("Modify task: the stack rollup's message %u failed\n", message);
     }

@@ -652,6 +652,10 @@ BOOL ModifyTask::OnStackCommand(int id, int code)
     case kPinStack:
         TaskRebuildStack();
         return TRUE;
+    case kColorSwatch:
+        if (code == BN_CLICKED)
+            OnColorSwatch();
+        return TRUE;
     case kRemoveModifier:
         RemoveSelectedModifiers();
         return TRUE;

@@ -1,6 +1,7 @@
 // The Modify task's modifier list: closed it shows its title; dropped down
 // it offers Use Pivot Points, the sets' classes and the other classes the
-// current level takes, world-space ones first.  A typed letter selects the
+// current level takes, world-space ones first.  Its rows are drawn here
+// (a line for the separator, headings bold).  A typed letter selects the
 // next class row of that letter, a right click opens the sets menu, and the
 // dropped list is kept clear of the desktop's edges.
 #include <cmdpanel/intern/ModifyTask.h>
@@ -12,8 +13,12 @@
 #include <lexari/ResourceManager.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
+#include <orvane/controls/ColorMan.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -149,6 +154,104 @@ void ModifyTask::ModifierListSelected()
     if (!entry || reinterpret_cast<LRESULT>(entry) == CB_ERR)
         return;
     ApplyModifierClass(entry);
+}
+
+// ---- drawing the rows ----
+
+namespace modlist_draw {
+
+constexpr int kSeparatorRowIndex = 1;
+constexpr int kSeparatorRowHeight = 8;
+constexpr int kRowHeight = 14;
+constexpr int kTextLeft = 4;
+constexpr int kSelectedRowColor = 4;
+constexpr int kGreyedTextColor = 16;
+constexpr int kSeparatorLineWidth = 2;
+// The stack images' mark of Use Pivot Points while it is on.
+constexpr int kPivotPointsImage = 6;
+
+// The dc's font in bold, or null; the caller deletes it.
+HFONT BoldFontOf(HDC dc)
+{
+    LOGFONTA font = {};
+    if (!GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font))
+        return nullptr;
+    font.lfWeight = FW_BOLD;
+    return CreateFontIndirectA(&font);
+}
+
+} // namespace modlist_draw
+
+void MeasureModifierListItem(MEASUREITEMSTRUCT* measure)
+{
+    if (measure)
+        measure->itemHeight = static_cast<int>(measure->itemID) == modlist_draw::kSeparatorRowIndex
+                                  ? modlist_draw::kSeparatorRowHeight
+                                  : modlist_draw::kRowHeight;
+}
+
+void ModifyTask::DrawModifierListItem(const DRAWITEMSTRUCT* draw)
+{
+    using namespace modlist_draw;
+    if (!draw || draw->itemID == static_cast<UINT>(-1) || !(draw->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
+        return;
+    HDC dc = draw->hDC;
+    const int row = static_cast<int>(draw->itemID);
+    const RECT& rect = draw->rcItem;
+    NodeSelection* selection = Selection();
+    const bool severalNodes = selection && NodeSelGetCount(selection) > 1;
+    const bool highlighted =
+        row != kSeparatorRowIndex && (draw->itemState & ODS_SELECTED) && (row != 0 || severalNodes);
+
+    HBRUSH fill = CreateSolidBrush(highlighted ? GetColorManager()->GetSysColor(kSelectedRowColor) : GetBkColor(dc));
+    FillRect(dc, &rect, fill);
+    DeleteObject(fill);
+    if (row == kSeparatorRowIndex) {
+        const int middle = (rect.top + rect.bottom) / 2;
+        HPEN pen = CreatePen(PS_SOLID, kSeparatorLineWidth, RGB(0, 0, 0));
+        HGDIOBJ previous = SelectObject(dc, pen);
+        MoveToEx(dc, rect.left, middle, nullptr);
+        LineTo(dc, rect.right, middle);
+        SelectObject(dc, previous);
+        DeleteObject(pen);
+        return;
+    }
+
+    HWND combo = draw->hwndItem;
+    const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, row, 0);
+    std::string text(length > 0 ? static_cast<size_t>(length) + 1 : 1, '\0');
+    if (length > 0)
+        SendMessageA(combo, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(std::strlen(text.c_str()));
+    const bool heading = SendMessageA(combo, CB_GETITEMDATA, row, 0) == 0;
+
+    bool bold = false;
+    const int oldMode = GetBkMode(dc);
+    const COLORREF oldColour = GetTextColor(dc);
+    if (highlighted) {
+        SetBkMode(dc, TRANSPARENT);
+        bold = heading && row != 0;
+    } else if (row == 0 && m_listDropped && !severalNodes) {
+        SetTextColor(dc, GetColorManager()->GetSysColor(kGreyedTextColor));
+    } else {
+        bold = heading && m_listDropped;
+    }
+    HFONT boldFont = bold ? BoldFontOf(dc) : nullptr;
+    HGDIOBJ oldFont = boldFont ? SelectObject(dc, boldFont) : nullptr;
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    TextOutA(dc, rect.left + kTextLeft, (rect.top + rect.bottom - extent.cy) / 2, text.c_str(),
+             static_cast<int>(text.size()));
+    if (boldFont) {
+        SelectObject(dc, oldFont);
+        DeleteObject(boldFont);
+    }
+    SetTextColor(dc, oldColour);
+    SetBkMode(dc, oldMode);
+
+    if (row == 0 && m_listDropped && m_usePivotPoints && StackListImages())
+        ImageList_Draw(StackListImages(), kPivotPointsImage, dc, rect.left + 1,
+                       (rect.top + rect.bottom - kStackImageHeight) / 2, ILD_TRANSPARENT);
 }
 
 // ---- typing in the list and placing it ----

@@ -5,6 +5,7 @@
 
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/ModifyTaskIds.h>
+#include <cmdpanel/intern/TaskHeader.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/SelectServices.h>
@@ -23,6 +24,9 @@
 using namespace modify_ids;
 
 namespace {
+
+// The tooltip control's request for a text (TTN_GETDISPINFOA).
+constexpr int kToolTipTextNotice = -520;
 
 // One rebuild at a time: a rebuild's own notifications must not start
 // another.
@@ -161,6 +165,41 @@ void ModifyTask::RefreshNameAndColor()
     }
     if (HWND swatch = m_nameRollup ? GetDlgItem(m_nameRollup, kColorSwatch) : nullptr)
         InvalidateRect(swatch, nullptr, TRUE);
+}
+
+void ModifyTask::DrawColorSwatch(const DRAWITEMSTRUCT* draw)
+{
+    if (draw && static_cast<int>(draw->CtlID) == kColorSwatch)
+        TaskHeader::DrawSwatch(draw->hDC, draw->rcItem, m_swatchColor, m_colorKnown != 0);
+}
+
+void ModifyTask::OnColorSwatch()
+{
+    const bool shown = m_table.ShownLevels() > 0 && m_table.NumLevels() > 0 && m_table.Level(0)->Count() > 0;
+    if (shown) {
+        INode* node = m_table.Level(0)->Entry(0).node;
+        const TimeValue now = GetCOREInterface() ? GetCOREInterface()->GetTime() : 0;
+        Object* object = node ? node->EvalWorldState(now).obj : nullptr;
+        if (object && !object->AcceptsWireColorChange())
+            return;
+    }
+    SetSelectionWireColor(m_nameRollup);
+    RefreshNameAndColor();
+}
+
+BOOL ModifyTask::AnswerToolTip(NMHDR* notice)
+{
+    if (!notice || static_cast<int>(notice->code) != kToolTipTextNotice)
+        return FALSE;
+    // The toolbar's tips name their tool by its window.
+    auto* tip = reinterpret_cast<NMTTDISPINFOA*>(notice);
+    HWND tool = reinterpret_cast<HWND>(notice->idFrom);
+    const int id = IsWindow(tool) ? GetDlgCtrlID(tool) : static_cast<int>(notice->idFrom);
+    tip->szText[0] = '\0';
+    LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(id), tip->szText, sizeof tip->szText);
+    tip->lpszText = tip->szText;
+    tip->hinst = nullptr;
+    return tip->szText[0] != '\0';
 }
 
 // ---- ModStackHost ----

@@ -29,8 +29,10 @@ namespace {
 constexpr int kHeaderNameLength = 256;
 constexpr int kMultipleSelectedText = 30022;
 constexpr COLORREF kHeaderUnknownWireColor = 0x808080;
-constexpr int kFrameKnownEdge = 20;
-constexpr int kFrameUnknownEdge = 16;
+// The swatch's frame: sunken (shadow left and top, highlight right and
+// bottom) when the colour is known, raised when it is not.
+constexpr int kFrameShadow = 16;
+constexpr int kFrameHighlight = 20;
 // The tooltip control's request for a text, as the headers' tips send it.
 constexpr int kHeaderTooltipNotice = -520;
 constexpr int kTaskPageCategory = 2000;
@@ -114,8 +116,8 @@ bool FirstWireColor(const Tab<INode*>& nodes, COLORREF& colour)
 void DrawSwatchFrame(HDC dc, const RECT& rect, bool known)
 {
     IColorManager* colours = GetColorManager();
-    const COLORREF topLeft = colours->GetSysColor(known ? kFrameKnownEdge : kFrameUnknownEdge);
-    const COLORREF bottomRight = colours->GetSysColor(known ? kFrameUnknownEdge : kFrameKnownEdge);
+    const COLORREF topLeft = colours->GetSysColor(known ? kFrameShadow : kFrameHighlight);
+    const COLORREF bottomRight = colours->GetSysColor(known ? kFrameHighlight : kFrameShadow);
     HPEN topLeftPen = CreatePen(PS_SOLID, 1, topLeft);
     HPEN bottomRightPen = CreatePen(PS_SOLID, 1, bottomRight);
     HGDIOBJ old = SelectObject(dc, topLeftPen);
@@ -130,6 +132,14 @@ void DrawSwatchFrame(HDC dc, const RECT& rect, bool known)
     DeleteObject(bottomRightPen);
 }
 
+void DrawSwatch(HDC dc, const RECT& rect, COLORREF colour, bool known)
+{
+    HBRUSH brush = CreateSolidBrush(colour & 0xFFFFFF);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+    DrawSwatchFrame(dc, rect, known);
+}
+
 void DrawSelectionSwatch(const DRAWITEMSTRUCT& item)
 {
     Tab<INode*> nodes = SelectedNodes();
@@ -139,10 +149,7 @@ void DrawSelectionSwatch(const DRAWITEMSTRUCT& item)
         colour = kHeaderUnknownWireColor;
         known = false;
     }
-    HBRUSH brush = CreateSolidBrush(colour & 0xFFFFFF);
-    FillRect(item.hDC, &item.rcItem, brush);
-    DeleteObject(brush);
-    DrawSwatchFrame(item.hDC, item.rcItem, known);
+    DrawSwatch(item.hDC, item.rcItem, colour, known);
 }
 
 void ClickSwatch(HWND header, int swatchId)

@@ -60,6 +60,9 @@ void DrawItemUnderline(HDC dc, const RECT& rect, int width, COLORREF colour);
 // 0 (a heading) nor -1 becomes the selection of the combo box (or list box
 // when `isListBox`); false when there is none.
 bool SearchListByLetter(HWND window, char letter, bool isListBox);
+// WM_MEASUREITEM of the modifier list: the separator row (1) is 8 pixels
+// high, every other row 14.
+void MeasureModifierListItem(MEASUREITEMSTRUCT* measure);
 
 // The window procedures of the stack list's tooltip ("ModStackTip") and of
 // the resize handle under the list ("STResizeHandle", the task in its user
@@ -308,6 +311,20 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     // sets menu.
     LRESULT OnModifierListMessage(HWND combo, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC previous);
     BOOL ListDropped() const { return m_listDropped; }
+    // WM_DRAWITEM of the modifier list: the separator a black line, the
+    // selected row in UI colour 4 (the closed list's title only when
+    // several nodes are selected), headings bold while dropped, "Use Pivot
+    // Points" greyed for one node and marked with its image while on.
+    void DrawModifierListItem(const DRAWITEMSTRUCT* draw);
+    // WM_DRAWITEM of the colour swatch 1109: the swatch colour in the task
+    // headers' frame, sunken while the colour is known.
+    void DrawColorSwatch(const DRAWITEMSTRUCT* draw);
+    // The swatch's click: the wire colour dialog for the selection, unless
+    // the first shown node's object refuses a colour change.
+    void OnColorSwatch();
+    // The stack toolbar's tip asks for its text: the program's string of
+    // the tool's id.  FALSE for any other notice.
+    BOOL AnswerToolTip(NMHDR* notice);
     // A set button: its class applied to the edited nodes.
     void OnSetButton(int slot);
     // A new modifier of the class for the edited nodes (a world-space one
@@ -480,6 +497,7 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     ModStackTable& Table() { return m_table; }
     BOOL EditingActive() const { return m_table.EditingActive(); }
     COLORREF SwatchColor() const { return m_swatchColor; }
+    BOOL SwatchColorKnown() const { return m_colorKnown; }
     int ShowButtons() const { return m_showButtons; }
     void SetShowButtons(int on) { m_showButtons = on; }
     int StackHeight() const { return m_stackHeight; }

@@ -1,6 +1,7 @@
-// What the headers of the Display, Hierarchy and Motion tasks share: the
-// name field that follows the selection and renames it, the colour swatch
-// of the selection, and the pages their sub-panels add and delete.
+// What the task headers share: the name field that follows the selection
+// and renames it, the colour swatch of the selection and its frame (every
+// task's swatch, the Modify task's too), and the pages their sub-panels add
+// and delete.
 #pragma once
 
 #include <baskel/Tab.h>
@@ -25,9 +26,12 @@ void RenameSelection(ICustEdit* field);
 // The wire colour of the first selected node whose object takes one, at the
 // first node's validity start when it has one.
 bool FirstWireColor(const Tab<INode*>& nodes, COLORREF& colour);
-// A one-pixel frame: left and top in UI colour 20 and right and bottom in
-// UI colour 16 when the colour is known, the other way round when not.
+// The one-pixel frame of every task header's colour swatch: left and top
+// in UI colour 16 and right and bottom in UI colour 20 when the colour is
+// known, the other way round when not.
 void DrawSwatchFrame(HDC dc, const RECT& rect, bool known);
+// A swatch filled with `colour` inside that frame.
+void DrawSwatch(HDC dc, const RECT& rect, COLORREF colour, bool known);
 // The swatch of the selection: the first wire colour, grey when no node
 // takes one (then the frame says so), the active object colour without a
 // selection.

@@ -1075,3 +1075,67 @@ TEST_F(ModifyAddTest, TheNameBoxRenamesTheOneNodeShown)
 }
 
 } // namespace
+
+// The modifier list's rows as drawn: the separator row is 8 pixels high
+// and a black line, the others 14; a selected class row is filled with UI
+// colour 4; "Use Pivot Points" is greyed for one node and not highlighted;
+// headings are bold only while the list is dropped.
+TEST_F(ModifyAddTest, TheModifierListsRowsAreDrawnByKindAndState)
+{
+    Selected(new OtherObject);
+    ModifyTask& task = ShownTask();
+    HWND list = GetDlgItem(task.StackRollup(), kModifierList);
+    ASSERT_TRUE(list);
+    // Rows as the dropped list has them: Use Pivot Points, the separator,
+    // a heading and a class row.
+    HWND rows = CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0, 0, 100, 200,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(rows);
+    const std::pair<const char*, LPARAM> texts[] = {
+        {"     Use Pivot Points", 0}, {"____", 0}, {"WORLD-SPACE MODIFIERS", 0}, {"   * Bend", 1}};
+    for (const auto& row : texts) {
+        const LRESULT index = SendMessageA(rows, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.first));
+        SendMessageA(rows, CB_SETITEMDATA, index, row.second);
+    }
+    const COLORREF black = RGB(0, 0, 0);
+    const COLORREF white = RGB(255, 255, 255);
+    const COLORREF selected = GetColorManager()->GetSysColor(4);
+    const COLORREF greyed = GetColorManager()->GetSysColor(16);
+
+    SendMessageA(task.StackRollup(), WM_COMMAND, MAKEWPARAM(kModifierList, CBN_DROPDOWN), 0);
+    EXPECT_EQ(14, SendMessageA(list, CB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(8, SendMessageA(list, CB_GETITEMHEIGHT, 1, 0));
+    EXPECT_EQ(14, SendMessageA(list, CB_GETITEMHEIGHT, 2, 0));
+
+    {
+        SCOPED_TRACE("separator");
+        DrawnItem row(60, 8);
+        row.Send(task.StackRollup(), kModifierList, rows, 1, ODS_SELECTED);
+        EXPECT_EQ(black, row.At(30, 4));
+        EXPECT_EQ(white, row.At(30, 0));
+        EXPECT_EQ(white, row.At(30, 7));
+    }
+    {
+        SCOPED_TRACE("a selected class row");
+        DrawnItem row(120, 14);
+        row.Send(task.StackRollup(), kModifierList, rows, 3, ODS_SELECTED);
+        EXPECT_EQ(selected, row.At(0, 0));
+        EXPECT_GT(row.Count(black), 0);
+    }
+    {
+        SCOPED_TRACE("Use Pivot Points, one node");
+        DrawnItem row(160, 14);
+        row.Send(task.StackRollup(), kModifierList, rows, 0, ODS_SELECTED);
+        EXPECT_EQ(white, row.At(0, 0));
+        EXPECT_GT(row.Count(greyed), 0);
+        EXPECT_EQ(0, row.Count(black));
+    }
+    DrawnItem droppedHeading(200, 14);
+    droppedHeading.Send(task.StackRollup(), kModifierList, rows, 2);
+    SendMessageA(task.StackRollup(), WM_COMMAND, MAKEWPARAM(kModifierList, CBN_CLOSEUP), 0);
+    DrawnItem closedHeading(200, 14);
+    closedHeading.Send(task.StackRollup(), kModifierList, rows, 2);
+    EXPECT_GT(closedHeading.Count(black), 0);
+    EXPECT_GT(droppedHeading.Count(black), closedHeading.Count(black)) << "bold while dropped";
+    DestroyWindow(rows);
+}

@@ -23,6 +23,7 @@
 #include <orvane/INodeTab.h>
 #include <orvane/Notify.h>
 #include <orvane/Object.h>
+#include <orvane/controls/ColorMan.h>
 #include <orvane/controls/CustCtrl.h>
 #include <pravel/ConfigManager.h>
 #include <quenta/MacroRecorder.h>
@@ -92,6 +93,7 @@ class RecordingSelection : public SelectServices {
     }
     INode* FindTopGroupHead(const Tab<INode*>&) override { return nullptr; }
     COLORREF GetActiveObjectColor() override { return activeColor; }
+    void SetSelectionWireColor(HWND) override { calls.push_back("wire colour"); }
     Point3 GetSelectionCenter(TimeValue, ViewExp*, Point3& centre, int) override
     {
         centre = selectionCentre;
@@ -196,6 +198,64 @@ class Shell : public scenetest::ScenePreferences {
     void SetCollapseMessagePref(BOOL on) override { collapseMessage = on; }
     Interface* core = nullptr;
     BOOL collapseMessage = TRUE;
+};
+
+// An owner-drawn item drawn into a white bitmap of its own: Send hands the
+// dialog a DRAWITEMSTRUCT over the whole bitmap, At reads a pixel back.
+class DrawnItem {
+  public:
+    DrawnItem(int width, int height) : m_dc(CreateCompatibleDC(nullptr))
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_old = SelectObject(m_dc, m_bitmap);
+        RECT all = {0, 0, width, height};
+        FillRect(m_dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        // A dialog's font, not the memory dc's bold system font.
+        SelectObject(m_dc, GetStockObject(DEFAULT_GUI_FONT));
+        m_rect = all;
+    }
+    ~DrawnItem()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    void Send(HWND dialog, int id, HWND control, int row = 0, UINT state = 0)
+    {
+        DRAWITEMSTRUCT draw = {};
+        draw.CtlType = id == 1109 ? ODT_BUTTON : ODT_COMBOBOX;
+        draw.CtlID = static_cast<UINT>(id);
+        draw.itemID = static_cast<UINT>(row);
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.itemState = state;
+        draw.hwndItem = control;
+        draw.hDC = m_dc;
+        draw.rcItem = m_rect;
+        SendMessageA(dialog, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&draw));
+    }
+    COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y); }
+    // The pixels of `colour` in the bitmap.
+    int Count(COLORREF colour) const
+    {
+        int count = 0;
+        for (int y = m_rect.top; y < m_rect.bottom; ++y)
+            for (int x = m_rect.left; x < m_rect.right; ++x)
+                count += GetPixel(m_dc, x, y) == colour ? 1 : 0;
+        return count;
+    }
+
+  private:
+    HDC m_dc;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    RECT m_rect = {};
 };
 
 class ModifyFixture : public scenetest::SceneFixture {

@@ -1,9 +1,11 @@
 // The Modify task's windows, settings, layout, deferred rebuild, reference
-// messages, edit-notify switch and obsolete-call warning, with real windows.
+// messages, edit-notify switch, obsolete-call warning, colour swatch and
+// toolbar tips, with real windows.
 #include <cmdpanel/tests/ModifyFixture.h>
 
 #include <cmdpanel/intern/ModifyTaskIds.h>
 
+#include <orvane/controls/ColorMan.h>
 #include <orvane/services/ModifyPanel.h>
 #include <orvane/testing/RecordingRefMaker.h>
 
@@ -393,3 +395,125 @@ TEST_F(ModifyTaskTest, ADestroyedTaskIsNotAskedToRebuild)
 }
 
 } // namespace
+
+namespace swatch_and_tips {
+
+class FixedColourObject : public scenetest::TestObject {
+  public:
+    BOOL AcceptsWireColorChange() override { return FALSE; }
+};
+
+// The tooltip control that holds `tool` of `toolbar` (a tip is owned by
+// the toolbar's top-level window, with the other controls' tips).
+HWND TipsOf(HWND toolbar, HWND tool)
+{
+    struct Search {
+        HWND toolbar;
+        HWND tool;
+        HWND found;
+    } search = {toolbar, tool, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM context) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            char name[32] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0)
+                return TRUE;
+            TTTOOLINFOA info = {};
+            info.cbSize = TTTOOLINFOA_V1_SIZE;
+            info.hwnd = s->toolbar;
+            info.uId = reinterpret_cast<UINT_PTR>(s->tool);
+            if (!SendMessageA(window, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)))
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+} // namespace swatch_and_tips
+
+// The header's swatch shows the first shown node's wire colour in a sunken
+// frame (UI colour 16 left and top, 20 right and bottom) and the active
+// object colour in a raised one while nothing is shown; its click asks for
+// a wire colour unless the node's object refuses one.
+TEST_F(ModifyTaskTest, TheSwatchFramesItsColourByWhetherItIsKnownAndItsClickAsksForAWireColour)
+{
+    Node* node = NodeWithModifier("box", new TestModifier);
+    node->SetWireColour(RGB(200, 40, 40));
+    ModifyTask& task = MakeTask();
+    HWND swatch = GetDlgItem(task.NameRollup(), 1109);
+    ASSERT_TRUE(swatch);
+    const COLORREF shadow = GetColorManager()->GetSysColor(16);
+    const COLORREF highlight = GetColorManager()->GetSysColor(20);
+    const struct {
+        bool shown;
+        COLORREF fill;
+        COLORREF topLeft;
+        COLORREF bottomRight;
+    } cases[] = {
+        {true, RGB(200, 40, 40), shadow, highlight},
+        {false, m_selection.activeColor, highlight, shadow},
+    };
+    task.TaskShow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown ? "shown" : "nothing shown");
+        m_selection.nodes.clear();
+        if (c.shown)
+            m_selection.nodes.push_back(node);
+        task.TaskRebuildStack();
+        EXPECT_EQ(c.shown, task.SwatchColorKnown() != 0);
+        DrawnItem drawn(14, 12);
+        drawn.Send(task.NameRollup(), 1109, swatch);
+        EXPECT_EQ(c.fill, drawn.At(6, 6));
+        EXPECT_EQ(c.topLeft, drawn.At(0, 6));
+        EXPECT_EQ(c.topLeft, drawn.At(6, 0));
+        EXPECT_EQ(c.bottomRight, drawn.At(13, 6));
+        EXPECT_EQ(c.bottomRight, drawn.At(6, 11));
+    }
+
+    m_selection.nodes.assign(1, node);
+    task.TaskRebuildStack();
+    m_selection.calls.clear();
+    SendMessageA(task.NameRollup(), WM_COMMAND, MAKEWPARAM(1109, BN_CLICKED), reinterpret_cast<LPARAM>(swatch));
+    EXPECT_EQ((std::vector<std::string>{"wire colour"}), m_selection.calls);
+
+    node->ReplaceReference(NODE_REF_OBJECT, new swatch_and_tips::FixedColourObject);
+    task.TaskRebuildStack();
+    m_selection.calls.clear();
+    SendMessageA(task.NameRollup(), WM_COMMAND, MAKEWPARAM(1109, BN_CLICKED), reinterpret_cast<LPARAM>(swatch));
+    EXPECT_TRUE(m_selection.calls.empty());
+}
+
+// The stack toolbar's tips ask the dialog for their texts: the program's
+// strings of the tool ids, as the toolbar's tooltip control hands them out.
+TEST_F(ModifyTaskTest, TheStackToolbarsTipsAreTheProgramsTextsOfTheirTools)
+{
+    ModifyTask& task = MakeTask();
+    HWND toolbar = GetDlgItem(task.StackRollup(), modify_ids::kStackToolbar);
+    ASSERT_TRUE(toolbar);
+    const std::pair<int, const char*> tools[] = {
+        {1090, "Show end result on/off toggle"},
+        {1108, "Remove modifier from the stack"},
+        {1154, "Make unique"},
+        {1401, "Pin Stack"},
+        {63310, "Configure Modifier Sets"},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.first);
+        HWND button = GetDlgItem(toolbar, tool.first);
+        ASSERT_TRUE(button);
+        HWND tips = swatch_and_tips::TipsOf(toolbar, button);
+        ASSERT_TRUE(tips);
+        char text[80] = {};
+        TTTOOLINFOA info = {};
+        info.cbSize = TTTOOLINFOA_V1_SIZE;
+        info.hwnd = toolbar;
+        info.uId = reinterpret_cast<UINT_PTR>(button);
+        info.lpszText = text;
+        SendMessageA(tips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
+        EXPECT_STREQ(tool.second, text);
+    }
+}
