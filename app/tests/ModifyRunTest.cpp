@@ -6,18 +6,24 @@
 // task's stack list; the toolbar removes the bend and a set button adds one,
 // and clicks on the list open the bend's row and enter its gizmo.  The stack
 // menu converts a plain box to a mesh, a dragged row moves a bend, the
-// /u switch opens a test utility in the Utilities task, and the Utilities
-// task's sets dialog reorders its buttons by a mouse drag.
+// stack toolbar's tips, the owner-drawn modifier list and the colour swatch
+// answer, the /u switch opens a test utility in the Utilities task, and the
+// Utilities task's sets dialog reorders its buttons by a mouse drag.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
+#include <lexari/ResourceManager.h>
+
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -316,13 +322,14 @@ void ClickRow(HWND list, int row, int x)
     PostMessageW(list, WM_LBUTTONUP, 0, at);
 }
 
-// The bend's open box shows its gizmo's row; a click on the bend's name
-// enters the gizmo, whose row the list then selects, and a second click
-// leaves it.
+// The bend's open box shows its gizmo's row; the main window's cycle
+// command or a click on the bend's name enters the gizmo, whose row the
+// list then selects, and a click on the selected row leaves it.
 TEST(ModifyRun, TheStackListsOpenBoxAndAClickOnTheBendEnterItsGizmo)
 {
     constexpr int kOpenBoxX = 28;
     constexpr int kNameX = 60;
+    constexpr int kCycleSubObjectCommand = 226;
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     std::string rows;
@@ -330,6 +337,20 @@ TEST(ModifyRun, TheStackListsOpenBoxAndAClickOnTheBendEnterItsGizmo)
     ASSERT_TRUE(list) << rows;
 
     ClickRow(list, 0, kOpenBoxX);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Test Bend*\nGizmo\nTest Box\n";
+    })) << rows;
+    // The main window's cycle command enters the bend's one sub-object
+    // level, and stays there; a click on its row leaves it.
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        PostMessageW(GetAncestor(list, GA_ROOT), WM_COMMAND, kCycleSubObjectCommand, 0);
+        EXPECT_TRUE(WaitUntil([&] {
+            rows = ListRows(list);
+            return rows == "Test Bend\nGizmo*\nTest Box\n";
+        })) << rows;
+    }
+    ClickRow(list, 1, kNameX);
     EXPECT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
         return rows == "Test Bend*\nGizmo\nTest Box\n";
@@ -405,29 +426,37 @@ TEST(ModifyRun, TheStackMenusCollapseToAndCollapseAllLeaveTheBentBoxAlone)
     }
 }
 
+constexpr int kUndoCommand = 40015;
+const char kInstancedBendRows[] = "Test Bend*\nTest Bend*\nTest Box\n";
+
+// The bend copied and pasted as an instance onto the box's row, where it
+// goes in below itself; both its rows are current.  False, with the rows
+// in `rows`, when the list does not show that.
+bool PasteTheBendAsItsOwnInstance(ProgramCopy& program, HWND list, std::string& rows)
+{
+    constexpr int kCopyItem = 4;
+    constexpr int kPasteInstancedItem = 6;
+    if (!ChooseFromStackMenu(program, list, kCopyItem) || !ChooseFromStackMenu(program, list, kPasteInstancedItem, 1))
+        return false;
+    return WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == kInstancedBendRows;
+    });
+}
+
 // The bend copied and pasted as an instance onto the box's row goes in
 // below itself, and both its rows are current; the menu's Delete takes
 // both off, the viewports drawing the box alone, and the main window's
 // Undo brings them back.
 TEST(ModifyRun, TheBendPastedInstancedOntoTheBoxAndDeletedLeavesTheBoxAndUndoBringsItBack)
 {
-    constexpr int kCopyItem = 4;
-    constexpr int kPasteInstancedItem = 6;
     constexpr int kDeleteItem = 2;
-    constexpr int kUndoCommand = 40015;
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     std::string rows;
     HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
     ASSERT_TRUE(list) << rows;
-
-    ASSERT_TRUE(ChooseFromStackMenu(program, list, kCopyItem)) << program.Transcript();
-    ASSERT_TRUE(ChooseFromStackMenu(program, list, kPasteInstancedItem, 1)) << program.Transcript();
-    ASSERT_TRUE(WaitUntil([&] {
-        rows = ListRows(list);
-        return rows == "Test Bend*\nTest Bend*\nTest Box\n";
-    })) << rows
-        << program.Transcript();
+    ASSERT_TRUE(PasteTheBendAsItsOwnInstance(program, list, rows)) << rows << program.Transcript();
     ASSERT_TRUE(ChooseFromStackMenu(program, list, kDeleteItem)) << program.Transcript();
     EXPECT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
@@ -445,13 +474,42 @@ TEST(ModifyRun, TheBendPastedInstancedOntoTheBoxAndDeletedLeavesTheBoxAndUndoBri
     EXPECT_EQ(kSaveQuestion, program.Transcript());
 }
 
+// The bend pasted as an instance below itself is one modifier, so both its
+// rows are current; the toolbar's Make Unique gives the current row a
+// modifier of its own, which leaves the other row out of the selection,
+// and the main window's Undo makes them one again.
+TEST(ModifyRun, MakeUniqueSplitsTheBendsInstanceAndUndoJoinsItAgain)
+{
+    constexpr int kMakeUniqueTool = 1154;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string rows;
+    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    ASSERT_TRUE(list) << rows;
+    ASSERT_TRUE(PasteTheBendAsItsOwnInstance(program, list, rows)) << rows << program.Transcript();
+
+    PostMessageW(GetParent(list), WM_COMMAND, kMakeUniqueTool, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Test Bend*\nTest Bend\nTest Box\n";
+    })) << rows
+        << program.Transcript();
+    PostMessageW(GetAncestor(list, GA_ROOT), WM_COMMAND, kUndoCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == kInstancedBendRows;
+    })) << rows;
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ(kSaveQuestion, program.Transcript());
+}
+
 // The stack menu of a box without modifiers offers its conversion: the box
 // becomes an editable mesh, and the main window's Undo gives it back.
 TEST(ModifyRun, TheStackMenusConvertToMakesTheBoxAMeshAndUndoGivesItBack)
 {
     // Paste, Paste Instanced, Make Unique, the heading, then the mesh.
     constexpr int kEditableMeshItem = 5;
-    constexpr int kUndoCommand = 40015;
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     std::string rows;
@@ -612,7 +670,6 @@ TEST(ModifyRun, TheNameBoxRenamesTheSelectedBox)
 TEST(ModifyPointerRun, AStackRowDraggedOntoTheTopRowMovesTheBendThereAndUndoTakesItBack)
 {
     constexpr int kNameEditor = 1695;
-    constexpr int kUndoCommand = 40015;
     constexpr int kNameX = 60;
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -672,6 +729,180 @@ TEST(ModifyPointerRun, AStackRowDraggedOntoTheTopRowMovesTheBendThereAndUndoTake
 
     EXPECT_EQ(0, runtest::CloseAndWait(program));
     EXPECT_EQ(kSaveQuestion, program.Transcript());
+}
+
+// The tooltip controls of another process.
+std::vector<HWND> TipsOfProcess(DWORD processId)
+{
+    struct Search {
+        DWORD processId;
+        std::vector<HWND> found;
+    } search = {processId, {}};
+    EnumWindows(
+        [](HWND window, LPARAM context) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            char name[32] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (owner == s->processId && lstrcmpiA(name, TOOLTIPS_CLASSA) == 0)
+                s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The text the tip `tips` of the copy gives `tool` of `toolbar` (empty when
+// it does not hold the tool), asked as the tip asks when it shows: the
+// request's record and text live in the copy's memory (a message above
+// WM_USER crosses processes as it stands).
+std::string RemoteTipText(DWORD processId, HWND tips, HWND toolbar, HWND tool)
+{
+    struct Request {
+        TTTOOLINFOA info;
+        char text[80];
+    };
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process)
+        return "";
+    auto* remote = static_cast<Request*>(VirtualAllocEx(process, nullptr, sizeof(Request), MEM_COMMIT, PAGE_READWRITE));
+    Request request = {};
+    request.info.cbSize = TTTOOLINFOA_V1_SIZE;
+    request.info.hwnd = toolbar;
+    request.info.uId = reinterpret_cast<UINT_PTR>(tool);
+    request.info.lpszText = remote ? remote->text : nullptr;
+    std::string text;
+    SIZE_T moved = 0;
+    if (remote && WriteProcessMemory(process, remote, &request, sizeof request, &moved)) {
+        SendMessageA(tips, TTM_GETTEXTA, sizeof request.text, reinterpret_cast<LPARAM>(remote));
+        if (ReadProcessMemory(process, remote, &request, sizeof request, &moved)) {
+            request.text[sizeof request.text - 1] = '\0';
+            text = request.text;
+        }
+    }
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return text;
+}
+
+// The stack rollup in the real program: the toolbar's tips give each
+// tool's text, the dropped modifier list has its owner-drawn row heights
+// (the separator row 8 pixels), and a click on the header's colour swatch
+// asks for the wire colour in the Object Color dialog (cancelled).
+TEST(ModifyRun, TheToolbarTipsTheDroppedListsRowsAndTheSwatchClickAnswerInTheRealProgram)
+{
+    constexpr int kStackToolbar = 1697;
+    constexpr int kColorSwatch = 1109;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string rows;
+    HWND list = ShowBentBoxInModifyTask(dir, program, L"CANCEL", rows);
+    ASSERT_TRUE(list) << rows;
+    HWND rollup = GetParent(list);
+    HWND window = GetAncestor(list, GA_ROOT);
+
+    HWND toolbar = GetDlgItem(rollup, kStackToolbar);
+    const std::vector<HWND> tips = TipsOfProcess(program.ProcessId());
+    const std::pair<int, const char*> tools[] = {
+        {1090, "Show end result on/off toggle"},
+        {1108, "Remove modifier from the stack"},
+        {1154, "Make unique"},
+        {1401, "Pin Stack"},
+        {63310, "Configure Modifier Sets"},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.first);
+        HWND button = GetDlgItem(toolbar, tool.first);
+        ASSERT_TRUE(button != nullptr);
+        std::string text;
+        for (HWND tip : tips)
+            if (text.empty())
+                text = RemoteTipText(program.ProcessId(), tip, toolbar, button);
+        EXPECT_EQ(tool.second, text);
+    }
+
+    HWND modifierList = GetDlgItem(rollup, kModifierList);
+    SendMessageW(modifierList, CB_SHOWDROPDOWN, TRUE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ComboRows(modifierList).find("____") != std::string::npos; }))
+        << ComboRows(modifierList);
+    EXPECT_EQ(14, SendMessageW(modifierList, CB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(8, SendMessageW(modifierList, CB_GETITEMHEIGHT, 1, 0));
+    EXPECT_EQ(14, SendMessageW(modifierList, CB_GETITEMHEIGHT, 2, 0));
+    SendMessageW(modifierList, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ComboRows(modifierList) == "Modifier List\n"; }));
+
+    HWND swatch = runtest::FindTaskControl(window, "ModifyTask", kColorSwatch);
+    ASSERT_TRUE(swatch != nullptr);
+    EXPECT_EQ(BS_OWNERDRAW, GetWindowLongW(swatch, GWL_STYLE) & BS_TYPEMASK);
+    PostMessageW(GetParent(swatch), WM_COMMAND, MAKEWPARAM(kColorSwatch, BN_CLICKED), reinterpret_cast<LPARAM>(swatch));
+    EXPECT_TRUE(WaitUntil([&] { return program.Transcript().find("#455") != std::string::npos; }))
+        << program.Transcript();
+    // Closed only once the dialog has gone (the program has pumped messages
+    // since it asked): a close posted while it runs would end the task
+    // under the click that opened it.
+    EXPECT_TRUE(runtest::Settle(window));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", L"Object Color", false); }));
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+}
+
+// The texts the Modify task shows, each read where the program reads it:
+// the resource modules through Lexari's getString, the program's own string
+// table from the built Lumo.exe.
+TEST(ModifyTexts, TheStackRollupsTextsAreTheProgramsAndTheModulesOwn)
+{
+    enum Source { Module, Program };
+    const struct {
+        int id;
+        Source source;
+        const char* text;
+    } texts[] = {
+        {63108, Module, "Modifier List"},
+        {63301, Module, "Use Pivot Points"},
+        {63310, Module, "Configure Modifier Sets"},
+        {63311, Module, "Show Buttons"},
+        {63352, Module, "Show All Sets in List"},
+        {63355, Module, "Delete Modifier"},
+        {63358, Module, "Make Unique"},
+        {63112, Program, "Rename"},
+        {63113, Program, "Delete"},
+        {63114, Program, "Cut"},
+        {63115, Program, "Copy"},
+        {63116, Program, "Paste"},
+        {63117, Program, "Paste Instanced"},
+        {63118, Program, "Make Unique"},
+        {63119, Program, "Collapse All"},
+        {63120, Program, "Collapse To"},
+        {63121, Program, "On"},
+        {63122, Program, "Off"},
+        {63312, Program, "Make Reference"},
+        {63354, Program, "Convert to Base Object"},
+        {63356, Program, "Cut Modifier"},
+        {63357, Program, "Paste Modifier"},
+        {63359, Program, "Collapse To"},
+        {63360, Program, "Collapse All"},
+        {63361, Program, "Make Reference"},
+        {1090, Program, "Show end result on/off toggle"},
+        {1108, Program, "Remove modifier from the stack"},
+        {1154, Program, "Make unique"},
+        {1401, Program, "Pin Stack"},
+        {63310, Program, "Configure Modifier Sets"},
+    };
+    HMODULE program = LoadLibraryExW((lumotest::BinDir() + L"\\Lumo.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(program != nullptr);
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.id);
+        char text[256] = {};
+        if (t.source == Program)
+            LoadStringA(program, static_cast<UINT>(t.id), text, sizeof text);
+        else if (const char* found = getResMgr()->getString(t.id))
+            lstrcpynA(text, found, sizeof text);
+        EXPECT_STREQ(t.text, text);
+    }
+    FreeLibrary(program);
 }
 
 // Cycling the scale flyout onto the non-uniform scale asks first, with its

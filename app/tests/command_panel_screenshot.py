@@ -4,13 +4,17 @@
 usage: command_panel_screenshot.py WINERUN PROBE_EXE PROBE WNDCTL_EXE [OUTPUT_DIR]
 
 The probe (a Win32 helper run in the build's Wine prefix) starts a private
-copy of Lumo with a fresh ini file and prints its process id.  This script
-posts the main window's task commands 300-305 through wndctl, asks wndctl
-after each for the task window of that command (its class, visibility and
-screen rectangle), and after command 301 grabs the X screen with xwd and
-checks that the Modify task's window is painted (not one colour
-throughout), and that the time slider under the viewports is shown, 18
-pixels high and painted; after command 302 it reads the Hierarchy task's
+copy of Lumo with a fresh ini file on the fixture scene, its bent box
+selected, and prints its process id.  This script posts the main window's
+task commands 300-305 through wndctl, asks wndctl after each for the task
+window of that command (its class, visibility and screen rectangle), and
+after command 301 grabs the X screen with xwd and checks that the Modify
+task's window is painted (not one colour throughout), that its stack list
+holds two rows (the box's Test Bend and the box) and is painted, keeping
+that picture as command_panel_stack.png in OUTPUT_DIR, and that the time
+slider under the viewports is shown, 18 pixels high and painted; after
+command 305 it reads the Utilities task's first two buttons, the test
+utilities of its current set; after command 302 it reads the Hierarchy task's
 first pivot button (the Pivot page opens first) and checks the task is
 painted; after command 303 it reads the Motion task's "Parameters" header
 button and checks the task is painted.  Back in the Create task it chooses the test
@@ -27,8 +31,8 @@ import time
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, colours, crop, fail, read_until_ready,  # noqa: E402
-                        running_probe, script_arguments)
+from screenshot import (capture_when_still, close_probe, colours, convert_tool, crop, fail,  # noqa: E402
+                        read_until_ready, running_probe, script_arguments)
 
 READY_TIMEOUT_S = 120
 SHOWN_TIMEOUT_S = 20
@@ -54,6 +58,12 @@ PIVOT_BUTTON_TEXT = "Affect Pivot Only"
 # The Motion task's header: its first sub-panel button.
 PARAMETERS_BUTTON = 1249
 PARAMETERS_BUTTON_TEXT = "Parameters"
+# The Modify task's stack list: the selected bent box's bend and the box.
+STACK_LIST = 1689
+STACK_ROWS = 2
+# The Utilities task's first set buttons: the current set's test utilities.
+FIRST_UTILITY_BUTTON = 1055
+UTILITY_BUTTON_TEXTS = ["Test Utility", "Test Broken Utility"]
 
 
 class WndCtl:
@@ -154,6 +164,51 @@ def check_task_control(wndctl, pid, class_name, rect, control, expected, out_dir
                        "the %s never stopped changing" % class_name, out_dir, "command_panel_actual.png")
 
 
+def keep(image, rect, out_dir, name):
+    """Writes the rectangle of the image to out_dir/name (nothing without out_dir)."""
+    if not out_dir:
+        return
+    left, top, right, bottom = rect
+    header = b"P6\n%d %d\n255\n" % (right - left, bottom - top)
+    subprocess.run([convert_tool(), "ppm:-", os.path.join(out_dir, name)], input=header + crop(image, rect),
+                   check=False)
+
+
+def check_stack_list(wndctl, pid, task_rect, slider_rect, out_dir):
+    """The Modify task lists the bend and the box, and it, its list and the
+    time slider are painted; the task's picture is kept."""
+    deadline = time.time() + SHOWN_TIMEOUT_S
+    fields = {}
+    while time.time() < deadline:
+        code, out = wndctl("rows", pid, "ModifyTask", STACK_LIST)
+        fields = dict(word.split("=", 1) for word in out.split()) if code == 0 else {}
+        if fields.get("count") == str(STACK_ROWS):
+            break
+        time.sleep(0.25)
+    if fields.get("count") != str(STACK_ROWS):
+        fail("the Modify task's stack list should hold %d rows: %r" % (STACK_ROWS, fields))
+    list_rect = tuple(int(v) for v in fields["rect"].split(","))
+    rects = [("ModifyTask", task_rect), ("stack list", list_rect), (SLIDER_CLASS, slider_rect)]
+    image = capture_when_still(lambda image: [crop(image, r) for _, r in rects],
+                               lambda image: check_painted(image, rects),
+                               "the Modify task never stopped changing", out_dir, "command_panel_actual.png")
+    keep(image, task_rect, out_dir, "command_panel_stack.png")
+
+
+def check_utility_buttons(wndctl, pid):
+    """The Utilities task shows the current set's utilities on its buttons."""
+    for offset, expected in enumerate(UTILITY_BUTTON_TEXTS):
+        deadline = time.time() + SHOWN_TIMEOUT_S
+        text = None
+        while time.time() < deadline:
+            code, text = wndctl("text", pid, "UtilTask", FIRST_UTILITY_BUTTON + offset)
+            if code == 0 and text == expected:
+                break
+            time.sleep(0.25)
+        if text != expected:
+            fail("the Utilities task's button %d reads %r, not %r" % (FIRST_UTILITY_BUTTON + offset, text, expected))
+
+
 def main():
     winerun, probe_exe, probe_name, wndctl_exe, out_dir = script_arguments(
         __doc__, ["WINERUN", "PROBE_EXE", "PROBE", "WNDCTL_EXE"])
@@ -186,14 +241,14 @@ def main():
             if class_name == "MotionTask":
                 check_task_control(wndctl, pid, class_name, rect, PARAMETERS_BUTTON, PARAMETERS_BUTTON_TEXT, out_dir)
             if class_name == "ModifyTask":
-                rects = [(class_name, rect), (SLIDER_CLASS, slider[1])]
-                capture_when_still(lambda image: [crop(image, r) for _, r in rects],
-                                   lambda image: check_painted(image, rects),
-                                   "the Modify task never stopped changing", out_dir, "command_panel_actual.png")
+                check_stack_list(wndctl, pid, rect, slider[1], out_dir)
+            if class_name == "UtilTask":
+                check_utility_buttons(wndctl, pid)
         check_create_buttons(wndctl, pid, out_dir)
         wndctl.close()
         close_probe(probe, lines)
-    print("command panel: every task command shows its task; the Modify task and the time slider are painted; "
+    print("command panel: every task command shows its task; the Modify task lists the bend and the box and, "
+          "with its list and the time slider, is painted; the Utilities task shows the test utilities' buttons; "
           "the Hierarchy task shows its Pivot page; the Motion task its header; the Create task shows the test classes' buttons")
     return 0
 

@@ -12,6 +12,10 @@
 //                                      first descendant of that class
 //   wndctl text <pid> <class> <id>     prints the text of the control `id`
 //                                      under that class's first descendant
+//   wndctl rows <pid> <class> <id>     prints "count=N rect=l,t,r,b": the
+//                                      rows of the list box `id` under that
+//                                      class's first descendant and its
+//                                      screen rectangle
 //   wndctl choose <pid> <class> <id> <text>   chooses the entry `text` of
 //                                      that drop-down list as a user does
 //   wndctl serve                       reads one request per line from
@@ -184,6 +188,18 @@ int ControlText(HWND window, const char* className, int id)
     return 0;
 }
 
+int ListRows(HWND window, const char* className, int id)
+{
+    HWND list = FindControl(window, className, id);
+    if (!list)
+        return kNotFound;
+    RECT rect{};
+    GetWindowRect(list, &rect);
+    std::printf("count=%ld rect=%ld,%ld,%ld,%ld\n", static_cast<long>(SendMessageA(list, LB_GETCOUNT, 0, 0)), rect.left,
+                rect.top, rect.right, rect.bottom);
+    return 0;
+}
+
 // The list's owner hears of the change as it does from a user's choice.
 int ChooseListEntry(HWND window, const char* className, int id, const char* text)
 {
@@ -220,6 +236,8 @@ int Run(int argc, char** argv)
         return Child(window, argv[3]);
     if (std::strcmp(argv[1], "choose") == 0 && argc > 5)
         return ChooseListEntry(window, argv[3], std::atoi(argv[4]), argv[5]);
+    if (std::strcmp(argv[1], "rows") == 0 && argc > 4)
+        return ListRows(window, argv[3], std::atoi(argv[4]));
     if (std::strcmp(argv[1], "text") == 0 && argc > 4)
         return ControlText(window, argv[3], std::atoi(argv[4]));
     return kBadUsage;
