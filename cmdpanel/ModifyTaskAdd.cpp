@@ -622,8 +622,9 @@ BOOL ModifyTask::OnStackCommand(int id, int code)
     }
     switch (id) {
     case kNameEdit:
-        // The name box names the one node or closed group shown.
-        if (code == EN_CHANGE && m_groupHead)
+        // The name box names the one node or closed group shown, with what
+        // was typed there, not with what the task itself put there.
+        if (code == EN_CHANGE && m_groupHead && !m_fillingNameField)
             TaskHeader::RenameSelection(m_nameEdit);
         return TRUE;
     case kModifierList:

@@ -28,6 +28,20 @@ namespace {
 // The tooltip control's request for a text (TTN_GETDISPINFOA).
 constexpr int kToolTipTextNotice = -520;
 
+// The name field's own changes (the task filling or clearing it) tell the
+// dialog of a change as typing does; while this is set they rename nothing.
+class NameFieldFilling {
+  public:
+    explicit NameFieldFilling(int& flag) : m_flag(flag), m_was(flag) { m_flag = 1; }
+    ~NameFieldFilling() { m_flag = m_was; }
+    NameFieldFilling(const NameFieldFilling&) = delete;
+    NameFieldFilling& operator=(const NameFieldFilling&) = delete;
+
+  private:
+    int& m_flag;
+    int m_was;
+};
+
 // One rebuild at a time: a rebuild's own notifications must not start
 // another.
 bool s_rebuilding = false;
@@ -117,6 +131,7 @@ void ModifyTask::EnterModifyStack()
 void ModifyTask::LeaveModifyStack()
 {
     if (m_nameEdit) {
+        NameFieldFilling filling(m_fillingNameField);
         m_nameEdit->SetText("");
         m_nameEdit->Disable();
     }
@@ -136,6 +151,7 @@ void ModifyTask::EndStackEditing()
 void ModifyTask::RefreshNameAndColor()
 {
     if (m_nameEdit) {
+        NameFieldFilling filling(m_fillingNameField);
         if (m_groupHead) {
             m_nameEdit->SetText(m_groupHead->GetNodeName());
             m_nameEdit->Enable();

@@ -84,7 +84,8 @@ void RenameSelection(ICustEdit* field)
         return;
     char text[kHeaderNameLength + 1] = {};
     field->GetText(text, kHeaderNameLength);
-    if (std::string(text) == node->GetNodeName())
+    // An emptied field is a name being typed, never a name.
+    if (!text[0] || std::string(text) == node->GetNodeName())
         return;
     const std::string oldName = node->GetNodeName();
     HeaderRenameNotice notice = {oldName.c_str(), text};

@@ -614,6 +614,8 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     int m_buttonTop = 0;
     int m_buttonLayout = 1;
     INode* m_groupHead = nullptr;
+    // Set while the task fills or clears the name field itself.
+    int m_fillingNameField = 0;
     int m_severalNodes = 0;
     int m_subObjectLevel = 0;
     int m_showButtons = 0;

@@ -21,7 +21,8 @@ Tab<INode*> SelectedNodes();
 // "multiple selected" text (two or more), disabled.
 void ShowSelectionName(ICustEdit* field);
 // Renames the one selected node or closed group to the field's text
-// (notification 30 first); not undoable.  Nothing for other selections.
+// (notification 30 first); not undoable.  Nothing for other selections or
+// an empty field.
 void RenameSelection(ICustEdit* field);
 // The wire colour of the first selected node whose object takes one, at the
 // first node's validity start when it has one.

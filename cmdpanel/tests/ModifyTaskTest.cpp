@@ -18,8 +18,9 @@ void ResetObsoleteCallWarning();
 namespace {
 
 // The fixture's selection counts its group head questions: a stack rebuild
-// asks once for the stack and twice for the name box it refreshes.
-constexpr int kGroupHeadQueriesPerRebuild = 3;
+// asks once, for the stack (filling the name box renames nothing, so it
+// asks nothing).
+constexpr int kGroupHeadQueriesPerRebuild = 1;
 
 class ModifyTaskTest : public ModifyFixture {};
 
@@ -281,7 +282,7 @@ TEST_F(ModifyTaskTest, ReferenceMessagesRebuildUncheckPinAndAnnounceSelectionCha
         int rebuilds;
         bool pinAfter;
         int announcements;
-        // A name or colour refresh only refreshes the name box, which asks once.
+        // A name or colour refresh only refreshes the name box, which asks nothing.
         int nameBoxQueries;
     };
     const Case cases[] = {
@@ -289,7 +290,7 @@ TEST_F(ModifyTaskTest, ReferenceMessagesRebuildUncheckPinAndAnnounceSelectionCha
         {__LINE__, 266, &other, false, 1, false, 0, 0},
         {__LINE__, 80, &m_selection.target, false, 1, false, 1, 0},
         {__LINE__, 80, &other, false, 0, false, 0, 0},
-        {__LINE__, 528, &other, true, 0, true, 0, 1},
+        {__LINE__, 528, &other, true, 0, true, 0, 0},
     };
     ICustButton* pin = GetICustButton(GetDlgItem(GetDlgItem(task.StackRollup(), 1697), 1401));
     ASSERT_TRUE(pin);
@@ -516,4 +517,32 @@ TEST_F(ModifyTaskTest, TheStackToolbarsTipsAreTheProgramsTextsOfTheirTools)
         SendMessageA(tips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
         EXPECT_STREQ(tool.second, text);
     }
+}
+
+// The task fills and clears its name field itself as the stack is rebuilt;
+// only a typed name renames the node shown, never the task's own filling
+// (clearing the field named the newly shown node "").
+TEST_F(ModifyTaskTest, ShowingANodeFillsTheNameFieldWithoutRenamingIt)
+{
+    Node* node = NodeWithModifier("box", new TestModifier);
+    ModifyTask& task = MakeTask();
+    task.TaskShow();
+    EXPECT_STREQ("box", node->GetNodeName());
+    ICustEdit* field = GetICustEdit(GetDlgItem(task.NameRollup(), 1054));
+    ASSERT_TRUE(field);
+    char text[32] = {};
+    field->GetText(text, sizeof text);
+    EXPECT_STREQ("box", text);
+
+    Node* other = NewTestNode("other");
+    m_selection.nodes.assign(1, other);
+    task.TaskRebuildStack();
+    EXPECT_STREQ("box", node->GetNodeName());
+    EXPECT_STREQ("other", other->GetNodeName());
+
+    // A typed name renames; an emptied field leaves the name.
+    field->SetText("typed");
+    EXPECT_STREQ("typed", other->GetNodeName());
+    field->SetText("");
+    EXPECT_STREQ("typed", other->GetNodeName());
 }
