@@ -787,14 +787,16 @@ std::string RemoteTipText(DWORD processId, HWND tips, HWND toolbar, HWND tool)
     return text;
 }
 
-// The stack rollup in the real program: the toolbar's tips give each
-// tool's text, the dropped modifier list has its owner-drawn row heights
-// (the separator row 8 pixels), and a click on the header's colour swatch
-// asks for the wire colour in the Object Color dialog (cancelled).
+// The stack rollup in the real program: the header names the selected box,
+// the toolbar's tips give each tool's text, the dropped modifier list has
+// its owner-drawn row heights (the separator row 8 pixels), and a click on
+// the header's colour swatch asks for the wire colour in the Object Color
+// dialog (cancelled).
 TEST(ModifyRun, TheToolbarTipsTheDroppedListsRowsAndTheSwatchClickAnswerInTheRealProgram)
 {
     constexpr int kStackToolbar = 1697;
     constexpr int kColorSwatch = 1109;
+    constexpr int kNameBox = 1054;
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     std::string rows;
@@ -802,6 +804,13 @@ TEST(ModifyRun, TheToolbarTipsTheDroppedListsRowsAndTheSwatchClickAnswerInTheRea
     ASSERT_TRUE(list) << rows;
     HWND rollup = GetParent(list);
     HWND window = GetAncestor(list, GA_ROOT);
+
+    // The header names the shown box (showing the task once renamed it "").
+    // (GetWindowText does not ask a window of another process.)
+    wchar_t name[64] = {};
+    SendMessageW(runtest::FindTaskControl(window, "ModifyTask", kNameBox), WM_GETTEXT, 64,
+                 reinterpret_cast<LPARAM>(name));
+    EXPECT_EQ("Bent01", lumotest::Narrow(name));
 
     HWND toolbar = GetDlgItem(rollup, kStackToolbar);
     const std::vector<HWND> tips = TipsOfProcess(program.ProcessId());
