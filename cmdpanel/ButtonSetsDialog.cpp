@@ -217,8 +217,8 @@ INT_PTR ButtonSetsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM)
         OnDrop(LOWORD(wParam), HIWORD(wParam));
         return TRUE;
     case WM_PAINT:
-        DrawFrames();
-        return FALSE;
+        OnPaint();
+        return TRUE;
     default:
         return FALSE;
     }
@@ -518,11 +518,19 @@ void ButtonSetsDialog::OnDrop(WORD source, WORD target)
     Layout();
 }
 
-void ButtonSetsDialog::DrawFrames()
+void ButtonSetsDialog::OnPaint()
 {
-    HDC dc = GetDC(m_dialog);
-    if (!dc)
-        return;
+    // The frames are drawn after the background is erased: drawn before
+    // the dialog's own painting, they were erased with it.
+    PAINTSTRUCT paint = {};
+    HDC dc = BeginPaint(m_dialog, &paint);
+    if (dc)
+        DrawFrames(dc);
+    EndPaint(m_dialog, &paint);
+}
+
+void ButtonSetsDialog::DrawFrames(HDC dc)
+{
     const int count = m_sets.GetButtonCount();
     for (int k = 0; k < VisibleSlots() && FirstShownSlot() + k < count; ++k) {
         RECT rect = {};
@@ -534,7 +542,6 @@ void ButtonSetsDialog::DrawFrames()
         FrameRect(dc, &rect, brush);
         DeleteObject(brush);
     }
-    ReleaseDC(m_dialog, dc);
 }
 
 void ButtonSetsDialog::OnHelp()

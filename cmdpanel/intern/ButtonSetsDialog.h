@@ -74,7 +74,8 @@ class ButtonSetsDialog {
     void OnSave();
     void OnDelete();
     void OnDrop(WORD source, WORD target);
-    void DrawFrames();
+    void OnPaint();
+    void DrawFrames(HDC dc);
     void OnHelp();
 
     // ---- the controls' own messages: drags and typed letters ----
