@@ -54,6 +54,22 @@ BOOL CALLBACK FindChildById(HWND hwnd, LPARAM param)
     return FALSE;
 }
 
+// True when `tool` is a window with the id on a toolbar inside one of the
+// frames.
+bool IsToolInFrames(HWND tool, int id, const std::vector<HWND>& frames)
+{
+    if (!IsWindow(tool) || GetDlgCtrlID(tool) != id)
+        return false;
+    HWND toolbar = GetParent(tool);
+    if (!IsToolbarWindow(toolbar))
+        return false;
+    for (HWND up = GetParent(toolbar); up; up = GetParent(up)) {
+        if (std::find(frames.begin(), frames.end(), up) != frames.end())
+            return true;
+    }
+    return false;
+}
+
 // A frame whose contents answer the position-data request gets the width
 // (docked at a side) or height (at the top or bottom) they want; one that
 // does not answer, or answers less than 0, keeps its present size.
@@ -386,13 +402,26 @@ BOOL CUIFrameMgr::IsFloating(HWND hwnd)
     return frame && frame->IsFloating();
 }
 
+// Tools are looked up by id at every change of a button's state, and a walk
+// of the frames' windows asks the window system once for every window in
+// them: the tool found for an id is kept and answered again while it is
+// still a tool with that id on a toolbar inside a live frame.
 HWND CUIFrameMgr::GetItemHwnd(int id)
 {
-    for (HWND hwnd : LiveFrames()) {
+    const std::vector<HWND> frames = LiveFrames();
+    auto kept = m_items.find(id);
+    if (kept != m_items.end()) {
+        if (IsToolInFrames(kept->second, id, frames))
+            return kept->second;
+        m_items.erase(kept);
+    }
+    for (HWND hwnd : frames) {
         FindById find = {id, nullptr};
         EnumChildWindows(hwnd, FindChildById, reinterpret_cast<LPARAM>(&find));
-        if (find.found)
+        if (find.found) {
+            m_items[id] = find.found;
             return find.found;
+        }
     }
     return nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "CUIFrameIntern.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ class CUIFrameMgr final : public ICUIFrameMgr {
     std::string m_cuiDirectory;
     int m_reserved[4] = {0, 0, 0, 0};
     std::vector<HWND> m_frames;
+    // The tool last found for an id (GetItemHwnd).
+    std::map<int, HWND> m_items;
     // Frames expert mode hid, shown again when it ends.
     std::vector<HWND> m_hiddenByExpert;
     BOOL m_expert = FALSE;

@@ -137,6 +137,41 @@ TEST_F(LayoutTest, WrittenLayoutComesBackWithFramesTabsAndTools)
     EXPECT_EQ(tabs->GetContentHandle(), tabs->GetToolbarHWnd(0));
 }
 
+// A tool found by its id is answered again only while it is still that
+// tool on a toolbar in a live frame: deleted, moved out of its frame or
+// built anew, the lookup finds what is there now.
+TEST_F(LayoutTest, ToolsFoundByIdFollowTheirToolbars)
+{
+    BuildFrames();
+    HWND undo = m_mgr->GetItemHwnd(kUndoId);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(m_mgr->GetItemHwnd(kUndoId), undo);
+
+    ICustToolbar* toolbar = GetICustToolbar(GetParent(undo));
+    toolbar->DeleteTools(0, 1);
+    EXPECT_EQ(m_mgr->GetItemHwnd(kUndoId), nullptr);
+    toolbar->AddTool(ToolButtonItem(CBT_PUSH, 0, 0, 1, 1, 16, 15, 23, 22, kUndoId), 0);
+    undo = m_mgr->GetItemHwnd(kUndoId);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo, toolbar->GetItemHwnd(kUndoId));
+
+    HWND bar = GetParent(undo);
+    HWND frame = GetParent(bar);
+    SetParent(bar, m_app.Hwnd());
+    EXPECT_EQ(m_mgr->GetItemHwnd(kUndoId), nullptr);
+    SetParent(bar, frame);
+    EXPECT_EQ(m_mgr->GetItemHwnd(kUndoId), undo);
+
+    ASSERT_TRUE(m_mgr->WriteConfig());
+    m_mgr->DeleteSystemWindows(TRUE);
+    EXPECT_EQ(m_mgr->GetItemHwnd(kUndoId), nullptr);
+    ASSERT_TRUE(m_mgr->ReadConfig());
+    HWND again = m_mgr->GetItemHwnd(kUndoId);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(IsWindow(again));
+    EXPECT_EQ(GetDlgCtrlID(again), kUndoId);
+}
+
 TEST_F(LayoutTest, WriteKeepsOtherSectionsAndAFailedWriteKeepsTheFile)
 {
     BuildFrames();
