@@ -20,6 +20,8 @@
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/UIServices.h>
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -159,12 +161,31 @@ void DisplayTask::AppendPages()
     }
 }
 
+// The summary and enabling updates look up every control's page at each
+// selection change, and each look at a page's children is a request to the
+// window system: the page found for a control is answered again while the
+// control is still there, on a page the task holds.
 HWND DisplayTask::PageOfControl(int id) const
 {
-    if (m_header && GetDlgItem(m_header, id))
+    auto kept = m_controlPages.find(id);
+    if (kept != m_controlPages.end()) {
+        const HWND page = kept->second.first;
+        const HWND control = kept->second.second;
+        const bool held = page == m_header || std::find(std::begin(m_pages), std::end(m_pages), page) != std::end(m_pages);
+        if (page && held && IsWindow(control) && GetParent(control) == page && GetDlgCtrlID(control) == id)
+            return page;
+        m_controlPages.erase(kept);
+    }
+    auto holds = [this, id](HWND page) {
+        HWND control = page ? GetDlgItem(page, id) : nullptr;
+        if (control)
+            m_controlPages[id] = {page, control};
+        return control != nullptr;
+    };
+    if (holds(m_header))
         return m_header;
     for (HWND page : m_pages) {
-        if (page && GetDlgItem(page, id))
+        if (holds(page))
             return page;
     }
     return nullptr;

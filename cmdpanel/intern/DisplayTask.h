@@ -14,6 +14,9 @@
 
 #include <windows.h>
 
+#include <map>
+#include <utility>
+
 class ICustButton;
 class ICustEdit;
 class INode;
@@ -192,6 +195,8 @@ class DisplayTask : public DisplayTaskInterface, public ReferenceMaker {
     DisplaySummary m_summary;
     RefTargetHandle m_selection = nullptr;
     RefTargetHandle m_secondSelection = nullptr;
+    // Control id -> the page and the control PageOfControl found.
+    mutable std::map<int, std::pair<HWND, HWND>> m_controlPages;
 };
 
 INT_PTR CALLBACK DisplayTaskDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -185,6 +185,30 @@ TEST_F(DisplayTaskTest, WithNothingSelectedTheBoxesAreDisabledAndKeepTheirStates
     EXPECT_FALSE(m_task->IsActive());
 }
 
+// A control's page is the page that holds it now: after the task builds its
+// pages anew, the boxes are found and summarized on the new pages.
+TEST_F(DisplayTaskTest, ControlsAreFoundOnThePagesTheTaskHoldsNow)
+{
+    const HWND before = m_task->PageOfControl(kDisplayAsBox);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before, m_task->PageOfControl(kDisplayAsBox));
+    EXPECT_EQ(nullptr, m_task->PageOfControl(-7));
+
+    m_task->TaskRefresh();
+    const HWND after = m_task->PageOfControl(kDisplayAsBox);
+    ASSERT_NE(after, nullptr);
+    bool held = false;
+    for (int i = 0; i < kPageCount; ++i)
+        held = held || m_task->Page(i) == after;
+    EXPECT_TRUE(held);
+    EXPECT_NE(nullptr, GetDlgItem(after, kDisplayAsBox));
+
+    Select({a});
+    a->SetDisplayAsBox(TRUE);
+    m_task->UpdateControls();
+    EXPECT_EQ(BST_CHECKED, State(kDisplayAsBox));
+}
+
 TEST_F(DisplayTaskTest, AResetPutsOneUndoObjectPerChangedColourBit)
 {
     UndoManager* undo = getUndoMgr();
