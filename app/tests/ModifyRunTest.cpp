@@ -135,6 +135,53 @@ TEST(ModifyRun, TheConfigureCommandOpensTheSetsDialogAndItsOkKeepsTheChosenSet)
     EXPECT_EQ("1", ConfigParserValue(program.File(L"lumo.ini"), "Modifier Sets", "CurrentSet"));
 }
 
+// The stack toolbar's sets tool opens the sets menu at itself; its "Show
+// Buttons" hides the set buttons and "Show All Sets in List" switches the
+// list's sections, both kept in the ini as configparser reads it back.
+TEST(ModifyRun, TheSetsToolsMenuHidesTheButtonsAndSwitchesAllSetsKeepingBothInTheIni)
+{
+    constexpr int kSetsTool = 63310;
+    constexpr int kShowButtonsItem = 2;
+    constexpr int kShowAllSetsItem = 3;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    HWND first = ShowFirstSetButton(program,
+                                    "[Modstack]\r\nVisible=1\r\nShowAllSets=1\r\n"
+                                    "[Modifier Sets]\r\nSetName0=\r\nSetButtons0=\r\n"
+                                    "SetName1=Bends\r\nSetButtons1=2119630850,0,0,0\r\n"
+                                    "CurrentSet=1\r\n",
+                                    L"");
+    ASSERT_TRUE(first != nullptr) << program.Transcript();
+    HWND rollup = GetParent(first);
+    // The menu's item (from 1, separators skipped) chosen with the keyboard.
+    auto choose = [&](int item) {
+        PostMessageW(rollup, WM_COMMAND, kSetsTool, 0);
+        HWND menu = nullptr;
+        if (!WaitUntil([&] {
+                menu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr);
+                return menu != nullptr;
+            }))
+            return false;
+        for (int i = 0; i < item; ++i)
+            PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        return WaitUntil([&] { return !IsWindowVisible(menu); });
+    };
+
+    ASSERT_TRUE(choose(kShowButtonsItem)) << program.Transcript();
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(first); }));
+    ASSERT_TRUE(choose(kShowAllSetsItem)) << program.Transcript();
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string ini = lumotest::ReadFileBytes(program.File(L"lumo.ini"));
+        return ini.find("ShowAllSets=0") != std::string::npos;
+    }));
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ("", program.Transcript());
+    EXPECT_EQ("0", ConfigParserValue(program.File(L"lumo.ini"), "Modstack", "Visible"));
+    EXPECT_EQ("0", ConfigParserValue(program.File(L"lumo.ini"), "Modstack", "ShowAllSets"));
+}
+
 // The rows of a list box of another process, one per line.
 std::string ListRows(HWND list)
 {
