@@ -330,6 +330,12 @@ void BaseNode::EvaluateNodeTree(TimeValue t)
         m_children[i]->EvaluateNodeTree(t);
 }
 
+namespace {
+// The lines of a node its save walk reads.
+constexpr size_t kSaveEnumCacheLine = 64;
+constexpr size_t kSaveEnumPrefetchBytes = 576;
+} // namespace
+
 void BaseNode::SaveEnum(void* saveEnum, BOOL isNodeCall)
 {
     NodeSaveEnumProc* proc = static_cast<NodeSaveEnumProc*>(saveEnum);
@@ -345,6 +351,13 @@ void BaseNode::SaveEnum(void* saveEnum, BOOL isNodeCall)
                 ref->SaveEnum(saveEnum, FALSE);
         }
         proc->Proc(this);
+    }
+    // A large save's walk reads each child here first: their lines are
+    // asked for together, so that the misses overlap.
+    for (int i = 0; i < m_children.Count(); ++i) {
+        const char* at = reinterpret_cast<const char*>(m_children[i]);
+        for (size_t line = 0; line < kSaveEnumPrefetchBytes; line += kSaveEnumCacheLine)
+            __builtin_prefetch(at + line);
     }
     for (int i = 0; i < m_children.Count(); ++i)
         m_children[i]->SaveEnum(saveEnum, TRUE);

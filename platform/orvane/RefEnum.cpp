@@ -23,6 +23,23 @@ void RefEnumProc::EndEnumeration()
 
 namespace {
 
+// What the walk asks for ahead of each maker it will visit: the lines a
+// scene node's references lie in.
+constexpr size_t kCacheLine = 64;
+constexpr size_t kPrefetchBytes = 576;
+
+// A large walk meets most makers for the first time, each a miss per line
+// it reads.  Their first lines are asked for as soon as the walk knows of
+// them, so that the misses of a maker's references overlap rather than
+// come one after the other (the maker's own save walk, and then the walk,
+// call into each of them).
+void Prefetch(const ReferenceMaker* maker)
+{
+    const char* at = reinterpret_cast<const char*>(maker);
+    for (size_t line = 0; line < kPrefetchBytes; line += kCacheLine)
+        __builtin_prefetch(at + line);
+}
+
 // Takes the nodes a maker's save walk offers first below it: the maker
 // decides which of its children a hierarchy walk reaches, and a child it
 // leaves out (not marked for a save-marked-only save) still passes on its
@@ -35,6 +52,7 @@ class NodesBelow : public NodeSaveEnumProc {
     {
         if (node == m_maker)
             return 0;
+        Prefetch(node);
         m_found->push_back(node);
         return 1;
     }
@@ -44,11 +62,6 @@ class NodesBelow : public NodeSaveEnumProc {
     ReferenceMaker* m_maker;
     std::vector<ReferenceMaker*>* m_found;
 };
-
-// What the walk asks for ahead of each maker it will visit: the lines a
-// scene node's references lie in.
-constexpr size_t kCacheLine = 64;
-constexpr size_t kPrefetchBytes = 576;
 
 // Answers false when the visitor halted.  Iterative, so a deep hierarchy
 // cannot exhaust the stack; children are visited in slot order.  One list
@@ -71,25 +84,21 @@ bool Walk(ReferenceMaker* start, RefEnumProc& proc, bool includeCustAttribs)
         children.clear();
         int n = m->NumRefs();
         for (int i = 0; i < n; ++i) {
-            if (RefTargetHandle t = m->GetReference(i))
+            if (RefTargetHandle t = m->GetReference(i)) {
+                Prefetch(t);
                 children.push_back(t);
+            }
         }
         CustAttribContainer* cc = includeCustAttribs ? m->GetCustAttribContainer() : nullptr;
         for (int i = 0; cc && i < cc->GetNumCustAttribs(); ++i) {
-            if (CustAttrib* ca = cc->GetCustAttrib(i))
+            if (CustAttrib* ca = cc->GetCustAttrib(i)) {
+                Prefetch(ca);
                 children.push_back(ca);
+            }
         }
         NodesBelow below(m, &children);
         m->SaveEnum(&below, TRUE);
         pending.insert(pending.end(), children.rbegin(), children.rend());
-        // A large walk meets most makers for the first time, each a miss
-        // per line it reads; their first lines are asked for now, while
-        // the walk is still busy with the makers before them.
-        for (ReferenceMaker* child : children) {
-            const char* at = reinterpret_cast<const char*>(child);
-            for (size_t line = 0; line < kPrefetchBytes; line += kCacheLine)
-                __builtin_prefetch(at + line);
-        }
     }
     return true;
 }
