@@ -531,16 +531,23 @@ void ButtonSetsDialog::OnPaint()
 
 void ButtonSetsDialog::DrawFrames(HDC dc)
 {
-    const int count = m_sets.GetButtonCount();
-    for (int k = 0; k < VisibleSlots() && FirstShownSlot() + k < count; ++k) {
-        RECT rect = {};
-        GetWindowRect(Item(m_dialog, kFirstSlot + k), &rect);
-        MapWindowPoints(nullptr, m_dialog, reinterpret_cast<POINT*>(&rect), 2);
-        InflateRect(&rect, kFrameOutset, kFrameOutset);
-        const bool selected = FirstShownSlot() + k == m_selected;
-        HBRUSH brush = CreateSolidBrush(GetColorManager()->GetSysColor(selected ? kSelectedFrameColour : kFrameColour));
-        FrameRect(dc, &rect, brush);
-        DeleteObject(brush);
+    // Neighbouring slots' frames share a row: the selected slot's is drawn
+    // last, so that no other frame covers an edge of it.
+    const int count = std::min(VisibleSlots(), m_sets.GetButtonCount() - FirstShownSlot());
+    const int selected = m_selected - FirstShownSlot();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 0; k < count; ++k) {
+            if ((k == selected) != (pass == 1))
+                continue;
+            RECT rect = {};
+            GetWindowRect(Item(m_dialog, kFirstSlot + k), &rect);
+            MapWindowPoints(nullptr, m_dialog, reinterpret_cast<POINT*>(&rect), 2);
+            InflateRect(&rect, kFrameOutset, kFrameOutset);
+            HBRUSH brush =
+                CreateSolidBrush(GetColorManager()->GetSysColor(pass == 1 ? kSelectedFrameColour : kFrameColour));
+            FrameRect(dc, &rect, brush);
+            DeleteObject(brush);
+        }
     }
 }
 

@@ -10,7 +10,9 @@ framed two pixels outside its button in the highlight colour; the others'
 frames are drawn in the dialog's own colour, so they do not show.  This
 script checks the left edge of each frame against the dialog's colour just
 beside it: at first the first slot is framed and the second is not; after
-the probe clicks the second slot, the other way round.  Text is never
+the probe clicks the second slot, the other way round.  The selected
+frame's top and bottom edges must show too: the slots lie so close that
+neighbouring frames share a row.  Text is never
 compared: fonts differ between machines.  On a failure the capture is
 written to OUTPUT_DIR as sets_dialog_actual.png.
 """
@@ -42,12 +44,23 @@ def framed(image, slot):
     return shown[0] if len(set(shown)) == 1 else None
 
 
+def whole_edges(image, slot):
+    """Whether the frame's top and bottom edges show against the row just
+    inside them (neighbouring slots' frames share those rows)."""
+    left, top, right, bottom = slot
+    x = (left + right) // 2
+    return (pixel(image, x, top - FRAME_OUTSET) != pixel(image, x, top - 1) and
+            pixel(image, x, bottom - 1 + FRAME_OUTSET) != pixel(image, x, bottom))
+
+
 def frames_check(slots, selected):
     def check(image):
         seen = [framed(image, slot) for slot in slots]
         wanted = [i == selected for i in range(len(slots))]
         if seen != wanted:
             return "slot %d should be the one framed; frames seen: %r" % (selected, seen)
+        if not whole_edges(image, slots[selected]):
+            return "the frame of slot %d lacks its top or bottom edge" % selected
         return None
     return check
 
