@@ -1,5 +1,7 @@
 #include <testsupport/ProgramCopy.h>
 
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -23,6 +25,38 @@ void PlaceMatching(const std::wstring& from, const std::wstring& pattern, const 
             CopyFileW(source.c_str(), target.c_str(), FALSE);
     } while (FindNextFileW(search, &found));
     FindClose(search);
+}
+
+int CountMatching(const std::wstring& folder, const std::wstring& pattern)
+{
+    int count = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\" + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        ++count;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// Why a copy did not start, on the test's error output: the system's error
+// and whether the copy's folder holds the program and all the modules of
+// the build folder.
+void ReportFailedStart(const std::wstring& folder, DWORD error)
+{
+    char text[256] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
+                   nullptr);
+    size_t length = std::strlen(text);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'))
+        text[--length] = '\0';
+    const bool program = GetFileAttributesW((folder + L"\\Lumo.exe").c_str()) != INVALID_FILE_ATTRIBUTES;
+    std::fprintf(stderr, "program copy in %ls did not start: error %lu (%s); Lumo.exe %s, %d of %d modules\n",
+                 folder.c_str(), error, text, program ? "there" : "missing", CountMatching(folder, L"*.dll"),
+                 CountMatching(lumotest::BinDir(), L"*.dll"));
+    std::fflush(stderr);
 }
 
 } // namespace
@@ -80,8 +114,11 @@ bool ProgramCopy::Start(const std::wstring& arguments, const std::wstring& answe
     std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    return CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, &block[0],
-                          m_dir.c_str(), &startup, &m_process) != FALSE;
+    if (CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, &block[0],
+                       m_dir.c_str(), &startup, &m_process))
+        return true;
+    ReportFailedStart(m_dir, GetLastError());
+    return false;
 }
 
 long ProgramCopy::Wait(DWORD timeoutMs)

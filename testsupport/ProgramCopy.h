@@ -27,6 +27,7 @@ class ProgramCopy {
     // Starts the copy with the arguments; `environment` holds extra
     // "NAME=value" lines.  LUMO_MODAL_ANSWERS (default: empty, so that any
     // question ends the run with code 86) and LUMO_MODAL_TRANSCRIPT are set.
+    // False when the copy did not start; why is then written to stderr.
     bool Start(const std::wstring& arguments, const std::wstring& answers = L"", const std::wstring& environment = L"");
     // The next Start leaves the modal seam unscripted: message boxes and
     // dialogs show for real, for a test that drives them from outside.
