@@ -68,6 +68,11 @@ void PressButton(HWND dialog, int button)
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
 }
 
+void ClickButton(HWND dialog, int button)
+{
+    PostMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+}
+
 bool Settle(HWND window)
 {
     DWORD_PTR result = 0;

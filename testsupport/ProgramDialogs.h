@@ -27,6 +27,12 @@ HWND WaitForDialog(const ProgramCopy& program, const wchar_t* title, DWORD timeo
 // Posts a button's click to the dialog.
 void PressButton(HWND dialog, int button);
 
+// Posts a click to the dialog's button as the mouse gives it (BM_CLICK):
+// the button takes the focus first, which makes its dialog the active
+// window, then reports the click.  For a dialog that acts only while it is
+// active: any program starting beside the test takes the activation away.
+void ClickButton(HWND dialog, int button);
+
 // Types the path into the shown file dialog of that title (its name combo
 // and edit) and presses OK; false when no such dialog showed.
 bool ChooseInFileDialog(const ProgramCopy& program, const wchar_t* title, const std::wstring& path);

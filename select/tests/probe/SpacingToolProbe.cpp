@@ -6,7 +6,7 @@
 //   endlock <l> <t> <r> <b>                the end offset's lock button
 //   ready
 // Then it reads lines: "lock" clicks the start offset's lock and prints
-// "ready"; anything else closes the dialog (Cancel) and the program
+// "ready"; anything else closes the dialog (its Close button) and the program
 // (answering No to saving), printing "exit <code>".  Its exit code is 0
 // only when the copy ended cleanly.
 #include <testsupport/FixtureScene.h>
@@ -26,7 +26,7 @@ constexpr WPARAM kSelectAll = 40021;
 constexpr WPARAM kSpacingTool = 30;
 constexpr int kStartLock = 1014;
 constexpr int kEndLock = 1018;
-constexpr int kCancel = 1027;
+constexpr int kClose = 1027;
 constexpr const wchar_t* kAnswers = L"NO,NO";
 
 HWND FindSpacingTool(DWORD process)
@@ -62,13 +62,16 @@ LUMO_PROBE(SpacingTool)
     probe::PrintWindowRect("endlock", GetDlgItem(tool, kEndLock));
     probe::PrintReady();
     std::string line;
+    // The buttons are clicked as the mouse clicks them, which activates the
+    // dialog first: the tool ignores its commands while it is not the active
+    // window, and a program starting beside this one takes that away.
     while (probe::ReadInputLine(line) && line == "lock") {
-        PostMessageA(GetDlgItem(tool, kStartLock), BM_CLICK, 0, 0);
+        runtest::ClickButton(tool, kStartLock);
         if (!runtest::WaitUntil([tool] { return IsDlgButtonChecked(tool, kStartLock) == BST_CHECKED; }))
             return probe::Fail(program, "the start lock did not close", true);
         probe::PrintReady();
     }
-    PostMessageA(tool, WM_COMMAND, MAKEWPARAM(kCancel, BN_CLICKED), 0);
+    runtest::ClickButton(tool, kClose);
     if (!runtest::WaitUntil([tool] { return !IsWindow(tool); }))
         return probe::Fail(program, "the spacing tool did not close", true);
     return probe::CloseAndReport(program, mainWindow);
