@@ -85,8 +85,15 @@ void MoveClearAbove(HWND dialog, HWND mainWindow)
     RECT mainRect{};
     GetWindowRect(dialog, &dialogRect);
     GetWindowRect(mainWindow, &mainRect);
-    const int top = mainRect.top - (dialogRect.bottom - dialogRect.top) - kClearGap;
-    SetWindowPos(dialog, HWND_TOP, 0, top > 0 ? top : 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    const int width = dialogRect.right - dialogRect.left;
+    int left = 0;
+    int top = mainRect.top - (dialogRect.bottom - dialogRect.top) - kClearGap;
+    if (top < 0) {
+        top = 0;
+        if (mainRect.right + kClearGap + width <= GetSystemMetrics(SM_CXSCREEN))
+            left = mainRect.right + kClearGap;
+    }
+    SetWindowPos(dialog, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 KeepDialogDriven::KeepDialogDriven(HWND dialog)

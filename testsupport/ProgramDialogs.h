@@ -40,9 +40,11 @@ bool ChooseInFileDialog(const ProgramCopy& program, const wchar_t* title, const 
 // Waits until the window's thread has handled everything posted before.
 bool Settle(HWND window);
 
-// Moves a dialog to the screen's left edge just above the main window (a
-// test's fresh ini places the main window low enough), on top: under the
-// tests' display a window over the main window shows black.
+// Moves a dialog clear of the main window, on top: to the screen's left
+// edge just above it, or, where there is no room above, to the right of it
+// at the screen's top.  Under the tests' display a window over the main
+// window shows black, and while other programs take and give back the
+// activation the display may stack the main window over the dialog.
 void MoveClearAbove(HWND dialog, HWND mainWindow);
 
 // While it lives, has the modal seam drive a dialog it shows with a
