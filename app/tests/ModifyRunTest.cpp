@@ -316,6 +316,37 @@ TEST(ModifyRun, RemoveModifierTakesTheBendOffAndItsSetButtonPutsOneBack)
     EXPECT_EQ(kSaveQuestion, program.Transcript());
 }
 
+// Pin Stack, clicked on the stack toolbar, keeps the bent box's stack in the
+// task when the selection is cleared: Remove Modifier then still takes the
+// bend off the pinned box (without the pin the list would be empty and the
+// tool would have nothing to remove).
+TEST(ModifyRun, PinStackKeepsTheBoxsStackThroughSelectNone)
+{
+    constexpr int kStackToolbar = 1697;
+    constexpr int kPinStackTool = 1401;
+    constexpr int kSelectNoneCommand = 40043;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string rows;
+    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows);
+    ASSERT_TRUE(list) << rows;
+    HWND rollup = GetParent(list);
+    HWND pin = GetDlgItem(GetDlgItem(rollup, kStackToolbar), kPinStackTool);
+    ASSERT_TRUE(pin != nullptr);
+
+    PostMessageW(pin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageW(pin, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    PostMessageW(GetAncestor(list, GA_ROOT), WM_COMMAND, kSelectNoneCommand, 0);
+    PostMessageW(rollup, WM_COMMAND, kRemoveModifierTool, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Test Box*\n";
+    })) << rows;
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ(kSaveQuestion, program.Transcript());
+}
+
 // Opens the stack list's right-click menu over the row `rowIndex` (the
 // bend's by default) and chooses its item `item` (from 1) with the
 // keyboard; false when no menu came.
