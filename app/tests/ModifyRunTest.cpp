@@ -739,6 +739,40 @@ TEST(ModifyRun, TheNameBoxRenamesTheSelectedBox)
     EXPECT_EQ(std::string::npos, report.find("Box01 ")) << report;
 }
 
+// With only the broken test utility on a button, "More..." is enabled and
+// opens the list of the other utilities (dialog 351, answered OK with none
+// chosen, so nothing opens); the dialog's rectangle is kept in the ini.
+TEST(ModifyRun, MoreOpensTheOtherUtilitiesAndKeepsItsRectangleInTheIni)
+{
+    constexpr int kUtilitiesTaskCommand = 305;
+    constexpr int kMoreButton = 1412;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", std::wstring(fixture::kPlugins) + L" TestUtilities.dlu");
+    lumotest::WriteFileBytes(program.File(L"lumo.ini"), "[UtilitySets]\r\nSetName0=\r\nSetButtons0=\r\n"
+                                                        "SetName1=Tests\r\nSetButtons1=2119630859,0\r\n"
+                                                        "CurrentSet=1\r\n");
+    ASSERT_TRUE(program.Start(L"", L"OK"));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    PostMessageW(window, WM_COMMAND, kUtilitiesTaskCommand, 0);
+    HWND more = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        more = runtest::FindTaskControl(window, "UtilTask", kMoreButton);
+        return more && IsWindowEnabled(more);
+    })) << program.Transcript();
+
+    PostMessageW(GetParent(more), WM_COMMAND, MAKEWPARAM(kMoreButton, BN_CLICKED), reinterpret_cast<LPARAM>(more));
+    EXPECT_TRUE(WaitUntil([&] { return program.Transcript().find("#351") != std::string::npos; }))
+        << program.Transcript();
+    // The main window is enabled again once the dialog has ended.
+    EXPECT_TRUE(runtest::Settle(window));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(window) != FALSE; }));
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_NE("-", ConfigParserValue(program.File(L"lumo.ini"), "MoreUtilitiesDlgSize", "Size"));
+}
+
 // A stack row dragged in the real program.  The bend, renamed "Moved",
 // gets a second bend above it from its set button; "Moved" dragged onto the
 // top row lands above the new bend and becomes current; the main window's
