@@ -1,6 +1,7 @@
 // Saves of the real program write the scene it holds.  Private copies of
 // the program open the fixture scene from the command line and save it
-// through the program (a script's saveKivFile, File Save, the crash save);
+// through the program (a script's saveKivFile, File Save, the crash save;
+// 10,000 nodes plain and compressed);
 // a fresh copy opens what they wrote and finds the scene as it was, and the
 // chunk walker, run as an outside tool, finds every object of a saved file.
 // A save given no file name is refused with a message and lists nothing
@@ -12,6 +13,8 @@
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
+
+#include <objbase.h>
 
 #include <algorithm>
 #include <functional>
@@ -124,28 +127,51 @@ TEST(SceneSaveRun, SavedByFileSaveTheSceneComesBackAsItWas)
 TEST(SceneSaveRun, TenThousandNodesSavedByTheProgramComeBackWhole)
 {
     constexpr int kNodes = 10000;
-    lumotest::TempDir dir;
-    ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    const std::wstring built = dir.File(L"built-report.txt");
-    const std::wstring saved = dir.File(L"many.lumo");
-    ASSERT_TRUE(WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n"));
-    ASSERT_TRUE(
-        program.Start(L"", L"", L"LUMO_FIXTURE_MANY=" + std::to_wstring(kNodes) + L"\nLUMO_SCENE_REPORT=" + built));
-    EXPECT_TRUE(WaitUntil([&] { return runtest::FileExists(saved) && runtest::FileExists(built); }));
-    EXPECT_EQ(0, CloseAndWait(program));
-    EXPECT_EQ("", program.Transcript());
+    // Plain, and compressed as the preference in lumo.ini asks (each
+    // stream a gzip member).
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "plain");
+        lumotest::TempDir dir;
+        ProgramCopy program(dir);
+        program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        if (compressed) {
+            ASSERT_TRUE(lumotest::WriteFileBytes(dir.File(L"lumo.ini"), "[Performance]\r\nWriteCompressed=1\r\n"));
+        }
+        const std::wstring built = dir.File(L"built-report.txt");
+        const std::wstring saved = dir.File(L"many.lumo");
+        ASSERT_TRUE(WriteAutorun(dir, "saveKivFile(" + ScriptString(saved) + ")\n"));
+        ASSERT_TRUE(
+            program.Start(L"", L"", L"LUMO_FIXTURE_MANY=" + std::to_wstring(kNodes) + L"\nLUMO_SCENE_REPORT=" + built));
+        EXPECT_TRUE(WaitUntil([&] { return runtest::FileExists(saved) && runtest::FileExists(built); }));
+        EXPECT_EQ(0, CloseAndWait(program));
+        EXPECT_EQ("", program.Transcript());
 
-    const std::string before = lumotest::ReadFileBytes(built);
-    EXPECT_EQ(kNodes, std::count(before.begin(), before.end(), '\n'));
-    for (const char* line : {"\nMany00000 parent=- object=Editable Mesh modifiers=- mesh=5/6 tm=1.000 0.000 0.000 "
-                             "0.000 1.000 0.000 0.000 0.000 1.000 0.000 0.000 0.000\n",
-                             "\nMany09999 parent=Many00998 object=Editable Mesh modifiers=- mesh=4/2 tm=1.000 0.000 "
-                             "0.000 0.000 1.000 0.000 0.000 0.000 1.000 297.000 297.000 3.000\n"})
-        EXPECT_TRUE(Contains("\n" + before, line)) << line;
-    std::string error;
-    const std::string after = fixture::SceneReport(saved, &error);
-    EXPECT_EQ("", FirstDifferentLine(before, after)) << error;
+        BYTE head[3] = {};
+        IStorage* storage = nullptr;
+        ASSERT_TRUE(
+            SUCCEEDED(StgOpenStorage(saved.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage)));
+        IStream* stream = nullptr;
+        if (SUCCEEDED(storage->OpenStream(L"Scene", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) {
+            ULONG got = 0;
+            stream->Read(head, sizeof head, &got);
+            stream->Release();
+        }
+        storage->Release();
+        const bool gzip = head[0] == 0x1F && head[1] == 0x8B && head[2] == 0x08;
+        EXPECT_EQ(compressed, gzip);
+
+        const std::string before = lumotest::ReadFileBytes(built);
+        EXPECT_EQ(kNodes, std::count(before.begin(), before.end(), '\n'));
+        for (const char* line :
+             {"\nMany00000 parent=- object=Editable Mesh modifiers=- mesh=5/6 tm=1.000 0.000 0.000 "
+              "0.000 1.000 0.000 0.000 0.000 1.000 0.000 0.000 0.000\n",
+              "\nMany09999 parent=Many00998 object=Editable Mesh modifiers=- mesh=4/2 tm=1.000 0.000 "
+              "0.000 0.000 1.000 0.000 0.000 0.000 1.000 297.000 297.000 3.000\n"})
+            EXPECT_TRUE(Contains("\n" + before, line)) << line;
+        std::string error;
+        const std::string after = fixture::SceneReport(saved, &error);
+        EXPECT_EQ("", FirstDifferentLine(before, after)) << error;
+    }
 }
 
 // Opens a copy of the fixture scene in PROGRAM, whose plug-ins read ENV,
@@ -339,9 +365,10 @@ TEST(SceneSaveRun, ScriptedClonesCopyShareOrReferenceTheirObject)
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
     const std::wstring saved = dir.File(L"clones.lumo");
-    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "copy $Mesh01\ninstance $Mesh01\nreference $Mesh01\n"
-                                                  "select $Mesh01\ncopy($, isSelected:true, name:\"Pyramid01\")\n",
-                                            saved));
+    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program,
+                                           "copy $Mesh01\ninstance $Mesh01\nreference $Mesh01\n"
+                                           "select $Mesh01\ncopy($, isSelected:true, name:\"Pyramid01\")\n",
+                                           saved));
 
     std::string error;
     const std::string report = fixture::SceneReport(saved, &error);
@@ -350,8 +377,7 @@ TEST(SceneSaveRun, ScriptedClonesCopyShareOrReferenceTheirObject)
     const struct {
         const char* name;
         const char* sharing;
-    } clones[] = {
-        {"Mesh03", ""}, {"Mesh04", " base-of=Mesh01"}, {"Mesh05", " base-of=Mesh01"}, {"Pyramid01", ""}};
+    } clones[] = {{"Mesh03", ""}, {"Mesh04", " base-of=Mesh01"}, {"Mesh05", " base-of=Mesh01"}, {"Pyramid01", ""}};
     for (const auto& clone : clones) {
         SCOPED_TRACE(clone.name);
         EXPECT_EQ(std::string(clone.name) + " parent=-" + place + clone.sharing, ReportLine(report, clone.name))
