@@ -12,6 +12,7 @@
 #include "intern/ControlWindow.h"
 #include "intern/ToolbarIntern.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,63 @@ struct Tool {
     HWND hwnd = nullptr;
     ToolItem& Item() { return saved.item; }
 };
+
+// Mouse messages of a tool go on to its toolbar's tip, as the tip's own
+// hold on the tool (TTF_SUBCLASS) would pass them.  That hold asks the
+// window system for the tool's data at every message the tool gets, most
+// of a program start's requests with toolbars of many tools; this one keeps
+// each tool's previous procedure here.
+struct TipRelay {
+    WNDPROC previous;
+    HWND tips;
+};
+
+std::map<HWND, TipRelay>& TipRelays()
+{
+    static std::map<HWND, TipRelay> relays;
+    return relays;
+}
+
+LRESULT CALLBACK RelayToTip(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto found = TipRelays().find(hwnd);
+    if (found == TipRelays().end())
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    const TipRelay relay = found->second;
+    switch (msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        if (IsWindow(relay.tips)) {
+            MSG relayed = {};
+            relayed.hwnd = hwnd;
+            relayed.message = msg;
+            relayed.wParam = wParam;
+            relayed.lParam = lParam;
+            SendMessageA(relay.tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        }
+        break;
+    case WM_NCDESTROY:
+        TipRelays().erase(found);
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcA(relay.previous, hwnd, msg, wParam, lParam);
+}
+
+void RelayMouseToTip(HWND tool, HWND tips)
+{
+    if (TipRelays().count(tool))
+        return;
+    const LONG_PTR previous = GetWindowLongPtrA(tool, GWLP_WNDPROC);
+    TipRelays()[tool] = {reinterpret_cast<WNDPROC>(previous), tips};
+    SetWindowLongPtrA(tool, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RelayToTip));
+}
 
 // The action a macro button runs; null when its table or action is not
 // (yet) known to the program's action manager.
@@ -223,11 +281,12 @@ void CustToolbar::AddTip(HWND tool)
         return;
     TTTOOLINFOA info = {};
     info.cbSize = TTTOOLINFOA_V1_SIZE;
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.uFlags = TTF_IDISHWND;
     info.hwnd = m_hwnd;
     info.uId = reinterpret_cast<UINT_PTR>(tool);
     info.lpszText = LPSTR_TEXTCALLBACKA;
     SendMessageA(m_tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    RelayMouseToTip(tool, m_tips);
 }
 
 void CustToolbar::AddSaved(const SavedTool& saved, int pos)

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using controltest::RecordingParent;
 using controltest::Sent;
@@ -519,6 +521,70 @@ std::string AskTip(HWND toolbar, HWND tool)
     info.hdr.code = TTN_GETDISPINFOA;
     SendMessageA(toolbar, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
     return info.lpszText ? info.lpszText : "";
+}
+
+// The relayed mouse messages the toolbar's tip window is sent, as
+// "tool message" pairs.
+std::vector<std::pair<HWND, UINT>> s_relayed;
+HWND s_relayTips = nullptr;
+
+LRESULT CALLBACK RecordRelays(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->hwnd == s_relayTips && call->message == TTM_RELAYEVENT) {
+        const MSG* relayed = reinterpret_cast<const MSG*>(call->lParam);
+        s_relayed.emplace_back(relayed->hwnd, relayed->message);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A tool's mouse messages reach the toolbar's tip, which shows the tool's
+// tip from them; its other messages do not, and the tool still gets them
+// all (its click still reaches the parent).
+TEST_F(ControlsTest, ToolMouseMessagesReachTheToolbarsTip)
+{
+    RecordingParent parent;
+    HWND hBar = parent.AddChild(CUSTTOOLBARWINDOWCLASS, 400, 0, 0, 300, 30);
+    ICustToolbar* bar = GetICustToolbar(hBar);
+    bar->AddTool(ToolButtonItem(CBT_PUSH, -1, -1, -1, -1, 16, 15, 23, 22, 401));
+    bar->AddTool(ToolOtherItem(CUSTEDITWINDOWCLASS, 40, 20, 402));
+    HWND button = bar->GetItemHwnd(401);
+    HWND edit = bar->GetItemHwnd(402);
+    s_relayTips = nullptr;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        char name[32] = {};
+        GetClassNameA(w, name, sizeof(name));
+        if (GetWindow(w, GW_OWNER) == GetAncestor(hBar, GA_ROOT) && lstrcmpiA(name, TOOLTIPS_CLASSA) == 0)
+            s_relayTips = w;
+    }
+    ASSERT_NE(s_relayTips, nullptr);
+    s_relayed.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordRelays, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    parent.Take();
+    SendMessageA(button, WM_MOUSEMOVE, 0, At(3, 3));
+    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, At(3, 3));
+    SendMessageA(button, WM_LBUTTONUP, 0, At(3, 3));
+    SendMessageA(edit, WM_RBUTTONDOWN, MK_RBUTTON, At(2, 2));
+    SendMessageA(button, WM_SETFOCUS, 0, 0);
+    UnhookWindowsHookEx(hook);
+    const std::vector<std::pair<HWND, UINT>> expected = {
+        {button, WM_MOUSEMOVE}, {button, WM_LBUTTONDOWN}, {button, WM_LBUTTONUP}, {edit, WM_RBUTTONDOWN}};
+    EXPECT_EQ(expected, s_relayed);
+    std::vector<Sent> commands = parent.Take(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, MAKEWPARAM(401, BN_CLICKED));
+
+    // A tool deleted and added again is followed anew.
+    bar->DeleteTools(0, 1);
+    bar->AddTool(ToolButtonItem(CBT_PUSH, -1, -1, -1, -1, 16, 15, 23, 22, 401), 0);
+    button = bar->GetItemHwnd(401);
+    s_relayed.clear();
+    hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordRelays, nullptr, GetCurrentThreadId());
+    SendMessageA(button, WM_MOUSEMOVE, 0, At(4, 4));
+    UnhookWindowsHookEx(hook);
+    const std::vector<std::pair<HWND, UINT>> again = {{button, WM_MOUSEMOVE}};
+    EXPECT_EQ(again, s_relayed);
 }
 
 TEST_F(ControlsTest, ToolbarRepaintsOnColourChangeUntilDestroyed)
