@@ -49,35 +49,32 @@ std::string FirstDifferentLine(const std::string& a, const std::string& b)
     return "saved: " + lineAt(a) + "\nopened: " + lineAt(b);
 }
 
-// The report of the fixture scene as a fresh copy opens it.
-const std::string& FixtureReport()
-{
-    static const std::string report = [] {
-        std::string error;
-        const std::wstring scene = fixture::ScenePath(&error);
-        return scene.empty() ? "no fixture: " + error : fixture::SceneReport(scene, &error) + error;
-    }();
-    return report;
-}
+// The report of the fixture scene as the fixture documents it: every node
+// with its parent, its object and modifiers, its mesh and its transform.
+// TheFixtureOpensWhole checks that a fresh copy opens the fixture so; the
+// saves compare what they wrote with it, each case without a program run of
+// its own for the fixture's report.
+const std::string kFixtureReport =
+    "Box01 parent=- object=Test Box modifiers=- mesh=- tm=1.000 0.000 0.000 0.000 1.000 0.000 0.000 0.000 1.000 "
+    "-40.000 0.000 0.000\n"
+    "Box02 parent=Box01 object=Test Box modifiers=- mesh=- tm=0.866 0.500 0.000 -0.500 0.866 0.000 0.000 0.000 "
+    "1.000 -40.000 35.000 0.000\n"
+    "Bent01 parent=- object=Test Box modifiers=Test Bend mesh=- tm=1.000 0.000 0.000 0.000 1.000 0.000 0.000 "
+    "0.000 1.000 0.000 -35.000 0.000\n"
+    "Mesh01 parent=- object=Editable Mesh modifiers=- mesh=5/6 tm=1.000 0.000 0.000 0.000 1.000 0.000 0.000 0.000 "
+    "1.000 "
+    "40.000 0.000 0.000\n"
+    "Mesh02 parent=Mesh01 object=Editable Mesh modifiers=- mesh=4/2 tm=2.000 0.000 0.000 0.000 2.000 0.000 0.000 "
+    "0.000 "
+    "2.000 40.000 35.000 5.000\n";
 
-// The fixture opened whole: every node with its parent, its object and
-// modifiers, its mesh and its transform, as the fixture documents them.
+// The fixture opened whole, as the fixture documents it.
 TEST(SceneSaveRun, TheFixtureOpensWhole)
 {
-    const std::string expected =
-        "Box01 parent=- object=Test Box modifiers=- mesh=- tm=1.000 0.000 0.000 0.000 1.000 0.000 0.000 0.000 1.000 "
-        "-40.000 0.000 0.000\n"
-        "Box02 parent=Box01 object=Test Box modifiers=- mesh=- tm=0.866 0.500 0.000 -0.500 0.866 0.000 0.000 0.000 "
-        "1.000 -40.000 35.000 0.000\n"
-        "Bent01 parent=- object=Test Box modifiers=Test Bend mesh=- tm=1.000 0.000 0.000 0.000 1.000 0.000 0.000 "
-        "0.000 1.000 0.000 -35.000 0.000\n"
-        "Mesh01 parent=- object=Editable Mesh modifiers=- mesh=5/6 tm=1.000 0.000 0.000 0.000 1.000 0.000 0.000 0.000 "
-        "1.000 "
-        "40.000 0.000 0.000\n"
-        "Mesh02 parent=Mesh01 object=Editable Mesh modifiers=- mesh=4/2 tm=2.000 0.000 0.000 0.000 2.000 0.000 0.000 "
-        "0.000 "
-        "2.000 40.000 35.000 5.000\n";
-    EXPECT_EQ(expected, FixtureReport());
+    std::string error;
+    const std::wstring scene = fixture::ScenePath(&error);
+    ASSERT_FALSE(scene.empty()) << error;
+    EXPECT_EQ(kFixtureReport, fixture::SceneReport(scene, &error)) << error;
 }
 
 // Opens a copy of the fixture, saves it through the program (a script's
@@ -107,7 +104,7 @@ void ExpectSavedSceneComesBack(bool script)
     EXPECT_TRUE(WaitUntil([&] { return runtest::FileExists(saved) && WriteTime(saved) != opened; }));
     EXPECT_EQ(0, CloseAndWait(program));
     EXPECT_EQ("", program.Transcript());
-    EXPECT_EQ(FixtureReport(), fixture::SceneReport(saved, &error)) << error;
+    EXPECT_EQ(kFixtureReport, fixture::SceneReport(saved, &error)) << error;
 }
 
 TEST(SceneSaveRun, SavedByAScriptTheSceneComesBackAsItWas)
@@ -429,7 +426,7 @@ TEST(SceneSaveRun, TheCrashSaveWritesTheOpenScene)
     const std::wstring recovery = dir.File(L"autoback\\fixture_recover.lumo");
     EXPECT_EQ(0u, program.Transcript().find(kErrorQuestion)) << program.Transcript();
     ASSERT_TRUE(runtest::FileExists(recovery)) << program.Transcript();
-    EXPECT_EQ(FixtureReport(), fixture::SceneReport(recovery, &error)) << error;
+    EXPECT_EQ(kFixtureReport, fixture::SceneReport(recovery, &error)) << error;
 }
 
 // A script's saveKivFile("") and a Save As dialog answered with an empty
