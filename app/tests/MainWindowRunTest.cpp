@@ -20,7 +20,7 @@ namespace {
 using namespace runids;
 
 const char kSceneLoadFailed[] = "The scene named on the command line could not be opened.";
-const char kSaveQuestion[] = "0|lumo|The scene has been modified.\\nDo you want to save your changes?\n";
+const char kModifiedSceneQuestion[] = "0|lumo|The scene has been modified.\\nDo you want to save your changes?\n";
 const wchar_t kMainWindowClass[] = L"ZEVOKIV";
 
 // The menu bar strip compared with the baseline: wide enough for the
@@ -118,12 +118,12 @@ TEST(MainWindowRun, CancelToTheSaveQuestionKeepsTheWindowAndNoClosesIt)
 
     EXPECT_EQ(0, PostClose(program));
     ASSERT_TRUE(WaitForQuestions(program, 1)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
-    EXPECT_EQ(kSaveQuestion, program.Transcript());
+    EXPECT_EQ(kModifiedSceneQuestion, program.Transcript());
     EXPECT_EQ(window, lumotest::FindProcessWindow(program.ProcessId(), kMainWindowClass));
 
     EXPECT_EQ(0, PostClose(program));
     EXPECT_EQ(0, program.Wait());
-    EXPECT_EQ(std::string(kSaveQuestion) + kSaveQuestion, program.Transcript());
+    EXPECT_EQ(std::string(kModifiedSceneQuestion) + kModifiedSceneQuestion, program.Transcript());
 }
 
 TEST(MainWindowRun, TheMenuBarLooksAsStoredAndClosingEndsTheRunCleanly)

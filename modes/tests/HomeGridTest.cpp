@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kW = 400;
-constexpr int kH = 300;
+constexpr int kGridW = 400;
+constexpr int kGridH = 300;
 
 // The grid spacing each viewport was told, and the panel's redraw walk.
 class PanelDouble : public ViewportServices {
@@ -112,10 +112,10 @@ class HomeGridTest : public ::testing::Test {
         // `pixel` world units.
         vp.perspective = 0;
         vp.viewType = kViewTop;
-        vp.width = kW;
-        vp.height = kH;
-        vp.projWords[0] = float(kW);
-        vp.projWords[1] = float(kH);
+        vp.width = kGridW;
+        vp.height = kGridH;
+        vp.projWords[0] = float(kGridW);
+        vp.projWords[1] = float(kGridH);
         SetPixelSize(1.0f);
     }
     void TearDown() override
@@ -130,7 +130,7 @@ class HomeGridTest : public ::testing::Test {
         InstallViewportServices(nullptr);
         InstallModeServices(nullptr);
     }
-    void SetPixelSize(float pixel) { vp.projWords[2] = pixel * kW / kOrthoUnitsPerZoom; }
+    void SetPixelSize(float pixel) { vp.projWords[2] = pixel * kGridW / kOrthoUnitsPerZoom; }
     void Draw()
     {
         gw.Clear();
@@ -174,7 +174,7 @@ TEST_F(HomeGridTest, TheSpacingAdaptsToTheZoomByTheLinesPerMajorLine)
         }
         EXPECT_NEAR(Step(sweeps[sweeps.size() - 2]), c.majorStep, c.majorStep * 1e-3f);
         // The extent covers the view, snapped outward to whole cells.
-        const float halfWidth = c.pixel * kW / 2.0f;
+        const float halfWidth = c.pixel * kGridW / 2.0f;
         EXPECT_LE(vp.gridExtent[0], -halfWidth);
         EXPECT_GE(vp.gridExtent[1], halfWidth);
         EXPECT_LT(vp.gridExtent[1], halfWidth + 2.0f * c.majorStep);
@@ -325,7 +325,7 @@ TEST_F(HomeGridTest, RaysHitThePlaneOnlyWhenTheyCrossItSteeplyEnough)
         viewToWorld.SetTrans(Point3(5.0f, 7.0f, c.eyeZ));
         vp.SetViewportTM(Inverse(viewToWorld));
         Point3 out(-1.0f, -1.0f, -1.0f);
-        EXPECT_EQ(HomeGridRayHit(vp, kW / 2.0f, kH / 2.0f, out), c.hit);
+        EXPECT_EQ(HomeGridRayHit(vp, kGridW / 2.0f, kGridH / 2.0f, out), c.hit);
         if (c.hit) {
             EXPECT_NEAR(out.x, 5.0f, 1e-3f);
             EXPECT_NEAR(out.y, 7.0f, 1e-3f);
@@ -376,7 +376,7 @@ TEST_F(HomeGridTest, TheScreenAreaIsTheProjectedExtentOrTheWholeViewport)
 
     vp.showGrid = 1;
     HomeGridViewportRect(0, vp, r); // a top view: the grid fills it
-    EXPECT_TRUE(r.left == 0 && r.top == 0 && r.right == kW && r.bottom == kH);
+    EXPECT_TRUE(r.left == 0 && r.top == 0 && r.right == kGridW && r.bottom == kGridH);
 
     // A perspective view: the recording window takes world x, y as pixels.
     vp.perspective = 1;
@@ -390,7 +390,7 @@ TEST_F(HomeGridTest, TheScreenAreaIsTheProjectedExtentOrTheWholeViewport)
         return p.y > 35.0f ? kGWClipped : DWORD(0);
     };
     HomeGridViewportRect(0, vp, r);
-    EXPECT_TRUE(r.left == 0 && r.top == 0 && r.right == kW && r.bottom == kH);
+    EXPECT_TRUE(r.left == 0 && r.top == 0 && r.right == kGridW && r.bottom == kGridH);
 }
 
 TEST_F(HomeGridTest, ApplyingParametersRedrawsTheViewportsOnlyWhenSomethingChanged)

@@ -32,7 +32,7 @@ using modetest::TestMode;
 namespace {
 
 // The toolbar buttons and the prompt stack, logged in order.
-class ToolbarDouble : public modetest::StatusDouble {
+class StdModesToolbar : public modetest::StatusDouble {
   public:
     void MainToolbarSetButtonCheck(int id, BOOL on) override
     {
@@ -70,7 +70,7 @@ class StdModesFixture : public ::testing::Test, public ModeFixture {
     }
     static std::string Push(int id) { return std::string("push ") + getResMgr()->getString(id); }
 
-    ToolbarDouble m_toolbar;
+    StdModesToolbar m_toolbar;
     Playing m_playing;
 };
 

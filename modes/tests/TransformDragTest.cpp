@@ -42,7 +42,7 @@ void ExpectNear(const Point3& got, const Point3& want)
 }
 
 // The scene selection as a plain list of nodes.
-class SelectionDouble : public SelectServices {
+class DragSelection : public SelectServices {
   public:
     NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
     int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
@@ -67,7 +67,7 @@ class SelectionDouble : public SelectServices {
 // and the time.
 class ModesDouble : public ModeServices {
   public:
-    explicit ModesDouble(SelectionDouble& selection) : m_selection(selection) {}
+    explicit ModesDouble(DragSelection& selection) : m_selection(selection) {}
     Matrix3 GetNodeTransformAxis(int index, int, BOOL* pivotCentred) override
     {
         if (pivotCentred)
@@ -84,7 +84,7 @@ class ModesDouble : public ModeServices {
     int modeId = 1;
 
   private:
-    SelectionDouble& m_selection;
+    DragSelection& m_selection;
 };
 
 class DragPanelDouble : public CmdPanelServices {
@@ -187,7 +187,7 @@ class TransformDragTest : public ::testing::Test {
             proc.proc(nullptr, MOUSE_POINT, 1, releaseFlags, end);
     }
 
-    SelectionDouble m_selection;
+    DragSelection m_selection;
     ModesDouble m_modes{m_selection};
     DragPanelDouble m_panel;
     ShellDouble m_shell;

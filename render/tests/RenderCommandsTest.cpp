@@ -26,7 +26,7 @@
 
 namespace {
 
-class CountingRenderer : public Renderer {
+class CommandsRenderer : public Renderer {
   public:
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
     int Open(INode*, INode*, ViewParams*, RendParams& rp, HWND, DefaultLight*, int) override
@@ -124,7 +124,7 @@ class RenderCommandsTest : public ::testing::Test {
         Modal::ClearAnswers();
     }
     RenderServicesImpl m_services;
-    CountingRenderer m_renderer;
+    CommandsRenderer m_renderer;
     Viewport m_views[4];
     CommandWorld m_world;
 };

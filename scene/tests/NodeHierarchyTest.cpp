@@ -66,7 +66,7 @@ struct CapturedStep {
     HoldStep* step = nullptr;
 };
 
-std::vector<std::string> ChildNames(BaseNode* parent)
+std::vector<std::string> ChildNameList(BaseNode* parent)
 {
     std::vector<std::string> names;
     for (int i = 0; i < parent->CountChildren(); ++i)
@@ -120,8 +120,8 @@ TEST_F(NodeHierarchyTest, LinkingUnderADescendantMovesADirectChildUpAndRefusesAD
     EXPECT_EQ(m_select.loopMessages, 2);
     EXPECT_EQ(b->GetParentOfNode(), static_cast<INode*>(m_root));
     EXPECT_EQ(a->GetParentOfNode(), static_cast<INode*>(b));
-    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"b"}));
-    EXPECT_EQ(ChildNames(b), (std::vector<std::string>{"c", "a"}));
+    EXPECT_EQ(ChildNameList(m_root), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(ChildNameList(b), (std::vector<std::string>{"c", "a"}));
     EXPECT_TRUE(a->IsDescendantOf(m_root));
     EXPECT_FALSE(a->IsDescendantOf(a));
 
@@ -164,7 +164,7 @@ TEST_F(NodeHierarchyTest, ARelinkBroadcastsUnlinkAndLinkAndIsUndoneAndRedone)
     EXPECT_EQ(b->CountChildren(), 0);
     m_captured.step->Redo();
     EXPECT_EQ(a->GetParentOfNode(), static_cast<INode*>(b));
-    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(ChildNameList(m_root), (std::vector<std::string>{"b"}));
     ASSERT_FALSE(m_select.groupBoxes.empty());
     EXPECT_EQ(m_select.groupBoxes.back(), static_cast<INode*>(b));
 }
@@ -254,15 +254,15 @@ TEST_F(NodeHierarchyTest, RemovingANodeInAHoldIsUndoneRedoneAndFlushed)
     theHold.Begin();
     removed->RemoveNode(0, TRUE);
     theHold.Accept("delete");
-    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"first", "last", "c2", "c1"}));
+    EXPECT_EQ(ChildNameList(m_root), (std::vector<std::string>{"first", "last", "c2", "c1"}));
     EXPECT_EQ(removed->GetParentOfNode(), nullptr);
     EXPECT_EQ(m_deletions, 0) << "the record keeps the node";
     ASSERT_NE(m_captured.step, nullptr);
 
     log.entries.clear();
     m_captured.step->Undo();
-    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"first", "removed", "last"}));
-    EXPECT_EQ(ChildNames(removed), (std::vector<std::string>{"c1", "c2"}));
+    EXPECT_EQ(ChildNameList(m_root), (std::vector<std::string>{"first", "removed", "last"}));
+    EXPECT_EQ(ChildNameList(removed), (std::vector<std::string>{"c1", "c2"}));
     EXPECT_EQ(c1->GetParentOfNode(), static_cast<INode*>(removed));
     EXPECT_EQ(log.Codes().front(), NOTIFY_SCENE_ADDED_NODE);
     EXPECT_EQ(log.entries.front().second, static_cast<void*>(static_cast<INode*>(removed)));
@@ -270,7 +270,7 @@ TEST_F(NodeHierarchyTest, RemovingANodeInAHoldIsUndoneRedoneAndFlushed)
 
     log.entries.clear();
     m_captured.step->Redo();
-    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"first", "last", "c2", "c1"}));
+    EXPECT_EQ(ChildNameList(m_root), (std::vector<std::string>{"first", "last", "c2", "c1"}));
     EXPECT_TRUE(removed->TestAFlag(A_IS_DELETED));
     std::vector<int> codes = log.Codes();
     ASSERT_GE(codes.size(), 2u);
@@ -289,7 +289,7 @@ TEST_F(NodeHierarchyTest, RemovingANodeWithoutAHoldDeletesItAtOnce)
     NewTestNode("child", removed);
     removed->RemoveNode(0, FALSE);
     EXPECT_EQ(m_deletions, 1);
-    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"child"}));
+    EXPECT_EQ(ChildNameList(m_root), (std::vector<std::string>{"child"}));
     EXPECT_EQ(m_scene.lightRefs.LightsChanged(), 0);
 
     CountingNode* light = NewCountingNode("light", m_root);
@@ -488,26 +488,26 @@ TEST_F(NodeHierarchyTest, AChildIsListedOnceWhateverItsParentFieldSays)
     BaseNode* a = NewTestNode("a");
     BaseNode* b = NewTestNode("b");
     m_root->AddChild(a, -1);
-    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ChildNameList(m_root), (std::vector<std::string>{"a", "b"}));
 
     a->m_parent = b;
     m_root->AddChild(a, 0);
     a->m_parent = m_root;
-    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ChildNameList(m_root), (std::vector<std::string>{"a", "b"}));
 
     m_root->DetachChild(a);
     m_root->AddChild(a, 0);
     m_root->AddChild(a, -1);
-    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ChildNameList(m_root), (std::vector<std::string>{"a", "b"}));
 
     b->LinkChild(a);
     b->LinkChild(a);
     m_root->LinkChild(a);
     b->LinkChild(a);
-    EXPECT_EQ(ChildNames(m_root), (std::vector<std::string>{"b"}));
-    EXPECT_EQ(ChildNames(b), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(ChildNameList(m_root), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(ChildNameList(b), (std::vector<std::string>{"a"}));
     b->AddChild(a, 0);
-    EXPECT_EQ(ChildNames(b), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(ChildNameList(b), (std::vector<std::string>{"a"}));
 
     // A flat parent of many, each added once, in order.
     BaseNode* flat = NewTestNode("flat");

@@ -19,7 +19,7 @@
 namespace {
 
 using seltest::SelectFixture;
-namespace Ids = ExclusionList::Ids;
+namespace ExclIds = ExclusionList::Ids;
 using Names = std::vector<std::string>;
 
 class NoCandidateObject : public scenetest::TestObject {
@@ -116,15 +116,15 @@ TEST_F(ExclusionListTest, CandidatesLeaveOutListedNodesClosedMembersAndMembersOf
     list.AddNode(cone);
     Names before, after, subtree;
     EXPECT_EQ(1, Run(list, 1, [&](HWND d) {
-                  before = Rows(d, Ids::kCandidates);
-                  Highlight(d, Ids::kCandidates, "[Grp]");
-                  Press(d, Ids::kAdd);
-                  after = Rows(d, Ids::kCandidates);
-                  CheckDlgButton(d, Ids::kDisplaySubtree, BST_CHECKED);
-                  Press(d, Ids::kDisplaySubtree);
-                  subtree = Rows(d, Ids::kCandidates);
-                  Highlight(d, Ids::kListed, "Cone");
-                  Press(d, Ids::kRemove);
+                  before = Rows(d, ExclIds::kCandidates);
+                  Highlight(d, ExclIds::kCandidates, "[Grp]");
+                  Press(d, ExclIds::kAdd);
+                  after = Rows(d, ExclIds::kCandidates);
+                  CheckDlgButton(d, ExclIds::kDisplaySubtree, BST_CHECKED);
+                  Press(d, ExclIds::kDisplaySubtree);
+                  subtree = Rows(d, ExclIds::kCandidates);
+                  Highlight(d, ExclIds::kListed, "Cone");
+                  Press(d, ExclIds::kRemove);
                   Press(d, IDOK);
               }));
     EXPECT_EQ((Names{"Ball", "Bolt", "Box01", "[Closed]", "[Grp]"}), before);
@@ -142,11 +142,11 @@ TEST_F(ExclusionListTest, TheAffectRadiosFollowTheFlagsAndTheShadowOptions)
         bool shadowsEnabled;
     };
     const Case cases[] = {
-        {NT_AFFECT_ILLUM | NT_AFFECT_SHADOWCAST, 1, Ids::kBoth, true},
-        {NT_AFFECT_SHADOWCAST, 1, Ids::kShadowCasting, true},
-        {NT_AFFECT_ILLUM, 1, Ids::kIllumination, true},
-        {NT_AFFECT_SHADOWCAST, 0, Ids::kIllumination, false},
-        {NT_INCLUDE, 1, Ids::kBoth, true}, // neither: both, before the dialog
+        {NT_AFFECT_ILLUM | NT_AFFECT_SHADOWCAST, 1, ExclIds::kBoth, true},
+        {NT_AFFECT_SHADOWCAST, 1, ExclIds::kShadowCasting, true},
+        {NT_AFFECT_ILLUM, 1, ExclIds::kIllumination, true},
+        {NT_AFFECT_SHADOWCAST, 0, ExclIds::kIllumination, false},
+        {NT_INCLUDE, 1, ExclIds::kBoth, true}, // neither: both, before the dialog
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
@@ -156,10 +156,10 @@ TEST_F(ExclusionListTest, TheAffectRadiosFollowTheFlagsAndTheShadowOptions)
         bool shadowsEnabled = false;
         bool include = false;
         Run(list, c.shadowOptions, [&](HWND d) {
-            for (int id : {Ids::kIllumination, Ids::kShadowCasting, Ids::kBoth})
+            for (int id : {ExclIds::kIllumination, ExclIds::kShadowCasting, ExclIds::kBoth})
                 checked = IsDlgButtonChecked(d, id) == BST_CHECKED ? id : checked;
-            shadowsEnabled = IsWindowEnabled(GetDlgItem(d, Ids::kShadowCasting)) != FALSE;
-            include = IsDlgButtonChecked(d, Ids::kInclude) == BST_CHECKED;
+            shadowsEnabled = IsWindowEnabled(GetDlgItem(d, ExclIds::kShadowCasting)) != FALSE;
+            include = IsDlgButtonChecked(d, ExclIds::kInclude) == BST_CHECKED;
             Press(d, IDCANCEL);
         });
         EXPECT_EQ(c.checked, checked);
@@ -177,9 +177,9 @@ TEST_F(ExclusionListTest, OkWritesTheCopyBackWithoutNullEntriesAndCancelKeepsThe
     list.AddNode(ball);
     Names shown;
     EXPECT_EQ(0, Run(list, 1, [&](HWND d) {
-                  shown = Rows(d, Ids::kListed);
-                  Press(d, Ids::kClear);
-                  Press(d, Ids::kInclude);
+                  shown = Rows(d, ExclIds::kListed);
+                  Press(d, ExclIds::kClear);
+                  Press(d, ExclIds::kInclude);
                   Press(d, IDCANCEL);
               }));
     EXPECT_EQ((Names{"Box01", "Ball"}), shown);
@@ -187,8 +187,8 @@ TEST_F(ExclusionListTest, OkWritesTheCopyBackWithoutNullEntriesAndCancelKeepsThe
     EXPECT_FALSE(list.TestFlag(NT_INCLUDE));
 
     EXPECT_EQ(1, Run(list, 1, [&](HWND d) {
-                  Press(d, Ids::kInclude);
-                  Press(d, Ids::kShadowCasting);
+                  Press(d, ExclIds::kInclude);
+                  Press(d, ExclIds::kShadowCasting);
                   SendMessageA(d, WM_CLOSE, 0, 0); // the close box is OK
               }));
     EXPECT_EQ((Names{"Box01", "Ball"}), ListNames(list));
@@ -201,16 +201,16 @@ TEST_F(ExclusionListTest, APatternOrANamedSetHighlightsTheirRowsAndEnterAddsThem
     ExclList list;
     Names byPattern, bySubtreePattern, bySet;
     Run(list, 1, [&](HWND d) {
-        SetDlgItemTextA(d, Ids::kPattern, "B");
-        byPattern = Rows(d, Ids::kCandidates, true);
-        CheckDlgButton(d, Ids::kDisplaySubtree, BST_CHECKED);
-        Press(d, Ids::kDisplaySubtree);
-        SetDlgItemTextA(d, Ids::kPattern, "Bo");
-        bySubtreePattern = Rows(d, Ids::kCandidates, true);
-        SendDlgItemMessageA(d, Ids::kSetCombo, CB_SETCURSEL, 0, 0);
-        Press(d, MAKEWPARAM(Ids::kSetCombo, CBN_SELCHANGE));
-        bySet = Rows(d, Ids::kCandidates, true);
-        SendMessageA(d, CC_EDIT_ENTER, Ids::kPattern, 0);
+        SetDlgItemTextA(d, ExclIds::kPattern, "B");
+        byPattern = Rows(d, ExclIds::kCandidates, true);
+        CheckDlgButton(d, ExclIds::kDisplaySubtree, BST_CHECKED);
+        Press(d, ExclIds::kDisplaySubtree);
+        SetDlgItemTextA(d, ExclIds::kPattern, "Bo");
+        bySubtreePattern = Rows(d, ExclIds::kCandidates, true);
+        SendDlgItemMessageA(d, ExclIds::kSetCombo, CB_SETCURSEL, 0, 0);
+        Press(d, MAKEWPARAM(ExclIds::kSetCombo, CBN_SELCHANGE));
+        bySet = Rows(d, ExclIds::kCandidates, true);
+        SendMessageA(d, CC_EDIT_ENTER, ExclIds::kPattern, 0);
         Press(d, IDOK);
     });
     EXPECT_EQ((Names{"Ball", "Bolt", "Box01"}), byPattern);

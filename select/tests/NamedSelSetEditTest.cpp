@@ -20,7 +20,7 @@
 namespace {
 
 using seltest::SelectFixture;
-namespace Ids = NamedSelEdit::Ids;
+namespace EditIds = NamedSelEdit::Ids;
 
 using Names = std::vector<std::string>;
 // Sets by name; two sets may share one.
@@ -77,7 +77,7 @@ class NamedSelSetEditTest : public SelectFixture {
     {
         ModalAnswer answer;
         answer.drive = [name](HWND d) {
-            SetDlgItemTextA(d, Ids::kName, name);
+            SetDlgItemTextA(d, EditIds::kName, name);
             SendMessageA(d, WM_COMMAND, IDOK, 0);
         };
         Modal::QueueAnswer(answer);
@@ -88,7 +88,7 @@ class NamedSelSetEditTest : public SelectFixture {
     // Selects exactly the sets of those names in list 1104.
     static void Pick(HWND d, std::initializer_list<const char*> names)
     {
-        HWND sets = GetDlgItem(d, Ids::kSets);
+        HWND sets = GetDlgItem(d, EditIds::kSets);
         SendMessageA(sets, LB_SETSEL, FALSE, -1);
         for (const char* name : names) {
             const LRESULT row =
@@ -96,7 +96,7 @@ class NamedSelSetEditTest : public SelectFixture {
             ASSERT_GE(row, 0) << name;
             SendMessageA(sets, LB_SETSEL, TRUE, row);
         }
-        SendMessageA(d, WM_COMMAND, MAKEWPARAM(Ids::kSets, LBN_SELCHANGE), reinterpret_cast<LPARAM>(sets));
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(EditIds::kSets, LBN_SELCHANGE), reinterpret_cast<LPARAM>(sets));
     }
 
     static Names Rows(HWND d, int id)
@@ -129,12 +129,12 @@ TEST_F(NamedSelSetEditTest, CombineIntersectAndSubtractMakeOneStepThatUndoes)
     Run(
         [&](HWND d) {
             Pick(d, {"A", "B"});
-            common = Rows(d, Ids::kObjects);
-            Press(d, Ids::kCombine);
+            common = Rows(d, EditIds::kObjects);
+            Press(d, EditIds::kCombine);
             Pick(d, {"A", "B"});
-            Press(d, Ids::kIntersect);
+            Press(d, EditIds::kIntersect);
             Pick(d, {"A", "B"});
-            Press(d, Ids::kSubtractAB);
+            Press(d, EditIds::kSubtractAB);
             Press(d, IDOK);
         },
         [] {
@@ -171,20 +171,20 @@ TEST_F(NamedSelSetEditTest, EmptiedSetsLeaveAndARenameMayRepeatAName)
     Run([&](HWND d) {
         // Subtracting a superset empties the set, which leaves the list.
         Pick(d, {"Large", "Small"});
-        Press(d, Ids::kSubtractBA);
-        EXPECT_EQ((Names{"Large", "Other", "Spare"}), Rows(d, Ids::kSets));
+        Press(d, EditIds::kSubtractBA);
+        EXPECT_EQ((Names{"Large", "Other", "Spare"}), Rows(d, EditIds::kSets));
         // Removing the last node shown removes the set.
         Pick(d, {"Spare"});
-        EXPECT_FALSE(Enabled(d, Ids::kRemove));
-        SendDlgItemMessageA(d, Ids::kObjects, LB_SETSEL, TRUE, 0);
-        SendMessageA(d, WM_COMMAND, MAKEWPARAM(Ids::kObjects, LBN_SELCHANGE), 0);
-        EXPECT_TRUE(Enabled(d, Ids::kRemove));
-        Press(d, Ids::kRemove);
-        EXPECT_EQ((Names{"Large", "Other"}), Rows(d, Ids::kSets));
+        EXPECT_FALSE(Enabled(d, EditIds::kRemove));
+        SendDlgItemMessageA(d, EditIds::kObjects, LB_SETSEL, TRUE, 0);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(EditIds::kObjects, LBN_SELCHANGE), 0);
+        EXPECT_TRUE(Enabled(d, EditIds::kRemove));
+        Press(d, EditIds::kRemove);
+        EXPECT_EQ((Names{"Large", "Other"}), Rows(d, EditIds::kSets));
         Pick(d, {"Large"});
-        SetDlgItemTextA(d, Ids::kName, "Other");
-        SendMessageA(d, CC_EDIT_ENTER, Ids::kName, 0);
-        EXPECT_EQ((Names{"Other", "Other"}), Rows(d, Ids::kSets));
+        SetDlgItemTextA(d, EditIds::kName, "Other");
+        SendMessageA(d, CC_EDIT_ENTER, EditIds::kName, 0);
+        EXPECT_EQ((Names{"Other", "Other"}), Rows(d, EditIds::kSets));
         Press(d, IDOK);
     });
     EXPECT_EQ((SetContents{{"Other", {"N1", "N2"}}, {"Other", {"N3"}}}), Sets());
@@ -210,11 +210,11 @@ TEST_F(NamedSelSetEditTest, CancelAfterSeveralChangesLeavesTheSetsAsBefore)
     Run(
         [&](HWND d) {
             Pick(d, {"B"});
-            SetDlgItemTextA(d, Ids::kName, "Renamed");
-            SendMessageA(d, CC_EDIT_ENTER, Ids::kName, 0);
-            Press(d, Ids::kAdd);
+            SetDlgItemTextA(d, EditIds::kName, "Renamed");
+            SendMessageA(d, CC_EDIT_ENTER, EditIds::kName, 0);
+            Press(d, EditIds::kAdd);
             Pick(d, {"A"});
-            Press(d, Ids::kDelete);
+            Press(d, EditIds::kDelete);
             during = Sets();
             Press(d, IDCANCEL);
         },
@@ -246,16 +246,16 @@ TEST_F(NamedSelSetEditTest, TheButtonsFollowHowManySetsAreSelected)
         for (const Row& row : rows) {
             Pick(d, row.picked);
             char field[64] = {};
-            GetDlgItemTextA(d, Ids::kName, field, sizeof field);
+            GetDlgItemTextA(d, EditIds::kName, field, sizeof field);
             SCOPED_TRACE(row.picked.size());
-            EXPECT_EQ(row.name, Enabled(d, Ids::kName));
+            EXPECT_EQ(row.name, Enabled(d, EditIds::kName));
             EXPECT_STREQ(row.field, field);
-            EXPECT_EQ(row.deleteAdd, Enabled(d, Ids::kDelete));
-            EXPECT_EQ(row.deleteAdd, Enabled(d, Ids::kAdd));
-            EXPECT_EQ(row.subtract, Enabled(d, Ids::kSubtractAB));
-            EXPECT_EQ(row.subtract, Enabled(d, Ids::kSubtractBA));
-            EXPECT_EQ(row.combine, Enabled(d, Ids::kCombine));
-            EXPECT_EQ(row.combine, Enabled(d, Ids::kIntersect));
+            EXPECT_EQ(row.deleteAdd, Enabled(d, EditIds::kDelete));
+            EXPECT_EQ(row.deleteAdd, Enabled(d, EditIds::kAdd));
+            EXPECT_EQ(row.subtract, Enabled(d, EditIds::kSubtractAB));
+            EXPECT_EQ(row.subtract, Enabled(d, EditIds::kSubtractBA));
+            EXPECT_EQ(row.combine, Enabled(d, EditIds::kCombine));
+            EXPECT_EQ(row.combine, Enabled(d, EditIds::kIntersect));
         }
         Press(d, IDCANCEL);
     });
@@ -300,14 +300,14 @@ TEST_F(NamedSelSetEditTest, AtASubObjectLevelTheTaskEditsItsOwnSets)
             char caption[64] = {};
             GetWindowTextA(d, caption, sizeof caption);
             EXPECT_STREQ("Edit Named Selections", caption);
-            EXPECT_EQ(nullptr, GetDlgItem(d, Ids::kObjects));
+            EXPECT_EQ(nullptr, GetDlgItem(d, EditIds::kObjects));
             Pick(d, {"Top", "Rim"});
-            Press(d, Ids::kCombine);
+            Press(d, EditIds::kCombine);
             Pick(d, {"Left", "Top"}); // list-box order: Left, Top
-            Press(d, Ids::kSubtractBA);
+            Press(d, EditIds::kSubtractBA);
             Pick(d, {"Rim"});
-            SetDlgItemTextA(d, Ids::kName, "Edge");
-            SendMessageA(d, CC_EDIT_ENTER, Ids::kName, 0);
+            SetDlgItemTextA(d, EditIds::kName, "Edge");
+            SendMessageA(d, CC_EDIT_ENTER, EditIds::kName, 0);
             Press(d, IDOK);
         },
         [] { QueueName("Both"); });

@@ -379,7 +379,7 @@ TEST_F(SelectByNameTest, TheModalRunKeepsItsOptionsUnlessCancelledAndTheCloseBox
         ModalAnswer answer;
         answer.drive = drive;
         Modal::QueueAnswer(answer);
-        return RunSelectObjectsDialog(nullptr, GetModuleHandleA(nullptr), nullptr);
+        return SelectByName::RunSelectObjectsDialog(nullptr, GetModuleHandleA(nullptr), nullptr);
     };
     const Options shared = SharedOptions();
     Tab<INode*> start = TabOf({light});
@@ -422,7 +422,7 @@ class SelectionFloaterTest : public SelectByNameTest {
     }
     void TearDown() override
     {
-        CloseSelectionFloater();
+        SelectByName::CloseSelectionFloater();
         SharedOptions() = m_shared;
         getCfgMgr()->setIniFile(nullptr);
         SelectByNameTest::TearDown();
@@ -452,10 +452,10 @@ class SelectionFloaterTest : public SelectByNameTest {
 
 TEST_F(SelectionFloaterTest, ItFollowsTheSelectionAfterThePaintAndSelectKeepsItOpen)
 {
-    ShowSelectionFloater();
+    SelectByName::ShowSelectionFloater();
     HWND window = FloaterWindow();
     ASSERT_NE(nullptr, window);
-    ShowSelectionFloater();
+    SelectByName::ShowSelectionFloater();
     EXPECT_EQ(window, FloaterWindow());
     auto* shown = reinterpret_cast<State*>(GetWindowLongPtrA(window, DWLP_USER));
     ASSERT_NE(nullptr, shown);
@@ -475,7 +475,7 @@ TEST_F(SelectionFloaterTest, ItFollowsTheSelectionAfterThePaintAndSelectKeepsItO
 
 TEST_F(SelectionFloaterTest, ItKeepsItsPlaceAndItsOptionsWhenClosed)
 {
-    ShowSelectionFloater();
+    SelectByName::ShowSelectionFloater();
     HWND window = FloaterWindow();
     ASSERT_NE(nullptr, window);
     SetWindowPos(window, nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -485,14 +485,14 @@ TEST_F(SelectionFloaterTest, ItKeepsItsPlaceAndItsOptionsWhenClosed)
     SendMessageA(window, WM_COMMAND, Ids::kDisplaySubtree, 0);
     SetWindowPos(window, nullptr, 60, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     // File Reset closes it; the close stores where it stood.
-    CloseSelectionFloater();
+    SelectByName::CloseSelectionFloater();
     Pump();
     EXPECT_EQ(nullptr, FloaterWindow());
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ((std::vector<int>{60, 70}), StoredPosition());
     EXPECT_EQ(1, SharedOptions().displaySubtree);
     // The next one opens there; without a stored place, where the last was.
-    ShowSelectionFloater();
+    SelectByName::ShowSelectionFloater();
     RECT rect{};
     GetWindowRect(FloaterWindow(), &rect);
     EXPECT_EQ(60, rect.left);

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kW = 64;
-constexpr int kH = 48;
+constexpr int kCacheW = 64;
+constexpr int kCacheH = 48;
 constexpr int kLevelSmooth = 1;
 constexpr int kLevelWireframe = 6;
 constexpr int kTransparencyBlend = 2;
@@ -25,8 +25,8 @@ constexpr int kTransparencyBlend = 2;
 // block with a marker and whose writes and clears are logged.
 class BufferGW : public drawsytest::RecordingGW {
   public:
-    int colorSize = kW * kH * 4;
-    int depthSize = kW * kH * 4;
+    int colorSize = kCacheW * kCacheH * 4;
+    int depthSize = kCacheW * kCacheH * 4;
     RECT cleared{0, 0, 0, 0};
     int clearedWithBackground = -1;
     std::vector<int> reads;
@@ -35,8 +35,8 @@ class BufferGW : public drawsytest::RecordingGW {
 
     BufferGW()
     {
-        winSizeX = kW;
-        winSizeY = kH;
+        winSizeX = kCacheW;
+        winSizeY = kCacheH;
     }
     int getBufferSize(int buffer, int* size) override
     {
@@ -63,7 +63,7 @@ class BufferGW : public drawsytest::RecordingGW {
     }
 };
 
-class SubObjectPanel : public CmdPanelServices {
+class CacheSubObjectPanel : public CmdPanelServices {
   public:
     int level = 0;
     int GetModifyPanelSubObjectLevel() override { return level; }
@@ -84,7 +84,7 @@ class FrameCacheTest : public ::testing::Test {
         InstallCmdPanelServices(nullptr);
     }
 
-    SubObjectPanel cmdPanel;
+    CacheSubObjectPanel cmdPanel;
     BufferGW gw;
     Viewport vp;
 };
@@ -108,9 +108,9 @@ TEST_F(FrameCacheTest, DamageAnswersTheWholeWindowWhileDirtyElseTheUnionOfItsRec
     Box2 out;
     EXPECT_FALSE(HasViewportDamage(vp));
     ASSERT_TRUE(GetViewportDamageRect(vp, out));
-    ExpectRect(out, Rect(0, 0, kW, kH));
+    ExpectRect(out, Rect(0, 0, kCacheW, kCacheH));
     ASSERT_TRUE(GetViewportBkgDamageRect(vp, out));
-    ExpectRect(out, Rect(0, 0, kW, kH));
+    ExpectRect(out, Rect(0, 0, kCacheW, kCacheH));
 
     ClearViewportDamage(vp);
     ClearViewportBkgDamage(vp);
@@ -140,10 +140,10 @@ TEST_F(FrameCacheTest, DamageAnswersTheWholeWindowWhileDirtyElseTheUnionOfItsRec
 TEST_F(FrameCacheTest, ClearingARectangleReachingOutsideClearsOnlyThePartInside)
 {
     Box2 rect;
-    rect = Rect(-10, 5, kW + 30, kH + 1);
+    rect = Rect(-10, 5, kCacheW + 30, kCacheH + 1);
     ClearViewportRect(vp, rect);
-    ExpectRect(rect, Rect(0, 5, kW, kH));
-    ExpectRect(gw.cleared, Rect(0, 5, kW, kH));
+    ExpectRect(rect, Rect(0, 5, kCacheW, kCacheH));
+    ExpectRect(gw.cleared, Rect(0, 5, kCacheW, kCacheH));
     EXPECT_EQ(gw.clearedWithBackground, 0);
 }
 
@@ -226,9 +226,9 @@ TEST_F(FrameCacheTest, SavingKeepsTheDepthBufferOnlyWhenTheFrameDrawsWithOne)
         gw.reads.clear();
         SaveViewportFrame(vp);
         ASSERT_NE(vp.frameColorBuffer, nullptr);
-        EXPECT_EQ(vp.frameColorSize, kW * kH * 4);
+        EXPECT_EQ(vp.frameColorSize, kCacheW * kCacheH * 4);
         EXPECT_EQ(vp.frameDepthBuffer != nullptr, c.depth);
-        EXPECT_EQ(vp.frameDepthSize, c.depth ? kW * kH * 4 : 0);
+        EXPECT_EQ(vp.frameDepthSize, c.depth ? kCacheW * kCacheH * 4 : 0);
         EXPECT_EQ(gw.reads, c.depth ? (std::vector<int>{0, 1}) : (std::vector<int>{0}));
 
         vp.forceDepthBuffer = vp.zBufferWireframe = vp.shadeSelectedFaces = cmdPanel.level = 0;
@@ -242,9 +242,9 @@ TEST_F(FrameCacheTest, BlocksAreReusedWhileTheSizeStaysAndRenewedWhenItChanges)
     SaveViewportFrame(vp);
     ASSERT_NE(vp.frameColorBuffer, nullptr);
     // The kept block is written by every save; only its size is compared.
-    std::memset(vp.frameColorBuffer, 0, kW * kH * 4);
+    std::memset(vp.frameColorBuffer, 0, kCacheW * kCacheH * 4);
     SaveViewportFrame(vp);
-    EXPECT_EQ(static_cast<unsigned char*>(vp.frameColorBuffer)[kW * kH * 4 - 1], 0x5A);
+    EXPECT_EQ(static_cast<unsigned char*>(vp.frameColorBuffer)[kCacheW * kCacheH * 4 - 1], 0x5A);
 
     gw.colorSize = 16 * 8 * 4;
     SaveViewportFrame(vp);
@@ -297,13 +297,13 @@ TEST_F(FrameCacheTest, AFrameTheWindowDoesNotTakeBackAnswersZero)
         int colourSizeNow;
         std::vector<int> writes;
     } cases[] = {
-        {"the colour block refused", kGWColorBuffer, kW * kH * 4, {kGWColorBuffer}},
-        {"the depth block refused", kGWDepthBuffer, kW * kH * 4, {kGWColorBuffer, kGWDepthBuffer}},
-        {"the window resized since the save", -1, kW * kH * 4 * 2, {}},
+        {"the colour block refused", kGWColorBuffer, kCacheW * kCacheH * 4, {kGWColorBuffer}},
+        {"the depth block refused", kGWDepthBuffer, kCacheW * kCacheH * 4, {kGWColorBuffer, kGWDepthBuffer}},
+        {"the window resized since the save", -1, kCacheW * kCacheH * 4 * 2, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        gw.colorSize = kW * kH * 4;
+        gw.colorSize = kCacheW * kCacheH * 4;
         vp.displayLevel = kLevelSmooth;
         SaveViewportFrame(vp);
         ASSERT_NE(vp.frameDepthBuffer, nullptr);
@@ -326,8 +326,8 @@ TEST(FrameCacheDrawsy, ARestoredRectangleShowsTheSavedFrameAndTheRestKeepsTheNew
 {
     GWinSetup setup;
     setup.type = kGWDriverNull;
-    setup.w = kW;
-    setup.h = kH;
+    setup.w = kCacheW;
+    setup.h = kCacheH;
     Viewport vp;
     vp.SetViewportGraphicsWindow(createGW(nullptr, setup));
     ASSERT_NE(vp.gw, nullptr);
@@ -338,18 +338,18 @@ TEST(FrameCacheDrawsy, ARestoredRectangleShowsTheSavedFrameAndTheRestKeepsTheNew
     // The background: red, with a green line across the middle.
     gw.setColor(kGWColorBackground, 1.0f, 0.0f, 0.0f);
     gw.clearScreen(nullptr, 0);
-    float identity[4][4] = {{2.0f / kW, 0, 0, 0}, {0, -2.0f / kH, 0, 0}, {0, 0, -0.001f, 0}, {-1, 1, 0, 1}};
+    float identity[4][4] = {{2.0f / kCacheW, 0, 0, 0}, {0, -2.0f / kCacheH, 0, 0}, {0, 0, -0.001f, 0}, {-1, 1, 0, 1}};
     Matrix3 view;
     gw.setCameraMatrix(identity, &view, 0, -1000.0f, 1000.0f);
     gw.setTransform(view);
     gw.setColor(kGWColorLine, 0.0f, 1.0f, 0.0f);
-    Point3 line[2] = {Point3(0.5f, kH / 2 + 0.5f, 0.0f), Point3(kW - 0.5f, kH / 2 + 0.5f, 0.0f)};
+    Point3 line[2] = {Point3(0.5f, kCacheH / 2 + 0.5f, 0.0f), Point3(kCacheW - 0.5f, kCacheH / 2 + 0.5f, 0.0f)};
     gw.polyline(2, line, nullptr, 0, nullptr);
     SaveViewportFrame(vp);
     ASSERT_NE(vp.frameColorBuffer, nullptr);
     ASSERT_NE(vp.frameDepthBuffer, nullptr);
     const std::vector<DWORD> saved(static_cast<DWORD*>(vp.frameColorBuffer),
-                                   static_cast<DWORD*>(vp.frameColorBuffer) + kW * kH);
+                                   static_cast<DWORD*>(vp.frameColorBuffer) + kCacheW * kCacheH);
 
     // The foreground: everything blue.
     gw.setColor(kGWColorBackground, 0.0f, 0.0f, 1.0f);
@@ -365,13 +365,13 @@ TEST(FrameCacheDrawsy, ARestoredRectangleShowsTheSavedFrameAndTheRestKeepsTheNew
     std::vector<DWORD> now(size / 4);
     gw.getBuffer(kGWColorBuffer, size, now.data());
     int greenInside = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
+    for (int y = 0; y < kCacheH; ++y)
+        for (int x = 0; x < kCacheW; ++x) {
             POINT p = {x, y};
             const bool inside = PtInRect(&rect, p) != 0;
-            const DWORD expected = inside ? saved[y * kW + x] : drawn[y * kW + x];
-            ASSERT_EQ(now[y * kW + x], expected) << x << "," << y;
-            greenInside += inside && (now[y * kW + x] & 0x00FF00) == 0x00FF00 ? 1 : 0;
+            const DWORD expected = inside ? saved[y * kCacheW + x] : drawn[y * kCacheW + x];
+            ASSERT_EQ(now[y * kCacheW + x], expected) << x << "," << y;
+            greenInside += inside && (now[y * kCacheW + x] & 0x00FF00) == 0x00FF00 ? 1 : 0;
         }
     // The saved frame is not blank: its line shows through the rectangle.
     EXPECT_GT(greenInside, 0);

@@ -20,7 +20,7 @@
 
 namespace {
 
-class BatchShell : public AppShellServices {
+class RedrawBatchShell : public AppShellServices {
   public:
     BOOL IsAppBatchMode() override { return TRUE; }
 };
@@ -137,7 +137,7 @@ class RedrawPassTest : public ::testing::Test {
         return order;
     }
 
-    BatchShell m_shell;
+    RedrawBatchShell m_shell;
     RecordingStatus m_status;
     PlaybackModes m_modes;
     HWND m_parent = nullptr;

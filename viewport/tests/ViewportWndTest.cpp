@@ -55,7 +55,7 @@ std::ostream& operator<<(std::ostream& os, const MouseEvent& e)
 }
 
 // The neighbours the window procedure and the panel call.
-class Neighbours : public AppShellServices, public ModeServices, public ViewportServices {
+class WndNeighbours : public AppShellServices, public ModeServices, public ViewportServices {
   public:
     // Shell.
     BOOL IsAppBatchMode() override { return TRUE; }
@@ -183,7 +183,7 @@ class ViewportWndTest : public ::testing::Test {
     }
     RECT Label(int viewport) const { return m_panel.GetLabelRect(viewport); }
 
-    Neighbours m_neighbours;
+    WndNeighbours m_neighbours;
     RecordingProc m_proc;
     HWND m_parent = nullptr;
     ViewPanel m_panel;

@@ -25,7 +25,7 @@ const int kEditId = 12;
 const int kButtonId = 13;
 const int kSpinHeight = 20;
 
-LPARAM At(int x, int y)
+LPARAM ControlAt(int x, int y)
 {
     return MAKELPARAM(x, y);
 }
@@ -59,9 +59,9 @@ class SpinnerTest : public ControlsTest {
         m_parent.Take();
     }
 
-    void Press(int y) { SendMessageA(m_spinHwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, y)); }
-    void Move(int y) { SendMessageA(m_spinHwnd, WM_MOUSEMOVE, MK_LBUTTON, At(5, y)); }
-    void Release(int y) { SendMessageA(m_spinHwnd, WM_LBUTTONUP, 0, At(5, y)); }
+    void Press(int y) { SendMessageA(m_spinHwnd, WM_LBUTTONDOWN, MK_LBUTTON, ControlAt(5, y)); }
+    void Move(int y) { SendMessageA(m_spinHwnd, WM_MOUSEMOVE, MK_LBUTTON, ControlAt(5, y)); }
+    void Release(int y) { SendMessageA(m_spinHwnd, WM_LBUTTONUP, 0, ControlAt(5, y)); }
     void Type(const char* text)
     {
         SetWindowTextA(m_edit, text);
@@ -260,9 +260,9 @@ class ButtonTest : public ControlsTest {
         m_button = GetICustButton(m_hwnd);
         ASSERT_NE(m_button, nullptr);
     }
-    void Click(LPARAM up = At(5, 5))
+    void Click(LPARAM up = ControlAt(5, 5))
     {
-        SendMessageA(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+        SendMessageA(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, ControlAt(5, 5));
         SendMessageA(m_hwnd, WM_LBUTTONUP, 0, up);
     }
     std::vector<int> Codes()
@@ -289,7 +289,7 @@ TEST_F(ButtonTest, ClickCountsOnlyWhenReleasedOverTheButton)
     m_button->SetType(CBT_CHECK);
     Click();
     EXPECT_TRUE(m_button->IsChecked());
-    Click(At(200, 5)); // released outside
+    Click(ControlAt(200, 5)); // released outside
     EXPECT_TRUE(m_button->IsChecked());
     EXPECT_EQ(Codes(), std::vector<int>{BN_CLICKED});
     Click();
@@ -298,17 +298,17 @@ TEST_F(ButtonTest, ClickCountsOnlyWhenReleasedOverTheButton)
 
 TEST_F(ButtonTest, OptionalNoticesAreSentOnlyWhenAskedFor)
 {
-    SendMessageA(m_hwnd, WM_RBUTTONUP, 0, At(5, 5));
+    SendMessageA(m_hwnd, WM_RBUTTONUP, 0, ControlAt(5, 5));
     EXPECT_TRUE(Codes().empty());
     m_button->SetRightClickNotify(TRUE);
     m_button->SetButtonDownNotify(TRUE);
-    SendMessageA(m_hwnd, WM_RBUTTONUP, 0, At(5, 5));
+    SendMessageA(m_hwnd, WM_RBUTTONUP, 0, ControlAt(5, 5));
     Click();
     EXPECT_EQ(Codes(), (std::vector<int>{BN_RIGHTCLICK, BN_BUTTONDOWN, BN_BUTTONUP, BN_CLICKED}));
 
     m_button->Disable();
     Click();
-    SendMessageA(m_hwnd, WM_RBUTTONUP, 0, At(5, 5));
+    SendMessageA(m_hwnd, WM_RBUTTONUP, 0, ControlAt(5, 5));
     EXPECT_TRUE(Codes().empty());
 }
 
@@ -368,15 +368,15 @@ TEST_F(ButtonTest, AHeldPressOpensTheFlyOffAndTheReleaseChoosesTheEntryUnderIt)
         LPARAM release; // button client coordinates
         int entry;      // chosen, -1 for none
     } cases[] = {
-        {FLY_DOWN, At(5, 2 * 24 + 5), 2}, // the third cell below the button's own
-        {FLY_DOWN, At(5, 5), 0},          // the button's own place is the first
-        {FLY_UP, At(5, -24 + 5), 1},      // upwards the cells rise from the button
-        {FLY_DOWN, At(200, 5), -1},       // beside them: no entry, no click
+        {FLY_DOWN, ControlAt(5, 2 * 24 + 5), 2}, // the third cell below the button's own
+        {FLY_DOWN, ControlAt(5, 5), 0},          // the button's own place is the first
+        {FLY_UP, ControlAt(5, -24 + 5), 1},      // upwards the cells rise from the button
+        {FLY_DOWN, ControlAt(200, 5), -1},       // beside them: no entry, no click
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         m_button->SetFlyOff(3, flyOffs, 50, 1, c.direction);
-        SendMessageA(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+        SendMessageA(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, ControlAt(5, 5));
         HWND flyOff = WaitForFlyOff(true);
         ASSERT_NE(flyOff, nullptr);
         RECT area, button;
@@ -396,10 +396,10 @@ TEST_F(ButtonTest, AHeldPressOpensTheFlyOffAndTheReleaseChoosesTheEntryUnderIt)
     Click();
     EXPECT_EQ(Codes(), std::vector<int>{BN_CLICKED});
     m_button->SetFlyOff(1, flyOffs, 50, 0, FLY_DOWN);
-    SendMessageA(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+    SendMessageA(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, ControlAt(5, 5));
     Sleep(100);
     EXPECT_EQ(WaitForFlyOff(false), nullptr);
-    SendMessageA(m_hwnd, WM_LBUTTONUP, 0, At(5, 5));
+    SendMessageA(m_hwnd, WM_LBUTTONUP, 0, ControlAt(5, 5));
     EXPECT_EQ(Codes(), std::vector<int>{BN_CLICKED});
 }
 
@@ -471,9 +471,9 @@ TEST_F(ControlsTest, ToolbarHoldsToolsAndPassesTheirCommandsOn)
 
     parent.Take();
     HWND hButton = button->GetHwnd();
-    SendMessageA(hButton, WM_LBUTTONDOWN, MK_LBUTTON, At(2, 2));
-    SendMessageA(hButton, WM_LBUTTONUP, 0, At(2, 2));
-    SendMessageA(hBar, WM_RBUTTONUP, 0, At(290, 5));
+    SendMessageA(hButton, WM_LBUTTONDOWN, MK_LBUTTON, ControlAt(2, 2));
+    SendMessageA(hButton, WM_LBUTTONUP, 0, ControlAt(2, 2));
+    SendMessageA(hBar, WM_RBUTTONUP, 0, ControlAt(290, 5));
     std::vector<Sent> commands = parent.Take(WM_COMMAND);
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0].wParam, MAKEWPARAM(kToolButton, BN_CLICKED));
@@ -562,10 +562,10 @@ TEST_F(ControlsTest, ToolMouseMessagesReachTheToolbarsTip)
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordRelays, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
     parent.Take();
-    SendMessageA(button, WM_MOUSEMOVE, 0, At(3, 3));
-    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, At(3, 3));
-    SendMessageA(button, WM_LBUTTONUP, 0, At(3, 3));
-    SendMessageA(edit, WM_RBUTTONDOWN, MK_RBUTTON, At(2, 2));
+    SendMessageA(button, WM_MOUSEMOVE, 0, ControlAt(3, 3));
+    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, ControlAt(3, 3));
+    SendMessageA(button, WM_LBUTTONUP, 0, ControlAt(3, 3));
+    SendMessageA(edit, WM_RBUTTONDOWN, MK_RBUTTON, ControlAt(2, 2));
     SendMessageA(button, WM_SETFOCUS, 0, 0);
     UnhookWindowsHookEx(hook);
     const std::vector<std::pair<HWND, UINT>> expected = {
@@ -581,7 +581,7 @@ TEST_F(ControlsTest, ToolMouseMessagesReachTheToolbarsTip)
     button = bar->GetItemHwnd(401);
     s_relayed.clear();
     hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordRelays, nullptr, GetCurrentThreadId());
-    SendMessageA(button, WM_MOUSEMOVE, 0, At(4, 4));
+    SendMessageA(button, WM_MOUSEMOVE, 0, ControlAt(4, 4));
     UnhookWindowsHookEx(hook);
     const std::vector<std::pair<HWND, UINT>> again = {{button, WM_MOUSEMOVE}};
     EXPECT_EQ(again, s_relayed);
