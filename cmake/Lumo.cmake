@@ -22,8 +22,14 @@ endfunction()
 # sixth less again.  The code under test keeps the build's own flags, the
 # checks with them.
 set(LUMO_TEST_CODE_OPTIONS "$<$<COMPILE_LANGUAGE:C,CXX>:-O0;-fno-sanitize=undefined>")
+# Unoptimised, a test batch spends its time parsing the headers its files
+# share (the program's own and the precompiled ones), so test code compiles
+# in larger batches than the program's: two of app_tests' batches of eight
+# took 43 s of CPU, the same sixteen files in one batch 29.
+set(LUMO_TEST_UNITY_BATCH 16 CACHE STRING "Source files per unity batch of test code")
 function(lumo_test_code target)
     target_compile_options(${target} PRIVATE "${LUMO_TEST_CODE_OPTIONS}")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${LUMO_TEST_UNITY_BATCH})
 endfunction()
 
 # A GoogleTest program run under Wine.  Each test case becomes one CTest
@@ -251,8 +257,9 @@ function(lumo_target_pch target sources cSources)
     list(LENGTH sources count)
     # In a unity build the compiler runs once a batch.
     get_target_property(unity ${target} UNITY_BUILD)
-    if(unity AND LUMO_UNITY_BATCH GREATER 0)
-        math(EXPR count "(${count} + ${LUMO_UNITY_BATCH} - 1) / ${LUMO_UNITY_BATCH}")
+    get_target_property(batch ${target} UNITY_BUILD_BATCH_SIZE)
+    if(unity AND batch GREATER 0)
+        math(EXPR count "(${count} + ${batch} - 1) / ${batch}")
     elseif(unity)
         set(count 1)
     endif()
