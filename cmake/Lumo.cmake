@@ -130,6 +130,17 @@ function(lumo_exclude_test_targets dir)
     set_target_properties(${targets} PROPERTIES EXCLUDE_FROM_ALL ON)
 endfunction()
 
+# Sets OUT to the targets made under DIR and its folders.
+function(lumo_bench_targets dir out)
+    get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir ${subdirs})
+        lumo_bench_targets(${subdir} more)
+        list(APPEND found ${more})
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # Links the test programs with LLVM's linker, eight times as fast as GNU ld
 # (see tools/link-lld.py); nothing shipped is linked this way.  Without
 # ld.lld the tests link with GNU ld as before.
@@ -148,6 +159,13 @@ function(lumo_fast_test_links dir)
         set(python ${Python3_EXECUTABLE})
     endif()
     lumo_test_targets(${dir} targets)
+    # The benchmarks of a test build are compiled and linked to keep them
+    # building, never run (tools/bench.sh runs those of the bench build,
+    # linked with GNU ld as shipped): their links are the tests' kind.
+    if(LUMO_BENCH)
+        lumo_bench_targets(${PROJECT_SOURCE_DIR}/bench benches)
+        list(APPEND targets ${benches})
+    endif()
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)
         if(type STREQUAL "EXECUTABLE")
