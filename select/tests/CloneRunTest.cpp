@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cwchar>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,6 +93,58 @@ std::vector<float> CloneRunPosition(const std::string& line)
         return {};
     return {numbers[9], numbers[10], numbers[11]};
 }
+
+// While it lives, the calling thread and the programs it starts are on a
+// desktop of their own (on the same display): no other program of a
+// parallel run then activates or deactivates their windows.  The spacing
+// tool ends its point picking whenever it becomes active, and cancels its
+// preview whenever it stops being active without a pick running.  Where no
+// desktop can be made the test stays on the shared one.
+class CloneRunOwnDesktop {
+  public:
+    CloneRunOwnDesktop() : m_shared(GetThreadDesktop(GetCurrentThreadId()))
+    {
+        wchar_t name[64];
+        swprintf(name, 64, L"LumoCloneRun%lu", GetCurrentProcessId());
+        m_desktop = CreateDesktopW(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+        if (!m_desktop || !SetThreadDesktop(m_desktop)) {
+            std::fprintf(stderr, "note: the copy runs on the shared desktop (error %lu)\n", GetLastError());
+            return;
+        }
+        // The desktop's own process starts when a program first needs the
+        // desktop window and takes that program's standard handles; on this
+        // program's, a reader of its output (the suite) would wait for the
+        // desktop's end.
+        HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+        const DWORD kinds[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+        HANDLE kept[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            kept[i] = GetStdHandle(kinds[i]);
+            SetStdHandle(kinds[i], nothing);
+        }
+        GetDesktopWindow();
+        for (int i = 0; i < 3; ++i)
+            SetStdHandle(kinds[i], kept[i]);
+        if (nothing != INVALID_HANDLE_VALUE)
+            CloseHandle(nothing);
+        m_moved = true;
+    }
+    ~CloneRunOwnDesktop()
+    {
+        if (m_moved)
+            SetThreadDesktop(m_shared);
+        if (m_desktop)
+            CloseDesktop(m_desktop);
+    }
+    CloneRunOwnDesktop(const CloneRunOwnDesktop&) = delete;
+    CloneRunOwnDesktop& operator=(const CloneRunOwnDesktop&) = delete;
+
+  private:
+    HDESK m_shared;
+    HDESK m_desktop = nullptr;
+    bool m_moved = false;
+};
 
 class CloneRun : public ::testing::Test {
   protected:
@@ -267,6 +321,7 @@ TEST_F(CloneRun, EditCloneThenArrayCopyTheSelectedNodeInPlace)
 // from its start to its end, with no trace of the line itself.
 TEST_F(CloneRun, TheSpacingToolLaysCopiesAlongTwoPickedPoints)
 {
+    CloneRunOwnDesktop desktop;
     Start();
     POINT box{};
     ASSERT_TRUE(runtest::WaitUntil([&] { return PointOf(kCloneRunBox01, box); }));
@@ -283,9 +338,10 @@ TEST_F(CloneRun, TheSpacingToolLaysCopiesAlongTwoPickedPoints)
     ASSERT_TRUE(runtest::WaitUntil([&] {
         return (tool = runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", L"Spacing Tool")) != nullptr;
     })) << program.Transcript();
-    SendMessageW(tool, WM_ACTIVATE, WA_ACTIVE, 0);
-    PostMessageW(tool, WM_COMMAND, MAKEWPARAM(kCloneRunPickPoints, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(tool, kCloneRunPickPoints)));
+    // The tool acts on its buttons only while it is the active window, and a
+    // program starting beside this one takes that away: its buttons are
+    // clicked as the mouse clicks them, activating the dialog first.
+    runtest::ClickButton(tool, kCloneRunPickPoints);
     PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(box.x, box.y));
     for (int step = 1; step <= kCloneRunDragSteps; ++step)
         PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON,
@@ -300,8 +356,7 @@ TEST_F(CloneRun, TheSpacingToolLaysCopiesAlongTwoPickedPoints)
         return !CloneRunLineOf(report, "Box05").empty();
     })) << report
         << program.Transcript();
-    PostMessageW(tool, WM_COMMAND, MAKEWPARAM(kCloneRunApply, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(tool, kCloneRunApply)));
+    runtest::ClickButton(tool, kCloneRunApply);
     ASSERT_TRUE(runtest::WaitUntil([&] {
         report = ReportNow();
         return std::count(report.begin(), report.end(), '\n') == std::count(before.begin(), before.end(), '\n') + 3;
