@@ -13,6 +13,7 @@
 #include <orvane/services/UtilityPlugin.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 class ClassDesc;
 class ICustEdit;
