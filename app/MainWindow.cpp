@@ -54,8 +54,7 @@ LRESULT HandleMainMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ACTIVATE:
         return OnActivate(window, wParam, lParam);
     case WM_ENABLE:
-        SetCUIWindowsEnabled(static_cast<BOOL>(wParam));
-        break;
+        return OnEnable(window, wParam);
     case WM_PAINT:
         return OnPaint(window);
     case WM_QUERYENDSESSION:

@@ -98,6 +98,15 @@ void TearDown()
 
 LRESULT OnClose(HWND window)
 {
+    // A modal dialog is open over the window (its owner is disabled while
+    // it runs): the task or plug-in that opened it is still inside its
+    // handler, so the scene and the panels must outlive it.  The close
+    // waits for the dialog to end.
+    if (!IsWindowEnabled(window)) {
+        GetMainWindowState().closeWaiting = 1;
+        return 0;
+    }
+    GetMainWindowState().closeWaiting = 0;
     if (CmdIsAnimPlaying())
         CmdStopAnimPlayback();
     // A time slider drag is running: closing now would pull the scene from
@@ -113,6 +122,17 @@ LRESULT OnClose(HWND window)
     TearDown();
     DestroyWindow(window);
     return 1;
+}
+
+LRESULT OnEnable(HWND window, WPARAM enabled)
+{
+    SetCUIWindowsEnabled(static_cast<BOOL>(enabled));
+    MainWindowState& state = GetMainWindowState();
+    if (enabled && state.closeWaiting) {
+        state.closeWaiting = 0;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+    return 0;
 }
 
 LRESULT OnDestroy(HWND window)

@@ -47,6 +47,9 @@ struct MainWindowState {
     int firstLayoutDone = 0;
     // Ping-pong playback: 1 forward, 0 backward.
     int pingPongForward = 1;
+    // A close came while a modal dialog disabled the window; it is posted
+    // again once the window is enabled.
+    int closeWaiting = 0;
 };
 MainWindowState& GetMainWindowState();
 // Tests: back to the state of a new process.
@@ -71,6 +74,7 @@ LRESULT OnTimer(HWND window, WPARAM id);
 LRESULT OnXRefUpdate(HWND window, UINT message);
 LRESULT OnTimeSliderDrag(UINT message, LPARAM lParam);
 LRESULT OnClose(HWND window);
+LRESULT OnEnable(HWND window, WPARAM enabled);
 LRESULT OnDestroy(HWND window);
 LRESULT OnActivate(HWND window, WPARAM wParam, LPARAM lParam);
 LRESULT OnPaint(HWND window);

@@ -70,6 +70,33 @@ TEST_F(MainWindowClose, AWindowClosingDuringATimeSliderDragStays)
     EXPECT_EQ("", IniText());
 }
 
+// A task's modal dialog disables the window; a close posted meanwhile
+// (another program, the taskbar) must not pull the scene and the panels
+// from under the task's handler, which runs on when the dialog ends.
+TEST_F(MainWindowClose, AWindowDisabledByAModalDialogClosesOnlyOnceTheDialogEnds)
+{
+    SetSaveRequiredFlag(1);
+    EnableWindow(m_window, FALSE);
+    EXPECT_EQ(0, Send(WM_CLOSE));
+    EXPECT_TRUE(IsWindow(m_window));
+    EXPECT_FALSE(IsAppExiting());
+    EXPECT_TRUE(Modal::TakeTranscript().empty()); // not even the save question
+    EXPECT_EQ("", IniText());
+
+    // The dialog ends: the close comes back once, then asks as ever.
+    EnableWindow(m_window, TRUE);
+    Send(WM_ENABLE, TRUE);
+    MSG close;
+    ASSERT_TRUE(PeekMessageA(&close, m_window, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageA(&close, m_window, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    Send(WM_ENABLE, TRUE);
+    EXPECT_FALSE(PeekMessageA(&close, m_window, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    Modal::QueueAnswer(IDNO);
+    EXPECT_EQ(1, Send(WM_CLOSE));
+    EXPECT_FALSE(IsWindow(m_window));
+    EXPECT_EQ(1u, Modal::TakeTranscript().size());
+}
+
 class RefusingExit : public ExitCallback {
   public:
     BOOL Exit(HWND) override { return FALSE; }

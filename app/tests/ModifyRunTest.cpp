@@ -970,6 +970,36 @@ TEST(ModifyRun, TheToolbarTipsTheDroppedListsRowsAndTheSwatchClickAnswerInTheRea
     EXPECT_EQ(0, runtest::CloseAndWait(program));
 }
 
+// A close posted to the main window while the Object Color dialog, opened
+// by the Modify task's swatch, is still up waits for the dialog: the task
+// and the scene outlive the click that opened it, and once the dialog is
+// cancelled the program closes by itself and exits cleanly.
+TEST(ModifyRun, AClosePostedWhileTheSwatchsDialogIsUpWaitsForTheDialog)
+{
+    constexpr int kColorSwatch = 1109;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.LeaveQuestionsUnscripted();
+    std::string rows;
+    HWND list = ShowBentBoxInModifyTask(dir, program, L"", rows);
+    ASSERT_TRUE(list) << rows;
+    HWND window = GetAncestor(list, GA_ROOT);
+    HWND swatch = runtest::FindTaskControl(window, "ModifyTask", kColorSwatch);
+    ASSERT_TRUE(swatch != nullptr);
+    PostMessageW(GetParent(swatch), WM_COMMAND, MAKEWPARAM(kColorSwatch, BN_CLICKED), reinterpret_cast<LPARAM>(swatch));
+    HWND dialog = runtest::WaitForDialog(program, L"Object Color");
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    // The dialog's loop has taken the close, and the window kept it.
+    EXPECT_TRUE(runtest::Settle(window));
+    EXPECT_TRUE(program.Running());
+    EXPECT_TRUE(IsWindow(window) && IsWindow(dialog));
+
+    runtest::PressButton(dialog, IDCANCEL);
+    EXPECT_EQ(0, program.Wait());
+}
+
 // The texts the Modify task shows, each read where the program reads it:
 // the resource modules through Lexari's getString, the program's own string
 // table from the built Lumo.exe.
