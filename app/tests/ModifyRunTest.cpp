@@ -5,12 +5,15 @@
 // fixture scene and selects its bent box lists the bend and the box in the
 // task's stack list; the toolbar removes the bend and a set button adds one,
 // and clicks on the list open the bend's row and enter its gizmo.  The stack
-// menu converts a plain box to a mesh, a dragged row moves a bend, the
-// stack toolbar's tips, the owner-drawn modifier list and the colour swatch
-// answer, the /u switch opens a test utility in the Utilities task, and the
-// Utilities task's sets dialog reorders its buttons by a mouse drag.
+// menu converts a plain box to a mesh, a dragged row moves a bend or puts
+// a copy on a node in a viewport, Show End Result takes the bend out of the
+// box's result while the box's row is current, the stack toolbar's tips,
+// the owner-drawn modifier list and the colour swatch answer, the /u switch
+// opens a test utility in the Utilities task, and the Utilities task's sets
+// dialog reorders its buttons by a mouse drag.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
@@ -218,15 +221,17 @@ const char kSaveQuestion[] = "0|lumo|The scene has been modified.\\nDo you want 
 // Modify task; answers the stack list once it lists `shownRows`, else null
 // with the reason in `why`.
 HWND ShowNodeInModifyTask(lumotest::TempDir& dir, ProgramCopy& program, const std::string& node,
-                          const std::string& shownRows, const std::wstring& answers, std::string& why)
+                          const std::string& shownRows, const std::wstring& answers, std::string& why,
+                          const std::wstring& environment = L"")
 {
-    program.AddPlugins(L"plugins", fixture::kPlugins);
+    // An environment asks the fixture plug-in for its report windows.
+    program.AddPlugins(L"plugins", environment.empty() ? fixture::kPlugins : fixture::kReportPlugins);
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &why);
     // The saved copy says the selection is made.
     const std::wstring selected = dir.File(L"selected.lumo");
     if (scene.empty() ||
         !runtest::WriteAutorun(dir, "select $" + node + "\nsaveKivFile(" + runtest::ScriptString(selected) + ")\n") ||
-        !program.Start(L"\"" + scene + L"\"", answers))
+        !program.Start(L"\"" + scene + L"\"", answers, environment))
         return nullptr;
     HWND window = program.WaitForMainWindow();
     if (!window || !WaitUntil([&] { return runtest::FileExists(selected); })) {
@@ -246,9 +251,9 @@ HWND ShowNodeInModifyTask(lumotest::TempDir& dir, ProgramCopy& program, const st
 
 // The same with the bent box, whose list shows the bend and the box.
 HWND ShowBentBoxInModifyTask(lumotest::TempDir& dir, ProgramCopy& program, const std::wstring& answers,
-                             std::string& why)
+                             std::string& why, const std::wstring& environment = L"")
 {
-    return ShowNodeInModifyTask(dir, program, "Bent01", kBendAndBoxRows, answers, why);
+    return ShowNodeInModifyTask(dir, program, "Bent01", kBendAndBoxRows, answers, why, environment);
 }
 
 TEST(ModifyRun, TheStackListShowsTheSelectedNodesModifierAndBaseObject)
@@ -773,6 +778,25 @@ TEST(ModifyRun, MoreOpensTheOtherUtilitiesAndKeepsItsRectangleInTheIni)
     EXPECT_NE("-", ConfigParserValue(program.File(L"lumo.ini"), "MoreUtilitiesDlgSize", "Size"));
 }
 
+// Rests the display's one pointer at the screen point `rest`, then starts
+// a drag in the stack list by a press at `press` (a client point of the
+// list) and a move of `dy` pixels.  OLE's drag loop then looks at the real
+// pointer, at `rest`, where no button is really down: the drag drops there.
+bool DragRowWithPointerResting(HWND list, POINT press, int dy, POINT rest)
+{
+    if (!SetCursorPos(rest.x, rest.y))
+        return false;
+    // The pointer is shared: wait until it rests where it was put.
+    if (!WaitUntil([&] {
+            POINT at = {};
+            return GetCursorPos(&at) && at.x == rest.x && at.y == rest.y;
+        }))
+        return false;
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    PostMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x, press.y + dy));
+    return true;
+}
+
 // A stack row dragged in the real program.  The bend, renamed "Moved",
 // gets a second bend above it from its set button; "Moved" dragged onto the
 // top row lands above the new bend and becomes current; the main window's
@@ -816,15 +840,7 @@ TEST(ModifyPointerRun, AStackRowDraggedOntoTheTopRowMovesTheBendThereAndUndoTake
     SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&top));
     POINT over = {top.left + kNameX, (top.top + top.bottom) / 2};
     ClientToScreen(list, &over);
-    ASSERT_TRUE(SetCursorPos(over.x, over.y));
-    // The display's pointer is shared: wait until it rests where it was put.
-    ASSERT_TRUE(WaitUntil([&] {
-        POINT at = {};
-        return GetCursorPos(&at) && at.x == over.x && at.y == over.y;
-    }));
-    const int pressY = (moved.top + moved.bottom) / 2;
-    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(moved.left + kNameX, pressY));
-    PostMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(moved.left + kNameX, pressY - 10));
+    ASSERT_TRUE(DragRowWithPointerResting(list, POINT{moved.left + kNameX, (moved.top + moved.bottom) / 2}, -10, over));
     // Without the drop the undo below has nothing to check: end here.
     ASSERT_TRUE(WaitUntil([&] {
         rows = ListRows(list);
@@ -838,6 +854,259 @@ TEST(ModifyPointerRun, AStackRowDraggedOntoTheTopRowMovesTheBendThereAndUndoTake
         rows.erase(std::remove(rows.begin(), rows.end(), '*'), rows.end());
         return rows == "Test Bend\nMoved\nTest Box\n";
     })) << rows;
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+    EXPECT_EQ(kSaveQuestion, program.Transcript());
+}
+
+// The fixture plug-in's report windows in a copy started with
+// LUMO_FIXTURE_SCREEN: the scene report and a node's point in a viewport.
+class FixtureScreen {
+  public:
+    static constexpr UINT kPointMessage = WM_APP + 19;
+    static constexpr UINT kReportMessage = WM_APP + 20;
+
+    FixtureScreen(lumotest::TempDir& dir, ProgramCopy& program) : m_dir(dir), m_program(program) {}
+
+    static std::wstring Environment(lumotest::TempDir& dir, const std::wstring& more = L"")
+    {
+        return L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt") + more;
+    }
+
+    // The line of `node` in the report written now, or empty.  The
+    // questions wait for the program (SMTO_NORMAL): a busy program does not
+    // count as hung.
+    std::string LineOf(const std::string& node)
+    {
+        DWORD_PTR written = 0;
+        if (!SendMessageTimeoutW(Window(), kReportMessage, 0, 0, SMTO_NORMAL, runtest::kWaitMs, &written))
+            return "";
+        const std::string report = "\n" + lumotest::ReadFileBytes(m_dir.File(L"report.txt"));
+        const size_t line = report.find("\n" + node + " parent=");
+        if (line == std::string::npos)
+            return "";
+        return report.substr(line + 1, report.find('\n', line + 1) - line - 1);
+    }
+
+    // The window point of node `index` (of the fixture's node list) in
+    // `viewport`; false when it lies outside the view.
+    bool PointOf(HWND viewport, LPARAM index, POINT& at)
+    {
+        DWORD_PTR packed = 0;
+        if (!SendMessageTimeoutW(Window(), kPointMessage, reinterpret_cast<WPARAM>(viewport), index, SMTO_NORMAL,
+                                 runtest::kWaitMs, &packed) ||
+            static_cast<LRESULT>(packed) == -1)
+            return false;
+        at = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+        RECT client{};
+        GetClientRect(viewport, &client);
+        return at.x > 0 && at.y > 0 && at.x < client.right && at.y < client.bottom;
+    }
+
+  private:
+    HWND Window()
+    {
+        return runtest::FindWindowOfProcess(m_program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+    }
+
+    lumotest::TempDir& m_dir;
+    ProgramCopy& m_program;
+};
+
+// Raises the program's main window until the window under the screen point
+// is one of the program's (another program on the shared display may
+// cover it).
+bool ProgramOnTopAt(ProgramCopy& program, HWND main, POINT screen)
+{
+    return WaitUntil([&] {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(WindowFromPoint(screen), &owner);
+        if (owner == program.ProcessId())
+            return true;
+        SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return false;
+    });
+}
+
+// The pixels of a window as the display shows them (0x00RRGGBB, rows top
+// first); empty when the display could not be read.
+std::vector<DWORD> ScreenPixelsOf(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    std::vector<DWORD> pixels;
+    if (width <= 0 || height <= 0)
+        return pixels;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && bits) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        if (BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY)) {
+            GdiFlush();
+            const DWORD* first = static_cast<const DWORD*>(bits);
+            pixels.assign(first, first + static_cast<size_t>(width) * height);
+            for (DWORD& pixel : pixels)
+                pixel &= 0xFFFFFF;
+        }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+int CountDifferent(const std::vector<DWORD>& a, const std::vector<DWORD>& b)
+{
+    if (a.size() != b.size())
+        return static_cast<int>(std::max(a.size(), b.size()));
+    int count = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        count += a[i] != b[i] ? 1 : 0;
+    return count;
+}
+
+// Show End Result on the stack toolbar, clicked in the real program with
+// the box's own row current: the button shows itself out, and the bend
+// below it drops out of the box's evaluation (the Test Bend changes no
+// geometry, so the views draw the same either way; the fixture's report
+// says whether the bend's application takes part).  A second click brings
+// the button and the bend back.  The test reads the display, so it runs
+// with the pointer cases, alone.
+TEST(ModifyPointerRun, ShowEndResultClickedBelowTheBendTakesItOutOfTheBoxsResultAndBack)
+{
+    constexpr int kStackToolbar = 1697;
+    constexpr int kShowEndResultTool = 1090;
+    constexpr int kNameX = 60;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    FixtureScreen screen(dir, program);
+    std::string rows;
+    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows,
+                                        FixtureScreen::Environment(dir, L"\nLUMO_SCENE_REPORT_APPLIED=1"));
+    ASSERT_TRUE(list) << rows;
+    HWND main = GetAncestor(list, GA_ROOT);
+    HWND button = GetDlgItem(GetDlgItem(GetParent(list), kStackToolbar), kShowEndResultTool);
+    ASSERT_TRUE(button != nullptr);
+    std::string line;
+
+    ClickRow(list, 1, kNameX);
+    ASSERT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == "Test Bend\nTest Box*\n";
+    })) << rows;
+    ASSERT_TRUE(WaitUntil([&] {
+        line = screen.LineOf("Bent01");
+        return line.find(" modifiers=Test Bend applied=1 ") != std::string::npos;
+    })) << line
+        << program.Transcript();
+    RECT rect{};
+    GetWindowRect(button, &rect);
+    ASSERT_TRUE(ProgramOnTopAt(program, main, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
+    const std::vector<DWORD> shownIn = ScreenPixelsOf(button);
+    ASSERT_FALSE(shownIn.empty());
+
+    const char* applied[] = {" modifiers=Test Bend applied=0 ", " modifiers=Test Bend applied=1 "};
+    for (const char* expected : applied) {
+        SCOPED_TRACE(expected);
+        PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        EXPECT_TRUE(WaitUntil([&] {
+            line = screen.LineOf("Bent01");
+            return line.find(expected) != std::string::npos;
+        })) << line;
+        // Out after the first click, as at the start after the second.
+        const bool out = expected == applied[0];
+        int different = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            different = CountDifferent(shownIn, ScreenPixelsOf(button));
+            return out ? different > 0 : different == 0;
+        })) << different
+            << " pixels differ";
+    }
+    EXPECT_EQ("Test Bend\nTest Box*\n", ListRows(list));
+
+    EXPECT_EQ(0, runtest::CloseAndWait(program));
+}
+
+// The first visible viewport of the main window.
+HWND ShownViewportOf(HWND main)
+{
+    HWND found = nullptr;
+    EnumChildWindows(
+        main,
+        [](HWND child, LPARAM param) CALLBACK -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(child, name, 64);
+            if (std::wstring(name) != L"Label" || !IsWindowVisible(child))
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The bend's row dragged from the stack list onto Box01 in a viewport: the
+// drop selects Box01, whose list then shows a copy of the bend on top of
+// the box, while the bent box keeps its own; one Undo takes the copy away.
+// OLE's drag loop reads the real pointer, which waits over Box01, and no
+// button is really down, so the drag drops there at its first look.
+TEST(ModifyPointerRun, AStackRowDroppedOnANodeInAViewportPutsACopyOfTheBendOnIt)
+{
+    constexpr LPARAM kBox01 = 0;
+    constexpr int kNameX = 60;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    FixtureScreen screen(dir, program);
+    std::string rows;
+    HWND list = ShowBentBoxInModifyTask(dir, program, L"NO", rows, FixtureScreen::Environment(dir));
+    ASSERT_TRUE(list) << rows;
+    HWND main = GetAncestor(list, GA_ROOT);
+    // The views are laid out for good once the start-up has ended.
+    ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
+    HWND viewport = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (viewport = ShownViewportOf(main)) != nullptr; }));
+    POINT box{};
+    ASSERT_TRUE(WaitUntil([&] { return screen.PointOf(viewport, kBox01, box); }));
+    std::string line = screen.LineOf("Box01");
+    ASSERT_NE(std::string::npos, line.find(" modifiers=- ")) << line;
+
+    POINT over = box;
+    ClientToScreen(viewport, &over);
+    ASSERT_TRUE(ProgramOnTopAt(program, main, over));
+    RECT bend = {};
+    SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bend));
+    ASSERT_TRUE(DragRowWithPointerResting(list, POINT{bend.left + kNameX, (bend.top + bend.bottom) / 2}, 10, over));
+    ASSERT_TRUE(WaitUntil([&] {
+        line = screen.LineOf("Box01");
+        return line.find(" modifiers=Test Bend ") != std::string::npos;
+    })) << line
+        << program.Transcript();
+    EXPECT_NE(std::string::npos, screen.LineOf("Bent01").find(" modifiers=Test Bend ")) << screen.LineOf("Bent01");
+    // Box01 is the selection now, its new bend current.
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = ListRows(list);
+        return rows == kBendAndBoxRows;
+    })) << rows;
+
+    PostMessageW(main, WM_COMMAND, kUndoCommand, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        line = screen.LineOf("Box01");
+        return line.find(" modifiers=- ") != std::string::npos;
+    })) << line;
+    EXPECT_NE(std::string::npos, screen.LineOf("Bent01").find(" modifiers=Test Bend ")) << screen.LineOf("Bent01");
 
     EXPECT_EQ(0, runtest::CloseAndWait(program));
     EXPECT_EQ(kSaveQuestion, program.Transcript());

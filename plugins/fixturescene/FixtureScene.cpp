@@ -25,7 +25,10 @@
 //                             node's line " selected", with
 //                             LUMO_SCENE_REPORT_MTL=1 each line
 //                             " mtl=<class>|-" and, when its map 1 is a
-//                             bitmap, " map=<file>";
+//                             bitmap, " map=<file>", and with
+//                             LUMO_SCENE_REPORT_APPLIED=1 " applied=<0|1,...>"
+//                             after the modifiers, 1 for each one whose
+//                             application takes part in the evaluation;
 //   LUMO_SCENE_REPORT_TIMES=<ticks>,...  adds to each line of the report
 //                             " at<ticks>=<x y z>", the node's position at
 //                             each of those times;
@@ -228,6 +231,7 @@
 #include <orvane/TimeUnits.h>
 #include <orvane/TriObject.h>
 #include <orvane/builtin/CameraLight.h>
+#include <orvane/builtin/ModApp.h>
 #include <orvane/builtin/Mtl.h>
 #include <orvane/builtin/Shape.h>
 #include <orvane/ids.h>
@@ -971,6 +975,14 @@ std::string Describe(INode* node)
     for (int i = 0; derived && i < derived->NumModifiers(); ++i)
         modifiers += (modifiers.empty() ? "" : ",") + ClassNameOf(derived->GetModifier(i));
     line += " modifiers=" + (modifiers.empty() ? std::string("-") : modifiers);
+    if (EnvironmentSet("LUMO_SCENE_REPORT_APPLIED", nullptr) && derived && derived->NumModifiers() > 0) {
+        std::string applied;
+        for (int i = 0; i < derived->NumModifiers(); ++i) {
+            const ModApp* app = derived->GetModApp(i);
+            applied += (i ? "," : "") + std::string(app && !app->IsEnabled() ? "0" : "1");
+        }
+        line += " applied=" + applied;
+    }
     std::string bindings;
     auto* warps = dynamic_cast<DerivedObject*>(node->GetWSMDerivedObject());
     for (int i = 0; warps && i < warps->NumModifiers(); ++i)
