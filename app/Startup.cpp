@@ -277,12 +277,16 @@ void EmergencySave(HINSTANCE, int captionId, int questionId, int noChangesId)
     ModalMessageBoxA(owner, text.c_str(), caption, MB_ICONINFORMATION);
 }
 
+// The windows only carry their classes' brushes and are never shown, so
+// they are message-only: a top-level window of its own for each would make
+// every walk of the desktop's windows (Z-order changes, searches by class)
+// longer for as long as the program runs.
 void CreateClassBrushWindows()
 {
     HINSTANCE instance = GetAppInstance();
     for (const char* className : kClassBrushClasses) {
         s_classBrushWindows.push_back(
-            CreateWindowExA(0, className, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr));
+            CreateWindowExA(0, className, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr));
     }
 }
 

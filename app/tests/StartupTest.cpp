@@ -323,6 +323,8 @@ TEST(ClassBrushWindows, EveryNameGetsAnEntryAndRecolouringSkipsNullOnes)
     EXPECT_GE(made, 2);
     EXPECT_TRUE(ClassBrushWindowAt(0) != nullptr);
     EXPECT_TRUE(ClassBrushWindowAt(23) != nullptr);
+    // Not windows of the desktop: message-only.
+    EXPECT_NE(GetDesktopWindow(), GetAncestor(ClassBrushWindowAt(0), GA_PARENT));
     RecolorClassBrushes();
     EXPECT_NE(0, GetClassLongPtrA(ClassBrushWindowAt(0), GCLP_HBRBACKGROUND));
     DestroyClassBrushWindows();
