@@ -156,6 +156,7 @@ class RollupWindow final : public IRollupWindow {
     void DropTitle(HWND title, POINT screen);
     void MovePageNextTo(RollupPage* page, RollupPage* target, bool before);
     void Layout();
+    void PlacePageWindow(HWND window, const RECT& place);
     void OnPaint();
 
     HWND m_hwnd;
@@ -468,6 +469,21 @@ void RollupWindow::SortByCategory()
                      [](const PagePtr& a, const PagePtr& b) { return a->category < b->category; });
 }
 
+// The rollup is laid out again at every page added, opened, closed or
+// moved, and most pages then stay where they were: a page window already in
+// its place is left alone, as moving it there changes nothing but still
+// costs two requests to the window system.
+void RollupWindow::PlacePageWindow(HWND window, const RECT& place)
+{
+    RECT now;
+    GetWindowRect(window, &now);
+    MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&now), 2);
+    if (EqualRect(&now, &place))
+        return;
+    SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void RollupWindow::Layout()
 {
     RECT rc;
@@ -482,11 +498,11 @@ void RollupWindow::Layout()
         ShowWindow(page->dlg, visible && page->open ? SW_SHOWNA : SW_HIDE);
         if (!visible)
             continue;
-        SetWindowPos(page->title, nullptr, 0, y, width, kTitleHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        PlacePageWindow(page->title, RECT{0, y, width, y + kTitleHeight});
         InvalidateRect(page->title, nullptr, FALSE);
         y += kTitleHeight;
         if (page->open) {
-            SetWindowPos(page->dlg, nullptr, 0, y, width, page->dlgHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+            PlacePageWindow(page->dlg, RECT{0, y, width, y + page->dlgHeight});
             y += page->dlgHeight;
         }
         y += kPageGap;
