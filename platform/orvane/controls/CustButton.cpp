@@ -37,22 +37,34 @@ class CustButton final : public ICustButton {
     void Disable() override { Enable(FALSE); }
     BOOL IsEnabled() override { return IsWindowEnabled(m_hwnd); }
 
+    // The state setters repaint only when the face changes: command states
+    // are set again at every update of the interface, mostly to what they
+    // were, and each repaint is a request to the window system.  A new image
+    // always repaints: its list may have been changed in place.
     void SetType(int type) override
     {
-        m_type = type == CBT_CHECK ? CBT_CHECK : CBT_PUSH;
-        if (m_type == CBT_PUSH)
-            m_checked = FALSE;
+        const int newType = type == CBT_CHECK ? CBT_CHECK : CBT_PUSH;
+        const BOOL newChecked = newType == CBT_PUSH ? FALSE : m_checked;
+        if (newType == m_type && newChecked == m_checked)
+            return;
+        m_type = newType;
+        m_checked = newChecked;
         Redraw();
     }
     int GetType() override { return m_type; }
     void SetCheck(BOOL checked) override
     {
-        m_checked = checked ? TRUE : FALSE;
+        const BOOL newChecked = checked ? TRUE : FALSE;
+        if (newChecked == m_checked)
+            return;
+        m_checked = newChecked;
         Redraw();
     }
     BOOL IsChecked() override { return m_checked; }
     void SetHighlightColor(COLORREF colour) override
     {
+        if (colour == m_highlight)
+            return;
         m_highlight = colour;
         Redraw();
     }
