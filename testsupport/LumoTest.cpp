@@ -134,34 +134,22 @@ ProgramRun RunProgram(const std::wstring& program, const std::wstring& arguments
     return run;
 }
 
-namespace {
-
-struct WindowSearch {
-    DWORD processId;
-    const wchar_t* className;
-    HWND found;
-};
-
-BOOL CALLBACK MatchProcessWindow(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<WindowSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t name[256];
-    if (owner == search->processId && GetClassNameW(window, name, 256) && wcscmp(name, search->className) == 0) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
-
+// By class: the window system answers the top-level windows of the class
+// at once, and only those are asked for their process.  A walk of every
+// top-level window asked twice for each window of every program on the
+// desktop, and tests ask this every 100 ms while copies of the program
+// start beside them.
 HWND FindProcessWindow(DWORD processId, const wchar_t* className)
 {
-    WindowSearch search{processId, className, nullptr};
-    EnumWindows(MatchProcessWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    for (HWND window = FindWindowExW(nullptr, nullptr, className, nullptr); window;
+         window = FindWindowExW(nullptr, window, className, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t name[256];
+        if (owner == processId && GetClassNameW(window, name, 256) && wcscmp(name, className) == 0)
+            return window;
+    }
+    return nullptr;
 }
 
 std::string ReadFileBytes(const std::wstring& path)

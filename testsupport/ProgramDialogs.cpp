@@ -17,39 +17,26 @@ constexpr DWORD kDriveAgainMs = 3000;
 constexpr DWORD kDriveSleepMs = 100;
 constexpr int kClearGap = 4;
 
-struct WindowSearch {
-    DWORD process;
-    const wchar_t* className;
-    const wchar_t* title;
-    bool shownOnly;
-    HWND found;
-};
-
-BOOL CALLBACK FindWindowOfSearch(HWND window, LPARAM data)
-{
-    auto* search = reinterpret_cast<WindowSearch*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != search->process || (search->shownOnly && !IsWindowVisible(window)))
-        return TRUE;
-    wchar_t className[64] = {};
-    wchar_t title[256] = {};
-    GetClassNameW(window, className, 64);
-    GetWindowTextW(window, title, 256);
-    if (wcscmp(className, search->className) == 0 && (!search->title || wcscmp(title, search->title) == 0)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 } // namespace
 
+// By class, as lumotest::FindProcessWindow: only the top-level windows of
+// the class are asked for their process, state and title.
 HWND FindWindowOfProcess(DWORD process, const wchar_t* className, const wchar_t* title, bool shownOnly)
 {
-    WindowSearch search{process, className, title, shownOnly, nullptr};
-    EnumWindows(FindWindowOfSearch, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    for (HWND window = FindWindowExW(nullptr, nullptr, className, nullptr); window;
+         window = FindWindowExW(nullptr, window, className, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != process || (shownOnly && !IsWindowVisible(window)))
+            continue;
+        wchar_t name[64] = {};
+        wchar_t text[256] = {};
+        GetClassNameW(window, name, 64);
+        GetWindowTextW(window, text, 256);
+        if (wcscmp(name, className) == 0 && (!title || wcscmp(text, title) == 0))
+            return window;
+    }
+    return nullptr;
 }
 
 HWND WaitForDialog(const ProgramCopy& program, const wchar_t* title, DWORD timeoutMs)
