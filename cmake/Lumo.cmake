@@ -146,18 +146,27 @@ endfunction()
 # ld.lld the tests link with GNU ld as before.
 function(lumo_fast_test_links dir)
     find_program(LUMO_LLD ld.lld)
-    find_package(Python3 COMPONENTS Interpreter)
-    if(NOT LUMO_LLD OR NOT Python3_Interpreter_FOUND)
-        message(STATUS "Test programs link with GNU ld: no ld.lld")
-        return()
-    endif()
     # The interpreter itself, not a version manager's shim in front of it:
     # a shim costs more than a second a run, which is more than the link.
-    execute_process(COMMAND ${Python3_EXECUTABLE} -c "import sys; print(sys.executable)"
-        OUTPUT_VARIABLE python OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
-    if(failed OR NOT EXISTS "${python}")
-        set(python ${Python3_EXECUTABLE})
+    # The shim runs once, here, and the folder keeps its answer: CMake's own
+    # search for Python ran it six times more, 5 of the 8.5 s of configuring
+    # the test build on two cores (13 of 22 on a loaded machine).
+    if(NOT EXISTS "${LUMO_PYTHON}")
+        find_program(python3 NAMES python3 NO_CACHE)
+        if(python3)
+            execute_process(COMMAND ${python3} -c "import sys; print(sys.executable)"
+                OUTPUT_VARIABLE python OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+            if(failed OR NOT EXISTS "${python}")
+                set(python ${python3})
+            endif()
+            set(LUMO_PYTHON ${python} CACHE FILEPATH "Python interpreter that runs the test programs' link launcher" FORCE)
+        endif()
     endif()
+    if(NOT LUMO_LLD OR NOT LUMO_PYTHON)
+        message(STATUS "Test programs link with GNU ld: no ld.lld or no python3")
+        return()
+    endif()
+    set(python ${LUMO_PYTHON})
     lumo_test_targets(${dir} targets)
     # The benchmarks of a test build are compiled and linked to keep them
     # building, never run (tools/bench.sh runs those of the bench build,
