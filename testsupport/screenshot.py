@@ -2,8 +2,9 @@
 
 A Win32 probe, run in the build's Wine prefix, starts a private copy of the
 program and prints lines ("ready" last, or "error ..."); the test grabs the
-X screen with xwd, turns it into a PPM with ImageMagick, looks again until
-the picture is still, and finally tells the probe to "quit".
+X screen with xwd, reads its pixels (through ImageMagick where the dump is
+not the usual 24-bit one), looks again until the picture is still, and
+finally tells the probe to "quit".
 
 Each test has an X server of its own (Xvfb, the size of the suite's), so
 no other test's windows come into its pictures and the screenshot tests
@@ -17,6 +18,7 @@ import os
 import queue
 import re
 import signal
+import struct
 import subprocess
 import sys
 import threading
@@ -65,13 +67,53 @@ def parse_ppm(data):
     return width, height, data[at + 1:at + 1 + width * height * 3]
 
 
+# The header of an xwd dump: 25 big-endian 32-bit fields, of which these
+# first 20 tell how to read the pixels.
+XWD_HEADER = struct.Struct(">20I")
+XWD_Z_PIXMAP = 2
+XWD_TRUE_COLOR, XWD_DIRECT_COLOR = 4, 5
+XWD_COLOR_SIZE = 12
+
+
+def parse_xwd(data):
+    """(width, height, RGB bytes) of an xwd dump whose pixels are 32-bit
+    words of 8-bit red, green and blue (what a 24-bit X server gives), or
+    None for any other kind."""
+    if len(data) < XWD_HEADER.size:
+        return None
+    (header_size, version, pixmap_format, _depth, width, height, _x_offset, byte_order, _unit, _bit_order, _pad,
+     bits_per_pixel, bytes_per_line, visual_class, red_mask, green_mask, blue_mask, _bits_per_rgb, _entries,
+     ncolors) = XWD_HEADER.unpack_from(data)
+    if (version != 7 or pixmap_format != XWD_Z_PIXMAP or bits_per_pixel != 32
+            or visual_class not in (XWD_TRUE_COLOR, XWD_DIRECT_COLOR)
+            or (red_mask, green_mask, blue_mask) != (0xff0000, 0xff00, 0xff) or bytes_per_line < width * 4):
+        return None
+    at = header_size + ncolors * XWD_COLOR_SIZE
+    words = data[at:at + bytes_per_line * height]
+    if len(words) < bytes_per_line * height:
+        return None
+    if bytes_per_line != width * 4:
+        words = b"".join(words[y * bytes_per_line:y * bytes_per_line + width * 4] for y in range(height))
+    # Blue is the word's lowest byte: first in a least significant byte first dump.
+    red, green, blue = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
+    rgb = bytearray(width * height * 3)
+    rgb[0::3] = words[red::4]
+    rgb[1::3] = words[green::4]
+    rgb[2::3] = words[blue::4]
+    return width, height, bytes(rgb)
+
+
 def grab(window):
     """The image xwd reads of an X window ("-root" for the screen), or None
-    when the window cannot be read (unmapped, or gone meanwhile)."""
+    when the window cannot be read (unmapped, or gone meanwhile).  The
+    usual 24-bit dump is read here; ImageMagick reads any other."""
     args = ["xwd", "-root", "-silent"] if window == "-root" else ["xwd", "-id", window, "-silent"]
     xwd = subprocess.run(args, capture_output=True, check=window == "-root").stdout
     if not xwd:
         return None
+    image = parse_xwd(xwd)
+    if image is not None:
+        return image
     ppm = subprocess.run([convert_tool(), "xwd:-", "ppm:-"], input=xwd, capture_output=True, check=True).stdout
     return parse_ppm(ppm)
 
