@@ -141,28 +141,33 @@ function(lumo_bench_targets dir out)
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# The Python interpreter the host tests and the link launcher run with: the
+# interpreter itself, not a version manager's shim in front of it, which
+# costs about a second of CPU at each start (some fifty host tests start
+# one).  The shim runs once, here, and the folder keeps its answer: CMake's
+# own search for Python ran it six times more, 5 of the 8.5 s of
+# configuring the test build on two cores (13 of 22 on a loaded machine).
+if(NOT EXISTS "${LUMO_PYTHON}")
+    find_program(lumo_python3 NAMES python3 NO_CACHE)
+    if(lumo_python3)
+        execute_process(COMMAND ${lumo_python3} -c "import sys; print(sys.executable)"
+            OUTPUT_VARIABLE lumo_python OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE lumo_python_failed)
+        if(lumo_python_failed OR NOT EXISTS "${lumo_python}")
+            set(lumo_python ${lumo_python3})
+        endif()
+        set(LUMO_PYTHON ${lumo_python} CACHE FILEPATH "Python interpreter of the host tests and the test programs' link launcher" FORCE)
+    endif()
+endif()
+if(NOT EXISTS "${LUMO_PYTHON}")
+    set(LUMO_PYTHON python3)
+endif()
+
 # Links the test programs with LLVM's linker, eight times as fast as GNU ld
 # (see tools/link-lld.py); nothing shipped is linked this way.  Without
 # ld.lld the tests link with GNU ld as before.
 function(lumo_fast_test_links dir)
     find_program(LUMO_LLD ld.lld)
-    # The interpreter itself, not a version manager's shim in front of it:
-    # a shim costs more than a second a run, which is more than the link.
-    # The shim runs once, here, and the folder keeps its answer: CMake's own
-    # search for Python ran it six times more, 5 of the 8.5 s of configuring
-    # the test build on two cores (13 of 22 on a loaded machine).
-    if(NOT EXISTS "${LUMO_PYTHON}")
-        find_program(python3 NAMES python3 NO_CACHE)
-        if(python3)
-            execute_process(COMMAND ${python3} -c "import sys; print(sys.executable)"
-                OUTPUT_VARIABLE python OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
-            if(failed OR NOT EXISTS "${python}")
-                set(python ${python3})
-            endif()
-            set(LUMO_PYTHON ${python} CACHE FILEPATH "Python interpreter that runs the test programs' link launcher" FORCE)
-        endif()
-    endif()
-    if(NOT LUMO_LLD OR NOT LUMO_PYTHON)
+    if(NOT LUMO_LLD OR NOT EXISTS "${LUMO_PYTHON}")
         message(STATUS "Test programs link with GNU ld: no ld.lld or no python3")
         return()
     endif()
