@@ -13,7 +13,8 @@ one test per case, so listing starts no Wine process.  Other tests (host
 scripts, fixtures) run as CTest would run them, with their working folder,
 environment, time-out, serial flag, resource locks and fixtures.  Cases of
 suites named `...PointerRun` move the display's one pointer: each runs
-alone while nothing else runs.
+alone while nothing else runs.  Other "...Run" cases (they start private
+copies of the real program) run a few to a process, one after the other.
 
 A program runs with LUMO_LIST_CASES=1, which makes the tests' main print
 every case it holds ("lumo-case: Suite.Name") before running; GoogleTest's
@@ -63,6 +64,15 @@ SIGSEGV_CODE = -signal.SIGSEGV
 # the system's drag loop follows by the real pointer) run alone and while
 # nothing else runs, as a RUN_SERIAL program does.
 SERIAL_CASE = re.compile(r"^\w*PointerRun\.")
+# Real-program cases (suites named "...Run", the alone filter's first
+# pattern) need no process of their own, only not to share one with the
+# other cases: a few of a program's run in one process, one after the
+# other, which saves the test program's start for all but the first (about
+# half a second of CPU under Wine).  Others that the alone filter names
+# (state that one of them leaves behind) still run one per process.
+RUN_CASE = re.compile(r"^\w*Run\.")
+RUN_ALONE_PATTERN = "*Run.*"
+GROUP_SIZE = 4
 
 
 def list_tests(build):
@@ -109,10 +119,11 @@ class Test:
 class Job:
     """One process to start: a program for many cases, one case alone, or a plain test."""
 
-    def __init__(self, test, kind, case=None, attempt=1, rerun=False):
+    def __init__(self, test, kind, case=None, attempt=1, rerun=False, cases=()):
         self.test = test
-        self.kind = kind  # "batch", "alone" or "plain"
+        self.kind = kind  # "batch", "alone", "group" or "plain"
         self.case = case
+        self.cases = list(cases)  # a group's cases, run one after the other
         self.attempt = attempt
         self.rerun = rerun  # a failed case run once more
 
@@ -124,6 +135,8 @@ class Job:
             return list(self.test.command)
         if self.kind == "alone":
             return self.test.command + ["--gtest_filter=" + self.case]
+        if self.kind == "group":
+            return self.test.command + ["--gtest_filter=" + ":".join(self.cases)]
         if self.test.alone:
             return self.test.command + ["--gtest_filter=-" + self.test.alone]
         return list(self.test.command)
@@ -138,7 +151,7 @@ class Job:
             return (2, 0, 0)
         if self.kind == "plain" and self.test.cost > 0:
             return (0, -self.test.cost, 0)
-        if self.kind == "alone":
+        if self.kind in ("alone", "group"):
             return (0, 0, 0)
         return (1, 0, -self.test.size)
 
@@ -344,11 +357,12 @@ class Suite:
         start = "-" if outcome.first_case is None else "%.2f" % (outcome.first_case - began)
         end = "-" if outcome.last_result is None else "%.2f" % (began + seconds - outcome.last_result)
         with self.lock:
-            self.jobs.append((began - self.start, began - self.start + seconds, job.kind, job.case or job.test.name,
-                              start, end))
+            name = ":".join(job.cases) if job.cases else job.case or job.test.name
+            self.jobs.append((began - self.start, began - self.start + seconds, job.kind, name, start, end))
             self.running.remove(job)
-            {"plain": self.finish_plain, "alone": self.finish_alone, "batch": self.finish_batch}[job.kind](
-                job, outcome, seconds)
+            finish = {"plain": self.finish_plain, "alone": self.finish_alone, "group": self.finish_group,
+                      "batch": self.finish_batch}
+            finish[job.kind](job, outcome, seconds)
             self.release(job)
 
     # ---- verdicts ----
@@ -418,11 +432,43 @@ class Suite:
         hung = outcome.running if outcome.timed_out else None
         if hung:
             self.report(hung, "FAILED", test.timeout, outcome.case_output, "Timeout")
+        run_cases = []
         for case in outcome.cases:
             if case in outcome.results or case == hung:
                 continue
             if case not in expected_alone:
                 self.note("%s did not report in its program's run (exit %s); running it alone" % (case, code))
+            elif groupable(test, case):
+                run_cases.append(case)
+                continue
+            self.add(Job(test, "alone", case))
+        for at in range(0, len(run_cases), GROUP_SIZE):
+            group = run_cases[at:at + GROUP_SIZE]
+            self.add(Job(test, "group", cases=group) if len(group) > 1 else Job(test, "alone", group[0]))
+
+    def finish_group(self, job, outcome, seconds):
+        """As a batch's, for the few real-program cases run in one process."""
+        test = job.test
+        code = outcome.returncode
+        unreported = [case for case in job.cases if case not in outcome.results]
+        if code != 0 and not unreported and not any(r[0] == "FAILED" for r in outcome.results.values()):
+            if code == SIGSEGV_CODE:
+                self.note("%s died of Wine's segmentation fault at exit after every case reported" % ":".join(job.cases))
+            else:
+                self.note("%s ended with exit code %s after every case passed; running them alone" %
+                          (":".join(job.cases), code))
+                outcome.results = {}
+        for case in job.cases:
+            if case in outcome.results:
+                result, case_seconds, output = outcome.results[case]
+                self.case_verdict(job, case, result, case_seconds, output)
+        hung = outcome.running if outcome.timed_out else None
+        if hung:
+            self.report(hung, "FAILED", test.timeout, outcome.case_output, "Timeout")
+        for case in job.cases:
+            if case in outcome.results or case == hung:
+                continue
+            self.note("%s did not report in its group's run (exit %s); running it alone" % (case, code))
             self.add(Job(test, "alone", case))
 
 
@@ -432,6 +478,16 @@ def alone_cases(test, cases):
         return []
     patterns = [re.compile(re_from_glob(p)) for p in test.alone.split(":") if p]
     return [case for case in cases if any(p.fullmatch(case) for p in patterns)]
+
+
+def groupable(test, case):
+    """Whether a case the alone filter names may share a process with a few
+    other real-program cases: a "...Run" case that moves no pointer and that
+    no other pattern of the filter names."""
+    if not RUN_CASE.match(case) or SERIAL_CASE.match(case):
+        return False
+    others = [p for p in test.alone.split(":") if p and p != RUN_ALONE_PATTERN]
+    return not any(re.fullmatch(re_from_glob(p), case) for p in others)
 
 
 def re_from_glob(pattern):
