@@ -108,7 +108,17 @@ def grab(window):
     when the window cannot be read (unmapped, or gone meanwhile).  The
     usual 24-bit dump is read here; ImageMagick reads any other."""
     args = ["xwd", "-root", "-silent"] if window == "-root" else ["xwd", "-id", window, "-silent"]
-    xwd = subprocess.run(args, capture_output=True, check=window == "-root").stdout
+    # xwd itself now and then fails a screen grab while a window is going
+    # away (an X error on the window it was reading); a second grab reads
+    # the screen as it then is.
+    for attempt in range(3):
+        run = subprocess.run(args, capture_output=True)
+        if run.returncode == 0 or window != "-root":
+            break
+        time.sleep(0.2)
+    else:
+        run.check_returncode()
+    xwd = run.stdout
     if not xwd:
         return None
     image = parse_xwd(xwd)
