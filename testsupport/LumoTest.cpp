@@ -152,6 +152,22 @@ HWND FindProcessWindow(DWORD processId, const wchar_t* className)
     return nullptr;
 }
 
+bool WindowClassTest::operator()(HWND window)
+{
+    const ULONG_PTR atom = GetClassLongPtrA(window, GCW_ATOM);
+    if (atom != 0) {
+        auto known = m_byAtom.find(atom);
+        if (known != m_byAtom.end())
+            return known->second;
+    }
+    char name[256] = "";
+    GetClassNameA(window, name, sizeof name);
+    const bool matches = m_className == name;
+    if (atom != 0)
+        m_byAtom[atom] = matches;
+    return matches;
+}
+
 std::string ReadFileBytes(const std::wstring& path)
 {
     std::string bytes;

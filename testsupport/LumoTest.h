@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 namespace lumotest {
@@ -43,6 +44,21 @@ ProgramRun RunProgram(const std::wstring& program, const std::wstring& arguments
 // The top-level window of the given class that belongs to a process, or
 // null.
 HWND FindProcessWindow(DWORD processId, const wchar_t* className);
+
+// Tells whether windows met in a walk are of a class.  It asks each window
+// for its class atom (one request to the window system for another
+// process's window, where its class name takes two) and a window's class
+// name only for an atom not met before: a copy's hundreds of windows share
+// a few dozen classes.  For one walk: a class given up frees its atom.
+class WindowClassTest {
+  public:
+    explicit WindowClassTest(const char* className) : m_className(className) {}
+    bool operator()(HWND window);
+
+  private:
+    std::string m_className;
+    std::map<ULONG_PTR, bool> m_byAtom;
+};
 
 std::string ReadFileBytes(const std::wstring& path);
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);

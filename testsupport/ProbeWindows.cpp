@@ -4,21 +4,19 @@
 #include <testsupport/LumoTest.h>
 
 #include <cstdio>
-#include <cstring>
 
 namespace probe {
 
 namespace {
 
 constexpr DWORD kPollMs = 100;
-constexpr size_t kClassNameLength = 64;
 constexpr size_t kInputLineLength = 256;
 constexpr const char* kViewPanelClass = "ViewPanel";
 constexpr const char* kSlotWindowClass = "Label";
 constexpr size_t kSlotCount = 4;
 
 struct ChildSearch {
-    const char* className;
+    lumotest::WindowClassTest isOfClass;
     bool firstOnly;
     std::vector<HWND> found;
 };
@@ -26,9 +24,7 @@ struct ChildSearch {
 BOOL CALLBACK CollectChild(HWND window, LPARAM param)
 {
     auto* search = reinterpret_cast<ChildSearch*>(param);
-    char className[kClassNameLength] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (std::strcmp(className, search->className) != 0)
+    if (!search->isOfClass(window))
         return TRUE;
     search->found.push_back(window);
     return search->firstOnly ? FALSE : TRUE;
@@ -36,7 +32,7 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM param)
 
 std::vector<HWND> Search(HWND parent, const char* className, bool firstOnly)
 {
-    ChildSearch search{className, firstOnly, {}};
+    ChildSearch search{lumotest::WindowClassTest(className), firstOnly, {}};
     EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }

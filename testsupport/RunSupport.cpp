@@ -79,19 +79,17 @@ bool WriteAutorunLines(const lumotest::TempDir& dir, const std::vector<std::stri
 HWND FindTaskControl(HWND mainWindow, const char* taskClass, int id, bool shownOnly)
 {
     struct Search {
-        const char* taskClass;
+        lumotest::WindowClassTest isTask;
         int id;
         bool shownOnly;
         HWND task;
         HWND found;
-    } search = {taskClass, id, shownOnly, nullptr, nullptr};
+    } search = {lumotest::WindowClassTest(taskClass), id, shownOnly, nullptr, nullptr};
     EnumChildWindows(
         mainWindow,
         [](HWND child, LPARAM param) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(param);
-            char name[64] = {};
-            GetClassNameA(child, name, sizeof name);
-            if (std::string(name) == s->taskClass && (!s->shownOnly || IsWindowVisible(child)))
+            if (s->isTask(child) && (!s->shownOnly || IsWindowVisible(child)))
                 s->task = child;
             return s->task == nullptr;
         },
