@@ -417,21 +417,7 @@ class Suite:
         expected_alone = set(alone_cases(test, outcome.cases))
         unreported = [case for case in outcome.cases if case not in outcome.results and case not in expected_alone]
         code = outcome.returncode
-        if code != 0 and not unreported and not any(r[0] == "FAILED" for r in outcome.results.values()):
-            if code == SIGSEGV_CODE:
-                self.note("%s died of Wine's segmentation fault at exit after every case reported" % test.name)
-            else:
-                # Every case passed, yet the program failed at exit: each case
-                # alone tells which of them leaves the fault behind.
-                self.note("%s ended with exit code %s after every case passed; running them alone" % (test.name, code))
-                outcome.results = {}
-        for case in outcome.cases:
-            if case in outcome.results:
-                result, case_seconds, output = outcome.results[case]
-                self.case_verdict(job, case, result, case_seconds, output)
-        hung = outcome.running if outcome.timed_out else None
-        if hung:
-            self.report(hung, "FAILED", test.timeout, outcome.case_output, "Timeout")
+        hung = self.settle_cases(job, test.name, outcome.cases, unreported, outcome)
         run_cases = []
         for case in outcome.cases:
             if case in outcome.results or case == hung:
@@ -446,25 +432,34 @@ class Suite:
             group = run_cases[at:at + GROUP_SIZE]
             self.add(Job(test, "group", cases=group) if len(group) > 1 else Job(test, "alone", group[0]))
 
-    def finish_group(self, job, outcome, seconds):
-        """As a batch's, for the few real-program cases run in one process."""
-        test = job.test
+    def settle_cases(self, job, label, cases, unreported, outcome):
+        """Gives the verdicts of the cases a process reported and answers the
+        case it hung in, if any.  A process that failed at exit after every
+        case passed has its results dropped, so that each case runs alone
+        and tells which of them leaves the fault behind (a segmentation
+        fault of Wine's at exit is only noted)."""
         code = outcome.returncode
-        unreported = [case for case in job.cases if case not in outcome.results]
         if code != 0 and not unreported and not any(r[0] == "FAILED" for r in outcome.results.values()):
             if code == SIGSEGV_CODE:
-                self.note("%s died of Wine's segmentation fault at exit after every case reported" % ":".join(job.cases))
+                self.note("%s died of Wine's segmentation fault at exit after every case reported" % label)
             else:
-                self.note("%s ended with exit code %s after every case passed; running them alone" %
-                          (":".join(job.cases), code))
+                self.note("%s ended with exit code %s after every case passed; running them alone" % (label, code))
                 outcome.results = {}
-        for case in job.cases:
+        for case in cases:
             if case in outcome.results:
                 result, case_seconds, output = outcome.results[case]
                 self.case_verdict(job, case, result, case_seconds, output)
         hung = outcome.running if outcome.timed_out else None
         if hung:
-            self.report(hung, "FAILED", test.timeout, outcome.case_output, "Timeout")
+            self.report(hung, "FAILED", job.test.timeout, outcome.case_output, "Timeout")
+        return hung
+
+    def finish_group(self, job, outcome, seconds):
+        """As a batch's, for the few real-program cases run in one process."""
+        test = job.test
+        code = outcome.returncode
+        unreported = [case for case in job.cases if case not in outcome.results]
+        hung = self.settle_cases(job, ":".join(job.cases), job.cases, unreported, outcome)
         for case in job.cases:
             if case in outcome.results or case == hung:
                 continue
