@@ -109,6 +109,23 @@ HWND FindTaskControl(HWND mainWindow, const char* taskClass, int id, bool shownO
     return search.found;
 }
 
+HWND FirstShownViewport(HWND mainWindow)
+{
+    HWND found = nullptr;
+    EnumChildWindows(
+        mainWindow,
+        [](HWND child, LPARAM param) CALLBACK -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(child, name, 64);
+            if (std::wstring(name) != L"Label" || !IsWindowVisible(child))
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 long CloseAndWait(ProgramCopy& program)
 {
     if (HWND window = program.WaitForMainWindow())

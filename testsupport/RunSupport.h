@@ -42,6 +42,9 @@ bool WriteAutorunLines(const lumotest::TempDir& dir, const std::vector<std::stri
 // the task while it shows.
 HWND FindTaskControl(HWND mainWindow, const char* taskClass, int id, bool shownOnly = true);
 
+// The main window's first shown viewport (its label window), or null.
+HWND FirstShownViewport(HWND mainWindow);
+
 // Closes the copy's main window and answers its exit code.
 long CloseAndWait(ProgramCopy& program);
 

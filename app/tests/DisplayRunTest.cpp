@@ -46,24 +46,6 @@ std::pair<int, int> HiddenLines(const std::string& report)
     return {hidden, all};
 }
 
-// The first viewport of the main window.
-HWND FirstViewport(HWND mainWindow)
-{
-    HWND found = nullptr;
-    EnumChildWindows(
-        mainWindow,
-        [](HWND child, LPARAM param) CALLBACK -> BOOL {
-            char name[64] = {};
-            GetClassNameA(child, name, sizeof name);
-            if (std::string(name) != "Label" || !IsWindowVisible(child))
-                return TRUE;
-            *reinterpret_cast<HWND*>(param) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 void ClickAt(HWND window, int x, int y)
 {
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
@@ -132,7 +114,7 @@ TEST(DisplayRun, HideByHitHidesTheNodesClickedAsOneStep)
     ASSERT_TRUE(window != nullptr) << program.Transcript();
     ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
     HWND view = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (view = FirstViewport(window)) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return (view = runtest::FirstShownViewport(window)) != nullptr; }));
     RECT client{};
     GetClientRect(view, &client);
     ASSERT_GT(client.right, 100);

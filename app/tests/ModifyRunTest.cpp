@@ -1040,24 +1040,6 @@ TEST(ModifyPointerRun, ShowEndResultClickedBelowTheBendTakesItOutOfTheBoxsResult
     EXPECT_EQ(0, runtest::CloseAndWait(program));
 }
 
-// The first visible viewport of the main window.
-HWND ShownViewportOf(HWND main)
-{
-    HWND found = nullptr;
-    EnumChildWindows(
-        main,
-        [](HWND child, LPARAM param) CALLBACK -> BOOL {
-            wchar_t name[64] = {};
-            GetClassNameW(child, name, 64);
-            if (std::wstring(name) != L"Label" || !IsWindowVisible(child))
-                return TRUE;
-            *reinterpret_cast<HWND*>(param) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // The bend's row dragged from the stack list onto Box01 in a viewport: the
 // drop selects Box01, whose list then shows a copy of the bend on top of
 // the box, while the bent box keeps its own; one Undo takes the copy away.
@@ -1077,7 +1059,7 @@ TEST(ModifyPointerRun, AStackRowDroppedOnANodeInAViewportPutsACopyOfTheBendOnIt)
     // The views are laid out for good once the start-up has ended.
     ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
     HWND viewport = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (viewport = ShownViewportOf(main)) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return (viewport = runtest::FirstShownViewport(main)) != nullptr; }));
     POINT box{};
     ASSERT_TRUE(WaitUntil([&] { return screen.PointOf(viewport, kBox01, box); }));
     std::string line = screen.LineOf("Box01");

@@ -257,23 +257,6 @@ std::string KeysRunPlace(const std::string& line, const std::string& ticks)
     return x + " " + y + " " + z;
 }
 
-HWND KeysRunFirstViewport(HWND main)
-{
-    HWND found = nullptr;
-    EnumChildWindows(
-        main,
-        [](HWND child, LPARAM param) CALLBACK -> BOOL {
-            wchar_t name[64] = {};
-            GetClassNameW(child, name, 64);
-            if (std::wstring(name) != L"Label" || !IsWindowVisible(child))
-                return TRUE;
-            *reinterpret_cast<HWND*>(param) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // A copy on the fixture scene with Bent01 keyed and selected, the Motion
 // task's Trajectories sub-panel at the key level, the first viewport
 // active.
@@ -297,7 +280,7 @@ class MotionKeysRun : public ::testing::Test {
         // The views are laid out for good once the program's start-up has
         // ended, which the fixture plug-in marks.
         ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
-        ASSERT_TRUE(WaitUntil([&] { return (viewport = KeysRunFirstViewport(main)) != nullptr; }));
+        ASSERT_TRUE(WaitUntil([&] { return (viewport = runtest::FirstShownViewport(main)) != nullptr; }));
         ASSERT_TRUE(WaitUntil([&] { return KeysRunKeys(KeysRunLine(ReportNow())) == "0,50,100"; }))
             << ReportNow();
         PostMessageW(main, WM_COMMAND, kMotionTaskCommand, 0);

@@ -40,23 +40,6 @@ constexpr UINT kCloneRunDropMessage = WM_APP + 24;
 constexpr UINT kCloneRunDropScriptMessage = WM_APP + 25;
 constexpr UINT kCloneRunDragScriptMessage = WM_APP + 26;
 
-HWND CloneRunFirstViewport(HWND main)
-{
-    HWND found = nullptr;
-    EnumChildWindows(
-        main,
-        [](HWND child, LPARAM param) CALLBACK -> BOOL {
-            wchar_t name[64] = {};
-            GetClassNameW(child, name, 64);
-            if (std::wstring(name) != L"Label" || !IsWindowVisible(child))
-                return TRUE;
-            *reinterpret_cast<HWND*>(param) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 std::wstring CloneRunCaption(HWND window)
 {
     wchar_t text[256] = {};
@@ -163,7 +146,7 @@ class CloneRun : public ::testing::Test {
         // The views are laid out for good once the program's start-up has
         // ended, which the fixture plug-in marks.
         ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
-        ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = CloneRunFirstViewport(main)) != nullptr; }));
+        ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = runtest::FirstShownViewport(main)) != nullptr; }));
     }
 
     // The questions to the program wait for its answer (SMTO_NORMAL):
