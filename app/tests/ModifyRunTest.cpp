@@ -668,8 +668,11 @@ TEST(ModifyRun, TheStartUpSwitchOpensAUtilityAndItsButtonClosesIt)
 // dialog for real; a slot pressed, moved over the next slot and released
 // there moves its utility down one, and OK saves the working set, which the
 // task's buttons then show and configparser reads back.  The mouse goes to
-// the slot as posted messages, so the display's pointer plays no part.
-TEST(ModifyRun, TheUtilitiesSetsDialogMovesADraggedSlotAndOkSavesIt)
+// the slot as posted messages, so the display's pointer plays no part; but a
+// slot lets the mouse go when its dialog loses the focus, which another
+// program starting on the display takes, so the case runs while nothing
+// else does.
+TEST(ModifyPointerRun, TheUtilitiesSetsDialogMovesADraggedSlotAndOkSavesIt)
 {
     constexpr int kConfigureButton = 1411;
     constexpr int kFirstSlot = 1256;
