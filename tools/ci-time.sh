@@ -39,9 +39,9 @@ stage() {
     read -r wall user system <<EOF
 $(tail -n 1 "$work/$1.time")
 EOF
-    awk -v stage="$1" -v wall="$wall" -v cpu="$user + $system" -v load="$load" -v end="$(cut -d' ' -f1-3 /proc/loadavg)" \
-        'BEGIN { split(cpu, t, " + "); printf "ci-time: %-5s %6.1f min wall %6.1f min CPU   load average %s -> %s\n", \
-                 stage, wall / 60, (t[1] + t[2]) / 60, load, end }'
+    awk -v stage="$1" -v wall="$wall" -v user="$user" -v sys="$system" -v load="$load" -v end="$(cut -d' ' -f1-3 /proc/loadavg)" \
+        'BEGIN { printf "ci-time: %-5s %6.1f min wall %6.1f min CPU (%.1f user, %.1f system)   load average %s -> %s\n", \
+                 stage, wall / 60, (user + sys) / 60, user / 60, sys / 60, load, end }'
     if [ "$status" != 0 ]; then
         echo "ci-time: the $1 stage failed (exit $status); its log: $work/$1.log" >&2
         keep=1
