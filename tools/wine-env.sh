@@ -49,11 +49,23 @@ lumo_env_start() {
     # Wine's helper processes inherit the standard handles of whoever
     # started the server; keep them away from the build's captured output.
     /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
-    if [ ! -f "$lumo_env_prefix/.lumo-ready" ]; then
-        "$loader" wineboot -i </dev/null >/dev/null 2>&1 || true
+    # The prefix's settings, made once; .lumo-ready names the version of
+    # them the prefix has, so that an older prefix gets the newer ones.
+    if [ "$(cat "$lumo_env_prefix/.lumo-ready" 2>/dev/null)" != 2 ]; then
+        [ -f "$lumo_env_prefix/.lumo-ready" ] || "$loader" wineboot -i </dev/null >/dev/null 2>&1 || true
         "$loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
         "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
-        touch "$lumo_env_prefix/.lumo-ready"
+        # Wine's game-controller bus, given SDL, wakes some 3,000 times a
+        # second for as long as the server runs: on one core, a case that
+        # starts the program took about a fifth more CPU beside it.  No
+        # test uses a game controller.  The bus reads this when it starts,
+        # so the server that started it goes and a new one comes.
+        "$loader" reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0 /f \
+            </dev/null >/dev/null 2>&1
+        /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+        /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
+        /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
+        echo 2 >"$lumo_env_prefix/.lumo-ready"
     fi
     "$loader" wineboot </dev/null >/dev/null 2>&1 || true
     # Test runs (on their private display) hold the desktop open until
