@@ -1179,6 +1179,8 @@ TEST(ModifyRun, TheToolbarTipsTheDroppedListsRowsAndTheSwatchClickAnswerInTheRea
     EXPECT_EQ("Bent01", lumotest::Narrow(name));
 
     HWND toolbar = GetDlgItem(rollup, kStackToolbar);
+    // The mouse over a tool makes the toolbar's tip window.
+    SendMessageW(GetDlgItem(toolbar, 1090), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     const std::vector<HWND> tips = TipsOfProcess(program.ProcessId());
     const std::pair<int, const char*> tools[] = {
         {1090, "Show end result on/off toggle"},

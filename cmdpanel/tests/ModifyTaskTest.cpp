@@ -506,6 +506,8 @@ TEST_F(ModifyTaskTest, TheStackToolbarsTipsAreTheProgramsTextsOfTheirTools)
         SCOPED_TRACE(tool.first);
         HWND button = GetDlgItem(toolbar, tool.first);
         ASSERT_TRUE(button);
+        // The mouse over a tool makes the toolbar's tip window.
+        SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
         HWND tips = swatch_and_tips::TipsOf(toolbar, button);
         ASSERT_TRUE(tips);
         char text[80] = {};

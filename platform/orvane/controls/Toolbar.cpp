@@ -46,8 +46,10 @@ struct Tool {
 // each tool's previous procedure here.
 struct TipRelay {
     WNDPROC previous;
-    HWND tips;
+    HWND toolbar;
 };
+
+HWND ToolbarTips(HWND toolbar);
 
 std::map<HWND, TipRelay>& TipRelays()
 {
@@ -69,13 +71,13 @@ LRESULT CALLBACK RelayToTip(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MBUTTONUP:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-        if (IsWindow(relay.tips)) {
+        if (HWND tips = ToolbarTips(relay.toolbar)) {
             MSG relayed = {};
             relayed.hwnd = hwnd;
             relayed.message = msg;
             relayed.wParam = wParam;
             relayed.lParam = lParam;
-            SendMessageA(relay.tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+            SendMessageA(tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
         }
         break;
     case WM_NCDESTROY:
@@ -87,12 +89,12 @@ LRESULT CALLBACK RelayToTip(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return CallWindowProcA(relay.previous, hwnd, msg, wParam, lParam);
 }
 
-void RelayMouseToTip(HWND tool, HWND tips)
+void RelayMouseToTip(HWND tool, HWND toolbar)
 {
     if (TipRelays().count(tool))
         return;
     const LONG_PTR previous = GetWindowLongPtrA(tool, GWLP_WNDPROC);
-    TipRelays()[tool] = {reinterpret_cast<WNDPROC>(previous), tips};
+    TipRelays()[tool] = {reinterpret_cast<WNDPROC>(previous), toolbar};
     SetWindowLongPtrA(tool, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RelayToTip));
 }
 
@@ -174,6 +176,7 @@ class CustToolbar final : public ICustToolbar {
     void AddSaved(const SavedTool& saved, int pos);
     std::vector<SavedTool> Saved() const;
     void RefreshMacros();
+    HWND Tips();
 
   private:
     // New UI colours: the toolbar and its tools repaint.
@@ -201,6 +204,7 @@ class CustToolbar final : public ICustToolbar {
     }
     HWND CreateTool(const SavedTool& saved);
     void AddTip(HWND tool);
+    void AddToTips(HWND tool);
     void Layout();
     void OnPaint();
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
@@ -216,6 +220,8 @@ class CustToolbar final : public ICustToolbar {
     bool m_bottomBorder = false;
     HWND m_frame = nullptr;
     CUIFrameMsgHandler* m_frameHandler = nullptr;
+    // Made when a tool first relays the mouse to it: most toolbars never
+    // show a tip, and each tip is a top-level window.
     HWND m_tips = nullptr;
     // The text a tip shows; it must outlive the notification.
     std::string m_tipText;
@@ -270,15 +276,17 @@ HWND CustToolbar::CreateTool(const SavedTool& saved)
 
 // Every tool but a separator gets a tip whose text is asked for when it
 // shows: the toolbar's frame handler and parent first, the tool's own text
-// last.
+// last.  Its mouse is followed from the start; the tip window holds it once
+// made.
 void CustToolbar::AddTip(HWND tool)
 {
-    if (!m_tips) {
-        m_tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr, CoreModule(), nullptr);
-    }
-    if (!m_tips)
-        return;
+    RelayMouseToTip(tool, m_hwnd);
+    if (m_tips)
+        AddToTips(tool);
+}
+
+void CustToolbar::AddToTips(HWND tool)
+{
     TTTOOLINFOA info = {};
     info.cbSize = TTTOOLINFOA_V1_SIZE;
     info.uFlags = TTF_IDISHWND;
@@ -286,7 +294,23 @@ void CustToolbar::AddTip(HWND tool)
     info.uId = reinterpret_cast<UINT_PTR>(tool);
     info.lpszText = LPSTR_TEXTCALLBACKA;
     SendMessageA(m_tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
-    RelayMouseToTip(tool, m_tips);
+}
+
+// The tip window, made with every tool but the separators the first time
+// it is needed.
+HWND CustToolbar::Tips()
+{
+    if (m_tips)
+        return m_tips;
+    m_tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr, CoreModule(), nullptr);
+    if (!m_tips)
+        return nullptr;
+    for (Tool& tool : m_tools) {
+        if (tool.hwnd && tool.Item().kind != TI_SEPARATOR)
+            AddToTips(tool.hwnd);
+    }
+    return m_tips;
 }
 
 void CustToolbar::AddSaved(const SavedTool& saved, int pos)
@@ -439,7 +463,7 @@ LRESULT CustToolbar::OnCommand(WPARAM wParam, LPARAM lParam)
 LRESULT CustToolbar::OnNotify(WPARAM wParam, LPARAM lParam)
 {
     NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
-    if (!header || header->hwndFrom != m_tips || header->code != kTipGetText)
+    if (!header || !m_tips || header->hwndFrom != m_tips || header->code != kTipGetText)
         return HandOn(WM_NOTIFY, wParam, lParam);
     NMTTDISPINFOA* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
     info->lpszText = info->szText;
@@ -493,6 +517,13 @@ CustToolbar* ToolbarOf(HWND hwnd)
     if (!IsWindowOfClass(hwnd, CUSTTOOLBARWINDOWCLASS) && !IsWindowOfClass(hwnd, VERTTOOLBARWINDOWCLASS))
         return nullptr;
     return ObjectOf<CustToolbar>(hwnd);
+}
+
+HWND ToolbarTips(HWND toolbar)
+{
+    CustToolbar* bar = ToolbarOf(toolbar);
+    HWND tips = bar ? bar->Tips() : nullptr;
+    return IsWindow(tips) ? tips : nullptr;
 }
 
 } // namespace

@@ -504,19 +504,33 @@ class TipHandler : public CUIFrameMsgHandler {
     int asked = 0;
 };
 
-std::string AskTip(HWND toolbar, HWND tool)
+// The tip windows owned by the toolbar's top-level window: the toolbar's
+// tip, once the toolbar has made it.
+std::vector<HWND> ToolbarTipWindows(HWND toolbar)
 {
-    NMTTDISPINFOA info = {};
-    // The toolbar's tip window (a pop-up owned by the top-level window)
-    // sends the notifications.
-    HWND tips = nullptr;
+    std::vector<HWND> tips;
     for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
         char name[32] = {};
         GetClassNameA(w, name, sizeof(name));
         if (GetWindow(w, GW_OWNER) == GetAncestor(toolbar, GA_ROOT) && lstrcmpiA(name, TOOLTIPS_CLASSA) == 0)
-            tips = w;
+            tips.push_back(w);
     }
-    info.hdr.hwndFrom = tips;
+    return tips;
+}
+
+HWND ToolbarTipWindow(HWND toolbar)
+{
+    const std::vector<HWND> tips = ToolbarTipWindows(toolbar);
+    return tips.empty() ? nullptr : tips.back();
+}
+
+std::string AskTip(HWND toolbar, HWND tool)
+{
+    NMTTDISPINFOA info = {};
+    // The mouse over the tool makes the tip window, which sends the
+    // notifications.
+    SendMessageA(tool, WM_MOUSEMOVE, 0, ControlAt(2, 2));
+    info.hdr.hwndFrom = ToolbarTipWindow(toolbar);
     info.hdr.idFrom = reinterpret_cast<UINT_PTR>(tool);
     info.hdr.code = TTN_GETDISPINFOA;
     SendMessageA(toolbar, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
@@ -550,13 +564,9 @@ TEST_F(ControlsTest, ToolMouseMessagesReachTheToolbarsTip)
     bar->AddTool(ToolOtherItem(CUSTEDITWINDOWCLASS, 40, 20, 402));
     HWND button = bar->GetItemHwnd(401);
     HWND edit = bar->GetItemHwnd(402);
-    s_relayTips = nullptr;
-    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        char name[32] = {};
-        GetClassNameA(w, name, sizeof(name));
-        if (GetWindow(w, GW_OWNER) == GetAncestor(hBar, GA_ROOT) && lstrcmpiA(name, TOOLTIPS_CLASSA) == 0)
-            s_relayTips = w;
-    }
+    // The first mouse message makes the tip window.
+    SendMessageA(button, WM_MOUSEMOVE, 0, ControlAt(2, 2));
+    s_relayTips = ToolbarTipWindow(hBar);
     ASSERT_NE(s_relayTips, nullptr);
     s_relayed.clear();
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordRelays, nullptr, GetCurrentThreadId());
@@ -585,6 +595,64 @@ TEST_F(ControlsTest, ToolMouseMessagesReachTheToolbarsTip)
     UnhookWindowsHookEx(hook);
     const std::vector<std::pair<HWND, UINT>> again = {{button, WM_MOUSEMOVE}};
     EXPECT_EQ(again, s_relayed);
+}
+
+// The text the toolbar's tip window `tips` shows for `tool`, asked as it
+// asks when it shows.
+std::string ShownTip(HWND tips, HWND toolbar, HWND tool)
+{
+    char text[80] = {};
+    TTTOOLINFOA info = {};
+    info.cbSize = TTTOOLINFOA_V1_SIZE;
+    info.hwnd = toolbar;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    info.lpszText = text;
+    SendMessageA(tips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
+    return text;
+}
+
+// A toolbar makes its tip window (a top-level window) only when the mouse
+// first comes to a tool, not for tools added, laid out, recoloured or
+// deleted; the tip then holds every tool but the separators, those added
+// later too, and gives each its text.
+TEST_F(ControlsTest, ToolbarMakesItsTipWindowWhenTheMouseFirstComesToATool)
+{
+    RecordingParent parent;
+    HWND hBar = parent.AddChild(CUSTTOOLBARWINDOWCLASS, 500, 0, 0, 300, 30);
+    ICustToolbar* bar = GetICustToolbar(hBar);
+    ToolItem first = ToolButtonItem(CBT_PUSH, -1, -1, -1, -1, 16, 15, 23, 22, 501);
+    first.tooltip = "First";
+    ToolItem second = ToolButtonItem(CBT_PUSH, -1, -1, -1, -1, 16, 15, 23, 22, 502);
+    second.tooltip = "Second";
+    ToolItem third = ToolButtonItem(CBT_PUSH, -1, -1, -1, -1, 16, 15, 23, 22, 503);
+    third.tooltip = "Third";
+    bar->AddTool(ToolButtonItem(CBT_PUSH, -1, -1, -1, -1, 16, 15, 23, 22, 500));
+    bar->AddTool(first);
+    bar->AddTool(ToolSeparatorItem(8));
+    bar->AddTool(second);
+    bar->DeleteTools(0, 1);
+    bar->SetTopBorder(TRUE);
+    BroadcastNotification(TB_REFRESH_NOTIFY);
+    SendMessageA(bar->GetItemHwnd(501), WM_SETFOCUS, 0, 0);
+    EXPECT_TRUE(ToolbarTipWindows(hBar).empty());
+
+    SendMessageA(bar->GetItemHwnd(502), WM_MOUSEMOVE, 0, ControlAt(3, 3));
+    HWND tips = ToolbarTipWindow(hBar);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0), 2);
+    bar->AddTool(third);
+    EXPECT_EQ(SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0), 3);
+    EXPECT_EQ(ShownTip(tips, hBar, bar->GetItemHwnd(501)), "First");
+    EXPECT_EQ(ShownTip(tips, hBar, bar->GetItemHwnd(502)), "Second");
+    EXPECT_EQ(ShownTip(tips, hBar, bar->GetItemHwnd(503)), "Third");
+
+    // More mouse keeps the one tip window.
+    SendMessageA(bar->GetItemHwnd(503), WM_MOUSEMOVE, 0, ControlAt(3, 3));
+    EXPECT_EQ(ToolbarTipWindows(hBar), std::vector<HWND>{tips});
+    bar->DeleteTools(0, 1);
+    EXPECT_EQ(SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0), 2);
+    DestroyWindow(hBar);
+    EXPECT_FALSE(IsWindow(tips));
 }
 
 TEST_F(ControlsTest, ToolbarRepaintsOnColourChangeUntilDestroyed)
