@@ -217,19 +217,8 @@ void TimePanel::CreateAnimateButton(HINSTANCE instance)
     if (!m_animateButton)
         return;
     SetWindowContextHelpId(m_animateButton, kAnimateHelp);
-    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, m_window, nullptr, instance, nullptr);
     m_animateTip = TimePanelString(IDS_TP_ANIMATE_TIP);
-    if (tip) {
-        TOOLINFOA info = {};
-        info.cbSize = sizeof info;
-        info.uFlags = TTF_IDISHWND;
-        info.hwnd = m_window;
-        info.uId = reinterpret_cast<UINT_PTR>(m_animateButton);
-        info.lpszText = m_animateTip.dataForWrite();
-        SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
-    }
-    HookAnimateButton(m_animateButton, tip);
+    HookAnimateButton(m_animateButton, m_animateTip.dataForWrite());
 }
 
 void TimePanel::CreateToolbars(HINSTANCE instance)

@@ -21,9 +21,11 @@ constexpr int kAnimateUIColor = 12;
 // Pixels the set-key caption moves up and left while pressed.
 constexpr int kSetKeyPressOffset = 2;
 
-// The button's previous procedure and its tooltip: one Animate button per run.
+// The button's previous procedure, its tooltip (a top-level window, made
+// when first needed) and the tooltip's text: one Animate button per run.
 WNDPROC s_animatePrevProc = nullptr;
 HWND s_animateTip = nullptr;
+char* s_animateTipText = nullptr;
 
 COLORREF PanelSysColor(int index)
 {
@@ -65,12 +67,33 @@ AnimateLook ChooseAnimateLook(BOOL setKeyMode, bool pressed, bool enabled)
     return {PanelSysColor(COLOR_BTNFACE), PanelSysColor(COLOR_BTNTEXT), 0};
 }
 
+// The button's tooltip, owned by the panel's top-level window.
+HWND AnimateTip(HWND button)
+{
+    if (s_animateTip || !s_animateTipText)
+        return s_animateTip;
+    HWND panel = GetParent(button);
+    s_animateTip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, panel, nullptr,
+                                   reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(button, GWLP_HINSTANCE)), nullptr);
+    if (s_animateTip) {
+        TOOLINFOA info = {};
+        info.cbSize = sizeof info;
+        info.uFlags = TTF_IDISHWND;
+        info.hwnd = panel;
+        info.uId = reinterpret_cast<UINT_PTR>(button);
+        info.lpszText = s_animateTipText;
+        SendMessageA(s_animateTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    }
+    return s_animateTip;
+}
+
 // Relays the mouse to the tooltip (double clicks excepted) and reports a
 // right click to the panel as the buttons of the toolbars do.
 LRESULT CALLBACK AnimateButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool mouse = message >= WM_MOUSEMOVE && message <= WM_RBUTTONUP;
-    if (mouse && message != WM_LBUTTONDBLCLK && s_animateTip) {
+    if (mouse && message != WM_LBUTTONDBLCLK && AnimateTip(window)) {
         MSG relayed = {window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
         SendMessageA(s_animateTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
     }
@@ -83,9 +106,10 @@ LRESULT CALLBACK AnimateButtonProc(HWND window, UINT message, WPARAM wParam, LPA
 
 } // namespace
 
-void HookAnimateButton(HWND button, HWND tip)
+void HookAnimateButton(HWND button, char* tipText)
 {
-    s_animateTip = tip;
+    s_animateTip = nullptr;
+    s_animateTipText = tipText;
     s_animatePrevProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnimateButtonProc)));
 }
@@ -96,6 +120,7 @@ void UnhookAnimateButton(HWND button)
         SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_animatePrevProc));
     s_animatePrevProc = nullptr;
     s_animateTip = nullptr;
+    s_animateTipText = nullptr;
 }
 
 void TimePanel::OnDrawAnimate(const DRAWITEMSTRUCT& item)

@@ -24,9 +24,10 @@ void LoadTimePanelImages(HIMAGELIST images);
 // A text of the program's own string table ("" when missing).
 CStr TimePanelString(int id);
 
-// The Animate button: its subclass relays the mouse to the tooltip and
-// reports right clicks to the panel.
-void HookAnimateButton(HWND button, HWND tip);
+// The Animate button: its subclass relays the mouse to its tooltip, made
+// with `tipText` (which must outlive the hook) when the mouse first comes
+// to the button, and reports right clicks to the panel.
+void HookAnimateButton(HWND button, char* tipText);
 void UnhookAnimateButton(HWND button);
 
 // The dialog base unit width the Animate caption follows.
