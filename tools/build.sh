@@ -51,4 +51,11 @@ if [ ! -f "$build/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$options
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" $options >/dev/null
     echo "$options" >"$stamp"
 fi
+# As many compiler runs as cores, where ninja's default is two more (three
+# on two cores): on this virtual machine a core shared by two compilers
+# costs more than it saves.  Measured side by side on two cores each, fresh
+# clones, the build stage of .ci/run: 13.0 min wall and 25.7 min CPU at two
+# jobs, 15.5 and 30.8 at three.  CMAKE_BUILD_PARALLEL_LEVEL still chooses.
+CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CMAKE_BUILD_PARALLEL_LEVEL
 cmake --build "$build"
