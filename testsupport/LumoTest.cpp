@@ -4,6 +4,8 @@
 
 #include <modal/ModalQuestion.h>
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -189,6 +191,45 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
         return false;
     bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return fclose(file) == 0 && written;
+}
+
+std::vector<HWND> ThreadTipsHolding(HWND owner, HWND tool)
+{
+    struct Search {
+        HWND owner;
+        HWND tool;
+        std::vector<HWND> found;
+    } search = {owner, tool, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM context) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            char name[32] = {};
+            GetClassNameA(candidate, name, sizeof name);
+            if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0)
+                return TRUE;
+            TTTOOLINFOA info = {};
+            info.cbSize = TTTOOLINFOA_V1_SIZE;
+            info.hwnd = s->owner;
+            info.uId = reinterpret_cast<UINT_PTR>(s->tool);
+            if (SendMessageA(candidate, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)))
+                s->found.push_back(candidate);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string TipText(HWND tips, HWND owner, HWND tool)
+{
+    char text[80] = {};
+    TTTOOLINFOA info = {};
+    info.cbSize = TTTOOLINFOA_V1_SIZE;
+    info.hwnd = owner;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    info.lpszText = text;
+    SendMessageA(tips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
+    return text;
 }
 
 } // namespace lumotest

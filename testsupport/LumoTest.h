@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace lumotest {
 
@@ -73,5 +74,12 @@ inline std::wstring Widen(const std::string& text)
 {
     return std::wstring(text.begin(), text.end());
 }
+
+// The tooltip controls of this thread that hold `tool` of `owner` (the
+// window a tool's tip notifies).
+std::vector<HWND> ThreadTipsHolding(HWND owner, HWND tool);
+// The text the tooltip control `tips` shows for `tool` of `owner`, asked
+// as it asks when it shows.
+std::string TipText(HWND tips, HWND owner, HWND tool);
 
 } // namespace lumotest

@@ -10,6 +10,7 @@
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 #include <services/StatusServices.h>
+#include <testsupport/LumoTest.h>
 
 #include <orvane/Notify.h>
 #include <orvane/TimeUnits.h>
@@ -483,33 +484,6 @@ TEST_F(TimePanelTest, TooltipPromptsFollowTheTipAndTheAnimateState)
     EXPECT_TRUE(m_animation.IsAnimateButtonEnabled());
 }
 
-// The tooltip controls of this thread that hold `tool` of `window`.
-std::vector<HWND> TipsHoldingTool(HWND window, HWND tool)
-{
-    struct Search {
-        HWND window;
-        HWND tool;
-        std::vector<HWND> found;
-    } search = {window, tool, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND candidate, LPARAM context) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(context);
-            char name[32] = {};
-            GetClassNameA(candidate, name, sizeof name);
-            TTTOOLINFOA info = {};
-            info.cbSize = TTTOOLINFOA_V1_SIZE;
-            info.hwnd = s->window;
-            info.uId = reinterpret_cast<UINT_PTR>(s->tool);
-            if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0 &&
-                SendMessageA(candidate, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)))
-                s->found.push_back(candidate);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The Animate button's tooltip is made when the mouse first comes to the
 // button, not with the panel, and gives the program's text.
 TEST_F(TimePanelTest, TheAnimateButtonsTipIsMadeWhenTheMouseFirstComesToIt)
@@ -517,20 +491,13 @@ TEST_F(TimePanelTest, TheAnimateButtonsTipIsMadeWhenTheMouseFirstComesToIt)
     HWND panel = m_panel->GetWindow();
     HWND animate = Control(kTimePanelAnimate);
     ASSERT_TRUE(animate);
-    EXPECT_TRUE(TipsHoldingTool(panel, animate).empty());
+    EXPECT_TRUE(lumotest::ThreadTipsHolding(panel, animate).empty());
 
     SendMessageA(animate, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
     SendMessageA(animate, WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
-    const std::vector<HWND> tips = TipsHoldingTool(panel, animate);
+    const std::vector<HWND> tips = lumotest::ThreadTipsHolding(panel, animate);
     ASSERT_EQ(tips.size(), 1u);
-    char text[80] = {};
-    TTTOOLINFOA info = {};
-    info.cbSize = TTTOOLINFOA_V1_SIZE;
-    info.hwnd = panel;
-    info.uId = reinterpret_cast<UINT_PTR>(animate);
-    info.lpszText = text;
-    SendMessageA(tips[0], TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
-    EXPECT_STREQ(text, "Toggle Animation Mode");
+    EXPECT_EQ(lumotest::TipText(tips[0], panel, animate), "Toggle Animation Mode");
 }
 
 TEST_F(TimePanelTest, NotificationsReachThePanelOnlyWhileItExists)

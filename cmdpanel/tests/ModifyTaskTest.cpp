@@ -8,8 +8,11 @@
 #include <orvane/controls/ColorMan.h>
 #include <orvane/services/ModifyPanel.h>
 #include <orvane/testing/RecordingRefMaker.h>
+#include <testsupport/LumoTest.h>
 
 #include <new>
+#include <string>
+#include <vector>
 
 using namespace modifytest;
 
@@ -404,36 +407,6 @@ class FixedColourObject : public scenetest::TestObject {
     BOOL AcceptsWireColorChange() override { return FALSE; }
 };
 
-// The tooltip control that holds `tool` of `toolbar` (a tip is owned by
-// the toolbar's top-level window, with the other controls' tips).
-HWND TipsOf(HWND toolbar, HWND tool)
-{
-    struct Search {
-        HWND toolbar;
-        HWND tool;
-        HWND found;
-    } search = {toolbar, tool, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM context) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(context);
-            char name[32] = {};
-            GetClassNameA(window, name, sizeof name);
-            if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0)
-                return TRUE;
-            TTTOOLINFOA info = {};
-            info.cbSize = TTTOOLINFOA_V1_SIZE;
-            info.hwnd = s->toolbar;
-            info.uId = reinterpret_cast<UINT_PTR>(s->tool);
-            if (!SendMessageA(window, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)))
-                return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 } // namespace swatch_and_tips
 
 // The header's swatch shows the first shown node's wire colour in a sunken
@@ -508,16 +481,9 @@ TEST_F(ModifyTaskTest, TheStackToolbarsTipsAreTheProgramsTextsOfTheirTools)
         ASSERT_TRUE(button);
         // The mouse over a tool makes the toolbar's tip window.
         SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-        HWND tips = swatch_and_tips::TipsOf(toolbar, button);
-        ASSERT_TRUE(tips);
-        char text[80] = {};
-        TTTOOLINFOA info = {};
-        info.cbSize = TTTOOLINFOA_V1_SIZE;
-        info.hwnd = toolbar;
-        info.uId = reinterpret_cast<UINT_PTR>(button);
-        info.lpszText = text;
-        SendMessageA(tips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
-        EXPECT_STREQ(tool.second, text);
+        const std::vector<HWND> tips = lumotest::ThreadTipsHolding(toolbar, button);
+        ASSERT_FALSE(tips.empty());
+        EXPECT_EQ(tool.second, lumotest::TipText(tips[0], toolbar, button));
     }
 }
 

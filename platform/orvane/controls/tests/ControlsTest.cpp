@@ -8,6 +8,7 @@
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/Rollup.h>
 #include <orvane/controls/UIServices.h>
+#include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
 
@@ -597,19 +598,6 @@ TEST_F(ControlsTest, ToolMouseMessagesReachTheToolbarsTip)
     EXPECT_EQ(again, s_relayed);
 }
 
-// The text the toolbar's tip window `tips` shows for `tool`, asked as it
-// asks when it shows.
-std::string ShownTip(HWND tips, HWND toolbar, HWND tool)
-{
-    char text[80] = {};
-    TTTOOLINFOA info = {};
-    info.cbSize = TTTOOLINFOA_V1_SIZE;
-    info.hwnd = toolbar;
-    info.uId = reinterpret_cast<UINT_PTR>(tool);
-    info.lpszText = text;
-    SendMessageA(tips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
-    return text;
-}
 
 // A toolbar makes its tip window (a top-level window) only when the mouse
 // first comes to a tool, not for tools added, laid out, recoloured or
@@ -642,9 +630,9 @@ TEST_F(ControlsTest, ToolbarMakesItsTipWindowWhenTheMouseFirstComesToATool)
     EXPECT_EQ(SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0), 2);
     bar->AddTool(third);
     EXPECT_EQ(SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0), 3);
-    EXPECT_EQ(ShownTip(tips, hBar, bar->GetItemHwnd(501)), "First");
-    EXPECT_EQ(ShownTip(tips, hBar, bar->GetItemHwnd(502)), "Second");
-    EXPECT_EQ(ShownTip(tips, hBar, bar->GetItemHwnd(503)), "Third");
+    EXPECT_EQ(lumotest::TipText(tips, hBar, bar->GetItemHwnd(501)), "First");
+    EXPECT_EQ(lumotest::TipText(tips, hBar, bar->GetItemHwnd(502)), "Second");
+    EXPECT_EQ(lumotest::TipText(tips, hBar, bar->GetItemHwnd(503)), "Third");
 
     // More mouse keeps the one tip window.
     SendMessageA(bar->GetItemHwnd(503), WM_MOUSEMOVE, 0, ControlAt(3, 3));
