@@ -58,4 +58,18 @@ fi
 # jobs, 15.5 and 30.8 at three.  CMAKE_BUILD_PARALLEL_LEVEL still chooses.
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL
-cmake --build "$build"
+# The compilers' heaps in huge pages (tools/hugepages.c): on this virtual
+# machine a 4 KB page fault costs about 10 us, and a test batch's compile
+# took 17-20 s with its 250,000 faults, 14-15 s with them in huge pages.
+# Made with the machine's own C compiler; without one, the build goes on
+# without it.
+shim="$build/lumo-hugepages.so"
+if [ ! -f "$shim" ] || [ "$root/tools/hugepages.c" -nt "$shim" ]; then
+    cc -O2 -shared -fPIC -o "$shim" "$root/tools/hugepages.c" 2>/dev/null || rm -f "$shim"
+fi
+if [ -f "$shim" ]; then
+    LD_PRELOAD="$shim${LD_PRELOAD:+ $LD_PRELOAD}" GLIBC_TUNABLES="glibc.malloc.hugetlb=1${GLIBC_TUNABLES:+:$GLIBC_TUNABLES}" \
+        cmake --build "$build"
+else
+    cmake --build "$build"
+fi
