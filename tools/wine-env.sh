@@ -28,6 +28,13 @@ lumo_start_xvfb() {
     read -r display_number <"$fifo"
     rm -f "$fifo"
     export DISPLAY=":$display_number"
+    # The private display has no resource database, and where neither the
+    # display nor the user's files give one, Xlib looks for the files again
+    # at every default it is asked for: Wine's cursor library asks at each
+    # pixmap, 7,400 times a program start, two file opens and a uname each
+    # (a fifth of the program's system calls).  An empty environment file
+    # gives the display an empty database once.
+    export XENVIRONMENT=/dev/null
 }
 
 lumo_env_start() {
