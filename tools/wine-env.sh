@@ -47,7 +47,10 @@ lumo_env_start() {
     lumo_env_prefix="$build_dir/wineprefix"
     export WINEPREFIX="$lumo_env_prefix"
     if [ "$arch" = "x86_64" ]; then export WINEARCH=win64; else export WINEARCH=win32; fi
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # No .NET or HTML engine to install, and no desktop menu entries or
+    # file associations written to the user's home: making a fresh prefix
+    # took about 4 s less CPU (of 17-21) without the menu builder.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     export WINEDEBUG="${WINEDEBUG:--all}"
     export LANG=C.UTF-8
     loader=$(lumo_wine_loader "$arch")
