@@ -33,14 +33,14 @@ constexpr DWORD kLengthMask = 0x7FFFFFFF;
 constexpr size_t kHeader = 6;
 
 // One chunk of a plain stream: its id and the bytes after its header.
-struct Chunk {
+struct SceneChunk {
     USHORT id = 0;
     Bytes body;
 };
 
-std::vector<Chunk> Children(const Bytes& bytes)
+std::vector<SceneChunk> Children(const Bytes& bytes)
 {
-    std::vector<Chunk> chunks;
+    std::vector<SceneChunk> chunks;
     size_t at = 0;
     while (bytes.size() - at >= kHeader) {
         const DWORD length = ReadU32LE(bytes.data() + at + 2) & kLengthMask;
@@ -55,18 +55,18 @@ std::vector<Chunk> Children(const Bytes& bytes)
 
 // The object chunk of the scene object's slot `slot` in a plain Scene
 // stream: the scene object comes first, with a dense reference list.
-Chunk ObjectInSlot(const Bytes& scene, int slot)
+SceneChunk ObjectInSlot(const Bytes& scene, int slot)
 {
-    const std::vector<Chunk> top = Children(scene);
+    const std::vector<SceneChunk> top = Children(scene);
     if (top.size() != 1)
         return {};
-    const std::vector<Chunk> objects = Children(top[0].body);
+    const std::vector<SceneChunk> objects = Children(top[0].body);
     if (objects.empty())
         return {};
-    for (const Chunk& child : Children(objects[0].body)) {
+    for (const SceneChunk& child : Children(objects[0].body)) {
         if (child.id == 0x2034 && child.body.size() >= 4u * (slot + 1)) {
             const DWORD id = ReadU32LE(child.body.data() + 4 * slot);
-            return id < objects.size() ? objects[id] : Chunk{};
+            return id < objects.size() ? objects[id] : SceneChunk{};
         }
     }
     return {};
@@ -151,8 +151,8 @@ TEST(HiddenPlugin, ItsObjectsComeBackAsStandInsAndAreSavedBackAsTheyWere)
 
     const wholefile::Streams before = wholefile::ReadFile(first);
     const wholefile::Streams after = wholefile::ReadFile(again);
-    const Chunk written = ObjectInSlot(before.at(L"Scene"), filesample::kCrateSlot);
-    const Chunk rewritten = ObjectInSlot(after.at(L"Scene"), filesample::kCrateSlot);
+    const SceneChunk written = ObjectInSlot(before.at(L"Scene"), filesample::kCrateSlot);
+    const SceneChunk rewritten = ObjectInSlot(after.at(L"Scene"), filesample::kCrateSlot);
     ASSERT_FALSE(written.body.empty());
     EXPECT_EQ(written.body, rewritten.body);
     EXPECT_EQ(before.at(L"Scene"), after.at(L"Scene"));

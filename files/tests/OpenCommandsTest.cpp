@@ -15,7 +15,7 @@ namespace {
 
 using opentest::Damage;
 
-class RecordingReplacement : public SceneFiles::OpenDialogReplacement {
+class RecordingOpenDialog : public SceneFiles::OpenDialogReplacement {
   public:
     int ChooseOpenFile(CStr& path, CStr* directory, CStr* name) override
     {
@@ -59,7 +59,7 @@ class OpenCommands : public opentest::OpenFixture {
 // then opens what it chose.
 TEST_F(OpenCommands, ReplacementAnswersForTheDialog)
 {
-    RecordingReplacement replacement;
+    RecordingOpenDialog replacement;
     SceneFiles::SetOpenDialogReplacement(&replacement);
     CStr path;
     CStr directory;

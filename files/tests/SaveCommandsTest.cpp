@@ -16,7 +16,7 @@ namespace {
 
 using savetest::IsCompoundFileWithScene;
 
-class RecordingReplacement : public SceneFiles::SaveDialogReplacement {
+class RecordingSaveDialog : public SceneFiles::SaveDialogReplacement {
   public:
     int ChooseSaveFile(CStr& name) override
     {
@@ -77,7 +77,7 @@ class SaveCommandsTest : public savetest::SaveFixture {
         return kinds;
     }
 
-    RecordingReplacement replacement;
+    RecordingSaveDialog replacement;
 };
 
 TEST_F(SaveCommandsTest, SaveWritesTheCurrentFileAndAnswersTheSaversResult)

@@ -42,10 +42,10 @@ class NotificationLog {
     }
 };
 
-class RecordingSelectServices : public SelectServices {
+class HierarchySelectServices : public SelectServices {
   public:
-    RecordingSelectServices() { InstallSelectServices(this); }
-    ~RecordingSelectServices() override { InstallSelectServices(nullptr); }
+    HierarchySelectServices() { InstallSelectServices(this); }
+    ~HierarchySelectServices() override { InstallSelectServices(nullptr); }
     void ShowLinkLoopMessage() override { ++loopMessages; }
     void InvalidateGroupBoxes(INode* node) override { groupBoxes.push_back(node); }
 

@@ -37,11 +37,11 @@ Matrix3 At(const Point3& p)
     return tm;
 }
 
-struct TakenSteps {
+struct BoneHoldSteps {
     std::vector<std::unique_ptr<HoldStep>> steps;
     static void Take(HoldStep* step, const char*, void* context)
     {
-        static_cast<TakenSteps*>(context)->steps.emplace_back(step);
+        static_cast<BoneHoldSteps*>(context)->steps.emplace_back(step);
     }
 };
 
@@ -122,8 +122,8 @@ TEST_F(NodeBonesTest, EnablingStoresTheBoneChildCentreInTheNodesFrameAndUndoesWi
     ExpectPointNear(Point3(-5, 0, 0), GetBoneData(lone)->boneVector, "no bone child: the world origin");
     EXPECT_EQ(kDefaultBoneFlags, GetBoneData(lone)->boneFlags & ~kBoneDirty);
 
-    TakenSteps taken;
-    theHold.SetStepSink(&TakenSteps::Take, &taken);
+    BoneHoldSteps taken;
+    theHold.SetStepSink(&BoneHoldSteps::Take, &taken);
     Node* bone = NewTestNode("Bone");
     bone->SetNodeTM(0, At(Point3(1, 0, 0)));
     Node* child = NewTestNode("Child", bone);

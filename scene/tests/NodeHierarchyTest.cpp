@@ -15,8 +15,8 @@
 #include <map>
 #include <string>
 
+using scenetest::HierarchySelectServices;
 using scenetest::NotificationLog;
-using scenetest::RecordingSelectServices;
 using scenetest::SceneFixture;
 
 namespace {
@@ -96,7 +96,7 @@ class NodeHierarchyTest : public SceneFixture {
         return node;
     }
 
-    RecordingSelectServices m_select;
+    HierarchySelectServices m_select;
     CapturedStep m_captured;
     int m_deletions = 0;
 };

@@ -145,10 +145,10 @@ TEST_F(RevokaUndo, NamesByIdByTextAndEmpty)
 }
 
 UndoManager* g_reentered = nullptr;
-int g_reports = 0;
-void CountReport(int, const char*)
+int g_undoAssertReports = 0;
+void CountUndoAssertReport(int, const char*)
 {
-    g_reports++;
+    g_undoAssertReports++;
 }
 
 class ReenteringStep : public UndoObject {
@@ -159,12 +159,12 @@ class ReenteringStep : public UndoObject {
 TEST_F(RevokaUndo, AddingDuringUndoIsRefused)
 {
     g_reentered = &m_mgr;
-    g_reports = 0;
-    AssertHook old = SetAssertHook(CountReport);
+    g_undoAssertReports = 0;
+    AssertHook old = SetAssertHook(CountUndoAssertReport);
     m_mgr.addOp(new ReenteringStep, 1);
     m_mgr.undo();
     SetAssertHook(old);
-    EXPECT_EQ(1, g_reports);
+    EXPECT_EQ(1, g_undoAssertReports);
     EXPECT_EQ((std::vector<std::string>{"delete inner"}), g_events);
     EXPECT_EQ(0, m_mgr.undoCount());
     EXPECT_EQ(1, m_mgr.redoCount());
