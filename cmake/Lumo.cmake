@@ -25,8 +25,10 @@ set(LUMO_TEST_CODE_OPTIONS "$<$<COMPILE_LANGUAGE:C,CXX>:-O0;-fno-sanitize=undefi
 # Unoptimised, a test batch spends its time parsing the headers its files
 # share (the program's own and the precompiled ones), so test code compiles
 # in larger batches than the program's: two of app_tests' batches of eight
-# took 43 s of CPU, the same sixteen files in one batch 29.
-set(LUMO_TEST_UNITY_BATCH 16 CACHE STRING "Source files per unity batch of test code")
+# took 43 s of CPU, the same sixteen files in one batch 29.  Batches of 32
+# against 16, every test object of the x86_64 build compiled side by side
+# on two cores each: 392 job-seconds against 434.
+set(LUMO_TEST_UNITY_BATCH 32 CACHE STRING "Source files per unity batch of test code")
 function(lumo_test_code target)
     target_compile_options(${target} PRIVATE "${LUMO_TEST_CODE_OPTIONS}")
     set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${LUMO_TEST_UNITY_BATCH})
