@@ -268,18 +268,25 @@ void CommandPanelFrame::MoveCommandPanel(int x, int y, int width, int height)
     MoveTasks(width, height);
 }
 
+CommandPanelFrame::TaskArea CommandPanelFrame::TaskAreaFor(int width, int height) const
+{
+    RECT rect = {0, 0, width - 1, height - 1};
+    SendMessageA(m_tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rect));
+    TaskArea area;
+    area.x = std::min(rect.left, rect.right);
+    area.y = std::min(rect.top, rect.bottom);
+    area.width = std::abs(rect.right - rect.left) + 1;
+    area.height = std::abs(rect.bottom - rect.top) + 1;
+    return area;
+}
+
 // Every task gets the tab control's display area, in task order.
 void CommandPanelFrame::MoveTasks(int width, int height)
 {
-    RECT area = {0, 0, width - 1, height - 1};
-    SendMessageA(m_tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    const int x = std::min(area.left, area.right);
-    const int y = std::min(area.top, area.bottom);
-    const int w = std::abs(area.right - area.left) + 1;
-    const int h = std::abs(area.bottom - area.top) + 1;
+    const TaskArea area = TaskAreaFor(width, height);
     for (CommandPanelTask* task : m_tasks) {
         if (task)
-            task->TaskMove(x, y, w, h);
+            task->TaskMove(area.x, area.y, area.width, area.height);
     }
 }
 

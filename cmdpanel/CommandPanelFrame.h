@@ -129,6 +129,15 @@ class CommandPanelFrame : public CommandPanelInterface {
     void CreateTasks();
     void InsertTaskTabs(bool mirrored);
     void LayoutPanel(int width, int height);
+    // The part of a panel of this size that the tasks fill: the tab
+    // control's display area.
+    struct TaskArea {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    TaskArea TaskAreaFor(int width, int height) const;
     void MoveTasks(int width, int height);
     LRESULT OnNotify(WPARAM wParam, NMHDR* header);
     void OnSelChanging();
