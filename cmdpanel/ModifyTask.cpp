@@ -247,20 +247,28 @@ int ModifyTaskGetButtonLayout(CommandPanelTask* modifyTask)
     return task ? task->TaskGetButtonLayout() : 0;
 }
 
-void ModifyTask::ReadIniSettings()
+bool WriteModifyTaskIniDefaults()
 {
     ConfigManager* config = getCfgMgr();
     if (!config)
+        return false;
+    config->setSection(kIniSection);
+    if (config->sectionExists(kIniSection))
+        return false;
+    ConfigBatch batch(*config);
+    config->putInt(kIniVisible, kDefaultVisible);
+    config->putInt(kIniStackHeight, kDefaultStackHeight);
+    config->putInt(kIniShowAllIcons, kDefaultShowAllIcons);
+    config->putInt(kIniShowAllSets, kDefaultShowAllSets);
+    return true;
+}
+
+void ModifyTask::ReadIniSettings()
+{
+    ConfigManager* config = getCfgMgr();
+    if (!config || WriteModifyTaskIniDefaults())
         return;
     config->setSection(kIniSection);
-    if (!config->sectionExists(kIniSection)) {
-        ConfigBatch batch(*config);
-        config->putInt(kIniVisible, m_showButtons);
-        config->putInt(kIniStackHeight, m_stackHeight);
-        config->putInt(kIniShowAllIcons, m_showAllIcons);
-        config->putInt(kIniShowAllSets, m_showAllSets);
-        return;
-    }
     config->getInt(kIniVisible, &m_showButtons);
     config->getInt(kIniStackHeight, &m_stackHeight);
     config->getInt(kIniShowAllIcons, &m_showAllIcons);

@@ -46,6 +46,10 @@ class ModifyTaskInterface : public CommandPanelTask {
 
 // The Modify task of the panel window `parent`; null when it cannot be made.
 CommandPanelTask* NewModifyTask(HWND parent);
+// Writes the task's ini section with its defaults when the section is
+// missing, and says whether it did.  The frame calls it at start, so that
+// the first run leaves the section whether or not it ever makes the task.
+bool WriteModifyTaskIniDefaults();
 
 // The Modify task's button layout (its mode operation): the frame passes 1
 // right before it shows the Modify task.
