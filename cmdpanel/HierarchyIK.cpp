@@ -327,17 +327,15 @@ void HierarchyIKPanel::EnableJointButtons()
 
 // ---- the kept range: chunks 0x100 and 0x200 ----
 
-IOResult HierarchyIKPanel::Save(ISave* isave)
+IOResult SaveIKRange(ISave* isave, const ApplyIKSettings& settings)
 {
-    ReadKeptSettings();
-    const IOResult result = WriteTimeChunk(isave, kIKStartChunk, m_settings.start);
-    return result != IO_OK ? result : WriteTimeChunk(isave, kIKEndChunk, m_settings.end);
+    const IOResult result = WriteTimeChunk(isave, kIKStartChunk, settings.start);
+    return result != IO_OK ? result : WriteTimeChunk(isave, kIKEndChunk, settings.end);
 }
 
 // Each time is four bytes; other chunks are passed over; a short read ends
-// the load with its error.  A loaded range is not "taken": a scene that
-// never showed the pages takes the animation range at their first show.
-IOResult HierarchyIKPanel::Load(ILoad* iload)
+// the load with its error.
+IOResult LoadIKRange(ILoad* iload, ApplyIKSettings& settings)
 {
     IOResult opened;
     while ((opened = iload->OpenChunk()) == IO_OK) {
@@ -348,7 +346,7 @@ IOResult HierarchyIKPanel::Load(ILoad* iload)
             ULONG got = 0;
             result = iload->Read(bytes, sizeof bytes, &got);
             if (result == IO_OK && got == sizeof bytes)
-                (id == kIKStartChunk ? m_settings.start : m_settings.end) = static_cast<TimeValue>(ReadU32LE(bytes));
+                (id == kIKStartChunk ? settings.start : settings.end) = static_cast<TimeValue>(ReadU32LE(bytes));
             else if (result == IO_OK)
                 result = IO_ERROR;
         }
@@ -356,11 +354,31 @@ IOResult HierarchyIKPanel::Load(ILoad* iload)
         if (result != IO_OK)
             return result;
     }
+    return opened == IO_END ? IO_OK : opened;
+}
+
+IOResult HierarchyIKPanel::Save(ISave* isave)
+{
+    ReadKeptSettings();
+    return SaveIKRange(isave, m_settings);
+}
+
+// A loaded range is not "taken": a scene that never showed the pages takes
+// the animation range at their first show.
+IOResult HierarchyIKPanel::Load(ILoad* iload)
+{
+    const IOResult result = LoadIKRange(iload, m_settings);
     if (m_spinners[kStartSlot])
         m_spinners[kStartSlot]->SetValue(m_settings.start, FALSE);
     if (m_spinners[kEndSlot])
         m_spinners[kEndSlot]->SetValue(m_settings.end, FALSE);
-    return opened == IO_END ? IO_OK : opened;
+    return result;
+}
+
+void HierarchyIKPanel::KeepRange(const ApplyIKSettings& range)
+{
+    m_settings.start = range.start;
+    m_settings.end = range.end;
 }
 
 void HierarchyIKPanel::Reset()

@@ -42,6 +42,7 @@ HierarchyTask::HierarchyTask(HWND parent)
     m_panels[hierarchy_ids::kLinkInfoPanel] = new HierarchyLinkInfoPanel(this);
     m_panels[hierarchy_ids::kIKPanel] = new HierarchyIKPanel(this);
     m_panels[kEmptyPanel] = new HierarchyEmptyPanel(this);
+    IKPanel()->KeepRange(TakeIKRangeWithoutTask());
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (ReferenceTarget* selection = GetSelectionSetTarget())
         MakeRefByID(FOREVER, 0, selection);

@@ -15,13 +15,15 @@ const SubPanelChunk kSubPanelChunks[] = {
     {hierarchy_ids::kIKChunk, hierarchy_ids::kIKPanel},
 };
 
-} // namespace
+// What the file keeps of the Hierarchy task while none is made; the task
+// made later takes it.
+ApplyIKSettings s_rangeWithoutTask;
 
-IOResult HierarchyTask::HierarchySave(ISave* isave)
+template <class SavePanel> IOResult SaveSubPanelChunks(ISave* isave, SavePanel savePanel)
 {
     for (const SubPanelChunk& chunk : kSubPanelChunks) {
         isave->BeginChunk(chunk.id);
-        const IOResult result = m_panels[chunk.panel]->Save(isave);
+        const IOResult result = savePanel(chunk.panel, isave);
         isave->EndChunk();
         if (result != IO_OK)
             return result;
@@ -30,18 +32,53 @@ IOResult HierarchyTask::HierarchySave(ISave* isave)
 }
 
 // Other chunks are passed over; the first sub-panel error ends the read.
-IOResult HierarchyTask::HierarchyLoad(ILoad* iload)
+template <class LoadPanel> IOResult LoadSubPanelChunks(ILoad* iload, LoadPanel loadPanel)
 {
     IOResult opened;
     while ((opened = iload->OpenChunk()) == IO_OK) {
         IOResult result = IO_OK;
         for (const SubPanelChunk& chunk : kSubPanelChunks) {
             if (iload->CurrentChunkId() == chunk.id)
-                result = m_panels[chunk.panel]->Load(iload);
+                result = loadPanel(chunk.panel, iload);
         }
         iload->CloseChunk();
         if (result != IO_OK)
             return result;
     }
     return opened == IO_END ? IO_OK : opened;
+}
+
+} // namespace
+
+IOResult HierarchyTask::HierarchySave(ISave* isave)
+{
+    return SaveSubPanelChunks(isave, [this](int panel, ISave* save) { return m_panels[panel]->Save(save); });
+}
+
+IOResult HierarchyTask::HierarchyLoad(ILoad* iload)
+{
+    return LoadSubPanelChunks(iload, [this](int panel, ILoad* load) { return m_panels[panel]->Load(load); });
+}
+
+// Of the sub-panels only the IK one keeps data; the others' chunks stay
+// empty, as those panels leave them.
+IOResult SaveHierarchyWithoutTask(ISave* isave)
+{
+    return SaveSubPanelChunks(isave, [](int panel, ISave* save) {
+        return panel == hierarchy_ids::kIKPanel ? SaveIKRange(save, s_rangeWithoutTask) : IO_OK;
+    });
+}
+
+IOResult LoadHierarchyWithoutTask(ILoad* iload)
+{
+    return LoadSubPanelChunks(iload, [](int panel, ILoad* load) {
+        return panel == hierarchy_ids::kIKPanel ? LoadIKRange(load, s_rangeWithoutTask) : IO_OK;
+    });
+}
+
+ApplyIKSettings TakeIKRangeWithoutTask()
+{
+    const ApplyIKSettings range = s_rangeWithoutTask;
+    s_rangeWithoutTask = ApplyIKSettings();
+    return range;
 }

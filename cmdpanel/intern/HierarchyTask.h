@@ -175,6 +175,17 @@ INT_PTR CALLBACK TaskRollupPageProc(HWND page, UINT message, WPARAM wParam, LPAR
 // The Hierarchy task of the current frame; null without a frame.
 HierarchyTask* TheHierarchyTask();
 
+// The IK sub-panel's chunks: the kept Apply IK range's start and end.
+IOResult SaveIKRange(ISave* isave, const ApplyIKSettings& settings);
+IOResult LoadIKRange(ILoad* iload, ApplyIKSettings& settings);
+
+// The task's chunks while no Hierarchy task is made: what a never-shown
+// task would write and read, kept for the task made later, which takes it
+// (and it starts over).
+IOResult SaveHierarchyWithoutTask(ISave* isave);
+IOResult LoadHierarchyWithoutTask(ILoad* iload);
+ApplyIKSettings TakeIKRangeWithoutTask();
+
 // ---- the sub-panels ----
 
 class HierarchyPivotPanel : public HierarchySubPanel {
@@ -252,6 +263,8 @@ class HierarchyIKPanel : public HierarchySubPanel {
     IOResult Load(ILoad* iload) override;
     IOResult Save(ISave* isave) override;
     void Reset() override;
+    // Takes the kept range of a file read before the task was made.
+    void KeepRange(const ApplyIKSettings& range);
 
     // ---- commands ----
     void ToggleIKTerminator();

@@ -115,6 +115,38 @@ TEST_F(HierarchyTaskTest, TheChunksComeInOrderAndALoadTakesWhatIsThere)
     EXPECT_EQ(m_task->HierarchySave(&failing), IO_ERROR);
 }
 
+// A scene opened or saved before the task is made reads and writes what a
+// task made at start would have; the task made later takes the range read.
+TEST_F(HierarchyTaskTest, WithoutATaskTheChunksAreAFreshTasksAndTheNextTaskTakesTheRange)
+{
+    MemorySave fresh;
+    ASSERT_EQ(m_task->HierarchySave(&fresh), IO_OK);
+    MemorySave withoutTask;
+    ASSERT_EQ(SaveHierarchyWithoutTask(&withoutTask), IO_OK);
+    EXPECT_EQ(withoutTask.bytes, fresh.bytes);
+
+    const auto time = [](USHORT id, int t) { return Chunk{id, Int32Bytes(t)}; };
+    const Chunks file = {{hierarchy_ids::kIKChunk, ChunkBytes({time(0x100, 100), time(0x200, 2400)})}};
+    MemoryLoad load(file);
+    ASSERT_EQ(LoadHierarchyWithoutTask(&load), IO_OK);
+    MemorySave kept;
+    ASSERT_EQ(SaveHierarchyWithoutTask(&kept), IO_OK);
+    MemorySave loaded;
+    MemoryLoad again(file);
+    ASSERT_EQ(m_task->HierarchyLoad(&again), IO_OK);
+    ASSERT_EQ(m_task->HierarchySave(&loaded), IO_OK);
+    EXPECT_EQ(kept.bytes, loaded.bytes);
+
+    delete m_task;
+    m_task = new HierarchyTask(m_parent);
+    EXPECT_EQ(IK()->StartTime(), 100);
+    EXPECT_EQ(IK()->EndTime(), 2400);
+    EXPECT_FALSE(IK()->RangeTaken());
+    MemorySave startedOver;
+    ASSERT_EQ(SaveHierarchyWithoutTask(&startedOver), IO_OK);
+    EXPECT_EQ(startedOver.bytes, fresh.bytes);
+}
+
 TEST_F(HierarchyTaskTest, PivotModesSetTheTransformSwitchesAndASecondPressEndsThem)
 {
     m_task->TaskShow();
