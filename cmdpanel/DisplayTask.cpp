@@ -66,7 +66,7 @@ HINSTANCE PageInstance(int module)
 
 } // namespace
 
-DisplayTask::DisplayTask(HWND parent)
+DisplayTask::DisplayTask(HWND parent) : m_summary(TakeSummaryWithoutTask())
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     RegisterTaskWindowClass(instance, kDisplayTaskClass);

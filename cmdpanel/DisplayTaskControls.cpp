@@ -97,6 +97,10 @@ Tab<INode*> SummarySelectedNodes()
     return nodes;
 }
 
+// What the boxes would show for an empty selection, kept while the
+// Display task is not made yet.
+DisplaySummary s_summaryWithoutTask;
+
 } // namespace
 
 bool NodeHasSummaryProperty(INode* node, SummaryProperty property)
@@ -151,6 +155,21 @@ bool SelectionHasShapeOrGeometry()
             return true;
     }
     return false;
+}
+
+void UpdateDisplayWithoutTask()
+{
+    Tab<INode*> nodes = SummarySelectedNodes();
+    if (nodes.Count() > 0)
+        s_summaryWithoutTask = SummarizeNodes(nodes);
+    UpdateDisplayFloater();
+}
+
+DisplaySummary TakeSummaryWithoutTask()
+{
+    DisplaySummary summary = s_summaryWithoutTask;
+    s_summaryWithoutTask = DisplaySummary();
+    return summary;
 }
 
 void DisplayTask::UpdateControls()

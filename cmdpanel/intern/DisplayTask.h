@@ -203,6 +203,12 @@ INT_PTR CALLBACK DisplayTaskDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 // The Display task of the current frame; null without a frame.
 DisplayTask* TheDisplayTask();
+// An update of the Display task's controls before the task is made: the
+// floater's, and the selection's summary that the task's boxes show once
+// it is made, if the selection is empty then.
+void UpdateDisplayWithoutTask();
+// That summary, for the task being made; it starts over afterwards.
+DisplaySummary TakeSummaryWithoutTask();
 
 // The scene's display-colour bits (1: wireframe in the material's colour,
 // 2: shaded in the material's colour), changed as undo objects of the
