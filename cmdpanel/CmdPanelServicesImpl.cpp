@@ -47,6 +47,14 @@ CommandPanelTask* ModifyTaskOfPanel()
     return frame ? frame->GetModifyTask() : nullptr;
 }
 
+// For questions only: a Modify task not made yet is at object level and
+// has its switches off, as a fresh one.  Views ask at every redraw.
+CommandPanelTask* ModifyTaskIfMade()
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    return frame ? frame->MadeTaskAtIndex(kModifyTaskId - kCreateTaskId) : nullptr;
+}
+
 // The non-uniform scale question: three texts joined, under the program's
 // name, with its help topic.
 constexpr int kNonUniformScaleText = 20917;
@@ -84,8 +92,7 @@ int CmdPanelServicesImpl::GetCurrentTaskId()
 // The Modify task's level, whichever task is current.
 int CmdPanelServicesImpl::GetModifyPanelSubObjectLevel()
 {
-    CommandPanelFrame* frame = GetCommandPanelFrame();
-    CommandPanelTask* modify = frame ? frame->GetModifyTask() : nullptr;
+    CommandPanelTask* modify = ModifyTaskIfMade();
     return modify ? modify->TaskGetSubObjectLevel() : 0;
 }
 
@@ -115,7 +122,7 @@ BOOL CmdPanelServicesImpl::ConfirmNonUniformScale()
 // objects that depend on the edited one show while it is on.
 BOOL CmdPanelServicesImpl::ModifyGetShowDependencies()
 {
-    auto* task = dynamic_cast<ModifyTaskInterface*>(ModifyTaskOfPanel());
+    auto* task = dynamic_cast<ModifyTaskInterface*>(ModifyTaskIfMade());
     return task ? task->TaskGetEditNotify() : FALSE;
 }
 

@@ -15,6 +15,7 @@
 
 #include <lexari/ResourceManager.h>
 #include <orvane/CoreInterface.h>
+#include <orvane/Hold.h>
 #include <orvane/Interface.h>
 #include <orvane/Notify.h>
 #include <orvane/controls/IconLoad.h>
@@ -222,18 +223,45 @@ void CommandPanelFrame::CreateTabControl()
     InsertTaskTabs(false);
 }
 
+// The other tasks wait for their first use; what the Modify task would
+// have left in the ini file at start is written now all the same.
 void CommandPanelFrame::CreateTasks()
 {
-    m_tasks[0] = NewCreateTask(m_tabs);
-    m_tasks[1] = NewModifyTask(m_tabs);
-    m_tasks[2] = NewHierarchyTask(m_tabs);
-    m_tasks[3] = NewMotionTask(m_tabs);
-    m_tasks[4] = NewDisplayTask(m_tabs);
-    m_tasks[5] = NewUtilTask(m_tabs);
+    MakeTask(kCreateTaskId - kCreateTaskId);
+    WriteModifyTaskIniDefaults();
+}
+
+// A task made late must be as if made with the frame: hidden, in the area
+// the last layout gave the others.  It is made outside any undo record, as
+// at start: an undo must not take back its references to the selection.
+void CommandPanelFrame::MakeTask(int index)
+{
+    using Factory = CommandPanelTask* (*)(HWND);
+    static constexpr Factory kFactories[kTaskCount] = {NewCreateTask, NewModifyTask,  NewHierarchyTask,
+                                                       NewMotionTask, NewDisplayTask, NewUtilTask};
+    // While it is being made a task is not there yet, as at start.
+    struct Making {
+        explicit Making(bool& flag) : flag(flag)
+        {
+            flag = true;
+            theHold.Suspend();
+        }
+        ~Making()
+        {
+            theHold.Resume();
+            flag = false;
+        }
+        bool& flag;
+    } making(m_making[index]);
+    m_tasks[index] = kFactories[index](m_tabs);
+    if (m_tasks[index] && m_taskAreaKnown)
+        m_tasks[index]->TaskMove(m_taskArea.x, m_taskArea.y, m_taskArea.width, m_taskArea.height);
 }
 
 CommandPanelFrame::~CommandPanelFrame()
 {
+    // Nothing the tasks do on their way out makes another.
+    m_deleting = true;
     UnRegisterNotification(ReloadTaskIcons, this, NOTIFY_COLOR_CHANGE);
     if (ICUIFrame* frame = GetICUIFrame(m_frameWindow)) {
         if (frame->GetMsgHandler() == m_handler)
@@ -283,10 +311,11 @@ CommandPanelFrame::TaskArea CommandPanelFrame::TaskAreaFor(int width, int height
 // Every task gets the tab control's display area, in task order.
 void CommandPanelFrame::MoveTasks(int width, int height)
 {
-    const TaskArea area = TaskAreaFor(width, height);
+    m_taskArea = TaskAreaFor(width, height);
+    m_taskAreaKnown = true;
     for (CommandPanelTask* task : m_tasks) {
         if (task)
-            task->TaskMove(area.x, area.y, area.width, area.height);
+            task->TaskMove(m_taskArea.x, m_taskArea.y, m_taskArea.width, m_taskArea.height);
     }
 }
 
@@ -337,7 +366,16 @@ CommandPanelTask* CommandPanelFrame::GetCurrentTask()
     return TaskAtIndex(GetPanelTaskId() - kCreateTaskId);
 }
 
-CommandPanelTask* CommandPanelFrame::TaskAtIndex(int index) const
+CommandPanelTask* CommandPanelFrame::TaskAtIndex(int index)
+{
+    if (index < 0 || index >= kTaskCount)
+        return nullptr;
+    if (!m_tasks[index] && !m_making[index] && !m_deleting)
+        MakeTask(index);
+    return m_tasks[index];
+}
+
+CommandPanelTask* CommandPanelFrame::MadeTaskAtIndex(int index) const
 {
     return index >= 0 && index < kTaskCount ? m_tasks[index] : nullptr;
 }

@@ -91,12 +91,12 @@ class CommandPanelFrame : public CommandPanelInterface {
     int SelectTaskTab(int taskId) override;
     void HideTaskTabs() override;
     CommandPanelTask* GetCurrentTask() override;
-    CommandPanelTask* GetCreateTask() override { return m_tasks[0]; }
-    CommandPanelTask* GetModifyTask() override { return m_tasks[1]; }
-    CommandPanelTask* GetHierarchyTask() override { return m_tasks[2]; }
-    CommandPanelTask* GetMotionTask() override { return m_tasks[3]; }
-    CommandPanelTask* GetDisplayTask() override { return m_tasks[4]; }
-    CommandPanelTask* GetUtilTask() override { return m_tasks[5]; }
+    CommandPanelTask* GetCreateTask() override { return TaskAtIndex(kCreateTaskId - kCreateTaskId); }
+    CommandPanelTask* GetModifyTask() override { return TaskAtIndex(kModifyTaskId - kCreateTaskId); }
+    CommandPanelTask* GetHierarchyTask() override { return TaskAtIndex(kHierarchyTaskId - kCreateTaskId); }
+    CommandPanelTask* GetMotionTask() override { return TaskAtIndex(kMotionTaskId - kCreateTaskId); }
+    CommandPanelTask* GetDisplayTask() override { return TaskAtIndex(kDisplayTaskId - kCreateTaskId); }
+    CommandPanelTask* GetUtilTask() override { return TaskAtIndex(kUtilTaskId - kCreateTaskId); }
 
     // Maps between tab index and task index, both ways: mirrored tabs
     // stand in the opposite order.
@@ -104,7 +104,14 @@ class CommandPanelFrame : public CommandPanelInterface {
     // Inserts the six tabs again in the order for the mirrored layout or
     // not, keeping the selected task's tab selected.
     void RebuildTaskTabs(bool mirrored);
-    CommandPanelTask* TaskAtIndex(int index) const;
+    // The task of a task index; null for an index that is no task.  Only
+    // the Create task is made with the frame: each other task is made the
+    // first time it is asked for, so that a run that never shows one never
+    // makes its windows.
+    CommandPanelTask* TaskAtIndex(int index);
+    // The task of a task index if it was made, else null: for questions
+    // that a task not made yet answers as a fresh hidden task would.
+    CommandPanelTask* MadeTaskAtIndex(int index) const;
     HWND TabControl() const { return m_tabs; }
     HWND ResizeStrip() const { return m_strip; }
     bool TabsHidden() const { return m_tabsHidden; }
@@ -127,6 +134,7 @@ class CommandPanelFrame : public CommandPanelInterface {
     void CreateFrameWindow(HWND parent);
     void CreateTabControl();
     void CreateTasks();
+    void MakeTask(int index);
     void InsertTaskTabs(bool mirrored);
     void LayoutPanel(int width, int height);
     // The part of a panel of this size that the tasks fill: the tab
@@ -147,6 +155,11 @@ class CommandPanelFrame : public CommandPanelInterface {
     void OnStripMouseMove(LPARAM lParam);
 
     CommandPanelTask* m_tasks[kTaskCount] = {};
+    // A task made late gets the area the last layout gave the others.
+    TaskArea m_taskArea;
+    bool m_taskAreaKnown = false;
+    bool m_making[kTaskCount] = {};
+    bool m_deleting = false;
     HWND m_frameWindow = nullptr;
     bool m_createdFrameWindow = false;
     HWND m_tabs = nullptr;

@@ -242,7 +242,7 @@ void HideCategoryRestore::Restore(int isUndo)
         return;
     if (Scene* scene = GetScene())
         scene->SetHideByCategoryFlags(m_old);
-    if (DisplayTask* task = TheDisplayTask())
+    if (DisplayTask* task = DisplayTaskIfMade())
         task->RefreshIfActive();
     DisplayAttrib::RefreshAfterDisplayChange();
 }
@@ -251,7 +251,7 @@ void HideCategoryRestore::Redo()
 {
     if (Scene* scene = GetScene())
         scene->SetHideByCategoryFlags(m_new);
-    if (DisplayTask* task = TheDisplayTask())
+    if (DisplayTask* task = DisplayTaskIfMade())
         task->RefreshIfActive();
     DisplayAttrib::RefreshAfterDisplayChange();
 }

@@ -91,9 +91,10 @@ bool ControlHeld()
     return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
 }
 
+// A Display task not made yet has its pick buttons up.
 void SetTaskButton(int button, BOOL pressed)
 {
-    if (DisplayTask* task = TheDisplayTask())
+    if (DisplayTask* task = pressed ? TheDisplayTask() : DisplayTaskIfMade())
         task->SetPickButtonState(button, pressed);
 }
 
@@ -251,7 +252,8 @@ void StartByHit(ByHit kind)
 {
     if (kind != ByHit::kUnfreeze) {
         CommandPanelFrame* frame = GetCommandPanelFrame();
-        CommandPanelTask* modify = frame ? frame->GetModifyTask() : nullptr;
+        // A Modify task not made yet is at object level.
+        CommandPanelTask* modify = frame ? frame->MadeTaskAtIndex(kModifyTaskId - kCreateTaskId) : nullptr;
         if (modify && modify->TaskGetSubObjectLevel() != 0)
             modify->TaskSetSubObjectLevel(0, FALSE);
     } else {

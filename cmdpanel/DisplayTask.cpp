@@ -358,3 +358,9 @@ DisplayTask* TheDisplayTask()
     CommandPanelFrame* frame = GetCommandPanelFrame();
     return frame ? dynamic_cast<DisplayTask*>(frame->GetDisplayTask()) : nullptr;
 }
+
+DisplayTask* DisplayTaskIfMade()
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    return frame ? dynamic_cast<DisplayTask*>(frame->MadeTaskAtIndex(kDisplayTaskId - kCreateTaskId)) : nullptr;
+}

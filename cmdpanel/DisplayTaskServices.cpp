@@ -1,6 +1,7 @@
 // The Display task's operations of the command panel's service set.
 #include <cmdpanel/intern/CmdPanelServicesImpl.h>
 
+#include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/intern/DisplayFilters.h>
 #include <cmdpanel/intern/DisplayPicks.h>
 #include <cmdpanel/intern/DisplayTask.h>
@@ -17,8 +18,10 @@ void CmdPanelServicesImpl::SetHideFrozenObjects(BOOL on)
 
 void CmdPanelServicesImpl::UpdateDisplayTaskControls()
 {
-    if (DisplayTask* task = TheDisplayTask())
+    if (DisplayTask* task = DisplayTaskIfMade())
         task->UpdateControls();
+    else if (GetCommandPanelFrame())
+        UpdateDisplayWithoutTask();
 }
 
 void CmdPanelServicesImpl::RefreshDisplayTask()

@@ -238,3 +238,9 @@ HierarchyTask* TheHierarchyTask()
     CommandPanelFrame* frame = GetCommandPanelFrame();
     return frame ? dynamic_cast<HierarchyTask*>(frame->GetHierarchyTask()) : nullptr;
 }
+
+HierarchyTask* HierarchyTaskIfMade()
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    return frame ? dynamic_cast<HierarchyTask*>(frame->MadeTaskAtIndex(kHierarchyTaskId - kCreateTaskId)) : nullptr;
+}

@@ -1,6 +1,7 @@
 // The Hierarchy task's operations of the command panel's service set.
 #include <cmdpanel/intern/CmdPanelServicesImpl.h>
 
+#include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/intern/HierarchyTask.h>
 
 BOOL CmdPanelServicesImpl::IsPivotEditActive()
@@ -15,9 +16,11 @@ void CmdPanelServicesImpl::ApplyIKCommand()
         task->IKPanel()->ApplyIK();
 }
 
+// A Hierarchy task not made yet has interactive IK off; every transform
+// drag asks.
 BOOL CmdPanelServicesImpl::HierarchyGetInteractiveIK()
 {
-    HierarchyTask* task = TheHierarchyTask();
+    HierarchyTask* task = HierarchyTaskIfMade();
     return task ? task->HierarchyIsInteractiveIK() : FALSE;
 }
 
@@ -33,14 +36,18 @@ void CmdPanelServicesImpl::HierarchyToggleIKTerminator()
         task->HierarchyToggleIKTerminator();
 }
 
+// Every scene file holds the task's chunks: a run that opens or saves one
+// need not make the task's windows.
 IOResult CmdPanelServicesImpl::SaveHierarchyTask(ISave* isave)
 {
-    HierarchyTask* task = TheHierarchyTask();
-    return task ? task->HierarchySave(isave) : IO_OK;
+    if (HierarchyTask* task = HierarchyTaskIfMade())
+        return task->HierarchySave(isave);
+    return GetCommandPanelFrame() ? SaveHierarchyWithoutTask(isave) : IO_OK;
 }
 
 IOResult CmdPanelServicesImpl::LoadHierarchyTask(ILoad* iload)
 {
-    HierarchyTask* task = TheHierarchyTask();
-    return task ? task->HierarchyLoad(iload) : IO_OK;
+    if (HierarchyTask* task = HierarchyTaskIfMade())
+        return task->HierarchyLoad(iload);
+    return GetCommandPanelFrame() ? LoadHierarchyWithoutTask(iload) : IO_OK;
 }

@@ -82,7 +82,7 @@ bool RollupFrameLinks::IsCreateTask(PanelTaskInterface* task)
 bool RollupFrameLinks::IsModifyTask(PanelTaskInterface* task)
 {
     if (CommandPanelFrame* frame = GetCommandPanelFrame())
-        return task && frame->GetModifyTask() == task;
+        return task && frame->MadeTaskAtIndex(kModifyTaskId - kCreateTaskId) == task;
     return TaskWindowOfClass(task, kModifyTaskClass);
 }
 

@@ -5,9 +5,12 @@ usage: command_panel_screenshot.py WINERUN PROBE_EXE PROBE WNDCTL_EXE [OUTPUT_DI
 
 The probe (a Win32 helper run in the build's Wine prefix) starts a private
 copy of Lumo with a fresh ini file on the fixture scene, its bent box
-selected, and prints its process id.  This script posts the main window's
-task commands 300-305 through wndctl, asks wndctl after each for the task
-window of that command (its class, visibility and screen rectangle), and
+selected, and prints its process id.  Only the Create task's window is made
+at start: each other task's window is made by the first command that shows
+it and then stays, hidden while another task shows.  This script posts the
+main window's task commands 300-305 through wndctl, asks wndctl after each
+for the task window of that command (its class, visibility and screen
+rectangle) and for the others', and
 after command 301 grabs the X screen with xwd and checks that the Modify
 task's window is painted (not one colour throughout), that its stack list
 holds two rows (the box's Test Bend and the box) and is painted, keeping
@@ -226,15 +229,23 @@ def main():
         if not slider or not slider[0] or slider[1][3] - slider[1][1] != SLIDER_HEIGHT:
             fail("the time slider should be shown and %d pixels high: %r" % (SLIDER_HEIGHT, slider))
 
+        made = {"CreateTask"}
+        for other in TASK_CLASSES[1:]:
+            found = task_window(wndctl, pid, other)
+            if found:
+                fail("the %s window is made at start, before its task is shown: %r" % (other, found))
         for index in COMMAND_ORDER:
             class_name = TASK_CLASSES[index]
             code, out = wndctl("post", pid, WM_COMMAND, FIRST_TASK_COMMAND + index)
             if code != 0:
                 fail("posting command %d failed: %s" % (FIRST_TASK_COMMAND + index, out))
             rect = wait_shown(wndctl, pid, class_name)
+            made.add(class_name)
             for other in TASK_CLASSES:
                 found = task_window(wndctl, pid, other)
-                if other != class_name and (not found or found[0]):
+                if other == class_name:
+                    continue
+                if (other in made and (not found or found[0])) or (other not in made and found):
                     fail("after command %d the %s window is %r" % (FIRST_TASK_COMMAND + index, other, found))
             if class_name == "HierarchyTask":
                 check_task_control(wndctl, pid, class_name, rect, PIVOT_BUTTON, PIVOT_BUTTON_TEXT, out_dir)

@@ -201,8 +201,11 @@ class DisplayTask : public DisplayTaskInterface, public ReferenceMaker {
 
 INT_PTR CALLBACK DisplayTaskDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The Display task of the current frame; null without a frame.
+// The Display task of the current frame, made if it was not; null without
+// a frame.
 DisplayTask* TheDisplayTask();
+// The Display task if the current frame made it already, else null.
+DisplayTask* DisplayTaskIfMade();
 // An update of the Display task's controls before the task is made: the
 // floater's, and the selection's summary that the task's boxes show once
 // it is made, if the selection is empty then.

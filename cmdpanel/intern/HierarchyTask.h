@@ -172,8 +172,11 @@ class HierarchyTask : public HierarchyTaskInterface, public ReferenceMaker {
 INT_PTR CALLBACK HierarchyHeaderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK TaskRollupPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The Hierarchy task of the current frame; null without a frame.
+// The Hierarchy task of the current frame, made if it was not; null
+// without a frame.
 HierarchyTask* TheHierarchyTask();
+// The Hierarchy task if the current frame made it already, else null.
+HierarchyTask* HierarchyTaskIfMade();
 
 // The IK sub-panel's chunks: the kept Apply IK range's start and end.
 IOResult SaveIKRange(ISave* isave, const ApplyIKSettings& settings);

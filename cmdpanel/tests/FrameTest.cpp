@@ -1,12 +1,17 @@
-// The command panel frame with real windows: task switches by the main
-// window's three notifications, the tab order mirrored and not, the width
-// rules in whole columns, the ini key and the tab tooltips.
+// The command panel frame with real windows: tasks made on first need,
+// task switches by the main window's three notifications, the tab order
+// mirrored and not, the width rules in whole columns, the ini key and the
+// tab tooltips.
 #include "PanelFixture.h"
 
 #include <cmdpanel/ModifyTask.h>
 #include <cmdpanel/intern/FrameIntern.h>
 
+#include <services/SelectServices.h>
+
+#include <orvane/Hold.h>
 #include <orvane/Notify.h>
+#include <orvane/Reference.h>
 
 #include <cstring>
 
@@ -29,23 +34,44 @@ LRESULT CALLBACK WatchModifyShow(HWND window, UINT message, WPARAM wParam, LPARA
 
 using FrameTest = PanelFixture;
 
+const char* const kTaskClasses[kTaskCount] = {"CreateTask", "ModifyTask",  "HierarchyTask",
+                                              "MotionTask", "DisplayTask", "UtilTask"};
+
+RECT ScreenRect(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Only the Create task is made at start; the others are made, hidden, when
+// first asked for.
 TEST_F(FrameTest, StartsWithTheCreateTaskShownAndItsTabSelected)
 {
     EXPECT_EQ(m_neighbours.panelTaskIds, std::vector<int>{kCreateTaskId});
     EXPECT_EQ(SelectedTab(), 0);
     EXPECT_TRUE(Shown(0));
-    for (int i = 1; i < kTaskCount; i++)
-        EXPECT_FALSE(Shown(i)) << i;
+    for (int i = 1; i < kTaskCount; i++) {
+        EXPECT_EQ(m_frame->MadeTaskAtIndex(i), nullptr) << i;
+        EXPECT_EQ(FindWindowExA(Tabs(), nullptr, kTaskClasses[i], nullptr), nullptr) << i;
+    }
     EXPECT_EQ(m_frame->GetCurrentTask(), m_frame->GetCreateTask());
     EXPECT_NE(GetDlgCtrlID(Tabs()), static_cast<int>(kTabChangeFromProgram));
     EXPECT_EQ(SendMessageA(Tabs(), TCM_GETITEMCOUNT, 0, 0), kTaskCount);
 
-    const char* classes[kTaskCount] = {"CreateTask", "ModifyTask",  "HierarchyTask",
-                                       "MotionTask", "DisplayTask", "UtilTask"};
+    for (int i = 1; i < kTaskCount; i++) {
+        EXPECT_FALSE(Shown(i)) << i;
+        EXPECT_EQ(m_frame->MadeTaskAtIndex(i), m_frame->TaskAtIndex(i)) << i;
+    }
     for (int i = 0; i < kTaskCount; i++) {
         char name[64] = "";
         GetClassNameA(m_frame->TaskAtIndex(i)->TaskGetWindow(), name, sizeof name);
-        EXPECT_STREQ(name, classes[i]);
+        EXPECT_STREQ(name, kTaskClasses[i]);
         EXPECT_EQ(GetParent(m_frame->TaskAtIndex(i)->TaskGetWindow()), Tabs());
         EXPECT_NE(m_frame->TaskAtIndex(i)->TaskGetRollupWindow(), nullptr) << i;
     }
@@ -196,6 +222,62 @@ TEST_F(FrameTest, DockingLeftAndBackKeepsTheSelectedTask)
     MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&strip), 2);
     EXPECT_EQ(strip.left, 0);
     EXPECT_TRUE(IsWindowEnabled(m_frame->ResizeStrip()));
+}
+
+// A task first shown after the panel was laid out (docked at the left, the
+// tabs mirrored) fills the area the others have, and later layouts move it
+// with them.
+TEST_F(FrameTest, ATaskMadeLateTakesTheAreaOfTheOthers)
+{
+    ICUIFrameMgr* frames = GetCUIFrameMgr();
+    ASSERT_TRUE(frames->DockCUIWindow(Window(), CUI_LEFT_DOCK));
+    HWND create = m_frame->GetCreateTask()->TaskGetWindow();
+    for (int index : {3, 1, 4}) {
+        SCOPED_TRACE(index);
+        ASSERT_EQ(m_frame->MadeTaskAtIndex(index), nullptr);
+        SwitchByCommand(index);
+        ASSERT_NE(m_frame->MadeTaskAtIndex(index), nullptr);
+        EXPECT_TRUE(Shown(index));
+        EXPECT_EQ(m_frame->TaskTabIndex(SelectedTab()), index);
+        EXPECT_TRUE(SameRect(ScreenRect(m_frame->TaskAtIndex(index)->TaskGetWindow()), ScreenRect(create)));
+    }
+    RECT floating = {40, 40, 40 + 2 * c, 560};
+    ASSERT_TRUE(frames->FloatCUIWindow(Window(), &floating));
+    m_frame->TaskAtIndex(2);
+    for (int index : {1, 2, 3, 4})
+        EXPECT_TRUE(SameRect(ScreenRect(m_frame->TaskAtIndex(index)->TaskGetWindow()), ScreenRect(create))) << index;
+}
+
+// The selection as the tasks refer to it.
+class SelectionTarget : public ReferenceTarget {
+  public:
+    SelectionTarget() { SetAFlag(A_LOCK_TARGET); }
+    SClass_ID SuperClassID() override { return 0; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+};
+
+struct SelectionOnly : SelectServices {
+    ReferenceTarget* GetSelectionSetTarget() override { return &target; }
+    SelectionTarget target;
+};
+
+// A task made in the middle of an undo step is made as at start: its
+// references to the selection go into no record, which an undo would take
+// back.
+TEST_F(FrameTest, ATaskMadeInAnUndoStepPutsNothingInIt)
+{
+    SelectionOnly selection;
+    InstallSelectServices(&selection);
+    theHold.Begin();
+    const DWORD puts = theHold.GetGlobalPutCount();
+    for (int i = 1; i < kTaskCount; i++)
+        ASSERT_NE(m_frame->TaskAtIndex(i), nullptr) << i;
+    EXPECT_EQ(theHold.GetGlobalPutCount(), puts);
+    EXPECT_TRUE(theHold.Holding());
+    theHold.Cancel();
+    delete m_frame;
+    m_frame = nullptr;
+    InstallSelectServices(nullptr);
 }
 
 // The extra width is the room the columns leave at the left edge, and only

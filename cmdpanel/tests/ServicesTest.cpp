@@ -63,6 +63,28 @@ TEST_F(ServicesTest, AnswerThePanelAndItsTasksById)
     EXPECT_EQ(GetCurrentPanelTask(), nullptr);
 }
 
+// What the views and the transform modes ask at every redraw or drag a
+// task not made yet answers as a fresh one, without being made; what needs
+// a task makes it.
+TEST_F(ServicesTest, QuestionsLeaveTheTasksUnmadeAndWhatNeedsATaskMakesIt)
+{
+    EXPECT_EQ(GetModifyPanelSubObjectLevel(), 0);
+    EXPECT_FALSE(ModifyGetShowDependencies());
+    EXPECT_FALSE(HierarchyGetInteractiveIK());
+    UpdateDisplayTaskControls();
+    for (int i = 1; i < kTaskCount; i++)
+        EXPECT_EQ(m_frame->MadeTaskAtIndex(i), nullptr) << i;
+
+    ModifySetShowDependencies(TRUE);
+    ASSERT_NE(m_frame->MadeTaskAtIndex(kModifyTaskId - kCreateTaskId), nullptr);
+    EXPECT_TRUE(ModifyGetShowDependencies());
+    HierarchySetInteractiveIK(TRUE);
+    ASSERT_NE(m_frame->MadeTaskAtIndex(kHierarchyTaskId - kCreateTaskId), nullptr);
+    EXPECT_TRUE(HierarchyGetInteractiveIK());
+    EXPECT_FALSE(Shown(kModifyTaskId - kCreateTaskId));
+    EXPECT_FALSE(Shown(kHierarchyTaskId - kCreateTaskId));
+}
+
 struct CommandIndexes : AppShellServices {
     // The main command table holds the task commands at 18 to 23.
     int MainCommandIndexFromId(int command) override { return command >= 300 && command <= 305 ? command - 282 : -1; }
