@@ -362,9 +362,8 @@ void UtilTask::TaskMove(int x, int y, int width, int height)
 {
     if (width == 0 || height == 0)
         return;
-    MoveWindow(m_window, x, y, width, height, TRUE);
     TaskHeader::LayOutTask(m_window, m_header, m_rollups, TaskGetDockedExtraWidth() - kHeaderInset,
-                           RECT{0, 0, width, height});
+                           {x, y, x + width, y + height});
 }
 
 void UtilTask::TaskShow()

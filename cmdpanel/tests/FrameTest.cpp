@@ -232,7 +232,7 @@ TEST_F(FrameTest, ATaskMadeLateTakesTheAreaOfTheOthers)
     ICUIFrameMgr* frames = GetCUIFrameMgr();
     ASSERT_TRUE(frames->DockCUIWindow(Window(), CUI_LEFT_DOCK));
     HWND create = m_frame->GetCreateTask()->TaskGetWindow();
-    for (int index : {3, 1, 4}) {
+    for (int index : {3, 1, 4, 5}) {
         SCOPED_TRACE(index);
         ASSERT_EQ(m_frame->MadeTaskAtIndex(index), nullptr);
         SwitchByCommand(index);
@@ -244,7 +244,7 @@ TEST_F(FrameTest, ATaskMadeLateTakesTheAreaOfTheOthers)
     RECT floating = {40, 40, 40 + 2 * c, 560};
     ASSERT_TRUE(frames->FloatCUIWindow(Window(), &floating));
     m_frame->TaskAtIndex(2);
-    for (int index : {1, 2, 3, 4})
+    for (int index : {1, 2, 3, 4, 5})
         EXPECT_TRUE(SameRect(ScreenRect(m_frame->TaskAtIndex(index)->TaskGetWindow()), ScreenRect(create))) << index;
 }
 
