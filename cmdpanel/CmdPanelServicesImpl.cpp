@@ -47,14 +47,6 @@ CommandPanelTask* ModifyTaskOfPanel()
     return frame ? frame->GetModifyTask() : nullptr;
 }
 
-// For questions only: a Modify task not made yet is at object level and
-// has its switches off, as a fresh one.  Views ask at every redraw.
-CommandPanelTask* ModifyTaskIfMade()
-{
-    CommandPanelFrame* frame = GetCommandPanelFrame();
-    return frame ? frame->MadeTaskAtIndex(kModifyTaskId - kCreateTaskId) : nullptr;
-}
-
 // The non-uniform scale question: three texts joined, under the program's
 // name, with its help topic.
 constexpr int kNonUniformScaleText = 20917;
@@ -92,7 +84,9 @@ int CmdPanelServicesImpl::GetCurrentTaskId()
 // The Modify task's level, whichever task is current.
 int CmdPanelServicesImpl::GetModifyPanelSubObjectLevel()
 {
-    CommandPanelTask* modify = ModifyTaskIfMade();
+    // A Modify task not made yet is at object level; views ask at every
+    // redraw.
+    CommandPanelTask* modify = MadeTaskOfFrame(kModifyTaskId);
     return modify ? modify->TaskGetSubObjectLevel() : 0;
 }
 
@@ -122,7 +116,8 @@ BOOL CmdPanelServicesImpl::ConfirmNonUniformScale()
 // objects that depend on the edited one show while it is on.
 BOOL CmdPanelServicesImpl::ModifyGetShowDependencies()
 {
-    auto* task = dynamic_cast<ModifyTaskInterface*>(ModifyTaskIfMade());
+    // A Modify task not made yet has the switch off.
+    auto* task = dynamic_cast<ModifyTaskInterface*>(MadeTaskOfFrame(kModifyTaskId));
     return task ? task->TaskGetEditNotify() : FALSE;
 }
 

@@ -132,6 +132,11 @@ CommandPanelFrame* GetCommandPanelFrame()
     return s_frame;
 }
 
+CommandPanelTask* MadeTaskOfFrame(int taskId)
+{
+    return s_frame ? s_frame->MadeTaskAtIndex(taskId - kCreateTaskId) : nullptr;
+}
+
 int GetRollupColumnWidth()
 {
     if (!s_frame)

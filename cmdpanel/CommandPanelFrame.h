@@ -179,6 +179,10 @@ class CommandPanelFrame : public CommandPanelInterface {
 CommandPanelFrame* NewCommandPanelFrame(HWND parent);
 // The frame while one exists; null before and after.
 CommandPanelFrame* GetCommandPanelFrame();
+// The frame's task of a task id if the frame made it already; null when it
+// did not or without a frame.  For questions a task not made yet answers
+// as a fresh hidden one would.
+CommandPanelTask* MadeTaskOfFrame(int taskId);
 
 // The width of one rollup column: the rollup page template's client width
 // plus room for the control's border and scroll bar.  0 while no frame

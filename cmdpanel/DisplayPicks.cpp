@@ -251,9 +251,8 @@ HitDisplayPickMode& PickModeOf(ByHit kind)
 void StartByHit(ByHit kind)
 {
     if (kind != ByHit::kUnfreeze) {
-        CommandPanelFrame* frame = GetCommandPanelFrame();
         // A Modify task not made yet is at object level.
-        CommandPanelTask* modify = frame ? frame->MadeTaskAtIndex(kModifyTaskId - kCreateTaskId) : nullptr;
+        CommandPanelTask* modify = MadeTaskOfFrame(kModifyTaskId);
         if (modify && modify->TaskGetSubObjectLevel() != 0)
             modify->TaskSetSubObjectLevel(0, FALSE);
     } else {

@@ -171,7 +171,8 @@ HWND DisplayTask::PageOfControl(int id) const
     if (kept != m_controlPages.end()) {
         const HWND page = kept->second.first;
         const HWND control = kept->second.second;
-        const bool held = page == m_header || std::find(std::begin(m_pages), std::end(m_pages), page) != std::end(m_pages);
+        const bool held =
+            page == m_header || std::find(std::begin(m_pages), std::end(m_pages), page) != std::end(m_pages);
         if (page && held && IsWindow(control) && GetParent(control) == page && GetDlgCtrlID(control) == id)
             return page;
         m_controlPages.erase(kept);
@@ -361,6 +362,5 @@ DisplayTask* TheDisplayTask()
 
 DisplayTask* DisplayTaskIfMade()
 {
-    CommandPanelFrame* frame = GetCommandPanelFrame();
-    return frame ? dynamic_cast<DisplayTask*>(frame->MadeTaskAtIndex(kDisplayTaskId - kCreateTaskId)) : nullptr;
+    return dynamic_cast<DisplayTask*>(MadeTaskOfFrame(kDisplayTaskId));
 }

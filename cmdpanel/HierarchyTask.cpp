@@ -241,6 +241,5 @@ HierarchyTask* TheHierarchyTask()
 
 HierarchyTask* HierarchyTaskIfMade()
 {
-    CommandPanelFrame* frame = GetCommandPanelFrame();
-    return frame ? dynamic_cast<HierarchyTask*>(frame->MadeTaskAtIndex(kHierarchyTaskId - kCreateTaskId)) : nullptr;
+    return dynamic_cast<HierarchyTask*>(MadeTaskOfFrame(kHierarchyTaskId));
 }

@@ -81,8 +81,8 @@ bool RollupFrameLinks::IsCreateTask(PanelTaskInterface* task)
 
 bool RollupFrameLinks::IsModifyTask(PanelTaskInterface* task)
 {
-    if (CommandPanelFrame* frame = GetCommandPanelFrame())
-        return task && frame->MadeTaskAtIndex(kModifyTaskId - kCreateTaskId) == task;
+    if (GetCommandPanelFrame())
+        return task && MadeTaskOfFrame(kModifyTaskId) == task;
     return TaskWindowOfClass(task, kModifyTaskClass);
 }
 
