@@ -68,8 +68,7 @@ if [ ! -f "$shim" ] || [ "$root/tools/hugepages.c" -nt "$shim" ]; then
     cc -O2 -shared -fPIC -o "$shim" "$root/tools/hugepages.c" 2>/dev/null || rm -f "$shim"
 fi
 if [ -f "$shim" ]; then
-    LD_PRELOAD="$shim${LD_PRELOAD:+ $LD_PRELOAD}" GLIBC_TUNABLES="glibc.malloc.hugetlb=1${GLIBC_TUNABLES:+:$GLIBC_TUNABLES}" \
-        cmake --build "$build"
-else
-    cmake --build "$build"
+    export LD_PRELOAD="$shim${LD_PRELOAD:+ $LD_PRELOAD}"
+    export GLIBC_TUNABLES="glibc.malloc.hugetlb=1${GLIBC_TUNABLES:+:$GLIBC_TUNABLES}"
 fi
+cmake --build "$build"
