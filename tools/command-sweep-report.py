@@ -9,6 +9,13 @@ What came before a command's "done" line is that command's.  One line per
 command, the neutral operations it reached under it, a summary line and the
 neutral operations by service set.  Exit code 1 when a command crashed or
 hung or the sweep did not finish, else 0.
+
+Before its first command, the first part's copy opens the menu bar's
+popups and the viewport menu; the copy prints each item's state as it sets
+it ("menu: <path>|<id>|<text>|enabled or grayed|checked or -"), after the
+neutral answers its state queries reached.  The report lists every item
+with its state and those answers, and a menu walk that hung or ended the
+copy fails the sweep like a command.
 """
 import collections
 import os
@@ -19,6 +26,8 @@ import sys
 NEUTRAL = re.compile(r"FIXME: (.+?): (\S+) is neutral")
 ASSERTION = re.compile(r"Assertion failed: file ([^,]+), line (\d+)")
 SWEEP = re.compile(r"^sweep: (\w+) ?(.*)$")
+MENU_PREPARED = re.compile(r"menu-prepared: (.*?)(?:\\n)?\"?$")
+MENU_ITEM = re.compile(r"menu: (.*?)\|(\d+)\|(.*?)\|(enabled|grayed)\|(checked|-)")
 QUESTION_KINDS = {"0": "message box", "1": "dialog", "2": "open file", "3": "save file"}
 STATUS_TEXT = {
     "ok": "ok",
@@ -52,8 +61,18 @@ class Report:
         self.expected = None
         self.finished = False
         self.error = None
+        self.menu_items = {}  # (path, id) -> (text, state, checked, neutral operations), in order
+        self.menu_walk = None
 
     def debug_line(self, line):
+        prepared = MENU_PREPARED.search(line)
+        if prepared:
+            self.menu_prepared(prepared.group(1))
+            return
+        menu_item = MENU_ITEM.search(line)
+        if menu_item:
+            self.menu_line(*menu_item.groups())
+            return
         neutral = NEUTRAL.search(line)
         if neutral:
             self.pending.append(("neutral", "%s: %s" % neutral.groups()))
@@ -62,6 +81,49 @@ class Report:
         if assertion:
             self.pending.append(("assertion", "%s line %s" % assertion.groups()))
             self.assertions += 1
+
+    def menu_line(self, path, command, text, state, checked):
+        """An item's state; the neutral answers since the last line are its."""
+        key = (path, command)
+        neutral = [text for kind, text in self.pending if kind == "neutral"]
+        self.pending = [entry for entry in self.pending if entry[0] != "neutral"]
+        if key not in self.menu_items:
+            self.menu_items[key] = (text, state, checked, neutral)
+        else:
+            self.menu_items[key][3].extend(neutral)
+
+    def menu_prepared(self, path):
+        """A whole menu prepared at once: the neutral answers so far are its own."""
+        neutral = [text for kind, text in self.pending if kind == "neutral"]
+        self.pending = [entry for entry in self.pending if entry[0] != "neutral"]
+        self.menu_items.setdefault((path, "prepared"), ("(preparing the menu)", "", "-", []))[3].extend(neutral)
+
+    def menus_line(self, rest):
+        words = rest.split()
+        if words and words[0] in ("hung", "ended"):
+            self.menu_walk = " ".join(words)
+            self.error = self.error or "the menu walk %s" % self.menu_walk
+            return
+        popups, viewport = (words + ["0", "0"])[:2]
+        self.menu_walk = "opened %s popups of the menu bar%s" % (
+            popups, " and the viewport menu" if viewport == "1" else "; the viewport menu did not open")
+        print("menus: %s" % self.menu_walk)
+        self.flush_pending()
+
+    def menu_report(self):
+        if not self.menu_items:
+            return
+        print("menu items (state, and the neutral operations its state queries reached):")
+        for (path, command), (text, state, checked, neutral) in self.menu_items.items():
+            if command == "prepared":
+                print("    %s, while it was prepared:" % path)
+                for operation in neutral:
+                    print("        neutral: %s" % operation)
+                continue
+            marks = state + (", checked" if checked == "checked" else "")
+            print("    %s > %s (%s): %s" % (path, text, command, marks) if path else "    %s (%s): %s" % (text, command, marks))
+            for operation in neutral:
+                print("        neutral: %s" % operation)
 
     def flush_pending(self):
         for kind, text in self.pending:
@@ -84,6 +146,8 @@ class Report:
             self.flush_pending()
             print("closed the last copy: exit %s" % rest)
             self.finished = True
+        elif word == "menus":
+            self.menus_line(rest)
         elif word == "error":
             self.error = rest
 
@@ -104,11 +168,17 @@ class Report:
         self.flush_pending()
 
     def summary(self):
+        self.menu_report()
         swept = sum(self.counts.values())
         parts = ["%d %s" % (self.counts[status], text) for status, text in STATUS_TEXT.items()]
         operations = sum(len(names) for names in self.by_set.values())
         print("summary: %d of %s commands swept: %s; %d assertions failed; %d neutral operations in %d service sets"
               % (swept, self.expected, ", ".join(parts), self.assertions, operations, len(self.by_set)))
+        if self.menu_items:
+            items = [item for key, item in self.menu_items.items() if key[1] != "prepared"]
+            print("menus: %d items: %d grayed, %d checked, %d reached neutral operations"
+                  % (len(items), sum(1 for item in items if item[1] == "grayed"),
+                     sum(1 for item in items if item[2] == "checked"), sum(1 for item in items if item[3])))
         if self.by_set:
             print("neutral operations reached, by service set:")
             for name in sorted(self.by_set):

@@ -7,8 +7,11 @@
 # on purpose (Exit); under it the neutral operations ("FIXME: <set>:
 # <operation> is neutral") and failed assertions it reached; then a summary
 # line and the neutral operations by service set.  A crash or hang ends that
-# copy and the next command gets a fresh one.  Exit code 1 when a command
-# crashed or hung.
+# copy and the next command gets a fresh one.  Before the first command, the
+# first part's copy opens each popup of the menu bar and the viewport menu as
+# a user does, and the report lists every item's enabled and checked state
+# with the neutral operations its state queries reached.  Exit code 1 when a
+# command or the menus crashed or hung.
 #
 #   tools/command-sweep.sh [--build DIR] [--no-build] [--only=ID,ID... | --part=K/N] [SCENE]
 #

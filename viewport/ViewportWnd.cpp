@@ -8,6 +8,7 @@
 #include <services/ModeServices.h>
 #include <services/ViewportServices.h>
 
+#include <baskel/MenuTrace.h>
 #include <lexari/ResourceManager.h>
 #include <orvane/interact/MouseManager.h>
 #include <orvane/interact/ViewExp.h>
@@ -22,6 +23,8 @@ namespace {
 constexpr DWORD kMenuCloseGuardMs = 300;
 // A disabled viewport draws "Disable View" after its label.
 constexpr int kDisabledLabelExtraWidth = 60;
+// The path the menu trace gives the viewport's menus.
+const char kViewportMenuTracePath[] = "Viewport menu";
 constexpr int kRotateViewModeId = 203;
 constexpr int kMiddleMousePan = 1;
 constexpr int kArrowStep = 1;
@@ -308,7 +311,9 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
 
 LRESULT OnInitMenuPopup(HWND window, WPARAM wParam)
 {
-    PrepareViewportMenuPopup(window, reinterpret_cast<HMENU>(wParam));
+    const HMENU menu = reinterpret_cast<HMENU>(wParam);
+    PrepareViewportMenuPopup(window, menu);
+    TraceMenu(kViewportMenuTracePath, menu);
     return 0;
 }
 

@@ -81,9 +81,11 @@ class MainMenuBar {
         int commandId;
         int tableId;
         int actionId;
+        // The titles of the popups holding the item, for the menu trace.
+        std::string path;
     };
-    void AddEntries(HMENU menu, const std::vector<MenuEntry>& entries);
-    void AddAction(HMENU menu, const MenuEntry& entry);
+    void AddEntries(HMENU menu, const std::vector<MenuEntry>& entries, const std::string& path);
+    void AddAction(HMENU menu, const MenuEntry& entry, const std::string& path);
 
     HMENU m_menu = nullptr;
     HWND m_window = nullptr;

@@ -1,6 +1,7 @@
 #include "Listro.h"
 
 #include <baskel/Assert.h>
+#include <baskel/MenuTrace.h>
 
 namespace {
 
@@ -19,7 +20,7 @@ bool Visible(MenuActionSource* source, const MenuEntry& e)
 
 } // namespace
 
-void MainMenuBar::AddAction(HMENU menu, const MenuEntry& entry)
+void MainMenuBar::AddAction(HMENU menu, const MenuEntry& entry, const std::string& path)
 {
     MenuActionSource* source = GetMenuManager()->ActionSource();
     if (!Visible(source, entry))
@@ -33,22 +34,22 @@ void MainMenuBar::AddAction(HMENU menu, const MenuEntry& entry)
         id = m_nextDynamicId++;
     }
     AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(id), ItemText(source, entry).c_str());
-    m_items.push_back(Item{id, entry.tableId, entry.actionId});
+    m_items.push_back(Item{id, entry.tableId, entry.actionId, path});
 }
 
-void MainMenuBar::AddEntries(HMENU menu, const std::vector<MenuEntry>& entries)
+void MainMenuBar::AddEntries(HMENU menu, const std::vector<MenuEntry>& entries, const std::string& path)
 {
     for (const MenuEntry& e : entries) {
         switch (e.kind) {
         case MenuEntry::Action:
-            AddAction(menu, e);
+            AddAction(menu, e, path);
             break;
         case MenuEntry::Separator:
             AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
             break;
         case MenuEntry::Submenu: {
             HMENU sub = CreatePopupMenu();
-            AddEntries(sub, e.children);
+            AddEntries(sub, e.children, path.empty() ? e.title : path + " > " + e.title);
             AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), e.title.c_str());
             break;
         }
@@ -62,7 +63,7 @@ HMENU MainMenuBar::Rebuild()
     m_items.clear();
     m_nextDynamicId = kDynamicMenuIdFirst;
     m_menu = CreateMenu();
-    AddEntries(m_menu, GetMenuManager()->Layout());
+    AddEntries(m_menu, GetMenuManager()->Layout(), "");
     if (old && !(m_window && ::GetMenu(m_window) == old))
         DestroyMenu(old);
     return m_menu;
@@ -90,6 +91,7 @@ void MainMenuBar::RefreshItemStates()
         bool enabled = source->IsEnabled(item.tableId, item.actionId);
         CheckMenuItem(m_menu, item.commandId, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
         EnableMenuItem(m_menu, item.commandId, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+        TraceMenuItem(item.path.c_str(), m_menu, static_cast<UINT>(item.commandId));
     }
 }
 

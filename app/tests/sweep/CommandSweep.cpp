@@ -11,10 +11,19 @@
 //   sweep: log <id> <line of lumo.log>
 //   sweep: done <id> ok|opened|asked|hung|ended <code>|crashed <code>
 //   sweep: closed <exit code>   (the last copy, closed as a user would)
+//   sweep: menus <popups of the menu bar opened> <viewport menu opened: 1 or 0>
+//   sweep: menus hung|ended <code>
 //   sweep: error <what>
 // The copy's debug output reaches the same stream, so what a command printed
 // (its neutral answers) comes before its "done" line.  A crash, a hang or an
 // end starts a fresh copy for the next command.
+//
+// Before its first command, the copy of the first part (or of a whole
+// sweep) also opens the menus as a user does: the menu bar from the
+// keyboard, each of its popups in turn, then the active viewport's menu by
+// a right-click on its label.  The copy runs with LUMO_MENU_TRACE=1, so it
+// prints each item's state as it sets it ("menu: ..." lines), after what
+// the item's state queries printed.
 //
 //   command_sweep [--only=id,id,... | --part=K/N] [scene file]
 // sweeps only the listed commands (each must be one the sweep knows), or
@@ -26,6 +35,7 @@
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
 
 #include <app/actions/MainUITable.h>
 #include <app/commands/CommandDispatch.h>
@@ -45,6 +55,8 @@ namespace {
 constexpr const char* kSweepIni = "[WindowState]\r\nSize=760,520\r\nPlace=0,480\r\n";
 // Answers every question with its default button, dialogs cancelled.
 const wchar_t kAnswers[] = L"DEFAULT";
+// The copy prints the state of each menu item it sets.
+const wchar_t kCopyEnvironment[] = L"LUMO_MENU_TRACE=1";
 
 // File > Exit ends the program on purpose.
 constexpr int kExitCommand = 40013;
@@ -59,6 +71,13 @@ constexpr DWORD kIdlePollMs = 10;
 // How long an opened window may take to go after it was asked to close.
 constexpr DWORD kCloseTimeoutMs = 2000;
 constexpr int kLogLinesOnCrash = 5;
+// How long a popup menu may take to show after the key or click that opens
+// it, and the most popups the menu bar is walked through (it wraps).
+constexpr DWORD kMenuShowTimeoutMs = 5000;
+constexpr int kMenuBarPopupsMax = 32;
+// A point inside the viewport label, in the viewport window's client area.
+constexpr int kLabelClickX = 6;
+constexpr int kLabelClickY = 6;
 constexpr size_t kClassNameLength = 64;
 const char kPopupMenuClass[] = "#32768";
 const char kOnlyOption[] = "--only=";
@@ -247,7 +266,7 @@ const char* StartCopy(Copy& copy, const std::wstring& sceneArgument)
         arguments = L"\"" + scene + L"\"";
     }
     if (!lumotest::WriteFileBytes(copy.program->File(L"lumo.ini"), kSweepIni) ||
-        !copy.program->Start(arguments, kAnswers))
+        !copy.program->Start(arguments, kAnswers, kCopyEnvironment))
         return "the program did not start";
     copy.mainWindow = probe::WaitForShownMainWindow(*copy.program, kStartTimeoutMs);
     if (!copy.mainWindow)
@@ -332,6 +351,112 @@ bool ReportEnd(Copy& copy, int id)
     return false;
 }
 
+// ---- the menus ----
+
+std::vector<HWND> ShownPopupMenus(const Copy& copy)
+{
+    std::vector<HWND> popups;
+    for (HWND window : ShownWindows(copy)) {
+        if (ClassOf(window) == kPopupMenuClass)
+            popups.push_back(window);
+    }
+    return popups;
+}
+
+// The copy's shown popup menu that is not `except`, once one shows.
+HWND WaitForPopupMenu(const Copy& copy, HWND except)
+{
+    return probe::WaitForWindow(
+        [&copy, except]() -> HWND {
+            for (HWND popup : ShownPopupMenus(copy)) {
+                if (popup != except)
+                    return popup;
+            }
+            return nullptr;
+        },
+        kMenuShowTimeoutMs);
+}
+
+LONG LeftOf(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect.left;
+}
+
+// Escape closes the open popups; a window that still tracks the bar ends it
+// on WM_CANCELMODE.
+void CloseMenus(Copy& copy)
+{
+    for (HWND popup : ShownPopupMenus(copy)) {
+        PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        WaitGone(popup);
+    }
+    PostMessageA(copy.mainWindow, WM_CANCELMODE, 0, 0);
+}
+
+// Opens the menu bar from the keyboard (Alt), drops its first popup and
+// moves right through the others until the first one shows again.  The
+// menu loop takes the keys posted to any window of the copy's thread.
+// Answers the popups shown.
+int WalkMenuBar(Copy& copy)
+{
+    PostMessageA(copy.mainWindow, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    PostMessageA(copy.mainWindow, WM_KEYDOWN, VK_DOWN, 0);
+    HWND popup = WaitForPopupMenu(copy, nullptr);
+    if (!popup)
+        return 0;
+    const LONG first = LeftOf(popup);
+    int shown = 1;
+    while (shown < kMenuBarPopupsMax) {
+        PostMessageA(copy.mainWindow, WM_KEYDOWN, VK_RIGHT, 0);
+        HWND next = WaitForPopupMenu(copy, popup);
+        if (!next || LeftOf(next) == first)
+            break;
+        popup = next;
+        ++shown;
+    }
+    return shown;
+}
+
+// Right-clicks the label of the copy's first shown viewport; answers
+// whether its menu showed.
+bool OpenViewportMenu(Copy& copy)
+{
+    HWND viewport = runtest::FirstShownViewport(copy.mainWindow);
+    if (!viewport)
+        return false;
+    const LPARAM at = MAKELPARAM(kLabelClickX, kLabelClickY);
+    PostMessageA(viewport, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageA(viewport, WM_RBUTTONUP, 0, at);
+    return WaitForPopupMenu(copy, nullptr) != nullptr;
+}
+
+// Opens the menus as a user does, so that the copy prints every item's
+// state; answers whether the copy goes on.
+bool SweepMenus(Copy& copy)
+{
+    const int popups = WalkMenuBar(copy);
+    CloseMenus(copy);
+    Settle::Outcome outcome = Settle::Wait(copy, kHangTimeoutMs);
+    bool viewportMenu = false;
+    if (outcome == Settle::kSettled) {
+        viewportMenu = OpenViewportMenu(copy);
+        CloseMenus(copy);
+        outcome = Settle::Wait(copy, kHangTimeoutMs);
+    }
+    if (outcome == Settle::kHung) {
+        std::printf("sweep: menus hung\n");
+    } else if (outcome == Settle::kEnded) {
+        std::printf("sweep: menus ended %ld\n", copy.program->Wait(kCloseTimeoutMs));
+    } else {
+        ReportQuestions(copy, 0);
+        std::printf("sweep: menus %d %d\n", popups, viewportMenu ? 1 : 0);
+    }
+    std::fflush(stdout);
+    return outcome == Settle::kSettled;
+}
+
 // Sends one command and reports it; answers whether the copy goes on.
 bool SweepCommand(Copy& copy, int id)
 {
@@ -373,17 +498,31 @@ void CloseCopy(Copy& copy)
 int main(int argc, char** argv)
 {
     std::vector<int> commands = SweptCommands();
+    // The menus are opened by the copy of the first part only: once is
+    // enough, and before its first command a copy prints every neutral
+    // answer the menus reach.
+    bool menus = true;
     int next = 1;
-    if (next < argc && std::strncmp(argv[next], kOnlyOption, std::strlen(kOnlyOption)) == 0)
+    if (next < argc && std::strncmp(argv[next], kOnlyOption, std::strlen(kOnlyOption)) == 0) {
         commands = OnlyListed(commands, argv[next++] + std::strlen(kOnlyOption));
-    else if (next < argc && std::strncmp(argv[next], kPartOption, std::strlen(kPartOption)) == 0)
-        commands = OnlyPart(commands, argv[next++] + std::strlen(kPartOption));
+        menus = false;
+    } else if (next < argc && std::strncmp(argv[next], kPartOption, std::strlen(kPartOption)) == 0) {
+        const char* part = argv[next++] + std::strlen(kPartOption);
+        commands = OnlyPart(commands, part);
+        menus = std::strtol(part, nullptr, 10) <= 1;
+    }
     const std::wstring arguments = next < argc ? L"\"" + lumotest::Widen(argv[next]) + L"\"" : L"";
     std::printf("sweep: commands %u\n", static_cast<unsigned>(commands.size()));
     Copy copy;
     bool running = false;
     for (int id : commands) {
         const char* failure = running ? nullptr : StartCopy(copy, arguments);
+        if (!failure && menus) {
+            menus = false;
+            // A copy the menus hung or ended is replaced.
+            if (!SweepMenus(copy))
+                failure = StartCopy(copy, arguments);
+        }
         if (failure) {
             std::printf("sweep: error %s before command %d; questions: %s\n", failure, id,
                         copy.program->Transcript().c_str());
