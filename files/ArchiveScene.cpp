@@ -14,6 +14,7 @@
 #include <modal/ModalQuestion.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
+#include <orvane/Log.h>
 #include <orvane/controls/UIServices.h>
 #include <pixmor/BitmapInfo.h>
 #include <pixmor/BitmapManager.h>
@@ -41,6 +42,9 @@ constexpr int kArchiveProgramDirectory = 18;
 constexpr int kArchiveStartDirectory = 1;
 constexpr DWORD kArchiveNameBuffer = 512;
 constexpr const char kTempFolderName[] = "t$m$p$$$";
+// A folder of that name the run did not make belongs to someone else (an
+// earlier run's kept archive, say): the run numbers its own instead.
+constexpr int kTempFolderTries = 100;
 constexpr const char kListFileName[] = "KIVFILES.TXT";
 constexpr const char kListOnlyExtension[] = ".txt";
 // The archiver's working folder may stay busy for a moment after it ended.
@@ -155,6 +159,8 @@ class ArchiveRun {
 
   private:
     bool WriteList(const std::vector<std::string>& names, std::vector<std::string>& missing);
+    bool MakeTempFolder();
+    void SetTempFolder(const std::string& folder);
     int Pack();
 
     std::string m_path;
@@ -163,6 +169,7 @@ class ArchiveRun {
     std::string m_extension;
     bool m_listOnly = false;
     bool m_madeFolder = false;
+    bool m_keepArchive = false;
     std::string m_tempFolder;
     std::string m_copy;
     std::string m_list;
@@ -182,18 +189,44 @@ ArchiveRun::ArchiveRun(const std::string& path) : m_path(path)
         m_name.erase(dot);
     }
     m_listOnly = _stricmp(m_extension.c_str(), kListOnlyExtension) == 0;
-    m_tempFolder = m_folder + "\\" + kTempFolderName;
+    SetTempFolder(m_folder + "\\" + kTempFolderName);
+}
+
+void ArchiveRun::SetTempFolder(const std::string& folder)
+{
+    m_tempFolder = folder;
     m_copy = m_tempFolder + "\\" + m_name + GetFileFormatTable().DefaultSceneExtension().data();
     m_list = m_listOnly ? m_path : m_tempFolder + "\\" + kListFileName;
     m_tempArchive = m_tempFolder + "\\" + m_name + m_extension;
+}
+
+// The clean-up empties the folder by the run's file names, so the run
+// only ever works in a folder it made itself.
+bool ArchiveRun::MakeTempFolder()
+{
+    const std::string base = m_folder + "\\" + kTempFolderName;
+    for (int i = 0; i < kTempFolderTries; ++i) {
+        const std::string folder = i == 0 ? base : base + std::to_string(i);
+        if (CreateDirectoryA(folder.c_str(), nullptr)) {
+            SetTempFolder(folder);
+            m_madeFolder = true;
+            return true;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    return false;
 }
 
 ArchiveRun::~ArchiveRun()
 {
     if (!m_madeFolder)
         return;
-    for (const std::string& file : {m_list, m_copy, m_tempArchive})
+    for (const std::string& file : {m_list, m_copy})
         DeleteFileA(file.c_str());
+    if (m_keepArchive)
+        return;
+    DeleteFileA(m_tempArchive.c_str());
     for (int i = 0; i < kRemoveFolderTries && !RemoveDirectoryA(m_tempFolder.c_str()); ++i) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND)
             break;
@@ -207,9 +240,8 @@ int ArchiveRun::Run(DWORD fileTypes)
     if (Interface* core = GetCOREInterface())
         core->EnumSceneAuxFiles(names, fileTypes);
     if (!m_listOnly) {
-        if (!CreateDirectoryA(m_tempFolder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        if (!MakeTempFolder())
             return kArchiveNoTempFolder;
-        m_madeFolder = true;
         if (!::SaveSceneThroughSaver(m_copy.c_str(), 0, 0, 0))
             return kArchiveSaveFailed;
     }
@@ -257,9 +289,18 @@ int ArchiveRun::Pack()
         return kArchiverNotFound;
     DeleteFileA(m_tempArchive.c_str());
     const int result = RunArchiver(archiver, m_tempArchive, m_list, m_tempFolder);
-    if (ArchiveFileExists(m_tempArchive))
-        MoveFileExA(m_tempArchive.c_str(), m_path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
-    return result;
+    if (!ArchiveFileExists(m_tempArchive) ||
+        MoveFileExA(m_tempArchive.c_str(), m_path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+        return result;
+    // A locked or read-only target: the finished archive is the user's
+    // work, so it stays where the archiver wrote it.
+    const DWORD error = GetLastError();
+    m_keepArchive = true;
+    CStr text;
+    text.printf("The archive could not replace %s (error %lu); it was kept as %s.", m_path.c_str(), error,
+                m_tempArchive.c_str());
+    CoreLogEntry(SYSLOG_ERROR, GetAppTitleText(), text);
+    return result != 0 ? result : kArchiveMoveFailed;
 }
 
 std::string ArchiveFilter()

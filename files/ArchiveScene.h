@@ -6,9 +6,10 @@
 // its full path, the temporary archive and "@" with the list file, each
 // quoted, with the temporary folder as its working folder and its exit
 // code as the result.  A copy of the scene and the list go into a folder
-// made beside the chosen path for the run and removed after it, whatever
-// the outcome; the chosen file is replaced only by an archive the archiver
-// wrote.
+// made beside the chosen path for the run (numbered when a folder of its
+// name exists) and removed after it, whatever the outcome; the chosen file
+// is replaced only by an archive the archiver wrote.  An archive that
+// cannot replace it stays in that folder.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +21,9 @@ constexpr int kArchiveNoTempFolder = -1;
 constexpr int kArchiveSaveFailed = -2;
 constexpr int kArchiverNotFound = -3;
 constexpr int kArchiveListFailed = -4;
+// The archive was written but could not replace the chosen file; it is
+// kept in the run's folder (named in the log).
+constexpr int kArchiveMoveFailed = -5;
 // The file types File Archive lists.
 constexpr DWORD kArchiveFileTypes = 7;
 

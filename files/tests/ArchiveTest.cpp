@@ -213,6 +213,52 @@ TEST_F(Archive, ListsFailuresAndStopsLeaveNothingBehind)
     }
 }
 
+// A target another program holds open (Wine, unlike Windows, replaces a
+// read-only file, so the lock stands for both).
+TEST_F(Archive, AnArchiveThatCannotReplaceTheChosenFileIsKept)
+{
+    const std::string path = m_folder + "\\pack.zip";
+    const std::string kept = TempFolder() + "\\pack.zip";
+    WriteFile(path, "old");
+    HANDLE lock = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(SceneFiles::ArchiveToFile(path.c_str(), SceneFiles::kArchiveFileTypes), SceneFiles::kArchiveMoveFailed);
+    EXPECT_EQ(ReadAll(kept).rfind("archive\n", 0), 0u) << "the archive stays in the run's folder";
+    EXPECT_FALSE(Exists(TempFolder() + "\\KIVFILES.TXT"));
+    EXPECT_FALSE(Exists(SceneCopy("pack")));
+
+    // Through the dialog the failure is reported with its number; the kept
+    // archive's folder is not the next run's.
+    Modal::QueueAnswer(ModalAnswer{1, lumotest::Widen(path), nullptr});
+    Modal::QueueAnswer(IDYES);
+    Modal::QueueAnswer(IDOK);
+    Modal::TakeTranscript();
+    EXPECT_TRUE(SceneFiles::ArchiveScene());
+    CloseHandle(lock);
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_TRUE(Exists(kept));
+    EXPECT_TRUE(Exists(TempFolder() + "1\\pack.zip"));
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_NE(asked[2].text.find(std::to_wstring(SceneFiles::kArchiveMoveFailed)), std::wstring::npos);
+}
+
+TEST_F(Archive, AFolderOfTheRunsNameIsLeftAlone)
+{
+    // Someone's folder holding files of the names a run writes.
+    CreateDirectoryA(TempFolder().c_str(), nullptr);
+    const std::string list = TempFolder() + "\\KIVFILES.TXT";
+    for (const std::string& file : {list, SceneCopy("pack"), TempFolder() + "\\pack.zip"})
+        WriteFile(file, "mine");
+    const std::string path = m_folder + "\\pack.zip";
+    EXPECT_EQ(SceneFiles::ArchiveToFile(path.c_str(), SceneFiles::kArchiveFileTypes), 0);
+    for (const std::string& file : {list, SceneCopy("pack"), TempFolder() + "\\pack.zip"})
+        EXPECT_EQ(ReadAll(file), "mine") << file;
+    EXPECT_EQ(ReadAll(path).rfind("archive\n", 0), 0u);
+    EXPECT_EQ(ReadAll(path).find(list), std::string::npos) << "the run listed files of its own folder";
+    EXPECT_FALSE(Exists(TempFolder() + "1")) << "the run's own folder is removed";
+}
+
 TEST_F(Archive, TheDialogAsksBeforeReplacingAFileAndReportsAFailure)
 {
     const std::string existing = m_folder + "\\kept.zip";
