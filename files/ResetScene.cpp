@@ -8,7 +8,9 @@
 #include <scene/BaseNode.h>
 #include <scene/Scene.h>
 #include <scene/NodeTrajectory.h>
+#include <scene/Redraw.h>
 #include <scene/SceneHooks.h>
+#include <scene/SceneServices.h>
 #include <scene/SceneWalks.h>
 #include <services/AnimationServices.h>
 #include <services/AppShellServices.h>
@@ -266,7 +268,10 @@ int ResetSceneCommand(int noQuestion)
         scene->osnapManager->FileReset();
     FreeRenderFrameBuffer();
     TheManager->Reset();
+    // The start-up scene's own redraw came while the scene's redraw was
+    // off: only now is the scene whole, so the old nodes leave the screen.
     InvalidateAllViewports();
+    RedrawViews(CmdGetTime(), kRedrawKindInteractive);
     RebuildAllTrackLists();
     UpdateObjectCount();
     BroadcastNotification(NOTIFY_SYSTEM_POST_RESET);
