@@ -111,7 +111,7 @@ void SetSceneDirectory(const char* folder)
     State().directory = directory;
 }
 
-void SetCurrentFilePath(const char* path, const char* name)
+void SetCurrentFilePath(const char* path, const char* name, bool listAsRecent)
 {
     Options& options = State();
     options.path = path ? path : "";
@@ -125,7 +125,7 @@ void SetCurrentFilePath(const char* path, const char* name)
         FindClose(search);
     }
     SetMainWindowTitle(options.name.data());
-    if (IsAppBatchMode() || !IsNameForRecentList(options.name.data()))
+    if (!listAsRecent || IsAppBatchMode() || !IsNameForRecentList(options.name.data()))
         return;
     const std::string full = options.path.data();
     const size_t slash = full.find_last_of('\\');

@@ -21,7 +21,9 @@ const char* GetSceneFileName();
 const char* GetSceneDirectory();
 // The save dialog's chosen folder; a backslash is added when missing.
 void SetSceneDirectory(const char* folder);
-void SetCurrentFilePath(const char* path, const char* name);
+// Also lists the file among the recent files unless `listAsRecent` is
+// false (a name a save has yet to write).
+void SetCurrentFilePath(const char* path, const char* name, bool listAsRecent = true);
 void ClearCurrentFileName();
 void SetMainWindowTitle(const char* name);
 // The caption SetMainWindowTitle gives for a name.

@@ -91,8 +91,10 @@ void RestoreCurrentFile(const std::string& path, const std::string& name)
     if (path.empty())
         ClearCurrentFileName();
     else
-        SetCurrentFilePath(path.c_str(), name.c_str());
+        SetCurrentFilePath(path.c_str(), name.c_str(), false);
 }
+
+int ChooseSaveFile(CStr& name, bool listAsRecent);
 
 // The old-style dialog (template 318, for systems without the explorer
 // style): the "+" button and the folder shown when cancelled.
@@ -188,10 +190,16 @@ int SaveSceneAsCommand()
     }
     const std::string keptPath = GetSceneFilePath();
     const std::string keptName = GetSceneFileName();
-    if (!DoSaveFileDialog(proposed))
+    // The chosen name joins the recent files only once the save wrote it.
+    if (!ChooseSaveFile(proposed, false))
         return 0;
     if (SaveSceneThroughSaver(proposed, kWholeSceneSave, 0, 0)) {
         s_obsoleteFile = false;
+        if (!IsSaveMarkedOnly() && !s_replacement) {
+            const std::string path = GetSceneFilePath();
+            const std::string name = GetSceneFileName();
+            SetCurrentFilePath(path.c_str(), name.c_str());
+        }
         return 1;
     }
     RestoreCurrentFile(keptPath, keptName);
@@ -212,6 +220,13 @@ int SaveSelectedAsCommand()
 }
 
 int DoSaveFileDialog(CStr& name)
+{
+    return ChooseSaveFile(name, true);
+}
+
+namespace {
+
+int ChooseSaveFile(CStr& name, bool listAsRecent)
 {
     if (s_replacement)
         return s_replacement->ChooseSaveFile(name);
@@ -265,13 +280,15 @@ int DoSaveFileDialog(CStr& name)
         const bool sameAsCurrent = !IsSaveMarkedOnly() && _stricmp(chosen.c_str(), GetSceneFilePath()) == 0;
         if (sameAsCurrent || !FileAccessible(chosen.c_str()) || ConfirmReplace(chosen.c_str())) {
             if (!IsSaveMarkedOnly())
-                SetCurrentFilePath(chosen.c_str(), fileName);
+                SetCurrentFilePath(chosen.c_str(), fileName, listAsRecent);
             name = chosen.c_str();
             return 1;
         }
         proposed = fileName;
     }
 }
+
+} // namespace
 
 CStr NextTypedName(const char* typed)
 {

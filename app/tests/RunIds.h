@@ -13,6 +13,7 @@ namespace runids {
 // Main-window commands.
 constexpr int kFileSaveCommand = 40006;
 constexpr int kUndoCommand = 40015;
+constexpr int kDeleteCommand = 40020;
 constexpr int kSelectAllCommand = 40021;
 constexpr WORD kHoldCommand = 40087;
 constexpr int kSubObjectCommand = 40205;

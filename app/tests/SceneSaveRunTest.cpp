@@ -5,11 +5,13 @@
 // a fresh copy opens what they wrote and finds the scene as it was, and the
 // chunk walker, run as an outside tool, finds every object of a saved file.
 // A save given no file name is refused with a message and lists nothing
-// among the recent files.
+// among the recent files; a Save As that fails leaves the scene's name,
+// the recent files and the changed flag as they were.
 #include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
@@ -452,6 +454,46 @@ TEST(SceneSaveRun, ASaveWithoutAFileNameIsRefusedAndListsNothing)
         EXPECT_FALSE(runtest::FileExists(dir.File(L".lumo")));
         EXPECT_FALSE(Contains(lumotest::ReadFileBytes(dir.File(L"lumo.ini")), "File1=")) << "listed as recent";
     }
+}
+
+// With the saver library gone, Save As through the real dialog writes
+// nothing and says so; the scene keeps its name (the caption, and the next
+// Save's target), the recent files and its changed flag (closing asks).
+TEST(SceneSaveRun, AFailedSaveAsKeepsTheScenesNameRecentFilesAndChangedFlag)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    const std::wstring scene = fixture::CopyScene(dir.Path());
+    ASSERT_FALSE(scene.empty());
+    ASSERT_TRUE(DeleteFileW(program.File(L"lumofsave.dll").c_str()));
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr);
+    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
+    PostMessageW(window, WM_COMMAND, kSelectAllCommand, 0);
+    PostMessageW(window, WM_COMMAND, kDeleteCommand, 0);
+    PostMessageW(window, WM_COMMAND, kFileSaveAsCommand, 0);
+    const std::wstring other = dir.File(L"other.lumo");
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save File As", other));
+    HWND report = runtest::WaitForDialog(program, L"lumo");
+    ASSERT_TRUE(report != nullptr) << "the failure is reported";
+    runtest::PressButton(report, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(report); }));
+    EXPECT_FALSE(runtest::FileExists(other));
+    wchar_t caption[256] = {};
+    GetWindowTextW(window, caption, 256);
+    EXPECT_EQ(0, wcsncmp(caption, L"fixture.lumo", 12)) << caption;
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(program, L"lumo");
+    ASSERT_TRUE(question != nullptr) << "the scene still counts as changed";
+    runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait());
+    const std::string ini = lumotest::ReadFileBytes(program.File(L"lumo.ini"));
+    EXPECT_FALSE(Contains(ini, "other.lumo")) << ini;
+    EXPECT_TRUE(Contains(ini, "fixture.lumo")) << ini;
 }
 
 } // namespace
