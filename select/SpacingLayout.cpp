@@ -31,12 +31,17 @@ int SpacingCapCount(const SpacingToolState& s, int count)
     return count < s.maxCount ? count : s.maxCount;
 }
 
-// The count that fits `room` with neighbours `S + W` apart.
+// The count that fits `room` with neighbours `S + W` apart.  A tiny typed
+// spacing over a long path fits more than an int holds: the quotient is
+// bounded by the maximum before it becomes a count.
 int SpacingFittingCount(const SpacingToolState& s, float room, float W)
 {
-    if (s.spacing > kSpacingTiny)
-        return SpacingCapCount(s, static_cast<int>(room / (s.spacing + W) + kSpacingCountSlack) + 1);
-    return SpacingCapCount(s, 1);
+    if (s.spacing <= kSpacingTiny)
+        return SpacingCapCount(s, 1);
+    const double fitting = static_cast<double>(room) / (static_cast<double>(s.spacing) + W) + kSpacingCountSlack;
+    if (!(fitting < static_cast<double>(s.maxCount)))
+        return s.maxCount;
+    return SpacingCapCount(s, static_cast<int>(fitting) + 1);
 }
 
 // The spacing that puts `C` objects over `room`.
@@ -192,9 +197,11 @@ std::vector<SpacingItem> SpacingDistributor::Items(const SpacingPath& path) cons
         if (usable < 0.0)
             continue;
         const double frac = std::fabs(usable) > kSpacingTiny ? step / usable : 0.0;
-        int n = step != 0.0 ? static_cast<int>(usable / step + kSpacingStepSlack) : 1;
-        if (count == 0)
-            n = 0;
+        // The step alone can ask for far more items than the layout's count
+        // (a spacing below the tiny bound keeps the count at one yet walks in
+        // steps of that spacing): the count bounds what stands on a curve.
+        const double fitting = step != 0.0 ? usable / step + kSpacingStepSlack : 1.0;
+        const int n = fitting < static_cast<double>(count) ? static_cast<int>(fitting) : count;
         double u0 = 0.0;
         double sign = 1.0;
         if (anchor == 0) {

@@ -85,6 +85,33 @@ TEST(SpacingLayout, PresetsDeriveTheMissingValuesAndPlaceTheItems)
     }
 }
 
+TEST(SpacingLayout, ATypedSpacingIsBoundedByTheCountAndItsMaximum)
+{
+    struct Case {
+        const char* what;
+        float length;
+        float spacing;
+        int maxCount;
+        int expectCount;
+        size_t expectItems;
+    };
+    const Case cases[] = {
+        // Below the tiny bound the count stays one, yet the step is the spacing.
+        {"spacing below the tiny bound", 1000.0f, 0.00005f, INT_MAX, 1, 1},
+        {"more copies than an int holds", 1.0e6f, 0.0002f, 40, 40, 40},
+        {"more copies than the maximum", 1000.0f, 0.001f, 50, 50, 50},
+    };
+    for (const Case& c : cases) {
+        SpacingPath path(StraightShape({{0.0f, c.length}}), Matrix3(), true);
+        SpacingToolState s;
+        s.spacing = c.spacing;
+        s.maxCount = c.maxCount;
+        const Spacing::SpacingLayout layout = Spacing::ComputeSpacingLayout(path, 9, s, 0.0f);
+        EXPECT_EQ(c.expectCount, s.count) << c.what;
+        EXPECT_EQ(c.expectItems, layout.distributor.Items(path).size()) << c.what;
+    }
+}
+
 TEST(SpacingLayout, TheFreePresetsIgnoreTheCurveAndANullCurveYieldsNothing)
 {
     // A bent path from (0,0,0) by (50,50,0) to (100,0,0): preset 0 runs
