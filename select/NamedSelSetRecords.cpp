@@ -10,8 +10,6 @@ namespace {
 
 constexpr USHORT kCountChunk = 0x0100;
 constexpr USHORT kNameChunk = 0x0110;
-// More entries than any scene holds: a damaged count, refused.
-constexpr int kMaxEntries = 1 << 24;
 constexpr int kRefreshPriority = 5;
 
 template <class T> void InsertNull(Tab<T*>& table, int at)
@@ -35,16 +33,30 @@ IOResult WriteCount(ISave* isave, int count)
     return result == IO_OK && written == sizeof value ? IO_OK : IO_ERROR;
 }
 
-// Reads a count chunk into that many null entries.
-template <class T> IOResult ReadCount(ILoad* iload, Tab<T*>& table)
+// Reads a count chunk into `claimed` and empties the table.  The count alone
+// makes no entries: a damaged one would have the load reserve millions of
+// them for a file that holds a handful of references.
+template <class T> IOResult ReadCount(ILoad* iload, Tab<T*>& table, int& claimed)
 {
     LONG value = 0;
     ULONG got = 0;
-    if (iload->Read(&value, sizeof value, &got) != IO_OK || got != sizeof value || value < 0 || value > kMaxEntries)
+    if (iload->Read(&value, sizeof value, &got) != IO_OK || got != sizeof value || value < 0)
         return IO_ERROR;
     table.SetCount(0);
-    table.Append(static_cast<int>(value), nullptr);
+    claimed = static_cast<int>(value);
     return IO_OK;
+}
+
+// The loader hands over the file's references slot by slot: the table grows
+// to hold each one within the claimed count, so what a load makes is bounded
+// by the references the file really holds.
+template <class T> int MakeRoomOnLoad(Tab<T*>& table, int claimed, int savedIndex)
+{
+    if (savedIndex < 0 || savedIndex >= claimed)
+        return -1;
+    if (table.Count() <= savedIndex)
+        table.Append(savedIndex + 1 - table.Count(), nullptr);
+    return savedIndex;
 }
 
 // Reads every chunk of an object's data in turn; `take` answers the result
@@ -179,7 +191,7 @@ int NodeNamedSelSet::Load(ILoad* iload)
 {
     return ReadChunks(iload, [this, iload](USHORT id) {
         if (id == kCountChunk)
-            return ReadCount(iload, m_nodes);
+            return ReadCount(iload, m_nodes, m_loadCount);
         if (id != kNameChunk)
             return IO_OK;
         char* name = nullptr;
@@ -197,11 +209,21 @@ int NamedSelSetList::Save(ISave* isave)
 
 int NamedSelSetList::Load(ILoad* iload)
 {
-    const IOResult result =
-        ReadChunks(iload, [this, iload](USHORT id) { return id == kCountChunk ? ReadCount(iload, m_sets) : IO_OK; });
+    const IOResult result = ReadChunks(
+        iload, [this, iload](USHORT id) { return id == kCountChunk ? ReadCount(iload, m_sets, m_loadCount) : IO_OK; });
     if (result == IO_OK)
         iload->AddPostLoadCallback(new RefreshAfterLoad(this));
     return result;
+}
+
+int NodeNamedSelSet::RemapRefOnLoad(int savedIndex)
+{
+    return MakeRoomOnLoad(m_nodes, m_loadCount, savedIndex);
+}
+
+int NamedSelSetList::RemapRefOnLoad(int savedIndex)
+{
+    return MakeRoomOnLoad(m_sets, m_loadCount, savedIndex);
 }
 
 namespace Selection {

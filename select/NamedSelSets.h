@@ -46,6 +46,7 @@ class NodeNamedSelSet : public ReferenceTarget {
     RefResult NotifyRefChanged(Interval changeInt, RefTargetHandle target, PartID& partID, RefMessage message) override;
     int Save(ISave* isave) override;
     int Load(ILoad* iload) override;
+    int RemapRefOnLoad(int savedIndex) override;
 
     // Recalls the set as the scene selection (Ctrl adds, Alt removes).
     void SelectNamedSet();
@@ -75,6 +76,9 @@ class NodeNamedSelSet : public ReferenceTarget {
     void ForgetNode(int i);
     void AppendNodeRefs(const Tab<INode*>& nodes);
     bool m_dropping = false;
+    // The count the file claims; entries are made only as the loader hands
+    // over references within it.
+    int m_loadCount = 0;
 };
 
 class NamedSelSetList : public ReferenceTarget {
@@ -94,6 +98,7 @@ class NamedSelSetList : public ReferenceTarget {
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
     int Save(ISave* isave) override;
     int Load(ILoad* iload) override;
+    int RemapRefOnLoad(int savedIndex) override;
 
     virtual void AddSetFromTable(const char* name, const Tab<INode*>& nodes);
     virtual void AddSetFromSelection(const char* name);
@@ -118,6 +123,10 @@ class NamedSelSetList : public ReferenceTarget {
     Tab<NodeNamedSelSet*> m_sets;
     // The Edit Named Selections dialog while it is open.
     HWND m_dialog = nullptr;
+
+  private:
+    // As the set's: the claimed count bounds the entries the loader fills.
+    int m_loadCount = 0;
 };
 
 // Undo records.  The list records and the rename ask the main window to

@@ -260,11 +260,14 @@ TEST_F(NamedSelSetsTest, ChunksKeepCountAndUtf16NameAndLoadNullEntries)
     EXPECT_EQ(0x0110, chunks[1].id);
     EXPECT_EQ((std::vector<BYTE>{'B', 0, 'o', 0, 'x', 0, 'e', 0, 's', 0}), chunks[1].data);
 
+    // The loader asks where each slot of the file's reference list goes
+    // before it sets the reference there.
     NodeNamedSelSet loaded;
     MemoryLoad load(save.bytes);
     ASSERT_EQ(IO_OK, loaded.Load(&load));
     EXPECT_STREQ("Boxes", loaded.m_name.data());
-    ASSERT_EQ(3, loaded.NumRefs());
+    ASSERT_EQ(1, loaded.RemapRefOnLoad(1));
+    ASSERT_EQ(2, loaded.NumRefs());
     EXPECT_EQ(nullptr, loaded.GetReference(0));
     loaded.SetReference(1, b);
     EXPECT_EQ(b, loaded.NodeAt(0));
@@ -274,6 +277,7 @@ TEST_F(NamedSelSetsTest, ChunksKeepCountAndUtf16NameAndLoadNullEntries)
     NamedSelSetList loadedList;
     MemoryLoad listLoad(listSave.bytes);
     ASSERT_EQ(IO_OK, loadedList.Load(&listLoad));
+    ASSERT_EQ(0, loadedList.RemapRefOnLoad(0));
     EXPECT_EQ(1, loadedList.GetSetCount());
     loadedList.SetReference(0, &loaded);
     toolbar.names.clear();
@@ -285,6 +289,47 @@ TEST_F(NamedSelSetsTest, ChunksKeepCountAndUtf16NameAndLoadNullEntries)
     NodeNamedSelSet refused;
     EXPECT_EQ(IO_ERROR, refused.Load(&damaged));
     EXPECT_EQ(0, refused.NumRefs());
+}
+
+// A damaged count claims more entries than the file has references: the
+// entries made follow the slots the loader hands over, within the claim.
+TEST_F(NamedSelSetsTest, ALoadMakesEntriesOnlyForTheReferencesWithinTheCount)
+{
+    struct Case {
+        const char* what;
+        int count;
+        std::vector<int> slots;
+        int expectEntries;
+        std::vector<int> expectPlaced;
+    };
+    const Case cases[] = {
+        {"a huge count, two references", 1 << 30, {0, 1}, 2, {0, 1}},
+        {"the largest count, a late slot", INT_MAX, {5}, 6, {5}},
+        {"slots past the count", 2, {0, 1, 2, 3}, 2, {0, 1, -1, -1}},
+        {"no count chunk", -1, {0}, 0, {-1}},
+    };
+    for (const Case& c : cases) {
+        Chunks chunks;
+        if (c.count >= 0)
+            chunks.push_back({0x0100, Int32Bytes(c.count)});
+        NodeNamedSelSet set;
+        MemoryLoad load(chunks);
+        ASSERT_EQ(IO_OK, set.Load(&load)) << c.what;
+        std::vector<int> placed;
+        for (int slot : c.slots)
+            placed.push_back(set.RemapRefOnLoad(slot));
+        EXPECT_EQ(c.expectPlaced, placed) << c.what;
+        EXPECT_EQ(c.expectEntries, set.NumRefs()) << c.what;
+
+        NamedSelSetList list;
+        MemoryLoad listLoad(chunks);
+        ASSERT_EQ(IO_OK, list.Load(&listLoad)) << c.what;
+        for (int slot : c.slots)
+            list.RemapRefOnLoad(slot);
+        EXPECT_EQ(c.expectEntries, list.GetSetCount()) << c.what;
+        listLoad.RunPostLoad();
+        list.m_sets.SetCount(0);
+    }
 }
 
 } // namespace
