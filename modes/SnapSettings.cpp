@@ -348,7 +348,10 @@ IOResult SnapState::LoadSteps(ILoad* iload)
     if (IsGoodStep(percentStep))
         m_percentStep = percentStep;
     m_type = ints[0] >= kSnapTypeFirst && ints[0] <= kSnapTypeLast ? ints[0] : kSnapTypeLast;
-    m_strength = ints[1];
+    // A strength of no pixels would make every snap miss: the current one
+    // stays, as the setter keeps it.
+    if (!SetStrength(ints[1]))
+        DebugPrint("snaps: the file's snap strength %d is refused; the current one stays\n", ints[1]);
     for (int i = 0; i < 4; ++i)
         m_switches[i] = ints[2 + i];
     if (OsnapManager* manager = SceneOsnapManager())

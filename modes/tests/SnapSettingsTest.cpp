@@ -248,6 +248,8 @@ TEST_F(SnapFixture, LoadsOfOldUnknownDamagedAndUnworkableChunks)
     const std::vector<BYTE> oldSteps = Fields({15.0f, 20.0f, 99.0f}, {1, 9, 0, 0, 0, 1, 0, 1, 0});
     const std::vector<BYTE> badType = Fields({15.0f, 20.0f}, {7, 9, 0, 0, 0, 1, 0, 1, 0});
     const std::vector<BYTE> zeroSteps = Fields({0.0f, -2.0f}, {2, 9, 0, 0, 0, 1, 0, 1, 0});
+    const std::vector<BYTE> zeroStrength = Fields({15.0f, 20.0f}, {2, 0, 0, 0, 0, 1, 0, 1, 0});
+    const std::vector<BYTE> negativeStrength = Fields({15.0f, 20.0f}, {2, -3, 0, 0, 0, 1, 0, 1, 0});
     std::vector<BYTE> cut = steps;
     cut.resize(20);
     const struct {
@@ -259,11 +261,20 @@ TEST_F(SnapFixture, LoadsOfOldUnknownDamagedAndUnworkableChunks)
         float angleStep;
         float percentStep;
         float spacing;
+        int strength;
     } cases[] = {
-        {"current", {{kSnapStepsChunk, steps}}, kCurrentVersion, IO_OK, 2, 15.0f, 20.0f, 10.0f},
-        {"old file drops one int", {{kSnapStepsChunk, oldSteps}}, kCurrentVersion - 1, IO_OK, 1, 15.0f, 20.0f, 10.0f},
-        {"type outside 1-3", {{kSnapStepsChunk, badType}}, kCurrentVersion, IO_OK, 3, 15.0f, 20.0f, 10.0f},
-        {"zero steps kept", {{kSnapStepsChunk, zeroSteps}}, kCurrentVersion, IO_OK, 2, 5.0f, 10.0f, 10.0f},
+        {"current", {{kSnapStepsChunk, steps}}, kCurrentVersion, IO_OK, 2, 15.0f, 20.0f, 10.0f, 9},
+        {"old file drops one int",
+         {{kSnapStepsChunk, oldSteps}},
+         kCurrentVersion - 1,
+         IO_OK,
+         1,
+         15.0f,
+         20.0f,
+         10.0f,
+         9},
+        {"type outside 1-3", {{kSnapStepsChunk, badType}}, kCurrentVersion, IO_OK, 3, 15.0f, 20.0f, 10.0f, 9},
+        {"zero steps kept", {{kSnapStepsChunk, zeroSteps}}, kCurrentVersion, IO_OK, 2, 5.0f, 10.0f, 10.0f, 9},
         {"unknown skipped",
          {{0x777, {1, 2, 3}}, {kHomeGridChunk, Fields({30.0f}, {4, 0})}},
          kCurrentVersion,
@@ -271,7 +282,8 @@ TEST_F(SnapFixture, LoadsOfOldUnknownDamagedAndUnworkableChunks)
          3,
          5.0f,
          10.0f,
-         30.0f},
+         30.0f,
+         8},
         {"one line per major line refused, load goes on",
          {{kHomeGridChunk, Fields({30.0f}, {1, 0})}, {kSnapStepsChunk, steps}},
          kCurrentVersion,
@@ -279,7 +291,8 @@ TEST_F(SnapFixture, LoadsOfOldUnknownDamagedAndUnworkableChunks)
          2,
          15.0f,
          20.0f,
-         10.0f},
+         10.0f,
+         9},
         {"zero spacing refused",
          {{kHomeGridChunk, Fields({0.0f}, {4, 0})}},
          kCurrentVersion,
@@ -287,7 +300,8 @@ TEST_F(SnapFixture, LoadsOfOldUnknownDamagedAndUnworkableChunks)
          3,
          5.0f,
          10.0f,
-         10.0f},
+         10.0f,
+         8},
         {"half-read chunk applies nothing and ends the load",
          {{kSnapStepsChunk, cut}, {kHomeGridChunk, Fields({30.0f}, {4, 0})}},
          kCurrentVersion,
@@ -295,8 +309,27 @@ TEST_F(SnapFixture, LoadsOfOldUnknownDamagedAndUnworkableChunks)
          3,
          5.0f,
          10.0f,
-         10.0f},
-        {"half-read grid", {{kHomeGridChunk, Fields({30.0f}, {4})}}, kCurrentVersion, IO_ERROR, 3, 5.0f, 10.0f, 10.0f},
+         10.0f,
+         8},
+        {"zero strength refused", {{kSnapStepsChunk, zeroStrength}}, kCurrentVersion, IO_OK, 2, 15.0f, 20.0f, 10.0f, 8},
+        {"negative strength refused",
+         {{kSnapStepsChunk, negativeStrength}},
+         kCurrentVersion,
+         IO_OK,
+         2,
+         15.0f,
+         20.0f,
+         10.0f,
+         8},
+        {"half-read grid",
+         {{kHomeGridChunk, Fields({30.0f}, {4})}},
+         kCurrentVersion,
+         IO_ERROR,
+         3,
+         5.0f,
+         10.0f,
+         10.0f,
+         8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,6 +341,7 @@ TEST_F(SnapFixture, LoadsOfOldUnknownDamagedAndUnworkableChunks)
         EXPECT_EQ(c.angleStep, Snaps().GetAngleStep());
         EXPECT_EQ(c.percentStep, Snaps().GetPercentStep());
         EXPECT_EQ(c.spacing, GetHomeGridSpacing());
+        EXPECT_EQ(c.strength, Snaps().GetStrength());
     }
     Snaps().Reset();
     MemoryLoad load({{kSnapStepsChunk, steps}});
