@@ -12,6 +12,8 @@
 #include <orvane/builtin/TimeMap.h>
 #include <orvane/ids.h>
 
+#include <baskel/DebugPrint.h>
+
 #include <climits>
 
 namespace {
@@ -43,6 +45,11 @@ IOResult ReadIntField(ILoad* iload, int* value)
 
 void LoadRangeStart(int start)
 {
+    // No end can follow the last time there is: the range stays as it is.
+    if (start == INT_MAX) {
+        DebugPrint("time: the file's range start %d is refused; the current range stays\n", start);
+        return;
+    }
     // A start not below the end would be refused: the end moves first.
     if (start >= CmdGetAnimEnd())
         CmdSetAnimEnd(start + 1);

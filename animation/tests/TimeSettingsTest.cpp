@@ -209,6 +209,7 @@ TEST_F(TimeSettingsTest, LoadTable)
          {value(0x50, 20000), value(0x60, 24000)},
          IO_OK,
          {"end 20001", "start 20000", "time 20000", "end 24000"}},
+        {"a start no end can follow is refused", {value(0x50, INT_MAX), value(0x120, 1)}, IO_OK, {"loop 1"}},
         {"the stored time is not read", {value(0x70, 3200)}, IO_OK, {}},
         {"unknown chunks are passed over", {value(0x99, 1), value(0x120, 0)}, IO_OK, {"loop 0"}},
         {"a cut value stops the load with its error",
