@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kDescriptionId = 60063;
 constexpr UINT_PTR kTargetSubclassId = 0x44414E44; // revokes the target when its window goes
-constexpr int kMaxDroppedName = 260;
 
 class WindowDropTarget;
 
@@ -378,9 +377,11 @@ BOOL HandleDroppedFiles(HWND window, HDROP drop)
     URLTab files;
     const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        char name[kMaxDroppedName] = {};
-        DragQueryFileA(drop, i, name, sizeof(name));
-        files.Add(name);
+        // Paths may pass the classic length limit: each name gets room for
+        // all of it, so none is cut to a name that does not exist.
+        std::vector<char> name(DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
+        DragQueryFileA(drop, i, name.data(), static_cast<UINT>(name.size()));
+        files.Add(name.data());
     }
     POINT point{0, 0};
     DragQueryPoint(drop, &point);

@@ -182,6 +182,12 @@ TEST_F(DragAndDropTest, ChainsHoldHandlersInOrderAndRefusedDragsGoToTheNearestRe
     EXPECT_TRUE(DragDrop::HandleDroppedFiles(top, FileList({File("b.lumo")}, POINT{3, 4})));
     EXPECT_EQ(std::vector<int>{IMPORTFILE_DROPTYPE}, takes.drops);
     EXPECT_FALSE(DragDrop::HandleDroppedFiles(top, FileList({}, POINT{0, 0})));
+    // A name past the classic path length reaches the package whole (no
+    // such file exists, so nothing takes it).
+    const std::string deep = dir + std::string(300, 'd') + "\\c.lumo";
+    DragDrop::HandleDroppedFiles(top, FileList({deep}, POINT{3, 4}));
+    ASSERT_EQ(1, FileDropType::current_package.Count());
+    EXPECT_EQ(deep, FileDropType::current_package[0]);
 
     // A window that goes takes its target along.
     DestroyWindow(child);
