@@ -94,19 +94,26 @@ HCURSOR TransformSelectionProcessor::GetTransformCursor()
     return SelProcCursor();
 }
 
+// The selection actions change the selection without redrawing, so that a
+// gesture's clear and select draw once: the gesture makes at most one of
+// these calls (a press that picks, or a band's release), and that call
+// redraws the views and, with them, the status line's selection text.
 void TransformSelectionProcessor::Select(ViewExp* vpt, BOOL all, BOOL clear, BOOL invert)
 {
     SelProcSelect(m_selState, vpt, all, clear, invert);
+    NotifySelectionChanged();
 }
 
 void TransformSelectionProcessor::DeSelect(ViewExp* vpt, BOOL all)
 {
     SelProcDeselect(m_selState, vpt, all);
+    NotifySelectionChanged();
 }
 
 void TransformSelectionProcessor::ClearSelection()
 {
     SelProcClear(m_selState);
+    NotifySelectionChanged();
 }
 
 void TransformSelectionProcessor::SelectChildren(ViewExp* vpt)

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -39,7 +40,10 @@ constexpr int kCreateRunNewCommand = 40004;
 constexpr int kCreateRunManipulateCommand = 59225;
 constexpr int kCreateRunUndoCommand = 40015;
 constexpr int kCreateRunSnapCommand = 40072;
+// The status line's selection field.
+constexpr int kCreateRunSelectionField = 19;
 // Indexes of the fixture plug-in's screen-point nodes.
+constexpr LPARAM kCreateRunBox01 = 0;
 constexpr LPARAM kCreateRunBox02 = 1;
 constexpr LPARAM kCreateRunMesh01 = 3;
 constexpr LPARAM kCreateRunWarp01 = 5;
@@ -386,6 +390,38 @@ TEST_F(CreateRun, ADragInBindModeFromASpaceWarpToAnObjectBindsTheObjectAndKeepsT
     EXPECT_NE(std::string::npos, CreateRunLineOf(report, "Mesh01").find(" parent=- ")) << report;
     EXPECT_NE(std::string::npos, CreateRunLineOf(report, "Warp01").find(" parent=- ")) << report;
     EXPECT_EQ(std::string::npos, CreateRunLineOf(report, "Warp01").find(" bindings=")) << report;
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+// The status line's selection field, or empty.
+std::wstring CreateRunSelectionText(HWND main)
+{
+    std::vector<HWND> fields = CreateRunFind(main, [](HWND w) {
+        return GetDlgCtrlID(w) == kCreateRunSelectionField && CreateRunClassName(w) == L"CustStatus";
+    });
+    return fields.empty() ? L"" : CreateRunText(fields[0]);
+}
+
+TEST_F(CreateRun, ARectangleOverTwoBoxesSelectsBothAndTheStatusLineCountsThem)
+{
+    StartOnFixture(true, L"NO", L"LUMO_SCENE_REPORT_SELECTED=1");
+    POINT box01{};
+    POINT box02{};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return PointOf(kCreateRunBox01, box01) && PointOf(kCreateRunBox02, box02); }));
+    // The band starts in empty space left of Box01, two box widths from its
+    // pivot (the pivots stand 35 units apart), and ends just past Box02's
+    // pivot: crossing, it takes both boxes and nothing else.
+    const double perUnit = std::hypot(box02.x - box01.x, box02.y - box01.y) / 35.0;
+    const POINT from{box01.x - static_cast<LONG>(40.0 * perUnit), box01.y};
+    ASSERT_GT(from.x, 0) << "the view shows no room left of Box01";
+    Drag(from, POINT{box02.x + 3, box02.y});
+    std::wstring status;
+    EXPECT_TRUE(runtest::WaitUntil([&] { return (status = CreateRunSelectionText(main)) == L"2 Objects Selected"; }))
+        << "the status line reads \"" << lumotest::Narrow(status) << "\"";
+    const std::string report = ReportNow();
+    EXPECT_TRUE(CreateRunSelected(CreateRunLineOf(report, "Box01"))) << report;
+    EXPECT_TRUE(CreateRunSelected(CreateRunLineOf(report, "Box02"))) << report;
+    EXPECT_FALSE(CreateRunSelected(CreateRunLineOf(report, "Bent01"))) << report;
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
