@@ -19,6 +19,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -54,21 +56,95 @@ const char kFieldProcProp[] = "LumoTimeTagFieldProc";
 std::vector<TimeTag> s_tags;
 HMENU s_menu = nullptr;
 
-const TimeTag* FindTag(int id)
-{
-    for (const TimeTag& tag : s_tags) {
-        if (tag.id == id)
-            return &tag;
+// The table's positions by id; a damaged file may repeat an id, and the
+// first tag of an id answers for it.
+class TagIndex {
+  public:
+    TagIndex()
+    {
+        m_at.reserve(s_tags.size());
+        for (size_t i = 0; i < s_tags.size(); ++i)
+            m_at.emplace(s_tags[i].id, i);
     }
-    return nullptr;
+    // The position of the tag of that id, or kNone.
+    size_t Find(int id) const
+    {
+        const auto found = m_at.find(id);
+        return found == m_at.end() ? kNone : found->second;
+    }
+
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  private:
+    std::unordered_map<int, size_t> m_at;
+};
+
+// The absolute time of the tag at `at`, following at most as many links as
+// there are tags.
+long long WalkAbsoluteTime(const TagIndex& index, size_t at)
+{
+    long long time = s_tags[at].time;
+    for (size_t links = 0; s_tags[at].relativeTo && links < s_tags.size(); ++links) {
+        at = index.Find(s_tags[at].relativeTo);
+        if (at == TagIndex::kNone)
+            break;
+        time += s_tags[at].time;
+    }
+    return time;
+}
+
+// Every tag's absolute time, in table order, in one pass: a tag's time is
+// its own plus its base's, each base resolved once.  Chains that run into a
+// circle (only a damaged file makes one) are walked link by link, as the
+// bound on links decides where they end.
+std::vector<int> AbsoluteTimes()
+{
+    enum Mark : char { kOpen, kOnPath, kDone, kInCircle };
+    const TagIndex index;
+    const size_t count = s_tags.size();
+    std::vector<long long> sums(count, 0);
+    std::vector<char> marks(count, kOpen);
+    std::vector<size_t> path;
+    for (size_t start = 0; start < count; ++start) {
+        path.clear();
+        size_t at = start;
+        bool circle = false;
+        while (at != TagIndex::kNone && marks[at] == kOpen) {
+            marks[at] = kOnPath;
+            path.push_back(at);
+            at = s_tags[at].relativeTo ? index.Find(s_tags[at].relativeTo) : TagIndex::kNone;
+        }
+        if (at != TagIndex::kNone)
+            circle = marks[at] == kOnPath || marks[at] == kInCircle;
+        for (size_t k = path.size(); k-- > 0;) {
+            const size_t tag = path[k];
+            if (circle) {
+                sums[tag] = WalkAbsoluteTime(index, tag);
+                marks[tag] = kInCircle;
+                continue;
+            }
+            sums[tag] = s_tags[tag].time + (at == TagIndex::kNone ? 0 : sums[at]);
+            marks[tag] = kDone;
+            at = tag;
+        }
+    }
+    std::vector<int> times(count);
+    for (size_t i = 0; i < count; ++i)
+        times[i] = static_cast<int>(sums[i]);
+    return times;
 }
 
 int FreeId()
 {
-    for (int id = 1;; ++id) {
-        if (!FindTag(id))
-            return id;
+    std::vector<bool> used(s_tags.size() + 2, false);
+    for (const TimeTag& tag : s_tags) {
+        if (tag.id > 0 && static_cast<size_t>(tag.id) < used.size())
+            used[static_cast<size_t>(tag.id)] = true;
     }
+    int id = 1;
+    while (used[static_cast<size_t>(id)])
+        ++id;
+    return id;
 }
 
 IOResult WriteInt(ISave* isave, USHORT id, int value)
@@ -87,10 +163,10 @@ IOResult ReadInt(ILoad* iload, int* value)
     return r == IO_OK && read == sizeof *value ? IO_OK : IO_ERROR;
 }
 
-std::string MenuText(const TimeTag& tag)
+std::string MenuText(const TimeTag& tag, int absoluteTime)
 {
     CStr time;
-    TimeToString(TimeTagAbsoluteTime(tag), time);
+    TimeToString(absoluteTime, time);
     return std::string(time.data() ? time.data() : "") + " " + tag.name;
 }
 
@@ -103,13 +179,12 @@ std::vector<TimeTag>& TimeTags()
 
 int TimeTagAbsoluteTime(const TimeTag& tag)
 {
+    const TagIndex index;
     long long time = tag.time;
-    const TimeTag* at = &tag;
-    for (size_t links = 0; at->relativeTo && links < s_tags.size(); ++links) {
-        at = FindTag(at->relativeTo);
-        if (!at)
-            break;
-        time += at->time;
+    size_t at = tag.relativeTo ? index.Find(tag.relativeTo) : TagIndex::kNone;
+    for (size_t links = 0; at != TagIndex::kNone && links < s_tags.size(); ++links) {
+        time += s_tags[at].time;
+        at = s_tags[at].relativeTo ? index.Find(s_tags[at].relativeTo) : TagIndex::kNone;
     }
     return static_cast<int>(time);
 }
@@ -118,20 +193,29 @@ bool TimeTagIsRelated(int a, int b)
 {
     if (a == b)
         return true;
-    const TimeTag* at = FindTag(a);
-    for (size_t links = 0; at && at->relativeTo && links < s_tags.size(); ++links) {
-        if (at->relativeTo == b)
+    const TagIndex index;
+    size_t at = index.Find(a);
+    for (size_t links = 0; at != TagIndex::kNone && s_tags[at].relativeTo && links < s_tags.size(); ++links) {
+        if (s_tags[at].relativeTo == b)
             return true;
-        at = FindTag(at->relativeTo);
+        at = index.Find(s_tags[at].relativeTo);
     }
     return false;
 }
 
+// Each tag's absolute time is worked out once for the whole sort.
 void SortTimeTags()
 {
-    std::stable_sort(s_tags.begin(), s_tags.end(), [](const TimeTag& x, const TimeTag& y) {
-        return TimeTagAbsoluteTime(x) < TimeTagAbsoluteTime(y);
-    });
+    const std::vector<int> times = AbsoluteTimes();
+    std::vector<size_t> order(s_tags.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&times](size_t x, size_t y) { return times[x] < times[y]; });
+    std::vector<TimeTag> sorted;
+    sorted.reserve(s_tags.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(s_tags[i]));
+    s_tags = std::move(sorted);
 }
 
 int AddTimeTag(const char* name, int time, int relativeTo, int followsRescale)
@@ -143,8 +227,8 @@ int AddTimeTag(const char* name, int time, int relativeTo, int followsRescale)
     tag.relativeTo = relativeTo;
     tag.followsRescale = followsRescale;
     tag.name = name ? name : "";
-    const TimeTag* base = relativeTo ? FindTag(relativeTo) : nullptr;
-    tag.time = base ? time - TimeTagAbsoluteTime(*base) : time;
+    const size_t base = relativeTo ? TagIndex().Find(relativeTo) : TagIndex::kNone;
+    tag.time = base != TagIndex::kNone ? time - TimeTagAbsoluteTime(s_tags[base]) : time;
     s_tags.push_back(tag);
     SortTimeTags();
     StatusUpdateTimeTagField();
@@ -228,11 +312,13 @@ void RemapAllTimeTags(TimeMap* map)
     StatusUpdateTimeTagField();
 }
 
+// Runs on every time change, playback included: one pass over the table.
 std::string TimeTagFieldText(int time)
 {
-    for (const TimeTag& tag : s_tags) {
-        if (TimeTagAbsoluteTime(tag) == time)
-            return tag.name;
+    const std::vector<int> times = AbsoluteTimes();
+    for (size_t i = 0; i < times.size(); ++i) {
+        if (times[i] == time)
+            return s_tags[i].name;
     }
     return StatusText(kAddTimeTagText);
 }
@@ -241,15 +327,17 @@ void TimeTagPopupMenu(HWND owner, HWND field)
 {
     if (!s_menu) {
         ResourceManager* resources = getResMgr();
-        HMENU loaded = resources ? LoadMenuA(resources->getHInst(kMenuModule), MAKEINTRESOURCEA(kTimeTagMenu)) : nullptr;
+        HMENU loaded =
+            resources ? LoadMenuA(resources->getHInst(kMenuModule), MAKEINTRESOURCEA(kTimeTagMenu)) : nullptr;
         s_menu = loaded ? GetSubMenu(loaded, 0) : nullptr;
     }
     if (!s_menu)
         return;
     while (GetMenuItemCount(s_menu) > kFixedMenuItems)
         DeleteMenu(s_menu, kFixedMenuItems, MF_BYPOSITION);
+    const std::vector<int> times = AbsoluteTimes();
     for (size_t i = 0; i < s_tags.size(); ++i)
-        AppendMenuA(s_menu, MF_STRING, kFirstTimeTagCommand + i, MenuText(s_tags[i]).c_str());
+        AppendMenuA(s_menu, MF_STRING, kFirstTimeTagCommand + i, MenuText(s_tags[i], times[i]).c_str());
     RECT place{};
     GetWindowRect(field, &place);
     TrackPopupMenu(s_menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, place.left, place.bottom, 0, owner, nullptr);
@@ -290,8 +378,9 @@ INT_PTR CALLBACK AddTimeTagProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         SetDlgItemTextA(dialog, kTimeText, now.data() ? now.data() : "");
         HWND list = GetDlgItem(dialog, kRelativeList);
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(StatusResText(kNoRelationText).c_str()));
-        for (const TimeTag& tag : s_tags)
-            SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(MenuText(tag).c_str()));
+        const std::vector<int> times = AbsoluteTimes();
+        for (size_t i = 0; i < s_tags.size(); ++i)
+            SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(MenuText(s_tags[i], times[i]).c_str()));
         SendMessageA(list, CB_SETCURSEL, 0, 0);
         return TRUE;
     }
@@ -342,8 +431,9 @@ void FillEditLists(HWND dialog, EditTimeTags& state)
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(StatusResText(kNoRelationText).c_str()));
-    for (const TimeTag& tag : s_tags) {
-        const std::string text = MenuText(tag);
+    const std::vector<int> times = AbsoluteTimes();
+    for (size_t i = 0; i < s_tags.size(); ++i) {
+        const std::string text = MenuText(s_tags[i], times[i]);
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
@@ -356,8 +446,8 @@ void RefreshEditFields(HWND dialog, EditTimeTags& state)
 {
     state.filling = true;
     const int at = SelectedTag(dialog);
-    for (int id : {kNameLabel, kNameEdit, kTimeLabel, kTimeSpinner, kFollowsBox, kRelativeLabel, kRelativeList,
-                   kDeleteButton})
+    for (int id :
+         {kNameLabel, kNameEdit, kTimeLabel, kTimeSpinner, kFollowsBox, kRelativeLabel, kRelativeList, kDeleteButton})
         EnableWindow(GetDlgItem(dialog, id), at >= 0);
     if (state.spinner)
         state.spinner->Enable(at >= 0);
@@ -438,8 +528,9 @@ INT_PTR CALLBACK EditTimeTagProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         }
         FillEditLists(dialog, *state);
         const int now = CmdGetTime();
+        const std::vector<int> times = AbsoluteTimes();
         for (size_t i = 0; i < s_tags.size(); ++i) {
-            if (TimeTagAbsoluteTime(s_tags[i]) == now) {
+            if (times[i] == now) {
                 SendDlgItemMessageA(dialog, kTagList, LB_SETCURSEL, i, 0);
                 break;
             }

@@ -94,6 +94,29 @@ TEST_F(TimeTagsTest, ARoundTripKeepsIdsRelationsFlagsNamesAndOrder)
     }
 }
 
+// The table's limit of tags, each hanging on the one before it and given
+// in reverse order: every absolute time follows the whole chain, and the
+// sort and the field find them all.
+TEST_F(TimeTagsTest, AChainOfTheMostTagsSortsAndShowsByAbsoluteTime)
+{
+    for (int id = kMaxTimeTags; id >= 1; --id) {
+        TimeTag tag;
+        tag.id = id;
+        tag.relativeTo = id - 1;
+        tag.time = 10;
+        tag.name = "tag " + std::to_string(id);
+        TimeTags().push_back(tag);
+    }
+    SortTimeTags();
+    ASSERT_EQ(static_cast<int>(TimeTags().size()), kMaxTimeTags);
+    EXPECT_EQ(TimeTags().front().id, 1);
+    EXPECT_EQ(TimeTags().back().id, kMaxTimeTags);
+    EXPECT_EQ(TimeTagAbsoluteTime(TimeTags().back()), 10 * kMaxTimeTags);
+    EXPECT_EQ(TimeTagFieldText(10 * kMaxTimeTags), "tag " + std::to_string(kMaxTimeTags));
+    EXPECT_EQ(TimeTagFieldText(10 * 700), "tag 700");
+    EXPECT_TRUE(TimeTagIsRelated(kMaxTimeTags, 1));
+}
+
 // A count below 0 or beyond the records, records past the count, missing
 // fields and a circle of relations: the table stays within what was read.
 TEST_F(TimeTagsTest, DamagedChunksGiveABoundedTableAndACircleEnds)
@@ -120,12 +143,27 @@ TEST_F(TimeTagsTest, DamagedChunksGiveABoundedTableAndACircleEnds)
 
     ClearAllTimeTags();
     MemoryLoad circle(Chunks{{0x90, Int32Bytes(2)},
-                             {0x100, Int32Bytes(1)}, {0x110, Int32Bytes(5)}, {0x120, Int32Bytes(2)},
-                             {0x100, Int32Bytes(2)}, {0x110, Int32Bytes(7)}, {0x120, Int32Bytes(1)}});
+                             {0x100, Int32Bytes(1)},
+                             {0x110, Int32Bytes(5)},
+                             {0x120, Int32Bytes(2)},
+                             {0x100, Int32Bytes(2)},
+                             {0x110, Int32Bytes(7)},
+                             {0x120, Int32Bytes(1)}});
     ASSERT_EQ(LoadAllTimeTags(&circle), IO_OK);
     ASSERT_EQ(TimeTags().size(), 2u);
     EXPECT_EQ(TimeTagAbsoluteTime(TimeTags()[0]), 5 + 7 + 5) << "at most as many links as tags";
     EXPECT_TRUE(TimeTagIsRelated(1, 2));
+
+    // A tag hanging on the circle ends where the bound on links ends it, in
+    // the field as in its own absolute time.
+    TimeTag hanging;
+    hanging.id = 3;
+    hanging.time = 1;
+    hanging.relativeTo = 2;
+    hanging.name = "hanging";
+    TimeTags().push_back(hanging);
+    EXPECT_EQ(TimeTagAbsoluteTime(TimeTags()[2]), 1 + 7 + 5 + 7);
+    EXPECT_EQ(TimeTagFieldText(1 + 7 + 5 + 7), "hanging");
 }
 
 // The Edit Time Tag dialog on tags at 10 and 30 (the second hanging on the
