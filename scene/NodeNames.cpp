@@ -280,24 +280,34 @@ void NameCacheFill(NameCache& cache)
     NameCacheFillFrom(GetScene(), cache);
 }
 
+namespace {
+
+// Appends an entry for a base the cache has not seen; answers its index.
+int NameCacheAppend(NameCache& cache, const char* base, int number)
+{
+    const int i = static_cast<int>(cache.entries.size());
+    cache.entries.push_back({base, number});
+    cache.byBase.emplace(cache.entries.back().base, i);
+    return i;
+}
+
+} // namespace
+
 void NameCacheAdd(NameCache& cache, const char* name)
 {
     CStr base(name);
     const int number = StripTrailingNumber(base);
     const int i = NameCacheFind(cache, base.data());
     if (i < 0)
-        cache.entries.push_back({base.data(), number});
+        NameCacheAppend(cache, base.data(), number);
     else if (number > cache.entries[i].highest)
         cache.entries[i].highest = number;
 }
 
 int NameCacheFind(const NameCache& cache, const char* base)
 {
-    for (size_t i = 0; i < cache.entries.size(); ++i) {
-        if (cache.entries[i].base == base)
-            return static_cast<int>(i);
-    }
-    return -1;
+    const auto found = cache.byBase.find(base ? base : "");
+    return found == cache.byBase.end() ? -1 : found->second;
 }
 
 void NameCacheMakeUnique(NameCache& cache, CStr& out, const char* name)
@@ -307,10 +317,8 @@ void NameCacheMakeUnique(NameCache& cache, CStr& out, const char* name)
     int i = cache.lastIndex;
     if (i < 0 || i >= static_cast<int>(cache.entries.size()) || cache.entries[i].base != base.data()) {
         i = NameCacheFind(cache, base.data());
-        if (i < 0) {
-            cache.entries.push_back({base.data(), 0});
-            i = static_cast<int>(cache.entries.size()) - 1;
-        }
+        if (i < 0)
+            i = NameCacheAppend(cache, base.data(), 0);
     }
     FormatNumberedName(out, base.data(), ++cache.entries[i].highest);
     cache.lastIndex = i;
@@ -319,5 +327,6 @@ void NameCacheMakeUnique(NameCache& cache, CStr& out, const char* name)
 void DestroyNameCache(NameCache& cache)
 {
     cache.entries.clear();
+    cache.byBase.clear();
     cache.lastIndex = -1;
 }

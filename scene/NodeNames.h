@@ -11,6 +11,7 @@
 #include <baskel/CStr.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Scene;
@@ -40,11 +41,14 @@ struct NameCacheEntry {
 };
 
 // Made empty by its user, filled at the start of a batch, used for every
-// node the batch names, destroyed at its end.
+// node the batch names, destroyed at its end.  The entries keep the order
+// the bases came in; the functions below keep `byBase` in step with them,
+// so that a batch over many bases looks each one up at once.
 class NameCache {
   public:
     std::vector<NameCacheEntry> entries;
-    int lastIndex = -1; // the entry that answered the previous request
+    std::unordered_map<std::string, int> byBase; // base -> index in entries
+    int lastIndex = -1;                          // the entry that answered the previous request
 };
 
 // Adds the names of the current scene's own nodes.
