@@ -3,9 +3,10 @@
 // with their ratio: ten is linear), a 10 x 10 x 10 array of one box, and
 // one spacing preview of a thousand copies along a line, each against the
 // baseline of making as many boxes (node, controller, object, name) in
-// the same run.  Each measurement runs in a process of its own: nodes of
-// an earlier one stay alive and would slow the next.  Prints
-// milliseconds; asserts nothing.
+// the same run; and DoCloneNodes of ten thousand boxes named with a
+// thousand distinct bases, interleaved, against the same clone of boxes
+// that share one base (naming a clone looks its base up in the name cache).  Each measurement runs in a process of its
+// own: nodes of an earlier one stay alive and would slow the next.  Prints milliseconds; asserts nothing.
 //   clone_bench [boxes]     (default 1000; the large run is ten times it)
 #include <bench/BenchTiming.h>
 
@@ -40,14 +41,21 @@ constexpr int kLargeFactor = 10;
 constexpr int kArraySide = 10;
 constexpr float kArrayStep = 30.0f;
 
-void AddBoxes(RootNode* root, int count, INodeTab& nodes)
+constexpr int kDistinctBases = 1000;
+
+// With `bases` above one, box i takes base i modulo `bases`: no two boxes in
+// a row share a base.
+void AddBoxes(RootNode* root, int count, INodeTab& nodes, int bases = 1)
 {
     for (int i = 0; i < count; ++i) {
         Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
         node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
         node->ReplaceReference(NODE_REF_OBJECT, CreateNewTriObject());
         char name[32];
-        std::snprintf(name, sizeof name, "Box%05d", i);
+        if (bases > 1)
+            std::snprintf(name, sizeof name, "Kind%04dx%02d", i % bases, i / bases + 1);
+        else
+            std::snprintf(name, sizeof name, "Box%05d", i);
         node->SetNodeNameRaw(name);
         root->AddChild(node, -1);
         INode* added = node;
@@ -106,6 +114,22 @@ Figures CloneNodesFigures(int count)
     return {baseline, clone, undo, redo};
 }
 
+// The figures: one base (the baseline), then a thousand bases.
+Figures NamingFigures(int count)
+{
+    Figures figures;
+    for (int bases : {1, kDistinctBases}) {
+        BenchScene bench;
+        INodeTab boxes;
+        AddBoxes(bench.root, count, boxes, bases);
+        INodeTab clones;
+        figures.push_back(TimeSteps(
+            1, [&](int) { Cloning::DoCloneNodes(boxes, Point3(10.0f, 0.0f, 0.0f), FALSE, 0, nullptr, &clones); }));
+        s_step.reset();
+    }
+    return figures;
+}
+
 Figures ArrayFigures(int)
 {
     const int total = kArraySide * kArraySide * kArraySide;
@@ -151,6 +175,7 @@ const Measurement kMeasurements[] = {
     {"clone", CloneNodesFigures},
     {"array", ArrayFigures},
     {"spacing", SpacingFigures},
+    {"naming", NamingFigures},
 };
 
 const char kChildSwitch[] = "--child";
@@ -256,6 +281,18 @@ void PrintSpacing(int count)
     Report("cancel it (the next refresh's first step)", f[0], f[2]);
 }
 
+void PrintNaming(int count)
+{
+    const Figures f = InChild("naming", count);
+    std::printf("DoCloneNodes of %d boxes by their bases (ms)\n", count);
+    if (f.size() != 2) {
+        std::printf("  failed\n");
+        return;
+    }
+    std::printf("  baseline: one base:                                %10.3f\n", f[0]);
+    Report("a thousand bases, interleaved", f[0], f[1]);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -266,5 +303,6 @@ int main(int argc, char** argv)
     PrintCloneNodes(boxes);
     PrintArray();
     PrintSpacing(boxes);
+    PrintNaming(boxes * kLargeFactor);
     return 0;
 }
