@@ -20,6 +20,12 @@ std::wstring BinDir()
     return dir.substr(0, dir.find_last_of(L'\\'));
 }
 
+std::wstring ProgramDir()
+{
+    const std::wstring bin = BinDir();
+    return bin.substr(0, bin.find_last_of(L'\\')) + L"\\Lumo";
+}
+
 namespace {
 
 void RemoveTree(const std::wstring& dir)

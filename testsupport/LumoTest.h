@@ -11,6 +11,9 @@ namespace lumotest {
 
 // The folder that holds the program, its DLLs and the test programs.
 std::wstring BinDir();
+// The program folder a user gets (the build folder's "Lumo", beside "bin"),
+// which every build makes again: what a copy of the program is made from.
+std::wstring ProgramDir();
 
 // A fresh, empty folder for one test, removed with everything in it when
 // the object goes away.  Parallel tests never share one.

@@ -43,7 +43,7 @@ int CountMatching(const std::wstring& folder, const std::wstring& pattern)
 
 // Why a copy did not start, on the test's error output: the system's error
 // and whether the copy's folder holds the program and all the modules of
-// the build folder.
+// the program folder.
 void ReportFailedStart(const std::wstring& folder, DWORD error)
 {
     char text[256] = {};
@@ -55,19 +55,46 @@ void ReportFailedStart(const std::wstring& folder, DWORD error)
     const bool program = GetFileAttributesW((folder + L"\\Lumo.exe").c_str()) != INVALID_FILE_ATTRIBUTES;
     std::fprintf(stderr, "program copy in %ls did not start: error %lu (%s); Lumo.exe %s, %d of %d modules\n",
                  folder.c_str(), error, text, program ? "there" : "missing", CountMatching(folder, L"*.dll"),
-                 CountMatching(lumotest::BinDir(), L"*.dll"));
+                 CountMatching(lumotest::ProgramDir(), L"*.dll"));
     std::fflush(stderr);
+}
+
+ULONGLONG WriteTimeOf(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// The program folder keeps the build's write times to the second.
+constexpr ULONGLONG kWriteTimeSlack = 2ull * 10000000ull;
+
+// True, with the reason on the test's error output, when the program folder
+// lacks the build's program or holds an older one.
+bool ProgramFolderIsStale(const std::wstring& program)
+{
+    const ULONGLONG built = WriteTimeOf(lumotest::BinDir() + L"\\Lumo.exe");
+    const ULONGLONG placed = WriteTimeOf(program + L"\\Lumo.exe");
+    if (placed != 0 && placed + kWriteTimeSlack >= built)
+        return false;
+    std::fprintf(stderr, "the program folder %ls %s: build every target (tools/build.sh) first\n", program.c_str(),
+                 placed == 0 ? "has no Lumo.exe" : "is older than the build's Lumo.exe");
+    std::fflush(stderr);
+    return true;
 }
 
 } // namespace
 
 ProgramCopy::ProgramCopy(const lumotest::TempDir& dir) : m_dir(dir.Path())
 {
-    const std::wstring bin = lumotest::BinDir();
-    PlaceMatching(bin, L"Lumo.exe", m_dir, Placing::Link);
-    PlaceMatching(bin, L"*.dll", m_dir, Placing::Link);
+    const std::wstring program = lumotest::ProgramDir();
+    if (ProgramFolderIsStale(program))
+        return;
+    PlaceMatching(program, L"Lumo.exe", m_dir, Placing::Link);
+    PlaceMatching(program, L"*.dll", m_dir, Placing::Link);
     // The data files the program ships beside itself, which it may rewrite.
-    PlaceMatching(bin, L"*.mnu", m_dir, Placing::Copy);
+    PlaceMatching(program, L"*.mnu", m_dir, Placing::Copy);
 }
 
 ProgramCopy::~ProgramCopy()

@@ -11,8 +11,11 @@
 
 class ProgramCopy {
   public:
-    // Copies Lumo.exe, every DLL of the build folder and the data files the
-    // program ships beside itself (the menu file) into `dir`.
+    // Places Lumo.exe, its DLLs and the data files the program ships beside
+    // itself (the menu file), as the program folder holds them, in `dir`.
+    // A program folder older than the build's program (a build that made
+    // only some targets) places nothing: the copy then does not start, and
+    // says why.
     explicit ProgramCopy(const lumotest::TempDir& dir);
     ~ProgramCopy();
     ProgramCopy(const ProgramCopy&) = delete;

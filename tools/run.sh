@@ -18,5 +18,6 @@ fi
 lumo_env_start "$builds/$arch" "$arch"
 trap lumo_env_stop EXIT
 status=0
-"$builds/$arch/winerun" "$builds/$arch/bin/Lumo.exe" "$@" || status=$?
+# The program folder a user gets, which every build makes again.
+"$builds/$arch/winerun" "$builds/$arch/Lumo/Lumo.exe" "$@" || status=$?
 exit $status
