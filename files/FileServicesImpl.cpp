@@ -305,7 +305,7 @@ BOOL SceneFileServices::ImpExpIsImportable(const char* fileName)
 }
 
 int SceneFileServices::MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select,
-                                      int duplicateAction, NameTab* names, void* intoObject, int intoValue)
+                                      int duplicateAction, NameTab* names, MergeIntoObject* intoObject, int intoValue)
 {
     return SceneFiles::MergeSceneFile(flags, path, root, refresh, select, duplicateAction, names, intoObject,
                                       intoValue);

@@ -64,7 +64,7 @@ class SceneFileServices : public FileServices {
 
     // ---- merge ----
     int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
-                       NameTab* names, void* intoObject, int intoValue) override;
+                       NameTab* names, MergeIntoObject* intoObject, int intoValue) override;
     int MergeIntoObjectDialog(INode* root) override;
     BOOL ImpExpIsImportable(const char* fileName) override;
     // ---- import ----

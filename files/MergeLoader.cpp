@@ -541,8 +541,29 @@ MergeResult MergeLoader::MergeMarkedRecords(bool noGroupCompletion, int duplicat
     const bool loaded = LoadNeeded(true);
     CloseChunk();
     DeleteOldNodes();
+    FillIntoObjectTable();
     ResolveBackpatches();
     return loaded ? kMerged : kMergeFailed;
+}
+
+// The ids come from the directory, which the file may have damaged: an id
+// outside it, or a record that was not loaded, adds nothing.
+void MergeLoader::FillIntoObjectTable()
+{
+    if (!m_intoTable)
+        return;
+    const std::vector<ObjectRecord>& records = Records();
+    for (const ObjectRecord& record : records) {
+        if (!record.needed || !record.object)
+            continue;
+        for (size_t slot = 0; slot < record.references.size(); ++slot) {
+            const int id = record.references[slot];
+            if (id < 0 || static_cast<size_t>(id) >= std::min(records.size(), m_merge.size()) || !m_merge[id].listed ||
+                !records[id].object)
+                continue;
+            m_intoTable->push_back({record.object, static_cast<int>(slot), records[id].object});
+        }
+    }
 }
 
 // A chosen group head brings the group members of its subtree.

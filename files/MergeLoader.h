@@ -15,6 +15,8 @@
 
 #include <files/SceneLoader.h>
 
+#include <services/FileServices.h>
+
 #include <baskel/NameTab.h>
 
 #include <string>
@@ -137,6 +139,10 @@ class MergeLoader : public SceneLoader {
     // (which the user is told); what was read stays.
     bool LoadChosenItems(std::vector<ReferenceTarget*>& items);
 
+    // A merge into an object: MergeMarkedRecords appends to `table` every
+    // reference a loaded object holds to a listed node.
+    void SetIntoObjectTable(std::vector<MergedNodeReference>* table) { m_intoTable = table; }
+
     // Marks every node of the target root as there before the merge.
     void MarkExistingNodes();
     // Clears both merge marks of every node of the target root.
@@ -155,6 +161,7 @@ class MergeLoader : public SceneLoader {
     void CompleteGroups();
     bool LoadNeeded(bool mergeData);
     void DeleteOldNodes();
+    void FillIntoObjectTable();
 
     std::vector<MergeRecord> m_merge;
     std::vector<INode*> m_deleteList;
@@ -167,6 +174,7 @@ class MergeLoader : public SceneLoader {
     SClass_ID m_itemSuperClass = 0;
     Class_ID m_refusedItemClass;
     std::string m_defaultItemName;
+    std::vector<MergedNodeReference>* m_intoTable = nullptr;
 };
 
 // Gives `node` (and every scene node that shared the old object) the new

@@ -84,9 +84,10 @@ BaseNode* SceneRootNode()
 // One merge from opening the file to notification 12.
 class MergeRun {
   public:
-    MergeRun(DWORD flags, const char* path, INode* root, int duplicateAction, NameTab* names)
+    MergeRun(DWORD flags, const char* path, INode* root, int duplicateAction, NameTab* names, MergeIntoObject* into,
+             int intoValue)
         : m_flags(flags), m_path(path ? path : ""), m_root(root ? root : SceneRootNode()),
-          m_duplicateAction(duplicateAction), m_names(names)
+          m_duplicateAction(duplicateAction), m_names(names), m_into(into), m_intoValue(intoValue)
     {
     }
 
@@ -113,6 +114,8 @@ class MergeRun {
     INode* m_root;
     int m_duplicateAction;
     NameTab* m_names;
+    MergeIntoObject* m_into;
+    int m_intoValue;
     int m_xrefWord = 1;
     IStorage* m_storage = nullptr;
     std::unique_ptr<merge::MergeLoader> m_loader;
@@ -163,6 +166,8 @@ bool MergeRun::ReadDirectory()
     if (!(m_flags & kMergeForXRef))
         RefreshSceneMaterials();
     m_loader.reset(new merge::MergeLoader(m_storage, m_root, true));
+    if (m_into)
+        m_loader->SetIntoObjectTable(&m_into->references);
     if (auto* root = dynamic_cast<RootNode*>(AsBaseNode(m_root))) {
         PushCurrentRootNode(root);
         m_pushedRoot = true;
@@ -209,6 +214,7 @@ bool MergeRun::ChooseInList()
     merge::MergeListOptions& options = m_loader->ListOptions();
     options.fileName = FileNamePart(m_path.c_str());
     options.replaceMode = (m_flags & kMergeReplace) != 0;
+    options.intoObjectMode = m_into != nullptr;
     if (merge::RunMergeListDialog(*m_loader))
         return true;
     if (options.replaceMode && options.listedCount == 0) {
@@ -262,6 +268,8 @@ bool MergeRun::Merge(int select)
         return false;
     }
     m_loader->ReadConfigScriptData();
+    if (m_into)
+        m_into->ObjectsMerged(m_intoValue);
     m_loader->RunPostLoadCallbacks();
     SetLoadingMtlBaseLib(previousLibrary);
     m_temporaryLibrary.DeleteAll();
@@ -400,11 +408,11 @@ void MergeRun::Finish()
 } // namespace
 
 int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
-                   NameTab* names, void*, int)
+                   NameTab* names, MergeIntoObject* intoObject, int intoValue)
 {
     if (!path || !*path)
         return 0;
-    MergeRun run(flags | kMergeAnyNodeClass, path, root, duplicateAction, names);
+    MergeRun run(flags | kMergeAnyNodeClass, path, root, duplicateAction, names, intoObject, intoValue);
     return run.Run(refresh, select);
 }
 

@@ -10,6 +10,8 @@
 // are the selection.
 #pragma once
 
+#include <services/FileServices.h>
+
 #include <baskel/NameTab.h>
 
 #include <windows.h>
@@ -37,9 +39,11 @@ constexpr int kListNamesOnly = 4;
 // 1 when something was merged, else 0.  `root` null: the scene's root.
 // Without merge all, into root or sample mode the user picks the nodes in
 // the object list (MergeList.h); a replace whose file holds no node of a
-// scene node's name says so.
+// scene node's name says so.  `intoObject`, when given, hears of the
+// merged objects' references to merged nodes (with `intoValue`) before
+// the post-load callbacks run.
 int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
-                   NameTab* names, void* intoObject, int intoValue);
+                   NameTab* names, MergeIntoObject* intoObject, int intoValue);
 
 // The interface's and File Merge's road: the flags from the switches, then
 // MergeSceneFile with the scene's root.

@@ -360,7 +360,7 @@ const char* GetSceneFilePath()
 }
 
 int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
-                   NameTab* names, void* intoObject, int intoValue)
+                   NameTab* names, MergeIntoObject* intoObject, int intoValue)
 {
     return GetFileServices().MergeSceneFile(flags, path, root, refresh, select, duplicateAction, names, intoObject,
                                             intoValue);

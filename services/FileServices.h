@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 class ClassDesc;
 class INode;
 class INodeTab;
@@ -18,9 +20,31 @@ class Viewport;
 class MtlLib;
 class MtlBaseLib;
 class NameTab;
+class ReferenceTarget;
 
 // The built-in-class callback of the program's initialisation.
 using AddClassCallback = void (*)(ClassDesc*);
+
+// A reference a merged object holds to a merged node: the object, its slot
+// and the node.
+struct MergedNodeReference {
+    ReferenceTarget* maker;
+    int slot;
+    ReferenceTarget* node;
+};
+
+// The caller's side of a merge into an object (an xref object's update,
+// say): the merge fills `references` with every reference its objects hold
+// to the file's listed nodes, then calls ObjectsMerged once the objects are
+// loaded and before the post-load callbacks run, so that the caller can
+// rebind them while the merged nodes still stand.
+class MergeIntoObject {
+  public:
+    virtual ~MergeIntoObject() = default;
+    // `value` is the one the caller handed to the merge.
+    virtual void ObjectsMerged(int value) = 0;
+    std::vector<MergedNodeReference> references;
+};
 
 class FileServices {
   public:
@@ -315,7 +339,8 @@ class FileServices {
     // Merges a scene file (with flags 0x10C1 under `root`, for an xref
     // scene); nonzero when something was merged.
     virtual int MergeSceneFile(DWORD /*flags*/, const char* /*path*/, INode* /*root*/, int /*refresh*/, int /*select*/,
-                               int /*duplicateAction*/, NameTab* /*names*/, void* /*intoObject*/, int /*intoValue*/)
+                               int /*duplicateAction*/, NameTab* /*names*/, MergeIntoObject* /*intoObject*/,
+                               int /*intoValue*/)
     {
         NEUTRAL_ANSWER();
         return 0;
@@ -549,7 +574,7 @@ BOOL IsInXRefScene(INode* node);
 // them with `::`, since INode has xref operations of its own.)
 const char* GetSceneFilePath();
 int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
-                   NameTab* names, void* intoObject, int intoValue);
+                   NameTab* names, MergeIntoObject* intoObject, int intoValue);
 int MergeIntoObjectDialog(INode* root);
 void SetXRefSceneDialogFlag(BOOL on);
 void SuspendXRefSceneDialogRefresh(BOOL on);

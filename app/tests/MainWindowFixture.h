@@ -131,7 +131,7 @@ class WindowNeighbours : public ModeServices,
     // ---- files ----
     BOOL DoesFileExist(const char* path) override { return existingFiles.count(path) ? TRUE : FALSE; }
     int SceneIOLoadFromFile(const char* path, int makeCurrent, int redraw, int quiet) override;
-    int MergeSceneFile(DWORD, const char* path, INode*, int, int, int, NameTab*, void*, int) override
+    int MergeSceneFile(DWORD, const char* path, INode*, int, int, int, NameTab*, MergeIntoObject*, int) override
     {
         Log(std::string("merge ") + path);
         return 1;

@@ -30,6 +30,7 @@
 #include <testsupport/LumoTest.h>
 
 #include <orvane/TimeUnits.h>
+#include <orvane/builtin/DefaultControls.h>
 #include <orvane/controls/CustCtrl.h>
 #include <revoka/UndoManager.h>
 #include <services/AppShellServices.h>
@@ -566,6 +567,70 @@ TEST_F(MergeListDialog, FileMergeOffersToLinkANodeToASceneNodeOfItsParentsName)
     ASSERT_EQ(MergeAll(merge::kMergeDuplicate, &child), 1);
     for (const ModalQuestion& question : Modal::TakeTranscript())
         EXPECT_NE(question.text, L"#223");
+}
+
+// The caller of a merge into an object: what it heard, and when.
+class RecordingInto : public MergeIntoObject {
+  public:
+    void ObjectsMerged(int value) override
+    {
+        values.push_back(value);
+        referencesThen = references.size();
+    }
+    std::vector<int> values;
+    size_t referencesThen = 0;
+};
+
+// Two nodes, "Camera" aimed at "Aim" through its look-at controller, in a
+// file of their own (plain profile).
+std::string WriteAimedPair(const lumotest::TempDir& dir, Scene* current)
+{
+    auto* scene = new Scene; // left for the process, as its nodes are
+    auto* root = new RootNode;
+    scene->rootNode = root;
+    SetCurrentScene(scene);
+    Node* camera = filesample::NewNode("Camera", root, CreateNewTriObject());
+    Node* aim = filesample::NewNode("Aim", root, CreateNewTriObject());
+    Control* lookAt = CreateLookatControl();
+    lookAt->SetTarget(aim);
+    camera->ReplaceReference(NODE_REF_TM, lookAt);
+    filesample::SampleHolder holder;
+    holder.ReplaceReference(filesample::kRootSlot, root);
+    holder.ReplaceReference(filesample::kBoxSlot, camera);
+    holder.ReplaceReference(filesample::kLidSlot, aim);
+    const std::string path = lumotest::Narrow(dir.File(L"aimed.lumo"));
+    const bool saved = filesample::SaveThroughSaver(&holder, path, false);
+    SetCurrentScene(current);
+    return saved ? path : std::string();
+}
+
+// Both nodes come under the caller's root, not the scene's, without a
+// question; the caller hears once, with its value, of the one reference
+// between them (the look-at controller's target), already set when it
+// hears.
+TEST_F(Merge, AMergeIntoAnObjectTellsTheCallerOfTheReferencesToMergedNodes)
+{
+    lumotest::TempDir dir;
+    const std::string path = WriteAimedPair(dir, m_scene);
+    ASSERT_FALSE(path.empty());
+    auto* into = new RootNode;
+    RecordingInto caller;
+    GetFileFormatTable().SetPlainProfileSwitch(true);
+    const int merged =
+        SceneFiles::MergeSceneFile(SceneFiles::kMergeIntoRoot, path.c_str(), into, 0, 0, 0, nullptr, &caller, 7);
+    GetFileFormatTable().SetPlainProfileSwitch(false);
+    ASSERT_EQ(merged, 1);
+    EXPECT_EQ(Tree(into), (std::vector<std::string>{"Camera<", "Aim<"}));
+    EXPECT_TRUE(Tree(m_root).empty());
+    EXPECT_EQ(caller.values, std::vector<int>{7});
+    ASSERT_EQ(caller.references.size(), 1u);
+    EXPECT_EQ(caller.referencesThen, 1u);
+    const MergedNodeReference& aimed = caller.references[0];
+    INode* camera = into->GetChildNode(0);
+    INode* aim = into->GetChildNode(1);
+    EXPECT_EQ(aimed.maker, camera->GetTMController());
+    EXPECT_EQ(aimed.node, aim);
+    EXPECT_EQ(aimed.maker->GetReference(aimed.slot), aim);
 }
 
 // A file saved in other units than the system's: the merged objects are

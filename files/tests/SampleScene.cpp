@@ -50,18 +50,6 @@ class SampleCore : public Interface {
     alignas(8) char m_bitmapInfo[8] = {};
 };
 
-Node* NewNode(const char* name, BaseNode* parent, Object* object)
-{
-    Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
-    if (!node->GetTransformController())
-        node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
-    node->ReplaceReference(NODE_REF_OBJECT, object);
-    node->SetNodeNameRaw(name);
-    parent->AddChild(node, -1);
-    GetLayerManager()->CurrentLayer()->AttachNode(node);
-    return node;
-}
-
 TriObject* NewQuad()
 {
     TriObject* quad = CreateNewTriObject();
@@ -78,6 +66,18 @@ TriObject* NewQuad()
 }
 
 } // namespace
+
+Node* NewNode(const char* name, BaseNode* parent, Object* object)
+{
+    Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+    if (!node->GetTransformController())
+        node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
+    node->ReplaceReference(NODE_REF_OBJECT, object);
+    node->SetNodeNameRaw(name);
+    parent->AddChild(node, -1);
+    GetLayerManager()->CurrentLayer()->AttachNode(node);
+    return node;
+}
 
 SampleDirectory::SampleDirectory(const std::string& pluginPath, BOOL loadNow)
 {

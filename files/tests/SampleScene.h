@@ -14,7 +14,9 @@
 #include <memory>
 #include <string>
 
+class BaseNode;
 class Node;
+class Object;
 class Scene;
 
 namespace filesample {
@@ -83,6 +85,10 @@ class SampleScene {
     SampleHolder m_holder;
     Node* m_box = nullptr;
 };
+
+// A node of that name and object under `parent`, on the current scene's
+// current layer.
+Node* NewNode(const char* name, BaseNode* parent, Object* object);
 
 // The folder of the running program, with a trailing backslash.
 std::string ProgramFolder();

@@ -19,7 +19,8 @@ namespace {
 // The files the merge can read: each fills the xref root it is merged into.
 class XRefFiles : public FileServices {
   public:
-    int MergeSceneFile(DWORD flags, const char* path, INode* root, int, int, int, NameTab*, void*, int) override
+    int MergeSceneFile(DWORD flags, const char* path, INode* root, int, int, int, NameTab*, MergeIntoObject*,
+                       int) override
     {
         merges.push_back(path);
         mergeFlags = flags;
