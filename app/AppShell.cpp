@@ -165,7 +165,7 @@ class AppShell : public AppShellServices {
     void DoAutoBackup() override { GetAutoBackup().Run(); }
 
     // ---- scene open and merge in other units ----
-    void RescaleWorldUnits(float factor) override { RescaleSceneWorldUnits(factor, FALSE, nullptr); }
+    void RescaleWorldUnits(float factor, INodeTab* nodes) override { RescaleSceneWorldUnits(factor, FALSE, nodes); }
 
     // ---- main command indexes ----
     int MainCommandIndexFromId(int command) override { return FindMainCommandIndex(command); }

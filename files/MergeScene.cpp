@@ -300,11 +300,13 @@ void MergeRun::AfterMerge()
         RelinkMergedNodes(*m_loader, m_mergedNodes);
 }
 
+// Only what this merge brought: the scene's own nodes are in the system's
+// units already, and a replace brings no node.
 void MergeRun::RescaleToSystemUnits()
 {
     const int fileType = m_loader->FileUnitType();
     const float fileScale = m_loader->FileUnitScale();
-    if (!GetAutoUnitConvertPref() || fileType < 0)
+    if (m_mergedNodes.empty() || !GetAutoUnitConvertPref() || fileType < 0)
         return;
     int systemType = 0;
     float systemScale = 1.0f;
@@ -312,7 +314,10 @@ void MergeRun::RescaleToSystemUnits()
     const double unit = GetMasterScale(fileType);
     if ((fileType == systemType && fileScale == systemScale) || unit <= 0.0)
         return;
-    RescaleWorldUnits(static_cast<float>(fileScale / unit));
+    INodeTab merged;
+    for (INode* node : m_mergedNodes)
+        merged.Append(1, &node);
+    RescaleWorldUnits(static_cast<float>(fileScale / unit), &merged);
 }
 
 std::vector<INode*> MergeRun::MergedNodes() const

@@ -255,9 +255,9 @@ int GetAutoUnitConvertPref()
     return GetAppShellServices().GetAutoUnitConvertPref();
 }
 
-void RescaleWorldUnits(float factor)
+void RescaleWorldUnits(float factor, INodeTab* nodes)
 {
-    GetAppShellServices().RescaleWorldUnits(factor);
+    GetAppShellServices().RescaleWorldUnits(factor, nodes);
 }
 
 int GetSceneRedrawDisableCount()

@@ -21,6 +21,7 @@ class EditedObjectRedrawCallback;
 class Interface;
 class MouseManager;
 class HitByNameDlgCallback;
+class INodeTab;
 class ViewportClickHandler;
 
 // Default of the auto-backup interval, in minutes.
@@ -295,8 +296,10 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return 1;
     }
-    // Scales every object of the scene by the factor (a file opened in other units).
-    virtual void RescaleWorldUnits(float /*factor*/) { NEUTRAL_ANSWER(); }
+    // Scales by the factor the nodes of the table (the nodes a merge brought
+    // in other units), or without a table every object of the scene (a file
+    // opened in other units).
+    virtual void RescaleWorldUnits(float /*factor*/, INodeTab* /*nodes*/) { NEUTRAL_ANSWER(); }
     // How often scene redraw was disabled and not enabled again.
     virtual int GetSceneRedrawDisableCount()
     {
@@ -619,7 +622,7 @@ void CallPostSaveCallbacks();
 // ---- scene open ----
 void SetAutoBackupBusy(int busy);
 int GetAutoUnitConvertPref();
-void RescaleWorldUnits(float factor);
+void RescaleWorldUnits(float factor, INodeTab* nodes = nullptr);
 int GetSceneRedrawDisableCount();
 BOOL IsSupportedWindowsVersion();
 INT_PTR ShowExternalPathsDialog(HWND owner);

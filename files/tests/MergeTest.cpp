@@ -42,6 +42,7 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -633,15 +634,40 @@ TEST_F(Merge, AMergeIntoAnObjectTellsTheCallerOfTheReferencesToMergedNodes)
     EXPECT_EQ(aimed.maker->GetReference(aimed.slot), aim);
 }
 
-// A file saved in other units than the system's: the merged objects are
-// rescaled by the ratio, unless the preference is off.
+// A file saved in other units than the system's: the merged nodes, and
+// only they, are rescaled by the ratio, unless the preference is off.
 class RecordingUnits : public AppShellServices {
   public:
     int GetAutoUnitConvertPref() override { return convert; }
-    void RescaleWorldUnits(float factor) override { factors.push_back(factor); }
+    void RescaleWorldUnits(float factor, INodeTab* nodes) override
+    {
+        factors.push_back(factor);
+        rescaled.clear();
+        for (int i = 0; nodes && i < nodes->Count(); ++i)
+            rescaled.push_back((*nodes)[i]);
+        whole += nodes ? 0 : 1;
+    }
     int convert = 1;
     std::vector<float> factors;
+    std::vector<INode*> rescaled;
+    int whole = 0;
 };
+
+std::vector<INode*> NodesUnder(BaseNode* root)
+{
+    std::vector<INode*> nodes;
+    std::vector<BaseNode*> pending{root};
+    while (!pending.empty()) {
+        BaseNode* node = pending.back();
+        pending.pop_back();
+        if (node != root)
+            nodes.push_back(node);
+        for (int i = 0; i < node->m_children.Count(); ++i)
+            pending.push_back(node->m_children[i]);
+    }
+    std::sort(nodes.begin(), nodes.end());
+    return nodes;
+}
 
 TEST_F(Merge, AFileInOtherUnitsIsRescaledToTheSystemUnits)
 {
@@ -669,17 +695,27 @@ TEST_F(Merge, AFileInOtherUnitsIsRescaledToTheSystemUnits)
     GetMasterUnitInfo(&systemType, &systemScale);
     SetMasterUnitInfo(fileType, fileScale * 4.0f);
     const float expected = static_cast<float>(fileScale / GetMasterScale(fileType));
-    MergeAll();
     units.convert = 0;
-    MergeAll(merge::kMergeDuplicate);
+    MergeAll();
     units.convert = 1;
     SetMasterUnitInfo(fileType, fileScale);
+    MergeAll(merge::kMergeDuplicate);
+    const std::vector<INode*> own = NodesUnder(m_root);
+    SetMasterUnitInfo(fileType, fileScale * 4.0f);
     MergeAll(merge::kMergeDuplicate);
     SetMasterUnitInfo(systemType, systemScale);
     InstallAppShellServices(nullptr);
     ASSERT_EQ(units.factors.size(), 1u) << "only other units with the preference on";
     EXPECT_FLOAT_EQ(units.factors[0], expected);
     EXPECT_NE(expected, 1.0f);
+    EXPECT_EQ(units.whole, 0) << "never the whole scene";
+    std::vector<INode*> merged;
+    const std::vector<INode*> all = NodesUnder(m_root);
+    std::set_difference(all.begin(), all.end(), own.begin(), own.end(), std::back_inserter(merged));
+    ASSERT_EQ(own.size(), 10u);
+    ASSERT_EQ(merged.size(), 5u);
+    std::sort(units.rescaled.begin(), units.rescaled.end());
+    EXPECT_EQ(units.rescaled, merged) << "the merged nodes, none of the scene's own";
 }
 
 // What lies around a merge: the panel's editing and the selection.
