@@ -101,9 +101,11 @@ class MergeRun {
     void ChooseSample();
     bool ChooseInList();
     bool Merge(int select);
+    void LoadOnly();
+    void PostLoad();
     void DeleteIncompleteNodeSystems();
     void SelectMerged(const std::vector<INode*>& merged);
-    void AfterMerge();
+    void AfterMerge(int refresh);
     void RescaleToSystemUnits();
     std::vector<INode*> MergedNodes() const;
     void KeepSourceNames();
@@ -133,16 +135,11 @@ int MergeRun::Run(int refresh, int select)
         CmdStopAnimPlayback();
     GetFileFormatTable().SelectProfileForFile(false, m_path.c_str());
     BroadcastNotification(kNotifyMergeStarting, (m_flags & kMergeForXRef) ? &m_xrefWord : nullptr);
-    if (Open() && ReadDirectory() && Choose() && Merge(select)) {
-        AfterMerge();
-        if (!(m_flags & kMergeForXRef))
-            RefreshSceneMaterials();
-        InvalidateAllViewports();
-        if (refresh)
-            RedrawViews(GetCOREInterface() ? GetCOREInterface()->GetTime() : 0, kRedrawAll);
-        SetSaveRequiredFlag(1);
-        if (m_flags & kMergeKeepSourceNames)
-            KeepSourceNames();
+    if (Open() && ReadDirectory() && Choose()) {
+        if (m_flags & (kMergeSample | kMergeIntoRoot))
+            LoadOnly();
+        else if (Merge(select))
+            AfterMerge(refresh);
     }
     Finish();
     return m_merged ? 1 : 0;
@@ -267,10 +264,7 @@ bool MergeRun::Merge(int select)
         m_merged = false;
         return false;
     }
-    m_loader->ReadConfigScriptData();
-    if (m_into)
-        m_into->ObjectsMerged(m_intoValue);
-    m_loader->RunPostLoadCallbacks();
+    PostLoad();
     SetLoadingMtlBaseLib(previousLibrary);
     m_temporaryLibrary.DeleteAll();
     m_mergedNodes = MergedNodes();
@@ -281,11 +275,35 @@ bool MergeRun::Merge(int select)
     return true;
 }
 
+// A sample (the material editor's) and a merge under a given root (Merge
+// Animation, the track view) only load: what the user had (the undo list,
+// the selection, the lights, the units, the changed flag) stays as it was.
+void MergeRun::LoadOnly()
+{
+    MtlBaseLib* previousLibrary = GetLoadingMtlBaseLib();
+    SetLoadingMtlBaseLib(&m_temporaryLibrary);
+    const bool sample = (m_flags & kMergeSample) != 0;
+    m_merged = m_loader->MergeMarkedRecords(sample, m_duplicateAction) != merge::kMergeCancelled;
+    if (m_merged)
+        PostLoad();
+    SetLoadingMtlBaseLib(previousLibrary);
+    m_temporaryLibrary.DeleteAll();
+    m_loader->DeleteDeletionList();
+}
+
+void MergeRun::PostLoad()
+{
+    m_loader->ReadConfigScriptData();
+    if (m_into)
+        m_into->ObjectsMerged(m_intoValue);
+    m_loader->RunPostLoadCallbacks();
+}
+
 // The merged materials' name clashes, default names for the merged nodes'
 // unnamed materials, the scene's light list (unless an open's xref update
 // merges: the open rebuilds it), the file's units and, for File Merge,
-// links to same-named parents.
-void MergeRun::AfterMerge()
+// links to same-named parents; then the views and the changed flag.
+void MergeRun::AfterMerge(int refresh)
 {
     if (!(m_flags & kMergeReplace))
         SettleMaterialClashes(m_mergedNodes, m_root, dynamic_cast<MtlBaseLib*>(GetSceneMaterials()));
@@ -298,6 +316,14 @@ void MergeRun::AfterMerge()
     RescaleToSystemUnits();
     if (m_flags & kMergeRelink)
         RelinkMergedNodes(*m_loader, m_mergedNodes);
+    if (!(m_flags & kMergeForXRef))
+        RefreshSceneMaterials();
+    InvalidateAllViewports();
+    if (refresh)
+        RedrawViews(GetCOREInterface() ? GetCOREInterface()->GetTime() : 0, kRedrawAll);
+    SetSaveRequiredFlag(1);
+    if (m_flags & kMergeKeepSourceNames)
+        KeepSourceNames();
 }
 
 // Only what this merge brought: the scene's own nodes are in the system's

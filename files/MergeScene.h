@@ -7,7 +7,9 @@
 // a file that cannot be opened, a damaged directory, a cancelled
 // duplicate-name dialog.  After a merge the undo list is empty (a merge
 // cannot be undone) and, when asked, the merged nodes that are not hidden
-// are the selection.
+// are the selection.  A sample merge and a merge into a root (kMergeSample,
+// kMergeIntoRoot) only load the nodes: the undo list, the selection, the
+// scene's lights, materials and units and the changed flag stay.
 #pragma once
 
 #include <services/FileServices.h>

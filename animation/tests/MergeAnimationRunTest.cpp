@@ -1,12 +1,14 @@
 // Merge Animation in the real program: one copy keys Box01 of the fixture
-// scene and saves it; another opens the fixture at frame 10 with Box01
-// selected, runs the command through the real file dialog and dialog 218
-// and saves its hold file; a third copy reports where the saved Box01
-// stands over time.
+// scene and saves it; another opens the fixture, moves Box02 (one undo
+// step), goes to frame 10 with Box01 selected, runs the command through
+// the real file dialog and dialog 218, reports its undo list, selection
+// and changed flag and saves its hold file; a third copy reports where the
+// saved Box01 stands over time.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
+#include <testsupport/LumoTest.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@ constexpr WORD kHoldCommand = 40087;
 constexpr int kFileNameCombo = 0x47c;
 constexpr int kFileNameEdit = 0x480;
 constexpr int kNodeList = 1652;
+constexpr UINT kScreenReportMessage = WM_APP + 20;
 const wchar_t kHoldFile[] = L"autoback\\hold.lumo";
 
 // Box01 keyed at frame 0 at (-40, 5, 0) and at frame 50 at (-30, 5, 0).
@@ -68,7 +71,9 @@ std::string LineOf(const std::string& report, const std::string& name)
 }
 
 // Paste keys, relative (the defaults): the keys land from frame 10 on,
-// starting where Box01 stands, and keep their spacing and path.
+// starting where Box01 stands, and keep their spacing and path.  The
+// paste is one undo step after the user's own, Box01 stays selected and
+// the scene is changed.
 TEST(MergeAnimationRun, TheCommandPastesTheFilesKeysOntoTheSelectedNode)
 {
     lumotest::TempDir dir;
@@ -80,10 +85,13 @@ TEST(MergeAnimationRun, TheCommandPastesTheFilesKeysOntoTheSelectedNode)
 
     lumotest::TempDir programDir;
     ProgramCopy program(programDir);
-    program.AddPlugins(L"plugins", fixture::kPlugins);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
     program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(runtest::WriteAutorunLines(programDir, {"select $Box01", "sliderTime = 1600t"}));
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    ASSERT_TRUE(runtest::WriteAutorunLines(programDir, {"move $Box02 [0,0,7]", "select $Box01", "sliderTime = 1600t"}));
+    const std::wstring stateReport = programDir.File(L"state-report.txt");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
+                              L"LUMO_FIXTURE_SCREEN=" + stateReport +
+                                  L"\nLUMO_SCENE_REPORT_SELECTED=1\nLUMO_SCENE_REPORT_UNDO=1"));
     HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(runtest::Settle(window));
@@ -106,6 +114,13 @@ TEST(MergeAnimationRun, TheCommandPastesTheFilesKeysOntoTheSelectedNode)
     runtest::PressButton(merge, IDOK);
     ASSERT_TRUE(runtest::Settle(merge) || !IsWindow(merge));
     ASSERT_TRUE(runtest::Settle(window));
+    HWND screen = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+    ASSERT_NE(screen, nullptr);
+    DWORD_PTR written = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(screen, kScreenReportMessage, 0, 0, SMTO_NORMAL, 30000, &written));
+    const std::string state = lumotest::ReadFileBytes(stateReport);
+    EXPECT_NE(state.find("undo=2 changed=1\n"), std::string::npos) << "the move and the paste\n" << state;
+    EXPECT_NE(LineOf(state, "Box01").find(" selected"), std::string::npos) << state;
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(kHoldCommand, 0), 0);
     ASSERT_TRUE(runtest::Settle(window));
     ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(program.File(kHoldFile)); }));

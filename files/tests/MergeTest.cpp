@@ -32,6 +32,7 @@
 #include <orvane/TimeUnits.h>
 #include <orvane/builtin/DefaultControls.h>
 #include <orvane/controls/CustCtrl.h>
+#include <orvane/services/SceneState.h>
 #include <revoka/UndoManager.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
@@ -768,6 +769,40 @@ TEST_F(Merge, AMergeEmptiesTheUndoListAndSelectsItsNodesAndAReplaceLeavesTheTask
     ASSERT_EQ(SceneFiles::SceneIOMergeFromFile(Path().c_str(), 1, 1, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(around.calls, (std::vector<std::string>{"end editing", "stop creating", "begin editing"}));
     EXPECT_EQ(Tree(m_root), kFixtureTree) << "a replace adds no node";
+}
+
+// A sample merge and a merge into a root (Merge Animation's) only load:
+// the user's undo list, selection and changed flag stay, nothing is
+// rescaled, whatever the file's units.
+TEST_F(Merge, ASampleOrIntoRootMergeOnlyLoadsItsNodes)
+{
+    AroundMerge around;
+    RecordingUnits units;
+    InstallAppShellServices(&units);
+    int systemType = 0;
+    float systemScale = 1.0f;
+    GetMasterUnitInfo(&systemType, &systemScale);
+    SetMasterUnitInfo(systemType, systemScale * 3.0f);
+    const int before = 1;
+    getUndoMgr()->addOp(NoUndoStep, sizeof before, &before, NoUndoStep, sizeof before, &before, 0);
+    SetSaveRequiredFlag(0);
+    struct Case {
+        DWORD flags;
+        size_t nodes;
+    };
+    for (const Case& c : {Case{SceneFiles::kMergeSample, 1}, Case{SceneFiles::kMergeIntoRoot, 5}}) {
+        SCOPED_TRACE(c.flags);
+        auto* into = new RootNode;
+        ASSERT_EQ(SceneFiles::MergeSceneFile(c.flags, Path().c_str(), into, 1, 1, 0, nullptr, nullptr, 0), 1);
+        EXPECT_EQ(Tree(into).size(), c.nodes);
+        EXPECT_EQ(getUndoMgr()->undoCount(), 1);
+        EXPECT_FALSE(IsSaveRequired());
+    }
+    SetMasterUnitInfo(systemType, systemScale);
+    InstallAppShellServices(nullptr);
+    EXPECT_TRUE(around.calls.empty()) << around.calls.front();
+    EXPECT_TRUE(units.factors.empty());
+    EXPECT_TRUE(Tree(m_root).empty());
 }
 
 } // namespace

@@ -192,6 +192,10 @@
 //                             1 metric, 2 US, 3 custom);
 //   LUMO_SCENE_REPORT_UNITS=1  ends the report with "units <type>", the
 //                             unit display's type.
+//   LUMO_SCENE_REPORT_UNDO=1  ends the report with "undo=<steps>
+//                             changed=<0|1>": the steps the scene's undo
+//                             list holds, and whether the scene asks to be
+//                             saved.
 //   LUMO_FIXTURE_MAGNIFIER=1  makes every graphics window report that it
 //                             has a magnifier; the screen window then also
 //                             answers message WM_APP + 27 (wParam a viewport
@@ -242,6 +246,7 @@
 #include <orvane/services/SceneState.h>
 #include <orvane/services/ViewWindow.h>
 
+#include <revoka/UndoManager.h>
 #include <tessal/BitArray.h>
 
 #include <windows.h>
@@ -1070,6 +1075,11 @@ void WriteReport(const std::string& path)
             text += LayersLine();
         if (EnvironmentSet("LUMO_SCENE_REPORT_UNITS", nullptr))
             text += "units " + std::to_string(GetUnitDisplayType()) + "\n";
+        if (EnvironmentSet("LUMO_SCENE_REPORT_UNDO", nullptr)) {
+            UndoManager* undo = getUndoMgr();
+            text += "undo=" + std::to_string(undo ? undo->undoCount() : -1) +
+                    " changed=" + std::to_string(IsSaveRequired() ? 1 : 0) + "\n";
+        }
         if (g_mergeResult >= 0)
             text +=
                 "merged=" + std::to_string(g_mergeResult) + " selected=" + std::to_string(CountSelected(root)) + "\n";
