@@ -159,19 +159,36 @@ std::vector<bool> SelectByPattern(const std::vector<ListItem>& items, const char
     return selected;
 }
 
+// One pass in list order.  `open` holds the selected items whose subtree
+// may still go on, each deeper than the one below it: an item ends those
+// at its depth or above, and is selected when its parent chain meets one
+// still open (the walk stops above the shallowest).  An item it selects
+// opens a subtree of its own, so on a chain each walk is one step.
 void ExtendSelectionToSubtrees(const std::vector<MergeRecord>& records, const std::vector<ListItem>& items,
                                std::vector<bool>& selected)
 {
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!selected[i])
-            continue;
-        const int head = items[i].record;
-        for (size_t j = i + 1; j < items.size() && records[items[j].record].depth > records[head].depth; ++j) {
-            int parent = ListParent(records, items[j].record);
-            while (parent >= 0 && parent != head)
-                parent = ListParent(records, parent);
-            if (parent == head)
-                selected[j] = true;
+    std::vector<int> open;
+    std::vector<bool> isOpen(records.size(), false);
+    for (size_t i = 0; i < items.size() && i < selected.size(); ++i) {
+        const int record = items[i].record;
+        const int depth = records[record].depth;
+        while (!open.empty() && records[open.back()].depth >= depth) {
+            isOpen[open.back()] = false;
+            open.pop_back();
+        }
+        if (!selected[i] && !open.empty()) {
+            const int shallowest = records[open.front()].depth;
+            for (int parent = ListParent(records, record); parent >= 0 && records[parent].depth >= shallowest;
+                 parent = ListParent(records, parent)) {
+                if (isOpen[parent]) {
+                    selected[i] = true;
+                    break;
+                }
+            }
+        }
+        if (selected[i]) {
+            open.push_back(record);
+            isOpen[record] = true;
         }
     }
 }

@@ -7,13 +7,17 @@
 // importer class of the bench's own, by the import command) into a scene
 // of as many, whose names each imported name is checked against, beside
 // its baseline: making the same nodes directly under the root of such a
-// scene.  Prints the best and the median milliseconds of the rounds, each
-// with its ratio to the baseline's best or median.  Asserts nothing.
+// scene.  Then the object list's "select subtree" from the top of a chain
+// of a fifth as many nodes, each the child of the one before, beside its
+// baseline: selecting the same items by a pattern that takes them all.
+// Prints the best and the median milliseconds of the rounds, each with its
+// ratio to the baseline's best or median.  Asserts nothing.
 //   merge_bench [rounds] [nodes]   (defaults 7 and 10000)
 // A merge or an import leaves its nodes alive, so each is timed in a child
 // run, and so is its baseline.
 #include <bench/SceneBench.h>
 #include <files/FileFormats.h>
+#include <files/MergeList.h>
 #include <files/MergeLoader.h>
 #include <files/ImportCommand.h>
 #include <files/MergeScene.h>
@@ -156,6 +160,38 @@ bool MergeAll(const std::string& path, int nodes)
     return merged == 1 && root->NumChildren() == nodes;
 }
 
+// ---- the object list ----
+
+// Hierarchy order, as the list shows a chain: each item the child of the
+// one before.
+void NodeChain(int length, std::vector<merge::MergeRecord>& records, std::vector<merge::ListItem>& items)
+{
+    records.resize(length);
+    items.resize(length);
+    for (int i = 0; i < length; ++i) {
+        records[i].listed = true;
+        records[i].name = "Chain" + std::to_string(i);
+        records[i].type = merge::kGeometryType;
+        records[i].parent = i - 1;
+        records[i].depth = i + 1;
+        items[i] = {i, records[i].name};
+    }
+}
+
+bool SelectSubtree(const std::vector<merge::MergeRecord>& records, const std::vector<merge::ListItem>& items)
+{
+    std::vector<bool> selected(items.size(), false);
+    selected[0] = true;
+    merge::ExtendSelectionToSubtrees(records, items, selected);
+    return std::find(selected.begin(), selected.end(), false) == selected.end();
+}
+
+bool SelectAllByPattern(const std::vector<merge::ListItem>& items)
+{
+    const std::vector<bool> selected = merge::SelectByPattern(items, "Chain", false);
+    return std::find(selected.begin(), selected.end(), false) == selected.end();
+}
+
 // The child's side of TimeChildRuns: times one merge, import or baseline
 // and writes the figure.
 int TimeOneRun(const std::string& what, const char* path, int nodes, const char* resultPath)
@@ -220,6 +256,15 @@ int main(int argc, char** argv)
     }
     const Samples created = TimeChildRuns(rounds, kCreateSwitch, list, nodes);
     const Samples imported = TimeChildRuns(rounds, kImportSwitch, list, nodes);
+    const int chain = std::max(nodes / 5, 1);
+    std::vector<merge::MergeRecord> chainRecords;
+    std::vector<merge::ListItem> chainItems;
+    NodeChain(chain, chainRecords, chainItems);
+    Samples subtree, pattern;
+    for (int round = 0; round < rounds; ++round) {
+        TimeOnce(pattern, [&] { return SelectAllByPattern(chainItems); });
+        TimeOnce(subtree, [&] { return SelectSubtree(chainRecords, chainItems); });
+    }
 
     std::printf("merge, a file of %d nodes with a box each (%llu bytes), %d rounds\n", nodes, size, rounds);
     std::printf("  baseline: read best %.2f ms, median %.2f ms of as many bytes\n", read.Best(), read.Median());
@@ -229,7 +274,13 @@ int main(int argc, char** argv)
     std::printf("  baseline: the same nodes made directly, best %.2f ms, median %.2f ms\n", created.Best(),
                 created.Median());
     Report("import", imported, created);
+    std::printf("object list of a chain of %d nodes, %d rounds\n", chain, rounds);
+    std::printf("  baseline: all selected by a pattern, best %.2f ms, median %.2f ms\n", pattern.Best(),
+                pattern.Median());
+    Report("select subtree", subtree, pattern);
     DeleteFileA(source.c_str());
     DeleteFileA(list.c_str());
-    return read.Ok() && directory.Ok() && merged.Ok() && created.Ok() && imported.Ok() ? 0 : 1;
+    return read.Ok() && directory.Ok() && merged.Ok() && created.Ok() && imported.Ok() && pattern.Ok() && subtree.Ok()
+               ? 0
+               : 1;
 }

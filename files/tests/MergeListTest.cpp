@@ -221,4 +221,37 @@ TEST(MergeList, SelectSubtreeTakesEveryDescendantBelowTheSelectedItem)
     EXPECT_EQ(selected, (std::vector<bool>{true, true, true, true, false, false}));
 }
 
+// Through a parent the filters hide, and only until an item at the
+// selected one's depth or above: in name order a descendant listed after
+// such an item stays out.
+TEST(MergeList, SelectSubtreeReachesThroughHiddenParentsAndEndsAtTheSelectedDepth)
+{
+    std::vector<MergeRecord> records = WithDepths({
+        MergeNode("A", merge::kGeometryType),
+        MergeNode("H", merge::kHelperType, 0),
+        MergeNode("H1", merge::kGeometryType, 1),
+        MergeNode("C", merge::kGeometryType),
+    });
+    struct Case {
+        bool subtree;
+        std::vector<std::string> texts;
+        std::vector<bool> selected;
+    };
+    const Case cases[] = {
+        {true, {"\tA", "\t\t\tH1", "\tC"}, {true, true, false}},
+        {false, {"A", "C", "H1"}, {true, false, false}},
+    };
+    for (const Case& c : cases) {
+        MergeListOptions options;
+        options.subtree = c.subtree;
+        options.filters[merge::kHelperFilter] = false;
+        const std::vector<ListItem> items = merge::BuildMergeList(records, options, nullptr);
+        ASSERT_EQ(Texts(items), c.texts);
+        std::vector<bool> selected(items.size(), false);
+        selected[0] = true;
+        merge::ExtendSelectionToSubtrees(records, items, selected);
+        EXPECT_EQ(selected, c.selected) << c.subtree;
+    }
+}
+
 } // namespace
