@@ -109,6 +109,7 @@ class MergeRun {
     void RescaleToSystemUnits();
     std::vector<INode*> MergedNodes() const;
     void KeepSourceNames();
+    void EnableRedraw();
     void Finish();
 
     DWORD m_flags;
@@ -305,6 +306,8 @@ void MergeRun::PostLoad()
 // links to same-named parents; then the views and the changed flag.
 void MergeRun::AfterMerge(int refresh)
 {
+    // A redraw asked for while the scene's redraw is off draws nothing.
+    EnableRedraw();
     if (!(m_flags & kMergeReplace))
         SettleMaterialClashes(m_mergedNodes, m_root, dynamic_cast<MtlBaseLib*>(GetSceneMaterials()));
     for (INode* node : m_mergedNodes) {
@@ -417,6 +420,13 @@ void MergeRun::SelectMerged(const std::vector<INode*>& merged)
         SelectNodes(shown, 0, 1, 0, 0);
 }
 
+void MergeRun::EnableRedraw()
+{
+    if (m_redrawDisabled)
+        EnableSceneRedraw();
+    m_redrawDisabled = false;
+}
+
 // The one way out of every run that sent 11.
 void MergeRun::Finish()
 {
@@ -426,8 +436,7 @@ void MergeRun::Finish()
         m_storage->Release();
     m_storage = nullptr;
     BroadcastNotification(kNotifyMergeDone, (m_flags & kMergeForXRef) ? &m_xrefWord : nullptr);
-    if (m_redrawDisabled)
-        EnableSceneRedraw();
+    EnableRedraw();
     if (m_pushedRoot)
         PopCurrentRootNode();
     const bool obsolete = m_merged && m_loader && m_loader->Obsolete() && !(m_flags & kMergeQuiet);
