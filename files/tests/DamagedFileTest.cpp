@@ -5,12 +5,18 @@
 // every path that opens a file the user names refuses it, and well-formed
 // files of each kind still open.  A seeded run of mutations of the fixture
 // scene, the plain sample scene and a material library then goes through the
-// whole open path (the check, the stream readers, reference placement),
-// each case bound in time, so a hang fails the test instead of the run.
+// whole open path (the check, the stream readers, reference placement) and,
+// for the scenes, the merge's (the node directory, the object list, merge
+// all) and the pick of their materials as a library, each case bound in
+// time, so a hang fails the test instead of the run.
 #include "DamagedCompoundFiles.h"
 #include "SampleScene.h"
 
 #include <files/FileFormats.h>
+#include <files/MaterialLibrary.h>
+#include <files/MergeList.h>
+#include <files/MergeLoader.h>
+#include <files/MergeScene.h>
 #include <files/OpenCommands.h>
 #include <files/SceneLoader.h>
 #include <files/properties/CompoundFileCheck.h>
@@ -21,6 +27,7 @@
 
 #include <modal/ModalQuestion.h>
 #include <orvane/Log.h>
+#include <orvane/builtin/MtlLib.h>
 #include <orvane/testing/RecordingLog.h>
 #include <pixmor/Bitmap.h>
 #include <testsupport/FixtureScene.h>
@@ -267,6 +274,37 @@ bool ReadSceneFile(const std::wstring& path)
     return true;
 }
 
+// Reads a scene file as a merge does, into a fresh scene of its own (left
+// for the process): the node directory and the object list built from it,
+// then merge all; and its materials as a library.
+void MergeFromSceneFile(const std::wstring& path)
+{
+    const std::string narrow = lumotest::Narrow(path);
+    Scene* scene = new Scene;
+    RootNode* root = new RootNode;
+    scene->rootNode = root;
+    SetCurrentScene(scene);
+    IStorage* storage = nullptr;
+    if (SUCCEEDED(compoundfile::OpenCheckedStorage(path.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE, &storage))) {
+        GetFileFormatTable().SelectProfileForFile(false, narrow.c_str());
+        {
+            merge::MergeLoader loader(storage, root, true);
+            if (loader.ReadDirectories() == 0 && SUCCEEDED(loader.OpenReadStream(kSceneStream)) &&
+                loader.ReadObjectDirectory(0x2000, 0x2000) == 0) {
+                merge::MergeListOptions options;
+                merge::BuildMergeList(loader.Merge(), options, nullptr);
+            }
+        }
+        storage->Release();
+    }
+    SceneFiles::MergeSceneFile(SceneFiles::kMergeAll | SceneFiles::kMergeQuiet, narrow.c_str(), nullptr, 0, 0,
+                               merge::kMergeDuplicate, nullptr, nullptr, 0);
+    MtlBaseLib library;
+    SceneFiles::LoadSceneMaterialsAsLibrary(narrow.c_str(), &library);
+    library.DeleteAll();
+    SetCurrentScene(nullptr);
+}
+
 // The offsets of the words of the plain dense reference lists in a file's
 // bytes (a chunk header 0x2034 with a length of whole words).
 std::vector<size_t> DenseReferenceWords(const Bytes& bytes)
@@ -328,8 +366,9 @@ constexpr int kMutationKinds = 7;
 } // namespace
 
 // A few hundred seeded mutations of the fixture scene, the plain sample
-// scene and a material library through the open path: each ends in a
-// refusal or a load, within its time bound.
+// scene and a material library through the open path (the scenes also
+// through the merge's and as a material library): each ends in a refusal
+// or a load, within its time bound.
 TEST_F(DamagedFile, SeededMutationsEndInARefusalOrALoad)
 {
     filesample::SampleDirectory directory(filesample::ProgramFolder() + "TestPlugins.dlo");
@@ -360,6 +399,8 @@ TEST_F(DamagedFile, SeededMutationsEndInARefusalOrALoad)
                 read = base.library ? LoadStreamFromFile(lumotest::Narrow(path).c_str(), kLibraryStream,
                                                          kLibraryTopChunk, kLibraryKind)
                                     : ReadSceneFile(path);
+                if (!base.library)
+                    MergeFromSceneFile(path);
                 GetFileFormatTable().SetPlainProfileSwitch(false);
             },
             kCaseTimeoutMs);
