@@ -187,6 +187,21 @@ class CreateRun : public ::testing::Test {
         CreateRunClick(viewport, width * 3 / 4, height * 3 / 4);
     }
 
+    // The Create task's Test Box button pressed as a user would: the task,
+    // its test group, the button.
+    void PressTestBox()
+    {
+        PostMessageW(main, WM_COMMAND, kCreateRunTaskCommand, 0);
+        ASSERT_TRUE(runtest::WaitUntil([&] { return CreateRunChooseGroup(main, L"Test Objects"); }));
+        HWND button = nullptr;
+        ASSERT_TRUE(runtest::WaitUntil([&] {
+            std::vector<HWND> found = CreateRunFind(main, [](HWND w) { return CreateRunText(w) == L"Test Box"; });
+            button = found.empty() ? nullptr : found[0];
+            return button != nullptr;
+        }));
+        CreateRunClick(button, 5, 5);
+    }
+
     // The window point of a fixture node in the first viewport.
     bool PointOf(LPARAM node, POINT& at)
     {
@@ -250,15 +265,7 @@ class CreateRun : public ::testing::Test {
 TEST_F(CreateRun, ATestBoxPressedInTheCreateTaskAndDraggedInAViewportIsSavedWithTheScene)
 {
     StartOnFixture();
-    PostMessageW(main, WM_COMMAND, kCreateRunTaskCommand, 0);
-    ASSERT_TRUE(runtest::WaitUntil([&] { return CreateRunChooseGroup(main, L"Test Objects"); }));
-    HWND button = nullptr;
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        std::vector<HWND> found = CreateRunFind(main, [](HWND w) { return CreateRunText(w) == L"Test Box"; });
-        button = found.empty() ? nullptr : found[0];
-        return button != nullptr;
-    }));
-    CreateRunClick(button, 5, 5);
+    ASSERT_NO_FATAL_FAILURE(PressTestBox());
     const int x = width * 3 / 4;
     const int y = height * 3 / 4;
     PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, CreateRunPoint(x, y));
@@ -285,15 +292,7 @@ TEST_F(CreateRun, WithSnappingOnABoxCreatedBesideANodeStandsOnItsPivot)
     POINT mesh{};
     ASSERT_TRUE(runtest::WaitUntil([&] { return PointOf(kCreateRunMesh01, mesh); }));
     PostMessageW(main, WM_COMMAND, kCreateRunSnapCommand, 0);
-    PostMessageW(main, WM_COMMAND, kCreateRunTaskCommand, 0);
-    ASSERT_TRUE(runtest::WaitUntil([&] { return CreateRunChooseGroup(main, L"Test Objects"); }));
-    HWND button = nullptr;
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        std::vector<HWND> found = CreateRunFind(main, [](HWND w) { return CreateRunText(w) == L"Test Box"; });
-        button = found.empty() ? nullptr : found[0];
-        return button != nullptr;
-    }));
-    CreateRunClick(button, 5, 5);
+    ASSERT_NO_FATAL_FAILURE(PressTestBox());
     // Three pixels beside the pyramid's pivot, within the snap's reach.
     const int x = mesh.x + 3;
     const int y = mesh.y + 3;
