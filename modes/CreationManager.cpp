@@ -156,11 +156,12 @@ void CreateCommandMode::EnterMode()
     SetCreationCursor();
 }
 
+// The stack leaves the mode for every mode pushed over it (a view mode, play)
+// and enters it again when that one pops: the run goes on until
+// EndObjectCreation, so leaving only takes the prompt and the cursor back.
 void CreateCommandMode::ExitMode()
 {
-    CreationManager& manager = TheCreationManager();
-    manager.End();
-    if (Interface* ip = manager.CreationInterface())
+    if (Interface* ip = TheCreationManager().CreationInterface())
         ip->PopPrompt();
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
 }
@@ -231,6 +232,9 @@ int CreationKindOfObject(Object* object)
 
 int CreationManager::Start(Interface* ip, ClassDesc* cd)
 {
+    // A run whose mode left the stack without EndObjectCreation still holds
+    // its waiting object.
+    End();
     Interface* creation = Ip(ip);
     m_lastIp = creation;
     m_lastCd = cd;
@@ -241,6 +245,7 @@ int CreationManager::Start(Interface* ip, ClassDesc* cd)
 
 int CreationManager::Stop(Interface* ip, ClassDesc*)
 {
+    End();
     Ip(ip)->RemoveMode(&s_createMode);
     return 1;
 }
@@ -273,6 +278,8 @@ void CreationManager::NewObject()
 
 void CreationManager::End()
 {
+    // The callback lives in the object, which this may delete or hand over.
+    m_callback = nullptr;
     if (!m_object)
         return;
     m_object->ClearObjectFlag(kObjectInCreation);

@@ -54,7 +54,8 @@ class CreationManager : public ReferenceMaker {
     // Begins creating objects of the class with the interface the given
     // one reports for creation: the object made in advance, then the mode.
     int Start(Interface* ip, ClassDesc* cd);
-    // Takes the mode off the stack (its exit ends the object).
+    // Ends the run (End) and takes the mode off the stack.  The run lasts
+    // from Start to Stop: modes pushed over the creation mode leave it be.
     int Stop(Interface* ip, ClassDesc* cd);
     // A node of the current class at `tm` on the construction plane,
     // finishing an unfinished object first; answers the object.
@@ -64,6 +65,8 @@ class CreationManager : public ReferenceMaker {
 
     // The steps the mode and the procedure call.
     void Begin(Interface* ip, ClassDesc* cd);
+    // Lets go of the object (dropping it when no node holds it) and of its
+    // creation callback.
     void End();
     int Proc(HWND hwnd, int msg, int point, int flags, IPoint2 m);
     CreateMouseCallBack* Callback() const { return m_callback; }

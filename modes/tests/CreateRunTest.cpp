@@ -40,6 +40,7 @@ constexpr int kCreateRunNewCommand = 40004;
 constexpr int kCreateRunManipulateCommand = 59225;
 constexpr int kCreateRunUndoCommand = 40015;
 constexpr int kCreateRunSnapCommand = 40072;
+constexpr int kCreateRunZoomCommand = 50013;
 // The status line's selection field.
 constexpr int kCreateRunSelectionField = 19;
 // Indexes of the fixture plug-in's screen-point nodes.
@@ -284,6 +285,27 @@ TEST_F(CreateRun, ATestBoxPressedInTheCreateTaskAndDraggedInAViewportIsSavedWith
     const std::vector<std::string> added = CreateRunNewNodes(report);
     ASSERT_EQ(1u, added.size()) << report;
     EXPECT_NE(std::string::npos, added[0].find(" parent=- object=Test Box ")) << added[0];
+}
+
+// A view mode taken between two drags of one press of the Test Box button
+// (Zoom, left with a right-click) leaves the creation going.
+TEST_F(CreateRun, EveryDragOfOneTestBoxRunMakesABoxAlsoAfterAViewMode)
+{
+    StartOnFixture(true, L"NO");
+    ASSERT_NO_FATAL_FAILURE(PressTestBox());
+    const int x = width / 4;
+    const int y = height * 3 / 4;
+    Drag({x, y}, {x + 20, y});
+    PostMessageW(main, WM_COMMAND, kCreateRunZoomCommand, 0);
+    PostMessageW(viewport, WM_RBUTTONDOWN, MK_RBUTTON, CreateRunPoint(x, y));
+    PostMessageW(viewport, WM_RBUTTONUP, 0, CreateRunPoint(x, y));
+    Drag({x + 140, y}, {x + 170, y});
+    std::string report;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return CreateRunNewNodes(report).size() == 2u;
+    })) << report;
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
 TEST_F(CreateRun, WithSnappingOnABoxCreatedBesideANodeStandsOnItsPivot)

@@ -6,6 +6,7 @@
 #include <modes/CreationManager.h>
 #include <modes/ModeStack.h>
 #include <modes/NewScene.h>
+#include <modes/tests/ModeTestSupport.h>
 
 #include <services/CmdPanelServices.h>
 #include <services/ViewportServices.h>
@@ -21,6 +22,7 @@
 #include <orvane/NodeDisplay.h>
 #include <orvane/builtin/Shape.h>
 #include <orvane/interact/CreateMouseCallBack.h>
+#include <orvane/interact/MouseManager.h>
 #include <orvane/interact/testing/FakeView.h>
 
 #include <revoka/UndoManager.h>
@@ -134,17 +136,23 @@ class MadeDesc : public ClassDesc {
 
 // The interface as the creation sees it: nodes under the scene root, a
 // selection list, two viewport windows with one active, the plane's state.
+// Modes go to the program's stack with `realStack`, else to the log.
 class CreationInterface : public Interface {
   public:
     int PushCommandMode(CommandMode* mode) override
     {
         log.push_back("push " + std::to_string(mode->ID()));
+        if (realStack)
+            GetCommandModeStack().Push(mode);
         return 1;
     }
     int RemoveMode(CommandMode* mode) override
     {
         log.push_back("remove " + std::to_string(mode->ID()));
-        mode->ExitMode();
+        if (realStack)
+            GetCommandModeStack().Remove(mode);
+        else
+            mode->ExitMode();
         return 1;
     }
     INode* CreateObjectNode(Object* object) override { return AddObjectNodeToScene(object); }
@@ -173,6 +181,7 @@ class CreationInterface : public Interface {
     std::vector<int> redraws;
     HWND active = nullptr;
     BOOL edgeOn = FALSE;
+    bool realStack = false;
     FakeView view;
 
   private:
@@ -317,6 +326,51 @@ TEST_F(CreationManagerTest, AnEndAfterAFinishedObjectForgetsIt)
     TheCreationManager().End();
     EXPECT_EQ(std::vector<ULONG>{1}, made->closed);
     EXPECT_EQ(1, Nodes());
+}
+
+// The program's stack leaves the creation mode for a view mode pushed over
+// it and enters it again when the view mode pops: the run goes on, before
+// its first object and after it, and the mouse reaches a live callback.
+TEST_F(CreationManagerTest, AViewModePushedOverTheCreationModeAndPoppedKeepsTheRunGoing)
+{
+    CommandModeStack& stack = GetCommandModeStack();
+    MouseManager mouse;
+    struct StackScope {
+        CommandModeStack& stack;
+        CreationInterface& ip;
+        ~StackScope()
+        {
+            ip.realStack = false;
+            stack.ResetForTest();
+        }
+    } scope{stack, m_ip};
+    stack.ResetForTest();
+    stack.SetMouseManager(&mouse);
+    m_ip.realStack = true;
+    modetest::TestMode zoom("zoom", 200, VIEWPORT_COMMAND);
+    MadeDesc desc(Kind::Geom);
+    TheCreationManager().Start(&m_ip, &desc);
+    const HWND window = CreationPanel::kWindowA;
+    std::vector<Object*> made;
+    for (int x : {10, 50}) {
+        SCOPED_TRACE(x);
+        // A free move takes the waiting object's callback before the view mode.
+        mouse.MouseWinProc(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, 0));
+        stack.Push(&zoom);
+        stack.Pop();
+        ASSERT_EQ(GetCreateCommandMode(), stack.GetTop());
+        mouse.MouseWinProc(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, 0));
+        mouse.MouseWinProc(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 0));
+        mouse.MouseWinProc(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 7, 0));
+        mouse.MouseWinProc(window, WM_LBUTTONUP, 0, MAKELPARAM(x + 7, 0));
+        ASSERT_EQ(static_cast<int>(made.size()) + 1, Nodes());
+        made.push_back(ObjectOf(Nodes() - 1));
+        EXPECT_EQ(7, static_cast<MadeGeom*>(made.back())->creation.size);
+    }
+    EXPECT_NE(made[0], made[1]);
+    TheCreationManager().Stop(&m_ip, &desc);
+    EXPECT_EQ(nullptr, TheCreationManager().Callback()) << "the callback lives in an object the run let go";
+    EXPECT_EQ(2, Nodes());
 }
 
 TEST_F(CreationManagerTest, ARightClickDuringTheDragDropsTheNodeWithoutAStep)
