@@ -287,23 +287,35 @@ TEST_F(CreateRun, ATestBoxPressedInTheCreateTaskAndDraggedInAViewportIsSavedWith
     EXPECT_NE(std::string::npos, added[0].find(" parent=- object=Test Box ")) << added[0];
 }
 
-// A view mode taken between two drags of one press of the Test Box button
-// (Zoom, left with a right-click) leaves the creation going.
+// One press of the Test Box button: every drag makes a box of its own
+// dragged size, the one after Zoom (left with a right-click) too.
 TEST_F(CreateRun, EveryDragOfOneTestBoxRunMakesABoxAlsoAfterAViewMode)
 {
-    StartOnFixture(true, L"NO");
+    StartOnFixture(true, L"NO", L"LUMO_SCENE_REPORT_SIZE=1");
     ASSERT_NO_FATAL_FAILURE(PressTestBox());
     const int x = width / 4;
     const int y = height * 3 / 4;
     Drag({x, y}, {x + 20, y});
+    Drag({x + 60, y}, {x + 100, y});
     PostMessageW(main, WM_COMMAND, kCreateRunZoomCommand, 0);
     PostMessageW(viewport, WM_RBUTTONDOWN, MK_RBUTTON, CreateRunPoint(x, y));
     PostMessageW(viewport, WM_RBUTTONUP, 0, CreateRunPoint(x, y));
     Drag({x + 140, y}, {x + 170, y});
+    // The report is sent, so it may come before the posted moves: the wait
+    // is for three boxes that each got a size.
+    auto sized = [](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            const size_t size = line.find(" size=");
+            if (line.find(" object=Test Box ") == std::string::npos || size == std::string::npos ||
+                !(std::stof(line.substr(size + 6)) > 0.0f))
+                return false;
+        }
+        return lines.size() == 3u;
+    };
     std::string report;
     EXPECT_TRUE(runtest::WaitUntil([&] {
         report = ReportNow();
-        return CreateRunNewNodes(report).size() == 2u;
+        return sized(CreateRunNewNodes(report));
     })) << report;
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }

@@ -42,6 +42,43 @@ const char* const kTextClosePage = "Close Page";
 const char* const kTextOpenAll = "Open All";
 const char* const kTextCloseAll = "Close All";
 
+// While a page is made, nothing takes the keyboard focus.  The dialog
+// manager gives it to a page whose procedure answers TRUE to WM_INITDIALOG;
+// the window that had it would lose it, and a viewport loses its drag with
+// it (an object's pages open on the press that starts the next object).
+class KeepFocusWhileMakingPage {
+  public:
+    KeepFocusWhileMakingPage() : m_hook(SetWindowsHookExA(WH_CBT, Refuse, nullptr, GetCurrentThreadId())) {}
+    ~KeepFocusWhileMakingPage()
+    {
+        if (m_hook)
+            UnhookWindowsHookEx(m_hook);
+    }
+    KeepFocusWhileMakingPage(const KeepFocusWhileMakingPage&) = delete;
+    KeepFocusWhileMakingPage& operator=(const KeepFocusWhileMakingPage&) = delete;
+
+  private:
+    static LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_SETFOCUS)
+            return 1;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK m_hook;
+};
+
+HWND MakePageDialog(HINSTANCE hInst, const DLGTEMPLATE* dlgTemplate, HWND parent, DLGPROC proc, LPARAM param)
+{
+    KeepFocusWhileMakingPage keep;
+    return CreateDialogIndirectParamA(hInst, dlgTemplate, parent, proc, param);
+}
+
+HWND MakePageDialog(HINSTANCE hInst, const char* dlgTemplate, HWND parent, DLGPROC proc, LPARAM param)
+{
+    KeepFocusWhileMakingPage keep;
+    return CreateDialogParamA(hInst, dlgTemplate, parent, proc, param);
+}
+
 class RollupPage final : public IRollupPanel {
   public:
     ~RollupPage()
@@ -266,14 +303,14 @@ int RollupWindow::AppendRollup(HINSTANCE hInst, const DLGTEMPLATE* dlgTemplate, 
 {
     if (!dlgTemplate)
         return ROLLUP_NO_PAGE;
-    HWND dlg = CreateDialogIndirectParamA(hInst, dlgTemplate, m_hwnd, proc, param);
+    HWND dlg = MakePageDialog(hInst, dlgTemplate, m_hwnd, proc, param);
     return InsertPage(MakePage(dlg, title, flags, category));
 }
 
 int RollupWindow::AppendRollup(HINSTANCE hInst, const char* dlgTemplate, DLGPROC proc, const char* title, LPARAM param,
                                DWORD flags, int category)
 {
-    HWND dlg = CreateDialogParamA(hInst, dlgTemplate, m_hwnd, proc, param);
+    HWND dlg = MakePageDialog(hInst, dlgTemplate, m_hwnd, proc, param);
     return InsertPage(MakePage(dlg, title, flags, category));
 }
 
@@ -282,7 +319,7 @@ int RollupWindow::ReplaceRollup(int index, HINSTANCE hInst, const DLGTEMPLATE* d
 {
     if (!Valid(index) || !dlgTemplate)
         return ROLLUP_NO_PAGE;
-    HWND dlg = CreateDialogIndirectParamA(hInst, dlgTemplate, m_hwnd, proc, param);
+    HWND dlg = MakePageDialog(hInst, dlgTemplate, m_hwnd, proc, param);
     PagePtr page = MakePage(dlg, title, flags, category);
     if (!page)
         return ROLLUP_NO_PAGE;
@@ -296,7 +333,7 @@ int RollupWindow::ReplaceRollup(int index, HINSTANCE hInst, const char* dlgTempl
 {
     if (!Valid(index))
         return ROLLUP_NO_PAGE;
-    HWND dlg = CreateDialogParamA(hInst, dlgTemplate, m_hwnd, proc, param);
+    HWND dlg = MakePageDialog(hInst, dlgTemplate, m_hwnd, proc, param);
     PagePtr page = MakePage(dlg, title, flags, category);
     if (!page)
         return ROLLUP_NO_PAGE;

@@ -62,6 +62,23 @@ class RollupTest : public ::testing::Test {
     IRollupWindow* m_rollup = nullptr;
 };
 
+// A page whose procedure asks the dialog manager for the default focus
+// leaves the focus with the window that has it (a viewport in a drag).
+TEST_F(RollupTest, AddingAPageLeavesTheKeyboardFocusWhereItWas)
+{
+    HWND focused = m_parent.AddChild("EDIT", 7, 0, kRollupHeight, 100, 20, WS_TABSTOP);
+    SetFocus(focused);
+    ASSERT_EQ(focused, GetFocus());
+    DialogTemplate page(100, 30, WS_CHILD | DS_SETFONT);
+    page.AddItem("EDIT", 1, 4, 4, 60, 12, WS_TABSTOP | WS_BORDER);
+    ASSERT_EQ(
+        0, m_rollup->AppendRollup(GetModuleHandleA(nullptr), page.Get(), PageProc, "Focus", 0, 0, ROLLUP_CAT_STANDARD));
+    EXPECT_EQ(focused, GetFocus());
+    EXPECT_EQ(0, m_rollup->ReplaceRollup(0, GetModuleHandleA(nullptr), page.Get(), PageProc, "Again", 0, 0,
+                                         ROLLUP_CAT_STANDARD));
+    EXPECT_EQ(focused, GetFocus());
+}
+
 TEST_F(RollupTest, NamedSlotsReachTheirOperations)
 {
     ASSERT_EQ(Append("One", 40), 0);
