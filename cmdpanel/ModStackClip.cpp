@@ -121,8 +121,7 @@ void ModStackClip::AddToClip(Modifier* modifier, const ModContext& context)
         entry = new Entry;
         m_entries.push_back(entry);
     }
-    entry->contexts.push_back(new ModContext(context.tm ? new Matrix3(*context.tm) : nullptr,
-                                             context.box ? new Box3(*context.box) : nullptr));
+    entry->contexts.push_back(context.Clone());
     if (added) {
         theHold.Suspend();
         MakeRefByID(FOREVER, NumEntries() - 1, modifier);

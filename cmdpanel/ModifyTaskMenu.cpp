@@ -410,9 +410,7 @@ void ModifyTask::PasteModifiers(const std::vector<StackListItem*>& items, BOOL i
     auto contextOf = [](const ModStackClip::Entry& pair, int node) {
         if (pair.contexts.empty())
             return new ModContext;
-        const ModContext* source = pair.contexts[std::min<size_t>(node, pair.contexts.size() - 1)];
-        return new ModContext(source->tm ? new Matrix3(*source->tm) : nullptr,
-                              source->box ? new Box3(*source->box) : nullptr);
+        return pair.contexts[std::min<size_t>(node, pair.contexts.size() - 1)]->Clone();
     };
     // In order at one place: the clip's last pair ends up on top, as it
     // was copied.

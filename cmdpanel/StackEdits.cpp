@@ -11,16 +11,6 @@
 
 namespace {
 
-std::unique_ptr<Matrix3> CopyOf(const Matrix3* tm)
-{
-    return tm ? std::make_unique<Matrix3>(*tm) : nullptr;
-}
-
-std::unique_ptr<Box3> CopyOf(const Box3* box)
-{
-    return box ? std::make_unique<Box3>(*box) : nullptr;
-}
-
 // The position of `modifier` in `derived`, trying `hint` first; -1 when it
 // is not there.
 int FindModifier(DerivedObject* derived, Modifier* modifier, int hint)
@@ -75,10 +65,8 @@ class StackModifierRestore : public RestoreObj {
     {
         const int at = FindModifier(m_derived, m_modifier, m_index);
         ModContext* context = at >= 0 ? m_derived->GetModContext(at) : nullptr;
-        if (!context)
-            return;
-        m_tm = CopyOf(context->tm);
-        m_box = CopyOf(context->box);
+        if (context)
+            m_context.reset(context->Clone());
     }
     void TakeOut()
     {
@@ -96,7 +84,7 @@ class StackModifierRestore : public RestoreObj {
         if (m_index < m_derived->NumModifiers() && m_derived->GetModifier(m_index) == m_modifier)
             return;
         const int at = m_index <= m_derived->NumModifiers() ? m_index : m_derived->NumModifiers();
-        auto* context = new ModContext(CopyOf(m_tm.get()).release(), CopyOf(m_box.get()).release());
+        ModContext* context = m_context ? m_context->Clone() : new ModContext;
         if (!m_derived->AddModifier(m_modifier, context, at))
             delete context;
     }
@@ -105,8 +93,7 @@ class StackModifierRestore : public RestoreObj {
     Modifier* m_modifier;
     int m_index;
     bool m_added;
-    std::unique_ptr<Matrix3> m_tm;
-    std::unique_ptr<Box3> m_box;
+    std::unique_ptr<ModContext> m_context;
 };
 
 void Record(DerivedObject* derived, Modifier* modifier, int index, bool added)
@@ -155,7 +142,7 @@ BOOL ReplaceStackModifier(DerivedObject* derived, int index, Modifier* replaceme
     ModContext* context = derived ? derived->GetModContext(index) : nullptr;
     if (!context || !replacement)
         return FALSE;
-    auto* copy = new ModContext(CopyOf(context->tm).release(), CopyOf(context->box).release());
+    ModContext* copy = context->Clone();
     if (!DeleteStackModifier(derived, index)) {
         delete copy;
         return FALSE;

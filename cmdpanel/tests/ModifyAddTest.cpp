@@ -692,6 +692,55 @@ TEST_F(ModifyAddTest, TheStackMenuCopiesPastesSwitchesAndMakesAReference)
     EXPECT_EQ(object, below->GetObjRef());
 }
 
+// The local data of one application of a modifier: a number.
+void* CloneLocalNumber(const void* data)
+{
+    return new int(*static_cast<const int*>(data));
+}
+
+void FreeLocalNumber(void* data)
+{
+    delete static_cast<int*>(data);
+}
+
+// A modifier's per-node local data goes with it wherever its context is
+// copied: the pasted application gets a copy of its own, and undoing its
+// deletion brings the copy back.
+TEST_F(ModifyAddTest, PastedAndRestoredModifiersKeepTheirLocalData)
+{
+    constexpr int kCopy = 63115;
+    constexpr int kPaste = 63116;
+    constexpr int kDelete = 63113;
+    constexpr int kNumber = 41;
+    Node* node = Selected(new BoxedObject, {new CopyingModifier});
+    auto* derived = static_cast<DerivedObject*>(node->GetObjectRef());
+    ModContext* own = derived->GetModContext(0);
+    own->localData = CloneLocalNumber(&kNumber);
+    own->freeLocalData = FreeLocalNumber;
+    own->cloneLocalData = CloneLocalNumber;
+    ModifyTask& task = ShownTask();
+    auto run = [&](int command) {
+        task.RunStackMenuChoice(command, task.AnalyseStackSelection({task.ListItems().at(0).get()}));
+    };
+    auto numberAt = [&](int index) {
+        ModContext* context = derived->GetModContext(index);
+        return context && context->localData ? *static_cast<int*>(context->localData) : -1;
+    };
+
+    run(kCopy);
+    run(kPaste);
+    ASSERT_EQ(2, derived->NumModifiers());
+    EXPECT_EQ(kNumber, numberAt(0)) << "the pasted application";
+    EXPECT_EQ(kNumber, numberAt(1)) << "the copied one";
+    EXPECT_NE(derived->GetModContext(0)->localData, derived->GetModContext(1)->localData);
+
+    run(kDelete);
+    ASSERT_EQ(1, derived->NumModifiers());
+    steps.back()->Undo();
+    ASSERT_EQ(2, derived->NumModifiers());
+    EXPECT_EQ(kNumber, numberAt(0)) << "the pasted application, its deletion undone";
+}
+
 // A world-space modifier in the clip is pasted into space warps: onto its
 // own row at that row (shared or copied); onto a row of the node's own
 // stack, or with no single row for every edited node, at the bottom of

@@ -63,6 +63,17 @@ ModContext::~ModContext()
         freeLocalData(localData);
 }
 
+ModContext* ModContext::Clone() const
+{
+    auto* copy = new ModContext(tm ? new Matrix3(*tm) : nullptr, box ? new Box3(*box) : nullptr);
+    if (localData && cloneLocalData) {
+        copy->localData = cloneLocalData(localData);
+        copy->freeLocalData = freeLocalData;
+        copy->cloneLocalData = cloneLocalData;
+    }
+    return copy;
+}
+
 int Modifier::HitTest(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)
 {
     return 0;
@@ -191,8 +202,7 @@ RefTargetHandle DerivedObject::Clone(RemapDir& remap)
             continue;
         Modifier* mod = dynamic_cast<Modifier*>(remap.CloneRef(m_mods[i]));
         const ModContext* mc = m_contexts[i];
-        ModContext* context =
-            new ModContext(mc && mc->tm ? new Matrix3(*mc->tm) : nullptr, mc && mc->box ? new Box3(*mc->box) : nullptr);
+        ModContext* context = mc ? mc->Clone() : new ModContext;
         if (!copy->AddModifier(mod ? mod : m_mods[i], context, 0))
             delete context;
     }

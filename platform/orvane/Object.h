@@ -145,6 +145,8 @@ class ORVANE_API HelperObject : public Object {
 
 // Per-application data of a modifier in one stack: a transform and a box
 // in the object's space, and the modifier's own data.  Owns all three.
+// A modifier that keeps local data sets the functions that free and copy
+// it; data without a copy function is not carried into copies.
 class ORVANE_API ModContext {
   public:
     ModContext() = default;
@@ -153,10 +155,16 @@ class ORVANE_API ModContext {
     ModContext(const ModContext&) = delete;
     ModContext& operator=(const ModContext&) = delete;
 
+    // A context of its own with copies of the transform, the box and the
+    // local data, for the same modifier in another place (a pasted,
+    // cloned or restored application).
+    ModContext* Clone() const;
+
     Matrix3* tm = nullptr;
     Box3* box = nullptr;
     void* localData = nullptr;
     void (*freeLocalData)(void*) = nullptr;
+    void* (*cloneLocalData)(const void*) = nullptr;
 };
 
 // Flag bits of a modifier the pipeline reads.
@@ -202,10 +210,9 @@ class ORVANE_API DerivedObject : public Object {
     Object* FindBaseObject() override;
     void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
     // A derived object of the same kind over the copy of the object (the
-    // space-warp kind over the same object), with
-    // copies of the modifiers in the same order (through `remap`; what
-    // cannot be copied is shared) and of their contexts' transforms and
-    // boxes.  Each modifier makes its local data again.
+    // space-warp kind over the same object), with copies of the modifiers
+    // in the same order (through `remap`; what cannot be copied is shared)
+    // and of their contexts (ModContext::Clone).
     RefTargetHandle Clone(RemapDir& remap) override;
 
     void ReferenceObject(Object* obj);

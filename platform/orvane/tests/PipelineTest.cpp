@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,52 @@ TEST(Pipeline, TheGeomPipelineIsWalkedFromTheSpaceWarpsDownToTheBase)
     EXPECT_EQ(std::vector<std::string>{"base"}, fromObject.entries);
     EXPECT_TRUE(EnumGeomPipeline(&fromObject, static_cast<INode*>(nullptr)));
     node.warps->DeleteThis();
+}
+
+void* CloneNumber(const void* data)
+{
+    return new int(*static_cast<const int*>(data));
+}
+
+void FreeNumber(void* data)
+{
+    delete static_cast<int*>(data);
+}
+
+// A context's copy (a derived object's clone makes one per modifier) has
+// its own copy of the local data when the modifier gave a copy function,
+// and no local data when it gave none.
+TEST(Pipeline, AContextsCopyHasItsOwnLocalDataWhenTheModifierCanCopyIt)
+{
+    for (bool copies : {true, false}) {
+        SCOPED_TRACE(copies);
+        std::string order;
+        DerivedObject* dobj = CreateDerivedObject(OneVertex(1.0f));
+        dobj->SetAFlag(A_LOCK_TARGET);
+        ASSERT_TRUE(dobj->AddModifier(new ShiftX(1.0f, &order, 'a')));
+        ModContext* context = dobj->GetModContext(0);
+        context->tm = new Matrix3();
+        context->localData = new int(5);
+        context->freeLocalData = FreeNumber;
+        context->cloneLocalData = copies ? CloneNumber : nullptr;
+
+        std::unique_ptr<ModContext> copy(context->Clone());
+        auto* clone = static_cast<DerivedObject*>(dobj->Clone(NoRemap()));
+        for (ModContext* made : {copy.get(), clone->GetModContext(0)}) {
+            ASSERT_TRUE(made && made->tm);
+            EXPECT_NE(context->tm, made->tm);
+            if (!copies) {
+                EXPECT_EQ(nullptr, made->localData);
+                continue;
+            }
+            ASSERT_TRUE(made->localData);
+            EXPECT_NE(context->localData, made->localData);
+            EXPECT_EQ(5, *static_cast<int*>(made->localData));
+        }
+        clone->DeleteThis();
+        dobj->ClearAFlag(A_LOCK_TARGET);
+        dobj->DeleteThis();
+    }
 }
 
 } // namespace
