@@ -102,3 +102,7 @@ INode* BaseObject::GetBranchINode(TimeValue, INode* node, int, BOOL)
 {
     return node;
 }
+
+void BaseObject::NotifyPreCollapse(INode*, DerivedObject*, int) {}
+
+void BaseObject::NotifyPostCollapse(INode*, Object*, DerivedObject*, int) {}

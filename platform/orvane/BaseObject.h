@@ -2,8 +2,8 @@
 // node's modifier stack.  The Modify task edits whatever stands at the
 // current level through these operations alone: parameter editing, the
 // sub-object levels and their selection, transforms and named selection
-// sets, the topology questions, the show-end-result notice and the pipe
-// branches of compound objects.
+// sets, the topology questions, the show-end-result notice, the pipe
+// branches of compound objects and the notices around a collapse.
 //
 // The defaults are those of a level without sub-objects: nothing to edit,
 // no types, no branches, every change safe.  The relative order of the
@@ -13,6 +13,7 @@
 #include <orvane/Reference.h>
 
 class CommandMode;
+class DerivedObject;
 class INode;
 class Interface;
 class Matrix3;
@@ -128,4 +129,13 @@ class ORVANE_API BaseObject : public ReferenceTarget {
     // The node standing for branch i of `node` at t (the node's own by
     // default); release it with the node's temporary-release operation.
     virtual INode* GetBranchINode(TimeValue t, INode* node, int i, BOOL selected = TRUE);
+
+    // ---- collapsing the stack ----
+    // `node`'s pipeline, in which this level sits in `derived` at `index`
+    // (null and -1 for the object at the bottom), is about to become one
+    // object; then it did, and `collapsed` is that object.  A level that
+    // keeps something outside the pipeline (a helper node, a cache) lets
+    // it go or hands it on here.
+    virtual void NotifyPreCollapse(INode* node, DerivedObject* derived, int index);
+    virtual void NotifyPostCollapse(INode* node, Object* collapsed, DerivedObject* derived, int index);
 };

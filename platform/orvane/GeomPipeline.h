@@ -29,3 +29,21 @@ class ORVANE_API GeomPipelineEnumProc {
 ORVANE_API bool EnumGeomPipeline(GeomPipelineEnumProc* proc, Object* start, bool includeEmptyDerived = false);
 // From the node's object reference, space warps included.
 ORVANE_API bool EnumGeomPipeline(GeomPipelineEnumProc* proc, INode* start, bool includeEmptyDerived = false);
+// From modifier `modIndex` of `start` down, the modifiers above it left out.
+ORVANE_API bool EnumGeomPipelineFrom(GeomPipelineEnumProc* proc, DerivedObject* start, int modIndex);
+
+// Tells each object and modifier of a pipeline that `node` is about to
+// collapse (`pre`), or that it collapsed into `collapsed`.
+class ORVANE_API NotifyCollapseEnumProc : public GeomPipelineEnumProc {
+  public:
+    NotifyCollapseEnumProc(bool pre, INode* node, Object* collapsed = nullptr)
+        : m_pre(pre), m_node(node), m_collapsed(collapsed)
+    {
+    }
+    int proc(ReferenceTarget* object, DerivedObject* derived, int index) override;
+
+  private:
+    bool m_pre;
+    INode* m_node;
+    Object* m_collapsed;
+};

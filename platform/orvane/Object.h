@@ -108,6 +108,11 @@ class ORVANE_API Object : public BaseObject {
     virtual int NumContainedShapes() { return -1; }
     virtual BitArray ContainedShapeSelection() { return BitArray(); }
     virtual void GetContainedShapeMatrix(TimeValue, int /*index*/, Matrix3& /*tm*/) {}
+    // What a collapsed stack keeps of this pipeline result: an object of
+    // its own the caller owns, or the object itself, which the caller then
+    // clones.  An object that only stands for its result in the pipeline
+    // (one that caches or shares it) answers the plain object here.
+    virtual Object* CollapseObject() { return this; }
 
     // The object flags word (OBJECT_... bits).
     void SetObjectFlag(DWORD mask) { m_objectFlags |= mask; }

@@ -355,6 +355,85 @@ TEST(Pipeline, TheGeomPipelineIsWalkedFromTheSpaceWarpsDownToTheBase)
     node.warps->DeleteThis();
 }
 
+// Writes each collapse notice it gets as "<id>pre@index" or
+// "<id>post@index"; a post notice also names whether it came with the
+// collapsed object.
+class NoticeLog {
+  public:
+    void Pre(char id, INode* node, int index) { Add(id, "pre", node, index); }
+    void Post(char id, INode* node, Object* collapsed, int index)
+    {
+        Add(id, collapsed == made ? "post" : "post(wrong object)", node, index);
+    }
+    INode* node = nullptr;
+    Object* made = nullptr;
+    std::vector<std::string> entries;
+
+  private:
+    void Add(char id, const char* what, INode* got, int index)
+    {
+        entries.push_back(std::string(1, id) + what + (got == node ? "" : "(wrong node)") + "@" +
+                          std::to_string(index));
+    }
+};
+
+class NoticedModifier : public ShiftX {
+  public:
+    NoticedModifier(NoticeLog* log, char id, Class_ID cid = Class_ID(0x5111, 0))
+        : ShiftX(0.0f, &m_order, id), m_log(log), m_cid(cid)
+    {
+    }
+    Class_ID ClassID() override { return m_cid; }
+    void NotifyPreCollapse(INode* node, DerivedObject*, int index) override { m_log->Pre(m_id, node, index); }
+    void NotifyPostCollapse(INode* node, Object* collapsed, DerivedObject*, int index) override
+    {
+        m_log->Post(m_id, node, collapsed, index);
+    }
+
+  private:
+    std::string m_order;
+    NoticeLog* m_log;
+    Class_ID m_cid;
+};
+
+// The notices around a collapse reach every level from where the walk
+// starts down to the base, except a level of class (1, 0), which no
+// stack owns.
+TEST(Pipeline, CollapseNoticesReachEachLevelFromTheStartDown)
+{
+    NoticeLog log;
+    WarpedNode node;
+    log.node = &node;
+    TriObject* base = OneVertex(1.0f);
+    log.made = base;
+    DerivedObject* dobj = CreateDerivedObject(base);
+    dobj->SetAFlag(A_LOCK_TARGET);
+    ASSERT_TRUE(dobj->AddModifier(new NoticedModifier(&log, 'c')));
+    ASSERT_TRUE(dobj->AddModifier(new NoticedModifier(&log, 'g', Class_ID(1, 0))));
+    ASSERT_TRUE(dobj->AddModifier(new NoticedModifier(&log, 'b')));
+    ASSERT_TRUE(dobj->AddModifier(new NoticedModifier(&log, 'a')));
+
+    const struct {
+        bool pre;
+        int from;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {true, 0, {"apre@0", "bpre@1", "cpre@3"}},
+        {false, 0, {"apost@0", "bpost@1", "cpost@3"}},
+        {true, 1, {"bpre@1", "cpre@3"}},
+        {false, 3, {"cpost@3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        log.entries.clear();
+        NotifyCollapseEnumProc notify(c.pre, &node, c.pre ? nullptr : base);
+        EXPECT_TRUE(EnumGeomPipelineFrom(&notify, dobj, c.from));
+        EXPECT_EQ(c.entries, log.entries);
+    }
+    dobj->ClearAFlag(A_LOCK_TARGET);
+    dobj->DeleteThis();
+}
+
 void* CloneNumber(const void* data)
 {
     return new int(*static_cast<const int*>(data));

@@ -2093,7 +2093,12 @@ struct ProbeBaseObject : BaseObject {
               static_cast<Object* (BaseObject::*)(int, BOOL)>(&ProbeBaseObject::GetPipeBranch));
         t.Row(138, "GetBranchINode", "INode*(TimeValue, INode*, int, BOOL)",
               static_cast<INode* (BaseObject::*)(TimeValue, INode*, int, BOOL)>(&ProbeBaseObject::GetBranchINode));
-        t.End(139, &ProbeBaseObject::SlotAfterLast);
+        t.Row(139, "NotifyPreCollapse", "void(INode*, DerivedObject*, int)",
+              static_cast<void (BaseObject::*)(INode*, DerivedObject*, int)>(&ProbeBaseObject::NotifyPreCollapse));
+        t.Row(140, "NotifyPostCollapse", "void(INode*, Object*, DerivedObject*, int)",
+              static_cast<void (BaseObject::*)(INode*, Object*, DerivedObject*, int)>(
+                  &ProbeBaseObject::NotifyPostCollapse));
+        t.End(141, &ProbeBaseObject::SlotAfterLast);
     }
 };
 
@@ -2101,53 +2106,54 @@ struct ProbeObject : Object {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(139, "Eval", "ObjectState(TimeValue)",
+        t.Row(141, "Eval", "ObjectState(TimeValue)",
               static_cast<ObjectState (Object::*)(TimeValue)>(&ProbeObject::Eval));
-        t.Row(140, "ObjectValidity", "Interval(TimeValue)",
+        t.Row(142, "ObjectValidity", "Interval(TimeValue)",
               static_cast<Interval (Object::*)(TimeValue)>(&ProbeObject::ObjectValidity));
-        t.Row(141, "FindBaseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::FindBaseObject));
-        t.Row(142, "GetWorldBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+        t.Row(143, "FindBaseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::FindBaseObject));
+        t.Row(144, "GetWorldBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
               static_cast<void (Object::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeObject::GetWorldBoundBox));
-        t.Row(143, "GetLocalBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+        t.Row(145, "GetLocalBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
               static_cast<void (Object::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeObject::GetLocalBoundBox));
-        t.Row(144, "GetDeformBBox", "void(TimeValue, Box3&, Matrix3*, BOOL)",
+        t.Row(146, "GetDeformBBox", "void(TimeValue, Box3&, Matrix3*, BOOL)",
               static_cast<void (Object::*)(TimeValue, Box3&, Matrix3*, BOOL)>(&ProbeObject::GetDeformBBox));
         t.Row(
-            145, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
+            147, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
             static_cast<int (Object::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)>(&ProbeObject::HitTest));
-        t.Row(146, "Display", "int(TimeValue, INode*, ViewExp*, int)",
+        t.Row(148, "Display", "int(TimeValue, INode*, ViewExp*, int)",
               static_cast<int (Object::*)(TimeValue, INode*, ViewExp*, int)>(&ProbeObject::Display));
-        t.Row(147, "CanConvertToType", "int(Class_ID)",
+        t.Row(149, "CanConvertToType", "int(Class_ID)",
               static_cast<int (Object::*)(Class_ID)>(&ProbeObject::CanConvertToType));
-        t.Row(148, "ConvertToType", "Object*(TimeValue, Class_ID)",
+        t.Row(150, "ConvertToType", "Object*(TimeValue, Class_ID)",
               static_cast<Object* (Object::*)(TimeValue, Class_ID)>(&ProbeObject::ConvertToType));
-        t.Row(149, "GetCreateMouseCallBack", "CreateMouseCallBack*()",
+        t.Row(151, "GetCreateMouseCallBack", "CreateMouseCallBack*()",
               static_cast<CreateMouseCallBack* (Object::*)()>(&ProbeObject::GetCreateMouseCallBack));
-        t.Row(150, "TargetNotify", "void(int, INode*)",
+        t.Row(152, "TargetNotify", "void(int, INode*)",
               static_cast<void (Object::*)(int, INode*)>(&ProbeObject::TargetNotify));
-        t.Row(151, "IsWorldSpaceObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsWorldSpaceObject));
-        t.Row(152, "IsParticleSystem", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsParticleSystem));
-        t.Row(153, "IsShapeObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsShapeObject));
-        t.Row(154, "LeaveOutOfCenters", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfCenters));
-        t.Row(155, "LeaveOutOfExtents", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfExtents));
-        t.Row(156, "BracketsWholeBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::BracketsWholeBox));
-        t.Row(157, "ShowsSelectionBrackets", "BOOL()",
+        t.Row(153, "IsWorldSpaceObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsWorldSpaceObject));
+        t.Row(154, "IsParticleSystem", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsParticleSystem));
+        t.Row(155, "IsShapeObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsShapeObject));
+        t.Row(156, "LeaveOutOfCenters", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfCenters));
+        t.Row(157, "LeaveOutOfExtents", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfExtents));
+        t.Row(158, "BracketsWholeBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::BracketsWholeBox));
+        t.Row(159, "ShowsSelectionBrackets", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::ShowsSelectionBrackets));
-        t.Row(158, "UsesWireColor", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::UsesWireColor));
-        t.Row(159, "AcceptsWireColorChange", "BOOL()",
+        t.Row(160, "UsesWireColor", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::UsesWireColor));
+        t.Row(161, "AcceptsWireColorChange", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::AcceptsWireColorChange));
-        t.Row(160, "IsExclusionCandidate", "BOOL()",
+        t.Row(162, "IsExclusionCandidate", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::IsExclusionCandidate));
-        t.Row(161, "CentersOnBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::CentersOnBox));
-        t.Row(162, "CopyForPipeline", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CopyForPipeline));
-        t.Row(163, "IntersectRay", "int(TimeValue, Ray&, float&, Point3&)",
+        t.Row(163, "CentersOnBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::CentersOnBox));
+        t.Row(164, "CopyForPipeline", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CopyForPipeline));
+        t.Row(165, "IntersectRay", "int(TimeValue, Ray&, float&, Point3&)",
               static_cast<int (Object::*)(TimeValue, Ray&, float&, Point3&)>(&ProbeObject::IntersectRay));
-        t.Row(164, "NumContainedShapes", "int()", static_cast<int (Object::*)()>(&ProbeObject::NumContainedShapes));
-        t.Row(165, "ContainedShapeSelection", "BitArray()",
+        t.Row(166, "NumContainedShapes", "int()", static_cast<int (Object::*)()>(&ProbeObject::NumContainedShapes));
+        t.Row(167, "ContainedShapeSelection", "BitArray()",
               static_cast<BitArray (Object::*)()>(&ProbeObject::ContainedShapeSelection));
-        t.Row(166, "GetContainedShapeMatrix", "void(TimeValue, int, Matrix3&)",
+        t.Row(168, "GetContainedShapeMatrix", "void(TimeValue, int, Matrix3&)",
               static_cast<void (Object::*)(TimeValue, int, Matrix3&)>(&ProbeObject::GetContainedShapeMatrix));
-        t.End(167, &ProbeObject::SlotAfterLast);
+        t.Row(169, "CollapseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CollapseObject));
+        t.End(170, &ProbeObject::SlotAfterLast);
     }
 };
 
@@ -2155,16 +2161,16 @@ struct ProbeModifier : Modifier {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(139, "InputType", "Class_ID()", static_cast<Class_ID (Modifier::*)()>(&ProbeModifier::InputType));
-        t.Row(140, "LocalValidity", "Interval(TimeValue)",
+        t.Row(141, "InputType", "Class_ID()", static_cast<Class_ID (Modifier::*)()>(&ProbeModifier::InputType));
+        t.Row(142, "LocalValidity", "Interval(TimeValue)",
               static_cast<Interval (Modifier::*)(TimeValue)>(&ProbeModifier::LocalValidity));
-        t.Row(141, "ModifyObject", "void(TimeValue, ModContext&, ObjectState*, INode*)",
+        t.Row(143, "ModifyObject", "void(TimeValue, ModContext&, ObjectState*, INode*)",
               static_cast<void (Modifier::*)(TimeValue, ModContext&, ObjectState*, INode*)>(
                   &ProbeModifier::ModifyObject));
-        t.Row(142, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)",
+        t.Row(144, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)",
               static_cast<int (Modifier::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)>(
                   &ProbeModifier::HitTest));
-        t.End(143, &ProbeModifier::SlotAfterLast);
+        t.End(145, &ProbeModifier::SlotAfterLast);
     }
 };
 
@@ -3696,6 +3702,9 @@ const RecordedFingerprint kFingerprints[] = {
     {"Object", 13, 0xa0f39d3f06974720ull},
     {"ViewWindow", 13, 0x4fd5ec1b87a09a8dull},
     {"IAppInternal", 14, 0x7881c54533d3a74bull},
+    {"BaseObject", 16, 0x7e0dbbd6314b903eull},
+    {"Object", 16, 0xe4c4280cceef1fd6ull},
+    {"Modifier", 16, 0x0b8946a69dea82e0ull},
 };
 
 } // namespace slotlayout
