@@ -287,6 +287,11 @@ BOOL ContainsXRefObject(Object* object)
     return GetFileServices().ContainsXRefObject(object);
 }
 
+int ConfirmXRefObjectEdit(INode* node)
+{
+    return GetFileServices().ConfirmXRefObjectEdit(node);
+}
+
 // ---- scene open ----
 
 void ClearXRefFilesForOpen()

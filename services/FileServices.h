@@ -284,6 +284,15 @@ class FileServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // Before a node's object is changed for good (a collapse, a
+    // conversion): 1 when the node is null or its object holds no xref
+    // object, else the user's answer to the warning, 0 for No and 2 for
+    // Yes.  Without xref objects nothing needs asking.
+    virtual int ConfirmXRefObjectEdit(INode* /*node*/)
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
 
     // ---- scene open ----
     // A scene open empties the xref file table.
@@ -536,6 +545,7 @@ void MarkXRefFiles();
 int UpdateUnmarkedXRefFiles();
 void EnableXRefSceneDialogs(BOOL enable);
 BOOL ContainsXRefObject(Object* object);
+int ConfirmXRefObjectEdit(INode* node);
 
 // ---- scene open ----
 void ClearXRefFilesForOpen();

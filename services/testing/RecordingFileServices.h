@@ -48,7 +48,22 @@ class RecordingFileServices : public FileServices {
         return name.size() > 5 && name.compare(name.size() - 5, 5, ".lumo") == 0;
     }
 
+    // The xref question before an object is changed for good: each node
+    // asked, answered from `xrefAnswers` in turn (1, nothing to ask, once
+    // they run out).
+    int ConfirmXRefObjectEdit(INode* node) override
+    {
+        xrefAsked.push_back(node);
+        if (xrefAnswers.empty())
+            return 1;
+        const int answer = xrefAnswers.front();
+        xrefAnswers.erase(xrefAnswers.begin());
+        return answer;
+    }
+
     std::vector<std::string> saves;
+    std::vector<INode*> xrefAsked;
+    std::vector<int> xrefAnswers;
     std::vector<std::string> calls;
     int fileAnswer = 1;
     std::function<void()> duringSave;
