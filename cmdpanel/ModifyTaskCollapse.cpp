@@ -1,13 +1,16 @@
 // Collapse All: each edited node's whole stack becomes one object, the
 // pipeline's result at the current time; Collapse To: the stack from its
 // base up to a modifier does.  Both ask first (unless the user switched
-// the warning off); undo gives the node its stack back.
+// the warning off); undo gives the node its stack back.  The levels of a
+// collapsed pipeline hear of it before and after, through the notices of
+// the scene core.
 #include <cmdpanel/intern/ModifyTask.h>
 
 #include <cmdpanel/ModStackTable.h>
 #include <cmdpanel/TopologyWarning.h>
 #include <cmdpanel/intern/StackEdits.h>
 #include <services/AppShellServices.h>
+#include <services/FileServices.h>
 
 #include <orvane/CoreInterface.h>
 #include <orvane/GeomPipeline.h>
@@ -27,26 +30,33 @@ namespace {
 constexpr DWORD kCollapseKeepAlive = A_LOCK_TARGET;
 constexpr char kCollapseAllUndo[] = "Collapse All";
 
+// What the xref question answers.
+constexpr int kXRefEditRefused = 0;
+constexpr int kXRefEditAccepted = 2;
+
 TimeValue CollapseTime()
 {
     Interface* ip = GetCOREInterface();
     return ip ? ip->GetTime() : 0;
 }
 
-// The node's pipeline result as a new object of its own; null when the
-// pipeline gives nothing that can be copied.
-Object* CollapsedObject(INode* node)
+// What a pipeline result leaves as an object of its own: the object's own
+// collapsed form, or a copy of it when it gives itself.  Locked, as every
+// object a collapse makes.
+Object* CollapsedResult(Object* evaluated)
 {
-    Object* top = node->GetObjectRef();
-    if (!top)
-        return nullptr;
-    ObjectState state = top->Eval(CollapseTime());
-    if (!state.obj)
-        return nullptr;
-    auto* made = dynamic_cast<Object*>(state.obj->Clone(NoRemap()));
-    if (made)
-        made->SetObjectFlag(OBJECT_LOCKED);
-    return made;
+    Object* collapsed = evaluated ? evaluated->CollapseObject() : nullptr;
+    if (collapsed && collapsed == evaluated)
+        collapsed = dynamic_cast<Object*>(evaluated->Clone(NoRemap()));
+    if (collapsed)
+        collapsed->SetObjectFlag(OBJECT_LOCKED);
+    return collapsed;
+}
+
+void NotifyPipeline(bool pre, INode* node, Object* pipeline, Object* collapsed = nullptr)
+{
+    NotifyCollapseEnumProc notify(pre, node, collapsed);
+    EnumGeomPipeline(&notify, pipeline);
 }
 
 // Derived objects met twice are collapsed once.
@@ -54,34 +64,54 @@ constexpr DWORD kCollapseWorkMark = 0x10000000;
 constexpr char kCollapseToUndo[] = "Collapse To";
 
 // The derived object's pipeline down to and including modifier `index`
-// becomes its object: the modifiers from there down leave it.
-void CollapseDerivedObjectTo(DerivedObject* derived, int index)
+// becomes its object.  The modifiers from there down move, in their order
+// and with their contexts, into a new derived object over the old object,
+// so that what they were applied to stays whole: their post-collapse
+// notice gets them there, and undo puts them back.
+void CollapseDerivedObjectTo(INode* node, DerivedObject* derived, int index)
 {
+    NotifyCollapseEnumProc pre(true, node);
+    EnumGeomPipelineFrom(&pre, derived, index);
     // The applications above the position stay out of the evaluation.
     for (int i = 0; i < index; ++i)
         if (ModApp* app = derived->GetModApp(i))
             app->Disable();
     ObjectState state = derived->Eval(CollapseTime());
-    auto* result = state.obj ? dynamic_cast<Object*>(state.obj->Clone(NoRemap())) : nullptr;
+    Object* result = CollapsedResult(state.obj);
+    if (!result) {
+        for (int i = 0; i < index; ++i)
+            if (ModApp* app = derived->GetModApp(i))
+                app->Enable();
+        return;
+    }
+    DerivedObject* below = CreateDerivedObject(derived->GetObjRef());
+    for (int i = derived->NumModifiers() - 1; i >= index; --i) {
+        Modifier* modifier = derived->GetModifier(i);
+        const ModContext* context = derived->GetModContext(i);
+        ModContext* moved = context ? context->Clone() : nullptr;
+        // Added below before the old derived object lets it go, so that
+        // something always holds it.
+        AddStackModifier(below, modifier, moved, 0);
+        DeleteStackModifier(derived, i);
+    }
+    derived->ReferenceObject(result);
+    result->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     for (int i = 0; i < index; ++i)
         if (ModApp* app = derived->GetModApp(i))
             app->Enable();
-    if (!result)
-        return;
-    result->SetObjectFlag(OBJECT_LOCKED);
-    for (int i = derived->NumModifiers() - 1; i >= index; --i)
-        DeleteStackModifier(derived, i);
-    derived->ReferenceObject(result);
-    result->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
-    if (derived->NumModifiers() > 0)
-        return;
-    // Nothing left above the result: the result takes the derived object's
-    // place.
-    derived->SetAFlag(kCollapseKeepAlive);
-    TransferReferences(derived, result, FALSE);
-    result->NotifyDependents(FOREVER, PART_ALL, REFMSG_SUBANIM_STRUCTURE_CHANGED);
-    derived->ClearAFlag(kCollapseKeepAlive);
-    derived->CheckAutoDeleteFromCore();
+    if (derived->NumModifiers() == 0) {
+        // Nothing left above the result: the result takes the derived
+        // object's place.
+        derived->SetAFlag(kCollapseKeepAlive);
+        TransferReferences(derived, result, FALSE);
+        result->NotifyDependents(FOREVER, PART_ALL, REFMSG_SUBANIM_STRUCTURE_CHANGED);
+        derived->NotifyDependents(FOREVER, PART_ALL, REFMSG_SUBANIM_STRUCTURE_CHANGED);
+        derived->ClearAFlag(kCollapseKeepAlive);
+        derived->CheckAutoDeleteFromCore();
+    }
+    NotifyCollapseEnumProc post(false, node, result);
+    EnumGeomPipeline(&post, below);
+    below->CheckAutoDeleteFromCore();
 }
 
 } // namespace
@@ -93,14 +123,31 @@ void ModifyTask::CollapseSelectionStack()
     ModifyCollapseStack(nodes, FALSE);
 }
 
+BOOL ModifyTask::ConfirmNodesEditable(INodeTab& nodes)
+{
+    for (int i = 0; i < nodes.Count(); ++i) {
+        const int answer = ConfirmXRefObjectEdit(nodes[i]);
+        if (answer == kXRefEditRefused)
+            return FALSE;
+        if (answer == kXRefEditAccepted)
+            return TRUE;
+    }
+    return TRUE;
+}
+
 void ModifyTask::ModifyCollapseStack(INodeTab& nodes, BOOL noWarning)
 {
     if (!noWarning && GetCollapseMessagePref() && !ShowCollapseWarning(nullptr))
         return;
+    if (!ConfirmNodesEditable(nodes))
+        return;
     for (int i = 0; i < nodes.Count(); ++i) {
         INode* node = nodes[i];
         Object* old = node ? node->GetObjectRef() : nullptr;
-        Object* made = old ? CollapsedObject(node) : nullptr;
+        if (!old)
+            continue;
+        NotifyPipeline(true, node, old);
+        Object* made = CollapsedResult(old->Eval(CollapseTime()).obj);
         if (!made)
             continue;
         old->SetAFlag(kCollapseKeepAlive);
@@ -108,6 +155,7 @@ void ModifyTask::ModifyCollapseStack(INodeTab& nodes, BOOL noWarning)
         node->InvalidateWorldStateCache();
         node->NotifyDependents(FOREVER, PART_ALL, REFMSG_SUBANIM_STRUCTURE_CHANGED);
         old->ClearAFlag(kCollapseKeepAlive);
+        NotifyPipeline(false, node, old, made);
         old->CheckAutoDeleteFromCore();
         if (macroRecorder) {
             macroRecorder->FunctionCall("kivOps.CollapseNode", 2, 0, mr_reftarg, node, mr_bool, noWarning ? 1 : 0);
@@ -208,6 +256,8 @@ BOOL ModifyTask::ModifyCollapseStackTo(INodeTab& nodes, int position, BOOL noWar
         if (!ShowCollapseWarning(name.data()))
             return FALSE;
     }
+    if (!ConfirmNodesEditable(nodes))
+        return FALSE;
     for (const CollapsePair& pair : pairs)
         pair.derived->SetAFlag(kCollapseWorkMark);
     for (const CollapsePair& pair : pairs) {
@@ -215,7 +265,7 @@ BOOL ModifyTask::ModifyCollapseStackTo(INodeTab& nodes, int position, BOOL noWar
         if (!derived->TestAFlag(kCollapseWorkMark))
             continue;
         derived->ClearAFlag(kCollapseWorkMark);
-        CollapseDerivedObjectTo(derived, pair.index);
+        CollapseDerivedObjectTo(pair.node, derived, pair.index);
         if (macroRecorder) {
             macroRecorder->FunctionCall("kivOps.CollapseNodeTo", 3, 0, mr_reftarg, pair.node, mr_int, position, mr_bool,
                                         noWarning ? 1 : 0);

@@ -11,6 +11,7 @@
 #include <orvane/ClassDirectory.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/DllDir.h>
+#include <orvane/GeomPipeline.h>
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/INodeTab.h>
@@ -100,6 +101,8 @@ bool ModifyTask::AppendConvertToItems(HMENU menu, std::vector<Class_ID>& classes
 
 BOOL ModifyTask::ModifyConvertToBaseObject(Class_ID cid, INodeTab& nodes)
 {
+    if (!ConfirmNodesEditable(nodes))
+        return FALSE;
     EndStackEditing();
     ClearStackTable();
     theHold.Begin();
@@ -110,6 +113,10 @@ BOOL ModifyTask::ModifyConvertToBaseObject(Class_ID cid, INodeTab& nodes)
     for (int i = 0; i < nodes.Count() && done; ++i) {
         INode* node = nodes[i];
         Object* previous = node ? node->GetObjectRef() : nullptr;
+        if (previous) {
+            NotifyCollapseEnumProc pre(true, node);
+            EnumGeomPipeline(&pre, previous);
+        }
         // A stack is converted through what it evaluates to, which makes the
         // conversion collapse it.
         Object* source =
@@ -118,7 +125,12 @@ BOOL ModifyTask::ModifyConvertToBaseObject(Class_ID cid, INodeTab& nodes)
             done = FALSE;
             break;
         }
-        Object* result = source->ConvertToType(t, cid);
+        Object* converted = source->ConvertToType(t, cid);
+        Object* result = converted ? converted->CollapseObject() : nullptr;
+        // A conversion made only on the way to the collapsed object is
+        // nobody's.
+        if (converted && converted != result && converted != source && converted != previous)
+            converted->CheckAutoDeleteFromCore();
         if (result && (result == source || result == previous))
             result = dynamic_cast<Object*>(result->Clone(NoRemap()));
         if (!result) {
@@ -137,6 +149,8 @@ BOOL ModifyTask::ModifyConvertToBaseObject(Class_ID cid, INodeTab& nodes)
         node->InvalidateWorldStateCache();
         node->NotifyDependents(FOREVER, PART_ALL, REFMSG_SUBANIM_STRUCTURE_CHANGED);
         previous->ClearAFlag(kConvertKeepAlive);
+        NotifyCollapseEnumProc post(false, node, result);
+        EnumGeomPipeline(&post, previous);
         previous->CheckAutoDeleteFromCore();
     }
     // A node that cannot convert ends the pass: the nodes before it keep

@@ -387,6 +387,9 @@ class ModifyTask : public ModifyTaskInterface, private ModifyPanelCallback, priv
     void MakeUniqueEntries(const std::vector<StackListItem*>& items);
     void SetModifierEntriesState(const std::vector<StackListItem*>& items, int state);
     void MakeStackReference();
+    // The xref question for each node in turn: FALSE at the first No;
+    // the first Yes accepts the nodes after it without asking.
+    BOOL ConfirmNodesEditable(INodeTab& nodes);
     // Collapse All over the edited nodes.
     void CollapseSelectionStack();
     // Each node's whole stack becomes the object it evaluates to now, after

@@ -5,6 +5,7 @@
 #include <cmdpanel/tests/ModifyFixture.h>
 
 #include <cmdpanel/intern/StackEdits.h>
+#include <services/testing/RecordingFileServices.h>
 
 #include <orvane/ClassDesc.h>
 #include <orvane/ClassDirectory.h>
@@ -84,6 +85,46 @@ class MeshableObject : public BoxedObject {
 class StubbornObject : public MeshableObject {
   public:
     int CanConvertToType(Class_ID) override { return FALSE; }
+};
+
+// The collapse notices the levels of a stack get, in order: "name
+// pre@index" and "name post@index"; a post notice that came without the
+// collapsed object says so.
+std::vector<std::string> g_collapseNotices;
+
+void RecordCollapseNotice(const std::string& name, const char* when, int index)
+{
+    g_collapseNotices.push_back(name + " " + when + "@" + std::to_string(index));
+}
+
+class NoticedModifier : public CopyingModifier {
+  public:
+    explicit NoticedModifier(std::string name) : m_name(std::move(name)) {}
+    void NotifyPreCollapse(INode*, DerivedObject*, int index) override { RecordCollapseNotice(m_name, "pre", index); }
+    void NotifyPostCollapse(INode*, Object* collapsed, DerivedObject* derived, int index) override
+    {
+        RecordCollapseNotice(m_name, collapsed ? "post" : "post without the object", index);
+        postDerived = derived;
+    }
+    DerivedObject* postDerived = nullptr;
+
+  private:
+    std::string m_name;
+};
+
+// What a CollapsingObject leaves of itself when collapsed.
+class CollapsedForm : public CopyingObject {};
+
+// A base object that collapses into an object of its own rather than a
+// copy, and hears the notices as "base".
+class CollapsingObject : public CopyingObject {
+  public:
+    Object* CollapseObject() override { return new CollapsedForm; }
+    void NotifyPreCollapse(INode*, DerivedObject*, int index) override { RecordCollapseNotice("base", "pre", index); }
+    void NotifyPostCollapse(INode*, Object* collapsed, DerivedObject*, int index) override
+    {
+        RecordCollapseNotice("base", collapsed ? "post" : "post without the object", index);
+    }
 };
 
 // The world-space modifier a node bound to the test warp gets.
@@ -878,20 +919,77 @@ TEST_F(ModifyAddTest, CollapseAllLeavesEachNodeItsResultAfterTheWarning)
     }
 }
 
+// Collapse All over two nodes: the xref question for each node in turn
+// (the first Yes accepts the rest, a No changes nothing), the notices to
+// each level of a node's stack before and after, and the base object's
+// own collapsed form as the node's new object.
+TEST_F(ModifyAddTest, CollapseAllAsksAboutXRefsAndTellsEachLevel)
+{
+    constexpr int kCollapseAll = 63119;
+    const std::vector<std::string> notices = {"m0 pre@0", "base pre@-1", "m0 post@0", "base post@-1",
+                                              "m1 pre@0", "base pre@-1", "m1 post@0", "base post@-1"};
+    struct Case {
+        const char* name;
+        std::vector<int> answers;
+        size_t asked;
+        bool collapsed;
+    } cases[] = {
+        {"no xref objects", {}, 2, true},
+        {"Yes to the first", {2}, 1, true},
+        {"No to the second", {1, 0}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_selection.nodes.clear();
+        g_collapseNotices.clear();
+        RecordingFileServices files;
+        files.xrefAnswers = c.answers;
+        std::vector<Node*> nodes;
+        std::vector<Object*> stacks;
+        for (const char* modifier : {"m0", "m1"}) {
+            nodes.push_back(Selected(new CollapsingObject, {new NoticedModifier(modifier)}));
+            stacks.push_back(nodes.back()->GetObjectRef());
+        }
+        ModifyTask& task = ShownTask();
+        m_shell.collapseMessage = FALSE;
+
+        task.RunStackMenuChoice(kCollapseAll, task.AnalyseStackSelection({}));
+        ASSERT_EQ(c.asked, files.xrefAsked.size());
+        EXPECT_EQ(nodes[0], files.xrefAsked[0]);
+        EXPECT_EQ(c.collapsed ? notices : std::vector<std::string>{}, g_collapseNotices);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            Object* now = nodes[i]->GetObjectRef();
+            if (!c.collapsed) {
+                EXPECT_EQ(stacks[i], now);
+                continue;
+            }
+            ASSERT_TRUE(dynamic_cast<CollapsedForm*>(now)) << "the object's own collapsed form";
+            EXPECT_TRUE(now->TestObjectFlag(OBJECT_LOCKED));
+        }
+    }
+}
+
 // Collapse To from the stack menu on the middle of three modifiers: the
 // two lower ones and the object become one object under the top one, once
-// for a derived object two nodes share; undo gives the stack back.
+// for a derived object two nodes share; the collapsed modifiers move, in
+// their order, into a derived object of their own over the old object, and
+// hear the notices before and after; undo gives the stack back.
 TEST_F(ModifyAddTest, CollapseToLeavesTheModifiersAboveOverOneObject)
 {
     constexpr int kCollapseTo = 63120;
+    const std::vector<std::string> notices = {"middle pre@1",  "bottom pre@2",  "base pre@-1",
+                                              "middle post@0", "bottom post@1", "base post@-1"};
     for (int nodeCount : {1, 2}) {
         SCOPED_TRACE(nodeCount);
         m_selection.nodes.clear();
         steps.clear();
         stepNames.clear();
-        auto* object = new CopyingObject;
-        auto* top = new CopyingModifier;
-        DerivedObject* derived = Derived(object, {top, new CopyingModifier, new CopyingModifier});
+        g_collapseNotices.clear();
+        auto* object = new CollapsingObject;
+        auto* top = new NoticedModifier("top");
+        auto* middle = new NoticedModifier("middle");
+        auto* bottom = new NoticedModifier("bottom");
+        DerivedObject* derived = Derived(object, {top, middle, bottom});
         std::vector<Node*> nodes;
         for (int i = 0; i < nodeCount; ++i) {
             nodes.push_back(NewTestNode("node", nullptr, false));
@@ -905,17 +1003,25 @@ TEST_F(ModifyAddTest, CollapseToLeavesTheModifiersAboveOverOneObject)
         ASSERT_EQ(std::vector<std::string>{"Collapse To"}, stepNames);
         for (Node* node : nodes) {
             EXPECT_EQ(std::vector<Modifier*>{top}, StackOf(node));
-            auto* made = dynamic_cast<CopyingObject*>(derived->GetObjRef());
-            ASSERT_TRUE(made);
-            EXPECT_NE(object, made);
+            auto* made = dynamic_cast<CollapsedForm*>(derived->GetObjRef());
+            ASSERT_TRUE(made) << "the evaluated object's own collapsed form";
             EXPECT_TRUE(made->TestObjectFlag(OBJECT_LOCKED));
         }
+        EXPECT_EQ(notices, g_collapseNotices);
+        DerivedObject* below = middle->postDerived;
+        ASSERT_TRUE(below);
+        EXPECT_NE(derived, below);
+        ASSERT_EQ(2, below->NumModifiers());
+        EXPECT_EQ(middle, below->GetModifier(0));
+        EXPECT_EQ(bottom, below->GetModifier(1));
+        EXPECT_EQ(object, below->GetObjRef());
         ModApp* app = derived->GetModApp(0);
         ASSERT_TRUE(app);
         EXPECT_TRUE(app->IsEnabled()) << "the applications above come back enabled";
 
         steps.back()->Undo();
-        EXPECT_EQ(3u, StackOf(nodes[0]).size());
+        EXPECT_EQ((std::vector<Modifier*>{top, middle, bottom}), StackOf(nodes[0]));
+        EXPECT_EQ(0, below->NumModifiers());
         EXPECT_EQ(object, derived->GetObjRef());
         EXPECT_TRUE(task.RebuildRequested());
     }
