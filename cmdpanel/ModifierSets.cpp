@@ -139,7 +139,7 @@ int ModifierSets::GetButtonCount() const
 void ModifierSets::SetButtonCount(int count)
 {
     if (m_current >= 0 && m_current < NumSets())
-        m_sets[m_current].count = count;
+        m_sets[m_current].count = std::max(0, std::min(count, kMaxSetButtons));
 }
 
 // ---- loading and saving ----

@@ -78,6 +78,7 @@ class ModifierSets {
     ClassEntry* GetButtonEntry(int i) const;
     // 0 when no set is current.
     int GetButtonCount() const;
+    // Clamped to 0 .. kMaxSetButtons.
     void SetButtonCount(int count);
 
     // The Modify form: ids looked up in `primary`, then in `secondary`

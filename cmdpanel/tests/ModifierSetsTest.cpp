@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -190,6 +191,28 @@ TEST_F(ModifierSetsTest, TheButtonsOfTheCurrentSetAnswerTheirClass)
     sets.SetButtonCount(1);
     EXPECT_FALSE(sets.IsEntryInAnySet(&m_worldSpace[0]));
     EXPECT_TRUE(sets.IsEntryInAnySet(&m_objectSpace[1]));
+}
+
+// A count from a script or a caller lies within the buttons a set has.
+TEST_F(ModifierSetsTest, AButtonCountIsClampedToTheButtonsASetHas)
+{
+    ModifierSets sets;
+    Load(sets);
+    const struct {
+        int asked;
+        int kept;
+    } cases[] = {{-1, 0},
+                 {INT_MIN, 0},
+                 {0, 0},
+                 {5, 5},
+                 {kMaxSetButtons, kMaxSetButtons},
+                 {kMaxSetButtons + 1, kMaxSetButtons},
+                 {INT_MAX, kMaxSetButtons}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        sets.SetButtonCount(c.asked);
+        EXPECT_EQ(c.kept, sets.GetButtonCount());
+    }
 }
 
 TEST_F(ModifierSetsTest, TheMenuOffersTheNamedSetsAndMarksTheCurrentOne)
