@@ -80,8 +80,13 @@ void WriteStackLevelOpenChunk(Animatable* object, BYTE open)
 {
     AppDataChunk* chunk =
         object ? object->GetAppDataChunk(kStackLevelOpenChunk, kAppDataSuperClass, kAppDataSubId) : nullptr;
-    if (chunk && !chunk->data.empty())
-        chunk->data[0] = open;
+    if (!chunk)
+        return;
+    // A file may hold the chunk without its byte: it gets one, or the level
+    // could never be kept open.
+    if (chunk->data.empty())
+        chunk->data.resize(1);
+    chunk->data[0] = open;
 }
 
 HWND ModifyTask::StackListWindow()

@@ -387,9 +387,12 @@ TEST_F(StackViewTest, TheOnOffIconTurnsAnOnModifierOffAndAnyOtherFullyOnWithoutU
     }
 }
 
+// The choice is kept with the object also when a file gave it an open
+// chunk without its byte.
 TEST_F(StackViewTest, TheOpenBoxShowsOrHidesTheSubObjectRowsAndKeepsTheChoiceWithTheObject)
 {
     auto* twist = new ListedModifier("Twist", 3);
+    twist->AddAppDataChunk(kOpenChunk, kOpenChunkSuperClass, 0, 0, nullptr);
     Stack({twist});
     ModifyTask& task = MakeTask();
     task.TaskShow();
@@ -401,6 +404,7 @@ TEST_F(StackViewTest, TheOpenBoxShowsOrHidesTheSubObjectRowsAndKeepsTheChoiceWit
         << "the current level's selection moves to its type's row";
     AppDataChunk* chunk = twist->GetAppDataChunk(kOpenChunk, kOpenChunkSuperClass, 0);
     ASSERT_TRUE(chunk);
+    ASSERT_EQ(1u, chunk->data.size());
     EXPECT_EQ(1, chunk->data[0]);
     EXPECT_EQ(2, Level());
 
