@@ -58,9 +58,10 @@ function(lumo_probes name)
     lumo_test_code(${name})
 endfunction()
 
-# Cases that start a real program (suites named "...Run") each run in a
-# process of their own; every other case shares its program's one run.
-set(LUMO_ALONE_CASES "*Run.*")
+# Cases that start a real program (suites named "...Run") and unit cases
+# that move the display's one pointer (suites named "...Pointer") each run
+# in a process of their own; every other case shares its program's one run.
+set(LUMO_ALONE_CASES "*Run.*" "*Pointer.*")
 
 # Registers the cases of a GoogleTest program with CTest, one test per case,
 # each in a fresh process: what `ctest -R` runs.  The suite runner

@@ -5,6 +5,8 @@
 
 #include <modal/ModalQuestion.h>
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,6 +44,35 @@ class ModalSeamGuard : public testing::EmptyTestEventListener {
     }
 };
 
+// The display's one pointer rests in the screen's bottom-right corner, away
+// from the windows and menus the tests show: a menu that opens under a
+// resting pointer takes the item under it as the selected one, whatever
+// keys a test posts.  It is put there when a test program starts and after
+// each case of a suite that moves it ("...Pointer", "...PointerRun"), which
+// the suite runner runs while nothing else runs; no other case moves it.
+void ParkPointer()
+{
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+}
+
+bool MovesThePointer(const char* suite)
+{
+    const std::string name = suite;
+    for (const std::string end : {"Pointer", "PointerRun"}) {
+        if (name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0)
+            return true;
+    }
+    return false;
+}
+
+class PointerParker : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo& info) override
+    {
+        if (MovesThePointer(info.test_suite_name()))
+            ParkPointer();
+    }
+};
+
 // With LUMO_LIST_CASES set, names every case the program holds before any
 // runs, filtered out or not: the suite runner (tools/suite.py) runs a
 // program once for many cases and needs to know which never reported.
@@ -66,6 +97,8 @@ int main(int argc, char** argv)
     Modal::SetScripted(true);
     Modal::SetUnexpectedHandler(FailOnUnexpectedQuestion);
     testing::UnitTest::GetInstance()->listeners().Append(new ModalSeamGuard);
+    testing::UnitTest::GetInstance()->listeners().Append(new PointerParker);
     PrintCaseList();
+    ParkPointer();
     return RUN_ALL_TESTS();
 }

@@ -12,8 +12,9 @@ GoogleTest program is then one CTest test (labelled "lumo-gtest", with an
 one test per case, so listing starts no Wine process.  Other tests (host
 scripts, fixtures) run as CTest would run them, with their working folder,
 environment, time-out, serial flag, resource locks and fixtures.  Cases of
-suites named `...PointerRun` move the display's one pointer: each runs
-alone while nothing else runs.  Other "...Run" cases (they start private
+suites named `...PointerRun` (real-program cases) or `...Pointer` (unit
+cases, which the program's alone filter must name) move the display's one
+pointer: each runs alone while nothing else runs.  Other "...Run" cases (they start private
 copies of the real program) run a few to a process, one after the other.
 
 A program runs with LUMO_LIST_CASES=1, which makes the tests' main print
@@ -60,10 +61,11 @@ RESULT_LINE = re.compile(r"^\[ +(OK|FAILED|SKIPPED) +\] (\S+)(?: \((\d+) ms\))?"
 RUN_LINE = re.compile(r"^\[ RUN +\] (\S+)")
 END_LINE = re.compile(r"^\[=+\] \d+ tests? from .* ran\.")
 SIGSEGV_CODE = -signal.SIGSEGV
-# Real-program cases that move the display's one pointer (a drag that
-# the system's drag loop follows by the real pointer) run alone and while
-# nothing else runs, as a RUN_SERIAL program does.
-SERIAL_CASE = re.compile(r"^\w*PointerRun\.")
+# Cases that move the display's one pointer (a drag that the system's drag
+# loop follows by the real pointer, a tip shown under a resting pointer) run
+# alone and while nothing else runs, as a RUN_SERIAL program does: real-
+# program cases of "...PointerRun" suites, unit cases of "...Pointer" ones.
+SERIAL_CASE = re.compile(r"^\w*Pointer(Run)?\.")
 # Real-program cases (suites named "...Run", the alone filter's first
 # pattern) need no process of their own, only not to share one with the
 # other cases: a few of a program's run in one process, one after the

@@ -217,7 +217,10 @@ TEST_F(SliderTest, ArrowButtonsAndOtherCommandsReachTheOwnerWithCodeOne)
     EXPECT_EQ(m_log, (std::vector<std::string>{"command 0x1C364", "command 0x1C366", "command 0x1C365"}));
 }
 
-TEST_F(SliderTest, TheNextArrowAtTheEndLeavesTheCursorAtTheNextPlacement)
+// Moves the display's one pointer: runs while nothing else runs.
+class SliderPointer : public SliderTest {};
+
+TEST_F(SliderPointer, TheNextArrowAtTheEndLeavesTheCursorAtTheNextPlacement)
 {
     Make(WidthForTrack(100), 0, 16000);
     m_slider->TimeSliderSetTime(16000, FALSE);

@@ -419,7 +419,10 @@ TEST_F(StackViewTest, TheOpenBoxShowsOrHidesTheSubObjectRowsAndKeepsTheChoiceWit
     EXPECT_EQ(2u, Rows().size());
 }
 
-TEST_F(StackViewTest, TheTimerShowsTheFullNameOfARowThatCutsIt)
+// Moves the display's one pointer: runs while nothing else runs.
+class StackViewPointer : public StackViewTest {};
+
+TEST_F(StackViewPointer, TheTimerShowsTheFullNameOfARowThatCutsIt)
 {
     const char* kLong = "A modifier whose name is far too long for the stack list";
     Stack({new ListedModifier(kLong, 0), new ListedModifier("Short", 0)});

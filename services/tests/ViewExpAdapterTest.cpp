@@ -320,7 +320,10 @@ TEST_F(ViewExpAdapterPositions, FloatingGridCallsCarryThisAdapter)
                                                        "GridPlaceFloatingGrid 1", "GridResetFloatingGrid"}));
 }
 
-TEST_F(ViewExpAdapterPositions, CursorSnapsOnlyStrictlyInsideTheViewportsWindow)
+// Moves the display's one pointer: runs while nothing else runs.
+class ViewExpAdapterPointer : public ViewExpAdapterPositions {};
+
+TEST_F(ViewExpAdapterPointer, CursorSnapsOnlyStrictlyInsideTheViewportsWindow)
 {
     // Without a panel slot there is no window and nothing snaps.
     IPoint2 in(10, 10);
