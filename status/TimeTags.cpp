@@ -19,7 +19,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -64,19 +63,20 @@ class TagIndex {
     {
         m_at.reserve(s_tags.size());
         for (size_t i = 0; i < s_tags.size(); ++i)
-            m_at.emplace(s_tags[i].id, i);
+            m_at.emplace_back(s_tags[i].id, i);
+        std::sort(m_at.begin(), m_at.end());
     }
     // The position of the tag of that id, or kNone.
     size_t Find(int id) const
     {
-        const auto found = m_at.find(id);
-        return found == m_at.end() ? kNone : found->second;
+        const auto found = std::lower_bound(m_at.begin(), m_at.end(), std::make_pair(id, size_t{0}));
+        return found == m_at.end() || found->first != id ? kNone : found->second;
     }
 
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
   private:
-    std::unordered_map<int, size_t> m_at;
+    std::vector<std::pair<int, size_t>> m_at; // by id, then position
 };
 
 // The absolute time of the tag at `at`, following at most as many links as
@@ -99,9 +99,18 @@ long long WalkAbsoluteTime(const TagIndex& index, size_t at)
 // bound on links decides where they end.
 std::vector<int> AbsoluteTimes()
 {
+    const size_t count = s_tags.size();
+    std::vector<int> times(count);
+    // Most tables hang no tag on another: their times are absolute.
+    bool related = false;
+    for (size_t i = 0; i < count; ++i) {
+        times[i] = s_tags[i].time;
+        related = related || s_tags[i].relativeTo != 0;
+    }
+    if (!related)
+        return times;
     enum Mark : char { kOpen, kOnPath, kDone, kInCircle };
     const TagIndex index;
-    const size_t count = s_tags.size();
     std::vector<long long> sums(count, 0);
     std::vector<char> marks(count, kOpen);
     std::vector<size_t> path;
@@ -128,7 +137,6 @@ std::vector<int> AbsoluteTimes()
             at = tag;
         }
     }
-    std::vector<int> times(count);
     for (size_t i = 0; i < count; ++i)
         times[i] = static_cast<int>(sums[i]);
     return times;
