@@ -16,6 +16,7 @@
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
+#include <lexari/ResourceManager.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/services/SceneDisplay.h>
@@ -463,8 +464,8 @@ HCURSOR GetRedrawWaitCursor()
 {
     if (s_waitCursor)
         return s_waitCursor;
-    s_waitCursor = LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(kRedrawWaitCursorId));
-    // A module without the cursor (a test, a tool) still shows a wait cursor.
+    s_waitCursor = getResMgr()->getCursor(kRedrawWaitCursorId);
+    // Without the resource modules (a tool) there is still a wait cursor.
     if (!s_waitCursor)
         s_waitCursor = LoadCursor(nullptr, IDC_WAIT);
     return s_waitCursor;
