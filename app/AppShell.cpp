@@ -14,6 +14,7 @@
 #include <app/RescaleWorldUnits.h>
 #include <app/SceneRedrawSwitch.h>
 #include <app/StartupPreferences.h>
+#include <app/UIExtension.h>
 #include <app/actions/ActionManager.h>
 #include <app/actions/MainUITable.h>
 #include <app/init/AppDirectories.h>
@@ -57,6 +58,8 @@ class AppShell : public AppShellServices {
 
     // ---- title and scene redraw ----
     const char* GetAppTitleText() override { return AppTitle(); }
+    // An extension lays out the main window itself, its caption included.
+    BOOL HasCaptionOwner() override { return GetFrontEnd() ? TRUE : FALSE; }
     void DisableSceneRedraw() override { DisableAppSceneRedraw(); }
     void EnableSceneRedraw() override { EnableAppSceneRedraw(); }
     int GetSceneRedrawDisableCount() override { return GetAppSceneRedrawDisableCount(); }
@@ -90,8 +93,13 @@ class AppShell : public AppShellServices {
     void SetAppLoadingStartupScene(BOOL loading) override { SetLoadingStartupScene(loading); }
     BOOL IsSupportedWindowsVersion() override { return TRUE; }
 
-    // ---- selection lock ----
+    // ---- selection lock and hook ----
     void SetSelectionLockMenuState(BOOL locked) override { SetSelectionLockGreying(locked); }
+    void CallAppSelectionHook() override
+    {
+        if (FrontEndController* frontEnd = GetFrontEnd())
+            frontEnd->SelectionChanged();
+    }
 
     // ---- system log and render environment ----
     void AppLogEntry(DWORD type, BOOL showBox, const char* title, const char* text) override

@@ -26,6 +26,9 @@ class FrontEndController {
     virtual int ProcessCommand(int indexOrId, int code) = 0;
     // WM_INITMENU of the main menu; nonzero when handled.
     virtual int ProcessInitMenu(HMENU menu) = 0;
+    // After each announced change of the node selection; an extension that
+    // shows no selection leaves it alone.
+    virtual void SelectionChanged() {}
 
   protected:
     ~FrontEndController() = default;

@@ -3,6 +3,7 @@
 #include <app/Application.h>
 #include <app/UIExtension.h>
 
+#include <services/AppShellServices.h>
 #include <services/StatusServices.h>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,33 @@ TEST(UIExtension, MenuSlotsSetTheMainMenuAndTheExtensionGetsCommands)
     app->m_frontEnd = nullptr;
     SetApplication(nullptr);
     DestroyWindow(window);
+}
+
+// An extension that counts the selection changes it hears.
+class SelectionFrontEnd : public GreedyFrontEnd {
+  public:
+    int changes = 0;
+    void SelectionChanged() override { ++changes; }
+};
+
+TEST(UIExtension, TheExtensionOwnsTheCaptionAndHearsEachSelectionChange)
+{
+    auto app = std::make_unique<Application>(GetModuleHandleA(nullptr), "", SW_SHOW);
+    SetApplication(app.get());
+    InstallApplicationShell();
+    EXPECT_FALSE(HasCaptionOwner());
+    CallAppSelectionHook();
+
+    SelectionFrontEnd frontEnd;
+    app->m_frontEnd = &frontEnd;
+    EXPECT_TRUE(HasCaptionOwner());
+    CallAppSelectionHook();
+    CallAppSelectionHook();
+    EXPECT_EQ(frontEnd.changes, 2);
+
+    app->m_frontEnd = nullptr;
+    InstallAppShellServices(nullptr);
+    SetApplication(nullptr);
 }
 
 } // namespace
