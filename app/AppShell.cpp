@@ -85,6 +85,13 @@ class AppShell : public AppShellServices {
     void SetAppAnimateMode(int on) override { SetAnimateMode(on); }
     int SwapAppAnimateMode(int on) override { return SwapAnimateMode(on); }
     int GetAppAnimateMode() override { return GetAnimateMode(); }
+    // The main loop's pre-translation always ends in a dispatch of its own,
+    // so the message is handled whatever it was.
+    BOOL MainLoopPreTranslate(MSG* message) override
+    {
+        PreTranslateAppMessage(message);
+        return TRUE;
+    }
     void RecalcMainLayout() override
     {
         if (Application* app = GetApplication())

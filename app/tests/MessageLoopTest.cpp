@@ -1,3 +1,4 @@
+#include <app/Application.h>
 #include <app/MessageLoop.h>
 #include <services/AppShellServices.h>
 
@@ -221,6 +222,22 @@ TEST_F(MessageLoop, AcceleratorStackReadsTheKeyboardState)
     UnregisterAccelTable(window, table);
     DestroyAcceleratorTable(table);
     EXPECT_EQ(1, std::count(g_events.begin(), g_events.end(), "window:command:4711"));
+}
+
+// A render's own loop hands each message to the main loop's steps through
+// the shell, which then counts it as handled.
+TEST_F(MessageLoop, TheShellRunsTheMainLoopsStepsForAnotherLoop)
+{
+    InstallApplicationShell();
+    ACCEL accel{FVIRTKEY, 'B', 4712};
+    HACCEL table = CreateAcceleratorTableA(&accel, 1);
+    HWND window = MakeWindow(nullptr);
+    RegisterAccelTable(window, table);
+    MSG message = Key(window, 'B');
+    EXPECT_TRUE(MainLoopPreTranslate(&message));
+    UnregisterAccelTable(window, table);
+    DestroyAcceleratorTable(table);
+    EXPECT_EQ(1, std::count(g_events.begin(), g_events.end(), "window:command:4712"));
 }
 
 TEST_F(MessageLoop, PumpPostsTheQuitRequestAgain)
