@@ -2,6 +2,7 @@
 
 #include <testsupport/FullDisk.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 
 #include <cwchar>
 
@@ -131,6 +132,16 @@ long CloseAndWait(ProgramCopy& program)
     if (HWND window = program.WaitForMainWindow())
         PostMessageW(window, WM_CLOSE, 0, 0);
     return program.Wait();
+}
+
+std::string RunningSceneReport(const ProgramCopy& program, const std::wstring& file)
+{
+    constexpr UINT kReportMessage = WM_APP + 20;
+    HWND answers = FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+    DWORD_PTR written = 0;
+    if (!answers || !SendMessageTimeoutW(answers, kReportMessage, 0, 0, SMTO_NORMAL, kWaitMs, &written))
+        return "";
+    return lumotest::ReadFileBytes(file);
 }
 
 HostFolder::HostFolder(const std::string& prefix)

@@ -48,6 +48,13 @@ HWND FirstShownViewport(HWND mainWindow);
 // Closes the copy's main window and answers its exit code.
 long CloseAndWait(ProgramCopy& program);
 
+// The scene report (a line per node, as fixture::SceneReport gives) of a
+// copy running with the report plug-ins and LUMO_FIXTURE_SCREEN=<file>,
+// written to <file> at the moment of asking; empty when the copy does not
+// answer.  The question waits for the copy to read its queue, as a copy
+// busy with a command on a loaded machine may not for seconds.
+std::string RunningSceneReport(const ProgramCopy& program, const std::wstring& file);
+
 // A fresh Linux folder below /tmp, reached as Z:\tmp\..., for files a host
 // tool reads or writes; removed with its contents.
 class HostFolder {
