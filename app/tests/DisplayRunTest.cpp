@@ -5,11 +5,14 @@
 // with their buttons and boxes, as a click on them does.
 #include <app/tests/RunIds.h>
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -28,6 +31,11 @@ constexpr int kDisplayAsBoxBox = 1023;
 constexpr int kHideGeometryCommand = 40190;
 constexpr int kGeometryBox = 1015;
 constexpr int kHideByHitCommand = 345;
+constexpr int kHideByNameButton = 1232;
+constexpr int kUnhideAllButton = 1204;
+constexpr int kFreezeByNameButton = 1211;
+constexpr int kUnfreezeAllButton = 1207;
+constexpr int kSelectObjectsList = 1164;
 // The grid of clicks laid over a viewport, in pixels.
 constexpr int kClickStep = 6;
 // How many report lines end in " hidden", and how many lines there are.
@@ -57,6 +65,35 @@ void ClickControl(HWND control)
 {
     SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
                  reinterpret_cast<LPARAM>(control));
+}
+
+// As a click on the control, for a button whose command runs a dialog of
+// its own: the page hears BN_CLICKED from its queue.
+void PostClickControl(HWND control)
+{
+    PostMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(control));
+}
+
+// Selects the list line of `name` in the Select Objects dialog, as a click
+// on it does.
+bool PickInSelectObjects(HWND dialog, const wchar_t* name)
+{
+    HWND list = GetDlgItem(dialog, kSelectObjectsList);
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, i, 0) >= 256)
+            continue;
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        if (wcsstr(text, name)) {
+            SendMessageW(list, LB_SETSEL, TRUE, i);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kSelectObjectsList, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(list));
+            return true;
+        }
+    }
+    return false;
 }
 
 // Posts the commands, then File Save, and waits until the file is written.
@@ -193,6 +230,71 @@ TEST(DisplayRun, TheDisplayTaskPagesBoxFreezeAndHideByCategory)
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, program.Wait());
     EXPECT_EQ("", program.Transcript());
+}
+
+// Hide and Freeze by Name take the nodes picked in the real Select Objects
+// dialog; Unhide All and Unfreeze All then give every node back.
+TEST(DisplayRun, ByNamePicksTheNodesToHideAndFreezeAndTheAllButtonsGiveThemBack)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    program.LeaveQuestionsUnscripted();
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring reportFile = dir.File(L"report.txt");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_SCREEN=" + reportFile));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr);
+    ASSERT_TRUE(probe::WaitForFixtureStarted(window) != nullptr);
+    PostMessageW(window, WM_COMMAND, kDisplayTaskCommand, 0);
+    const auto lineOf = [](const std::string& report, const std::string& node) {
+        const size_t at = report.find(node + " parent=");
+        return at == std::string::npos ? std::string() : report.substr(at, report.find('\n', at) - at);
+    };
+
+    const struct {
+        int button;
+        const wchar_t* title;
+        const char* node;
+        const char* mark;
+    } byName[] = {{kHideByNameButton, L"Hide Objects", "Box01", " hidden"},
+                  {kFreezeByNameButton, L"Freeze Objects", "Mesh01", " frozen"}};
+    std::string report;
+    for (const auto& b : byName) {
+        HWND button = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            button = runtest::FindTaskControl(window, "DisplayTask", b.button, false);
+            return button && IsWindowEnabled(button);
+        })) << b.node;
+        PostClickControl(button);
+        HWND dialog = runtest::WaitForDialog(program, b.title);
+        ASSERT_TRUE(dialog != nullptr) << b.node;
+        std::wstring node(b.node, b.node + std::strlen(b.node));
+        ASSERT_TRUE(PickInSelectObjects(dialog, node.c_str())) << b.node;
+        runtest::PressButton(dialog, IDOK);
+        EXPECT_TRUE(WaitUntil([&] {
+            report = runtest::RunningSceneReport(program, reportFile);
+            return Contains(lineOf(report, b.node), b.mark);
+        })) << report;
+        EXPECT_EQ(1u, CountOf(report, b.mark)) << report;
+    }
+
+    for (int all : {kUnhideAllButton, kUnfreezeAllButton}) {
+        HWND button = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            button = runtest::FindTaskControl(window, "DisplayTask", all, false);
+            return button && IsWindowEnabled(button);
+        })) << all;
+        PostClickControl(button);
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        return Contains(report, "Box01 parent=") && !Contains(report, " hidden") && !Contains(report, " frozen");
+    })) << report;
+    // The changed scene would ask to be saved on closing: the copy ends
+    // with the test.
 }
 
 } // namespace
