@@ -6,7 +6,8 @@
 // mode a drag from one fixture node to another links the first to the
 // second, aimed by the fixture plug-in's window points of the nodes.
 // File > New answered with OK (New All) empties the scene and forgets the
-// file name.  With the manipulate mode on, a drag on the test manipulator
+// file name; its two keeping choices keep the nodes, with or without their
+// hierarchy, and drop their keys.  With the manipulate mode on, a drag on the test manipulator
 // of a selected box resizes the box in one undo step.  In bind mode a drag
 // from a selected space warp to an object binds the object (it gets the
 // warp's own modifier) and leaves the warp selected.  With snapping switched
@@ -37,6 +38,10 @@ constexpr int kCreateRunBindCommand = 50036;
 constexpr UINT kCreateRunScreenPointMessage = WM_APP + 19;
 constexpr UINT kCreateRunReportMessage = WM_APP + 20;
 constexpr int kCreateRunNewCommand = 40004;
+// The New Scene question's choices.
+constexpr int kCreateRunKeepHierarchy = 1000;
+constexpr int kCreateRunKeepObjects = 1001;
+constexpr int kCreateRunNewAll = 1274;
 constexpr int kCreateRunManipulateCommand = 59225;
 constexpr int kCreateRunUndoCommand = 40015;
 constexpr int kCreateRunSnapCommand = 40072;
@@ -474,6 +479,51 @@ TEST_F(CreateRun, FileNewAnsweredWithOkEmptiesTheSceneAndForgetsTheFile)
     // The new scene counts as unchanged: closing asks nothing.
     EXPECT_EQ(0, runtest::CloseAndWait(program));
     EXPECT_NE(std::string::npos, program.Transcript().find("#254")) << program.Transcript();
+}
+
+// File > New's two keeping choices, each chosen in the real question: both
+// keep every node and drop the keys; Keep Objects and Hierarchy leaves the
+// children under their parents, Keep Objects takes every node to the top.
+TEST_F(CreateRun, FileNewKeepsTheObjectsWithOrWithoutTheirHierarchyAndDropsTheKeys)
+{
+    program.LeaveQuestionsUnscripted();
+    StartOnFixture(true, L"", L"LUMO_FIXTURE_KEYS=Box01\nLUMO_SCENE_REPORT_KEYS=1");
+    std::string report;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = ReportNow();
+        return CreateRunLineOf(report, "Box01").find(" keys=") != std::string::npos;
+    })) << report;
+    const struct {
+        int choice;
+        const char* box02;
+        const char* mesh02;
+    } choices[] = {{kCreateRunKeepHierarchy, " parent=Box01 ", " parent=Mesh01 "},
+                   {kCreateRunKeepObjects, " parent=- ", " parent=- "}};
+    for (const auto& c : choices) {
+        PostMessageW(main, WM_COMMAND, kCreateRunNewCommand, 0);
+        if (c.choice != choices[0].choice) {
+            // The kept scene is a changed one: New first asks to save it.
+            HWND save = runtest::WaitForDialog(program, L"lumo");
+            ASSERT_TRUE(save != nullptr);
+            runtest::PressButton(save, IDNO);
+        }
+        HWND question = runtest::WaitForDialog(program, L"New Scene");
+        ASSERT_TRUE(question != nullptr) << c.choice;
+        CheckRadioButton(question, kCreateRunKeepHierarchy, kCreateRunNewAll, c.choice);
+        runtest::PressButton(question, IDOK);
+        EXPECT_TRUE(runtest::WaitUntil([&] {
+            report = ReportNow();
+            return report.find(" keys=") == std::string::npos &&
+                   CreateRunLineOf(report, "Mesh02").find(c.mesh02) != std::string::npos;
+        })) << c.choice
+            << "\n"
+            << report;
+        EXPECT_NE(std::string::npos, CreateRunLineOf(report, "Box02").find(c.box02)) << report;
+        for (const char* node : fixture::kNodeNames)
+            EXPECT_NE("", CreateRunLineOf(report, node)) << node << "\n" << report;
+    }
+    // Closing would ask to save the changed scene: the copy ends with the
+    // test.
 }
 
 // The report's " size=" of a node's test box, or -1.
