@@ -55,6 +55,24 @@ void PressButton(HWND dialog, int button)
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
 }
 
+bool PickListLine(HWND dialog, int list, const wchar_t* part)
+{
+    HWND box = GetDlgItem(dialog, list);
+    const int count = static_cast<int>(SendMessageW(box, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        if (SendMessageW(box, LB_GETTEXTLEN, i, 0) >= 256)
+            continue;
+        SendMessageW(box, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        if (wcsstr(text, part)) {
+            SendMessageW(box, LB_SETSEL, TRUE, i);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+            return true;
+        }
+    }
+    return false;
+}
+
 void ClickButton(HWND dialog, int button)
 {
     PostMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);

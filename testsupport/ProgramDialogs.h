@@ -33,6 +33,11 @@ void PressButton(HWND dialog, int button);
 // active: any program starting beside the test takes the activation away.
 void ClickButton(HWND dialog, int button);
 
+// Selects, besides the lines already selected, the first line of the
+// dialog's multiple-selection list box that holds `part`, and tells the
+// dialog as a click on it does; false when no line holds it.
+bool PickListLine(HWND dialog, int list, const wchar_t* part);
+
 // Types the path into the shown file dialog of that title (its name combo
 // and edit) and presses OK; false when no such dialog showed.
 bool ChooseInFileDialog(const ProgramCopy& program, const wchar_t* title, const std::wstring& path);

@@ -75,27 +75,6 @@ void PostClickControl(HWND control)
                  reinterpret_cast<LPARAM>(control));
 }
 
-// Selects the list line of `name` in the Select Objects dialog, as a click
-// on it does.
-bool PickInSelectObjects(HWND dialog, const wchar_t* name)
-{
-    HWND list = GetDlgItem(dialog, kSelectObjectsList);
-    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[256] = {};
-        if (SendMessageW(list, LB_GETTEXTLEN, i, 0) >= 256)
-            continue;
-        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        if (wcsstr(text, name)) {
-            SendMessageW(list, LB_SETSEL, TRUE, i);
-            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kSelectObjectsList, LBN_SELCHANGE),
-                         reinterpret_cast<LPARAM>(list));
-            return true;
-        }
-    }
-    return false;
-}
-
 // Posts the commands, then File Save, and waits until the file is written.
 bool PostAndSave(HWND window, const std::wstring& scene, std::initializer_list<int> commands)
 {
@@ -272,7 +251,7 @@ TEST(DisplayRun, ByNamePicksTheNodesToHideAndFreezeAndTheAllButtonsGiveThemBack)
         HWND dialog = runtest::WaitForDialog(program, b.title);
         ASSERT_TRUE(dialog != nullptr) << b.node;
         std::wstring node(b.node, b.node + std::strlen(b.node));
-        ASSERT_TRUE(PickInSelectObjects(dialog, node.c_str())) << b.node;
+        ASSERT_TRUE(runtest::PickListLine(dialog, kSelectObjectsList, node.c_str())) << b.node;
         runtest::PressButton(dialog, IDOK);
         EXPECT_TRUE(WaitUntil([&] {
             report = runtest::RunningSceneReport(program, reportFile);
