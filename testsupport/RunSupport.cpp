@@ -144,6 +144,22 @@ std::string RunningSceneReport(const ProgramCopy& program, const std::wstring& f
     return lumotest::ReadFileBytes(file);
 }
 
+bool RunningNodePoint(const ProgramCopy& program, HWND viewport, int node, POINT& at)
+{
+    constexpr UINT kPointMessage = WM_APP + 19;
+    HWND answers = FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+    DWORD_PTR packed = 0;
+    if (!answers || !SendMessageTimeoutW(answers, kPointMessage, reinterpret_cast<WPARAM>(viewport), node, SMTO_NORMAL,
+                                         kWaitMs, &packed))
+        return false;
+    if (static_cast<LRESULT>(packed) == -1)
+        return false;
+    at = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+    RECT client{};
+    GetClientRect(viewport, &client);
+    return at.x > 0 && at.y > 0 && at.x < client.right && at.y < client.bottom;
+}
+
 HostFolder::HostFolder(const std::string& prefix)
     : m_unix("/tmp/" + prefix + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount())),
       m_path(L"Z:" + lumotest::Widen(m_unix))

@@ -54,6 +54,10 @@ long CloseAndWait(ProgramCopy& program);
 // answer.  The question waits for the copy to read its queue, as a copy
 // busy with a command on a loaded machine may not for seconds.
 std::string RunningSceneReport(const ProgramCopy& program, const std::wstring& file);
+// The window point of a fixture node's pivot in the viewport window of a
+// copy running as above; `node` is its index among Box01, Box02, Bent01,
+// Mesh01, Mesh02 and Warp01.  False when the copy has no such point.
+bool RunningNodePoint(const ProgramCopy& program, HWND viewport, int node, POINT& at);
 
 // A fresh Linux folder below /tmp, reached as Z:\tmp\..., for files a host
 // tool reads or writes; removed with its contents.
