@@ -73,3 +73,119 @@ TEST(GroupCommandsRun, GroupPutsTheSelectionUnderANamedHead)
 }
 
 } // namespace
+
+namespace {
+
+constexpr WPARAM kGroupFamilySelectMode = 50027;
+constexpr WPARAM kGroupFamilyUngroup = 40141;
+constexpr WPARAM kGroupFamilyOpen = 40142;
+constexpr WPARAM kGroupFamilyClose = 40143;
+constexpr WPARAM kGroupFamilyDetach = 40144;
+constexpr WPARAM kGroupFamilyExplode = 40145;
+constexpr WPARAM kGroupFamilyAttach = 40146;
+// The fixture plug-in's indexes of the nodes clicked.
+constexpr int kGroupFamilyBox01 = 0;
+constexpr int kGroupFamilyMesh01 = 3;
+
+// The report line of `node`, or empty.
+std::string GroupFamilyLineOf(const std::string& report, const std::string& node)
+{
+    const size_t at = report.find(node + " parent=");
+    if (at == std::string::npos || (at > 0 && report[at - 1] != '\n'))
+        return "";
+    return report.substr(at, report.find('\n', at) - at);
+}
+
+// The group family driven as a user does, clicking nodes in a viewport and
+// choosing the Group menu's commands: Box01 grouped alone; Mesh01 attached
+// to its group by a pick on Box01; the group opened and Mesh01 detached
+// from it; the group closed, grouped again and ungrouped one level, then
+// grouped again and exploded.
+class GroupFamilyRun : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        std::string error;
+        scene = fixture::CopyScene(dir.Path(), L"groups.lumo", &error);
+        ASSERT_FALSE(scene.empty()) << error;
+        program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"lumo.ini"), kGroupRunIni));
+        // OK to each of the three group name questions: the offered names.
+        ASSERT_TRUE(
+            program.Start(L"\"" + scene + L"\"", L"OK,OK,OK", L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
+        main = probe::WaitForShownMainWindow(program);
+        ASSERT_NE(nullptr, main) << program.Transcript();
+        ASSERT_NE(nullptr, probe::WaitForFixtureStarted(main)) << program.Transcript();
+        ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = runtest::FirstShownViewport(main)) != nullptr; }));
+        PostMessageW(main, WM_COMMAND, kGroupFamilySelectMode, 0);
+    }
+
+    void Click(int node)
+    {
+        POINT at{};
+        ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::RunningNodePoint(program, viewport, node, at); }));
+        PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
+
+    // Waits until the report's line of `node` holds `part` ("" for a node
+    // that is gone); answers the last report.
+    std::string WaitFor(const std::string& node, const std::string& part)
+    {
+        std::string report;
+        EXPECT_TRUE(runtest::WaitUntil([&] {
+            report = runtest::RunningSceneReport(program, dir.File(L"report.txt"));
+            const std::string line = GroupFamilyLineOf(report, node);
+            return !report.empty() && (part.empty() ? line.empty() : line.find(part) != std::string::npos);
+        })) << node
+            << " " << part << "\n"
+            << report << program.Transcript();
+        return report;
+    }
+
+    lumotest::TempDir dir;
+    lumotest::TempDir copyDir;
+    ProgramCopy program{copyDir};
+    std::wstring scene;
+    HWND main = nullptr;
+    HWND viewport = nullptr;
+};
+
+TEST_F(GroupFamilyRun, GroupAttachOpenDetachCloseUngroupAndExplodeAsAUserDoes)
+{
+    Click(kGroupFamilyBox01);
+    PostMessageW(main, WM_COMMAND, kGroupRunGroup, 0);
+    WaitFor("Box01", " parent=Group01 ");
+
+    Click(kGroupFamilyMesh01);
+    PostMessageW(main, WM_COMMAND, kGroupFamilyAttach, 0);
+    Click(kGroupFamilyBox01); // the pick: a closed member stands for its group
+    WaitFor("Mesh01", " parent=Group01 ");
+
+    Click(kGroupFamilyBox01); // selects the closed group's head
+    PostMessageW(main, WM_COMMAND, kGroupFamilyOpen, 0);
+    Click(kGroupFamilyMesh01); // inside the open group: the member itself
+    PostMessageW(main, WM_COMMAND, kGroupFamilyDetach, 0);
+    std::string report = WaitFor("Mesh01", " parent=- ");
+    EXPECT_NE(std::string::npos, GroupFamilyLineOf(report, "Box01").find(" parent=Group01 ")) << report;
+
+    Click(kGroupFamilyBox01);
+    PostMessageW(main, WM_COMMAND, kGroupFamilyClose, 0);
+    Click(kGroupFamilyBox01); // closed again: the click takes the head
+    PostMessageW(main, WM_COMMAND, kGroupRunGroup, 0);
+    WaitFor("Group01", " parent=Group02 ");
+    PostMessageW(main, WM_COMMAND, kGroupFamilyUngroup, 0); // one level: Group02 goes
+    report = WaitFor("Group02", "");
+    EXPECT_NE(std::string::npos, GroupFamilyLineOf(report, "Group01").find(" parent=- ")) << report;
+
+    Click(kGroupFamilyBox01);
+    PostMessageW(main, WM_COMMAND, kGroupRunGroup, 0);
+    WaitFor("Group01", " parent=Group0");                   // under a new head, whatever its offered name
+    PostMessageW(main, WM_COMMAND, kGroupFamilyExplode, 0); // every level
+    report = WaitFor("Box01", " parent=- ");
+    EXPECT_EQ("", GroupFamilyLineOf(report, "Group01")) << report;
+    EXPECT_EQ(std::string::npos, report.find("Group0")) << report;
+    EXPECT_NE(std::string::npos, GroupFamilyLineOf(report, "Box02").find(" parent=Box01 ")) << report;
+}
+
+} // namespace
