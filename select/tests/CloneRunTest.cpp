@@ -384,6 +384,49 @@ TEST_F(CloneRun, ASceneFileDroppedOnTheMainWindowIsMerged)
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
 }
 
+// A scene file dropped on a viewport asks with the drop menu (the settings'
+// "OnDropFile" left at its default), answered with the keyboard: Merge
+// File merges the file, whose nodes then follow the mouse until a click
+// puts them down.  The keys reach the menu only while the display's
+// pointer stays off it, so the case runs with the pointer-bound ones.
+class DropMenuPointerRun : public CloneRun {};
+
+TEST_F(DropMenuPointerRun, ASceneFileDroppedOnAViewportAsksWithTheMenuAndItsMergeItemMerges)
+{
+    std::string error;
+    const std::wstring dropped = fixture::CopyScene(dir.Path(), L"dropped.lumo", &error);
+    ASSERT_FALSE(dropped.empty()) << error;
+    Start(L"NO", L"\nLUMO_FIXTURE_DROP=" + dropped);
+    std::string report;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return CloneRunCountOf(report = ReportNow(), "Box") == 2; })) << report;
+    HWND dropper = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureDropWindow", nullptr, false);
+    ASSERT_TRUE(dropper != nullptr);
+
+    RECT client{};
+    GetClientRect(viewport, &client);
+    const POINT empty{client.right - kCloneRunDragPixels, client.bottom / 2};
+    ASSERT_TRUE(OnTopAt(empty));
+    RECT screen{};
+    GetWindowRect(GetDesktopWindow(), &screen);
+    SetCursorPos(screen.right - 1, screen.bottom - 1);
+    POINT at = empty;
+    MapWindowPoints(viewport, main, &at, 1);
+    PostMessageW(dropper, kCloneRunDropMessage, 0, MAKELPARAM(at.x, at.y));
+    HWND menu = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        return (menu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr)) != nullptr;
+    })) << program.Transcript();
+    // Open File, Merge File, XRef File: the second.
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return CloneRunCountOf(report = ReportNow(), "Box") == 4; }))
+        << report << program.Transcript();
+    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(empty.x, empty.y));
+    PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(empty.x, empty.y));
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+}
+
 // Drop scripts in the real program.  The drag of a file holding one asks
 // its "droppable" handler through the question the program installs at
 // start-up, which takes a drop outside the viewports ("kiv"): the move
