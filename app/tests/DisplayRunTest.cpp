@@ -36,6 +36,11 @@ constexpr int kUnhideAllButton = 1204;
 constexpr int kFreezeByNameButton = 1211;
 constexpr int kUnfreezeAllButton = 1207;
 constexpr int kSelectObjectsList = 1164;
+constexpr int kFilterList = 1104;
+constexpr int kFilterAddButton = 1216;
+constexpr int kFilterRemoveButton = 1217;
+constexpr int kAddFilterList = 2106;
+constexpr int kRemoveFilterList = 2107;
 // The grid of clicks laid over a viewport, in pixels.
 constexpr int kClickStep = 6;
 // How many report lines end in " hidden", and how many lines there are.
@@ -212,8 +217,9 @@ TEST(DisplayRun, TheDisplayTaskPagesBoxFreezeAndHideByCategory)
 }
 
 // Hide and Freeze by Name take the nodes picked in the real Select Objects
-// dialog; Unhide All and Unfreeze All then give every node back.
-TEST(DisplayRun, ByNamePicksTheNodesToHideAndFreezeAndTheAllButtonsGiveThemBack)
+// dialog, the filter dialogs add a class to the page's filter list and take
+// it away again, and Unhide All and Unfreeze All give every node back.
+TEST(DisplayRun, ByNameAndTheFilterDialogsTakeTheirPicksAndTheAllButtonsGiveEveryNodeBack)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -258,6 +264,29 @@ TEST(DisplayRun, ByNamePicksTheNodesToHideAndFreezeAndTheAllButtonsGiveThemBack)
             return Contains(lineOf(report, b.node), b.mark);
         })) << report;
         EXPECT_EQ(1u, CountOf(report, b.mark)) << report;
+    }
+
+    // The filter dialogs: a Test Box filter added to the page's list, then
+    // removed from it.
+    HWND filters = runtest::FindTaskControl(window, "DisplayTask", kFilterList, false);
+    ASSERT_TRUE(filters != nullptr);
+    const struct {
+        int button;
+        const wchar_t* title;
+        int list;
+        LRESULT found;
+    } filterDialogs[] = {{kFilterAddButton, L"Add Display Filter", kAddFilterList, 0},
+                         {kFilterRemoveButton, L"Remove Display Filter", kRemoveFilterList, LB_ERR}};
+    for (const auto& f : filterDialogs) {
+        PostClickControl(runtest::FindTaskControl(window, "DisplayTask", f.button, false));
+        HWND dialog = runtest::WaitForDialog(program, f.title);
+        ASSERT_TRUE(dialog != nullptr) << f.button;
+        ASSERT_TRUE(runtest::PickListLine(dialog, f.list, L"Test Box")) << f.button;
+        runtest::PressButton(dialog, IDOK);
+        EXPECT_TRUE(WaitUntil([&] {
+            const LRESULT line = SendMessageW(filters, LB_FINDSTRING, -1, reinterpret_cast<LPARAM>(L"Test Box"));
+            return f.found == LB_ERR ? line == LB_ERR : line != LB_ERR;
+        })) << f.button;
     }
 
     for (int all : {kUnhideAllButton, kUnfreezeAllButton}) {
