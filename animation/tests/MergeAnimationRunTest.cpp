@@ -87,18 +87,31 @@ TEST(MergeAnimationRun, TheCommandPastesTheFilesKeysOntoTheSelectedNode)
     ProgramCopy program(programDir);
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
     program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(runtest::WriteAutorunLines(programDir, {"move $Box02 [0,0,7]", "select $Box01", "sliderTime = 1600t"}));
+    ASSERT_TRUE(runtest::WriteAutorunLines(programDir, {"sliderTime = 1600t", "move $Box02 [0,0,7]", "select $Box01"}));
     const std::wstring stateReport = programDir.File(L"state-report.txt");
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
                               L"LUMO_FIXTURE_SCREEN=" + stateReport +
                                   L"\nLUMO_SCENE_REPORT_SELECTED=1\nLUMO_SCENE_REPORT_UNDO=1"));
     HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(runtest::Settle(window));
+    HWND screen = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        screen = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+        return screen != nullptr;
+    }));
+    auto stateNow = [&] {
+        DWORD_PTR written = 0;
+        SendMessageTimeoutW(screen, kScreenReportMessage, 0, 0, SMTO_NORMAL, 30000, &written);
+        return lumotest::ReadFileBytes(stateReport);
+    };
     // The start-up scripts run once start-up is complete: wait for the
-    // selection they make to enable the command.
-    Sleep(2000);
-    ASSERT_TRUE(runtest::Settle(window));
+    // selection they end with, which enables the command.
+    std::string state;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        state = stateNow();
+        return LineOf(state, "Box01").find(" selected") != std::string::npos;
+    })) << state;
+    EXPECT_NE(state.find("undo=1 "), std::string::npos) << "the move\n" << state;
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(kMergeAnimationCommand, 0), 0);
 
     HWND fileDialog = runtest::WaitForDialog(program, L"Merge Into Object");
@@ -114,11 +127,7 @@ TEST(MergeAnimationRun, TheCommandPastesTheFilesKeysOntoTheSelectedNode)
     runtest::PressButton(merge, IDOK);
     ASSERT_TRUE(runtest::Settle(merge) || !IsWindow(merge));
     ASSERT_TRUE(runtest::Settle(window));
-    HWND screen = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
-    ASSERT_NE(screen, nullptr);
-    DWORD_PTR written = 0;
-    ASSERT_TRUE(SendMessageTimeoutW(screen, kScreenReportMessage, 0, 0, SMTO_NORMAL, 30000, &written));
-    const std::string state = lumotest::ReadFileBytes(stateReport);
+    state = stateNow();
     EXPECT_NE(state.find("undo=2 changed=1\n"), std::string::npos) << "the move and the paste\n" << state;
     EXPECT_NE(LineOf(state, "Box01").find(" selected"), std::string::npos) << state;
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(kHoldCommand, 0), 0);
