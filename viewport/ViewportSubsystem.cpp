@@ -410,6 +410,16 @@ class PanelServices : public BackgroundServices {
         if (vp && vp->viewUndo && vp->viewUndo->canRedo())
             vp->viewUndo->redo();
     }
+    BOOL ActiveViewCanUndo() override
+    {
+        UndoManager* history = ActiveViewUndo();
+        return history && history->canUndo() ? TRUE : FALSE;
+    }
+    BOOL ActiveViewCanRedo() override
+    {
+        UndoManager* history = ActiveViewUndo();
+        return history && history->canRedo() ? TRUE : FALSE;
+    }
     int GetViewUndoNameId(ViewExp* view, BOOL redo) override
     {
         Viewport* vp = view ? ViewportOfViewExp(view) : nullptr;
@@ -600,6 +610,12 @@ class PanelServices : public BackgroundServices {
     ViewControlPanel* m_navigation = nullptr;
 
   private:
+    UndoManager* ActiveViewUndo()
+    {
+        if (!m_panel || m_panel->GetActiveViewportIndex() < 0)
+            return nullptr;
+        return m_panel->GetActiveViewport()->viewUndo;
+    }
     static Box2 ToBox(const RECT& rect)
     {
         Box2 box;

@@ -14,6 +14,9 @@
 #include <services/CmdPanelServices.h>
 #include <services/SelectServices.h>
 #include <services/ViewportServices.h>
+#include <viewport/ViewPanel.h>
+#include <viewport/ViewUndo.h>
+#include <viewport/ViewportSubsystem.h>
 
 #include <orvane/TriObject.h>
 #include <orvane/interact/OsnapManager.h>
@@ -321,6 +324,43 @@ TEST_F(MainUIStatesTest, UndoAndRedoFollowTheSceneUndoManager)
     EXPECT_FALSE(m_table->IsEnabled(40015));
     EXPECT_TRUE(m_table->IsEnabled(40016));
     undo->reset();
+}
+
+// The Views menu's undo and redo of a view change, answered by the
+// program's own viewport panel.
+TEST_F(MainUIStatesTest, ViewUndoAndRedoFollowTheActiveViewportsOwnHistory)
+{
+    constexpr int kUndoView = 40104;
+    constexpr int kRedoView = 40101;
+    constexpr int kZoomName = 20015;
+    InstallViewportSubsystem();
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ViewPanel* panel = NewViewPanel(parent, WS_CHILD);
+    ASSERT_NE(nullptr, panel);
+    panel->SetActiveViewportIndex(0);
+    Viewport* top = panel->GetViewport(0);
+    EXPECT_FALSE(m_table->IsEnabled(kUndoView));
+    EXPECT_FALSE(m_table->IsEnabled(kRedoView));
+
+    RecordViewUndo(top, kViewUndoBefore, kZoomName);
+    ZoomViewport(top, 3.0f);
+    RecordViewUndo(top, kViewUndoAfter, kZoomName);
+    EXPECT_TRUE(m_table->IsEnabled(kUndoView));
+    EXPECT_FALSE(m_table->IsEnabled(kRedoView));
+
+    ViewportUndoViewChange(top);
+    EXPECT_FALSE(m_table->IsEnabled(kUndoView));
+    EXPECT_TRUE(m_table->IsEnabled(kRedoView));
+
+    // Another viewport has a history of its own.
+    panel->SetActiveViewportIndex(1);
+    EXPECT_FALSE(m_table->IsEnabled(kUndoView));
+    EXPECT_FALSE(m_table->IsEnabled(kRedoView));
+
+    panel->DestroyViewPanel();
+    DestroyWindow(parent);
+    InstallViewportServices(&m_states);
 }
 
 TEST_F(MainUIStatesTest, ViewMenuTextsNameTheActiveViewport)
