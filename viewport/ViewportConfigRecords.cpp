@@ -106,19 +106,17 @@ void ApplyViewRecord(Viewport& vp, const ViewRecord& record, ILoad* iload, BOOL 
         SetSpotView(vp, RecordNode(record, iload));
         break;
     case kViewGrid:
-        SetGridView(vp);
+    case kViewShape:
+        if (type == kViewGrid)
+            SetGridView(vp);
+        else
+            SetShapeView(vp);
         SetViewportZoom(vp, record.fovOrZoom, nullptr);
+        // The view's fit on its node pans too, and the record's offset
+        // already holds that pan: it replaces the fit's, not adds to it.
         vp.panOffset = Point3(record.focus[0], record.focus[1], record.focus[2]);
         SetViewportFocalDistance(vp, record.focalDistance);
         break;
-    case kViewShape: {
-        // Shape views are not built: the record's matrix and zoom come back
-        // as the orthographic user view.
-        ViewRecord plain = record;
-        plain.orthographic = 1;
-        ApplyPlainView(vp, plain, kViewUser);
-        break;
-    }
     default:
         ApplyPlainView(vp, record, type);
         break;

@@ -3,6 +3,7 @@
 // maximized panel saved and loaded, and files with bad or short values.
 #include <viewport/BkgImage.h>
 #include <viewport/DefaultViews.h>
+#include <viewport/NodeViews.h>
 #include <viewport/SavedViews.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewTypeSwitch.h>
@@ -629,6 +630,23 @@ TEST_F(ViewportConfigTest, EveryFixedViewTypeComesBackFromItsRecord)
         ASSERT_EQ(IO_OK, Load(saved));
         EXPECT_EQ(type, Vp(0).viewType);
     }
+}
+
+TEST_F(ViewportConfigTest, AShapeViewComesBackWithItsZoomPanAndFocalDistance)
+{
+    SetShapeView(Vp(0));
+    SetViewportZoom(Vp(0), 2.5f, nullptr);
+    Vp(0).panOffset = Point3(3.0f, -4.0f, 0.0f);
+    Vp(0).focalDist = 77.0f;
+    const Chunks saved = Save();
+    m_panel.ResetDefaultViews();
+    ASSERT_EQ(IO_OK, Load(saved));
+    EXPECT_EQ(kViewShape, Vp(0).viewType);
+    EXPECT_EQ(0, Vp(0).perspective);
+    EXPECT_FLOAT_EQ(2.5f, Vp(0).zoom);
+    EXPECT_FLOAT_EQ(3.0f, Vp(0).panOffset.x);
+    EXPECT_FLOAT_EQ(-4.0f, Vp(0).panOffset.y);
+    EXPECT_FLOAT_EQ(77.0f, Vp(0).focalDist);
 }
 
 // A view window kind whose windows are plain static controls.
