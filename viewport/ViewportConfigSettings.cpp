@@ -10,6 +10,7 @@
 
 #include <drawsy/GraphicsWindow.h>
 
+#include <cfloat>
 #include <cstring>
 #include <vector>
 
@@ -27,6 +28,12 @@ constexpr int kZBufferWord = 0x20;
 constexpr int kTwoSidedWord = 0x200;
 constexpr int kShadeSelectedWord = 0x10000;
 constexpr int kLastTransparencyMode = 2;
+// The magnifier's range, as its steps keep it.
+constexpr float kMinMagnifyFactor = 1.0f;
+constexpr float kMaxMagnifyFactor = 4.0f;
+// How far the clip slider lets a fraction go past its two ticks.
+constexpr float kMinClipFraction = -0.1f;
+constexpr float kMaxClipFraction = 1.1f;
 
 DWORD FloatWord(float value)
 {
@@ -45,6 +52,18 @@ float WordFloat(DWORD word)
 int WordInt(DWORD word)
 {
     return static_cast<int>(word);
+}
+
+// Whether a float from the file lies within [low, high] (NaN does not).
+bool FloatWithin(float value, float low, float high)
+{
+    return value >= low && value <= high;
+}
+
+// A background gamma the image loader takes (0 stands for 1).
+bool IsBkgGammaValue(float gamma)
+{
+    return FloatWithin(gamma, 0.0f, FLT_MAX);
 }
 
 int FlagWord(DWORD value, int word)
@@ -123,9 +142,15 @@ const ConfigSetting kConfigSettings[] = {
          w[2] = FloatWord(vp.magnifyY);
      },
      [](Viewport& vp, const DWORD* w) {
-         vp.magnifyFactor = WordFloat(w[0]);
-         vp.magnifyX = WordFloat(w[1]);
-         vp.magnifyY = WordFloat(w[2]);
+         const float factor = WordFloat(w[0]);
+         const float x = WordFloat(w[1]);
+         const float y = WordFloat(w[2]);
+         if (!FloatWithin(factor, kMinMagnifyFactor, kMaxMagnifyFactor) || !FloatWithin(x, 0.0f, 1.0f) ||
+             !FloatWithin(y, 0.0f, 1.0f))
+             return false;
+         vp.magnifyFactor = factor;
+         vp.magnifyX = x;
+         vp.magnifyY = y;
          return true;
      }},
     {0x3000, true, 1, [](Viewport& vp, DWORD* w) { w[0] = static_cast<DWORD>(vp.background->useEnvironment); },
@@ -254,12 +279,18 @@ const ConfigSetting kConfigSettings[] = {
      }},
     {0x3064, true, 1, [](Viewport& vp, DWORD* w) { w[0] = FloatWord(vp.nearClipFraction); },
      [](Viewport& vp, const DWORD* w) {
-         vp.nearClipFraction = WordFloat(w[0]);
+         const float fraction = WordFloat(w[0]);
+         if (!FloatWithin(fraction, kMinClipFraction, kMaxClipFraction))
+             return false;
+         vp.nearClipFraction = fraction;
          return true;
      }},
     {0x3068, true, 1, [](Viewport& vp, DWORD* w) { w[0] = FloatWord(vp.farClipFraction); },
      [](Viewport& vp, const DWORD* w) {
-         vp.farClipFraction = WordFloat(w[0]);
+         const float fraction = WordFloat(w[0]);
+         if (!FloatWithin(fraction, kMinClipFraction, kMaxClipFraction))
+             return false;
+         vp.farClipFraction = fraction;
          return true;
      }},
     {0x4080, false, 1, [](Viewport& vp, DWORD* w) { w[0] = static_cast<DWORD>(vp.background->device); },
@@ -274,7 +305,10 @@ const ConfigSetting kConfigSettings[] = {
      }},
     {0x4040, false, 1, [](Viewport& vp, DWORD* w) { w[0] = FloatWord(vp.background->gamma); },
      [](Viewport& vp, const DWORD* w) {
-         SetBkgGamma(vp, WordFloat(w[0]));
+         const float gamma = WordFloat(w[0]);
+         if (!IsBkgGammaValue(gamma))
+             return false;
+         SetBkgGamma(vp, gamma);
          return true;
      }},
     {0x4100, false, 10, SaveBkgRecord, LoadBkgRecord},
@@ -285,7 +319,11 @@ const ConfigSetting kConfigSettings[] = {
      }},
     {0x3008, true, 1, [](Viewport& vp, DWORD* w) { w[0] = FloatWord(vp.background->scalePerZoom); },
      [](Viewport& vp, const DWORD* w) {
-         vp.background->scalePerZoom = WordFloat(w[0]);
+         // The background's size is divided by it.
+         const float scale = WordFloat(w[0]);
+         if (!FloatWithin(scale, FLT_MIN, FLT_MAX))
+             return false;
+         vp.background->scalePerZoom = scale;
          return true;
      }},
     {0x4110, true, 1, [](Viewport& vp, DWORD* w) { w[0] = FloatWord(vp.background->imageScale); },
@@ -503,7 +541,8 @@ bool LoadOlderBkgChunk(ILoad* iload, USHORT id, ConfigLoadState& state, Viewport
             SetBkgBitmapFlags(vp, value);
             break;
         case kOlderBkgGamma:
-            SetBkgGamma(vp, WordFloat(word));
+            if (IsBkgGammaValue(WordFloat(word)))
+                SetBkgGamma(vp, WordFloat(word));
             break;
         default:
             break;

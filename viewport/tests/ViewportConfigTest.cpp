@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,48 @@ TEST_F(ViewportConfigTest, BadValuesFromTheFileLeaveTheViewportAsItWas)
     EXPECT_EQ(kViewFront, Vp(1).viewType) << "a camera view of no node keeps the view";
     EXPECT_EQ(nullptr, Vp(1).cameraRef->GetNode());
     EXPECT_EQ(2, Vp(3).displayLevel) << "reading goes on after the device block";
+}
+
+TEST_F(ViewportConfigTest, FloatsOutsideTheirRangeLeaveTheViewportsValuesAsTheyWere)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        USHORT id;
+        std::vector<float> values;
+    } cases[] = {
+        {0x3040, {nan, 0.5f, 0.5f}},
+        {0x3040, {2.0f, nan, 0.5f}},
+        {0x3040, {2.0f, 0.5f, nan}},
+        {0x3040, {0.5f, 0.5f, 0.5f}},
+        {0x3040, {8.0f, 0.5f, 0.5f}},
+        {0x3040, {2.0f, 1.5f, 0.5f}},
+        {0x3064, {nan}},
+        {0x3064, {2.0f}},
+        {0x3068, {inf}},
+        {0x3068, {-1.0f}},
+        {0x4040, {nan}},
+        {0x4040, {-1.0f}},
+        {0x3008, {0.0f}},
+        {0x3008, {-2.0f}},
+        {0x3008, {nan}},
+    };
+    auto values = [](Viewport& vp) {
+        return std::vector<float>{vp.magnifyFactor,           vp.magnifyX,        vp.magnifyY,
+                                  vp.nearClipFraction,        vp.farClipFraction, vp.background->gamma,
+                                  vp.background->scalePerZoom};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.id << std::dec << " " << c.values[0]);
+        std::vector<BYTE> payload;
+        for (float v : c.values) {
+            const std::vector<BYTE> bytes = FloatPayload(v);
+            payload.insert(payload.end(), bytes.begin(), bytes.end());
+        }
+        const std::vector<float> before = values(Vp(0));
+        ASSERT_EQ(IO_OK, Load({{kCfgLayoutCode, IntPayload(kLayoutFour)}, {c.id, payload}}));
+        EXPECT_EQ(before, values(Vp(0)));
+    }
 }
 
 TEST_F(ViewportConfigTest, BackgroundSettingsComeBackWithTheirDeviceBlock)
