@@ -122,6 +122,14 @@ bool AgreeToLargeImage(long long width, long long height)
     return ModalMessageBoxA(GetAppMainWindow(), text, GetAppTitleText(), MB_ICONWARNING | MB_YESNO) == IDYES;
 }
 
+// A side of the sized image, in whole pixels: 1 to INT_MAX.
+double ImageSide(double pixels)
+{
+    if (!(pixels >= 1.0))
+        return 1.0;
+    return pixels < static_cast<double>(INT_MAX) ? pixels : static_cast<double>(INT_MAX);
+}
+
 } // namespace
 
 void PackBkgPixels(Bitmap& bitmap, int width, int height, std::vector<BYTE>& block)
@@ -225,12 +233,10 @@ BOOL UpdateBkgImage(Viewport& vp, int frame)
         if (aspect > 0.0f)
             height = width / aspect;
     }
-    long long sizeX = static_cast<long long>(width);
-    long long sizeY = static_cast<long long>(height);
-    if (sizeX < 1)
-        sizeX = 1;
-    if (sizeY < 1)
-        sizeY = 1;
+    // Each side is held to an int before the cast, so that neither the cast
+    // nor the area below can overflow (NaN becomes the smallest side).
+    long long sizeX = static_cast<long long>(ImageSide(width));
+    long long sizeY = static_cast<long long>(ImageSide(height));
 
     if (!scaleOnly) {
         if (vp.gw->querySupport(kGWCapBackgroundTexture)) {

@@ -204,10 +204,17 @@ TEST_F(BkgImageTest, AFileThatCannotBeReadHidesTheBackgroundAndKeepsItsName)
 TEST_F(BkgImageTest, AHugeImageIsMadeOnlyWhenTheUserAgreesAndNeverInABatchRun)
 {
     const std::string path = WriteBmp(L"plan.bmp", 8, 6);
+    // A zoom key of 0.00005 makes the image 20000 times the viewport: its
+    // area does not fit 32 bits; one of 1e-30 makes sides past 64 bits.
     const struct {
         BOOL batch;
         INT_PTR answer; // 0: no question expected
-    } cases[] = {{TRUE, 0}, {FALSE, IDNO}, {FALSE, IDYES}};
+        float zoomKey;
+    } cases[] = {{TRUE, 0, 0.00005f},
+                 {FALSE, IDNO, 0.00005f},
+                 {FALSE, IDYES, 0.00005f},
+                 {FALSE, IDNO, 1e-30f},
+                 {FALSE, IDYES, 1e-30f}};
     const bool scripted = Modal::IsScripted();
     Modal::SetScripted(true);
     for (const auto& c : cases) {
@@ -216,15 +223,14 @@ TEST_F(BkgImageTest, AHugeImageIsMadeOnlyWhenTheUserAgreesAndNeverInABatchRun)
             Modal::QueueAnswer(c.answer);
         SetBkgFileName(m_vp, path.c_str());
         SetBkgAspect(m_vp, kBkgAspectBitmap);
-        // A zoom key of 0.00005 makes the image 20000 times the viewport:
-        // its area does not fit 32 bits.
-        Bkg().scalePerZoom = 0.00005f / m_vp.projWords[2];
+        Bkg().scalePerZoom = c.zoomKey / m_vp.projWords[2];
         Bkg().reload = 1;
         Bkg().shown = 1;
-        EXPECT_FALSE(UpdateBkgImage(m_vp, 0)) << c.answer;
+        SCOPED_TRACE(testing::Message() << c.answer << " " << c.zoomKey);
+        EXPECT_FALSE(UpdateBkgImage(m_vp, 0));
         // No, or no room for what was agreed to: the background is hidden.
-        EXPECT_EQ(0, Bkg().shown) << c.answer;
-        EXPECT_EQ(c.answer ? 1u : 0u, Modal::TakeTranscript().size()) << c.answer;
+        EXPECT_EQ(0, Bkg().shown);
+        EXPECT_EQ(c.answer ? 1u : 0u, Modal::TakeTranscript().size());
         EXPECT_EQ(0u, Modal::PendingAnswers());
     }
     Modal::SetScripted(scripted);
