@@ -271,8 +271,11 @@ void OpenLabelMenu(HWND window, int x, int y)
 {
     HMENU menus = LoadMenuA(getResMgr()->getHInst(), MAKEINTRESOURCEA(kViewportMenusTemplateId));
     HMENU label = menus ? GetSubMenu(menus, 0) : nullptr;
-    if (!label)
+    if (!label) {
+        if (menus)
+            DestroyMenu(menus);
         return;
+    }
     POINT corner = {0, 0};
     ClientToScreen(window, &corner);
     TrackPopupMenu(label, TPM_RIGHTBUTTON, corner.x + x - 2, corner.y + y, 0, window, nullptr);
