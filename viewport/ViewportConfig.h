@@ -2,7 +2,6 @@
 // the Config stream's viewport chunk.  Ids are 16 bits; a per-layout id is
 // base + 0x100 x layout + index (layout 0 "Layout A", 1 "Layout B"), a
 // per-viewport id that does not depend on the layout is base + index.
-// The hosted windows of the current layout are not kept yet.
 #pragma once
 
 #include <orvane/SceneFile.h>
