@@ -99,6 +99,8 @@
 //                             maximize command does;
 //   LUMO_FIXTURE_WARP=1       adds "Warp01", a Test Space Warp at
 //                             (0, 35, 0), between Box02 and Mesh02;
+//   LUMO_FIXTURE_GRID=1       adds "Grid01", a Test Grid (a construction
+//                             grid helper) at the origin, not active;
 //   LUMO_FIXTURE_MATLIB=<file>  from the message loop, opens a material
 //                             library through the interface's File Open
 //                             Material Library, then saves it through
@@ -810,6 +812,18 @@ void AddSpaceWarp()
     AddNode("Warp01", root, warp, At(kFixtureWarpPlace));
     if (Interface* core = GetCOREInterface())
         core->ForceCompleteRedraw(FALSE);
+}
+
+// ---- LUMO_FIXTURE_GRID ----
+
+void AddGrid()
+{
+    Object* grid =
+        static_cast<Object*>(static_cast<ReferenceTarget*>(CreateOfClass(HELPER_CLASS_ID, TEST_GRID_CLASS)));
+    INode* root = SceneRoot();
+    if (!grid || !root)
+        return;
+    AddNode("Grid01", root, grid, At(Point3(0.0f, 0.0f, 0.0f)));
 }
 
 // ---- LUMO_FIXTURE_PIVOT ----
@@ -1612,6 +1626,8 @@ class FixtureUtility final : public GUP {
             AddTopCamera();
         if (EnvironmentSet("LUMO_FIXTURE_WARP"))
             AddSpaceWarp();
+        if (EnvironmentSet("LUMO_FIXTURE_GRID"))
+            AddGrid();
         std::string background;
         if (EnvironmentSet("LUMO_FIXTURE_BACKGROUND", &background))
             ShowBackground(background);
