@@ -238,6 +238,11 @@ void ResetEnvironmentAndEffects()
     GetRenderServices().ResetEnvironmentAndEffects();
 }
 
+void ResetRenderEffects()
+{
+    GetRenderServices().ResetRenderEffects();
+}
+
 // ---- make-preview settings ----
 
 void SetPreviewToggle(int on)

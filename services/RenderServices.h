@@ -227,6 +227,8 @@ class RenderServices {
     // The render part of a new scene, a reset and a load: the scene's render
     // environment and render effects to their defaults.
     virtual void ResetEnvironmentAndEffects() { NEUTRAL_ANSWER(); }
+    // New All's clearing of the scene's render effects: none stay.
+    virtual void ResetRenderEffects() { NEUTRAL_ANSWER(); }
 
     // ---- make-preview settings ----
     // The preview option (0 or 1) and the preview's viewport shading level.
@@ -310,6 +312,7 @@ void ResetPreviewSettings();
 void FreeRenderFrameBuffer();
 void ResetRenderEnvironment(ReferenceTarget* environment);
 void ResetEnvironmentAndEffects();
+void ResetRenderEffects();
 
 // ---- make-preview settings ----
 void SetPreviewToggle(int on);
