@@ -6,6 +6,8 @@
 #include <render/RenderGlobals.h>
 #include <render/RenderSession.h>
 
+#include <scene/Scene.h>
+
 #include <orvane/ClassDesc.h>
 
 namespace {
@@ -139,6 +141,16 @@ void RenderServicesImpl::ResetEnvironmentAndEffects()
     // it exists.
     if (RenderEnvironment* environment = SceneRenderEnvironment())
         environment->ResetToDefaults();
+}
+
+void RenderServicesImpl::ResetRenderEffects()
+{
+    // FIXME: the render effects list is not built.  Until it is, what the
+    // scene holds as its effects came from a file (a stand-in of the
+    // list's class, keeping the effects it saved), and emptying it means
+    // letting it go.
+    if (Scene* scene = GetScene())
+        scene->DeleteReference(SCENE_REF_RENDER_EFFECTS);
 }
 
 IOResult RenderServicesImpl::SaveRenderGlobals(ISave* isave)

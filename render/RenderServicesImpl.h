@@ -27,6 +27,7 @@ class RenderServicesImpl : public RenderServices {
     void ResetRenderEnvironmentForLoad() override;
     void ResetRenderEnvironment(ReferenceTarget* environment) override;
     void ResetEnvironmentAndEffects() override;
+    void ResetRenderEffects() override;
 
     // ---- render settings ----
     RenderOutputSettings GetCurrentRenderSettings() override;

@@ -68,6 +68,28 @@ TEST_F(RenderServicesTest, CurrentModeSettingsAnswerAndReset)
     EXPECT_EQ(1024, dialog.GetSettings(kRenderModeProduction).m_width) << "only the current mode is reset";
 }
 
+// What a file's render effects read as while their list's class is not
+// built: an effect-kind stand-in.
+class FileEffects : public Effect {
+  public:
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void DeleteThis() override { deleted = true; }
+    bool deleted = false;
+};
+
+TEST_F(RenderServicesTest, NewAllsClearingLeavesTheSceneNoRenderEffects)
+{
+    Scene scene;
+    SetCurrentScene(&scene);
+    FileEffects effects;
+    scene.ReplaceReference(SCENE_REF_RENDER_EFFECTS, &effects);
+    ResetRenderEffects();
+    EXPECT_EQ(nullptr, scene.GetReference(SCENE_REF_RENDER_EFFECTS));
+    EXPECT_TRUE(effects.deleted) << "nothing else holds them";
+    ResetRenderEffects(); // nothing to clear
+    SetCurrentScene(nullptr);
+}
+
 IOResult ReadConfig(const MemoryStorage& storage)
 {
     ProfileScope plain(true, false);
