@@ -12,6 +12,7 @@
 #include <services/MtlEditorServices.h>
 #include <services/RenderServices.h>
 #include <services/SelectServices.h>
+#include <services/StatusServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
@@ -31,6 +32,7 @@
 #include <orvane/Interface.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Notify.h>
+#include <orvane/builtin/MtlLib.h>
 #include <orvane/builtin/SoundObj.h>
 #include <orvane/ids.h>
 #include <orvane/services/SceneState.h>
@@ -162,9 +164,14 @@ void FlattenScene()
 
 void EmptyScene()
 {
+    ResetRenderEffects();
     CloseRenderDialog();
     ResetSceneGlobalsFor(0);
     CloseEnvironmentAndEffectsDialogs();
+    // The toolbar's list stands for the scene's named sets: both go, or an
+    // empty set of the old scene would be saved with the new one.
+    MainToolbarResetNamedSelSetList();
+    DeleteAllNamedSelSets();
     SetSceneFileComments("");
     ClearSceneFileProperties();
     SetSaveRequiredFlag(0);
@@ -268,6 +275,8 @@ void ResetSceneGlobalsFor(int closing)
     EndCreationUnderWay();
     ClearSelection(0, 1, 1);
     Scene* scene = GetScene();
+    if (MtlBaseLib* materials = scene ? dynamic_cast<MtlBaseLib*>(scene->refs[SCENE_REF_SCENE_MATERIALS]) : nullptr)
+        materials->DeleteAll();
     if (scene)
         scene->DeleteAllSceneNodes();
     ClearSceneNoteTracksAndAppData();

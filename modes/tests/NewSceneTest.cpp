@@ -1,11 +1,15 @@
 // File > New on real nodes: the three choices over a scene with a group, a
-// hierarchy and keys, the question's own procedure through the modal seam,
+// hierarchy and keys (New All also taking the render effects, the named
+// sets and the scene's materials), the question's own procedure through the modal seam,
 // the key removal and the note tracks and application data.
 #include <modes/NewScene.h>
 
 #include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
+#include <services/testing/RecordingRenderServices.h>
+#include <services/testing/RecordingSelectServices.h>
+#include <services/testing/RecordingStatusServices.h>
 
 #include <scene/BaseNode.h>
 #include <scene/Node.h>
@@ -18,6 +22,7 @@
 #include <orvane/Control.h>
 #include <orvane/NoteTrack.h>
 #include <orvane/Notify.h>
+#include <orvane/builtin/MtlLib.h>
 #include <orvane/services/SceneState.h>
 
 #include <gtest/gtest.h>
@@ -75,6 +80,7 @@ class NewSceneTest : public ::testing::Test {
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
         m_scene.rootNode = m_root;
+        m_scene.MakeRefByID(FOREVER, SCENE_REF_SCENE_MATERIALS, new MtlBaseLib);
         for (int code : {7, 8})
             RegisterNotification(OnNewSceneNotice, nullptr, code);
     }
@@ -82,6 +88,7 @@ class NewSceneTest : public ::testing::Test {
     {
         for (int code : {7, 8})
             UnRegisterNotification(OnNewSceneNotice, nullptr, code);
+        m_scene.DeleteReference(SCENE_REF_SCENE_MATERIALS);
         SetCurrentScene(nullptr);
         InstallSceneServices(nullptr);
         InstallCmdPanelServices(nullptr);
@@ -122,10 +129,15 @@ class NewSceneTest : public ::testing::Test {
 
     static Point3 Pos(INode* node, TimeValue t = 0) { return node->GetNodeTM(t).GetTrans(); }
 
+    MtlBaseLib* SceneMaterials() { return static_cast<MtlBaseLib*>(m_scene.refs[SCENE_REF_SCENE_MATERIALS]); }
+
     NewModes m_modes;
     NewFiles m_files;
     NewPanel m_panel;
     NewSceneServices m_sceneServices;
+    RecordingRenderServices m_render;
+    RecordingSelectServices m_select;
+    RecordingStatusServices m_status;
     Scene m_scene;
     RootNode* m_root = nullptr;
 };
@@ -148,7 +160,7 @@ TEST_F(NewSceneTest, TheThreeChoicesKeepWhatTheyNameAndDropTheKeys)
         bool nodesStay;
         bool hierarchyStays;
         bool modified;
-        bool fileCleared; // comments and properties emptied
+        bool fileCleared; // comments and properties, render effects, named sets, materials emptied
     };
     const Case cases[] = {
         {kNewKeepHierarchy, true, true, true, false},
@@ -168,6 +180,10 @@ TEST_F(NewSceneTest, TheThreeChoicesKeepWhatTheyNameAndDropTheKeys)
         Animate(child, Point3(30, 5, 0));
         ASSERT_EQ(2, PositionKeys(child));
         SetSaveRequiredFlag(c.modified ? 0 : 1);
+        SceneMaterials()->Add(NewDefaultStdMat());
+        m_render.calls.clear();
+        m_select.calls.clear();
+        m_status.calls.clear();
 
         MakeNewScene(c.choice);
 
@@ -177,6 +193,11 @@ TEST_F(NewSceneTest, TheThreeChoicesKeepWhatTheyNameAndDropTheKeys)
         EXPECT_TRUE(Logged("no file name"));
         EXPECT_EQ(c.fileCleared, Logged("comments ''"));
         EXPECT_EQ(c.fileCleared, Logged("no properties"));
+        EXPECT_EQ(c.fileCleared, !m_render.calls.empty() && m_render.calls.front() == "ResetRenderEffects");
+        EXPECT_EQ(c.fileCleared, m_select.calls == std::vector<std::string>{"DeleteAllNamedSelSets"});
+        EXPECT_EQ(c.fileCleared, m_status.calls == std::vector<std::string>{"MainToolbarResetNamedSelSetList"});
+        EXPECT_EQ(c.fileCleared, SceneMaterials()->Count() == 0);
+        SceneMaterials()->DeleteAll();
         if (!c.nodesStay) {
             EXPECT_EQ(0, m_root->NumberOfChildren());
             continue;

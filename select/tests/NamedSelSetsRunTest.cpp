@@ -3,7 +3,8 @@
 // field in the next run selects its nodes again.  The fixture plug-in
 // stands in for the field inside the program (LUMO_FIXTURE_NAMED_SET).
 // Edit Named Selections renames a set in the real dialog, and the renamed
-// set is what the dialog lists when it opens again.
+// set is what the dialog lists when it opens again; after File > New All
+// it lists none.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
@@ -16,6 +17,7 @@
 
 namespace {
 
+constexpr WPARAM kFileNew = 40004;
 constexpr WPARAM kFileSave = 40006;
 constexpr WPARAM kDelete = 40020;
 constexpr WPARAM kSelectAll = 40021;
@@ -123,6 +125,39 @@ TEST_F(NamedSelSetsRun, EditNamedSelectionsRenamesASet)
         HWND sets = GetDlgItem(dialog, kSetList);
         ASSERT_EQ(1, SendMessageW(sets, LB_GETCOUNT, 0, 0));
         EXPECT_EQ(L"Renamed Boxes", ListText(sets, 0));
+        runtest::PressButton(dialog, IDCANCEL);
+        EXPECT_TRUE(runtest::WaitUntil([dialog] { return !IsWindow(dialog); })) << program.Transcript();
+    }
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+TEST_F(NamedSelSetsRun, NewAllTakesTheSetsAlong)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    lumotest::TempDir copyDir;
+    ProgramCopy program(copyDir);
+    // No to saving the set, OK to New's dialog (New All is its default),
+    // then the sets dialog stays open for the test.
+    m_answers = L"NO,OK,0";
+    HWND mainWindow = Open(program, scene);
+    ASSERT_NE(nullptr, mainWindow) << program.Transcript();
+    PostMessageW(mainWindow, WM_COMMAND, kSelectAll, 0);
+    Field(kNameEntered);
+    // The field hands the name on to the main window: the set is made once
+    // both have handled what came before.
+    ASSERT_TRUE(runtest::Settle(m_field) && runtest::Settle(mainWindow));
+    PostMessageW(mainWindow, WM_COMMAND, kFileNew, 0);
+    // A new scene has no file name: New is done.
+    ASSERT_TRUE(runtest::WaitForCaption(mainWindow, L"Untitled")) << program.Transcript();
+    PostMessageW(mainWindow, WM_COMMAND, kEditNamedSelections, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Edit Named Selections");
+    ASSERT_NE(nullptr, dialog) << program.Transcript();
+    {
+        runtest::KeepDialogDriven driven(dialog);
+        EXPECT_EQ(0, SendDlgItemMessageW(dialog, kSetList, LB_GETCOUNT, 0, 0));
         runtest::PressButton(dialog, IDCANCEL);
         EXPECT_TRUE(runtest::WaitUntil([dialog] { return !IsWindow(dialog); })) << program.Transcript();
     }

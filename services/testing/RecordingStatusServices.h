@@ -1,5 +1,5 @@
-// A status services double that records the progress calls, one
-// "name(arguments)" entry each, and answers `progressWindow` while a
+// A status services double that records the progress calls and the reset
+// of the toolbar's named-selection list, one "name(arguments)" entry each, and answers `progressWindow` while a
 // progress it saw started has not ended, and `cancel` as the cancel flag.
 // Installed while it lives.
 #pragma once
@@ -46,6 +46,7 @@ class RecordingStatusServices : public StatusServices {
     HWND StatusGetProgressWindow() override { return depth > 0 ? progressWindow : nullptr; }
     BOOL StatusGetCancelFlag() override { return cancel; }
     void StatusSetCancelFlag(BOOL on) override { cancel = on; }
+    void MainToolbarResetNamedSelSetList() override { calls.push_back("MainToolbarResetNamedSelSetList"); }
 
     std::vector<std::string> calls;
     HWND progressWindow = nullptr;
