@@ -13,6 +13,10 @@ constexpr char kWatchWindowClass[] = "LumoXRefWatch";
 constexpr char kWatchLogTitle[] = "XRef scenes";
 // wParam: the watcher's start number; lParam: the folder's index.
 constexpr UINT kFolderChangedMessage = WM_APP + 0x162;
+// The same for a folder the thread stopped watching.
+constexpr UINT kFolderLostMessage = WM_APP + 0x163;
+
+XRefWatcher::RenewNotification s_renewNotification = FindNextChangeNotification;
 
 bool SameFolder(const std::string& a, const std::string& b)
 {
@@ -79,6 +83,11 @@ std::vector<std::string> CollectWatchedFolders(RootNode* sceneRoot)
 }
 
 XRefWatcher::XRefWatcher(RootNode* sceneRoot) : m_root(sceneRoot) {}
+
+void XRefWatcher::SetRenewNotification(RenewNotification renew)
+{
+    s_renewNotification = renew ? renew : FindNextChangeNotification;
+}
 
 XRefWatcher::~XRefWatcher()
 {
@@ -167,16 +176,23 @@ void XRefWatcher::CloseNotifications()
 }
 
 // The thread reads only what Start fixed before it began and Stop changes
-// only after joining it: the handles, the window and the start number.
+// only after joining it: the handles, the folders, the window and the start
+// number.  A folder whose notification cannot be renewed (it went away)
+// leaves the wait, logged from the main thread; Stop still closes its
+// handle.
 DWORD WINAPI XRefWatcher::ThreadMain(void* param)
 {
     auto* self = static_cast<XRefWatcher*>(param);
-    const DWORD count = static_cast<DWORD>(self->m_handles.size());
-    const HANDLE* handles = self->m_handles.data();
+    std::vector<HANDLE> handles = self->m_handles;
+    // The folder index of each handle after the stop event.
+    std::vector<LPARAM> folders;
+    for (size_t i = 1; i < handles.size(); ++i)
+        folders.push_back(static_cast<LPARAM>(i - 1));
     const HWND window = self->m_window;
     const UINT generation = self->m_generation;
-    for (;;) {
-        const DWORD result = WaitForMultipleObjects(count, handles, FALSE, INFINITE);
+    while (handles.size() > 1) {
+        const DWORD count = static_cast<DWORD>(handles.size());
+        const DWORD result = WaitForMultipleObjects(count, handles.data(), FALSE, INFINITE);
         DWORD k = count;
         if (result < WAIT_OBJECT_0 + count)
             k = result - WAIT_OBJECT_0;
@@ -184,9 +200,12 @@ DWORD WINAPI XRefWatcher::ThreadMain(void* param)
             k = result - WAIT_ABANDONED_0;
         if (k == 0 || k >= count)
             break;
-        PostMessageA(window, kFolderChangedMessage, generation, static_cast<LPARAM>(k - 1));
-        if (!FindNextChangeNotification(handles[k]))
-            break;
+        PostMessageA(window, kFolderChangedMessage, generation, folders[k - 1]);
+        if (s_renewNotification(handles[k]))
+            continue;
+        PostMessageA(window, kFolderLostMessage, generation, folders[k - 1]);
+        handles.erase(handles.begin() + k);
+        folders.erase(folders.begin() + (k - 1));
     }
     return 1;
 }
@@ -199,7 +218,19 @@ LRESULT CALLBACK XRefWatcher::WindowProc(HWND window, UINT message, WPARAM wPara
             self->OnFolderChanged(static_cast<UINT>(wParam), static_cast<int>(lParam));
         return 0;
     }
+    if (message == kFolderLostMessage) {
+        auto* self = reinterpret_cast<XRefWatcher*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (self)
+            self->OnFolderLost(static_cast<UINT>(wParam), static_cast<int>(lParam));
+        return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void XRefWatcher::OnFolderLost(UINT generation, int index)
+{
+    if (generation == m_generation && index >= 0 && index < static_cast<int>(m_folders.size()))
+        LogWatchProblem("Stopped watching folder: ", m_folders[static_cast<size_t>(index)]);
 }
 
 void XRefWatcher::OnFolderChanged(UINT generation, int index)

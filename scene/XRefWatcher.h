@@ -8,7 +8,9 @@
 // window that the watcher makes on the main thread.  There, the window
 // runs the file-time checks of the entries and object files in that folder
 // as they are now, which flag the changed ones and start the main window's
-// update timer.  Stop sets the event and joins the thread.
+// update timer.  A folder that goes away (its notification cannot be
+// renewed) is logged and left; the others stay watched.  Stop sets the
+// event and joins the thread.
 #pragma once
 
 #include <windows.h>
@@ -41,10 +43,18 @@ class XRefWatcher {
     // start number `generation` (a stale number is ignored).
     void OnFolderChanged(UINT generation, int index);
 
+    // What renews a folder's notification after each change (null puts
+    // FindNextChangeNotification back): tests make it fail, as it does for a
+    // folder that went away, which Wine does not report.  Set it while no
+    // watcher runs.
+    using RenewNotification = BOOL(WINAPI*)(HANDLE change);
+    static void SetRenewNotification(RenewNotification renew);
+
   private:
     static DWORD WINAPI ThreadMain(void* param);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool MakeWindow();
+    void OnFolderLost(UINT generation, int index);
     void CloseNotifications();
 
     RootNode* m_root;

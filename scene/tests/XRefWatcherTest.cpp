@@ -1,6 +1,7 @@
 // The xref watcher on real folders: a write flags the entry from the main
 // thread and arms the main window's update timer; stopping joins the
-// thread; repeated, unwatchable and surplus folders are dropped.
+// thread; repeated, unwatchable and surplus folders are dropped; a folder
+// that goes away leaves the others watched.
 #include "SceneFixture.h"
 
 #include <scene/XRefWatcher.h>
@@ -124,4 +125,39 @@ TEST_F(XRefWatcherTest, FoldersAreWatchedOnceAndAtMostSixtyThreeOfThem)
     watcher.Stop();
     EXPECT_FALSE(watcher.Start({m_path + "\\missing"}));
     EXPECT_FALSE(watcher.Running());
+}
+
+// The first renewal fails, as for a folder that went away.
+LONG s_renewals = 0;
+BOOL WINAPI FailFirstRenewal(HANDLE change)
+{
+    return InterlockedIncrement(&s_renewals) == 1 ? FALSE : FindNextChangeNotification(change);
+}
+
+TEST_F(XRefWatcherTest, AFolderThatGoesAwayLeavesTheOthersWatched)
+{
+    const std::string gone = m_path + "\\gone";
+    const std::string kept = m_path + "\\kept";
+    s_renewals = 0;
+    XRefWatcher::SetRenewNotification(FailFirstRenewal);
+    for (const std::string& folder : {gone, kept}) {
+        CreateDirectoryA(folder.c_str(), nullptr);
+        WriteText(folder + "\\street.lumo", "first");
+        m_root->AddXRefSceneFile((folder + "\\street.lumo").c_str(), TRUE);
+        m_root->SetXRefSceneFlags(m_root->GetXRefSceneCount() - 1, XREF_AUTO_UPDATE, TRUE);
+    }
+    ASSERT_NE(nullptr, m_root->GetXRefWatcher());
+    ASSERT_EQ(2u, m_root->GetXRefWatcher()->WatchedFolders().size());
+
+    Sleep(20); // a write time the file system can tell apart
+    WriteText(gone + "\\street.lumo", "second, longer");
+    EXPECT_TRUE(PumpUntil([&] { return (m_root->GetXRefSceneFlags(0) & XREF_UPDATE_PENDING) != 0; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return s_renewals >= 1; }, 2000));
+    WriteText(kept + "\\street.lumo", "second, longer");
+    EXPECT_TRUE(PumpUntil([&] { return (m_root->GetXRefSceneFlags(1) & XREF_UPDATE_PENDING) != 0; }, 2000))
+        << "the other folder is still watched";
+    KillTimer(m_shell.window, kUpdateTimer);
+    m_root->StopXRefWatcher();
+    XRefWatcher::SetRenewNotification(nullptr);
+    m_root->DeleteAllXRefScenes();
 }
