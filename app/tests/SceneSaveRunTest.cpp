@@ -33,6 +33,9 @@ using runtest::WriteAutorun;
 using runtest::WriteTime;
 
 constexpr int kFileSaveAsCommand = 40007;
+// The fixture plug-in's screen window writes the scene report on this.
+constexpr UINT kScreenReportMessage = WM_APP + 20;
+constexpr DWORD kWriteTimeStepMs = 1100;
 const char kNoFileName[] = "|The scene was not saved: no file name was given.\n";
 const char kErrorQuestion[] =
     "0|Application Error|An error has occurred and the application will now close.\\nDo you want to attempt to save "
@@ -209,23 +212,53 @@ TEST(SceneSaveRun, TheChunkWalkerFindsEveryObjectOfASavedScene)
         EXPECT_TRUE(Contains("\n" + objects, line)) << line << objects;
 }
 
-// An xref scene that a plug-in adds through the node interface is saved
-// with the scene, and a fresh copy loads the entry again.  Its file is
-// missing, so both copies mark it unresolved; the entry updates
-// automatically, so each copy watches its folder and ends cleanly.
-TEST(SceneSaveRun, AnXRefSceneEntryIsSavedAndLoadedAgain)
+// An xref scene that a plug-in adds through the node interface, naming a
+// saved scene, is loaded through the real merge: its nodes hang under the
+// entry's root.  The scene is saved with the entry, and a fresh copy opens
+// it with the file's nodes again; the entry updates automatically, so when
+// the file changes the copy's watcher reloads it.
+TEST(SceneSaveRun, AnXRefSceneLoadsItsFileAndFollowsItsChanges)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    const std::wstring saved = dir.File(L"with-xref.lumo");
-    const std::wstring street = dir.File(L"street.lumo");
-    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "", saved, L"LUMO_FIXTURE_XREF=" + street));
-
     std::string error;
+    // A folder of its own: the copy's log and the report change the test's
+    // folder all the time, and each change there would put the reload off.
+    const std::wstring streetFolder = dir.File(L"xref");
+    ASSERT_TRUE(CreateDirectoryW(streetFolder.c_str(), nullptr));
+    const std::wstring street = fixture::CopyScene(streetFolder, L"street.lumo", &error);
+    ASSERT_FALSE(street.empty()) << error;
+    const std::wstring saved = dir.File(L"with-xref.lumo");
+    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "", saved, L"LUMO_FIXTURE_XREF=" + street));
+    const std::wstring changed = dir.File(L"changed.lumo");
+    ASSERT_NO_FATAL_FAILURE(OpenRunAndSave(dir, program, "", changed, L"LUMO_FIXTURE_NAMES=Extra"));
+
     const std::string report = fixture::SceneReport(saved, &error);
-    EXPECT_TRUE(Contains(report, "\nxref " + lumotest::Narrow(street) + " flags=0x801\n")) << report << error;
-    EXPECT_TRUE(Contains(report, "Box01 parent=-")) << "the scene's own nodes stay as they were";
+    EXPECT_TRUE(Contains(report, "\nxref " + lumotest::Narrow(street) + " flags=0x1\n")) << report << error;
+    EXPECT_EQ(kFixtureReport, report.substr(0, kFixtureReport.size())) << "the scene's own nodes stay as they were";
+    for (const char* name : fixture::kNodeNames)
+        EXPECT_TRUE(Contains(report, std::string("\nxref-node ") + name + " parent=")) << name << report;
+
+    // The reload marks the scene changed: No to saving it.
+    const std::wstring screenReport = dir.File(L"screen-report.txt");
+    ASSERT_TRUE(WriteAutorun(dir, ""));
+    ASSERT_TRUE(program.Start(L"\"" + saved + L"\"", L"NO", L"LUMO_FIXTURE_SCREEN=" + screenReport));
+    ASSERT_NE(nullptr, program.WaitForMainWindow());
+    HWND screen = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        screen = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+        return screen != nullptr;
+    }));
+    auto reportNow = [&] {
+        SendMessageW(screen, kScreenReportMessage, 0, 0);
+        return lumotest::ReadFileBytes(screenReport);
+    };
+    EXPECT_TRUE(Contains(reportNow(), "\nxref-node Box01 parent=-"));
+    Sleep(kWriteTimeStepMs); // a later write time than the file's
+    ASSERT_TRUE(lumotest::WriteFileBytes(street, lumotest::ReadFileBytes(changed)));
+    EXPECT_TRUE(WaitUntil([&] { return Contains(reportNow(), "\nxref-node Extra01 parent=-"); })) << reportNow();
+    EXPECT_EQ(0, CloseAndWait(program)) << program.Transcript();
 }
 
 // The report line of the named node.

@@ -35,7 +35,9 @@
 //   LUMO_FIXTURE_XREF=<file>  adds <file> as an xref scene of the scene
 //                             root, updated automatically;
 //                             the report then ends with a line per xref
-//                             scene entry: "xref <file> flags=<hex>";
+//                             scene entry: "xref <file> flags=<hex>",
+//                             each followed by a line per node the entry
+//                             loaded, "xref-node " and the node's line;
 //   LUMO_FIXTURE_PIVOT=<tool>:<node>  applies a pivot tool of the Hierarchy
 //                             panel to the named node as one undo step
 //                             (tools: kPivotTools below); the report then
@@ -679,8 +681,8 @@ std::string g_shapeGroupNode;
 
 void AddShapeGroup(const std::string& name)
 {
-    auto* group = static_cast<Object*>(
-        static_cast<ReferenceTarget*>(CreateOfClass(GEOMOBJECT_CLASS_ID, TEST_SHAPE_GROUP_CLASS)));
+    auto* group =
+        static_cast<Object*>(static_cast<ReferenceTarget*>(CreateOfClass(GEOMOBJECT_CLASS_ID, TEST_SHAPE_GROUP_CLASS)));
     INode* root = SceneRoot();
     if (!group || !root)
         return;
@@ -1084,6 +1086,11 @@ void WriteReport(const std::string& path)
             char flags[32];
             snprintf(flags, sizeof flags, " flags=0x%lx\n", static_cast<unsigned long>(root->GetXRefFlags(i)));
             text += std::string("xref ") + root->GetXRefFileName(i) + flags;
+            std::string nodes;
+            if (INode* tree = root->GetXRefTree(i))
+                DescribeTree(tree, nodes);
+            for (size_t at = 0; at < nodes.size(); at = nodes.find('\n', at) + 1)
+                text += "xref-node " + nodes.substr(at, nodes.find('\n', at) + 1 - at);
         }
         if (EnvironmentSet("LUMO_SCENE_REPORT_LAYERS", nullptr))
             text += LayersLine();
