@@ -52,6 +52,20 @@ class NamedSelSetsRun : public ::testing::Test {
         return m_field ? mainWindow : nullptr;
     }
 
+    // A copy of the fixture in `dir`, opened in `program` with every node
+    // in the set the field names; the main window, or null.
+    HWND OpenWithSetOfAll(ProgramCopy& program, const lumotest::TempDir& dir)
+    {
+        std::string error;
+        const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+        HWND mainWindow = scene.empty() ? nullptr : Open(program, scene);
+        if (mainWindow) {
+            PostMessageW(mainWindow, WM_COMMAND, kSelectAll, 0);
+            Field(kNameEntered);
+        }
+        return mainWindow;
+    }
+
     static HWND FieldOf(ProgramCopy& program)
     {
         return runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureFieldWindow", nullptr, false);
@@ -89,18 +103,13 @@ std::wstring ListText(HWND list, int row)
 TEST_F(NamedSelSetsRun, EditNamedSelectionsRenamesASet)
 {
     lumotest::TempDir dir;
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
     lumotest::TempDir copyDir;
     ProgramCopy program(copyDir);
     // Each dialog's scripted answer is a command it ignores, so it stays
     // open for the test; No to saving at the end.
     m_answers = L"0,0,NO,NO";
-    HWND mainWindow = Open(program, scene);
+    HWND mainWindow = OpenWithSetOfAll(program, dir);
     ASSERT_NE(nullptr, mainWindow) << program.Transcript();
-    PostMessageW(mainWindow, WM_COMMAND, kSelectAll, 0);
-    Field(kNameEntered);
     PostMessageW(mainWindow, WM_COMMAND, kEditNamedSelections, 0);
     HWND dialog = runtest::WaitForDialog(program, L"Edit Named Selections");
     ASSERT_NE(nullptr, dialog) << program.Transcript();
@@ -134,18 +143,13 @@ TEST_F(NamedSelSetsRun, EditNamedSelectionsRenamesASet)
 TEST_F(NamedSelSetsRun, NewAllTakesTheSetsAlong)
 {
     lumotest::TempDir dir;
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
     lumotest::TempDir copyDir;
     ProgramCopy program(copyDir);
     // No to saving the set, OK to New's dialog (New All is its default),
     // then the sets dialog stays open for the test.
     m_answers = L"NO,OK,0";
-    HWND mainWindow = Open(program, scene);
+    HWND mainWindow = OpenWithSetOfAll(program, dir);
     ASSERT_NE(nullptr, mainWindow) << program.Transcript();
-    PostMessageW(mainWindow, WM_COMMAND, kSelectAll, 0);
-    Field(kNameEntered);
     // The field hands the name on to the main window: the set is made once
     // both have handled what came before.
     ASSERT_TRUE(runtest::Settle(m_field) && runtest::Settle(mainWindow));
