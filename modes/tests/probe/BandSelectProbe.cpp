@@ -24,30 +24,13 @@
 namespace BandSelectProbe {
 namespace {
 
-// The fixture plug-in's window answering the nodes' window points.
-constexpr UINT kScreenPointMessage = WM_APP + 19;
-constexpr LPARAM kBox01 = 0;
-constexpr LPARAM kBox02 = 1;
+constexpr int kBox01 = 0;
+constexpr int kBox02 = 1;
 // Box01 and Box02 stand this many units apart; a test box is 20 wide.
 constexpr double kPivotsApart = 35.0;
 constexpr double kBandStartUnits = 40.0;
 constexpr int kBandMoves = 4;
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=760,520\r\nPlace=0,480\r\n";
-
-bool PointOf(DWORD process, HWND view, LPARAM node, POINT& at)
-{
-    HWND answers = runtest::FindWindowOfProcess(process, L"LumoFixtureScreenWindow", nullptr, false);
-    DWORD_PTR packed = 0;
-    if (!answers ||
-        !SendMessageTimeoutW(answers, kScreenPointMessage, reinterpret_cast<WPARAM>(view), node, SMTO_ABORTIFHUNG,
-                             runtest::kWaitMs, &packed) ||
-        static_cast<LRESULT>(packed) == -1)
-        return false;
-    at = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
-    RECT client{};
-    GetClientRect(view, &client);
-    return at.x > 0 && at.y > 0 && at.x < client.right && at.y < client.bottom;
-}
 
 void PrintPoint(HWND view, POINT at)
 {
@@ -85,11 +68,12 @@ LUMO_PROBE(BandSelect)
     HWND view = panel ? probe::WaitForCornerViewSlot(panel, probe::SlotCorner::TopLeft) : nullptr;
     if (!view)
         return probe::Fail(program, "no top view", true);
-    const DWORD process = program.ProcessId();
     POINT box01{};
     POINT box02{};
-    if (!runtest::WaitUntil(
-            [&] { return PointOf(process, view, kBox01, box01) && PointOf(process, view, kBox02, box02); }))
+    if (!runtest::WaitUntil([&] {
+            return runtest::RunningNodePoint(program, view, kBox01, box01) &&
+                   runtest::RunningNodePoint(program, view, kBox02, box02);
+        }))
         return probe::Fail(program, "the top view shows no Box01 and Box02", true);
     // The band starts in empty space left of Box01, two box widths from its
     // pivot, and ends just past Box02's: crossing, it takes both boxes.
