@@ -99,6 +99,15 @@
 //                             and redraws the views;
 //   LUMO_FIXTURE_MAXIMIZE=1   then shows the active viewport alone, as the
 //                             maximize command does;
+//   LUMO_FIXTURE_FREE_CAMERA=1  adds "Camera02", a perspective Test Camera
+//                             without a target away from the other nodes,
+//                             and selects it alone;
+//   LUMO_SCENE_REPORT_CAMERA=1  adds to each camera's line " fov=<radians>
+//                             tdist=<distance>" and ends the report with
+//                             "view persp=<0|1> fov=<radians>
+//                             focal=<distance> camera=<12 numbers>", the
+//                             active viewport's view and the transform of
+//                             a camera looking through it;
 //   LUMO_FIXTURE_WARP=1       adds "Warp01", a Test Space Warp at
 //                             (0, 35, 0), between Box02 and Mesh02;
 //   LUMO_FIXTURE_GRID=1       adds "Grid01", a Test Grid (a construction
@@ -784,6 +793,21 @@ void AddTopCamera()
     core->ForceCompleteRedraw(FALSE);
 }
 
+// ---- LUMO_FIXTURE_FREE_CAMERA ----
+
+void AddFreeCamera()
+{
+    auto* camera =
+        static_cast<TestCamera*>(static_cast<ReferenceTarget*>(CreateOfClass(CAMERA_CLASS_ID, TEST_CAMERA_CLASS)));
+    INode* root = SceneRoot();
+    if (!camera || !root || !GetCOREInterface())
+        return;
+    camera->state.fov = 1.2f;
+    camera->state.tdist = 40.0f;
+    if (INode* node = AddNode("Camera02", root, camera, At(Point3(150.0f, -150.0f, 60.0f))))
+        SelectAlone(node);
+}
+
 // ---- LUMO_FIXTURE_BACKGROUND ----
 
 void ShowBackground(const std::string& file)
@@ -981,6 +1005,21 @@ std::string MaterialOf(INode* node)
     return text;
 }
 
+std::string ActiveViewLine()
+{
+    Interface* core = GetCOREInterface();
+    ViewExp* view = core ? core->GetActiveViewExp() : nullptr;
+    if (!view)
+        return "view -\n";
+    Matrix3 tm;
+    view->GetAffineTM(tm);
+    char text[128];
+    snprintf(text, sizeof text, "view persp=%d fov=%.4f focal=%.3f camera=", view->IsPerspView() ? 1 : 0,
+             view->GetFOV(), view->GetFocalDist());
+    core->ReleaseViewExp(view);
+    return text + Numbers(Inverse(tm)) + "\n";
+}
+
 std::string Describe(INode* node)
 {
     INode* parent = node->GetParentNode();
@@ -1024,6 +1063,11 @@ std::string Describe(INode* node)
         line += " otm=" + Numbers(node->GetObjectTM(0));
     if (EnvironmentSet("LUMO_SCENE_REPORT_SIZE", nullptr) && base && base->ClassID() == TEST_BOX_CLASS) {
         snprintf(text, sizeof text, " size=%.1f", static_cast<TestBox*>(base)->GetSize());
+        line += text;
+    }
+    if (EnvironmentSet("LUMO_SCENE_REPORT_CAMERA", nullptr) && base && base->SuperClassID() == CAMERA_CLASS_ID) {
+        auto* camera = static_cast<CameraObject*>(base);
+        snprintf(text, sizeof text, " fov=%.4f tdist=%.3f", camera->GetFOV(0), camera->GetTDist(0));
         line += text;
     }
     if (EnvironmentSet("LUMO_SCENE_REPORT_WIRE", nullptr)) {
@@ -1096,6 +1140,8 @@ void WriteReport(const std::string& path)
             text += LayersLine();
         if (EnvironmentSet("LUMO_SCENE_REPORT_UNITS", nullptr))
             text += "units " + std::to_string(GetUnitDisplayType()) + "\n";
+        if (EnvironmentSet("LUMO_SCENE_REPORT_CAMERA", nullptr))
+            text += ActiveViewLine();
         if (EnvironmentSet("LUMO_SCENE_REPORT_UNDO", nullptr)) {
             UndoManager* undo = getUndoMgr();
             text += "undo=" + std::to_string(undo ? undo->undoCount() : -1) +
@@ -1635,6 +1681,8 @@ class FixtureUtility final : public GUP {
             AddSpaceWarp();
         if (EnvironmentSet("LUMO_FIXTURE_GRID"))
             AddGrid();
+        if (EnvironmentSet("LUMO_FIXTURE_FREE_CAMERA"))
+            AddFreeCamera();
         std::string background;
         if (EnvironmentSet("LUMO_FIXTURE_BACKGROUND", &background))
             ShowBackground(background);
