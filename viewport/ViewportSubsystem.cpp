@@ -119,6 +119,10 @@ class PanelServices : public BackgroundServices {
             return nullptr;
         return m_panel->GetLabelWindow(index);
     }
+    // Perspective views keep their field of view where orthographic ones keep
+    // their effective zoom.
+    float GetViewportFOV(Viewport* vp) override { return vp ? vp->projWords[2] : 0.0f; }
+    float GetViewportFocalDistance(Viewport* vp) override { return vp ? vp->focalDist : 0.0f; }
     int FindViewportIndex(HWND window) override { return m_panel ? m_panel->FindViewportIndex(window) : -1; }
     void SetViewportLabel(int index, const char* text) override
     {

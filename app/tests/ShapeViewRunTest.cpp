@@ -4,7 +4,8 @@
 // "Select Shape" (40247), which selects that node alone (or nothing when
 // the view shows none), and the fixture's report of the selection.  An
 // object made of shapes (the fixture's shape group) is shown through the
-// shape chosen inside it, which the fixture can change.
+// shape chosen inside it, which the fixture can change.  Match Camera to
+// View (40249) puts the selected camera where the active view looks from.
 #include "RunIds.h"
 
 #include <testsupport/FixtureScene.h>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ using runtest::WaitUntil;
 constexpr int kShapeViewCommand = 40215;
 constexpr int kSelectViewedCommand = 40247;
 constexpr int kSelectNoneCommand = 40043;
+constexpr int kMatchCameraCommand = 40249;
 constexpr UINT kReportMessage = WM_APP + 20;
 constexpr UINT kActiveViewportMessage = WM_APP + 24;
 constexpr UINT kChooseShapeMessage = WM_APP + 28;
@@ -46,6 +49,33 @@ std::vector<std::string> SelectedIn(const std::string& report)
         start = end + 1;
     }
     return names;
+}
+
+// The report's line that starts with `head`, empty when there is none.
+std::string LineOf(const std::string& report, const std::string& head)
+{
+    std::istringstream in(report);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(head, 0) == 0)
+            return line;
+    }
+    return "";
+}
+
+// The numbers after " key=" in a report line.
+std::vector<float> NumbersAfter(const std::string& line, const std::string& key, int count)
+{
+    const size_t at = line.find(" " + key + "=");
+    if (at == std::string::npos)
+        return {};
+    std::istringstream in(line.substr(at + key.size() + 2));
+    std::vector<float> numbers(static_cast<size_t>(count));
+    for (float& number : numbers) {
+        if (!(in >> number))
+            return {};
+    }
+    return numbers;
 }
 
 class ShapeViewRun : public ::testing::Test {
@@ -186,6 +216,30 @@ TEST_F(ShapeViewRun, TheShapeViewFollowsAnObjectMadeOfShapesThroughItsChosenShap
     PostMessageW(main, WM_COMMAND, runids::kSelectAllCommand, 0);
     ASSERT_TRUE(WaitUntil([&] { return SelectedIn(Report()).size() > 2; })) << Report();
     EXPECT_EQ(std::vector<std::string>{"Group01"}, SelectViewedShape(view));
+}
+
+TEST_F(ShapeViewRun, MatchCameraToViewGivesTheCameraTheViewsPlaceFieldOfViewAndFocalDistance)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWith(L"LUMO_FIXTURE_FREE_CAMERA=1\nLUMO_SCENE_REPORT_CAMERA=1\n", {"Camera02"}));
+    const std::string view = LineOf(Report(), "view ");
+    ASSERT_NE(std::string::npos, view.find(" persp=1")) << view;
+    const std::vector<float> fov = NumbersAfter(view, "fov", 1);
+    const std::vector<float> focal = NumbersAfter(view, "focal", 1);
+    const std::vector<float> place = NumbersAfter(view, "camera", 12);
+    ASSERT_FALSE(fov.empty() || focal.empty() || place.empty()) << view;
+
+    const std::string before = LineOf(Report(), "Camera02 ");
+    PostMessageW(main, WM_COMMAND, kMatchCameraCommand, 0);
+    std::string camera;
+    ASSERT_TRUE(WaitUntil([&] { return (camera = LineOf(Report(), "Camera02 ")) != before; })) << before;
+    const std::vector<float> tm = NumbersAfter(camera, "tm", 12);
+    const std::vector<float> cameraFov = NumbersAfter(camera, "fov", 1);
+    const std::vector<float> distance = NumbersAfter(camera, "tdist", 1);
+    ASSERT_FALSE(tm.empty() || cameraFov.empty() || distance.empty()) << camera;
+    for (size_t i = 0; i < tm.size(); ++i)
+        EXPECT_NEAR(place[i], tm[i], 0.01f) << i << "\n" << camera << "\n" << view;
+    EXPECT_NEAR(fov[0], cameraFov[0], 1e-3f) << camera;
+    EXPECT_NEAR(focal[0], distance[0], 1e-2f) << camera << "\n" << view;
 }
 
 } // namespace shapeviewrun
