@@ -22,12 +22,16 @@ constexpr DWORD kMergePollMs = 100;
 constexpr DWORD kMergeWaitMs = 60000;
 
 // Starts a copy (on `scene`, or the start-up scene when empty) that merges
-// `source` with the clash action, and answers its scene report.
-std::string MergeAndReport(const std::wstring& scene, const std::wstring& source, int clash, std::string* error)
+// `source` with the clash action, and answers its scene report.  `prepare`
+// may set up the copy (its lumo.ini, say) before it starts.
+std::string MergeAndReport(const std::wstring& scene, const std::wstring& source, int clash, std::string* error,
+                           const std::function<void(ProgramCopy&)>& prepare = {})
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    if (prepare)
+        prepare(program);
     const std::wstring report = dir.File(L"scene-report.txt");
     const std::wstring environment = L"LUMO_SCENE_REPORT=" + report + L"\nLUMO_FIXTURE_MERGE=" + source +
                                      L"\nLUMO_FIXTURE_MERGE_CLASH=" + std::to_wstring(clash);
@@ -83,6 +87,49 @@ TEST(SceneMergeRun, NameClashesTakeTheCallersAction)
     EXPECT_TRUE(error.empty()) << error;
     EXPECT_EQ(CountOf(merged, "Mesh02 parent=Mesh01"), 2u) << merged;
     EXPECT_NE(merged.find("merged=1 selected=5\n"), std::string::npos) << merged;
+}
+
+// The translation the report gives a node ("tm=" ends with it), or empty.
+std::string TranslationOf(const std::string& report, const std::string& name)
+{
+    const size_t line = report.find(name + " parent=");
+    if (line == std::string::npos)
+        return std::string();
+    const size_t end = report.find('\n', line);
+    const std::string text = report.substr(line, end == std::string::npos ? std::string::npos : end - line);
+    size_t at = text.size();
+    for (int numbers = 0; numbers < 3 && at != std::string::npos && at > 0; ++numbers)
+        at = text.rfind(' ', at - 1);
+    return at == std::string::npos ? std::string() : text.substr(at + 1);
+}
+
+// The fixture is written in inches; merged into a system in centimetres
+// with automatic conversion on, its nodes stand 2.54 times as far out,
+// children included.
+TEST(SceneMergeRun, NodesMergedFromAFileInOtherUnitsStandAtTheirConvertedPlaces)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring source = fixture::CopyScene(dir.Path(), L"source.lumo", &error);
+    ASSERT_FALSE(source.empty()) << error;
+    const auto centimetres = [](ProgramCopy& program) {
+        const std::wstring ini = program.File(L"lumo.ini");
+        const wchar_t* const keys[][2] = {{L"UnitType", L"4"}, {L"UnitScale", L"1.0"}, {L"AutoUnitConvert", L"1"}};
+        for (const auto& key : keys)
+            WritePrivateProfileStringW(L"Performance", key[0], key[1], ini.c_str());
+    };
+    const std::string report = MergeAndReport(L"", source, 1, &error, centimetres);
+    EXPECT_TRUE(error.empty()) << error;
+    struct Case {
+        const char* node;
+        const char* translation;
+    } cases[] = {
+        {"Box01", "-101.600 0.000 0.000"},
+        {"Box02", "-101.600 88.900 0.000"},
+        {"Mesh02", "101.600 88.900 12.700"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TranslationOf(report, c.node), c.translation) << c.node << "\n" << report;
 }
 
 // ---- File Merge through the real dialogs ----

@@ -351,6 +351,22 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
             SetKey(kt, v);
         }
     }
+    // Only a position holds world distances; the other kinds keep their
+    // values.  Keys scale with the value they hold (linear keys have no
+    // tangents).
+    void RescaleWorldUnits(float factor) override
+    {
+        if constexpr (SCLASS == CTRL_POSITION_CLASS_ID) {
+            if (TestAFlag(A_WORK1))
+                return;
+            SetAFlag(A_WORK1);
+            HoldTrack();
+            m_constant = m_constant * factor;
+            for (Key<T>& k : m_keys)
+                k.value = k.value * factor;
+            NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        }
+    }
     // ---- key selection, deletion, re-timing (intern/KeyTrackOps.h) ----
     void SelectKeys(TrackHitTab& hits, DWORD flags) override
     {
@@ -560,6 +576,7 @@ class PRSControl : public Control {
     Control* GetPositionController() override { return m_sub[0]; }
     Control* GetRotationController() override { return m_sub[1]; }
     Control* GetScaleController() override { return m_sub[2]; }
+    void RescaleWorldUnits(float factor) override { orvane::RescaleTransformPosition(this, factor); }
     // The keys a trajectory marks are the position's.
     BOOL GetKeyTimes(Tab<TimeValue>& times, Interval range, DWORD flags) override
     {
@@ -882,6 +899,15 @@ Control* NewDefaultColorController()
 }
 
 namespace orvane {
+
+void RescaleTransformPosition(Control* transform, float factor)
+{
+    Control* position = transform ? transform->GetPositionController() : nullptr;
+    if (!position || position == transform || position->TestAFlag(A_WORK1))
+        return;
+    position->RescaleWorldUnits(factor);
+    position->SetAFlag(A_WORK1);
+}
 
 void AppendControllerClasses(std::vector<ClassDesc*>& list)
 {

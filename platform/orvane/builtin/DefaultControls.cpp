@@ -250,6 +250,8 @@ class LookAtControl : public Control {
 
     Control* GetPositionController() override { return Sub(LOOKAT_POS); }
     Control* GetScaleController() override { return Sub(LOOKAT_SCALE); }
+    // The target is a node of its own, rescaled with the scene's nodes.
+    void RescaleWorldUnits(float factor) override { orvane::RescaleTransformPosition(this, factor); }
     // The roll stands for the rotation channel.
     int CreateKeys(TimeValue t, DWORD channels) override
     {

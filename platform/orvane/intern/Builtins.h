@@ -19,4 +19,9 @@ void AppendBuiltinFolderClasses(std::vector<ClassDesc*>& list);
 // SetDefaultController when it yields a controller of that superclass,
 // else the built-in class `builtin`.
 Control* NewDefaultControlOf(SClass_ID sclass, ClassDesc* builtin);
+// A transform controller's rescale of world units: its position holds
+// world distances, its rotation and scale are unitless.  The position is
+// scaled once per rescale: the caller clears work bit A_WORK1 over the
+// hierarchy first (Control.cpp).
+void RescaleTransformPosition(Control* transform, float factor);
 } // namespace orvane

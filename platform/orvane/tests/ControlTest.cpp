@@ -358,3 +358,141 @@ TEST(Controllers, InsertedTimeMovesOnlyTheLaterKeys)
     EXPECT_EQ(c->GetKeyTime(0), 320);
     c->DeleteThis();
 }
+
+namespace {
+
+// Sets the value of any default controller kind from one number `s`: a
+// position (s, 2s, -3s), a turn of s/10 about z, a scale of 1 + s/10, the
+// float s, or a whole transform made of the position and the turn.
+void SetFromNumber(Control* c, TimeValue t, float s)
+{
+    const Point3 pos(s, 2.0f * s, -3.0f * s);
+    const Quat turn = QFromAngAxis(s * 0.1f, Point3(0.0f, 0.0f, 1.0f));
+    switch (c->SuperClassID()) {
+    case CTRL_POSITION_CLASS_ID: {
+        Point3 v = pos;
+        c->SetValue(t, &v);
+        break;
+    }
+    case CTRL_ROTATION_CLASS_ID: {
+        Quat v = turn;
+        c->SetValue(t, &v);
+        break;
+    }
+    case CTRL_SCALE_CLASS_ID: {
+        ScaleValue v(Point3(1.0f, 1.0f, 1.0f) * (1.0f + s * 0.1f));
+        c->SetValue(t, &v);
+        break;
+    }
+    case CTRL_FLOAT_CLASS_ID: {
+        float v = s;
+        c->SetValue(t, &v);
+        break;
+    }
+    default: {
+        SetXFormPacket set;
+        set.command = XFORM_SET;
+        turn.MakeMatrix(set.tmAxis);
+        set.tmAxis.SetTrans(pos);
+        c->SetValue(t, &set);
+        break;
+    }
+    }
+}
+
+// Every kind's value as the transform it makes of the identity.
+Matrix3 TransformAt(Control* c, TimeValue t)
+{
+    Matrix3 tm;
+    Interval valid = FOREVER;
+    c->GetValue(t, &tm, valid, CTRL_RELATIVE);
+    return tm;
+}
+
+bool Near(const Point3& a, const Point3& b)
+{
+    return (a - b).Length() < 1e-4f;
+}
+
+} // namespace
+
+// A rescale scales the positions (the value without keys, each key and so
+// what lies between keys) and keeps turns, scales and plain numbers.
+TEST(Controllers, RescalingWorldUnitsScalesPositionsOnly)
+{
+    const float kFactor = 2.54f;
+    struct Case {
+        const char* name;
+        Control* (*make)();
+        bool keyed;
+        bool moves;
+    } cases[] = {
+        {"position value", NewDefaultPositionController, false, true},
+        {"position keys", NewDefaultPositionController, true, true},
+        {"rotation keys", NewDefaultRotationController, true, false},
+        {"scale keys", NewDefaultScaleController, true, false},
+        {"float keys", NewDefaultFloatController, true, false},
+        {"transform value", NewDefaultMatrix3Controller, false, true},
+        {"transform keys", NewDefaultMatrix3Controller, true, true},
+        {"look-at keys", CreateLookatControl, true, true},
+    };
+    const TimeValue times[] = {-100, 0, 2400, 4800};
+    for (const Case& c : cases) {
+        Control* ctrl = c.make();
+        if (c.keyed) {
+            AnimateScope animate;
+            SetFromNumber(ctrl, 0, 1.0f);
+            SetFromNumber(ctrl, 4800, 4.0f);
+        } else {
+            SetFromNumber(ctrl, 0, 3.0f);
+        }
+        std::vector<Matrix3> before;
+        for (TimeValue t : times)
+            before.push_back(TransformAt(ctrl, t));
+
+        ctrl->ClearAFlagInHierarchy(A_WORK1);
+        ctrl->RescaleWorldUnits(kFactor);
+        for (size_t i = 0; i < before.size(); ++i) {
+            Matrix3 want = before[i];
+            if (c.moves)
+                want.SetTrans(before[i].GetTrans() * kFactor);
+            EXPECT_TRUE(TransformAt(ctrl, times[i]).Equals(want, 1e-4f)) << c.name << " at " << times[i];
+        }
+        ctrl->DeleteAllRefsFromMe();
+        ctrl->DeleteThis();
+    }
+}
+
+// A position reached twice in one rescale (shared by two transforms) is
+// scaled once, and a rescale inside a hold is undone with it.
+TEST(Controllers, RescalingWorldUnitsScalesSharedTracksOnceAndUndoes)
+{
+    Control* first = NewDefaultMatrix3Controller();
+    Control* second = NewDefaultMatrix3Controller();
+    Control* shared = first->GetPositionController();
+    second->ReplaceReference(0, shared);
+    SetFromNumber(shared, 0, 1.0f);
+
+    std::vector<HoldStep*> steps;
+    theHold.SetStepSink(
+        [](HoldStep* s, const char*, void* ctx) { static_cast<std::vector<HoldStep*>*>(ctx)->push_back(s); }, &steps);
+    theHold.Begin();
+    first->ClearAFlagInHierarchy(A_WORK1);
+    second->ClearAFlagInHierarchy(A_WORK1);
+    first->RescaleWorldUnits(2.0f);
+    second->RescaleWorldUnits(2.0f);
+    theHold.Accept("Rescale");
+    theHold.SetStepSink(nullptr, nullptr);
+
+    EXPECT_TRUE(Near(TransformAt(second, 0).GetTrans(), Point3(2.0f, 4.0f, -6.0f)));
+    ASSERT_EQ(steps.size(), 1u);
+    steps[0]->Undo();
+    EXPECT_TRUE(Near(TransformAt(first, 0).GetTrans(), Point3(1.0f, 2.0f, -3.0f)));
+    steps[0]->Redo();
+    EXPECT_TRUE(Near(TransformAt(first, 0).GetTrans(), Point3(2.0f, 4.0f, -6.0f)));
+    delete steps[0];
+    first->DeleteAllRefsFromMe();
+    second->DeleteAllRefsFromMe();
+    first->DeleteThis();
+    second->DeleteThis();
+}
