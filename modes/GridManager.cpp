@@ -168,10 +168,13 @@ RefTargetHandle GridManager::GetReference(int i)
 }
 
 // A node deleted under the manager drops its reference here; when that was
-// the active grid, the home grid is the construction plane again.
+// the active grid, the home grid is the construction plane again.  A damaged
+// file may name something other than a node: the slot refuses it.
 void GridManager::SetReference(int i, RefTargetHandle target)
 {
-    INode* node = static_cast<INode*>(target);
+    INode* node = dynamic_cast<INode*>(target);
+    if (target && !node)
+        return;
     if (i == kGridFloatingRef) {
         m_floating = node;
     } else if (i == kGridActiveRef) {

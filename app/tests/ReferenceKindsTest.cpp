@@ -15,6 +15,7 @@
 #include <files/tests/ChunkTestSupport.h>
 #include <files/tests/SampleScene.h>
 
+#include <modes/GridManager.h>
 #include <plugins/testplugins/TestClasses.h>
 #include <render/RenderEnvironment.h>
 #include <scene/BaseNode.h>
@@ -290,6 +291,10 @@ class ReferenceKinds : public ::testing::Test {
             // Its edited material is the active slot's once a load ends: the
             // slots are what a file sets.
             {"material editor", GetTheMtlEditorClassDesc(), {}, {{1, maps}, {kZirodSlots, maps}}},
+            {"grid manager",
+             GridManagerClassDesc(),
+             {},
+             {{kGridFloatingRef, Of(kNodeKind)}, {kGridActiveRef, Of(kNodeKind)}}},
         };
     }
 
