@@ -39,6 +39,36 @@ constexpr const char* kNoGraphicsWindowCaption = "Viewports";
 // Set by the tests of a run without graphics windows; makes createGW fail.
 constexpr const char* kCreateGWFailureVariable = "LUMO_TEST_CREATEGW_FAILURE";
 
+// The main window's commands that flip the active viewport's home grid.
+constexpr int kShowAllHomeGridsCommand = 340;
+constexpr int kShowHomeGridCommand = 40078;
+// The panel's switches the main window's commands flip.
+constexpr int kShadeSelectedCommand = 40212;
+constexpr int kGhostingCommand = 40313;
+
+// The viewport's display switches kept in its scene chunks, with the
+// command of the main window that flips each.
+struct DisplaySwitchRow {
+    int command;
+    int chunk;
+    int Viewport::*word;
+};
+constexpr DisplaySwitchRow kDisplaySwitchRows[] = {
+    {369, 0x2836, &Viewport::edgesOnShaded},
+    {370, 0x3054, &Viewport::suppressBrackets},
+    {371, 0x3058, &Viewport::shadeSelectedFaces},
+    {59230, 0x305C, &Viewport::edgesOnSelected},
+};
+
+const DisplaySwitchRow* FindDisplaySwitch(int DisplaySwitchRow::*key, int value)
+{
+    for (const DisplaySwitchRow& row : kDisplaySwitchRows) {
+        if (row.*key == value)
+            return &row;
+    }
+    return nullptr;
+}
+
 class PanelServices : public BackgroundServices {
   public:
     ViewPanel* NewViewPanel(HWND parent, DWORD style) override
@@ -401,6 +431,42 @@ class PanelServices : public BackgroundServices {
     float GetViewportMagnifyParam(Viewport* vp, int which) override
     {
         return vp ? ::GetViewportMagnifyParam(*vp, which) : 0.0f;
+    }
+
+    // ---- display switches the main window's commands flip and its menus show ----
+    int GetViewportDisplaySwitch(Viewport* vp, int chunk) override
+    {
+        const DisplaySwitchRow* row = FindDisplaySwitch(&DisplaySwitchRow::chunk, chunk);
+        return vp && row ? vp->*row->word : 0;
+    }
+    void SetViewportDisplaySwitch(Viewport* vp, int chunk, int value) override
+    {
+        if (const DisplaySwitchRow* row = vp ? FindDisplaySwitch(&DisplaySwitchRow::chunk, chunk) : nullptr)
+            vp->*row->word = value;
+    }
+    BOOL GetViewportGridDisplay(Viewport* vp) override { return vp && vp->showGrid ? TRUE : FALSE; }
+    void SetViewportGridDisplay(Viewport* vp, BOOL on) override
+    {
+        if (vp)
+            vp->showGrid = on ? 1 : 0;
+    }
+    BOOL IsActiveViewportSwitchOn(int command) override
+    {
+        Viewport* vp = m_panel ? m_panel->GetActiveViewport() : nullptr;
+        if (!vp)
+            return FALSE;
+        if (command == kShowAllHomeGridsCommand || command == kShowHomeGridCommand)
+            return GetViewportGridDisplay(vp);
+        const DisplaySwitchRow* row = FindDisplaySwitch(&DisplaySwitchRow::command, command);
+        return row && vp->*row->word ? TRUE : FALSE;
+    }
+    BOOL IsViewPanelSwitchOn(int command) override
+    {
+        if (!m_panel)
+            return FALSE;
+        if (command == kShadeSelectedCommand)
+            return GetViewportsNoDegrade();
+        return command == kGhostingCommand && m_panel->GetGhosting()->ghostingOn ? TRUE : FALSE;
     }
 
     // ---- view undo ----

@@ -582,4 +582,57 @@ TEST(ViewportSubsystemTest, InstalledServicesAnswerFromThePanelTheMainWindowMade
     InstallAppShellServices(nullptr);
 }
 
+// The main menu's check marks of the view switches answer what the commands
+// flip: the active viewport's own switch, never another viewport's.
+TEST(ViewportSubsystemTest, SwitchChecksFollowTheActiveViewportAndThePanel)
+{
+    BatchShell shell;
+    InstallAppShellServices(&shell);
+    InstallViewportSubsystem();
+    HWND parent = MakeParent();
+    ASSERT_NE(nullptr, NewViewPanel(parent, WS_CHILD | WS_VISIBLE));
+    ViewPanel* panel = GetViewPanel();
+    SetActiveViewportIndex(1);
+    Viewport* active = GetActiveViewport();
+    Viewport* other = panel->GetViewport(2);
+
+    for (const int command : {340, 40078}) {
+        SCOPED_TRACE(command);
+        SetViewportGridDisplay(other, TRUE);
+        SetViewportGridDisplay(active, FALSE);
+        EXPECT_FALSE(GetViewportGridDisplay(active));
+        EXPECT_FALSE(IsActiveViewportSwitchOn(command));
+        SetViewportGridDisplay(active, TRUE);
+        EXPECT_TRUE(IsActiveViewportSwitchOn(command));
+    }
+    struct {
+        int command;
+        int chunk;
+        int onValue;
+    } const switches[] = {{369, 0x2836, 128}, {370, 0x3054, 1}, {371, 0x3058, 65536}, {59230, 0x305C, 1}};
+    for (const auto& row : switches) {
+        SCOPED_TRACE(row.command);
+        SetViewportDisplaySwitch(other, row.chunk, row.onValue);
+        EXPECT_FALSE(IsActiveViewportSwitchOn(row.command));
+        SetViewportDisplaySwitch(active, row.chunk, row.onValue);
+        EXPECT_EQ(row.onValue, GetViewportDisplaySwitch(active, row.chunk));
+        EXPECT_TRUE(IsActiveViewportSwitchOn(row.command));
+        SetViewportDisplaySwitch(active, row.chunk, 0);
+        EXPECT_FALSE(IsActiveViewportSwitchOn(row.command));
+    }
+    EXPECT_FALSE(IsActiveViewportSwitchOn(40212));
+
+    EXPECT_FALSE(IsViewPanelSwitchOn(40212));
+    SetViewportsNoDegrade(TRUE);
+    EXPECT_TRUE(IsViewPanelSwitchOn(40212));
+    EXPECT_FALSE(IsViewPanelSwitchOn(40313));
+    GetViewPanelGhosting()->ghostingOn = 1;
+    EXPECT_TRUE(IsViewPanelSwitchOn(40313));
+    EXPECT_FALSE(IsViewPanelSwitchOn(369));
+
+    DestroyWindow(parent);
+    InstallViewportServices(nullptr);
+    InstallAppShellServices(nullptr);
+}
+
 } // namespace
