@@ -343,15 +343,18 @@ TEST_F(ButtonTest, FlyOffChoiceIsKeptInRangeAndNotified)
     EXPECT_TRUE(Codes().empty());
 }
 
-// The fly-off window the held press opens, once the delay has run in the
-// message loop; null when none shows.
+// The fly-off window the held press opens, once the delay has run; null when
+// none shows.  Only the timers run: the press is sent, not made with the real
+// pointer, and a move of the real pointer (or a window appearing under it)
+// reaches the button holding the capture as a move away from it, which
+// rightly ends the held press.
 HWND WaitForFlyOff(bool shown)
 {
     const DWORD start = GetTickCount();
     HWND flyOff = nullptr;
     do {
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        while (PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
             DispatchMessageA(&msg);
         flyOff = FindWindowA("CustButtonFlyOff", nullptr);
         if ((flyOff != nullptr) == shown)
@@ -378,6 +381,8 @@ TEST_F(ButtonTest, AHeldPressOpensTheFlyOffAndTheReleaseChoosesTheEntryUnderIt)
         SCOPED_TRACE(c.entry);
         m_button->SetFlyOff(3, flyOffs, 50, 1, c.direction);
         SendMessageA(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, ControlAt(5, 5));
+        // Where the real pointer lies, far from the button.
+        PostMessageA(m_hwnd, WM_MOUSEMOVE, MK_LBUTTON, ControlAt(2000, 2000));
         HWND flyOff = WaitForFlyOff(true);
         ASSERT_NE(flyOff, nullptr);
         RECT area, button;
