@@ -62,7 +62,7 @@ class MainMenuBar {
     HMENU GetMenu() const { return m_menu; }
     // Makes the bar the window's menu.
     LISTRO_API void Install(HWND window);
-    // Checked and enabled states of every item from its action (on
+    // Texts, checked and enabled states of every item from its action (on
     // WM_INITMENU).
     LISTRO_API void RefreshItemStates();
     // Builds a new menu from the current layout (visibility is decided
@@ -86,6 +86,7 @@ class MainMenuBar {
     };
     void AddEntries(HMENU menu, const std::vector<MenuEntry>& entries, const std::string& path);
     void AddAction(HMENU menu, const MenuEntry& entry, const std::string& path);
+    void RefreshText(MenuActionSource* source, const Item& item);
 
     HMENU m_menu = nullptr;
     HWND m_window = nullptr;

@@ -5,6 +5,10 @@
 
 namespace {
 
+// Longer texts are rewritten each time the menu opens, which costs nothing
+// that matters.
+constexpr int kMaxItemText = 512;
+
 std::string ItemText(MenuActionSource* source, const MenuEntry& e)
 {
     std::string text;
@@ -81,12 +85,34 @@ void MainMenuBar::Install(HWND window)
         DestroyMenu(previous);
 }
 
+// Texts that follow the program's state (the next undo step's name, the
+// recent files, the active view's label) are asked for again each time the
+// menu opens; an item is rewritten only when its text changed.
+void MainMenuBar::RefreshText(MenuActionSource* source, const Item& item)
+{
+    MenuEntry entry;
+    entry.kind = MenuEntry::Action;
+    entry.tableId = item.tableId;
+    entry.actionId = item.actionId;
+    const std::string text = ItemText(source, entry);
+    char shown[kMaxItemText] = "";
+    GetMenuStringA(m_menu, static_cast<UINT>(item.commandId), shown, sizeof shown, MF_BYCOMMAND);
+    if (text == shown)
+        return;
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = const_cast<char*>(text.c_str());
+    SetMenuItemInfoA(m_menu, static_cast<UINT>(item.commandId), FALSE, &info);
+}
+
 void MainMenuBar::RefreshItemStates()
 {
     MenuActionSource* source = GetMenuManager()->ActionSource();
     if (!source || !m_menu)
         return;
     for (const Item& item : m_items) {
+        RefreshText(source, item);
         bool checked = source->IsChecked(item.tableId, item.actionId);
         bool enabled = source->IsEnabled(item.tableId, item.actionId);
         CheckMenuItem(m_menu, item.commandId, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));

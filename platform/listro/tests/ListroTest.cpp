@@ -40,7 +40,8 @@ class FakeActions : public MenuActionSource {
   public:
     bool GetMenuText(int t, int a, std::string& text) override
     {
-        text = "T" + std::to_string(t) + "." + std::to_string(a);
+        auto own = texts.find(Key(t, a));
+        text = own != texts.end() ? own->second : "T" + std::to_string(t) + "." + std::to_string(a);
         return true;
     }
     bool GetDescription(int t, int a, std::string& text) override
@@ -58,6 +59,7 @@ class FakeActions : public MenuActionSource {
     }
     static int Key(int t, int a) { return t * 100000 + a; }
     std::map<int, bool> checked, disabled, hidden;
+    std::map<int, std::string> texts;
     std::vector<int> executed;
 };
 
@@ -154,6 +156,25 @@ TEST_F(MenuBarTest, StatesComeFromTheActions)
     m_bar->Install(window);
     EXPECT_EQ(m_bar->GetMenu(), GetMenu(window));
     DestroyWindow(window);
+}
+
+// A text that follows the program's state (the next undo step's name) is
+// the one the menu shows when it opens, not the one it was built with; the
+// item keeps its state.
+TEST_F(MenuBarTest, TextsAreAskedForAgainWhenTheMenuOpens)
+{
+    m_actions.texts[FakeActions::Key(0, 40004)] = "&Undo";
+    m_bar->Rebuild();
+    EXPECT_EQ("&Undo", Text(40004));
+
+    m_actions.texts[FakeActions::Key(0, 40004)] = "&Undo Move";
+    m_actions.texts[FakeActions::Key(5, 7)] = "A longer text that follows a change of state";
+    m_actions.checked[FakeActions::Key(0, 40004)] = true;
+    m_bar->RefreshItemStates();
+    EXPECT_EQ("&Undo Move", Text(40004));
+    EXPECT_EQ("A longer text that follows a change of state", Text(62000));
+    EXPECT_TRUE(GetMenuState(m_bar->GetMenu(), 40004, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(40004u, GetMenuItemID(File(), 0));
 }
 
 TEST(MenuManagerFiles, WriteReadRevertAndTheFileCommands)
