@@ -65,7 +65,7 @@ std::vector<MenuEntry> EditMenu()
     std::vector<MenuEntry> edit =
         Actions({40015, 40016, kSep, 40087, 40088, kSep, 40020, 40213, kSep, 40021, 40043, 40044});
     edit.push_back(Submenu("Select &By", {40109, 40112}));
-    edit.push_back(Submenu("R&egion", {40131, 40132}));
+    edit.push_back(Submenu("Re&gion", {40131, 40132}));
     for (int id : {kSep, 40092, kSep, 40022})
         edit.push_back(Action(id));
     return edit;
@@ -74,7 +74,7 @@ std::vector<MenuEntry> EditMenu()
 std::vector<MenuEntry> ViewsMenu()
 {
     std::vector<MenuEntry> views = Actions({40104, 40101, kSep, 40227, 40228, kSep, 40025, 40098});
-    views.push_back(Submenu("&Grids", {40078, 40083, 40084, kSep, 40173}));
+    views.push_back(Submenu("Gr&ids", {40078, 40083, 40084, kSep, 40173}));
     for (int id : {kSep,  40095, 40321, 40337, kSep,  40105, 40313, 40276, 40212, 40139, kSep,
                    40249, kSep,  40130, kSep,  40342, 40314, kSep,  40264, kSep,  40023})
         views.push_back(Action(id));

@@ -24,6 +24,7 @@
 #include <listro/Listro.h>
 #include <revoka/UndoManager.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <memory>
@@ -494,6 +495,54 @@ TEST_F(ProgramActionManager, TheShippedMainMenuNamesEveryItem)
                   {40140, 3}, {40098, 4}, {40026, 5}, {58219, 6}, {40472, 7}, {60220, 8}};
     for (const auto& p : placed)
         EXPECT_EQ(p.menu, menuOf.count(p.command) ? menuOf[p.command] : 99u) << p.command;
+    ActionManagerClearTables();
+}
+
+// The letter after a single '&' (a doubled one is a plain '&'), lower case;
+// 0 when the text has none.
+char AccessLetter(const std::string& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return static_cast<char>(tolower(static_cast<unsigned char>(text[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+// Alt and a letter open a menu, and a letter picks an entry of an open one:
+// in each menu of the shipped file, the bar's included, every entry has a
+// letter of its own, so no keystroke reaches two of them.
+TEST_F(ProgramActionManager, EveryEntryOfTheShippedMenusHasAnAccessLetterOfItsOwn)
+{
+    std::vector<MenuEntry> shipped;
+    ASSERT_TRUE(ParseMenuFile(lumotest::ReadFileBytes(lumotest::BinDir() + L"\\KivMenu.mnu"), &shipped));
+    ActionManagerRegisterClassTables();
+    MenuActionSource* source = GetMenuManager()->ActionSource();
+    ASSERT_NE(nullptr, source);
+    std::function<void(const std::string&, const std::vector<MenuEntry>&)> check =
+        [&](const std::string& menu, const std::vector<MenuEntry>& entries) {
+            std::map<char, std::string> taken;
+            for (const MenuEntry& e : entries) {
+                std::string text = e.title;
+                // The bar leaves hidden items out (recent files not yet there).
+                if (e.kind == MenuEntry::Separator ||
+                    (e.kind == MenuEntry::Action && !source->IsVisible(e.tableId, e.actionId)))
+                    continue;
+                if (e.kind == MenuEntry::Action)
+                    source->GetMenuText(e.tableId, e.actionId, text);
+                const char letter = AccessLetter(text);
+                EXPECT_NE(0, letter) << menu << ": \"" << text << "\" has no access letter";
+                if (letter && !taken.emplace(letter, text).second)
+                    ADD_FAILURE() << menu << ": \"" << text << "\" and \"" << taken[letter] << "\" share '" << letter
+                                  << "'";
+                if (e.kind == MenuEntry::Submenu)
+                    check(text, e.children);
+            }
+        };
+    check("the menu bar", shipped);
     ActionManagerClearTables();
 }
 
