@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -37,6 +38,10 @@ constexpr int kHandOffUnsupported = 10213;
 constexpr int kNoSelectionText = 10346;
 constexpr int kNoSelectionCaption = 10347;
 constexpr DWORD kLogError = 1;
+// The program's own texts (RenderMessages.rc).
+constexpr UINT kNoRendererCaption = 64100;
+constexpr UINT kNoRendererText = 64101;
+constexpr int kMaxOwnText = 512;
 
 // Session render types of the toolbar's render type list, by entry.
 constexpr int kToolbarRenderTypes[] = {
@@ -216,12 +221,27 @@ void RunHandOff(const RenderSettings& settings)
     AppLogEntry(kLogError, FALSE, Res(kHandOffCaption), Res(kHandOffUnsupported));
 }
 
-// Steps every command starts with: a renderer for the current mode.
+std::string OwnText(UINT id)
+{
+    char text[kMaxOwnText] = "";
+    LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text);
+    return text;
+}
+
+// Steps every command starts with: a renderer for the current mode.  A
+// program without one says so, or a click on Render would do nothing at
+// all.
 bool PrepareRenderer()
 {
     // The render dialog's window is not built, so it has no page to commit.
     EnsureRendererForMode();
-    return CurrentModeHasRenderer() != FALSE;
+    if (CurrentModeHasRenderer())
+        return true;
+    const std::string caption = OwnText(kNoRendererCaption);
+    const std::string text = OwnText(kNoRendererText);
+    AppLogEntry(kLogError, FALSE, caption.c_str(), text.c_str());
+    ModalMessageBoxA(MainWindow(), text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 void LoadProgressTexts()

@@ -22,6 +22,10 @@ using namespace runids;
 const char kSceneLoadFailed[] = "The scene named on the command line could not be opened.";
 const char kModifiedSceneQuestion[] = "0|lumo|The scene has been modified.\\nDo you want to save your changes?\n";
 const wchar_t kMainWindowClass[] = L"ZEVOKIV";
+const char kNoRendererQuestion[] =
+    "0|Render|Nothing was rendered: no renderer is installed.\\nThe plug-in folders hold "
+    "no renderer of the default renderer class (class id 1, 0).\n";
+const char kNoRendererLogged[] = "no renderer of the default renderer class (class id 1, 0)";
 
 // The menu bar strip compared with the baseline: wide enough for the
 // whole main menu, narrower than the smallest window the tests make.
@@ -175,6 +179,27 @@ TEST(MainWindowRun, TheMenuBarLooksAsStoredAndClosingEndsTheRunCleanly)
     EXPECT_EQ(0, PostClose(program));
     EXPECT_EQ(0, program.Wait());
     EXPECT_EQ("", program.Transcript());
+}
+
+// The toolbar's Render button in a program whose plug-in folder holds no
+// renderer: the user is told what is missing and the log keeps it.
+TEST(MainWindowRun, RenderWithoutARendererSaysWhatIsMissing)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo");
+    ASSERT_TRUE(program.Start(L"", L"OK"));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_TRUE(WaitUntilShown(window));
+
+    PostMessageW(window, WM_COMMAND, kRenderCommand, 0);
+    ASSERT_TRUE(WaitForQuestions(program, 1)) << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+    EXPECT_EQ(kNoRendererQuestion, program.Transcript());
+    EXPECT_EQ(0, PostClose(program));
+    EXPECT_EQ(0, program.Wait());
+    const std::string log = lumotest::ReadFileBytes(program.File(L"lumo.log"));
+    EXPECT_TRUE(Contains(log, kNoRendererLogged)) << log;
 }
 
 } // namespace

@@ -19,6 +19,8 @@ constexpr WORD kHoldCommand = 40087;
 constexpr int kSubObjectCommand = 40205;
 constexpr int kHierarchyTaskCommand = 302;
 constexpr int kMotionTaskCommand = 303;
+// The main toolbar's Render button.
+constexpr WPARAM kRenderCommand = 50031;
 
 // Command panel controls.
 constexpr int kIKButton = 1196;

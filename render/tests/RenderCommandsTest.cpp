@@ -187,15 +187,24 @@ TEST_F(RenderCommandsTest, ABusyRenderSystemAnswersZeroAndRendersNeverNest)
     EXPECT_EQ(0, GetRenderBusyCount());
 }
 
-TEST_F(RenderCommandsTest, WithoutADefaultRendererClassNothingRendersAndNothingIsAsked)
+// Without a renderer each render command tells the user what is missing,
+// and the log keeps it.
+TEST_F(RenderCommandsTest, WithoutADefaultRendererClassNothingRendersAndTheUserIsTold)
 {
     GetRenderDialog().SetRendererSlot(kRenderModeProduction, nullptr);
     EXPECT_EQ(nullptr, CreateDefaultRenderer());
+    Modal::QueueAnswer(IDOK);
+    Modal::QueueAnswer(IDOK);
     EXPECT_EQ(0, RunRenderScene(nullptr, FALSE, 0));
     EXPECT_EQ(0, RunRenderLastView(nullptr));
     EXPECT_TRUE(s_runs.empty());
-    EXPECT_TRUE(Modal::TakeTranscript().empty());
-    EXPECT_TRUE(m_world.log.empty());
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(2u, asked.size());
+    for (const ModalQuestion& question : asked)
+        EXPECT_NE(std::wstring::npos, question.text.find(L"no renderer of the default renderer class"))
+            << question.text;
+    ASSERT_EQ(2u, m_world.log.size());
+    EXPECT_EQ("1 " + lumotest::Narrow(asked[0].text), m_world.log[0]);
 }
 
 TEST_F(RenderCommandsTest, HandOffAsksForAnUnsavedAnimationThenLogsThatItIsNotSupported)
