@@ -5,11 +5,15 @@ usage: status_panel_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
 
 The probe (a Win32 helper run in the build's Wine prefix) starts a private
 copy of Lumo and prints the status panel's rectangle and each of its
-buttons'.  This script checks that every button shows its picture (dark
-strokes on the panel's face, none left blank) and that the angle snap
-command checks its button on screen and a second one gives the picture
-back.  Text is never compared: fonts differ between machines.  On a
-failure the capture is written to OUTPUT_DIR as status_panel_actual.png.
+buttons', and the prompt line's and the selection text's.  This script
+checks that every button shows its picture (dark strokes on the panel's
+face, none left blank), that the prompt's text is drawn whole in its field
+(a sentence's width of strokes, with room left after them; the selection
+text's too, when there is one), and that the angle snap command checks its
+button on screen and a
+second one gives the picture back.  Text is never compared: fonts differ
+between machines.  On a failure the capture is written to OUTPUT_DIR as
+status_panel_actual.png.
 """
 import os
 import sys
@@ -33,6 +37,12 @@ INK_LEVEL = 90
 MIN_CHECK_PIXELS = 20
 MAX_STRAY_PIXELS = 4
 ACTUAL = "status_panel_actual.png"
+PROMPT_FIELD = 7
+# A prompt is a sentence: its strokes span at least this many pixels.  A
+# text cut at the field's end (or shortened with "...") runs up to it; a
+# whole one leaves at least this much room.
+MIN_PROMPT_INK = 100
+MIN_ROOM_AFTER = 6
 
 
 def ink(image):
@@ -50,6 +60,35 @@ def differing(a, b):
     return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
 
 
+def ink_columns(data, width):
+    """The first and last columns of a crop `width` pixels wide holding a
+    dark pixel, or None."""
+    height = len(data) // (3 * width)
+    columns = [x for x in range(width)
+               if any(max(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) < INK_LEVEL for y in range(height))]
+    return (columns[0], columns[-1]) if columns else None
+
+
+def texts_whole(fields):
+    """A check that the prompt shows a sentence and each field's text ends
+    before the field does."""
+    def check(image):
+        for field, rect in fields.items():
+            width = rect[2] - rect[0] - 2 * EDGE
+            ink = ink_columns(crop(image, inside(rect)), width)
+            if ink is None:
+                if field == PROMPT_FIELD:
+                    return "the prompt line shows no text"
+                continue
+            first, last = ink
+            if field == PROMPT_FIELD and last - first + 1 < MIN_PROMPT_INK:
+                return "the prompt line shows %d pixels of text in a field %d wide" % (last - first + 1, width)
+            if width - 1 - last < MIN_ROOM_AFTER:
+                return "the text of field %d runs to the field's end (%d wide): it is cut" % (field, width)
+        return None
+    return check
+
+
 def step(probe, lines, command):
     probe.stdin.write(command.encode() + b"\n")
     probe.stdin.flush()
@@ -62,8 +101,9 @@ def main():
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no status panel")
         panels = [rect_of(words) for words in found if words[0] == "panel"]
         buttons = {int(words[1]): rect_of(words[1:]) for words in found if words[0] == "button"}
-        if len(panels) != 1 or len(buttons) < 9:
-            fail("expected the panel and nine buttons, got %r" % found)
+        fields = {int(words[1]): rect_of(words[1:]) for words in found if words[0] == "field"}
+        if len(panels) != 1 or len(buttons) < 9 or PROMPT_FIELD not in fields:
+            fail("expected the panel, nine buttons and the prompt line, got %r" % found)
         panel = panels[0]
         region = lambda image: crop(image, panel)  # noqa: E731
 
@@ -72,6 +112,7 @@ def main():
             return "buttons without their picture: %r" % blank if blank else None
 
         before = capture_when_still(region, pictures_shown, "the panel never stopped changing", out_dir, ACTUAL)
+        capture_when_still(region, texts_whole(fields), "the panel never stopped changing", out_dir, ACTUAL)
         angle = buttons[ANGLE_BUTTON]
         unchecked = crop(before, angle)
 
@@ -84,7 +125,8 @@ def main():
                            else "the second angle snap command did not give the button's picture back",
                            "the panel never stopped changing", out_dir, ACTUAL)
         close_probe(probe, lines)
-    print("status panel: every button shows its picture; the angle snap command checks its button and unchecks it")
+    print("status panel: every button shows its picture; the prompt shows whole in its field; "
+          "the angle snap command checks its button and unchecks it")
     return 0
 
 

@@ -12,6 +12,7 @@
 #include "intern/ControlWindow.h"
 #include "intern/ToolbarIntern.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -202,6 +203,8 @@ class CustToolbar final : public ICustToolbar {
         }
         return nullptr;
     }
+    static bool Stretches(Tool& tool) { return tool.Item().kind == TI_STATUS && !tool.Item().fixed; }
+    int StretchedWidth(int rowWidth);
     HWND CreateTool(const SavedTool& saved);
     void AddTip(HWND tool);
     void AddToTips(HWND tool);
@@ -386,6 +389,32 @@ void CustToolbar::RefreshMacros()
     }
 }
 
+// A status field that is not fixed shares, with the others of its kind,
+// the room a horizontal row's other tools leave; it is never narrower than
+// the width it was added with.  0 when the row has no such field.
+int CustToolbar::StretchedWidth(int rowWidth)
+{
+    int taken = 2 * kBorder;
+    int sharers = 0;
+    int least = 0;
+    for (Tool& tool : m_tools) {
+        if (!tool.hwnd)
+            continue;
+        if (Stretches(tool)) {
+            ++sharers;
+            least = std::max(least, tool.Item().width);
+            taken += kGap;
+            continue;
+        }
+        RECT child;
+        GetWindowRect(tool.hwnd, &child);
+        taken += child.right - child.left + kGap;
+    }
+    if (sharers == 0)
+        return 0;
+    return std::max(least, (rowWidth - taken) / sharers);
+}
+
 // Only the tools whose place changes are moved: a toolbar is laid out again
 // after every tool added, and moving each tool to where it already is costs
 // a round of window messages per tool, most of a program start's window
@@ -394,6 +423,7 @@ void CustToolbar::Layout()
 {
     RECT rc;
     GetClientRect(m_hwnd, &rc);
+    const int stretched = m_vertical ? 0 : StretchedWidth(rc.right - rc.left);
     int along = kBorder;
     int across = kBorder + (m_topBorder ? 1 : 0);
     for (Tool& tool : m_tools) {
@@ -403,6 +433,10 @@ void CustToolbar::Layout()
         GetWindowRect(tool.hwnd, &child);
         int w = child.right - child.left;
         int h = child.bottom - child.top;
+        if (stretched > 0 && Stretches(tool) && w != stretched) {
+            w = stretched;
+            SetWindowPos(tool.hwnd, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         POINT at;
         if (m_vertical) {
             at = {((rc.right - rc.left) - w) / 2, along};

@@ -4,6 +4,8 @@
 // pixels,
 //   panel <left> <top> <right> <bottom>
 //   button <command id> <left> <top> <right> <bottom>   (one per button)
+//   field <id> <left> <top> <right> <bottom>   (the prompt line 7 and the
+//                                               selection text 19)
 //   toolbar <left> <top> <right> <bottom>               (the main toolbar)
 //   tool <command id> <left> <top> <right> <bottom>     (its buttons)
 //   ready
@@ -29,6 +31,7 @@
 namespace {
 
 constexpr WPARAM kAngleSnap = 40074;
+const int kFields[] = {7, 19};
 const int kButtons[] = {59231, 40716, 30761, 202, 40184, 40072, 40074, 40223, 280};
 // Wide enough for the whole lower row, clear of the screen's lower right.
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=1260,640\r\nPlace=0,300\r\n";
@@ -64,6 +67,18 @@ void PrintButtons(HWND panel)
                 GetWindowRect(button, &r);
                 std::printf("button %d %ld %ld %ld %ld\n", id, r.left, r.top, r.right, r.bottom);
             }
+        }
+    }
+    std::fflush(stdout);
+}
+
+void PrintField(HWND panel, int id)
+{
+    for (HWND row : StatusRunChildrenOfClass(panel, "CustToolbar")) {
+        if (HWND field = GetDlgItem(row, id)) {
+            RECT r{};
+            GetWindowRect(field, &r);
+            std::printf("field %d %ld %ld %ld %ld\n", id, r.left, r.top, r.right, r.bottom);
         }
     }
     std::fflush(stdout);
@@ -130,6 +145,8 @@ int main()
     probe::KeepOnTop(mainWindow);
     probe::PrintWindowRect("panel", panel);
     PrintButtons(panel);
+    for (int id : kFields)
+        PrintField(panel, id);
     HWND toolbar = WaitForToolbar(mainWindow);
     if (toolbar)
         PrintTools(toolbar);

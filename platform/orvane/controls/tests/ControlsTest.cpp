@@ -492,6 +492,49 @@ TEST_F(ControlsTest, ToolbarHoldsToolsAndPassesTheirCommandsOn)
     EXPECT_EQ(GetWindow(hButton, GW_HWNDNEXT), nullptr);
 }
 
+// A status field that is not fixed takes the room the row's other tools
+// leave, shared with the others of its kind, and follows the row's width;
+// it never shrinks below the width it was added with.
+TEST_F(ControlsTest, ToolbarStretchesItsStatusFieldsThatAreNotFixed)
+{
+    const int kPrompt = 101, kSelection = 102, kFixed = 103;
+    RecordingParent parent;
+    HWND hBar = parent.AddChild(CUSTTOOLBARWINDOWCLASS, 100, 0, 0, 400, 30);
+    ICustToolbar* bar = GetICustToolbar(hBar);
+    ASSERT_NE(bar, nullptr);
+    bar->AddTool(ToolStatusItem(kPrompt, 15, FALSE));
+    bar->AddTool(ToolSeparatorItem(4));
+    bar->AddTool(ToolStatusItem(kFixed, 100, TRUE));
+    bar->AddTool(ToolStatusItem(kSelection, 15, FALSE));
+    auto width = [&](int id) {
+        RECT r;
+        GetWindowRect(bar->GetItemHwnd(id), &r);
+        return static_cast<int>(r.right - r.left);
+    };
+    auto right = [&](int id) {
+        RECT r;
+        GetWindowRect(bar->GetItemHwnd(id), &r);
+        POINT corner{r.right, r.top};
+        ScreenToClient(hBar, &corner);
+        return static_cast<int>(corner.x);
+    };
+
+    EXPECT_EQ(100, width(kFixed));
+    EXPECT_EQ(width(kPrompt), width(kSelection));
+    EXPECT_GT(width(kPrompt), 120);
+    EXPECT_LE(right(kSelection), 400);
+    EXPECT_GE(right(kSelection), 400 - 6) << "the fields leave no room unused";
+
+    SetWindowPos(hBar, nullptr, 0, 0, 600, 30, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_GE(right(kSelection), 600 - 6);
+    EXPECT_LE(right(kSelection), 600);
+    EXPECT_EQ(100, width(kFixed));
+
+    SetWindowPos(hBar, nullptr, 0, 0, 90, 30, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(15, width(kPrompt));
+    EXPECT_EQ(15, width(kSelection));
+}
+
 // Tips ask for their text when they show: whoever handles the toolbar's
 // notifications answers first; otherwise the tool's own tip is shown.
 class TipHandler : public CUIFrameMsgHandler {
