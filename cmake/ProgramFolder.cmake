@@ -1,7 +1,7 @@
 # The program folder, what a user gets: build/ARCH/Lumo holds Lumo.exe and
 # the modules it loads, KIVComponents.dll and Corvix.dll, the shared C++
-# runtime, the menu file and the plug-in folder with the plug-ins the
-# program ships; nothing of the tests.  Every build makes it again from the
+# runtime, the menu file, the main toolbar's icon file and the plug-in
+# folder with the plug-ins the program ships; nothing of the tests.  Every build makes it again from the
 # build folder's files (CMake's install, component "program", which copies
 # only what changed), and the real-program tests copy the program from it,
 # so that a file missing from it fails them.  tools/package.sh zips it.
@@ -33,8 +33,9 @@ foreach(dll ${LUMO_RUNTIME_DLLS})
     install(FILES ${LUMO_BIN_DIR}/${name} DESTINATION . COMPONENT program)
 endforeach()
 install(FILES ${LUMO_BIN_DIR}/KivMenu.mnu DESTINATION . COMPONENT program)
+install(FILES ${LUMO_BIN_DIR}/Maintoolbar16.bmp ${LUMO_BIN_DIR}/Maintoolbar16Mask.bmp DESTINATION . COMPONENT program)
 
 add_custom_target(ProgramFolder ALL
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component program --prefix ${LUMO_PROGRAM_DIR}
     COMMENT "Making the program folder")
-add_dependencies(ProgramFolder ${LUMO_SHIPPED_MODULES} ${LUMO_SHIPPED_PLUGINS} LumoMenuFile)
+add_dependencies(ProgramFolder ${LUMO_SHIPPED_MODULES} ${LUMO_SHIPPED_PLUGINS} LumoMenuFile MainToolbarIcons)

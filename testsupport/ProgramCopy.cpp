@@ -95,6 +95,7 @@ ProgramCopy::ProgramCopy(const lumotest::TempDir& dir) : m_dir(dir.Path())
     PlaceMatching(program, L"*.dll", m_dir, Placing::Link);
     // The data files the program ships beside itself, which it may rewrite.
     PlaceMatching(program, L"*.mnu", m_dir, Placing::Copy);
+    PlaceMatching(program, L"Maintoolbar*.bmp", m_dir, Placing::Link);
 }
 
 ProgramCopy::~ProgramCopy()

@@ -12,7 +12,8 @@
 class ProgramCopy {
   public:
     // Places Lumo.exe, its DLLs and the data files the program ships beside
-    // itself (the menu file), as the program folder holds them, in `dir`.
+    // itself (the menu file, the toolbar's icons), as the program folder
+    // holds them, in `dir`.
     // A program folder older than the build's program (a build that made
     // only some targets) places nothing: the copy then does not start, and
     // says why.

@@ -1,26 +1,29 @@
 #!/usr/bin/env python3
 """Looks at the real program's main toolbar as a user would.
 
-usage: main_toolbar_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: main_toolbar_screenshot.py WINERUN PROBE_EXE ICON_DIR [OUTPUT_DIR]
 
 The probe (the status panel's, run in the build's Wine prefix) starts a
 private copy of Lumo without a UI layout file and prints the main toolbar's
 rectangle and each of its buttons'.  This script checks that the toolbar
 lies across the top of the main window with every button showing its
-picture (dark strokes on the button's face, none left blank), and that a
+picture (dark strokes on the button's face, none left blank), each one a
+picture of the icon file the program ships (ICON_DIR's "Maintoolbar16"
+pair), and that a
 right click on Undo drops the history list down under the button, drawn
 (its list and buttons) over what was there.  Text is never compared: fonts
 differ between machines.  On a failure the capture is written to
 OUTPUT_DIR as main_toolbar_actual.png.
 """
 import os
+import struct
 import sys
 
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (ask_probe, capture_when_still, close_probe, crop, fail, read_until_ready, rect_of,  # noqa: E402
-                        running_probe, script_arguments)
+from screenshot import (ask_probe, capture_when_still, close_probe, crop, fail, pixel, read_until_ready,  # noqa: E402
+                        rect_of, running_probe, script_arguments)
 
 READY_TIMEOUT_S = 180
 STEP_TIMEOUT_S = 30
@@ -33,6 +36,54 @@ INK_LEVEL = 90
 # its own: at least this many of its pixels differ from the capture before.
 MIN_LIST_CHANGE = 200
 ACTUAL = "main_toolbar_actual.png"
+
+
+ICON_WIDTH = 16
+ICON_HEIGHT = 15
+
+
+def read_bmp(path):
+    """(width, height, rows top-down of bits-per-pixel values): a 24-bit
+    pixel is (r, g, b), a 1-bit one 0 or 1."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    stride = (width * bits + 31) // 32 * 4
+    rows = []
+    for y in range(abs(height)):
+        row = data[offset + y * stride:offset + (y + 1) * stride]
+        if bits == 24:
+            rows.append([(row[3 * x + 2], row[3 * x + 1], row[3 * x]) for x in range(width)])
+        else:
+            rows.append([(row[x // 8] >> (7 - x % 8)) & 1 for x in range(width)])
+    if height > 0:
+        rows.reverse()
+    return width, abs(height), rows
+
+
+def shipped_pictures(icon_dir):
+    """Each picture of the icon file as its opaque pixels, (x, y, rgb)."""
+    width, _, colour = read_bmp(os.path.join(icon_dir, "Maintoolbar16.bmp"))
+    _, _, mask = read_bmp(os.path.join(icon_dir, "Maintoolbar16Mask.bmp"))
+    pictures = []
+    for left in range(0, width - ICON_WIDTH + 1, ICON_WIDTH):
+        opaque = [(x, y, colour[y][left + x]) for y in range(ICON_HEIGHT) for x in range(ICON_WIDTH)
+                  if not mask[y][left + x]]
+        if opaque:
+            pictures.append(opaque)
+    return pictures
+
+
+def shows_a_picture(image, rect, pictures):
+    """True when some picture lies whole, at some place, inside the rect."""
+    left, top, right, bottom = rect
+    for y0 in range(top, bottom - ICON_HEIGHT + 1):
+        for x0 in range(left, right - ICON_WIDTH + 1):
+            for opaque in pictures:
+                if all(pixel(image, x0 + x, y0 + y) == rgb for x, y, rgb in opaque):
+                    return True
+    return False
 
 
 def ink(image):
@@ -52,7 +103,8 @@ def differing(a, b):
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
+    winerun, probe_exe, icon_dir, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "ICON_DIR"])
+    pictures = shipped_pictures(icon_dir)
     with running_probe(winerun, probe_exe) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no status panel")
         toolbars = [rect_of(words) for words in found if words[0] == "toolbar"]
@@ -67,7 +119,12 @@ def main():
 
         def pictures_shown(image):
             blank = [t for t, rect in tools.items() if ink(crop(image, inside(rect))) < MIN_INK_PIXELS]
-            return "tools without their picture: %r" % blank if blank else None
+            if blank:
+                return "tools without their picture: %r" % blank
+            # A tool past the toolbar's end (a narrow window) shows only in part.
+            foreign = [t for t, rect in tools.items()
+                       if rect[2] <= toolbar[2] and not shows_a_picture(image, rect, pictures)]
+            return "tools showing no picture of the icon file: %r" % foreign if foreign else None
 
         before = capture_when_still(region, pictures_shown, "the toolbar never stopped changing", out_dir, ACTUAL)
 
