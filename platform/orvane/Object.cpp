@@ -162,6 +162,17 @@ void DerivedObject::SetReference(int i, RefTargetHandle target)
         StoreRefOfKind(m_mods[i - 1], target);
 }
 
+void DerivedObject::RescaleWorldUnits(float factor)
+{
+    for (int i = 0; i < NumRefs(); ++i) {
+        ReferenceTarget* ref = GetReference(i);
+        if (!ref || ref->TestAFlag(A_WORK1))
+            continue;
+        ref->RescaleWorldUnits(factor);
+        ref->SetAFlag(A_WORK1);
+    }
+}
+
 RefResult DerivedObject::NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage message)
 {
     if (message == REFMSG_CHANGE || message == REFMSG_TARGET_DELETED || message == REFMSG_SUBANIM_STRUCTURE_CHANGED)

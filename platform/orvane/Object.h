@@ -214,6 +214,9 @@ class ORVANE_API DerivedObject : public Object {
     ObjectState Eval(TimeValue t) override;
     Object* FindBaseObject() override;
     void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    // Passes the rescale on to the object and the modifiers, each once
+    // (work bit A_WORK1, cleared by the caller over the hierarchy).
+    void RescaleWorldUnits(float factor) override;
     // A derived object of the same kind over the copy of the object (the
     // space-warp kind over the same object), with copies of the modifiers
     // in the same order (through `remap`; what cannot be copied is shared)

@@ -1,5 +1,6 @@
 #include <orvane/TriObject.h>
 
+#include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/interact/ViewExp.h>
 
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,62 @@ Matrix3 ObjectTM(TimeValue t, INode* node)
 {
     return node ? node->GetObjectTM(t) : Matrix3();
 }
+
+std::vector<Point3> VertsOf(const Mesh& mesh)
+{
+    std::vector<Point3> verts(static_cast<size_t>(mesh.getNumVerts()));
+    for (size_t i = 0; i < verts.size(); ++i)
+        verts[i] = mesh.getVert(static_cast<int>(i));
+    return verts;
+}
+
+// The vertices before and after a change that keeps their number.
+class MeshVertsRestore : public RestoreObj {
+  public:
+    explicit MeshVertsRestore(TriObject* object) : m_object(object), m_undo(VertsOf(object->mesh)) {}
+    void Restore(int isUndo) override
+    {
+        if (isUndo)
+            m_redo = VertsOf(m_object->mesh);
+        Put(m_undo);
+    }
+    void Redo() override { Put(m_redo); }
+
+  private:
+    void Put(const std::vector<Point3>& verts)
+    {
+        if (static_cast<int>(verts.size()) != m_object->mesh.getNumVerts())
+            return;
+        for (size_t i = 0; i < verts.size(); ++i)
+            m_object->mesh.setVert(static_cast<int>(i), verts[i]);
+        m_object->NotifyDependents(FOREVER, PART_GEOM, REFMSG_CHANGE);
+    }
+
+    TriObject* m_object;
+    std::vector<Point3> m_undo, m_redo;
+};
+
+class DummyBoxRestore : public RestoreObj {
+  public:
+    explicit DummyBoxRestore(DummyObject* dummy) : m_dummy(dummy), m_undo(dummy->GetBox()), m_redo(m_undo) {}
+    void Restore(int isUndo) override
+    {
+        if (isUndo)
+            m_redo = m_dummy->GetBox();
+        Put(m_undo);
+    }
+    void Redo() override { Put(m_redo); }
+
+  private:
+    void Put(const Box3& box)
+    {
+        m_dummy->SetBox(box);
+        m_dummy->NotifyDependents(FOREVER, PART_GEOM, REFMSG_CHANGE);
+    }
+
+    DummyObject* m_dummy;
+    Box3 m_undo, m_redo;
+};
 
 } // namespace
 
@@ -79,6 +137,15 @@ RefTargetHandle TriObject::Clone(RemapDir&)
     return static_cast<TriObject*>(CopyForPipeline());
 }
 
+void TriObject::RescaleWorldUnits(float factor)
+{
+    if (theHold.Holding())
+        theHold.Put(new MeshVertsRestore(this));
+    for (int i = 0; i < mesh.getNumVerts(); ++i)
+        mesh.setVert(i, mesh.getVert(i) * factor);
+    NotifyDependents(FOREVER, PART_GEOM, REFMSG_CHANGE);
+}
+
 TriObject* CreateNewTriObject()
 {
     return new TriObject;
@@ -87,6 +154,16 @@ TriObject* CreateNewTriObject()
 void DummyObject::GetClassName(CStr& name)
 {
     name = "Dummy";
+}
+
+void DummyObject::RescaleWorldUnits(float factor)
+{
+    if (m_box.IsEmpty())
+        return;
+    if (theHold.Holding())
+        theHold.Put(new DummyBoxRestore(this));
+    m_box = Box3(m_box.pmin * factor, m_box.pmax * factor);
+    NotifyDependents(FOREVER, PART_GEOM, REFMSG_CHANGE);
 }
 
 void DummyObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box)

@@ -23,6 +23,9 @@ class ORVANE_API TriObject : public GeomObject {
     // leaves the object's mesh as it was.
     int Save(ISave* isave) override;
     int Load(ILoad* iload) override;
+    // The vertices are world distances from the object's origin; undoable
+    // inside a hold.
+    void RescaleWorldUnits(float factor) override;
 
     Mesh& GetMesh() { return mesh; }
     Mesh mesh;
@@ -40,6 +43,8 @@ class ORVANE_API DummyObject : public HelperObject {
     // The box and the colour.
     int Save(ISave* isave) override;
     int Load(ILoad* iload) override;
+    // The box is in world distances; undoable inside a hold.
+    void RescaleWorldUnits(float factor) override;
 
     void SetBox(const Box3& b) { m_box = b; }
     const Box3& GetBox() const { return m_box; }

@@ -1,6 +1,7 @@
 #include <orvane/Control.h>
 #include <orvane/DllDir.h>
 #include <orvane/GeomPipeline.h>
+#include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/TriObject.h>
 #include <orvane/builtin/ModApp.h>
@@ -84,6 +85,45 @@ TEST(Pipeline, ModifiersApplyBottomToTopOnACopy)
     ASSERT_TRUE(dobj->DeleteModifier(0));
     EXPECT_EQ(dobj->NumModifiers(), 1);
     EXPECT_FALSE(dobj->AddModifier(bottom, nullptr, 5)); // index beyond the stack
+    dobj->DeleteAllRefsFromMe();
+    dobj->DeleteThis();
+}
+
+// A rescale reaches the mesh below the modifiers once however often the
+// derived object is asked, scales a dummy's box, and one undo takes both
+// back.
+TEST(Pipeline, RescalingWorldUnitsScalesMeshesAndDummyBoxesUndoably)
+{
+    std::string order;
+    TriObject* base = OneVertex(2.0f);
+    DerivedObject* dobj = CreateDerivedObject(base);
+    dobj->SetAFlag(A_LOCK_TARGET);
+    ASSERT_TRUE(dobj->AddModifier(new ShiftX(10.0f, &order, 'm')));
+    DummyObject dummy;
+    dummy.SetBox(Box3(Point3(-1.0f, -1.0f, 0.0f), Point3(1.0f, 1.0f, 2.0f)));
+
+    std::vector<HoldStep*> steps;
+    theHold.SetStepSink(
+        [](HoldStep* s, const char*, void* ctx) { static_cast<std::vector<HoldStep*>*>(ctx)->push_back(s); }, &steps);
+    theHold.Begin();
+    dobj->ClearAFlagInHierarchy(A_WORK1);
+    dobj->RescaleWorldUnits(2.54f);
+    dobj->RescaleWorldUnits(2.54f);
+    dummy.RescaleWorldUnits(2.54f);
+    theHold.Accept("Rescale");
+    theHold.SetStepSink(nullptr, nullptr);
+
+    EXPECT_FLOAT_EQ(base->GetMesh().getVert(0).x, 5.08f);
+    EXPECT_FLOAT_EQ(static_cast<TriObject*>(dobj->Eval(0).obj)->GetMesh().getVert(0).x, 15.08f);
+    EXPECT_FLOAT_EQ(dummy.GetBox().pmax.z, 5.08f);
+    ASSERT_EQ(steps.size(), 1u);
+    steps[0]->Undo();
+    EXPECT_FLOAT_EQ(static_cast<TriObject*>(dobj->Eval(0).obj)->GetMesh().getVert(0).x, 12.0f);
+    EXPECT_FLOAT_EQ(dummy.GetBox().pmin.x, -1.0f);
+    steps[0]->Redo();
+    EXPECT_FLOAT_EQ(base->GetMesh().getVert(0).x, 5.08f);
+    delete steps[0];
+    dobj->ClearAFlag(A_LOCK_TARGET);
     dobj->DeleteAllRefsFromMe();
     dobj->DeleteThis();
 }
