@@ -2,6 +2,7 @@
 
 #include "TestClasses.h"
 
+#include <orvane/Hold.h>
 #include <orvane/INode.h>
 #include <orvane/TriObject.h>
 #include <orvane/interact/CommandMode.h>
@@ -36,6 +37,23 @@ Matrix3 ObjectTM(TimeValue t, INode* node)
     return node ? node->GetObjectTM(t) : Matrix3();
 }
 
+// The size before and after a change.
+class SizeRestore : public RestoreObj {
+  public:
+    explicit SizeRestore(TestBox* box) : m_box(box), m_undo(box->GetSize()), m_redo(box->GetSize()) {}
+    void Restore(int isUndo) override
+    {
+        if (isUndo)
+            m_redo = m_box->GetSize();
+        m_box->SetSize(m_undo);
+    }
+    void Redo() override { m_box->SetSize(m_redo); }
+
+  private:
+    TestBox* m_box;
+    float m_undo, m_redo;
+};
+
 } // namespace
 
 TestBox::TestBox(float size)
@@ -48,6 +66,13 @@ void TestBox::SetSize(float size)
     m_size = size;
     m_box = Box3(Point3(-size / 2.0f, -size / 2.0f, 0.0f), Point3(size / 2.0f, size / 2.0f, size));
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+void TestBox::RescaleWorldUnits(float factor)
+{
+    if (theHold.Holding())
+        theHold.Put(new SizeRestore(this));
+    SetSize(m_size * factor);
 }
 
 int TestBox::CanConvertToType(Class_ID cid)

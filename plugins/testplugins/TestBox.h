@@ -58,6 +58,8 @@ class TestBox : public GeomObject {
 
     float GetSize() const { return m_size; }
     void SetSize(float size);
+    // The size is a world distance; undoable inside a hold.
+    void RescaleWorldUnits(float factor) override;
     CreateMouseCallBack* GetCreateMouseCallBack() override;
 
     TestEditRecord record;

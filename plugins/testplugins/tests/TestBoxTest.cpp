@@ -9,6 +9,7 @@
 
 #include <orvane/ClassDesc.h>
 #include <orvane/ExtInterfaces.h>
+#include <orvane/Hold.h>
 #include <orvane/Object.h>
 #include <orvane/TriObject.h>
 #include <orvane/plugin.h>
@@ -294,6 +295,29 @@ TEST(TestBoxMesh, AConvertedBoxIsAnOutwardFacingMeshOfTwelveTriangles)
         EXPECT_GT(DotProd(CrossProd(b - a, c - a), a - centre), 0.0f);
     }
     mesh->DeleteThis();
+}
+
+// A rescale scales the size (and so the box drawn) and is undone with its
+// hold.
+TEST(TestBoxMesh, RescalingWorldUnitsScalesTheSizeUndoably)
+{
+    TestBox box;
+    std::vector<HoldStep*> steps;
+    theHold.SetStepSink(
+        [](HoldStep* s, const char*, void* ctx) { static_cast<std::vector<HoldStep*>*>(ctx)->push_back(s); }, &steps);
+    theHold.Begin();
+    box.RescaleWorldUnits(2.54f);
+    theHold.Accept("Rescale");
+    theHold.SetStepSink(nullptr, nullptr);
+    Box3 local;
+    box.GetLocalBoundBox(0, nullptr, nullptr, local);
+    EXPECT_FLOAT_EQ(local.pmax.z, 50.8f);
+    ASSERT_EQ(steps.size(), 1u);
+    steps[0]->Undo();
+    EXPECT_FLOAT_EQ(box.GetSize(), kTestBoxDefaultSize);
+    steps[0]->Redo();
+    EXPECT_FLOAT_EQ(box.GetSize(), 50.8f);
+    delete steps[0];
 }
 
 // The library's space warp makes a new world-space modifier for each node
