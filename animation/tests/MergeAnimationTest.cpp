@@ -127,10 +127,14 @@ class MergeAnimationTest : public TrackBarTest {
         node->SetNodeNameRaw(name);
         return node;
     }
+    // A key at t alone: made first as Set Key makes one, so that animate
+    // mode keys nothing at the animation start.
     static void KeyPosition(INode* node, TimeValue t, Point3 p)
     {
+        Control* position = node->GetTMController()->GetPositionController();
+        position->CreateKeys(t, KEY_CHANNEL_POS);
         AnimateOn();
-        node->GetTMController()->GetPositionController()->SetValue(t, &p);
+        position->SetValue(t, &p);
         AnimateOff();
     }
     static void Turn(INode* node, float angle)

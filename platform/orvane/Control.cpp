@@ -2,6 +2,7 @@
 #include <orvane/ClassDesc.h>
 #include <orvane/Hold.h>
 #include <orvane/RefKind.h>
+#include <orvane/TimeUnits.h>
 #include <orvane/TrackClips.h>
 #include <orvane/builtin/DefaultControls.h>
 
@@ -260,6 +261,7 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     {
         HoldTrack();
         if (Animating()) {
+            KeyStartBeforeFirstKey(t);
             SetKey(t, v);
         } else if (m_keys.empty()) {
             m_constant = v;
@@ -272,6 +274,18 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
                 Offset(k.value, current, v);
         }
         NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+
+    // The first animated change of a transform track away from the animation
+    // start keys the value it held there too: the time before the change
+    // keeps the old place, turn or size.
+    void KeyStartBeforeFirstKey(TimeValue t)
+    {
+        constexpr bool transform =
+            SCLASS == CTRL_POSITION_CLASS_ID || SCLASS == CTRL_ROTATION_CLASS_ID || SCLASS == CTRL_SCALE_CLASS_ID;
+        const TimeValue start = GetAnimStart();
+        if (transform && m_keys.empty() && t != start)
+            SetKey(start, m_constant);
     }
 
     // The track as it was before this hold level's first change.

@@ -1,10 +1,12 @@
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
+#include <orvane/TimeUnits.h>
 #include <orvane/builtin/DefaultControls.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -201,6 +203,86 @@ TEST(Controllers, TransformControllerComposesWithTheParent)
     EXPECT_EQ(prs->GetInterface(I_CONTROL), prs);
     prs->DeleteAllRefsFromMe();
     prs->DeleteThis();
+}
+
+bool NearValue(const Point3& a, const Point3& b)
+{
+    return Length(a - b) < 1e-4f;
+}
+
+bool NearValue(const Quat& a, const Quat& b)
+{
+    return std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) > 1.0f - 1e-4f;
+}
+
+bool NearValue(const ScaleValue& a, const ScaleValue& b)
+{
+    return NearValue(a.s, b.s) && NearValue(a.q, b.q);
+}
+
+template <typename T> T ValueAt(Control* c, TimeValue t)
+{
+    Interval valid = FOREVER;
+    T v;
+    c->GetValue(t, &v, valid, CTRL_ABSOLUTE);
+    return v;
+}
+
+// A track holding `before` is changed to `after` in animate mode at `at`,
+// then again at a later time: the key times it ends with, and whether the
+// values at the animation start and at `at` are the ones set.
+template <typename T>
+std::vector<TimeValue> FirstKeys(Control* (*make)(), const T& before, const T& after, TimeValue at, bool* valuesHold)
+{
+    Control* c = make();
+    T v = before;
+    c->SetValue(0, &v);
+    {
+        AnimateScope animate;
+        v = after;
+        c->SetValue(at, &v);
+        v = before;
+        c->SetValue(at + 3200, &v);
+    }
+    std::vector<TimeValue> times;
+    for (int i = 0; i < c->NumKeys(); ++i)
+        times.push_back(c->GetKeyTime(i));
+    *valuesHold = NearValue(ValueAt<T>(c, at), after) &&
+                  (at == GetAnimStart() || NearValue(ValueAt<T>(c, GetAnimStart()), before));
+    c->DeleteThis();
+    return times;
+}
+
+// The first animated change of a position, rotation or scale track away
+// from the animation start keys the value it had at the start too, so the
+// time before the change keeps it; at the start only the change is keyed.
+// Later changes key only themselves.
+TEST(Controllers, TheFirstAnimatedTransformChangeAwayFromTheStartAlsoKeysTheOldValueThere)
+{
+    struct Case {
+        const char* name;
+        TimeValue start;
+        TimeValue at;
+        std::vector<TimeValue> keys;
+    } cases[] = {
+        {"at the start", 0, 0, {0, 3200}},
+        {"after the start", 0, 8000, {0, 8000, 11200}},
+        {"before a later start", 1600, 800, {800, 1600, 4000}},
+        {"at a later start", 1600, 1600, {1600, 4800}},
+    };
+    const Point3 from(1.0f, 2.0f, 3.0f), to(11.0f, -2.0f, 3.0f);
+    const Quat turn = QFromAngAxis(0.5f, Point3(0.0f, 0.0f, 1.0f));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetAnimStart(k.start);
+        bool pos = false, rot = false, scale = false;
+        EXPECT_EQ(k.keys, FirstKeys(NewDefaultPositionController, from, to, k.at, &pos));
+        EXPECT_EQ(k.keys, FirstKeys(NewDefaultRotationController, Quat(), turn, k.at, &rot));
+        EXPECT_EQ(k.keys, FirstKeys(NewDefaultScaleController, ScaleValue(Point3(1, 1, 1)), ScaleValue(Point3(2, 1, 1)),
+                                    k.at, &scale));
+        EXPECT_TRUE(pos && rot && scale) << pos << rot << scale;
+    }
+    SetAnimStart(0);
 }
 
 // Each channel bit copies its own track's value at the source into a key at
