@@ -3,10 +3,21 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
 
+namespace {
+
+int s_hitType = HITTYPE_BOX;
+
+} // namespace
+
 void SelectionProcessor::setHitType(int type)
 {
     if (type == HITTYPE_BOX || type == HITTYPE_CIRCLE || type == HITTYPE_FENCE)
-        m_hitType = type;
+        s_hitType = type;
+}
+
+int SelectionProcessor::getHitType()
+{
+    return s_hitType;
 }
 
 ViewExp* SelectionProcessor::AcquireView(HWND hwnd)
@@ -33,7 +44,7 @@ void SelectionProcessor::pan(IPoint2 delta)
 
 void SelectionProcessor::DrawBand(HWND hwnd)
 {
-    switch (m_hitType) {
+    switch (getHitType()) {
     case HITTYPE_CIRCLE:
         XORDottedCircle(hwnd, m_anchor, m_edge);
         break;
@@ -118,14 +129,14 @@ int SelectionProcessor::OnRelease(HWND hwnd, ViewExp* vpt, int point, int flags,
     m_state = kIdle;
     m_edge = m;
     std::vector<IPoint2> points;
-    if (m_hitType == HITTYPE_FENCE) {
+    if (getHitType() == HITTYPE_FENCE) {
         points = m_fence;
         points.push_back(m);
         points.push_back(IPoint2(-1, -1));
     } else {
         points = {m_anchor, m};
     }
-    if (HitTest(vpt, points.data(), m_hitType, HIT_PRESS) && AnyHits(vpt)) {
+    if (HitTest(vpt, points.data(), getHitType(), HIT_PRESS) && AnyHits(vpt)) {
         if (flags & MOUSE_ALT)
             DeSelect(vpt, TRUE);
         else

@@ -59,8 +59,10 @@ class ORVANE_API SelectionProcessor : public MouseCallBack {
     virtual void AcceptClone() {}
 
     // Region kind of the band: HITTYPE_BOX, HITTYPE_CIRCLE or HITTYPE_FENCE.
-    void setHitType(int type);
-    int getHitType() const { return m_hitType; }
+    // One kind for every processor of the program, as the main toolbar's
+    // region button sets it; other values are ignored.
+    static void setHitType(int type);
+    static int getHitType();
 
   protected:
     // The view of the window, or null when the program has none for it.
@@ -77,7 +79,6 @@ class ORVANE_API SelectionProcessor : public MouseCallBack {
 
     MouseCallBack* m_dragProc;
     State m_state = kIdle;
-    int m_hitType = HITTYPE_BOX;
     IPoint2 m_anchor{0, 0};
     IPoint2 m_edge{0, 0};
     std::vector<IPoint2> m_fence;

@@ -82,7 +82,11 @@ class SelectionProcessorTest : public ::testing::Test {
     {
         m_hwnd = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
     }
-    void TearDown() override { DestroyWindow(m_hwnd); }
+    void TearDown() override
+    {
+        DestroyWindow(m_hwnd);
+        SelectionProcessor::setHitType(HITTYPE_BOX);
+    }
     void Use(SelectionProcessor& p) { m_manager.SetMouseProc(&p, LEFT_BUTTON, 2); }
     void Send(UINT msg, WPARAM wp, int x, int y) { m_manager.MouseWinProc(m_hwnd, msg, wp, MAKELPARAM(x, y)); }
     void Click(WPARAM keys, int x, int y)
