@@ -31,6 +31,7 @@
 #include <orvane/BaseObject.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
+#include <orvane/interact/SelectionProcessor.h>
 
 #include <baskel/DebugPrint.h>
 
@@ -134,6 +135,7 @@ class ModeSubsystemServices : public ModeServices {
     BOOL IsModeStackBusy() override { return Stack().IsBusy(); }
     int GetMiddleMouseMode() override { return Stack().GetMiddleMouseMode(); }
     void SetMiddleMouseMode(int mode) override { Stack().SetMiddleMouseMode(mode); }
+    void SetRegionHitType(int type) override { SelectionProcessor::setHitType(type); }
     void SetRightClickSelectedOnly(BOOL on) override { SetRightClickSelectedOnlySwitch(on); }
     void CmdToggleSingleView() override { ToggleSingleView(); }
 
@@ -318,6 +320,7 @@ class ModeSubsystemServices : public ModeServices {
         GridMgrPlaceFloatingGrid(vpt, m, keep, plane);
     }
     void GridResetFloatingGrid() override { GridMgrResetFloatingGrid(); }
+    BOOL MouseProcWantsGrid() override { return MouseProcWantsAutoGrid(); }
 
     // ---- units ----
     void DoUnitsSetupDialog() override
@@ -335,6 +338,7 @@ class ModeSubsystemServices : public ModeServices {
     int SetAffectChildren(int on) override { return ::SetAffectChildren(on); }
     int SetPivotMode(int mode) override { return ::SetPivotMode(mode); }
     int GetPivotMode() override { return ::GetPivotMode(); }
+    BOOL IsPivotOnlyTransform() override { return PivotOnlyTransformApplies(); }
     void FileNew() override { FileNewCommand(); }
     void ResetSceneGlobals(int closing) override { ResetSceneGlobalsFor(closing); }
     void ClearNoteTracksAndAppData() override { ClearSceneNoteTracksAndAppData(); }

@@ -39,6 +39,8 @@ constexpr int kTypeInWorldUnits = 1;
 constexpr int kModeMove = 1;
 constexpr int kModeRotate = 2;
 constexpr int kModeLink = 100;
+// The pivot mode of Affect Pivot Only.
+constexpr int kPivotModePivotOnly = 1;
 
 // The interactive IK preferences' defaults (the preferences dialog and its
 // ini keys come later).
@@ -167,6 +169,14 @@ BOOL IsInteractiveIKActive()
     if (mode != kModeMove && mode != kModeRotate && mode != kModeLink)
         return FALSE;
     return s_affectChildren == 1 && s_pivotMode == 0;
+}
+
+BOOL PivotOnlyTransformApplies()
+{
+    if (s_pivotMode != kPivotModePivotOnly)
+        return FALSE;
+    const int mode = ModeStackGetTopID();
+    return mode == kModeMove || mode == kModeRotate || mode == kModeLink ? TRUE : FALSE;
 }
 
 void CollectAffectedHierarchyNodes(Tab<INode*>& nodes, BOOL skipSelected)

@@ -36,6 +36,9 @@ int GetPivotMode();
 // The command panel's IK switch is on, the current mode is move, rotate or
 // link, affect-children is 1 and the pivot mode 0.
 BOOL IsInteractiveIKActive();
+// The Hierarchy task's Affect Pivot Only (pivot mode 1) applies to the
+// current mode: move, rotate or link.
+BOOL PivotOnlyTransformApplies();
 // The hierarchy nodes an IK drag of the selection may move (unique, scene
 // order), without the selected ones when skipSelected.
 void CollectAffectedHierarchyNodes(Tab<INode*>& nodes, BOOL skipSelected);

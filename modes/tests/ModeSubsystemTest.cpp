@@ -1,7 +1,11 @@
 #include <modes/ModeSubsystem.h>
+#include <modes/TransformMouseProc.h>
 #include <modes/tests/ModeTestSupport.h>
 
 #include <services/ModeServices.h>
+
+#include <orvane/interact/HitFlags.h>
+#include <orvane/interact/SelectionProcessor.h>
 
 #include <gtest/gtest.h>
 
@@ -58,4 +62,58 @@ TEST(ModeSubsystemTest, InstalledServicesReachTheStackAndTheSlider)
     UninstallModeSubsystem();
     EXPECT_EQ(nullptr, ModeStackGetTop());
     s_appMouse = nullptr;
+}
+
+// What the main UI and the scene ask of the current mode: whether its
+// procedure works with the floating grid, whether Affect Pivot Only applies
+// to it; and the one region kind of every selection band.
+TEST(ModeSubsystemTest, TheCurrentModeAnswersTheGridAndPivotQueriesAndTheRegionKindIsSet)
+{
+    ModeFixture fx;
+    InstallModeSubsystem({Pump, Wrap, AppMouse});
+    GetCommandModeStack().SetMouseManager(&fx.mouse);
+
+    EXPECT_FALSE(MouseProcWantsGrid()) << "no mode";
+    class GridProc : public ContinuingProc {
+        BOOL SupportAutoGrid() override { return TRUE; }
+    } gridProc;
+    class GridMode : public TestMode {
+      public:
+        GridMode(MouseCallBack* proc) : TestMode("place", 7002, CREATE_COMMAND), m_proc(proc) {}
+        MouseCallBack* MouseProc(int* numPoints) override
+        {
+            *numPoints = 2;
+            return m_proc;
+        }
+
+      private:
+        MouseCallBack* m_proc;
+    } placing(&gridProc);
+    ModeStackPush(&placing);
+    EXPECT_TRUE(MouseProcWantsGrid());
+    ModeStackSetStd(MODE_ID_SELECT);
+    EXPECT_FALSE(MouseProcWantsGrid());
+
+    const struct {
+        int mode;
+        int pivotMode;
+        BOOL pivotOnly;
+    } cases[] = {
+        {MODE_ID_MOVE, 1, TRUE},    {MODE_ID_ROTATE, 1, TRUE}, {MODE_ID_LINK, 1, TRUE},  {MODE_ID_USCALE, 1, FALSE},
+        {MODE_ID_SELECT, 1, FALSE}, {MODE_ID_MOVE, 0, FALSE},  {MODE_ID_MOVE, 2, FALSE}, {MODE_ID_ROTATE, 3, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + c.pivotMode);
+        ModeStackSetStd(c.mode);
+        const int before = SetPivotMode(c.pivotMode);
+        EXPECT_EQ(c.pivotOnly, IsPivotOnlyTransform());
+        SetPivotMode(before);
+    }
+
+    SetRegionHitType(HITTYPE_FENCE);
+    EXPECT_EQ(HITTYPE_FENCE, SelectionProcessor::getHitType());
+    SetRegionHitType(HITTYPE_POINT);
+    EXPECT_EQ(HITTYPE_FENCE, SelectionProcessor::getHitType()) << "a point is no region";
+    SetRegionHitType(HITTYPE_BOX);
+    UninstallModeSubsystem();
 }
