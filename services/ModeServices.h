@@ -455,12 +455,9 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
-    // Whether a mode of superclass 1 offers the snap override menu.
-    virtual BOOL ModeOffersSnapOverride(CommandMode*)
-    {
-        NEUTRAL_ANSWER();
-        return TRUE;
-    }
+    // Whether a mode of superclass 1 (a transform mode) offers the snap
+    // override menu: every one does, the program's and the panels' alike.
+    virtual BOOL ModeOffersSnapOverride(CommandMode*) { return TRUE; }
     // Whether the home grid (no grid node) is the active grid.
     virtual BOOL IsHomeGridActive()
     {
