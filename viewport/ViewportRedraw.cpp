@@ -134,6 +134,17 @@ BOOL ChooseDegradeLevel(Viewport& vp, int redrawFlags)
     return vp.currentLevel != vp.displayLevel;
 }
 
+DWORD GetViewportRenderLevel(Viewport& vp)
+{
+    DWORD level = GetDisplayLevelFlags(vp.currentLevel) | vp.forceTwoSided | vp.textureCorrection | vp.textures |
+                  vp.extraRenderFlags[0] | vp.extraRenderFlags[1];
+    if (GetModifyPanelSubObjectLevel() > 0)
+        level |= vp.shadeSelectedFaces;
+    const bool depthBuffered = vp.forceDepthBuffer || (vp.gw && vp.gw->querySupport(kGWCapZBuffered));
+    level |= depthBuffered ? static_cast<DWORD>(kGWZBuffer) : static_cast<DWORD>(vp.zBufferWireframe);
+    return level;
+}
+
 void PrepareViewportRedraw(Viewport& vp, int redrawFlags)
 {
     vp.redrawState = kRedrawPrepared | kRedrawNotStarted;
@@ -142,13 +153,7 @@ void PrepareViewportRedraw(Viewport& vp, int redrawFlags)
     if (!gw)
         return;
     gw->beginFrame();
-    DWORD level = GetDisplayLevelFlags(vp.currentLevel) | vp.forceTwoSided | vp.textureCorrection | vp.textures |
-                  vp.extraRenderFlags[0] | vp.extraRenderFlags[1];
-    if (GetModifyPanelSubObjectLevel() > 0)
-        level |= vp.shadeSelectedFaces;
-    const bool depthBuffered = vp.forceDepthBuffer || gw->querySupport(kGWCapZBuffered);
-    level |= depthBuffered ? static_cast<DWORD>(kGWZBuffer) : static_cast<DWORD>(vp.zBufferWireframe);
-    gw->setRndLimits(level);
+    gw->setRndLimits(GetViewportRenderLevel(vp));
     gw->setRndMode(gw->getRndLimits());
     if (vp.magnifyOn && gw->querySupport(kGWCapMagnifier))
         gw->setMagnifier(1, vp.magnifyFactor, vp.magnifyX, vp.magnifyY);

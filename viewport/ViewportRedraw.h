@@ -43,6 +43,9 @@ void SetRedrawAbortState(int aborted);
 
 // Picks the current level; true when it differs from the display level.
 BOOL ChooseDegradeLevel(Viewport& vp, int redrawFlags);
+// The render level a redraw prepares the viewport's window with: its
+// current display level and its own render words.
+DWORD GetViewportRenderLevel(Viewport& vp);
 void PrepareViewportRedraw(Viewport& vp, int redrawFlags);
 void EndViewportRedraw(Viewport& vp, int finishScene);
 void ToggleViewportBoxMode(Viewport& vp);
