@@ -196,6 +196,10 @@ void TestBox::Draw(TimeValue t, INode* node, ViewExp* vpt, bool faces)
         }
         return;
     }
+    // The node chose the material (its wire colour, or the selection's): the
+    // edges take its colour, not what the window drew last.
+    const Point3 colour = gw->getMaterial().Kd;
+    gw->setColor(kGWColorLine, colour.x, colour.y, colour.z);
     for (const auto& loop : kLoop) {
         Point3 pts[4] = {c[loop[0]], c[loop[1]], c[loop[2]], c[loop[3]]};
         gw->polyline(4, pts, nullptr, 1, nullptr);
