@@ -326,6 +326,9 @@ void SceneRedrawViewport(Viewport* vp, TimeValue t, int kind)
         return;
     if (CanCacheNothing(vp))
         InvalidateViewport(vp, 0);
+    // A node made or moved through another view may lie outside the range
+    // this view's clip planes were last fitted to, and would not show.
+    FitClipPlanesToBox(vp, SceneBoundBox(t, vp));
 
     if (IsViewportValid(vp) && !bkgChanged) {
         if (!IsViewportFrameCacheInvalid(vp)) {
