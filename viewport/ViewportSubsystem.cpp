@@ -348,6 +348,9 @@ class PanelServices : public BackgroundServices {
         if (vp)
             ::AbortViewportRedraw(*vp);
     }
+    // A selected node draws as the viewport draws the others, its level's
+    // wireframe bit included: the scene adds what selection changes.
+    DWORD GetViewportSelectionRenderFlags(Viewport* vp) override { return vp ? GetViewportRenderLevel(*vp) : 0; }
     BOOL IsTransparencyBlocking(Viewport* vp) override { return vp ? ::IsTransparencyBlocking(*vp) : FALSE; }
     BOOL IsDisplayLevelLit(Viewport* vp) override { return vp ? ::IsDisplayLevelLit(*vp) : FALSE; }
     void ResetViewportLights(Viewport* vp, const Point3& ambient) override
