@@ -2,9 +2,9 @@
 
 A Win32 probe, run in the build's Wine prefix, starts a private copy of the
 program and prints lines ("ready" last, or "error ..."); the test grabs the
-X screen with xwd, reads its pixels (through ImageMagick where the dump is
-not the usual 24-bit one), looks again until the picture is still, and
-finally tells the probe to "quit".
+X screen with xwd (or, composed, through Xlib), reads its pixels (through
+ImageMagick where the dump is not the usual 24-bit one), looks again until
+the picture is still, and finally tells the probe to "quit".
 
 Each test has an X server of its own (Xvfb, the size of the suite's), so
 no other test's windows come into its pictures and the screenshot tests
@@ -92,6 +92,13 @@ def parse_xwd(data):
     words = data[at:at + bytes_per_line * height]
     if len(words) < bytes_per_line * height:
         return None
+    return image_of_words(words, width, height, bytes_per_line, byte_order)
+
+
+def image_of_words(words, width, height, bytes_per_line, byte_order):
+    """(width, height, RGB bytes) of rows of 32-bit words of 8-bit red,
+    green and blue, `bytes_per_line` apart; byte order 0 is least
+    significant byte first."""
     if bytes_per_line != width * 4:
         words = b"".join(words[y * bytes_per_line:y * bytes_per_line + width * 4] for y in range(height))
     # Blue is the word's lowest byte: first in a least significant byte first dump.
@@ -101,6 +108,65 @@ def parse_xwd(data):
     rgb[1::3] = words[green::4]
     rgb[2::3] = words[blue::4]
     return width, height, bytes(rgb)
+
+
+class XImage(ctypes.Structure):
+    """The leading fields of Xlib's XImage, as far as its pixels need."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+X_ALL_PLANES = 0xFFFFFFFF
+X_Z_PIXMAP = 2
+_xlib = {}
+
+
+def read_screen():
+    """The screen's pixels as the X server holds them, or None where Xlib
+    cannot be loaded or the pixels are not 32-bit words of 8-bit red, green
+    and blue.  xwd cannot give these: where top-level windows use colormaps
+    other than the screen's (every Wine process makes one of its own), it
+    puts the screen together window by window, and a window of a program
+    lying over another window of the same program comes out black."""
+    if "lib" not in _xlib:
+        try:
+            lib = ctypes.CDLL("libX11.so.6")
+        except OSError:
+            lib = None
+        if lib:
+            lib.XOpenDisplay.restype = ctypes.c_void_p
+            lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+            lib.XDefaultRootWindow.restype = ctypes.c_ulong
+            lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+            lib.XGetImage.restype = ctypes.POINTER(XImage)
+            lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                      ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+            lib.XFree.argtypes = [ctypes.c_void_p]
+            lib.XDisplayWidth.argtypes = lib.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        _xlib["lib"] = lib
+        _xlib["display"] = lib.XOpenDisplay(os.environ.get("DISPLAY", "").encode()) if lib else None
+    lib, display = _xlib["lib"], _xlib["display"]
+    if not display:
+        return None
+    width, height = lib.XDisplayWidth(display, 0), lib.XDisplayHeight(display, 0)
+    image = lib.XGetImage(display, lib.XDefaultRootWindow(display), 0, 0, width, height, X_ALL_PLANES, X_Z_PIXMAP)
+    if not image:
+        return None
+    try:
+        header = image.contents
+        if (header.bits_per_pixel != 32 or header.bytes_per_line < width * 4
+                or (header.red_mask, header.green_mask, header.blue_mask) != (0xff0000, 0xff00, 0xff)):
+            return None
+        line = header.bytes_per_line
+        words = ctypes.string_at(header.data, line * height)
+        byte_order = header.byte_order
+    finally:
+        lib.XFree(image.contents.data)
+        lib.XFree(image)
+    return image_of_words(words, width, height, line, byte_order)
 
 
 def grab(window):
@@ -145,10 +211,17 @@ def paste(screen, image, left, top):
 
 
 def capture(compose=False):
-    """The X screen.  Under the tests' Xvfb the screen keeps black where a
-    window of the program lies over its main window, though the window
-    itself holds what it drew; with `compose` each top-level window read on
-    its own is laid over the screen, bottom first, as a display shows them."""
+    """The X screen, as xwd puts it together.  Where top-level windows use
+    colormaps of their own (each Wine process makes one), xwd shows black
+    where a window of a program (a drop-down list, a menu, a dialog) lies
+    over another window of the same program.  With `compose` the screen is
+    what the X server holds (read through Xlib), as a display shows it;
+    without Xlib, each top-level window read on its own is laid over the
+    screen, bottom first."""
+    if compose:
+        screen = read_screen()
+        if screen is not None:
+            return screen
     screen = grab("-root")
     if not compose:
         return screen
