@@ -9,11 +9,12 @@ rectangle and each of its buttons'.  This script checks that the toolbar
 lies across the top of the main window with every button showing its
 picture (dark strokes on the button's face, none left blank), each one a
 picture of the icon file the program ships (ICON_DIR's "Maintoolbar16"
-pair), and that a
-right click on Undo drops the history list down under the button, drawn
-(its list and buttons) over what was there.  Text is never compared: fonts
-differ between machines.  On a failure the capture is written to
-OUTPUT_DIR as main_toolbar_actual.png.
+pair), that the Create task's category list, opened over the main window,
+shows on the screen (a list's light face with its rows, not what lay there
+before), and that a right click on Undo drops the history list down under
+the button, drawn (its list and buttons) over what was there.  Text is
+never compared: fonts differ between machines.  On a failure the capture
+is written to OUTPUT_DIR as main_toolbar_actual.png.
 """
 import os
 import struct
@@ -22,8 +23,8 @@ import sys
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (ask_probe, capture_when_still, close_probe, crop, fail, pixel, read_until_ready,  # noqa: E402
-                        rect_of, running_probe, script_arguments)
+from screenshot import (ask_probe, capture_when_still, close_probe, colours, crop, fail, pixel,  # noqa: E402
+                        read_until_ready, rect_of, running_probe, script_arguments)
 
 READY_TIMEOUT_S = 180
 STEP_TIMEOUT_S = 30
@@ -35,6 +36,8 @@ INK_LEVEL = 90
 # The history list covers the toolbar's area below Undo with a window of
 # its own: at least this many of its pixels differ from the capture before.
 MIN_LIST_CHANGE = 200
+# A drop-down list's face (the window colour) is light.
+LIGHT_FACE = 160
 ACTUAL = "main_toolbar_actual.png"
 
 
@@ -102,6 +105,32 @@ def differing(a, b):
     return sum(1 for i in range(0, min(len(a), len(b)), 3) if a[i:i + 3] != b[i:i + 3])
 
 
+def check_category_list(probe, lines, out_dir):
+    """The Create task's category list, opened over the main window, as the
+    screen itself shows it: its rows on a light face, not what lay there."""
+    screen = capture_when_still(lambda image: image, lambda image: None, "the program never stopped changing",
+                                out_dir, ACTUAL, compose=True)
+    answer = ask_probe(probe, lines, "category", STEP_TIMEOUT_S, "the probe did not answer 'category'")
+    if "list" not in answer:
+        fail("the Create task's category list did not open", screen, out_dir, ACTUAL)
+    shown = rect_of(["list"] + answer["list"])
+    under = crop(screen, shown)
+
+    def categories_drawn(image):
+        now = crop(image, shown)
+        if differing(under, now) < MIN_LIST_CHANGE:
+            return "the screen shows what lay under the open category list %r" % (shown,)
+        face = colours(image, shown).most_common(1)[0][0]
+        if min(face) < LIGHT_FACE:
+            return "the open category list %r shows %r over most of it, not a list's light face" % (shown, face)
+        if ink(now) < MIN_INK_PIXELS:
+            return "the open category list shows no rows"
+        return None
+
+    capture_when_still(lambda image: crop(image, shown), categories_drawn, "the category list never stopped changing",
+                       out_dir, ACTUAL, compose=True)
+
+
 def main():
     winerun, probe_exe, icon_dir, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "ICON_DIR"])
     pictures = shipped_pictures(icon_dir)
@@ -127,6 +156,7 @@ def main():
             return "tools showing no picture of the icon file: %r" % foreign if foreign else None
 
         before = capture_when_still(region, pictures_shown, "the toolbar never stopped changing", out_dir, ACTUAL)
+        check_category_list(probe, lines, out_dir)
 
         answer = ask_probe(probe, lines, "history", STEP_TIMEOUT_S, "the probe did not answer 'history'")
         if "list" not in answer:

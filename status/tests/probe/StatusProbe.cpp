@@ -15,6 +15,8 @@
 //   history  right-clicks the toolbar's Undo button, waits for the history
 //            list and prints "list <left> <top> <right> <bottom>" and
 //            "ready";
+//   category opens the Create task's category list, waits for it and
+//            prints "list <left> <top> <right> <bottom>" and "ready";
 // any other line closes the program and prints "exit <code>".  Its own exit
 // code is 0 when the program started, showed its panel and ended with 0.
 #include <testsupport/ProbeWindows.h>
@@ -41,6 +43,7 @@ const int kToolbarButtons[] = {40208, 50034, 50035, 50011, 50036, 50027, 50028, 
                                60120, 50012, 50025, 50061, 50048, 60010, 50031, 50030};
 constexpr int kUndoButton = 50034;
 constexpr WORD kRightClick = 8183;
+constexpr int kCategoryList = 1062;
 
 // The panel once it shows both rows at its full width.
 HWND WaitForPanel(HWND mainWindow)
@@ -130,6 +133,29 @@ void ShowHistory(const ProgramCopy& program, HWND toolbar)
     }
 }
 
+// The category list of the Create task (a drop-down list) opened as its
+// arrow opens it; its list is a top-level window of the program.
+void ShowCategories(const ProgramCopy& program, HWND mainWindow)
+{
+    HWND categories = nullptr;
+    for (HWND box : StatusRunChildrenOfClass(mainWindow, "ComboBox")) {
+        if (GetDlgCtrlID(box) == kCategoryList && IsWindowVisible(box))
+            categories = box;
+    }
+    if (!categories)
+        return;
+    SendMessageA(categories, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = nullptr;
+    runtest::WaitUntil([&] {
+        list = runtest::FindWindowOfProcess(program.ProcessId(), L"ComboLBox", nullptr);
+        return list != nullptr;
+    });
+    if (list) {
+        runtest::Settle(list);
+        probe::PrintWindowRect("list", list);
+    }
+}
+
 } // namespace
 
 int main()
@@ -153,10 +179,12 @@ int main()
     probe::PrintReady();
 
     std::string line;
-    while (probe::ReadInputLine(line) && (line == "angle" || (line == "history" && toolbar))) {
+    while (probe::ReadInputLine(line) && (line == "angle" || line == "category" || (line == "history" && toolbar))) {
         if (line == "angle") {
             PostMessageA(mainWindow, WM_COMMAND, kAngleSnap, 0);
             runtest::Settle(mainWindow);
+        } else if (line == "category") {
+            ShowCategories(program, mainWindow);
         } else {
             ShowHistory(program, toolbar);
         }
