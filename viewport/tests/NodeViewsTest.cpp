@@ -890,7 +890,7 @@ TEST_F(LabelMenuTest, PreparingTheMenuFollowsTheViewportsState)
     // Neither "Select" item nor their separator: "Undo" follows the views.
     EXPECT_EQ(kLabelMenuViewsPosition - 1, GetSubMenu(m_label, 12) ? 12 : -1) << "the safe frame item is gone";
     EXPECT_EQ(40137u, GetMenuItemID(m_label, 14)) << "views, separator, undo";
-    EXPECT_EQ("Undo", Text(40137));
+    EXPECT_EQ("&Undo", Text(40137));
     EXPECT_NE(nullptr, GetSubMenu(m_label, 2)) << "the other levels stay reachable";
 }
 
