@@ -12,13 +12,16 @@ enum class Placing { Copy, Link };
 // modules are linked, not copied (some 50 MB a copy, made by most run
 // tests, one or two copies each): nothing writes to them.  Where a link
 // cannot be made (another volume) they are copied.
-void PlaceMatching(const std::wstring& from, const std::wstring& pattern, const std::wstring& to, Placing placing)
+void PlaceMatching(const std::wstring& from, const std::wstring& pattern, const std::wstring& to, Placing placing,
+                   const wchar_t* leftOut = nullptr)
 {
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((from + L"\\" + pattern).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
+        if (leftOut && _wcsicmp(found.cFileName, leftOut) == 0)
+            continue;
         const std::wstring source = from + L"\\" + found.cFileName;
         const std::wstring target = to + L"\\" + found.cFileName;
         if (placing == Placing::Copy || !CreateHardLinkW(target.c_str(), source.c_str(), nullptr))
@@ -86,13 +89,15 @@ bool ProgramFolderIsStale(const std::wstring& program)
 
 } // namespace
 
-ProgramCopy::ProgramCopy(const lumotest::TempDir& dir) : m_dir(dir.Path())
+ProgramCopy::ProgramCopy(const lumotest::TempDir& dir) : ProgramCopy(dir, nullptr) {}
+
+ProgramCopy::ProgramCopy(const lumotest::TempDir& dir, const wchar_t* leftOut) : m_dir(dir.Path())
 {
     const std::wstring program = lumotest::ProgramDir();
     if (ProgramFolderIsStale(program))
         return;
     PlaceMatching(program, L"Lumo.exe", m_dir, Placing::Link);
-    PlaceMatching(program, L"*.dll", m_dir, Placing::Link);
+    PlaceMatching(program, L"*.dll", m_dir, Placing::Link, leftOut);
     // The data files the program ships beside itself, which it may rewrite.
     PlaceMatching(program, L"*.mnu", m_dir, Placing::Copy);
     PlaceMatching(program, L"Maintoolbar*.bmp", m_dir, Placing::Link);

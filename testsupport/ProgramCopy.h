@@ -18,6 +18,10 @@ class ProgramCopy {
     // only some targets) places nothing: the copy then does not start, and
     // says why.
     explicit ProgramCopy(const lumotest::TempDir& dir);
+    // The same without the module `leftOut`, for a test of what its absence
+    // does.  (A placed module is a link to the program folder's file, which
+    // the system refuses to delete while any process has it loaded.)
+    ProgramCopy(const lumotest::TempDir& dir, const wchar_t* leftOut);
     ~ProgramCopy();
     ProgramCopy(const ProgramCopy&) = delete;
     ProgramCopy& operator=(const ProgramCopy&) = delete;

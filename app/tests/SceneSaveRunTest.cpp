@@ -495,11 +495,11 @@ TEST(SceneSaveRun, ASaveWithoutAFileNameIsRefusedAndListsNothing)
 TEST(SceneSaveRun, AFailedSaveAsKeepsTheScenesNameRecentFilesAndChangedFlag)
 {
     lumotest::TempDir dir;
-    ProgramCopy program(dir);
+    ProgramCopy program(dir, L"lumofsave.dll");
     program.AddPlugins(L"plugins", fixture::kPlugins);
     const std::wstring scene = fixture::CopyScene(dir.Path());
     ASSERT_FALSE(scene.empty());
-    ASSERT_TRUE(DeleteFileW(program.File(L"lumofsave.dll").c_str()));
+    ASSERT_FALSE(runtest::FileExists(program.File(L"lumofsave.dll")));
     program.LeaveQuestionsUnscripted();
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
     HWND window = program.WaitForMainWindow();
