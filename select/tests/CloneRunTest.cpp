@@ -129,6 +129,9 @@ class CloneRunOwnDesktop {
     bool m_moved = false;
 };
 
+// The number of report lines naming a node of that base name.
+int CloneRunCountOf(const std::string& report, const std::string& base);
+
 class CloneRun : public ::testing::Test {
   protected:
     void Start(const wchar_t* answers = L"OK", const std::wstring& environment = L"")
@@ -147,6 +150,20 @@ class CloneRun : public ::testing::Test {
         // ended, which the fixture plug-in marks.
         ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
         ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = runtest::FirstShownViewport(main)) != nullptr; }));
+    }
+
+    // Starts the program on the fixture with a copy of it for the fixture's
+    // drop window to drop, once the scene's two boxes are there.
+    void StartWithASceneToDrop(std::string& report, HWND& dropper)
+    {
+        std::string error;
+        const std::wstring dropped = fixture::CopyScene(dir.Path(), L"dropped.lumo", &error);
+        ASSERT_FALSE(dropped.empty()) << error;
+        Start(L"NO", L"\nLUMO_FIXTURE_DROP=" + dropped);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(runtest::WaitUntil([&] { return CloneRunCountOf(report = ReportNow(), "Box") == 2; })) << report;
+        dropper = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureDropWindow", nullptr, false);
+        ASSERT_TRUE(dropper != nullptr);
     }
 
     // The questions to the program wait for its answer (SMTO_NORMAL):
@@ -367,15 +384,10 @@ TEST_F(CloneRun, TheSpacingToolLaysCopiesAlongTwoPickedPoints)
 // makes one) doubles the fixture's boxes, and the program asks nothing.
 TEST_F(CloneRun, ASceneFileDroppedOnTheMainWindowIsMerged)
 {
-    std::string error;
-    const std::wstring dropped = fixture::CopyScene(dir.Path(), L"dropped.lumo", &error);
-    ASSERT_FALSE(dropped.empty()) << error;
-    Start(L"NO", L"\nLUMO_FIXTURE_DROP=" + dropped);
     std::string report;
-    ASSERT_TRUE(runtest::WaitUntil([&] { return CloneRunCountOf(report = ReportNow(), "Box") == 2; })) << report;
-
-    HWND dropper = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureDropWindow", nullptr, false);
-    ASSERT_TRUE(dropper != nullptr);
+    HWND dropper = nullptr;
+    StartWithASceneToDrop(report, dropper);
+    ASSERT_FALSE(HasFatalFailure());
     // The top left corner of the main window's client area: no viewport.
     PostMessageW(dropper, kCloneRunDropMessage, 0, MAKELPARAM(1, 1));
     ASSERT_TRUE(runtest::WaitUntil([&] { return CloneRunCountOf(report = ReportNow(), "Box") == 4; }))
@@ -393,14 +405,10 @@ class DropMenuPointerRun : public CloneRun {};
 
 TEST_F(DropMenuPointerRun, ASceneFileDroppedOnAViewportAsksWithTheMenuAndItsMergeItemMerges)
 {
-    std::string error;
-    const std::wstring dropped = fixture::CopyScene(dir.Path(), L"dropped.lumo", &error);
-    ASSERT_FALSE(dropped.empty()) << error;
-    Start(L"NO", L"\nLUMO_FIXTURE_DROP=" + dropped);
     std::string report;
-    ASSERT_TRUE(runtest::WaitUntil([&] { return CloneRunCountOf(report = ReportNow(), "Box") == 2; })) << report;
-    HWND dropper = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureDropWindow", nullptr, false);
-    ASSERT_TRUE(dropper != nullptr);
+    HWND dropper = nullptr;
+    StartWithASceneToDrop(report, dropper);
+    ASSERT_FALSE(HasFatalFailure());
 
     RECT client{};
     GetClientRect(viewport, &client);
@@ -471,7 +479,8 @@ TEST_F(CloneRun, DropScriptsAnswerTheDragAndAPackagesScriptRunsAfterTheQuestion)
 // A 2 x 2 24-bit bitmap file.
 bool CloneRunWriteBitmap(const std::wstring& path)
 {
-    const unsigned char pixels[16] = {0x20, 0x60, 0xA0, 0x20, 0x60, 0xA0, 0, 0, 0x20, 0x60, 0xA0, 0x20, 0x60, 0xA0, 0, 0};
+    const unsigned char pixels[16] = {0x20, 0x60, 0xA0, 0x20, 0x60, 0xA0, 0, 0,
+                                      0x20, 0x60, 0xA0, 0x20, 0x60, 0xA0, 0, 0};
     BITMAPFILEHEADER file{};
     BITMAPINFOHEADER info{};
     file.bfType = 0x4D42;
