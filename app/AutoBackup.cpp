@@ -12,6 +12,7 @@
 #include <quenta/MacroRecorder.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -65,7 +66,9 @@ void AutoBackup::SetOn(BOOL on)
     m_on = on && !IsAppBatchMode() ? TRUE : FALSE;
     m_retrying = false;
     if (m_on) {
-        StartTimer(static_cast<UINT>(m_minutes * kMillisecondsPerMinute));
+        // Rounded: the 32-bit build keeps the product in extended precision,
+        // where a hundredth of a minute comes out a hair under its 600 ms.
+        StartTimer(static_cast<UINT>(std::lround(m_minutes * kMillisecondsPerMinute)));
     } else {
         const AutoBackupSeams& seams = m_seams ? *m_seams : kSystemSeams;
         seams.killTimer(GetAppWindow(), kAutoBackupTimerId);
