@@ -69,15 +69,6 @@ int RenderMapIntoBitmap(Texmap* map, BOOL filter, Bitmap* target, float w, int w
     return copied ? 1 : 0;
 }
 
-// The object a plug-in registers: only its first operation is called.
-class InterfaceSaveCallback {
-  public:
-    virtual void Run() = 0;
-
-  protected:
-    ~InterfaceSaveCallback() = default;
-};
-
 std::vector<void*>& SaveCallbacks(bool beforeSave)
 {
     static std::vector<void*> s_preSave;
