@@ -14,6 +14,10 @@ builds=${LUMO_BUILD_ROOT:-$root/build}
 stage=${LUMO_TEST_STAGE:-all}
 . "$root/tools/wine-env.sh"
 
+# Set-up first: it installs the 32-bit Wine that decides which build the
+# suite runs on, so a fresh machine and one set up before choose alike.
+[ "$stage" = suite ] || "$root/tools/setup.sh"
+
 arch=i686
 if ! lumo_can_run_32bit; then
     arch=x86_64
@@ -21,7 +25,6 @@ if ! lumo_can_run_32bit; then
 fi
 
 if [ "$stage" != suite ]; then
-    "$root/tools/setup.sh"
     # Each folder uses only the folders below it.
     python3 "$root/tools/check-layers.py"
     if [ "$arch" = i686 ]; then
