@@ -185,6 +185,13 @@ class MtlEditorServices {
     virtual void RedrawLibraryBrowsers() { NEUTRAL_ANSWER(); }
     // Repaints both browser windows and every browser that shows the library.
     virtual void RepaintMtlBrowsers() { NEUTRAL_ANSWER(); }
+    // Runs a script text as the browser's commands do, swallowing its
+    // errors; answers whether it ran.
+    virtual BOOL RunScriptText(const char* /*text*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 
     // ---- maps shown in the viewports, scene users ----
     // Starts or stops showing a map of a material in the viewports.  No
