@@ -2,6 +2,7 @@
 // set.
 #include <status/MainToolbar.h>
 #include <status/StatusPanel.h>
+#include <status/Strokes.h>
 #include <status/TimeTags.h>
 #include <status/ToolbarFilters.h>
 #include <status/intern/StatusIntern.h>
@@ -144,6 +145,8 @@ class StatusSubsystem final : public StatusServices {
         if (StatusPanel* p = StatusPanel::Get(); p && index >= 0 && index < 4)
             p->SetFpsField(index, text);
     }
+    void InitStrokes() override { InitStrokeSystem(); }
+    MouseCallBack* GetStrokeEngine() override { return TheStrokeEngine(); }
     void StatusSuspendCoordUpdates() override
     {
         if (StatusPanel* p = StatusPanel::Get())

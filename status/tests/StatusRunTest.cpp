@@ -18,6 +18,8 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -403,6 +405,69 @@ TEST(StatusRun, TypingIntoTheTypeInMovesTheSelectionAsOneUndoStep)
     for (size_t i = 0; i < undone.size(); ++i)
         EXPECT_NEAR(undone[i], before[i], 1e-3f) << fixture::kNodeNames[i];
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+// A stroke-set file of one stroke that works on no objects.
+std::string StatusRunStrokeSet(const char* code, const char* command)
+{
+    auto put = [](std::string& bytes, int32_t value) { bytes.append(reinterpret_cast<const char*>(&value), 4); };
+    std::string bytes;
+    put(bytes, 0); // version
+    put(bytes, 1); // records
+    std::string name(26, '\0');
+    name.replace(0, strlen(code), code);
+    bytes += name;
+    put(bytes, 0); // window
+    put(bytes, 0); // no objects
+    std::string commandName(40, '\0');
+    commandName.replace(0, strlen(command), command);
+    bytes += commandName;
+    put(bytes, 0); // no points
+    return bytes;
+}
+
+// With the middle button set to strokes and a set in the program's folder
+// that binds "CD" to Select All, a middle-button line from left to right
+// across a viewport selects the fixture's five nodes.
+TEST(StatusRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"strokes.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    ASSERT_TRUE(
+        WritePrivateProfileStringW(L"MiddleMouseButton", L"MiddleMouseMode", L"2", program.File(L"lumo.ini").c_str()));
+    ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"StrokeSet1.str"), StatusRunStrokeSet("CD", "Select All")));
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
+    HWND main = program.WaitForMainWindow();
+    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    HWND panel = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
+        panel = panels.size() == 1 ? panels[0] : nullptr;
+        return panel != nullptr;
+    }));
+    HWND viewport = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = runtest::FirstShownViewport(main)) != nullptr; }));
+    RECT client{};
+    GetClientRect(viewport, &client);
+    const int y = client.bottom / 2;
+    PostMessageW(viewport, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(10, y));
+    for (int x = 10; x <= client.right - 10; x += 10)
+        PostMessageW(viewport, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(x, y));
+    PostMessageW(viewport, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(client.right - 10, y + 1));
+    PostMessageW(viewport, WM_MBUTTONUP, 0, MAKELPARAM(client.right - 10, y + 1));
+    std::string selection;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        selection = StatusRunFieldText(panel, kStatusRunSelectionField);
+        return selection.find('5') != std::string::npos;
+    })) << selection
+        << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    EXPECT_FALSE(runtest::FileExists(program.File(L"StrokeSet1.prf")))
+        << "preferences are written only by their dialog";
 }
 
 } // namespace
