@@ -7,6 +7,7 @@
 #include <modes/GridSnapFloater.h>
 #include <modes/HomeGrid.h>
 #include <modes/SnapSettings.h>
+#include <modes/tests/ModeTestSupport.h>
 
 #include <services/ModeServices.h>
 #include <services/Viewport.h>
@@ -34,40 +35,6 @@ constexpr int kFloaterOptionsIndex = 1;
 constexpr int kFloaterHomeGridIndex = 2;
 constexpr int kFloaterUserGridsIndex = 3;
 constexpr int kFloaterOutsidePage = 7;
-
-// The main loop's modeless list as the floater keeps it.
-class FloaterCore : public Interface {
-  public:
-    FloaterCore()
-    {
-        main = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr, nullptr,
-                               nullptr);
-    }
-    ~FloaterCore() { DestroyWindow(main); }
-    HWND GetMainWindow() override { return main; }
-    int RegisterDlgWnd(HWND window) override
-    {
-        listed.push_back(window);
-        return 1;
-    }
-    int UnRegisterDlgWnd(HWND window) override
-    {
-        auto at = std::find(listed.begin(), listed.end(), window);
-        if (at == listed.end())
-            return 0;
-        listed.erase(at);
-        return 1;
-    }
-    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
-    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
-    bool Listed(HWND window) const { return std::find(listed.begin(), listed.end(), window) != listed.end(); }
-
-    HWND main = nullptr;
-    std::vector<HWND> listed;
-
-  private:
-    alignas(8) char m_bitmapInfo[64] = {};
-};
 
 // The panel's redraw walk over two viewports, the second active.
 class FloaterPanel : public ViewportServices {
@@ -137,7 +104,7 @@ class GridSnapFloaterTest : public ::testing::Test {
         return std::set<std::string>(panel.invalidated.begin(), panel.invalidated.end());
     }
 
-    FloaterCore core;
+    modetest::WindowCore core;
     FloaterPanel panel;
     Scene scene;
     drawsytest::RecordingGW gw;

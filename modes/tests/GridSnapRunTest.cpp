@@ -1,6 +1,8 @@
 // The Grid and Snap Settings floater in the real program: command 40098
 // opens it with its four tabs and the snaps page's toolbar, 40098 again
 // closes it, and Debug > Modes... (40071) brings up the mode stack window.
+#include <modes/tests/RunReport.h>
+
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
@@ -10,7 +12,6 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace {
@@ -78,18 +79,11 @@ constexpr WPARAM kGridRunNudgeUp = 40226;
 // nothing.
 bool GridRunHeight(const std::string& report, const std::string& node, float& z)
 {
-    const size_t line = report.find(node + " parent=");
-    const size_t tm = line == std::string::npos ? line : report.find(" tm=", line);
-    if (tm == std::string::npos || tm > report.find('\n', line))
+    float tm[12] = {};
+    if (!runreport::NodeTM(report, node, tm))
         return false;
-    std::string numbers = report.substr(tm + 4, report.find('\n', tm) - tm - 4);
-    for (char& c : numbers)
-        c = c == ',' ? ' ' : c;
-    std::istringstream in(numbers);
-    int count = 0;
-    for (float value = 0.0f; count < 12 && in >> value; ++count)
-        z = value;
-    return count == 12;
+    z = tm[11];
+    return true;
 }
 
 TEST(GridRun, AnActivatedGridObjectIsNudgedAndTheHomeGridTakesItsPlaceBack)

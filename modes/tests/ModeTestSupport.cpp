@@ -2,6 +2,10 @@
 
 #include <modes/StdModes.h>
 
+#include <orvane/INode.h>
+
+#include <algorithm>
+
 namespace modetest {
 
 std::vector<std::string>& Log()
@@ -16,6 +20,58 @@ std::string JoinLog()
     for (const std::string& line : Log())
         text += (text.empty() ? "" : ", ") + line;
     return text;
+}
+
+INode* ListSelection::NodeSelGetNode(NodeSelection*, int i)
+{
+    return i >= 0 && i < static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(i)] : nullptr;
+}
+
+BOOL ListSelection::IsAncestorSelected(NodeSelection*, INode* node)
+{
+    for (INode* p = node->GetParentNode(); p; p = p->GetParentNode()) {
+        if (std::find(nodes.begin(), nodes.end(), p) != nodes.end())
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CollectHoldStep(HoldStep* step, const char* name, void* context)
+{
+    auto* steps = static_cast<HoldSteps*>(context);
+    steps->steps.emplace_back(step);
+    steps->names.push_back(name ? name : "");
+}
+
+WindowCore::WindowCore()
+{
+    main =
+        CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+}
+
+WindowCore::~WindowCore()
+{
+    DestroyWindow(main);
+}
+
+int WindowCore::RegisterDlgWnd(HWND window)
+{
+    listed.push_back(window);
+    return 1;
+}
+
+int WindowCore::UnRegisterDlgWnd(HWND window)
+{
+    auto at = std::find(listed.begin(), listed.end(), window);
+    if (at == listed.end())
+        return 0;
+    listed.erase(at);
+    return 1;
+}
+
+bool WindowCore::Listed(HWND window) const
+{
+    return std::find(listed.begin(), listed.end(), window) != listed.end();
 }
 
 ModeFixture::ModeFixture()

@@ -9,10 +9,14 @@
 
 #include <services/AnimationServices.h>
 #include <services/CmdPanelServices.h>
+#include <services/SelectServices.h>
 #include <services/StatusServices.h>
 
+#include <orvane/Hold.h>
+#include <orvane/Interface.h>
 #include <orvane/interact/MouseManager.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,7 @@ class TestMode : public CommandMode {
     {
     }
     int Class() override { return m_class; }
+    void SetClass(int modeClass) { m_class = modeClass; }
     int ID() override { return m_id; }
     MouseCallBack* MouseProc(int* numPoints) override
     {
@@ -102,6 +107,47 @@ class StatusDouble : public StatusServices {
     void StatusSetFPSField(const char* text) override { fps.push_back(text); }
     void StatusReplacePrompt(const char*) override { Log().push_back("prompt"); }
     std::vector<std::string> fps;
+};
+
+// The scene selection as a plain list of nodes; a node's ancestor is
+// selected when it is on the list.
+class ListSelection : public SelectServices {
+  public:
+    NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
+    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
+    INode* NodeSelGetNode(NodeSelection*, int i) override;
+    BOOL IsAncestorSelected(NodeSelection*, INode* node) override;
+    std::vector<INode*> nodes;
+};
+
+// The steps the hold accepts, with their names (install with
+// theHold.SetStepSink(CollectHoldStep, &steps)).
+struct HoldSteps {
+    std::vector<std::unique_ptr<HoldStep>> steps;
+    std::vector<std::string> names;
+};
+void CollectHoldStep(HoldStep* step, const char* name, void* context);
+
+// The application interface as floating windows see it: a main window to
+// own them and the main loop's list of modeless dialogs.
+class WindowCore : public Interface {
+  public:
+    WindowCore();
+    ~WindowCore();
+    WindowCore(const WindowCore&) = delete;
+    WindowCore& operator=(const WindowCore&) = delete;
+    HWND GetMainWindow() override { return main; }
+    int RegisterDlgWnd(HWND window) override;
+    int UnRegisterDlgWnd(HWND window) override;
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    bool Listed(HWND window) const;
+
+    HWND main = nullptr;
+    std::vector<HWND> listed;
+
+  private:
+    alignas(8) char m_bitmapInfo[64] = {};
 };
 
 // Installs the doubles and a fresh stack and playback state around a test.

@@ -2,6 +2,7 @@
 // re-applied at each move, accepted under the mode's name or cancelled;
 // the skip rules, the global switches, interactive IK and the macro lines.
 #include <modes/TransformMouseProc.h>
+#include <modes/tests/ModeTestSupport.h>
 
 #include <scene/BaseNode.h>
 #include <scene/Node.h>
@@ -41,33 +42,11 @@ void ExpectNear(const Point3& got, const Point3& want)
     EXPECT_NEAR(got.z, want.z, kEps);
 }
 
-// The scene selection as a plain list of nodes.
-class DragSelection : public SelectServices {
-  public:
-    NodeSelection* GetSelectionSet() override { return reinterpret_cast<NodeSelection*>(this); }
-    int NodeSelGetCount(NodeSelection*) override { return static_cast<int>(nodes.size()); }
-    INode* NodeSelGetNode(NodeSelection*, int i) override
-    {
-        return i >= 0 && i < static_cast<int>(nodes.size()) ? nodes[i] : nullptr;
-    }
-    BOOL IsAncestorSelected(NodeSelection*, INode* node) override
-    {
-        for (INode* p = node->GetParentNode(); p; p = p->GetParentNode()) {
-            for (INode* n : nodes) {
-                if (n == p)
-                    return TRUE;
-            }
-        }
-        return FALSE;
-    }
-    std::vector<INode*> nodes;
-};
-
 // The axis cache (each node's own position, world axes), the current mode
 // and the time.
 class ModesDouble : public ModeServices {
   public:
-    explicit ModesDouble(DragSelection& selection) : m_selection(selection) {}
+    explicit ModesDouble(modetest::ListSelection& selection) : m_selection(selection) {}
     Matrix3 GetNodeTransformAxis(int index, int, BOOL* pivotCentred) override
     {
         if (pivotCentred)
@@ -84,7 +63,7 @@ class ModesDouble : public ModeServices {
     int modeId = 1;
 
   private:
-    DragSelection& m_selection;
+    modetest::ListSelection& m_selection;
 };
 
 class DragPanelDouble : public CmdPanelServices {
@@ -119,18 +98,6 @@ template <class Proc> class InView : public Proc {
     FakeView m_view;
 };
 
-struct Steps {
-    std::vector<std::unique_ptr<HoldStep>> steps;
-    std::vector<std::string> names;
-};
-
-void CollectStep(HoldStep* step, const char* name, void* context)
-{
-    Steps* s = static_cast<Steps*>(context);
-    s->steps.emplace_back(step);
-    s->names.push_back(name ? name : "");
-}
-
 class TransformDragTest : public ::testing::Test {
   protected:
     void SetUp() override
@@ -142,7 +109,7 @@ class TransformDragTest : public ::testing::Test {
         SetCurrentScene(&m_scene);
         m_root = new RootNode;
         m_scene.rootNode = m_root;
-        theHold.SetStepSink(CollectStep, &m_steps);
+        theHold.SetStepSink(modetest::CollectHoldStep, &m_steps);
         SetAffectChildren(1);
         SetPivotMode(0);
     }
@@ -187,13 +154,13 @@ class TransformDragTest : public ::testing::Test {
             proc.proc(nullptr, MOUSE_POINT, 1, releaseFlags, end);
     }
 
-    DragSelection m_selection;
+    modetest::ListSelection m_selection;
     ModesDouble m_modes{m_selection};
     DragPanelDouble m_panel;
     ShellDouble m_shell;
     Scene m_scene;
     RootNode* m_root = nullptr;
-    Steps m_steps;
+    modetest::HoldSteps m_steps;
 };
 
 // One table of drags on real nodes: where each node ends, and the undo
@@ -223,7 +190,7 @@ TEST_F(TransformDragTest, DragsMoveTheSelectionOnceAndLeaveOneNamedStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_steps = Steps();
+        m_steps = modetest::HoldSteps();
         Node* parent = NewNode("parent", Point3(10, 0, 0));
         Node* child = NewNode("child", Point3(10, 5, 0), parent);
         if (c.groupMember) {

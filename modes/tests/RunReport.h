@@ -1,0 +1,27 @@
+// Reading the fixture's scene report in the real-program tests.
+#pragma once
+
+#include <sstream>
+#include <string>
+
+namespace runreport {
+
+// The twelve numbers of "tm=" (four rows of three, the translation last)
+// on the report line of `node`; false without that line or its numbers.
+inline bool NodeTM(const std::string& report, const std::string& node, float tm[12])
+{
+    const size_t line = report.find(node + " parent=");
+    const size_t at = line == std::string::npos ? line : report.find(" tm=", line);
+    if (at == std::string::npos || at > report.find('\n', line))
+        return false;
+    std::string numbers = report.substr(at + 4, report.find('\n', at) - at - 4);
+    for (char& c : numbers)
+        c = c == ',' ? ' ' : c;
+    std::istringstream in(numbers);
+    int count = 0;
+    while (count < 12 && in >> tm[count])
+        ++count;
+    return count == 12;
+}
+
+} // namespace runreport
