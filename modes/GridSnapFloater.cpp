@@ -1,6 +1,7 @@
 #include <modes/GridSnapFloater.h>
 
 #include <modes/SnapSettings.h>
+#include <modes/intern/FloatingWindows.h>
 
 #include <aidra/HelpSys.h>
 #include <lexari/ResourceManager.h>
@@ -60,31 +61,12 @@ void ListFloaterPages(GridSnapFloater* floater, bool on)
 
 void PlaceFloater(HWND frame)
 {
-    RECT own;
-    GetWindowRect(frame, &own);
     if (s_gridSnapPlace.x != kFloaterPlaceUnknown && s_gridSnapPlace.y != kFloaterPlaceUnknown) {
         SetWindowPos(frame, nullptr, s_gridSnapPlace.x, s_gridSnapPlace.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
-    HWND parent = GetWindow(frame, GW_OWNER);
-    RECT around;
-    if (!parent || !GetWindowRect(parent, &around))
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &around, 0);
-    const int x = around.left + (around.right - around.left - (own.right - own.left)) / 2;
-    const int y = around.top + (around.bottom - around.top - (own.bottom - own.top)) / 2;
-    SetWindowPos(frame, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TakeMainWindowIcon(HWND frame)
-{
-    Interface* ip = GetCOREInterface();
-    HWND main = ip ? ip->GetMainWindow() : nullptr;
-    if (!main)
-        return;
-    const auto icon = static_cast<LPARAM>(GetClassLongPtrA(main, GCLP_HICONSM));
-    if (icon)
-        SendMessageA(frame, WM_SETICON, ICON_SMALL, icon);
+    CentreOverOwner(frame);
 }
 
 void EndFloater(HWND frame)
