@@ -402,3 +402,18 @@ TEST(LexariResources, SelectionAndGroupTextsArePresent)
     for (int id : {10177, 20805, 10020, 10021, 10022, 10023, 10024, 10025, 10026, 10179, 10186, 10187, 10309, 10330})
         EXPECT_STRNE("", getResMgr()->getString(id)) << id;
 }
+
+// The transform type-in: its template in module 3 (the modes' tests open
+// it with every control), and its titles, each there and distinct.
+TEST(LexariResources, TransformTypeInTemplateAndTitlesArePresent)
+{
+    EXPECT_NE(nullptr, FindResourceW(getResMgr()->getHInst(3), MAKEINTRESOURCEW(148), MAKEINTRESOURCEW(5)));
+    std::vector<std::string> seen;
+    for (int id : {30199, 30200, 30201, 30202, 30203, 30204, 20586}) {
+        const std::string text = getResMgr()->getString(id);
+        EXPECT_FALSE(text.empty()) << id;
+        for (const std::string& other : seen)
+            EXPECT_NE(other, text) << id;
+        seen.push_back(text);
+    }
+}
