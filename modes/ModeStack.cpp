@@ -4,7 +4,6 @@
 #include <modes/Playback.h>
 #include <modes/StdModes.h>
 #include <modes/XformState.h>
-#include <modes/intern/LaterParts.h>
 
 #include <scene/Redraw.h>
 

@@ -19,6 +19,7 @@
 #include <modes/TransformGizmo.h>
 #include <modes/TransformMouseProc.h>
 #include <modes/TransformSelectionProcessor.h>
+#include <modes/TransformTypeIn.h>
 #include <modes/XformState.h>
 #include <modes/intern/LaterParts.h>
 
@@ -180,6 +181,12 @@ class ModeSubsystemServices : public ModeServices {
         Xform().RemoveCoordSysListener(listener);
     }
     void XformResetModeTables() override { Xform().ResetModeTables(); }
+
+    // ---- the transform type-in ----
+    void ShowTransformTypeIn() override { ShowTypeInWindow(); }
+    void HideTransformTypeIn(BOOL hide) override { HideTypeInWindow(hide); }
+    void CloseTransformTypeIn() override { CloseTypeInWindow(); }
+    void UpdateTransformTypeIn() override { MarkTypeInForRefresh(); }
 
     // ---- Modify task: the sub-object level ----
     void XformSaveModeState(int which) override { ::XformSaveModeState(which); }

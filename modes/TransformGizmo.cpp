@@ -4,7 +4,6 @@
 #include <modes/ModeStack.h>
 #include <modes/Playback.h>
 #include <modes/XformState.h>
-#include <modes/intern/LaterParts.h>
 
 #include <scene/AxisTripod.h>
 #include <scene/Redraw.h>
@@ -14,6 +13,7 @@
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/FileServices.h>
+#include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/StatusServices.h>
 #include <services/SubObjectAxisCallback.h>

@@ -2,7 +2,6 @@
 
 #include <modes/ModeStack.h>
 #include <modes/TransformGizmo.h>
-#include <modes/intern/LaterParts.h>
 
 #include <scene/Redraw.h>
 #include <scene/SceneServices.h>

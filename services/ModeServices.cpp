@@ -930,6 +930,11 @@ void CloseTransformTypeIn()
     GetModeServices().CloseTransformTypeIn();
 }
 
+void UpdateTransformTypeIn()
+{
+    GetModeServices().UpdateTransformTypeIn();
+}
+
 void ResetAxisAlignDialogState()
 {
     GetModeServices().ResetAxisAlignDialogState();

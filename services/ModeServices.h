@@ -1171,6 +1171,8 @@ void NotifyAndRedrawAll(Viewport* oldViewport);
 
 // ---- scene reset ----
 void CloseTransformTypeIn();
+// The open transform type-in refreshes at its next paint.
+void UpdateTransformTypeIn();
 void ResetAxisAlignDialogState();
 void ResetAlignDialogState();
 void ResetSnapshotDialogState();

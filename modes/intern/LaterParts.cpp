@@ -6,11 +6,6 @@ namespace {
 constexpr const char* kServiceSetName = "command modes";
 }
 
-void UpdateTransformTypeIn()
-{
-    NEUTRAL_ANSWER();
-}
-
 // ---- arc-rotate gizmo, render region edit ----
 
 void EnableArcRotateGizmo(int)

@@ -1,11 +1,8 @@
 // What the stack calls in the parts of this subsystem that are not written
-// yet: the transform type-in.  Each reports once on the debug output that it did
-// nothing.
+// yet.  Each reports once on the debug output that it did nothing.
 #pragma once
 
 #include <windows.h>
-
-void UpdateTransformTypeIn();
 
 // ---- arc-rotate gizmo, render region edit ----
 void EnableArcRotateGizmo(int on);

@@ -1,0 +1,114 @@
+// The transform type-in in the real program: command 40093 opens it over
+// the fixture scene with no transform mode current, the move mode retitles
+// it, a move offset typed into its X field moves the selected box, and the
+// place it closed at is in the ini file the program leaves, as python's
+// configparser reads it.
+#include <modes/tests/RunReport.h>
+
+#include <testsupport/FixtureScene.h>
+#include <testsupport/FullDisk.h>
+#include <testsupport/ProbeWindows.h>
+#include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
+#include <testsupport/RunSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr WPARAM kTypeInRunCommand = 40093;
+constexpr WPARAM kTypeInRunMoveMode = 50001;
+constexpr int kTypeInRunOffsetXEdit = 1164;
+constexpr int kTypeInRunAbsoluteGroup = 1170;
+constexpr int kTypeInRunOffsetGroup = 1171;
+
+// The translation (the last three numbers of "tm=") of the report line of
+// `node`.
+bool TypeInRunPosition(const std::string& report, const std::string& node, float pos[3])
+{
+    float tm[12] = {};
+    if (!runreport::NodeTM(report, node, tm))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        pos[i] = tm[9 + i];
+    return true;
+}
+
+std::string TypeInRunText(HWND window)
+{
+    char text[128] = {};
+    if (window)
+        GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// "WindowState"/"XfmTypeInPos" of the ini as configparser reads it.
+std::string TypeInRunIniPlace(const std::wstring& ini)
+{
+    runtest::HostFolder folder("lumo-typein-ini");
+    CopyFileW(ini.c_str(), folder.File(L"lumo.ini").c_str(), FALSE);
+    const std::string script = "import configparser,sys\n"
+                               "c = configparser.ConfigParser(strict=False, interpolation=None)\n"
+                               "c.read(sys.argv[1], encoding='latin-1')\n"
+                               "v = c.get('WindowState', 'XfmTypeInPos', fallback='')\n"
+                               "print(' '.join(str(int(p)) for p in v.split(',')) if v else '-', end='')\n";
+    lumotest::WriteFileBytes(folder.File(L"place.py"), script);
+    RunLinuxShell("python3 " + folder.Unix("place.py") + " " + folder.Unix("lumo.ini") + " > " +
+                  folder.Unix("out.txt") + " 2>&1");
+    return lumotest::ReadFileBytes(folder.File(L"out.txt"));
+}
+
+TEST(TypeInRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"typein.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    lumotest::TempDir copyDir;
+    ProgramCopy program(copyDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    ASSERT_TRUE(runtest::WriteAutorunLines(copyDir, {"select $Box01"}));
+    const std::wstring reportFile = dir.File(L"report.txt");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO",
+                              L"LUMO_FIXTURE_SCREEN=" + reportFile + L"\nLUMO_SCENE_REPORT_SELECTED=1"));
+    HWND main = probe::WaitForShownMainWindow(program);
+    ASSERT_NE(nullptr, main);
+    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(main));
+    std::string report;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        const size_t line = report.find("Box01 parent=");
+        return line != std::string::npos &&
+               report.substr(line, report.find('\n', line) - line).find(" selected") != std::string::npos;
+    })) << report;
+    float start[3] = {};
+    ASSERT_TRUE(TypeInRunPosition(report, "Box01", start)) << report;
+
+    PostMessageW(main, WM_COMMAND, kTypeInRunCommand, 0);
+    HWND typeIn = runtest::WaitForDialog(program, L"Transform Type-In");
+    ASSERT_NE(nullptr, typeIn) << program.Transcript();
+    EXPECT_EQ("Absolute:World", TypeInRunText(GetDlgItem(typeIn, kTypeInRunAbsoluteGroup)));
+    EXPECT_EQ("Offset:World", TypeInRunText(GetDlgItem(typeIn, kTypeInRunOffsetGroup)));
+
+    PostMessageW(main, WM_COMMAND, kTypeInRunMoveMode, 0);
+    EXPECT_TRUE(runtest::WaitForCaption(typeIn, L"Move Transform Type-In"));
+    HWND offsetX = GetDlgItem(typeIn, kTypeInRunOffsetXEdit);
+    ASSERT_TRUE(IsWindowEnabled(offsetX));
+    SendMessageA(offsetX, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("10"));
+    PostMessageA(offsetX, WM_KEYDOWN, VK_RETURN, 0);
+    float moved[3] = {};
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        return TypeInRunPosition(report, "Box01", moved) && moved[0] > start[0] + 9.99f;
+    })) << report;
+    EXPECT_NEAR(start[0] + 10.0f, moved[0], 0.01f);
+    EXPECT_NEAR(start[1], moved[1], 0.01f);
+
+    SetWindowPos(typeIn, nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    EXPECT_EQ("40 50", TypeInRunIniPlace(program.File(L"lumo.ini")));
+}
+
+} // namespace
