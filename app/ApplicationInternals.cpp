@@ -476,22 +476,7 @@ int ApplicationInternals::ComputeRenderRegionEx(FrameRendParams* frame, RendPara
 int ApplicationInternals::GetDefaultLights(DefaultLight* lights, int count, int useEnvironment, ViewExp* view,
                                            BOOL zeroMatrix)
 {
-    if (!lights)
-        return 0;
-    DefaultLightDesc made[kMaxDefaultLights];
-    const int n = ::GetDefaultLights(made, count < kMaxDefaultLights ? count : kMaxDefaultLights, useEnvironment,
-                                     ViewportOfViewExp(view), zeroMatrix);
-    for (int i = 0; i < n; ++i) {
-        LightState& state = lights[i].ls;
-        state.type = made[i].type;
-        state.color = Color(made[i].color.x, made[i].color.y, made[i].color.z);
-        state.intens = made[i].intensity;
-        state.aspect = made[i].aspect;
-        state.shape = made[i].shape;
-        state.tm = made[i].tm;
-        lights[i].tm = made[i].tm;
-    }
-    return n;
+    return GetRendererDefaultLights(lights, count, useEnvironment, ViewportOfViewExp(view), zeroMatrix);
 }
 
 int ApplicationInternals::GetRenderType()

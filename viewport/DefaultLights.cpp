@@ -6,6 +6,7 @@
 #include <services/RenderServices.h>
 
 #include <baskel/Assert.h>
+#include <orvane/services/DefaultLight.h>
 
 namespace {
 
@@ -48,6 +49,26 @@ int GetDefaultLights(DefaultLightDesc out[], int count, int useEnvironment, View
     out[0].tm.SetTrans(kKeyLightPos);
     out[1].tm.SetTrans(kFillLightPos);
     return 2;
+}
+
+int GetRendererDefaultLights(DefaultLight out[], int count, int useEnvironment, Viewport* vp, int zeroMatrix)
+{
+    if (!out)
+        return 0;
+    DefaultLightDesc made[kMaxDefaultLights];
+    const int n =
+        GetDefaultLights(made, count < kMaxDefaultLights ? count : kMaxDefaultLights, useEnvironment, vp, zeroMatrix);
+    for (int i = 0; i < n; ++i) {
+        LightState& state = out[i].ls;
+        state.type = made[i].type;
+        state.color = Color(made[i].color.x, made[i].color.y, made[i].color.z);
+        state.intens = made[i].intensity;
+        state.aspect = made[i].aspect;
+        state.shape = made[i].shape;
+        state.tm = made[i].tm;
+        out[i].tm = made[i].tm;
+    }
+    return n;
 }
 
 void ApplyViewportDefaultLights(Viewport* vp)

@@ -6,6 +6,8 @@
 
 #include <services/Viewport.h>
 
+class DefaultLight;
+
 // One default light: its light state and its transform.
 struct DefaultLightDesc {
     int type = kGWLightOmni; // kGWLightOmni with two lights, kGWLightDirectional with one
@@ -26,6 +28,8 @@ constexpr int kMaxDefaultLights = 2;
 // and looks along the view (all zeros with zeroMatrix).  useEnvironment
 // asks for the render environment's light tint and level.
 int GetDefaultLights(DefaultLightDesc out[], int count, int useEnvironment, Viewport* vp, int zeroMatrix);
+// The same as the records a renderer is given (light state and place).
+int GetRendererDefaultLights(DefaultLight out[], int count, int useEnvironment, Viewport* vp, int zeroMatrix);
 
 // Lights the viewport's graphics window with the default lights, unless
 // the scene has lights and the viewport's default lighting is off.  Runs

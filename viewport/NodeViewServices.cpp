@@ -94,6 +94,13 @@ CameraObject* NodeViewServices::GetNodeCameraObject(INode* node)
     return NodeCameraObject(node);
 }
 
+// What a render of the viewport is lit by when the scene has no lights:
+// room for two is the caller's.
+void NodeViewServices::GetDefaultLights(DefaultLight* lights, Viewport* vp)
+{
+    GetRendererDefaultLights(lights, kMaxDefaultLights, 1, vp, 0);
+}
+
 INode* NodeViewServices::GetViewportCameraNode(Viewport* vp)
 {
     return vp && vp->cameraRef ? vp->cameraRef->GetNode() : nullptr;

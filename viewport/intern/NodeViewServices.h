@@ -19,6 +19,7 @@ class NodeViewServices : public ViewportServices {
     float CameraRefGetTargetDistance(Viewport* vp) override;
     void SpotRefZoom(Viewport* vp, int flags, float factor) override;
     CameraObject* GetNodeCameraObject(INode* node) override;
+    void GetDefaultLights(DefaultLight* lights, Viewport* vp) override;
     INode* GetViewportCameraNode(Viewport* vp) override;
     INode* GetViewportLightNode(Viewport* vp) override;
     void SetCameraView(Viewport* vp, INode* camera) override;
