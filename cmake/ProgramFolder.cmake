@@ -19,7 +19,7 @@ set(LUMO_SHIPPED_MODULES
     LumoRes LumoRes1 LumoRes2 LumoRes3 LumoRes5 LumoRes6
     KIVComponents Corvix)
 # The plug-ins a user creates, modifies and renders with.
-set(LUMO_SHIPPED_PLUGINS TestPlugins)
+set(LUMO_SHIPPED_PLUGINS TestPlugins DefaultRenderer)
 
 foreach(target ${LUMO_SHIPPED_MODULES})
     install(FILES $<TARGET_FILE:${target}> DESTINATION . COMPONENT program)
