@@ -3,6 +3,7 @@
 #include <render/RenderCommands.h>
 
 #include <render/RenderDialog.h>
+#include <render/RenderDialogWindow.h>
 #include <render/RenderEnvironment.h>
 #include <render/RenderSession.h>
 #include <render/RenderSettings.h>
@@ -377,7 +378,7 @@ RenderBoxValues& GetRenderBoxValues()
 
 int RunRenderScene(HWND owner, BOOL preview, int extra)
 {
-    if (!PrepareRenderer())
+    if (!CommitRenderDialog() || !PrepareRenderer())
         return 0;
     const int entry = MainToolbarGetRenderType();
     if (entry == kRenderBoxEntry)

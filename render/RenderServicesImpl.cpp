@@ -2,6 +2,7 @@
 
 #include <render/RenderCommands.h>
 #include <render/RenderDialog.h>
+#include <render/RenderDialogWindow.h>
 #include <render/RenderEnvironment.h>
 #include <render/RenderGlobals.h>
 #include <render/RenderSession.h>
@@ -178,6 +179,27 @@ int RenderServicesImpl::RenderScene(HWND window, int preview, int extra)
 void RenderServicesImpl::RenderLastView(HWND owner)
 {
     RunRenderLastView(owner);
+}
+
+// Commands 40026, 40049 and 60010 all open the one dialog.
+void RenderServicesImpl::OpenRenderDialog(HWND owner, int)
+{
+    OpenRenderDialogWindow(owner);
+}
+
+void RenderServicesImpl::RefreshRenderDialog()
+{
+    RefreshRenderDialogWindow();
+}
+
+void RenderServicesImpl::CloseRenderDialog()
+{
+    CloseRenderDialogWindow();
+}
+
+void RenderServicesImpl::UpdateRenderDialogTimeRange()
+{
+    UpdateRenderDialogWindowTimeRange();
 }
 
 void InstallRenderSubsystem()

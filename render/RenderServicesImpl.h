@@ -46,6 +46,10 @@ class RenderServicesImpl : public RenderServices {
 
     // ---- commands ----
     int RenderScene(HWND window, int preview, int extra) override;
+    void OpenRenderDialog(HWND owner, int command) override;
+    void RefreshRenderDialog() override;
+    void CloseRenderDialog() override;
+    void UpdateRenderDialogTimeRange() override;
     void RenderLastView(HWND owner) override;
 };
 

@@ -156,3 +156,11 @@
 #define IDC_TYPEIN_ROLL_EDIT 1181
 #define IDC_TYPEIN_ROLL_SPIN 1182
 #define IDC_TYPEIN_TARGET_BOTTOM 1242
+
+// The render dialog: its frame (169, 188 for the viewport-render variant),
+// the common parameters page (170, 189) and the renderer assignment page.
+#define IDD_RENDER_DIALOG 169
+#define IDD_RENDER_DIALOG_VIEWPORT 188
+#define IDD_RENDER_COMMON 170
+#define IDD_RENDER_COMMON_VIEWPORT 189
+#define IDD_RENDER_ASSIGN 1054

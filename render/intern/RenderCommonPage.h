@@ -1,0 +1,18 @@
+// The render dialog's common parameters page: the settings of the current
+// mode shown and edited on the page, written back at each commit.
+#pragma once
+
+#include <windows.h>
+
+INT_PTR CALLBACK RenderPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// The current mode's settings into the page's controls.
+void RenderPageFill(HWND page);
+// The page's controls into the current mode's settings; 0, after saying
+// so, when the frame list does not parse.
+int CommitRenderPage(HWND page);
+void UpdateActiveSegmentText(HWND page);
+
+// The page's size and aspect rules, shared with the tests: the other side
+// of a locked image aspect, rounded as the page rounds (add 0.5, truncate).
+int HeightForWidth(int width, float pixelAspect, float imageAspect);
+int WidthForHeight(int height, float pixelAspect, float imageAspect);

@@ -1,0 +1,195 @@
+// The render dialog's window and its common parameters page, driven with
+// the messages their controls send.
+#include "SessionFixture.h"
+
+#include <render/OutputFormats.h>
+#include <render/RenderDialogWindow.h>
+#include <render/intern/RenderCommonPage.h>
+#include <render/intern/RenderDialogIds.h>
+
+#include <orvane/controls/CustCtrl.h>
+#include <orvane/controls/Rollup.h>
+
+#include <gtest/gtest.h>
+
+using namespace renderdlg;
+
+namespace {
+
+class RenderDialogWindowTest : public sessiontest::SessionTest {
+  protected:
+    RenderDialogWindowTest()
+    {
+        InitCustomControls(GetModuleHandleA(nullptr));
+        m_parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 600, 600, nullptr, nullptr, nullptr, nullptr);
+        m_page = CreateDialogParamA(getResMgr()->getHInst(kResourceModule), MAKEINTRESOURCEA(kCommonTemplate), m_parent,
+                                    RenderPageProc, 0);
+    }
+    ~RenderDialogWindowTest() override
+    {
+        if (GetRenderDialogWindow())
+            DestroyWindow(GetRenderDialogWindow());
+        DestroyWindow(m_page);
+        DestroyWindow(m_parent);
+    }
+
+    void ChooseFormat(int index)
+    {
+        SendDlgItemMessageA(m_page, kFormatList, CB_SETCURSEL, index, 0);
+        SendMessageA(m_page, WM_COMMAND, MAKEWPARAM(kFormatList, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(m_page, kFormatList)));
+    }
+    void Spin(HWND window, int id, float value)
+    {
+        GetISpinner(GetDlgItem(window, id))->SetValue(value, FALSE);
+        SendMessageA(window, CC_SPINNER_CHANGE, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+    }
+    void SpinInt(HWND window, int id, int value)
+    {
+        GetISpinner(GetDlgItem(window, id))->SetValue(value, FALSE);
+        SendMessageA(window, CC_SPINNER_CHANGE, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+    }
+    void Click(HWND window, int id) { SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    // Shown as far as the page goes (the page itself is not on screen).
+    bool Shown(int id) { return (GetWindowLongPtrA(GetDlgItem(m_page, id), GWL_STYLE) & WS_VISIBLE) != 0; }
+
+    RenderSettings& Current() { return GetRenderDialog().GetCurrentRenderSettings(); }
+
+    HWND m_parent = nullptr;
+    HWND m_page = nullptr;
+};
+
+TEST_F(RenderDialogWindowTest, AVideoFormatLocksItsAspectsAndCustomGetsItsOwnValuesBack)
+{
+    RenderDialog& state = GetRenderDialog();
+    ASSERT_EQ(kDefaultOutputWidth, state.m_workWidth);
+    const int ntsc = FindOutputFormatByNameId(10253);
+    ASSERT_GT(ntsc, 0);
+
+    ChooseFormat(ntsc);
+    EXPECT_EQ(720, Current().m_width) << "a format choice commits";
+    EXPECT_EQ(486, Current().m_height);
+    EXPECT_FLOAT_EQ(0.9f, Current().m_pixelAspect);
+    EXPECT_FLOAT_EQ(20.12f, Current().m_apertureWidth);
+    EXPECT_EQ(1, Current().m_imageAspectLocked);
+    EXPECT_TRUE(Shown(kPixelAspectText));
+    EXPECT_TRUE(Shown(kApertureText));
+    EXPECT_FALSE(Shown(kPixelAspectLock));
+    EXPECT_FALSE(Shown(kImageAspectLock));
+
+    ChooseFormat(kCustomOutputFormat);
+    EXPECT_EQ(kDefaultOutputWidth, Current().m_width);
+    EXPECT_EQ(kDefaultOutputHeight, Current().m_height);
+    EXPECT_FLOAT_EQ(1.0f, Current().m_pixelAspect);
+    EXPECT_EQ(0, Current().m_imageAspectLocked);
+    EXPECT_TRUE(Shown(kImageAspectLock));
+    EXPECT_FALSE(Shown(kApertureText));
+}
+
+TEST_F(RenderDialogWindowTest, ALockedImageAspectFollowsTheWidthAndReachesTheSettingsAtTheCommit)
+{
+    GetICustButton(GetDlgItem(m_page, kImageAspectLock))->SetCheck(TRUE);
+    Click(m_page, kImageAspectLock);
+    Spin(m_page, kImageAspectSpin, 1.33333f);
+    SpinInt(m_page, kWidthSpin, 800);
+
+    EXPECT_EQ(600, GetISpinner(GetDlgItem(m_page, kHeightSpin))->GetIVal());
+    EXPECT_EQ(kDefaultOutputWidth, Current().m_width) << "with the lock on, a size edit waits for the commit";
+    ASSERT_EQ(1, CommitRenderPage(m_page));
+    EXPECT_EQ(800, Current().m_width);
+    EXPECT_EQ(600, Current().m_height);
+
+    const struct {
+        int width;
+        float pixelAspect;
+        float imageAspect;
+        int height;
+    } cases[] = {{800, 1.0f, 1.33333f, 600}, {720, 0.9f, 1.33333f, 486}, {101, 1.0f, 2.0f, 51}, {5, 1.0f, 0.0f, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.height, HeightForWidth(c.width, c.pixelAspect, c.imageAspect)) << c.width << " " << c.imageAspect;
+    EXPECT_EQ(800, WidthForHeight(600, 1.0f, 1.33333f));
+}
+
+TEST_F(RenderDialogWindowTest, AFrameListThatDoesNotParseSaysSoAndStoresNothing)
+{
+    Current().m_timeType = kTimeTypeSingleFrame;
+    CheckRadioButton(m_page, kTimeSingle, kTimeFrames, kTimeFrames);
+    SetDlgItemTextA(m_page, kFrameList, "5-3");
+    Modal::TakeTranscript();
+    Modal::QueueAnswer(IDOK);
+
+    EXPECT_EQ(0, CommitRenderPage(m_page));
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(L"Render Scene", asked[0].caption);
+    EXPECT_EQ(kTimeTypeSingleFrame, Current().m_timeType);
+
+    SetDlgItemTextA(m_page, kFrameList, "1,3,5-7");
+    EXPECT_EQ(1, CommitRenderPage(m_page));
+    EXPECT_EQ(kTimeTypeFrameList, Current().m_timeType);
+    EXPECT_STREQ("1,3,5-7", Current().m_frameList.data());
+}
+
+TEST_F(RenderDialogWindowTest, TheFrameListEditTakesOnlyFrameCharacters)
+{
+    HWND edit = GetDlgItem(m_page, kFrameList);
+    SetWindowTextA(edit, "");
+    for (char c : std::string("1a-,x 2"))
+        SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 0);
+    char text[32] = {};
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ("1-, 2", text);
+}
+
+TEST_F(RenderDialogWindowTest, OpeningTwiceRaisesOneWindowAndCancelPutsTheModeAndSizeBack)
+{
+    ::Renderer* renderers[kRenderModeCount] = {TestRendererCreate(), TestRendererCreate(), TestRendererCreate()};
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, renderers[mode]);
+    GetRenderDialog().GetSettings(kRenderModeProduction).m_width = 320;
+
+    OpenRenderDialogWindow(nullptr);
+    HWND dialog = GetRenderDialogWindow();
+    ASSERT_TRUE(dialog != nullptr);
+    OpenRenderDialogWindow(nullptr);
+    EXPECT_EQ(dialog, GetRenderDialogWindow());
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, kModeProduction));
+
+    Click(dialog, kModeDraft);
+    EXPECT_EQ(kRenderModeDraft, GetRenderDialog().GetMode());
+    Click(dialog, kModeProduction);
+    IRollupWindow* rollup = GetIRollup(GetDlgItem(dialog, kRollup));
+    ASSERT_EQ(2, rollup->GetNumPanels());
+    HWND page = rollup->GetPanelDlg(0);
+    if (!GetDlgItem(page, kWidthSpin))
+        page = rollup->GetPanelDlg(1);
+    ASSERT_TRUE(GetDlgItem(page, kWidthSpin) != nullptr);
+    SpinInt(page, kWidthSpin, 1000);
+    EXPECT_EQ(1000, GetRenderDialog().GetSettings(kRenderModeProduction).m_width);
+    Click(dialog, kModeDraft);
+
+    Click(dialog, kCancel);
+    EXPECT_EQ(nullptr, GetRenderDialogWindow());
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(kRenderModeProduction, GetRenderDialog().GetMode());
+    EXPECT_EQ(320, GetRenderDialog().GetSettings(kRenderModeProduction).m_width);
+
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, nullptr);
+    for (::Renderer* renderer : renderers)
+        renderer->DeleteThis();
+}
+
+TEST_F(RenderDialogWindowTest, WithNoViewToRenderTheDialogSaysSoAndDoesNotOpen)
+{
+    m_viewports.view = nullptr;
+    Modal::TakeTranscript();
+    Modal::QueueAnswer(IDOK);
+    OpenRenderDialogWindow(nullptr);
+    EXPECT_EQ(nullptr, GetRenderDialogWindow());
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(L"Render", asked[0].caption);
+}
+
+} // namespace
