@@ -991,6 +991,26 @@ BOOL IsArcRotateGizmoEnabled()
     return GetViewportServices().IsArcRotateGizmoEnabled();
 }
 
+void EnableArcRotateGizmo(int on)
+{
+    GetViewportServices().EnableArcRotateGizmo(on);
+}
+
+void SetArcRotateGizmoHighlight(int pair)
+{
+    GetViewportServices().SetArcRotateGizmoHighlight(pair);
+}
+
+int HitTestArcRotateGizmo(int x, int y)
+{
+    return GetViewportServices().HitTestArcRotateGizmo(x, y);
+}
+
+HCURSOR GetArcRotateGizmoCursor(int x, int y)
+{
+    return GetViewportServices().GetArcRotateGizmoCursor(x, y);
+}
+
 void SetSafeFrameMask(int mask)
 {
     GetViewportServices().SetSafeFrameMask(mask);

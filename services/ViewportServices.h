@@ -895,6 +895,22 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // The arc-rotate gizmo's display switch, its highlighted handle pair (0
+    // none, 1 left and right, 2 top and bottom), what lies under a client
+    // point of the active viewport (-1 outside the circle, 0 inside, 3 a
+    // left or right handle, 6 a top or bottom handle) and the cursor there.
+    virtual void EnableArcRotateGizmo(int /*on*/) { NEUTRAL_ANSWER(); }
+    virtual void SetArcRotateGizmoHighlight(int /*pair*/) { NEUTRAL_ANSWER(); }
+    virtual int HitTestArcRotateGizmo(int /*x*/, int /*y*/)
+    {
+        NEUTRAL_ANSWER();
+        return -1;
+    }
+    virtual HCURSOR GetArcRotateGizmoCursor(int /*x*/, int /*y*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
     // Which safe-frame rectangles are drawn (ini "SFMask").
     virtual void SetSafeFrameMask(int /*mask*/) { NEUTRAL_ANSWER(); }
     // Makes sure the ini file names a graphics driver, asking the user when
@@ -1246,6 +1262,10 @@ void OpenViewportLabelMenu(HWND window, int x, int y);
 void ViewportMenuCommand(HWND window, WPARAM wParam, LPARAM lParam);
 void PrepareViewportMenuPopup(HWND window, HMENU menu);
 BOOL IsArcRotateGizmoEnabled();
+void EnableArcRotateGizmo(int on);
+void SetArcRotateGizmoHighlight(int pair);
+int HitTestArcRotateGizmo(int x, int y);
+HCURSOR GetArcRotateGizmoCursor(int x, int y);
 void SetSafeFrameMask(int mask);
 int SetupGraphicsDriver(HWND parent, int showDialog);
 

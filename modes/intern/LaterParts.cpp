@@ -6,12 +6,7 @@ namespace {
 constexpr const char* kServiceSetName = "command modes";
 }
 
-// ---- arc-rotate gizmo, render region edit ----
-
-void EnableArcRotateGizmo(int)
-{
-    NEUTRAL_ANSWER();
-}
+// ---- render region edit ----
 
 void RenderRegionEditEnter()
 {

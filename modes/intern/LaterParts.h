@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-// ---- arc-rotate gizmo, render region edit ----
-void EnableArcRotateGizmo(int on);
+// ---- render region edit ----
 void RenderRegionEditEnter();
 void RenderRegionEditExit();
