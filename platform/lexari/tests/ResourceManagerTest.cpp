@@ -167,6 +167,20 @@ TEST(LexariResources, RenderStringsArePresentAndFormatNamesDistinct)
     }
 }
 
+// The undo names of the navigation steps and the region edit's prompt are
+// there and tell the steps apart.
+TEST(LexariResources, NavigationUndoNamesArePresentAndDistinct)
+{
+    std::vector<std::string> seen;
+    for (int id : {20015, 20016, 20017, 20018, 20042, 20043, 20044, 20045, 20046, 20063, 20307, 20308, 20309, 20310,
+                   20311, 20312, 20468}) {
+        const std::string text = getResMgr()->getString(id);
+        EXPECT_FALSE(text.empty()) << id;
+        EXPECT_EQ(seen.end(), std::find(seen.begin(), seen.end(), text)) << id;
+        seen.push_back(text);
+    }
+}
+
 TEST(LexariResources, MaterialEditorTexts)
 {
     EXPECT_STREQ("Map", getResMgr()->getString(10104));
