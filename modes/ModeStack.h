@@ -92,8 +92,10 @@ class CommandModeStack {
     // Back to the state after static construction (tests).
     void ResetForTest();
 
-  private:
+    // The manager in use (null when none).
     MouseManager* Mouse() const;
+
+  private:
     // The redraw handler a ChangeFGProc answer stands for (codes 1 and 2).
     static SceneRedrawHandler* TranslateRedrawCode(SceneRedrawHandler* code, bool zeroIsSelection);
     void RemoveAt(size_t index) { m_modes.erase(m_modes.begin() + static_cast<std::ptrdiff_t>(index)); }

@@ -15,6 +15,8 @@
 #include <modes/SnapSettings.h>
 #include <modes/StdModes.h>
 #include <modes/UnitsSetup.h>
+#include <modes/ViewNavDrags.h>
+#include <modes/ViewNavSteps.h>
 #include <modes/ViewNavigation.h>
 #include <modes/TransformGizmo.h>
 #include <modes/TransformMouseProc.h>
@@ -141,14 +143,27 @@ class ModeSubsystemServices : public ModeServices {
     void CmdToggleSingleView() override { ToggleSingleView(); }
 
     // ---- navigation preferences ----
-    void SetDollyMode(int mode) override { GetNavigationPreferences().dollyMode = mode; }
-    int GetDollyMode() override { return GetNavigationPreferences().dollyMode; }
-    void SetUseOrbit(BOOL on) override { GetNavigationPreferences().useOrbit = on ? TRUE : FALSE; }
+    void SetDollyMode(int mode) override { SetDollyModePreference(mode); }
+    int GetDollyMode() override { return GetEffectiveDollyMode(); }
+    void SetUseOrbit(BOOL on) override { SetUseOrbitPreference(on); }
     BOOL GetUseOrbit() override { return GetNavigationPreferences().useOrbit; }
-    void SetPerspZoomRegion(int on) override { GetNavigationPreferences().perspZoomRegion = on; }
+    void SetPerspZoomRegion(int on) override { SetPerspZoomRegionPreference(on); }
     int GetPerspZoomRegion() override { return GetNavigationPreferences().perspZoomRegion; }
-    void SetRotUseSelSet(BOOL on) override { GetNavigationPreferences().rotUseSelSet = on; }
+    void SetRotUseSelSet(BOOL on) override { SetRotUseSelSetPreference(on); }
     BOOL GetRotUseSelSet() override { return GetNavigationPreferences().rotUseSelSet; }
+    void SetVptSnapAngle(float degrees) override { SetVptSnapAnglePreference(degrees); }
+    void SetZoomAboutMouse(int perspective, int on) override { SetZoomAboutMousePreference(perspective, on); }
+    BOOL GetExtUseSelSet() override { return GetNavigationPreferences().extUseSelSet; }
+    void SetExtUseSelSet(BOOL on) override { SetExtUseSelSetPreference(on); }
+    BOOL GetExtAllUseSelSet() override { return GetNavigationPreferences().extAllUseSelSet; }
+    void SetExtAllUseSelSet(BOOL on) override { SetExtAllUseSelSetPreference(on); }
+    void AbortViewNavigationDrags() override { AbortViewNavigationDragsNow(); }
+    BOOL IsViewNavigationDragActive() override { return IsAnyViewNavigationDragActive(); }
+    void ZoomActiveViewStep(int widen) override { ZoomActiveViewStepNow(widen); }
+    void WheelZoomActiveView(int wheelDelta) override { WheelZoomActiveViewNow(wheelDelta); }
+    void RotateActiveViewStep(int axis, int reverse, int big) override { RotateActiveViewStepNow(axis, reverse, big); }
+    void NavigateViewByArrowKey(int key, LPARAM) override { NavigateViewByArrowKeyNow(key); }
+    void PanViewToCursor() override { PanViewToCursorNow(); }
     CommandMode* GetStdCommandMode(int id) override { return GetStdCommandModeObject(id); }
     void InitCommandModes() override
     {

@@ -1,10 +1,12 @@
 #include <modes/StdModes.h>
 
+#include <modes/CameraNavDrags.h>
 #include <modes/ClickProcs.h>
 #include <modes/LinkProc.h>
 #include <modes/ModeStack.h>
 #include <modes/TransformMouseProc.h>
 #include <modes/TransformSelectionProcessor.h>
+#include <modes/ViewNavDrags.h>
 #include <modes/intern/LaterParts.h>
 #include <scene/SceneServices.h>
 #include <services/ModeServices.h>
@@ -129,6 +131,10 @@ class NavigationMode : public RowMode<CommandMode> {
     MouseCallBack* MouseProc(int* numPoints) override
     {
         Points(numPoints);
+        if (MouseCallBack* proc = GetViewNavigationProc(m_row.id))
+            return proc;
+        if (MouseCallBack* proc = GetCameraNavigationProc(m_row.id))
+            return proc;
         return &m_proc;
     }
     void EnterMode() override
@@ -275,8 +281,6 @@ CommandMode* s_overrides[kWorkingModes] = {&s_move, &s_rotate, &s_scale, &s_usca
 constexpr int kWorkingButtons[kWorkingModes] = {kMoveButton,  kRotateButton, kScaleButton,
                                                 kScaleButton, kScaleButton,  kSelectButton};
 
-HookMouseProc s_middlePanProc;
-
 bool IsViewMode(CommandMode* mode)
 {
     return mode && (mode->Class() == VIEWPORT_COMMAND || mode->Class() == CAMERA_COMMAND);
@@ -342,7 +346,7 @@ void SetTransformModeOverrides(CommandMode* const* record)
 
 MouseCallBack* GetMiddlePanProc()
 {
-    return &s_middlePanProc;
+    return GetMiddlePanViewProc();
 }
 
 MouseCallBack* GetRightClickProc()
