@@ -18,6 +18,7 @@
 #include <modes/ViewNavDrags.h>
 #include <modes/ViewNavSteps.h>
 #include <modes/ViewNavigation.h>
+#include <modes/ZoomExtents.h>
 #include <modes/TransformGizmo.h>
 #include <modes/TransformMouseProc.h>
 #include <modes/TransformSelectionProcessor.h>
@@ -164,6 +165,10 @@ class ModeSubsystemServices : public ModeServices {
     void RotateActiveViewStep(int axis, int reverse, int big) override { RotateActiveViewStepNow(axis, reverse, big); }
     void NavigateViewByArrowKey(int key, LPARAM) override { NavigateViewByArrowKeyNow(key); }
     void PanViewToCursor() override { PanViewToCursorNow(); }
+    void CmdZoomExtents(BOOL allViews, BOOL skipPerspective) override { ZoomExtentsNow(allViews, skipPerspective); }
+    void CmdZoomExtentsAll() override { ZoomExtentsNow(TRUE, FALSE); }
+    void CmdZoomToBounds(BOOL allViews, const Box3& box) override { ZoomToBoundsNow(allViews, box); }
+    BOOL GetCurrentExtUseSelSet() override { return GetCurrentExtUseSelSetNow(); }
     CommandMode* GetStdCommandMode(int id) override { return GetStdCommandModeObject(id); }
     void InitCommandModes() override
     {
