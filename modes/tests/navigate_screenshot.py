@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""View navigation in the real program, as the screen shows it.
+
+usage: navigate_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
+
+The probe (a Win32 helper run in the build's Wine prefix) opens the fixture
+scene in a private copy of Lumo and prints the perspective view's client
+area.  This script has the probe make that view active and then, with
+messages to the program's windows only, zoom it to the scene's extents, take
+one wheel step, pan it by a drag and undo the view twice.  Each step must
+change what the view shows, and the two undos must bring the framing of the
+zoom extents back.  On a failure the capture is written to OUTPUT_DIR as
+navigate_actual.png.
+"""
+import os
+import sys
+
+# The shared screenshot helpers, without leaving a compiled copy beside them.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
+from screenshot import (capture_when_still, changed_pixels, close_probe, crop, fail, read_until_ready,  # noqa: E402
+                        rect_of, running_probe, script_arguments, tell_probe)
+
+READY_TIMEOUT_S = 120
+STEP_TIMEOUT_S = 30
+ACTUAL = "navigate_actual.png"
+# A step that moves the view changes at least this many pixels of it.
+MIN_CHANGED = 200
+# Back at the framing, at most this share of the pixels may differ.
+MAX_BACK_SHARE = 0.005
+
+
+def main():
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
+        found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no perspective view")
+        views = [rect_of(words) for words in found if words[0] == "view"]
+        if len(views) != 1:
+            fail("expected one view line, got %r" % found)
+        view = views[0]
+        width = view[2] - view[0]
+        region = lambda image: crop(image, view)  # noqa: E731
+
+        def still(what):
+            return region(capture_when_still(region, lambda image: None, "the view never stopped changing after " +
+                                             what, out_dir, ACTUAL))
+
+        def step(command, what, since):
+            tell_probe(probe, lines, command, STEP_TIMEOUT_S, "the probe did not " + what)
+            now = still(what)
+            changed = len(changed_pixels(since, now, width))
+            if changed < MIN_CHANGED:
+                fail("%s changed only %d pixels of the view" % (what, changed), None, out_dir, ACTUAL)
+            return now
+
+        tell_probe(probe, lines, "click", STEP_TIMEOUT_S, "the probe did not click the view")
+        start = still("the click")
+        framed = step("extents", "zoom extents", start)
+        stepped = step("wheel", "the wheel step", framed)
+        step("pan", "the pan drag", stepped)
+        tell_probe(probe, lines, "undo", STEP_TIMEOUT_S, "the probe did not undo the pan")
+        tell_probe(probe, lines, "undo", STEP_TIMEOUT_S, "the probe did not undo the wheel step")
+        back = still("the two undos")
+        differ = len(changed_pixels(framed, back, width))
+        if differ > MAX_BACK_SHARE * width * (view[3] - view[1]):
+            fail("after undoing the pan and the wheel step %d pixels differ from the zoom extents" % differ, None,
+                 out_dir, ACTUAL)
+        close_probe(probe, lines)
+    print("navigate: zoom extents, the wheel and a pan drag move the view; undo brings the framing back")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
