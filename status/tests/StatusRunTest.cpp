@@ -428,8 +428,10 @@ std::string StatusRunStrokeSet(const char* code, const char* command)
 
 // With the middle button set to strokes and a set in the program's folder
 // that binds "CD" to Select All, a middle-button line from left to right
-// across a viewport selects the fixture's five nodes.
-TEST(StatusRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
+// across a viewport selects the fixture's five nodes.  The mouse manager
+// drops a gesture when its window loses the focus, as it does whenever
+// another program starts: this runs while no other test does.
+TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -441,8 +443,10 @@ TEST(StatusRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
         WritePrivateProfileStringW(L"MiddleMouseButton", L"MiddleMouseMode", L"2", program.File(L"lumo.ini").c_str()));
     ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"StrokeSet1.str"), StatusRunStrokeSet("CD", "Select All")));
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
-    HWND main = program.WaitForMainWindow();
+    HWND main = probe::WaitForShownMainWindow(program);
     ASSERT_TRUE(main != nullptr) << program.Transcript();
+    // The scene is open: Select All then has its nodes to select.
+    ASSERT_TRUE(runtest::WaitForCaption(main, L"strokes.lumo")) << program.Transcript();
     HWND panel = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] {
         const std::vector<HWND> panels = StatusRunChildrenOfClass(main, "StatusPanel");
