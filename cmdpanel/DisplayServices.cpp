@@ -15,6 +15,21 @@ void CmdPanelServicesImpl::FreezeSelection()
     DisplayAttrib::FreezeSelection();
 }
 
+void CmdPanelServicesImpl::HideSelectedNodes(BOOL deselect)
+{
+    DisplayAttrib::HideSelectedNodes(deselect);
+}
+
+void CmdPanelServicesImpl::UnhideSelectedNodes()
+{
+    DisplayAttrib::UnhideSelectedNodes();
+}
+
+void CmdPanelServicesImpl::UnfreezeSelectedNodes()
+{
+    DisplayAttrib::UnfreezeSelectedNodes();
+}
+
 void CmdPanelServicesImpl::EnableBoxModeOnSelection()
 {
     DisplayAttrib::SetSelectionProperty(SelectionProperty::kBoxMode, true);

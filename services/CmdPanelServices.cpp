@@ -152,6 +152,21 @@ void FreezeSelection()
     GetCmdPanelServices().FreezeSelection();
 }
 
+void HideSelectedNodes(BOOL deselect)
+{
+    GetCmdPanelServices().HideSelectedNodes(deselect);
+}
+
+void UnhideSelectedNodes()
+{
+    GetCmdPanelServices().UnhideSelectedNodes();
+}
+
+void UnfreezeSelectedNodes()
+{
+    GetCmdPanelServices().UnfreezeSelectedNodes();
+}
+
 void EnableBoxModeOnSelection()
 {
     GetCmdPanelServices().EnableBoxModeOnSelection();

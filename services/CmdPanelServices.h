@@ -143,6 +143,11 @@ class CmdPanelServices {
     // The Display commands on the selection and the scene.
     virtual void HideSelection() { NEUTRAL_ANSWER(); }
     virtual void FreezeSelection() { NEUTRAL_ANSWER(); }
+    // Hides the selected nodes, clearing the selection when asked; shows
+    // them again; unfreezes them.
+    virtual void HideSelectedNodes(BOOL /*deselect*/) { NEUTRAL_ANSWER(); }
+    virtual void UnhideSelectedNodes() { NEUTRAL_ANSWER(); }
+    virtual void UnfreezeSelectedNodes() { NEUTRAL_ANSWER(); }
     virtual void EnableBoxModeOnSelection() { NEUTRAL_ANSWER(); }
     virtual void DisableBoxModeOnSelection() { NEUTRAL_ANSWER(); }
     virtual void EnableBackfaceCullOnSelection() { NEUTRAL_ANSWER(); }
@@ -450,6 +455,9 @@ void CommandPanelFrontEndOp();
 void SendDisplayTaskCommand(int id, int code, HWND control);
 void HideSelection();
 void FreezeSelection();
+void HideSelectedNodes(BOOL deselect);
+void UnhideSelectedNodes();
+void UnfreezeSelectedNodes();
 void EnableBoxModeOnSelection();
 void DisableBoxModeOnSelection();
 void EnableBackfaceCullOnSelection();

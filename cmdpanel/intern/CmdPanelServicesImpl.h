@@ -112,6 +112,9 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     // ---- display attributes (DisplayServices.cpp) ----
     void HideSelection() override;
     void FreezeSelection() override;
+    void HideSelectedNodes(BOOL deselect) override;
+    void UnhideSelectedNodes() override;
+    void UnfreezeSelectedNodes() override;
     void EnableBoxModeOnSelection() override;
     void DisableBoxModeOnSelection() override;
     void EnableBackfaceCullOnSelection() override;
