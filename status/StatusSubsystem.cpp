@@ -1,6 +1,7 @@
 // The status panel's and the main toolbar's answers to the status service
 // set.
 #include <status/MainToolbar.h>
+#include <status/ObjectProperties.h>
 #include <status/StatusPanel.h>
 #include <status/Strokes.h>
 #include <status/TimeTags.h>
@@ -12,6 +13,9 @@
 #include <services/StatusServices.h>
 
 #include <baskel/CStr.h>
+#include <lexari/ResourceManager.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
 
 #include <tessal/Matrix3.h>
 #include <tessal/Point3.h>
@@ -144,6 +148,15 @@ class StatusSubsystem final : public StatusServices {
     {
         if (StatusPanel* p = StatusPanel::Get(); p && index >= 0 && index < 4)
             p->SetFpsField(index, text);
+    }
+    int ShowObjectPropertiesDialog(HWND owner, HINSTANCE instance) override
+    {
+        return RunObjectPropertiesDialog(owner, instance);
+    }
+    void ShowUserPropertiesTestDialog() override
+    {
+        Interface* core = GetCOREInterface();
+        RunUserPropertiesTestDialog(core ? core->GetMainWindow() : nullptr, getResMgr()->getHInst());
     }
     void InitStrokes() override { InitStrokeSystem(); }
     MouseCallBack* GetStrokeEngine() override { return TheStrokeEngine(); }

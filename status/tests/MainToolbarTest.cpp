@@ -178,8 +178,8 @@ TEST_F(MainToolbarTest, WithoutALayoutItBuildsItsFrameAndTheHiddenMacroTabs)
     ICustToolbar* tools = GetICustToolbar(frame->GetContentHandle());
     ASSERT_TRUE(tools);
     EXPECT_EQ(tools->GetNumItems(), 43) << "30 items and 13 separators";
-    for (int id : {40208, 50034, 50035, 50011, 50036, 50027, 50028, 50029, 50001, 50002, 50003, 50009, 50004, 50006,
-                   50007, 50005, 50040, 40210, 60120, 50012, 50025, 50061, 50048, 60010, 50031, 50030})
+    for (int id : {40208, 50034, 50035, 50011, 50036, 50027, 50028, 50029, 50001, 50002, 50003, 50009, 50004,
+                   50006, 50007, 50005, 50040, 40210, 60120, 50012, 50025, 50061, 50048, 60010, 50031, 50030})
         EXPECT_TRUE(tools->GetICustButton(id)) << id;
     for (int id : {kSelectFilterList, kRefCoordSysList, kNamedSelField, kRenderTypeList})
         EXPECT_TRUE(tools->GetItemHwnd(id)) << id;
@@ -269,7 +269,8 @@ TEST_F(MainToolbarTest, EnterInTheNamedSelectionFieldAddsOrPicksTheName)
         EXPECT_TRUE(Heard(kNamedSelField, c.code)) << c.typed;
         EXPECT_EQ(Entries(kNamedSelField).size(), c.entries) << c.typed;
         char shown[64] = {};
-        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(Current(kNamedSelField)), reinterpret_cast<LPARAM>(shown));
+        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(Current(kNamedSelField)),
+                     reinterpret_cast<LPARAM>(shown));
         EXPECT_STREQ(shown, c.typed);
     }
     toolbar->ResetNamedSelSetList();
@@ -416,8 +417,8 @@ TEST_F(MainToolbarTest, TheFilterListShowsTheCombinationsAndTheDialogStoresThemO
         int entry;
         int filter;
     };
-    for (const Entry& e : {Entry{0, 0}, Entry{5, 5}, Entry{6, -1}, Entry{7, -2}, Entry{8, -1}, Entry{9, 6},
-                           Entry{10, 7}}) {
+    for (const Entry& e :
+         {Entry{0, 0}, Entry{5, 5}, Entry{6, -1}, Entry{7, -2}, Entry{8, -1}, Entry{9, 6}, Entry{10, 7}}) {
         toolbar->SetSelectFilter(e.entry);
         EXPECT_EQ(toolbar->GetSelectFilter(), e.filter) << e.entry;
     }

@@ -26,6 +26,9 @@
 namespace {
 
 constexpr int kStatusRunSelectAll = 40021;
+constexpr int kStatusRunProperties = 40022;
+constexpr int kStatusRunPropName = 1178;
+constexpr int kStatusRunPropHide = 1643;
 constexpr int kStatusRunLinkMode = 50010;
 constexpr int kStatusRunGridField = 6;
 constexpr int kStatusRunPromptField = 7;
@@ -472,6 +475,57 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
     EXPECT_FALSE(runtest::FileExists(program.File(L"StrokeSet1.prf")))
         << "preferences are written only by their dialog";
+}
+
+// Edit > Properties on the one selected box: the name is renamed and the
+// node hidden by the dialog's OK.
+TEST(StatusRun, ObjectPropertiesRenamesAndHidesTheSelectedNode)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"props.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring report = dir.File(L"report.txt");
+    // The dialog is left open for the test (a command it ignores); no save
+    // at the end.
+    ASSERT_TRUE(
+        program.Start(L"\"" + scene + L"\"", L"0,NO", L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_SCREEN=" + report));
+    HWND main = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !runtest::RunningSceneReport(program, report).empty(); }));
+    PostMessageW(main, WM_COMMAND, kStatusRunProperties, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Object Properties");
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    {
+        runtest::KeepDialogDriven driven(dialog);
+        HWND name = nullptr;
+        ASSERT_TRUE(runtest::WaitUntil(
+            [&] { return (name = StatusRunDescendantWithId(dialog, kStatusRunPropName)) != nullptr; }));
+        // Another process's control text comes only through the message.
+        wchar_t shown[64] = {};
+        SendMessageTimeoutW(name, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(shown), SMTO_NORMAL, runtest::kWaitMs,
+                            nullptr);
+        EXPECT_STREQ(L"Box01", shown);
+        HWND hide = StatusRunDescendantWithId(dialog, kStatusRunPropHide);
+        ASSERT_TRUE(hide != nullptr);
+        EXPECT_EQ(BST_UNCHECKED, SendMessageW(hide, BM_GETCHECK, 0, 0));
+        SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Renamed01"), SMTO_NORMAL, runtest::kWaitMs,
+                            nullptr);
+        PostMessageW(hide, BM_CLICK, 0, 0);
+        runtest::Settle(dialog);
+        runtest::PressButton(dialog, IDOK);
+        EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+    }
+    std::string lines;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        lines = runtest::RunningSceneReport(program, report);
+        const size_t at = lines.find("Renamed01 ");
+        return at != std::string::npos && lines.find(" hidden", at) < lines.find('\n', at);
+    })) << lines;
+    EXPECT_EQ(std::string::npos, lines.find("Box01 ")) << lines;
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
 } // namespace

@@ -27,3 +27,24 @@ inline std::vector<HWND> StatusRunChildrenOfClass(HWND parent, const char* class
         reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
+
+// The descendant window of `parent` with that control id (a dialog's pages
+// included), or null.
+inline HWND StatusRunDescendantWithId(HWND parent, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetDlgCtrlID(child) != s->id)
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
