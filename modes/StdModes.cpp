@@ -281,11 +281,6 @@ CommandMode* s_overrides[kWorkingModes] = {&s_move, &s_rotate, &s_scale, &s_usca
 constexpr int kWorkingButtons[kWorkingModes] = {kMoveButton,  kRotateButton, kScaleButton,
                                                 kScaleButton, kScaleButton,  kSelectButton};
 
-bool IsViewMode(CommandMode* mode)
-{
-    return mode && (mode->Class() == VIEWPORT_COMMAND || mode->Class() == CAMERA_COMMAND);
-}
-
 } // namespace
 
 CommandMode* GetStdCommandModeObject(int id)
@@ -324,7 +319,7 @@ void SetTransformModeOverrides(CommandMode* const* record)
         for (int button : {kMoveButton, kRotateButton, kScaleButton, kSelectButton})
             MainToolbarEnableButton(button, TRUE);
     } else {
-        if (IsViewMode(stack.GetTop()))
+        if (IsViewCommandMode(stack.GetTop()))
             stack.Pop();
         // Rotate, the scales, select, then move: the last given entry is
         // the one a null-mode stack top is replaced by.

@@ -173,6 +173,22 @@ TEST_F(StdModesFixture, OverridesReplaceTheWorkingModesAndTheCurrentOne)
     EXPECT_EQ(GetStdCommandModeObject(2), GetDefaultModeOfClass(ROTATE_COMMAND));
 }
 
+// A panel's overrides pop any view mode on top first, a display mode
+// (class 15) among them.
+TEST_F(StdModesFixture, OverridesPopADisplayModeOnTop)
+{
+    CommandModeStack& stack = GetCommandModeStack();
+    TestMode panelMove("panel move", 1, MOVE_COMMAND);
+    TestMode display("display", 900, DISPLAY_COMMAND);
+    stack.Set(GetStdCommandModeObject(1));
+    stack.Push(&display);
+    CommandMode* record[6] = {&panelMove, nullptr, nullptr, nullptr, nullptr, nullptr};
+    SetTransformModeOverrides(record);
+    EXPECT_EQ(stack.GetTop(), &panelMove);
+    EXPECT_EQ(stack.GetSize(), 1);
+    SetTransformModeOverrides(nullptr);
+}
+
 // A light object's node is a light node; a node without object is not.
 class LightObject : public GeomObject {
   public:
