@@ -147,7 +147,9 @@ LRESULT OnZoomExtentsUnselected(const CommandMessage& message)
 LRESULT OnToggleSingleView(const CommandMessage&)
 {
     StopPlayback();
-    if (GetCapture() || IsUndoMenuDisabled())
+    // A mode holding the mouse keeps its views; a control's own capture (a
+    // spinner drag) does not stop the toggle.
+    if (IsMouseCaptured() || IsUndoMenuDisabled())
         return 0;
     const BOOL crossHair = GetCrossHairCursor();
     if (crossHair) {

@@ -2,10 +2,20 @@
 // the single-view toggle and the view steps.
 #include "ViewCommandDoubles.h"
 
+#include <app/Application.h>
+
+#include <orvane/interact/MouseManager.h>
+
 namespace viewcmds {
 namespace {
 
 using NavigationRows = ViewCommandFixture;
+
+// A mode's procedure that keeps the mouse until the button comes up.
+class HeldProc : public MouseCallBack {
+  public:
+    int proc(HWND, int, int, int, IPoint2) override { return 1; }
+};
 
 TEST_F(NavigationRows, NavigationModesFollowTheActiveViewType)
 {
@@ -91,16 +101,25 @@ TEST_F(NavigationRows, SingleViewToggleHidesTheCrossHairMeanwhile)
     Run(50026);
     EXPECT_EQ("ReleaseViewportTextures(); CmdToggleSingleView()", log.Joined());
 
-    // Not while the mouse is held.
-    CommandCapture captured;
-    SetCapture(captured.window);
-    const bool held = GetCapture() == captured.window;
+    // A control's capture, as a spinner drag takes it, does not stop it.
+    CommandCapture spinner;
+    SetCapture(spinner.window);
     log.calls.clear();
     Run(50026);
     ReleaseCapture();
-    if (held) {
-        EXPECT_EQ("", log.Joined());
-    }
+    EXPECT_EQ("ReleaseViewportTextures(); CmdToggleSingleView()", log.Joined());
+
+    // A mode holding the mouse does.
+    Application app(GetModuleHandleA(nullptr), "", SW_SHOW);
+    SetApplication(&app);
+    HeldProc held;
+    app.m_mouseManager.SetMouseProc(&held, LEFT_BUTTON, 2);
+    app.m_mouseManager.MouseWinProc(spinner.window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    log.calls.clear();
+    Run(50026);
+    EXPECT_EQ("", log.Joined());
+    app.m_mouseManager.MouseWinProc(spinner.window, WM_LBUTTONUP, 0, 0);
+    SetApplication(nullptr);
 }
 
 TEST_F(NavigationRows, ZoomButtonClicksForceTheirDirectionForOneClick)
