@@ -39,6 +39,8 @@ constexpr int kOrbitHorizontal = 0x1;
 constexpr int kOrbitVertical = 0x2;
 constexpr int kOrbitBoth = kOrbitHorizontal | kOrbitVertical;
 constexpr int kNoButton = -1;
+constexpr int kOrbitButton = 156;
+constexpr int kPanCameraButton = 157;
 
 Point3 PositionOf(INode* node, TimeValue t)
 {
@@ -214,6 +216,8 @@ class OrbitProc : public CameraNavProc {
 
   private:
     bool FromStart() const override { return true; }
+    // The orbit's cursor, or the pan camera's while "UseOrbit" is off.
+    int CursorButton() const override { return GetNavigationPreferences().useOrbit ? kOrbitButton : kPanCameraButton; }
     void OnPress() override { m_mask = kOrbitBoth; }
     void OnEnd() override { m_mask = kOrbitBoth; }
     void Change(IPoint2 m, int flags) override
@@ -387,7 +391,7 @@ int CameraNavProc::proc(HWND hwnd, int msg, int point, int flags, IPoint2 m)
     case MOUSE_MOVE:
         if (!m_inDrag)
             return 0;
-        if (HCURSOR cursor = GetNavigationCursor(m_button))
+        if (HCURSOR cursor = GetNavigationCursor(CursorButton()))
             SetCursor(cursor);
         if (FromStart())
             theHold.Restore();
@@ -400,7 +404,7 @@ int CameraNavProc::proc(HWND hwnd, int msg, int point, int flags, IPoint2 m)
     case MOUSE_FREEMOVE:
         if (!SelectNavigationModes(GetActiveViewport(), kCameraCaller, m_middle ? 1 : 0))
             return 0;
-        if (HCURSOR cursor = GetNavigationCursor(m_button))
+        if (HCURSOR cursor = GetNavigationCursor(CursorButton()))
             SetCursor(cursor);
         return 1;
     case MOUSE_KEYBOARD:

@@ -58,6 +58,8 @@ class CameraNavProc : public MouseCallBack {
     virtual bool FromStart() const { return false; }
     virtual void OnPress() {}
     virtual void OnEnd() {}
+    // The navigation button whose cursor the drag shows.
+    virtual int CursorButton() const { return m_button; }
 
     int m_modeId;
     int m_button;

@@ -8,9 +8,11 @@
 #include <modes/TransformSelectionProcessor.h>
 #include <modes/ViewNavDrags.h>
 #include <modes/intern/LaterParts.h>
+#include <scene/Scene.h>
 #include <scene/SceneServices.h>
 #include <services/ModeServices.h>
 #include <services/StatusServices.h>
+#include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
 #include <orvane/interact/TransformMode.h>
@@ -204,12 +206,25 @@ class PlayMode : public RowMode<CommandMode> {
         Points(numPoints);
         return GetViewportClickProc();
     }
-    void EnterMode() override { PushPrompt(CmdIsAnimPlaying() ? kPlayingPrompt : kStoppedPrompt); }
+    void EnterMode() override
+    {
+        PushPrompt(CmdIsAnimPlaying() ? kPlayingPrompt : kStoppedPrompt);
+        // While playback draws the scene (its display bit set), every view
+        // is drawn again in full.
+        Scene* scene = GetScene();
+        if (!scene || !(scene->displayWord & kPlaybackDisplayBit))
+            return;
+        for (int i = 0; i < kViewportSlotCount; ++i) {
+            if (Viewport* vp = GetLayoutViewport(i))
+                InvalidateViewport(vp, 0);
+        }
+    }
     void ExitMode() override { StatusPopPrompt(); }
 
   private:
     static constexpr int kPlayingPrompt = 20128;
     static constexpr int kStoppedPrompt = 20571;
+    static constexpr int kPlaybackDisplayBit = 0x4;
 };
 
 // The null mode: a click in a viewport only activates it; its button and

@@ -34,6 +34,7 @@ namespace {
 
 constexpr int kZoomButton = 50013;
 constexpr int kRegionButton = 50014;
+constexpr int kFOVButton = 159;
 constexpr int kPanButton = 50017;
 constexpr int kRotateButton = 50018;
 constexpr int kZoomAllButton = 1;
@@ -1098,11 +1099,13 @@ int RegionZoomMouseProc::proc(HWND hwnd, int msg, int point, int flags, IPoint2 
         if (!vp)
             return 0;
         if (!vp->IsPerspective() || s_perspectiveRegion) {
+            ShowNavigationCursor(kRegionButton);
             if (m_regionDrawn)
                 XORDottedRect(hwnd, m_start, m_last);
             XORDottedRect(hwnd, m_start, m);
             m_regionDrawn = true;
         } else {
+            ShowNavigationCursor(kFOVButton);
             const float factor = NavigationZoomFactor(static_cast<float>(m.y - m_last.y) * kZoomPerPixel);
             ZoomViewport(vp, factor);
             ResetNodeDisplayCaches();
@@ -1113,8 +1116,16 @@ int RegionZoomMouseProc::proc(HWND hwnd, int msg, int point, int flags, IPoint2 
         m_last = m;
         return 1;
     }
-    case MOUSE_FREEMOVE:
-        return SelectNavigationModes(GetActiveViewport(), kStandardCaller, 0);
+    case MOUSE_FREEMOVE: {
+        Viewport* active = GetActiveViewport();
+        if (!SelectNavigationModes(active, kStandardCaller, 0))
+            return 0;
+        // A rectangle in orthographic views and perspective ones zoomed by
+        // region, else the field of view.
+        const bool region = !active->IsPerspective() || GetNavigationPreferences().perspZoomRegion;
+        ShowNavigationCursor(region ? kRegionButton : kFOVButton);
+        return 1;
+    }
     case MOUSE_KEYBOARD:
         if (flags == kEscape && point >= 0)
             return Abort(hwnd);

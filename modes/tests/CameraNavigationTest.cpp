@@ -217,6 +217,18 @@ TEST_F(CameraFixture, TheOrbitLocksItsAxisAndKeepsTheTargetDistance)
     EXPECT_NEAR(Length(Pos()), 100.0f, 0.01f);
 }
 
+// The orbit shows the orbit cursor, or the pan camera's while "UseOrbit"
+// is off.
+TEST_F(CameraFixture, TheOrbitShowsTheCursorOfItsStyle)
+{
+    for (BOOL useOrbit : {TRUE, FALSE}) {
+        GetNavigationPreferences().useOrbit = useOrbit;
+        views.log.clear();
+        GetCameraNavigationProc(214)->proc(views.WindowOf(0), MOUSE_FREEMOVE, 0, 0, IPoint2(10, 10));
+        EXPECT_TRUE(views.Logged(useOrbit ? "cursor 156" : "cursor 157")) << useOrbit;
+    }
+}
+
 // "DollyMode" 1 moves the target, but a camera without one moves itself.
 TEST_F(CameraFixture, TheDollyMovesTheCameraWhenThereIsNoTarget)
 {

@@ -18,6 +18,7 @@
 #include <drawsy/testing/RecordingGW.h>
 #include <revoka/UndoManager.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,9 +123,13 @@ class NavViews : public ViewportServices, public SceneServices, public ModeServi
         log.push_back("button " + std::to_string(id) + " " + std::to_string(pressed));
     }
     void ResetDegradeTimes(Viewport*) override {}
-    void InvalidateViewport(Viewport*, int) override {}
     void CheckBkgEnvironmentChange(Viewport*) override {}
-    HCURSOR GetNavigationCursor(int) override { return nullptr; }
+    HCURSOR GetNavigationCursor(int id) override
+    {
+        log.push_back("cursor " + std::to_string(id));
+        return nullptr;
+    }
+    void InvalidateViewport(Viewport* vp, int) override { ++invalidated[vp]; }
     int GetViewControlViewportKind() override { return 0; }
     void EnableArcRotateGizmo(int) override {}
     void SetArcRotateGizmoHighlight(int pair) override { highlight = pair; }
@@ -173,6 +178,7 @@ class NavViews : public ViewportServices, public SceneServices, public ModeServi
     BOOL angleSnap = FALSE;
     int (*hitTest)(int, int) = nullptr;
     std::vector<std::string> log;
+    std::map<Viewport*, int> invalidated;
 
   private:
     Viewport& Add(int width, int height)

@@ -295,6 +295,44 @@ TEST_F(NavFixture, TheModeChoiceSwitchesBetweenViewAndCameraModes)
     }
 }
 
+// Region zoom shows the region cursor where it draws a rectangle and the
+// field-of-view cursor where it changes the field of view.
+TEST_F(NavFixture, RegionZoomShowsTheCursorOfWhatItWillDo)
+{
+    views.AddTopView();
+    views.AddPerspView();
+    MouseCallBack* region = GetViewNavigationProc(201);
+    struct Row {
+        int active;
+        int perspZoomRegion;
+        const char* cursor;
+    };
+    for (const Row& r : {Row{0, 0, "cursor 50014"}, Row{1, 0, "cursor 159"}, Row{1, 1, "cursor 50014"}}) {
+        SCOPED_TRACE(r.active * 10 + r.perspZoomRegion);
+        views.active = r.active;
+        GetNavigationPreferences().perspZoomRegion = r.perspZoomRegion;
+        views.log.clear();
+        region->proc(views.WindowOf(r.active), MOUSE_FREEMOVE, 0, 0, IPoint2(10, 10));
+        EXPECT_TRUE(views.Logged(r.cursor));
+    }
+}
+
+// Entering play mode while playback draws (the scene's display bit 4)
+// draws every view again in full; otherwise it leaves them.
+TEST_F(NavFixture, PlayModeRedrawsEveryViewWhilePlaybackDraws)
+{
+    Viewport& top = views.AddTopView();
+    Viewport& persp = views.AddPerspView();
+    scene.SetSceneDisplayFlags(0x4, FALSE);
+    GetStdCommandModeObject(MODE_ID_PLAY)->EnterMode();
+    EXPECT_EQ(views.invalidated[&top], 0);
+    scene.SetSceneDisplayFlags(0x4, TRUE);
+    GetStdCommandModeObject(MODE_ID_PLAY)->EnterMode();
+    EXPECT_EQ(views.invalidated[&top], 1);
+    EXPECT_EQ(views.invalidated[&persp], 1);
+    scene.SetSceneDisplayFlags(0x4, FALSE);
+}
+
 class XRefFiles : public FileServices {
   public:
     BOOL IsInXRefScene(INode*) override { return TRUE; }
