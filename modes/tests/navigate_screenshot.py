@@ -7,9 +7,9 @@ The probe (a Win32 helper run in the build's Wine prefix) opens the fixture
 scene in a private copy of Lumo and prints the perspective view's client
 area.  This script has the probe make that view active and then, with
 messages to the program's windows only, zoom it to the scene's extents, take
-one wheel step, pan it by a drag and undo the view twice.  Each step must
-change what the view shows, and the two undos must bring the framing of the
-zoom extents back.  On a failure the capture is written to OUTPUT_DIR as
+one wheel step, pan it and rotate it by drags and undo the view three times.
+Each step must change what the view shows, and the undos must bring the
+framing of the zoom extents back.  On a failure the capture is written to OUTPUT_DIR as
 navigate_actual.png.
 """
 import os
@@ -57,16 +57,16 @@ def main():
         start = still("the click")
         framed = step("extents", "zoom extents", start)
         stepped = step("wheel", "the wheel step", framed)
-        step("pan", "the pan drag", stepped)
-        tell_probe(probe, lines, "undo", STEP_TIMEOUT_S, "the probe did not undo the pan")
-        tell_probe(probe, lines, "undo", STEP_TIMEOUT_S, "the probe did not undo the wheel step")
-        back = still("the two undos")
+        panned = step("pan", "the pan drag", stepped)
+        step("rotate", "the rotate drag", panned)
+        for what in ("the rotation", "the pan", "the wheel step"):
+            tell_probe(probe, lines, "undo", STEP_TIMEOUT_S, "the probe did not undo " + what)
+        back = still("the three undos")
         differ = len(changed_pixels(framed, back, width))
         if differ > MAX_BACK_SHARE * width * (view[3] - view[1]):
-            fail("after undoing the pan and the wheel step %d pixels differ from the zoom extents" % differ, None,
-                 out_dir, ACTUAL)
+            fail("after the undos %d pixels differ from the zoom extents" % differ, None, out_dir, ACTUAL)
         close_probe(probe, lines)
-    print("navigate: zoom extents, the wheel and a pan drag move the view; undo brings the framing back")
+    print("navigate: zoom extents, the wheel, a pan and a rotate drag move the view; undo brings the framing back")
     return 0
 
 

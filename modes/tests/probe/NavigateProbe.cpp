@@ -11,6 +11,7 @@
 //   extents   zoom extents of the active view (command 310)
 //   wheel     one wheel notch towards the user (a zoom step out)
 //   pan       the pan mode (50017) and a drag of 40 by 30 pixels
+//   rotate    the rotate view mode (50018) and the same drag
 //   undo      undo of the view (40104)
 // Any other line closes the program (answering No to saving) and prints
 // "exit <code>".
@@ -29,6 +30,7 @@ namespace {
 
 constexpr int kZoomExtentsCommand = 310;
 constexpr int kPanModeCommand = 50017;
+constexpr int kRotateModeCommand = 50018;
 constexpr int kUndoViewCommand = 40104;
 constexpr int kWheelTowardsUser = -WHEEL_DELTA;
 constexpr int kPanMoves = 4;
@@ -43,9 +45,9 @@ void Click(HWND view, POINT at)
     PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
 }
 
-void Pan(HWND mainWindow, HWND view)
+void Drag(HWND mainWindow, HWND view, int mode)
 {
-    PostMessageW(mainWindow, WM_COMMAND, kPanModeCommand, 0);
+    PostMessageW(mainWindow, WM_COMMAND, mode, 0);
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kPanFrom.x, kPanFrom.y));
     for (int step = 1; step <= kPanMoves; ++step)
         PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON,
@@ -94,7 +96,9 @@ LUMO_PROBE(Navigate)
         else if (line == "wheel")
             Wheel(view);
         else if (line == "pan")
-            Pan(mainWindow, view);
+            Drag(mainWindow, view, kPanModeCommand);
+        else if (line == "rotate")
+            Drag(mainWindow, view, kRotateModeCommand);
         else if (line == "undo")
             PostMessageW(mainWindow, WM_COMMAND, kUndoViewCommand, 0);
         else
