@@ -102,6 +102,21 @@ void TabbedDialog::SelectPage(int i)
     page.shown = true;
 }
 
+void TabbedDialog::LeaveRoomForButtons(int margin)
+{
+    HWND ok = GetDlgItem(m_window, IDOK);
+    if (!m_tab || !ok)
+        return;
+    RECT client;
+    RECT button;
+    GetClientRect(m_window, &client);
+    GetWindowRect(ok, &button);
+    MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&button), 2);
+    MoveWindow(m_tab, 0, 0, client.right, button.top - margin, FALSE);
+    SetWindowPos(ok, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(GetDlgItem(m_window, IDCANCEL), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
 // The tabs are inserted at the front from the last page to the first, so
 // that they end up in page order.
 void TabbedDialog::BuildPages()

@@ -41,6 +41,9 @@ class TabbedDialog {
     void ApplyPages();
     // Makes page i current as a click on its tab does.
     void SelectPage(int i);
+    // Ends the tab control `margin` pixels above the frame's OK button and
+    // keeps OK and Cancel in front of it; a frame without OK is left whole.
+    void LeaveRoomForButtons(int margin);
 
     HWND Window() const { return m_window; }
     HWND TabControl() const { return m_tab; }
@@ -88,3 +91,4 @@ class TabbedDialog {
 // Tells a page that it is shown (1026) or hidden (1025), then shows or
 // hides its window.
 void ShowTabbedDialogPage(HWND page, BOOL show);
+

@@ -270,23 +270,6 @@ void OnRenderPageCommand(HWND page, int id, int code)
                             MAKEWPARAM(id, code), 0);
 }
 
-// The frame's tab control leaves room for its own OK and Cancel buttons.
-void MakeRoomForButtons(HWND frame)
-{
-    TabbedDialog* tabs = TabbedDialog::Of(frame);
-    HWND ok = GetDlgItem(frame, IDOK);
-    if (!tabs || !ok)
-        return;
-    RECT client;
-    RECT button;
-    GetClientRect(frame, &client);
-    GetWindowRect(ok, &button);
-    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&button), 2);
-    MoveWindow(tabs->TabControl(), 0, 0, client.right, button.top - kButtonStripMargin, FALSE);
-    SetWindowPos(ok, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetWindowPos(GetDlgItem(frame, IDCANCEL), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
-
 void CentreOverOwner(HWND window)
 {
     HWND owner = GetWindow(window, GW_OWNER);
@@ -350,7 +333,8 @@ INT_PTR CALLBACK ViewportConfigFrameDlgProc(HWND frame, UINT msg, WPARAM wParam,
     switch (msg) {
     case WM_INITDIALOG:
         CentreOverOwner(frame);
-        MakeRoomForButtons(frame);
+        if (TabbedDialog* tabs = TabbedDialog::Of(frame))
+            tabs->LeaveRoomForButtons(kButtonStripMargin);
         return TRUE;
     case WM_COMMAND: {
         TabbedDialog* tabs = TabbedDialog::Of(frame);
