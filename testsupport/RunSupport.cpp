@@ -174,4 +174,18 @@ HostFolder::~HostFolder()
     RunLinuxShell("rm -rf " + m_unix);
 }
 
+std::string ConfigParserValues(const std::wstring& ini, const std::string& section, const std::string& keys)
+{
+    HostFolder folder("lumo-ini");
+    CopyFileW(ini.c_str(), folder.File(L"lumo.ini").c_str(), FALSE);
+    const std::string script = "import configparser,sys\n"
+                               "c = configparser.ConfigParser(strict=False, interpolation=None)\n"
+                               "c.read(sys.argv[1], encoding='latin-1')\n"
+                               "print(' '.join(k + '=' + c.get(sys.argv[2], k, fallback='-') for k in sys.argv[3:]))\n";
+    lumotest::WriteFileBytes(folder.File(L"read.py"), script);
+    RunLinuxShell("python3 " + folder.Unix("read.py") + " " + folder.Unix("lumo.ini") + " " + section + " " + keys +
+                  " > " + folder.Unix("out.txt") + " 2>&1");
+    return lumotest::ReadFileBytes(folder.File(L"out.txt"));
+}
+
 } // namespace runtest

@@ -77,4 +77,9 @@ class HostFolder {
     std::wstring m_path;
 };
 
+// The values of `keys` (blank-separated) in `section` of an ini file as
+// python's configparser reads them: "key=value" each, "-" for a key it does
+// not find, on one line.
+std::string ConfigParserValues(const std::wstring& ini, const std::string& section, const std::string& keys);
+
 } // namespace runtest

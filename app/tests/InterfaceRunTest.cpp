@@ -12,6 +12,8 @@
 namespace interfacerun {
 namespace {
 
+using runtest::ConfigParserValues;
+
 constexpr DWORD kPollIntervalMs = 100;
 // A minute: a plug-in's report and an autorun script come only once
 // start-up is complete, which a loaded machine makes slow.
@@ -27,29 +29,6 @@ std::string ReportOnceWritten(const std::wstring& path)
         Sleep(kPollIntervalMs);
     }
     return "";
-}
-
-// The values of `keys` in `section` of an ini file as python's configparser
-// reads them, "key=value" each, through a copy in a Linux folder.
-std::string ConfigParserValues(const std::wstring& ini, const std::string& section, const std::string& keys)
-{
-    const std::string unix =
-        "/tmp/lumo-ini-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
-    std::wstring folder = L"Z:" + lumotest::Widen(unix);
-    for (wchar_t& c : folder)
-        c = c == L'/' ? L'\\' : c;
-    CreateDirectoryW(folder.c_str(), nullptr);
-    CopyFileW(ini.c_str(), (folder + L"\\lumo.ini").c_str(), FALSE);
-    const std::string script = "import configparser,sys\n"
-                               "c = configparser.ConfigParser(strict=False, interpolation=None)\n"
-                               "c.read(sys.argv[1], encoding='latin-1')\n"
-                               "print(' '.join(k + '=' + c.get(sys.argv[2], k, fallback='-') for k in sys.argv[3:]))\n";
-    lumotest::WriteFileBytes(folder + L"\\read.py", script);
-    RunLinuxShell("python3 " + unix + "/read.py " + unix + "/lumo.ini " + section + " " + keys + " > " + unix +
-                  "/out.txt 2>&1");
-    const std::string out = lumotest::ReadFileBytes(folder + L"\\out.txt");
-    RunLinuxShell("rm -rf " + unix);
-    return out;
 }
 
 // Starts the copy with `environment` (the probe's switch) and the scripted
