@@ -24,5 +24,7 @@ const Class_ID TEST_CONTROL_CLASS(0x7E570009, 0);
 const Class_ID TEST_WARP_BINDING_CLASS(0x7E57000C, 0);
 // An object made of shapes, for the shape view (TestShapeGroup.h).
 const Class_ID TEST_SHAPE_GROUP_CLASS(0x7E57000D, 0);
+// The colour picker (superclass 0x10C0) the preferences can choose.
+const Class_ID TEST_COLOR_PICKER_CLASS(0x7E57000E, 0);
 // The grid helper class the program makes for AutoGrid.
 const Class_ID TEST_GRID_CLASS(0x2010, 0);

@@ -3,7 +3,8 @@
 // helper (TestGrid.h), a light (TestLight.h), a camera (TestCamera.h), a
 // manipulator class (TestManip.h), a space warp and its binding
 // (TestWarp.h), an object snap (TestSnap.h), a transform controller
-// (TestControl.h) and an object made of shapes (TestShapeGroup.h).  Its class list resource (TestPlugins.rc) lists the same
+// (TestControl.h), an object made of shapes (TestShapeGroup.h) and a colour
+// picker.  Its class list resource (TestPlugins.rc) lists the same
 // classes in the same order.
 #include "TestBend.h"
 #include "TestBox.h"
@@ -20,6 +21,7 @@
 
 #include <orvane/ClassDesc.h>
 #include <orvane/Reference.h>
+#include <orvane/controls/ColorPick.h>
 #include <orvane/plugin.h>
 
 namespace {
@@ -35,6 +37,17 @@ class TestTarget : public ReferenceTarget {
   private:
     SClass_ID m_sclass;
     Class_ID m_cid;
+};
+
+// A colour picker class that opens nothing: enough to be chosen, made
+// current and named in the ini file.
+class TestColorPicker final : public ColPick {
+  public:
+    int ModalColorPicker(HWND, DWORD*, IPoint2*, HSVCallback*, const char*) override { return FALSE; }
+    ColorPicker* CreateColorPicker(HWND, DWORD, IPoint2*, HSVCallback*, const char*, BOOL) override { return nullptr; }
+    const char* ClassName() override { return "Test Picker"; }
+    Class_ID ClassID() override { return TEST_COLOR_PICKER_CLASS; }
+    void DeleteThis() override { delete this; }
 };
 
 class TestDesc : public ClassDesc {
@@ -66,6 +79,8 @@ class TestDesc : public ClassDesc {
             return static_cast<ReferenceTarget*>(new TestShapeGroup);
         if (m_cid == TEST_SNAP_CLASS)
             return static_cast<Osnap*>(new TestSnap);
+        if (m_cid == TEST_COLOR_PICKER_CLASS)
+            return static_cast<ColPick*>(new TestColorPicker);
         return static_cast<ReferenceTarget*>(new TestTarget(m_sclass, m_cid));
     }
     const char* ClassName() override { return m_name; }
@@ -96,6 +111,7 @@ TestDesc g_snap(OSNAP_CLASS_ID, TEST_SNAP_CLASS, "Test Snap", "Test Snaps");
 TestDesc g_control(CTRL_MATRIX3_CLASS_ID, TEST_CONTROL_CLASS, "Test Control", "");
 // Made by the fixture scene only: the Create task does not offer it.
 TestDesc g_shapeGroup(GEOMOBJECT_CLASS_ID, TEST_SHAPE_GROUP_CLASS, "Test Shape Group", "", Class_ID(0, 0), 0);
+TestDesc g_colorPicker(COLPICK_CLASS_ID, TEST_COLOR_PICKER_CLASS, "Test Picker", "");
 
 ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_requiredService,
@@ -110,7 +126,8 @@ ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_snap,
                                 &g_control,
                                 GetTestWarpBindingDesc(),
-                                &g_shapeGroup};
+                                &g_shapeGroup,
+                                &g_colorPicker};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace
