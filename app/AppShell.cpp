@@ -19,6 +19,7 @@
 #include <app/actions/MainUITable.h>
 #include <app/init/AppDirectories.h>
 #include <app/init/SystemLog.h>
+#include <app/prefs/PreferencesDialog.h>
 
 #include <services/AppShellServices.h>
 
@@ -191,6 +192,9 @@ class AppShell : public AppShellServices {
         ClassDirectory* classes = GetSecondWord();
         return classes ? RunPluginClassChooser(*classes, owner, title, superClass, filter) : nullptr;
     }
+
+    // ---- shell dialogs ----
+    void OpenPreferencesDialog(HWND owner) override { RunPreferencesDialog(owner); }
 
     // ---- save callbacks ----
     void CallPreSaveCallbacks() override { CallInterfaceSaveCallbacks(true); }

@@ -20,6 +20,7 @@
 #include <orvane/Interface.h>
 #include <orvane/controls/CUIFrame.h>
 #include <orvane/controls/CustCtrl.h>
+#include <lexari/ResourceManager.h>
 #include <pixmor/BitmapManager.h>
 #include <pravel/ConfigManager.h>
 
@@ -32,6 +33,7 @@
 namespace {
 
 Application* s_app = nullptr;
+constexpr int kPerformanceSectionStringId = 20167;
 
 std::string s_pluginIniName = kDefaultPluginIniName;
 int s_displayDriverChoice = kNoDisplayDriverChoice;
@@ -91,6 +93,17 @@ int GetDeferredPluginLoadingPref()
 void SetDeferredPluginLoadingPref(int on)
 {
     s_deferredPluginLoading = on ? 1 : 0;
+}
+
+void WriteDeferredPluginLoadingPref(BOOL on)
+{
+    const int value = on ? 1 : 0;
+    if (GetDeferredPluginLoadingPref() == value)
+        return;
+    SetDeferredPluginLoadingPref(value);
+    ConfigManager* config = getCfgMgr();
+    config->setSection(getResMgr()->getString(kPerformanceSectionStringId));
+    config->putInt("DeferredPluginLoading", value);
 }
 
 void ApplyCommandLineEffects(const CommandLineSettings& settings)

@@ -198,6 +198,8 @@ void InstallApplicationShell();
 constexpr int kDeferredPluginLoadingDefault = 1;
 int GetDeferredPluginLoadingPref();
 void SetDeferredPluginLoadingPref(int on);
+// Sets it and writes its key when it changes.
+void WriteDeferredPluginLoadingPref(BOOL on);
 void PushPromptById(int id);
 
 // Text of string `id` of the program's own string table; "" when absent.

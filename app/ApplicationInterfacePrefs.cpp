@@ -55,8 +55,6 @@ enum KeyStepSwitch : int {
 };
 
 constexpr int kModifiedNodeTaskId = 60001;
-constexpr char kDeferredPluginLoadingKey[] = "DeferredPluginLoading";
-constexpr int kPerformanceSectionString = 20167;
 // A class added at run time belongs to no plug-in library.
 constexpr int kNoLibraryIndex = -1;
 
@@ -341,13 +339,7 @@ void ApplicationInterface::FlushUndoBuffer()
 
 void ApplicationInterface::EnableDeferredPluginLoading(BOOL on)
 {
-    const int value = on ? 1 : 0;
-    if (GetDeferredPluginLoadingPref() == value)
-        return;
-    SetDeferredPluginLoadingPref(value);
-    ConfigManager* config = getCfgMgr();
-    config->setSection(getResMgr()->getString(kPerformanceSectionString));
-    config->putInt(kDeferredPluginLoadingKey, value);
+    WriteDeferredPluginLoadingPref(on);
 }
 
 // ---- 524-526: xref nodes, importable and scene files ----

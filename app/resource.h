@@ -23,6 +23,8 @@
 #define IDS_UNTITLED_SCENE 60242
 #define IDS_RECOVER_SUFFIX 60243
 #define IDS_FILE_NAME_TOO_LONG 60310
+// The unit precision display of the preferences when a value is too long to show.
+#define IDS_EXCEEDS_DISPLAY_LIMIT 60190
 
 // The fallback accelerator table of the action manager and its commands.
 #define IDR_FALLBACK_ACCEL 451

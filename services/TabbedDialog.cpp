@@ -15,6 +15,8 @@ constexpr int kTextColour = COLOR_BTNTEXT;
 const char kPageErrorCaption[] = "TABDLG ERROR";
 const char kPageErrorFormat[] = "Can't create dialog page %d";
 
+int s_prefsStartPage = -1;
+
 void ReportMissingPage(HWND frame, int index)
 {
     char text[64];
@@ -30,6 +32,18 @@ void ShowTabbedDialogPage(HWND page, BOOL show)
         return;
     SendMessageA(page, show ? kTabbedPageShown : kTabbedPageHidden, 0, 0);
     ShowWindow(page, show ? SW_SHOW : SW_HIDE);
+}
+
+void SetPrefsStartPage(int page)
+{
+    s_prefsStartPage = page;
+}
+
+int TakePrefsStartPage()
+{
+    const int page = s_prefsStartPage;
+    s_prefsStartPage = -1;
+    return page;
 }
 
 void TabbedDialog::Init(HWND owner, HINSTANCE instance, int templateId, DLGPROC ownerProc, BOOL multiLine, DWORD helpId)

@@ -92,3 +92,8 @@ class TabbedDialog {
 // hides its window.
 void ShowTabbedDialogPage(HWND page, BOOL show);
 
+// The page the next preferences dialog opens on (a panel asks for one
+// before it opens the dialog); the dialog takes the request as it opens,
+// -1 when none was made.
+void SetPrefsStartPage(int page);
+int TakePrefsStartPage();

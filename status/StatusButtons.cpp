@@ -6,6 +6,7 @@
 
 #include <services/ModeServices.h>
 #include <services/StatusServices.h>
+#include <services/TabbedDialog.h>
 
 #include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
@@ -24,6 +25,8 @@ using namespace statusids;
 constexpr int kLastTimeTagCommand = 8999;
 constexpr int kViewportConfigCommand = 40023;
 constexpr int kPreferencesCommand = 60222;
+// The preferences page that holds the spinner settings.
+constexpr int kGeneralPreferencesPage = 0;
 constexpr int kAxisSnapCommand = 40224;
 constexpr int kRotateToolButton = 50002;
 constexpr int kScaleToolButton = 50003;
@@ -120,6 +123,7 @@ bool StatusPanel::RightClick(int id)
         SendMessageA(m_main, WM_COMMAND, MAKEWPARAM(kViewportConfigCommand, kAsAccelerator), 0);
         return true;
     case kSpinnerSnapButton:
+        SetPrefsStartPage(kGeneralPreferencesPage);
         SendMessageA(m_main, WM_COMMAND, MAKEWPARAM(kPreferencesCommand, kAsAccelerator), 0);
         return true;
     case kSnapButton:

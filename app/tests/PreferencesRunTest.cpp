@@ -1,0 +1,77 @@
+// The preference settings dialog in a private copy of the real program,
+// opened from the main window as the menu opens it: OK writes what the
+// shown page holds, where the next start reads it back; Cancel leaves the
+// program running.
+#include <testsupport/FixtureScene.h>
+#include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace prefsrun {
+namespace {
+
+constexpr WORD kPreferencesCommand = 60222;
+const char kDialogQuestion[] = "1||#159\n";
+
+void PostCommand(HWND window, WORD command)
+{
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+class PreferencesRun : public testing::Test {
+  protected:
+    HWND Start(const std::wstring& answers)
+    {
+        m_program.AddPlugins(L"plugins", fixture::kPlugins);
+        if (!m_program.Start(L"", answers))
+            return nullptr;
+        HWND window = m_program.WaitForMainWindow();
+        if (window && !runtest::WaitUntil([window] { return IsWindowVisible(window) != FALSE; }))
+            return nullptr;
+        return window;
+    }
+    std::wstring Ini() const { return m_program.File(L"lumo.ini"); }
+
+    lumotest::TempDir m_dir;
+    ProgramCopy m_program{m_dir};
+};
+
+// The undo levels and crossing switches the start read come back out of the
+// general page on OK, where python's configparser reads them; a cancelled
+// second opening changes nothing and the program goes on.
+TEST_F(PreferencesRun, OKWritesTheGeneralPageAndCancelLeavesTheProgramRunning)
+{
+    WritePrivateProfileStringW(L"Performance", L"UndoLevels", L"37", Ini().c_str());
+    WritePrivateProfileStringW(L"Performance", L"AutoCross", L"1", Ini().c_str());
+    WritePrivateProfileStringW(L"Performance", L"AutoCrossDir", L"1", Ini().c_str());
+    HWND window = Start(L"OK,CANCEL");
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    WritePrivateProfileStringW(L"Performance", L"UndoLevels", nullptr, Ini().c_str());
+
+    PostCommand(window, kPreferencesCommand);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return Count(m_program.Transcript(), kDialogQuestion) == 1; }));
+    EXPECT_TRUE(runtest::WaitUntil(
+        [&] { return GetPrivateProfileIntW(L"Performance", L"UndoLevels", -1, Ini().c_str()) == 37; }));
+    PostCommand(window, kPreferencesCommand);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return Count(m_program.Transcript(), kDialogQuestion) == 2; }));
+    EXPECT_TRUE(m_program.Running());
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ(std::string(kDialogQuestion) + kDialogQuestion, m_program.Transcript());
+    EXPECT_EQ("UndoLevels=37 AutoCross=1 AutoCrossDir=1 UnitType=0\n",
+              runtest::ConfigParserValues(Ini(), "Performance", "UndoLevels AutoCross AutoCrossDir UnitType"));
+    EXPECT_EQ("SaveUIonExit=1\n", runtest::ConfigParserValues(Ini(), "WindowState", "SaveUIonExit"));
+}
+
+} // namespace
+} // namespace prefsrun
