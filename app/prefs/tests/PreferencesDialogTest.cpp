@@ -5,7 +5,10 @@
 #include <app/prefs/UnitPrecision.h>
 
 #include <app/Application.h>
+#include <app/AutoBackup.h>
 #include <app/Preferences.h>
+#include <app/RecentFiles.h>
+#include <app/init/SystemLog.h>
 #include <app/StartupPreferences.h>
 #include <services/TabbedDialog.h>
 
@@ -25,6 +28,7 @@
 #include <commctrl.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -334,6 +338,115 @@ TEST_F(PreferencesDialogTest, TypingADistanceOrAResolutionMovesThePrecisionSlide
         EXPECT_EQ(c.slider, slider) << c.typed;
         EXPECT_EQ(c.distance, distance) << c.typed;
     }
+}
+
+// ---- the files page ----
+
+constexpr int kFilesPage = 3;
+constexpr int kRecentSpinner = 1146;
+constexpr int kBackupMinutesEdit = 1115;
+constexpr int kLogDaysSpinner = 1149;
+constexpr int kLogSizeSpinner = 1272;
+constexpr int kKeepLogRadio = 1184;
+constexpr int kLogDaysRadio = 1185;
+constexpr int kLogSizeRadio = 1186;
+constexpr int kUnsupportedCheck = 1235;
+
+bool SpinnerEnabled(HWND page, int id)
+{
+    ISpinnerControl* spinner = GetISpinner(GetDlgItem(page, id));
+    const bool on = spinner && spinner->IsEnabled();
+    ReleaseISpinner(spinner);
+    return on;
+}
+
+void ClickRadio(HWND page, int id)
+{
+    CheckRadioButton(page, kKeepLogRadio, kLogSizeRadio, id);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+}
+
+class FilesPageTest : public PreferencesDialogTest {
+  protected:
+    void TearDown() override
+    {
+        GetAutoBackup().Reset();
+        SystemLog* log = GetSystemLog();
+        log->SetLogTypes(m_log.types);
+        log->SetLongevity(m_log.longevity);
+        log->SetLogDays(m_log.days);
+        log->SetLogSize(m_log.size);
+        PreferencesDialogTest::TearDown();
+    }
+    // Runs the dialog on the files page.
+    void OnFilesPage(const std::function<void(HWND frame, HWND page)>& drive)
+    {
+        SetPrefsStartPage(kFilesPage);
+        Run([&](HWND frame) { drive(frame, Page(frame, kFilesPage)); });
+    }
+    struct SystemLogSettings {
+        explicit SystemLogSettings(SystemLog* log)
+            : types(log->GetLogTypes()), longevity(log->GetLongevity()), days(log->GetLogDays()),
+              size(log->GetLogSize())
+        {
+        }
+        DWORD types;
+        int longevity;
+        DWORD days;
+        DWORD size;
+    };
+    SystemLogSettings m_log{GetSystemLog()};
+};
+
+// Each way of trimming the log enables its own limit only; the log takes
+// the settings when the page is hidden, and keeps them through Cancel.
+TEST_F(FilesPageTest, TheLogRadiosEnableTheirLimitAndHidingThePageHandsThemOver)
+{
+    const struct {
+        int radio;
+        bool days;
+        bool size;
+        int longevity;
+    } cases[] = {{kLogDaysRadio, true, false, 1}, {kLogSizeRadio, false, true, 2}, {kKeepLogRadio, false, false, 0}};
+    for (const auto& c : cases) {
+        bool daysOn = false;
+        bool sizeOn = false;
+        OnFilesPage([&](HWND frame, HWND page) {
+            ClickRadio(page, c.radio);
+            daysOn = SpinnerEnabled(page, kLogDaysSpinner);
+            sizeOn = SpinnerEnabled(page, kLogSizeSpinner);
+            SetSpinnerValue(page, kLogDaysSpinner, 30);
+            SetSpinnerValue(page, kLogSizeSpinner, 512);
+            ChooseTab(frame, 0);
+            SendMessageA(frame, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(c.days, daysOn) << c.radio;
+        EXPECT_EQ(c.size, sizeOn) << c.radio;
+        EXPECT_EQ(c.longevity, GetSystemLog()->GetLongevity()) << c.radio;
+    }
+    EXPECT_EQ(30u, GetSystemLog()->GetLogDays());
+    EXPECT_EQ(512u, GetSystemLog()->GetLogSize());
+}
+
+TEST_F(FilesPageTest, ApplyHoldsTheBackupIntervalToItsRangeAndWritesTheKeysTheStartReads)
+{
+    bool unsupportedShown = false;
+    OnFilesPage([&](HWND frame, HWND page) {
+        unsupportedShown = IsDlgButtonChecked(page, kUnsupportedCheck) == BST_CHECKED;
+        TypeAndEnter(page, kBackupMinutesEdit, "0.005");
+        SetSpinnerValue(page, kRecentSpinner, 0);
+        SendMessageA(frame, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(unsupportedShown) << "a missing key shows the option on";
+    EXPECT_FLOAT_EQ(0.01f, GetAutoBackup().GetMinutes());
+    char text[32] = "";
+    GetPrivateProfileStringA("Performance", "ABInterval", "", text, sizeof text, m_ini.c_str());
+    EXPECT_FLOAT_EQ(0.01f, static_cast<float>(std::atof(text)));
+    EXPECT_EQ(0, GetRecentFileCount());
+    EXPECT_EQ(0, IniInt("Filelist", "FileCount"));
+    EXPECT_EQ(1, IniInt("Performance", "ShowUnsupportedObjects"));
+    EXPECT_NE(-1, IniInt("Performance", "AutoBackup"));
+    EXPECT_NE(-1, IniInt("Performance", "AutoIncrement"));
 }
 
 // The test plug-ins' colour picker, loaded as the program loads it.
