@@ -19,6 +19,7 @@
 #include <app/actions/MainUITable.h>
 #include <app/init/AppDirectories.h>
 #include <app/init/SystemLog.h>
+#include <app/prefs/GammaPreferences.h>
 #include <app/prefs/PreferencesDialog.h>
 
 #include <services/AppShellServices.h>
@@ -195,6 +196,9 @@ class AppShell : public AppShellServices {
 
     // ---- shell dialogs ----
     void OpenPreferencesDialog(HWND owner) override { RunPreferencesDialog(owner); }
+
+    // ---- gamma ----
+    void LoadGammaPreferences() override { ReadGammaPreferences(); }
 
     // ---- save callbacks ----
     void CallPreSaveCallbacks() override { CallInterfaceSaveCallbacks(true); }
