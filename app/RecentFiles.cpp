@@ -68,6 +68,13 @@ void InitRecentFiles()
     config->getInt(RecentFilesResString(kRecentCountKeyString), &count);
     app->m_recentFileCount = ClampCount(count);
     app->m_recentFiles.assign(app->m_recentFileCount, std::string());
+    // The entries are known before any menu asks for their texts: the
+    // start-up's "open the most recent file" needs the first one.
+    char path[MAX_PATH + 1] = "";
+    for (int i = 0; i < app->m_recentFileCount; i++) {
+        if (config->getString(RecentFilesResString(kRecentKeyStringFirst + i), path, sizeof path))
+            app->m_recentFiles[i] = path;
+    }
 }
 
 void MoveRecentToFront(std::vector<std::string>& entries, int index)

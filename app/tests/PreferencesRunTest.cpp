@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace prefsrun {
 namespace {
 
 constexpr WORD kPreferencesCommand = 60222;
+constexpr int kFirstRecentFileCommand = 203;
+constexpr int kLastRecentFileCommand = 211;
 const char kDialogQuestion[] = "1||#159\n";
 
 void PostCommand(HWND window, WORD command)
@@ -31,10 +34,10 @@ size_t Count(const std::string& text, const std::string& part)
 
 class PreferencesRun : public testing::Test {
   protected:
-    HWND Start(const std::wstring& answers)
+    HWND Start(const std::wstring& answers, const std::wstring& arguments = L"")
     {
         m_program.AddPlugins(L"plugins", fixture::kPlugins);
-        if (!m_program.Start(L"", answers))
+        if (!m_program.Start(arguments, answers))
             return nullptr;
         HWND window = m_program.WaitForMainWindow();
         if (window && !runtest::WaitUntil([window] { return IsWindowVisible(window) != FALSE; }))
@@ -71,6 +74,36 @@ TEST_F(PreferencesRun, OKWritesTheGeneralPageAndCancelLeavesTheProgramRunning)
     EXPECT_EQ("UndoLevels=37 AutoCross=1 AutoCrossDir=1 UnitType=0\n",
               runtest::ConfigParserValues(Ini(), "Performance", "UndoLevels AutoCross AutoCrossDir UnitType"));
     EXPECT_EQ("SaveUIonExit=1\n", runtest::ConfigParserValues(Ini(), "WindowState", "SaveUIonExit"));
+}
+
+// The most recent file is known at start-up even when the menus list no
+// recent files, whose texts would otherwise be the first to read the list.
+TEST_F(PreferencesRun, TheLastFileSwitchOpensTheMostRecentFileWithoutRecentFileMenuItems)
+{
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(m_dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring menuFile = m_program.File(L"KivMenu.mnu");
+    std::string menus = lumotest::ReadFileBytes(menuFile);
+    std::string kept;
+    for (size_t at = 0; at < menus.size();) {
+        const size_t end = menus.find('\n', at);
+        const std::string line = menus.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        int id = 0;
+        const bool recentItem = std::sscanf(line.c_str(), " item 0 %d", &id) == 1 && id >= kFirstRecentFileCommand &&
+                                id <= kLastRecentFileCommand;
+        if (!recentItem)
+            kept += line;
+        at = end == std::string::npos ? menus.size() : end + 1;
+    }
+    ASSERT_NE(menus, kept) << "the menu file lists no recent files to take away";
+    lumotest::WriteFileBytes(menuFile, kept);
+    WritePrivateProfileStringW(L"Filelist", L"File1", scene.c_str(), Ini().c_str());
+
+    HWND window = Start(L"", L"/l");
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    EXPECT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
 }
 
 } // namespace

@@ -74,6 +74,17 @@ TEST_F(RecentFiles, AnEntryAddedAgainMovesToTheFrontKeepingItsText)
     EXPECT_EQ(IniEntry(4), "<none>");
 }
 
+// The list holds the file's entries from the start, before any menu asks
+// for their texts, within the length the file gives.
+TEST_F(RecentFiles, StartingReadsTheEntriesTheFileHolds)
+{
+    WritePrivateProfileStringA("Filelist", "FileCount", "2", m_ini.c_str());
+    WritePrivateProfileStringA("Filelist", "File1", "C:\\Scenes\\Last.lumo", m_ini.c_str());
+    WritePrivateProfileStringA("Filelist", "File3", "C:\\Scenes\\Beyond.lumo", m_ini.c_str());
+    InitRecentFiles();
+    EXPECT_EQ((std::vector<std::string>{"C:\\Scenes\\Last.lumo", ""}), Entries());
+}
+
 TEST_F(RecentFiles, TheTenthFileDropsTheOldest)
 {
     for (int i = 1; i <= 10; i++)
