@@ -83,6 +83,28 @@ class SceneFileServices : public FileServices {
     void MergeRenderElementsDialog(HWND owner) override;
     int ShowFilePropertiesDialog(HWND owner) override;
 
+    // ---- xref objects and their files (XRefServices.cpp) ----
+    void RegisterXRefClassDesc(AddClassCallback addClass) override;
+    BOOL GetDeferXRefUpdates() override;
+    void SetDeferXRefUpdates(BOOL on) override;
+    void UpdatePendingXRefFiles() override;
+    void MarkXRefFiles() override;
+    int UpdateUnmarkedXRefFiles() override;
+    BOOL ContainsXRefObject(Object* object) override;
+    int ConfirmXRefObjectEdit(INode* node) override;
+    BOOL IsInXRefScene(INode* node) override;
+    void ClearXRefFilesForOpen() override;
+    void UpdateAllXRefFiles(BOOL xrefUpdate) override;
+    void SetXRefSceneDialogFlag(BOOL on) override;
+    int GetXRefFileCount() override;
+    const char* GetXRefFileName(int i) override;
+    BOOL IsXRefFileEnabled(int i) override;
+    BOOL IsXRefFileResolved(int i) override;
+    BOOL IsXRefFileAutoUpdate(int i) override;
+    void CheckXRefFileTime(int i) override;
+    BOOL XRefsBeginRender() override;
+    void XRefsEndRender() override;
+
     // ---- construction plane ----
     void GetConstructionPlaneTM(Viewport* vp, Matrix3& out) override;
     void GetActiveConstructionTM(Matrix3& out) override;

@@ -1,0 +1,116 @@
+// The xref object operations of the scene files' service set.
+#include <files/FileServicesImpl.h>
+
+#include <files/FileOptions.h>
+#include <files/XRefDialogs.h>
+#include <files/XRefFiles.h>
+#include <files/XRefObject.h>
+
+void SceneFileServices::RegisterXRefClassDesc(AddClassCallback addClass)
+{
+    if (addClass)
+        addClass(xref::GetXRefObjectClassDesc());
+}
+
+BOOL SceneFileServices::GetDeferXRefUpdates()
+{
+    return xref::GetXRefFileTable().GetDeferXRefUpdates();
+}
+
+void SceneFileServices::SetDeferXRefUpdates(BOOL on)
+{
+    xref::GetXRefFileTable().SetDeferXRefUpdates(on);
+}
+
+void SceneFileServices::UpdatePendingXRefFiles()
+{
+    xref::GetXRefFileTable().UpdatePendingXRefFiles();
+}
+
+void SceneFileServices::MarkXRefFiles()
+{
+    xref::GetXRefFileTable().MarkXRefFiles();
+}
+
+int SceneFileServices::UpdateUnmarkedXRefFiles()
+{
+    return xref::UpdateUnmarkedXRefFiles();
+}
+
+BOOL SceneFileServices::ContainsXRefObject(Object* object)
+{
+    return xref::ContainsXRefObject(object);
+}
+
+int SceneFileServices::ConfirmXRefObjectEdit(INode* node)
+{
+    return xref::ConfirmXRefObjectEdit(node);
+}
+
+BOOL SceneFileServices::IsInXRefScene(INode* node)
+{
+    return xref::IsInXRefScene(node);
+}
+
+void SceneFileServices::ClearXRefFilesForOpen()
+{
+    xref::GetXRefFileTable().ClearXRefFiles();
+}
+
+void SceneFileServices::UpdateAllXRefFiles(BOOL)
+{
+    xref::UpdateAllXRefFiles();
+}
+
+// The scene root brackets its xref scene loading with it: nested xref
+// objects read meanwhile check their files' times too.
+void SceneFileServices::SetXRefSceneDialogFlag(BOOL on)
+{
+    xref::SetXRefLoadingFlag(on);
+}
+
+int SceneFileServices::GetXRefFileCount()
+{
+    return xref::GetXRefFileTable().Count();
+}
+
+const char* SceneFileServices::GetXRefFileName(int i)
+{
+    const xref::XRefFileRecord* record = xref::GetXRefFileTable().Record(i);
+    return record ? record->path.c_str() : "";
+}
+
+BOOL SceneFileServices::IsXRefFileEnabled(int i)
+{
+    const xref::XRefFileRecord* record = xref::GetXRefFileTable().Record(i);
+    return record && !(record->flags & xref::kFileDisabled) ? TRUE : FALSE;
+}
+
+BOOL SceneFileServices::IsXRefFileResolved(int i)
+{
+    const xref::XRefFileRecord* record = xref::GetXRefFileTable().Record(i);
+    return record && !(record->flags & xref::kFileUnresolved) ? TRUE : FALSE;
+}
+
+BOOL SceneFileServices::IsXRefFileAutoUpdate(int i)
+{
+    const xref::XRefFileRecord* record = xref::GetXRefFileTable().Record(i);
+    if (!record || !SceneFiles::DoesFileExist(record->path.c_str()))
+        return FALSE;
+    return (record->flags & xref::kFileAutoUpdate) ? TRUE : FALSE;
+}
+
+void SceneFileServices::CheckXRefFileTime(int i)
+{
+    xref::GetXRefFileTable().CheckXRefFileTime(i);
+}
+
+BOOL SceneFileServices::XRefsBeginRender()
+{
+    return xref::XRefsBeginRender();
+}
+
+void SceneFileServices::XRefsEndRender()
+{
+    xref::XRefsEndRender();
+}

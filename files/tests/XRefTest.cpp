@@ -1,0 +1,569 @@
+// Xref objects and their file table: registration, the table's chunks, the
+// disk search, the object's chunks and users, and updates from small
+// source files written by the saver library (boxes "B1" and "B2", files
+// that xref a third one, each other or themselves).
+#include "SampleScene.h"
+
+#include <files/FileFormats.h>
+#include <files/FileOptions.h>
+#include <files/XRefFiles.h>
+#include <files/XRefObject.h>
+
+#include <scene/Node.h>
+#include <scene/NodeDescriptors.h>
+#include <scene/RootNode.h>
+#include <scene/Scene.h>
+#include <services/AppShellServices.h>
+
+#include <modal/ModalQuestion.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
+#include <orvane/Log.h>
+#include <orvane/Object.h>
+#include <orvane/TriObject.h>
+#include <orvane/testing/MemoryChunks.h>
+#include <orvane/testing/RecordingLog.h>
+#include <testsupport/LumoTest.h>
+
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include <string>
+#include <vector>
+
+using xref::XRefFileRecord;
+using xref::XRefFileTable;
+using xref::XRefObject;
+
+namespace {
+
+constexpr int kXRefClassSlot = 30;
+
+class XRefTestCore : public Interface {
+  public:
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    BOOL IsBatchMode() override { return batch; }
+    const char* GetDir(int id) override { return id == 1 && !sceneFolder.empty() ? sceneFolder.c_str() : nullptr; }
+
+    BOOL batch = TRUE;
+    std::string sceneFolder;
+
+  private:
+    alignas(8) char m_bitmapInfo[8] = {};
+};
+
+// The xref path list (list 1) of the search paths.
+class XRefPathShell : public AppShellServices {
+  public:
+    int GetSearchPathCount(int list) override { return list == 1 ? static_cast<int>(xrefPaths.size()) : 0; }
+    const char* GetSearchPathAt(int index, int list) override
+    {
+        return list == 1 && index >= 0 && index < static_cast<int>(xrefPaths.size()) ? xrefPaths[index].c_str()
+                                                                                     : nullptr;
+    }
+    INT_PTR ShowExternalPathsDialog(HWND) override
+    {
+        ++pathDialogs;
+        return pathsAnswer;
+    }
+    std::vector<std::string> xrefPaths;
+    INT_PTR pathsAnswer = IDOK;
+    int pathDialogs = 0;
+};
+
+class XRefFileHolder : public ReferenceTarget {
+  public:
+    explicit XRefFileHolder(std::vector<RefTargetHandle> refs) : m_refs(refs.size())
+    {
+        for (size_t i = 0; i < refs.size(); ++i)
+            ReplaceReference(static_cast<int>(i), refs[i]);
+    }
+    SClass_ID SuperClassID() override { return filesample::kHolderSuperClass; }
+    Class_ID ClassID() override { return filesample::kHolderClass; }
+    int NumRefs() override { return static_cast<int>(m_refs.size()); }
+    RefTargetHandle GetReference(int i) override { return m_refs[static_cast<size_t>(i)]; }
+    void SetReference(int i, RefTargetHandle target) override { m_refs[static_cast<size_t>(i)] = target; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void DeleteThis() override {}
+
+  private:
+    std::vector<RefTargetHandle> m_refs;
+};
+
+XRefObject* NewXRef(const std::string& file, const std::string& name, int proxy = 0)
+{
+    auto* object = new XRefObject(false);
+    object->SetFileAndObject(file.c_str(), name.c_str(), nullptr, proxy);
+    return object;
+}
+
+// A node of a file: its name and the object it holds.
+struct XRefFileNode {
+    std::string name;
+    Object* object;
+};
+
+class XRefFiles : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        CoInitialize(nullptr);
+        m_directory.Dir().ClassDir().AddClass(xref::GetXRefObjectClassDesc(), BUILTIN_DLL_INDEX, kXRefClassSlot);
+        m_previousLog = GetCoreLog();
+        SetCoreLog(&m_log);
+        m_previousHandler = Modal::SetUnexpectedHandler(Modal::AnswerWithDefault);
+        m_previousCore = GetCOREInterface();
+        SetCOREInterface(&m_core);
+        InstallAppShellServices(&m_shell);
+        m_scene = new Scene;
+        m_root = new RootNode;
+        m_scene->rootNode = m_root;
+        SetCurrentScene(m_scene);
+        GetFileFormatTable().SetPlainProfileSwitch(true);
+        Table().ClearXRefFiles();
+    }
+    void TearDown() override
+    {
+        Table().ClearXRefFiles();
+        GetFileFormatTable().SetPlainProfileSwitch(false);
+        SetCurrentScene(nullptr);
+        InstallAppShellServices(nullptr);
+        SetCOREInterface(m_previousCore);
+        Modal::SetUnexpectedHandler(m_previousHandler);
+        Modal::ClearAnswers();
+        SetCoreLog(m_previousLog);
+        CoUninitialize();
+    }
+
+    static XRefFileTable& Table() { return xref::GetXRefFileTable(); }
+    std::string File(const char* name) const { return lumotest::Narrow(m_dir.File(lumotest::Widen(name))); }
+
+    // Writes a file of those nodes (each in a scene of its own, left for
+    // the process) and makes the test's scene current again; the table
+    // forgets what the file's own xref objects registered.
+    std::string WriteFile(const char* name, const std::vector<XRefFileNode>& nodes)
+    {
+        auto* scene = new Scene;
+        auto* root = new RootNode;
+        scene->rootNode = root;
+        SetCurrentScene(scene);
+        std::vector<RefTargetHandle> refs{root};
+        for (const XRefFileNode& node : nodes)
+            refs.push_back(filesample::NewNode(node.name.c_str(), root, node.object));
+        auto* holder = new XRefFileHolder(refs);
+        const std::string path = File(name);
+        EXPECT_TRUE(filesample::SaveThroughSaver(holder, path, false)) << path;
+        // The saver wrote the plain profile, and turned the switch off.
+        GetFileFormatTable().SetPlainProfileSwitch(true);
+        SetCurrentScene(m_scene);
+        Table().ClearXRefFiles();
+        return path;
+    }
+    std::string WriteBoxes(const char* name = "src.lumo")
+    {
+        return WriteFile(name, {{"B1", CreateNewTriObject()}, {"B2", CreateNewTriObject()}});
+    }
+    // A scene node using the object, which registers it.
+    Node* Use(XRefObject* object, const char* name = "User")
+    {
+        return filesample::NewNode(name, m_root, object);
+    }
+    std::vector<std::string> LogTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const RecordedEntry& entry : m_log.entries)
+            texts.push_back(entry.text);
+        return texts;
+    }
+
+    filesample::SampleDirectory m_directory{filesample::ProgramFolder() + "TestPlugins.dlo"};
+    lumotest::TempDir m_dir;
+    RecordingLog m_log;
+    XRefTestCore m_core;
+    XRefPathShell m_shell;
+    Scene* m_scene = nullptr; // left for the process with its nodes
+    RootNode* m_root = nullptr;
+
+  private:
+    LogSys* m_previousLog = nullptr;
+    Interface* m_previousCore = nullptr;
+    Modal::UnexpectedHandler m_previousHandler = nullptr;
+};
+
+// ---- the file table ----
+
+TEST_F(XRefFiles, RegistrationKeepsOneRecordPerFileAndOnePairPerFlavour)
+{
+    XRefFileTable& table = Table();
+    XRefObject* nameless = NewXRef("", "B1");
+    EXPECT_EQ(table.RegisterXRefObject(nameless, 0, FALSE), -1);
+    EXPECT_EQ(table.Count(), 0);
+
+    XRefObject* first = NewXRef("C:\\Parts\\Src.lumo", "B1");
+    EXPECT_EQ(table.RegisterXRefObject(first, 0, FALSE), 0);
+    EXPECT_EQ(table.RegisterXRefObject(first, 0, FALSE), -1);
+    XRefObject* otherCase = NewXRef("c:\\parts\\SRC.LUMO", "B2");
+    EXPECT_EQ(table.RegisterXRefObject(otherCase, 0, FALSE), 0);
+    ASSERT_EQ(table.Count(), 1);
+    EXPECT_EQ(table.Record(0)->path, "C:\\Parts\\Src.lumo");
+    EXPECT_EQ(table.Record(0)->objects.size(), 2u);
+
+    // A proxy in another file is a second record; one whose two names are
+    // one file is two pairs of one record.
+    XRefObject* proxied = NewXRef("C:\\Parts\\Other.lumo", "B1");
+    proxied->SetFileAndObject("C:\\Parts\\Proxy.lumo", "B1", nullptr, 1);
+    EXPECT_EQ(table.RegisterXRefObject(proxied, 0, FALSE), 1);
+    EXPECT_EQ(table.RegisterXRefObject(proxied, 1, FALSE), 2);
+    XRefObject* same = NewXRef("C:\\Parts\\Both.lumo", "B1");
+    same->SetFileAndObject("c:\\parts\\both.lumo", "B2", nullptr, 1);
+    EXPECT_EQ(table.RegisterXRefObject(same, 0, FALSE), 3);
+    EXPECT_EQ(table.RegisterXRefObject(same, 1, FALSE), 3);
+    EXPECT_EQ(table.Record(3)->objects.size(), 2u);
+    std::vector<XRefObject*> all;
+    EXPECT_EQ(table.CollectXRefObjects(all), 4);
+    EXPECT_EQ(all, (std::vector<XRefObject*>{first, otherCase, proxied, same}));
+
+    // Record 0 goes with its last pair; the others move down.
+    EXPECT_EQ(table.UnregisterXRefObject(first, 0), 1);
+    EXPECT_EQ(table.UnregisterXRefObject(otherCase, 0), 1);
+    EXPECT_EQ(table.UnregisterXRefObject(otherCase, 0), 0);
+    ASSERT_EQ(table.Count(), 3);
+    EXPECT_EQ(table.Record(0)->path, "C:\\Parts\\Other.lumo");
+}
+
+TEST_F(XRefFiles, TheTableKeepsItsRecordsAndFlagsThroughItsChunks)
+{
+    XRefFileTable& table = Table();
+    MemorySave empty;
+    EXPECT_EQ(table.Save(&empty), IO_OK);
+    EXPECT_TRUE(empty.bytes.empty());
+    MemoryLoad nothing(empty.bytes);
+    EXPECT_EQ(table.Load(&nothing), IO_OK);
+    EXPECT_EQ(table.Count(), 0);
+
+    const DWORD kept = xref::kFileUpdatePending | xref::kFileUnresolved | xref::kFileMarked;
+    table.AppendXRefFileRecord({"C:\\a.lumo", 0, kept, {}});
+    table.AppendXRefFileRecord({"C:\\b.lumo", 0, xref::kFileAutoUpdate, {}});
+    MemorySave save;
+    ASSERT_EQ(table.Save(&save), IO_OK);
+    table.ClearXRefFiles();
+    MemoryLoad load(save.bytes);
+    ASSERT_EQ(table.Load(&load), IO_OK);
+    ASSERT_EQ(table.Count(), 2);
+    EXPECT_EQ(table.Record(0)->path, "C:\\a.lumo");
+    EXPECT_EQ(table.Record(0)->flags, kept);
+    EXPECT_EQ(table.Record(1)->flags, xref::kFileAutoUpdate);
+
+    // A path that cannot be read (an odd byte count) ends the load with
+    // the records read before it.
+    Chunks chunks = ChunksIn(save.bytes);
+    Chunks broken = ChunksIn(chunks[1].data);
+    broken[1].data.push_back(0x41);
+    chunks[1].data = ChunkBytes(broken);
+    table.ClearXRefFiles();
+    MemoryLoad damaged(chunks);
+    EXPECT_NE(table.Load(&damaged), IO_OK);
+    ASSERT_EQ(table.Count(), 1);
+    EXPECT_EQ(table.Record(0)->path, "C:\\a.lumo");
+}
+
+// The disk search goes through the xref paths, then the scene folder, then
+// the default order; a name found nowhere has no record, unless a script
+// asks for it by the name its record keeps.
+TEST_F(XRefFiles, FindingAFileSearchesTheXRefPathsThenTheSceneFolder)
+{
+    lumotest::TempDir first, second;
+    const std::string inPaths = lumotest::Narrow(second.File(L"src.lumo"));
+    const std::string inScene = File("src.lumo");
+    for (const std::string& path : {inPaths, inScene}) {
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        CloseHandle(file);
+    }
+    m_shell.xrefPaths = {lumotest::Narrow(first.Path()), lumotest::Narrow(second.Path())};
+    m_core.sceneFolder = lumotest::Narrow(m_dir.Path());
+    XRefFileTable& table = Table();
+    table.AppendXRefFileRecord({inScene, 0, 0, {}});
+    table.AppendXRefFileRecord({inPaths, 0, 0, {}});
+    table.AppendXRefFileRecord({"C:\\nowhere\\gone.lumo", 0, 0, {}});
+    EXPECT_EQ(xref::SearchXRefFile("src.lumo"), inPaths);
+    EXPECT_EQ(table.FindXRefFile("src.lumo"), 1);
+    m_shell.xrefPaths.clear();
+    EXPECT_EQ(table.FindXRefFile("SRC.lumo"), 0);
+    EXPECT_EQ(table.FindXRefFile("C:\\nowhere\\gone.lumo"), -1);
+    EXPECT_EQ(table.FindXRefFileOrRecord("c:\\NOWHERE\\gone.lumo"), 2);
+}
+
+TEST_F(XRefFiles, ACheckOfTheWriteTimeMarksAChangedFileOnly)
+{
+    const std::string path = WriteBoxes();
+    XRefFileTable& table = Table();
+    table.AppendXRefFileRecord({path, 0, 0, {}});
+    table.AppendXRefFileRecord({File("missing.lumo"), 0, 0, {}});
+    table.AppendXRefFileRecord({path, GetFileWriteTime(path.c_str()), 0, {}});
+    for (int i = -1; i <= 3; ++i)
+        table.CheckXRefFileTime(i);
+    EXPECT_EQ(table.Record(0)->flags, xref::kFileUpdatePending);
+    EXPECT_EQ(table.Record(1)->flags, 0u);
+    EXPECT_EQ(table.Record(2)->flags, 0u);
+}
+
+// ---- the xref object ----
+
+TEST_F(XRefFiles, TheObjectWritesItsChunksInOrderAndRegistersWhenRead)
+{
+    XRefObject* saved = NewXRef("C:\\src.lumo", "B1");
+    saved->SetFileAndObject("C:\\proxy.lumo", "P1", nullptr, 1);
+    saved->SetFlagBits(xref::kUpdateMaterials, true);
+    MemorySave save;
+    ASSERT_EQ(saved->Save(&save), IO_OK);
+    std::vector<USHORT> ids;
+    for (const Chunk& chunk : ChunksIn(save.bytes))
+        ids.push_back(chunk.id);
+    EXPECT_EQ(ids, (std::vector<USHORT>{0x0120, 0x0100, 0x0110, 0x0130, 0x0140}));
+
+    auto* loaded = new XRefObject(false);
+    MemoryLoad load(save.bytes);
+    ASSERT_EQ(loaded->Load(&load), IO_OK);
+    EXPECT_EQ(loaded->GetFileName(0), "C:\\src.lumo");
+    EXPECT_EQ(loaded->GetObjectNameOf(0), "B1");
+    EXPECT_EQ(loaded->GetObjectNameOf(1), "P1");
+    EXPECT_EQ(loaded->Flags(), xref::kUseProxy | xref::kUpdateMaterials);
+    ASSERT_EQ(Table().Count(), 2);
+    EXPECT_EQ(Table().Record(0)->path, "C:\\proxy.lumo");
+    EXPECT_EQ(Table().Record(1)->path, "C:\\src.lumo");
+}
+
+// Nodes register the object while they use it; a clone shares the source.
+TEST_F(XRefFiles, TheObjectIsListedWhileANodeUsesIt)
+{
+    XRefObject* object = NewXRef("C:\\src.lumo", "B1");
+    TriObject* source = CreateNewTriObject();
+    object->ReplaceReference(0, source);
+    EXPECT_EQ(Table().Count(), 0);
+    Node* user = Use(object);
+    ASSERT_EQ(Table().Count(), 1);
+    EXPECT_EQ(Table().Record(0)->objects.size(), 1u);
+    user->ReplaceReference(NODE_REF_OBJECT, CreateNewTriObject());
+    EXPECT_EQ(Table().Count(), 0);
+
+    // The first object went with its last user, and its source with it.
+    TriObject* shared = CreateNewTriObject();
+    XRefObject* kept = NewXRef("C:\\src.lumo", "B1");
+    kept->ReplaceReference(0, shared);
+    Use(kept);
+    auto* copy = static_cast<XRefObject*>(kept->Clone(NoRemap()));
+    EXPECT_EQ(copy->Source(), shared);
+    EXPECT_EQ(Table().Record(0)->objects.size(), 2u);
+}
+
+TEST_F(XRefFiles, WithoutASourceTheObjectStandsForItself)
+{
+    XRefObject* object = NewXRef("C:\\src.lumo", "B1");
+    EXPECT_EQ(object->Eval(0).obj, object);
+    EXPECT_EQ(object->ConvertToType(0, triObjectClassID), object);
+    EXPECT_TRUE(object->CanConvertToType(xref::kXRefObjectClassID));
+    EXPECT_FALSE(object->CanConvertToType(triObjectClassID));
+    TriObject* source = CreateNewTriObject();
+    object->ReplaceReference(0, source);
+    EXPECT_EQ(object->Eval(0).obj, source);
+    EXPECT_TRUE(object->CanConvertToType(triObjectClassID));
+}
+
+TEST_F(XRefFiles, EditingAnXRefObjectThroughItsStackAsksFirst)
+{
+    Node* plain = filesample::NewNode("Plain", m_root, CreateNewTriObject());
+    Node* stacked = filesample::NewNode("Stacked", m_root, CreateDerivedObject(NewXRef("C:\\src.lumo", "B1")));
+    Modal::TakeTranscript();
+    EXPECT_EQ(xref::ConfirmXRefObjectEdit(nullptr), 1);
+    EXPECT_EQ(xref::ConfirmXRefObjectEdit(plain), 1);
+    EXPECT_TRUE(Modal::TakeTranscript().empty());
+    Modal::QueueAnswer(IDNO);
+    EXPECT_EQ(xref::ConfirmXRefObjectEdit(stacked), 0);
+    Modal::QueueAnswer(IDYES);
+    EXPECT_EQ(xref::ConfirmXRefObjectEdit(stacked), 2);
+    EXPECT_EQ(Modal::TakeTranscript().size(), 2u);
+}
+
+// ---- updates from the files ----
+
+TEST_F(XRefFiles, AnUpdateBindsEachObjectToItsNamedNodesObject)
+{
+    const std::string path = WriteBoxes();
+    XRefObject* first = NewXRef(path, "B1");
+    XRefObject* again = NewXRef(path, "B1");
+    XRefObject* second = NewXRef(path, "B2");
+    XRefObject* absent = NewXRef(path, "B9");
+    for (XRefObject* object : {first, again, second, absent})
+        Use(object);
+    ASSERT_EQ(Table().Count(), 1);
+    EXPECT_TRUE(xref::UpdateXRefFile(0));
+    ASSERT_NE(first->Source(), nullptr);
+    EXPECT_EQ(again->Source(), first->Source());
+    ASSERT_NE(second->Source(), nullptr);
+    EXPECT_NE(second->Source(), first->Source());
+    EXPECT_EQ(absent->Source(), nullptr);
+    const XRefFileRecord& record = *Table().Record(0);
+    EXPECT_EQ(record.writeTime, GetFileWriteTime(path.c_str()));
+    EXPECT_EQ(record.flags & xref::kFileUnresolved, 0u);
+    // The temporary tree went: only the scene's own nodes are left.
+    EXPECT_EQ(m_root->CountChildren(), 4);
+
+    m_log.entries.clear();
+    EXPECT_EQ(xref::ReportMissingXRefs(0), 1);
+    EXPECT_EQ(LogTexts(), (std::vector<std::string>{"The object B9 was not found in " + path + "."}));
+}
+
+TEST_F(XRefFiles, AnUpdateAnswersByTheRecordsStateAndFindsMovedFiles)
+{
+    const std::string path = WriteBoxes();
+    struct Case {
+        const char* what;
+        std::string file;
+        DWORD flags;
+        DWORD objectFlags;
+        bool answer;
+        bool bound;
+        DWORD after;
+    };
+    const Case cases[] = {
+        {"loaded", path, 0, 0, true, true, 0},
+        {"disabled", path, xref::kFileDisabled, 0, false, false, xref::kFileDisabled},
+        {"found nowhere", File("gone.lumo"), 0, 0, false, false, xref::kFileUnresolved},
+        {"no active pair", path, 0, xref::kUseProxy, true, false, 0},
+        {"moved to the scene folder", "C:\\moved\\src.lumo", 0, 0, true, true, 0},
+    };
+    SceneFiles::SetCurrentFilePath(File("scene.lumo").c_str(), "scene.lumo", false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table().ClearXRefFiles();
+        XRefObject* object = NewXRef(c.file, "B1");
+        object->SetFlagBits(c.objectFlags, true);
+        Use(object);
+        Table().Record(0)->flags = c.flags;
+        EXPECT_EQ(xref::UpdateXRefFile(0), c.answer);
+        EXPECT_EQ(object->Source() != nullptr, c.bound);
+        EXPECT_EQ(Table().Record(0)->flags, c.after);
+        if (c.bound) {
+            EXPECT_TRUE(xref::IsSameFileName(Table().Record(0)->path.c_str(), path.c_str()));
+            EXPECT_EQ(object->GetFileName(0), Table().Record(0)->path);
+        }
+    }
+    SceneFiles::ClearCurrentFileName();
+}
+
+// A source that is itself an xref object of a third file: that file is
+// registered and loaded first, so the chain ends at a real object.
+TEST_F(XRefFiles, ANestedXRefLoadsItsOwnFileFirst)
+{
+    const std::string boxes = WriteBoxes();
+    const std::string middle = WriteFile("middle.lumo", {{"M1", NewXRef(boxes, "B1")}});
+    XRefObject* object = NewXRef(middle, "M1");
+    Use(object);
+    ASSERT_TRUE(xref::UpdateXRefFile(0));
+    auto* nested = dynamic_cast<XRefObject*>(object->Source());
+    ASSERT_NE(nested, nullptr);
+    ASSERT_NE(nested->Source(), nullptr);
+    EXPECT_EQ(nested->Source()->ClassID(), triObjectClassID);
+    EXPECT_GE(Table().FindRecordByPath(boxes.c_str()), 0);
+}
+
+// Files that xref each other, or themselves, end: the inner object is
+// left without a source and reported.
+TEST_F(XRefFiles, CyclicFilesEndWithAReport)
+{
+    const std::string a = File("a.lumo");
+    const std::string b = File("b.lumo");
+    WriteFile("a.lumo", {{"NA", NewXRef(b, "NB")}});
+    WriteFile("b.lumo", {{"NB", NewXRef(a, "NA")}});
+    const std::string self = WriteFile("self.lumo", {{"NS", NewXRef(File("self.lumo"), "NS")}});
+    for (const std::string& file : {a, self}) {
+        SCOPED_TRACE(file);
+        Table().ClearXRefFiles();
+        const std::string name = file == a ? "NA" : "NS";
+        XRefObject* object = NewXRef(file, name);
+        Use(object);
+        EXPECT_TRUE(xref::UpdateXRefFile(0));
+        m_log.entries.clear();
+        EXPECT_EQ(xref::ReportMissingXRefs(0), 1);
+        EXPECT_FALSE(m_log.entries.empty());
+    }
+}
+
+TEST_F(XRefFiles, TheReportAsksOnceAndRetriesTheUnresolvedFiles)
+{
+    m_core.batch = FALSE;
+    const std::string path = WriteBoxes();
+    const std::string moved = File("moved.lumo");
+    Use(NewXRef(moved, "B1"));
+    ASSERT_FALSE(xref::UpdateXRefFile(0));
+    Modal::QueueAnswer(IDOK);
+    EXPECT_EQ(xref::ReportMissingXRefs(0), 1);
+    Modal::QueueAnswer(IDCANCEL);
+    EXPECT_EQ(xref::ReportMissingXRefs(0), 0);
+    // In merge mode a record from before the merge is not reported.
+    Table().MarkXRefFiles();
+    Modal::TakeTranscript();
+    EXPECT_EQ(xref::ReportMissingXRefs(1), 1);
+    EXPECT_TRUE(Modal::TakeTranscript().empty());
+    Table().Record(0)->flags &= ~xref::kFileMarked;
+
+    // The paths button: the file turns up, the retry loads it and the
+    // second report has nothing to say.
+    ModalAnswer paths;
+    paths.drive = [&](HWND dialog) {
+        MoveFileA(path.c_str(), moved.c_str());
+        SendMessageA(dialog, WM_COMMAND, 1726, 0);
+    };
+    Modal::QueueAnswer(paths);
+    EXPECT_EQ(xref::ResolveMissingXRefs(0), 1);
+    EXPECT_EQ(m_shell.pathDialogs, 1);
+    EXPECT_EQ(Table().Record(0)->flags & xref::kFileUnresolved, 0u);
+}
+
+TEST_F(XRefFiles, DeferredUpdatesRunWhenTheDeferralEnds)
+{
+    const std::string path = WriteBoxes();
+    XRefObject* object = NewXRef(path, "B1");
+    Use(object);
+    XRefFileTable& table = Table();
+    table.SetDeferXRefUpdates(TRUE);
+    EXPECT_TRUE(table.GetDeferXRefUpdates());
+    table.CheckXRefFileTime(0);
+    EXPECT_EQ(object->Source(), nullptr);
+    table.SetDeferXRefUpdates(FALSE);
+    EXPECT_FALSE(table.GetDeferXRefUpdates());
+    EXPECT_NE(object->Source(), nullptr);
+    EXPECT_EQ(table.Record(0)->flags & xref::kFileUpdatePending, 0u);
+}
+
+TEST_F(XRefFiles, ARenderSwitchesOnlyObjectsWhoseTwoProxyChoicesDiffer)
+{
+    const std::string normal = WriteBoxes();
+    const std::string proxy = WriteBoxes("proxy.lumo");
+    XRefObject* switching = NewXRef(normal, "B1");
+    switching->SetFileAndObject(proxy.c_str(), "B2", nullptr, 1);
+    switching->SetFlagBits(xref::kUseProxy, false);
+    switching->SetFlagBits(xref::kRenderProxy, true);
+    XRefObject* steady = NewXRef(normal, "B2");
+    Use(switching, "Switching");
+    Use(steady, "Steady");
+    ASSERT_EQ(xref::UpdateAllXRefFiles(), 1);
+    ReferenceTarget* viewSource = switching->Source();
+    ReferenceTarget* steadySource = steady->Source();
+    ASSERT_NE(viewSource, nullptr);
+    EXPECT_TRUE(xref::XRefsBeginRender());
+    EXPECT_NE(switching->Source(), nullptr);
+    EXPECT_NE(switching->Source(), viewSource);
+    EXPECT_EQ(steady->Source(), steadySource);
+    // Batch runs keep the render state.
+    xref::XRefsEndRender();
+    EXPECT_EQ(Table().Mode(), 1);
+    m_core.batch = FALSE;
+    xref::XRefsEndRender();
+    EXPECT_EQ(Table().Mode(), 0);
+    EXPECT_NE(switching->Source(), nullptr);
+}
+
+} // namespace
