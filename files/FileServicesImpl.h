@@ -85,6 +85,9 @@ class SceneFileServices : public FileServices {
 
     // ---- xref objects and their files (XRefServices.cpp) ----
     void RegisterXRefClassDesc(AddClassCallback addClass) override;
+    void MakeXRefObjectsFromTree(const char* file, INode* node, INodeTab& made, BOOL proxy) override;
+    BOOL AddXRefScene(const char* path, BOOL showDialog) override;
+    void SetXRefSceneBindNode(int index, INode* node) override;
     BOOL GetDeferXRefUpdates() override;
     void SetDeferXRefUpdates(BOOL on) override;
     void UpdatePendingXRefFiles() override;

@@ -4,12 +4,22 @@
 #include <files/FileOptions.h>
 #include <files/XRefDialogs.h>
 #include <files/XRefFiles.h>
+#include <files/ObjXRefs.h>
 #include <files/XRefObject.h>
+#include <files/XRefOperations.h>
+#include <files/XRefScenes.h>
 
+// Start-up: the class, and the scripts' interface to the file table.
 void SceneFileServices::RegisterXRefClassDesc(AddClassCallback addClass)
 {
+    xref::GetObjXRefs();
     if (addClass)
         addClass(xref::GetXRefObjectClassDesc());
+}
+
+void SceneFileServices::MakeXRefObjectsFromTree(const char* file, INode* node, INodeTab& made, BOOL proxy)
+{
+    xref::MakeXRefObjectsFromTree(file, node, made, proxy);
 }
 
 BOOL SceneFileServices::GetDeferXRefUpdates()
@@ -113,4 +123,14 @@ BOOL SceneFileServices::XRefsBeginRender()
 void SceneFileServices::XRefsEndRender()
 {
     xref::XRefsEndRender();
+}
+
+BOOL SceneFileServices::AddXRefScene(const char* path, BOOL showDialog)
+{
+    return xref::AddXRefScene(path, showDialog);
+}
+
+void SceneFileServices::SetXRefSceneBindNode(int index, INode* node)
+{
+    xref::SetXRefSceneBindNode(index, node);
 }

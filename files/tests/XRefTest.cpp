@@ -7,7 +7,9 @@
 #include <files/FileFormats.h>
 #include <files/FileOptions.h>
 #include <files/XRefFiles.h>
+#include <files/ObjXRefs.h>
 #include <files/XRefObject.h>
+#include <files/XRefOperations.h>
 
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
@@ -165,10 +167,7 @@ class XRefFiles : public ::testing::Test {
         return WriteFile(name, {{"B1", CreateNewTriObject()}, {"B2", CreateNewTriObject()}});
     }
     // A scene node using the object, which registers it.
-    Node* Use(XRefObject* object, const char* name = "User")
-    {
-        return filesample::NewNode(name, m_root, object);
-    }
+    Node* Use(XRefObject* object, const char* name = "User") { return filesample::NewNode(name, m_root, object); }
     std::vector<std::string> LogTexts() const
     {
         std::vector<std::string> texts;
@@ -564,6 +563,63 @@ TEST_F(XRefFiles, ARenderSwitchesOnlyObjectsWhoseTwoProxyChoicesDiffer)
     xref::XRefsEndRender();
     EXPECT_EQ(Table().Mode(), 0);
     EXPECT_NE(switching->Source(), nullptr);
+}
+
+// ---- adding objects and the scripts' interface ----
+
+TEST_F(XRefFiles, AddingANamedObjectMakesAnXRefOfTheFileAsNamed)
+{
+    WriteBoxes();
+    m_core.sceneFolder = lumotest::Narrow(m_dir.Path());
+    XRefObject* object = xref::AddNewXRefObject("src.lumo", "B2", FALSE);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetFileName(0), "src.lumo");
+    EXPECT_EQ(object->GetObjectNameOf(0), "B2");
+    ASSERT_NE(object->Source(), nullptr);
+    EXPECT_EQ(object->Source()->ClassID(), triObjectClassID);
+    EXPECT_EQ(m_root->CountChildren(), 1);
+    EXPECT_EQ(Table().Count(), 1);
+    EXPECT_EQ(xref::AddNewXRefObject("gone.lumo", "B2", FALSE), nullptr);
+}
+
+TEST_F(XRefFiles, TheScriptsInterfaceAnswersByIdAndRaisesRangeErrors)
+{
+    xref::ObjXRefs& scripts = xref::GetObjXRefs();
+    FPValue result;
+    FPParams none;
+    EXPECT_EQ(scripts.Invoke(3, result, &none), FPS_OK);
+    EXPECT_EQ(result.type, TYPE_INT);
+    EXPECT_EQ(result.i, 0);
+    EXPECT_EQ(scripts.Invoke(9, result, &none), FPS_NO_SUCH_FUNCTION);
+    try {
+        scripts.getFileName(0);
+        ADD_FAILURE() << "no error";
+    } catch (const KivException& error) {
+        EXPECT_STREQ(error.message.data(), "The file index is not within the acceptable range");
+        EXPECT_EQ(error.errorCode, 0);
+    }
+
+    const std::string path = WriteBoxes();
+    XRefObject* both = NewXRef(path, "B1");
+    both->SetFileAndObject(path.c_str(), "B2", nullptr, 1);
+    Use(both);
+    EXPECT_EQ(scripts.getNumXRefObjects(path.c_str()), 2);
+    EXPECT_EQ(scripts.getXRefObject(path.c_str(), 1), both);
+    EXPECT_THROW(scripts.getXRefObject(path.c_str(), 2), KivException);
+    std::vector<ReferenceTarget*> all;
+    scripts.getAllXRefObjects(all);
+    EXPECT_EQ(all, std::vector<ReferenceTarget*>{both});
+    EXPECT_EQ(scripts.Invoke(8, result, &none), FPS_OK);
+    EXPECT_EQ(result.type, TYPE_REFTARG | TYPE_TAB | TYPE_BY_VAL);
+
+    // A file that cannot be found still answers for its record.
+    const std::string missing = File("missing.lumo");
+    Use(NewXRef(missing, "B1"));
+    xref::UpdateXRefFile(Table().FindRecordByPath(missing.c_str()));
+    EXPECT_TRUE(scripts.isFileUnresolved(missing.c_str()));
+    EXPECT_FALSE(scripts.isFileUnresolved(path.c_str()));
+    EXPECT_FALSE(scripts.reloadFile(missing.c_str()));
+    EXPECT_TRUE(scripts.reloadFile(path.c_str()));
 }
 
 } // namespace

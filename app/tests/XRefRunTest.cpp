@@ -1,0 +1,70 @@
+// Xref objects in the real program: a script adds an object of the fixture
+// scene as an xref object through objXRefs and saves the scene; the saved
+// scene opens with the object shown by its source; without the source a
+// batch run logs the missing file and ends by itself.
+#include <testsupport/FixtureScene.h>
+#include <testsupport/ProgramCopy.h>
+#include <testsupport/RunSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string XRefRunLineOf(const std::string& report, const std::string& node)
+{
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, node.size() + 1, node + " ") == 0)
+            return line;
+    }
+    return std::string();
+}
+
+TEST(XRefRun, AScriptAddsAnXRefObjectThatTheSavedSceneShowsAndABatchRunReportsItsMissingFile)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring source = fixture::CopyScene(dir.Path(), L"source.lumo", &error);
+    ASSERT_FALSE(source.empty()) << error;
+    const std::wstring scene = dir.File(L"xscene.lumo");
+    {
+        lumotest::TempDir programDir;
+        ProgramCopy program(programDir);
+        program.AddPlugins(L"plugins", fixture::kPlugins);
+        ASSERT_TRUE(
+            runtest::WriteAutorun(programDir, "objXRefs.addNewXRefObject(" + runtest::ScriptString(source) +
+                                                  ", \"Box01\", false)\n" + "assert(objXRefs.getNumFiles() == 1)\n" +
+                                                  "assert(objXRefs.getNumXRefObjects(" + runtest::ScriptString(source) +
+                                                  ") == 1)\n" + "saveKivFile(" + runtest::ScriptString(scene) + ")\n"));
+        ASSERT_TRUE(program.Start(L"", L"NO"));
+        EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(scene); }))
+            << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+        EXPECT_EQ(0, runtest::CloseAndWait(program));
+    }
+    ASSERT_TRUE(runtest::FileExists(scene));
+
+    // Opened again, the node carries the xref object where the source has
+    // its node.  The report run takes no question, so the update found the
+    // file and the node: a missing one would have been reported.
+    const std::string report = fixture::SceneReport(scene, &error);
+    ASSERT_FALSE(report.empty()) << error;
+    const std::string box = XRefRunLineOf(report, "Box01");
+    EXPECT_NE(box.find("object=XRef Object"), std::string::npos) << report;
+    EXPECT_NE(box.find("-40"), std::string::npos) << report;
+
+    ASSERT_TRUE(DeleteFileW(source.c_str()));
+    lumotest::TempDir batchDir;
+    ProgramCopy batch(batchDir);
+    batch.AddPlugins(L"plugins", L"TestPlugins.dlo BatchPlugin.dlu");
+    ASSERT_TRUE(batch.Start(L"\"" + scene + L"\""));
+    EXPECT_EQ(0, batch.Wait());
+    EXPECT_EQ("", batch.Transcript());
+    const std::string log = lumotest::ReadFileBytes(batch.File(L"lumo.log"));
+    EXPECT_NE(log.find("The xref file " + lumotest::Narrow(source) + " cannot be found."), std::string::npos) << log;
+}
+
+} // namespace
