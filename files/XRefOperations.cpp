@@ -4,6 +4,7 @@
 #include <files/MergeScene.h>
 #include <files/XRefFiles.h>
 #include <files/XRefObject.h>
+#include <files/intern/XRefIntern.h>
 
 #include <scene/BaseNode.h>
 #include <scene/NodeDescriptors.h>
@@ -54,14 +55,6 @@ void MakeXRefObject(const char* file, INode* node, INodeTab& made, BOOL proxy)
     table.RegisterXRefObject(object, 0, FALSE);
 }
 
-class ScopedSuspension {
-  public:
-    ScopedSuspension() { theHold.Suspend(); }
-    ~ScopedSuspension() { theHold.Resume(); }
-    ScopedSuspension(const ScopedSuspension&) = delete;
-    ScopedSuspension& operator=(const ScopedSuspension&) = delete;
-};
-
 } // namespace
 
 void MakeXRefObjectsFromNodes(const char* file, const std::vector<INode*>& nodes, INodeTab& made, BOOL proxy)
@@ -110,7 +103,7 @@ XRefObject* AddNewXRefObject(const char* fileName, const char* objectName, BOOL 
     }
     INodeTab made;
     {
-        ScopedSuspension suspended;
+        ScopedHoldSuspension suspended;
         MakeXRefObjectsFromNodes(fileName, added, made, proxy);
         for (int i = 0; i < made.Count(); ++i)
             DeselectNode(made[i], 0, 1, 0);

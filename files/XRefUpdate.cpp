@@ -250,14 +250,6 @@ std::string LoadFromOtherFolders(const std::string& path, INode* root, XRefMerge
     return std::string();
 }
 
-class ScopedHoldSuspension {
-  public:
-    ScopedHoldSuspension() { theHold.Suspend(); }
-    ~ScopedHoldSuspension() { theHold.Resume(); }
-    ScopedHoldSuspension(const ScopedHoldSuspension&) = delete;
-    ScopedHoldSuspension& operator=(const ScopedHoldSuspension&) = delete;
-};
-
 } // namespace
 
 void SetXRefLoadingFlag(BOOL on)

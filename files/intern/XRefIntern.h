@@ -2,6 +2,7 @@
 #pragma once
 
 #include <orvane/CoreInterface.h>
+#include <orvane/Hold.h>
 #include <orvane/Interface.h>
 
 namespace xref {
@@ -15,5 +16,14 @@ inline TimeValue XRefCurrentTime()
     Interface* ip = GetCOREInterface();
     return ip ? ip->GetTime() : 0;
 }
+
+// Xref updates and creation never enter the undo list.
+class ScopedHoldSuspension {
+  public:
+    ScopedHoldSuspension() { theHold.Suspend(); }
+    ~ScopedHoldSuspension() { theHold.Resume(); }
+    ScopedHoldSuspension(const ScopedHoldSuspension&) = delete;
+    ScopedHoldSuspension& operator=(const ScopedHoldSuspension&) = delete;
+};
 
 } // namespace xref

@@ -10,6 +10,7 @@
 #include <files/ObjXRefs.h>
 #include <files/XRefObject.h>
 #include <files/XRefOperations.h>
+#include <files/XRefScenes.h>
 
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
@@ -620,6 +621,29 @@ TEST_F(XRefFiles, TheScriptsInterfaceAnswersByIdAndRaisesRangeErrors)
     EXPECT_FALSE(scripts.isFileUnresolved(path.c_str()));
     EXPECT_FALSE(scripts.reloadFile(missing.c_str()));
     EXPECT_TRUE(scripts.reloadFile(path.c_str()));
+}
+
+// A dropped scene file is added as an xref scene bound to the node the drop
+// made; the current scene itself is refused however its path is spelled.
+TEST_F(XRefFiles, AnXRefSceneIsAddedAndBoundButNeverTheCurrentScene)
+{
+    const std::string path = WriteBoxes();
+    const std::string current = File("scene.lumo");
+    SceneFiles::SetCurrentFilePath(current.c_str(), "scene.lumo", false);
+    Modal::TakeTranscript();
+    std::string shouted = current;
+    for (char& c : shouted)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    EXPECT_FALSE(xref::AddXRefScene(shouted.c_str(), FALSE));
+    EXPECT_EQ(Modal::TakeTranscript().size(), 1u);
+    EXPECT_EQ(m_root->GetXRefSceneCount(), 0);
+
+    EXPECT_TRUE(xref::AddXRefScene(path.c_str(), FALSE));
+    ASSERT_EQ(m_root->GetXRefSceneCount(), 1);
+    Node* carrier = filesample::NewNode("Carrier", m_root, CreateNewTriObject());
+    xref::SetXRefSceneBindNode(0, carrier);
+    EXPECT_EQ(m_root->GetXRefSceneParent(0), carrier);
+    SceneFiles::ClearCurrentFileName();
 }
 
 } // namespace
