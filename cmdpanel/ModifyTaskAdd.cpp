@@ -181,6 +181,11 @@ void ModifyTask::AddModifierToSelection(Modifier* modifier)
 {
     if (!modifier)
         return;
+    // A modifier over an xref object cuts it from its file's updates.
+    INodeTab edited;
+    CollectEditedNodes(edited);
+    if (!ConfirmNodesEditable(edited))
+        return;
     StopPlayback();
     if (macroRecorder)
         macroRecorder->Disable();

@@ -969,6 +969,21 @@ TEST_F(ModifyAddTest, CollapseAllAsksAboutXRefsAndTellsEachLevel)
     }
 }
 
+// Adding a modifier asks about xref objects first; No adds nothing.
+TEST_F(ModifyAddTest, AddingAModifierOverAnXRefObjectAnsweredNoChangesNothing)
+{
+    RecordingFileServices files;
+    files.xrefAnswers = {0};
+    Node* node = Selected(new BoxedObject);
+    Object* before = node->GetObjectRef();
+    ModifyTask& task = ShownTask();
+    task.AddModifierToSelection(new TestModifier);
+    ASSERT_EQ(1u, files.xrefAsked.size());
+    EXPECT_EQ(node, files.xrefAsked[0]);
+    EXPECT_EQ(before, node->GetObjectRef());
+    m_selection.nodes.clear();
+}
+
 // Collapse To from the stack menu on the middle of three modifiers: the
 // two lower ones and the object become one object under the top one, once
 // for a derived object two nodes share; the collapsed modifiers move, in
