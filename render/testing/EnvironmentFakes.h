@@ -5,6 +5,7 @@
 
 #include <render/RenderEnvironment.h>
 
+#include <orvane/Hold.h>
 #include <orvane/builtin/Shade.h>
 #include <orvane/ids.h>
 
@@ -22,6 +23,18 @@ struct EnvironmentDeleter {
     }
 };
 using EnvironmentPtr = std::unique_ptr<RenderEnvironment, EnvironmentDeleter>;
+
+// Keeps the last accepted step (theHold.SetStepSink), so a test can undo
+// and redo it.
+struct CapturedStep {
+    HoldStep* step = nullptr;
+    static void Take(HoldStep* step, const char*, void* context)
+    {
+        CapturedStep* self = static_cast<CapturedStep*>(context);
+        delete self->step;
+        self->step = step;
+    }
+};
 
 inline EnvironmentPtr NewEnvironment()
 {

@@ -18,6 +18,7 @@
 
 namespace {
 
+using rendertest::CapturedStep;
 using rendertest::EnvironmentPtr;
 using rendertest::FakeAtmospheric;
 using rendertest::FakeRenderer;
@@ -209,16 +210,6 @@ TEST_F(RenderEnvironmentTest, TheEnvironmentMapSwitchesUseOnAndKeepsTheSlotTypeO
     material->DeleteAllRefsFromMe();
     material->DeleteThis();
 }
-
-struct CapturedStep {
-    HoldStep* step = nullptr;
-    static void Take(HoldStep* step, const char*, void* context)
-    {
-        CapturedStep* self = static_cast<CapturedStep*>(context);
-        delete self->step;
-        self->step = step;
-    }
-};
 
 TEST_F(RenderEnvironmentTest, DeletingAnAtmosphericUndoesAndRedoesWithTheSameOrder)
 {
