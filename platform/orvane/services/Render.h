@@ -154,6 +154,73 @@ class CheckAbortCallback {
     ~CheckAbortCallback() = default;
 };
 
+// ---- the renderer parameter interface ----
+
+class IRollupWindow;
+class MtlBase;
+class TimeChangeCallback;
+
+// What a renderer's parameter page is to the render dialog: told to keep
+// or drop its edits, and freed by the dialog.
+class RendParamDlg {
+  public:
+    virtual void AcceptParams() = 0;
+    virtual void RejectParams() {}
+    virtual void DeleteThis() = 0;
+
+  protected:
+    ~RendParamDlg() = default;
+};
+
+// A renderer's pick of a scene node from its page.
+class RendPickProc {
+  public:
+    // TRUE ends the pick mode.
+    virtual BOOL Pick(INode* node) = 0;
+    // Which nodes may be picked.
+    virtual BOOL Filter(INode* node) = 0;
+    virtual void EnterMode() {}
+    virtual void ExitMode() {}
+    virtual HCURSOR GetDefCursor() { return nullptr; }
+    virtual HCURSOR GetHitCursor() { return nullptr; }
+    // TRUE ends the pick mode.
+    virtual BOOL RightClick() { return FALSE; }
+
+  protected:
+    ~RendPickProc() = default;
+};
+
+// Handed to a renderer (and to the render elements page) to build its
+// page in the render dialog.  Fixed order after the three base slots.
+class IRendParams : public ThreeSlotBase {
+  public:
+    virtual TimeValue GetTime() = 0;
+    virtual void RegisterTimeChangeCallback(TimeChangeCallback* callback) = 0;
+    virtual void UnRegisterTimeChangeCallback(TimeChangeCallback* callback) = 0;
+    // The material and map browser; the choice, or null.
+    virtual MtlBase* DoMaterialBrowseDlg(HWND owner, DWORD flags, BOOL& newMtl, BOOL& cancel) = 0;
+    // A page appended to the dialog's rollup; its window, or null when the
+    // dialog has no rollup or the page could not be made.
+    virtual HWND AddRollupPage(HINSTANCE instance, const DLGTEMPLATE* dlgTemplate, DLGPROC proc, const char* title,
+                               LPARAM param = 0, DWORD flags = 0, int category = 4000) = 0;
+    virtual HWND AddRollupPage(HINSTANCE instance, const char* dlgTemplate, DLGPROC proc, const char* title,
+                               LPARAM param = 0, DWORD flags = 0, int category = 4000) = 0;
+    // The rollup's answer, or the negative index when the window is not
+    // one of its pages (nothing is deleted then).
+    virtual int DeleteRollupPage(HWND page) = 0;
+    virtual void RollupMouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void SetPickMode(RendPickProc* proc) = 0;
+    virtual void EndPickMode() = 0;
+    virtual void PutMtlToMtlEditor(MtlBase* mtl) = 0;
+    virtual float GetMaxPixelSize() = 0;
+    // Answers 0 for every command.
+    virtual INT_PTR Execute(int command, ULONG_PTR a = 0, ULONG_PTR b = 0, ULONG_PTR c = 0) = 0;
+    virtual IRollupWindow* GetIRollup() = 0;
+
+  protected:
+    ~IRendParams() = default;
+};
+
 // ---- renderers ----
 
 class Renderer : public ReferenceTarget {
