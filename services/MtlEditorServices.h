@@ -223,6 +223,9 @@ class MtlEditorServices {
     // the closest power of two of the bitmap's own size instead.
     virtual void SetViewportTexSize(int /*size*/) { NEUTRAL_ANSWER(); }
     virtual void SetViewportTexFromBitmapSize(int /*on*/) { NEUTRAL_ANSWER(); }
+    // Puts a material into a sample slot the user chooses (a renderer's
+    // parameter page hands one over).
+    virtual void ZirodPutMtlAskSlot(MtlBase* /*mtl*/) { NEUTRAL_ANSWER(); }
 };
 
 inline MtlEditorServices& GetMtlEditorServices()
