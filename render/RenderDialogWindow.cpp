@@ -5,6 +5,7 @@
 #include <render/RenderCommands.h>
 #include <render/RenderDialog.h>
 #include <render/RenderEnvironment.h>
+#include <render/RenderParamsInterface.h>
 #include <render/RenderSettings.h>
 #include <render/intern/RenderCommonPage.h>
 #include <render/intern/RenderDialogIds.h>
@@ -58,6 +59,8 @@ struct FrameWindow {
     std::unique_ptr<RenderSettings> backup[2];
     std::unique_ptr<RenderSettingsMode2> backupLiveShade;
     Renderer* backupRenderer[kRenderModeCount] = {nullptr, nullptr, nullptr};
+    // The current renderer's own page, which the renderer made and frees.
+    RendParamDlg* rendererPage = nullptr;
 };
 
 FrameWindow s_frame;
@@ -81,6 +84,24 @@ const char* RendererClassName(Renderer* renderer)
     DllDir* dir = core ? core->GetDllDir() : nullptr;
     ClassDesc* cd = dir ? dir->ClassDir().FindClass(RENDERER_CLASS_ID, renderer->ClassID()) : nullptr;
     return cd ? cd->ClassName() : "";
+}
+
+// ---- the renderer's own page ----
+
+void CreateRendererPage()
+{
+    RenderDialog& state = GetRenderDialog();
+    Renderer* renderer = state.GetRenderer(state.GetMode());
+    if (renderer && s_frame.rollup && !s_frame.rendererPage)
+        s_frame.rendererPage = renderer->CreateParamDialog(&GetRenderParamsInterface(), FALSE);
+}
+
+// Before the renderer that made it goes.
+void DeleteRendererPage()
+{
+    if (s_frame.rendererPage)
+        s_frame.rendererPage->DeleteThis();
+    s_frame.rendererPage = nullptr;
 }
 
 // ---- backups ----
@@ -281,9 +302,14 @@ void ChooseRenderer(HWND page, int mode)
     auto* renderer = static_cast<Renderer*>(cd->Create(FALSE));
     if (!renderer)
         return;
+    const bool current = mode == GetRenderDialog().GetMode();
+    if (current)
+        DeleteRendererPage();
     environment->SetRendererForMode(mode, renderer);
     ShowRendererNames();
-    if (mode == GetRenderDialog().GetMode() && s_frame.rollup)
+    if (current)
+        CreateRendererPage();
+    if (current && s_frame.rollup)
         s_frame.rollup->UpdateLayout();
 }
 
@@ -342,6 +368,7 @@ void OnInit(HWND dialog)
     TakeBackups();
 
     s_frame.rollup = GetIRollup(GetDlgItem(dialog, kRollup));
+    GetRenderParamsInterface().SetRollup(s_frame.rollup);
     HINSTANCE module = getResMgr()->getHInst(kResourceModule);
     if (s_frame.rollup) {
         s_frame.rollup->AppendRollup(module, MAKEINTRESOURCEA(kAssignTemplate), AssignPageProc, Res(kAssignTitle), 0, 0,
@@ -349,6 +376,7 @@ void OnInit(HWND dialog)
         const int common = s_frame.rollup->AppendRollup(module, MAKEINTRESOURCEA(kCommonTemplate), RenderPageProc,
                                                         Res(kCommonTitle), 0, 0, kCommonCategory);
         s_frame.commonPage = s_frame.rollup->GetPanelDlg(common);
+        CreateRendererPage();
         s_frame.rollup->Show();
     }
     ShowMode();
@@ -363,6 +391,8 @@ void OnDestroy(HWND dialog)
     SavePosition(dialog);
     if (Interface* core = GetCOREInterface())
         core->UnRegisterDlgWnd(dialog);
+    DeleteRendererPage();
+    GetRenderParamsInterface().SetRollup(nullptr);
     if (s_frame.rollup)
         ReleaseIRollup(s_frame.rollup);
     s_frame.rollup = nullptr;
@@ -416,6 +446,8 @@ void OnFrameCommand(HWND dialog, int id, int code)
         CloseRenderDialogWindow();
         break;
     case kCancel:
+        if (s_frame.rendererPage)
+            s_frame.rendererPage->RejectParams();
         DestroyWindow(dialog);
         RestoreBackups();
         break;
@@ -518,7 +550,11 @@ void RefreshRenderDialogWindow()
 
 int CommitRenderDialog()
 {
-    return s_frame.commonPage ? CommitRenderPage(s_frame.commonPage) : 1;
+    if (s_frame.commonPage && !CommitRenderPage(s_frame.commonPage))
+        return 0;
+    if (s_frame.rendererPage)
+        s_frame.rendererPage->AcceptParams();
+    return 1;
 }
 
 void UpdateRenderDialogWindowTimeRange()
@@ -531,8 +567,10 @@ void RenderDialogWindowSetMode(int mode)
     RenderDialog& state = GetRenderDialog();
     if (mode == state.GetMode() || mode < 0 || mode >= kRenderModeCount)
         return;
-    if (s_frame.dialog)
+    if (s_frame.dialog) {
         CommitRenderDialog();
+        DeleteRendererPage();
+    }
     state.SetMode(mode);
     if (!s_frame.dialog)
         return;
@@ -543,6 +581,7 @@ void RenderDialogWindowSetMode(int mode)
     FillViewList();
     EnsureRendererForMode();
     ShowRendererNames();
+    CreateRendererPage();
     if (s_frame.rollup)
         s_frame.rollup->UpdateLayout();
 }
@@ -563,8 +602,11 @@ void CopyRenderSettingsBetweenModes()
     Renderer* from = state.GetRenderer(source);
     Renderer* to = state.GetRenderer(mode);
     RenderEnvironment* environment = SceneRenderEnvironment();
-    if (from && to && environment && from->ClassID() == to->ClassID())
+    if (from && to && environment && from->ClassID() == to->ClassID()) {
+        DeleteRendererPage();
         environment->SetRendererForMode(mode, static_cast<Renderer*>(CloneRefHierarchy(from)));
+        CreateRendererPage();
+    }
     ShowRendererNames();
     if (s_frame.rollup)
         s_frame.rollup->UpdateLayout();

@@ -30,6 +30,45 @@ TestRendererControl g_control = ControlFromEnvironment();
 // non-null pointer will do, the session only tests it.
 int g_elementsInterface;
 
+HINSTANCE ThisModule()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&ThisModule), &module);
+    return module;
+}
+
+INT_PTR CALLBACK PageProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+
+// The page the renderer adds to the render dialog through the interface.
+class TestRendererPage final : public RendParamDlg {
+  public:
+    explicit TestRendererPage(IRendParams* ip) : m_ip(ip)
+    {
+        m_page = ip->AddRollupPage(ThisModule(), MAKEINTRESOURCEA(kTestRendererPage), PageProc, kTestRendererPageTitle);
+        g_control.page = m_page;
+    }
+    void AcceptParams() override { ++g_control.pageAccepts; }
+    void RejectParams() override { ++g_control.pageRejects; }
+    void DeleteThis() override
+    {
+        ++g_control.pageDeletes;
+        if (m_page)
+            m_ip->DeleteRollupPage(m_page);
+        if (g_control.page == m_page)
+            g_control.page = nullptr;
+        delete this;
+    }
+
+  private:
+    ~TestRendererPage() = default;
+    IRendParams* m_ip;
+    HWND m_page = nullptr;
+};
+
 class TestRenderer : public Renderer {
   public:
     Class_ID ClassID() override { return kTestRendererClass; }
@@ -42,6 +81,12 @@ class TestRenderer : public Renderer {
         return Renderer::GetInterface(id);
     }
     BOOL GetDisplayElements() override { return g_control.displayElements; }
+    RendParamDlg* CreateParamDialog(IRendParams* ip, BOOL) override
+    {
+        ++g_control.pageCreations;
+        return ip ? new TestRendererPage(ip) : nullptr;
+    }
+    void ResetParams() override { ++g_control.resets; }
 
     int Open(INode* scene, INode* viewNode, ViewParams* viewParams, RendParams& record, HWND window, DefaultLight*,
              int lightCount) override

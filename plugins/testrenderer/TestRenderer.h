@@ -31,6 +31,9 @@ constexpr const char* kTestRendererLibrary = "TestRenderer.dlo";
 constexpr const char* kTestRendererClassName = "Test Renderer";
 constexpr int kTestRendererBlueStep = 4096;
 constexpr int kTestRendererBlueCycle = 16;
+// The renderer's parameter page template and its title.
+constexpr int kTestRendererPage = 100;
+constexpr const char* kTestRendererPageTitle = "Test Renderer Parameters";
 
 struct TestRendererOpen {
     INode* scene;
@@ -63,6 +66,16 @@ struct TestRendererControl {
     // callback stops it: a render that lasts until it is cancelled.  A real
     // run sets it with LUMO_TESTRENDERER_UNTIL_STOPPED=1.
     bool untilStopped = false;
+
+    // ---- its parameter page ----
+    // Each renderer's page in the render dialog: made, kept (accept),
+    // dropped (reject) and freed, and the parameter resets.
+    int pageCreations = 0;
+    int pageAccepts = 0;
+    int pageRejects = 0;
+    int pageDeletes = 0;
+    int resets = 0;
+    HWND page = nullptr; // the last page made, while it lives
 
     // ---- what the renderers were given ----
     std::vector<TestRendererOpen> opens;

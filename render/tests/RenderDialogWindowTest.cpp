@@ -159,11 +159,12 @@ TEST_F(RenderDialogWindowTest, OpeningTwiceRaisesOneWindowAndCancelPutsTheModeAn
     EXPECT_EQ(kRenderModeDraft, GetRenderDialog().GetMode());
     Click(dialog, kModeProduction);
     IRollupWindow* rollup = GetIRollup(GetDlgItem(dialog, kRollup));
-    ASSERT_EQ(2, rollup->GetNumPanels());
-    HWND page = rollup->GetPanelDlg(0);
-    if (!GetDlgItem(page, kWidthSpin))
-        page = rollup->GetPanelDlg(1);
-    ASSERT_TRUE(GetDlgItem(page, kWidthSpin) != nullptr);
+    HWND page = nullptr;
+    for (int i = 0; i < rollup->GetNumPanels() && !page; ++i) {
+        if (GetDlgItem(rollup->GetPanelDlg(i), kWidthSpin))
+            page = rollup->GetPanelDlg(i);
+    }
+    ASSERT_TRUE(page != nullptr);
     SpinInt(page, kWidthSpin, 1000);
     EXPECT_EQ(1000, GetRenderDialog().GetSettings(kRenderModeProduction).m_width);
     Click(dialog, kModeDraft);
@@ -173,6 +174,39 @@ TEST_F(RenderDialogWindowTest, OpeningTwiceRaisesOneWindowAndCancelPutsTheModeAn
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_EQ(kRenderModeProduction, GetRenderDialog().GetMode());
     EXPECT_EQ(320, GetRenderDialog().GetSettings(kRenderModeProduction).m_width);
+
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, nullptr);
+    for (::Renderer* renderer : renderers)
+        renderer->DeleteThis();
+}
+
+TEST_F(RenderDialogWindowTest, TheCurrentRenderersPageComesWithTheDialogAndGoesWithItsMode)
+{
+    ::Renderer* renderers[kRenderModeCount] = {TestRendererCreate(), TestRendererCreate(), TestRendererCreate()};
+    for (int mode = 0; mode < kRenderModeCount; ++mode)
+        GetRenderDialog().SetRendererSlot(mode, renderers[mode]);
+    TestRendererControl& control = *TestRendererGetControl();
+
+    OpenRenderDialogWindow(nullptr);
+    HWND dialog = GetRenderDialogWindow();
+    ASSERT_TRUE(dialog != nullptr);
+    IRollupWindow* rollup = GetIRollup(GetDlgItem(dialog, kRollup));
+    EXPECT_EQ(1, control.pageCreations);
+    EXPECT_EQ(3, rollup->GetNumPanels());
+    ASSERT_TRUE(control.page != nullptr);
+    EXPECT_GE(rollup->GetPanelIndex(control.page), 0);
+
+    Click(dialog, kModeDraft);
+    EXPECT_EQ(2, control.pageCreations) << "the draft renderer makes its own page";
+    EXPECT_EQ(1, control.pageDeletes);
+    EXPECT_EQ(3, rollup->GetNumPanels());
+    EXPECT_EQ(1, control.pageAccepts) << "the mode change commits";
+
+    Click(dialog, kCancel);
+    EXPECT_EQ(1, control.pageRejects);
+    EXPECT_EQ(2, control.pageDeletes);
+    EXPECT_EQ(nullptr, control.page);
 
     for (int mode = 0; mode < kRenderModeCount; ++mode)
         GetRenderDialog().SetRendererSlot(mode, nullptr);
