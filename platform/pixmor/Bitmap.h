@@ -168,6 +168,11 @@ class Bitmap {
     PIXMOR_API void RefreshWindow(RECT* rect = nullptr);
     HWND GetWindow() const { return m_window; }
 
+    // Raised by whoever changes the pixels after they were shown, so a
+    // display or a cached copy knows it is out of date.
+    void IncrModifyID() { ++m_modifyId; }
+    DWORD GetModifyID() const { return m_modifyId; }
+
     PIXMOR_API void DeleteThis();
 
   private:
@@ -192,6 +197,7 @@ class Bitmap {
     std::vector<BYTE> m_channels[kGChannelCount];
     HWND m_window = nullptr;
     std::vector<OutputSlot> m_outputs;
+    DWORD m_modifyId = 0;
 };
 
 // Frees memory the library handed out (DIBs of Bitmap::ToDib).
