@@ -3,6 +3,7 @@
 #include <render/RenderCommands.h>
 #include <render/RenderDialog.h>
 #include <render/RenderDialogWindow.h>
+#include <render/RenderEffects.h>
 #include <render/RenderEnvironment.h>
 #include <render/RenderGlobals.h>
 #include <render/RenderSession.h>
@@ -137,21 +138,74 @@ void RenderServicesImpl::ResetRenderEnvironment(ReferenceTarget* environment)
 
 void RenderServicesImpl::ResetEnvironmentAndEffects()
 {
-    // FIXME: the plug-in selector panel, the render effects list and the
-    // render session's statistics are not built; each is reset here once
-    // it exists.
+    // FIXME: the plug-in selector panel is not built; it is closed here
+    // once it exists.
     if (RenderEnvironment* environment = SceneRenderEnvironment())
         environment->ResetToDefaults();
+    if (RenderEffects* effects = SceneRenderEffects())
+        effects->ResetEffects();
+    GetRenderSession().ResetStatistics();
 }
 
 void RenderServicesImpl::ResetRenderEffects()
 {
-    // FIXME: the render effects list is not built.  Until it is, what the
-    // scene holds as its effects came from a file (a stand-in of the
-    // list's class, keeping the effects it saved), and emptying it means
-    // letting it go.
-    if (Scene* scene = GetScene())
-        scene->DeleteReference(SCENE_REF_RENDER_EFFECTS);
+    if (RenderEffects* effects = SceneRenderEffects())
+        effects->ResetEffects();
+}
+
+// ---- render effects ----
+
+ReferenceTarget* RenderServicesImpl::NewRenderEffects()
+{
+    return new RenderEffects();
+}
+
+ClassDesc* RenderServicesImpl::GetRenderEffectsClassDesc()
+{
+    return GetRenderEffectsClass();
+}
+
+void RenderServicesImpl::AddRenderEffect(ReferenceTarget* effect)
+{
+    RenderEffects* effects = SceneRenderEffects();
+    if (effects && effect && effect->SuperClassID() == RENDER_EFFECT_CLASS_ID)
+        effects->AddEffect(static_cast<Effect*>(effect));
+}
+
+int RenderServicesImpl::RenderEffectsCount()
+{
+    RenderEffects* effects = SceneRenderEffects();
+    return effects ? effects->NumEffects() : 0;
+}
+
+Effect* RenderServicesImpl::RenderEffectsGet(int index)
+{
+    RenderEffects* effects = SceneRenderEffects();
+    return effects ? effects->GetEffect(index) : nullptr;
+}
+
+int RenderServicesImpl::RenderEffectsSet(int index, Effect* effect)
+{
+    RenderEffects* effects = SceneRenderEffects();
+    if (!effects || index < 0 || index >= effects->NumEffects())
+        return 0;
+    effects->SetEffect(index, effect);
+    return 1;
+}
+
+int RenderServicesImpl::RenderEffectsAppend(Effect* effect)
+{
+    RenderEffects* effects = SceneRenderEffects();
+    if (!effects || !effect)
+        return 0;
+    effects->AddEffect(effect);
+    return effects->NumEffects();
+}
+
+int RenderServicesImpl::RenderEffectsDelete(int index)
+{
+    RenderEffects* effects = SceneRenderEffects();
+    return effects ? effects->DeleteEffect(index) : 0;
 }
 
 IOResult RenderServicesImpl::SaveRenderGlobals(ISave* isave)

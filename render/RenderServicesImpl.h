@@ -29,6 +29,16 @@ class RenderServicesImpl : public RenderServices {
     void ResetEnvironmentAndEffects() override;
     void ResetRenderEffects() override;
 
+    // ---- render effects ----
+    ReferenceTarget* NewRenderEffects() override;
+    ClassDesc* GetRenderEffectsClassDesc() override;
+    void AddRenderEffect(ReferenceTarget* effect) override;
+    int RenderEffectsCount() override;
+    Effect* RenderEffectsGet(int index) override;
+    int RenderEffectsSet(int index, Effect* effect) override;
+    int RenderEffectsAppend(Effect* effect) override;
+    int RenderEffectsDelete(int index) override;
+
     // ---- render settings ----
     RenderOutputSettings GetCurrentRenderSettings() override;
 

@@ -84,6 +84,8 @@ class RenderSession : public RendProgressCallback {
     // Milliseconds of the last frame and of the whole session so far.
     DWORD GetLastFrameTime() const { return m_lastFrameTime; }
     DWORD GetTotalTime() const { return m_totalTime; }
+    // A new scene starts its statistics from 0.
+    void ResetStatistics() { m_lastFrameTime = m_totalTime = 0; }
 
   private:
     // Undoes what a failed open did: opened outputs, the xref render state.

@@ -8,8 +8,10 @@
 #include <orvane/Hold.h>
 #include <orvane/builtin/Shade.h>
 #include <orvane/ids.h>
+#include <pixmor/Bitmap.h>
 
 #include <memory>
+#include <vector>
 
 namespace rendertest {
 
@@ -86,5 +88,36 @@ class FakeRadiosity : public RadiosityEffect {
 };
 
 class PlainShadeContext : public ShadeContext {};
+
+// Adds its constant to the red of every pixel and counts its runs; its
+// list of runs is shared, so a test sees the order effects ran in.
+class AddRedEffect : public Effect {
+  public:
+    AddRedEffect(int add, std::vector<int>* runs = nullptr, int id = 0) : m_add(add), m_runs(runs), m_id(id) {}
+    Class_ID ClassID() override { return Class_ID(0x7E5710A4, 1); }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void DeleteThis() override { delete this; }
+    CStr GetName() override { return CStr("Add Red"); }
+    DWORD GBufferChannelsRequired(TimeValue) override { return channels; }
+    void Apply(TimeValue, Bitmap* bitmap, float, CheckAbortCallback*) override
+    {
+        if (m_runs)
+            m_runs->push_back(m_id);
+        for (int y = 0; bitmap && y < bitmap->Height(); ++y) {
+            for (int x = 0; x < bitmap->Width(); ++x) {
+                BMM_Color_64 c{};
+                bitmap->GetPixels(x, y, 1, &c);
+                c.r = static_cast<WORD>(c.r + m_add);
+                bitmap->PutPixels(x, y, 1, &c);
+            }
+        }
+    }
+    DWORD channels = 0;
+
+  private:
+    int m_add;
+    std::vector<int>* m_runs;
+    int m_id;
+};
 
 } // namespace rendertest

@@ -1,6 +1,7 @@
 // render/'s service set as the rest of the program reaches it, and the
 // render globals through a real scene file's Config stream.
 #include <render/RenderDialog.h>
+#include <render/RenderEffects.h>
 #include <render/RenderEnvironment.h>
 #include <render/RenderGlobals.h>
 #include <render/RenderServicesImpl.h>
@@ -68,25 +69,18 @@ TEST_F(RenderServicesTest, CurrentModeSettingsAnswerAndReset)
     EXPECT_EQ(1024, dialog.GetSettings(kRenderModeProduction).m_width) << "only the current mode is reset";
 }
 
-// What a file's render effects read as while their list's class is not
-// built: an effect-kind stand-in.
-class FileEffects : public Effect {
-  public:
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-    void DeleteThis() override { deleted = true; }
-    bool deleted = false;
-};
-
-TEST_F(RenderServicesTest, NewAllsClearingLeavesTheSceneNoRenderEffects)
+TEST_F(RenderServicesTest, NewAllsClearingEmptiesTheScenesRenderEffects)
 {
     Scene scene;
     SetCurrentScene(&scene);
-    FileEffects effects;
-    scene.ReplaceReference(SCENE_REF_RENDER_EFFECTS, &effects);
+    auto* effects = static_cast<RenderEffects*>(NewRenderEffects());
+    scene.ReplaceReference(SCENE_REF_RENDER_EFFECTS, effects);
+    effects->AppendEffect(new rendertest::AddRedEffect(1));
     ResetRenderEffects();
-    EXPECT_EQ(nullptr, scene.GetReference(SCENE_REF_RENDER_EFFECTS));
-    EXPECT_TRUE(effects.deleted) << "nothing else holds them";
+    EXPECT_EQ(effects, scene.GetReference(SCENE_REF_RENDER_EFFECTS)) << "the list stays, empty";
+    EXPECT_EQ(0, effects->NumEffects());
     ResetRenderEffects(); // nothing to clear
+    scene.DeleteReference(SCENE_REF_RENDER_EFFECTS);
     SetCurrentScene(nullptr);
 }
 
