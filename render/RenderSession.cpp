@@ -258,9 +258,13 @@ bool RenderSession::CheckOverwrite(const RenderSettings& settings)
     const BitmapInfo& output = settings.m_output;
     if (!settings.m_saveFile || !*output.Name() || settings.m_skipExistingFiles)
         return true;
+    // The first file the session writes, numbered as the frames will be.
     const int ticks = std::max(1, GetTicksPerFrame());
     const int base = settings.m_timeType == kTimeTypeFrameList ? 0 : settings.m_fileNumberBase;
-    const int number = settings.m_timeType == kTimeTypeSingleFrame ? kBmmNoFrameNumber : m_startTime / ticks + base;
+    const int frame = m_frameList && !m_frames.empty() ? m_frames.front() : m_startTime / ticks;
+    const int number = settings.m_timeType == kTimeTypeSingleFrame
+                           ? kBmmNoFrameNumber
+                           : (m_numberByRenderedFrame ? frame / settings.GetEveryNth() : frame) + base;
     return ConfirmOutputFile(OutputFileName(output, number).c_str()) != 0;
 }
 

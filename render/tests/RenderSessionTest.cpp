@@ -201,6 +201,20 @@ TEST_F(SessionTest, OverwriteQuestionIsAskedForTheFirstFileOnly)
     EXPECT_EQ(1u, Modal::TakeTranscript().size());
 }
 
+TEST_F(SessionTest, NumberedByRenderedFrameTheQuestionNamesTheFirstFileTheRenderWrites)
+{
+    GetRenderGlobals().numberFilesByRenderedFrame = 1;
+    SaveTo("over.bmp");
+    Range(4, 6, 2);
+    Touch("over0002.bmp");
+    Modal::QueueAnswer(IDYES);
+    ASSERT_EQ(1, Run());
+    const std::vector<std::wstring> asked = QuestionTexts();
+    ASSERT_EQ(1u, asked.size()) << "frame 4 of every second frame is file 2";
+    EXPECT_NE(std::wstring::npos, asked[0].find(W(File("over0002.bmp"))));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(W(File("over0003.bmp")).c_str()));
+}
+
 TEST_F(SessionTest, ConfirmOutputFileAsksCreatesOrNamesTheFolder)
 {
     Touch("there.bmp");
