@@ -6,6 +6,7 @@
 #include <render/RenderEffects.h>
 
 #include <render/intern/ChunkValues.h>
+#include <render/intern/EffectListRefreshRecord.h>
 
 #include <scene/Scene.h>
 #include <services/AppShellServices.h>
@@ -64,27 +65,6 @@ class EffectListRestore : public RestoreObj {
     RenderEffects* m_list;
     std::vector<Effect*> m_undo;
     std::vector<Effect*> m_redo;
-};
-
-// Tells the program's effect list displays to refresh: on undo for the
-// first record of a step, on redo for the last.
-class EffectListRefresh : public RestoreObj {
-  public:
-    explicit EffectListRefresh(bool onUndo) : m_onUndo(onUndo) {}
-    void Restore(int) override
-    {
-        if (m_onUndo)
-            RefreshSceneEffectList();
-    }
-    void Redo() override
-    {
-        if (!m_onUndo)
-            RefreshSceneEffectList();
-    }
-    void Description(CStr& text) override { text = CStr("Render effects refresh"); }
-
-  private:
-    bool m_onUndo;
 };
 
 // Switches off the effects a file saved as off, once their references are
@@ -218,14 +198,14 @@ void RenderEffects::AddEffect(Effect* effect)
 {
     const BOOL holding = theHold.Holding();
     if (holding) {
-        theHold.Put(new EffectListRefresh(true));
+        theHold.Put(new EffectListRefreshRecord(true));
         theHold.Put(new EffectListRestore(this));
     }
     m_effects.push_back(nullptr);
     ReplaceReference(NumEffects() - 1, effect);
     RefreshSceneEffectList();
     if (holding)
-        theHold.Put(new EffectListRefresh(false));
+        theHold.Put(new EffectListRefreshRecord(false));
     NotifyDependents(FOREVER, PART_ALL, kEffectsChangedMessage);
     SetSaveRequiredFlag(1);
 }
@@ -245,14 +225,14 @@ int RenderEffects::DeleteEffect(int i)
         return NumEffects();
     const BOOL holding = theHold.Holding();
     if (holding)
-        theHold.Put(new EffectListRefresh(true));
+        theHold.Put(new EffectListRefreshRecord(true));
     DeleteReference(i);
     if (holding)
         theHold.Put(new EffectListRestore(this));
     m_effects.erase(m_effects.begin() + i);
     RefreshSceneEffectList();
     if (holding)
-        theHold.Put(new EffectListRefresh(false));
+        theHold.Put(new EffectListRefreshRecord(false));
     NotifyDependents(FOREVER, PART_ALL, kEffectsChangedMessage);
     if (macroRecorder) {
         macroRecorder->FunctionCall("deleteEffect", 1, 0, mr_int, i + 1);

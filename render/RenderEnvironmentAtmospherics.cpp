@@ -4,6 +4,7 @@
 // length back, and the refresh records keep the effect list shown by the
 // application up to date on either side of the step.
 #include <render/RenderEnvironment.h>
+#include <render/intern/EffectListRefreshRecord.h>
 
 #include <services/AppShellServices.h>
 
@@ -36,26 +37,6 @@ class AtmosphericListRecord : public RestoreObj {
     RenderEnvironment* m_environment;
     std::vector<Atmospheric*> m_saved;
     std::vector<Atmospheric*> m_redo;
-};
-
-// Refreshes the shown effect list: the record put first of a step on undo,
-// the one put last on redo, so the list is refreshed once the step is done.
-class EffectListRefreshRecord : public RestoreObj {
-  public:
-    explicit EffectListRefreshRecord(bool onUndo) : m_onUndo(onUndo) {}
-    void Restore(int) override
-    {
-        if (m_onUndo)
-            RefreshSceneEffectList();
-    }
-    void Redo() override
-    {
-        if (!m_onUndo)
-            RefreshSceneEffectList();
-    }
-
-  private:
-    bool m_onUndo;
 };
 
 bool IsActive(Animatable* effect)
