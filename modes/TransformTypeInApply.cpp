@@ -4,6 +4,7 @@
 #include <modes/TransformTypeIn.h>
 
 #include <modes/TransformMouseProc.h>
+#include <modes/intern/SelectionWalk.h>
 
 #include <scene/SceneServices.h>
 #include <services/CmdPanelServices.h>
@@ -68,30 +69,6 @@ Matrix3 RotationXYZ(const Point3& degrees)
     return r;
 }
 
-// The selected nodes a change reaches, with their selection index: closed
-// groups' members never, and a node that follows a selected ancestor only
-// through it while affect-children is on.
-struct Reached {
-    int index;
-    INode* node;
-};
-
-std::vector<Reached> ReachedNodes()
-{
-    std::vector<Reached> reached;
-    NodeSelection* selection = GetSelectionSet();
-    const int count = NodeSelGetCount(selection);
-    for (int i = 0; i < count; ++i) {
-        INode* node = NodeSelGetNode(selection, i);
-        if (!node || (node->IsInGroup() && !node->IsInOpenGroup()))
-            continue;
-        Control* control = node->GetTMController();
-        if (GetAffectChildren() && control && control->InheritsParentTransform() && IsAncestorSelected(selection, node))
-            continue;
-        reached.push_back(Reached{i, node});
-    }
-    return reached;
-}
 
 } // namespace
 
@@ -191,7 +168,7 @@ void TransformTypeInDialog::ApplyAbsoluteToNodes(int mode, TimeValue t)
     if (!wasLocked)
         LockTransformAxes(1);
     const Matrix3 firstParent = FirstTransformableNode() ? FirstTransformableNode()->GetParentTransform(t) : Matrix3();
-    for (const Reached& r : ReachedNodes()) {
+    for (const ReachedNode& r : NodesTheChangeReaches()) {
         const Matrix3 tm = r.node->GetNodeTM(t);
         if (mode == kTypeInMove) {
             r.node->Move(t, Matrix3(), v - tm.GetTrans(), FALSE, affect, pivot, FALSE);
@@ -241,7 +218,7 @@ void TransformTypeInDialog::ApplyOffsetToNodes(int mode, TimeValue t)
     int local = 0;
     for (int i = 0; i < count; ++i)
         axes[static_cast<size_t>(i)] = GetNodeTransformAxis(i, -1, &local);
-    for (const Reached& r : ReachedNodes()) {
+    for (const ReachedNode& r : NodesTheChangeReaches()) {
         const Matrix3& axis = axes[static_cast<size_t>(r.index)];
         if (mode == kTypeInMove) {
             r.node->Move(t, axis, v, FALSE, affect, pivot, FALSE);
