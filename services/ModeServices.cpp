@@ -233,6 +233,11 @@ BOOL HasTransformKeyNow(INode* node)
     return GetModeServices().HasTransformKeyNow(node);
 }
 
+int SetKeysForTransform(INode* node)
+{
+    return GetModeServices().SetKeysForTransform(node);
+}
+
 // ---- transform gizmo ----
 
 void ShutdownTransformGizmo()

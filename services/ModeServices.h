@@ -213,6 +213,14 @@ class ModeServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // After a transform in animate mode: keys the channels the key
+    // brackets name on the node's transform controller at the current
+    // time; answers the controller's count of keys made.
+    virtual int SetKeysForTransform(INode*)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 
     // ---- transform gizmo ----
     // Shutdown releases the transform gizmo and its companions.
@@ -992,6 +1000,7 @@ BOOL XformIsViewDependentCoordSys();
 // ---- animation preferences and key brackets ----
 BOOL GetLocalCenterAnimate();
 BOOL HasTransformKeyNow(INode* node);
+int SetKeysForTransform(INode* node);
 
 // ---- transform gizmo ----
 void ShutdownTransformGizmo();
