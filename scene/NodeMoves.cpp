@@ -26,6 +26,7 @@
 #include <scene/NodeBones.h>
 #include <scene/NodeMoves.h>
 #include <scene/SceneHooks.h>
+#include <services/ModeServices.h>
 
 #include <orvane/Control.h>
 
@@ -74,6 +75,14 @@ void SetControllerValue(Control* control, TimeValue t, SetXFormPacket& packet)
 {
     if (control)
         control->SetValue(t, &packet, 1, CTRL_ABSOLUTE);
+}
+
+// In animate mode the key brackets key the channels they name on the node
+// the transform changed.
+void KeyBracketsAfterTransform(BaseNode* node)
+{
+    if (Animating())
+        SetKeysForTransform(node);
 }
 
 void MoveByController(BaseNode* node, TimeValue t, const Matrix3& axisTM, const Point3& v)
@@ -415,6 +424,7 @@ void BaseNode::Move(TimeValue t, const Matrix3& axisTM, const Point3& v, BOOL, B
         return;
     }
     InvalidateSubtreeTransforms();
+    KeyBracketsAfterTransform(this);
     if (affectKids)
         return;
     BoneFollowSuspension suspended(pivotMode == kPivotOnly);
@@ -477,6 +487,7 @@ void BaseNode::RotateAngAxis(TimeValue t, const Matrix3& axisTM, const AngAxis& 
         return;
     }
     InvalidateSubtreeTransforms();
+    KeyBracketsAfterTransform(this);
     if (affectKids)
         return;
     const Quat back = Inverse(Quat(turn));
@@ -517,6 +528,7 @@ void BaseNode::Scale(TimeValue t, const Matrix3& axisTM, const Point3& s, BOOL l
         packet.p = factors;
         packet.localOrigin = localOrigin;
         SetControllerValue(m_tmControl, t, packet);
+        KeyBracketsAfterTransform(this);
         break;
     }
     default:
