@@ -1,5 +1,6 @@
 #include <modes/ModeSubsystem.h>
 
+#include <modes/AnimPrefs.h>
 #include <modes/ClickProcs.h>
 #include <modes/CreationManager.h>
 #include <modes/GridManager.h>
@@ -201,6 +202,13 @@ class ModeSubsystemServices : public ModeServices {
         Xform().RemoveCoordSysListener(listener);
     }
     void XformResetModeTables() override { Xform().ResetModeTables(); }
+
+    // ---- animation preferences and key brackets ----
+    void LoadAnimationPreferences() override { GetAnimationPreferences().Load(); }
+    BOOL GetLocalCenterAnimate() override { return GetAnimationPreferences().GetLocalCenterAnimate(); }
+    int SetKeysForTransform(INode* node) override { return GetAnimationPreferences().SetKeysForTransform(node); }
+    void CreateLockKey(int kind) override { GetAnimationPreferences().CreateLockKey(kind); }
+    BOOL HasTransformKeyNow(INode* node) override { return NodeHasTransformKeyAt(node, Time().GetTime()); }
 
     // ---- the transform type-in ----
     void ShowTransformTypeIn() override { ShowTypeInWindow(); }

@@ -1,5 +1,7 @@
 #include <modes/TransformMouseProc.h>
 
+#include <modes/AnimPrefs.h>
+
 #include <scene/BaseNode.h>
 #include <scene/SceneServices.h>
 #include <services/AppShellServices.h>
@@ -41,16 +43,6 @@ constexpr int kModeRotate = 2;
 constexpr int kModeLink = 100;
 // The pivot mode of Affect Pivot Only.
 constexpr int kPivotModePivotOnly = 1;
-
-// The interactive IK preferences' defaults (the preferences dialog and its
-// ini keys come later).
-constexpr int kIKInteractiveIterations = 10;
-constexpr float kIKInteractivePosThresh = 1.0f;
-constexpr float kIKInteractiveRotThresh = 0.017453292f;
-constexpr BOOL kIKUseSecondaryThresh = TRUE;
-constexpr BOOL kIKDontConstrainKids = TRUE;
-constexpr BOOL kIKAutoTerminatorEnabled = FALSE;
-constexpr int kIKAutoTerminatorLevels = 0;
 
 // The node-flag bits that bind an IK entry, and the mark of the collection
 // walk.
@@ -341,13 +333,14 @@ void TransformMouseProc::Abort(TimeValue t, IPoint2 m)
 
 void TransformMouseProc::BuildIKSystem(TimeValue t)
 {
-    m_ik = CreateIKSystem(kIKInteractiveIterations);
+    const AnimationPreferences& prefs = GetAnimationPreferences();
+    m_ik = CreateIKSystem(prefs.GetIKInteractiveIterations());
     const bool rotating = ModeStackGetTopID() == kModeRotate;
     for (const KeptNode& k : KeptNodes(false)) {
         const DWORD orient = (k.node->TestAFlag(kIKBindOrientation) || rotating) ? 1 : 0;
         const int at = m_ik->AddNode(k.node, k.node->GetNodeTM(t), TRUE, 1, orient);
-        if (kIKAutoTerminatorEnabled)
-            m_ik->SetAutoTermination(kIKAutoTerminatorLevels);
+        if (prefs.GetIKAutoTerminatorEnabled())
+            m_ik->SetAutoTermination(prefs.GetIKAutoTerminatorLevels());
         (void)at;
     }
     Tab<INode*> hierarchy;
@@ -363,7 +356,9 @@ void TransformMouseProc::BuildIKSystem(TimeValue t)
 void TransformMouseProc::SolveIK(TimeValue t)
 {
     SetTransformInProgress();
-    m_ik->Solve(t, kIKInteractivePosThresh, kIKInteractiveRotThresh, kIKUseSecondaryThresh, 0, -1);
+    const AnimationPreferences& prefs = GetAnimationPreferences();
+    m_ik->Solve(t, prefs.GetIKInteractivePosThresh(), prefs.GetIKInteractiveRotThresh(),
+                prefs.GetIKUseSecondaryThresh(), 0, -1);
     ClearTransformInProgress();
     GetTransformer()->UpdateAfterSolve();
 }
@@ -438,7 +433,7 @@ void MoveMouseProc::Step(ViewExp* vpt, TimeValue t)
                 m_ik->SetTarget(e, goal);
         }
         INode* parent = k.node->GetParentNode();
-        if (kIKDontConstrainKids && parent && parent->IsRootNode())
+        if (GetAnimationPreferences().GetIKDontConstrainKids() && parent && parent->IsRootNode())
             k.node->Move(t, axis, offset, FALSE, GetAffectChildren(), GetPivotMode(), FALSE);
     }
     RecordAbsolute("pos", last, t, false);
@@ -486,7 +481,7 @@ void RotateMouseProc::Step(ViewExp* vpt, TimeValue t)
                     m_ik->SetTarget(e, k.node->GetNodeTM(t) * goal);
             }
             INode* parent = k.node->GetParentNode();
-            if (!(kIKDontConstrainKids && parent && parent->IsRootNode()))
+            if (!(GetAnimationPreferences().GetIKDontConstrainKids() && parent && parent->IsRootNode()))
                 continue;
         }
         k.node->RotateAngAxis(t, axis, rotation, centred[k.index], GetAffectChildren(), GetPivotMode(), FALSE);

@@ -1,8 +1,9 @@
 // The transform type-in in the real program: command 40093 opens it over
 // the fixture scene with no transform mode current, the move mode retitles
-// it, a move offset typed into its X field moves the selected box, and the
-// place it closed at is in the ini file the program leaves, as python's
-// configparser reads it.
+// it, a move offset typed into its X field moves the selected box; a
+// position lock key (40338) holds the box at its frame while an animated
+// move keys it later; and the place the type-in closed at is in the ini
+// file the program leaves, as python's configparser reads it.
 #include <modes/tests/RunReport.h>
 
 #include <testsupport/FixtureScene.h>
@@ -14,12 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
 
 constexpr WPARAM kTypeInRunCommand = 40093;
 constexpr WPARAM kTypeInRunMoveMode = 50001;
+constexpr WPARAM kTypeInRunNextFrame = 50022;
+constexpr WPARAM kTypeInRunAnimate = 50024;
+constexpr WPARAM kTypeInRunLockPosition = 40338;
 constexpr int kTypeInRunOffsetXEdit = 1164;
 constexpr int kTypeInRunAbsoluteGroup = 1170;
 constexpr int kTypeInRunOffsetGroup = 1171;
@@ -34,6 +39,17 @@ bool TypeInRunPosition(const std::string& report, const std::string& node, float
     for (int i = 0; i < 3; ++i)
         pos[i] = tm[9 + i];
     return true;
+}
+
+// The position " <label><x y z>" of the report line of `node`.
+bool TypeInRunPositionAt(const std::string& report, const std::string& node, const std::string& label, float pos[3])
+{
+    const size_t line = report.find(node + " parent=");
+    const size_t at = line == std::string::npos ? line : report.find(" " + label, line);
+    if (at == std::string::npos || at > report.find('\n', line))
+        return false;
+    std::istringstream in(report.substr(at + 1 + label.size()));
+    return static_cast<bool>(in >> pos[0] >> pos[1] >> pos[2]);
 }
 
 std::string TypeInRunText(HWND window)
@@ -72,7 +88,8 @@ TEST(TypeInRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
     ASSERT_TRUE(runtest::WriteAutorunLines(copyDir, {"select $Box01"}));
     const std::wstring reportFile = dir.File(L"report.txt");
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO",
-                              L"LUMO_FIXTURE_SCREEN=" + reportFile + L"\nLUMO_SCENE_REPORT_SELECTED=1"));
+                              L"LUMO_FIXTURE_SCREEN=" + reportFile +
+                                  L"\nLUMO_SCENE_REPORT_SELECTED=1\nLUMO_SCENE_REPORT_TIMES=0,800,1600"));
     HWND main = probe::WaitForShownMainWindow(program);
     ASSERT_NE(nullptr, main);
     ASSERT_NE(nullptr, probe::WaitForFixtureStarted(main));
@@ -105,6 +122,28 @@ TEST(TypeInRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
     })) << report;
     EXPECT_NEAR(start[0] + 10.0f, moved[0], 0.01f);
     EXPECT_NEAR(start[1], moved[1], 0.01f);
+
+    // A position lock key at frame 5, then an animated move at frame 10:
+    // the box keeps its place at frame 5 instead of passing halfway there.
+    for (int frame = 0; frame < 5; ++frame)
+        PostMessageW(main, WM_COMMAND, kTypeInRunNextFrame, 0);
+    PostMessageW(main, WM_COMMAND, kTypeInRunLockPosition, 0);
+    PostMessageW(main, WM_COMMAND, kTypeInRunAnimate, 0);
+    for (int frame = 0; frame < 5; ++frame)
+        PostMessageW(main, WM_COMMAND, kTypeInRunNextFrame, 0);
+    ASSERT_TRUE(runtest::Settle(main));
+    // Another value than before, whether or not the field shows 0 again.
+    SendMessageA(offsetX, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("20"));
+    PostMessageA(offsetX, WM_KEYDOWN, VK_RETURN, 0);
+    float atLock[3] = {};
+    float atEnd[3] = {};
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        return TypeInRunPositionAt(report, "Box01", "at1600=", atEnd) && atEnd[0] > moved[0] + 19.99f;
+    })) << report;
+    ASSERT_TRUE(TypeInRunPositionAt(report, "Box01", "at800=", atLock)) << report;
+    EXPECT_NEAR(moved[0], atLock[0], 0.01f) << report;
+    EXPECT_NEAR(moved[0] + 20.0f, atEnd[0], 0.01f) << report;
 
     SetWindowPos(typeIn, nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
