@@ -1,6 +1,7 @@
 #include <modes/ModeSubsystem.h>
 
 #include <modes/AnimPrefs.h>
+#include <modes/AxisAlign.h>
 #include <modes/ClickProcs.h>
 #include <modes/CreationManager.h>
 #include <modes/GridManager.h>
@@ -209,6 +210,10 @@ class ModeSubsystemServices : public ModeServices {
     int SetKeysForTransform(INode* node) override { return GetAnimationPreferences().SetKeysForTransform(node); }
     void CreateLockKey(int kind) override { GetAnimationPreferences().CreateLockKey(kind); }
     BOOL HasTransformKeyNow(INode* node) override { return NodeHasTransformKeyAt(node, Time().GetTime()); }
+
+    // ---- tools: align to view ----
+    void AxisAlignCommand() override { AxisAlignCommandRun(); }
+    void ResetAxisAlignDialogState() override { ResetAxisAlignState(); }
 
     // ---- the transform type-in ----
     void ShowTransformTypeIn() override { ShowTypeInWindow(); }

@@ -2,8 +2,9 @@
 // the fixture scene with no transform mode current, the move mode retitles
 // it, a move offset typed into its X field moves the selected box; a
 // position lock key (40338) holds the box at its frame while an animated
-// move keys it later; and the place the type-in closed at is in the ini
-// file the program leaves, as python's configparser reads it.
+// move keys it later; align to view turns it to the active view; and the
+// place the type-in closed at is in the ini file the program leaves, as
+// python's configparser reads it.
 #include <modes/tests/RunReport.h>
 
 #include <testsupport/FixtureScene.h>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -24,7 +26,9 @@ constexpr WPARAM kTypeInRunCommand = 40093;
 constexpr WPARAM kTypeInRunMoveMode = 50001;
 constexpr WPARAM kTypeInRunNextFrame = 50022;
 constexpr WPARAM kTypeInRunAnimate = 50024;
+constexpr WPARAM kTypeInRunGoToStart = 50019;
 constexpr WPARAM kTypeInRunLockPosition = 40338;
+constexpr WPARAM kTypeInRunAlignToView = 414;
 constexpr int kTypeInRunOffsetXEdit = 1164;
 constexpr int kTypeInRunAbsoluteGroup = 1170;
 constexpr int kTypeInRunOffsetGroup = 1171;
@@ -87,7 +91,7 @@ TEST(TypeInRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
     ASSERT_TRUE(runtest::WriteAutorunLines(copyDir, {"select $Box01"}));
     const std::wstring reportFile = dir.File(L"report.txt");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO",
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,NO",
                               L"LUMO_FIXTURE_SCREEN=" + reportFile +
                                   L"\nLUMO_SCENE_REPORT_SELECTED=1\nLUMO_SCENE_REPORT_TIMES=0,800,1600"));
     HWND main = probe::WaitForShownMainWindow(program);
@@ -144,6 +148,21 @@ TEST(TypeInRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
     ASSERT_TRUE(TypeInRunPositionAt(report, "Box01", "at800=", atLock)) << report;
     EXPECT_NEAR(moved[0], atLock[0], 0.01f) << report;
     EXPECT_NEAR(moved[0] + 20.0f, atEnd[0], 0.01f) << report;
+
+    // Align to view (414) at the start with animate off, answered OK
+    // through the modal seam: the box's Z axis turns to the active
+    // (perspective) view and its scale stays.
+    PostMessageW(main, WM_COMMAND, kTypeInRunAnimate, 0);
+    PostMessageW(main, WM_COMMAND, kTypeInRunGoToStart, 0);
+    PostMessageW(main, WM_COMMAND, kTypeInRunAlignToView, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return program.Transcript().find("|#1049") != std::string::npos; }))
+        << program.Transcript();
+    float tm[12] = {};
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        return runreport::NodeTM(report, "Box01", tm) && std::fabs(tm[8] - 1.0f) > 0.01f;
+    })) << report;
+    EXPECT_NEAR(1.0f, std::sqrt(tm[6] * tm[6] + tm[7] * tm[7] + tm[8] * tm[8]), 0.001f) << report;
 
     SetWindowPos(typeIn, nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
