@@ -8,7 +8,6 @@
 #include <modes/tests/RunReport.h>
 
 #include <testsupport/FixtureScene.h>
-#include <testsupport/FullDisk.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -62,22 +61,6 @@ std::string TypeInRunText(HWND window)
     if (window)
         GetWindowTextA(window, text, sizeof text);
     return text;
-}
-
-// "WindowState"/"XfmTypeInPos" of the ini as configparser reads it.
-std::string TypeInRunIniPlace(const std::wstring& ini)
-{
-    runtest::HostFolder folder("lumo-typein-ini");
-    CopyFileW(ini.c_str(), folder.File(L"lumo.ini").c_str(), FALSE);
-    const std::string script = "import configparser,sys\n"
-                               "c = configparser.ConfigParser(strict=False, interpolation=None)\n"
-                               "c.read(sys.argv[1], encoding='latin-1')\n"
-                               "v = c.get('WindowState', 'XfmTypeInPos', fallback='')\n"
-                               "print(' '.join(str(int(p)) for p in v.split(',')) if v else '-', end='')\n";
-    lumotest::WriteFileBytes(folder.File(L"place.py"), script);
-    RunLinuxShell("python3 " + folder.Unix("place.py") + " " + folder.Unix("lumo.ini") + " > " +
-                  folder.Unix("out.txt") + " 2>&1");
-    return lumotest::ReadFileBytes(folder.File(L"out.txt"));
 }
 
 TEST(TypeInRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
@@ -166,7 +149,8 @@ TEST(TypeInRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
 
     SetWindowPos(typeIn, nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
-    EXPECT_EQ("40 50", TypeInRunIniPlace(program.File(L"lumo.ini")));
+    EXPECT_EQ("XfmTypeInPos=40,50\n",
+              runtest::ConfigParserValues(program.File(L"lumo.ini"), "WindowState", "XfmTypeInPos"));
 }
 
 } // namespace
