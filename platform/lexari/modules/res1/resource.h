@@ -104,3 +104,8 @@
 #define IDC_EXCL_PATTERN 1203
 #define IDC_EXCL_CASE_SENSITIVE 1204
 #define IDC_EXCL_SETS 1205
+
+// Whether a dropped material is used itself or as a copy.
+#define IDD_INSTANCE_OR_COPY 104
+#define IDC_IOC_COPY 1059
+#define IDC_IOC_INSTANCE 1060

@@ -1,8 +1,0 @@
-#include <scene/SceneHooks.h>
-
-// ---- scene materials ----
-
-void AddSceneMaterial(Mtl* mtl)
-{
-    GetSceneModelHooks().AddSceneMaterial(mtl);
-}
