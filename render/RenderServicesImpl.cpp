@@ -256,6 +256,37 @@ void RenderServicesImpl::UpdateRenderDialogTimeRange()
     UpdateRenderDialogWindowTimeRange();
 }
 
+BOOL RenderServicesImpl::IsRenderBusy()
+{
+    return ::IsRenderBusy();
+}
+
+void RenderServicesImpl::EnterRenderBusy()
+{
+    ::EnterRenderBusy();
+}
+
+void RenderServicesImpl::LeaveRenderBusy()
+{
+    ::LeaveRenderBusy();
+}
+
+Renderer* RenderServicesImpl::GetDefaultRenderer()
+{
+    return ::GetDefaultRenderer();
+}
+
+Renderer* RenderServicesImpl::GetSceneCurrentRenderer()
+{
+    RenderEnvironment* environment = SceneRenderEnvironment();
+    return environment ? environment->GetCurrentRenderer() : nullptr;
+}
+
+int RenderServicesImpl::GetRenderGlobalsWord0()
+{
+    return GetRenderGlobals().word0;
+}
+
 void InstallRenderSubsystem()
 {
     InstallRenderServices(&s_renderServices);

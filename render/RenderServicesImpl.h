@@ -61,6 +61,14 @@ class RenderServicesImpl : public RenderServices {
     void CloseRenderDialog() override;
     void UpdateRenderDialogTimeRange() override;
     void RenderLastView(HWND owner) override;
+
+    // ---- renders of other subsystems ----
+    BOOL IsRenderBusy() override;
+    void EnterRenderBusy() override;
+    void LeaveRenderBusy() override;
+    Renderer* GetDefaultRenderer() override;
+    Renderer* GetSceneCurrentRenderer() override;
+    int GetRenderGlobalsWord0() override;
 };
 
 // Installs render/'s set (start-up); the shutdown frees the render dialog's

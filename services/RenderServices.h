@@ -17,6 +17,7 @@ class Atmospheric;
 class ClassDesc;
 class Effect;
 class ReferenceTarget;
+class Renderer;
 class Texmap;
 
 // The fields of the render settings the viewports read: the output size and
@@ -158,6 +159,35 @@ class RenderServices {
     virtual void OpenRenderDialog(HWND /*owner*/, int /*command*/) { NEUTRAL_ANSWER(); }
     virtual void RefreshRenderDialog() { NEUTRAL_ANSWER(); }
     virtual void RenderLastView(HWND /*owner*/) { NEUTRAL_ANSWER(); }
+
+    // ---- renders of other subsystems (the material editor's slots) ----
+    // The render-busy counter every render shares: none starts while
+    // another runs.
+    virtual BOOL IsRenderBusy()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
+    virtual void EnterRenderBusy() { NEUTRAL_ANSWER(); }
+    virtual void LeaveRenderBusy() { NEUTRAL_ANSWER(); }
+    // A renderer of the default renderer class, and the scene environment's
+    // current renderer; null when there is none.
+    virtual Renderer* GetDefaultRenderer()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual Renderer* GetSceneCurrentRenderer()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // Word 0 of the render globals, which renderer parameter records carry.
+    virtual int GetRenderGlobalsWord0()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
     virtual void ShowRenderFrameBuffer() { NEUTRAL_ANSWER(); }
 
     // ---- previews ----
