@@ -25,9 +25,6 @@ class SceneModelHooks {
     static constexpr const char* kServiceSetName = "scene model hooks";
 
     virtual ~SceneModelHooks() = default;
-
-    // ---- scene materials: the scene's list of the materials in use ----
-    virtual void AddSceneMaterial(Mtl*) { NEUTRAL_ANSWER(); }
 };
 
 inline SceneModelHooks& GetSceneModelHooks()
@@ -39,6 +36,3 @@ inline void InstallSceneModelHooks(SceneModelHooks* hooks)
 {
     ServiceSet<SceneModelHooks>::Install(hooks);
 }
-
-// ---- scene materials ----
-void AddSceneMaterial(Mtl* mtl);

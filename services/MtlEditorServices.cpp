@@ -51,6 +51,11 @@ void NameUnnamedMtls(Mtl* mtl)
     GetMtlEditorServices().NameUnnamedMtls(mtl);
 }
 
+void AddSceneMaterial(Mtl* mtl)
+{
+    GetMtlEditorServices().AddSceneMaterial(mtl);
+}
+
 void FixActiveMapFlags(Mtl* mtl)
 {
     GetMtlEditorServices().FixActiveMapFlags(mtl);

@@ -70,6 +70,8 @@ class MtlEditorServices {
     }
     // Gives every unnamed material and map of the tree a default name.
     virtual void NameUnnamedMtls(Mtl*) { NEUTRAL_ANSWER(); }
+    // Lists a material a scene node has just taken.
+    virtual void AddSceneMaterial(Mtl*) { NEUTRAL_ANSWER(); }
     // Marks the map that owns the viewport display of a material tree.
     virtual void FixActiveMapFlags(Mtl*) { NEUTRAL_ANSWER(); }
 
@@ -250,6 +252,7 @@ ReferenceTarget* GetSceneMaterials();
 ClassDesc* GetMtlLibCD();
 BOOL FindSubMtlIndex(INode* node, Object* obj, int& id);
 void NameUnnamedMtls(Mtl* mtl);
+void AddSceneMaterial(Mtl* mtl);
 void FixActiveMapFlags(Mtl* mtl);
 
 // ---- material editor and browser windows ----

@@ -1,12 +1,17 @@
 #include <zirod/MtlEditor.h>
 
 #include <zirod/DefaultNames.h>
+#include <zirod/MtlUsage.h>
+#include <zirod/SceneMaterials.h>
+#include <zirod/SlotRender.h>
 #include <zirod/intern/LaterParts.h>
+#include <zirod/intern/ZirodIds.h>
 
 #include <scene/SceneServices.h>
 #include <services/AppShellServices.h>
 #include <services/FileServices.h>
 #include <services/ModeServices.h>
+#include <services/SelectServices.h>
 
 #include <baskel/Assert.h>
 #include <baskel/NameTab.h>
@@ -28,7 +33,6 @@ namespace {
 // The default material class: the core's standard material.
 const Class_ID kDefaultMtlClass(2, 0);
 constexpr int kIdsNoDefaultMtlClass = 10142;
-constexpr int kIdsEditorCaption = 10313;
 
 // MtlEditorReset's flag that fills the slots from the default library.
 constexpr int kResetFromLibrary = 2;
@@ -50,9 +54,6 @@ constexpr BYTE kDefaultColors[kZirodSlots][3] = {
     {49, 99, 173},  {165, 49, 96},  {223, 49, 49},  {167, 166, 53}, {71, 49, 233}, {189, 134, 132},
     {49, 143, 98},  {0, 111, 49},   {252, 91, 125}, {92, 92, 92},   {114, 49, 72}, {124, 156, 250}};
 constexpr float kAmbientShare = 0.33333f;
-
-// The views' redraw mode after a material change.
-constexpr int kRedrawAfterMaterialChange = 8;
 
 // Sent with 259 when a reference of a slot material changed.
 constexpr RefMessage kRefMsgRefChanged = 260;
@@ -368,7 +369,7 @@ void MtlEditor::MtlEditorReset(int flags)
         // follows, so it never stays a material no slot holds.
         ReplaceEdited(m_slots[0].mtl);
     }
-    ZirodMarkSlotsBySceneUse();
+    MarkSlotsBySceneUse();
 }
 
 void MtlEditor::ZirodFillDefaultSlot(int slot)
@@ -493,25 +494,20 @@ void MtlEditor::RefreshParamPanels()
     ZirodRefreshParamPanels();
 }
 
-void MtlEditor::MtlEditorUpdateBrackets()
+int MtlEditor::MtlEditorRenderSample(MtlBase* mtl, MtlBase* slotMtl, TimeValue t, BYTE* buffer, int width, int height,
+                                     int sampling, RendProgressCallback* progress, int mapsAs2D)
 {
-    ZirodUpdateBrackets();
-}
-
-int MtlEditor::MtlEditorRenderSample()
-{
-    // FIXME: slot rendering is not built; no picture is ever complete.
-    return 0;
+    return ZirodRenderSample(mtl, slotMtl, t, buffer, width, height, sampling, progress, mapsAs2D);
 }
 
 float MtlEditor::MtlEditorGetBackgroundLevel()
 {
-    return ZirodBackgroundLevel();
+    return m_options.backgroundLevel;
 }
 
 int MtlEditor::MtlEditorGetSampleRendererKind()
 {
-    return ZirodSampleRendererKind();
+    return m_options.sampleRenderer;
 }
 
 void MtlEditor::MtlEditorLoadIni()
@@ -543,11 +539,6 @@ void MtlEditor::MtlEditorPutToActiveSlot(MtlBase* mtl)
 MtlBase* MtlEditor::MtlEditorGetActiveSlotMtl()
 {
     return m_slots[m_activeSlot].mtl;
-}
-
-void MtlEditor::MtlEditorPutMtlToSlot(int slot, MtlBase* mtl)
-{
-    ZirodPutMtlToSlotUndoable(slot, mtl);
 }
 
 void MtlEditor::MtlEditorRebuildSample()
@@ -592,7 +583,7 @@ void MtlEditor::MtlEditorClearLoadingFlag()
 
 Color MtlEditor::MtlEditorGetSampleAmbient()
 {
-    return ZirodSampleAmbient();
+    return m_options.ambient;
 }
 
 void MtlEditor::MtlEditorSyncAmbientFromScene()
@@ -740,6 +731,10 @@ void MtlEditor::ZirodSetEditedMtl(MtlBase* mtl, int inPath, int noRedraw, int ke
         ZirodRefreshButtons();
         if (!noRedraw && (!inPath || slot.showEndResult == 0))
             ZirodRedrawSlot(m_activeSlot);
+    } else {
+        // Closed, the edited material still follows the active slot, so an
+        // undo that puts the old one back is not taken for no change.
+        ReplaceEdited(ZirodCurrentSlotMtl(m_activeSlot));
     }
     NotifyEdited(message);
     if (!keepFocus)
@@ -838,7 +833,7 @@ void MtlEditor::ZirodDetachSlot(int slot)
     }
     if (!s.mtl || !s.sceneMark)
         return;
-    if (slot == m_activeSlot && ZirodMakeActiveSlotCopy())
+    if (slot == m_activeSlot && ZirodMakeSlotCopy())
         return;
     ReplaceReference(slot + 1, CloneFresh(s.mtl));
     s.sceneMark = 0;
@@ -876,7 +871,7 @@ void MtlEditor::ZirodAfterLoad()
         m_oldLayout = false;
     }
     ZirodMarkBrowserSceneListStale();
-    ZirodAdoptOldSceneMaterials();
+    AdoptOldSceneMaterials();
     for (int i = 0; i < kZirodSlots; ++i) {
         if (MtlBase* mtl = m_slots[i].mtl) {
             if (mtl->GetName().data()[0] == '\0')
@@ -887,7 +882,7 @@ void MtlEditor::ZirodAfterLoad()
         }
     }
     if (MtlEditorIsOpen()) {
-        if (ReferenceTarget* selection = ZirodNodeSelectionTarget())
+        if (ReferenceTarget* selection = GetSelectionSetTarget())
             HoldSelection(selection);
         ZirodActivateSlot(m_activeSlot, 0);
         InvalidateRect(m_window, nullptr, TRUE);
@@ -903,7 +898,7 @@ void MtlEditor::ZirodAfterLoad()
 
 RefResult MtlEditor::NotifyRefChanged(Interval, RefTargetHandle target, PartID& partID, RefMessage message)
 {
-    if (m_suspended)
+    if (m_suspended || m_sampleAssigning)
         return REF_STOP;
     const bool open = MtlEditorIsOpen() != FALSE;
     switch (message) {
@@ -941,7 +936,8 @@ RefResult MtlEditor::NotifyRefChanged(Interval, RefTargetHandle target, PartID& 
             MtlEditorUpdateAll();
         return REF_SUCCEED;
     case REFMSG_DISPLAY_MATERIAL_CHANGE:
-        ZirodSwitchOffViewportMapOf(partID);
+        if (auto* mtl = reinterpret_cast<MtlBase*>(partID))
+            ZirodSwitchOffViewportMap(mtl, mtl);
         NotifyEdited(REFMSG_SUBANIM_STRUCTURE_CHANGED);
         RedrawViews(m_currentTime, kRedrawAfterMaterialChange);
         return REF_SUCCEED;

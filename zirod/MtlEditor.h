@@ -20,6 +20,7 @@
 
 class ILoad;
 class ISave;
+class RendProgressCallback;
 
 constexpr int kZirodSlots = 24;
 constexpr int kZirodRefSelection = 0;
@@ -69,6 +70,16 @@ struct ZirodOptions {
     int updActiveOnly = 0;
     int renderActiveOnly = 0;
     int simpleMultiMtlDisplay = 1;
+    // 0 the editor's quick renderer, 1 the default renderer, 2 the scene's
+    // current renderer.
+    int sampleRenderer = 1;
+    int sampling = 0;
+    float backgroundLevel = 0.2f;
+    Color ambient = Color(0.0f, 0.0f, 0.0f);
+    Color lightColor1 = Color(1.0f, 1.0f, 1.0f);
+    Color lightColor2 = Color(1.0f, 1.0f, 1.0f);
+    float lightMult1 = 1.0f;
+    float lightMult2 = 1.0f;
 };
 
 // Drag modes of the sample slots.
@@ -112,7 +123,8 @@ class MtlEditor : public ReferenceTarget {
     virtual void GoToRefChain();
     virtual void RefreshParamPanels();
     virtual void MtlEditorUpdateBrackets();
-    virtual int MtlEditorRenderSample();
+    virtual int MtlEditorRenderSample(MtlBase* mtl, MtlBase* slotMtl, TimeValue t, BYTE* buffer, int width, int height,
+                                      int sampling, RendProgressCallback* progress, int mapsAs2D);
     virtual float MtlEditorGetBackgroundLevel();
     virtual int MtlEditorGetSampleRendererKind();
     virtual void MtlEditorLoadIni();
@@ -144,6 +156,21 @@ class MtlEditor : public ReferenceTarget {
     // Puts a new default material into the slot (empty when its class is
     // missing).
     void ZirodFillDefaultSlot(int slot);
+    // Recomputes the slot's scene mark and whether a scene material has its
+    // material's name.
+    void ZirodRefreshSlotState(int slot);
+    // Asks for a new picture of the slot.
+    void ZirodScheduleSlot(int slot);
+
+    // ---- putting materials into slots ----
+    // Without an undo record: the active slot's edited material, or the
+    // slot's top material with an empty path.
+    void ZirodPutToSlot(int slot, MtlBase* mtl, int inPath);
+    // The same as one undo step named by the resource string.
+    void ZirodPutToSlotUndoable(int slot, MtlBase* mtl, int undoName);
+    // The active slot's material used in the scene becomes an independent
+    // copy, as one undo step; FALSE when there is nothing to copy.
+    BOOL ZirodMakeSlotCopy();
 
     // ---- the application interface's suspend and resume ----
     void Suspend() { m_suspended = true; }
@@ -162,6 +189,10 @@ class MtlEditor : public ReferenceTarget {
     int LoadedVersion() const { return m_loadedVersion; }
     TimeValue CurrentTime() const { return m_currentTime; }
     void SetCurrentTime(TimeValue t) { m_currentTime = t; }
+
+    // Set while a slot render gives the sample node its material: the
+    // editor ignores the messages that causes.
+    void SetSampleAssigning(bool on) { m_sampleAssigning = on; }
 
     // Holds the node selection as reference 0, or lets it go; the editor
     // window does so while it is open.
@@ -190,6 +221,7 @@ class MtlEditor : public ReferenceTarget {
     void OnSlotDeleted(int slot);
     void OnSubLinkChanged(PartID partID);
     void LoadLibraryIntoSlots();
+    void AdoptOldSceneMaterials();
     void FocusWindow();
 
     ZirodSlot m_slots[kZirodSlots];
@@ -217,6 +249,7 @@ class MtlEditor : public ReferenceTarget {
     int m_loadedVersion = 0;
     int m_validateDepth = 0;
     bool m_started = false;
+    bool m_sampleAssigning = false;
 };
 
 // The one editor of the program run (made on first use).

@@ -2,6 +2,8 @@
 
 #include <zirod/DefaultNames.h>
 #include <zirod/MtlEditor.h>
+#include <zirod/MtlUsage.h>
+#include <zirod/SceneMaterials.h>
 
 ReferenceTarget* ZirodServices::GetMtlEditor()
 {
@@ -106,6 +108,47 @@ void ZirodServices::MtlEditorUpdateBrackets()
 BOOL ZirodServices::MtlEditorOkMtlForScene(MtlBase* mtl)
 {
     return GetTheMtlEditor()->MtlEditorOkMtlForScene(mtl);
+}
+
+ReferenceTarget* ZirodServices::GetSceneMaterials()
+{
+    return GetTheSceneMaterials();
+}
+
+ClassDesc* ZirodServices::GetMtlLibCD()
+{
+    return GetOldSceneMtlLibClassDesc();
+}
+
+MtlLib* ZirodServices::GetMtlLibObject()
+{
+    return GetTheZirodMtlLib();
+}
+
+MtlBaseLib* ZirodServices::GetMaterialLibrary()
+{
+    return GetTheMaterialLibrary();
+}
+
+void ZirodServices::RefreshSceneMaterials()
+{
+    ZirodRefreshSceneMaterials();
+}
+
+void ZirodServices::AddSceneMaterial(Mtl* mtl)
+{
+    if (mtl)
+        GetTheSceneMaterials()->Add(mtl);
+}
+
+int ZirodServices::CountMtlSceneUsers(MtlBase* mtl)
+{
+    return ::CountMtlSceneUsers(mtl);
+}
+
+void ZirodServices::DeactivateAllViewportMaps()
+{
+    ZirodDeactivateAllViewportMaps();
 }
 
 void InstallMtlEditorSubsystem()

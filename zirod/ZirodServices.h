@@ -25,6 +25,15 @@ class ZirodServices : public MtlEditorServices {
     void ZirodNameDefaultMap(MtlBase* map) override;
     void MtlEditorUpdateBrackets() override;
     BOOL MtlEditorOkMtlForScene(MtlBase* mtl) override;
+
+    ReferenceTarget* GetSceneMaterials() override;
+    ClassDesc* GetMtlLibCD() override;
+    MtlLib* GetMtlLibObject() override;
+    MtlBaseLib* GetMaterialLibrary() override;
+    void RefreshSceneMaterials() override;
+    void AddSceneMaterial(Mtl* mtl) override;
+    int CountMtlSceneUsers(MtlBase* mtl) override;
+    void DeactivateAllViewportMaps() override;
 };
 
 // Installs the editor's set (one for the program run).

@@ -90,16 +90,12 @@ class TestMtlEditor : public MtlEditorServices {
     }
     void NameUnnamedMtls(Mtl* mtl) override { named.push_back(mtl); }
     void FixActiveMapFlags(Mtl* mtl) override { fixed.push_back(mtl); }
+    void AddSceneMaterial(Mtl* mtl) override { sceneMaterials.push_back(mtl); }
 
     BOOL found = TRUE;
     int foundId = 0;
     std::vector<Mtl*> named;
     std::vector<Mtl*> fixed;
-};
-
-class MaterialHooks : public scenetest::RecordingSceneHooks {
-  public:
-    void AddSceneMaterial(Mtl* mtl) override { sceneMaterials.push_back(mtl); }
     std::vector<Mtl*> sceneMaterials;
 };
 
@@ -113,7 +109,6 @@ class NodeTransformTest : public SceneFixture {
     void SetUp() override
     {
         SceneFixture::SetUp();
-        InstallSceneModelHooks(&m_materialHooks);
         InstallModeServices(&m_modes);
         InstallCmdPanelServices(&m_cmdPanel);
         InstallMtlEditorServices(&m_mtlEditor);
@@ -142,7 +137,6 @@ class NodeTransformTest : public SceneFixture {
         return node;
     }
 
-    MaterialHooks m_materialHooks;
     TestModes m_modes;
     TestCmdPanel m_cmdPanel;
     TestMtlEditor m_mtlEditor;
@@ -338,7 +332,7 @@ TEST_F(NodeTransformTest, MaterialIsSetOnlyOnGeometryAndShapes)
             c.takes ? std::vector<int>{NOTIFY_NODE_PRE_MTL, NOTIFY_NODE_POST_MTL} : std::vector<int>{};
         EXPECT_EQ(codes, expected);
     }
-    EXPECT_EQ(m_materialHooks.sceneMaterials.size(), 2u);
+    EXPECT_EQ(m_mtlEditor.sceneMaterials.size(), 2u);
 }
 
 TEST_F(NodeTransformTest, OnlyANodeInTheSceneAddsItsMaterialToTheScene)
@@ -349,12 +343,12 @@ TEST_F(NodeTransformTest, OnlyANodeInTheSceneAddsItsMaterialToTheScene)
     outside->SetNodeObjectRef(new PipelineObject);
     outside->SetNodeMaterial(NewDefaultStdMat());
     EXPECT_FALSE(outside->IsInScene());
-    EXPECT_TRUE(m_materialHooks.sceneMaterials.empty());
+    EXPECT_TRUE(m_mtlEditor.sceneMaterials.empty());
 
     Node* inside = NodeWith(new PipelineObject);
     inside->SetNodeMaterial(NewDefaultStdMat());
     EXPECT_TRUE(inside->IsInScene());
-    EXPECT_EQ(m_materialHooks.sceneMaterials.size(), 1u);
+    EXPECT_EQ(m_mtlEditor.sceneMaterials.size(), 1u);
 }
 
 class SubMaterialTest : public NodeTransformTest {

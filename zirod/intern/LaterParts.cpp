@@ -6,8 +6,6 @@
 
 namespace {
 constexpr const char* kServiceSetName = "material editor";
-// The sample background's grey level until the options exist.
-constexpr float kDefaultBackgroundLevel = 0.2f;
 } // namespace
 
 void ZirodRefreshButtons()
@@ -60,6 +58,16 @@ void ZirodRedrawAlertFrame()
     NEUTRAL_ANSWER();
 }
 
+void ZirodRedrawSlotMarks(int)
+{
+    NEUTRAL_ANSWER();
+}
+
+void ZirodInvalidateSlotArea(int)
+{
+    NEUTRAL_ANSWER();
+}
+
 void ZirodLoadOptions()
 {
     NEUTRAL_ANSWER();
@@ -68,24 +76,6 @@ void ZirodLoadOptions()
 void ZirodWriteAmbientColor()
 {
     NEUTRAL_ANSWER();
-}
-
-float ZirodBackgroundLevel()
-{
-    NEUTRAL_ANSWER();
-    return kDefaultBackgroundLevel;
-}
-
-int ZirodSampleRendererKind()
-{
-    NEUTRAL_ANSWER();
-    return 0;
-}
-
-Color ZirodSampleAmbient()
-{
-    NEUTRAL_ANSWER();
-    return Color(0.0f, 0.0f, 0.0f);
 }
 
 void ZirodSyncAmbientFromScene()
@@ -108,11 +98,6 @@ void ZirodSampleTakeMapScale()
     NEUTRAL_ANSWER();
 }
 
-void ZirodUpdateBrackets()
-{
-    NEUTRAL_ANSWER();
-}
-
 void ZirodCloseMagnifyWindows()
 {
     NEUTRAL_ANSWER();
@@ -124,37 +109,6 @@ void ZirodFreeMagnifyRecords()
 }
 
 void ZirodRetitleMagnifyWindows()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodMarkSlotsBySceneUse()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodRefreshSlotState(int)
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodSwitchOffViewportMapOf(PartID)
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodAdoptOldSceneMaterials()
-{
-    NEUTRAL_ANSWER();
-}
-
-BOOL ZirodMakeActiveSlotCopy()
-{
-    NEUTRAL_ANSWER();
-    return FALSE;
-}
-
-void ZirodPutMtlToSlotUndoable(int, MtlBase*)
 {
     NEUTRAL_ANSWER();
 }
@@ -203,10 +157,4 @@ void ZirodRedrawBrowsers()
 void ZirodSuppressBrowserNotifications(BOOL)
 {
     NEUTRAL_ANSWER();
-}
-
-ReferenceTarget* ZirodNodeSelectionTarget()
-{
-    NEUTRAL_ANSWER();
-    return nullptr;
 }

@@ -24,38 +24,27 @@ void ZirodClearScrollOffsets();
 void ZirodLoadZoomLevel();
 void ZirodCreateButtonImages();
 void ZirodRedrawAlertFrame();
+// Draws the slot's corner marks at once (the mark changed).
+void ZirodRedrawSlotMarks(int slot);
+// Invalidates the slot's box in the slot area.
+void ZirodInvalidateSlotArea(int slot);
 
 // ---- options ----
 void ZirodLoadOptions();
 void ZirodWriteAmbientColor();
-float ZirodBackgroundLevel();
-int ZirodSampleRendererKind();
-Color ZirodSampleAmbient();
 void ZirodSyncAmbientFromScene();
 
 // ---- sample scene and slot rendering ----
 void ZirodConstructSampleScene();
 void ZirodClearSampleObjects();
 void ZirodSampleTakeMapScale();
-void ZirodUpdateBrackets();
 
 // ---- magnify windows ----
 void ZirodCloseMagnifyWindows();
 void ZirodFreeMagnifyRecords();
 void ZirodRetitleMagnifyWindows();
 
-// ---- scene materials and slot marks ----
-void ZirodMarkSlotsBySceneUse();
-void ZirodRefreshSlotState(int slot);
-void ZirodSwitchOffViewportMapOf(PartID named);
-// An older file's scene-material list moves into the scene's (after load).
-void ZirodAdoptOldSceneMaterials();
-
 // ---- putting materials into slots ----
-// The undoable copy of the active slot's material; FALSE while it is not
-// built (the editor then copies without an undo step).
-BOOL ZirodMakeActiveSlotCopy();
-void ZirodPutMtlToSlotUndoable(int slot, MtlBase* mtl);
 BOOL ZirodOkMtlForScene(MtlBase* mtl);
 
 // ---- navigation and the parameter host ----
@@ -64,11 +53,6 @@ void ZirodGoToRefChain();
 void ZirodRefreshParamPanels();
 void ZirodDeleteAllRollupPages();
 void ZirodSlotMapDisplayChanged();
-
-// ---- selection ----
-// The node selection as a reference target, which the editor holds while
-// its window is open; null until the selection is one.
-ReferenceTarget* ZirodNodeSelectionTarget();
 
 // ---- browser ----
 void ZirodMarkBrowserSceneListStale();

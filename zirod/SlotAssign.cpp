@@ -1,0 +1,130 @@
+// Putting materials into the slots, and the undo record of a slot's
+// assignment.
+#include <zirod/MtlEditor.h>
+
+#include <zirod/intern/LaterParts.h>
+
+#include <baskel/CStr.h>
+#include <orvane/Hold.h>
+#include <quenta/MacroRecorder.h>
+
+namespace {
+
+constexpr int kIdsPutMtlToSlot = 10504;
+constexpr int kIdsPutMapToSlot = 10505;
+constexpr int kIdsMakeCopy = 10508;
+constexpr const char* kSlotArrayName = "zirodMaterials";
+
+// Keeps one material alive for an undo record, and forgets it when it is
+// deleted all the same.
+class MtlKeeper : public ReferenceMaker {
+  public:
+    explicit MtlKeeper(MtlBase* mtl)
+    {
+        theHold.Suspend();
+        MakeRefByID(FOREVER, 0, mtl);
+        theHold.Resume();
+    }
+    ~MtlKeeper() override { DeleteAllRefsFromMe(); }
+    MtlKeeper(const MtlKeeper&) = delete;
+    MtlKeeper& operator=(const MtlKeeper&) = delete;
+
+    SClass_ID SuperClassID() override { return SYSTEM_HOLDER_CLASS_ID; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return m_mtl; }
+    void SetReference(int, RefTargetHandle target) override { m_mtl = static_cast<MtlBase*>(target); }
+    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle target, PartID&, RefMessage message) override
+    {
+        if (message == REFMSG_TARGET_DELETED && target == m_mtl)
+            m_mtl = nullptr;
+        return REF_SUCCEED;
+    }
+    MtlBase* Mtl() const { return m_mtl; }
+
+  private:
+    MtlBase* m_mtl = nullptr;
+};
+
+class SetMtlRestore : public RestoreObj {
+  public:
+    SetMtlRestore(MtlEditor* editor, MtlBase* oldMtl, MtlBase* newMtl, int slot)
+        : m_editor(editor), m_old(oldMtl), m_new(newMtl), m_slot(slot)
+    {
+    }
+    void Restore(int isUndo) override
+    {
+        if (isUndo)
+            m_editor->ZirodPutToSlot(m_slot, m_old.Mtl(), 0);
+    }
+    void Redo() override { m_editor->ZirodPutToSlot(m_slot, m_new.Mtl(), 0); }
+    void Description(CStr& text) override { text = "SetMtlRestore"; }
+
+  private:
+    MtlEditor* m_editor;
+    MtlKeeper m_old;
+    MtlKeeper m_new;
+    int m_slot;
+};
+
+void RecordSlotAssign(int slot, MtlBase* mtl)
+{
+    if (macroRecorder)
+        macroRecorder->ElementAssign(kSlotArrayName, slot + 1, mr_reftarg, mtl);
+}
+
+} // namespace
+
+void MtlEditor::ZirodPutToSlot(int slot, MtlBase* mtl, int inPath)
+{
+    if (slot < 0 || slot >= kZirodSlots)
+        return;
+    if (slot == m_activeSlot) {
+        ZirodSetEditedMtl(mtl, inPath, 0, 0);
+        return;
+    }
+    m_slots[slot].navPath.clear();
+    ReplaceReference(slot + 1, mtl);
+    ZirodScheduleSlot(slot);
+    NotifyEdited(REFMSG_SUBANIM_STRUCTURE_CHANGED);
+}
+
+void MtlEditor::ZirodPutToSlotUndoable(int slot, MtlBase* mtl, int undoName)
+{
+    if (slot < 0 || slot >= kZirodSlots)
+        return;
+    theHold.Begin();
+    if (theHold.Holding())
+        theHold.Put(new SetMtlRestore(this, m_slots[slot].mtl, mtl, slot));
+    theHold.Accept(undoName);
+    ZirodPutToSlot(slot, mtl, 0);
+}
+
+void MtlEditor::MtlEditorPutMtlToSlot(int slot, MtlBase* mtl)
+{
+    if (slot < 0 || slot >= kZirodSlots)
+        return;
+    RecordSlotAssign(slot, mtl);
+    const bool isMaterial = mtl && mtl->SuperClassID() == MATERIAL_CLASS_ID;
+    ZirodPutToSlotUndoable(slot, mtl, isMaterial ? kIdsPutMtlToSlot : kIdsPutMapToSlot);
+}
+
+BOOL MtlEditor::ZirodMakeSlotCopy()
+{
+    ZirodSlot& slot = m_slots[m_activeSlot];
+    if (!slot.sceneMark || !slot.mtl)
+        return FALSE;
+    RecordSlotAssign(m_activeSlot, slot.mtl);
+    RemapDir* remap = NewRemapDir();
+    auto* copy = static_cast<MtlBase*>(remap->CloneRef(slot.mtl));
+    remap->Backpatch();
+    remap->DeleteThis();
+    if (!copy)
+        return FALSE;
+    theHold.Begin();
+    theHold.Put(new SetMtlRestore(this, slot.mtl, copy, m_activeSlot));
+    theHold.Accept(kIdsMakeCopy);
+    ZirodSetEditedMtl(copy, 0, 0, 0);
+    slot.sceneMark = 0;
+    return TRUE;
+}

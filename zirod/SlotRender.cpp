@@ -1,0 +1,289 @@
+#include <zirod/SlotRender.h>
+
+#include <zirod/MtlEditor.h>
+#include <zirod/SampleScene.h>
+#include <zirod/intern/LaterParts.h>
+
+#include <services/AppShellServices.h>
+#include <services/RenderServices.h>
+
+#include <pixmor/Bitmap.h>
+#include <pixmor/BitmapInfo.h>
+#include <pixmor/BitmapManager.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kRequirementForcesSampling = 2;
+constexpr int kRendererCurrent = 2;
+constexpr int kBitmapType64 = 7;
+// Slot-material flag bits of the sample.
+constexpr int kSampleTypeMax = 3;
+
+// Shows a map on the sample object: its colour at each shading point.
+class TexmapDisplayMtl : public Mtl {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x7A17D001, 0); }
+    void GetClassName(CStr& name) override { name = "Mtl"; }
+    void Update(TimeValue t, Interval& valid) override
+    {
+        if (map)
+            map->Update(t, valid);
+    }
+    void Reset() override {}
+    Interval Validity(TimeValue t) override { return map ? map->Validity(t) : FOREVER; }
+    void Shade(ShadeContext& sc) override
+    {
+        if (!map)
+            return;
+        const AColor colour = map->EvalColor(sc);
+        sc.out.c = Color(colour.r, colour.g, colour.b);
+        sc.out.t = Color(0.0f, 0.0f, 0.0f);
+    }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void MaybeAutoDelete() override {}
+    void DeleteThis() override {}
+
+    Texmap* map = nullptr;
+};
+
+TexmapDisplayMtl& DisplayMtl()
+{
+    static TexmapDisplayMtl* s_mtl = new TexmapDisplayMtl;
+    return *s_mtl;
+}
+
+class ProgressRelay : public RendProgressCallback {
+  public:
+    explicit ProgressRelay(RendProgressCallback* caller) : m_caller(caller) {}
+    int Progress(int done, int total) override
+    {
+        if (!m_caller || m_caller->Progress(done, total))
+            return RENDPROG_CONTINUE;
+        aborted = true;
+        return RENDPROG_ABORT;
+    }
+    bool aborted = false;
+
+  private:
+    RendProgressCallback* m_caller;
+};
+
+class InterruptOnInput : public RendProgressCallback {
+  public:
+    int Progress(int, int) override { return ZirodInputPending(capture) ? RENDPROG_ABORT : RENDPROG_CONTINUE; }
+    bool capture = false;
+};
+
+class NeverInterrupt : public RendProgressCallback {
+  public:
+    int Progress(int, int) override
+    {
+        MSG msg;
+        PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_SYSKEYUP + 3, PM_NOREMOVE);
+        return RENDPROG_CONTINUE;
+    }
+};
+
+// The display gamma table: 13-bit channel values to 8 bits.
+const BYTE* DisplayGammaTable()
+{
+    static BYTE s_table[8192];
+    static bool s_made = false;
+    if (!s_made) {
+        for (int i = 0; i < 8192; ++i)
+            s_table[i] = static_cast<BYTE>((i * 255 + 4095) / 8191);
+        s_made = true;
+    }
+    return s_table;
+}
+
+void PlaceLights(SampleScene& scene, bool backlight)
+{
+    const float s = scene.SampleSize();
+    const ZirodOptions& options = GetTheMtlEditor()->Options();
+    DefaultLight* lights = scene.Lights();
+    lights[0].tm.IdentityMatrix();
+    lights[0].tm.SetTrans(Point3(-1000.0f * s, -1000.0f * s, 1000.0f * s));
+    lights[0].ls.color = options.lightColor1;
+    lights[0].ls.intens = options.lightMult1;
+    lights[1].tm.IdentityMatrix();
+    lights[1].tm.SetTrans(Point3(1000.0f * s, 800.0f * s, -1000.0f * s));
+    lights[1].ls.color = options.lightColor2;
+    lights[1].ls.intens = options.lightMult2;
+    (void)backlight;
+}
+
+int RenderSampleSlot(Renderer* renderer, MtlBase* mtl, MtlBase* slotMtl, TimeValue t, BYTE* buffer, int width,
+                     int height, int sampling, RendProgressCallback* progress)
+{
+    RenderServices& render = GetRenderServices();
+    if (render.IsRenderBusy())
+        return 0;
+    render.EnterRenderBusy();
+    MtlEditor* editor = GetTheMtlEditor();
+    SampleScene& scene = GetSampleScene();
+    const ULONG flags = slotMtl ? slotMtl->GetMtlFlags() : 0;
+    const bool backlight = (flags & MTL_BACKLIGHT) != 0;
+    PlaceLights(scene, backlight);
+
+    RendParams& params = scene.Params();
+    params.optionA = (flags & MTL_OPTION_A) ? 1 : 0;
+    params.globalWord2 = 0;
+    const float tiling = slotMtl ? static_cast<float>(((flags & MTL_UV_TILING_MASK) >> MTL_UV_TILING_SHIFT) + 1) : 1.0f;
+    std::memcpy(&params.unused[1], &tiling, sizeof(float));
+    const bool forced = (mtl->Requirements(0) & kRequirementForcesSampling) != 0;
+    params.unused[2] = sampling || forced ? 1 : 0;
+    params.globalWord0 = render.GetRenderGlobalsWord0();
+    params.optionE = 1;
+    // FIXME: the slot's background map (background bit) is not drawn yet.
+    params.envMap = nullptr;
+
+    const int type =
+        std::min<int>(static_cast<int>((flags & MTL_SAMPLE_OBJECT_MASK) >> MTL_SAMPLE_OBJECT_SHIFT), kSampleTypeMax);
+    scene.BuildSampleObject(type, slotMtl ? slotMtl->GetSampleRotation() : Quat());
+    scene.FitSampleZoom(width, height);
+
+    FrameRendParams& frame = scene.Frame();
+    frame.ambient = editor->MtlEditorGetSampleAmbient();
+    const float g = editor->MtlEditorGetBackgroundLevel();
+    frame.background = Color(g, g, g);
+    frame.globalLightLevel = Color(1.0f, 1.0f, 1.0f);
+    frame.frameDuration = 1.0f;
+    frame.relSubFrameDuration = 1.0f;
+
+    editor->SetSampleAssigning(true);
+    ZirodSuppressBrowserNotifications(TRUE);
+    if (mtl->SuperClassID() == MATERIAL_CLASS_ID) {
+        scene.Node().SetNodeMaterial(static_cast<Mtl*>(mtl));
+    } else {
+        DisplayMtl().map = static_cast<Texmap*>(mtl);
+        scene.Node().SetNodeMaterial(&DisplayMtl());
+    }
+
+    BitmapInfo info;
+    info.SetWidth(width);
+    info.SetHeight(height);
+    info.SetType(kBitmapType64);
+    info.SetAspect(1.0f);
+    Bitmap* bitmap = TheManager ? TheManager->Create(&info) : nullptr;
+    HWND main = GetAppShellServices().GetAppMainWindow();
+    ProgressRelay relay(progress);
+    bool drawn = false;
+    if (bitmap) {
+        // A renderer that cannot open leaves the old picture; the render
+        // counts as complete, so no retry loop follows.
+        if (renderer->Open(&scene.Node(), nullptr, &scene.View(), params, main, scene.Lights(), backlight ? 2 : 1)) {
+            renderer->Render(t, bitmap, frame, main, &relay, nullptr);
+            drawn = true;
+        }
+        renderer->Close(main);
+    }
+    scene.Node().SetNodeMaterial(nullptr);
+    DisplayMtl().map = nullptr;
+    ZirodSuppressBrowserNotifications(FALSE);
+    editor->SetSampleAssigning(false);
+    if (bitmap) {
+        if (drawn && !relay.aborted)
+            ZirodCopyBitmapToDib24(bitmap, buffer, width, height);
+        bitmap->DeleteThis();
+    }
+    render.LeaveRenderBusy();
+    return relay.aborted ? 0 : 1;
+}
+
+} // namespace
+
+void ZirodSlotImageSize(const RECT& box, int* width, int* height)
+{
+    *width = std::abs(static_cast<int>(box.right - box.left - 2)) + 1;
+    *height = std::abs(static_cast<int>(box.bottom - box.top - 2)) + 1;
+}
+
+int ZirodRenderSample(MtlBase* mtl, MtlBase* slotMtl, TimeValue t, BYTE* buffer, int width, int height, int sampling,
+                      RendProgressCallback* progress, int)
+{
+    if (!mtl)
+        return 1;
+    // FIXME: maps as flat 2D pictures and the editor's own quick renderer
+    // are not built yet: both render on the sample object with a renderer.
+    RenderServices& render = GetRenderServices();
+    Renderer* renderer = nullptr;
+    if (GetTheMtlEditor()->MtlEditorGetSampleRendererKind() == kRendererCurrent)
+        renderer = render.GetSceneCurrentRenderer();
+    if (!renderer)
+        renderer = render.GetDefaultRenderer();
+    if (!renderer)
+        return mtl->SuperClassID() == TEXMAP_CLASS_ID ? 1 : 0;
+    return RenderSampleSlot(renderer, mtl, slotMtl, t, buffer, width, height, sampling, progress);
+}
+
+void ZirodCopyBitmapToDib24(Bitmap* bitmap, BYTE* buffer, int width, int height)
+{
+    if (!bitmap || !buffer || width <= 0 || height <= 0)
+        return;
+    const BYTE* gamma = DisplayGammaTable();
+    const int rowBytes = ZirodDibRowBytes(width);
+    std::vector<BMM_Color_64> line(width);
+    for (int i = 0; i < height; ++i) {
+        BYTE* out = buffer + static_cast<size_t>(i) * rowBytes;
+        if (!bitmap->GetPixels(0, height - 1 - i, width, line.data()))
+            continue;
+        for (int x = 0; x < width; ++x) {
+            out[x * 3 + 0] = gamma[line[x].b >> 3];
+            out[x * 3 + 1] = gamma[line[x].g >> 3];
+            out[x * 3 + 2] = gamma[line[x].r >> 3];
+        }
+    }
+}
+
+void ZirodDrawSlotMarks(HDC dc, const RECT& box, int mark, int zoomLevel)
+{
+    if (!mark)
+        return;
+    const int x0 = box.left + 1;
+    const int y0 = box.top + 1;
+    const int x1 = box.right - 1;
+    const int y1 = box.bottom - 1;
+    const int d = 8 - zoomLevel;
+    const bool white = (mark & 2) != 0;
+    HPEN pen = static_cast<HPEN>(GetStockObject(white ? WHITE_PEN : BLACK_PEN));
+    HBRUSH brush = static_cast<HBRUSH>(GetStockObject(white ? WHITE_BRUSH : GRAY_BRUSH));
+    HGDIOBJ oldPen = SelectObject(dc, white ? pen : GetStockObject(NULL_PEN));
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    const POINT triangles[4][3] = {
+        {{x0, y0}, {x0, y0 + d}, {x0 + d, y0}},
+        {{x1 - d, y0}, {x1, y0 + d}, {x1, y0}},
+        {{x0, y1 - d - 1}, {x0, y1}, {x0 + d + 1, y1}},
+        {{x1 - d - 1, y1}, {x1, y1}, {x1, y1 - d - 1}},
+    };
+    for (const auto& triangle : triangles)
+        Polygon(dc, triangle, 3);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+}
+
+bool ZirodInputPending(bool capture)
+{
+    MSG msg;
+    if (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_SYSKEYUP + 3, PM_NOREMOVE))
+        return true;
+    if (PeekMessageA(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_NOREMOVE))
+        return true;
+    return capture && GetCapture() && PeekMessageA(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE);
+}
+
+RendProgressCallback* ZirodInterruptOnInput()
+{
+    static InterruptOnInput s_callback;
+    return &s_callback;
+}
+
+RendProgressCallback* ZirodNeverInterrupt()
+{
+    static NeverInterrupt s_callback;
+    return &s_callback;
+}

@@ -1,0 +1,41 @@
+// Slot pictures: rendering a material or map on the sample scene into a
+// 24-bit bottom-up buffer, copying renderer bitmaps through the display
+// gamma table, and the corner marks of slots used in the scene.
+#pragma once
+
+#include <orvane/builtin/Mtl.h>
+
+#include <windows.h>
+
+class Bitmap;
+class RendProgressCallback;
+
+// Bytes of one buffer row: three per pixel, padded to a multiple of 4.
+inline int ZirodDibRowBytes(int width)
+{
+    return (width * 3 + 3) / 4 * 4;
+}
+
+// The picture size for a slot box: one pixel inside it.
+void ZirodSlotImageSize(const RECT& box, int* width, int* height);
+
+// Renders `mtl` (shown for the slot whose top material is `slotMtl`) into
+// `buffer`; non-zero when the picture is complete, 0 when it was stopped or
+// the renderers are busy.
+int ZirodRenderSample(MtlBase* mtl, MtlBase* slotMtl, TimeValue t, BYTE* buffer, int width, int height, int sampling,
+                      RendProgressCallback* progress, int mapsAs2D);
+
+// Bottom-up rows of blue, green, red bytes through the display gamma table.
+void ZirodCopyBitmapToDib24(Bitmap* bitmap, BYTE* buffer, int width, int height);
+
+// The four corner triangles of a slot used in the scene (white for a mark
+// with bit 2, else grey), on the box inset by one pixel; none for mark 0.
+void ZirodDrawSlotMarks(HDC dc, const RECT& box, int mark, int zoomLevel);
+
+// Whether a key or button message (or, with `capture`, a mouse move while
+// some window holds the mouse) waits in the queue; it is only peeked.
+bool ZirodInputPending(bool capture);
+
+// The renderer progress callbacks of slot renders.
+RendProgressCallback* ZirodInterruptOnInput();
+RendProgressCallback* ZirodNeverInterrupt();

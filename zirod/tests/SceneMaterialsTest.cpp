@@ -1,0 +1,229 @@
+// The scene-material list, the slots' scene marks and the walks over where a
+// material is used, on a scene of test nodes.
+#include "ZirodTestSupport.h"
+
+#include <zirod/MtlUsage.h>
+#include <zirod/SceneMaterials.h>
+#include <zirod/ZirodServices.h>
+
+#include <scene/tests/SceneFixture.h>
+
+#include <orvane/Hold.h>
+#include <orvane/testing/RecordingRefMaker.h>
+
+#include <string>
+
+namespace {
+
+// A scene-wide object holding one material (the render environment's
+// place in the scene).
+class Holder : public ReferenceTarget {
+  public:
+    SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return m_held; }
+    void SetReference(int, RefTargetHandle target) override { m_held = target; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+
+  private:
+    ReferenceTarget* m_held = nullptr;
+};
+
+class ZirodSceneTest : public ZirodTest {
+  protected:
+    void SetUp() override
+    {
+        InstallAppShellServices(&m_preferences);
+        SetCurrentScene(&m_scene);
+        m_root = new RootNode;
+        m_scene.rootNode = m_root;
+        InstallMtlEditorSubsystem();
+        ZirodTest::SetUp();
+        GetTheSceneMaterials()->DeleteAll();
+    }
+
+    void TearDown() override
+    {
+        ZirodTest::TearDown();
+        GetTheSceneMaterials()->DeleteAll();
+        InstallMtlEditorServices(nullptr);
+        SetCurrentScene(nullptr);
+        InstallAppShellServices(nullptr);
+    }
+
+    Node* NewNode(const char* name, BaseNode* parent = nullptr)
+    {
+        Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+        node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
+        node->ReplaceReference(NODE_REF_OBJECT, new scenetest::TestObject);
+        node->SetNodeNameRaw(name);
+        (parent ? parent : m_root)->AddChild(node, -1);
+        return node;
+    }
+
+    Mtl* SlotMtl(int slot) { return static_cast<Mtl*>(m_editor->MtlEditorGetSlotMtl(slot)); }
+
+    Scene m_scene;
+    RootNode* m_root = nullptr;
+    scenetest::ScenePreferences m_preferences;
+};
+
+TEST_F(ZirodSceneTest, TheSceneUseOfAMaterialFollowsWhoHoldsIt)
+{
+    const struct {
+        const char* holder;
+        int expectUse;
+    } rows[] = {
+        {"node under the root", kSceneUseUsed},          {"selected node", kSceneUseSelected},
+        {"node outside the root's tree", kSceneUseNone}, {"render environment", kSceneUseUsed},
+        {"editor and list only", kSceneUseNone},
+    };
+    for (const auto& row : rows) {
+        const std::string holder = row.holder;
+        Mtl* mtl = NewDefaultStdMat();
+        m_editor->MtlEditorPutMtlToSlot(5, mtl);
+        GetTheSceneMaterials()->Add(mtl);
+        Holder environment;
+        if (holder == "node under the root" || holder == "selected node") {
+            Node* node = NewNode("user");
+            node->SetNodeMaterial(mtl);
+            if (holder == "selected node")
+                node->SetNodeSelectedBit();
+        } else if (holder == "node outside the root's tree") {
+            auto* otherRoot = new RootNode;
+            Node* node = NewNode("elsewhere", otherRoot);
+            node->SetNodeMaterial(mtl);
+        } else if (holder == "render environment") {
+            environment.MakeRefByID(FOREVER, 0, mtl);
+            m_scene.refs[SCENE_REF_RENDER_ENVIRONMENT] = &environment;
+        }
+        m_editor->MtlEditorUpdateBrackets();
+        EXPECT_EQ(row.expectUse, m_editor->MtlEditorGetSlotMark(5)) << row.holder;
+        EXPECT_EQ(row.expectUse != kSceneUseNone ? 1 : 0, CountMtlSceneUsers(mtl)) << row.holder;
+        m_scene.refs[SCENE_REF_RENDER_ENVIRONMENT] = nullptr;
+        environment.DeleteAllRefsFromMe();
+    }
+}
+
+TEST_F(ZirodSceneTest, ANodeTakingAMaterialListsItOnceAndMarksItsSlot)
+{
+    Mtl* mtl = SlotMtl(2);
+    Node* node = NewNode("box");
+    node->SetNodeMaterial(mtl);
+    SceneMaterials* list = GetTheSceneMaterials();
+    EXPECT_GE(list->FindMtl(mtl), 0);
+    EXPECT_EQ(kSceneUseUsed, m_editor->MtlEditorGetSlotMark(2));
+    EXPECT_EQ(0, m_editor->MtlEditorGetSlotMark(3));
+
+    list->MtlBaseLib::Add(mtl);
+    ASSERT_EQ(2, list->Count());
+    MarkSlotsBySceneUse();
+    EXPECT_EQ(1, list->Count());
+
+    // A material that gains a scene user later joins the list on its own.
+    Mtl* later = NewDefaultStdMat();
+    Node* other = NewNode("sphere");
+    other->SetNodeMaterial(later);
+    EXPECT_GE(list->FindMtl(later), 0);
+}
+
+TEST_F(ZirodSceneTest, RefreshingTheListReadsEveryNodesMaterial)
+{
+    Mtl* a = NewDefaultStdMat();
+    Mtl* b = NewDefaultStdMat();
+    NewNode("a")->SetNodeMaterial(a);
+    NewNode("b")->SetNodeMaterial(b);
+    GetTheSceneMaterials()->DeleteAll();
+    ZirodRefreshSceneMaterials();
+    EXPECT_GE(GetTheSceneMaterials()->FindMtl(a), 0);
+    EXPECT_GE(GetTheSceneMaterials()->FindMtl(b), 0);
+}
+
+TEST_F(ZirodSceneTest, ReplacingAMaterialInTheSceneRewiresNodesAndKeepsWhatTheEditorNeeds)
+{
+    Mtl* newMtl = NewDefaultStdMat();
+    newMtl->SetName("new");
+    struct {
+        const char* what;
+        bool expectDeleted;
+    } rows[] = {
+        {"only a node uses it", true},
+        {"a slot holds it", false},
+        {"the new material is built of it", false},
+    };
+    for (const auto& row : rows) {
+        const std::string what = row.what;
+        Mtl* oldMtl = NewDefaultMultiMtl(1);
+        oldMtl->SetName("old");
+        Node* node = NewNode("user");
+        node->SetNodeMaterial(oldMtl);
+        Mtl* replacement = newMtl;
+        if (what == "a slot holds it")
+            m_editor->MtlEditorPutMtlToSlot(7, oldMtl);
+        if (what == "the new material is built of it") {
+            Mtl* multi = NewDefaultMultiMtl(1);
+            multi->SetSubMtl(0, oldMtl);
+            replacement = multi;
+        }
+        // Watches whether the old material is deleted.
+        RecordingRefMaker watcher(oldMtl, SYSTEM_HOLDER_CLASS_ID);
+        ReplaceMtlInScene(oldMtl, replacement, true);
+        EXPECT_EQ(replacement, node->GetNodeMaterial()) << row.what;
+        EXPECT_EQ(row.expectDeleted, watcher.GetReference(0) == nullptr) << row.what;
+        EXPECT_GE(GetTheSceneMaterials()->FindMtl(replacement), 0) << row.what;
+        EXPECT_LT(GetTheSceneMaterials()->FindMtl(oldMtl), 0) << row.what;
+    }
+}
+
+TEST_F(ZirodSceneTest, AReplacedSubMaterialIsRetargetedInTheSlotsPath)
+{
+    Mtl* multi = NewDefaultMultiMtl(1);
+    Mtl* sub = NewDefaultStdMat();
+    multi->SetSubMtl(0, sub);
+    m_editor->MtlEditorPutMtlToSlot(4, multi);
+    ZirodPathPush(m_editor->Slot(4).navPath, 0, sub);
+    Mtl* other = NewDefaultStdMat();
+    ReplaceMtlInScene(sub, other, true);
+    ASSERT_EQ(1u, m_editor->Slot(4).navPath.size());
+    EXPECT_EQ(other, m_editor->Slot(4).navPath[0].target);
+}
+
+TEST_F(ZirodSceneTest, SelectByMaterialFindsMapsInTreesAndGroupMembers)
+{
+    Mtl* mtl = NewDefaultStdMat();
+    Texmap* map = NewDefaultBitmapTex();
+    mtl->SetSubTexmap(STD_MAP_DIFFUSE, map);
+    Node* plain = NewNode("plain");
+    plain->SetNodeMaterial(mtl);
+    Node* head = NewNode("group", nullptr);
+    head->SetGroupHeadNode(TRUE);
+    Node* member = NewNode("member", head);
+    member->SetInGroup(TRUE);
+    member->SetNodeMaterial(mtl);
+    Node* stranger = NewNode("stranger");
+    stranger->SetNodeMaterial(NewDefaultStdMat());
+
+    const struct {
+        INode* node;
+        MtlBase* wanted;
+        bool expect;
+    } rows[] = {
+        {plain, map, true}, {plain, mtl, true}, {head, map, true}, {stranger, map, false}, {stranger, mtl, false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.expect, HighlightNodeForMtl(row.node, row.wanted)) << row.node->GetNodeName();
+}
+
+TEST_F(ZirodSceneTest, AnOlderFilesListMovesIntoTheScenesList)
+{
+    auto* old = static_cast<MtlBaseLib*>(static_cast<ReferenceTarget*>(GetOldSceneMtlLibClassDesc()->Create(FALSE)));
+    Mtl* kept = NewDefaultStdMat();
+    GetTheZirodMtlLib()->Add(kept);
+    m_scene.MakeRefByID(FOREVER, SCENE_REF_SCENE_MATERIALS, old);
+    m_editor->ZirodAfterLoad();
+    EXPECT_EQ(GetTheSceneMaterials(), m_scene.refs[SCENE_REF_SCENE_MATERIALS]);
+    EXPECT_GE(GetTheSceneMaterials()->FindMtl(kept), 0);
+    EXPECT_EQ(0, GetTheZirodMtlLib()->Count());
+}
+
+} // namespace
