@@ -75,6 +75,7 @@ struct ZirodOptions {
     int sampleRenderer = 1;
     int sampling = 0;
     float backgroundLevel = 0.2f;
+    float mapScale3D = 100.0f;
     Color ambient = Color(0.0f, 0.0f, 0.0f);
     Color lightColor1 = Color(1.0f, 1.0f, 1.0f);
     Color lightColor2 = Color(1.0f, 1.0f, 1.0f);

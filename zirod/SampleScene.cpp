@@ -1,5 +1,8 @@
 #include <zirod/SampleScene.h>
 
+#include <zirod/MtlEditor.h>
+#include <zirod/intern/LaterParts.h>
+
 #include <orvane/ClassDesc.h>
 #include <orvane/DllDir.h>
 #include <orvane/Hold.h>
@@ -33,8 +36,10 @@ const ObjectState& SampleNode::EvalWorldStateAt(TimeValue t, BOOL)
 
 void SampleNode::SetNodeMaterial(Mtl* mtl)
 {
+    // Taking the material off again must not delete one nobody else holds
+    // (a browser's stamp renders such materials).
     theHold.Suspend();
-    ReplaceReference(0, mtl);
+    ReplaceReference(0, mtl, FALSE);
     theHold.Resume();
 }
 
@@ -139,4 +144,19 @@ SampleScene& GetSampleScene()
     // Never deleted: renderers and the editor may reach it until the end.
     static SampleScene* s_scene = new SampleScene;
     return *s_scene;
+}
+
+void ZirodConstructSampleScene()
+{
+    GetSampleScene();
+}
+
+void ZirodClearSampleObjects()
+{
+    GetSampleScene().ClearSampleObjects();
+}
+
+void ZirodSampleTakeMapScale()
+{
+    GetSampleScene().SetSampleSize(GetTheMtlEditor()->Options().mapScale3D);
 }

@@ -2,6 +2,7 @@
 
 #include <zirod/DefaultNames.h>
 #include <zirod/MtlEditor.h>
+#include <zirod/MtlEditorWindow.h>
 #include <zirod/MtlUsage.h>
 #include <zirod/SceneMaterials.h>
 
@@ -36,11 +37,10 @@ HWND ZirodServices::GetMtlEditorWindow()
     return editor->MtlEditorIsOpen() ? editor->MtlEditorGetWindow() : nullptr;
 }
 
-void ZirodServices::ZirodSetTime(TimeValue t, int)
+void ZirodServices::ZirodSetTime(TimeValue t, int force)
 {
-    // FIXME: the open parameter dialogs and the slots hear of the new time
-    // once the editor window exists.
     GetTheMtlEditor()->SetCurrentTime(t);
+    ZirodWindowSetTime(t, force);
 }
 
 void ZirodServices::MtlEditorBeginLoad()
@@ -149,6 +149,11 @@ int ZirodServices::CountMtlSceneUsers(MtlBase* mtl)
 void ZirodServices::DeactivateAllViewportMaps()
 {
     ZirodDeactivateAllViewportMaps();
+}
+
+void ZirodServices::OpenMtlEditor()
+{
+    ZirodOpenEditorWindow();
 }
 
 void InstallMtlEditorSubsystem()

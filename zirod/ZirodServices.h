@@ -34,6 +34,7 @@ class ZirodServices : public MtlEditorServices {
     void AddSceneMaterial(Mtl* mtl) override;
     int CountMtlSceneUsers(MtlBase* mtl) override;
     void DeactivateAllViewportMaps() override;
+    void OpenMtlEditor() override;
 };
 
 // Installs the editor's set (one for the program run).

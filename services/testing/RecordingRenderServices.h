@@ -15,6 +15,17 @@ class RecordingRenderServices : public RenderServices {
     void CloseRenderDialog() override { calls.push_back("CloseRenderDialog"); }
     void CloseEnvironmentAndEffectsDialogs() override { calls.push_back("CloseEnvironmentAndEffectsDialogs"); }
     void ResetRenderEffects() override { calls.push_back("ResetRenderEffects"); }
+    BOOL IsRenderBusy() override { return busy; }
+    void EnterRenderBusy() override { ++busyEntered; }
+    void LeaveRenderBusy() override { ++busyLeft; }
+    Renderer* GetDefaultRenderer() override { return defaultRenderer; }
+    Renderer* GetSceneCurrentRenderer() override { return currentRenderer; }
 
     std::vector<std::string> calls;
+    // What other subsystems' renders are answered.
+    BOOL busy = FALSE;
+    int busyEntered = 0;
+    int busyLeft = 0;
+    Renderer* defaultRenderer = nullptr;
+    Renderer* currentRenderer = nullptr;
 };

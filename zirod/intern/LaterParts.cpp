@@ -13,57 +13,7 @@ void ZirodRefreshButtons()
     NEUTRAL_ANSWER();
 }
 
-void ZirodRefreshNameDisplay()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodUpdateSceneStateText()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodDrawSlotFrame(int, BOOL)
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodRedrawSlot(int)
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodPaintEmptyParamArea()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodClearScrollOffsets()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodLoadZoomLevel()
-{
-    NEUTRAL_ANSWER();
-}
-
 void ZirodCreateButtonImages()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodRedrawAlertFrame()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodRedrawSlotMarks(int)
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodInvalidateSlotArea(int)
 {
     NEUTRAL_ANSWER();
 }
@@ -79,21 +29,6 @@ void ZirodWriteAmbientColor()
 }
 
 void ZirodSyncAmbientFromScene()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodConstructSampleScene()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodClearSampleObjects()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodSampleTakeMapScale()
 {
     NEUTRAL_ANSWER();
 }

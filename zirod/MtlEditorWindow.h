@@ -1,0 +1,56 @@
+// The editor's window: the scrollable area of the 24 sample slots above the
+// name field, the type button and the area of the parameter pages.  It is
+// modeless, owned by the main window, and keeps its place in the ini file.
+#pragma once
+
+#include <orvane/Interval.h>
+
+#include <windows.h>
+
+constexpr const char* kZirodWindowClass = "ZirodEditorWindow";
+constexpr const char* kZirodSlotAreaClass = "ZirodSlotArea";
+
+// Control ids of the window.
+constexpr int kZirodNameCombo = 1024;
+constexpr int kZirodTypeButton = 1127;
+constexpr int kZirodSubSlotLabel = 1146;
+constexpr int kZirodSceneStateText = 1021;
+constexpr int kZirodSlotAreaId = 1300;
+constexpr int kZirodParamFrameId = 1301;
+constexpr int kZirodVScrollId = 1302;
+constexpr int kZirodHScrollId = 1303;
+
+// The slots always form 6 columns and 4 rows; a zoom level shows part of it.
+constexpr int kZirodGridColumns = 6;
+constexpr int kZirodGridRows = 4;
+
+struct ZirodSlotLayout {
+    int zoomLevel = 0;
+    int cols = 3;
+    int rows = 2;
+    int slotW = 0;
+    int slotH = 0;
+    int scrollRangeX = 0;
+    int scrollRangeY = 0;
+    POINT scrollOffset[3] = {{0, 0}, {0, 0}, {0, 0}};
+
+    void SetZoom(int level);
+    // From the slot area's window size.
+    void Layout(int areaWidth, int areaHeight);
+    // In slot-area coordinates before scrolling.
+    RECT SlotRect(int slot) const;
+    // Moved by the level's scroll offset; empty when out of the client area.
+    RECT ScreenRect(int slot, int clientWidth, int clientHeight) const;
+    // The slot whose box, 3 pixels in from each side, holds the point; -1.
+    int SlotAt(POINT point, int clientWidth, int clientHeight) const;
+};
+
+// The editor's answer to a time change: the parameter pages hear of it and
+// the stale slots are drawn again (all of them unless only the active one
+// is updated).
+void ZirodWindowSetTime(TimeValue t, int force);
+
+// Opens the editor window, or restores and raises it when it is open.
+void ZirodOpenEditorWindow();
+HWND ZirodSlotArea();
+ZirodSlotLayout& ZirodLayout();

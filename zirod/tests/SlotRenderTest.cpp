@@ -1,0 +1,183 @@
+// Slot pictures through a renderer plug-in (the test renderer, whose
+// picture is a ramp the tests can compute), and the slot area's layout.
+#include "ZirodTestSupport.h"
+
+#include <zirod/MtlEditorWindow.h>
+#include <zirod/SlotRender.h>
+
+#include <plugins/testrenderer/TestRenderer.h>
+#include <services/testing/RecordingRenderServices.h>
+
+#include <vector>
+
+namespace {
+
+class ZirodRenderTest : public ZirodTest {
+  protected:
+    void SetUp() override
+    {
+        ZirodTest::SetUp();
+        TestRendererReset();
+        m_renderer = TestRendererCreate();
+        m_render.defaultRenderer = m_renderer;
+    }
+    void TearDown() override
+    {
+        m_render.defaultRenderer = nullptr;
+        ZirodTest::TearDown();
+    }
+
+    int Render(MtlBase* mtl, std::vector<BYTE>& buffer, int width = 5, int height = 3)
+    {
+        buffer.assign(static_cast<size_t>(ZirodDibRowBytes(width)) * height, 0x11);
+        return m_editor->MtlEditorRenderSample(mtl, mtl, 0, buffer.data(), width, height, 0, nullptr, 0);
+    }
+
+    RecordingRenderServices m_render;
+    Renderer* m_renderer = nullptr;
+};
+
+TEST_F(ZirodRenderTest, TheRendererPictureLandsBottomUpThroughTheGammaTable)
+{
+    std::vector<BYTE> buffer;
+    ASSERT_EQ(1, Render(m_editor->MtlEditorGetSlotMtl(0), buffer));
+    // Width 5: 15 bytes of pixels padded to 16; the bottom row first.
+    ASSERT_EQ(48u, buffer.size());
+    const struct {
+        int row, x;
+        BYTE blue, green, red;
+    } pixels[] = {{0, 0, 0, 255, 0}, {0, 4, 0, 255, 255}, {2, 0, 0, 0, 0}, {2, 2, 0, 0, 127}, {1, 4, 0, 127, 255}};
+    for (const auto& p : pixels) {
+        const BYTE* at = &buffer[p.row * 16 + p.x * 3];
+        EXPECT_EQ(p.blue, at[0]) << p.row << "," << p.x;
+        EXPECT_EQ(p.green, at[1]) << p.row << "," << p.x;
+        EXPECT_EQ(p.red, at[2]) << p.row << "," << p.x;
+    }
+    EXPECT_EQ(1, m_render.busyEntered);
+    EXPECT_EQ(1, m_render.busyLeft);
+    TestRendererControl* control = TestRendererGetControl();
+    ASSERT_EQ(1u, control->opens.size());
+    EXPECT_EQ(1, control->opens[0].lightCount);
+    EXPECT_EQ(1, control->closes);
+}
+
+TEST_F(ZirodRenderTest, WhatTheRenderAnswersAndWhetherTheRendererIsOpened)
+{
+    Texmap* map = NewDefaultBitmapTex();
+    Mtl* backlit = NewDefaultStdMat();
+    backlit->SetMtlFlag(MTL_BACKLIGHT);
+    const struct {
+        const char* what;
+        MtlBase* mtl;
+        bool busy;
+        bool renderer;
+        bool failOpen;
+        int expectAnswer;
+        size_t expectOpens;
+        int expectLights;
+    } rows[] = {
+        {"no material", nullptr, false, true, false, 1, 0, 0},
+        {"busy", m_editor->MtlEditorGetSlotMtl(0), true, true, false, 0, 0, 0},
+        {"no renderer, a material", m_editor->MtlEditorGetSlotMtl(0), false, false, false, 0, 0, 0},
+        {"no renderer, a map", map, false, false, false, 1, 0, 0},
+        {"backlight", backlit, false, true, false, 1, 1, 2},
+        {"failed open keeps the picture", backlit, false, true, true, 1, 1, 2},
+    };
+    for (const auto& row : rows) {
+        TestRendererReset();
+        TestRendererGetControl()->failOpen = row.failOpen;
+        m_render.busy = row.busy ? TRUE : FALSE;
+        m_render.defaultRenderer = row.renderer ? m_renderer : nullptr;
+        std::vector<BYTE> buffer;
+        EXPECT_EQ(row.expectAnswer, Render(row.mtl, buffer)) << row.what;
+        TestRendererControl* control = TestRendererGetControl();
+        ASSERT_EQ(row.expectOpens, control->opens.size()) << row.what;
+        if (row.expectOpens) {
+            EXPECT_EQ(row.expectLights, control->opens[0].lightCount) << row.what;
+        }
+        if (row.failOpen || row.expectOpens == 0) {
+            EXPECT_EQ(std::vector<BYTE>(buffer.size(), 0x11), buffer) << row.what;
+            EXPECT_TRUE(control->frames.empty()) << row.what;
+        }
+    }
+    m_render.busy = FALSE;
+}
+
+TEST_F(ZirodRenderTest, CornerMarksShrinkWithTheZoomAndAZeroMarkDrawsNone)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 40);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT box = {0, 0, 40, 40};
+    const struct {
+        int mark, zoom, expectLeg;
+    } rows[] = {{2, 0, 8}, {2, 1, 7}, {3, 2, 6}, {0, 0, 0}};
+    for (const auto& row : rows) {
+        FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ZirodDrawSlotMarks(dc, box, row.mark, row.zoom);
+        // The top-left triangle runs along the top row from x0 = 1.
+        int leg = 0;
+        while (leg < 20 && GetPixel(dc, 1 + leg, 1) == RGB(255, 255, 255))
+            ++leg;
+        EXPECT_EQ(row.expectLeg ? row.expectLeg : 0, leg ? leg - 1 : 0) << row.mark << "/" << row.zoom;
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+TEST(ZirodLayoutTest, TheSlotGridFollowsTheZoomAndTheAreaSize)
+{
+    const struct {
+        int zoom, width, height;
+        int slotW, slotH, rangeX, rangeY;
+    } rows[] = {
+        {0, 302, 202, 100, 100, 300, 200},
+        {1, 302, 182, 60, 60, 60, 60},
+        {2, 302, 202, 50, 50, 0, 0},
+    };
+    for (const auto& row : rows) {
+        ZirodSlotLayout layout;
+        layout.SetZoom(row.zoom);
+        layout.Layout(row.width, row.height);
+        EXPECT_EQ(row.slotW, layout.slotW) << row.zoom;
+        EXPECT_EQ(row.slotH, layout.slotH) << row.zoom;
+        EXPECT_EQ(row.rangeX, layout.scrollRangeX) << row.zoom;
+        EXPECT_EQ(row.rangeY, layout.scrollRangeY) << row.zoom;
+    }
+    ZirodSlotLayout layout;
+    layout.Layout(302, 202);
+    const struct {
+        POINT point;
+        int expectSlot;
+    } hits[] = {{{5, 5}, -1}, {{6, 6}, 0}, {{96, 96}, 0}, {{98, 50}, -1}, {{150, 150}, 7}, {{250, 50}, 2}};
+    for (const auto& hit : hits)
+        EXPECT_EQ(hit.expectSlot, layout.SlotAt(hit.point, 300, 200)) << hit.point.x << "," << hit.point.y;
+}
+
+TEST_F(ZirodRenderTest, TheWindowOpensOnceShowsItsSlotsAndLetsTheEditorGoWhenClosed)
+{
+    ZirodOpenEditorWindow();
+    HWND window = m_editor->MtlEditorGetWindow();
+    ASSERT_TRUE(m_editor->MtlEditorIsOpen());
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    EXPECT_STREQ(kZirodWindowClass, name);
+    ZirodOpenEditorWindow();
+    EXPECT_EQ(window, m_editor->MtlEditorGetWindow());
+    UpdateWindow(ZirodSlotArea());
+    EXPECT_FALSE(m_editor->Slot(0).image.empty());
+    EXPECT_FALSE(TestRendererGetControl()->opens.empty());
+    // A click on the second slot makes it active.
+    const RECT second = ZirodLayout().ScreenRect(1, 1000, 1000);
+    SendMessageA(ZirodSlotArea(), WM_LBUTTONDOWN, MK_LBUTTON,
+                 MAKELPARAM((second.left + second.right) / 2, (second.top + second.bottom) / 2));
+    EXPECT_EQ(1, m_editor->ActiveSlot());
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(m_editor->MtlEditorIsOpen());
+}
+
+} // namespace
