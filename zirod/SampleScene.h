@@ -5,6 +5,7 @@
 #pragma once
 
 #include <orvane/INode.h>
+#include <orvane/builtin/Mtl.h>
 #include <orvane/services/DefaultLight.h>
 #include <orvane/services/Render.h>
 

@@ -8,6 +8,7 @@
 
 #include <scene/tests/SceneFixture.h>
 
+#include <modal/ModalQuestion.h>
 #include <orvane/Hold.h>
 #include <orvane/testing/RecordingRefMaker.h>
 
@@ -224,6 +225,33 @@ TEST_F(ZirodSceneTest, AnOlderFilesListMovesIntoTheScenesList)
     EXPECT_EQ(GetTheSceneMaterials(), m_scene.refs[SCENE_REF_SCENE_MATERIALS]);
     EXPECT_GE(GetTheSceneMaterials()->FindMtl(kept), 0);
     EXPECT_EQ(0, GetTheZirodMtlLib()->Count());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZirodSceneTest, DeactivatingEveryViewportMapAsksFirstAndNoChangesNothing)
+{
+    Mtl* mtl = NewDefaultStdMat();
+    Texmap* map = NewDefaultBitmapTex();
+    mtl->SetSubTexmap(STD_MAP_DIFFUSE, map);
+    NewNode("user")->SetNodeMaterial(mtl);
+    const struct {
+        int answer;
+        bool expectShown;
+    } rows[] = {{IDNO, true}, {IDYES, false}};
+    for (const auto& row : rows) {
+        map->SetMtlFlag(MTL_TEX_DISPLAY_ENABLED);
+        mtl->SetMtlFlag(MTL_SUB_DISPLAY_ENABLED);
+        mtl->SetActiveTexmap(map);
+        Modal::QueueAnswer(row.answer);
+        ZirodDeactivateAllViewportMaps();
+        EXPECT_EQ(row.expectShown, map->TestMtlFlag(MTL_TEX_DISPLAY_ENABLED) != FALSE) << row.answer;
+        EXPECT_EQ(row.expectShown, mtl->GetActiveTexmap() == map) << row.answer;
+        const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+        ASSERT_EQ(1u, asked.size());
+    }
 }
 
 } // namespace
