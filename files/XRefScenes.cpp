@@ -1,6 +1,7 @@
 #include <files/XRefScenes.h>
 
 #include <files/FileOptions.h>
+#include <files/OpenCommands.h>
 #include <files/XRefFiles.h>
 #include <files/intern/FileStrings.h>
 #include <files/intern/XRefIntern.h>
@@ -8,6 +9,7 @@
 #include <scene/BaseNode.h>
 #include <scene/RootNode.h>
 #include <scene/SceneServices.h>
+#include <services/AppShellServices.h>
 
 #include <modal/ModalQuestion.h>
 
@@ -19,6 +21,13 @@ namespace {
 
 constexpr int IDS_XREF_CURRENT_SCENE = 31153;
 constexpr int IDS_XREF_CURRENT_SCENE_CAPTION = 31156;
+constexpr int IDS_XREF_BROWSE_TITLE = 31156;
+constexpr int kAppScenesDir = 1;
+
+// The folder and name the xref scene browser chose last, for the run.
+std::string s_browseFolder;
+std::string s_browseName;
+DWORD s_browseFilter = 0;
 
 std::string FullPath(const char* path)
 {
@@ -59,6 +68,24 @@ BOOL AddXRefScene(const char* path, BOOL)
     root->AddXRefSceneFile(path, TRUE);
     RedrawViews(XRefCurrentTime(), kXRefRedrawNormal);
     return TRUE;
+}
+
+void BrowseAddXRefScene()
+{
+    if (s_browseFolder.empty()) {
+        const char* first = GetSearchPathCount(kXRefPathList) > 0
+                                ? GetAppShellServices().GetSearchPathAt(0, kXRefPathList)
+                                : GetAppShellServices().GetAppDir(kAppScenesDir);
+        s_browseFolder = first ? first : "";
+    }
+    std::string path;
+    if (!SceneFiles::ChooseSceneFileToRead(IDS_XREF_BROWSE_TITLE, s_browseFolder.c_str(), s_browseName.c_str(),
+                                           &s_browseFilter, path))
+        return;
+    const size_t slash = path.find_last_of("\\/");
+    s_browseFolder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    s_browseName = FileNamePart(path.c_str());
+    AddXRefScene(path.c_str(), FALSE);
 }
 
 void SetXRefSceneBindNode(int index, INode* node)

@@ -14,5 +14,7 @@ int CheckNotCurrentScene(const char* path);
 // False when refused or without a scene root.
 BOOL AddXRefScene(const char* path, BOOL showDialog);
 void SetXRefSceneBindNode(int index, INode* node);
+// File > XRef Scenes' add: a scene file chosen in the open dialog.
+void BrowseAddXRefScene();
 
 } // namespace xref

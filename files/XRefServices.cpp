@@ -134,3 +134,8 @@ void SceneFileServices::SetXRefSceneBindNode(int index, INode* node)
 {
     xref::SetXRefSceneBindNode(index, node);
 }
+
+void SceneFileServices::BrowseAddXRefScene()
+{
+    xref::BrowseAddXRefScene();
+}

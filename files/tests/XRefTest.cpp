@@ -643,6 +643,17 @@ TEST_F(XRefFiles, AnXRefSceneIsAddedAndBoundButNeverTheCurrentScene)
     Node* carrier = filesample::NewNode("Carrier", m_root, CreateNewTriObject());
     xref::SetXRefSceneBindNode(0, carrier);
     EXPECT_EQ(m_root->GetXRefSceneParent(0), carrier);
+
+    // Browsing adds the chosen file; a cancelled dialog adds nothing.
+    ModalAnswer chosen;
+    chosen.result = 1;
+    chosen.text = lumotest::Widen(path);
+    Modal::QueueAnswer(chosen);
+    xref::BrowseAddXRefScene();
+    EXPECT_EQ(m_root->GetXRefSceneCount(), 2);
+    Modal::QueueAnswer(0);
+    xref::BrowseAddXRefScene();
+    EXPECT_EQ(m_root->GetXRefSceneCount(), 2);
     SceneFiles::ClearCurrentFileName();
 }
 
