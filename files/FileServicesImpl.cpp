@@ -27,6 +27,16 @@ const char* SceneFileServices::GetSceneFileName()
     return SceneFiles::GetSceneFileName();
 }
 
+const char* SceneFileServices::GetSceneComments()
+{
+    return ::GetSceneComments();
+}
+
+void SceneFileServices::SetSceneComments(const char* text)
+{
+    ::SetSceneComments(text);
+}
+
 const char* SceneFileServices::GetSceneFilePath()
 {
     return SceneFiles::GetSceneFilePath();

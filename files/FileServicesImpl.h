@@ -8,6 +8,8 @@ class SceneFileServices : public FileServices {
   public:
     // ---- scene file name and title ----
     const char* GetSceneFileName() override;
+    const char* GetSceneComments() override;
+    void SetSceneComments(const char* text) override;
     const char* GetSceneFilePath() override;
     void SetMainWindowTitle(const char* name) override;
 

@@ -58,6 +58,11 @@ ULONG SelectServicesImpl::GetNodeSuperClassID(INode* node, TimeValue t)
     return Selection::GetNodeSuperClassID(node, t);
 }
 
+const char* SelectServicesImpl::GetSuperClassDisplayName(ULONG superClass, int plural)
+{
+    return Selection::GetSuperClassDisplayName(superClass, plural);
+}
+
 // ---- selection: changing it ----
 
 int SelectServicesImpl::SelectNode(INode* node, int redraw, int ignoreLock, int wholeGroups)

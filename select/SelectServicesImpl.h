@@ -13,6 +13,7 @@ class SelectServicesImpl : public SelectServices {
     INode* NodeSelGetNode(NodeSelection* selection, int i) override;
     void UpdateSelectionPrompt(NodeSelection* selection) override;
     ULONG GetNodeSuperClassID(INode* node, TimeValue t) override;
+    const char* GetSuperClassDisplayName(ULONG superClass, int plural) override;
 
     // ---- selection: changing it ----
     int SelectNode(INode* node, int redraw, int ignoreLock, int wholeGroups) override;

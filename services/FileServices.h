@@ -59,6 +59,14 @@ class FileServices {
         NEUTRAL_ANSWER();
         return "";
     }
+    // The scene's description text (the file's comments property); the
+    // text stays valid until the next call.
+    virtual const char* GetSceneComments()
+    {
+        NEUTRAL_ANSWER();
+        return "";
+    }
+    virtual void SetSceneComments(const char* /*text*/) { NEUTRAL_ANSWER(); }
     // Sets the main window caption from a file name (null: none).
     virtual void SetMainWindowTitle(const char*) { NEUTRAL_ANSWER(); }
 

@@ -106,6 +106,12 @@ class SelectServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // A super class's display name, singular or plural.
+    virtual const char* GetSuperClassDisplayName(ULONG /*superClass*/, int /*plural*/)
+    {
+        NEUTRAL_ANSWER();
+        return "";
+    }
     // Detaches every selected node from its parent.
     virtual void UnlinkSelection() { NEUTRAL_ANSWER(); }
 
