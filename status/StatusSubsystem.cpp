@@ -2,6 +2,7 @@
 // set.
 #include <status/MainToolbar.h>
 #include <status/ObjectProperties.h>
+#include <status/SceneInfo.h>
 #include <status/StatusPanel.h>
 #include <status/Strokes.h>
 #include <status/TimeTags.h>
@@ -158,6 +159,7 @@ class StatusSubsystem final : public StatusServices {
         Interface* core = GetCOREInterface();
         RunUserPropertiesTestDialog(core ? core->GetMainWindow() : nullptr, getResMgr()->getHInst());
     }
+    void ShowSceneInfoDialog(HWND owner, HINSTANCE instance) override { RunSceneInfoDialog(owner, instance); }
     void InitStrokes() override { InitStrokeSystem(); }
     MouseCallBack* GetStrokeEngine() override { return TheStrokeEngine(); }
     void StatusSuspendCoordUpdates() override

@@ -27,6 +27,13 @@ namespace {
 
 constexpr int kStatusRunSelectAll = 40021;
 constexpr int kStatusRunProperties = 40022;
+constexpr int kStatusRunSceneInfo = 40047;
+constexpr int kStatusRunInfoSave = 3;
+constexpr int kStatusRunInfoComments = 1066;
+constexpr int kStatusRunInfoObjects = 1307;
+constexpr int kStatusRunInfoCameras = 1310;
+constexpr int kStatusRunInfoTotal = 1313;
+constexpr int kStatusRunInfoList = 1318;
 constexpr int kStatusRunPropName = 1178;
 constexpr int kStatusRunPropHide = 1643;
 constexpr int kStatusRunLinkMode = 50010;
@@ -526,6 +533,72 @@ TEST(StatusRun, ObjectPropertiesRenamesAndHidesTheSelectedNode)
     })) << lines;
     EXPECT_EQ(std::string::npos, lines.find("Box01 ")) << lines;
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+// The text of a control of another process's dialog.
+std::string StatusRunControlText(HWND dialog, int id)
+{
+    char text[512] = {};
+    SendMessageTimeoutA(GetDlgItem(dialog, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                        runtest::kWaitMs, nullptr);
+    return text;
+}
+
+// Scene Info counts the fixture's five objects, saves its report through
+// the real save dialog (".txt" added to a name without one) and keeps the
+// description typed into it for the scene.
+TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"info.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    program.AddPlugins(L"plugins", fixture::kPlugins);
+    // The real dialogs, the file dialog included.
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    HWND main = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitForCaption(main, L"info.lumo")) << program.Transcript();
+
+    PostMessageW(main, WM_COMMAND, kStatusRunSceneInfo, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Scene Info (Frames: 0)");
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    EXPECT_EQ("5", StatusRunControlText(dialog, kStatusRunInfoObjects));
+    EXPECT_EQ("0", StatusRunControlText(dialog, kStatusRunInfoCameras));
+    EXPECT_EQ("5", StatusRunControlText(dialog, kStatusRunInfoTotal));
+    EXPECT_GT(SendMessageW(GetDlgItem(dialog, kStatusRunInfoList), LB_GETCOUNT, 0, 0), 5);
+    SendMessageTimeoutW(GetDlgItem(dialog, kStatusRunInfoComments), WM_SETTEXT, 0,
+                        reinterpret_cast<LPARAM>(L"Two boxes and three meshes"), SMTO_NORMAL, runtest::kWaitMs,
+                        nullptr);
+    runtest::PressButton(dialog, IDOK);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+
+    // Opened again, it shows the description, and its report holds it.
+    PostMessageW(main, WM_COMMAND, kStatusRunSceneInfo, 0);
+    dialog = runtest::WaitForDialog(program, L"Scene Info (Frames: 0)");
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    EXPECT_EQ("Two boxes and three meshes", StatusRunControlText(dialog, kStatusRunInfoComments));
+    const std::wstring report = dir.File(L"report");
+    runtest::PressButton(dialog, kStatusRunInfoSave);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save Scene Info", report)) << program.Transcript();
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(report + L".txt"); }));
+    runtest::PressButton(dialog, IDCANCEL);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+    const std::string text = lumotest::ReadFileBytes(report + L".txt");
+    EXPECT_EQ(0u, text.find("Scene Info of info.lumo")) << text;
+    EXPECT_NE(std::string::npos, text.find("Description:\r\n--------\r\nTwo boxes and three meshes\r\n--------"))
+        << text;
+    EXPECT_NE(std::string::npos, text.find("  Objects: 5\r\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("  Total: 5\r\n")) << text;
+
+    // The description marked the scene changed.
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(program, L"lumo");
+    ASSERT_TRUE(question != nullptr) << program.Transcript();
+    runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait());
 }
 
 } // namespace
