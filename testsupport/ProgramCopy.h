@@ -9,6 +9,10 @@
 
 #include <string>
 
+// The driver keys a started copy's lumo.ini gets, for the "[WindowState]"
+// section of an ini a test names with /i.
+constexpr const char* kNamedGraphicsDriverKeys = "GFXType=Torva\r\nGFXRenderer=SZB7.tvx\r\nGFXDevice=GDI7.tvx\r\n";
+
 class ProgramCopy {
   public:
     // Places Lumo.exe, its DLLs and the data files the program ships beside
@@ -40,6 +44,11 @@ class ProgramCopy {
     // The next Start leaves the modal seam unscripted: message boxes and
     // dialogs show for real, for a test that drives them from outside.
     void LeaveQuestionsUnscripted() { m_scripted = false; }
+    // A copy stands for a program whose graphics driver was chosen at its
+    // first start: Start names the default driver in the copy's lumo.ini
+    // where the ini lacks one (a run naming its own ini with /i names it
+    // there itself).  This leaves it unnamed, for a test of the first start.
+    void LeaveGraphicsDriverUnnamed() { m_nameDriver = false; }
     // Waits for the end; answers the exit code, or -1 after the time-out
     // (the process is then ended).
     long Wait(DWORD timeoutMs = 60000);
@@ -55,4 +64,5 @@ class ProgramCopy {
     std::wstring m_dir;
     PROCESS_INFORMATION m_process{};
     bool m_scripted = true;
+    bool m_nameDriver = true;
 };

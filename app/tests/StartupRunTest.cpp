@@ -156,7 +156,7 @@ TEST(StartupRun, WindowSizePlaceAndShowStateComeFromTheNamedIni)
         ProgramCopy program(dir);
         program.AddPlugins(L"plugins", L"TestPlugins.dlo");
         const std::wstring ini = program.File(L"other.ini");
-        lumotest::WriteFileBytes(ini, std::string("[WindowState]\r\n") + c.windowState);
+        lumotest::WriteFileBytes(ini, std::string("[WindowState]\r\n") + c.windowState + kNamedGraphicsDriverKeys);
         ASSERT_TRUE(program.Start(std::wstring(c.switches) + L" /i \"" + ini + L"\""));
         HWND window = program.WaitForMainWindow();
         ASSERT_TRUE(window != nullptr) << program.Transcript();
@@ -233,6 +233,7 @@ TEST(StartupRun, RefusesIniNamesLongerThanAPathAndWritesNothing)
         SCOPED_TRACE(Narrow(switchName));
         lumotest::TempDir dir;
         ProgramCopy program(dir);
+        program.LeaveGraphicsDriverUnnamed();
         program.AddPlugins(L"plugins", L"TestPlugins.dlo");
         std::vector<std::wstring> expected = FolderNames(dir.Path());
         expected.push_back(L"questions.txt");

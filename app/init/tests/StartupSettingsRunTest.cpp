@@ -113,8 +113,9 @@ TEST(StartupSettingsRun, DirectoryKeysAreSettledAndMissingFoldersLogged)
     program.AddPlugins(L"plugins", L"TestPlugins.dlo");
     const std::string root = Narrow(dir.Path());
     const std::string missing = root + "\\no such folder";
-    lumotest::WriteFileBytes(program.File(L"settings.ini"),
-                             "[Directories]\r\nScenes=" + missing + "\r\nImport=imported\r\n");
+    lumotest::WriteFileBytes(program.File(L"settings.ini"), "[Directories]\r\nScenes=" + missing +
+                                                                "\r\nImport=imported\r\n[WindowState]\r\n" +
+                                                                kNamedGraphicsDriverKeys);
 
     // Two missing folders, one dialog: the scenes key and the bare name.
     ASSERT_EQ(RunUntilWindowAndClose(program, L"/i settings.ini", L"OK"), 0) << program.Transcript();
@@ -150,7 +151,9 @@ TEST(StartupSettingsRun, AFullDiskAtStartupCostsTheUserNoFile)
     if (!disk.Mounted())
         GTEST_SKIP() << "no tmpfs could be mounted (the full-disk case needs root)";
     // The user's settings over whole pages, with the last section last.
-    const std::string user = FullDisk::FillingPages("[Directories]\r\nScenes=C:\\\r\n", "[Mine]\r\nLast=section\r\n");
+    const std::string user = FullDisk::FillingPages(std::string("[Directories]\r\nScenes=C:\\\r\n[WindowState]\r\n") +
+                                                        kNamedGraphicsDriverKeys,
+                                                    "[Mine]\r\nLast=section\r\n");
     ASSERT_TRUE(lumotest::WriteFileBytes(disk.File(L"lumo.ini"), user));
     ASSERT_TRUE(disk.Fill());
 
