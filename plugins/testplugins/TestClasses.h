@@ -10,6 +10,9 @@ const Class_ID TEST_BOX_CLASS(0x7E570001, 0);
 const Class_ID TEST_BEND_CLASS(0x7E570002, 0);
 const Class_ID TEST_MATERIAL_CLASS(0x7E570003, 0);
 const Class_ID TEST_LIGHT_CLASS(0x7E570004, 0);
+// The omni light class the viewports' default lights are made of: the test
+// light under that id.
+const Class_ID TEST_OMNI_LIGHT_CLASS(0x1011, 0);
 const Class_ID TEST_CAMERA_CLASS(0x7E570005, 0);
 // The manipulator class offering a size handle for every test box.
 const Class_ID TEST_MANIP_CLASS(0x7E570006, 0);

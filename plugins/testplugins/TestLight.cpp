@@ -4,7 +4,7 @@
 
 Class_ID TestLight::ClassID()
 {
-    return TEST_LIGHT_CLASS;
+    return classId;
 }
 
 RefTargetHandle TestLight::Clone(RemapDir& remap)
@@ -18,6 +18,7 @@ Object* TestLight::CopyForPipeline()
 {
     TestLight* copy = new TestLight;
     copy->state = state;
+    copy->classId = classId;
     copy->validity = validity;
     return copy;
 }

@@ -5,6 +5,8 @@
 // hit-tests nothing.
 #pragma once
 
+#include "TestClasses.h"
+
 #include <orvane/builtin/CameraLight.h>
 
 class TestLight : public LightObject {
@@ -24,6 +26,9 @@ class TestLight : public LightObject {
     BOOL GetUseLight() override { return state.on; }
 
     LightState state;
+    // The class it was made as: the test light's own, or the omni light's
+    // that the viewports' default lights are added to a scene as.
+    Class_ID classId = TEST_LIGHT_CLASS;
     // The interval over which the state holds.
     Interval validity = FOREVER;
     int evaluations = 0;

@@ -1,6 +1,6 @@
 // The team's test plug-in library: the two classes start-up requires, the
 // test box (TestBox.h), the test modifier (TestBend.h), a material, a grid
-// helper (TestGrid.h), a light (TestLight.h), a camera (TestCamera.h), a
+// helper (TestGrid.h), a light (TestLight.h, also under the omni light's id), a camera (TestCamera.h), a
 // manipulator class (TestManip.h), a space warp and its binding
 // (TestWarp.h), an object snap (TestSnap.h), a transform controller
 // (TestControl.h), an object made of shapes (TestShapeGroup.h) and a colour
@@ -54,8 +54,7 @@ class TestDesc : public ClassDesc {
   public:
     TestDesc(SClass_ID sclass, Class_ID cid, const char* name, const char* category,
              Class_ID inputType = Class_ID(0, 0), int isPublic = 1)
-        : m_sclass(sclass), m_cid(cid), m_name(name), m_category(category), m_inputType(inputType),
-          m_public(isPublic)
+        : m_sclass(sclass), m_cid(cid), m_name(name), m_category(category), m_inputType(inputType), m_public(isPublic)
     {
     }
     int IsPublic() override { return m_public; }
@@ -67,6 +66,11 @@ class TestDesc : public ClassDesc {
             return static_cast<ReferenceTarget*>(new TestBend);
         if (m_cid == TEST_LIGHT_CLASS)
             return static_cast<ReferenceTarget*>(new TestLight);
+        if (m_cid == TEST_OMNI_LIGHT_CLASS) {
+            auto* omni = new TestLight;
+            omni->classId = TEST_OMNI_LIGHT_CLASS;
+            return static_cast<ReferenceTarget*>(omni);
+        }
         if (m_cid == TEST_CAMERA_CLASS)
             return static_cast<ReferenceTarget*>(new TestCamera);
         if (m_cid == TEST_GRID_CLASS)
@@ -112,6 +116,8 @@ TestDesc g_control(CTRL_MATRIX3_CLASS_ID, TEST_CONTROL_CLASS, "Test Control", ""
 // Made by the fixture scene only: the Create task does not offer it.
 TestDesc g_shapeGroup(GEOMOBJECT_CLASS_ID, TEST_SHAPE_GROUP_CLASS, "Test Shape Group", "", Class_ID(0, 0), 0);
 TestDesc g_colorPicker(COLPICK_CLASS_ID, TEST_COLOR_PICKER_CLASS, "Test Picker", "");
+// Made by adding the default lights only: the Create task does not offer it.
+TestDesc g_omni(LIGHT_CLASS_ID, TEST_OMNI_LIGHT_CLASS, "Test Omni", "Test Lights", Class_ID(0, 0), 0);
 
 ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_requiredService,
@@ -127,7 +133,8 @@ ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_control,
                                 GetTestWarpBindingDesc(),
                                 &g_shapeGroup,
-                                &g_colorPicker};
+                                &g_colorPicker,
+                                &g_omni};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace
