@@ -1277,3 +1277,10 @@ void CmdZoomToBounds(BOOL allViews, const Box3& box)
 {
     GetModeServices().CmdZoomToBounds(allViews, box);
 }
+
+// ---- the render frame ----
+
+void GetRenderFrameRect(RECT* out, Viewport* vp)
+{
+    GetModeServices().GetRenderFrameRect(out, vp);
+}

@@ -936,6 +936,15 @@ class ModeServices {
     // ---- zoom to a box ----
     // Zooms the active view, or all views, to a world box.
     virtual void CmdZoomToBounds(BOOL /*allViews*/, const Box3& /*box*/) { NEUTRAL_ANSWER(); }
+
+    // ---- the render frame ----
+    // The rectangle the rendered frame covers in the viewport's window;
+    // an empty rectangle when unknown.
+    virtual void GetRenderFrameRect(RECT* out, Viewport* /*vp*/)
+    {
+        NEUTRAL_ANSWER();
+        SetRectEmpty(out);
+    }
 };
 
 inline ModeServices& GetModeServices()
@@ -1270,3 +1279,6 @@ void ShowTrackViewInViewport(int slot, int savedLayout);
 
 // ---- zoom to a box ----
 void CmdZoomToBounds(BOOL allViews, const Box3& box);
+
+// ---- the render frame ----
+void GetRenderFrameRect(RECT* out, Viewport* vp);
