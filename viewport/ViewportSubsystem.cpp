@@ -16,7 +16,7 @@
 #include <viewport/ViewsMenu.h>
 #include <viewport/ViewportTips.h>
 #include <viewport/ViewportRedraw.h>
-#include <viewport/intern/BackgroundServices.h>
+#include <viewport/intern/DisplayServices.h>
 
 #include <services/AppShellServices.h>
 #include <services/ViewExpAdapter.h>
@@ -69,7 +69,7 @@ const DisplaySwitchRow* FindDisplaySwitch(int DisplaySwitchRow::*key, int value)
     return nullptr;
 }
 
-class PanelServices : public BackgroundServices {
+class PanelServices : public DisplayServices {
   public:
     ViewPanel* NewViewPanel(HWND parent, DWORD style) override
     {

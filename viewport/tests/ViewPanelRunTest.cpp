@@ -6,6 +6,7 @@
 // Configuration's field of view reaches the perspective view; the
 // magnifier's commands scale and shift the active viewport's window.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
@@ -457,3 +458,39 @@ TEST_F(TopViewRun, TheMagnifierCommandsScaleAndShiftTheActiveViewportsWindow)
 }
 
 } // namespace topviewrun
+
+namespace {
+
+// The values of `keys` in `section` of an ini file as python's configparser
+// reads them, "key=value" each.
+std::string ConfigParserValues(const std::wstring& ini, const std::string& section, const std::string& keys)
+{
+    runtest::HostFolder host("lumo-display-ini");
+    CopyFileW(ini.c_str(), host.File(L"lumo.ini").c_str(), FALSE);
+    lumotest::WriteFileBytes(host.File(L"read.py"),
+                             "import configparser,sys\n"
+                             "c = configparser.ConfigParser(strict=False, interpolation=None)\n"
+                             "c.optionxform = str\n"
+                             "c.read(sys.argv[1], encoding='latin-1')\n"
+                             "print(' '.join(k + '=' + c.get(sys.argv[2], k, fallback='-') for k in sys.argv[3:]))\n");
+    RunLinuxShell("python3 " + host.Unix("read.py") + " " + host.Unix("lumo.ini") + " " + section + " " + keys + " > " +
+                  host.Unix("out.txt") + " 2>&1");
+    return lumotest::ReadFileBytes(host.File(L"out.txt"));
+}
+
+} // namespace
+
+// A first start in batch mode asks nothing and names the default driver.
+TEST(DisplayRun, ABatchRunWithAnEmptyIniNamesTheDefaultGraphicsDriver)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.LeaveGraphicsDriverUnnamed();
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo BatchPlugin.dlu");
+    ASSERT_TRUE(program.Start(L""));
+    HWND mainWindow = program.WaitForMainWindow();
+    ASSERT_TRUE(mainWindow != nullptr) << program.Transcript();
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+    EXPECT_EQ("GFXType=Torva GFXRenderer=SZB7.tvx GFXDevice=GDI7.tvx\n",
+              ConfigParserValues(program.File(L"lumo.ini"), "WindowState", "GFXType GFXRenderer GFXDevice"));
+}

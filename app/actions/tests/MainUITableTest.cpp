@@ -21,7 +21,9 @@
 #include <orvane/TriObject.h>
 #include <orvane/interact/OsnapManager.h>
 
+#include <lexari/ResourceManager.h>
 #include <listro/Listro.h>
+#include <pravel/ConfigManager.h>
 #include <revoka/UndoManager.h>
 
 #include <cctype>
@@ -334,7 +336,13 @@ TEST_F(MainUIStatesTest, ViewUndoAndRedoFollowTheActiveViewportsOwnHistory)
     constexpr int kUndoView = 40104;
     constexpr int kRedoView = 40101;
     constexpr int kZoomName = 20015;
+    constexpr int kDriverSection = 20166;
     InstallViewportSubsystem();
+    // A graphics driver is named, as after the program's first start:
+    // without one the panel asks for it.
+    getCfgMgr()->setSection(getResMgr()->getString(kDriverSection));
+    getCfgMgr()->putString("GFXRenderer", "SZB7.tvx");
+    getCfgMgr()->putString("GFXDevice", "GDI7.tvx");
     HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
     ViewPanel* panel = NewViewPanel(parent, WS_CHILD);

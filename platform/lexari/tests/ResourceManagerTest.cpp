@@ -294,6 +294,7 @@ TEST(LexariResources, DialogTemplatesHoldTheirControls)
     ExpectDialogControls(0, 261, {1095});
     ExpectDialogControls(0, 318, {0x480, IDOK, IDCANCEL, 1088});
     ExpectDialogControls(0, 304, {1104, IDOK, IDCANCEL});
+    ExpectDialogControls(0, 457, {1800, 1801, 1802, 1803, 1820, 1821, 1822, 1830, 1831, IDOK, IDCANCEL});
 
     // The rollup page template sets the rollup column width.
     HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 400, nullptr, nullptr, nullptr, nullptr);
