@@ -1,8 +1,17 @@
 #include <viewport/intern/DisplayServices.h>
 
+#include <viewport/AddDefaultLights.h>
 #include <viewport/DriverSetup.h>
+
+#include <services/AppShellServices.h>
 
 int DisplayServices::SetupGraphicsDriver(HWND parent, int showDialog)
 {
     return RunGraphicsDriverSetup(parent, showDialog);
+}
+
+void DisplayServices::ShowAddDefaultLightsDialog()
+{
+    // The dialog is one of the program's own resources.
+    RunAddDefaultLightsDialog(GetAppMainWindow(), GetModuleHandleA(nullptr));
 }

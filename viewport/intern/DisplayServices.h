@@ -7,4 +7,5 @@
 class DisplayServices : public BackgroundServices {
   public:
     int SetupGraphicsDriver(HWND parent, int showDialog) override;
+    void ShowAddDefaultLightsDialog() override;
 };

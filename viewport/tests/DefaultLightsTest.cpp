@@ -1,19 +1,28 @@
 // The default lights: two far lights or one at the viewer, lit as the render
 // environment asks, and when a viewport's graphics window gets them.
+#include <viewport/AddDefaultLights.h>
 #include <viewport/DefaultLights.h>
 
 #include <scene/Scene.h>
+#include <scene/SceneServices.h>
 
+#include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 #include <services/RenderServices.h>
 
+#include <modal/ModalQuestion.h>
+#include <orvane/CoreInterface.h>
 #include <orvane/INode.h>
+#include <orvane/Interface.h>
+#include <orvane/builtin/CameraLight.h>
+#include <orvane/controls/CustCtrl.h>
 
 #include <baskel/Assert.h>
 #include <drawsy/testing/RecordingGW.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +160,176 @@ TEST(DefaultLightsTest, AViewportGetsThemUnlessTheSceneIsLitAndTheOptionIsOff)
     EXPECT_EQ(gw.lights, (std::vector<std::string>{"0 type 0", "1 type 0"}));
     EXPECT_EQ(gw.Count("setTransform"), 3);
     vp.gw = nullptr;
+}
+
+// ---- Add Default Lights to Scene ----
+
+class MadeLight : public LightObject {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x1011, 0); }
+    void SetRGBColor(TimeValue, Point3 c) override { colour = c; }
+    void SetIntensity(TimeValue, float i) override { intensity = i; }
+    void SetUseLight(int on) override { useLight = on; }
+    Point3 colour;
+    float intensity = -1.0f;
+    int useLight = -1;
+};
+
+class MadeNode : public INode {
+  public:
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    const char* GetNodeName() override { return name.c_str(); }
+    void SetNodeNameRaw(const char* text) override { name = text; }
+    void SetNodeTransform(TimeValue t, const Matrix3& m) override
+    {
+        tm = m;
+        setAt = t;
+    }
+    std::string name;
+    Matrix3 tm;
+    TimeValue setAt = -1;
+    MadeLight* light = nullptr;
+    bool inLightList = false;
+};
+
+// The core as far as adding a light asks: the omni light class only, nodes
+// that keep their name and transform, the scene light list; and the scene's
+// nodes walked from what it made.
+class LightMakingCore : public Interface, public SceneServices, public AppShellServices, public ModeServices {
+  public:
+    void* CreateInstance(SClass_ID sclass, Class_ID cid) override
+    {
+        if (sclass != LIGHT_CLASS_ID || !(cid == Class_ID(0x1011, 0)))
+            return nullptr;
+        lights.push_back(std::make_unique<MadeLight>());
+        return static_cast<ReferenceTarget*>(lights.back().get());
+    }
+    INode* CreateObjectNode(Object* object) override
+    {
+        nodes.push_back(std::make_unique<MadeNode>());
+        nodes.back()->light = static_cast<MadeLight*>(object);
+        return nodes.back().get();
+    }
+    void AddLightToScene(INode* node) override { static_cast<MadeNode*>(node)->inLightList = true; }
+    BOOL EnumSceneNodes(SceneNodeCallback* callback, int, int) override
+    {
+        for (auto& node : nodes)
+            callback->Proc(node.get());
+        return FALSE;
+    }
+    const char* GetAppTitleText() override { return "Lumo"; }
+    TimeValue CmdGetTime() override { return 320; }
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+
+    alignas(8) char m_bitmapInfo[8] = {};
+    std::vector<std::unique_ptr<MadeLight>> lights;
+    std::vector<std::unique_ptr<MadeNode>> nodes;
+};
+
+// Placed within float rounding of the scaled distances.
+void ExpectPlacedAt(const Point3& want, const Point3& got)
+{
+    EXPECT_NEAR(want.x, got.x, 0.01f);
+    EXPECT_NEAR(want.y, got.y, 0.01f);
+    EXPECT_NEAR(want.z, got.z, 0.01f);
+}
+
+class AddDefaultLightsTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        InitCustomControls(GetModuleHandleA(nullptr));
+        m_previousCore = GetCOREInterface();
+        SetCOREInterface(&m_core);
+        InstallSceneServices(&m_core);
+        InstallAppShellServices(&m_core);
+        InstallModeServices(&m_core);
+        SetDefaultLightsDistanceScale(1.0f);
+    }
+    void TearDown() override
+    {
+        InstallModeServices(nullptr);
+        InstallAppShellServices(nullptr);
+        InstallSceneServices(nullptr);
+        SetCOREInterface(m_previousCore);
+    }
+    // Runs the dialog, sets the distance scale and the key light's box, and
+    // ends it with `end` (IDOK, IDCANCEL or WM_CLOSE).
+    INT_PTR Run(float scale, bool key, UINT end)
+    {
+        ModalAnswer answer;
+        answer.drive = [scale, key, end](HWND dialog) {
+            ISpinnerControl* spinner = GetISpinner(GetDlgItem(dialog, 1647));
+            EXPECT_FLOAT_EQ(1.0f, spinner->GetFVal());
+            spinner->SetValue(scale, FALSE);
+            ReleaseISpinner(spinner);
+            EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, 1002));
+            CheckDlgButton(dialog, 1645, key ? BST_CHECKED : BST_UNCHECKED);
+            if (end == WM_CLOSE)
+                SendMessageA(dialog, WM_CLOSE, 0, 0);
+            else
+                SendMessageA(dialog, WM_COMMAND, end, 0);
+        };
+        Modal::QueueAnswer(answer);
+        return RunAddDefaultLightsDialog(nullptr, GetModuleHandleA(nullptr));
+    }
+
+    Interface* m_previousCore = nullptr;
+    LightMakingCore m_core;
+};
+
+TEST_F(AddDefaultLightsTest, OKAndClosingAddTheTwoLightsOnceAndCancelAddsNothing)
+{
+    EXPECT_EQ(0, Run(1.0f, true, IDCANCEL));
+    EXPECT_TRUE(m_core.nodes.empty());
+
+    EXPECT_EQ(IDOK, Run(1.0f, true, IDOK));
+    ASSERT_EQ(2u, m_core.nodes.size());
+    const MadeNode& key = *m_core.nodes[0];
+    const MadeNode& fill = *m_core.nodes[1];
+    EXPECT_EQ("DefaultKeyLight", key.name);
+    EXPECT_EQ("DefaultFillLight", fill.name);
+    ExpectPlacedAt(Point3(-900.0f, -1000.0f, 1500.0f), key.tm.GetTrans());
+    ExpectPlacedAt(Point3(900.0f, 1000.0f, -1500.0f), fill.tm.GetTrans());
+    EXPECT_EQ(320, key.setAt);
+    for (const auto& node : m_core.nodes) {
+        EXPECT_TRUE(node->inLightList);
+        EXPECT_EQ(1, node->light->useLight);
+        EXPECT_EQ(Point3(1.0f, 1.0f, 1.0f), node->light->colour);
+        EXPECT_FLOAT_EQ(1.0f, node->light->intensity);
+    }
+    Modal::TakeTranscript();
+
+    // The names are compared without regard to case; each present light
+    // says so in a box of its own, and nothing more is added.
+    m_core.nodes[0]->name = "DEFAULTKEYLIGHT";
+    Modal::QueueAnswer(IDOK);
+    Modal::QueueAnswer(IDOK);
+    EXPECT_EQ(IDOK, Run(1.0f, true, WM_CLOSE));
+    EXPECT_EQ(2u, m_core.nodes.size());
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(3u, asked.size());
+    EXPECT_EQ(L"The scene already holds the default key light.", asked[1].text);
+    EXPECT_EQ(L"The scene already holds the default fill light.", asked[2].text);
+    EXPECT_EQ(L"Lumo", asked[2].caption);
+}
+
+TEST_F(AddDefaultLightsTest, TheDistanceScaleMovesTheLightsAndIsKeptForTheNextOpening)
+{
+    EXPECT_EQ(IDOK, Run(0.0f, false, IDOK));
+    ASSERT_EQ(1u, m_core.nodes.size());
+    EXPECT_EQ("DefaultFillLight", m_core.nodes[0]->name);
+    ExpectPlacedAt(Point3(0.0f, 0.0f, 0.0f), m_core.nodes[0]->tm.GetTrans());
+    EXPECT_FLOAT_EQ(0.0f, GetDefaultLightsDistanceScale());
+
+    m_core.nodes.clear();
+    SetDefaultLightsDistanceScale(1.0f);
+    ASSERT_TRUE(AddDefaultLightToScene(kDefaultKeyLight, 0.0f));
+    ASSERT_TRUE(AddDefaultLightToScene(kDefaultFillLight, 2.0f));
+    ExpectPlacedAt(Point3(0.0f, 0.0f, 0.0f), m_core.nodes[0]->tm.GetTrans());
+    ExpectPlacedAt(Point3(1800.0f, 2000.0f, -3000.0f), m_core.nodes[1]->tm.GetTrans());
+    EXPECT_FALSE(AddDefaultLightToScene(2, 1.0f));
 }
 
 } // namespace

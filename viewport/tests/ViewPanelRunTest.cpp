@@ -478,6 +478,8 @@ std::string ConfigParserValues(const std::wstring& ini, const std::string& secti
     return lumotest::ReadFileBytes(host.File(L"out.txt"));
 }
 
+constexpr WPARAM kAddDefaultLightsCommand = 40379;
+
 } // namespace
 
 // A first start in batch mode asks nothing and names the default driver.
@@ -493,4 +495,33 @@ TEST(DisplayRun, ABatchRunWithAnEmptyIniNamesTheDefaultGraphicsDriver)
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
     EXPECT_EQ("GFXType=Torva GFXRenderer=SZB7.tvx GFXDevice=GDI7.tvx\n",
               ConfigParserValues(program.File(L"lumo.ini"), "WindowState", "GFXType GFXRenderer GFXDevice"));
+}
+
+// The display dialogs opened by their commands and answered through the
+// modal seam; the saved scene keeps what they made.
+TEST(DisplayRun, TheDisplayDialogsOpenFromTheirCommandsAndTheAddedLightsAreSaved)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK"));
+    HWND mainWindow = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(mainWindow != nullptr) << program.Transcript();
+    PostMessageW(mainWindow, WM_COMMAND, kAddDefaultLightsCommand, 0);
+    // The save waits until the dialog has come and gone.
+    EXPECT_TRUE(runtest::WaitUntil([&] { return program.Transcript().find("#386") != std::string::npos; }));
+    runtest::Settle(mainWindow);
+    const ULONGLONG before = runtest::WriteTime(scene);
+    PostMessageW(mainWindow, WM_COMMAND, kFileSaveCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+
+    const std::string report = fixture::SceneReport(scene, &error);
+    ASSERT_FALSE(report.empty()) << error;
+    EXPECT_NE(std::string::npos, report.find("DefaultKeyLight parent=- object=")) << report;
+    EXPECT_NE(std::string::npos, report.find("DefaultFillLight parent=- object=")) << report;
+    EXPECT_NE(std::string::npos, report.find(" -900.000 -1000.000 1500.000")) << report;
 }
