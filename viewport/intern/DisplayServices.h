@@ -8,4 +8,7 @@ class DisplayServices : public BackgroundServices {
   public:
     int SetupGraphicsDriver(HWND parent, int showDialog) override;
     void ShowAddDefaultLightsDialog() override;
+    float GetNonScaleObjSize() override;
+    void SetNonScaleObjSize(float size) override;
+    void SetSafeFrameMask(int mask) override;
 };
