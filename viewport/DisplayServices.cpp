@@ -1,8 +1,13 @@
 #include <viewport/intern/DisplayServices.h>
 
 #include <viewport/AddDefaultLights.h>
+#include <viewport/ArcRotateGizmo.h>
 #include <viewport/DriverSetup.h>
 #include <viewport/RenderRegionRects.h>
+#include <viewport/ViewPanel.h>
+#include <viewport/ViewportOverlays.h>
+
+#include <scene/Redraw.h>
 
 #include <services/AppShellServices.h>
 
@@ -30,4 +35,75 @@ void DisplayServices::SetNonScaleObjSize(float size)
 void DisplayServices::SetSafeFrameMask(int mask)
 {
     SetViewportSafeFrameMask(mask);
+}
+
+namespace {
+
+// The overlays draw after the scene.
+constexpr int kOverlayCallbackTable = 1;
+
+} // namespace
+
+void DisplayServices::RegisterViewportLabelDisplay()
+{
+    AddSceneDisplayCallback(kOverlayCallbackTable, GetViewportLabelDisplay());
+}
+
+void DisplayServices::RegisterCrossHairDisplay()
+{
+    AddSceneDisplayCallback(kOverlayCallbackTable, GetCrossHairDisplay());
+}
+
+void DisplayServices::RegisterClipSliderDisplay()
+{
+    AddSceneDisplayCallback(kOverlayCallbackTable, GetClipSliderDisplay());
+}
+
+void DisplayServices::RegisterArcRotateGizmo()
+{
+    AddSceneDisplayCallback(kOverlayCallbackTable, GetArcRotateGizmoDisplay());
+}
+
+void DisplayServices::DrawViewportLabel(Viewport* vp)
+{
+    DrawViewportLabelText(vp);
+}
+
+void DisplayServices::UpdateViewportLabel(Viewport* vp)
+{
+    ViewPanel* panel = vp ? static_cast<ViewPanel*>(vp->panel) : nullptr;
+    for (int i = 0; panel && i < kViewportSlotCount; ++i) {
+        if (panel->GetViewport(i) == vp && vp->panelSlot >= 0)
+            panel->SetViewportLabel(i, Viewport::GetViewTypeName(vp, vp->viewType, -1));
+    }
+}
+
+void DisplayServices::SetLabelDisplayFullRect(int on)
+{
+    SetLabelDisplayFullArea(on);
+}
+
+int DisplayServices::ClipSliderMouse(Viewport* vp, UINT message, int keyFlags, int x, int y)
+{
+    return ClipSliderMouseInput(vp, message, keyFlags, x, y);
+}
+
+BOOL DisplayServices::GetCrossHairCursor()
+{
+    return GetCrossHairOption();
+}
+
+void DisplayServices::SetCrossHairCursor(BOOL on)
+{
+    SetCrossHairOption(on);
+}
+
+void DisplayServices::EnableArcRotateGizmo(int on)
+{
+    EnableArcRotateGizmoDisplay(on);
+}
+
+BOOL DisplayServices::IsArcRotateGizmoEnabled()
+{
+    return IsArcRotateGizmoDisplayEnabled() ? TRUE : FALSE;
 }

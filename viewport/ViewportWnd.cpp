@@ -2,6 +2,7 @@
 
 #include <viewport/FrameCache.h>
 #include <viewport/ViewPanel.h>
+#include <viewport/ViewportOverlays.h>
 #include <viewport/intern/ViewPanelIntern.h>
 
 #include <services/AppShellServices.h>
@@ -174,6 +175,8 @@ LRESULT OnMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(window, message, wParam, lParam);
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
+    if (message == WM_MOUSEMOVE)
+        UpdateCrossHairDisplay();
     if (vp->clippingOn && ClipSliderMouse(vp, message, static_cast<int>(wParam), x, y))
         return 0;
     // The label and the tooltips belong to the window, so they keep the

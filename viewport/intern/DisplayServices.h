@@ -11,4 +11,17 @@ class DisplayServices : public BackgroundServices {
     float GetNonScaleObjSize() override;
     void SetNonScaleObjSize(float size) override;
     void SetSafeFrameMask(int mask) override;
+
+    void RegisterViewportLabelDisplay() override;
+    void RegisterCrossHairDisplay() override;
+    void RegisterClipSliderDisplay() override;
+    void RegisterArcRotateGizmo() override;
+    void DrawViewportLabel(Viewport* vp) override;
+    void UpdateViewportLabel(Viewport* vp) override;
+    void SetLabelDisplayFullRect(int on) override;
+    int ClipSliderMouse(Viewport* vp, UINT message, int keyFlags, int x, int y) override;
+    BOOL GetCrossHairCursor() override;
+    void SetCrossHairCursor(BOOL on) override;
+    void EnableArcRotateGizmo(int on) override;
+    BOOL IsArcRotateGizmoEnabled() override;
 };

@@ -249,8 +249,9 @@ TEST(LexariResources, DefaultModuleAcceleratorsIconsAndCursors)
 
     EXPECT_NE(nullptr, mgr->getIcon(34));
     EXPECT_NE(nullptr, mgr->getIcon(36));
-    const int cursors[] = {121, 137, 138, 140, 141, 146, 147, 190, 191, 192, 193,  194,  195,  196, 197,
-                           198, 199, 200, 201, 202, 306, 307, 308, 309, 388, 1050, 1051, 1052, 1053};
+    const int cursors[] = {121, 137, 138, 140, 141,  146,  147,  190,  191,  192,  193,  194,
+                           195, 196, 197, 198, 199,  200,  201,  202,  203,  204,  205,  306,
+                           307, 308, 309, 388, 1050, 1051, 1052, 1053, 1055, 1056, 1057, 1058};
     for (int id : cursors)
         EXPECT_NE(nullptr, mgr->getCursor(id)) << id;
     EXPECT_NE(nullptr, LoadImageW(mgr->getHInst(0), MAKEINTRESOURCEW(155), IMAGE_BITMAP, 0, 0, 0));
