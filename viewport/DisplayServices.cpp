@@ -2,10 +2,12 @@
 
 #include <viewport/AddDefaultLights.h>
 #include <viewport/ArcRotateGizmo.h>
+#include <viewport/DisplaySwitches.h>
 #include <viewport/DriverSetup.h>
 #include <viewport/RenderRegionRects.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportOverlays.h>
+#include <viewport/ViewportSubsystem.h>
 
 #include <scene/Redraw.h>
 
@@ -106,4 +108,26 @@ void DisplayServices::EnableArcRotateGizmo(int on)
 BOOL DisplayServices::IsArcRotateGizmoEnabled()
 {
     return IsArcRotateGizmoDisplayEnabled() ? TRUE : FALSE;
+}
+
+void DisplayServices::SetViewportBufferCaching(BOOL on)
+{
+    if (ViewPanel* panel = GetViewPanel())
+        SetPanelBufferCaching(*panel, on ? 1 : 0);
+}
+
+BOOL DisplayServices::GetViewportsNeedRedraw()
+{
+    return GetViewportsNeedRedrawFlag() ? TRUE : FALSE;
+}
+
+void DisplayServices::SetViewportsNeedRedraw(int on)
+{
+    SetViewportsNeedRedrawFlag(on);
+}
+
+void DisplayServices::ToggleActiveViewportBoxMode()
+{
+    if (ViewPanel* panel = GetViewPanel())
+        ToggleActiveViewportBoxModeOf(*panel);
 }

@@ -1,6 +1,7 @@
 #include <viewport/ViewPanel.h>
 
 #include <viewport/BkgImage.h>
+#include <viewport/DisplaySwitches.h>
 #include <viewport/DefaultLights.h>
 #include <viewport/DefaultViews.h>
 #include <viewport/ViewportRedraw.h>
@@ -95,6 +96,7 @@ void RegisterPanelClasses(HINSTANCE instance)
     RegisterClassA(&label);
     RegisterViewportTipClasses(instance);
     RegisterCamSelectClass(instance);
+    RegisterVVPictureClass(instance);
     s_registered = true;
 }
 

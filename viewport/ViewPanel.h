@@ -157,6 +157,7 @@ class ViewPanel {
 
     // The "Performance" keys read at creation.
     int GetBufferCaching() const { return m_bufferCaching; }
+    void SetBufferCaching(int on) { m_bufferCaching = on; }
     int GetLightAttenuation() const { return m_lightAttenuation; }
     int GetTimingInterval() const { return m_redrawPass.GetTimingInterval(); }
 

@@ -24,4 +24,9 @@ class DisplayServices : public BackgroundServices {
     void SetCrossHairCursor(BOOL on) override;
     void EnableArcRotateGizmo(int on) override;
     BOOL IsArcRotateGizmoEnabled() override;
+
+    void SetViewportBufferCaching(BOOL on) override;
+    BOOL GetViewportsNeedRedraw() override;
+    void SetViewportsNeedRedraw(int on) override;
+    void ToggleActiveViewportBoxMode() override;
 };
