@@ -333,9 +333,11 @@ LRESULT OnToggleBackgroundDisplay(const CommandMessage&)
 LRESULT OnToggleBackgroundLock(const CommandMessage&)
 {
     // An environment-map background always follows the view.
-    ForEachPanelViewport(
-        [](Viewport* vp) { SetBkgLockZoomPan(vp, ViewportUsesEnvironmentBkg(vp) ? TRUE : !GetBkgLockZoomPan(vp)); });
-    InvalidateActive();
+    // Every viewport's background moved with its lock: each is drawn again.
+    ForEachPanelViewport([](Viewport* vp) {
+        SetBkgLockZoomPan(vp, ViewportUsesEnvironmentBkg(vp) ? TRUE : !GetBkgLockZoomPan(vp));
+        InvalidateViewport(vp, 0);
+    });
     return 0;
 }
 

@@ -180,9 +180,10 @@ TEST_F(ViewRows, BackgroundLockFollowsTheEnvironmentMapOrFlips)
     viewports.envBkg[1] = TRUE;
     viewports.bkgLock[1] = TRUE;
     Run(343);
-    EXPECT_EQ("SetBkgLockZoomPan(vp0,0); SetBkgLockZoomPan(vp1,1); SetBkgLockZoomPan(vp2,1); "
-              "SetBkgLockZoomPan(vp3,1); InvalidateViewport(vp0,0)",
-              log.Joined());
+    EXPECT_EQ(
+        "SetBkgLockZoomPan(vp0,0); InvalidateViewport(vp0,0); SetBkgLockZoomPan(vp1,1); InvalidateViewport(vp1,0); "
+        "SetBkgLockZoomPan(vp2,1); InvalidateViewport(vp2,0); SetBkgLockZoomPan(vp3,1); InvalidateViewport(vp3,0)",
+        log.Joined());
 }
 
 TEST_F(ViewRows, EveryHomeGridTakesTheOppositeOfTheActiveOne)
