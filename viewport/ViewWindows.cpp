@@ -2,6 +2,7 @@
 
 #include <viewport/ViewPanel.h>
 
+#include <services/AnimationServices.h>
 #include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 
@@ -77,6 +78,18 @@ int Find(const char* name)
             return i;
     }
     return -1;
+}
+
+int FindTrackViewByName(const char* name)
+{
+    int found = 0;
+    const int count = GetNumSavedTrackViews();
+    for (int i = 0; name && i < count; ++i) {
+        const char* saved = GetSavedTrackViewName(i);
+        if (saved && std::strcmp(saved, name) == 0)
+            found = i + 1;
+    }
+    return found;
 }
 
 void Clear()

@@ -20,6 +20,9 @@ int Count();
 ViewWindow* Get(int index);
 // The number of the first kind of that exact name, or -1.
 int Find(const char* name);
+// The 1-based number of the last saved track view of that name, 0 when
+// none: a name saved twice opens the later layout.
+int FindTrackViewByName(const char* name);
 // Forgets every kind (a test's start).
 void Clear();
 // How many hosted windows of the kind exist now.

@@ -4,9 +4,11 @@
 #include <viewport/ArcRotateGizmo.h>
 #include <viewport/RenderRegionRects.h>
 #include <viewport/ViewUndo.h>
+#include <viewport/ViewWindows.h>
 #include <viewport/ViewportOverlays.h>
 
 #include <scene/SceneServices.h>
+#include <services/AnimationServices.h>
 #include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
 
@@ -461,6 +463,27 @@ TEST(ArcRotateGizmoTest, TheCircleOfA300By200ViewportItsHitsAndCursors)
     EnableArcRotateGizmoDisplay(0);
     SetArcRotateGizmoHighlightPair(0);
     InstallModeServices(nullptr);
+}
+
+// ---- saved track views ----
+
+// Saved track views by name, for a slot that hosts one.
+class NamedSavedTrackViews : public AnimationServices {
+  public:
+    int GetNumSavedTrackViews() override { return static_cast<int>(names.size()); }
+    const char* GetSavedTrackViewName(int i) override { return names[static_cast<size_t>(i)]; }
+    std::vector<const char*> names{"Curves", "Keys", "Curves"};
+};
+
+TEST(DisplayServicesTest, ASavedTrackViewIsFoundByNameTheLaterOfTwo)
+{
+    NamedSavedTrackViews saved;
+    InstallAnimationServices(&saved);
+    EXPECT_EQ(3, viewwindows::FindTrackViewByName("Curves"));
+    EXPECT_EQ(2, viewwindows::FindTrackViewByName("Keys"));
+    EXPECT_EQ(0, viewwindows::FindTrackViewByName("keys"));
+    EXPECT_EQ(0, viewwindows::FindTrackViewByName(nullptr));
+    InstallAnimationServices(nullptr);
 }
 
 } // namespace
