@@ -4,14 +4,18 @@
 #include <viewport/ArcRotateGizmo.h>
 #include <viewport/DisplaySwitches.h>
 #include <viewport/DriverSetup.h>
+#include <viewport/NodeViews.h>
 #include <viewport/RenderRegionRects.h>
 #include <viewport/ViewPanel.h>
+#include <viewport/ViewportRedraw.h>
 #include <viewport/ViewportOverlays.h>
 #include <viewport/ViewportSubsystem.h>
 
 #include <scene/Redraw.h>
 
 #include <services/AppShellServices.h>
+
+#include <drawsy/GraphicsWindow.h>
 
 int DisplayServices::SetupGraphicsDriver(HWND parent, int showDialog)
 {
@@ -130,4 +134,87 @@ void DisplayServices::ToggleActiveViewportBoxMode()
 {
     if (ViewPanel* panel = GetViewPanel())
         ToggleActiveViewportBoxModeOf(*panel);
+}
+
+namespace {
+
+// The panel's index of a viewport, -1 when it holds none such.
+int ForwardPanelIndexOf(ViewPanel* panel, const Viewport* vp)
+{
+    for (int i = 0; panel && vp && i < kViewportSlotCount; ++i) {
+        if (panel->GetViewport(i) == vp)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+BOOL DisplayServices::IsFrozenDrawing()
+{
+    // Nothing draws every node as frozen: no node is held back from
+    // answering selected.
+    return FALSE;
+}
+
+void DisplayServices::ReleaseViewportTextures()
+{
+    ViewPanel* panel = GetViewPanel();
+    for (int i = 0; panel && i < kViewportSlotCount; ++i) {
+        Viewport* vp = panel->GetViewport(i);
+        if (vp && vp->gw)
+            vp->gw->setTexture(0, nullptr);
+    }
+}
+
+void DisplayServices::ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy)
+{
+    if (!xy)
+        return;
+    if (!vp) {
+        xy[0] = xy[1] = 0.0f;
+        return;
+    }
+    const Point3 screen = vp->MapViewToScreen(p);
+    xy[0] = screen.x;
+    xy[1] = screen.y;
+}
+
+void DisplayServices::SetViewportDisplayLevel(Viewport* vp, int level)
+{
+    if (vp)
+        ::SetViewportDisplayLevel(*vp, level);
+}
+
+BOOL DisplayServices::GetActiveViewportLightFlags(BOOL* oneLight, BOOL* defaultLights)
+{
+    ViewPanel* panel = GetViewPanel();
+    Viewport* vp = panel ? panel->GetActiveViewport() : nullptr;
+    if (!vp)
+        return FALSE;
+    if (oneLight)
+        *oneLight = vp->oneDefaultLight ? TRUE : FALSE;
+    if (defaultLights)
+        *defaultLights = vp->useDefaultLights ? TRUE : FALSE;
+    return TRUE;
+}
+
+void DisplayServices::ResetGridView(Viewport* vp)
+{
+    if (vp && vp->viewType == kViewGrid)
+        ::SetGridView(*vp);
+}
+
+const char* DisplayServices::GetViewportName(Viewport* vp)
+{
+    ViewPanel* panel = vp ? static_cast<ViewPanel*>(vp->panel) : nullptr;
+    const int index = ForwardPanelIndexOf(panel, vp);
+    const char* name = index >= 0 ? panel->GetViewportLabel(index) : nullptr;
+    return name ? name : "";
+}
+
+void DisplayServices::RemoveSlotWindow(int slot)
+{
+    if (ViewPanel* panel = GetViewPanel())
+        panel->RemoveSlotWindow(slot);
 }

@@ -29,4 +29,14 @@ class DisplayServices : public BackgroundServices {
     BOOL GetViewportsNeedRedraw() override;
     void SetViewportsNeedRedraw(int on) override;
     void ToggleActiveViewportBoxMode() override;
+
+    // Over state the panel and the viewport records already hold.
+    BOOL IsFrozenDrawing() override;
+    void ReleaseViewportTextures() override;
+    void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy) override;
+    void SetViewportDisplayLevel(Viewport* vp, int level) override;
+    BOOL GetActiveViewportLightFlags(BOOL* oneLight, BOOL* defaultLights) override;
+    void ResetGridView(Viewport* vp) override;
+    const char* GetViewportName(Viewport* vp) override;
+    void RemoveSlotWindow(int slot) override;
 };

@@ -6,6 +6,7 @@
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewWindows.h>
 #include <viewport/ViewportOverlays.h>
+#include <viewport/intern/DisplayServices.h>
 
 #include <scene/SceneServices.h>
 #include <services/AnimationServices.h>
@@ -463,6 +464,32 @@ TEST(ArcRotateGizmoTest, TheCircleOfA300By200ViewportItsHitsAndCursors)
     EnableArcRotateGizmoDisplay(0);
     SetArcRotateGizmoHighlightPair(0);
     InstallModeServices(nullptr);
+}
+
+// ---- what the set answers from the records ----
+
+TEST(DisplayServicesTest, RecordAnswersFollowTheViewport)
+{
+    DisplayServices set;
+    Viewport vp;
+    vp.width = 400;
+    vp.height = 300;
+    vp.SetViewportTM(Matrix3());
+    float xy[2] = {-1.0f, -1.0f};
+    set.ViewportMapViewToScreen(&vp, Point3(0.0f, 0.0f, -10.0f), xy);
+    const Point3 expected = vp.MapViewToScreen(Point3(0.0f, 0.0f, -10.0f));
+    EXPECT_FLOAT_EQ(expected.x, xy[0]);
+    EXPECT_FLOAT_EQ(expected.y, xy[1]);
+    set.ViewportMapViewToScreen(nullptr, Point3(1.0f, 2.0f, 3.0f), xy);
+    EXPECT_FLOAT_EQ(0.0f, xy[0]);
+
+    set.SetViewportDisplayLevel(&vp, 3);
+    EXPECT_EQ(3, vp.displayLevel);
+    EXPECT_EQ(3, vp.currentLevel);
+
+    // A viewport outside a panel has no name.
+    EXPECT_STREQ("", set.GetViewportName(&vp));
+    EXPECT_FALSE(set.IsFrozenDrawing());
 }
 
 // ---- saved track views ----
