@@ -2,6 +2,7 @@
 
 #include <viewport/AddDefaultLights.h>
 #include <viewport/ArcRotateGizmo.h>
+#include <viewport/BrowserHelp.h>
 #include <viewport/DisplaySwitches.h>
 #include <viewport/DriverSetup.h>
 #include <viewport/NodeViews.h>
@@ -217,4 +218,9 @@ void DisplayServices::RemoveSlotWindow(int slot)
 {
     if (ViewPanel* panel = GetViewPanel())
         panel->RemoveSlotWindow(slot);
+}
+
+void DisplayServices::OpenInWebBrowser(const char* document)
+{
+    OpenDocumentInBrowser(document);
 }

@@ -39,4 +39,6 @@ class DisplayServices : public BackgroundServices {
     void ResetGridView(Viewport* vp) override;
     const char* GetViewportName(Viewport* vp) override;
     void RemoveSlotWindow(int slot) override;
+
+    void OpenInWebBrowser(const char* document) override;
 };

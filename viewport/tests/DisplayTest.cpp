@@ -2,6 +2,7 @@
 // the render and blow-up regions against the render frame, the display
 // preferences.
 #include <viewport/ArcRotateGizmo.h>
+#include <viewport/BrowserHelp.h>
 #include <viewport/RenderRegionRects.h>
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewWindows.h>
@@ -18,6 +19,7 @@
 #include <drawsy/UIColors.h>
 #include <drawsy/testing/RecordingGW.h>
 #include <lexari/ResourceManager.h>
+#include <modal/ModalQuestion.h>
 #include <orvane/services/SceneDisplay.h>
 #include <pravel/ConfigManager.h>
 #include <revoka/UndoManager.h>
@@ -511,6 +513,141 @@ TEST(DisplayServicesTest, ASavedTrackViewIsFoundByNameTheLaterOfTwo)
     EXPECT_EQ(0, viewwindows::FindTrackViewByName("keys"));
     EXPECT_EQ(0, viewwindows::FindTrackViewByName(nullptr));
     InstallAnimationServices(nullptr);
+}
+
+// ---- help pages in the browser ----
+
+// The registry's ".htm" class and open command, and what the shell and
+// WinExec were asked.
+struct BrowserWorld {
+    LONG htmResult = ERROR_SUCCESS;
+    std::string openCommand = "\"C:\\Browser\\b.exe\" -page \"%1\"";
+    BOOL shellStarts = FALSE;
+    UINT execResult = 33;
+    std::vector<std::string> log;
+};
+BrowserWorld* g_browser = nullptr;
+
+LONG WINAPI FakeQueryValue(HKEY, LPCSTR subKey, LPSTR value, PLONG size)
+{
+    const std::string key = subKey;
+    if (key == ".htm") {
+        lstrcpynA(value, "htmlfile", *size);
+        return g_browser->htmResult;
+    }
+    lstrcpynA(value, g_browser->openCommand.c_str(), *size);
+    return key == "htmlfile\\shell\\open\\command" ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+}
+LONG WINAPI FakeOpenKey(HKEY, LPCSTR subKey, PHKEY result)
+{
+    g_browser->log.push_back(std::string("open ") + subKey);
+    *result = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x1234));
+    return ERROR_SUCCESS;
+}
+LONG WINAPI FakeCloseKey(HKEY)
+{
+    g_browser->log.push_back("close");
+    return ERROR_SUCCESS;
+}
+BOOL WINAPI FakeShellExecute(SHELLEXECUTEINFOA* info)
+{
+    g_browser->log.push_back(std::string("shell ") + info->lpFile);
+    return g_browser->shellStarts;
+}
+UINT WINAPI FakeWinExec(LPCSTR line, UINT)
+{
+    g_browser->log.push_back(std::string("exec ") + line);
+    return g_browser->execResult;
+}
+
+TEST(BrowserHelpTest, TheDocumentOpensThroughTheHtmlAssociationOrSaysWhyNot)
+{
+    const BrowserSystem system = {FakeQueryValue, FakeOpenKey, FakeCloseKey, FakeShellExecute, FakeWinExec};
+    SetBrowserSystem(&system);
+    struct Case {
+        const char* name;
+        const char* document;
+        LONG htmResult;
+        BOOL shellStarts;
+        UINT execResult;
+        std::vector<std::string> log;
+        const wchar_t* boxText; // null: no box
+        const wchar_t* boxCaption;
+    };
+    const Case cases[] = {
+        {"the shell starts it",
+         "C:\\help\\a b.htm",
+         ERROR_SUCCESS,
+         TRUE,
+         33,
+         {"open htmlfile", "shell C:\\help\\a b.htm", "close"},
+         nullptr,
+         nullptr},
+        {"else the open command, quoted",
+         "C:\\help\\a b.htm",
+         ERROR_SUCCESS,
+         FALSE,
+         33,
+         {"open htmlfile", "shell C:\\help\\a b.htm", "close",
+          "exec \"C:\\Browser\\b.exe\" -page \"C:\\help\\a b.htm\""},
+         nullptr,
+         nullptr},
+        {"no browser to run",
+         "x.htm",
+         ERROR_SUCCESS,
+         FALSE,
+         31,
+         {"open htmlfile", "shell x.htm", "close", "exec \"C:\\Browser\\b.exe\" -page \"x.htm\""},
+         L"You do not have any program associated with HTML files.   Please install a browser.",
+         L"Internet Browser Error 31"},
+        {"another run failure",
+         "x.htm",
+         ERROR_SUCCESS,
+         FALSE,
+         2,
+         {"open htmlfile", "shell x.htm", "close", "exec \"C:\\Browser\\b.exe\" -page \"x.htm\""},
+         L"An unknown error occurred while trying to launch your browser.",
+         L"Internet Browser Error 2"},
+        {"no .htm association",
+         "x.htm",
+         ERROR_FILE_NOT_FOUND,
+         FALSE,
+         33,
+         {},
+         L"An unknown error occurred while trying to launch your browser.",
+         L"Internet Browser Error 2"},
+        {"a quote in the document runs nothing",
+         "x.htm\" -evil \"",
+         ERROR_SUCCESS,
+         FALSE,
+         33,
+         {"open htmlfile", "shell x.htm\" -evil \"", "close"},
+         L"An unknown error occurred while trying to launch your browser.",
+         L"Internet Browser Error 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrowserWorld world;
+        world.htmResult = c.htmResult;
+        world.shellStarts = c.shellStarts;
+        world.execResult = c.execResult;
+        g_browser = &world;
+        if (c.boxText)
+            Modal::QueueAnswer(IDOK);
+        OpenDocumentInBrowser(c.document);
+        EXPECT_EQ(c.log, world.log);
+        const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+        ASSERT_EQ(c.boxText ? 1u : 0u, asked.size());
+        if (c.boxText) {
+            EXPECT_EQ(c.boxText, asked[0].text);
+            EXPECT_EQ(c.boxCaption, asked[0].caption);
+        }
+    }
+    g_browser = nullptr;
+    SetBrowserSystem(nullptr);
+
+    EXPECT_EQ("b.exe \"d.htm\"", BrowserCommandLine("b.exe %1", "d.htm"));
+    EXPECT_EQ("b.exe \"d.htm\"", BrowserCommandLine("b.exe", "d.htm"));
 }
 
 } // namespace
