@@ -115,6 +115,21 @@ BOOL DisplayServices::IsArcRotateGizmoEnabled()
     return IsArcRotateGizmoDisplayEnabled() ? TRUE : FALSE;
 }
 
+void DisplayServices::SetArcRotateGizmoHighlight(int pair)
+{
+    SetArcRotateGizmoHighlightPair(pair);
+}
+
+int DisplayServices::HitTestArcRotateGizmo(int x, int y)
+{
+    return ArcRotateGizmoHitTest(x, y);
+}
+
+HCURSOR DisplayServices::GetArcRotateGizmoCursor(int x, int y)
+{
+    return ArcRotateGizmoCursor(x, y);
+}
+
 void DisplayServices::SetViewportBufferCaching(BOOL on)
 {
     if (ViewPanel* panel = GetViewPanel())

@@ -24,6 +24,9 @@ class DisplayServices : public BackgroundServices {
     void SetCrossHairCursor(BOOL on) override;
     void EnableArcRotateGizmo(int on) override;
     BOOL IsArcRotateGizmoEnabled() override;
+    void SetArcRotateGizmoHighlight(int pair) override;
+    int HitTestArcRotateGizmo(int x, int y) override;
+    HCURSOR GetArcRotateGizmoCursor(int x, int y) override;
 
     void SetViewportBufferCaching(BOOL on) override;
     BOOL GetViewportsNeedRedraw() override;
