@@ -6,7 +6,6 @@
 // Configuration's field of view reaches the perspective view; the
 // magnifier's commands scale and shift the active viewport's window.
 #include <testsupport/FixtureScene.h>
-#include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
@@ -98,9 +97,8 @@ TEST(HostedViewRun, AViewWindowInASlotComesBackInItsSlotFromTheSavedScene)
         PostMessageW(mainWindow, WM_COMMAND, kViewWindowCommand, 0);
         // The window shows from its creation (empty, at the corner) until
         // the panel has placed it in the slot.
-        EXPECT_TRUE(runtest::WaitUntil([&] {
-            return ShownFixtureView(panel, &placed) && !IsRectEmpty(&placed) && ShownLabels(panel) == 3;
-        }));
+        EXPECT_TRUE(runtest::WaitUntil(
+            [&] { return ShownFixtureView(panel, &placed) && !IsRectEmpty(&placed) && ShownLabels(panel) == 3; }));
         const ULONGLONG before = runtest::WriteTime(scene);
         PostMessageW(mainWindow, WM_COMMAND, kFileSaveCommand, 0);
         EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
@@ -118,8 +116,8 @@ TEST(HostedViewRun, AViewWindowInASlotComesBackInItsSlotFromTheSavedScene)
     RECT reopened = {};
     EXPECT_TRUE(runtest::WaitUntil([&] {
         return ShownFixtureView(panel, &reopened) && EqualRect(&placed, &reopened) && ShownLabels(panel) == 3;
-    })) << placed.left << "," << placed.top << " " << reopened.left << "," << reopened.top << " labels "
-        << ShownLabels(panel);
+    })) << placed.left
+        << "," << placed.top << " " << reopened.left << "," << reopened.top << " labels " << ShownLabels(panel);
 
     // The reopened window has the focus: a view type chosen now replaces
     // it with a viewport in its slot.
@@ -155,8 +153,7 @@ TEST(UnitsRestoreRun, AnOpenedSceneBringsItsUnitDisplayAndTheStartupSceneLeavesT
     lumotest::TempDir startupDir;
     ProgramCopy program(startupDir);
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    ASSERT_TRUE(CreateDirectoryW(program.File(L"startup").c_str(), nullptr) ||
-                GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(CreateDirectoryW(program.File(L"startup").c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     ASSERT_TRUE(CopyFileW(scene.c_str(), program.File(L"startup\\startup.lumo").c_str(), FALSE));
     const std::wstring report = startupDir.File(L"report.txt");
     ASSERT_TRUE(program.Start(L"", L"NO", L"LUMO_SCENE_REPORT=" + report + L"\nLUMO_SCENE_REPORT_UNITS=1"));
@@ -236,8 +233,8 @@ class TopViewRun : public ::testing::Test {
     {
         HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), kScreenWindow, nullptr, false);
         DWORD_PTR answer = 0;
-        if (!answers || !SendMessageTimeoutW(answers, message, reinterpret_cast<WPARAM>(about ? about : view),
-                                             lParam, SMTO_ABORTIFHUNG, runtest::kWaitMs, &answer))
+        if (!answers || !SendMessageTimeoutW(answers, message, reinterpret_cast<WPARAM>(about ? about : view), lParam,
+                                             SMTO_ABORTIFHUNG, runtest::kWaitMs, &answer))
             return -1;
         return static_cast<LRESULT>(answer);
     }
@@ -423,9 +420,10 @@ TEST_F(TopViewRun, TheRenderingMethodPagesFieldOfViewReachesThePerspectiveView)
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
     POINT after{};
-    EXPECT_TRUE(runtest::WaitUntil(
-        [&] { return AskPair(kScreenPointMessage, kBox02, after, perspective) && !SamePoint(after, before); }))
-        << "Box02 stayed at " << before.x << "," << before.y;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        return AskPair(kScreenPointMessage, kBox02, after, perspective) && !SamePoint(after, before);
+    })) << "Box02 stayed at "
+        << before.x << "," << before.y;
 }
 
 // With a graphics window that has a magnifier (the fixture makes the
@@ -461,23 +459,6 @@ TEST_F(TopViewRun, TheMagnifierCommandsScaleAndShiftTheActiveViewportsWindow)
 
 namespace {
 
-// The values of `keys` in `section` of an ini file as python's configparser
-// reads them, "key=value" each.
-std::string ConfigParserValues(const std::wstring& ini, const std::string& section, const std::string& keys)
-{
-    runtest::HostFolder host("lumo-display-ini");
-    CopyFileW(ini.c_str(), host.File(L"lumo.ini").c_str(), FALSE);
-    lumotest::WriteFileBytes(host.File(L"read.py"),
-                             "import configparser,sys\n"
-                             "c = configparser.ConfigParser(strict=False, interpolation=None)\n"
-                             "c.optionxform = str\n"
-                             "c.read(sys.argv[1], encoding='latin-1')\n"
-                             "print(' '.join(k + '=' + c.get(sys.argv[2], k, fallback='-') for k in sys.argv[3:]))\n");
-    RunLinuxShell("python3 " + host.Unix("read.py") + " " + host.Unix("lumo.ini") + " " + section + " " + keys + " > " +
-                  host.Unix("out.txt") + " 2>&1");
-    return lumotest::ReadFileBytes(host.File(L"out.txt"));
-}
-
 constexpr WPARAM kAddDefaultLightsCommand = 40379;
 
 } // namespace
@@ -494,7 +475,7 @@ TEST(DisplayRun, ABatchRunWithAnEmptyIniNamesTheDefaultGraphicsDriver)
     ASSERT_TRUE(mainWindow != nullptr) << program.Transcript();
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
     EXPECT_EQ("GFXType=Torva GFXRenderer=SZB7.tvx GFXDevice=GDI7.tvx\n",
-              ConfigParserValues(program.File(L"lumo.ini"), "WindowState", "GFXType GFXRenderer GFXDevice"));
+              runtest::ConfigParserValues(program.File(L"lumo.ini"), "WindowState", "GFXType GFXRenderer GFXDevice"));
 }
 
 // The display dialogs opened by their commands and answered through the
