@@ -156,6 +156,11 @@ void ZirodServices::OpenMtlEditor()
     ZirodOpenEditorWindow();
 }
 
+void ZirodServices::MtlLibDeleteAll()
+{
+    GetTheMaterialLibrary()->DeleteAll();
+}
+
 void InstallMtlEditorSubsystem()
 {
     static ZirodServices s_services;

@@ -35,6 +35,7 @@ class ZirodServices : public MtlEditorServices {
     int CountMtlSceneUsers(MtlBase* mtl) override;
     void DeactivateAllViewportMaps() override;
     void OpenMtlEditor() override;
+    void MtlLibDeleteAll() override;
 };
 
 // Installs the editor's set (one for the program run).

@@ -4,6 +4,7 @@
 
 #include <lexari/ResourceManager.h>
 #include <orvane/builtin/Mtl.h>
+#include <orvane/builtin/MtlLib.h>
 
 #include <string>
 
@@ -55,6 +56,18 @@ TEST_F(ZirodServicesTest, SettingTheActiveSlotActivatesItOnlyWhileTheEditorIsOpe
     EXPECT_EQ(m_editor->MtlEditorGetSlotMtl(8), m_editor->EditedMtl());
     ::MtlEditorSetActiveSlot(24);
     EXPECT_EQ(8, MtlEditorGetActiveSlot());
+}
+
+TEST_F(ZirodServicesTest, TheMaterialLibraryIsTheEditorsOwnAndEmptiesOnRequest)
+{
+    MtlBaseLib* library = GetMaterialLibrary();
+    ASSERT_NE(nullptr, library);
+    EXPECT_EQ(library, GetMaterialLibrary());
+    library->Add(NewDefaultStdMat());
+    library->Add(NewDefaultBitmapTex());
+    ASSERT_EQ(2, library->Count());
+    ::MtlLibDeleteAll();
+    EXPECT_EQ(0, library->Count());
 }
 
 } // namespace
