@@ -157,6 +157,7 @@ class AppShell : public AppShellServices {
     void SetNUMessagePref(BOOL on) override { SetPreference(Preference::NUMessage, on); }
     int GetAutoSubMtlAssignmentPref() override { return GetPreference(Preference::AutoSubMtlAssignment); }
     int GetTransformGizmoPref() override { return GetPreference(Preference::TransformGizmo); }
+    int GetShowWorldAxisPref() override { return GetPreference(Preference::ShowWorldAxis); }
     void SetTransformGizmoPref(int on) override { SetPreference(Preference::TransformGizmo, on); }
     BOOL GetConstantAxisRestrictionPref() override { return GetPreference(Preference::ConstantAxisRestriction); }
     int GetGhostFrameNumbersPref() override { return GetPreference(Preference::GhostFrameNumbers); }

@@ -173,6 +173,11 @@ int GetTransformGizmoPref()
     return GetAppShellServices().GetTransformGizmoPref();
 }
 
+int GetShowWorldAxisPref()
+{
+    return GetAppShellServices().GetShowWorldAxisPref();
+}
+
 void SetTransformGizmoPref(int on)
 {
     GetAppShellServices().SetTransformGizmoPref(on);

@@ -236,6 +236,12 @@ class AppShellServices {
         return 1;
     }
     virtual void SetTransformGizmoPref(int /*on*/) { NEUTRAL_ANSWER(); }
+    // "ShowWorldAxis": whether each viewport shows the world axis tripod.
+    virtual int GetShowWorldAxisPref()
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
     // The material-preview mode the preview file name depends on, and that file name ("" when none).
     virtual int GetMtlPreviewMode()
     {
@@ -596,6 +602,7 @@ void SetAutoBackupBaseName(const char* name);
 
 // ---- preferences ----
 int GetTransformGizmoPref();
+int GetShowWorldAxisPref();
 void SetTransformGizmoPref(int on);
 int GetMtlPreviewMode();
 int SetMtlPreviewMode(int on);
