@@ -3,6 +3,7 @@
 #include <modes/HomeGrid.h>
 #include <modes/ModeStack.h>
 #include <modes/Playback.h>
+#include <modes/WorldAxisTripod.h>
 #include <modes/XformState.h>
 
 #include <scene/AxisTripod.h>
@@ -532,11 +533,6 @@ void WritePreference(const char* key, int value)
     config->putInt(key, value, kTransformGizmoConfigWriteType);
 }
 
-// The world axis tripod in each viewport's corner; it draws nothing yet.
-class WorldAxisTripod : public SceneDisplayCallback {};
-
-WorldAxisTripod s_worldAxisTripod;
-
 } // namespace
 
 int GizmoPickWinner(const bool hit[kGizmoCandidates], const float distance[kGizmoCandidates])
@@ -802,7 +798,7 @@ void TransformGizmo::Init()
     for (int i = 0; i < kTransformCursorCount; ++i)
         s_transformCursors[i] = getResMgr()->getCursor(kTransformCursorIds[i]);
     AddSceneDisplayCallback(1, this);
-    AddSceneDisplayCallback(1, &s_worldAxisTripod);
+    AddSceneDisplayCallback(1, &GetWorldAxisTripod());
     RegisterHomeGridDisplay();
     ConnectToSelection();
 }
