@@ -9,7 +9,9 @@ area.  This script has the probe make that view active and then, with
 messages to the program's windows only, zoom it to the scene's extents, take
 one wheel step, pan it and rotate it by drags and undo the view three times.
 Each step must change what the view shows, and the undos must bring the
-framing of the zoom extents back.  On a failure the capture is written to OUTPUT_DIR as
+framing of the zoom extents back.  Throughout, the world axis tripod shows
+in the view's lower left corner: at least two of its axes (the third may
+point straight into the view) in their pure red, green or blue.  On a failure the capture is written to OUTPUT_DIR as
 navigate_actual.png.
 """
 import os
@@ -18,8 +20,8 @@ import sys
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, changed_pixels, close_probe, crop, fail, read_until_ready,  # noqa: E402
-                        rect_of, running_probe, script_arguments, tell_probe)
+from screenshot import (capture_when_still, changed_pixels, close_probe, colours, crop, fail,  # noqa: E402
+                        read_until_ready, rect_of, running_probe, script_arguments, tell_probe)
 
 READY_TIMEOUT_S = 120
 STEP_TIMEOUT_S = 30
@@ -28,6 +30,19 @@ ACTUAL = "navigate_actual.png"
 MIN_CHANGED = 200
 # Back at the framing, at most this share of the pixels may differ.
 MAX_BACK_SHARE = 0.005
+# The tripod stands 25 pixels in from the lower left corner, 25 long.
+TRIPOD_SIDE = 60
+AXIS_COLOURS = {"x": (255, 0, 0), "y": (0, 255, 0), "z": (0, 0, 255)}
+MIN_AXIS_PIXELS = 5
+
+
+def tripod_problem(image, view):
+    corner = (view[0], view[3] - TRIPOD_SIDE, view[0] + TRIPOD_SIDE, view[3])
+    found = colours(image, corner)
+    shown = [name for name, rgb in AXIS_COLOURS.items() if found.get(rgb, 0) >= MIN_AXIS_PIXELS]
+    if len(shown) < 2:
+        return "the tripod shows only the axes %r in the lower left corner" % shown
+    return None
 
 
 def main():
@@ -42,8 +57,8 @@ def main():
         region = lambda image: crop(image, view)  # noqa: E731
 
         def still(what):
-            return region(capture_when_still(region, lambda image: None, "the view never stopped changing after " +
-                                             what, out_dir, ACTUAL))
+            return region(capture_when_still(region, lambda image: tripod_problem(image, view),
+                                             "the view never stopped changing after " + what, out_dir, ACTUAL))
 
         def step(command, what, since):
             tell_probe(probe, lines, command, STEP_TIMEOUT_S, "the probe did not " + what)
@@ -66,7 +81,8 @@ def main():
         if differ > MAX_BACK_SHARE * width * (view[3] - view[1]):
             fail("after the undos %d pixels differ from the zoom extents" % differ, None, out_dir, ACTUAL)
         close_probe(probe, lines)
-    print("navigate: zoom extents, the wheel, a pan and a rotate drag move the view; undo brings the framing back")
+    print("navigate: zoom extents, the wheel, a pan and a rotate drag move the view; undo brings the framing back;"
+          " the tripod shows throughout")
     return 0
 
 
