@@ -257,7 +257,9 @@ const char* StartCopy(Copy& copy, const std::wstring& sceneArgument)
     copy = Copy();
     copy.dir = std::make_unique<lumotest::TempDir>();
     copy.program = std::make_unique<ProgramCopy>(*copy.dir);
-    copy.program->AddPlugins(L"plugins", fixture::kPlugins);
+    // The renderer the program ships, so the render commands reach what a
+    // user's do.
+    copy.program->AddPlugins(L"plugins", std::wstring(fixture::kPlugins) + L" DefaultRenderer.dlo");
     std::wstring arguments = sceneArgument;
     if (arguments.empty()) {
         const std::wstring scene = fixture::CopyScene(copy.dir->Path());
