@@ -3,6 +3,7 @@
 #include <orvane/Animatable.h>
 #include <orvane/CustAttrib.h>
 #include <orvane/INode.h>
+#include <orvane/TreeEntries.h>
 
 #include <baskel/Tab.h>
 #include <tessal/BitArray.h>
@@ -180,8 +181,63 @@ int Animatable::HitTestSubFCurves(int, ParamDimension*, TrackHitTab&, RECT&, REC
 }
 void Animatable::DragTangent(DWORD, DWORD, ParamDimension*, RECT&, float, int, float, int, int, int, DWORD) {}
 
-// FIXME: without tree entries every entry counts as open, so a walk
-// without ANIMENUM_SCOPE_CLOSED still enters closed ones.
+namespace {
+
+TrackViewEntries* FindEntries(Animatable* anim)
+{
+    return static_cast<TrackViewEntries*>(anim->GetPropertyList().FindProperty(PROPID_TRACKVIEW));
+}
+
+TrackViewEntries& MakeEntries(Animatable* anim)
+{
+    TrackViewEntries* entries = FindEntries(anim);
+    if (!entries) {
+        entries = new TrackViewEntries;
+        anim->GetPropertyList().Append(entries);
+    }
+    return *entries;
+}
+
+int EntryKind(int kind)
+{
+    return kind == 0 ? 0 : 1;
+}
+
+} // namespace
+
+void OpenTreeEntry(Animatable* anim, int kind, DWORD views)
+{
+    MakeEntries(anim).open[EntryKind(kind)] |= views;
+}
+
+void CloseTreeEntry(Animatable* anim, int kind, DWORD views)
+{
+    if (TrackViewEntries* entries = FindEntries(anim))
+        entries->open[EntryKind(kind)] &= ~views;
+}
+
+BOOL IsTreeEntryOpen(Animatable* anim, int kind, DWORD views)
+{
+    TrackViewEntries* entries = FindEntries(anim);
+    return entries && (entries->open[EntryKind(kind)] & views) != 0;
+}
+
+void SetSelInTrackView(Animatable* anim, DWORD views, BOOL on)
+{
+    if (on)
+        MakeEntries(anim).selected |= views;
+    else if (TrackViewEntries* entries = FindEntries(anim))
+        entries->selected &= ~views;
+}
+
+BOOL GetSelInTrackView(Animatable* anim, DWORD views)
+{
+    TrackViewEntries* entries = FindEntries(anim);
+    return entries && (entries->selected & views) != 0;
+}
+
+// Without ANIMENUM_SCOPE_CLOSED the walk enters an entry only where one of
+// the walker's views has it open.
 int Animatable::EnumAnimTree(AnimEnum* walker, Animatable* client, int subNum)
 {
     if (!walker)
@@ -193,7 +249,8 @@ int Animatable::EnumAnimTree(AnimEnum* walker, Animatable* client, int subNum)
         return ANIM_ENUM_PROCEED;
     ++walker->m_depth;
     int result = ANIM_ENUM_PROCEED;
-    if (walker->m_scope & ANIMENUM_SCOPE_SUBANIMS) {
+    const bool closedToo = (walker->m_scope & ANIMENUM_SCOPE_CLOSED) != 0;
+    if ((walker->m_scope & ANIMENUM_SCOPE_SUBANIMS) && (closedToo || IsTreeEntryOpen(this, 1, walker->m_treeEntries))) {
         for (int i = 0; i < NumSubs() && result != ANIM_ENUM_STOP; ++i) {
             if (Animatable* sub = SubAnim(i))
                 result = sub->EnumAnimTree(walker, this, i);
@@ -204,7 +261,8 @@ int Animatable::EnumAnimTree(AnimEnum* walker, Animatable* client, int subNum)
                 result = sub->EnumAnimTree(walker, attribs, i);
         }
     }
-    if ((walker->m_scope & ANIMENUM_SCOPE_CHILDREN) && SuperClassID() == NODE_CLASS_ID) {
+    if ((walker->m_scope & ANIMENUM_SCOPE_CHILDREN) && SuperClassID() == NODE_CLASS_ID &&
+        (closedToo || IsTreeEntryOpen(this, 0, walker->m_treeEntries))) {
         INode* node = static_cast<INode*>(this);
         for (int i = 0; i < node->NumberOfChildren() && result != ANIM_ENUM_STOP; ++i) {
             if (INode* child = node->GetChildNode(i))

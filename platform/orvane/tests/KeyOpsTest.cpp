@@ -3,6 +3,7 @@
 #include <orvane/Control.h>
 #include <orvane/CustAttrib.h>
 #include <orvane/Hold.h>
+#include <orvane/TreeEntries.h>
 #include <orvane/builtin/TimeMap.h>
 
 #include <baskel/Tab.h>
@@ -301,6 +302,63 @@ TEST(AnimTree, WalkVisitsParentsFirstAndObeysSkipAndStop)
     RecordingWalk childrenOnly(ANIMENUM_SCOPE_CHILDREN, nullptr, nullptr);
     prs->EnumAnimTree(&childrenOnly, nullptr, -1);
     EXPECT_EQ(childrenOnly.seen, (std::vector<std::string>{"0:-1"}));
+    prs->DeleteThis();
+}
+
+TEST(AnimTree, AWalkWithoutClosedScopeEntersOnlyEntriesOpenInItsViews)
+{
+    Control* prs = NewDefaultMatrix3Controller();
+    const int openScope = ANIMENUM_SCOPE_SUBANIMS | ANIMENUM_SCOPE_CHILDREN;
+    const std::vector<std::string> all = {"0:-1", "1:0", "1:1", "1:2"};
+    const struct {
+        int openKind; // -1: nothing opened
+        DWORD openViews;
+        int scope;
+        DWORD walkViews;
+        std::vector<std::string> seen;
+    } cases[] =
+        {
+            {-1, 0, openScope, 0x2, {"0:-1"}},     {1, 0x2, openScope, 0x2, all},
+            {1, 0x2, openScope, 0x4, {"0:-1"}},    {1, 0x2, openScope, 0x6, all},
+            {0, 0x2, openScope, 0x2, {"0:-1"}}, // child nodes only; a controller has none
+            {8, 0x2, openScope, 0x2, all},      // any kind but 0 is the sub-animatables'
+            {-1, 0, ANIMENUM_SCOPE_ALL, 0x2, all},
+        };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.openKind << " views " << k.walkViews);
+        CloseTreeEntry(prs, 0, 0xFFFF);
+        CloseTreeEntry(prs, 1, 0xFFFF);
+        if (k.openKind >= 0)
+            OpenTreeEntry(prs, k.openKind, k.openViews);
+        class Walk : public AnimEnum {
+          public:
+            Walk(int scope, DWORD views) : AnimEnum(scope, 0, views) {}
+            int proc(Animatable*, Animatable*, int subNum) override
+            {
+                seen.push_back(std::to_string(Depth()) + ":" + std::to_string(subNum));
+                return ANIM_ENUM_PROCEED;
+            }
+            std::vector<std::string> seen;
+        } walk(k.scope, k.walkViews);
+        prs->EnumAnimTree(&walk, nullptr, -1);
+        EXPECT_EQ(walk.seen, k.seen);
+    }
+    prs->DeleteThis();
+}
+
+TEST(AnimTree, TreeEntriesAndTheParkedSelectionAreKeptPerView)
+{
+    Control* prs = NewDefaultMatrix3Controller();
+    OpenTreeEntry(prs, 1, 0x2 | 0x8);
+    CloseTreeEntry(prs, 1, 0x8);
+    EXPECT_TRUE(IsTreeEntryOpen(prs, 1, 0x2));
+    EXPECT_FALSE(IsTreeEntryOpen(prs, 1, 0x8));
+    EXPECT_FALSE(IsTreeEntryOpen(prs, 0, 0x2));
+    SetSelInTrackView(prs, 0x4, TRUE);
+    EXPECT_TRUE(GetSelInTrackView(prs, 0x4));
+    EXPECT_FALSE(GetSelInTrackView(prs, 0x2));
+    SetSelInTrackView(prs, 0x4, FALSE);
+    EXPECT_FALSE(GetSelInTrackView(prs, 0x4));
     prs->DeleteThis();
 }
 
