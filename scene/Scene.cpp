@@ -14,6 +14,7 @@
 #include <services/SelectServices.h>
 #include <services/StatusServices.h>
 
+#include <orvane/TreeEntries.h>
 #include <orvane/ChunkIO.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/CoreInterface.h>
@@ -588,6 +589,8 @@ void Scene::Construct()
     MakeRefByID(FOREVER, SCENE_REF_MTL_EDITOR, GetMtlEditor());
     MakeRefByID(FOREVER, SCENE_REF_SCENE_MATERIALS, GetSceneMaterials());
     displayWord = 2;
+    // Every track view shows the scene's own tracks open at first.
+    OpenTreeEntry(this, 1, 0xFFFF);
     AddBuiltInClassDisplayFilters();
 }
 
