@@ -538,8 +538,8 @@ class ApplicationInterface final : public Interface {
     BOOL SetCallLock(BOOL lock, DWORD key1, DWORD key2) override;                                         // 529
     int DownloadUrl(HWND parent, const char* url, const char* fileName, DWORD flags) override;            // 530
     INode* GetImportContextNode() override;                                                               // 531
-    ITreeView* CreateTreeViewChild(ReferenceTarget* root, HWND parent, DWORD style, ULONG id,
-                                   DWORD flags) override; // 532
+    ITrackView* CreateTreeViewChild(ReferenceTarget* root, HWND parent, DWORD style, ULONG id,
+                                    DWORD flags) override; // 532
     void GetNodeViewMaterial(INT_PTR node, INT_PTR out, INT_PTR mtl, INT_PTR withTextures, INT_PTR subIndex,
                              INT_PTR opacity, INT_PTR untiledTexture, INT_PTR owner, INT_PTR channels,
                              INT_PTR gw) override; // 533

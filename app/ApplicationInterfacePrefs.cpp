@@ -408,8 +408,8 @@ INode* ApplicationInterface::GetImportContextNode()
 
 // ---- 532: a track view inside another window ----
 
-ITreeView* ApplicationInterface::CreateTreeViewChild(ReferenceTarget* root, HWND parent, DWORD style, ULONG id,
-                                                     DWORD flags)
+ITrackView* ApplicationInterface::CreateTreeViewChild(ReferenceTarget* root, HWND parent, DWORD style, ULONG id,
+                                                      DWORD flags)
 {
     return GetAnimationServices().CreateEmbeddedTrackView(root, parent, style, id, flags);
 }

@@ -13,7 +13,7 @@
 #include <windows.h>
 
 class Animatable;
-class ITreeView;
+class ITrackView;
 class ReferenceTarget;
 
 // Accepts the animatables a track pick may offer.
@@ -420,8 +420,8 @@ class AnimationServices {
     }
     // A track view inside another window, owned by the caller; null when
     // none can be made.
-    virtual ITreeView* CreateEmbeddedTrackView(ReferenceTarget* /*root*/, HWND /*parent*/, DWORD /*style*/,
-                                               ULONG /*id*/, DWORD /*flags*/)
+    virtual ITrackView* CreateEmbeddedTrackView(ReferenceTarget* /*root*/, HWND /*parent*/, DWORD /*style*/,
+                                                ULONG /*id*/, DWORD /*flags*/)
     {
         NEUTRAL_ANSWER();
         return nullptr;

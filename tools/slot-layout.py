@@ -84,6 +84,8 @@ INTERFACES = [
     ("ViewWindow", "platform/orvane/services/ViewWindow.h", 0, None),
     ("TrackViewPluginHost", "platform/orvane/services/TrackViewPlugin.h", 0, None),
     ("TrackViewUtility", "platform/orvane/services/TrackViewPlugin.h", 0, None),
+    ("TrackViewFilter", "platform/orvane/services/TrackView.h", 0, None),
+    ("ITrackView", "platform/orvane/services/TrackView.h", ("end", "BaseInterface"), None),
     ("ImportNode", "platform/orvane/services/ImportExport.h", 0, None),
     ("ImportInterfaceImpl", "platform/orvane/services/ImportExport.h", 0, None),
     ("ImporterPlugin", "platform/orvane/services/ImportExport.h", 0, None),

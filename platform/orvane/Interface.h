@@ -45,7 +45,7 @@ class FrameRendParams;
 class HitLog;
 class HitRegion;
 class INode;
-class ITreeView;
+class ITrackView;
 class MacroRecorder;
 class ModContextList;
 class MouseManager;
@@ -607,7 +607,7 @@ class ORVANE_API Interface : public FPInterfaceDesc {
     virtual BOOL SetCallLock(BOOL, DWORD, DWORD);                                        // 529
     virtual int DownloadUrl(HWND, const char*, const char*, DWORD);                      // 530
     virtual INode* GetImportContextNode();                                               // 531
-    virtual ITreeView* CreateTreeViewChild(ReferenceTarget*, HWND, DWORD, ULONG, DWORD); // 532
+    virtual ITrackView* CreateTreeViewChild(ReferenceTarget*, HWND, DWORD, ULONG, DWORD); // 532
     virtual void GetNodeViewMaterial(INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR,
                                      INT_PTR);                                          // 533
     virtual int Reserved534() { return 0; }                                             // 534

@@ -257,7 +257,7 @@ INode* Interface::GetImportContextNode()
     return nullptr;
 }
 
-ITreeView* Interface::CreateTreeViewChild(ReferenceTarget*, HWND, DWORD, ULONG, DWORD)
+ITrackView* Interface::CreateTreeViewChild(ReferenceTarget*, HWND, DWORD, ULONG, DWORD)
 {
     return nullptr;
 }

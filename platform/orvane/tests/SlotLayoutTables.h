@@ -36,6 +36,7 @@
 #include <orvane/services/Render.h>
 #include <orvane/services/SceneDisplay.h>
 #include <orvane/services/SceneState.h>
+#include <orvane/services/TrackView.h>
 #include <orvane/services/TrackViewPlugin.h>
 #include <orvane/services/UtilityPlugin.h>
 #include <orvane/services/ViewWindow.h>
@@ -1066,8 +1067,8 @@ struct ProbeInterface : Interface {
               static_cast<int (Interface::*)(HWND, const char*, const char*, DWORD)>(&ProbeInterface::DownloadUrl));
         t.Row(531, "GetImportContextNode", "INode*()",
               static_cast<INode* (Interface::*)()>(&ProbeInterface::GetImportContextNode));
-        t.Row(532, "CreateTreeViewChild", "ITreeView*(ReferenceTarget*, HWND, DWORD, ULONG, DWORD)",
-              static_cast<ITreeView* (Interface::*)(ReferenceTarget*, HWND, DWORD, ULONG, DWORD)>(
+        t.Row(532, "CreateTreeViewChild", "ITrackView*(ReferenceTarget*, HWND, DWORD, ULONG, DWORD)",
+              static_cast<ITrackView* (Interface::*)(ReferenceTarget*, HWND, DWORD, ULONG, DWORD)>(
                   &ProbeInterface::CreateTreeViewChild));
         t.Row(533, "GetNodeViewMaterial",
               "void(INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR)",
@@ -3146,6 +3147,103 @@ struct ProbeTrackViewUtility : TrackViewUtility {
     }
 };
 
+struct ProbeTrackViewFilter : TrackViewFilter {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(0, "proc", "BOOL(Animatable*, Animatable*, int)",
+              static_cast<BOOL (TrackViewFilter::*)(Animatable*, Animatable*, int)>(&ProbeTrackViewFilter::proc));
+        t.Row(1, "TextColor", "BOOL(Animatable*, Animatable*, int)",
+              static_cast<BOOL (TrackViewFilter::*)(Animatable*, Animatable*, int)>(&ProbeTrackViewFilter::TextColor));
+        t.Row(
+            2, "SelectTrack", "BOOL(Animatable*, Animatable*, int)",
+            static_cast<BOOL (TrackViewFilter::*)(Animatable*, Animatable*, int)>(&ProbeTrackViewFilter::SelectTrack));
+        t.End(3, &ProbeTrackViewFilter::SlotAfterLast);
+    }
+};
+
+struct ProbeITrackView : ITrackView {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(31, "GetNumTracks", "int()", static_cast<int (ITrackView::*)()>(&ProbeITrackView::GetNumTracks));
+        t.Row(32, "NumSelTracks", "int()", static_cast<int (ITrackView::*)()>(&ProbeITrackView::NumSelTracks));
+        t.Row(33, "GetSelectedTrack", "void(int, Animatable*&, Animatable*&, int&)",
+              static_cast<void (ITrackView::*)(int, Animatable*&, Animatable*&, int&)>(
+                  &ProbeITrackView::GetSelectedTrack));
+        t.Row(34, "GetTrack", "Animatable*(int)",
+              static_cast<Animatable* (ITrackView::*)(int)>(&ProbeITrackView::GetTrack));
+        t.Row(35, "GetParent", "Animatable*(int)",
+              static_cast<Animatable* (ITrackView::*)(int)>(&ProbeITrackView::GetParent));
+        t.Row(36, "CanAssignController", "BOOL()",
+              static_cast<BOOL (ITrackView::*)()>(&ProbeITrackView::CanAssignController));
+        t.Row(37, "AssignControllerDialog", "void(BOOL)",
+              static_cast<void (ITrackView::*)(BOOL)>(&ProbeITrackView::AssignControllerDialog));
+        t.Row(38, "ShowControllerTypes", "void(BOOL)",
+              static_cast<void (ITrackView::*)(BOOL)>(&ProbeITrackView::ShowControllerTypes));
+        t.Row(39, "GetName", "const char*()", static_cast<const char* (ITrackView::*)()>(&ProbeITrackView::GetName));
+        t.Row(40, "SetName", "void(const char*)",
+              static_cast<void (ITrackView::*)(const char*)>(&ProbeITrackView::SetName));
+        t.Row(41, "Close", "void()", static_cast<void (ITrackView::*)()>(&ProbeITrackView::Close));
+        t.Row(42, "SetFilterBits", "void(DWORD, int, BOOL)",
+              static_cast<void (ITrackView::*)(DWORD, int, BOOL)>(&ProbeITrackView::SetFilterBits));
+        t.Row(43, "ClearFilterBits", "void(DWORD, int, BOOL)",
+              static_cast<void (ITrackView::*)(DWORD, int, BOOL)>(&ProbeITrackView::ClearFilterBits));
+        t.Row(44, "TestFilterBits", "BOOL(DWORD, int)",
+              static_cast<BOOL (ITrackView::*)(DWORD, int)>(&ProbeITrackView::TestFilterBits));
+        t.Row(45, "ZoomOnTrack", "void(Animatable*, int)",
+              static_cast<void (ITrackView::*)(Animatable*, int)>(&ProbeITrackView::ZoomOnTrack));
+        t.Row(46, "ZoomSelected", "void()", static_cast<void (ITrackView::*)()>(&ProbeITrackView::ZoomSelected));
+        t.Row(47, "ExpandTracks", "void()", static_cast<void (ITrackView::*)()>(&ProbeITrackView::ExpandTracks));
+        t.Row(48, "GetIndex", "int(Animatable*)",
+              static_cast<int (ITrackView::*)(Animatable*)>(&ProbeITrackView::GetIndex));
+        t.Row(49, "SelectTrackByIndex", "BOOL(int, BOOL)",
+              static_cast<BOOL (ITrackView::*)(int, BOOL)>(&ProbeITrackView::SelectTrackByIndex));
+        t.Row(50, "SelectTrack", "int(Animatable*, BOOL)",
+              static_cast<int (ITrackView::*)(Animatable*, BOOL)>(&ProbeITrackView::SelectTrack));
+        t.Row(51, "AssignController", "BOOL(Control*)",
+              static_cast<BOOL (ITrackView::*)(Control*)>(&ProbeITrackView::AssignController));
+        t.Row(52, "SetEditMode", "void(int)", static_cast<void (ITrackView::*)(int)>(&ProbeITrackView::SetEditMode));
+        t.Row(53, "GetEditMode", "int()", static_cast<int (ITrackView::*)()>(&ProbeITrackView::GetEditMode));
+        t.Row(54, "IsCurrent", "BOOL()", static_cast<BOOL (ITrackView::*)()>(&ProbeITrackView::IsCurrent));
+        t.Row(55, "SetCurrent", "void()", static_cast<void (ITrackView::*)()>(&ProbeITrackView::SetCurrent));
+        t.Row(56, "GetSelected", "Animatable*(int)",
+              static_cast<Animatable* (ITrackView::*)(int)>(&ProbeITrackView::GetSelected));
+        t.Row(57, "GetParentOfSelected", "Animatable*(int)",
+              static_cast<Animatable* (ITrackView::*)(int)>(&ProbeITrackView::GetParentOfSelected));
+        t.Row(58, "GetSelectedSubNum", "int(int)",
+              static_cast<int (ITrackView::*)(int)>(&ProbeITrackView::GetSelectedSubNum));
+        t.Row(59, "SetFilter", "void(const char*)",
+              static_cast<void (ITrackView::*)(const char*)>(&ProbeITrackView::SetFilter));
+        t.Row(60, "ClearFilter", "void(const char*)",
+              static_cast<void (ITrackView::*)(const char*)>(&ProbeITrackView::ClearFilter));
+        t.Row(61, "MoveWindow", "void(int, int, int, int)",
+              static_cast<void (ITrackView::*)(int, int, int, int)>(&ProbeITrackView::MoveWindow));
+        t.Row(62, "Show", "void()", static_cast<void (ITrackView::*)()>(&ProbeITrackView::Show));
+        t.Row(63, "Hide", "void()", static_cast<void (ITrackView::*)()>(&ProbeITrackView::Hide));
+        t.Row(64, "IsVisible", "BOOL()", static_cast<BOOL (ITrackView::*)()>(&ProbeITrackView::IsVisible));
+        t.Row(65, "IsHosted", "BOOL()", static_cast<BOOL (ITrackView::*)()>(&ProbeITrackView::IsHosted));
+        t.Row(66, "SetRoot", "void(Animatable*, Animatable*, int)",
+              static_cast<void (ITrackView::*)(Animatable*, Animatable*, int)>(&ProbeITrackView::SetRoot));
+        t.Row(67, "SetNoLabelEdge", "void(BOOL)",
+              static_cast<void (ITrackView::*)(BOOL)>(&ProbeITrackView::SetNoLabelEdge));
+        t.Row(68, "SetMultiSelect", "void(BOOL)",
+              static_cast<void (ITrackView::*)(BOOL)>(&ProbeITrackView::SetMultiSelect));
+        t.Row(69, "SetSelectFilter", "void(TrackViewFilter*)",
+              static_cast<void (ITrackView::*)(TrackViewFilter*)>(&ProbeITrackView::SetSelectFilter));
+        t.Row(70, "SetActive", "void(BOOL)", static_cast<void (ITrackView::*)(BOOL)>(&ProbeITrackView::SetActive));
+        t.Row(71, "IsActive", "BOOL()", static_cast<BOOL (ITrackView::*)()>(&ProbeITrackView::IsActive));
+        t.Row(72, "GetHWnd", "HWND()", static_cast<HWND (ITrackView::*)()>(&ProbeITrackView::GetHWnd));
+        t.Row(73, "GetParentRow", "int(int)", static_cast<int (ITrackView::*)(int)>(&ProbeITrackView::GetParentRow));
+        t.Row(74, "ClearRows", "void()", static_cast<void (ITrackView::*)()>(&ProbeITrackView::ClearRows));
+        t.Row(75, "Rebuild", "void()", static_cast<void (ITrackView::*)()>(&ProbeITrackView::Rebuild));
+        t.Row(76, "SetSpareFlag", "void()", static_cast<void (ITrackView::*)()>(&ProbeITrackView::SetSpareFlag));
+        t.Row(77, "GetTreeEntryIndex", "DWORD()",
+              static_cast<DWORD (ITrackView::*)()>(&ProbeITrackView::GetTreeEntryIndex));
+        t.End(78, &ProbeITrackView::SlotAfterLast);
+    }
+};
+
 struct ProbeImportNode : ImportNode {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
@@ -3592,6 +3690,8 @@ const Layout kLayouts[] = {
     {"ViewWindow", "platform/orvane/services/ViewWindow.h", &ProbeViewWindow::Rows},
     {"TrackViewPluginHost", "platform/orvane/services/TrackViewPlugin.h", &ProbeTrackViewPluginHost::Rows},
     {"TrackViewUtility", "platform/orvane/services/TrackViewPlugin.h", &ProbeTrackViewUtility::Rows},
+    {"TrackViewFilter", "platform/orvane/services/TrackView.h", &ProbeTrackViewFilter::Rows},
+    {"ITrackView", "platform/orvane/services/TrackView.h", &ProbeITrackView::Rows},
     {"ImportNode", "platform/orvane/services/ImportExport.h", &ProbeImportNode::Rows},
     {"ImportInterfaceImpl", "platform/orvane/services/ImportExport.h", &ProbeImportInterfaceImpl::Rows},
     {"ImporterPlugin", "platform/orvane/services/ImportExport.h", &ProbeImporterPlugin::Rows},
@@ -3705,6 +3805,9 @@ const RecordedFingerprint kFingerprints[] = {
     {"BaseObject", 16, 0x7e0dbbd6314b903eull},
     {"Object", 16, 0xe4c4280cceef1fd6ull},
     {"Modifier", 16, 0x0b8946a69dea82e0ull},
+    {"Interface", 17, 0xd3d397d9385535aeull},
+    {"TrackViewFilter", 17, 0xdc5bb6003dd3b16full},
+    {"ITrackView", 17, 0xce3728c7fa8be7b2ull},
 };
 
 } // namespace slotlayout
