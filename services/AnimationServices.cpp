@@ -437,3 +437,33 @@ int ShowTrackPickMultiDialog(HWND parent, TrackViewFilter* filter, const char* t
 {
     return GetAnimationServices().ShowTrackPickMultiDialog(parent, filter, title, options);
 }
+
+ITrackView* CreateEmbeddedTrackView(ReferenceTarget* root, HWND parent, DWORD style, ULONG id, DWORD flags)
+{
+    return GetAnimationServices().CreateEmbeddedTrackView(root, parent, style, id, flags);
+}
+
+HWND OpenTrackViewWindow(ReferenceTarget* root, HWND parent, DWORD flags, int option, int layoutIndex)
+{
+    return GetAnimationServices().OpenTrackViewWindow(root, parent, flags, option, layoutIndex);
+}
+
+ITrackView* GetTrackViewInterface(int index)
+{
+    return GetAnimationServices().GetTrackViewInterface(index);
+}
+
+ITrackView* GetTrackViewInterfaceFromWindow(HWND window)
+{
+    return GetAnimationServices().GetTrackViewInterfaceFromWindow(window);
+}
+
+void RefreshTrackViewNumberFormats()
+{
+    GetAnimationServices().RefreshTrackViewNumberFormats();
+}
+
+void SuspendAllTrackListRefresh(BOOL on)
+{
+    GetAnimationServices().SuspendAllTrackListRefresh(on);
+}

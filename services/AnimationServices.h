@@ -418,14 +418,48 @@ class AnimationServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
-    // A track view inside another window, owned by the caller; null when
-    // none can be made.
+    // A track view inside another window, owned by the caller (deleting
+    // the handle closes it); null when none can be made.  `style` carries
+    // the view's construction flags (0x1 viewport button, 0x2 no frame of
+    // its own, 0x4 shows its name, 0x8 secondary), `id` the value sent to
+    // the parent on activation, and `flags` the saved layout to use (-2 a
+    // default of its own, 0 a new saved layout, n saved layout n).
     virtual ITrackView* CreateEmbeddedTrackView(ReferenceTarget* /*root*/, HWND /*parent*/, DWORD /*style*/,
                                                 ULONG /*id*/, DWORD /*flags*/)
     {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+
+    // ---- track views: opening, handles and every open view ----
+    // A floating track view over `root`; its frame window, null when none
+    // can open (batch mode, every slot taken, no saved layout left).
+    // `layoutIndex`: -1 the last closed saved layout, 0 a new one, n saved
+    // layout n.
+    virtual HWND OpenTrackViewWindow(ReferenceTarget* /*root*/, HWND /*parent*/, DWORD /*flags*/, int /*option*/,
+                                     int /*layoutIndex*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The handle of the open view showing saved layout `index`; null when
+    // it is not open.  The view keeps the handle.
+    virtual ITrackView* GetTrackViewInterface(int /*index*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The handle of the view in a track view or frame window; null for any
+    // other window.  The view keeps the handle.
+    virtual ITrackView* GetTrackViewInterfaceFromWindow(HWND /*window*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The number formats changed: every open view rewrites its fields.
+    virtual void RefreshTrackViewNumberFormats() { NEUTRAL_ANSWER(); }
+    // While on, scene changes leave every open view's rows as they are.
+    virtual void SuspendAllTrackListRefresh(BOOL /*on*/) { NEUTRAL_ANSWER(); }
 };
 
 inline AnimationServices& GetAnimationServices()
@@ -552,3 +586,20 @@ void RedrawAllTrackViews(int rebuild, int now);
 // ---- application interface: picking tracks ----
 int ShowTrackViewPickDialog(HWND parent, TrackViewFilter* filter, const char* title, DWORD unused);
 int ShowTrackPickMultiDialog(HWND parent, TrackViewFilter* filter, const char* title, DWORD options);
+
+// ---- track views: opening, handles and every open view ----
+ITrackView* CreateEmbeddedTrackView(ReferenceTarget* root, HWND parent, DWORD style, ULONG id, DWORD flags);
+HWND OpenTrackViewWindow(ReferenceTarget* root, HWND parent, DWORD flags, int option, int layoutIndex);
+ITrackView* GetTrackViewInterface(int index);
+ITrackView* GetTrackViewInterfaceFromWindow(HWND window);
+void RefreshTrackViewNumberFormats();
+void SuspendAllTrackListRefresh(BOOL on);
+
+// Holds the open track views' rows for its lifetime.
+class TrackListRefreshSuspension {
+  public:
+    TrackListRefreshSuspension() { SuspendAllTrackListRefresh(TRUE); }
+    ~TrackListRefreshSuspension() { SuspendAllTrackListRefresh(FALSE); }
+    TrackListRefreshSuspension(const TrackListRefreshSuspension&) = delete;
+    TrackListRefreshSuspension& operator=(const TrackListRefreshSuspension&) = delete;
+};

@@ -228,6 +228,11 @@ void FreeRenderFrameBuffer()
     GetRenderServices().FreeRenderFrameBuffer();
 }
 
+ReferenceTarget* RenderEnvGetCurrentRenderer()
+{
+    return GetRenderServices().RenderEnvGetCurrentRenderer();
+}
+
 void ResetRenderEnvironment(ReferenceTarget* environment)
 {
     GetRenderServices().ResetRenderEnvironment(environment);

@@ -259,6 +259,12 @@ class RenderServices {
     virtual void ResetEnvironmentAndEffects() { NEUTRAL_ANSWER(); }
     // New All's clearing of the scene's render effects: none stay.
     virtual void ResetRenderEffects() { NEUTRAL_ANSWER(); }
+    // The scene's render environment's current renderer; null when none.
+    virtual ReferenceTarget* RenderEnvGetCurrentRenderer()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 
     // ---- make-preview settings ----
     // The preview option (0 or 1) and the preview's viewport shading level.
@@ -343,6 +349,7 @@ void FreeRenderFrameBuffer();
 void ResetRenderEnvironment(ReferenceTarget* environment);
 void ResetEnvironmentAndEffects();
 void ResetRenderEffects();
+ReferenceTarget* RenderEnvGetCurrentRenderer();
 
 // ---- make-preview settings ----
 void SetPreviewToggle(int on);
