@@ -34,6 +34,9 @@
 
 #define IDS_COLLAPSE_ALL 63119
 #define IDS_TRACKVIEW_TABLE 60009
+#define IDS_TRACK_NO_CLIENT 30171
+#define IDR_TRACKVIEW_ACCEL 347
+#define IDS_TRACK_NEGATIVE_SUB 30186
 
 // The Modify task: its name and stack rollups, the stack toolbar's, the
 // set buttons' and the stack list's images with their masks, and the two
