@@ -97,6 +97,9 @@
 //                             image <file> as its background through the
 //                             interface, shows it in the active viewport
 //                             and redraws the views;
+//   LUMO_FIXTURE_TRACKVIEW=<name>  from the message loop, opens the track
+//                             view of that name through the application
+//                             internals (a new one when none has it);
 //   LUMO_FIXTURE_MAXIMIZE=1   then shows the active viewport alone, as the
 //                             maximize command does;
 //   LUMO_FIXTURE_FREE_CAMERA=1  adds "Camera02", a perspective Test Camera
@@ -242,6 +245,7 @@
 #include <orvane/DllDir.h>
 #include <orvane/ExclList.h>
 #include <orvane/Hold.h>
+#include <orvane/IAppInternal.h>
 #include <orvane/INode.h>
 #include <orvane/Interface.h>
 #include <orvane/Object.h>
@@ -844,8 +848,7 @@ void AddSpaceWarp()
 
 void AddGrid()
 {
-    Object* grid =
-        static_cast<Object*>(static_cast<ReferenceTarget*>(CreateOfClass(HELPER_CLASS_ID, TEST_GRID_CLASS)));
+    Object* grid = static_cast<Object*>(static_cast<ReferenceTarget*>(CreateOfClass(HELPER_CLASS_ID, TEST_GRID_CLASS)));
     INode* root = SceneRoot();
     if (!grid || !root)
         return;
@@ -1401,6 +1404,34 @@ void RunProgressJobFromTheMessageLoop(const std::string& reportFile)
     PostMessageA(window, kProgressMessage, 0, 0);
 }
 
+// ---- LUMO_FIXTURE_TRACKVIEW ----
+
+const char kTrackViewWindowClass[] = "LumoFixtureTrackViewWindow";
+constexpr UINT kTrackViewMessage = WM_APP + 29;
+std::string g_trackViewName;
+
+LRESULT CALLBACK TrackViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != kTrackViewMessage)
+        return DefWindowProcA(window, message, wParam, lParam);
+    if (IAppInternal* internals = GetIAppInternal())
+        internals->OpenTrackViewByName(g_trackViewName.c_str());
+    DestroyWindow(window);
+    return 0;
+}
+
+void OpenTrackViewFromTheMessageLoop(const std::string& name)
+{
+    g_trackViewName = name;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = TrackViewWindowProc;
+    windowClass.hInstance = g_instance;
+    windowClass.lpszClassName = kTrackViewWindowClass;
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowA(kTrackViewWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    PostMessageA(window, kTrackViewMessage, 0, 0);
+}
+
 // ---- LUMO_FIXTURE_EXCLUSION ----
 
 const char kExclusionWindowClass[] = "LumoFixtureExclusionWindow";
@@ -1710,6 +1741,9 @@ class FixtureUtility final : public GUP {
         std::string progress;
         if (EnvironmentSet("LUMO_FIXTURE_PROGRESS", &progress))
             RunProgressJobFromTheMessageLoop(progress);
+        std::string trackView;
+        if (EnvironmentSet("LUMO_FIXTURE_TRACKVIEW", &trackView))
+            OpenTrackViewFromTheMessageLoop(trackView);
         std::string exclusion;
         if (EnvironmentSet("LUMO_FIXTURE_EXCLUSION", &exclusion))
             RunExclusionDialogFromTheMessageLoop(exclusion);
