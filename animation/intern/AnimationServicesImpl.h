@@ -1,5 +1,6 @@
 // animation/'s side of services/AnimationServices.h: the time slider's,
-// the time panel's and the trackbar's operations and the time settings.  Every other operation keeps the set's neutral
+// the time panel's and the trackbar's operations, the time settings and the
+// track views.  Every other operation keeps the set's neutral
 // answer until its own code is here.
 #pragma once
 
@@ -84,4 +85,40 @@ class AnimationServicesImpl : public AnimationServices {
     void RescaleKeysForFrameRate(int numerator, int denominator) override;
     // Over the main window.
     void ShowTimeConfigDialog() override;
+
+    // ---- track views (TrackViewServices.cpp, TrackViewActions.cpp) ----
+    ActionTable* CreateTrackViewActionTable() override;
+    void SetTrackViewNoEraseDrawing(int on) override;
+    void RefreshTrackViewsForVisibility() override;
+    int GetNumSavedTrackViews() override;
+    const char* GetSavedTrackViewName(int index) override;
+    BOOL CanAddSavedTrackView() override;
+    BOOL HasClosedSavedTrackView() override;
+    BOOL IsSavedTrackViewOpen(int index) override;
+    void DestroyAllTrackViewWindows() override;
+    void EnableAllTrackViewWindows(BOOL enable) override;
+    void ShowAllTrackViewWindows(int showCommand) override;
+    void UpdateAllTrackViewRanges() override;
+    void UpdateAllTrackViewTimes() override;
+    void ClearAllTrackLists() override;
+    void RebuildAllTrackLists() override;
+    void ResetTrackViewLayouts() override;
+    IOResult SaveTrackViewLayouts(ISave* isave) override;
+    IOResult LoadTrackViewLayouts(ILoad* iload) override;
+    void RedrawAllTrackViews(int keyPanes, int labelPanes) override;
+    BOOL OpenTrackViewByName(const char* name) override;
+    BOOL ShowTrackViewByName(const char* name) override;
+    BOOL ZoomSelectedTrackView(const char* name) override;
+    BOOL ZoomOnTrackInTrackView(const char* name, int parent, int sub) override;
+    BOOL CloseTrackViewByName(const char* name) override;
+    BOOL SetTrackViewFilter(const char* name, int mask, BOOL secondWord, BOOL rebuild) override;
+    BOOL ClearTrackViewFilter(const char* name, int mask, BOOL secondWord, BOOL rebuild) override;
+    BOOL TestTrackViewFilter(const char* name, int mask, BOOL secondWord) override;
+    ITrackView* CreateEmbeddedTrackView(ReferenceTarget* root, HWND parent, DWORD style, ULONG id,
+                                        DWORD flags) override;
+    HWND OpenTrackViewWindow(ReferenceTarget* root, HWND parent, DWORD flags, int option, int layoutIndex) override;
+    ITrackView* GetTrackViewInterface(int index) override;
+    ITrackView* GetTrackViewInterfaceFromWindow(HWND window) override;
+    void RefreshTrackViewNumberFormats() override;
+    void SuspendAllTrackListRefresh(BOOL on) override;
 };

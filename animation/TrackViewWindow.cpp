@@ -1,0 +1,633 @@
+// The track view window: construction from a layout record, teardown that
+// gives the record back, activation, the label and key panes, and the
+// floating frame.
+#include <animation/intern/TrackViewWindow.h>
+
+#include <services/ModeServices.h>
+
+#include <orvane/Notify.h>
+#include <orvane/TreeEntries.h>
+#include <orvane/services/TrackView.h>
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr COLORREF kLabelBack = RGB(200, 200, 200);
+constexpr COLORREF kSelectedBack = RGB(255, 255, 255);
+constexpr COLORREF kKeyBack = RGB(160, 160, 160);
+constexpr COLORREF kCursorColour = RGB(0, 0, 255);
+constexpr COLORREF kKeyColour = RGB(40, 40, 40);
+constexpr int kScrollWidth = 16;
+// The open box of an expandable row.
+constexpr int kBoxSize = 9;
+
+// Collects every animatable under the root for the layout's open entries.
+class CollectAll : public AnimEnum {
+  public:
+    CollectAll() : AnimEnum(ANIMENUM_SCOPE_ALL) {}
+    int proc(Animatable* anim, Animatable*, int) override
+    {
+        found.push_back(anim);
+        return ANIM_ENUM_PROCEED;
+    }
+    std::vector<Animatable*> found;
+};
+
+} // namespace
+
+TVWindow::TVWindow(Animatable* rootAnim, HWND parent, DWORD flags, int parentMessageValue, TrackViewLayout* record)
+    : m_parent(parent), m_flags(flags), m_parentMessageValue(parentMessageValue), m_record(record)
+{
+    layout = record;
+    treeEntryId = TakeTreeEntrySlot(flags);
+    m_list = std::make_unique<TrackList>(*this);
+    RegisterNotification(OnNotify, this, kNotifyTimeUnitsChanged);
+    RegisterNotification(OnNotify, this, kNotifyNodeDeleted);
+    ApplyLayout(HasNoFrame() ? nullptr : parent);
+    RegisterTrackViewClasses();
+    root = rootAnim;
+    rootClient = nullptr;
+    rootSubNum = 0;
+    m_timeCursor = CmdGetTime();
+    OpenLayoutEntries();
+
+    RECT rc = {0, 0, 0, 0};
+    GetClientRect(parent, &rc);
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    m_window = CreateWindowExA(0, "TVWindow", "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, std::max(0L, rc.right - 1),
+                               rc.bottom, parent, nullptr, instance, this);
+    m_labelPane =
+        CreateWindowExA(0, "TVLabelWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_window, nullptr, instance, this);
+    m_keyPane =
+        CreateWindowExA(0, "TVTrackWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_window, nullptr, instance, this);
+    m_rowScroll = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, m_window, nullptr,
+                                  instance, nullptr);
+    Layout();
+    ShowWindow(m_window, SW_SHOW);
+    AddOpenTrackView(this);
+    SetTrackViewActive(true);
+}
+
+TVWindow::~TVWindow()
+{
+    if (!(m_flags & kTrackViewSecondary))
+        ReturnTreeEntrySlot(treeEntryId, m_flags);
+    CaptureLayout();
+    RemoveOpenTrackView(this);
+    if (GetLastActiveTrackView() == m_window && m_window)
+        SetLastActiveTrackView(nullptr);
+    if (m_ownedRecord)
+        ForgetTrackViewLayout(m_ownedRecord.get());
+    UnRegisterNotification(OnNotify, this);
+    if (m_owningHandle)
+        DetachTrackViewHandle(m_owningHandle);
+    if (m_cachedHandle) {
+        DetachTrackViewHandle(m_cachedHandle);
+        delete m_cachedHandle;
+    }
+    for (TrackViewPluginForwarder* forwarder : m_forwarders)
+        forwarder->Detach();
+    if (m_window && IsWindow(m_window)) {
+        SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
+        SetWindowLongPtrA(m_labelPane, GWLP_USERDATA, 0);
+        SetWindowLongPtrA(m_keyPane, GWLP_USERDATA, 0);
+        DestroyWindow(m_window);
+    }
+    m_list.reset();
+}
+
+void TVWindow::ApplyLayout(HWND frame)
+{
+    if (!m_record)
+        return;
+    TrackViewLayout& r = *m_record;
+    labelWidth = r.labelWidth;
+    splitPos = r.splitPos;
+    snapFrames = r.snapFrames;
+    valueScale = r.valueScale;
+    timeScale = std::max(r.timeScale, 5e-7f);
+    std::copy(r.filter, r.filter + 2, filter);
+    hiddenControllerTypes = r.hiddenControllerTypes;
+    std::copy(r.timeRange, r.timeRange + 2, timeRange);
+    keyPaneShown = r.keyPaneShown;
+    splitOn = r.splitOn;
+    editMode = r.editMode;
+    if (frame && r.windowRect.right > r.windowRect.left && r.windowRect.bottom > r.windowRect.top) {
+        MoveWindow(frame, r.windowRect.left, r.windowRect.top, r.windowRect.right - r.windowRect.left,
+                   r.windowRect.bottom - r.windowRect.top, TRUE);
+        UpdateWindow(frame);
+    }
+    r.isOpen = 1;
+}
+
+void TVWindow::OpenLayoutEntries()
+{
+    if (!m_record)
+        return;
+    TrackViewLayout& r = *m_record;
+    if (!r.openEntryAnims.empty() && root) {
+        CollectAll all;
+        root->EnumAnimTree(&all, nullptr, 0);
+        for (size_t i = 0; i < r.openEntryAnims.size(); ++i) {
+            Animatable* anim = r.openEntryAnims[i];
+            if (std::find(all.found.begin(), all.found.end(), anim) == all.found.end())
+                continue;
+            if (i < r.openEntryKind0.size() && r.openEntryKind0[i])
+                OpenTreeEntry(anim, 0, treeEntryId);
+            if (i < r.openEntryKind1.size() && r.openEntryKind1[i])
+                OpenTreeEntry(anim, 1, treeEntryId);
+        }
+    }
+    r.openEntryAnims.clear();
+    r.openEntryKind0.clear();
+    r.openEntryKind1.clear();
+    auto empty = [](const TrackTriple& t) { return !t.anim && !t.client; };
+    r.rememberedSelection.erase(std::remove_if(r.rememberedSelection.begin(), r.rememberedSelection.end(), empty),
+                                r.rememberedSelection.end());
+    r.selectedTracks.erase(std::remove_if(r.selectedTracks.begin(), r.selectedTracks.end(), empty),
+                           r.selectedTracks.end());
+}
+
+void TVWindow::CaptureLayout(bool closing)
+{
+    if (!m_record)
+        return;
+    TrackViewLayout& r = *m_record;
+    r.labelWidth = labelWidth;
+    r.splitPos = splitPos;
+    r.snapFrames = snapFrames;
+    r.valueScale = valueScale;
+    r.timeScale = timeScale;
+    std::copy(filter, filter + 2, r.filter);
+    r.hiddenControllerTypes = hiddenControllerTypes;
+    std::copy(timeRange, timeRange + 2, r.timeRange);
+    r.keyPaneShown = keyPaneShown;
+    r.splitOn = splitOn;
+    r.editMode = editMode;
+    r.treeEntryId = static_cast<int>(treeEntryId);
+    if (!HasNoFrame() && m_parent && IsWindow(m_parent)) {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        if (GetWindowPlacement(m_parent, &placement) && placement.showCmd != SW_SHOWMINIMIZED &&
+            placement.showCmd != SW_SHOWMAXIMIZED && !IsIconic(m_parent) && !IsZoomed(m_parent))
+            GetWindowRect(m_parent, &r.windowRect);
+    }
+    if (!closing)
+        return;
+    int highest = -1;
+    for (int i = 1; i < GetTrackViewLayoutCount(); ++i) {
+        TrackViewLayout* other = GetTrackViewLayoutAt(i);
+        if (other != m_record && !other->isOpen)
+            highest = std::max(highest, other->useStamp);
+    }
+    r.useStamp = highest + 1;
+    r.isOpen = 0;
+}
+
+TrackList& TVWindow::GetTrackList()
+{
+    m_list->EnsureTrackListBuilt();
+    return *m_list;
+}
+
+void TVWindow::OnNotify(void* param, NotifyInfo* info)
+{
+    auto* view = static_cast<TVWindow*>(param);
+    if (info->intcode == kNotifyTimeUnitsChanged) {
+        view->InvalidateKeyPanes();
+        view->InvalidateLabelPanes();
+    } else if (info->intcode == kNotifyNodeDeleted && info->callParam == view->root && view->root) {
+        view->root = nullptr;
+        view->m_list->RefreshTrackListIfDirty();
+        view->m_list->ClearTrackRows();
+    }
+}
+
+void TVWindow::SetTrackViewActive(bool on)
+{
+    if (!(m_flags & kTrackViewSecondary)) {
+        if (on) {
+            SetLastActiveTrackView(m_window);
+            SetCurrentTrackViewName(m_record);
+        } else if (GetLastActiveTrackView() == m_window) {
+            SetLastActiveTrackView(nullptr);
+        }
+    }
+    if (on == m_active)
+        return;
+    m_active = on;
+    if (on && m_parent)
+        SendMessageA(m_parent, kTrackViewActivatedMessage, static_cast<WPARAM>(m_parentMessageValue), 0);
+}
+
+void TVWindow::SetTrackViewRoot(Animatable* anim, Animatable* client, int subNum)
+{
+    root = anim;
+    rootClient = client;
+    rootSubNum = subNum;
+    m_list->RefreshTrackListIfDirty();
+    if (!m_list->IsBuilt())
+        InvalidateLabelPanes();
+}
+
+void TVWindow::SetLabelOnlyMode(bool on)
+{
+    if (on == m_labelOnly)
+        return;
+    m_labelOnly = on;
+    Layout();
+    InvalidateKeyPanes();
+    InvalidateRect(m_window, nullptr, FALSE);
+}
+
+void TVWindow::MoveTrackViewTimeCursor(TimeValue t)
+{
+    m_timeCursor = t;
+    InvalidateKeyPanes();
+}
+
+void TVWindow::SetTopRow(int row)
+{
+    const int count = m_list->Count();
+    m_topRow = std::max(0, std::min(row, count - 1));
+    UpdateScrollRange();
+    InvalidateLabelPanes();
+    InvalidateKeyPanes();
+}
+
+int TVWindow::RowAt(int y)
+{
+    if (y < 0)
+        return -1;
+    int row = m_topRow + y / kTrackRowHeight;
+    return m_list->IsValidRow(row) ? row : -1;
+}
+
+void TVWindow::ZoomOnRow(int row, int linesBelowTop)
+{
+    SetTopRow(row - linesBelowTop);
+}
+
+void TVWindow::ExpandTracks()
+{
+    if (m_list->Count() > 0)
+        m_list->BuildTrackRows(0, 0x4);
+    RepaintTrackView();
+}
+
+ITrackView* TVWindow::CachedHandle()
+{
+    if (!m_cachedHandle)
+        m_cachedHandle = NewTrackViewHandle(this, false);
+    return m_cachedHandle;
+}
+
+void TVWindow::AddPlugin(TrackViewUtility* plugin)
+{
+    auto* forwarder = new TrackViewPluginForwarder(this);
+    m_forwarders.push_back(forwarder);
+    m_plugins.push_back(plugin);
+    plugin->Init(nullptr, forwarder);
+}
+
+void TVWindow::Layout()
+{
+    if (!m_window)
+        return;
+    RECT rc;
+    GetClientRect(m_window, &rc);
+    const int width = rc.right, height = rc.bottom;
+    const bool keys = keyPaneShown && !m_labelOnly;
+    const int labels = keys ? std::min(labelWidth, std::max(0, width - kScrollWidth)) : width - kScrollWidth;
+    MoveWindow(m_labelPane, 0, 0, std::max(0, labels), height, TRUE);
+    MoveWindow(m_keyPane, labels, 0, keys ? std::max(0, width - kScrollWidth - labels) : 0, height, TRUE);
+    ShowWindow(m_keyPane, keys ? SW_SHOW : SW_HIDE);
+    MoveWindow(m_rowScroll, width - kScrollWidth, 0, kScrollWidth, height, TRUE);
+    UpdateScrollRange();
+}
+
+void TVWindow::UpdateScrollRange()
+{
+    if (!m_rowScroll)
+        return;
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    RECT rc = {0, 0, 0, 0};
+    GetClientRect(m_labelPane, &rc);
+    info.nMin = 0;
+    info.nMax = std::max(0, m_list->Count() - 1);
+    info.nPage = static_cast<UINT>(std::max(1L, rc.bottom / kTrackRowHeight));
+    info.nPos = m_topRow;
+    SetScrollInfo(m_rowScroll, SB_CTL, &info, TRUE);
+}
+
+void TVWindow::InvalidateKeyPanes()
+{
+    if (m_keyPane)
+        InvalidateRect(m_keyPane, nullptr, !GetTrackViewNoEraseDrawing());
+}
+
+void TVWindow::InvalidateLabelPanes()
+{
+    if (m_labelPane)
+        InvalidateRect(m_labelPane, nullptr, TRUE);
+}
+
+void TVWindow::InvalidateTrackRow(int row)
+{
+    if (!m_labelPane)
+        return;
+    RECT rc;
+    GetClientRect(m_labelPane, &rc);
+    rc.top = (row - m_topRow) * kTrackRowHeight;
+    rc.bottom = rc.top + kTrackRowHeight;
+    InvalidateRect(m_labelPane, &rc, TRUE);
+    if (m_keyPane) {
+        RECT keys;
+        GetClientRect(m_keyPane, &keys);
+        keys.top = rc.top;
+        keys.bottom = rc.bottom;
+        InvalidateRect(m_keyPane, &keys, FALSE);
+    }
+}
+
+void TVWindow::RepaintTrackView()
+{
+    InvalidateKeyPanes();
+    InvalidateLabelPanes();
+    UpdateScrollRange();
+    for (TrackViewUtility* plugin : m_plugins)
+        plugin->TrackListChanged();
+}
+
+void TVWindow::RepaintAfterKeyEdit()
+{
+    for (TrackViewUtility* plugin : m_plugins)
+        plugin->KeySelectionChanged();
+}
+
+void TVWindow::NotifyNodeSelectionChanged()
+{
+    for (TrackViewUtility* plugin : m_plugins)
+        plugin->NodeSelectionChanged();
+}
+
+// ---- the plug-in host ----
+
+int TVWindow::NumTracks()
+{
+    return m_list->Count();
+}
+
+Animatable* TVWindow::GetAnim(int i)
+{
+    return m_list->IsValidRow(i) ? m_list->GetTrackItem(i).anim : nullptr;
+}
+
+Animatable* TVWindow::GetClient(int i)
+{
+    return m_list->IsValidRow(i) ? m_list->GetTrackItem(i).client : nullptr;
+}
+
+int TVWindow::GetSubNum(int i)
+{
+    return m_list->IsValidRow(i) ? m_list->GetTrackItem(i).subNum : -1;
+}
+
+void TVWindow::GetTrackName(int i, CStr& name)
+{
+    name = m_list->IsValidRow(i) ? m_list->GetTrackItem(i).Name(TestTrackFilterFlag(TVF_CONTROLLER_TYPES, 0)) : "";
+}
+
+BOOL TVWindow::IsSelected(int i)
+{
+    return m_list->IsTrackRowSelected(i);
+}
+
+void TVWindow::SetSelect(int i, BOOL on)
+{
+    if (!m_list->IsValidRow(i))
+        return;
+    if (on)
+        m_list->SelectTrackRow(i);
+    else
+        m_list->SetTrackItemSelected(i, false);
+    InvalidateTrackRow(i);
+}
+
+Interval TVWindow::GetTimeRange()
+{
+    return Interval(timeRange[0], timeRange[1]);
+}
+
+void TVWindow::RemoveUtility(TrackViewUtility* plugin)
+{
+    m_plugins.erase(std::remove(m_plugins.begin(), m_plugins.end(), plugin), m_plugins.end());
+}
+
+// ---- painting ----
+
+void TVWindow::PaintLabels(HDC dc, const RECT& client)
+{
+    HBRUSH back = CreateSolidBrush(kLabelBack);
+    FillRect(dc, &client, back);
+    DeleteObject(back);
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const bool hierarchy = TestTrackFilterFlag(TVF_HIERARCHY, 1);
+    const bool withType = TestTrackFilterFlag(TVF_CONTROLLER_TYPES, 0);
+    const int count = m_list->Count();
+    for (int i = m_topRow, y = 0; i < count && y < client.bottom; ++i, y += kTrackRowHeight) {
+        const TrackItem& row = m_list->GetTrackItem(i);
+        const int indent = (hierarchy ? row.depth : 0) * kTrackIndent + 4;
+        if (row.HasSubTracks() || (row.anim && row.anim->NumChildren() > 0)) {
+            // The open box: minus while any entry is open.
+            RECT box = {indent, y + (kTrackRowHeight - kBoxSize) / 2, indent + kBoxSize,
+                        y + (kTrackRowHeight + kBoxSize) / 2};
+            FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            const int midY = (box.top + box.bottom) / 2, midX = (box.left + box.right) / 2;
+            MoveToEx(dc, box.left + 2, midY, nullptr);
+            LineTo(dc, box.right - 2, midY);
+            if (!(row.flags & (kTrackItemChildrenOpen | kTrackItemSubsOpen))) {
+                MoveToEx(dc, midX, box.top + 2, nullptr);
+                LineTo(dc, midX, box.bottom - 2);
+            }
+        }
+        const int textX = indent + kBoxSize + 4;
+        CStr name = row.Name(withType);
+        RECT text = {textX, y, client.right, y + kTrackRowHeight};
+        if (row.IsSelected()) {
+            SIZE size = {};
+            GetTextExtentPoint32A(dc, name.data(), name.Length(), &size);
+            RECT mark = {textX - 1, y + 1, textX + size.cx + 1, y + kTrackRowHeight - 1};
+            HBRUSH selected = CreateSolidBrush(kSelectedBack);
+            FillRect(dc, &mark, selected);
+            DeleteObject(selected);
+        }
+        SetTextColor(dc, RGB(0, 0, 0));
+        DrawTextA(dc, name.data(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    SelectObject(dc, font);
+}
+
+void TVWindow::PaintKeys(HDC dc, const RECT& client)
+{
+    HBRUSH back = CreateSolidBrush(kKeyBack);
+    FillRect(dc, &client, back);
+    DeleteObject(back);
+    // Row lines, the keys of each row at their mapped x, the time cursor.
+    HPEN line = CreatePen(PS_SOLID, 1, RGB(140, 140, 140));
+    HGDIOBJ old = SelectObject(dc, line);
+    const int count = m_list->Count();
+    HBRUSH key = CreateSolidBrush(kKeyColour);
+    for (int i = m_topRow, y = 0; i < count && y < client.bottom; ++i, y += kTrackRowHeight) {
+        MoveToEx(dc, 0, y + kTrackRowHeight - 1, nullptr);
+        LineTo(dc, client.right, y + kTrackRowHeight - 1);
+        Animatable* anim = m_list->GetTrackItem(i).anim;
+        const int keys = anim ? anim->NumKeys() : 0;
+        for (int k = 0; k < keys && k >= 0; ++k) {
+            const int x = static_cast<int>(std::lround(anim->GetKeyTime(k) * timeScale));
+            RECT mark = {x - 3, y + 4, x + 4, y + kTrackRowHeight - 4};
+            FillRect(dc, &mark, key);
+        }
+    }
+    DeleteObject(key);
+    SelectObject(dc, old);
+    DeleteObject(line);
+    HPEN cursor = CreatePen(PS_SOLID, 1, kCursorColour);
+    old = SelectObject(dc, cursor);
+    const int x = static_cast<int>(std::lround(m_timeCursor * timeScale));
+    MoveToEx(dc, x, 0, nullptr);
+    LineTo(dc, x, client.bottom);
+    SelectObject(dc, old);
+    DeleteObject(cursor);
+}
+
+void TVWindow::OnLabelClick(int x, int y, WPARAM keys)
+{
+    const int row = RowAt(y);
+    if (row < 0) {
+        if (!(keys & MK_CONTROL))
+            m_list->DeselectAllTracks();
+        return;
+    }
+    const TrackItem& item = m_list->GetTrackItem(row);
+    const bool hierarchy = TestTrackFilterFlag(TVF_HIERARCHY, 1);
+    const int indent = (hierarchy ? item.depth : 0) * kTrackIndent + 4;
+    if (x >= indent && x < indent + kBoxSize) {
+        // The open box toggles the node's children, else the sub-tracks.
+        if (item.IsNode() && !(GetKeyState(VK_SHIFT) & 0x8000) && item.anim->NumChildren() > 0)
+            m_list->ToggleTrackTreeEntry(row, 0);
+        else
+            m_list->ToggleTrackTreeEntry(row, 1);
+        UpdateScrollRange();
+        InvalidateLabelPanes();
+        InvalidateKeyPanes();
+        return;
+    }
+    const bool ctrl = (keys & MK_CONTROL) != 0;
+    const bool shift = (keys & MK_SHIFT) != 0;
+    const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+    if (!ctrl && !shift)
+        m_list->DeselectAllTracks();
+    const bool select = !(ctrl && m_list->IsTrackRowSelected(row) && !alt);
+    m_list->ClickSelectTrack(row, select, shift, alt);
+    if (item.IsNode())
+        m_list->ClickSelectNode(row, select, shift);
+    InvalidateLabelPanes();
+    InvalidateKeyPanes();
+}
+
+// ---- window procedures ----
+
+LRESULT TVWindow::OnViewMessage(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_SIZE:
+        Layout();
+        return 0;
+    case WM_VSCROLL: {
+        SCROLLINFO info = {};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_PAGE;
+        GetScrollInfo(m_rowScroll, SB_CTL, &info);
+        const int page = std::max(1, static_cast<int>(info.nPage));
+        switch (LOWORD(wp)) {
+        case SB_LINEUP:
+            SetTopRow(m_topRow - 1);
+            break;
+        case SB_LINEDOWN:
+            SetTopRow(m_topRow + 1);
+            break;
+        case SB_PAGEUP:
+            SetTopRow(m_topRow - page);
+            break;
+        case SB_PAGEDOWN:
+            SetTopRow(m_topRow + page);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            SetTopRow(static_cast<short>(HIWORD(wp)));
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+    case WM_MOUSEACTIVATE:
+        SetTrackViewActive(true);
+        return MA_ACTIVATE;
+    case WM_MOUSEWHEEL:
+        SetTopRow(m_topRow - GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * 3);
+        return 1;
+    default:
+        return DefWindowProcA(m_window, msg, wp, lp);
+    }
+}
+
+void TVWindow::PaintPane(HWND pane, void (TVWindow::*paint)(HDC, const RECT&))
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(pane, &ps);
+    RECT rc;
+    GetClientRect(pane, &rc);
+    (this->*paint)(dc, rc);
+    EndPaint(pane, &ps);
+}
+
+LRESULT TVWindow::OnLabelMessage(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_PAINT:
+        PaintPane(m_labelPane, &TVWindow::PaintLabels);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONDOWN:
+        SetTrackViewActive(true);
+        OnLabelClick(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), wp);
+        return 0;
+    case WM_MOUSEWHEEL:
+        return OnViewMessage(msg, wp, lp);
+    default:
+        return DefWindowProcA(m_labelPane, msg, wp, lp);
+    }
+}
+
+LRESULT TVWindow::OnKeyMessage(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_PAINT:
+        PaintPane(m_keyPane, &TVWindow::PaintKeys);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    default:
+        return DefWindowProcA(m_keyPane, msg, wp, lp);
+    }
+}

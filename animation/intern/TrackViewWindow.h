@@ -1,0 +1,224 @@
+// One track view: a child window of class "TVWindow" holding its label
+// pane (the rows' names), its key pane (their keys over time) and a row
+// scroll bar, over a track list.  Floating views live in a "TVPopUp" frame.
+#pragma once
+
+#include <animation/intern/TrackList.h>
+#include <animation/intern/TrackViewLayout.h>
+
+#include <orvane/services/TrackViewPlugin.h>
+
+#include <memory>
+#include <vector>
+
+#include <windows.h>
+
+class ITrackView;
+struct NotifyInfo;
+
+// Construction flags.
+constexpr DWORD kTrackViewViewportButton = 0x1;
+constexpr DWORD kTrackViewNoFrame = 0x2;
+constexpr DWORD kTrackViewShowsName = 0x4;
+constexpr DWORD kTrackViewSecondary = 0x8;
+
+// Sent to the parent when the view's activation changes (wParam: the
+// parent message value).
+constexpr UINT kTrackViewActivatedMessage = 0x768A;
+// Scene core notifications the view hears.
+constexpr int kNotifyTimeUnitsChanged = 2;
+constexpr int kNotifyNodeDeleted = 0x44;
+
+constexpr int kTrackRowHeight = 16;
+constexpr int kTrackIndent = 16;
+
+// Forwards a plug-in's calls to its view while the view lives; afterwards
+// it answers the host's neutral values.
+class TrackViewPluginForwarder final : public TrackViewPluginHost {
+  public:
+    explicit TrackViewPluginForwarder(TrackViewPluginHost* view) : m_view(view) {}
+    void Detach() { m_view = nullptr; }
+    int NumTracks() override { return m_view ? m_view->NumTracks() : 0; }
+    Animatable* GetAnim(int i) override { return m_view ? m_view->GetAnim(i) : nullptr; }
+    Animatable* GetClient(int i) override { return m_view ? m_view->GetClient(i) : nullptr; }
+    int GetSubNum(int i) override { return m_view ? m_view->GetSubNum(i) : -1; }
+    void GetTrackName(int i, CStr& name) override
+    {
+        if (m_view)
+            m_view->GetTrackName(i, name);
+        else
+            name = "";
+    }
+    BOOL IsSelected(int i) override { return m_view ? m_view->IsSelected(i) : FALSE; }
+    void SetSelect(int i, BOOL on) override
+    {
+        if (m_view)
+            m_view->SetSelect(i, on);
+    }
+    HWND GetHWnd() override { return m_view ? m_view->GetHWnd() : nullptr; }
+    int GetEditMode() override { return m_view ? m_view->GetEditMode() : 0; }
+    Interval GetTimeRange() override { return m_view ? m_view->GetTimeRange() : NEVER; }
+    BOOL IsSubtreeMode() override { return m_view ? m_view->IsSubtreeMode() : FALSE; }
+    Animatable* GetRootAnim() override { return m_view ? m_view->GetRootAnim() : nullptr; }
+    void RemoveUtility(TrackViewUtility* u) override
+    {
+        if (m_view)
+            m_view->RemoveUtility(u);
+    }
+    virtual ~TrackViewPluginForwarder() = default;
+
+  private:
+    TrackViewPluginHost* m_view;
+};
+
+class TVWindow final : public TrackListView, public TrackViewPluginHost {
+  public:
+    // Takes a tree-entry slot; callers check CanOpenTrackView first.
+    TVWindow(Animatable* root, HWND parent, DWORD flags, int parentMessageValue, TrackViewLayout* record);
+    ~TVWindow();
+    TVWindow(const TVWindow&) = delete;
+    TVWindow& operator=(const TVWindow&) = delete;
+
+    HWND Window() const { return m_window; }
+    HWND LabelPane() const { return m_labelPane; }
+    HWND KeyPane() const { return m_keyPane; }
+    TrackList& GetTrackList();
+    DWORD Flags() const { return m_flags; }
+    bool HasNoFrame() const { return (m_flags & kTrackViewNoFrame) != 0; }
+    bool IsActive() const { return m_active; }
+
+    void SetTrackViewActive(bool on);
+    void SetTrackViewRoot(Animatable* anim, Animatable* client, int subNum);
+    void SetLabelOnlyMode(bool on);
+    bool LabelOnly() const { return m_labelOnly; }
+    void MoveTrackViewTimeCursor(TimeValue t);
+    TimeValue TimeCursor() const { return m_timeCursor; }
+    int TopRow() const { return m_topRow; }
+    void SetTopRow(int row);
+    // The row under a label pane point, or -1.
+    int RowAt(int y);
+    // Scrolls so that the row sits `linesBelowTop` rows below the top.
+    void ZoomOnRow(int row, int linesBelowTop);
+    void ExpandTracks();
+    // Takes ownership of the cached handle made for this view.
+    ITrackView* CachedHandle();
+    void SetOwningHandle(ITrackView* handle) { m_owningHandle = handle; }
+    // The record goes (a scene load or reset): the view keeps its settings
+    // without one.
+    void DetachRecord()
+    {
+        m_record = nullptr;
+        layout = nullptr;
+    }
+    // A record of the view's own (embedded views on the reserved entry).
+    void AdoptRecord(std::unique_ptr<TrackViewLayout> record) { m_ownedRecord = std::move(record); }
+    void ForgetOwningHandle() { m_owningHandle = nullptr; }
+    void AddPlugin(TrackViewUtility* plugin);
+    void Layout();
+    // Captures the settings into the record: closing marks it closed and
+    // most recently used; a scene save leaves it open.
+    void CaptureLayout(bool closing = true);
+
+    // TrackListView
+    bool InSubtreeMode() override { return false; }
+    void InvalidateKeyPanes() override;
+    void InvalidateLabelPanes() override;
+    void InvalidateTrackRow(int row) override;
+    void RepaintTrackView() override;
+    void RepaintAfterKeyEdit() override;
+    void NotifyNodeSelectionChanged() override;
+
+    // TrackViewPluginHost
+    int NumTracks() override;
+    Animatable* GetAnim(int i) override;
+    Animatable* GetClient(int i) override;
+    int GetSubNum(int i) override;
+    void GetTrackName(int i, CStr& name) override;
+    BOOL IsSelected(int i) override;
+    void SetSelect(int i, BOOL on) override;
+    HWND GetHWnd() override { return m_window; }
+    int GetEditMode() override { return editMode; }
+    Interval GetTimeRange() override;
+    BOOL IsSubtreeMode() override { return FALSE; }
+    Animatable* GetRootAnim() override { return root; }
+    void RemoveUtility(TrackViewUtility* plugin) override;
+
+    // Window procedures of the view and its panes.
+    LRESULT OnViewMessage(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnLabelMessage(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnKeyMessage(UINT msg, WPARAM wp, LPARAM lp);
+
+    static void OnNotify(void* param, NotifyInfo* info);
+
+    // Both panes paint through these, into any device context.
+    void PaintLabels(HDC dc, const RECT& client);
+    void PaintKeys(HDC dc, const RECT& client);
+
+  private:
+    void ApplyLayout(HWND frame);
+    void OpenLayoutEntries();
+    void UpdateScrollRange();
+    void OnLabelClick(int x, int y, WPARAM keys);
+    void PaintPane(HWND pane, void (TVWindow::*paint)(HDC, const RECT&));
+
+    HWND m_window = nullptr;
+    HWND m_labelPane = nullptr;
+    HWND m_keyPane = nullptr;
+    HWND m_rowScroll = nullptr;
+    HWND m_parent = nullptr;
+    DWORD m_flags = 0;
+    int m_parentMessageValue = 0;
+    bool m_active = false;
+    bool m_labelOnly = false;
+    bool m_spare = false;
+    int m_topRow = 0;
+    TimeValue m_timeCursor = 0;
+    TrackViewLayout* m_record = nullptr;
+    std::unique_ptr<TrackViewLayout> m_ownedRecord;
+    std::unique_ptr<TrackList> m_list;
+    ITrackView* m_cachedHandle = nullptr;
+    ITrackView* m_owningHandle = nullptr;
+    std::vector<TrackViewUtility*> m_plugins;
+    std::vector<TrackViewPluginForwarder*> m_forwarders;
+
+  public:
+    // Settings carried by the layout record.
+    int labelWidth = 300;
+    int keyPaneShown = 1;
+    float timeScale = 0.138f;
+    float valueScale = 0.003f;
+    int snapFrames = 1;
+    int splitOn = 0;
+    int splitPos = 0;
+    int timeRange[2] = {0, 0};
+    void SetSpareFlag() { m_spare = true; }
+};
+
+// ---- the open track views (one table per program) ----
+
+// A tree-entry slot among bits 1 to 15 is free.
+bool CanOpenTrackView();
+DWORD TakeTreeEntrySlot(DWORD flags);
+void ReturnTreeEntrySlot(DWORD slot, DWORD flags);
+void AddOpenTrackView(TVWindow* view);
+void RemoveOpenTrackView(TVWindow* view);
+const std::vector<TVWindow*>& OpenTrackViews();
+int GetOpenTrackViewCount();
+void SetLastActiveTrackView(HWND window);
+HWND GetLastActiveTrackView();
+bool GetTrackViewNoEraseDrawing();
+// Registers the window classes once (never in batch mode).
+bool RegisterTrackViewClasses();
+// The view stored in a "TVWindow" or "TVPopUp" window; null when none.
+TVWindow* TrackViewFromWindow(HWND window);
+HWND OpenTrackViewFrame(ReferenceTarget* root, HWND parent, DWORD flags, int option, int layoutIndex);
+ITrackView* CreateEmbeddedTrackViewHandle(ReferenceTarget* root, HWND parent, DWORD flags, int option, int layoutIndex);
+ITrackView* TrackViewHandleOfWindow(HWND window);
+ITrackView* TrackViewHandleOfLayout(int index);
+void DestroyAllTrackViewPopUps();
+// The open view showing a saved layout, or null.
+TVWindow* FindOpenTrackView(const TrackViewLayout* record);
+// A non-owning (cached) or owning handle on a view.
+ITrackView* NewTrackViewHandle(TVWindow* view, bool owns);
+// The view goes: the handle answers neutrally from now on.
+void DetachTrackViewHandle(ITrackView* handle);

@@ -1,0 +1,76 @@
+// The track view in the real program: the application internals open a
+// named view over the fixture scene (Box01 keyed); its floating frame sits
+// over the viewport panel, 300 pixels high, titled with the view's name,
+// with its label and key panes; a click on the scene row's open box folds
+// the rows, and the view closes by name.
+#include <testsupport/FixtureScene.h>
+#include <testsupport/LumoTest.h>
+#include <testsupport/ProbeWindows.h>
+#include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
+#include <testsupport/RunSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kTrackViewRunHeight = 300;
+constexpr int kTrackViewRunRow = 16;
+
+RECT WindowRectOf(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+TEST(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
+{
+    std::string error;
+    lumotest::TempDir dir;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    lumotest::TempDir programDir;
+    ProgramCopy program(programDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_FIXTURE_KEYS=Box01\nLUMO_FIXTURE_TRACKVIEW=Keys"));
+    HWND mainWindow = program.WaitForMainWindow();
+    ASSERT_NE(mainWindow, nullptr);
+    HWND frame = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        frame = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", nullptr, true);
+        return frame != nullptr;
+    })) << "no track view frame; questions: "
+        << program.Transcript();
+
+    char title[64] = {};
+    GetWindowTextA(frame, title, sizeof title);
+    EXPECT_STREQ(title, "Keys");
+    HWND panel = probe::FindChild(mainWindow, "ViewPanel");
+    if (panel) {
+        const RECT panelRect = WindowRectOf(panel);
+        const RECT frameRect = WindowRectOf(frame);
+        EXPECT_EQ(frameRect.left, panelRect.left - 1);
+        EXPECT_EQ(frameRect.right - frameRect.left, panelRect.right - panelRect.left + 1);
+        EXPECT_EQ(frameRect.bottom - frameRect.top, kTrackViewRunHeight);
+    }
+    HWND labels = probe::FindChild(frame, "TVLabelWindow");
+    HWND keys = probe::FindChild(frame, "TVTrackWindow");
+    ASSERT_TRUE(labels && keys);
+    EXPECT_TRUE(IsWindowVisible(labels));
+    EXPECT_TRUE(IsWindowVisible(keys));
+    EXPECT_LT(WindowRectOf(labels).right, WindowRectOf(keys).right) << "labels left of the keys";
+
+    // The scene row's open box folds the scene's tracks: the frame stays.
+    PostMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, kTrackViewRunRow / 2));
+    ASSERT_TRUE(runtest::Settle(frame));
+    EXPECT_TRUE(IsWindow(frame));
+
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(frame); }));
+    EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+}
+
+} // namespace

@@ -1,0 +1,383 @@
+// Track view windows under Xvfb: tree-entry slots, activation, the saved
+// layout table, the ITrackView handle, the by-name operations and the
+// label pane's rows painted into a memory bitmap.
+#include <animation/AnimationSubsystem.h>
+#include <animation/intern/TrackViewWindow.h>
+
+#include <scene/Node.h>
+#include <services/AnimationServices.h>
+
+#include <orvane/Control.h>
+#include <orvane/TreeEntries.h>
+#include <orvane/interact/ActionTable.h>
+#include <orvane/services/TrackView.h>
+#include <orvane/testing/MemoryChunks.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A plain top-level window that records the activation messages views send.
+class HostWindow {
+  public:
+    HostWindow()
+    {
+        static const bool registered = [] {
+            WNDCLASSA wc = {};
+            wc.lpfnWndProc = Proc;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = "TrackViewTestHost";
+            return RegisterClassA(&wc) != 0;
+        }();
+        (void)registered;
+        window = CreateWindowExA(0, "TrackViewTestHost", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~HostWindow() { DestroyWindow(window); }
+    static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+        if (self && msg == kTrackViewActivatedMessage)
+            self->activations.push_back(static_cast<int>(wp));
+        return DefWindowProcA(w, msg, wp, lp);
+    }
+    HWND window = nullptr;
+    std::vector<int> activations;
+};
+
+class TrackViewWindowTest : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        InstallAnimationSubsystem();
+        ResetTrackViewLayoutTable();
+        world = NewNode("world");
+        a = NewNode("a");
+        world->LinkChild(a);
+        OpenTreeEntry(world, 0, 0xFFFF);
+    }
+    void TearDown() override
+    {
+        handles.clear();
+        DestroyAllTrackViewPopUps();
+        ResetTrackViewLayoutTable();
+        a->DeleteThis();
+        world->DeleteThis();
+        ShutdownAnimationSubsystem();
+    }
+    Node* NewNode(const char* name)
+    {
+        Node* node = new Node;
+        node->NodeInitTransform(FALSE);
+        node->SetNodeNameRaw(name);
+        return node;
+    }
+    ITrackView* Embed(DWORD flags = 0, int layout = -2)
+    {
+        ITrackView* view = CreateEmbeddedTrackViewHandle(world, host.window, flags, 7, layout);
+        if (view)
+            handles.emplace_back(view);
+        return view;
+    }
+
+    HostWindow host;
+    Node *world, *a;
+    std::vector<std::unique_ptr<ITrackView>> handles;
+};
+
+TEST_F(TrackViewWindowTest, FifteenViewsTakeTheSlotsAndSecondaryViewsShareOne)
+{
+    std::vector<DWORD> slots;
+    for (int i = 0; i < 15; ++i) {
+        ITrackView* view = Embed();
+        ASSERT_NE(view, nullptr) << i;
+        slots.push_back(view->GetTreeEntryIndex());
+    }
+    EXPECT_EQ(slots.front(), 0x2u);
+    EXPECT_EQ(slots.back(), 0x8000u);
+    EXPECT_EQ(Embed(), nullptr) << "the sixteenth finds no slot";
+    EXPECT_EQ(OpenTrackViewFrame(world, host.window, 0, 0, 0), nullptr);
+    EXPECT_EQ(GetOpenTrackViewCount(), 15);
+
+    ITrackView* secondary = Embed(kTrackViewSecondary);
+    ITrackView* another = Embed(kTrackViewSecondary);
+    ASSERT_TRUE(secondary && another);
+    EXPECT_EQ(secondary->GetTreeEntryIndex(), 0x1u);
+    EXPECT_EQ(another->GetTreeEntryIndex(), 0x1u);
+
+    handles.erase(handles.begin() + 3); // closes the view on 0x10
+    ITrackView* reused = Embed();
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(reused->GetTreeEntryIndex(), 0x10u);
+}
+
+TEST_F(TrackViewWindowTest, ActivationIsSentOnlyOnAChange)
+{
+    ITrackView* view = Embed(kTrackViewNoFrame);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(host.activations, (std::vector<int>{7}));
+    view->SetActive(TRUE);
+    EXPECT_EQ(host.activations.size(), 1u);
+    view->SetActive(FALSE);
+    view->SetActive(TRUE);
+    EXPECT_EQ(host.activations.size(), 2u);
+    EXPECT_TRUE(view->IsCurrent());
+}
+
+TEST_F(TrackViewWindowTest, ClosingAViewGivesItsSettingsBackToItsRecord)
+{
+    HWND frame = OpenTrackViewFrame(world, host.window, 0, 0, 0);
+    ASSERT_NE(frame, nullptr);
+    TrackViewLayout* record = GetTrackViewLayoutAt(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->isOpen);
+    EXPECT_STREQ(record->name.data(), "Track View 1");
+    EXPECT_EQ(TrackViewHandleOfLayout(0), TrackViewHandleOfLayout(0)) << "the same cached handle";
+    TrackViewHandleOfLayout(0)->SetFilterBits(TVF_CONTROLLER_TYPES, 0, TRUE);
+    MoveWindow(frame, 10, 20, 500, 250, FALSE);
+    DestroyWindow(frame);
+    EXPECT_FALSE(record->isOpen);
+    EXPECT_TRUE(record->filter[0] & TVF_CONTROLLER_TYPES);
+    EXPECT_EQ(record->windowRect.right - record->windowRect.left, 500);
+    EXPECT_EQ(TrackViewHandleOfLayout(0), nullptr) << "closed";
+    EXPECT_EQ(GetOpenTrackViewCount(), 0);
+}
+
+TEST_F(TrackViewWindowTest, SavedViewsAreNamedAndNumberedUpToTheTableSize)
+{
+    for (int i = 1; i <= 13; ++i) {
+        TrackViewLayout* record = GetTrackViewLayoutRecord(0);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(std::string(record->name.data()), "Track View " + std::to_string(i));
+    }
+    EXPECT_EQ(GetTrackViewLayoutRecord(0), nullptr);
+    AnimationServices& services = GetAnimationServices();
+    EXPECT_EQ(services.GetNumSavedTrackViews(), 13);
+    EXPECT_FALSE(services.CanAddSavedTrackView());
+
+    SetCurrentTrackViewName(GetTrackViewLayoutAt(2));
+    EXPECT_STREQ(GetCurrentTrackViewName(), "Track View 2");
+    DeleteSavedTrackView(1);
+    EXPECT_STREQ(GetCurrentTrackViewName(), "") << "never the freed record's name";
+    EXPECT_STREQ(GetTrackViewLayoutRecord(0)->name.data(), "Track View 2");
+    EXPECT_EQ(FindSavedTrackViewByName("track view 5"), 3);
+    EXPECT_EQ(FindSavedTrackViewByName("none"), -1);
+    EXPECT_STREQ(services.GetSavedTrackViewName(13), "");
+    EXPECT_STREQ(services.GetSavedTrackViewName(-1), "");
+}
+
+TEST_F(TrackViewWindowTest, TheHandleRefusesRowsOutsideTheListAndAssignsInOrder)
+{
+    OpenTreeEntry(a, 1, 0xFFFF);
+    ITrackView* view = Embed();
+    ASSERT_NE(view, nullptr);
+    const int rows = view->GetNumTracks();
+    ASSERT_GE(rows, 3); // world, a, a's transform
+    EXPECT_EQ(view->GetTrack(0), world);
+    EXPECT_THROW(view->GetTrack(rows), KivException);
+    EXPECT_THROW(view->GetParent(-1), KivException);
+    EXPECT_THROW(view->SelectTrackByIndex(rows, TRUE), KivException);
+    EXPECT_EQ(view->GetParentRow(-1), -1);
+    EXPECT_THROW(view->GetParentRow(rows), KivException);
+    EXPECT_EQ(view->GetParentRow(1), 0);
+
+    Node* stranger = NewNode("stranger");
+    try {
+        view->GetIndex(stranger);
+        ADD_FAILURE() << "no error";
+    } catch (const KivException& e) {
+        EXPECT_STREQ(e.message.data(), "no object was found");
+        EXPECT_EQ(e.errorCode, 0);
+    }
+    EXPECT_EQ(view->SelectTrack(stranger, TRUE), -1);
+    stranger->DeleteThis();
+
+    // The transform track then its position track: the first takes the
+    // controller, the second refuses it.
+    Control* tm = a->GetTMController();
+    OpenTreeEntry(tm, 1, 0xFFFF);
+    view->Rebuild();
+    Control* pos = tm->GetPositionController();
+    view->SelectTrackByIndex(view->GetIndex(tm), TRUE);
+    view->SelectTrackByIndex(view->GetIndex(pos), FALSE);
+    Control* replacement = NewDefaultMatrix3Controller();
+    EXPECT_FALSE(view->AssignController(replacement));
+    EXPECT_EQ(a->GetTMController(), replacement);
+}
+
+TEST_F(TrackViewWindowTest, ByNameOperationsOverKnownClosedAndUnknownNames)
+{
+    AnimationServices& services = GetAnimationServices();
+    ASSERT_NE(OpenTrackViewFrame(world, host.window, 0, 0, 0), nullptr); // Track View 1, open
+    ASSERT_NE(GetTrackViewLayoutRecord(0), nullptr);                     // Track View 2, closed
+    const struct {
+        const char* name;
+        bool known, show, zoom, set, test, close;
+    } cases[] = {
+        {"TRACK VIEW 1", true, true, true, true, true, true},
+        // Showing a closed saved view opens it (and answers false).
+        {"Track View 2", true, false, false, true, true, true},
+        {"unknown", false, false, false, false, false, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(services.ZoomSelectedTrackView(k.name) != FALSE, k.zoom);
+        EXPECT_EQ(services.SetTrackViewFilter(k.name, TVF_SOUND, FALSE, TRUE) != FALSE, k.set);
+        EXPECT_EQ(services.TestTrackViewFilter(k.name, TVF_SOUND, FALSE) != FALSE, k.test);
+        EXPECT_EQ(services.ClearTrackViewFilter(k.name, TVF_SOUND, FALSE, FALSE) != FALSE, k.set);
+        EXPECT_FALSE(services.TestTrackViewFilter(k.name, TVF_SOUND, FALSE));
+        EXPECT_EQ(services.ShowTrackViewByName(k.name) != FALSE, k.show);
+        EXPECT_EQ(services.CloseTrackViewByName(k.name) != FALSE, k.close);
+    }
+    EXPECT_EQ(services.GetNumSavedTrackViews(), 2) << "the unknown name made nothing";
+    EXPECT_TRUE(services.OpenTrackViewByName("unknown"));
+    EXPECT_EQ(FindSavedTrackViewByName("unknown"), 2);
+}
+
+TEST_F(TrackViewWindowTest, LabelRowsAreSixteenPixelsAndClicksSelect)
+{
+    ITrackView* view = Embed();
+    ASSERT_NE(view, nullptr);
+    view->MoveWindow(0, 0, 500, 300);
+    TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+    ASSERT_NE(tv, nullptr);
+    // world, a
+    ASSERT_EQ(view->GetNumTracks(), 2);
+    const int y = kTrackRowHeight + kTrackRowHeight / 2;
+    SendMessageA(tv->LabelPane(), WM_LBUTTONDOWN, 0, MAKELPARAM(60, y));
+    EXPECT_EQ(view->NumSelTracks(), 1);
+    EXPECT_EQ(view->GetSelected(0), a);
+    SendMessageA(tv->LabelPane(), WM_LBUTTONDOWN, MK_SHIFT, MAKELPARAM(60, kTrackRowHeight / 2));
+    EXPECT_EQ(view->NumSelTracks(), 2) << "a range from the anchor";
+    SendMessageA(tv->LabelPane(), WM_LBUTTONDOWN, MK_CONTROL, MAKELPARAM(60, y));
+    EXPECT_EQ(view->NumSelTracks(), 1) << "Ctrl takes a selected row out";
+
+    // Painted: the selected row's text sits on the selection colour, one
+    // row height down the next row starts.
+    RECT rc;
+    GetClientRect(tv->LabelPane(), &rc);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, rc.right, rc.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    tv->PaintLabels(dc, rc);
+    int whiteRows[2] = {0, 0};
+    for (int row = 0; row < 2; ++row) {
+        for (int x = 0; x < rc.right; ++x) {
+            if (GetPixel(dc, x, row * kTrackRowHeight + 2) == RGB(255, 255, 255))
+                ++whiteRows[row];
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    EXPECT_GT(whiteRows[0], 0) << "world is selected";
+    EXPECT_EQ(whiteRows[1], 0) << "a is not";
+}
+
+std::vector<BYTE> U32s(std::initializer_list<DWORD> values)
+{
+    std::vector<BYTE> out;
+    for (DWORD v : values)
+        AppendU32LE(out, v);
+    return out;
+}
+
+TEST_F(TrackViewWindowTest, LayoutsRoundTripThroughTheirChunks)
+{
+    TrackViewLayout* saved = GetTrackViewLayoutRecord(0);
+    saved->name = "Keys";
+    saved->labelWidth = 220;
+    saved->timeScale = 0.5f;
+    saved->filter[1] = 0x1234;
+    saved->editMode = 3;
+    saved->timeRange[0] = 160;
+    saved->timeRange[1] = 4800;
+    saved->windowRect = {1, 2, 300, 400};
+    saved->hiddenControllerTypes.push_back({0x900b, 7, 8});
+    saved->rememberedSelection.push_back({a, world, 0});
+    saved->selectedTracks.push_back({a, world, 0});
+    saved->selectedTracks.push_back({a, nullptr, 5}); // a null client saves as -1 and is dropped
+
+    MemorySave out;
+    out.ids[world] = 1;
+    out.ids[a] = 2;
+    ASSERT_EQ(SaveTrackViewLayoutTable(&out), IO_OK);
+    ResetTrackViewLayoutTable();
+
+    MemoryLoad in(out.bytes);
+    in.objects[1] = world;
+    in.objects[2] = a;
+    ASSERT_EQ(LoadTrackViewLayoutTable(&in), IO_OK);
+    in.RunPostLoad();
+    ASSERT_EQ(GetTrackViewLayoutCount(), 2);
+    const TrackViewLayout* r = GetTrackViewLayoutAt(1);
+    EXPECT_STREQ(r->name.data(), "Keys");
+    EXPECT_EQ(r->labelWidth, 220);
+    EXPECT_EQ(r->timeScale, 0.5f);
+    EXPECT_EQ(r->filter[0], 0x01F7FFF8u);
+    EXPECT_EQ(r->filter[1], 0x1234u);
+    EXPECT_EQ(r->editMode, 3);
+    EXPECT_EQ(r->timeRange[1], 4800);
+    EXPECT_EQ(r->windowRect.bottom, 400);
+    ASSERT_EQ(r->hiddenControllerTypes.size(), 1u);
+    EXPECT_EQ(r->hiddenControllerTypes[0].classB, 8u);
+    EXPECT_EQ(r->rememberedSelection, (TripleList{{a, world, 0}}));
+    EXPECT_EQ(r->selectedTracks, (TripleList{{a, world, 0}}));
+    EXPECT_EQ(r->isOpen, 0);
+}
+
+TEST_F(TrackViewWindowTest, DamagedAndOldLayoutTablesLoadWithinTheirLimits)
+{
+    // A count of 100,000 entries and of 100,000 hidden types, one of each
+    // actually there, and an open entry whose object is unknown.
+    Chunks hidden = {{0x100, U32s({100000})}, {0x110, U32s({0x900b, 1, 2})}};
+    Chunks record = {
+        {0x290, {'A', 0}}, {0x300, ChunkBytes(hidden)}, {0x360, U32s({2, 1, 0})}, {0x360, U32s({0xFFFFFFFF, 1, 1})}};
+    Chunks table = {{0x100, U32s({100000})}};
+    for (int i = 0; i < 20; ++i)
+        table.push_back({0x110, ChunkBytes(record)});
+    MemoryLoad in(table);
+    in.objects[2] = a;
+    ASSERT_EQ(LoadTrackViewLayoutTable(&in), IO_OK);
+    in.RunPostLoad();
+    EXPECT_EQ(GetTrackViewLayoutCount(), kMaxTrackViewLayouts);
+    TrackViewLayout* r = GetTrackViewLayoutAt(3);
+    EXPECT_EQ(r->hiddenControllerTypes.size(), 1u);
+    EXPECT_EQ(r->openEntryAnims, (std::vector<Animatable*>{a}));
+
+    // A view on that record opens a's child entry for its own slot.
+    ITrackView* view = CreateEmbeddedTrackViewHandle(world, host.window, 0, 0, 3);
+    ASSERT_NE(view, nullptr);
+    handles.emplace_back(view);
+    EXPECT_TRUE(IsTreeEntryOpen(a, 0, view->GetTreeEntryIndex()));
+    EXPECT_TRUE(r->openEntryAnims.empty());
+
+    // An old file: only the reserved entry.  The open view loses its freed
+    // record and closes without writing to it.
+    MemoryLoad old(Chunks{});
+    ASSERT_EQ(LoadTrackViewLayoutTable(&old), IO_OK);
+    EXPECT_EQ(GetTrackViewLayoutCount(), 1);
+    EXPECT_EQ(view->GetName(), nullptr);
+    handles.clear();
+}
+
+TEST_F(TrackViewWindowTest, TheActionTableHoldsTheSeventyActionsWithTheirKeys)
+{
+    std::unique_ptr<ActionTable> table(GetAnimationServices().CreateTrackViewActionTable());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Count(), 70);
+    ASSERT_NE(table->GetAction(330), nullptr);
+    CStr text;
+    EXPECT_TRUE(table->GetDescriptionText(330, text));
+    EXPECT_STREQ(text.data(), "Filters");
+    EXPECT_EQ(table->GetAction(50020), nullptr) << "a main-window key has no action of its own";
+}
+
+} // namespace
