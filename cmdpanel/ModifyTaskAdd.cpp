@@ -8,6 +8,7 @@
 #include <cmdpanel/intern/StackEdits.h>
 #include <cmdpanel/intern/TaskHeader.h>
 #include <modal/ModalQuestion.h>
+#include <services/AnimationServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
@@ -561,6 +562,9 @@ void ModifyTask::UpdateModifierButtons()
     if (m_showButtons && !m_buttonSet) {
         theHold.Suspend();
         {
+            // Trying the modifiers on the selection sends scene messages
+            // that would make every open track view rebuild its rows.
+            TrackListRefreshSuspension keepRows;
             MacroOff off;
             const int count = m_sets.GetButtonCount();
             for (int i = 0; i < kSetButtonCount; ++i) {

@@ -7,6 +7,7 @@
 #include <cmdpanel/intern/ModifyTask.h>
 
 #include <cmdpanel/intern/ModifyTaskIds.h>
+#include <services/AnimationServices.h>
 #include <services/SelectServices.h>
 
 #include <baskel/DebugPrint.h>
@@ -80,6 +81,9 @@ void ModifyTask::FillModifierList(bool open)
     }
     AddRow(list, std::string(kObjectSpaceIndent) + ListText(kUsePivotPointsText), nullptr);
     AddRow(list, kSeparatorRow, nullptr);
+    // Trying the modifiers on the selection sends scene messages that would
+    // make every open track view rebuild its rows.
+    TrackListRefreshSuspension keepRows;
 
     // The classes no set offers (every class with the sets' sections off).
     std::vector<ClassEntry*> tables[2];
