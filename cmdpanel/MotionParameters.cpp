@@ -9,6 +9,7 @@
 #include <cmdpanel/RollupContainer.h>
 #include <cmdpanel/intern/HierarchyTask.h>
 #include <cmdpanel/intern/TaskHeader.h>
+#include <services/AnimationServices.h>
 #include <services/ModeServices.h>
 
 #include <scene/BaseNode.h>
@@ -19,6 +20,8 @@
 #include <orvane/Control.h>
 #include <orvane/INode.h>
 #include <orvane/Interface.h>
+#include <orvane/TreeEntries.h>
+#include <orvane/services/TrackView.h>
 
 #include <algorithm>
 #include <vector>
@@ -66,14 +69,22 @@ bool ControllerDependsOn(Control* controller, Animatable* animatable)
     return walk.found;
 }
 
-void SayTrackViewNeutral()
+void SayAssignNeutral()
 {
     static bool said = false;
     if (!said) {
         said = true;
-        DebugPrint("FIXME: Motion task: the embedded track view is neutral\n");
+        DebugPrint("FIXME: Motion task: Assign Controller is neutral\n");
     }
 }
+
+// The embedded view: secondary (it shares one tree-entry slot with every
+// other such view) on a default layout of its own.
+constexpr DWORD kSecondaryTrackView = 0x8;
+constexpr DWORD kOwnDefaultLayout = static_cast<DWORD>(-2);
+// The transform controller's own entry kind in the embedded view.
+constexpr int kTransformEntryKind = 8;
+constexpr int kTransformSubNum = 2;
 
 } // namespace
 
@@ -112,6 +123,17 @@ void MotionParametersPanel::Begin()
     m_page = m_task->AddTaskRollupPage(motion_ids::kParametersPage, kAssignPageTitle, this);
     if (RollupContainer* rollups = m_task->Rollups(); rollups && m_page)
         rollups->SetPanelOpen(rollups->GetPanelIndex(m_page), m_keptOpen);
+    if (HWND frame = m_page ? GetDlgItem(m_page, motion_ids::kTrackViewFrame) : nullptr) {
+        m_view.reset(CreateEmbeddedTrackView(nullptr, frame, kSecondaryTrackView, 0, kOwnDefaultLayout));
+        if (m_view) {
+            RECT area;
+            GetClientRect(frame, &area);
+            m_view->MoveWindow(0, 0, area.right, area.bottom);
+            m_view->SetNoLabelEdge(TRUE);
+            m_view->ShowControllerTypes(TRUE);
+            m_view->Show();
+        }
+    }
     SetAssignViewRoot();
     BeginController(GetMotionController(), nullptr);
 }
@@ -124,6 +146,7 @@ void MotionParametersPanel::End()
         m_keptOpen = rollups->IsPanelOpen(rollups->GetPanelIndex(m_page)) != FALSE;
     EndController(nullptr);
     m_open = false;
+    m_view.reset();
     m_task->DeleteTaskRollupPage(m_page);
     m_page = nullptr;
 }
@@ -144,9 +167,39 @@ void MotionParametersPanel::Update()
 // assigns a controller to the view's chosen track.
 void MotionParametersPanel::SetAssignViewRoot()
 {
-    SayTrackViewNeutral();
     if (m_page)
         EnableWindow(GetDlgItem(m_page, motion_ids::kAssignButton), FALSE);
+    if (!m_view)
+        return;
+    INode* node = GetMotionSingleNode();
+    Control* controller = node ? node->GetTMController() : nullptr;
+    if (controller) {
+        OpenTreeEntry(controller, kTransformEntryKind, m_view->GetTreeEntryIndex());
+        m_view->SetRoot(controller, node, kTransformSubNum);
+    } else {
+        m_view->SetRoot(nullptr, nullptr, 0);
+    }
+}
+
+void MotionParametersPanel::BeforeUndo()
+{
+    m_frozen = true;
+    TakeViewApart();
+}
+
+void MotionParametersPanel::BeforeRedo()
+{
+    m_frozen = true;
+    TakeViewApart();
+}
+
+// The rows may point at what the undo frees: the view lets go of them.
+void MotionParametersPanel::TakeViewApart()
+{
+    if (!m_view)
+        return;
+    m_view->ClearRows();
+    m_view->SetRoot(nullptr, nullptr, 0);
 }
 
 void MotionParametersPanel::BeginController(Control* controller, Control* previous)
@@ -274,12 +327,16 @@ void MotionParametersPanel::AfterUndo()
 {
     m_frozen = false;
     SetAssignViewRoot();
+    if (m_view)
+        m_view->Rebuild();
 }
 
 void MotionParametersPanel::AfterRedo()
 {
     m_frozen = false;
     SetAssignViewRoot();
+    if (m_view)
+        m_view->Rebuild();
 }
 
 INT_PTR MotionParametersPanel::PageProc(HWND, UINT message, WPARAM wParam, LPARAM)
@@ -293,7 +350,7 @@ INT_PTR MotionParametersPanel::PageProc(HWND, UINT message, WPARAM wParam, LPARA
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == motion_ids::kAssignButton) {
-            SayTrackViewNeutral();
+            SayAssignNeutral();
             return 1;
         }
         return 0;

@@ -468,6 +468,12 @@ TEST(MotionRun, AControllersLevelAndSelectionCommandsReachItThroughTheParameters
     ASSERT_TRUE(WaitUntil([&] {
         return (label = runtest::FindTaskControl(window, "MotionTask", kControlRunLabel)) != nullptr;
     })) << "the controller's motion page" << program.Transcript();
+    // The Assign Controller page embeds a track view rooted at the
+    // controller, its label pane inside the page's frame.
+    constexpr int kTrackViewFrame = 1148;
+    HWND trackFrame = runtest::FindTaskControl(window, "MotionTask", kTrackViewFrame, false);
+    ASSERT_NE(trackFrame, nullptr);
+    EXPECT_NE(probe::FindChild(trackFrame, "TVLabelWindow"), nullptr) << "the embedded track view";
     HWND subObject = runtest::FindTaskControl(window, "MotionTask", kSubObjectButton);
     HWND levels = runtest::FindTaskControl(window, "MotionTask", kLevelList);
     ASSERT_TRUE(subObject != nullptr && levels != nullptr);

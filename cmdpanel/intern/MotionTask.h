@@ -14,8 +14,11 @@
 #include <orvane/Reference.h>
 #include <orvane/interact/KeyRouters.h>
 #include <orvane/interact/PickMode.h>
+#include <orvane/services/TrackView.h>
 
 #include <windows.h>
+
+#include <memory>
 
 class Control;
 class ICustButton;
@@ -211,22 +214,26 @@ class MotionParametersPanel : public MotionSubPanel {
     void SelectionOpA() override;
     void SelectionOpB() override;
     void SelectionOpC() override;
-    void BeforeUndo() override { m_frozen = true; }
+    void BeforeUndo() override;
     void AfterUndo() override;
-    void BeforeRedo() override { m_frozen = true; }
+    void BeforeRedo() override;
     void AfterRedo() override;
 
     HWND Page() const { return m_page; }
+    ITrackView* AssignView() const { return m_view.get(); }
     bool Frozen() const { return m_frozen; }
 
   private:
     void BeginController(Control* controller, Control* previous);
     void EndController(Control* next);
     void SetAssignViewRoot();
+    void TakeViewApart();
     // Each selected node's transform controller acts on the task's level.
     void SelectionOp(void (Control::*op)(int));
 
     HWND m_page = nullptr;
+    // The embedded track view in frame 1148, owned while the page exists.
+    std::unique_ptr<ITrackView> m_view;
     Control* m_controller = nullptr;
     // The modes the shown controller offers at its level; installed as the
     // toolbar's transform modes while the level is on.
