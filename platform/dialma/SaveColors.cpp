@@ -1,6 +1,6 @@
 #include "Dialma.h"
 
-#include "intern/ColorRows.h"
+#include "ColorRows.h"
 
 #include <drawsy/UIColors.h>
 

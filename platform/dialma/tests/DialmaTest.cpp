@@ -1,6 +1,6 @@
 #include <dialma/Dialma.h>
 
-#include "../intern/ColorRows.h"
+#include <dialma/ColorRows.h>
 #include "../resource.h"
 
 #include <drawsy/UIColors.h>
