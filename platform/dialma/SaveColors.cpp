@@ -3,6 +3,7 @@
 #include "ColorRows.h"
 
 #include <drawsy/UIColors.h>
+#include <pravel/ConfigManager.h>
 
 #include <cstdio>
 #include <string>
@@ -52,12 +53,14 @@ BOOL SaveColorsToFile(const char* file, const char* decimalSeparator)
     if (!file || !file[0])
         return FALSE;
     std::string separator = decimalSeparator && decimalSeparator[0] ? decimalSeparator : ".";
-    for (const ColorRow& row : kColorRows) {
-        std::string value = FormatColor(GetUIColor(row.id), separator);
-        if (!WritePrivateProfileStringA(kSection, row.key, value.c_str(), file))
-            return FALSE;
-    }
-    return TRUE;
+    // One write of the whole file, which replaces it only once complete: a
+    // full disk leaves the layout as it was.
+    ConfigManager layout(file);
+    ConfigBatch batch(layout);
+    layout.setSection(kSection);
+    for (const ColorRow& row : kColorRows)
+        layout.putString(row.key, FormatColor(GetUIColor(row.id), separator).c_str());
+    return batch.end();
 }
 
 void SaveColors()

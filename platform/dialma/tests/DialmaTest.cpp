@@ -4,6 +4,7 @@
 #include "../resource.h"
 
 #include <drawsy/UIColors.h>
+#include <pravel/ConfigManager.h>
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -81,10 +82,13 @@ TEST(DialmaColors, EverySavedColourReadsBackWithEitherSeparator)
 
     for (const char* separator : {".", ","}) {
         SCOPED_TRACE(separator);
-        if (std::string(separator) == ",")
+        if (std::string(separator) == ",") {
+            const long writes = IniFileWriteCount();
             ASSERT_TRUE(SaveColorsToFile(s_layoutFile.c_str(), separator));
-        else
+            EXPECT_EQ(1, IniFileWriteCount() - writes) << "the section is written in one write of the file";
+        } else {
             separator = nullptr; // SaveColors used the user locale's
+        }
         char user[10] = ".";
         GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, user, sizeof user);
         std::string sep = separator ? separator : user;
