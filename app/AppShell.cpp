@@ -14,6 +14,7 @@
 #include <app/RescaleWorldUnits.h>
 #include <app/SceneRedrawSwitch.h>
 #include <app/StartupPreferences.h>
+#include <app/UIColors.h>
 #include <app/UIExtension.h>
 #include <app/actions/ActionManager.h>
 #include <app/actions/MainUITable.h>
@@ -200,6 +201,11 @@ class AppShell : public AppShellServices {
 
     // ---- gamma ----
     void LoadGammaPreferences() override { ReadGammaPreferences(); }
+
+    // ---- UI colours ----
+    void LoadUIColors(int skipViewports) override { ReadUIColors(skipViewports); }
+    void SaveGridColors(const char* file) override { SaveGridColorPrefs(file); }
+    void RefreshUIColors(int, int, int) override { ApplyUIColorChange(); }
 
     // ---- save callbacks ----
     void CallPreSaveCallbacks() override { CallInterfaceSaveCallbacks(true); }

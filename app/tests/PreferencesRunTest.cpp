@@ -76,6 +76,20 @@ TEST_F(PreferencesRun, OKWritesTheGeneralPageAndCancelLeavesTheProgramRunning)
     EXPECT_EQ("SaveUIonExit=1\n", runtest::ConfigParserValues(Ini(), "WindowState", "SaveUIonExit"));
 }
 
+// The program keeps a copy of its layout at start-up with the grid's
+// switches, read here by python's configparser: a fresh start's intensity
+// is 0.62 of full.
+TEST_F(PreferencesRun, TheStartupLayoutCopyHoldsTheGridSwitches)
+{
+    HWND window = Start(L"");
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    const std::wstring copy = m_program.File(L"_startup.cui");
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(copy); }));
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+    EXPECT_EQ("GridIntensity=158 WhiteOrigin=0 UseGridColor=0\n",
+              runtest::ConfigParserValues(copy, "Colors", "GridIntensity WhiteOrigin UseGridColor"));
+}
+
 // The most recent file is known at start-up even when the menus list no
 // recent files, whose texts would otherwise be the first to read the list.
 TEST_F(PreferencesRun, TheLastFileSwitchOpensTheMostRecentFileWithoutRecentFileMenuItems)
