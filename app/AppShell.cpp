@@ -22,6 +22,7 @@
 #include <app/init/SystemLog.h>
 #include <app/prefs/GammaPreferences.h>
 #include <app/prefs/PreferencesDialog.h>
+#include <app/prefs/ScriptPrefs.h>
 
 #include <services/AppShellServices.h>
 
@@ -201,6 +202,10 @@ class AppShell : public AppShellServices {
 
     // ---- gamma ----
     void LoadGammaPreferences() override { ReadGammaPreferences(); }
+
+    // ---- scripting ----
+    void LoadScriptPrefs() override { GetKivScriptPrefs().Load(); }
+    void* GetScriptPrefsRecord() override { return &GetKivScriptPrefs(); }
 
     // ---- UI colours ----
     void LoadUIColors(int skipViewports) override { ReadUIColors(skipViewports); }

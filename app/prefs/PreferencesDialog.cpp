@@ -37,7 +37,7 @@ struct PageRow {
 const PageRow kPages[kPrefsPageCount] = {
     {20033, 164, GeneralPageProc, 8010}, {30169, 215, PlainPageProc, 8029}, {30198, 216, PlainPageProc, 8034},
     {20451, 219, FilesPageProc, 8048},   {20030, 161, GammaPageProc, 8054}, {20461, 160, PlainPageProc, 8060},
-    {20984, 217, PlainPageProc, 8066},
+    {20984, 217, ScriptPageProc, 8066},
 };
 
 int s_lastPage = kPrefsGeneralPage;

@@ -11,6 +11,7 @@ constexpr int kPrefsModule = 2;
 INT_PTR CALLBACK GeneralPageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK FilesPageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK GammaPageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ScriptPageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam);
 // The pages whose settings come later: they show their controls and apply
 // nothing.
 INT_PTR CALLBACK PlainPageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam);
