@@ -13,6 +13,7 @@
 #include <app/RecentFiles.h>
 #include <app/RescaleWorldUnits.h>
 #include <app/SceneRedrawSwitch.h>
+#include <app/ShellDialogs.h>
 #include <app/StartupPreferences.h>
 #include <app/UIColors.h>
 #include <app/UIExtension.h>
@@ -199,6 +200,12 @@ class AppShell : public AppShellServices {
 
     // ---- shell dialogs ----
     void OpenPreferencesDialog(HWND owner) override { RunPreferencesDialog(owner); }
+    void ShowAboutBox(HWND owner) override { RunAboutBox(owner); }
+    void ShowAdditionalHelpDialog(HWND owner) override { RunAdditionalHelpDialog(owner); }
+    INT_PTR ShowCameraPickDialog(HWND owner, BOOL spotLights) override
+    {
+        return RunCameraPickDialog(owner, spotLights);
+    }
 
     // ---- gamma ----
     void LoadGammaPreferences() override { ReadGammaPreferences(); }

@@ -85,6 +85,8 @@ class Application {
     int m_flyOffTime = kDefaultFlyOffTime;
     std::string m_archiveProgram = kDefaultArchiveProgram;
     std::string m_archiveArgs;
+    // The start-up read found archive arguments (the about box asks).
+    bool m_archiveArgsAtStartup = false;
     int m_batchMode = 0;
     int m_loadLastFile = 0;
     std::string m_commandLineFile;

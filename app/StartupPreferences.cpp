@@ -208,8 +208,11 @@ void ReadArchiveKeys(const IniReader& ini)
     char text[kTextMax + 1] = "";
     if (ini.Text("ArchiveProg", text, sizeof text))
         SetArchiveProgram(text);
-    if (ini.Text("ArchiveArgs", text, sizeof text))
+    if (ini.Text("ArchiveArgs", text, sizeof text)) {
         SetArchiveArgs(text);
+        if (Application* app = GetApplication())
+            app->m_archiveArgsAtStartup = true;
+    }
 }
 
 // The master unit: each key replaces its half, the other half as read so far.

@@ -15,6 +15,8 @@ namespace prefsrun {
 namespace {
 
 constexpr WORD kPreferencesCommand = 60222;
+constexpr WORD kAboutCommand = 60220;
+constexpr WORD kAdditionalHelpCommand = 40218;
 constexpr int kFirstRecentFileCommand = 203;
 constexpr int kLastRecentFileCommand = 211;
 const char kDialogQuestion[] = "1||#159\n";
@@ -58,7 +60,7 @@ TEST_F(PreferencesRun, OKWritesTheGeneralPageAndCancelLeavesTheProgramRunning)
     WritePrivateProfileStringW(L"Performance", L"UndoLevels", L"37", Ini().c_str());
     WritePrivateProfileStringW(L"Performance", L"AutoCross", L"1", Ini().c_str());
     WritePrivateProfileStringW(L"Performance", L"AutoCrossDir", L"1", Ini().c_str());
-    HWND window = Start(L"OK,CANCEL");
+    HWND window = Start(L"OK,CANCEL,OK,CANCEL");
     ASSERT_NE(nullptr, window) << m_program.Transcript();
     WritePrivateProfileStringW(L"Performance", L"UndoLevels", nullptr, Ini().c_str());
 
@@ -69,8 +71,12 @@ TEST_F(PreferencesRun, OKWritesTheGeneralPageAndCancelLeavesTheProgramRunning)
     PostCommand(window, kPreferencesCommand);
     ASSERT_TRUE(runtest::WaitUntil([&] { return Count(m_program.Transcript(), kDialogQuestion) == 2; }));
     EXPECT_TRUE(m_program.Running());
+    // The about box and the Additional Help list open from their commands.
+    PostCommand(window, kAboutCommand);
+    PostCommand(window, kAdditionalHelpCommand);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return Count(m_program.Transcript(), "1||#") == 4; }));
     EXPECT_EQ(0, runtest::CloseAndWait(m_program));
-    EXPECT_EQ(std::string(kDialogQuestion) + kDialogQuestion, m_program.Transcript());
+    EXPECT_EQ(std::string(kDialogQuestion) + kDialogQuestion + "1||#497\n1||#258\n", m_program.Transcript());
     EXPECT_EQ("UndoLevels=37 AutoCross=1 AutoCrossDir=1 UnitType=0\n",
               runtest::ConfigParserValues(Ini(), "Performance", "UndoLevels AutoCross AutoCrossDir UnitType"));
     EXPECT_EQ("SaveUIonExit=1\n", runtest::ConfigParserValues(Ini(), "WindowState", "SaveUIonExit"));
