@@ -11,7 +11,8 @@
 //   extents   zoom extents of the active view (command 310)
 //   wheel     one wheel notch towards the user (a zoom step out)
 //   pan       the pan mode (50017) and a drag of 40 by 30 pixels
-//   rotate    the rotate view mode (50018) and the same drag
+//   rotate    the rotate view mode (50018), the same drag and the select
+//             mode (50027) again, which takes the rotate view's circle away
 //   undo      undo of the view (40104)
 // Any other line closes the program (answering No to saving) and prints
 // "exit <code>".
@@ -31,6 +32,7 @@ namespace {
 constexpr int kZoomExtentsCommand = 310;
 constexpr int kPanModeCommand = 50017;
 constexpr int kRotateModeCommand = 50018;
+constexpr int kSelectModeCommand = 50027;
 constexpr int kUndoViewCommand = 40104;
 constexpr int kWheelTowardsUser = -WHEEL_DELTA;
 constexpr int kPanMoves = 4;
@@ -97,9 +99,10 @@ LUMO_PROBE(Navigate)
             Wheel(view);
         else if (line == "pan")
             Drag(mainWindow, view, kPanModeCommand);
-        else if (line == "rotate")
+        else if (line == "rotate") {
             Drag(mainWindow, view, kRotateModeCommand);
-        else if (line == "undo")
+            PostMessageW(mainWindow, WM_COMMAND, kSelectModeCommand, 0);
+        } else if (line == "undo")
             PostMessageW(mainWindow, WM_COMMAND, kUndoViewCommand, 0);
         else
             break;
