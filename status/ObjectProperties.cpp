@@ -25,6 +25,7 @@
 #include <orvane/controls/ControlHelpers.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/GPort.h>
+#include <orvane/controls/UIServices.h>
 #include <orvane/ids.h>
 #include <orvane/interact/ViewExp.h>
 #include <quenta/MacroRecorder.h>
@@ -754,15 +755,7 @@ void PlaceFrame(HWND frame, HWND owner)
                      SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
-    RECT own;
-    RECT mine;
-    if (!owner || !GetWindowRect(owner, &own))
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &own, 0);
-    GetWindowRect(frame, &mine);
-    const int width = mine.right - mine.left;
-    const int height = mine.bottom - mine.top;
-    SetWindowPos(frame, nullptr, own.left + (own.right - own.left - width) / 2,
-                 own.top + (own.bottom - own.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterWindow(frame, owner);
 }
 
 INT_PTR CALLBACK ObjectPropsFrameDlgProc(HWND frame, UINT msg, WPARAM wParam, LPARAM)

@@ -297,19 +297,6 @@ class TextSink final : public SceneInfoSink {
 
 std::string s_reportFolder;
 
-void CentreOnOwner(HWND dialog)
-{
-    RECT own;
-    RECT mine;
-    HWND owner = GetWindow(dialog, GW_OWNER);
-    if (!owner || !GetWindowRect(owner, &own))
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &own, 0);
-    GetWindowRect(dialog, &mine);
-    SetWindowPos(dialog, nullptr, own.left + (own.right - own.left - (mine.right - mine.left)) / 2,
-                 own.top + (own.bottom - own.top - (mine.bottom - mine.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void ShowMemory(HWND dialog)
 {
     // The extended call: the 32-bit one cannot report more than 4 GB.
@@ -328,7 +315,7 @@ void ShowMemory(HWND dialog)
 
 void InitSceneInfo(HWND dialog)
 {
-    CentreOnOwner(dialog);
+    CenterWindow(dialog, GetWindow(dialog, GW_OWNER));
     const std::string title = Format(InfoText(kTitleFormat), TimeModeName().c_str(), CurrentTimeText().c_str());
     SetWindowTextA(dialog, title.c_str());
     SetDlgItemTextA(dialog, kInfoTitle, title.c_str());
