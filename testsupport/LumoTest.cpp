@@ -238,4 +238,15 @@ std::string TipText(HWND tips, HWND owner, HWND tool)
     return text;
 }
 
+void NameGraphicsDriver(const std::wstring& ini)
+{
+    const wchar_t* section = L"WindowState";
+    const wchar_t* defaults[][2] = {{L"GFXType", L"Torva"}, {L"GFXRenderer", L"SZB7.tvx"}, {L"GFXDevice", L"GDI7.tvx"}};
+    for (const auto& key : defaults) {
+        wchar_t value[8] = L"";
+        if (GetPrivateProfileStringW(section, key[0], L"\x01", value, 8, ini.c_str()) == 1 && value[0] == L'\x01')
+            WritePrivateProfileStringW(section, key[0], key[1], ini.c_str());
+    }
+}
+
 } // namespace lumotest

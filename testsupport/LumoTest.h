@@ -15,6 +15,12 @@ std::wstring BinDir();
 // which every build makes again: what a copy of the program is made from.
 std::wstring ProgramDir();
 
+// Where the driver keys are missing the program asks for a graphics driver
+// before it makes its viewports: writes the default driver's keys into the
+// ini file where it has none, so that a first start is not every test's
+// subject.
+void NameGraphicsDriver(const std::wstring& ini);
+
 // A fresh, empty folder for one test, removed with everything in it when
 // the object goes away.  Parallel tests never share one.
 class TempDir {

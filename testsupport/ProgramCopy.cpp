@@ -87,19 +87,6 @@ bool ProgramFolderIsStale(const std::wstring& program)
     return true;
 }
 
-// Where the driver keys are missing the program asks for a driver before it
-// makes its viewports; a copy's first start is not the test's subject.
-void NameGraphicsDriver(const std::wstring& ini)
-{
-    const wchar_t* section = L"WindowState";
-    const wchar_t* defaults[][2] = {{L"GFXType", L"Torva"}, {L"GFXRenderer", L"SZB7.tvx"}, {L"GFXDevice", L"GDI7.tvx"}};
-    for (const auto& key : defaults) {
-        wchar_t value[8] = L"";
-        if (GetPrivateProfileStringW(section, key[0], L"\x01", value, 8, ini.c_str()) == 1 && value[0] == L'\x01')
-            WritePrivateProfileStringW(section, key[0], key[1], ini.c_str());
-    }
-}
-
 } // namespace
 
 ProgramCopy::ProgramCopy(const lumotest::TempDir& dir) : ProgramCopy(dir, nullptr) {}
@@ -157,7 +144,7 @@ bool ProgramCopy::Start(const std::wstring& arguments, const std::wstring& answe
     block.push_back(L'\0');
 
     if (m_nameDriver && arguments.find(L"/i ") == std::wstring::npos)
-        NameGraphicsDriver(File(L"lumo.ini"));
+        lumotest::NameGraphicsDriver(File(L"lumo.ini"));
 
     const std::wstring exe = File(L"Lumo.exe");
     std::wstring commandLine = L"\"" + exe + L"\" " + arguments;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <modal/ModalQuestion.h>
+#include <testsupport/LumoTest.h>
 
 #include <windows.h>
 
@@ -94,6 +95,9 @@ void PrintCaseList()
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // The in-process viewports read the build folder's ini file, which a
+    // fresh build does not have.
+    lumotest::NameGraphicsDriver(lumotest::BinDir() + L"\\lumo.ini");
     Modal::SetScripted(true);
     Modal::SetUnexpectedHandler(FailOnUnexpectedQuestion);
     testing::UnitTest::GetInstance()->listeners().Append(new ModalSeamGuard);
