@@ -9,6 +9,7 @@
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
+#include <services/StatusServices.h>
 
 #include <baskel/DebugPrint.h>
 #include <lexari/ResourceManager.h>
@@ -266,7 +267,7 @@ void DisplayTask::Activate()
         if (HWND page = PageOfControl(id))
             EnableWindow(GetDlgItem(page, id), canHide);
     }
-    const bool geometry = any && SelectionHasShapeOrGeometry();
+    const bool geometry = any && SelectionHasShapeOrGeometry() != FALSE;
     for (int id :
          {kDisplayAsBox, kFrozenInGray, kBackfaceCull, kEdgesOnly, kVertexTicks, kVertexColors, kShaded, kSeeThrough}) {
         if (HWND page = PageOfControl(id))

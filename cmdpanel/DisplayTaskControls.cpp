@@ -142,21 +142,6 @@ int SummaryCheckState(const DisplaySummary& summary, SummaryProperty property, b
     return BST_INDETERMINATE;
 }
 
-bool SelectionHasShapeOrGeometry()
-{
-    Tab<INode*> nodes = SummarySelectedNodes();
-    const TimeValue now = CmdGetTime();
-    for (int i = 0; i < nodes.Count(); ++i) {
-        Object* object = nodes[i] ? nodes[i]->EvalWorldState(now).obj : nullptr;
-        if (!object)
-            continue;
-        const SClass_ID superClass = object->SuperClassID();
-        if (superClass == GEOMOBJECT_CLASS_ID || superClass == SHAPE_CLASS_ID)
-            return true;
-    }
-    return false;
-}
-
 void UpdateDisplayWithoutTask()
 {
     Tab<INode*> nodes = SummarySelectedNodes();

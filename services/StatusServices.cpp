@@ -96,6 +96,11 @@ void ClearDisplayFloaterHitButtons()
     GetStatusServices().ClearDisplayFloaterHitButtons();
 }
 
+BOOL SelectionHasShapeOrGeometry()
+{
+    return GetStatusServices().SelectionHasShapeOrGeometry();
+}
+
 void ShowSceneInfoDialog(HWND owner, HINSTANCE instance)
 {
     GetStatusServices().ShowSceneInfoDialog(owner, instance);

@@ -97,6 +97,13 @@ class StatusServices {
     virtual void UpdateDisplayFloater() { NEUTRAL_ANSWER(); }
     virtual void SetDisplayFloaterHitButtons(int /*hide*/, int /*freeze*/, int /*unfreeze*/) { NEUTRAL_ANSWER(); }
     virtual void ClearDisplayFloaterHitButtons() { NEUTRAL_ANSWER(); }
+    // Whether any selected node is geometry or a shape (the display
+    // properties apply only then).
+    virtual BOOL SelectionHasShapeOrGeometry()
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
     // The modal Scene Info dialog.
     virtual void ShowSceneInfoDialog(HWND, HINSTANCE) { NEUTRAL_ANSWER(); }
     // The object properties dialog; nonzero when it changed something.
@@ -459,6 +466,7 @@ void OpenDisplayFloater();
 void UpdateDisplayFloater();
 void SetDisplayFloaterHitButtons(int hide, int freeze, int unfreeze);
 void ClearDisplayFloaterHitButtons();
+BOOL SelectionHasShapeOrGeometry();
 void ShowSceneInfoDialog(HWND owner, HINSTANCE instance);
 int ShowObjectPropertiesDialog(HWND owner, HINSTANCE instance);
 void ShowUserPropertiesTestDialog();

@@ -160,6 +160,7 @@ class StatusSubsystem final : public StatusServices {
         RunUserPropertiesTestDialog(core ? core->GetMainWindow() : nullptr, getResMgr()->getHInst());
     }
     void ShowSceneInfoDialog(HWND owner, HINSTANCE instance) override { RunSceneInfoDialog(owner, instance); }
+    BOOL SelectionHasShapeOrGeometry() override { return SelectionHasShapeOrGeometryNode() ? TRUE : FALSE; }
     void InitStrokes() override { InitStrokeSystem(); }
     MouseCallBack* GetStrokeEngine() override { return TheStrokeEngine(); }
     void StatusSuspendCoordUpdates() override

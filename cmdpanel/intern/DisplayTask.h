@@ -222,5 +222,3 @@ BOOL GetDisplayColorBit(int bit);
 // hidden while it is on.
 void SetDisplayTaskHideFrozen(BOOL on);
 BOOL GetDisplayTaskHideFrozen();
-// Whether the selection holds a geometry or shape node.
-bool SelectionHasShapeOrGeometry();

@@ -11,8 +11,11 @@
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
+#include <services/StatusServices.h>
 
 #include <orvane/Hold.h>
+#include <orvane/INode.h>
+#include <orvane/Object.h>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +170,25 @@ class DisplayPanel : public CmdPanelServices {
     int controlUpdates = 0;
 };
 
+// The status side's answer the Display task asks: whether a selected node
+// is geometry or a shape.
+class DisplayStatus : public StatusServices {
+  public:
+    BOOL SelectionHasShapeOrGeometry() override
+    {
+        NodeSelection* selection = GetSelectionSet();
+        const int count = selection ? NodeSelGetCount(selection) : 0;
+        for (int i = 0; i < count; ++i) {
+            INode* node = NodeSelGetNode(selection, i);
+            Object* object = node ? node->EvalWorldState(0).obj : nullptr;
+            const SClass_ID superClass = object ? object->SuperClassID() : 0;
+            if (superClass == GEOMOBJECT_CLASS_ID || superClass == SHAPE_CLASS_ID)
+                return TRUE;
+        }
+        return FALSE;
+    }
+};
+
 class DisplayFixture : public scenetest::SceneFixture {
   protected:
     void SetUp() override
@@ -175,12 +197,14 @@ class DisplayFixture : public scenetest::SceneFixture {
         InstallSelectServices(&selection);
         InstallModeServices(&modes);
         InstallCmdPanelServices(&panel);
+        InstallStatusServices(&status);
         theHold.SetStepSink(&DisplayFixture::TakeStep, this);
     }
 
     void TearDown() override
     {
         theHold.SetStepSink(nullptr, nullptr);
+        InstallStatusServices(nullptr);
         InstallCmdPanelServices(nullptr);
         InstallModeServices(nullptr);
         InstallSelectServices(nullptr);
@@ -222,6 +246,7 @@ class DisplayFixture : public scenetest::SceneFixture {
     DisplaySelection selection;
     DisplayModes modes;
     DisplayPanel panel;
+    DisplayStatus status;
     std::vector<std::unique_ptr<HoldStep>> steps;
     std::vector<std::string> stepNames;
 };
