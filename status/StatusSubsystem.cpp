@@ -1,6 +1,7 @@
 // The status panel's and the main toolbar's answers to the status service
 // set.
 #include <status/MainToolbar.h>
+#include <status/DisplayFloater.h>
 #include <status/ObjectProperties.h>
 #include <status/SceneInfo.h>
 #include <status/StatusPanel.h>
@@ -160,6 +161,14 @@ class StatusSubsystem final : public StatusServices {
         RunUserPropertiesTestDialog(core ? core->GetMainWindow() : nullptr, getResMgr()->getHInst());
     }
     void ShowSceneInfoDialog(HWND owner, HINSTANCE instance) override { RunSceneInfoDialog(owner, instance); }
+    void OpenDisplayFloater() override { OpenDisplayFloaterWindow(); }
+    void CloseDisplayFloater() override { CloseDisplayFloaterWindow(); }
+    void UpdateDisplayFloater() override { UpdateDisplayFloaterWindow(); }
+    void SetDisplayFloaterHitButtons(int hide, int freeze, int unfreeze) override
+    {
+        SetDisplayFloaterPickStates(hide, freeze, unfreeze);
+    }
+    void ClearDisplayFloaterHitButtons() override { SetDisplayFloaterPickStates(0, 0, 0); }
     BOOL SelectionHasShapeOrGeometry() override { return SelectionHasShapeOrGeometryNode() ? TRUE : FALSE; }
     void InitStrokes() override { InitStrokeSystem(); }
     MouseCallBack* GetStrokeEngine() override { return TheStrokeEngine(); }

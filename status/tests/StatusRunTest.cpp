@@ -28,6 +28,10 @@ namespace {
 constexpr int kStatusRunSelectAll = 40021;
 constexpr int kStatusRunProperties = 40022;
 constexpr int kStatusRunSceneInfo = 40047;
+constexpr int kStatusRunDisplayFloater = 40265;
+constexpr int kStatusRunFloaterTabs = 1220;
+constexpr int kStatusRunFloaterHideSelected = 1213;
+constexpr int kStatusRunFloaterDisplayAsBox = 1379;
 constexpr int kStatusRunInfoSave = 3;
 constexpr int kStatusRunInfoComments = 1066;
 constexpr int kStatusRunInfoObjects = 1307;
@@ -599,6 +603,56 @@ TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
     ASSERT_TRUE(question != nullptr) << program.Transcript();
     runtest::PressButton(question, IDNO);
     EXPECT_EQ(0, program.Wait());
+}
+
+// The display floater shows its first page, hands Hide Selected to the
+// Display task (the selected box is hidden), and comes back where it was
+// closed, which the ini file keeps.
+TEST(StatusRun, TheDisplayFloaterHidesTheSelectionAndComesBackWhereItWasClosed)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"floater.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring report = dir.File(L"report.txt");
+    ASSERT_TRUE(
+        program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_SCREEN=" + report));
+    HWND main = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !runtest::RunningSceneReport(program, report).empty(); }));
+
+    PostMessageW(main, WM_COMMAND, kStatusRunDisplayFloater, 0);
+    HWND floater = runtest::WaitForDialog(program, L"Display Floater");
+    ASSERT_TRUE(floater != nullptr) << program.Transcript();
+    EXPECT_EQ(2, SendMessageW(GetDlgItem(floater, kStatusRunFloaterTabs), TCM_GETITEMCOUNT, 0, 0));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(floater, kStatusRunFloaterHideSelected)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(floater, kStatusRunFloaterDisplayAsBox)));
+
+    PostMessageW(GetDlgItem(floater, kStatusRunFloaterHideSelected), BM_CLICK, 0, 0);
+    std::string lines;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        lines = runtest::RunningSceneReport(program, report);
+        const size_t at = lines.find("Box01 ");
+        return at != std::string::npos && lines.find(" hidden", at) < lines.find('\n', at);
+    })) << lines;
+
+    SetWindowPos(floater, nullptr, 60, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    runtest::Settle(floater);
+    PostMessageW(floater, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(floater); }));
+    EXPECT_EQ("DisplayFloaterPos=60,70\n",
+              runtest::ConfigParserValues(program.File(L"lumo.ini"), "WindowState", "DisplayFloaterPos"));
+
+    PostMessageW(main, WM_COMMAND, kStatusRunDisplayFloater, 0);
+    floater = runtest::WaitForDialog(program, L"Display Floater");
+    ASSERT_TRUE(floater != nullptr) << program.Transcript();
+    RECT place = {};
+    GetWindowRect(floater, &place);
+    EXPECT_EQ(60, place.left);
+    EXPECT_EQ(70, place.top);
+    EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
 } // namespace
