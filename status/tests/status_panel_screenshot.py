@@ -11,7 +11,9 @@ face, none left blank), that the prompt's text is drawn whole in its field
 (a sentence's width of strokes, with room left after them; the selection
 text's too, when there is one), and that the angle snap command checks its
 button on screen and a
-second one gives the picture back.  Text is never compared: fonts differ
+second one gives the picture back.  Tools > Display Floater, posted twice,
+opens one floater, drawn light over what was there, each command button of
+its first page showing its text.  Text is never compared: fonts differ
 between machines.  On a failure the capture is written to OUTPUT_DIR as
 status_panel_actual.png.
 """
@@ -21,8 +23,8 @@ import sys
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, crop, fail, read_until_ready, rect_of,  # noqa: E402
-                        running_probe, script_arguments)
+from screenshot import (capture_when_still, changed_pixels, close_probe, colours, crop, fail,  # noqa: E402
+                        read_until_ready, rect_of, running_probe, script_arguments)
 
 READY_TIMEOUT_S = 120
 STEP_TIMEOUT_S = 30
@@ -43,12 +45,18 @@ PROMPT_FIELD = 7
 # whole one leaves at least this much room.
 MIN_PROMPT_INK = 100
 MIN_ROOM_AFTER = 6
+# The display floater's command buttons on its first page; the level of a
+# light (face-coloured) pixel; and the level under which a pixel belongs to
+# a text, greyed ones too (a fresh scene leaves the commands disabled).
+FLOATER_BUTTONS = 10
+LIGHT_LEVEL = 150
+GREYED_TEXT_LEVEL = 200
 
 
-def ink(image):
-    """The dark pixels of a crop."""
+def ink(image, level=INK_LEVEL):
+    """The pixels of a crop darker than `level`."""
     data = image[2] if isinstance(image, tuple) else image
-    return sum(1 for i in range(0, len(data), 3) if max(data[i:i + 3]) < INK_LEVEL)
+    return sum(1 for i in range(0, len(data), 3) if max(data[i:i + 3]) < level)
 
 
 def inside(rect):
@@ -89,6 +97,23 @@ def texts_whole(fields):
     return check
 
 
+def floater_drawn(before, rect, buttons):
+    """A check that the floater's place shows a new window, drawn light,
+    and each of its buttons its text (greyed or not)."""
+    def check(image):
+        width = rect[2] - rect[0]
+        area = width * (rect[3] - rect[1])
+        changed = len(changed_pixels(crop(before, rect), crop(image, rect), width))
+        if changed * 2 < area:
+            return "the floater's place looks as before it opened (%d of %d pixels changed)" % (changed, area)
+        light = sum(n for c, n in colours(image, rect).items() if min(c) >= LIGHT_LEVEL)
+        if light * 2 < area:
+            return "the floater is not drawn light (%d of %d pixels)" % (light, area)
+        blank = [b for b in buttons if ink(crop(image, inside(b)), GREYED_TEXT_LEVEL) < MIN_INK_PIXELS]
+        return "floater buttons without their text: %r" % blank if blank else None
+    return check
+
+
 def step(probe, lines, command):
     probe.stdin.write(command.encode() + b"\n")
     probe.stdin.flush()
@@ -124,9 +149,20 @@ def main():
         capture_when_still(region, lambda image: None if differing(unchecked, crop(image, angle)) <= MAX_STRAY_PIXELS
                            else "the second angle snap command did not give the button's picture back",
                            "the panel never stopped changing", out_dir, ACTUAL)
+        screen = capture_when_still(lambda image: image[2], lambda image: None, "the screen never stopped changing",
+                                    out_dir, ACTUAL, compose=True)
+        found = step(probe, lines, "floater")
+        counts = [int(words[1]) for words in found if words[0] == "floaters"]
+        floaters = [rect_of(words) for words in found if words[0] == "floater"]
+        floater_buttons = [rect_of(words[1:]) for words in found if words[0] == "floaterbutton"]
+        if counts != [1] or len(floaters) != 1 or len(floater_buttons) != FLOATER_BUTTONS:
+            fail("expected one display floater and its %d buttons, got %r" % (FLOATER_BUTTONS, found))
+        capture_when_still(lambda image: crop(image, floaters[0]), floater_drawn(screen, floaters[0], floater_buttons),
+                           "the display floater never stopped changing", out_dir, ACTUAL, compose=True)
         close_probe(probe, lines)
     print("status panel: every button shows its picture; the prompt shows whole in its field; "
-          "the angle snap command checks its button and unchecks it")
+          "the angle snap command checks its button and unchecks it; the display floater opens once, "
+          "drawn with its buttons' texts")
     return 0
 
 

@@ -17,6 +17,10 @@
 //            "ready";
 //   category opens the Create task's category list, waits for it and
 //            prints "list <left> <top> <right> <bottom>" and "ready";
+//   floater  posts Tools > Display Floater twice, waits for the floater and
+//            prints "floaters <count>", "floater <left> <top> <right>
+//            <bottom>", one "floaterbutton <id> <left> <top> <right>
+//            <bottom>" per command button of its first page, and "ready";
 // any other line closes the program and prints "exit <code>".  Its own exit
 // code is 0 when the program started, showed its panel and ended with 0.
 #include <testsupport/ProbeWindows.h>
@@ -44,6 +48,8 @@ const int kToolbarButtons[] = {40208, 50034, 50035, 50011, 50036, 50027, 50028, 
 constexpr int kUndoButton = 50034;
 constexpr WORD kRightClick = 8183;
 constexpr int kCategoryList = 1062;
+constexpr WPARAM kDisplayFloater = 40265;
+const int kFloaterButtons[] = {1213, 1214, 1218, 1215, 1216, 1206, 1210, 1211, 1207, 1208};
 
 // The panel once it shows both rows at its full width.
 HWND WaitForPanel(HWND mainWindow)
@@ -156,6 +162,46 @@ void ShowCategories(const ProgramCopy& program, HWND mainWindow)
     }
 }
 
+struct FloaterCount {
+    DWORD process;
+    int count;
+};
+
+BOOL CALLBACK CountFloaters(HWND window, LPARAM param)
+{
+    auto* counting = reinterpret_cast<FloaterCount*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t title[64] = {};
+    if (process == counting->process && IsWindowVisible(window) &&
+        SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(title), SMTO_NORMAL, runtest::kWaitMs,
+                            nullptr) &&
+        std::wstring(title) == L"Display Floater")
+        ++counting->count;
+    return TRUE;
+}
+
+void ShowFloater(const ProgramCopy& program, HWND mainWindow)
+{
+    PostMessageA(mainWindow, WM_COMMAND, kDisplayFloater, 0);
+    PostMessageA(mainWindow, WM_COMMAND, kDisplayFloater, 0);
+    HWND floater = runtest::WaitForDialog(program, L"Display Floater");
+    if (!floater)
+        return;
+    runtest::Settle(mainWindow);
+    runtest::Settle(floater);
+    FloaterCount counting = {program.ProcessId(), 0};
+    EnumWindows(CountFloaters, reinterpret_cast<LPARAM>(&counting));
+    std::printf("floaters %d\n", counting.count);
+    probe::PrintWindowRect("floater", floater);
+    for (int id : kFloaterButtons) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(floater, id), &r);
+        std::printf("floaterbutton %d %ld %ld %ld %ld\n", id, r.left, r.top, r.right, r.bottom);
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main()
@@ -179,12 +225,15 @@ int main()
     probe::PrintReady();
 
     std::string line;
-    while (probe::ReadInputLine(line) && (line == "angle" || line == "category" || (line == "history" && toolbar))) {
+    while (probe::ReadInputLine(line) &&
+           (line == "angle" || line == "category" || line == "floater" || (line == "history" && toolbar))) {
         if (line == "angle") {
             PostMessageA(mainWindow, WM_COMMAND, kAngleSnap, 0);
             runtest::Settle(mainWindow);
         } else if (line == "category") {
             ShowCategories(program, mainWindow);
+        } else if (line == "floater") {
+            ShowFloater(program, mainWindow);
         } else {
             ShowHistory(program, toolbar);
         }
