@@ -91,6 +91,7 @@ INTERFACES = [
     ("ImporterPlugin", "platform/orvane/services/ImportExport.h", 0, None),
     ("ExporterPlugin", "platform/orvane/services/ImportExport.h", 0, None),
     ("SetKeyHandlerStack", "platform/orvane/services/SceneState.h", ("end", "ThreeSlotBase"), None),
+    ("SetKeyHandler", "platform/orvane/services/SceneState.h", ("end", "ThreeSlotBase"), None),
     ("MtlParamHost", "platform/orvane/services/MtlParamHost.h", 0, None),
     ("Renderer", "platform/orvane/services/Render.h", ("end", "ReferenceTarget"), None),
     ("RendProgressCallback", "platform/orvane/services/Render.h", 0, None),

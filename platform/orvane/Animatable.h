@@ -178,6 +178,18 @@ class ORVANE_API Animatable {
     virtual void DragTangent(DWORD hit, DWORD hitFlags, ParamDimension* dim, RECT& graph, float tzoom, int tscroll,
                              float vzoom, int vscroll, int dx, int dy, DWORD flags);
 
+    // ---- set-key buffers ----
+    // In set-key mode a controller keeps its changes in a buffer instead of
+    // keys until they are committed (as keys at the time given) or
+    // reverted.  The sub-animatable forms ask sub-animatable `subNum`, which
+    // has nothing to commit when it is null.
+    virtual BOOL SetKeyBufferPresent();
+    virtual BOOL SubAnimSetKeyBufferPresent(int subNum);
+    virtual void CommitSetKeyBuffer(TimeValue t);
+    virtual void SubAnimCommitSetKeyBuffer(TimeValue t, int subNum);
+    virtual void RevertSetKeyBuffer();
+    virtual void SubAnimRevertSetKeyBuffer(int subNum);
+
     // Walks this animatable and what the walker's scope reaches, a parent
     // before its children; answers ANIM_ENUM_STOP when the walker stopped.
     int EnumAnimTree(AnimEnum* walker, Animatable* client, int subNum);

@@ -272,3 +272,30 @@ int Animatable::EnumAnimTree(AnimEnum* walker, Animatable* client, int subNum)
     --walker->m_depth;
     return result;
 }
+
+BOOL Animatable::SetKeyBufferPresent()
+{
+    return FALSE;
+}
+
+BOOL Animatable::SubAnimSetKeyBufferPresent(int subNum)
+{
+    Animatable* sub = SubAnim(subNum);
+    return sub ? sub->SetKeyBufferPresent() : FALSE;
+}
+
+void Animatable::CommitSetKeyBuffer(TimeValue) {}
+
+void Animatable::SubAnimCommitSetKeyBuffer(TimeValue t, int subNum)
+{
+    if (Animatable* sub = SubAnim(subNum))
+        sub->CommitSetKeyBuffer(t);
+}
+
+void Animatable::RevertSetKeyBuffer() {}
+
+void Animatable::SubAnimRevertSetKeyBuffer(int subNum)
+{
+    if (Animatable* sub = SubAnim(subNum))
+        sub->RevertSetKeyBuffer();
+}

@@ -16,6 +16,7 @@
 #include <tessal/Decomp.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -101,16 +102,17 @@ template <typename T> struct Key {
     bool selected = false;
 };
 
-// The restore record of a key track: the whole track before the first
-// change of a hold level and after the last, so the controller puts one per
-// level (`heldIn`, its note of that level, is cleared at the end of hold).
+// The restore record of a key track: the whole track (with its set-key
+// buffer) before the first change of a hold level and after the last, so
+// the controller puts one per level (`heldIn`, its note of that level, is
+// cleared at the end of hold).
 template <typename T> class KeysRestore : public RestoreObj {
   public:
     // `owner` is the controller of the keys: its dependents (a node's
     // cached transform among them) hear of every restore and redo.
-    KeysRestore(ReferenceTarget* owner, std::vector<Key<T>>* keys, T* constant, DWORD* heldIn)
-        : m_owner(owner), m_keys(keys), m_constant(constant), m_heldIn(heldIn), m_level(theHold.CurrentHoldId()),
-          m_undoKeys(*keys), m_undoConstant(*constant)
+    KeysRestore(ReferenceTarget* owner, std::vector<Key<T>>* keys, T* constant, std::optional<T>* buffer, DWORD* heldIn)
+        : m_owner(owner), m_keys(keys), m_constant(constant), m_buffer(buffer), m_heldIn(heldIn),
+          m_level(theHold.CurrentHoldId()), m_undoKeys(*keys), m_undoConstant(*constant), m_undoBuffer(*buffer)
     {
     }
     void EndHold() override
@@ -123,15 +125,18 @@ template <typename T> class KeysRestore : public RestoreObj {
         if (isUndo) {
             m_redoKeys = *m_keys;
             m_redoConstant = *m_constant;
+            m_redoBuffer = *m_buffer;
         }
         *m_keys = m_undoKeys;
         *m_constant = m_undoConstant;
+        *m_buffer = m_undoBuffer;
         m_owner->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
     void Redo() override
     {
         *m_keys = m_redoKeys;
         *m_constant = m_redoConstant;
+        *m_buffer = m_redoBuffer;
         m_owner->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
 
@@ -139,10 +144,12 @@ template <typename T> class KeysRestore : public RestoreObj {
     ReferenceTarget* m_owner;
     std::vector<Key<T>>* m_keys;
     T* m_constant;
+    std::optional<T>* m_buffer;
     DWORD* m_heldIn;
     DWORD m_level;
     std::vector<Key<T>> m_undoKeys, m_redoKeys;
     T m_undoConstant, m_redoConstant;
+    std::optional<T> m_undoBuffer, m_redoBuffer;
 };
 
 // The joint parameters of the default position (sliding joints) and
@@ -243,7 +250,15 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     {
         if (!ORV_CHECK(val != nullptr))
             return;
-        T v = ValueAt(t, valid);
+        T v;
+        if (m_buffer) {
+            // A buffered change holds at whatever time is shown until it is
+            // committed or reverted, which the time change does.
+            v = *m_buffer;
+            valid &= Interval(t, t);
+        } else {
+            v = ValueAt(t, valid);
+        }
         if (method == CTRL_RELATIVE)
             ApplyRelative(*static_cast<Matrix3*>(val), v);
         else
@@ -263,6 +278,8 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
         if (Animating()) {
             KeyStartBeforeFirstKey(t);
             SetKey(t, v);
+        } else if (GetSetKeyMode()) {
+            m_buffer = v;
         } else if (m_keys.empty()) {
             m_constant = v;
         } else {
@@ -292,7 +309,29 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     void HoldTrack()
     {
         if (theHold.Holding() && !theHold.HeldInCurrentLevel(m_heldIn))
-            theHold.PutOncePerLevel(new KeysRestore<T>(this, &m_keys, &m_constant, &m_heldIn), m_heldIn);
+            theHold.PutOncePerLevel(new KeysRestore<T>(this, &m_keys, &m_constant, &m_buffer, &m_heldIn), m_heldIn);
+    }
+
+    // ---- set-key buffer ----
+    BOOL SetKeyBufferPresent() override { return m_buffer ? TRUE : FALSE; }
+    void CommitSetKeyBuffer(TimeValue t) override
+    {
+        if (!m_buffer)
+            return;
+        HoldTrack();
+        const T v = *m_buffer;
+        m_buffer.reset();
+        KeyStartBeforeFirstKey(t);
+        SetKey(t, v);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+    void RevertSetKeyBuffer() override
+    {
+        if (!m_buffer)
+            return;
+        HoldTrack();
+        m_buffer.reset();
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
 
     void SetKey(TimeValue t, const T& v)
@@ -527,6 +566,9 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
 
     std::vector<Key<T>> m_keys;
     T m_constant;
+    // The value changed in set-key mode, not yet a key; files and clones
+    // never carry it.
+    std::optional<T> m_buffer;
     // The hold level whose record of the track is open, 0 when none.
     DWORD m_heldIn = 0;
     AxisJointParams m_joints = AxisJointParams(JointKindOf(SCLASS));

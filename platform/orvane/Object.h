@@ -101,6 +101,10 @@ class ORVANE_API Object : public BaseObject {
     // distance along the ray (`at`, which the caller starts large) and the
     // surface normal there.  The default hits nothing.
     virtual int IntersectRay(TimeValue, Ray&, float& /*at*/, Point3& /*normal*/) { return FALSE; }
+    // Where a face-to-face alignment meets the object when no ray hits it:
+    // a point and its normal in object space; false when the object has
+    // none (the default).
+    virtual BOOL GetAlignmentPointAndNormal(TimeValue, Point3& /*point*/, Point3& /*normal*/) { return FALSE; }
     // An object made of shapes (the shape view shows one of them): how many
     // it contains, -1 for an object that is not made of shapes; which of
     // them are selected; and where shape `index` lies in the object, which

@@ -32,9 +32,21 @@ ORVANE_API void SetMaximumGBufferLayerDepth(int depth);
 ORVANE_API int GetMaximumGBufferLayerDepth();
 
 // ---- set-key handler stack ----
-// Objects that take the Set Keys commands; the top one (the last pushed)
-// is asked first.  Their operations are the program's and the plug-ins'.
-class SetKeyHandler;
+// An object that takes the Set Keys command over from the scene's own
+// buffers while it is the top of the stack (the last pushed), such as a
+// plug-in that keeps its own buffered changes.
+class SetKeyHandler : public ThreeSlotBase {
+  public:
+    // Turns the buffered changes into keys at the current time; the
+    // program holds the undo step around it.
+    virtual void CommitSetKeys() = 0;
+    // Told once set-key mode was switched; the answer is what switching it
+    // answers the script.
+    virtual int SetKeyModeChanged(BOOL on) = 0;
+
+  protected:
+    ~SetKeyHandler() = default;
+};
 
 // The program's stack of set-key handlers.  The program owns and
 // registers the one instance; plug-ins reach it through

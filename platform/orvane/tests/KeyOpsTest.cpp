@@ -3,6 +3,7 @@
 #include <orvane/Control.h>
 #include <orvane/CustAttrib.h>
 #include <orvane/Hold.h>
+#include <orvane/TimeUnits.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/builtin/TimeMap.h>
 
@@ -223,6 +224,81 @@ TEST(KeyOps, KeyEditsAndTheirSelectedMarksUndoAndRedo)
     for (HoldStep* s : steps)
         delete s;
     c->DeleteThis();
+}
+
+// Set-key mode on for the scope; the feature and the mode are the core's.
+struct SetKeyModeOn {
+    SetKeyModeOn()
+    {
+        EnableSetKeyModeFeature(TRUE);
+        SetSetKeyMode(TRUE);
+    }
+    ~SetKeyModeOn()
+    {
+        SetSetKeyMode(FALSE);
+        EnableSetKeyModeFeature(FALSE);
+    }
+};
+
+// In set-key mode a change waits in the track's buffer, shown at any time
+// and undone with its step; a commit keys it where the time is (with the
+// transform's start key before it), a revert drops it.  The transform
+// controller reaches its sub-controllers' buffers by index.
+TEST(KeyOps, SetKeyModeBuffersAChangeUntilItIsCommittedOrReverted)
+{
+    Control* prs = NewDefaultMatrix3Controller();
+    Control* pos = prs->GetPositionController();
+    ASSERT_NE(pos, nullptr);
+    const Point3 moved(10.0f, 0.0f, 0.0f);
+    std::vector<HoldStep*> steps;
+    theHold.SetStepSink(
+        [](HoldStep* s, const char*, void* ctx) { static_cast<std::vector<HoldStep*>*>(ctx)->push_back(s); }, &steps);
+    {
+        SetKeyModeOn setKey;
+        theHold.Begin();
+        pos->SetValue(5 * kFrame, const_cast<Point3*>(&moved));
+        theHold.Accept("buffer");
+    }
+    Interval valid = FOREVER;
+    Point3 shown;
+    pos->GetValue(9 * kFrame, &shown, valid, CTRL_ABSOLUTE);
+    EXPECT_EQ(shown, moved) << "the buffer shows at every time";
+    EXPECT_EQ(pos->NumKeys(), 0);
+    EXPECT_TRUE(prs->SubAnimSetKeyBufferPresent(0));
+    EXPECT_FALSE(prs->SubAnimSetKeyBufferPresent(1));
+    EXPECT_FALSE(prs->SubAnimSetKeyBufferPresent(7)) << "no sub-animatable there";
+
+    ASSERT_EQ(steps.size(), 1u);
+    steps[0]->Undo();
+    EXPECT_FALSE(pos->SetKeyBufferPresent());
+    steps[0]->Redo();
+    EXPECT_TRUE(pos->SetKeyBufferPresent());
+
+    theHold.Begin();
+    prs->SubAnimCommitSetKeyBuffer(5 * kFrame, 0);
+    theHold.Accept("commit");
+    EXPECT_FALSE(pos->SetKeyBufferPresent());
+    ASSERT_EQ(pos->NumKeys(), 2);
+    EXPECT_EQ(pos->GetKeyTime(0), GetAnimStart());
+    EXPECT_EQ(pos->GetKeyTime(1), 5 * kFrame);
+    valid = FOREVER;
+    pos->GetValue(5 * kFrame, &shown, valid, CTRL_ABSOLUTE);
+    EXPECT_EQ(shown, moved);
+    ASSERT_EQ(steps.size(), 2u);
+    steps[1]->Undo();
+    EXPECT_EQ(pos->NumKeys(), 0);
+    EXPECT_TRUE(pos->SetKeyBufferPresent()) << "undoing the commit brings the buffer back";
+
+    prs->SubAnimRevertSetKeyBuffer(0);
+    EXPECT_FALSE(pos->SetKeyBufferPresent());
+    EXPECT_EQ(pos->NumKeys(), 0);
+    valid = FOREVER;
+    pos->GetValue(5 * kFrame, &shown, valid, CTRL_ABSOLUTE);
+    EXPECT_EQ(shown, Point3(0.0f, 0.0f, 0.0f));
+    theHold.SetStepSink(nullptr, nullptr);
+    for (HoldStep* s : steps)
+        delete s;
+    prs->DeleteThis();
 }
 
 TEST(KeyOps, ClipsCopyAndPasteWithinOneKindOfTrack)

@@ -1515,7 +1515,19 @@ struct ProbeAnimatable : Animatable {
         t.Row(83, "DragTangent", "void(DWORD, DWORD, ParamDimension*, RECT&, float, int, float, int, int, int, DWORD)",
               static_cast<void (Animatable::*)(DWORD, DWORD, ParamDimension*, RECT&, float, int, float, int, int, int,
                                                DWORD)>(&ProbeAnimatable::DragTangent));
-        t.End(84, &ProbeAnimatable::SlotAfterLast);
+        t.Row(84, "SetKeyBufferPresent", "BOOL()",
+              static_cast<BOOL (Animatable::*)()>(&ProbeAnimatable::SetKeyBufferPresent));
+        t.Row(85, "SubAnimSetKeyBufferPresent", "BOOL(int)",
+              static_cast<BOOL (Animatable::*)(int)>(&ProbeAnimatable::SubAnimSetKeyBufferPresent));
+        t.Row(86, "CommitSetKeyBuffer", "void(TimeValue)",
+              static_cast<void (Animatable::*)(TimeValue)>(&ProbeAnimatable::CommitSetKeyBuffer));
+        t.Row(87, "SubAnimCommitSetKeyBuffer", "void(TimeValue, int)",
+              static_cast<void (Animatable::*)(TimeValue, int)>(&ProbeAnimatable::SubAnimCommitSetKeyBuffer));
+        t.Row(88, "RevertSetKeyBuffer", "void()",
+              static_cast<void (Animatable::*)()>(&ProbeAnimatable::RevertSetKeyBuffer));
+        t.Row(89, "SubAnimRevertSetKeyBuffer", "void(int)",
+              static_cast<void (Animatable::*)(int)>(&ProbeAnimatable::SubAnimRevertSetKeyBuffer));
+        t.End(90, &ProbeAnimatable::SlotAfterLast);
     }
 };
 
@@ -1523,32 +1535,32 @@ struct ProbeReferenceMaker : ReferenceMaker {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(84, "NumRefs", "int()", static_cast<int (ReferenceMaker::*)()>(&ProbeReferenceMaker::NumRefs));
-        t.Row(85, "GetReference", "RefTargetHandle(int)",
+        t.Row(90, "NumRefs", "int()", static_cast<int (ReferenceMaker::*)()>(&ProbeReferenceMaker::NumRefs));
+        t.Row(91, "GetReference", "RefTargetHandle(int)",
               static_cast<RefTargetHandle (ReferenceMaker::*)(int)>(&ProbeReferenceMaker::GetReference));
-        t.Row(86, "SetReference", "void(int, RefTargetHandle)",
+        t.Row(92, "SetReference", "void(int, RefTargetHandle)",
               static_cast<void (ReferenceMaker::*)(int, RefTargetHandle)>(&ProbeReferenceMaker::SetReference));
-        t.Row(87, "SaveEnum", "void(void*, BOOL)",
+        t.Row(93, "SaveEnum", "void(void*, BOOL)",
               static_cast<void (ReferenceMaker::*)(void*, BOOL)>(&ProbeReferenceMaker::SaveEnum));
         t.Row(
-            88, "NotifyDependents", "RefResult(Interval, PartID, RefMessage, SClass_ID, BOOL, RefTargetHandle)",
+            94, "NotifyDependents", "RefResult(Interval, PartID, RefMessage, SClass_ID, BOOL, RefTargetHandle)",
             static_cast<RefResult (ReferenceMaker::*)(Interval, PartID, RefMessage, SClass_ID, BOOL, RefTargetHandle)>(
                 &ProbeReferenceMaker::NotifyDependents));
-        t.Row(89, "NotifyRefChanged", "RefResult(Interval, RefTargetHandle, PartID&, RefMessage)",
+        t.Row(95, "NotifyRefChanged", "RefResult(Interval, RefTargetHandle, PartID&, RefMessage)",
               static_cast<RefResult (ReferenceMaker::*)(Interval, RefTargetHandle, PartID&, RefMessage)>(
                   &ProbeReferenceMaker::NotifyRefChanged));
-        t.Row(90, "RefNoOpA", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpA));
-        t.Row(91, "RefNoOpB", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpB));
-        t.Row(92, "RefNoOpC", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpC));
-        t.Row(93, "RefNoOpD", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpD));
-        t.Row(94, "IsRefTarget", "BOOL()", static_cast<BOOL (ReferenceMaker::*)()>(&ProbeReferenceMaker::IsRefTarget));
-        t.Row(95, "IsRealDependency", "BOOL(ReferenceTarget*)",
+        t.Row(96, "RefNoOpA", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpA));
+        t.Row(97, "RefNoOpB", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpB));
+        t.Row(98, "RefNoOpC", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpC));
+        t.Row(99, "RefNoOpD", "void()", static_cast<void (ReferenceMaker::*)()>(&ProbeReferenceMaker::RefNoOpD));
+        t.Row(100, "IsRefTarget", "BOOL()", static_cast<BOOL (ReferenceMaker::*)()>(&ProbeReferenceMaker::IsRefTarget));
+        t.Row(101, "IsRealDependency", "BOOL(ReferenceTarget*)",
               static_cast<BOOL (ReferenceMaker::*)(ReferenceTarget*)>(&ProbeReferenceMaker::IsRealDependency));
-        t.Row(96, "Save", "int(ISave*)", static_cast<int (ReferenceMaker::*)(ISave*)>(&ProbeReferenceMaker::Save));
-        t.Row(97, "Load", "int(ILoad*)", static_cast<int (ReferenceMaker::*)(ILoad*)>(&ProbeReferenceMaker::Load));
-        t.Row(98, "RemapRefOnLoad", "int(int)",
+        t.Row(102, "Save", "int(ISave*)", static_cast<int (ReferenceMaker::*)(ISave*)>(&ProbeReferenceMaker::Save));
+        t.Row(103, "Load", "int(ILoad*)", static_cast<int (ReferenceMaker::*)(ILoad*)>(&ProbeReferenceMaker::Load));
+        t.Row(104, "RemapRefOnLoad", "int(int)",
               static_cast<int (ReferenceMaker::*)(int)>(&ProbeReferenceMaker::RemapRefOnLoad));
-        t.End(99, &ProbeReferenceMaker::SlotAfterLast);
+        t.End(105, &ProbeReferenceMaker::SlotAfterLast);
     }
 };
 
@@ -1556,18 +1568,18 @@ struct ProbeReferenceTarget : ReferenceTarget {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(99, "Clone", "RefTargetHandle(RemapDir&)",
+        t.Row(105, "Clone", "RefTargetHandle(RemapDir&)",
               static_cast<RefTargetHandle (ReferenceTarget::*)(RemapDir&)>(&ProbeReferenceTarget::Clone));
-        t.Row(100, "BaseClone", "void(ReferenceTarget*, ReferenceTarget*, RemapDir&)",
+        t.Row(106, "BaseClone", "void(ReferenceTarget*, ReferenceTarget*, RemapDir&)",
               static_cast<void (ReferenceTarget::*)(ReferenceTarget*, ReferenceTarget*, RemapDir&)>(
                   &ProbeReferenceTarget::BaseClone));
-        t.Row(101, "RefAdded", "void(ReferenceMaker*)",
+        t.Row(107, "RefAdded", "void(ReferenceMaker*)",
               static_cast<void (ReferenceTarget::*)(ReferenceMaker*)>(&ProbeReferenceTarget::RefAdded));
-        t.Row(102, "RefDeleted", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::RefDeleted));
-        t.Row(103, "MaybeAutoDelete", "void()",
+        t.Row(108, "RefDeleted", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::RefDeleted));
+        t.Row(109, "MaybeAutoDelete", "void()",
               static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::MaybeAutoDelete));
-        t.Row(104, "AutoDelete", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::AutoDelete));
-        t.End(105, &ProbeReferenceTarget::SlotAfterLast);
+        t.Row(110, "AutoDelete", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::AutoDelete));
+        t.End(111, &ProbeReferenceTarget::SlotAfterLast);
     }
 };
 
@@ -1575,352 +1587,352 @@ struct ProbeINode : INode {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(105, "AnswerSelf", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::AnswerSelf));
-        t.Row(106, "GetNodeName", "const char*()", static_cast<const char* (INode::*)()>(&ProbeINode::GetNodeName));
-        t.Row(107, "SetNodeNameRaw", "void(const char*)",
+        t.Row(111, "AnswerSelf", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::AnswerSelf));
+        t.Row(112, "GetNodeName", "const char*()", static_cast<const char* (INode::*)()>(&ProbeINode::GetNodeName));
+        t.Row(113, "SetNodeNameRaw", "void(const char*)",
               static_cast<void (INode::*)(const char*)>(&ProbeINode::SetNodeNameRaw));
-        t.Row(108, "GetNodeTransform", "Matrix3(TimeValue, Interval*)",
+        t.Row(114, "GetNodeTransform", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetNodeTransform));
-        t.Row(109, "SetNodeTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(115, "SetNodeTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetNodeTransform));
-        t.Row(110, "InvalidateSubtreeTransforms", "void()",
+        t.Row(116, "InvalidateSubtreeTransforms", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateSubtreeTransforms));
-        t.Row(111, "InvalidateNodeTM", "void()", static_cast<void (INode::*)()>(&ProbeINode::InvalidateNodeTM));
-        t.Row(112, "InvalidateDisplayState", "void()",
+        t.Row(117, "InvalidateNodeTM", "void()", static_cast<void (INode::*)()>(&ProbeINode::InvalidateNodeTM));
+        t.Row(118, "InvalidateDisplayState", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateDisplayState));
-        t.Row(113, "GetObjTransformAfterSpaceWarps", "Matrix3(TimeValue, Interval*)",
+        t.Row(119, "GetObjTransformAfterSpaceWarps", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjTransformAfterSpaceWarps));
-        t.Row(114, "GetObjTransformBeforeSpaceWarps", "Matrix3(TimeValue, Interval*)",
+        t.Row(120, "GetObjTransformBeforeSpaceWarps", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjTransformBeforeSpaceWarps));
-        t.Row(115, "GetObjectTransform", "Matrix3(TimeValue, Interval*)",
+        t.Row(121, "GetObjectTransform", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjectTransform));
-        t.Row(116, "EvalWorldStateAt", "const ObjectState&(TimeValue, BOOL)",
+        t.Row(122, "EvalWorldStateAt", "const ObjectState&(TimeValue, BOOL)",
               static_cast<const ObjectState& (INode::*)(TimeValue, BOOL)>(&ProbeINode::EvalWorldStateAt));
-        t.Row(117, "GetParentOfNode", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetParentOfNode));
-        t.Row(118, "LinkChild", "void(INode*, BOOL)",
+        t.Row(123, "GetParentOfNode", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetParentOfNode));
+        t.Row(124, "LinkChild", "void(INode*, BOOL)",
               static_cast<void (INode::*)(INode*, BOOL)>(&ProbeINode::LinkChild));
-        t.Row(119, "LinkToSceneRoot", "void(TimeValue, BOOL)",
+        t.Row(125, "LinkToSceneRoot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::LinkToSceneRoot));
-        t.Row(120, "CountChildren", "int()", static_cast<int (INode::*)()>(&ProbeINode::CountChildren));
-        t.Row(121, "ChildAt", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::ChildAt));
-        t.Row(122, "RemoveNode", "void(TimeValue, BOOL)",
+        t.Row(126, "CountChildren", "int()", static_cast<int (INode::*)()>(&ProbeINode::CountChildren));
+        t.Row(127, "ChildAt", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::ChildAt));
+        t.Row(128, "RemoveNode", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::RemoveNode));
-        t.Row(123, "SetNodeHidden", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeHidden));
-        t.Row(124, "IsNodeHidden", "BOOL(DWORD, BOOL)",
+        t.Row(129, "SetNodeHidden", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeHidden));
+        t.Row(130, "IsNodeHidden", "BOOL(DWORD, BOOL)",
               static_cast<BOOL (INode::*)(DWORD, BOOL)>(&ProbeINode::IsNodeHidden));
-        t.Row(125, "IsNodeHiddenByDisplay", "BOOL()",
+        t.Row(131, "IsNodeHiddenByDisplay", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeHiddenByDisplay));
-        t.Row(126, "SetNodeFrozen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeFrozen));
-        t.Row(127, "IsNodeFrozen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeFrozen));
-        t.Row(128, "SetDisplayFlag19", "DWORD(BOOL)",
+        t.Row(132, "SetNodeFrozen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeFrozen));
+        t.Row(133, "IsNodeFrozen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeFrozen));
+        t.Row(134, "SetDisplayFlag19", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag19));
-        t.Row(129, "GetDisplayFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayFlag19));
-        t.Row(130, "SetSeeThrough", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSeeThrough));
-        t.Row(131, "GetSeeThrough", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetSeeThrough));
-        t.Row(132, "SetLeftOutOfExtents", "DWORD(BOOL)",
+        t.Row(135, "GetDisplayFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayFlag19));
+        t.Row(136, "SetSeeThrough", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSeeThrough));
+        t.Row(137, "GetSeeThrough", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetSeeThrough));
+        t.Row(138, "SetLeftOutOfExtents", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLeftOutOfExtents));
-        t.Row(133, "IsLeftOutOfExtents", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLeftOutOfExtents));
-        t.Row(134, "SetDisplayAsBox", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayAsBox));
-        t.Row(135, "GetDisplayAsBox", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayAsBox));
-        t.Row(136, "SetAllEdges", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetAllEdges));
-        t.Row(137, "GetAllEdges", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetAllEdges));
-        t.Row(138, "SetVertexTicks", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetVertexTicks));
-        t.Row(139, "GetVertexTicks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetVertexTicks));
-        t.Row(140, "SetBackfaceCull", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetBackfaceCull));
-        t.Row(141, "GetBackfaceCull", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBackfaceCull));
-        t.Row(142, "SetRenderFlag9", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag9));
-        t.Row(143, "GetRenderFlag9", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag9));
-        t.Row(144, "SetRenderFlag10", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag10));
-        t.Row(145, "GetRenderFlag10", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag10));
-        t.Row(146, "SetRenderFlag23", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag23));
-        t.Row(147, "GetRenderFlag23", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag23));
-        t.Row(148, "SetRenderFlag24", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag24));
-        t.Row(149, "GetRenderFlag24", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag24));
-        t.Row(150, "SetApplyAtmospherics", "DWORD(BOOL)",
+        t.Row(139, "IsLeftOutOfExtents", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLeftOutOfExtents));
+        t.Row(140, "SetDisplayAsBox", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayAsBox));
+        t.Row(141, "GetDisplayAsBox", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayAsBox));
+        t.Row(142, "SetAllEdges", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetAllEdges));
+        t.Row(143, "GetAllEdges", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetAllEdges));
+        t.Row(144, "SetVertexTicks", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetVertexTicks));
+        t.Row(145, "GetVertexTicks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetVertexTicks));
+        t.Row(146, "SetBackfaceCull", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetBackfaceCull));
+        t.Row(147, "GetBackfaceCull", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBackfaceCull));
+        t.Row(148, "SetRenderFlag9", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag9));
+        t.Row(149, "GetRenderFlag9", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag9));
+        t.Row(150, "SetRenderFlag10", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag10));
+        t.Row(151, "GetRenderFlag10", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag10));
+        t.Row(152, "SetRenderFlag23", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag23));
+        t.Row(153, "GetRenderFlag23", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag23));
+        t.Row(154, "SetRenderFlag24", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag24));
+        t.Row(155, "GetRenderFlag24", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag24));
+        t.Row(156, "SetApplyAtmospherics", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetApplyAtmospherics));
-        t.Row(151, "GetApplyAtmospherics", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetApplyAtmospherics));
-        t.Row(152, "SetRenderFlag26", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag26));
-        t.Row(153, "GetRenderFlag26", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag26));
-        t.Row(154, "SetRenderFlag27", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag27));
-        t.Row(155, "GetRenderFlag27", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag27));
-        t.Row(156, "SetTriStateRenderMode", "void(int)",
+        t.Row(157, "GetApplyAtmospherics", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetApplyAtmospherics));
+        t.Row(158, "SetRenderFlag26", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag26));
+        t.Row(159, "GetRenderFlag26", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag26));
+        t.Row(160, "SetRenderFlag27", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag27));
+        t.Row(161, "GetRenderFlag27", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag27));
+        t.Row(162, "SetTriStateRenderMode", "void(int)",
               static_cast<void (INode::*)(int)>(&ProbeINode::SetTriStateRenderMode));
-        t.Row(157, "GetTriStateRenderMode", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetTriStateRenderMode));
-        t.Row(158, "GetFloatTrackValue", "float(TimeValue)",
+        t.Row(163, "GetTriStateRenderMode", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetTriStateRenderMode));
+        t.Row(164, "GetFloatTrackValue", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetFloatTrackValue));
-        t.Row(159, "SetFloatTrackValue", "void(TimeValue, float)",
+        t.Row(165, "SetFloatTrackValue", "void(TimeValue, float)",
               static_cast<void (INode::*)(TimeValue, float)>(&ProbeINode::SetFloatTrackValue));
-        t.Row(160, "SetFloatTrackController", "void(Control*)",
+        t.Row(166, "SetFloatTrackController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetFloatTrackController));
-        t.Row(161, "GetFloatTrackController", "Control*()",
+        t.Row(167, "GetFloatTrackController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetFloatTrackController));
-        t.Row(162, "GetOnOff", "BOOL(TimeValue)", static_cast<BOOL (INode::*)(TimeValue)>(&ProbeINode::GetOnOff));
-        t.Row(163, "SetOnOff", "void(TimeValue, BOOL)",
+        t.Row(168, "GetOnOff", "BOOL(TimeValue)", static_cast<BOOL (INode::*)(TimeValue)>(&ProbeINode::GetOnOff));
+        t.Row(169, "SetOnOff", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::SetOnOff));
-        t.Row(164, "GetOnOffController", "Control*()",
+        t.Row(170, "GetOnOffController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetOnOffController));
-        t.Row(165, "SetOnOffController", "void(Control*)",
+        t.Row(171, "SetOnOffController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetOnOffController));
-        t.Row(166, "SetRenderFlag15", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag15));
-        t.Row(167, "GetRenderFlag15", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag15));
-        t.Row(168, "SetPrimaryVisibility", "DWORD(BOOL)",
+        t.Row(172, "SetRenderFlag15", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag15));
+        t.Row(173, "GetRenderFlag15", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag15));
+        t.Row(174, "SetPrimaryVisibility", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetPrimaryVisibility));
-        t.Row(169, "GetPrimaryVisibility", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetPrimaryVisibility));
-        t.Row(170, "SetSecondaryVisibility", "DWORD(BOOL)",
+        t.Row(175, "GetPrimaryVisibility", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetPrimaryVisibility));
+        t.Row(176, "SetSecondaryVisibility", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSecondaryVisibility));
-        t.Row(171, "GetSecondaryVisibility", "BOOL()",
+        t.Row(177, "GetSecondaryVisibility", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetSecondaryVisibility));
-        t.Row(172, "SetShowVertexColors", "DWORD(BOOL)",
+        t.Row(178, "SetShowVertexColors", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetShowVertexColors));
-        t.Row(173, "GetShowVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShowVertexColors));
-        t.Row(174, "SetShadeVertexColors", "DWORD(BOOL)",
+        t.Row(179, "GetShowVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShowVertexColors));
+        t.Row(180, "SetShadeVertexColors", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetShadeVertexColors));
-        t.Row(175, "GetShadeVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShadeVertexColors));
-        t.Row(176, "GetVertexColorType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetVertexColorType));
-        t.Row(177, "SetVertexColorType", "void(int)",
+        t.Row(181, "GetShadeVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShadeVertexColors));
+        t.Row(182, "GetVertexColorType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetVertexColorType));
+        t.Row(183, "SetVertexColorType", "void(int)",
               static_cast<void (INode::*)(int)>(&ProbeINode::SetVertexColorType));
-        t.Row(178, "IsTrajectoryShown", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsTrajectoryShown));
-        t.Row(179, "SetTrajectoryShown", "void(BOOL)",
+        t.Row(184, "IsTrajectoryShown", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsTrajectoryShown));
+        t.Row(185, "SetTrajectoryShown", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetTrajectoryShown));
-        t.Row(180, "SetDisplayLinks", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayLinks));
-        t.Row(181, "SetDisplayFlag26", "DWORD(BOOL)",
+        t.Row(186, "SetDisplayLinks", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayLinks));
+        t.Row(187, "SetDisplayFlag26", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag26));
-        t.Row(182, "ShowsLinks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::ShowsLinks));
-        t.Row(183, "GetLinkReplacesObject", "BOOL()",
+        t.Row(188, "ShowsLinks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::ShowsLinks));
+        t.Row(189, "GetLinkReplacesObject", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetLinkReplacesObject));
-        t.Row(184, "SetRenderFlag19", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag19));
-        t.Row(185, "GetRenderFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag19));
-        t.Row(186, "GetWireColour", "DWORD()", static_cast<DWORD (INode::*)()>(&ProbeINode::GetWireColour));
-        t.Row(187, "SetWireColour", "void(DWORD)", static_cast<void (INode::*)(DWORD)>(&ProbeINode::SetWireColour));
-        t.Row(188, "IsSceneRoot", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSceneRoot));
-        t.Row(189, "IsSelectedNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSelectedNode));
-        t.Row(190, "GetSubObjectFlag", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetSubObjectFlag));
-        t.Row(191, "IsLookatTarget", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLookatTarget));
-        t.Row(192, "SetLookatTarget", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLookatTarget));
-        t.Row(193, "GetFlagGridBit", "BOOL(int, int)",
+        t.Row(190, "SetRenderFlag19", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag19));
+        t.Row(191, "GetRenderFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag19));
+        t.Row(192, "GetWireColour", "DWORD()", static_cast<DWORD (INode::*)()>(&ProbeINode::GetWireColour));
+        t.Row(193, "SetWireColour", "void(DWORD)", static_cast<void (INode::*)(DWORD)>(&ProbeINode::SetWireColour));
+        t.Row(194, "IsSceneRoot", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSceneRoot));
+        t.Row(195, "IsSelectedNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSelectedNode));
+        t.Row(196, "GetSubObjectFlag", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetSubObjectFlag));
+        t.Row(197, "IsLookatTarget", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLookatTarget));
+        t.Row(198, "SetLookatTarget", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLookatTarget));
+        t.Row(199, "GetFlagGridBit", "BOOL(int, int)",
               static_cast<BOOL (INode::*)(int, int)>(&ProbeINode::GetFlagGridBit));
-        t.Row(194, "SetFlagGridBit", "DWORD(int, int, BOOL)",
+        t.Row(200, "SetFlagGridBit", "DWORD(int, int, BOOL)",
               static_cast<DWORD (INode::*)(int, int, BOOL)>(&ProbeINode::SetFlagGridBit));
-        t.Row(195, "GetLookatTarget", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatTarget));
-        t.Row(196, "GetLookatOwner", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatOwner));
-        t.Row(197, "GetParentTransform", "Matrix3(TimeValue)",
+        t.Row(201, "GetLookatTarget", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatTarget));
+        t.Row(202, "GetLookatOwner", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatOwner));
+        t.Row(203, "GetParentTransform", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetParentTransform));
-        t.Row(198, "GetLookatTargetTM", "Matrix3(TimeValue)",
+        t.Row(204, "GetLookatTargetTM", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetLookatTargetTM));
-        t.Row(199, "GetObjectBelowSpaceWarps", "Object*()",
+        t.Row(205, "GetObjectBelowSpaceWarps", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectBelowSpaceWarps));
-        t.Row(200, "SetNodeObjectRef", "void(Object*)",
+        t.Row(206, "SetNodeObjectRef", "void(Object*)",
               static_cast<void (INode::*)(Object*)>(&ProbeINode::SetNodeObjectRef));
-        t.Row(201, "GetObjectField", "Object*()", static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectField));
-        t.Row(202, "GetTransformController", "Control*()",
+        t.Row(207, "GetObjectField", "Object*()", static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectField));
+        t.Row(208, "GetTransformController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetTransformController));
-        t.Row(203, "SetTMControllerRaw", "BOOL(Control*)",
+        t.Row(209, "SetTMControllerRaw", "BOOL(Control*)",
               static_cast<BOOL (INode::*)(Control*)>(&ProbeINode::SetTMControllerRaw));
-        t.Row(204, "GetVisibilityController", "Control*()",
+        t.Row(210, "GetVisibilityController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetVisibilityController));
-        t.Row(205, "SetVisibilityController", "void(Control*)",
+        t.Row(211, "SetVisibilityController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetVisibilityController));
-        t.Row(206, "GetViewVisibility", "float(TimeValue)",
+        t.Row(212, "GetViewVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetViewVisibility));
-        t.Row(207, "GetInheritedVisibility", "float(TimeValue)",
+        t.Row(213, "GetInheritedVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetInheritedVisibility));
-        t.Row(208, "SetVisibilityValue", "void(TimeValue, float)",
+        t.Row(214, "SetVisibilityValue", "void(TimeValue, float)",
               static_cast<void (INode::*)(TimeValue, float)>(&ProbeINode::SetVisibilityValue));
-        t.Row(209, "GetOwnVisibility", "float(TimeValue)",
+        t.Row(215, "GetOwnVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetOwnVisibility));
-        t.Row(210, "GetInheritsVisibility", "BOOL()",
+        t.Row(216, "GetInheritsVisibility", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetInheritsVisibility));
-        t.Row(211, "SetInheritsVisibility", "void(BOOL)",
+        t.Row(217, "SetInheritsVisibility", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetInheritsVisibility));
-        t.Row(212, "SetRenderFlag22", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag22));
-        t.Row(213, "GetRenderFlag22", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag22));
-        t.Row(214, "GetNodeMaterial", "Mtl*()", static_cast<Mtl* (INode::*)()>(&ProbeINode::GetNodeMaterial));
-        t.Row(215, "SetNodeMaterial", "void(Mtl*)", static_cast<void (INode::*)(Mtl*)>(&ProbeINode::SetNodeMaterial));
-        t.Row(216, "GetValueD", "INT_PTR()", static_cast<INT_PTR (INode::*)()>(&ProbeINode::GetValueD));
-        t.Row(217, "GetValueE", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetValueE));
-        t.Row(218, "SetObjOffsetPos", "void(const Point3&)",
+        t.Row(218, "SetRenderFlag22", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag22));
+        t.Row(219, "GetRenderFlag22", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag22));
+        t.Row(220, "GetNodeMaterial", "Mtl*()", static_cast<Mtl* (INode::*)()>(&ProbeINode::GetNodeMaterial));
+        t.Row(221, "SetNodeMaterial", "void(Mtl*)", static_cast<void (INode::*)(Mtl*)>(&ProbeINode::SetNodeMaterial));
+        t.Row(222, "GetValueD", "INT_PTR()", static_cast<INT_PTR (INode::*)()>(&ProbeINode::GetValueD));
+        t.Row(223, "GetValueE", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetValueE));
+        t.Row(224, "SetObjOffsetPos", "void(const Point3&)",
               static_cast<void (INode::*)(const Point3&)>(&ProbeINode::SetObjOffsetPos));
-        t.Row(219, "GetObjOffsetPos", "Point3()", static_cast<Point3 (INode::*)()>(&ProbeINode::GetObjOffsetPos));
-        t.Row(220, "SetObjOffsetRot", "void(const Quat&)",
+        t.Row(225, "GetObjOffsetPos", "Point3()", static_cast<Point3 (INode::*)()>(&ProbeINode::GetObjOffsetPos));
+        t.Row(226, "SetObjOffsetRot", "void(const Quat&)",
               static_cast<void (INode::*)(const Quat&)>(&ProbeINode::SetObjOffsetRot));
-        t.Row(221, "GetObjOffsetRot", "Quat()", static_cast<Quat (INode::*)()>(&ProbeINode::GetObjOffsetRot));
-        t.Row(222, "SetObjOffsetScale", "void(const ScaleValue&)",
+        t.Row(227, "GetObjOffsetRot", "Quat()", static_cast<Quat (INode::*)()>(&ProbeINode::GetObjOffsetRot));
+        t.Row(228, "SetObjOffsetScale", "void(const ScaleValue&)",
               static_cast<void (INode::*)(const ScaleValue&)>(&ProbeINode::SetObjOffsetScale));
-        t.Row(223, "GetObjOffsetScale", "ScaleValue()",
+        t.Row(229, "GetObjOffsetScale", "ScaleValue()",
               static_cast<ScaleValue (INode::*)()>(&ProbeINode::GetObjOffsetScale));
-        t.Row(224, "SetNodeForeground", "void(BOOL)",
+        t.Row(230, "SetNodeForeground", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeForeground));
-        t.Row(225, "IsActiveGridNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsActiveGridNode));
-        t.Row(226, "SetIntC", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntC));
-        t.Row(227, "GetIntC", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntC));
-        t.Row(228, "GetIntF", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntF));
-        t.Row(229, "SetIntF", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntF));
-        t.Row(230, "GetUserPropText", "void(CStr&)", static_cast<void (INode::*)(CStr&)>(&ProbeINode::GetUserPropText));
-        t.Row(231, "SetUserPropText", "void(const char*)",
+        t.Row(231, "IsActiveGridNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsActiveGridNode));
+        t.Row(232, "SetIntC", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntC));
+        t.Row(233, "GetIntC", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntC));
+        t.Row(234, "GetIntF", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntF));
+        t.Row(235, "SetIntF", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntF));
+        t.Row(236, "GetUserPropText", "void(CStr&)", static_cast<void (INode::*)(CStr&)>(&ProbeINode::GetUserPropText));
+        t.Row(237, "SetUserPropText", "void(const char*)",
               static_cast<void (INode::*)(const char*)>(&ProbeINode::SetUserPropText));
-        t.Row(232, "ReadUserPropString", "BOOL(const char*, CStr&)",
+        t.Row(238, "ReadUserPropString", "BOOL(const char*, CStr&)",
               static_cast<BOOL (INode::*)(const char*, CStr&)>(&ProbeINode::ReadUserPropString));
-        t.Row(233, "ReadUserPropInt", "BOOL(const char*, int&)",
+        t.Row(239, "ReadUserPropInt", "BOOL(const char*, int&)",
               static_cast<BOOL (INode::*)(const char*, int&)>(&ProbeINode::ReadUserPropInt));
-        t.Row(234, "ReadUserPropFloat", "BOOL(const char*, float&)",
+        t.Row(240, "ReadUserPropFloat", "BOOL(const char*, float&)",
               static_cast<BOOL (INode::*)(const char*, float&)>(&ProbeINode::ReadUserPropFloat));
-        t.Row(235, "ReadUserPropBool", "BOOL(const char*, BOOL&)",
+        t.Row(241, "ReadUserPropBool", "BOOL(const char*, BOOL&)",
               static_cast<BOOL (INode::*)(const char*, BOOL&)>(&ProbeINode::ReadUserPropBool));
-        t.Row(236, "WriteUserPropString", "void(const char*, const char*)",
+        t.Row(242, "WriteUserPropString", "void(const char*, const char*)",
               static_cast<void (INode::*)(const char*, const char*)>(&ProbeINode::WriteUserPropString));
-        t.Row(237, "WriteUserPropInt", "void(const char*, int)",
+        t.Row(243, "WriteUserPropInt", "void(const char*, int)",
               static_cast<void (INode::*)(const char*, int)>(&ProbeINode::WriteUserPropInt));
-        t.Row(238, "WriteUserPropFloat", "void(const char*, float)",
+        t.Row(244, "WriteUserPropFloat", "void(const char*, float)",
               static_cast<void (INode::*)(const char*, float)>(&ProbeINode::WriteUserPropFloat));
-        t.Row(239, "WriteUserPropBool", "void(const char*, BOOL)",
+        t.Row(245, "WriteUserPropBool", "void(const char*, BOOL)",
               static_cast<void (INode::*)(const char*, BOOL)>(&ProbeINode::WriteUserPropBool));
-        t.Row(240, "HasUserProp", "BOOL(const char*)",
+        t.Row(246, "HasUserProp", "BOOL(const char*)",
               static_cast<BOOL (INode::*)(const char*)>(&ProbeINode::HasUserProp));
-        t.Row(241, "GetShortA", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortA));
-        t.Row(242, "SetShortA", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortA));
-        t.Row(243, "GetShortB", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortB));
-        t.Row(244, "SetShortB", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortB));
-        t.Row(245, "GetNodeHandle", "ULONG()", static_cast<ULONG (INode::*)()>(&ProbeINode::GetNodeHandle));
-        t.Row(246, "Move", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
+        t.Row(247, "GetShortA", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortA));
+        t.Row(248, "SetShortA", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortA));
+        t.Row(249, "GetShortB", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortB));
+        t.Row(250, "SetShortB", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortB));
+        t.Row(251, "GetNodeHandle", "ULONG()", static_cast<ULONG (INode::*)()>(&ProbeINode::GetNodeHandle));
+        t.Row(252, "Move", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Move));
-        t.Row(247, "Rotate", "void(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)",
+        t.Row(253, "Rotate", "void(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Rotate));
-        t.Row(248, "RotateAngAxis", "void(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)",
+        t.Row(254, "RotateAngAxis", "void(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::RotateAngAxis));
-        t.Row(249, "Scale", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
+        t.Row(255, "Scale", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Scale));
-        t.Row(250, "IsInGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInGroup));
-        t.Row(251, "IsGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsGroupHeadNode));
-        t.Row(252, "IsInOpenGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInOpenGroup));
-        t.Row(253, "IsOpenGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsOpenGroupHeadNode));
-        t.Row(254, "SetInGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInGroup));
-        t.Row(255, "SetGroupHeadNode", "DWORD(BOOL)",
+        t.Row(256, "IsInGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInGroup));
+        t.Row(257, "IsGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsGroupHeadNode));
+        t.Row(258, "IsInOpenGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInOpenGroup));
+        t.Row(259, "IsOpenGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsOpenGroupHeadNode));
+        t.Row(260, "SetInGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInGroup));
+        t.Row(261, "SetGroupHeadNode", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetGroupHeadNode));
-        t.Row(256, "SetInOpenGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInOpenGroup));
-        t.Row(257, "SetOpenGroupHeadNode", "DWORD(BOOL)",
+        t.Row(262, "SetInOpenGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInOpenGroup));
+        t.Row(263, "SetOpenGroupHeadNode", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetOpenGroupHeadNode));
-        t.Row(258, "GetPosTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetPosTaskWeight));
-        t.Row(259, "GetRotTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetRotTaskWeight));
-        t.Row(260, "SetPosTaskWeight", "void(float)",
+        t.Row(264, "GetPosTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetPosTaskWeight));
+        t.Row(265, "GetRotTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetRotTaskWeight));
+        t.Row(266, "SetPosTaskWeight", "void(float)",
               static_cast<void (INode::*)(float)>(&ProbeINode::SetPosTaskWeight));
-        t.Row(261, "SetRotTaskWeight", "void(float)",
+        t.Row(267, "SetRotTaskWeight", "void(float)",
               static_cast<void (INode::*)(float)>(&ProbeINode::SetRotTaskWeight));
-        t.Row(262, "GetTaskAxisState", "BOOL(int, int)",
+        t.Row(268, "GetTaskAxisState", "BOOL(int, int)",
               static_cast<BOOL (INode::*)(int, int)>(&ProbeINode::GetTaskAxisState));
-        t.Row(263, "SetTaskAxisState", "void(int, int, BOOL)",
+        t.Row(269, "SetTaskAxisState", "void(int, int, BOOL)",
               static_cast<void (INode::*)(int, int, BOOL)>(&ProbeINode::SetTaskAxisState));
-        t.Row(264, "GetTaskAxisStateBits", "DWORD()",
+        t.Row(270, "GetTaskAxisStateBits", "DWORD()",
               static_cast<DWORD (INode::*)()>(&ProbeINode::GetTaskAxisStateBits));
-        t.Row(265, "GetOrCreateWSMDerivedObject", "Object*()",
+        t.Row(271, "GetOrCreateWSMDerivedObject", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetOrCreateWSMDerivedObject));
-        t.Row(266, "GetWSMDerivedObject", "Object*()",
+        t.Row(272, "GetWSMDerivedObject", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetWSMDerivedObject));
-        t.Row(267, "GetXRefFileName", "const char*(int)",
+        t.Row(273, "GetXRefFileName", "const char*(int)",
               static_cast<const char* (INode::*)(int)>(&ProbeINode::GetXRefFileName));
-        t.Row(268, "GetXRefFileCount", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetXRefFileCount));
-        t.Row(269, "SetXRefFileName", "BOOL(int, const char*, BOOL)",
+        t.Row(274, "GetXRefFileCount", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetXRefFileCount));
+        t.Row(275, "SetXRefFileName", "BOOL(int, const char*, BOOL)",
               static_cast<BOOL (INode::*)(int, const char*, BOOL)>(&ProbeINode::SetXRefFileName));
-        t.Row(270, "GetXRefTree", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefTree));
-        t.Row(271, "GetXRefParent", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefParent));
-        t.Row(272, "SetXRefParent", "void(int, INode*)",
+        t.Row(276, "GetXRefTree", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefTree));
+        t.Row(277, "GetXRefParent", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefParent));
+        t.Row(278, "SetXRefParent", "void(int, INode*)",
               static_cast<void (INode::*)(int, INode*)>(&ProbeINode::SetXRefParent));
-        t.Row(273, "GetXRefFlags", "DWORD(int)", static_cast<DWORD (INode::*)(int)>(&ProbeINode::GetXRefFlags));
-        t.Row(274, "SetXRefFlags", "void(int, DWORD, BOOL)",
+        t.Row(279, "GetXRefFlags", "DWORD(int)", static_cast<DWORD (INode::*)(int)>(&ProbeINode::GetXRefFlags));
+        t.Row(280, "SetXRefFlags", "void(int, DWORD, BOOL)",
               static_cast<void (INode::*)(int, DWORD, BOOL)>(&ProbeINode::SetXRefFlags));
-        t.Row(275, "AddNewXRefFile", "BOOL(const char*, BOOL)",
+        t.Row(281, "AddNewXRefFile", "BOOL(const char*, BOOL)",
               static_cast<BOOL (INode::*)(const char*, BOOL)>(&ProbeINode::AddNewXRefFile));
-        t.Row(276, "DeleteXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::DeleteXRefFile));
-        t.Row(277, "BindXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::BindXRefFile));
-        t.Row(278, "DeleteAllXRefs", "void()", static_cast<void (INode::*)()>(&ProbeINode::DeleteAllXRefs));
-        t.Row(279, "ReloadXRef", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::ReloadXRef));
-        t.Row(280, "FlagXrefChanged", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::FlagXrefChanged));
-        t.Row(281, "UpdateChangedXRefs", "BOOL(BOOL)",
+        t.Row(282, "DeleteXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::DeleteXRefFile));
+        t.Row(283, "BindXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::BindXRefFile));
+        t.Row(284, "DeleteAllXRefs", "void()", static_cast<void (INode::*)()>(&ProbeINode::DeleteAllXRefs));
+        t.Row(285, "ReloadXRef", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::ReloadXRef));
+        t.Row(286, "FlagXrefChanged", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::FlagXrefChanged));
+        t.Row(287, "UpdateChangedXRefs", "BOOL(BOOL)",
               static_cast<BOOL (INode::*)(BOOL)>(&ProbeINode::UpdateChangedXRefs));
-        t.Row(282, "GetXRefProxyName", "const char*(int)",
+        t.Row(288, "GetXRefProxyName", "const char*(int)",
               static_cast<const char* (INode::*)(int)>(&ProbeINode::GetXRefProxyName));
-        t.Row(283, "SetXRefProxy", "void(int, BOOL)",
+        t.Row(289, "SetXRefProxy", "void(int, BOOL)",
               static_cast<void (INode::*)(int, BOOL)>(&ProbeINode::SetXRefProxy));
-        t.Row(284, "SetBoneNodeOnOff", "void(BOOL, TimeValue)",
+        t.Row(290, "SetBoneNodeOnOff", "void(BOOL, TimeValue)",
               static_cast<void (INode::*)(BOOL, TimeValue)>(&ProbeINode::SetBoneNodeOnOff));
-        t.Row(285, "SetBoneAutoAlign", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAutoAlign));
-        t.Row(286, "SetBoneFreezeLen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneFreezeLen));
-        t.Row(287, "SetBoneScaleType", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneScaleType));
-        t.Row(288, "SetBoneAxis", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneAxis));
-        t.Row(289, "SetBoneAxisFlip", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAxisFlip));
-        t.Row(290, "GetBoneNodeOnOff", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneNodeOnOff));
-        t.Row(291, "GetBoneAutoAlign", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAutoAlign));
-        t.Row(292, "GetBoneFreezeLen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneFreezeLen));
-        t.Row(293, "GetBoneScaleType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneScaleType));
-        t.Row(294, "GetBoneAxis", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneAxis));
-        t.Row(295, "GetBoneAxisFlip", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAxisFlip));
-        t.Row(296, "RealignBoneToChild", "void(TimeValue)",
+        t.Row(291, "SetBoneAutoAlign", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAutoAlign));
+        t.Row(292, "SetBoneFreezeLen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneFreezeLen));
+        t.Row(293, "SetBoneScaleType", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneScaleType));
+        t.Row(294, "SetBoneAxis", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneAxis));
+        t.Row(295, "SetBoneAxisFlip", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAxisFlip));
+        t.Row(296, "GetBoneNodeOnOff", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneNodeOnOff));
+        t.Row(297, "GetBoneAutoAlign", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAutoAlign));
+        t.Row(298, "GetBoneFreezeLen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneFreezeLen));
+        t.Row(299, "GetBoneScaleType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneScaleType));
+        t.Row(300, "GetBoneAxis", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneAxis));
+        t.Row(301, "GetBoneAxisFlip", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAxisFlip));
+        t.Row(302, "RealignBoneToChild", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::RealignBoneToChild));
-        t.Row(297, "ResetBoneStretch", "void(TimeValue)",
+        t.Row(303, "ResetBoneStretch", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetBoneStretch));
-        t.Row(298, "GetStretchTM", "Matrix3(TimeValue, Interval*)",
+        t.Row(304, "GetStretchTM", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetStretchTM));
-        t.Row(299, "IsBoneShowing", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsBoneShowing));
-        t.Row(300, "NodeDisplay", "int(TimeValue, ViewExp*, int)",
+        t.Row(305, "IsBoneShowing", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsBoneShowing));
+        t.Row(306, "NodeDisplay", "int(TimeValue, ViewExp*, int)",
               static_cast<int (INode::*)(TimeValue, ViewExp*, int)>(&ProbeINode::NodeDisplay));
-        t.Row(301, "NodeDisplayTrajectory", "int(TimeValue, ViewExp*, int)",
+        t.Row(307, "NodeDisplayTrajectory", "int(TimeValue, ViewExp*, int)",
               static_cast<int (INode::*)(TimeValue, ViewExp*, int)>(&ProbeINode::NodeDisplayTrajectory));
         t.Row(
-            302, "NodeHitTest", "int(TimeValue, ViewExp*, int, int, int, const IPoint2*)",
+            308, "NodeHitTest", "int(TimeValue, ViewExp*, int, int, int, const IPoint2*)",
             static_cast<int (INode::*)(TimeValue, ViewExp*, int, int, int, const IPoint2*)>(&ProbeINode::NodeHitTest));
-        t.Row(303, "NodeSnap", "void(TimeValue, ViewExp*, void*, const IPoint2*)",
+        t.Row(309, "NodeSnap", "void(TimeValue, ViewExp*, void*, const IPoint2*)",
               static_cast<void (INode::*)(TimeValue, ViewExp*, void*, const IPoint2*)>(&ProbeINode::NodeSnap));
-        t.Row(304, "UpdateNodeTM", "void(TimeValue)",
+        t.Row(310, "UpdateNodeTM", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::UpdateNodeTM));
-        t.Row(305, "CenterPivot", "void(TimeValue, BOOL)",
+        t.Row(311, "CenterPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::CenterPivot));
-        t.Row(306, "AlignPivot", "void(TimeValue, BOOL)",
+        t.Row(312, "AlignPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::AlignPivot));
-        t.Row(307, "WorldAlignPivot", "void(TimeValue, BOOL)",
+        t.Row(313, "WorldAlignPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::WorldAlignPivot));
-        t.Row(308, "AlignToParent", "void(TimeValue)",
+        t.Row(314, "AlignToParent", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::AlignToParent));
-        t.Row(309, "AlignToWorld", "void(TimeValue)",
+        t.Row(315, "AlignToWorld", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::AlignToWorld));
-        t.Row(310, "ResetTransform", "void(TimeValue, BOOL)",
+        t.Row(316, "ResetTransform", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::ResetTransform));
-        t.Row(311, "ResetPivot", "void(TimeValue)", static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetPivot));
-        t.Row(312, "GetNodeTMCached", "Matrix3(TimeValue)",
+        t.Row(317, "ResetPivot", "void(TimeValue)", static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetPivot));
+        t.Row(318, "GetNodeTMCached", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetNodeTMCached));
-        t.Row(313, "EnumNodeTree", "int(ITreeEnumProc*)",
+        t.Row(319, "EnumNodeTree", "int(ITreeEnumProc*)",
               static_cast<int (INode::*)(ITreeEnumProc*)>(&ProbeINode::EnumNodeTree));
-        t.Row(314, "CopyNodeProperties", "void(INode*)",
+        t.Row(320, "CopyNodeProperties", "void(INode*)",
               static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeProperties));
-        t.Row(315, "CopyNodeTracks", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeTracks));
-        t.Row(316, "CopyNodeOffset", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeOffset));
-        t.Row(317, "EvalNodeWorldState", "void(TimeValue)",
+        t.Row(321, "CopyNodeTracks", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeTracks));
+        t.Row(322, "CopyNodeOffset", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeOffset));
+        t.Row(323, "EvalNodeWorldState", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::EvalNodeWorldState));
-        t.Row(318, "SetWorldTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(324, "SetWorldTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetWorldTransform));
-        t.Row(319, "SetLocalTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(325, "SetLocalTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetLocalTransform));
-        t.Row(320, "InvalidateWorldStateCache", "void()",
+        t.Row(326, "InvalidateWorldStateCache", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateWorldStateCache));
-        t.Row(321, "UpdateObjectOffsetTM", "void(TimeValue)",
+        t.Row(327, "UpdateObjectOffsetTM", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::UpdateObjectOffsetTM));
-        t.Row(322, "GetNodeScreenRect", "void(TimeValue, ViewExp*, RECT*)",
+        t.Row(328, "GetNodeScreenRect", "void(TimeValue, ViewExp*, RECT*)",
               static_cast<void (INode::*)(TimeValue, ViewExp*, RECT*)>(&ProbeINode::GetNodeScreenRect));
-        t.Row(323, "DumpNodeState", "void()", static_cast<void (INode::*)()>(&ProbeINode::DumpNodeState));
-        t.Row(324, "GetNodeWorldBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(329, "DumpNodeState", "void()", static_cast<void (INode::*)()>(&ProbeINode::DumpNodeState));
+        t.Row(330, "GetNodeWorldBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeWorldBox));
-        t.Row(325, "GetNodeLocalBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(331, "GetNodeLocalBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeLocalBox));
-        t.Row(326, "GetNodeDeformBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(332, "GetNodeDeformBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeDeformBox));
-        t.Row(327, "GetMergeSourceName", "const char*()",
+        t.Row(333, "GetMergeSourceName", "const char*()",
               static_cast<const char* (INode::*)()>(&ProbeINode::GetMergeSourceName));
-        t.Row(328, "ClearMergeSourceName", "void()", static_cast<void (INode::*)()>(&ProbeINode::ClearMergeSourceName));
-        t.Row(329, "SetMergeSourceName", "void(const char*)",
+        t.Row(334, "ClearMergeSourceName", "void()", static_cast<void (INode::*)()>(&ProbeINode::ClearMergeSourceName));
+        t.Row(335, "SetMergeSourceName", "void(const char*)",
               static_cast<void (INode::*)(const char*)>(&ProbeINode::SetMergeSourceName));
-        t.End(330, &ProbeINode::SlotAfterLast);
+        t.End(336, &ProbeINode::SlotAfterLast);
     }
 };
 
@@ -1928,99 +1940,99 @@ struct ProbeControl : Control {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(105, "GetValue", "void(TimeValue, void*, Interval&, int)",
+        t.Row(111, "GetValue", "void(TimeValue, void*, Interval&, int)",
               static_cast<void (Control::*)(TimeValue, void*, Interval&, int)>(&ProbeControl::GetValue));
-        t.Row(106, "SetValue", "void(TimeValue, void*, int, int)",
+        t.Row(112, "SetValue", "void(TimeValue, void*, int, int)",
               static_cast<void (Control::*)(TimeValue, void*, int, int)>(&ProbeControl::SetValue));
-        t.Row(107, "CommitValue", "void(TimeValue)",
+        t.Row(113, "CommitValue", "void(TimeValue)",
               static_cast<void (Control::*)(TimeValue)>(&ProbeControl::CommitValue));
-        t.Row(108, "RestoreValue", "void(TimeValue)",
+        t.Row(114, "RestoreValue", "void(TimeValue)",
               static_cast<void (Control::*)(TimeValue)>(&ProbeControl::RestoreValue));
-        t.Row(109, "Copy", "void(Control*)", static_cast<void (Control::*)(Control*)>(&ProbeControl::Copy));
-        t.Row(110, "InheritsParentTransform", "BOOL()",
+        t.Row(115, "Copy", "void(Control*)", static_cast<void (Control::*)(Control*)>(&ProbeControl::Copy));
+        t.Row(116, "InheritsParentTransform", "BOOL()",
               static_cast<BOOL (Control::*)()>(&ProbeControl::InheritsParentTransform));
-        t.Row(111, "ChangeParents", "BOOL(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&)",
+        t.Row(117, "ChangeParents", "BOOL(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&)",
               static_cast<BOOL (Control::*)(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&)>(
                   &ProbeControl::ChangeParents));
-        t.Row(112, "GetPositionController", "Control*()",
+        t.Row(118, "GetPositionController", "Control*()",
               static_cast<Control* (Control::*)()>(&ProbeControl::GetPositionController));
-        t.Row(113, "GetRotationController", "Control*()",
+        t.Row(119, "GetRotationController", "Control*()",
               static_cast<Control* (Control::*)()>(&ProbeControl::GetRotationController));
-        t.Row(114, "GetScaleController", "Control*()",
+        t.Row(120, "GetScaleController", "Control*()",
               static_cast<Control* (Control::*)()>(&ProbeControl::GetScaleController));
-        t.Row(115, "IsKeyable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsKeyable));
-        t.Row(116, "GetTarget", "INode*()", static_cast<INode* (Control::*)()>(&ProbeControl::GetTarget));
-        t.Row(117, "SetTarget", "BOOL(INode*)", static_cast<BOOL (Control::*)(INode*)>(&ProbeControl::SetTarget));
-        t.Row(118, "CreateKeys", "int(TimeValue, DWORD)",
+        t.Row(121, "IsKeyable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsKeyable));
+        t.Row(122, "GetTarget", "INode*()", static_cast<INode* (Control::*)()>(&ProbeControl::GetTarget));
+        t.Row(123, "SetTarget", "BOOL(INode*)", static_cast<BOOL (Control::*)(INode*)>(&ProbeControl::SetTarget));
+        t.Row(124, "CreateKeys", "int(TimeValue, DWORD)",
               static_cast<int (Control::*)(TimeValue, DWORD)>(&ProbeControl::CreateKeys));
-        t.Row(119, "CreateLockKey", "int(TimeValue, int)",
+        t.Row(125, "CreateLockKey", "int(TimeValue, int)",
               static_cast<int (Control::*)(TimeValue, int)>(&ProbeControl::CreateLockKey));
-        t.Row(120, "CopyKeysFromTime", "int(TimeValue, TimeValue, DWORD)",
+        t.Row(126, "CopyKeysFromTime", "int(TimeValue, TimeValue, DWORD)",
               static_cast<int (Control::*)(TimeValue, TimeValue, DWORD)>(&ProbeControl::CopyKeysFromTime));
-        t.Row(121, "IsKeyAtTime", "BOOL(TimeValue, DWORD)",
+        t.Row(127, "IsKeyAtTime", "BOOL(TimeValue, DWORD)",
               static_cast<BOOL (Control::*)(TimeValue, DWORD)>(&ProbeControl::IsKeyAtTime));
-        t.Row(122, "PreventNodeReset", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::PreventNodeReset));
-        t.Row(123, "IsReplaceable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsReplaceable));
-        t.Row(124, "IsColorController", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsColorController));
-        t.Row(125, "GetORT", "int(int)", static_cast<int (Control::*)(int)>(&ProbeControl::GetORT));
-        t.Row(126, "SetORT", "void(int, int)", static_cast<void (Control::*)(int, int)>(&ProbeControl::SetORT));
-        t.Row(127, "CanApplyEaseMultCurves", "BOOL()",
+        t.Row(128, "PreventNodeReset", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::PreventNodeReset));
+        t.Row(129, "IsReplaceable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsReplaceable));
+        t.Row(130, "IsColorController", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsColorController));
+        t.Row(131, "GetORT", "int(int)", static_cast<int (Control::*)(int)>(&ProbeControl::GetORT));
+        t.Row(132, "SetORT", "void(int, int)", static_cast<void (Control::*)(int, int)>(&ProbeControl::SetORT));
+        t.Row(133, "CanApplyEaseMultCurves", "BOOL()",
               static_cast<BOOL (Control::*)()>(&ProbeControl::CanApplyEaseMultCurves));
-        t.Row(128, "AppendEaseCurve", "void(Control*)",
+        t.Row(134, "AppendEaseCurve", "void(Control*)",
               static_cast<void (Control::*)(Control*)>(&ProbeControl::AppendEaseCurve));
-        t.Row(129, "NumEaseCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumEaseCurves));
-        t.Row(130, "DeleteEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteEaseCurve));
-        t.Row(131, "EnableEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableEaseCurve));
-        t.Row(132, "DisableEaseCurve", "void(int)",
+        t.Row(135, "NumEaseCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumEaseCurves));
+        t.Row(136, "DeleteEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteEaseCurve));
+        t.Row(137, "EnableEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableEaseCurve));
+        t.Row(138, "DisableEaseCurve", "void(int)",
               static_cast<void (Control::*)(int)>(&ProbeControl::DisableEaseCurve));
-        t.Row(133, "IsEaseEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsEaseEnabled));
-        t.Row(134, "AppendMultCurve", "void(Control*)",
+        t.Row(139, "IsEaseEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsEaseEnabled));
+        t.Row(140, "AppendMultCurve", "void(Control*)",
               static_cast<void (Control::*)(Control*)>(&ProbeControl::AppendMultCurve));
-        t.Row(135, "NumMultCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumMultCurves));
-        t.Row(136, "DeleteMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteMultCurve));
-        t.Row(137, "EnableMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableMultCurve));
-        t.Row(138, "DisableMultCurve", "void(int)",
+        t.Row(141, "NumMultCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumMultCurves));
+        t.Row(142, "DeleteMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteMultCurve));
+        t.Row(143, "EnableMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableMultCurve));
+        t.Row(144, "DisableMultCurve", "void(int)",
               static_cast<void (Control::*)(int)>(&ProbeControl::DisableMultCurve));
-        t.Row(139, "IsMultEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsMultEnabled));
-        t.Row(140, "RescaleTimeRange", "BOOL(Interval, Interval)",
+        t.Row(145, "IsMultEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsMultEnabled));
+        t.Row(146, "RescaleTimeRange", "BOOL(Interval, Interval)",
               static_cast<BOOL (Control::*)(Interval, Interval)>(&ProbeControl::RescaleTimeRange));
-        t.Row(141, "IsShareableOnClone", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsShareableOnClone));
-        t.Row(142, "PostCloneNode", "void()", static_cast<void (Control::*)()>(&ProbeControl::PostCloneNode));
-        t.Row(143, "GetJointDisplayData", "BOOL(TimeValue, const Matrix3&, JointDisplayData&, BOOL)",
+        t.Row(147, "IsShareableOnClone", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsShareableOnClone));
+        t.Row(148, "PostCloneNode", "void()", static_cast<void (Control::*)()>(&ProbeControl::PostCloneNode));
+        t.Row(149, "GetJointDisplayData", "BOOL(TimeValue, const Matrix3&, JointDisplayData&, BOOL)",
               static_cast<BOOL (Control::*)(TimeValue, const Matrix3&, JointDisplayData&, BOOL)>(
                   &ProbeControl::GetJointDisplayData));
-        t.Row(144, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
+        t.Row(150, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
               static_cast<void (Control::*)(Interface*, ULONG, Animatable*)>(&ProbeControl::BeginEditParams));
-        t.Row(145, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
+        t.Row(151, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
               static_cast<void (Control::*)(Interface*, ULONG, Animatable*)>(&ProbeControl::EndEditParams));
-        t.Row(146, "HasJointParams", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::HasJointParams));
-        t.Row(147, "CopyJointParams", "JointParams*(int)",
+        t.Row(152, "HasJointParams", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::HasJointParams));
+        t.Row(153, "CopyJointParams", "JointParams*(int)",
               static_cast<JointParams* (Control::*)(int)>(&ProbeControl::CopyJointParams));
-        t.Row(148, "CanPasteJointParams", "BOOL(int, JointParams*)",
+        t.Row(154, "CanPasteJointParams", "BOOL(int, JointParams*)",
               static_cast<BOOL (Control::*)(int, JointParams*)>(&ProbeControl::CanPasteJointParams));
-        t.Row(149, "PasteJointParams", "void(int, JointParams*)",
+        t.Row(155, "PasteJointParams", "void(int, JointParams*)",
               static_cast<void (Control::*)(int, JointParams*)>(&ProbeControl::PasteJointParams));
-        t.Row(150, "MirrorJointParams", "void(int, int)",
+        t.Row(156, "MirrorJointParams", "void(int, int)",
               static_cast<void (Control::*)(int, int)>(&ProbeControl::MirrorJointParams));
-        t.Row(151, "AcceptsFollowObject", "BOOL(INode*)",
+        t.Row(157, "AcceptsFollowObject", "BOOL(INode*)",
               static_cast<BOOL (Control::*)(INode*)>(&ProbeControl::AcceptsFollowObject));
-        t.Row(152, "NodeIKParamsChanged", "void()",
+        t.Row(158, "NodeIKParamsChanged", "void()",
               static_cast<void (Control::*)()>(&ProbeControl::NodeIKParamsChanged));
-        t.Row(153, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
+        t.Row(159, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
               static_cast<void (Control::*)(int, TransformModeRecord&)>(&ProbeControl::ActivateSubobjSel));
-        t.Row(154, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
+        t.Row(160, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
               static_cast<int (Control::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)>(
                   &ProbeControl::HitTest));
-        t.Row(155, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*)",
+        t.Row(161, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*)",
               static_cast<void (Control::*)(SubObjectAxisCallback*, TimeValue, INode*)>(
                   &ProbeControl::GetSubObjectCenters));
         t.Row(
-            156, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*)",
+            162, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*)",
             static_cast<void (Control::*)(SubObjectAxisCallback*, TimeValue, INode*)>(&ProbeControl::GetSubObjectTMs));
-        t.Row(157, "ClearSelection", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::ClearSelection));
-        t.Row(158, "SelectAll", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::SelectAll));
-        t.Row(159, "InvertSelection", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::InvertSelection));
-        t.End(160, &ProbeControl::SlotAfterLast);
+        t.Row(163, "ClearSelection", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::ClearSelection));
+        t.Row(164, "SelectAll", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::SelectAll));
+        t.Row(165, "InvertSelection", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::InvertSelection));
+        t.End(166, &ProbeControl::SlotAfterLast);
     }
 };
 
@@ -2028,78 +2040,78 @@ struct ProbeBaseObject : BaseObject {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(105, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
+        t.Row(111, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
               static_cast<void (BaseObject::*)(Interface*, ULONG, Animatable*)>(&ProbeBaseObject::BeginEditParams));
-        t.Row(106, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
+        t.Row(112, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
               static_cast<void (BaseObject::*)(Interface*, ULONG, Animatable*)>(&ProbeBaseObject::EndEditParams));
-        t.Row(107, "GetObjectName", "CStr()", static_cast<CStr (BaseObject::*)()>(&ProbeBaseObject::GetObjectName));
-        t.Row(108, "NumSubObjTypes", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumSubObjTypes));
-        t.Row(109, "GetSubObjType", "SubObjType*(int)",
+        t.Row(113, "GetObjectName", "CStr()", static_cast<CStr (BaseObject::*)()>(&ProbeBaseObject::GetObjectName));
+        t.Row(114, "NumSubObjTypes", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumSubObjTypes));
+        t.Row(115, "GetSubObjType", "SubObjType*(int)",
               static_cast<SubObjType* (BaseObject::*)(int)>(&ProbeBaseObject::GetSubObjType));
-        t.Row(110, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
+        t.Row(116, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
               static_cast<void (BaseObject::*)(int, TransformModeRecord&)>(&ProbeBaseObject::ActivateSubobjSel));
-        t.Row(111, "ClearSelection", "void(int)",
+        t.Row(117, "ClearSelection", "void(int)",
               static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::ClearSelection));
-        t.Row(112, "SelectAll", "void(int)", static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::SelectAll));
-        t.Row(113, "InvertSelection", "void(int)",
+        t.Row(118, "SelectAll", "void(int)", static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::SelectAll));
+        t.Row(119, "InvertSelection", "void(int)",
               static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::InvertSelection));
-        t.Row(114, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
+        t.Row(120, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
               static_cast<void (BaseObject::*)(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)>(
                   &ProbeBaseObject::GetSubObjectCenters));
-        t.Row(115, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
+        t.Row(121, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
               static_cast<void (BaseObject::*)(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)>(
                   &ProbeBaseObject::GetSubObjectTMs));
-        t.Row(116, "Move", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
+        t.Row(122, "Move", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
               static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)>(&ProbeBaseObject::Move));
-        t.Row(117, "Rotate", "void(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)",
+        t.Row(123, "Rotate", "void(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)",
               static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)>(&ProbeBaseObject::Rotate));
-        t.Row(118, "Scale", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
+        t.Row(124, "Scale", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
               static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)>(&ProbeBaseObject::Scale));
-        t.Row(119, "TransformStart", "void(TimeValue)",
+        t.Row(125, "TransformStart", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformStart));
-        t.Row(120, "TransformHoldingStart", "void(TimeValue)",
+        t.Row(126, "TransformHoldingStart", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformHoldingStart));
-        t.Row(121, "TransformHoldingFinish", "void(TimeValue)",
+        t.Row(127, "TransformHoldingFinish", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformHoldingFinish));
-        t.Row(122, "TransformFinish", "void(TimeValue)",
+        t.Row(128, "TransformFinish", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformFinish));
-        t.Row(123, "TransformCancel", "void(TimeValue)",
+        t.Row(129, "TransformCancel", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformCancel));
-        t.Row(124, "SupportsNamedSubSels", "BOOL()",
+        t.Row(130, "SupportsNamedSubSels", "BOOL()",
               static_cast<BOOL (BaseObject::*)()>(&ProbeBaseObject::SupportsNamedSubSels));
-        t.Row(125, "ActivateSubSelSet", "void(const char*)",
+        t.Row(131, "ActivateSubSelSet", "void(const char*)",
               static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::ActivateSubSelSet));
-        t.Row(126, "NewSetFromCurSel", "void(const char*)",
+        t.Row(132, "NewSetFromCurSel", "void(const char*)",
               static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::NewSetFromCurSel));
-        t.Row(127, "RemoveSubSelSet", "void(const char*)",
+        t.Row(133, "RemoveSubSelSet", "void(const char*)",
               static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::RemoveSubSelSet));
-        t.Row(128, "SetupNamedSelDropDown", "void()",
+        t.Row(134, "SetupNamedSelDropDown", "void()",
               static_cast<void (BaseObject::*)()>(&ProbeBaseObject::SetupNamedSelDropDown));
-        t.Row(129, "NumNamedSelSets", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumNamedSelSets));
-        t.Row(130, "GetNamedSelSetName", "CStr(int)",
+        t.Row(135, "NumNamedSelSets", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumNamedSelSets));
+        t.Row(136, "GetNamedSelSetName", "CStr(int)",
               static_cast<CStr (BaseObject::*)(int)>(&ProbeBaseObject::GetNamedSelSetName));
-        t.Row(131, "SetNamedSelSetName", "void(int, const char*)",
+        t.Row(137, "SetNamedSelSetName", "void(int, const char*)",
               static_cast<void (BaseObject::*)(int, const char*)>(&ProbeBaseObject::SetNamedSelSetName));
-        t.Row(132, "NewSetByOperator", "void(const char*, const int*, int, int)",
+        t.Row(138, "NewSetByOperator", "void(const char*, const int*, int, int)",
               static_cast<void (BaseObject::*)(const char*, const int*, int, int)>(&ProbeBaseObject::NewSetByOperator));
-        t.Row(133, "DependsOnTopology", "BOOL()",
+        t.Row(139, "DependsOnTopology", "BOOL()",
               static_cast<BOOL (BaseObject::*)()>(&ProbeBaseObject::DependsOnTopology));
-        t.Row(134, "CopesWithTopologyChange", "BOOL(CStr&)",
+        t.Row(140, "CopesWithTopologyChange", "BOOL(CStr&)",
               static_cast<BOOL (BaseObject::*)(CStr&)>(&ProbeBaseObject::CopesWithTopologyChange));
-        t.Row(135, "ShowEndResultChanged", "void(BOOL)",
+        t.Row(141, "ShowEndResultChanged", "void(BOOL)",
               static_cast<void (BaseObject::*)(BOOL)>(&ProbeBaseObject::ShowEndResultChanged));
-        t.Row(136, "NumPipeBranches", "int(BOOL)",
+        t.Row(142, "NumPipeBranches", "int(BOOL)",
               static_cast<int (BaseObject::*)(BOOL)>(&ProbeBaseObject::NumPipeBranches));
-        t.Row(137, "GetPipeBranch", "Object*(int, BOOL)",
+        t.Row(143, "GetPipeBranch", "Object*(int, BOOL)",
               static_cast<Object* (BaseObject::*)(int, BOOL)>(&ProbeBaseObject::GetPipeBranch));
-        t.Row(138, "GetBranchINode", "INode*(TimeValue, INode*, int, BOOL)",
+        t.Row(144, "GetBranchINode", "INode*(TimeValue, INode*, int, BOOL)",
               static_cast<INode* (BaseObject::*)(TimeValue, INode*, int, BOOL)>(&ProbeBaseObject::GetBranchINode));
-        t.Row(139, "NotifyPreCollapse", "void(INode*, DerivedObject*, int)",
+        t.Row(145, "NotifyPreCollapse", "void(INode*, DerivedObject*, int)",
               static_cast<void (BaseObject::*)(INode*, DerivedObject*, int)>(&ProbeBaseObject::NotifyPreCollapse));
-        t.Row(140, "NotifyPostCollapse", "void(INode*, Object*, DerivedObject*, int)",
+        t.Row(146, "NotifyPostCollapse", "void(INode*, Object*, DerivedObject*, int)",
               static_cast<void (BaseObject::*)(INode*, Object*, DerivedObject*, int)>(
                   &ProbeBaseObject::NotifyPostCollapse));
-        t.End(141, &ProbeBaseObject::SlotAfterLast);
+        t.End(147, &ProbeBaseObject::SlotAfterLast);
     }
 };
 
@@ -2107,54 +2119,56 @@ struct ProbeObject : Object {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(141, "Eval", "ObjectState(TimeValue)",
+        t.Row(147, "Eval", "ObjectState(TimeValue)",
               static_cast<ObjectState (Object::*)(TimeValue)>(&ProbeObject::Eval));
-        t.Row(142, "ObjectValidity", "Interval(TimeValue)",
+        t.Row(148, "ObjectValidity", "Interval(TimeValue)",
               static_cast<Interval (Object::*)(TimeValue)>(&ProbeObject::ObjectValidity));
-        t.Row(143, "FindBaseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::FindBaseObject));
-        t.Row(144, "GetWorldBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+        t.Row(149, "FindBaseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::FindBaseObject));
+        t.Row(150, "GetWorldBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
               static_cast<void (Object::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeObject::GetWorldBoundBox));
-        t.Row(145, "GetLocalBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+        t.Row(151, "GetLocalBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
               static_cast<void (Object::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeObject::GetLocalBoundBox));
-        t.Row(146, "GetDeformBBox", "void(TimeValue, Box3&, Matrix3*, BOOL)",
+        t.Row(152, "GetDeformBBox", "void(TimeValue, Box3&, Matrix3*, BOOL)",
               static_cast<void (Object::*)(TimeValue, Box3&, Matrix3*, BOOL)>(&ProbeObject::GetDeformBBox));
         t.Row(
-            147, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
+            153, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
             static_cast<int (Object::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)>(&ProbeObject::HitTest));
-        t.Row(148, "Display", "int(TimeValue, INode*, ViewExp*, int)",
+        t.Row(154, "Display", "int(TimeValue, INode*, ViewExp*, int)",
               static_cast<int (Object::*)(TimeValue, INode*, ViewExp*, int)>(&ProbeObject::Display));
-        t.Row(149, "CanConvertToType", "int(Class_ID)",
+        t.Row(155, "CanConvertToType", "int(Class_ID)",
               static_cast<int (Object::*)(Class_ID)>(&ProbeObject::CanConvertToType));
-        t.Row(150, "ConvertToType", "Object*(TimeValue, Class_ID)",
+        t.Row(156, "ConvertToType", "Object*(TimeValue, Class_ID)",
               static_cast<Object* (Object::*)(TimeValue, Class_ID)>(&ProbeObject::ConvertToType));
-        t.Row(151, "GetCreateMouseCallBack", "CreateMouseCallBack*()",
+        t.Row(157, "GetCreateMouseCallBack", "CreateMouseCallBack*()",
               static_cast<CreateMouseCallBack* (Object::*)()>(&ProbeObject::GetCreateMouseCallBack));
-        t.Row(152, "TargetNotify", "void(int, INode*)",
+        t.Row(158, "TargetNotify", "void(int, INode*)",
               static_cast<void (Object::*)(int, INode*)>(&ProbeObject::TargetNotify));
-        t.Row(153, "IsWorldSpaceObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsWorldSpaceObject));
-        t.Row(154, "IsParticleSystem", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsParticleSystem));
-        t.Row(155, "IsShapeObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsShapeObject));
-        t.Row(156, "LeaveOutOfCenters", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfCenters));
-        t.Row(157, "LeaveOutOfExtents", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfExtents));
-        t.Row(158, "BracketsWholeBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::BracketsWholeBox));
-        t.Row(159, "ShowsSelectionBrackets", "BOOL()",
+        t.Row(159, "IsWorldSpaceObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsWorldSpaceObject));
+        t.Row(160, "IsParticleSystem", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsParticleSystem));
+        t.Row(161, "IsShapeObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsShapeObject));
+        t.Row(162, "LeaveOutOfCenters", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfCenters));
+        t.Row(163, "LeaveOutOfExtents", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfExtents));
+        t.Row(164, "BracketsWholeBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::BracketsWholeBox));
+        t.Row(165, "ShowsSelectionBrackets", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::ShowsSelectionBrackets));
-        t.Row(160, "UsesWireColor", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::UsesWireColor));
-        t.Row(161, "AcceptsWireColorChange", "BOOL()",
+        t.Row(166, "UsesWireColor", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::UsesWireColor));
+        t.Row(167, "AcceptsWireColorChange", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::AcceptsWireColorChange));
-        t.Row(162, "IsExclusionCandidate", "BOOL()",
+        t.Row(168, "IsExclusionCandidate", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::IsExclusionCandidate));
-        t.Row(163, "CentersOnBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::CentersOnBox));
-        t.Row(164, "CopyForPipeline", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CopyForPipeline));
-        t.Row(165, "IntersectRay", "int(TimeValue, Ray&, float&, Point3&)",
+        t.Row(169, "CentersOnBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::CentersOnBox));
+        t.Row(170, "CopyForPipeline", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CopyForPipeline));
+        t.Row(171, "IntersectRay", "int(TimeValue, Ray&, float&, Point3&)",
               static_cast<int (Object::*)(TimeValue, Ray&, float&, Point3&)>(&ProbeObject::IntersectRay));
-        t.Row(166, "NumContainedShapes", "int()", static_cast<int (Object::*)()>(&ProbeObject::NumContainedShapes));
-        t.Row(167, "ContainedShapeSelection", "BitArray()",
+        t.Row(172, "GetAlignmentPointAndNormal", "BOOL(TimeValue, Point3&, Point3&)",
+              static_cast<BOOL (Object::*)(TimeValue, Point3&, Point3&)>(&ProbeObject::GetAlignmentPointAndNormal));
+        t.Row(173, "NumContainedShapes", "int()", static_cast<int (Object::*)()>(&ProbeObject::NumContainedShapes));
+        t.Row(174, "ContainedShapeSelection", "BitArray()",
               static_cast<BitArray (Object::*)()>(&ProbeObject::ContainedShapeSelection));
-        t.Row(168, "GetContainedShapeMatrix", "void(TimeValue, int, Matrix3&)",
+        t.Row(175, "GetContainedShapeMatrix", "void(TimeValue, int, Matrix3&)",
               static_cast<void (Object::*)(TimeValue, int, Matrix3&)>(&ProbeObject::GetContainedShapeMatrix));
-        t.Row(169, "CollapseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CollapseObject));
-        t.End(170, &ProbeObject::SlotAfterLast);
+        t.Row(176, "CollapseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CollapseObject));
+        t.End(177, &ProbeObject::SlotAfterLast);
     }
 };
 
@@ -2162,16 +2176,16 @@ struct ProbeModifier : Modifier {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(141, "InputType", "Class_ID()", static_cast<Class_ID (Modifier::*)()>(&ProbeModifier::InputType));
-        t.Row(142, "LocalValidity", "Interval(TimeValue)",
+        t.Row(147, "InputType", "Class_ID()", static_cast<Class_ID (Modifier::*)()>(&ProbeModifier::InputType));
+        t.Row(148, "LocalValidity", "Interval(TimeValue)",
               static_cast<Interval (Modifier::*)(TimeValue)>(&ProbeModifier::LocalValidity));
-        t.Row(143, "ModifyObject", "void(TimeValue, ModContext&, ObjectState*, INode*)",
+        t.Row(149, "ModifyObject", "void(TimeValue, ModContext&, ObjectState*, INode*)",
               static_cast<void (Modifier::*)(TimeValue, ModContext&, ObjectState*, INode*)>(
                   &ProbeModifier::ModifyObject));
-        t.Row(144, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)",
+        t.Row(150, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)",
               static_cast<int (Modifier::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)>(
                   &ProbeModifier::HitTest));
-        t.End(145, &ProbeModifier::SlotAfterLast);
+        t.End(151, &ProbeModifier::SlotAfterLast);
     }
 };
 
@@ -2179,138 +2193,138 @@ struct ProbeLayerInterface : LayerInterface {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(105, "AttachNode", "BOOL(INode*)",
+        t.Row(111, "AttachNode", "BOOL(INode*)",
               static_cast<BOOL (LayerInterface::*)(INode*)>(&ProbeLayerInterface::AttachNode));
-        t.Row(106, "DetachNode", "BOOL(INode*)",
+        t.Row(112, "DetachNode", "BOOL(INode*)",
               static_cast<BOOL (LayerInterface::*)(INode*)>(&ProbeLayerInterface::DetachNode));
-        t.Row(107, "SetLayerName", "void(const char*)",
+        t.Row(113, "SetLayerName", "void(const char*)",
               static_cast<void (LayerInterface::*)(const char*)>(&ProbeLayerInterface::SetLayerName));
-        t.Row(108, "LayerName", "CStr()", static_cast<CStr (LayerInterface::*)()>(&ProbeLayerInterface::LayerName));
-        t.Row(109, "SetLayerColor", "void(DWORD)",
+        t.Row(114, "LayerName", "CStr()", static_cast<CStr (LayerInterface::*)()>(&ProbeLayerInterface::LayerName));
+        t.Row(115, "SetLayerColor", "void(DWORD)",
               static_cast<void (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::SetLayerColor));
-        t.Row(110, "LayerColor", "DWORD()", static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::LayerColor));
-        t.Row(111, "SetHiddenFlag", "void(int)",
+        t.Row(116, "LayerColor", "DWORD()", static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::LayerColor));
+        t.Row(117, "SetHiddenFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetHiddenFlag));
-        t.Row(112, "HiddenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::HiddenFlag));
-        t.Row(113, "SetFrozenFlag", "void(int)",
+        t.Row(118, "HiddenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::HiddenFlag));
+        t.Row(119, "SetFrozenFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetFrozenFlag));
-        t.Row(114, "FrozenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::FrozenFlag));
-        t.Row(115, "SetRenderBit15", "void(int)",
+        t.Row(120, "FrozenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::FrozenFlag));
+        t.Row(121, "SetRenderBit15", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit15));
-        t.Row(116, "RenderBit15", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit15));
-        t.Row(117, "SetPrimaryVisible", "void(int)",
+        t.Row(122, "RenderBit15", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit15));
+        t.Row(123, "SetPrimaryVisible", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetPrimaryVisible));
-        t.Row(118, "PrimaryVisible", "int()",
+        t.Row(124, "PrimaryVisible", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::PrimaryVisible));
-        t.Row(119, "SetSecondaryVisible", "void(int)",
+        t.Row(125, "SetSecondaryVisible", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetSecondaryVisible));
-        t.Row(120, "SecondaryVisible", "int()",
+        t.Row(126, "SecondaryVisible", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::SecondaryVisible));
-        t.Row(121, "SetSeeThroughFlag", "void(int)",
+        t.Row(127, "SetSeeThroughFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetSeeThroughFlag));
-        t.Row(122, "SeeThroughFlag", "int()",
+        t.Row(128, "SeeThroughFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::SeeThroughFlag));
-        t.Row(123, "SetIgnoreExtentsFlag", "void(int)",
+        t.Row(129, "SetIgnoreExtentsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetIgnoreExtentsFlag));
-        t.Row(124, "IgnoreExtentsFlag", "int()",
+        t.Row(130, "IgnoreExtentsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::IgnoreExtentsFlag));
-        t.Row(125, "SetBoxFlag", "void(int)",
+        t.Row(131, "SetBoxFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetBoxFlag));
-        t.Row(126, "BoxFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BoxFlag));
-        t.Row(127, "SetAllEdgesFlag", "void(int)",
+        t.Row(132, "BoxFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BoxFlag));
+        t.Row(133, "SetAllEdgesFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetAllEdgesFlag));
-        t.Row(128, "AllEdgesFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AllEdgesFlag));
-        t.Row(129, "SetVertexTicksFlag", "void(int)",
+        t.Row(134, "AllEdgesFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AllEdgesFlag));
+        t.Row(135, "SetVertexTicksFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetVertexTicksFlag));
-        t.Row(130, "VertexTicksFlag", "int()",
+        t.Row(136, "VertexTicksFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::VertexTicksFlag));
-        t.Row(131, "SetBackfaceCullFlag", "void(int)",
+        t.Row(137, "SetBackfaceCullFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetBackfaceCullFlag));
-        t.Row(132, "BackfaceCullFlag", "int()",
+        t.Row(138, "BackfaceCullFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BackfaceCullFlag));
-        t.Row(133, "SetShowVertexColorsFlag", "void(int)",
+        t.Row(139, "SetShowVertexColorsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetShowVertexColorsFlag));
-        t.Row(134, "ShowVertexColorsFlag", "int()",
+        t.Row(140, "ShowVertexColorsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ShowVertexColorsFlag));
-        t.Row(135, "SetShadeVertexColorsFlag", "void(int)",
+        t.Row(141, "SetShadeVertexColorsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetShadeVertexColorsFlag));
-        t.Row(136, "ShadeVertexColorsFlag", "int()",
+        t.Row(142, "ShadeVertexColorsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ShadeVertexColorsFlag));
-        t.Row(137, "SetRenderBit9", "void(int)",
+        t.Row(143, "SetRenderBit9", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit9));
-        t.Row(138, "RenderBit9", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit9));
-        t.Row(139, "SetRenderBit10", "void(int)",
+        t.Row(144, "RenderBit9", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit9));
+        t.Row(145, "SetRenderBit10", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit10));
-        t.Row(140, "RenderBit10", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit10));
-        t.Row(141, "SetAtmosphericsFlag", "void(int)",
+        t.Row(146, "RenderBit10", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit10));
+        t.Row(147, "SetAtmosphericsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetAtmosphericsFlag));
-        t.Row(142, "AtmosphericsFlag", "int()",
+        t.Row(148, "AtmosphericsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AtmosphericsFlag));
-        t.Row(143, "SetThreeWayValue", "void(int)",
+        t.Row(149, "SetThreeWayValue", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetThreeWayValue));
-        t.Row(144, "ThreeWayValue", "int()",
+        t.Row(150, "ThreeWayValue", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ThreeWayValue));
-        t.Row(145, "ApplyDisplayMode", "DWORD(DWORD)",
+        t.Row(151, "ApplyDisplayMode", "DWORD(DWORD)",
               static_cast<DWORD (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::ApplyDisplayMode));
-        t.Row(146, "DisplayModeLimits", "DWORD()",
+        t.Row(152, "DisplayModeLimits", "DWORD()",
               static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::DisplayModeLimits));
-        t.Row(147, "SetDisplayMode", "void(DWORD)",
+        t.Row(153, "SetDisplayMode", "void(DWORD)",
               static_cast<void (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::SetDisplayMode));
-        t.Row(148, "DisplayMode", "DWORD()",
+        t.Row(154, "DisplayMode", "DWORD()",
               static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::DisplayMode));
-        t.Row(149, "LayerQuery45", "int(INT_PTR)",
+        t.Row(155, "LayerQuery45", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery45));
-        t.Row(150, "LayerQuery46", "int(INT_PTR)",
+        t.Row(156, "LayerQuery46", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery46));
-        t.Row(151, "LayerQuery47", "int(INT_PTR)",
+        t.Row(157, "LayerQuery47", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery47));
-        t.Row(152, "HasNodes", "BOOL()", static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::HasNodes));
-        t.Row(153, "TestDisplayBits", "BOOL(DWORD)",
+        t.Row(158, "HasNodes", "BOOL()", static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::HasNodes));
+        t.Row(159, "TestDisplayBits", "BOOL(DWORD)",
               static_cast<BOOL (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::TestDisplayBits));
-        t.Row(154, "TestRenderBits", "BOOL(DWORD)",
+        t.Row(160, "TestRenderBits", "BOOL(DWORD)",
               static_cast<BOOL (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::TestRenderBits));
-        t.Row(155, "LayerNoOp51", "void()", static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::LayerNoOp51));
-        t.Row(156, "SetInheritVisibilityFlag", "void(int)",
+        t.Row(161, "LayerNoOp51", "void()", static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::LayerNoOp51));
+        t.Row(162, "SetInheritVisibilityFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetInheritVisibilityFlag));
-        t.Row(157, "InheritVisibilityFlag", "int()",
+        t.Row(163, "InheritVisibilityFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::InheritVisibilityFlag));
-        t.Row(158, "SetTrajectoryFlag", "void(int, int)",
+        t.Row(164, "SetTrajectoryFlag", "void(int, int)",
               static_cast<void (LayerInterface::*)(int, int)>(&ProbeLayerInterface::SetTrajectoryFlag));
-        t.Row(159, "TrajectoryFlag", "int()",
+        t.Row(165, "TrajectoryFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::TrajectoryFlag));
-        t.Row(160, "SyncNodeA", "void(TimeValue, INode*)",
+        t.Row(166, "SyncNodeA", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeA));
-        t.Row(161, "SyncNodeB", "void(TimeValue, INode*)",
+        t.Row(167, "SyncNodeB", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeB));
-        t.Row(162, "SyncNodeC", "void(TimeValue, INode*)",
+        t.Row(168, "SyncNodeC", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeC));
-        t.Row(163, "LayerQuery59", "int(INT_PTR)",
+        t.Row(169, "LayerQuery59", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery59));
-        t.Row(164, "LayerQuery60", "int(INT_PTR)",
+        t.Row(170, "LayerQuery60", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery60));
-        t.Row(165, "LayerQuery61", "int(INT_PTR)",
+        t.Row(171, "LayerQuery61", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery61));
-        t.Row(166, "SelectLayerNodes", "void()",
+        t.Row(172, "SelectLayerNodes", "void()",
               static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::SelectLayerNodes));
-        t.Row(167, "SetFloatValue1", "void(TimeValue, float)",
+        t.Row(173, "SetFloatValue1", "void(TimeValue, float)",
               static_cast<void (LayerInterface::*)(TimeValue, float)>(&ProbeLayerInterface::SetFloatValue1));
-        t.Row(168, "FloatValue1", "float(TimeValue, int, int)",
+        t.Row(174, "FloatValue1", "float(TimeValue, int, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int, int)>(&ProbeLayerInterface::FloatValue1));
-        t.Row(169, "FloatValue1", "float(TimeValue, int)",
+        t.Row(175, "FloatValue1", "float(TimeValue, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int)>(&ProbeLayerInterface::FloatValue1));
-        t.Row(170, "FloatValue2", "float(TimeValue)",
+        t.Row(176, "FloatValue2", "float(TimeValue)",
               static_cast<float (LayerInterface::*)(TimeValue)>(&ProbeLayerInterface::FloatValue2));
-        t.Row(171, "SetFloatValue2", "void(TimeValue, float)",
+        t.Row(177, "SetFloatValue2", "void(TimeValue, float)",
               static_cast<void (LayerInterface::*)(TimeValue, float)>(&ProbeLayerInterface::SetFloatValue2));
-        t.Row(172, "FlagValue", "BYTE(TimeValue)",
+        t.Row(178, "FlagValue", "BYTE(TimeValue)",
               static_cast<BYTE (LayerInterface::*)(TimeValue)>(&ProbeLayerInterface::FlagValue));
-        t.Row(173, "SetFlagValue", "void(TimeValue, BYTE)",
+        t.Row(179, "SetFlagValue", "void(TimeValue, BYTE)",
               static_cast<void (LayerInterface::*)(TimeValue, BYTE)>(&ProbeLayerInterface::SetFlagValue));
-        t.Row(174, "LayerQuery70", "BOOL()",
+        t.Row(180, "LayerQuery70", "BOOL()",
               static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::LayerQuery70));
-        t.Row(175, "FloatValue1Second", "float(TimeValue, int)",
+        t.Row(181, "FloatValue1Second", "float(TimeValue, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int)>(&ProbeLayerInterface::FloatValue1Second));
-        t.End(176, &ProbeLayerInterface::SlotAfterLast);
+        t.End(182, &ProbeLayerInterface::SlotAfterLast);
     }
 };
 
@@ -2318,48 +2332,48 @@ struct ProbeLayerManagerInterface : LayerManagerInterface {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(105, "InsertLayer", "BOOL(LayerInterface*)",
+        t.Row(111, "InsertLayer", "BOOL(LayerInterface*)",
               static_cast<BOOL (LayerManagerInterface::*)(LayerInterface*)>(&ProbeLayerManagerInterface::InsertLayer));
-        t.Row(106, "NewLayer", "LayerInterface*()",
+        t.Row(112, "NewLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayer));
-        t.Row(107, "RemoveLayerByName", "int(const char*)",
+        t.Row(113, "RemoveLayerByName", "int(const char*)",
               static_cast<int (LayerManagerInterface::*)(const char*)>(&ProbeLayerManagerInterface::RemoveLayerByName));
-        t.Row(108, "CurrentLayerFromSelection", "void()",
+        t.Row(114, "CurrentLayerFromSelection", "void()",
               static_cast<void (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CurrentLayerFromSelection));
-        t.Row(109, "MakeLayerCurrent", "void(const char*)",
+        t.Row(115, "MakeLayerCurrent", "void(const char*)",
               static_cast<void (LayerManagerInterface::*)(const char*)>(&ProbeLayerManagerInterface::MakeLayerCurrent));
-        t.Row(110, "CurrentLayer", "LayerInterface*()",
+        t.Row(116, "CurrentLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CurrentLayer));
-        t.Row(111, "LayerManagerNoOp7", "void(INT_PTR)",
+        t.Row(117, "LayerManagerNoOp7", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp7));
-        t.Row(112, "LayerManagerNoOp8", "void(INT_PTR)",
+        t.Row(118, "LayerManagerNoOp8", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp8));
-        t.Row(113, "NewLayerIterator", "LayerIterator*()",
+        t.Row(119, "NewLayerIterator", "LayerIterator*()",
               static_cast<LayerIterator* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayerIterator));
-        t.Row(114, "NewLayerIteratorB", "LayerIterator*()",
+        t.Row(120, "NewLayerIteratorB", "LayerIterator*()",
               static_cast<LayerIterator* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayerIteratorB));
-        t.Row(115, "CountLayers", "int()",
+        t.Row(121, "CountLayers", "int()",
               static_cast<int (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CountLayers));
-        t.Row(116, "LayerByName", "LayerInterface*(const char*)",
+        t.Row(122, "LayerByName", "LayerInterface*(const char*)",
               static_cast<LayerInterface* (LayerManagerInterface::*)(const char*)>(
                   &ProbeLayerManagerInterface::LayerByName));
-        t.Row(117, "LayerManagerNoOp13", "void(INT_PTR)",
+        t.Row(123, "LayerManagerNoOp13", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp13));
-        t.Row(118, "LayerManagerNoOp14", "void(INT_PTR, INT_PTR)",
+        t.Row(124, "LayerManagerNoOp14", "void(INT_PTR, INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR, INT_PTR)>(
                   &ProbeLayerManagerInterface::LayerManagerNoOp14));
-        t.Row(119, "LayerManagerNoOp15", "void(INT_PTR, INT_PTR, INT_PTR)",
+        t.Row(125, "LayerManagerNoOp15", "void(INT_PTR, INT_PTR, INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR, INT_PTR, INT_PTR)>(
                   &ProbeLayerManagerInterface::LayerManagerNoOp15));
-        t.Row(120, "EmptyLayerName", "CStr(int)",
+        t.Row(126, "EmptyLayerName", "CStr(int)",
               static_cast<CStr (LayerManagerInterface::*)(int)>(&ProbeLayerManagerInterface::EmptyLayerName));
-        t.Row(121, "FirstLayer", "LayerInterface*()",
+        t.Row(127, "FirstLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::FirstLayer));
-        t.Row(122, "ResetLayers", "void(int)",
+        t.Row(128, "ResetLayers", "void(int)",
               static_cast<void (LayerManagerInterface::*)(int)>(&ProbeLayerManagerInterface::ResetLayers));
-        t.Row(123, "LayerManagerNoOp19", "void(INT_PTR)",
+        t.Row(129, "LayerManagerNoOp19", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp19));
-        t.End(124, &ProbeLayerManagerInterface::SlotAfterLast);
+        t.End(130, &ProbeLayerManagerInterface::SlotAfterLast);
     }
 };
 
@@ -3400,6 +3414,17 @@ struct ProbeSetKeyHandlerStack : SetKeyHandlerStack {
     }
 };
 
+struct ProbeSetKeyHandler : SetKeyHandler {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(3, "CommitSetKeys", "void()", static_cast<void (SetKeyHandler::*)()>(&ProbeSetKeyHandler::CommitSetKeys));
+        t.Row(4, "SetKeyModeChanged", "int(BOOL)",
+              static_cast<int (SetKeyHandler::*)(BOOL)>(&ProbeSetKeyHandler::SetKeyModeChanged));
+        t.End(5, &ProbeSetKeyHandler::SlotAfterLast);
+    }
+};
+
 struct ProbeMtlParamHost : MtlParamHost {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
@@ -3455,25 +3480,25 @@ struct ProbeRenderer : Renderer {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(105, "Open", "int(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)",
+        t.Row(111, "Open", "int(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)",
               static_cast<int (Renderer::*)(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)>(
                   &ProbeRenderer::Open));
-        t.Row(106, "Render", "int(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*, ViewParams*)",
+        t.Row(112, "Render", "int(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*, ViewParams*)",
               static_cast<int (Renderer::*)(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*,
                                             ViewParams*)>(&ProbeRenderer::Render));
-        t.Row(107, "Close", "void(HWND)", static_cast<void (Renderer::*)(HWND)>(&ProbeRenderer::Close));
-        t.Row(108, "ApplyRenderEffects", "BOOL(TimeValue, Bitmap*, bool)",
+        t.Row(113, "Close", "void(HWND)", static_cast<void (Renderer::*)(HWND)>(&ProbeRenderer::Close));
+        t.Row(114, "ApplyRenderEffects", "BOOL(TimeValue, Bitmap*, bool)",
               static_cast<BOOL (Renderer::*)(TimeValue, Bitmap*, bool)>(&ProbeRenderer::ApplyRenderEffects));
-        t.Row(109, "CreateParamDialog", "RendParamDlg*(IRendParams*, BOOL)",
+        t.Row(115, "CreateParamDialog", "RendParamDlg*(IRendParams*, BOOL)",
               static_cast<RendParamDlg* (Renderer::*)(IRendParams*, BOOL)>(&ProbeRenderer::CreateParamDialog));
-        t.Row(110, "ResetParams", "void()", static_cast<void (Renderer::*)()>(&ProbeRenderer::ResetParams));
-        t.Row(111, "GetOptionA", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionA));
-        t.Row(112, "SetOptionA", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionA));
-        t.Row(113, "GetOptionB", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionB));
-        t.Row(114, "SetOptionB", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionB));
-        t.Row(115, "GetDisplayElements", "BOOL()",
+        t.Row(116, "ResetParams", "void()", static_cast<void (Renderer::*)()>(&ProbeRenderer::ResetParams));
+        t.Row(117, "GetOptionA", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionA));
+        t.Row(118, "SetOptionA", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionA));
+        t.Row(119, "GetOptionB", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionB));
+        t.Row(120, "SetOptionB", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionB));
+        t.Row(121, "GetDisplayElements", "BOOL()",
               static_cast<BOOL (Renderer::*)()>(&ProbeRenderer::GetDisplayElements));
-        t.End(116, &ProbeRenderer::SlotAfterLast);
+        t.End(122, &ProbeRenderer::SlotAfterLast);
     }
 };
 
@@ -3697,6 +3722,7 @@ const Layout kLayouts[] = {
     {"ImporterPlugin", "platform/orvane/services/ImportExport.h", &ProbeImporterPlugin::Rows},
     {"ExporterPlugin", "platform/orvane/services/ImportExport.h", &ProbeExporterPlugin::Rows},
     {"SetKeyHandlerStack", "platform/orvane/services/SceneState.h", &ProbeSetKeyHandlerStack::Rows},
+    {"SetKeyHandler", "platform/orvane/services/SceneState.h", &ProbeSetKeyHandler::Rows},
     {"MtlParamHost", "platform/orvane/services/MtlParamHost.h", &ProbeMtlParamHost::Rows},
     {"Renderer", "platform/orvane/services/Render.h", &ProbeRenderer::Rows},
     {"RendProgressCallback", "platform/orvane/services/Render.h", &ProbeRendProgressCallback::Rows},
@@ -3808,6 +3834,18 @@ const RecordedFingerprint kFingerprints[] = {
     {"Interface", 17, 0xd3d397d9385535aeull},
     {"TrackViewFilter", 17, 0xdc5bb6003dd3b16full},
     {"ITrackView", 17, 0xce3728c7fa8be7b2ull},
+    {"Animatable", 18, 0x0da25d14c5c54e6bull},
+    {"ReferenceMaker", 18, 0xd40b39844de820f6ull},
+    {"ReferenceTarget", 18, 0x9880647124ce9590ull},
+    {"INode", 18, 0xac8a82c4850d9270ull},
+    {"Control", 18, 0x6ef3c78ad5215f4cull},
+    {"BaseObject", 18, 0xa187e4d835d1a9f1ull},
+    {"Object", 18, 0xff51e621ca8d4812ull},
+    {"Modifier", 18, 0xd3932319236ffd42ull},
+    {"LayerInterface", 18, 0xdda6a06f7a004201ull},
+    {"LayerManagerInterface", 18, 0x5e1453587c9ad623ull},
+    {"SetKeyHandler", 18, 0x5f1823baa9f43a85ull},
+    {"Renderer", 18, 0xed78d3ca6e29bb89ull},
 };
 
 } // namespace slotlayout
