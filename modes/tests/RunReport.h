@@ -24,4 +24,16 @@ inline bool NodeTM(const std::string& report, const std::string& node, float tm[
     return count == 12;
 }
 
+// The position " <label><x y z>" (as "at1600=") on the report line of
+// `node`.
+inline bool PositionAt(const std::string& report, const std::string& node, const std::string& label, float pos[3])
+{
+    const size_t line = report.find(node + " parent=");
+    const size_t at = line == std::string::npos ? line : report.find(" " + label, line);
+    if (at == std::string::npos || at > report.find('\n', line))
+        return false;
+    std::istringstream in(report.substr(at + 1 + label.size()));
+    return static_cast<bool>(in >> pos[0] >> pos[1] >> pos[2]);
+}
+
 } // namespace runreport

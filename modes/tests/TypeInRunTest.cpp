@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -42,17 +41,6 @@ bool TypeInRunPosition(const std::string& report, const std::string& node, float
     for (int i = 0; i < 3; ++i)
         pos[i] = tm[9 + i];
     return true;
-}
-
-// The position " <label><x y z>" of the report line of `node`.
-bool TypeInRunPositionAt(const std::string& report, const std::string& node, const std::string& label, float pos[3])
-{
-    const size_t line = report.find(node + " parent=");
-    const size_t at = line == std::string::npos ? line : report.find(" " + label, line);
-    if (at == std::string::npos || at > report.find('\n', line))
-        return false;
-    std::istringstream in(report.substr(at + 1 + label.size()));
-    return static_cast<bool>(in >> pos[0] >> pos[1] >> pos[2]);
 }
 
 std::string TypeInRunText(HWND window)
@@ -126,9 +114,9 @@ TEST(TypeInRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
     float atEnd[3] = {};
     EXPECT_TRUE(runtest::WaitUntil([&] {
         report = runtest::RunningSceneReport(program, reportFile);
-        return TypeInRunPositionAt(report, "Box01", "at1600=", atEnd) && atEnd[0] > moved[0] + 19.99f;
+        return runreport::PositionAt(report, "Box01", "at1600=", atEnd) && atEnd[0] > moved[0] + 19.99f;
     })) << report;
-    ASSERT_TRUE(TypeInRunPositionAt(report, "Box01", "at800=", atLock)) << report;
+    ASSERT_TRUE(runreport::PositionAt(report, "Box01", "at800=", atLock)) << report;
     EXPECT_NEAR(moved[0], atLock[0], 0.01f) << report;
     EXPECT_NEAR(moved[0] + 20.0f, atEnd[0], 0.01f) << report;
 
