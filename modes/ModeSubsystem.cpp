@@ -14,6 +14,7 @@
 #include <modes/Playback.h>
 #include <modes/NewScene.h>
 #include <modes/SceneOps.h>
+#include <modes/SetKeyMode.h>
 #include <modes/SnapSettings.h>
 #include <modes/StdModes.h>
 #include <modes/UnitsSetup.h>
@@ -81,6 +82,9 @@ class ModeSubsystemServices : public ModeServices {
     void ResumePlaybackTicks() override { Time().ResumeTicks(); }
     void ForceStopPlayback() override { Time().ForceStopPlayback(); }
     BOOL GetKeyStepSwitch(int index) override { return Time().GetKeyStepSwitch(index); }
+    BOOL GetSetKeyMode() override { return ::GetSetKeyMode(); }
+    void RevertSetKeys() override { RevertSetKeysStep(); }
+    void CommitSetKeys() override { CommitSetKeysStep(); }
     void SetKeyStepSwitch(int index, BOOL on) override { Time().SetKeyStepSwitch(index, on); }
 
     // ---- command-mode stack ----
@@ -110,6 +114,7 @@ class ModeSubsystemServices : public ModeServices {
         DestroyModeSelDependency();
         ShutdownCreationManager();
         UnregisterGridPrefs();
+        RegisterSetKeyHandlerStack(nullptr);
     }
     int GetPanelTaskId() override { return Stack().GetPanelTaskId(); }
     void SetPanelTaskId(int id) override { Stack().SetPanelTaskId(id); }
@@ -177,6 +182,7 @@ class ModeSubsystemServices : public ModeServices {
         Stack().InitCommandModes();
         InitCreationManager();
         RegisterGridPrefs();
+        RegisterSetKeyHandlerStack(&GetSetKeyModeStack());
     }
     void InitTransformGizmo() override { Gizmo().Init(); }
 

@@ -1,6 +1,7 @@
 #include <modes/Playback.h>
 
 #include <modes/ModeStack.h>
+#include <modes/SetKeyMode.h>
 #include <modes/StdModes.h>
 
 #include <scene/Scene.h>
@@ -270,7 +271,7 @@ void TimeAndPlayback::CallTimeChangeCallbacks()
         callback->TimeChanged(t);
     if (ViewportClickHandler* handler = GetViewportClickHandler())
         handler->TimeChanged(t);
-    // FIXME: the set-key mode's key reversal follows once it exists.
+    RevertSetKeysStep();
 }
 
 void TimeAndPlayback::AddTimeChangeCallback(TimeChangeCallback* callback)

@@ -687,11 +687,6 @@ void CmdEndTimeScrub()
 
 // ---- set-key mode ----
 
-BOOL GetSetKeyMode()
-{
-    return GetModeServices().GetSetKeyMode();
-}
-
 void RevertSetKeys()
 {
     GetModeServices().RevertSetKeys();

@@ -1128,7 +1128,8 @@ void CmdBeginTimeScrub();
 void CmdEndTimeScrub();
 
 // ---- set-key mode ----
-BOOL GetSetKeyMode();
+// The mode itself is the core's GetSetKeyMode (orvane/TimeUnits.h), which
+// the set answers.
 void RevertSetKeys();
 void CommitSetKeys();
 BOOL GetKeyStepSwitch(int index);

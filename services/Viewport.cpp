@@ -165,7 +165,7 @@ void Viewport::DrawViewportBorder(HDC dc)
 void Viewport::DrawViewportBorderAt(HDC dc, int animate)
 {
     COLORREF colour;
-    if (GetSetKeyMode())
+    if (GetModeServices().GetSetKeyMode())
         colour = kSetKeyBorderColor;
     else if (animate)
         colour = UIColorToRGB(GetUIColor(kAnimateUIColor));

@@ -421,13 +421,13 @@ TEST(LexariResources, SelectionAndGroupTextsArePresent)
 
 // The transform tools: the type-in's and align to view's templates in
 // module 3 (the modes' tests open them with every control), and their
-// titles and warning, each there and distinct.
+// titles, warning and set-key mode's undo names, each there and distinct.
 TEST(LexariResources, TransformToolTemplatesAndTextsArePresent)
 {
     for (int id : {148, 1049})
         EXPECT_NE(nullptr, FindResourceW(getResMgr()->getHInst(3), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5))) << id;
     std::vector<std::string> seen;
-    for (int id : {30199, 30200, 30201, 30202, 30203, 30204, 20586, 31145}) {
+    for (int id : {30199, 30200, 30201, 30202, 30203, 30204, 20586, 31145, 31220, 31221}) {
         const std::string text = getResMgr()->getString(id);
         EXPECT_FALSE(text.empty()) << id;
         for (const std::string& other : seen)
