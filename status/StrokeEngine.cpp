@@ -34,8 +34,6 @@ constexpr UINT kRecognizeMessage = 1051;
 constexpr const char* kStrokeWindowClass = "Stroke_Core";
 constexpr int kStrokePrompt = 30827;
 constexpr int kEmptySelectionText = 30829;
-constexpr int kNotFoundText = 30830;
-constexpr int kObjectNotFoundText = 30831;
 constexpr int kSmallestSquare = 25;
 constexpr DWORD kRedrawFlags = 8;
 
@@ -50,44 +48,13 @@ struct StrokeCrossing {
     char letter;
 };
 
-void ProgramDefineStroke(const char*) {}
-
-bool ProgramShowNotFound(const char* code)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, getResMgr()->getString(kNotFoundText), code);
-    Interface* core = GetCOREInterface();
-    ModalMessageBoxA(core ? core->GetMainWindow() : nullptr, text, getResMgr()->getString(kStrokesCaption),
-                     MB_OK | MB_ICONINFORMATION);
-    return false;
-}
-
-void ProgramShowObjectNotFound(const char* command)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, getResMgr()->getString(kObjectNotFoundText), command);
-    Interface* core = GetCOREInterface();
-    ModalMessageBoxA(core ? core->GetMainWindow() : nullptr, text, getResMgr()->getString(kStrokesCaption),
-                     MB_OK | MB_ICONINFORMATION);
-}
-
-void ProgramReviewStrokes(bool) {}
-
-void ProgramShowPreferences() {}
-
-int ProgramPickConstraints()
-{
-    return 0;
-}
-
 void ProgramSleep(DWORD milliseconds)
 {
     Sleep(milliseconds);
 }
 
-const StrokeDialogs kProgramDialogs = {ProgramDefineStroke,  ProgramShowNotFound,    ProgramShowObjectNotFound,
-                                       ProgramReviewStrokes, ProgramShowPreferences, ProgramPickConstraints,
-                                       ProgramSleep};
+const StrokeDialogs kProgramDialogs = {DefineStroke,          ShowStrokeNotFound,    ShowObjectNotFound, ReviewStrokes,
+                                       ShowStrokePreferences, PickStrokeConstraints, ProgramSleep};
 StrokeDialogs s_dialogs = kProgramDialogs;
 
 // ---- the grid ----

@@ -144,4 +144,25 @@ struct StrokeDialogs {
     void (*sleep)(DWORD milliseconds);
 };
 void SetStrokeDialogs(const StrokeDialogs* dialogs);
+
+// The program's own dialogs (StrokeDialogs.cpp), each through the modal
+// question seam.
+// Defines (or, after Replace Stroke, redefines) the stroke of a code from
+// the last recognition's points, and saves the set.
+void DefineStroke(const char* code);
+bool ShowStrokeNotFound(const char* code);
+void ShowObjectNotFound(const char* commandName);
+// Review Strokes; Change and Delete only with `allowChanges`.  Cancel
+// gives the set back as it was.
+void ReviewStrokes(bool allowChanges);
+void ShowStrokePreferences();
+// 1-6 for X, Y, Z, XY, YZ, ZX; 0 for Escape.
+int PickStrokeConstraints();
+// A set's file, except the default set's; false when nothing was deleted.
+bool DeleteStrokeSetFile(const char* name);
+// The 3x3 grid with its letters, and the record's points fitted into it.
+void DrawStrokePreview(HDC dc, const RECT& rect, const StrokeRecord* record);
+// Moves a dialog so that the control's centre is under the cursor, kept on
+// the work area.
+void PlaceDialogUnderCursor(HWND dialog, int control);
 const StrokeDialogs& GetStrokeDialogs();

@@ -29,6 +29,8 @@ constexpr int kStatusRunSelectAll = 40021;
 constexpr int kStatusRunProperties = 40022;
 constexpr int kStatusRunSceneInfo = 40047;
 constexpr int kStatusRunDisplayFloater = 40265;
+constexpr int kStatusRunStrokeDefine = 1029;
+constexpr int kStatusRunStrokeCommands = 1047;
 constexpr int kStatusRunFloaterTabs = 1220;
 constexpr int kStatusRunFloaterHideSelected = 1213;
 constexpr int kStatusRunFloaterDisplayAsBox = 1379;
@@ -421,6 +423,25 @@ TEST(StatusRun, TypingIntoTheTypeInMovesTheSelectionAsOneUndoStep)
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
+// Chooses the line of a single-choice list holding `part`, as a click does.
+bool StatusRunChooseLine(HWND dialog, int id, const wchar_t* part)
+{
+    HWND list = GetDlgItem(dialog, id);
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, i, 0) >= 256)
+            continue;
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        if (std::wstring(text) == part) {
+            SendMessageW(list, LB_SETCURSEL, i, 0);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+            return true;
+        }
+    }
+    return false;
+}
+
 // A stroke-set file of one stroke that works on no objects.
 std::string StatusRunStrokeSet(const char* code, const char* command)
 {
@@ -442,7 +463,8 @@ std::string StatusRunStrokeSet(const char* code, const char* command)
 
 // With the middle button set to strokes and a set in the program's folder
 // that binds "CD" to Select All, a middle-button line from left to right
-// across a viewport selects the fixture's five nodes.  The mouse manager
+// across a viewport selects the fixture's five nodes; one from right to left
+// ("DC") is defined through the stroke dialogs and then runs Select None.  The mouse manager
 // drops a gesture when its window loses the focus, as it does whenever
 // another program starts: this runs while no other test does.
 TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
@@ -456,7 +478,8 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
     ASSERT_TRUE(
         WritePrivateProfileStringW(L"MiddleMouseButton", L"MiddleMouseMode", L"2", program.File(L"lumo.ini").c_str()));
     ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"StrokeSet1.str"), StatusRunStrokeSet("CD", "Select All")));
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO"));
+    // Stroke Not Found and Define Stroke stay open for the test.
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"0,0,NO"));
     HWND main = probe::WaitForShownMainWindow(program);
     ASSERT_TRUE(main != nullptr) << program.Transcript();
     // The scene is open: Select All then has its nodes to select.
@@ -471,16 +494,44 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
     ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = runtest::FirstShownViewport(main)) != nullptr; }));
     RECT client{};
     GetClientRect(viewport, &client);
-    const int y = client.bottom / 2;
-    PostMessageW(viewport, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(10, y));
-    for (int x = 10; x <= client.right - 10; x += 10)
-        PostMessageW(viewport, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(x, y));
-    PostMessageW(viewport, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(client.right - 10, y + 1));
-    PostMessageW(viewport, WM_MBUTTONUP, 0, MAKELPARAM(client.right - 10, y + 1));
+    // A middle-button line across the viewport's middle.
+    auto stroke = [&](int from, int to) {
+        const int y = client.bottom / 2;
+        const int step = from < to ? 10 : -10;
+        PostMessageW(viewport, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(from, y));
+        for (int x = from; x != to + step; x += step)
+            PostMessageW(viewport, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(x, y));
+        PostMessageW(viewport, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(to, y + 1));
+        PostMessageW(viewport, WM_MBUTTONUP, 0, MAKELPARAM(to, y + 1));
+    };
+    const int left = 10;
+    const int right = left + (client.right - 20) / 10 * 10;
+    stroke(left, right);
     std::string selection;
     EXPECT_TRUE(runtest::WaitUntil([&] {
         selection = StatusRunFieldText(panel, kStatusRunSelectionField);
         return selection.find('5') != std::string::npos;
+    })) << selection
+        << program.Transcript();
+
+    // An unknown code: Stroke Not Found offers Define, whose command the
+    // set then binds to it, in its file too; the stroke then runs it.
+    stroke(right, left);
+    HWND notFound = runtest::WaitForDialog(program, L"Stroke Not Found");
+    ASSERT_TRUE(notFound != nullptr) << program.Transcript();
+    runtest::PressButton(notFound, kStatusRunStrokeDefine);
+    HWND define = runtest::WaitForDialog(program, L"Define Stroke");
+    ASSERT_TRUE(define != nullptr) << program.Transcript();
+    ASSERT_TRUE(StatusRunChooseLine(define, kStatusRunStrokeCommands, L"Select None"));
+    runtest::PressButton(define, IDOK);
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        const std::string set = lumotest::ReadFileBytes(program.File(L"StrokeSet1.str"));
+        return set.size() > 8 && set[4] == 2 && set.find("Select None") != std::string::npos;
+    }));
+    stroke(right, left);
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        selection = StatusRunFieldText(panel, kStatusRunSelectionField);
+        return selection.find('5') == std::string::npos;
     })) << selection
         << program.Transcript();
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();

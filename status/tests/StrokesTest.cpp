@@ -14,6 +14,7 @@
 #include <orvane/Interface.h>
 #include <orvane/Object.h>
 #include <orvane/builtin/CameraLight.h>
+#include <orvane/controls/CustCtrl.h>
 #include <orvane/interact/CommandMode.h>
 #include <orvane/interact/ViewExp.h>
 #include <orvane/services/SceneState.h>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -648,6 +650,223 @@ TEST_F(StrokesTest, CameraViewAndConstraintCommands)
     m_log.constraintCode = 1;
     RunRow(6);
     EXPECT_EQ((std::vector<std::string>{"command 92", "axis 3"}), core.calls);
+}
+
+// ---- the dialogs ----
+
+class StrokeDialogsTest : public StrokeFilesTest {
+  protected:
+    void SetUp() override
+    {
+        StrokeFilesTest::SetUp();
+        InitCustomControls(GetModuleHandleA(nullptr));
+        SetDefaultStrokePrefs();
+        GetStrokePrefs().gridTime = 0;
+        GetStrokePrefs().extentsTime = 0;
+    }
+
+    // The next dialog runs `drive`, which ends it.
+    static void Drive(const std::function<void(HWND)>& drive)
+    {
+        ModalAnswer answer;
+        answer.drive = drive;
+        Modal::QueueAnswer(answer);
+    }
+
+    static void Command(HWND dialog, int id, int code = BN_CLICKED)
+    {
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
+
+    static void ChooseCommand(HWND dialog, const char* name)
+    {
+        HWND list = GetDlgItem(dialog, 1047);
+        const LRESULT at = SendMessageA(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(name));
+        ASSERT_GE(at, 0) << name;
+        SendMessageA(list, LB_SETCURSEL, at, 0);
+        Command(dialog, 1047, LBN_SELCHANGE);
+    }
+
+    // The first command whose default kind is `kind`.
+    static const char* CommandOfDefault(int kind)
+    {
+        for (int row = 0; row < StrokeCommandCount(); ++row) {
+            if (GetStrokeCommand(row).defaultKind == kind)
+                return GetStrokeCommand(row).name;
+        }
+        return "";
+    }
+
+    int SavedStrokeCount()
+    {
+        std::string bytes;
+        ReadFileContents(StrokeFilePath("StrokeSet1").c_str(), &bytes, 1 << 20);
+        return bytes.size() >= 8 ? static_cast<int>(static_cast<unsigned char>(bytes[4])) : -1;
+    }
+};
+
+TEST_F(StrokeDialogsTest, DefineStrokeBindsTheChosenCommandAndSavesTheSet)
+{
+    // OK without a command is a Cancel.
+    Drive([](HWND dialog) { Command(dialog, IDOK); });
+    DefineStroke("DC");
+    EXPECT_EQ(0, StrokeCount());
+    EXPECT_EQ(-1, SavedStrokeCount());
+
+    // An object command, then a no-objects one: no kind button stays
+    // checked, so the stroke works on no objects.
+    const std::string noObjects = CommandOfDefault(kStrokeNoObjects);
+    Drive([&](HWND dialog) {
+        ChooseCommand(dialog, CommandOfDefault(kStrokeSingleObject));
+        EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, 1015));
+        ChooseCommand(dialog, noObjects.c_str());
+        EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(dialog, 1015));
+        Command(dialog, IDOK);
+    });
+    DefineStroke("DC");
+    ASSERT_EQ(1, StrokeCount());
+    EXPECT_EQ(kStrokeNoObjects, GetStroke(0)->kind);
+    EXPECT_EQ(noObjects, StrokeCommandName(GetStroke(0)));
+    EXPECT_EQ(1, SavedStrokeCount());
+
+    // Defining it again asks first; No keeps it.
+    Drive([](HWND dialog) { Command(dialog, IDNO); });
+    DefineStroke("DC");
+    EXPECT_EQ(noObjects, StrokeCommandName(GetStroke(0)));
+    EXPECT_EQ(3u, Modal::TakeTranscript().size()) << "two Define Strokes, then Replace Stroke and nothing after No";
+}
+
+TEST_F(StrokeDialogsTest, TheReviewDeletesChangesOnlyOnOkAndGivesTheOrderBack)
+{
+    Bind("HK", 3, kStrokeNoObjects);
+    Bind("CD", 5, kStrokeNoObjects);
+    GetStrokePrefs().reviewOrder = 0;
+
+    // Cancel gives the set back, in its order; the order choice is
+    // the dialog's own.
+    Drive([](HWND dialog) {
+        Command(dialog, 1042);
+        EXPECT_EQ(1, GetStrokePrefs().reviewOrder);
+        Command(dialog, 1011);
+        Command(dialog, IDCANCEL);
+    });
+    ReviewStrokes(true);
+    ASSERT_EQ(2, StrokeCount());
+    EXPECT_STREQ("HK", GetStroke(0)->name);
+    EXPECT_EQ(0, GetStrokePrefs().reviewOrder);
+
+    // Deleting the last stroke leaves an empty set, which OK saves.
+    Drive([](HWND dialog) {
+        Command(dialog, 1011);
+        Command(dialog, 1011);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1618)));
+        Command(dialog, IDOK);
+    });
+    ReviewStrokes(true);
+    EXPECT_EQ(0, StrokeCount());
+    EXPECT_EQ(0, SavedStrokeCount());
+
+    // Opened from Define Stroke, the review is read-only.
+    Bind("CD", 5, kStrokeNoObjects);
+    Drive([](HWND dialog) {
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1011)));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1010)));
+        Command(dialog, IDOK);
+    });
+    ReviewStrokes(false);
+    Modal::TakeTranscript();
+}
+
+TEST_F(StrokeDialogsTest, PreferencesKeepTheirValuesOnlyOnOkAndRefuseUnsafeSetNames)
+{
+    const auto setPointSize = [](HWND dialog, int size) {
+        ISpinnerControl* spinner = GetISpinner(GetDlgItem(dialog, 1005));
+        ASSERT_TRUE(spinner != nullptr);
+        spinner->SetValue(size, TRUE);
+        ReleaseISpinner(spinner);
+    };
+    Drive([&](HWND dialog) {
+        setPointSize(dialog, 9);
+        Command(dialog, 1046);
+        EXPECT_EQ(9, GetStrokePrefs().pointSize);
+        EXPECT_EQ(1, GetStrokePrefs().reviewOrder);
+        // A name that would leave the program folder is refused.
+        SetDlgItemTextA(dialog, 1013, "..\\elsewhere");
+        Command(dialog, 4);
+        // The default set is never deleted: nothing is asked.
+        SetDlgItemTextA(dialog, 1013, "StrokeSet1");
+        Command(dialog, 3);
+        Command(dialog, IDCANCEL);
+    });
+    Modal::QueueAnswer(IDOK);
+    ShowStrokePreferences();
+    EXPECT_EQ(4, GetStrokePrefs().pointSize);
+    EXPECT_STREQ("StrokeSet1", GetStrokePrefs().setName);
+    const std::vector<ModalQuestion> asked = Modal::TakeTranscript();
+    ASSERT_EQ(2u, asked.size());
+    EXPECT_EQ(ModalKind::MessageBox, asked[1].kind);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((m_path + "\\..\\elsewhere.str").c_str()));
+
+    Drive([&](HWND dialog) {
+        setPointSize(dialog, 12);
+        Command(dialog, IDOK);
+    });
+    ShowStrokePreferences();
+    EXPECT_EQ(12, GetStrokePrefs().pointSize);
+    SetDefaultStrokePrefs();
+    ASSERT_TRUE(LoadStrokePrefs());
+    EXPECT_EQ(12, GetStrokePrefs().pointSize) << "OK writes the preference file";
+    Modal::TakeTranscript();
+}
+
+TEST_F(StrokeDialogsTest, TheConstraintsPickerAnswersTheRowOrNothing)
+{
+    Drive([](HWND dialog) {
+        SendDlgItemMessageA(dialog, 1104, LB_SETCURSEL, 3, 0);
+        Command(dialog, 1104, LBN_DBLCLK);
+    });
+    EXPECT_EQ(4, PickStrokeConstraints());
+    Drive([](HWND dialog) { Command(dialog, IDCANCEL); });
+    EXPECT_EQ(0, PickStrokeConstraints());
+    Drive([](HWND dialog) { Command(dialog, IDOK); });
+    EXPECT_EQ(1, PickStrokeConstraints());
+    Modal::TakeTranscript();
+}
+
+// The preview in a memory picture: the frame and grid lines in black, the
+// first point's cross green, the path white, the last point's cross red.
+TEST(StrokePreview, DrawsTheGridAndThePathWithItsEnds)
+{
+    constexpr int kSize = 90;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, kSize, kSize);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, picture);
+    RECT rect = {0, 0, kSize, kSize};
+    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    FillRect(dc, &rect, grey);
+    DeleteObject(grey);
+
+    StrokeRecord record;
+    record.pointCount = 3;
+    record.points[0] = IPoint2(0, 50);
+    record.points[1] = IPoint2(50, 50);
+    record.points[2] = IPoint2(100, 50);
+    DrawStrokePreview(dc, rect, &record);
+
+    // The points map to x 3, 45 and 86 on the line y 45.
+    EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, 0, 10));
+    EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, 30, 2));
+    EXPECT_EQ(RGB(0, 0, 0), GetPixel(dc, 80, 60));
+    EXPECT_EQ(RGB(0, 255, 0), GetPixel(dc, 5, 47));
+    EXPECT_EQ(RGB(255, 255, 255), GetPixel(dc, 20, 45));
+    EXPECT_EQ(RGB(255, 0, 0), GetPixel(dc, 84, 43));
+    EXPECT_EQ(RGB(128, 128, 128), GetPixel(dc, 50, 80)) << "nothing drawn off the lines";
+
+    SelectObject(dc, old);
+    DeleteObject(picture);
+    DeleteDC(dc);
 }
 
 } // namespace
