@@ -23,7 +23,7 @@ import sys
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, changed_pixels, close_probe, colours, crop, fail,  # noqa: E402
+from screenshot import (capture, capture_when_still, changed_pixels, close_probe, colours, crop, fail,  # noqa: E402
                         read_until_ready, rect_of, running_probe, script_arguments)
 
 READY_TIMEOUT_S = 120
@@ -149,8 +149,9 @@ def main():
         capture_when_still(region, lambda image: None if differing(unchecked, crop(image, angle)) <= MAX_STRAY_PIXELS
                            else "the second angle snap command did not give the button's picture back",
                            "the panel never stopped changing", out_dir, ACTUAL)
-        screen = capture_when_still(lambda image: image[2], lambda image: None, "the screen never stopped changing",
-                                    out_dir, ACTUAL, compose=True)
+        # One look before the floater opens: a blinking caret would keep the
+        # whole screen from ever being still.
+        screen = capture(compose=True)
         found = step(probe, lines, "floater")
         counts = [int(words[1]) for words in found if words[0] == "floaters"]
         floaters = [rect_of(words) for words in found if words[0] == "floater"]
