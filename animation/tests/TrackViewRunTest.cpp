@@ -45,9 +45,12 @@ TEST(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
     })) << "no track view frame; questions: "
         << program.Transcript();
 
+    // A new view shows its frame before it takes the asked name.
     char title[64] = {};
-    GetWindowTextA(frame, title, sizeof title);
-    EXPECT_STREQ(title, "Keys");
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        GetWindowTextA(frame, title, sizeof title);
+        return std::string(title) == "Keys";
+    })) << title;
     HWND panel = probe::FindChild(mainWindow, "ViewPanel");
     if (panel) {
         const RECT panelRect = WindowRectOf(panel);
