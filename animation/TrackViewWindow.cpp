@@ -579,6 +579,9 @@ LRESULT TVWindow::OnViewMessage(UINT msg, WPARAM wp, LPARAM lp)
         }
         return 0;
     }
+    case WM_COMMAND:
+        OnCommand(LOWORD(wp));
+        return 0;
     case WM_MOUSEACTIVATE:
         SetTrackViewActive(true);
         return MA_ACTIVATE;

@@ -14,6 +14,7 @@
 
 class Animatable;
 class NodeSelection;
+class TimeMap;
 class TrackViewFilter;
 struct TrackViewLayout;
 
@@ -149,6 +150,8 @@ class TrackListView {
     virtual void RepaintTrackView() {}
     virtual void RepaintAfterKeyEdit() {}
     virtual void NotifyNodeSelectionChanged() {}
+    // The window that owns the list's questions.
+    virtual HWND QuestionOwner() { return nullptr; }
 
     // 1 show the row, 0 show neither the row nor anything under it, -1 no
     // row but look under it.
@@ -217,6 +220,28 @@ class TrackList : public GlobalReferenceMaker {
     void ClearTrackNodeSelection();
     int FirstSelectedNodeRow();
 
+    // Key and time edits (TrackKeyOps.cpp): each animatable behind the
+    // rows taken once; in subtree mode the whole tree under each selected
+    // row.  The callers hold the undo steps.
+    void NotifyTracksMouseCycle(int mode);
+    void MapTrackKeys(TimeMap* map, DWORD flags, bool curvesOnly);
+    // True when the question about selected objects' animation was asked
+    // (whatever the answer); nothing else is deleted then.
+    bool DeleteSelectedKeys(DWORD flags);
+    bool DeleteSelectedObjectAnimation();
+    void CloneSelectedTrackKeys();
+    void DeleteTrackTime(TimeValue start, TimeValue end, DWORD flags);
+    void ReverseTrackTime(TimeValue start, TimeValue end, DWORD flags);
+    void ScaleTrackTime(TimeValue start, TimeValue end, float scale);
+    void InsertTrackTime(TimeValue at, TimeValue amount);
+    // KEYCOORDS_ bits; the outputs mean something only with _TIME or _VALUE.
+    int GetTracksSelKeyCoords(TimeValue& time, float& value);
+    void SetTracksSelKeyCoords(TimeValue time, float value, DWORD flags);
+    // False for a text that does not read whole or a refused expression.
+    bool SetTracksSelKeyCoordsFromText(const char* timeText, const char* valueText, DWORD flags);
+    // One undo step.
+    void DeleteSelectedNoteTracks();
+
     int Anchor() const { return m_anchor; }
     int NodeAnchor() const { return m_nodeAnchor; }
 
@@ -230,6 +255,9 @@ class TrackList : public GlobalReferenceMaker {
     // The range of rows under row i (all rows when i is negative).
     void SubtreeRange(int i, int& first, int& end);
     bool SelectableNodeRow(int i, bool wantSelected);
+    void ClearWorkFlags();
+    bool RowTaken(const TrackItem& row, bool selectedOnly) const;
+    template <class Op> void ForEachTaken(bool selectedOnly, bool subtree, Op op);
 
     TrackListView& m_view;
     std::vector<TrackItem> m_rows;

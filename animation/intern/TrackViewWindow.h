@@ -115,6 +115,9 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void ForgetOwningHandle() { m_owningHandle = nullptr; }
     void AddPlugin(TrackViewUtility* plugin);
     void Layout();
+    // Carries out a command of its own (TrackViewCommands.cpp); false for
+    // one it leaves alone.
+    bool OnCommand(int command);
     // Captures the settings into the record: closing marks it closed and
     // most recently used; a scene save leaves it open.
     void CaptureLayout(bool closing = true);
@@ -127,6 +130,7 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void RepaintTrackView() override;
     void RepaintAfterKeyEdit() override;
     void NotifyNodeSelectionChanged() override;
+    HWND QuestionOwner() override { return m_window; }
 
     // TrackViewPluginHost
     int NumTracks() override;
@@ -155,6 +159,7 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void PaintKeys(HDC dc, const RECT& client);
 
   private:
+    void DeleteKeysCommand();
     void ApplyLayout(HWND frame);
     void OpenLayoutEntries();
     void UpdateScrollRange();

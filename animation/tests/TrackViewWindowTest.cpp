@@ -13,6 +13,8 @@
 #include <orvane/services/TrackView.h>
 #include <orvane/testing/MemoryChunks.h>
 
+#include <modal/ModalQuestion.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -378,6 +380,26 @@ TEST_F(TrackViewWindowTest, TheActionTableHoldsTheSeventyActionsWithTheirKeys)
     EXPECT_TRUE(table->GetDescriptionText(330, text));
     EXPECT_STREQ(text.data(), "Filters");
     EXPECT_EQ(table->GetAction(50020), nullptr) << "a main-window key has no action of its own";
+}
+
+} // namespace
+
+namespace {
+
+// The Delete command of a view with a node row chosen asks about the
+// node's animation through the modal seam.
+TEST_F(TrackViewWindowTest, DeleteWithANodeRowChosenAsks)
+{
+    ITrackView* view = Embed();
+    ASSERT_NE(view, nullptr);
+    view->MoveWindow(0, 0, 500, 300);
+    TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+    ASSERT_NE(tv, nullptr);
+    SendMessageA(tv->LabelPane(), WM_LBUTTONDOWN, 0, MAKELPARAM(60, kTrackRowHeight + kTrackRowHeight / 2));
+    ASSERT_EQ(view->NumSelTracks(), 1);
+    Modal::QueueAnswer(IDNO);
+    SendMessageA(tv->Window(), WM_COMMAND, 40327, 0);
+    EXPECT_EQ(Modal::TakeTranscript().size(), 1u);
 }
 
 } // namespace

@@ -1,0 +1,52 @@
+// The commands a track view carries out itself, through its window's
+// WM_COMMAND (the action table and its keys send them there).
+#include <animation/intern/TrackViewWindow.h>
+
+#include <scene/SceneServices.h>
+#include <services/ModeServices.h>
+
+#include <lexari/ResourceManager.h>
+#include <orvane/Hold.h>
+
+namespace {
+
+constexpr int kDeleteKeysCommand = 40327;
+constexpr int kDeleteKeysLabel = 30057;
+constexpr int kDeleteTimeLabel = 30077;
+constexpr int kEditTimeMode = 1;
+constexpr int kRedrawNormal = 2;
+
+} // namespace
+
+bool TVWindow::OnCommand(int command)
+{
+    switch (command) {
+    case kDeleteKeysCommand:
+        DeleteKeysCommand();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Keys in the key and curve modes, the chosen stretch of time in the time
+// mode; one undo step unless the caller holds one already.
+void TVWindow::DeleteKeysCommand()
+{
+    TrackList& list = GetTrackList();
+    const bool ownHold = !theHold.Holding();
+    if (ownHold)
+        theHold.Begin();
+    int label = kDeleteKeysLabel;
+    if (editMode == kEditTimeMode) {
+        list.DeleteTrackTime(timeRange[0], timeRange[1], 0);
+        timeRange[1] = timeRange[0];
+        label = kDeleteTimeLabel;
+    } else {
+        list.DeleteSelectedKeys(1);
+    }
+    if (ownHold)
+        theHold.Accept(getResMgr()->getString(label));
+    RedrawViews(CmdGetTime(), kRedrawNormal);
+    RepaintTrackView();
+}
