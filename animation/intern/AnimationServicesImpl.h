@@ -88,6 +88,8 @@ class AnimationServicesImpl : public AnimationServices {
 
     // ---- track views (TrackViewServices.cpp, TrackViewActions.cpp) ----
     ActionTable* CreateTrackViewActionTable() override;
+    // Dialog 211 of resource module 3, through the modal seam.
+    void ShowDeleteTrackViewDialog(HWND owner) override;
     void SetTrackViewNoEraseDrawing(int on) override;
     void RefreshTrackViewsForVisibility() override;
     int GetNumSavedTrackViews() override;

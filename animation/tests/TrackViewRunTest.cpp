@@ -16,6 +16,9 @@
 
 namespace {
 
+constexpr int kDeleteTrackViewCommand = 40279;
+constexpr int kDeleteTrackViewList = 1572;
+
 constexpr int kTrackViewRunHeight = 300;
 constexpr int kTrackViewRunRow = 16;
 
@@ -74,6 +77,63 @@ TEST(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
     PostMessageW(frame, WM_CLOSE, 0, 0);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(frame); }));
     EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+}
+
+int ListCount(HWND list)
+{
+    DWORD_PTR count = 0;
+    if (!SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count))
+        return -1;
+    return static_cast<int>(count);
+}
+
+// The Views menu's Delete Track View lists the closed view once and,
+// after it was deleted, nothing.
+TEST(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
+{
+    std::string error;
+    lumotest::TempDir dir;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    lumotest::TempDir programDir;
+    ProgramCopy program(programDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_TRACKVIEW=Keys"));
+    HWND mainWindow = program.WaitForMainWindow();
+    ASSERT_NE(mainWindow, nullptr);
+    HWND frame = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        frame = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", nullptr, true);
+        return frame != nullptr;
+    }));
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(frame); }));
+    PostMessageW(mainWindow, WM_COMMAND, kDeleteTrackViewCommand, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Delete Track View");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ListCount(GetDlgItem(dialog, kDeleteTrackViewList)), 1);
+    ASSERT_TRUE(runtest::PickListLine(dialog, kDeleteTrackViewList, L"Keys"));
+    runtest::PressButton(dialog, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+    PostMessageW(mainWindow, WM_COMMAND, kDeleteTrackViewCommand, 0);
+    dialog = runtest::WaitForDialog(program, L"Delete Track View");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ListCount(GetDlgItem(dialog, kDeleteTrackViewList)), 0) << "the view was deleted";
+    runtest::PressButton(dialog, IDCANCEL);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+
+    // Closing the view may have left the scene changed: the exit question
+    // is answered No when it comes.
+    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+    HWND save = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        save = runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", L"lumo", true);
+        return save != nullptr || !program.Running();
+    }));
+    if (save)
+        runtest::PressButton(save, IDNO);
+    EXPECT_EQ(program.Wait(), 0);
 }
 
 } // namespace

@@ -382,6 +382,34 @@ TEST_F(TrackViewWindowTest, TheActionTableHoldsTheSeventyActionsWithTheirKeys)
     EXPECT_EQ(table->GetAction(50020), nullptr) << "a main-window key has no action of its own";
 }
 
+TEST_F(TrackViewWindowTest, TheDeleteDialogListsClosedViewsAndDeletesTheChosenOnes)
+{
+    ASSERT_NE(OpenTrackViewFrame(world, host.window, 0, 0, 0), nullptr); // Track View 1, open
+    GetTrackViewLayoutRecord(0);                                         // Track View 2
+    GetTrackViewLayoutRecord(0);                                         // Track View 3
+    GetTrackViewLayoutRecord(0);                                         // Track View 4
+    std::vector<std::string> listed;
+    ModalAnswer answer;
+    answer.drive = [&listed](HWND dialog) {
+        HWND list = GetDlgItem(dialog, 1572);
+        const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[64] = {};
+            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            listed.push_back(text);
+        }
+        SendMessageA(list, LB_SETSEL, TRUE, 0);
+        SendMessageA(list, LB_SETSEL, TRUE, 2);
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    };
+    Modal::QueueAnswer(answer);
+    GetAnimationServices().ShowDeleteTrackViewDialog(host.window);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Track View 2", "Track View 3", "Track View 4"}));
+    ASSERT_EQ(GetAnimationServices().GetNumSavedTrackViews(), 2);
+    EXPECT_STREQ(GetAnimationServices().GetSavedTrackViewName(0), "Track View 1");
+    EXPECT_STREQ(GetAnimationServices().GetSavedTrackViewName(1), "Track View 3");
+}
+
 } // namespace
 
 namespace {

@@ -36,6 +36,8 @@
 #define IDS_TRACKVIEW_TABLE 60009
 #define IDS_TRACK_NO_CLIENT 30171
 #define IDR_TRACKVIEW_ACCEL 347
+#define IDD_DELETE_TRACKVIEW 211
+#define IDC_DELETE_TRACKVIEW_LIST 1572
 #define IDS_TRACK_NEGATIVE_SUB 30186
 
 // The Modify task: its name and stack rollups, the stack toolbar's, the
