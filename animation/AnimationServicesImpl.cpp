@@ -1,4 +1,5 @@
 #include <animation/intern/AnimationServicesImpl.h>
+#include <animation/intern/TrackViewImages.h>
 
 #include <animation/AnimationSubsystem.h>
 #include <animation/MidiControl.h>
@@ -49,6 +50,7 @@ void ShutdownAnimationSubsystem()
     s_trackBar.reset();
     s_timeSlider.reset();
     s_sliderParent = nullptr;
+    ReleaseTrackViewImages();
     InstallAnimationServices(nullptr);
 }
 

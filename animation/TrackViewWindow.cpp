@@ -2,6 +2,7 @@
 // gives the record back, activation, the label and key panes, and the
 // floating frame.
 #include <animation/intern/TrackViewWindow.h>
+#include <animation/intern/TrackViewImages.h>
 
 #include <services/ModeServices.h>
 
@@ -24,6 +25,45 @@ constexpr COLORREF kKeyColour = RGB(40, 40, 40);
 constexpr int kScrollWidth = 16;
 // The open box of an expandable row.
 constexpr int kBoxSize = 9;
+constexpr int kIconSize = 16;
+constexpr SClass_ID kNodeSuperClass = 0x1;
+constexpr SClass_ID kFirstControllerSuperClass = 0x9001;
+constexpr SClass_ID kLastControllerSuperClass = 0x9010;
+
+// The label pane's picture of a row, by the kind of animatable it shows.
+int TrackIconIndex(const TrackItem& row)
+{
+    if (!row.anim)
+        return 6;
+    const SClass_ID superClass = row.anim->SuperClassID();
+    if (superClass >= kFirstControllerSuperClass && superClass <= kLastControllerSuperClass)
+        return 5;
+    switch (superClass) {
+    case kNodeSuperClass:
+        return 4;
+    case NOTETRACK_CLASS_ID:
+        return 13;
+    case REF_TARGET_CLASS_ID: {
+        const Class_ID id = row.anim->ClassID();
+        if (id == Class_ID(0x2222, 0))
+            return 12;
+        if (id == Class_ID(0x1111, 0) || id == Class_ID(0xc80, 0))
+            return 11;
+        return 6;
+    }
+    case MATERIAL_CLASS_ID:
+        return 11;
+    case OSM_CLASS_ID:
+    case WSM_CLASS_ID:
+        return 9;
+    case TEXMAP_CLASS_ID:
+        return 14;
+    case SOUNDOBJ_CLASS_ID:
+        return 10;
+    default:
+        return 6;
+    }
+}
 
 // Collects every animatable under the root for the layout's open entries.
 class CollectAll : public AnimEnum {
@@ -48,6 +88,7 @@ TVWindow::TVWindow(Animatable* rootAnim, HWND parent, DWORD flags, int parentMes
     RegisterNotification(OnNotify, this, kNotifyTimeUnitsChanged);
     RegisterNotification(OnNotify, this, kNotifyNodeDeleted);
     ApplyLayout(HasNoFrame() ? nullptr : parent);
+    LoadTrackViewImages();
     RegisterTrackViewClasses();
     root = rootAnim;
     rootClient = nullptr;
@@ -326,6 +367,13 @@ void TVWindow::UpdateScrollRange()
     SetScrollInfo(m_rowScroll, SB_CTL, &info, TRUE);
 }
 
+void TVWindow::RedrawAfterColourChange()
+{
+    if (m_keyPane)
+        InvalidateRect(m_keyPane, nullptr, TRUE);
+    InvalidateLabelPanes();
+}
+
 void TVWindow::InvalidateKeyPanes()
 {
     if (m_keyPane)
@@ -458,7 +506,9 @@ void TVWindow::PaintLabels(HDC dc, const RECT& client)
                 LineTo(dc, midX, box.bottom - 2);
             }
         }
-        const int textX = indent + kBoxSize + 4;
+        ImageList_Draw(GetTrackViewTrackIcons(), TrackIconIndex(row), dc, indent + kBoxSize + 2,
+                       y + (kTrackRowHeight - kIconSize) / 2, ILD_TRANSPARENT);
+        const int textX = indent + kBoxSize + 2 + kIconSize + 2;
         CStr name = row.Name(withType);
         RECT text = {textX, y, client.right, y + kTrackRowHeight};
         if (row.IsSelected()) {

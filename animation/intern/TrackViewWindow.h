@@ -118,6 +118,8 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     // Carries out a command of its own (TrackViewCommands.cpp); false for
     // one it leaves alone.
     bool OnCommand(int command);
+    // The UI colours changed: every pane repaints from scratch.
+    void RedrawAfterColourChange();
     // Captures the settings into the record: closing marks it closed and
     // most recently used; a scene save leaves it open.
     void CaptureLayout(bool closing = true);

@@ -2,12 +2,14 @@
 // layout table, the ITrackView handle, the by-name operations and the
 // label pane's rows painted into a memory bitmap.
 #include <animation/AnimationSubsystem.h>
+#include <animation/intern/TrackViewImages.h>
 #include <animation/intern/TrackViewWindow.h>
 
 #include <scene/Node.h>
 #include <services/AnimationServices.h>
 
 #include <orvane/Control.h>
+#include <orvane/Notify.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/interact/ActionTable.h>
 #include <orvane/services/TrackView.h>
@@ -408,6 +410,65 @@ TEST_F(TrackViewWindowTest, TheDeleteDialogListsClosedViewsAndDeletesTheChosenOn
     ASSERT_EQ(GetAnimationServices().GetNumSavedTrackViews(), 2);
     EXPECT_STREQ(GetAnimationServices().GetSavedTrackViewName(0), "Track View 1");
     EXPECT_STREQ(GetAnimationServices().GetSavedTrackViewName(1), "Track View 3");
+}
+
+} // namespace
+
+namespace {
+
+int ImageCount(HIMAGELIST list)
+{
+    return list ? ImageList_GetImageCount(list) : -1;
+}
+
+bool MenuHolds(HMENU menu, UINT command)
+{
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof info;
+    return GetMenuItemInfoA(menu, command, FALSE, &info) != FALSE;
+}
+
+// The shared pictures of the track views: drawn when the scheme has no icon
+// files, read again on a colour change, the menu without 40004.
+TEST_F(TrackViewWindowTest, SharedPicturesMenuAndCursorsAreLoadedOnceAndRenewedOnAColourChange)
+{
+    ASSERT_NE(Embed(), nullptr);
+    HIMAGELIST tools = GetTrackViewToolImageList();
+    EXPECT_GE(ImageCount(GetTrackViewTrackIcons()), kTrackIconCount);
+    EXPECT_GE(ImageCount(tools), kToolImageCount);
+    EXPECT_GE(ImageCount(GetTrackViewStatusImages()), kStatusImageCount);
+    EXPECT_EQ(ImageCount(GetTrackViewOutOfRangeImages()), 10);
+    EXPECT_EQ(ImageCount(GetTrackViewOutOfRangeButtons()), 2);
+    int width = 0, height = 0;
+    ImageList_GetIconSize(GetTrackViewOutOfRangeImages(), &width, &height);
+    EXPECT_EQ(width, 48);
+    EXPECT_EQ(height, 32);
+
+    HMENU menu = GetTrackViewMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetMenuItemCount(menu), 5);
+    EXPECT_TRUE(MenuHolds(menu, 40001));
+    EXPECT_FALSE(MenuHolds(menu, 40004)) << "removed at load";
+    for (TrackViewCursor cursor :
+         {TrackViewCursor::KeyMove, TrackViewCursor::RangeStart, TrackViewCursor::RangeEnd, TrackViewCursor::Pan,
+          TrackViewCursor::Zoom, TrackViewCursor::ZoomRegion, TrackViewCursor::CopyKeys})
+        EXPECT_NE(GetTrackViewCursor(cursor), nullptr) << static_cast<int>(cursor);
+    EXPECT_STREQ(GetUnnamedTrackText(), "Unnamed Track");
+
+    BroadcastNotification(NOTIFY_COLOR_CHANGE);
+    EXPECT_EQ(GetTrackViewToolImageList(), tools) << "the same list, filled again";
+    EXPECT_GE(ImageCount(tools), kToolImageCount);
+    EXPECT_GE(ImageCount(GetTrackViewTrackIcons()), kTrackIconCount);
+
+    // A client point of the label pane maps into the view's window.
+    HWND labels = TrackViewFromWindow(handles.back()->GetHWnd())->LabelPane();
+    RECT paneRect;
+    GetWindowRect(labels, &paneRect);
+    MapWindowPoints(nullptr, GetParent(labels), reinterpret_cast<POINT*>(&paneRect), 2);
+    int x = 3, y = 4;
+    MapPanePointToParent(labels, x, y);
+    EXPECT_EQ(x, paneRect.left + 3);
+    EXPECT_EQ(y, paneRect.top + 4);
 }
 
 } // namespace
