@@ -29,24 +29,35 @@ RECT WindowRectOf(HWND window)
     return rect;
 }
 
-TEST(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
-{
-    std::string error;
+// A copy on the fixture scene whose fixture plug-in opens the view "Keys".
+class TrackViewRun : public testing::Test {
+  protected:
+    void Start(const std::wstring& answers, const std::wstring& environment)
+    {
+        std::string error;
+        const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+        ASSERT_FALSE(scene.empty()) << error;
+        program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", answers, L"LUMO_FIXTURE_TRACKVIEW=Keys\n" + environment));
+        mainWindow = program.WaitForMainWindow();
+        ASSERT_NE(mainWindow, nullptr);
+        ASSERT_TRUE(runtest::WaitUntil([&] {
+            frame = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", nullptr, true);
+            return frame != nullptr;
+        })) << "no track view frame; questions: "
+            << program.Transcript();
+    }
+
     lumotest::TempDir dir;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
     lumotest::TempDir programDir;
-    ProgramCopy program(programDir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_FIXTURE_KEYS=Box01\nLUMO_FIXTURE_TRACKVIEW=Keys"));
-    HWND mainWindow = program.WaitForMainWindow();
-    ASSERT_NE(mainWindow, nullptr);
+    ProgramCopy program{programDir};
+    HWND mainWindow = nullptr;
     HWND frame = nullptr;
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        frame = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", nullptr, true);
-        return frame != nullptr;
-    })) << "no track view frame; questions: "
-        << program.Transcript();
+};
+
+TEST_F(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(L"NO", L"LUMO_FIXTURE_KEYS=Box01"));
 
     // A new view shows its frame before it takes the asked name.
     char title[64] = {};
@@ -89,24 +100,10 @@ int ListCount(HWND list)
 
 // The Views menu's Delete Track View lists the closed view once and,
 // after it was deleted, nothing.
-TEST(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
+TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
 {
-    std::string error;
-    lumotest::TempDir dir;
-    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    lumotest::TempDir programDir;
-    ProgramCopy program(programDir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
     program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_TRACKVIEW=Keys"));
-    HWND mainWindow = program.WaitForMainWindow();
-    ASSERT_NE(mainWindow, nullptr);
-    HWND frame = nullptr;
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        frame = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", nullptr, true);
-        return frame != nullptr;
-    }));
+    ASSERT_NO_FATAL_FAILURE(Start(L"", L""));
     PostMessageW(frame, WM_CLOSE, 0, 0);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(frame); }));
     PostMessageW(mainWindow, WM_COMMAND, kDeleteTrackViewCommand, 0);
