@@ -2,6 +2,10 @@
 
 #include <modes/StdModes.h>
 
+#include <scene/Node.h>
+#include <scene/NodeDescriptors.h>
+
+#include <orvane/Control.h>
 #include <orvane/INode.h>
 
 #include <algorithm>
@@ -111,6 +115,19 @@ std::string ModeFixture::StackNames()
         names += (names.empty() ? "" : " ") + name;
     }
     return "[" + names + "]";
+}
+
+Node* NewSceneNode(BaseNode* parent, const char* name, const Matrix3& tm, Object* object)
+{
+    Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+    if (!node->GetTransformController())
+        node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
+    node->SetNodeNameRaw(name);
+    if (object)
+        node->ReplaceReference(NODE_REF_OBJECT, object);
+    parent->AddChild(node, -1);
+    node->SetNodeTransform(0, tm);
+    return node;
 }
 
 } // namespace modetest

@@ -15,10 +15,15 @@
 #include <orvane/Hold.h>
 #include <orvane/Interface.h>
 #include <orvane/interact/MouseManager.h>
+#include <tessal/Matrix3.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+class BaseNode;
+class Node;
+class Object;
 
 namespace modetest {
 
@@ -165,5 +170,9 @@ class ModeFixture {
     MouseManager mouse;
     Scene scene;
 };
+
+// A node as the program makes one: a default transform controller, the
+// name, the object when given, a child of `parent`, at `tm`.
+Node* NewSceneNode(BaseNode* parent, const char* name, const Matrix3& tm = Matrix3(), Object* object = nullptr);
 
 } // namespace modetest

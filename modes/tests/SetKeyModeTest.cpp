@@ -4,6 +4,7 @@
 // buffers in one step whose undo puts the time back.
 #include <modes/Playback.h>
 #include <modes/SetKeyMode.h>
+#include <modes/tests/ModeTestSupport.h>
 
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
@@ -107,15 +108,7 @@ class SetKeyModeTest : public ::testing::Test {
         InstallAppShellServices(nullptr);
         InstallModeServices(nullptr);
     }
-    Node* NewNode(const char* name, BaseNode* parent)
-    {
-        Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
-        if (!node->GetTransformController())
-            node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
-        node->SetNodeNameRaw(name);
-        parent->AddChild(node, -1);
-        return node;
-    }
+    static Node* NewNode(const char* name, BaseNode* parent) { return modetest::NewSceneNode(parent, name); }
     static Control* Position(INode* node) { return node->GetTMController()->GetPositionController(); }
     static void MoveTo(INode* node, TimeValue t, float x)
     {
