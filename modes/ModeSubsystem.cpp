@@ -13,6 +13,7 @@
 #include <modes/ModeStackWindow.h>
 #include <modes/Playback.h>
 #include <modes/NewScene.h>
+#include <modes/NormalAlign.h>
 #include <modes/SceneOps.h>
 #include <modes/SetKeyMode.h>
 #include <modes/SnapSettings.h>
@@ -219,6 +220,7 @@ class ModeSubsystemServices : public ModeServices {
 
     // ---- tools: align to view ----
     void AxisAlignCommand() override { AxisAlignCommandRun(); }
+    void NormalAlignCommand() override { NormalAlignCommandRun(); }
     void ResetAxisAlignDialogState() override { ResetAxisAlignState(); }
 
     // ---- the transform type-in ----

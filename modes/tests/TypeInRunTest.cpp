@@ -2,9 +2,10 @@
 // the fixture scene with no transform mode current, the move mode retitles
 // it, a move offset typed into its X field moves the selected box; a
 // position lock key (40338) holds the box at its frame while an animated
-// move keys it later; align to view turns it to the active view; and the
-// place the type-in closed at is in the ini file the program leaves, as
-// python's configparser reads it.
+// move keys it later; align to view turns it to the active view; normal
+// align, dragged over the box and then over the second box, moves it onto
+// that box's face; and the place the type-in closed at is in the ini file
+// the program leaves, as python's configparser reads it.
 #include <modes/tests/RunReport.h>
 
 #include <testsupport/FixtureScene.h>
@@ -27,6 +28,10 @@ constexpr WPARAM kTypeInRunAnimate = 50024;
 constexpr WPARAM kTypeInRunGoToStart = 50019;
 constexpr WPARAM kTypeInRunLockPosition = 40338;
 constexpr WPARAM kTypeInRunAlignToView = 414;
+constexpr WPARAM kTypeInRunNormalAlign = 40211;
+constexpr UINT kTypeInRunScreenPointMessage = WM_APP + 19;
+constexpr LPARAM kTypeInRunBox01 = 0;
+constexpr LPARAM kTypeInRunBox02 = 1;
 constexpr int kTypeInRunOffsetXEdit = 1164;
 constexpr int kTypeInRunAbsoluteGroup = 1170;
 constexpr int kTypeInRunOffsetGroup = 1171;
@@ -41,6 +46,27 @@ bool TypeInRunPosition(const std::string& report, const std::string& node, float
     for (int i = 0; i < 3; ++i)
         pos[i] = tm[9 + i];
     return true;
+}
+
+// The window point of the fixture node's pivot in `viewport`.
+bool TypeInRunPointOf(ProgramCopy& program, HWND viewport, LPARAM node, POINT& at)
+{
+    HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+    DWORD_PTR packed = 0;
+    if (!answers ||
+        !SendMessageTimeoutW(answers, kTypeInRunScreenPointMessage, reinterpret_cast<WPARAM>(viewport), node,
+                             SMTO_NORMAL, runtest::kWaitMs, &packed) ||
+        static_cast<LRESULT>(packed) == -1)
+        return false;
+    at = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+    return true;
+}
+
+// A press and a release at `at`, as the viewport gets them from the mouse.
+void TypeInRunClick(HWND viewport, POINT at)
+{
+    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
 }
 
 std::string TypeInRunText(HWND window)
@@ -62,7 +88,7 @@ TEST(TypeInRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
     ASSERT_TRUE(runtest::WriteAutorunLines(copyDir, {"select $Box01"}));
     const std::wstring reportFile = dir.File(L"report.txt");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,NO",
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,OK,NO",
                               L"LUMO_FIXTURE_SCREEN=" + reportFile +
                                   L"\nLUMO_SCENE_REPORT_SELECTED=1\nLUMO_SCENE_REPORT_TIMES=0,800,1600"));
     HWND main = probe::WaitForShownMainWindow(program);
@@ -134,6 +160,32 @@ TEST(TypeInRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
         return runreport::NodeTM(report, "Box01", tm) && std::fabs(tm[8] - 1.0f) > 0.01f;
     })) << report;
     EXPECT_NEAR(1.0f, std::sqrt(tm[6] * tm[6] + tm[7] * tm[7] + tm[8] * tm[8]), 0.001f) << report;
+
+    // Normal align: a drag over the box picks its face, one over the second
+    // box that box's face; the dialog, answered OK, moves the box there.
+    HWND viewport = runtest::FirstShownViewport(main);
+    ASSERT_NE(nullptr, viewport);
+    POINT box01{};
+    POINT box02{};
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        return TypeInRunPointOf(program, viewport, kTypeInRunBox01, box01) &&
+               TypeInRunPointOf(program, viewport, kTypeInRunBox02, box02);
+    }));
+    float beforeAlign[3] = {};
+    ASSERT_TRUE(TypeInRunPosition(report, "Box01", beforeAlign)) << report;
+    PostMessageW(main, WM_COMMAND, kTypeInRunNormalAlign, 0);
+    TypeInRunClick(viewport, box01);
+    TypeInRunClick(viewport, box02);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return program.Transcript().find("|#162") != std::string::npos; }))
+        << program.Transcript();
+    float aligned[3] = {};
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        return TypeInRunPosition(report, "Box01", aligned) && std::fabs(aligned[0] - beforeAlign[0]) +
+                                                                      std::fabs(aligned[1] - beforeAlign[1]) +
+                                                                      std::fabs(aligned[2] - beforeAlign[2]) >
+                                                                  0.01f;
+    })) << report;
 
     SetWindowPos(typeIn, nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();

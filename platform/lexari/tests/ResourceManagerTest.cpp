@@ -419,15 +419,20 @@ TEST(LexariResources, SelectionAndGroupTextsArePresent)
         EXPECT_STRNE("", getResMgr()->getString(id)) << id;
 }
 
-// The transform tools: the type-in's and align to view's templates in
-// module 3 (the modes' tests open them with every control), and their
-// titles, warning and set-key mode's undo names, each there and distinct.
+// The transform tools: the type-in's, align to view's and normal align's
+// templates in module 3 (the modes' tests open them with every control),
+// the align family's cursors in modules 3 and 2, and the tools' titles,
+// warning, prompts and undo names, each there and distinct.
 TEST(LexariResources, TransformToolTemplatesAndTextsArePresent)
 {
-    for (int id : {148, 1049})
+    for (int id : {148, 1049, 162})
         EXPECT_NE(nullptr, FindResourceW(getResMgr()->getHInst(3), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5))) << id;
+    for (int id : {122, 123, 124, 204, 207, 208})
+        EXPECT_NE(nullptr, FindResourceW(getResMgr()->getHInst(3), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(12))) << id;
+    for (int id : {124, 125})
+        EXPECT_NE(nullptr, FindResourceW(getResMgr()->getHInst(2), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(12))) << id;
     std::vector<std::string> seen;
-    for (int id : {30199, 30200, 30201, 30202, 30203, 30204, 20586, 31145, 31220, 31221}) {
+    for (int id : {30199, 30200, 30201, 30202, 30203, 30204, 20586, 31145, 31220, 31221, 30252, 30255, 30256, 31147}) {
         const std::string text = getResMgr()->getString(id);
         EXPECT_FALSE(text.empty()) << id;
         for (const std::string& other : seen)
