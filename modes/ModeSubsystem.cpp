@@ -1,5 +1,6 @@
 #include <modes/ModeSubsystem.h>
 
+#include <modes/Align.h>
 #include <modes/AnimPrefs.h>
 #include <modes/AxisAlign.h>
 #include <modes/ClickProcs.h>
@@ -221,6 +222,8 @@ class ModeSubsystemServices : public ModeServices {
     // ---- tools: align to view ----
     void AxisAlignCommand() override { AxisAlignCommandRun(); }
     void NormalAlignCommand() override { NormalAlignCommandRun(); }
+    void AlignCommand() override { AlignCommandRun(); }
+    void ResetAlignDialogState() override { ResetAlignState(); }
     void ResetAxisAlignDialogState() override { ResetAxisAlignState(); }
 
     // ---- the transform type-in ----

@@ -2,7 +2,9 @@
 // script switches set-key mode on through kivOps and moves the selected
 // box at frame 10, which only buffers the change (the box shows moved at
 // every time); the time panel's Animate button, which is Set Keys in
-// set-key mode, keys it there and leaves frame 0 where it was.
+// set-key mode, keys it there and leaves frame 0 where it was.  Align
+// picks a target in a viewport and lines the box up with it through its
+// real dialog.
 #include <modes/tests/RunReport.h>
 
 #include <testsupport/FixtureScene.h>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -63,6 +66,77 @@ TEST(ToolsRun, SetKeyModeBuffersAMoveThatSetKeysKeys)
     EXPECT_NEAR(startX + 30.0f, at10[0], 0.01f) << report;
 
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+// Align (40113) with the box selected: a click on the second box picks it
+// as the target, and the real Align dialog, its Y position checked and OK
+// pressed, lines the box's centre up with the target's along Y.
+TEST(ToolsRun, AlignPicksATargetAndLinesTheSelectionUpWithIt)
+{
+    constexpr WPARAM kAlignCommand = 40113;
+    constexpr UINT kScreenPointMessage = WM_APP + 19;
+    constexpr LPARAM kBox02 = 1;
+    constexpr int kAlignPositionY = 1224;
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"align.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::string before = fixture::SceneReport(scene, &error);
+    float tm[12] = {};
+    ASSERT_TRUE(runreport::NodeTM(before, "Box02", tm)) << before << error;
+    const float targetY = tm[10];
+    lumotest::TempDir copyDir;
+    ProgramCopy program(copyDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(runtest::WriteAutorunLines(copyDir, {"select $Box01"}));
+    const std::wstring reportFile = dir.File(L"report.txt");
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
+                              L"LUMO_FIXTURE_SCREEN=" + reportFile + L"\nLUMO_SCENE_REPORT_SELECTED=1"));
+    HWND main = probe::WaitForShownMainWindow(program);
+    ASSERT_NE(nullptr, main);
+    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(main));
+    std::string report;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        const size_t line = report.find("Box01 parent=");
+        return line != std::string::npos &&
+               report.substr(line, report.find('\n', line) - line).find(" selected") != std::string::npos;
+    })) << report;
+    HWND viewport = runtest::FirstShownViewport(main);
+    ASSERT_NE(nullptr, viewport);
+    POINT target{};
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+        DWORD_PTR packed = 0;
+        if (!answers ||
+            !SendMessageTimeoutW(answers, kScreenPointMessage, reinterpret_cast<WPARAM>(viewport), kBox02, SMTO_NORMAL,
+                                 runtest::kWaitMs, &packed) ||
+            static_cast<LRESULT>(packed) == -1)
+            return false;
+        target = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+        return true;
+    }));
+
+    PostMessageW(main, WM_COMMAND, kAlignCommand, 0);
+    PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(target.x, target.y));
+    PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(target.x, target.y));
+    HWND dialog = runtest::WaitForDialog(program, L"Align Selection (Box02)");
+    ASSERT_NE(nullptr, dialog) << program.Transcript();
+    SendMessageW(GetDlgItem(dialog, kAlignPositionY), BM_SETCHECK, BST_CHECKED, 0);
+    runtest::PressButton(dialog, kAlignPositionY);
+    runtest::PressButton(dialog, IDOK);
+    float box01[12] = {};
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        return runreport::NodeTM(report, "Box01", box01) && std::fabs(box01[10] - targetY) < 0.01f;
+    })) << report;
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(program, L"lumo");
+    ASSERT_NE(nullptr, question) << program.Transcript();
+    runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait());
 }
 
 } // namespace

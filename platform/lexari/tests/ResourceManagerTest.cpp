@@ -425,14 +425,15 @@ TEST(LexariResources, SelectionAndGroupTextsArePresent)
 // warning, prompts and undo names, each there and distinct.
 TEST(LexariResources, TransformToolTemplatesAndTextsArePresent)
 {
-    for (int id : {148, 1049, 162})
+    for (int id : {148, 1049, 162, 161})
         EXPECT_NE(nullptr, FindResourceW(getResMgr()->getHInst(3), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5))) << id;
     for (int id : {122, 123, 124, 204, 207, 208})
         EXPECT_NE(nullptr, FindResourceW(getResMgr()->getHInst(3), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(12))) << id;
     for (int id : {124, 125})
         EXPECT_NE(nullptr, FindResourceW(getResMgr()->getHInst(2), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(12))) << id;
     std::vector<std::string> seen;
-    for (int id : {30199, 30200, 30201, 30202, 30203, 30204, 20586, 31145, 31220, 31221, 30252, 30255, 30256, 31147}) {
+    for (int id : {30199, 30200, 30201, 30202, 30203, 30204, 20586, 31145, 31220, 31221, 30252, 30255, 30256, 31147,
+                   30253, 30257, 30771, 31148}) {
         const std::string text = getResMgr()->getString(id);
         EXPECT_FALSE(text.empty()) << id;
         for (const std::string& other : seen)
