@@ -1,6 +1,12 @@
 // Reading the fixture's scene report in the real-program tests.
 #pragma once
 
+#include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
+#include <testsupport/RunSupport.h>
+
+#include <windows.h>
+
 #include <sstream>
 #include <string>
 
@@ -34,6 +40,23 @@ inline bool PositionAt(const std::string& report, const std::string& node, const
         return false;
     std::istringstream in(report.substr(at + 1 + label.size()));
     return static_cast<bool>(in >> pos[0] >> pos[1] >> pos[2]);
+}
+
+// The window point of the pivot of fixture node `node` (its index in the
+// fixture's screen names) in `viewport`, as the fixture's screen window
+// answers it; false without that window, viewport or node.
+inline bool ScreenPointOf(const ProgramCopy& program, HWND viewport, LPARAM node, POINT& at)
+{
+    constexpr UINT kScreenPointMessage = WM_APP + 19;
+    HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
+    DWORD_PTR packed = 0;
+    if (!answers ||
+        !SendMessageTimeoutW(answers, kScreenPointMessage, reinterpret_cast<WPARAM>(viewport), node, SMTO_NORMAL,
+                             runtest::kWaitMs, &packed) ||
+        static_cast<LRESULT>(packed) == -1)
+        return false;
+    at = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+    return true;
 }
 
 } // namespace runreport

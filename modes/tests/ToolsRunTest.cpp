@@ -74,7 +74,6 @@ TEST(ToolsRun, SetKeyModeBuffersAMoveThatSetKeysKeys)
 TEST(ToolsRun, AlignPicksATargetAndLinesTheSelectionUpWithIt)
 {
     constexpr WPARAM kAlignCommand = 40113;
-    constexpr UINT kScreenPointMessage = WM_APP + 19;
     constexpr LPARAM kBox02 = 1;
     constexpr int kAlignPositionY = 1224;
     lumotest::TempDir dir;
@@ -106,17 +105,7 @@ TEST(ToolsRun, AlignPicksATargetAndLinesTheSelectionUpWithIt)
     HWND viewport = runtest::FirstShownViewport(main);
     ASSERT_NE(nullptr, viewport);
     POINT target{};
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
-        DWORD_PTR packed = 0;
-        if (!answers ||
-            !SendMessageTimeoutW(answers, kScreenPointMessage, reinterpret_cast<WPARAM>(viewport), kBox02, SMTO_NORMAL,
-                                 runtest::kWaitMs, &packed) ||
-            static_cast<LRESULT>(packed) == -1)
-            return false;
-        target = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
-        return true;
-    }));
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runreport::ScreenPointOf(program, viewport, kBox02, target); }));
 
     PostMessageW(main, WM_COMMAND, kAlignCommand, 0);
     PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(target.x, target.y));

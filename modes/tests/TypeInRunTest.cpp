@@ -29,7 +29,6 @@ constexpr WPARAM kTypeInRunGoToStart = 50019;
 constexpr WPARAM kTypeInRunLockPosition = 40338;
 constexpr WPARAM kTypeInRunAlignToView = 414;
 constexpr WPARAM kTypeInRunNormalAlign = 40211;
-constexpr UINT kTypeInRunScreenPointMessage = WM_APP + 19;
 constexpr LPARAM kTypeInRunBox01 = 0;
 constexpr LPARAM kTypeInRunBox02 = 1;
 constexpr int kTypeInRunOffsetXEdit = 1164;
@@ -45,20 +44,6 @@ bool TypeInRunPosition(const std::string& report, const std::string& node, float
         return false;
     for (int i = 0; i < 3; ++i)
         pos[i] = tm[9 + i];
-    return true;
-}
-
-// The window point of the fixture node's pivot in `viewport`.
-bool TypeInRunPointOf(ProgramCopy& program, HWND viewport, LPARAM node, POINT& at)
-{
-    HWND answers = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureScreenWindow", nullptr, false);
-    DWORD_PTR packed = 0;
-    if (!answers ||
-        !SendMessageTimeoutW(answers, kTypeInRunScreenPointMessage, reinterpret_cast<WPARAM>(viewport), node,
-                             SMTO_NORMAL, runtest::kWaitMs, &packed) ||
-        static_cast<LRESULT>(packed) == -1)
-        return false;
-    at = {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
     return true;
 }
 
@@ -168,8 +153,8 @@ TEST(TypeInRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
     POINT box01{};
     POINT box02{};
     ASSERT_TRUE(runtest::WaitUntil([&] {
-        return TypeInRunPointOf(program, viewport, kTypeInRunBox01, box01) &&
-               TypeInRunPointOf(program, viewport, kTypeInRunBox02, box02);
+        return runreport::ScreenPointOf(program, viewport, kTypeInRunBox01, box01) &&
+               runreport::ScreenPointOf(program, viewport, kTypeInRunBox02, box02);
     }));
     float beforeAlign[3] = {};
     ASSERT_TRUE(TypeInRunPosition(report, "Box01", beforeAlign)) << report;
