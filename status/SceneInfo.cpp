@@ -419,6 +419,9 @@ INT_PTR CALLBACK SceneInfoDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
         case kInfoSaveToFile:
             SaveToFile(dialog);
             return TRUE;
+        case kInfoPluginInfo:
+            RunPluginInfoDialog(dialog, reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE)));
+            return TRUE;
         case kInfoComments:
             if (HIWORD(wParam) == EN_SETFOCUS)
                 DisableAccelerators();

@@ -33,6 +33,14 @@ std::string DefaultSceneInfoFileName(const char* sceneName);
 
 void RunSceneInfoDialog(HWND owner, HINSTANCE instance);
 
+// Sets every class's use count to the number of objects of that class the
+// scene's nodes and the scene itself reach, each object counted once.
+void CountUsedClasses();
+// The plug-in libraries, by description: used ones marked with '*', their
+// description and version, and with `details` their classes.
+void FillPluginInfoReport(SceneInfoSink& sink, bool usedOnly, bool details);
+void RunPluginInfoDialog(HWND owner, HINSTANCE instance);
+
 constexpr int kSceneInfoDialog = 431;
 constexpr int kPluginInfoDialog = 272;
 
@@ -52,4 +60,10 @@ enum SceneInfoControl : int {
     kInfoFaces = 1320,
     kInfoTitle = 1321,
     kInfoPageFile = 1322,
+};
+
+enum PluginInfoControl : int {
+    kPluginShowUsedOnly = 1002,
+    kPluginList = 1104,
+    kPluginShowDetails = 1324,
 };

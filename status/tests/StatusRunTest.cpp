@@ -35,6 +35,9 @@ constexpr int kStatusRunFloaterTabs = 1220;
 constexpr int kStatusRunFloaterHideSelected = 1213;
 constexpr int kStatusRunFloaterDisplayAsBox = 1379;
 constexpr int kStatusRunInfoSave = 3;
+constexpr int kStatusRunInfoPlugins = 1286;
+constexpr int kStatusRunPluginList = 1104;
+constexpr int kStatusRunPluginDetails = 1324;
 constexpr int kStatusRunInfoComments = 1066;
 constexpr int kStatusRunInfoObjects = 1307;
 constexpr int kStatusRunInfoCameras = 1310;
@@ -442,6 +445,22 @@ bool StatusRunChooseLine(HWND dialog, int id, const wchar_t* part)
     return false;
 }
 
+// Every line of another process's list box, each ended by a newline.
+std::string StatusRunListText(HWND dialog, int id)
+{
+    HWND list = GetDlgItem(dialog, id);
+    std::string lines;
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[512] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 512)
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        lines += lumotest::Narrow(text);
+        lines += '\n';
+    }
+    return lines;
+}
+
 // A stroke-set file of one stroke that works on no objects.
 std::string StatusRunStrokeSet(const char* code, const char* command)
 {
@@ -635,6 +654,26 @@ TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
     dialog = runtest::WaitForDialog(program, L"Scene Info (Frames: 0)");
     ASSERT_TRUE(dialog != nullptr) << program.Transcript();
     EXPECT_EQ("Two boxes and three meshes", StatusRunControlText(dialog, kStatusRunInfoComments));
+
+    // Plug-In Info marks the test plug-ins used, and its details count the
+    // scene's three test boxes (Box01, Box02 and the one under the bend).
+    runtest::PressButton(dialog, kStatusRunInfoPlugins);
+    HWND plugins = runtest::WaitForDialog(program, L"Plug-In Info");
+    ASSERT_TRUE(plugins != nullptr) << program.Transcript();
+    EXPECT_NE(std::string::npos, StatusRunListText(plugins, kStatusRunPluginList).find("*\tTestPlugins.dlo:\n"))
+        << StatusRunListText(plugins, kStatusRunPluginList);
+    runtest::ClickButton(plugins, kStatusRunPluginDetails);
+    std::string lines;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        lines = StatusRunListText(plugins, kStatusRunPluginList);
+        return lines.find("Test Box (") != std::string::npos;
+    })) << lines;
+    const size_t box = lines.find("Test Box (");
+    const size_t end = box == std::string::npos ? box : lines.find(')', box);
+    EXPECT_EQ(": 3)", end == std::string::npos ? lines : lines.substr(end - 3, 4)) << lines;
+    runtest::PressButton(plugins, IDOK);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(plugins); }));
+
     const std::wstring report = dir.File(L"report");
     runtest::PressButton(dialog, kStatusRunInfoSave);
     ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save Scene Info", report)) << program.Transcript();
