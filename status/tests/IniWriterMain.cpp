@@ -2,11 +2,17 @@
 // for the host-side readback (check_status_ini.py): the listener width after
 // a separator drag, and the Filter Combinations dialog's three keys after
 // OK with one combination added beside a stored one and a class filter.
-// Writes <FOLDER>\lumo.ini and prints "ok" or the first failure.
+// Then it saves a stroke set of two strokes and the stroke preferences as
+// the program keeps them in its folder, for the struct readback.
+// Writes <FOLDER>\lumo.ini, StrokeSet1.str and StrokeSet1.prf and prints
+// "ok" or the first failure.
 #include <status/MainToolbar.h>
 #include <status/StatusPanel.h>
+#include <status/Strokes.h>
 #include <status/ToolbarFilters.h>
 #include <status/intern/ToolbarIntern.h>
+
+#include <services/AppShellServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/controls/CUIFrame.h>
@@ -18,6 +24,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -46,6 +53,39 @@ HWND MakeMain()
 int Current(HWND combo)
 {
     return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+}
+
+// The program folder the stroke files go to.
+class WriterFolder : public AppShellServices {
+  public:
+    explicit WriterFolder(std::string dir) : m_dir(std::move(dir)) { InstallAppShellServices(this); }
+    ~WriterFolder() override { InstallAppShellServices(nullptr); }
+    const char* GetAppDir(int id) override { return id == 18 ? m_dir.c_str() : nullptr; }
+
+  private:
+    std::string m_dir;
+};
+
+bool WriteStrokeFiles()
+{
+    InitStrokeSystem();
+    ClearStrokes();
+    auto* line = new StrokeRecord;
+    std::snprintf(line->name, sizeof line->name, "CD");
+    line->commandRow = FindStrokeCommand(GetStrokeCommand(20).name);
+    line->pointCount = 3;
+    line->points[0] = IPoint2(0, 50);
+    line->points[1] = IPoint2(50, 50);
+    line->points[2] = IPoint2(100, 50);
+    AddStroke(line);
+    auto* object = new StrokeRecord;
+    std::snprintf(object->name, sizeof object->name, "Alt+HK");
+    object->commandRow = 0;
+    object->kind = kStrokeRectangle;
+    object->crossing = 1;
+    AddStroke(object);
+    SetDefaultStrokePrefs();
+    return SaveStrokeSet(StrokeFilePath("StrokeSet1").c_str()) && SaveStrokePrefs();
 }
 
 int Fail(const char* what)
@@ -108,6 +148,10 @@ int main(int argc, char** argv)
     DestroyWindow(main);
     MainToolbar::Destroy();
     getCfgMgr()->setIniFile(nullptr);
+
+    WriterFolder folder(std::string(argv[1]) + "\\");
+    if (!WriteStrokeFiles())
+        return Fail("the stroke files were not written");
     std::puts("ok");
     return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reads back on the host what the status panel and the main toolbar write
-to the ini file under Wine.
+to the ini file under Wine, and the stroke files the strokes keep.
 
 usage: check_status_ini.py WINERUN WRITER_EXE
 
@@ -10,10 +10,14 @@ beside a stored one and the class filter of a box, then ends.  Python's
 configparser must read the file as it stands and find [WindowState]
 ListenerWidth 50 and, in [Performance], two CustomFilters, one class
 filter and its six integers with zeros at the second, fourth and sixth
-places.
+places.  Python's struct module must read the stroke set (version 0, two
+records of 78 bytes and 8 per point: "CD" with three points, "Alt+HK"
+working on a rectangle by crossing) and the preference file (exactly 52
+bytes: 300, 300, 4, 1 and "StrokeSet1").
 """
 import configparser
 import os
+import struct
 import sys
 
 # The writer runs through the bitmap library's readback helper, without
@@ -52,5 +56,42 @@ def check(folder, problems):
         problems.append("CustomClassIDFilters is %r, expected %r" % (words, BOX_CLASS))
 
 
+def text_field(data):
+    return data.split(b"\0", 1)[0].decode("latin-1")
+
+
+def check_strokes(folder, problems):
+    try:
+        with open(os.path.join(folder, "StrokeSet1.str"), "rb") as file:
+            data = file.read()
+        with open(os.path.join(folder, "StrokeSet1.prf"), "rb") as file:
+            prefs = file.read()
+    except OSError as error:
+        problems.append("a stroke file is missing: %s" % error)
+        return
+    version, count = struct.unpack_from("<ii", data, 0)
+    at = 8
+    records = []
+    for _ in range(count):
+        name, crossing, kind, command, points = struct.unpack_from("<26sii40si", data, at)
+        at += 78
+        coordinates = struct.unpack_from("<%di" % (2 * points), data, at)
+        at += 8 * points
+        records.append((text_field(name), crossing, kind, bool(text_field(command)), coordinates))
+    if version != 0 or at != len(data):
+        problems.append("the stroke set reads as version %d, %d bytes of %d" % (version, at, len(data)))
+    expected = [("CD", 0, 0, True, (0, 50, 50, 50, 100, 50)), ("Alt+HK", 1, 2, True, ())]
+    if records != expected:
+        problems.append("the stroke set holds %r, expected %r" % (records, expected))
+    if len(prefs) != 52:
+        problems.append("the preference file is %d bytes, expected 52" % len(prefs))
+        return
+    *times, name = struct.unpack("<iiii36s", prefs)
+    if times != [300, 300, 4, 1] or text_field(name) != "StrokeSet1":
+        problems.append("the preferences read %r %r" % (times, text_field(name)))
+
+
 if __name__ == "__main__":
-    sys.exit(run_readback([], "status_ini_", [check], "configparser reads the listener width and the three filter keys"))
+    sys.exit(run_readback([], "status_ini_", [check, check_strokes],
+                          "configparser reads the listener width and the three filter keys; "
+                          "struct reads the stroke set and its preferences"))
