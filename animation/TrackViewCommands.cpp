@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kDeleteKeysCommand = 40327;
+constexpr int kShowSelectedTrackCommand = 1120;
 constexpr int kDeleteKeysLabel = 30057;
 constexpr int kDeleteTimeLabel = 30077;
 constexpr int kEditTimeMode = 1;
@@ -23,6 +24,9 @@ bool TVWindow::OnCommand(int command)
     switch (command) {
     case kDeleteKeysCommand:
         DeleteKeysCommand();
+        return true;
+    case kShowSelectedTrackCommand:
+        ShowSelectedTrack();
         return true;
     default:
         return false;

@@ -103,28 +103,13 @@ class TrackViewHandle : public ITrackView {
     BOOL TestFilterBits(DWORD bits, int word) override { return m_view && m_view->TestTrackFilterFlag(bits, word); }
     void ZoomOnTrack(Animatable* client, int subNum) override
     {
-        if (!m_view)
-            return;
-        TrackList& list = List();
-        for (int i = 0; i < list.Count(); ++i) {
-            const TrackItem& item = list.GetTrackItem(i);
-            if (item.client == client && item.subNum == subNum) {
-                list.DeselectAllTracks();
-                list.ClickSelectTrack(i, true, false, false);
-                m_view->ZoomOnRow(i, 3);
-                return;
-            }
-        }
+        if (m_view)
+            m_view->ZoomOnTrack(client, subNum);
     }
     void ZoomSelected() override
     {
-        if (!m_view)
-            return;
-        int row = List().FirstSelectedNodeRow();
-        if (row < 0)
-            row = List().FirstSelectedTrack();
-        if (row >= 0)
-            m_view->ZoomOnRow(row, 3);
+        if (m_view)
+            m_view->ShowSelectedTrack();
     }
     void ExpandTracks() override
     {
@@ -265,12 +250,7 @@ class TrackViewHandle : public ITrackView {
             return -1;
         if (!List().IsValidRow(row))
             throw BadRow(row);
-        const int depth = List().GetTrackItem(row).depth;
-        for (int i = row - 1; i >= 0; --i) {
-            if (List().GetTrackItem(i).depth < depth)
-                return i;
-        }
-        return -1;
+        return m_view->GetParentRow(row);
     }
     void ClearRows() override
     {

@@ -26,6 +26,17 @@ constexpr int kScrollWidth = 16;
 // The open box of an expandable row.
 constexpr int kBoxSize = 9;
 constexpr int kIconSize = 16;
+// Entries of the label pane's menus.
+constexpr UINT kLabelMenuExpandObjects = 40008;
+constexpr UINT kLabelMenuExpandTracks = 40009;
+constexpr UINT kLabelMenuExpandAll = 40010;
+constexpr UINT kLabelMenuCollapseObjects = 40011;
+constexpr UINT kLabelMenuCollapseTracks = 40012;
+constexpr UINT kLabelMenuCollapseAll = 40013;
+constexpr UINT kLabelMenuSelectAll = 40014;
+constexpr UINT kLabelMenuInvert = 40015;
+// Properties waits for the key property editors.
+constexpr UINT kLabelMenuProperties = 40024;
 constexpr SClass_ID kNodeSuperClass = 0x1;
 constexpr SClass_ID kFirstControllerSuperClass = 0x9001;
 constexpr SClass_ID kLastControllerSuperClass = 0x9010;
@@ -593,6 +604,43 @@ void TVWindow::OnLabelClick(int x, int y, WPARAM keys)
     InvalidateKeyPanes();
 }
 
+// The menu of the row under the click: a node's with child nodes, a
+// track's without sub-tracks, the other rows'.  Entries the row cannot
+// take are greyed first.
+void TVWindow::OnLabelRightClick(int x, int y)
+{
+    const int row = RowAt(y);
+    if (row < 0)
+        return;
+    const TrackItem& item = m_list->GetTrackItem(row);
+    const bool node = item.IsNode();
+    const bool children = node && item.anim->NumChildren() > 0;
+    const bool subTracks = node || item.HasSubTracks();
+    HMENU menu = GetTrackViewMenu();
+    if (menu) {
+        auto enable = [menu](UINT command, bool on) {
+            EnableMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+        };
+        enable(kLabelMenuProperties, false);
+        enable(kLabelMenuExpandObjects, children);
+        enable(kLabelMenuCollapseObjects, children);
+        enable(kLabelMenuExpandTracks, subTracks);
+        enable(kLabelMenuCollapseTracks, subTracks);
+        enable(kLabelMenuExpandAll, subTracks || children);
+        enable(kLabelMenuCollapseAll, subTracks || children);
+        enable(kLabelMenuSelectAll, multiSelect);
+        enable(kLabelMenuInvert, multiSelect);
+    }
+    POINT screen = {x, y};
+    ClientToScreen(m_labelPane, &screen);
+    if (children)
+        ShowControllerMenu(screen.x, screen.y, row);
+    else if (!subTracks)
+        ShowTrackMenu(screen.x, screen.y);
+    else
+        ShowNodeMenu(screen.x, screen.y, row);
+}
+
 // ---- window procedures ----
 
 LRESULT TVWindow::OnViewMessage(UINT msg, WPARAM wp, LPARAM lp)
@@ -664,6 +712,10 @@ LRESULT TVWindow::OnLabelMessage(UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONDOWN:
         SetTrackViewActive(true);
         OnLabelClick(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), wp);
+        return 0;
+    case WM_RBUTTONDOWN:
+        SetTrackViewActive(true);
+        OnLabelRightClick(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         return 0;
     case WM_MOUSEWHEEL:
         return OnViewMessage(msg, wp, lp);

@@ -29,6 +29,11 @@ constexpr UINT kTrackViewActivatedMessage = 0x768A;
 constexpr int kNotifyTimeUnitsChanged = 2;
 constexpr int kNotifyNodeDeleted = 0x44;
 
+// GetTrackTimeRange flags.
+constexpr DWORD kTrackRangeSelectedOnly = 0x1;
+constexpr DWORD kTrackRangeFromAnimation = 0x2;
+constexpr DWORD kTrackRangeWithKeys = 0x4;
+
 constexpr int kTrackRowHeight = 16;
 constexpr int kTrackIndent = 16;
 
@@ -118,6 +123,31 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     // Carries out a command of its own (TrackViewCommands.cpp); false for
     // one it leaves alone.
     bool OnCommand(int command);
+    // Rows (TrackViewRowOps.cpp).
+    // The nearest row above with a smaller depth, or -1.
+    int GetParentRow(int row);
+    // False, with nulls and 0, beyond the selected rows.
+    bool GetSelectedTrack(int n, Animatable*& anim, Animatable*& client, int& subNum);
+    void ToggleTreeEntryAndRepaint(int row, int kind);
+    void RefreshForVisibility();
+    // Scrolls the first row of a node selected in the scene to the top,
+    // opening the tree down to it when no row shows one.
+    void ShowSelectedTrack();
+    // Opens the tree down to the track, selects it alone and scrolls it
+    // three lines below the top; nothing when no row reaches it.
+    void ZoomOnTrack(Animatable* client, int subNum);
+    // A row's time range, or for a negative row the range of all rows
+    // (kTrackRange flags).
+    Interval GetTrackTimeRange(int row, DWORD flags);
+    void BeginKeyClone();
+    void EndKeyClone();
+    void CancelKeyClone();
+    // The context menus at a screen point; the chosen entry comes back as
+    // the view's command.
+    void ShowTrackMenu(int x, int y);
+    void ShowNodeMenu(int x, int y, int row);
+    void ShowControllerMenu(int x, int y, int row);
+    int MenuRow() const { return m_menuRow; }
     // The UI colours changed: every pane repaints from scratch.
     void RedrawAfterColourChange();
     // Captures the settings into the record: closing marks it closed and
@@ -162,6 +192,9 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
 
   private:
     void DeleteKeysCommand();
+    int LinesAbove(int row);
+    void ShowContextMenu(int index, int x, int y);
+    void OnLabelRightClick(int x, int y);
     void ApplyLayout(HWND frame);
     void OpenLayoutEntries();
     void UpdateScrollRange();
@@ -179,6 +212,7 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     bool m_labelOnly = false;
     bool m_spare = false;
     int m_topRow = 0;
+    int m_menuRow = -1;
     TimeValue m_timeCursor = 0;
     TrackViewLayout* m_record = nullptr;
     std::unique_ptr<TrackViewLayout> m_ownedRecord;

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kDeleteTrackViewCommand = 40279;
+constexpr int kShowSelectedTrackCommand = 1120;
 constexpr int kDeleteTrackViewList = 1572;
 
 constexpr int kTrackViewRunHeight = 300;
@@ -27,6 +28,19 @@ RECT WindowRectOf(HWND window)
     RECT rect{};
     GetWindowRect(window, &rect);
     return rect;
+}
+
+// The last row the view's row scroll bar reaches: one less than its rows.
+int LastRow(HWND bar)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE;
+    DWORD_PTR answered = 0;
+    if (!SendMessageTimeoutA(bar, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info), SMTO_ABORTIFHUNG, 5000,
+                             &answered))
+        return -1;
+    return info.nMax;
 }
 
 // A copy on the fixture scene whose fixture plug-in opens the view "Keys".
@@ -80,7 +94,19 @@ TEST_F(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
     EXPECT_TRUE(IsWindowVisible(keys));
     EXPECT_LT(WindowRectOf(labels).right, WindowRectOf(keys).right) << "labels left of the keys";
 
+    // Show Selected Track opens the tree down to Box01, which the fixture
+    // selected: the view has more rows.
+    HWND view = probe::FindChild(frame, "TVWindow");
+    HWND rows = probe::FindChild(view, "ScrollBar");
+    ASSERT_TRUE(view && rows);
+    const int lastRow = LastRow(rows);
+    ASSERT_GT(lastRow, 0);
+    PostMessageA(view, WM_COMMAND, kShowSelectedTrackCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return LastRow(rows) > lastRow; })) << LastRow(rows);
+
     // The scene row's open box folds the scene's tracks: the frame stays.
+    SendMessageA(rows, SBM_SETPOS, 0, TRUE);
+    PostMessageA(view, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), reinterpret_cast<LPARAM>(rows));
     PostMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, kTrackViewRunRow / 2));
     ASSERT_TRUE(runtest::Settle(frame));
     EXPECT_TRUE(IsWindow(frame));

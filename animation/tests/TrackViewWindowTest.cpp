@@ -7,10 +7,13 @@
 
 #include <scene/Node.h>
 #include <services/AnimationServices.h>
+#include <services/ModeServices.h>
 
 #include <orvane/Control.h>
+#include <orvane/Hold.h>
 #include <orvane/Notify.h>
 #include <orvane/TreeEntries.h>
+#include <orvane/controls/UIServices.h>
 #include <orvane/interact/ActionTable.h>
 #include <orvane/services/TrackView.h>
 #include <orvane/testing/MemoryChunks.h>
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -489,6 +493,206 @@ TEST_F(TrackViewWindowTest, DeleteWithANodeRowChosenAsks)
     Modal::QueueAnswer(IDNO);
     SendMessageA(tv->Window(), WM_COMMAND, 40327, 0);
     EXPECT_EQ(Modal::TakeTranscript().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A track whose range and keys the test sets.
+class RangedTrack : public ReferenceTarget {
+  public:
+    RangedTrack(Interval range, std::vector<TimeValue> keys) : m_range(range), m_keys(std::move(keys)) {}
+    SClass_ID SuperClassID() override { return CTRL_FLOAT_CLASS_ID; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    Interval GetTimeRange(DWORD) override { return m_range; }
+    int NumKeys() override { return static_cast<int>(m_keys.size()); }
+    TimeValue GetKeyTime(int i) override { return m_keys[static_cast<size_t>(i)]; }
+
+  private:
+    Interval m_range;
+    std::vector<TimeValue> m_keys;
+};
+
+// A restore record that does nothing, for a clone to leave in the hold.
+class EmptyRecord : public RestoreObj {
+  public:
+    void Restore(int) override {}
+    void Redo() override {}
+};
+
+// A track whose one selected key a clone copies in the hold.
+class CloneTrack : public RangedTrack {
+  public:
+    CloneTrack() : RangedTrack(NEVER, {160}) {}
+    int NumSelKeys() override { return 1; }
+    void CloneSelectedKeys(BOOL) override
+    {
+        ++clones;
+        theHold.Put(new EmptyRecord);
+    }
+    int clones = 0;
+};
+
+// Holds its tracks as sub-animatables.
+class TrackHolder : public ReferenceTarget {
+  public:
+    explicit TrackHolder(std::vector<Animatable*> subs) : m_subs(std::move(subs)) {}
+    SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    int NumSubs() override { return static_cast<int>(m_subs.size()); }
+    Animatable* SubAnim(int i) override { return m_subs[static_cast<size_t>(i)]; }
+
+  private:
+    std::vector<Animatable*> m_subs;
+};
+
+TEST_F(TrackViewWindowTest, ZoomOnTrackOpensTheTreeSelectsTheTrackAndScrollsItThreeLinesDown)
+{
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 20; ++i) {
+        nodes.push_back(NewNode(("n" + std::to_string(i)).c_str()));
+        world->LinkChild(nodes.back());
+    }
+    ITrackView* view = Embed();
+    ASSERT_NE(view, nullptr);
+    view->MoveWindow(0, 0, 500, 200);
+    TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+    EXPECT_EQ(tv->GetParentRow(0), -1) << "a top-level row";
+    EXPECT_EQ(tv->GetParentRow(1), 0);
+    const int before = view->GetNumTracks();
+
+    int sub = 0;
+    while (!nodes.back()->SubAnim(sub))
+        ++sub;
+    tv->ZoomOnTrack(nodes.back(), sub);
+    ASSERT_GT(view->GetNumTracks(), before) << "the last node's tracks were opened";
+    ASSERT_EQ(view->NumSelTracks(), 1);
+    Animatable *anim = nullptr, *client = nullptr;
+    int subNum = -1;
+    ASSERT_TRUE(tv->GetSelectedTrack(0, anim, client, subNum));
+    EXPECT_EQ(client, nodes.back());
+    EXPECT_EQ(subNum, sub);
+    int row = -1;
+    for (int i = 0; i < view->GetNumTracks(); ++i) {
+        if (tv->IsSelected(i))
+            row = i;
+    }
+    EXPECT_EQ(tv->TopRow(), row - 3);
+    EXPECT_FALSE(tv->GetSelectedTrack(1, anim, client, subNum));
+    EXPECT_EQ(anim, nullptr);
+
+    // A track no row reaches selects nothing and does not scroll.
+    RangedTrack stray(NEVER, {});
+    tv->ZoomOnTrack(&stray, 0);
+    EXPECT_EQ(view->NumSelTracks(), 1);
+    EXPECT_EQ(tv->TopRow(), row - 3);
+    handles.clear();
+    for (Node* node : nodes)
+        node->DeleteThis();
+}
+
+TEST_F(TrackViewWindowTest, TrackTimeRangesStartFromTheAnimationRangeWhenAsked)
+{
+    RangedTrack inside(Interval(1600, 3200), {800, 4000});
+    RangedTrack none(NEVER, {});
+    TrackHolder holder({&inside, &none});
+    OpenTreeEntry(&holder, 1, 0xFFFF);
+    ITrackView* view = CreateEmbeddedTrackViewHandle(&holder, host.window, 0, 7, -2);
+    ASSERT_NE(view, nullptr);
+    handles.emplace_back(view);
+    TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+    const Interval animation(CmdGetAnimStart(), CmdGetAnimEnd());
+    struct Case {
+        int row;
+        DWORD flags;
+        Interval expected;
+    } const cases[] = {
+        {-1, 0, Interval(1600, 3200)},
+        {-1, kTrackRangeFromAnimation, animation},
+        {-1, kTrackRangeWithKeys, Interval(800, 4000)},
+        {-1, kTrackRangeSelectedOnly, animation},
+        {1, 0, Interval(1600, 3200)},
+        {1, kTrackRangeWithKeys, Interval(800, 4000)},
+        {2, 0, NEVER},
+    };
+    for (const Case& c : cases) {
+        const Interval range = tv->GetTrackTimeRange(c.row, c.flags);
+        EXPECT_EQ(range.Start(), c.expected.Start()) << c.row << " " << c.flags;
+        EXPECT_EQ(range.End(), c.expected.End()) << c.row << " " << c.flags;
+    }
+    handles.clear();
+}
+
+TEST_F(TrackViewWindowTest, AKeyCloneIsOneSuperHoldAndACancelLeavesNone)
+{
+    CloneTrack track;
+    TrackHolder holder({&track});
+    OpenTreeEntry(&holder, 1, 0xFFFF);
+    ITrackView* view = CreateEmbeddedTrackViewHandle(&holder, host.window, 0, 7, -2);
+    ASSERT_NE(view, nullptr);
+    handles.emplace_back(view);
+    TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+    std::vector<std::string> labels;
+    theHold.SetStepSink(
+        [](HoldStep* step, const char* label, void* context) {
+            static_cast<std::vector<std::string>*>(context)->push_back(label ? label : "");
+            delete step;
+        },
+        &labels);
+    tv->BeginKeyClone();
+    tv->EndKeyClone();
+    tv->BeginKeyClone();
+    tv->CancelKeyClone();
+    theHold.SetStepSink(nullptr, nullptr);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Copy Keys"}));
+    EXPECT_EQ(track.clones, 2);
+    EXPECT_FALSE(theHold.Holding());
+    handles.clear();
+}
+
+UINT s_chosenMenuCommand = 0;
+std::vector<std::vector<UINT>> s_offeredMenus;
+
+UINT RecordMenu(HMENU menu, HWND, POINT)
+{
+    std::vector<UINT> enabled;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        const UINT id = GetMenuItemID(menu, i);
+        if (id != 0 && id != static_cast<UINT>(-1) && !(GetMenuState(menu, i, MF_BYPOSITION) & MF_GRAYED))
+            enabled.push_back(id);
+    }
+    s_offeredMenus.push_back(enabled);
+    return s_chosenMenuCommand;
+}
+
+bool Holds(const std::vector<UINT>& menu, UINT id)
+{
+    return std::find(menu.begin(), menu.end(), id) != menu.end();
+}
+
+// A node with children offers its expand entries; a node without children
+// only the track ones; a chosen entry comes back as the view's command.
+TEST_F(TrackViewWindowTest, TheLabelPaneRightClickOffersTheRowsMenu)
+{
+    ITrackView* view = Embed();
+    ASSERT_NE(view, nullptr);
+    view->MoveWindow(0, 0, 500, 300);
+    TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+    s_offeredMenus.clear();
+    s_chosenMenuCommand = 0;
+    PopupMenuChooser old = SetPopupMenuChooser(RecordMenu);
+    SendMessageA(tv->LabelPane(), WM_RBUTTONDOWN, 0, MAKELPARAM(60, kTrackRowHeight / 2));
+    SendMessageA(tv->LabelPane(), WM_RBUTTONDOWN, 0, MAKELPARAM(60, kTrackRowHeight + kTrackRowHeight / 2));
+    SendMessageA(tv->LabelPane(), WM_RBUTTONDOWN, 0, MAKELPARAM(60, 10 * kTrackRowHeight));
+    SetPopupMenuChooser(old);
+    ASSERT_EQ(s_offeredMenus.size(), 2u) << "nothing below the last row";
+    EXPECT_TRUE(Holds(s_offeredMenus[0], 40008)) << "world has a child node";
+    EXPECT_TRUE(Holds(s_offeredMenus[0], 40014));
+    EXPECT_FALSE(Holds(s_offeredMenus[0], 40024)) << "no property editors yet";
+    EXPECT_EQ(tv->MenuRow(), 1);
+    EXPECT_FALSE(Holds(s_offeredMenus[1], 40008)) << "a has none";
+    EXPECT_TRUE(Holds(s_offeredMenus[1], 40009));
 }
 
 } // namespace
