@@ -3,20 +3,18 @@
 #include <modes/ModeStack.h>
 #include <modes/TransformMouseProc.h>
 #include <modes/ViewNavDrags.h>
+#include <modes/intern/AlignMarkers.h>
 
-#include <scene/AxisTripod.h>
 #include <scene/Redraw.h>
 #include <scene/SceneServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/StatusServices.h>
-#include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
 #include <aidra/HelpSys.h>
-#include <drawsy/GraphicsWindow.h>
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
 #include <orvane/CoreInterface.h>
@@ -28,7 +26,6 @@
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/UIServices.h>
 #include <orvane/interact/CommandMode.h>
-#include <orvane/services/SceneDisplay.h>
 #include <tessal/Decomp.h>
 #include <tessal/Quat.h>
 #include <tessal/Ray.h>
@@ -56,11 +53,6 @@ constexpr int kSourceHoverFlags = 25;
 constexpr int kTargetHoverFlags = 44;
 constexpr int kSurfaceCursor = 122;
 constexpr int kNoSurfaceCursor = 207;
-constexpr BYTE kMarkerRedrawBits = 0xFF;
-constexpr float kMarkerScale = 0.005f;
-constexpr float kMarkerLength = 20.0f;
-constexpr int kMarkerMargin = 2;
-constexpr int kPanelSlots = 4;
 constexpr float kAngleSpinnerLimit = 999999999.0f;
 constexpr float kAngleScale = 0.5f;
 constexpr float kNormalAlignDegToRad = 0.017453292f;
@@ -119,75 +111,9 @@ bool ObjectToWorld(const Matrix3& objectTM, const Point3& point, const Point3& n
 
 class NormalAlignMode;
 
-// The markers of the picked faces, redrawn with the scene; each viewport
-// keeps the rectangle they last covered, which the next change damages.
-class NormalAlignMarkers : public SceneDisplayCallback, public LayoutViewportCallback {
-  public:
-    bool sourceValid = false;
-    bool targetValid = false;
-    Point3 sourcePoint, sourceNormal, targetPoint, targetNormal;
-
-    int CallbackDisplay(TimeValue, ViewExp* vpt, int) override
-    {
-        Viewport* vp = ViewportOfViewExp(vpt);
-        if (!vp || !vp->gw)
-            return 0;
-        RECT covered;
-        SetRectEmpty(&covered);
-        if (sourceValid)
-            DrawMarker(*vp, sourcePoint, sourceNormal, Point3(0.0f, 0.0f, 1.0f), covered);
-        if (targetValid)
-            DrawMarker(*vp, targetPoint, targetNormal, Point3(0.0f, 1.0f, 0.0f), covered);
-        if (!IsRectEmpty(&covered)) {
-            InflateRect(&covered, kMarkerMargin, kMarkerMargin);
-            vp->gw->invalidateRect(&covered);
-        }
-        const int slot = vp->GetViewportPanelIndex();
-        if (slot >= 0 && slot < kPanelSlots)
-            m_drawn[slot] = covered;
-        return 0;
-    }
-    // The damage of every viewport: where the markers were drawn last.
-    int Proc(Viewport* vp) override
-    {
-        const int slot = vp ? vp->GetViewportPanelIndex() : -1;
-        if (slot >= 0 && slot < kPanelSlots && !IsRectEmpty(&m_drawn[slot]))
-            AddViewportDamageRect(vp, &m_drawn[slot]);
-        return 1;
-    }
-    void Changed()
-    {
-        DisplayCallbackMarkRedraw(kMarkerRedrawBits);
-        EnumLayoutViewports(this);
-    }
-
-  private:
-    static void DrawMarker(Viewport& vp, const Point3& point, const Point3& normal, const Point3& colour, RECT& covered)
-    {
-        GraphicsWindow* gw = vp.gw;
-        Matrix3 tm;
-        tm.SetTrans(point);
-        tm.PreScale(Point3(1.0f, 1.0f, 1.0f) * (kMarkerScale * vp.ViewportWorldSizeAtPoint(point)));
-        gw->setTransform(tm);
-        gw->setColor(kGWColorLine, colour.x, colour.y, colour.z);
-        const Point3 tip = normal * kMarkerLength;
-        DrawAxisArrow(vp, tip);
-        const Point3 origin(0.0f, 0.0f, 0.0f);
-        IPoint3 screen;
-        gw->wTransPoint(&origin, &screen);
-        if (IsRectEmpty(&covered))
-            SetRect(&covered, screen.x, screen.y, screen.x, screen.y);
-        else
-            ExtendRectByPoint(covered, screen);
-        GetAxisTripodRect(*gw, tip, covered);
-    }
-
-    RECT m_drawn[kPanelSlots] = {};
-};
-
-NormalAlignMarkers& Markers()
+AlignMarkers& Markers()
 {
-    static NormalAlignMarkers s_markers;
+    static AlignMarkers s_markers;
     return s_markers;
 }
 
@@ -219,7 +145,7 @@ class NormalAlignProc : public MouseCallBack {
     int Step(HWND hwnd, Viewport* vp, int msg, int point, IPoint2 m)
     {
         const TimeValue t = CmdGetTime();
-        NormalAlignMarkers& markers = Markers();
+        AlignMarkers& markers = Markers();
         switch (msg) {
         case MOUSE_ABORT:
         case MOUSE_RIGHTCLICK:
@@ -252,7 +178,7 @@ class NormalAlignProc : public MouseCallBack {
     }
     int Press(HWND hwnd, Viewport* vp, TimeValue t, IPoint2 m)
     {
-        NormalAlignMarkers& markers = Markers();
+        AlignMarkers& markers = Markers();
         INode* node = HitNodeAtPoint(hwnd, t, m.x, m.y, m_phase == 0 ? kSourceHitFlags : kTargetHitFlags, nullptr);
         if (!node)
             return FALSE;
@@ -272,7 +198,7 @@ class NormalAlignProc : public MouseCallBack {
     }
     void Release(TimeValue t)
     {
-        NormalAlignMarkers& markers = Markers();
+        AlignMarkers& markers = Markers();
         if (m_phase == 0) {
             if (markers.sourceValid) {
                 m_phase = 1;
@@ -497,7 +423,7 @@ void ApplyNormalAlign(float angle, const Point3& offset, BOOL flip)
     const Quat turn = parts.q;
     Point3 move = carry.GetTrans();
 
-    NormalAlignMarkers& markers = Markers();
+    AlignMarkers& markers = Markers();
     markers.sourceNormal = Normalize(VectorTransform(carry, s_normalPicks.sourceNormal));
     markers.sourcePoint = s_normalPicks.sourcePoint * carry;
     markers.Changed();
