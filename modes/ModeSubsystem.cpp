@@ -15,6 +15,7 @@
 #include <modes/Playback.h>
 #include <modes/NewScene.h>
 #include <modes/NormalAlign.h>
+#include <modes/PlaceHighlight.h>
 #include <modes/SceneOps.h>
 #include <modes/SetKeyMode.h>
 #include <modes/SnapSettings.h>
@@ -223,6 +224,8 @@ class ModeSubsystemServices : public ModeServices {
     void AxisAlignCommand() override { AxisAlignCommandRun(); }
     void NormalAlignCommand() override { NormalAlignCommandRun(); }
     void AlignCommand() override { AlignCommandRun(); }
+    void PlaceHighlightCommand() override { PlaceHighlightCommandRun(); }
+    void AlignToPickedNormalCommand() override { AlignCameraCommandRun(); }
     void ResetAlignDialogState() override { ResetAlignState(); }
     void ResetAxisAlignDialogState() override { ResetAxisAlignState(); }
 

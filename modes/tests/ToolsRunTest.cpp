@@ -70,10 +70,13 @@ TEST(ToolsRun, SetKeyModeBuffersAMoveThatSetKeysKeys)
 
 // Align (40113) with the box selected: a click on the second box picks it
 // as the target, and the real Align dialog, its Y position checked and OK
-// pressed, lines the box's centre up with the target's along Y.
-TEST(ToolsRun, AlignPicksATargetAndLinesTheSelectionUpWithIt)
+// pressed, lines the box's centre up with the target's along Y.  Place
+// highlight and align camera then move it by drags over a face.
+TEST(ToolsRun, TheAlignFamilyMovesTheSelectionByPickedTargetsAndFaces)
 {
     constexpr WPARAM kAlignCommand = 40113;
+    constexpr WPARAM kPlaceHighlightCommand = 40219;
+    constexpr WPARAM kAlignCameraCommand = 413;
     constexpr LPARAM kBox02 = 1;
     constexpr int kAlignPositionY = 1224;
     lumotest::TempDir dir;
@@ -120,6 +123,27 @@ TEST(ToolsRun, AlignPicksATargetAndLinesTheSelectionUpWithIt)
         report = runtest::RunningSceneReport(program, reportFile);
         return runreport::NodeTM(report, "Box01", box01) && std::fabs(box01[10] - targetY) < 0.01f;
     })) << report;
+
+    // Place highlight (40219), then align camera (413), each a drag over
+    // the second box (the only unselected box a ray can meet), each move
+    // the box onto a line from the face under the mouse.
+    for (WPARAM command : {kPlaceHighlightCommand, kAlignCameraCommand}) {
+        SCOPED_TRACE(command);
+        float placedFrom[12] = {};
+        ASSERT_TRUE(runreport::NodeTM(report, "Box01", placedFrom)) << report;
+        ASSERT_TRUE(runtest::WaitUntil([&] { return runreport::ScreenPointOf(program, viewport, kBox02, target); }));
+        PostMessageW(main, WM_COMMAND, command, 0);
+        PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(target.x, target.y));
+        PostMessageW(viewport, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(target.x, target.y + 1));
+        PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(target.x, target.y + 1));
+        EXPECT_TRUE(runtest::WaitUntil([&] {
+            report = runtest::RunningSceneReport(program, reportFile);
+            return runreport::NodeTM(report, "Box01", box01) && std::fabs(box01[9] - placedFrom[9]) +
+                                                                        std::fabs(box01[10] - placedFrom[10]) +
+                                                                        std::fabs(box01[11] - placedFrom[11]) >
+                                                                    0.01f;
+        })) << report;
+    }
 
     PostMessageW(main, WM_CLOSE, 0, 0);
     HWND question = runtest::WaitForDialog(program, L"lumo");

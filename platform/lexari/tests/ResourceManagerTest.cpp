@@ -433,7 +433,7 @@ TEST(LexariResources, TransformToolTemplatesAndTextsArePresent)
         EXPECT_NE(nullptr, FindResourceW(getResMgr()->getHInst(2), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(12))) << id;
     std::vector<std::string> seen;
     for (int id : {30199, 30200, 30201, 30202, 30203, 30204, 20586, 31145, 31220, 31221, 30252, 30255, 30256, 31147,
-                   30253, 30257, 30771, 31148}) {
+                   30253, 30257, 30771, 31148, 31150, 30266, 20862}) {
         const std::string text = getResMgr()->getString(id);
         EXPECT_FALSE(text.empty()) << id;
         for (const std::string& other : seen)
