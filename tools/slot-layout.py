@@ -53,6 +53,8 @@ INTERFACES = [
     ("BaseObject", "platform/orvane/BaseObject.h", ("end", "ReferenceTarget"), None),
     ("Object", "platform/orvane/Object.h", ("end", "BaseObject"), None),
     ("Modifier", "platform/orvane/Object.h", ("end", "BaseObject"), None),
+    ("CameraObject", "platform/orvane/builtin/CameraLight.h", ("end", "Object"), None),
+    ("IMultiPassCameraEffect", "platform/orvane/builtin/CameraLight.h", ("end", "ReferenceTarget"), None),
     ("LayerInterface", "platform/orvane/services/Layer.h", ("end", "ReferenceTarget"), 1),
     ("LayerManagerInterface", "platform/orvane/services/Layer.h", ("end", "ReferenceTarget"), 1),
     ("ISave", "platform/orvane/SceneFile.h", ("end", "ThreeSlotBase"), None),

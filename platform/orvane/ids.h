@@ -228,6 +228,7 @@ const SClass_ID RENDER_EFFECT_CLASS_ID = 0x1090;
 const SClass_ID RENDER_ELEMENT_CLASS_ID = 0x1150;
 const SClass_ID RADIOSITY_CLASS_ID = 0x1170;
 const SClass_ID EXPOSURE_CONTROL_CLASS_ID = 0x1180;
+const SClass_ID MPASS_CAM_EFFECT_CLASS_ID = 0x1190;
 
 // ---- built-in classes: materials, sound, shadows, shapes, more controllers ----
 const SClass_ID SHADOW_TYPE_CLASS_ID = REF_TARGET_CLASS_ID;

@@ -7,6 +7,34 @@
 
 #include <tessal/Color.h>
 
+class Bitmap;
+class CameraObject;
+class ViewParams;
+
+// A camera's multi-pass effect (depth of field, motion blur): a plug-in the
+// camera carries that renders a frame in several passes, each from a view
+// or time of its own, and combines them.  The bodies are the neutral
+// answers of an effect with no passes.
+class ORVANE_API IMultiPassCameraEffect : public ReferenceTarget {
+  public:
+    SClass_ID SuperClassID() override { return MPASS_CAM_EFFECT_CLASS_ID; }
+
+    // Whether every pass is to be shown once it is added.
+    virtual bool DisplayPasses(TimeValue) { return false; }
+    virtual int TotalPasses(TimeValue) { return 0; }
+    // Prepares pass `pass` seen through `camera` on `node`: the effect may
+    // move `t` to the pass's own time, and answers the pass's view (valid
+    // until the next call), or null to keep the camera's own.
+    virtual ViewParams* Apply(INode* /*node*/, CameraObject* /*camera*/, int /*pass*/, TimeValue& /*t*/)
+    {
+        return nullptr;
+    }
+    // Adds the finished pass `source` into `destination`.
+    virtual void AccumulateBitmap(Bitmap* /*destination*/, Bitmap* /*source*/, int /*pass*/, TimeValue) {}
+    // Called once after the last pass, also after a failure.
+    virtual void PostRender(CameraObject* /*camera*/) {}
+};
+
 class ORVANE_API CameraState {
   public:
     BOOL isOrtho = FALSE;
@@ -40,6 +68,12 @@ class ORVANE_API CameraObject : public Object {
     // Keeps the target distance in step with the node's target.
     virtual void UpdateTargDistance(TimeValue, INode*) {}
     virtual void RenderApertureChanged(TimeValue) {}
+    // The camera's multi-pass effect, null when it has none; whether it is
+    // on at a time (narrowing `valid`); whether render effects run on every
+    // pass rather than once on the sum.
+    virtual IMultiPassCameraEffect* GetIMultiPassCameraEffect() { return nullptr; }
+    virtual BOOL GetMultiPassEffectEnabled(TimeValue, Interval&) { return FALSE; }
+    virtual BOOL GetMPassEffectPerPass() { return FALSE; }
 };
 
 // Light types and cone shapes of LightState.

@@ -20,6 +20,7 @@
 #include <orvane/Object.h>
 #include <orvane/Reference.h>
 #include <orvane/SceneFile.h>
+#include <orvane/builtin/CameraLight.h>
 #include <orvane/controls/Rollup.h>
 #include <orvane/interact/ActionManager.h>
 #include <orvane/interact/ActionTable.h>
@@ -2189,6 +2190,55 @@ struct ProbeModifier : Modifier {
     }
 };
 
+struct ProbeCameraObject : CameraObject {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(177, "EvalCameraState", "RefResult(TimeValue, Interval&, CameraState*)",
+              static_cast<RefResult (CameraObject::*)(TimeValue, Interval&, CameraState*)>(
+                  &ProbeCameraObject::EvalCameraState));
+        t.Row(178, "SetFOV", "void(TimeValue, float)",
+              static_cast<void (CameraObject::*)(TimeValue, float)>(&ProbeCameraObject::SetFOV));
+        t.Row(179, "GetFOV", "float(TimeValue)",
+              static_cast<float (CameraObject::*)(TimeValue)>(&ProbeCameraObject::GetFOV));
+        t.Row(180, "SetTDist", "void(TimeValue, float)",
+              static_cast<void (CameraObject::*)(TimeValue, float)>(&ProbeCameraObject::SetTDist));
+        t.Row(181, "GetTDist", "float(TimeValue)",
+              static_cast<float (CameraObject::*)(TimeValue)>(&ProbeCameraObject::GetTDist));
+        t.Row(182, "UpdateTargDistance", "void(TimeValue, INode*)",
+              static_cast<void (CameraObject::*)(TimeValue, INode*)>(&ProbeCameraObject::UpdateTargDistance));
+        t.Row(183, "RenderApertureChanged", "void(TimeValue)",
+              static_cast<void (CameraObject::*)(TimeValue)>(&ProbeCameraObject::RenderApertureChanged));
+        t.Row(184, "GetIMultiPassCameraEffect", "IMultiPassCameraEffect*()",
+              static_cast<IMultiPassCameraEffect* (CameraObject::*)()>(&ProbeCameraObject::GetIMultiPassCameraEffect));
+        t.Row(185, "GetMultiPassEffectEnabled", "BOOL(TimeValue, Interval&)",
+              static_cast<BOOL (CameraObject::*)(TimeValue, Interval&)>(&ProbeCameraObject::GetMultiPassEffectEnabled));
+        t.Row(186, "GetMPassEffectPerPass", "BOOL()",
+              static_cast<BOOL (CameraObject::*)()>(&ProbeCameraObject::GetMPassEffectPerPass));
+        t.End(187, &ProbeCameraObject::SlotAfterLast);
+    }
+};
+
+struct ProbeIMultiPassCameraEffect : IMultiPassCameraEffect {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(111, "DisplayPasses", "bool(TimeValue)",
+              static_cast<bool (IMultiPassCameraEffect::*)(TimeValue)>(&ProbeIMultiPassCameraEffect::DisplayPasses));
+        t.Row(112, "TotalPasses", "int(TimeValue)",
+              static_cast<int (IMultiPassCameraEffect::*)(TimeValue)>(&ProbeIMultiPassCameraEffect::TotalPasses));
+        t.Row(113, "Apply", "ViewParams*(INode*, CameraObject*, int, TimeValue&)",
+              static_cast<ViewParams* (IMultiPassCameraEffect::*)(INode*, CameraObject*, int, TimeValue&)>(
+                  &ProbeIMultiPassCameraEffect::Apply));
+        t.Row(114, "AccumulateBitmap", "void(Bitmap*, Bitmap*, int, TimeValue)",
+              static_cast<void (IMultiPassCameraEffect::*)(Bitmap*, Bitmap*, int, TimeValue)>(
+                  &ProbeIMultiPassCameraEffect::AccumulateBitmap));
+        t.Row(115, "PostRender", "void(CameraObject*)",
+              static_cast<void (IMultiPassCameraEffect::*)(CameraObject*)>(&ProbeIMultiPassCameraEffect::PostRender));
+        t.End(116, &ProbeIMultiPassCameraEffect::SlotAfterLast);
+    }
+};
+
 struct ProbeLayerInterface : LayerInterface {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
@@ -3685,6 +3735,8 @@ const Layout kLayouts[] = {
     {"BaseObject", "platform/orvane/BaseObject.h", &ProbeBaseObject::Rows},
     {"Object", "platform/orvane/Object.h", &ProbeObject::Rows},
     {"Modifier", "platform/orvane/Object.h", &ProbeModifier::Rows},
+    {"CameraObject", "platform/orvane/builtin/CameraLight.h", &ProbeCameraObject::Rows},
+    {"IMultiPassCameraEffect", "platform/orvane/builtin/CameraLight.h", &ProbeIMultiPassCameraEffect::Rows},
     {"LayerInterface", "platform/orvane/services/Layer.h", &ProbeLayerInterface::Rows},
     {"LayerManagerInterface", "platform/orvane/services/Layer.h", &ProbeLayerManagerInterface::Rows},
     {"ISave", "platform/orvane/SceneFile.h", &ProbeISave::Rows},
@@ -3846,6 +3898,8 @@ const RecordedFingerprint kFingerprints[] = {
     {"LayerManagerInterface", 18, 0x5e1453587c9ad623ull},
     {"SetKeyHandler", 18, 0x5f1823baa9f43a85ull},
     {"Renderer", 18, 0xed78d3ca6e29bb89ull},
+    {"CameraObject", 19, 0xdd5ea38fc79d82c8ull},
+    {"IMultiPassCameraEffect", 19, 0x4f8fd63779f4b048ull},
 };
 
 } // namespace slotlayout
