@@ -2,10 +2,37 @@
 // sets (orthographic switch, field of view, target distance, horizon,
 // manual clipping and its planes), valid over an interval the test
 // chooses.  It counts the evaluations of its state.  It draws nothing and
-// hit-tests nothing.
+// hit-tests nothing.  It may carry a multi-pass effect whose passes the
+// test lays out.
 #pragma once
 
 #include <orvane/builtin/CameraLight.h>
+#include <orvane/services/Render.h>
+
+#include <memory>
+#include <vector>
+
+// A multi-pass effect of `passes` passes: pass p looks through views[p]
+// when there is one (else through the camera itself) and is moved to
+// times[p] when there is one (else it keeps the time it is given).  It
+// records the passes it prepared and counts its ends.
+class TestMultiPassEffect : public IMultiPassCameraEffect {
+  public:
+    Class_ID ClassID() override;
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    int TotalPasses(TimeValue) override { return passes; }
+    ViewParams* Apply(INode* node, CameraObject* camera, int pass, TimeValue& t) override;
+    void PostRender(CameraObject*) override { ++ended; }
+
+    int passes = 1;
+    std::vector<ViewParams> views;
+    std::vector<TimeValue> times;
+    std::vector<int> applied;
+    int ended = 0;
+
+  private:
+    ViewParams m_view;
+};
 
 class TestCamera : public CameraObject {
   public:
@@ -19,8 +46,16 @@ class TestCamera : public CameraObject {
     void SetTDist(TimeValue, float distance) override { state.tdist = distance; }
     float GetTDist(TimeValue) override { return state.tdist; }
 
+    IMultiPassCameraEffect* GetIMultiPassCameraEffect() override { return multiPass.get(); }
+    BOOL GetMultiPassEffectEnabled(TimeValue, Interval&) override { return multiPassEnabled; }
+    BOOL GetMPassEffectPerPass() override { return perPassEffects; }
+
     CameraState state;
     // The interval over which the state holds.
     Interval validity = FOREVER;
     int evaluations = 0;
+    // The multi-pass knob: no effect unless the test gives one.
+    std::unique_ptr<TestMultiPassEffect> multiPass;
+    BOOL multiPassEnabled = TRUE;
+    BOOL perPassEffects = FALSE;
 };

@@ -14,6 +14,8 @@ const Class_ID TEST_LIGHT_CLASS(0x7E570004, 0);
 // light under that id.
 const Class_ID TEST_OMNI_LIGHT_CLASS(0x1011, 0);
 const Class_ID TEST_CAMERA_CLASS(0x7E570005, 0);
+// The test camera's multi-pass effect (TestCamera.h).
+const Class_ID TEST_MULTIPASS_EFFECT_CLASS(0x7E57000F, 0);
 // The manipulator class offering a size handle for every test box.
 const Class_ID TEST_MANIP_CLASS(0x7E570006, 0);
 const Class_ID TEST_WARP_CLASS(0x7E570007, 0);
