@@ -21,6 +21,8 @@ TestRendererControl ControlFromEnvironment()
     char value[8] = {};
     const DWORD length = GetEnvironmentVariableA("LUMO_TESTRENDERER_UNTIL_STOPPED", value, sizeof value);
     control.untilStopped = length > 0 && length < sizeof value && value[0] == '1';
+    const DWORD interactive = GetEnvironmentVariableA("LUMO_TESTRENDERER_INTERACTIVE", value, sizeof value);
+    control.interactive.answerInterface = interactive > 0 && interactive < sizeof value && value[0] == '1';
     return control;
 }
 
@@ -69,6 +71,128 @@ class TestRendererPage final : public RendParamDlg {
     HWND m_page = nullptr;
 };
 
+// Frame 0's picture into the bitmap, one progress report per row; false
+// when the callback stopped it.
+bool DrawInteractive(Bitmap* bitmap, RendProgressCallback* progress)
+{
+    TestRendererInteractive& state = g_control.interactive;
+    state.rowsReported = 0;
+    state.stopped = false;
+    if (!bitmap)
+        return false;
+    const int width = bitmap->Width();
+    const int height = bitmap->Height();
+    std::vector<BMM_Color_64> line(static_cast<size_t>(std::max(0, width)));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            line[static_cast<size_t>(x)] = TestRendererPixel(x, y, width, height, 0);
+        if (width > 0)
+            bitmap->PutPixels(0, y, width, line.data());
+        ++state.rowsReported;
+        if (progress && progress->Progress(y + 1, height) == RENDPROG_ABORT) {
+            state.stopped = true;
+            return false;
+        }
+    }
+    bitmap->IncrModifyID();
+    return true;
+}
+
+// The interactive render interface of one renderer.
+class TestInteractive final : public InteractiveRenderInterface {
+  public:
+    void BeginSession() override
+    {
+        Note("BeginSession");
+        DrawInteractive(State().bitmap, State().progress);
+    }
+    void EndSession() override { Note("EndSession"); }
+    void SetOwnerWnd(HWND window) override
+    {
+        Note("SetOwnerWnd");
+        State().owner = window;
+    }
+    void SetHost(InteractiveRenderHost* host) override
+    {
+        Note("SetHost");
+        State().host = host;
+    }
+    void SetBitmap(Bitmap* bitmap) override
+    {
+        Note("SetBitmap");
+        State().bitmap = bitmap;
+    }
+    void SetSceneINode(INode* node) override
+    {
+        Note("SetSceneINode");
+        State().scene = node;
+    }
+    void SetUseViewINode(BOOL on) override
+    {
+        Note("SetUseViewINode");
+        State().useViewNode = on;
+    }
+    void SetViewINode(INode* node) override
+    {
+        Note("SetViewINode");
+        State().viewNode = node;
+    }
+    void SetViewExp(void* view) override
+    {
+        Note("SetViewExp");
+        State().view = view;
+    }
+    void SetRegion(const Box2& region) override
+    {
+        Note("SetRegion");
+        State().region = region;
+    }
+    void SetDefaultLights(DefaultLight* lights, int count) override
+    {
+        Note("SetDefaultLights");
+        State().lights = lights;
+        State().lightCount = count;
+    }
+    void SetProgressCallback(RendProgressCallback* progress) override
+    {
+        Note("SetProgressCallback");
+        State().progress = progress;
+    }
+    void* QueryThrough(ULONG) override { return State().queryAnswer; }
+    void Render(Bitmap* bitmap) override
+    {
+        Note("Render");
+        DrawInteractive(bitmap, State().progress);
+    }
+    ULONG GetNodeHandle(int x, int y) override
+    {
+        const POINT p{x, y};
+        ULONG handle = 0;
+        for (const TestRendererInteractive::NodeArea& area : State().nodeAreas) {
+            if (PtInRect(&area.pixels, p))
+                handle = area.handle;
+        }
+        return handle;
+    }
+    BOOL GetScreenBBox(Box2& box, INode* node) override
+    {
+        for (const TestRendererInteractive::NodeBox& entry : State().nodeBoxes) {
+            if (entry.node == node) {
+                box = entry.box;
+                return TRUE;
+            }
+        }
+        return FALSE;
+    }
+    ULONG GetActionTableId() override { return State().actionTableId; }
+    ActionCallback* GetActionCallback() override { return State().actionCallback; }
+    BOOL IsRendering() override { return State().renderingNow; }
+
+  private:
+    static TestRendererInteractive& State() { return g_control.interactive; }
+    static void Note(const char* call) { State().calls.emplace_back(call); }
+};
+
 class TestRenderer : public Renderer {
   public:
     Class_ID ClassID() override { return kTestRendererClass; }
@@ -78,8 +202,17 @@ class TestRenderer : public Renderer {
     {
         if (id == RENDER_ELEMENTS_INTERFACE_ID)
             return g_control.answerElementsInterface ? &g_elementsInterface : nullptr;
+        if (id == I_INTERACTIVE_RENDER)
+            return g_control.interactive.answerInterface ? &m_interactive : nullptr;
         return Renderer::GetInterface(id);
     }
+    void ReleaseInterface(ULONG id, void* i) override
+    {
+        if (id == I_INTERACTIVE_RENDER && i == &m_interactive)
+            ++g_control.interactive.releases;
+        Renderer::ReleaseInterface(id, i);
+    }
+    RefTargetHandle Clone(RemapDir&) override { return new TestRenderer; }
     BOOL GetDisplayElements() override { return g_control.displayElements; }
     RendParamDlg* CreateParamDialog(IRendParams* ip, BOOL) override
     {
@@ -149,6 +282,9 @@ class TestRenderer : public Renderer {
 
   protected:
     ~TestRenderer() override = default;
+
+  private:
+    TestInteractive m_interactive;
 };
 
 class TestRendererDesc : public ClassDesc {

@@ -10,15 +10,22 @@
 // of the bitmap as it was.  The renderer reports progress once per row and
 // stops when the callback answers 0.
 //
+// With its interactive knob on, a renderer also answers the interactive
+// render interface (0x12345678): each session start draws frame 0's
+// picture into the bitmap it was given, reporting every row, and every
+// setter is recorded.
+//
 // Tests link the library and reach its knobs and its record of what it was
 // given through TestRendererGetControl.
 #pragma once
 
 #include <orvane/services/Render.h>
 #include <pixmor/Bitmap.h>
+#include <tessal/Box2.h>
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #ifdef TESTRENDERER_BUILD
@@ -53,6 +60,52 @@ struct TestRendererFrame {
     bool completed;    // false when the progress callback stopped it
 };
 
+// The interactive render interface's knobs and record.
+struct TestRendererInteractive {
+    // ---- knobs ----
+    // Renderers answer the interface (a real run sets it with
+    // LUMO_TESTRENDERER_INTERACTIVE=1).
+    bool answerInterface = false;
+    // IsRendering's answer.
+    BOOL renderingNow = FALSE;
+    // GetNodeHandle: the handle of the last area holding the pixel, 0 when
+    // none does.
+    struct NodeArea {
+        RECT pixels; // right and bottom excluded
+        ULONG handle;
+    };
+    std::vector<NodeArea> nodeAreas;
+    // GetScreenBBox: the box of a listed node.
+    struct NodeBox {
+        INode* node;
+        Box2 box;
+    };
+    std::vector<NodeBox> nodeBoxes;
+    ULONG actionTableId = 0;
+    ActionCallback* actionCallback = nullptr;
+    // QueryThrough's answer for any id.
+    void* queryAnswer = nullptr;
+
+    // ---- what the interface was given, in order ----
+    // One entry per call: "BeginSession", "SetBitmap", "Render", ...
+    std::vector<std::string> calls;
+    HWND owner = nullptr;
+    InteractiveRenderHost* host = nullptr;
+    Bitmap* bitmap = nullptr;
+    INode* scene = nullptr;
+    BOOL useViewNode = TRUE;
+    INode* viewNode = nullptr;
+    void* view = nullptr;
+    Box2 region;
+    DefaultLight* lights = nullptr;
+    int lightCount = -1;
+    RendProgressCallback* progress = nullptr;
+    // Rows reported by the last drawing, and whether the callback stopped it.
+    int rowsReported = 0;
+    bool stopped = false;
+    int releases = 0;
+};
+
 struct TestRendererControl {
     // ---- knobs ----
     bool failOpen = false;
@@ -66,6 +119,7 @@ struct TestRendererControl {
     // callback stops it: a render that lasts until it is cancelled.  A real
     // run sets it with LUMO_TESTRENDERER_UNTIL_STOPPED=1.
     bool untilStopped = false;
+    TestRendererInteractive interactive;
 
     // ---- its parameter page ----
     // Each renderer's page in the render dialog: made, kept (accept),

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class StopAfter : public RendProgressCallback {
@@ -131,6 +134,59 @@ TEST(TestRendererLibrary, ListsTheDefaultRendererClass)
     EXPECT_EQ(RENDERER_CLASS_ID, list.classes[0].superClassId);
     EXPECT_EQ(Class_ID(1, 0), list.classes[0].classId);
     EXPECT_EQ(kTestRendererClassName, list.classes[0].name);
+}
+
+TEST_F(TestRendererTest, TheInteractiveInterfaceRecordsItsSettersAndDrawsFrameZeroOnEachStart)
+{
+    TestRendererInteractive& state = TestRendererGetControl()->interactive;
+    EXPECT_EQ(nullptr, m_renderer->GetInterface(I_INTERACTIVE_RENDER));
+    state.answerInterface = true;
+    auto* ir = static_cast<InteractiveRenderInterface*>(m_renderer->GetInterface(I_INTERACTIVE_RENDER));
+    ASSERT_NE(nullptr, ir);
+
+    StopAfter never(1000);
+    Box2 region(IPoint2(1, 1), IPoint2(3, 2));
+    ir->SetBitmap(m_bitmap);
+    ir->SetUseViewINode(FALSE);
+    ir->SetRegion(region);
+    ir->SetDefaultLights(nullptr, 2);
+    ir->SetProgressCallback(&never);
+    ir->BeginSession();
+    EXPECT_EQ((std::vector<std::string>{"SetBitmap", "SetUseViewINode", "SetRegion", "SetDefaultLights",
+                                        "SetProgressCallback", "BeginSession"}),
+              state.calls);
+    EXPECT_EQ(m_bitmap, state.bitmap);
+    EXPECT_FALSE(state.useViewNode);
+    EXPECT_EQ(2, state.lightCount);
+    EXPECT_EQ(4, state.rowsReported);
+    EXPECT_EQ(65535, Pixel(4, 3).r);
+    EXPECT_EQ(0, Pixel(4, 3).b) << "frame 0";
+
+    StopAfter two(2);
+    ir->SetProgressCallback(&two);
+    ir->Render(m_bitmap);
+    EXPECT_TRUE(state.stopped);
+    EXPECT_EQ(2, state.rowsReported);
+
+    // Node handles by pixel area, the last area first; the whole handle.
+    state.nodeAreas = {{{0, 0, 5, 4}, 1}, {{2, 1, 4, 3}, 0x10001}};
+    EXPECT_EQ(0x10001u, ir->GetNodeHandle(3, 2));
+    EXPECT_EQ(1u, ir->GetNodeHandle(4, 2));
+    EXPECT_EQ(0u, ir->GetNodeHandle(5, 0));
+    INode* node = reinterpret_cast<INode*>(&state);
+    Box2 box;
+    EXPECT_FALSE(ir->GetScreenBBox(box, node));
+    state.nodeBoxes = {{node, region}};
+    EXPECT_TRUE(ir->GetScreenBBox(box, node));
+    state.renderingNow = TRUE;
+    EXPECT_TRUE(ir->IsRendering());
+
+    m_renderer->ReleaseInterface(I_INTERACTIVE_RENDER, ir);
+    EXPECT_EQ(1, state.releases);
+    ReferenceTarget* clone = m_renderer->Clone(NoRemap());
+    ASSERT_NE(nullptr, clone);
+    EXPECT_NE(nullptr, clone->GetInterface(I_INTERACTIVE_RENDER));
+    clone->DeleteThis();
 }
 
 } // namespace
