@@ -21,7 +21,7 @@ RANK = {"modal": 0, "platform": 0, "services": 1, "scene": 2, "app": 4, **dict.f
 # core, and the libraries built on the scene core.  A platform library may use
 # those of its own tier or below.
 TIER = {"modal": -1, "baskel": 0, "tessal": 0, "orvane": 2,
-        **dict.fromkeys("ctrla holdra listro ombra pixmor quenta".split(), 3)}
+        **dict.fromkeys("ctrla holdra listro ombra pixmor quenta viewra".split(), 3)}
 # The separate deliverables, each with all it may use.
 APART = {"skinengine": {"platform/tessal", "platform/baskel"}, "comm": {"modal"}}
 PROGRAM = [*RANK, *APART, "testsupport"]
