@@ -124,6 +124,18 @@ void RenderServicesImpl::AddEnvironmentAtmospheric(Atmospheric* atmospheric)
         environment->AddAtmospheric(atmospheric);
 }
 
+Control* RenderServicesImpl::GetEnvironmentBackgroundController()
+{
+    RenderEnvironment* environment = SceneRenderEnvironment();
+    return environment ? environment->GetBackgroundController() : nullptr;
+}
+
+Control* RenderServicesImpl::GetEnvironmentAmbientController()
+{
+    RenderEnvironment* environment = SceneRenderEnvironment();
+    return environment ? environment->GetAmbientController() : nullptr;
+}
+
 void RenderServicesImpl::ResetRenderEnvironmentForLoad()
 {
     ResetEnvironmentAndEffects();

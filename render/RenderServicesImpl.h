@@ -24,6 +24,8 @@ class RenderServicesImpl : public RenderServices {
     void SetEnvironmentAmbient(TimeValue t, const Point3& colour) override;
     void SetEnvironmentBackground(TimeValue t, const Point3& colour) override;
     void AddEnvironmentAtmospheric(Atmospheric* atmospheric) override;
+    Control* GetEnvironmentBackgroundController() override;
+    Control* GetEnvironmentAmbientController() override;
     void ResetRenderEnvironmentForLoad() override;
     void ResetRenderEnvironment(ReferenceTarget* environment) override;
     void ResetEnvironmentAndEffects() override;

@@ -77,6 +77,16 @@ void AddEnvironmentAtmospheric(Atmospheric* atmospheric)
     GetRenderServices().AddEnvironmentAtmospheric(atmospheric);
 }
 
+Control* GetEnvironmentBackgroundController()
+{
+    return GetRenderServices().GetEnvironmentBackgroundController();
+}
+
+Control* GetEnvironmentAmbientController()
+{
+    return GetRenderServices().GetEnvironmentAmbientController();
+}
+
 // ---- render effects ----
 
 ReferenceTarget* NewRenderEffects()

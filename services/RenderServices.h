@@ -15,6 +15,7 @@
 
 class Atmospheric;
 class ClassDesc;
+class Control;
 class Effect;
 class ReferenceTarget;
 class Renderer;
@@ -94,6 +95,19 @@ class RenderServices {
     virtual void SetEnvironmentAmbient(TimeValue, const Point3& /*colour*/) { NEUTRAL_ANSWER(); }
     virtual void SetEnvironmentBackground(TimeValue, const Point3& /*colour*/) { NEUTRAL_ANSWER(); }
     virtual void AddEnvironmentAtmospheric(Atmospheric* /*atmospheric*/) { NEUTRAL_ANSWER(); }
+    // The environment's animatable background and ambient colour
+    // controllers (null without an environment), which the viewport
+    // background dialog edits directly.
+    virtual Control* GetEnvironmentBackgroundController()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    virtual Control* GetEnvironmentAmbientController()
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
 
     // ---- render effects ----
     virtual ReferenceTarget* NewRenderEffects()
@@ -298,6 +312,8 @@ BOOL GetUseEnvironmentMap();
 void SetEnvironmentAmbient(TimeValue t, const Point3& colour);
 void SetEnvironmentBackground(TimeValue t, const Point3& colour);
 void AddEnvironmentAtmospheric(Atmospheric* atmospheric);
+Control* GetEnvironmentBackgroundController();
+Control* GetEnvironmentAmbientController();
 
 // ---- render effects ----
 ReferenceTarget* NewRenderEffects();

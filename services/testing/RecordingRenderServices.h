@@ -20,6 +20,14 @@ class RecordingRenderServices : public RenderServices {
     void LeaveRenderBusy() override { ++busyLeft; }
     Renderer* GetDefaultRenderer() override { return defaultRenderer; }
     Renderer* GetSceneCurrentRenderer() override { return currentRenderer; }
+    Point3 GetEnvironmentAmbient(TimeValue, Interval&) override { return environmentAmbient; }
+    void SetEnvironmentBackground(TimeValue t, const Point3& colour) override
+    {
+        environmentBackground = colour;
+        environmentBackgroundTime = t;
+    }
+    Control* GetEnvironmentBackgroundController() override { return backgroundController; }
+    Control* GetEnvironmentAmbientController() override { return ambientController; }
 
     std::vector<std::string> calls;
     // What other subsystems' renders are answered.
@@ -28,4 +36,10 @@ class RecordingRenderServices : public RenderServices {
     int busyLeft = 0;
     Renderer* defaultRenderer = nullptr;
     Renderer* currentRenderer = nullptr;
+    // The scene environment's colours and their controllers.
+    Point3 environmentAmbient{0.0f, 0.0f, 0.0f};
+    Point3 environmentBackground{0.0f, 0.0f, 0.0f};
+    TimeValue environmentBackgroundTime = -1;
+    Control* backgroundController = nullptr;
+    Control* ambientController = nullptr;
 };
