@@ -8,6 +8,8 @@
 #include <viewport/NodeViews.h>
 #include <viewport/RenderRegionRects.h>
 #include <viewport/ViewPanel.h>
+#include <viewport/ViewportBkgDialog.h>
+#include <viewport/ViewportColorsDialog.h>
 #include <viewport/ViewportRedraw.h>
 #include <viewport/ViewportOverlays.h>
 #include <viewport/ViewportSubsystem.h>
@@ -17,6 +19,7 @@
 #include <services/AppShellServices.h>
 
 #include <drawsy/GraphicsWindow.h>
+#include <drawsy/UIColors.h>
 
 int DisplayServices::SetupGraphicsDriver(HWND parent, int showDialog)
 {
@@ -27,6 +30,53 @@ void DisplayServices::ShowAddDefaultLightsDialog()
 {
     // The dialog is one of the program's own resources.
     RunAddDefaultLightsDialog(GetAppMainWindow(), GetModuleHandleA(nullptr));
+}
+
+// The two dialogs are the program's own resources, not the resource
+// module's the commands hand over.
+void DisplayServices::ShowViewportBkgDialog(HWND owner, HINSTANCE)
+{
+    RunViewportBkgDialog(owner, GetModuleHandleA(nullptr));
+}
+
+void DisplayServices::ShowViewportColorsDialog(HWND owner, HINSTANCE)
+{
+    RunViewportColorsDialog(owner, GetModuleHandleA(nullptr));
+}
+
+namespace {
+
+constexpr int kViewportBackgroundUIColor = 41;
+
+// Whether the colour is what the UI colour gives as bytes, rounded or cut.
+bool SameColourBytes(const Point3& colour, COLORREF bytes)
+{
+    const auto cut = [](float v) { return static_cast<int>(v * 255.0f); };
+    const auto round = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+    return RGB(cut(colour.x), cut(colour.y), cut(colour.z)) == bytes ||
+           RGB(round(colour.x), round(colour.y), round(colour.z)) == bytes;
+}
+
+} // namespace
+
+void DisplayServices::SetViewportBackgroundColor(COLORREF colour)
+{
+    // The callers hand bytes: the UI colour keeps its own value when it is
+    // that colour already, so the colour file is not moved by the rounding.
+    Point3 background = GetUIColor(kViewportBackgroundUIColor);
+    if (!SameColourBytes(background, colour)) {
+        background = Point3(GetRValue(colour) / 255.0f, GetGValue(colour) / 255.0f, GetBValue(colour) / 255.0f);
+        SetUIColor(kViewportBackgroundUIColor, background);
+    }
+    // Through the installed set, which is this one in the program.
+    for (int i = 0; i < kViewportSlotCount; ++i) {
+        Viewport* vp = ::GetLayoutViewport(i);
+        if (!vp)
+            continue;
+        if (GraphicsWindow* gw = vp->gw)
+            gw->setColor(kGWColorBackground, background.x, background.y, background.z);
+        ::InvalidateViewport(vp, 0);
+    }
 }
 
 float DisplayServices::GetNonScaleObjSize()

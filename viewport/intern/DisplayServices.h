@@ -8,6 +8,9 @@ class DisplayServices : public BackgroundServices {
   public:
     int SetupGraphicsDriver(HWND parent, int showDialog) override;
     void ShowAddDefaultLightsDialog() override;
+    void ShowViewportBkgDialog(HWND owner, HINSTANCE instance) override;
+    void ShowViewportColorsDialog(HWND owner, HINSTANCE instance) override;
+    void SetViewportBackgroundColor(COLORREF colour) override;
     float GetNonScaleObjSize() override;
     void SetNonScaleObjSize(float size) override;
     void SetSafeFrameMask(int mask) override;

@@ -51,6 +51,8 @@ TEST(ViewPanelRun, NoGraphicsWindowEndsTheRunWithAFailureCode)
 constexpr const char* kFixtureViewClass = "LumoFixtureViewWindow";
 constexpr WPARAM kViewWindowCommand = 40404; // the first registered kind
 constexpr WPARAM kFileSaveCommand = 40006;
+constexpr WPARAM kAmbientColourCommand = 40028;
+constexpr WPARAM kViewportBackgroundCommand = 40095;
 constexpr WPARAM kTopViewCommand = 40059;
 constexpr const char* kSlotLabelClass = "Label";
 
@@ -488,9 +490,15 @@ TEST(DisplayRun, TheDisplayDialogsOpenFromTheirCommandsAndTheAddedLightsAreSaved
     std::string error;
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
     ASSERT_FALSE(scene.empty()) << error;
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK"));
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,OK,OK"));
     HWND mainWindow = probe::WaitForShownMainWindow(program);
     ASSERT_TRUE(mainWindow != nullptr) << program.Transcript();
+    PostMessageW(mainWindow, WM_COMMAND, kAmbientColourCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return program.Transcript().find("#267") != std::string::npos; }));
+    runtest::Settle(mainWindow);
+    PostMessageW(mainWindow, WM_COMMAND, kViewportBackgroundCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return program.Transcript().find("#255") != std::string::npos; }));
+    runtest::Settle(mainWindow);
     PostMessageW(mainWindow, WM_COMMAND, kAddDefaultLightsCommand, 0);
     // The save waits until the dialog has come and gone.
     EXPECT_TRUE(runtest::WaitUntil([&] { return program.Transcript().find("#386") != std::string::npos; }));
