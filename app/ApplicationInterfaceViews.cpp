@@ -156,7 +156,7 @@ void ApplicationInterface::ForceCompleteRedraw(BOOL markOnly)
 void ApplicationInterface::displayActiveCameraViewWithMultiPassEffect()
 {
     if (Viewport* vp = GetActiveViewport())
-        DisplayViewportMultiPassEffect(vp);
+        DisplayViewportMultiPassEffect(vp, 0, nullptr);
 }
 
 BOOL ApplicationInterface::setActiveViewportTransparencyDisplay(float level)

@@ -1052,9 +1052,9 @@ const char* GetViewportName(Viewport* vp)
 
 // ---- application interface: the active viewport ----
 
-void DisplayViewportMultiPassEffect(Viewport* vp)
+int DisplayViewportMultiPassEffect(Viewport* vp, int bufferSize, void* buffer)
 {
-    GetViewportServices().DisplayViewportMultiPassEffect(vp);
+    return GetViewportServices().DisplayViewportMultiPassEffect(vp, bufferSize, buffer);
 }
 
 void SetViewportTransparencyLevel(Viewport* vp, float level)

@@ -944,8 +944,13 @@ class ViewportServices {
     }
     // ---- application interface: the active viewport ----
     // Renders the viewport's camera view through its multi-pass effect and
-    // shows the accumulated image.
-    virtual void DisplayViewportMultiPassEffect(Viewport* /*vp*/) { NEUTRAL_ANSWER(); }
+    // shows the accumulated image, copied into `buffer` too when it holds
+    // the frame (a DIB header and 32-bit pixels).  Non-zero when it ran.
+    virtual int DisplayViewportMultiPassEffect(Viewport* /*vp*/, int /*bufferSize*/, void* /*buffer*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
     // The transparency display level of the viewport.
     virtual void SetViewportTransparencyLevel(Viewport* /*vp*/, float /*level*/) { NEUTRAL_ANSWER(); }
 
@@ -1303,7 +1308,7 @@ BOOL GetViewportsNeedRedraw();
 const char* GetViewportName(Viewport* vp);
 
 // ---- application interface: the active viewport ----
-void DisplayViewportMultiPassEffect(Viewport* vp);
+int DisplayViewportMultiPassEffect(Viewport* vp, int bufferSize, void* buffer);
 void SetViewportTransparencyLevel(Viewport* vp, float level);
 
 // ---- start-up preferences ----

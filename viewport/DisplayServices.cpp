@@ -5,6 +5,7 @@
 #include <viewport/BrowserHelp.h>
 #include <viewport/DisplaySwitches.h>
 #include <viewport/DriverSetup.h>
+#include <viewport/MultiPassDisplay.h>
 #include <viewport/NodeViews.h>
 #include <viewport/RenderRegionRects.h>
 #include <viewport/ViewPanel.h>
@@ -77,6 +78,11 @@ void DisplayServices::SetViewportBackgroundColor(COLORREF colour)
             gw->setColor(kGWColorBackground, background.x, background.y, background.z);
         ::InvalidateViewport(vp, 0);
     }
+}
+
+int DisplayServices::DisplayViewportMultiPassEffect(Viewport* vp, int bufferSize, void* buffer)
+{
+    return vp ? ::DisplayViewportMultiPassEffect(*vp, bufferSize, buffer) : 0;
 }
 
 float DisplayServices::GetNonScaleObjSize()

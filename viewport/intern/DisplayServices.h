@@ -11,6 +11,7 @@ class DisplayServices : public BackgroundServices {
     void ShowViewportBkgDialog(HWND owner, HINSTANCE instance) override;
     void ShowViewportColorsDialog(HWND owner, HINSTANCE instance) override;
     void SetViewportBackgroundColor(COLORREF colour) override;
+    int DisplayViewportMultiPassEffect(Viewport* vp, int bufferSize, void* buffer) override;
     float GetNonScaleObjSize() override;
     void SetNonScaleObjSize(float size) override;
     void SetSafeFrameMask(int mask) override;
