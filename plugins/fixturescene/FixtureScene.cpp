@@ -97,9 +97,10 @@
 //                             image <file> as its background through the
 //                             interface, shows it in the active viewport
 //                             and redraws the views;
-//   LUMO_FIXTURE_TRACKVIEW=<name>  from the message loop, opens the track
-//                             view of that name through the application
-//                             internals (a new one when none has it);
+//   LUMO_FIXTURE_TRACKVIEW=<name>[,<name>...]  from the message loop,
+//                             opens the track view of each name through the
+//                             application internals (a new one when none
+//                             has it);
 //   LUMO_FIXTURE_MAXIMIZE=1   then shows the active viewport alone, as the
 //                             maximize command does;
 //   LUMO_FIXTURE_FREE_CAMERA=1  adds "Camera02", a perspective Test Camera
@@ -1414,8 +1415,16 @@ LRESULT CALLBACK TrackViewWindowProc(HWND window, UINT message, WPARAM wParam, L
 {
     if (message != kTrackViewMessage)
         return DefWindowProcA(window, message, wParam, lParam);
-    if (IAppInternal* internals = GetIAppInternal())
-        internals->OpenTrackViewByName(g_trackViewName.c_str());
+    if (IAppInternal* internals = GetIAppInternal()) {
+        size_t start = 0;
+        while (start <= g_trackViewName.size()) {
+            size_t comma = g_trackViewName.find(',', start);
+            if (comma == std::string::npos)
+                comma = g_trackViewName.size();
+            internals->OpenTrackViewByName(g_trackViewName.substr(start, comma - start).c_str());
+            start = comma + 1;
+        }
+    }
     DestroyWindow(window);
     return 0;
 }
