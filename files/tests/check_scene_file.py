@@ -8,6 +8,7 @@ the contents list a whole-scene save puts in the document summary.
     check_scene_file.py --library <material library file>
     check_scene_file.py --snaps <scene file>
     check_scene_file.py --time <scene file> [<chunk id>=<value>...]
+    check_scene_file.py --trackviews <scene file>
 
 The second form walks a scene file the program saved, plain or under the
 scene profile's scrambling, and prints "<count> <class name>" for the
@@ -27,6 +28,12 @@ The fifth form prints the time configuration block 0x20B0 of the Config
 stream, one line per chunk: "<id> <value>" for a chunk of one int, the id
 alone otherwise; given "<id>=<value>" pairs it rewrites those chunks in
 place instead (a file with settings no menu of the program reaches).
+
+The sixth form prints the saved track view table, block 0x20A0 of the
+Config stream: "count <n>" from its chunk 0x100, then for each record chunk
+0x110 in file order "view <name> <filter word 0> <filter word 1>" (the name
+from 0x290, the words from 0x240 and 0x250 in hex); the reserved first
+record has an empty name.
 
 Plain chunks: u16 id, u32 length counting the 6-byte header, bit 31 set on
 a container of chunks.  Compressed streams are one gzip member each.
@@ -464,6 +471,32 @@ def main_time(path, settings):
     return 1 if failures else 0
 
 
+def trackview_lines(path):
+    _, data = read_streams(path, ["Config"])
+    lines = []
+    for chunk in config_block(data["Config"], 0x20A0):
+        if chunk.id == 0x100:
+            lines.append("count %d" % struct.unpack("<i", chunk.body)[0])
+        elif chunk.id == 0x110:
+            inner = chunk.children if chunk.children is not None else any_chunks(chunk.body, "0x20a0/0x110")
+            fields = {c.id: c.body for c in inner}
+            name = fields.get(0x290, b"").split(b"\0")[0].decode("latin-1")
+            words = [struct.unpack("<I", fields[cid])[0] for cid in (0x240, 0x250)]
+            lines.append("view %s %#010x %#010x" % (name, words[0], words[1]))
+    return lines
+
+
+def main_trackviews(path):
+    try:
+        for line in trackview_lines(path):
+            print(line)
+    except (ValueError, KeyError, struct.error, OSError) as error:
+        failures.append(f"unreadable: {error}")
+    for failure in failures:
+        print("FAIL", failure)
+    return 1 if failures else 0
+
+
 def main(folder):
     try:
         plain = check_scene_file(folder)
@@ -485,6 +518,8 @@ if __name__ == "__main__":
         sys.exit(main_objects(sys.argv[2], "MatLib", 0x2005))
     if len(sys.argv) == 3 and sys.argv[1] == "--snaps":
         sys.exit(main_snaps(sys.argv[2]))
+    if len(sys.argv) == 3 and sys.argv[1] == "--trackviews":
+        sys.exit(main_trackviews(sys.argv[2]))
     if len(sys.argv) >= 3 and sys.argv[1] == "--time":
         sys.exit(main_time(sys.argv[2], sys.argv[3:]))
     sys.exit(main(sys.argv[1]))
