@@ -4,6 +4,7 @@
 // with its label and key panes; a click on the scene row's open box folds
 // the rows, and the view closes by name.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
@@ -157,6 +158,44 @@ TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
     if (save)
         runtest::PressButton(save, IDNO);
     EXPECT_EQ(program.Wait(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A scene saved with two named views open keeps both, with the default
+// filters, in Config block 0x20A0, as the chunk walker reads it.
+TEST(TrackViewRunFile, TwoOpenViewsAreSavedInTheConfigBlock)
+{
+    constexpr int kSaveCommand = 40006;
+    runtest::HostFolder host("lumo-trackview");
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(host.Path(), L"views.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    lumotest::TempDir programDir;
+    ProgramCopy program(programDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"NO", L"LUMO_FIXTURE_TRACKVIEW=Keys,Curves"));
+    HWND mainWindow = program.WaitForMainWindow();
+    ASSERT_NE(mainWindow, nullptr);
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        HWND first = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", L"Keys", true);
+        HWND second = runtest::FindWindowOfProcess(program.ProcessId(), L"TVPopUp", L"Curves", true);
+        return first && second;
+    })) << program.Transcript();
+    const ULONGLONG before = runtest::WriteTime(scene);
+    Sleep(1100); // a later write time than the copy's
+    PostMessageW(mainWindow, WM_COMMAND, kSaveCommand, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; })) << program.Transcript();
+    EXPECT_EQ(runtest::CloseAndWait(program), 0) << program.Transcript();
+
+    const std::string file = host.Unix("views.lumo");
+    RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --trackviews " + file + " > " + file +
+                  ".txt 2>&1; echo exit $? >> " + file + ".txt");
+    EXPECT_EQ("count 3\nview  0x01f7fff8 0x0000ffc0\nview Keys 0x01f7fff8 0x0000ffc0\n"
+              "view Curves 0x01f7fff8 0x0000ffc0\nexit 0\n",
+              lumotest::ReadFileBytes(host.File(L"views.lumo.txt")));
 }
 
 } // namespace
