@@ -81,9 +81,11 @@ void XORDottedPolyline(HWND hwnd, int count, const IPoint2* points, int)
 COLORREF ComputeViewportXORDrawColor()
 {
     // XOR-ing the inverse of the background onto it gives white, which shows
-    // on any background colour.
+    // on any background colour.  A white window colour would give black,
+    // which XORs to nothing: the band then inverts what it crosses.
     COLORREF bk = GetSysColor(COLOR_WINDOW);
-    return RGB(255 - GetRValue(bk), 255 - GetGValue(bk), 255 - GetBValue(bk));
+    const COLORREF inverse = RGB(255 - GetRValue(bk), 255 - GetGValue(bk), 255 - GetBValue(bk));
+    return inverse == RGB(0, 0, 0) ? RGB(255, 255, 255) : inverse;
 }
 
 bool doingXORDraw()
