@@ -179,6 +179,8 @@ TEST(LexariResources, NavigationUndoNamesArePresentAndDistinct)
         EXPECT_EQ(seen.end(), std::find(seen.begin(), seen.end(), text)) << id;
         seen.push_back(text);
     }
+    // The caption of the region edit's button.
+    EXPECT_STREQ("OK", getResMgr()->getString(7));
 }
 
 TEST(LexariResources, MaterialEditorTexts)
