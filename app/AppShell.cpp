@@ -184,6 +184,7 @@ class AppShell : public AppShellServices {
     void SetAutoBackupBaseName(const char* name) override { GetAutoBackup().SetBaseName(name); }
     void SetAutoBackupBusy(int busy) override { GetAutoBackup().SetBusy(busy); }
     void DoAutoBackup() override { GetAutoBackup().Run(); }
+    int RenderSceneCommand() override { return RenderSceneFromMainWindow(); }
 
     // ---- scene open and merge in other units ----
     void RescaleWorldUnits(float factor, INodeTab* nodes) override { RescaleSceneWorldUnits(factor, FALSE, nodes); }

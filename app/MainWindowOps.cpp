@@ -193,7 +193,7 @@ int AskAppExitCallbacks(HWND window)
 
 // ---- viewports and windows ----
 
-int RenderSceneCommand()
+int RenderSceneFromMainWindow()
 {
     ModeStackPop();
     return RenderScene(GetAppWindow(), 0, 0);

@@ -47,7 +47,8 @@ int ExitCallbackCount();
 int AskAppExitCallbacks(HWND window);
 
 // ---- viewports and windows ----
-int RenderSceneCommand();
+// Pops the current command mode and renders from the main window.
+int RenderSceneFromMainWindow();
 // Marks (and unless `markOnly` draws) every viewport; `forceAll` also
 // draws the disabled ones once, leaving them disabled.
 void RedrawAllViewports(BOOL markOnly, BOOL forceAll);

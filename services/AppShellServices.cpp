@@ -442,6 +442,11 @@ void SetAutoBackupMinutes(float minutes)
     GetAppShellServices().SetAutoBackupMinutes(minutes);
 }
 
+int RenderSceneCommand()
+{
+    return GetAppShellServices().RenderSceneCommand();
+}
+
 HWND GetAppMainWindow()
 {
     return GetAppShellServices().GetAppMainWindow();

@@ -537,6 +537,15 @@ class AppShellServices {
         return kAutoBackupDefaultMinutes;
     }
     virtual void SetAutoBackupMinutes(float /*minutes*/) { NEUTRAL_ANSWER(); }
+
+    // ---- rendering from a viewport ----
+    // Leaves the current command mode and renders the scene from the main
+    // window with the current settings (the region edit's OK and Enter).
+    virtual int RenderSceneCommand()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
 };
 
 inline AppShellServices& GetAppShellServices()
@@ -688,3 +697,6 @@ void SetViewportClickHandler(ViewportClickHandler* handler);
 void ChooseDirectory(HWND parent, const char* title, CStr& directory, CStr* description);
 float GetAutoBackupMinutes();
 void SetAutoBackupMinutes(float minutes);
+
+// ---- rendering from a viewport ----
+int RenderSceneCommand();

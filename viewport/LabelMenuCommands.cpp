@@ -7,6 +7,7 @@
 
 #include <scene/SceneServices.h>
 
+#include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/Viewport.h>
@@ -208,7 +209,9 @@ void RunSwitchCommand(HWND window, Viewport& vp, UINT id)
 {
     switch (id) {
     case 1:
-        SendToMain(window, 1, 0);
+        // The region edit's OK button: the main window's command 1 is the
+        // zoom of all views, not a render.
+        RenderSceneCommand();
         break;
     case kMoreLightsMenuId:
     case kMoreCamerasMenuId:
