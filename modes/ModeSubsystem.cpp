@@ -13,6 +13,7 @@
 #include <modes/ModeStack.h>
 #include <modes/ModeStackWindow.h>
 #include <modes/Playback.h>
+#include <modes/RegionEdit.h>
 #include <modes/NewScene.h>
 #include <modes/NormalAlign.h>
 #include <modes/PlaceHighlight.h>
@@ -30,7 +31,6 @@
 #include <modes/TransformSelectionProcessor.h>
 #include <modes/TransformTypeIn.h>
 #include <modes/XformState.h>
-#include <modes/intern/LaterParts.h>
 
 #include <services/ModeServices.h>
 
@@ -179,6 +179,7 @@ class ModeSubsystemServices : public ModeServices {
     void CmdZoomExtentsAll() override { ZoomExtentsNow(TRUE, FALSE); }
     void CmdZoomToBounds(BOOL allViews, const Box3& box) override { ZoomToBoundsNow(allViews, box); }
     BOOL GetCurrentExtUseSelSet() override { return GetCurrentExtUseSelSetNow(); }
+    void GetRenderFrameRect(RECT* out, Viewport* vp) override { GetRenderFrameRectOf(out, vp); }
     CommandMode* GetStdCommandMode(int id) override { return GetStdCommandModeObject(id); }
     void InitCommandModes() override
     {

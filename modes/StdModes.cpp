@@ -7,7 +7,7 @@
 #include <modes/TransformMouseProc.h>
 #include <modes/TransformSelectionProcessor.h>
 #include <modes/ViewNavDrags.h>
-#include <modes/intern/LaterParts.h>
+#include <modes/RegionEdit.h>
 #include <scene/Scene.h>
 #include <scene/SceneServices.h>
 #include <services/ModeServices.h>
@@ -133,6 +133,8 @@ class NavigationMode : public RowMode<CommandMode> {
     MouseCallBack* MouseProc(int* numPoints) override
     {
         Points(numPoints);
+        if (m_row.id == kRenderRegionModeId)
+            return GetRegionEditProc();
         if (MouseCallBack* proc = GetViewNavigationProc(m_row.id))
             return proc;
         if (MouseCallBack* proc = GetCameraNavigationProc(m_row.id))
@@ -142,7 +144,7 @@ class NavigationMode : public RowMode<CommandMode> {
     void EnterMode() override
     {
         if (m_row.id == kRenderRegionModeId) {
-            RenderRegionEditEnter();
+            RegionEditEnter();
             return;
         }
         SetViewControlButtonState(m_row.button, 1);
@@ -160,7 +162,7 @@ class NavigationMode : public RowMode<CommandMode> {
     void ExitMode() override
     {
         if (m_row.id == kRenderRegionModeId) {
-            RenderRegionEditExit();
+            RegionEditExit();
             return;
         }
         SetViewControlButtonState(m_row.button, 0);

@@ -1,6 +1,5 @@
 #include <modes/TransformSelectionProcessor.h>
 
-#include <modes/intern/LaterParts.h>
 #include <services/SelectServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>

@@ -1281,3 +1281,16 @@ BaseInterface* GetLiveShadeInterface()
 {
     return GetViewportServices().GetLiveShadeInterface();
 }
+
+// ---- render and blow-up regions ----
+
+void GetViewportRenderRegion(Viewport* vp, int blowup, RECT* out)
+{
+    GetViewportServices().GetViewportRenderRegion(vp, blowup, out);
+}
+
+void SetViewportRenderRegion(Viewport* vp, int blowup, const RECT& rect)
+{
+    GetViewportServices().SetViewportRenderRegion(vp, blowup, rect);
+}
+

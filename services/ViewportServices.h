@@ -1021,6 +1021,16 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return nullptr;
     }
+
+    // ---- render and blow-up regions ----
+    // The viewport's render region (`blowup` 0) or blow-up region (1) in
+    // window pixels; the setter keeps it as fractions of the render frame.
+    virtual void GetViewportRenderRegion(Viewport* /*vp*/, int /*blowup*/, RECT* out)
+    {
+        NEUTRAL_ANSWER();
+        SetRectEmpty(out);
+    }
+    virtual void SetViewportRenderRegion(Viewport* /*vp*/, int /*blowup*/, const RECT& /*rect*/) { NEUTRAL_ANSWER(); }
 };
 
 inline ViewportServices& GetViewportServices()
@@ -1340,3 +1350,7 @@ void SetViewportBackgroundColor(COLORREF colour);
 void RegisterViewWindowClass(ViewWindow* window);
 int UnregisterViewWindowClass(ViewWindow* window);
 BaseInterface* GetLiveShadeInterface();
+
+// ---- render and blow-up regions ----
+void GetViewportRenderRegion(Viewport* vp, int blowup, RECT* out);
+void SetViewportRenderRegion(Viewport* vp, int blowup, const RECT& rect);

@@ -13,6 +13,7 @@
 #include <viewport/ViewUndo.h>
 #include <viewport/ViewZoom.h>
 #include <viewport/LabelMenu.h>
+#include <viewport/RenderRegionRects.h>
 #include <viewport/ViewsMenu.h>
 #include <viewport/ViewportTips.h>
 #include <viewport/ViewportRedraw.h>
@@ -119,6 +120,21 @@ class PanelServices : public DisplayServices {
             m_panel->SetRestoreUnits(on);
     }
     void RegisterViewWindowClass(ViewWindow* window) override { viewwindows::Register(window); }
+    void GetViewportRenderRegion(Viewport* vp, int blowup, RECT* out) override
+    {
+        SetRectEmpty(out);
+        if (blowup)
+            ViewportGetBlowupRect(vp, out);
+        else
+            ViewportGetRegionRect(vp, out);
+    }
+    void SetViewportRenderRegion(Viewport* vp, int blowup, const RECT& rect) override
+    {
+        if (blowup)
+            ViewportSetBlowupRect(vp, rect);
+        else
+            ViewportSetRegionRect(vp, rect);
+    }
     int UnregisterViewWindowClass(ViewWindow* window) override { return viewwindows::Unregister(window) ? 1 : 0; }
     void OpenViewWindowInActiveViewport(int index) override
     {

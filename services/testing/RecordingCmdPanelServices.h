@@ -33,10 +33,12 @@ class RecordingCmdPanelServices : public CmdPanelServices {
 
     void TaskEndEditing() override { calls.push_back("TaskEndEditing"); }
     void TaskBeginEditing() override { calls.push_back("TaskBeginEditing"); }
+    HWND GetCommandPanelWindow() override { return panelWindow; }
 
     std::vector<std::string> calls;
     std::vector<INode*> firstNodes;
     int answer = 1;
+    HWND panelWindow = nullptr;
 
   private:
     void Record(const char* name, INodeTab& nodes, const std::string& rest)

@@ -28,6 +28,7 @@ class RecordingRenderServices : public RenderServices {
     }
     Control* GetEnvironmentBackgroundController() override { return backgroundController; }
     Control* GetEnvironmentAmbientController() override { return ambientController; }
+    RenderOutputSettings GetCurrentRenderSettings() override { return settings; }
 
     std::vector<std::string> calls;
     // What other subsystems' renders are answered.
@@ -42,4 +43,5 @@ class RecordingRenderServices : public RenderServices {
     TimeValue environmentBackgroundTime = -1;
     Control* backgroundController = nullptr;
     Control* ambientController = nullptr;
+    RenderOutputSettings settings;
 };

@@ -1,7 +1,7 @@
-// A status services double that records the progress calls and the reset
-// of the toolbar's named-selection list, one "name(arguments)" entry each, and answers `progressWindow` while a
-// progress it saw started has not ended, and `cancel` as the cancel flag.
-// Installed while it lives.
+// A status services double that records the progress calls, the prompt
+// pushes and pops and the reset of the toolbar's named-selection list, one "name(arguments)" entry each, and answers
+// `progressWindow` while a progress it saw started has not ended, and `cancel` as the cancel flag. Installed while it
+// lives.
 #pragma once
 
 #include <services/StatusServices.h>
@@ -47,9 +47,16 @@ class RecordingStatusServices : public StatusServices {
     BOOL StatusGetCancelFlag() override { return cancel; }
     void StatusSetCancelFlag(BOOL on) override { cancel = on; }
     void MainToolbarResetNamedSelSetList() override { calls.push_back("MainToolbarResetNamedSelSetList"); }
+    void StatusPushPrompt(const char* text) override
+    {
+        calls.push_back("StatusPushPrompt(" + std::string(text ? text : "") + ")");
+    }
+    void StatusPopPrompt() override { calls.push_back("StatusPopPrompt"); }
+    int MainToolbarGetRenderType() override { return renderType; }
 
     std::vector<std::string> calls;
     HWND progressWindow = nullptr;
     BOOL cancel = FALSE;
     int depth = 0;
+    int renderType = 0;
 };
