@@ -26,6 +26,7 @@
 #include <modes/ViewNavSteps.h>
 #include <modes/ViewNavigation.h>
 #include <modes/ZoomExtents.h>
+#include <modes/TrackViewSlot.h>
 #include <modes/TransformGizmo.h>
 #include <modes/TransformMouseProc.h>
 #include <modes/TransformSelectionProcessor.h>
@@ -152,6 +153,12 @@ class ModeSubsystemServices : public ModeServices {
     void SetRegionHitType(int type) override { SelectionProcessor::setHitType(type); }
     void SetRightClickSelectedOnly(BOOL on) override { SetRightClickSelectedOnlySwitch(on); }
     void CmdToggleSingleView() override { ToggleSingleView(); }
+    void ShowTrackViewInActiveViewport(LPARAM savedLayout) override
+    {
+        ShowTrackViewInActiveViewportNow(static_cast<int>(savedLayout));
+    }
+    void ShowTrackViewInViewport(int slot, int savedLayout) override { ShowTrackViewInViewportNow(slot, savedLayout); }
+    BOOL OpenTrackView(HWND, int n) override { return OpenTrackViewCommand(n); }
 
     // ---- navigation preferences ----
     void SetDollyMode(int mode) override { SetDollyModePreference(mode); }

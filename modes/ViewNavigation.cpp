@@ -1,11 +1,13 @@
 #include <modes/ViewNavigation.h>
 
+#include <scene/Scene.h>
 #include <scene/SceneServices.h>
+#include <services/HostedSlotWindow.h>
 #include <services/ModeServices.h>
+#include <services/RenderServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
 
-#include <baskel/DebugPrint.h>
 #include <orvane/INode.h>
 #include <pravel/ConfigManager.h>
 
@@ -17,6 +19,8 @@ constexpr int kRedrawAll = 2;
 constexpr char kPerformanceSection[] = "Performance";
 // The navigation panel's kind while it shows a light view's buttons.
 constexpr int kViewKindLight = 2;
+constexpr int kSingleViewSlots = 4;
+constexpr int kNoHostedSerial = -1;
 
 NavigationPreferences s_navigationPreferences;
 
@@ -96,17 +100,47 @@ int GetEffectiveDollyMode()
     return node && node->GetTarget() ? s_navigationPreferences.dollyMode : 0;
 }
 
+namespace {
+
+// The first slot whose hosted window may be enlarged: a track view or a
+// plug-in view window that is active, or any when no 3D viewport shows.
+int SingleViewHostedSerial()
+{
+    const bool noViewports = GetNumViewports() == 0;
+    for (int slot = 0; slot < kSingleViewSlots; ++slot) {
+        if (!IsSlotHosted(slot))
+            continue;
+        HostedSlotWindow* hosted = GetHostedSlotWindow(slot);
+        if (!hosted || (!hosted->IsHostedActive() && !noViewports))
+            continue;
+        const int type = hosted->GetViewType();
+        if (type == kViewTypeTrackView || type >= kViewTypeFirstPluginWindow)
+            return hosted->GetHostedSerial();
+    }
+    return kNoHostedSerial;
+}
+
+} // namespace
+
 void ToggleSingleView()
 {
     if (CmdIsAnimPlaying())
         CmdStopAnimPlayback();
+    // The toggle's own redraws show no wait cursor.
+    Scene* scene = GetScene();
+    const int savedWaitCursor = scene ? scene->waitCursorOnRedraw : 0;
+    if (scene)
+        scene->waitCursorOnRedraw = 0;
     if (GetActiveViewportIndex() >= 0) {
         ToggleMaximizeViewport();
     } else {
-        // FIXME: enlarging a hosted window needs the slot's hosted object and
-        // its serial.
-        DebugPrint("FIXME: command modes: ToggleSingleView of a hosted window is not done\n");
+        const int serial = SingleViewHostedSerial();
+        if (serial != kNoHostedSerial)
+            ToggleMaximizeHostedWindow(serial);
     }
     InvalidateViewport(GetActiveViewport(), 0);
+    if (scene)
+        scene->waitCursorOnRedraw = savedWaitCursor;
     RedrawViews(CmdGetTime(), kRedrawAll);
+    RefreshRenderDialog();
 }

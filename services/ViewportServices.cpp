@@ -1294,3 +1294,24 @@ void SetViewportRenderRegion(Viewport* vp, int blowup, const RECT& rect)
     GetViewportServices().SetViewportRenderRegion(vp, blowup, rect);
 }
 
+// ---- viewport panel: hosted windows in its slots ----
+
+void SetSlotWindow(int viewport, HostedSlotWindow* hosted)
+{
+    GetViewportServices().SetSlotWindow(viewport, hosted);
+}
+
+HostedSlotWindow* GetHostedSlotWindow(int slot)
+{
+    return GetViewportServices().GetHostedSlotWindow(slot);
+}
+
+int GetViewportOfSlot(int slot)
+{
+    return GetViewportServices().GetViewportOfSlot(slot);
+}
+
+int NextHostedWindowSerial()
+{
+    return GetViewportServices().NextHostedWindowSerial();
+}

@@ -4,6 +4,7 @@
 // slot" or null.  Tests install recording doubles.
 #pragma once
 
+#include <services/HostedSlotWindow.h>
 #include <services/ServiceSet.h>
 
 #include <orvane/Interval.h>
@@ -871,6 +872,31 @@ class ViewportServices {
     }
     // Closes the window a layout slot hosts.
     virtual void RemoveSlotWindow(int /*slot*/) { NEUTRAL_ANSWER(); }
+    // Puts a hosted window into the slot that shows the viewport (the panel
+    // owns it from then on; without a panel it is deleted).
+    virtual void SetSlotWindow(int /*viewport*/, HostedSlotWindow* hosted)
+    {
+        NEUTRAL_ANSWER();
+        delete hosted;
+    }
+    // The hosted window of a slot; null for a viewport slot.
+    virtual HostedSlotWindow* GetHostedSlotWindow(int /*slot*/)
+    {
+        NEUTRAL_ANSWER();
+        return nullptr;
+    }
+    // The viewport index a slot shows, -1 when none.
+    virtual int GetViewportOfSlot(int /*slot*/)
+    {
+        NEUTRAL_ANSWER();
+        return -1;
+    }
+    // The next serial of a hosted window (apart from the viewports').
+    virtual int NextHostedWindowSerial()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
     // ---- viewport window input ----
     // The viewport tooltips: a mouse move schedules one (key state and
     // position word of the move), timer 37 shows it, input removes it.
@@ -1267,6 +1293,10 @@ void SetViewportConfigApplied(Viewport* vp, BOOL applied);
 void ResetViewportForLoad(int index);
 BOOL IsSlotHosted(int slot);
 void RemoveSlotWindow(int slot);
+void SetSlotWindow(int viewport, HostedSlotWindow* hosted);
+HostedSlotWindow* GetHostedSlotWindow(int slot);
+int GetViewportOfSlot(int slot);
+int NextHostedWindowSerial();
 
 // ---- viewport window input ----
 void ScheduleViewportTooltip(HWND window, int keyState, LPARAM position);

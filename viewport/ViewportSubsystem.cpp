@@ -142,6 +142,19 @@ class PanelServices : public DisplayServices {
             viewwindows::OpenInActiveSlot(*m_panel, index);
     }
     BOOL IsSlotHosted(int slot) override { return m_panel ? m_panel->IsSlotHosted(slot) : FALSE; }
+    void SetSlotWindow(int viewport, HostedSlotWindow* hosted) override
+    {
+        if (m_panel)
+            m_panel->SetSlotWindow(viewport, hosted);
+        else
+            delete hosted;
+    }
+    HostedSlotWindow* GetHostedSlotWindow(int slot) override
+    {
+        return m_panel ? m_panel->GetHostedSlotWindow(slot) : nullptr;
+    }
+    int GetViewportOfSlot(int slot) override { return m_panel ? m_panel->GetViewportOfSlot(slot) : -1; }
+    int NextHostedWindowSerial() override { return viewwindows::NextHostedWindowSerial(); }
     int GetActiveViewportIndex() override { return m_panel ? m_panel->GetActiveViewportIndex() : -1; }
     void SetActiveViewportIndex(int index) override
     {
