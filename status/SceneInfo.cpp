@@ -23,6 +23,7 @@
 #include <orvane/Object.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/builtin/Mtl.h>
+#include <orvane/builtin/Shape.h>
 #include <orvane/controls/UIServices.h>
 #include <orvane/ids.h>
 #include <orvane/services/SceneState.h>
@@ -214,10 +215,14 @@ void ReportNodeLine(SceneInfoSink& sink, INode* node, ULONG superClass, SceneInf
                           mtlName.c_str(), mtlType.c_str());
         }
     } else if (superClass == SHAPE_CLASS_ID) {
-        // Shapes report no mesh of their own.
+        // The render flags mean something only for a shape that renders.
+        auto* shape = static_cast<ShapeObject*>(object);
+        const bool renders = shape && shape->GetRenderable();
         const char* na = InfoText(kNotApplicable);
-        std::snprintf(line, sizeof line, "  %s\t%s\t%d\t%d\t%s\t%s\t%s\t%s\t%s\t%s", name.c_str(), type.c_str(), 0, 0,
-                      InfoText(kNo), na, na, na, hidden, frozen);
+        std::snprintf(line, sizeof line, "  %s\t%s\t%d\t%d\t%s\t%s\t%s\t%s\t%s\t%s", name.c_str(), type.c_str(),
+                      shape ? shape->NumberOfVertices(0, -1) : 0, shape ? shape->NumberOfCurves() : 0, YesNo(renders),
+                      renders ? YesNo(node->GetRenderFlag9()) : na, renders ? YesNo(node->GetRenderFlag10()) : na,
+                      renders ? YesNo((node->GetTriStateRenderMode() & 1) != 0) : na, hidden, frozen);
     } else {
         std::snprintf(line, sizeof line, "  %s\t%s\t%s\t%s", name.c_str(), type.c_str(), hidden, frozen);
     }

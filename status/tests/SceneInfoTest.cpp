@@ -10,6 +10,7 @@
 #include <orvane/Interface.h>
 #include <orvane/Object.h>
 #include <orvane/builtin/CameraLight.h>
+#include <orvane/builtin/Shape.h>
 #include <orvane/testing/PipelineNode.h>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,13 @@ class SolidObject : public Object {
 
 class InfoCamera : public CameraObject {};
 
+// A shape of two curves and seven vertices that does not render.
+class InfoShape : public ShapeObject {
+  public:
+    int NumberOfCurves() override { return 2; }
+    int NumberOfVertices(TimeValue, int curve) override { return curve == -1 ? 7 : 0; }
+};
+
 class InfoCore : public Interface {
   public:
     InfoCore() { SetCOREInterface(this); }
@@ -63,7 +71,7 @@ class ClassNames : public SelectServices {
     ~ClassNames() override { InstallSelectServices(nullptr); }
     const char* GetSuperClassDisplayName(ULONG superClass, int) override
     {
-        return superClass == GEOMOBJECT_CLASS_ID ? "Objects" : "Cameras";
+        return superClass == GEOMOBJECT_CLASS_ID ? "Objects" : superClass == SHAPE_CLASS_ID ? "Shapes" : "Cameras";
     }
 };
 
@@ -87,8 +95,9 @@ TEST(SceneInfoReport, ListsEachCategoryWithNodesAndCountsOnlyMeshes)
     ClassNames names;
     SolidObject solid;
     InfoCamera camera;
-    TreeNode root("root", nullptr), rock("Rock", &solid), cam("Cam", &camera);
-    root.children = {&rock, &cam};
+    InfoShape wire;
+    TreeNode root("root", nullptr), rock("Rock", &solid), cam("Cam", &camera), outline("Outline", &wire);
+    root.children = {&rock, &cam, &outline};
     core.root = &root;
 
     Lines list;
@@ -101,13 +110,18 @@ TEST(SceneInfoReport, ListsEachCategoryWithNodesAndCountsOnlyMeshes)
     for (const std::string& line : list.lines)
         rockLine = rockLine || (line.rfind("  Rock\t", 0) == 0 && line.find("\t-\t-\t") != std::string::npos);
     EXPECT_TRUE(rockLine) << "a solid that is not a mesh shows no counts";
+    bool outlineLine = false;
+    for (const std::string& line : list.lines)
+        outlineLine = outlineLine || (line.rfind("  Outline\t", 0) == 0 &&
+                                      line.find("\t7\t2\tNo\tN/A\tN/A\tN/A\t") != std::string::npos);
+    EXPECT_TRUE(outlineLine) << "a shape shows its vertices and curves, and no render flags when it does not render";
 
     Lines file;
     WriteSceneInfoReport(file);
     EXPECT_TRUE(file.Has("  Objects: 1"));
     EXPECT_TRUE(file.Has("  Cameras: 1"));
-    EXPECT_TRUE(file.Has("  Shapes: 0"));
-    EXPECT_TRUE(file.Has("  Total: 2"));
+    EXPECT_TRUE(file.Has("  Shapes: 1"));
+    EXPECT_TRUE(file.Has("  Total: 3"));
 }
 
 TEST(SceneInfoReport, TheOfferedFileNameNeverReachesBeforeTheName)
