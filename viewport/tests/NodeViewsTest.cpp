@@ -14,6 +14,7 @@
 #include <scene/tests/SceneFixture.h>
 
 #include <services/AnimationServices.h>
+#include <services/AppShellServices.h>
 #include <services/ModeServices.h>
 #include <services/SelectServices.h>
 #include <services/StatusServices.h>
@@ -1002,6 +1003,25 @@ TEST_F(LabelMenuTest, CommandsChangeTheViewportOrGoToTheMainWindow)
                                           MAKEWPARAM(40023, 0), MAKEWPARAM(50001, 0)};
     EXPECT_EQ(expected, s_commands) << "plug-ins' menu commands reach none of them";
     EXPECT_EQ("", m_select.log);
+}
+
+// The shell's render from a viewport, counted.
+class RenderCountingShell : public scenetest::ScenePreferences {
+  public:
+    int RenderSceneCommand() override { return ++renders; }
+    int renders = 0;
+};
+
+TEST_F(LabelMenuTest, CommandOneRendersAndSendsTheMainWindowNothing)
+{
+    // Command 1 comes from the region edit's OK button in the viewport
+    // window; the main window's own command 1 would zoom all views.
+    RenderCountingShell shell;
+    InstallAppShellServices(&shell);
+    RunLabelMenuCommand(m_vp, m_main, 1);
+    InstallAppShellServices(&m_preferences);
+    EXPECT_EQ(1, shell.renders);
+    EXPECT_TRUE(s_commands.empty());
 }
 
 // A provider that adds two items and hears which of its own ids is chosen.
