@@ -97,6 +97,8 @@ INTERFACES = [
     ("MtlParamHost", "platform/orvane/services/MtlParamHost.h", 0, None),
     ("Renderer", "platform/orvane/services/Render.h", ("end", "ReferenceTarget"), None),
     ("RendProgressCallback", "platform/orvane/services/Render.h", 0, None),
+    ("SpecialFX", "platform/orvane/services/Render.h", ("end", "ReferenceTarget"), None),
+    ("Effect", "platform/orvane/services/Render.h", ("end", "SpecialFX"), None),
     ("InteractiveRenderInterface", "platform/orvane/services/Render.h", 0, None),
     ("KivScriptPrefs", "platform/quenta/KivScriptPrefs.h", 0, None),
     ("GUPInterface", "platform/ombra/Ombra.h", 0, None),

@@ -259,6 +259,7 @@ class Renderer : public ReferenceTarget {
 
 class SpecialFX : public ReferenceTarget {
   public:
+    // The class's own name for an instance.
     virtual CStr GetName() { return CStr(); }
     virtual BOOL Active(TimeValue) { return TRUE; }
     virtual void Update(TimeValue, Interval& valid) { valid = FOREVER; }
@@ -269,9 +270,15 @@ class SpecialFX : public ReferenceTarget {
     virtual BOOL OKGizmo(INode*) { return FALSE; }
     virtual void EditGizmo(INode*) {}
 
+    // The name the user gave this instance; lists show it, or GetName while
+    // it is empty.
+    CStr name;
+
   protected:
     ~SpecialFX() override = default;
 };
+
+class EffectParamDlg;
 
 // Atmospherics shade the segment from p0 to p1 of a ray.
 class Atmospheric : public SpecialFX {
@@ -292,9 +299,27 @@ class Effect : public SpecialFX {
     virtual void Apply(TimeValue, Bitmap*, float /*value*/, CheckAbortCallback*) {}
     // G-buffer channels the effect reads at a time.
     virtual DWORD GBufferChannelsRequired(TimeValue) { return 0; }
+    // The effect's parameter rollups, added through the host; null for an
+    // effect without parameters.
+    virtual EffectParamDlg* CreateParamDialog(IRendParams*) { return nullptr; }
 
   protected:
     ~Effect() override = default;
+};
+
+// An effect's parameter rollups in the effects dialog.  The dialog switches
+// an open one to another effect of the same class rather than remaking it,
+// and frees it.
+class EffectParamDlg {
+  public:
+    virtual Class_ID ClassID() = 0;
+    virtual void SetThing(ReferenceTarget* effect) = 0;
+    virtual ReferenceTarget* GetThing() = 0;
+    virtual void SetTime(TimeValue) {}
+    virtual void DeleteThis() = 0;
+
+  protected:
+    ~EffectParamDlg() = default;
 };
 
 // Global illumination and exposure plug-ins kept by the render environment.

@@ -3569,6 +3569,39 @@ struct ProbeRendProgressCallback : RendProgressCallback {
     }
 };
 
+struct ProbeSpecialFX : SpecialFX {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(111, "GetName", "CStr()", static_cast<CStr (SpecialFX::*)()>(&ProbeSpecialFX::GetName));
+        t.Row(112, "Active", "BOOL(TimeValue)", static_cast<BOOL (SpecialFX::*)(TimeValue)>(&ProbeSpecialFX::Active));
+        t.Row(113, "Update", "void(TimeValue, Interval&)",
+              static_cast<void (SpecialFX::*)(TimeValue, Interval&)>(&ProbeSpecialFX::Update));
+        t.Row(114, "NumGizmos", "int()", static_cast<int (SpecialFX::*)()>(&ProbeSpecialFX::NumGizmos));
+        t.Row(115, "GetGizmo", "INode*(int)", static_cast<INode* (SpecialFX::*)(int)>(&ProbeSpecialFX::GetGizmo));
+        t.Row(116, "DeleteGizmo", "void(int)", static_cast<void (SpecialFX::*)(int)>(&ProbeSpecialFX::DeleteGizmo));
+        t.Row(117, "AppendGizmo", "void(INode*)",
+              static_cast<void (SpecialFX::*)(INode*)>(&ProbeSpecialFX::AppendGizmo));
+        t.Row(118, "OKGizmo", "BOOL(INode*)", static_cast<BOOL (SpecialFX::*)(INode*)>(&ProbeSpecialFX::OKGizmo));
+        t.Row(119, "EditGizmo", "void(INode*)", static_cast<void (SpecialFX::*)(INode*)>(&ProbeSpecialFX::EditGizmo));
+        t.End(120, &ProbeSpecialFX::SlotAfterLast);
+    }
+};
+
+struct ProbeEffect : Effect {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(120, "Apply", "void(TimeValue, Bitmap*, float, CheckAbortCallback*)",
+              static_cast<void (Effect::*)(TimeValue, Bitmap*, float, CheckAbortCallback*)>(&ProbeEffect::Apply));
+        t.Row(121, "GBufferChannelsRequired", "DWORD(TimeValue)",
+              static_cast<DWORD (Effect::*)(TimeValue)>(&ProbeEffect::GBufferChannelsRequired));
+        t.Row(122, "CreateParamDialog", "EffectParamDlg*(IRendParams*)",
+              static_cast<EffectParamDlg* (Effect::*)(IRendParams*)>(&ProbeEffect::CreateParamDialog));
+        t.End(123, &ProbeEffect::SlotAfterLast);
+    }
+};
+
 struct ProbeInteractiveRenderInterface : InteractiveRenderInterface {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
@@ -3778,6 +3811,8 @@ const Layout kLayouts[] = {
     {"MtlParamHost", "platform/orvane/services/MtlParamHost.h", &ProbeMtlParamHost::Rows},
     {"Renderer", "platform/orvane/services/Render.h", &ProbeRenderer::Rows},
     {"RendProgressCallback", "platform/orvane/services/Render.h", &ProbeRendProgressCallback::Rows},
+    {"SpecialFX", "platform/orvane/services/Render.h", &ProbeSpecialFX::Rows},
+    {"Effect", "platform/orvane/services/Render.h", &ProbeEffect::Rows},
     {"InteractiveRenderInterface", "platform/orvane/services/Render.h", &ProbeInteractiveRenderInterface::Rows},
     {"KivScriptPrefs", "platform/quenta/KivScriptPrefs.h", &ProbeKivScriptPrefs::Rows},
     {"GUPInterface", "platform/ombra/Ombra.h", &ProbeGUPInterface::Rows},
@@ -3900,6 +3935,8 @@ const RecordedFingerprint kFingerprints[] = {
     {"Renderer", 18, 0xed78d3ca6e29bb89ull},
     {"CameraObject", 19, 0xdd5ea38fc79d82c8ull},
     {"IMultiPassCameraEffect", 19, 0x4f8fd63779f4b048ull},
+    {"SpecialFX", 20, 0x0da0dc89f7e0fe23ull},
+    {"Effect", 20, 0x7882c41abd876c6dull},
 };
 
 } // namespace slotlayout
