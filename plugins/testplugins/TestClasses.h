@@ -33,3 +33,5 @@ const Class_ID TEST_SHAPE_GROUP_CLASS(0x7E57000D, 0);
 const Class_ID TEST_COLOR_PICKER_CLASS(0x7E57000E, 0);
 // The grid helper class the program makes for AutoGrid.
 const Class_ID TEST_GRID_CLASS(0x2010, 0);
+// A render effect raising red (TestEffect.h).
+const Class_ID TEST_EFFECT_CLASS(0x7E57000F, 0);

@@ -3,14 +3,15 @@
 // helper (TestGrid.h), a light (TestLight.h, also under the omni light's id), a camera (TestCamera.h), a
 // manipulator class (TestManip.h), a space warp and its binding
 // (TestWarp.h), an object snap (TestSnap.h), a transform controller
-// (TestControl.h), an object made of shapes (TestShapeGroup.h) and a colour
-// picker.  Its class list resource (TestPlugins.rc) lists the same
+// (TestControl.h), an object made of shapes (TestShapeGroup.h), a colour
+// picker and a render effect (TestEffect.h).  Its class list resource (TestPlugins.rc) lists the same
 // classes in the same order.
 #include "TestBend.h"
 #include "TestBox.h"
 #include "TestCamera.h"
 #include "TestClasses.h"
 #include "TestControl.h"
+#include "TestEffect.h"
 #include "TestGrid.h"
 #include "TestLight.h"
 #include "TestManip.h"
@@ -83,6 +84,8 @@ class TestDesc : public ClassDesc {
             return static_cast<ReferenceTarget*>(new TestShapeGroup);
         if (m_cid == TEST_SNAP_CLASS)
             return static_cast<Osnap*>(new TestSnap);
+        if (m_cid == TEST_EFFECT_CLASS)
+            return static_cast<ReferenceTarget*>(new TestEffect);
         if (m_cid == TEST_COLOR_PICKER_CLASS)
             return static_cast<ColPick*>(new TestColorPicker);
         return static_cast<ReferenceTarget*>(new TestTarget(m_sclass, m_cid));
@@ -118,6 +121,7 @@ TestDesc g_shapeGroup(GEOMOBJECT_CLASS_ID, TEST_SHAPE_GROUP_CLASS, "Test Shape G
 TestDesc g_colorPicker(COLPICK_CLASS_ID, TEST_COLOR_PICKER_CLASS, "Test Picker", "");
 // Made by adding the default lights only: the Create task does not offer it.
 TestDesc g_omni(LIGHT_CLASS_ID, TEST_OMNI_LIGHT_CLASS, "Test Omni", "Test Lights", Class_ID(0, 0), 0);
+TestDesc g_effect(RENDER_EFFECT_CLASS_ID, TEST_EFFECT_CLASS, kTestEffectName, "");
 
 ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_requiredService,
@@ -134,7 +138,8 @@ ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 GetTestWarpBindingDesc(),
                                 &g_shapeGroup,
                                 &g_colorPicker,
-                                &g_omni};
+                                &g_omni,
+                                &g_effect};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace
