@@ -116,6 +116,7 @@ SceneEnvironmentAccess s_environmentAccess;
 
 int SessionRunner(const RenderSessionRequest& request)
 {
+    GetRenderSession().SetExtraChannels(static_cast<DWORD>(request.extra));
     return RunRenderSession(request.owner, request.settings, request.renderer, &s_environmentAccess, request.renderType,
                             request.view, request.preview);
 }

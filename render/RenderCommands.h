@@ -44,7 +44,7 @@ struct RenderSessionRequest {
     int renderType = RENDTYPE_NORMAL;
     Viewport* view = nullptr; // given: the current frame only, no output
     BOOL preview = FALSE;
-    int extra = 0; // handed on, unused
+    int extra = 0; // G-buffer channels the frame buffer gets besides the outputs'
 };
 // Runs one render; answers 1 when every frame was rendered and written.
 using RenderSessionRunner = int (*)(const RenderSessionRequest& request);

@@ -5,6 +5,7 @@
 // The effects themselves are the list's references, saved by the core.
 #include <render/RenderEffects.h>
 
+#include <render/RenderEffectsDialog.h>
 #include <render/intern/ChunkValues.h>
 #include <render/intern/EffectListRefreshRecord.h>
 
@@ -103,7 +104,12 @@ Animatable* RenderEffects::SubAnim(int i)
 CStr RenderEffects::SubAnimName(int i)
 {
     Effect* effect = GetEffect(i);
-    return effect ? effect->GetName() : CStr();
+    return effect ? EffectDisplayName(effect) : CStr();
+}
+
+RenderEffects::~RenderEffects()
+{
+    RenderEffectsDialogListGone(this);
 }
 
 RefTargetHandle RenderEffects::GetReference(int i)
@@ -124,8 +130,12 @@ Effect* RenderEffects::GetEffect(int i) const
     return i >= 0 && i < NumEffects() ? m_effects[static_cast<size_t>(i)] : nullptr;
 }
 
-RefResult RenderEffects::NotifyRefChanged(Interval, RefTargetHandle, PartID& partID, RefMessage message)
+RefResult RenderEffects::NotifyRefChanged(Interval, RefTargetHandle target, PartID& partID, RefMessage message)
 {
+    if (message == REFMSG_CHANGE) {
+        RenderEffectsDialogEffectChanged(dynamic_cast<Effect*>(target), partID);
+        return kAnswerStop;
+    }
     if (message == REFMSG_GET_PARAM_DIM) {
         *reinterpret_cast<ParamDimension**>(static_cast<ULONG_PTR>(partID)) = defaultDim;
         return kAnswerStop;
@@ -167,6 +177,8 @@ int RenderEffects::ApplyEffects(TimeValue t, Bitmap* bitmap, float value, CheckA
 {
     if (!m_enabled)
         return 0;
+    // The frame as rendered is what the open dialog's preview works on.
+    RenderEffectsDialogTakeSource(bitmap);
     // A copy: an effect may not change the list it runs from.
     const std::vector<Effect*> effects = m_effects;
     for (Effect* effect : effects) {
@@ -203,6 +215,7 @@ void RenderEffects::AddEffect(Effect* effect)
     }
     m_effects.push_back(nullptr);
     ReplaceReference(NumEffects() - 1, effect);
+    RefillRenderEffectsDialogList();
     RefreshSceneEffectList();
     if (holding)
         theHold.Put(new EffectListRefreshRecord(false));
@@ -215,25 +228,44 @@ void RenderEffects::AppendEffect(Effect* effect)
     m_effects.push_back(nullptr);
     ReplaceReference(NumEffects() - 1, effect);
     NotifyDependents(FOREVER, PART_ALL, kEffectsChangedMessage);
+    RefillRenderEffectsDialogList();
     RefreshSceneEffectList();
     SetSaveRequiredFlag(1);
 }
 
-int RenderEffects::DeleteEffect(int i)
+int RenderEffects::RemoveEffect(int i)
 {
     if (i < 0 || i >= NumEffects())
         return NumEffects();
     const BOOL holding = theHold.Holding();
     if (holding)
         theHold.Put(new EffectListRefreshRecord(true));
+    CloseRenderEffectsParamDialog();
     DeleteReference(i);
     if (holding)
         theHold.Put(new EffectListRestore(this));
     m_effects.erase(m_effects.begin() + i);
+    RefillRenderEffectsDialogList();
     RefreshSceneEffectList();
     if (holding)
         theHold.Put(new EffectListRefreshRecord(false));
     NotifyDependents(FOREVER, PART_ALL, kEffectsChangedMessage);
+    return NumEffects();
+}
+
+void RenderEffects::SwapEffects(int i, int j)
+{
+    if (i < 0 || j < 0 || i >= NumEffects() || j >= NumEffects() || i == j)
+        return;
+    std::swap(m_effects[static_cast<size_t>(i)], m_effects[static_cast<size_t>(j)]);
+    NotifyDependents(FOREVER, PART_ALL, kEffectsChangedMessage);
+}
+
+int RenderEffects::DeleteEffect(int i)
+{
+    if (i < 0 || i >= NumEffects())
+        return NumEffects();
+    RemoveEffect(i);
     if (macroRecorder) {
         macroRecorder->FunctionCall("deleteEffect", 1, 0, mr_int, i + 1);
         macroRecorder->EmitPending();
@@ -243,13 +275,42 @@ int RenderEffects::DeleteEffect(int i)
 
 int RenderEffects::ResetEffects()
 {
+    CloseRenderEffectsParamDialog();
     while (!m_effects.empty()) {
         DeleteReference(0);
         m_effects.erase(m_effects.begin());
     }
     NotifyDependents(FOREVER, PART_ALL, kEffectsChangedMessage);
+    RenderEffectsDialogListReset(this);
     m_enabled = 1;
     return -1;
+}
+
+void RenderEffects::ShowEffectsDialog(HWND parent)
+{
+    ShowRenderEffectsDialog(this, parent);
+}
+
+BOOL RenderEffects::IsEffectsDialogOpen()
+{
+    return IsRenderEffectsDialogOpen();
+}
+
+void RenderEffects::CloseEffectsDialog()
+{
+    CloseRenderEffectsDialog();
+}
+
+void RenderEffects::EditEffectGizmo(Effect* effect, INode* gizmo)
+{
+    EditRenderEffectGizmo(this, effect, gizmo);
+}
+
+CStr EffectDisplayName(Effect* effect)
+{
+    if (!effect)
+        return CStr();
+    return effect->name.isNull() ? effect->GetName() : effect->name;
 }
 
 int RenderEffects::Save(ISave* isave)

@@ -13,6 +13,7 @@
 
 class ClassDesc;
 class ILoad;
+class INode;
 class ISave;
 
 constexpr const char* kRenderEffectsClassName = "RenderEffects";
@@ -64,7 +65,13 @@ class RenderEffects : public Effect {
     // Undoable delete, recorded as "deleteEffect" with the 1-based index;
     // an index outside the list does nothing.  Answers the count.
     int DeleteEffect(int i);
-    // Removes every effect and switches the list back on.
+    // The same without the script line (the dialog's Delete button).
+    int RemoveEffect(int i);
+    // Two entries trade places, with no undo and no change to the scene's
+    // saved state (the dialog's Move buttons).
+    void SwapEffects(int i, int j);
+    // Removes every effect and switches the list back on; the preview
+    // starts over.
     int ResetEffects();
     void EnableEffects() { m_enabled = 1; }
     void DisableEffects() { m_enabled = 0; }
@@ -74,13 +81,24 @@ class RenderEffects : public Effect {
     const std::vector<Effect*>& Effects() const { return m_effects; }
     void PutEffects(const std::vector<Effect*>& effects) { m_effects = effects; }
 
+    // ---- the dialog ----
+    void ShowEffectsDialog(HWND parent);
+    BOOL IsEffectsDialogOpen();
+    void CloseEffectsDialog();
+    // Opens the dialog with the effect selected and hands it the gizmo.
+    void EditEffectGizmo(Effect* effect, INode* gizmo);
+
   protected:
-    ~RenderEffects() override = default;
+    ~RenderEffects() override;
 
   private:
     std::vector<Effect*> m_effects;
     int m_enabled = 1;
 };
+
+// What the lists show for an effect: the name the user gave it, else its
+// class's name for it.
+CStr EffectDisplayName(Effect* effect);
 
 ClassDesc* GetRenderEffectsClass();
 // The scene's list (reference 8), or null.

@@ -4,6 +4,7 @@
 #include <render/RenderDialog.h>
 #include <render/RenderDialogWindow.h>
 #include <render/RenderEffects.h>
+#include <render/RenderEffectsDialog.h>
 #include <render/RenderEnvironment.h>
 #include <render/RenderGlobals.h>
 #include <render/RenderSession.h>
@@ -220,6 +221,39 @@ int RenderServicesImpl::RenderEffectsDelete(int index)
     return effects ? effects->DeleteEffect(index) : 0;
 }
 
+void RenderServicesImpl::ShowEffectsDialog(HWND owner)
+{
+    if (RenderEffects* effects = SceneRenderEffects())
+        effects->ShowEffectsDialog(owner);
+}
+
+// The argument is the gizmo node the effect is asked to edit.
+int RenderServicesImpl::RenderEffectsEdit(Effect* effect, INT_PTR argument)
+{
+    RenderEffects* effects = SceneRenderEffects();
+    if (!effects || !effect)
+        return 0;
+    effects->EditEffectGizmo(effect, reinterpret_cast<INode*>(argument));
+    return 1;
+}
+
+void RenderServicesImpl::StartEffectsInteractiveUpdate()
+{
+    if (SceneRenderEffects())
+        StartRenderEffectsInteractiveUpdate();
+}
+
+// The program has no environment dialog; the effects dialog closes.
+void RenderServicesImpl::CloseEnvironmentAndEffectsDialogs()
+{
+    CloseRenderEffectsDialog();
+}
+
+HWND RenderServicesImpl::GetRenderEnvironmentWindow()
+{
+    return nullptr;
+}
+
 IOResult RenderServicesImpl::SaveRenderGlobals(ISave* isave)
 {
     return SaveRenderGlobalsChunks(isave);
@@ -302,10 +336,12 @@ int RenderServicesImpl::GetRenderGlobalsWord0()
 void InstallRenderSubsystem()
 {
     InstallRenderServices(&s_renderServices);
+    RegisterCheckAbortInterface();
 }
 
 void ShutdownRenderSubsystem()
 {
+    CloseRenderEffectsDialog();
     InstallRenderServices(nullptr);
     FreeRenderDialog();
 }

@@ -40,6 +40,11 @@ class RenderServicesImpl : public RenderServices {
     int RenderEffectsSet(int index, Effect* effect) override;
     int RenderEffectsAppend(Effect* effect) override;
     int RenderEffectsDelete(int index) override;
+    void ShowEffectsDialog(HWND owner) override;
+    int RenderEffectsEdit(Effect* effect, INT_PTR argument) override;
+    void StartEffectsInteractiveUpdate() override;
+    void CloseEnvironmentAndEffectsDialogs() override;
+    HWND GetRenderEnvironmentWindow() override;
 
     // ---- render settings ----
     RenderOutputSettings GetCurrentRenderSettings() override;

@@ -465,6 +465,9 @@ int RenderSession::Open(HWND owner, RenderSettings* settings, Renderer* renderer
         m_frameBuffer->PrepareGChannels(&settings->m_output);
     if (*settings->m_device.Device())
         m_frameBuffer->PrepareGChannels(&settings->m_device);
+    if (m_extraChannels)
+        m_frameBuffer->CreateChannels(m_frameBuffer->ChannelsPresent() | m_extraChannels);
+    m_extraChannels = 0;
     m_channelsPresent = m_frameBuffer->ChannelsPresent();
     m_frameBuffer->UnDisplay();
 

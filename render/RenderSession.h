@@ -69,6 +69,9 @@ class RenderSession : public RendProgressCallback {
 
     // Deletes the frame buffer's G-buffer channels the open did not make.
     void RemoveExtraChannels();
+    // G-buffer channels the next open makes besides the outputs' (what the
+    // effects dialog's preview needs); the open uses them up.
+    void SetExtraChannels(DWORD channels) { m_extraChannels = channels; }
     Bitmap* GetFrameBuffer() const { return m_frameBuffer; }
     const char* GetTitle() const { return m_title.data(); }
     BOOL IsRunning() const { return m_busy; }
@@ -122,6 +125,7 @@ class RenderSession : public RendProgressCallback {
     Renderer* m_renderer = nullptr;
     RenderSettings* m_settings = nullptr;
     DWORD m_channelsPresent = 0;
+    DWORD m_extraChannels = 0;
     int m_currentField = -1;
     int m_frameIndex = 0;
     int m_frameNumber = 0;

@@ -1,8 +1,11 @@
 // The restore record that refreshes the effect list the application shows
 // (atmospherics and render effects): the record put first of a step acts
 // on undo, the one put last on redo, so the list is refreshed once the
-// step is done either way.
+// step is done either way.  The effects dialog's list, when open, is
+// refilled with no selection.
 #pragma once
+
+#include <render/RenderEffectsDialog.h>
 
 #include <services/AppShellServices.h>
 
@@ -14,14 +17,19 @@ class EffectListRefreshRecord : public RestoreObj {
     void Restore(int) override
     {
         if (m_onUndo)
-            RefreshSceneEffectList();
+            Refresh();
     }
     void Redo() override
     {
         if (!m_onUndo)
-            RefreshSceneEffectList();
+            Refresh();
     }
 
   private:
+    static void Refresh()
+    {
+        RefillRenderEffectsDialogList();
+        RefreshSceneEffectList();
+    }
     bool m_onUndo;
 };

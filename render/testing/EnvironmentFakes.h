@@ -11,6 +11,7 @@
 #include <pixmor/Bitmap.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rendertest {
@@ -89,8 +90,9 @@ class FakeRadiosity : public RadiosityEffect {
 
 class PlainShadeContext : public ShadeContext {};
 
-// Adds its constant to the red of every pixel and counts its runs; its
-// list of runs is shared, so a test sees the order effects ran in.
+// Adds its constant to the red of every pixel and counts its runs and the
+// render begin and end it is told of; its list of runs is shared, so a test
+// sees the order effects ran in.
 class AddRedEffect : public Effect {
   public:
     AddRedEffect(int add, std::vector<int>* runs = nullptr, int id = 0) : m_add(add), m_runs(runs), m_id(id) {}
@@ -99,10 +101,22 @@ class AddRedEffect : public Effect {
     void DeleteThis() override { delete this; }
     CStr GetName() override { return CStr("Add Red"); }
     DWORD GBufferChannelsRequired(TimeValue) override { return channels; }
-    void Apply(TimeValue, Bitmap* bitmap, float, CheckAbortCallback*) override
+    int RenderBegin(TimeValue, ULONG) override
+    {
+        ++begins;
+        return 1;
+    }
+    int RenderEnd(TimeValue) override
+    {
+        ++ends;
+        return 1;
+    }
+    void Apply(TimeValue, Bitmap* bitmap, float, CheckAbortCallback* check) override
     {
         if (m_runs)
             m_runs->push_back(m_id);
+        if (pollAbort && check)
+            check->Check();
         for (int y = 0; bitmap && y < bitmap->Height(); ++y) {
             for (int x = 0; x < bitmap->Width(); ++x) {
                 BMM_Color_64 c{};
@@ -113,6 +127,10 @@ class AddRedEffect : public Effect {
         }
     }
     DWORD channels = 0;
+    // Asks the abort check once per run, before its pixels.
+    bool pollAbort = false;
+    int begins = 0;
+    int ends = 0;
 
   private:
     int m_add;
