@@ -5,6 +5,8 @@
 // fixture's meshes drawn over the background (the image's alpha covers
 // them; the fixture's nodes keep the black wire colour they were made
 // with, so their colour alone would not tell them from the background).
+// Rendering > Effects... adds the test effect through its add dialog and
+// previews the scene through it.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
@@ -24,6 +26,11 @@ constexpr WPARAM kRenderDialogCommand = 40026;
 constexpr int kFilesButton = 1318;
 constexpr int kRenderButton = 1733;
 constexpr const wchar_t* kShippedPlugins = L"TestPlugins.dlo DefaultRenderer.dlo";
+constexpr WPARAM kEffectsCommand = 40367;
+constexpr int kEffectsAdd = 1400;
+constexpr int kEffectsList = 1399;
+constexpr int kEffectsUpdateScene = 1428;
+constexpr int kAddEffectClasses = 1405;
 
 struct ControlSearch {
     int id;
@@ -47,19 +54,26 @@ HWND PageWithControl(HWND dialog, int id)
     return search.found;
 }
 
+// The copy with the shipped plug-ins, showing the fixture scene, its
+// dialogs left for the test to drive; null when it did not get there.
+HWND StartOnFixture(ProgramCopy& program, const lumotest::TempDir& dir)
+{
+    program.AddPlugins(L"plugins", kShippedPlugins);
+    const std::wstring scene = fixture::CopyScene(dir.Path());
+    program.LeaveQuestionsUnscripted();
+    if (scene.empty() || !program.Start(L"\"" + scene + L"\""))
+        return nullptr;
+    HWND window = program.WaitForMainWindow();
+    return window && runtest::WaitForCaption(window, L"fixture.lumo") ? window : nullptr;
+}
+
 TEST(RenderRun, RenderFromTheDialogWritesThePngItChoseWithTheScenesMeshes)
 {
     lumotest::TempDir dir;
     runtest::HostFolder host("lumo-render");
     ProgramCopy program(dir);
-    program.AddPlugins(L"plugins", kShippedPlugins);
-    const std::wstring scene = fixture::CopyScene(dir.Path());
-    ASSERT_FALSE(scene.empty());
-    program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
-    HWND window = program.WaitForMainWindow();
-    ASSERT_TRUE(window != nullptr);
-    ASSERT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
+    HWND window = StartOnFixture(program, dir);
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
 
     PostMessageW(window, WM_COMMAND, kRenderDialogCommand, 0);
     HWND dialog = runtest::WaitForDialog(program, L"Render Scene");
@@ -89,6 +103,59 @@ TEST(RenderRun, RenderFromTheDialogWritesThePngItChoseWithTheScenesMeshes)
     const double share = std::atof(covered.c_str());
     EXPECT_GT(share, 0.005) << "the meshes show: " << covered;
     EXPECT_LT(share, 0.9) << "over the background: " << covered;
+}
+
+LRESULT SendTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &answer))
+        return -1;
+    return static_cast<LRESULT>(answer);
+}
+
+// Rendering > Effects... as a user works it: the dialog opens, Add... lists
+// the test effect, which joins the list, and Update Scene renders the frame
+// with the shipped renderer and shows it processed.
+TEST(RenderRun, TheEffectsDialogAddsAnEffectAndPreviewsTheSceneThroughIt)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    HWND window = StartOnFixture(program, dir);
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+
+    PostMessageW(window, WM_COMMAND, kEffectsCommand, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Rendering Effects");
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND page = PageWithControl(dialog, kEffectsAdd);
+    ASSERT_TRUE(page != nullptr);
+    runtest::PressButton(page, kEffectsAdd);
+    HWND add = runtest::WaitForDialog(program, L"Add Effect");
+    ASSERT_TRUE(add != nullptr);
+    HWND classes = GetDlgItem(add, kAddEffectClasses);
+    ASSERT_EQ(1, SendTimeout(classes, LB_GETCOUNT, 0, 0)) << "the test effect is the one public effect class";
+    SendTimeout(classes, LB_SETCURSEL, 0, 0);
+    runtest::PressButton(add, IDOK);
+    HWND list = GetDlgItem(page, kEffectsList);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return SendTimeout(list, LB_GETCOUNT, 0, 0) == 1; }));
+    wchar_t entry[64] = {};
+    SendTimeout(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(entry));
+    EXPECT_STREQ(L"Test Effect", entry);
+
+    runtest::PressButton(page, kEffectsUpdateScene);
+    HWND frame = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        frame = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFrameBuffer", nullptr);
+        return frame != nullptr;
+    })) << program.Transcript();
+    EXPECT_TRUE(runtest::WaitForCaption(frame, L" -- Processed"));
+    runtest::PressButton(dialog, IDCANCEL);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(program, L"lumo");
+    ASSERT_TRUE(question != nullptr) << "adding an effect changes the scene";
+    runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait());
 }
 
 } // namespace
