@@ -37,6 +37,7 @@ constexpr UINT kLabelMenuSelectAll = 40014;
 constexpr UINT kLabelMenuInvert = 40015;
 // Properties waits for the key property editors.
 constexpr UINT kLabelMenuProperties = 40024;
+constexpr UINT kLabelDoubleClickMessage = 36546;
 constexpr SClass_ID kNodeSuperClass = 0x1;
 constexpr SClass_ID kFirstControllerSuperClass = 0x9001;
 constexpr SClass_ID kLastControllerSuperClass = 0x9010;
@@ -717,6 +718,13 @@ LRESULT TVWindow::OnLabelMessage(UINT msg, WPARAM wp, LPARAM lp)
         SetTrackViewActive(true);
         OnLabelRightClick(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         return 0;
+    case WM_LBUTTONDBLCLK: {
+        // A chosen row's double click answers a pick dialog holding the view.
+        const int row = RowAt(GET_Y_LPARAM(lp));
+        if (row >= 0 && m_list->IsTrackRowSelected(row))
+            SendMessageA(GetParent(m_window), kLabelDoubleClickMessage, 0, reinterpret_cast<LPARAM>(m_labelPane));
+        return 0;
+    }
     case WM_MOUSEWHEEL:
         return OnViewMessage(msg, wp, lp);
     default:

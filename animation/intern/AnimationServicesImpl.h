@@ -90,6 +90,9 @@ class AnimationServicesImpl : public AnimationServices {
     ActionTable* CreateTrackViewActionTable() override;
     // Dialog 211 of resource module 3, through the modal seam.
     void ShowDeleteTrackViewDialog(HWND owner) override;
+    // Dialog 149 of resource module 3 over the scene, through the modal
+    // seam: 1 when a track was picked.
+    int ShowTrackPickDialog(HWND parent, TrackPickFilter filter, const char* title) override;
     void SetTrackViewNoEraseDrawing(int on) override;
     void RefreshTrackViewsForVisibility() override;
     int GetNumSavedTrackViews() override;

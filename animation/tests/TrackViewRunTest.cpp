@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kDeleteTrackViewCommand = 40279;
 constexpr int kShowSelectedTrackCommand = 1120;
+constexpr int kTrackPickCommand = 40206;
 constexpr int kDeleteTrackViewList = 1572;
 
 constexpr int kTrackViewRunHeight = 300;
@@ -126,7 +127,9 @@ int ListCount(HWND list)
 }
 
 // The Views menu's Delete Track View lists the closed view once and,
-// after it was deleted, nothing.
+// after it was deleted, nothing.  The track pick dialog holds a view of the
+// scene whose rows the command's filter (float controllers) refuses but
+// one: a double click on the scene's row picks nothing, OK closes it.
 TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
 {
     program.LeaveQuestionsUnscripted();
@@ -146,6 +149,20 @@ TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
     EXPECT_EQ(ListCount(GetDlgItem(dialog, kDeleteTrackViewList)), 0) << "the view was deleted";
     runtest::PressButton(dialog, IDCANCEL);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
+
+    PostMessageW(mainWindow, WM_COMMAND, kTrackPickCommand, 0);
+    HWND pick = runtest::WaitForDialog(program, L"Pick Track");
+    ASSERT_NE(pick, nullptr);
+    HWND labels = probe::FindChild(pick, "TVLabelWindow");
+    HWND rows = probe::FindChild(probe::FindChild(pick, "TVWindow"), "ScrollBar");
+    ASSERT_TRUE(labels && rows);
+    EXPECT_GE(LastRow(rows), 0) << "the scene's rows";
+    PostMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 8));
+    PostMessageA(labels, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(60, 8));
+    ASSERT_TRUE(runtest::Settle(labels));
+    EXPECT_TRUE(IsWindow(pick)) << "a refused row is not picked";
+    runtest::PressButton(pick, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(pick); }));
 
     // Closing the view may have left the scene changed: the exit question
     // is answered No when it comes.

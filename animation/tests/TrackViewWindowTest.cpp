@@ -696,3 +696,25 @@ TEST_F(TrackViewWindowTest, TheLabelPaneRightClickOffersTheRowsMenu)
 }
 
 } // namespace
+
+namespace {
+
+// The pick dialog embeds a one-row-at-a-time view in its place holder; OK
+// with nothing picked answers 0, and the view goes with the dialog.
+TEST_F(TrackViewWindowTest, ThePickDialogHoldsASingleSelectionViewAndAnswersZeroWithoutAPick)
+{
+    bool single = false;
+    ModalAnswer answer;
+    answer.drive = [&single](HWND dialog) {
+        HWND place = GetDlgItem(dialog, 1160);
+        TVWindow* tv = TrackViewFromWindow(FindWindowExA(place, nullptr, "TVWindow", nullptr));
+        single = tv && !tv->multiSelect && tv->TestTrackFilterFlag(TVF_CONTROLLER_TYPES, 0);
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    };
+    Modal::QueueAnswer(answer);
+    EXPECT_EQ(GetAnimationServices().ShowTrackPickDialog(host.window, nullptr, "Pick"), 0);
+    EXPECT_TRUE(single);
+    EXPECT_EQ(GetOpenTrackViewCount(), 0) << "the view went with the dialog";
+}
+
+} // namespace

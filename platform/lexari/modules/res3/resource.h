@@ -43,6 +43,8 @@
 #define IDB_TRACKVIEW_BUTTONS_MASK 123
 #define IDC_TRACKVIEW_COPY_KEYS 104
 #define IDC_DELETE_TRACKVIEW_LIST 1572
+#define IDD_TRACK_PICK 149
+#define IDC_TRACK_PICK_PLACE 1160
 #define IDS_TRACK_NEGATIVE_SUB 30186
 
 // The Modify task: its name and stack rollups, the stack toolbar's, the

@@ -1,0 +1,119 @@
+// Pick one track of the scene (dialog 149 of resource module 3): an
+// embedded track view in the place of control 1160, one row at a time, the
+// caller's filter refusing rows it does not take.
+#include <animation/intern/AnimationServicesImpl.h>
+#include <animation/intern/TrackViewWindow.h>
+
+#include <scene/Scene.h>
+
+#include <lexari/ResourceManager.h>
+#include <modal/ModalQuestion.h>
+#include <orvane/controls/UIServices.h>
+#include <orvane/services/TrackView.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTrackPickDialog = 149;
+constexpr int kTrackPickPlace = 1160;
+// The label pane's double click on a chosen row, to the view's holder.
+constexpr UINT kPickedByDoubleClick = 36546;
+// A view tells its holder its buttons changed.
+constexpr UINT kViewButtonsChanged = 0x3401;
+
+// Rows the caller's filter refuses are drawn apart and cannot be chosen.
+class PickFilter : public TrackViewFilter {
+  public:
+    explicit PickFilter(TrackPickFilter accept) : m_accept(accept) {}
+    BOOL TextColor(Animatable* anim, Animatable*, int) override { return m_accept && !m_accept(anim); }
+    BOOL SelectTrack(Animatable* anim, Animatable*, int) override { return !m_accept || m_accept(anim); }
+
+  private:
+    TrackPickFilter m_accept;
+};
+
+struct TrackPick {
+    PickFilter filter;
+    const char* title;
+    std::unique_ptr<ITrackView> view;
+    WNDPROC placeProc = nullptr;
+};
+
+// The place holder passes the view's commands and the double click on.
+LRESULT CALLBACK PlaceProc(HWND place, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND dialog = GetParent(place);
+    auto* pick = reinterpret_cast<TrackPick*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (message == kPickedByDoubleClick) {
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        return 0;
+    }
+    if (message == WM_COMMAND || message == kViewButtonsChanged)
+        return SendMessageA(dialog, message, wParam, lParam);
+    return pick && pick->placeProc ? CallWindowProcA(pick->placeProc, place, message, wParam, lParam)
+                                   : DefWindowProcA(place, message, wParam, lParam);
+}
+
+void InitTrackPick(HWND dialog, TrackPick* pick)
+{
+    SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(pick));
+    CenterWindow(dialog, GetParent(dialog));
+    if (pick->title && *pick->title)
+        SetWindowTextA(dialog, pick->title);
+    HWND place = GetDlgItem(dialog, kTrackPickPlace);
+    pick->view.reset(CreateEmbeddedTrackViewHandle(GetScene(), place, 0, 0, -2));
+    if (!pick->view)
+        return;
+    RECT rc;
+    GetClientRect(place, &rc);
+    pick->view->MoveWindow(0, 0, rc.right, rc.bottom);
+    pick->view->SetNoLabelEdge(TRUE);
+    pick->view->SetFilterBits(TVF_CONTROLLER_TYPES, 0, TRUE);
+    pick->view->SetSelectFilter(&pick->filter);
+    pick->view->SetMultiSelect(FALSE);
+    pick->placeProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(place, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlaceProc)));
+}
+
+INT_PTR CALLBACK TrackPickProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* pick = reinterpret_cast<TrackPick*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG:
+        InitTrackPick(dialog, reinterpret_cast<TrackPick*>(lParam));
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            EndDialog(dialog, pick && pick->view && pick->view->NumSelTracks() > 0 ? 1 : 0);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_DESTROY:
+        if (pick)
+            pick->view.reset();
+        if (pick && pick->placeProc)
+            SetWindowLongPtrA(GetDlgItem(dialog, kTrackPickPlace), GWLP_WNDPROC,
+                              reinterpret_cast<LONG_PTR>(pick->placeProc));
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+int AnimationServicesImpl::ShowTrackPickDialog(HWND parent, TrackPickFilter filter, const char* title)
+{
+    TrackPick pick{PickFilter(filter), title, nullptr};
+    const INT_PTR answer =
+        ModalDialogBoxA(getResMgr()->getHInst(kTrackViewResourceModule), MAKEINTRESOURCEA(kTrackPickDialog), parent,
+                        TrackPickProc, reinterpret_cast<LPARAM>(&pick));
+    // The view went with the dialog; it no longer takes the track view keys.
+    SetLastActiveTrackView(nullptr);
+    return answer == 1 ? 1 : 0;
+}
