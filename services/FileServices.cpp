@@ -282,6 +282,11 @@ void EnableXRefSceneDialogs(BOOL enable)
     GetFileServices().EnableXRefSceneDialogs(enable);
 }
 
+void UpdateXRefDialogButtons()
+{
+    GetFileServices().UpdateXRefDialogButtons();
+}
+
 BOOL ContainsXRefObject(Object* object)
 {
     return GetFileServices().ContainsXRefObject(object);

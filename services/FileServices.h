@@ -285,6 +285,9 @@ class FileServices {
         return 0;
     }
     virtual void EnableXRefSceneDialogs(BOOL /*enable*/) { NEUTRAL_ANSWER(); }
+    // The selection changed: the xref dialogs' convert buttons follow
+    // whether it is empty.
+    virtual void UpdateXRefDialogButtons() { NEUTRAL_ANSWER(); }
     // Whether the object is an xref object or refers to one (recursively);
     // false for null.
     virtual BOOL ContainsXRefObject(Object* /*object*/)
@@ -552,6 +555,7 @@ void UpdatePendingXRefFiles();
 void MarkXRefFiles();
 int UpdateUnmarkedXRefFiles();
 void EnableXRefSceneDialogs(BOOL enable);
+void UpdateXRefDialogButtons();
 BOOL ContainsXRefObject(Object* object);
 int ConfirmXRefObjectEdit(INode* node);
 
