@@ -8,6 +8,7 @@
 #include <modal/ModalQuestion.h>
 #include <services/AnimationServices.h>
 #include <services/CmdPanelServices.h>
+#include <services/FileServices.h>
 #include <services/SelectServices.h>
 
 #include <baskel/DebugPrint.h>
@@ -146,6 +147,7 @@ void ModifyTask::NotifyRefChangedImpl(RefTargetHandle target, PartID partID, Ref
         if (target != m_refs.m_selection)
             break;
         TaskRebuildStack();
+        UpdateXRefDialogButtons();
         if (IsModifyCurrent() && !m_hiding)
             BroadcastSelectionChanged();
         break;
