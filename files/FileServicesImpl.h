@@ -110,6 +110,15 @@ class SceneFileServices : public FileServices {
     void CheckXRefFileTime(int i) override;
     BOOL XRefsBeginRender() override;
     void XRefsEndRender() override;
+    void ShowXRefObjectsDialog() override;
+    void ShowXRefScenesDialog() override;
+    void AddXRefObjectsFromFile(const char* path, DWORD variant) override;
+    void EnableXRefSceneDialogs(BOOL enable) override;
+    void DestroyXRefSceneDialogs() override;
+    void UpdateXRefDialogButtons() override;
+    void SuspendXRefSceneDialogRefresh(BOOL on) override;
+    void InvalidateXRefSceneDialog() override;
+    void RefreshXRefScenesDialog() override;
 
     // ---- construction plane ----
     void GetConstructionPlaneTM(Viewport* vp, Matrix3& out) override;

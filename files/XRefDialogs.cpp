@@ -1,20 +1,169 @@
-// The xref dialogs are not built yet: nothing is open, so nothing is kept
-// in step.
+// What both xref dialogs share, and the calls that reach both.
 #include <files/XRefDialogs.h>
+
+#include <files/intern/XRefDialogIntern.h>
+
+#include <services/SelectServices.h>
+
+#include <aidra/HelpSys.h>
+
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
+#include <orvane/Notify.h>
+#include <orvane/controls/CustCtrl.h>
+#include <orvane/ids.h>
 
 namespace xref {
 
-void RefillXRefFileList(bool) {}
+namespace {
 
-void SelectXRefFileEntry(const char*) {}
+constexpr int kConvertObjects = 1729;
+constexpr int kConvertScene = 1732;
+constexpr int kNotifications[] = {NOTIFY_FILE_POST_OPEN, NOTIFY_SYSTEM_POST_RESET, NOTIFY_SYSTEM_POST_NEW};
 
-void RefreshXRefObjectControls() {}
+int s_openDialogs = 0;
 
-bool IsXRefObjectsDialogOpen()
+void XRefDialogsNotify(void*, NotifyInfo*)
 {
-    return false;
+    RefillXRefScenesAfterNotify();
+    RefillXRefFileList(false);
 }
 
-void RefillXRefScenesList() {}
+} // namespace
+
+std::vector<int> XRefListSelection(HWND list)
+{
+    const LRESULT count = SendMessageA(list, LB_GETSELCOUNT, 0, 0);
+    if (count <= 0)
+        return {};
+    std::vector<int> items(static_cast<size_t>(count));
+    const LRESULT got = SendMessageA(list, LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(items.data()));
+    items.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return items;
+}
+
+void SetXRefCheck(HWND dialog, int id, int state)
+{
+    HWND box = GetDlgItem(dialog, id);
+    SendMessageA(box, BM_SETSTYLE, state < 0 ? BS_AUTO3STATE : BS_AUTOCHECKBOX, FALSE);
+    SendMessageA(box, BM_SETCHECK, state < 0 ? BST_INDETERMINATE : state ? BST_CHECKED : BST_UNCHECKED, 0);
+    InvalidateRect(box, nullptr, FALSE);
+}
+
+std::string XRefEditText(HWND dialog, int id, int limit)
+{
+    std::string text(static_cast<size_t>(limit) + 1, '\0');
+    if (ICustEdit* edit = GetICustEdit(GetDlgItem(dialog, id))) {
+        edit->GetText(&text[0], limit + 1);
+        ReleaseICustEdit(edit);
+    }
+    text.resize(strlen(text.c_str()));
+    return text;
+}
+
+void SetXRefEditText(HWND dialog, int id, const char* text)
+{
+    if (ICustEdit* edit = GetICustEdit(GetDlgItem(dialog, id))) {
+        edit->SetText(text ? text : "");
+        ReleaseICustEdit(edit);
+    }
+}
+
+void XRefEditWantsEnter(HWND dialog, int id)
+{
+    if (ICustEdit* edit = GetICustEdit(GetDlgItem(dialog, id))) {
+        edit->WantReturn(TRUE);
+        ReleaseICustEdit(edit);
+    }
+}
+
+void EnableXRefItem(HWND dialog, int id, bool on)
+{
+    EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE);
+}
+
+bool XRefDialogFrame::HandleFrame(UINT message, WPARAM wParam, LPARAM lParam, DWORD helpTopic, INT_PTR& result)
+{
+    result = FALSE;
+    switch (message) {
+    case WM_CLOSE:
+        DestroyWindow(m_window);
+        result = TRUE;
+        return true;
+    case WM_SIZE:
+        m_resizer.OnSize(wParam, LOWORD(lParam), HIWORD(lParam));
+        return true;
+    case WM_WINDOWPOSCHANGING:
+        m_resizer.OnPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
+        return true;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) != SC_CONTEXTHELP)
+            return false;
+        getHelpSys()->help(HELP_TYPE_CONTEXT, helpTopic);
+        result = TRUE;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void XRefDialogFrame::AttachResizer(const std::vector<int>& growing, const std::vector<int>& movingRight)
+{
+    constexpr DWORD kGrowWide = 4;
+    constexpr DWORD kFollowRight = 1;
+    m_resizer.Attach(m_window);
+    RECT size = {};
+    GetWindowRect(m_window, &size);
+    m_resizer.SetLimits(size.right - size.left, -1, size.bottom - size.top, size.bottom - size.top);
+    for (int id : growing)
+        m_resizer.AddControl(id, kGrowWide);
+    for (int id : movingRight)
+        m_resizer.AddControl(id, kFollowRight);
+}
+
+void XRefDialogOpened(HWND dialog)
+{
+    if (s_openDialogs++ == 0) {
+        for (int code : kNotifications)
+            RegisterNotification(XRefDialogsNotify, nullptr, code);
+    }
+    if (Interface* ip = GetCOREInterface())
+        ip->RegisterDlgWnd(dialog);
+}
+
+void XRefDialogClosed(HWND dialog)
+{
+    if (Interface* ip = GetCOREInterface())
+        ip->UnRegisterDlgWnd(dialog);
+    if (s_openDialogs > 0 && --s_openDialogs == 0) {
+        for (int code : kNotifications)
+            UnRegisterNotification(XRefDialogsNotify, nullptr, code);
+    }
+}
+
+void UpdateXRefDialogButtons()
+{
+    const bool any = NodeSelGetCount(GetSelectionSet()) > 0;
+    if (HWND objects = GetXRefObjectsDialog())
+        EnableXRefItem(objects, kConvertObjects, any);
+    if (HWND scenes = GetXRefScenesDialog())
+        EnableXRefItem(scenes, kConvertScene, any);
+}
+
+void EnableXRefSceneDialogs(BOOL enable)
+{
+    for (HWND dialog : {GetXRefObjectsDialog(), GetXRefScenesDialog()}) {
+        if (dialog)
+            EnableWindow(dialog, enable);
+    }
+}
+
+void DestroyXRefSceneDialogs()
+{
+    for (HWND dialog : {GetXRefObjectsDialog(), GetXRefScenesDialog()}) {
+        if (dialog)
+            DestroyWindow(dialog);
+    }
+}
 
 } // namespace xref

@@ -419,6 +419,7 @@ void XRefObject::SetFileName(const char* name, int proxy, BOOL update)
     field = text;
     const bool activeInViews = (proxy != 0) == ((m_flags & kUseProxy) != 0);
     table.RegisterXRefObject(this, proxy, update && activeInViews);
+    RefreshXRefObjectPage(this);
     if (!update)
         return;
     table.UpdatePendingXRefFiles();
@@ -438,6 +439,7 @@ void XRefObject::SetObjectName(const char* name, int proxy)
         Reload();
     RefillXRefFileList(true);
     RefreshXRefObjectControls();
+    RefreshXRefObjectPage(this);
 }
 
 void XRefObject::SetUseProxy(BOOL on, BOOL redraw)
@@ -447,6 +449,7 @@ void XRefObject::SetUseProxy(BOOL on, BOOL redraw)
     SetFlagBits(kUseProxy, on != FALSE);
     Reload();
     RefreshXRefObjectControls();
+    RefreshXRefObjectPage(this);
     if (redraw)
         RedrawViews(XRefCurrentTime(), kXRefRedrawNormal);
 }
@@ -457,6 +460,7 @@ void XRefObject::SetRenderProxy(BOOL on)
         return;
     SetFlagBits(kRenderProxy, on != FALSE);
     RefreshXRefObjectControls();
+    RefreshXRefObjectPage(this);
 }
 
 void XRefObject::SetUpdateMaterials(BOOL on)
@@ -465,6 +469,7 @@ void XRefObject::SetUpdateMaterials(BOOL on)
         return;
     SetFlagBits(kUpdateMaterials, on != FALSE);
     RefreshXRefObjectControls();
+    RefreshXRefObjectPage(this);
 }
 
 void XRefObject::SetIgnoreAnimation(BOOL on, BOOL redraw)
@@ -474,6 +479,7 @@ void XRefObject::SetIgnoreAnimation(BOOL on, BOOL redraw)
     SetFlagBits(kIgnoreAnimation, on != FALSE);
     Reload();
     RefreshXRefObjectControls();
+    RefreshXRefObjectPage(this);
     if (redraw)
         RedrawViews(XRefCurrentTime(), kXRefRedrawNormal);
 }

@@ -102,12 +102,22 @@ class XRefObject : public Object {
     BOOL GetRenderProxy() const { return (m_flags & kRenderProxy) ? TRUE : FALSE; }
     BOOL GetUpdateMaterials() const { return (m_flags & kUpdateMaterials) ? TRUE : FALSE; }
     BOOL GetIgnoreAnimation() const { return (m_flags & kIgnoreAnimation) ? TRUE : FALSE; }
+    // The rollup page's buttons: the first node chosen from the flavour's
+    // file names the object; a file chosen in the open dialog becomes the
+    // flavour's file (and a proxy file without an object name goes on to
+    // the pick).
+    void PickObject(int proxy);
+    void BrowseFile(int proxy);
+    void BeginEditParams(Interface* ip, ULONG flags, Animatable* prev) override;
+    void EndEditParams(Interface* ip, ULONG flags, Animatable* next) override;
     // Loads the active file again (drops the source when it is found
     // nowhere).
     BOOL Reload();
 
     // Stores a file name found elsewhere; the record already has it.
     void StoreFoundFileName(int proxy, const std::string& path) { (proxy ? m_proxyFile : m_file) = path; }
+    // Names the node of a source chosen elsewhere, without loading it.
+    void StoreObjectName(int proxy, const std::string& name) { (proxy ? m_proxyObjectName : m_objectName) = name; }
     DWORD Flags() const { return m_flags; }
     void SetFlagBits(DWORD mask, bool on) { m_flags = on ? (m_flags | mask) : (m_flags & ~mask); }
     ReferenceTarget* Source() const { return m_source; }

@@ -2,6 +2,7 @@
 
 #include <files/FileOptions.h>
 #include <files/OpenCommands.h>
+#include <files/XRefDialogs.h>
 #include <files/XRefFiles.h>
 #include <files/intern/FileStrings.h>
 #include <files/intern/XRefIntern.h>
@@ -58,7 +59,7 @@ int CheckNotCurrentScene(const char* path)
     return 0;
 }
 
-BOOL AddXRefScene(const char* path, BOOL)
+BOOL AddXRefScene(const char* path, BOOL showDialog)
 {
     if (!path || !*path || !CheckNotCurrentScene(path))
         return FALSE;
@@ -66,6 +67,7 @@ BOOL AddXRefScene(const char* path, BOOL)
     if (!root)
         return FALSE;
     root->AddXRefSceneFile(path, TRUE);
+    ShowAddedXRefScene(showDialog != FALSE, root->GetXRefSceneCount() - 1);
     RedrawViews(XRefCurrentTime(), kXRefRedrawNormal);
     return TRUE;
 }

@@ -64,6 +64,8 @@ BOOL SceneFileServices::IsInXRefScene(INode* node)
 
 void SceneFileServices::ClearXRefFilesForOpen()
 {
+    if (HWND dialog = xref::GetXRefObjectsDialog())
+        DestroyWindow(dialog);
     xref::GetXRefFileTable().ClearXRefFiles();
 }
 
@@ -138,4 +140,50 @@ void SceneFileServices::SetXRefSceneBindNode(int index, INode* node)
 void SceneFileServices::BrowseAddXRefScene()
 {
     xref::BrowseAddXRefScene();
+}
+
+void SceneFileServices::ShowXRefObjectsDialog()
+{
+    xref::ShowXRefObjectsDialog();
+}
+
+void SceneFileServices::ShowXRefScenesDialog()
+{
+    xref::ShowXRefScenesDialog();
+}
+
+// Command 40375 passes no path: the user chooses the file.
+void SceneFileServices::AddXRefObjectsFromFile(const char*, DWORD variant)
+{
+    xref::AddXRefObjectsFromFile(nullptr, variant);
+}
+
+void SceneFileServices::EnableXRefSceneDialogs(BOOL enable)
+{
+    xref::EnableXRefSceneDialogs(enable);
+}
+
+void SceneFileServices::DestroyXRefSceneDialogs()
+{
+    xref::DestroyXRefSceneDialogs();
+}
+
+void SceneFileServices::UpdateXRefDialogButtons()
+{
+    xref::UpdateXRefDialogButtons();
+}
+
+void SceneFileServices::SuspendXRefSceneDialogRefresh(BOOL on)
+{
+    xref::SuspendXRefSceneDialogRefresh(on);
+}
+
+void SceneFileServices::InvalidateXRefSceneDialog()
+{
+    xref::InvalidateXRefSceneDialog();
+}
+
+void SceneFileServices::RefreshXRefScenesDialog()
+{
+    xref::RefreshXRefScenesDialog();
 }

@@ -10,18 +10,24 @@
 #include <files/ObjXRefs.h>
 #include <files/XRefObject.h>
 #include <files/XRefOperations.h>
+#include <files/XRefDialogs.h>
 #include <files/XRefScenes.h>
+#include <files/intern/XRefDialogIntern.h>
 
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/AppShellServices.h>
+#include <services/testing/RecordingSelectServices.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
 #include <orvane/Log.h>
+#include <orvane/Notify.h>
+#include <orvane/controls/CustCtrl.h>
+#include <orvane/ids.h>
 #include <orvane/Object.h>
 #include <orvane/TriObject.h>
 #include <orvane/testing/MemoryChunks.h>
@@ -31,6 +37,7 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,16 +51,51 @@ constexpr int kXRefClassSlot = 30;
 
 class XRefTestCore : public Interface {
   public:
+    ~XRefTestCore()
+    {
+        if (m_host)
+            DestroyWindow(m_host);
+    }
     BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
     BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
     BOOL IsBatchMode() override { return batch; }
+    // The Modify panel's rollup: pages are children of a host window.
+    HWND AddRollupPage(HINSTANCE instance, const char* dialog, DLGPROC proc, const char* title, LPARAM param, DWORD,
+                       int category) override
+    {
+        pageTitle = title ? title : "";
+        pageCategory = category;
+        if (!m_host)
+            m_host = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 300, 400, nullptr, nullptr, nullptr, nullptr);
+        return CreateDialogParamA(instance, dialog, m_host, proc, param);
+    }
+    void DeleteRollupPage(HWND page) override
+    {
+        ++deletedPages;
+        DestroyWindow(page);
+    }
+    int RegisterDlgWnd(HWND window) override
+    {
+        modeless.push_back(window);
+        return 1;
+    }
+    int UnRegisterDlgWnd(HWND window) override
+    {
+        modeless.erase(std::remove(modeless.begin(), modeless.end(), window), modeless.end());
+        return 1;
+    }
     const char* GetDir(int id) override { return id == 1 && !sceneFolder.empty() ? sceneFolder.c_str() : nullptr; }
 
     BOOL batch = TRUE;
     std::string sceneFolder;
+    std::string pageTitle;
+    int pageCategory = 0;
+    int deletedPages = 0;
+    std::vector<HWND> modeless;
 
   private:
     alignas(8) char m_bitmapInfo[8] = {};
+    HWND m_host = nullptr;
 };
 
 // The xref path list (list 1) of the search paths.
@@ -655,6 +697,310 @@ TEST_F(XRefFiles, AnXRefSceneIsAddedAndBoundButNeverTheCurrentScene)
     xref::BrowseAddXRefScene();
     EXPECT_EQ(m_root->GetXRefSceneCount(), 2);
     SceneFiles::ClearCurrentFileName();
+}
+
+// ---- the dialogs ----
+
+class XRefDialogs : public XRefFiles {
+  protected:
+    void SetUp() override
+    {
+        XRefFiles::SetUp();
+        InitCustomControls(GetModuleHandleA(nullptr));
+    }
+    void TearDown() override
+    {
+        xref::DestroyXRefSceneDialogs();
+        XRefFiles::TearDown();
+    }
+    static HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+    static int Count(HWND dialog, int list)
+    {
+        return static_cast<int>(SendDlgItemMessageA(dialog, list, LB_GETCOUNT, 0, 0));
+    }
+    static std::string Line(HWND dialog, int list, int i)
+    {
+        char text[512] = {};
+        SendDlgItemMessageA(dialog, list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    static std::string Text(HWND dialog, int id)
+    {
+        char text[512] = {};
+        GetDlgItemTextA(dialog, id, text, sizeof text);
+        return text;
+    }
+    static void Choose(HWND dialog, int list, const std::vector<int>& lines)
+    {
+        SendDlgItemMessageA(dialog, list, LB_SETSEL, FALSE, -1);
+        for (int line : lines)
+            SendDlgItemMessageA(dialog, list, LB_SETSEL, TRUE, line);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(dialog, list)));
+    }
+    static void Click(HWND dialog, int id) { SendMessageA(Item(dialog, id), BM_CLICK, 0, 0); }
+    static LRESULT Check(HWND dialog, int id) { return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0); }
+    static void Enter(HWND dialog, int id, const char* text)
+    {
+        ICustEdit* edit = GetICustEdit(Item(dialog, id));
+        ASSERT_NE(edit, nullptr);
+        edit->SetText(text);
+        ReleaseICustEdit(edit);
+        SendMessageA(Item(dialog, id), WM_KEYDOWN, VK_RETURN, 0);
+    }
+    // The open dialog chooses `path`, then the merge's object list takes
+    // every node.
+    static void QueueChosenFile(const std::string& path)
+    {
+        ModalAnswer file;
+        file.result = 1;
+        file.text = lumotest::Widen(path);
+        Modal::QueueAnswer(file);
+        ModalAnswer list;
+        list.drive = [](HWND dialog) {
+            constexpr int kSelectAll = 1108;
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kSelectAll, BN_CLICKED), 0);
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        };
+        Modal::QueueAnswer(list);
+    }
+
+    RecordingSelectServices m_select;
+};
+
+TEST_F(XRefDialogs, TheObjectsDialogListsTheFilesAndTheObjectsOfTheChosenOnes)
+{
+    XRefObject* both = NewXRef("C:\\a.lumo", "B1");
+    both->SetFileAndObject("C:\\a.lumo", "P1", nullptr, 1);
+    XRefObject* plain = NewXRef("C:\\a.lumo", "B2");
+    Use(both, "Both");
+    Use(plain, "Plain");
+    Use(NewXRef("C:\\b.lumo", "B3"), "Other");
+    HWND dialog = xref::ShowXRefObjectsDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(xref::ShowXRefObjectsDialog(), dialog);
+    ASSERT_EQ(Count(dialog, 1685), 2);
+    EXPECT_EQ(Line(dialog, 1685, 1), "C:\\b.lumo");
+
+    // No file chosen: no objects, the file buttons off, Add adds.
+    EXPECT_EQ(Count(dialog, 1712), 0);
+    for (int id : {1687, 1706, 1690, 1693, 1691, 1713})
+        EXPECT_FALSE(IsWindowEnabled(Item(dialog, id))) << id;
+    EXPECT_EQ(Text(dialog, 1686), "&Add...");
+    EXPECT_TRUE(IsWindowEnabled(Item(dialog, 1686)));
+
+    // An object listed as proxy and as normal shows twice.
+    Choose(dialog, 1685, {0});
+    ASSERT_EQ(Count(dialog, 1712), 3);
+    EXPECT_EQ(Line(dialog, 1712, 0), "P1 (B1)");
+    EXPECT_EQ(Line(dialog, 1712, 1), "B1");
+    EXPECT_EQ(Line(dialog, 1712, 2), "B2");
+    for (int id : {1687, 1706, 1690, 1693})
+        EXPECT_TRUE(IsWindowEnabled(Item(dialog, id))) << id;
+
+    // Mixed use-proxy values: the third state, and a click sets both.
+    Choose(dialog, 1712, {1, 2});
+    EXPECT_EQ(Check(dialog, 1713), BST_INDETERMINATE);
+    EXPECT_EQ(Text(dialog, 1686), "&Bind...");
+    EXPECT_FALSE(IsWindowEnabled(Item(dialog, 1686)));
+    EXPECT_FALSE(IsWindowEnabled(Item(dialog, 1691))) << "merge with unresolved objects";
+    Click(dialog, 1713);
+    EXPECT_EQ(both->GetUseProxy(), plain->GetUseProxy());
+    EXPECT_EQ(Check(dialog, 1713), both->GetUseProxy() ? BST_CHECKED : BST_UNCHECKED);
+
+    // Merge waits for every chosen object to have a source.
+    both->ReplaceReference(0, CreateNewTriObject());
+    xref::RefreshXRefObjectControls();
+    EXPECT_FALSE(IsWindowEnabled(Item(dialog, 1691)));
+    plain->ReplaceReference(0, CreateNewTriObject());
+    xref::RefreshXRefObjectControls();
+    EXPECT_TRUE(IsWindowEnabled(Item(dialog, 1691)));
+
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(xref::IsXRefObjectsDialogOpen());
+}
+
+TEST_F(XRefDialogs, EntriesAreDrawnByTheStateOfTheirFileAndSource)
+{
+    XRefObject* object = NewXRef("C:\\a.lumo", "B1");
+    Use(object);
+    XRefFileRecord* record = Table().Record(0);
+    const xref::XRefPair pair{object, 0};
+    EXPECT_EQ(xref::XRefFileEntryStyle(record), 0);
+    // Found nowhere, so no record answers: an active pair without source.
+    EXPECT_EQ(xref::XRefObjectEntryStyle(pair), 16);
+    record->flags = xref::kFileDisabled;
+    EXPECT_EQ(xref::XRefFileEntryStyle(record), 1);
+    record->flags = xref::kFileUnresolved | xref::kFileDisabled;
+    EXPECT_EQ(xref::XRefFileEntryStyle(record), 16);
+    object->ReplaceReference(0, CreateNewTriObject());
+    EXPECT_EQ(xref::XRefObjectEntryStyle(pair), 0);
+}
+
+// Both dialogs listen through one registration: closing one leaves the
+// other hearing of a scene opened.
+TEST_F(XRefDialogs, ClosingOneDialogLeavesTheOtherListening)
+{
+    HWND objects = xref::ShowXRefObjectsDialog();
+    HWND scenes = xref::ShowXRefScenesDialog();
+    ASSERT_NE(objects, nullptr);
+    ASSERT_NE(scenes, nullptr);
+    EXPECT_EQ(m_core.modeless.size(), 2u);
+    SendMessageA(scenes, WM_CLOSE, 0, 0);
+    EXPECT_EQ(xref::GetXRefScenesDialog(), nullptr);
+    Table().AppendXRefFileRecord({"C:\\late.lumo", 0, 0, {}});
+    EXPECT_EQ(Count(objects, 1685), 0);
+    BroadcastNotification(NOTIFY_FILE_POST_OPEN);
+    EXPECT_EQ(Count(objects, 1685), 1);
+    xref::DestroyXRefSceneDialogs();
+    EXPECT_TRUE(m_core.modeless.empty());
+}
+
+TEST_F(XRefDialogs, TheScenesDialogActsOnTheChosenEntries)
+{
+    for (const char* name : {"s0.lumo", "s1.lumo", "s2.lumo", "s3.lumo"})
+        m_root->AddXRefSceneFile(File(name).c_str(), FALSE);
+    m_root->SetXRefSceneFlags(0, 0x4, TRUE);
+    HWND dialog = xref::ShowXRefScenesDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(Count(dialog, 1685), 4);
+
+    // Convert needs a scene selection.
+    EXPECT_FALSE(IsWindowEnabled(Item(dialog, 1732)));
+    m_select.selected = {filesample::NewNode("Chosen", m_root, CreateNewTriObject())};
+    xref::UpdateXRefDialogButtons();
+    EXPECT_TRUE(IsWindowEnabled(Item(dialog, 1732)));
+
+    // One hidden, one shown: the third state, and a click sets both.
+    Choose(dialog, 1685, {0, 1});
+    EXPECT_EQ(Check(dialog, 1688), BST_INDETERMINATE);
+    EXPECT_EQ(Text(dialog, 1708), "None");
+    Click(dialog, 1688);
+    EXPECT_EQ(m_root->GetXRefSceneFlags(0) & 0x4, m_root->GetXRefSceneFlags(1) & 0x4);
+
+    // Unbind clears every chosen entry.
+    Node* carrier = filesample::NewNode("Carrier", m_root, CreateNewTriObject());
+    xref::SetXRefSceneBindNode(0, carrier);
+    xref::SetXRefSceneBindNode(1, carrier);
+    Choose(dialog, 1685, {0, 1});
+    EXPECT_EQ(Text(dialog, 1708), "Carrier");
+    EXPECT_TRUE(IsWindowEnabled(Item(dialog, 1689)));
+    Click(dialog, 1689);
+    EXPECT_EQ(m_root->GetXRefSceneParent(0), nullptr);
+    EXPECT_EQ(m_root->GetXRefSceneParent(1), nullptr);
+
+    // A typed name goes to the first chosen entry only; the current scene
+    // is refused.
+    const std::string renamed = File("renamed.lumo");
+    Enter(dialog, 1696, renamed.c_str());
+    EXPECT_EQ(std::string(m_root->GetXRefSceneFileName(0).data()), renamed);
+    EXPECT_EQ(std::string(m_root->GetXRefSceneFileName(1).data()), File("s1.lumo"));
+    SceneFiles::SetCurrentFilePath(File("scene.lumo").c_str(), "scene.lumo", false);
+    Choose(dialog, 1685, {1});
+    Enter(dialog, 1696, File("SCENE.lumo").c_str());
+    EXPECT_EQ(std::string(m_root->GetXRefSceneFileName(1).data()), File("s1.lumo"));
+    SceneFiles::ClearCurrentFileName();
+
+    // Removing entries 1 and 3 of four leaves 0 and 2.
+    Choose(dialog, 1685, {1, 3});
+    Click(dialog, 1687);
+    ASSERT_EQ(m_root->GetXRefSceneCount(), 2);
+    EXPECT_EQ(std::string(m_root->GetXRefSceneFileName(1).data()), File("s2.lumo"));
+    EXPECT_EQ(Count(dialog, 1685), 2);
+}
+
+// Merging puts each source in its object's place (an object without one
+// stays, or its nodes would lose their object); removing a file deletes
+// the nodes that use it.
+TEST_F(XRefDialogs, MergingPutsTheSourcesInPlaceAndRemovingDeletesTheUsers)
+{
+    const std::string path = WriteBoxes();
+    XRefObject* bound = NewXRef(path, "B1");
+    XRefObject* unresolved = NewXRef(path, "B9");
+    Node* first = Use(bound, "First");
+    Node* second = Use(unresolved, "Second");
+    ASSERT_TRUE(xref::UpdateXRefFile(0));
+    ReferenceTarget* source = bound->Source();
+    ASSERT_NE(source, nullptr);
+    const std::vector<xref::XRefPair> pairs{{bound, 0}, {unresolved, 0}};
+
+    Modal::QueueAnswer(IDCANCEL);
+    xref::MergeXRefObjectsIntoScene(nullptr, pairs);
+    EXPECT_EQ(first->GetObjectRef(), bound);
+    Modal::QueueAnswer(IDOK);
+    xref::MergeXRefObjectsIntoScene(nullptr, pairs);
+    EXPECT_EQ(first->GetObjectRef(), source);
+    EXPECT_EQ(second->GetObjectRef(), unresolved);
+    ASSERT_EQ(Table().Count(), 1);
+    EXPECT_EQ(Table().Record(0)->objects.size(), 1u);
+
+    const int before = m_root->CountChildren();
+    Modal::QueueAnswer(IDOK);
+    xref::RemoveXRefFiles(nullptr, {0});
+    EXPECT_EQ(m_root->CountChildren(), before - 1);
+    EXPECT_EQ(Table().Count(), 0);
+}
+
+TEST_F(XRefDialogs, AddingFromAFileMakesXRefObjectsOfTheChosenNodes)
+{
+    const std::string path = WriteBoxes();
+    const std::string proxy = WriteFile("proxy.lumo", {{"P1", CreateNewTriObject()}});
+    HWND dialog = xref::ShowXRefObjectsDialog();
+    ASSERT_NE(dialog, nullptr);
+    QueueChosenFile(path);
+    Click(dialog, 1686);
+    ASSERT_EQ(m_root->CountChildren(), 2);
+    auto* object = dynamic_cast<XRefObject*>(m_root->ChildAt(0)->GetObjectRef());
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(xref::IsSameFileName(object->GetFileName(0).c_str(), path.c_str()));
+    EXPECT_EQ(object->GetObjectNameOf(0), "B1");
+    EXPECT_NE(object->Source(), nullptr);
+    EXPECT_EQ(Count(dialog, 1685), 1);
+    EXPECT_EQ(Count(dialog, 1712), 2) << "the new file is chosen in the list";
+
+    // With the proxy box on the objects name the file as their proxy.
+    CheckDlgButton(dialog, 1728, BST_CHECKED);
+    SendDlgItemMessageA(dialog, 1685, LB_SETSEL, FALSE, -1);
+    xref::RefreshXRefObjectControls();
+    QueueChosenFile(proxy);
+    Click(dialog, 1686);
+    ASSERT_EQ(m_root->CountChildren(), 3);
+    auto* proxied = dynamic_cast<XRefObject*>(m_root->ChildAt(2)->GetObjectRef());
+    ASSERT_NE(proxied, nullptr);
+    EXPECT_TRUE(proxied->GetFileName(0).empty());
+    EXPECT_EQ(proxied->GetObjectNameOf(1), "P1");
+    EXPECT_TRUE(proxied->GetUseProxy());
+}
+
+TEST_F(XRefDialogs, TheRollupPageEditsTheObjectBetweenBeginAndEndEditing)
+{
+    const std::string path = WriteBoxes();
+    XRefObject* object = NewXRef(path, "B1");
+    Use(object);
+    object->BeginEditParams(&m_core, 0, nullptr);
+    HWND page = xref::GetXRefObjectPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(m_core.pageTitle, "XRefObject");
+    EXPECT_EQ(m_core.pageCategory, 4000);
+    EXPECT_EQ(m_core.modeless, std::vector<HWND>{page});
+    EXPECT_EQ(Text(page, 1719), "B1");
+    EXPECT_FALSE(IsWindowVisible(Item(page, 1715)));
+
+    Enter(page, 1697, "B2");
+    EXPECT_EQ(object->GetObjectNameOf(0), "B2");
+    EXPECT_EQ(Text(page, 1719), "B2");
+
+    // Browsing a proxy file for an object without proxy object name goes
+    // on to the pick: the first chosen node names it.
+    QueueChosenFile(path);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(1712, BN_CLICKED), 0);
+    EXPECT_TRUE(xref::IsSameFileName(object->GetFileName(1).c_str(), path.c_str()));
+    EXPECT_EQ(object->GetObjectNameOf(1), "B1");
+    EXPECT_TRUE(object->GetUseProxy());
+
+    object->EndEditParams(&m_core, END_EDIT_REMOVEUI, nullptr);
+    EXPECT_EQ(xref::GetXRefObjectPage(), nullptr);
+    EXPECT_EQ(m_core.deletedPages, 1);
+    EXPECT_TRUE(m_core.modeless.empty());
 }
 
 } // namespace
