@@ -1,9 +1,11 @@
 // Xref objects in the real program: a script adds an object of the fixture
-// scene as an xref object through objXRefs and saves the scene; the saved
+// scene as an xref object through objXRefs and saves the scene, and the
+// XRef Objects dialog lists the file; the saved
 // scene opens with the object shown by its source; without the source a
 // batch run logs the missing file and ends by itself.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,10 @@
 #include <string>
 
 namespace {
+
+constexpr int kXRefObjectsCommand = 40376;
+constexpr int kXRefScenesCommand = 40368;
+constexpr int kXRefFileList = 1685;
 
 std::string XRefRunLineOf(const std::string& report, const std::string& node)
 {
@@ -24,7 +30,7 @@ std::string XRefRunLineOf(const std::string& report, const std::string& node)
     return std::string();
 }
 
-TEST(XRefRun, AScriptAddsAnXRefObjectThatTheSavedSceneShowsAndABatchRunReportsItsMissingFile)
+TEST(XRefRun, AScriptAddsAnXRefObjectThatTheDialogListsTheSavedSceneShowsAndABatchRunReportsItsMissingFile)
 {
     lumotest::TempDir dir;
     std::string error;
@@ -43,6 +49,23 @@ TEST(XRefRun, AScriptAddsAnXRefObjectThatTheSavedSceneShowsAndABatchRunReportsIt
         ASSERT_TRUE(program.Start(L"", L"NO"));
         EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(scene); }))
             << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+
+        // File > XRef Objects lists the source file; File > XRef Scenes
+        // opens its own dialog beside it.
+        HWND window = program.WaitForMainWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(runtest::Settle(window));
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(kXRefObjectsCommand, 0), 0);
+        HWND objects = runtest::WaitForDialog(program, L"XRef Objects");
+        ASSERT_NE(objects, nullptr) << program.Transcript();
+        EXPECT_EQ(SendDlgItemMessageW(objects, kXRefFileList, LB_GETCOUNT, 0, 0), 1);
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(kXRefScenesCommand, 0), 0);
+        HWND scenes = runtest::WaitForDialog(program, L"XRef Scenes");
+        ASSERT_NE(scenes, nullptr) << program.Transcript();
+        EXPECT_EQ(SendDlgItemMessageW(scenes, kXRefFileList, LB_GETCOUNT, 0, 0), 0);
+        runtest::PressButton(objects, IDOK);
+        runtest::PressButton(scenes, IDOK);
+        EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(objects) && !IsWindow(scenes); }));
         EXPECT_EQ(0, runtest::CloseAndWait(program));
     }
     ASSERT_TRUE(runtest::FileExists(scene));
