@@ -239,6 +239,11 @@ int SceneFileServices::MergeIntoObjectDialog(INode* root)
     return SceneFiles::MergeIntoObjectDialog(root);
 }
 
+int SceneFileServices::DoMergeFileDialog(CStr& path, CStr& directory)
+{
+    return SceneFiles::DoMergeFileDialog(path, directory);
+}
+
 int SceneFileServices::ShowFilePropertiesDialog(HWND owner)
 {
     FilePropertyStore* store = GetFileProperties();

@@ -68,6 +68,7 @@ class SceneFileServices : public FileServices {
     int MergeSceneFile(DWORD flags, const char* path, INode* root, int refresh, int select, int duplicateAction,
                        NameTab* names, MergeIntoObject* intoObject, int intoValue) override;
     int MergeIntoObjectDialog(INode* root) override;
+    int DoMergeFileDialog(CStr& path, CStr& directory) override;
     BOOL ImpExpIsImportable(const char* fileName) override;
     // ---- import ----
     int ImpExpImportFile(const char* path, BOOL suppressPrompts, DWORD options) override;

@@ -350,6 +350,11 @@ void ShowMissingFilesDialog(const NameTab& names, HWND owner)
     GetFileServices().ShowMissingFilesDialog(names, owner);
 }
 
+int DoMergeFileDialog(CStr& path, CStr& directory)
+{
+    return GetFileServices().DoMergeFileDialog(path, directory);
+}
+
 // ---- xref render state ----
 
 BOOL XRefsBeginRender()

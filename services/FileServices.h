@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class CStr;
 class ClassDesc;
 class INode;
 class INodeTab;
@@ -367,6 +368,13 @@ class FileServices {
     }
     // The track view's merge: the file dialog, then every node of the file
     // merged under `root`; 1 when something was merged.
+    // Asks for a scene file to take objects from; `path` and `directory`
+    // go in as the proposal and come back as the choice.  1 when chosen.
+    virtual int DoMergeFileDialog(CStr& /*path*/, CStr& /*directory*/)
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
     virtual int MergeIntoObjectDialog(INode* /*root*/)
     {
         NEUTRAL_ANSWER();
@@ -575,6 +583,7 @@ int IsConstructionPlaneEdgeOn();
 // ---- material libraries ----
 int LoadMatLibFile(const char* path, MtlLib* lib, int flags);
 void ShowMissingFilesDialog(const NameTab& names, HWND owner);
+int DoMergeFileDialog(CStr& path, CStr& directory);
 
 // ---- material library files: the commands and the current library's path ----
 const char* GetMatLibNameBuffer();
