@@ -1,8 +1,10 @@
 #include <zirod/MtlEditor.h>
 
 #include <zirod/DefaultNames.h>
+#include <zirod/MtlEditorOptions.h>
 #include <zirod/MtlUsage.h>
 #include <zirod/SceneMaterials.h>
+#include <zirod/SceneOps.h>
 #include <zirod/SlotRender.h>
 #include <zirod/intern/LaterParts.h>
 #include <zirod/intern/ZirodIds.h>
@@ -583,7 +585,7 @@ void MtlEditor::MtlEditorClearLoadingFlag()
 
 Color MtlEditor::MtlEditorGetSampleAmbient()
 {
-    return m_options.ambient;
+    return ZirodSampleAmbient();
 }
 
 void MtlEditor::MtlEditorSyncAmbientFromScene()

@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 class ILoad;
@@ -63,17 +64,24 @@ struct ZirodSlot {
     RECT slotRect = {0, 0, 0, 0};
 };
 
-// The options the editor itself consults; the options dialog and their ini
-// keys come with the editor's options.
+// The editor's options (read from the ini file at start-up and changed in
+// the options dialog, MtlEditorOptions.h).
 struct ZirodOptions {
     int manualUpdate = 0;
+    int dontAnimate = 0;
     int updActiveOnly = 0;
     int renderActiveOnly = 0;
+    int mapDisplay2D = 1;
+    int sampling = 0;
+    // After an interrupted slot render the next one starts at quarter size.
+    int quarterAfterInterrupt = 0;
     int simpleMultiMtlDisplay = 1;
+    int useCustomBackground = 0;
+    // The ambient colour follows the scene environment's ambient light.
+    int lockAmbient = 1;
     // 0 the editor's quick renderer, 1 the default renderer, 2 the scene's
     // current renderer.
     int sampleRenderer = 1;
-    int sampling = 0;
     float backgroundLevel = 0.2f;
     float mapScale3D = 100.0f;
     Color ambient = Color(0.0f, 0.0f, 0.0f);
@@ -81,6 +89,9 @@ struct ZirodOptions {
     Color lightColor2 = Color(1.0f, 1.0f, 1.0f);
     float lightMult1 = 1.0f;
     float lightMult2 = 1.0f;
+    std::string customBackground;
+    std::string sampleObject;
+    int loadSampleCamLights = 0;
 };
 
 // Drag modes of the sample slots.
@@ -182,8 +193,10 @@ class MtlEditor : public ReferenceTarget {
     int ActiveSlot() const { return m_activeSlot; }
     void SetActiveSlotIndex(int slot) { m_activeSlot = slot; }
     int DragMode() const { return m_dragMode; }
+    void SetDragMode(int mode) { m_dragMode = mode == kZirodDragRotates ? kZirodDragRotates : kZirodDragCopies; }
     ZirodSlot& Slot(int slot) { return m_slots[slot]; }
     MtlBase* EditedMtl() const { return m_editedMtl; }
+    bool MutingChanges() const { return m_muteChanges; }
     ZirodOptions& Options() { return m_options; }
     const std::vector<ParamDlg*>& ParamDlgs() const { return m_paramDlgs; }
     bool OldLayout() const { return m_oldLayout; }

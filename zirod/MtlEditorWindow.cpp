@@ -1,6 +1,10 @@
 #include <zirod/MtlEditorWindow.h>
 
 #include <zirod/MtlEditor.h>
+#include <zirod/MtlEditorOptions.h>
+#include <zirod/MtlPickMode.h>
+#include <zirod/SceneOps.h>
+#include <zirod/SlotMenu.h>
 #include <zirod/SlotRender.h>
 #include <zirod/intern/LaterParts.h>
 #include <zirod/intern/ZirodIds.h>
@@ -40,6 +44,20 @@ constexpr int kDefaultHeight = 560;
 constexpr int kMargin = 4;
 constexpr int kRowHeight = 22;
 constexpr int kSlotAreaShare = 2; // the slot area takes width * 2 / 3 for its height
+
+// The editor's buttons, in their row under the scene state.
+struct ZirodButton {
+    int id;
+    const char* text;
+    DWORD style;
+};
+constexpr ZirodButton kZirodButtons[] = {
+    {kZirodPickButton, "Pick", BS_CHECKBOX | BS_PUSHLIKE}, {kZirodAssignButton, "Assign", BS_PUSHBUTTON},
+    {kZirodPutToSceneButton, "To Scene", BS_PUSHBUTTON},   {kZirodPutToLibraryButton, "To Library", BS_PUSHBUTTON},
+    {kZirodSelectByMtlButton, "Select", BS_PUSHBUTTON},    {kZirodResetButton, "Reset", BS_PUSHBUTTON},
+    {kZirodOptionsButton, "Options", BS_PUSHBUTTON},
+};
+constexpr int kZirodButtonCount = static_cast<int>(sizeof kZirodButtons / sizeof kZirodButtons[0]);
 
 ZirodSlotLayout s_layout;
 HWND s_window = nullptr;
@@ -236,6 +254,11 @@ LRESULT CALLBACK SlotAreaProc(HWND area, UINT message, WPARAM wParam, LPARAM lPa
             Editor()->ZirodActivateSlot(slot, 0);
         return 0;
     }
+    case WM_RBUTTONUP: {
+        const POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ZirodSlotMenu(area, point, false);
+        return 0;
+    }
     case WM_SIZE: {
         RECT rect = {};
         GetWindowRect(area, &rect);
@@ -261,6 +284,11 @@ void LayoutChildren(HWND window)
     MoveWindow(s_hScroll, kMargin, y, width - bar, bar, TRUE);
     y += bar + kMargin;
     MoveWindow(GetDlgItem(window, kZirodSceneStateText), kMargin, y, width, kRowHeight - 4, TRUE);
+    y += kRowHeight;
+    const int buttonWidth = width / kZirodButtonCount;
+    for (int i = 0; i < kZirodButtonCount; ++i)
+        MoveWindow(GetDlgItem(window, kZirodButtons[i].id), kMargin + i * buttonWidth, y, buttonWidth - 2,
+                   kRowHeight - 2, TRUE);
     y += kRowHeight;
     const int labelWidth = width / 4;
     const int typeWidth = width / 3;
@@ -317,6 +345,8 @@ void OnCreate(HWND window)
     MakeChild(window, "STATIC", "", SS_LEFT, kZirodSubSlotLabel);
     MakeChild(window, "COMBOBOX", "", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, kZirodNameCombo);
     MakeChild(window, "BUTTON", "", BS_PUSHBUTTON | WS_TABSTOP, kZirodTypeButton);
+    for (const ZirodButton& button : kZirodButtons)
+        MakeChild(window, "BUTTON", button.text, button.style | WS_TABSTOP, button.id);
     s_paramFrame = MakeChild(window, "STATIC", "", SS_ETCHEDFRAME, kZirodParamFrameId);
     LayoutChildren(window);
     MtlEditor* editor = Editor();
@@ -332,6 +362,11 @@ void OnCreate(HWND window)
 void OnDestroy(HWND window)
 {
     SavePlace(window);
+    // The pick mode fills the active slot of this window.
+    if (MtlPickModeActive()) {
+        if (Interface* core = GetCOREInterface())
+            core->ClearPickMode();
+    }
     if (Interface* core = GetCOREInterface())
         core->UnRegisterDlgWnd(window);
     MtlEditor* editor = Editor();
@@ -385,8 +420,13 @@ LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case kMsgSlotDrop:
     case kMsgReplaceMtl:
     case kMsgReplaceMap:
+        // FIXME: drops come with drag and drop.
+        return 0;
     case kMsgPickEnded:
-        // FIXME: drops and the pick mode come with drag and drop.
+        // The mode has unchecked the pick button already.
+        return 0;
+    case WM_COMMAND:
+        MtlEditorCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
         return 0;
     case WM_CLOSE:
         DestroyWindow(window);
@@ -480,6 +520,23 @@ int ZirodSlotLayout::SlotAt(POINT point, int clientWidth, int clientHeight) cons
     return -1;
 }
 
+void ZirodSlotLayout::ScrollIntoView(int slot, int clientWidth, int clientHeight)
+{
+    POINT& offset = scrollOffset[zoomLevel];
+    RECT rect = SlotRect(slot);
+    OffsetRect(&rect, -offset.x, -offset.y);
+    if (rect.left < 0)
+        offset.x += rect.left - 3;
+    else if (rect.right > clientWidth)
+        offset.x += rect.right - clientWidth;
+    if (rect.top < 0)
+        offset.y += rect.top - 3;
+    else if (rect.bottom > clientHeight)
+        offset.y += rect.bottom - clientHeight;
+    offset.x = std::max(0L, std::min(static_cast<LONG>(scrollRangeX), offset.x));
+    offset.y = std::max(0L, std::min(static_cast<LONG>(scrollRangeY), offset.y));
+}
+
 ZirodSlotLayout& ZirodLayout()
 {
     return s_layout;
@@ -510,6 +567,61 @@ void ZirodOpenEditorWindow()
         ShowWindow(window, SW_SHOW);
 }
 
+void ZirodChangeZoom(int level)
+{
+    if (level == s_layout.zoomLevel || level < 0 || level > 2)
+        return;
+    s_layout.SetZoom(level);
+    if (s_slotArea) {
+        RECT rect = {};
+        GetWindowRect(s_slotArea, &rect);
+        s_layout.Layout(rect.right - rect.left, rect.bottom - rect.top);
+        const SIZE client = ClientSize(s_slotArea);
+        s_layout.ScrollIntoView(Editor()->ActiveSlot(), client.cx, client.cy);
+        SetScrollBars();
+        for (int slot = 0; slot < kZirodSlots; ++slot)
+            std::vector<BYTE>().swap(Editor()->Slot(slot).image);
+        InvalidateRect(s_slotArea, nullptr, TRUE);
+    }
+    if (ConfigManager* ini = getCfgMgr()) {
+        ini->setSection(kPlaceSection);
+        ini->putInt(kZoomKey, s_layout.zoomLevel);
+    }
+}
+
+void MtlEditorCommand(HWND window, int id, HWND, int)
+{
+    switch (id) {
+    case IDOK:
+    case IDCANCEL:
+        DestroyWindow(window);
+        break;
+    case kZirodOptionsButton:
+        MtlEditorSaveOptions();
+        break;
+    case kZirodAssignButton:
+        ZirodAssignToSelection();
+        break;
+    case kZirodPutToSceneButton:
+        ZirodPutToScene();
+        break;
+    case kZirodPutToLibraryButton:
+        ZirodPutToLibrary();
+        break;
+    case kZirodSelectByMtlButton:
+        ZirodSelectByMtl(Editor()->MtlEditorGetSlotMtl(Editor()->ActiveSlot()));
+        break;
+    case kZirodResetButton:
+        ZirodResetMtl();
+        break;
+    case kZirodPickButton:
+        ToggleMtlPickMode();
+        break;
+    default:
+        break;
+    }
+}
+
 // ---- what the editor object asks of its window ----
 
 void ZirodWindowSetTime(TimeValue t, int force)
@@ -525,6 +637,8 @@ void ZirodWindowSetTime(TimeValue t, int force)
         return;
     editor->SetCurrentTime(t);
     if (GetAppShellServices().GetSceneRedrawDisableCount() > 0 && !force)
+        return;
+    if (editor->Options().dontAnimate && !force)
         return;
     HDC dc = GetDC(s_slotArea);
     for (int slot = 0; slot < kZirodSlots; ++slot) {

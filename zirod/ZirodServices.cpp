@@ -3,6 +3,7 @@
 #include <zirod/DefaultNames.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlEditorWindow.h>
+#include <zirod/MtlPickMode.h>
 #include <zirod/MtlUsage.h>
 #include <zirod/SceneMaterials.h>
 
@@ -165,4 +166,9 @@ void InstallMtlEditorSubsystem()
 {
     static ZirodServices s_services;
     InstallMtlEditorServices(&s_services);
+}
+
+BOOL ZirodServices::FindSubMtlIndex(INode* node, Object* object, int& id)
+{
+    return ZirodFindSubMtlIndex(node, object, id);
 }

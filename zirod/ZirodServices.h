@@ -36,6 +36,7 @@ class ZirodServices : public MtlEditorServices {
     void DeactivateAllViewportMaps() override;
     void OpenMtlEditor() override;
     void MtlLibDeleteAll() override;
+    BOOL FindSubMtlIndex(INode* node, Object* object, int& id) override;
 };
 
 // Installs the editor's set (one for the program run).

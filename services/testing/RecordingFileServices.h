@@ -61,6 +61,12 @@ class RecordingFileServices : public FileServices {
         return answer;
     }
 
+    // The current material library's file ("" when it has none) and its
+    // saves: "matlib save" each.
+    const char* GetMatLibNameBuffer() override { return libraryFile.c_str(); }
+    void SaveMatLibCommand(HWND) override { calls.push_back("matlib save"); }
+
+    std::string libraryFile;
     std::vector<std::string> saves;
     std::vector<INode*> xrefAsked;
     std::vector<int> xrefAnswers;

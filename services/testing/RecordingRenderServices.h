@@ -29,6 +29,11 @@ class RecordingRenderServices : public RenderServices {
     Control* GetEnvironmentBackgroundController() override { return backgroundController; }
     Control* GetEnvironmentAmbientController() override { return ambientController; }
     RenderOutputSettings GetCurrentRenderSettings() override { return settings; }
+    void SetEnvironmentAmbient(TimeValue, const Point3& colour) override
+    {
+        environmentAmbient = colour;
+        ++ambientSets;
+    }
 
     std::vector<std::string> calls;
     // What other subsystems' renders are answered.
@@ -44,4 +49,6 @@ class RecordingRenderServices : public RenderServices {
     Control* backgroundController = nullptr;
     Control* ambientController = nullptr;
     RenderOutputSettings settings;
+    // How often the environment's ambient light was set.
+    int ambientSets = 0;
 };

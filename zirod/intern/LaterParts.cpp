@@ -18,17 +18,12 @@ void ZirodCreateButtonImages()
     NEUTRAL_ANSWER();
 }
 
-void ZirodLoadOptions()
+void ZirodOpenMagnifyWindow(int)
 {
     NEUTRAL_ANSWER();
 }
 
-void ZirodWriteAmbientColor()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodSyncAmbientFromScene()
+void ZirodRenderMap()
 {
     NEUTRAL_ANSWER();
 }
@@ -46,12 +41,6 @@ void ZirodFreeMagnifyRecords()
 void ZirodRetitleMagnifyWindows()
 {
     NEUTRAL_ANSWER();
-}
-
-BOOL ZirodOkMtlForScene(MtlBase*)
-{
-    NEUTRAL_ANSWER();
-    return TRUE;
 }
 
 void ZirodGoToSubAnimPath()

@@ -29,23 +29,18 @@ void ZirodRedrawSlotMarks(int slot);
 // Invalidates the slot's box in the slot area.
 void ZirodInvalidateSlotArea(int slot);
 
-// ---- options ----
-void ZirodLoadOptions();
-void ZirodWriteAmbientColor();
-void ZirodSyncAmbientFromScene();
-
 // ---- sample scene and slot rendering ----
+// Render Map of the active slot's map.
+void ZirodRenderMap();
 void ZirodConstructSampleScene();
 void ZirodClearSampleObjects();
 void ZirodSampleTakeMapScale();
 
 // ---- magnify windows ----
+void ZirodOpenMagnifyWindow(int slot);
 void ZirodCloseMagnifyWindows();
 void ZirodFreeMagnifyRecords();
 void ZirodRetitleMagnifyWindows();
-
-// ---- putting materials into slots ----
-BOOL ZirodOkMtlForScene(MtlBase* mtl);
 
 // ---- navigation and the parameter host ----
 void ZirodGoToSubAnimPath();

@@ -281,3 +281,6 @@
 #define IDC_XREF_PAGE_OBJECT_SHORT 1719
 #define IDC_XREF_PAGE_PROXY_FILE_SHORT 1720
 #define IDC_XREF_PAGE_PROXY_OBJECT_SHORT 1721
+// The name a material is put into the material library under.
+#define IDD_ZIROD_LIBRARY_NAME 186
+#define IDC_ZIROD_LIBRARY_NAME 1443

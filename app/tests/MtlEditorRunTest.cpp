@@ -1,0 +1,126 @@
+// The material editor in a private copy of the real program, opened on the
+// fixture scene as the menu opens it (50048), in one start: its Options
+// button shows the real options dialog, whose OK writes what changed to the
+// program's ini file (read back by python's configparser); To Library puts
+// the active slot's material into the library the program has just opened
+// and saved under a name, which writes the file at once (read back by the
+// outside chunk walker); Assign gives it to the selected box, and Select
+// shows the select-by-name dialog with that box alone highlighted.
+#include <files/MaterialLibrary.h>
+
+#include <testsupport/FixtureScene.h>
+#include <testsupport/LumoTest.h>
+#include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
+#include <testsupport/RunSupport.h>
+
+#include <orvane/DllDir.h>
+#include <orvane/builtin/MtlLib.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace mtleditorrun {
+namespace {
+
+constexpr WPARAM kMaterialEditorCommand = 50048;
+constexpr const wchar_t* kEditorClass = L"ZirodEditorWindow";
+constexpr WORD kAssignButton = 1074;
+constexpr WORD kPutToLibraryButton = 1077;
+constexpr WORD kOptionsButton = 1095;
+constexpr WORD kSelectByMtlButton = 1096;
+constexpr int kManualUpdateCheck = 1156;
+constexpr int kZoom5x3 = 1197;
+constexpr int kLibraryNameEdit = 1443;
+constexpr int kSelectList = 1164;
+constexpr const wchar_t* kPlugins = L"TestPlugins.dlo FixtureScene.gup DefaultRenderer.dlo";
+
+void PressEditorButton(HWND editor, WORD id)
+{
+    PostMessageW(editor, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
+{
+    lumotest::TempDir dir;
+    runtest::HostFolder host("lumo-mtleditor");
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", kPlugins);
+    const std::wstring scene = fixture::CopyScene(dir.Path());
+    ASSERT_FALSE(scene.empty());
+    // The program opens an empty library and saves it under a new name, so
+    // that the library it holds has a file.
+    const std::wstring source = dir.File(L"empty.mat");
+    {
+        // Written with the core's built-in classes alone, as the program
+        // knows them.
+        DllDir classes;
+        classes.AddBuiltinClasses();
+        RegisterDllDirWithCore(&classes);
+        MtlBaseLib empty;
+        const int written = SceneFiles::SaveMatLibFile(lumotest::Narrow(source).c_str(), &empty);
+        RegisterDllDirWithCore(nullptr);
+        ASSERT_EQ(1, written);
+    }
+    const std::wstring libraryReport = dir.File(L"library.txt");
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
+                              L"LUMO_FIXTURE_MATLIB=" + libraryReport + L"\nLUMO_FIXTURE_CONTROL=Box01"));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open Material Library", source)) << "no open dialog";
+    const std::wstring library = host.File(L"library.mat");
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save Material Library", library)) << "no save dialog";
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(libraryReport); }));
+
+    PostMessageW(window, WM_COMMAND, kMaterialEditorCommand, 0);
+    HWND editor = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        editor = runtest::FindWindowOfProcess(program.ProcessId(), kEditorClass, nullptr);
+        return editor != nullptr;
+    })) << program.Transcript();
+
+    PressEditorButton(editor, kOptionsButton);
+    HWND options = runtest::WaitForDialog(program, L"Material Editor Options");
+    ASSERT_TRUE(options != nullptr) << program.Transcript();
+    runtest::ClickButton(options, kManualUpdateCheck);
+    runtest::ClickButton(options, kZoom5x3);
+    runtest::PressButton(options, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(options); }));
+
+    PressEditorButton(editor, kPutToLibraryButton);
+    HWND name = runtest::WaitForDialog(program, L"Put to Library");
+    ASSERT_TRUE(name != nullptr) << program.Transcript();
+    SendMessageW(GetDlgItem(name, kLibraryNameEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Run Glass"));
+    runtest::PressButton(name, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(name); }));
+
+    PressEditorButton(editor, kAssignButton);
+    PressEditorButton(editor, kSelectByMtlButton);
+    HWND select = runtest::WaitForDialog(program, L"Select Objects by Material");
+    ASSERT_TRUE(select != nullptr) << program.Transcript();
+    EXPECT_EQ(1, SendMessageW(GetDlgItem(select, kSelectList), LB_GETSELCOUNT, 0, 0));
+    runtest::PressButton(select, IDCANCEL);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(select); }));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(program, L"lumo");
+    ASSERT_TRUE(question != nullptr) << "the assignment changed the scene";
+    runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+
+    const std::wstring ini = program.File(L"lumo.ini");
+    EXPECT_EQ("ManualUpdate=1 DontAnimate=-\n",
+              runtest::ConfigParserValues(ini, "Renderer", "ManualUpdate DontAnimate"));
+    EXPECT_EQ("ZoomLevel=1\n", runtest::ConfigParserValues(ini, "MtlEditorPosition", "ZoomLevel"));
+    ASSERT_TRUE(RunLinuxShell(std::string(SCENE_PYTHON) + " " + CHECK_SCENE_FILE + " --library " +
+                              host.Unix("library.mat") + " > " + host.Unix("objects.txt") + " 2>&1; echo exit $? >> " +
+                              host.Unix("objects.txt")));
+    const std::string objects = "\n" + lumotest::ReadFileBytes(host.File(L"objects.txt"));
+    EXPECT_NE(objects.find("\nexit 0\n"), std::string::npos) << objects;
+    EXPECT_NE(objects.find("\n1 Standard\n"), std::string::npos) << "the put material is in the file: " << objects;
+}
+
+} // namespace
+} // namespace mtleditorrun
