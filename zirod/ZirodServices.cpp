@@ -2,6 +2,7 @@
 
 #include <zirod/DefaultNames.h>
 #include <zirod/MtlEditor.h>
+#include <zirod/MapRender.h>
 #include <zirod/MtlEditorWindow.h>
 #include <zirod/MtlPickMode.h>
 #include <zirod/MtlUsage.h>
@@ -171,4 +172,20 @@ void InstallMtlEditorSubsystem()
 BOOL ZirodServices::FindSubMtlIndex(INode* node, Object* object, int& id)
 {
     return ZirodFindSubMtlIndex(node, object, id);
+}
+
+BOOL ZirodServices::RenderTexmapToBitmap(HWND pumpWindow, Texmap* map, Bitmap* bitmap, float scale, BOOL filter,
+                                         BOOL display, TimeValue t, const char* title, float w, BOOL mono)
+{
+    return ZirodRenderTexmapToBitmap(pumpWindow, map, bitmap, scale, filter, display, t, title, w, mono);
+}
+
+BOOL ZirodServices::HasBackgroundMap()
+{
+    return ZirodHasBackgroundMap();
+}
+
+BOOL ZirodServices::RenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int filter)
+{
+    return ZirodRenderBackgroundMapToBitmap(t, vp, bitmap, filter);
 }

@@ -37,6 +37,10 @@ class ZirodServices : public MtlEditorServices {
     void OpenMtlEditor() override;
     void MtlLibDeleteAll() override;
     BOOL FindSubMtlIndex(INode* node, Object* object, int& id) override;
+    BOOL RenderTexmapToBitmap(HWND pumpWindow, Texmap* map, Bitmap* bitmap, float scale, BOOL filter, BOOL display,
+                              TimeValue t, const char* title, float w, BOOL mono) override;
+    BOOL HasBackgroundMap() override;
+    BOOL RenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int filter) override;
 };
 
 // Installs the editor's set (one for the program run).

@@ -20,6 +20,8 @@ class RecordingRenderServices : public RenderServices {
     void LeaveRenderBusy() override { ++busyLeft; }
     Renderer* GetDefaultRenderer() override { return defaultRenderer; }
     Renderer* GetSceneCurrentRenderer() override { return currentRenderer; }
+    Texmap* GetEnvironmentMap() override { return environmentMap; }
+    BOOL GetUseEnvironmentMap() override { return useEnvironmentMap; }
     Point3 GetEnvironmentAmbient(TimeValue, Interval&) override { return environmentAmbient; }
     void SetEnvironmentBackground(TimeValue t, const Point3& colour) override
     {
@@ -49,6 +51,8 @@ class RecordingRenderServices : public RenderServices {
     Control* backgroundController = nullptr;
     Control* ambientController = nullptr;
     RenderOutputSettings settings;
+    Texmap* environmentMap = nullptr;
+    BOOL useEnvironmentMap = FALSE;
     // How often the environment's ambient light was set.
     int ambientSets = 0;
 };
