@@ -4,6 +4,7 @@
 #include <zirod/MtlUsage.h>
 #include <zirod/SceneMaterials.h>
 #include <zirod/intern/LaterParts.h>
+#include <zirod/intern/MtlKeeper.h>
 #include <zirod/intern/ZirodIds.h>
 
 #include <scene/BaseNode.h>
@@ -206,36 +207,6 @@ INT_PTR CALLBACK ResetDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 
 // ---- undo records ----
 
-// Keeps a material alive for an undo record without counting as its user.
-class SceneOpsKeeper : public ReferenceMaker {
-  public:
-    explicit SceneOpsKeeper(MtlBase* mtl)
-    {
-        theHold.Suspend();
-        MakeRefByID(FOREVER, 0, mtl);
-        theHold.Resume();
-    }
-    ~SceneOpsKeeper() override { DeleteAllRefsFromMe(); }
-    SceneOpsKeeper(const SceneOpsKeeper&) = delete;
-    SceneOpsKeeper& operator=(const SceneOpsKeeper&) = delete;
-
-    SClass_ID SuperClassID() override { return SYSTEM_HOLDER_CLASS_ID; }
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int) override { return m_mtl; }
-    void SetReference(int, RefTargetHandle target) override { m_mtl = static_cast<MtlBase*>(target); }
-    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle target, PartID&, RefMessage message) override
-    {
-        if (message == REFMSG_TARGET_DELETED && target == m_mtl)
-            m_mtl = nullptr;
-        return REF_SUCCEED;
-    }
-    MtlBase* Mtl() const { return m_mtl; }
-
-  private:
-    MtlBase* m_mtl = nullptr;
-};
-
 // Replaces `from` by `to` everywhere in the scene, `from` kept alive.
 void ReplaceKeeping(MtlBase* from, MtlBase* to)
 {
@@ -262,8 +233,8 @@ class PutMtlRestore : public RestoreObj {
         ZirodRefreshButtons();
         ZirodRedrawViewsForEdited(0);
     }
-    SceneOpsKeeper m_old;
-    SceneOpsKeeper m_new;
+    MtlKeeper m_old;
+    MtlKeeper m_new;
 };
 
 void RefreshMarks()

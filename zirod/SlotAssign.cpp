@@ -3,6 +3,7 @@
 #include <zirod/MtlEditor.h>
 
 #include <zirod/intern/LaterParts.h>
+#include <zirod/intern/MtlKeeper.h>
 
 #include <baskel/CStr.h>
 #include <orvane/Hold.h>
@@ -14,37 +15,6 @@ constexpr int kIdsPutMtlToSlot = 10504;
 constexpr int kIdsPutMapToSlot = 10505;
 constexpr int kIdsMakeCopy = 10508;
 constexpr const char* kSlotArrayName = "zirodMaterials";
-
-// Keeps one material alive for an undo record, and forgets it when it is
-// deleted all the same.
-class MtlKeeper : public ReferenceMaker {
-  public:
-    explicit MtlKeeper(MtlBase* mtl)
-    {
-        theHold.Suspend();
-        MakeRefByID(FOREVER, 0, mtl);
-        theHold.Resume();
-    }
-    ~MtlKeeper() override { DeleteAllRefsFromMe(); }
-    MtlKeeper(const MtlKeeper&) = delete;
-    MtlKeeper& operator=(const MtlKeeper&) = delete;
-
-    SClass_ID SuperClassID() override { return SYSTEM_HOLDER_CLASS_ID; }
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int) override { return m_mtl; }
-    void SetReference(int, RefTargetHandle target) override { m_mtl = static_cast<MtlBase*>(target); }
-    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle target, PartID&, RefMessage message) override
-    {
-        if (message == REFMSG_TARGET_DELETED && target == m_mtl)
-            m_mtl = nullptr;
-        return REF_SUCCEED;
-    }
-    MtlBase* Mtl() const { return m_mtl; }
-
-  private:
-    MtlBase* m_mtl = nullptr;
-};
 
 class SetMtlRestore : public RestoreObj {
   public:
