@@ -15,6 +15,7 @@
 #include <services/ViewExpAdapter.h>
 #include <services/ViewportServices.h>
 
+#include <orvane/controls/IconLoad.h>
 #include <orvane/Object.h>
 #include <orvane/interact/CommandMode.h>
 #include <orvane/interact/OsnapManager.h>

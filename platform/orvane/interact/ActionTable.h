@@ -198,15 +198,3 @@ class ORVANE_API DynamicMenu {
     std::vector<DynamicMenuEntry> m_entries;
     std::vector<size_t> m_openPath; // indices of the open sub-menus
 };
-
-// A toolbar icon: image `index` of the UI icon file `iconFile`.
-class KivBmpFileIcon {
-  public:
-    KivBmpFileIcon(const char* iconFile, int index) : m_file(iconFile ? iconFile : ""), m_index(index) {}
-    const char* GetIconFileName() const { return m_file.c_str(); }
-    int GetIconIndex() const { return m_index; }
-
-  private:
-    std::string m_file;
-    int m_index;
-};
