@@ -50,6 +50,12 @@ class ORVANE_API ClassDesc {
     virtual DWORD SupportedOptions() { return 0; }
     virtual Class_ID InputType() { return Class_ID(0, 0); }
 
+    // Class defaults the user may edit (the class defaults list): whether
+    // the class has any, and its editor, owned by `owner`.  ResetClassParams
+    // puts them back.
+    virtual BOOL HasClassParams() { return FALSE; }
+    virtual void EditClassParams(HWND /*owner*/) {}
+
   protected:
     ~ClassDesc() = default;
 };
