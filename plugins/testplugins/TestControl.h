@@ -3,6 +3,8 @@
 // ignored), shows a motion page of its own and offers one sub-object level.
 // The page shows the last sub-object operation the Motion task passed on
 // ("level 1", "all 1", "none 1", "invert 1"), so a real run can read it.
+// Its class has defaults the user may edit; the library exports, by name,
+// how often their editor opened and how often they were reset.
 #pragma once
 
 #include "TestEditPages.h"
@@ -10,6 +12,10 @@
 #include <orvane/Control.h>
 
 #include <string>
+
+using TestControlDefaultsCount = int(__cdecl*)();
+constexpr const char* kTestControlDefaultsEdits = "test_control_defaults_edits";
+constexpr const char* kTestControlDefaultsResets = "test_control_defaults_resets";
 
 class TestMotionControl : public Control {
   public:

@@ -105,6 +105,19 @@ class TestDesc : public ClassDesc {
     int m_public;
 };
 
+// The transform controller's class has defaults the user may edit: the
+// class defaults list offers it, and tests count its editor and resets.
+int g_controlDefaultsEdits = 0;
+int g_controlDefaultsResets = 0;
+
+class TestControlDesc : public TestDesc {
+  public:
+    TestControlDesc() : TestDesc(CTRL_MATRIX3_CLASS_ID, TEST_CONTROL_CLASS, "Test Control", "") {}
+    BOOL HasClassParams() override { return TRUE; }
+    void EditClassParams(HWND) override { ++g_controlDefaultsEdits; }
+    void ResetClassParams(BOOL) override { ++g_controlDefaultsResets; }
+};
+
 TestDesc g_requiredMtlSide(REQUIRED_MTL_SIDE_CLASS_ID, REQUIRED_MTL_SIDE_CLASS, "Required Material Service", "");
 TestDesc g_requiredService(REQUIRED_SERVICE_CLASS_ID, REQUIRED_SERVICE_CLASS, "Required Scene Service", "");
 TestDesc g_box(GEOMOBJECT_CLASS_ID, TEST_BOX_CLASS, "Test Box", "Test Objects");
@@ -115,7 +128,7 @@ TestDesc g_camera(CAMERA_CLASS_ID, TEST_CAMERA_CLASS, "Test Camera", "Test Camer
 TestSizeManipDesc g_sizeManip;
 TestDesc g_warp(WSM_OBJECT_CLASS_ID, TEST_WARP_CLASS, "Test Space Warp", "Test Space Warps");
 TestDesc g_snap(OSNAP_CLASS_ID, TEST_SNAP_CLASS, "Test Snap", "Test Snaps");
-TestDesc g_control(CTRL_MATRIX3_CLASS_ID, TEST_CONTROL_CLASS, "Test Control", "");
+TestControlDesc g_control;
 // Made by the fixture scene only: the Create task does not offer it.
 TestDesc g_shapeGroup(GEOMOBJECT_CLASS_ID, TEST_SHAPE_GROUP_CLASS, "Test Shape Group", "", Class_ID(0, 0), 0);
 TestDesc g_colorPicker(COLPICK_CLASS_ID, TEST_COLOR_PICKER_CLASS, "Test Picker", "");
@@ -159,6 +172,16 @@ __declspec(dllexport) int __cdecl orv_plugin_class_count()
 __declspec(dllexport) ClassDesc* __cdecl orv_plugin_class(int i)
 {
     return i >= 0 && i < kClassCount ? g_classes[i] : nullptr;
+}
+
+__declspec(dllexport) int __cdecl test_control_defaults_edits()
+{
+    return g_controlDefaultsEdits;
+}
+
+__declspec(dllexport) int __cdecl test_control_defaults_resets()
+{
+    return g_controlDefaultsResets;
 }
 
 __declspec(dllexport) unsigned long __cdecl orv_plugin_api_version()
