@@ -8,9 +8,13 @@
 // The external-paths dialog and the search-paths dialog share id 0x104 = 260.
 #define IDD_SEARCH_PATHS 260
 #define IDD_EXTERNAL_PATHS IDD_SEARCH_PATHS
+// The path configuration dialog: its frame and the directory table and
+// plug-in directory pages; the search-path page is IDD_SEARCH_PATHS.
 #define IDD_PATH_CONFIG 224
-#define IDD_PATH_CONFIG_EDIT 225
-#define IDD_PATH_CONFIG_PICK 226
+#define IDD_PATH_DIRECTORIES 225
+#define IDD_PATH_PLUGINS 226
+// The directory chooser's form for file dialogs without explorer style.
+#define IDD_CHOOSE_DIR_OLD_STYLE 317
 
 #define IDC_CURSOR_PICK 121
 #define IDC_CURSOR_PICK_OK 122
@@ -24,10 +28,19 @@
 // The files an archive leaves out, in list IDC_MISSING_LIST.
 #define IDD_ARCHIVE_MISSING 195
 #define IDC_OBSOLETE_DONT_SHOW 1446
-#define IDC_PATH_LIST 1000
-#define IDC_PATH_ADD 1001
-#define IDC_PATH_DELETE 1002
-#define IDC_PATH_EDIT 1003
+#define IDC_PATH_DIRECTORY_LIST 1104
+#define IDC_PATH_MODIFY 1259
+#define IDC_PATH_PLUGIN_LIST 1260
+#define IDC_PATH_MOVE_UP 1260
+#define IDC_PATH_ADD 1261
+#define IDC_PATH_DELETE 1262
+#define IDC_PATH_MOVE_DOWN 1263
+#define IDC_PATH_SEARCH_LIST 1284
+#define IDC_CHOOSE_DIR_PATH 1088
+#define IDC_CHOOSE_DIR_LIST 1121
+#define IDC_CHOOSE_DIR_OK 1286
+#define IDC_CHOOSE_DIR_DESCRIPTION 1004
+#define IDC_CHOOSE_DIR_DESCRIPTION_LABEL 1352
 
 // The render box dialog: the box size of a render of the selected objects.
 #define IDD_RENDER_BOX 1048
