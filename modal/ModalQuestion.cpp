@@ -209,6 +209,45 @@ BOOL AnswerFileDialog(Ofn* ofn, const ModalAnswer& answer, const std::basic_stri
     return TRUE;
 }
 
+// A scripted file dialog with a driver shows the real dialog: a hook in
+// front of the caller's hands the dialog to the driver once it is up.
+struct FileDriveContext {
+    LPOFNHOOKPROC userHook;
+    const ModalAnswer* answer;
+    bool driven;
+};
+
+thread_local FileDriveContext* t_fileDrive = nullptr;
+
+UINT_PTR CALLBACK DrivenFileHook(HWND hook, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    FileDriveContext* context = t_fileDrive;
+    if (!context)
+        return 0;
+    const UINT_PTR result = context->userHook ? context->userHook(hook, message, wParam, lParam) : 0;
+    if (!context->driven && message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == CDN_INITDONE) {
+        context->driven = true;
+        context->answer->drive(GetParent(hook));
+    }
+    return result;
+}
+
+template <typename Ofn, typename ShowDialog> BOOL DriveFileDialog(Ofn* ofn, const ModalAnswer& answer, ShowDialog show)
+{
+    const DWORD flags = ofn->Flags;
+    const LPOFNHOOKPROC hook = ofn->lpfnHook;
+    FileDriveContext context{(flags & OFN_ENABLEHOOK) ? hook : nullptr, &answer, false};
+    FileDriveContext* outer = t_fileDrive;
+    t_fileDrive = &context;
+    ofn->Flags = flags | OFN_EXPLORER | OFN_ENABLEHOOK;
+    ofn->lpfnHook = DrivenFileHook;
+    const BOOL chosen = show();
+    ofn->Flags = flags;
+    ofn->lpfnHook = hook;
+    t_fileDrive = outer;
+    return chosen;
+}
+
 ModalQuestion FileQuestion(ModalKind kind, const wchar_t* title)
 {
     ModalQuestion question;
@@ -288,6 +327,8 @@ BOOL ModalGetOpenFileName(OPENFILENAMEW* ofn)
     ModalAnswer answer;
     if (!ScriptedAnswer(FileQuestion(ModalKind::OpenFile, ofn->lpstrTitle), answer))
         return GetOpenFileNameW(ofn);
+    if (answer.drive)
+        return DriveFileDialog(ofn, answer, [ofn] { return GetOpenFileNameW(ofn); });
     return AnswerFileDialog(ofn, answer, answer.text);
 }
 
@@ -296,6 +337,8 @@ BOOL ModalGetSaveFileName(OPENFILENAMEW* ofn)
     ModalAnswer answer;
     if (!ScriptedAnswer(FileQuestion(ModalKind::SaveFile, ofn->lpstrTitle), answer))
         return GetSaveFileNameW(ofn);
+    if (answer.drive)
+        return DriveFileDialog(ofn, answer, [ofn] { return GetSaveFileNameW(ofn); });
     return AnswerFileDialog(ofn, answer, answer.text);
 }
 
@@ -305,6 +348,8 @@ BOOL ModalGetOpenFileNameA(OPENFILENAMEA* ofn)
     ModalAnswer answer;
     if (!ScriptedAnswer(FileQuestion(ModalKind::OpenFile, title.c_str()), answer))
         return GetOpenFileNameA(ofn);
+    if (answer.drive)
+        return DriveFileDialog(ofn, answer, [ofn] { return GetOpenFileNameA(ofn); });
     return AnswerFileDialog(ofn, answer, Narrow(answer.text));
 }
 
@@ -314,6 +359,8 @@ BOOL ModalGetSaveFileNameA(OPENFILENAMEA* ofn)
     ModalAnswer answer;
     if (!ScriptedAnswer(FileQuestion(ModalKind::SaveFile, title.c_str()), answer))
         return GetSaveFileNameA(ofn);
+    if (answer.drive)
+        return DriveFileDialog(ofn, answer, [ofn] { return GetSaveFileNameA(ofn); });
     return AnswerFileDialog(ofn, answer, Narrow(answer.text));
 }
 

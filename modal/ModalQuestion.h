@@ -35,9 +35,11 @@ struct ModalAnswer {
     // to accept `text` as the chosen file, 0 to cancel.
     INT_PTR result = IDOK;
     std::wstring text;
-    // Dialogs only: runs once the dialog is initialised, with the dialog's
+    // Dialogs: runs once the dialog is initialised, with the dialog's
     // window; it sets controls and must end the dialog (usually by sending
-    // it WM_COMMAND IDOK).
+    // it WM_COMMAND IDOK).  File dialogs: given, the real dialog shows and
+    // the driver runs once it is up (after the caller's hook has seen its
+    // initialisation); the dialog's own answer is the result.
     std::function<void(HWND)> drive;
 };
 

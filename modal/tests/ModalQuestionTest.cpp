@@ -2,6 +2,10 @@
 
 #include <modal/ModalQuestion.h>
 
+#include <dlgs.h>
+
+#include <string>
+
 #include "modal_tests_res.h"
 
 namespace {
@@ -184,6 +188,44 @@ TEST(ModalQuestion, FileDialogsReturnTheScriptedPath)
     EXPECT_EQ(ModalKind::OpenFile, asked[0].kind);
     EXPECT_EQ(L"Open File", asked[0].caption);
     EXPECT_EQ(ModalKind::SaveFile, asked[1].kind);
+}
+
+namespace filedrive {
+bool s_hookSawInit = false;
+}
+
+// The real dialog shows; the caller's hook sees its initialisation before
+// the driver types a name and confirms.
+TEST(ModalQuestion, AFileDialogDriverWorksTheRealDialogBehindTheCallersHook)
+{
+    filedrive::s_hookSawInit = false;
+    char file[MAX_PATH] = "";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrTitle = "Pick";
+    ofn.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_NOVALIDATE | OFN_HIDEREADONLY;
+    ofn.lpfnHook = [](HWND, UINT message, WPARAM, LPARAM lParam) CALLBACK -> UINT_PTR {
+        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == CDN_INITDONE)
+            filedrive::s_hookSawInit = true;
+        return 0;
+    };
+    bool hookFirst = false;
+    ModalAnswer typed;
+    typed.drive = [&](HWND dialog) {
+        hookFirst = filedrive::s_hookSawInit;
+        SendMessageA(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>("picked.txt"));
+        SendMessageA(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>("picked.txt"));
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    };
+    Modal::QueueAnswer(typed);
+    ASSERT_TRUE(ModalGetOpenFileNameA(&ofn));
+    EXPECT_TRUE(hookFirst);
+    const std::string chosen = file;
+    EXPECT_EQ("picked.txt", chosen.substr(chosen.size() > 10 ? chosen.size() - 10 : 0)) << chosen;
+    EXPECT_EQ(static_cast<DWORD>(OFN_EXPLORER | OFN_ENABLEHOOK | OFN_NOVALIDATE | OFN_HIDEREADONLY), ofn.Flags);
+    Modal::TakeTranscript();
 }
 
 } // namespace
