@@ -47,6 +47,10 @@ QUENTA_API void set_script_font(const char* name);
 QUENTA_API void set_script_fontsize(int size);
 QUENTA_API BOOL is_Camtracker_window(HWND hwnd);
 
+// The plug-in class that a scripting name names (README, "Class names"):
+// TRUE with its superclass and class id, FALSE for any other name.
+QUENTA_API BOOL QuentaFindClassByName(const char* name, ULONG* superClass, ULONG* classIdA, ULONG* classIdB);
+
 // Runs every ".ks" file of the folder in name order; answers how many ran
 // without error.  The start-up scripts are those of "scripts\autorun"
 // under the program folder.
