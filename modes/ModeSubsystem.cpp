@@ -373,6 +373,7 @@ class ModeSubsystemServices : public ModeServices {
     BOOL GridManagerIsFloatingOnly() override { return GridMgrIsFloatingOnly(); }
     void NudgeActiveGrid(float distance) override { GridMgrNudge(distance); }
     float GetGridNudgeDistance() override { return GridMgrGetNudgeDistance(); }
+    void SetGridNudgeDistance(float distance) override { GridMgrSetNudgeDistance(distance); }
     void GridTrackSurface(ViewExp* vpt, const IPoint2& m, Matrix3* plane, ULONG hitFlags) override
     {
         GridMgrTrackSurface(vpt, m, plane, hitFlags);

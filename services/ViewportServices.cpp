@@ -44,6 +44,21 @@ BOOL GetGhostInWireframe()
     return GetViewportServices().GetGhostInWireframe();
 }
 
+void SetGhostInWireframe(BOOL on)
+{
+    GetViewportServices().SetGhostInWireframe(on);
+}
+
+int GetViewportLightAttenuation()
+{
+    return GetViewportServices().GetViewportLightAttenuation();
+}
+
+void SetViewportLightAttenuation(int on)
+{
+    GetViewportServices().SetViewportLightAttenuation(on);
+}
+
 HWND GetViewPanelWindow()
 {
     return GetViewportServices().GetViewPanelWindow();

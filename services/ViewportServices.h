@@ -118,6 +118,14 @@ class ViewportServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    virtual void SetGhostInWireframe(BOOL /*on*/) { NEUTRAL_ANSWER(); }
+    // The panel's viewport light attenuation flag ("VptLightAtten").
+    virtual int GetViewportLightAttenuation()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    virtual void SetViewportLightAttenuation(int /*on*/) { NEUTRAL_ANSWER(); }
     // The viewport panel window; null while there is none.
     virtual HWND GetViewPanelWindow()
     {
@@ -1078,6 +1086,9 @@ Viewport* GetActiveViewport();
 BOOL IsFrozenDrawing();
 ViewPanelGhosting* GetViewPanelGhosting();
 BOOL GetGhostInWireframe();
+void SetGhostInWireframe(BOOL on);
+int GetViewportLightAttenuation();
+void SetViewportLightAttenuation(int on);
 HWND GetViewPanelWindow();
 int FindFocusedHostedIndex();
 HWND GetHostedWindow(int slot);

@@ -159,6 +159,7 @@ class ViewPanel {
     int GetBufferCaching() const { return m_bufferCaching; }
     void SetBufferCaching(int on) { m_bufferCaching = on; }
     int GetLightAttenuation() const { return m_lightAttenuation; }
+    void SetLightAttenuation(int on) { m_lightAttenuation = on; }
     int GetTimingInterval() const { return m_redrawPass.GetTimingInterval(); }
 
     // The brush static controls on the panel are drawn with, made once.
@@ -166,6 +167,7 @@ class ViewPanel {
 
     ViewPanelGhosting* GetGhosting() { return &m_ghosting; }
     BOOL GetGhostInWireframe() const { return m_ghostWire; }
+    void SetGhostInWireframe(BOOL on) { m_ghostWire = on; }
 
     // The redraw pass: pass order, budget, degradation switches and the
     // timing thread.

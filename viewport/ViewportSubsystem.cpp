@@ -207,6 +207,17 @@ class PanelServices : public DisplayServices {
     }
     ViewPanelGhosting* GetViewPanelGhosting() override { return m_panel ? m_panel->GetGhosting() : nullptr; }
     BOOL GetGhostInWireframe() override { return m_panel ? m_panel->GetGhostInWireframe() : FALSE; }
+    void SetGhostInWireframe(BOOL on) override
+    {
+        if (m_panel)
+            m_panel->SetGhostInWireframe(on);
+    }
+    int GetViewportLightAttenuation() override { return m_panel ? m_panel->GetLightAttenuation() : 0; }
+    void SetViewportLightAttenuation(int on) override
+    {
+        if (m_panel)
+            m_panel->SetLightAttenuation(on);
+    }
     BOOL IsViewLayoutMaximized() override { return m_panel ? m_panel->IsLayoutMaximized() : FALSE; }
     BOOL ActivateMaximizedViewType(int viewType) override
     {

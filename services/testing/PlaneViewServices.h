@@ -1,8 +1,9 @@
 // One active viewport for tests and benchmarks of the cursor readout: its
 // window is `window` (set by the user), `side` pixels square, and its
 // construction plane answers the pixel (x, y) as the point (x, y, 0) times
-// `unitsPerPixel`, with the identity as the plane's transform. Installed
-// as the viewport and file services while it lives.
+// `unitsPerPixel`, with the identity as the plane's transform.  It is the
+// layout's only viewport.  Installed as the viewport and file services
+// while it lives.
 #pragma once
 
 #include <services/FileServices.h>
@@ -28,6 +29,8 @@ class PlaneViewServices : public ViewportServices, public FileServices {
     PlaneViewServices(const PlaneViewServices&) = delete;
     PlaneViewServices& operator=(const PlaneViewServices&) = delete;
 
+    int GetNumViewports() override { return 1; }
+    Viewport* GetLayoutViewport(int index) override { return index == 0 ? &view : nullptr; }
     int GetActiveViewportIndex() override { return 0; }
     HWND GetViewportWindow(int) override { return window; }
     Viewport* GetActiveViewport() override { return &view; }
