@@ -4,6 +4,7 @@
 #include <app/Application.h>
 #include <app/ApplicationInterface.h>
 #include <app/AutoBackup.h>
+#include <app/ClassIcons.h>
 #include <app/InterfaceSaveCallbacks.h>
 #include <app/MainCommandIndexes.h>
 #include <app/MainWindowOps.h>
@@ -21,11 +22,16 @@
 #include <app/actions/MainUITable.h>
 #include <app/init/AppDirectories.h>
 #include <app/init/SystemLog.h>
+#include <app/paths/DirectoryChooser.h>
+#include <app/paths/PathConfigDialog.h>
+#include <app/prefs/ClassDefaults.h>
 #include <app/prefs/GammaPreferences.h>
 #include <app/prefs/PreferencesDialog.h>
 #include <app/prefs/ScriptPrefs.h>
 
 #include <services/AppShellServices.h>
+
+#include <baskel/CStr.h>
 
 #include <cstring>
 
@@ -103,7 +109,7 @@ class AppShell : public AppShellServices {
             app->RecalcMainLayout();
     }
     void SetAppLoadingStartupScene(BOOL loading) override { SetLoadingStartupScene(loading); }
-    BOOL IsSupportedWindowsVersion() override { return TRUE; }
+    BOOL IsSupportedWindowsVersion() override { return IsExplorerStyleSystem() ? TRUE : FALSE; }
 
     // ---- selection lock and hook ----
     void SetSelectionLockMenuState(BOOL locked) override { SetSelectionLockGreying(locked); }
@@ -202,6 +208,22 @@ class AppShell : public AppShellServices {
     // ---- shell dialogs ----
     void OpenPreferencesDialog(HWND owner) override { RunPreferencesDialog(owner); }
     void ShowAboutBox(HWND owner) override { RunAboutBox(owner); }
+    void ShowClassDefaultsDialog(HWND owner) override { RunClassDefaultsDialog(owner); }
+    void RunPathConfigDialog(HWND owner, HINSTANCE) override { RunPathConfiguration(owner); }
+    int RunMapPathsDialog(HWND owner) override { return static_cast<int>(RunSearchPathsDialog(owner, kMapPathList)); }
+    INT_PTR ShowExternalPathsDialog(HWND owner) override { return RunSearchPathsDialog(owner, kXrefPathList); }
+    void ChooseDirectory(HWND parent, const char* title, CStr& directory, CStr* description) override
+    {
+        char chosen[kChooserTextMax] = "";
+        char text[kChooserTextMax] = "";
+        lstrcpynA(chosen, directory.data(), sizeof chosen);
+        if (description)
+            lstrcpynA(text, description->data(), sizeof text);
+        ChooseDirectoryDialog(parent, title, chosen, description ? text : nullptr, nullptr);
+        directory = chosen;
+        if (description)
+            *description = text;
+    }
     void ShowAdditionalHelpDialog(HWND owner) override { RunAdditionalHelpDialog(owner); }
     INT_PTR ShowCameraPickDialog(HWND owner, BOOL spotLights) override
     {
@@ -219,6 +241,16 @@ class AppShell : public AppShellServices {
     void LoadUIColors(int skipViewports) override { ReadUIColors(skipViewports); }
     void SaveGridColors(const char* file) override { SaveGridColorPrefs(file); }
     void RefreshUIColors(int, int, int) override { ApplyUIColorChange(); }
+
+    // ---- class icons ----
+    int FindClassIconIndex(SClass_ID superClass, Class_ID id) override
+    {
+        return FindClassIcon(superClass, id).iconIndex;
+    }
+    const char* FindClassIconFile(SClass_ID superClass, Class_ID id) override
+    {
+        return FindClassIcon(superClass, id).iconFile.c_str();
+    }
 
     // ---- save callbacks ----
     void CallPreSaveCallbacks() override { CallInterfaceSaveCallbacks(true); }

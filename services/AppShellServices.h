@@ -205,7 +205,7 @@ class AppShellServices {
 
     // ---- class icons and UI colours ----
     // The icon index and icon file the class icon table gives a class;
-    // -1 and null when it has no entry.
+    // -1 and an empty name when it has no icon.
     virtual int FindClassIconIndex(SClass_ID, Class_ID)
     {
         NEUTRAL_ANSWER();

@@ -174,6 +174,11 @@ void AppDirectories::WriteRegistryCopy(const char* path)
     RegCloseKey(key);
 }
 
+const char* AppDirectories::KeyName(int id)
+{
+    return id >= 0 && id < kAppDirCount ? Res(kAppDirInfo[id].keyId) : nullptr;
+}
+
 const char* AppDirectories::GetAppDir(int id)
 {
     if (id == APP_UI_DIR) {

@@ -44,6 +44,9 @@ class AppDirectories {
     // Start-up: both search-path lists.
     void ReadSearchPaths();
 
+    // The ini key text of a directory id of the table (0 to 16); null for
+    // any other id.
+    static const char* KeyName(int id);
     // The directory text; 17 the UI frame manager's current directory, 18
     // the program directory, null for any other id.
     const char* GetAppDir(int id);

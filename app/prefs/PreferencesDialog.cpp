@@ -10,6 +10,7 @@
 #include <lexari/ResourceManager.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/UIServices.h>
+#include <pravel/ConfigManager.h>
 
 #include <commctrl.h>
 
@@ -35,8 +36,8 @@ struct PageRow {
 
 // In page order (PreferencesPage).
 const PageRow kPages[kPrefsPageCount] = {
-    {20033, 164, GeneralPageProc, 8010}, {30169, 215, PlainPageProc, 8029}, {30198, 216, PlainPageProc, 8034},
-    {20451, 219, FilesPageProc, 8048},   {20030, 161, GammaPageProc, 8054}, {20461, 160, PlainPageProc, 8060},
+    {20033, 164, GeneralPageProc, 8010}, {30169, 215, IKPageProc, 8029},    {30198, 216, AnimationPageProc, 8034},
+    {20451, 219, FilesPageProc, 8048},   {20030, 161, GammaPageProc, 8054}, {20461, 160, ViewportsPageProc, 8060},
     {20984, 217, ScriptPageProc, 8066},
 };
 
@@ -83,7 +84,11 @@ INT_PTR CALLBACK FrameProc(HWND frame, UINT msg, WPARAM wParam, LPARAM)
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             SendToPage(tabs, tabs->CurrentPage(), kTabbedPageHidden, 0);
-            tabs->ApplyPages();
+            {
+                // The pages' keys reach the file in one write.
+                ConfigBatch batch(*getCfgMgr());
+                tabs->ApplyPages();
+            }
             s_confirmedPage = tabs->CurrentPage();
             EndDialog(frame, IDOK);
             return TRUE;
@@ -206,11 +211,6 @@ void SetSpinner(HWND page, int id, float value)
     if (spinner)
         spinner->SetValue(value, FALSE);
     ReleaseISpinner(spinner);
-}
-
-INT_PTR CALLBACK PlainPageProc(HWND, UINT msg, WPARAM, LPARAM)
-{
-    return msg == WM_INITDIALOG ? TRUE : FALSE;
 }
 
 } // namespace prefs

@@ -9,12 +9,12 @@ namespace prefs {
 constexpr int kPrefsModule = 2;
 
 INT_PTR CALLBACK GeneralPageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK IKPageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK AnimationPageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK FilesPageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK GammaPageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ViewportsPageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK ScriptPageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam);
-// The pages whose settings come later: they show their controls and apply
-// nothing.
-INT_PTR CALLBACK PlainPageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // What a page does at each step of the dialog's protocol: set-up (then
 // show) on initialisation, show (1026), read back (1025), apply (1027, or

@@ -4,11 +4,15 @@
 // program running.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace prefsrun {
@@ -17,6 +21,19 @@ namespace {
 constexpr WORD kPreferencesCommand = 60222;
 constexpr WORD kAboutCommand = 60220;
 constexpr WORD kAdditionalHelpCommand = 40218;
+constexpr WORD kClassDefaultsCommand = 349;
+constexpr WORD kConfigurePathsCommand = 40209;
+constexpr int kIKPage = 1;
+constexpr int kAnimationPage = 2;
+constexpr int kSolverRotEdit = 1220;
+constexpr int kBracketSelectedRadio = 1028;
+constexpr int kDefaultsButton = 1145;
+constexpr int kDefaultsList = 1529;
+constexpr int kViewportsPage = 5;
+constexpr int kSensitivityEdit = 1111;
+constexpr int kChooseDriverButton = 1122;
+constexpr int kSearchPathList = 1284;
+constexpr DWORD kMessageWaitMs = 10000;
 constexpr int kFirstRecentFileCommand = 203;
 constexpr int kLastRecentFileCommand = 211;
 const char kDialogQuestion[] = "1||#159\n";
@@ -32,6 +49,62 @@ size_t Count(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++n;
     return n;
+}
+
+// The shown descendant of `parent` with that id (pages repeat ids).
+HWND ShownControl(HWND parent, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child))
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// As a click on the tab: moving the tab control's focus selects the tab and
+// sends the change notifications its parent switches pages on.
+bool ShowPage(HWND frame, int index)
+{
+    HWND tab = FindWindowExW(frame, nullptr, WC_TABCONTROLW, nullptr);
+    DWORD_PTR done = 0;
+    return tab &&
+           SendMessageTimeoutW(tab, TCM_SETCURFOCUS, static_cast<WPARAM>(index), 0, SMTO_NORMAL, kMessageWaitMs, &done);
+}
+
+// Types into a custom edit and presses Enter, which hands the value to its
+// spinner.
+bool TypeValue(HWND edit, const wchar_t* text)
+{
+    DWORD_PTR done = 0;
+    if (!edit ||
+        !SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kMessageWaitMs, &done))
+        return false;
+    PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    return runtest::Settle(edit);
+}
+
+int ListCount(HWND dialog, int list)
+{
+    DWORD_PTR count = 0;
+    SendMessageTimeoutW(GetDlgItem(dialog, list), LB_GETCOUNT, 0, 0, SMTO_NORMAL, kMessageWaitMs, &count);
+    return static_cast<int>(count);
+}
+
+double IniNumber(const std::wstring& ini, const wchar_t* section, const wchar_t* key)
+{
+    wchar_t text[32] = L"";
+    GetPrivateProfileStringW(section, key, L"nan", text, 32, ini.c_str());
+    return std::wcstod(text, nullptr);
 }
 
 class PreferencesRun : public testing::Test {
@@ -80,6 +153,76 @@ TEST_F(PreferencesRun, OKWritesTheGeneralPageAndCancelLeavesTheProgramRunning)
     EXPECT_EQ("UndoLevels=37 AutoCross=1 AutoCrossDir=1 UnitType=0\n",
               runtest::ConfigParserValues(Ini(), "Performance", "UndoLevels AutoCross AutoCrossDir UnitType"));
     EXPECT_EQ("SaveUIonExit=1\n", runtest::ConfigParserValues(Ini(), "WindowState", "SaveUIonExit"));
+}
+
+// The real dialog driven as a user drives it: the inverse-kinematics page
+// takes a rotation threshold in degrees and keeps it in radians, the
+// animation page's key brackets and its class defaults list, which the
+// main menu's command opens too, list the test controller class, and the
+// viewports page keeps the mouse speed as the negative of the sensitivity;
+// Configure Paths shows its four pages.
+TEST_F(PreferencesRun, ThePagesApplyWhatIsTypedAndTheClassDefaultsAndPathsOpen)
+{
+    m_program.LeaveQuestionsUnscripted();
+    HWND window = Start(L"");
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+
+    PostCommand(window, kPreferencesCommand);
+    HWND frame = runtest::WaitForDialog(m_program, L"Preference Settings");
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(ShowPage(frame, kIKPage));
+    ASSERT_TRUE(TypeValue(ShownControl(frame, kSolverRotEdit), L"1"));
+    ASSERT_TRUE(ShowPage(frame, kAnimationPage));
+    HWND radio = ShownControl(frame, kBracketSelectedRadio);
+    ASSERT_NE(nullptr, radio);
+    runtest::ClickButton(GetParent(radio), kBracketSelectedRadio);
+    runtest::PressButton(GetParent(radio), kDefaultsButton);
+    HWND defaults = runtest::WaitForDialog(m_program, L"Class Defaults");
+    ASSERT_NE(nullptr, defaults);
+    EXPECT_EQ(1, ListCount(defaults, kDefaultsList));
+    runtest::PressButton(defaults, IDOK);
+    ASSERT_TRUE(runtest::Settle(frame));
+    // The viewports page: a sensitivity typed, and a driver chosen again,
+    // which takes effect at the next start.
+    ASSERT_TRUE(ShowPage(frame, kViewportsPage));
+    ASSERT_TRUE(TypeValue(ShownControl(frame, kSensitivityEdit), L"100"));
+    HWND choose = ShownControl(frame, kChooseDriverButton);
+    ASSERT_NE(nullptr, choose);
+    runtest::PressButton(GetParent(choose), kChooseDriverButton);
+    HWND setup = runtest::WaitForDialog(m_program, L"Lumo Driver Setup");
+    ASSERT_NE(nullptr, setup);
+    runtest::PressButton(setup, IDOK);
+    HWND note = runtest::WaitForDialog(m_program, L"Lumo 3D");
+    ASSERT_NE(nullptr, note);
+    runtest::PressButton(note, IDOK);
+    ASSERT_TRUE(runtest::Settle(frame));
+    runtest::PressButton(frame, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(frame); }));
+
+    PostCommand(window, kClassDefaultsCommand);
+    defaults = runtest::WaitForDialog(m_program, L"Class Defaults");
+    ASSERT_NE(nullptr, defaults);
+    EXPECT_EQ(1, ListCount(defaults, kDefaultsList));
+    runtest::PressButton(defaults, IDCANCEL);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(defaults); }));
+
+    // Configure Paths: four pages, the search lists among them.
+    PostCommand(window, kConfigurePathsCommand);
+    HWND paths = runtest::WaitForDialog(m_program, L"Configure Paths");
+    ASSERT_NE(nullptr, paths);
+    HWND tab = FindWindowExW(paths, nullptr, WC_TABCONTROLW, nullptr);
+    DWORD_PTR tabs = 0;
+    SendMessageTimeoutW(tab, TCM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, kMessageWaitMs, &tabs);
+    EXPECT_EQ(4u, tabs);
+    ASSERT_TRUE(ShowPage(paths, 3));
+    EXPECT_NE(nullptr, ShownControl(paths, kSearchPathList));
+    runtest::PressButton(paths, IDCANCEL);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(paths); }));
+    EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+
+    EXPECT_NEAR(0.017453292, IniNumber(Ini(), L"IKPreferences", L"IKSolverRotThresh"), 1e-6);
+    EXPECT_EQ(-100.0, IniNumber(Ini(), L"Performance", L"PerspMouseSens"));
+    EXPECT_EQ("KeyBracketMode=1\n", runtest::ConfigParserValues(Ini(), "AnimationPreferences", "KeyBracketMode"));
 }
 
 // The program keeps a copy of its layout at start-up with the grid's
