@@ -58,13 +58,19 @@ class SlotLayoutScript(unittest.TestCase):
 
     def test_a_new_base_virtual_needs_a_new_version(self):
         before = read(self.root, TABLES)
+        # The header may stand above every recorded version (a raise for an
+        # interface the tables do not list records nothing): start from the
+        # newest recorded one, which plug-ins have been built against.
+        header = "platform/orvane/PluginApiVersion.h"
+        current = int(re.search(r"ORVANE_PLUGIN_API_VERSION (\d+)", read(self.root, header))[1])
+        version = max(int(v) for v in re.findall(r'\{"\w+",\s*(\d+),\s*0x', before))
+        edit(self.root, header, "ORVANE_PLUGIN_API_VERSION %d" % current, "ORVANE_PLUGIN_API_VERSION %d" % version)
         edit(self.root, "platform/orvane/Animatable.h", "    virtual void FreeCaches();\n",
              "    virtual void FreeCaches();\n    virtual int NumKeyOps();\n")
         refused = self.run_script()
         self.assertEqual(refused.returncode, 1)
         self.assertIn("raise it in platform/orvane/PluginApiVersion.h", refused.stderr)
-        version = int(re.search(r"ORVANE_PLUGIN_API_VERSION (\d+)", read(self.root, "platform/orvane/PluginApiVersion.h"))[1])
-        edit(self.root, "platform/orvane/PluginApiVersion.h", "ORVANE_PLUGIN_API_VERSION %d" % version,
+        edit(self.root, header, "ORVANE_PLUGIN_API_VERSION %d" % version,
              "ORVANE_PLUGIN_API_VERSION %d" % (version + 1))
         self.assertEqual(self.run_script().returncode, 0)
         tables = read(self.root, TABLES)
