@@ -62,7 +62,11 @@ std::string TypeInRunText(HWND window)
     return text;
 }
 
-TEST(TypeInRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
+// Normal align picks faces with clicks posted to a viewport; another
+// program taking the focus between a press and its release drops the
+// pick, as it does whenever a program starts beside it: this runs while no
+// other test does.
+TEST(TypeInPointerRun, TheWindowOpensRetitlesAndATypedOffsetMovesTheSelection)
 {
     lumotest::TempDir dir;
     std::string error;
