@@ -33,13 +33,6 @@ namespace aligntest {
 
 constexpr float kEps = 1e-4f;
 
-void ExpectNear(const Point3& got, const Point3& want)
-{
-    EXPECT_NEAR(got.x, want.x, kEps);
-    EXPECT_NEAR(got.y, want.y, kEps);
-    EXPECT_NEAR(got.z, want.z, kEps);
-}
-
 // A cube from -1 to 1 of its own space.
 class CubeDouble : public GeomObject {
   public:
@@ -73,15 +66,6 @@ class AlignPanel : public CmdPanelServices {
     void TaskMoveSubObjects(TimeValue, Matrix3&, Point3& offset) override { moved = offset; }
     int level = 0;
     Point3 moved{0, 0, 0};
-};
-
-class AlignStatus : public StatusServices {
-  public:
-    void MainToolbarSetButtonCheck(int id, BOOL on) override
-    {
-        checks.push_back(std::to_string(id) + "=" + (on ? "1" : "0"));
-    }
-    std::vector<std::string> checks;
 };
 
 class AlignTest : public ::testing::Test {
@@ -139,7 +123,7 @@ class AlignTest : public ::testing::Test {
 
     modetest::WindowCore m_core;
     modetest::ListSelection m_selection;
-    AlignStatus m_status;
+    modetest::ToolbarChecks m_status;
     AlignModes m_modes;
     AlignPanel m_panel;
     Scene m_scene;
@@ -167,15 +151,15 @@ TEST_F(AlignTest, AlignPointsAreTheBoxOfTheTurnedObjectOrThePivot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
-        ExpectNear(GetAlignPoint(node, c.choice, Matrix3()), c.want);
+        modetest::ExpectPointNear(GetAlignPoint(node, c.choice, Matrix3()), c.want);
     }
     Matrix3 moved;
     moved.SetTrans(Point3(5, 0, 0));
-    ExpectNear(GetAlignPoint(node, kAlignTargetMax, moved), Point3(r, r, 1));
-    ExpectNear(GetAlignPoint(node, kAlignTargetMin, moved), Point3(-r, -r, -1));
+    modetest::ExpectPointNear(GetAlignPoint(node, kAlignTargetMax, moved), Point3(r, r, 1));
+    modetest::ExpectPointNear(GetAlignPoint(node, kAlignTargetMin, moved), Point3(-r, -r, -1));
 
     node->SetObjOffsetPos(Point3(3, 0, 0));
-    ExpectNear(GetAlignPoint(node, kAlignCurrentPivot, Matrix3()), Point3(5, 0, 0));
+    modetest::ExpectPointNear(GetAlignPoint(node, kAlignCurrentPivot, Matrix3()), Point3(5, 0, 0));
     EXPECT_GT(GetAlignPoint(node, kAlignCurrentCentre, Matrix3()).x, 6.0f);
 }
 
@@ -193,17 +177,17 @@ TEST_F(AlignTest, PositionOrientationAndScaleFollowTheChecks)
     m_selection.nodes = {node};
     Run(target, [&](HWND dialog) {
         Click(dialog, kAlignPosX);
-        ExpectNear(node->GetNodeTM(0).GetTrans(), Point3(10, 0, 0));
+        modetest::ExpectPointNear(node->GetNodeTM(0).GetTrans(), Point3(10, 0, 0));
         Click(dialog, kAlignOrientX);
         Click(dialog, kAlignOrientY);
         Matrix3 now = node->GetNodeTM(0);
-        ExpectNear(Normalize(now.GetRow(1)), Normalize(targetTM.GetRow(1)));
-        ExpectNear(Normalize(now.GetRow(2)), Normalize(CrossProd(now.GetRow(0), now.GetRow(1))));
+        modetest::ExpectPointNear(Normalize(now.GetRow(1)), Normalize(targetTM.GetRow(1)));
+        modetest::ExpectPointNear(Normalize(now.GetRow(2)), Normalize(CrossProd(now.GetRow(0), now.GetRow(1))));
         Click(dialog, kAlignOrientX);
         Click(dialog, kAlignOrientY);
         Click(dialog, kAlignOrientZ);
         now = node->GetNodeTM(0);
-        ExpectNear(Normalize(now.GetRow(2)), Normalize(targetTM.GetRow(2)));
+        modetest::ExpectPointNear(Normalize(now.GetRow(2)), Normalize(targetTM.GetRow(2)));
         EXPECT_NEAR(DotProd(now.GetRow(0), now.GetRow(2)), 0.0f, kEps);
         Click(dialog, kAlignOrientZ);
         Click(dialog, kAlignScaleY);
@@ -243,13 +227,13 @@ TEST_F(AlignTest, ApplyThenCancelUndoesBothAndReopeningKeepsThePointChoices)
         Click(dialog, kAlignCurrentMax);
         Click(dialog, kAlignTargetMin);
         Click(dialog, kAlignPosY);
-        ExpectNear(node->GetNodeTM(0).GetTrans(), Point3(0, 6, 0));
+        modetest::ExpectPointNear(node->GetNodeTM(0).GetTrans(), Point3(0, 6, 0));
         Click(dialog, kAlignApply);
         EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(dialog, kAlignPosY));
         Click(dialog, kAlignPosX);
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
-    ExpectNear(node->GetNodeTM(0).GetTrans(), Point3(0, 0, 0));
+    modetest::ExpectPointNear(node->GetNodeTM(0).GetTrans(), Point3(0, 0, 0));
     EXPECT_TRUE(m_steps.names.empty());
     EXPECT_EQ(kAlignCurrentCentre, GetAlignChoices().current);
     Run(target, [&](HWND dialog) {
@@ -258,7 +242,7 @@ TEST_F(AlignTest, ApplyThenCancelUndoesBothAndReopeningKeepsThePointChoices)
         Click(dialog, kAlignPosY);
         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
-    ExpectNear(node->GetNodeTM(0).GetTrans(), Point3(0, 6, 0));
+    modetest::ExpectPointNear(node->GetNodeTM(0).GetTrans(), Point3(0, 6, 0));
     Run(target, [&](HWND dialog) {
         EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, kAlignCurrentMax));
         EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog, kAlignTargetMin));
@@ -282,7 +266,7 @@ TEST_F(AlignTest, AtASubObjectLevelTheCurrentPointIsThePivot)
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kAlignCurrentMin)));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kAlignScaleX)));
         Click(dialog, kAlignPosX);
-        ExpectNear(m_panel.moved, Point3(4, 0, 0));
+        modetest::ExpectPointNear(m_panel.moved, Point3(4, 0, 0));
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
 }

@@ -27,28 +27,10 @@
 
 namespace axisaligntest {
 
-constexpr float kEps = 1e-4f;
-
-void ExpectRow(const Point3& got, const Point3& want)
-{
-    EXPECT_NEAR(got.x, want.x, kEps);
-    EXPECT_NEAR(got.y, want.y, kEps);
-    EXPECT_NEAR(got.z, want.z, kEps);
-}
-
 class AlignPanel : public ViewportServices {
   public:
     Viewport* GetActiveViewport() override { return &view; }
     Viewport view;
-};
-
-class AlignStatus : public StatusServices {
-  public:
-    void MainToolbarSetButtonCheck(int id, BOOL on) override
-    {
-        checks.push_back(std::to_string(id) + "=" + (on ? "1" : "0"));
-    }
-    std::vector<std::string> checks;
 };
 
 class AlignModes : public ModeServices {
@@ -127,7 +109,7 @@ class AxisAlignTest : public ::testing::Test {
     modetest::WindowCore m_core;
     modetest::ListSelection m_selection;
     AlignPanel m_panel;
-    AlignStatus m_status;
+    modetest::ToolbarChecks m_status;
     AlignModes m_modes;
     Scene m_scene;
     RootNode* m_root = nullptr;
@@ -160,18 +142,18 @@ TEST_F(AxisAlignTest, EachChoiceTurnsTheNodeAndOkKeepsOneStep)
                 Click(dialog, kAxisAlignFlip);
             Click(dialog, c.axis);
             const Matrix3 tm = node->GetNodeTM(0);
-            ExpectRow(tm.GetRow(0), c.x);
-            ExpectRow(tm.GetRow(1), c.y);
-            ExpectRow(tm.GetRow(2), c.z);
-            ExpectRow(tm.GetTrans(), Point3(5, 0, 0));
+            modetest::ExpectPointNear(tm.GetRow(0), c.x);
+            modetest::ExpectPointNear(tm.GetRow(1), c.y);
+            modetest::ExpectPointNear(tm.GetRow(2), c.z);
+            modetest::ExpectPointNear(tm.GetTrans(), Point3(5, 0, 0));
         }
         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(m_steps.names, std::vector<std::string>{"ResID:30718"});
-    ExpectRow(node->GetNodeTM(0).GetRow(2), Point3(0, 0, 1));
+    modetest::ExpectPointNear(node->GetNodeTM(0).GetRow(2), Point3(0, 0, 1));
     EXPECT_EQ(AxisAlignChoice(), kAxisAlignY);
     m_steps.steps[0]->Undo();
-    ExpectRow(node->GetNodeTM(0).GetRow(1), start.GetRow(1));
+    modetest::ExpectPointNear(node->GetNodeTM(0).GetRow(1), start.GetRow(1));
 }
 
 // Flipping twice returns exactly to the first preview; Cancel leaves the
@@ -193,7 +175,7 @@ TEST_F(AxisAlignTest, FlipTwiceReturnsExactlyAndCancelRestores)
     });
     const Matrix3 after = node->GetNodeTM(0);
     for (int r = 0; r < 4; ++r)
-        ExpectRow(after.GetRow(r), start.GetRow(r));
+        modetest::ExpectPointNear(after.GetRow(r), start.GetRow(r));
     EXPECT_TRUE(m_steps.names.empty());
 }
 
@@ -210,8 +192,8 @@ TEST_F(AxisAlignTest, ASelectedChildTurnsOnlyThroughItsParent)
     Run([](HWND dialog) { SendMessageA(dialog, WM_COMMAND, IDOK, 0); });
     const Matrix3 now = child->GetNodeTM(0) * Inverse(parent->GetNodeTM(0));
     for (int r = 0; r < 4; ++r)
-        ExpectRow(now.GetRow(r), relative.GetRow(r));
-    ExpectRow(parent->GetNodeTM(0).GetRow(2), Point3(0, -1, 0));
+        modetest::ExpectPointNear(now.GetRow(r), relative.GetRow(r));
+    modetest::ExpectPointNear(parent->GetNodeTM(0).GetRow(2), Point3(0, -1, 0));
 }
 
 // The first opening is centred over the main window, the next where the

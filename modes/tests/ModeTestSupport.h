@@ -17,6 +17,8 @@
 #include <orvane/interact/MouseManager.h>
 #include <tessal/Matrix3.h>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,24 @@ class Node;
 class Object;
 
 namespace modetest {
+
+// Each coordinate of a point within `tolerance` of the one wanted.
+inline void ExpectPointNear(const Point3& got, const Point3& want, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(got.x, want.x, tolerance);
+    EXPECT_NEAR(got.y, want.y, tolerance);
+    EXPECT_NEAR(got.z, want.z, tolerance);
+}
+
+// The status side's toolbar check marks, "id=1" or "id=0" each, in order.
+class ToolbarChecks : public StatusServices {
+  public:
+    void MainToolbarSetButtonCheck(int id, BOOL on) override
+    {
+        checks.push_back(std::to_string(id) + "=" + (on ? "1" : "0"));
+    }
+    std::vector<std::string> checks;
+};
 
 // One log of what the modes and doubles were told, in order.
 std::vector<std::string>& Log();

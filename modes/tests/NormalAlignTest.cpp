@@ -36,22 +36,6 @@ namespace normalaligntest {
 constexpr float kEps = 1e-4f;
 constexpr float kFiveDegrees = 0.08726646f;
 
-void ExpectPoint(const Point3& got, const Point3& want)
-{
-    EXPECT_NEAR(got.x, want.x, kEps);
-    EXPECT_NEAR(got.y, want.y, kEps);
-    EXPECT_NEAR(got.z, want.z, kEps);
-}
-
-class NormalAlignStatus : public StatusServices {
-  public:
-    void MainToolbarSetButtonCheck(int id, BOOL on) override
-    {
-        checks.push_back(std::to_string(id) + "=" + (on ? "1" : "0"));
-    }
-    std::vector<std::string> checks;
-};
-
 // Angle snap on with a 5 degree step.
 class NormalAlignModes : public ModeServices {
   public:
@@ -153,7 +137,7 @@ class NormalAlignTest : public ::testing::Test {
 
     modetest::WindowCore m_core;
     modetest::ListSelection m_selection;
-    NormalAlignStatus m_status;
+    modetest::ToolbarChecks m_status;
     NormalAlignModes m_modes;
     Scene m_scene;
     RootNode* m_root = nullptr;
@@ -172,18 +156,18 @@ TEST_F(NormalAlignTest, TheFacesMeetFlushOrFlippedAndOkKeepsOneStep)
         Point3 point;
         Point3 normal;
         SourceFace(node, start, point, normal);
-        ExpectPoint(point, Point3(10, 0, 0));
-        ExpectPoint(normal, Point3(-1, 0, 0));
+        modetest::ExpectPointNear(point, Point3(10, 0, 0));
+        modetest::ExpectPointNear(normal, Point3(-1, 0, 0));
         CheckDlgButton(dialog, kNormalAlignFlip, BST_CHECKED);
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kNormalAlignFlip, BN_CLICKED), 0);
         SourceFace(node, start, point, normal);
-        ExpectPoint(point, Point3(10, 0, 0));
-        ExpectPoint(normal, Point3(1, 0, 0));
+        modetest::ExpectPointNear(point, Point3(10, 0, 0));
+        modetest::ExpectPointNear(normal, Point3(1, 0, 0));
         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(m_steps.names, std::vector<std::string>{"ResID:30252"});
     m_steps.steps[0]->Undo();
-    ExpectPoint(node->GetNodeTM(0).GetTrans(), Point3(0, 0, 0));
+    modetest::ExpectPointNear(node->GetNodeTM(0).GetTrans(), Point3(0, 0, 0));
 }
 
 // An offset moves along the target face's normal (its frame's Z); typing
@@ -200,17 +184,17 @@ TEST_F(NormalAlignTest, OffsetsFollowTheTargetFrameSnapsShowAndCancelRestores)
         Point3 point;
         Point3 normal;
         SourceFace(node, start, point, normal);
-        ExpectPoint(point, Point3(13, 0, 0));
+        modetest::ExpectPointNear(point, Point3(13, 0, 0));
         SetSpinner(dialog, kNormalAlignAngleSpin, 7.0f);
         EXPECT_NEAR(5.0f, SpinnerValue(dialog, kNormalAlignAngleSpin), 1e-3f);
         SourceFace(node, start, point, normal);
-        ExpectPoint(point, Point3(13, 0, 0)); // the spin turns about the normal through the point
+        modetest::ExpectPointNear(point, Point3(13, 0, 0)); // the spin turns about the normal through the point
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_TRUE(m_steps.names.empty());
     const Matrix3 after = node->GetNodeTM(0);
     for (int r = 0; r < 4; ++r)
-        ExpectPoint(after.GetRow(r), start.GetRow(r));
+        modetest::ExpectPointNear(after.GetRow(r), start.GetRow(r));
 }
 
 // The face under a top view's point: where the ray meets the turned
@@ -232,7 +216,7 @@ TEST_F(NormalAlignTest, FaceNormalAtPointHitsTheTurnedObjectOrFallsBackToItsAlig
     Point3 point;
     Point3 normal;
     ASSERT_TRUE(FaceNormalAtPoint(&vp, 230, 170, node, point, normal));
-    ExpectPoint(normal, turned);
+    modetest::ExpectPointNear(normal, turned);
     EXPECT_NEAR(DotProd(point - Point3(0, 0, 4), turned), 0.0f, kEps) << "on the plane";
     Ray ray;
     vp.MapScreenToViewRay(230.0f, 170.0f, ray);
@@ -244,8 +228,8 @@ TEST_F(NormalAlignTest, FaceNormalAtPointHitsTheTurnedObjectOrFallsBackToItsAlig
     plane->alignPoint = Point3(1, 2, 0);
     plane->alignNormal = Point3(0, 0, 2);
     ASSERT_TRUE(FaceNormalAtPoint(&vp, 230, 170, node, point, normal));
-    ExpectPoint(point, Point3(1, 2, 0) * tm);
-    ExpectPoint(normal, turned);
+    modetest::ExpectPointNear(point, Point3(1, 2, 0) * tm);
+    modetest::ExpectPointNear(normal, turned);
     plane->alignNormal = Point3(0, 0, 0);
     EXPECT_FALSE(FaceNormalAtPoint(&vp, 230, 170, node, point, normal));
 }

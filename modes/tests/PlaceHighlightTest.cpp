@@ -35,13 +35,6 @@ namespace placehighlighttest {
 
 constexpr float kEps = 1e-3f;
 
-void ExpectNear(const Point3& got, const Point3& want)
-{
-    EXPECT_NEAR(got.x, want.x, kEps);
-    EXPECT_NEAR(got.y, want.y, kEps);
-    EXPECT_NEAR(got.z, want.z, kEps);
-}
-
 // The plane z = 0 of its own space facing +Z, hit from either side.
 class WallDouble : public GeomObject {
   public:
@@ -134,9 +127,9 @@ TEST_F(PlaceHighlightTest, TheDirectionMirrorsTheEyeAboutTheNormal)
     const Point3 tilted = Normalize(e + Point3(1, 0, 0) * 0.7f + Point3(0, 1, 0) * 0.2f);
     for (const Point3& n : {e, -e, tilted, Normalize(CrossProd(e, Point3(1, 0, 0)) + e)}) {
         const Point3 d = HighlightDirection(m_views.view, Point3(0, 0, 0), n);
-        ExpectNear(d, Normalize(n * (2.0f * DotProd(e, n)) - e));
+        modetest::ExpectPointNear(d, Normalize(n * (2.0f * DotProd(e, n)) - e), kEps);
     }
-    ExpectNear(HighlightDirection(m_views.view, Point3(0, 0, 0), e), e);
+    modetest::ExpectPointNear(HighlightDirection(m_views.view, Point3(0, 0, 0), e), e, kEps);
 }
 
 // A light 100 units from the picked point stays 100 units away, on the
@@ -159,11 +152,11 @@ TEST_F(PlaceHighlightTest, ADragPlacesTheLightAtItsDistanceAsOneStep)
     const Point3 hit(picked.x, picked.y, 0.0f);
     const Matrix3 placed = light->GetNodeTM(0);
     EXPECT_NEAR(Length(placed.GetTrans() - hit), Length(start.GetTrans() - hit), kEps);
-    ExpectNear(Normalize(placed.GetTrans() - hit), Eye());
-    ExpectNear(Normalize(placed.GetRow(2)), Eye());
+    modetest::ExpectPointNear(Normalize(placed.GetTrans() - hit), Eye(), kEps);
+    modetest::ExpectPointNear(Normalize(placed.GetRow(2)), Eye(), kEps);
     m_selection.under = nullptr;
     Send(mode, MOUSE_MOVE, 0);
-    ExpectNear(light->GetNodeTM(0).GetTrans(), placed.GetTrans());
+    modetest::ExpectPointNear(light->GetNodeTM(0).GetTrans(), placed.GetTrans(), kEps);
     Send(mode, MOUSE_POINT, 1);
     EXPECT_EQ(m_steps.names, std::vector<std::string>{"ResID:30266"});
 
@@ -171,9 +164,9 @@ TEST_F(PlaceHighlightTest, ADragPlacesTheLightAtItsDistanceAsOneStep)
     m_selection.under = m_wall;
     Send(mode, MOUSE_POINT, 0);
     Send(mode, MOUSE_MOVE, 0);
-    ExpectNear(light->GetNodeTM(0).GetTrans(), placed.GetTrans());
+    modetest::ExpectPointNear(light->GetNodeTM(0).GetTrans(), placed.GetTrans(), kEps);
     Send(mode, MOUSE_ABORT, 0);
-    ExpectNear(light->GetNodeTM(0).GetTrans(), start.GetTrans());
+    modetest::ExpectPointNear(light->GetNodeTM(0).GetTrans(), start.GetTrans(), kEps);
     EXPECT_EQ(m_steps.names.size(), 1u);
     EXPECT_EQ(theHold.HoldLevel(), 0);
     Send(mode, MOUSE_ABORT, 0); // leaving the mode aborts with no drag under way
@@ -194,12 +187,12 @@ TEST_F(PlaceHighlightTest, AlignCameraMovesOnlyAtTheReleaseOntoTheNormal)
     Send(mode, MOUSE_POINT, 0);
     Send(mode, MOUSE_POINT, 1);
     EXPECT_TRUE(m_steps.names.empty());
-    ExpectNear(camera->GetNodeTM(0).GetTrans(), Point3(30, 40, 0));
+    modetest::ExpectPointNear(camera->GetNodeTM(0).GetTrans(), Point3(30, 40, 0), kEps);
 
     m_selection.under = m_wall;
     Send(mode, MOUSE_POINT, 0);
     Send(mode, MOUSE_MOVE, 0);
-    ExpectNear(camera->GetNodeTM(0).GetTrans(), Point3(30, 40, 0));
+    modetest::ExpectPointNear(camera->GetNodeTM(0).GetTrans(), Point3(30, 40, 0), kEps);
     Send(mode, MOUSE_POINT, 1);
     Ray ray;
     m_views.view.MapScreenToViewRay(200.0f, 150.0f, ray);
@@ -207,8 +200,8 @@ TEST_F(PlaceHighlightTest, AlignCameraMovesOnlyAtTheReleaseOntoTheNormal)
     const Point3 hit(picked.x, picked.y, 0.0f);
     const Matrix3 placed = camera->GetNodeTM(0);
     EXPECT_NEAR(Length(placed.GetTrans() - hit), Length(Point3(30, 40, 0) - hit), kEps);
-    ExpectNear(Normalize(placed.GetTrans() - hit), Point3(0, 0, 1));
-    ExpectNear(Normalize(placed.GetRow(2)), Point3(0, 0, 1));
+    modetest::ExpectPointNear(Normalize(placed.GetTrans() - hit), Point3(0, 0, 1), kEps);
+    modetest::ExpectPointNear(Normalize(placed.GetRow(2)), Point3(0, 0, 1), kEps);
     EXPECT_EQ(m_steps.names, std::vector<std::string>{"ResID:20862"});
 }
 
