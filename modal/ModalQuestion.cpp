@@ -21,8 +21,13 @@ SeamState& State()
 }
 
 // How long a scripted dialog may stay open after its driver ran before the
-// seam treats it as stuck.
+// seam treats it as stuck.  A plain answer (a command sent to the dialog)
+// gets far less: a dialog that closes on it has done so, or has posted what
+// closes it, by the time its queue runs dry, so what is still open a moment
+// later ignored the answer, and every run that met it would otherwise wait
+// the full time.
 constexpr UINT kDialogWatchdogMs = 10000;
+constexpr UINT kIgnoredAnswerMs = 1000;
 constexpr UINT_PTR kWatchdogTimerId = 0x4C4D;
 const wchar_t kDriveProp[] = L"LumoModalDrive";
 
@@ -125,9 +130,41 @@ struct DriveContext {
     LPARAM userParam;
     ModalAnswer answer;
     UINT driveMessage;
+    std::wstring templateName;
 };
 
 thread_local DriveContext* t_pendingDrive = nullptr;
+
+std::wstring WindowCaption(HWND window)
+{
+    wchar_t caption[256] = L"";
+    GetWindowTextW(window, caption, 256);
+    return caption;
+}
+
+// A scripted dialog still open after its answer: the question names the
+// dialog (template and caption) and what it was answered, and goes to the
+// unexpected-question handler, whose result ends the dialog.  A program
+// run by a test also writes it to its transcript file, which the test
+// shows when it fails.
+INT_PTR ReportStuckDialog(HWND dialog, const DriveContext& context)
+{
+    ModalQuestion stuck;
+    stuck.kind = ModalKind::Dialog;
+    stuck.caption = WindowCaption(dialog);
+    if (context.answer.drive)
+        stuck.text = context.templateName + L" is still open after its scripted driver ran";
+    else
+        stuck.text = context.templateName + L" ignored the scripted answer " + std::to_wstring(context.answer.result);
+    SeamState& state = State();
+    Modal::UnexpectedHandler handler;
+    {
+        std::lock_guard<std::mutex> guard(state.lock);
+        AppendToTranscriptFile(stuck);
+        handler = state.unexpected ? state.unexpected : ReportAndExit;
+    }
+    return handler(stuck);
+}
 
 UINT DriveMessage()
 {
@@ -152,25 +189,18 @@ INT_PTR CALLBACK DrivenDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     if (!context)
         return FALSE;
     if (message == context->driveMessage) {
-        SetTimer(dialog, kWatchdogTimerId, kDialogWatchdogMs, nullptr);
-        if (context->answer.drive)
+        if (context->answer.drive) {
+            SetTimer(dialog, kWatchdogTimerId, kDialogWatchdogMs, nullptr);
             context->answer.drive(dialog);
-        else
+        } else {
             SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(context->answer.result, BN_CLICKED), 0);
+            SetTimer(dialog, kWatchdogTimerId, kIgnoredAnswerMs, nullptr);
+        }
         return TRUE;
     }
     if (message == WM_TIMER && wParam == kWatchdogTimerId) {
         KillTimer(dialog, kWatchdogTimerId);
-        ModalQuestion stuck;
-        stuck.kind = ModalKind::Dialog;
-        stuck.text = L"scripted dialog did not close";
-        SeamState& state = State();
-        Modal::UnexpectedHandler handler;
-        {
-            std::lock_guard<std::mutex> guard(state.lock);
-            handler = state.unexpected ? state.unexpected : ReportAndExit;
-        }
-        EndDialog(dialog, handler(stuck));
+        EndDialog(dialog, ReportStuckDialog(dialog, *context));
         return TRUE;
     }
     INT_PTR result = context->userProc(dialog, message, wParam, lParam);
@@ -180,9 +210,10 @@ INT_PTR CALLBACK DrivenDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 }
 
 template <typename ShowDialog>
-INT_PTR DriveDialog(DLGPROC proc, LPARAM param, const ModalAnswer& answer, ShowDialog show)
+INT_PTR DriveDialog(DLGPROC proc, LPARAM param, const ModalAnswer& answer, const std::wstring& templateName,
+                    ShowDialog show)
 {
-    DriveContext context{proc, param, answer, DriveMessage()};
+    DriveContext context{proc, param, answer, DriveMessage(), templateName};
     DriveContext* outer = t_pendingDrive;
     t_pendingDrive = &context;
     INT_PTR result = show(reinterpret_cast<LPARAM>(&context));
@@ -304,7 +335,7 @@ INT_PTR ModalDialogBox(HINSTANCE instance, LPCWSTR dialogTemplate, HWND owner, D
     ModalAnswer answer;
     if (!ScriptedAnswer(question, answer))
         return DialogBoxParamW(instance, dialogTemplate, owner, proc, param);
-    return DriveDialog(proc, param, answer, [&](LPARAM context) {
+    return DriveDialog(proc, param, answer, question.text, [&](LPARAM context) {
         return DialogBoxParamW(instance, dialogTemplate, owner, DrivenDialogProc, context);
     });
 }
@@ -317,7 +348,7 @@ INT_PTR ModalDialogBoxA(HINSTANCE instance, LPCSTR dialogTemplate, HWND owner, D
     ModalAnswer answer;
     if (!ScriptedAnswer(question, answer))
         return DialogBoxParamA(instance, dialogTemplate, owner, proc, param);
-    return DriveDialog(proc, param, answer, [&](LPARAM context) {
+    return DriveDialog(proc, param, answer, question.text, [&](LPARAM context) {
         return DialogBoxParamA(instance, dialogTemplate, owner, DrivenDialogProc, context);
     });
 }

@@ -59,10 +59,12 @@ TEST(ModalQuestion, MessageBoxesTakeQueuedAnswersInOrderAndAreTranscribed)
 }
 
 int g_unexpectedCount = 0;
+ModalQuestion g_lastUnexpected;
 
-INT_PTR RecordUnexpected(const ModalQuestion&)
+INT_PTR RecordUnexpected(const ModalQuestion& question)
 {
     ++g_unexpectedCount;
+    g_lastUnexpected = question;
     return IDABORT;
 }
 
@@ -138,6 +140,40 @@ TEST(ModalQuestion, DialogAnswerRunsTheDialogsOwnCommandHandling)
     ASSERT_EQ(2u, asked.size());
     EXPECT_EQ(ModalKind::Dialog, asked[0].kind);
     EXPECT_EQ(L"#101", asked[0].text);
+}
+
+// Closes on OK alone, as some of the program's warnings do.
+INT_PTR CALLBACK OkOnlyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    return message == WM_INITDIALOG;
+}
+
+// A dialog that ignores its scripted answer is reported at once, named by
+// its template and caption, and ends with the handler's result; one that
+// closes on the answer is not reported.
+TEST(ModalQuestion, ADialogIgnoringItsAnswerIsReportedByNameAtOnce)
+{
+    g_unexpectedCount = 0;
+    Modal::UnexpectedHandler previous = Modal::SetUnexpectedHandler(RecordUnexpected);
+    Modal::QueueAnswer(IDCANCEL);
+    const INT_PTR ignored =
+        ModalDialogBox(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_NAME_DIALOG), nullptr, OkOnlyDialogProc, 0);
+    Modal::QueueAnswer(IDOK);
+    const INT_PTR taken =
+        ModalDialogBox(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_NAME_DIALOG), nullptr, OkOnlyDialogProc, 0);
+    Modal::SetUnexpectedHandler(previous);
+
+    EXPECT_EQ(IDABORT, ignored);
+    EXPECT_EQ(IDOK, taken);
+    EXPECT_EQ(1, g_unexpectedCount);
+    EXPECT_EQ(ModalKind::Dialog, g_lastUnexpected.kind);
+    EXPECT_EQ(L"Name", g_lastUnexpected.caption);
+    EXPECT_EQ(L"#101 ignored the scripted answer 2", g_lastUnexpected.text);
+    Modal::TakeTranscript();
 }
 
 TEST(ModalQuestion, DialogDriverFillsControlsBeforeOk)
