@@ -2,6 +2,8 @@
 #include "SkinChecks.h"
 #include "SkinEngine.h"
 
+#include <cstring>
+
 namespace skin {
 
 // Weights below this total leave a blended point where it was.
@@ -28,6 +30,19 @@ static inline Point3 TransformPoint(const Point3& p, const Matrix3& m)
                       p.x * m.m[0].y + p.y * m.m[1].y + p.z * m.m[2].y,
                       p.x * m.m[0].z + p.y * m.m[1].z + p.z * m.m[2].z);
     return axes + m.m[3];
+}
+
+// Where floats are computed on the x87 stack (32-bit builds), the sum of a
+// blend would otherwise stay there from one entry to the next with more
+// bits than a float: it is rounded to floats after every entry, as clients
+// have always had it.
+static inline void RoundToFloats(Point3& v)
+{
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+    asm("" : "+m"(v));
+#else
+    (void)v;
+#endif
 }
 
 const Matrix3& SkinEngine::GetSkinBoneMatrix(SkinBone& bone)
@@ -59,25 +74,40 @@ Point3 SkinEngine::MapSingle(const SkinPoint& point, const Point3& p)
 
 Point3 SkinEngine::MapBlended(const SkinPoint& point, const Point3& p)
 {
+    // The point's two arrays and the bone table are looked up once per point
+    // rather than once per entry; an entry whose bone lies outside the table
+    // still gets the table's report, as the checked read gives it.
+    const unsigned char* index = point.boneIndices.base;
+    const unsigned char* weight = point.weights.base;
+    if (!index || !weight)
+        return MapBlendedChecked(point, p);
+    const unsigned indexStride = point.boneIndices.stride;
+    const unsigned weightStride = point.weights.stride;
+    const unsigned boneCount = static_cast<unsigned>(m_bones.Count());
+    SkinBone* const bones = boneCount ? m_bones.Addr(0) : nullptr;
     Point3 sum(0.0f, 0.0f, 0.0f);
     double total = 0.0;
     // The second pass reads every entry again; it has work only for a
     // weighted curve bone, or to report again an entry that failed its
     // checks.  Most points have neither and are read once.
     bool secondPass = false;
-    for (int j = 0; j < point.numData; ++j) {
+    for (int j = 0; j < point.numData; ++j, index += indexStride, weight += weightStride) {
         int b = 0;
         float w = 0.0f;
-        if (!ReadEntry(point, j, &b, &w)) {
+        std::memcpy(&b, index, sizeof b);
+        std::memcpy(&w, weight, sizeof w);
+        if (static_cast<unsigned>(b) >= boneCount) {
+            m_bones.Addr(b);
             secondPass = true;
             continue;
         }
         if (w == 0.0f)
             continue;
-        SkinBone& bone = m_bones[b];
+        SkinBone& bone = bones[b];
         // Not divided by the total: weights that do not add up to 1 pull
         // the point toward the origin, as clients have always seen.
         sum += TransformPoint(p, GetSkinBoneMatrix(bone)) * w;
+        RoundToFloats(sum);
         total += w;
         secondPass = secondPass || (bone.flags & kCurveBoneFlag) != 0;
     }
@@ -86,6 +116,18 @@ Point3 SkinEngine::MapBlended(const SkinPoint& point, const Point3& p)
     if (total > kMinTotalWeight)
         return sum;
     return p;
+}
+
+// The blend of a point with a missing array: every entry is read through
+// the checks, each reporting.
+Point3 SkinEngine::MapBlendedChecked(const SkinPoint& point, const Point3& p)
+{
+    for (int j = 0; j < point.numData; ++j) {
+        int b = 0;
+        float w = 0.0f;
+        ReadEntry(point, j, &b, &w);
+    }
+    return ApplyCurveEntries(point, p);
 }
 
 // Each weighted curve entry in order corrects the output of the one before.
