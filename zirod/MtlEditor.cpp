@@ -79,17 +79,6 @@ int NumCustAttribs(Animatable* anim)
     return container ? container->GetNumCustAttribs() : 0;
 }
 
-MtlBase* CloneFresh(MtlBase* mtl)
-{
-    if (!mtl)
-        return nullptr;
-    RemapDir* remap = NewRemapDir();
-    auto* copy = static_cast<MtlBase*>(remap->CloneRef(mtl));
-    remap->Backpatch();
-    remap->DeleteThis();
-    return copy;
-}
-
 // The missing class is told once per program run, not once per slot.
 bool s_missingClassTold = false;
 
@@ -178,6 +167,17 @@ int ZirodPathFind(const ZirodPath& path, ReferenceTarget* target)
             return static_cast<int>(i);
     }
     return -1;
+}
+
+MtlBase* ZirodCloneFresh(MtlBase* mtl)
+{
+    if (!mtl)
+        return nullptr;
+    RemapDir* remap = NewRemapDir();
+    auto* copy = static_cast<MtlBase*>(remap->CloneRef(mtl));
+    remap->Backpatch();
+    remap->DeleteThis();
+    return copy;
 }
 
 // ---- the one editor ----
@@ -413,7 +413,7 @@ void MtlEditor::LoadLibraryIntoSlots()
     if (LoadMatLibFile(path.c_str(), lib, 0)) {
         const int count = std::min(kZirodSlots, lib->Count());
         for (int i = 0; i < count; ++i) {
-            if (MtlBase* copy = CloneFresh(lib->GetMtl(i)))
+            if (MtlBase* copy = ZirodCloneFresh(lib->GetMtl(i)))
                 ReplaceReference(i + 1, copy);
         }
         SetSaveRequiredFlag(0);
@@ -837,7 +837,7 @@ void MtlEditor::ZirodDetachSlot(int slot)
         return;
     if (slot == m_activeSlot && ZirodMakeSlotCopy())
         return;
-    ReplaceReference(slot + 1, CloneFresh(s.mtl));
+    ReplaceReference(slot + 1, ZirodCloneFresh(s.mtl));
     s.sceneMark = 0;
     if (slot == m_activeSlot)
         ReplaceEdited(ZirodCurrentSlotMtl(slot));

@@ -173,6 +173,8 @@ class MtlEditor : public ReferenceTarget {
     void ZirodRefreshSlotState(int slot);
     // Asks for a new picture of the slot.
     void ZirodScheduleSlot(int slot);
+    // The slot whose top material `target` is; -1.
+    int FindSlotOf(ReferenceTarget* target) const;
 
     // ---- putting materials into slots ----
     // Without an undo record: the active slot's edited material, or the
@@ -230,7 +232,6 @@ class MtlEditor : public ReferenceTarget {
     void DeleteParamDlgs();
     void ShowParamDlgs(MtlBase* mtl);
     void NotifyEdited(RefMessage message);
-    int FindSlotOf(ReferenceTarget* target) const;
     void OnSlotChanged(int slot);
     void OnSlotDeleted(int slot);
     void OnSubLinkChanged(PartID partID);
@@ -270,6 +271,9 @@ class MtlEditor : public ReferenceTarget {
 MtlEditor* GetTheMtlEditor();
 // Its class descriptor: not public, "create" answers the one editor.
 ClassDesc* GetTheMtlEditorClassDesc();
+
+// A copy of the material's whole tree through a fresh remap directory.
+MtlBase* ZirodCloneFresh(MtlBase* mtl);
 
 // A sub-material or sub-map link change (message 266) names the parent and
 // the child through its part id.

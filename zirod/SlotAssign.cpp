@@ -85,10 +85,7 @@ BOOL MtlEditor::ZirodMakeSlotCopy()
     if (!slot.sceneMark || !slot.mtl)
         return FALSE;
     RecordSlotAssign(m_activeSlot, slot.mtl);
-    RemapDir* remap = NewRemapDir();
-    auto* copy = static_cast<MtlBase*>(remap->CloneRef(slot.mtl));
-    remap->Backpatch();
-    remap->DeleteThis();
+    MtlBase* copy = ZirodCloneFresh(slot.mtl);
     if (!copy)
         return FALSE;
     theHold.Begin();
