@@ -185,6 +185,9 @@ class MtlEditor : public ReferenceTarget {
     // The active slot's material used in the scene becomes an independent
     // copy, as one undo step; FALSE when there is nothing to copy.
     BOOL ZirodMakeSlotCopy();
+    // A copy of the source slot's top material in the target slot, which
+    // becomes active, as one undo step.
+    void ZirodCopySlotTo(int source, int target);
 
     // ---- the application interface's suspend and resume ----
     void Suspend() { m_suspended = true; }

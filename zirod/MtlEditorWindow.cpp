@@ -1,6 +1,7 @@
 #include <zirod/MtlEditorWindow.h>
 
 #include <zirod/MtlEditor.h>
+#include <zirod/MtlDragDrop.h>
 #include <zirod/MtlEditorOptions.h>
 #include <zirod/MtlPickMode.h>
 #include <zirod/SceneOps.h>
@@ -25,9 +26,6 @@ namespace {
 
 constexpr UINT_PTR kSlotTimerFirst = 1000;
 constexpr UINT kRetryDelayMs = 50;
-constexpr UINT kMsgSlotDrop = 0x4402;
-constexpr UINT kMsgReplaceMtl = 0x4610;
-constexpr UINT kMsgReplaceMap = 0x4620;
 constexpr UINT kMsgManualUpdateChange = 0x4500;
 constexpr UINT kMsgStructureChanged = 0x4600;
 constexpr UINT kMsgPickEnded = 0x4421;
@@ -349,6 +347,13 @@ void OnCreate(HWND window)
         MakeChild(window, "BUTTON", button.text, button.style | WS_TABSTOP, button.id);
     s_paramFrame = MakeChild(window, "STATIC", "", SS_ETCHEDFRAME, kZirodParamFrameId);
     LayoutChildren(window);
+    MtlEditorDropHandler& drops = GetMtlEditorDropHandler();
+    HWND typeButton = GetDlgItem(window, kZirodTypeButton);
+    drops.SetWindows(s_slotArea, typeButton);
+    for (HWND dragWindow : {s_slotArea, typeButton}) {
+        if (IDADWindow* wrapped = GetIDADWindow(dragWindow))
+            wrapped->SetDADMgr(&drops);
+    }
     MtlEditor* editor = Editor();
     editor->SetEditorWindow(window);
     if (ReferenceTarget* selection = GetSelectionSetTarget())
@@ -372,6 +377,8 @@ void OnDestroy(HWND window)
     MtlEditor* editor = Editor();
     editor->ReleaseSelection();
     editor->SetEditorWindow(nullptr);
+    ZirodForgetPendingDrop();
+    GetMtlEditorDropHandler().SetWindows(nullptr, nullptr);
     for (int slot = 0; slot < kZirodSlots; ++slot)
         std::vector<BYTE>().swap(editor->Slot(slot).image);
     s_window = nullptr;
@@ -417,10 +424,10 @@ LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         ZirodRefreshNameDisplay();
         InvalidateRect(s_slotArea, nullptr, FALSE);
         return 0;
-    case kMsgSlotDrop:
-    case kMsgReplaceMtl:
-    case kMsgReplaceMap:
-        // FIXME: drops come with drag and drop.
+    case kZirodMsgSlotDrop:
+    case kZirodMsgReplaceMtl:
+    case kZirodMsgReplaceMap:
+        ZirodTakePendingDrop(message);
         return 0;
     case kMsgPickEnded:
         // The mode has unchecked the pick button already.

@@ -103,6 +103,24 @@ ISubMap* SubMapsOf(CustAttrib* attrib)
     return attrib ? static_cast<ISubMap*>(attrib->GetInterface(I_SUBMAP)) : nullptr;
 }
 
+// The custom attribute whose sub-maps hold index `i` counted past the
+// material's own; `i` becomes the index among that attribute's sub-maps.
+ISubMap* AttribSubMapsAt(MtlBase* mtl, int& i)
+{
+    CustAttribContainer* container = mtl->GetCustAttribContainer();
+    if (!container)
+        return nullptr;
+    for (int k = 0; k < container->GetNumCustAttribs(); ++k) {
+        ISubMap* maps = SubMapsOf(container->GetCustAttrib(k));
+        if (!maps)
+            continue;
+        if (i < maps->NumSubTexmaps())
+            return maps;
+        i -= maps->NumSubTexmaps();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int SceneUseOfRef(ReferenceMaker* holder)
@@ -163,17 +181,27 @@ Texmap* GetSubTexmapCA(MtlBase* mtl, int i)
     if (i < own)
         return mtl->GetSubTexmap(i);
     i -= own;
-    if (CustAttribContainer* container = mtl->GetCustAttribContainer()) {
-        for (int k = 0; k < container->GetNumCustAttribs(); ++k) {
-            ISubMap* maps = SubMapsOf(container->GetCustAttrib(k));
-            if (!maps)
-                continue;
-            if (i < maps->NumSubTexmaps())
-                return maps->GetSubTexmap(i);
-            i -= maps->NumSubTexmaps();
-        }
+    ISubMap* maps = AttribSubMapsAt(mtl, i);
+    return maps ? maps->GetSubTexmap(i) : nullptr;
+}
+
+void SetSubTexmapCA(MtlBase* mtl, int i, Texmap* map)
+{
+    if (!mtl || i < 0)
+        return;
+    const int own = mtl->NumSubTexmaps();
+    if (i < own) {
+        mtl->SetSubTexmap(i, map);
+        return;
     }
-    return nullptr;
+    i -= own;
+    if (ISubMap* maps = AttribSubMapsAt(mtl, i))
+        maps->SetSubTexmap(i, map);
+}
+
+bool ZirodReaches(ReferenceMaker* from, ReferenceMaker* wanted)
+{
+    return Reaches(from, wanted);
 }
 
 bool MtlTreeHasMtl(Mtl* tree, Mtl* mtl)

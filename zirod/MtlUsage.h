@@ -24,6 +24,9 @@ bool SlotTreeReaches(MtlBase* mtl);
 // Sub-maps counting those the custom attributes offer after the own ones.
 int NumSubTexmapsCA(MtlBase* mtl);
 Texmap* GetSubTexmapCA(MtlBase* mtl, int i);
+void SetSubTexmapCA(MtlBase* mtl, int i, Texmap* map);
+// Whether `wanted` is in the reference tree below `from`.
+bool ZirodReaches(ReferenceMaker* from, ReferenceMaker* wanted);
 
 bool MtlTreeHasMtl(Mtl* tree, Mtl* mtl);
 bool MtlTreeHasMap(MtlBase* tree, MtlBase* map);

@@ -5,6 +5,7 @@
 #include <zirod/SceneMaterials.h>
 #include <zirod/intern/LaterParts.h>
 #include <zirod/intern/MtlKeeper.h>
+#include <zirod/intern/RadioChoice.h>
 #include <zirod/intern/ZirodIds.h>
 
 #include <scene/BaseNode.h>
@@ -178,32 +179,7 @@ INT_PTR CALLBACK ClashDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-int s_resetChoice = kResetCopy;
-
-INT_PTR CALLBACK ResetDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
-{
-    switch (message) {
-    case WM_INITDIALOG:
-        CenterWindow(dialog, GetWindow(dialog, GW_OWNER));
-        CheckRadioButton(dialog, kResetBoth, kResetCopy, s_resetChoice);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case kResetBoth:
-        case kResetCopy:
-            s_resetChoice = LOWORD(wParam);
-            return TRUE;
-        case IDOK:
-        case IDCANCEL:
-            EndDialog(dialog, LOWORD(wParam));
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    default:
-        return FALSE;
-    }
-}
+ZirodRadioChoice s_resetChoice = {kResetBoth, kResetCopy, kResetCopy};
 
 // ---- undo records ----
 
@@ -555,12 +531,11 @@ void ZirodResetMtl()
     MtlBase* edited = editor->EditedMtl();
     if (edited) {
         if (editor->Slot(active).sceneMark) {
-            const INT_PTR answer =
-                ModalDialogBoxA(getResMgr()->getHInst(kOpsDialogsModule), MAKEINTRESOURCEA(kResetDialog),
-                                editor->MtlEditorGetWindow(), ResetDlgProc, 0);
-            if (answer != IDOK)
+            const int answer =
+                ZirodAskRadioChoice(kOpsDialogsModule, kResetDialog, editor->MtlEditorGetWindow(), s_resetChoice);
+            if (!answer)
                 return;
-            if (s_resetChoice == kResetCopy) {
+            if (answer == kResetCopy) {
                 editor->ZirodMakeSlotCopy();
                 edited = editor->EditedMtl();
                 ZirodRefreshNameDisplay();

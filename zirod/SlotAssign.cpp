@@ -14,6 +14,8 @@ namespace {
 constexpr int kIdsPutMtlToSlot = 10504;
 constexpr int kIdsPutMapToSlot = 10505;
 constexpr int kIdsMakeCopy = 10508;
+constexpr int kIdsCopyMapToSlot = 10506;
+constexpr int kIdsCopyMtlToSlot = 10507;
 constexpr const char* kSlotArrayName = "zirodMaterials";
 
 class SetMtlRestore : public RestoreObj {
@@ -94,4 +96,24 @@ BOOL MtlEditor::ZirodMakeSlotCopy()
     ZirodSetEditedMtl(copy, 0, 0, 0);
     slot.sceneMark = 0;
     return TRUE;
+}
+
+void MtlEditor::ZirodCopySlotTo(int source, int target)
+{
+    if (source < 0 || source >= kZirodSlots || target < 0 || target >= kZirodSlots || source == target)
+        return;
+    MtlBase* top = m_slots[source].mtl;
+    if (!top)
+        return;
+    ZirodActivateSlot(target, 0);
+    MtlBase* copy = ZirodCloneFresh(top);
+    if (!copy)
+        return;
+    m_slots[target].navPath.clear();
+    RecordSlotAssign(target, copy);
+    const bool isMaterial = copy->SuperClassID() == MATERIAL_CLASS_ID;
+    theHold.Begin();
+    theHold.Put(new SetMtlRestore(this, m_slots[target].mtl, copy, target));
+    theHold.Accept(isMaterial ? kIdsCopyMtlToSlot : kIdsCopyMapToSlot);
+    ZirodSetEditedMtl(copy, 0, 0, 0);
 }

@@ -27,6 +27,7 @@ namespace {
 constexpr WPARAM kMaterialEditorCommand = 50048;
 constexpr const wchar_t* kEditorClass = L"ZirodEditorWindow";
 constexpr WORD kAssignButton = 1074;
+constexpr int kTypeButton = 1127;
 constexpr WORD kPutToLibraryButton = 1077;
 constexpr WORD kOptionsButton = 1095;
 constexpr WORD kSelectByMtlButton = 1096;
@@ -39,6 +40,18 @@ constexpr const wchar_t* kPlugins = L"TestPlugins.dlo FixtureScene.gup DefaultRe
 void PressEditorButton(HWND editor, WORD id)
 {
     PostMessageW(editor, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+// Opens the editor as the menu does.
+HWND OpenEditor(const ProgramCopy& program, HWND mainWindow)
+{
+    PostMessageW(mainWindow, WM_COMMAND, kMaterialEditorCommand, 0);
+    HWND editor = nullptr;
+    runtest::WaitUntil([&] {
+        editor = runtest::FindWindowOfProcess(program.ProcessId(), kEditorClass, nullptr);
+        return editor != nullptr;
+    });
+    return editor;
 }
 
 TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
@@ -74,12 +87,8 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
     ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save Material Library", library)) << "no save dialog";
     ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(libraryReport); }));
 
-    PostMessageW(window, WM_COMMAND, kMaterialEditorCommand, 0);
-    HWND editor = nullptr;
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        editor = runtest::FindWindowOfProcess(program.ProcessId(), kEditorClass, nullptr);
-        return editor != nullptr;
-    })) << program.Transcript();
+    HWND editor = OpenEditor(program, window);
+    ASSERT_TRUE(editor != nullptr) << program.Transcript();
 
     PressEditorButton(editor, kOptionsButton);
     HWND options = runtest::WaitForDialog(program, L"Material Editor Options");
@@ -120,6 +129,106 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
     const std::string objects = "\n" + lumotest::ReadFileBytes(host.File(L"objects.txt"));
     EXPECT_NE(objects.find("\nexit 0\n"), std::string::npos) << objects;
     EXPECT_NE(objects.find("\n1 Standard\n"), std::string::npos) << "the put material is in the file: " << objects;
+}
+
+std::wstring Caption(HWND window)
+{
+    wchar_t text[256] = {};
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, runtest::kWaitMs,
+                             &copied))
+        return L"";
+    return text;
+}
+
+// The centre of a slot of the top row at the first zoom level (3 x 2).
+POINT SlotCentre(HWND slotArea, int slot)
+{
+    RECT area = {};
+    GetWindowRect(slotArea, &area);
+    const int slotW = (area.right - area.left - 2) / 3;
+    const int slotH = (area.bottom - area.top - 2) / 2;
+    return {slot * slotW + slotW / 2, slotH / 2};
+}
+
+LPARAM At(POINT point)
+{
+    return MAKELPARAM(point.x, point.y);
+}
+
+void ClickAt(HWND window, POINT point)
+{
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, At(point));
+    PostMessageW(window, WM_LBUTTONUP, 0, At(point));
+}
+
+// A left-button drag with posted messages: the in-window drags follow the
+// messages, not the pointer.
+void DragTo(HWND window, POINT from, POINT to)
+{
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, At(from));
+    PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, At(to));
+    PostMessageW(window, WM_LBUTTONUP, 0, At(to));
+}
+
+// The editor's slot titles tell which material the active slot holds.  Slot
+// 0 dragged onto slot 1 copies it there, and the main window's Undo takes
+// slot 1's own material back; the type button (slot 1's material) dragged
+// onto slot 2 asks whether to drop it or a copy, and slot 2 then shows it.
+TEST(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTakesACopyBack)
+{
+    constexpr WPARAM kUndoCommand = 40015;
+    constexpr int kCopyChoice = 1059;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", kPlugins);
+    const std::wstring scene = fixture::CopyScene(dir.Path());
+    ASSERT_FALSE(scene.empty());
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr);
+    HWND editor = OpenEditor(program, window);
+    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    HWND slots = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
+    HWND typeButton = GetDlgItem(editor, kTypeButton);
+    ASSERT_TRUE(slots && typeButton);
+    ASSERT_TRUE(runtest::Settle(editor));
+    const std::wstring title0 = Caption(editor);
+    std::wstring title1;
+    std::wstring title2;
+    ClickAt(slots, SlotCentre(slots, 2));
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (title2 = Caption(editor)) != title0; })) << title0;
+    ClickAt(slots, SlotCentre(slots, 1));
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (title1 = Caption(editor)) != title2; })) << title2;
+    ASSERT_NE(title0, title1);
+
+    DragTo(slots, SlotCentre(slots, 0), SlotCentre(slots, 1));
+    ASSERT_TRUE(runtest::Settle(editor));
+    EXPECT_EQ(title0, Caption(editor)) << "slot 1 holds a copy of slot 0";
+    PostMessageW(window, WM_COMMAND, kUndoCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return Caption(editor) == title1; })) << Caption(editor);
+
+    RECT button = {};
+    GetWindowRect(typeButton, &button);
+    POINT onSlot2 = SlotCentre(slots, 2);
+    ClientToScreen(slots, &onSlot2);
+    const POINT dropAt = {onSlot2.x - button.left, onSlot2.y - button.top};
+    DragTo(typeButton, POINT{4, 4}, dropAt);
+    HWND question = runtest::WaitForDialog(program, L"Drop Material");
+    ASSERT_TRUE(question != nullptr) << program.Transcript();
+    runtest::ClickButton(question, kCopyChoice);
+    runtest::PressButton(question, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(question); }));
+    ClickAt(slots, SlotCentre(slots, 0));
+    ASSERT_TRUE(runtest::WaitUntil([&] { return Caption(editor) == title0; })) << Caption(editor);
+    ClickAt(slots, SlotCentre(slots, 2));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return Caption(editor) == title1; })) << Caption(editor);
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
+        runtest::PressButton(save, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
 }
 
 } // namespace

@@ -197,6 +197,12 @@
 #define IDC_ZIROD_RESET_BOTH 1180
 #define IDC_ZIROD_RESET_COPY 1181
 
+// Replacing the edited material or map by one with sub-levels.
+#define IDD_ZIROD_REPLACE_MTL 193
+#define IDD_ZIROD_REPLACE_MAP 200
+#define IDC_ZIROD_DISCARD_OLD 1175
+#define IDC_ZIROD_KEEP_OLD 1176
+
 // The material editor's slot menu.
 #define IDM_ZIROD_SLOT_MENU 333
 #define IDM_ZIROD_DRAG_COPY 40270

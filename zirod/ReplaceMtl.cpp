@@ -1,0 +1,192 @@
+#include <zirod/ReplaceMtl.h>
+
+#include <zirod/MtlEditor.h>
+#include <zirod/MtlUsage.h>
+#include <zirod/Navigation.h>
+#include <zirod/SceneMaterials.h>
+#include <zirod/intern/LaterParts.h>
+#include <zirod/intern/RadioChoice.h>
+#include <zirod/intern/ZirodIds.h>
+
+#include <scene/SceneServices.h>
+#include <services/ModeServices.h>
+
+#include <lexari/ResourceManager.h>
+#include <modal/ModalQuestion.h>
+#include <orvane/Interface.h>
+#include <orvane/services/SceneState.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kKeepOldModule = 1;
+constexpr int kKeepOldMtlDialog = 193;
+constexpr int kKeepOldMapDialog = 200;
+constexpr int kIdsContainsItself = 10140;
+constexpr int kIdsMapLoop = 10318;
+constexpr int kIdsMapLoopCaption = 10319;
+
+// The last answer of the keep-old questions, for the program run.
+ZirodRadioChoice s_keepOldChoice = {kZirodDiscardOld, kZirodKeepOld, kZirodKeepOld};
+
+// A refused material that came from nowhere must not leak.
+void DeleteIfUnheld(MtlBase* mtl)
+{
+    if (mtl && !mtl->HasDependents())
+        mtl->DeleteMe();
+}
+
+bool ContainsItself(MtlEditor* editor, MtlBase* mtl)
+{
+    const int active = editor->ActiveSlot();
+    if (mtl == editor->MtlEditorGetSlotMtl(active))
+        return true;
+    return ZirodPathFind(editor->Slot(active).navPath, mtl) >= 0;
+}
+
+void TellContainsItself(HWND owner)
+{
+    ResourceManager* res = getResMgr();
+    const std::string text = res->getString(kIdsContainsItself);
+    const std::string caption = res->getString(kIdsEditorCaption);
+    ModalMessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+int ZirodAskKeepOld(int dialog, HWND owner)
+{
+    return ZirodAskRadioChoice(kKeepOldModule, dialog, owner, s_keepOldChoice);
+}
+
+int ZirodReplaceEditedMtl(MtlBase* mtl, int isNew, int fromLibrary)
+{
+    MtlEditor* editor = GetTheMtlEditor();
+    const int active = editor->ActiveSlot();
+    ZirodSlot& slot = editor->Slot(active);
+    HWND owner = editor->MtlEditorGetWindow();
+    if (mtl && slot.navPath.empty() && editor->FindSlotOf(mtl) >= 0)
+        return 0;
+    if (mtl && ContainsItself(editor, mtl)) {
+        TellContainsItself(owner);
+        DeleteIfUnheld(mtl);
+        return 0;
+    }
+    Mtl* newMtl = mtl && mtl->SuperClassID() == MATERIAL_CLASS_ID ? static_cast<Mtl*>(mtl) : nullptr;
+    bool keepOld = false;
+    if (newMtl && newMtl->NumSubMtls() > 0 && !newMtl->SuppressKeepOldMtlQuestion()) {
+        const int choice = ZirodAskKeepOld(kKeepOldMtlDialog, owner);
+        if (!choice) {
+            DeleteIfUnheld(mtl);
+            return 0;
+        }
+        keepOld = choice == kZirodKeepOld;
+    }
+    ResetUndoKeepSaveFlag();
+    SetSaveRequiredFlag(1);
+
+    MtlBase* edited = editor->EditedMtl();
+    DbgAssert(!edited || edited->SuperClassID() == MATERIAL_CLASS_ID);
+    if (isNew && mtl && !fromLibrary && edited)
+        mtl->SetName(edited->GetName());
+    MtlBase* parent = editor->ZirodPathParent();
+    ZirodSwitchOffViewportMap(parent ? parent : edited, edited);
+    const TimeValue t = editor->CurrentTime();
+    // The old material stays alive through the swap when it is kept.
+    const bool lockOld = keepOld && edited && !edited->TestAFlag(A_LOCK_TARGET);
+    if (lockOld)
+        edited->SetAFlag(A_LOCK_TARGET);
+    if (slot.navPath.empty()) {
+        if (mtl && edited)
+            ReplaceMtlInScene(edited, mtl, !keepOld);
+    } else if (parent && parent->SuperClassID() == MATERIAL_CLASS_ID) {
+        static_cast<Mtl*>(parent)->SetSubMtl(ZirodPathLastSubIndex(slot.navPath), static_cast<Mtl*>(mtl));
+        parent->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+    if (mtl) {
+        if (keepOld)
+            newMtl->SetSubMtl(0, static_cast<Mtl*>(edited));
+        Interval valid = FOREVER;
+        mtl->Update(t, valid);
+        editor->ZirodSetEditedMtl(mtl, 1, 0, 0);
+    } else {
+        ZirodGoUpLevels(1);
+    }
+    if (lockOld)
+        edited->ClearAFlag(A_LOCK_TARGET);
+
+    ZirodDrawSlotFrame(active, TRUE);
+    ZirodRefreshButtons();
+    ZirodRedrawSlot(active);
+    editor->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    RedrawViews(t, kRedrawAfterMaterialChange);
+    return 1;
+}
+
+void ZirodWarnDependencyLoop(HWND owner)
+{
+    ResourceManager* res = getResMgr();
+    const std::string text = res->getString(kIdsMapLoop);
+    const std::string caption = res->getString(kIdsMapLoopCaption);
+    ModalMessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+}
+
+int ZirodReplaceEditedMap(Texmap* map, int isNew, int fromLibrary)
+{
+    MtlEditor* editor = GetTheMtlEditor();
+    const int active = editor->ActiveSlot();
+    ZirodSlot& slot = editor->Slot(active);
+    HWND owner = editor->MtlEditorGetWindow();
+    MtlBase* edited = editor->EditedMtl();
+    if (map && map == edited) {
+        ZirodWarnDependencyLoop(owner);
+        return 0;
+    }
+    bool keepOld = false;
+    if (map && isNew && NumSubTexmapsCA(map) > 0) {
+        const int choice = ZirodAskKeepOld(kKeepOldMapDialog, owner);
+        if (!choice) {
+            DeleteIfUnheld(map);
+            ResetUndoKeepSaveFlag();
+            return 0;
+        }
+        keepOld = choice == kZirodKeepOld;
+    }
+    if (map && isNew && !fromLibrary && edited)
+        map->SetName(edited->GetName());
+    MtlBase* parent = editor->ZirodPathParent();
+    if (map && parent && ZirodReaches(map, parent)) {
+        ZirodWarnDependencyLoop(owner);
+        return 0;
+    }
+    ResetUndoKeepSaveFlag();
+    SetSaveRequiredFlag(1);
+    MtlBase* top = editor->MtlEditorGetSlotMtl(active);
+    ZirodSwitchOffViewportMap(top, top);
+    const TimeValue t = editor->CurrentTime();
+    const bool lockOld = keepOld && edited && !edited->TestAFlag(A_LOCK_TARGET);
+    if (lockOld)
+        edited->SetAFlag(A_LOCK_TARGET);
+    if (parent && !slot.navPath.empty()) {
+        SetSubTexmapCA(parent, ZirodPathLastSubIndex(slot.navPath), map);
+        parent->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+    if (map) {
+        if (edited)
+            ReplaceMtlInScene(edited, map, !keepOld, parent);
+        if (keepOld && edited && edited->SuperClassID() == TEXMAP_CLASS_ID)
+            map->SetSubTexmap(0, static_cast<Texmap*>(edited));
+        Interval valid = FOREVER;
+        map->Update(t, valid);
+        editor->ZirodSetEditedMtl(map, 1, 0, 0);
+    } else {
+        ZirodGoUpLevels(1);
+    }
+    if (lockOld)
+        edited->ClearAFlag(A_LOCK_TARGET);
+    ZirodRedrawSlot(active);
+    editor->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    RedrawViews(t, kRedrawAfterMaterialChange);
+    return 1;
+}
