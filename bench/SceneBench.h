@@ -10,6 +10,7 @@
 #include <files/SaveScene.h>
 #include <files/FileOptions.h>
 
+#include <scene/Layers.h>
 #include <scene/Node.h>
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
@@ -106,6 +107,7 @@ inline NodeHolder* BuildScene(int count)
     scene->rootNode = root;
     SetCurrentScene(scene);
     NodeHolder* holder = new NodeHolder(count);
+    LayerInterface* layer = GetLayerManager()->CurrentLayer();
     for (int i = 0; i < count; ++i) {
         Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
         if (!node->GetTransformController())
@@ -115,6 +117,11 @@ inline NodeHolder* BuildScene(int count)
         std::snprintf(name, sizeof name, "Box%05d", i);
         node->SetNodeNameRaw(name);
         root->AddChild(node, -1);
+        // As the program's nodes do: a file of nodes without a layer opens
+        // as one of an older format (the loader gives each the first layer
+        // and asks about the obsolete data).
+        if (layer)
+            layer->AttachNode(node);
         Matrix3 placed(TRUE);
         placed.SetTrans(Point3(kSpacing * static_cast<float>(i % 100), kSpacing * static_cast<float>(i / 100), 0.0f));
         node->SetNodeTransform(0, placed);
@@ -317,6 +324,8 @@ class BenchSetup {
         m_dir.AddBuiltinClasses();
         m_dir.ClassDir().AddClass(GetNodeClassDesc(), BUILTIN_DLL_INDEX, 0);
         m_dir.ClassDir().AddClass(&m_holderDesc, BUILTIN_DLL_INDEX, 1);
+        m_dir.ClassDir().AddClass(GetLayerClassDesc(0), BUILTIN_DLL_INDEX, 2);
+        m_dir.ClassDir().AddClass(GetLayerClassDesc(1), BUILTIN_DLL_INDEX, 3);
         RegisterDllDirWithCore(&m_dir);
         SetCOREInterface(&core);
     }

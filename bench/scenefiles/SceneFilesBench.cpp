@@ -87,7 +87,9 @@ bool Open(const std::string& path, int nodes)
         ok = loader.ReadDirectories() == 0 && loader.ReadSceneStream(L"Scene", 0x2000, 0x2000) == IO_OK &&
              loader.ReadConfigStream() == IO_OK;
         loader.RunPostLoadCallbacks();
-        ok = ok && root->NumChildren() == nodes;
+        // A file the program would open with the obsolete-data question
+        // is not what a save writes: the open fails rather than time it.
+        ok = ok && root->NumChildren() == nodes && !loader.Obsolete();
     }
     storage->Release();
     return ok;
