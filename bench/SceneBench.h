@@ -99,8 +99,13 @@ inline TriObject* NewBoxMesh()
     return box;
 }
 
-// A scene of `count` nodes under a fresh root, each with a box of its own.
-inline NodeHolder* BuildScene(int count)
+// The hierarchy case: ten children per parent, the first ten under the
+// root, each node turned about z and scaled by its own amounts.
+constexpr int kChildrenPerParent = 10;
+
+// A scene of `count` nodes under a fresh root, each with a box of its own;
+// flat, or as a hierarchy.
+inline NodeHolder* BuildScene(int count, bool hierarchy = false)
 {
     Scene* scene = new Scene;
     RootNode* root = new RootNode;
@@ -116,18 +121,35 @@ inline NodeHolder* BuildScene(int count)
         char name[32];
         std::snprintf(name, sizeof name, "Box%05d", i);
         node->SetNodeNameRaw(name);
-        root->AddChild(node, -1);
+        BaseNode* parent = root;
+        if (hierarchy && i >= kChildrenPerParent)
+            parent = static_cast<Node*>(holder->GetReference(i / kChildrenPerParent - 1));
+        parent->AddChild(node, -1);
         // As the program's nodes do: a file of nodes without a layer opens
         // as one of an older format (the loader gives each the first layer
         // and asks about the obsolete data).
         if (layer)
             layer->AttachNode(node);
         Matrix3 placed(TRUE);
+        if (hierarchy) {
+            const float turn = 0.1f * static_cast<float>(i % 31);
+            const float scale = 1.0f + 0.05f * static_cast<float>(i % 7);
+            placed = ScaleMatrix(Point3(scale, scale, scale)) * RotateZMatrix(turn);
+        }
         placed.SetTrans(Point3(kSpacing * static_cast<float>(i % 100), kSpacing * static_cast<float>(i / 100), 0.0f));
         node->SetNodeTransform(0, placed);
         holder->ReplaceReference(i, node);
     }
     return holder;
+}
+
+// The nodes under `node`, at every depth.
+inline int CountDescendants(BaseNode* node)
+{
+    int count = 0;
+    for (int i = 0; i < node->m_children.Count(); ++i)
+        count += 1 + CountDescendants(node->m_children[i]);
+    return count;
 }
 
 // The times of a measurement's rounds, by the clock and, for the runs
@@ -238,14 +260,22 @@ inline bool ReadBytes(const std::string& path)
     return true;
 }
 
+// The compression preference writes the ini file whenever it is set, which
+// costs more than a small save: it is set only when it changes, and a
+// caller timing saves of both kinds chooses before it starts the clock.
+inline void ChooseCompression(bool compressed)
+{
+    if ((SceneFiles::GetCompressOnSave() != 0) != compressed)
+        SceneFiles::SetCompressOnSave(compressed ? 1 : 0);
+}
+
 inline bool Save(BenchCore& core, NodeHolder* holder, const std::string& path, bool compressed, bool hold)
 {
     core.scene = holder;
-    SceneFiles::SetCompressOnSave(compressed ? 1 : 0);
+    ChooseCompression(compressed);
     SceneFiles::SetHoldSave(hold ? 1 : 0);
     const int result = SceneFiles::SaveSceneThroughSaver(path.c_str(), SceneFiles::kWholeSceneSave, 0, 0);
     SceneFiles::SetHoldSave(0);
-    SceneFiles::SetCompressOnSave(0);
     return result != 0;
 }
 

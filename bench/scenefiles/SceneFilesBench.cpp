@@ -1,10 +1,16 @@
-// Cost of saving and opening whole scene files: for each scene size, a
-// scene of nodes that each have a box mesh and their own transform is
-// saved through the saver library and read back through the stream
-// readers, plain and compressed, and saved as a hold; the file properties
-// a save writes (the contents list names every node) are also timed
-// alone, and so is linking every node under one parent one at a time (as
-// the load of a flat scene does), against taking them off again.  Beside
+// Cost of saving and opening whole scene files.  First what every save
+// pays whatever the scene (the saver library's load and free, the
+// temporary file moved into place, an empty compound file, a save of one
+// node), against the plain write of as many bytes.  Then, for each scene
+// size (and the largest again as a hierarchy of ten children per parent,
+// each node turned and scaled), a scene of nodes that each have a box
+// mesh and their own transform is saved through the saver library and
+// read back through the stream readers, plain and compressed, and saved
+// as a hold (the plain save also against twice the plain write plus 1
+// ms); the file properties a save writes (the contents list names every
+// node) are also timed alone, and so is linking every node under one
+// parent one at a time (as the load of a flat scene does), against taking
+// them off again.  Beside
 // them the baseline of the same run, plain writes and reads of as many
 // bytes through the file system, timed in the same rounds.  Prints the
 // best and the median milliseconds of the rounds, each with its ratio to
@@ -43,12 +49,10 @@ constexpr const char* kOpenSwitch = "--open";
 constexpr const char* kPlainSavesSwitch = "--plain-saves";
 constexpr const char* kCompressedSavesSwitch = "--compressed-saves";
 
-// The file properties a whole-scene save writes, alone, into a compound
-// file of their own, built as a save builds it (through the saver
-// library's cached pages).
-bool SaveProperties(BenchCore& core, NodeHolder* holder, const std::string& path)
+// A compound file built as a save builds it (through the saver library's
+// cached pages), `fill` writing what it holds, then committed.
+bool BuildCompoundFile(const std::string& path, const std::function<bool(IStorage*)>& fill)
 {
-    core.scene = holder;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -58,13 +62,22 @@ bool SaveProperties(BenchCore& core, NodeHolder* holder, const std::string& path
     bool written = SUCCEEDED(
         StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage));
     if (written) {
-        written = WriteFileProperties(storage, FilePropertiesSaveInfo()) == 0 && SUCCEEDED(storage->Commit(0));
+        written = fill(storage) && SUCCEEDED(storage->Commit(0));
         storage->Release();
         written = bytes->Finish() && written;
     }
     bytes->Release();
     CloseHandle(file);
     return written;
+}
+
+// The file properties a whole-scene save writes, alone, into a compound
+// file of their own.
+bool SaveProperties(BenchCore& core, NodeHolder* holder, const std::string& path)
+{
+    core.scene = holder;
+    return BuildCompoundFile(
+        path, [](IStorage* storage) { return WriteFileProperties(storage, FilePropertiesSaveInfo()) == 0; });
 }
 
 // Opens a scene file as an open does, through the stream readers, into a
@@ -89,10 +102,93 @@ bool Open(const std::string& path, int nodes)
         loader.RunPostLoadCallbacks();
         // A file the program would open with the obsolete-data question
         // is not what a save writes: the open fails rather than time it.
-        ok = ok && root->NumChildren() == nodes && !loader.Obsolete();
+        ok = ok && CountDescendants(root) == nodes && !loader.Obsolete();
     }
     storage->Release();
     return ok;
+}
+
+// What a save does around the writing, as the saver library does it: a
+// unique temporary file made in the target's folder, `size` bytes written
+// into it, and moved over the target.
+bool MakeAndMoveTemporary(const std::string& target, ULONGLONG size)
+{
+    const std::wstring wide(target.begin(), target.end());
+    const std::wstring folder = wide.substr(0, wide.find_last_of(L'\\'));
+    wchar_t temp[MAX_PATH + 16];
+    if (!GetTempFileNameW(folder.c_str(), L"lsv", 0, temp))
+        return false;
+    HANDLE file =
+        CreateFileW(temp, GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DeleteFileW(temp);
+        return false;
+    }
+    std::vector<BYTE> block(static_cast<size_t>(size), 0x5A);
+    DWORD written = 0;
+    const bool ok = WriteFile(file, block.data(), static_cast<DWORD>(size), &written, nullptr) && written == size;
+    CloseHandle(file);
+    return ok && MoveFileExW(temp, wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// An empty compound file, as a save builds its own before any stream.
+bool EmptyCompoundFile(const std::string& path)
+{
+    return BuildCompoundFile(path, [](IStorage*) { return true; });
+}
+
+// The cost every save pays whatever the scene, in parts, each beside the
+// plain write of as many bytes as a save of one node writes.
+bool ReportFixedCost(BenchCore& core, int rounds, const std::string& folder)
+{
+    const std::string one = folder + "scenefiles_bench_one.lumo";
+    const std::string moved = folder + "scenefiles_bench_moved.lumo";
+    const std::string empty = folder + "scenefiles_bench_empty.lumo";
+    const std::string bytes = folder + "scenefiles_bench_one.bin";
+    NodeHolder* holder = BuildScene(1);
+    Save(core, holder, one, false, false);
+    const ULONGLONG size = FileSize(one);
+    // Ten of each run in a round: each is short beside the clock's noise.
+    constexpr int kRepeats = 10;
+    auto tenTimes = [](const std::function<bool()>& run) {
+        return [run] {
+            for (int i = 0; i < kRepeats; ++i) {
+                if (!run())
+                    return false;
+            }
+            return true;
+        };
+    };
+    Samples write, library, temporary, compound, save;
+    for (int round = 0; round < rounds; ++round) {
+        TimeOnce(write, tenTimes([&] { return WriteBytes(bytes, size); }));
+        TimeOnce(library, tenTimes([] {
+                     const bool loaded = SceneFiles::LoadSaverLibrary() != 0;
+                     SceneFiles::UnloadSaverLibrary();
+                     return loaded;
+                 }));
+        TimeOnce(temporary, tenTimes([&] { return MakeAndMoveTemporary(moved, size); }));
+        TimeOnce(compound, tenTimes([&] { return EmptyCompoundFile(empty); }));
+        TimeOnce(save, tenTimes([&] { return Save(core, holder, one, false, false); }));
+    }
+    std::printf("fixed cost of a save, %d rounds of %d (one node: %llu bytes), per run\n", rounds, kRepeats, size);
+    auto perRun = [](Samples samples) {
+        for (double& ms : samples.ms)
+            ms /= kRepeats;
+        for (double& ms : samples.cpuMs)
+            ms /= kRepeats;
+        return samples;
+    };
+    const Samples writeOne = perRun(write);
+    std::printf("  baseline: write best %.3f ms, median %.3f ms of as many bytes\n", writeOne.Best(),
+                writeOne.Median());
+    Report("saver library load+free", perRun(library), writeOne);
+    Report("same bytes, then moved", perRun(temporary), writeOne);
+    Report("empty compound file", perRun(compound), writeOne);
+    Report("save, one node", perRun(save), writeOne);
+    for (const std::string& path : {one, moved, empty, bytes})
+        DeleteFileA(path.c_str());
+    return write.Ok() && library.Ok() && temporary.Ok() && compound.Ok() && save.Ok();
 }
 
 // The nodes taken off their root, the last first, as the baseline; then
@@ -150,6 +246,7 @@ int TimeSaves(int count, int nodes, bool compressed, const char* keptFile)
     const std::string path = keptFile ? keptFile : std::string(temp) + "scenefiles_bench_saves.lumo";
     NodeHolder* holder = BuildScene(nodes);
     Samples saves;
+    ChooseCompression(compressed);
     for (int i = 0; i < count; ++i)
         TimeOnce(saves, [&] { return Save(setup.core, holder, path, compressed, false); });
     if (!keptFile)
@@ -191,9 +288,14 @@ int main(int argc, char** argv)
     const std::string bytes = folder + "scenefiles_bench.bin";
     const std::string properties = folder + "scenefiles_bench_props.lumo";
 
-    int status = 0;
-    for (int nodes : sizes) {
-        NodeHolder* holder = BuildScene(nodes);
+    int status = ReportFixedCost(setup.core, rounds, folder) ? 0 : 1;
+    // Each size flat, and the largest also as a hierarchy.
+    std::vector<std::pair<int, bool>> cases;
+    for (int nodes : sizes)
+        cases.emplace_back(nodes, false);
+    cases.emplace_back(*std::max_element(sizes.begin(), sizes.end()), true);
+    for (const auto& [nodes, hierarchy] : cases) {
+        NodeHolder* holder = BuildScene(nodes, hierarchy);
         // One save before the rounds writes the file whose size the
         // baseline writes.
         Save(setup.core, holder, plain, false, false);
@@ -205,33 +307,43 @@ int main(int argc, char** argv)
             TimeOnce(write, [&] { return WriteBytes(bytes, size); });
             TimeCpuOfRepeats(writeCpu, kWriteCpuRepeats, [&] { return WriteBytes(bytes, size); });
             TimeOnce(read, [&] { return ReadBytes(bytes); });
+            ChooseCompression(false);
             TimeOnce(save, [&] { return Save(setup.core, holder, plain, false, false); });
+            ChooseCompression(true);
             TimeOnce(savePacked, [&] { return Save(setup.core, holder, packed, true, false); });
+            ChooseCompression(false);
             TimeOnce(holdSave, [&] { return Save(setup.core, holder, hold, false, true); });
             TimeOnce(propertiesSave, [&] { return SaveProperties(setup.core, holder, properties); });
         }
         Samples detach, link;
-        for (int round = 0; round < rounds; ++round)
+        for (int round = 0; round < rounds && !hierarchy; ++round)
             status = RelinkFlat(holder, nodes, detach, link) ? status : 1;
         const Samples open = TimeChildRuns(rounds, kOpenSwitch, plain, nodes);
         const Samples openPacked = TimeChildRuns(rounds, kOpenSwitch, packed, nodes);
 
-        std::printf("scene files, %d nodes with a box each, %d rounds (plain file %llu bytes, compressed %llu)\n",
-                    nodes, rounds, size, FileSize(packed));
+        std::printf("scene files, %d nodes with a box each%s, %d rounds (plain file %llu bytes, compressed %llu)\n",
+                    nodes, hierarchy ? ", ten per parent, turned and scaled" : "", rounds, size, FileSize(packed));
         std::printf("  baseline: write best %.2f ms, median %.2f ms, cpu %.2f ms; read best %.2f ms, median %.2f ms, "
                     "cpu %.2f ms of as many bytes\n",
                     write.Best(), write.Median(), writeCpu.CpuMean(), read.Best(), read.Median(), read.CpuMean());
         Report("save, plain", save, write, &writeCpu);
+        // The goal of a small save: within twice the plain write plus 1 ms.
+        std::printf("  %-24s best %8.2f ms of %.2f ms (%4.2f x)   median %8.2f ms of %.2f ms (%4.2f x)\n",
+                    "save against 2 x write+1", save.Best(), 2.0 * write.Best() + 1.0,
+                    Ratio(save.Best(), 2.0 * write.Best() + 1.0), save.Median(), 2.0 * write.Median() + 1.0,
+                    Ratio(save.Median(), 2.0 * write.Median() + 1.0));
         Report("save, compressed", savePacked, write, &writeCpu);
         Report("hold", holdSave, write, &writeCpu);
         Report("file properties alone", propertiesSave, write, &writeCpu);
         Report("open, plain", open, read);
         Report("open, compressed", openPacked, read);
-        std::printf("  flat links: every node taken off the root (baseline) best %.2f ms, median %.2f ms\n",
-                    detach.Best(), detach.Median());
-        Report("linked one at a time", link, detach);
-        const Samples* all[] = {&write,          &read, &save,       &savePacked, &holdSave,
-                                &propertiesSave, &open, &openPacked, &detach,     &link};
+        if (!hierarchy) {
+            std::printf("  flat links: every node taken off the root (baseline) best %.2f ms, median %.2f ms\n",
+                        detach.Best(), detach.Median());
+            Report("linked one at a time", link, detach);
+            status = detach.Ok() && link.Ok() ? status : 1;
+        }
+        const Samples* all[] = {&write, &read, &save, &savePacked, &holdSave, &propertiesSave, &open, &openPacked};
         for (const Samples* samples : all)
             status = samples->Ok() ? status : 1;
         status = writeCpu.failed ? 1 : status;
