@@ -431,6 +431,12 @@ class BitmapTex : public BitmapTexBase {
         NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
     const char* GetMapName() override { return m_file.data(); }
+    void EnumAuxFiles(AuxFileEnumCallback& callback, DWORD flags) override
+    {
+        if (m_file.Length() > 0)
+            callback.RecordName(m_file.data());
+        BitmapTexBase::EnumAuxFiles(callback, flags);
+    }
     BOOL SupportTexDisplay() override { return TRUE; }
     void ActivateTexDisplay(BOOL on) override { m_displayed = on != FALSE; }
     bool IsDisplayed() const { return m_displayed; }

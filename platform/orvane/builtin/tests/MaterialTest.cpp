@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -167,6 +169,27 @@ TEST(Materials, DeactivatingATreeTurnsOffEveryMapBelow)
     EXPECT_EQ(std->GetActiveTexmap(), nullptr);
     EXPECT_FALSE(std->TestAFlag(A_WORK4)) << "walk marks are cleared";
     DeleteTree(multi);
+}
+
+class FileNames : public AuxFileEnumCallback {
+  public:
+    void RecordName(const char* name) override { names.push_back(name); }
+    std::vector<std::string> names;
+};
+
+// A bitmap map names its file to whoever gathers a scene's files (archives,
+// reports, the missing-file check); without a file it names nothing.
+TEST(BitmapMap, NamesItsFileWhenItHasOne)
+{
+    auto* map = static_cast<BitmapTexBase*>(NewDefaultBitmapTex());
+    FileNames none;
+    map->EnumAuxFiles(none, 0);
+    EXPECT_TRUE(none.names.empty());
+    map->SetMapName("maps\\wood.bmp");
+    FileNames named;
+    map->EnumAuxFiles(named, 0);
+    EXPECT_EQ(std::vector<std::string>{"maps\\wood.bmp"}, named.names);
+    DeleteTree(map);
 }
 
 TEST(MaterialLibraries, MaterialsLoadedMeanwhileGoIntoTheLoadingLibraries)
