@@ -35,3 +35,7 @@ const Class_ID TEST_COLOR_PICKER_CLASS(0x7E57000E, 0);
 const Class_ID TEST_GRID_CLASS(0x2010, 0);
 // A render effect raising red (TestEffect.h).
 const Class_ID TEST_EFFECT_CLASS(0x7E57000F, 0);
+// A shape and a geometric object that cannot become a mesh, for the scene
+// reports (TestReportObjects.h).
+const Class_ID TEST_SHAPE_CLASS(0x7E570020, 0);
+const Class_ID TEST_SOLID_CLASS(0x7E570021, 0);

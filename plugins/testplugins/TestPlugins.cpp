@@ -4,7 +4,8 @@
 // manipulator class (TestManip.h), a space warp and its binding
 // (TestWarp.h), an object snap (TestSnap.h), a transform controller
 // (TestControl.h), an object made of shapes (TestShapeGroup.h), a colour
-// picker and a render effect (TestEffect.h).  Its class list resource (TestPlugins.rc) lists the same
+// picker, a render effect (TestEffect.h), and a shape and an object that
+// cannot become a mesh (TestReportObjects.h).  Its class list resource (TestPlugins.rc) lists the same
 // classes in the same order.
 #include "TestBend.h"
 #include "TestBox.h"
@@ -16,6 +17,7 @@
 #include "TestLight.h"
 #include "TestManip.h"
 #include "TestMaterial.h"
+#include "TestReportObjects.h"
 #include "TestShapeGroup.h"
 #include "TestSnap.h"
 #include "TestWarp.h"
@@ -82,6 +84,10 @@ class TestDesc : public ClassDesc {
             return static_cast<ReferenceTarget*>(new TestMotionControl);
         if (m_cid == TEST_SHAPE_GROUP_CLASS)
             return static_cast<ReferenceTarget*>(new TestShapeGroup);
+        if (m_cid == TEST_SHAPE_CLASS)
+            return static_cast<ReferenceTarget*>(new TestShape);
+        if (m_cid == TEST_SOLID_CLASS)
+            return static_cast<ReferenceTarget*>(new TestSolid);
         if (m_cid == TEST_SNAP_CLASS)
             return static_cast<Osnap*>(new TestSnap);
         if (m_cid == TEST_EFFECT_CLASS)
@@ -135,6 +141,9 @@ TestDesc g_colorPicker(COLPICK_CLASS_ID, TEST_COLOR_PICKER_CLASS, "Test Picker",
 // Made by adding the default lights only: the Create task does not offer it.
 TestDesc g_omni(LIGHT_CLASS_ID, TEST_OMNI_LIGHT_CLASS, "Test Omni", "Test Lights", Class_ID(0, 0), 0);
 TestDesc g_effect(RENDER_EFFECT_CLASS_ID, TEST_EFFECT_CLASS, kTestEffectName, "");
+// Made by the fixture scene only, for the scene reports.
+TestDesc g_shape(SHAPE_CLASS_ID, TEST_SHAPE_CLASS, "Test Shape", "", Class_ID(0, 0), 0);
+TestDesc g_solid(GEOMOBJECT_CLASS_ID, TEST_SOLID_CLASS, "Test Solid", "", Class_ID(0, 0), 0);
 
 ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_requiredService,
@@ -152,7 +161,9 @@ ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_shapeGroup,
                                 &g_colorPicker,
                                 &g_omni,
-                                &g_effect};
+                                &g_effect,
+                                &g_shape,
+                                &g_solid};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace

@@ -8,10 +8,12 @@
 #include <orvane/plugin.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 const Class_ID kTestRendererClass(1, 0);
+const Class_ID kTestGIRendererClass = globalIllumRendererClassID;
 // Between the reports of a frame that renders until it is stopped.
 constexpr DWORD kUntilStoppedPauseMs = 20;
 
@@ -299,6 +301,18 @@ class TestRendererDesc : public ClassDesc {
 
 TestRendererDesc g_desc;
 
+// A renderer under the global-illumination renderer's class id, whose
+// presence the scene report notices.  Not public: no chooser offers it.
+class TestGIRendererDesc : public TestRendererDesc {
+  public:
+    int IsPublic() override { return 0; }
+    const char* ClassName() override { return kTestGIRendererClassName; }
+    Class_ID ClassID() override { return kTestGIRendererClass; }
+};
+
+TestGIRendererDesc g_giDesc;
+ClassDesc* const g_rendererClasses[] = {&g_desc, &g_giDesc};
+
 } // namespace
 
 extern "C" {
@@ -325,12 +339,12 @@ __declspec(dllexport) const char* __cdecl orv_plugin_description()
 
 __declspec(dllexport) int __cdecl orv_plugin_class_count()
 {
-    return 1;
+    return static_cast<int>(std::size(g_rendererClasses));
 }
 
 __declspec(dllexport) ClassDesc* __cdecl orv_plugin_class(int i)
 {
-    return i == 0 ? &g_desc : nullptr;
+    return i >= 0 && i < orv_plugin_class_count() ? g_rendererClasses[i] : nullptr;
 }
 
 __declspec(dllexport) unsigned long __cdecl orv_plugin_api_version()

@@ -36,6 +36,9 @@
 
 constexpr const char* kTestRendererLibrary = "TestRenderer.dlo";
 constexpr const char* kTestRendererClassName = "Test Renderer";
+// The library's second class: the same renderer under the
+// global-illumination renderer's class id, not offered by any chooser.
+constexpr const char* kTestGIRendererClassName = "Test GI Renderer";
 constexpr int kTestRendererBlueStep = 4096;
 constexpr int kTestRendererBlueCycle = 16;
 // The renderer's parameter page template and its title.

@@ -223,6 +223,10 @@ class IRendParams : public ThreeSlotBase {
 
 // ---- renderers ----
 
+// The global-illumination renderer's class: where it is installed, the
+// scene report shows each object's caustics and illumination flags.
+const Class_ID globalIllumRendererClassID(0x58f67d6c, 0x4fcf3bc3);
+
 class Renderer : public ReferenceTarget {
   public:
     SClass_ID SuperClassID() override { return RENDERER_CLASS_ID; }

@@ -126,14 +126,17 @@ TEST_F(TestRendererTest, StopsWhenTheCallbackSaysSoAndAnswersItsKnobs)
 }
 
 // The loader checks the class list resource against the descriptors.
-TEST(TestRendererLibrary, ListsTheDefaultRendererClass)
+TEST(TestRendererLibrary, ListsTheDefaultAndTheIlluminationRendererClasses)
 {
     PluginClassList list;
     ASSERT_TRUE(ReadPluginClassList(GetModuleHandleA(kTestRendererLibrary), list));
-    ASSERT_EQ(1u, list.classes.size());
+    ASSERT_EQ(2u, list.classes.size());
     EXPECT_EQ(RENDERER_CLASS_ID, list.classes[0].superClassId);
     EXPECT_EQ(Class_ID(1, 0), list.classes[0].classId);
     EXPECT_EQ(kTestRendererClassName, list.classes[0].name);
+    EXPECT_EQ(RENDERER_CLASS_ID, list.classes[1].superClassId);
+    EXPECT_EQ(globalIllumRendererClassID, list.classes[1].classId);
+    EXPECT_EQ(kTestGIRendererClassName, list.classes[1].name);
 }
 
 TEST_F(TestRendererTest, TheInteractiveInterfaceRecordsItsSettersAndDrawsFrameZeroOnEachStart)
