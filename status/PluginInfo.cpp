@@ -39,13 +39,6 @@ constexpr int kPluginTabStops[] = {5, 20, 25, 45, 65, 85, 105};
 bool s_showDetails = false;
 bool s_showUsedOnly = false;
 
-DllDir* PluginDirectory()
-{
-    Interface* core = GetCOREInterface();
-    DllDir* dir = core ? core->GetDllDir() : nullptr;
-    return dir ? dir : GetCoreDllDir();
-}
-
 // Counts each object once, however many walks reach it.
 class ClassUseCounter final : public RefEnumProc {
   public:
@@ -173,6 +166,13 @@ INT_PTR CALLBACK PluginInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 }
 
 } // namespace
+
+DllDir* PluginDirectory()
+{
+    Interface* core = GetCOREInterface();
+    DllDir* dir = core ? core->GetDllDir() : nullptr;
+    return dir ? dir : GetCoreDllDir();
+}
 
 void CountUsedClasses()
 {

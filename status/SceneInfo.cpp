@@ -6,7 +6,9 @@
 //   per category with nodes: its name, the column titles, a tab-separated
 //   line per node, two empty lines;
 //   the summary of the five counts and their total; the mesh totals;
-//   the materials by name, sub-materials indented.
+//   the materials by name, sub-materials indented, each with the files it
+//   uses; the environment map, the atmospheric effects and the other files
+//   the nodes use.
 #include <status/SceneInfo.h>
 
 #include <services/AppShellServices.h>
@@ -24,6 +26,9 @@
 #include <orvane/TimeUnits.h>
 #include <orvane/builtin/Mtl.h>
 #include <orvane/builtin/Shape.h>
+#include <orvane/ClassDirectory.h>
+#include <orvane/DllDir.h>
+#include <orvane/services/Render.h>
 #include <orvane/controls/UIServices.h>
 #include <orvane/ids.h>
 #include <orvane/services/SceneState.h>
@@ -57,6 +62,11 @@ constexpr int kOverwriteText = 10151;
 constexpr int kOverwriteCaption = 10152;
 constexpr int kCannotWriteText = 20749;
 constexpr int kAppDirReports = 1;
+// The program's own column titles of the illumination flags.
+constexpr int kGenerateTitle = 20900;
+constexpr int kReceiveTitle = 20901;
+constexpr int kCausticsTitle = 20902;
+constexpr int kGlobIllumTitle = 20903;
 constexpr size_t kNameBytes = 25;
 constexpr size_t kTypeBytes = 8;
 constexpr int kMaxComments = 4096;
@@ -160,31 +170,77 @@ std::string CurrentTimeText()
     return text.data();
 }
 
-void WriteTitles(SceneInfoSink& sink, ULONG superClass)
+// The program's own texts live in its module, not in the resource modules.
+std::string ProgramText(int id)
 {
-    const bool meshes = superClass == GEOMOBJECT_CLASS_ID || superClass == SHAPE_CLASS_ID;
-    if (!meshes) {
-        sink.Line("  ");
-        sink.Line(("  " + std::string(InfoText(20716)) + "\t" + InfoText(21075) + "\t" + InfoText(20720) + "\t" +
-                   InfoText(20721))
-                      .c_str());
-        sink.Line("  ------------------------\t------------\t------------\t------------------------");
-        return;
-    }
-    sink.Line(
-        ("  \t\t" + std::string(InfoText(20713)) + "\t\t" + InfoText(20714) + "\t\t\t" + InfoText(20715)).c_str());
-    sink.Line(("  " + std::string(InfoText(20716)) + "\t" + InfoText(21075) + "\t" + InfoText(20717) + "\t" +
-               InfoText(20718) + "\t" + InfoText(20719) + "\t" + InfoText(20324) + "\t" + InfoText(40383) + "\t" +
-               InfoText(20720) + "\t" + InfoText(20721) + "\t" + InfoText(20722))
-                  .c_str());
-    std::string dashes = "  ------------------------";
-    for (int i = 0; i < 8; ++i)
-        dashes += "\t------------";
-    dashes += "\t------------------------";
-    sink.Line(dashes.c_str());
+    char text[64] = {};
+    LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(id), text, sizeof text);
+    return text;
 }
 
-void ReportNodeLine(SceneInfoSink& sink, INode* node, ULONG superClass, SceneInfoTotals& totals)
+// The caustics and illumination columns show only where the renderer that
+// uses them is installed.
+bool GlobalIllumColumns()
+{
+    DllDir* dir = PluginDirectory();
+    return dir && dir->ClassDir().FindClass(RENDERER_CLASS_ID, globalIllumRendererClassID) != nullptr;
+}
+
+// A title row: two spaces, then the fields between tabs.
+std::string TabJoined(const std::vector<std::string>& fields)
+{
+    std::string row = "  ";
+    for (size_t i = 0; i < fields.size(); ++i)
+        row += (i ? "\t" : "") + fields[i];
+    return row;
+}
+
+void WriteTitles(SceneInfoSink& sink, ULONG superClass, bool illumination)
+{
+    std::vector<std::string> groups;
+    std::vector<std::string> titles;
+    if (superClass == GEOMOBJECT_CLASS_ID || superClass == SHAPE_CLASS_ID) {
+        const bool shape = superClass == SHAPE_CLASS_ID;
+        groups = {"", "", InfoText(20713), ""};
+        titles = {InfoText(20716), InfoText(21075), InfoText(20717), InfoText(20718)};
+        if (shape) {
+            groups.push_back(InfoText(20714));
+            titles.push_back(InfoText(20324));
+        }
+        groups.insert(groups.end(), {shape ? "" : InfoText(20714), "", "", InfoText(20715), ""});
+        titles.insert(titles.end(),
+                      {InfoText(20719), InfoText(40383), InfoText(40385), InfoText(20720), InfoText(20721)});
+        if (illumination) {
+            groups.insert(groups.end(), {ProgramText(kCausticsTitle), "", ProgramText(kGlobIllumTitle), ""});
+            for (int i = 0; i < 2; ++i)
+                titles.insert(titles.end(), {ProgramText(kGenerateTitle), ProgramText(kReceiveTitle)});
+        }
+        if (!shape) {
+            groups.push_back("");
+            titles.push_back(InfoText(20722));
+        }
+    } else {
+        groups = {"", "", "", ""};
+        titles = {InfoText(20716), InfoText(21075), InfoText(20720), InfoText(20721)};
+    }
+    sink.Line(TabJoined(groups).c_str());
+    sink.Line(TabJoined(titles).c_str());
+    std::vector<std::string> dashes(titles.size(), std::string(12, '-'));
+    dashes.front() = dashes.back() = std::string(24, '-');
+    sink.Line(TabJoined(dashes).c_str());
+}
+
+// The four illumination flags of the node's render word, each a field of
+// its own after the frozen one.
+std::string IllumFields(INode* node)
+{
+    std::string fields;
+    for (BOOL on : {node->GetRenderFlag23(), node->GetRenderFlag24(), node->GetRenderFlag26(), node->GetRenderFlag27()})
+        fields += std::string("\t") + YesNo(on);
+    return fields;
+}
+
+void ReportNodeLine(SceneInfoSink& sink, INode* node, ULONG superClass, bool illumination, SceneInfoTotals& totals)
 {
     const std::string name = Cut(node->GetNodeName(), kNameBytes);
     Object* object = ObjectOf(node);
@@ -193,6 +249,7 @@ void ReportNodeLine(SceneInfoSink& sink, INode* node, ULONG superClass, SceneInf
     const DWORD hideMask = core ? core->GetHideByCategoryMask() : 0;
     const char* hidden = YesNo(node->IsNodeHidden(hideMask, FALSE));
     const char* frozen = YesNo(node->IsNodeFrozen());
+    const std::string illum = illumination ? IllumFields(node) : "";
     char line[1024];
     if (superClass == GEOMOBJECT_CLASS_ID) {
         Mtl* mtl = node->GetNodeMaterial();
@@ -206,23 +263,23 @@ void ReportNodeLine(SceneInfoSink& sink, INode* node, ULONG superClass, SceneInf
             GetPolygonCount(InfoTime(), object, faces, vertices);
             totals.vertices += vertices;
             totals.faces += faces;
-            std::snprintf(line, sizeof line, "  %s\t%s\t%d\t%d\t%s\t%s\t%s\t%s\t%s\t%s (%s)", name.c_str(),
+            std::snprintf(line, sizeof line, "  %s\t%s\t%d\t%d\t%s\t%s\t%s\t%s\t%s%s\t%s (%s)", name.c_str(),
                           type.c_str(), vertices, faces, cast, receive, YesNo(node->GetTriStateRenderMode() != 0),
-                          hidden, frozen, mtlName.c_str(), mtlType.c_str());
+                          hidden, frozen, illum.c_str(), mtlName.c_str(), mtlType.c_str());
         } else {
-            std::snprintf(line, sizeof line, "  %s\t%s\t-\t-\t%s\t%s\t%s\t%s\t%s\t%s (%s)", name.c_str(), type.c_str(),
-                          cast, receive, YesNo((node->GetTriStateRenderMode() & 1) != 0), hidden, frozen,
-                          mtlName.c_str(), mtlType.c_str());
+            std::snprintf(line, sizeof line, "  %s\t%s\t-\t-\t%s\t%s\t%s\t%s\t%s%s\t%s (%s)", name.c_str(),
+                          type.c_str(), cast, receive, YesNo((node->GetTriStateRenderMode() & 1) != 0), hidden, frozen,
+                          illum.c_str(), mtlName.c_str(), mtlType.c_str());
         }
     } else if (superClass == SHAPE_CLASS_ID) {
         // The render flags mean something only for a shape that renders.
         auto* shape = static_cast<ShapeObject*>(object);
         const bool renders = shape && shape->GetRenderable();
         const char* na = InfoText(kNotApplicable);
-        std::snprintf(line, sizeof line, "  %s\t%s\t%d\t%d\t%s\t%s\t%s\t%s\t%s\t%s", name.c_str(), type.c_str(),
+        std::snprintf(line, sizeof line, "  %s\t%s\t%d\t%d\t%s\t%s\t%s\t%s\t%s\t%s%s", name.c_str(), type.c_str(),
                       shape ? shape->NumberOfVertices(0, -1) : 0, shape ? shape->NumberOfCurves() : 0, YesNo(renders),
                       renders ? YesNo(node->GetRenderFlag9()) : na, renders ? YesNo(node->GetRenderFlag10()) : na,
-                      renders ? YesNo((node->GetTriStateRenderMode() & 1) != 0) : na, hidden, frozen);
+                      renders ? YesNo((node->GetTriStateRenderMode() & 1) != 0) : na, hidden, frozen, illum.c_str());
     } else {
         std::snprintf(line, sizeof line, "  %s\t%s\t%s\t%s", name.c_str(), type.c_str(), hidden, frozen);
     }
@@ -231,17 +288,47 @@ void ReportNodeLine(SceneInfoSink& sink, INode* node, ULONG superClass, SceneInf
 
 void ReportCategory(SceneInfoSink& sink, const std::vector<INode*>& nodes, ULONG superClass, SceneInfoTotals& totals)
 {
+    const bool illumination = GlobalIllumColumns();
     sink.Line(Format("%s:", GetSelectServices().GetSuperClassDisplayName(superClass, 1)).c_str());
-    WriteTitles(sink, superClass);
+    WriteTitles(sink, superClass, illumination);
     for (INode* node : nodes) {
         if (InfoSuperClassOf(node) == superClass)
-            ReportNodeLine(sink, node, superClass, totals);
+            ReportNodeLine(sink, node, superClass, illumination, totals);
     }
     sink.Line("");
     sink.Line("");
 }
 
-void ReportMaterialsAndMaps(SceneInfoSink& sink, const std::vector<INode*>& nodes)
+// External file names, each once whatever its case, in the order met.
+class InfoFileNames final : public AuxFileEnumCallback {
+  public:
+    void RecordName(const char* name) override
+    {
+        if (!name || !*name)
+            return;
+        for (const std::string& kept : names) {
+            if (lstrcmpiA(kept.c_str(), name) == 0)
+                return;
+        }
+        names.emplace_back(name);
+    }
+
+    std::vector<std::string> names;
+};
+
+void ReportMaterial(SceneInfoSink& sink, MtlBase* mtl, int level, bool withFiles)
+{
+    const std::string indent(static_cast<size_t>(level) * 4, ' ');
+    sink.Line(Format("%s  %s", indent.c_str(), mtl->GetName().data()).c_str());
+    if (!withFiles)
+        return;
+    InfoFileNames files;
+    mtl->EnumAuxFiles(files, 0);
+    for (const std::string& file : files.names)
+        sink.Line(Format("%s         %s", indent.c_str(), file.c_str()).c_str());
+}
+
+void ReportMaterials(SceneInfoSink& sink, const std::vector<INode*>& nodes)
 {
     std::vector<Mtl*> materials;
     for (INode* node : nodes) {
@@ -254,14 +341,72 @@ void ReportMaterialsAndMaps(SceneInfoSink& sink, const std::vector<INode*>& node
     sink.Line(Format("%s:", InfoText(kMaterialsTitle)).c_str());
     sink.Line("");
     for (Mtl* mtl : materials) {
-        sink.Line(Format("%s  %s", "", mtl->GetName().data()).c_str());
-        for (int i = 0; i < mtl->NumSubMtls(); ++i) {
-            if (Mtl* sub = mtl->GetSubMtl(i))
-                sink.Line(Format("%s  %s", "    ", sub->GetName().data()).c_str());
+        if (mtl->NumSubMtls() > 0) {
+            ReportMaterial(sink, mtl, 0, false);
+            for (int i = 0; i < mtl->NumSubMtls(); ++i) {
+                if (Mtl* sub = mtl->GetSubMtl(i))
+                    ReportMaterial(sink, sub, 1, true);
+            }
+        } else {
+            ReportMaterial(sink, mtl, 0, true);
         }
         sink.Line("");
     }
     sink.Line("");
+}
+
+void ReportEnvironment(SceneInfoSink& sink)
+{
+    Interface* core = GetCOREInterface();
+    if (!core)
+        return;
+    if (Texmap* map = core->GetEnvironmentMap()) {
+        sink.Line("Environment Map:");
+        ReportMaterial(sink, map, 0, true);
+        sink.Line("");
+    }
+    const int count = core->NumAtmospheric();
+    if (count <= 0)
+        return;
+    sink.Line("Atmospherics:");
+    for (int i = 0; i < count; ++i) {
+        Atmospheric* effect = core->GetAtmospheric(i);
+        if (!effect)
+            continue;
+        sink.Line(Format("  %s", ClassNameOf(effect).c_str()).c_str());
+        InfoFileNames files;
+        effect->EnumAuxFiles(files, 0);
+        for (const std::string& file : files.names)
+            sink.Line(Format("         %s", file.c_str()).c_str());
+    }
+    sink.Line("");
+}
+
+// The files the nodes use other than through their materials.
+void ReportOtherMaps(SceneInfoSink& sink, const std::vector<INode*>& nodes)
+{
+    InfoFileNames files;
+    for (INode* node : nodes) {
+        Mtl* mtl = node->GetNodeMaterial();
+        for (int i = 0; i < node->NumRefs(); ++i) {
+            ReferenceTarget* target = node->GetReference(i);
+            if (target && target != mtl)
+                target->EnumAuxFiles(files, 0);
+        }
+    }
+    if (files.names.empty())
+        return;
+    sink.Line("Other Maps:");
+    for (const std::string& file : files.names)
+        sink.Line(file.c_str());
+    sink.Line("");
+}
+
+void ReportMaterialsAndMaps(SceneInfoSink& sink, const std::vector<INode*>& nodes)
+{
+    ReportMaterials(sink, nodes);
+    ReportEnvironment(sink);
+    ReportOtherMaps(sink, nodes);
 }
 
 SceneInfoTotals ReportSections(SceneInfoSink& sink, const std::vector<INode*>& nodes)

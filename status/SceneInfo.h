@@ -7,6 +7,8 @@
 
 #include <string>
 
+class DllDir;
+
 // The report's lines go to a sink: the dialog's list or a text file.
 class SceneInfoSink {
   public:
@@ -32,6 +34,9 @@ SceneInfoTotals WriteSceneInfoReport(SceneInfoSink& sink);
 std::string DefaultSceneInfoFileName(const char* sceneName);
 
 void RunSceneInfoDialog(HWND owner, HINSTANCE instance);
+
+// The program's plug-in libraries and their classes.
+DllDir* PluginDirectory();
 
 // Sets every class's use count to the number of objects of that class the
 // scene's nodes and the scene itself reach, each object counted once.
