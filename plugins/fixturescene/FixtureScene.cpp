@@ -175,6 +175,11 @@
 //                             choosing that line of the group and
 //                             redrawing the viewports, as the object's own
 //                             sub-object selection would;
+//   LUMO_FIXTURE_REPORT_OBJECTS=1  adds "Shape01", a Test Shape (a square
+//                             curve of four vertices) that does not
+//                             render, at (-60, -60, 0), and "Solid01", a
+//                             Test Solid (geometry that cannot become a
+//                             mesh), at (60, -60, 0);
 //   LUMO_SCENE_REPORT_KEYS=1  adds to the report's line of each node with
 //                             transform keys " keys=<frame>[*],...", each
 //                             key's frame, "*" when it is selected;
@@ -233,6 +238,7 @@
 #include <plugins/testplugins/TestCamera.h>
 #include <plugins/testplugins/TestClasses.h>
 #include <plugins/testplugins/TestLight.h>
+#include <plugins/testplugins/TestReportObjects.h>
 #include <plugins/testplugins/TestShapeGroup.h>
 
 #include <drawsy/GraphicsWindow.h>
@@ -705,6 +711,21 @@ void AddShapeGroup(const std::string& name)
         g_shapeGroupNode = name;
         SelectAlone(node);
     }
+}
+
+// ---- LUMO_FIXTURE_REPORT_OBJECTS ----
+
+void AddReportObjects()
+{
+    INode* root = SceneRoot();
+    if (!root)
+        return;
+    if (auto* shape =
+            static_cast<Object*>(static_cast<ReferenceTarget*>(CreateOfClass(SHAPE_CLASS_ID, TEST_SHAPE_CLASS))))
+        AddNode("Shape01", root, shape, At(Point3(-60.0f, -60.0f, 0.0f)));
+    if (auto* solid =
+            static_cast<Object*>(static_cast<ReferenceTarget*>(CreateOfClass(GEOMOBJECT_CLASS_ID, TEST_SOLID_CLASS))))
+        AddNode("Solid01", root, solid, At(Point3(60.0f, -60.0f, 0.0f)));
 }
 
 // Chooses line `line` (-1: none) of the group and redraws: answers 1 when
@@ -1702,6 +1723,8 @@ class FixtureUtility final : public GUP {
         std::string shapeGroup;
         if (EnvironmentSet("LUMO_FIXTURE_SHAPE_GROUP", &shapeGroup))
             AddShapeGroup(shapeGroup);
+        if (EnvironmentSet("LUMO_FIXTURE_REPORT_OBJECTS"))
+            AddReportObjects();
         std::string light;
         if (EnvironmentSet("LUMO_FIXTURE_LIGHT", &light))
             AddColouredLight(light);
