@@ -10,6 +10,7 @@
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
+#include <testsupport/FullDisk.h>
 #include <testsupport/RunSupport.h>
 
 #include "StatusRunWindows.h"
@@ -40,6 +41,7 @@ constexpr int kStatusRunPluginList = 1104;
 constexpr int kStatusRunPluginDetails = 1324;
 constexpr int kStatusRunInfoComments = 1066;
 constexpr int kStatusRunInfoObjects = 1307;
+constexpr int kStatusRunInfoShapes = 1308;
 constexpr int kStatusRunInfoCameras = 1310;
 constexpr int kStatusRunInfoTotal = 1313;
 constexpr int kStatusRunInfoList = 1318;
@@ -628,10 +630,12 @@ TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
     std::string error;
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"info.lumo", &error);
     ASSERT_FALSE(scene.empty()) << error;
-    program.AddPlugins(L"plugins", fixture::kPlugins);
+    // With a shape, geometry that is not a mesh, and the illumination
+    // renderer installed.
+    program.AddPlugins(L"plugins", std::wstring(fixture::kReportPlugins) + L" TestRenderer.dlo");
     // The real dialogs, the file dialog included.
     program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_REPORT_OBJECTS=1"));
     HWND main = probe::WaitForShownMainWindow(program);
     ASSERT_TRUE(main != nullptr) << program.Transcript();
     ASSERT_TRUE(runtest::WaitForCaption(main, L"info.lumo")) << program.Transcript();
@@ -639,9 +643,10 @@ TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
     PostMessageW(main, WM_COMMAND, kStatusRunSceneInfo, 0);
     HWND dialog = runtest::WaitForDialog(program, L"Scene Info (Frames: 0)");
     ASSERT_TRUE(dialog != nullptr) << program.Transcript();
-    EXPECT_EQ("5", StatusRunControlText(dialog, kStatusRunInfoObjects));
+    EXPECT_EQ("6", StatusRunControlText(dialog, kStatusRunInfoObjects));
+    EXPECT_EQ("1", StatusRunControlText(dialog, kStatusRunInfoShapes));
     EXPECT_EQ("0", StatusRunControlText(dialog, kStatusRunInfoCameras));
-    EXPECT_EQ("5", StatusRunControlText(dialog, kStatusRunInfoTotal));
+    EXPECT_EQ("7", StatusRunControlText(dialog, kStatusRunInfoTotal));
     EXPECT_GT(SendMessageW(GetDlgItem(dialog, kStatusRunInfoList), LB_GETCOUNT, 0, 0), 5);
     SendMessageTimeoutW(GetDlgItem(dialog, kStatusRunInfoComments), WM_SETTEXT, 0,
                         reinterpret_cast<LPARAM>(L"Two boxes and three meshes"), SMTO_NORMAL, runtest::kWaitMs,
@@ -674,7 +679,8 @@ TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
     runtest::PressButton(plugins, IDOK);
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(plugins); }));
 
-    const std::wstring report = dir.File(L"report");
+    runtest::HostFolder host("lumo-sceneinfo");
+    const std::wstring report = host.File(L"report");
     runtest::PressButton(dialog, kStatusRunInfoSave);
     ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save Scene Info", report)) << program.Transcript();
     EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(report + L".txt"); }));
@@ -682,10 +688,16 @@ TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); }));
     const std::string text = lumotest::ReadFileBytes(report + L".txt");
     EXPECT_EQ(0u, text.find("Scene Info of info.lumo")) << text;
-    EXPECT_NE(std::string::npos, text.find("Description:\r\n--------\r\nTwo boxes and three meshes\r\n--------"))
-        << text;
-    EXPECT_NE(std::string::npos, text.find("  Objects: 5\r\n")) << text;
-    EXPECT_NE(std::string::npos, text.find("  Total: 5\r\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("  Objects: 6\r\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("  Solid01\tTest Sol\t-\t-\t")) << text;
+    // A shape that does not render; the illumination flags follow (the
+    // check below counts every line's fields).
+    EXPECT_NE(std::string::npos, text.find("  Shape01\tTest Sha\t4\t1\tNo\tN/A\tN/A\tN/A\tNo\tNo\t")) << text;
+    // Python reads the whole report: header, description, sections and
+    // totals.
+    ASSERT_TRUE(RunLinuxShell("python3 " LUMO_STATUS_TEST_DIR "/check_scene_info.py " + host.Unix("report.txt") +
+                              " 'Two boxes and three meshes' > " + host.Unix("check.txt") + " 2>&1"));
+    EXPECT_EQ("ok\n", lumotest::ReadFileBytes(host.File(L"check.txt")));
 
     // The description marked the scene changed.
     PostMessageW(main, WM_CLOSE, 0, 0);
