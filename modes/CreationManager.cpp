@@ -596,7 +596,9 @@ int CreationManager::OnClick(ViewExp* vpt, HWND hwnd, int point, int flags, IPoi
     if (!m_callback)
         return 1;
     const int result = AfterCallback(CallCallback(vpt, MOUSE_POINT, point, flags, m), true, endStep);
-    m_ip->RedrawViewsAt(CmdGetTime(), kRedrawKindForced, nullptr);
+    // Every view is drawn again once per object, when it is finished; a
+    // click that only takes the drag on shows it as a move does.
+    m_ip->RedrawViewsAt(CmdGetTime(), *endStep ? kRedrawKindForced : kRedrawKindInteractive, nullptr);
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include <services/ViewportServices.h>
 
 #include <scene/Node.h>
+#include <scene/Redraw.h>
 #include <scene/NodeDescriptors.h>
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
@@ -309,6 +310,26 @@ TEST_F(CreationManagerTest, APressDragAndReleaseMakesOneSelectedNodeInOneUndoSte
     EXPECT_EQ(1, Nodes());
     EXPECT_EQ(1, getUndoMgr()->redo());
     EXPECT_EQ(2, Nodes());
+}
+
+// Each finished object asks for one complete redraw; the press that
+// starts it and the drag redraw only as much as the drag needs.
+TEST_F(CreationManagerTest, AFinishedObjectAsksForOneCompleteRedraw)
+{
+    MadeDesc desc(Kind::Geom);
+    TheCreationManager().Start(&m_ip, &desc);
+    for (int x : {30, 60, 90}) {
+        m_ip.redraws.clear();
+        Send(MOUSE_POINT, 0, x);
+        Send(MOUSE_MOVE, 1, x + 4);
+        Send(MOUSE_MOVE, 1, x + 8);
+        Send(MOUSE_POINT, 1, x + 8);
+        EXPECT_EQ((std::vector<int>{kRedrawKindInteractive, kRedrawKindInteractive, kRedrawKindInteractive,
+                                    kRedrawKindForced}),
+                  m_ip.redraws)
+            << "box at " << x;
+    }
+    EXPECT_EQ(3, Nodes());
 }
 
 // Ending after a finished box lets the box go: a second end (the mode
