@@ -14,7 +14,6 @@ constexpr int kDeleteKeysCommand = 40327;
 constexpr int kShowSelectedTrackCommand = 1120;
 constexpr int kDeleteKeysLabel = 30057;
 constexpr int kDeleteTimeLabel = 30077;
-constexpr int kEditTimeMode = 1;
 constexpr int kRedrawNormal = 2;
 
 } // namespace

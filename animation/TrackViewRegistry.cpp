@@ -1,5 +1,6 @@
 // The open track views: window classes, the tree-entry slots, floating and
 // embedded views, and the operations that reach every open view at once.
+#include <animation/intern/TrackViewRuler.h>
 #include <animation/intern/TrackViewWindow.h>
 
 #include <services/AppShellServices.h>
@@ -26,7 +27,7 @@ HWND s_lastActive = nullptr;
 bool s_noEraseDrawing = true;
 bool s_classesRegistered = false;
 
-template <LRESULT (TVWindow::*Handler)(UINT, WPARAM, LPARAM)>
+template <LRESULT (TVWindow::*Handler)(HWND, UINT, WPARAM, LPARAM)>
 LRESULT CALLBACK PaneProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_NCCREATE) {
@@ -38,10 +39,9 @@ LRESULT CALLBACK PaneProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
         return 0;
     }
-    if (!view || (msg == WM_NCCREATE) ||
-        (view->Window() != window && view->LabelPane() != window && view->KeyPane() != window && msg == WM_CREATE))
+    if (!view || (msg == WM_NCCREATE) || (view->Window() != window && view->ViewOfPane(window) < 0))
         return DefWindowProcA(window, msg, wp, lp);
-    return (view->*Handler)(msg, wp, lp);
+    return (view->*Handler)(window, msg, wp, lp);
 }
 
 // The frame of a floating view.  Its user data is the view.
@@ -73,7 +73,7 @@ LRESULT CALLBACK PopUpProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
             EnableWindow(main, static_cast<BOOL>(wp));
         return 0;
     case WM_MOUSEWHEEL:
-        view->OnViewMessage(msg, wp, lp);
+        view->OnViewMessage(view->Window(), msg, wp, lp);
         return 1;
     default:
         return DefWindowProcA(window, msg, wp, lp);
@@ -108,6 +108,7 @@ bool RegisterTrackViewClasses()
     RegisterOne("TVTrackWindow", CS_DBLCLKS, PaneProc<&TVWindow::OnKeyMessage>, nullptr, 0, false);
     RegisterOne("TVWindow", CS_DBLCLKS, PaneProc<&TVWindow::OnViewMessage>, nullptr, 0, true);
     RegisterOne("TVPopUp", CS_DBLCLKS, PopUpProc, nullptr, sizeof(LONG_PTR), true);
+    RegisterTrackViewRulerClasses();
     s_classesRegistered = true;
     return true;
 }

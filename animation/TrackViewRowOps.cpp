@@ -26,7 +26,6 @@ constexpr DWORD kRangeOwn = 2;
 constexpr DWORD kRangeSubtree = 6;
 constexpr DWORD kRangeAll = 10;
 constexpr DWORD kRangeWithEaseCurves = 8;
-constexpr int kPositionRangesMode = 3;
 constexpr int kZoomLinesAbove = 3;
 constexpr int kControllerMenu = 1;
 constexpr int kTrackMenu = 2;

@@ -3,6 +3,7 @@
 // floating frame.
 #include <animation/intern/TrackViewWindow.h>
 #include <animation/intern/TrackViewImages.h>
+#include <animation/intern/TrackViewRuler.h>
 
 #include <services/ModeServices.h>
 
@@ -22,7 +23,6 @@ constexpr COLORREF kSelectedBack = RGB(255, 255, 255);
 constexpr COLORREF kKeyBack = RGB(160, 160, 160);
 constexpr COLORREF kCursorColour = RGB(0, 0, 255);
 constexpr COLORREF kKeyColour = RGB(40, 40, 40);
-constexpr int kScrollWidth = 16;
 // The open box of an expandable row.
 constexpr int kBoxSize = 9;
 constexpr int kIconSize = 16;
@@ -113,13 +113,26 @@ TVWindow::TVWindow(Animatable* rootAnim, HWND parent, DWORD flags, int parentMes
     HINSTANCE instance = GetModuleHandleA(nullptr);
     m_window = CreateWindowExA(0, "TVWindow", "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, std::max(0L, rc.right - 1),
                                rc.bottom, parent, nullptr, instance, this);
-    m_labelPane =
-        CreateWindowExA(0, "TVLabelWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_window, nullptr, instance, this);
-    m_keyPane =
-        CreateWindowExA(0, "TVTrackWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_window, nullptr, instance, this);
-    m_rowScroll = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, m_window, nullptr,
-                                  instance, nullptr);
-    Layout();
+    for (int view = 0; view < 2; ++view) {
+        m_labelPanes[view] = CreateWindowExA(0, "TVLabelWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_window,
+                                             nullptr, instance, this);
+        m_keyPanes[view] = CreateWindowExA(0, "TVTrackWindow", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                           m_window, nullptr, instance, this);
+        m_rowScrolls[view] = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, m_window,
+                                             nullptr, instance, nullptr);
+        m_valueScrolls[view] =
+            CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | SBS_VERT, 0, 0, 0, 0, m_window, nullptr, instance, nullptr);
+    }
+    m_labelScroll = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, 0, 0, 0, m_window, nullptr,
+                                    instance, nullptr);
+    m_timeScroll = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, 0, 0, 0, m_window, nullptr,
+                                   instance, nullptr);
+    if (m_window) {
+        m_splitters[kVerticalSplitter] = std::make_unique<TVSplitWindow>(*this, kVerticalSplitter);
+        m_splitters[kHorizontalSplitter] = std::make_unique<TVSplitWindow>(*this, kHorizontalSplitter);
+        m_ruler = std::make_unique<TVTimeWindow>(*this);
+    }
+    LayoutTrackView();
     ShowWindow(m_window, SW_SHOW);
     AddOpenTrackView(this);
     SetTrackViewActive(true);
@@ -144,10 +157,13 @@ TVWindow::~TVWindow()
     }
     for (TrackViewPluginForwarder* forwarder : m_forwarders)
         forwarder->Detach();
+    m_ruler.reset();
+    m_splitters[0].reset();
+    m_splitters[1].reset();
     if (m_window && IsWindow(m_window)) {
         SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
-        SetWindowLongPtrA(m_labelPane, GWLP_USERDATA, 0);
-        SetWindowLongPtrA(m_keyPane, GWLP_USERDATA, 0);
+        for (HWND pane : {m_labelPanes[0], m_labelPanes[1], m_keyPanes[0], m_keyPanes[1]})
+            SetWindowLongPtrA(pane, GWLP_USERDATA, 0);
         DestroyWindow(m_window);
     }
     m_list.reset();
@@ -162,7 +178,7 @@ void TVWindow::ApplyLayout(HWND frame)
     splitPos = r.splitPos;
     snapFrames = r.snapFrames;
     valueScale = r.valueScale;
-    timeScale = std::max(r.timeScale, 5e-7f);
+    timeScale = std::max(r.timeScale, kMinTimeScale);
     std::copy(r.filter, r.filter + 2, filter);
     hiddenControllerTypes = r.hiddenControllerTypes;
     std::copy(r.timeRange, r.timeRange + 2, timeRange);
@@ -292,7 +308,7 @@ void TVWindow::SetLabelOnlyMode(bool on)
     if (on == m_labelOnly)
         return;
     m_labelOnly = on;
-    Layout();
+    LayoutTrackView();
     InvalidateKeyPanes();
     InvalidateRect(m_window, nullptr, FALSE);
 }
@@ -303,26 +319,26 @@ void TVWindow::MoveTrackViewTimeCursor(TimeValue t)
     InvalidateKeyPanes();
 }
 
-void TVWindow::SetTopRow(int row)
+void TVWindow::SetTopRow(int line)
 {
-    const int count = m_list->Count();
-    m_topRow = std::max(0, std::min(row, count - 1));
-    UpdateScrollRange();
+    for (HWND bar : m_rowScrolls)
+        SendMessageA(m_window, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(std::max(0, line))),
+                     reinterpret_cast<LPARAM>(bar));
     InvalidateLabelPanes();
     InvalidateKeyPanes();
 }
 
-int TVWindow::RowAt(int y)
+int TVWindow::RowAt(int y, int view)
 {
-    if (y < 0)
-        return -1;
-    int row = m_topRow + y / kTrackRowHeight;
-    return m_list->IsValidRow(row) ? row : -1;
-}
-
-void TVWindow::ZoomOnRow(int row, int linesBelowTop)
-{
-    SetTopRow(row - linesBelowTop);
+    TrackList& list = GetTrackList();
+    int top = -kTrackRowHeight * m_rowPos[view];
+    for (int i = 0; i < list.Count(); ++i) {
+        const int bottom = top + kTrackRowHeight * list.GetTrackItem(i).Lines();
+        if (y >= top && y < bottom)
+            return i;
+        top = bottom;
+    }
+    return -1;
 }
 
 void TVWindow::ExpandTracks()
@@ -347,72 +363,63 @@ void TVWindow::AddPlugin(TrackViewUtility* plugin)
     plugin->Init(nullptr, forwarder);
 }
 
-void TVWindow::Layout()
-{
-    if (!m_window)
-        return;
-    RECT rc;
-    GetClientRect(m_window, &rc);
-    const int width = rc.right, height = rc.bottom;
-    const bool keys = keyPaneShown && !m_labelOnly;
-    const int labels = keys ? std::min(labelWidth, std::max(0, width - kScrollWidth)) : width - kScrollWidth;
-    MoveWindow(m_labelPane, 0, 0, std::max(0, labels), height, TRUE);
-    MoveWindow(m_keyPane, labels, 0, keys ? std::max(0, width - kScrollWidth - labels) : 0, height, TRUE);
-    ShowWindow(m_keyPane, keys ? SW_SHOW : SW_HIDE);
-    MoveWindow(m_rowScroll, width - kScrollWidth, 0, kScrollWidth, height, TRUE);
-    UpdateScrollRange();
-}
-
-void TVWindow::UpdateScrollRange()
-{
-    if (!m_rowScroll)
-        return;
-    SCROLLINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    RECT rc = {0, 0, 0, 0};
-    GetClientRect(m_labelPane, &rc);
-    info.nMin = 0;
-    info.nMax = std::max(0, m_list->Count() - 1);
-    info.nPage = static_cast<UINT>(std::max(1L, rc.bottom / kTrackRowHeight));
-    info.nPos = m_topRow;
-    SetScrollInfo(m_rowScroll, SB_CTL, &info, TRUE);
-}
-
 void TVWindow::RedrawAfterColourChange()
 {
-    if (m_keyPane)
-        InvalidateRect(m_keyPane, nullptr, TRUE);
+    m_bufferReset = true;
+    InvalidateTrackViewPanes(kAllPanes, true);
     InvalidateLabelPanes();
 }
 
 void TVWindow::InvalidateKeyPanes()
 {
-    if (m_keyPane)
-        InvalidateRect(m_keyPane, nullptr, !GetTrackViewNoEraseDrawing());
+    InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, !GetTrackViewNoEraseDrawing());
 }
 
 void TVWindow::InvalidateLabelPanes()
 {
-    if (m_labelPane)
-        InvalidateRect(m_labelPane, nullptr, TRUE);
+    for (HWND pane : m_labelPanes) {
+        if (pane)
+            InvalidateRect(pane, nullptr, TRUE);
+    }
 }
 
 void TVWindow::InvalidateTrackRow(int row)
 {
-    if (!m_labelPane)
+    InvalidateTrackRow(row, false);
+}
+
+void TVWindow::InvalidateTrackRow(int row, bool keysOnly)
+{
+    if (editMode == kEditCurvesMode) {
+        InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
+        if (keysOnly)
+            return;
+    }
+    TrackList& list = GetTrackList();
+    if (!list.IsValidRow(row))
         return;
-    RECT rc;
-    GetClientRect(m_labelPane, &rc);
-    rc.top = (row - m_topRow) * kTrackRowHeight;
-    rc.bottom = rc.top + kTrackRowHeight;
-    InvalidateRect(m_labelPane, &rc, TRUE);
-    if (m_keyPane) {
-        RECT keys;
-        GetClientRect(m_keyPane, &keys);
-        keys.top = rc.top;
-        keys.bottom = rc.bottom;
-        InvalidateRect(m_keyPane, &keys, FALSE);
+    for (int view = 0; view < 2; ++view) {
+        if (!m_labelPanes[view])
+            continue;
+        RECT rc;
+        GetClientRect(m_labelPanes[view], &rc);
+        int top = -kTrackRowHeight * m_rowPos[view];
+        for (int i = 0; i < row && top < rc.bottom; ++i)
+            top += kTrackRowHeight * list.GetTrackItem(i).Lines();
+        if (top >= rc.bottom)
+            continue;
+        rc.top = top;
+        rc.bottom = top + kTrackRowHeight * list.GetTrackItem(row).Lines();
+        if (!keysOnly)
+            InvalidateRect(m_labelPanes[view], &rc, TRUE);
+        if (m_keyPanes[view]) {
+            RECT keys;
+            GetClientRect(m_keyPanes[view], &keys);
+            keys.top = rc.top;
+            keys.bottom = rc.bottom;
+            InvalidateRect(m_keyPanes[view], &keys, FALSE);
+            m_paneValid[view] = false;
+        }
     }
 }
 
@@ -420,7 +427,7 @@ void TVWindow::RepaintTrackView()
 {
     InvalidateKeyPanes();
     InvalidateLabelPanes();
-    UpdateScrollRange();
+    UpdateTrackViewScrollRanges();
     for (TrackViewUtility* plugin : m_plugins)
         plugin->TrackListChanged();
 }
@@ -492,7 +499,7 @@ void TVWindow::RemoveUtility(TrackViewUtility* plugin)
 
 // ---- painting ----
 
-void TVWindow::PaintLabels(HDC dc, const RECT& client)
+void TVWindow::PaintLabels(HDC dc, const RECT& client, int view)
 {
     HBRUSH back = CreateSolidBrush(kLabelBack);
     FillRect(dc, &client, back);
@@ -502,9 +509,12 @@ void TVWindow::PaintLabels(HDC dc, const RECT& client)
     const bool hierarchy = TestTrackFilterFlag(TVF_HIERARCHY, 1);
     const bool withType = TestTrackFilterFlag(TVF_CONTROLLER_TYPES, 0);
     const int count = m_list->Count();
-    for (int i = m_topRow, y = 0; i < count && y < client.bottom; ++i, y += kTrackRowHeight) {
+    int y = -kTrackRowHeight * m_rowPos[view];
+    for (int i = 0; i < count && y < client.bottom; y += kTrackRowHeight * m_list->GetTrackItem(i).Lines(), ++i) {
+        if (y + kTrackRowHeight <= 0)
+            continue;
         const TrackItem& row = m_list->GetTrackItem(i);
-        const int indent = (hierarchy ? row.depth : 0) * kTrackIndent + 4;
+        const int indent = (hierarchy ? row.depth : 0) * kTrackIndent + 4 - m_labelPos;
         if (row.HasSubTracks() || (row.anim && row.anim->NumChildren() > 0)) {
             // The open box: minus while any entry is open.
             RECT box = {indent, y + (kTrackRowHeight - kBoxSize) / 2, indent + kBoxSize,
@@ -537,7 +547,7 @@ void TVWindow::PaintLabels(HDC dc, const RECT& client)
     SelectObject(dc, font);
 }
 
-void TVWindow::PaintKeys(HDC dc, const RECT& client)
+void TVWindow::PaintKeys(HDC dc, const RECT& client, int view)
 {
     HBRUSH back = CreateSolidBrush(kKeyBack);
     FillRect(dc, &client, back);
@@ -547,13 +557,16 @@ void TVWindow::PaintKeys(HDC dc, const RECT& client)
     HGDIOBJ old = SelectObject(dc, line);
     const int count = m_list->Count();
     HBRUSH key = CreateSolidBrush(kKeyColour);
-    for (int i = m_topRow, y = 0; i < count && y < client.bottom; ++i, y += kTrackRowHeight) {
+    int y = -kTrackRowHeight * m_rowPos[view];
+    for (int i = 0; i < count && y < client.bottom; y += kTrackRowHeight * m_list->GetTrackItem(i).Lines(), ++i) {
+        if (y + kTrackRowHeight <= 0)
+            continue;
         MoveToEx(dc, 0, y + kTrackRowHeight - 1, nullptr);
         LineTo(dc, client.right, y + kTrackRowHeight - 1);
         Animatable* anim = m_list->GetTrackItem(i).anim;
         const int keys = anim ? anim->NumKeys() : 0;
         for (int k = 0; k < keys && k >= 0; ++k) {
-            const int x = static_cast<int>(std::lround(anim->GetKeyTime(k) * timeScale));
+            const int x = TimeToPixel(anim->GetKeyTime(k)) + 1;
             RECT mark = {x - 3, y + 4, x + 4, y + kTrackRowHeight - 4};
             FillRect(dc, &mark, key);
         }
@@ -561,18 +574,21 @@ void TVWindow::PaintKeys(HDC dc, const RECT& client)
     DeleteObject(key);
     SelectObject(dc, old);
     DeleteObject(line);
+    // The cursor stays off the pane's frame.
+    const int x = TimeToPixel(m_timeCursor);
+    if (x < 7 || x > client.right - 7)
+        return;
     HPEN cursor = CreatePen(PS_SOLID, 1, kCursorColour);
     old = SelectObject(dc, cursor);
-    const int x = static_cast<int>(std::lround(m_timeCursor * timeScale));
     MoveToEx(dc, x, 0, nullptr);
     LineTo(dc, x, client.bottom);
     SelectObject(dc, old);
     DeleteObject(cursor);
 }
 
-void TVWindow::OnLabelClick(int x, int y, WPARAM keys)
+void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
 {
-    const int row = RowAt(y);
+    const int row = RowAt(y, view);
     if (row < 0) {
         if (!(keys & MK_CONTROL))
             m_list->DeselectAllTracks();
@@ -580,14 +596,14 @@ void TVWindow::OnLabelClick(int x, int y, WPARAM keys)
     }
     const TrackItem& item = m_list->GetTrackItem(row);
     const bool hierarchy = TestTrackFilterFlag(TVF_HIERARCHY, 1);
-    const int indent = (hierarchy ? item.depth : 0) * kTrackIndent + 4;
+    const int indent = (hierarchy ? item.depth : 0) * kTrackIndent + 4 - m_labelPos;
     if (x >= indent && x < indent + kBoxSize) {
         // The open box toggles the node's children, else the sub-tracks.
         if (item.IsNode() && !(GetKeyState(VK_SHIFT) & 0x8000) && item.anim->NumChildren() > 0)
             m_list->ToggleTrackTreeEntry(row, 0);
         else
             m_list->ToggleTrackTreeEntry(row, 1);
-        UpdateScrollRange();
+        UpdateTrackViewScrollRanges();
         InvalidateLabelPanes();
         InvalidateKeyPanes();
         return;
@@ -608,9 +624,9 @@ void TVWindow::OnLabelClick(int x, int y, WPARAM keys)
 // The menu of the row under the click: a node's with child nodes, a
 // track's without sub-tracks, the other rows'.  Entries the row cannot
 // take are greyed first.
-void TVWindow::OnLabelRightClick(int x, int y)
+void TVWindow::OnLabelRightClick(int view, int x, int y)
 {
-    const int row = RowAt(y);
+    const int row = RowAt(y, view);
     if (row < 0)
         return;
     const TrackItem& item = m_list->GetTrackItem(row);
@@ -633,7 +649,7 @@ void TVWindow::OnLabelRightClick(int x, int y)
         enable(kLabelMenuInvert, multiSelect);
     }
     POINT screen = {x, y};
-    ClientToScreen(m_labelPane, &screen);
+    ClientToScreen(m_labelPanes[view], &screen);
     if (children)
         ShowControllerMenu(screen.x, screen.y, row);
     else if (!subTracks)
@@ -644,40 +660,27 @@ void TVWindow::OnLabelRightClick(int x, int y)
 
 // ---- window procedures ----
 
-LRESULT TVWindow::OnViewMessage(UINT msg, WPARAM wp, LPARAM lp)
+LRESULT TVWindow::OnViewMessage(HWND, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_SIZE:
-        Layout();
-        return 0;
-    case WM_VSCROLL: {
-        SCROLLINFO info = {};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_PAGE;
-        GetScrollInfo(m_rowScroll, SB_CTL, &info);
-        const int page = std::max(1, static_cast<int>(info.nPage));
-        switch (LOWORD(wp)) {
-        case SB_LINEUP:
-            SetTopRow(m_topRow - 1);
-            break;
-        case SB_LINEDOWN:
-            SetTopRow(m_topRow + 1);
-            break;
-        case SB_PAGEUP:
-            SetTopRow(m_topRow - page);
-            break;
-        case SB_PAGEDOWN:
-            SetTopRow(m_topRow + page);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            SetTopRow(static_cast<short>(HIWORD(wp)));
-            break;
-        default:
-            break;
+        if (wp != SIZE_MINIMIZED) {
+            LayoutTrackView();
+            InvalidateTrackViewPanes(kAllPanes, false);
+            InvalidateRect(m_window, nullptr, FALSE);
         }
         return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(m_window, &ps);
+        PaintCornerBox(dc);
+        EndPaint(m_window, &ps);
+        return 0;
     }
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        OnScroll(LOWORD(wp), static_cast<short>(HIWORD(wp)), reinterpret_cast<HWND>(lp));
+        return 0;
     case WM_COMMAND:
         OnCommand(LOWORD(wp));
         return 0;
@@ -685,62 +688,67 @@ LRESULT TVWindow::OnViewMessage(UINT msg, WPARAM wp, LPARAM lp)
         SetTrackViewActive(true);
         return MA_ACTIVATE;
     case WM_MOUSEWHEEL:
-        SetTopRow(m_topRow - GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * 3);
+        OnWheel(GET_WHEEL_DELTA_WPARAM(wp));
         return 1;
     default:
         return DefWindowProcA(m_window, msg, wp, lp);
     }
 }
 
-void TVWindow::PaintPane(HWND pane, void (TVWindow::*paint)(HDC, const RECT&))
+void TVWindow::PaintPane(HWND pane, int view, void (TVWindow::*paint)(HDC, const RECT&, int))
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(pane, &ps);
     RECT rc;
     GetClientRect(pane, &rc);
-    (this->*paint)(dc, rc);
+    (this->*paint)(dc, rc, view);
     EndPaint(pane, &ps);
 }
 
-LRESULT TVWindow::OnLabelMessage(UINT msg, WPARAM wp, LPARAM lp)
+LRESULT TVWindow::OnLabelMessage(HWND pane, UINT msg, WPARAM wp, LPARAM lp)
 {
+    const int view = std::max(0, ViewOfPane(pane));
     switch (msg) {
     case WM_PAINT:
-        PaintPane(m_labelPane, &TVWindow::PaintLabels);
+        PaintPane(pane, view, &TVWindow::PaintLabels);
         return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
         SetTrackViewActive(true);
-        OnLabelClick(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), wp);
+        OnLabelClick(view, GET_X_LPARAM(lp), GET_Y_LPARAM(lp), wp);
         return 0;
     case WM_RBUTTONDOWN:
         SetTrackViewActive(true);
-        OnLabelRightClick(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        OnLabelRightClick(view, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         return 0;
     case WM_LBUTTONDBLCLK: {
         // A chosen row's double click answers a pick dialog holding the view.
-        const int row = RowAt(GET_Y_LPARAM(lp));
+        const int row = RowAt(GET_Y_LPARAM(lp), view);
         if (row >= 0 && m_list->IsTrackRowSelected(row))
-            SendMessageA(GetParent(m_window), kLabelDoubleClickMessage, 0, reinterpret_cast<LPARAM>(m_labelPane));
+            SendMessageA(GetParent(m_window), kLabelDoubleClickMessage, 0, reinterpret_cast<LPARAM>(pane));
         return 0;
     }
     case WM_MOUSEWHEEL:
-        return OnViewMessage(msg, wp, lp);
+        return OnViewMessage(m_window, msg, wp, lp);
     default:
-        return DefWindowProcA(m_labelPane, msg, wp, lp);
+        return DefWindowProcA(pane, msg, wp, lp);
     }
 }
 
-LRESULT TVWindow::OnKeyMessage(UINT msg, WPARAM wp, LPARAM lp)
+LRESULT TVWindow::OnKeyMessage(HWND pane, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_PAINT:
-        PaintPane(m_keyPane, &TVWindow::PaintKeys);
+        PaintPane(pane, std::max(0, ViewOfPane(pane)), &TVWindow::PaintKeys);
+        m_paneValid[std::max(0, ViewOfPane(pane))] = true;
+        m_bufferReset = false;
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_MOUSEWHEEL:
+        return OnViewMessage(m_window, msg, wp, lp);
     default:
-        return DefWindowProcA(m_keyPane, msg, wp, lp);
+        return DefWindowProcA(pane, msg, wp, lp);
     }
 }

@@ -1,6 +1,8 @@
-// One track view: a child window of class "TVWindow" holding its label
-// pane (the rows' names), its key pane (their keys over time) and a row
-// scroll bar, over a track list.  Floating views live in a "TVPopUp" frame.
+// One track view: a child window of class "TVWindow" holding two views
+// (upper and lower), each a label pane (the rows' names) beside a key pane
+// (their keys over time) with its row scroll bar, the splitters between
+// them, the time ruler and the label, time and value scroll bars, over a
+// track list.  Floating views live in a "TVPopUp" frame.
 #pragma once
 
 #include <animation/intern/TrackList.h>
@@ -14,6 +16,8 @@
 #include <windows.h>
 
 class ITrackView;
+class TVSplitWindow;
+class TVTimeWindow;
 struct NotifyInfo;
 
 // Construction flags.
@@ -36,6 +40,30 @@ constexpr DWORD kTrackRangeWithKeys = 0x4;
 
 constexpr int kTrackRowHeight = 16;
 constexpr int kTrackIndent = 16;
+
+// Edit modes.
+constexpr int kEditKeysMode = 0;
+constexpr int kEditTimeMode = 1;
+constexpr int kEditRangesMode = 2;
+constexpr int kPositionRangesMode = 3;
+constexpr int kEditCurvesMode = 4;
+
+// InvalidateTrackViewPanes: which panes.
+constexpr int kKeyPane0 = 0x1;
+constexpr int kKeyPane1 = 0x2;
+constexpr int kRulerPane = 0x4;
+constexpr int kAllPanes = kKeyPane0 | kKeyPane1 | kRulerPane;
+
+// Splitter orientations.
+constexpr int kVerticalSplitter = 0;
+constexpr int kHorizontalSplitter = 1;
+
+// The heights of the bars the view keeps above and below its panes.
+constexpr int kTrackViewToolbarHeight = 29;
+constexpr int kTrackViewStatusHeight = 24;
+constexpr int kTimeRulerHeight = 16;
+// Timeline zoom never goes below this many pixels per tick.
+constexpr float kMinTimeScale = 5e-7f;
 
 // Forwards a plug-in's calls to its view while the view lives; afterwards
 // it answers the host's neutral values.
@@ -85,8 +113,19 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     TVWindow& operator=(const TVWindow&) = delete;
 
     HWND Window() const { return m_window; }
-    HWND LabelPane() const { return m_labelPane; }
-    HWND KeyPane() const { return m_keyPane; }
+    // Index 0 the upper view, 1 the lower.
+    HWND LabelPane(int view = 0) const { return m_labelPanes[view]; }
+    HWND KeyPane(int view = 0) const { return m_keyPanes[view]; }
+    HWND RowScroll(int view) const { return m_rowScrolls[view]; }
+    HWND ValueScroll(int view) const { return m_valueScrolls[view]; }
+    HWND LabelScroll() const { return m_labelScroll; }
+    HWND TimeScroll() const { return m_timeScroll; }
+    HWND Splitter(int orientation) const;
+    HWND TimeRulerWindow() const;
+    TVTimeWindow& TimeRuler() { return *m_ruler; }
+    // The view whose label pane shows a window, or -1.
+    int ViewOfPane(HWND pane) const;
+    int CurrentView() const { return currentView; }
     TrackList& GetTrackList();
     DWORD Flags() const { return m_flags; }
     bool HasNoFrame() const { return (m_flags & kTrackViewNoFrame) != 0; }
@@ -98,12 +137,12 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     bool LabelOnly() const { return m_labelOnly; }
     void MoveTrackViewTimeCursor(TimeValue t);
     TimeValue TimeCursor() const { return m_timeCursor; }
-    int TopRow() const { return m_topRow; }
-    void SetTopRow(int row);
+    // The current view's first line.
+    int TopRow() const { return m_rowPos[currentView]; }
+    // Both views scroll to the line, as thumb-track messages.
+    void SetTopRow(int line);
     // The row under a label pane point, or -1.
-    int RowAt(int y);
-    // Scrolls so that the row sits `linesBelowTop` rows below the top.
-    void ZoomOnRow(int row, int linesBelowTop);
+    int RowAt(int y, int view = 0);
     void ExpandTracks();
     // Takes ownership of the cached handle made for this view.
     ITrackView* CachedHandle();
@@ -119,7 +158,33 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void AdoptRecord(std::unique_ptr<TrackViewLayout> record) { m_ownedRecord = std::move(record); }
     void ForgetOwningHandle() { m_owningHandle = nullptr; }
     void AddPlugin(TrackViewUtility* plugin);
-    void Layout();
+
+    // Layout, scrolling and zoom (TrackViewLayoutPanes.cpp).
+    void LayoutTrackView();
+    void UpdateTrackViewScrollRanges();
+    // A splitter was dropped at x (vertical bar) or y (horizontal bar).
+    void SplitterDragged(int orientation, int position);
+    // Key pane pixels: the time under the cursor line is one pixel right.
+    int TimeToPixel(TimeValue t) const;
+    TimeValue PixelToTime(int x) const;
+    int TimeOrigin() const;
+    void SetTimeOrigin(int origin);
+    float GetValueSpan(int view);
+    void SetValueSpan(int view, float span);
+    int GetValueScrollOffset(int view);
+    void SetValueScrollOffset(int view, int offset);
+    int GetRowScrollPos(int view) const { return m_rowPos[view]; }
+    bool IsRowVisible(int row);
+    TimeValue SnapTime(TimeValue t) const;
+    void SetTimeRange(TimeValue a, TimeValue b);
+    // kKeyPane0, kKeyPane1, kRulerPane.
+    void InvalidateTrackViewPanes(int panes, bool erase);
+    bool PaneValid(int pane) const { return m_paneValid[pane]; }
+    void SetPaneValid(int pane, bool valid) { m_paneValid[pane] = valid; }
+    bool BufferReset() const { return m_bufferReset; }
+    void OnScroll(int code, int position, HWND bar);
+    void OnWheel(int delta);
+
     // Carries out a command of its own (TrackViewCommands.cpp); false for
     // one it leaves alone.
     bool OnCommand(int command);
@@ -159,6 +224,8 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void InvalidateKeyPanes() override;
     void InvalidateLabelPanes() override;
     void InvalidateTrackRow(int row) override;
+    // With keysOnly only the row's band of the key panes repaints.
+    void InvalidateTrackRow(int row, bool keysOnly);
     void RepaintTrackView() override;
     void RepaintAfterKeyEdit() override;
     void NotifyNodeSelectionChanged() override;
@@ -180,38 +247,52 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void RemoveUtility(TrackViewUtility* plugin) override;
 
     // Window procedures of the view and its panes.
-    LRESULT OnViewMessage(UINT msg, WPARAM wp, LPARAM lp);
-    LRESULT OnLabelMessage(UINT msg, WPARAM wp, LPARAM lp);
-    LRESULT OnKeyMessage(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnViewMessage(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnLabelMessage(HWND pane, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnKeyMessage(HWND pane, UINT msg, WPARAM wp, LPARAM lp);
 
     static void OnNotify(void* param, NotifyInfo* info);
 
-    // Both panes paint through these, into any device context.
-    void PaintLabels(HDC dc, const RECT& client);
-    void PaintKeys(HDC dc, const RECT& client);
+    // The panes paint through these, into any device context.
+    void PaintLabels(HDC dc, const RECT& client, int view = 0);
+    void PaintKeys(HDC dc, const RECT& client, int view = 0);
 
   private:
     void DeleteKeysCommand();
+    void ScrollRowsBy(int view, int lines);
+    void SetRowPos(int view, int line);
+    void ScrollLabelsBy(int pixels);
+    void ScrollTimeBy(int change);
+    int ScrollPage(HWND bar, int code, int position, int page, int current);
+    void PlaceView(int view, int x, int y, int width, int height, bool keys);
+    void PaintCornerBox(HDC dc);
     int LinesAbove(int row);
     void ShowContextMenu(int index, int x, int y);
-    void OnLabelRightClick(int x, int y);
+    void OnLabelRightClick(int view, int x, int y);
     void ApplyLayout(HWND frame);
     void OpenLayoutEntries();
-    void UpdateScrollRange();
-    void OnLabelClick(int x, int y, WPARAM keys);
-    void PaintPane(HWND pane, void (TVWindow::*paint)(HDC, const RECT&));
+    void OnLabelClick(int view, int x, int y, WPARAM keys);
+    void PaintPane(HWND pane, int view, void (TVWindow::*paint)(HDC, const RECT&, int));
 
     HWND m_window = nullptr;
-    HWND m_labelPane = nullptr;
-    HWND m_keyPane = nullptr;
-    HWND m_rowScroll = nullptr;
+    HWND m_labelPanes[2] = {nullptr, nullptr};
+    HWND m_keyPanes[2] = {nullptr, nullptr};
+    HWND m_rowScrolls[2] = {nullptr, nullptr};
+    HWND m_valueScrolls[2] = {nullptr, nullptr};
+    HWND m_labelScroll = nullptr;
+    HWND m_timeScroll = nullptr;
+    std::unique_ptr<TVSplitWindow> m_splitters[2];
+    std::unique_ptr<TVTimeWindow> m_ruler;
+    int m_rowPos[2] = {0, 0};
+    int m_labelPos = 0;
+    bool m_paneValid[3] = {false, false, false};
+    bool m_bufferReset = false;
     HWND m_parent = nullptr;
     DWORD m_flags = 0;
     int m_parentMessageValue = 0;
     bool m_active = false;
     bool m_labelOnly = false;
     bool m_spare = false;
-    int m_topRow = 0;
     int m_menuRow = -1;
     TimeValue m_timeCursor = 0;
     TrackViewLayout* m_record = nullptr;
@@ -231,6 +312,7 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     int snapFrames = 1;
     int splitOn = 0;
     int splitPos = 0;
+    int currentView = 0;
     int timeRange[2] = {0, 0};
     void SetSpareFlag() { m_spare = true; }
 };

@@ -2,7 +2,8 @@
 // named view over the fixture scene (Box01 keyed); its floating frame sits
 // over the viewport panel, 300 pixels high, titled with the view's name,
 // with its label and key panes; a click on the scene row's open box folds
-// the rows, and the view closes by name.
+// the rows; its time ruler, wheel zoom and split follow; the view closes by
+// name.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,54 @@ TEST_F(TrackViewRun, ANamedViewOpensOverTheViewportPanelWithItsPanes)
     ASSERT_GT(lastRow, 0);
     PostMessageA(view, WM_COMMAND, kShowSelectedTrackCommand, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return LastRow(rows) > lastRow; })) << LastRow(rows);
+
+    // The time ruler lies along the key panes; the grip above the row bar
+    // drags a split into two views, and a wheel step in the key pane zooms
+    // the time axis, whose scroll range grows.
+    HWND ruler = probe::FindChild(view, "TVTimeWindow");
+    ASSERT_NE(ruler, nullptr);
+    EXPECT_TRUE(IsWindowVisible(ruler));
+    const RECT rulerRect = WindowRectOf(ruler), keyRect = WindowRectOf(keys);
+    EXPECT_EQ(rulerRect.left, keyRect.left - 1);
+    EXPECT_EQ(rulerRect.bottom, keyRect.bottom);
+    HWND timeBar = nullptr;
+    for (HWND bar : probe::FindChildren(view, "ScrollBar")) {
+        if ((GetWindowLongA(bar, GWL_STYLE) & SBS_VERT) == 0 && WindowRectOf(bar).left > keyRect.left - 8)
+            timeBar = bar;
+    }
+    ASSERT_NE(timeBar, nullptr);
+    auto timeRange = [timeBar] {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE;
+        DWORD_PTR answered = 0;
+        SendMessageTimeoutA(timeBar, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info), SMTO_ABORTIFHUNG, 5000,
+                            &answered);
+        return info.nMax - info.nMin;
+    };
+    const int rangeBefore = timeRange();
+    PostMessageA(keys, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return timeRange() > rangeBefore; })) << rangeBefore;
+
+    const std::vector<HWND> labelPanes = probe::FindChildren(view, "TVLabelWindow");
+    ASSERT_EQ(labelPanes.size(), 2u);
+    EXPECT_FALSE(IsWindowVisible(labelPanes[1])) << "one view until split";
+    HWND grip = nullptr;
+    for (HWND splitter : probe::FindChildren(view, "TVSplitWindow")) {
+        const RECT rc = WindowRectOf(splitter);
+        if (rc.bottom - rc.top == 6 && rc.right - rc.left < 30)
+            grip = splitter;
+    }
+    ASSERT_NE(grip, nullptr);
+    const RECT viewRect = WindowRectOf(view);
+    const RECT gripRect = WindowRectOf(grip);
+    const int splitY = (viewRect.bottom - viewRect.top) / 2;
+    const int down = viewRect.top + splitY - gripRect.top;
+    PostMessageA(grip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    PostMessageA(grip, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2, down));
+    PostMessageA(grip, WM_LBUTTONUP, 0, MAKELPARAM(2, down));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return IsWindowVisible(labelPanes[1]) != FALSE; }));
+    EXPECT_EQ(WindowRectOf(labelPanes[0]).bottom, viewRect.top + splitY);
 
     // The scene row's open box folds the scene's tracks: the frame stays.
     SendMessageA(rows, SBM_SETPOS, 0, TRUE);
