@@ -5,6 +5,7 @@
 #include <animation/intern/TrackViewImages.h>
 #include <animation/intern/TrackViewRuler.h>
 
+#include <scene/Redraw.h>
 #include <services/ModeServices.h>
 
 #include <orvane/Notify.h>
@@ -157,6 +158,8 @@ TVWindow::~TVWindow()
     }
     for (TrackViewPluginForwarder* forwarder : m_forwarders)
         forwarder->Detach();
+    if (m_redrawHandler)
+        ClearSceneRedrawHandler(m_redrawHandler.get(), nullptr);
     m_ruler.reset();
     m_splitters[0].reset();
     m_splitters[1].reset();

@@ -8,6 +8,8 @@
 #include <animation/intern/TrackList.h>
 #include <animation/intern/TrackViewLayout.h>
 
+#include <orvane/AnimTrack.h>
+#include <orvane/AppServices.h>
 #include <orvane/services/TrackViewPlugin.h>
 
 #include <memory>
@@ -18,6 +20,7 @@
 class ITrackView;
 class TVSplitWindow;
 class TVTimeWindow;
+class TrackViewRedrawHandler;
 struct NotifyInfo;
 
 // Construction flags.
@@ -64,6 +67,29 @@ constexpr int kTrackViewStatusHeight = 24;
 constexpr int kTimeRulerHeight = 16;
 // Timeline zoom never goes below this many pixels per tick.
 constexpr float kMinTimeScale = 5e-7f;
+
+// Ease and multiplier curve state of the selected rows.
+constexpr int kNoEaseCurves = 0;
+constexpr int kEaseCurvesEnabled = 1;
+constexpr int kEaseCurvesDisabled = 2;
+constexpr int kEaseCurvesMixed = 3;
+
+// HitTestKeys: the test area is the point's box or the given rectangle.
+constexpr DWORD kHitTestPoint = 0x400;
+constexpr DWORD kHitTestRect = 0x800;
+
+// One row's keys hit by a test; records are linked, newest first.
+struct TrackHitList {
+    int row = -1;
+    Animatable* anim = nullptr;
+    Animatable* client = nullptr;
+    TrackHitTab hits;
+    TrackHitList* next = nullptr;
+    int subCurve = 0;
+    int subNum = 0;
+};
+// Frees a whole list.
+void FreeTrackHitList(TrackHitList* list);
 
 // Forwards a plug-in's calls to its view while the view lives; afterwards
 // it answers the host's neutral values.
@@ -207,6 +233,35 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void BeginKeyClone();
     void EndKeyClone();
     void CancelKeyClone();
+    int CountSelectedTracks();
+    void GetSelectedTrackLists(Tab<Animatable*>& clients, Tab<Animatable*>& anims, Tab<int>& subNums);
+    // The current key owner is the track whose key a mouse procedure hit
+    // last; its selected key's time, else 0.
+    void SetCurrentKeyOwner(Animatable* anim) { m_keyOwner = anim; }
+    TimeValue GetCurrentKeyTime();
+    // A parameter row whose block expects another kind of controller gets
+    // a new one; the row's track otherwise.
+    Animatable* GetOrCreateRowController(int row);
+    void SetEaseCurvesEnabled(bool on);
+    int GetEaseCurveState();
+    // Keys under a point (kHitTestPoint) or in a rectangle (kHitTestRect)
+    // of a key pane; the list is the caller's to free.
+    int HitTestKeys(HWND pane, const RECT& area, TrackHitList*& hits, DWORD flags);
+    void SelectHitKeys(TrackHitList* hits, bool replace);
+    void DeselectHitKeys(TrackHitList* hits, bool replace, bool keepEmpty);
+    void ClearAllKeySelection();
+    // Rows scroll by pixels / 16 lines from `position` (a pan).
+    void ScrollViewRows(int view, int pixels, int position);
+    // Near a key pane edge during a drag the time axis scrolls and the
+    // pointer follows; the answer is the pixels scrolled.
+    int AutoScrollDuringDrag(int x);
+    void ResetTrackViewScroll();
+    void MarkTimeLines(TimeValue a, TimeValue b, bool useCurrentKey);
+    void DrawTimeLines(TimeValue a, TimeValue b, bool useCurrentKey);
+    void RepaintTrackViewRanges();
+    // The viewports redraw with every animated row's track telling its
+    // dependents of the change.
+    void RedrawViewsFromTrackView(TimeValue t, DWORD flags);
     // The context menus at a screen point; the chosen entry comes back as
     // the view's command.
     void ShowTrackMenu(int x, int y);
@@ -258,6 +313,7 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void PaintKeys(HDC dc, const RECT& client, int view = 0);
 
   private:
+    friend class TrackViewRedrawHandler;
     void DeleteKeysCommand();
     void ScrollRowsBy(int view, int lines);
     void SetRowPos(int view, int line);
@@ -265,6 +321,7 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void ScrollTimeBy(int change);
     int ScrollPage(HWND bar, int code, int position, int page, int current);
     void PlaceView(int view, int x, int y, int width, int height, bool keys);
+    int TimeLinePixels(TimeValue a, TimeValue b, bool useCurrentKey, int* xs);
     void PaintCornerBox(HDC dc);
     int LinesAbove(int row);
     void ShowContextMenu(int index, int x, int y);
@@ -287,6 +344,8 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     int m_labelPos = 0;
     bool m_paneValid[3] = {false, false, false};
     bool m_bufferReset = false;
+    Animatable* m_keyOwner = nullptr;
+    std::unique_ptr<TrackViewRedrawHandler> m_redrawHandler;
     HWND m_parent = nullptr;
     DWORD m_flags = 0;
     int m_parentMessageValue = 0;
@@ -315,6 +374,22 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     int currentView = 0;
     int timeRange[2] = {0, 0};
     void SetSpareFlag() { m_spare = true; }
+};
+
+// The scene redraw handler a view installs while it redraws the viewports
+// after a key edit.
+class TrackViewRedrawHandler final : public SceneRedrawHandler {
+  public:
+    explicit TrackViewRedrawHandler(TVWindow& view) : m_view(view) {}
+    virtual ~TrackViewRedrawHandler() = default;
+    BOOL HandlerIsValid() override { return m_valid ? TRUE : FALSE; }
+    void HandlerInvalidate() override { m_valid = false; }
+    void HandlerValidate() override { m_valid = true; }
+    void HandlerSelectForeground(TimeValue t, SceneEnumerator* scene) override;
+
+  private:
+    TVWindow& m_view;
+    bool m_valid = true;
 };
 
 // ---- the open track views (one table per program) ----

@@ -1,8 +1,10 @@
-// A track view's layout, splitters, scrolling, zoom and time ruler, on
-// real windows under Xvfb.  Expected rectangles come from the system's scroll bar sizes.
+// A track view's layout, splitters, scrolling, zoom, time ruler and the
+// row and key operations the mouse procedures share, on real windows under
+// Xvfb.  Expected rectangles come from the system's scroll bar sizes.
 #include <animation/intern/TrackViewRuler.h>
 #include <animation/tests/TrackViewFixture.h>
 
+#include <holdra/ParamBlock.h>
 #include <orvane/TimeUnits.h>
 
 #include <windowsx.h>
@@ -204,6 +206,13 @@ TEST_F(TrackViewLayoutTest, RowScrollCodesMoveWithinTheRange)
     // The label pane's first row follows the position.
     SendMessageA(tv->Window(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 3), reinterpret_cast<LPARAM>(bar));
     EXPECT_EQ(tv->RowAt(kTrackRowHeight / 2), 3);
+
+    tv->ScrollViewRows(0, 5 * kTrackRowHeight + 3, 2);
+    EXPECT_EQ(tv->GetRowScrollPos(0), 7) << "a pan of five rows and a bit";
+    tv->ScrollViewRows(0, -100 * kTrackRowHeight, 7);
+    EXPECT_EQ(tv->GetRowScrollPos(0), 0);
+    tv->ResetTrackViewScroll();
+    EXPECT_EQ(tv->GetRowScrollPos(0), 0);
 }
 
 TEST_F(TrackViewLayoutTest, WheelZoomKeepsTheMiddleTimeAndNeverGoesBelowItsFloor)
@@ -320,6 +329,227 @@ TEST_F(TrackViewLayoutTest, AtSixtyPixelsAFrameEveryFrameIsLabelledWithHalfFrame
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+// A block whose parameters without a controller of their kind show a
+// stand-in track, so that their rows exist.
+class StandInBlock : public ParamBlock {
+  public:
+    explicit StandInBlock(const ParamBlockDesc* desc) : ParamBlock(desc) {}
+    Animatable* SubAnim(int i) override
+    {
+        Animatable* control = ParamBlock::SubAnim(i);
+        return control ? control : &standIn[i];
+    }
+    class StandIn : public RangedTrack {
+      public:
+        StandIn() : RangedTrack(NEVER, {}) {}
+        SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
+    };
+    StandIn standIn[3];
+};
+
+TEST_F(TrackViewLayoutTest, AParameterRowGetsAControllerOfItsKind)
+{
+    const ParamBlockDesc desc(PARAMETER_BLOCK2_CLASS_ID, {{1, TYPE_FLOAT}, {2, TYPE_RGBA}, {3, TYPE_BOOL}});
+    auto* block = new StandInBlock(&desc);
+    TrackHolder holder({block});
+    OpenTreeEntry(&holder, 1, 0xFFFF);
+    OpenTreeEntry(block, 1, 0xFFFF);
+    ITrackView* view = CreateEmbeddedTrackViewHandle(&holder, host.window, 0, 0, -2);
+    ASSERT_NE(view, nullptr);
+    handles.emplace_back(view);
+    TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+    const struct {
+        int param;
+        SClass_ID superClass;
+        Class_ID classId;
+    } cases[] = {
+        {0, CTRL_FLOAT_CLASS_ID, Class_ID(0, 0)},
+        {1, CTRL_COLOR_CLASS_ID, Class_ID(0, 0)},
+        {2, CTRL_FLOAT_CLASS_ID, Class_ID(ONOFF_CONTROL_CLASS_A, 0)},
+    };
+    for (const auto& c : cases) {
+        TrackList& list = tv->GetTrackList();
+        int row = -1;
+        for (int i = 0; i < list.Count(); ++i) {
+            if (list.GetTrackItem(i).client == block && list.GetTrackItem(i).subNum == c.param)
+                row = i;
+        }
+        ASSERT_GE(row, 0) << c.param;
+        tv->SetTrackFilterFlag(TVF_SELECTED_TRACKS, 0);
+        Animatable* made = tv->GetOrCreateRowController(row);
+        tv->ClearTrackFilterFlag(TVF_SELECTED_TRACKS, 0);
+        ASSERT_NE(made, &block->standIn[c.param]) << c.param;
+        EXPECT_EQ(made, block->GetController(c.param)) << c.param;
+        EXPECT_EQ(made->SuperClassID(), c.superClass) << c.param;
+        if (c.classId != Class_ID(0, 0)) {
+            EXPECT_EQ(made->ClassID(), c.classId) << c.param;
+        }
+        EXPECT_TRUE(GetSelInTrackView(made, tv->treeEntryId)) << "listed while only selected tracks show";
+    }
+    TrackList& list = tv->GetTrackList();
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.GetTrackItem(i).client == block) {
+            EXPECT_EQ(tv->GetOrCreateRowController(i), block->GetController(list.GetTrackItem(i).subNum))
+                << "a row of its kind keeps its controller";
+        }
+    }
+    handles.clear();
+    block->DeleteThis();
+}
+
+// A controller holding one ease and one multiplier curve as its tracks.
+class CurveHolder : public Control {
+  public:
+    CurveHolder() : m_ease(NEVER, {}), m_mult(NEVER, {}) {}
+    SClass_ID SuperClassID() override { return CTRL_FLOAT_CLASS_ID; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void GetValue(TimeValue, void*, Interval&, int) override {}
+    void SetValue(TimeValue, void*, int, int) override {}
+    void* GetInterface(ULONG id) override
+    {
+        return id == I_EASE_LIST || id == I_MULT_LIST ? this : Control::GetInterface(id);
+    }
+    int NumSubs() override { return 2; }
+    Animatable* SubAnim(int i) override { return i == 0 ? static_cast<Animatable*>(&m_ease) : &m_mult; }
+    int NumEaseCurves() override { return 1; }
+    int NumMultCurves() override { return 1; }
+    void EnableEaseCurve(int) override { ease = true; }
+    void DisableEaseCurve(int) override { ease = false; }
+    BOOL IsEaseEnabled(int) override { return ease; }
+    void EnableMultCurve(int) override { mult = true; }
+    void DisableMultCurve(int) override { mult = false; }
+    BOOL IsMultEnabled(int) override { return mult; }
+    bool ease = true, mult = true;
+
+  private:
+    RangedTrack m_ease, m_mult;
+};
+
+TEST_F(TrackViewLayoutTest, EaseAndMultiplierCurvesSwitchOneAtATime)
+{
+    CurveHolder curves;
+    OpenTreeEntry(&curves, 1, 0xFFFF);
+    ITrackView* view = CreateEmbeddedTrackViewHandle(&curves, host.window, 0, 0, -2);
+    ASSERT_NE(view, nullptr);
+    handles.emplace_back(view);
+    TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+    TrackList& list = tv->GetTrackList();
+    ASSERT_EQ(list.Count(), 3) << "the holder, its ease curve, its multiplier curve";
+    EXPECT_EQ(tv->GetEaseCurveState(), kNoEaseCurves) << "nothing selected";
+    list.SetTrackItemSelected(1, true);
+    EXPECT_EQ(tv->GetEaseCurveState(), kEaseCurvesEnabled);
+    tv->SetEaseCurvesEnabled(false);
+    EXPECT_FALSE(curves.ease);
+    EXPECT_TRUE(curves.mult) << "the multiplier curve of the same client stays";
+    EXPECT_EQ(tv->GetEaseCurveState(), kEaseCurvesDisabled);
+    list.SetTrackItemSelected(2, true);
+    EXPECT_EQ(tv->GetEaseCurveState(), kEaseCurvesMixed);
+    tv->SetEaseCurvesEnabled(true);
+    EXPECT_TRUE(curves.ease && curves.mult);
+    handles.clear();
+}
+
+// A track that answers hit tests with its key indexes inside the test
+// area, keys drawn at the view's mapped x, and records key selections.
+class HitTrack : public RangedTrack {
+  public:
+    HitTrack(std::vector<TimeValue> keys) : RangedTrack(NEVER, keys), m_times(std::move(keys)) {}
+    BOOL IsAnimated() override { return TRUE; }
+    int HitTestTrack(TrackHitTab& hits, RECT& hit, RECT& track, float zoom, int scroll, DWORD) override
+    {
+        lastTrack = track;
+        for (size_t k = 0; k < m_times.size(); ++k) {
+            const int x = static_cast<int>(std::floor(m_times[k] * zoom + 0.5)) - scroll;
+            if (x >= hit.left && x <= hit.right && track.top < hit.bottom && track.bottom > hit.top) {
+                TrackHitRecord record = {static_cast<DWORD>(k), 0};
+                hits.Append(1, &record);
+            }
+        }
+        return 0;
+    }
+    void SelectKeys(TrackHitTab& hits, DWORD flags) override { calls.push_back({hits.Count(), flags}); }
+    RECT lastTrack = {};
+    std::vector<std::pair<int, DWORD>> calls;
+
+  private:
+    std::vector<TimeValue> m_times;
+};
+
+TEST_F(TrackViewLayoutTest, KeyHitsComeFromThePointsBoxOrTheRectangleAndSelectTheirKeys)
+{
+    HitTrack first({0, 800, 1600}), second({800});
+    TrackHolder holder({&first, &second});
+    OpenTreeEntry(&holder, 1, 0xFFFF);
+    ITrackView* view = CreateEmbeddedTrackViewHandle(&holder, host.window, 0, 0, -2);
+    ASSERT_NE(view, nullptr);
+    handles.emplace_back(view);
+    TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+    RECT pane;
+    GetClientRect(tv->KeyPane(0), &pane);
+    // Rows: the holder, first, second.
+    const int firstMiddle = kTrackRowHeight + kTrackRowHeight / 2;
+    const int x800 = tv->TimeToPixel(800) + 1;
+
+    TrackHitList* hits = nullptr;
+    EXPECT_EQ(tv->HitTestKeys(tv->KeyPane(0), RECT{x800 + 3, firstMiddle, 0, 0}, hits, kHitTestPoint), 5);
+    ASSERT_NE(hits, nullptr);
+    EXPECT_EQ(hits->row, 1);
+    EXPECT_EQ(hits->hits.Count(), 1);
+    EXPECT_EQ(Describe(first.lastTrack),
+              Describe(RECT{6, kTrackRowHeight + 3, pane.right - 6, 2 * kTrackRowHeight - 3}));
+    EXPECT_EQ(hits->next, nullptr) << "the box stays within the first track's row";
+    tv->SelectHitKeys(hits, true);
+    ASSERT_EQ(first.calls.size(), 1u);
+    EXPECT_EQ(first.calls[0], std::make_pair(1, SELKEYS_SELECT));
+    FreeTrackHitList(hits);
+
+    hits = nullptr;
+    EXPECT_EQ(tv->HitTestKeys(tv->KeyPane(0), RECT{x800 + 5, firstMiddle, 0, 0}, hits, kHitTestPoint), 0)
+        << "five pixels off misses";
+    EXPECT_EQ(tv->HitTestKeys(tv->KeyPane(0), RECT{0, 0, 0, 0}, hits, 0), 0) << "neither a point nor a rectangle";
+
+    // A rectangle drawn right to left over both rows.
+    const RECT area = {pane.right, 2 * kTrackRowHeight + kTrackRowHeight / 2, 0, firstMiddle};
+    EXPECT_EQ(tv->HitTestKeys(tv->KeyPane(0), area, hits, kHitTestRect), 5);
+    ASSERT_NE(hits, nullptr);
+    EXPECT_EQ(hits->row, 2) << "newest first";
+    ASSERT_NE(hits->next, nullptr);
+    EXPECT_EQ(hits->next->hits.Count(), 3);
+    tv->DeselectHitKeys(hits, false, false);
+    EXPECT_EQ(first.calls.back(), std::make_pair(1, SELKEYS_DESELECT)) << "without replace only the first key";
+    EXPECT_EQ(second.calls.back(), std::make_pair(1, SELKEYS_DESELECT));
+    FreeTrackHitList(hits);
+
+    tv->ClearAllKeySelection();
+    EXPECT_EQ(first.calls.back(), std::make_pair(0, SELKEYS_CLEARKEYS));
+    EXPECT_EQ(second.calls.back(), std::make_pair(0, SELKEYS_CLEARKEYS));
+    handles.clear();
+}
+
+// Moves the display's one pointer: runs alone.
+class TrackViewPointer : public TrackViewLayoutTest {};
+
+TEST_F(TrackViewPointer, AutoScrollAtThePaneEdgeMovesTheAxisAndThePointer)
+{
+    TVWindow* tv = Sized();
+    ASSERT_NE(tv, nullptr);
+    SetScrollRange(tv->TimeScroll(), SB_CTL, -1000, 1000, FALSE);
+    RECT pane;
+    GetClientRect(tv->KeyPane(0), &pane);
+    const struct {
+        int x, scrolled;
+    } cases[] = {{2, 2 - 26}, {5, 5 - 26}, {6, 0}, {pane.right - 6, 0}, {pane.right - 1, 25}};
+    for (const auto& c : cases) {
+        SetScrollPos(tv->TimeScroll(), SB_CTL, 0, FALSE);
+        SetCursorPos(300, 300);
+        EXPECT_EQ(tv->AutoScrollDuringDrag(c.x), c.scrolled) << c.x;
+        EXPECT_EQ(GetScrollPos(tv->TimeScroll(), SB_CTL), c.scrolled / 2) << c.x;
+        POINT pointer;
+        GetCursorPos(&pointer);
+        EXPECT_EQ(pointer.x, 300 - c.scrolled) << c.x;
+    }
 }
 
 } // namespace
