@@ -3,6 +3,7 @@
 // value, the value text that does not read whole, and the note-track
 // deletion's one undo step.
 #include <animation/intern/TrackList.h>
+#include <animation/tests/TrackViewFixture.h>
 
 #include <scene/Node.h>
 
@@ -46,19 +47,6 @@ class CountingTrack : public ReferenceTarget {
     std::vector<TimeValue> sets;
 };
 
-// Shows the same track in three of its sub-animatable slots.
-class Holder : public ReferenceTarget {
-  public:
-    explicit Holder(std::vector<Animatable*> subs) : m_subs(std::move(subs)) {}
-    SClass_ID SuperClassID() override { return REF_TARGET_CLASS_ID; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-    int NumSubs() override { return static_cast<int>(m_subs.size()); }
-    Animatable* SubAnim(int i) override { return m_subs[static_cast<size_t>(i)]; }
-
-  private:
-    std::vector<Animatable*> m_subs;
-};
-
 class TrackKeyOpsTest : public testing::Test {
   protected:
     void SetUp() override
@@ -78,7 +66,7 @@ class TrackKeyOpsTest : public testing::Test {
 TEST_F(TrackKeyOpsTest, AnInstancedTrackIsAskedOncePerOperation)
 {
     CountingTrack track;
-    Holder holder({&track, &track, &track});
+    TrackHolder holder({&track, &track, &track});
     OpenTreeEntry(&holder, 1, view.treeEntryId);
     view.root = &holder;
     TrackList list(view);
@@ -98,7 +86,7 @@ TEST_F(TrackKeyOpsTest, DeletingWithASelectedNodeAsksAndNoDeletesNothing)
     Node* node = new Node;
     node->NodeInitTransform(FALSE);
     CountingTrack track;
-    Holder holder({node, &track});
+    TrackHolder holder({node, &track});
     OpenTreeEntry(&holder, 1, view.treeEntryId);
     view.root = &holder;
     TrackList list(view);
@@ -114,7 +102,7 @@ TEST_F(TrackKeyOpsTest, CommonKeyTimesAndValuesAndValueTexts)
 {
     CountingTrack first, second;
     second.value = 2.0f;
-    Holder holder({&first, &second});
+    TrackHolder holder({&first, &second});
     OpenTreeEntry(&holder, 1, view.treeEntryId);
     view.root = &holder;
     TrackList list(view);
@@ -132,7 +120,7 @@ TEST_F(TrackKeyOpsTest, CommonKeyTimesAndValuesAndValueTexts)
 TEST_F(TrackKeyOpsTest, NoteTracksGoInOneUndoStep)
 {
     NoteTrack* note = NewDefaultNoteTrack();
-    Holder holder({note});
+    TrackHolder holder({note});
     holder.AddNoteTrack(note);
     OpenTreeEntry(&holder, 1, view.treeEntryId);
     view.root = &holder;
