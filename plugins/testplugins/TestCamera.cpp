@@ -2,6 +2,11 @@
 
 #include "TestClasses.h"
 
+#include <pixmor/Bitmap.h>
+
+#include <algorithm>
+#include <vector>
+
 Class_ID TestCamera::ClassID()
 {
     return TEST_CAMERA_CLASS;
@@ -42,6 +47,31 @@ RefResult TestCamera::EvalCameraState(TimeValue, Interval& valid, CameraState* c
 Class_ID TestMultiPassEffect::ClassID()
 {
     return TEST_MULTIPASS_EFFECT_CLASS;
+}
+
+void TestMultiPassEffect::AccumulateBitmap(Bitmap* destination, Bitmap* source, int pass, TimeValue)
+{
+    ++accumulated;
+    if (!destination || !source || pass < 0)
+        return;
+    const int width = std::min(destination->Width(), source->Width());
+    const int height = std::min(destination->Height(), source->Height());
+    std::vector<BMM_Color_64> sum(static_cast<size_t>(std::max(width, 0)));
+    std::vector<BMM_Color_64> added(sum.size());
+    const auto mean = [pass](WORD sofar, WORD next) {
+        return static_cast<WORD>((static_cast<long long>(sofar) * pass + next) / (pass + 1));
+    };
+    for (int y = 0; y < height; ++y) {
+        destination->GetPixels(0, y, width, sum.data());
+        source->GetPixels(0, y, width, added.data());
+        for (size_t x = 0; x < sum.size(); ++x) {
+            sum[x].r = mean(sum[x].r, added[x].r);
+            sum[x].g = mean(sum[x].g, added[x].g);
+            sum[x].b = mean(sum[x].b, added[x].b);
+            sum[x].a = mean(sum[x].a, added[x].a);
+        }
+        destination->PutPixels(0, y, width, sum.data());
+    }
 }
 
 ViewParams* TestMultiPassEffect::Apply(INode*, CameraObject*, int pass, TimeValue& t)

@@ -14,20 +14,23 @@
 
 // A multi-pass effect of `passes` passes: pass p looks through views[p]
 // when there is one (else through the camera itself) and is moved to
-// times[p] when there is one (else it keeps the time it is given).  It
-// records the passes it prepared and counts its ends.
+// times[p] when there is one (else it keeps the time it is given).  The
+// passes are averaged: after pass p each pixel holds the mean of passes 0
+// to p.  It records the passes it prepared and counts its sums and ends.
 class TestMultiPassEffect : public IMultiPassCameraEffect {
   public:
     Class_ID ClassID() override;
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
     int TotalPasses(TimeValue) override { return passes; }
     ViewParams* Apply(INode* node, CameraObject* camera, int pass, TimeValue& t) override;
+    void AccumulateBitmap(Bitmap* destination, Bitmap* source, int pass, TimeValue) override;
     void PostRender(CameraObject*) override { ++ended; }
 
     int passes = 1;
     std::vector<ViewParams> views;
     std::vector<TimeValue> times;
     std::vector<int> applied;
+    int accumulated = 0;
     int ended = 0;
 
   private:

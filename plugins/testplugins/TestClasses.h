@@ -39,3 +39,5 @@ const Class_ID TEST_EFFECT_CLASS(0x7E57000F, 0);
 // reports (TestReportObjects.h).
 const Class_ID TEST_SHAPE_CLASS(0x7E570020, 0);
 const Class_ID TEST_SOLID_CLASS(0x7E570021, 0);
+// A render element (TestElement.h).
+const Class_ID TEST_ELEMENT_CLASS(0x7E570014, 0);

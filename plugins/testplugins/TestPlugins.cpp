@@ -4,8 +4,9 @@
 // manipulator class (TestManip.h), a space warp and its binding
 // (TestWarp.h), an object snap (TestSnap.h), a transform controller
 // (TestControl.h), an object made of shapes (TestShapeGroup.h), a colour
-// picker, a render effect (TestEffect.h), and a shape and an object that
-// cannot become a mesh (TestReportObjects.h).  Its class list resource (TestPlugins.rc) lists the same
+// picker, a render effect (TestEffect.h), a render element (TestElement.h),
+// and a shape and an object that cannot become a mesh
+// (TestReportObjects.h).  Its class list resource (TestPlugins.rc) lists the same
 // classes in the same order.
 #include "TestBend.h"
 #include "TestBox.h"
@@ -13,6 +14,7 @@
 #include "TestClasses.h"
 #include "TestControl.h"
 #include "TestEffect.h"
+#include "TestElement.h"
 #include "TestGrid.h"
 #include "TestLight.h"
 #include "TestManip.h"
@@ -92,6 +94,8 @@ class TestDesc : public ClassDesc {
             return static_cast<Osnap*>(new TestSnap);
         if (m_cid == TEST_EFFECT_CLASS)
             return static_cast<ReferenceTarget*>(new TestEffect);
+        if (m_cid == TEST_ELEMENT_CLASS)
+            return static_cast<ReferenceTarget*>(new TestElement);
         if (m_cid == TEST_COLOR_PICKER_CLASS)
             return static_cast<ColPick*>(new TestColorPicker);
         return static_cast<ReferenceTarget*>(new TestTarget(m_sclass, m_cid));
@@ -144,6 +148,7 @@ TestDesc g_effect(RENDER_EFFECT_CLASS_ID, TEST_EFFECT_CLASS, kTestEffectName, ""
 // Made by the fixture scene only, for the scene reports.
 TestDesc g_shape(SHAPE_CLASS_ID, TEST_SHAPE_CLASS, "Test Shape", "", Class_ID(0, 0), 0);
 TestDesc g_solid(GEOMOBJECT_CLASS_ID, TEST_SOLID_CLASS, "Test Solid", "", Class_ID(0, 0), 0);
+TestDesc g_element(RENDER_ELEMENT_CLASS_ID, TEST_ELEMENT_CLASS, kTestElementName, "");
 
 ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_requiredService,
@@ -163,7 +168,8 @@ ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_omni,
                                 &g_effect,
                                 &g_shape,
-                                &g_solid};
+                                &g_solid,
+                                &g_element};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace

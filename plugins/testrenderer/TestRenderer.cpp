@@ -2,6 +2,7 @@
 // resource (TestRenderer.rc) lists the same class.
 #include "TestRenderer.h"
 
+#include <holdra/PBBitmap.h>
 #include <orvane/ClassDesc.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/ids.h>
@@ -25,6 +26,10 @@ TestRendererControl ControlFromEnvironment()
     control.untilStopped = length > 0 && length < sizeof value && value[0] == '1';
     const DWORD interactive = GetEnvironmentVariableA("LUMO_TESTRENDERER_INTERACTIVE", value, sizeof value);
     control.interactive.answerInterface = interactive > 0 && interactive < sizeof value && value[0] == '1';
+    const DWORD elements = GetEnvironmentVariableA("LUMO_TESTRENDERER_ELEMENTS", value, sizeof value);
+    control.answerElementsInterface = elements > 0 && elements < sizeof value && value[0] == '1';
+    const DWORD effects = GetEnvironmentVariableA("LUMO_TESTRENDERER_EFFECTS", value, sizeof value);
+    control.applyEffects = effects > 0 && effects < sizeof value && value[0] == '1';
     return control;
 }
 
@@ -227,6 +232,8 @@ class TestRenderer : public Renderer {
              int lightCount) override
     {
         g_control.opens.push_back(TestRendererOpen{scene, viewNode, viewParams, &record, record, window, lightCount});
+        m_elements = record.elementMgr;
+        m_effects = record.effect;
         return g_control.failOpen ? 0 : 1;
     }
 
@@ -275,18 +282,63 @@ class TestRenderer : public Renderer {
                 return 0;
             }
         }
+        DrawElements(frame);
+        if (g_control.applyEffects && m_effects)
+            m_effects->Apply(time, bitmap, 1.0f, nullptr);
         record.completed = true;
         g_control.frames.push_back(record);
         return g_control.failRender ? 0 : 1;
     }
 
-    void Close(HWND) override { ++g_control.closes; }
+    void Close(HWND) override
+    {
+        ++g_control.closes;
+        m_elements = nullptr;
+        m_effects = nullptr;
+    }
+
+    BOOL ApplyRenderEffects(TimeValue t, Bitmap* bitmap, bool) override
+    {
+        ++g_control.effectApplications;
+        if (m_effects && bitmap)
+            m_effects->Apply(t, bitmap, 1.0f, nullptr);
+        return TRUE;
+    }
 
   protected:
     ~TestRenderer() override = default;
 
   private:
+    // Each enabled element's image: the picture with red and green
+    // exchanged, over the element's whole bitmap.
+    void DrawElements(int frame)
+    {
+        const int count = m_elements ? m_elements->NumRenderElements() : 0;
+        for (int i = 0; i < count; ++i) {
+            IRenderElement* element = m_elements->GetRenderElement(i);
+            PBBitmap* output = nullptr;
+            if (element && element->IsEnabled())
+                element->GetPBBitmap(output);
+            Bitmap* image = output ? output->bm : nullptr;
+            if (!image)
+                continue;
+            const int width = image->Width();
+            std::vector<BMM_Color_64> line(static_cast<size_t>(width));
+            for (int y = 0; y < image->Height(); ++y) {
+                for (int x = 0; x < width; ++x) {
+                    BMM_Color_64 pixel = TestRendererPixel(x, y, width, image->Height(), frame);
+                    std::swap(pixel.r, pixel.g);
+                    line[static_cast<size_t>(x)] = pixel;
+                }
+                image->PutPixels(0, y, width, line.data());
+            }
+            ++g_control.elementImages;
+        }
+    }
+
     TestInteractive m_interactive;
+    IRenderElementMgr* m_elements = nullptr;
+    Effect* m_effects = nullptr;
 };
 
 class TestRendererDesc : public ClassDesc {

@@ -10,6 +10,11 @@
 // of the bitmap as it was.  The renderer reports progress once per row and
 // stops when the callback answers 0.
 //
+// Each enabled render element of the record's element interface gets the
+// picture with red and green exchanged in its bitmap, when it has one.
+// With its effects knob on, the record's render effects run on each frame;
+// ApplyRenderEffects runs them on the bitmap it is given, knob or not.
+//
 // With its interactive knob on, a renderer also answers the interactive
 // render interface (0x12345678): each session start draws frame 0's
 // picture into the bitmap it was given, reporting every row, and every
@@ -112,9 +117,14 @@ struct TestRendererInteractive {
 struct TestRendererControl {
     // ---- knobs ----
     bool failOpen = false;
-    bool failRender = false;              // Render answers 0 after drawing
-    bool answerElementsInterface = false; // non-null for 0xCAFEFACE
-    BOOL displayElements = TRUE;          // the element-display answer
+    bool failRender = false; // Render answers 0 after drawing
+    // Non-null for 0xCAFEFACE (a real run sets it with
+    // LUMO_TESTRENDERER_ELEMENTS=1).
+    bool answerElementsInterface = false;
+    BOOL displayElements = TRUE; // the element-display answer
+    // Each frame gets the record's render effects (a real run sets it with
+    // LUMO_TESTRENDERER_EFFECTS=1).
+    bool applyEffects = false;
     // Called before the progress report of each row (frame number, row):
     // tests post their keys and messages here.
     void (*rowHook)(int frame, int row) = nullptr;
@@ -139,6 +149,8 @@ struct TestRendererControl {
     std::vector<TestRendererFrame> frames;
     int closes = 0;
     int progressCalls = 0;
+    int elementImages = 0;      // element bitmaps drawn
+    int effectApplications = 0; // ApplyRenderEffects calls
 };
 
 extern "C" {
