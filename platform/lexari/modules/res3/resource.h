@@ -176,6 +176,8 @@
 #define IDD_RENDER_COMMON 170
 #define IDD_RENDER_COMMON_VIEWPORT 189
 #define IDD_RENDER_ASSIGN 1054
+// The render elements page.
+#define IDD_RENDER_ELEMENTS 1055
 
 // Align to view.
 #define IDD_AXIS_ALIGN 1049
