@@ -1,5 +1,6 @@
 #include <render/RendParams.h>
 
+#include <render/RenderElementMgr.h>
 #include <render/RenderGlobals.h>
 #include <render/RenderSettings.h>
 
@@ -18,9 +19,8 @@ void SetupRendParams(RendParams& record, Viewport* /*view*/, int renderType, con
                      BOOL preview, RenderEnvironmentAccess* environment)
 {
     const RenderGlobals& globals = GetRenderGlobals();
-    // FIXME: no render element manager exists yet, so no settings have
-    // elements to hand over.
-    record.elementMgr = nullptr;
+    RenderElementMgr* elements = settings.GetElementManager();
+    record.elementMgr = elements && elements->GetElementsActive() ? elements : nullptr;
     record.rendType = renderType;
     record.alwaysZero = 0;
     record.fieldRender = settings.m_renderToFields;

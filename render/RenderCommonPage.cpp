@@ -7,6 +7,7 @@
 #include <render/OutputFormats.h>
 #include <render/RenderDialog.h>
 #include <render/RenderDialogWindow.h>
+#include <render/RenderElementMgr.h>
 #include <render/RenderSettings.h>
 #include <render/intern/RenderDialogIds.h>
 
@@ -412,6 +413,8 @@ void OnFiles(HWND page)
     ShowOutputNames(page);
     if (*state.m_workOutput.Name())
         SetCheck(page, kSaveFile, 1);
+    if (RenderElementMgr* elements = state.GetSettings(state.GetMode()).GetElementManager())
+        elements->SetMainOutput(state.m_workOutput);
 }
 
 void OnCommand(HWND page, int id, int code)

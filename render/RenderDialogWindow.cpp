@@ -4,9 +4,11 @@
 
 #include <render/RenderCommands.h>
 #include <render/RenderDialog.h>
+#include <render/RenderElementMgr.h>
 #include <render/RenderEnvironment.h>
 #include <render/RenderParamsInterface.h>
 #include <render/RenderSettings.h>
+#include <render/intern/ElementsRollout.h>
 #include <render/intern/RenderCommonPage.h>
 #include <render/intern/RenderDialogIds.h>
 
@@ -88,20 +90,35 @@ const char* RendererClassName(Renderer* renderer)
 
 // ---- the renderer's own page ----
 
+// The elements page comes first, for modes 0 and 1 with a renderer that
+// fills elements.
 void CreateRendererPage()
 {
     RenderDialog& state = GetRenderDialog();
-    Renderer* renderer = state.GetRenderer(state.GetMode());
-    if (renderer && s_frame.rollup && !s_frame.rendererPage)
+    const int mode = state.GetMode();
+    Renderer* renderer = state.GetRenderer(mode);
+    if (!renderer || !s_frame.rollup)
+        return;
+    RenderElementMgr* elements = state.GetSettings(mode).GetElementManager();
+    if (mode != kRenderModeLiveShade && elements && !elements->GetRollout() &&
+        renderer->GetInterface(RENDER_ELEMENTS_INTERFACE_ID)) {
+        elements->CreateElementsRollout(&GetRenderParamsInterface(), elementsdlg::kPageCategory,
+                                        elementsdlg::kElementRollupCategory);
+    }
+    if (!s_frame.rendererPage)
         s_frame.rendererPage = renderer->CreateParamDialog(&GetRenderParamsInterface(), FALSE);
 }
 
-// Before the renderer that made it goes.
+// Before the renderer that made it goes; the elements page goes with it.
 void DeleteRendererPage()
 {
     if (s_frame.rendererPage)
         s_frame.rendererPage->DeleteThis();
     s_frame.rendererPage = nullptr;
+    for (int mode : {kRenderModeProduction, kRenderModeDraft}) {
+        if (RenderElementMgr* elements = GetRenderDialog().GetSettings(mode).GetElementManager())
+            elements->DeleteElementsRollout();
+    }
 }
 
 // ---- backups ----
@@ -115,6 +132,8 @@ void TakeBackups()
     }
     for (int mode : {kRenderModeProduction, kRenderModeDraft}) {
         s_frame.backup[mode] = std::make_unique<RenderSettings>(mode);
+        // Its own manager, so that Cancel brings the elements back too.
+        s_frame.backup[mode]->SetElementManager(new RenderElementMgr(mode));
         s_frame.backup[mode]->Copy(&state.GetSettings(mode));
     }
     s_frame.backupLiveShade = std::make_unique<RenderSettingsMode2>();
@@ -125,8 +144,14 @@ void TakeBackups()
 
 void DropBackups()
 {
-    for (auto& backup : s_frame.backup)
+    for (auto& backup : s_frame.backup) {
+        if (RenderElementMgr* manager = backup ? backup->GetElementManager() : nullptr) {
+            backup->SetElementManager(nullptr);
+            manager->DeleteAllRefsFromMe();
+            manager->DeleteThis();
+        }
         backup.reset();
+    }
     s_frame.backupLiveShade.reset();
     for (Renderer*& clone : s_frame.backupRenderer) {
         if (clone) {

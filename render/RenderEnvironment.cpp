@@ -1,6 +1,7 @@
 #include <render/RenderEnvironment.h>
 
 #include <render/RenderDialog.h>
+#include <render/RenderElementMgr.h>
 
 #include <scene/LightRefs.h>
 #include <scene/Scene.h>
@@ -134,9 +135,11 @@ void SetControllerColour(Control* controller, TimeValue t, const Color& colour)
 
 RenderEnvironment::RenderEnvironment()
 {
-    // The render dialog's state is the program's one (see the header); the
-    // element managers of references 3 and 4 are not built, so those stay
-    // empty.
+    // The render dialog's state is the program's one (see the header).
+    ReplaceReference(kEnvRefElementsMode0, new RenderElementMgr(kRenderModeProduction));
+    NotifyStructureChanged();
+    ReplaceReference(kEnvRefElementsMode1, new RenderElementMgr(kRenderModeDraft));
+    NotifyStructureChanged();
     ReplaceDefaultControllers();
 }
 
@@ -283,7 +286,7 @@ RefTargetHandle RenderEnvironment::GetReference(int i)
         return m_renderers[i];
     case kEnvRefElementsMode0:
     case kEnvRefElementsMode1:
-        return nullptr;
+        return m_elementManagers[i - kEnvRefElementsMode0];
     case kEnvRefEnvironmentMap:
         return m_map;
     case kEnvRefAmbient:
@@ -323,8 +326,23 @@ void RenderEnvironment::SetReference(int i, RefTargetHandle target)
     }
     switch (i) {
     case kEnvRefElementsMode0:
-    case kEnvRefElementsMode1:
+    case kEnvRefElementsMode1: {
+        RenderElementMgr* manager =
+            target && target->ClassID() == kRenderElementMgrClassID ? static_cast<RenderElementMgr*>(target) : nullptr;
+        if (target && !manager)
+            return;
+        const int mode = i - kEnvRefElementsMode0;
+        RenderElementMgr*& slot = m_elementManagers[mode];
+        if (!manager && !slot)
+            return;
+        RenderSettings& settings = GetRenderDialog().GetSettings(mode);
+        // As with the renderers: clear the settings' pointer only while it is
+        // still this environment's manager.
+        if (manager || settings.GetElementManager() == slot)
+            settings.SetElementManager(manager);
+        slot = manager;
         return;
+    }
     case kEnvRefEnvironmentMap: {
         if (!StoreTyped(m_map, target))
             return;
@@ -505,10 +523,8 @@ int RenderEnvironment::SetRenderElementMgrForMode(int mode, RenderElementMgr* ma
 {
     if (mode == kRenderModeLiveShade)
         return 0;
-    // The managers are kept by the settings of modes 0 and 1; none exists
-    // yet, so references 3 and 4 stay empty.
     if (mode == kRenderModeProduction || mode == kRenderModeDraft)
-        GetRenderDialog().GetSettings(mode).SetElementManager(manager);
+        ReplaceReference(kEnvRefElementsMode0 + mode, manager);
     NotifyStructureChanged();
     return 1;
 }
@@ -517,7 +533,7 @@ RenderElementMgr* RenderEnvironment::GetRenderElementMgrForMode(int mode)
 {
     if (mode != kRenderModeProduction && mode != kRenderModeDraft)
         return nullptr;
-    return GetRenderDialog().GetSettings(mode).GetElementManager();
+    return m_elementManagers[mode];
 }
 
 Texmap* RenderEnvironment::GetEnvironmentMap()

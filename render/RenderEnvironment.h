@@ -194,6 +194,7 @@ class RenderEnvironment : public Atmospheric {
     std::vector<Atmospheric*> m_atmospherics;
     // The renderers this environment put into the render dialog's slots.
     Renderer* m_renderers[3] = {nullptr, nullptr, nullptr};
+    RenderElementMgr* m_elementManagers[2] = {nullptr, nullptr};
     BOOL m_useMap = FALSE;
     int m_loadedVersion = 0;
     Renderer* m_defaultClassRenderer = nullptr; // owned, no reference

@@ -5,6 +5,7 @@
 #include <render/RenderDialogWindow.h>
 #include <render/RenderEffects.h>
 #include <render/RenderEffectsDialog.h>
+#include <render/RenderElementMgr.h>
 #include <render/RenderEnvironment.h>
 #include <render/RenderGlobals.h>
 #include <render/RenderSession.h>
@@ -183,6 +184,19 @@ void RenderServicesImpl::AddRenderEffect(ReferenceTarget* effect)
     RenderEffects* effects = SceneRenderEffects();
     if (effects && effect && effect->SuperClassID() == RENDER_EFFECT_CLASS_ID)
         effects->AddEffect(static_cast<Effect*>(effect));
+}
+
+ClassDesc* RenderServicesImpl::GetRenderElementMgrClassDesc()
+{
+    return GetRenderElementMgrClass();
+}
+
+void RenderServicesImpl::AddRenderElement(ReferenceTarget* element)
+{
+    RenderEnvironment* environment = SceneRenderEnvironment();
+    RenderElementMgr* manager = environment ? environment->GetCurrentRenderElementMgr() : nullptr;
+    if (manager)
+        manager->AddRenderElementChecked(element);
 }
 
 int RenderServicesImpl::RenderEffectsCount()

@@ -35,6 +35,8 @@ class RenderServicesImpl : public RenderServices {
     ReferenceTarget* NewRenderEffects() override;
     ClassDesc* GetRenderEffectsClassDesc() override;
     void AddRenderEffect(ReferenceTarget* effect) override;
+    ClassDesc* GetRenderElementMgrClassDesc() override;
+    void AddRenderElement(ReferenceTarget* element) override;
     int RenderEffectsCount() override;
     Effect* RenderEffectsGet(int index) override;
     int RenderEffectsSet(int index, Effect* effect) override;

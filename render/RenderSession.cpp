@@ -305,6 +305,7 @@ void RenderSession::CloseOutputs()
             m_frameBuffer->Close(&m_settings->m_device);
     }
     m_outputOpen = m_deviceOpen = 0;
+    CloseElementOutputs();
 }
 
 void RenderSession::UndoOpen()
@@ -409,9 +410,11 @@ int RenderSession::Open(HWND owner, RenderSettings* settings, Renderer* renderer
     m_viewParams = ViewParams();
     SetupViewParamsFromView(m_viewParams, view);
 
-    // Render elements: no settings have an element manager yet, so the
-    // record hands over no element interface and none are opened.
-    const bool elementOutputUsed = false;
+    bool elementOutputUsed = false;
+    if (!OpenElementOutputs(*settings, elementOutputUsed)) {
+        UndoOpen();
+        return 0;
+    }
 
     const bool saveOutput = settings->m_saveFile && *settings->m_output.Name();
     if (!m_viewGiven && !saveOutput && !elementOutputUsed && settings->m_timeType != kTimeTypeSingleFrame) {
@@ -583,6 +586,8 @@ int RenderSession::RenderFrame(int index, HWND owner, BOOL /*preview*/)
             return 0;
         }
     }
+    if (!WriteElementOutputs(fileNumber))
+        return 0;
     const DWORD now = GetTickCount();
     m_lastFrameTime = now - m_lastFrameTick;
     m_totalTime = now - m_startTick;
@@ -629,6 +634,7 @@ int RenderSession::Close(HWND /*owner*/, int success)
         closed = 0;
     }
     m_outputOpen = m_deviceOpen = 0;
+    FinishElements(success && closed && !m_abort);
 
     if (success && closed && !m_abort && !settings.m_handOff) {
         if (GetRenderEndBeep())

@@ -27,6 +27,7 @@
 #include <vector>
 
 class Bitmap;
+class PBBitmap;
 class RenderSettings;
 class Viewport;
 
@@ -106,8 +107,20 @@ class RenderSession : public RendProgressCallback {
     std::string ProgressTitle(int fileNumber) const;
     void ReportError(int stringId, BOOL showBox, const char* argument = nullptr);
     bool CheckStep(const RenderSettings& settings, bool currentOnly);
+    // ---- render elements (RenderSessionElements.cpp) ----
+    // The record's element interface, unless the record handles elements.
+    IRenderElementMgr* ElementInterface();
+    // Gives each enabled element a bitmap of the frame's size and opens its
+    // output; false (reported) when a bitmap or an output cannot be made.
+    bool OpenElementOutputs(RenderSettings& settings, bool& outputUsed);
+    void CloseElementOutputs();
+    bool WriteElementOutputs(int fileNumber);
+    // Closes the element outputs, shows the element images after a
+    // successful render and runs the compositor workspace script.
+    void FinishElements(int success);
 
     std::vector<Bitmap*> m_elementPassBitmaps; // multi-pass renders, not built
+    std::vector<PBBitmap*> m_openElementOutputs;
     int m_busy = 0;
     Bitmap* m_frameBuffer = nullptr;
     // Ticks between rendered frames; it fits a time whenever the session

@@ -1,31 +1,37 @@
 #include <render/intern/ElementManagerHooks.h>
 
-#include <services/ServiceSet.h>
+#include <render/RenderElementMgr.h>
 
-namespace {
+#include <orvane/Reference.h>
 
-constexpr const char* kServiceSetName = "render element managers";
-
-} // namespace
-
-void ResetElementManager(RenderElementMgr*)
+void ResetElementManager(RenderElementMgr* manager)
 {
-    NEUTRAL_ANSWER();
+    if (manager)
+        manager->ResetElements();
 }
 
-void CopyElementManagerElements(RenderElementMgr*, RenderElementMgr*)
+void CopyElementManagerElements(RenderElementMgr* target, RenderElementMgr* source)
 {
-    NEUTRAL_ANSWER();
+    if (!target || !source || target == source)
+        return;
+    target->RemoveAllRenderElements();
+    for (int i = 0; i < source->Count(); ++i) {
+        const ElementEntry* entry = source->Entry(i);
+        ReferenceTarget* element = entry ? entry->target : nullptr;
+        if (!element)
+            continue;
+        auto* copy = static_cast<ReferenceTarget*>(CloneRefHierarchy(element));
+        if (copy && !target->AddRenderElement(copy, entry))
+            copy->DeleteThis();
+    }
 }
 
-IOResult SaveElementManager(RenderElementMgr*, ISave*)
+IOResult SaveElementManager(RenderElementMgr* manager, ISave* isave)
 {
-    NEUTRAL_ANSWER();
-    return IO_OK;
+    return manager ? static_cast<IOResult>(manager->Save(isave)) : IO_OK;
 }
 
-IOResult LoadElementManager(RenderElementMgr*, ILoad*)
+IOResult LoadElementManager(RenderElementMgr* manager, ILoad* iload)
 {
-    NEUTRAL_ANSWER();
-    return IO_OK;
+    return manager ? static_cast<IOResult>(manager->Load(iload)) : IO_OK;
 }

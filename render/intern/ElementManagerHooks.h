@@ -1,7 +1,5 @@
-// What the render settings ask of their mode's render element manager.  No
-// manager is attached to any settings yet (every pointer stays null), so
-// these are reached only once element managers exist; until then each says
-// so once on the debug output and does nothing.
+// What the render settings ask of their mode's render element manager (null
+// when the settings have none: each then does nothing).
 #pragma once
 
 #include <orvane/SceneFile.h>

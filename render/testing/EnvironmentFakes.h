@@ -3,8 +3,10 @@
 // environment asks of them.
 #pragma once
 
+#include <render/RenderElementMgr.h>
 #include <render/RenderEnvironment.h>
 
+#include <holdra/PBBitmap.h>
 #include <orvane/Hold.h>
 #include <orvane/builtin/Shade.h>
 #include <orvane/ids.h>
@@ -137,5 +139,67 @@ class AddRedEffect : public Effect {
     std::vector<int>* m_runs;
     int m_id;
 };
+
+// A render element with a name, the enabled switch, the accumulate knob and
+// the output description it owns.
+class FakeElement : public IRenderElement {
+  public:
+    explicit FakeElement(const char* name = "Specular", BOOL accumulates = TRUE) : accumulate(accumulates), m_name(name)
+    {
+    }
+    Class_ID ClassID() override { return Class_ID(0x7E5710A5, 1); }
+    void GetClassName(CStr& text) override { text = CStr("Fake Element"); }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void DeleteThis() override { delete this; }
+    RefTargetHandle Clone(RemapDir&) override
+    {
+        auto* copy = new FakeElement(m_name.c_str(), accumulate);
+        copy->enabled = enabled;
+        if (m_output)
+            copy->m_output = m_output->Clone();
+        return copy;
+    }
+    void SetElementName(const char* name) override { m_name = name; }
+    const char* ElementName() override { return m_name.c_str(); }
+    void SetEnabled(BOOL on) override { enabled = on; }
+    BOOL IsEnabled() override { return enabled; }
+    void SetFilterEnabled(BOOL on) override { filter = on; }
+    BOOL IsFilterEnabled() override { return filter; }
+    void SetPBBitmap(PBBitmap* output) override
+    {
+        if (m_output && m_output != output)
+            m_output->DeleteThis();
+        m_output = output;
+    }
+    void GetPBBitmap(PBBitmap*& output) override { output = m_output; }
+    BOOL AccumulatesPasses() override { return accumulate; }
+    std::string OutputName() const { return m_output ? m_output->bi.Name() : ""; }
+    Bitmap* Image() const { return m_output ? m_output->bm : nullptr; }
+
+    BOOL enabled = TRUE;
+    BOOL filter = TRUE;
+    BOOL accumulate;
+
+  protected:
+    ~FakeElement() override
+    {
+        if (m_output)
+            m_output->DeleteThis();
+    }
+
+  private:
+    std::string m_name;
+    PBBitmap* m_output = nullptr;
+};
+
+// Managers made by tests: their elements are released with them.
+struct ManagerDeleter {
+    void operator()(RenderElementMgr* manager) const
+    {
+        manager->DeleteAllRefsFromMe();
+        manager->DeleteThis();
+    }
+};
+using ManagerPtr = std::unique_ptr<RenderElementMgr, ManagerDeleter>;
 
 } // namespace rendertest

@@ -1,6 +1,7 @@
 // The render environment through the scene file code: written by the
 // scene saver and read back by the scene loader, references and all.
 #include <render/RenderDialog.h>
+#include <render/RenderElementMgr.h>
 #include <render/RenderEnvironment.h>
 #include <render/testing/EnvironmentFakes.h>
 
@@ -40,7 +41,8 @@ TEST(RenderEnvironmentFile, ASceneFileKeepsTheEnvironment)
     FakeDesc<FakeExposure> exposureDesc("Fake Exposure");
     DllDir dir;
     dir.AddBuiltinClasses();
-    ClassDesc* classes[] = {GetRenderEnvironmentClass(), &atmosphericDesc, &rendererDesc, &exposureDesc};
+    ClassDesc* classes[] = {GetRenderEnvironmentClass(), GetRenderElementMgrClass(), &atmosphericDesc, &rendererDesc,
+                            &exposureDesc};
     for (ClassDesc* cd : classes)
         dir.ClassDir().AddClass(cd, BUILTIN_DLL_INDEX, 0);
     RegisterDllDirWithCore(&dir);
@@ -123,6 +125,7 @@ TEST(RenderEnvironmentFile, ReferencesOfAnotherClassInAFileAreRefused)
     DllDir dir;
     dir.AddBuiltinClasses();
     dir.ClassDir().AddClass(GetRenderEnvironmentClass(), BUILTIN_DLL_INDEX, 0);
+    dir.ClassDir().AddClass(GetRenderElementMgrClass(), BUILTIN_DLL_INDEX, 0);
     dir.ClassDir().AddClass(&atmosphericDesc, BUILTIN_DLL_INDEX, 0);
     RegisterDllDirWithCore(&dir);
 

@@ -42,8 +42,9 @@ TEST_F(RenderEnvironmentTest, ANewEnvironmentHasTheDefaultColoursAndNothingElse)
     EXPECT_FALSE(env->HasAtmospherics());
     EXPECT_EQ(12, env->NumRefs());
     EXPECT_EQ(7, env->NumSubs());
-    EXPECT_EQ(nullptr, env->GetReference(kEnvRefElementsMode0)) << "no element managers are built";
-    EXPECT_EQ(nullptr, env->GetReference(kEnvRefElementsMode1));
+    EXPECT_EQ(env->GetRenderElementMgrForMode(kRenderModeProduction), env->GetReference(kEnvRefElementsMode0));
+    EXPECT_EQ(env->GetRenderElementMgrForMode(kRenderModeDraft), env->GetReference(kEnvRefElementsMode1));
+    EXPECT_TRUE(env->GetReference(kEnvRefElementsMode0) != nullptr) << "an element manager per mode";
     EXPECT_TRUE(env->Active(0));
 
     ClassDesc* cd = GetRenderEnvironmentClass();
