@@ -490,7 +490,7 @@ int RenderSession::Open(HWND owner, RenderSettings* settings, Renderer* renderer
     return 1;
 }
 
-int RenderSession::RenderFrame(int index, HWND owner, BOOL /*preview*/)
+int RenderSession::RenderFrame(int index, HWND owner, BOOL preview)
 {
     if (!m_settings || index < 0 || index >= m_frameCount)
         return 0;
@@ -548,7 +548,9 @@ int RenderSession::RenderFrame(int index, HWND owner, BOOL /*preview*/)
     // were on before (an edit field with the focus keeps them off).
     const BOOL acceleratorsWereOn = AcceleratorsEnabled();
     DisableAccelerators();
-    const int rendered = m_renderer->Render(time, m_frameBuffer, m_frameParams, owner, this, nullptr);
+    CameraObject* camera = MultiPassCamera(time);
+    const int rendered = camera ? RenderMultiPassFrame(camera, time, owner, preview)
+                                : m_renderer->Render(time, m_frameBuffer, m_frameParams, owner, this, nullptr);
     if (acceleratorsWereOn)
         EnableAccelerators();
 
@@ -716,6 +718,7 @@ void RenderSession::RemoveExtraChannels()
 
 void RenderSession::FreeFrameBuffer()
 {
+    FreePassBitmaps();
     if (!m_frameBuffer)
         return;
     m_frameBuffer->UnDisplay();

@@ -27,6 +27,7 @@
 #include <vector>
 
 class Bitmap;
+class CameraObject;
 class PBBitmap;
 class RenderSettings;
 class Viewport;
@@ -57,6 +58,11 @@ class RenderSession : public RendProgressCallback {
     int Open(HWND owner, RenderSettings* settings, Renderer* renderer, RenderEnvironmentAccess* environment,
              int renderType, Viewport* view, BOOL preview);
     int RenderFrame(int index, HWND owner, BOOL preview);
+    // Renders the frame at `t` in the passes of the camera's multi-pass
+    // effect into the frame buffer; 0 when a pass bitmap cannot be made or
+    // a pass fails.
+    int RenderMultiPassFrame(CameraObject* camera, TimeValue t, HWND owner, BOOL preview);
+    Bitmap* GetPassBitmap() const { return m_passBitmap; }
     // Closes the renderer and the outputs; 0 when an output could not be
     // finished (a movie left incomplete).
     int Close(HWND owner, int success);
@@ -118,8 +124,18 @@ class RenderSession : public RendProgressCallback {
     // Closes the element outputs, shows the element images after a
     // successful render and runs the compositor workspace script.
     void FinishElements(int success);
+    // ---- multi-pass cameras (RenderMultiPass.cpp) ----
+    // The view's camera when its multi-pass effect is on at `t` with passes.
+    CameraObject* MultiPassCamera(TimeValue t);
+    bool PreparePassBitmaps(IRenderElementMgr* elements);
+    void SwapElementPassBitmaps(IRenderElementMgr* elements, bool summing, bool others);
+    void FreePassBitmaps();
 
-    std::vector<Bitmap*> m_elementPassBitmaps; // multi-pass renders, not built
+    // Multi-pass frames: the bitmap each pass renders into and one per
+    // render element, kept while the frame size stays.
+    Bitmap* m_passBitmap = nullptr;
+    std::vector<Bitmap*> m_elementPassBitmaps;
+    bool m_multiPass = false;
     std::vector<PBBitmap*> m_openElementOutputs;
     int m_busy = 0;
     Bitmap* m_frameBuffer = nullptr;
