@@ -268,11 +268,13 @@ bool RenderSession::CheckOverwrite(const RenderSettings& settings)
     return ConfirmOutputFile(OutputFileName(output, number).c_str()) != 0;
 }
 
-bool RenderSession::MakeFrameBuffer(const RenderSettings& settings, int width, int height)
+bool RenderSession::MakeFrameBuffer(const RenderSettings& settings, int width, int height, BOOL preview)
 {
-    // FIXME: the render effects' channels join the needed mask once the
-    // scene's effects list says which it needs.
-    const DWORD needed = 0;
+    // Outputs need no G-buffer channels of their own; the effects the
+    // renderer runs need theirs.
+    Effect* effects = settings.m_effects && !preview ? GetSceneRenderEffects() : nullptr;
+    const TimeValue now = CmdGetTime();
+    const DWORD needed = effects && effects->Active(now) ? effects->GBufferChannelsRequired(now) : 0;
     if (m_frameBuffer && m_frameBuffer->Width() == width && m_frameBuffer->Height() == height &&
         m_frameBuffer->Aspect() == settings.m_pixelAspect && m_frameBuffer->ChannelsPresent() == needed) {
         m_title = m_viewIndex >= 0 ? GetViewportName(m_view) : "";
@@ -293,6 +295,8 @@ bool RenderSession::MakeFrameBuffer(const RenderSettings& settings, int width, i
     info.SetFlags(kBitmapFlagAlpha);
     info.SetAspect(settings.m_pixelAspect);
     m_frameBuffer = TheManager ? TheManager->Create(&info) : nullptr;
+    if (m_frameBuffer && needed)
+        m_frameBuffer->CreateChannels(needed);
     return m_frameBuffer != nullptr;
 }
 
@@ -378,10 +382,14 @@ int RenderSession::Open(HWND owner, RenderSettings* settings, Renderer* renderer
     int width = settings->m_width;
     int height = settings->m_height;
     if (renderType == RENDTYPE_REGIONCROP) {
-        // FIXME: with the render box's selected-objects flag the rectangle
-        // comes from the selected objects' screen extent, which the region
-        // code does not compute yet; the view's region fractions stand in.
+        // With the selected-objects flag the rectangle is the selection's
+        // screen extent, else the view's region.
+        float selectedRegion[4];
         const float* region = view->renderRegion; // top, left, bottom, right
+        if (GetRenderSelectedFlag()) {
+            ComputeSelectedRegion(view, selectedRegion);
+            region = selectedRegion;
+        }
         const auto clampTo = [](float value, int side) {
             return std::min(std::max(static_cast<int>(value + 0.5f), 0), side - 1);
         };
@@ -390,7 +398,7 @@ int RenderSession::Open(HWND owner, RenderSettings* settings, Renderer* renderer
         width = std::max(x1 - x0 + 1, 1);
         height = std::max(y1 - y0 + 1, 1);
     }
-    if (!MakeFrameBuffer(*settings, width, height)) {
+    if (!MakeFrameBuffer(*settings, width, height, preview)) {
         ReportError(kFrameBufferFailed, TRUE);
         UndoOpen();
         return 0;

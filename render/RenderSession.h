@@ -103,7 +103,7 @@ class RenderSession : public RendProgressCallback {
     void CloseOutputs();
     bool OpenTimes(const RenderSettings& settings, bool currentOnly);
     bool CheckOverwrite(const RenderSettings& settings);
-    bool MakeFrameBuffer(const RenderSettings& settings, int width, int height);
+    bool MakeFrameBuffer(const RenderSettings& settings, int width, int height, BOOL preview);
     int FileNumberBase() const;
     // The name a frame's file gets: the plain name for a single frame or a
     // multi-frame format, else numbered.

@@ -2,6 +2,11 @@
 // the questions, the frame buffer, Escape and the failures.
 #include "SessionFixture.h"
 
+#include <render/RenderCommands.h>
+#include <render/RenderEffects.h>
+#include <render/testing/EnvironmentFakes.h>
+#include <scene/Scene.h>
+
 #include <orvane/controls/UIServices.h>
 #include <pixmor/testing/RecordingDevice.h>
 #include <services/testing/RecordingStatusServices.h>
@@ -317,6 +322,47 @@ TEST_F(SessionTest, RegionRendersHandTheViewsRegionToTheRenderer)
     EXPECT_EQ(0, whole.regxmin);
     EXPECT_EQ(199, whole.regxmax);
     EXPECT_EQ(99, whole.regymax);
+}
+
+TEST_F(SessionTest, ACropOfTheSelectedObjectsTakesTheSelectionsExtentNotTheViewsRegion)
+{
+    m_settings.m_width = 200;
+    m_settings.m_height = 100;
+    m_view.renderRegion[0] = 0.2f; // top, left, bottom, right
+    m_view.renderRegion[1] = 0.25f;
+    m_view.renderRegion[2] = 0.6f;
+    m_view.renderRegion[3] = 0.75f;
+    const struct {
+        BOOL selected;
+        int width, height;
+    } cases[] = {{FALSE, 101, 41}, {TRUE, 200, 100}}; // nothing selected: the whole frame
+    for (const auto& c : cases) {
+        SetRenderSelectedFlag(c.selected);
+        ASSERT_EQ(1, Run(nullptr, FALSE, nullptr, RENDTYPE_REGIONCROP));
+        EXPECT_EQ(c.width, Renderer().frames.back().width) << c.selected;
+        EXPECT_EQ(c.height, Renderer().frames.back().height) << c.selected;
+    }
+    SetRenderSelectedFlag(FALSE);
+}
+
+TEST_F(SessionTest, TheFrameBufferIsRemadeWhenTheScenesEffectsNeedAChannelItLacks)
+{
+    Scene scene;
+    SetCurrentScene(&scene);
+    auto* list = new RenderEffects();
+    scene.ReplaceReference(SCENE_REF_RENDER_EFFECTS, list);
+    ASSERT_EQ(1, Run());
+    EXPECT_EQ(0u, GetRenderSession().GetFrameBuffer()->ChannelsPresent());
+    auto* effect = new rendertest::AddRedEffect(0);
+    effect->channels = kGChannelZ;
+    list->AppendEffect(effect);
+    ASSERT_EQ(1, Run());
+    Bitmap* remade = GetRenderSession().GetFrameBuffer();
+    EXPECT_EQ(kGChannelZ, remade->ChannelsPresent());
+    ASSERT_EQ(1, Run());
+    EXPECT_EQ(remade, GetRenderSession().GetFrameBuffer()) << "one that has them is kept";
+    scene.DeleteReference(SCENE_REF_RENDER_EFFECTS);
+    SetCurrentScene(nullptr);
 }
 
 HWND g_target = nullptr;
