@@ -8,7 +8,10 @@ into frame0000.bmp ... frame0003.bmp, the same as PNG and TGA, and into one
 movie.avi.  ImageMagick's identify must see each file's format, size, depth
 and alpha, and compare -metric AE must find 0 pixels differing from the
 renderer's picture computed here; ffprobe must see one video stream of four
-frames of the size.
+frames of the size.  Frames 0-1 rendered with the effect raising red by
+8192 (clamped) and a render element are shot0000.png and shot0001.png, and
+the element's pictures (red and green exchanged) shot_TestElement0000.png
+and shot_TestElement0001.png.
 """
 import os
 import sys
@@ -21,15 +24,22 @@ from check_images import (HEIGHT, STILL_FORMATS, WIDTH, check_still, probe_movie
                           write_pam)
 
 FRAMES = 4
+EFFECT_FRAMES = 2
+RED_STEP = 8192
 
 
-def picture(frame):
-    """The test renderer's frame as 8-bit RGBA rows, top to bottom."""
+def picture(frame, red_step=0, exchanged=False):
+    """The test renderer's frame as 8-bit RGBA rows, top to bottom: with
+    red raised by red_step (clamped), or the element's picture with red and
+    green exchanged."""
     blue = to8((frame % 16) * 4096)
     pixels = bytearray()
     for y in range(HEIGHT):
         for x in range(WIDTH):
-            pixels += bytes((to8(x * 65535 // (WIDTH - 1)), to8(y * 65535 // (HEIGHT - 1)), blue, 255))
+            red, green = x * 65535 // (WIDTH - 1), y * 65535 // (HEIGHT - 1)
+            if exchanged:
+                red, green = green, red
+            pixels += bytes((to8(min(65535, red + red_step)), to8(green), blue, 255))
     return bytes(pixels)
 
 
@@ -46,12 +56,25 @@ def check_frames(folder, problems):
             check_still(path, name, coder, alpha, expected, problems, "the renderer's picture")
 
 
+def check_effect_and_element(folder, problems):
+    for frame in range(EFFECT_FRAMES):
+        for name, expected_picture in (("shot%04d.png" % frame, picture(frame, red_step=RED_STEP)),
+                                       ("shot_TestElement%04d.png" % frame, picture(frame, exchanged=True))):
+            expected = os.path.join(folder, name + ".pam")
+            write_pam(expected, expected_picture)
+            path = os.path.join(folder, name)
+            if not os.path.exists(path):
+                problems.append("%s was not written" % name)
+                continue
+            check_still(path, name, "PNG", True, expected, problems, "the rendered picture")
+
+
 def check_movie(folder, problems):
     probe_movie(os.path.join(folder, "movie.avi"), FRAMES, problems)
 
 
 def main():
-    return run_readback(("identify", "compare", "ffprobe"), "render-readback-", (check_frames, check_movie),
+    return run_readback(("identify", "compare", "ffprobe"), "render-readback-", (check_frames, check_movie, check_effect_and_element),
                         "all rendered files read back")
 
 
