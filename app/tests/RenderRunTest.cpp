@@ -6,7 +6,9 @@
 // them; the fixture's nodes keep the black wire colour they were made
 // with, so their colour alone would not tell them from the background).
 // Rendering > Effects... adds the test effect through its add dialog and
-// previews the scene through it.
+// previews the scene through it.  With a renderer that fills render
+// elements, the render dialog's elements page adds the test element and
+// the render writes its file beside the output.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
@@ -15,6 +17,8 @@
 #include <testsupport/RunSupport.h>
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <sstream>
@@ -31,6 +35,9 @@ constexpr int kEffectsAdd = 1400;
 constexpr int kEffectsList = 1399;
 constexpr int kEffectsUpdateScene = 1428;
 constexpr int kAddEffectClasses = 1405;
+constexpr int kElementsAdd = 1740;
+constexpr int kElementsList = 1748;
+constexpr int kClassChooserList = 1531;
 
 struct ControlSearch {
     int id;
@@ -54,14 +61,16 @@ HWND PageWithControl(HWND dialog, int id)
     return search.found;
 }
 
-// The copy with the shipped plug-ins, showing the fixture scene, its
-// dialogs left for the test to drive; null when it did not get there.
-HWND StartOnFixture(ProgramCopy& program, const lumotest::TempDir& dir)
+// The copy with the shipped plug-ins (or the ones given), showing the
+// fixture scene, its dialogs left for the test to drive; null when it did
+// not get there.
+HWND StartOnFixture(ProgramCopy& program, const lumotest::TempDir& dir, const wchar_t* plugins = kShippedPlugins,
+                    const std::wstring& environment = L"")
 {
-    program.AddPlugins(L"plugins", kShippedPlugins);
+    program.AddPlugins(L"plugins", plugins);
     const std::wstring scene = fixture::CopyScene(dir.Path());
     program.LeaveQuestionsUnscripted();
-    if (scene.empty() || !program.Start(L"\"" + scene + L"\""))
+    if (scene.empty() || !program.Start(L"\"" + scene + L"\"", L"", environment))
         return nullptr;
     HWND window = program.WaitForMainWindow();
     return window && runtest::WaitForCaption(window, L"fixture.lumo") ? window : nullptr;
@@ -156,6 +165,57 @@ TEST(RenderRun, TheEffectsDialogAddsAnEffectAndPreviewsTheSceneThroughIt)
     ASSERT_TRUE(question != nullptr) << "adding an effect changes the scene";
     runtest::PressButton(question, IDNO);
     EXPECT_EQ(0, program.Wait());
+}
+
+// Rendering > Render... with the test renderer, which fills render
+// elements: the elements page adds the test element through the class
+// chooser, the output chosen afterwards names the element's file, and the
+// render writes both; an outside reader opens the element's PNG at the
+// dialog's size.
+TEST(RenderRun, TheElementsPageAddsAnElementWhoseFileTheRenderWritesBesideTheOutput)
+{
+    lumotest::TempDir dir;
+    runtest::HostFolder host("lumo-elements");
+    ProgramCopy program(dir);
+    HWND window = StartOnFixture(program, dir, L"TestPlugins.dlo TestRenderer.dlo", L"LUMO_TESTRENDERER_ELEMENTS=1");
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+
+    PostMessageW(window, WM_COMMAND, kRenderDialogCommand, 0);
+    HWND dialog = runtest::WaitForDialog(program, L"Render Scene");
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    HWND elements = PageWithControl(dialog, kElementsList);
+    ASSERT_TRUE(elements != nullptr) << "a renderer that fills elements gets the page";
+    runtest::PressButton(elements, kElementsAdd);
+    HWND chooser = runtest::WaitForDialog(program, L"Render Elements");
+    ASSERT_TRUE(chooser != nullptr) << program.Transcript();
+    HWND classes = GetDlgItem(chooser, kClassChooserList);
+    ASSERT_EQ(1, SendTimeout(classes, LB_GETCOUNT, 0, 0)) << "the test element is the one element class";
+    SendTimeout(classes, LB_SETCURSEL, 0, 0);
+    runtest::PressButton(chooser, IDOK);
+    HWND list = GetDlgItem(elements, kElementsList);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return SendTimeout(list, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+
+    HWND common = PageWithControl(dialog, kFilesButton);
+    ASSERT_TRUE(common != nullptr);
+    runtest::PressButton(common, kFilesButton);
+    const std::wstring shot = host.File(L"shot.png");
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Render Output File", shot));
+    ASSERT_TRUE(runtest::Settle(common));
+    runtest::PressButton(dialog, kRenderButton);
+    const std::wstring element = host.File(L"shot_TestElement.png");
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(shot) && runtest::FileExists(element); }))
+        << program.Transcript();
+    runtest::PressButton(dialog, IDCANCEL);
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(program, L"lumo");
+    ASSERT_TRUE(question != nullptr) << "adding an element changes the scene";
+    runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait());
+
+    ASSERT_TRUE(RunLinuxShell("identify -format '%w %h\\n' " + host.Unix("shot_TestElement.png") + " > " +
+                              host.Unix("size.txt") + " 2>&1"));
+    EXPECT_EQ("640 480\n", lumotest::ReadFileBytes(host.File(L"size.txt")));
 }
 
 } // namespace
