@@ -37,7 +37,8 @@ constexpr int kLevels[] = {kDisplayLevelWireframe, 0};
 // default views show whole.
 constexpr float kFieldWidth = 360.0f;
 constexpr float kBoxShare = 0.6f; // of the spacing between box centres
-constexpr int kEdgeLoops = 6;     // bottom, top and the four sides as closed loops
+constexpr int kEdgeLoops = 6;
+constexpr int kSelectedRounds = 3; // bottom, top and the four sides as closed loops
 
 // A box of its own size and place (no node transform): wireframe levels draw
 // its edges, shaded levels its twelve triangles.
@@ -101,6 +102,19 @@ void FillBoxes(RootNode* root, std::vector<BenchBox*>& boxes, int count)
     }
 }
 
+// Sets or clears the selected bit of every box's node, as a selection of
+// all of them leaves it.
+void SelectEveryBox(RootNode* root, bool selected)
+{
+    for (int i = 0; i < root->NumberOfChildren(); ++i) {
+        auto* node = static_cast<BaseNode*>(root->GetChildNode(i));
+        if (selected)
+            node->SetNodeSelectedBit();
+        else
+            node->ClearNodeSelectedBit();
+    }
+}
+
 int PassesFor(int boxes)
 {
     return boxes >= 10000 ? 3 : boxes >= 1000 ? 10 : 30;
@@ -160,6 +174,25 @@ void RunPanelBench()
                         level == 0 ? "smooth + highlights" : "wireframe", ms, fill > 0.0 ? ms / fill : 0.0);
         }
     }
+    // The same boxes all selected in a shaded view, against the same pass
+    // with none selected.
+    for (int i = 0; i < kViewportSlotCount; ++i)
+        SetViewportDisplayLevel(*panel->GetViewport(i), 0);
+    auto pass = [panel](int) {
+        for (int i = 0; i < kViewportSlotCount; ++i)
+            InvalidateViewport(panel->GetViewport(i), 0);
+        RedrawSceneViews(0, kRedrawKindForced);
+    };
+    const int count = static_cast<int>(boxes.size());
+    for (int round = 0; round < kSelectedRounds; ++round) {
+        SelectEveryBox(root, false);
+        const double unselected = TimeSteps(PassesFor(count), pass);
+        SelectEveryBox(root, true);
+        const double selected = TimeSteps(PassesFor(count), pass);
+        std::printf("  %5d boxes, shaded, all selected: %10.3f against none selected %10.3f  (%.2f x)\n", count,
+                    selected, unselected, unselected > 0.0 ? selected / unselected : 0.0);
+    }
+    SelectEveryBox(root, false);
 
     panel->DestroyViewPanel();
     DestroyWindow(parent);

@@ -5,7 +5,8 @@
 // handler, and the time of the heap compaction alone; then flat and smooth
 // triangles per second of the software graphics window beside a plain fill
 // of the same pixels; then whole passes over the real viewport panel with
-// 100 to 10,000 boxes (PanelBench.h); then a background image's frame load
+// 100 to 10,000 boxes (PanelBench.h), the 10,000 shaded all selected beside
+// none selected; then a background image's frame load
 // and panel passes with backgrounds (BkgBench.h).  Asserts nothing.
 //   redraw_bench [passes] [nodes] [frames]   (defaults 200, 2000 and 20)
 #include "BkgBench.h"
