@@ -179,13 +179,19 @@ TEST_F(RenderDialogTest, OlderBlocksAndDamagedModes)
         {"0x2200 makes draft current", {{0x2200, {}}}, 1, 640},
         {"a mode outside 0-2 is production", {{0x2400, Int32Bytes(7)}}, 0, 640},
         {"LiveShade mode", {{0x2400, Int32Bytes(2)}}, 2, 640},
+        {"draft mode", {{0x2400, Int32Bytes(1)}}, 1, 640},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RenderDialog& dialog = GetRenderDialog();
         MemoryLoad load(c.chunks);
+        m_flyout.calls.clear();
         ASSERT_EQ(IO_OK, dialog.Load(&load));
         EXPECT_EQ(c.mode, dialog.GetMode());
+        if (c.chunks[0].id == 0x2400) {
+            ASSERT_FALSE(m_flyout.calls.empty());
+            EXPECT_EQ(std::make_pair(kRenderFlyoutCommand, c.mode), m_flyout.calls.back()) << "the render flyout shows the mode";
+        }
         EXPECT_EQ(c.productionWidth, dialog.GetSettings(kRenderModeProduction).m_width);
         FreeRenderDialog();
     }
