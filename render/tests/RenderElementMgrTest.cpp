@@ -6,7 +6,11 @@
 
 #include <render/RendParams.h>
 #include <render/RenderDialog.h>
+#include <render/RenderServicesImpl.h>
 #include <render/RenderSettings.h>
+
+#include <scene/Scene.h>
+#include <services/RenderServices.h>
 
 #include <holdra/PBBitmap.h>
 #include <orvane/Hold.h>
@@ -170,6 +174,28 @@ TEST(RenderElementMgrTest, TheEnvironmentHoldsAManagerPerModeThatTheSettingsAndT
     environment.reset();
     EXPECT_EQ(nullptr, GetRenderDialog().GetSettings(kRenderModeProduction).GetElementManager())
         << "the settings forget the managers of an environment that is gone";
+    FreeRenderDialog();
+}
+
+TEST(RenderElementMgrTest, AMergedElementJoinsTheCurrentModesManagerOnce)
+{
+    InstallRenderSubsystem();
+    Scene scene;
+    SetCurrentScene(&scene);
+    auto* environment = new RenderEnvironment();
+    scene.ReplaceReference(SCENE_REF_RENDER_ENVIRONMENT, environment);
+    GetRenderDialog().SetMode(kRenderModeDraft);
+    auto* element = new NamedElement("Merged");
+    AddRenderElement(element);
+    AddRenderElement(element);
+    rendertest::FakeRenderer notAnElement;
+    AddRenderElement(&notAnElement);
+    EXPECT_EQ(1, environment->GetRenderElementMgrForMode(kRenderModeDraft)->Count());
+    EXPECT_EQ(0, environment->GetRenderElementMgrForMode(kRenderModeProduction)->Count());
+    EXPECT_EQ(GetRenderElementMgrClass(), GetRenderElementMgrClassDesc());
+    scene.DeleteReference(SCENE_REF_RENDER_ENVIRONMENT);
+    SetCurrentScene(nullptr);
+    InstallRenderServices(nullptr);
     FreeRenderDialog();
 }
 
