@@ -1,5 +1,6 @@
 #include <zirod/MtlDragDrop.h>
 
+#include <zirod/EditorControls.h>
 #include <zirod/InstanceOrCopy.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlEditorWindow.h>

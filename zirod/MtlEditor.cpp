@@ -1,6 +1,7 @@
 #include <zirod/MtlEditor.h>
 
 #include <zirod/DefaultNames.h>
+#include <zirod/EditorControls.h>
 #include <zirod/MtlEditorOptions.h>
 #include <zirod/MtlUsage.h>
 #include <zirod/SceneMaterials.h>

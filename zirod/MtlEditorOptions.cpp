@@ -1,5 +1,6 @@
 #include <zirod/MtlEditorOptions.h>
 
+#include <zirod/EditorControls.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlEditorWindow.h>
 #include <zirod/intern/LaterParts.h>
@@ -384,6 +385,7 @@ void ChooseSampleObject(HWND dialog)
         return;
     o.sampleObject = std::string(path.data()).substr(0, kPathBuffer - 1);
     ShowFileName(dialog, kSampleObjectButton, o.sampleObject);
+    ZirodSetSampleShapeChoices();
 }
 
 void OnReset(int id)

@@ -1,10 +1,9 @@
 #include <zirod/MtlEditorWindow.h>
 
+#include <zirod/EditorControls.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlDragDrop.h>
-#include <zirod/MtlEditorOptions.h>
 #include <zirod/MtlPickMode.h>
-#include <zirod/SceneOps.h>
 #include <zirod/SlotMenu.h>
 #include <zirod/SlotRender.h>
 #include <zirod/intern/LaterParts.h>
@@ -42,20 +41,6 @@ constexpr int kDefaultHeight = 560;
 constexpr int kMargin = 4;
 constexpr int kRowHeight = 22;
 constexpr int kSlotAreaShare = 2; // the slot area takes width * 2 / 3 for its height
-
-// The editor's buttons, in their row under the scene state.
-struct ZirodButton {
-    int id;
-    const char* text;
-    DWORD style;
-};
-constexpr ZirodButton kZirodButtons[] = {
-    {kZirodPickButton, "Pick", BS_CHECKBOX | BS_PUSHLIKE}, {kZirodAssignButton, "Assign", BS_PUSHBUTTON},
-    {kZirodPutToSceneButton, "To Scene", BS_PUSHBUTTON},   {kZirodPutToLibraryButton, "To Library", BS_PUSHBUTTON},
-    {kZirodSelectByMtlButton, "Select", BS_PUSHBUTTON},    {kZirodResetButton, "Reset", BS_PUSHBUTTON},
-    {kZirodOptionsButton, "Options", BS_PUSHBUTTON},
-};
-constexpr int kZirodButtonCount = static_cast<int>(sizeof kZirodButtons / sizeof kZirodButtons[0]);
 
 ZirodSlotLayout s_layout;
 HWND s_window = nullptr;
@@ -283,11 +268,7 @@ void LayoutChildren(HWND window)
     y += bar + kMargin;
     MoveWindow(GetDlgItem(window, kZirodSceneStateText), kMargin, y, width, kRowHeight - 4, TRUE);
     y += kRowHeight;
-    const int buttonWidth = width / kZirodButtonCount;
-    for (int i = 0; i < kZirodButtonCount; ++i)
-        MoveWindow(GetDlgItem(window, kZirodButtons[i].id), kMargin + i * buttonWidth, y, buttonWidth - 2,
-                   kRowHeight - 2, TRUE);
-    y += kRowHeight;
+    y += ZirodLayoutControls(window, kMargin, y, width);
     const int labelWidth = width / 4;
     const int typeWidth = width / 3;
     MoveWindow(GetDlgItem(window, kZirodSubSlotLabel), kMargin, y + 3, labelWidth, kRowHeight - 4, TRUE);
@@ -343,8 +324,7 @@ void OnCreate(HWND window)
     MakeChild(window, "STATIC", "", SS_LEFT, kZirodSubSlotLabel);
     MakeChild(window, "COMBOBOX", "", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, kZirodNameCombo);
     MakeChild(window, "BUTTON", "", BS_PUSHBUTTON | WS_TABSTOP, kZirodTypeButton);
-    for (const ZirodButton& button : kZirodButtons)
-        MakeChild(window, "BUTTON", button.text, button.style | WS_TABSTOP, button.id);
+    ZirodCreateControls(window);
     s_paramFrame = MakeChild(window, "STATIC", "", SS_ETCHEDFRAME, kZirodParamFrameId);
     LayoutChildren(window);
     MtlEditorDropHandler& drops = GetMtlEditorDropHandler();
@@ -356,6 +336,7 @@ void OnCreate(HWND window)
     }
     MtlEditor* editor = Editor();
     editor->SetEditorWindow(window);
+    ZirodSetCommandGate(true);
     if (ReferenceTarget* selection = GetSelectionSetTarget())
         editor->HoldSelection(selection);
     if (Interface* core = GetCOREInterface())
@@ -375,6 +356,7 @@ void OnDestroy(HWND window)
     if (Interface* core = GetCOREInterface())
         core->UnRegisterDlgWnd(window);
     MtlEditor* editor = Editor();
+    ZirodSetCommandGate(false);
     editor->ReleaseSelection();
     editor->SetEditorWindow(nullptr);
     ZirodForgetPendingDrop();
@@ -593,39 +575,6 @@ void ZirodChangeZoom(int level)
     if (ConfigManager* ini = getCfgMgr()) {
         ini->setSection(kPlaceSection);
         ini->putInt(kZoomKey, s_layout.zoomLevel);
-    }
-}
-
-void MtlEditorCommand(HWND window, int id, HWND, int)
-{
-    switch (id) {
-    case IDOK:
-    case IDCANCEL:
-        DestroyWindow(window);
-        break;
-    case kZirodOptionsButton:
-        MtlEditorSaveOptions();
-        break;
-    case kZirodAssignButton:
-        ZirodAssignToSelection();
-        break;
-    case kZirodPutToSceneButton:
-        ZirodPutToScene();
-        break;
-    case kZirodPutToLibraryButton:
-        ZirodPutToLibrary();
-        break;
-    case kZirodSelectByMtlButton:
-        ZirodSelectByMtl(Editor()->MtlEditorGetSlotMtl(Editor()->ActiveSlot()));
-        break;
-    case kZirodResetButton:
-        ZirodResetMtl();
-        break;
-    case kZirodPickButton:
-        ToggleMtlPickMode();
-        break;
-    default:
-        break;
     }
 }
 

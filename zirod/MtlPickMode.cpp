@@ -1,5 +1,6 @@
 #include <zirod/MtlPickMode.h>
 
+#include <zirod/EditorControls.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlEditorWindow.h>
 
@@ -29,8 +30,7 @@ bool s_pickActive = false;
 
 void CheckPickButton(bool on)
 {
-    if (HWND window = GetTheMtlEditor()->MtlEditorGetWindow())
-        CheckDlgButton(window, kZirodPickButton, on ? BST_CHECKED : BST_UNCHECKED);
+    ZirodCheckButton(kZirodPickButton, on);
 }
 
 // Nodes whose object can carry a material and that have one.

@@ -1,5 +1,6 @@
 #include <zirod/ReplaceMtl.h>
 
+#include <zirod/EditorControls.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlUsage.h>
 #include <zirod/Navigation.h>
@@ -10,9 +11,11 @@
 
 #include <scene/SceneServices.h>
 #include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
 
 #include <lexari/ResourceManager.h>
 #include <modal/ModalQuestion.h>
+#include <quenta/MacroRecorder.h>
 #include <orvane/Interface.h>
 #include <orvane/services/SceneState.h>
 
@@ -23,6 +26,13 @@ namespace {
 constexpr int kKeepOldModule = 1;
 constexpr int kKeepOldMtlDialog = 193;
 constexpr int kKeepOldMapDialog = 200;
+// The browser's options for a choice below the top level and at it.
+constexpr DWORD kBrowseSubMtl = 5;
+constexpr DWORD kBrowseTopMtl = 17;
+constexpr DWORD kBrowseSubMap = 6;
+constexpr DWORD kBrowseTopMap = 18;
+constexpr RefMessage kMsgReloadDependents = 258;
+constexpr const char* kSlotArray = "zirodMaterials";
 constexpr int kIdsContainsItself = 10140;
 constexpr int kIdsMapLoop = 10318;
 constexpr int kIdsMapLoopCaption = 10319;
@@ -189,4 +199,42 @@ int ZirodReplaceEditedMap(Texmap* map, int isNew, int fromLibrary)
     editor->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     RedrawViews(t, kRedrawAfterMaterialChange);
     return 1;
+}
+
+void ZirodChooseNewMtl()
+{
+    MtlEditor* editor = GetTheMtlEditor();
+    HWND window = editor->MtlEditorGetWindow();
+    BOOL isNew = FALSE;
+    BOOL cancelled = FALSE;
+    BOOL fromLibrary = FALSE;
+    MtlBase* chosen = GetMtlEditorServices().BrowseForMtl(
+        window, editor->ZirodPathParent() ? kBrowseSubMtl : kBrowseTopMtl, isNew, cancelled, fromLibrary);
+    if (window)
+        SetActiveWindow(window);
+    if (cancelled || !chosen || chosen->SuperClassID() != MATERIAL_CLASS_ID)
+        return;
+    const int heldBy = editor->FindSlotOf(chosen);
+    if (heldBy >= 0)
+        editor->ZirodDetachSlot(heldBy);
+    if (!ZirodReplaceEditedMtl(chosen, isNew, fromLibrary))
+        return;
+    editor->NotifyDependents(FOREVER, PART_ALL, kMsgReloadDependents);
+    if (macroRecorder && editor->Slot(editor->ActiveSlot()).navPath.empty())
+        macroRecorder->ElementAssign(kSlotArray, editor->ActiveSlot() + 1, mr_reftarg, chosen);
+}
+
+void ZirodPickMapType()
+{
+    MtlEditor* editor = GetTheMtlEditor();
+    HWND window = editor->MtlEditorGetWindow();
+    BOOL isNew = FALSE;
+    BOOL cancelled = FALSE;
+    BOOL fromLibrary = FALSE;
+    MtlBase* chosen = GetMtlEditorServices().BrowseForMtl(
+        window, editor->ZirodPathParent() ? kBrowseSubMap : kBrowseTopMap, isNew, cancelled, fromLibrary);
+    if (cancelled || (chosen && chosen->SuperClassID() != TEXMAP_CLASS_ID))
+        return;
+    ZirodReplaceEditedMap(static_cast<Texmap*>(chosen), isNew, fromLibrary);
+    editor->NotifyDependents(FOREVER, PART_ALL, kMsgReloadDependents);
 }

@@ -32,3 +32,8 @@ int ZirodReplaceEditedMap(Texmap* map, int isNew, int fromLibrary);
 
 // The warning of a map that would contain its own parent.
 void ZirodWarnDependencyLoop(HWND owner);
+
+// The type button: a material, or for a map a map, chosen in the browser
+// replaces the edited one.
+void ZirodChooseNewMtl();
+void ZirodPickMapType();

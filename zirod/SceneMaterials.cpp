@@ -1,5 +1,6 @@
 #include <zirod/SceneMaterials.h>
 
+#include <zirod/EditorControls.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlUsage.h>
 #include <zirod/intern/LaterParts.h>

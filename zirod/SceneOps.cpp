@@ -1,5 +1,6 @@
 #include <zirod/SceneOps.h>
 
+#include <zirod/EditorControls.h>
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlUsage.h>
 #include <zirod/SceneMaterials.h>

@@ -4,8 +4,9 @@
 // program's ini file (read back by python's configparser); To Library puts
 // the active slot's material into the library the program has just opened
 // and saved under a name, which writes the file at once (read back by the
-// outside chunk walker); Assign gives it to the selected box, and Select
-// shows the select-by-name dialog with that box alone highlighted.
+// outside chunk walker); Assign gives it to the selected box, which enables
+// the Copy and Select buttons, and Select shows the select-by-name dialog
+// with that box alone highlighted.
 #include <files/MaterialLibrary.h>
 
 #include <testsupport/FixtureScene.h>
@@ -27,6 +28,7 @@ namespace {
 constexpr WPARAM kMaterialEditorCommand = 50048;
 constexpr const wchar_t* kEditorClass = L"ZirodEditorWindow";
 constexpr WORD kAssignButton = 1074;
+constexpr WORD kMakeCopyButton = 1071;
 constexpr int kTypeButton = 1127;
 constexpr WORD kPutToLibraryButton = 1077;
 constexpr WORD kOptionsButton = 1095;
@@ -106,6 +108,11 @@ TEST(MtlEditorRun, OptionsPutToLibraryAssignAndSelectByMaterialInOneStart)
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(name); }));
 
     PressEditorButton(editor, kAssignButton);
+    // The slot's material is now the scene's: it can be copied and selected by.
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        return IsWindowEnabled(GetDlgItem(editor, kSelectByMtlButton)) &&
+               IsWindowEnabled(GetDlgItem(editor, kMakeCopyButton));
+    }));
     PressEditorButton(editor, kSelectByMtlButton);
     HWND select = runtest::WaitForDialog(program, L"Select Objects by Material");
     ASSERT_TRUE(select != nullptr) << program.Transcript();

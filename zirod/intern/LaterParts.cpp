@@ -8,12 +8,7 @@ namespace {
 constexpr const char* kServiceSetName = "material editor";
 } // namespace
 
-void ZirodRefreshButtons()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodCreateButtonImages()
+void ZirodMakeSlotPreview()
 {
     NEUTRAL_ANSWER();
 }

@@ -14,7 +14,6 @@ class ReferenceTarget;
 class Color;
 
 // ---- window and controls ----
-void ZirodRefreshButtons();
 void ZirodRefreshNameDisplay();
 void ZirodUpdateSceneStateText();
 void ZirodDrawSlotFrame(int slot, BOOL selected);
@@ -22,7 +21,6 @@ void ZirodRedrawSlot(int slot);
 void ZirodPaintEmptyParamArea();
 void ZirodClearScrollOffsets();
 void ZirodLoadZoomLevel();
-void ZirodCreateButtonImages();
 void ZirodRedrawAlertFrame();
 // Draws the slot's corner marks at once (the mark changed).
 void ZirodRedrawSlotMarks(int slot);
@@ -35,6 +33,9 @@ void ZirodRenderMap();
 void ZirodConstructSampleScene();
 void ZirodClearSampleObjects();
 void ZirodSampleTakeMapScale();
+
+// ---- slot preview animation ----
+void ZirodMakeSlotPreview();
 
 // ---- magnify windows ----
 void ZirodOpenMagnifyWindow(int slot);
