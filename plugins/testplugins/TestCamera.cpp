@@ -2,10 +2,25 @@
 
 #include "TestClasses.h"
 
+#include <orvane/TimeUnits.h>
 #include <pixmor/Bitmap.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
+
+TestCamera::TestCamera()
+{
+    char value[8] = {};
+    const DWORD length = GetEnvironmentVariableA("LUMO_TESTCAMERA_PASSES", value, sizeof value);
+    const int passes = length > 0 && length < sizeof value ? std::atoi(value) : 0;
+    if (passes <= 0)
+        return;
+    multiPass = std::make_unique<TestMultiPassEffect>();
+    multiPass->passes = passes;
+    for (int p = 0; p < passes; ++p)
+        multiPass->times.push_back(p * GetTicksPerFrame());
+}
 
 Class_ID TestCamera::ClassID()
 {

@@ -39,6 +39,9 @@ class TestMultiPassEffect : public IMultiPassCameraEffect {
 
 class TestCamera : public CameraObject {
   public:
+    // A real run gives each new camera an effect of LUMO_TESTCAMERA_PASSES
+    // passes, pass p at frame p.
+    TestCamera();
     Class_ID ClassID() override;
     RefTargetHandle Clone(RemapDir& remap) override;
     Object* CopyForPipeline() override;
