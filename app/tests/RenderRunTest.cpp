@@ -168,16 +168,19 @@ TEST(RenderRun, TheEffectsDialogAddsAnEffectAndPreviewsTheSceneThroughIt)
 }
 
 // Rendering > Render... with the test renderer, which fills render
-// elements: the elements page adds the test element through the class
-// chooser, the output chosen afterwards names the element's file, and the
-// render writes both; an outside reader opens the element's PNG at the
-// dialog's size.
-TEST(RenderRun, TheElementsPageAddsAnElementWhoseFileTheRenderWritesBesideTheOutput)
+// elements, through the fixture's camera carrying a 2-pass multi-pass
+// effect (pass p at frame p): the elements page adds the test element
+// through the class chooser, the output chosen afterwards names the
+// element's file, and the render writes both; an outside reader opens the
+// element's PNG at the dialog's size and finds in both images the mean of
+// the two passes' blue (frames 0 and 1: 2048 of 65535, 8 of 255).
+TEST(RenderRun, TheElementsPageAddsAnElementThatAMultiPassCameraRendersBesideTheOutput)
 {
     lumotest::TempDir dir;
     runtest::HostFolder host("lumo-elements");
     ProgramCopy program(dir);
-    HWND window = StartOnFixture(program, dir, L"TestPlugins.dlo TestRenderer.dlo", L"LUMO_TESTRENDERER_ELEMENTS=1");
+    HWND window = StartOnFixture(program, dir, L"TestPlugins.dlo TestRenderer.dlo FixtureScene.gup",
+                                 L"LUMO_TESTRENDERER_ELEMENTS=1\nLUMO_FIXTURE_CAMERA=1\nLUMO_TESTCAMERA_PASSES=2");
     ASSERT_TRUE(window != nullptr) << program.Transcript();
 
     PostMessageW(window, WM_COMMAND, kRenderDialogCommand, 0);
@@ -216,6 +219,11 @@ TEST(RenderRun, TheElementsPageAddsAnElementWhoseFileTheRenderWritesBesideTheOut
     ASSERT_TRUE(RunLinuxShell("identify -format '%w %h\\n' " + host.Unix("shot_TestElement.png") + " > " +
                               host.Unix("size.txt") + " 2>&1"));
     EXPECT_EQ("640 480\n", lumotest::ReadFileBytes(host.File(L"size.txt")));
+    for (const char* image : {"shot.png", "shot_TestElement.png"}) {
+        ASSERT_TRUE(RunLinuxShell("convert " + host.Unix(image) + " -format '%[fx:int(255*p{0,0}.b+0.5)]\\n' info: > " +
+                                  host.Unix("blue.txt") + " 2>&1"));
+        EXPECT_EQ("8\n", lumotest::ReadFileBytes(host.File(L"blue.txt"))) << image << ": the mean of the passes";
+    }
 }
 
 } // namespace
