@@ -324,6 +324,8 @@ void TVWindow::MoveTrackViewTimeCursor(TimeValue t)
 
 void TVWindow::SetTopRow(int line)
 {
+    // Rows just opened must be within the bars' reach first.
+    UpdateTrackViewScrollRanges();
     for (HWND bar : m_rowScrolls)
         SendMessageA(m_window, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(std::max(0, line))),
                      reinterpret_cast<LPARAM>(bar));
