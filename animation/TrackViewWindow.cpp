@@ -695,6 +695,12 @@ LRESULT TVWindow::OnViewMessage(HWND, UINT msg, WPARAM wp, LPARAM lp)
     case WM_MOUSEWHEEL:
         OnWheel(GET_WHEEL_DELTA_WPARAM(wp));
         return 1;
+    case kFitTimeAxisMessage:
+        // The zoom button's fly-off chooses the range; until the tool bar
+        // holds it, its first entry: the animation range.
+        if (m_ruler)
+            m_ruler->FitTimeAxis(0);
+        return 0;
     default:
         return DefWindowProcA(m_window, msg, wp, lp);
     }

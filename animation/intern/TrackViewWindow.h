@@ -32,6 +32,8 @@ constexpr DWORD kTrackViewSecondary = 0x8;
 // Sent to the parent when the view's activation changes (wParam: the
 // parent message value).
 constexpr UINT kTrackViewActivatedMessage = 0x768A;
+// Fits the time axis to the range the zoom button's fly-off chose.
+constexpr UINT kFitTimeAxisMessage = 0xBDA1;
 // Scene core notifications the view hears.
 constexpr int kNotifyTimeUnitsChanged = 2;
 constexpr int kNotifyNodeDeleted = 0x44;

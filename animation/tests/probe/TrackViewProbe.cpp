@@ -1,0 +1,134 @@
+// A test helper for the screenshot check of a track view.  It starts a
+// private copy of Lumo on the fixture scene with Box02 keyed at frames 0,
+// 50 and 100 and selected, and the fixture plug-in opening the view
+// "Keys".  In the view it shows the selected track (Box02's row comes to
+// the top), fits the time axis to the animation range, opens Box02's
+// tracks and its transform's (each open box found by its depth: a click
+// that opens one adds rows).  It prints, in screen pixels:
+//   frame <left> <top> <right> <bottom>
+//   labels ... / keys ... / ruler ...   (label pane, key pane, time ruler)
+//   timepos <position of the time scroll bar>
+//   ready
+// On a line "scroll" it scrolls the rows one line down and prints "ready";
+// on any other line it closes the program and prints "exit <code>".
+#include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
+#include <testsupport/ProbeWindows.h>
+#include <testsupport/ProgramCopy.h>
+#include <testsupport/ProgramDialogs.h>
+#include <testsupport/RunSupport.h>
+
+#include <cstdio>
+#include <string>
+
+namespace TrackViewProbe {
+namespace {
+
+constexpr const wchar_t* kCloseAnswers = L"NO";
+constexpr const wchar_t* kEnvironment = L"LUMO_FIXTURE_KEYS=Box02\nLUMO_FIXTURE_TRACKVIEW=Keys\n";
+constexpr const char* kFreshIni = "[WindowState]\r\nSize=900,640\r\nPlace=0,0\r\n";
+constexpr int kShowSelectedTrackCommand = 1120;
+constexpr UINT kFitTimeAxisMessage = 0xBDA1;
+constexpr int kRowHeight = 16;
+constexpr int kIndent = 16;
+constexpr int kDeepest = 6;
+
+int Lines(HWND rowBar)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE;
+    DWORD_PTR answered = 0;
+    if (!SendMessageTimeoutA(rowBar, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info), SMTO_ABORTIFHUNG, 5000,
+                             &answered))
+        return -1;
+    return info.nMax;
+}
+
+// Clicks the open box of the label row at `row` from the top at each depth
+// in turn until the rows grow; answers the depth, or -1.
+int OpenRow(HWND labels, HWND rowBar, int row, int fromDepth)
+{
+    for (int depth = fromDepth; depth <= kDeepest; ++depth) {
+        const int before = Lines(rowBar);
+        const LPARAM at = MAKELPARAM(depth * kIndent + 4 + 4, row * kRowHeight + kRowHeight / 2);
+        SendMessageA(labels, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(labels, WM_LBUTTONUP, 0, at);
+        if (Lines(rowBar) > before)
+            return depth;
+    }
+    return -1;
+}
+
+} // namespace
+
+LUMO_PROBE(TrackView)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    if (scene.empty())
+        return probe::Fail(program, "no fixture scene: " + error);
+    if (!lumotest::WriteFileBytes(program.File(L"lumo.ini"), kFreshIni) ||
+        !program.Start(L"\"" + scene + L"\"", kCloseAnswers, kEnvironment))
+        return probe::Fail(program, "the program did not start");
+    HWND mainWindow = probe::WaitForShownMainWindow(program);
+    const DWORD process = program.ProcessId();
+    HWND frame = mainWindow ? probe::WaitForWindow([process] {
+        return runtest::FindWindowOfProcess(process, L"TVPopUp", nullptr, true);
+    })
+                            : nullptr;
+    HWND view = frame ? probe::FindChild(frame, "TVWindow") : nullptr;
+    HWND labels = view ? probe::FindChild(view, "TVLabelWindow") : nullptr;
+    HWND keys = view ? probe::FindChild(view, "TVTrackWindow") : nullptr;
+    HWND ruler = view ? probe::FindChild(view, "TVTimeWindow") : nullptr;
+    HWND rowBar = view ? probe::FindChild(view, "ScrollBar") : nullptr;
+    if (!labels || !keys || !ruler || !rowBar)
+        return probe::Fail(program, "no track view with its panes", true);
+    probe::KeepOnTop(frame);
+
+    // The fixture keys and selects Box02 from its message loop too: show the
+    // selected track until its parent opened down to it.
+    const int closed = Lines(rowBar);
+    const bool shown = runtest::WaitUntil([&] {
+        SendMessageA(view, WM_COMMAND, kShowSelectedTrackCommand, 0);
+        return Lines(rowBar) > closed;
+    });
+    SendMessageA(view, kFitTimeAxisMessage, 0, 0);
+    const int depth = shown ? OpenRow(labels, rowBar, 0, 0) : -1;
+    if (depth < 0 || OpenRow(labels, rowBar, 1, depth + 1) < 0)
+        return probe::Fail(program,
+                           "Box02's tracks did not open (" + std::to_string(closed) + " lines, then " +
+                               std::to_string(Lines(rowBar)) + ", depth " + std::to_string(depth) + ")",
+                           true);
+    UpdateWindow(frame);
+
+    HWND timeBar = nullptr;
+    for (HWND bar : probe::FindChildren(view, "ScrollBar")) {
+        RECT rc{}, keyRect{};
+        GetWindowRect(bar, &rc);
+        GetWindowRect(keys, &keyRect);
+        if ((GetWindowLongA(bar, GWL_STYLE) & SBS_VERT) == 0 && rc.left > keyRect.left - 8)
+            timeBar = bar;
+    }
+    if (!timeBar)
+        return probe::Fail(program, "no time scroll bar", true);
+    probe::PrintWindowRect("frame", frame);
+    probe::PrintWindowRect("labels", labels);
+    probe::PrintWindowRect("keys", keys);
+    probe::PrintWindowRect("ruler", ruler);
+    std::printf("timepos %d\n", static_cast<int>(SendMessageA(timeBar, SBM_GETPOS, 0, 0)));
+    probe::PrintReady();
+
+    std::string line;
+    while (probe::ReadInputLine(line) && line == "scroll") {
+        SendMessageA(view, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(rowBar));
+        UpdateWindow(frame);
+        probe::PrintReady();
+    }
+    return probe::CloseAndReport(program, mainWindow);
+}
+
+} // namespace TrackViewProbe

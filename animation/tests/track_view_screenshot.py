@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Looks at a track view of the real program as a user sees it.
+
+usage: track_view_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
+
+The probe starts a private copy of Lumo on the fixture scene with Box02
+keyed at frames 0, 50 and 100 and a floating track view open; it brings
+Box02's row to the top, fits the time axis to the animation range and opens
+Box02's transform, so that the position track is the third row.  This
+script grabs the X screen and checks that the label and key panes start
+together with the time ruler along the key panes' bottom, that the key pane
+draws a row line every 16 pixels, that the position row shows its keys
+where the fitted axis puts frames 0, 50 and 100 (the middle one under the
+middle of the ruler) and nothing between them, that the ruler draws its
+label lines, and, after the probe scrolled one line down, that the keys
+moved up one row.  Text is never compared: fonts differ between machines.
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
+from screenshot import (capture_when_still, close_probe, colours, fail, pixel, read_until_ready,  # noqa: E402
+                        rect_of, running_probe, script_arguments, tell_probe)
+
+READY_TIMEOUT_S = 120
+ROW = 16
+KEY_COLOUR = (40, 40, 40)
+ROW_LINE = (140, 140, 140)
+BLACK = (0, 0, 0)
+# The axis fits the range in the ruler less 8 pixels, with a tenth to spare.
+ANIMATION_TICKS = 16001
+KEYS_AT = (0, 8000, 16000)
+
+
+def key_columns(image, keys, row):
+    """The x of the middle of each run of key-coloured columns in the row's
+    key band, in key pane pixels."""
+    left, top, right, _ = keys
+    band_top = top + row * ROW + 5
+    marked = []
+    for x in range(left, right):
+        if any(pixel(image, x, y) == KEY_COLOUR for y in range(band_top, band_top + 6)):
+            marked.append(x - left)
+    runs = []
+    for x in marked:
+        if runs and x == runs[-1][-1] + 1:
+            runs[-1].append(x)
+        else:
+            runs.append([x])
+    return [(run[0] + run[-1]) // 2 for run in runs]
+
+
+def check_keys(image, rects, row):
+    keys, ruler = rects["keys"], rects["ruler"]
+    found = key_columns(image, keys, row)
+    width = ruler[2] - ruler[0]
+    scale = max(width - 8, 20) / (ANIMATION_TICKS * 1.1)
+    spacing = scale * KEYS_AT[1]
+    # Frame 0 may hide under the time cursor: the two later keys decide.
+    later = [x for x in found if x > spacing / 2]
+    if len(later) != 2:
+        return "row %d shows key marks at %r, not at frames 50 and 100" % (row, found)
+    if abs((later[1] - later[0]) - spacing) > 2:
+        return "the keys are %d pixels apart, not %.1f" % (later[1] - later[0], spacing)
+    middle = (width + 1) // 2
+    if abs(later[0] - middle) > 3:
+        return "frame 50 stands at %d, not under the middle of the ruler (%d)" % (later[0], middle)
+    for other in range(0, 6):
+        if other != row and key_columns(image, keys, other):
+            return "row %d shows key marks too" % other
+    return None
+
+
+def check(image, rects):
+    labels, keys, ruler = rects["labels"], rects["keys"], rects["ruler"]
+    if labels[1] != keys[1] or labels[2] > keys[0]:
+        return "the label pane %r does not stand left of the key pane %r" % (labels, keys)
+    if ruler[3] != keys[3] or ruler[0] != keys[0] - 1 or ruler[3] - ruler[1] != ROW:
+        return "the ruler %r does not lie along the key panes' bottom %r" % (ruler, keys)
+    x = keys[2] - 3
+    for row in range(4):
+        if pixel(image, x, keys[1] + row * ROW + ROW - 1) != ROW_LINE:
+            return "no row line at the bottom of row %d" % row
+        if pixel(image, x, keys[1] + row * ROW + ROW // 2) == ROW_LINE:
+            return "a row line inside row %d" % row
+    lines = sum(1 for x in range(ruler[0] + 7, ruler[2] - 7)
+                if pixel(image, x, (ruler[1] + ruler[3]) // 2 + 3) == BLACK)
+    if lines < 3:
+        return "the ruler shows %d label lines" % lines
+    return check_keys(image, rects, 2)
+
+
+def main():
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
+        found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no track view")
+        rects = {words[0]: rect_of(words) for words in found if words[0] != "timepos"}
+        if set(rects) != {"frame", "labels", "keys", "ruler"}:
+            fail("expected the frame, pane and ruler rectangles, got %r" % rects)
+        frame = rects["frame"]
+        region = lambda image: colours(image, frame)  # noqa: E731
+        capture_when_still(region, lambda image: check(image, rects), "the track view never stopped changing",
+                           out_dir, "track_view_actual.png", compose=True)
+        tell_probe(probe, lines, "scroll", READY_TIMEOUT_S, "the probe did not scroll")
+        capture_when_still(region, lambda image: check_keys(image, rects, 1), "the scrolled view never settled",
+                           out_dir, "track_view_scrolled.png", compose=True)
+        close_probe(probe, lines)
+    print("track view: as expected")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
