@@ -193,19 +193,6 @@ void AlignPositions(TimeValue t, bool subObject, int count)
     }
 }
 
-std::string AlignCoordSysName()
-{
-    const int index = XformGetRefCoordSys(1);
-    if (index >= 1 && index <= 5)
-        return getResMgr()->getString(kAlignCoordSysFirstName + index - 1);
-    if (index >= kAlignPickedCoordSys) {
-        CStr name;
-        GetRefCoordSysName(index, name);
-        return name.data();
-    }
-    return std::string();
-}
-
 void AlignShowChoices(HWND dialog)
 {
     const AlignChoices& c = s_alignChoices;
@@ -355,6 +342,19 @@ class AlignPickMode : public PickModeCallback {
 };
 
 } // namespace
+
+std::string AlignCoordSysName()
+{
+    const int index = XformGetRefCoordSys(1);
+    if (index >= 1 && index <= 5)
+        return getResMgr()->getString(kAlignCoordSysFirstName + index - 1);
+    if (index >= kAlignPickedCoordSys) {
+        CStr name;
+        GetRefCoordSysName(index, name);
+        return name.data();
+    }
+    return std::string();
+}
 
 void AlignCommandRun()
 {

@@ -14,6 +14,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 class INode;
 class PickModeCallback;
 
@@ -38,6 +40,10 @@ constexpr int kAlignScaleX = 1239;
 constexpr int kAlignScaleY = 1240;
 constexpr int kAlignApply = 1241;
 constexpr int kAlignScaleZ = 1242;
+
+// The name of the reference coordinate system the tools work in, as the
+// toolbar shows it.
+std::string AlignCoordSysName();
 
 // The 40113 command: a warning without a selection, else the pick mode.
 void AlignCommandRun();

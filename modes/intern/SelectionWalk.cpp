@@ -7,14 +7,14 @@
 #include <orvane/Control.h>
 #include <orvane/INode.h>
 
-std::vector<ReachedNode> NodesTheChangeReaches()
+std::vector<ReachedNode> NodesTheChangeReaches(bool closedGroupMembers)
 {
     std::vector<ReachedNode> reached;
     NodeSelection* selection = GetSelectionSet();
     const int count = NodeSelGetCount(selection);
     for (int i = 0; i < count; ++i) {
         INode* node = NodeSelGetNode(selection, i);
-        if (!node || (node->IsInGroup() && !node->IsInOpenGroup()))
+        if (!node || (!closedGroupMembers && node->IsInGroup() && !node->IsInOpenGroup()))
             continue;
         Control* control = node->GetTMController();
         if (GetAffectChildren() && control && control->InheritsParentTransform() && IsAncestorSelected(selection, node))

@@ -10,7 +10,7 @@ struct ReachedNode {
     INode* node;
 };
 
-// In selection order: never a closed group's member, and with
-// affect-children on never a node whose inheriting controller carries it
-// with a selected ancestor.
-std::vector<ReachedNode> NodesTheChangeReaches();
+// In selection order: never a closed group's member (unless asked for),
+// and with affect-children on never a node whose inheriting controller
+// carries it with a selected ancestor.
+std::vector<ReachedNode> NodesTheChangeReaches(bool closedGroupMembers = false);
