@@ -19,7 +19,9 @@
 #include <orvane/Log.h>
 #include <orvane/Object.h>
 #include <orvane/Reference.h>
+#include <orvane/RenderView.h>
 #include <orvane/SceneFile.h>
+#include <orvane/ToolInterfaces.h>
 #include <orvane/builtin/CameraLight.h>
 #include <orvane/controls/Rollup.h>
 #include <orvane/interact/ActionManager.h>
@@ -2190,6 +2192,49 @@ struct ProbeModifier : Modifier {
     }
 };
 
+struct ProbeIMirrorNotice : IMirrorNotice {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(0, "MirrorAbout", "void(int, int, int)",
+              static_cast<void (IMirrorNotice::*)(int, int, int)>(&ProbeIMirrorNotice::MirrorAbout));
+        t.End(1, &ProbeIMirrorNotice::SlotAfterLast);
+    }
+};
+
+struct ProbeIEulerControl : IEulerControl {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(0, "GetEulerAngles", "void(TimeValue, float*)",
+              static_cast<void (IEulerControl::*)(TimeValue, float*)>(&ProbeIEulerControl::GetEulerAngles));
+        t.Row(1, "SetEulerAngles", "void(TimeValue, const float*)",
+              static_cast<void (IEulerControl::*)(TimeValue, const float*)>(&ProbeIEulerControl::SetEulerAngles));
+        t.End(2, &ProbeIEulerControl::SlotAfterLast);
+    }
+};
+
+struct ProbeIRenderMeshSource : IRenderMeshSource {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(0, "GetRenderMesh", "Mesh*(TimeValue, INode*, RenderView&, BOOL&)",
+              static_cast<Mesh* (IRenderMeshSource::*)(TimeValue, INode*, RenderView&, BOOL&)>(
+                  &ProbeIRenderMeshSource::GetRenderMesh));
+        t.End(1, &ProbeIRenderMeshSource::SlotAfterLast);
+    }
+};
+
+struct ProbeRenderView : RenderView {
+    virtual void SlotAfterLast() {}
+    static void Rows(Table& t)
+    {
+        t.Row(0, "ViewToScreen", "Point2(Point3)",
+              static_cast<Point2 (RenderView::*)(Point3)>(&ProbeRenderView::ViewToScreen));
+        t.End(1, &ProbeRenderView::SlotAfterLast);
+    }
+};
+
 struct ProbeCameraObject : CameraObject {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
@@ -3768,6 +3813,10 @@ const Layout kLayouts[] = {
     {"BaseObject", "platform/orvane/BaseObject.h", &ProbeBaseObject::Rows},
     {"Object", "platform/orvane/Object.h", &ProbeObject::Rows},
     {"Modifier", "platform/orvane/Object.h", &ProbeModifier::Rows},
+    {"IMirrorNotice", "platform/orvane/ToolInterfaces.h", &ProbeIMirrorNotice::Rows},
+    {"IEulerControl", "platform/orvane/ToolInterfaces.h", &ProbeIEulerControl::Rows},
+    {"IRenderMeshSource", "platform/orvane/ToolInterfaces.h", &ProbeIRenderMeshSource::Rows},
+    {"RenderView", "platform/orvane/RenderView.h", &ProbeRenderView::Rows},
     {"CameraObject", "platform/orvane/builtin/CameraLight.h", &ProbeCameraObject::Rows},
     {"IMultiPassCameraEffect", "platform/orvane/builtin/CameraLight.h", &ProbeIMultiPassCameraEffect::Rows},
     {"LayerInterface", "platform/orvane/services/Layer.h", &ProbeLayerInterface::Rows},
@@ -3937,6 +3986,10 @@ const RecordedFingerprint kFingerprints[] = {
     {"IMultiPassCameraEffect", 19, 0x4f8fd63779f4b048ull},
     {"SpecialFX", 20, 0x0da0dc89f7e0fe23ull},
     {"Effect", 20, 0x7882c41abd876c6dull},
+    {"IMirrorNotice", 21, 0x8b62e91de115d043ull},
+    {"IEulerControl", 21, 0x7d536b5d61f13665ull},
+    {"IRenderMeshSource", 21, 0x880b88baab9e4dceull},
+    {"RenderView", 21, 0x5c67714b91f758c3ull},
 };
 
 } // namespace slotlayout

@@ -1,0 +1,55 @@
+// Extension interfaces the mirror and snapshot tools ask objects and
+// controllers for through Animatable::GetInterface(ULONG).  Each is an
+// interface of its own rather than a virtual of Object or Control, so the
+// slots plug-ins call those by stay where they are; an answer of null is
+// the plain behaviour.
+#pragma once
+
+#include <orvane/Interval.h>
+#include <orvane/ids.h>
+
+#include <windows.h>
+
+class INode;
+class Mesh;
+class RenderView;
+
+// An object that keeps state of its own per node, so that a clone must
+// copy it and never share it as an instance or a reference, answers
+// non-null.
+const ULONG I_MUST_COPY_ON_CLONE = 0x11740;
+
+// A transform controller that keeps a frame of its own (a bone chain's)
+// hears that its node was mirrored about its local axis `axis` (0, 1 or
+// 2); `scope` and `flags` are what the mirror tool passes (2 and 0).
+const ULONG I_MIRROR_NOTICE = 0x11741;
+class IMirrorNotice {
+  public:
+    virtual void MirrorAbout(int axis, int scope, int flags) = 0;
+
+  protected:
+    ~IMirrorNotice() = default;
+};
+
+// A rotation controller that keeps its rotation as three Euler angles
+// (radians, applied X, then Y, then Z) answers I_ROT_EULER (ids.h).
+class IEulerControl {
+  public:
+    virtual void GetEulerAngles(TimeValue t, float angles[3]) = 0;
+    virtual void SetEulerAngles(TimeValue t, const float angles[3]) = 0;
+
+  protected:
+    ~IEulerControl() = default;
+};
+
+// An object whose rendered mesh is not its evaluated form (particles that
+// face the view): the mesh at t for `node` seen through `view`, which the
+// caller deletes when `needDelete` comes back true; null when none.
+const ULONG I_RENDER_MESH = 0x11742;
+class IRenderMeshSource {
+  public:
+    virtual Mesh* GetRenderMesh(TimeValue t, INode* node, RenderView& view, BOOL& needDelete) = 0;
+
+  protected:
+    ~IRenderMeshSource() = default;
+};
