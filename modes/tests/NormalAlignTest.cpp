@@ -244,7 +244,7 @@ TEST_F(NormalAlignTest, TheCommandWithoutSelectionWarnsAndReleasesTheButton)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].kind, ModalKind::MessageBox);
     EXPECT_EQ(asked[0].caption, L"Normal Align");
-    EXPECT_EQ(asked[0].text, L"Select the objects to align first.");
+    EXPECT_EQ(asked[0].text, L"Select one or more objects first.");
     EXPECT_TRUE(asked[0].style & MB_ICONWARNING);
     EXPECT_EQ(m_status.checks, std::vector<std::string>{"50012=0"});
 }

@@ -423,13 +423,13 @@ TEST(LexariResources, SelectionAndGroupTextsArePresent)
         EXPECT_STRNE("", getResMgr()->getString(id)) << id;
 }
 
-// The transform tools: the type-in's, align to view's and normal align's
-// templates in module 3 (the modes' tests open them with every control),
-// the align family's cursors in modules 3 and 2, and the tools' titles,
+// The transform tools: the type-in's, align to view's, normal align's,
+// align's, mirror's and snapshot's templates in module 3 (the modes' tests
+// open them with every control), the align family's cursors in modules 3 and 2, and the tools' titles,
 // warning, prompts and undo names, each there and distinct.
 TEST(LexariResources, TransformToolTemplatesAndTextsArePresent)
 {
-    for (int id : {148, 1049, 162, 161})
+    for (int id : {148, 1049, 162, 161, 160, 166})
         EXPECT_NE(nullptr, FindResourceW(getResMgr()->getHInst(3), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5))) << id;
     for (int id : {122, 123, 124, 204, 207, 208})
         EXPECT_NE(nullptr, FindResourceW(getResMgr()->getHInst(3), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(12))) << id;
@@ -437,7 +437,7 @@ TEST(LexariResources, TransformToolTemplatesAndTextsArePresent)
         EXPECT_NE(nullptr, FindResourceW(getResMgr()->getHInst(2), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(12))) << id;
     std::vector<std::string> seen;
     for (int id : {30199, 30200, 30201, 30202, 30203, 30204, 20586, 31145, 31220, 31221, 30252, 30255, 30256, 31147,
-                   30253, 30257, 30771, 31148, 31150, 30266, 20862}) {
+                   30253, 30257, 30771, 31148, 31150, 30266, 20862, 30251, 30327, 30328, 30665, 30666, 31146}) {
         const std::string text = getResMgr()->getString(id);
         EXPECT_FALSE(text.empty()) << id;
         for (const std::string& other : seen)
