@@ -3,6 +3,7 @@
 #include <modes/Align.h>
 #include <modes/AnimPrefs.h>
 #include <modes/AxisAlign.h>
+#include <modes/Mirror.h>
 #include <modes/ClickProcs.h>
 #include <modes/CreationManager.h>
 #include <modes/GridManager.h>
@@ -230,6 +231,7 @@ class ModeSubsystemServices : public ModeServices {
 
     // ---- tools: align to view ----
     void AxisAlignCommand() override { AxisAlignCommandRun(); }
+    void MirrorCommand() override { MirrorCommandRun(); }
     void NormalAlignCommand() override { NormalAlignCommandRun(); }
     void AlignCommand() override { AlignCommandRun(); }
     void PlaceHighlightCommand() override { PlaceHighlightCommandRun(); }
