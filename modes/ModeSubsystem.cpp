@@ -4,6 +4,7 @@
 #include <modes/AnimPrefs.h>
 #include <modes/AxisAlign.h>
 #include <modes/Mirror.h>
+#include <modes/Snapshot.h>
 #include <modes/ClickProcs.h>
 #include <modes/CreationManager.h>
 #include <modes/GridManager.h>
@@ -232,12 +233,14 @@ class ModeSubsystemServices : public ModeServices {
     // ---- tools: align to view ----
     void AxisAlignCommand() override { AxisAlignCommandRun(); }
     void MirrorCommand() override { MirrorCommandRun(); }
+    void SnapshotCommand() override { SnapshotCommandRun(); }
     void NormalAlignCommand() override { NormalAlignCommandRun(); }
     void AlignCommand() override { AlignCommandRun(); }
     void PlaceHighlightCommand() override { PlaceHighlightCommandRun(); }
     void AlignToPickedNormalCommand() override { AlignCameraCommandRun(); }
     void ResetAlignDialogState() override { ResetAlignState(); }
     void ResetAxisAlignDialogState() override { ResetAxisAlignState(); }
+    void ResetSnapshotDialogState() override { ResetSnapshotState(); }
 
     // ---- the transform type-in ----
     void ShowTransformTypeIn() override { ShowTypeInWindow(); }

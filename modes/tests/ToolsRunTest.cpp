@@ -4,7 +4,7 @@
 // every time); the time panel's Animate button, which is Set Keys in
 // set-key mode, keys it there and leaves frame 0 where it was.  Align
 // picks a target in a viewport and lines the box up with it through its
-// real dialog.
+// real dialog.  Mirror and Snapshot add nodes through their real dialogs.
 #include <modes/tests/RunReport.h>
 
 #include <testsupport/FixtureScene.h>
@@ -21,6 +21,31 @@
 namespace {
 
 constexpr int kToolsRunAnimateButton = 50024;
+
+// Starts the copy, its questions left to the real dialogs, on `scene` with
+// a script selecting Box01 and the running report in `reportFile`; the main
+// window once the report shows Box01 selected (null when it never did),
+// with that report.
+HWND StartWithBox01Selected(ProgramCopy& program, lumotest::TempDir& copyDir, const std::wstring& scene,
+                            const std::wstring& reportFile, std::string& report)
+{
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    program.LeaveQuestionsUnscripted();
+    if (!runtest::WriteAutorunLines(copyDir, {"select $Box01"}) ||
+        !program.Start(L"\"" + scene + L"\"", L"",
+                       L"LUMO_FIXTURE_SCREEN=" + reportFile + L"\nLUMO_SCENE_REPORT_SELECTED=1"))
+        return nullptr;
+    HWND main = probe::WaitForShownMainWindow(program);
+    if (!main || !probe::WaitForFixtureStarted(main))
+        return nullptr;
+    const bool selected = runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        const size_t line = report.find("Box01 parent=");
+        return line != std::string::npos &&
+               report.substr(line, report.find('\n', line) - line).find(" selected") != std::string::npos;
+    });
+    return selected ? main : nullptr;
+}
 
 TEST(ToolsRun, SetKeyModeBuffersAMoveThatSetKeysKeys)
 {
@@ -89,22 +114,10 @@ TEST(ToolsRun, TheAlignFamilyMovesTheSelectionByPickedTargetsAndFaces)
     const float targetY = tm[10];
     lumotest::TempDir copyDir;
     ProgramCopy program(copyDir);
-    program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(runtest::WriteAutorunLines(copyDir, {"select $Box01"}));
     const std::wstring reportFile = dir.File(L"report.txt");
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
-                              L"LUMO_FIXTURE_SCREEN=" + reportFile + L"\nLUMO_SCENE_REPORT_SELECTED=1"));
-    HWND main = probe::WaitForShownMainWindow(program);
-    ASSERT_NE(nullptr, main);
-    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(main));
     std::string report;
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        report = runtest::RunningSceneReport(program, reportFile);
-        const size_t line = report.find("Box01 parent=");
-        return line != std::string::npos &&
-               report.substr(line, report.find('\n', line) - line).find(" selected") != std::string::npos;
-    })) << report;
+    HWND main = StartWithBox01Selected(program, copyDir, scene, reportFile, report);
+    ASSERT_NE(nullptr, main) << report << program.Transcript();
     HWND viewport = runtest::FirstShownViewport(main);
     ASSERT_NE(nullptr, viewport);
     POINT target{};
@@ -144,6 +157,100 @@ TEST(ToolsRun, TheAlignFamilyMovesTheSelectionByPickedTargetsAndFaces)
                                                                     0.01f;
         })) << report;
     }
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(program, L"lumo");
+    ASSERT_NE(nullptr, question) << program.Transcript();
+    runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait());
+}
+
+// The twelve numbers' upper three rows: negative for a mirrored transform.
+float ToolsRunDeterminant(const float tm[12])
+{
+    return tm[0] * (tm[4] * tm[8] - tm[5] * tm[7]) - tm[1] * (tm[3] * tm[8] - tm[5] * tm[6]) +
+           tm[2] * (tm[3] * tm[7] - tm[4] * tm[6]);
+}
+
+size_t ToolsRunNodeCount(const std::string& report)
+{
+    size_t count = 0;
+    for (size_t at = report.find(" parent="); at != std::string::npos; at = report.find(" parent=", at + 1))
+        ++count;
+    return count;
+}
+
+// The shown dialog of the copy whose title starts with `prefix`.
+HWND ToolsRunDialogStarting(const ProgramCopy& program, const std::wstring& prefix)
+{
+    HWND found = nullptr;
+    runtest::WaitUntil([&] {
+        HWND dialog = runtest::FindWindowOfProcess(program.ProcessId(), L"#32770", nullptr);
+        wchar_t title[128] = {};
+        if (dialog)
+            GetWindowTextW(dialog, title, 128);
+        found = std::wstring(title).rfind(prefix, 0) == 0 ? dialog : nullptr;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// Mirror (40210) with the box selected and the Copy radio chosen in its
+// real dialog leaves the box and adds a mirrored copy through the real
+// selection clones; Snapshot (40220), its dialog's defaults taken, adds one
+// more node: the mesh of the copy at the current time.
+TEST(ToolsRun, MirrorAndSnapshotAddMirroredAndFrozenNodes)
+{
+    constexpr WPARAM kMirrorCommand = 40210;
+    constexpr WPARAM kSnapshotCommand = 40220;
+    constexpr int kMirrorCopyRadio = 1223;
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"mirror.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    lumotest::TempDir copyDir;
+    ProgramCopy program(copyDir);
+    const std::wstring reportFile = dir.File(L"report.txt");
+    std::string report;
+    HWND main = StartWithBox01Selected(program, copyDir, scene, reportFile, report);
+    ASSERT_NE(nullptr, main) << report << program.Transcript();
+    const size_t nodesBefore = ToolsRunNodeCount(report);
+    float box01[12] = {};
+    ASSERT_TRUE(runreport::NodeTM(report, "Box01", box01)) << report;
+    ASSERT_GT(ToolsRunDeterminant(box01), 0.0f);
+
+    PostMessageW(main, WM_COMMAND, kMirrorCommand, 0);
+    HWND mirror = ToolsRunDialogStarting(program, L"Mirror: ");
+    ASSERT_NE(nullptr, mirror) << program.Transcript();
+    SendMessageW(GetDlgItem(mirror, kMirrorCopyRadio), BM_SETCHECK, BST_CHECKED, 0);
+    runtest::PressButton(mirror, kMirrorCopyRadio);
+    runtest::PressButton(mirror, IDOK);
+    // The copy is the one selected node now, and mirrored.
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        return ToolsRunNodeCount(report) == nodesBefore + 1;
+    })) << report;
+    float now[12] = {};
+    ASSERT_TRUE(runreport::NodeTM(report, "Box01", now)) << report;
+    EXPECT_GT(ToolsRunDeterminant(now), 0.0f) << report;
+    bool mirrored = false;
+    for (size_t line = report.find(" selected"); line != std::string::npos; line = report.find(" selected", line + 1)) {
+        const size_t start = report.rfind('\n', line) + 1;
+        const std::string name = report.substr(start, report.find(' ', start) - start);
+        float tm[12] = {};
+        mirrored =
+            mirrored || (name != "Box01" && runreport::NodeTM(report, name, tm) && ToolsRunDeterminant(tm) < 0.0f);
+    }
+    EXPECT_TRUE(mirrored) << report;
+
+    PostMessageW(main, WM_COMMAND, kSnapshotCommand, 0);
+    HWND snapshot = runtest::WaitForDialog(program, L"Snapshot");
+    ASSERT_NE(nullptr, snapshot) << program.Transcript();
+    runtest::PressButton(snapshot, IDOK);
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        return ToolsRunNodeCount(report) == nodesBefore + 2;
+    })) << report;
 
     PostMessageW(main, WM_CLOSE, 0, 0);
     HWND question = runtest::WaitForDialog(program, L"lumo");
