@@ -4,10 +4,15 @@
 // selection.  Each is measured over a short and a long drag (10 and 400
 // mouse moves), since a move must cost as much late in a long drag as in a
 // short one.  Beside them, measured in the same run: the redraw of the same
-// scene alone.  Prints milliseconds per mouse move; asserts nothing.
+// scene alone.  Then the mirror's preview step over the same boxes (the
+// hold restored, the mirror applied again) early and late in one dialog,
+// and a snapshot of 100 of the boxes at 100 times.  Prints milliseconds;
+// asserts nothing.
 //   transform_bench [boxes]   (default 1000)
 #include <bench/BenchPanel.h>
 #include <bench/BenchTiming.h>
+#include <modes/Mirror.h>
+#include <modes/Snapshot.h>
 #include <modes/TransformMouseProc.h>
 #include <select/SelectServicesImpl.h>
 #include <viewport/ViewPanel.h>
@@ -27,7 +32,9 @@
 
 #include <drawsy/GraphicsWindow.h>
 #include <orvane/Control.h>
+#include <orvane/CoreInterface.h>
 #include <orvane/Hold.h>
+#include <orvane/Interface.h>
 #include <orvane/Object.h>
 #include <orvane/interact/ViewExp.h>
 #include <orvane/interact/testing/FakeView.h>
@@ -52,6 +59,13 @@ constexpr float kFieldWidth = 360.0f;
 constexpr float kBoxShare = 0.6f;
 constexpr int kEdgeLoops = 6;
 constexpr int kPixelsPerMove = 3;
+// The mirror's preview steps timed early and late in one dialog.
+constexpr int kMirrorSteps = 10;
+constexpr int kMirrorLateStart = 90;
+// The snapshot: boxes selected, copies over the range.
+constexpr int kSnapshotBoxes = 100;
+constexpr int kSnapshotCopies = 100;
+constexpr TimeValue kSnapshotRangeEnd = 16000;
 
 // A box about its node's origin: wireframe levels draw its edges under the
 // node's transform.
@@ -110,6 +124,46 @@ class BenchMove : public MoveMouseProc {
   private:
     FakeView m_view;
 };
+
+// The application's node making, as the snapshot asks for it: a node under
+// the root with a default transform controller.
+class BenchCore : public Interface {
+  public:
+    explicit BenchCore(RootNode* root) : m_root(root) {}
+    INode* CreateObjectNode(Object* object) override
+    {
+        Node* node = static_cast<Node*>(GetNodeClassDesc()->Create(FALSE));
+        if (!node->GetTransformController())
+            node->ReplaceReference(NODE_REF_TM, NewDefaultMatrix3Controller());
+        node->SetNodeObjectRef(object);
+        m_root->AddChild(node, -1);
+        return node;
+    }
+    void MakeNameUnique(CStr&) override {}
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+
+  private:
+    RootNode* m_root;
+    alignas(8) char m_bitmapInfo[64] = {};
+};
+
+// The mean of kMirrorSteps preview steps from the first one, and from
+// step kMirrorLateStart on, in one hold as the dialog keeps it.
+void MeasureMirror(double& early, double& late)
+{
+    const auto step = [](int i) {
+        theHold.Restore();
+        ApplyMirror(i % 2 ? kMirrorX : kMirrorXY, static_cast<float>(i));
+    };
+    theHold.Begin();
+    ApplyMirror(kMirrorX, 0.0f);
+    early = TimeSteps(kMirrorSteps, step);
+    for (int i = kMirrorSteps; i < kMirrorLateStart; ++i)
+        step(i);
+    late = TimeSteps(kMirrorSteps, step);
+    theHold.Cancel();
+}
 
 void AddBoxes(RootNode* root, int count)
 {
@@ -215,6 +269,27 @@ int main(int argc, char** argv)
                 kShortDrag, shortDrag.perMove, redrawOnly > 0.0 ? shortDrag.perMove / redrawOnly : 0.0);
     std::printf("  mouse move (restore, re-apply, redraw), over %3d moves: %10.3f  (%.2f x the short drag's)\n",
                 kLongDrag, longDrag.perMove, shortDrag.perMove > 0.0 ? longDrag.perMove / shortDrag.perMove : 0.0);
+
+    double mirrorEarly = 0.0;
+    double mirrorLate = 0.0;
+    MeasureMirror(mirrorEarly, mirrorLate);
+    std::printf("  mirror preview step (restore, mirror), steps 1-%d:      %10.3f\n", kMirrorSteps, mirrorEarly);
+    std::printf("  mirror preview step (restore, mirror), steps %d-%d:    %10.3f  (%.2f x the early steps')\n",
+                kMirrorLateStart + 1, kMirrorLateStart + kMirrorSteps, mirrorLate,
+                mirrorEarly > 0.0 ? mirrorLate / mirrorEarly : 0.0);
+
+    BenchCore core(root);
+    SetCOREInterface(&core);
+    ClearSelection(0, 1, 0);
+    for (int i = 0; i < std::min(kSnapshotBoxes, root->NumberOfChildren()); ++i)
+        SelectNode(root->GetChildNode(i), 0, 1, 0);
+    // Instances: the boxes have no copies of their own to make.
+    const int nodesBefore = root->NumberOfChildren();
+    const double snapshot = TimeSteps(
+        1, [](int) { ApplySnapshot(kSnapshotRange, 0, kSnapshotRangeEnd, kSnapshotCopies, kSnapshotInstance); });
+    std::printf("  snapshot of %d boxes x %d copies, %d nodes made (ms):  %10.3f\n", kSnapshotBoxes, kSnapshotCopies,
+                root->NumberOfChildren() - nodesBefore, snapshot);
+    SetCOREInterface(nullptr);
 
     panel->DestroyViewPanel();
     DestroyWindow(parent);
