@@ -1,6 +1,6 @@
-// Pick one track of the scene (dialog 149 of resource module 3): an
-// embedded track view in the place of control 1160, one row at a time, the
-// caller's filter refusing rows it does not take.
+// Pick one or several tracks of the scene (dialog 149 of resource module
+// 3): an embedded track view in the place of control 1160, the caller's
+// filter refusing rows it does not take.
 #include <animation/intern/AnimationServicesImpl.h>
 #include <animation/intern/TrackViewWindow.h>
 
@@ -33,9 +33,17 @@ class PickFilter : public TrackViewFilter {
     TrackPickFilter m_accept;
 };
 
+// Multiple picks: the view's filter shows animated tracks only, and the
+// second option's filter bit of word 1.
+constexpr DWORD kPickAnimatedOnly = 0x1;
+constexpr DWORD kPickSecondFilter = 0x2;
+constexpr DWORD kPickSecondFilterBit = 0x1000000;
+
 struct TrackPick {
-    PickFilter filter;
+    TrackViewFilter* filter;
     const char* title;
+    bool multiple;
+    DWORD options;
     std::unique_ptr<ITrackView> view;
     WNDPROC placeProc = nullptr;
 };
@@ -70,8 +78,13 @@ void InitTrackPick(HWND dialog, TrackPick* pick)
     pick->view->MoveWindow(0, 0, rc.right, rc.bottom);
     pick->view->SetNoLabelEdge(TRUE);
     pick->view->SetFilterBits(TVF_CONTROLLER_TYPES, 0, TRUE);
-    pick->view->SetSelectFilter(&pick->filter);
-    pick->view->SetMultiSelect(FALSE);
+    pick->view->SetSelectFilter(pick->filter);
+    if (!pick->multiple)
+        pick->view->SetMultiSelect(FALSE);
+    if (pick->multiple && (pick->options & kPickAnimatedOnly))
+        pick->view->SetFilterBits(TVF_ANIMATED_TRACKS, 0, TRUE);
+    if (pick->multiple && (pick->options & kPickSecondFilter))
+        pick->view->SetFilterBits(kPickSecondFilterBit, 1, TRUE);
     pick->placeProc =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(place, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PlaceProc)));
 }
@@ -107,13 +120,36 @@ INT_PTR CALLBACK TrackPickProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 } // namespace
 
-int AnimationServicesImpl::ShowTrackPickDialog(HWND parent, TrackPickFilter filter, const char* title)
+namespace {
+
+int RunTrackPick(HWND parent, TrackPick& pick)
 {
-    TrackPick pick{PickFilter(filter), title, nullptr};
     const INT_PTR answer =
         ModalDialogBoxA(getResMgr()->getHInst(kTrackViewResourceModule), MAKEINTRESOURCEA(kTrackPickDialog), parent,
                         TrackPickProc, reinterpret_cast<LPARAM>(&pick));
     // The view went with the dialog; it no longer takes the track view keys.
     SetLastActiveTrackView(nullptr);
     return answer == 1 ? 1 : 0;
+}
+
+} // namespace
+
+int AnimationServicesImpl::ShowTrackPickDialog(HWND parent, TrackPickFilter filter, const char* title)
+{
+    PickFilter accept(filter);
+    TrackPick pick{&accept, title, false, 0, nullptr};
+    return RunTrackPick(parent, pick);
+}
+
+int AnimationServicesImpl::ShowTrackViewPickDialog(HWND parent, TrackViewFilter* filter, const char* title, DWORD)
+{
+    TrackPick pick{filter, title, false, 0, nullptr};
+    return RunTrackPick(parent, pick);
+}
+
+int AnimationServicesImpl::ShowTrackPickMultiDialog(HWND parent, TrackViewFilter* filter, const char* title,
+                                                    DWORD options)
+{
+    TrackPick pick{filter, title, true, options, nullptr};
+    return RunTrackPick(parent, pick);
 }

@@ -93,6 +93,9 @@ class AnimationServicesImpl : public AnimationServices {
     // Dialog 149 of resource module 3 over the scene, through the modal
     // seam: 1 when a track was picked.
     int ShowTrackPickDialog(HWND parent, TrackPickFilter filter, const char* title) override;
+    int ShowTrackViewPickDialog(HWND parent, TrackViewFilter* filter, const char* title, DWORD unused) override;
+    // Several tracks; only whether any was picked comes back.
+    int ShowTrackPickMultiDialog(HWND parent, TrackViewFilter* filter, const char* title, DWORD options) override;
     void SetTrackViewNoEraseDrawing(int on) override;
     void RefreshTrackViewsForVisibility() override;
     int GetNumSavedTrackViews() override;

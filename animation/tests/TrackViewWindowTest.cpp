@@ -7,6 +7,7 @@
 #include <animation/tests/TrackViewFixture.h>
 
 #include <scene/Node.h>
+#include <scene/Scene.h>
 #include <services/AnimationServices.h>
 #include <services/ModeServices.h>
 
@@ -619,6 +620,61 @@ TEST_F(TrackViewWindowTest, ThePickDialogHoldsASingleSelectionViewAndAnswersZero
     EXPECT_EQ(GetAnimationServices().ShowTrackPickDialog(host.window, nullptr, "Pick"), 0);
     EXPECT_TRUE(single);
     EXPECT_EQ(GetOpenTrackViewCount(), 0) << "the view went with the dialog";
+}
+
+// Refuses one track.
+class RefuseOne : public TrackViewFilter {
+  public:
+    BOOL SelectTrack(Animatable* anim, Animatable*, int) override { return anim != refused; }
+    Animatable* refused = nullptr;
+};
+
+TEST_F(TrackViewWindowTest, TheMultiplePickTakesSeveralRowsUnderItsOptionsAndTheCallersFilter)
+{
+    auto scene = std::make_unique<Scene>();
+    SetCurrentScene(scene.get());
+    scene->Construct();
+    RefuseOne filter;
+    const struct {
+        DWORD options;
+        bool animatedOnly, secondBit;
+        bool choose;
+        int answer;
+    } cases[] = {
+        {0, false, false, true, 1}, {1, true, false, true, 1}, {2, false, true, false, 0}, {3, true, true, true, 1}};
+    for (const auto& c : cases) {
+        bool multiple = false, animatedOnly = false, secondBit = false;
+        int chosen = -1, rows = 0;
+        ModalAnswer answer;
+        answer.drive = [&](HWND dialog) {
+            TVWindow* tv = TrackViewFromWindow(FindWindowExA(GetDlgItem(dialog, 1160), nullptr, "TVWindow", nullptr));
+            if (!tv)
+                return;
+            multiple = tv->multiSelect != 0;
+            animatedOnly = tv->TestTrackFilterFlag(TVF_ANIMATED_TRACKS, 0);
+            secondBit = tv->TestTrackFilterFlag(0x1000000, 1);
+            tv->ClearTrackFilterFlag(TVF_ANIMATED_TRACKS, 0);
+            tv->GetTrackList().RebuildTrackList();
+            rows = tv->NumTracks();
+            filter.refused = tv->GetAnim(0);
+            if (c.choose) {
+                for (int i = 0; i < rows; ++i)
+                    tv->SetSelect(i, TRUE);
+            }
+            chosen = tv->GetTrackList().CountSelectedTracks();
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        };
+        Modal::QueueAnswer(answer);
+        EXPECT_EQ(GetAnimationServices().ShowTrackPickMultiDialog(host.window, &filter, "Pick", c.options), c.answer)
+            << c.options;
+        EXPECT_TRUE(multiple) << c.options;
+        EXPECT_EQ(animatedOnly, c.animatedOnly) << c.options;
+        EXPECT_EQ(secondBit, c.secondBit) << c.options;
+        EXPECT_GE(rows, 3) << "the scene's rows";
+        EXPECT_EQ(chosen, c.choose ? rows - 1 : 0) << "several rows, the refused one left out";
+    }
+    scene->Destroy();
+    SetCurrentScene(nullptr);
 }
 
 } // namespace
