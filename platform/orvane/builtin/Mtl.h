@@ -12,7 +12,10 @@
 #include <vector>
 
 class ParamDlg;
-class IMtlParams;
+class MtlParamHost;
+// The host a material's parameter pages are shown through (the material
+// editor implements it).
+using IMtlParams = MtlParamHost;
 class Mtl;
 
 // Bits of MtlBase's material-flags word (stored with the material).
