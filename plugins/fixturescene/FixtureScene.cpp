@@ -116,6 +116,9 @@
 //                             (0, 35, 0), between Box02 and Mesh02;
 //   LUMO_FIXTURE_GRID=1       adds "Grid01", a Test Grid (a construction
 //                             grid helper) at the origin, not active;
+//   LUMO_FIXTURE_EDITOR_MTL=<slot>  puts a new Test Material into that
+//                             sample slot of the material editor (0-23)
+//                             through the interface;
 //   LUMO_FIXTURE_MATLIB=<file>  from the message loop, opens a material
 //                             library through the interface's File Open
 //                             Material Library, then saves it through
@@ -1291,6 +1294,19 @@ void OpenScreenWindow(const std::string& reportFile)
     CreateWindowA(kScreenWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
 }
 
+// ---- LUMO_FIXTURE_EDITOR_MTL ----
+
+void PutTestMaterialToEditor(int slot)
+{
+    Interface* ip = GetCOREInterface();
+    if (!ip || slot < 0 || slot > 23)
+        return;
+    auto* mtl =
+        static_cast<Mtl*>(static_cast<ReferenceTarget*>(ip->CreateInstance(MATERIAL_CLASS_ID, TEST_MATERIAL_CLASS)));
+    if (mtl)
+        ip->PutMtlToMtlEditor(mtl, slot);
+}
+
 // ---- LUMO_FIXTURE_MATLIB ----
 
 const char kLibraryWindowClass[] = "LumoFixtureLibraryWindow";
@@ -1751,6 +1767,9 @@ class FixtureUtility final : public GUP {
             ShowBackground(background);
         if (EnvironmentSet("LUMO_FIXTURE_MAGNIFIER"))
             SetGWSupportOverride(kGWCapMagnifier, 1);
+        std::string editorSlot;
+        if (EnvironmentSet("LUMO_FIXTURE_EDITOR_MTL", &editorSlot))
+            PutTestMaterialToEditor(std::atoi(editorSlot.c_str()));
         if (EnvironmentSet("LUMO_FIXTURE_MAXIMIZE") && GetCOREInterface())
             GetCOREInterface()->SetSingleViewShown(TRUE);
         std::string pivot;

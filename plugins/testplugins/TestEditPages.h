@@ -18,6 +18,8 @@ constexpr int kTestBendPage = 7102;
 // it shows the last sub-object operation in.
 constexpr int kTestControlPage = 7103;
 constexpr int kTestControlLabel = 7131;
+// The test material's page in the material editor.
+constexpr int kTestMaterialPage = 7104;
 // The text control each page shows its object's name in.
 constexpr int kTestPageLabel = 1001;
 

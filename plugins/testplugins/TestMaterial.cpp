@@ -1,35 +1,51 @@
 #include "TestMaterial.h"
 
 #include "TestClasses.h"
+#include "TestEditPages.h"
 
 #include <orvane/ClassDesc.h>
 #include <orvane/CustAttrib.h>
 #include <orvane/builtin/Mtl.h>
+#include <orvane/services/MtlParamHost.h>
 
 namespace {
 
 int s_dialogsCreated = 0;
 
-// A parameter dialog that only remembers what it shows.
+// A parameter dialog that remembers what it shows and, given a host, shows
+// one page there while it lives.
 class TestParamDlg final : public ParamDlg {
   public:
-    explicit TestParamDlg(ReferenceTarget* thing) : m_thing(thing) { ++s_dialogsCreated; }
+    TestParamDlg(ReferenceTarget* thing, IMtlParams* host) : m_thing(thing), m_host(host)
+    {
+        ++s_dialogsCreated;
+        if (m_host)
+            m_page = m_host->AddRollupPage(TestEditRecord::ThisModule(), MAKEINTRESOURCEA(kTestMaterialPage),
+                                           TestEditRecord::PageProc, "Test Material", 0, 0, ROLLUP_CAT_STANDARD);
+    }
     Class_ID ClassID() override { return TEST_MATERIAL_CLASS; }
     void SetThing(ReferenceTarget* m) override { m_thing = m; }
     ReferenceTarget* GetThing() override { return m_thing; }
     void SetTime(TimeValue) override {}
     void ReloadDialog() override {}
-    void DeleteThis() override { delete this; }
+    void DeleteThis() override
+    {
+        if (m_host && m_page)
+            m_host->DeleteRollupPage(m_page);
+        delete this;
+    }
     void ActivateDlg(BOOL) override {}
 
   private:
     ReferenceTarget* m_thing;
+    IMtlParams* m_host;
+    HWND m_page = nullptr;
 };
 
 class TestAttribute : public CustAttrib {
   public:
     const char* GetName() override { return "Test Attribute"; }
-    void* CreateParamDlg(HWND, void*) override { return static_cast<ParamDlg*>(new TestParamDlg(this)); }
+    void* CreateParamDlg(HWND, void*) override { return static_cast<ParamDlg*>(new TestParamDlg(this, nullptr)); }
     RefTargetHandle Clone(RemapDir&) override { return new TestAttribute; }
 };
 
@@ -41,7 +57,7 @@ class TestMaterial : public Mtl {
     void Update(TimeValue, Interval& valid) override { valid = FOREVER; }
     void Reset() override {}
     Interval Validity(TimeValue) override { return FOREVER; }
-    ParamDlg* CreateParamDlg(HWND, IMtlParams*) override { return new TestParamDlg(this); }
+    ParamDlg* CreateParamDlg(HWND, IMtlParams* host) override { return new TestParamDlg(this, host); }
     void Shade(ShadeContext&) override {}
     RefTargetHandle Clone(RemapDir& remap) override
     {
