@@ -4,6 +4,7 @@
 #include <zirod/EditorControls.h>
 #include <zirod/MtlEditorOptions.h>
 #include <zirod/MtlUsage.h>
+#include <zirod/ParamHost.h>
 #include <zirod/SceneMaterials.h>
 #include <zirod/SceneOps.h>
 #include <zirod/SlotRender.h>
@@ -657,9 +658,7 @@ void MtlEditor::ShowParamDlgs(MtlBase* mtl)
 {
     if (!mtl)
         return;
-    // FIXME: the core declares the plug-ins' host type without a body;
-    // hosting the pages comes with the parameter host.
-    IMtlParams* host = nullptr;
+    IMtlParams* host = &GetMtlEditorParamHost();
     if (m_paramDlgs[0]) {
         m_paramDlgs[0]->SetThing(mtl);
     } else {

@@ -4,6 +4,7 @@
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlDragDrop.h>
 #include <zirod/MtlPickMode.h>
+#include <zirod/ParamHost.h>
 #include <zirod/SlotMenu.h>
 #include <zirod/SlotRender.h>
 #include <zirod/intern/LaterParts.h>
@@ -16,6 +17,7 @@
 #include <lexari/ResourceManager.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
+#include <orvane/controls/ControlIds.h>
 #include <pravel/ConfigManager.h>
 
 #include <algorithm>
@@ -325,7 +327,8 @@ void OnCreate(HWND window)
     MakeChild(window, "COMBOBOX", "", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, kZirodNameCombo);
     MakeChild(window, "BUTTON", "", BS_PUSHBUTTON | WS_TABSTOP, kZirodTypeButton);
     ZirodCreateControls(window);
-    s_paramFrame = MakeChild(window, "STATIC", "", SS_ETCHEDFRAME, kZirodParamFrameId);
+    s_paramFrame = MakeChild(window, ROLLUPWINDOWCLASS, "", WS_CLIPCHILDREN, kZirodParamFrameId);
+    GetMtlEditorParamHost().SetRollupWindow(s_paramFrame);
     LayoutChildren(window);
     MtlEditorDropHandler& drops = GetMtlEditorDropHandler();
     HWND typeButton = GetDlgItem(window, kZirodTypeButton);
@@ -357,6 +360,8 @@ void OnDestroy(HWND window)
         core->UnRegisterDlgWnd(window);
     MtlEditor* editor = Editor();
     ZirodSetCommandGate(false);
+    ZirodDeleteAllRollupPages();
+    GetMtlEditorParamHost().SetRollupWindow(nullptr);
     editor->ReleaseSelection();
     editor->SetEditorWindow(nullptr);
     ZirodForgetPendingDrop();

@@ -178,21 +178,51 @@ void DragTo(HWND window, POINT from, POINT to)
     PostMessageW(window, WM_LBUTTONUP, 0, At(to));
 }
 
-// The editor's slot titles tell which material the active slot holds.  Slot
-// 0 dragged onto slot 1 copies it there, and the main window's Undo takes
-// slot 1's own material back; the type button (slot 1's material) dragged
-// onto slot 2 asks whether to drop it or a copy, and slot 2 then shows it.
+// A text control with `text` anywhere in the window's tree.
+struct TextSearch {
+    const wchar_t* text;
+    bool found;
+};
+
+BOOL CALLBACK FindText(HWND child, LPARAM param)
+{
+    auto* search = reinterpret_cast<TextSearch*>(param);
+    wchar_t text[128] = {};
+    DWORD_PTR copied = 0;
+    if (SendMessageTimeoutW(child, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, runtest::kWaitMs,
+                            &copied) &&
+        std::wstring(text) == search->text) {
+        search->found = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool ShowsText(HWND window, const wchar_t* text)
+{
+    TextSearch search = {text, false};
+    EnumChildWindows(window, FindText, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The editor's slot titles tell which material the active slot holds.
+// Slot 2 holds a Test Material, whose parameter page shows while slot 2 is
+// active and goes with it.  Slot 0 dragged onto slot 1 copies it there, and
+// the main window's Undo takes slot 1's own material back; the type button
+// (slot 1's material) dragged onto slot 2 asks whether to drop it or a
+// copy, and slot 2 then shows it.
 TEST(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTakesACopyBack)
 {
     constexpr WPARAM kUndoCommand = 40015;
     constexpr int kCopyChoice = 1059;
+    constexpr const wchar_t* kTestMaterialPage = L"Test Material parameters";
     lumotest::TempDir dir;
     ProgramCopy program(dir);
     program.AddPlugins(L"plugins", kPlugins);
     const std::wstring scene = fixture::CopyScene(dir.Path());
     ASSERT_FALSE(scene.empty());
     program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\""));
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_EDITOR_MTL=2"));
     HWND window = program.WaitForMainWindow();
     ASSERT_TRUE(window != nullptr);
     HWND editor = OpenEditor(program, window);
@@ -204,10 +234,13 @@ TEST(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTak
     const std::wstring title0 = Caption(editor);
     std::wstring title1;
     std::wstring title2;
+    EXPECT_FALSE(ShowsText(editor, kTestMaterialPage));
     ClickAt(slots, SlotCentre(slots, 2));
     ASSERT_TRUE(runtest::WaitUntil([&] { return (title2 = Caption(editor)) != title0; })) << title0;
+    EXPECT_TRUE(runtest::WaitUntil([&] { return ShowsText(editor, kTestMaterialPage); }));
     ClickAt(slots, SlotCentre(slots, 1));
     ASSERT_TRUE(runtest::WaitUntil([&] { return (title1 = Caption(editor)) != title2; })) << title2;
+    EXPECT_FALSE(ShowsText(editor, kTestMaterialPage));
     ASSERT_NE(title0, title1);
 
     DragTo(slots, SlotCentre(slots, 0), SlotCentre(slots, 1));

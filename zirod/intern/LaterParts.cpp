@@ -48,16 +48,6 @@ void ZirodGoToRefChain()
     NEUTRAL_ANSWER();
 }
 
-void ZirodRefreshParamPanels()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodDeleteAllRollupPages()
-{
-    NEUTRAL_ANSWER();
-}
-
 void ZirodSlotMapDisplayChanged()
 {
     NEUTRAL_ANSWER();

@@ -46,8 +46,6 @@ void ZirodRetitleMagnifyWindows();
 // ---- navigation and the parameter host ----
 void ZirodGoToSubAnimPath();
 void ZirodGoToRefChain();
-void ZirodRefreshParamPanels();
-void ZirodDeleteAllRollupPages();
 void ZirodSlotMapDisplayChanged();
 
 // ---- browser ----
