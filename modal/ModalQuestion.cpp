@@ -194,7 +194,10 @@ INT_PTR CALLBACK DrivenDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             context->answer.drive(dialog);
         } else {
             SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(context->answer.result, BN_CLICKED), 0);
-            SetTimer(dialog, kWatchdogTimerId, kIgnoredAnswerMs, nullptr);
+            // Answer 0 is no command: it keeps the dialog open for a test
+            // that acts on it itself, which gets a driven dialog's time.
+            SetTimer(dialog, kWatchdogTimerId, context->answer.result == 0 ? kDialogWatchdogMs : kIgnoredAnswerMs,
+                     nullptr);
         }
         return TRUE;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <modal/ModalQuestion.h>
 
 #include <dlgs.h>
@@ -165,10 +167,21 @@ TEST(ModalQuestion, ADialogIgnoringItsAnswerIsReportedByNameAtOnce)
     Modal::QueueAnswer(IDOK);
     const INT_PTR taken =
         ModalDialogBox(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_NAME_DIALOG), nullptr, OkOnlyDialogProc, 0);
+    // Answer 0 sends no command: the dialog stays open for a test that acts
+    // on it itself, here after a second and a half.
+    Modal::QueueAnswer(0);
+    std::thread closer([] {
+        Sleep(1500);
+        PostMessageW(FindWindowW(L"#32770", L"Name"), WM_COMMAND, IDOK, 0);
+    });
+    const INT_PTR kept =
+        ModalDialogBox(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_NAME_DIALOG), nullptr, OkOnlyDialogProc, 0);
+    closer.join();
     Modal::SetUnexpectedHandler(previous);
 
     EXPECT_EQ(IDABORT, ignored);
     EXPECT_EQ(IDOK, taken);
+    EXPECT_EQ(IDOK, kept);
     EXPECT_EQ(1, g_unexpectedCount);
     EXPECT_EQ(ModalKind::Dialog, g_lastUnexpected.kind);
     EXPECT_EQ(L"Name", g_lastUnexpected.caption);
