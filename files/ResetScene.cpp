@@ -133,6 +133,7 @@ void ResetTools()
     ClearTimeTags();
     ResetPreviewSettings();
     ResetAxisAlignDialogState();
+    ResetMirrorDialogState();
     ResetArrayParams();
     ResetAlignDialogState();
     ResetSnapshotDialogState();

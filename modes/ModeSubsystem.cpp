@@ -240,6 +240,7 @@ class ModeSubsystemServices : public ModeServices {
     void AlignToPickedNormalCommand() override { AlignCameraCommandRun(); }
     void ResetAlignDialogState() override { ResetAlignState(); }
     void ResetAxisAlignDialogState() override { ResetAxisAlignState(); }
+    void ResetMirrorDialogState() override { ResetMirrorState(); }
     void ResetSnapshotDialogState() override { ResetSnapshotState(); }
 
     // ---- the transform type-in ----

@@ -940,6 +940,11 @@ void ResetAxisAlignDialogState()
     GetModeServices().ResetAxisAlignDialogState();
 }
 
+void ResetMirrorDialogState()
+{
+    GetModeServices().ResetMirrorDialogState();
+}
+
 void ResetAlignDialogState()
 {
     GetModeServices().ResetAlignDialogState();

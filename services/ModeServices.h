@@ -653,6 +653,7 @@ class ModeServices {
     // ---- scene reset ----
     virtual void CloseTransformTypeIn() { NEUTRAL_ANSWER(); }
     virtual void ResetAxisAlignDialogState() { NEUTRAL_ANSWER(); }
+    virtual void ResetMirrorDialogState() { NEUTRAL_ANSWER(); }
     virtual void ResetAlignDialogState() { NEUTRAL_ANSWER(); }
     virtual void ResetSnapshotDialogState() { NEUTRAL_ANSWER(); }
     virtual void ResetSnapSettings() { NEUTRAL_ANSWER(); }
@@ -1193,6 +1194,7 @@ void CloseTransformTypeIn();
 // The open transform type-in refreshes at its next paint.
 void UpdateTransformTypeIn();
 void ResetAxisAlignDialogState();
+void ResetMirrorDialogState();
 void ResetAlignDialogState();
 void ResetSnapshotDialogState();
 void ResetSnapSettings();

@@ -107,6 +107,7 @@ class ResetNeighbours : public CmdPanelServices,
     void ResetSceneGlobals(int closing) override { Add("ResetSceneGlobals " + std::to_string(closing)); }
     void CloseTransformTypeIn() override { Add("CloseTransformTypeIn"); }
     void ResetAxisAlignDialogState() override { Add("ResetAxisAlignDialogState"); }
+    void ResetMirrorDialogState() override { Add("ResetMirrorDialogState"); }
     void ResetAlignDialogState() override { Add("ResetAlignDialogState"); }
     void ResetSnapshotDialogState() override { Add("ResetSnapshotDialogState"); }
     void ResetSnapSettings() override { Add("ResetSnapSettings"); }
@@ -217,6 +218,7 @@ TEST_F(ResetSceneTest, RunsEveryStepInOrderThenLoadsTheStartupScene)
                       "ClearTimeTags",
                       "ResetPreviewSettings",
                       "ResetAxisAlignDialogState",
+                      "ResetMirrorDialogState",
                       "ResetArrayParams",
                       "ResetAlignDialogState",
                       "ResetSnapshotDialogState",
