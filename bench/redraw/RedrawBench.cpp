@@ -7,9 +7,11 @@
 // of the same pixels; then whole passes over the real viewport panel with
 // 100 to 10,000 boxes (PanelBench.h), the 10,000 shaded all selected beside
 // none selected; then a background image's frame load
-// and panel passes with backgrounds (BkgBench.h).  Asserts nothing.
+// and panel passes with backgrounds (BkgBench.h); then pan and zoom drags
+// and zoom extents over the panel (NavBench.h).  Asserts nothing.
 //   redraw_bench [passes] [nodes] [frames]   (defaults 200, 2000 and 20)
 #include "BkgBench.h"
+#include "NavBench.h"
 #include "PanelBench.h"
 #include "TriangleBench.h"
 
@@ -164,5 +166,6 @@ int main(int argc, char** argv)
     RunTriangleBench(frames);
     RunPanelBench();
     RunBkgBench();
+    RunNavBench();
     return 0;
 }
