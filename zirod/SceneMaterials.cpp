@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -125,14 +126,27 @@ void SwitchOffFrom(ReferenceMaker* maker, MtlBase* shown, int depth)
     }
 }
 
+// Materials shared by many nodes go into the list once: a duplicate would
+// only be dropped again by the next rebuild, and each add costs a pass over
+// the list.
 class AddNodeMaterials : public ITreeEnumProc {
   public:
+    AddNodeMaterials()
+    {
+        SceneMaterials* list = GetTheSceneMaterials();
+        for (int i = 0; i < list->Count(); ++i)
+            m_listed.insert((*list)[i]);
+    }
     int callback(INode* node) override
     {
-        if (Mtl* mtl = node->GetNodeMaterial())
+        Mtl* mtl = node->GetNodeMaterial();
+        if (mtl && m_listed.insert(mtl).second)
             GetTheSceneMaterials()->Add(mtl);
         return 0;
     }
+
+  private:
+    std::unordered_set<MtlBase*> m_listed;
 };
 
 void RefreshEditorMarks()

@@ -93,10 +93,15 @@ TEST_F(ZirodSceneTest, RefreshingTheListReadsEveryNodesMaterial)
     Mtl* b = NewDefaultStdMat();
     NewNode("a")->SetNodeMaterial(a);
     NewNode("b")->SetNodeMaterial(b);
+    NewNode("a too")->SetNodeMaterial(a);
     GetTheSceneMaterials()->DeleteAll();
-    ZirodRefreshSceneMaterials();
-    EXPECT_GE(GetTheSceneMaterials()->FindMtl(a), 0);
-    EXPECT_GE(GetTheSceneMaterials()->FindMtl(b), 0);
+    for (int round = 0; round < 2; ++round) {
+        ZirodRefreshSceneMaterials();
+        // Each once, however many nodes share it.
+        EXPECT_EQ(2, GetTheSceneMaterials()->Count()) << round;
+        EXPECT_GE(GetTheSceneMaterials()->FindMtl(a), 0);
+        EXPECT_GE(GetTheSceneMaterials()->FindMtl(b), 0);
+    }
 }
 
 TEST_F(ZirodSceneTest, ReplacingAMaterialInTheSceneRewiresNodesAndKeepsWhatTheEditorNeeds)
