@@ -4,7 +4,9 @@
 // selection.  Each is measured over a short and a long drag (10 and 400
 // mouse moves), since a move must cost as much late in a long drag as in a
 // short one.  Beside them, measured in the same run: the redraw of the same
-// scene alone.  Then the mirror's preview step over the same boxes (the
+// scene alone.  Then a drag of the transform type-in's offset spinner
+// over the same boxes (each step restores the hold and moves them again),
+// early and late in the drag; the mirror's preview step (the
 // hold restored, the mirror applied again) early and late in one dialog,
 // and a snapshot of 100 of the boxes at 100 times.  Prints milliseconds;
 // asserts nothing.
@@ -14,6 +16,7 @@
 #include <modes/Mirror.h>
 #include <modes/Snapshot.h>
 #include <modes/TransformMouseProc.h>
+#include <modes/TransformTypeIn.h>
 #include <select/SelectServicesImpl.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewportRedraw.h>
@@ -35,6 +38,8 @@
 #include <orvane/CoreInterface.h>
 #include <orvane/Hold.h>
 #include <orvane/Interface.h>
+#include <orvane/controls/ControlIds.h>
+#include <orvane/controls/CustCtrl.h>
 #include <orvane/Object.h>
 #include <orvane/interact/ViewExp.h>
 #include <orvane/interact/testing/FakeView.h>
@@ -98,9 +103,26 @@ class BenchBox : public GeomObject {
     Box3 m_box;
 };
 
+// The move mode on top of the stack, as the type-in reads it.
+class BenchMoveMode : public CommandMode {
+  public:
+    int Class() override { return MOVE_COMMAND; }
+    int ID() override { return 0; }
+    MouseCallBack* MouseProc(int* numPoints) override
+    {
+        *numPoints = 0;
+        return nullptr;
+    }
+    SceneRedrawHandler* ChangeFGProc() override { return nullptr; }
+    BOOL ChangeFG(CommandMode*) override { return FALSE; }
+    void EnterMode() override {}
+    void ExitMode() override {}
+};
+
 // Each selected box turns about its own position in world axes.
 class BenchAxes : public ModeServices {
   public:
+    CommandMode* ModeStackGetTop() override { return &m_move; }
     Matrix3 GetNodeTransformAxis(int index, int, int* pivotCentred) override
     {
         if (pivotCentred)
@@ -111,6 +133,9 @@ class BenchAxes : public ModeServices {
         return axis;
     }
     TimeValue CmdGetTime() override { return 0; }
+
+  private:
+    BenchMoveMode m_move;
 };
 
 // The move procedure measured in a flat view, as a drag in the top view is.
@@ -147,6 +172,31 @@ class BenchCore : public Interface {
     RootNode* m_root;
     alignas(8) char m_bitmapInfo[64] = {};
 };
+
+// A drag of the type-in's offset X spinner: the mean of kMirrorSteps steps
+// from its first, and from step kMirrorLateStart on; right-clicked away.
+void MeasureTypeInDrag(double& early, double& late)
+{
+    ShowTypeInWindow();
+    TransformTypeInDialog* typeIn = TheTransformTypeIn();
+    HWND window = typeIn ? typeIn->window : nullptr;
+    const int id = kTypeInOffsetSpinners[0];
+    HWND spinnerWindow = window ? GetDlgItem(window, id) : nullptr;
+    ISpinnerControl* spinner = spinnerWindow ? GetISpinner(spinnerWindow) : nullptr;
+    if (!spinner) {
+        early = late = 0.0;
+        return;
+    }
+    const auto step = [spinner](int i) { spinner->SetValue(static_cast<float>(i + 1), TRUE); };
+    SendMessageA(window, CC_SPINNER_BUTTONDOWN, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(spinnerWindow));
+    early = TimeSteps(kMirrorSteps, step);
+    for (int i = kMirrorSteps; i < kMirrorLateStart; ++i)
+        step(i);
+    late = TimeSteps(kMirrorSteps, [&](int i) { step(kMirrorLateStart + i); });
+    SendMessageA(window, CC_SPINNER_BUTTONUP, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(spinnerWindow));
+    ReleaseISpinner(spinner);
+    CloseTypeInWindow();
+}
 
 // The mean of kMirrorSteps preview steps from the first one, and from
 // step kMirrorLateStart on, in one hold as the dialog keeps it.
@@ -269,6 +319,15 @@ int main(int argc, char** argv)
                 kShortDrag, shortDrag.perMove, redrawOnly > 0.0 ? shortDrag.perMove / redrawOnly : 0.0);
     std::printf("  mouse move (restore, re-apply, redraw), over %3d moves: %10.3f  (%.2f x the short drag's)\n",
                 kLongDrag, longDrag.perMove, shortDrag.perMove > 0.0 ? longDrag.perMove / shortDrag.perMove : 0.0);
+
+    InitCustomControls(GetModuleHandleA(nullptr));
+    double typeInEarly = 0.0;
+    double typeInLate = 0.0;
+    MeasureTypeInDrag(typeInEarly, typeInLate);
+    std::printf("  type-in spinner step (restore, move), steps 1-%d:      %10.3f\n", kMirrorSteps, typeInEarly);
+    std::printf("  type-in spinner step (restore, move), steps %d-%d:    %10.3f  (%.2f x the early steps')\n",
+                kMirrorLateStart + 1, kMirrorLateStart + kMirrorSteps, typeInLate,
+                typeInEarly > 0.0 ? typeInLate / typeInEarly : 0.0);
 
     double mirrorEarly = 0.0;
     double mirrorLate = 0.0;
