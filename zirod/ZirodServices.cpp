@@ -55,6 +55,28 @@ void ZirodServices::MtlEditorEndLoad()
     GetTheMtlEditor()->MtlEditorClearLoadingFlag();
 }
 
+// The slots keep their materials through a scene open, as copies of their
+// own: the file's editor chunks replace them, and a file without any
+// leaves them as they were.
+void ZirodServices::MtlEditorPrepareForLoad()
+{
+    GetTheMtlEditor()->MtlEditorDetachAllSlots();
+}
+
+// File Reset gives the slots their default materials again.
+void ZirodServices::ResetMtlEditorObject(ReferenceTarget* editor)
+{
+    if (editor && editor != GetTheMtlEditor())
+        return;
+    GetTheMtlEditor()->MtlEditorReset(1);
+}
+
+// The active slot's frame turns red while animate mode is on.
+void ZirodServices::MtlEditorSetAnimateFlag(int animate)
+{
+    GetTheMtlEditor()->MtlEditorSetAlertFrame(animate ? TRUE : FALSE);
+}
+
 void ZirodServices::MtlEditorPutMtlToSlot(int slot, MtlBase* mtl)
 {
     if (slot >= 0 && slot < kZirodSlots)

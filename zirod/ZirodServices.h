@@ -15,6 +15,9 @@ class ZirodServices : public MtlEditorServices {
     void ZirodSetTime(TimeValue t, int force) override;
     void MtlEditorBeginLoad() override;
     void MtlEditorEndLoad() override;
+    void MtlEditorPrepareForLoad() override;
+    void ResetMtlEditorObject(ReferenceTarget* editor) override;
+    void MtlEditorSetAnimateFlag(int animate) override;
     void MtlEditorPutMtlToSlot(int slot, MtlBase* mtl) override;
     MtlBase* MtlEditorGetSlotMtl(int slot) override;
     int MtlEditorGetActiveSlot() override;

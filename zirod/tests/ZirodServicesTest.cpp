@@ -43,6 +43,24 @@ TEST_F(ZirodServicesTest, TheSetAnswersWithTheOneEditor)
     unnamed->DeleteThis();
 }
 
+TEST_F(ZirodServicesTest, SceneOpenDetachesTheSlotsAndFileResetGivesThemDefaults)
+{
+    MtlBase* used = m_editor->MtlEditorGetSlotMtl(2);
+    MtlBase* unused = m_editor->MtlEditorGetSlotMtl(3);
+    m_editor->Slot(2).sceneMark = 1;
+    ::MtlEditorPrepareForLoad();
+    EXPECT_NE(used, m_editor->MtlEditorGetSlotMtl(2));
+    EXPECT_EQ(0, m_editor->Slot(2).sceneMark);
+    EXPECT_EQ(unused, m_editor->MtlEditorGetSlotMtl(3));
+
+    Mtl* custom = NewDefaultStdMat();
+    custom->SetName("Brick");
+    m_editor->MtlEditorPutMtlToSlot(3, custom);
+    ::ResetMtlEditorObject(m_editor);
+    EXPECT_NE(static_cast<MtlBase*>(custom), m_editor->MtlEditorGetSlotMtl(3));
+    EXPECT_EQ("Mtl #4", std::string(m_editor->MtlEditorGetSlotMtl(3)->GetName()));
+}
+
 TEST_F(ZirodServicesTest, SettingTheActiveSlotActivatesItOnlyWhileTheEditorIsOpen)
 {
     ::MtlEditorSetActiveSlot(6);
