@@ -5,6 +5,7 @@
 #include <zirod/MtlDragDrop.h>
 #include <zirod/MtlPickMode.h>
 #include <zirod/ParamHost.h>
+#include <zirod/SampleRotation.h>
 #include <zirod/SlotMenu.h>
 #include <zirod/SlotRender.h>
 #include <zirod/intern/LaterParts.h>
@@ -225,6 +226,15 @@ void Scroll(int bar, WPARAM wParam)
     InvalidateRect(s_slotArea, nullptr, TRUE);
 }
 
+// Drags in the slot area turn the sample, unless the slot shows a map flat.
+bool RotatesSamples()
+{
+    MtlEditor* editor = Editor();
+    MtlBase* shown = editor->ZirodShownMtl(editor->ActiveSlot());
+    const bool flatMap = editor->Options().mapDisplay2D && shown && shown->SuperClassID() == TEXMAP_CLASS_ID;
+    return editor->DragMode() == kZirodDragRotates && !flatMap;
+}
+
 LRESULT CALLBACK SlotAreaProc(HWND area, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -237,8 +247,27 @@ LRESULT CALLBACK SlotAreaProc(HWND area, UINT message, WPARAM wParam, LPARAM lPa
         const int slot = s_layout.SlotAt(point, client.cx, client.cy);
         if (slot >= 0)
             Editor()->ZirodActivateSlot(slot, 0);
+        if (slot >= 0 && RotatesSamples())
+            ZirodBeginRotate(area, point, SlotBox(slot));
         return 0;
     }
+    case WM_MOUSEMOVE:
+        if (ZirodRotating())
+            ZirodRotateMove({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}, wParam);
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+        ZirodEndRotate();
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && (RotatesSamples() || ZirodRotating())) {
+            POINT point = {};
+            GetCursorPos(&point);
+            ScreenToClient(area, &point);
+            if (ZirodSetRotateCursor(point, SlotBox(Editor()->ActiveSlot())))
+                return TRUE;
+        }
+        return DefWindowProcA(area, message, wParam, lParam);
     case WM_RBUTTONUP: {
         const POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         ZirodSlotMenu(area, point, false);
