@@ -175,7 +175,7 @@ HWND HostedViewWindow::CreateHostedWindow(HWND parent, int x, int y, int width, 
     return m_window;
 }
 
-void HostedViewWindow::DrawViewportBorder(HDC dc)
+void DrawHostedWindowBorder(HDC dc, int x, int y, int width, int height, BOOL active)
 {
     COLORREF colour;
     // Through the mode set: the core exports a function of the same name.
@@ -184,15 +184,20 @@ void HostedViewWindow::DrawViewportBorder(HDC dc)
     else if (GetAppAnimateMode())
         colour = UIColorToRGB(GetUIColor(kAnimateUIColor));
     else
-        colour = GetColorManager()->GetSysColor(m_active ? kActiveBorderSysColor : kBorderSysColor);
+        colour = GetColorManager()->GetSysColor(active ? kActiveBorderSysColor : kBorderSysColor);
     HPEN pen = CreatePen(PS_SOLID, 0, colour);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     for (int out = 1; out <= kBorderFrames; ++out)
-        Rectangle(dc, m_x - out, m_y - out, m_x + m_width + out, m_y + m_height + out);
+        Rectangle(dc, x - out, y - out, x + width + out, y + height + out);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(pen);
+}
+
+void HostedViewWindow::DrawViewportBorder(HDC dc)
+{
+    DrawHostedWindowBorder(dc, m_x, m_y, m_width, m_height, m_active);
 }
 
 void HostedViewWindow::SetViewportPosition(int x, int y, int width, int height)

@@ -42,6 +42,10 @@ void OpenInActiveSlot(ViewPanel& panel, int index);
 
 } // namespace viewwindows
 
+// The frame every hosted window draws around its slot: the set-key or
+// animate colour while those modes are on, else the (active) border colour.
+void DrawHostedWindowBorder(HDC dc, int x, int y, int width, int height, BOOL active);
+
 // A window of a plug-in's view window kind standing in a slot.  Deleting it
 // has the kind destroy its window.
 class HostedViewWindow : public HostedSlotWindow {
