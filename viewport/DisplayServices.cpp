@@ -5,6 +5,7 @@
 #include <viewport/BrowserHelp.h>
 #include <viewport/DisplaySwitches.h>
 #include <viewport/DriverSetup.h>
+#include <viewport/LiveShadeHosting.h>
 #include <viewport/MultiPassDisplay.h>
 #include <viewport/NodeViews.h>
 #include <viewport/RenderRegionRects.h>
@@ -294,4 +295,54 @@ void DisplayServices::RemoveSlotWindow(int slot)
 void DisplayServices::OpenInWebBrowser(const char* document)
 {
     OpenDocumentInBrowser(document);
+}
+
+// ---- LiveShade ----
+
+BOOL DisplayServices::AskCloseExistingLiveShade()
+{
+    return LiveShadeAskCloseExisting();
+}
+
+LiveShadeWindow* DisplayServices::CreateLiveShadeWindow(HWND parent, int style, int hostSerial)
+{
+    return MakeLiveShadeWindow(parent, style, hostSerial);
+}
+
+HWND DisplayServices::GetLiveShadeWindowHandle(LiveShadeWindow* window)
+{
+    return window && window->IsValid() ? window->GetHWnd() : nullptr;
+}
+
+void DisplayServices::LiveShadeBeginRender(LiveShadeWindow* window)
+{
+    if (window)
+        window->BeginRender();
+}
+
+void DisplayServices::DeleteLiveShadeWindow(LiveShadeWindow* window)
+{
+    if (window)
+        window->Delete();
+}
+
+LiveShadeWindow* DisplayServices::GetLiveShadeWindow()
+{
+    return GetCurrentLiveShadeWindow();
+}
+
+BOOL DisplayServices::LiveShadeIsRendering(LiveShadeWindow* window)
+{
+    return window ? window->IsRendering() : FALSE;
+}
+
+void DisplayServices::OpenLiveShadeInActiveViewport(int start)
+{
+    if (ViewPanel* panel = GetViewPanel())
+        ::OpenLiveShadeInActiveViewport(*panel, start != 0);
+}
+
+BaseInterface* DisplayServices::GetLiveShadeInterface()
+{
+    return &GetLiveShadeServiceObject();
 }

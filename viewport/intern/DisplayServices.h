@@ -48,4 +48,14 @@ class DisplayServices : public BackgroundServices {
     void RemoveSlotWindow(int slot) override;
 
     void OpenInWebBrowser(const char* document) override;
+
+    BOOL AskCloseExistingLiveShade() override;
+    LiveShadeWindow* CreateLiveShadeWindow(HWND parent, int style, int hostSerial) override;
+    HWND GetLiveShadeWindowHandle(LiveShadeWindow* window) override;
+    void LiveShadeBeginRender(LiveShadeWindow* window) override;
+    void DeleteLiveShadeWindow(LiveShadeWindow* window) override;
+    LiveShadeWindow* GetLiveShadeWindow() override;
+    BOOL LiveShadeIsRendering(LiveShadeWindow* window) override;
+    void OpenLiveShadeInActiveViewport(int start) override;
+    BaseInterface* GetLiveShadeInterface() override;
 };

@@ -514,3 +514,73 @@ TEST(DisplayRun, TheDisplayDialogsOpenFromTheirCommandsAndTheAddedLightsAreSaved
     EXPECT_NE(std::string::npos, report.find("DefaultFillLight parent=- object=")) << report;
     EXPECT_NE(std::string::npos, report.find(" -900.000 -1000.000 1500.000")) << report;
 }
+
+namespace {
+
+constexpr WPARAM kLiveShadeFloatingCommand = 40701;
+constexpr WPARAM kLiveShadeInSlotCommand = 40702;
+constexpr const char* kViewerClass = "KivBitmapViewer";
+constexpr const wchar_t* kInteractiveRenderer = L"LUMO_TESTRENDERER_INTERACTIVE=1";
+
+HWND FloatingViewer(HWND mainWindow)
+{
+    HWND found = nullptr;
+    for (HWND w = FindWindowA(kViewerClass, nullptr); w; w = FindWindowExA(nullptr, w, kViewerClass, nullptr)) {
+        if (GetWindow(w, GW_OWNER) == mainWindow && IsWindowVisible(w))
+            found = w;
+    }
+    return found;
+}
+
+} // namespace
+
+// LiveShade floating and in a slot, over the test renderer's interactive
+// interface: the floating window closes on WM_CLOSE and keeps its
+// rectangle in the ini file; the slot command puts a viewer into the
+// active viewport's slot, which closing it gives back.
+TEST(DisplayRun, LiveShadeOpensFloatingAndInTheActiveSlotAndClosesAgain)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", std::wstring(fixture::kReportPlugins) + L" TestRenderer.dlo");
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", kInteractiveRenderer));
+    HWND mainWindow = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(mainWindow != nullptr) << program.Transcript();
+    HWND view = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (view = runtest::FirstShownViewport(mainWindow)) != nullptr; }));
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+
+    PostMessageW(mainWindow, WM_COMMAND, kLiveShadeFloatingCommand, 0);
+    HWND floating = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (floating = FloatingViewer(mainWindow)) != nullptr; }))
+        << program.Transcript();
+    PostMessageW(floating, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(floating); }));
+
+    runtest::Settle(mainWindow);
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    runtest::Settle(mainWindow);
+    PostMessageW(mainWindow, WM_COMMAND, kLiveShadeInSlotCommand, 0);
+    HWND hosted = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        hosted = probe::FindChild(mainWindow, kViewerClass);
+        return hosted && IsWindowVisible(hosted);
+    })) << program.Transcript();
+    RECT slot{};
+    GetClientRect(hosted, &slot);
+    EXPECT_GT(slot.right, 50);
+    PostMessageW(hosted, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(hosted); }));
+    EXPECT_EQ(0, runtest::CloseAndWait(program))
+        << program.Transcript() << lumotest::ReadFileBytes(program.File(L"lumo.log"));
+
+    const std::string saved =
+        runtest::ConfigParserValues(program.File(L"lumo.ini"), "FloatingLiveShadeWindowRectangle", "RectangleXYWH");
+    EXPECT_EQ(0u, saved.find("RectangleXYWH=")) << saved;
+    EXPECT_GT(saved.size(), std::string("RectangleXYWH=\n").size()) << saved;
+}

@@ -1,0 +1,347 @@
+// LiveShade in a slot, its command table's callback and its service object.
+#include <viewport/LiveShadeHosting.h>
+
+#include <viewport/ViewPanel.h>
+#include <viewport/ViewWindows.h>
+#include <viewport/ViewportSubsystem.h>
+
+#include <services/AppShellServices.h>
+
+#include <orvane/CoreInterface.h>
+#include <orvane/Interface.h>
+#include <orvane/interact/ActionManager.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRenderCommand = 40706;
+constexpr int kRegionModeCommand = 40707;
+constexpr int kSelectModeCommand = 40709;
+constexpr int kToolbarCommand = 40710;
+constexpr int kCloseCommand = 40713;
+constexpr int kRendererFlagCommand = 40714;
+// The main window's render-scene command, as its action table runs it.
+constexpr WPARAM kRenderSceneCommand = 60010;
+constexpr WORD kFromActionTable = 1;
+
+void ToggleMode(int mode)
+{
+    if (LiveShadeWindow* window = GetCurrentLiveShadeWindow())
+        window->SetCommandMode(window->GetCommandMode() == mode ? kLiveShadeModeNone : mode);
+}
+
+INode* NodeOfHandle(ULONG handle)
+{
+    Interface* ip = GetCOREInterface();
+    return ip ? ip->getNodeByHandle(handle) : nullptr;
+}
+
+// Runs a renderer action with its context switched on for the time of
+// the call; false when the current window's renderer has no such action.
+template <typename Use> bool WithRendererAction(int id, Use use)
+{
+    LiveShadeWindow* window = GetCurrentLiveShadeWindow();
+    InteractiveRenderInterface* interactive = window ? window->GetInteractive() : nullptr;
+    auto* manager = static_cast<ActionManager*>(GetCOREInterface(ACTION_MANAGER_INTERFACE));
+    ActionTable* table = interactive && manager ? manager->FindActionTable(interactive->GetActionTableId()) : nullptr;
+    ActionItem* item = table ? table->GetAction(id) : nullptr;
+    ActionContext* context = item ? manager->FindActionContext(table->GetContextId()) : nullptr;
+    if (!context)
+        return false;
+    const bool saved = context->m_enabled;
+    context->m_enabled = true;
+    use(*item);
+    context->m_enabled = saved;
+    return true;
+}
+
+} // namespace
+
+// ---- the view window ----
+
+LiveShadeViewWindow::LiveShadeViewWindow(HWND parent)
+    : m_serial(viewwindows::NextHostedWindowSerial()),
+      m_window(MakeLiveShadeWindow(parent, kLiveShadeHosted, m_serial)), m_valid(m_window && m_window->IsValid())
+{
+}
+
+LiveShadeViewWindow::~LiveShadeViewWindow()
+{
+    if (m_window)
+        m_window->Delete();
+}
+
+HWND LiveShadeViewWindow::GetHostedHwnd()
+{
+    return m_window ? m_window->GetHWnd() : nullptr;
+}
+
+void LiveShadeViewWindow::DrawViewportBorder(HDC dc)
+{
+    DrawHostedWindowBorder(dc, m_x, m_y, m_width, m_height, m_active);
+}
+
+void LiveShadeViewWindow::SetViewportPosition(int x, int y, int width, int height)
+{
+    m_x = x;
+    m_y = y;
+    m_width = width;
+    m_height = height;
+    if (m_window)
+        m_window->SetPos(x, y, width, height);
+}
+
+void LiveShadeViewWindow::ShowViewport()
+{
+    if (m_window)
+        m_window->Show();
+}
+
+void LiveShadeViewWindow::HideViewport()
+{
+    if (m_window)
+        m_window->Hide();
+}
+
+// ---- opening in a slot ----
+
+bool LiveShadeBindToSlot(ViewPanel& panel, LiveShadeWindow& window, int viewport, LiveShadeViewWindow* view)
+{
+    Viewport* rendered = window.GetViewport();
+    GraphicsWindow* gw = rendered ? rendered->gw : nullptr;
+    panel.SetSlotWindow(viewport, view);
+    Viewport* owner = nullptr;
+    // All four records: the one moved out of sight still renders.
+    for (int i = 0; i < kViewportSlotCount && !owner; ++i) {
+        Viewport* vp = panel.GetViewport(i);
+        if (vp && gw && vp->gw == gw)
+            owner = vp;
+    }
+    window.SetViewport(owner);
+    return window.IsValid() != FALSE;
+}
+
+void OpenLiveShadeInActiveViewport(ViewPanel& panel, bool start)
+{
+    if (panel.GetActiveViewportIndex() < 0) {
+        ReportNoLiveShadeView();
+        return;
+    }
+    if (!LiveShadeAskCloseExisting())
+        return;
+    auto* view = new LiveShadeViewWindow(panel.GetWindow());
+    LiveShadeWindow* window = view->GetLiveShade();
+    if (!view->IsValid() || !window) {
+        delete view;
+        return;
+    }
+    const bool maximized = panel.IsLayoutMaximized() != 0;
+    if (maximized)
+        panel.ToggleMaximizeViewport();
+    const int viewport = panel.GetActiveViewportIndex();
+    if (viewport < 0) {
+        delete view;
+        return;
+    }
+    // The panel owns the view window from here: a failed binding takes it
+    // out of its slot again, which deletes it.
+    HWND hosted = view->GetHostedHwnd();
+    if (!LiveShadeBindToSlot(panel, *window, viewport, view)) {
+        int slot = -1;
+        if (panel.FindHostedWindowByHwnd(hosted, &slot) && slot >= 0)
+            panel.RemoveSlotWindow(slot);
+        return;
+    }
+    if (Interface* ip = GetCOREInterface())
+        ip->ActivateHostedView(view->GetHostedHwnd());
+    view->SetHostedActive(TRUE);
+    panel.DeactivateOtherHostedWindows(view->GetHostedSerial());
+    window->SetActive(TRUE);
+    if (maximized)
+        panel.ToggleMaximizeHostedWindow(view->GetHostedSerial());
+    if (start) {
+        window->UpdateDisplay();
+        window->BeginRender();
+    }
+}
+
+// ---- the command table's callback ----
+
+BOOL LiveShadeActionCallback::ExecuteAction(int id)
+{
+    LiveShadeWindow* window = GetCurrentLiveShadeWindow();
+    switch (id) {
+    case kRenderCommand:
+        if (HWND main = GetAppMainWindow())
+            SendMessageA(main, WM_COMMAND, MAKEWPARAM(kRenderSceneCommand, kFromActionTable), 0);
+        return TRUE;
+    case kRegionModeCommand:
+        ToggleMode(kLiveShadeModeRegion);
+        return TRUE;
+    case kSelectModeCommand:
+        ToggleMode(kLiveShadeModeSelect);
+        return TRUE;
+    case kToolbarCommand:
+        if (window)
+            window->ToggleToolbar();
+        return TRUE;
+    case kCloseCommand:
+        if (window)
+            window->Close();
+        return TRUE;
+    case kRendererFlagCommand:
+        if (window)
+            window->SetRendererFlag(!window->GetRendererFlag());
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+LiveShadeActionCallback& GetLiveShadeActionCallback()
+{
+    static LiveShadeActionCallback callback;
+    return callback;
+}
+
+// ---- the service object ----
+
+BOOL LiveShadeInterface::AskCloseExisting()
+{
+    return LiveShadeAskCloseExisting();
+}
+
+// A window that could not be made is destroyed here: handing the renderer
+// of an invalid window its settings would reach parts it never made.
+BOOL LiveShadeInterface::OpenFloating(int style, int hostSerial)
+{
+    if (GetCurrentLiveShadeWindow())
+        return FALSE;
+    LiveShadeWindow* window = MakeLiveShadeWindow(GetAppMainWindow(), style, hostSerial);
+    if (!window)
+        return FALSE;
+    if (!window->IsValid()) {
+        window->Delete();
+        return FALSE;
+    }
+    window->SetupRenderer(false);
+    return TRUE;
+}
+
+// Ends the session and takes the viewer away before freeing, as deleting
+// the window does: the viewer's hooks must never reach a freed window.
+void LiveShadeInterface::DestroyCurrent()
+{
+    LiveShadeWindow* window = GetCurrentLiveShadeWindow();
+    if (!window)
+        return;
+    if (InteractiveRenderInterface* interactive = window->GetInteractive())
+        interactive->EndSession();
+    window->Delete();
+}
+
+void LiveShadeInterface::StartCurrent()
+{
+    LiveShadeWindow* window = GetCurrentLiveShadeWindow();
+    if (!window || !window->GetInteractive())
+        return;
+    if (Interface* ip = GetCOREInterface())
+        ip->RealTimeMessagePump();
+    // The pump may have closed the window.
+    if ((window = GetCurrentLiveShadeWindow()) != nullptr)
+        window->StartSession();
+}
+
+void LiveShadeInterface::CloseCurrent()
+{
+    if (LiveShadeWindow* window = GetCurrentLiveShadeWindow())
+        window->Close();
+}
+
+void LiveShadeInterface::SetImageRect(const Box2& box)
+{
+    if (LiveShadeWindow* window = GetCurrentLiveShadeWindow())
+        window->SetImageRect(box);
+}
+
+Box2 LiveShadeInterface::GetImageRect()
+{
+    LiveShadeWindow* window = GetCurrentLiveShadeWindow();
+    return window ? window->GetImageRect() : Box2();
+}
+
+void LiveShadeInterface::ClearNodeSelection()
+{
+    if (LiveShadeWindow* window = GetCurrentLiveShadeWindow())
+        window->SelectedNodes().clear();
+}
+
+BOOL LiveShadeInterface::NodeIsSelected(ULONG handle)
+{
+    LiveShadeWindow* window = GetCurrentLiveShadeWindow();
+    return window && window->NodePasses(NodeOfHandle(handle)) ? TRUE : FALSE;
+}
+
+void LiveShadeInterface::SetNodeSelected(ULONG handle, BOOL on)
+{
+    LiveShadeWindow* window = GetCurrentLiveShadeWindow();
+    if (!window || (NodeIsSelected(handle) != FALSE) == (on != FALSE))
+        return;
+    INode* node = NodeOfHandle(handle);
+    std::vector<INode*>& listed = window->SelectedNodes();
+    if (on) {
+        if (node)
+            listed.push_back(node);
+        return;
+    }
+    auto found = std::find(listed.begin(), listed.end(), node);
+    if (found != listed.end())
+        listed.erase(found);
+}
+
+BOOL LiveShadeInterface::ExecuteRendererAction(int id)
+{
+    return WithRendererAction(id, [](ActionItem& item) { item.Execute(); }) ? TRUE : FALSE;
+}
+
+int LiveShadeInterface::QueryRendererAction(int id)
+{
+    int state = 0;
+    WithRendererAction(id, [&state](ActionItem& item) { state = item.IsChecked() ? 1 : 0; });
+    return state;
+}
+
+BOOL LiveShadeInterface::HasRendererAction(int id)
+{
+    return WithRendererAction(id, [](ActionItem&) {}) ? TRUE : FALSE;
+}
+
+LiveShadeWindow* LiveShadeInterface::GetCurrentWindow()
+{
+    return GetCurrentLiveShadeWindow();
+}
+
+InteractiveRenderInterface* LiveShadeInterface::GetInteractiveRenderInterface()
+{
+    LiveShadeWindow* window = GetCurrentLiveShadeWindow();
+    return window ? window->GetInteractive() : nullptr;
+}
+
+void* LiveShadeInterface::RendererQuery()
+{
+    InteractiveRenderInterface* interactive = GetInteractiveRenderInterface();
+    return interactive ? interactive->QueryThrough(0) : nullptr;
+}
+
+IKivBitmapViewer* LiveShadeInterface::GetViewer()
+{
+    LiveShadeWindow* window = GetCurrentLiveShadeWindow();
+    return window ? window->GetViewer() : nullptr;
+}
+
+LiveShadeInterface& GetLiveShadeServiceObject()
+{
+    static LiveShadeInterface service;
+    return service;
+}
