@@ -241,6 +241,31 @@ class FourViewportsTest : public ::testing::Test {
         return node;
     }
 
+    // A turned box and a cylinder in smaller windows (which keep the stored
+    // pictures small); answers the box's node.
+    Node* AddTurnedBoxBesideACylinder()
+    {
+        MoveWindow(m_panel->GetWindow(), 0, 0, kFourPanelWidth / 2, kFourPanelHeight / 2, FALSE);
+        Matrix3 boxTM;
+        boxTM.RotateZ(0.5f);
+        boxTM.SetTrans(Point3(-45.0f, -10.0f, 0.0f));
+        Node* box = AddMeshNode(NewBoxMesh(50.0f), boxTM, RGB(230, 140, 40));
+        Matrix3 cylinderTM;
+        cylinderTM.SetTrans(Point3(45.0f, 20.0f, 0.0f));
+        AddMeshNode(NewCylinderMesh(25.0f, 60.0f, 16), cylinderTM, RGB(60, 150, 220));
+        return box;
+    }
+
+    // Each viewport against its stored picture `prefix` + slot.
+    void ExpectPictures(const std::string& prefix)
+    {
+        for (int i = 0; i < kViewportSlotCount; ++i) {
+            SCOPED_TRACE(i);
+            drawsytest::ExpectGoldenPicture(*m_panel->GetViewport(i)->gw, VIEWPORT_GOLDEN_DIR,
+                                            prefix + std::to_string(i));
+        }
+    }
+
     InteractiveShell m_shell;
     GreyAmbientEnvironment m_environment;
     HomeGridOn m_modes;
@@ -285,24 +310,20 @@ TEST_F(FourViewportsTest, OneRedrawShowsTheHomeGridInEveryViewport)
 
 TEST_F(FourViewportsTest, MeshObjectsDrawAtEachViewportsLevel)
 {
-    // Smaller windows keep the stored pictures small.
-    MoveWindow(m_panel->GetWindow(), 0, 0, kFourPanelWidth / 2, kFourPanelHeight / 2, FALSE);
-    Matrix3 boxTM;
-    boxTM.RotateZ(0.5f);
-    boxTM.SetTrans(Point3(-45.0f, -10.0f, 0.0f));
-    AddMeshNode(NewBoxMesh(50.0f), boxTM, RGB(230, 140, 40));
-    Matrix3 cylinderTM;
-    cylinderTM.SetTrans(Point3(45.0f, 20.0f, 0.0f));
-    AddMeshNode(NewCylinderMesh(25.0f, 60.0f, 16), cylinderTM, RGB(60, 150, 220));
-
+    AddTurnedBoxBesideACylinder();
     // Top, front and left draw wireframe, the perspective view smooth with
     // highlights, as a new panel does.
     RedrawSceneViews(0, kRedrawKindForced);
-    for (int i = 0; i < kViewportSlotCount; ++i) {
-        SCOPED_TRACE(i);
-        drawsytest::ExpectGoldenPicture(*m_panel->GetViewport(i)->gw, VIEWPORT_GOLDEN_DIR,
-                                        "mesh_objects_" + std::to_string(i));
-    }
+    ExpectPictures("mesh_objects_");
+}
+
+// The selected box beside an unselected cylinder: its brackets in the
+// shaded view, drawn as every selected object draws them.
+TEST_F(FourViewportsTest, ASelectedMeshShowsItsSelectionAtEachViewportsLevel)
+{
+    AddTurnedBoxBesideACylinder()->SetNodeSelectedBit();
+    RedrawSceneViews(0, kRedrawKindForced);
+    ExpectPictures("selected_mesh_");
 }
 
 TEST_F(FourViewportsTest, MeshObjectsHitTestTheirEdgesInWireframeAndTheirFacesShaded)
