@@ -1,14 +1,18 @@
 // MapPoint throughput of the skin engine beside a straight loop that does
 // the same weighted blend over the same points, bones and weights in this
 // process: points with four influences on moving bones, the bones changed
-// once per pass as a client does per frame.  Each round times both and
-// prints million points per second and their ratio (engine / loop); the
-// summary gives the median rates, and the median ratio and its spread.  At the end both map every
-// point once more and the results are compared.  Asserts nothing.
+// once per pass as a client does per frame; both read the same points from
+// memory.  Each round times both and prints million points per second and
+// their ratio (engine / loop); the summary gives the median rates, the
+// median ratio and its spread, and the ratio by processor time.  At the
+// end both map every point once more and the results are compared.
+// Asserts nothing.
 //   skinengine_bench [points] [rounds]        (defaults 200000 and 9)
 #include <windows.h>
 
 #include "KIVComponentsIdl.h"
+
+#include <bench/BenchTiming.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,6 +68,10 @@ Rows BoneMatrix(int pass, int b)
 
 struct Workload {
     int points;
+    // Read from memory by both: a loop that computed them in place would
+    // let the compiler fold the constant coordinates into its arithmetic,
+    // which the engine, given them through a pointer, cannot do.
+    std::vector<float> inputs;  // three floats per point
     std::vector<int> bones;     // kInfluences per point
     std::vector<float> weights; // kInfluences per point
     std::vector<float> results; // three floats per point
@@ -82,11 +90,8 @@ void MapThroughEngine(ISkinEngine* engine, Workload& work, int pass)
         Rows moved = BoneMatrix(pass, b);
         engine->SetBoneTM(b, moved.m);
     }
-    for (int p = 0; p < work.points; ++p) {
-        float in[3];
-        Input(p, in);
-        engine->MapPoint(p, in, &work.results[static_cast<size_t>(p) * 3]);
-    }
+    for (int p = 0; p < work.points; ++p)
+        engine->MapPoint(p, &work.inputs[static_cast<size_t>(p) * 3], &work.results[static_cast<size_t>(p) * 3]);
 }
 
 // The blend the engine must do, written out: InitTM and every bind matrix
@@ -100,10 +105,12 @@ __attribute__((noinline)) void MapStraight(Workload& work, int pass)
         matrices[b] = BoneMatrix(pass, b);
     const int* bones = work.bones.data();
     const float* weights = work.weights.data();
+    const float* inputs = work.inputs.data();
     float* results = work.results.data();
     for (int p = 0; p < work.points; ++p) {
-        float in[3];
-        Input(p, in);
+        // Read once, as the engine does: the results might share the array.
+        const float* source = inputs + static_cast<size_t>(p) * 3;
+        const float in[3] = {source[0], source[1], source[2]};
         float sum[3] = {0.0f, 0.0f, 0.0f};
         double total = 0.0;
         for (int j = 0; j < kInfluences; ++j) {
@@ -128,12 +135,17 @@ __attribute__((noinline)) void MapStraight(Workload& work, int pass)
     }
 }
 
-template <class Run> double MillionPointsPerSecond(int points, Run run)
+// Million points per second over the passes; the processor time they took
+// is added to `processor`, which unlike the clock leaves out the time other
+// programs on a loaded machine took.
+template <class Run> double MillionPointsPerSecond(int points, double& processor, Run run)
 {
+    const double cpuStart = ProcessCpuMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     for (int pass = 0; pass < kPasses; ++pass)
         run(pass);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    processor += (ProcessCpuMilliseconds() - cpuStart) / 1000.0;
     return points * static_cast<double>(kPasses) / seconds / 1e6;
 }
 
@@ -159,6 +171,9 @@ int main(int argc, char** argv)
     work.bones.resize(static_cast<size_t>(points) * kInfluences);
     work.weights.assign(work.bones.size(), 1.0f / kInfluences);
     work.results.assign(static_cast<size_t>(points) * 3, 0.0f);
+    work.inputs.resize(work.results.size());
+    for (int p = 0; p < points; ++p)
+        Input(p, &work.inputs[static_cast<size_t>(p) * 3]);
     for (size_t i = 0; i < work.bones.size(); ++i)
         work.bones[i] = static_cast<int>((i * 7) % kBones);
     engine->SetNumPoints(points);
@@ -172,15 +187,18 @@ int main(int argc, char** argv)
     std::vector<double> engineRates;
     std::vector<double> straightRates;
     std::vector<double> ratios;
+    double engineSeconds = 0.0;
+    double straightSeconds = 0.0;
     for (int round = 0; round < rounds; ++round) {
         // Alternate which goes first, so neither always meets a cold cache.
         double viaEngine = 0.0;
         double straight = 0.0;
         auto timeEngine = [&] {
-            viaEngine = MillionPointsPerSecond(points, [&](int pass) { MapThroughEngine(engine, work, pass); });
+            viaEngine =
+                MillionPointsPerSecond(points, engineSeconds, [&](int pass) { MapThroughEngine(engine, work, pass); });
         };
         auto timeStraight = [&] {
-            straight = MillionPointsPerSecond(points, [&](int pass) { MapStraight(work, pass); });
+            straight = MillionPointsPerSecond(points, straightSeconds, [&](int pass) { MapStraight(work, pass); });
         };
         if (round % 2 == 0) {
             timeEngine();
@@ -202,6 +220,11 @@ int main(int argc, char** argv)
                 straightRates[middle]);
     std::printf("ratio engine / straight loop: median %.3f, min %.3f, max %.3f over %d rounds\n", ratios[middle],
                 ratios.front(), ratios.back(), rounds);
+    const double mapped = static_cast<double>(points) * kPasses * rounds / 1e6;
+    std::printf("by processor time over all rounds: engine %.2f, straight loop %.2f million points/s, ratio %.3f\n",
+                engineSeconds > 0.0 ? mapped / engineSeconds : 0.0,
+                straightSeconds > 0.0 ? mapped / straightSeconds : 0.0,
+                engineSeconds > 0.0 ? straightSeconds / engineSeconds : 0.0);
 
     // Both map the last pass once more; the loop must give the engine's points.
     MapThroughEngine(engine, work, kPasses);
