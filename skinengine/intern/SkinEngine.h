@@ -97,7 +97,7 @@ class SkinEngine : public ISkinEngine, public IConnectionPointContainer {
     // Point mapping (SkinMapping.cpp).
     const Matrix3& GetSkinBoneMatrix(SkinBone& bone);
     Point3 MapSingle(const SkinPoint& point, const Point3& p);
-    Point3 MapBlended(const SkinPoint& point, const Point3& p);
+    inline Point3 MapBlended(const SkinPoint& point, const Point3& p); // MapPoint's, inlined
     Point3 MapBlendedChecked(const SkinPoint& point, const Point3& p);
     Point3 ApplyCurveEntries(const SkinPoint& point, Point3 sum);
     inline bool ReadEntry(const SkinPoint& point, int entry, int* boneIdx, float* weight); // SkinChecks.h

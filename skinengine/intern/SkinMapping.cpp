@@ -72,7 +72,9 @@ Point3 SkinEngine::MapSingle(const SkinPoint& point, const Point3& p)
     return result;
 }
 
-Point3 SkinEngine::MapBlended(const SkinPoint& point, const Point3& p)
+// Inlined into MapPoint, its one caller: the call, its frame and the point
+// passed to it through memory and its own frame were paid per point.
+[[gnu::always_inline]] inline Point3 SkinEngine::MapBlended(const SkinPoint& point, const Point3& p)
 {
     // The point's two arrays and the bone table are looked up once per point
     // rather than once per entry; an entry whose bone lies outside the table
@@ -81,6 +83,7 @@ Point3 SkinEngine::MapBlended(const SkinPoint& point, const Point3& p)
     const unsigned char* weight = point.weights.base;
     if (!index || !weight)
         return MapBlendedChecked(point, p);
+    const int count = point.numData;
     const unsigned indexStride = point.boneIndices.stride;
     const unsigned weightStride = point.weights.stride;
     const unsigned boneCount = static_cast<unsigned>(m_bones.Count());
@@ -88,17 +91,19 @@ Point3 SkinEngine::MapBlended(const SkinPoint& point, const Point3& p)
     Point3 sum(0.0f, 0.0f, 0.0f);
     double total = 0.0;
     // The second pass reads every entry again; it has work only for a
-    // weighted curve bone, or to report again an entry that failed its
-    // checks.  Most points have neither and are read once.
-    bool secondPass = false;
-    for (int j = 0; j < point.numData; ++j, index += indexStride, weight += weightStride) {
+    // weighted curve bone (among the flags met), or to report again an
+    // entry that failed its checks.  Most points have neither and are read
+    // once.
+    uint32_t flagsMet = 0;
+    bool failedCheck = false;
+    for (int j = 0; j < count; ++j, index += indexStride, weight += weightStride) {
         int b = 0;
         float w = 0.0f;
         std::memcpy(&b, index, sizeof b);
         std::memcpy(&w, weight, sizeof w);
         if (static_cast<unsigned>(b) >= boneCount) {
             m_bones.Addr(b);
-            secondPass = true;
+            failedCheck = true;
             continue;
         }
         if (w == 0.0f)
@@ -109,9 +114,9 @@ Point3 SkinEngine::MapBlended(const SkinPoint& point, const Point3& p)
         sum += TransformPoint(p, GetSkinBoneMatrix(bone)) * w;
         RoundToFloats(sum);
         total += w;
-        secondPass = secondPass || (bone.flags & kCurveBoneFlag) != 0;
+        flagsMet |= bone.flags;
     }
-    if (secondPass)
+    if (failedCheck || (flagsMet & kCurveBoneFlag))
         sum = ApplyCurveEntries(point, sum);
     if (total > kMinTotalWeight)
         return sum;
