@@ -184,14 +184,27 @@ void RunPanelBench()
         RedrawSceneViews(0, kRedrawKindForced);
     };
     const int count = static_cast<int>(boxes.size());
+    // The processor time of all rounds beside the clock's: on a loaded
+    // machine the clock's ratio moves by half from round to round.
+    double unselectedCpu = 0.0;
+    double selectedCpu = 0.0;
     for (int round = 0; round < kSelectedRounds; ++round) {
         SelectEveryBox(root, false);
+        double cpuStart = ProcessCpuMilliseconds();
         const double unselected = TimeSteps(PassesFor(count), pass);
+        unselectedCpu += ProcessCpuMilliseconds() - cpuStart;
         SelectEveryBox(root, true);
+        cpuStart = ProcessCpuMilliseconds();
         const double selected = TimeSteps(PassesFor(count), pass);
+        selectedCpu += ProcessCpuMilliseconds() - cpuStart;
         std::printf("  %5d boxes, shaded, all selected: %10.3f against none selected %10.3f  (%.2f x)\n", count,
                     selected, unselected, unselected > 0.0 ? selected / unselected : 0.0);
     }
+    const int passes = kSelectedRounds * PassesFor(count);
+    std::printf("  %5d boxes, shaded, by processor time over the rounds: all selected %10.3f against none selected "
+                "%10.3f  (%.2f x)\n",
+                count, selectedCpu / passes, unselectedCpu / passes,
+                unselectedCpu > 0.0 ? selectedCpu / unselectedCpu : 0.0);
     SelectEveryBox(root, false);
 
     panel->DestroyViewPanel();
