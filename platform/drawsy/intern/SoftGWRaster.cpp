@@ -44,12 +44,14 @@ float PlaneDistance(int plane, const ClipVertex& v)
     }
 }
 
+// PlaneDistance(plane, v) < 0 for some plane, written out: every line and
+// triangle asks it of each end.  The sign of a sum or difference of two
+// floats is the same whether or not it is rounded to a float, so this
+// answers as the distances do.
 bool IsOutside(const ClipVertex& v)
 {
-    for (int plane = 0; plane < kClipPlanes; ++plane)
-        if (PlaneDistance(plane, v) < 0.0f)
-            return true;
-    return false;
+    return v.w + v.z < 0.0f || v.w - v.z < 0.0f || v.w + v.x < 0.0f || v.w - v.x < 0.0f || v.w + v.y < 0.0f ||
+           v.w - v.y < 0.0f;
 }
 
 ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t)
@@ -306,7 +308,8 @@ void SoftGW::DrawLine(const Point3& p, const Point3& q, const Point3& cp, const 
     a.color = cp;
     b.color = cq;
     m_pickCut = IsOutside(a) || IsOutside(b);
-    if (!ClipLine(a, b))
+    // With both ends inside every plane the clip changes nothing.
+    if (m_pickCut && !ClipLine(a, b))
         return;
     const ScreenVertex sa = ToScreen(a);
     const ScreenVertex sb = ToScreen(b);
