@@ -323,18 +323,30 @@ void DrawSelectionBrackets(BaseNode* node, TimeValue t, Viewport* vp, const Poin
     node->m_flags &= ~NODE_OBJECT_CALL;
     gw->setTransform(objectTM);
     gw->setColor(kGWColorLine, colour.x, colour.y, colour.z);
+    // The 24 strokes go in one call, as pairs of points with the segment
+    // between one pair and the next left out: every selected node draws
+    // them in every shaded viewport, and a call each paid the window's
+    // checks 24 times.
+    constexpr int kStrokes = 24;
+    Point3 ends[2 * kStrokes];
+    int drawn[2 * kStrokes];
+    int n = 0;
     for (int from = 0; from < 8; ++from) {
         for (int axis = 1; axis < 8; axis <<= 1) {
             if (from & axis)
                 continue;
             Point3 a = box[from];
             Point3 b = box[from | axis];
-            Point3 stroke[2] = {a, a + (b - a) * kStrokeFraction};
-            gw->polyline(2, stroke, nullptr, 0, nullptr);
-            Point3 back[2] = {b, b + (a - b) * kStrokeFraction};
-            gw->polyline(2, back, nullptr, 0, nullptr);
+            ends[n] = a;
+            ends[n + 1] = a + (b - a) * kStrokeFraction;
+            ends[n + 2] = b;
+            ends[n + 3] = b + (a - b) * kStrokeFraction;
+            drawn[n] = drawn[n + 2] = 1;
+            drawn[n + 1] = drawn[n + 3] = 0;
+            n += 4;
         }
     }
+    gw->polyline(n, ends, nullptr, 0, drawn);
 }
 
 // ---------------------------------------------------------------- drawing
