@@ -343,6 +343,19 @@ INT_PTR ModalDialogBox(HINSTANCE instance, LPCWSTR dialogTemplate, HWND owner, D
     });
 }
 
+INT_PTR ModalSystemDialog(const wchar_t* name, std::wstring* answerText, const std::function<INT_PTR()>& show)
+{
+    ModalQuestion question;
+    question.kind = ModalKind::Dialog;
+    question.text = name ? name : L"";
+    ModalAnswer answer;
+    if (!ScriptedAnswer(question, answer))
+        return show();
+    if (answerText)
+        *answerText = answer.text;
+    return answer.result;
+}
+
 INT_PTR ModalDialogBoxA(HINSTANCE instance, LPCSTR dialogTemplate, HWND owner, DLGPROC proc, LPARAM param)
 {
     ModalQuestion question;

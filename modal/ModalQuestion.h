@@ -51,6 +51,13 @@ LUMO_MODAL_API INT_PTR ModalDialogBox(HINSTANCE instance, LPCWSTR dialogTemplate
                                       LPARAM param);
 LUMO_MODAL_API INT_PTR ModalDialogBoxA(HINSTANCE instance, LPCSTR dialogTemplate, HWND owner, DLGPROC proc,
                                        LPARAM param);
+// A system dialog the seam has no form of its own for (the compressor
+// choice of Video for Windows): asked as a dialog question whose text is
+// `name`.  Scripted, the answer's result is the answer and its text goes to
+// `answerText` (when given); otherwise `show` runs the real dialog and its
+// result is the answer.
+LUMO_MODAL_API INT_PTR ModalSystemDialog(const wchar_t* name, std::wstring* answerText,
+                                         const std::function<INT_PTR()>& show);
 LUMO_MODAL_API BOOL ModalGetOpenFileName(OPENFILENAMEW* ofn);
 LUMO_MODAL_API BOOL ModalGetSaveFileName(OPENFILENAMEW* ofn);
 LUMO_MODAL_API BOOL ModalGetOpenFileNameA(OPENFILENAMEA* ofn);

@@ -60,6 +60,28 @@ TEST(ModalQuestion, MessageBoxesTakeQueuedAnswersInOrderAndAreTranscribed)
     EXPECT_TRUE(Modal::TakeTranscript().empty());
 }
 
+// A system dialog the seam cannot drive is answered from the queue, its text
+// handed back, and never shown.
+TEST(ModalQuestion, ASystemDialogTakesTheQueuedResultAndTextWithoutShowing)
+{
+    ModalAnswer chosen;
+    chosen.result = IDOK;
+    chosen.text = L"DIB ";
+    Modal::QueueAnswer(chosen);
+    bool shown = false;
+    std::wstring text;
+    EXPECT_EQ(IDOK, ModalSystemDialog(L"ICCompressorChoose", &text, [&] {
+                  shown = true;
+                  return static_cast<INT_PTR>(IDCANCEL);
+              }));
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(L"DIB ", text);
+    auto asked = Modal::TakeTranscript();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(ModalKind::Dialog, asked[0].kind);
+    EXPECT_EQ(L"ICCompressorChoose", asked[0].text);
+}
+
 int g_unexpectedCount = 0;
 ModalQuestion g_lastUnexpected;
 
