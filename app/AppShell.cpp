@@ -167,6 +167,9 @@ class AppShell : public AppShellServices {
     int GetAutoSubMtlAssignmentPref() override { return GetPreference(Preference::AutoSubMtlAssignment); }
     int GetTransformGizmoPref() override { return GetPreference(Preference::TransformGizmo); }
     int GetShowWorldAxisPref() override { return GetPreference(Preference::ShowWorldAxis); }
+    void SetShowWorldAxisPref(int on) override { SetPreference(Preference::ShowWorldAxis, on); }
+    int GetAutoPlayPreviewPref() override { return GetPreference(Preference::AutoPlayPreview); }
+    void CloseLastMediaProcess() override { CloseMediaProcess(); }
     void SetTransformGizmoPref(int on) override { SetPreference(Preference::TransformGizmo, on); }
     BOOL GetConstantAxisRestrictionPref() override { return GetPreference(Preference::ConstantAxisRestriction); }
     int GetGhostFrameNumbersPref() override { return GetPreference(Preference::GhostFrameNumbers); }

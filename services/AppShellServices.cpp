@@ -178,6 +178,21 @@ int GetShowWorldAxisPref()
     return GetAppShellServices().GetShowWorldAxisPref();
 }
 
+void SetShowWorldAxisPref(int on)
+{
+    GetAppShellServices().SetShowWorldAxisPref(on);
+}
+
+int GetAutoPlayPreviewPref()
+{
+    return GetAppShellServices().GetAutoPlayPreviewPref();
+}
+
+void CloseLastMediaProcess()
+{
+    GetAppShellServices().CloseLastMediaProcess();
+}
+
 void SetTransformGizmoPref(int on)
 {
     GetAppShellServices().SetTransformGizmoPref(on);

@@ -242,6 +242,18 @@ class AppShellServices {
         NEUTRAL_ANSWER();
         return 1;
     }
+    // Switched off while a preview renders, and back afterwards; not written
+    // to the ini.
+    virtual void SetShowWorldAxisPref(int /*on*/) { NEUTRAL_ANSWER(); }
+    // "AutoPlayPreview": whether a finished preview movie is played.
+    virtual int GetAutoPlayPreviewPref()
+    {
+        NEUTRAL_ANSWER();
+        return 0;
+    }
+    // Ends the player started for the last played media file, so that a
+    // preview movie can be written over.
+    virtual void CloseLastMediaProcess() { NEUTRAL_ANSWER(); }
     // The material-preview mode the preview file name depends on, and that file name ("" when none).
     virtual int GetMtlPreviewMode()
     {
@@ -612,6 +624,9 @@ void SetAutoBackupBaseName(const char* name);
 // ---- preferences ----
 int GetTransformGizmoPref();
 int GetShowWorldAxisPref();
+void SetShowWorldAxisPref(int on);
+int GetAutoPlayPreviewPref();
+void CloseLastMediaProcess();
 void SetTransformGizmoPref(int on);
 int GetMtlPreviewMode();
 int SetMtlPreviewMode(int on);

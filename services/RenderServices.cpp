@@ -269,3 +269,13 @@ void SetPreviewShadingLevel(int level)
 {
     GetRenderServices().SetPreviewShadingLevel(level);
 }
+
+IOResult SavePreviewSettings(ISave* isave)
+{
+    return GetRenderServices().SavePreviewSettings(isave);
+}
+
+IOResult LoadPreviewSettings(ILoad* iload)
+{
+    return GetRenderServices().LoadPreviewSettings(iload);
+}

@@ -284,6 +284,18 @@ class RenderServices {
     // The preview option (0 or 1) and the preview's viewport shading level.
     virtual void SetPreviewToggle(int /*on*/) { NEUTRAL_ANSWER(); }
     virtual void SetPreviewShadingLevel(int /*level*/) { NEUTRAL_ANSWER(); }
+    // The settings' contents of the viewport configuration's chunk 0x3038,
+    // which the viewports open and close.
+    virtual IOResult SavePreviewSettings(ISave* /*isave*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
+    virtual IOResult LoadPreviewSettings(ILoad* /*iload*/)
+    {
+        NEUTRAL_ANSWER();
+        return IO_OK;
+    }
 };
 
 inline RenderServices& GetRenderServices()
@@ -370,3 +382,5 @@ ReferenceTarget* RenderEnvGetCurrentRenderer();
 // ---- make-preview settings ----
 void SetPreviewToggle(int on);
 void SetPreviewShadingLevel(int level);
+IOResult SavePreviewSettings(ISave* isave);
+IOResult LoadPreviewSettings(ILoad* iload);

@@ -36,6 +36,16 @@ class RecordingRenderServices : public RenderServices {
         environmentAmbient = colour;
         ++ambientSets;
     }
+    IOResult SavePreviewSettings(ISave* isave) override
+    {
+        ULONG written = 0;
+        return isave->Write(&previewSaved, sizeof previewSaved, &written);
+    }
+    IOResult LoadPreviewSettings(ILoad* iload) override
+    {
+        ULONG read = 0;
+        return iload->Read(&previewLoaded, sizeof previewLoaded, &read);
+    }
 
     std::vector<std::string> calls;
     // What other subsystems' renders are answered.
@@ -55,4 +65,8 @@ class RecordingRenderServices : public RenderServices {
     BOOL useEnvironmentMap = FALSE;
     // How often the environment's ambient light was set.
     int ambientSets = 0;
+    // What the preview settings write into their chunk, and what a load
+    // read back from it.
+    int previewSaved = 0x5EED;
+    int previewLoaded = 0;
 };
