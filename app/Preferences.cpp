@@ -18,6 +18,8 @@ constexpr int kConeConstraintKeyString = 20470;
 constexpr int kPreviewNameFlagString = 20421;
 constexpr int kPreviewNameString = 20422;
 constexpr int kPreviewDir = 6;
+constexpr int kProgramDir = 18;
+constexpr int kPreviewFolderString = 20552;
 constexpr float kConeConstraintDefault = 2.0f;
 
 enum class WriteRule { WhenChanged, Always, Never };
@@ -144,6 +146,12 @@ const char* PreviewFileName(int mtlPreview)
 {
     const char* dir = GetAppDir(kPreviewDir);
     s_previewFileName = dir ? dir : "";
+    // The previews folder is not read from the ini at start-up: without
+    // one the name would be a drive's root, which a user may not write.
+    if (s_previewFileName.empty()) {
+        const char* program = GetAppDir(kProgramDir);
+        s_previewFileName = std::string(program ? program : "") + StoreResString(kPreviewFolderString);
+    }
     s_previewFileName += "\\";
     s_previewFileName += StoreResString(mtlPreview ? kPreviewNameFlagString : kPreviewNameString);
     return s_previewFileName.c_str();
