@@ -10,6 +10,7 @@
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
 #include <services/ModeServices.h>
+#include <services/RenderServices.h>
 #include <services/ViewportBackground.h>
 #include <services/ViewportServices.h>
 
@@ -177,8 +178,9 @@ IOResult ViewPanel::SaveViewportConfig(ISave* isave)
         ShowUnmaximizedArrangement(false);
     }
     SaveUnitDisplay(isave);
-    // FIXME: the preview settings are not kept yet; the chunk stays empty.
-    WriteConfigBytes(isave, kCfgPreview, nullptr, 0);
+    isave->BeginChunk(kCfgPreview);
+    SavePreviewSettings(isave);
+    isave->EndChunk();
     WriteConfigInt(isave, kCfgHideFrozen, GetHideFrozenObjects() ? 1 : 0);
     float fractions[kSplitterCount];
     for (int i = 0; i < kSplitterCount; ++i)
@@ -299,6 +301,8 @@ IOResult ViewPanel::LoadConfigChunk(ILoad* iload, USHORT id, ConfigLoadState& st
             for (Viewport* vp : m_viewports)
                 vp->SetDegradeLevels(id == kCfgMaskInactive ? kDegradeStateInactive : kDegradeStateActive, value);
         }
+    } else if (id == kCfgPreview) {
+        LoadPreviewSettings(iload);
     } else if (id == kCfgHideFrozen) {
         if (ReadConfigInt(iload, &value))
             SetHideFrozenObjects(value ? TRUE : FALSE);

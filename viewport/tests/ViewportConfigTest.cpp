@@ -15,6 +15,7 @@
 
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
+#include <services/testing/RecordingRenderServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportBackground.h>
 #include <services/ViewportServices.h>
@@ -212,6 +213,23 @@ TEST_F(ViewportConfigTest, ASavedConfigurationComesBackWhole)
     EXPECT_FLOAT_EQ(3.0f, Vp(0).zoom);
     EXPECT_EQ(2, m_panel.GetActiveViewportIndex());
     EXPECT_TRUE(m_cmdPanel.hideFrozen);
+}
+
+// The preview settings are the render services' own: the panel only opens
+// their chunk and hands it to them both ways.
+TEST_F(ViewportConfigTest, ThePreviewChunkHoldsWhatTheRenderServicesWroteAndGoesBackToThem)
+{
+    RecordingRenderServices render;
+    const Chunks saved = Save();
+    const Chunk* preview = FindChunk(saved, kCfgPreview);
+    ASSERT_TRUE(preview != nullptr);
+    ASSERT_EQ(sizeof(int), preview->data.size());
+    int written = 0;
+    std::memcpy(&written, preview->data.data(), sizeof written);
+    EXPECT_EQ(render.previewSaved, written);
+
+    ASSERT_EQ(IO_OK, Load(saved));
+    EXPECT_EQ(render.previewSaved, render.previewLoaded);
 }
 
 TEST_F(ViewportConfigTest, TheFileHoldsTheUnmaximizedLayoutAndTheMaximizeComesBackOnTheSameViewport)
