@@ -1,5 +1,6 @@
 #include <render/RenderServicesImpl.h>
 
+#include <render/PreviewMovie.h>
 #include <render/RenderCommands.h>
 #include <render/RenderDialog.h>
 #include <render/RenderDialogWindow.h>
@@ -358,6 +359,7 @@ void ShutdownRenderSubsystem()
     CloseRenderEffectsDialog();
     InstallRenderServices(nullptr);
     FreeRenderDialog();
+    FreePreviewCodecConfig();
 }
 
 // ---- session ----

@@ -78,6 +78,15 @@ class RenderServicesImpl : public RenderServices {
     Renderer* GetDefaultRenderer() override;
     Renderer* GetSceneCurrentRenderer() override;
     int GetRenderGlobalsWord0() override;
+
+    // ---- previews (RenderServicesPreview.cpp) ----
+    void MakePreview(HWND owner, HINSTANCE instance) override;
+    void SavePreviewAs(HWND owner, int mode) override;
+    void ResetPreviewSettings() override;
+    void SetPreviewToggle(int on) override;
+    void SetPreviewShadingLevel(int level) override;
+    IOResult SavePreviewSettings(ISave* isave) override;
+    IOResult LoadPreviewSettings(ILoad* iload) override;
 };
 
 // Installs render/'s set (start-up); the shutdown frees the render dialog's
