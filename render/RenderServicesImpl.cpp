@@ -343,6 +343,11 @@ Renderer* RenderServicesImpl::GetSceneCurrentRenderer()
     return environment ? environment->GetCurrentRenderer() : nullptr;
 }
 
+ReferenceTarget* RenderServicesImpl::RenderEnvGetCurrentRenderer()
+{
+    return GetSceneCurrentRenderer();
+}
+
 int RenderServicesImpl::GetRenderGlobalsWord0()
 {
     return GetRenderGlobals().word0;

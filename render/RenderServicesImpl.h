@@ -77,6 +77,7 @@ class RenderServicesImpl : public RenderServices {
     void LeaveRenderBusy() override;
     Renderer* GetDefaultRenderer() override;
     Renderer* GetSceneCurrentRenderer() override;
+    ReferenceTarget* RenderEnvGetCurrentRenderer() override;
     int GetRenderGlobalsWord0() override;
 
     // ---- previews (RenderServicesPreview.cpp) ----
