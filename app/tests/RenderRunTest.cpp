@@ -9,6 +9,8 @@
 // previews the scene through it.  With a renderer that fills render
 // elements, the render dialog's elements page adds the test element and
 // the render writes its file beside the output.
+// Make Preview writes the viewport's movie, which ffprobe reads, and
+// Rename Preview copies it.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
@@ -20,7 +22,9 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -38,6 +42,12 @@ constexpr int kAddEffectClasses = 1405;
 constexpr int kElementsAdd = 1740;
 constexpr int kElementsList = 1748;
 constexpr int kClassChooserList = 1531;
+constexpr WPARAM kMakePreviewCommand = 40033;
+constexpr WPARAM kRenamePreviewCommand = 40171;
+constexpr int kPreviewNthEdit = 1176;
+constexpr int kPreviewNth = 25;
+constexpr int kPreviewWidth = 320;
+constexpr int kPreviewHeight = 240;
 
 struct ControlSearch {
     int id;
@@ -224,6 +234,102 @@ TEST(RenderRun, TheElementsPageAddsAnElementThatAMultiPassCameraRendersBesideThe
                                   host.Unix("blue.txt") + " 2>&1"));
         EXPECT_EQ("8\n", lumotest::ReadFileBytes(host.File(L"blue.txt"))) << image << ": the mean of the passes";
     }
+}
+
+// "preview.cfg" as a compressor choice of "DIB " leaves it: uncompressed
+// frames, every one a key frame, nothing to ask.
+std::string UncompressedPreviewConfig()
+{
+    std::string block(80, '\0');
+    auto put = [&block](size_t at, const char* four) { block.replace(at, 4, four, 4); };
+    put(0, "\x64\0\0\0");  // version 100
+    put(4, "\x01\0\0\0");  // loaded
+    put(8, "\x40\0\0\0");  // record size
+    put(16, "\x01\0\0\0"); // a compressor was chosen
+    put(20, "vids");
+    put(24, "DIB ");
+    return block;
+}
+
+bool SameBytes(const std::wstring& first, const std::wstring& second)
+{
+    FILE* a = _wfopen(first.c_str(), L"rb");
+    FILE* b = _wfopen(second.c_str(), L"rb");
+    bool same = a && b;
+    char left[4096];
+    char right[4096];
+    while (same) {
+        const size_t got = fread(left, 1, sizeof left, a);
+        same = fread(right, 1, sizeof right, b) == got && std::memcmp(left, right, got) == 0;
+        if (got < sizeof left)
+            break;
+    }
+    if (a)
+        fclose(a);
+    if (b)
+        fclose(b);
+    return same;
+}
+
+std::string Trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+// Rendering > Make Preview... writes the active viewport's frames of the
+// animation (every 25th, each written 25 times) into the preview movie at
+// half the output size; Rendering > Rename Preview... copies it to a name
+// chosen in the real save dialog.  ffprobe sees one 320 x 240 video stream
+// with a frame for each frame of the range.
+TEST(RenderRun, MakePreviewWritesTheViewportsMovieAndRenamePreviewCopiesIt)
+{
+    lumotest::TempDir dir;
+    runtest::HostFolder host("lumo-preview");
+    ProgramCopy program(dir);
+    ASSERT_TRUE(CreateDirectoryW(program.File(L"plugcfg").c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"plugcfg\\preview.cfg"), UncompressedPreviewConfig()));
+    ASSERT_TRUE(
+        WritePrivateProfileStringW(L"Performance", L"AutoPlayPreview", L"0", program.File(L"lumo.ini").c_str()));
+    HWND window = StartOnFixture(program, dir);
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+
+    PostMessageW(window, WM_COMMAND, kMakePreviewCommand, 0);
+    HWND settings = runtest::WaitForDialog(program, L"Make Preview");
+    ASSERT_TRUE(settings != nullptr) << program.Transcript();
+    HWND nth = GetDlgItem(settings, kPreviewNthEdit);
+    // Typed into the spinner's edit; Enter hands it to the spinner.
+    SendTimeout(nth, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::to_wstring(kPreviewNth).c_str()));
+    PostMessageW(nth, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(runtest::Settle(nth));
+    runtest::PressButton(settings, IDOK);
+    const std::wstring movie = program.File(L"previews\\_scene.avi");
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(settings) && runtest::FileExists(movie); }))
+        << program.Transcript();
+    // The movie is complete once the viewports are laid out as before: the
+    // preview shows one viewport at the preview's size while it runs.
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        RECT client = {};
+        HWND viewport = runtest::FirstShownViewport(window);
+        return viewport && GetClientRect(viewport, &client) &&
+               (client.right != kPreviewWidth || client.bottom != kPreviewHeight);
+    }));
+
+    PostMessageW(window, WM_COMMAND, kRenamePreviewCommand, 0);
+    const std::wstring copy = host.File(L"copy.avi");
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save Preview As", host.File(L"copy"))) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(copy); })) << program.Transcript();
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND question = runtest::WaitForDialog(program, L"lumo", 5000))
+        runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+
+    EXPECT_TRUE(SameBytes(movie, copy)) << "a byte-for-byte copy, \".avi\" appended";
+    ASSERT_TRUE(RunLinuxShell("ffprobe -v error -count_frames -show_entries "
+                              "stream=codec_type,width,height,nb_read_frames -of csv=p=0 " +
+                              host.Unix("copy.avi") + " > " + host.Unix("probe.txt") + " 2>&1"));
+    EXPECT_EQ("video,320,240,101", Trimmed(lumotest::ReadFileBytes(host.File(L"probe.txt"))));
 }
 
 } // namespace
