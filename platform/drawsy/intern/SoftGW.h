@@ -129,8 +129,9 @@ class SoftGW final : public GraphicsWindow {
 
     // ---- Transform and clipping (SoftGWRaster.cpp) ----
     void UpdateComposite();
-    ClipVertex ToClip(const Point3& p, const float m[4][4]) const;
-    ScreenVertex ToScreen(const ClipVertex& v) const;
+    // Inline, in SoftGWRaster.cpp alone: every line and triangle end.
+    inline ClipVertex ToClip(const Point3& p, const float m[4][4]) const;
+    inline ScreenVertex ToScreen(const ClipVertex& v) const;
     bool ClipLine(ClipVertex& a, ClipVertex& b) const;
     void ClipPolygon(std::vector<ClipVertex>& poly) const;
     void DrawLine(const Point3& a, const Point3& b, const Point3& ca, const Point3& cb);
@@ -138,6 +139,7 @@ class SoftGW final : public GraphicsWindow {
     void RasterLine(const ScreenVertex& a, const ScreenVertex& b);
     void RasterTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void PutPixel(int x, int y, float z, const Point3& color);
+    void PutPixelValue(int x, int y, float z, DWORD pixel);
     Point3 Shade(const Point3& worldPos, Point3 worldNormal, const Point3& diffuse) const;
     Point3 ToWorldNormal(const Point3& n) const;
     bool IsFrontFacing(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const;

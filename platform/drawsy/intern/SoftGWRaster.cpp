@@ -128,7 +128,7 @@ int SoftGW::isPerspectiveView()
     return m_perspective;
 }
 
-ClipVertex SoftGW::ToClip(const Point3& p, const float m[4][4]) const
+inline ClipVertex SoftGW::ToClip(const Point3& p, const float m[4][4]) const
 {
     ClipVertex v;
     v.x = p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0];
@@ -139,7 +139,7 @@ ClipVertex SoftGW::ToClip(const Point3& p, const float m[4][4]) const
     return v;
 }
 
-ScreenVertex SoftGW::ToScreen(const ClipVertex& v) const
+inline ScreenVertex SoftGW::ToScreen(const ClipVertex& v) const
 {
     const float inv = 1.0f / v.w;
     return ScreenVertex{(v.x * inv + 1.0f) * 0.5f * static_cast<float>(m_width),
@@ -220,6 +220,11 @@ void SoftGW::ClipPolygon(std::vector<ClipVertex>& poly) const
 
 void SoftGW::PutPixel(int x, int y, float z, const Point3& color)
 {
+    PutPixelValue(x, y, z, ToPixel(color));
+}
+
+void SoftGW::PutPixelValue(int x, int y, float z, DWORD pixel)
+{
     if (x < m_drawRect.left || x >= m_drawRect.right || y < m_drawRect.top || y >= m_drawRect.bottom)
         return;
     const size_t at = static_cast<size_t>(y) * m_width + x;
@@ -228,7 +233,7 @@ void SoftGW::PutPixel(int x, int y, float z, const Point3& color)
             return;
         m_depth[at] = z;
     }
-    m_pixels[at] = ToPixel(color);
+    m_pixels[at] = pixel;
 }
 
 void SoftGW::RasterLine(const ScreenVertex& a, const ScreenVertex& b)
@@ -239,12 +244,20 @@ void SoftGW::RasterLine(const ScreenVertex& a, const ScreenVertex& b)
     const float dy = b.y - a.y;
     const int steps = static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
     const float bias = m_depthOffset ? kDepthOffset : 0.0f;
+    // A line of one colour (all but shaded edges) has one pixel value: the
+    // blend toward the same finite colour adds zero at every step.
+    const bool oneColour =
+        a.color == b.color && std::isfinite(a.color.x) && std::isfinite(a.color.y) && std::isfinite(a.color.z);
+    const DWORD pixel = oneColour ? ToPixel(a.color) : 0;
     for (int i = 0; i <= steps; ++i) {
         const float t = steps ? static_cast<float>(i) / static_cast<float>(steps) : 0.0f;
         const int x = static_cast<int>(std::floor(a.x + dx * t));
         const int y = static_cast<int>(std::floor(a.y + dy * t));
-        PutPixel(std::min(x, m_width - 1), std::min(y, m_height - 1), a.z + (b.z - a.z) * t - bias,
-                 a.color + (b.color - a.color) * t);
+        const float z = a.z + (b.z - a.z) * t - bias;
+        if (oneColour)
+            PutPixelValue(std::min(x, m_width - 1), std::min(y, m_height - 1), z, pixel);
+        else
+            PutPixel(std::min(x, m_width - 1), std::min(y, m_height - 1), z, a.color + (b.color - a.color) * t);
     }
 }
 
