@@ -443,7 +443,7 @@ void TVWindow::SetTimeRange(TimeValue a, TimeValue b)
     timeRange[1] = std::max(a, b);
     InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
     for (TrackViewUtility* plugin : m_plugins)
-        plugin->KeySelectionChanged();
+        plugin->TimeSpanChanged();
 }
 
 void TVWindow::InvalidateTrackViewPanes(int panes, bool erase)
