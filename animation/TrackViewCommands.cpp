@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kDeleteKeysCommand = 40327;
 constexpr int kShowSelectedTrackCommand = 1120;
+constexpr int kTrackViewUtilityCommand = 670;
 constexpr int kDeleteKeysLabel = 30057;
 constexpr int kDeleteTimeLabel = 30077;
 constexpr int kRedrawNormal = 2;
@@ -26,6 +27,9 @@ bool TVWindow::OnCommand(int command)
         return true;
     case kShowSelectedTrackCommand:
         ShowSelectedTrack();
+        return true;
+    case kTrackViewUtilityCommand:
+        OpenTrackViewPlugin();
         return true;
     default:
         return false;

@@ -8,6 +8,7 @@
 #include <scene/Redraw.h>
 #include <services/ModeServices.h>
 
+#include <orvane/CoreInterface.h>
 #include <orvane/Notify.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/services/TrackView.h>
@@ -365,7 +366,7 @@ void TVWindow::AddPlugin(TrackViewUtility* plugin)
     auto* forwarder = new TrackViewPluginForwarder(this);
     m_forwarders.push_back(forwarder);
     m_plugins.push_back(plugin);
-    plugin->Init(nullptr, forwarder);
+    plugin->Init(GetCOREInterface(), forwarder);
 }
 
 void TVWindow::RedrawAfterColourChange()

@@ -186,6 +186,9 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     void AdoptRecord(std::unique_ptr<TrackViewLayout> record) { m_ownedRecord = std::move(record); }
     void ForgetOwningHandle() { m_owningHandle = nullptr; }
     void AddPlugin(TrackViewUtility* plugin);
+    // Dialog 212: a track view utility chosen from the installed classes
+    // joins the view.
+    void OpenTrackViewPlugin();
 
     // Layout, scrolling and zoom (TrackViewLayoutPanes.cpp).
     void LayoutTrackView();
@@ -393,6 +396,9 @@ class TrackViewRedrawHandler final : public SceneRedrawHandler {
     TVWindow& m_view;
     bool m_valid = true;
 };
+
+// Whether any track view utility class is installed (button 670).
+bool TrackViewUtilitiesInstalled();
 
 // ---- the open track views (one table per program) ----
 

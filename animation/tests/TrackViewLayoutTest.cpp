@@ -6,6 +6,11 @@
 
 #include <holdra/ParamBlock.h>
 #include <orvane/TimeUnits.h>
+#include <modal/ModalQuestion.h>
+#include <orvane/Interface.h>
+#include <orvane/DllDir.h>
+#include <orvane/CoreInterface.h>
+#include <orvane/ClassDirectory.h>
 
 #include <windowsx.h>
 
@@ -526,6 +531,91 @@ TEST_F(TrackViewLayoutTest, KeyHitsComeFromThePointsBoxOrTheRectangleAndSelectTh
     EXPECT_EQ(first.calls.back(), std::make_pair(0, SELKEYS_CLEARKEYS));
     EXPECT_EQ(second.calls.back(), std::make_pair(0, SELKEYS_CLEARKEYS));
     handles.clear();
+}
+
+// A track view utility that counts what its view tells it.
+class CountingUtility : public TrackViewUtility {
+  public:
+    void Init(Interface* core, TrackViewPluginHost* view) override
+    {
+        started = core;
+        host = view;
+    }
+    void TrackListChanged() override { ++listChanges; }
+    void TimeSpanChanged() override { ++spanChanges; }
+    Interface* started = nullptr;
+    TrackViewPluginHost* host = nullptr;
+    int listChanges = 0, spanChanges = 0;
+};
+
+class UtilityClass : public ClassDesc {
+  public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override
+    {
+        made.push_back(std::make_unique<CountingUtility>());
+        return made.back().get();
+    }
+    const char* ClassName() override { return "Counting Utility"; }
+    SClass_ID SuperClassID() override { return TRACKVIEW_UTILITY_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(0x7417, 0x670); }
+    const char* Category() override { return ""; }
+    std::vector<std::unique_ptr<CountingUtility>> made;
+};
+
+class UtilityCore : public Interface {
+  public:
+    BitmapInfo& GetRendFileBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    BitmapInfo& GetRendDeviceBI() override { return *reinterpret_cast<BitmapInfo*>(m_bitmapInfo); }
+    DllDir* GetDllDir() override { return &dir; }
+    DllDir dir;
+
+  private:
+    alignas(8) char m_bitmapInfo[8] = {};
+};
+
+TEST_F(TrackViewLayoutTest, ACommandAddsTheChosenUtilityWhichKeepsAHostAfterTheViewWent)
+{
+    UtilityCore core;
+    UtilityClass utilityClass;
+    core.dir.ClassDir().AddClass(&utilityClass, BUILTIN_DLL_INDEX, 0);
+    Interface* previous = GetCOREInterface();
+    SetCOREInterface(&core);
+    TVWindow* tv = Sized();
+    ASSERT_NE(tv, nullptr);
+    EXPECT_TRUE(TrackViewUtilitiesInstalled());
+    std::vector<std::string> listed;
+    for (bool choose : {false, true}) {
+        ModalAnswer answer;
+        answer.drive = [&listed, choose](HWND dialog) {
+            HWND list = GetDlgItem(dialog, 1573);
+            listed.clear();
+            for (int i = 0; i < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++i) {
+                char name[64] = {};
+                SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+                listed.push_back(name);
+            }
+            SendMessageA(dialog, WM_COMMAND, choose ? IDOK : IDCANCEL, 0);
+        };
+        Modal::QueueAnswer(answer);
+        SendMessageA(tv->Window(), WM_COMMAND, 670, 0);
+        EXPECT_EQ(listed, (std::vector<std::string>{"Counting Utility"}));
+        EXPECT_EQ(utilityClass.made.size(), choose ? 1u : 0u) << "Cancel makes none";
+    }
+    ASSERT_EQ(utilityClass.made.size(), 1u);
+    CountingUtility& utility = *utilityClass.made[0];
+    EXPECT_EQ(utility.started, &core);
+    ASSERT_NE(utility.host, nullptr);
+    EXPECT_EQ(utility.host->NumTracks(), tv->NumTracks());
+    tv->RepaintTrackView();
+    tv->SetTimeRange(0, 160);
+    EXPECT_EQ(utility.listChanges, 1);
+    EXPECT_EQ(utility.spanChanges, 1);
+
+    handles.clear();
+    EXPECT_EQ(utility.host->NumTracks(), 0) << "the view went; its host answers neutrally";
+    SetCOREInterface(previous);
+    core.dir.ClassDir().DeleteClass(&utilityClass);
 }
 
 // Moves the display's one pointer: runs alone.
