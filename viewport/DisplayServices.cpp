@@ -259,6 +259,14 @@ void DisplayServices::SetViewportDisplayLevel(Viewport* vp, int level)
         ::SetViewportDisplayLevel(*vp, level);
 }
 
+// The level is the transparency mode the redraw reads (0 none, 1 stipple,
+// 2 blend); scripts hand it over as a number.
+void DisplayServices::SetViewportTransparencyLevel(Viewport* vp, float level)
+{
+    if (vp)
+        vp->transparencyMode = static_cast<int>(level);
+}
+
 BOOL DisplayServices::GetActiveViewportLightFlags(BOOL* oneLight, BOOL* defaultLights)
 {
     ViewPanel* panel = GetViewPanel();

@@ -488,6 +488,10 @@ TEST(DisplayServicesTest, RecordAnswersFollowTheViewport)
     set.SetViewportDisplayLevel(&vp, 3);
     EXPECT_EQ(3, vp.displayLevel);
     EXPECT_EQ(3, vp.currentLevel);
+    set.SetViewportTransparencyLevel(&vp, 1.0f);
+    EXPECT_EQ(1, vp.transparencyMode);
+    set.SetViewportTransparencyLevel(&vp, 0.0f);
+    EXPECT_EQ(0, vp.transparencyMode);
 
     // A viewport outside a panel has no name.
     EXPECT_STREQ("", set.GetViewportName(&vp));
