@@ -67,6 +67,9 @@ constexpr int kLiveShadeModeNone = 0;
 constexpr int kLiveShadeModeRegion = 1;
 constexpr int kLiveShadeModeSelect = 2;
 constexpr int kLiveShadeTextSize = 64;
+// Posted to the viewer by a resize: the session starts again into the new
+// bitmap once the resize (inside the panel's layout) is over.
+constexpr UINT kLiveShadeRestartMessage = WM_APP + 0x135;
 
 class LiveShadeWindow final : public InteractiveRenderHost,
                               public DADMgr,
@@ -217,6 +220,7 @@ class LiveShadeWindow final : public InteractiveRenderHost,
     // Calls into the renderer under way, and the bitmaps a resize replaced
     // during one: the renderer may still be drawing into them.
     int m_renderDepth = 0;
+    bool m_sessionStarted = false;
     bool m_resizedDuringRender = false;
     std::vector<Bitmap*> m_retired;
 };

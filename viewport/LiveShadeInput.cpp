@@ -169,6 +169,9 @@ BOOL LiveShadeWindow::hook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MBUTTONDOWN:
         ActivateSlot();
         return TRUE;
+    case kLiveShadeRestartMessage:
+        StartSession();
+        return FALSE;
     default:
         return TRUE;
     }
@@ -207,6 +210,8 @@ void LiveShadeWindow::OnSize()
         m_interactive->SetBitmap(m_bitmap);
         m_interactive->SetRegion(m_region);
     }
+    if (m_sessionStarted && m_renderDepth == 0)
+        PostMessageA(window, kLiveShadeRestartMessage, 0, 0);
 }
 
 void LiveShadeWindow::OnMouseMove(WPARAM keys, int x, int y)

@@ -337,6 +337,9 @@ void LiveShadeWindow::RunRenderer(void (*call)(InteractiveRenderInterface&, Bitm
     for (Bitmap* bitmap : m_retired)
         bitmap->DeleteThis();
     m_retired.clear();
+    // The renderer drew into the bitmap behind the viewer's back.
+    if (m_viewer)
+        m_viewer->Refresh(0);
     PostDeferredClose();
 }
 
@@ -402,8 +405,10 @@ void LiveShadeWindow::SetupRenderer(bool start)
 
 void LiveShadeWindow::StartSession()
 {
-    if (m_interactive && !m_closePending)
-        RunRenderer([](InteractiveRenderInterface& renderer, Bitmap*) { renderer.BeginSession(); });
+    if (!m_interactive || m_closePending)
+        return;
+    m_sessionStarted = true;
+    RunRenderer([](InteractiveRenderInterface& renderer, Bitmap*) { renderer.BeginSession(); });
 }
 
 bool LiveShadeWindow::IsBusy()

@@ -89,6 +89,25 @@ class LiveShadeCore : public Interface, public AppShellServices {
     alignas(8) char m_bitmapInfo[8] = {};
 };
 
+// The colour the viewer shows at a point of its client area, painted as
+// it paints itself.
+COLORREF ShownPixel(HWND viewer, int x, int y)
+{
+    RECT client;
+    GetClientRect(viewer, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, picture);
+    SendMessageA(viewer, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    const COLORREF colour = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteObject(picture);
+    DeleteDC(dc);
+    return colour;
+}
+
 class LiveShadeTest : public ::testing::Test {
   protected:
     void SetUp() override
@@ -486,9 +505,31 @@ TEST_F(LiveShadeTest, TheViewportCommandHostsLiveShadeInTheActiveSlotAndClosingG
     EXPECT_EQ(kLiveShadeHosted, window->GetDisplayStyle());
     EXPECT_EQ(window->GetHWnd(), hosted->GetHostedHwnd());
     EXPECT_EQ(Interactive().calls.back(), "BeginSession");
+    EXPECT_FALSE(Interactive().stopped);
+    EXPECT_EQ(window->GetBitmap()->Height(), Interactive().rowsReported);
+    EXPECT_EQ(window->GetBitmap(), Interactive().bitmap);
+    {
+        RECT c;
+        GetClientRect(window->GetHWnd(), &c);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP dib = CreateCompatibleBitmap(screen, c.right, c.bottom);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, dib);
+        SendMessageA(window->GetHWnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        const COLORREF corner = GetPixel(dc, c.right - 3, c.bottom - 3);
+        EXPECT_GT(GetRValue(corner), 200) << std::hex << corner;
+        EXPECT_GT(GetGValue(corner), 200) << std::hex << corner;
+        SelectObject(dc, old);
+        DeleteObject(dib);
+        DeleteDC(dc);
+    }
     RECT client;
     GetClientRect(window->GetHWnd(), &client);
     EXPECT_EQ(client.right - 1, window->GetImageRect().right) << "the bitmap follows the slot";
+    const COLORREF corner = ShownPixel(window->GetHWnd(), client.right - 3, client.bottom - 3);
+    EXPECT_GT(GetRValue(corner), 200) << "the renderer's picture, yellow at the bottom right";
+    EXPECT_GT(GetGValue(corner), 200);
     window->Close();
     EXPECT_FALSE(m_panel->IsSlotHosted(slot));
     EXPECT_TRUE(GetLiveShadeWindows().empty());

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Looks at the clipping slider of a real run as a user sees it.
+"""Looks at the clipping slider and LiveShade of a real run as a user sees
+them.
 
 usage: clip_slider_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
@@ -8,16 +9,19 @@ viewport through its label menu's command and prints the screen rectangles
 of the viewport panel and its four slots.  This script grabs the screen and
 checks that the top left slot shows the slider in the clipping colour (red
 by default) within the 15 pixels at its right edge, both the line and the
-two markers, and that no other slot shows it.  On a failure the capture is
-written to OUTPUT_DIR as clip_slider_actual.png.
+two markers, and that no other viewport shows it.  The probe has also
+opened LiveShade in the bottom right slot over the test renderer: its
+viewer shows the renderer's picture, black at the top left, red at the top
+right, green at the bottom left and yellow at the bottom right.  On a
+failure the capture is written to OUTPUT_DIR as clip_slider_actual.png.
 """
 import os
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, crop, panel_and_slots, pixel, read_until_ready,  # noqa: E402
-                        running_probe, script_arguments)
+from screenshot import (capture_when_still, close_probe, crop, fail, panel_and_slots, pixel,  # noqa: E402
+                        read_until_ready, rect_of, running_probe, script_arguments)
 
 READY_TIMEOUT_S = 120
 STRIP = 15
@@ -46,18 +50,36 @@ def red_in_strip(image, rect):
     return rows, columns
 
 
-def check_picture(image, slots):
+# Where the test renderer's picture is sampled, as fractions of the viewer,
+# and what each sample must look like: (red high, green high).
+PICTURE_SAMPLES = [((0.1, 0.1), (False, False)), ((0.9, 0.1), (True, False)), ((0.1, 0.9), (False, True)),
+                   ((0.9, 0.9), (True, True))]
+
+
+def picture_fault(image, rect):
+    left, top, right, bottom = rect
+    for (fx, fy), (red_high, green_high) in PICTURE_SAMPLES:
+        x = int(left + (right - left) * fx)
+        y = int(top + (bottom - top) * fy)
+        r, g, b = pixel(image, x, y)
+        if (r > 150) != red_high or (g > 150) != green_high or b > 80:
+            return "LiveShade at (%d, %d) shows %r, not the renderer's picture" % (x, y, (r, g, b))
+    return None
+
+
+def check_picture(image, slots, liveshade):
     rows, columns = red_in_strip(image, slots[0])
     height = slots[0][3] - slots[0][1]
     if rows < MIN_LINE_SHARE * height:
         return "the top left slot's strip shows red on %d of %d rows" % (rows, height)
     if len(columns) < MIN_MARKER_COLUMNS:
         return "the markers are missing: red only in columns %r" % sorted(columns)
-    for index, rect in enumerate(slots[1:], 1):
+    # The bottom right slot shows LiveShade, whose picture has red of its own.
+    for index, rect in enumerate(slots[1:3], 1):
         others, _ = red_in_strip(image, rect)
         if others:
             return "slot %d shows a slider too (%d rows)" % (index, others)
-    return None
+    return picture_fault(image, liveshade)
 
 
 def main():
@@ -65,10 +87,13 @@ def main():
     with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the probe found no viewport panel")
         panel, slots = panel_and_slots(found)
-        capture_when_still(lambda image: crop(image, panel), lambda image: check_picture(image, slots),
+        shown = [rect_of(words) for words in found if words[0] == "liveshade"]
+        if len(shown) != 1:
+            return fail("the probe printed no LiveShade viewer")
+        capture_when_still(lambda image: crop(image, panel), lambda image: check_picture(image, slots, shown[0]),
                            "the panel never stopped changing", out_dir, "clip_slider_actual.png")
         close_probe(probe, lines)
-    print("clip slider: as expected")
+    print("clip slider and LiveShade: as expected")
     return 0
 
 

@@ -1,8 +1,12 @@
-// A test helper for the screenshot check of the clipping slider: starts a
-// private copy of Lumo with a fresh ini file, turns clipping on in the top
-// left viewport through its label menu's command and prints the panel and
-// slot rectangles (screen pixels) and "ready".  It then waits for a line on
-// standard input, closes the program and prints "exit <code>".
+// A test helper for the screenshot check of the clipping slider and of
+// LiveShade in a slot: starts a private copy of Lumo with a fresh ini file
+// and the test renderer answering the interactive interface, turns
+// clipping on in the top left viewport through its label menu's command,
+// prints the panel and slot rectangles (screen pixels), makes the bottom
+// right viewport active, opens LiveShade there (command 40702) and prints
+// the viewer's rectangle as "liveshade" once the renderer has drawn, then
+// "ready".  It then waits for a line on standard input, closes the program
+// and prints "exit <code>".
 #include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
@@ -15,16 +19,20 @@ namespace {
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\r\n";
 constexpr const char* kLabelClass = "Label";
 constexpr WPARAM kViewportClippingCommand = 40369;
+constexpr WPARAM kLiveShadeInSlotCommand = 40702;
+constexpr const char* kViewerClass = "KivBitmapViewer";
 
-// The label window of the top left slot.
-HWND TopLeftLabel(HWND panel)
+// The label window of the top left slot, or with `last` of the bottom
+// right one.
+HWND CornerLabel(HWND panel, bool last)
 {
     HWND best = nullptr;
     RECT bestRect = {};
     for (HWND label : probe::FindChildren(panel, kLabelClass)) {
         RECT r;
         GetWindowRect(label, &r);
-        if (!best || r.top < bestRect.top || (r.top == bestRect.top && r.left < bestRect.left)) {
+        const bool before = r.top < bestRect.top || (r.top == bestRect.top && r.left < bestRect.left);
+        if (!best || before != last) {
             best = label;
             bestRect = r;
         }
@@ -38,16 +46,28 @@ LUMO_PROBE(ClipSlider)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
-    if (!probe::StartFreshCopy(program, L"TestPlugins.dlo", kFreshIni))
+    SetEnvironmentVariableW(L"LUMO_TESTRENDERER_INTERACTIVE", L"1");
+    if (!probe::StartFreshCopy(program, L"TestPlugins.dlo TestRenderer.dlo", kFreshIni))
         return probe::Fail(program, "the program did not start");
     HWND mainWindow = probe::WaitForShownMainWindow(program);
     HWND panel = mainWindow ? probe::WaitForViewportPanel(mainWindow) : nullptr;
-    HWND label = panel ? TopLeftLabel(panel) : nullptr;
-    if (!label)
+    HWND label = panel ? CornerLabel(panel, false) : nullptr;
+    HWND last = panel ? CornerLabel(panel, true) : nullptr;
+    if (!label || !last)
         return probe::Fail(program, "no visible viewport panel");
     probe::KeepOnTop(mainWindow);
     PostMessageA(label, WM_COMMAND, kViewportClippingCommand, 0);
     probe::PrintViewportPanel(panel);
+    PostMessageA(last, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    PostMessageA(last, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    PostMessageA(mainWindow, WM_COMMAND, kLiveShadeInSlotCommand, 0);
+    HWND viewer = probe::WaitForWindow([&]() -> HWND {
+        HWND found = probe::FindChild(panel, kViewerClass);
+        return found && IsWindowVisible(found) ? found : nullptr;
+    });
+    if (!viewer)
+        return probe::Fail(program, "LiveShade did not open in the slot", true);
+    probe::PrintWindowRect("liveshade", viewer);
     probe::PrintReady();
 
     std::string line;
