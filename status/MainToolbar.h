@@ -162,7 +162,7 @@ class MainToolbar final {
 // (status/RefCoordSys.cpp).
 int RefCoordSysNodeCount();
 INode* RefCoordSysNode(int i);
-void AddRefCoordSysNode(INode* node);
+void AddPickedRefCoordSysNode(INode* node);
 void StartRefCoordSysPick();
 void ClearRefCoordSysNodes();
 void GetRefCoordSysTMAt(int index, Matrix3& tm);

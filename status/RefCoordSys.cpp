@@ -157,7 +157,7 @@ class PickMouseProc final : public MouseCallBack {
                 INode* released = HitNodeAtPoint(window, CmdGetTime(), m.x, m.y, 0, nullptr);
                 if (pressed && released) {
                     ModeStackPop();
-                    AddRefCoordSysNode(released);
+                    AddPickedRefCoordSysNode(released);
                 }
             }
             RedrawViews(CmdGetTime(), kRedrawNormal);
@@ -213,7 +213,7 @@ INode* RefCoordSysNode(int i)
     return PickedNodes().Node(i);
 }
 
-void AddRefCoordSysNode(INode* node)
+void AddPickedRefCoordSysNode(INode* node)
 {
     if (node)
         PickedNodes().Add(node);

@@ -339,7 +339,7 @@ TEST_F(MainToolbarTest, PickedNodesStayFourNewestFirstAndLeaveWhenDeleted)
 {
     NamedNode nodes[5] = {NamedNode("A"), NamedNode("B"), NamedNode("C"), NamedNode("D"), NamedNode("E")};
     for (NamedNode& n : nodes)
-        AddRefCoordSysNode(&n);
+        AddPickedRefCoordSysNode(&n);
     std::vector<std::string> entries = Entries(kRefCoordSysList);
     ASSERT_EQ(entries.size(), 13u);
     EXPECT_EQ(std::vector<std::string>(entries.begin() + 9, entries.end()),
@@ -348,7 +348,7 @@ TEST_F(MainToolbarTest, PickedNodesStayFourNewestFirstAndLeaveWhenDeleted)
     EXPECT_EQ(Current(kRefCoordSysList), 9);
 
     // A re-pick only reselects; a rename shows in the list.
-    AddRefCoordSysNode(&nodes[2]);
+    AddPickedRefCoordSysNode(&nodes[2]);
     EXPECT_EQ(modes.system, 11);
     EXPECT_EQ(Entries(kRefCoordSysList)[11], "C");
     nodes[3].Rename("D2");
