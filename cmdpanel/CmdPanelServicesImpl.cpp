@@ -4,6 +4,7 @@
 #include <cmdpanel/CommandPanelFrame.h>
 #include <cmdpanel/CommandPanelTask.h>
 
+#include <cmdpanel/HierarchyTask.h>
 #include <cmdpanel/ModifyTask.h>
 #include <cmdpanel/intern/ModifyTask.h>
 #include <cmdpanel/intern/UtilTask.h>
@@ -131,6 +132,13 @@ void CmdPanelServicesImpl::BindSelectionToSpaceWarp(INode* warp)
 {
     if (auto* task = dynamic_cast<ModifyTaskInterface*>(ModifyTaskOfPanel()))
         task->TaskBindSpaceWarp(warp);
+}
+
+void CmdPanelServicesImpl::HierarchyBindToNode(INode* node)
+{
+    CommandPanelFrame* frame = GetCommandPanelFrame();
+    if (auto* task = dynamic_cast<HierarchyTaskInterface*>(frame ? frame->GetHierarchyTask() : nullptr))
+        task->HierarchyBindFollowObject(node);
 }
 
 void CmdPanelServicesImpl::ModifyStepStackSelection(int up)

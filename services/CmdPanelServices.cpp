@@ -327,6 +327,11 @@ void BindSelectionToSpaceWarp(INode* warp)
     GetCmdPanelServices().BindSelectionToSpaceWarp(warp);
 }
 
+void HierarchyBindToNode(INode* node)
+{
+    GetCmdPanelServices().HierarchyBindToNode(node);
+}
+
 // ---- current task ----
 
 void TaskSubObjectCommand()

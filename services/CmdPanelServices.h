@@ -212,6 +212,9 @@ class CmdPanelServices {
     }
     // Binds the selected nodes to the space warp `warp`.
     virtual void BindSelectionToSpaceWarp(INode* /*warp*/) { NEUTRAL_ANSWER(); }
+    // The Hierarchy task's IK "Bind": the selected nodes follow `node`; the
+    // task reports the nodes it cannot bind.
+    virtual void HierarchyBindToNode(INode* /*node*/) { NEUTRAL_ANSWER(); }
 
     // ---- current task ----
     // The current task's "Sub-Object" command.
@@ -490,6 +493,7 @@ BOOL NoOpenGroupSelected();
 BOOL IsPivotEditActive();
 int CommandPanelRightClick(HWND window, int x, int y, int flags);
 void BindSelectionToSpaceWarp(INode* warp);
+void HierarchyBindToNode(INode* node);
 
 // ---- current task ----
 void TaskSubObjectCommand();

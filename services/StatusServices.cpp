@@ -367,6 +367,11 @@ void GetRefCoordSysTM(int index, Matrix3& tm)
     GetStatusServices().GetRefCoordSysTM(index, tm);
 }
 
+void AddRefCoordSysNode(INode* node)
+{
+    GetStatusServices().AddRefCoordSysNode(node);
+}
+
 // ---- status panel: buttons and the selection ----
 
 BOOL StatusIsButtonEnabled(int command)

@@ -15,6 +15,7 @@
 #include <map>
 
 class CStr;
+class INode;
 class MainToolbar;
 class StatusPanel;
 class MouseCallBack;
@@ -299,6 +300,9 @@ class StatusServices {
         NEUTRAL_ANSWER();
         tm.IdentityMatrix();
     }
+    // Puts a picked node at the front of the list's picked entries (one
+    // already listed keeps its place) and makes it the coordinate system.
+    virtual void AddRefCoordSysNode(INode* /*node*/) { NEUTRAL_ANSWER(); }
 
     // ---- status panel: buttons and the selection ----
     // The enabled state of a status-panel button by command id (40072 is the
@@ -541,6 +545,7 @@ void MainToolbarAddNamedSelSetName(const char* name);
 int SetRefCoordSysIndex(int index);
 void GetRefCoordSysName(int index, CStr& name);
 void GetRefCoordSysTM(int index, Matrix3& tm);
+void AddRefCoordSysNode(INode* node);
 
 // ---- status panel: buttons and the selection ----
 BOOL StatusIsButtonEnabled(int command);

@@ -410,6 +410,7 @@ class StatusSubsystem final : public StatusServices {
             name = text.c_str();
     }
     void GetRefCoordSysTM(int index, Matrix3& tm) override { GetRefCoordSysTMAt(index, tm); }
+    void AddRefCoordSysNode(INode* node) override { AddPickedRefCoordSysNode(node); }
 
     // ---- the selection filter list ----
     int MainToolbarGetSelectFilter() override

@@ -29,6 +29,7 @@ class CmdPanelServicesImpl : public CmdPanelServices {
     BOOL ModifyGetShowDependencies() override;
     void ModifySetShowDependencies(BOOL on) override;
     void BindSelectionToSpaceWarp(INode* warp) override;
+    void HierarchyBindToNode(INode* node) override;
     void ModifyStepStackSelection(int up) override;
     void ModifyCollapseStack(INodeTab& nodes, BOOL noWarning) override;
     int ModifyCollapseStackTo(INodeTab& nodes, int entry, BOOL noWarning) override;
