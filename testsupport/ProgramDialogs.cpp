@@ -65,7 +65,10 @@ bool PickListLine(HWND dialog, int list, const wchar_t* part)
             continue;
         SendMessageW(box, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
         if (wcsstr(text, part)) {
-            SendMessageW(box, LB_SETSEL, TRUE, i);
+            if (GetWindowLongW(box, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+                SendMessageW(box, LB_SETSEL, TRUE, i);
+            else
+                SendMessageW(box, LB_SETCURSEL, i, 0);
             SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
             return true;
         }

@@ -34,8 +34,9 @@ void PressButton(HWND dialog, int button);
 void ClickButton(HWND dialog, int button);
 
 // Selects, besides the lines already selected, the first line of the
-// dialog's multiple-selection list box that holds `part`, and tells the
-// dialog as a click on it does; false when no line holds it.
+// dialog's multiple-selection list box that holds `part` (in a
+// single-selection list box, that line alone), and tells the dialog as a
+// click on it does; false when no line holds it.
 bool PickListLine(HWND dialog, int list, const wchar_t* part);
 
 // Types the path into the shown file dialog of that title (its name combo
