@@ -10,6 +10,7 @@
 #include <app/MainWindowOps.h>
 #include <app/PluginClassChooser.h>
 #include <app/MessageLoop.h>
+#include <app/PickByNameCallbacks.h>
 #include <app/Preferences.h>
 #include <app/RecentFiles.h>
 #include <app/RescaleWorldUnits.h>
@@ -232,6 +233,7 @@ class AppShell : public AppShellServices {
     {
         return RunCameraPickDialog(owner, spotLights);
     }
+    HitByNameDlgCallback* GetPickByNameCallback(int modeId) override { return PickByNameCallbackForMode(modeId); }
 
     // ---- gamma ----
     void LoadGammaPreferences() override { ReadGammaPreferences(); }

@@ -714,6 +714,9 @@ RollupStateCallback* SetAppRollupStateCallback(RollupStateCallback* callback, in
 
 // The command mode SetPickMode pushes (tests drive its mouse procedure).
 CommandMode* GetPickCommandMode();
+// The interface whose SetPickMode started the pick mode last, which its
+// callback is handed back.
+Interface* GetPickModeInterface();
 
 // The program's static objects, registered with the core at start-up.
 ApplicationInterface& GetApplicationInterface();

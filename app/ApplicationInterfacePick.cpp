@@ -190,6 +190,11 @@ CommandMode* GetPickCommandMode()
     return &s_pickMode;
 }
 
+Interface* GetPickModeInterface()
+{
+    return s_pickMode.ip;
+}
+
 // ---- 64: select by name ----
 
 // Without a filter the dialog selects what the user highlights.

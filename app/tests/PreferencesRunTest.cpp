@@ -23,6 +23,10 @@ constexpr WORD kAboutCommand = 60220;
 constexpr WORD kAdditionalHelpCommand = 40218;
 constexpr WORD kClassDefaultsCommand = 349;
 constexpr WORD kConfigurePathsCommand = 40209;
+constexpr WORD kSelectAndLinkCommand = 50010;
+constexpr WORD kBindSpaceWarpCommand = 50036;
+constexpr WORD kSelectByNameCommand = 40112;
+constexpr int kSingleNameList = 1165;
 constexpr int kIKPage = 1;
 constexpr int kAnimationPage = 2;
 constexpr int kSolverRotEdit = 1220;
@@ -267,6 +271,53 @@ TEST_F(PreferencesRun, TheLastFileSwitchOpensTheMostRecentFileWithoutRecentFileM
     ASSERT_NE(nullptr, window) << m_program.Transcript();
     EXPECT_TRUE(runtest::WaitForCaption(window, L"fixture.lumo"));
     EXPECT_EQ(0, runtest::CloseAndWait(m_program));
+}
+
+// Select by Name serves the link and space-warp bind modes as their pickers:
+// the node chosen in the real select dialog becomes the selected box's
+// parent, then its space warp.
+TEST_F(PreferencesRun, SelectByNameLinksAndBindsTheSelectionInTheirModes)
+{
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(m_dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring report = m_dir.File(L"report.txt");
+    m_program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    m_program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(m_program.Start(L"\"" + scene + L"\"", L"",
+                                L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_WARP=1\nLUMO_FIXTURE_SCREEN=" + report));
+    HWND window = m_program.WaitForMainWindow();
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !runtest::RunningSceneReport(m_program, report).empty(); }));
+
+    const struct {
+        WORD mode;
+        const wchar_t* title;
+        const wchar_t* node;
+        const char* shown;
+    } picks[] = {{kSelectAndLinkCommand, L"Select Parent", L"Mesh01", "Box01 parent=Mesh01 "},
+                 {kBindSpaceWarpCommand, L"Select Space Warp", L"Warp01", "bindings=Test Warp Binding"}};
+    for (const auto& p : picks) {
+        PostCommand(window, p.mode);
+        PostCommand(window, kSelectByNameCommand);
+        HWND dialog = runtest::WaitForDialog(m_program, p.title);
+        ASSERT_NE(nullptr, dialog) << p.shown;
+        ASSERT_TRUE(runtest::PickListLine(dialog, kSingleNameList, p.node)) << p.shown;
+        runtest::PressButton(dialog, IDOK);
+        ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(dialog); })) << p.shown;
+        std::string lines;
+        EXPECT_TRUE(runtest::WaitUntil([&] {
+            lines = runtest::RunningSceneReport(m_program, report);
+            const size_t box = lines.find("Box01 ");
+            return box != std::string::npos && lines.find(p.shown, box) < lines.find('\n', box);
+        })) << lines;
+    }
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(m_program, L"lumo");
+    ASSERT_NE(nullptr, question) << "the link changed the scene";
+    runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
 }
 
 } // namespace

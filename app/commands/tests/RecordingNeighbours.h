@@ -14,8 +14,19 @@
 #include <services/StatusServices.h>
 #include <services/ViewportServices.h>
 
+#include <orvane/Hold.h>
+#include <orvane/INode.h>
+
+#include <set>
 #include <string>
 #include <vector>
+
+// An undo record that restores nothing.
+class NeighbourNote : public RestoreObj {
+  public:
+    void Restore(int) override {}
+    void Redo() override {}
+};
 
 class RecordingNeighbours : public FileServices,
                             public ModeServices,
@@ -59,6 +70,10 @@ class RecordingNeighbours : public FileServices,
 
     std::vector<std::string> calls;
     BOOL batchMode = FALSE;
+    CommandMode* topMode = nullptr;
+    Viewport* activeViewport = nullptr;
+    std::set<INode*> inSelection;
+    std::set<INode*> ancestorSelected;
     int commandIndex = -1;
     HWND commandPanel = nullptr;
     int currentTask = 0;
@@ -67,6 +82,12 @@ class RecordingNeighbours : public FileServices,
 
     void Record(const std::string& call) { calls.push_back(call); }
     static std::string Text(const char* text) { return text ? text : "null"; }
+    // A node call, marked when it ran inside a hold.
+    void RecordNode(const char* name, INode* node)
+    {
+        Record(std::string(name) + ":" + Text(node ? node->GetNodeName() : nullptr) +
+               (theHold.Holding() ? " (held)" : ""));
+    }
 
     // ---- shell ----
     BOOL IsAppBatchMode() override { return batchMode; }
@@ -99,6 +120,17 @@ class RecordingNeighbours : public FileServices,
     void AlignCommand() override { Record("AlignCommand"); }
     void DoUnitsSetupDialog() override { Record("DoUnitsSetupDialog"); }
     int ModeStackGetTopID() override { return 0; }
+    CommandMode* ModeStackGetTop() override { return topMode; }
+    void ModeStackPush(CommandMode* mode) override { topMode = mode; }
+    void ModeStackPop() override { Record("ModeStackPop"); }
+    void ModeStackSetStd(int id) override { Record("ModeStackSetStd:" + std::to_string(id)); }
+    void CmdFlashNodes(TimeValue, Tab<INode*>& nodes) override
+    {
+        std::string names;
+        for (int i = 0; i < nodes.Count(); ++i)
+            names += (i ? "," : "") + Text(nodes[i]->GetNodeName());
+        Record("CmdFlashNodes:" + names + (theHold.Holding() ? " (held)" : ""));
+    }
 
     // ---- selection ----
     BOOL enableDragAndDrop(HWND, BOOL on, DragAndDropHandler*) override
@@ -121,6 +153,18 @@ class RecordingNeighbours : public FileServices,
         selectionLocked = FALSE;
     }
     void UpdateSelectionPrompt(NodeSelection*) override {}
+    BOOL IsNodeInSelection(INode* node) override { return inSelection.count(node) ? TRUE : FALSE; }
+    BOOL IsAncestorSelected(NodeSelection*, INode* node) override
+    {
+        return ancestorSelected.count(node) ? TRUE : FALSE;
+    }
+    // The link and the bind put a record, as the real ones do, so that the
+    // hold around them hands its step over under its name.
+    void LinkSelectionToParent(INode* parent) override
+    {
+        RecordNode("LinkSelectionToParent", parent);
+        theHold.Put(new NeighbourNote);
+    }
 
     // ---- command panel ----
     HWND GetCommandPanelWindow() override { return commandPanel; }
@@ -130,6 +174,12 @@ class RecordingNeighbours : public FileServices,
         Record("UtilOpenByName:" + Text(name));
         return 1;
     }
+    void BindSelectionToSpaceWarp(INode* warp) override
+    {
+        RecordNode("BindSelectionToSpaceWarp", warp);
+        theHold.Put(new NeighbourNote);
+    }
+    void HierarchyBindToNode(INode* node) override { RecordNode("HierarchyBindToNode", node); }
 
     // ---- animation ----
     BOOL IsTrackBarVisible() override { return trackBarVisible; }
@@ -141,6 +191,7 @@ class RecordingNeighbours : public FileServices,
     // ---- viewports ----
     void OpenInWebBrowser(const char* address) override { Record("OpenInWebBrowser:" + Text(address)); }
     int FindFocusedHostedIndex() override { return -1; }
+    Viewport* GetActiveViewport() override { return activeViewport; }
 
     // ---- status panel and toolbar ----
     BOOL MainToolbarSetFlyout(int command, int entry) override
@@ -149,6 +200,7 @@ class RecordingNeighbours : public FileServices,
         return TRUE;
     }
     void ToggleListenerFocus() override { Record("ToggleListenerFocus"); }
+    void AddRefCoordSysNode(INode* node) override { RecordNode("AddRefCoordSysNode", node); }
 
     // ---- scene hooks ----
 };

@@ -82,6 +82,7 @@ class TestNode : public INode {
     BOOL IsTrajectoryShown() override { return on; }
     BOOL GetSeeThrough() override { return on; }
     BOOL IsLeftOutOfExtents() override { return on; }
+    BOOL IsSelectedNode() override { return selected; }
     BOOL IsLookatTarget() override { return owner != nullptr; }
     INode* GetLookatOwner() override { return owner; }
     const ObjectState& EvalWorldStateAt(TimeValue, BOOL) override
@@ -93,6 +94,7 @@ class TestNode : public INode {
     void SetNodeTransform(TimeValue, const Matrix3& newTm) override { tm = newTm; }
 
     BOOL on = FALSE;
+    BOOL selected = FALSE;
     INode* owner = nullptr;
     Object* object = nullptr;
     Matrix3 tm;
