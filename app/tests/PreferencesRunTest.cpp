@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,8 @@ constexpr int kViewportsPage = 5;
 constexpr int kSensitivityEdit = 1111;
 constexpr int kChooseDriverButton = 1122;
 constexpr int kSearchPathList = 1284;
+constexpr int kDirectoryList = 1104;
+constexpr int kModifyDirectoryButton = 1259;
 constexpr DWORD kMessageWaitMs = 10000;
 constexpr int kFirstRecentFileCommand = 203;
 constexpr int kLastRecentFileCommand = 211;
@@ -95,6 +98,45 @@ bool TypeValue(HWND edit, const wchar_t* text)
         return false;
     PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
     return runtest::Settle(edit);
+}
+
+std::wstring ListLine(HWND list, int line)
+{
+    wchar_t text[1024] = L"";
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(list, LB_GETTEXTLEN, static_cast<WPARAM>(line), 0, SMTO_NORMAL, kMessageWaitMs, &length) ||
+        length >= 1024)
+        return std::wstring();
+    DWORD_PTR done = 0;
+    SendMessageTimeoutW(list, LB_GETTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                        kMessageWaitMs, &done);
+    return text;
+}
+
+BOOL CALLBACK FindFileNameField(HWND child, LPARAM found)
+{
+    wchar_t name[16] = L"";
+    GetClassNameW(child, name, 16);
+    const int id = GetDlgCtrlID(child);
+    if (lstrcmpiW(name, L"Edit") != 0 || (id != edt1 && id != cmb13))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+// Types into the file dialog's name field key by key, as the chooser
+// follows typing, and presses OK.
+bool TypeIntoFileName(HWND dialog, const std::wstring& text)
+{
+    HWND field = nullptr;
+    EnumChildWindows(dialog, FindFileNameField, reinterpret_cast<LPARAM>(&field));
+    if (!field)
+        return false;
+    PostMessageW(field, EM_SETSEL, 0, -1);
+    for (wchar_t c : text)
+        PostMessageW(field, WM_CHAR, c, 0);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    return true;
 }
 
 int ListCount(HWND dialog, int list)
@@ -164,7 +206,8 @@ TEST_F(PreferencesRun, OKWritesTheGeneralPageAndCancelLeavesTheProgramRunning)
 // animation page's key brackets and its class defaults list, which the
 // main menu's command opens too, list the test controller class, and the
 // viewports page keeps the mouse speed as the negative of the sensitivity;
-// Configure Paths shows its four pages.
+// Configure Paths shows its four pages, and its folder chooser takes a
+// typed folder.
 TEST_F(PreferencesRun, ThePagesApplyWhatIsTypedAndTheClassDefaultsAndPathsOpen)
 {
     m_program.LeaveQuestionsUnscripted();
@@ -218,6 +261,23 @@ TEST_F(PreferencesRun, ThePagesApplyWhatIsTypedAndTheClassDefaultsAndPathsOpen)
     DWORD_PTR tabs = 0;
     SendMessageTimeoutW(tab, TCM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, kMessageWaitMs, &tabs);
     EXPECT_EQ(4u, tabs);
+    // The first directory's Modify opens the folder chooser; the folder
+    // typed there replaces the line.
+    HWND directories = ShownControl(paths, kDirectoryList);
+    ASSERT_NE(nullptr, directories);
+    const std::wstring firstLine = ListLine(directories, 0);
+    const std::wstring key = firstLine.substr(0, firstLine.find(L'\t'));
+    ASSERT_FALSE(key.empty()) << "no directory listed";
+    DWORD_PTR done = 0;
+    SendMessageTimeoutW(directories, LB_SETCURSEL, 0, 0, SMTO_NORMAL, kMessageWaitMs, &done);
+    SendMessageTimeoutW(GetParent(directories), WM_COMMAND, MAKEWPARAM(kDirectoryList, LBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(directories), SMTO_NORMAL, kMessageWaitMs, &done);
+    runtest::PressButton(GetParent(directories), kModifyDirectoryButton);
+    HWND chooser = runtest::WaitForDialog(m_program, (L"Choose Directory for " + key).c_str());
+    ASSERT_NE(nullptr, chooser);
+    ASSERT_TRUE(TypeIntoFileName(chooser, m_dir.Path()));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return ListLine(directories, 0) == key + L"\t" + m_dir.Path(); }))
+        << lumotest::Narrow(ListLine(directories, 0));
     ASSERT_TRUE(ShowPage(paths, 3));
     EXPECT_NE(nullptr, ShownControl(paths, kSearchPathList));
     runtest::PressButton(paths, IDCANCEL);
