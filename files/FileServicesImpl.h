@@ -100,6 +100,7 @@ class SceneFileServices : public FileServices {
     BOOL ContainsXRefObject(Object* object) override;
     int ConfirmXRefObjectEdit(INode* node) override;
     BOOL IsInXRefScene(INode* node) override;
+    BOOL ViewportUsesXRefNode(Viewport* viewport) override;
     void ClearXRefFilesForOpen() override;
     void UpdateAllXRefFiles(BOOL xrefUpdate) override;
     void SetXRefSceneDialogFlag(BOOL on) override;

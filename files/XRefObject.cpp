@@ -14,6 +14,7 @@
 #include <files/intern/FileStrings.h>
 
 #include <scene/SceneServices.h>
+#include <services/Viewport.h>
 
 #include <drawsy/GraphicsWindow.h>
 #include <drawsy/HitRegion.h>
@@ -548,6 +549,19 @@ BOOL IsInXRefScene(INode* node)
             return at != sceneRoot ? TRUE : FALSE;
     }
     return FALSE;
+}
+
+BOOL ViewportUsesXRefNode(Viewport* viewport)
+{
+    INode* node = nullptr;
+    if (viewport && viewport->viewType == kViewCamera && viewport->cameraRef)
+        node = viewport->cameraRef->GetNode();
+    else if (viewport && viewport->viewType == kViewSpot && viewport->spotRef)
+        node = viewport->spotRef->GetNode();
+    if (!node)
+        return FALSE;
+    INode* target = node->GetTarget();
+    return xref::IsInXRefScene(node) || (target && xref::IsInXRefScene(target)) ? TRUE : FALSE;
 }
 
 } // namespace xref

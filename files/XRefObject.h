@@ -17,6 +17,7 @@
 #include <string>
 
 class ViewExp;
+class Viewport;
 
 namespace xref {
 
@@ -151,5 +152,8 @@ int ConfirmXRefObjectEdit(INode* node);
 // Whether the node belongs to an xref scene: walking up from it meets a
 // root node other than the scene's own.
 BOOL IsInXRefScene(INode* node);
+// Whether the camera or spot light the view looks through, or its target,
+// belongs to an xref scene; false for any other view.
+BOOL ViewportUsesXRefNode(Viewport* viewport);
 
 } // namespace xref

@@ -62,6 +62,11 @@ BOOL SceneFileServices::IsInXRefScene(INode* node)
     return xref::IsInXRefScene(node);
 }
 
+BOOL SceneFileServices::ViewportUsesXRefNode(Viewport* viewport)
+{
+    return xref::ViewportUsesXRefNode(viewport);
+}
+
 void SceneFileServices::ClearXRefFilesForOpen()
 {
     if (HWND dialog = xref::GetXRefObjectsDialog())

@@ -97,15 +97,6 @@ INode* NodeOfView(const Viewport* vp)
     return nullptr;
 }
 
-bool UsesXRefNode(const Viewport* vp)
-{
-    INode* node = NodeOfView(vp);
-    if (!node)
-        return false;
-    INode* target = node->GetTarget();
-    return IsInXRefScene(node) || (target && IsInXRefScene(target));
-}
-
 int CameraModeFor(int standardMode)
 {
     switch (standardMode) {
@@ -288,7 +279,7 @@ void SetNavigationPointer(NavigationPointer* pointer)
 
 int SelectNavigationModes(Viewport* vp, int callerClass, int middle)
 {
-    if (!vp || UsesXRefNode(vp))
+    if (!vp || ViewportUsesXRefNode(vp))
         return 0;
     const bool standard = callerClass == kStandardCaller;
     const bool nodeView = IsViewThroughNode(vp);

@@ -486,3 +486,8 @@ BOOL IsInXRefScene(INode* node)
 {
     return GetFileServices().IsInXRefScene(node);
 }
+
+BOOL ViewportUsesXRefNode(Viewport* viewport)
+{
+    return GetFileServices().ViewportUsesXRefNode(viewport);
+}

@@ -474,6 +474,13 @@ class FileServices {
         NEUTRAL_ANSWER();
         return FALSE;
     }
+    // Whether the camera or spot light a view looks through, or its target,
+    // belongs to an xref scene (the view is then not navigated).
+    virtual BOOL ViewportUsesXRefNode(Viewport* /*viewport*/)
+    {
+        NEUTRAL_ANSWER();
+        return FALSE;
+    }
 };
 
 inline FileServices& GetFileServices()
@@ -599,6 +606,7 @@ void MergeRenderElementsDialog(HWND owner);
 // ---- xref files: what plug-ins ask ----
 void SetDeferXRefUpdates(BOOL on);
 BOOL IsInXRefScene(INode* node);
+BOOL ViewportUsesXRefNode(Viewport* viewport);
 
 // ---- xref scenes: what the root node calls ----
 // (The xref object file operations keep the set's names; a root node calls

@@ -19,6 +19,8 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/AppShellServices.h>
+#include <services/Viewport.h>
+#include <services/ViewportRefs.h>
 #include <services/testing/RecordingSelectServices.h>
 
 #include <modal/ModalQuestion.h>
@@ -663,6 +665,36 @@ TEST_F(XRefFiles, TheScriptsInterfaceAnswersByIdAndRaisesRangeErrors)
     EXPECT_FALSE(scripts.isFileUnresolved(path.c_str()));
     EXPECT_FALSE(scripts.reloadFile(missing.c_str()));
     EXPECT_TRUE(scripts.reloadFile(path.c_str()));
+}
+
+// A view that looks through a camera or spot light of an xref scene is one
+// the navigation modes leave alone; the scene's own cameras, and views
+// through no node, are not.
+TEST_F(XRefFiles, AViewUsesAnXRefNodeWhenItLooksThroughANodeOfAnXRefScene)
+{
+    auto* xrefRoot = new RootNode; // an xref scene's tree, left for the process
+    Node* foreign = filesample::NewNode("XCam", xrefRoot, CreateNewTriObject());
+    Node* own = filesample::NewNode("Cam", m_root, CreateNewTriObject());
+    const struct {
+        int viewType;
+        INode* camera;
+        INode* spot;
+        BOOL uses;
+    } cases[] = {{kViewCamera, foreign, nullptr, TRUE},
+                 {kViewSpot, nullptr, foreign, TRUE},
+                 {kViewCamera, own, foreign, FALSE},
+                 {kViewTop, foreign, foreign, FALSE},
+                 {kViewCamera, nullptr, nullptr, FALSE}};
+    for (const auto& c : cases) {
+        Viewport view;
+        view.viewType = c.viewType;
+        view.cameraRef->SetNode(c.camera);
+        view.spotRef->SetNode(c.spot);
+        EXPECT_EQ(c.uses, xref::ViewportUsesXRefNode(&view)) << c.viewType;
+        view.cameraRef->SetNode(nullptr);
+        view.spotRef->SetNode(nullptr);
+    }
+    EXPECT_FALSE(xref::ViewportUsesXRefNode(nullptr));
 }
 
 // A dropped scene file is added as an xref scene bound to the node the drop

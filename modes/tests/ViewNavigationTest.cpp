@@ -335,7 +335,7 @@ TEST_F(NavFixture, PlayModeRedrawsEveryViewWhilePlaybackDraws)
 
 class XRefFiles : public FileServices {
   public:
-    BOOL IsInXRefScene(INode*) override { return TRUE; }
+    BOOL ViewportUsesXRefNode(Viewport* vp) override { return vp->cameraRef->GetNode() != nullptr; }
 };
 
 TEST_F(NavFixture, AViewThroughAnXRefCameraCannotBeNavigated)
