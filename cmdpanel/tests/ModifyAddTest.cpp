@@ -969,19 +969,32 @@ TEST_F(ModifyAddTest, CollapseAllAsksAboutXRefsAndTellsEachLevel)
     }
 }
 
-// Adding a modifier asks about xref objects first; No adds nothing.
-TEST_F(ModifyAddTest, AddingAModifierOverAnXRefObjectAnsweredNoChangesNothing)
+// Adding a modifier, converting and collapsing ask about xref objects
+// first; No changes nothing.
+TEST_F(ModifyAddTest, EditingAnXRefObjectAnsweredNoChangesNothing)
 {
-    RecordingFileServices files;
-    files.xrefAnswers = {0};
-    Node* node = Selected(new BoxedObject);
-    Object* before = node->GetObjectRef();
-    ModifyTask& task = ShownTask();
-    task.AddModifierToSelection(new TestModifier);
-    ASSERT_EQ(1u, files.xrefAsked.size());
-    EXPECT_EQ(node, files.xrefAsked[0]);
-    EXPECT_EQ(before, node->GetObjectRef());
-    m_selection.nodes.clear();
+    const struct {
+        const char* edit;
+        std::function<void(ModifyTask&, INodeTab&)> run;
+    } edits[] = {
+        {"add", [](ModifyTask& task, INodeTab&) { task.AddModifierToSelection(new TestModifier); }},
+        {"convert", [](ModifyTask& task, INodeTab& nodes) { task.ModifyConvertToBaseObject(triObjectClassID, nodes); }},
+        {"collapse", [](ModifyTask& task, INodeTab& nodes) { task.ModifyCollapseStack(nodes, TRUE); }},
+    };
+    for (const auto& e : edits) {
+        RecordingFileServices files;
+        files.xrefAnswers = {0};
+        Node* node = Selected(new BoxedObject);
+        Object* before = node->GetObjectRef();
+        INodeTab nodes;
+        INode* edited = node;
+        nodes.Append(1, &edited);
+        e.run(ShownTask(), nodes);
+        ASSERT_EQ(1u, files.xrefAsked.size()) << e.edit;
+        EXPECT_EQ(node, files.xrefAsked[0]) << e.edit;
+        EXPECT_EQ(before, node->GetObjectRef()) << e.edit;
+        m_selection.nodes.clear();
+    }
 }
 
 // Collapse To from the stack menu on the middle of three modifiers: the
