@@ -19,17 +19,20 @@
 #include <scene/RootNode.h>
 #include <scene/Scene.h>
 #include <services/AppShellServices.h>
+#include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
 #include <services/ViewportRefs.h>
 #include <services/testing/RecordingSelectServices.h>
 
 #include <modal/ModalQuestion.h>
+#include <orvane/Control.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
 #include <orvane/Log.h>
 #include <orvane/Notify.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/ids.h>
+#include <orvane/interact/PickMode.h>
 #include <orvane/Object.h>
 #include <orvane/TriObject.h>
 #include <orvane/testing/MemoryChunks.h>
@@ -38,6 +41,7 @@
 
 #include <gtest/gtest.h>
 #include <objbase.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <string>
@@ -87,8 +91,14 @@ class XRefTestCore : public Interface {
         return 1;
     }
     const char* GetDir(int id) override { return id == 1 && !sceneFolder.empty() ? sceneFolder.c_str() : nullptr; }
+    int SetPickMode(PickModeCallback* callback) override
+    {
+        pickMode = callback;
+        return 1;
+    }
 
     BOOL batch = TRUE;
+    PickModeCallback* pickMode = nullptr;
     std::string sceneFolder;
     std::string pageTitle;
     int pageCategory = 0;
@@ -909,10 +919,16 @@ TEST_F(XRefDialogs, TheScenesDialogActsOnTheChosenEntries)
     Click(dialog, 1688);
     EXPECT_EQ(m_root->GetXRefSceneFlags(0) & 0x4, m_root->GetXRefSceneFlags(1) & 0x4);
 
-    // Unbind clears every chosen entry.
+    // Bind picks one node for every chosen entry; Unbind clears them.
     Node* carrier = filesample::NewNode("Carrier", m_root, CreateNewTriObject());
-    xref::SetXRefSceneBindNode(0, carrier);
-    xref::SetXRefSceneBindNode(1, carrier);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1707, BN_CLICKED), reinterpret_cast<LPARAM>(Item(dialog, 1707)));
+    ASSERT_NE(m_core.pickMode, nullptr);
+    Viewport view;
+    view.AddNodeHit(carrier, 0);
+    ViewExpAdapter picked(&view);
+    EXPECT_TRUE(m_core.pickMode->Pick(&m_core, &picked));
+    EXPECT_EQ(m_root->GetXRefSceneParent(0), carrier);
+    EXPECT_EQ(m_root->GetXRefSceneParent(1), carrier);
     Choose(dialog, 1685, {0, 1});
     EXPECT_EQ(Text(dialog, 1708), "Carrier");
     EXPECT_TRUE(IsWindowEnabled(Item(dialog, 1689)));
@@ -940,9 +956,28 @@ TEST_F(XRefDialogs, TheScenesDialogActsOnTheChosenEntries)
     EXPECT_EQ(Count(dialog, 1685), 2);
 }
 
+// A look-at controller's share of a camera: the node it aims at.
+class AimedControl : public Control {
+  public:
+    explicit AimedControl(INode* target) : m_target(target) {}
+    SClass_ID SuperClassID() override { return CTRL_MATRIX3_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(0x7E570032, 0x1); }
+    void GetValue(TimeValue, void* val, Interval&, int method) override
+    {
+        if (method != CTRL_RELATIVE)
+            static_cast<Matrix3*>(val)->IdentityMatrix();
+    }
+    void SetValue(TimeValue, void*, int, int) override {}
+    RefTargetHandle Clone(RemapDir&) override { return new AimedControl(m_target); }
+    INode* GetTarget() override { return m_target; }
+
+  private:
+    INode* m_target;
+};
+
 // Merging puts each source in its object's place (an object without one
 // stays, or its nodes would lose their object); removing a file deletes
-// the nodes that use it.
+// the nodes that use it, and their targets.
 TEST_F(XRefDialogs, MergingPutsTheSourcesInPlaceAndRemovingDeletesTheUsers)
 {
     const std::string path = WriteBoxes();
@@ -965,10 +1000,13 @@ TEST_F(XRefDialogs, MergingPutsTheSourcesInPlaceAndRemovingDeletesTheUsers)
     ASSERT_EQ(Table().Count(), 1);
     EXPECT_EQ(Table().Record(0)->objects.size(), 1u);
 
+    // A camera using the file goes with its target.
+    Node* target = filesample::NewNode("Target", m_root, CreateNewTriObject());
+    second->SetTMControllerRaw(new AimedControl(target));
     const int before = m_root->CountChildren();
     Modal::QueueAnswer(IDOK);
     xref::RemoveXRefFiles(nullptr, {0});
-    EXPECT_EQ(m_root->CountChildren(), before - 1);
+    EXPECT_EQ(m_root->CountChildren(), before - 2);
     EXPECT_EQ(Table().Count(), 0);
 }
 
@@ -1001,6 +1039,89 @@ TEST_F(XRefDialogs, AddingFromAFileMakesXRefObjectsOfTheChosenNodes)
     EXPECT_TRUE(proxied->GetFileName(0).empty());
     EXPECT_EQ(proxied->GetObjectNameOf(1), "P1");
     EXPECT_TRUE(proxied->GetUseProxy());
+}
+
+// Select in Scene: the users of the chosen objects become the selection;
+// with Ctrl they join it, with Alt they leave it and hidden users are not
+// asked about.
+TEST_F(XRefDialogs, SelectInSceneReplacesJoinsOrLeavesTheSelectionByTheKeysHeld)
+{
+    XRefObject* object = NewXRef("C:\\a.lumo", "B1");
+    Use(object, "U1");
+    Node* hidden = Use(object, "U2");
+    hidden->SetNodeHidden(TRUE);
+    HWND dialog = xref::ShowXRefObjectsDialog();
+    ASSERT_NE(dialog, nullptr);
+    Choose(dialog, 1685, {0});
+    Choose(dialog, 1712, {0});
+    const struct {
+        BYTE key;
+        const char* changes;
+        size_t questions;
+    } cases[] = {{0, "clear; select U1,U2", 1}, {VK_CONTROL, "select U1,U2", 1}, {VK_MENU, "deselect U1,U2", 0}};
+    for (const auto& c : cases) {
+        BYTE keys[256] = {};
+        if (c.key)
+            keys[c.key] = 0x80;
+        SetKeyboardState(keys);
+        m_select.selectionChanges.clear();
+        Modal::TakeTranscript();
+        Modal::QueueAnswer(IDNO);
+        Click(dialog, 1716);
+        std::string changes;
+        for (const std::string& change : m_select.selectionChanges)
+            changes += (changes.empty() ? "" : "; ") + change;
+        EXPECT_EQ(changes, c.changes) << int(c.key);
+        EXPECT_EQ(Modal::TakeTranscript().size(), c.questions) << int(c.key) << ": the hidden user's question";
+        Modal::ClearAnswers();
+    }
+    BYTE none[256] = {};
+    SetKeyboardState(none);
+}
+
+// Scene files dropped on the XRef Scenes dialog are added, except the
+// current scene, however its name is spelled.
+TEST_F(XRefDialogs, FilesDroppedOnTheScenesDialogAreAddedButNeverTheCurrentScene)
+{
+    HWND dialog = xref::ShowXRefScenesDialog();
+    ASSERT_NE(dialog, nullptr);
+    SceneFiles::SetCurrentFilePath(File("scene.lumo").c_str(), "scene.lumo", false);
+    std::string names = File("dropped.lumo") + '\0' + File("SCENE.LUMO") + '\0' + '\0';
+    HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
+    ASSERT_NE(drop, nullptr);
+    auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+    files->pFiles = sizeof(DROPFILES);
+    memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), names.data(), names.size());
+    GlobalUnlock(drop);
+    SendMessageA(dialog, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    SceneFiles::ClearCurrentFileName();
+    ASSERT_EQ(m_root->GetXRefSceneCount(), 1);
+    EXPECT_EQ(std::string(m_root->GetXRefSceneFileName(0).data()), File("dropped.lumo"));
+    EXPECT_EQ(Count(dialog, 1685), 1);
+}
+
+// Replacing the sources warns once for each object whose node offset is not
+// the new source node's, and sets every object to it all the same.
+TEST_F(XRefDialogs, ReplacingTheSourceWarnsOfEachObjectWithAnotherOffset)
+{
+    const std::string path = WriteBoxes();
+    XRefObject* shifted = NewXRef("C:\\old.lumo", "X1");
+    XRefObject* aligned = NewXRef("C:\\old.lumo", "X2");
+    Use(shifted, "Shifted")->SetObjOffsetPos(Point3(5.0f, 0.0f, 0.0f));
+    Use(aligned, "Aligned");
+    Modal::TakeTranscript();
+    QueueChosenFile(path);
+    Modal::QueueAnswer(IDOK);
+    xref::ReplaceXRefObjectSources({{shifted, 0}, {aligned, 0}}, FALSE);
+    size_t warnings = 0;
+    for (const ModalQuestion& question : Modal::TakeTranscript())
+        warnings += question.kind == ModalKind::MessageBox ? 1 : 0;
+    EXPECT_EQ(warnings, 1u);
+    EXPECT_TRUE(Modal::PendingAnswers() == 0);
+    for (XRefObject* object : {shifted, aligned}) {
+        EXPECT_TRUE(xref::IsSameFileName(object->GetFileName(0).c_str(), path.c_str()));
+        EXPECT_EQ(object->GetObjectNameOf(0), "B1");
+    }
 }
 
 TEST_F(XRefDialogs, TheRollupPageEditsTheObjectBetweenBeginAndEndEditing)

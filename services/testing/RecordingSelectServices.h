@@ -6,6 +6,7 @@
 
 #include <services/SelectServices.h>
 
+#include <orvane/INode.h>
 #include <orvane/INodeTab.h>
 
 #include <functional>
@@ -63,8 +64,27 @@ class RecordingSelectServices : public SelectServices {
         Group("CloseGroups(" + std::to_string(reselectHeads) + ")", nodes);
     }
 
+    // How the selection was changed, kept apart from `calls`: "clear",
+    // "select <names>" and "deselect <names>".
+    int ClearSelection(int, int, int) override
+    {
+        selectionChanges.push_back("clear");
+        return 1;
+    }
+    int SelectNodes(Tab<INode*>& nodes, int, int, int, int) override
+    {
+        selectionChanges.push_back("select" + Names(nodes));
+        return 1;
+    }
+    int DeselectNodes(Tab<INode*>& nodes, int, int, int, int) override
+    {
+        selectionChanges.push_back("deselect" + Names(nodes));
+        return 1;
+    }
+
     std::function<int(HitByNameDlgCallback*)> dialog;
     std::vector<std::string> calls;
+    std::vector<std::string> selectionChanges;
     std::vector<INode*> selected;
     // What watchers of the selection refer to; null by default.
     ReferenceTarget* selectionTarget = nullptr;
@@ -76,6 +96,13 @@ class RecordingSelectServices : public SelectServices {
     bool throwOnCall = false;
 
   private:
+    static std::string Names(Tab<INode*>& nodes)
+    {
+        std::string names;
+        for (int i = 0; i < nodes.Count(); ++i)
+            names += std::string(i ? "," : " ") + (nodes[i] ? nodes[i]->GetNodeName() : "null");
+        return names;
+    }
     void Group(const std::string& call, INodeTab& nodes)
     {
         calls.push_back(call);
