@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Opens the real program's File Properties dialog as a user would.
 
-usage: file_properties_screenshot.py WINERUN PROBE_EXE [OUTPUT_DIR]
+usage: file_properties_screenshot.py WINERUN PROBE_EXE PROBE [OUTPUT_DIR]
 
 The probe (a Win32 helper run in the build's Wine prefix) opens the fixture
 scene in a private copy of Lumo, posts the File Properties command and
@@ -33,8 +33,8 @@ ACTUAL = "file_properties_actual.png"
 
 
 def main():
-    winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
-    with running_probe(winerun, probe_exe) as (probe, lines):
+    winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
+    with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
         found = read_until_ready(lines, READY_TIMEOUT_S, "the File Properties dialog did not open")
         by_name = {words[0]: words[1:] for words in found}
         if "dialog" not in by_name or "tabs" not in by_name or "face" not in by_name:

@@ -9,6 +9,7 @@
 // Any line read then presses Cancel, closes the program and prints
 // "exit <code>"; its own exit code is 0 only when the copy ended cleanly.
 #include <testsupport/FixtureScene.h>
+#include <testsupport/ProbeMain.h>
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <string>
 
+namespace FilePropertiesProbe {
 namespace {
 
 constexpr WPARAM kFilePropertiesCommand = 40374;
@@ -26,7 +28,7 @@ constexpr const char* kFreshIni = "[WindowState]\r\nSize=800,560\r\nPlace=0,460\
 
 } // namespace
 
-int main()
+LUMO_PROBE(FileProperties)
 {
     lumotest::TempDir dir;
     ProgramCopy program(dir);
@@ -59,3 +61,5 @@ int main()
         return probe::Fail(program, "Cancel did not close the dialog", true);
     return probe::CloseAndReport(program, mainWindow) == 0 ? 0 : probe::kFailed;
 }
+
+} // namespace FilePropertiesProbe
