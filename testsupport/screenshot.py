@@ -309,6 +309,20 @@ def colours(image, rect):
     return collections.Counter(pixel(image, x, y) for y in range(top, bottom) for x in range(left, right))
 
 
+def dark_pixels_off_axes(image, rect, dark_below, axis_share):
+    """(x, y), relative to rect, of the pixels of rect darker than
+    dark_below in every channel, less the view's axis lines: the rows and
+    columns dark over more than axis_share of the view."""
+    left, top, right, bottom = rect
+    dark = {(x - left, y - top) for y in range(top, bottom) for x in range(left, right)
+            if max(pixel(image, x, y)) < dark_below}
+    rows = collections.Counter(y for _, y in dark)
+    columns = collections.Counter(x for x, _ in dark)
+    axis_rows = {y for y, n in rows.items() if n > axis_share * (right - left)}
+    axis_columns = {x for x, n in columns.items() if n > axis_share * (bottom - top)}
+    return [(x, y) for x, y in dark if y not in axis_rows and x not in axis_columns]
+
+
 def changed_pixels(before, after, width):
     """(x, y, rgb after) of every pixel that differs between two crops of
     the same width."""

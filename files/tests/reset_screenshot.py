@@ -12,15 +12,14 @@ nodes gone from the view without any other redraw asked for: of the dark
 pixels off the view's axis lines, at most a few stay.  On a failure the capture is written to OUTPUT_DIR
 as reset_actual.png.
 """
-import collections
 import os
 import sys
 
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, crop, fail, panel_and_slots, pixel,  # noqa: E402
-                        read_until_ready, running_probe, script_arguments, tell_probe)
+from screenshot import (capture_when_still, close_probe, crop, dark_pixels_off_axes, fail,  # noqa: E402
+                        panel_and_slots, read_until_ready, running_probe, script_arguments, tell_probe)
 
 READY_TIMEOUT_S = 120
 STEP_TIMEOUT_S = 30
@@ -37,15 +36,8 @@ ACTUAL = "reset_actual.png"
 
 
 def dark_pixels(image, rect):
-    """The dark pixels of rect off the view's axis lines (the rows and
-    columns that are dark over most of the view)."""
-    left, top, right, bottom = rect
-    dark = {(x, y) for y in range(top, bottom) for x in range(left, right) if max(pixel(image, x, y)) < DARK_BELOW}
-    rows = collections.Counter(y for _, y in dark)
-    columns = collections.Counter(x for x, _ in dark)
-    axis_rows = {y for y, n in rows.items() if n > AXIS_SHARE * (right - left)}
-    axis_columns = {x for x, n in columns.items() if n > AXIS_SHARE * (bottom - top)}
-    return sum(1 for x, y in dark if y not in axis_rows and x not in axis_columns)
+    """How many pixels of rect are dark off the view's axis lines."""
+    return len(dark_pixels_off_axes(image, rect, DARK_BELOW, AXIS_SHARE))
 
 
 def main():

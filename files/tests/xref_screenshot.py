@@ -12,15 +12,14 @@ view's axis lines.  Then the probe opens File > XRef Objects, which lists
 the one source file.  On a failure the capture is written to OUTPUT_DIR as
 xref_actual.png.
 """
-import collections
 import os
 import sys
 
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (ask_probe, capture_when_still, close_probe, crop, fail, panel_and_slots, pixel,  # noqa: E402
-                        read_until_ready, running_probe, script_arguments)
+from screenshot import (ask_probe, capture_when_still, close_probe, crop, dark_pixels_off_axes, fail,  # noqa: E402
+                        panel_and_slots, read_until_ready, running_probe, script_arguments)
 
 READY_TIMEOUT_S = 120
 STEP_TIMEOUT_S = 30
@@ -34,19 +33,6 @@ AXIS_SHARE = 0.5
 ACTUAL = "xref_actual.png"
 
 
-def dark_pixels(image, rect):
-    """(x, y) of the dark pixels of rect off the view's axis lines (the rows
-    and columns that are dark over most of the view), relative to rect."""
-    left, top, right, bottom = rect
-    dark = {(x - left, y - top) for y in range(top, bottom) for x in range(left, right)
-            if max(pixel(image, x, y)) < DARK_BELOW}
-    rows = collections.Counter(y for _, y in dark)
-    columns = collections.Counter(x for x, _ in dark)
-    axis_rows = {y for y, n in rows.items() if n > AXIS_SHARE * (right - left)}
-    axis_columns = {x for x, n in columns.items() if n > AXIS_SHARE * (bottom - top)}
-    return [(x, y) for x, y in dark if y not in axis_rows and x not in axis_columns]
-
-
 def main():
     winerun, probe_exe, probe_name, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE", "PROBE"])
     with running_probe(winerun, probe_exe, [probe_name]) as (probe, lines):
@@ -56,7 +42,7 @@ def main():
         width = view[2] - view[0]
 
         def box_shown(image):
-            box = dark_pixels(image, view)
+            box = dark_pixels_off_axes(image, view, DARK_BELOW, AXIS_SHARE)
             if len(box) < MIN_BOX_PIXELS:
                 return "the top view shows only %d dark pixels off its axes, no xref box" % len(box)
             mean_x = sum(x for x, _ in box) / len(box)
