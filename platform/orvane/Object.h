@@ -117,6 +117,13 @@ class ORVANE_API Object : public BaseObject {
     // clones.  An object that only stands for its result in the pipeline
     // (one that caches or shares it) answers the plain object here.
     virtual Object* CollapseObject() { return this; }
+    // Two figures of the object's own that the object properties show
+    // beside its counts (a label and a value text each); false for an
+    // object without them, the default.
+    virtual BOOL GetLabelledCounts(TimeValue, CStr& /*label1*/, CStr& /*value1*/, CStr& /*label2*/, CStr& /*value2*/)
+    {
+        return FALSE;
+    }
 
     // The object flags word (OBJECT_... bits).
     void SetObjectFlag(DWORD mask) { m_objectFlags |= mask; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class INode;
+class RenderView;
 
 // Knot types: handles computed from the neighbours, a sharp corner
 // (handles on the knot), explicit handles.
@@ -132,6 +133,12 @@ class ORVANE_API ShapeObject : public GeomObject {
     virtual BOOL AttachShape(TimeValue, INode*, INode*, BOOL = TRUE, float = 0.0f) { return FALSE; }
     // curve -1: every curve.
     virtual int NumberOfVertices(TimeValue, int = -1) { return 0; }
+    // The vertex and face counts of the mesh the shape renders as, made for
+    // `view`; 0 and 0 for a shape that renders no mesh, the default.
+    virtual void GetRenderMeshCounts(TimeValue, INode*, RenderView&, int& vertices, int& faces)
+    {
+        vertices = faces = 0;
+    }
     BOOL GetRenderable() const { return m_renderable ? TRUE : FALSE; }
     void SetRenderable(BOOL on) { m_renderable = on != FALSE; }
 

@@ -2171,7 +2171,9 @@ struct ProbeObject : Object {
         t.Row(175, "GetContainedShapeMatrix", "void(TimeValue, int, Matrix3&)",
               static_cast<void (Object::*)(TimeValue, int, Matrix3&)>(&ProbeObject::GetContainedShapeMatrix));
         t.Row(176, "CollapseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CollapseObject));
-        t.End(177, &ProbeObject::SlotAfterLast);
+        t.Row(177, "GetLabelledCounts", "BOOL(TimeValue, CStr&, CStr&, CStr&, CStr&)",
+              static_cast<BOOL (Object::*)(TimeValue, CStr&, CStr&, CStr&, CStr&)>(&ProbeObject::GetLabelledCounts));
+        t.End(178, &ProbeObject::SlotAfterLast);
     }
 };
 
@@ -2239,28 +2241,28 @@ struct ProbeCameraObject : CameraObject {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(177, "EvalCameraState", "RefResult(TimeValue, Interval&, CameraState*)",
+        t.Row(178, "EvalCameraState", "RefResult(TimeValue, Interval&, CameraState*)",
               static_cast<RefResult (CameraObject::*)(TimeValue, Interval&, CameraState*)>(
                   &ProbeCameraObject::EvalCameraState));
-        t.Row(178, "SetFOV", "void(TimeValue, float)",
+        t.Row(179, "SetFOV", "void(TimeValue, float)",
               static_cast<void (CameraObject::*)(TimeValue, float)>(&ProbeCameraObject::SetFOV));
-        t.Row(179, "GetFOV", "float(TimeValue)",
+        t.Row(180, "GetFOV", "float(TimeValue)",
               static_cast<float (CameraObject::*)(TimeValue)>(&ProbeCameraObject::GetFOV));
-        t.Row(180, "SetTDist", "void(TimeValue, float)",
+        t.Row(181, "SetTDist", "void(TimeValue, float)",
               static_cast<void (CameraObject::*)(TimeValue, float)>(&ProbeCameraObject::SetTDist));
-        t.Row(181, "GetTDist", "float(TimeValue)",
+        t.Row(182, "GetTDist", "float(TimeValue)",
               static_cast<float (CameraObject::*)(TimeValue)>(&ProbeCameraObject::GetTDist));
-        t.Row(182, "UpdateTargDistance", "void(TimeValue, INode*)",
+        t.Row(183, "UpdateTargDistance", "void(TimeValue, INode*)",
               static_cast<void (CameraObject::*)(TimeValue, INode*)>(&ProbeCameraObject::UpdateTargDistance));
-        t.Row(183, "RenderApertureChanged", "void(TimeValue)",
+        t.Row(184, "RenderApertureChanged", "void(TimeValue)",
               static_cast<void (CameraObject::*)(TimeValue)>(&ProbeCameraObject::RenderApertureChanged));
-        t.Row(184, "GetIMultiPassCameraEffect", "IMultiPassCameraEffect*()",
+        t.Row(185, "GetIMultiPassCameraEffect", "IMultiPassCameraEffect*()",
               static_cast<IMultiPassCameraEffect* (CameraObject::*)()>(&ProbeCameraObject::GetIMultiPassCameraEffect));
-        t.Row(185, "GetMultiPassEffectEnabled", "BOOL(TimeValue, Interval&)",
+        t.Row(186, "GetMultiPassEffectEnabled", "BOOL(TimeValue, Interval&)",
               static_cast<BOOL (CameraObject::*)(TimeValue, Interval&)>(&ProbeCameraObject::GetMultiPassEffectEnabled));
-        t.Row(186, "GetMPassEffectPerPass", "BOOL()",
+        t.Row(187, "GetMPassEffectPerPass", "BOOL()",
               static_cast<BOOL (CameraObject::*)()>(&ProbeCameraObject::GetMPassEffectPerPass));
-        t.End(187, &ProbeCameraObject::SlotAfterLast);
+        t.End(188, &ProbeCameraObject::SlotAfterLast);
     }
 };
 
@@ -3990,6 +3992,8 @@ const RecordedFingerprint kFingerprints[] = {
     {"IEulerControl", 21, 0x7d536b5d61f13665ull},
     {"IRenderMeshSource", 21, 0x880b88baab9e4dceull},
     {"RenderView", 21, 0x5c67714b91f758c3ull},
+    {"Object", 22, 0x29e4b24f6992c7c9ull},
+    {"CameraObject", 22, 0x0c0c40ac711b0044ull},
 };
 
 } // namespace slotlayout
