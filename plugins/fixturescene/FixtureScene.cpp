@@ -182,7 +182,8 @@
 //                             curve of four vertices) that does not
 //                             render, at (-60, -60, 0), and "Solid01", a
 //                             Test Solid (geometry that cannot become a
-//                             mesh), at (60, -60, 0);
+//                             mesh, with two figures of its own), at
+//                             (60, -60, 0), selected alone;
 //   LUMO_SCENE_REPORT_KEYS=1  adds to the report's line of each node with
 //                             transform keys " keys=<frame>[*],...", each
 //                             key's frame, "*" when it is selected;
@@ -726,9 +727,10 @@ void AddReportObjects()
     if (auto* shape =
             static_cast<Object*>(static_cast<ReferenceTarget*>(CreateOfClass(SHAPE_CLASS_ID, TEST_SHAPE_CLASS))))
         AddNode("Shape01", root, shape, At(Point3(-60.0f, -60.0f, 0.0f)));
-    if (auto* solid =
-            static_cast<Object*>(static_cast<ReferenceTarget*>(CreateOfClass(GEOMOBJECT_CLASS_ID, TEST_SOLID_CLASS))))
-        AddNode("Solid01", root, solid, At(Point3(60.0f, -60.0f, 0.0f)));
+    auto* solid =
+        static_cast<Object*>(static_cast<ReferenceTarget*>(CreateOfClass(GEOMOBJECT_CLASS_ID, TEST_SOLID_CLASS)));
+    if (INode* node = solid ? AddNode("Solid01", root, solid, At(Point3(60.0f, -60.0f, 0.0f))) : nullptr)
+        SelectAlone(node);
 }
 
 // Chooses line `line` (-1: none) of the group and redraws: answers 1 when

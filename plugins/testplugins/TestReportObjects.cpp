@@ -75,6 +75,13 @@ void TestShape::MakePolyShape(TimeValue, PolyShape& shape, int)
     shape.lines = {line};
 }
 
+void TestShape::GetRenderMeshCounts(TimeValue, INode*, RenderView&, int& vertices, int& faces)
+{
+    const bool renders = GetRenderable() != FALSE;
+    vertices = renders ? kTestShapeTubeVertices : 0;
+    faces = renders ? kTestShapeTubeFaces : 0;
+}
+
 int TestShape::Display(TimeValue t, INode* node, ViewExp* vpt, int)
 {
     GraphicsWindow* gw = vpt ? vpt->getGW() : nullptr;
@@ -130,4 +137,13 @@ int TestSolid::Display(TimeValue t, INode* node, ViewExp* vpt, int)
         gw->polyline(2, edge, nullptr, 0, nullptr);
     }
     return 0;
+}
+
+BOOL TestSolid::GetLabelledCounts(TimeValue, CStr& label1, CStr& value1, CStr& label2, CStr& value2)
+{
+    label1 = "Cells:";
+    value1 = "8";
+    label2 = "Layers:";
+    value2 = "2";
+    return TRUE;
 }

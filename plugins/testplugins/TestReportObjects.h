@@ -12,6 +12,8 @@
 constexpr float kTestShapeSide = 20.0f;
 constexpr int kTestShapeVertices = 4;
 constexpr float kTestSolidSide = 16.0f;
+constexpr int kTestShapeTubeVertices = 16;
+constexpr int kTestShapeTubeFaces = 32;
 
 class TestShape : public ShapeObject {
   public:
@@ -28,6 +30,8 @@ class TestShape : public ShapeObject {
     int NumberOfCurves() override { return 1; }
     int NumberOfVertices(TimeValue, int curve = -1) override { return curve <= 0 ? kTestShapeVertices : 0; }
     void MakePolyShape(TimeValue t, PolyShape& shape, int steps = -2) override;
+    // Rendered, the square is a tube of four sides around each edge.
+    void GetRenderMeshCounts(TimeValue t, INode* node, RenderView& view, int& vertices, int& faces) override;
 };
 
 class TestSolid : public GeomObject {
@@ -41,4 +45,6 @@ class TestSolid : public GeomObject {
     void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
     void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm, BOOL useSel) override;
     int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
+    // "Cells:" 8 and "Layers:" 2.
+    BOOL GetLabelledCounts(TimeValue t, CStr& label1, CStr& value1, CStr& label2, CStr& value2) override;
 };
