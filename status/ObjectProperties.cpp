@@ -20,8 +20,10 @@
 #include <orvane/Interface.h>
 #include <orvane/Notify.h>
 #include <orvane/Object.h>
+#include <orvane/RenderView.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/builtin/Mtl.h>
+#include <orvane/builtin/Shape.h>
 #include <orvane/controls/ControlHelpers.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/controls/GPort.h>
@@ -323,41 +325,93 @@ void SetFigure(HWND page, int id, const char* format, int value, bool enabled)
     EnableWindow(GetDlgItem(page, id), enabled);
 }
 
+void ShowDimensions(HWND page, const Box3& box)
+{
+    const Point3 size = box.IsEmpty() ? Point3(0, 0, 0) : box[7] - box[0];
+    const int dims[] = {kPropDimX, kPropDimY, kPropDimZ};
+    for (int axis = 0; axis < 3; ++axis) {
+        SetDlgItemTextA(page, dims[axis], FormatUniverseValue(std::fabs(size[axis])).data());
+        EnableWindow(GetDlgItem(page, dims[axis]), TRUE);
+    }
+}
+
+// The view a shape's render mesh is counted for: 640 by 480 pixels, the
+// world seen through the identity transform.
+class CountingView final : public RenderView {
+  public:
+    CountingView()
+    {
+        screenW = 640.0f;
+        screenH = 480.0f;
+        orthographic = TRUE;
+        fov = 1.0f;
+        aspect = screenW / screenH;
+    }
+    Point2 ViewToScreen(Point3 p) override { return Point2(screenW / 2.0f + p.x, screenH / 2.0f - p.y); }
+};
+
+// A shape counts the mesh it renders as and measures its curves as
+// polylines.
+void ShowShapeFigures(HWND page, INode* node, ShapeObject* shape)
+{
+    CountingView view;
+    int vertices = 0;
+    int faces = 0;
+    shape->GetRenderMeshCounts(PropsTime(), node, view, vertices, faces);
+    SetFigure(page, kPropVertices, " %d", vertices, true);
+    SetFigure(page, kPropFaces, " %d", faces, true);
+    PolyShape lines;
+    shape->MakePolyShape(PropsTime(), lines);
+    ShowDimensions(page, lines.GetBoundingBox());
+}
+
+void ShowExtraFigures(HWND page, const PropsSession& session)
+{
+    CStr labels[2];
+    CStr values[2];
+    Object* object =
+        session.selected.size() == 1 && session.shown ? session.shown->EvalWorldState(PropsTime()).obj : nullptr;
+    const bool shown = object && object->GetLabelledCounts(PropsTime(), labels[0], values[0], labels[1], values[1]);
+    const int labelIds[] = {kPropExtraLabel1, kPropExtraLabel2};
+    const int valueIds[] = {kPropExtraValue1, kPropExtraValue2};
+    for (int i = 0; i < 2; ++i) {
+        SetDlgItemTextA(page, labelIds[i], shown ? labels[i].data() : "");
+        SetDlgItemTextA(page, valueIds[i], shown ? values[i].data() : "0");
+        EnableWindow(GetDlgItem(page, valueIds[i]), shown);
+    }
+}
+
 void ShowFigures(HWND page, const PropsSession& session)
 {
     INode* node = session.shown;
-    const bool oneGeometry = session.selected.size() == 1 && node && SuperClassOf(node) == GEOMOBJECT_CLASS_ID;
+    const bool one = session.selected.size() == 1 && node;
+    const bool oneGeometry = one && SuperClassOf(node) == GEOMOBJECT_CLASS_ID;
     const bool groupHead = session.selected.size() > 1 && node;
+    Object* object = node ? node->EvalWorldState(PropsTime()).obj : nullptr;
     if (oneGeometry || groupHead) {
         int faces = 0;
         int vertices = 0;
         if (groupHead)
             CountGroupPolygons(node, faces, vertices);
         else
-            GetPolygonCount(PropsTime(), node->EvalWorldState(PropsTime()).obj, faces, vertices);
+            GetPolygonCount(PropsTime(), object, faces, vertices);
         SetFigure(page, kPropVertices, "%d", vertices, true);
         SetFigure(page, kPropFaces, "%d", faces, true);
         Box3 box;
         Interface* core = GetCOREInterface();
         ViewExp* view = core ? core->GetActiveViewExp() : nullptr;
-        if (Object* object = node->EvalWorldState(PropsTime()).obj)
+        if (object)
             object->GetLocalBoundBox(PropsTime(), node, view, box);
         if (view)
             core->ReleaseViewExp(view);
-        const Point3 size = box.IsEmpty() ? Point3(0, 0, 0) : box[7] - box[0];
-        const int dims[] = {kPropDimX, kPropDimY, kPropDimZ};
-        for (int axis = 0; axis < 3; ++axis) {
-            SetDlgItemTextA(page, dims[axis], FormatUniverseValue(std::fabs(size[axis])).data());
-            EnableWindow(GetDlgItem(page, dims[axis]), TRUE);
-        }
+        ShowDimensions(page, box);
+    } else if (one && object && SuperClassOf(node) == SHAPE_CLASS_ID && object->IsShapeObject()) {
+        ShowShapeFigures(page, node, static_cast<ShapeObject*>(object));
     } else {
         for (int id : {kPropVertices, kPropFaces, kPropDimX, kPropDimY, kPropDimZ})
             SetFigure(page, id, "%d", 0, false);
     }
-    SetDlgItemTextA(page, kPropExtraLabel1, "");
-    SetDlgItemTextA(page, kPropExtraLabel2, "");
-    SetFigure(page, kPropExtraValue1, "%d", 0, false);
-    SetFigure(page, kPropExtraValue2, "%d", 0, false);
+    ShowExtraFigures(page, session);
 }
 
 void UpdateBoneControls(HWND page)

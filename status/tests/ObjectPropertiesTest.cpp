@@ -12,7 +12,10 @@
 #include <orvane/INode.h>
 #include <orvane/Interface.h>
 #include <orvane/Object.h>
+#include <orvane/RenderView.h>
+#include <orvane/TimeUnits.h>
 #include <orvane/builtin/CameraLight.h>
+#include <orvane/builtin/Shape.h>
 #include <orvane/controls/ControlHelpers.h>
 #include <orvane/controls/CustCtrl.h>
 #include <orvane/testing/PipelineNode.h>
@@ -85,6 +88,38 @@ class PropsNode : public PipelineNode {
 class BoxObject : public Object {
   public:
     SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
+};
+
+// A shape that renders as a mesh of 16 vertices and 32 faces and whose
+// curve spans 20 by 10 units.
+class PropsShape : public ShapeObject {
+  public:
+    void GetRenderMeshCounts(TimeValue, INode*, RenderView& view, int& vertices, int& faces) override
+    {
+        seenWidth = static_cast<int>(view.screenW);
+        vertices = 16;
+        faces = 32;
+    }
+    void MakePolyShape(TimeValue, PolyShape& shape, int) override
+    {
+        PolyLine line;
+        line.points = {Point3(0, 0, 0), Point3(20, 10, 0)};
+        shape.lines = {line};
+    }
+    int seenWidth = 0;
+};
+
+// Geometry with two figures of its own.
+class CountedObject : public BoxObject {
+  public:
+    BOOL GetLabelledCounts(TimeValue, CStr& label1, CStr& value1, CStr& label2, CStr& value2) override
+    {
+        label1 = "Cells:";
+        value1 = "8";
+        label2 = "Layers:";
+        value2 = "2";
+        return TRUE;
+    }
 };
 
 class PropsCamera : public CameraObject {};
@@ -239,6 +274,43 @@ TEST_F(ObjectPropertiesTest, OpensOnlyForPropertyNodesAndDisablesGeometryBoxesFo
     });
     EXPECT_FALSE(seeThroughEnabled);
     EXPECT_TRUE(hideEnabled);
+}
+
+// A shape shows the counts of the mesh it renders as and the extent of its
+// curves; an object's own figures show beside the counts for one node
+// only.
+TEST_F(ObjectPropertiesTest, ShapesCountTheirRenderMeshAndObjectsShowTheirOwnFigures)
+{
+    PropsShape shape;
+    CountedObject counted;
+    PropsNode line("Line01", &shape), solid("Solid01", &counted), other("Box01", &box);
+    const struct {
+        std::vector<INode*> selection;
+        std::string vertices, faces, dimX, label1, value1, label2, value2;
+        bool figuresEnabled, extraEnabled;
+    } cases[] = {
+        {{&line}, " 16", " 32", FormatUniverseValue(20.0f).data(), "", "0", "", "0", true, false},
+        {{&solid}, "0", "0", FormatUniverseValue(0.0f).data(), "Cells:", "8", "Layers:", "2", true, true},
+        {{&solid, &other}, "0", "0", "0", "", "0", "", "0", false, false},
+    };
+    for (const auto& c : cases) {
+        core.selection = c.selection;
+        std::vector<std::string> texts;
+        bool figures = false;
+        bool extra = false;
+        Run([&](HWND frame) {
+            for (int id : {kPropVertices, kPropFaces, kPropDimX, kPropExtraLabel1, kPropExtraValue1, kPropExtraLabel2,
+                           kPropExtraValue2})
+                texts.push_back(TextOf(frame, id));
+            figures = IsWindowEnabled(StatusRunDescendantWithId(frame, kPropVertices)) != FALSE;
+            extra = IsWindowEnabled(StatusRunDescendantWithId(frame, kPropExtraValue1)) != FALSE;
+        });
+        const std::vector<std::string> expected = {c.vertices, c.faces, c.dimX, c.label1, c.value1, c.label2, c.value2};
+        EXPECT_EQ(expected, texts) << c.selection.size() << " " << c.selection[0]->GetNodeName();
+        EXPECT_EQ(c.figuresEnabled, figures) << c.selection[0]->GetNodeName();
+        EXPECT_EQ(c.extraEnabled, extra) << c.selection[0]->GetNodeName();
+    }
+    EXPECT_EQ(640, shape.seenWidth) << "the mesh is made for a 640 by 480 view";
 }
 
 // The debug dialog puts a keyed value on every selected node and gets it

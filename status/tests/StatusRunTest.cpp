@@ -28,6 +28,9 @@ namespace {
 
 constexpr int kStatusRunSelectAll = 40021;
 constexpr int kStatusRunProperties = 40022;
+constexpr int kStatusRunPropVertices = 1180;
+constexpr int kStatusRunPropExtraLabel = 1640;
+constexpr int kStatusRunPropExtraValue = 1386;
 constexpr int kStatusRunSceneInfo = 40047;
 constexpr int kStatusRunDisplayFloater = 40265;
 constexpr int kStatusRunStrokeDefine = 1029;
@@ -620,9 +623,10 @@ std::string StatusRunControlText(HWND dialog, int id)
     return text;
 }
 
-// Scene Info counts the fixture's five objects, saves its report through
-// the real save dialog (".txt" added to a name without one) and keeps the
-// description typed into it for the scene.
+// Scene Info counts the fixture's objects, saves its report through the
+// real save dialog (".txt" added to a name without one) and keeps the
+// description typed into it for the scene; Object Properties shows the
+// selected solid's own figures.
 TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
 {
     lumotest::TempDir dir;
@@ -698,6 +702,19 @@ TEST(StatusRun, SceneInfoCountsTheNodesSavesTheReportAndKeepsTheDescription)
     ASSERT_TRUE(RunLinuxShell("python3 " LUMO_STATUS_TEST_DIR "/check_scene_info.py " + host.Unix("report.txt") +
                               " 'Two boxes and three meshes' > " + host.Unix("check.txt") + " 2>&1"));
     EXPECT_EQ("ok\n", lumotest::ReadFileBytes(host.File(L"check.txt")));
+
+    // The solid, selected, has two figures of its own beside its counts.
+    PostMessageW(main, WM_COMMAND, kStatusRunProperties, 0);
+    HWND properties = runtest::WaitForDialog(program, L"Object Properties");
+    ASSERT_TRUE(properties != nullptr) << program.Transcript();
+    HWND label = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil(
+        [&] { return (label = StatusRunDescendantWithId(properties, kStatusRunPropExtraLabel)) != nullptr; }));
+    EXPECT_EQ("Cells:", StatusRunControlText(GetParent(label), kStatusRunPropExtraLabel));
+    EXPECT_EQ("8", StatusRunControlText(GetParent(label), kStatusRunPropExtraValue));
+    EXPECT_EQ("0", StatusRunControlText(GetParent(label), kStatusRunPropVertices));
+    runtest::PressButton(properties, IDCANCEL);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(properties); }));
 
     // The description marked the scene changed.
     PostMessageW(main, WM_CLOSE, 0, 0);
