@@ -237,6 +237,9 @@ class Viewport : public ViewportSlotWindow {
     int clipDragState = 0;     // bit 0 near handle, bit 1 far handle
     int transparencyState = 0; // the caching lock word (kVPTransparency...)
     int cachingWord = 0;
+    // Set when every viewport is drawn again at once, so that the redraw
+    // that follows counts as the second one of the pair.
+    int secondRedraw = 0;
 
     // Viewport clipping: fractions of the fitted hither-yon range.
     int clippingOn = 0;

@@ -259,6 +259,12 @@ void DisplayServices::SetViewportDisplayLevel(Viewport* vp, int level)
         ::SetViewportDisplayLevel(*vp, level);
 }
 
+void DisplayServices::SetViewportSecondRedrawFlag(Viewport* vp, int on)
+{
+    if (vp)
+        vp->secondRedraw = on;
+}
+
 // The level is the transparency mode the redraw reads (0 none, 1 stipple,
 // 2 blend); scripts hand it over as a number.
 void DisplayServices::SetViewportTransparencyLevel(Viewport* vp, float level)

@@ -43,6 +43,7 @@ class DisplayServices : public BackgroundServices {
     void ViewportMapViewToScreen(Viewport* vp, const Point3& p, float* xy) override;
     void SetViewportDisplayLevel(Viewport* vp, int level) override;
     void SetViewportTransparencyLevel(Viewport* vp, float level) override;
+    void SetViewportSecondRedrawFlag(Viewport* vp, int on) override;
     BOOL GetActiveViewportLightFlags(BOOL* oneLight, BOOL* defaultLights) override;
     void ResetGridView(Viewport* vp) override;
     const char* GetViewportName(Viewport* vp) override;

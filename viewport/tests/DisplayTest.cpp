@@ -492,6 +492,8 @@ TEST(DisplayServicesTest, RecordAnswersFollowTheViewport)
     EXPECT_EQ(1, vp.transparencyMode);
     set.SetViewportTransparencyLevel(&vp, 0.0f);
     EXPECT_EQ(0, vp.transparencyMode);
+    set.SetViewportSecondRedrawFlag(&vp, 1);
+    EXPECT_EQ(1, vp.secondRedraw);
 
     // A viewport outside a panel has no name.
     EXPECT_STREQ("", set.GetViewportName(&vp));
