@@ -890,7 +890,10 @@ void DefineStroke(const char* code)
     if (existing && !AskStrokeQuestion(kReplaceStrokeDialog, {IDNO, IDYES, kReplaceCode, Quoted(existing->name),
                                                               kCommandText, Quoted(StrokeCommandName(existing))}))
         return;
-    s_staging = StrokeRecord{};
+    // Assigned from a kept empty record: a temporary's array of points
+    // trips the optimiser's use-before-set check.
+    static const StrokeRecord kEmptyStroke;
+    s_staging = kEmptyStroke;
     CopyName(s_staging.name, sizeof s_staging.name, code);
     TakeKeptPoints(s_staging);
     s_staging.commandRow = kUnchosenStrokeCommandRow;
