@@ -266,8 +266,8 @@ TEST_F(TrackViewLayoutTest, TheRulerStaysAtTheBottomUnlessDraggedUp)
     EXPECT_EQ(ChildRect(tv->Window(), ruler).top, kViewHeight + 40 - cy - 40) << "at the bottom it follows";
 
     SendMessageA(ruler, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
-    SendMessageA(ruler, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 5 - 150));
-    SendMessageA(ruler, WM_LBUTTONUP, 0, MAKELPARAM(10, 5 - 150));
+    SendMessageA(ruler, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, static_cast<WORD>(5 - 150)));
+    SendMessageA(ruler, WM_LBUTTONUP, 0, MAKELPARAM(10, static_cast<WORD>(5 - 150)));
     const int dragged = kViewHeight + 40 - cy - 40 - 150;
     EXPECT_EQ(ChildRect(tv->Window(), ruler).top, dragged);
     EXPECT_FALSE(tv->TimeRuler().AtBottom());
