@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -467,28 +468,32 @@ std::string StatusRunListText(HWND dialog, int id)
 }
 
 // A stroke-set file of one stroke that works on no objects.
-std::string StatusRunStrokeSet(const char* code, const char* command)
+// A stroke set file whose records bind each code to a command by name.
+std::string StatusRunStrokeSet(const std::vector<std::pair<const char*, const char*>>& strokes)
 {
     auto put = [](std::string& bytes, int32_t value) { bytes.append(reinterpret_cast<const char*>(&value), 4); };
     std::string bytes;
     put(bytes, 0); // version
-    put(bytes, 1); // records
-    std::string name(26, '\0');
-    name.replace(0, strlen(code), code);
-    bytes += name;
-    put(bytes, 0); // window
-    put(bytes, 0); // no objects
-    std::string commandName(40, '\0');
-    commandName.replace(0, strlen(command), command);
-    bytes += commandName;
-    put(bytes, 0); // no points
+    put(bytes, static_cast<int32_t>(strokes.size()));
+    for (const auto& [code, command] : strokes) {
+        std::string name(26, '\0');
+        name.replace(0, strlen(code), code);
+        bytes += name;
+        put(bytes, 0); // window
+        put(bytes, 0); // no objects
+        std::string commandName(40, '\0');
+        commandName.replace(0, strlen(command), command);
+        bytes += commandName;
+        put(bytes, 0); // no points
+    }
     return bytes;
 }
 
 // With the middle button set to strokes and a set in the program's folder
 // that binds "CD" to Select All, a middle-button line from left to right
 // across a viewport selects the fixture's five nodes; one from right to left
-// ("DC") is defined through the stroke dialogs and then runs Select None.  The mouse manager
+// ("DC") is defined through the stroke dialogs and then runs Select None; a
+// downward one ("HK") opens Stroke Preferences.  The mouse manager
 // drops a gesture when its window loses the focus, as it does whenever
 // another program starts: this runs while no other test does.
 TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
@@ -501,9 +506,11 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
     program.AddPlugins(L"plugins", fixture::kPlugins);
     ASSERT_TRUE(
         WritePrivateProfileStringW(L"MiddleMouseButton", L"MiddleMouseMode", L"2", program.File(L"lumo.ini").c_str()));
-    ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"StrokeSet1.str"), StatusRunStrokeSet("CD", "Select All")));
-    // Stroke Not Found and Define Stroke stay open for the test.
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"0,0,NO"));
+    ASSERT_TRUE(lumotest::WriteFileBytes(program.File(L"StrokeSet1.str"),
+                                         StatusRunStrokeSet({{"CD", "Select All"}, {"HK", "Stroke Preferences..."}})));
+    // Stroke Not Found, Define Stroke and Stroke Preferences stay open for
+    // the test.
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"0,0,0,NO"));
     HWND main = probe::WaitForShownMainWindow(program);
     ASSERT_TRUE(main != nullptr) << program.Transcript();
     // The scene is open: Select All then has its nodes to select.
@@ -550,7 +557,7 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
     runtest::PressButton(define, IDOK);
     EXPECT_TRUE(runtest::WaitUntil([&] {
         const std::string set = lumotest::ReadFileBytes(program.File(L"StrokeSet1.str"));
-        return set.size() > 8 && set[4] == 2 && set.find("Select None") != std::string::npos;
+        return set.size() > 8 && set[4] == 3 && set.find("Select None") != std::string::npos;
     }));
     stroke(right, left);
     EXPECT_TRUE(runtest::WaitUntil([&] {
@@ -558,6 +565,16 @@ TEST(StatusPointerRun, AMiddleButtonStrokeRunsTheCommandItsSetBinds)
         return selection.find('5') == std::string::npos;
     })) << selection
         << program.Transcript();
+
+    const int x = client.right / 2;
+    PostMessageW(viewport, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(x, 10));
+    for (int y = 10; y <= client.bottom - 10; y += 10)
+        PostMessageW(viewport, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(x, y));
+    PostMessageW(viewport, WM_MBUTTONUP, 0, MAKELPARAM(x + 1, client.bottom - 10));
+    HWND preferences = runtest::WaitForDialog(program, L"Stroke Preferences");
+    ASSERT_TRUE(preferences != nullptr) << program.Transcript();
+    runtest::PressButton(preferences, IDCANCEL);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(preferences); }));
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
     EXPECT_FALSE(runtest::FileExists(program.File(L"StrokeSet1.prf")))
         << "preferences are written only by their dialog";
