@@ -268,7 +268,12 @@ class CreateRun : public ::testing::Test {
     int height = 0;
 };
 
-TEST_F(CreateRun, ATestBoxPressedInTheCreateTaskAndDraggedInAViewportIsSavedWithTheScene)
+// The drags are posted, and the program drops a drag when another program
+// takes the focus between its press and release, as any program starting
+// beside it may: these cases run while no other test starts one.
+class CreatePointerRun : public CreateRun {};
+
+TEST_F(CreatePointerRun, ATestBoxPressedInTheCreateTaskAndDraggedInAViewportIsSavedWithTheScene)
 {
     StartOnFixture();
     ASSERT_NO_FATAL_FAILURE(PressTestBox());
@@ -294,7 +299,7 @@ TEST_F(CreateRun, ATestBoxPressedInTheCreateTaskAndDraggedInAViewportIsSavedWith
 
 // One press of the Test Box button: every drag makes a box of its own
 // dragged size, the one after Zoom (left with a right-click) too.
-TEST_F(CreateRun, EveryDragOfOneTestBoxRunMakesABoxAlsoAfterAViewMode)
+TEST_F(CreatePointerRun, EveryDragOfOneTestBoxRunMakesABoxAlsoAfterAViewMode)
 {
     StartOnFixture(true, L"NO", L"LUMO_SCENE_REPORT_SIZE=1");
     ASSERT_NO_FATAL_FAILURE(PressTestBox());
@@ -325,7 +330,7 @@ TEST_F(CreateRun, EveryDragOfOneTestBoxRunMakesABoxAlsoAfterAViewMode)
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
-TEST_F(CreateRun, WithSnappingOnABoxCreatedBesideANodeStandsOnItsPivot)
+TEST_F(CreatePointerRun, WithSnappingOnABoxCreatedBesideANodeStandsOnItsPivot)
 {
     StartOnFixture(true);
     POINT mesh{};
@@ -373,7 +378,7 @@ TEST_F(CreateRun, ARightClickInMoveModeOpensTheViewportMenu)
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
 }
 
-TEST_F(CreateRun, ADragInLinkModeFromOneNodeToAnotherLinksItAndIsSavedWithTheScene)
+TEST_F(CreatePointerRun, ADragInLinkModeFromOneNodeToAnotherLinksItAndIsSavedWithTheScene)
 {
     StartOnFixture(true);
     POINT child{};
@@ -402,7 +407,7 @@ bool CreateRunSelected(const std::string& line)
     return line.find(" selected") != std::string::npos;
 }
 
-TEST_F(CreateRun, ADragInBindModeFromASpaceWarpToAnObjectBindsTheObjectAndKeepsTheWarpSelected)
+TEST_F(CreatePointerRun, ADragInBindModeFromASpaceWarpToAnObjectBindsTheObjectAndKeepsTheWarpSelected)
 {
     StartOnFixture(true, L"NO", L"LUMO_FIXTURE_WARP=1\nLUMO_SCENE_REPORT_SELECTED=1");
     POINT warp{};
@@ -440,7 +445,7 @@ std::wstring CreateRunSelectionText(HWND main)
     return fields.empty() ? L"" : CreateRunText(fields[0]);
 }
 
-TEST_F(CreateRun, ARectangleOverTwoBoxesSelectsBothAndTheStatusLineCountsThem)
+TEST_F(CreatePointerRun, ARectangleOverTwoBoxesSelectsBothAndTheStatusLineCountsThem)
 {
     StartOnFixture(true, L"NO", L"LUMO_SCENE_REPORT_SELECTED=1");
     POINT box01{};
@@ -537,7 +542,7 @@ float CreateRunSizeOf(const std::string& report, const std::string& node)
     return std::stof(report.substr(size + 6));
 }
 
-TEST_F(CreateRun, ADragOnAManipulatorResizesTheBoxInOneUndoStep)
+TEST_F(CreatePointerRun, ADragOnAManipulatorResizesTheBoxInOneUndoStep)
 {
     StartOnFixture(true, L"NO", L"LUMO_SCENE_REPORT_SIZE=1"); // no save at the end
     POINT box{};
