@@ -46,6 +46,11 @@ constexpr int kCreateRunManipulateCommand = 59225;
 constexpr int kCreateRunUndoCommand = 40015;
 constexpr int kCreateRunSnapCommand = 40072;
 constexpr int kCreateRunZoomCommand = 50013;
+constexpr int kCreateRunOpenCommand = 40003;
+constexpr int kCreateRunSaveAsCommand = 40007;
+constexpr int kCreateRunRenderCommand = 40026;
+constexpr int kCreateRunRenderButton = 1733;
+constexpr int kCreateRunRenderFilesButton = 1318;
 // The status line's selection field.
 constexpr int kCreateRunSelectionField = 19;
 // Indexes of the fixture plug-in's screen-point nodes.
@@ -568,6 +573,93 @@ TEST_F(CreatePointerRun, ADragOnAManipulatorResizesTheBoxInOneUndoStep)
     EXPECT_TRUE(runtest::WaitUntil([&] { return CreateRunSizeOf(ReportNow(), "Box02") == before; }));
     PostMessageW(main, WM_COMMAND, kCreateRunManipulateCommand, 0);
     EXPECT_EQ(0, runtest::CloseAndWait(program)) << program.Transcript();
+}
+
+// A new user's first session: an empty scene, a box made with the Create
+// task and the mouse, moved with the mouse and the move undone, saved and
+// opened again through the real file dialogs, rendered with the shipped
+// renderer, and the program closed.
+TEST_F(CreatePointerRun, AFirstSessionMakesMovesUndoesSavesReopensRendersAndCloses)
+{
+    // The plug-ins the program ships, with the fixture's report.
+    program.AddPlugins(L"plugins", L"TestPlugins.dlo DefaultRenderer.dlo FixtureScene.gup");
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"", L"", L"LUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
+    main = program.WaitForMainWindow();
+    ASSERT_TRUE(main != nullptr) << program.Transcript();
+    ASSERT_TRUE(probe::WaitForFixtureStarted(main) != nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = CreateRunFirstViewport(main)) != nullptr; }));
+    RECT client{};
+    GetClientRect(viewport, &client);
+    width = client.right;
+    height = client.bottom;
+    CreateRunClick(viewport, width / 2, height / 2);
+
+    ASSERT_NO_FATAL_FAILURE(PressTestBox());
+    const POINT at{width / 2, height / 2};
+    Drag(at, {at.x + 30, at.y});
+    std::string made;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        const std::vector<std::string> lines = CreateRunNewNodes(ReportNow());
+        made = lines.size() == 1 ? lines[0] : "";
+        return made.find(" object=Test Box ") != std::string::npos;
+    })) << ReportNow();
+
+    PostMessageW(main, WM_COMMAND, kCreateRunMoveCommand, 0);
+    ASSERT_TRUE(runtest::Settle(main));
+    Drag(at, {at.x + 60, at.y + 40});
+    std::string moved;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        const std::vector<std::string> lines = CreateRunNewNodes(ReportNow());
+        moved = lines.size() == 1 ? lines[0] : made;
+        return moved != made;
+    })) << "the drag moves the box: "
+        << made;
+    PostMessageW(main, WM_COMMAND, kCreateRunUndoCommand, 0);
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        const std::vector<std::string> lines = CreateRunNewNodes(ReportNow());
+        return lines.size() == 1 && lines[0] == made;
+    })) << "undo puts it back: "
+        << moved;
+
+    const std::wstring saved = dir.File(L"first.lumo");
+    PostMessageW(main, WM_COMMAND, kCreateRunSaveAsCommand, 0);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save File As", saved)) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(saved); }));
+    ASSERT_TRUE(runtest::WaitForCaption(main, L"first.lumo"));
+    std::string error;
+    EXPECT_EQ(made, CreateRunNewNodes(fixture::SceneReport(saved, &error)).at(0)) << error;
+
+    PostMessageW(main, WM_COMMAND, kCreateRunOpenCommand, 0);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open File", saved)) << program.Transcript();
+    ASSERT_TRUE(runtest::Settle(main));
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        const std::vector<std::string> lines = CreateRunNewNodes(ReportNow());
+        return lines.size() == 1 && lines[0] == made;
+    })) << ReportNow();
+
+    PostMessageW(main, WM_COMMAND, kCreateRunRenderCommand, 0);
+    HWND render = runtest::WaitForDialog(program, L"Render Scene");
+    ASSERT_TRUE(render != nullptr) << program.Transcript();
+    std::vector<HWND> files;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        files = CreateRunFind(render, [](HWND w) { return GetDlgCtrlID(w) == kCreateRunRenderFilesButton; });
+        return files.size() == 1;
+    }));
+    runtest::PressButton(GetParent(files[0]), kCreateRunRenderFilesButton);
+    const std::wstring picture = dir.File(L"first.png");
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Render Output File", picture)) << program.Transcript();
+    ASSERT_TRUE(runtest::Settle(render));
+    runtest::PressButton(render, kCreateRunRenderButton);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(picture); })) << program.Transcript();
+    runtest::PressButton(render, IDCANCEL);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(render); }));
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(program, L"lumo");
+    ASSERT_TRUE(question != nullptr) << "the render dialog's commit marks the scene changed";
+    runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait());
 }
 
 } // namespace
