@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -90,11 +92,38 @@ void PrintCaseList()
     fflush(stdout);
 }
 
+// A case that faults ends the whole program, and with it the cases after
+// it; the runner then knows only that the program ended.  Naming the case,
+// the fault and the module and offset it happened at, before the system
+// ends the program, leaves what is needed to find it in the run's output.
+LONG WINAPI ReportFault(EXCEPTION_POINTERS* pointers)
+{
+    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    char module[MAX_PATH] = "?";
+    HMODULE handle = nullptr;
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCSTR>(record.ExceptionAddress), &handle))
+        GetModuleFileNameA(handle, module, sizeof module);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(record.ExceptionAddress);
+    fprintf(stderr, "lumo-fault: %s.%s: exception 0x%08lx at %s+0x%" PRIxPTR, info ? info->test_suite_name() : "(none)",
+            info ? info->name() : "(between cases)", static_cast<unsigned long>(record.ExceptionCode), module,
+            at - reinterpret_cast<uintptr_t>(handle));
+    if (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2)
+        fprintf(stderr, " (%s 0x%" PRIxPTR ")", record.ExceptionInformation[0] ? "writing" : "reading",
+                static_cast<uintptr_t>(record.ExceptionInformation[1]));
+    fprintf(stderr, "\n");
+    fflush(stderr);
+    fflush(stdout);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    SetUnhandledExceptionFilter(ReportFault);
     // The in-process viewports read the build folder's ini file, which a
     // fresh build does not have.
     lumotest::NameGraphicsDriver(lumotest::BinDir() + L"\\lumo.ini");
