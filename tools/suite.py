@@ -20,7 +20,9 @@ copies of the real program) run a few to a process, one after the other.
 A program runs with LUMO_LIST_CASES=1, which makes the tests' main print
 every case it holds ("lumo-case: Suite.Name") before running; GoogleTest's
 own lines then give each case's result.  A case that never reported (its
-program died or hung in another case) runs again alone; a case that hangs
+program died or hung in another case) runs again alone, and the output of
+the case a program died in is printed first (the test main names a fault's
+case, code, module and offset in a "lumo-fault:" line); a case that hangs
 past the time-out fails as "Timeout".  Wine 8 now and then dies of a Linux
 segmentation fault while a program exits after every case passed: cases
 that reported stand, and a run alone that died that way without reporting
@@ -452,6 +454,12 @@ class Suite:
                 result, case_seconds, output = outcome.results[case]
                 self.case_verdict(job, case, result, case_seconds, output)
         hung = outcome.running if outcome.timed_out else None
+        if outcome.running and not hung and code != 0:
+            # The program ended in this case (a fault, most likely): the case
+            # runs again alone and may pass, so what it printed before the
+            # end, and the fault the test main names, are shown now.
+            self.note("%s was running when %s ended (exit %s). Its output:" % (outcome.running, label, code))
+            print("\n".join(crash_report(outcome.case_output)), flush=True)
         if hung:
             self.report(hung, "FAILED", job.test.timeout, outcome.case_output, "Timeout")
         return hung
@@ -467,6 +475,15 @@ class Suite:
                 continue
             self.note("%s did not report in its group's run (exit %s); running it alone" % (case, code))
             self.add(Job(test, "alone", case))
+
+
+def crash_report(lines):
+    """A dead case's output up to Wine's debugger's list of modules and
+    threads, which follows its backtrace and tells nothing of the case."""
+    for at, line in enumerate(lines):
+        if line.startswith("Modules:"):
+            return lines[:at]
+    return lines[-60:]
 
 
 def alone_cases(test, cases):
