@@ -1,5 +1,7 @@
 #include <zirod/MapRender.h>
 
+#include <zirod/QuickRender.h>
+
 #include <services/AppShellServices.h>
 #include <services/RenderServices.h>
 #include <services/Viewport.h>
@@ -81,17 +83,6 @@ WORD Channel(float value)
     return static_cast<WORD>(std::max(0.0f, std::min(1.0f, value)) * kChannelScale);
 }
 
-// The map files of the map and of every map below it.
-void LoadMapFilesInTree(MtlBase* map, TimeValue t, int depth)
-{
-    constexpr int kMaxDepth = 1000;
-    if (!map || depth > kMaxDepth)
-        return;
-    map->LoadMapFiles(t);
-    for (int i = 0; i < map->NumSubTexmaps(); ++i)
-        LoadMapFilesInTree(map->GetSubTexmap(i), t, depth + 1);
-}
-
 bool IsOwnWindow(HWND window, HWND own)
 {
     return own && window && (window == own || IsChild(own, window));
@@ -136,7 +127,7 @@ BOOL ZirodRenderTexmapToBitmap(HWND pumpWindow, Texmap* map, Bitmap* bitmap, flo
     sc.SetDerivative(Point3(du, dv, 0.0f));
     if (display)
         bitmap->Display(title && *title ? title : kDefaultMapTitle, 0);
-    LoadMapFilesInTree(map, t, 0);
+    ZirodMtlTreeLoadMapFiles(t, map);
     float v = 1.0f - dv / 2.0f;
     for (int i = 0; i < height; ++i, v -= dv) {
         float u = du / 2.0f;

@@ -132,8 +132,9 @@ void UpdateSlotImage(HDC dc, int slot, const RECT& box, bool uninterruptible)
         s.image.assign(bytes, 0);
     MtlBase* shown = editor->ZirodShownMtl(slot);
     RendProgressCallback* progress = uninterruptible ? ZirodNeverInterrupt() : ZirodInterruptOnInput();
-    const int complete = editor->MtlEditorRenderSample(shown, s.mtl, editor->CurrentTime(), s.image.data(), width,
-                                                       height, editor->Options().sampling, progress, 0);
+    const int complete =
+        editor->MtlEditorRenderSample(shown, s.mtl, editor->CurrentTime(), s.image.data(), width, height,
+                                      editor->Options().sampling, progress, editor->Options().mapDisplay2D);
     if (complete) {
         if (shown)
             s.imageValid = shown->Validity(editor->CurrentTime());

@@ -1,6 +1,8 @@
 #include <zirod/SlotRender.h>
 
+#include <zirod/MapRender.h>
 #include <zirod/MtlEditor.h>
+#include <zirod/QuickRender.h>
 #include <zirod/SampleScene.h>
 #include <zirod/intern/LaterParts.h>
 
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr int kRequirementForcesSampling = 2;
+constexpr int kRendererQuick = 0;
 constexpr int kRendererCurrent = 2;
 constexpr int kBitmapType64 = 7;
 // Slot-material flag bits of the sample.
@@ -54,6 +57,34 @@ TexmapDisplayMtl& DisplayMtl()
 {
     static TexmapDisplayMtl* s_mtl = new TexmapDisplayMtl;
     return *s_mtl;
+}
+
+// A bitmap of 16 bits a channel for one slot picture; null when none can be
+// had.
+Bitmap* NewSlotBitmap(int width, int height)
+{
+    BitmapInfo info;
+    info.SetWidth(width);
+    info.SetHeight(height);
+    info.SetType(kBitmapType64);
+    info.SetAspect(1.0f);
+    return TheManager ? TheManager->Create(&info) : nullptr;
+}
+
+// A map drawn flat, as a picture rather than on the sample object.
+int RenderMapFlat(Texmap* map, TimeValue t, BYTE* buffer, int width, int height)
+{
+    Bitmap* bitmap = NewSlotBitmap(width, height);
+    if (!bitmap)
+        return 1;
+    MtlEditor* editor = GetTheMtlEditor();
+    CStr name = map->GetName();
+    const BOOL complete =
+        ZirodRenderTexmapToBitmap(editor->MtlEditorGetWindow(), map, bitmap, 2.0f * editor->Options().mapScale3D, TRUE,
+                                  FALSE, t, name.data(), 0.0f, FALSE);
+    ZirodCopyBitmapToDib24(bitmap, buffer, width, height);
+    bitmap->DeleteThis();
+    return complete ? 1 : 0;
 }
 
 class ProgressRelay : public RendProgressCallback {
@@ -160,16 +191,10 @@ int RenderSampleSlot(Renderer* renderer, MtlBase* mtl, MtlBase* slotMtl, TimeVal
     if (mtl->SuperClassID() == MATERIAL_CLASS_ID) {
         scene.Node().SetNodeMaterial(static_cast<Mtl*>(mtl));
     } else {
-        DisplayMtl().map = static_cast<Texmap*>(mtl);
-        scene.Node().SetNodeMaterial(&DisplayMtl());
+        scene.Node().SetNodeMaterial(ZirodMapDisplayMtl(static_cast<Texmap*>(mtl)));
     }
 
-    BitmapInfo info;
-    info.SetWidth(width);
-    info.SetHeight(height);
-    info.SetType(kBitmapType64);
-    info.SetAspect(1.0f);
-    Bitmap* bitmap = TheManager ? TheManager->Create(&info) : nullptr;
+    Bitmap* bitmap = NewSlotBitmap(width, height);
     HWND main = GetAppShellServices().GetAppMainWindow();
     ProgressRelay relay(progress);
     bool drawn = false;
@@ -183,7 +208,7 @@ int RenderSampleSlot(Renderer* renderer, MtlBase* mtl, MtlBase* slotMtl, TimeVal
         renderer->Close(main);
     }
     scene.Node().SetNodeMaterial(nullptr);
-    DisplayMtl().map = nullptr;
+    ZirodMapDisplayMtl(nullptr);
     ZirodSuppressBrowserNotifications(FALSE);
     editor->SetSampleAssigning(false);
     if (bitmap) {
@@ -204,21 +229,32 @@ void ZirodSlotImageSize(const RECT& box, int* width, int* height)
 }
 
 int ZirodRenderSample(MtlBase* mtl, MtlBase* slotMtl, TimeValue t, BYTE* buffer, int width, int height, int sampling,
-                      RendProgressCallback* progress, int)
+                      RendProgressCallback* progress, int mapsAs2D)
 {
     if (!mtl)
         return 1;
-    // FIXME: maps as flat 2D pictures and the editor's own quick renderer
-    // are not built yet: both render on the sample object with a renderer.
+    if (mtl->SuperClassID() == TEXMAP_CLASS_ID && mapsAs2D)
+        return RenderMapFlat(static_cast<Texmap*>(mtl), t, buffer, width, height);
+    const int kind = GetTheMtlEditor()->MtlEditorGetSampleRendererKind();
+    if (kind == kRendererQuick)
+        return ZirodRenderSampleSphere(mtl, slotMtl, t, buffer, width, height, progress, GetSampleScene().SampleSize())
+                   ? 1
+                   : 0;
     RenderServices& render = GetRenderServices();
     Renderer* renderer = nullptr;
-    if (GetTheMtlEditor()->MtlEditorGetSampleRendererKind() == kRendererCurrent)
+    if (kind == kRendererCurrent)
         renderer = render.GetSceneCurrentRenderer();
     if (!renderer)
         renderer = render.GetDefaultRenderer();
     if (!renderer)
         return mtl->SuperClassID() == TEXMAP_CLASS_ID ? 1 : 0;
     return RenderSampleSlot(renderer, mtl, slotMtl, t, buffer, width, height, sampling, progress);
+}
+
+Mtl* ZirodMapDisplayMtl(Texmap* map)
+{
+    DisplayMtl().map = map;
+    return &DisplayMtl();
 }
 
 void ZirodCopyBitmapToDib24(Bitmap* bitmap, BYTE* buffer, int width, int height)

@@ -25,6 +25,10 @@ void ZirodSlotImageSize(const RECT& box, int* width, int* height);
 int ZirodRenderSample(MtlBase* mtl, MtlBase* slotMtl, TimeValue t, BYTE* buffer, int width, int height, int sampling,
                       RendProgressCallback* progress, int mapsAs2D);
 
+// The material a map is shown through on a sample (its colour at each
+// shading point), now showing `map`; null clears it.
+Mtl* ZirodMapDisplayMtl(Texmap* map);
+
 // Bottom-up rows of blue, green, red bytes through the display gamma table.
 void ZirodCopyBitmapToDib24(Bitmap* bitmap, BYTE* buffer, int width, int height);
 

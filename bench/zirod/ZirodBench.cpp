@@ -43,6 +43,9 @@ constexpr int kSlotSide = 48;
 constexpr int kSlotRounds = 5;
 constexpr int kListRounds = 10;
 constexpr int kReplaceRounds = 20;
+// The editor's sample renderer choices.
+constexpr int kBenchQuickRenderer = 0;
+constexpr int kBenchDefaultRenderer = 1;
 
 class MaterialWalk : public ITreeEnumProc {
   public:
@@ -70,12 +73,18 @@ double WalkMilliseconds(int* boxes)
 void TimeSlots(MtlEditor* editor)
 {
     std::vector<BYTE> image(static_cast<size_t>(ZirodDibRowBytes(kSlotSide)) * kSlotSide);
-    const double slots = TimeSteps(kSlotRounds, [&](int) {
+    auto renderSlots = [&](int) {
         for (int slot = 0; slot < kZirodSlots; ++slot) {
             MtlBase* mtl = editor->MtlEditorGetSlotMtl(slot);
             editor->MtlEditorRenderSample(mtl, mtl, 0, image.data(), kSlotSide, kSlotSide, 0, nullptr, 0);
         }
-    });
+    };
+    const int kind = editor->Options().sampleRenderer;
+    editor->Options().sampleRenderer = kBenchDefaultRenderer;
+    const double slots = TimeSteps(kSlotRounds, renderSlots);
+    editor->Options().sampleRenderer = kBenchQuickRenderer;
+    const double quick = TimeSteps(kSlotRounds, renderSlots);
+    editor->Options().sampleRenderer = kind;
     double sum = 0.0;
     const double pixels = TimeSteps(kSlotRounds, [&](int) {
         for (int slot = 0; slot < kZirodSlots; ++slot) {
@@ -89,6 +98,8 @@ void TimeSlots(MtlEditor* editor)
     std::printf("  baseline: the renderer's picture alone  %10.3f\n", pixels);
     std::printf("  slots through the default renderer      %10.3f  (%.1f x)\n", slots,
                 pixels > 0.0 ? slots / pixels : 0.0);
+    std::printf("  slots through the quick sphere          %10.3f  (%.1f x)\n", quick,
+                pixels > 0.0 ? quick / pixels : 0.0);
     if (sum < 0.0)
         std::printf("?");
 }
