@@ -8,6 +8,8 @@
 
 #include <baskel/Tab.h>
 
+#include <cmath>
+
 class Animatable;
 
 // One hit of a track's key or curve hit test: two words whose meaning is the
@@ -61,6 +63,27 @@ const int TRACK_DONE = 0;
 const int TRACK_RANGEBAR = 2;
 const int TRACK_ASKCLIENT = 3;
 const int TRACK_ASKCLIENT_CURVE = 5;
+
+// Paint and hit-test flags of a track's painting and hit tests.  The first
+// hit only; an animatable painted inside another row's sub-tree; the curve
+// is not selected (drawn dimmed); the curve components drawn and hit.
+const DWORD TRACKHIT_FIRST_ONLY = 0x4;
+const DWORD TRACKPAINT_CURVE_UNSELECTED = 0x8;
+const DWORD TRACKPAINT_SUBTREE = 0x100;
+const DWORD TRACKCURVE_COMPONENT_X = 0x20000000;
+const DWORD TRACKCURVE_COMPONENT_Y = 0x40000000;
+const DWORD TRACKCURVE_COMPONENT_Z = 0x80000000;
+
+// Key-pane pixels: a time's x, and a value's y in a curve area `height`
+// pixels high (the track view's value scroll `vscroll` and scale `vzoom`).
+inline int TrackTimeToPixel(TimeValue t, float zoom, int scroll)
+{
+    return static_cast<int>(std::floor(static_cast<double>(t) * zoom + 0.5)) - scroll;
+}
+inline int CurveValueToPixel(float v, int height, float vzoom, int vscroll)
+{
+    return height - vscroll - static_cast<int>(std::lround(static_cast<double>(v) * vzoom));
+}
 
 // GetSelKeyCoords answer bits.
 const int KEYCOORDS_NOKEYS = 1;

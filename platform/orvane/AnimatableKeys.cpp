@@ -8,6 +8,8 @@
 #include <baskel/Tab.h>
 #include <tessal/BitArray.h>
 
+#include <algorithm>
+
 TimeValue Animatable::GetKeyTime(int)
 {
     return 0;
@@ -234,6 +236,44 @@ BOOL GetSelInTrackView(Animatable* anim, DWORD views)
 {
     TrackViewEntries* entries = FindEntries(anim);
     return entries && (entries->selected & views) != 0;
+}
+
+void SelectCurve(Animatable* anim, BOOL on)
+{
+    if (!anim)
+        return;
+    if (on)
+        MakeEntries(anim).curveSelected = true;
+    else if (TrackViewEntries* entries = FindEntries(anim))
+        entries->curveSelected = false;
+}
+
+BOOL IsCurveSelected(Animatable* anim)
+{
+    TrackViewEntries* entries = anim ? FindEntries(anim) : nullptr;
+    return entries && entries->curveSelected;
+}
+
+void SelectSubCurve(Animatable* client, int subNum, BOOL on)
+{
+    if (!client)
+        return;
+    TrackViewEntries* entries = on ? &MakeEntries(client) : FindEntries(client);
+    if (!entries)
+        return;
+    std::vector<int>& subs = entries->selectedSubCurves;
+    const auto at = std::find(subs.begin(), subs.end(), subNum);
+    if (on && at == subs.end())
+        subs.push_back(subNum);
+    else if (!on && at != subs.end())
+        subs.erase(at);
+}
+
+BOOL IsSubCurveSelected(Animatable* client, int subNum)
+{
+    TrackViewEntries* entries = client ? FindEntries(client) : nullptr;
+    return entries && std::find(entries->selectedSubCurves.begin(), entries->selectedSubCurves.end(), subNum) !=
+                          entries->selectedSubCurves.end();
 }
 
 // Without ANIMENUM_SCOPE_CLOSED the walk enters an entry only where one of

@@ -11,6 +11,7 @@
 #include "intern/Builtins.h"
 #include "intern/CoreAssert.h"
 #include "intern/KeyChunks.h"
+#include "intern/KeyTrackPaint.h"
 #include "intern/KeyTrackOps.h"
 
 #include <tessal/Decomp.h>
@@ -510,6 +511,43 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     // Clones left at their originals' times (a copy drag that never moved)
     // fold into them.
     void MouseCycleCompleted(TimeValue) override { orvane::Normalise(m_keys); }
+
+    // ---- painting, extents and hit tests in a track view ----
+    BOOL HasOwnCurve() override
+    {
+        float v[3];
+        return orvane::CurveComponents(m_constant, v) > 0 ? TRUE : FALSE;
+    }
+    int PaintTrack(ParamDimension*, HDC hdc, RECT& track, RECT& paint, float zoom, int scroll, DWORD flags) override
+    {
+        return orvane::PaintKeyMarks(m_keys, hdc, track, paint, zoom, scroll, flags);
+    }
+    int HitTestTrack(TrackHitTab& hits, RECT& hit, RECT& track, float zoom, int scroll, DWORD flags) override
+    {
+        return orvane::HitTestKeyMarks(m_keys, hits, hit, track, zoom, scroll, flags);
+    }
+    int PaintFCurves(ParamDimension* dim, HDC hdc, RECT& graph, RECT& paint, float tzoom, int tscroll, float vzoom,
+                     int vscroll, DWORD flags) override
+    {
+        return orvane::PaintKeyCurves(m_keys, Curve(dim), hdc, graph, paint, tzoom, tscroll, vzoom, vscroll, flags);
+    }
+    int HitTestFCurves(ParamDimension* dim, TrackHitTab& hits, RECT& hit, RECT& graph, float tzoom, int tscroll,
+                       float vzoom, int vscroll, DWORD flags) override
+    {
+        return orvane::HitTestKeyCurves(m_keys, Curve(dim), hits, hit, graph, tzoom, tscroll, vzoom, vscroll, flags);
+    }
+    int GetFCurveExtents(ParamDimension* dim, float& low, float& high, DWORD flags) override
+    {
+        return orvane::KeyCurveExtents(m_keys, m_constant, dim, low, high, flags);
+    }
+    orvane::CurveSource<T> Curve(ParamDimension* dim) const
+    {
+        return {[this](TimeValue t) {
+                    Interval valid = FOREVER;
+                    return ValueAt(t, valid);
+                },
+                dim};
+    }
 
     // ---- track clips ----
     BOOL CanCopyTrack(Interval iv, DWORD) override { return iv.Empty() ? FALSE : TRUE; }

@@ -74,6 +74,32 @@ COLORREF DefaultOwnColor(DWORD id)
         return RGB(255, 255, 255);
     case kColorTrackbarCursor:
         return RGB(150, 180, 240);
+    // Key panes: keys stand out on a light in-range band, out-of-range
+    // time is darker, the cursor and bars have colours of their own.
+    case kColorTrackInRange:
+        return RGB(228, 228, 228);
+    case kColorTrackOutOfRange:
+        return RGB(176, 176, 176);
+    case kColorTrackValueLabels:
+        return RGB(0, 0, 0);
+    case kColorTrackSingleTime:
+        return RGB(255, 255, 0);
+    case kColorTrackTimeLine:
+        return RGB(0, 0, 255);
+    case kColorTrackInRangeSelected:
+        return RGB(250, 250, 250);
+    case kColorTrackEditTimeBar:
+        return RGB(255, 255, 192);
+    case kColorTrackEditTimeHandles:
+        return RGB(128, 128, 0);
+    case kColorTrackRangeBar:
+        return RGB(90, 90, 90);
+    case kColorTrackRangeHandles:
+        return RGB(0, 0, 0);
+    case kColorTrackTimeCursor:
+        return RGB(0, 200, 255);
+    case kColorTrackGrid:
+        return RGB(200, 200, 200);
     default:
         return ::GetSysColor(COLOR_BTNFACE);
     }

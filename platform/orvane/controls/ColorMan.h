@@ -26,6 +26,19 @@ const DWORD kColorTrackbarLast = 24;
 const DWORD kColorLiveRenderLine = 36;
 const DWORD kColorLiveRenderLineDone = 37;
 const DWORD kColorHighlightB = 38;
+// The track view's key panes (39-59).
+const DWORD kColorTrackInRange = 39;
+const DWORD kColorTrackOutOfRange = 40;
+const DWORD kColorTrackValueLabels = 50;
+const DWORD kColorTrackSingleTime = 51;
+const DWORD kColorTrackTimeLine = 52;
+const DWORD kColorTrackInRangeSelected = 53;
+const DWORD kColorTrackEditTimeBar = 54;
+const DWORD kColorTrackEditTimeHandles = 55;
+const DWORD kColorTrackRangeBar = 56;
+const DWORD kColorTrackRangeHandles = 57;
+const DWORD kColorTrackTimeCursor = 58;
+const DWORD kColorTrackGrid = 59;
 // Own ids run from 0 to kColorIdLimit - 1.
 const DWORD kColorIdLimit = 64;
 

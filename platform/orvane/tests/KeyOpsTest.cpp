@@ -438,4 +438,127 @@ TEST(AnimTree, TreeEntriesAndTheParkedSelectionAreKeptPerView)
     prs->DeleteThis();
 }
 
+TEST(AnimTree, CurveSelectionKeepsOwnCurvesAndSubCurvesApart)
+{
+    Control* prs = NewDefaultMatrix3Controller();
+    Control* pos = prs->GetPositionController();
+    SelectCurve(pos, TRUE);
+    SelectSubCurve(prs, 1, TRUE);
+    SelectSubCurve(prs, 1, TRUE);
+    EXPECT_TRUE(IsCurveSelected(pos));
+    EXPECT_FALSE(IsCurveSelected(prs));
+    EXPECT_TRUE(IsSubCurveSelected(prs, 1));
+    EXPECT_FALSE(IsSubCurveSelected(prs, 0));
+    SelectSubCurve(prs, 1, FALSE);
+    SelectCurve(pos, FALSE);
+    EXPECT_FALSE(IsSubCurveSelected(prs, 1));
+    EXPECT_FALSE(IsCurveSelected(pos));
+    EXPECT_FALSE(IsCurveSelected(nullptr));
+    prs->DeleteThis();
+}
+
+// A memory picture a track paints into, filled with blue first.
+class PaintTarget {
+  public:
+    PaintTarget(int width, int height)
+    {
+        m_dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_old = SelectObject(m_dc, m_bitmap);
+        RECT all = {0, 0, width, height};
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+        FillRect(m_dc, &all, blue);
+        DeleteObject(blue);
+    }
+    ~PaintTarget()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    HDC Dc() const { return m_dc; }
+    COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y); }
+
+  private:
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+};
+
+// Frames 0 and 10 at a tenth of a pixel per tick: x 0 and 160.
+const float kPaintZoom = 0.1f;
+
+TEST(KeyTrackPaint, KeyMarksStandAtTheirTimesAndHitTestsFindThem)
+{
+    Control* c = FloatTrack({0, 10});
+    c->SelectKeyByIndex(0, TRUE);
+    PaintTarget target(300, 16);
+    RECT track = {6, 3, 294, 13}, paint = track;
+    EXPECT_EQ(c->PaintTrack(nullptr, target.Dc(), track, paint, kPaintZoom, -20, 0), TRACK_DONE);
+    EXPECT_EQ(target.At(180, 8), RGB(40, 40, 40)) << "unselected key";
+    EXPECT_EQ(target.At(20, 8), RGB(255, 255, 255)) << "selected key";
+    EXPECT_EQ(target.At(100, 8), RGB(0, 0, 255));
+    EXPECT_EQ(target.At(180, 1), RGB(0, 0, 255)) << "above the track";
+
+    struct Case {
+        RECT hit;
+        DWORD flags;
+        std::vector<DWORD> keys;
+    } cases[] = {
+        {{176, 0, 184, 16}, 0, {1}},  {{100, 0, 110, 16}, 0, {}},
+        {{0, 0, 300, 16}, 0, {0, 1}}, {{0, 0, 300, 16}, TRACKHIT_FIRST_ONLY, {0}},
+        {{176, 14, 184, 16}, 0, {}},
+    };
+    for (const Case& k : cases) {
+        TrackHitTab hits;
+        RECT hit = k.hit;
+        c->HitTestTrack(hits, hit, track, kPaintZoom, -20, k.flags);
+        std::vector<DWORD> found;
+        for (int i = 0; i < hits.Count(); ++i)
+            found.push_back(hits[i].hit);
+        EXPECT_EQ(found, k.keys) << "hit at " << k.hit.left << "," << k.hit.top;
+    }
+    c->DeleteThis();
+}
+
+TEST(KeyTrackPaint, CurvesHitTheirKeysOrTheCurveAndSpanTheirValues)
+{
+    // Values 0 and 10 at 5 pixels a unit in a 100-pixel area: y 100 and 50.
+    Control* c = FloatTrack({0, 10});
+    const DWORD all = TRACKCURVE_COMPONENT_X | TRACKCURVE_COMPONENT_Y | TRACKCURVE_COMPONENT_Z;
+    RECT graph = {0, 0, 300, 100};
+    PaintTarget target(300, 100);
+    c->PaintFCurves(nullptr, target.Dc(), graph, graph, kPaintZoom, 0, 5.0f, 0, all);
+    EXPECT_EQ(target.At(80, 75), RGB(200, 0, 0)) << "the curve halfway";
+    EXPECT_EQ(target.At(80, 40), RGB(0, 0, 255));
+
+    struct Case {
+        int x, y;
+        int answer;
+        int hits;
+    } cases[] = {{160, 50, TRACK_DONE, 1}, {80, 75, TRACK_RANGEBAR, 0}, {80, 20, TRACK_DONE, 0}};
+    for (const Case& k : cases) {
+        TrackHitTab hits;
+        RECT hit = {k.x - 2, k.y - 2, k.x + 2, k.y + 2};
+        EXPECT_EQ(c->HitTestFCurves(nullptr, hits, hit, graph, kPaintZoom, 0, 5.0f, 0, all), k.answer) << k.x;
+        EXPECT_EQ(hits.Count(), k.hits) << k.x;
+    }
+
+    float low = 1e30f, high = -1e30f;
+    c->GetFCurveExtents(nullptr, low, high, all);
+    EXPECT_EQ(low, 0.0f);
+    EXPECT_EQ(high, 10.0f);
+    Control* turn = NewDefaultRotationController();
+    low = 1e30f;
+    turn->GetFCurveExtents(nullptr, low, high, all);
+    EXPECT_EQ(low, 1e30f) << "a rotation shows no curve";
+    EXPECT_FALSE(turn->HasOwnCurve());
+    EXPECT_TRUE(c->HasOwnCurve());
+    turn->DeleteThis();
+    c->DeleteThis();
+}
+
 } // namespace
