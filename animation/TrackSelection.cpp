@@ -6,6 +6,7 @@
 
 #include <baskel/StrUtil.h>
 #include <baskel/Tab.h>
+#include <orvane/Control.h>
 #include <orvane/INode.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/services/TrackView.h>
@@ -295,6 +296,98 @@ int TrackList::FirstSelectedNodeRow()
     const int count = Count();
     for (int i = 0; i < count; ++i) {
         if (m_rows[static_cast<size_t>(i)].IsNodeSelected())
+            return i;
+    }
+    return -1;
+}
+
+namespace {
+
+Control* CurveController(const TrackItem& row)
+{
+    return row.anim ? static_cast<Control*>(row.anim->GetInterface(I_CONTROL)) : nullptr;
+}
+
+// A controller with a curve of its own selects that curve; other rows with
+// a client select the client's sub-curve.
+void SelectRowCurve(const TrackItem& row, bool on)
+{
+    if (Control* control = CurveController(row)) {
+        if (!on) {
+            TrackHitTab none;
+            control->SelectKeys(none, SELKEYS_CLEARKEYS);
+        }
+        SelectCurve(control, on ? TRUE : FALSE);
+    } else if (row.client) {
+        SelectSubCurve(row.client, row.subNum, on ? TRUE : FALSE);
+    }
+}
+
+} // namespace
+
+bool TrackList::IsCurveItemSelected(int i)
+{
+    if (!IsValidRow(i))
+        return false;
+    const TrackItem& row = m_rows[static_cast<size_t>(i)];
+    if (Control* control = CurveController(row))
+        return IsCurveSelected(control) != FALSE;
+    return row.client && IsSubCurveSelected(row.client, row.subNum);
+}
+
+void TrackList::ClickSelectCurve(int i, bool select, bool range)
+{
+    if (!IsValidRow(i))
+        return;
+    const TrackItem& row = m_rows[static_cast<size_t>(i)];
+    if (!CurveController(row)) {
+        if (row.client)
+            SelectSubCurve(row.client, row.subNum, select ? TRUE : FALSE);
+        return;
+    }
+    if (range && m_curveAnchor >= 0) {
+        const int anchor = m_curveAnchor;
+        DeselectAllCurves();
+        m_curveAnchor = anchor;
+        for (int r = std::min(i, anchor); r <= std::max(i, anchor); ++r) {
+            const TrackItem& between = m_rows[static_cast<size_t>(r)];
+            Control* control = CurveController(between);
+            if (!between.IsSelected())
+                continue;
+            if (control && control->HasOwnCurve())
+                SelectCurve(control, TRUE);
+            else if (!control && between.client)
+                SelectSubCurve(between.client, between.subNum, TRUE);
+        }
+        return;
+    }
+    SelectRowCurve(row, select);
+    if (select)
+        m_curveAnchor = i;
+    else if (m_curveAnchor == i)
+        m_curveAnchor = FirstSelectedCurveRow();
+}
+
+void TrackList::DeselectAllCurves()
+{
+    const int count = Count();
+    for (int i = 0; i < count; ++i) {
+        const TrackItem& row = m_rows[static_cast<size_t>(i)];
+        Control* control = CurveController(row);
+        if (control && control->HasOwnCurve() && IsCurveSelected(control))
+            SelectRowCurve(row, false);
+        else if (!control && row.client)
+            SelectSubCurve(row.client, row.subNum, FALSE);
+    }
+    m_curveAnchor = -1;
+}
+
+int TrackList::FirstSelectedCurveRow()
+{
+    const int count = Count();
+    for (int i = 0; i < count; ++i) {
+        Control* control = CurveController(m_rows[static_cast<size_t>(i)]);
+        if (control && control->HasOwnCurve() && IsCurveSelected(control))
             return i;
     }
     return -1;

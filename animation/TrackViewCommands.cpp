@@ -1,5 +1,6 @@
 // The commands a track view carries out itself, through its window's
 // WM_COMMAND (the action table and its keys send them there).
+#include <animation/intern/TrackViewKeyPane.h>
 #include <animation/intern/TrackViewWindow.h>
 
 #include <scene/SceneServices.h>
@@ -30,6 +31,10 @@ bool TVWindow::OnCommand(int command)
         return true;
     case kTrackViewUtilityCommand:
         OpenTrackViewPlugin();
+        return true;
+    case kNoEraseDrawingCommand:
+        if (m_trackPanes[0])
+            m_trackPanes[0]->OnMessage(WM_COMMAND, kNoEraseDrawingCommand, 0);
         return true;
     default:
         return false;

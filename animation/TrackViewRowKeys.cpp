@@ -4,6 +4,7 @@
 // and key selection, panning and scrolling at the pane edges during a
 // drag, time lines, and the viewport redraw after an edit.
 #include <animation/intern/TrackViewRuler.h>
+#include <animation/intern/TrackViewKeyPane.h>
 #include <animation/intern/TrackViewWindow.h>
 
 #include <scene/Redraw.h>
@@ -22,13 +23,6 @@
 namespace {
 
 constexpr int kHitSlop = 4;
-constexpr int kTrackInset = 6;
-constexpr int kRowInset = 3;
-// HitTestTrackRow: stop at the first row with hits.
-constexpr DWORD kHitFirstOnly = 0x4;
-constexpr int kHitAnswerRangeBar = 2;
-constexpr int kHitsFound = 5;
-constexpr int kHitOnRangeBar = 6;
 constexpr int kAutoScrollEdge = 6;
 constexpr int kAutoScrollReach = 26;
 constexpr DWORD kTimeLineColour = 52;
@@ -95,12 +89,6 @@ void SelectRecordKeys(const TrackHitList& record, bool replace, DWORD flags)
         record.client->SelectSubKeys(record.subNum, keys, flags);
     else if (record.anim)
         record.anim->SelectKeys(keys, flags);
-}
-
-bool IsKeyableController(Animatable* anim)
-{
-    auto* control = static_cast<Control*>(anim->GetInterface(I_CONTROL));
-    return control && control->IsKeyable();
 }
 
 } // namespace
@@ -253,42 +241,8 @@ int TVWindow::HitTestKeys(HWND pane, const RECT& area, TrackHitList*& hits, DWOR
     } else {
         return 0;
     }
-    const int view = pane == m_keyPanes[1] ? 1 : 0;
-    // Curves are hit in the curve mode's own test.
-    if (editMode == kEditCurvesMode)
-        return 0;
-    TrackList& list = GetTrackList();
-    RECT client = {0, 0, 0, 0};
-    GetClientRect(m_keyPanes[view], &client);
-    int top = -kTrackRowHeight * m_rowPos[view];
-    for (int i = 0; i < list.Count(); ++i) {
-        const TrackItem& row = list.GetTrackItem(i);
-        const int bottom = top + kTrackRowHeight * row.Lines();
-        if (bottom - kRowInset > test.top && top + kRowInset < test.bottom && row.anim &&
-            (editMode != kPositionRangesMode || IsKeyableController(row.anim))) {
-            RECT track = {kTrackInset, top + kRowInset, client.right - kTrackInset, bottom - kRowInset};
-            TrackHitTab found;
-            const int answer = row.anim->HitTestTrack(found, test, track, timeScale, TimeOrigin(), flags);
-            if (answer == kHitAnswerRangeBar) {
-                if (!(flags & kHitTestRect))
-                    return kHitOnRangeBar;
-            } else if (found.Count() > 0) {
-                auto* record = new TrackHitList;
-                record->row = i;
-                record->anim = row.anim;
-                record->client = row.client;
-                record->hits = found;
-                record->next = hits;
-                hits = record;
-                if (flags & kHitFirstOnly)
-                    return kHitsFound;
-            }
-        }
-        if (bottom > client.bottom || bottom > test.bottom)
-            break;
-        top = bottom;
-    }
-    return hits ? kHitsFound : 0;
+    TVTrackWindow* keys = m_trackPanes[pane == m_keyPanes[1] ? 1 : 0].get();
+    return keys ? keys->HitTestTracks(test, hits, flags) : 0;
 }
 
 void TVWindow::SelectHitKeys(TrackHitList* hits, bool replace)

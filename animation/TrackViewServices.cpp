@@ -57,7 +57,6 @@ bool ChangeFilter(const char* name, int mask, BOOL secondWord, BOOL rebuild, boo
 
 } // namespace
 
-void SetTrackViewNoEraseDrawingOption(bool on);
 const std::vector<HWND>& TrackViewPopUps();
 
 void AnimationServicesImpl::SetTrackViewNoEraseDrawing(int on)

@@ -3,6 +3,7 @@
 // floating frame.
 #include <animation/intern/TrackViewWindow.h>
 #include <animation/intern/TrackViewImages.h>
+#include <animation/intern/TrackViewKeyPane.h>
 #include <animation/intern/TrackViewRuler.h>
 
 #include <scene/Redraw.h>
@@ -22,9 +23,6 @@ namespace {
 
 constexpr COLORREF kLabelBack = RGB(200, 200, 200);
 constexpr COLORREF kSelectedBack = RGB(255, 255, 255);
-constexpr COLORREF kKeyBack = RGB(160, 160, 160);
-constexpr COLORREF kCursorColour = RGB(0, 0, 255);
-constexpr COLORREF kKeyColour = RGB(40, 40, 40);
 // The open box of an expandable row.
 constexpr int kBoxSize = 9;
 constexpr int kIconSize = 16;
@@ -133,6 +131,8 @@ TVWindow::TVWindow(Animatable* rootAnim, HWND parent, DWORD flags, int parentMes
         m_splitters[kVerticalSplitter] = std::make_unique<TVSplitWindow>(*this, kVerticalSplitter);
         m_splitters[kHorizontalSplitter] = std::make_unique<TVSplitWindow>(*this, kHorizontalSplitter);
         m_ruler = std::make_unique<TVTimeWindow>(*this);
+        for (int view = 0; view < 2; ++view)
+            m_trackPanes[view] = std::make_unique<TVTrackWindow>(*this, view, m_keyPanes[view]);
     }
     LayoutTrackView();
     ShowWindow(m_window, SW_SHOW);
@@ -162,6 +162,8 @@ TVWindow::~TVWindow()
     if (m_redrawHandler)
         ClearSceneRedrawHandler(m_redrawHandler.get(), nullptr);
     m_ruler.reset();
+    m_trackPanes[0].reset();
+    m_trackPanes[1].reset();
     m_splitters[0].reset();
     m_splitters[1].reset();
     if (m_window && IsWindow(m_window)) {
@@ -182,6 +184,8 @@ void TVWindow::ApplyLayout(HWND frame)
     splitPos = r.splitPos;
     snapFrames = r.snapFrames;
     valueScale = r.valueScale;
+    modeToggleA = r.modeToggleA;
+    modeToggleB = r.modeToggleB;
     timeScale = std::max(r.timeScale, kMinTimeScale);
     std::copy(r.filter, r.filter + 2, filter);
     hiddenControllerTypes = r.hiddenControllerTypes;
@@ -234,6 +238,8 @@ void TVWindow::CaptureLayout(bool closing)
     r.splitPos = splitPos;
     r.snapFrames = snapFrames;
     r.valueScale = valueScale;
+    r.modeToggleA = modeToggleA;
+    r.modeToggleB = modeToggleB;
     r.timeScale = timeScale;
     std::copy(filter, filter + 2, r.filter);
     r.hiddenControllerTypes = hiddenControllerTypes;
@@ -317,10 +323,17 @@ void TVWindow::SetLabelOnlyMode(bool on)
     InvalidateRect(m_window, nullptr, FALSE);
 }
 
+// Two XOR lines per row move the cursor; nothing repaints.
 void TVWindow::MoveTrackViewTimeCursor(TimeValue t)
 {
+    const TimeValue from = m_timeCursor;
     m_timeCursor = t;
-    InvalidateKeyPanes();
+    if (from == t)
+        return;
+    for (auto& pane : m_trackPanes) {
+        if (pane && IsWindowVisible(pane->Window()))
+            pane->MoveTrackTimeCursor(from, t);
+    }
 }
 
 void TVWindow::SetTopRow(int line)
@@ -553,45 +566,6 @@ void TVWindow::PaintLabels(HDC dc, const RECT& client, int view)
     SelectObject(dc, font);
 }
 
-void TVWindow::PaintKeys(HDC dc, const RECT& client, int view)
-{
-    HBRUSH back = CreateSolidBrush(kKeyBack);
-    FillRect(dc, &client, back);
-    DeleteObject(back);
-    // Row lines, the keys of each row at their mapped x, the time cursor.
-    HPEN line = CreatePen(PS_SOLID, 1, RGB(140, 140, 140));
-    HGDIOBJ old = SelectObject(dc, line);
-    const int count = m_list->Count();
-    HBRUSH key = CreateSolidBrush(kKeyColour);
-    int y = -kTrackRowHeight * m_rowPos[view];
-    for (int i = 0; i < count && y < client.bottom; y += kTrackRowHeight * m_list->GetTrackItem(i).Lines(), ++i) {
-        if (y + kTrackRowHeight <= 0)
-            continue;
-        MoveToEx(dc, 0, y + kTrackRowHeight - 1, nullptr);
-        LineTo(dc, client.right, y + kTrackRowHeight - 1);
-        Animatable* anim = m_list->GetTrackItem(i).anim;
-        const int keys = anim ? anim->NumKeys() : 0;
-        for (int k = 0; k < keys && k >= 0; ++k) {
-            const int x = TimeToPixel(anim->GetKeyTime(k)) + 1;
-            RECT mark = {x - 3, y + 4, x + 4, y + kTrackRowHeight - 4};
-            FillRect(dc, &mark, key);
-        }
-    }
-    DeleteObject(key);
-    SelectObject(dc, old);
-    DeleteObject(line);
-    // The cursor stays off the pane's frame.
-    const int x = TimeToPixel(m_timeCursor);
-    if (x < 7 || x > client.right - 7)
-        return;
-    HPEN cursor = CreatePen(PS_SOLID, 1, kCursorColour);
-    old = SelectObject(dc, cursor);
-    MoveToEx(dc, x, 0, nullptr);
-    LineTo(dc, x, client.bottom);
-    SelectObject(dc, old);
-    DeleteObject(cursor);
-}
-
 void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
 {
     const int row = RowAt(y, view);
@@ -623,6 +597,17 @@ void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
     m_list->ClickSelectTrack(row, select, shift, alt);
     if (item.IsNode())
         m_list->ClickSelectNode(row, select, shift);
+    if (editMode == kEditCurvesMode && m_list->IsTrackRowSelected(row)) {
+        // The curve mode selects the curves the rows show as well.
+        if (ctrl) {
+            m_list->ClickSelectCurve(row, !m_list->IsCurveItemSelected(row), false);
+        } else {
+            if (!shift)
+                m_list->DeselectAllCurves();
+            m_list->ClickSelectCurve(row, true, shift);
+        }
+        InvalidateTrackViewPanes(kKeyPane0 | kKeyPane1, false);
+    }
     InvalidateLabelPanes();
     InvalidateKeyPanes();
 }
@@ -750,17 +735,18 @@ LRESULT TVWindow::OnLabelMessage(HWND pane, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT TVWindow::OnKeyMessage(HWND pane, UINT msg, WPARAM wp, LPARAM lp)
 {
+    const int view = std::max(0, ViewOfPane(pane));
     switch (msg) {
     case WM_PAINT:
-        PaintPane(pane, std::max(0, ViewOfPane(pane)), &TVWindow::PaintKeys);
-        m_paneValid[std::max(0, ViewOfPane(pane))] = true;
+        if (m_trackPanes[view])
+            m_trackPanes[view]->OnMessage(msg, wp, lp);
+        else
+            ValidateRect(pane, nullptr);
         m_bufferReset = false;
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_MOUSEWHEEL:
         return OnViewMessage(m_window, msg, wp, lp);
     default:
-        return DefWindowProcA(pane, msg, wp, lp);
+        return m_trackPanes[view] ? m_trackPanes[view]->OnMessage(msg, wp, lp) : DefWindowProcA(pane, msg, wp, lp);
     }
 }

@@ -219,6 +219,12 @@ class TrackList : public GlobalReferenceMaker {
     void ClickSelectNode(int i, bool select, bool range);
     void ClearTrackNodeSelection();
     int FirstSelectedNodeRow();
+    // Curve selection (the curve mode): a controller's own curve, else the
+    // client's sub-curve of the row.
+    bool IsCurveItemSelected(int i);
+    void ClickSelectCurve(int i, bool select, bool range);
+    void DeselectAllCurves();
+    int FirstSelectedCurveRow();
 
     // Key and time edits (TrackKeyOps.cpp): each animatable behind the
     // rows taken once; in subtree mode the whole tree under each selected
@@ -244,6 +250,7 @@ class TrackList : public GlobalReferenceMaker {
 
     int Anchor() const { return m_anchor; }
     int NodeAnchor() const { return m_nodeAnchor; }
+    int CurveAnchor() const { return m_curveAnchor; }
 
     RefResult NotifyRefChanged(Interval changeInt, RefTargetHandle target, PartID& partID, RefMessage message) override;
 
@@ -264,5 +271,6 @@ class TrackList : public GlobalReferenceMaker {
     NodeSelection* m_selectionSet = nullptr;
     int m_anchor = -1;
     int m_nodeAnchor = -1;
+    int m_curveAnchor = -1;
     bool m_built = false;
 };

@@ -19,6 +19,7 @@
 
 class ITrackView;
 class TVSplitWindow;
+class TVTrackWindow;
 class TVTimeWindow;
 class TrackViewRedrawHandler;
 struct NotifyInfo;
@@ -144,6 +145,7 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     // Index 0 the upper view, 1 the lower.
     HWND LabelPane(int view = 0) const { return m_labelPanes[view]; }
     HWND KeyPane(int view = 0) const { return m_keyPanes[view]; }
+    TVTrackWindow* TrackPane(int view = 0) const { return m_trackPanes[view].get(); }
     HWND RowScroll(int view) const { return m_rowScrolls[view]; }
     HWND ValueScroll(int view) const { return m_valueScrolls[view]; }
     HWND LabelScroll() const { return m_labelScroll; }
@@ -313,9 +315,8 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
 
     static void OnNotify(void* param, NotifyInfo* info);
 
-    // The panes paint through these, into any device context.
+    // The label pane paints through this, into any device context.
     void PaintLabels(HDC dc, const RECT& client, int view = 0);
-    void PaintKeys(HDC dc, const RECT& client, int view = 0);
 
   private:
     friend class TrackViewRedrawHandler;
@@ -344,6 +345,7 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     HWND m_labelScroll = nullptr;
     HWND m_timeScroll = nullptr;
     std::unique_ptr<TVSplitWindow> m_splitters[2];
+    std::unique_ptr<TVTrackWindow> m_trackPanes[2];
     std::unique_ptr<TVTimeWindow> m_ruler;
     int m_rowPos[2] = {0, 0};
     int m_labelPos = 0;
@@ -373,6 +375,10 @@ class TVWindow final : public TrackListView, public TrackViewPluginHost {
     int keyPaneShown = 1;
     float timeScale = 0.138f;
     float valueScale = 0.003f;
+    int modeToggleA = 1;
+    int modeToggleB = 1;
+    // Command 1060's curve drawing toggle.
+    int curveToggle1060 = 0;
     int snapFrames = 1;
     int splitOn = 0;
     int splitPos = 0;
@@ -413,6 +419,7 @@ int GetOpenTrackViewCount();
 void SetLastActiveTrackView(HWND window);
 HWND GetLastActiveTrackView();
 bool GetTrackViewNoEraseDrawing();
+void SetTrackViewNoEraseDrawingOption(bool on);
 // Registers the window classes once (never in batch mode).
 bool RegisterTrackViewClasses();
 // The view stored in a "TVWindow" or "TVPopUp" window; null when none.

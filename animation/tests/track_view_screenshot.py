@@ -9,7 +9,7 @@ Box02's row to the top, fits the time axis to the animation range and opens
 Box02's transform, so that the position track is the third row.  This
 script grabs the X screen and checks that the label and key panes start
 together with the time ruler along the key panes' bottom, that the key pane
-draws a row line every 16 pixels, that the position row shows its keys
+draws a sunken row frame every 16 pixels, that the position row shows its keys
 where the fitted axis puts frames 0, 50 and 100 (the middle one under the
 middle of the ruler) and nothing between them, that the ruler draws its
 label lines, and, after the probe scrolled one line down, that the keys
@@ -26,7 +26,6 @@ from screenshot import (capture_when_still, close_probe, colours, fail, pixel, r
 READY_TIMEOUT_S = 120
 ROW = 16
 KEY_COLOUR = (40, 40, 40)
-ROW_LINE = (140, 140, 140)
 BLACK = (0, 0, 0)
 # The axis fits the range in the ruler less 8 pixels, with a tenth to spare.
 ANIMATION_TICKS = 16001
@@ -78,12 +77,15 @@ def check(image, rects):
         return "the label pane %r does not stand left of the key pane %r" % (labels, keys)
     if ruler[3] != keys[3] or ruler[0] != keys[0] - 1 or ruler[3] - ruler[1] != ROW:
         return "the ruler %r does not lie along the key panes' bottom %r" % (ruler, keys)
-    x = keys[2] - 3
+    # Inside each row's frame near its right end: the frame's dark top edge
+    # and light bottom edge, the same in every row, around the background.
+    x = keys[2] - 8
+    first_top = pixel(image, x, keys[1] + 1)
     for row in range(4):
-        if pixel(image, x, keys[1] + row * ROW + ROW - 1) != ROW_LINE:
-            return "no row line at the bottom of row %d" % row
-        if pixel(image, x, keys[1] + row * ROW + ROW // 2) == ROW_LINE:
-            return "a row line inside row %d" % row
+        top = keys[1] + row * ROW
+        edge, middle, bottom = pixel(image, x, top + 1), pixel(image, x, top + ROW // 2), pixel(image, x, top + ROW - 2)
+        if edge != first_top or edge == middle or bottom == middle or edge == bottom:
+            return "row %d shows no frame (%r, %r, %r)" % (row, edge, middle, bottom)
     lines = sum(1 for x in range(ruler[0] + 7, ruler[2] - 7)
                 if pixel(image, x, (ruler[1] + ruler[3]) // 2 + 3) == BLACK)
     if lines < 3:

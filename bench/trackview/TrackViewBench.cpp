@@ -11,6 +11,7 @@
 #include <bench/BenchTiming.h>
 
 #include <animation/AnimationSubsystem.h>
+#include <animation/intern/TrackViewKeyPane.h>
 #include <animation/intern/TrackViewWindow.h>
 
 #include <scene/Node.h>
@@ -135,7 +136,12 @@ int main(int argc, char** argv)
         ReleaseDC(nullptr, screen);
         HGDIOBJ old = SelectObject(dc, bitmap);
         const RECT pane = {0, 0, kPaneWidth, kPaneHeight};
-        const double paint = TimeSteps(repeats, [&](int) { view->PaintKeys(dc, pane); });
+        for (int v = 0; v < 2; ++v)
+            MoveWindow(view->KeyPane(v), 0, 0, kPaneWidth, kPaneHeight, FALSE);
+        const double paint = TimeSteps(repeats, [&](int) {
+            view->TrackPane(0)->Paint(dc, pane);
+            view->TrackPane(1)->Paint(dc, pane);
+        });
         const double fill = TimeSteps(repeats, [&](int) { FillRect(dc, &pane, (HBRUSH)GetStockObject(GRAY_BRUSH)); });
         std::printf("key pane paint %d px, %d nodes: %.3f ms, fill %.3f ms\n", kPaneWidth, nodes, paint, fill);
         SelectObject(dc, old);

@@ -1,0 +1,298 @@
+// The key panes: what they paint into their off-screen buffers, the XOR
+// cursor, range-bar and curve hit tests, the curve mode's value extents and
+// curve selection, the drawing option's command.  Pixels are read from the buffer's memory device context.
+#include <animation/intern/TrackViewKeyPane.h>
+#include <animation/tests/TrackViewFixture.h>
+
+#include <orvane/TimeUnits.h>
+#include <orvane/controls/ColorMan.h>
+#include <orvane/controls/Drawing.h>
+
+#include <windowsx.h>
+
+namespace {
+
+constexpr int kPaneViewWidth = 600;
+constexpr int kPaneViewHeight = 360;
+
+// A float track that answers the painting and hit tests as told, and
+// records what it was asked.
+class AskingTrack : public RangedTrack {
+  public:
+    AskingTrack(int paintAnswer, int curveHitAnswer)
+        : RangedTrack(Interval(0, 1600), {}), m_paint(paintAnswer), m_curveHit(curveHitAnswer)
+    {
+    }
+    int PaintTrack(ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD) override { return m_paint; }
+    int HitTestFCurves(ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int, DWORD) override
+    {
+        return m_curveHit;
+    }
+    int GetFCurveExtents(ParamDimension*, float& low, float& high, DWORD) override
+    {
+        low = std::min(low, 5.0f);
+        high = std::max(high, 5.0f);
+        return TRACK_DONE;
+    }
+
+  private:
+    int m_paint, m_curveHit;
+};
+
+// Holds its tracks and answers the sub-track forms the tracks pass on.
+class AskedHolder : public TrackHolder {
+  public:
+    using TrackHolder::TrackHolder;
+    int PaintSubTrack(int subNum, ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD) override
+    {
+        subPaints.push_back(subNum);
+        return TRACK_DONE;
+    }
+    int HitTestSubFCurves(int subNum, ParamDimension*, TrackHitTab& hits, RECT&, RECT&, float, int, float, int,
+                          DWORD) override
+    {
+        TrackHitRecord record = {static_cast<DWORD>(subNum), 0};
+        hits.Append(1, &record);
+        return TRACK_DONE;
+    }
+    std::vector<int> subPaints;
+};
+
+class TrackViewKeyPaneTest : public TrackViewWindowTest {
+  protected:
+    void SetUp() override
+    {
+        TrackViewWindowTest::SetUp();
+        SetTrackViewNoEraseDrawingOption(true);
+    }
+    TVWindow* Show(Animatable* root)
+    {
+        OpenTreeEntry(root, 1, 0xFFFF);
+        ITrackView* view = CreateEmbeddedTrackViewHandle(static_cast<ReferenceTarget*>(root), host.window, 0, 0, -2);
+        if (!view)
+            return nullptr;
+        handles.emplace_back(view);
+        TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+        MoveWindow(tv->Window(), 0, 0, kPaneViewWidth, kPaneViewHeight, TRUE);
+        return tv;
+    }
+    // Paints the pane into its buffer now and answers the buffer's DC.
+    static HDC Painted(TVWindow* tv, int view = 0)
+    {
+        tv->InvalidateTrackViewPanes(view == 0 ? kKeyPane0 : kKeyPane1, false);
+        UpdateWindow(tv->KeyPane(view));
+        return tv->TrackPane(view)->Buffer()->GetDC();
+    }
+    static COLORREF Ui(DWORD id) { return GetColorManager()->GetColor(ColorId(id)); }
+};
+
+TEST_F(TrackViewKeyPaneTest, RowsPaintTheirKeysRangeBarsAndClientsIntoTheBuffer)
+{
+    Control* keyed = NewDefaultFloatController();
+    AnimateOn();
+    for (TimeValue t : {0, 1600}) {
+        float v = 1.0f;
+        keyed->SetValue(t, &v);
+    }
+    AnimateOff();
+    AskingTrack rangeBar(TRACK_RANGEBAR, 0), askClient(TRACK_ASKCLIENT, 0);
+    AskedHolder holder({keyed, &rangeBar, &askClient});
+    TVWindow* tv = Show(&holder);
+    ASSERT_NE(tv, nullptr);
+    ASSERT_EQ(tv->GetTrackList().Count(), 4);
+    HDC dc = Painted(tv);
+
+    const int keyX = tv->TimeToPixel(1600) + 1;
+    const int row1 = kTrackRowHeight, row2 = 2 * kTrackRowHeight;
+    EXPECT_EQ(GetPixel(dc, keyX, row1 + 8), RGB(40, 40, 40)) << "the keyed track's mark at its time";
+    EXPECT_NE(GetPixel(dc, keyX, row2 + 8), RGB(40, 40, 40)) << "no key in the next row";
+    const int barMiddle = (tv->TimeToPixel(0) + tv->TimeToPixel(1600)) / 2;
+    EXPECT_EQ(GetPixel(dc, barMiddle, row2 + kTrackRowHeight / 2), Ui(kColorTrackRangeBar))
+        << "an answer of 2 draws the range bar";
+    EXPECT_EQ(holder.subPaints, std::vector<int>{2}) << "an answer of 3 asks the client for its sub-track";
+    RECT pane;
+    GetClientRect(tv->KeyPane(0), &pane);
+    EXPECT_EQ(GetPixel(dc, pane.right - 3, row1 + 8), GetColorManager()->GetSysColor(COLOR_BTNFACE))
+        << "right of the row frame";
+
+    // The window shows what the buffer holds.
+    HDC window = GetDC(tv->KeyPane(0));
+    EXPECT_EQ(GetPixel(window, keyX, row1 + 8), RGB(40, 40, 40));
+    ReleaseDC(tv->KeyPane(0), window);
+    handles.clear();
+    keyed->DeleteThis();
+}
+
+TEST_F(TrackViewKeyPaneTest, TheCursorShowsFromPixelSevenAndAMoveBackLeavesThePixels)
+{
+    RangedTrack track(NEVER, {});
+    TrackHolder holder({&track});
+    TVWindow* tv = Show(&holder);
+    ASSERT_NE(tv, nullptr);
+    const TimeValue frame = GetTicksPerFrame();
+    // Find the times whose cursor lines stand at x 6 and 7.
+    TimeValue at6 = -1, at7 = -1;
+    for (TimeValue t = -100 * frame; t < 100 * frame && (at6 < 0 || at7 < 0); ++t) {
+        if (tv->TimeToPixel(t) == 6 && at6 < 0)
+            at6 = t;
+        if (tv->TimeToPixel(t) == 7 && at7 < 0)
+            at7 = t;
+    }
+    ASSERT_GE(at7, 0);
+    const int middle = kTrackRowHeight + kTrackRowHeight / 2;
+    const TimeValue away = at7 + 40 * frame;
+    struct Case {
+        TimeValue t;
+        int x;
+        bool shown;
+    } cases[] = {{at6, 6, false}, {at7, 7, true}};
+    for (const Case& c : cases) {
+        tv->MoveTrackViewTimeCursor(away);
+        const COLORREF without = GetPixel(Painted(tv), c.x, middle);
+        tv->MoveTrackViewTimeCursor(c.t);
+        EXPECT_EQ(GetPixel(Painted(tv), c.x, middle) != without, c.shown) << "cursor at x " << c.x;
+    }
+
+    HDC dc = Painted(tv);
+    const int x = tv->TimeToPixel(at7);
+    const COLORREF before = GetPixel(dc, x, middle);
+    tv->MoveTrackViewTimeCursor(away);
+    EXPECT_NE(GetPixel(dc, x, middle), before) << "the old cursor is erased in the buffer";
+    tv->MoveTrackViewTimeCursor(at7);
+    EXPECT_EQ(GetPixel(dc, x, middle), before) << "and drawn again on the way back";
+    handles.clear();
+}
+
+TEST_F(TrackViewKeyPaneTest, RangeBarPartsFollowTheirEndsFourPixelsEitherWay)
+{
+    RangedTrack track(Interval(0, 16000), {});
+    TrackHolder holder({&track});
+    TVWindow* tv = Show(&holder);
+    ASSERT_NE(tv, nullptr);
+    tv->editMode = kEditRangesMode;
+    const int x0 = tv->TimeToPixel(0) + 1, x1 = tv->TimeToPixel(16000) + 1;
+    const int y = kTrackRowHeight + 4;
+    struct Case {
+        int x;
+        int part;
+    } cases[] = {{x0 - 3, kRangeBarStart}, {x0 + 3, kRangeBarStart}, {x0 + 4, kRangeBarMiddle},
+                 {x1 - 4, kRangeBarEnd},   {x1 + 3, kRangeBarEnd},   {x1 + 4, kRangeBarOutside}};
+    for (const Case& c : cases) {
+        int part = -1;
+        EXPECT_EQ(tv->TrackPane(0)->HitTestRangeBar(c.x, y, part), 1);
+        EXPECT_EQ(part, c.part) << "x " << c.x - x0 << " from the start";
+    }
+    int part = -1;
+    EXPECT_EQ(tv->TrackPane(0)->HitTestRangeBar(x0, 20 * kTrackRowHeight, part), -1) << "below the rows";
+    tv->editMode = kEditCurvesMode;
+    EXPECT_EQ(tv->TrackPane(0)->HitTestRangeBar(x0, y, part), -1);
+    EXPECT_EQ(part, kRangeBarOutside);
+    handles.clear();
+}
+
+TEST_F(TrackViewKeyPaneTest, CurvesAnswerTheirExtentsHitsAndClientsAndFollowTheLabelClicks)
+{
+    Control* keyed = NewDefaultFloatController();
+    AnimateOn();
+    for (TimeValue t : {0, 1600}) {
+        float v = t == 0 ? 0.0f : 10.0f;
+        keyed->SetValue(t, &v);
+    }
+    AnimateOff();
+    AskingTrack flat(TRACK_DONE, TRACK_ASKCLIENT_CURVE);
+    AskedHolder holder({keyed, &flat});
+    TVWindow* tv = Show(&holder);
+    ASSERT_NE(tv, nullptr);
+    tv->editMode = kEditCurvesMode;
+    tv->modeToggleA = 0;
+    TVTrackWindow& pane = *tv->TrackPane(0);
+    TrackList& list = tv->GetTrackList();
+
+    float low = 0, high = 0;
+    pane.GetSelectedCurvesValueRange(low, high);
+    EXPECT_EQ(low, 0.0f);
+    EXPECT_EQ(high, 100.0f) << "without a selected curve";
+    list.SetTrackItemSelected(2, true);
+    pane.GetSelectedCurvesValueRange(low, high);
+    EXPECT_EQ(low, -15.0f);
+    EXPECT_EQ(high, 25.0f) << "a flat curve at 5";
+
+    // A label click in the curve mode selects the row's curve too.
+    const int labelX = 100;
+    SendMessageA(tv->LabelPane(0), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(labelX, kTrackRowHeight + 8));
+    EXPECT_TRUE(list.IsTrackRowSelected(1));
+    EXPECT_TRUE(list.IsCurveItemSelected(1));
+    SendMessageA(tv->LabelPane(0), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL,
+                 MAKELPARAM(labelX, 2 * kTrackRowHeight + 8));
+    EXPECT_TRUE(list.IsCurveItemSelected(1)) << "Ctrl keeps the other curve";
+    pane.ZoomValueExtents();
+    pane.GetSelectedCurvesValueRange(low, high);
+    EXPECT_EQ(low, 0.0f);
+    EXPECT_EQ(high, 10.0f);
+
+    // The keyed curve's last key, where the zoom put it.
+    HDC dc = Painted(tv);
+    const RECT area = pane.GetCurveAreaRect();
+    const int height = area.bottom - area.top;
+    const float s = static_cast<float>(height) * tv->valueScale;
+    const int keyX = tv->TimeToPixel(1600) + 1;
+    const int keyY = CurveValueToPixel(10.0f, height, s, tv->GetValueScrollOffset(0));
+    EXPECT_GT(keyY, area.top);
+    EXPECT_LT(keyY, area.bottom);
+    EXPECT_EQ(GetPixel(dc, keyX, keyY), RGB(40, 40, 40)) << "the key dot";
+
+    TrackHitList* hits = nullptr;
+    EXPECT_EQ(tv->HitTestKeys(tv->KeyPane(0), RECT{keyX, keyY, 0, 0}, hits, kHitTestPoint), kHitAnswerFound);
+    int records = 0;
+    for (TrackHitList* r = hits; r; r = r->next, ++records) {
+        if (r->row == 1) {
+            EXPECT_EQ(r->subCurve, 0);
+            ASSERT_EQ(r->hits.Count(), 1);
+            EXPECT_EQ(r->hits[0].hit, 1u) << "the key at 1600";
+        } else {
+            EXPECT_EQ(r->row, 2);
+            EXPECT_EQ(r->subCurve, 1) << "an answer of 5 asks the client";
+            EXPECT_EQ(r->subNum, 1);
+        }
+    }
+    EXPECT_EQ(records, 2);
+    FreeTrackHitList(hits);
+
+    hits = nullptr;
+    list.DeselectAllCurves();
+    EXPECT_EQ(tv->HitTestKeys(tv->KeyPane(0), RECT{keyX, keyY, 0, 0}, hits, kHitTestPoint | kHitSelectedCurvesOnly),
+              kHitAnswerNone)
+        << "only selected curves answer";
+    handles.clear();
+    keyed->DeleteThis();
+}
+
+TEST_F(TrackViewKeyPaneTest, TheDrawingOptionCommandFlipsItAndTheMenuShowsIt)
+{
+    RangedTrack track(NEVER, {});
+    TrackHolder holder({&track});
+    TVWindow* tv = Show(&holder);
+    ASSERT_NE(tv, nullptr);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, kNoEraseDrawingCommand, "No Erase");
+    auto checked = [&] {
+        SendMessageA(tv->KeyPane(0), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+        return (GetMenuState(menu, kNoEraseDrawingCommand, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    EXPECT_TRUE(checked());
+    SendMessageA(tv->Window(), WM_COMMAND, kNoEraseDrawingCommand, 0);
+    EXPECT_FALSE(GetTrackViewNoEraseDrawing());
+    EXPECT_FALSE(checked());
+    // Painted straight to the window now: the buffer stays as it was.
+    HDC buffer = tv->TrackPane(0)->Buffer()->GetDC();
+    SetPixel(buffer, 50, 8, RGB(1, 2, 3));
+    tv->InvalidateTrackViewPanes(kKeyPane0, false);
+    UpdateWindow(tv->KeyPane(0));
+    EXPECT_EQ(GetPixel(buffer, 50, 8), RGB(1, 2, 3));
+    SendMessageA(tv->KeyPane(0), WM_COMMAND, kNoEraseDrawingCommand, 0);
+    EXPECT_TRUE(checked());
+    DestroyMenu(menu);
+    handles.clear();
+}
+
+} // namespace
