@@ -579,7 +579,7 @@ void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
     const int indent = (hierarchy ? item.depth : 0) * kTrackIndent + 4 - m_labelPos;
     if (x >= indent && x < indent + kBoxSize) {
         // The open box toggles the node's children, else the sub-tracks.
-        if (item.IsNode() && !(GetKeyState(VK_SHIFT) & 0x8000) && item.anim->NumChildren() > 0)
+        if (item.IsNode() && !(keys & MK_SHIFT) && item.anim->NumChildren() > 0)
             m_list->ToggleTrackTreeEntry(row, 0);
         else
             m_list->ToggleTrackTreeEntry(row, 1);

@@ -1,6 +1,7 @@
 // The key panes: what they paint into their off-screen buffers, the XOR
 // cursor, range-bar and curve hit tests, the curve mode's value extents and
-// curve selection, the drawing option's command.  Pixels are read from the buffer's memory device context.
+// curve selection, the drawing option's command, and the label pane's
+// Shift click.  Pixels are read from the buffer's memory device context.
 #include <animation/intern/TrackViewKeyPane.h>
 #include <animation/tests/TrackViewFixture.h>
 
@@ -293,6 +294,25 @@ TEST_F(TrackViewKeyPaneTest, TheDrawingOptionCommandFlipsItAndTheMenuShowsIt)
     EXPECT_TRUE(checked());
     DestroyMenu(menu);
     handles.clear();
+}
+
+TEST_F(TrackViewKeyPaneTest, AShiftClickOnANodesBoxOpensItsTracksFromTheMessageFlags)
+{
+    // With a child node the box opens the children unless Shift is held.
+    Node* b = NewNode("b");
+    a->LinkChild(b);
+    TVWindow* tv = Show(world);
+    ASSERT_NE(tv, nullptr);
+    TrackList& list = tv->GetTrackList();
+    const int row = list.FindTrackRow(a, 0);
+    ASSERT_GE(row, 0);
+    ASSERT_FALSE(IsTreeEntryOpen(a, 1, tv->treeEntryId));
+    const int boxX = list.GetTrackItem(row).depth * kTrackIndent + 4 + 2;
+    const int y = row * kTrackRowHeight + kTrackRowHeight / 2;
+    SendMessageA(tv->LabelPane(0), WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(boxX, y));
+    EXPECT_TRUE(IsTreeEntryOpen(a, 1, tv->treeEntryId)) << "Shift in the message, none on the keyboard";
+    handles.clear();
+    b->DeleteThis();
 }
 
 } // namespace
