@@ -3,6 +3,7 @@
 #include <orvane/Hold.h>
 #include <orvane/RefKind.h>
 #include <orvane/TimeUnits.h>
+#include <orvane/ToolInterfaces.h>
 #include <orvane/TrackClips.h>
 #include <orvane/builtin/DefaultControls.h>
 
@@ -193,7 +194,7 @@ constexpr int JointKindOf(SClass_ID sclass)
                                               : 0;
 }
 
-template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : public Control {
+template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : public Control, public IKeyValueEdit {
   public:
     explicit LinearControl(const T& initial = T()) : m_constant(initial) {}
 
@@ -539,6 +540,28 @@ template <typename T, SClass_ID SCLASS, ULONG CLASS_A> class LinearControl : pub
     int GetFCurveExtents(ParamDimension* dim, float& low, float& high, DWORD flags) override
     {
         return orvane::KeyCurveExtents(m_keys, m_constant, dim, low, high, flags);
+    }
+    void* GetInterface(ULONG id) override
+    {
+        if (id == I_KEY_VALUE_EDIT && HasOwnCurve())
+            return static_cast<IKeyValueEdit*>(this);
+        return Control::GetInterface(id);
+    }
+    void MoveSelectedKeyValues(float delta, ParamDimension* dim, DWORD components) override
+    {
+        ChangeKeyValues(dim, components, [delta](float v) { return v + delta; });
+    }
+    void ScaleSelectedKeyValues(float origin, float scale, ParamDimension* dim, DWORD components) override
+    {
+        ChangeKeyValues(dim, components, [origin, scale](float v) { return origin + (v - origin) * scale; });
+    }
+    void ChangeKeyValues(ParamDimension* dim, DWORD components, const std::function<float(float)>& change)
+    {
+        if (orvane::CountSelected(m_keys) == 0)
+            return;
+        HoldTrack();
+        orvane::ChangeSelectedKeyValues(m_keys, dim, components, change);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
     orvane::CurveSource<T> Curve(ParamDimension* dim) const
     {

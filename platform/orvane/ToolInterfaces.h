@@ -12,6 +12,7 @@
 
 class INode;
 class Mesh;
+class ParamDimension;
 class RenderView;
 
 // An object that keeps state of its own per node, so that a clone must
@@ -52,4 +53,18 @@ class IRenderMeshSource {
 
   protected:
     ~IRenderMeshSource() = default;
+};
+
+// A key controller whose selected keys' values the track view's curve
+// editing moves by `delta` or scales about `origin`, both in the values
+// `dim` shows (null: as stored), on the curve components that `components`
+// names (TRACKCURVE_COMPONENT_ bits, AnimTrack.h).
+const ULONG I_KEY_VALUE_EDIT = 0x11743;
+class IKeyValueEdit {
+  public:
+    virtual void MoveSelectedKeyValues(float delta, ParamDimension* dim, DWORD components) = 0;
+    virtual void ScaleSelectedKeyValues(float origin, float scale, ParamDimension* dim, DWORD components) = 0;
+
+  protected:
+    ~IKeyValueEdit() = default;
 };

@@ -42,6 +42,20 @@ inline int CurveComponents(const Quat&, float*)
 {
     return 0;
 }
+// Writes the components back (the inverse of CurveComponents).
+inline void SetCurveComponents(float& v, const float* in)
+{
+    v = in[0];
+}
+inline void SetCurveComponents(Point3& v, const float* in)
+{
+    v = Point3(in[0], in[1], in[2]);
+}
+inline void SetCurveComponents(ScaleValue& v, const float* in)
+{
+    SetCurveComponents(v.s, in);
+}
+inline void SetCurveComponents(Quat&, const float*) {}
 
 const COLORREF kKeyMarkColour = RGB(40, 40, 40);
 const COLORREF kSelectedKeyMarkColour = RGB(255, 255, 255);
@@ -205,6 +219,27 @@ int KeyCurveExtents(const std::vector<KeyT>& keys, const T& constant, ParamDimen
     for (const KeyT& k : keys)
         take(k.value);
     return TRACK_DONE;
+}
+
+// Each shown component of every selected key's value becomes what `change`
+// makes of its shown value.
+template <typename KeyT>
+void ChangeSelectedKeyValues(std::vector<KeyT>& keys, ParamDimension* dim, DWORD components,
+                             const std::function<float(float)>& change)
+{
+    for (KeyT& k : keys) {
+        if (!k.selected)
+            continue;
+        float v[3];
+        const int count = CurveComponents(k.value, v);
+        for (int n = 0; n < count; ++n) {
+            if (ComponentShown(n, components)) {
+                const float shown = change(Shown(dim, v[n]));
+                v[n] = dim ? dim->UnConvert(shown) : shown;
+            }
+        }
+        SetCurveComponents(k.value, v);
+    }
 }
 
 } // namespace orvane

@@ -3,7 +3,9 @@
 #include <orvane/Control.h>
 #include <orvane/CustAttrib.h>
 #include <orvane/Hold.h>
+#include <orvane/ParamDimension.h>
 #include <orvane/TimeUnits.h>
+#include <orvane/ToolInterfaces.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/builtin/TimeMap.h>
 
@@ -557,6 +559,29 @@ TEST(KeyTrackPaint, CurvesHitTheirKeysOrTheCurveAndSpanTheirValues)
     EXPECT_EQ(low, 1e30f) << "a rotation shows no curve";
     EXPECT_FALSE(turn->HasOwnCurve());
     EXPECT_TRUE(c->HasOwnCurve());
+    turn->DeleteThis();
+    c->DeleteThis();
+}
+
+TEST(KeyTrackPaint, SelectedKeyValuesMoveAndScaleInTheShownUnits)
+{
+    Control* c = FloatTrack({0, 10});
+    c->SelectKeyByIndex(1, TRUE);
+    auto* edit = static_cast<IKeyValueEdit*>(c->GetInterface(I_KEY_VALUE_EDIT));
+    ASSERT_NE(edit, nullptr);
+    const DWORD all = TRACKCURVE_COMPONENT_X | TRACKCURVE_COMPONENT_Y | TRACKCURVE_COMPONENT_Z;
+    edit->MoveSelectedKeyValues(255.0f, stdColor255Dim, all);
+    EXPECT_FLOAT_EQ(ValueAt(c, 10 * kFrame), 11.0f) << "255 shown is 1 stored";
+    EXPECT_FLOAT_EQ(ValueAt(c, 0), 0.0f);
+    edit->ScaleSelectedKeyValues(1.0f, 0.5f, nullptr, 0);
+    EXPECT_FLOAT_EQ(ValueAt(c, 10 * kFrame), 11.0f) << "no component named";
+    theHold.Begin();
+    edit->ScaleSelectedKeyValues(1.0f, 0.5f, nullptr, all);
+    EXPECT_FLOAT_EQ(ValueAt(c, 10 * kFrame), 6.0f);
+    theHold.Cancel();
+    EXPECT_FLOAT_EQ(ValueAt(c, 10 * kFrame), 11.0f) << "held and restored";
+    Control* turn = NewDefaultRotationController();
+    EXPECT_EQ(turn->GetInterface(I_KEY_VALUE_EDIT), nullptr);
     turn->DeleteThis();
     c->DeleteThis();
 }
