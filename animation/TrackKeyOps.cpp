@@ -13,6 +13,8 @@
 #include <orvane/NoteTrack.h>
 #include <orvane/ParamDimension.h>
 #include <orvane/TimeUnits.h>
+#include <orvane/ToolInterfaces.h>
+#include <orvane/TreeEntries.h>
 
 #include <cstdlib>
 #include <functional>
@@ -322,4 +324,32 @@ void TrackList::DeleteSelectedNoteTracks()
         note.first->DeleteNoteTrack(note.second, TRUE);
     theHold.Accept(getResMgr()->getString(kDeleteNoteTracksLabel, kTrackViewResourceModule));
     m_anchor = FirstSelectedTrack();
+}
+
+template <class Op> void TrackList::ForEachCurveTaken(Op op)
+{
+    EnsureTrackListBuilt();
+    ClearWorkFlags();
+    for (const TrackItem& row : std::vector<TrackItem>(m_rows)) {
+        auto* control = row.anim ? static_cast<Control*>(row.anim->GetInterface(I_CONTROL)) : nullptr;
+        auto* edit = row.anim ? static_cast<IKeyValueEdit*>(row.anim->GetInterface(I_KEY_VALUE_EDIT)) : nullptr;
+        if (!row.IsSelected() || !row.client || !control || !edit || !IsCurveSelected(control) || !Take(row.anim))
+            continue;
+        op(*edit, row.client->GetParamDimension(row.subNum), m_view.GetCurveComponentMask(row));
+    }
+    ClearWorkFlags();
+}
+
+void TrackList::MoveTrackKeyValues(float delta, DWORD flags)
+{
+    ForEachCurveTaken([delta, flags](IKeyValueEdit& edit, ParamDimension* dim, DWORD components) {
+        edit.MoveSelectedKeyValues(delta, dim, components | flags);
+    });
+}
+
+void TrackList::ScaleTrackKeyValues(float origin, float scale, DWORD flags)
+{
+    ForEachCurveTaken([origin, scale, flags](IKeyValueEdit& edit, ParamDimension* dim, DWORD components) {
+        edit.ScaleSelectedKeyValues(origin, scale, dim, components | flags);
+    });
 }

@@ -236,6 +236,10 @@ class TrackList : public GlobalReferenceMaker {
     bool DeleteSelectedKeys(DWORD flags);
     bool DeleteSelectedObjectAnimation();
     void CloneSelectedTrackKeys();
+    // The curve mode's value edits: the selected keys of each selected row's
+    // controller whose curve is selected, in the units its client shows.
+    void MoveTrackKeyValues(float delta, DWORD flags);
+    void ScaleTrackKeyValues(float origin, float scale, DWORD flags);
     void DeleteTrackTime(TimeValue start, TimeValue end, DWORD flags);
     void ReverseTrackTime(TimeValue start, TimeValue end, DWORD flags);
     void ScaleTrackTime(TimeValue start, TimeValue end, float scale);
@@ -265,6 +269,7 @@ class TrackList : public GlobalReferenceMaker {
     void ClearWorkFlags();
     bool RowTaken(const TrackItem& row, bool selectedOnly) const;
     template <class Op> void ForEachTaken(bool selectedOnly, bool subtree, Op op);
+    template <class Op> void ForEachCurveTaken(Op op);
 
     TrackListView& m_view;
     std::vector<TrackItem> m_rows;

@@ -139,4 +139,44 @@ TEST_F(TrackKeyOpsTest, NoteTracksGoInOneUndoStep)
     EXPECT_EQ(labels, (std::vector<std::string>{"Delete Note Track"}));
 }
 
+float KeyValue(Control* c, int key)
+{
+    Interval valid = FOREVER;
+    float v = 0.0f;
+    c->GetValue(c->GetKeyTime(key), &v, valid, CTRL_ABSOLUTE);
+    return v;
+}
+
+TEST_F(TrackKeyOpsTest, KeyValuesMoveAndScaleOnceOnTheSelectedKeysOfSelectedCurves)
+{
+    Control* keyed = NewDefaultFloatController();
+    Control* other = NewDefaultFloatController();
+    AnimateOn();
+    for (Control* c : {keyed, other}) {
+        for (TimeValue t : {0, 160}) {
+            float v = t == 0 ? 2.0f : 4.0f;
+            c->SetValue(t, &v);
+        }
+    }
+    AnimateOff();
+    keyed->SelectKeyByIndex(1, TRUE);
+    other->SelectKeyByIndex(1, TRUE);
+    SelectCurve(keyed, TRUE);
+    TrackHolder holder({keyed, keyed, other});
+    OpenTreeEntry(&holder, 1, view.treeEntryId);
+    view.root = &holder;
+    TrackList list(view);
+    SelectAll(list);
+
+    list.MoveTrackKeyValues(1.5f, 0);
+    EXPECT_EQ(KeyValue(keyed, 1), 5.5f) << "an instanced curve moves once";
+    EXPECT_EQ(KeyValue(keyed, 0), 2.0f) << "an unselected key stays";
+    EXPECT_EQ(KeyValue(other, 1), 4.0f) << "a curve that is not selected stays";
+    list.ScaleTrackKeyValues(5.0f, 2.0f, 0);
+    EXPECT_EQ(KeyValue(keyed, 1), 6.0f);
+    SelectCurve(keyed, FALSE);
+    keyed->DeleteThis();
+    other->DeleteThis();
+}
+
 } // namespace
