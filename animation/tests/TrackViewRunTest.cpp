@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ constexpr int kDeleteTrackViewCommand = 40279;
 constexpr int kShowSelectedTrackCommand = 1120;
 constexpr int kTrackPickCommand = 40206;
 constexpr int kDeleteTrackViewList = 1572;
+constexpr int kTrackViewUtilityCommand = 670;
+constexpr int kTrackViewUtilityList = 1573;
 
 constexpr int kTrackViewRunHeight = 300;
 constexpr int kTrackViewRunRow = 16;
@@ -176,14 +179,37 @@ int ListCount(HWND list)
     return static_cast<int>(count);
 }
 
-// The Views menu's Delete Track View lists the closed view once and,
-// after it was deleted, nothing.  The track pick dialog holds a view of the
+// Command 670 offers the installed track view utilities; the one chosen
+// joins the open view and shows how many rows its host holds.  The Views
+// menu's Delete Track View lists the closed view once and, after it was
+// deleted, nothing.  The track pick dialog holds a view of the
 // scene whose rows the command's filter (float controllers) refuses but
 // one: a double click on the scene's row picks nothing, OK closes it.
 TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
 {
     program.LeaveQuestionsUnscripted();
+    program.AddPlugins(L"plugins", L"TestUtilities.dlu");
     ASSERT_NO_FATAL_FAILURE(Start(L"", L""));
+    HWND view = probe::FindChild(frame, "TVWindow");
+    ASSERT_NE(view, nullptr);
+    PostMessageA(view, WM_COMMAND, kTrackViewUtilityCommand, 0);
+    HWND utilities = runtest::WaitForDialog(program, L"Track View Utilities");
+    ASSERT_NE(utilities, nullptr);
+    ASSERT_TRUE(runtest::PickListLine(utilities, kTrackViewUtilityList, L"Test Track View Utility"));
+    runtest::PressButton(utilities, IDOK);
+    HWND utility = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        utility = FindWindowW(nullptr, L"Test Track View Utility");
+        DWORD owner = 0;
+        GetWindowThreadProcessId(utility, &owner);
+        return utility && owner == program.ProcessId();
+    }));
+    char count[32] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(GetWindow(utility, GW_CHILD), WM_GETTEXT, sizeof count, reinterpret_cast<LPARAM>(count),
+                        SMTO_ABORTIFHUNG, 5000, &copied);
+    EXPECT_GT(std::atoi(count), 0) << "the utility's host counts the view's rows: " << count;
+
     PostMessageW(frame, WM_CLOSE, 0, 0);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(frame); }));
     PostMessageW(mainWindow, WM_COMMAND, kDeleteTrackViewCommand, 0);
