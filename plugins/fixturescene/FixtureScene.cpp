@@ -101,6 +101,11 @@
 //                             opens the track view of each name through the
 //                             application internals (a new one when none
 //                             has it);
+//   LUMO_FIXTURE_PICKTRACKS=<file>  from the message loop, after the
+//                             track views above, lets the user pick several
+//                             tracks in the interface's multiple track pick
+//                             dialog ("Pick Fixture Tracks") and writes
+//                             "picked=<answer>" to <file>;
 //   LUMO_FIXTURE_MAXIMIZE=1   then shows the active viewport alone, as the
 //                             maximize command does;
 //   LUMO_FIXTURE_FREE_CAMERA=1  adds "Camera02", a perspective Test Camera
@@ -1480,6 +1485,43 @@ void OpenTrackViewFromTheMessageLoop(const std::string& name)
     PostMessageA(window, kTrackViewMessage, 0, 0);
 }
 
+// ---- LUMO_FIXTURE_PICKTRACKS ----
+
+const char kPickTracksWindowClass[] = "LumoFixturePickTracksWindow";
+constexpr UINT kPickTracksMessage = WM_APP + 30;
+std::string g_pickTracksReport;
+
+LRESULT CALLBACK PickTracksWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != kPickTracksMessage)
+        return DefWindowProcA(window, message, wParam, lParam);
+    Interface* core = GetCOREInterface();
+    const int picked =
+        core ? core->DoTrackPickMultiDialog(core->GetMainWindow(), nullptr, "Pick Fixture Tracks", 0) : -1;
+    const std::string text = "picked=" + std::to_string(picked) + "\n";
+    const std::string temp = g_pickTracksReport + ".part";
+    if (FILE* file = fopen(temp.c_str(), "wb")) {
+        const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (fclose(file) == 0 && written)
+            MoveFileExA(temp.c_str(), g_pickTracksReport.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    DestroyWindow(window);
+    return 0;
+}
+
+void PickTracksFromTheMessageLoop(const std::string& reportFile)
+{
+    g_pickTracksReport = reportFile;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = PickTracksWindowProc;
+    windowClass.hInstance = g_instance;
+    windowClass.lpszClassName = kPickTracksWindowClass;
+    RegisterClassA(&windowClass);
+    HWND window =
+        CreateWindowA(kPickTracksWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    PostMessageA(window, kPickTracksMessage, 0, 0);
+}
+
 // ---- LUMO_FIXTURE_EXCLUSION ----
 
 const char kExclusionWindowClass[] = "LumoFixtureExclusionWindow";
@@ -1797,6 +1839,9 @@ class FixtureUtility final : public GUP {
         std::string trackView;
         if (EnvironmentSet("LUMO_FIXTURE_TRACKVIEW", &trackView))
             OpenTrackViewFromTheMessageLoop(trackView);
+        std::string pickTracks;
+        if (EnvironmentSet("LUMO_FIXTURE_PICKTRACKS", &pickTracks))
+            PickTracksFromTheMessageLoop(pickTracks);
         std::string exclusion;
         if (EnvironmentSet("LUMO_FIXTURE_EXCLUSION", &exclusion))
             RunExclusionDialogFromTheMessageLoop(exclusion);
