@@ -179,6 +179,7 @@ int ListCount(HWND list)
     return static_cast<int>(count);
 }
 
+// The interface's multiple track pick answers that rows were picked.
 // Command 670 offers the installed track view utilities; the one chosen
 // joins the open view and shows how many rows its host holds.  The Views
 // menu's Delete Track View lists the closed view once and, after it was
@@ -189,7 +190,27 @@ TEST_F(TrackViewRun, TheDeleteDialogDeletesTheClosedView)
 {
     program.LeaveQuestionsUnscripted();
     program.AddPlugins(L"plugins", L"TestUtilities.dlu");
-    ASSERT_NO_FATAL_FAILURE(Start(L"", L""));
+    const std::wstring picked = dir.Path() + L"\\picked.txt";
+    ASSERT_NO_FATAL_FAILURE(Start(L"", L"LUMO_FIXTURE_PICKTRACKS=" + picked));
+
+    // The interface's multiple pick: Ctrl adds each row the view lets
+    // be chosen, and OK answers that some were.
+    HWND multiple = runtest::WaitForDialog(program, L"Pick Fixture Tracks");
+    ASSERT_NE(multiple, nullptr);
+    HWND multipleLabels = probe::FindChild(multiple, "TVLabelWindow");
+    ASSERT_NE(multipleLabels, nullptr);
+    for (int row = 1; row <= 4; ++row)
+        PostMessageA(multipleLabels, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL,
+                     MAKELPARAM(60, row * kTrackViewRunRow + kTrackViewRunRow / 2));
+    ASSERT_TRUE(runtest::Settle(multipleLabels));
+    runtest::PressButton(multiple, IDOK);
+    std::string answer;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        answer = lumotest::ReadFileBytes(picked);
+        return !answer.empty();
+    }));
+    EXPECT_EQ(answer, "picked=1\n");
+
     HWND view = probe::FindChild(frame, "TVWindow");
     ASSERT_NE(view, nullptr);
     PostMessageA(view, WM_COMMAND, kTrackViewUtilityCommand, 0);
