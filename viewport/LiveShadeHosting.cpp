@@ -122,6 +122,32 @@ bool LiveShadeBindToSlot(ViewPanel& panel, LiveShadeWindow& window, int viewport
     return window.IsValid() != FALSE;
 }
 
+namespace {
+
+// Binds a new view window to a viewport's slot.  The panel owns the view
+// window once it is in a slot: a failed binding takes it out again, which
+// deletes it.
+bool BindNewViewWindow(ViewPanel& panel, LiveShadeViewWindow* view, int viewport)
+{
+    HWND hosted = view->GetHostedHwnd();
+    if (LiveShadeBindToSlot(panel, *view->GetLiveShade(), viewport, view))
+        return true;
+    int slot = -1;
+    if (panel.FindHostedWindowByHwnd(hosted, &slot) && slot >= 0)
+        panel.RemoveSlotWindow(slot);
+    return false;
+}
+
+void StartInSlot(LiveShadeWindow& window, bool start)
+{
+    if (!start || !window.IsValid())
+        return;
+    window.UpdateDisplay();
+    window.BeginRender();
+}
+
+} // namespace
+
 void OpenLiveShadeInActiveViewport(ViewPanel& panel, bool start)
 {
     if (panel.GetActiveViewportIndex() < 0) {
@@ -144,15 +170,8 @@ void OpenLiveShadeInActiveViewport(ViewPanel& panel, bool start)
         delete view;
         return;
     }
-    // The panel owns the view window from here: a failed binding takes it
-    // out of its slot again, which deletes it.
-    HWND hosted = view->GetHostedHwnd();
-    if (!LiveShadeBindToSlot(panel, *window, viewport, view)) {
-        int slot = -1;
-        if (panel.FindHostedWindowByHwnd(hosted, &slot) && slot >= 0)
-            panel.RemoveSlotWindow(slot);
+    if (!BindNewViewWindow(panel, view, viewport))
         return;
-    }
     if (Interface* ip = GetCOREInterface())
         ip->ActivateHostedView(view->GetHostedHwnd());
     view->SetHostedActive(TRUE);
@@ -160,10 +179,7 @@ void OpenLiveShadeInActiveViewport(ViewPanel& panel, bool start)
     window->SetActive(TRUE);
     if (maximized)
         panel.ToggleMaximizeHostedWindow(view->GetHostedSerial());
-    if (start) {
-        window->UpdateDisplay();
-        window->BeginRender();
-    }
+    StartInSlot(*window, start);
 }
 
 // ---- the command table's callback ----
