@@ -182,6 +182,28 @@ void OpenLiveShadeInActiveViewport(ViewPanel& panel, bool start)
     StartInSlot(*window, start);
 }
 
+// Unlike the viewport command this asks nothing about other LiveShade
+// windows: a layout being applied puts LiveShade wherever it names it.
+void OpenLiveShadeInViewportSlot(ViewPanel& panel, int slot, bool start)
+{
+    HostedSlotWindow* focused = panel.FindFocusedHostedWindow();
+    const bool focusedLiveShade = focused && focused->GetViewType() == kViewTypeLiveShade;
+    if (panel.GetActiveViewportIndex() < 0 && !focusedLiveShade) {
+        ReportNoLiveShadeView();
+        return;
+    }
+    auto* view = new LiveShadeViewWindow(panel.GetWindow());
+    LiveShadeWindow* window = view->GetLiveShade();
+    if (!view->IsValid() || !window) {
+        delete view;
+        return;
+    }
+    if (panel.IsSlotHosted(slot))
+        panel.RemoveSlotWindow(slot);
+    if (BindNewViewWindow(panel, view, panel.GetViewportOfSlot(slot)))
+        StartInSlot(*window, start);
+}
+
 // ---- the command table's callback ----
 
 BOOL LiveShadeActionCallback::ExecuteAction(int id)

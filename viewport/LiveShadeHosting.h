@@ -89,6 +89,9 @@ LiveShadeInterface& GetLiveShadeServiceObject();
 // The viewport command: LiveShade in the active viewport's slot, started
 // unless `start` is false.
 void OpenLiveShadeInActiveViewport(ViewPanel& panel, bool start);
+// LiveShade in a slot of the layout being applied, replacing what the slot
+// holds, started unless `start` is false.
+void OpenLiveShadeInViewportSlot(ViewPanel& panel, int slot, bool start);
 // Puts the view window into the viewport's slot and renders that
 // viewport's view; false (the window invalid) when it cannot.
 bool LiveShadeBindToSlot(ViewPanel& panel, LiveShadeWindow& window, int viewport, LiveShadeViewWindow* view);

@@ -6,6 +6,7 @@
 #include <viewport/ViewportConfigDialog.h>
 
 #include <viewport/DefaultViews.h>
+#include <viewport/LiveShadeHosting.h>
 #include <viewport/ViewChanges.h>
 #include <viewport/ViewPanel.h>
 #include <viewport/ViewTypeSwitch.h>
@@ -620,7 +621,8 @@ void ApplySlotView(ViewPanel& panel, int slot, int layout, int flag)
     const SlotViewChoice c = s_choices[slot];
     if (c.type == kTypeTrackView || c.type == kTypeLiveShade || c.type >= kTypeFirstViewWindow ||
         c.type == kTypeHostedWindow) {
-        // Hosted windows open by their commands in the active slot.
+        // Other hosted windows open by their commands in the active slot;
+        // LiveShade opens in the slot itself.
         if (panel.IsSlotHosted(slot) && panel.GetSlotObject(slot) && panel.GetSlotObject(slot)->GetViewType() == c.type)
             return;
         if (panel.IsSlotHosted(slot))
@@ -629,7 +631,7 @@ void ApplySlotView(ViewPanel& panel, int slot, int layout, int flag)
         if (c.type == kTypeTrackView)
             PostHostedCommand(kNewTrackViewCommand);
         else if (c.type == kTypeLiveShade)
-            PostHostedCommand(kLiveShadeCommand);
+            OpenLiveShadeInViewportSlot(panel, slot, true);
         else if (c.type >= kTypeFirstViewWindow)
             PostHostedCommand(kFirstViewWindowCommand + c.type - kTypeFirstViewWindow);
         panel.UpdateGraphicsWindowStates();

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -533,6 +534,37 @@ TEST_F(LiveShadeTest, TheViewportCommandHostsLiveShadeInTheActiveSlotAndClosingG
     window->Close();
     EXPECT_FALSE(m_panel->IsSlotHosted(slot));
     EXPECT_TRUE(GetLiveShadeWindows().empty());
+}
+
+// A layout being applied opens LiveShade in its slot without asking about
+// other windows, in place of what the slot held.
+TEST_F(LiveShadeTest, OpeningInASlotReplacesWhatTheSlotHoldsWithoutAsking)
+{
+    m_panel->SetActiveViewportIndex(1);
+    const int slot = m_panel->GetSlotOfViewport(2);
+    OpenLiveShadeInViewportSlot(*m_panel, slot, true);
+    ASSERT_TRUE(m_panel->IsSlotHosted(slot));
+    HostedSlotWindow* first = m_panel->GetHostedSlotWindow(slot);
+    EXPECT_EQ(kViewTypeLiveShade, first->GetViewType());
+    EXPECT_EQ(Interactive().calls.back(), "BeginSession");
+    const int firstSerial = first->GetHostedSerial();
+
+    m_panel->SetActiveViewportIndex(1);
+    Interactive().calls.clear();
+    OpenLiveShadeInViewportSlot(*m_panel, slot, false);
+    ASSERT_TRUE(m_panel->IsSlotHosted(slot));
+    EXPECT_NE(firstSerial, m_panel->GetHostedSlotWindow(slot)->GetHostedSerial());
+    EXPECT_EQ(1u, GetLiveShadeWindows().size()) << "the slot's window went first";
+    EXPECT_EQ(0, std::count(Interactive().calls.begin(), Interactive().calls.end(), "BeginSession")) << "not started";
+    EXPECT_TRUE(Modal::TakeTranscript().empty());
+
+    GetLiveShadeWindows().back()->Close();
+    m_panel->SetActiveViewportIndex(0);
+    m_panel->GetViewport(0)->SetViewportActive(0);
+    Modal::QueueAnswer(IDOK);
+    OpenLiveShadeInViewportSlot(*m_panel, slot, true);
+    EXPECT_FALSE(m_panel->IsSlotHosted(slot));
+    EXPECT_EQ(1u, Modal::TakeTranscript().size()) << "no active viewport is told";
 }
 
 } // namespace
