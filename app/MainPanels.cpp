@@ -11,6 +11,8 @@
 #include <app/UIExtension.h>
 #include <app/actions/ActionManager.h>
 
+#include <viewport/LiveShadeHosting.h>
+
 #include <services/AnimationServices.h>
 #include <services/AppShellServices.h>
 #include <services/CmdPanelServices.h>
@@ -207,6 +209,27 @@ void RegisterViewportMenuContext()
         context->SetCurrentMenu(context->AddMenu(entries));
 }
 
+// LiveShade's right-click menu: the items of its command table.
+void RegisterLiveShadeMenuContext()
+{
+    constexpr int kLiveShadeMenuContextId = 4;
+    constexpr int kSeparator = 0;
+    constexpr int kMenuActions[] = {40707, 40709, kSeparator, 40710, 40714, kSeparator, 40706, 40713};
+    std::vector<MenuEntry> entries;
+    for (int action : kMenuActions) {
+        MenuEntry entry;
+        if (action != kSeparator) {
+            entry.kind = MenuEntry::Action;
+            entry.tableId = kLiveShadeActionTableId;
+            entry.actionId = action;
+        }
+        entries.push_back(entry);
+    }
+    MenuContext* context = RegisterMenuContext(kLiveShadeMenuContextId, kRightClickContextType);
+    if (context->MenuCount() == 0)
+        context->SetCurrentMenu(context->AddMenu(entries));
+}
+
 void SetUpMainMenu(Application& app)
 {
     auto* menus = static_cast<MenuManager*>(GetCOREInterface(kMenuManagerInterfaceId));
@@ -217,6 +240,7 @@ void SetUpMainMenu(Application& app)
         menus->SetUpMainMenuBar();
         bar = menus->GetMainMenuBar();
         RegisterViewportMenuContext();
+        RegisterLiveShadeMenuContext();
     }
     if (!bar || !bar->GetMenu()) {
         assert1(kMenuBarAssertLine, kMenuBarAssertSite);

@@ -12,6 +12,7 @@
 #include <orvane/interact/ActionManager.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -21,9 +22,44 @@ constexpr int kSelectModeCommand = 40709;
 constexpr int kToolbarCommand = 40710;
 constexpr int kCloseCommand = 40713;
 constexpr int kRendererFlagCommand = 40714;
+
 // The main window's render-scene command, as its action table runs it.
 constexpr WPARAM kRenderSceneCommand = 60010;
 constexpr WORD kFromActionTable = 1;
+
+constexpr int kLiveShadeTableName = 60090;
+
+struct LiveShadeActionText {
+    int command;
+    int text;
+};
+constexpr LiveShadeActionText kLiveShadeActions[] = {
+    {kRenderCommand, 60091},  {kRegionModeCommand, 60092}, {kSelectModeCommand, 60093},
+    {kToolbarCommand, 60094}, {kCloseCommand, 60095},      {kRendererFlagCommand, 60096},
+};
+
+class LiveShadeActionTable final : public ActionTable {
+  public:
+    using ActionTable::ActionTable;
+    BOOL IsChecked(int command) override
+    {
+        LiveShadeWindow* window = GetCurrentLiveShadeWindow();
+        if (!window)
+            return FALSE;
+        switch (command) {
+        case kRegionModeCommand:
+            return window->GetCommandMode() == kLiveShadeModeRegion;
+        case kSelectModeCommand:
+            return window->GetCommandMode() == kLiveShadeModeSelect;
+        case kRendererFlagCommand:
+            return window->GetRendererFlag();
+        default:
+            return FALSE;
+        }
+    }
+};
+// The manager frees tables as their base.
+static_assert(sizeof(LiveShadeActionTable) == sizeof(ActionTable));
 
 void ToggleMode(int mode)
 {
@@ -241,6 +277,21 @@ LiveShadeActionCallback& GetLiveShadeActionCallback()
 {
     static LiveShadeActionCallback callback;
     return callback;
+}
+
+ActionTable* CreateLiveShadeActionTable(ActionManager& manager, HINSTANCE instance)
+{
+    char name[64] = "";
+    LoadStringA(instance, kLiveShadeTableName, name, static_cast<int>(sizeof(name)));
+    ActionDescription descriptions[std::size(kLiveShadeActions)];
+    for (size_t i = 0; i < std::size(kLiveShadeActions); ++i)
+        descriptions[i] = {kLiveShadeActions[i].command, kLiveShadeActions[i].text, kLiveShadeActions[i].text,
+                           kLiveShadeTableName};
+    auto* table = new LiveShadeActionTable(kLiveShadeActionTableId, kLiveShadeActionContextId, name,
+                                           LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kLiveShadeAccelerators)),
+                                           static_cast<int>(std::size(kLiveShadeActions)), descriptions, instance);
+    manager.RegisterActionContext(kLiveShadeActionContextId, name);
+    return table;
 }
 
 // ---- the service object ----

@@ -14,6 +14,7 @@
 #include <services/HostedSlotWindow.h>
 
 #include <orvane/FunctionPublishing.h>
+#include <orvane/interact/ActionManager.h>
 #include <orvane/interact/ActionTable.h>
 
 class ViewPanel;
@@ -61,6 +62,18 @@ class LiveShadeActionCallback final : public ActionCallback {
     BOOL ExecuteAction(int id) override;
 };
 LiveShadeActionCallback& GetLiveShadeActionCallback();
+
+// The LiveShade command table: its keys (accelerator 443 of the program's
+// resources) take part while a LiveShade window is active, in a context of
+// its own, since the window sets the main context aside.
+constexpr ActionTableId kLiveShadeActionTableId = 6;
+constexpr ActionContextId kLiveShadeActionContextId = 6;
+constexpr int kLiveShadeAccelerators = 443;
+// Builds the table with its texts from `instance` (which also holds
+// accelerator 443) and registers its context with `manager`; the caller
+// registers the table.  Its region, select and renderer-option items show
+// checked while the current window is in that state.
+ActionTable* CreateLiveShadeActionTable(ActionManager& manager, HINSTANCE instance);
 
 // The service object (interface id 0xDAE01000 of the application
 // interface), in its fixed order after the three base operations.

@@ -44,6 +44,8 @@ constexpr int kOverNodeCursor = 121;
 constexpr int kTipFontHeight = 14;
 constexpr int kTipCharsetStringId = 11;
 
+// A program without these cursors among its resources (a test program)
+// gets a system cursor of the same meaning.
 HCURSOR ProgramCursor(int id, LPCSTR fallback)
 {
     HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));

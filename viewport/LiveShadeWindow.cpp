@@ -60,9 +60,7 @@ constexpr DWORD kBitmapFlagsAdded = 2;
 constexpr const char* kFloatingSection = "FloatingLiveShadeWindowRectangle";
 constexpr const char* kFloatingKey = "RectangleXYWH";
 
-// The program's LiveShade command table, and the main context it sets
-// aside while a LiveShade window is active.
-constexpr ActionTableId kLiveShadeActionTable = 6;
+// The main context, set aside while a LiveShade window is active.
 constexpr ActionContextId kMainActionContext = 0;
 
 std::vector<LiveShadeWindow*> s_windows;
@@ -474,13 +472,13 @@ void LiveShadeWindow::SetActive(BOOL on)
         SetActionContextActive(kMainActionContext, false);
         s_current = this;
         if (manager) {
-            manager->ActivateActionTable(&GetLiveShadeActionCallback(), kLiveShadeActionTable);
+            manager->ActivateActionTable(&GetLiveShadeActionCallback(), kLiveShadeActionTableId);
             if (rendererCallback && rendererTable)
                 manager->ActivateActionTable(rendererCallback, rendererTable);
         }
     } else {
         if (manager) {
-            manager->DeactivateActionTable(&GetLiveShadeActionCallback(), kLiveShadeActionTable);
+            manager->DeactivateActionTable(&GetLiveShadeActionCallback(), kLiveShadeActionTableId);
             if (rendererCallback && rendererTable)
                 manager->DeactivateActionTable(rendererCallback, rendererTable);
         }

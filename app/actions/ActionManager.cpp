@@ -8,6 +8,8 @@
 #include <app/actions/ActionsIntern.h>
 #include <app/actions/MainUITable.h>
 
+#include <viewport/LiveShadeHosting.h>
+
 #include <services/AnimationServices.h>
 #include <services/StatusServices.h>
 
@@ -258,6 +260,7 @@ void AppActionManager::RegisterClassActionTables(ClassDirectory* directory)
     BuildMainUIActionTable(*this);
     if (ActionTable* trackView = CreateTrackViewActionTable())
         RegisterActionTable(trackView);
+    RegisterActionTable(CreateLiveShadeActionTable(*this, GetModuleHandleA(nullptr)));
     if (!directory)
         return;
     for (int list = 0; list < directory->Count(); ++list) {

@@ -16,6 +16,7 @@
 #include <orvane/Interface.h>
 #include <orvane/Notify.h>
 #include <orvane/builtin/Mtl.h>
+#include <orvane/interact/ActionManager.h>
 #include <orvane/services/SceneState.h>
 #include <plugins/testrenderer/TestRenderer.h>
 #include <pravel/ConfigManager.h>
@@ -479,6 +480,53 @@ TEST_F(LiveShadeTest, TheServiceWithoutAWindowAnswersNothingAndDestroyEndsTheSes
     EXPECT_EQ(std::vector<std::string>{"EndSession"}, Interactive().calls);
     EXPECT_FALSE(IsWindow(viewer));
     EXPECT_EQ(nullptr, service.GetCurrentWindow());
+}
+
+// The manager the command table registers its context with.
+class ContextRecorder : public ActionManager {
+  public:
+    BOOL RegisterActionContext(ActionContextId id, const char* name) override
+    {
+        contexts[id] = name ? name : "";
+        return TRUE;
+    }
+    std::map<ActionContextId, std::string> contexts;
+};
+
+TEST_F(LiveShadeTest, TheCommandTableBindsDRAndSpaceAndChecksTheCurrentWindowsModes)
+{
+    ContextRecorder manager;
+    ActionTable* table = CreateLiveShadeActionTable(manager, GetModuleHandleA(nullptr));
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ(kLiveShadeActionTableId, table->GetId());
+    ASSERT_EQ(1u, manager.contexts.count(table->GetContextId()));
+    EXPECT_NE(0u, table->GetContextId()) << "the main context is set aside while LiveShade is active";
+    EXPECT_EQ("LiveShade", manager.contexts[table->GetContextId()]);
+
+    std::map<WORD, WORD> keys;
+    ACCEL accels[8];
+    const int count = CopyAcceleratorTableA(table->GetHAccel(), accels, 8);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(FVIRTKEY, accels[i].fVirt & (FVIRTKEY | FSHIFT | FCONTROL | FALT)) << "no modifier";
+        keys[accels[i].key] = accels[i].cmd;
+    }
+    EXPECT_EQ((std::map<WORD, WORD>{{'D', 40707}, {'R', 40706}, {VK_SPACE, 40710}}), keys);
+    for (int command : {40706, 40707, 40709, 40710, 40713, 40714}) {
+        CStr text;
+        EXPECT_TRUE(table->GetMenuText(command, text) && text.Length() > 0) << command;
+    }
+
+    EXPECT_FALSE(table->IsChecked(40714)) << "no current window";
+    LiveShadeWindow* window = OpenFloating();
+    ASSERT_TRUE(window && window->IsValid());
+    window->SetCommandMode(kLiveShadeModeSelect);
+    EXPECT_TRUE(table->IsChecked(40709));
+    EXPECT_FALSE(table->IsChecked(40707));
+    EXPECT_TRUE(table->IsChecked(40714));
+    window->SetRendererFlag(FALSE);
+    EXPECT_FALSE(table->IsChecked(40714));
+    table->~ActionTable();
+    ::operator delete(table);
 }
 
 TEST_F(LiveShadeTest, ASecondWindowAsksOnceAndCancelKeepsTheFirst)

@@ -5,6 +5,8 @@
 
 #include <app/actions/MainUITable.h>
 
+#include <viewport/LiveShadeHosting.h>
+
 #include <services/StatusServices.h>
 
 #include <orvane/ClassDesc.h>
@@ -258,9 +260,11 @@ TEST_F(ActionManagerTest, StartUpRegistersTheMainTableThenEveryClassTable)
     directory.AddClass(&tables, 0, 0);
     m_manager.RegisterClassActionTables(&directory);
 
-    ASSERT_EQ(2, m_manager.NumActionTables());
+    // The track view's table comes from a service these tests leave neutral.
+    ASSERT_EQ(3, m_manager.NumActionTables());
     EXPECT_EQ(0u, m_manager.GetActionTable(0)->GetId());
-    EXPECT_EQ(kPluginTable, m_manager.GetActionTable(1)->GetId());
+    EXPECT_EQ(kLiveShadeActionTableId, m_manager.GetActionTable(1)->GetId());
+    EXPECT_EQ(kPluginTable, m_manager.GetActionTable(2)->GetId());
     // The missing table is reported and left out.
     EXPECT_EQ(1, GetAssertCount());
     m_manager.DeactivateActionTable(&GetMainUICallback(), 0);
