@@ -462,6 +462,9 @@ TEST_F(TopViewRun, TheMagnifierCommandsScaleAndShiftTheActiveViewportsWindow)
 namespace {
 
 constexpr WPARAM kAddDefaultLightsCommand = 40379;
+constexpr WPARAM kBoxModeCommand = 326;
+constexpr WPARAM kBufferCachingCommand = 216;
+constexpr WPARAM kCrossHairCommand = 376;
 
 } // namespace
 
@@ -481,7 +484,8 @@ TEST(DisplayRun, ABatchRunWithAnEmptyIniNamesTheDefaultGraphicsDriver)
 }
 
 // The display dialogs opened by their commands and answered through the
-// modal seam; the saved scene keeps what they made.
+// modal seam; the saved scene keeps what they made, the ini file the
+// switches' preferences.
 TEST(DisplayRun, TheDisplayDialogsOpenFromTheirCommandsAndTheAddedLightsAreSaved)
 {
     lumotest::TempDir dir;
@@ -503,6 +507,11 @@ TEST(DisplayRun, TheDisplayDialogsOpenFromTheirCommandsAndTheAddedLightsAreSaved
     // The save waits until the dialog has come and gone.
     EXPECT_TRUE(runtest::WaitUntil([&] { return program.Transcript().find("#386") != std::string::npos; }));
     runtest::Settle(mainWindow);
+    // The display switches: box mode, and two that keep their preference.
+    PostMessageW(mainWindow, WM_COMMAND, kBoxModeCommand, 0);
+    PostMessageW(mainWindow, WM_COMMAND, kBufferCachingCommand, 0);
+    PostMessageW(mainWindow, WM_COMMAND, kCrossHairCommand, 0);
+    runtest::Settle(mainWindow);
     const ULONGLONG before = runtest::WriteTime(scene);
     PostMessageW(mainWindow, WM_COMMAND, kFileSaveCommand, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::WriteTime(scene) != before; }));
@@ -513,6 +522,8 @@ TEST(DisplayRun, TheDisplayDialogsOpenFromTheirCommandsAndTheAddedLightsAreSaved
     EXPECT_NE(std::string::npos, report.find("DefaultKeyLight parent=- object=")) << report;
     EXPECT_NE(std::string::npos, report.find("DefaultFillLight parent=- object=")) << report;
     EXPECT_NE(std::string::npos, report.find(" -900.000 -1000.000 1500.000")) << report;
+    EXPECT_EQ("BufferCaching=0 CrossHairCursor=1\n",
+              runtest::ConfigParserValues(program.File(L"lumo.ini"), "Performance", "BufferCaching CrossHairCursor"));
 }
 
 namespace {
@@ -521,6 +532,8 @@ constexpr WPARAM kLiveShadeFloatingCommand = 40701;
 constexpr WPARAM kLiveShadeInSlotCommand = 40702;
 constexpr const char* kViewerClass = "KivBitmapViewer";
 constexpr const wchar_t* kInteractiveRenderer = L"LUMO_TESTRENDERER_INTERACTIVE=1";
+// Three passes, one frame apart.
+constexpr const wchar_t* kMultiPassCamera = L"LUMO_FIXTURE_CAMERA=1\nLUMO_TESTCAMERA_PASSES=3";
 
 HWND FloatingViewer(HWND mainWindow)
 {
@@ -534,10 +547,13 @@ HWND FloatingViewer(HWND mainWindow)
 
 } // namespace
 
-// LiveShade floating and in a slot, over the test renderer's interactive
+// A first start's driver dialog; the camera view through its multi-pass
+// effect; then LiveShade floating
+// and in a slot, over the test renderer's interactive
 // interface: the floating window closes on WM_CLOSE and keeps its
 // rectangle in the ini file; the slot command puts a viewer into the
-// active viewport's slot, which closing it gives back.
+// active viewport's slot, whose keys run LiveShade's commands, and which
+// closing it gives back.
 TEST(DisplayRun, LiveShadeOpensFloatingAndInTheActiveSlotAndClosesAgain)
 {
     lumotest::TempDir dir;
@@ -546,9 +562,19 @@ TEST(DisplayRun, LiveShadeOpensFloatingAndInTheActiveSlotAndClosesAgain)
     std::string error;
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
     ASSERT_FALSE(scene.empty()) << error;
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", kInteractiveRenderer));
+    const std::wstring multiPass = dir.File(L"multipass.txt");
+    // A first start: the driver dialog comes first, and its OK names the
+    // chosen driver; the second answer is the render action's.
+    program.LeaveGraphicsDriverUnnamed();
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,OK",
+                              std::wstring(kInteractiveRenderer) + L"\n" + kMultiPassCamera +
+                                  L"\nLUMO_FIXTURE_MULTIPASS=" + multiPass));
     HWND mainWindow = probe::WaitForShownMainWindow(program);
     ASSERT_TRUE(mainWindow != nullptr) << program.Transcript();
+    // The interface's multi-pass display over the camera the active view
+    // looks through: every pass asked for, the time back where it was.
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(multiPass); })) << program.Transcript();
+    EXPECT_EQ("multipass passes=3 time=0\n", lumotest::ReadFileBytes(multiPass));
     HWND view = nullptr;
     ASSERT_TRUE(runtest::WaitUntil([&] { return (view = runtest::FirstShownViewport(mainWindow)) != nullptr; }));
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
@@ -574,6 +600,14 @@ TEST(DisplayRun, LiveShadeOpensFloatingAndInTheActiveSlotAndClosesAgain)
     RECT slot{};
     GetClientRect(hosted, &slot);
     EXPECT_GT(slot.right, 50);
+    // The window is active: R reaches the LiveShade command table (the main
+    // table is set aside), whose render command runs the render-scene
+    // action; with LiveShade's slot active no viewport is there to render.
+    PostMessageW(hosted, WM_KEYDOWN, 'R', 1);
+    PostMessageW(hosted, WM_KEYUP, 'R', 0xC0000001);
+    EXPECT_TRUE(runtest::WaitUntil(
+        [&] { return program.Transcript().find("There is no view to render") != std::string::npos; }))
+        << program.Transcript();
     PostMessageW(hosted, WM_CLOSE, 0, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(hosted); }));
     EXPECT_EQ(0, runtest::CloseAndWait(program))
@@ -583,4 +617,7 @@ TEST(DisplayRun, LiveShadeOpensFloatingAndInTheActiveSlotAndClosesAgain)
         runtest::ConfigParserValues(program.File(L"lumo.ini"), "FloatingLiveShadeWindowRectangle", "RectangleXYWH");
     EXPECT_EQ(0u, saved.find("RectangleXYWH=")) << saved;
     EXPECT_GT(saved.size(), std::string("RectangleXYWH=\n").size()) << saved;
+    EXPECT_NE(std::string::npos, program.Transcript().find("#457")) << program.Transcript();
+    EXPECT_EQ("GFXType=Torva GFXRenderer=SZB7.tvx GFXDevice=GDI7.tvx\n",
+              runtest::ConfigParserValues(program.File(L"lumo.ini"), "WindowState", "GFXType GFXRenderer GFXDevice"));
 }
