@@ -326,6 +326,30 @@ bool EnvironmentSet(const char* name, std::string* value = nullptr)
     return true;
 }
 
+// A hidden window of its own class, for what runs from the message loop.
+HWND MakeHiddenWindow(const char* className, WNDPROC procedure)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = g_instance;
+    windowClass.lpszClassName = className;
+    RegisterClassA(&windowClass);
+    return CreateWindowA(className, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+}
+
+// The text written beside `path`, then put in its place: a test polling for
+// the file never reads half of it.
+void ReplaceReportFile(const std::string& path, const std::string& text)
+{
+    const std::string temp = path + ".part";
+    FILE* file = fopen(temp.c_str(), "wb");
+    if (!file)
+        return;
+    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (fclose(file) == 0 && written)
+        MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
 void* CreateOfClass(SClass_ID superClass, Class_ID id)
 {
     DllDir* dir = GetCoreDllDir();
@@ -1193,13 +1217,7 @@ void WriteReport(const std::string& path)
             text +=
                 "merged=" + std::to_string(g_mergeResult) + " selected=" + std::to_string(CountSelected(root)) + "\n";
     }
-    const std::string temp = path + ".part";
-    FILE* file = fopen(temp.c_str(), "wb");
-    if (!file)
-        return;
-    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (fclose(file) == 0 && written)
-        MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    ReplaceReportFile(path, text);
 }
 
 // ---- LUMO_FIXTURE_SCREEN ----
@@ -1300,12 +1318,7 @@ LRESULT CALLBACK ScreenWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 void OpenScreenWindow(const std::string& reportFile)
 {
     g_screenReport = reportFile;
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = ScreenWindowProc;
-    windowClass.hInstance = g_instance;
-    windowClass.lpszClassName = kScreenWindowClass;
-    RegisterClassA(&windowClass);
-    CreateWindowA(kScreenWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    MakeHiddenWindow(kScreenWindowClass, ScreenWindowProc);
 }
 
 // ---- LUMO_FIXTURE_EDITOR_MTL ----
@@ -1338,12 +1351,7 @@ LRESULT CALLBACK LibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     ip->FileSaveMatLibAs(ip->GetMainWindow());
     const char* path = ip->GetMatLibFileName();
     const std::string text = std::string("matlib ") + (path ? path : "") + "\n";
-    const std::string temp = g_libraryReport + ".part";
-    if (FILE* file = fopen(temp.c_str(), "wb")) {
-        const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (fclose(file) == 0 && written)
-            MoveFileExA(temp.c_str(), g_libraryReport.c_str(), MOVEFILE_REPLACE_EXISTING);
-    }
+    ReplaceReportFile(g_libraryReport, text);
     DestroyWindow(window);
     return 0;
 }
@@ -1351,12 +1359,7 @@ LRESULT CALLBACK LibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPA
 void OpenAndSaveLibraryFromTheMessageLoop(const std::string& reportFile)
 {
     g_libraryReport = reportFile;
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = LibraryWindowProc;
-    windowClass.hInstance = g_instance;
-    windowClass.lpszClassName = kLibraryWindowClass;
-    RegisterClassA(&windowClass);
-    HWND window = CreateWindowA(kLibraryWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    HWND window = MakeHiddenWindow(kLibraryWindowClass, LibraryWindowProc);
     PostMessageA(window, kLibraryMessage, 0, 0);
 }
 
@@ -1397,12 +1400,7 @@ LRESULT CALLBACK FieldWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 void OpenFieldWindow(const std::string& name)
 {
     g_fieldName = name;
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = FieldWindowProc;
-    windowClass.hInstance = g_instance;
-    windowClass.lpszClassName = kFieldWindowClass;
-    RegisterClassA(&windowClass);
-    CreateWindowA(kFieldWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    MakeHiddenWindow(kFieldWindowClass, FieldWindowProc);
 }
 
 // ---- LUMO_FIXTURE_PROGRESS ----
@@ -1424,12 +1422,7 @@ DWORD WINAPI FixtureProgressJob(LPVOID)
         Sleep(kProgressStepMs);
     }
     const std::string text = std::string("cancelled=") + (ip->GetCancel() ? "1" : "0") + "\n";
-    const std::string temp = g_progressReport + ".part";
-    if (FILE* file = fopen(temp.c_str(), "wb")) {
-        const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (fclose(file) == 0 && written)
-            MoveFileExA(temp.c_str(), g_progressReport.c_str(), MOVEFILE_REPLACE_EXISTING);
-    }
+    ReplaceReportFile(g_progressReport, text);
     ip->ProgressEnd();
     return 0;
 }
@@ -1447,12 +1440,7 @@ LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LP
 void RunProgressJobFromTheMessageLoop(const std::string& reportFile)
 {
     g_progressReport = reportFile;
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = ProgressWindowProc;
-    windowClass.hInstance = g_instance;
-    windowClass.lpszClassName = kProgressWindowClass;
-    RegisterClassA(&windowClass);
-    HWND window = CreateWindowA(kProgressWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    HWND window = MakeHiddenWindow(kProgressWindowClass, ProgressWindowProc);
     PostMessageA(window, kProgressMessage, 0, 0);
 }
 
@@ -1479,24 +1467,14 @@ LRESULT CALLBACK MultiPassWindowProc(HWND window, UINT message, WPARAM wParam, L
     const int passes = camera && camera->multiPass ? static_cast<int>(camera->multiPass->applied.size()) : -1;
     const std::string text =
         "multipass passes=" + std::to_string(passes) + " time=" + std::to_string(ip->GetTime()) + "\n";
-    const std::string temp = g_multiPassReport + ".part";
-    if (FILE* file = fopen(temp.c_str(), "wb")) {
-        const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (fclose(file) == 0 && written)
-            MoveFileExA(temp.c_str(), g_multiPassReport.c_str(), MOVEFILE_REPLACE_EXISTING);
-    }
+    ReplaceReportFile(g_multiPassReport, text);
     return 0;
 }
 
 void ShowMultiPassFromTheMessageLoop(const std::string& reportFile)
 {
     g_multiPassReport = reportFile;
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = MultiPassWindowProc;
-    windowClass.hInstance = g_instance;
-    windowClass.lpszClassName = kMultiPassWindowClass;
-    RegisterClassA(&windowClass);
-    HWND window = CreateWindowA(kMultiPassWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    HWND window = MakeHiddenWindow(kMultiPassWindowClass, MultiPassWindowProc);
     PostMessageA(window, kMultiPassMessage, 0, 0);
 }
 
@@ -1527,12 +1505,7 @@ LRESULT CALLBACK TrackViewWindowProc(HWND window, UINT message, WPARAM wParam, L
 void OpenTrackViewFromTheMessageLoop(const std::string& name)
 {
     g_trackViewName = name;
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = TrackViewWindowProc;
-    windowClass.hInstance = g_instance;
-    windowClass.lpszClassName = kTrackViewWindowClass;
-    RegisterClassA(&windowClass);
-    HWND window = CreateWindowA(kTrackViewWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    HWND window = MakeHiddenWindow(kTrackViewWindowClass, TrackViewWindowProc);
     PostMessageA(window, kTrackViewMessage, 0, 0);
 }
 
@@ -1598,12 +1571,7 @@ LRESULT CALLBACK ExclusionWindowProc(HWND window, UINT message, WPARAM wParam, L
     char line[64];
     std::snprintf(line, sizeof line, "result=%d flags=%lx nodes=", result, static_cast<unsigned long>(list.Flags()));
     const std::string text = line + names + "\n";
-    const std::string temp = g_exclusionReport + ".part";
-    if (FILE* file = fopen(temp.c_str(), "wb")) {
-        const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (fclose(file) == 0 && written)
-            MoveFileExA(temp.c_str(), g_exclusionReport.c_str(), MOVEFILE_REPLACE_EXISTING);
-    }
+    ReplaceReportFile(g_exclusionReport, text);
     DestroyWindow(window);
     return 0;
 }
@@ -1611,12 +1579,7 @@ LRESULT CALLBACK ExclusionWindowProc(HWND window, UINT message, WPARAM wParam, L
 void RunExclusionDialogFromTheMessageLoop(const std::string& reportFile)
 {
     g_exclusionReport = reportFile;
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = ExclusionWindowProc;
-    windowClass.hInstance = g_instance;
-    windowClass.lpszClassName = kExclusionWindowClass;
-    RegisterClassA(&windowClass);
-    HWND window = CreateWindowA(kExclusionWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    HWND window = MakeHiddenWindow(kExclusionWindowClass, ExclusionWindowProc);
     PostMessageA(window, kExclusionMessage, 0, 0);
 }
 
@@ -1708,12 +1671,7 @@ LRESULT CALLBACK DropWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 void OpenDropWindow(const std::string& file)
 {
     g_dropFile = file;
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DropWindowProc;
-    windowClass.hInstance = g_instance;
-    windowClass.lpszClassName = kDropWindowClass;
-    RegisterClassA(&windowClass);
-    CreateWindowA(kDropWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    MakeHiddenWindow(kDropWindowClass, DropWindowProc);
 }
 
 // ---- LUMO_FIXTURE_VIEW_WINDOW ----
@@ -1768,12 +1726,7 @@ LRESULT CALLBACK CrashWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 void CrashFromTheMessageLoop()
 {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = CrashWindowProc;
-    windowClass.hInstance = g_instance;
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassA(&windowClass);
-    HWND window = CreateWindowA(kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    HWND window = MakeHiddenWindow(kWindowClass, CrashWindowProc);
     PostMessageA(window, kCrashMessage, 0, 0);
 }
 
