@@ -32,6 +32,7 @@
 #include <pravel/ConfigManager.h>
 #include <quenta/MacroScriptDir.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -190,44 +191,41 @@ void SetDefaultMenuFile(MenuManager& menus)
     menus.SetMenuFile(file.c_str());
 }
 
+constexpr int kMenuSeparator = 0;
+
+// A right-click context whose one menu holds these actions of a table
+// (kMenuSeparator: a separator); a context already filled stays as it is.
+void RegisterActionMenuContext(int id, ActionTableId table, std::initializer_list<int> actions)
+{
+    std::vector<MenuEntry> entries;
+    for (int action : actions) {
+        MenuEntry entry;
+        if (action != kMenuSeparator) {
+            entry.kind = MenuEntry::Action;
+            entry.tableId = table;
+            entry.actionId = action;
+        }
+        entries.push_back(entry);
+    }
+    MenuContext* context = RegisterMenuContext(id, kRightClickContextType);
+    if (context->MenuCount() == 0)
+        context->SetCurrentMenu(context->AddMenu(entries));
+}
+
 // The viewports' right-click menu: the working modes, then whatever the
 // right-click menu providers add when it opens.
 void RegisterViewportMenuContext()
 {
     constexpr int kViewportMenuContextId = 2;
-    constexpr int kMenuActions[] = {50027, 50001, 50002, 50003};
-    std::vector<MenuEntry> entries;
-    for (int action : kMenuActions) {
-        MenuEntry entry;
-        entry.kind = MenuEntry::Action;
-        entry.tableId = kMainUITableId;
-        entry.actionId = action;
-        entries.push_back(entry);
-    }
-    MenuContext* context = RegisterMenuContext(kViewportMenuContextId, kRightClickContextType);
-    if (context->MenuCount() == 0)
-        context->SetCurrentMenu(context->AddMenu(entries));
+    RegisterActionMenuContext(kViewportMenuContextId, kMainUITableId, {50027, 50001, 50002, 50003});
 }
 
 // LiveShade's right-click menu: the items of its command table.
 void RegisterLiveShadeMenuContext()
 {
     constexpr int kLiveShadeMenuContextId = 4;
-    constexpr int kSeparator = 0;
-    constexpr int kMenuActions[] = {40707, 40709, kSeparator, 40710, 40714, kSeparator, 40706, 40713};
-    std::vector<MenuEntry> entries;
-    for (int action : kMenuActions) {
-        MenuEntry entry;
-        if (action != kSeparator) {
-            entry.kind = MenuEntry::Action;
-            entry.tableId = kLiveShadeActionTableId;
-            entry.actionId = action;
-        }
-        entries.push_back(entry);
-    }
-    MenuContext* context = RegisterMenuContext(kLiveShadeMenuContextId, kRightClickContextType);
-    if (context->MenuCount() == 0)
-        context->SetCurrentMenu(context->AddMenu(entries));
+    RegisterActionMenuContext(kLiveShadeMenuContextId, kLiveShadeActionTableId,
+                              {40707, 40709, kMenuSeparator, 40710, 40714, kMenuSeparator, 40706, 40713});
 }
 
 void SetUpMainMenu(Application& app)
