@@ -124,6 +124,13 @@
 //   LUMO_FIXTURE_EDITOR_MTL=<slot>  puts a new Test Material into that
 //                             sample slot of the material editor (0-23)
 //                             through the interface;
+//   LUMO_FIXTURE_MULTI_MTL=<node>:<id>  gives the node (a test box) the
+//                             multi-material "Multi01" of the standard
+//                             materials "Sub0", "Sub1" and "Sub2" ("Sub1"
+//                             holds the bitmap map "Map01" as its sub-map
+//                             1), has the box answer the face material
+//                             interface with id <id> for all its faces, and
+//                             selects it alone;
 //   LUMO_FIXTURE_MATLIB=<file>  from the message loop, opens a material
 //                             library through the interface's File Open
 //                             Material Library, then saves it through
@@ -1334,6 +1341,31 @@ void PutTestMaterialToEditor(int slot)
         ip->PutMtlToMtlEditor(mtl, slot);
 }
 
+// ---- LUMO_FIXTURE_MULTI_MTL ----
+
+void GiveMultiMaterial(const std::string& spec)
+{
+    const size_t colon = spec.find(':');
+    Interface* core = GetCOREInterface();
+    INode* node = core && colon != std::string::npos ? core->GetINodeByName(spec.substr(0, colon).c_str()) : nullptr;
+    Object* object = node ? node->GetObjectRef() : nullptr;
+    if (!object || !(object->ClassID() == TEST_BOX_CLASS))
+        return;
+    static_cast<TestBox*>(object)->SetSelFaceMtlID(static_cast<MtlID>(std::atoi(spec.c_str() + colon + 1)));
+    Mtl* multi = NewDefaultMultiMtl(3);
+    multi->SetName("Multi01");
+    for (int i = 0; i < 3; ++i) {
+        Mtl* sub = NewDefaultStdMat();
+        sub->SetName(("Sub" + std::to_string(i)).c_str());
+        multi->SetSubMtl(i, sub);
+    }
+    Texmap* map = NewDefaultBitmapTex();
+    map->SetName("Map01");
+    multi->GetSubMtl(1)->SetSubTexmap(1, map);
+    node->SetNodeMaterial(multi);
+    SelectAlone(node);
+}
+
 // ---- LUMO_FIXTURE_MATLIB ----
 
 const char kLibraryWindowClass[] = "LumoFixtureLibraryWindow";
@@ -1815,6 +1847,9 @@ class FixtureUtility final : public GUP {
             ShowBackground(background);
         if (EnvironmentSet("LUMO_FIXTURE_MAGNIFIER"))
             SetGWSupportOverride(kGWCapMagnifier, 1);
+        std::string multiMtl;
+        if (EnvironmentSet("LUMO_FIXTURE_MULTI_MTL", &multiMtl))
+            GiveMultiMaterial(multiMtl);
         std::string editorSlot;
         if (EnvironmentSet("LUMO_FIXTURE_EDITOR_MTL", &editorSlot))
             PutTestMaterialToEditor(std::atoi(editorSlot.c_str()));

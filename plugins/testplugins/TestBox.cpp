@@ -131,9 +131,17 @@ Class_ID TestBox::ClassID()
     return TEST_BOX_CLASS;
 }
 
+void* TestBox::GetInterface(ULONG id)
+{
+    if (id == I_FACE_MTLID && m_faceMtlID >= 0)
+        return static_cast<IFaceMtlID*>(this);
+    return GeomObject::GetInterface(id);
+}
+
 RefTargetHandle TestBox::Clone(RemapDir& remap)
 {
     TestBox* copy = new TestBox(m_size);
+    copy->m_faceMtlID = m_faceMtlID;
     BaseClone(this, copy, remap);
     return copy;
 }

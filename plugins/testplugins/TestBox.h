@@ -6,10 +6,13 @@
 // a few pixels, its edges) through the graphics window's pick mode, so a
 // click anywhere inside its screen outline hits it.  While the Modify task
 // edits it, it shows one page and two sub-object types ("Vertex", "Face").
+// Given a face material id, it answers the face material interface: all its
+// faces carry that id and count as selected.
 #pragma once
 
 #include "TestEditPages.h"
 
+#include <orvane/ExtInterfaces.h>
 #include <orvane/Object.h>
 #include <orvane/interact/CreateMouseCallBack.h>
 
@@ -31,9 +34,14 @@ class TestBoxCreateProc : public CreateMouseCallBack {
     Point3 m_base;
 };
 
-class TestBox : public GeomObject {
+class TestBox : public GeomObject, public IFaceMtlID {
   public:
     explicit TestBox(float size = kTestBoxDefaultSize);
+
+    void* GetInterface(ULONG id) override;
+    MtlID GetSelFaceMtlID() override { return static_cast<MtlID>(m_faceMtlID); }
+    void SetSelFaceMtlID(MtlID id) override { m_faceMtlID = id; }
+    MtlID HighestFaceMtlID() override { return static_cast<MtlID>(m_faceMtlID); }
 
     Class_ID ClassID() override;
     RefTargetHandle Clone(RemapDir& remap) override;
@@ -70,6 +78,8 @@ class TestBox : public GeomObject {
     void Draw(TimeValue t, INode* node, ViewExp* vpt, bool faces);
 
     float m_size;
+    // -1: the box offers no face material ids.
+    int m_faceMtlID = -1;
     Box3 m_box;
     TestBoxCreateProc m_creation;
 };

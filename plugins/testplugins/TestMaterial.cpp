@@ -5,6 +5,7 @@
 
 #include <orvane/ClassDesc.h>
 #include <orvane/CustAttrib.h>
+#include <orvane/ExtInterfaces.h>
 #include <orvane/builtin/Mtl.h>
 #include <orvane/services/MtlParamHost.h>
 
@@ -42,11 +43,53 @@ class TestParamDlg final : public ParamDlg {
     HWND m_page = nullptr;
 };
 
-class TestAttribute : public CustAttrib {
+// Offers three sub-maps of its own, which the editor counts after its
+// material's.
+class TestAttribute : public CustAttrib, public ISubMap {
   public:
+    static constexpr int kMaps = 3;
+
     const char* GetName() override { return "Test Attribute"; }
     void* CreateParamDlg(HWND, void*) override { return static_cast<ParamDlg*>(new TestParamDlg(this, nullptr)); }
-    RefTargetHandle Clone(RemapDir&) override { return new TestAttribute; }
+    RefTargetHandle Clone(RemapDir& remap) override
+    {
+        auto* copy = new TestAttribute;
+        for (int i = 0; i < kMaps; ++i)
+            copy->ReplaceReference(i, m_maps[i] ? remap.CloneRef(m_maps[i]) : nullptr);
+        return copy;
+    }
+    void* GetInterface(ULONG id) override
+    {
+        return id == I_SUBMAP ? static_cast<ISubMap*>(this) : CustAttrib::GetInterface(id);
+    }
+
+    int NumRefs() override { return kMaps; }
+    RefTargetHandle GetReference(int i) override { return Valid(i) ? m_maps[i] : nullptr; }
+    void SetReference(int i, RefTargetHandle target) override
+    {
+        if (Valid(i))
+            m_maps[i] = static_cast<Texmap*>(target);
+    }
+
+    int NumSubTexmaps() override { return kMaps; }
+    Texmap* GetSubTexmap(int i) override { return Valid(i) ? m_maps[i] : nullptr; }
+    void SetSubTexmap(int i, Texmap* map) override
+    {
+        if (Valid(i))
+            ReplaceReference(i, map);
+    }
+    const char* GetSubTexmapSlotName(int i) override
+    {
+        static const char* const names[kMaps] = {"Attribute Map 1", "Attribute Map 2", "Attribute Map 3"};
+        return Valid(i) ? names[i] : "";
+    }
+    const char* GetSubTexmapTVName(int i) override { return GetSubTexmapSlotName(i); }
+    const char* GetSubTexmapScriptName(int i) override { return GetSubTexmapSlotName(i); }
+
+  private:
+    static bool Valid(int i) { return i >= 0 && i < kMaps; }
+
+    Texmap* m_maps[kMaps] = {};
 };
 
 class TestMaterial : public Mtl {

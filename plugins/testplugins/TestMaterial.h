@@ -3,7 +3,9 @@
 // material editor's tests.  The library exports, by name:
 //   test_material_dialogs_created   int(): dialogs made since load
 //   test_material_add_attribute     int(ReferenceTarget*): gives the
-//                                   material a custom attribute; 1 on success
+//                                   material a custom attribute offering
+//                                   three sub-maps ("Attribute Map 1" ..
+//                                   "3"); 1 on success
 #pragma once
 
 class ClassDesc;
