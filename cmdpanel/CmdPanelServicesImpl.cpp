@@ -18,6 +18,7 @@
 #include <orvane/BaseObject.h>
 #include <orvane/CoreInterface.h>
 #include <orvane/Interface.h>
+#include <orvane/Object.h>
 #include <orvane/controls/UIServices.h>
 #include <lexari/ResourceManager.h>
 
@@ -69,6 +70,13 @@ void InstallCmdPanelSubsystem()
 }
 
 // ---- command panel frame and its current object ----
+
+Object* CmdPanelServicesImpl::CommandPanelCurrentObject()
+{
+    BaseObject* edited = nullptr;
+    OnCurrentTask([&edited](CommandPanelTask& task) { edited = task.TaskGetEditedObject(); });
+    return dynamic_cast<Object*>(edited);
+}
 
 HWND CmdPanelServicesImpl::GetCommandPanelWindow()
 {

@@ -19,6 +19,9 @@ void LeaveModifyTaskSubObjectLevel(CommandPanelTask& modifyTask);
 class CmdPanelServicesImpl : public CmdPanelServices {
   public:
     // ---- command panel frame and its current object ----
+    // The object the current task edits; a modifier is no object and is
+    // not reported.
+    Object* CommandPanelCurrentObject() override;
     HWND GetCommandPanelWindow() override;
     int GetCurrentTaskId() override;
 
