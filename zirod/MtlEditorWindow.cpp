@@ -4,6 +4,7 @@
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlDragDrop.h>
 #include <zirod/MtlPickMode.h>
+#include <zirod/MtlUsage.h>
 #include <zirod/ParamHost.h>
 #include <zirod/SampleRotation.h>
 #include <zirod/SlotMenu.h>
@@ -20,6 +21,8 @@
 #include <orvane/Interface.h>
 #include <orvane/controls/ControlIds.h>
 #include <pravel/ConfigManager.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <string>
@@ -51,6 +54,7 @@ HWND s_slotArea = nullptr;
 HWND s_paramFrame = nullptr;
 HWND s_vScroll = nullptr;
 HWND s_hScroll = nullptr;
+HWND s_slotTips = nullptr;
 
 MtlEditor* Editor()
 {
@@ -225,6 +229,49 @@ void Scroll(int bar, WPARAM wParam)
     value = std::max(0L, std::min(static_cast<LONG>(range), value));
     SetScrollPos(bar == SB_VERT ? s_vScroll : s_hScroll, SB_CTL, value, TRUE);
     InvalidateRect(s_slotArea, nullptr, TRUE);
+    ZirodAddSlotTips();
+}
+
+// A slot's tip names its top material, asked when the tip shows so that it
+// follows renames.
+LRESULT OnSlotAreaNotify(const NMHDR* header)
+{
+    if (header->hwndFrom != s_slotTips)
+        return 0;
+    const int slot = static_cast<int>(header->idFrom);
+    if (slot < 0 || slot >= kZirodSlots)
+        return 0;
+    MtlBase* mtl = Editor()->MtlEditorGetSlotMtl(slot);
+    const CStr name = mtl ? mtl->GetName() : CStr();
+    if (header->code == TTN_GETDISPINFOA) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(const_cast<NMHDR*>(header));
+        lstrcpynA(info->szText, name.data(), static_cast<int>(sizeof info->szText));
+        info->lpszText = info->szText;
+    } else if (header->code == TTN_GETDISPINFOW) {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(const_cast<NMHDR*>(header));
+        MultiByteToWideChar(CP_ACP, 0, name.data(), -1, info->szText, static_cast<int>(std::size(info->szText)));
+        info->lpszText = info->szText;
+    }
+    return 0;
+}
+
+// What the sub-slot label shows: the slot of the parent the edited level
+// sits in, empty at the top.
+std::string SubSlotLabel()
+{
+    MtlEditor* editor = Editor();
+    MtlBase* parent = editor->ZirodPathParent();
+    MtlBase* edited = editor->EditedMtl();
+    const ZirodPath& path = editor->Slot(editor->ActiveSlot()).navPath;
+    if (!parent || !edited || path.empty())
+        return std::string();
+    const int index = ZirodPathLastSubIndex(path);
+    CStr name;
+    if (edited->SuperClassID() == MATERIAL_CLASS_ID && parent->SuperClassID() == MATERIAL_CLASS_ID)
+        name = static_cast<Mtl*>(parent)->GetSubMtlSlotName(index);
+    else
+        name = SubTexmapSlotNameCA(parent, index);
+    return std::string(name.data()) + ":";
 }
 
 // Drags in the slot area turn the sample, unless the slot shows a map flat.
@@ -274,11 +321,14 @@ LRESULT CALLBACK SlotAreaProc(HWND area, UINT message, WPARAM wParam, LPARAM lPa
         ZirodSlotMenu(area, point, false);
         return 0;
     }
+    case WM_NOTIFY:
+        return OnSlotAreaNotify(reinterpret_cast<const NMHDR*>(lParam));
     case WM_SIZE: {
         RECT rect = {};
         GetWindowRect(area, &rect);
         s_layout.Layout(rect.right - rect.left, rect.bottom - rect.top);
         SetScrollBars();
+        ZirodAddSlotTips();
         return 0;
     }
     default:
@@ -352,6 +402,10 @@ void OnCreate(HWND window)
     s_slotArea = CreateWindowExA(0, kZirodSlotAreaClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 10, 10, window,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kZirodSlotAreaId)),
                                  GetModuleHandleA(nullptr), nullptr);
+    s_slotTips =
+        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ZirodAddSlotTips();
     MakeChild(window, "STATIC", "", SS_LEFT, kZirodSceneStateText);
     MakeChild(window, "STATIC", "", SS_LEFT, kZirodSubSlotLabel);
     MakeChild(window, "COMBOBOX", "", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, kZirodNameCombo);
@@ -403,6 +457,8 @@ void OnDestroy(HWND window)
     s_paramFrame = nullptr;
     s_vScroll = nullptr;
     s_hScroll = nullptr;
+    // The tip window goes with its owner.
+    s_slotTips = nullptr;
 }
 
 void OnSlotTimer(HWND window, int slot)
@@ -603,6 +659,7 @@ void ZirodChangeZoom(int level)
         const SIZE client = ClientSize(s_slotArea);
         s_layout.ScrollIntoView(Editor()->ActiveSlot(), client.cx, client.cy);
         SetScrollBars();
+        ZirodAddSlotTips();
         for (int slot = 0; slot < kZirodSlots; ++slot)
             std::vector<BYTE>().swap(Editor()->Slot(slot).image);
         InvalidateRect(s_slotArea, nullptr, TRUE);
@@ -699,7 +756,36 @@ void ZirodRefreshNameDisplay()
     if (edited)
         edited->GetClassName(className);
     SetDlgItemTextA(s_window, kZirodTypeButton, className.data());
+    SetDlgItemTextA(s_window, kZirodSubSlotLabel, SubSlotLabel().c_str());
     ZirodUpdateSceneStateText();
+}
+
+void ZirodAddSlotTips()
+{
+    if (!s_slotTips || !s_slotArea)
+        return;
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = s_slotArea;
+    for (int slot = 0; slot < kZirodSlots; ++slot) {
+        tool.uId = static_cast<UINT_PTR>(slot);
+        SendMessageA(s_slotTips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    for (int slot = 0; slot < kZirodSlots; ++slot) {
+        const RECT box = SlotBox(slot);
+        if (box.left == box.right)
+            continue;
+        tool.uFlags = TTF_SUBCLASS;
+        tool.uId = static_cast<UINT_PTR>(slot);
+        tool.rect = box;
+        tool.lpszText = LPSTR_TEXTCALLBACKA;
+        SendMessageA(s_slotTips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+HWND ZirodSlotTips()
+{
+    return s_slotTips;
 }
 
 void ZirodUpdateSceneStateText()

@@ -70,4 +70,8 @@ void MtlEditorCommand(HWND window, int id, HWND control, int code);
 // Opens the editor window, or restores and raises it when it is open.
 void ZirodOpenEditorWindow();
 HWND ZirodSlotArea();
+// One tip per visible slot, naming its material; laid out again whenever
+// the slots move.
+void ZirodAddSlotTips();
+HWND ZirodSlotTips();
 ZirodSlotLayout& ZirodLayout();

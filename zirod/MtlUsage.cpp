@@ -185,6 +185,18 @@ Texmap* GetSubTexmapCA(MtlBase* mtl, int i)
     return maps ? maps->GetSubTexmap(i) : nullptr;
 }
 
+CStr SubTexmapSlotNameCA(MtlBase* mtl, int i)
+{
+    if (!mtl || i < 0)
+        return CStr("???");
+    const int own = mtl->NumSubTexmaps();
+    if (i < own)
+        return mtl->GetSubTexmapSlotName(i);
+    i -= own;
+    ISubMap* maps = AttribSubMapsAt(mtl, i);
+    return maps ? CStr(maps->GetSubTexmapSlotName(i)) : CStr("???");
+}
+
 void SetSubTexmapCA(MtlBase* mtl, int i, Texmap* map)
 {
     if (!mtl || i < 0)

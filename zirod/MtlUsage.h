@@ -25,6 +25,8 @@ bool SlotTreeReaches(MtlBase* mtl);
 int NumSubTexmapsCA(MtlBase* mtl);
 Texmap* GetSubTexmapCA(MtlBase* mtl, int i);
 void SetSubTexmapCA(MtlBase* mtl, int i, Texmap* map);
+// The slot name of sub-map i; "???" beyond all sub-maps.
+CStr SubTexmapSlotNameCA(MtlBase* mtl, int i);
 // Whether `wanted` is in the reference tree below `from`.
 bool ZirodReaches(ReferenceMaker* from, ReferenceMaker* wanted);
 

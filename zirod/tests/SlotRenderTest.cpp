@@ -3,11 +3,15 @@
 #include "ZirodTestSupport.h"
 
 #include <zirod/MtlEditorWindow.h>
+#include <zirod/Navigation.h>
 #include <zirod/SlotRender.h>
 
 #include <plugins/testrenderer/TestRenderer.h>
 #include <services/testing/RecordingRenderServices.h>
 
+#include <commctrl.h>
+
+#include <string>
 #include <vector>
 
 namespace {
@@ -178,6 +182,55 @@ TEST_F(ZirodRenderTest, TheWindowOpensOnceShowsItsSlotsAndLetsTheEditorGoWhenClo
     SendMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(m_editor->MtlEditorIsOpen());
+}
+
+// What a slot's tip would show: the window's answer to the tip's request.
+std::string SlotTip(HWND tips, int slot)
+{
+    NMTTDISPINFOA info = {};
+    info.hdr.hwndFrom = tips;
+    info.hdr.idFrom = static_cast<UINT_PTR>(slot);
+    info.hdr.code = TTN_GETDISPINFOA;
+    SendMessageA(ZirodSlotArea(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    return info.lpszText ? info.lpszText : "";
+}
+
+std::string SubSlotLabel(HWND window)
+{
+    char text[64] = {};
+    GetDlgItemTextA(window, kZirodSubSlotLabel, text, sizeof text);
+    return text;
+}
+
+TEST_F(ZirodRenderTest, SlotTipsNameTheirMaterialsAndTheLabelNamesTheEditedLevelsPlace)
+{
+    Mtl* multi = NewDefaultMultiMtl(3);
+    for (int i = 0; i < 3; ++i)
+        multi->SetSubMtl(i, NewDefaultStdMat());
+    Texmap* map = NewDefaultBitmapTex();
+    multi->GetSubMtl(1)->SetSubTexmap(1, map);
+    m_editor->MtlEditorPutMtlToSlot(3, multi);
+    multi->SetName("Tipped");
+    ZirodOpenEditorWindow();
+    HWND window = m_editor->MtlEditorGetWindow();
+    HWND tips = ZirodSlotTips();
+    ASSERT_TRUE(tips != nullptr);
+    const LRESULT shown = SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0);
+    EXPECT_GE(shown, 6) << "a tip for each slot in view";
+    EXPECT_EQ("Tipped", SlotTip(tips, 3));
+    ZirodChangeZoom(2);
+    EXPECT_EQ(24, SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0)) << "every slot shows at the largest level";
+    ZirodChangeZoom(0);
+
+    m_editor->ZirodActivateSlot(3, 0);
+    EXPECT_EQ("", SubSlotLabel(window)) << "the top material sits in no slot";
+    ZirodGoToSubMtl(multi->GetSubMtl(1), 1);
+    EXPECT_EQ("Material #2:", SubSlotLabel(window));
+    ZirodGoToSubMtl(map, 1);
+    EXPECT_EQ("Diffuse:", SubSlotLabel(window));
+    ZirodGoUpLevels(2);
+    EXPECT_EQ("", SubSlotLabel(window));
+    SendMessageA(window, WM_CLOSE, 0, 0);
 }
 
 } // namespace
