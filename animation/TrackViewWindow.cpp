@@ -8,6 +8,7 @@
 
 #include <scene/Redraw.h>
 #include <services/ModeServices.h>
+#include <services/MtlEditorServices.h>
 
 #include <orvane/CoreInterface.h>
 #include <orvane/Notify.h>
@@ -586,6 +587,12 @@ void TVWindow::OnLabelClick(int view, int x, int y, WPARAM keys)
         UpdateTrackViewScrollRanges();
         InvalidateLabelPanes();
         InvalidateKeyPanes();
+        return;
+    }
+    const int iconX = indent + kBoxSize + 2;
+    const SClass_ID super = item.anim ? item.anim->SuperClassID() : 0;
+    if (x >= iconX && x < iconX + kIconSize && (super == MATERIAL_CLASS_ID || super == TEXMAP_CLASS_ID)) {
+        MtlEditorShowTrackViewRow(CachedHandle(), row);
         return;
     }
     const bool ctrl = (keys & MK_CONTROL) != 0;

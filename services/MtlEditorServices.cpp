@@ -73,6 +73,11 @@ void OpenMtlBrowser()
     GetMtlEditorServices().OpenMtlBrowser();
 }
 
+void MtlEditorShowTrackViewRow(ITrackView* view, int row)
+{
+    GetMtlEditorServices().MtlEditorShowTrackViewRow(view, row);
+}
+
 void DeactivateAllViewportMaps()
 {
     GetMtlEditorServices().DeactivateAllViewportMaps();

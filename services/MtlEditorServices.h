@@ -15,6 +15,7 @@ class ReferenceTarget;
 
 class Bitmap;
 class INode;
+class ITrackView;
 class Mtl;
 class MtlBase;
 class MtlBaseLib;
@@ -80,6 +81,9 @@ class MtlEditorServices {
     virtual void OpenMtlEditor() { NEUTRAL_ANSWER(); }
     // Opens the modeless material/map browser (made once).
     virtual void OpenMtlBrowser() { NEUTRAL_ANSWER(); }
+    // Edits the material or map of a track view's row in the editor (the
+    // view's handle is valid for the call only).
+    virtual void MtlEditorShowTrackViewRow(ITrackView* /*view*/, int /*row*/) { NEUTRAL_ANSWER(); }
     // Asks, then stops showing every map of the scene materials in the
     // viewports.
     virtual void DeactivateAllViewportMaps() { NEUTRAL_ANSWER(); }
@@ -258,6 +262,7 @@ void FixActiveMapFlags(Mtl* mtl);
 // ---- material editor and browser windows ----
 void OpenMtlEditor();
 void OpenMtlBrowser();
+void MtlEditorShowTrackViewRow(ITrackView* view, int row);
 void DeactivateAllViewportMaps();
 
 // ---- main window ----

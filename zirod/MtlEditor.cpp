@@ -4,6 +4,7 @@
 #include <zirod/EditorControls.h>
 #include <zirod/MtlEditorOptions.h>
 #include <zirod/MtlUsage.h>
+#include <zirod/Navigation.h>
 #include <zirod/ParamHost.h>
 #include <zirod/SceneMaterials.h>
 #include <zirod/SceneOps.h>
@@ -483,14 +484,14 @@ void MtlEditor::MtlEditorSetMark(MtlBase* mtl)
         ZirodUpdateSceneStateText();
 }
 
-void MtlEditor::GoToSubAnimPath()
+void MtlEditor::GoToSubAnimPath(ITrackView* view, int row)
 {
-    ZirodGoToSubAnimPath();
+    ZirodGoToSubAnimPath(view, row);
 }
 
-void MtlEditor::GoToRefChain()
+void MtlEditor::GoToRefChain(const ZirodRefChain* chain)
 {
-    ZirodGoToRefChain();
+    ZirodGoToRefChain(chain);
 }
 
 void MtlEditor::RefreshParamPanels()
@@ -799,8 +800,8 @@ BOOL MtlEditor::ZirodValidatePath(int slot)
         if (IsMtlBase(parent)) {
             auto* base = static_cast<MtlBase*>(parent);
             if (entry.isMap) {
-                if (entry.subIndex >= 0 && entry.subIndex < base->NumSubTexmaps())
-                    child = base->GetSubTexmap(entry.subIndex);
+                if (entry.subIndex >= 0 && entry.subIndex < NumSubTexmapsCA(base))
+                    child = GetSubTexmapCA(base, entry.subIndex);
             } else if (IsMaterial(parent)) {
                 auto* mtl = static_cast<Mtl*>(parent);
                 if (entry.subIndex >= 0 && entry.subIndex < mtl->NumSubMtls())
@@ -814,11 +815,10 @@ BOOL MtlEditor::ZirodValidatePath(int slot)
         parent = child;
     }
     if (broken) {
-        // FIXME: going up levels belongs to sub-material navigation; until
-        // it exists the path is dropped here and the top material edited.
-        s.navPath.clear();
         if (slot == m_activeSlot)
-            ZirodSetEditedMtl(s.mtl, 1, 0, 1);
+            ZirodGoUpLevels(static_cast<int>(s.navPath.size()));
+        else
+            s.navPath.clear();
     }
     --m_validateDepth;
     return broken ? FALSE : TRUE;

@@ -21,6 +21,7 @@
 
 class ILoad;
 class ISave;
+class ITrackView;
 class RendProgressCallback;
 
 constexpr int kZirodSlots = 24;
@@ -51,6 +52,14 @@ ReferenceTarget* ZirodPathPop(ZirodPath& path);
 bool ZirodPathEqual(const ZirodPath& a, const ZirodPath& b);
 int ZirodPathLastSubIndex(const ZirodPath& path);
 int ZirodPathFind(const ZirodPath& path, ReferenceTarget* target);
+
+// A reference chain from a material or map up towards what holds it: each
+// link's target references the target of the link before.
+struct ZirodRefChain {
+    ReferenceTarget* target = nullptr;
+    const ZirodRefChain* next = nullptr;
+    const ZirodRefChain* Next() const { return next; }
+};
 
 struct ZirodSlot {
     MtlBase* mtl = nullptr; // the top material or map (reference slot+1)
@@ -131,8 +140,10 @@ class MtlEditor : public ReferenceTarget {
     virtual BOOL MtlEditorHasMtl(MtlBase* mtl);
     virtual void MtlEditorClearMark(MtlBase* mtl);
     virtual void MtlEditorSetMark(MtlBase* mtl);
-    virtual void GoToSubAnimPath();
-    virtual void GoToRefChain();
+    // Edit the material or map of a track view's row (the rows above it
+    // lead to the scene), or the target at the head of a chain.
+    virtual void GoToSubAnimPath(ITrackView* view, int row);
+    virtual void GoToRefChain(const ZirodRefChain* chain);
     virtual void RefreshParamPanels();
     virtual void MtlEditorUpdateBrackets();
     virtual int MtlEditorRenderSample(MtlBase* mtl, MtlBase* slotMtl, TimeValue t, BYTE* buffer, int width, int height,
@@ -175,6 +186,11 @@ class MtlEditor : public ReferenceTarget {
     void ZirodScheduleSlot(int slot);
     // The slot whose top material `target` is; -1.
     int FindSlotOf(ReferenceTarget* target) const;
+
+    // ---- the browser's view of the active slot's path ----
+    // Activates the slot of `top` with `path`, editing its end.
+    void SetActiveSlotPath(MtlBase* top, const ZirodPath& path);
+    void CopyActiveSlotPath(ZirodPath& destination) const;
 
     // ---- putting materials into slots ----
     // Without an undo record: the active slot's edited material, or the

@@ -180,6 +180,11 @@ void ZirodServices::OpenMtlEditor()
     ZirodOpenEditorWindow();
 }
 
+void ZirodServices::MtlEditorShowTrackViewRow(ITrackView* view, int row)
+{
+    GetTheMtlEditor()->GoToSubAnimPath(view, row);
+}
+
 void ZirodServices::MtlLibDeleteAll()
 {
     GetTheMaterialLibrary()->DeleteAll();

@@ -38,6 +38,7 @@ class ZirodServices : public MtlEditorServices {
     int CountMtlSceneUsers(MtlBase* mtl) override;
     void DeactivateAllViewportMaps() override;
     void OpenMtlEditor() override;
+    void MtlEditorShowTrackViewRow(ITrackView* view, int row) override;
     void MtlLibDeleteAll() override;
     BOOL FindSubMtlIndex(INode* node, Object* object, int& id) override;
     BOOL RenderTexmapToBitmap(HWND pumpWindow, Texmap* map, Bitmap* bitmap, float scale, BOOL filter, BOOL display,

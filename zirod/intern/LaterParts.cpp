@@ -38,16 +38,6 @@ void ZirodRetitleMagnifyWindows()
     NEUTRAL_ANSWER();
 }
 
-void ZirodGoToSubAnimPath()
-{
-    NEUTRAL_ANSWER();
-}
-
-void ZirodGoToRefChain()
-{
-    NEUTRAL_ANSWER();
-}
-
 void ZirodSlotMapDisplayChanged()
 {
     NEUTRAL_ANSWER();

@@ -1,6 +1,6 @@
 // What the editor object calls in the editor's parts still to come: its
 // window and controls, options, sample scene, slot rendering, magnify
-// windows, scene-material marks, navigation, parameter host and browser.
+// windows, scene-material marks, parameter host and browser.
 // Each body is neutral and says so once on the debug output.
 #pragma once
 
@@ -43,9 +43,7 @@ void ZirodCloseMagnifyWindows();
 void ZirodFreeMagnifyRecords();
 void ZirodRetitleMagnifyWindows();
 
-// ---- navigation and the parameter host ----
-void ZirodGoToSubAnimPath();
-void ZirodGoToRefChain();
+// ---- map display in viewports ----
 void ZirodSlotMapDisplayChanged();
 
 // ---- browser ----
