@@ -12,6 +12,7 @@
 #include <testsupport/FixtureScene.h>
 #include <testsupport/LumoTest.h>
 #include <testsupport/ProgramCopy.h>
+#include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramDialogs.h>
 #include <testsupport/RunSupport.h>
 
@@ -269,6 +270,78 @@ TEST(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTak
     if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
         runtest::PressButton(save, IDNO);
     EXPECT_EQ(0, program.Wait()) << program.Transcript();
+}
+
+// Box01 holds the multi-material "Multi01" and its faces carry material
+// id 1.  Pick, then a click on Box01 in a view, puts Multi01 into the
+// active slot; with the Modify panel showing the box, the same pick takes
+// the sub-material of its selected faces, "Sub1", alone.  Then a right
+// click on a slot shows the slot menu, whose last entry shows all 24 slots
+// (the level the ini file keeps).
+TEST(MtlEditorPointerRun, PickTakesABoxsMaterialOrItsFacesSubMaterialAndTheSlotMenuZooms)
+{
+    constexpr WORD kPickButton = 1101;
+    constexpr WPARAM kModifyTaskCommand = 301;
+    constexpr int kBox01 = 0;
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    const std::wstring scene = fixture::CopyScene(dir.Path());
+    ASSERT_FALSE(scene.empty());
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
+                              L"LUMO_FIXTURE_MULTI_MTL=Box01:1\nLUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
+    HWND window = probe::WaitForShownMainWindow(program);
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+    ASSERT_NE(nullptr, probe::WaitForFixtureStarted(window)) << program.Transcript();
+    HWND viewport = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (viewport = runtest::FirstShownViewport(window)) != nullptr; }));
+    HWND editor = OpenEditor(program, window);
+    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    HWND slots = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
+    ASSERT_TRUE(slots != nullptr);
+    auto pickBox01 = [&] {
+        PressEditorButton(editor, kPickButton);
+        POINT at{};
+        ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::RunningNodePoint(program, viewport, kBox01, at); }));
+        PostMessageW(viewport, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageW(viewport, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    };
+    auto titleEnds = [&](const std::wstring& name) {
+        const std::wstring title = Caption(editor);
+        return title.size() > name.size() && title.compare(title.size() - name.size(), name.size(), name) == 0;
+    };
+
+    ClickAt(slots, SlotCentre(slots, 1));
+    pickBox01();
+    EXPECT_TRUE(runtest::WaitUntil([&] { return titleEnds(L" - Multi01"); })) << Caption(editor);
+
+    PostMessageW(window, WM_COMMAND, kModifyTaskCommand, 0);
+    ClickAt(slots, SlotCentre(slots, 2));
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !titleEnds(L" - Multi01"); })) << Caption(editor);
+    pickBox01();
+    EXPECT_TRUE(runtest::WaitUntil([&] { return titleEnds(L" - Sub1"); })) << Caption(editor);
+
+    const POINT slot0 = SlotCentre(slots, 0);
+    PostMessageW(slots, WM_RBUTTONDOWN, MK_RBUTTON, At(slot0));
+    PostMessageW(slots, WM_RBUTTONUP, 0, At(slot0));
+    HWND menu = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        return (menu = runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr)) != nullptr;
+    })) << program.Transcript();
+    // Up from no entry is the last one: "6 X 4 Sample Windows".
+    PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(runtest::WaitUntil(
+        [&] { return runtest::FindWindowOfProcess(program.ProcessId(), L"#32768", nullptr) == nullptr; }));
+    ASSERT_TRUE(runtest::Settle(editor));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND save = runtest::WaitForDialog(program, L"lumo", 15000))
+        runtest::PressButton(save, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    EXPECT_EQ("ZoomLevel=2\n",
+              runtest::ConfigParserValues(program.File(L"lumo.ini"), "MtlEditorPosition", "ZoomLevel"));
 }
 
 } // namespace
