@@ -266,9 +266,15 @@ class AppScriptHost : public quenta::IScriptHost {
         return CallStatus::Done;
     }
 
+    // The recorder hands over whatever reference target a caller recorded
+    // (the material editor records materials so); only a node has a name
+    // here, anything else is written as undefined.
     std::string NodeName(INode* node) override
     {
-        const char* name = node ? node->GetNodeName() : nullptr;
+        auto* target = reinterpret_cast<ReferenceTarget*>(node);
+        if (!target || target->SuperClassID() != NODE_CLASS_ID)
+            return "";
+        const char* name = node->GetNodeName();
         return name ? name : "";
     }
 

@@ -12,6 +12,7 @@
 #include <services/StatusServices.h>
 
 #include <orvane/INode.h>
+#include <orvane/builtin/Mtl.h>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,15 @@ TEST_F(ScriptHost, WireColorOfTheSelectionRunsBack)
     EXPECT_FALSE(Run("$.wireColor = 3"));
     EXPECT_NE(m_error.find("a color expected"), std::string::npos) << m_error;
     EXPECT_EQ(RGB(134, 6, 6), a.colour);
+}
+
+// A recorded material is no node: it is written as undefined, never asked
+// for a node's name.
+TEST_F(ScriptHost, ARecordedMaterialIsNoNode)
+{
+    Mtl* mtl = NewDefaultStdMat();
+    EXPECT_EQ("", GetAppScriptHost()->NodeName(reinterpret_cast<INode*>(static_cast<ReferenceTarget*>(mtl))));
+    mtl->DeleteThis();
 }
 
 } // namespace
