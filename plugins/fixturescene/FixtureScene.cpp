@@ -1555,12 +1555,7 @@ LRESULT CALLBACK PickTracksWindowProc(HWND window, UINT message, WPARAM wParam, 
     const int picked =
         core ? core->DoTrackPickMultiDialog(core->GetMainWindow(), nullptr, "Pick Fixture Tracks", 0) : -1;
     const std::string text = "picked=" + std::to_string(picked) + "\n";
-    const std::string temp = g_pickTracksReport + ".part";
-    if (FILE* file = fopen(temp.c_str(), "wb")) {
-        const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (fclose(file) == 0 && written)
-            MoveFileExA(temp.c_str(), g_pickTracksReport.c_str(), MOVEFILE_REPLACE_EXISTING);
-    }
+    ReplaceReportFile(g_pickTracksReport, text);
     DestroyWindow(window);
     return 0;
 }
@@ -1568,13 +1563,7 @@ LRESULT CALLBACK PickTracksWindowProc(HWND window, UINT message, WPARAM wParam, 
 void PickTracksFromTheMessageLoop(const std::string& reportFile)
 {
     g_pickTracksReport = reportFile;
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = PickTracksWindowProc;
-    windowClass.hInstance = g_instance;
-    windowClass.lpszClassName = kPickTracksWindowClass;
-    RegisterClassA(&windowClass);
-    HWND window =
-        CreateWindowA(kPickTracksWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_instance, nullptr);
+    HWND window = MakeHiddenWindow(kPickTracksWindowClass, PickTracksWindowProc);
     PostMessageA(window, kPickTracksMessage, 0, 0);
 }
 
