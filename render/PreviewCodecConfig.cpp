@@ -136,7 +136,11 @@ std::string PreviewCodecConfigPath()
 
 std::vector<BYTE> PreviewCodecConfigBytes(const PreviewCodecConfig& config)
 {
-    std::vector<BYTE> bytes(kPreviewCodecHeadBytes, 0);
+    // Room for the state from the start: GCC 12 at -O2 sees the insert's
+    // growth of an 80-byte vector as a read past it and stops the build.
+    std::vector<BYTE> bytes;
+    bytes.reserve(kPreviewCodecHeadBytes + config.state.size());
+    bytes.resize(kPreviewCodecHeadBytes, 0);
     PutU32(bytes, kVersionAt, kPreviewCodecVersion);
     PutU32(bytes, kLoadedAt, 1);
     PutU32(bytes, RecordAt(kRecordSize), kRecordBytes);
