@@ -37,8 +37,7 @@ constexpr int kLevels[] = {kDisplayLevelWireframe, 0};
 // default views show whole.
 constexpr float kFieldWidth = 360.0f;
 constexpr float kBoxShare = 0.6f; // of the spacing between box centres
-constexpr int kEdgeLoops = 6;
-constexpr int kSelectedRounds = 3; // bottom, top and the four sides as closed loops
+constexpr int kEdgeLoops = 6;     // bottom, top and the four sides as closed loops
 
 // A box of its own size and place (no node transform): wireframe levels draw
 // its edges, shaded levels its twelve triangles.
@@ -122,7 +121,7 @@ int PassesFor(int boxes)
 
 } // namespace
 
-void RunPanelBench()
+void RunPanelBench(int selectedRounds, bool selectedOnly)
 {
     BenchShell shell;
     InstallAppShellServices(&shell);
@@ -162,6 +161,8 @@ void RunPanelBench()
     std::vector<BenchBox*> boxes;
     for (int count : kBoxCounts) {
         FillBoxes(root, boxes, count);
+        if (selectedOnly)
+            continue;
         for (int level : kLevels) {
             for (int i = 0; i < kViewportSlotCount; ++i)
                 SetViewportDisplayLevel(*panel->GetViewport(i), level);
@@ -188,7 +189,7 @@ void RunPanelBench()
     // machine the clock's ratio moves by half from round to round.
     double unselectedCpu = 0.0;
     double selectedCpu = 0.0;
-    for (int round = 0; round < kSelectedRounds; ++round) {
+    for (int round = 0; round < selectedRounds; ++round) {
         SelectEveryBox(root, false);
         double cpuStart = ProcessCpuMilliseconds();
         const double unselected = TimeSteps(PassesFor(count), pass);
@@ -200,7 +201,7 @@ void RunPanelBench()
         std::printf("  %5d boxes, shaded, all selected: %10.3f against none selected %10.3f  (%.2f x)\n", count,
                     selected, unselected, unselected > 0.0 ? selected / unselected : 0.0);
     }
-    const int passes = kSelectedRounds * PassesFor(count);
+    const int passes = selectedRounds * PassesFor(count);
     std::printf("  %5d boxes, shaded, by processor time over the rounds: all selected %10.3f against none selected "
                 "%10.3f  (%.2f x)\n",
                 count, selectedCpu / passes, unselectedCpu / passes,

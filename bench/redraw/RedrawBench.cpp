@@ -10,6 +10,9 @@
 // and panel passes with backgrounds (BkgBench.h); then pan and zoom drags
 // and zoom extents over the panel (NavBench.h).  Asserts nothing.
 //   redraw_bench [passes] [nodes] [frames]   (defaults 200, 2000 and 20)
+//   redraw_bench --selected [rounds]         (default 3)
+// The second form times only the 10,000 shaded boxes all selected against
+// none selected, by turns, for a profiler to watch.
 #include "BkgBench.h"
 #include "NavBench.h"
 #include "PanelBench.h"
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,6 +42,8 @@ constexpr int kDefaultPasses = 200;
 constexpr int kDefaultNodes = 2000;
 constexpr int kDefaultFrames = 20;
 constexpr int kViewports = 4;
+constexpr int kSelectedRounds = 3;
+constexpr const char* kSelectedSwitch = "--selected";
 // Scratch blocks freed before each compaction, so that it has work to do.
 constexpr int kScratchBlocks = 256;
 constexpr SIZE_T kScratchSize = 16 * 1024;
@@ -121,6 +127,15 @@ template <class Pass> double TimePasses(int passes, Pass pass)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == kSelectedSwitch) {
+        const int rounds = argc > 2 ? std::atoi(argv[2]) : kSelectedRounds;
+        if (rounds <= 0) {
+            std::fprintf(stderr, "usage: redraw_bench --selected [rounds > 0]\n");
+            return 1;
+        }
+        RunPanelBench(rounds, true);
+        return 0;
+    }
     const int passes = argc > 1 ? std::atoi(argv[1]) : kDefaultPasses;
     const int nodes = argc > 2 ? std::atoi(argv[2]) : kDefaultNodes;
     const int frames = argc > 3 ? std::atoi(argv[3]) : kDefaultFrames;
@@ -164,7 +179,7 @@ int main(int argc, char** argv)
     SetCurrentScene(nullptr);
 
     RunTriangleBench(frames);
-    RunPanelBench();
+    RunPanelBench(kSelectedRounds, false);
     RunBkgBench();
     RunNavBench();
     return 0;
