@@ -139,7 +139,7 @@ class SoftGW final : public GraphicsWindow {
     void RasterLine(const ScreenVertex& a, const ScreenVertex& b);
     void RasterTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void PutPixel(int x, int y, float z, const Point3& color);
-    void PutPixelValue(int x, int y, float z, DWORD pixel);
+    inline void PutPixelValue(int x, int y, float z, DWORD pixel); // SoftGWRaster.cpp alone
     Point3 Shade(const Point3& worldPos, Point3 worldNormal, const Point3& diffuse) const;
     Point3 ToWorldNormal(const Point3& n) const;
     bool IsFrontFacing(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const;

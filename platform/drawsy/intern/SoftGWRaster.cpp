@@ -47,8 +47,9 @@ float PlaneDistance(int plane, const ClipVertex& v)
 // PlaneDistance(plane, v) < 0 for some plane, written out: every line and
 // triangle asks it of each end.  The sign of a sum or difference of two
 // floats is the same whether or not it is rounded to a float, so this
-// answers as the distances do.
-bool IsOutside(const ClipVertex& v)
+// answers as the distances do.  Inline in every caller: a line asks it
+// of both ends, and the call cost more than the six comparisons.
+[[gnu::always_inline]] inline bool IsOutside(const ClipVertex& v)
 {
     return v.w + v.z < 0.0f || v.w - v.z < 0.0f || v.w + v.x < 0.0f || v.w - v.x < 0.0f || v.w + v.y < 0.0f ||
            v.w - v.y < 0.0f;
@@ -223,7 +224,8 @@ void SoftGW::PutPixel(int x, int y, float z, const Point3& color)
     PutPixelValue(x, y, z, ToPixel(color));
 }
 
-void SoftGW::PutPixelValue(int x, int y, float z, DWORD pixel)
+// Inline: a line lights a pixel or two per step.
+inline void SoftGW::PutPixelValue(int x, int y, float z, DWORD pixel)
 {
     if (x < m_drawRect.left || x >= m_drawRect.right || y < m_drawRect.top || y >= m_drawRect.bottom)
         return;
@@ -250,7 +252,9 @@ void SoftGW::RasterLine(const ScreenVertex& a, const ScreenVertex& b)
         a.color == b.color && std::isfinite(a.color.x) && std::isfinite(a.color.y) && std::isfinite(a.color.z);
     const DWORD pixel = oneColour ? ToPixel(a.color) : 0;
     for (int i = 0; i <= steps; ++i) {
-        const float t = steps ? static_cast<float>(i) / static_cast<float>(steps) : 0.0f;
+        // The ends without the division, which gives them exactly: a short
+        // stroke (a selection bracket's) has few pixels between them.
+        const float t = i == 0 ? 0.0f : i == steps ? 1.0f : static_cast<float>(i) / static_cast<float>(steps);
         const int x = static_cast<int>(std::floor(a.x + dx * t));
         const int y = static_cast<int>(std::floor(a.y + dy * t));
         const float z = a.z + (b.z - a.z) * t - bias;
