@@ -184,7 +184,11 @@ class SoftGW final : public GraphicsWindow {
     float m_composite[4][4]; // objectToWorld x proj
     Matrix3 m_invView;
     Matrix3 m_transform;
-    Matrix3 m_normalMatrix; // inverse of m_transform: normals go by its transpose
+    // The inverse of m_transform (normals go by its transpose), made when a
+    // shaded vertex first needs it: lines need none, and a selected node's
+    // brackets set a transform of their own for lines alone.
+    mutable Matrix3 m_normalMatrix;
+    mutable bool m_normalMatrixValid = false;
     int m_perspective = 0;
     float m_hither = 0.1f;
     float m_yon = 1000.0f;

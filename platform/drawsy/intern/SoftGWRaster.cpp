@@ -119,8 +119,7 @@ void SoftGW::setTransform(const Matrix3& objectToWorld)
     if (!OnOwnerThread())
         return;
     m_transform = objectToWorld;
-    m_normalMatrix = objectToWorld;
-    m_normalMatrix.Invert();
+    m_normalMatrixValid = false;
     UpdateComposite();
 }
 
@@ -361,6 +360,11 @@ void SoftGW::polyline(int count, Point3* points, Point3* colors, int closed, int
 Point3 SoftGW::ToWorldNormal(const Point3& n) const
 {
     // Normals go by the inverse transpose, so scaled objects stay lit right.
+    if (!m_normalMatrixValid) {
+        m_normalMatrix = m_transform;
+        m_normalMatrix.Invert();
+        m_normalMatrixValid = true;
+    }
     const Matrix3& inv = m_normalMatrix;
     return Normalize(Point3(DotProd(n, inv.GetRow(0)), DotProd(n, inv.GetRow(1)), DotProd(n, inv.GetRow(2))));
 }
