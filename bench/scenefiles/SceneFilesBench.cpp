@@ -20,9 +20,11 @@
 //   scenefiles_bench [rounds] [nodes ...]   (defaults 7, 1000 and 10000)
 //   scenefiles_bench --plain-saves count nodes [file]
 //   scenefiles_bench --compressed-saves count nodes [file]
-// The other forms only save, plain or compressed, `count` times, for a
-// profiler to watch, and print the times; given a file, they save there
-// and keep it (to compare the saves of two builds).
+//   scenefiles_bench --hierarchy-saves count nodes [file]
+// The other forms only save, plain or compressed (the last plain, of the
+// nodes as a hierarchy), `count` times, for a profiler to watch, and print
+// the times; given a file, they save there and keep it (to compare the
+// saves of two builds).
 // A second load in one process pays for the nodes the first left alive,
 // so each open is timed in a child run of this program.
 #include <bench/SceneBench.h>
@@ -48,6 +50,7 @@ constexpr int kDefaultSizes[] = {1000, 10000};
 constexpr const char* kOpenSwitch = "--open";
 constexpr const char* kPlainSavesSwitch = "--plain-saves";
 constexpr const char* kCompressedSavesSwitch = "--compressed-saves";
+constexpr const char* kHierarchySavesSwitch = "--hierarchy-saves";
 
 // A compound file built as a save builds it (through the saver library's
 // cached pages), `fill` writing what it holds, then committed.
@@ -236,7 +239,7 @@ int TimeOneOpen(const char* path, int nodes, const char* resultPath)
 
 // Saves of one scene and nothing else, so that a sampling profile of this
 // process is the profile of a save.
-int TimeSaves(int count, int nodes, bool compressed, const char* keptFile)
+int TimeSaves(int count, int nodes, bool compressed, bool hierarchy, const char* keptFile)
 {
     if (count <= 0 || nodes <= 0)
         return 1;
@@ -244,15 +247,16 @@ int TimeSaves(int count, int nodes, bool compressed, const char* keptFile)
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
     const std::string path = keptFile ? keptFile : std::string(temp) + "scenefiles_bench_saves.lumo";
-    NodeHolder* holder = BuildScene(nodes);
+    NodeHolder* holder = BuildScene(nodes, hierarchy);
     Samples saves;
     ChooseCompression(compressed);
     for (int i = 0; i < count; ++i)
         TimeOnce(saves, [&] { return Save(setup.core, holder, path, compressed, false); });
     if (!keptFile)
         DeleteFileA(path.c_str());
-    std::printf("%d %s saves of %d nodes: best %.2f ms, median %.2f ms, cpu %.2f ms\n", count,
-                compressed ? "compressed" : "plain", nodes, saves.Best(), saves.Median(), saves.CpuMean());
+    std::printf("%d %s saves of %d nodes%s: best %.2f ms, median %.2f ms, cpu %.2f ms\n", count,
+                compressed ? "compressed" : "plain", nodes, hierarchy ? " as a hierarchy" : "", saves.Best(),
+                saves.Median(), saves.CpuMean());
     return saves.Ok() ? 0 : 1;
 }
 
@@ -262,10 +266,12 @@ int main(int argc, char** argv)
 {
     if (argc == 5 && std::string(argv[1]) == kOpenSwitch)
         return TimeOneOpen(argv[2], std::atoi(argv[3]), argv[4]);
-    if ((argc == 4 || argc == 5) &&
-        (std::string(argv[1]) == kPlainSavesSwitch || std::string(argv[1]) == kCompressedSavesSwitch))
-        return TimeSaves(std::atoi(argv[2]), std::atoi(argv[3]), std::string(argv[1]) == kCompressedSavesSwitch,
-                         argc == 5 ? argv[4] : nullptr);
+    if (argc == 4 || argc == 5) {
+        const std::string form = argv[1];
+        if (form == kPlainSavesSwitch || form == kCompressedSavesSwitch || form == kHierarchySavesSwitch)
+            return TimeSaves(std::atoi(argv[2]), std::atoi(argv[3]), form == kCompressedSavesSwitch,
+                             form == kHierarchySavesSwitch, argc == 5 ? argv[4] : nullptr);
+    }
     const int rounds = argc > 1 ? std::atoi(argv[1]) : kDefaultRounds;
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i)
