@@ -6,6 +6,7 @@
 
 #include <drawsy/GraphicsWindow.h>
 
+#include <cmath>
 #include <vector>
 
 namespace drawsy {
@@ -137,6 +138,9 @@ class SoftGW final : public GraphicsWindow {
     void DrawLine(const Point3& a, const Point3& b, const Point3& ca, const Point3& cb);
     void DrawTriangle(Point3* points, Point3* normals, Point3* colors, bool smooth);
     void RasterLine(const ScreenVertex& a, const ScreenVertex& b);
+    // The pixel value of a line of one (finite) colour, kept for the next
+    // line: a selected node's 24 bracket strokes share one colour.
+    DWORD LinePixel(const Point3& colour);
     void RasterTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void PutPixel(int x, int y, float z, const Point3& color);
     inline void PutPixelValue(int x, int y, float z, DWORD pixel); // SoftGWRaster.cpp alone
@@ -194,6 +198,10 @@ class SoftGW final : public GraphicsWindow {
     float m_yon = 1000.0f;
 
     Point3 m_lineColor{1.0f, 1.0f, 1.0f};
+    // LinePixel's last colour (none at first: NaN equals no colour) and its
+    // pixel value.
+    Point3 m_linePixelColour{NAN, NAN, NAN};
+    DWORD m_linePixel = 0;
     Point3 m_textColor{1.0f, 1.0f, 1.0f};
     Point3 m_background{0.69f, 0.69f, 0.69f};
     // The background image a clear may draw: its pixels (0x00RRGGBB, top row

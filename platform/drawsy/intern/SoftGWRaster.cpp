@@ -237,6 +237,15 @@ inline void SoftGW::PutPixelValue(int x, int y, float z, DWORD pixel)
     m_pixels[at] = pixel;
 }
 
+DWORD SoftGW::LinePixel(const Point3& colour)
+{
+    if (!(colour == m_linePixelColour)) {
+        m_linePixelColour = colour;
+        m_linePixel = ToPixel(colour);
+    }
+    return m_linePixel;
+}
+
 void SoftGW::RasterLine(const ScreenVertex& a, const ScreenVertex& b)
 {
     // Steps one pixel along the longer axis; each step lights the pixel
@@ -249,7 +258,7 @@ void SoftGW::RasterLine(const ScreenVertex& a, const ScreenVertex& b)
     // blend toward the same finite colour adds zero at every step.
     const bool oneColour =
         a.color == b.color && std::isfinite(a.color.x) && std::isfinite(a.color.y) && std::isfinite(a.color.z);
-    const DWORD pixel = oneColour ? ToPixel(a.color) : 0;
+    const DWORD pixel = oneColour ? LinePixel(a.color) : 0;
     for (int i = 0; i <= steps; ++i) {
         // The ends without the division, which gives them exactly: a short
         // stroke (a selection bracket's) has few pixels between them.
