@@ -47,6 +47,12 @@ class Walk : public AnimEnum {
 };
 
 // Marks an animatable as handled; false when it already was.
+bool HasSelectedCurve(Animatable* anim)
+{
+    auto* control = static_cast<Control*>(anim->GetInterface(I_CONTROL));
+    return control && IsCurveSelected(control);
+}
+
 bool Take(Animatable* anim)
 {
     if (!anim || anim->TestAFlag(kTrackWalkFlag))
@@ -79,12 +85,13 @@ void TrackList::ClearWorkFlags()
 }
 
 // The rows an operation on selected tracks takes: selected ones, and in the
-// curve mode only those (the curve selection is the row selection).
+// curve mode only selected ones whose controller's curve is selected too.
 bool TrackList::RowTaken(const TrackItem& row, bool selectedOnly) const
 {
-    if ((selectedOnly || m_view.editMode == kCurveMode) && !row.IsSelected())
+    const bool curves = m_view.editMode == kCurveMode;
+    if ((selectedOnly || curves) && !row.IsSelected())
         return false;
-    return row.anim != nullptr;
+    return row.anim != nullptr && (!curves || HasSelectedCurve(row.anim));
 }
 
 template <class Op> void TrackList::ForEachTaken(bool selectedOnly, bool subtree, Op op)
@@ -95,8 +102,9 @@ template <class Op> void TrackList::ForEachTaken(bool selectedOnly, bool subtree
         if (!RowTaken(row, selectedOnly))
             continue;
         if (subtree) {
-            Walk walk([&op](Animatable* anim) {
-                if (Take(anim))
+            const bool curves = m_view.editMode == kCurveMode;
+            Walk walk([&op, curves](Animatable* anim) {
+                if ((!curves || HasSelectedCurve(anim)) && Take(anim))
                     op(anim);
                 return ANIM_ENUM_PROCEED;
             });
@@ -231,7 +239,7 @@ int TrackList::GetTracksSelKeyCoords(TimeValue& time, float& value)
     float keptValue = 0.0f;
     const DWORD flags = m_view.editMode == kCurveMode ? 0 : 1;
     for (const TrackItem& row : m_rows) {
-        if (!row.anim || (m_view.editMode == kCurveMode && !row.IsSelected()))
+        if (!RowTaken(row, false))
             continue;
         TimeValue t = 0;
         float v = 0.0f;
@@ -266,7 +274,7 @@ void TrackList::SetTracksSelKeyCoords(TimeValue time, float value, DWORD flags)
     EnsureTrackListBuilt();
     const TimeValue now = CmdGetTime();
     for (const TrackItem& row : std::vector<TrackItem>(m_rows)) {
-        if (!row.client || !row.anim || (m_view.editMode == kCurveMode && !row.IsSelected()))
+        if (!row.client || !RowTaken(row, false))
             continue;
         row.anim->SetSelKeyCoords(time, DimensionOf(row)->UnConvert(value), flags);
         row.anim->MouseCycleCompleted(now);
@@ -291,7 +299,7 @@ bool TrackList::SetTracksSelKeyCoordsFromText(const char* timeText, const char* 
     ClearWorkFlags();
     bool answer = true;
     for (const TrackItem& row : std::vector<TrackItem>(m_rows)) {
-        if (!row.client || !row.anim || (m_view.editMode == kCurveMode && !row.IsSelected()))
+        if (!row.client || !RowTaken(row, false))
             continue;
         if (Take(row.anim)) {
             ParamDimension* dim = DimensionOf(row);

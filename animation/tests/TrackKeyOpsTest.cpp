@@ -147,7 +147,7 @@ float KeyValue(Control* c, int key)
     return v;
 }
 
-TEST_F(TrackKeyOpsTest, KeyValuesMoveAndScaleOnceOnTheSelectedKeysOfSelectedCurves)
+TEST_F(TrackKeyOpsTest, CurveEditsTakeTheSelectedKeysOfSelectedCurvesOnce)
 {
     Control* keyed = NewDefaultFloatController();
     Control* other = NewDefaultFloatController();
@@ -174,6 +174,12 @@ TEST_F(TrackKeyOpsTest, KeyValuesMoveAndScaleOnceOnTheSelectedKeysOfSelectedCurv
     EXPECT_EQ(KeyValue(other, 1), 4.0f) << "a curve that is not selected stays";
     list.ScaleTrackKeyValues(5.0f, 2.0f, 0);
     EXPECT_EQ(KeyValue(keyed, 1), 6.0f);
+
+    // In the curve mode key edits also take only selected curves.
+    view.editMode = 4;
+    EXPECT_FALSE(list.DeleteSelectedKeys(1));
+    EXPECT_EQ(keyed->NumKeys(), 1);
+    EXPECT_EQ(other->NumKeys(), 2) << "its curve is not selected";
     SelectCurve(keyed, FALSE);
     keyed->DeleteThis();
     other->DeleteThis();
