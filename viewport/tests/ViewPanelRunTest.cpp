@@ -605,9 +605,9 @@ TEST(DisplayRun, LiveShadeOpensFloatingAndInTheActiveSlotAndClosesAgain)
     // action; with LiveShade's slot active no viewport is there to render.
     PostMessageW(hosted, WM_KEYDOWN, 'R', 1);
     PostMessageW(hosted, WM_KEYUP, 'R', 0xC0000001);
-    EXPECT_TRUE(runtest::WaitUntil(
-        [&] { return program.Transcript().find("There is no view to render") != std::string::npos; }))
-        << program.Transcript();
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        return program.Transcript().find("There is no view to render") != std::string::npos;
+    })) << program.Transcript();
     PostMessageW(hosted, WM_CLOSE, 0, 0);
     EXPECT_TRUE(runtest::WaitUntil([&] { return !IsWindow(hosted); }));
     EXPECT_EQ(0, runtest::CloseAndWait(program))
