@@ -11,6 +11,7 @@
 //   LUMO_SCENE_REPORT=<file>  writes one line per node of the open scene,
 //                             parents before children:
 //                             "<name> parent=<name|-> object=<class>
+//                             [source=<class|->] (an xref object's)
 //                             modifiers=<class,...|->[ bindings=<class,...>]
 //                             mesh=<verts>/<faces>|-
 //                             tm=<12 numbers, rows then translation>",
@@ -83,7 +84,9 @@
 //                             the light's colour, then redraws the views;
 //   LUMO_FIXTURE_SPOT=1       with LUMO_FIXTURE_LIGHT, makes "Light01" a spot
 //                             light (hotspot 43, falloff 45) looking
-//                             straight down;
+//                             straight down; LUMO_FIXTURE_SPOT=2 also adds
+//                             "Light02", a like spot at (150, 150, 150),
+//                             so that a spot view has two to choose from;
 //   LUMO_FIXTURE_LAYOUT=<code>  gives the viewport panel that layout code
 //                             (decimal) before the camera and background
 //                             options below;
@@ -813,33 +816,59 @@ std::string KeysOf(INode* node)
 // ---- LUMO_FIXTURE_LIGHT ----
 
 const Point3 kFixtureLightPlace(0.0f, -150.0f, 150.0f);
+const Point3 kSecondSpotPlace(150.0f, 150.0f, 150.0f);
 constexpr float kFixtureSpotHotspot = 43.0f;
 constexpr float kFixtureSpotFalloff = 45.0f;
 const Point3 kWhiteBoxPlace(0.0f, -60.0f, 0.0f);
 constexpr DWORD kWhite = RGB(255, 255, 255);
+
+LightObject* NewFixtureLight(const Point3& colour)
+{
+    auto* light =
+        static_cast<LightObject*>(static_cast<ReferenceTarget*>(CreateOfClass(LIGHT_CLASS_ID, TEST_LIGHT_CLASS)));
+    if (light)
+        light->SetRGBColor(0, colour);
+    return light;
+}
+
+void MakeFixtureSpot(LightObject* light)
+{
+    static_cast<TestLight*>(light)->state.type = SPOT_LIGHT;
+    light->SetHotspot(0, kFixtureSpotHotspot);
+    light->SetFallsize(0, kFixtureSpotFalloff);
+}
+
+void AddSecondSpot(const Point3& colour)
+{
+    LightObject* light = NewFixtureLight(colour);
+    INode* root = SceneRoot();
+    if (!light || !root)
+        return;
+    MakeFixtureSpot(light);
+    if (INode* node = AddNode("Light02", root, light, At(kSecondSpotPlace)))
+        GetCOREInterface()->AddLightToScene(node);
+}
 
 void AddColouredLight(const std::string& colour)
 {
     float rgb[3] = {1.0f, 1.0f, 1.0f};
     if (std::sscanf(colour.c_str(), "%f,%f,%f", &rgb[0], &rgb[1], &rgb[2]) != 3)
         return;
-    auto* light =
-        static_cast<LightObject*>(static_cast<ReferenceTarget*>(CreateOfClass(LIGHT_CLASS_ID, TEST_LIGHT_CLASS)));
+    LightObject* light = NewFixtureLight(Point3(rgb[0], rgb[1], rgb[2]));
     INode* root = SceneRoot();
     Interface* core = GetCOREInterface();
     if (!light || !root || !core)
         return;
-    light->SetRGBColor(0, Point3(rgb[0], rgb[1], rgb[2]));
-    if (EnvironmentSet("LUMO_FIXTURE_SPOT")) {
-        static_cast<TestLight*>(light)->state.type = SPOT_LIGHT;
-        light->SetHotspot(0, kFixtureSpotHotspot);
-        light->SetFallsize(0, kFixtureSpotFalloff);
-    }
+    if (EnvironmentSet("LUMO_FIXTURE_SPOT"))
+        MakeFixtureSpot(light);
     if (INode* box = AddNode("White01", root, NewTestBox(), At(kWhiteBoxPlace)))
         box->SetWireColour(kWhite);
     INode* node = AddNode("Light01", root, light, At(kFixtureLightPlace));
     if (node)
         core->AddLightToScene(node);
+    std::string spots;
+    if (EnvironmentSet("LUMO_FIXTURE_SPOT", &spots) && spots == "2")
+        AddSecondSpot(Point3(rgb[0], rgb[1], rgb[2]));
     core->ForceCompleteRedraw(FALSE);
 }
 
@@ -993,6 +1022,9 @@ void MergeFile(const std::string& path)
 
 // The name the class directory gives the object's class, as scene files
 // store it.
+// The program's xref object, whose reference 0 is the object it shows.
+const Class_ID kXRefObjectClass(0x92aab38c, 0);
+
 std::string ClassNameOf(Animatable* object)
 {
     if (!object)
@@ -1102,6 +1134,8 @@ std::string Describe(INode* node)
     Object* object = node->GetObjectRef();
     Object* base = object ? object->FindBaseObject() : nullptr;
     line += " object=" + ClassNameOf(base);
+    if (base && base->ClassID() == kXRefObjectClass && base->NumRefs() > 0)
+        line += " source=" + ClassNameOf(base->GetReference(0));
     std::string modifiers;
     auto* derived =
         object && object->SuperClassID() == GEN_DERIVOB_CLASS_ID ? static_cast<DerivedObject*>(object) : nullptr;
