@@ -12,9 +12,12 @@
 #include <commctrl.h>
 #include <dlgs.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace prefsrun {
 namespace {
@@ -27,6 +30,10 @@ constexpr WORD kConfigurePathsCommand = 40209;
 constexpr WORD kSelectAndLinkCommand = 50010;
 constexpr WORD kBindSpaceWarpCommand = 50036;
 constexpr WORD kSelectByNameCommand = 40112;
+constexpr WORD kCameraViewCommand = 40068;
+constexpr WORD kSpotViewCommand = 217;
+constexpr WORD kSelectNoneCommand = 40043;
+constexpr int kViewChoiceList = 1104;
 constexpr int kSingleNameList = 1165;
 constexpr int kIKPage = 1;
 constexpr int kAnimationPage = 2;
@@ -38,6 +45,12 @@ constexpr int kViewportsPage = 5;
 constexpr int kSensitivityEdit = 1111;
 constexpr int kChooseDriverButton = 1122;
 constexpr int kSearchPathList = 1284;
+constexpr int kFilesPage = 3;
+constexpr int kRecentCountEdit = 1113;
+constexpr int kIncrementCheck = 1129;
+constexpr int kScriptPage = 6;
+constexpr int kHeapEdit = 1277;
+constexpr int kMacroRecorderCheck = 1285;
 constexpr int kDirectoryList = 1104;
 constexpr int kModifyDirectoryButton = 1259;
 constexpr DWORD kMessageWaitMs = 10000;
@@ -98,6 +111,20 @@ bool TypeValue(HWND edit, const wchar_t* text)
         return false;
     PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
     return runtest::Settle(edit);
+}
+
+// Clicks a check box as a user does; its state before the click (0 or 1),
+// or -1 when there is no such box.
+int ClickCheck(HWND box)
+{
+    DWORD_PTR state = 0;
+    if (!box || !SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_NORMAL, kMessageWaitMs, &state))
+        return -1;
+    // Sent, not posted: a page switch sent next would otherwise read the
+    // page before the click reached it.
+    DWORD_PTR done = 0;
+    SendMessageTimeoutW(box, BM_CLICK, 0, 0, SMTO_NORMAL, kMessageWaitMs, &done);
+    return state == BST_CHECKED ? 1 : 0;
 }
 
 std::wstring ListLine(HWND list, int line)
@@ -205,7 +232,8 @@ TEST_F(PreferencesRun, OKWritesTheGeneralPageAndCancelLeavesTheProgramRunning)
 // takes a rotation threshold in degrees and keeps it in radians, the
 // animation page's key brackets and its class defaults list, which the
 // main menu's command opens too, list the test controller class, and the
-// viewports page keeps the mouse speed as the negative of the sensitivity;
+// viewports page keeps the mouse speed as the negative of the sensitivity,
+// the files and scripting pages keep what is typed and clicked there;
 // Configure Paths shows its four pages, and its folder chooser takes a
 // typed folder.
 TEST_F(PreferencesRun, ThePagesApplyWhatIsTypedAndTheClassDefaultsAndPathsOpen)
@@ -242,6 +270,17 @@ TEST_F(PreferencesRun, ThePagesApplyWhatIsTypedAndTheClassDefaultsAndPathsOpen)
     HWND note = runtest::WaitForDialog(m_program, L"Lumo 3D");
     ASSERT_NE(nullptr, note);
     runtest::PressButton(note, IDOK);
+    ASSERT_TRUE(runtest::Settle(frame));
+    // The files page: a shorter recent-file list and numbered saves; the
+    // scripting page: a larger heap and the macro recorder.
+    ASSERT_TRUE(ShowPage(frame, kFilesPage));
+    ASSERT_TRUE(TypeValue(ShownControl(frame, kRecentCountEdit), L"5"));
+    const int incrementWas = ClickCheck(ShownControl(frame, kIncrementCheck));
+    ASSERT_GE(incrementWas, 0);
+    ASSERT_TRUE(ShowPage(frame, kScriptPage));
+    ASSERT_TRUE(TypeValue(ShownControl(frame, kHeapEdit), L"12"));
+    const int recorderWas = ClickCheck(ShownControl(frame, kMacroRecorderCheck));
+    ASSERT_GE(recorderWas, 0);
     ASSERT_TRUE(runtest::Settle(frame));
     runtest::PressButton(frame, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(frame); }));
@@ -287,6 +326,12 @@ TEST_F(PreferencesRun, ThePagesApplyWhatIsTypedAndTheClassDefaultsAndPathsOpen)
     EXPECT_NEAR(0.017453292, IniNumber(Ini(), L"IKPreferences", L"IKSolverRotThresh"), 1e-6);
     EXPECT_EQ(-100.0, IniNumber(Ini(), L"Performance", L"PerspMouseSens"));
     EXPECT_EQ("KeyBracketMode=1\n", runtest::ConfigParserValues(Ini(), "AnimationPreferences", "KeyBracketMode"));
+    EXPECT_EQ("FileCount=5\n", runtest::ConfigParserValues(Ini(), "Filelist", "FileCount"));
+    EXPECT_EQ("AutoIncrement=" + std::to_string(1 - incrementWas) + "\n",
+              runtest::ConfigParserValues(Ini(), "Performance", "AutoIncrement"));
+    EXPECT_EQ(12.0, IniNumber(Ini(), L"KivScript", L"InitialHeapSize"));
+    EXPECT_EQ("EnableMacroRecorder=" + std::to_string(1 - recorderWas) + "\n",
+              runtest::ConfigParserValues(Ini(), "KivScript", "EnableMacroRecorder"));
 }
 
 // The program keeps a copy of its layout at start-up with the grid's
@@ -377,6 +422,79 @@ TEST_F(PreferencesRun, SelectByNameLinksAndBindsTheSelectionInTheirModes)
     HWND question = runtest::WaitForDialog(m_program, L"lumo");
     ASSERT_NE(nullptr, question) << "the link changed the scene";
     runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
+}
+
+// The eye of the active view in a scene report's "view" line: the last row
+// of the view's world transform.
+bool ReportedEye(const std::string& report, float eye[3])
+{
+    const size_t line = report.find("view persp=");
+    const size_t numbers = report.find("camera=", line);
+    if (line == std::string::npos || numbers == std::string::npos)
+        return false;
+    std::istringstream in(report.substr(numbers + 7, report.find('\n', numbers) - numbers - 7));
+    std::vector<float> values;
+    for (float v = 0; in >> v;)
+        values.push_back(v);
+    if (values.size() != 12)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        eye[i] = values[9 + i];
+    return true;
+}
+
+// The camera and spot views offer a chooser when the scene holds more than
+// one such node and none is selected alone: the chooser lists them, and the
+// one picked there is what the active view then looks through.
+TEST_F(PreferencesRun, TheCameraAndSpotChoosersShowTheChosenNodesView)
+{
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(m_dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring report = m_dir.File(L"report.txt");
+    m_program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    m_program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(m_program.Start(L"\"" + scene + L"\"", L"",
+                                L"LUMO_FIXTURE_CAMERA=1\nLUMO_FIXTURE_FREE_CAMERA=1\nLUMO_FIXTURE_LIGHT=1,1,1\n"
+                                L"LUMO_FIXTURE_SPOT=2\nLUMO_SCENE_REPORT_CAMERA=1\nLUMO_FIXTURE_SCREEN=" +
+                                    report));
+    HWND window = m_program.WaitForMainWindow();
+    ASSERT_NE(nullptr, window) << m_program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !runtest::RunningSceneReport(m_program, report).empty(); }));
+
+    const struct {
+        WORD command;
+        const wchar_t* title;
+        const wchar_t* node;
+        float eye[3];
+    } views[] = {{kSpotViewCommand, L"Select Spot Light", L"Light02", {150.0f, 150.0f, 150.0f}},
+                 {kCameraViewCommand, L"Select Camera", L"Camera02", {150.0f, -150.0f, 60.0f}}};
+    // The fixture leaves Camera02 selected alone, which the camera view
+    // would take without asking.
+    PostCommand(window, kSelectNoneCommand);
+    for (const auto& v : views) {
+        const std::string what = lumotest::Narrow(v.node);
+        PostCommand(window, v.command);
+        HWND chooser = runtest::WaitForDialog(m_program, v.title);
+        ASSERT_NE(nullptr, chooser) << what;
+        EXPECT_EQ(2, ListCount(chooser, kViewChoiceList)) << what;
+        ASSERT_TRUE(runtest::PickListLine(chooser, kViewChoiceList, v.node)) << what;
+        runtest::PressButton(chooser, IDOK);
+        ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(chooser); })) << what;
+        float eye[3] = {};
+        std::string lines;
+        EXPECT_TRUE(runtest::WaitUntil([&] {
+            lines = runtest::RunningSceneReport(m_program, report);
+            return ReportedEye(lines, eye) && std::fabs(eye[0] - v.eye[0]) < 0.01f &&
+                   std::fabs(eye[1] - v.eye[1]) < 0.01f && std::fabs(eye[2] - v.eye[2]) < 0.01f;
+        })) << what
+            << "\n"
+            << lines;
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND question = runtest::WaitForDialog(m_program, L"lumo"))
+        runtest::PressButton(question, IDNO);
     EXPECT_EQ(0, m_program.Wait()) << m_program.Transcript();
 }
 
