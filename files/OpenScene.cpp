@@ -252,6 +252,10 @@ int SceneOpen::Read()
 {
     GetFileProperties()->ReadPropertySets(m_storage);
     int result = m_loader->ReadDirectories();
+    // The class data holds the xref file records of the file, flags and
+    // all: the records of the scene it replaces go first, not after.
+    if (result == kReadOk)
+        ClearXRefFilesForOpen();
     if (result == kReadOk && m_loader->ReadClassData() != IO_OK)
         result = kReadFailed;
     if (result != kReadOk)
@@ -269,10 +273,7 @@ int SceneOpen::Read()
 
 void SceneOpen::ResetScene()
 {
-    // The xref records go only now, so that an open that fails before the
-    // scene is touched keeps them.
     ClearUnknownClassTables();
-    ClearXRefFilesForOpen();
     DisableSceneRedraw();
     if (GetPanelTaskId() == kCreateTaskId)
         StopCreating();

@@ -170,9 +170,13 @@ int XRefFileTable::UnregisterXRefObject(XRefObject* object, int proxy)
     if (index < 0)
         return 0;
     std::vector<XRefPair>& pairs = m_files[static_cast<size_t>(index)]->objects;
+    // A record that never held the pair stays: one just read from a scene
+    // file has no pairs yet, and the objects of the scene it replaces go
+    // after it was read.
     auto it = std::find(pairs.begin(), pairs.end(), pair);
-    if (it != pairs.end())
-        pairs.erase(it);
+    if (it == pairs.end())
+        return 1;
+    pairs.erase(it);
     if (pairs.empty())
         m_files.erase(m_files.begin() + index);
     return 1;

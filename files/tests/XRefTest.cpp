@@ -284,6 +284,18 @@ TEST_F(XRefFiles, RegistrationKeepsOneRecordPerFileAndOnePairPerFlavour)
     EXPECT_EQ(table.UnregisterXRefObject(otherCase, 0), 0);
     ASSERT_EQ(table.Count(), 3);
     EXPECT_EQ(table.Record(0)->path, "C:\\Parts\\Other.lumo");
+
+    // A record read from a scene file holds no pair yet: an object of the
+    // scene before it, going, leaves it alone.
+    table.ClearXRefFiles();
+    xref::XRefFileRecord read;
+    read.path = "C:\\Parts\\Src.lumo";
+    read.flags = xref::kFileAutoUpdate;
+    table.AppendXRefFileRecord(read);
+    XRefObject* former = NewXRef("c:\\parts\\src.lumo", "B1");
+    EXPECT_EQ(table.UnregisterXRefObject(former, 0), 1);
+    ASSERT_EQ(table.Count(), 1);
+    EXPECT_EQ(table.Record(0)->flags, xref::kFileAutoUpdate);
 }
 
 TEST_F(XRefFiles, TheTableKeepsItsRecordsAndFlagsThroughItsChunks)
