@@ -250,6 +250,20 @@ std::string LoadFromOtherFolders(const std::string& path, INode* root, XRefMerge
     return std::string();
 }
 
+// A file that gave nothing (gone, emptied or damaged) leaves its objects
+// without source, as the report then says, rather than showing what the
+// file held before.
+void DropActiveSources(const XRefFileRecord& record)
+{
+    const XRefFileTable& table = GetXRefFileTable();
+    for (const XRefPair& pair : record.objects) {
+        if (!table.IsPairActive(pair) || !pair.object->Source())
+            continue;
+        pair.object->ReplaceReference(0, nullptr);
+        pair.object->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+}
+
 } // namespace
 
 void SetXRefLoadingFlag(BOOL on)
@@ -299,6 +313,7 @@ bool UpdateXRefFile(int i)
             record->flags &= ~kFileUnresolved;
         } else {
             record->flags |= kFileUnresolved;
+            DropActiveSources(*record);
         }
     }
     if (!foundPath.empty()) {

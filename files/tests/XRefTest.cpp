@@ -481,6 +481,43 @@ TEST_F(XRefFiles, AnUpdateBindsEachObjectToItsNamedNodesObject)
     EXPECT_EQ(LogTexts(), (std::vector<std::string>{"The object B9 was not found in " + path + "."}));
 }
 
+// The source file rewritten without the object's node, or with no node at
+// all: the object drops the source it had and its user shows the object
+// itself; the report names the node, or the file that gave nothing.
+TEST_F(XRefFiles, AnUpdateFromAFileThatLostTheNodeLeavesTheObjectWithoutASource)
+{
+    const std::string boxes = WriteBoxes("boxes.lumo");
+    const struct {
+        const char* what;
+        std::string rewrite;
+        bool loaded;
+        std::string report;
+    } cases[] = {
+        {"without the node", WriteFile("without.lumo", {{"B2", CreateNewTriObject()}}), true,
+         "The object B1 was not found in " + File("src.lumo") + "."},
+        {"empty", WriteFile("empty.lumo", {}), false, "The xref file " + File("src.lumo") + " cannot be found."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = File("src.lumo");
+        ASSERT_TRUE(CopyFileA(boxes.c_str(), path.c_str(), FALSE));
+        Table().ClearXRefFiles();
+        XRefObject* object = NewXRef(path, "B1");
+        Node* user = Use(object);
+        ASSERT_TRUE(xref::UpdateXRefFile(0));
+        ASSERT_NE(object->Source(), nullptr);
+        EXPECT_NE(user->EvalWorldState(0).obj, object);
+
+        ASSERT_TRUE(CopyFileA(c.rewrite.c_str(), path.c_str(), FALSE));
+        EXPECT_EQ(xref::UpdateXRefFile(0), c.loaded);
+        EXPECT_EQ(object->Source(), nullptr);
+        EXPECT_EQ(user->EvalWorldState(0).obj, object);
+        m_log.entries.clear();
+        EXPECT_EQ(xref::ReportMissingXRefs(0), 1);
+        EXPECT_EQ(LogTexts(), std::vector<std::string>{c.report});
+    }
+}
+
 TEST_F(XRefFiles, AnUpdateAnswersByTheRecordsStateAndFindsMovedFiles)
 {
     const std::string path = WriteBoxes();
