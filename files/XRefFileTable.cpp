@@ -231,6 +231,11 @@ void XRefFileTable::CheckXRefFileTime(int i)
         return;
     if (GetFileWriteTime(record->path.c_str()) == record->writeTime)
         return;
+    // Once pending, the timer already runs: starting it again at every
+    // change seen in the folder would put the update off for as long as
+    // anything there keeps changing.
+    if (record->flags & kFileUpdatePending)
+        return;
     record->flags |= kFileUpdatePending;
     if (HWND window = FilesMainWindow())
         SetTimer(window, kXRefFilesTimer, kXRefFilesTimerDelay, nullptr);

@@ -370,9 +370,20 @@ void XRefsEndRender()
 int UpdateAllXRefFiles()
 {
     XRefFileTable& table = GetXRefFileTable();
-    for (int i = 0; i < table.Count(); ++i)
+    bool followed = false;
+    for (int i = 0; i < table.Count(); ++i) {
         UpdateXRefFile(i);
+        const XRefFileRecord* record = table.Record(i);
+        followed = followed || (record && (record->flags & kFileAutoUpdate));
+    }
     table.UpdatePendingXRefFiles();
+    // The scene root started its watcher, if at all, before these files
+    // were read and resolved: without this an opened scene would never
+    // follow its automatically updated files.
+    if (followed) {
+        if (auto* sceneRoot = dynamic_cast<RootNode*>(AsBaseNode(GetSceneRootNode())))
+            sceneRoot->RestartXRefAutoUpdate();
+    }
     return ResolveMissingXRefs(0);
 }
 

@@ -1,8 +1,11 @@
 // Xref objects in the real program: a script adds an object of the fixture
 // scene as an xref object through objXRefs and saves the scene, and the
-// XRef Objects dialog lists the file; the saved
-// scene opens with the object shown by its source; without the source a
-// batch run logs the missing file and ends by itself.
+// XRef Objects dialog lists the file and follows it from then on; the saved
+// scene opens with the object shown by its source, and follows the source
+// when it changes on disk; without the source a batch run logs the missing
+// file and ends by itself.
+#include <app/tests/RunIds.h>
+
 #include <testsupport/FixtureScene.h>
 #include <testsupport/ProgramCopy.h>
 #include <testsupport/ProgramDialogs.h>
@@ -18,6 +21,7 @@ namespace {
 constexpr int kXRefObjectsCommand = 40376;
 constexpr int kXRefScenesCommand = 40368;
 constexpr int kXRefFileList = 1685;
+constexpr int kAutoUpdateCheck = 1690;
 
 std::string XRefRunLineOf(const std::string& report, const std::string& node)
 {
@@ -30,23 +34,28 @@ std::string XRefRunLineOf(const std::string& report, const std::string& node)
     return std::string();
 }
 
-TEST(XRefRun, AScriptAddsAnXRefObjectThatTheDialogListsTheSavedSceneShowsAndABatchRunReportsItsMissingFile)
+TEST(XRefRun, AnXRefObjectAddedByScriptIsListedShownFollowedOnDiskAndReportedMissingInABatchRun)
 {
     lumotest::TempDir dir;
     std::string error;
     const std::wstring source = fixture::CopyScene(dir.Path(), L"source.lumo", &error);
     ASSERT_FALSE(source.empty()) << error;
     const std::wstring scene = dir.File(L"xscene.lumo");
+    const std::wstring empty = dir.File(L"empty.lumo");
     {
         lumotest::TempDir programDir;
         ProgramCopy program(programDir);
         program.AddPlugins(L"plugins", fixture::kPlugins);
+        // The scene is still empty when the script starts: saved first, it
+        // is the source file without its node for the watcher run below.
         ASSERT_TRUE(
-            runtest::WriteAutorun(programDir, "objXRefs.addNewXRefObject(" + runtest::ScriptString(source) +
+            runtest::WriteAutorun(programDir, "saveKivFile(" + runtest::ScriptString(empty) + ")\n" +
+                                                  "objXRefs.addNewXRefObject(" + runtest::ScriptString(source) +
                                                   ", \"Box01\", false)\n" + "assert(objXRefs.getNumFiles() == 1)\n" +
                                                   "assert(objXRefs.getNumXRefObjects(" + runtest::ScriptString(source) +
                                                   ") == 1)\n" + "saveKivFile(" + runtest::ScriptString(scene) + ")\n"));
-        ASSERT_TRUE(program.Start(L"", L"NO"));
+        program.LeaveQuestionsUnscripted();
+        ASSERT_TRUE(program.Start(L""));
         EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(scene); }))
             << lumotest::ReadFileBytes(program.File(L"lumo.log"));
 
@@ -59,6 +68,20 @@ TEST(XRefRun, AScriptAddsAnXRefObjectThatTheDialogListsTheSavedSceneShowsAndABat
         HWND objects = runtest::WaitForDialog(program, L"XRef Objects");
         ASSERT_NE(objects, nullptr) << program.Transcript();
         EXPECT_EQ(SendDlgItemMessageW(objects, kXRefFileList, LB_GETCOUNT, 0, 0), 1);
+        // The file is followed from now on, and the scene saved so.
+        HWND files = GetDlgItem(objects, kXRefFileList);
+        DWORD_PTR done = 0;
+        SendMessageTimeoutW(files, LB_SETSEL, TRUE, 0, SMTO_NORMAL, 10000, &done);
+        SendMessageTimeoutW(objects, WM_COMMAND, MAKEWPARAM(kXRefFileList, LBN_SELCHANGE),
+                            reinterpret_cast<LPARAM>(files), SMTO_NORMAL, 10000, &done);
+        runtest::ClickButton(objects, kAutoUpdateCheck);
+        ASSERT_TRUE(runtest::Settle(objects));
+        EXPECT_EQ(SendDlgItemMessageW(objects, kAutoUpdateCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
+        // The script's save named no current file: Save asks for one.
+        ASSERT_TRUE(DeleteFileW(scene.c_str()));
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(runids::kFileSaveCommand, 0), 0);
+        ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save File As", scene)) << "no save dialog";
+        EXPECT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(scene); }));
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(kXRefScenesCommand, 0), 0);
         HWND scenes = runtest::WaitForDialog(program, L"XRef Scenes");
         ASSERT_NE(scenes, nullptr) << program.Transcript();
@@ -78,6 +101,33 @@ TEST(XRefRun, AScriptAddsAnXRefObjectThatTheDialogListsTheSavedSceneShowsAndABat
     const std::string box = XRefRunLineOf(report, "Box01");
     EXPECT_NE(box.find("object=XRef Object"), std::string::npos) << report;
     EXPECT_NE(box.find("-40"), std::string::npos) << report;
+
+    // Opened, the automatically updated file is followed: written over
+    // with a scene that lacks the node, it leaves the object without source.
+    {
+        lumotest::TempDir programDir;
+        ProgramCopy program(programDir);
+        program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        // The report is written beside the source: the folder keeps
+        // changing while the test waits, as a busy folder does.
+        const std::wstring running = dir.File(L"running.txt");
+        ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_SCREEN=" + running));
+        ASSERT_NE(program.WaitForMainWindow(), nullptr) << program.Transcript();
+        std::string lines;
+        ASSERT_TRUE(runtest::WaitUntil([&] {
+            lines = XRefRunLineOf(runtest::RunningSceneReport(program, running), "Box01");
+            return !lines.empty();
+        }));
+        EXPECT_EQ(lines.find("source=-"), std::string::npos) << lines;
+        const std::string emptyScene = lumotest::ReadFileBytes(empty);
+        ASSERT_FALSE(emptyScene.empty());
+        ASSERT_TRUE(lumotest::WriteFileBytes(source, emptyScene));
+        EXPECT_TRUE(runtest::WaitUntil([&] {
+            lines = XRefRunLineOf(runtest::RunningSceneReport(program, running), "Box01");
+            return lines.find("source=-") != std::string::npos;
+        })) << lines;
+        EXPECT_EQ(0, runtest::CloseAndWait(program));
+    }
 
     ASSERT_TRUE(DeleteFileW(source.c_str()));
     lumotest::TempDir batchDir;
