@@ -22,6 +22,7 @@
 #include <services/ViewExpAdapter.h>
 #include <services/Viewport.h>
 #include <services/ViewportRefs.h>
+#include <services/testing/RecordingModeServices.h>
 #include <services/testing/RecordingSelectServices.h>
 
 #include <modal/ModalQuestion.h>
@@ -155,10 +156,12 @@ XRefObject* NewXRef(const std::string& file, const std::string& name, int proxy 
     return object;
 }
 
-// A node of a file: its name and the object it holds.
+// A node of a file: its name, the object it holds and whether it moves
+// between keys.
 struct XRefFileNode {
     std::string name;
     Object* object;
+    bool keyed = false;
 };
 
 class XRefFiles : public ::testing::Test {
@@ -206,8 +209,12 @@ class XRefFiles : public ::testing::Test {
         scene->rootNode = root;
         SetCurrentScene(scene);
         std::vector<RefTargetHandle> refs{root};
-        for (const XRefFileNode& node : nodes)
-            refs.push_back(filesample::NewNode(node.name.c_str(), root, node.object));
+        for (const XRefFileNode& node : nodes) {
+            Node* made = filesample::NewNode(node.name.c_str(), root, node.object);
+            if (node.keyed)
+                KeyMove(made);
+            refs.push_back(made);
+        }
         auto* holder = new XRefFileHolder(refs);
         const std::string path = File(name);
         EXPECT_TRUE(filesample::SaveThroughSaver(holder, path, false)) << path;
@@ -216,6 +223,16 @@ class XRefFiles : public ::testing::Test {
         SetCurrentScene(m_scene);
         Table().ClearXRefFiles();
         return path;
+    }
+    static void KeyMove(Node* node)
+    {
+        constexpr TimeValue kKeyTime = 4800;
+        AnimateOn();
+        Matrix3 moved(TRUE);
+        node->SetNodeTransform(0, moved);
+        moved.SetTrans(Point3(20.0f, 0.0f, 0.0f));
+        node->SetNodeTransform(kKeyTime, moved);
+        AnimateOff();
     }
     std::string WriteBoxes(const char* name = "src.lumo")
     {
@@ -1088,6 +1105,45 @@ TEST_F(XRefDialogs, AddingFromAFileMakesXRefObjectsOfTheChosenNodes)
     EXPECT_TRUE(proxied->GetFileName(0).empty());
     EXPECT_EQ(proxied->GetObjectNameOf(1), "P1");
     EXPECT_TRUE(proxied->GetUseProxy());
+}
+
+// Adding from a file whose nodes move asks once whether to keep their
+// animation: Cancel takes every new node away again, No has the keys of
+// the moving nodes removed, Yes keeps them.
+TEST_F(XRefDialogs, AddingAnimatedNodesAsksWhetherToKeepTheirKeys)
+{
+    const struct {
+        int answer;
+        const char* file;
+        int added;
+        bool keysRemoved;
+    } cases[] = {{IDCANCEL, "cancel.lumo", 0, false}, {IDNO, "no.lumo", 3, true}, {IDYES, "yes.lumo", 3, false}};
+    // Written first, each with its own names: writing forgets the table.
+    std::vector<std::string> paths;
+    for (const auto& c : cases) {
+        const std::string base = std::string(c.file).substr(0, std::string(c.file).find('.'));
+        paths.push_back(WriteFile(c.file, {{base + "Still", CreateNewTriObject()},
+                                           {base + "Moving", CreateNewTriObject(), true},
+                                           {base + "Moving2", CreateNewTriObject(), true}}));
+    }
+    RecordingModeServices modes;
+    for (size_t k = 0; k < paths.size(); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.file);
+        const int before = m_root->CountChildren();
+        QueueChosenFile(paths[k]);
+        Modal::QueueAnswer(c.answer);
+        modes.keysRemoved.clear();
+        xref::AddXRefObjectsFromFile(nullptr, 0);
+        EXPECT_EQ(Modal::TakeTranscript().size(), 3u) << "one question for two moving nodes";
+        ASSERT_EQ(m_root->CountChildren(), before + c.added);
+        std::vector<std::string> stripped;
+        for (INode* node : modes.keysRemoved)
+            stripped.push_back(node->GetNodeName());
+        const std::string base = std::string(c.file).substr(0, std::string(c.file).find('.'));
+        const std::vector<std::string> moving{base + "Moving", base + "Moving2"};
+        EXPECT_EQ(stripped, c.keysRemoved ? moving : std::vector<std::string>());
+    }
 }
 
 // Select in Scene: the users of the chosen objects become the selection;
