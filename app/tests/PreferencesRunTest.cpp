@@ -192,7 +192,28 @@ class PreferencesRun : public testing::Test {
             return nullptr;
         return window;
     }
+    // A copy of the fixture scene opened with the report plug-ins, the
+    // fixture switches `environment` and questions shown for real; the main
+    // window once the running report answers, else null.
+    HWND StartReporting(const std::wstring& environment)
+    {
+        std::string error;
+        const std::wstring scene = fixture::CopyScene(m_dir.Path(), L"fixture.lumo", &error);
+        if (scene.empty()) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        m_program.AddPlugins(L"plugins", fixture::kReportPlugins);
+        m_program.LeaveQuestionsUnscripted();
+        if (!m_program.Start(L"\"" + scene + L"\"", L"", environment + L"\nLUMO_FIXTURE_SCREEN=" + Report()))
+            return nullptr;
+        HWND window = m_program.WaitForMainWindow();
+        if (!window || !runtest::WaitUntil([&] { return !runtest::RunningSceneReport(m_program, Report()).empty(); }))
+            return nullptr;
+        return window;
+    }
     std::wstring Ini() const { return m_program.File(L"lumo.ini"); }
+    std::wstring Report() const { return m_dir.File(L"report.txt"); }
 
     lumotest::TempDir m_dir;
     ProgramCopy m_program{m_dir};
@@ -383,17 +404,9 @@ TEST_F(PreferencesRun, TheLastFileSwitchOpensTheMostRecentFileWithoutRecentFileM
 // parent, then its space warp.
 TEST_F(PreferencesRun, SelectByNameLinksAndBindsTheSelectionInTheirModes)
 {
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(m_dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    const std::wstring report = m_dir.File(L"report.txt");
-    m_program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    m_program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(m_program.Start(L"\"" + scene + L"\"", L"",
-                                L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_WARP=1\nLUMO_FIXTURE_SCREEN=" + report));
-    HWND window = m_program.WaitForMainWindow();
+    HWND window = StartReporting(L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_WARP=1");
     ASSERT_NE(nullptr, window) << m_program.Transcript();
-    ASSERT_TRUE(runtest::WaitUntil([&] { return !runtest::RunningSceneReport(m_program, report).empty(); }));
+    const std::wstring report = Report();
 
     const struct {
         WORD mode;
@@ -449,19 +462,10 @@ bool ReportedEye(const std::string& report, float eye[3])
 // one picked there is what the active view then looks through.
 TEST_F(PreferencesRun, TheCameraAndSpotChoosersShowTheChosenNodesView)
 {
-    std::string error;
-    const std::wstring scene = fixture::CopyScene(m_dir.Path(), L"fixture.lumo", &error);
-    ASSERT_FALSE(scene.empty()) << error;
-    const std::wstring report = m_dir.File(L"report.txt");
-    m_program.AddPlugins(L"plugins", fixture::kReportPlugins);
-    m_program.LeaveQuestionsUnscripted();
-    ASSERT_TRUE(m_program.Start(L"\"" + scene + L"\"", L"",
-                                L"LUMO_FIXTURE_CAMERA=1\nLUMO_FIXTURE_FREE_CAMERA=1\nLUMO_FIXTURE_LIGHT=1,1,1\n"
-                                L"LUMO_FIXTURE_SPOT=2\nLUMO_SCENE_REPORT_CAMERA=1\nLUMO_FIXTURE_SCREEN=" +
-                                    report));
-    HWND window = m_program.WaitForMainWindow();
+    HWND window = StartReporting(L"LUMO_FIXTURE_CAMERA=1\nLUMO_FIXTURE_FREE_CAMERA=1\nLUMO_FIXTURE_LIGHT=1,1,1\n"
+                                 L"LUMO_FIXTURE_SPOT=2\nLUMO_SCENE_REPORT_CAMERA=1");
     ASSERT_NE(nullptr, window) << m_program.Transcript();
-    ASSERT_TRUE(runtest::WaitUntil([&] { return !runtest::RunningSceneReport(m_program, report).empty(); }));
+    const std::wstring report = Report();
 
     const struct {
         WORD command;
