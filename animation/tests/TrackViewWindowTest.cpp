@@ -10,10 +10,12 @@
 #include <scene/Scene.h>
 #include <services/AnimationServices.h>
 #include <services/ModeServices.h>
+#include <services/testing/NamingMtlEditorServices.h>
 
 #include <orvane/Control.h>
 #include <orvane/Hold.h>
 #include <orvane/Notify.h>
+#include <orvane/builtin/Mtl.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/controls/UIServices.h>
 #include <orvane/interact/ActionTable.h>
@@ -495,6 +497,41 @@ TEST_F(TrackViewWindowTest, ZoomOnTrackOpensTheTreeSelectsTheTrackAndScrollsItTh
     handles.clear();
     for (Node* node : nodes)
         node->DeleteThis();
+}
+
+// The icon of a material's row hands the row to the material editor; a
+// click on its name selects it as any row.
+TEST_F(TrackViewWindowTest, AMaterialRowsIconHasTheMaterialEditorShowIt)
+{
+    NamingMtlEditorServices editor;
+    Mtl* mtl = NewDefaultStdMat();
+    a->ReplaceReference(NODE_REF_MATERIAL, mtl);
+    ITrackView* view = Embed();
+    ASSERT_NE(view, nullptr);
+    view->MoveWindow(0, 0, 500, 300);
+    view->SetFilterBits(TVF_MATERIALS_MAPS, 0, TRUE);
+    TVWindow* tv = TrackViewFromWindow(view->GetHWnd());
+    int sub = 0;
+    while (sub < a->NumSubs() && a->SubAnim(sub) != mtl)
+        ++sub;
+    ASSERT_LT(sub, a->NumSubs()) << "the node holds the material";
+    tv->ZoomOnTrack(a, sub);
+    const int row = view->GetIndex(mtl);
+    ASSERT_GE(row, 0);
+    const int y = (row - tv->TopRow()) * kTrackRowHeight + kTrackRowHeight / 2;
+    // After the open box (9 pixels and a gap of 2), the 16-pixel icon.
+    const int depth = view->TestFilterBits(TVF_HIERARCHY, 1) ? tv->GetTrackList().GetTrackItem(row).depth : 0;
+    const int iconX = depth * kTrackIndent + 4 + 9 + 2 + 8;
+    tv->GetTrackList().DeselectAllTracks();
+    SendMessageA(tv->LabelPane(), WM_LBUTTONDOWN, 0, MAKELPARAM(iconX, y));
+    ASSERT_EQ(1u, editor.shownTracks.size());
+    EXPECT_EQ(mtl, editor.shownTracks[0]);
+    EXPECT_EQ(0, view->NumSelTracks()) << "the icon selects nothing";
+    SendMessageA(tv->LabelPane(), WM_LBUTTONDOWN, 0, MAKELPARAM(iconX + 60, y));
+    EXPECT_EQ(1u, editor.shownTracks.size());
+    EXPECT_EQ(mtl, view->GetSelected(0));
+    handles.clear();
+    a->ReplaceReference(NODE_REF_MATERIAL, nullptr);
 }
 
 TEST_F(TrackViewWindowTest, TrackTimeRangesStartFromTheAnimationRangeWhenAsked)

@@ -1,13 +1,17 @@
 // A material editor services double that answers the scene's material
-// library with one of its own and gives default names "Material #N" from
-// a counter; installed while it lives.
+// library with one of its own, gives default names "Material #N" from a
+// counter and keeps what the track views asked the editor to show (the
+// track of the row, as the view answered during the call); installed while
+// it lives.
 #pragma once
 
 #include <services/MtlEditorServices.h>
 
 #include <orvane/builtin/MtlLib.h>
+#include <orvane/services/TrackView.h>
 
 #include <string>
+#include <vector>
 
 class NamingMtlEditorServices : public MtlEditorServices {
   public:
@@ -21,6 +25,12 @@ class NamingMtlEditorServices : public MtlEditorServices {
             mtl->SetName(("Material #" + std::to_string(next++)).c_str());
     }
 
+    void MtlEditorShowTrackViewRow(ITrackView* view, int row) override
+    {
+        shownTracks.push_back(view ? view->GetTrack(row) : nullptr);
+    }
+
     MtlBaseLib library;
     int next = 1;
+    std::vector<Animatable*> shownTracks;
 };
