@@ -134,6 +134,14 @@
 //                             1), has the box answer the face material
 //                             interface with id <id> for all its faces, and
 //                             selects it alone;
+//   LUMO_FIXTURE_MAP_ROW=<file>  with LUMO_FIXTURE_MULTI_MTL, from the
+//                             message loop, opens a window of class
+//                             "LumoFixtureTrackHost" holding a track view
+//                             of the scene's root through the interface,
+//                             shows materials and maps in it, zooms it on
+//                             the row of "Map01" and writes "icon <x> <y>",
+//                             the point of that row's icon in the view's
+//                             label pane, to <file>;
 //   LUMO_FIXTURE_MATLIB=<file>  from the message loop, opens a material
 //                             library through the interface's File Open
 //                             Material Library, then saves it through
@@ -294,6 +302,7 @@
 #include <orvane/plugin.h>
 #include <orvane/services/Layer.h>
 #include <orvane/services/SceneState.h>
+#include <orvane/services/TrackView.h>
 #include <orvane/services/ViewWindow.h>
 
 #include <revoka/UndoManager.h>
@@ -1400,6 +1409,74 @@ void GiveMultiMaterial(const std::string& spec)
     SelectAlone(node);
 }
 
+// ---- LUMO_FIXTURE_MAP_ROW ----
+
+const char kTrackHostClass[] = "LumoFixtureTrackHost";
+constexpr UINT kMapRowMessage = WM_APP + 31;
+constexpr DWORD kShowMaterialsAndMaps = 0x400000;
+constexpr DWORD kHierarchyFilter = 0x4000;
+// A track view's rows are 16 pixels high and indented 16 per level; the
+// icon follows a 9-pixel open box and a gap of 2, and a zoomed row sits
+// three rows below the top.
+constexpr int kTrackRowPixels = 16;
+constexpr int kIconLeft = 4 + 9 + 2;
+constexpr int kZoomRowsAbove = 3;
+std::string g_mapRowReport;
+ITrackView* g_mapRowView = nullptr;
+
+LRESULT CALLBACK MapRowWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY) {
+        // The view goes with its host, before the program lets the scene go.
+        delete g_mapRowView;
+        g_mapRowView = nullptr;
+        return 0;
+    }
+    if (message != kMapRowMessage)
+        return DefWindowProcA(window, message, wParam, lParam);
+    Interface* ip = GetCOREInterface();
+    INode* box = ip ? ip->GetINodeByName("Box01") : nullptr;
+    Mtl* multi = box ? box->GetNodeMaterial() : nullptr;
+    Mtl* sub = multi && multi->NumSubMtls() > 1 ? multi->GetSubMtl(1) : nullptr;
+    Texmap* map = sub ? sub->GetSubTexmap(1) : nullptr;
+    if (!map)
+        return 0;
+    g_mapRowView = ip->CreateTreeViewChild(SceneRoot(), window, 0, 0, 0);
+    if (!g_mapRowView)
+        return 0;
+    g_mapRowView->MoveWindow(0, 0, 600, 500);
+    g_mapRowView->SetFilterBits(kShowMaterialsAndMaps, 0, TRUE);
+    int subNum = 0;
+    while (subNum < sub->NumSubs() && sub->SubAnim(subNum) != map)
+        ++subNum;
+    g_mapRowView->ZoomOnTrack(sub, subNum);
+    const int row = g_mapRowView->GetIndex(map);
+    int depth = 0;
+    for (int at = g_mapRowView->GetParentRow(row); at >= 0 && depth <= row; at = g_mapRowView->GetParentRow(at))
+        ++depth;
+    if (!g_mapRowView->TestFilterBits(kHierarchyFilter, 1))
+        depth = 0;
+    const int line = std::min(row, kZoomRowsAbove);
+    const std::string text = "icon " + std::to_string(depth * kTrackRowPixels + kIconLeft + 8) + " " +
+                             std::to_string(line * kTrackRowPixels + kTrackRowPixels / 2) + "\n";
+    ReplaceReportFile(g_mapRowReport, row >= 0 ? text : "icon none\n");
+    return 0;
+}
+
+void ShowMapRowFromTheMessageLoop(const std::string& reportFile)
+{
+    g_mapRowReport = reportFile;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = MapRowWindowProc;
+    windowClass.hInstance = g_instance;
+    windowClass.lpszClassName = kTrackHostClass;
+    RegisterClassA(&windowClass);
+    Interface* ip = GetCOREInterface();
+    HWND window = CreateWindowA(kTrackHostClass, "Fixture tracks", WS_POPUP | WS_VISIBLE, 0, 0, 600, 500,
+                                ip ? ip->GetMainWindow() : nullptr, nullptr, g_instance, nullptr);
+    PostMessageA(window, kMapRowMessage, 0, 0);
+}
+
 // ---- LUMO_FIXTURE_MATLIB ----
 
 const char kLibraryWindowClass[] = "LumoFixtureLibraryWindow";
@@ -1904,6 +1981,9 @@ class FixtureUtility final : public GUP {
         std::string trackView;
         if (EnvironmentSet("LUMO_FIXTURE_TRACKVIEW", &trackView))
             OpenTrackViewFromTheMessageLoop(trackView);
+        std::string mapRow;
+        if (EnvironmentSet("LUMO_FIXTURE_MAP_ROW", &mapRow))
+            ShowMapRowFromTheMessageLoop(mapRow);
         std::string pickTracks;
         if (EnvironmentSet("LUMO_FIXTURE_PICKTRACKS", &pickTracks))
             PickTracksFromTheMessageLoop(pickTracks);
