@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace mtleditorrun {
@@ -274,12 +275,19 @@ TEST(MtlEditorPointerRun, SlotAndTypeButtonDragsCopyMaterialsIntoSlotsAndUndoTak
 
 // Box01 holds the multi-material "Multi01" and its faces carry material
 // id 1.  Pick, then a click on Box01 in a view, puts Multi01 into the
-// active slot; with the Modify panel showing the box, the same pick takes
-// the sub-material of its selected faces, "Sub1", alone.  Then a right
-// click on a slot shows the slot menu, whose last entry shows all 24 slots
-// (the level the ini file keeps).
-TEST(MtlEditorPointerRun, PickTakesABoxsMaterialOrItsFacesSubMaterialAndTheSlotMenuZooms)
+// active slot.  While another slot is active, the icon of Multi01's map
+// "Map01" in a track view (a plug-in's, the fixture's) has the editor
+// edit that map in Multi01's slot, the label naming its place in its
+// parent ("Diffuse:"); Go to Parent and Go Forward to Sibling then reach
+// Sub1's and Sub2's places.  With the Modify panel showing the box, the
+// pick takes the sub-material of its selected faces, "Sub1", alone.  Then
+// a right click on a slot shows the slot menu, whose last entry shows all
+// 24 slots (the level the ini file keeps).
+TEST(MtlEditorPointerRun, PickTrackViewNavigationFaceSubMaterialAndTheSlotMenuInOneStart)
 {
+    constexpr WORD kGoToParentButton = 1398;
+    constexpr WORD kGoToSiblingButton = 1400;
+    constexpr int kSubSlotLabel = 1146;
     constexpr WORD kPickButton = 1101;
     constexpr WPARAM kModifyTaskCommand = 301;
     constexpr int kBox01 = 0;
@@ -290,7 +298,8 @@ TEST(MtlEditorPointerRun, PickTakesABoxsMaterialOrItsFacesSubMaterialAndTheSlotM
     ASSERT_FALSE(scene.empty());
     program.LeaveQuestionsUnscripted();
     ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"",
-                              L"LUMO_FIXTURE_MULTI_MTL=Box01:1\nLUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt")));
+                              L"LUMO_FIXTURE_MULTI_MTL=Box01:1\nLUMO_FIXTURE_SCREEN=" + dir.File(L"report.txt") +
+                                  L"\nLUMO_FIXTURE_MAP_ROW=" + dir.File(L"maprow.txt")));
     HWND window = probe::WaitForShownMainWindow(program);
     ASSERT_TRUE(window != nullptr) << program.Transcript();
     ASSERT_NE(nullptr, probe::WaitForFixtureStarted(window)) << program.Transcript();
@@ -315,6 +324,29 @@ TEST(MtlEditorPointerRun, PickTakesABoxsMaterialOrItsFacesSubMaterialAndTheSlotM
     ClickAt(slots, SlotCentre(slots, 1));
     pickBox01();
     EXPECT_TRUE(runtest::WaitUntil([&] { return titleEnds(L" - Multi01"); })) << Caption(editor);
+
+    HWND label = GetDlgItem(editor, kSubSlotLabel);
+    ClickAt(slots, SlotCentre(slots, 2));
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !titleEnds(L" - Multi01"); })) << Caption(editor);
+    std::string mapRow;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        mapRow = lumotest::ReadFileBytes(dir.File(L"maprow.txt"));
+        return !mapRow.empty();
+    })) << program.Transcript();
+    int iconX = -1;
+    int iconY = -1;
+    ASSERT_EQ(2, sscanf(mapRow.c_str(), "icon %d %d", &iconX, &iconY)) << mapRow;
+    HWND tracks = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFixtureTrackHost", nullptr);
+    HWND labels = tracks ? probe::FindChild(tracks, "TVLabelWindow") : nullptr;
+    ASSERT_TRUE(labels != nullptr);
+    PostMessageW(labels, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(iconX, iconY));
+    PostMessageW(labels, WM_LBUTTONUP, 0, MAKELPARAM(iconX, iconY));
+    EXPECT_TRUE(runtest::WaitUntil([&] { return titleEnds(L" - Multi01"); })) << "slot 1 active: " << Caption(editor);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return Caption(label) == L"Diffuse:"; })) << Caption(label);
+    PressEditorButton(editor, kGoToParentButton);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return Caption(label) == L"Material #2:"; })) << Caption(label);
+    PressEditorButton(editor, kGoToSiblingButton);
+    EXPECT_TRUE(runtest::WaitUntil([&] { return Caption(label) == L"Material #3:"; })) << Caption(label);
 
     PostMessageW(window, WM_COMMAND, kModifyTaskCommand, 0);
     ClickAt(slots, SlotCentre(slots, 2));
