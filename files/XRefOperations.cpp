@@ -380,6 +380,10 @@ void ConvertSelectionToXRefs(int kind)
     TaskEndEditing();
     INode* root = GetSceneRootNode();
     if (kind == 1) {
+        // The saved nodes are the selection and what it needs: they leave
+        // the selection before they go, which the selection set does not
+        // survive while it is being walked.
+        ClearSelection(0, 1, 1);
         if (root)
             DeleteSavedNodes(root);
         if (RootNode* sceneRoot = SceneRoot())

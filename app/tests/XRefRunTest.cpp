@@ -22,6 +22,8 @@ constexpr int kXRefObjectsCommand = 40376;
 constexpr int kXRefScenesCommand = 40368;
 constexpr int kXRefFileList = 1685;
 constexpr int kAutoUpdateCheck = 1690;
+constexpr int kConvertToObjectsButton = 1729;
+constexpr int kConvertToSceneButton = 1732;
 
 std::string XRefRunLineOf(const std::string& report, const std::string& node)
 {
@@ -138,6 +140,73 @@ TEST(XRefRun, AnXRefObjectAddedByScriptIsListedShownFollowedOnDiskAndReportedMis
     EXPECT_EQ("", batch.Transcript());
     const std::string log = lumotest::ReadFileBytes(batch.File(L"lumo.log"));
     EXPECT_NE(log.find("The xref file " + lumotest::Narrow(source) + " cannot be found."), std::string::npos) << log;
+}
+
+// Convert Selected in XRef Scenes saves the selected box to a file of its
+// own and shows it as an xref scene; Convert Selected in XRef Objects saves
+// every other node to another file and gives each an xref object whose
+// source is the node's former object.
+TEST(XRefRun, ConvertSelectedMakesAnXRefSceneOrXRefObjectsOfTheSelection)
+{
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    const std::wstring asScene = dir.File(L"asscene.lumo");
+    const std::wstring asObjects = dir.File(L"asobjects.lumo");
+    const std::wstring running = dir.File(L"running.txt");
+    lumotest::TempDir programDir;
+    ProgramCopy program(programDir);
+    program.AddPlugins(L"plugins", fixture::kReportPlugins);
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(
+        program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_CONTROL=Box01\nLUMO_FIXTURE_SCREEN=" + running));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr) << program.Transcript();
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !runtest::RunningSceneReport(program, running).empty(); }));
+
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kXRefScenesCommand, 0), 0);
+    HWND scenes = runtest::WaitForDialog(program, L"XRef Scenes");
+    ASSERT_NE(scenes, nullptr);
+    runtest::PressButton(scenes, kConvertToSceneButton);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save File As", asScene)) << "no save dialog";
+    ASSERT_TRUE(runtest::WaitUntil([&] { return SendDlgItemMessageW(scenes, kXRefFileList, LB_GETCOUNT, 0, 0) == 1; }))
+        << runtest::RunningSceneReport(program, running);
+    std::string report;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, running);
+        return XRefRunLineOf(report, "Box01").empty() && report.find("xref-node Box01 ") != std::string::npos;
+    })) << report;
+    runtest::PressButton(scenes, IDOK);
+
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(runids::kSelectAllCommand, 0), 0);
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kXRefObjectsCommand, 0), 0);
+    HWND objects = runtest::WaitForDialog(program, L"XRef Objects");
+    ASSERT_NE(objects, nullptr);
+    runtest::PressButton(objects, kConvertToObjectsButton);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Save File As", asObjects)) << "no save dialog";
+    EXPECT_TRUE(
+        runtest::WaitUntil([&] { return SendDlgItemMessageW(objects, kXRefFileList, LB_GETCOUNT, 0, 0) == 1; }));
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, running);
+        const std::string box = XRefRunLineOf(report, "Box02");
+        return box.find("object=XRef Object source=") != std::string::npos && box.find("source=-") == std::string::npos;
+    })) << report;
+    runtest::PressButton(objects, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(objects) && !IsWindow(scenes); }));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (HWND question = runtest::WaitForDialog(program, L"lumo"))
+        runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+
+    // Each file holds what was converted.
+    const std::string sceneFile = fixture::SceneReport(asScene, &error);
+    EXPECT_NE(XRefRunLineOf(sceneFile, "Box01"), "") << sceneFile << error;
+    EXPECT_EQ(XRefRunLineOf(sceneFile, "Box02"), "") << sceneFile;
+    const std::string objectsFile = fixture::SceneReport(asObjects, &error);
+    EXPECT_NE(XRefRunLineOf(objectsFile, "Box02"), "") << objectsFile << error;
+    EXPECT_EQ(XRefRunLineOf(objectsFile, "Box01"), "") << objectsFile;
 }
 
 } // namespace
