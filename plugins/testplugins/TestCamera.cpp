@@ -2,12 +2,47 @@
 
 #include "TestClasses.h"
 
+#include <orvane/Hold.h>
 #include <orvane/TimeUnits.h>
 #include <pixmor/Bitmap.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
+
+namespace {
+
+// The field of view and target distance before and after a change.
+class LensRestore : public RestoreObj {
+  public:
+    explicit LensRestore(TestCamera* camera) : m_camera(camera), m_undo(Read()), m_redo(m_undo) {}
+    void Restore(int isUndo) override
+    {
+        if (isUndo)
+            m_redo = Read();
+        Write(m_undo);
+    }
+    void Redo() override { Write(m_redo); }
+
+  private:
+    struct Lens {
+        float fov;
+        float tdist;
+    };
+    Lens Read() const { return {m_camera->state.fov, m_camera->state.tdist}; }
+    void Write(const Lens& lens)
+    {
+        m_camera->state.fov = lens.fov;
+        m_camera->state.tdist = lens.tdist;
+        m_camera->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
+
+    TestCamera* m_camera;
+    Lens m_undo;
+    Lens m_redo;
+};
+
+} // namespace
 
 TestCamera::TestCamera()
 {
@@ -48,6 +83,20 @@ Object* TestCamera::CopyForPipeline()
     copy->multiPassEnabled = multiPassEnabled;
     copy->perPassEffects = perPassEffects;
     return copy;
+}
+
+void TestCamera::SetFOV(TimeValue, float fov)
+{
+    if (theHold.Holding())
+        theHold.Put(new LensRestore(this));
+    state.fov = fov;
+}
+
+void TestCamera::SetTDist(TimeValue, float distance)
+{
+    if (theHold.Holding())
+        theHold.Put(new LensRestore(this));
+    state.tdist = distance;
 }
 
 RefResult TestCamera::EvalCameraState(TimeValue, Interval& valid, CameraState* cs)

@@ -47,9 +47,11 @@ class TestCamera : public CameraObject {
     Object* CopyForPipeline() override;
 
     RefResult EvalCameraState(TimeValue t, Interval& valid, CameraState* cs) override;
-    void SetFOV(TimeValue, float fov) override { state.fov = fov; }
+    // Undoable, as a camera's parameters are: a navigation drag that
+    // changes them is one step that undo takes back.
+    void SetFOV(TimeValue, float fov) override;
     float GetFOV(TimeValue) override { return state.fov; }
-    void SetTDist(TimeValue, float distance) override { state.tdist = distance; }
+    void SetTDist(TimeValue, float distance) override;
     float GetTDist(TimeValue) override { return state.tdist; }
 
     IMultiPassCameraEffect* GetIMultiPassCameraEffect() override { return multiPass.get(); }
