@@ -97,7 +97,7 @@ TEST(ToolsRun, SetKeyModeBuffersAMoveThatSetKeysKeys)
 // as the target, and the real Align dialog, its Y position checked and OK
 // pressed, lines the box's centre up with the target's along Y.  Place
 // highlight and align camera then move it by drags over a face.
-TEST(ToolsRun, TheAlignFamilyMovesTheSelectionByPickedTargetsAndFaces)
+TEST(ToolsPointerRun, TheAlignFamilyMovesTheSelectionByPickedTargetsAndFaces)
 {
     constexpr WPARAM kAlignCommand = 40113;
     constexpr WPARAM kPlaceHighlightCommand = 40219;
