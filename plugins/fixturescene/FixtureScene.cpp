@@ -214,6 +214,10 @@
 //                             Test Solid (geometry that cannot become a
 //                             mesh, with two figures of its own), at
 //                             (60, -60, 0), selected alone;
+//   LUMO_FIXTURE_PARTICLES=1  adds "Spray01", Test Particles (a clone must
+//                             copy them; they render as a mesh of one
+//                             triangle a particle) at (0, 60, 0), turned by
+//                             a Test Euler Control, selected alone;
 //   LUMO_SCENE_REPORT_KEYS=1  adds to the report's line of each node with
 //                             transform keys " keys=<frame>[*],...", each
 //                             key's frame, "*" when it is selected;
@@ -786,6 +790,26 @@ void AddReportObjects()
         static_cast<Object*>(static_cast<ReferenceTarget*>(CreateOfClass(GEOMOBJECT_CLASS_ID, TEST_SOLID_CLASS)));
     if (INode* node = solid ? AddNode("Solid01", root, solid, At(Point3(60.0f, -60.0f, 0.0f))) : nullptr)
         SelectAlone(node);
+}
+
+// ---- LUMO_FIXTURE_PARTICLES ----
+
+const Point3 kParticlesPlace(0.0f, 60.0f, 0.0f);
+
+void AddParticles()
+{
+    INode* root = SceneRoot();
+    auto* particles =
+        static_cast<Object*>(static_cast<ReferenceTarget*>(CreateOfClass(GEOMOBJECT_CLASS_ID, TEST_PARTICLES_CLASS)));
+    auto* control = static_cast<Control*>(
+        static_cast<ReferenceTarget*>(CreateOfClass(CTRL_MATRIX3_CLASS_ID, TEST_EULER_CONTROL_CLASS)));
+    INode* node = root && particles && control ? AddNode("Spray01", root, particles, At(kParticlesPlace)) : nullptr;
+    if (!node)
+        return;
+    Matrix3 tm = node->GetNodeTM(0);
+    control->SetValue(0, &tm, 1, CTRL_ABSOLUTE);
+    node->SetTMControllerRaw(control);
+    SelectAlone(node);
 }
 
 // Chooses line `line` (-1: none) of the group and redraws: answers 1 when
@@ -1921,6 +1945,8 @@ class FixtureUtility final : public GUP {
             AddShapeGroup(shapeGroup);
         if (EnvironmentSet("LUMO_FIXTURE_REPORT_OBJECTS"))
             AddReportObjects();
+        if (EnvironmentSet("LUMO_FIXTURE_PARTICLES"))
+            AddParticles();
         std::string light;
         if (EnvironmentSet("LUMO_FIXTURE_LIGHT", &light))
             AddColouredLight(light);

@@ -41,3 +41,9 @@ const Class_ID TEST_SHAPE_CLASS(0x7E570020, 0);
 const Class_ID TEST_SOLID_CLASS(0x7E570021, 0);
 // A render element (TestElement.h).
 const Class_ID TEST_ELEMENT_CLASS(0x7E570014, 0);
+// Particles a clone must copy, rendered as a mesh facing the view
+// (TestToolObjects.h).
+const Class_ID TEST_PARTICLES_CLASS(0x7E570022, 0);
+// The Euler transform controller: the class id the transform tools know
+// it by (TestToolObjects.h).
+const Class_ID TEST_EULER_CONTROL_CLASS(0x0e6f5815, 0x717f99a4);

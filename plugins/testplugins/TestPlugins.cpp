@@ -5,9 +5,10 @@
 // (TestWarp.h), an object snap (TestSnap.h), a transform controller
 // (TestControl.h), an object made of shapes (TestShapeGroup.h), a colour
 // picker, a render effect (TestEffect.h), a render element (TestElement.h),
-// and a shape and an object that cannot become a mesh
-// (TestReportObjects.h).  Its class list resource (TestPlugins.rc) lists the same
-// classes in the same order.
+// a shape and an object that cannot become a mesh (TestReportObjects.h),
+// and particles and an Euler transform controller (TestToolObjects.h).
+// Its class list resource (TestPlugins.rc) lists the same classes in the
+// same order.
 #include "TestBend.h"
 #include "TestBox.h"
 #include "TestCamera.h"
@@ -22,6 +23,7 @@
 #include "TestReportObjects.h"
 #include "TestShapeGroup.h"
 #include "TestSnap.h"
+#include "TestToolObjects.h"
 #include "TestWarp.h"
 
 #include <orvane/ClassDesc.h>
@@ -90,6 +92,10 @@ class TestDesc : public ClassDesc {
             return static_cast<ReferenceTarget*>(new TestShape);
         if (m_cid == TEST_SOLID_CLASS)
             return static_cast<ReferenceTarget*>(new TestSolid);
+        if (m_cid == TEST_PARTICLES_CLASS)
+            return static_cast<ReferenceTarget*>(new TestParticles);
+        if (m_cid == TEST_EULER_CONTROL_CLASS)
+            return static_cast<ReferenceTarget*>(new TestEulerControl);
         if (m_cid == TEST_SNAP_CLASS)
             return static_cast<Osnap*>(new TestSnap);
         if (m_cid == TEST_EFFECT_CLASS)
@@ -149,6 +155,9 @@ TestDesc g_effect(RENDER_EFFECT_CLASS_ID, TEST_EFFECT_CLASS, kTestEffectName, ""
 TestDesc g_shape(SHAPE_CLASS_ID, TEST_SHAPE_CLASS, "Test Shape", "", Class_ID(0, 0), 0);
 TestDesc g_solid(GEOMOBJECT_CLASS_ID, TEST_SOLID_CLASS, "Test Solid", "", Class_ID(0, 0), 0);
 TestDesc g_element(RENDER_ELEMENT_CLASS_ID, TEST_ELEMENT_CLASS, kTestElementName, "");
+// Made by the fixture scene only, for the mirror and snapshot tools.
+TestDesc g_particles(GEOMOBJECT_CLASS_ID, TEST_PARTICLES_CLASS, "Test Particles", "", Class_ID(0, 0), 0);
+TestDesc g_eulerControl(CTRL_MATRIX3_CLASS_ID, TEST_EULER_CONTROL_CLASS, "Test Euler Control", "", Class_ID(0, 0), 0);
 
 ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_requiredService,
@@ -169,7 +178,9 @@ ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_effect,
                                 &g_shape,
                                 &g_solid,
-                                &g_element};
+                                &g_element,
+                                &g_particles,
+                                &g_eulerControl};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace
