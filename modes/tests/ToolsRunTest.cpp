@@ -22,29 +22,57 @@ namespace {
 
 constexpr int kToolsRunAnimateButton = 50024;
 
+constexpr WPARAM kToolsRunMirrorCommand = 40210;
+constexpr WPARAM kToolsRunSnapshotCommand = 40220;
+constexpr int kToolsRunMirrorCopyRadio = 1223;
+
+// Whether the report line of `node` says it is selected.
+bool ToolsRunSelected(const std::string& report, const std::string& node)
+{
+    const size_t line = report.find(node + " parent=");
+    return line != std::string::npos &&
+           report.substr(line, report.find('\n', line) - line).find(" selected") != std::string::npos;
+}
+
 // Starts the copy, its questions left to the real dialogs, on `scene` with
-// a script selecting Box01 and the running report in `reportFile`; the main
-// window once the report shows Box01 selected (null when it never did),
-// with that report.
-HWND StartWithBox01Selected(ProgramCopy& program, lumotest::TempDir& copyDir, const std::wstring& scene,
-                            const std::wstring& reportFile, std::string& report)
+// what `fixtureOptions` adds to it, `autorun` (when not empty) as its
+// start-up script and the running report in `reportFile`; the main window
+// once the report shows `node` selected (null when it never did), with
+// that report.
+HWND StartWithSelected(ProgramCopy& program, lumotest::TempDir& copyDir, const std::wstring& scene,
+                       const std::wstring& reportFile, std::string& report, const std::string& node,
+                       const std::string& autorun, const std::wstring& fixtureOptions = L"")
 {
     program.AddPlugins(L"plugins", fixture::kReportPlugins);
     program.LeaveQuestionsUnscripted();
-    if (!runtest::WriteAutorunLines(copyDir, {"select $Box01"}) ||
+    if ((!autorun.empty() && !runtest::WriteAutorunLines(copyDir, {autorun})) ||
         !program.Start(L"\"" + scene + L"\"", L"",
-                       L"LUMO_FIXTURE_SCREEN=" + reportFile + L"\nLUMO_SCENE_REPORT_SELECTED=1"))
+                       fixtureOptions + L"LUMO_FIXTURE_SCREEN=" + reportFile + L"\nLUMO_SCENE_REPORT_SELECTED=1"))
         return nullptr;
     HWND main = probe::WaitForShownMainWindow(program);
     if (!main || !probe::WaitForFixtureStarted(main))
         return nullptr;
     const bool selected = runtest::WaitUntil([&] {
         report = runtest::RunningSceneReport(program, reportFile);
-        const size_t line = report.find("Box01 parent=");
-        return line != std::string::npos &&
-               report.substr(line, report.find('\n', line) - line).find(" selected") != std::string::npos;
+        return ToolsRunSelected(report, node);
     });
     return selected ? main : nullptr;
+}
+
+HWND StartWithBox01Selected(ProgramCopy& program, lumotest::TempDir& copyDir, const std::wstring& scene,
+                            const std::wstring& reportFile, std::string& report)
+{
+    return StartWithSelected(program, copyDir, scene, reportFile, report, "Box01", "select $Box01");
+}
+
+// Closes the program through its window, answering No to saving.
+void CloseAnsweringNo(ProgramCopy& program, HWND main)
+{
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(program, L"lumo");
+    ASSERT_NE(nullptr, question) << program.Transcript();
+    runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait());
 }
 
 TEST(ToolsRun, SetKeyModeBuffersAMoveThatSetKeysKeys)
@@ -158,11 +186,7 @@ TEST(ToolsPointerRun, TheAlignFamilyMovesTheSelectionByPickedTargetsAndFaces)
         })) << report;
     }
 
-    PostMessageW(main, WM_CLOSE, 0, 0);
-    HWND question = runtest::WaitForDialog(program, L"lumo");
-    ASSERT_NE(nullptr, question) << program.Transcript();
-    runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait());
+    CloseAnsweringNo(program, main);
 }
 
 // The twelve numbers' upper three rows: negative for a mirrored transform.
@@ -201,9 +225,6 @@ HWND ToolsRunDialogStarting(const ProgramCopy& program, const std::wstring& pref
 // more node: the mesh of the copy at the current time.
 TEST(ToolsRun, MirrorAndSnapshotAddMirroredAndFrozenNodes)
 {
-    constexpr WPARAM kMirrorCommand = 40210;
-    constexpr WPARAM kSnapshotCommand = 40220;
-    constexpr int kMirrorCopyRadio = 1223;
     lumotest::TempDir dir;
     std::string error;
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"mirror.lumo", &error);
@@ -219,11 +240,11 @@ TEST(ToolsRun, MirrorAndSnapshotAddMirroredAndFrozenNodes)
     ASSERT_TRUE(runreport::NodeTM(report, "Box01", box01)) << report;
     ASSERT_GT(ToolsRunDeterminant(box01), 0.0f);
 
-    PostMessageW(main, WM_COMMAND, kMirrorCommand, 0);
+    PostMessageW(main, WM_COMMAND, kToolsRunMirrorCommand, 0);
     HWND mirror = ToolsRunDialogStarting(program, L"Mirror: ");
     ASSERT_NE(nullptr, mirror) << program.Transcript();
-    SendMessageW(GetDlgItem(mirror, kMirrorCopyRadio), BM_SETCHECK, BST_CHECKED, 0);
-    runtest::PressButton(mirror, kMirrorCopyRadio);
+    SendMessageW(GetDlgItem(mirror, kToolsRunMirrorCopyRadio), BM_SETCHECK, BST_CHECKED, 0);
+    runtest::PressButton(mirror, kToolsRunMirrorCopyRadio);
     runtest::PressButton(mirror, IDOK);
     // The copy is the one selected node now, and mirrored.
     ASSERT_TRUE(runtest::WaitUntil([&] {
@@ -243,7 +264,7 @@ TEST(ToolsRun, MirrorAndSnapshotAddMirroredAndFrozenNodes)
     }
     EXPECT_TRUE(mirrored) << report;
 
-    PostMessageW(main, WM_COMMAND, kSnapshotCommand, 0);
+    PostMessageW(main, WM_COMMAND, kToolsRunSnapshotCommand, 0);
     HWND snapshot = runtest::WaitForDialog(program, L"Snapshot");
     ASSERT_NE(nullptr, snapshot) << program.Transcript();
     runtest::PressButton(snapshot, IDOK);
@@ -252,11 +273,7 @@ TEST(ToolsRun, MirrorAndSnapshotAddMirroredAndFrozenNodes)
         return ToolsRunNodeCount(report) == nodesBefore + 2;
     })) << report;
 
-    PostMessageW(main, WM_CLOSE, 0, 0);
-    HWND question = runtest::WaitForDialog(program, L"lumo");
-    ASSERT_NE(nullptr, question) << program.Transcript();
-    runtest::PressButton(question, IDNO);
-    EXPECT_EQ(0, program.Wait());
+    CloseAnsweringNo(program, main);
 }
 
 } // namespace
