@@ -276,4 +276,62 @@ TEST(ToolsRun, MirrorAndSnapshotAddMirroredAndFrozenNodes)
     CloseAnsweringNo(program, main);
 }
 
+// Particles (a clone must copy them) under an Euler transform controller:
+// Mirror offers neither instance nor reference nor the bone option, and
+// its copy is a copy of the particles; Snapshot's mesh of the copy is the
+// particles' render mesh, four triangles, in a node named "G...".
+TEST(ToolsRun, MirrorCopiesParticlesAndSnapshotMeshesTheirRenderedTriangles)
+{
+    constexpr int kMirrorInstanceRadio = 1224;
+    constexpr int kMirrorReferenceRadio = 1225;
+    constexpr int kMirrorBonesCheck = 1638;
+    lumotest::TempDir dir;
+    std::string error;
+    const std::wstring scene = fixture::CopyScene(dir.Path(), L"particles.lumo", &error);
+    ASSERT_FALSE(scene.empty()) << error;
+    lumotest::TempDir copyDir;
+    ProgramCopy program(copyDir);
+    const std::wstring reportFile = dir.File(L"report.txt");
+    std::string report;
+    HWND main =
+        StartWithSelected(program, copyDir, scene, reportFile, report, "Spray01", "", L"LUMO_FIXTURE_PARTICLES=1\n");
+    ASSERT_NE(nullptr, main) << report << program.Transcript();
+    const size_t nodesBefore = ToolsRunNodeCount(report);
+
+    PostMessageW(main, WM_COMMAND, kToolsRunMirrorCommand, 0);
+    HWND mirror = ToolsRunDialogStarting(program, L"Mirror: ");
+    ASSERT_NE(nullptr, mirror) << program.Transcript();
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(mirror, kToolsRunMirrorCopyRadio)));
+    for (int id : {kMirrorInstanceRadio, kMirrorReferenceRadio, kMirrorBonesCheck})
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(mirror, id))) << id;
+    SendMessageW(GetDlgItem(mirror, kToolsRunMirrorCopyRadio), BM_SETCHECK, BST_CHECKED, 0);
+    runtest::PressButton(mirror, kToolsRunMirrorCopyRadio);
+    runtest::PressButton(mirror, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        return ToolsRunNodeCount(report) == nodesBefore + 1;
+    })) << report;
+    const size_t copyLine = report.find(" selected");
+    ASSERT_NE(std::string::npos, copyLine) << report;
+    const size_t copyStart = report.rfind('\n', copyLine) + 1;
+    const std::string copy = report.substr(copyStart, report.find('\n', copyStart) - copyStart);
+    EXPECT_NE(0u, copy.rfind("Spray01 ", 0)) << report;
+    EXPECT_NE(std::string::npos, copy.find(" object=Test Particles ")) << copy;
+
+    PostMessageW(main, WM_COMMAND, kToolsRunSnapshotCommand, 0);
+    HWND snapshot = runtest::WaitForDialog(program, L"Snapshot");
+    ASSERT_NE(nullptr, snapshot) << program.Transcript();
+    runtest::PressButton(snapshot, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        return ToolsRunNodeCount(report) == nodesBefore + 2;
+    })) << report;
+    const size_t meshed = report.find("\nGSpray");
+    ASSERT_NE(std::string::npos, meshed) << report;
+    const std::string line = report.substr(meshed + 1, report.find('\n', meshed + 1) - meshed - 1);
+    EXPECT_NE(std::string::npos, line.find(" mesh=12/4 ")) << line;
+
+    CloseAnsweringNo(program, main);
+}
+
 } // namespace
