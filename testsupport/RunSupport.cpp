@@ -5,6 +5,7 @@
 #include <testsupport/ProgramDialogs.h>
 
 #include <cwchar>
+#include <sstream>
 
 namespace runtest {
 
@@ -142,6 +143,17 @@ std::string RunningSceneReport(const ProgramCopy& program, const std::wstring& f
     if (!answers || !SendMessageTimeoutW(answers, kReportMessage, 0, 0, SMTO_NORMAL, kWaitMs, &written))
         return "";
     return lumotest::ReadFileBytes(file);
+}
+
+std::string ReportLine(const std::string& report, const std::string& head)
+{
+    std::istringstream in(report);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(head, 0) == 0)
+            return line;
+    }
+    return "";
 }
 
 bool RunningNodePoint(const ProgramCopy& program, HWND viewport, int node, POINT& at)

@@ -54,6 +54,9 @@ long CloseAndWait(ProgramCopy& program);
 // answer.  The question waits for the copy to read its queue, as a copy
 // busy with a command on a loaded machine may not for seconds.
 std::string RunningSceneReport(const ProgramCopy& program, const std::wstring& file);
+// The report's line that starts with `head` ("Box01 ", "view "), empty
+// when there is none.
+std::string ReportLine(const std::string& report, const std::string& head);
 // The window point of a fixture node's pivot in the viewport window of a
 // copy running as above; `node` is its index among Box01, Box02, Bent01,
 // Mesh01, Mesh02 and Warp01.  False when the copy has no such point.

@@ -51,18 +51,6 @@ std::vector<std::string> SelectedIn(const std::string& report)
     return names;
 }
 
-// The report's line that starts with `head`, empty when there is none.
-std::string LineOf(const std::string& report, const std::string& head)
-{
-    std::istringstream in(report);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(head, 0) == 0)
-            return line;
-    }
-    return "";
-}
-
 // The numbers after " key=" in a report line.
 std::vector<float> NumbersAfter(const std::string& line, const std::string& key, int count)
 {
@@ -221,17 +209,17 @@ TEST_F(ShapeViewRun, TheShapeViewFollowsAnObjectMadeOfShapesThroughItsChosenShap
 TEST_F(ShapeViewRun, MatchCameraToViewGivesTheCameraTheViewsPlaceFieldOfViewAndFocalDistance)
 {
     ASSERT_NO_FATAL_FAILURE(StartWith(L"LUMO_FIXTURE_FREE_CAMERA=1\nLUMO_SCENE_REPORT_CAMERA=1\n", {"Camera02"}));
-    const std::string view = LineOf(Report(), "view ");
+    const std::string view = runtest::ReportLine(Report(), "view ");
     ASSERT_NE(std::string::npos, view.find(" persp=1")) << view;
     const std::vector<float> fov = NumbersAfter(view, "fov", 1);
     const std::vector<float> focal = NumbersAfter(view, "focal", 1);
     const std::vector<float> place = NumbersAfter(view, "camera", 12);
     ASSERT_FALSE(fov.empty() || focal.empty() || place.empty()) << view;
 
-    const std::string before = LineOf(Report(), "Camera02 ");
+    const std::string before = runtest::ReportLine(Report(), "Camera02 ");
     PostMessageW(main, WM_COMMAND, kMatchCameraCommand, 0);
     std::string camera;
-    ASSERT_TRUE(WaitUntil([&] { return (camera = LineOf(Report(), "Camera02 ")) != before; })) << before;
+    ASSERT_TRUE(WaitUntil([&] { return (camera = runtest::ReportLine(Report(), "Camera02 ")) != before; })) << before;
     const std::vector<float> tm = NumbersAfter(camera, "tm", 12);
     const std::vector<float> cameraFov = NumbersAfter(camera, "fov", 1);
     const std::vector<float> distance = NumbersAfter(camera, "tdist", 1);
