@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace navigaterun {
@@ -30,18 +29,6 @@ constexpr UINT kActiveViewportMessage = WM_APP + 24;
 constexpr int kDragMoves = 4;
 constexpr POINT kDragFrom = {60, 60};
 constexpr POINT kDragBy = {40, 30};
-
-// The report's line that starts with `head`, empty when there is none.
-std::string ReportLine(const std::string& report, const std::string& head)
-{
-    std::istringstream in(report);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(head, 0) == 0)
-            return line;
-    }
-    return "";
-}
 
 class NavigatePointerRun : public ::testing::Test {
   protected:
@@ -68,7 +55,7 @@ class NavigatePointerRun : public ::testing::Test {
     std::wstring ReportFile() const { return dir.File(L"report.txt"); }
     std::string Line(const std::string& head)
     {
-        return ReportLine(runtest::RunningSceneReport(program, ReportFile()), head);
+        return runtest::ReportLine(runtest::RunningSceneReport(program, ReportFile()), head);
     }
     HWND ActiveViewport()
     {
