@@ -1,6 +1,7 @@
 #include "TestCamera.h"
 
 #include "TestClasses.h"
+#include "TestStateRestore.h"
 
 #include <orvane/Hold.h>
 #include <orvane/TimeUnits.h>
@@ -12,35 +13,29 @@
 
 namespace {
 
-// The field of view and target distance before and after a change.
-class LensRestore : public RestoreObj {
-  public:
-    explicit LensRestore(TestCamera* camera) : m_camera(camera), m_undo(Read()), m_redo(m_undo) {}
-    void Restore(int isUndo) override
-    {
-        if (isUndo)
-            m_redo = Read();
-        Write(m_undo);
-    }
-    void Redo() override { Write(m_redo); }
-
-  private:
-    struct Lens {
-        float fov;
-        float tdist;
-    };
-    Lens Read() const { return {m_camera->state.fov, m_camera->state.tdist}; }
-    void Write(const Lens& lens)
-    {
-        m_camera->state.fov = lens.fov;
-        m_camera->state.tdist = lens.tdist;
-        m_camera->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
-    }
-
-    TestCamera* m_camera;
-    Lens m_undo;
-    Lens m_redo;
+// The field of view and target distance.
+struct Lens {
+    float fov;
+    float tdist;
 };
+
+Lens ReadLens(const TestCamera& camera)
+{
+    return {camera.state.fov, camera.state.tdist};
+}
+
+void WriteLens(TestCamera& camera, const Lens& lens)
+{
+    camera.state.fov = lens.fov;
+    camera.state.tdist = lens.tdist;
+    camera.NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+void HoldLens(TestCamera* camera)
+{
+    if (theHold.Holding())
+        theHold.Put(new TestStateRestore<TestCamera, Lens>(camera, ReadLens, WriteLens));
+}
 
 } // namespace
 
@@ -87,15 +82,13 @@ Object* TestCamera::CopyForPipeline()
 
 void TestCamera::SetFOV(TimeValue, float fov)
 {
-    if (theHold.Holding())
-        theHold.Put(new LensRestore(this));
+    HoldLens(this);
     state.fov = fov;
 }
 
 void TestCamera::SetTDist(TimeValue, float distance)
 {
-    if (theHold.Holding())
-        theHold.Put(new LensRestore(this));
+    HoldLens(this);
     state.tdist = distance;
 }
 

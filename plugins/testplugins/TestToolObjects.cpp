@@ -1,6 +1,7 @@
 #include "TestToolObjects.h"
 
 #include "TestClasses.h"
+#include "TestStateRestore.h"
 
 #include <orvane/Hold.h>
 #include <orvane/INode.h>
@@ -39,42 +40,33 @@ Matrix3 EulerMatrix(const float angles[3])
     return r;
 }
 
-// The Euler controller's whole state before and after a change.
-class EulerRestore : public RestoreObj {
-  public:
-    explicit EulerRestore(TestEulerControl* control) : m_control(control), m_undo(Read()), m_redo(m_undo) {}
-    void Restore(int isUndo) override
-    {
-        if (isUndo)
-            m_redo = Read();
-        Write(m_undo);
-    }
-    void Redo() override { Write(m_redo); }
-
-  private:
-    struct State {
-        Point3 position;
-        float angles[3];
-    };
-    State Read() const
-    {
-        State s{m_control->position, {}};
-        for (int i = 0; i < 3; ++i)
-            s.angles[i] = m_control->rotation.angles[i];
-        return s;
-    }
-    void Write(const State& s)
-    {
-        m_control->position = s.position;
-        for (int i = 0; i < 3; ++i)
-            m_control->rotation.angles[i] = s.angles[i];
-        m_control->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
-    }
-
-    TestEulerControl* m_control;
-    State m_undo;
-    State m_redo;
+// The Euler controller's whole state.
+struct EulerState {
+    Point3 position;
+    float angles[3];
 };
+
+EulerState ReadEuler(const TestEulerControl& control)
+{
+    EulerState state{control.position, {}};
+    for (int i = 0; i < 3; ++i)
+        state.angles[i] = control.rotation.angles[i];
+    return state;
+}
+
+void WriteEuler(TestEulerControl& control, const EulerState& state)
+{
+    control.position = state.position;
+    for (int i = 0; i < 3; ++i)
+        control.rotation.angles[i] = state.angles[i];
+    control.NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+void HoldEuler(TestEulerControl* control)
+{
+    if (theHold.Holding())
+        theHold.Put(new TestStateRestore<TestEulerControl, EulerState>(control, ReadEuler, WriteEuler));
+}
 
 } // namespace
 
@@ -170,8 +162,7 @@ void TestEulerRotation::GetEulerAngles(TimeValue, float out[3])
 
 void TestEulerRotation::SetEulerAngles(TimeValue, const float in[3])
 {
-    if (theHold.Holding())
-        theHold.Put(new EulerRestore(owner));
+    HoldEuler(owner);
     for (int i = 0; i < 3; ++i)
         angles[i] = in[i];
     owner->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
@@ -199,8 +190,7 @@ void TestEulerControl::SetValue(TimeValue, void* val, int, int method)
 {
     if (method != CTRL_ABSOLUTE || !val)
         return;
-    if (theHold.Holding())
-        theHold.Put(new EulerRestore(this));
+    HoldEuler(this);
     const Matrix3& tm = *static_cast<Matrix3*>(val);
     AffineParts parts;
     decomp_affine(tm, &parts);
