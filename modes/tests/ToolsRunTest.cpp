@@ -219,6 +219,35 @@ HWND ToolsRunDialogStarting(const ProgramCopy& program, const std::wstring& pref
     return found;
 }
 
+// Chooses Copy in the open Mirror dialog and presses OK.
+void ToolsRunMirrorCopy(HWND mirror)
+{
+    SendMessageW(GetDlgItem(mirror, kToolsRunMirrorCopyRadio), BM_SETCHECK, BST_CHECKED, 0);
+    runtest::PressButton(mirror, kToolsRunMirrorCopyRadio);
+    runtest::PressButton(mirror, IDOK);
+}
+
+// Whether Snapshot's real dialog came and took OK.
+bool ToolsRunSnapshotWithDefaults(const ProgramCopy& program, HWND main)
+{
+    PostMessageW(main, WM_COMMAND, kToolsRunSnapshotCommand, 0);
+    HWND snapshot = runtest::WaitForDialog(program, L"Snapshot");
+    if (!snapshot)
+        return false;
+    runtest::PressButton(snapshot, IDOK);
+    return true;
+}
+
+// Waits until the running report holds `count` nodes, the last one read
+// in `report`.
+bool ToolsRunWaitForNodes(const ProgramCopy& program, const std::wstring& reportFile, size_t count, std::string& report)
+{
+    return runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, reportFile);
+        return ToolsRunNodeCount(report) == count;
+    });
+}
+
 // Mirror (40210) with the box selected and the Copy radio chosen in its
 // real dialog leaves the box and adds a mirrored copy through the real
 // selection clones; Snapshot (40220), its dialog's defaults taken, adds one
@@ -243,14 +272,9 @@ TEST(ToolsRun, MirrorAndSnapshotAddMirroredAndFrozenNodes)
     PostMessageW(main, WM_COMMAND, kToolsRunMirrorCommand, 0);
     HWND mirror = ToolsRunDialogStarting(program, L"Mirror: ");
     ASSERT_NE(nullptr, mirror) << program.Transcript();
-    SendMessageW(GetDlgItem(mirror, kToolsRunMirrorCopyRadio), BM_SETCHECK, BST_CHECKED, 0);
-    runtest::PressButton(mirror, kToolsRunMirrorCopyRadio);
-    runtest::PressButton(mirror, IDOK);
+    ToolsRunMirrorCopy(mirror);
     // The copy is the one selected node now, and mirrored.
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        report = runtest::RunningSceneReport(program, reportFile);
-        return ToolsRunNodeCount(report) == nodesBefore + 1;
-    })) << report;
+    ASSERT_TRUE(ToolsRunWaitForNodes(program, reportFile, nodesBefore + 1, report)) << report;
     float now[12] = {};
     ASSERT_TRUE(runreport::NodeTM(report, "Box01", now)) << report;
     EXPECT_GT(ToolsRunDeterminant(now), 0.0f) << report;
@@ -264,14 +288,8 @@ TEST(ToolsRun, MirrorAndSnapshotAddMirroredAndFrozenNodes)
     }
     EXPECT_TRUE(mirrored) << report;
 
-    PostMessageW(main, WM_COMMAND, kToolsRunSnapshotCommand, 0);
-    HWND snapshot = runtest::WaitForDialog(program, L"Snapshot");
-    ASSERT_NE(nullptr, snapshot) << program.Transcript();
-    runtest::PressButton(snapshot, IDOK);
-    EXPECT_TRUE(runtest::WaitUntil([&] {
-        report = runtest::RunningSceneReport(program, reportFile);
-        return ToolsRunNodeCount(report) == nodesBefore + 2;
-    })) << report;
+    ASSERT_TRUE(ToolsRunSnapshotWithDefaults(program, main)) << program.Transcript();
+    EXPECT_TRUE(ToolsRunWaitForNodes(program, reportFile, nodesBefore + 2, report)) << report;
 
     CloseAnsweringNo(program, main);
 }
@@ -304,13 +322,8 @@ TEST(ToolsRun, MirrorCopiesParticlesAndSnapshotMeshesTheirRenderedTriangles)
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(mirror, kToolsRunMirrorCopyRadio)));
     for (int id : {kMirrorInstanceRadio, kMirrorReferenceRadio, kMirrorBonesCheck})
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(mirror, id))) << id;
-    SendMessageW(GetDlgItem(mirror, kToolsRunMirrorCopyRadio), BM_SETCHECK, BST_CHECKED, 0);
-    runtest::PressButton(mirror, kToolsRunMirrorCopyRadio);
-    runtest::PressButton(mirror, IDOK);
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        report = runtest::RunningSceneReport(program, reportFile);
-        return ToolsRunNodeCount(report) == nodesBefore + 1;
-    })) << report;
+    ToolsRunMirrorCopy(mirror);
+    ASSERT_TRUE(ToolsRunWaitForNodes(program, reportFile, nodesBefore + 1, report)) << report;
     const size_t copyLine = report.find(" selected");
     ASSERT_NE(std::string::npos, copyLine) << report;
     const size_t copyStart = report.rfind('\n', copyLine) + 1;
@@ -318,14 +331,8 @@ TEST(ToolsRun, MirrorCopiesParticlesAndSnapshotMeshesTheirRenderedTriangles)
     EXPECT_NE(0u, copy.rfind("Spray01 ", 0)) << report;
     EXPECT_NE(std::string::npos, copy.find(" object=Test Particles ")) << copy;
 
-    PostMessageW(main, WM_COMMAND, kToolsRunSnapshotCommand, 0);
-    HWND snapshot = runtest::WaitForDialog(program, L"Snapshot");
-    ASSERT_NE(nullptr, snapshot) << program.Transcript();
-    runtest::PressButton(snapshot, IDOK);
-    ASSERT_TRUE(runtest::WaitUntil([&] {
-        report = runtest::RunningSceneReport(program, reportFile);
-        return ToolsRunNodeCount(report) == nodesBefore + 2;
-    })) << report;
+    ASSERT_TRUE(ToolsRunSnapshotWithDefaults(program, main)) << program.Transcript();
+    ASSERT_TRUE(ToolsRunWaitForNodes(program, reportFile, nodesBefore + 2, report)) << report;
     const size_t meshed = report.find("\nGSpray");
     ASSERT_NE(std::string::npos, meshed) << report;
     const std::string line = report.substr(meshed + 1, report.find('\n', meshed + 1) - meshed - 1);
