@@ -232,6 +232,7 @@ TEST_F(TrackListTest, DisplayNames)
         RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
     } named;
     Animatable* pos = &named;
+    Control* transform = a->GetTMController();
     const struct {
         TrackItem row;
         bool withType;
@@ -242,6 +243,7 @@ TEST_F(TrackListTest, DisplayNames)
         {{pos, host, -1, 0, 1}, false, "Unnamed Track"},
         {{pos, host, 0, 0, 1}, false, "sub0"},
         {{pos, host, 0, 0, 1}, true, "sub0 : Smooth Float"},
+        {{transform->SubAnim(1), transform, 1, 0, 1}, false, "Rotation"},
         {{host, host, 0, 0, 1}, true, "sub0"}, // no controller, no type
         {{host, nullptr, 0, 0, 0}, false, "World"},
         {{world, nullptr, 0, 0, 0}, false, "world"},

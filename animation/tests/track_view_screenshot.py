@@ -11,9 +11,10 @@ script grabs the X screen and checks that the label and key panes start
 together with the time ruler along the key panes' bottom, that the key pane
 draws a sunken row frame every 16 pixels, that the position row shows its keys
 where the fitted axis puts frames 0, 50 and 100 (the middle one under the
-middle of the ruler) and nothing between them, that the ruler draws its
-label lines, and, after the probe scrolled one line down, that the keys
-moved up one row.  Text is never compared: fonts differ between machines.
+middle of the ruler) and nothing between them, that Box02, its transform
+and the transform's three tracks show names beside their icons, that the
+ruler draws its label lines, and, after the probe scrolled one line down,
+that the keys moved up one row.  Text is never compared: fonts differ between machines.
 """
 import os
 import sys
@@ -27,6 +28,11 @@ READY_TIMEOUT_S = 120
 ROW = 16
 KEY_COLOUR = (40, 40, 40)
 BLACK = (0, 0, 0)
+# The label pane's open box, icon and indent per level; a name's least ink.
+BOX = 9
+ICON = 16
+INDENT = 16
+MIN_NAME_INK = 8
 # The axis fits the range in the ruler less 8 pixels, with a tenth to spare.
 ANIMATION_TICKS = 16001
 KEYS_AT = (0, 8000, 16000)
@@ -71,6 +77,23 @@ def check_keys(image, rects, row):
     return None
 
 
+def check_names(image, labels):
+    """Box02 (row 0, its open box the leftmost black), its transform (one
+    level deeper) and the transform's three tracks (two levels) each show
+    some black text right of their icon."""
+    left, top, right, _ = labels
+    band = lambda row: range(top + row * ROW + 3, top + row * ROW + ROW - 3)  # noqa: E731
+    box = next((x for x in range(left, right) if any(pixel(image, x, y) == BLACK for y in band(0))), None)
+    if box is None:
+        return "Box02's row shows no open box"
+    for row, deeper in ((0, 0), (1, 1), (2, 2), (3, 2), (4, 2)):
+        text = box + deeper * INDENT + BOX + 2 + ICON + 2
+        ink = sum(1 for x in range(text, right) for y in band(row) if pixel(image, x, y) == BLACK)
+        if ink < MIN_NAME_INK:
+            return "row %d shows no name right of its icon (%d black pixels)" % (row, ink)
+    return None
+
+
 def check(image, rects):
     labels, keys, ruler = rects["labels"], rects["keys"], rects["ruler"]
     if labels[1] != keys[1] or labels[2] > keys[0]:
@@ -90,7 +113,7 @@ def check(image, rects):
                 if pixel(image, x, (ruler[1] + ruler[3]) // 2 + 3) == BLACK)
     if lines < 3:
         return "the ruler shows %d label lines" % lines
-    return check_keys(image, rects, 2)
+    return check_names(image, labels) or check_keys(image, rects, 2)
 
 
 def main():

@@ -689,6 +689,12 @@ class PRSControl : public Control {
     }
     int NumSubs() override { return 3; }
     Animatable* SubAnim(int i) override { return GetReference(i); }
+    // The track view and the pick dialogs label the three tracks by these.
+    CStr SubAnimName(int i) override
+    {
+        static const char* const names[3] = {"Position", "Rotation", "Scale"};
+        return i >= 0 && i < 3 ? CStr(names[i]) : CStr();
+    }
     int SubNumToRefNum(int i) override { return i >= 0 && i < 3 ? i : -1; }
     Control* GetPositionController() override { return m_sub[0]; }
     Control* GetRotationController() override { return m_sub[1]; }
