@@ -11,6 +11,7 @@
 #include <lexari/ResourceManager.h>
 #include <orvane/Control.h>
 #include <orvane/TreeEntries.h>
+#include <orvane/builtin/DefaultControls.h>
 #include <orvane/CustAttrib.h>
 #include <orvane/INode.h>
 #include <orvane/Object.h>
@@ -272,6 +273,34 @@ DWORD TrackListView::GetCurveComponentMask(const TrackItem& row) const
     return mask;
 }
 
+namespace {
+
+// The class a new controller of the superclass gets: the one set as its
+// default, else the core's own.
+Class_ID DefaultControllerClassOf(SClass_ID super)
+{
+    if (ClassDesc* desc = GetDefaultController(super))
+        return desc->ClassID();
+    switch (super) {
+    case CTRL_FLOAT_CLASS_ID:
+        return Class_ID(LININTERP_FLOAT_CLASS_A, 0);
+    case CTRL_POINT3_CLASS_ID:
+        return Class_ID(LININTERP_POINT3_CLASS_A, 0);
+    case CTRL_POSITION_CLASS_ID:
+        return Class_ID(LININTERP_POSITION_CLASS_A, 0);
+    case CTRL_ROTATION_CLASS_ID:
+        return Class_ID(LININTERP_ROTATION_CLASS_A, 0);
+    case CTRL_SCALE_CLASS_ID:
+        return Class_ID(LININTERP_SCALE_CLASS_A, 0);
+    case CTRL_MATRIX3_CLASS_ID:
+        return Class_ID(PRS_CONTROL_CLASS_A, 0);
+    default:
+        return Class_ID(0, 0);
+    }
+}
+
+} // namespace
+
 int TrackListView::PassesTrackFilter(Animatable* anim, Animatable* client, int subNum)
 {
     if (!client)
@@ -335,12 +364,28 @@ int TrackListView::PassesTrackFilter(Animatable* anim, Animatable* client, int s
         return 0;
     if ((f0 & TVF_SELECTED_TRACKS) && !FindTrackTriple(SelectedTracks(), anim, client, subNum))
         return -1;
-    const Class_ID cid = anim->ClassID();
-    for (const HiddenControllerType& h : hiddenControllerTypes) {
-        if (h.superClass == s && h.classA == cid.PartA() && h.classB == cid.PartB())
-            return 0;
+    if (IsHiddenControllerType(s, anim->ClassID()))
+        return 0;
+    // A parameter without a controller yet stands for the controller it
+    // would get, so hiding that type hides the parameter too.
+    if (cs == PARAMETER_BLOCK_CLASS_ID) {
+        auto* block = dynamic_cast<ParamBlock*>(client);
+        if (block && subNum >= 0 && subNum < block->NumParams() && !block->GetController(subNum)) {
+            const SClass_ID super = block->ParamControllerSuperClass(subNum);
+            if (IsHiddenControllerType(super, DefaultControllerClassOf(super)))
+                return 0;
+        }
     }
     return 1;
+}
+
+bool TrackListView::IsHiddenControllerType(SClass_ID superClass, const Class_ID& cid) const
+{
+    for (const HiddenControllerType& h : hiddenControllerTypes) {
+        if (h.superClass == superClass && h.classA == cid.PartA() && h.classB == cid.PartB())
+            return true;
+    }
+    return false;
 }
 
 // ---- the list ----

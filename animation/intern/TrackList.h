@@ -156,6 +156,7 @@ class TrackListView {
     // 1 show the row, 0 show neither the row nor anything under it, -1 no
     // row but look under it.
     int PassesTrackFilter(Animatable* anim, Animatable* client, int subNum);
+    bool IsHiddenControllerType(SClass_ID superClass, const Class_ID& cid) const;
     void SetTrackFilterFlag(DWORD bits, int word);
     void ClearTrackFilterFlag(DWORD bits, int word);
     bool TestTrackFilterFlag(DWORD bits, int word) const;

@@ -7,6 +7,7 @@
 #include <scene/Node.h>
 #include <services/SelectServices.h>
 
+#include <holdra/ParamBlock.h>
 #include <orvane/Control.h>
 #include <orvane/TreeEntries.h>
 #include <orvane/CustAttrib.h>
@@ -183,6 +184,24 @@ TEST_F(TrackListTest, FilterRulesAnswerShowSkipOrLookUnder)
     Class_ID cid = pos->ClassID();
     view.hiddenControllerTypes.push_back({pos->SuperClassID(), cid.PartA(), cid.PartB()});
     EXPECT_EQ(view.PassesTrackFilter(pos, tm, 0), 0);
+
+    // A parameter without a controller hides with its default controller's
+    // type; one with a controller of another type still shows.
+    const ParamBlockDesc desc(PARAMETER_BLOCK_CLASS_ID, {{0, TYPE_FLOAT}, {1, TYPE_FLOAT}});
+    auto* block = new ParamBlock(&desc);
+    Control* own = NewDefaultFloatController();
+    block->SetController(1, own, FALSE);
+    EXPECT_EQ(view.PassesTrackFilter(&other, block, 0), 1);
+    Control* probe = NewDefaultFloatController();
+    const Class_ID floatClass = probe->ClassID();
+    probe->DeleteThis();
+    view.hiddenControllerTypes.push_back({CTRL_FLOAT_CLASS_ID, floatClass.PartA(), floatClass.PartB()});
+    EXPECT_EQ(view.PassesTrackFilter(&other, block, 0), 0);
+    view.hiddenControllerTypes.pop_back();
+    view.hiddenControllerTypes.push_back({CTRL_FLOAT_CLASS_ID, 0x7E57, 0});
+    EXPECT_EQ(view.PassesTrackFilter(&other, block, 0), 1);
+    EXPECT_EQ(view.PassesTrackFilter(own, block, 1), 1);
+    block->DeleteThis();
 }
 
 TEST_F(TrackListTest, SelectedTracksListDescendantsOfUnlistedTracks)
