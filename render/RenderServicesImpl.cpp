@@ -348,6 +348,11 @@ ReferenceTarget* RenderServicesImpl::RenderEnvGetCurrentRenderer()
     return GetSceneCurrentRenderer();
 }
 
+int RenderServicesImpl::ConfirmOutputFile(const char* path)
+{
+    return ::ConfirmOutputFile(path);
+}
+
 int RenderServicesImpl::GetRenderGlobalsWord0()
 {
     return GetRenderGlobals().word0;

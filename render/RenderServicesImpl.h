@@ -79,6 +79,7 @@ class RenderServicesImpl : public RenderServices {
     Renderer* GetSceneCurrentRenderer() override;
     ReferenceTarget* RenderEnvGetCurrentRenderer() override;
     int GetRenderGlobalsWord0() override;
+    int ConfirmOutputFile(const char* path) override;
 
     // ---- previews (RenderServicesPreview.cpp) ----
     void MakePreview(HWND owner, HINSTANCE instance) override;

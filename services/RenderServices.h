@@ -202,6 +202,13 @@ class RenderServices {
         NEUTRAL_ANSWER();
         return 0;
     }
+    // Asks before an existing output file is replaced and checks that a new
+    // one can be made in its folder: 1 to go on, 0 to stop.
+    virtual int ConfirmOutputFile(const char* /*path*/)
+    {
+        NEUTRAL_ANSWER();
+        return 1;
+    }
     virtual void ShowRenderFrameBuffer() { NEUTRAL_ANSWER(); }
 
     // ---- previews ----
