@@ -127,6 +127,8 @@
 //   LUMO_FIXTURE_EDITOR_MTL=<slot>  puts a new Test Material into that
 //                             sample slot of the material editor (0-23)
 //                             through the interface;
+//   LUMO_FIXTURE_EDITOR_MAP=<slot>  the same with a Test UV Map, coloured
+//                             (u, v, 0);
 //   LUMO_FIXTURE_MULTI_MTL=<node>:<id>  gives the node (a test box) the
 //                             multi-material "Multi01" of the standard
 //                             materials "Sub0", "Sub1" and "Sub2" ("Sub1"
@@ -1397,15 +1399,16 @@ void OpenScreenWindow(const std::string& reportFile)
 
 // ---- LUMO_FIXTURE_EDITOR_MTL ----
 
-void PutTestMaterialToEditor(int slot)
+// The interface's slot call carries maps too: the program passes the
+// pointer on as the common material base, the start of both kinds.
+void PutTestClassToEditor(int slot, SClass_ID superClass, const Class_ID& classId)
 {
     Interface* ip = GetCOREInterface();
     if (!ip || slot < 0 || slot > 23)
         return;
-    auto* mtl =
-        static_cast<Mtl*>(static_cast<ReferenceTarget*>(ip->CreateInstance(MATERIAL_CLASS_ID, TEST_MATERIAL_CLASS)));
-    if (mtl)
-        ip->PutMtlToMtlEditor(mtl, slot);
+    auto* made = static_cast<MtlBase*>(static_cast<ReferenceTarget*>(ip->CreateInstance(superClass, classId)));
+    if (made)
+        ip->PutMtlToMtlEditor(reinterpret_cast<Mtl*>(made), slot);
 }
 
 // ---- LUMO_FIXTURE_MULTI_MTL ----
@@ -1978,7 +1981,9 @@ class FixtureUtility final : public GUP {
             GiveMultiMaterial(multiMtl);
         std::string editorSlot;
         if (EnvironmentSet("LUMO_FIXTURE_EDITOR_MTL", &editorSlot))
-            PutTestMaterialToEditor(std::atoi(editorSlot.c_str()));
+            PutTestClassToEditor(std::atoi(editorSlot.c_str()), MATERIAL_CLASS_ID, TEST_MATERIAL_CLASS);
+        if (EnvironmentSet("LUMO_FIXTURE_EDITOR_MAP", &editorSlot))
+            PutTestClassToEditor(std::atoi(editorSlot.c_str()), TEXMAP_CLASS_ID, TEST_UV_MAP_CLASS);
         if (EnvironmentSet("LUMO_FIXTURE_MAXIMIZE") && GetCOREInterface())
             GetCOREInterface()->SetSingleViewShown(TRUE);
         std::string pivot;

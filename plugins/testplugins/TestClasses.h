@@ -47,3 +47,5 @@ const Class_ID TEST_PARTICLES_CLASS(0x7E570022, 0);
 // The Euler transform controller: the class id the transform tools know
 // it by (TestToolObjects.h).
 const Class_ID TEST_EULER_CONTROL_CLASS(0x0e6f5815, 0x717f99a4);
+// A map coloured (u, v, 0, 1) at each shading point (TestMaterial.h).
+const Class_ID TEST_UV_MAP_CLASS(0x7E570030, 0);

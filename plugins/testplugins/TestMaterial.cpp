@@ -123,11 +123,50 @@ class TestMaterialDesc : public ClassDesc {
 
 TestMaterialDesc s_desc;
 
+class TestUVMap : public Texmap {
+  public:
+    Class_ID ClassID() override { return TEST_UV_MAP_CLASS; }
+    void GetClassName(CStr& name) override { name = "Test UV Map"; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void Update(TimeValue, Interval& valid) override { valid = FOREVER; }
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    AColor EvalColor(ShadeContext& sc) override
+    {
+        const Point3 uvw = sc.UVW();
+        return AColor(uvw.x, uvw.y, 0.0f, 1.0f);
+    }
+    RefTargetHandle Clone(RemapDir& remap) override
+    {
+        auto* copy = new TestUVMap;
+        copy->SetName(GetName());
+        BaseClone(this, copy, remap);
+        return copy;
+    }
+};
+
+class TestUVMapDesc : public ClassDesc {
+  public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new TestUVMap); }
+    const char* ClassName() override { return "Test UV Map"; }
+    SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
+    Class_ID ClassID() override { return TEST_UV_MAP_CLASS; }
+    const char* Category() override { return "Test Maps"; }
+};
+
+TestUVMapDesc s_uvMapDesc;
+
 } // namespace
 
 ClassDesc* GetTestMaterialDesc()
 {
     return &s_desc;
+}
+
+ClassDesc* GetTestUVMapDesc()
+{
+    return &s_uvMapDesc;
 }
 
 extern "C" {

@@ -11,6 +11,9 @@
 class ClassDesc;
 
 ClassDesc* GetTestMaterialDesc();
+// "Test UV Map": a map coloured (u, v, 0, 1), so that a picture of it can be
+// checked against the formula.
+ClassDesc* GetTestUVMapDesc();
 
 using TestMaterialDialogsCreated = int(__cdecl*)();
 constexpr const char* kTestMaterialDialogsCreated = "test_material_dialogs_created";
