@@ -198,6 +198,21 @@ void ZirodRequestMapRenderAbort()
     s_abortRequested = true;
 }
 
+bool ZirodMapRenderAbortRequested()
+{
+    return s_abortRequested;
+}
+
+void ZirodClearMapRenderAbort()
+{
+    s_abortRequested = false;
+}
+
+void ZirodSetMouseStopsPumping(bool on)
+{
+    s_mouseStopsPumping = on;
+}
+
 BOOL ZirodHasBackgroundMap()
 {
     return GetUseEnvironmentMap() && GetEnvironmentMap() ? TRUE : FALSE;

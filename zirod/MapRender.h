@@ -24,6 +24,11 @@ BOOL ZirodRenderTexmapToBitmap(HWND pumpWindow, Texmap* map, Bitmap* bitmap, flo
 bool ZirodPumpWhileRendering(HWND pumpWindow, HWND bitmapWindow);
 // Asks a running map render to stop after its current row group.
 void ZirodRequestMapRenderAbort();
+bool ZirodMapRenderAbortRequested();
+void ZirodClearMapRenderAbort();
+// Whether a waiting button press ends the pumping (as it does outside a
+// Render Map run, where the press is left for the slot area).
+void ZirodSetMouseStopsPumping(bool on);
 
 BOOL ZirodHasBackgroundMap();
 BOOL ZirodRenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int filter);

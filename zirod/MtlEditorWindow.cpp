@@ -323,6 +323,10 @@ LRESULT CALLBACK SlotAreaProc(HWND area, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_NOTIFY:
         return OnSlotAreaNotify(reinterpret_cast<const NMHDR*>(lParam));
+    case WM_COMMAND:
+        // The slot menu's choices, as a menu owned by the area sends them.
+        ZirodSlotMenuCommand(LOWORD(wParam));
+        return 0;
     case WM_SIZE: {
         RECT rect = {};
         GetWindowRect(area, &rect);

@@ -3,6 +3,7 @@
 #include <zirod/MtlEditor.h>
 #include <zirod/MtlEditorOptions.h>
 #include <zirod/MtlEditorWindow.h>
+#include <zirod/RenderMap.h>
 #include <zirod/intern/LaterParts.h>
 
 #include <lexari/ResourceManager.h>

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -374,6 +375,158 @@ TEST(MtlEditorPointerRun, PickTrackViewNavigationFaceSubMaterialAndTheSlotMenuIn
     EXPECT_EQ(0, program.Wait()) << program.Transcript();
     EXPECT_EQ("ZoomLevel=2\n",
               runtest::ConfigParserValues(program.File(L"lumo.ini"), "MtlEditorPosition", "ZoomLevel"));
+}
+
+} // namespace
+} // namespace mtleditorrun
+
+namespace mtleditorrun {
+namespace {
+
+constexpr int kRenderMapItem = 40274;
+constexpr int kMapWidthEdit = 1190;
+constexpr int kMapHeightEdit = 1192;
+constexpr int kMapRangeRadio = 1283;
+constexpr int kMapToEdit = 1286;
+constexpr int kMapFilesButton = 1318;
+constexpr int kMapSaveFileCheck = 1420;
+constexpr int kMapSide = 32;
+constexpr int kQuickSphereRadio = 1173;
+constexpr int kMapsAs2DCheck = 1158;
+
+// What the screen shows at a point of a window's client area.
+COLORREF ScreenPixel(HWND window, int x, int y)
+{
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, point.x, point.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+// Types into a custom edit and presses Enter, which hands the value to its
+// spinner.
+bool TypeMapValue(HWND dialog, int id, const wchar_t* text)
+{
+    HWND edit = GetDlgItem(dialog, id);
+    DWORD_PTR done = 0;
+    if (!edit ||
+        !SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, runtest::kWaitMs, &done))
+        return false;
+    PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    return runtest::Settle(edit);
+}
+
+HWND OpenRenderMap(const ProgramCopy& program, HWND slotArea)
+{
+    PostMessageW(slotArea, WM_COMMAND, kRenderMapItem, 0);
+    return runtest::WaitForDialog(program, L"Render Map");
+}
+
+// The peak difference of one channel between a frame and the picture of
+// (u, v, 0) at the pixel centres, as ImageMagick's compare prints it
+// (normalised, in brackets).
+std::string PeakDifference(const runtest::HostFolder& host, const wchar_t* frame)
+{
+    const std::string side = std::to_string(kMapSide);
+    const std::string expected = host.Unix("expected.png");
+    const std::string out = host.Unix("compare.txt");
+    RunLinuxShell(
+        "convert -size " + side + "x" + side + " xc:black -channel R -fx '(i+0.5)/w' -channel G -fx '1-(j+0.5)/h' " +
+        "-channel B -fx 0 +channel -depth 8 " + expected + " && compare -metric PAE " +
+        host.Unix(lumotest::Narrow(frame).c_str()) + " -alpha off " + expected + " null: > " + out + " 2>&1; true");
+    return lumotest::ReadFileBytes(host.File(L"compare.txt"));
+}
+
+// The active slot holds a Test UV Map (coloured (u, v, 0)).  With the
+// options' Quick Sphere and maps shown on the sample, the slot shows the
+// map on the quick sphere over the editor's grey.  Render Map
+// from the slot menu over frames 0 to 2 into a chosen PNG output writes
+// three numbered frames, each within one level per channel of the formula.
+// A second, large render is under way when the program's thread is told
+// to quit: the render stops and the program ends instead of swallowing the
+// quit message.
+TEST(MtlEditorRun, QuickSphereAndRenderMapWriteTheMapsFramesAndAQuitDuringARenderEndsTheProgram)
+{
+    lumotest::TempDir dir;
+    runtest::HostFolder host("lumo-rendermap");
+    ProgramCopy program(dir);
+    program.AddPlugins(L"plugins", kPlugins);
+    const std::wstring scene = fixture::CopyScene(dir.Path());
+    ASSERT_FALSE(scene.empty());
+    program.LeaveQuestionsUnscripted();
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"", L"LUMO_FIXTURE_EDITOR_MAP=0"));
+    HWND window = program.WaitForMainWindow();
+    ASSERT_TRUE(window != nullptr);
+    HWND editor = OpenEditor(program, window);
+    ASSERT_TRUE(editor != nullptr) << program.Transcript();
+    HWND slotArea = FindWindowExW(editor, nullptr, L"ZirodSlotArea", nullptr);
+    ASSERT_TRUE(slotArea != nullptr);
+
+    PressEditorButton(editor, kOptionsButton);
+    HWND options = runtest::WaitForDialog(program, L"Material Editor Options");
+    ASSERT_TRUE(options != nullptr) << program.Transcript();
+    runtest::ClickButton(options, kQuickSphereRadio);
+    runtest::ClickButton(options, kMapsAs2DCheck);
+    runtest::PressButton(options, IDOK);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(options); }));
+    // The quick sphere shows the map through its spherical mapping: half
+    // the radius left of the centre the normal is (-0.5, 0, 0.87), so
+    // (u, v) = (0.25, 0.83); the corner keeps the editor's grey.
+    RECT area = {};
+    GetClientRect(slotArea, &area);
+    const int width = (area.right - 2) / 3 - 4;
+    const int height = (area.bottom - 2) / 2 - 4;
+    const double radius = 0.45 * std::min(width, height);
+    const int x = 4 + static_cast<int>(width / 2 - radius / 2);
+    const int y = 4 + (height - 1 - height / 2);
+    auto within = [](int value, int expected) { return value >= expected - 8 && value <= expected + 8; };
+    COLORREF seen = 0;
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        seen = ScreenPixel(slotArea, x, y);
+        return within(GetRValue(seen), 64) && within(GetGValue(seen), 212) && GetBValue(seen) == 0 &&
+               ScreenPixel(slotArea, 6, 6) == RGB(51, 51, 51);
+    })) << std::hex
+        << seen << " " << ScreenPixel(slotArea, 6, 6);
+
+    HWND dialog = OpenRenderMap(program, slotArea);
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    const std::wstring side = std::to_wstring(kMapSide);
+    ASSERT_TRUE(TypeMapValue(dialog, kMapWidthEdit, side.c_str()));
+    ASSERT_TRUE(TypeMapValue(dialog, kMapHeightEdit, side.c_str()));
+    runtest::ClickButton(dialog, kMapRangeRadio);
+    ASSERT_TRUE(TypeMapValue(dialog, kMapToEdit, L"2"));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kMapFilesButton, BN_CLICKED), 0);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Render Output File", host.File(L"map.png")));
+    ASSERT_TRUE(runtest::WaitUntil([&] { return IsDlgButtonChecked(dialog, kMapSaveFileCheck) == BST_CHECKED; }))
+        << "a chosen output checks Save File";
+    runtest::PressButton(dialog, IDOK);
+    const wchar_t* frames[] = {L"map0000.png", L"map0001.png", L"map0002.png"};
+    ASSERT_TRUE(runtest::WaitUntil([&] { return runtest::FileExists(host.File(frames[2])); })) << program.Transcript();
+    for (const wchar_t* frame : frames) {
+        const std::string peak = PeakDifference(host, frame);
+        const size_t open = peak.find('(');
+        ASSERT_NE(std::string::npos, open) << lumotest::Narrow(frame) << ": " << peak;
+        EXPECT_LE(std::stod(peak.substr(open + 1)), 1.0 / 255 + 1e-6) << lumotest::Narrow(frame) << ": " << peak;
+    }
+    EXPECT_FALSE(runtest::FileExists(host.File(L"map0003.png")));
+
+    dialog = OpenRenderMap(program, slotArea);
+    ASSERT_TRUE(dialog != nullptr) << program.Transcript();
+    ASSERT_TRUE(TypeMapValue(dialog, kMapWidthEdit, L"3000"));
+    ASSERT_TRUE(TypeMapValue(dialog, kMapHeightEdit, L"3000"));
+    runtest::ClickButton(dialog, kMapSaveFileCheck);
+    runtest::PressButton(dialog, IDOK);
+    HWND display = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] {
+        display = runtest::FindWindowOfProcess(program.ProcessId(), L"LumoFrameBuffer", nullptr);
+        RECT client = {};
+        return display && GetClientRect(display, &client) && client.right > 1000 &&
+               Caption(display).find(L", frame 0") != std::wstring::npos;
+    })) << program.Transcript();
+    PostThreadMessageW(GetWindowThreadProcessId(window, nullptr), WM_QUIT, 0, 0);
+    EXPECT_EQ(0, program.Wait(30000)) << "the quit message ends the program: " << program.Transcript();
 }
 
 } // namespace

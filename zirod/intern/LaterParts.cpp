@@ -18,11 +18,6 @@ void ZirodOpenMagnifyWindow(int)
     NEUTRAL_ANSWER();
 }
 
-void ZirodRenderMap()
-{
-    NEUTRAL_ANSWER();
-}
-
 void ZirodCloseMagnifyWindows()
 {
     NEUTRAL_ANSWER();

@@ -28,8 +28,6 @@ void ZirodRedrawSlotMarks(int slot);
 void ZirodInvalidateSlotArea(int slot);
 
 // ---- sample scene and slot rendering ----
-// Render Map of the active slot's map.
-void ZirodRenderMap();
 void ZirodConstructSampleScene();
 void ZirodClearSampleObjects();
 void ZirodSampleTakeMapScale();

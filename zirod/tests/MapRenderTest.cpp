@@ -21,25 +21,6 @@ constexpr UINT kSlotDrop = 0x4402;
 // The bitmap type of 16 bits a channel.
 constexpr int kMapBitmapType64 = 7;
 
-// Colours each pixel (u, v, 0, 1); `onPixel` runs at the first pixel of
-// each row.
-class UVMap : public Texmap {
-  public:
-    AColor EvalColor(ShadeContext& sc) override
-    {
-        const Point3 uvw = sc.UVW();
-        if (onRow && sc.ScreenCoord().x == 0)
-            onRow(sc.ScreenCoord().y);
-        return AColor(uvw.x, uvw.y, 0.0f, 1.0f);
-    }
-    void Update(TimeValue, Interval&) override {}
-    void Reset() override {}
-    Interval Validity(TimeValue) override { return FOREVER; }
-    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
-
-    std::function<void(int row)> onRow;
-};
-
 struct BitmapDeleter {
     void operator()(Bitmap* bitmap) const { bitmap->DeleteThis(); }
 };
@@ -80,7 +61,7 @@ class ZirodMapRenderTest : public ZirodTest {
     }
 
     HWND m_own = nullptr;
-    UVMap m_map;
+    ZirodUVMap m_map;
 };
 
 TEST_F(ZirodMapRenderTest, EachPixelTakesTheMapAtItsCentreFromTheTopRowDown)

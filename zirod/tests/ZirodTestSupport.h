@@ -10,9 +10,12 @@
 #include <services/FileServices.h>
 
 #include <orvane/DllDir.h>
+#include <orvane/builtin/Mtl.h>
+#include <orvane/builtin/Shade.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,4 +63,25 @@ class FakeLibraryFiles : public FileServices {
     std::vector<std::string> asked;
     std::vector<std::string> loaded;
     int missingFileChecks = 0;
+};
+
+// A map coloured (u, v, 0, 1) at each shading point; `onRow` runs at the
+// first pixel of each row of a flat render.  Lives where the test puts it.
+class ZirodUVMap : public Texmap {
+  public:
+    AColor EvalColor(ShadeContext& sc) override
+    {
+        const Point3 uvw = sc.UVW();
+        if (onRow && sc.ScreenCoord().x == 0)
+            onRow(sc.ScreenCoord().y);
+        return AColor(uvw.x, uvw.y, 0.0f, 1.0f);
+    }
+    void Update(TimeValue, Interval&) override {}
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
+    void MaybeAutoDelete() override {}
+    void DeleteThis() override {}
+
+    std::function<void(int row)> onRow;
 };
