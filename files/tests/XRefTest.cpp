@@ -535,6 +535,25 @@ TEST_F(XRefFiles, AnUpdateFromAFileThatLostTheNodeLeavesTheObjectWithoutASource)
     }
 }
 
+// Ignoring animation has the keys of the source removed at each update;
+// otherwise the source keeps them.
+TEST_F(XRefFiles, AnUpdateRemovesTheSourcesKeysOnlyWhenTheObjectIgnoresAnimation)
+{
+    const std::string path = WriteFile("moving.lumo", {{"B1", CreateNewTriObject(), true}});
+    RecordingModeServices modes;
+    for (bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore);
+        Table().ClearXRefFiles();
+        XRefObject* object = NewXRef(path, "B1");
+        object->SetFlagBits(xref::kIgnoreAnimation, ignore);
+        Use(object);
+        modes.keysRemoved.clear();
+        ASSERT_TRUE(xref::UpdateXRefFile(0));
+        EXPECT_NE(object->Source(), nullptr);
+        EXPECT_EQ(modes.keysRemoved.size(), ignore ? 1u : 0u);
+    }
+}
+
 TEST_F(XRefFiles, AnUpdateAnswersByTheRecordsStateAndFindsMovedFiles)
 {
     const std::string path = WriteBoxes();
