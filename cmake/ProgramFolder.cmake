@@ -16,7 +16,7 @@ set(LUMO_SHIPPED_MODULES
     Lumo LumoModal
     Aidra Baskel Ctrla Dialma Drawsy Facetta Flockr Holdra Lexari Listro MidiMan Ombra Openex Orvane Peeka
     Pixmor Pravel Quenta Revoka Tessal Vertane Viewra Zstream lumofsave
-    LumoRes LumoRes1 LumoRes2 LumoRes3 LumoRes5 LumoRes6
+    LumoRes LumoRes1 LumoRes2 LumoRes3 LumoRes5 LumoRes6 LumoRes8
     KIVComponents Corvix)
 # The plug-ins a user creates, modifies and renders with.
 set(LUMO_SHIPPED_PLUGINS TestPlugins DefaultRenderer)

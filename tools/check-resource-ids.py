@@ -12,7 +12,7 @@ from the resource manager's getHInst, and functions that only pass their
 id on to getString.  Each id and module index is resolved from the
 constants the file and the project headers it includes define.  The ids
 are then looked up in the resource directories of the built modules
-(LumoRes.dll and LumoRes1-6.dll in BIN_DIR); a module index that is not
+(LumoRes.dll and LumoRes1-8.dll in BIN_DIR); a module index that is not
 shipped answers the default module, as the resource manager does.
 
 A load whose id or module is not a constant (a parameter, a table entry, an
@@ -25,7 +25,7 @@ import struct
 import sys
 
 MODULE_FILES = {0: "LumoRes.dll", 1: "LumoRes1.dll", 2: "LumoRes2.dll", 3: "LumoRes3.dll",
-                5: "LumoRes5.dll", 6: "LumoRes6.dll"}
+                5: "LumoRes5.dll", 6: "LumoRes6.dll", 8: "LumoRes8.dll"}
 SKIPPED_DIRS = {"tests", "testing", "bench", "third_party", "build", ".git", "testsupport", "testplugins"}
 
 RT_CURSOR, RT_BITMAP, RT_MENU, RT_DIALOG, RT_STRING, RT_GROUP_CURSOR = 1, 2, 4, 5, 6, 12

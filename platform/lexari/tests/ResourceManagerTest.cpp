@@ -45,13 +45,13 @@ TEST(LexariResources, FirstFieldIsTheDefaultModule)
 TEST(LexariResources, ModulesByIndexWithDefaultFallback)
 {
     ResourceManager* mgr = getResMgr();
-    const int shipped[] = {1, 2, 3, 5, 6};
+    const int shipped[] = {1, 2, 3, 5, 6, 8};
     for (int index : shipped) {
         HINSTANCE module = mgr->getHInst(index);
         EXPECT_EQ(GetModuleHandleA(ResourceManager::ModuleFileName(index)), module) << index;
         EXPECT_NE(mgr->getHInst(0), module) << index;
     }
-    const int missing[] = {4, 7, 8, 99, -1};
+    const int missing[] = {4, 7, 9, 99, -1};
     for (int index : missing)
         EXPECT_EQ(mgr->getHInst(0), mgr->getHInst(index)) << index;
 }
@@ -65,7 +65,7 @@ TEST(LexariResources, RepeatedIdsKeepTheirModulesText)
     EXPECT_STRNE("", mgr->getString(50201, 5));
     EXPECT_STREQ("", mgr->getString(50201));
     // A default-module fallback index reads the default module's table.
-    EXPECT_STREQ(mgr->getString(20168), mgr->getString(20168, 8));
+    EXPECT_STREQ(mgr->getString(20168), mgr->getString(20168, 7));
 
     // Pointers stay valid and stable while others are looked up.
     const char* held = mgr->getString(20166);

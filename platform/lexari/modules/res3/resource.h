@@ -320,3 +320,7 @@
 // The name a material is put into the material library under.
 #define IDD_ZIROD_LIBRARY_NAME 186
 #define IDC_ZIROD_LIBRARY_NAME 1443
+// The floating radiosity window: a rollup holding the selector page and the
+// chosen plug-in's own pages.
+#define IDD_RADIOSITY_PANEL 1046
+#define IDC_RADIOSITY_PANEL_ROLLUP 1428
