@@ -116,6 +116,13 @@ bool ToFPValue(const Value& v, ParamType2 declared, int enumID, FPInterfaceDesc*
     switch (base) {
     case TYPE_INODE:
         return ToNodeValue(v, declared, out);
+    case TYPE_REFTARG:
+        // Nodes are the only objects a script names; undefined is none.
+        if (v.type == ValueType::Undefined) {
+            out.Load(declared, static_cast<ReferenceTarget*>(nullptr));
+            return true;
+        }
+        return ToNodeValue(v, declared, out);
     case TYPE_FLOAT:
         if (!v.IsNumber()) {
             return false;

@@ -203,7 +203,7 @@ class NodeScene : public Interface {
 };
 
 const Interface_ID kNodePanelId(0x51A70002, 0x2B);
-enum { fnNodeNames = 0, fnNodeName = 1, fnFindNode = 2, fnFirstNode = 3 };
+enum { fnNodeNames = 0, fnNodeName = 1, fnFindNode = 2, fnFirstNode = 3, fnIsNone = 4 };
 
 class NodePanel : public FPInterfaceDesc {
   public:
@@ -217,6 +217,8 @@ class NodePanel : public FPInterfaceDesc {
                           fnFindNode, "findNode", 0, TYPE_REFTARG, 0, 1,
                               "name", 0, TYPE_STRING,
                           fnFirstNode, "firstNode", 0, TYPE_INODE, 0, 0,
+                          fnIsNone, "isNone", 0, TYPE_BOOL, 0, 1,
+                              "target", 0, TYPE_REFTARG,
                           p_end)
     {
     }
@@ -241,6 +243,9 @@ class NodePanel : public FPInterfaceDesc {
             return FPS_OK;
         case fnFirstNode:
             result.Load(TYPE_INODE, scene->nodes.empty() ? nullptr : scene->nodes.front().get());
+            return FPS_OK;
+        case fnIsNone:
+            result.Load(TYPE_BOOL, FPParamsGetValue(p, 0).r == nullptr);
             return FPS_OK;
         default:
             return FPS_NO_SUCH_FUNCTION;
@@ -273,6 +278,9 @@ TEST(QuentaPublished, NodesPassByNameOrSelectionAndComeBackAsNodeValues)
         {"nodePanel.nodeName($Torus01)", 1, "nodeName: cannot convert argument 1"},
         {"nodePanel.nodeNames($Torus01)", 1, "nodeNames: cannot convert argument 1"},
         {"nodePanel.nodeNames(\"Box01\")", 1, "nodeNames: cannot convert argument 1"},
+        {"print(nodePanel.isNone(undefined))", 0, "true\n"},
+        {"print(nodePanel.isNone($Box01))", 0, "false\n"},
+        {"nodePanel.isNone(\"Box01\")", 1, "isNone: cannot convert argument 1"},
     };
     for (const ScriptCase& c : cases) {
         RunResult r = RunQuenta(c.script);
