@@ -49,3 +49,6 @@ const Class_ID TEST_PARTICLES_CLASS(0x7E570022, 0);
 const Class_ID TEST_EULER_CONTROL_CLASS(0x0e6f5815, 0x717f99a4);
 // A map coloured (u, v, 0, 1) at each shading point (TestMaterial.h).
 const Class_ID TEST_UV_MAP_CLASS(0x7E570030, 0);
+// A radiosity and an exposure control (TestGlobalIllum.h).
+const Class_ID TEST_RADIOSITY_CLASS(0x7E570024, 0);
+const Class_ID TEST_EXPOSURE_CLASS(0x7E570025, 0);

@@ -5,10 +5,10 @@
 // (TestWarp.h), an object snap (TestSnap.h), a transform controller
 // (TestControl.h), an object made of shapes (TestShapeGroup.h), a colour
 // picker, a render effect (TestEffect.h), a render element (TestElement.h),
-// a shape and an object that cannot become a mesh (TestReportObjects.h),
-// and particles and an Euler transform controller (TestToolObjects.h).
-// Its class list resource (TestPlugins.rc) lists the same classes in the
-// same order.
+// a radiosity and an exposure control (TestGlobalIllum.h), a shape and an
+// object that cannot become a mesh (TestReportObjects.h), and particles and
+// an Euler transform controller (TestToolObjects.h).  Its class list
+// resource (TestPlugins.rc) lists the same classes in the same order.
 #include "TestBend.h"
 #include "TestBox.h"
 #include "TestCamera.h"
@@ -16,6 +16,7 @@
 #include "TestControl.h"
 #include "TestEffect.h"
 #include "TestElement.h"
+#include "TestGlobalIllum.h"
 #include "TestGrid.h"
 #include "TestLight.h"
 #include "TestManip.h"
@@ -102,6 +103,10 @@ class TestDesc : public ClassDesc {
             return static_cast<ReferenceTarget*>(new TestEffect);
         if (m_cid == TEST_ELEMENT_CLASS)
             return static_cast<ReferenceTarget*>(new TestElement);
+        if (m_cid == TEST_RADIOSITY_CLASS)
+            return static_cast<ReferenceTarget*>(new TestRadiosity);
+        if (m_cid == TEST_EXPOSURE_CLASS)
+            return static_cast<ReferenceTarget*>(new TestExposure);
         if (m_cid == TEST_COLOR_PICKER_CLASS)
             return static_cast<ColPick*>(new TestColorPicker);
         return static_cast<ReferenceTarget*>(new TestTarget(m_sclass, m_cid));
@@ -158,6 +163,8 @@ TestDesc g_element(RENDER_ELEMENT_CLASS_ID, TEST_ELEMENT_CLASS, kTestElementName
 // Made by the fixture scene only, for the mirror and snapshot tools.
 TestDesc g_particles(GEOMOBJECT_CLASS_ID, TEST_PARTICLES_CLASS, "Test Particles", "", Class_ID(0, 0), 0);
 TestDesc g_eulerControl(CTRL_MATRIX3_CLASS_ID, TEST_EULER_CONTROL_CLASS, "Test Euler Control", "", Class_ID(0, 0), 0);
+TestDesc g_radiosity(RADIOSITY_CLASS_ID, TEST_RADIOSITY_CLASS, kTestRadiosityName, "");
+TestDesc g_exposure(EXPOSURE_CONTROL_CLASS_ID, TEST_EXPOSURE_CLASS, kTestExposureName, "");
 
 ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_requiredService,
@@ -181,7 +188,9 @@ ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_solid,
                                 &g_element,
                                 &g_particles,
-                                &g_eulerControl};
+                                &g_eulerControl,
+                                &g_radiosity,
+                                &g_exposure};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace
