@@ -1,5 +1,6 @@
 #include <render/RenderEnvironment.h>
 
+#include <render/PluginSelectorPanel.h>
 #include <render/RenderDialog.h>
 #include <render/RenderElementMgr.h>
 
@@ -362,11 +363,17 @@ void RenderEnvironment::SetReference(int i, RefTargetHandle target)
     case kEnvRefTintLevel:
         StoreController(m_tintLevel, target, kFloatValue);
         return;
-    case kEnvRefRadiosity:
-        // FIXME: the radiosity selector panel is not built; it would be told
-        // the chosen plug-in here.
+    case kEnvRefRadiosity: {
+        RadiosityEffect* before = m_radiosity;
         StoreTyped(m_radiosity, target);
+        // The panel shows the scene's radiosity; another environment only
+        // takes back the plug-in the panel shows (it goes with that
+        // environment).
+        PluginSelectorPanel& panel = GetRadiosityPanel();
+        if (m_radiosity != before && (this == SceneRenderEnvironment() || (before && panel.Shown() == before)))
+            panel.SetPlugin(m_radiosity);
         return;
+    }
     case kEnvRefExposure:
         StoreTyped(m_exposure, target);
         return;
@@ -397,6 +404,8 @@ RefResult RenderEnvironment::NotifyRefChanged(Interval, RefTargetHandle target, 
     switch (message) {
     case REFMSG_CHANGE:
         EmptyLightCacheOf(target);
+        if (target && target == m_radiosity && this == SceneRenderEnvironment())
+            GetRadiosityPanel().UpdateChecks();
         return REF_SUCCEED;
     case kEnvMapUseMessage:
         if (target && target == m_map)

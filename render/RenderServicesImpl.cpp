@@ -1,5 +1,6 @@
 #include <render/RenderServicesImpl.h>
 
+#include <render/PluginSelectorPanel.h>
 #include <render/PreviewMovie.h>
 #include <render/RenderCommands.h>
 #include <render/RenderDialog.h>
@@ -10,6 +11,7 @@
 #include <render/RenderEnvironment.h>
 #include <render/RenderGlobals.h>
 #include <render/RenderSession.h>
+#include <render/ScenePluginInterfaces.h>
 
 #include <scene/Scene.h>
 
@@ -153,8 +155,7 @@ void RenderServicesImpl::ResetRenderEnvironment(ReferenceTarget* environment)
 
 void RenderServicesImpl::ResetEnvironmentAndEffects()
 {
-    // FIXME: the plug-in selector panel is not built; it is closed here
-    // once it exists.
+    CloseRadiosityPanel();
     if (RenderEnvironment* environment = SceneRenderEnvironment())
         environment->ResetToDefaults();
     if (RenderEffects* effects = SceneRenderEffects())
@@ -264,6 +265,11 @@ void RenderServicesImpl::CloseEnvironmentAndEffectsDialogs()
     CloseRenderEffectsDialog();
 }
 
+void RenderServicesImpl::ShowPluginPanel(HWND owner)
+{
+    GetRadiosityPanel().Show(owner);
+}
+
 HWND RenderServicesImpl::GetRenderEnvironmentWindow()
 {
     return nullptr;
@@ -362,11 +368,14 @@ void InstallRenderSubsystem()
 {
     InstallRenderServices(&s_renderServices);
     RegisterCheckAbortInterface();
+    RegisterScenePluginInterfaces();
 }
 
 void ShutdownRenderSubsystem()
 {
     CloseRenderEffectsDialog();
+    CloseRadiosityPanel();
+    ClearExposureControlCallbacks();
     InstallRenderServices(nullptr);
     FreeRenderDialog();
     FreePreviewCodecConfig();

@@ -46,6 +46,7 @@ class RenderServicesImpl : public RenderServices {
     int RenderEffectsEdit(Effect* effect, INT_PTR argument) override;
     void StartEffectsInteractiveUpdate() override;
     void CloseEnvironmentAndEffectsDialogs() override;
+    void ShowPluginPanel(HWND owner) override;
     HWND GetRenderEnvironmentWindow() override;
 
     // ---- render settings ----

@@ -211,6 +211,11 @@ void CloseRenderDialog()
     GetRenderServices().CloseRenderDialog();
 }
 
+void ShowPluginPanel(HWND owner)
+{
+    GetRenderServices().ShowPluginPanel(owner);
+}
+
 void CloseEnvironmentAndEffectsDialogs()
 {
     GetRenderServices().CloseEnvironmentAndEffectsDialogs();

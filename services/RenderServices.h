@@ -262,6 +262,8 @@ class RenderServices {
     virtual void StartEffectsInteractiveUpdate() { NEUTRAL_ANSWER(); }
     // Refreshes the render dialog's range fields.
     virtual void UpdateRenderDialogTimeRange() { NEUTRAL_ANSWER(); }
+    // Opens the radiosity window over `owner`, or raises the open one.
+    virtual void ShowPluginPanel(HWND /*owner*/) { NEUTRAL_ANSWER(); }
 
     // ---- scene open ----
     virtual void CloseRenderDialog() { NEUTRAL_ANSWER(); }
@@ -371,6 +373,7 @@ IOResult LoadRenderGlobals(ILoad* iload);
 // ---- current time and playback ----
 void StartEffectsInteractiveUpdate();
 void UpdateRenderDialogTimeRange();
+void ShowPluginPanel(HWND owner);
 
 // ---- scene open ----
 void CloseRenderDialog();
