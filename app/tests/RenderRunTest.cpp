@@ -10,7 +10,8 @@
 // elements, the render dialog's elements page adds the test element and
 // the render writes its file beside the output.
 // Make Preview writes the viewport's movie, which ffprobe reads, and
-// Rename Preview copies it.
+// Rename Preview copies it.  A script opens the radiosity window, where
+// the test radiosity is chosen, taken away and brought back by Undo.
 #include <testsupport/FixtureScene.h>
 #include <testsupport/FullDisk.h>
 #include <testsupport/LumoTest.h>
@@ -48,6 +49,10 @@ constexpr int kPreviewNthEdit = 1176;
 constexpr int kPreviewNth = 25;
 constexpr int kPreviewWidth = 320;
 constexpr int kPreviewHeight = 240;
+constexpr WPARAM kUndoChoiceCommand = 40015;
+constexpr int kRadiosityClasses = 1000;
+constexpr int kRadiosityActive = 1002;
+constexpr int kTestRadiosityLabel = 2003;
 
 struct ControlSearch {
     int id;
@@ -330,6 +335,62 @@ TEST(RenderRun, MakePreviewWritesTheViewportsMovieAndRenamePreviewCopiesIt)
                               "stream=codec_type,width,height,nb_read_frames -of csv=p=0 " +
                               host.Unix("copy.avi") + " > " + host.Unix("probe.txt") + " 2>&1"));
     EXPECT_EQ("video,320,240,101", Trimmed(lumotest::ReadFileBytes(host.File(L"probe.txt"))));
+}
+
+// The radiosity window, which a script opens: its drop-down offers the test
+// radiosity after the none entry; choosing it shows the plug-in's own page
+// and turns its on/off box on, choosing none takes both away, and Undo
+// brings the plug-in back.  Closing the window keeps its place in the ini.
+TEST(RenderRun, TheRadiosityWindowChoosesTheTestRadiosityAndUndoBringsItBack)
+{
+    lumotest::TempDir dir;
+    ProgramCopy program(dir);
+    ASSERT_TRUE(CreateDirectoryW(program.File(L"scripts").c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(CreateDirectoryW(program.File(L"scripts\\autorun").c_str(), nullptr) ||
+                GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(
+        lumotest::WriteFileBytes(program.File(L"scripts\\autorun\\radiosity.ks"), "SceneRadiosity.showPanel()\n"));
+    HWND window = StartOnFixture(program, dir);
+    ASSERT_TRUE(window != nullptr) << program.Transcript();
+
+    HWND panel = runtest::WaitForDialog(program, L"Radiosity");
+    ASSERT_TRUE(panel != nullptr) << program.Transcript();
+    HWND page = nullptr;
+    ASSERT_TRUE(runtest::WaitUntil([&] { return (page = PageWithControl(panel, kRadiosityClasses)) != nullptr; }));
+    HWND classes = GetDlgItem(page, kRadiosityClasses);
+    ASSERT_EQ(2, SendTimeout(classes, CB_GETCOUNT, 0, 0)) << "none and the test radiosity";
+    wchar_t entry[64] = {};
+    SendTimeout(classes, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(entry));
+    EXPECT_STREQ(L"Test Radiosity", entry);
+    HWND active = GetDlgItem(page, kRadiosityActive);
+    EXPECT_FALSE(IsWindowEnabled(active));
+
+    const auto choose = [&](int line) {
+        SendTimeout(classes, CB_SETCURSEL, static_cast<WPARAM>(line), 0);
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(kRadiosityClasses, CBN_SELCHANGE), reinterpret_cast<LPARAM>(classes));
+    };
+    const auto pluginPageShown = [&] { return PageWithControl(panel, kTestRadiosityLabel) != nullptr; };
+    choose(1);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return pluginPageShown() && IsWindowEnabled(active); }))
+        << "the test radiosity's page and its on/off box";
+    EXPECT_EQ(BST_CHECKED, SendTimeout(active, BM_GETCHECK, 0, 0));
+    choose(0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !pluginPageShown() && !IsWindowEnabled(active); }));
+    PostMessageW(window, WM_COMMAND, kUndoChoiceCommand, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return pluginPageShown() && SendTimeout(classes, CB_GETCURSEL, 0, 0) == 1; }))
+        << "Undo gives the scene its radiosity back, and the window shows it";
+
+    PostMessageW(panel, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(panel); }));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    HWND question = runtest::WaitForDialog(program, L"lumo");
+    ASSERT_TRUE(question != nullptr) << "choosing a radiosity changes the scene";
+    runtest::PressButton(question, IDNO);
+    EXPECT_EQ(0, program.Wait()) << program.Transcript();
+    wchar_t place[64] = {};
+    GetPrivateProfileStringW(L"RadiosityDialogPosition", L"Dimension", L"", place, 64,
+                             program.File(L"lumo.ini").c_str());
+    EXPECT_STRNE(L"", place) << "the window's place is kept";
 }
 
 } // namespace
