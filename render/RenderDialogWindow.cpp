@@ -45,8 +45,6 @@ constexpr const char* kPositionKey = "Dimension";
 constexpr int kPositionValues = 4;
 // The command that opens the floating LiveShade window.
 constexpr WPARAM kOpenLiveShadeCommand = 40701;
-// The interface an interactive (LiveShade) renderer answers.
-constexpr ULONG kInteractiveRenderInterface = 0x12345678;
 constexpr int kModeButtons[kRenderModeCount] = {kModeProduction, kModeDraft, kModeLiveShade};
 
 struct FrameWindow {
@@ -307,7 +305,7 @@ class RendererFilter : public PluginClassFilter {
         if (m_mode != kRenderModeLiveShade)
             return TRUE;
         auto* made = static_cast<Renderer*>(cd->Create(FALSE));
-        const bool interactive = made && made->GetInterface(kInteractiveRenderInterface) != nullptr;
+        const bool interactive = made && made->GetInterface(I_INTERACTIVE_RENDER) != nullptr;
         if (made)
             made->DeleteThis();
         return interactive ? TRUE : FALSE;
