@@ -9,8 +9,11 @@ window's render command and the command that shows the last rendering, and
 prints the screen rectangle of the frame buffer's client area.  This script
 grabs the X screen with xwd, turns it into a PPM with ImageMagick and checks
 every pixel against the test renderer's picture of frame 0 at the default
-output size (red ramps with x, green with y, no blue).  On a failure the
-capture is written to OUTPUT_DIR as render_command_actual.png.
+output size (red ramps with x, green with y, no blue).  The probe then opens
+the render dialog beside the frame and asks it to grow wider: its width
+must snap back, and each of its rollup pages must show a title (text drawn
+over the title bar).  On a failure the capture is written to OUTPUT_DIR as
+render_command_actual.png or render_dialog_actual.png.
 """
 import os
 import sys
@@ -18,8 +21,8 @@ import sys
 # The shared screenshot helpers, without leaving a compiled copy beside them.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport"))
-from screenshot import (capture_when_still, close_probe, fail, read_until_ready, rect_of,  # noqa: E402
-                        running_probe, script_arguments)
+from screenshot import (ask_probe, capture_when_still, close_probe, colours, crop, fail,  # noqa: E402
+                        read_until_ready, rect_of, running_probe, script_arguments)
 
 READY_TIMEOUT_S = 180
 WIDTH = 640  # the default production output size
@@ -56,6 +59,40 @@ def check_frame(image, rect):
     return None
 
 
+# The render dialog's pages: renderer assignment and common parameters.
+MIN_PAGES = 2
+# A title's text: this many pixels of colours other than the bar's own.
+MIN_TITLE_TEXT_PIXELS = 15
+
+
+def check_titles(image, titles):
+    """None when every title bar shows some text, else what is missing."""
+    for name, rect in titles:
+        counts = colours(image, rect)
+        if not counts:
+            return "%s %r is off the screen" % (name, rect)
+        bar, _ = counts.most_common(1)[0]
+        text = sum(n for colour, n in counts.items() if colour != bar)
+        if text < MIN_TITLE_TEXT_PIXELS:
+            return "%s %r shows no title (%d text pixels)" % (name, rect, text)
+    return None
+
+
+def check_dialog(probe, lines, out_dir):
+    found = ask_probe(probe, lines, "dialog", READY_TIMEOUT_S, "the render dialog did not open")
+    if "dialog" not in found or "widths" not in found:
+        fail("the probe did not describe the render dialog: %r" % found)
+    before, after = (int(w) for w in found["widths"])
+    if before != after:
+        fail("the render dialog grew from %d to %d pixels wide; only its height may change" % (before, after))
+    titles = sorted((name, rect_of([name] + words)) for name, words in found.items() if name.startswith("title"))
+    if len(titles) < MIN_PAGES:
+        fail("the render dialog shows %d page titles, not %d" % (len(titles), MIN_PAGES))
+    dialog = rect_of(["dialog"] + found["dialog"])
+    capture_when_still(lambda image: crop(image, dialog), lambda image: check_titles(image, titles),
+                       "the render dialog never stopped changing", out_dir, "render_dialog_actual.png")
+
+
 def main():
     winerun, probe_exe, out_dir = script_arguments(__doc__, ["WINERUN", "PROBE_EXE"])
     with running_probe(winerun, probe_exe) as (probe, lines):
@@ -66,8 +103,9 @@ def main():
         frame = frames[-1]
         capture_when_still(lambda image: image[2], lambda image: check_frame(image, frame),
                            "the frame never stopped changing", out_dir, "render_command_actual.png")
+        check_dialog(probe, lines, out_dir)
         close_probe(probe, lines)
-    print("OK: the frame buffer shows the test renderer's picture")
+    print("OK: the frame buffer shows the test renderer's picture; the render dialog its page titles")
     return 0
 
 

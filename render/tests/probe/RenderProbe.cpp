@@ -6,12 +6,20 @@
 // pixels:
 //   frame <left> <top> <right> <bottom>     the window's client area
 //   ready
-// It then waits for a line on standard input, closes the program and
+// Told "dialog", it opens the render dialog (40026) beside the frame, asks
+// it to be 200 pixels wider and as tall as the screen allows, and prints
+//   dialog <left> <top> <right> <bottom>    the dialog's rectangle
+//   widths <before> <after>                 its width before and after
+//   title<n> <left> <top> <right> <bottom>  each rollup page title the
+//                                           rollup shows whole
+//   ready
+// Told "quit" (or at the end of its input), it closes the program and
 // prints "exit <code>".  Its own exit code is 0 when the program started,
 // rendered, showed the frame and ended with code 0.
 #include <testsupport/ProbeWindows.h>
 #include <testsupport/ProgramCopy.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -20,6 +28,15 @@ constexpr const char* kViewPanelClass = "ViewPanel";
 constexpr const wchar_t* kFrameWindowClass = L"LumoFrameBuffer";
 constexpr WPARAM kRenderCommand = 50031;
 constexpr WPARAM kShowLastRenderingCommand = 319;
+constexpr WPARAM kRenderDialogCommand = 40026;
+constexpr const wchar_t* kDialogClass = L"#32770";
+constexpr const wchar_t* kRenderDialogTitle = L"Render Scene";
+constexpr const char* kRollupClass = "RollupWindow";
+constexpr const char* kRollupTitleClass = "RollupPanelTitle";
+// The dialog beside the frame window, which is 640 pixels wide.
+constexpr int kDialogLeft = 660;
+constexpr int kWiderBy = 200;
+constexpr int kDialogHeight = 1000;
 // The main window at the lower left, clear of the frame window that is
 // moved to the top left.
 constexpr const char* kFreshIni = "[WindowState]\r\nSize=636,380\r\nPlace=0,640\r\n";
@@ -41,6 +58,55 @@ HWND FindShownFrameWindow(DWORD processId)
             return window;
     }
     return nullptr;
+}
+
+HWND FindShownRenderDialog(DWORD processId)
+{
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, kDialogClass, kRenderDialogTitle)) != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == processId && IsWindowVisible(window))
+            return window;
+    }
+    return nullptr;
+}
+
+int Width(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect.right - rect.left;
+}
+
+// Opens the render dialog, tries to widen it and prints what it shows;
+// null when it did not open.
+HWND ShowRenderDialog(HWND mainWindow, DWORD processId)
+{
+    PostMessageA(mainWindow, WM_COMMAND, kRenderDialogCommand, 0);
+    HWND dialog = probe::WaitForWindow([processId] { return FindShownRenderDialog(processId); }, kWaitMs);
+    if (!dialog)
+        return nullptr;
+    SetWindowPos(dialog, HWND_TOPMOST, kDialogLeft, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    const int before = Width(dialog);
+    SetWindowPos(dialog, nullptr, 0, 0, before + kWiderBy, kDialogHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Sleep(kSettleMs);
+    probe::PrintWindowRect("dialog", dialog);
+    std::printf("widths %d %d\n", before, Width(dialog));
+    RECT shown{};
+    if (HWND rollup = probe::FindChild(dialog, kRollupClass))
+        GetWindowRect(rollup, &shown);
+    int index = 0;
+    for (HWND title : probe::FindChildren(dialog, kRollupTitleClass)) {
+        RECT rect{};
+        GetWindowRect(title, &rect);
+        if (!IsWindowVisible(title) || rect.top < shown.top || rect.bottom > shown.bottom)
+            continue;
+        const std::string name = "title" + std::to_string(index++);
+        probe::PrintWindowRect(name.c_str(), title);
+    }
+    probe::PrintReady();
+    return dialog;
 }
 
 } // namespace
@@ -71,6 +137,9 @@ int main()
     probe::PrintReady();
 
     std::string line;
-    probe::ReadInputLine(line);
+    while (probe::ReadInputLine(line) && line == "dialog") {
+        if (!ShowRenderDialog(mainWindow, processId))
+            return probe::Fail(program, "no render dialog", kWithLog);
+    }
     return probe::CloseAndReport(program, mainWindow);
 }
