@@ -63,6 +63,8 @@ class RenderSession : public RendProgressCallback {
     // a pass fails.
     int RenderMultiPassFrame(CameraObject* camera, TimeValue t, HWND owner, BOOL preview);
     Bitmap* GetPassBitmap() const { return m_passBitmap; }
+    // Frees the pass bitmaps; the next multi-pass frame makes them again.
+    void FreePassBitmaps();
     // Closes the renderer and the outputs; 0 when an output could not be
     // finished (a movie left incomplete).
     int Close(HWND owner, int success);
@@ -129,7 +131,6 @@ class RenderSession : public RendProgressCallback {
     CameraObject* MultiPassCamera(TimeValue t);
     bool PreparePassBitmaps(IRenderElementMgr* elements);
     void SwapElementPassBitmaps(IRenderElementMgr* elements, bool summing, bool others);
-    void FreePassBitmaps();
 
     // Multi-pass frames: the bitmap each pass renders into and one per
     // render element, kept while the frame size stays.

@@ -13,6 +13,7 @@
 #include <scene/Scene.h>
 
 #include <orvane/testing/PipelineNode.h>
+#include <pixmor/BitmapManager.h>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST_F(MultiPassTest, PassesAreSummedIntoTheFrameAndTheElementsFollowThem)
     }
 }
 
-TEST_F(MultiPassTest, ANewFrameSizeRemakesThePassBitmapsAndAFailingPassFailsTheFrame)
+TEST_F(MultiPassTest, ANewFrameSizeRemakesThePassBitmapsAndAFailingPassOrPassBitmapFailsTheFrame)
 {
     Passes(2);
     ASSERT_EQ(1, Run());
@@ -119,6 +120,21 @@ TEST_F(MultiPassTest, ANewFrameSizeRemakesThePassBitmapsAndAFailingPassFailsTheF
     EXPECT_EQ(std::vector<int>{0}, m_camera.multiPass->applied) << "the first pass failed: no second";
     EXPECT_EQ(1, m_camera.multiPass->ended) << "the effect still hears the end";
     EXPECT_EQ(own, summing->Image()) << "the element has its own bitmap back";
+
+    // A pass bitmap that cannot be made (no bitmap manager to make it; the
+    // frame buffer of the same size is kept) fails before any pass.
+    Renderer().failRender = false;
+    GetRenderSession().FreePassBitmaps();
+    m_camera.multiPass->applied.clear();
+    const size_t rendered = Renderer().frames.size();
+    BitmapManager* manager = TheManager;
+    TheManager = nullptr;
+    const int result = Run();
+    TheManager = manager;
+    EXPECT_EQ(0, result);
+    EXPECT_TRUE(m_camera.multiPass->applied.empty());
+    EXPECT_EQ(rendered, Renderer().frames.size()) << "nothing rendered";
+    EXPECT_EQ(own, summing->Image());
 }
 
 TEST_F(MultiPassTest, WithoutThePerPassSwitchTheSceneEffectsRunOnceOnTheSumAndNeverInAPreview)
