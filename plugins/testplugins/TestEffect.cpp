@@ -1,6 +1,7 @@
 #include "TestEffect.h"
 
 #include "TestClasses.h"
+#include "TestModule.h"
 
 #include <pixmor/Bitmap.h>
 
@@ -9,24 +10,12 @@
 
 namespace {
 
-HINSTANCE EffectModule()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&EffectModule), &module);
-    return module;
-}
-
-INT_PTR CALLBACK EffectPageProc(HWND, UINT message, WPARAM, LPARAM)
-{
-    return message == WM_INITDIALOG;
-}
-
 class TestEffectParams final : public EffectParamDlg {
   public:
     TestEffectParams(IRendParams* ip, TestEffect* effect) : m_ip(ip), m_effect(effect)
     {
-        m_page = ip->AddRollupPage(EffectModule(), MAKEINTRESOURCEA(kTestEffectPage), EffectPageProc, kTestEffectName);
+        m_page = ip->AddRollupPage(TestPluginsModule(), MAKEINTRESOURCEA(kTestEffectPage), StaticTestPageProc,
+                                   kTestEffectName);
     }
     Class_ID ClassID() override { return TEST_EFFECT_CLASS; }
     void SetThing(ReferenceTarget* effect) override { m_effect = static_cast<TestEffect*>(effect); }

@@ -1,29 +1,17 @@
 #include "TestGlobalIllum.h"
 
 #include "TestClasses.h"
+#include "TestModule.h"
 
 namespace {
 
 constexpr DWORD kOffFlag = 0x20;
 
-HINSTANCE GlobalIllumModule()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&GlobalIllumModule), &module);
-    return module;
-}
-
-INT_PTR CALLBACK RadiosityPageProc(HWND, UINT message, WPARAM, LPARAM)
-{
-    return message == WM_INITDIALOG;
-}
-
 class TestRadiosityParams final : public RendParamDlg {
   public:
     explicit TestRadiosityParams(IRendParams* ip) : m_ip(ip)
     {
-        m_page = ip->AddRollupPage(GlobalIllumModule(), MAKEINTRESOURCEA(kTestRadiosityPage), RadiosityPageProc,
+        m_page = ip->AddRollupPage(TestPluginsModule(), MAKEINTRESOURCEA(kTestRadiosityPage), StaticTestPageProc,
                                    kTestRadiosityName);
         ++TestRadiosity::pagesMade;
     }
