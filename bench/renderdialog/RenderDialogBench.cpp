@@ -2,18 +2,28 @@
 // frames of the test renderer through the render session with four render
 // effects raising red, and frames seen through the test camera with an
 // 8-pass multi-pass effect.  The baseline, measured in the same run, is the
-// session rendering the same frames plainly.  Prints milliseconds per
-// frame; asserts nothing.
+// session rendering the same frames plainly.  Then Make Preview's frames at
+// 320 x 240, read back from a viewport and written into an uncompressed
+// AVI movie and into numbered BMP files.  Prints milliseconds per frame;
+// asserts nothing.
 //   render_dialog_bench [frames]    (default 20)
+#include <bench/BenchFolder.h>
 #include <bench/BenchTiming.h>
+#include <render/PreviewMovie.h>
+#include <render/PreviewSettings.h>
 #include <render/RenderEffects.h>
 #include <render/RenderSession.h>
 #include <render/RenderSettings.h>
 
 #include <plugins/testplugins/TestCamera.h>
 #include <scene/Scene.h>
+#include <services/AnimationServices.h>
+#include <services/AppShellServices.h>
 #include <services/Viewport.h>
 #include <services/ViewportServices.h>
+#include <services/testing/RecordingStatusServices.h>
+
+#include <drawsy/GraphicsWindow.h>
 
 #include <modal/ModalQuestion.h>
 #include <orvane/INode.h>
@@ -23,10 +33,14 @@
 
 #include <windows.h>
 
+#include <vfw.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +50,9 @@ constexpr int kHeight = 480;
 constexpr int kEffects = 4;
 constexpr int kPasses = 8;
 constexpr int kRedStep = 1024;
+constexpr int kPreviewWidth = 320;
+constexpr int kPreviewHeight = 240;
+constexpr int kPreviewFps = 30;
 
 class OneViewport : public ViewportServices {
   public:
@@ -93,6 +110,89 @@ double SessionPerFrame(Renderer* renderer, int frames)
     return ok ? Milliseconds(start, end) / frames : -1.0;
 }
 
+// What the preview writers ask of the shell: where they are, and a log.
+class PreviewShell : public AppShellServices {
+  public:
+    const char* GetAppDir(int) override { return dir.c_str(); }
+    void AppLogEntry(DWORD, BOOL, const char*, const char*) override {}
+    const char* GetAppTitleText() override { return "lumo"; }
+    int GetAutoPlayPreviewPref() override { return 0; }
+    std::string dir;
+};
+
+// Each frame the preview sets the time of paints the viewport's image in a
+// grey of its own, as a viewport drawing the scene would change it.
+class FramePainter : public AnimationServices {
+  public:
+    void TimeSliderSetTime(TimeValue t, BOOL) override
+    {
+        int size = 0;
+        gw->getBufferSize(kGWColorBuffer, &size);
+        pixels.assign(static_cast<size_t>(size), static_cast<BYTE>(t / GetTicksPerFrame()));
+        gw->setBuffer(kGWColorBuffer, size, pixels.data(), nullptr, 0);
+    }
+    GraphicsWindow* gw = nullptr;
+    std::vector<BYTE> pixels;
+};
+
+// Milliseconds per preview frame of frames 0 to frames-1 into an
+// uncompressed movie (`movie`) or numbered BMP files; negative on failure.
+double PreviewPerFrame(Viewport* view, int frames, const std::string& folder, bool movie)
+{
+    LARGE_INTEGER start, end;
+    bool ok = false;
+    if (movie) {
+        const std::string path = folder + "\\preview.avi";
+        QueryPerformanceCounter(&start);
+        ok = WritePreviewAvi(path.c_str(), view, 0, frames - 1, 1, kPreviewFps) == 1;
+        QueryPerformanceCounter(&end);
+    } else {
+        GetPreviewRun().settings.outputType = kPreviewOutputFile;
+        const std::string path = folder + "\\preview.bmp";
+        Modal::QueueAnswer(ModalAnswer{TRUE, std::wstring(path.begin(), path.end()), nullptr});
+        QueryPerformanceCounter(&start);
+        ok = WritePreviewFrames(nullptr, view, 0, frames - 1, 1);
+        QueryPerformanceCounter(&end);
+    }
+    return ok ? Milliseconds(start, end) / frames : -1.0;
+}
+
+// The preview frames' costs, printed beside the session's baseline.
+bool RunPreviewFrames(int frames)
+{
+    const std::string folder = MakeBenchFolder("lumo-render-dialog-bench");
+    PreviewShell shell;
+    shell.dir = folder;
+    InstallAppShellServices(&shell);
+    RecordingStatusServices status;
+    FramePainter painter;
+    InstallAnimationServices(&painter);
+    Viewport view;
+    GWinSetup setup;
+    setup.type = kGWDriverNull;
+    setup.w = kPreviewWidth;
+    setup.h = kPreviewHeight;
+    view.SetViewportGraphicsWindow(createGW(nullptr, setup));
+    painter.gw = view.gw;
+    PreviewCodecConfig& config = GetPreviewCodecConfig();
+    config = PreviewCodecConfig();
+    config.loaded = true;
+    config.chosen = true;
+    config.streamType = streamtypeVIDEO;
+    config.handler = mmioFOURCC('D', 'I', 'B', ' ');
+
+    const double movie = PreviewPerFrame(&view, frames, folder, true);
+    std::printf("  preview %d x %d into an AVI movie          %8.3f ms/frame\n", kPreviewWidth, kPreviewHeight, movie);
+    const double files = PreviewPerFrame(&view, frames, folder, false);
+    std::printf("  preview %d x %d into BMP files            %8.3f ms/frame\n", kPreviewWidth, kPreviewHeight, files);
+
+    FreePreviewCodecConfig();
+    InstallAnimationServices(nullptr);
+    InstallAppShellServices(nullptr);
+    RemoveBenchFolder(folder);
+    return movie >= 0 && files >= 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,6 +232,10 @@ int main(int argc, char** argv)
     viewports.view.viewNode = nullptr;
     if (baseline < 0 || withEffects < 0 || multiPass < 0) {
         std::puts("  a render failed");
+        result = 1;
+    }
+    if (!RunPreviewFrames(frames)) {
+        std::puts("  a preview failed");
         result = 1;
     }
 
