@@ -541,10 +541,15 @@ TEST_F(NavFixture, RotationStepsAndArrowKeysTurnByTheirAngles)
 }
 
 // The setters write section "Performance" at once, except the two zoom
-// about the mouse switches, whose keys the preferences dialog writes.
+// about the mouse switches, whose keys the preferences dialog writes.  Into
+// an ini file of the test's own: other test programs rewrite the build
+// folder's between a write and its reading back.
 TEST_F(NavFixture, TheNavigationSettersWriteTheirKeys)
 {
     ConfigManager* config = getCfgMgr();
+    lumotest::TempDir dir;
+    const std::string saved = config->getIniFile();
+    config->setIniFile(lumotest::Narrow(dir.File(L"navigation.ini")).c_str());
     config->setSection("Performance");
     SetRotUseSelSetPreference(2);
     SetVptSnapAnglePreference(7.5f);
@@ -566,6 +571,7 @@ TEST_F(NavFixture, TheNavigationSettersWriteTheirKeys)
     EXPECT_TRUE(config->getInt("ExtUseSelSet", &value));
     EXPECT_EQ(value, 1);
     EXPECT_EQ(GetNavigationPreferences().zoomAboutMouse, 0);
+    config->setIniFile(saved.c_str());
 }
 
 // "DollyMode" counts only for a camera with a target.
