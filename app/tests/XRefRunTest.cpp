@@ -24,6 +24,8 @@ constexpr int kXRefFileList = 1685;
 constexpr int kAutoUpdateCheck = 1690;
 constexpr int kConvertToObjectsButton = 1729;
 constexpr int kConvertToSceneButton = 1732;
+constexpr int kAddXRefObjectsCommand = 40375;
+constexpr int kMergeSelectAll = 1108;
 
 std::string XRefRunLineOf(const std::string& report, const std::string& node)
 {
@@ -145,8 +147,9 @@ TEST(XRefRun, AnXRefObjectAddedByScriptIsListedShownFollowedOnDiskAndReportedMis
 // Convert Selected in XRef Scenes saves the selected box to a file of its
 // own and shows it as an xref scene; Convert Selected in XRef Objects saves
 // every other node to another file and gives each an xref object whose
-// source is the node's former object.
-TEST(XRefRun, ConvertSelectedMakesAnXRefSceneOrXRefObjectsOfTheSelection)
+// source is the node's former object; the add command makes an xref
+// object of a node the user picks in a file.
+TEST(XRefRun, ConvertingTheSelectionAndAddingFromAFileMakeAnXRefSceneAndXRefObjects)
 {
     lumotest::TempDir dir;
     std::string error;
@@ -194,6 +197,20 @@ TEST(XRefRun, ConvertSelectedMakesAnXRefSceneOrXRefObjectsOfTheSelection)
     })) << report;
     runtest::PressButton(objects, IDOK);
     ASSERT_TRUE(runtest::WaitUntil([&] { return !IsWindow(objects) && !IsWindow(scenes); }));
+
+    // File > XRef Objects' add command brings the box of the first file
+    // back as an xref object of it, chosen in the merge's list.
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kAddXRefObjectsCommand, 0), 0);
+    ASSERT_TRUE(runtest::ChooseInFileDialog(program, L"Open File", asScene)) << "no open dialog";
+    HWND list = runtest::WaitForDialog(program, L"Merge - asscene.lumo");
+    ASSERT_NE(list, nullptr);
+    runtest::PressButton(list, kMergeSelectAll);
+    runtest::PressButton(list, IDOK);
+    EXPECT_TRUE(runtest::WaitUntil([&] {
+        report = runtest::RunningSceneReport(program, running);
+        const std::string box = XRefRunLineOf(report, "Box01");
+        return box.find("object=XRef Object source=") != std::string::npos && box.find("source=-") == std::string::npos;
+    })) << report;
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (HWND question = runtest::WaitForDialog(program, L"lumo"))
