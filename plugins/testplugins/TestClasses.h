@@ -52,3 +52,7 @@ const Class_ID TEST_UV_MAP_CLASS(0x7E570030, 0);
 // A radiosity and an exposure control (TestGlobalIllum.h).
 const Class_ID TEST_RADIOSITY_CLASS(0x7E570024, 0);
 const Class_ID TEST_EXPOSURE_CLASS(0x7E570025, 0);
+// Float tracks that leave part of their track view painting to others
+// (TestControl.h).
+const Class_ID TEST_RANGE_FLOAT_CLASS(0x7E570060, 0);
+const Class_ID TEST_CLIENT_FLOAT_CLASS(0x7E570061, 0);

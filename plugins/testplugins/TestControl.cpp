@@ -2,6 +2,11 @@
 
 #include "TestClasses.h"
 
+#include <orvane/AnimTrack.h>
+#include <orvane/TimeUnits.h>
+
+#include <algorithm>
+
 Class_ID TestMotionControl::ClassID()
 {
     return TEST_CONTROL_CLASS;
@@ -60,4 +65,51 @@ void TestMotionControl::Show(const char* operation, int level)
     m_last = std::string(operation) + " " + std::to_string(level);
     if (m_record.page)
         SetDlgItemTextA(m_record.page, kTestControlLabel, m_last.c_str());
+}
+
+Class_ID TestAskingFloat::ClassID()
+{
+    return m_asksClient ? TEST_CLIENT_FLOAT_CLASS : TEST_RANGE_FLOAT_CLASS;
+}
+
+RefTargetHandle TestAskingFloat::Clone(RemapDir& remap)
+{
+    auto* copy = new TestAskingFloat(m_asksClient);
+    copy->m_value = m_value;
+    BaseClone(this, copy, remap);
+    return copy;
+}
+
+void TestAskingFloat::GetValue(TimeValue, void* val, Interval&, int method)
+{
+    float* out = static_cast<float*>(val);
+    *out = method == CTRL_RELATIVE ? *out + m_value : m_value;
+}
+
+void TestAskingFloat::SetValue(TimeValue, void* val, int, int)
+{
+    if (val)
+        m_value = *static_cast<float*>(val);
+}
+
+Interval TestAskingFloat::GetTimeRange(DWORD)
+{
+    return Interval(0, 10 * GetTicksPerFrame());
+}
+
+int TestAskingFloat::PaintTrack(ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD)
+{
+    return m_asksClient ? TRACK_ASKCLIENT : TRACK_RANGEBAR;
+}
+
+int TestAskingFloat::HitTestFCurves(ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int, DWORD)
+{
+    return TRACK_ASKCLIENT_CURVE;
+}
+
+int TestAskingFloat::GetFCurveExtents(ParamDimension*, float& low, float& high, DWORD)
+{
+    low = std::min(low, m_value);
+    high = std::max(high, m_value);
+    return TRACK_DONE;
 }

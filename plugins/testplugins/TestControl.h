@@ -39,3 +39,29 @@ class TestMotionControl : public Control {
     TestEditRecord m_record;
     std::string m_last = "none yet";
 };
+
+// Float tracks that leave part of their track view painting to others, as
+// procedural controllers do: the range float has the view draw its range
+// bar, the client float has the animatable holding it paint its track, and
+// both have the holder hit-test their curve.  Each holds one value over
+// frames 0 to 10, 5 until set.
+class TestAskingFloat : public Control {
+  public:
+    explicit TestAskingFloat(bool asksClient) : m_asksClient(asksClient) {}
+    SClass_ID SuperClassID() override { return CTRL_FLOAT_CLASS_ID; }
+    Class_ID ClassID() override;
+    RefTargetHandle Clone(RemapDir& remap) override;
+    void GetValue(TimeValue t, void* val, Interval& valid, int method) override;
+    void SetValue(TimeValue t, void* val, int commit, int method) override;
+
+    Interval GetTimeRange(DWORD flags) override;
+    int PaintTrack(ParamDimension* dim, HDC hdc, RECT& track, RECT& paint, float zoom, int scroll,
+                   DWORD flags) override;
+    int HitTestFCurves(ParamDimension* dim, TrackHitTab& hits, RECT& hit, RECT& graph, float tzoom, int tscroll,
+                       float vzoom, int vscroll, DWORD flags) override;
+    int GetFCurveExtents(ParamDimension* dim, float& low, float& high, DWORD flags) override;
+
+  private:
+    bool m_asksClient;
+    float m_value = 5.0f;
+};

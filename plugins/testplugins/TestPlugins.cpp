@@ -6,9 +6,11 @@
 // (TestControl.h), an object made of shapes (TestShapeGroup.h), a colour
 // picker, a render effect (TestEffect.h), a render element (TestElement.h),
 // a radiosity and an exposure control (TestGlobalIllum.h), a shape and an
-// object that cannot become a mesh (TestReportObjects.h), and particles and
-// an Euler transform controller (TestToolObjects.h).  Its class list
-// resource (TestPlugins.rc) lists the same classes in the same order.
+// object that cannot become a mesh (TestReportObjects.h), particles and an
+// Euler transform controller (TestToolObjects.h), and two float tracks that
+// leave part of their track view painting to others (TestControl.h).  Its
+// class list resource (TestPlugins.rc) lists the same classes in the same
+// order.
 #include "TestBend.h"
 #include "TestBox.h"
 #include "TestCamera.h"
@@ -87,6 +89,8 @@ class TestDesc : public ClassDesc {
             return static_cast<ReferenceTarget*>(new TestSpaceWarp);
         if (m_cid == TEST_CONTROL_CLASS)
             return static_cast<ReferenceTarget*>(new TestMotionControl);
+        if (m_cid == TEST_RANGE_FLOAT_CLASS || m_cid == TEST_CLIENT_FLOAT_CLASS)
+            return static_cast<ReferenceTarget*>(new TestAskingFloat(m_cid == TEST_CLIENT_FLOAT_CLASS));
         if (m_cid == TEST_SHAPE_GROUP_CLASS)
             return static_cast<ReferenceTarget*>(new TestShapeGroup);
         if (m_cid == TEST_SHAPE_CLASS)
@@ -165,6 +169,9 @@ TestDesc g_particles(GEOMOBJECT_CLASS_ID, TEST_PARTICLES_CLASS, "Test Particles"
 TestDesc g_eulerControl(CTRL_MATRIX3_CLASS_ID, TEST_EULER_CONTROL_CLASS, "Test Euler Control", "", Class_ID(0, 0), 0);
 TestDesc g_radiosity(RADIOSITY_CLASS_ID, TEST_RADIOSITY_CLASS, kTestRadiosityName, "");
 TestDesc g_exposure(EXPOSURE_CONTROL_CLASS_ID, TEST_EXPOSURE_CLASS, kTestExposureName, "");
+// Made by the track view's tests only: no list offers them.
+TestDesc g_rangeFloat(CTRL_FLOAT_CLASS_ID, TEST_RANGE_FLOAT_CLASS, "Test Range Float", "", Class_ID(0, 0), 0);
+TestDesc g_clientFloat(CTRL_FLOAT_CLASS_ID, TEST_CLIENT_FLOAT_CLASS, "Test Client Float", "", Class_ID(0, 0), 0);
 
 ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_requiredService,
@@ -190,7 +197,10 @@ ClassDesc* const g_classes[] = {&g_requiredMtlSide,
                                 &g_particles,
                                 &g_eulerControl,
                                 &g_radiosity,
-                                &g_exposure};
+                                &g_exposure,
+
+                                &g_rangeFloat,
+                                &g_clientFloat};
 const int kClassCount = sizeof(g_classes) / sizeof(g_classes[0]);
 
 } // namespace
