@@ -374,9 +374,12 @@ void TrackList::DeselectAllCurves()
     for (int i = 0; i < count; ++i) {
         const TrackItem& row = m_rows[static_cast<size_t>(i)];
         Control* control = CurveController(row);
-        if (control && control->HasOwnCurve() && IsCurveSelected(control))
+        // A click selects a controller's curve whether or not the curve is
+        // its own (a procedural one leaves it to its client), so every
+        // selected one is cleared here.
+        if (control && IsCurveSelected(control))
             SelectRowCurve(row, false);
-        else if (!control && row.client)
+        else if (row.client)
             SelectSubCurve(row.client, row.subNum, FALSE);
     }
     m_curveAnchor = -1;

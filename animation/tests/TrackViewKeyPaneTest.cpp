@@ -5,9 +5,12 @@
 #include <animation/intern/TrackViewKeyPane.h>
 #include <animation/tests/TrackViewFixture.h>
 
+#include <orvane/DllDir.h>
 #include <orvane/TimeUnits.h>
 #include <orvane/controls/ColorMan.h>
 #include <orvane/controls/Drawing.h>
+
+#include <testsupport/LumoTest.h>
 
 #include <windowsx.h>
 
@@ -16,29 +19,23 @@ namespace {
 constexpr int kPaneViewWidth = 600;
 constexpr int kPaneViewHeight = 360;
 
-// A float track that answers the painting and hit tests as told, and
-// records what it was asked.
-class AskingTrack : public RangedTrack {
-  public:
-    AskingTrack(int paintAnswer, int curveHitAnswer)
-        : RangedTrack(Interval(0, 1600), {}), m_paint(paintAnswer), m_curveHit(curveHitAnswer)
-    {
-    }
-    int PaintTrack(ParamDimension*, HDC, RECT&, RECT&, float, int, DWORD) override { return m_paint; }
-    int HitTestFCurves(ParamDimension*, TrackHitTab&, RECT&, RECT&, float, int, float, int, DWORD) override
-    {
-        return m_curveHit;
-    }
-    int GetFCurveExtents(ParamDimension*, float& low, float& high, DWORD) override
-    {
-        low = std::min(low, 5.0f);
-        high = std::max(high, 5.0f);
-        return TRACK_DONE;
-    }
+// The test plug-ins' float tracks that leave part of their painting to
+// others (a range bar drawn by the view, a track or curve hit test by the
+// client), made through the library's class descriptors as the program
+// makes them.  The library stays loaded for the test program's life.
+constexpr ULONG kRangeFloatClassA = 0x7E570060;
+constexpr ULONG kClientFloatClassA = 0x7E570061;
 
-  private:
-    int m_paint, m_curveHit;
-};
+Control* NewTestPluginFloat(ULONG classA)
+{
+    static DllDir* library = [] {
+        auto* dir = new DllDir;
+        dir->LoadADll((lumotest::Narrow(lumotest::BinDir()) + "\\TestPlugins.dlo").c_str());
+        return dir;
+    }();
+    ClassDesc* desc = library->ClassDir().FindClass(CTRL_FLOAT_CLASS_ID, Class_ID(classA, 0));
+    return desc ? static_cast<Control*>(static_cast<ReferenceTarget*>(desc->Create(FALSE))) : nullptr;
+}
 
 // Holds its tracks and answers the sub-track forms the tracks pass on.
 class AskedHolder : public TrackHolder {
@@ -96,8 +93,10 @@ TEST_F(TrackViewKeyPaneTest, RowsPaintTheirKeysRangeBarsAndClientsIntoTheBuffer)
         keyed->SetValue(t, &v);
     }
     AnimateOff();
-    AskingTrack rangeBar(TRACK_RANGEBAR, 0), askClient(TRACK_ASKCLIENT, 0);
-    AskedHolder holder({keyed, &rangeBar, &askClient});
+    Control* rangeBar = NewTestPluginFloat(kRangeFloatClassA);
+    Control* askClient = NewTestPluginFloat(kClientFloatClassA);
+    ASSERT_TRUE(rangeBar && askClient) << "the test plug-ins' float tracks";
+    AskedHolder holder({keyed, rangeBar, askClient});
     TVWindow* tv = Show(&holder);
     ASSERT_NE(tv, nullptr);
     ASSERT_EQ(tv->GetTrackList().Count(), 4);
@@ -122,6 +121,8 @@ TEST_F(TrackViewKeyPaneTest, RowsPaintTheirKeysRangeBarsAndClientsIntoTheBuffer)
     ReleaseDC(tv->KeyPane(0), window);
     handles.clear();
     keyed->DeleteThis();
+    rangeBar->DeleteThis();
+    askClient->DeleteThis();
 }
 
 TEST_F(TrackViewKeyPaneTest, TheCursorShowsFromPixelSevenAndAMoveBackLeavesThePixels)
@@ -200,8 +201,9 @@ TEST_F(TrackViewKeyPaneTest, CurvesAnswerTheirExtentsHitsAndClientsAndFollowTheL
         keyed->SetValue(t, &v);
     }
     AnimateOff();
-    AskingTrack flat(TRACK_DONE, TRACK_ASKCLIENT_CURVE);
-    AskedHolder holder({keyed, &flat});
+    Control* flat = NewTestPluginFloat(kRangeFloatClassA);
+    ASSERT_NE(flat, nullptr) << "the test plug-ins' range float";
+    AskedHolder holder({keyed, flat});
     TVWindow* tv = Show(&holder);
     ASSERT_NE(tv, nullptr);
     tv->editMode = kEditCurvesMode;
@@ -266,6 +268,7 @@ TEST_F(TrackViewKeyPaneTest, CurvesAnswerTheirExtentsHitsAndClientsAndFollowTheL
         << "only selected curves answer";
     handles.clear();
     keyed->DeleteThis();
+    flat->DeleteThis();
 }
 
 TEST_F(TrackViewKeyPaneTest, TheDrawingOptionCommandFlipsItAndTheMenuShowsIt)
