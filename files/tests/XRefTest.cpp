@@ -36,6 +36,7 @@
 #include <orvane/interact/PickMode.h>
 #include <orvane/Object.h>
 #include <orvane/TriObject.h>
+#include <orvane/builtin/Mtl.h>
 #include <orvane/testing/MemoryChunks.h>
 #include <orvane/testing/RecordingLog.h>
 #include <testsupport/LumoTest.h>
@@ -162,6 +163,32 @@ struct XRefFileNode {
     std::string name;
     Object* object;
     bool keyed = false;
+    Mtl* material = nullptr;
+};
+
+// Hears the material an xref object hands down to its users at an update.
+class HandedMaterials : public ReferenceTarget {
+  public:
+    explicit HandedMaterials(XRefObject* object) { ReplaceReference(0, object); }
+    SClass_ID SuperClassID() override { return filesample::kHolderSuperClass; }
+    Class_ID ClassID() override { return filesample::kHolderClass; }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return m_object; }
+    void SetReference(int, RefTargetHandle target) override { m_object = target; }
+    RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID& part, RefMessage message) override
+    {
+        if (message == xref::kMaterialHandedDown) {
+            auto* material = reinterpret_cast<Mtl*>(part);
+            names.push_back(material ? material->GetName().data() : "(none)");
+        }
+        return REF_SUCCEED;
+    }
+    void DeleteThis() override {}
+
+    std::vector<std::string> names;
+
+  private:
+    RefTargetHandle m_object = nullptr;
 };
 
 class XRefFiles : public ::testing::Test {
@@ -213,6 +240,8 @@ class XRefFiles : public ::testing::Test {
             Node* made = filesample::NewNode(node.name.c_str(), root, node.object);
             if (node.keyed)
                 KeyMove(made);
+            if (node.material)
+                made->SetNodeMaterial(node.material);
             refs.push_back(made);
         }
         auto* holder = new XRefFileHolder(refs);
@@ -551,6 +580,26 @@ TEST_F(XRefFiles, AnUpdateRemovesTheSourcesKeysOnlyWhenTheObjectIgnoresAnimation
         ASSERT_TRUE(xref::UpdateXRefFile(0));
         EXPECT_NE(object->Source(), nullptr);
         EXPECT_EQ(modes.keysRemoved.size(), ignore ? 1u : 0u);
+    }
+}
+
+// With update materials the users hear of the source node's material
+// (message 384) each time the source is bound; otherwise they hear nothing.
+TEST_F(XRefFiles, AnUpdateHandsTheSourceNodesMaterialDownOnlyWhenAsked)
+{
+    Mtl* red = NewDefaultStdMat();
+    red->SetName("Red");
+    const std::string path = WriteFile("painted.lumo", {{"B1", CreateNewTriObject(), false, red}});
+    for (bool update : {false, true}) {
+        SCOPED_TRACE(update);
+        Table().ClearXRefFiles();
+        XRefObject* object = NewXRef(path, "B1");
+        object->SetUpdateMaterials(update);
+        Use(object);
+        auto* users = new HandedMaterials(object); // left for the process, as the scene is
+        ASSERT_TRUE(xref::UpdateXRefFile(0));
+        ASSERT_NE(object->Source(), nullptr);
+        EXPECT_EQ(users->names, update ? std::vector<std::string>{"Red"} : std::vector<std::string>{});
     }
 }
 
