@@ -21,6 +21,7 @@ class ViewExp;
 class Interface;
 class CreateMouseCallBack;
 class Ray;
+class SnapInfo;
 
 // The generic input type of modifiers that accept any object.
 const Class_ID defObjectClassID(0x0AF4, 0);
@@ -74,10 +75,29 @@ class ORVANE_API Object : public BaseObject {
     virtual void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = FALSE);
     virtual int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt);
     virtual int Display(TimeValue t, INode* node, ViewExp* vpt, int flags);
+    // Offers the object's snap points near `p`; the default offers none.
+    virtual void Snap(TimeValue, INode*, SnapInfo*, IPoint2*, ViewExp*) {}
     virtual int CanConvertToType(Class_ID cid);
     // May answer the object itself.
     virtual Object* ConvertToType(TimeValue t, Class_ID cid);
+    // The types a collapse of this object may give, with their names; the
+    // default adds none.
+    virtual void GetCollapseTypes(std::vector<Class_ID>&, std::vector<CStr>&) {}
+    // Two queries an object that stands for another passes on to it, an
+    // integer and a point; nothing asks them yet.
+    virtual int ForwardedIntQuery() { return 0; }
+    virtual Point3 ForwardedPointQuery() { return Point3(0.0f, 0.0f, 0.0f); }
     virtual CreateMouseCallBack* GetCreateMouseCallBack() { return nullptr; }
+    // Whether the object makes mapping coordinates, and the switch that
+    // asks it to; the default makes none.
+    virtual BOOL HasUVW() { return FALSE; }
+    virtual void SetGenUVW(BOOL) {}
+    // An integer query answered by the object this one delegates to, when
+    // it has one; nothing asks it yet.
+    virtual int DelegateQuery() { return 0; }
+    // The name a new node of this object starts from; the default leaves
+    // the caller's name.
+    virtual void SuggestNodeName(CStr&) {}
     virtual void TargetNotify(int message, INode* node);
     virtual BOOL IsWorldSpaceObject() { return FALSE; }
     virtual BOOL IsParticleSystem() { return FALSE; }

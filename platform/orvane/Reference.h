@@ -159,6 +159,9 @@ class ORVANE_API ReferenceTarget : public ReferenceMaker {
     virtual void BaseClone(ReferenceTarget* from, ReferenceTarget* to, RemapDir& remap);
     virtual void RefAdded(ReferenceMaker*) {}
     virtual void RefDeleted() {}
+    // The same two events when an undo or a redo brings them about.
+    virtual void RefAddedUndoRedo(ReferenceMaker*) {}
+    virtual void RefDeletedUndoRedo() {}
     // Called when the last real dependent is gone; the default deletes.
     virtual void MaybeAutoDelete();
     virtual void AutoDelete();

@@ -1579,10 +1579,14 @@ struct ProbeReferenceTarget : ReferenceTarget {
         t.Row(107, "RefAdded", "void(ReferenceMaker*)",
               static_cast<void (ReferenceTarget::*)(ReferenceMaker*)>(&ProbeReferenceTarget::RefAdded));
         t.Row(108, "RefDeleted", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::RefDeleted));
-        t.Row(109, "MaybeAutoDelete", "void()",
+        t.Row(109, "RefAddedUndoRedo", "void(ReferenceMaker*)",
+              static_cast<void (ReferenceTarget::*)(ReferenceMaker*)>(&ProbeReferenceTarget::RefAddedUndoRedo));
+        t.Row(110, "RefDeletedUndoRedo", "void()",
+              static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::RefDeletedUndoRedo));
+        t.Row(111, "MaybeAutoDelete", "void()",
               static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::MaybeAutoDelete));
-        t.Row(110, "AutoDelete", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::AutoDelete));
-        t.End(111, &ProbeReferenceTarget::SlotAfterLast);
+        t.Row(112, "AutoDelete", "void()", static_cast<void (ReferenceTarget::*)()>(&ProbeReferenceTarget::AutoDelete));
+        t.End(113, &ProbeReferenceTarget::SlotAfterLast);
     }
 };
 
@@ -1590,352 +1594,352 @@ struct ProbeINode : INode {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(111, "AnswerSelf", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::AnswerSelf));
-        t.Row(112, "GetNodeName", "const char*()", static_cast<const char* (INode::*)()>(&ProbeINode::GetNodeName));
-        t.Row(113, "SetNodeNameRaw", "void(const char*)",
+        t.Row(113, "AnswerSelf", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::AnswerSelf));
+        t.Row(114, "GetNodeName", "const char*()", static_cast<const char* (INode::*)()>(&ProbeINode::GetNodeName));
+        t.Row(115, "SetNodeNameRaw", "void(const char*)",
               static_cast<void (INode::*)(const char*)>(&ProbeINode::SetNodeNameRaw));
-        t.Row(114, "GetNodeTransform", "Matrix3(TimeValue, Interval*)",
+        t.Row(116, "GetNodeTransform", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetNodeTransform));
-        t.Row(115, "SetNodeTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(117, "SetNodeTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetNodeTransform));
-        t.Row(116, "InvalidateSubtreeTransforms", "void()",
+        t.Row(118, "InvalidateSubtreeTransforms", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateSubtreeTransforms));
-        t.Row(117, "InvalidateNodeTM", "void()", static_cast<void (INode::*)()>(&ProbeINode::InvalidateNodeTM));
-        t.Row(118, "InvalidateDisplayState", "void()",
+        t.Row(119, "InvalidateNodeTM", "void()", static_cast<void (INode::*)()>(&ProbeINode::InvalidateNodeTM));
+        t.Row(120, "InvalidateDisplayState", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateDisplayState));
-        t.Row(119, "GetObjTransformAfterSpaceWarps", "Matrix3(TimeValue, Interval*)",
+        t.Row(121, "GetObjTransformAfterSpaceWarps", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjTransformAfterSpaceWarps));
-        t.Row(120, "GetObjTransformBeforeSpaceWarps", "Matrix3(TimeValue, Interval*)",
+        t.Row(122, "GetObjTransformBeforeSpaceWarps", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjTransformBeforeSpaceWarps));
-        t.Row(121, "GetObjectTransform", "Matrix3(TimeValue, Interval*)",
+        t.Row(123, "GetObjectTransform", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetObjectTransform));
-        t.Row(122, "EvalWorldStateAt", "const ObjectState&(TimeValue, BOOL)",
+        t.Row(124, "EvalWorldStateAt", "const ObjectState&(TimeValue, BOOL)",
               static_cast<const ObjectState& (INode::*)(TimeValue, BOOL)>(&ProbeINode::EvalWorldStateAt));
-        t.Row(123, "GetParentOfNode", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetParentOfNode));
-        t.Row(124, "LinkChild", "void(INode*, BOOL)",
+        t.Row(125, "GetParentOfNode", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetParentOfNode));
+        t.Row(126, "LinkChild", "void(INode*, BOOL)",
               static_cast<void (INode::*)(INode*, BOOL)>(&ProbeINode::LinkChild));
-        t.Row(125, "LinkToSceneRoot", "void(TimeValue, BOOL)",
+        t.Row(127, "LinkToSceneRoot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::LinkToSceneRoot));
-        t.Row(126, "CountChildren", "int()", static_cast<int (INode::*)()>(&ProbeINode::CountChildren));
-        t.Row(127, "ChildAt", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::ChildAt));
-        t.Row(128, "RemoveNode", "void(TimeValue, BOOL)",
+        t.Row(128, "CountChildren", "int()", static_cast<int (INode::*)()>(&ProbeINode::CountChildren));
+        t.Row(129, "ChildAt", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::ChildAt));
+        t.Row(130, "RemoveNode", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::RemoveNode));
-        t.Row(129, "SetNodeHidden", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeHidden));
-        t.Row(130, "IsNodeHidden", "BOOL(DWORD, BOOL)",
+        t.Row(131, "SetNodeHidden", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeHidden));
+        t.Row(132, "IsNodeHidden", "BOOL(DWORD, BOOL)",
               static_cast<BOOL (INode::*)(DWORD, BOOL)>(&ProbeINode::IsNodeHidden));
-        t.Row(131, "IsNodeHiddenByDisplay", "BOOL()",
+        t.Row(133, "IsNodeHiddenByDisplay", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeHiddenByDisplay));
-        t.Row(132, "SetNodeFrozen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeFrozen));
-        t.Row(133, "IsNodeFrozen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeFrozen));
-        t.Row(134, "SetDisplayFlag19", "DWORD(BOOL)",
+        t.Row(134, "SetNodeFrozen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeFrozen));
+        t.Row(135, "IsNodeFrozen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsNodeFrozen));
+        t.Row(136, "SetDisplayFlag19", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag19));
-        t.Row(135, "GetDisplayFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayFlag19));
-        t.Row(136, "SetSeeThrough", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSeeThrough));
-        t.Row(137, "GetSeeThrough", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetSeeThrough));
-        t.Row(138, "SetLeftOutOfExtents", "DWORD(BOOL)",
+        t.Row(137, "GetDisplayFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayFlag19));
+        t.Row(138, "SetSeeThrough", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSeeThrough));
+        t.Row(139, "GetSeeThrough", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetSeeThrough));
+        t.Row(140, "SetLeftOutOfExtents", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLeftOutOfExtents));
-        t.Row(139, "IsLeftOutOfExtents", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLeftOutOfExtents));
-        t.Row(140, "SetDisplayAsBox", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayAsBox));
-        t.Row(141, "GetDisplayAsBox", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayAsBox));
-        t.Row(142, "SetAllEdges", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetAllEdges));
-        t.Row(143, "GetAllEdges", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetAllEdges));
-        t.Row(144, "SetVertexTicks", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetVertexTicks));
-        t.Row(145, "GetVertexTicks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetVertexTicks));
-        t.Row(146, "SetBackfaceCull", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetBackfaceCull));
-        t.Row(147, "GetBackfaceCull", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBackfaceCull));
-        t.Row(148, "SetRenderFlag9", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag9));
-        t.Row(149, "GetRenderFlag9", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag9));
-        t.Row(150, "SetRenderFlag10", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag10));
-        t.Row(151, "GetRenderFlag10", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag10));
-        t.Row(152, "SetRenderFlag23", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag23));
-        t.Row(153, "GetRenderFlag23", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag23));
-        t.Row(154, "SetRenderFlag24", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag24));
-        t.Row(155, "GetRenderFlag24", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag24));
-        t.Row(156, "SetApplyAtmospherics", "DWORD(BOOL)",
+        t.Row(141, "IsLeftOutOfExtents", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLeftOutOfExtents));
+        t.Row(142, "SetDisplayAsBox", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayAsBox));
+        t.Row(143, "GetDisplayAsBox", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetDisplayAsBox));
+        t.Row(144, "SetAllEdges", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetAllEdges));
+        t.Row(145, "GetAllEdges", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetAllEdges));
+        t.Row(146, "SetVertexTicks", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetVertexTicks));
+        t.Row(147, "GetVertexTicks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetVertexTicks));
+        t.Row(148, "SetBackfaceCull", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetBackfaceCull));
+        t.Row(149, "GetBackfaceCull", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBackfaceCull));
+        t.Row(150, "SetRenderFlag9", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag9));
+        t.Row(151, "GetRenderFlag9", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag9));
+        t.Row(152, "SetRenderFlag10", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag10));
+        t.Row(153, "GetRenderFlag10", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag10));
+        t.Row(154, "SetRenderFlag23", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag23));
+        t.Row(155, "GetRenderFlag23", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag23));
+        t.Row(156, "SetRenderFlag24", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag24));
+        t.Row(157, "GetRenderFlag24", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag24));
+        t.Row(158, "SetApplyAtmospherics", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetApplyAtmospherics));
-        t.Row(157, "GetApplyAtmospherics", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetApplyAtmospherics));
-        t.Row(158, "SetRenderFlag26", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag26));
-        t.Row(159, "GetRenderFlag26", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag26));
-        t.Row(160, "SetRenderFlag27", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag27));
-        t.Row(161, "GetRenderFlag27", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag27));
-        t.Row(162, "SetTriStateRenderMode", "void(int)",
+        t.Row(159, "GetApplyAtmospherics", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetApplyAtmospherics));
+        t.Row(160, "SetRenderFlag26", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag26));
+        t.Row(161, "GetRenderFlag26", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag26));
+        t.Row(162, "SetRenderFlag27", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag27));
+        t.Row(163, "GetRenderFlag27", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag27));
+        t.Row(164, "SetTriStateRenderMode", "void(int)",
               static_cast<void (INode::*)(int)>(&ProbeINode::SetTriStateRenderMode));
-        t.Row(163, "GetTriStateRenderMode", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetTriStateRenderMode));
-        t.Row(164, "GetFloatTrackValue", "float(TimeValue)",
+        t.Row(165, "GetTriStateRenderMode", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetTriStateRenderMode));
+        t.Row(166, "GetFloatTrackValue", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetFloatTrackValue));
-        t.Row(165, "SetFloatTrackValue", "void(TimeValue, float)",
+        t.Row(167, "SetFloatTrackValue", "void(TimeValue, float)",
               static_cast<void (INode::*)(TimeValue, float)>(&ProbeINode::SetFloatTrackValue));
-        t.Row(166, "SetFloatTrackController", "void(Control*)",
+        t.Row(168, "SetFloatTrackController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetFloatTrackController));
-        t.Row(167, "GetFloatTrackController", "Control*()",
+        t.Row(169, "GetFloatTrackController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetFloatTrackController));
-        t.Row(168, "GetOnOff", "BOOL(TimeValue)", static_cast<BOOL (INode::*)(TimeValue)>(&ProbeINode::GetOnOff));
-        t.Row(169, "SetOnOff", "void(TimeValue, BOOL)",
+        t.Row(170, "GetOnOff", "BOOL(TimeValue)", static_cast<BOOL (INode::*)(TimeValue)>(&ProbeINode::GetOnOff));
+        t.Row(171, "SetOnOff", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::SetOnOff));
-        t.Row(170, "GetOnOffController", "Control*()",
+        t.Row(172, "GetOnOffController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetOnOffController));
-        t.Row(171, "SetOnOffController", "void(Control*)",
+        t.Row(173, "SetOnOffController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetOnOffController));
-        t.Row(172, "SetRenderFlag15", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag15));
-        t.Row(173, "GetRenderFlag15", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag15));
-        t.Row(174, "SetPrimaryVisibility", "DWORD(BOOL)",
+        t.Row(174, "SetRenderFlag15", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag15));
+        t.Row(175, "GetRenderFlag15", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag15));
+        t.Row(176, "SetPrimaryVisibility", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetPrimaryVisibility));
-        t.Row(175, "GetPrimaryVisibility", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetPrimaryVisibility));
-        t.Row(176, "SetSecondaryVisibility", "DWORD(BOOL)",
+        t.Row(177, "GetPrimaryVisibility", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetPrimaryVisibility));
+        t.Row(178, "SetSecondaryVisibility", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetSecondaryVisibility));
-        t.Row(177, "GetSecondaryVisibility", "BOOL()",
+        t.Row(179, "GetSecondaryVisibility", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetSecondaryVisibility));
-        t.Row(178, "SetShowVertexColors", "DWORD(BOOL)",
+        t.Row(180, "SetShowVertexColors", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetShowVertexColors));
-        t.Row(179, "GetShowVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShowVertexColors));
-        t.Row(180, "SetShadeVertexColors", "DWORD(BOOL)",
+        t.Row(181, "GetShowVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShowVertexColors));
+        t.Row(182, "SetShadeVertexColors", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetShadeVertexColors));
-        t.Row(181, "GetShadeVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShadeVertexColors));
-        t.Row(182, "GetVertexColorType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetVertexColorType));
-        t.Row(183, "SetVertexColorType", "void(int)",
+        t.Row(183, "GetShadeVertexColors", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetShadeVertexColors));
+        t.Row(184, "GetVertexColorType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetVertexColorType));
+        t.Row(185, "SetVertexColorType", "void(int)",
               static_cast<void (INode::*)(int)>(&ProbeINode::SetVertexColorType));
-        t.Row(184, "IsTrajectoryShown", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsTrajectoryShown));
-        t.Row(185, "SetTrajectoryShown", "void(BOOL)",
+        t.Row(186, "IsTrajectoryShown", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsTrajectoryShown));
+        t.Row(187, "SetTrajectoryShown", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetTrajectoryShown));
-        t.Row(186, "SetDisplayLinks", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayLinks));
-        t.Row(187, "SetDisplayFlag26", "DWORD(BOOL)",
+        t.Row(188, "SetDisplayLinks", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetDisplayLinks));
+        t.Row(189, "SetDisplayFlag26", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetDisplayFlag26));
-        t.Row(188, "ShowsLinks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::ShowsLinks));
-        t.Row(189, "GetLinkReplacesObject", "BOOL()",
+        t.Row(190, "ShowsLinks", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::ShowsLinks));
+        t.Row(191, "GetLinkReplacesObject", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetLinkReplacesObject));
-        t.Row(190, "SetRenderFlag19", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag19));
-        t.Row(191, "GetRenderFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag19));
-        t.Row(192, "GetWireColour", "DWORD()", static_cast<DWORD (INode::*)()>(&ProbeINode::GetWireColour));
-        t.Row(193, "SetWireColour", "void(DWORD)", static_cast<void (INode::*)(DWORD)>(&ProbeINode::SetWireColour));
-        t.Row(194, "IsSceneRoot", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSceneRoot));
-        t.Row(195, "IsSelectedNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSelectedNode));
-        t.Row(196, "GetSubObjectFlag", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetSubObjectFlag));
-        t.Row(197, "IsLookatTarget", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLookatTarget));
-        t.Row(198, "SetLookatTarget", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLookatTarget));
-        t.Row(199, "GetFlagGridBit", "BOOL(int, int)",
+        t.Row(192, "SetRenderFlag19", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag19));
+        t.Row(193, "GetRenderFlag19", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag19));
+        t.Row(194, "GetWireColour", "DWORD()", static_cast<DWORD (INode::*)()>(&ProbeINode::GetWireColour));
+        t.Row(195, "SetWireColour", "void(DWORD)", static_cast<void (INode::*)(DWORD)>(&ProbeINode::SetWireColour));
+        t.Row(196, "IsSceneRoot", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSceneRoot));
+        t.Row(197, "IsSelectedNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsSelectedNode));
+        t.Row(198, "GetSubObjectFlag", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetSubObjectFlag));
+        t.Row(199, "IsLookatTarget", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsLookatTarget));
+        t.Row(200, "SetLookatTarget", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetLookatTarget));
+        t.Row(201, "GetFlagGridBit", "BOOL(int, int)",
               static_cast<BOOL (INode::*)(int, int)>(&ProbeINode::GetFlagGridBit));
-        t.Row(200, "SetFlagGridBit", "DWORD(int, int, BOOL)",
+        t.Row(202, "SetFlagGridBit", "DWORD(int, int, BOOL)",
               static_cast<DWORD (INode::*)(int, int, BOOL)>(&ProbeINode::SetFlagGridBit));
-        t.Row(201, "GetLookatTarget", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatTarget));
-        t.Row(202, "GetLookatOwner", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatOwner));
-        t.Row(203, "GetParentTransform", "Matrix3(TimeValue)",
+        t.Row(203, "GetLookatTarget", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatTarget));
+        t.Row(204, "GetLookatOwner", "INode*()", static_cast<INode* (INode::*)()>(&ProbeINode::GetLookatOwner));
+        t.Row(205, "GetParentTransform", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetParentTransform));
-        t.Row(204, "GetLookatTargetTM", "Matrix3(TimeValue)",
+        t.Row(206, "GetLookatTargetTM", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetLookatTargetTM));
-        t.Row(205, "GetObjectBelowSpaceWarps", "Object*()",
+        t.Row(207, "GetObjectBelowSpaceWarps", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectBelowSpaceWarps));
-        t.Row(206, "SetNodeObjectRef", "void(Object*)",
+        t.Row(208, "SetNodeObjectRef", "void(Object*)",
               static_cast<void (INode::*)(Object*)>(&ProbeINode::SetNodeObjectRef));
-        t.Row(207, "GetObjectField", "Object*()", static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectField));
-        t.Row(208, "GetTransformController", "Control*()",
+        t.Row(209, "GetObjectField", "Object*()", static_cast<Object* (INode::*)()>(&ProbeINode::GetObjectField));
+        t.Row(210, "GetTransformController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetTransformController));
-        t.Row(209, "SetTMControllerRaw", "BOOL(Control*)",
+        t.Row(211, "SetTMControllerRaw", "BOOL(Control*)",
               static_cast<BOOL (INode::*)(Control*)>(&ProbeINode::SetTMControllerRaw));
-        t.Row(210, "GetVisibilityController", "Control*()",
+        t.Row(212, "GetVisibilityController", "Control*()",
               static_cast<Control* (INode::*)()>(&ProbeINode::GetVisibilityController));
-        t.Row(211, "SetVisibilityController", "void(Control*)",
+        t.Row(213, "SetVisibilityController", "void(Control*)",
               static_cast<void (INode::*)(Control*)>(&ProbeINode::SetVisibilityController));
-        t.Row(212, "GetViewVisibility", "float(TimeValue)",
+        t.Row(214, "GetViewVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetViewVisibility));
-        t.Row(213, "GetInheritedVisibility", "float(TimeValue)",
+        t.Row(215, "GetInheritedVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetInheritedVisibility));
-        t.Row(214, "SetVisibilityValue", "void(TimeValue, float)",
+        t.Row(216, "SetVisibilityValue", "void(TimeValue, float)",
               static_cast<void (INode::*)(TimeValue, float)>(&ProbeINode::SetVisibilityValue));
-        t.Row(215, "GetOwnVisibility", "float(TimeValue)",
+        t.Row(217, "GetOwnVisibility", "float(TimeValue)",
               static_cast<float (INode::*)(TimeValue)>(&ProbeINode::GetOwnVisibility));
-        t.Row(216, "GetInheritsVisibility", "BOOL()",
+        t.Row(218, "GetInheritsVisibility", "BOOL()",
               static_cast<BOOL (INode::*)()>(&ProbeINode::GetInheritsVisibility));
-        t.Row(217, "SetInheritsVisibility", "void(BOOL)",
+        t.Row(219, "SetInheritsVisibility", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetInheritsVisibility));
-        t.Row(218, "SetRenderFlag22", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag22));
-        t.Row(219, "GetRenderFlag22", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag22));
-        t.Row(220, "GetNodeMaterial", "Mtl*()", static_cast<Mtl* (INode::*)()>(&ProbeINode::GetNodeMaterial));
-        t.Row(221, "SetNodeMaterial", "void(Mtl*)", static_cast<void (INode::*)(Mtl*)>(&ProbeINode::SetNodeMaterial));
-        t.Row(222, "GetValueD", "INT_PTR()", static_cast<INT_PTR (INode::*)()>(&ProbeINode::GetValueD));
-        t.Row(223, "GetValueE", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetValueE));
-        t.Row(224, "SetObjOffsetPos", "void(const Point3&)",
+        t.Row(220, "SetRenderFlag22", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetRenderFlag22));
+        t.Row(221, "GetRenderFlag22", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetRenderFlag22));
+        t.Row(222, "GetNodeMaterial", "Mtl*()", static_cast<Mtl* (INode::*)()>(&ProbeINode::GetNodeMaterial));
+        t.Row(223, "SetNodeMaterial", "void(Mtl*)", static_cast<void (INode::*)(Mtl*)>(&ProbeINode::SetNodeMaterial));
+        t.Row(224, "GetValueD", "INT_PTR()", static_cast<INT_PTR (INode::*)()>(&ProbeINode::GetValueD));
+        t.Row(225, "GetValueE", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetValueE));
+        t.Row(226, "SetObjOffsetPos", "void(const Point3&)",
               static_cast<void (INode::*)(const Point3&)>(&ProbeINode::SetObjOffsetPos));
-        t.Row(225, "GetObjOffsetPos", "Point3()", static_cast<Point3 (INode::*)()>(&ProbeINode::GetObjOffsetPos));
-        t.Row(226, "SetObjOffsetRot", "void(const Quat&)",
+        t.Row(227, "GetObjOffsetPos", "Point3()", static_cast<Point3 (INode::*)()>(&ProbeINode::GetObjOffsetPos));
+        t.Row(228, "SetObjOffsetRot", "void(const Quat&)",
               static_cast<void (INode::*)(const Quat&)>(&ProbeINode::SetObjOffsetRot));
-        t.Row(227, "GetObjOffsetRot", "Quat()", static_cast<Quat (INode::*)()>(&ProbeINode::GetObjOffsetRot));
-        t.Row(228, "SetObjOffsetScale", "void(const ScaleValue&)",
+        t.Row(229, "GetObjOffsetRot", "Quat()", static_cast<Quat (INode::*)()>(&ProbeINode::GetObjOffsetRot));
+        t.Row(230, "SetObjOffsetScale", "void(const ScaleValue&)",
               static_cast<void (INode::*)(const ScaleValue&)>(&ProbeINode::SetObjOffsetScale));
-        t.Row(229, "GetObjOffsetScale", "ScaleValue()",
+        t.Row(231, "GetObjOffsetScale", "ScaleValue()",
               static_cast<ScaleValue (INode::*)()>(&ProbeINode::GetObjOffsetScale));
-        t.Row(230, "SetNodeForeground", "void(BOOL)",
+        t.Row(232, "SetNodeForeground", "void(BOOL)",
               static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetNodeForeground));
-        t.Row(231, "IsActiveGridNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsActiveGridNode));
-        t.Row(232, "SetIntC", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntC));
-        t.Row(233, "GetIntC", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntC));
-        t.Row(234, "GetIntF", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntF));
-        t.Row(235, "SetIntF", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntF));
-        t.Row(236, "GetUserPropText", "void(CStr&)", static_cast<void (INode::*)(CStr&)>(&ProbeINode::GetUserPropText));
-        t.Row(237, "SetUserPropText", "void(const char*)",
+        t.Row(233, "IsActiveGridNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsActiveGridNode));
+        t.Row(234, "SetIntC", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntC));
+        t.Row(235, "GetIntC", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntC));
+        t.Row(236, "GetIntF", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetIntF));
+        t.Row(237, "SetIntF", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetIntF));
+        t.Row(238, "GetUserPropText", "void(CStr&)", static_cast<void (INode::*)(CStr&)>(&ProbeINode::GetUserPropText));
+        t.Row(239, "SetUserPropText", "void(const char*)",
               static_cast<void (INode::*)(const char*)>(&ProbeINode::SetUserPropText));
-        t.Row(238, "ReadUserPropString", "BOOL(const char*, CStr&)",
+        t.Row(240, "ReadUserPropString", "BOOL(const char*, CStr&)",
               static_cast<BOOL (INode::*)(const char*, CStr&)>(&ProbeINode::ReadUserPropString));
-        t.Row(239, "ReadUserPropInt", "BOOL(const char*, int&)",
+        t.Row(241, "ReadUserPropInt", "BOOL(const char*, int&)",
               static_cast<BOOL (INode::*)(const char*, int&)>(&ProbeINode::ReadUserPropInt));
-        t.Row(240, "ReadUserPropFloat", "BOOL(const char*, float&)",
+        t.Row(242, "ReadUserPropFloat", "BOOL(const char*, float&)",
               static_cast<BOOL (INode::*)(const char*, float&)>(&ProbeINode::ReadUserPropFloat));
-        t.Row(241, "ReadUserPropBool", "BOOL(const char*, BOOL&)",
+        t.Row(243, "ReadUserPropBool", "BOOL(const char*, BOOL&)",
               static_cast<BOOL (INode::*)(const char*, BOOL&)>(&ProbeINode::ReadUserPropBool));
-        t.Row(242, "WriteUserPropString", "void(const char*, const char*)",
+        t.Row(244, "WriteUserPropString", "void(const char*, const char*)",
               static_cast<void (INode::*)(const char*, const char*)>(&ProbeINode::WriteUserPropString));
-        t.Row(243, "WriteUserPropInt", "void(const char*, int)",
+        t.Row(245, "WriteUserPropInt", "void(const char*, int)",
               static_cast<void (INode::*)(const char*, int)>(&ProbeINode::WriteUserPropInt));
-        t.Row(244, "WriteUserPropFloat", "void(const char*, float)",
+        t.Row(246, "WriteUserPropFloat", "void(const char*, float)",
               static_cast<void (INode::*)(const char*, float)>(&ProbeINode::WriteUserPropFloat));
-        t.Row(245, "WriteUserPropBool", "void(const char*, BOOL)",
+        t.Row(247, "WriteUserPropBool", "void(const char*, BOOL)",
               static_cast<void (INode::*)(const char*, BOOL)>(&ProbeINode::WriteUserPropBool));
-        t.Row(246, "HasUserProp", "BOOL(const char*)",
+        t.Row(248, "HasUserProp", "BOOL(const char*)",
               static_cast<BOOL (INode::*)(const char*)>(&ProbeINode::HasUserProp));
-        t.Row(247, "GetShortA", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortA));
-        t.Row(248, "SetShortA", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortA));
-        t.Row(249, "GetShortB", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortB));
-        t.Row(250, "SetShortB", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortB));
-        t.Row(251, "GetNodeHandle", "ULONG()", static_cast<ULONG (INode::*)()>(&ProbeINode::GetNodeHandle));
-        t.Row(252, "Move", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
+        t.Row(249, "GetShortA", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortA));
+        t.Row(250, "SetShortA", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortA));
+        t.Row(251, "GetShortB", "short()", static_cast<short (INode::*)()>(&ProbeINode::GetShortB));
+        t.Row(252, "SetShortB", "void(short)", static_cast<void (INode::*)(short)>(&ProbeINode::SetShortB));
+        t.Row(253, "GetNodeHandle", "ULONG()", static_cast<ULONG (INode::*)()>(&ProbeINode::GetNodeHandle));
+        t.Row(254, "Move", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Move));
-        t.Row(253, "Rotate", "void(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)",
+        t.Row(255, "Rotate", "void(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Quat&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Rotate));
-        t.Row(254, "RotateAngAxis", "void(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)",
+        t.Row(256, "RotateAngAxis", "void(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const AngAxis&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::RotateAngAxis));
-        t.Row(255, "Scale", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
+        t.Row(257, "Scale", "void(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&, const Point3&, BOOL, BOOL, int, BOOL)>(
                   &ProbeINode::Scale));
-        t.Row(256, "IsInGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInGroup));
-        t.Row(257, "IsGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsGroupHeadNode));
-        t.Row(258, "IsInOpenGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInOpenGroup));
-        t.Row(259, "IsOpenGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsOpenGroupHeadNode));
-        t.Row(260, "SetInGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInGroup));
-        t.Row(261, "SetGroupHeadNode", "DWORD(BOOL)",
+        t.Row(258, "IsInGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInGroup));
+        t.Row(259, "IsGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsGroupHeadNode));
+        t.Row(260, "IsInOpenGroup", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsInOpenGroup));
+        t.Row(261, "IsOpenGroupHeadNode", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsOpenGroupHeadNode));
+        t.Row(262, "SetInGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInGroup));
+        t.Row(263, "SetGroupHeadNode", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetGroupHeadNode));
-        t.Row(262, "SetInOpenGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInOpenGroup));
-        t.Row(263, "SetOpenGroupHeadNode", "DWORD(BOOL)",
+        t.Row(264, "SetInOpenGroup", "DWORD(BOOL)", static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetInOpenGroup));
+        t.Row(265, "SetOpenGroupHeadNode", "DWORD(BOOL)",
               static_cast<DWORD (INode::*)(BOOL)>(&ProbeINode::SetOpenGroupHeadNode));
-        t.Row(264, "GetPosTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetPosTaskWeight));
-        t.Row(265, "GetRotTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetRotTaskWeight));
-        t.Row(266, "SetPosTaskWeight", "void(float)",
+        t.Row(266, "GetPosTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetPosTaskWeight));
+        t.Row(267, "GetRotTaskWeight", "float()", static_cast<float (INode::*)()>(&ProbeINode::GetRotTaskWeight));
+        t.Row(268, "SetPosTaskWeight", "void(float)",
               static_cast<void (INode::*)(float)>(&ProbeINode::SetPosTaskWeight));
-        t.Row(267, "SetRotTaskWeight", "void(float)",
+        t.Row(269, "SetRotTaskWeight", "void(float)",
               static_cast<void (INode::*)(float)>(&ProbeINode::SetRotTaskWeight));
-        t.Row(268, "GetTaskAxisState", "BOOL(int, int)",
+        t.Row(270, "GetTaskAxisState", "BOOL(int, int)",
               static_cast<BOOL (INode::*)(int, int)>(&ProbeINode::GetTaskAxisState));
-        t.Row(269, "SetTaskAxisState", "void(int, int, BOOL)",
+        t.Row(271, "SetTaskAxisState", "void(int, int, BOOL)",
               static_cast<void (INode::*)(int, int, BOOL)>(&ProbeINode::SetTaskAxisState));
-        t.Row(270, "GetTaskAxisStateBits", "DWORD()",
+        t.Row(272, "GetTaskAxisStateBits", "DWORD()",
               static_cast<DWORD (INode::*)()>(&ProbeINode::GetTaskAxisStateBits));
-        t.Row(271, "GetOrCreateWSMDerivedObject", "Object*()",
+        t.Row(273, "GetOrCreateWSMDerivedObject", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetOrCreateWSMDerivedObject));
-        t.Row(272, "GetWSMDerivedObject", "Object*()",
+        t.Row(274, "GetWSMDerivedObject", "Object*()",
               static_cast<Object* (INode::*)()>(&ProbeINode::GetWSMDerivedObject));
-        t.Row(273, "GetXRefFileName", "const char*(int)",
+        t.Row(275, "GetXRefFileName", "const char*(int)",
               static_cast<const char* (INode::*)(int)>(&ProbeINode::GetXRefFileName));
-        t.Row(274, "GetXRefFileCount", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetXRefFileCount));
-        t.Row(275, "SetXRefFileName", "BOOL(int, const char*, BOOL)",
+        t.Row(276, "GetXRefFileCount", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetXRefFileCount));
+        t.Row(277, "SetXRefFileName", "BOOL(int, const char*, BOOL)",
               static_cast<BOOL (INode::*)(int, const char*, BOOL)>(&ProbeINode::SetXRefFileName));
-        t.Row(276, "GetXRefTree", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefTree));
-        t.Row(277, "GetXRefParent", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefParent));
-        t.Row(278, "SetXRefParent", "void(int, INode*)",
+        t.Row(278, "GetXRefTree", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefTree));
+        t.Row(279, "GetXRefParent", "INode*(int)", static_cast<INode* (INode::*)(int)>(&ProbeINode::GetXRefParent));
+        t.Row(280, "SetXRefParent", "void(int, INode*)",
               static_cast<void (INode::*)(int, INode*)>(&ProbeINode::SetXRefParent));
-        t.Row(279, "GetXRefFlags", "DWORD(int)", static_cast<DWORD (INode::*)(int)>(&ProbeINode::GetXRefFlags));
-        t.Row(280, "SetXRefFlags", "void(int, DWORD, BOOL)",
+        t.Row(281, "GetXRefFlags", "DWORD(int)", static_cast<DWORD (INode::*)(int)>(&ProbeINode::GetXRefFlags));
+        t.Row(282, "SetXRefFlags", "void(int, DWORD, BOOL)",
               static_cast<void (INode::*)(int, DWORD, BOOL)>(&ProbeINode::SetXRefFlags));
-        t.Row(281, "AddNewXRefFile", "BOOL(const char*, BOOL)",
+        t.Row(283, "AddNewXRefFile", "BOOL(const char*, BOOL)",
               static_cast<BOOL (INode::*)(const char*, BOOL)>(&ProbeINode::AddNewXRefFile));
-        t.Row(282, "DeleteXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::DeleteXRefFile));
-        t.Row(283, "BindXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::BindXRefFile));
-        t.Row(284, "DeleteAllXRefs", "void()", static_cast<void (INode::*)()>(&ProbeINode::DeleteAllXRefs));
-        t.Row(285, "ReloadXRef", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::ReloadXRef));
-        t.Row(286, "FlagXrefChanged", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::FlagXrefChanged));
-        t.Row(287, "UpdateChangedXRefs", "BOOL(BOOL)",
+        t.Row(284, "DeleteXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::DeleteXRefFile));
+        t.Row(285, "BindXRefFile", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::BindXRefFile));
+        t.Row(286, "DeleteAllXRefs", "void()", static_cast<void (INode::*)()>(&ProbeINode::DeleteAllXRefs));
+        t.Row(287, "ReloadXRef", "BOOL(int)", static_cast<BOOL (INode::*)(int)>(&ProbeINode::ReloadXRef));
+        t.Row(288, "FlagXrefChanged", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::FlagXrefChanged));
+        t.Row(289, "UpdateChangedXRefs", "BOOL(BOOL)",
               static_cast<BOOL (INode::*)(BOOL)>(&ProbeINode::UpdateChangedXRefs));
-        t.Row(288, "GetXRefProxyName", "const char*(int)",
+        t.Row(290, "GetXRefProxyName", "const char*(int)",
               static_cast<const char* (INode::*)(int)>(&ProbeINode::GetXRefProxyName));
-        t.Row(289, "SetXRefProxy", "void(int, BOOL)",
+        t.Row(291, "SetXRefProxy", "void(int, BOOL)",
               static_cast<void (INode::*)(int, BOOL)>(&ProbeINode::SetXRefProxy));
-        t.Row(290, "SetBoneNodeOnOff", "void(BOOL, TimeValue)",
+        t.Row(292, "SetBoneNodeOnOff", "void(BOOL, TimeValue)",
               static_cast<void (INode::*)(BOOL, TimeValue)>(&ProbeINode::SetBoneNodeOnOff));
-        t.Row(291, "SetBoneAutoAlign", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAutoAlign));
-        t.Row(292, "SetBoneFreezeLen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneFreezeLen));
-        t.Row(293, "SetBoneScaleType", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneScaleType));
-        t.Row(294, "SetBoneAxis", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneAxis));
-        t.Row(295, "SetBoneAxisFlip", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAxisFlip));
-        t.Row(296, "GetBoneNodeOnOff", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneNodeOnOff));
-        t.Row(297, "GetBoneAutoAlign", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAutoAlign));
-        t.Row(298, "GetBoneFreezeLen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneFreezeLen));
-        t.Row(299, "GetBoneScaleType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneScaleType));
-        t.Row(300, "GetBoneAxis", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneAxis));
-        t.Row(301, "GetBoneAxisFlip", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAxisFlip));
-        t.Row(302, "RealignBoneToChild", "void(TimeValue)",
+        t.Row(293, "SetBoneAutoAlign", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAutoAlign));
+        t.Row(294, "SetBoneFreezeLen", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneFreezeLen));
+        t.Row(295, "SetBoneScaleType", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneScaleType));
+        t.Row(296, "SetBoneAxis", "void(int)", static_cast<void (INode::*)(int)>(&ProbeINode::SetBoneAxis));
+        t.Row(297, "SetBoneAxisFlip", "void(BOOL)", static_cast<void (INode::*)(BOOL)>(&ProbeINode::SetBoneAxisFlip));
+        t.Row(298, "GetBoneNodeOnOff", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneNodeOnOff));
+        t.Row(299, "GetBoneAutoAlign", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAutoAlign));
+        t.Row(300, "GetBoneFreezeLen", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneFreezeLen));
+        t.Row(301, "GetBoneScaleType", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneScaleType));
+        t.Row(302, "GetBoneAxis", "int()", static_cast<int (INode::*)()>(&ProbeINode::GetBoneAxis));
+        t.Row(303, "GetBoneAxisFlip", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::GetBoneAxisFlip));
+        t.Row(304, "RealignBoneToChild", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::RealignBoneToChild));
-        t.Row(303, "ResetBoneStretch", "void(TimeValue)",
+        t.Row(305, "ResetBoneStretch", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetBoneStretch));
-        t.Row(304, "GetStretchTM", "Matrix3(TimeValue, Interval*)",
+        t.Row(306, "GetStretchTM", "Matrix3(TimeValue, Interval*)",
               static_cast<Matrix3 (INode::*)(TimeValue, Interval*)>(&ProbeINode::GetStretchTM));
-        t.Row(305, "IsBoneShowing", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsBoneShowing));
-        t.Row(306, "NodeDisplay", "int(TimeValue, ViewExp*, int)",
+        t.Row(307, "IsBoneShowing", "BOOL()", static_cast<BOOL (INode::*)()>(&ProbeINode::IsBoneShowing));
+        t.Row(308, "NodeDisplay", "int(TimeValue, ViewExp*, int)",
               static_cast<int (INode::*)(TimeValue, ViewExp*, int)>(&ProbeINode::NodeDisplay));
-        t.Row(307, "NodeDisplayTrajectory", "int(TimeValue, ViewExp*, int)",
+        t.Row(309, "NodeDisplayTrajectory", "int(TimeValue, ViewExp*, int)",
               static_cast<int (INode::*)(TimeValue, ViewExp*, int)>(&ProbeINode::NodeDisplayTrajectory));
         t.Row(
-            308, "NodeHitTest", "int(TimeValue, ViewExp*, int, int, int, const IPoint2*)",
+            310, "NodeHitTest", "int(TimeValue, ViewExp*, int, int, int, const IPoint2*)",
             static_cast<int (INode::*)(TimeValue, ViewExp*, int, int, int, const IPoint2*)>(&ProbeINode::NodeHitTest));
-        t.Row(309, "NodeSnap", "void(TimeValue, ViewExp*, void*, const IPoint2*)",
+        t.Row(311, "NodeSnap", "void(TimeValue, ViewExp*, void*, const IPoint2*)",
               static_cast<void (INode::*)(TimeValue, ViewExp*, void*, const IPoint2*)>(&ProbeINode::NodeSnap));
-        t.Row(310, "UpdateNodeTM", "void(TimeValue)",
+        t.Row(312, "UpdateNodeTM", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::UpdateNodeTM));
-        t.Row(311, "CenterPivot", "void(TimeValue, BOOL)",
+        t.Row(313, "CenterPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::CenterPivot));
-        t.Row(312, "AlignPivot", "void(TimeValue, BOOL)",
+        t.Row(314, "AlignPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::AlignPivot));
-        t.Row(313, "WorldAlignPivot", "void(TimeValue, BOOL)",
+        t.Row(315, "WorldAlignPivot", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::WorldAlignPivot));
-        t.Row(314, "AlignToParent", "void(TimeValue)",
+        t.Row(316, "AlignToParent", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::AlignToParent));
-        t.Row(315, "AlignToWorld", "void(TimeValue)",
+        t.Row(317, "AlignToWorld", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::AlignToWorld));
-        t.Row(316, "ResetTransform", "void(TimeValue, BOOL)",
+        t.Row(318, "ResetTransform", "void(TimeValue, BOOL)",
               static_cast<void (INode::*)(TimeValue, BOOL)>(&ProbeINode::ResetTransform));
-        t.Row(317, "ResetPivot", "void(TimeValue)", static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetPivot));
-        t.Row(318, "GetNodeTMCached", "Matrix3(TimeValue)",
+        t.Row(319, "ResetPivot", "void(TimeValue)", static_cast<void (INode::*)(TimeValue)>(&ProbeINode::ResetPivot));
+        t.Row(320, "GetNodeTMCached", "Matrix3(TimeValue)",
               static_cast<Matrix3 (INode::*)(TimeValue)>(&ProbeINode::GetNodeTMCached));
-        t.Row(319, "EnumNodeTree", "int(ITreeEnumProc*)",
+        t.Row(321, "EnumNodeTree", "int(ITreeEnumProc*)",
               static_cast<int (INode::*)(ITreeEnumProc*)>(&ProbeINode::EnumNodeTree));
-        t.Row(320, "CopyNodeProperties", "void(INode*)",
+        t.Row(322, "CopyNodeProperties", "void(INode*)",
               static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeProperties));
-        t.Row(321, "CopyNodeTracks", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeTracks));
-        t.Row(322, "CopyNodeOffset", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeOffset));
-        t.Row(323, "EvalNodeWorldState", "void(TimeValue)",
+        t.Row(323, "CopyNodeTracks", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeTracks));
+        t.Row(324, "CopyNodeOffset", "void(INode*)", static_cast<void (INode::*)(INode*)>(&ProbeINode::CopyNodeOffset));
+        t.Row(325, "EvalNodeWorldState", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::EvalNodeWorldState));
-        t.Row(324, "SetWorldTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(326, "SetWorldTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetWorldTransform));
-        t.Row(325, "SetLocalTransform", "void(TimeValue, const Matrix3&)",
+        t.Row(327, "SetLocalTransform", "void(TimeValue, const Matrix3&)",
               static_cast<void (INode::*)(TimeValue, const Matrix3&)>(&ProbeINode::SetLocalTransform));
-        t.Row(326, "InvalidateWorldStateCache", "void()",
+        t.Row(328, "InvalidateWorldStateCache", "void()",
               static_cast<void (INode::*)()>(&ProbeINode::InvalidateWorldStateCache));
-        t.Row(327, "UpdateObjectOffsetTM", "void(TimeValue)",
+        t.Row(329, "UpdateObjectOffsetTM", "void(TimeValue)",
               static_cast<void (INode::*)(TimeValue)>(&ProbeINode::UpdateObjectOffsetTM));
-        t.Row(328, "GetNodeScreenRect", "void(TimeValue, ViewExp*, RECT*)",
+        t.Row(330, "GetNodeScreenRect", "void(TimeValue, ViewExp*, RECT*)",
               static_cast<void (INode::*)(TimeValue, ViewExp*, RECT*)>(&ProbeINode::GetNodeScreenRect));
-        t.Row(329, "DumpNodeState", "void()", static_cast<void (INode::*)()>(&ProbeINode::DumpNodeState));
-        t.Row(330, "GetNodeWorldBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(331, "DumpNodeState", "void()", static_cast<void (INode::*)()>(&ProbeINode::DumpNodeState));
+        t.Row(332, "GetNodeWorldBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeWorldBox));
-        t.Row(331, "GetNodeLocalBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(333, "GetNodeLocalBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeLocalBox));
-        t.Row(332, "GetNodeDeformBox", "void(TimeValue, Box3&, ViewExp*)",
+        t.Row(334, "GetNodeDeformBox", "void(TimeValue, Box3&, ViewExp*)",
               static_cast<void (INode::*)(TimeValue, Box3&, ViewExp*)>(&ProbeINode::GetNodeDeformBox));
-        t.Row(333, "GetMergeSourceName", "const char*()",
+        t.Row(335, "GetMergeSourceName", "const char*()",
               static_cast<const char* (INode::*)()>(&ProbeINode::GetMergeSourceName));
-        t.Row(334, "ClearMergeSourceName", "void()", static_cast<void (INode::*)()>(&ProbeINode::ClearMergeSourceName));
-        t.Row(335, "SetMergeSourceName", "void(const char*)",
+        t.Row(336, "ClearMergeSourceName", "void()", static_cast<void (INode::*)()>(&ProbeINode::ClearMergeSourceName));
+        t.Row(337, "SetMergeSourceName", "void(const char*)",
               static_cast<void (INode::*)(const char*)>(&ProbeINode::SetMergeSourceName));
-        t.End(336, &ProbeINode::SlotAfterLast);
+        t.End(338, &ProbeINode::SlotAfterLast);
     }
 };
 
@@ -1943,99 +1947,99 @@ struct ProbeControl : Control {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(111, "GetValue", "void(TimeValue, void*, Interval&, int)",
+        t.Row(113, "GetValue", "void(TimeValue, void*, Interval&, int)",
               static_cast<void (Control::*)(TimeValue, void*, Interval&, int)>(&ProbeControl::GetValue));
-        t.Row(112, "SetValue", "void(TimeValue, void*, int, int)",
+        t.Row(114, "SetValue", "void(TimeValue, void*, int, int)",
               static_cast<void (Control::*)(TimeValue, void*, int, int)>(&ProbeControl::SetValue));
-        t.Row(113, "CommitValue", "void(TimeValue)",
+        t.Row(115, "CommitValue", "void(TimeValue)",
               static_cast<void (Control::*)(TimeValue)>(&ProbeControl::CommitValue));
-        t.Row(114, "RestoreValue", "void(TimeValue)",
+        t.Row(116, "RestoreValue", "void(TimeValue)",
               static_cast<void (Control::*)(TimeValue)>(&ProbeControl::RestoreValue));
-        t.Row(115, "Copy", "void(Control*)", static_cast<void (Control::*)(Control*)>(&ProbeControl::Copy));
-        t.Row(116, "InheritsParentTransform", "BOOL()",
+        t.Row(117, "Copy", "void(Control*)", static_cast<void (Control::*)(Control*)>(&ProbeControl::Copy));
+        t.Row(118, "InheritsParentTransform", "BOOL()",
               static_cast<BOOL (Control::*)()>(&ProbeControl::InheritsParentTransform));
-        t.Row(117, "ChangeParents", "BOOL(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&)",
+        t.Row(119, "ChangeParents", "BOOL(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&)",
               static_cast<BOOL (Control::*)(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&)>(
                   &ProbeControl::ChangeParents));
-        t.Row(118, "GetPositionController", "Control*()",
+        t.Row(120, "GetPositionController", "Control*()",
               static_cast<Control* (Control::*)()>(&ProbeControl::GetPositionController));
-        t.Row(119, "GetRotationController", "Control*()",
+        t.Row(121, "GetRotationController", "Control*()",
               static_cast<Control* (Control::*)()>(&ProbeControl::GetRotationController));
-        t.Row(120, "GetScaleController", "Control*()",
+        t.Row(122, "GetScaleController", "Control*()",
               static_cast<Control* (Control::*)()>(&ProbeControl::GetScaleController));
-        t.Row(121, "IsKeyable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsKeyable));
-        t.Row(122, "GetTarget", "INode*()", static_cast<INode* (Control::*)()>(&ProbeControl::GetTarget));
-        t.Row(123, "SetTarget", "BOOL(INode*)", static_cast<BOOL (Control::*)(INode*)>(&ProbeControl::SetTarget));
-        t.Row(124, "CreateKeys", "int(TimeValue, DWORD)",
+        t.Row(123, "IsKeyable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsKeyable));
+        t.Row(124, "GetTarget", "INode*()", static_cast<INode* (Control::*)()>(&ProbeControl::GetTarget));
+        t.Row(125, "SetTarget", "BOOL(INode*)", static_cast<BOOL (Control::*)(INode*)>(&ProbeControl::SetTarget));
+        t.Row(126, "CreateKeys", "int(TimeValue, DWORD)",
               static_cast<int (Control::*)(TimeValue, DWORD)>(&ProbeControl::CreateKeys));
-        t.Row(125, "CreateLockKey", "int(TimeValue, int)",
+        t.Row(127, "CreateLockKey", "int(TimeValue, int)",
               static_cast<int (Control::*)(TimeValue, int)>(&ProbeControl::CreateLockKey));
-        t.Row(126, "CopyKeysFromTime", "int(TimeValue, TimeValue, DWORD)",
+        t.Row(128, "CopyKeysFromTime", "int(TimeValue, TimeValue, DWORD)",
               static_cast<int (Control::*)(TimeValue, TimeValue, DWORD)>(&ProbeControl::CopyKeysFromTime));
-        t.Row(127, "IsKeyAtTime", "BOOL(TimeValue, DWORD)",
+        t.Row(129, "IsKeyAtTime", "BOOL(TimeValue, DWORD)",
               static_cast<BOOL (Control::*)(TimeValue, DWORD)>(&ProbeControl::IsKeyAtTime));
-        t.Row(128, "PreventNodeReset", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::PreventNodeReset));
-        t.Row(129, "IsReplaceable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsReplaceable));
-        t.Row(130, "IsColorController", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsColorController));
-        t.Row(131, "GetORT", "int(int)", static_cast<int (Control::*)(int)>(&ProbeControl::GetORT));
-        t.Row(132, "SetORT", "void(int, int)", static_cast<void (Control::*)(int, int)>(&ProbeControl::SetORT));
-        t.Row(133, "CanApplyEaseMultCurves", "BOOL()",
+        t.Row(130, "PreventNodeReset", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::PreventNodeReset));
+        t.Row(131, "IsReplaceable", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsReplaceable));
+        t.Row(132, "IsColorController", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsColorController));
+        t.Row(133, "GetORT", "int(int)", static_cast<int (Control::*)(int)>(&ProbeControl::GetORT));
+        t.Row(134, "SetORT", "void(int, int)", static_cast<void (Control::*)(int, int)>(&ProbeControl::SetORT));
+        t.Row(135, "CanApplyEaseMultCurves", "BOOL()",
               static_cast<BOOL (Control::*)()>(&ProbeControl::CanApplyEaseMultCurves));
-        t.Row(134, "AppendEaseCurve", "void(Control*)",
+        t.Row(136, "AppendEaseCurve", "void(Control*)",
               static_cast<void (Control::*)(Control*)>(&ProbeControl::AppendEaseCurve));
-        t.Row(135, "NumEaseCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumEaseCurves));
-        t.Row(136, "DeleteEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteEaseCurve));
-        t.Row(137, "EnableEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableEaseCurve));
-        t.Row(138, "DisableEaseCurve", "void(int)",
+        t.Row(137, "NumEaseCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumEaseCurves));
+        t.Row(138, "DeleteEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteEaseCurve));
+        t.Row(139, "EnableEaseCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableEaseCurve));
+        t.Row(140, "DisableEaseCurve", "void(int)",
               static_cast<void (Control::*)(int)>(&ProbeControl::DisableEaseCurve));
-        t.Row(139, "IsEaseEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsEaseEnabled));
-        t.Row(140, "AppendMultCurve", "void(Control*)",
+        t.Row(141, "IsEaseEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsEaseEnabled));
+        t.Row(142, "AppendMultCurve", "void(Control*)",
               static_cast<void (Control::*)(Control*)>(&ProbeControl::AppendMultCurve));
-        t.Row(141, "NumMultCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumMultCurves));
-        t.Row(142, "DeleteMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteMultCurve));
-        t.Row(143, "EnableMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableMultCurve));
-        t.Row(144, "DisableMultCurve", "void(int)",
+        t.Row(143, "NumMultCurves", "int()", static_cast<int (Control::*)()>(&ProbeControl::NumMultCurves));
+        t.Row(144, "DeleteMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::DeleteMultCurve));
+        t.Row(145, "EnableMultCurve", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::EnableMultCurve));
+        t.Row(146, "DisableMultCurve", "void(int)",
               static_cast<void (Control::*)(int)>(&ProbeControl::DisableMultCurve));
-        t.Row(145, "IsMultEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsMultEnabled));
-        t.Row(146, "RescaleTimeRange", "BOOL(Interval, Interval)",
+        t.Row(147, "IsMultEnabled", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::IsMultEnabled));
+        t.Row(148, "RescaleTimeRange", "BOOL(Interval, Interval)",
               static_cast<BOOL (Control::*)(Interval, Interval)>(&ProbeControl::RescaleTimeRange));
-        t.Row(147, "IsShareableOnClone", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsShareableOnClone));
-        t.Row(148, "PostCloneNode", "void()", static_cast<void (Control::*)()>(&ProbeControl::PostCloneNode));
-        t.Row(149, "GetJointDisplayData", "BOOL(TimeValue, const Matrix3&, JointDisplayData&, BOOL)",
+        t.Row(149, "IsShareableOnClone", "BOOL()", static_cast<BOOL (Control::*)()>(&ProbeControl::IsShareableOnClone));
+        t.Row(150, "PostCloneNode", "void()", static_cast<void (Control::*)()>(&ProbeControl::PostCloneNode));
+        t.Row(151, "GetJointDisplayData", "BOOL(TimeValue, const Matrix3&, JointDisplayData&, BOOL)",
               static_cast<BOOL (Control::*)(TimeValue, const Matrix3&, JointDisplayData&, BOOL)>(
                   &ProbeControl::GetJointDisplayData));
-        t.Row(150, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
+        t.Row(152, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
               static_cast<void (Control::*)(Interface*, ULONG, Animatable*)>(&ProbeControl::BeginEditParams));
-        t.Row(151, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
+        t.Row(153, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
               static_cast<void (Control::*)(Interface*, ULONG, Animatable*)>(&ProbeControl::EndEditParams));
-        t.Row(152, "HasJointParams", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::HasJointParams));
-        t.Row(153, "CopyJointParams", "JointParams*(int)",
+        t.Row(154, "HasJointParams", "BOOL(int)", static_cast<BOOL (Control::*)(int)>(&ProbeControl::HasJointParams));
+        t.Row(155, "CopyJointParams", "JointParams*(int)",
               static_cast<JointParams* (Control::*)(int)>(&ProbeControl::CopyJointParams));
-        t.Row(154, "CanPasteJointParams", "BOOL(int, JointParams*)",
+        t.Row(156, "CanPasteJointParams", "BOOL(int, JointParams*)",
               static_cast<BOOL (Control::*)(int, JointParams*)>(&ProbeControl::CanPasteJointParams));
-        t.Row(155, "PasteJointParams", "void(int, JointParams*)",
+        t.Row(157, "PasteJointParams", "void(int, JointParams*)",
               static_cast<void (Control::*)(int, JointParams*)>(&ProbeControl::PasteJointParams));
-        t.Row(156, "MirrorJointParams", "void(int, int)",
+        t.Row(158, "MirrorJointParams", "void(int, int)",
               static_cast<void (Control::*)(int, int)>(&ProbeControl::MirrorJointParams));
-        t.Row(157, "AcceptsFollowObject", "BOOL(INode*)",
+        t.Row(159, "AcceptsFollowObject", "BOOL(INode*)",
               static_cast<BOOL (Control::*)(INode*)>(&ProbeControl::AcceptsFollowObject));
-        t.Row(158, "NodeIKParamsChanged", "void()",
+        t.Row(160, "NodeIKParamsChanged", "void()",
               static_cast<void (Control::*)()>(&ProbeControl::NodeIKParamsChanged));
-        t.Row(159, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
+        t.Row(161, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
               static_cast<void (Control::*)(int, TransformModeRecord&)>(&ProbeControl::ActivateSubobjSel));
-        t.Row(160, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
+        t.Row(162, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
               static_cast<int (Control::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)>(
                   &ProbeControl::HitTest));
-        t.Row(161, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*)",
+        t.Row(163, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*)",
               static_cast<void (Control::*)(SubObjectAxisCallback*, TimeValue, INode*)>(
                   &ProbeControl::GetSubObjectCenters));
         t.Row(
-            162, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*)",
+            164, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*)",
             static_cast<void (Control::*)(SubObjectAxisCallback*, TimeValue, INode*)>(&ProbeControl::GetSubObjectTMs));
-        t.Row(163, "ClearSelection", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::ClearSelection));
-        t.Row(164, "SelectAll", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::SelectAll));
-        t.Row(165, "InvertSelection", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::InvertSelection));
-        t.End(166, &ProbeControl::SlotAfterLast);
+        t.Row(165, "ClearSelection", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::ClearSelection));
+        t.Row(166, "SelectAll", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::SelectAll));
+        t.Row(167, "InvertSelection", "void(int)", static_cast<void (Control::*)(int)>(&ProbeControl::InvertSelection));
+        t.End(168, &ProbeControl::SlotAfterLast);
     }
 };
 
@@ -2043,78 +2047,78 @@ struct ProbeBaseObject : BaseObject {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(111, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
+        t.Row(113, "BeginEditParams", "void(Interface*, ULONG, Animatable*)",
               static_cast<void (BaseObject::*)(Interface*, ULONG, Animatable*)>(&ProbeBaseObject::BeginEditParams));
-        t.Row(112, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
+        t.Row(114, "EndEditParams", "void(Interface*, ULONG, Animatable*)",
               static_cast<void (BaseObject::*)(Interface*, ULONG, Animatable*)>(&ProbeBaseObject::EndEditParams));
-        t.Row(113, "GetObjectName", "CStr()", static_cast<CStr (BaseObject::*)()>(&ProbeBaseObject::GetObjectName));
-        t.Row(114, "NumSubObjTypes", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumSubObjTypes));
-        t.Row(115, "GetSubObjType", "SubObjType*(int)",
+        t.Row(115, "GetObjectName", "CStr()", static_cast<CStr (BaseObject::*)()>(&ProbeBaseObject::GetObjectName));
+        t.Row(116, "NumSubObjTypes", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumSubObjTypes));
+        t.Row(117, "GetSubObjType", "SubObjType*(int)",
               static_cast<SubObjType* (BaseObject::*)(int)>(&ProbeBaseObject::GetSubObjType));
-        t.Row(116, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
+        t.Row(118, "ActivateSubobjSel", "void(int, TransformModeRecord&)",
               static_cast<void (BaseObject::*)(int, TransformModeRecord&)>(&ProbeBaseObject::ActivateSubobjSel));
-        t.Row(117, "ClearSelection", "void(int)",
+        t.Row(119, "ClearSelection", "void(int)",
               static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::ClearSelection));
-        t.Row(118, "SelectAll", "void(int)", static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::SelectAll));
-        t.Row(119, "InvertSelection", "void(int)",
+        t.Row(120, "SelectAll", "void(int)", static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::SelectAll));
+        t.Row(121, "InvertSelection", "void(int)",
               static_cast<void (BaseObject::*)(int)>(&ProbeBaseObject::InvertSelection));
-        t.Row(120, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
+        t.Row(122, "GetSubObjectCenters", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
               static_cast<void (BaseObject::*)(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)>(
                   &ProbeBaseObject::GetSubObjectCenters));
-        t.Row(121, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
+        t.Row(123, "GetSubObjectTMs", "void(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)",
               static_cast<void (BaseObject::*)(SubObjectAxisCallback*, TimeValue, INode*, ModContext*)>(
                   &ProbeBaseObject::GetSubObjectTMs));
-        t.Row(122, "Move", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
+        t.Row(124, "Move", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
               static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)>(&ProbeBaseObject::Move));
-        t.Row(123, "Rotate", "void(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)",
+        t.Row(125, "Rotate", "void(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)",
               static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL)>(&ProbeBaseObject::Rotate));
-        t.Row(124, "Scale", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
+        t.Row(126, "Scale", "void(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)",
               static_cast<void (BaseObject::*)(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL)>(&ProbeBaseObject::Scale));
-        t.Row(125, "TransformStart", "void(TimeValue)",
+        t.Row(127, "TransformStart", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformStart));
-        t.Row(126, "TransformHoldingStart", "void(TimeValue)",
+        t.Row(128, "TransformHoldingStart", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformHoldingStart));
-        t.Row(127, "TransformHoldingFinish", "void(TimeValue)",
+        t.Row(129, "TransformHoldingFinish", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformHoldingFinish));
-        t.Row(128, "TransformFinish", "void(TimeValue)",
+        t.Row(130, "TransformFinish", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformFinish));
-        t.Row(129, "TransformCancel", "void(TimeValue)",
+        t.Row(131, "TransformCancel", "void(TimeValue)",
               static_cast<void (BaseObject::*)(TimeValue)>(&ProbeBaseObject::TransformCancel));
-        t.Row(130, "SupportsNamedSubSels", "BOOL()",
+        t.Row(132, "SupportsNamedSubSels", "BOOL()",
               static_cast<BOOL (BaseObject::*)()>(&ProbeBaseObject::SupportsNamedSubSels));
-        t.Row(131, "ActivateSubSelSet", "void(const char*)",
+        t.Row(133, "ActivateSubSelSet", "void(const char*)",
               static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::ActivateSubSelSet));
-        t.Row(132, "NewSetFromCurSel", "void(const char*)",
+        t.Row(134, "NewSetFromCurSel", "void(const char*)",
               static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::NewSetFromCurSel));
-        t.Row(133, "RemoveSubSelSet", "void(const char*)",
+        t.Row(135, "RemoveSubSelSet", "void(const char*)",
               static_cast<void (BaseObject::*)(const char*)>(&ProbeBaseObject::RemoveSubSelSet));
-        t.Row(134, "SetupNamedSelDropDown", "void()",
+        t.Row(136, "SetupNamedSelDropDown", "void()",
               static_cast<void (BaseObject::*)()>(&ProbeBaseObject::SetupNamedSelDropDown));
-        t.Row(135, "NumNamedSelSets", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumNamedSelSets));
-        t.Row(136, "GetNamedSelSetName", "CStr(int)",
+        t.Row(137, "NumNamedSelSets", "int()", static_cast<int (BaseObject::*)()>(&ProbeBaseObject::NumNamedSelSets));
+        t.Row(138, "GetNamedSelSetName", "CStr(int)",
               static_cast<CStr (BaseObject::*)(int)>(&ProbeBaseObject::GetNamedSelSetName));
-        t.Row(137, "SetNamedSelSetName", "void(int, const char*)",
+        t.Row(139, "SetNamedSelSetName", "void(int, const char*)",
               static_cast<void (BaseObject::*)(int, const char*)>(&ProbeBaseObject::SetNamedSelSetName));
-        t.Row(138, "NewSetByOperator", "void(const char*, const int*, int, int)",
+        t.Row(140, "NewSetByOperator", "void(const char*, const int*, int, int)",
               static_cast<void (BaseObject::*)(const char*, const int*, int, int)>(&ProbeBaseObject::NewSetByOperator));
-        t.Row(139, "DependsOnTopology", "BOOL()",
+        t.Row(141, "DependsOnTopology", "BOOL()",
               static_cast<BOOL (BaseObject::*)()>(&ProbeBaseObject::DependsOnTopology));
-        t.Row(140, "CopesWithTopologyChange", "BOOL(CStr&)",
+        t.Row(142, "CopesWithTopologyChange", "BOOL(CStr&)",
               static_cast<BOOL (BaseObject::*)(CStr&)>(&ProbeBaseObject::CopesWithTopologyChange));
-        t.Row(141, "ShowEndResultChanged", "void(BOOL)",
+        t.Row(143, "ShowEndResultChanged", "void(BOOL)",
               static_cast<void (BaseObject::*)(BOOL)>(&ProbeBaseObject::ShowEndResultChanged));
-        t.Row(142, "NumPipeBranches", "int(BOOL)",
+        t.Row(144, "NumPipeBranches", "int(BOOL)",
               static_cast<int (BaseObject::*)(BOOL)>(&ProbeBaseObject::NumPipeBranches));
-        t.Row(143, "GetPipeBranch", "Object*(int, BOOL)",
+        t.Row(145, "GetPipeBranch", "Object*(int, BOOL)",
               static_cast<Object* (BaseObject::*)(int, BOOL)>(&ProbeBaseObject::GetPipeBranch));
-        t.Row(144, "GetBranchINode", "INode*(TimeValue, INode*, int, BOOL)",
+        t.Row(146, "GetBranchINode", "INode*(TimeValue, INode*, int, BOOL)",
               static_cast<INode* (BaseObject::*)(TimeValue, INode*, int, BOOL)>(&ProbeBaseObject::GetBranchINode));
-        t.Row(145, "NotifyPreCollapse", "void(INode*, DerivedObject*, int)",
+        t.Row(147, "NotifyPreCollapse", "void(INode*, DerivedObject*, int)",
               static_cast<void (BaseObject::*)(INode*, DerivedObject*, int)>(&ProbeBaseObject::NotifyPreCollapse));
-        t.Row(146, "NotifyPostCollapse", "void(INode*, Object*, DerivedObject*, int)",
+        t.Row(148, "NotifyPostCollapse", "void(INode*, Object*, DerivedObject*, int)",
               static_cast<void (BaseObject::*)(INode*, Object*, DerivedObject*, int)>(
                   &ProbeBaseObject::NotifyPostCollapse));
-        t.End(147, &ProbeBaseObject::SlotAfterLast);
+        t.End(149, &ProbeBaseObject::SlotAfterLast);
     }
 };
 
@@ -2122,58 +2126,71 @@ struct ProbeObject : Object {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(147, "Eval", "ObjectState(TimeValue)",
+        t.Row(149, "Eval", "ObjectState(TimeValue)",
               static_cast<ObjectState (Object::*)(TimeValue)>(&ProbeObject::Eval));
-        t.Row(148, "ObjectValidity", "Interval(TimeValue)",
+        t.Row(150, "ObjectValidity", "Interval(TimeValue)",
               static_cast<Interval (Object::*)(TimeValue)>(&ProbeObject::ObjectValidity));
-        t.Row(149, "FindBaseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::FindBaseObject));
-        t.Row(150, "GetWorldBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+        t.Row(151, "FindBaseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::FindBaseObject));
+        t.Row(152, "GetWorldBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
               static_cast<void (Object::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeObject::GetWorldBoundBox));
-        t.Row(151, "GetLocalBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
+        t.Row(153, "GetLocalBoundBox", "void(TimeValue, INode*, ViewExp*, Box3&)",
               static_cast<void (Object::*)(TimeValue, INode*, ViewExp*, Box3&)>(&ProbeObject::GetLocalBoundBox));
-        t.Row(152, "GetDeformBBox", "void(TimeValue, Box3&, Matrix3*, BOOL)",
+        t.Row(154, "GetDeformBBox", "void(TimeValue, Box3&, Matrix3*, BOOL)",
               static_cast<void (Object::*)(TimeValue, Box3&, Matrix3*, BOOL)>(&ProbeObject::GetDeformBBox));
         t.Row(
-            153, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
+            155, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)",
             static_cast<int (Object::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*)>(&ProbeObject::HitTest));
-        t.Row(154, "Display", "int(TimeValue, INode*, ViewExp*, int)",
+        t.Row(156, "Display", "int(TimeValue, INode*, ViewExp*, int)",
               static_cast<int (Object::*)(TimeValue, INode*, ViewExp*, int)>(&ProbeObject::Display));
-        t.Row(155, "CanConvertToType", "int(Class_ID)",
+        t.Row(157, "Snap", "void(TimeValue, INode*, SnapInfo*, IPoint2*, ViewExp*)",
+              static_cast<void (Object::*)(TimeValue, INode*, SnapInfo*, IPoint2*, ViewExp*)>(&ProbeObject::Snap));
+        t.Row(158, "CanConvertToType", "int(Class_ID)",
               static_cast<int (Object::*)(Class_ID)>(&ProbeObject::CanConvertToType));
-        t.Row(156, "ConvertToType", "Object*(TimeValue, Class_ID)",
+        t.Row(159, "ConvertToType", "Object*(TimeValue, Class_ID)",
               static_cast<Object* (Object::*)(TimeValue, Class_ID)>(&ProbeObject::ConvertToType));
-        t.Row(157, "GetCreateMouseCallBack", "CreateMouseCallBack*()",
+        t.Row(
+            160, "GetCollapseTypes", "void(std::vector<Class_ID>&, std::vector<CStr>&)",
+            static_cast<void (Object::*)(std::vector<Class_ID>&, std::vector<CStr>&)>(&ProbeObject::GetCollapseTypes));
+        t.Row(161, "ForwardedIntQuery", "int()", static_cast<int (Object::*)()>(&ProbeObject::ForwardedIntQuery));
+        t.Row(162, "ForwardedPointQuery", "Point3()",
+              static_cast<Point3 (Object::*)()>(&ProbeObject::ForwardedPointQuery));
+        t.Row(163, "GetCreateMouseCallBack", "CreateMouseCallBack*()",
               static_cast<CreateMouseCallBack* (Object::*)()>(&ProbeObject::GetCreateMouseCallBack));
-        t.Row(158, "TargetNotify", "void(int, INode*)",
+        t.Row(164, "HasUVW", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::HasUVW));
+        t.Row(165, "SetGenUVW", "void(BOOL)", static_cast<void (Object::*)(BOOL)>(&ProbeObject::SetGenUVW));
+        t.Row(166, "DelegateQuery", "int()", static_cast<int (Object::*)()>(&ProbeObject::DelegateQuery));
+        t.Row(167, "SuggestNodeName", "void(CStr&)",
+              static_cast<void (Object::*)(CStr&)>(&ProbeObject::SuggestNodeName));
+        t.Row(168, "TargetNotify", "void(int, INode*)",
               static_cast<void (Object::*)(int, INode*)>(&ProbeObject::TargetNotify));
-        t.Row(159, "IsWorldSpaceObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsWorldSpaceObject));
-        t.Row(160, "IsParticleSystem", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsParticleSystem));
-        t.Row(161, "IsShapeObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsShapeObject));
-        t.Row(162, "LeaveOutOfCenters", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfCenters));
-        t.Row(163, "LeaveOutOfExtents", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfExtents));
-        t.Row(164, "BracketsWholeBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::BracketsWholeBox));
-        t.Row(165, "ShowsSelectionBrackets", "BOOL()",
+        t.Row(169, "IsWorldSpaceObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsWorldSpaceObject));
+        t.Row(170, "IsParticleSystem", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsParticleSystem));
+        t.Row(171, "IsShapeObject", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::IsShapeObject));
+        t.Row(172, "LeaveOutOfCenters", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfCenters));
+        t.Row(173, "LeaveOutOfExtents", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::LeaveOutOfExtents));
+        t.Row(174, "BracketsWholeBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::BracketsWholeBox));
+        t.Row(175, "ShowsSelectionBrackets", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::ShowsSelectionBrackets));
-        t.Row(166, "UsesWireColor", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::UsesWireColor));
-        t.Row(167, "AcceptsWireColorChange", "BOOL()",
+        t.Row(176, "UsesWireColor", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::UsesWireColor));
+        t.Row(177, "AcceptsWireColorChange", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::AcceptsWireColorChange));
-        t.Row(168, "IsExclusionCandidate", "BOOL()",
+        t.Row(178, "IsExclusionCandidate", "BOOL()",
               static_cast<BOOL (Object::*)()>(&ProbeObject::IsExclusionCandidate));
-        t.Row(169, "CentersOnBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::CentersOnBox));
-        t.Row(170, "CopyForPipeline", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CopyForPipeline));
-        t.Row(171, "IntersectRay", "int(TimeValue, Ray&, float&, Point3&)",
+        t.Row(179, "CentersOnBox", "BOOL()", static_cast<BOOL (Object::*)()>(&ProbeObject::CentersOnBox));
+        t.Row(180, "CopyForPipeline", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CopyForPipeline));
+        t.Row(181, "IntersectRay", "int(TimeValue, Ray&, float&, Point3&)",
               static_cast<int (Object::*)(TimeValue, Ray&, float&, Point3&)>(&ProbeObject::IntersectRay));
-        t.Row(172, "GetAlignmentPointAndNormal", "BOOL(TimeValue, Point3&, Point3&)",
+        t.Row(182, "GetAlignmentPointAndNormal", "BOOL(TimeValue, Point3&, Point3&)",
               static_cast<BOOL (Object::*)(TimeValue, Point3&, Point3&)>(&ProbeObject::GetAlignmentPointAndNormal));
-        t.Row(173, "NumContainedShapes", "int()", static_cast<int (Object::*)()>(&ProbeObject::NumContainedShapes));
-        t.Row(174, "ContainedShapeSelection", "BitArray()",
+        t.Row(183, "NumContainedShapes", "int()", static_cast<int (Object::*)()>(&ProbeObject::NumContainedShapes));
+        t.Row(184, "ContainedShapeSelection", "BitArray()",
               static_cast<BitArray (Object::*)()>(&ProbeObject::ContainedShapeSelection));
-        t.Row(175, "GetContainedShapeMatrix", "void(TimeValue, int, Matrix3&)",
+        t.Row(185, "GetContainedShapeMatrix", "void(TimeValue, int, Matrix3&)",
               static_cast<void (Object::*)(TimeValue, int, Matrix3&)>(&ProbeObject::GetContainedShapeMatrix));
-        t.Row(176, "CollapseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CollapseObject));
-        t.Row(177, "GetLabelledCounts", "BOOL(TimeValue, CStr&, CStr&, CStr&, CStr&)",
+        t.Row(186, "CollapseObject", "Object*()", static_cast<Object* (Object::*)()>(&ProbeObject::CollapseObject));
+        t.Row(187, "GetLabelledCounts", "BOOL(TimeValue, CStr&, CStr&, CStr&, CStr&)",
               static_cast<BOOL (Object::*)(TimeValue, CStr&, CStr&, CStr&, CStr&)>(&ProbeObject::GetLabelledCounts));
-        t.End(178, &ProbeObject::SlotAfterLast);
+        t.End(188, &ProbeObject::SlotAfterLast);
     }
 };
 
@@ -2181,16 +2198,16 @@ struct ProbeModifier : Modifier {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(147, "InputType", "Class_ID()", static_cast<Class_ID (Modifier::*)()>(&ProbeModifier::InputType));
-        t.Row(148, "LocalValidity", "Interval(TimeValue)",
+        t.Row(149, "InputType", "Class_ID()", static_cast<Class_ID (Modifier::*)()>(&ProbeModifier::InputType));
+        t.Row(150, "LocalValidity", "Interval(TimeValue)",
               static_cast<Interval (Modifier::*)(TimeValue)>(&ProbeModifier::LocalValidity));
-        t.Row(149, "ModifyObject", "void(TimeValue, ModContext&, ObjectState*, INode*)",
+        t.Row(151, "ModifyObject", "void(TimeValue, ModContext&, ObjectState*, INode*)",
               static_cast<void (Modifier::*)(TimeValue, ModContext&, ObjectState*, INode*)>(
                   &ProbeModifier::ModifyObject));
-        t.Row(150, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)",
+        t.Row(152, "HitTest", "int(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)",
               static_cast<int (Modifier::*)(TimeValue, INode*, int, int, int, IPoint2*, ViewExp*, ModContext*)>(
                   &ProbeModifier::HitTest));
-        t.End(151, &ProbeModifier::SlotAfterLast);
+        t.End(153, &ProbeModifier::SlotAfterLast);
     }
 };
 
@@ -2241,28 +2258,28 @@ struct ProbeCameraObject : CameraObject {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(178, "EvalCameraState", "RefResult(TimeValue, Interval&, CameraState*)",
+        t.Row(188, "EvalCameraState", "RefResult(TimeValue, Interval&, CameraState*)",
               static_cast<RefResult (CameraObject::*)(TimeValue, Interval&, CameraState*)>(
                   &ProbeCameraObject::EvalCameraState));
-        t.Row(179, "SetFOV", "void(TimeValue, float)",
+        t.Row(189, "SetFOV", "void(TimeValue, float)",
               static_cast<void (CameraObject::*)(TimeValue, float)>(&ProbeCameraObject::SetFOV));
-        t.Row(180, "GetFOV", "float(TimeValue)",
+        t.Row(190, "GetFOV", "float(TimeValue)",
               static_cast<float (CameraObject::*)(TimeValue)>(&ProbeCameraObject::GetFOV));
-        t.Row(181, "SetTDist", "void(TimeValue, float)",
+        t.Row(191, "SetTDist", "void(TimeValue, float)",
               static_cast<void (CameraObject::*)(TimeValue, float)>(&ProbeCameraObject::SetTDist));
-        t.Row(182, "GetTDist", "float(TimeValue)",
+        t.Row(192, "GetTDist", "float(TimeValue)",
               static_cast<float (CameraObject::*)(TimeValue)>(&ProbeCameraObject::GetTDist));
-        t.Row(183, "UpdateTargDistance", "void(TimeValue, INode*)",
+        t.Row(193, "UpdateTargDistance", "void(TimeValue, INode*)",
               static_cast<void (CameraObject::*)(TimeValue, INode*)>(&ProbeCameraObject::UpdateTargDistance));
-        t.Row(184, "RenderApertureChanged", "void(TimeValue)",
+        t.Row(194, "RenderApertureChanged", "void(TimeValue)",
               static_cast<void (CameraObject::*)(TimeValue)>(&ProbeCameraObject::RenderApertureChanged));
-        t.Row(185, "GetIMultiPassCameraEffect", "IMultiPassCameraEffect*()",
+        t.Row(195, "GetIMultiPassCameraEffect", "IMultiPassCameraEffect*()",
               static_cast<IMultiPassCameraEffect* (CameraObject::*)()>(&ProbeCameraObject::GetIMultiPassCameraEffect));
-        t.Row(186, "GetMultiPassEffectEnabled", "BOOL(TimeValue, Interval&)",
+        t.Row(196, "GetMultiPassEffectEnabled", "BOOL(TimeValue, Interval&)",
               static_cast<BOOL (CameraObject::*)(TimeValue, Interval&)>(&ProbeCameraObject::GetMultiPassEffectEnabled));
-        t.Row(187, "GetMPassEffectPerPass", "BOOL()",
+        t.Row(197, "GetMPassEffectPerPass", "BOOL()",
               static_cast<BOOL (CameraObject::*)()>(&ProbeCameraObject::GetMPassEffectPerPass));
-        t.End(188, &ProbeCameraObject::SlotAfterLast);
+        t.End(198, &ProbeCameraObject::SlotAfterLast);
     }
 };
 
@@ -2270,19 +2287,19 @@ struct ProbeIMultiPassCameraEffect : IMultiPassCameraEffect {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(111, "DisplayPasses", "bool(TimeValue)",
+        t.Row(113, "DisplayPasses", "bool(TimeValue)",
               static_cast<bool (IMultiPassCameraEffect::*)(TimeValue)>(&ProbeIMultiPassCameraEffect::DisplayPasses));
-        t.Row(112, "TotalPasses", "int(TimeValue)",
+        t.Row(114, "TotalPasses", "int(TimeValue)",
               static_cast<int (IMultiPassCameraEffect::*)(TimeValue)>(&ProbeIMultiPassCameraEffect::TotalPasses));
-        t.Row(113, "Apply", "ViewParams*(INode*, CameraObject*, int, TimeValue&)",
+        t.Row(115, "Apply", "ViewParams*(INode*, CameraObject*, int, TimeValue&)",
               static_cast<ViewParams* (IMultiPassCameraEffect::*)(INode*, CameraObject*, int, TimeValue&)>(
                   &ProbeIMultiPassCameraEffect::Apply));
-        t.Row(114, "AccumulateBitmap", "void(Bitmap*, Bitmap*, int, TimeValue)",
+        t.Row(116, "AccumulateBitmap", "void(Bitmap*, Bitmap*, int, TimeValue)",
               static_cast<void (IMultiPassCameraEffect::*)(Bitmap*, Bitmap*, int, TimeValue)>(
                   &ProbeIMultiPassCameraEffect::AccumulateBitmap));
-        t.Row(115, "PostRender", "void(CameraObject*)",
+        t.Row(117, "PostRender", "void(CameraObject*)",
               static_cast<void (IMultiPassCameraEffect::*)(CameraObject*)>(&ProbeIMultiPassCameraEffect::PostRender));
-        t.End(116, &ProbeIMultiPassCameraEffect::SlotAfterLast);
+        t.End(118, &ProbeIMultiPassCameraEffect::SlotAfterLast);
     }
 };
 
@@ -2290,138 +2307,138 @@ struct ProbeLayerInterface : LayerInterface {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(111, "AttachNode", "BOOL(INode*)",
+        t.Row(113, "AttachNode", "BOOL(INode*)",
               static_cast<BOOL (LayerInterface::*)(INode*)>(&ProbeLayerInterface::AttachNode));
-        t.Row(112, "DetachNode", "BOOL(INode*)",
+        t.Row(114, "DetachNode", "BOOL(INode*)",
               static_cast<BOOL (LayerInterface::*)(INode*)>(&ProbeLayerInterface::DetachNode));
-        t.Row(113, "SetLayerName", "void(const char*)",
+        t.Row(115, "SetLayerName", "void(const char*)",
               static_cast<void (LayerInterface::*)(const char*)>(&ProbeLayerInterface::SetLayerName));
-        t.Row(114, "LayerName", "CStr()", static_cast<CStr (LayerInterface::*)()>(&ProbeLayerInterface::LayerName));
-        t.Row(115, "SetLayerColor", "void(DWORD)",
+        t.Row(116, "LayerName", "CStr()", static_cast<CStr (LayerInterface::*)()>(&ProbeLayerInterface::LayerName));
+        t.Row(117, "SetLayerColor", "void(DWORD)",
               static_cast<void (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::SetLayerColor));
-        t.Row(116, "LayerColor", "DWORD()", static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::LayerColor));
-        t.Row(117, "SetHiddenFlag", "void(int)",
+        t.Row(118, "LayerColor", "DWORD()", static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::LayerColor));
+        t.Row(119, "SetHiddenFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetHiddenFlag));
-        t.Row(118, "HiddenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::HiddenFlag));
-        t.Row(119, "SetFrozenFlag", "void(int)",
+        t.Row(120, "HiddenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::HiddenFlag));
+        t.Row(121, "SetFrozenFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetFrozenFlag));
-        t.Row(120, "FrozenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::FrozenFlag));
-        t.Row(121, "SetRenderBit15", "void(int)",
+        t.Row(122, "FrozenFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::FrozenFlag));
+        t.Row(123, "SetRenderBit15", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit15));
-        t.Row(122, "RenderBit15", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit15));
-        t.Row(123, "SetPrimaryVisible", "void(int)",
+        t.Row(124, "RenderBit15", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit15));
+        t.Row(125, "SetPrimaryVisible", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetPrimaryVisible));
-        t.Row(124, "PrimaryVisible", "int()",
+        t.Row(126, "PrimaryVisible", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::PrimaryVisible));
-        t.Row(125, "SetSecondaryVisible", "void(int)",
+        t.Row(127, "SetSecondaryVisible", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetSecondaryVisible));
-        t.Row(126, "SecondaryVisible", "int()",
+        t.Row(128, "SecondaryVisible", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::SecondaryVisible));
-        t.Row(127, "SetSeeThroughFlag", "void(int)",
+        t.Row(129, "SetSeeThroughFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetSeeThroughFlag));
-        t.Row(128, "SeeThroughFlag", "int()",
+        t.Row(130, "SeeThroughFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::SeeThroughFlag));
-        t.Row(129, "SetIgnoreExtentsFlag", "void(int)",
+        t.Row(131, "SetIgnoreExtentsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetIgnoreExtentsFlag));
-        t.Row(130, "IgnoreExtentsFlag", "int()",
+        t.Row(132, "IgnoreExtentsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::IgnoreExtentsFlag));
-        t.Row(131, "SetBoxFlag", "void(int)",
+        t.Row(133, "SetBoxFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetBoxFlag));
-        t.Row(132, "BoxFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BoxFlag));
-        t.Row(133, "SetAllEdgesFlag", "void(int)",
+        t.Row(134, "BoxFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BoxFlag));
+        t.Row(135, "SetAllEdgesFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetAllEdgesFlag));
-        t.Row(134, "AllEdgesFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AllEdgesFlag));
-        t.Row(135, "SetVertexTicksFlag", "void(int)",
+        t.Row(136, "AllEdgesFlag", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AllEdgesFlag));
+        t.Row(137, "SetVertexTicksFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetVertexTicksFlag));
-        t.Row(136, "VertexTicksFlag", "int()",
+        t.Row(138, "VertexTicksFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::VertexTicksFlag));
-        t.Row(137, "SetBackfaceCullFlag", "void(int)",
+        t.Row(139, "SetBackfaceCullFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetBackfaceCullFlag));
-        t.Row(138, "BackfaceCullFlag", "int()",
+        t.Row(140, "BackfaceCullFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::BackfaceCullFlag));
-        t.Row(139, "SetShowVertexColorsFlag", "void(int)",
+        t.Row(141, "SetShowVertexColorsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetShowVertexColorsFlag));
-        t.Row(140, "ShowVertexColorsFlag", "int()",
+        t.Row(142, "ShowVertexColorsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ShowVertexColorsFlag));
-        t.Row(141, "SetShadeVertexColorsFlag", "void(int)",
+        t.Row(143, "SetShadeVertexColorsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetShadeVertexColorsFlag));
-        t.Row(142, "ShadeVertexColorsFlag", "int()",
+        t.Row(144, "ShadeVertexColorsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ShadeVertexColorsFlag));
-        t.Row(143, "SetRenderBit9", "void(int)",
+        t.Row(145, "SetRenderBit9", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit9));
-        t.Row(144, "RenderBit9", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit9));
-        t.Row(145, "SetRenderBit10", "void(int)",
+        t.Row(146, "RenderBit9", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit9));
+        t.Row(147, "SetRenderBit10", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetRenderBit10));
-        t.Row(146, "RenderBit10", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit10));
-        t.Row(147, "SetAtmosphericsFlag", "void(int)",
+        t.Row(148, "RenderBit10", "int()", static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::RenderBit10));
+        t.Row(149, "SetAtmosphericsFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetAtmosphericsFlag));
-        t.Row(148, "AtmosphericsFlag", "int()",
+        t.Row(150, "AtmosphericsFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::AtmosphericsFlag));
-        t.Row(149, "SetThreeWayValue", "void(int)",
+        t.Row(151, "SetThreeWayValue", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetThreeWayValue));
-        t.Row(150, "ThreeWayValue", "int()",
+        t.Row(152, "ThreeWayValue", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::ThreeWayValue));
-        t.Row(151, "ApplyDisplayMode", "DWORD(DWORD)",
+        t.Row(153, "ApplyDisplayMode", "DWORD(DWORD)",
               static_cast<DWORD (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::ApplyDisplayMode));
-        t.Row(152, "DisplayModeLimits", "DWORD()",
+        t.Row(154, "DisplayModeLimits", "DWORD()",
               static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::DisplayModeLimits));
-        t.Row(153, "SetDisplayMode", "void(DWORD)",
+        t.Row(155, "SetDisplayMode", "void(DWORD)",
               static_cast<void (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::SetDisplayMode));
-        t.Row(154, "DisplayMode", "DWORD()",
+        t.Row(156, "DisplayMode", "DWORD()",
               static_cast<DWORD (LayerInterface::*)()>(&ProbeLayerInterface::DisplayMode));
-        t.Row(155, "LayerQuery45", "int(INT_PTR)",
+        t.Row(157, "LayerQuery45", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery45));
-        t.Row(156, "LayerQuery46", "int(INT_PTR)",
+        t.Row(158, "LayerQuery46", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery46));
-        t.Row(157, "LayerQuery47", "int(INT_PTR)",
+        t.Row(159, "LayerQuery47", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery47));
-        t.Row(158, "HasNodes", "BOOL()", static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::HasNodes));
-        t.Row(159, "TestDisplayBits", "BOOL(DWORD)",
+        t.Row(160, "HasNodes", "BOOL()", static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::HasNodes));
+        t.Row(161, "TestDisplayBits", "BOOL(DWORD)",
               static_cast<BOOL (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::TestDisplayBits));
-        t.Row(160, "TestRenderBits", "BOOL(DWORD)",
+        t.Row(162, "TestRenderBits", "BOOL(DWORD)",
               static_cast<BOOL (LayerInterface::*)(DWORD)>(&ProbeLayerInterface::TestRenderBits));
-        t.Row(161, "LayerNoOp51", "void()", static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::LayerNoOp51));
-        t.Row(162, "SetInheritVisibilityFlag", "void(int)",
+        t.Row(163, "LayerNoOp51", "void()", static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::LayerNoOp51));
+        t.Row(164, "SetInheritVisibilityFlag", "void(int)",
               static_cast<void (LayerInterface::*)(int)>(&ProbeLayerInterface::SetInheritVisibilityFlag));
-        t.Row(163, "InheritVisibilityFlag", "int()",
+        t.Row(165, "InheritVisibilityFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::InheritVisibilityFlag));
-        t.Row(164, "SetTrajectoryFlag", "void(int, int)",
+        t.Row(166, "SetTrajectoryFlag", "void(int, int)",
               static_cast<void (LayerInterface::*)(int, int)>(&ProbeLayerInterface::SetTrajectoryFlag));
-        t.Row(165, "TrajectoryFlag", "int()",
+        t.Row(167, "TrajectoryFlag", "int()",
               static_cast<int (LayerInterface::*)()>(&ProbeLayerInterface::TrajectoryFlag));
-        t.Row(166, "SyncNodeA", "void(TimeValue, INode*)",
+        t.Row(168, "SyncNodeA", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeA));
-        t.Row(167, "SyncNodeB", "void(TimeValue, INode*)",
+        t.Row(169, "SyncNodeB", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeB));
-        t.Row(168, "SyncNodeC", "void(TimeValue, INode*)",
+        t.Row(170, "SyncNodeC", "void(TimeValue, INode*)",
               static_cast<void (LayerInterface::*)(TimeValue, INode*)>(&ProbeLayerInterface::SyncNodeC));
-        t.Row(169, "LayerQuery59", "int(INT_PTR)",
+        t.Row(171, "LayerQuery59", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery59));
-        t.Row(170, "LayerQuery60", "int(INT_PTR)",
+        t.Row(172, "LayerQuery60", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery60));
-        t.Row(171, "LayerQuery61", "int(INT_PTR)",
+        t.Row(173, "LayerQuery61", "int(INT_PTR)",
               static_cast<int (LayerInterface::*)(INT_PTR)>(&ProbeLayerInterface::LayerQuery61));
-        t.Row(172, "SelectLayerNodes", "void()",
+        t.Row(174, "SelectLayerNodes", "void()",
               static_cast<void (LayerInterface::*)()>(&ProbeLayerInterface::SelectLayerNodes));
-        t.Row(173, "SetFloatValue1", "void(TimeValue, float)",
+        t.Row(175, "SetFloatValue1", "void(TimeValue, float)",
               static_cast<void (LayerInterface::*)(TimeValue, float)>(&ProbeLayerInterface::SetFloatValue1));
-        t.Row(174, "FloatValue1", "float(TimeValue, int, int)",
+        t.Row(176, "FloatValue1", "float(TimeValue, int, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int, int)>(&ProbeLayerInterface::FloatValue1));
-        t.Row(175, "FloatValue1", "float(TimeValue, int)",
+        t.Row(177, "FloatValue1", "float(TimeValue, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int)>(&ProbeLayerInterface::FloatValue1));
-        t.Row(176, "FloatValue2", "float(TimeValue)",
+        t.Row(178, "FloatValue2", "float(TimeValue)",
               static_cast<float (LayerInterface::*)(TimeValue)>(&ProbeLayerInterface::FloatValue2));
-        t.Row(177, "SetFloatValue2", "void(TimeValue, float)",
+        t.Row(179, "SetFloatValue2", "void(TimeValue, float)",
               static_cast<void (LayerInterface::*)(TimeValue, float)>(&ProbeLayerInterface::SetFloatValue2));
-        t.Row(178, "FlagValue", "BYTE(TimeValue)",
+        t.Row(180, "FlagValue", "BYTE(TimeValue)",
               static_cast<BYTE (LayerInterface::*)(TimeValue)>(&ProbeLayerInterface::FlagValue));
-        t.Row(179, "SetFlagValue", "void(TimeValue, BYTE)",
+        t.Row(181, "SetFlagValue", "void(TimeValue, BYTE)",
               static_cast<void (LayerInterface::*)(TimeValue, BYTE)>(&ProbeLayerInterface::SetFlagValue));
-        t.Row(180, "LayerQuery70", "BOOL()",
+        t.Row(182, "LayerQuery70", "BOOL()",
               static_cast<BOOL (LayerInterface::*)()>(&ProbeLayerInterface::LayerQuery70));
-        t.Row(181, "FloatValue1Second", "float(TimeValue, int)",
+        t.Row(183, "FloatValue1Second", "float(TimeValue, int)",
               static_cast<float (LayerInterface::*)(TimeValue, int)>(&ProbeLayerInterface::FloatValue1Second));
-        t.End(182, &ProbeLayerInterface::SlotAfterLast);
+        t.End(184, &ProbeLayerInterface::SlotAfterLast);
     }
 };
 
@@ -2429,48 +2446,48 @@ struct ProbeLayerManagerInterface : LayerManagerInterface {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(111, "InsertLayer", "BOOL(LayerInterface*)",
+        t.Row(113, "InsertLayer", "BOOL(LayerInterface*)",
               static_cast<BOOL (LayerManagerInterface::*)(LayerInterface*)>(&ProbeLayerManagerInterface::InsertLayer));
-        t.Row(112, "NewLayer", "LayerInterface*()",
+        t.Row(114, "NewLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayer));
-        t.Row(113, "RemoveLayerByName", "int(const char*)",
+        t.Row(115, "RemoveLayerByName", "int(const char*)",
               static_cast<int (LayerManagerInterface::*)(const char*)>(&ProbeLayerManagerInterface::RemoveLayerByName));
-        t.Row(114, "CurrentLayerFromSelection", "void()",
+        t.Row(116, "CurrentLayerFromSelection", "void()",
               static_cast<void (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CurrentLayerFromSelection));
-        t.Row(115, "MakeLayerCurrent", "void(const char*)",
+        t.Row(117, "MakeLayerCurrent", "void(const char*)",
               static_cast<void (LayerManagerInterface::*)(const char*)>(&ProbeLayerManagerInterface::MakeLayerCurrent));
-        t.Row(116, "CurrentLayer", "LayerInterface*()",
+        t.Row(118, "CurrentLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CurrentLayer));
-        t.Row(117, "LayerManagerNoOp7", "void(INT_PTR)",
+        t.Row(119, "LayerManagerNoOp7", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp7));
-        t.Row(118, "LayerManagerNoOp8", "void(INT_PTR)",
+        t.Row(120, "LayerManagerNoOp8", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp8));
-        t.Row(119, "NewLayerIterator", "LayerIterator*()",
+        t.Row(121, "NewLayerIterator", "LayerIterator*()",
               static_cast<LayerIterator* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayerIterator));
-        t.Row(120, "NewLayerIteratorB", "LayerIterator*()",
+        t.Row(122, "NewLayerIteratorB", "LayerIterator*()",
               static_cast<LayerIterator* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::NewLayerIteratorB));
-        t.Row(121, "CountLayers", "int()",
+        t.Row(123, "CountLayers", "int()",
               static_cast<int (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::CountLayers));
-        t.Row(122, "LayerByName", "LayerInterface*(const char*)",
+        t.Row(124, "LayerByName", "LayerInterface*(const char*)",
               static_cast<LayerInterface* (LayerManagerInterface::*)(const char*)>(
                   &ProbeLayerManagerInterface::LayerByName));
-        t.Row(123, "LayerManagerNoOp13", "void(INT_PTR)",
+        t.Row(125, "LayerManagerNoOp13", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp13));
-        t.Row(124, "LayerManagerNoOp14", "void(INT_PTR, INT_PTR)",
+        t.Row(126, "LayerManagerNoOp14", "void(INT_PTR, INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR, INT_PTR)>(
                   &ProbeLayerManagerInterface::LayerManagerNoOp14));
-        t.Row(125, "LayerManagerNoOp15", "void(INT_PTR, INT_PTR, INT_PTR)",
+        t.Row(127, "LayerManagerNoOp15", "void(INT_PTR, INT_PTR, INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR, INT_PTR, INT_PTR)>(
                   &ProbeLayerManagerInterface::LayerManagerNoOp15));
-        t.Row(126, "EmptyLayerName", "CStr(int)",
+        t.Row(128, "EmptyLayerName", "CStr(int)",
               static_cast<CStr (LayerManagerInterface::*)(int)>(&ProbeLayerManagerInterface::EmptyLayerName));
-        t.Row(127, "FirstLayer", "LayerInterface*()",
+        t.Row(129, "FirstLayer", "LayerInterface*()",
               static_cast<LayerInterface* (LayerManagerInterface::*)()>(&ProbeLayerManagerInterface::FirstLayer));
-        t.Row(128, "ResetLayers", "void(int)",
+        t.Row(130, "ResetLayers", "void(int)",
               static_cast<void (LayerManagerInterface::*)(int)>(&ProbeLayerManagerInterface::ResetLayers));
-        t.Row(129, "LayerManagerNoOp19", "void(INT_PTR)",
+        t.Row(131, "LayerManagerNoOp19", "void(INT_PTR)",
               static_cast<void (LayerManagerInterface::*)(INT_PTR)>(&ProbeLayerManagerInterface::LayerManagerNoOp19));
-        t.End(130, &ProbeLayerManagerInterface::SlotAfterLast);
+        t.End(132, &ProbeLayerManagerInterface::SlotAfterLast);
     }
 };
 
@@ -3577,25 +3594,25 @@ struct ProbeRenderer : Renderer {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(111, "Open", "int(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)",
+        t.Row(113, "Open", "int(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)",
               static_cast<int (Renderer::*)(INode*, INode*, ViewParams*, RendParams&, HWND, DefaultLight*, int)>(
                   &ProbeRenderer::Open));
-        t.Row(112, "Render", "int(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*, ViewParams*)",
+        t.Row(114, "Render", "int(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*, ViewParams*)",
               static_cast<int (Renderer::*)(TimeValue, Bitmap*, FrameRendParams&, HWND, RendProgressCallback*,
                                             ViewParams*)>(&ProbeRenderer::Render));
-        t.Row(113, "Close", "void(HWND)", static_cast<void (Renderer::*)(HWND)>(&ProbeRenderer::Close));
-        t.Row(114, "ApplyRenderEffects", "BOOL(TimeValue, Bitmap*, bool)",
+        t.Row(115, "Close", "void(HWND)", static_cast<void (Renderer::*)(HWND)>(&ProbeRenderer::Close));
+        t.Row(116, "ApplyRenderEffects", "BOOL(TimeValue, Bitmap*, bool)",
               static_cast<BOOL (Renderer::*)(TimeValue, Bitmap*, bool)>(&ProbeRenderer::ApplyRenderEffects));
-        t.Row(115, "CreateParamDialog", "RendParamDlg*(IRendParams*, BOOL)",
+        t.Row(117, "CreateParamDialog", "RendParamDlg*(IRendParams*, BOOL)",
               static_cast<RendParamDlg* (Renderer::*)(IRendParams*, BOOL)>(&ProbeRenderer::CreateParamDialog));
-        t.Row(116, "ResetParams", "void()", static_cast<void (Renderer::*)()>(&ProbeRenderer::ResetParams));
-        t.Row(117, "GetOptionA", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionA));
-        t.Row(118, "SetOptionA", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionA));
-        t.Row(119, "GetOptionB", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionB));
-        t.Row(120, "SetOptionB", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionB));
-        t.Row(121, "GetDisplayElements", "BOOL()",
+        t.Row(118, "ResetParams", "void()", static_cast<void (Renderer::*)()>(&ProbeRenderer::ResetParams));
+        t.Row(119, "GetOptionA", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionA));
+        t.Row(120, "SetOptionA", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionA));
+        t.Row(121, "GetOptionB", "int()", static_cast<int (Renderer::*)()>(&ProbeRenderer::GetOptionB));
+        t.Row(122, "SetOptionB", "void(int)", static_cast<void (Renderer::*)(int)>(&ProbeRenderer::SetOptionB));
+        t.Row(123, "GetDisplayElements", "BOOL()",
               static_cast<BOOL (Renderer::*)()>(&ProbeRenderer::GetDisplayElements));
-        t.End(122, &ProbeRenderer::SlotAfterLast);
+        t.End(124, &ProbeRenderer::SlotAfterLast);
     }
 };
 
@@ -3620,18 +3637,18 @@ struct ProbeSpecialFX : SpecialFX {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(111, "GetName", "CStr()", static_cast<CStr (SpecialFX::*)()>(&ProbeSpecialFX::GetName));
-        t.Row(112, "Active", "BOOL(TimeValue)", static_cast<BOOL (SpecialFX::*)(TimeValue)>(&ProbeSpecialFX::Active));
-        t.Row(113, "Update", "void(TimeValue, Interval&)",
+        t.Row(113, "GetName", "CStr()", static_cast<CStr (SpecialFX::*)()>(&ProbeSpecialFX::GetName));
+        t.Row(114, "Active", "BOOL(TimeValue)", static_cast<BOOL (SpecialFX::*)(TimeValue)>(&ProbeSpecialFX::Active));
+        t.Row(115, "Update", "void(TimeValue, Interval&)",
               static_cast<void (SpecialFX::*)(TimeValue, Interval&)>(&ProbeSpecialFX::Update));
-        t.Row(114, "NumGizmos", "int()", static_cast<int (SpecialFX::*)()>(&ProbeSpecialFX::NumGizmos));
-        t.Row(115, "GetGizmo", "INode*(int)", static_cast<INode* (SpecialFX::*)(int)>(&ProbeSpecialFX::GetGizmo));
-        t.Row(116, "DeleteGizmo", "void(int)", static_cast<void (SpecialFX::*)(int)>(&ProbeSpecialFX::DeleteGizmo));
-        t.Row(117, "AppendGizmo", "void(INode*)",
+        t.Row(116, "NumGizmos", "int()", static_cast<int (SpecialFX::*)()>(&ProbeSpecialFX::NumGizmos));
+        t.Row(117, "GetGizmo", "INode*(int)", static_cast<INode* (SpecialFX::*)(int)>(&ProbeSpecialFX::GetGizmo));
+        t.Row(118, "DeleteGizmo", "void(int)", static_cast<void (SpecialFX::*)(int)>(&ProbeSpecialFX::DeleteGizmo));
+        t.Row(119, "AppendGizmo", "void(INode*)",
               static_cast<void (SpecialFX::*)(INode*)>(&ProbeSpecialFX::AppendGizmo));
-        t.Row(118, "OKGizmo", "BOOL(INode*)", static_cast<BOOL (SpecialFX::*)(INode*)>(&ProbeSpecialFX::OKGizmo));
-        t.Row(119, "EditGizmo", "void(INode*)", static_cast<void (SpecialFX::*)(INode*)>(&ProbeSpecialFX::EditGizmo));
-        t.End(120, &ProbeSpecialFX::SlotAfterLast);
+        t.Row(120, "OKGizmo", "BOOL(INode*)", static_cast<BOOL (SpecialFX::*)(INode*)>(&ProbeSpecialFX::OKGizmo));
+        t.Row(121, "EditGizmo", "void(INode*)", static_cast<void (SpecialFX::*)(INode*)>(&ProbeSpecialFX::EditGizmo));
+        t.End(122, &ProbeSpecialFX::SlotAfterLast);
     }
 };
 
@@ -3639,13 +3656,13 @@ struct ProbeEffect : Effect {
     virtual void SlotAfterLast() {}
     static void Rows(Table& t)
     {
-        t.Row(120, "Apply", "void(TimeValue, Bitmap*, float, CheckAbortCallback*)",
+        t.Row(122, "Apply", "void(TimeValue, Bitmap*, float, CheckAbortCallback*)",
               static_cast<void (Effect::*)(TimeValue, Bitmap*, float, CheckAbortCallback*)>(&ProbeEffect::Apply));
-        t.Row(121, "GBufferChannelsRequired", "DWORD(TimeValue)",
+        t.Row(123, "GBufferChannelsRequired", "DWORD(TimeValue)",
               static_cast<DWORD (Effect::*)(TimeValue)>(&ProbeEffect::GBufferChannelsRequired));
-        t.Row(122, "CreateParamDialog", "EffectParamDlg*(IRendParams*)",
+        t.Row(124, "CreateParamDialog", "EffectParamDlg*(IRendParams*)",
               static_cast<EffectParamDlg* (Effect::*)(IRendParams*)>(&ProbeEffect::CreateParamDialog));
-        t.End(123, &ProbeEffect::SlotAfterLast);
+        t.End(125, &ProbeEffect::SlotAfterLast);
     }
 };
 
@@ -3994,6 +4011,19 @@ const RecordedFingerprint kFingerprints[] = {
     {"RenderView", 21, 0x5c67714b91f758c3ull},
     {"Object", 22, 0x29e4b24f6992c7c9ull},
     {"CameraObject", 22, 0x0c0c40ac711b0044ull},
+    {"ReferenceTarget", 23, 0x8018a003db3724e9ull},
+    {"INode", 23, 0x5aff6361f0483214ull},
+    {"Control", 23, 0xed76983a79cc0aacull},
+    {"BaseObject", 23, 0x929db46ab7f897afull},
+    {"Object", 23, 0x5246ddccd1137aa0ull},
+    {"Modifier", 23, 0x4a072287919c342eull},
+    {"CameraObject", 23, 0x595fecede154e7f7ull},
+    {"IMultiPassCameraEffect", 23, 0x634154677881c3c0ull},
+    {"LayerInterface", 23, 0x05cebf44d3669b37ull},
+    {"LayerManagerInterface", 23, 0x1e38dc3e8dba23d3ull},
+    {"Renderer", 23, 0x84313889ec0461c5ull},
+    {"SpecialFX", 23, 0xd5bfc7c1e0546a31ull},
+    {"Effect", 23, 0x96ab78dbe9d385edull},
 };
 
 } // namespace slotlayout
