@@ -375,6 +375,42 @@ BOOL XRefObject::IsShapeObject()
     return source ? source->IsShapeObject() : FALSE;
 }
 
+void XRefObject::Snap(TimeValue t, INode* node, SnapInfo* snap, IPoint2* p, ViewExp* vpt)
+{
+    if (Object* source = AsObject(m_source))
+        source->Snap(t, node, snap, p, vpt);
+}
+
+void XRefObject::GetCollapseTypes(std::vector<Class_ID>& ids, std::vector<CStr>& names)
+{
+    if (Object* source = AsObject(m_source))
+        source->GetCollapseTypes(ids, names);
+}
+
+int XRefObject::ForwardedIntQuery()
+{
+    Object* source = AsObject(m_source);
+    return source ? source->ForwardedIntQuery() : 0;
+}
+
+Point3 XRefObject::ForwardedPointQuery()
+{
+    Object* source = AsObject(m_source);
+    return source ? source->ForwardedPointQuery() : Point3(0.0f, 0.0f, 0.0f);
+}
+
+BOOL XRefObject::HasUVW()
+{
+    Object* source = AsObject(m_source);
+    return source ? source->HasUVW() : FALSE;
+}
+
+int XRefObject::DelegateQuery()
+{
+    Object* source = AsObject(m_source);
+    return source ? source->DelegateQuery() : 0;
+}
+
 int XRefObject::CanConvertToType(Class_ID cid)
 {
     ObjectState state = Eval(0);

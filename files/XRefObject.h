@@ -63,6 +63,8 @@ class XRefObject : public Object {
     RefResult NotifyRefChanged(Interval, RefTargetHandle, PartID&, RefMessage) override { return REF_SUCCEED; }
     void RefAdded(ReferenceMaker* maker) override;
     void RefDeleted() override;
+    void RefAddedUndoRedo(ReferenceMaker* maker) override { RefAdded(maker); }
+    void RefDeletedUndoRedo() override { RefDeleted(); }
     void AutoDelete() override;
     RefTargetHandle Clone(RemapDir& remap) override;
     void EnumAuxFiles(AuxFileEnumCallback& callback, DWORD flags) override;
@@ -82,6 +84,15 @@ class XRefObject : public Object {
     Object* ConvertToType(TimeValue t, Class_ID cid) override;
     int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& normal) override;
     BOOL IsShapeObject() override;
+    void Snap(TimeValue t, INode* node, SnapInfo* snap, IPoint2* p, ViewExp* vpt) override;
+    void GetCollapseTypes(std::vector<Class_ID>& ids, std::vector<CStr>& names) override;
+    int ForwardedIntQuery() override;
+    Point3 ForwardedPointQuery() override;
+    BOOL HasUVW() override;
+    // The source's mapping is the source file's to set.
+    void SetGenUVW(BOOL) override {}
+    int DelegateQuery() override;
+    void SuggestNodeName(CStr& name) override { name = GetObjectName(); }
 
     // ---- its own interface ----
     // Sets the pair's names and the source without registering; with the

@@ -483,6 +483,65 @@ TEST_F(XRefFiles, WithoutASourceTheObjectStandsForItself)
     EXPECT_TRUE(object->CanConvertToType(triObjectClassID));
 }
 
+// A source whose answers differ from the core's defaults, so that an
+// answer the xref object did not forward shows.
+class AnsweringSource : public GeomObject {
+  public:
+    Class_ID ClassID() override { return Class_ID(0x7E570033, 0x1); }
+    void Snap(TimeValue, INode*, SnapInfo*, IPoint2*, ViewExp*) override { ++snaps; }
+    void GetCollapseTypes(std::vector<Class_ID>& ids, std::vector<CStr>& names) override
+    {
+        ids.push_back(triObjectClassID);
+        names.push_back("Mesh");
+    }
+    int ForwardedIntQuery() override { return 7; }
+    Point3 ForwardedPointQuery() override { return Point3(1.0f, 2.0f, 3.0f); }
+    BOOL HasUVW() override { return TRUE; }
+    void SetGenUVW(BOOL on) override { generating = on; }
+    int DelegateQuery() override { return 5; }
+
+    int snaps = 0;
+    BOOL generating = FALSE;
+};
+
+// The queries an xref object passes on answer as its source does, and as
+// the core's defaults without one; its mapping switch and suggested node
+// name stay its own.
+TEST_F(XRefFiles, TheObjectPassesTheSourcesAnswersOn)
+{
+    XRefObject* object = NewXRef("C:\\src.lumo", "B1");
+    auto* source = new AnsweringSource;
+    for (bool bound : {false, true}) {
+        SCOPED_TRACE(bound);
+        object->ReplaceReference(0, bound ? source : nullptr);
+        object->Snap(0, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(source->snaps, bound ? 1 : 0);
+        std::vector<Class_ID> ids;
+        std::vector<CStr> names;
+        object->GetCollapseTypes(ids, names);
+        EXPECT_EQ(ids.size(), bound ? 1u : 0u);
+        EXPECT_EQ(object->ForwardedIntQuery(), bound ? 7 : 0);
+        EXPECT_EQ(object->ForwardedPointQuery(), bound ? Point3(1.0f, 2.0f, 3.0f) : Point3(0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(object->HasUVW(), bound ? TRUE : FALSE);
+        EXPECT_EQ(object->DelegateQuery(), bound ? 5 : 0);
+        object->SetGenUVW(TRUE);
+        EXPECT_FALSE(source->generating);
+        CStr name("Box");
+        object->SuggestNodeName(name);
+        EXPECT_STREQ(name.data(), object->GetObjectName().data());
+    }
+}
+
+// An undo or redo that brings a user back registers the object again.
+TEST_F(XRefFiles, AUserBroughtBackByAnUndoRegistersTheObjectAgain)
+{
+    XRefObject* object = NewXRef("C:\\src.lumo", "B1");
+    Node* user = Use(object);
+    Table().ClearXRefFiles();
+    object->RefAddedUndoRedo(user);
+    EXPECT_EQ(Table().Count(), 1);
+}
+
 TEST_F(XRefFiles, EditingAnXRefObjectThroughItsStackAsksFirst)
 {
     Node* plain = filesample::NewNode("Plain", m_root, CreateNewTriObject());
