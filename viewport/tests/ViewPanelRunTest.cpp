@@ -462,6 +462,8 @@ TEST_F(TopViewRun, TheMagnifierCommandsScaleAndShiftTheActiveViewportsWindow)
 namespace {
 
 constexpr WPARAM kAddDefaultLightsCommand = 40379;
+constexpr WPARAM kSupportPageCommand = 40365;
+constexpr WPARAM kPluginInfoPageCommand = 40684;
 constexpr WPARAM kBoxModeCommand = 326;
 constexpr WPARAM kBufferCachingCommand = 216;
 constexpr WPARAM kCrossHairCommand = 376;
@@ -485,7 +487,10 @@ TEST(DisplayRun, ABatchRunWithAnEmptyIniNamesTheDefaultGraphicsDriver)
 
 // The display dialogs opened by their commands and answered through the
 // modal seam; the saved scene keeps what they made, the ini file the
-// switches' preferences.
+// switches' preferences.  The two help pages go to the browser of HTML
+// files: the test prefix names none, so each says so in a box, with the
+// registry's code in its caption (where a browser is named, the pages are
+// not asked for: a test must not start the machine's browser).
 TEST(DisplayRun, TheDisplayDialogsOpenFromTheirCommandsAndTheAddedLightsAreSaved)
 {
     lumotest::TempDir dir;
@@ -494,7 +499,11 @@ TEST(DisplayRun, TheDisplayDialogsOpenFromTheirCommandsAndTheAddedLightsAreSaved
     std::string error;
     const std::wstring scene = fixture::CopyScene(dir.Path(), L"fixture.lumo", &error);
     ASSERT_FALSE(scene.empty()) << error;
-    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", L"OK,OK,OK"));
+    HKEY html = nullptr;
+    const bool noBrowser = RegOpenKeyA(HKEY_CLASSES_ROOT, ".htm", &html) != ERROR_SUCCESS;
+    if (html)
+        RegCloseKey(html);
+    ASSERT_TRUE(program.Start(L"\"" + scene + L"\"", noBrowser ? L"OK,OK,OK,OK,OK" : L"OK,OK,OK"));
     HWND mainWindow = probe::WaitForShownMainWindow(program);
     ASSERT_TRUE(mainWindow != nullptr) << program.Transcript();
     PostMessageW(mainWindow, WM_COMMAND, kAmbientColourCommand, 0);
@@ -507,6 +516,20 @@ TEST(DisplayRun, TheDisplayDialogsOpenFromTheirCommandsAndTheAddedLightsAreSaved
     // The save waits until the dialog has come and gone.
     EXPECT_TRUE(runtest::WaitUntil([&] { return program.Transcript().find("#386") != std::string::npos; }));
     runtest::Settle(mainWindow);
+    if (noBrowser) {
+        PostMessageW(mainWindow, WM_COMMAND, kSupportPageCommand, 0);
+        PostMessageW(mainWindow, WM_COMMAND, kPluginInfoPageCommand, 0);
+        const auto boxes = [&] {
+            const std::string transcript = program.Transcript();
+            const std::string line = "Internet Browser Error 2";
+            const size_t first = transcript.find(line);
+            return first != std::string::npos && transcript.find(line, first + 1) != std::string::npos;
+        };
+        EXPECT_TRUE(runtest::WaitUntil(boxes)) << program.Transcript();
+        EXPECT_NE(std::string::npos,
+                  program.Transcript().find("An unknown error occurred while trying to launch your browser."));
+        runtest::Settle(mainWindow);
+    }
     // The display switches: box mode, and two that keep their preference.
     PostMessageW(mainWindow, WM_COMMAND, kBoxModeCommand, 0);
     PostMessageW(mainWindow, WM_COMMAND, kBufferCachingCommand, 0);
