@@ -147,15 +147,25 @@ ProgramRun RunProgram(const std::wstring& program, const std::wstring& arguments
 // top-level window asked twice for each window of every program on the
 // desktop, and tests ask this every 100 ms while copies of the program
 // start beside them.
+// Each step of the walk starts from the window before: when another
+// program's window of the class goes between two steps, the next step
+// finds nothing and the walk ends early.  It then walks again.
 HWND FindProcessWindow(DWORD processId, const wchar_t* className)
 {
-    for (HWND window = FindWindowExW(nullptr, nullptr, className, nullptr); window;
-         window = FindWindowExW(nullptr, window, className, nullptr)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t name[256];
-        if (owner == processId && GetClassNameW(window, name, 256) && wcscmp(name, className) == 0)
-            return window;
+    constexpr int kWalks = 5;
+    for (int walk = 0; walk < kWalks; ++walk) {
+        HWND last = nullptr;
+        for (HWND window = FindWindowExW(nullptr, nullptr, className, nullptr); window;
+             window = FindWindowExW(nullptr, window, className, nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t name[256];
+            if (owner == processId && GetClassNameW(window, name, 256) && wcscmp(name, className) == 0)
+                return window;
+            last = window;
+        }
+        if (!last || IsWindow(last))
+            return nullptr;
     }
     return nullptr;
 }
