@@ -227,11 +227,16 @@ class TestRenderer : public Renderer {
         return ip ? new TestRendererPage(ip) : nullptr;
     }
     void ResetParams() override { ++g_control.resets; }
+    int GetOptionA() override { return m_optionA; }
+    void SetOptionA(int value) override { m_optionA = value; }
+    int GetOptionB() override { return m_optionB; }
+    void SetOptionB(int value) override { m_optionB = value; }
 
     int Open(INode* scene, INode* viewNode, ViewParams* viewParams, RendParams& record, HWND window, DefaultLight*,
              int lightCount) override
     {
-        g_control.opens.push_back(TestRendererOpen{scene, viewNode, viewParams, &record, record, window, lightCount});
+        g_control.opens.push_back(
+            TestRendererOpen{scene, viewNode, viewParams, &record, record, window, lightCount, m_optionA, m_optionB});
         m_elements = record.elementMgr;
         m_effects = record.effect;
         return g_control.failOpen ? 0 : 1;
@@ -338,6 +343,8 @@ class TestRenderer : public Renderer {
 
     TestInteractive m_interactive;
     IRenderElementMgr* m_elements = nullptr;
+    int m_optionA = 0;
+    int m_optionB = 0;
     Effect* m_effects = nullptr;
 };
 

@@ -58,6 +58,7 @@ struct TestRendererOpen {
     RendParams received;      // its fields at the open
     HWND window;
     int lightCount;
+    int optionA, optionB; // the renderer's two options at the open
 };
 
 struct TestRendererFrame {
