@@ -218,10 +218,41 @@ BOOL ZirodHasBackgroundMap()
     return GetUseEnvironmentMap() && GetEnvironmentMap() ? TRUE : FALSE;
 }
 
-BOOL ZirodRenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int)
+namespace {
+
+// The background is rendered with the caller's value as the renderer's
+// first option and the second off; the renderer keeps its own afterwards.
+class BackgroundRenderOptions {
+  public:
+    BackgroundRenderOptions(Renderer& renderer, int value)
+        : m_renderer(renderer), m_optionA(renderer.GetOptionA()), m_optionB(renderer.GetOptionB())
+    {
+        renderer.SetOptionA(value);
+        renderer.SetOptionB(0);
+    }
+    ~BackgroundRenderOptions()
+    {
+        m_renderer.SetOptionA(m_optionA);
+        m_renderer.SetOptionB(m_optionB);
+    }
+    BackgroundRenderOptions(const BackgroundRenderOptions&) = delete;
+    BackgroundRenderOptions& operator=(const BackgroundRenderOptions&) = delete;
+
+  private:
+    Renderer& m_renderer;
+    const int m_optionA;
+    const int m_optionB;
+};
+
+} // namespace
+
+BOOL ZirodRenderBackgroundMapToBitmap(TimeValue t, Viewport* vp, Bitmap* bitmap, int value)
 {
     Renderer* renderer = GetRenderServices().GetDefaultRenderer();
-    if (!renderer || !bitmap || !ZirodHasBackgroundMap())
+    if (!renderer || !bitmap)
+        return FALSE;
+    const BackgroundRenderOptions options(*renderer, value);
+    if (!ZirodHasBackgroundMap())
         return FALSE;
     if (!vp)
         vp = GetActiveViewport();

@@ -113,11 +113,13 @@ TEST_F(ZirodMapRenderTest, TheQuitMessageEndsTheRenderAndStaysQueued)
     EXPECT_EQ(3u, msg.wParam);
 }
 
-TEST_F(ZirodMapRenderTest, TheBackgroundRendersOnlyWithAnEnvironmentMap)
+TEST_F(ZirodMapRenderTest, TheBackgroundRendersOnlyWithAnEnvironmentMapAndLeavesTheRenderersOptions)
 {
     RecordingRenderServices render;
     TestRendererReset();
     render.defaultRenderer = TestRendererCreate();
+    render.defaultRenderer->SetOptionA(5);
+    render.defaultRenderer->SetOptionB(7);
     auto bitmap = NewBitmap(8, 8);
     const struct {
         bool use;
@@ -129,9 +131,13 @@ TEST_F(ZirodMapRenderTest, TheBackgroundRendersOnlyWithAnEnvironmentMap)
         render.environmentMap = row.map ? &m_map : nullptr;
         EXPECT_EQ(row.expect, ZirodHasBackgroundMap());
         EXPECT_EQ(row.expect, ZirodRenderBackgroundMapToBitmap(0, nullptr, bitmap.get(), 1)) << row.use << row.map;
+        EXPECT_EQ(5, render.defaultRenderer->GetOptionA()) << "the renderer keeps its own options afterwards";
+        EXPECT_EQ(7, render.defaultRenderer->GetOptionB());
     }
     TestRendererControl* control = TestRendererGetControl();
     ASSERT_EQ(1u, control->opens.size());
+    EXPECT_EQ(1, control->opens[0].optionA) << "the caller's value, with the second option off, for the render";
+    EXPECT_EQ(0, control->opens[0].optionB);
     EXPECT_EQ(&m_map, control->opens[0].received.envMap);
     EXPECT_EQ(nullptr, control->opens[0].scene);
     ASSERT_EQ(1u, control->frames.size());
