@@ -502,7 +502,13 @@ bool CloneRunWriteBitmap(const std::wstring& path)
 // material: the shell drop of wood.bmp at Box01's pivot in the first
 // viewport gives Box01 a standard material showing the bitmap, Box02 keeps
 // none, and one undo takes the material away again.  Nothing is asked.
-TEST_F(CloneRun, ABitmapDroppedOnANodeBecomesItsMaterialAndOneUndoTakesItAway)
+// The case waits until the program's view is the window at the drop's
+// screen point, but another program's window can come over it before the
+// drop is handled: it runs with the pointer-bound ones, while no other
+// program runs.
+class DropBitmapPointerRun : public CloneRun {};
+
+TEST_F(DropBitmapPointerRun, ABitmapDroppedOnANodeBecomesItsMaterialAndOneUndoTakesItAway)
 {
     const std::wstring bitmap = dir.File(L"wood.bmp");
     ASSERT_TRUE(CloneRunWriteBitmap(bitmap));
