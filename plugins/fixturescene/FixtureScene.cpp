@@ -909,12 +909,16 @@ void AddColouredLight(const std::string& colour)
 
 // ---- LUMO_FIXTURE_CAMERA ----
 
+TestCamera* NewTestCamera()
+{
+    return static_cast<TestCamera*>(static_cast<ReferenceTarget*>(CreateOfClass(CAMERA_CLASS_ID, TEST_CAMERA_CLASS)));
+}
+
 constexpr float kTopCameraHeight = 200.0f;
 
 void AddTopCamera()
 {
-    auto* camera =
-        static_cast<TestCamera*>(static_cast<ReferenceTarget*>(CreateOfClass(CAMERA_CLASS_ID, TEST_CAMERA_CLASS)));
+    TestCamera* camera = NewTestCamera();
     INode* root = SceneRoot();
     Interface* core = GetCOREInterface();
     if (!camera || !root || !core)
@@ -935,8 +939,7 @@ void AddTopCamera()
 
 void AddFreeCamera()
 {
-    auto* camera =
-        static_cast<TestCamera*>(static_cast<ReferenceTarget*>(CreateOfClass(CAMERA_CLASS_ID, TEST_CAMERA_CLASS)));
+    TestCamera* camera = NewTestCamera();
     INode* root = SceneRoot();
     if (!camera || !root || !GetCOREInterface())
         return;
